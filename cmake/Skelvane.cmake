@@ -1,0 +1,62 @@
+# Project-wide compile settings and the helpers every folder's CMakeLists uses.
+
+option(SKELVANE_SANITIZE "Build the native configuration with ASan and UBSan" ON)
+
+add_library(skelvane_options INTERFACE)
+target_compile_options(skelvane_options INTERFACE
+    $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra>
+    $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
+target_include_directories(skelvane_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
+
+if(SKELVANE_WINDOWS)
+    # Static runtime so that no mingw DLL has to travel with the deliverables;
+    # the C99 printf family so that %lld, %zu and friends behave as on Linux.
+    target_compile_definitions(skelvane_options INTERFACE
+        __USE_MINGW_ANSI_STDIO=1 WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+    target_link_options(skelvane_options INTERFACE -static -static-libgcc -static-libstdc++)
+elseif(SKELVANE_SANITIZE)
+    target_compile_options(skelvane_options INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(skelvane_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# GoogleTest, compiled from the sources of Debian's googletest package.
+macro(skelvane_add_googletest)
+    set(SKELVANE_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
+    if(NOT EXISTS ${SKELVANE_GTEST_SOURCE}/CMakeLists.txt)
+        message(FATAL_ERROR "GoogleTest sources not found at ${SKELVANE_GTEST_SOURCE}; run tools/setup")
+    endif()
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    add_subdirectory(${SKELVANE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+    foreach(t gtest gtest_main gmock gmock_main)
+        if(TARGET ${t})
+            if(SKELVANE_WINDOWS)
+                target_link_options(${t} INTERFACE -static -static-libgcc -static-libstdc++)
+            elseif(SKELVANE_SANITIZE)
+                target_compile_options(${t} PRIVATE -fsanitize=address,undefined)
+            endif()
+        endif()
+    endforeach()
+endmacro()
+
+# skelvane_library(<name> SOURCES ... [LIBS ...])
+# One static library per folder, named sv_<folder>.
+function(skelvane_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC skelvane_options ${ARG_LIBS})
+endfunction()
+
+# skelvane_test(<name> SOURCES ... [LIBS ...])
+# One GoogleTest executable per folder, registered with CTest. In the windows
+# configuration CTest runs it through the cross-compiling emulator (wine64).
+function(skelvane_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE skelvane_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600
+        ENVIRONMENT "SKELVANE_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+endfunction()

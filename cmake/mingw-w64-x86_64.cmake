@@ -1,0 +1,30 @@
+# Cross-compiling toolchain: 64-bit Windows with the posix-thread mingw-w64 compilers.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_AR x86_64-w64-mingw32-ar)
+set(CMAKE_RANLIB x86_64-w64-mingw32-ranlib)
+
+# Static libpng, libtiff and expat built by tools/setup live in a cached prefix,
+# passed as -DSKELVANE_MINGW_DEPS=<prefix> (or in the environment).
+if(NOT SKELVANE_MINGW_DEPS AND DEFINED ENV{SKELVANE_MINGW_DEPS})
+    set(SKELVANE_MINGW_DEPS $ENV{SKELVANE_MINGW_DEPS})
+endif()
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SKELVANE_MINGW_DEPS)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${SKELVANE_MINGW_DEPS})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Tests run under Wine; the runner puts wine64 on this path or sets SKELVANE_WINE.
+if(DEFINED ENV{SKELVANE_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR $ENV{SKELVANE_WINE})
+elseif(EXISTS /usr/lib/wine/wine64)
+    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+else()
+    set(CMAKE_CROSSCOMPILING_EMULATOR wine64)
+endif()
