@@ -1,0 +1,236 @@
+// Set queries of the connection table: unions over neighbour and bond sets,
+// breadth-first growth, fragments and connectivity tests.
+#include "core/kvCTab.h"
+
+#include "core/kvAtom.h"
+#include "core/kvBond.h"
+#include "core/kvMolecule.h"
+#include "core/kvVarAttachAtom.h"
+#include "perception/kvPerception.h"
+
+namespace {
+
+// Union of the sets of array entries named by the members of index.
+kvSet UnionOver(const kvSet& index, const kvSetArray& sets, int size, int limit) {
+    kvSet result(static_cast<int16_t>(size));
+    for (int16_t i = index.FirstMember(); i >= 0 && i < limit; i = index.NextMember(i))
+        result |= sets.At(i);
+    return result;
+}
+
+} // namespace
+
+kvSet kvCTab::NeighbourAtomsOf(const kvSet& atoms) const {
+    return UnionOver(atoms, m_neighbourAtomSets, m_numAtoms, m_numAtoms);
+}
+
+kvSet kvCTab::BondsOfAtoms(const kvSet& atoms) const {
+    return UnionOver(atoms, m_atomBondSets, m_numBonds, m_numAtoms);
+}
+
+kvSet kvCTab::AtomsOfBonds(const kvSet& bonds) const {
+    return UnionOver(bonds, m_bondAtomSets, m_numAtoms, m_numBonds);
+}
+
+kvSet kvCTab::BondNeighboursOf(const kvSet& bonds) const {
+    return UnionOver(bonds, m_bondNeighbourSets, m_numBonds, m_numBonds);
+}
+
+kvSet kvCTab::BondsOfAtomSet(const kvSet& atoms) const {
+    kvSet result(static_cast<int16_t>(m_numBonds));
+    for (int16_t a = atoms.FirstMember(); a >= 0 && a < m_numAtoms; a = atoms.NextMember(a)) {
+        const kvNeighbourList& list = m_neighbours[a];
+        for (int j = 0; j < list.Count(); ++j)
+            if (atoms.Contains(list.Atom(j))) result.Add(list.Bond(j));
+    }
+    return result;
+}
+
+kvSet kvCTab::AtomsAdjacentToBond(int16_t bond) const {
+    const kvSet& ends = BondAtomSet(bond);
+    return NeighbourAtomsOf(ends) - ends;
+}
+
+kvSet kvCTab::AtomsAdjacentToBonds(const kvSet& bonds) const {
+    kvSet result(static_cast<int16_t>(m_numAtoms));
+    for (int16_t b = bonds.FirstMember(); b >= 0 && b < m_numBonds; b = bonds.NextMember(b))
+        result |= AtomsAdjacentToBond(b);
+    return result;
+}
+
+kvSet kvCTab::SecondShellBonds(const kvSet& bonds) const {
+    kvSet result(static_cast<int16_t>(m_numBonds));
+    for (int16_t b = bonds.FirstMember(); b >= 0 && b < m_numBonds; b = bonds.NextMember(b)) {
+        const kvSet& first = BondNeighbourSet(b);
+        result |= BondNeighboursOf(first) - first;
+    }
+    return result;
+}
+
+kvSet kvCTab::AtomsWithin(int16_t a, int n) const {
+    return GrowAtomSet(a, kvEmptySet, n);
+}
+
+kvSet kvCTab::GrowAtomSet(int16_t a, const kvSet& exclusion, int n) const {
+    kvSet reached(static_cast<int16_t>(m_numAtoms));
+    reached.Add(a);
+    kvSet frontier = reached;
+    for (int step = 0; step < n && !frontier.IsEmpty(); ++step) {
+        kvSet next = NeighbourAtomsOf(frontier);
+        next.Subtract(reached);
+        next.Subtract(exclusion);
+        reached |= next;
+        frontier = next;
+    }
+    return reached;
+}
+
+kvSet kvCTab::AtomSphere(int16_t a, int n, const kvSet& exclusion) const {
+    kvSet shell(static_cast<int16_t>(m_numAtoms));
+    if (n <= 0) {
+        shell.Add(a);
+        return shell;
+    }
+    kvSet visited(static_cast<int16_t>(m_numAtoms));
+    if (!exclusion.IsEmpty()) visited |= exclusion;
+    visited.Add(a);
+    shell = NeighbourAtomSet(a) - visited;
+    for (int step = 2; step <= n && !shell.IsEmpty(); ++step) {
+        visited |= shell;
+        shell = NeighbourAtomsOf(shell) - visited;
+    }
+    return shell;
+}
+
+kvSet kvCTab::GrowAtomSetByBonds(int16_t a, const kvSet& atomExclusion, const kvSet& bondExclusion,
+                                 int n) const {
+    kvSet reached(static_cast<int16_t>(m_numAtoms));
+    reached.Add(a);
+    kvSet frontier = AtomBondSet(a) - bondExclusion;
+    for (int step = 0; step < n && !frontier.IsEmpty(); ++step) {
+        kvSet added = AtomsOfBonds(frontier);
+        added.Subtract(reached);
+        added.Subtract(atomExclusion);
+        reached |= added;
+        kvSet next = BondsOfAtoms(added);
+        next.Subtract(bondExclusion);
+        next.Subtract(frontier);
+        frontier = next;
+    }
+    return reached;
+}
+
+kvSet kvCTab::BondsWithin(int16_t bond, int n) const {
+    return GrowBondSet(bond, kvEmptySet, n);
+}
+
+kvSet kvCTab::GrowBondSet(int16_t bond, const kvSet& exclusion, int n) const {
+    kvSet reached(static_cast<int16_t>(m_numBonds));
+    reached.Add(bond);
+    kvSet frontier = reached;
+    for (int step = 0; step < n && !frontier.IsEmpty(); ++step) {
+        kvSet next = BondNeighboursOf(frontier);
+        next.Subtract(reached);
+        next.Subtract(exclusion);
+        reached |= next;
+        frontier = next;
+    }
+    return reached;
+}
+
+kvSet kvCTab::GrowBondSetByAtoms(int16_t bond, const kvSet& atomExclusion, const kvSet& bondExclusion,
+                                 int n) const {
+    kvSet reached(static_cast<int16_t>(m_numBonds));
+    reached.Add(bond);
+    kvSet frontier = reached;
+    for (int step = 0; step < n && !frontier.IsEmpty(); ++step) {
+        kvSet atoms = AtomsOfBonds(frontier);
+        atoms.Subtract(atomExclusion);
+        kvSet next = BondsOfAtoms(atoms);
+        next.Subtract(frontier);
+        next.Subtract(reached);
+        next.Subtract(bondExclusion);
+        reached |= next;
+        frontier = next;
+    }
+    return reached;
+}
+
+kvSet kvCTab::AtomsConnectedByBonds(int16_t a, const kvSet& bonds) const {
+    kvSet atoms(static_cast<int16_t>(m_numAtoms));
+    atoms.Add(a);
+    kvSet walked = AtomBondSet(a) & bonds;
+    kvSet frontier = walked;
+    while (!frontier.IsEmpty()) {
+        atoms |= AtomsOfBonds(frontier);
+        kvSet next = BondNeighboursOf(frontier);
+        next.Intersect(bonds);
+        next.Subtract(walked);
+        walked |= next;
+        frontier = next;
+    }
+    atoms |= AtomsOfBonds(walked);
+    return atoms;
+}
+
+kvSet kvCTab::FragmentOfAtom(int16_t a, const kvSet* exclusion) const {
+    const kvSet& excluded = exclusion ? *exclusion : kvEmptySet;
+    kvSet fragment = GrowAtomSet(a, excluded, 100000);
+    kvSet pending = m_molecule->AtomsOfType(kvType_VarAttach, false);
+    bool changed = !pending.IsEmpty();
+    while (changed) {
+        changed = false;
+        const kvSet members = pending;
+        for (int16_t e = members.FirstMember(); e >= 0; e = members.NextMember(e)) {
+            const kvAtom* atom = m_molecule->GetAtom(e);
+            if (!atom || atom->ObjectType() != kvObjType_VarAttachAtom) continue;
+            const kvSet& attach = static_cast<const kvVarAttachAtom*>(atom)->GetAtoms();
+            if (fragment.Contains(e))
+                fragment |= attach;
+            else if (fragment.Intersects(attach))
+                fragment |= GrowAtomSet(e, excluded, 100000);
+            else
+                continue;
+            pending.Remove(e);
+            changed = true;
+        }
+    }
+    return fragment;
+}
+
+kvSet kvCTab::CumulatedAtoms() const {
+    if (m_perception) return m_perception->cumulatedAtoms;
+    kvSet result(static_cast<int16_t>(m_numAtoms));
+    for (int16_t b = 0; b < m_numBonds; ++b) {
+        if (m_molecule->GetBond(b)->GetOrder() != kvBond_Double) continue;
+        const kvSet& around = BondNeighbourSet(b);
+        for (int16_t c = around.FirstMember(); c >= 0; c = around.NextMember(c)) {
+            if (m_molecule->GetBond(c)->GetOrder() != kvBond_Double) continue;
+            const kvSet shared = BondAtomSet(b) & BondAtomSet(c);
+            result.Add(shared.FirstMember());
+        }
+    }
+    return result;
+}
+
+bool kvCTab::IsAtomSetDisconnected(const kvSet& atoms) const {
+    const int16_t first = atoms.FirstMember();
+    if (first < 0) return false;
+    kvSet within = atoms;
+    within.Resize(static_cast<int16_t>(m_numAtoms));
+    const kvSet grown = GrowAtomSet(first, ~within, 100000);
+    return grown.Count() != atoms.Count();
+}
+
+bool kvCTab::IsBondSetDisconnected(const kvSet& bonds) const {
+    const int16_t first = bonds.FirstMember();
+    if (first < 0) return false;
+    kvSet within = bonds;
+    within.Resize(static_cast<int16_t>(m_numBonds));
+    const kvSet grown = GrowBondSet(first, ~within, 100000);
+    return grown.Count() != bonds.Count();
+}
+
+bool kvCTab::BondsLeaveAtomSet(const kvSet& atoms, const kvSet& bonds) const {
+    return !atoms.ContainsAll(AtomsOfBonds(bonds));
+}
