@@ -1,0 +1,82 @@
+#include "framework/AppFrame.h"
+
+namespace {
+
+struct AppFrameState {
+    VwPort* framePort = nullptr;
+    HWND mdiClient = nullptr;
+    VwPort* explicitFront = nullptr;
+    HWND hostWindow = nullptr;
+    uint16_t windowsVersion = 0;
+    HINSTANCE instance = nullptr;
+    bool documentMaximized = false;
+    App_BoolQuery busyQuery = nullptr;
+    App_WindowQuery inPlaceQuery = nullptr;
+};
+
+AppFrameState& State() {
+    static AppFrameState state;
+    return state;
+}
+
+} // namespace
+
+VwPort* App_FramePort() {
+    return State().framePort;
+}
+void App_SetFramePort(VwPort* port) {
+    State().framePort = port;
+}
+HWND App_MdiClient() {
+    return State().mdiClient;
+}
+void App_SetMdiClient(HWND client) {
+    State().mdiClient = client;
+}
+VwPort* App_ExplicitFrontPort() {
+    return State().explicitFront;
+}
+void App_SetExplicitFrontPort(VwPort* port) {
+    State().explicitFront = port;
+}
+HWND App_HostWindow() {
+    return State().hostWindow;
+}
+void App_SetHostWindow(HWND host) {
+    State().hostWindow = host;
+}
+uint16_t App_WindowsVersion() {
+    return State().windowsVersion;
+}
+void App_SetWindowsVersion(uint16_t version) {
+    State().windowsVersion = version;
+}
+
+HINSTANCE App_Instance() {
+    if (!State().instance) State().instance = GetModuleHandleA(nullptr);
+    return State().instance;
+}
+void App_SetInstance(HINSTANCE instance) {
+    State().instance = instance;
+}
+
+bool App_DocumentMaximized() {
+    return State().documentMaximized;
+}
+void App_SetDocumentMaximized(bool maximized) {
+    State().documentMaximized = maximized;
+}
+
+void App_SetBusyCursorQuery(App_BoolQuery query) {
+    State().busyQuery = query;
+}
+bool App_IsBusyCursorShowing() {
+    return State().busyQuery && State().busyQuery();
+}
+
+void App_SetInPlaceFrameQuery(App_WindowQuery query) {
+    State().inPlaceQuery = query;
+}
+HWND App_InPlaceFrameWindow() {
+    return State().inPlaceQuery ? State().inPlaceQuery() : nullptr;
+}

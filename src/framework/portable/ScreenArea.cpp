@@ -1,0 +1,28 @@
+#include "framework/portable/ScreenArea.h"
+
+#include <algorithm>
+
+void ScreenArea_FitTaskBar(ScreenBox& a, const ScreenBox& bar) {
+    if (bar.top > (a.top + a.bottom) / 2) a.bottom = bar.top;
+    if (bar.left > (a.left + a.right) / 2) a.right = bar.left;
+    if (bar.bottom < (a.top + a.bottom) / 2) a.top = bar.bottom;
+    if (bar.right < (a.left + a.right) / 2) a.left = bar.right;
+}
+
+void ScreenArea_FitWindow(ScreenBox& a, const ScreenBox& w) {
+    if (w.bottom >= a.bottom && w.top >= (a.bottom + a.top) / 2 && w.top < a.bottom) a.bottom = w.top;
+    if (w.right >= a.right && w.left >= (a.right + a.left) / 2 && w.left < a.right) a.right = w.left;
+    if (a.top >= w.top && (a.top + a.bottom) / 2 >= w.bottom && a.top < w.bottom) a.top = w.bottom;
+    if (a.left >= w.left && (a.left + a.right) / 2 >= w.right && a.left < w.right) a.left = w.right;
+}
+
+CascadePlacement Window_CascadePlacement(const CascadeInput& in) {
+    CascadePlacement p;
+    p.x = in.x;
+    p.width = in.outerWidth - in.x + 16;
+    p.height = in.outerHeight - in.y + 16;
+    p.y = std::min(in.y, in.areaHeight - 256);
+    p.width = std::min(p.width, in.areaWidth - p.x - 64);
+    p.height = std::min(p.height, in.areaHeight - p.y - 64);
+    return p;
+}
