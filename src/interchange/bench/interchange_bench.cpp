@@ -1,0 +1,78 @@
+// Times reading and writing a large interchange document in both forms.
+// Usage: interchange_bench [texts, default 20000]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "interchange/SVXBinaryStream.h"
+#include "interchange/SVXDataSink.h"
+#include "interchange/SVXDataSource.h"
+#include "interchange/SVXDocument.h"
+#include "interchange/SVXMLParser.h"
+#include "interchange/SVXPage.h"
+#include "interchange/SVXText.h"
+
+namespace {
+
+std::unique_ptr<SVXDocument> BigDocument(int texts)
+{
+    auto document = std::make_unique<SVXDocument>(0);
+    document->fontTable.AddFont({3, 1252, "Arial"});
+    SVXObject* page = document->AddChild(std::make_unique<SVXPage>(1));
+    for (int i = 0; i < texts; ++i) {
+        auto text = std::make_unique<SVXText>(static_cast<uint32_t>(i + 2), "CH3 caf\xE9 label");
+        text->SetPosition((i % 1000) * 65536, (i % 100) * 65536);
+        text->Text.runs = {{0, 3, 0, 200, 3}, {2, 3, 32, 150, 3}};
+        page->AddChild(std::move(text));
+    }
+    return document;
+}
+
+template <typename F>
+double Seconds(F&& call)
+{
+    auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int texts = argc > 1 ? std::atoi(argv[1]) : 20000;
+    auto document = BigDocument(texts);
+
+    std::string binary, xml;
+    double writeBinary = Seconds([&] {
+        std::ostringstream out;
+        out.write("VjSV0100\x04\x03\x02\x01", 12);
+        out.write(std::string(16, '\0').data(), 16);
+        SVXostream sink(out);
+        document->Write(sink);
+        binary = out.str();
+    });
+    double readBinary = Seconds([&] {
+        SVXMemorySource source(binary.data(), binary.size());
+        if (!SVXReadDocument(source, true))
+            std::abort();
+    });
+    double writeXML = Seconds([&] {
+        std::ostringstream out;
+        document->WriteXML(out);
+        xml = out.str();
+    });
+    double readXML = Seconds([&] {
+        SVXMLParser parser;
+        if (!parser.Parse(xml.data(), xml.size(), true) || !parser.Document())
+            std::abort();
+    });
+    auto rate = [](size_t bytes, double s) { return bytes / 1e6 / s; };
+    std::printf("%d texts: binary %zu bytes, XML %zu bytes\n", texts, binary.size(), xml.size());
+    std::printf("binary write %.3f s (%.1f MB/s), read %.3f s (%.1f MB/s)\n", writeBinary,
+                rate(binary.size(), writeBinary), readBinary, rate(binary.size(), readBinary));
+    std::printf("XML    write %.3f s (%.1f MB/s), read %.3f s (%.1f MB/s)\n", writeXML, rate(xml.size(), writeXML),
+                readXML, rate(xml.size(), readXML));
+    return 0;
+}
