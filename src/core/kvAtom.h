@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+struct kvValidationContext;
+
 // Object type numbers: one numbering for all model classes.
 enum kvObjectType : int {
     kvObjType_Atom = 1,
@@ -104,6 +106,10 @@ public:
     // or by a vector indexed by old number (-1 for removed atoms).
     virtual void RemapAtomRefs(const std::map<int16_t, int16_t>& map) { (void)map; }
     virtual void RenumberAtomRefs(const std::vector<int16_t>& newNumbers) { (void)newNumbers; }
+    // Validation (index: the atom's number, -1 alone). Checks shared by all
+    // atom kinds, then the kind's own; see kvValidationContext for the answer.
+    virtual bool CheckCommon(kvValidationContext& ctx, int16_t index);
+    virtual bool Validate(kvValidationContext& ctx, int16_t index);
 
     int GetType() const { return m_type; }
     void SetType(int type) { m_type = type; }

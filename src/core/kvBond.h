@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+struct kvValidationContext;
+
 // Bond order codes.
 enum kvBondOrder : int {
     kvBond_Any = 0, // query bonds only
@@ -66,6 +68,10 @@ public:
     virtual std::unique_ptr<kvBond> Clone() const;
     virtual int ObjectType() const { return kvObjType_Bond; }
     virtual bool IsQuery() const { return false; }
+    // Validation (index: the bond's number, -1 alone); CheckCommon holds the
+    // checks shared by plain and query bonds.
+    virtual bool Validate(kvValidationContext& ctx, int16_t index);
+    bool CheckCommon(kvValidationContext& ctx, int16_t index);
 
     int16_t GetAtom1() const { return static_cast<int16_t>(m_iatm1); }
     int16_t GetAtom2() const { return static_cast<int16_t>(m_iatm2); }

@@ -15,6 +15,7 @@ public:
     std::unique_ptr<kvAtom> Clone() const override;
     bool IsDeloc() const override { return true; }
     int ObjectType() const override { return kvObjType_DelocAtom; }
+    bool Validate(kvValidationContext& ctx, int16_t index) override;
 
     const kvSet& GetBonds() const { return m_bsBonds; }
     kvSet& GetBonds() { return m_bsBonds; }

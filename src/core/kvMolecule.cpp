@@ -5,6 +5,7 @@
 #include "core/kvQueryAtom.h"
 #include "core/kvQueryBond.h"
 #include "core/kvSuperatom.h"
+#include "perception/kvStereo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +105,8 @@ void kvMolecule::TakeOver(kvMolecule& other) {
     other.m_bonds.clear();
     // The emptied source keeps its flags, but a table of what it held would
     // describe atoms it no longer has.
+    other.m_stereoResult.reset();
+    other.m_stereoCandidates.reset();
     other.m_ctab.reset();
     m_name = other.m_name;
     m_molflags = other.m_molflags;
@@ -550,8 +553,17 @@ kvPerception* kvMolecule::Perceive(kvErrDisposition err) {
     kvCTab* table = GetCTab(err, kvErr_Discard, false, nullptr);
     if (!table || table->IsBad()) return nullptr;
     kvErr* error = nullptr;
-    if (table->Perceive(&error)) return table->GetPerception(false);
-    SetUnperceivable(true);
+    const bool reentered = table->IsBusy();
+    const bool perceived = table->Perceive(&error);
+    if (!reentered) m_retiredCTabs.clear();
+    if (perceived && m_ctab.get() == table) return table->GetPerception(false);
+    if (perceived) {
+        kvErr_DeliverText(err, "Perception was discarded while it ran");
+        return nullptr;
+    }
+    // A re-entrant request fails without judging the structure: the outer
+    // perception is still running and may well succeed.
+    if (!perceived && !reentered) SetUnperceivable(true);
     if (error) kvErr_Deliver(err, error);
     return nullptr;
 }
@@ -566,8 +578,54 @@ bool kvMolecule::HasPerception() const {
 
 void kvMolecule::DiscardPerception(bool rebuild) {
     ClearDerivedFlags(m_molflags);
-    m_ctab.reset();
+    DropCTab();
     if (rebuild) GetCTab(kvErr_Throw, kvErr_Discard, false, nullptr);
+}
+
+void kvMolecule::DropCTab() {
+    // The stereo caches were made from the table, so they go with it.
+    m_stereoResult.reset();
+    m_stereoCandidates.reset();
+    if (m_ctab && m_ctab->IsBusy()) {
+        // Dropped from inside its own perception (a host callback): the
+        // running perception still reads the table, so free it afterwards.
+        m_retiredCTabs.push_back(std::move(m_ctab));
+    }
+    m_ctab.reset();
+}
+
+kvStereoCandidates* kvMolecule::GetStereoCandidates(kvErrDisposition err) {
+    // Caches made from a table that has since been dropped describe nothing.
+    if (m_stereoCandidates && m_stereoCandidates->ctab != m_ctab.get()) {
+        m_stereoResult.reset();
+        m_stereoCandidates.reset();
+    }
+    if (m_stereoCandidates) return m_stereoCandidates.get();
+    if (!Perceive(err)) return nullptr;
+    m_stereoCandidates = std::make_unique<kvStereoCandidates>(this);
+    return m_stereoCandidates.get();
+}
+
+kvStereoResult* kvMolecule::PerceiveStereo(kvErrDisposition err) {
+    if (m_stereoResult && m_stereoResult->ctab != m_ctab.get()) {
+        m_stereoResult.reset();
+        m_stereoCandidates.reset();
+    }
+    if (m_stereoResult) return m_stereoResult.get();
+    if (m_stereoBusy) {
+        kvErr_DeliverCode(err, 2020, "stereo");
+        return nullptr;
+    }
+    m_stereoBusy = true;
+    try {
+        if (kvStereoCandidates* candidates = GetStereoCandidates(err))
+            m_stereoResult = std::make_unique<kvStereoResult>(this, *candidates);
+    } catch (...) {
+        m_stereoBusy = false;
+        throw;
+    }
+    m_stereoBusy = false;
+    return m_stereoResult.get();
 }
 
 // --- Geometry -------------------------------------------------------------------------

@@ -19,8 +19,11 @@
 class kvCTab;
 class kvPerception;
 class kvQueryAtom;
+class kvStereoCandidates;
+class kvStereoResult;
 class kvQueryBond;
 class kvSuperatom;
+struct kvExpansionRecord;
 
 // Bit numbers and fields of the molecule flag word m_molflags.
 namespace kvMolFlag {
@@ -62,6 +65,11 @@ public:
     // A new molecule that takes over all atoms and bonds of this one.
     virtual std::unique_ptr<kvMolecule> Extract();
     virtual kvPerception* Perceive(kvErrDisposition err);
+    // Checks the molecule (and, with option 8, repairs it and checks again).
+    // Final failure goes by err, warnings and "Patched" notes by warn;
+    // *changed (when given) is set to 0, then to 1 by every repair.
+    virtual bool Validate(uint32_t options, kvErrDisposition err, kvErrDisposition warn,
+                          uint8_t* changed = nullptr);
     virtual void Clear();
 
     void TakeOver(kvMolecule& other);
@@ -150,6 +158,12 @@ public:
     kvPerception* PerceiveOrThrow();
     bool HasCTab() const { return m_ctab != nullptr; }
     bool HasPerception() const;
+    // The stereo caches, built on first request (null when the molecule cannot
+    // be perceived). PerceiveStereo refuses re-entry with error 2020 "stereo".
+    kvStereoCandidates* GetStereoCandidates(kvErrDisposition err = kvErr_Discard);
+    kvStereoResult* PerceiveStereo(kvErrDisposition err = kvErr_Discard);
+    // Deletes the connection table with the perception and stereo caches made from it; keeps the flags.
+    void DropCTab();
 
     // Geometry. A null set means all slots; use3D adds the z difference.
     double MeanBondLength(const kvSet* bonds = nullptr, bool use3D = false) const;
@@ -162,6 +176,35 @@ public:
     bool Has3DCoords() const;
     bool HasExternalStereo() const;
     double BondLength(int16_t bond, bool use3D) const;
+    // Superatom expansion. ExpandSuperatom puts the fragment of superatom s
+    // in its place (throws std::runtime_error "Error expanding superatom",
+    // before anything changes, when a link does not fit the molecule); the
+    // maps and sets are optional outputs. ExpandAllSuperatoms expands until
+    // none is left and answers whether it expanded any.
+    void ExpandSuperatom(int16_t s, std::vector<int16_t>* atomMap = nullptr, std::vector<int16_t>* bondMap = nullptr,
+                         std::vector<int16_t>* fragMap = nullptr, kvSet* newAtoms = nullptr, kvSet* newBonds = nullptr,
+                         bool layout = false, int32_t reserved = 0, bool nested = false, int32_t layoutOption = 0,
+                         kvSet* layoutSet = nullptr);
+    bool ExpandAllSuperatoms(std::vector<int16_t>* atomMap = nullptr, std::vector<int16_t>* bondMap = nullptr,
+                             kvSet* atomSet = nullptr, kvSet* bondSet = nullptr,
+                             std::vector<kvExpansionRecord>* expansions = nullptr, bool layout = false,
+                             int32_t layoutOption = 0);
+    // A bond joining a and b (the connection table's when it exists, else the
+    // lowest numbered one); -1 when none.
+    int16_t FindBond(int16_t a, int16_t b) const;
+    // The end of bond equal to from (the first atom tested first) becomes to.
+    void ReplaceBondEnd(int16_t bond, int16_t from, int16_t to);
+    // Hands atoms to the installed layout callback (kvHost_Layout), if any.
+    void RequestLayout(const kvSet& atoms, int32_t option);
+
+    // Transforms of atom positions (a null set means all atoms). A delta or
+    // angle of exactly 0 leaves the coordinate untouched; z never rotates or flips.
+    void TranslateAtoms(double dx, double dy, double dz, const kvSet* atoms = nullptr);
+    void RotateAtoms(const kvPoint2& centre, double angle, const kvSet* atoms = nullptr);
+    void FlipAtomsVertically(const kvPoint2& centre, const kvSet* atoms = nullptr);   // y' = 2 cy - y
+    void FlipAtomsHorizontally(const kvPoint2& centre, const kvSet* atoms = nullptr); // x' = 2 cx - x
+    // Rotation when angle is not 0, else a vertical or a horizontal flip.
+    void TransformAtoms(const kvPoint2& centre, double angle, bool vertical, const kvSet* atoms = nullptr);
 
 private:
     void AppendFrom(const kvMolecule& src, kvMolecule* movable, std::vector<int16_t>* atomMap,
@@ -172,6 +215,11 @@ private:
     std::string m_name;
     kvFlags m_molflags;
     std::unique_ptr<kvCTab> m_ctab;
+    std::unique_ptr<kvStereoCandidates> m_stereoCandidates;
+    std::unique_ptr<kvStereoResult> m_stereoResult;
+    bool m_stereoBusy = false;
+    // Tables discarded while their own perception was running; freed once it has ended.
+    std::vector<std::unique_ptr<kvCTab>> m_retiredCTabs;
     std::vector<std::unique_ptr<kvAtom>> m_atoms;
     std::vector<std::unique_ptr<kvBond>> m_bonds;
 };

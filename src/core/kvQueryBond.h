@@ -24,6 +24,7 @@ public:
     std::unique_ptr<kvBond> Clone() const override;
     int ObjectType() const override { return kvObjType_QueryBond; }
     bool IsQuery() const override { return true; }
+    bool Validate(kvValidationContext& ctx, int16_t index) override;
 
     const kvSet& GetOrders() const { return m_qOrders; }
     kvSet& GetOrders() { return m_qOrders; }

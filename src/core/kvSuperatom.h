@@ -26,6 +26,7 @@ public:
     std::unique_ptr<kvAtom> Clone() const override;
     bool IsSuperatom() const override { return true; }
     int ObjectType() const override { return kvObjType_Superatom; }
+    bool Validate(kvValidationContext& ctx, int16_t index) override;
     void RemapAtomRefs(const std::map<int16_t, int16_t>& map) override;
     void RenumberAtomRefs(const std::vector<int16_t>& newNumbers) override;
 
@@ -43,6 +44,14 @@ public:
     // the outer molecule, every link's external atom becomes that neighbour.
     // Throws kvErr2 when the outer molecule's connection table cannot be built.
     void SetExternalAnchor(kvMolecule& outer, int16_t atom);
+    // For every link without an internal connecting atom, adds an
+    // attachment-point atom (type 229) beside the link's anchor, bonded to it
+    // by a wavy single bond, and makes it the link's internal connecting atom.
+    void AddAttachmentAtoms(kvMolecule& outer);
+    // Adds the attachment atoms, then scales the fragment to the outer bond
+    // length and moves it so that the first link's anchor sits on the
+    // superatom and its placeholder bond points along the outer bond.
+    void PlaceFragment(kvMolecule& outer);
 
     kvMolecule m_fragment;
     int16_t m_aExternalAnchorAtom = -1;

@@ -478,6 +478,32 @@ TEST(kvCTabPerceive, ReentryOnTheSameThreadFailsAtOnce) {
     host::SetFakeSleep(false);
 }
 
+TEST(kvCTabPerceive, MoleculeReentryDoesNotMarkTheStructureUnperceivable) {
+    ReportRecorder recorder;
+    auto mol = MolReportingDuringPerception();
+    kvErr* inner = nullptr;
+    recorder.during = [&] { EXPECT_EQ(mol->Perceive(&inner), nullptr); };
+    EXPECT_NE(mol->Perceive(kvErr_Throw), nullptr);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->Code(), 2020);
+    delete inner;
+    EXPECT_FALSE(mol->IsUnperceivable());
+    EXPECT_NE(mol->Perceive(kvErr_Throw), nullptr);
+}
+
+TEST(kvCTabPerceive, DiscardingFromInsideThePerceptionKeepsTheRunningTableAlive) {
+    ReportRecorder recorder;
+    auto mol = MolReportingDuringPerception();
+    recorder.during = [&] { mol->DiscardPerception(false); };
+    kvErr* error = nullptr;
+    EXPECT_EQ(mol->Perceive(&error), nullptr) << "the result belonged to a discarded table";
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->Text(), "Perception was discarded while it ran");
+    delete error;
+    recorder.during = nullptr;
+    EXPECT_NE(mol->Perceive(kvErr_Throw), nullptr) << "a fresh table perceives normally";
+}
+
 TEST(kvCTabPerceive, AnotherThreadWaitsTwoSecondsThenFails) {
     static int sleeps = 0;
     static int slept = 0;
