@@ -139,6 +139,24 @@ void kvStream::TransferText(std::string& text)
     }
 }
 
+size_t kvStream::TransferChars(char* buffer, size_t capacity)
+{
+    if (IsWriting()) {
+        size_t length = 0;
+        while (length < capacity && buffer[length] != '\0')
+            ++length;
+        std::string text(buffer, length);
+        TransferText(text);
+        return length;
+    }
+    std::string text;
+    TransferText(text);
+    if (text.size() > capacity)
+        throw std::runtime_error("Bad mol format");
+    std::memcpy(buffer, text.data(), text.size());
+    return text.size();
+}
+
 void kvStream::CheckMarker(const std::string& text)
 {
     uint8_t dollar = '$';

@@ -38,6 +38,12 @@ public:
     // 255, 0xFFFF and a 32-bit length), then the characters.
     void TransferText(std::string& text);
 
+    // The text format for a caller's buffer of capacity bytes: writing takes
+    // the characters up to the terminator (or capacity); reading stores the
+    // characters without a terminator and answers their count. A stored text
+    // longer than capacity throws std::runtime_error "Bad mol format".
+    size_t TransferChars(char* buffer, size_t capacity);
+
     // '$' and the text; reading throws std::runtime_error "Integrity error
     // at \"<text>\"" unless both match.
     void CheckMarker(const std::string& text);
