@@ -1,0 +1,251 @@
+#include "interchange/SVXBond.h"
+
+#include <stdexcept>
+
+#include "interchange/SVXDataSink.h"
+#include "interchange/SVXIDList.h"
+#include "interchange/SVXMLForm.h"
+#include "interchange/SVXNode.h"
+#include "interchange/SVXPropertyReader.h"
+
+namespace P = SVXProp;
+
+namespace {
+
+const SVXEnumRow kBondOrder[] = {
+    {1, "1"}, {2, "2"}, {4, "3"}, {8, "4"}, {16, "5"}, {32, "6"}, {64, "0.5"}, {128, "1.5"},
+    {256, "2.5"}, {512, "3.5"}, {1024, "4.5"}, {2048, "5.5"}, {4096, "dative"}, {8192, "ionic"},
+    {16384, "hydrogen"}, {32768, "threecenter"},
+};
+const SVXEnumRow kBondDisplay[] = {
+    {0, "Solid"}, {1, "Dash"}, {2, "Hash"}, {3, "WedgedHashBegin"}, {4, "WedgedHashEnd"}, {5, "Bold"},
+    {6, "WedgeBegin"}, {7, "WedgeEnd"}, {8, "Wavy"}, {9, "HollowWedgeBegin"}, {10, "HollowWedgeEnd"},
+    {11, "WavyWedgeBegin"}, {12, "WavyWedgeEnd"}, {13, "Dot"}, {14, "DashDot"},
+};
+// Reading by name takes the first row, so the words give the user's choices.
+const SVXEnumRow kDoublePosition[] = {
+    {256, "Center"}, {257, "Right"}, {258, "Left"}, {0, "Center"}, {1, "Right"}, {2, "Left"},
+};
+const SVXEnumRow kTopology[] = {{0, "Unspecified"}, {1, "Ring"}, {2, "Chain"}, {3, "RingOrChain"}};
+const SVXEnumRow kRxnParticipation[] = {
+    {0, "Unspecified"}, {1, "ReactionCenter"}, {2, "MakeOrBreak"}, {3, "ChangeType"},
+    {4, "MakeAndChange"}, {5, "NotReactionCenter"}, {6, "NoChange"}, {7, "Unmapped"},
+};
+const SVXEnumRow kBondStereo[] = {{0, "U"}, {1, "N"}, {2, "E"}, {3, "Z"}};
+
+const SVXEnumTable& BondOrderTable() { static const SVXEnumTable t(kBondOrder, 1); return t; }
+const SVXEnumTable& DoublePositionTable() { static const SVXEnumTable t(kDoublePosition, 0); return t; }
+const SVXEnumTable& TopologyTable() { static const SVXEnumTable t(kTopology, 0); return t; }
+const SVXEnumTable& RxnParticipationTable() { static const SVXEnumTable t(kRxnParticipation, 0); return t; }
+const SVXEnumTable& BondStereoTable() { static const SVXEnumTable t(kBondStereo, 0); return t; }
+
+bool IsUserDoublePosition(int32_t value)
+{
+    return value >= 256 && value <= 258;
+}
+
+}  // namespace
+
+const SVXEnumTable& SVXBondDisplayTable() { static const SVXEnumTable t(kBondDisplay, 0); return t; }
+
+std::string SVXFormatBondOrder(int32_t order)
+{
+    uint32_t bits = static_cast<uint32_t>(order) & 0xFFFF;
+    if (bits == 0xFFFF)
+        return "any";
+    std::string text;
+    for (int bit = 0; bit < 16; ++bit) {
+        if ((bits & (1u << bit)) == 0)
+            continue;
+        if (!text.empty())
+            text += ' ';
+        text += BondOrderTable().NameOf(static_cast<int32_t>(1u << bit));
+    }
+    return text;
+}
+
+int32_t SVXParseBondOrder(const std::string& text)
+{
+    if (text == "any")
+        return SVXBond::kAnyOrder;
+    int32_t order = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find(' ', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > pos)
+            order |= BondOrderTable().ValueOf(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return order;
+}
+
+SVXBond::SVXBond(uint32_t id) : SVXGraphicObject(SVXObj::Bond, id) {}
+
+std::unique_ptr<SVXObject> SVXBond::Clone() const
+{
+    auto copy = std::unique_ptr<SVXBond>(new SVXBond(*this));
+    copy->beginNode_ = nullptr;
+    copy->endNode_ = nullptr;
+    return copy;
+}
+
+void SVXBond::Connect(SVXNode* begin, SVXNode* end)
+{
+    beginNode_ = begin;
+    endNode_ = end;
+    B = static_cast<int32_t>(begin->GetObjectID());
+    E = static_cast<int32_t>(end->GetObjectID());
+    begin->bonds.push_back(this);
+    end->bonds.push_back(this);
+    begin->neighbors.push_back(end);
+    end->neighbors.push_back(begin);
+}
+
+void SVXBond::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, size_t length)
+{
+    SVXPropertyReader in(source, *this, tag, length);
+    switch (tag) {
+    case P::Order: {
+        uint32_t value = in.Unsigned();
+        bool any = (length == 1 && value == 0xFF) || (length == 2 && value == 0xFFFF);
+        Order = any ? kAnyOrder : static_cast<int32_t>(value);
+        return;
+    }
+    case P::Display: Display = static_cast<int32_t>(in.Unsigned()); return;
+    case P::Display2: Display2 = static_cast<int32_t>(in.Unsigned()); return;
+    case P::DoublePosition: DoublePosition = static_cast<int32_t>(in.Unsigned()); return;
+    case P::B: B = static_cast<int32_t>(in.Unsigned()); return;
+    case P::E: E = static_cast<int32_t>(in.Unsigned()); return;
+    case P::Topology: Topology = static_cast<int32_t>(in.Unsigned()); return;
+    case P::RxnParticipation: RxnParticipation = static_cast<int32_t>(in.Unsigned()); return;
+    case P::BeginAttach: BeginAttach = static_cast<int16_t>(in.Unsigned()); return;
+    case P::EndAttach: EndAttach = static_cast<int16_t>(in.Unsigned()); return;
+    case P::BS: BS = in.Signed(); return;
+    case P::BondCircularOrdering: {
+        std::vector<int32_t> ids = in.INT32List();
+        BondCircularOrdering.insert(BondCircularOrdering.end(), ids.begin(), ids.end());
+        return;
+    }
+    default: SVXGraphicObject::ReadBinaryProperty(source, tag, length); return;
+    }
+}
+
+void SVXBond::WriteBinaryProperties(SVXDataSink& sink) const
+{
+    SVXGraphicObject::WriteBinaryProperties(sink);
+    sink.PutINT32(P::B, B);
+    sink.PutINT32(P::E, E);
+    if (Order != 1)
+        sink.PutUINT16(P::Order, static_cast<uint16_t>(Order));
+    if (Display != 0)
+        sink.PutUINT16(P::Display, static_cast<uint16_t>(Display));
+    if (Display2 != 0)
+        sink.PutUINT16(P::Display2, static_cast<uint16_t>(Display2));
+    if (DoublePosition != 0)
+        sink.PutUINT16(P::DoublePosition, static_cast<uint16_t>(DoublePosition));
+    if (Topology != 0)
+        sink.PutUINT8(P::Topology, static_cast<uint8_t>(Topology));
+    if (RxnParticipation != 0)
+        sink.PutUINT8(P::RxnParticipation, static_cast<uint8_t>(RxnParticipation));
+    if (BS != 0)
+        sink.PutUINT8(P::BS, static_cast<uint8_t>(BS));
+    if (BeginAttach >= 0)
+        sink.PutUINT8(P::BeginAttach, static_cast<uint8_t>(BeginAttach));
+    if (EndAttach >= 0)
+        sink.PutUINT8(P::EndAttach, static_cast<uint8_t>(EndAttach));
+    SVXPutINT32List(sink, P::BondCircularOrdering, BondCircularOrdering);
+}
+
+void SVXBond::FinishReading()
+{
+    if (B == 0 || E == 0)
+        throw std::runtime_error("Bonds must have a Begin and an End");
+    if (B == E)
+        throw std::runtime_error("Bonds must have a distinct Begin and End");
+}
+
+void SVXBond::WriteXMLAttributes(std::ostream& out) const
+{
+    SVXGraphicObject::WriteXMLAttributes(out);
+    SVXWriteIntAttribute(out, P::B, B);
+    SVXWriteIntAttribute(out, P::E, E);
+    if (Order != 1)
+        SVXWriteAttribute(out, "Order", SVXFormatBondOrder(Order));
+    if (Display != 0)
+        SVXBondDisplayTable().WriteAttribute(out, P::Display, Display);
+    if (Display2 != 0)
+        SVXBondDisplayTable().WriteAttribute(out, P::Display2, Display2);
+    if (IsUserDoublePosition(DoublePosition))
+        DoublePositionTable().WriteAttribute(out, P::DoublePosition, DoublePosition);
+    if (Topology != 0)
+        TopologyTable().WriteAttribute(out, P::Topology, Topology);
+    if (RxnParticipation != 0)
+        RxnParticipationTable().WriteAttribute(out, P::RxnParticipation, RxnParticipation);
+    if (BS != 0)
+        BondStereoTable().WriteAttribute(out, P::BS, BS);
+    if (!BondCircularOrdering.empty())
+        SVXWriteAttribute(out, "BondCircularOrdering", SVXFormatINT32List(BondCircularOrdering));
+    if (BeginAttach >= 0)
+        SVXWriteIntAttribute(out, P::BeginAttach, BeginAttach);
+    if (EndAttach >= 0)
+        SVXWriteIntAttribute(out, P::EndAttach, EndAttach);
+}
+
+void SVXBond::ReadXMLAttribute(uint16_t tag, const std::string& text)
+{
+    switch (tag) {
+    case P::B: B = SVXAtoi(text); return;
+    case P::E: E = SVXAtoi(text); return;
+    case P::Order: Order = SVXParseBondOrder(text); return;
+    case P::Display: Display = SVXBondDisplayTable().ValueOf(text); return;
+    case P::Display2: Display2 = SVXBondDisplayTable().ValueOf(text); return;
+    case P::DoublePosition: DoublePosition = DoublePositionTable().ValueOf(text); return;
+    case P::Topology: Topology = TopologyTable().ValueOf(text); return;
+    case P::RxnParticipation: RxnParticipation = RxnParticipationTable().ValueOf(text); return;
+    case P::BS: BS = BondStereoTable().ValueOf(text); return;
+    case P::BondCircularOrdering: BondCircularOrdering = SVXParseINT32List(text); return;
+    case P::BeginAttach: BeginAttach = static_cast<int16_t>(SVXAtoi(text)); return;
+    case P::EndAttach: EndAttach = static_cast<int16_t>(SVXAtoi(text)); return;
+    default: SVXGraphicObject::ReadXMLAttribute(tag, text); return;
+    }
+}
+
+std::unique_ptr<SVXObject> SVXCrossingBond::Clone() const
+{
+    return std::unique_ptr<SVXObject>(new SVXCrossingBond(*this));
+}
+
+void SVXCrossingBond::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, size_t length)
+{
+    SVXPropertyReader in(source, *this, tag, length);
+    switch (tag) {
+    case P::BondID: BondID = static_cast<int32_t>(in.Unsigned()); return;
+    case P::InnerAtomID: InnerAtomID = static_cast<int32_t>(in.Unsigned()); return;
+    default: SVXObject::ReadBinaryProperty(source, tag, length); return;
+    }
+}
+
+void SVXCrossingBond::WriteBinaryProperties(SVXDataSink& sink) const
+{
+    SVXObject::WriteBinaryProperties(sink);
+    sink.PutINT32(P::BondID, BondID);
+    sink.PutINT32(P::InnerAtomID, InnerAtomID);
+}
+
+void SVXCrossingBond::WriteXMLAttributes(std::ostream& out) const
+{
+    SVXObject::WriteXMLAttributes(out);
+    SVXWriteIntAttribute(out, P::BondID, BondID);
+    SVXWriteIntAttribute(out, P::InnerAtomID, InnerAtomID);
+}
+
+void SVXCrossingBond::ReadXMLAttribute(uint16_t tag, const std::string& text)
+{
+    switch (tag) {
+    case P::BondID: BondID = SVXAtoi(text); return;
+    case P::InnerAtomID: InnerAtomID = SVXAtoi(text); return;
+    default: SVXObject::ReadXMLAttribute(tag, text); return;
+    }
+}
