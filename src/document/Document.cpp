@@ -1,0 +1,346 @@
+// The document record: construction and teardown, drawings and their counts, title and
+// modified state, settings with their clamped ranges, change listeners and the idle step.
+#include "document/Document.h"
+
+#include <algorithm>
+
+#include "core/host/host.h"
+#include "document/SVDrawing.h"
+#include "document/SVObject.h"
+#include "document/Undo.h"
+#include "framework/FileSpec.h"
+#include "framework/Port.h"
+#include "framework/Window.h"
+
+namespace {
+
+uint32_t gSerialCounter = 0;
+double gMinimumLength = 0.0;
+
+constexpr int32_t kKindFitToContents = 3;
+
+// The drawing and, depth first, the drawings of the cells of its tables.
+void CollectSpanned(SVDrawing* drawing, std::vector<SVDrawing*>& out) {
+    if (!drawing) return;
+    out.push_back(drawing);
+    for (SVObject* table : drawing->KindList(SVObjectKind::Table))
+        for (SVDrawing* cell : table->CellDrawings()) CollectSpanned(cell, out);
+}
+
+int32_t CountSpanned(SVDrawing* drawing) {
+    std::vector<SVDrawing*> spanned;
+    CollectSpanned(drawing, spanned);
+    int32_t count = 0;
+    for (SVDrawing* d : spanned) count += d->CountObjects();
+    return count;
+}
+
+} // namespace
+
+AutoSavePrefs& Document_AutoSavePrefs() {
+    static AutoSavePrefs prefs;
+    return prefs;
+}
+
+DefaultSettingsFill& Document_DefaultSettingsFill() {
+    static DefaultSettingsFill fill = nullptr;
+    return fill;
+}
+
+void Document_SetSerialCounter(uint32_t value) { gSerialCounter = value; }
+uint32_t Document_SerialCounter() { return gSerialCounter; }
+double Document_MinimumLength() { return gMinimumLength; }
+void Document_SetMinimumLength(double length) { gMinimumLength = length; }
+
+Document::Document(int32_t kind) {
+    fitToContents_ = kind == kKindFitToContents ? 1 : 0;
+    if (DefaultSettingsFill fill = Document_DefaultSettingsFill()) fill(settings_, page_.margins);
+    drawings_.push_back(std::make_unique<SVDrawing>(this, nullptr));
+    storageState_ = 0;
+    SetFileSpec(nullptr);
+    modificationTime_ = host::FileTimeNow();
+    listenerTime_ = modificationTime_;
+    firstChangeTime_ = modificationTime_;
+    serial_ = gSerialCounter++;
+}
+
+Document::~Document() {
+    Document_Unlink(this); // the shell unlinks first; a document never outlives its entry
+    listeners_.clear();
+    // Groups left by a close path that skipped ClearUndo still own their records.
+    ClearUndo();
+    for (size_t i = 0; i < drawings_.size(); ++i) {
+        currentDrawing_ = static_cast<int32_t>(i);
+        drawings_[i].reset();
+    }
+    drawings_.clear();
+    DropOffscreenPort();
+}
+
+// --- Drawings ---------------------------------------------------------------------------
+
+SVDrawing* Document::CurrentDrawing() const {
+    if (currentDrawing_ < 0 || currentDrawing_ >= static_cast<int32_t>(drawings_.size())) return nullptr;
+    return drawings_[static_cast<size_t>(currentDrawing_)].get();
+}
+
+void Document::SetCurrentDrawing(int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(drawings_.size()) || index == currentDrawing_) return;
+    if (!replaying_) CommitPendingUndo();
+    lastToolObject_ = nullptr;
+    SVDrawing* old = CurrentDrawing();
+    SVDrawing* next = drawings_[static_cast<size_t>(index)].get();
+    if (old) next->SetExtentRect(old->Extent());
+    currentDrawing_ = index;
+    if (port_ && port_->window) ::InvalidateRect(port_->window, nullptr, FALSE);
+}
+
+std::vector<SVDrawing*> Document::SpannedDrawings() const {
+    std::vector<SVDrawing*> spanned;
+    CollectSpanned(CurrentDrawing(), spanned);
+    return spanned;
+}
+
+std::set<SVObject*> Document::SelectedObjects() const {
+    std::set<SVObject*> members;
+    for (SVDrawing* drawing : SpannedDrawings()) {
+        for (SVObject* object : drawing->Objects()) {
+            if (object->SelectedParts().IsEmpty()) continue;
+            members.insert(object);
+            for (SVObject* attached : object->Attached())
+                if (!attached->SelectedParts().IsEmpty()) members.insert(attached);
+        }
+    }
+    return members;
+}
+
+bool Document::IsEmpty() const {
+    if (CountSpanned(CurrentDrawing()) > 0) return false;
+    return CountObjects() == 0;
+}
+
+int32_t Document::CountObjects() const {
+    int32_t count = 0;
+    for (const auto& drawing : drawings_) count += CountSpanned(drawing.get());
+    return count;
+}
+
+std::vector<SVDrawing*> Document::CollectCellDrawings() const {
+    std::vector<SVDrawing*> cells;
+    for (const auto& drawing : drawings_)
+        for (SVObject* table : drawing->KindList(SVObjectKind::Table))
+            for (SVDrawing* cell : table->CellDrawings()) cells.push_back(cell);
+    return cells;
+}
+
+Rect Document::TemplatePane(int32_t drawingIndex) const {
+    Rect pane;
+    if (template_.columns <= 0) return pane;
+    pane.top = (drawingIndex / template_.columns) * template_.paneHeight;
+    pane.left = (drawingIndex % template_.columns) * template_.paneWidth;
+    pane.bottom = pane.top + template_.paneHeight - 1;
+    pane.right = pane.left + template_.paneWidth - 1;
+    return pane;
+}
+
+// --- Title, file and modified state -------------------------------------------------------
+
+void Document::SetTitle(const std::string& title) {
+    title_ = title;
+    RefreshWindowTitle();
+}
+
+void Document::RefreshWindowTitle() {
+    if (!port_) return;
+    std::string text = title_;
+    if (modified_) text += " *";
+    Wind_SetTitle(port_, text.c_str());
+}
+
+void Document::SetModified() {
+    if (trackingOff_) return;
+    modificationTime_ = host::FileTimeNow();
+    if (modified_) return;
+    firstChangeTime_ = modificationTime_;
+    modified_ = 1;
+    RefreshWindowTitle();
+}
+
+void Document::ClearModified() {
+    if (modified_) {
+        modified_ = 0;
+        RefreshWindowTitle();
+    }
+    firstChangeTime_ = host::FileTimeNow();
+}
+
+void Document::SetFileSpec(std::unique_ptr<VwFileSpec> spec) {
+    fileSpec_ = spec ? std::move(spec) : std::make_unique<VwFileSpec>();
+    RefreshWindowTitle();
+}
+
+bool Document::IsUntitled() const { return !fileSpec_ || fileSpec_->GetFileName().empty(); }
+
+bool Document::IsInPlaceActive() const {
+    return false; // no OLE server document is served yet
+}
+
+// --- Settings -------------------------------------------------------------------------------
+
+SVSettingValue Document::Setting(int32_t id) const {
+    auto it = settings_.find(id);
+    return it == settings_.end() ? SVSettingValue() : it->second;
+}
+
+void Document::SetSetting(int32_t id, const SVSettingValue& value) {
+    bool present = settings_.count(id) != 0;
+    settings_[id] = value;
+    if (!present) return;
+    for (const auto& drawing : drawings_) {
+        std::vector<SVDrawing*> spanned;
+        CollectSpanned(drawing.get(), spanned);
+        for (SVDrawing* d : spanned) {
+            std::vector<SVObject*> objects(d->Objects().begin(), d->Objects().end());
+            for (SVObject* object : objects) {
+                auto own = object->OwnSettings().find(id);
+                object->SetSetting(id, own != object->OwnSettings().end() ? own->second : value);
+            }
+        }
+    }
+}
+
+namespace {
+
+struct SettingRange {
+    int32_t id;
+    double (*lower)(const Document&);
+    double (*upper)(const Document&);
+};
+
+double Current(const Document& d, int32_t id) { return d.Setting(id).doubleValue; }
+
+const SettingRange kRanges[] = {
+    {SVSettingId::ChainAngle, [](const Document&) { return 1.0; }, [](const Document&) { return 179.0; }},
+    {SVSettingId::BondSpacing, [](const Document&) { return 0.01; }, [](const Document&) { return 1.0; }},
+    {SVSettingId::BondLength, [](const Document&) { return 4.0 * Document_MinimumLength(); },
+     [](const Document&) { return 14399.0; }},
+    {SVSettingId::BoldWidth, [](const Document& d) { return Current(d, SVSettingId::LineWidth); },
+     [](const Document&) { return 1439.0; }},
+    {SVSettingId::LineWidth, [](const Document&) { return 1.0; },
+     [](const Document& d) { return Current(d, SVSettingId::BoldWidth); }},
+    {SVSettingId::MarginWidth, [](const Document&) { return 0.0; },
+     [](const Document& d) { return Current(d, SVSettingId::BondLength) - 1.0; }},
+    {SVSettingId::HashSpacing, [](const Document&) { return 1.0; },
+     [](const Document& d) { return Current(d, SVSettingId::BondLength) - 1.0; }},
+};
+
+SVSettingValue Clamped(const Document& document, int32_t id, const SVSettingValue& value) {
+    for (const SettingRange& range : kRanges) {
+        if (range.id != id) continue;
+        double lower = range.lower(document), upper = range.upper(document);
+        if (!(lower < upper)) return value;
+        if (value.doubleValue < lower) return SVSettingValue::FromDouble(lower);
+        if (value.doubleValue > upper) return SVSettingValue::FromDouble(upper);
+        return value;
+    }
+    return value;
+}
+
+} // namespace
+
+bool Document::SetSettingChecked(int32_t id, const SVSettingValue& value) {
+    SVSettingValue clamped = Clamped(*this, id, value);
+    auto it = settings_.find(id);
+    if (it != settings_.end() && it->second.Equals(clamped)) return false;
+    if (!IsUndoSuspended()) BeginUndoGroup();
+    SetModified();
+    PostSettingsUndo();
+    SetSetting(id, clamped);
+    RedrawSelection();
+    if (!SelectedObjects().empty()) MarkDrawingsLayoutStale();
+    EndUndoGroup();
+    return true;
+}
+
+// --- Listeners and idle -----------------------------------------------------------------------
+
+int32_t Document::AddChangeListener(std::function<void(Document&)> callback) {
+    int32_t id = listeners_.empty() ? 1 : listeners_.rbegin()->first + 1;
+    listeners_[id] = std::move(callback);
+    return id;
+}
+
+void Document::RemoveChangeListener(int32_t id) { listeners_.erase(id); }
+
+void Document::NotifyChangeListeners() {
+    if (modificationTime_ == listenerTime_) return;
+    auto copy = listeners_; // a callback may add or remove listeners
+    for (auto& entry : copy) entry.second(*this);
+    listenerTime_ = modificationTime_;
+}
+
+void Document::Idle() {
+    if (!port_ || !Wind_IsVisible(port_)) return;
+    for (SVDrawing* drawing : SpannedDrawings()) drawing->FlushChanges();
+    // Automatic save. The history stays: the save routine clears undo and redo when it saves,
+    // so both stacks and the pending step are held aside around it. Untitled documents are
+    // skipped: saving them would ask for a name from the idle loop.
+    AutoSavePrefs& prefs = Document_AutoSavePrefs();
+    if (!prefs.enabled || !modified_ || !prefs.save || IsUntitled() || IsInPlaceActive()) return;
+    uint64_t now = host::FileTimeNow();
+    uint64_t period = uint64_t(std::max<int32_t>(prefs.periodMinutes, 0)) * 60ull * 10000000ull;
+    if (firstChangeTime_ + period >= now) return;
+    auto undo = std::move(undoStack_);
+    auto redo = std::move(redoStack_);
+    auto pending = std::move(pending_);
+    undoStack_.clear();
+    redoStack_.clear();
+    prefs.save(*this);
+    ClearUndo(); // whatever the save routine left
+    undoStack_ = std::move(undo);
+    redoStack_ = std::move(redo);
+    pending_ = std::move(pending);
+    firstChangeTime_ = host::FileTimeNow();
+}
+
+// --- Window bookkeeping ----------------------------------------------------------------------
+
+void Document::InvalidateRect(const Rect& area) {
+    if (port_ && !Wind_IsVisible(port_)) return;
+    Rect_Union(updateArea_, updateArea_, area);
+    if (!replaying_) Rect_Union(undoDirty_, undoDirty_, area);
+    if (port_ && port_->window) {
+        RECT r{area.left, area.top, area.right, area.bottom};
+        ::InvalidateRect(port_->window, &r, FALSE);
+    }
+}
+
+void Document::RedrawSelection(bool wholeWindow) {
+    if (!port_ || !port_->window || !Wind_IsVisible(port_)) return;
+    if (port_->windowKind == 0 || port_->windowKind == 12) return;
+    if (wholeWindow) {
+        ::InvalidateRect(port_->window, nullptr, FALSE);
+        SetModified();
+    }
+    if (SVDrawing* drawing = CurrentDrawing()) drawing->SelectionFrameStale() = true;
+}
+
+void Document::MarkDrawingsLayoutStale() {
+    for (SVDrawing* drawing : SpannedDrawings()) drawing->SelectionFrameStale() = true;
+}
+
+void Document::SetHoverObject(SVObject* object) {
+    hoverObject_ = object;
+    hoverPart_ = -1;
+}
+
+void Document::AddToNewSelection(SVObject* object) {
+    if (!object) return;
+    for (SVObject* member : newSelection_) {
+        if (member->GetDrawing() != object->GetDrawing()) {
+            newSelection_.clear();
+            break;
+        }
+    }
+    newSelection_.insert(object);
+}

@@ -1,0 +1,255 @@
+// Document: one open document - its drawings, title and modified state, file spec,
+// page layout and settings, window port, undo manager and the caches the editing tools share.
+// Open documents form one process-wide list, newest first.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/SVSettings.h"
+#include "framework/portable/Geometry.h"
+#include "framework/portable/Status.h"
+
+class SVDrawing;
+class SVObject;
+class SVText;
+class VwPort;
+class VwFileSpec;
+class UndoCommand;
+struct UndoGroup;
+
+class Document;
+
+// The automatic save of the idle step: the shell's preference and the routine that saves.
+struct AutoSavePrefs {
+    bool enabled = false;
+    int32_t periodMinutes = 0;
+    // Saves the document; installed by the shell. None: nothing is saved.
+    std::function<OSErr(Document&)> save;
+};
+AutoSavePrefs& Document_AutoSavePrefs();
+
+// Fills a new document's settings map and print margins with the factory defaults; the settings
+// layer installs it. None: an empty map and margins of 720.
+using DefaultSettingsFill = void (*)(SVSettingsMap& settings, double (&margins)[4]);
+DefaultSettingsFill& Document_DefaultSettingsFill();
+
+class Document {
+public:
+    // kind 3 asks that magnification changes fit the drawing area to the contents.
+    explicit Document(int32_t kind = 0);
+    virtual ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // --- Drawings -----------------------------------------------------------------------
+    std::vector<std::unique_ptr<SVDrawing>>& Drawings() { return drawings_; }
+    const std::vector<std::unique_ptr<SVDrawing>>& Drawings() const { return drawings_; }
+    int32_t CurrentDrawingIndex() const { return currentDrawing_; }
+    SVDrawing* CurrentDrawing() const; // none when the index is out of range
+    // Makes another drawing current: commits the pending undo group unless replaying.
+    void SetCurrentDrawing(int32_t index);
+    // The drawings the current drawing spans: itself, then the drawings of its tables' cells.
+    std::vector<SVDrawing*> SpannedDrawings() const;
+    // Members of the current drawing's deep user selection: the objects of the spanned drawings
+    // with selected parts, with their selected attached objects.
+    std::set<SVObject*> SelectedObjects() const;
+    bool IsEmpty() const;
+    int32_t CountObjects() const;
+    std::vector<SVDrawing*> CollectCellDrawings() const;
+
+    // --- Object IDs over the document (object creation) ---------------------------------
+    int32_t GetMaxObjectID() const;
+    bool IsObjectIDUsed(int32_t id) const;
+    int32_t ResolveObjectID(int32_t requested) const;
+
+    // --- Title and modified state --------------------------------------------------------
+    const std::string& GetTitle() const { return title_; }
+    void SetTitle(const std::string& title);
+    bool IsModified() const { return modified_ != 0; }
+    void SetModified();
+    void ClearModified();
+    void SetModificationTrackingOff(bool off) { trackingOff_ = off ? 1 : 0; }
+    uint64_t FirstChangeTime() const { return firstChangeTime_; }
+    uint64_t ModificationTime() const { return modificationTime_; }
+    uint32_t SerialNumber() const { return serial_; }
+    bool FitsDrawingAreaToContents() const { return fitToContents_ != 0; }
+
+    // --- Window, file and page -----------------------------------------------------------
+    VwPort* Port() const { return port_; }
+    void SetPort(VwPort* port) { port_ = port; }
+    VwFileSpec* FileSpec() const { return fileSpec_.get(); }
+    void SetFileSpec(std::unique_ptr<VwFileSpec> spec); // none: an empty file spec
+    bool IsUntitled() const;                            // no file name yet
+    uint32_t FileType() const { return fileType_; }
+    void SetFileType(uint32_t type) { fileType_ = type; }
+    int32_t StorageState() const { return storageState_; }
+    void SetStorageState(int32_t state) { storageState_ = state; }
+    bool IsInPlaceActive() const;
+    const DRect& DrawingArea() const { return drawingArea_; }
+    void SetDrawingArea(const DRect& area) { drawingArea_ = area; }
+
+    struct PageLayout {
+        double printScale = 1.0;
+        double margins[4] = {720.0, 720.0, 720.0, 720.0};
+        int16_t heightPages = 1, widthPages = 1;
+        double pageHeight = 14400.0, pageWidth = 10800.0, pageOverlap = 0.0;
+        uint8_t separatePages = 1, printTrimMarks = 1;
+        double headerPosition = 720.0, footerPosition = 720.0;
+        std::string header, footer;
+    };
+    PageLayout& Page() { return page_; }
+    const PageLayout& Page() const { return page_; }
+
+    struct TemplateGrid {
+        int16_t flag = 0, second = 0, columns = 0, paneWidth = 0, paneHeight = 0;
+    };
+    TemplateGrid& Template() { return template_; }
+    Rect TemplatePane(int32_t drawingIndex) const;
+
+    // --- Settings ------------------------------------------------------------------------
+    const SVSettingsMap& Settings() const { return settings_; }
+    SVSettingsMap& MutableSettings() { return settings_; }
+    SVSettingValue Setting(int32_t id) const; // all parts zero when absent
+    void SetSetting(int32_t id, const SVSettingValue& value);
+    bool SetSettingChecked(int32_t id, const SVSettingValue& value);
+
+    // --- Change listeners and idle -------------------------------------------------------
+    int32_t AddChangeListener(std::function<void(Document&)> callback);
+    void RemoveChangeListener(int32_t id);
+    void NotifyChangeListeners();
+    void Idle();
+
+    // --- Window bookkeeping used by the objects ------------------------------------------
+    void InvalidateRect(const Rect& area); // window pixels; grows the undo dirty rectangle
+    const Rect& UpdateArea() const { return updateArea_; }
+    Rect& DirtyExtent() { return dirtyExtent_; }
+    void RedrawSelection(bool wholeWindow = false);
+    void MarkDrawingsLayoutStale();
+    SVObject* HoverObject() const { return hoverObject_; }
+    void SetHoverObject(SVObject* object);
+
+    // --- New selection -------------------------------------------------------------------
+    const std::set<SVObject*>& NewSelection() const { return newSelection_; }
+    void AddToNewSelection(SVObject* object);
+    void ClearNewSelection() { newSelection_.clear(); }
+
+    // --- Undo manager (Undo.cpp) ---------------------------------------------------------
+    void AddUndoCommand(std::unique_ptr<UndoCommand> record);
+    void SetUndoCode(int32_t code);
+    int32_t UndoCode() const;
+    int32_t RedoCode() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void BeginUndoGroup();
+    std::unique_ptr<UndoGroup> CloseUndoGroup();
+    void CommitPendingUndo();
+    void CommitPendingAsRedo();
+    void EndUndoGroup();
+    std::unique_ptr<UndoGroup> PopUndo();
+    std::unique_ptr<UndoGroup> PopRedo();
+    void ReopenUndoGroup(std::unique_ptr<UndoGroup> group);
+    void DiscardPendingUndo();
+    void ClearUndo();
+    void ClearRedoStack(); // the redo part of BeginUndoGroup alone; nothing while suspended
+    int32_t Undo();        // the Undo command; 0
+    int32_t Redo();        // the Redo command; 0
+    void PostSettingsUndo();
+    void PostColorTableUndo();
+
+    UndoGroup* PendingUndo() const { return pending_.get(); }
+    size_t UndoDepth() const { return undoStack_.size(); }
+    size_t RedoDepth() const { return redoStack_.size(); }
+    bool IsUndoSuspended() const { return suspendCount_ > 0; }
+    bool IsReplaying() const { return replaying_ != 0; }
+    void SetReplaying(bool replaying) { replaying_ = replaying ? 1 : 0; }
+    void SuspendUndo() { ++suspendCount_; }
+    void ResumeUndo() { --suspendCount_; }
+    const Rect& UndoDirtyRect() const { return undoDirty_; }
+    SVObject* LastToolObject() const { return lastToolObject_; }
+    void SetLastToolObject(SVObject* object) { lastToolObject_ = object; }
+
+    // Text being edited in place in the current drawing, or none; the text layer keeps it.
+    SVText* ActiveText() const { return activeText_; }
+    void SetActiveText(SVText* text) { activeText_ = text; }
+
+    // --- Offscreen image -----------------------------------------------------------------
+    void SyncOffscreenPalette();
+    int32_t EnsureOffscreenPort(bool create);
+    bool CanUseOffscreen();
+    bool IsOffscreenImageValid();
+    bool BeginOffscreenDrawing();
+    void DropOffscreenPort();
+    VwPort* OffscreenPort() const { return offscreen_; }
+    // The drawing area in window pixels, the page centred when the window has room; all zero
+    // while the main window is hidden and the document is not active in place.
+    Rect GetDrawingAreaInWindow() const;
+    void SetFixedDrawingArea(bool fixed) { fixedDrawingArea_ = fixed ? 1 : 0; }
+
+    // --- List of open documents ----------------------------------------------------------
+    Document* Next() const { return next_; }
+
+private:
+    friend void Document_Link(Document* document);
+    friend void Document_Unlink(Document* document);
+    friend struct UndoGroup;
+
+    Rect NeededOffscreenArea() const;
+    void RefreshWindowTitle();
+
+    uint8_t modified_ = 0;
+    std::string title_;
+    uint8_t trackingOff_ = 0;
+    VwPort* port_ = nullptr;
+    DRect drawingArea_{};
+    int32_t storageState_ = 0;
+    PageLayout page_;
+    std::unique_ptr<VwFileSpec> fileSpec_;
+    uint32_t fileType_ = 0;
+    Document* next_ = nullptr;
+    std::vector<std::unique_ptr<SVDrawing>> drawings_;
+    int32_t currentDrawing_ = 0;
+    uint64_t firstChangeTime_ = 0;
+    uint64_t modificationTime_ = 0;
+    uint32_t serial_ = 0;
+    uint8_t fixedDrawingArea_ = 0;
+    Rect updateArea_{};
+    VwPort* offscreen_ = nullptr;
+    Rect offscreenArea_{};
+    Rect undoDirty_{};
+    SVSettingsMap settings_;
+    TemplateGrid template_;
+    SVObject* lastToolObject_ = nullptr;
+    Rect dirtyExtent_{};
+    SVObject* hoverObject_ = nullptr;
+    int32_t hoverPart_ = -1;
+    std::set<SVObject*> newSelection_;
+    std::vector<std::unique_ptr<UndoGroup>> undoStack_;
+    std::vector<std::unique_ptr<UndoGroup>> redoStack_;
+    std::unique_ptr<UndoGroup> pending_;
+    uint8_t fitToContents_ = 0;
+    uint8_t replaying_ = 0;
+    int32_t suspendCount_ = 0;
+    std::map<int32_t, std::function<void(Document&)>> listeners_;
+    uint64_t listenerTime_ = 0;
+    SVText* activeText_ = nullptr;
+};
+
+// The list of open documents. The shell links a new document at the head and unlinks it on close.
+void Document_Link(Document* document);
+void Document_Unlink(Document* document);
+bool Document_IsOpen(const Document* document);
+Document* Document_First();
+// Seeds the serial counter (the shell does it at start-up) and reads it.
+void Document_SetSerialCounter(uint32_t value);
+uint32_t Document_SerialCounter();
+// Set once the offscreen image is known to match the window; the window layer clears it.
+bool& Document_OffscreenImageValid();
+// The process-wide minimum bond length; BondLength is kept at four times it or more.
+double Document_MinimumLength();
+void Document_SetMinimumLength(double length);
