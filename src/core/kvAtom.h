@@ -13,6 +13,7 @@
 #include <vector>
 
 struct kvValidationContext;
+struct kvCompareContext;
 
 // Object type numbers: one numbering for all model classes.
 enum kvObjectType : int {
@@ -101,6 +102,9 @@ public:
     virtual bool IsSuperatom() const { return false; }
     virtual bool IsDeloc() const { return false; }
     virtual int ObjectType() const { return kvObjType_Atom; }
+    // 0 when no compared member differs, else the first difference, reported
+    // in ctx (kvCompare.h).
+    virtual int Compare(const kvAtom& other, kvCompareContext& ctx) const;
     // Renumber references into the outer molecule (superatom, variable
     // attachment): by an ordered old -> new map that need not cover every atom,
     // or by a vector indexed by old number (-1 for removed atoms).

@@ -10,6 +10,7 @@
 #include <memory>
 
 struct kvValidationContext;
+struct kvCompareContext;
 
 // Bond order codes.
 enum kvBondOrder : int {
@@ -67,6 +68,9 @@ public:
 
     virtual std::unique_ptr<kvBond> Clone() const;
     virtual int ObjectType() const { return kvObjType_Bond; }
+    // 0 when no compared member differs, else the first difference, reported
+    // in ctx (kvCompare.h).
+    virtual int Compare(const kvBond& other, kvCompareContext& ctx) const;
     virtual bool IsQuery() const { return false; }
     // Validation (index: the bond's number, -1 alone); CheckCommon holds the
     // checks shared by plain and query bonds.

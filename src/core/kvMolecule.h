@@ -24,6 +24,7 @@ class kvStereoResult;
 class kvQueryBond;
 class kvSuperatom;
 struct kvExpansionRecord;
+struct kvCompareContext;
 
 // Bit numbers and fields of the molecule flag word m_molflags.
 namespace kvMolFlag {
@@ -58,6 +59,9 @@ public:
     virtual std::unique_ptr<kvMolecule> Clone() const;
     virtual bool IsReaction() const { return false; }
     virtual int ObjectType() const { return kvObjType_Molecule; }
+    // 0 when no compared member differs, else the first difference, reported
+    // in ctx (kvCompare.h).
+    virtual int Compare(const kvMolecule& other, kvCompareContext& ctx) const;
     // Removes empty slots and renumbers; the maps (optional) receive the new
     // number of every old slot, -1 for a removed one.
     virtual void Compact(std::vector<int16_t>* atomMap = nullptr, std::vector<int16_t>* bondMap = nullptr);

@@ -51,6 +51,7 @@ public:
     std::unique_ptr<kvAtom> Clone() const override;
     bool IsQuery() const override { return true; }
     int ObjectType() const override { return kvObjType_QueryAtom; }
+    int Compare(const kvAtom& other, kvCompareContext& ctx) const override;
     bool Validate(kvValidationContext& ctx, int16_t index) override;
 
     const kvSet& GetTypes() const { return m_qTypes; }

@@ -23,6 +23,7 @@ public:
 
     std::unique_ptr<kvBond> Clone() const override;
     int ObjectType() const override { return kvObjType_QueryBond; }
+    int Compare(const kvBond& other, kvCompareContext& ctx) const override;
     bool IsQuery() const override { return true; }
     bool Validate(kvValidationContext& ctx, int16_t index) override;
 

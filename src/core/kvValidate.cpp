@@ -9,6 +9,7 @@
 #include "core/kvMolecule.h"
 #include "core/kvQueryAtom.h"
 #include "core/kvQueryBond.h"
+#include "core/kvQueryText.h"
 #include "core/kvSuperatom.h"
 #include "core/kvVarAttachAtom.h"
 #include "perception/kvPerception.h"
@@ -43,13 +44,6 @@ constexpr int kMaxGStereo = 9;
 constexpr int kMaxUnsaturation = 4;
 constexpr int kMaxRingBonds = 20;
 constexpr int kFirstQueryStatus = 4; // reaction-centre statuses 4 and up count as query properties
-
-// The letter the core prints for each graphical stereo code.
-constexpr char kGStereoLetters[] = " UD~HSWL_/";
-
-char GStereoLetter(int code) {
-    return code >= 0 && code <= kMaxGStereo ? kGStereoLetters[code] : '?';
-}
 
 // A double bond takes only the "either" code; single and dative bonds every
 // code; the schematic dash and the wavy cut fit any bond.
@@ -314,9 +308,9 @@ bool kvBond::CheckCommon(kvValidationContext& ctx, int16_t index) {
     }
     if (illegal)
         return ctx.Fail(
-            kvErr::Format("Bond %d has illegal graphical stereo code [%d/%c]", index, g, GStereoLetter(g)));
+            kvErr::Format("Bond %d has illegal graphical stereo code [%d/%c]", index, g, kvGStereoChar(g)));
     return ctx.Fail(
-        kvErr::Format("Bond %d has incompatible graphical stereo code [%d/%c]", index, g, GStereoLetter(g)));
+        kvErr::Format("Bond %d has incompatible graphical stereo code [%d/%c]", index, g, kvGStereoChar(g)));
 }
 
 bool kvQueryBond::Validate(kvValidationContext& ctx, int16_t index) {
