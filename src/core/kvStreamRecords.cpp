@@ -437,16 +437,22 @@ std::ostream& kvWriteMolecule(std::ostream& out, const kvMolecule& molecule)
     return out;
 }
 
+// Reads the header and the object-type byte that start every record; false
+// (with the caller's stream marked failed) when they are not there.
+static bool ReadRecordStart(kvStream& stream, std::istream& in, uint8_t& type)
+{
+    stream.TransferHeader();
+    stream.Transfer(type);
+    if (stream.good()) return true;
+    MarkFailure(stream, in);
+    return false;
+}
+
 std::istream& kvReadAtom(std::istream& in, std::unique_ptr<kvAtom>& atom)
 {
     kvStream stream(in, kvStream::Reading);
-    stream.TransferHeader();
     uint8_t type = 0;
-    stream.Transfer(type);
-    if (!stream.good()) {
-        MarkFailure(stream, in);
-        return in;
-    }
+    if (!ReadRecordStart(stream, in, type)) return in;
     atom = NewAtomOfType(type);
     kvTransferAtom(stream, *atom);
     MarkFailure(stream, in);
@@ -456,13 +462,8 @@ std::istream& kvReadAtom(std::istream& in, std::unique_ptr<kvAtom>& atom)
 std::istream& kvReadBond(std::istream& in, std::unique_ptr<kvBond>& bond)
 {
     kvStream stream(in, kvStream::Reading);
-    stream.TransferHeader();
     uint8_t type = 0;
-    stream.Transfer(type);
-    if (!stream.good()) {
-        MarkFailure(stream, in);
-        return in;
-    }
+    if (!ReadRecordStart(stream, in, type)) return in;
     bond = NewBondOfType(type);
     kvTransferBond(stream, *bond);
     MarkFailure(stream, in);
@@ -472,13 +473,8 @@ std::istream& kvReadBond(std::istream& in, std::unique_ptr<kvBond>& bond)
 std::istream& kvReadMolecule(std::istream& in, std::unique_ptr<kvMolecule>& molecule)
 {
     kvStream stream(in, kvStream::Reading);
-    stream.TransferHeader();
     uint8_t type = 0;
-    stream.Transfer(type);
-    if (!stream.good()) {
-        MarkFailure(stream, in);
-        return in;
-    }
+    if (!ReadRecordStart(stream, in, type)) return in;
     if (type == kvObjType_Molecule)
         molecule = std::make_unique<kvMolecule>();
     else if (type == kvObjType_Reaction)
