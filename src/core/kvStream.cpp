@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 namespace {
 
@@ -29,47 +30,20 @@ void kvStream::TransferUnsigned(uint64_t& value, int bytes)
     }
 }
 
-void kvStream::Transfer(uint8_t& value)
+template <typename T> void kvStream::TransferInteger(T& value)
 {
-    uint64_t v = value;
-    TransferUnsigned(v, 1);
-    value = uint8_t(v);
+    using U = std::make_unsigned_t<T>;
+    uint64_t v = static_cast<U>(value);
+    TransferUnsigned(v, int(sizeof(T)));
+    value = static_cast<T>(static_cast<U>(v));
 }
 
-void kvStream::Transfer(int8_t& value)
-{
-    uint64_t v = uint8_t(value);
-    TransferUnsigned(v, 1);
-    value = int8_t(uint8_t(v));
-}
-
-void kvStream::Transfer(uint16_t& value)
-{
-    uint64_t v = value;
-    TransferUnsigned(v, 2);
-    value = uint16_t(v);
-}
-
-void kvStream::Transfer(int16_t& value)
-{
-    uint64_t v = uint16_t(value);
-    TransferUnsigned(v, 2);
-    value = int16_t(uint16_t(v));
-}
-
-void kvStream::Transfer(uint32_t& value)
-{
-    uint64_t v = value;
-    TransferUnsigned(v, 4);
-    value = uint32_t(v);
-}
-
-void kvStream::Transfer(int32_t& value)
-{
-    uint64_t v = uint32_t(value);
-    TransferUnsigned(v, 4);
-    value = int32_t(uint32_t(v));
-}
+void kvStream::Transfer(uint8_t& value) { TransferInteger(value); }
+void kvStream::Transfer(int8_t& value) { TransferInteger(value); }
+void kvStream::Transfer(uint16_t& value) { TransferInteger(value); }
+void kvStream::Transfer(int16_t& value) { TransferInteger(value); }
+void kvStream::Transfer(uint32_t& value) { TransferInteger(value); }
+void kvStream::Transfer(int32_t& value) { TransferInteger(value); }
 
 void kvStream::Transfer(double& value)
 {

@@ -50,6 +50,8 @@ public:
 
 private:
     void TransferUnsigned(uint64_t& value, int bytes);
+    // Any fixed-width integer, little-endian in its own width.
+    template <typename T> void TransferInteger(T& value);
 
     uint16_t m_version = 1;
     int32_t m_mode;
