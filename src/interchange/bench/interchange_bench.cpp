@@ -1,5 +1,6 @@
 // Times reading and writing a large interchange document in both forms.
 // Usage: interchange_bench [texts, default 20000]
+#include "interchange/bench/BenchTiming.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,14 +28,6 @@ std::unique_ptr<SVXDocument> BigDocument(int texts)
         page->AddChild(std::move(text));
     }
     return document;
-}
-
-template <typename F>
-double Seconds(F&& call)
-{
-    auto start = std::chrono::steady_clock::now();
-    call();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Times building an interchange tree from an atom table and reading a large
 // fragment (whose bonds are connected to their nodes after reading) in both
 // forms. Usage: structure_bench [atoms, default 100000]
+#include "interchange/bench/BenchTiming.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -59,14 +60,6 @@ std::unique_ptr<SVXDocument> FragmentDocument(const ParsedAtomTable& table)
         fragment->AddChild(std::move(bond));
     }
     return document;
-}
-
-template <typename F>
-double Seconds(F&& call)
-{
-    auto start = std::chrono::steady_clock::now();
-    call();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
