@@ -5,6 +5,7 @@
 #include "core/kvQueryAtom.h"
 #include "core/kvQueryBond.h"
 #include "core/kvSuperatom.h"
+#include "perception/kvCIPLabeler.h"
 #include "perception/kvStereo.h"
 
 #include <algorithm>
@@ -105,6 +106,7 @@ void kvMolecule::TakeOver(kvMolecule& other) {
     other.m_bonds.clear();
     // The emptied source keeps its flags, but a table of what it held would
     // describe atoms it no longer has.
+    other.m_cipLabeler.reset();
     other.m_stereoResult.reset();
     other.m_stereoCandidates.reset();
     other.m_ctab.reset();
@@ -583,7 +585,8 @@ void kvMolecule::DiscardPerception(bool rebuild) {
 }
 
 void kvMolecule::DropCTab() {
-    // The stereo caches were made from the table, so they go with it.
+    // The stereo caches and descriptors were made from the table, so they go with it.
+    m_cipLabeler.reset();
     m_stereoResult.reset();
     m_stereoCandidates.reset();
     if (m_ctab && m_ctab->IsBusy()) {
@@ -604,6 +607,16 @@ kvStereoCandidates* kvMolecule::GetStereoCandidates(kvErrDisposition err) {
     if (!Perceive(err)) return nullptr;
     m_stereoCandidates = std::make_unique<kvStereoCandidates>(this);
     return m_stereoCandidates.get();
+}
+
+kvCIPLabeler* kvMolecule::GetCIPLabeler() {
+    if (!m_cipLabeler) {
+        // The labeler may perceive this molecule while it runs; it is kept only
+        // once it is complete, so a drop during its run leaves nothing stale.
+        auto labeler = std::make_unique<kvCIPLabeler>(this, false, false);
+        m_cipLabeler = std::move(labeler);
+    }
+    return m_cipLabeler.get();
 }
 
 kvStereoResult* kvMolecule::PerceiveStereo(kvErrDisposition err) {
