@@ -21,6 +21,7 @@ class kvPerception;
 class kvQueryAtom;
 class kvStereoCandidates;
 class kvStereoResult;
+class kvCIPLabeler;
 class kvQueryBond;
 class kvSuperatom;
 struct kvExpansionRecord;
@@ -75,6 +76,9 @@ public:
     virtual bool Validate(uint32_t options, kvErrDisposition err, kvErrDisposition warn,
                           uint8_t* changed = nullptr);
     virtual void Clear();
+    // Writes the structure dump to the core log (kvDump.cpp). layout is read
+    // only by reactions; explain asks for the legend, hash adds a hash column.
+    virtual void Dump(int layout, bool explain, bool hash);
 
     void TakeOver(kvMolecule& other);
 
@@ -162,10 +166,14 @@ public:
     kvPerception* PerceiveOrThrow();
     bool HasCTab() const { return m_ctab != nullptr; }
     bool HasPerception() const;
+    bool HasStereoResult() const { return m_stereoResult != nullptr; }
     // The stereo caches, built on first request (null when the molecule cannot
     // be perceived). PerceiveStereo refuses re-entry with error 2020 "stereo".
     kvStereoCandidates* GetStereoCandidates(kvErrDisposition err = kvErr_Discard);
     kvStereoResult* PerceiveStereo(kvErrDisposition err = kvErr_Discard);
+    // The CIP descriptors of this molecule, made on first request with both
+    // options off and dropped with the perception; never null.
+    kvCIPLabeler* GetCIPLabeler();
     // Deletes the connection table with the perception and stereo caches made from it; keeps the flags.
     void DropCTab();
 
@@ -221,6 +229,7 @@ private:
     std::unique_ptr<kvCTab> m_ctab;
     std::unique_ptr<kvStereoCandidates> m_stereoCandidates;
     std::unique_ptr<kvStereoResult> m_stereoResult;
+    std::unique_ptr<kvCIPLabeler> m_cipLabeler;
     bool m_stereoBusy = false;
     // Tables discarded while their own perception was running; freed once it has ended.
     std::vector<std::unique_ptr<kvCTab>> m_retiredCTabs;

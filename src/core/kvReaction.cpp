@@ -2,17 +2,13 @@
 
 #include "core/kvCTab.h"
 #include "core/kvLog.h"
+#include "core/kvQueryText.h"
 
 #include <algorithm>
 #include <new>
 
 namespace {
 constexpr uint8_t kMappingFlagBits = 0x0F; // bits 0-3 of m_rxnFlags describe the atom mapping
-
-const char* OriginText(int origin) {
-    static const char* const texts[] = {"Externally supplied", "Osw-generated", "Synthesized"};
-    return origin >= 0 && origin < 3 ? texts[origin] : "<unknown>";
-}
 
 // Wraps a repaired problem under "Patched" or "Deleted" and hands it to warn
 // when warn is an empty out-slot; without repair the problem goes by err.
@@ -375,11 +371,16 @@ void kvReaction::DumpReaction() const {
           << "; flags = " << int(m_rxnFlags);
     kvLog.EndLine();
     if (HasBondStatuses()) {
-        kvLog << "Reaction center origin = " << OriginText(RCOrigin());
+        kvLog << "Reaction center origin = " << kvRxnCenterOriginText(*this);
         kvLog.EndLine();
     }
     kvLog << " - - - - - - - -";
     kvLog.EndLine();
+}
+
+void kvReaction::Dump(int layout, bool explain, bool hash) {
+    DumpReaction();
+    kvMolecule::Dump(layout, explain, hash);
 }
 
 // --- Validation and repair ----------------------------------------------------------

@@ -27,6 +27,7 @@ public:
     bool IsSuperatom() const override { return true; }
     int ObjectType() const override { return kvObjType_Superatom; }
     bool Validate(kvValidationContext& ctx, int16_t index) override;
+    int Compare(const kvAtom& other, kvCompareContext& ctx) const override;
     void RemapAtomRefs(const std::map<int16_t, int16_t>& map) override;
     void RenumberAtomRefs(const std::vector<int16_t>& newNumbers) override;
 
@@ -40,6 +41,8 @@ public:
     void AddLink(const kvSuperatomLink& link) { m_links.push_back(link); }
     int FindLink(int16_t outerAtom) const;
     bool IsFunctional() const;
+    // Writes the superatom's links and its fragment's dump (kvDump.cpp).
+    void DumpSection(int layout);
     // Stores the anchor; when the superatom (atom) has exactly one neighbour in
     // the outer molecule, every link's external atom becomes that neighbour.
     // Throws kvErr2 when the outer molecule's connection table cannot be built.
