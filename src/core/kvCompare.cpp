@@ -1,10 +1,14 @@
 #include "core/kvCompare.h"
 
+#include "core/kvDelocAtom.h"
 #include "core/kvFlagTexts.h"
 #include "core/kvMolecule.h"
 #include "core/kvQueryAtom.h"
 #include "core/kvQueryBond.h"
 #include "core/kvQueryText.h"
+#include "core/kvReaction.h"
+#include "core/kvSuperatom.h"
+#include "core/kvVarAttachAtom.h"
 
 #include <cmath>
 #include <cstdio>
@@ -176,6 +180,40 @@ int kvQueryAtom::Compare(const kvAtom& other, kvCompareContext& ctx) const {
     return QueryAtomMembers(*this, static_cast<const kvQueryAtom&>(other), ctx);
 }
 
+int kvDelocAtom::Compare(const kvAtom& other, kvCompareContext& ctx) const {
+    if (int d = ObjectTypes(ctx, ObjectType(), other.ObjectType())) return d;
+    const auto& b = static_cast<const kvDelocAtom&>(other);
+    if (int d = Set(ctx, "m_bsBonds", m_bsBonds, b.m_bsBonds)) return d;
+    return AtomMembers(*this, other, ctx);
+}
+
+int kvVarAttachAtom::Compare(const kvAtom& other, kvCompareContext& ctx) const {
+    if (int d = ObjectTypes(ctx, ObjectType(), other.ObjectType())) return d;
+    const auto& b = static_cast<const kvVarAttachAtom&>(other);
+    if (int d = Set(ctx, "m_asAtoms", m_asAtoms, b.m_asAtoms)) return d;
+    return AtomMembers(*this, other, ctx);
+}
+
+int kvSuperatom::Compare(const kvAtom& other, kvCompareContext& ctx) const {
+    if (int d = ObjectTypes(ctx, ObjectType(), other.ObjectType())) return d;
+    const auto& b = static_cast<const kvSuperatom&>(other);
+    // A difference inside the contracted fragments ends the comparison with its report.
+    if (int d = m_fragment.Compare(b.m_fragment, ctx)) return d;
+    int d = 0;
+    if ((d = Int(ctx, "m_aExternalAnchorAtom", m_aExternalAnchorAtom, b.m_aExternalAnchorAtom)) ||
+        (d = Int(ctx, "NumLinks()", NumLinks(), b.NumLinks())))
+        return d;
+    for (int i = 0; i < NumLinks(); ++i) {
+        const kvSuperatomLink& p = m_links[size_t(i)];
+        const kvSuperatomLink& q = b.m_links[size_t(i)];
+        if ((d = Int(ctx, "aExternalConnectingAtom", p.aExternalConnectingAtom, q.aExternalConnectingAtom)) ||
+            (d = Int(ctx, "aInternalConnectingAtom", p.aInternalConnectingAtom, q.aInternalConnectingAtom)) ||
+            (d = Int(ctx, "aInternalAnchorAtom", p.aInternalAnchorAtom, q.aInternalAnchorAtom)))
+            return d;
+    }
+    return AtomMembers(*this, other, ctx);
+}
+
 int kvBond::Compare(const kvBond& other, kvCompareContext& ctx) const {
     if (int d = ObjectTypes(ctx, ObjectType(), other.ObjectType())) return d;
     return BondMembers(*this, other, ctx);
@@ -196,6 +234,12 @@ int kvMolecule::Compare(const kvMolecule& other, kvCompareContext& ctx) const {
     const kvMolecule& b = other;
     int d = 0;
     const uint32_t keep = ~IgnoredMolFlags(ctx);
+    // The stereo flags are compared only once both molecules have had their stereo
+    // perceived; the stereo result is a cache, so building it changes no compared member.
+    if ((keep >> kvMolFlag::MstHasAStereo & 1) && (keep >> kvMolFlag::MstHasBStereo & 1)) {
+        for (const kvMolecule* m : {&a, &b})
+            if (!m->HasStereoResult()) const_cast<kvMolecule*>(m)->PerceiveStereo(kvErr_Discard);
+    }
     if ((d = ObjectTypes(ctx, a.ObjectType(), b.ObjectType())) ||
         (d = Text(ctx, "m_name", a.GetName(), b.GetName())) ||
         (d = FlagWords(ctx, "m_molflags", a.Flags().Word() & keep, b.Flags().Word() & keep,
@@ -217,4 +261,22 @@ int kvMolecule::Compare(const kvMolecule& other, kvCompareContext& ctx) const {
         if (d) return ctx.m_report = "bond " + std::to_string(i) + ": " + member.m_report, d;
     }
     return 0;
+}
+
+int kvReaction::Compare(const kvMolecule& other, kvCompareContext& ctx) const {
+    if (int d = ObjectTypes(ctx, ObjectType(), other.ObjectType())) return d;
+    const auto& b = static_cast<const kvReaction&>(other);
+    int d = 0;
+    if ((d = Int(ctx, "NComponents()", NComponents(), b.NComponents())) ||
+        (d = Int(ctx, "m_involvedAs.size()", int(m_involvedAs.size()), int(b.m_involvedAs.size()))))
+        return d;
+    for (int i = int(m_involvedAs.size()) - 1; i >= 0; --i) {
+        const std::string member = "m_involvedAs [" + std::to_string(i) + "]";
+        if ((d = Int(ctx, member.c_str(), m_involvedAs[size_t(i)], b.m_involvedAs[size_t(i)]))) return d;
+    }
+    for (int j = NComponents() - 1; j >= 0; --j) {
+        const std::string member = "m_frags [" + std::to_string(j) + "]";
+        if ((d = Set(ctx, member.c_str(), m_frags.At(j), b.m_frags.At(j)))) return d;
+    }
+    return kvMolecule::Compare(other, ctx);
 }

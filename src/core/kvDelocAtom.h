@@ -16,6 +16,7 @@ public:
     bool IsDeloc() const override { return true; }
     int ObjectType() const override { return kvObjType_DelocAtom; }
     bool Validate(kvValidationContext& ctx, int16_t index) override;
+    int Compare(const kvAtom& other, kvCompareContext& ctx) const override;
 
     const kvSet& GetBonds() const { return m_bsBonds; }
     kvSet& GetBonds() { return m_bsBonds; }

@@ -16,6 +16,7 @@ public:
     std::unique_ptr<kvAtom> Clone() const override;
     int ObjectType() const override { return kvObjType_VarAttachAtom; }
     bool Validate(kvValidationContext& ctx, int16_t index) override;
+    int Compare(const kvAtom& other, kvCompareContext& ctx) const override;
     void RemapAtomRefs(const std::map<int16_t, int16_t>& map) override;
     void RenumberAtomRefs(const std::vector<int16_t>& newNumbers) override;
 

@@ -2,6 +2,10 @@
 #include "core/kvMolecule.h"
 #include "core/kvQueryAtom.h"
 #include "core/kvQueryBond.h"
+#include "core/kvReaction.h"
+#include "core/kvSuperatom.h"
+#include "core/kvDelocAtom.h"
+#include "core/kvVarAttachAtom.h"
 
 #include <gtest/gtest.h>
 
@@ -50,10 +54,12 @@ TEST(kvCompare, MoleculeMembersAndMasks) {
     ctx.m_molFlagMask = 0x4;
     EXPECT_EQ(a->Compare(*b, ctx), 0) << ctx.m_report;
 
-    b->SetFlags(0x200); // Validated: ignored unless state flags are asked for
+    b->SetFlags(0x8); // DontNormalize: ignored unless state flags are asked for
     EXPECT_EQ(a->Compare(*b, ctx), 0) << ctx.m_report;
     ctx.m_flags = kvCmp_StateFlags;
     EXPECT_NE(a->Compare(*b, ctx), 0);
+    EXPECT_TRUE(a->HasStereoResult() && b->HasStereoResult())
+        << "the stereo flags are compared on perceived molecules";
 }
 
 TEST(kvCompare, CoordinatesWithinTolerance) {
@@ -140,3 +146,55 @@ TEST(kvCompare, BondOptions) {
 }
 
 } // namespace
+
+namespace {
+
+kvSet SetOf(std::initializer_list<int> members) {
+    kvSet set;
+    for (int m : members) set.Add(m);
+    return set;
+}
+
+} // namespace
+
+TEST(kvCompare, ClassSpecificMembersComeBeforeTheAtomMembers) {
+    kvCompareContext ctx;
+    kvDelocAtom d1(SetOf({0, 1}), -1, 0, 0), d2(SetOf({0, 2}), -1, 0, 0);
+    d1.SetCharge(2); // later member: the bond set is reported first
+    EXPECT_NE(d1.Compare(d2, ctx), 0);
+    EXPECT_EQ(ctx.m_report.rfind("m_bsBonds: <", 0), 0u) << ctx.m_report;
+
+    kvVarAttachAtom v1(SetOf({1, 2}), 0, 0), v2(SetOf({1, 2}), 0, 0);
+    EXPECT_EQ(v1.Compare(v2, ctx), 0) << ctx.m_report;
+    v2.GetAtoms().Add(3);
+    EXPECT_NE(v1.Compare(v2, ctx), 0);
+    EXPECT_EQ(ctx.m_report.rfind("m_asAtoms: <", 0), 0u) << ctx.m_report;
+
+    kvSuperatom s1(*Chain(), 0), s2(*Chain(), 0);
+    EXPECT_EQ(s1.Compare(s2, ctx), 0) << ctx.m_report;
+    s2.GetFragment().GetAtom(2)->SetCharge(1);
+    EXPECT_EQ(s1.Compare(s2, ctx), -1);
+    EXPECT_EQ(ctx.m_report, "atom 2: m_charge: <0> vs. <1>") << "the fragment's report ends the comparison";
+    s2.GetFragment().GetAtom(2)->SetCharge(0);
+    s2.AddLink(kvSuperatomLink{});
+    EXPECT_EQ(s1.Compare(s2, ctx), -1);
+    EXPECT_EQ(ctx.m_report, "NumLinks(): <0> vs. <1>");
+}
+
+TEST(kvCompare, ReactionsCompareRolesThenComponentsThenMolecule) {
+    auto reactant = Chain();
+    kvReaction a, b;
+    ASSERT_TRUE(a.AddComponent(*reactant, true, false, false));
+    ASSERT_TRUE(a.AddComponent(*reactant, false, true, false));
+    ASSERT_TRUE(b.AddComponent(*reactant, true, false, false));
+    kvCompareContext ctx;
+    EXPECT_EQ(a.Compare(b, ctx), 1);
+    EXPECT_EQ(ctx.m_report, "NComponents(): <2> vs. <1>");
+    ASSERT_TRUE(b.AddComponent(*reactant, true, false, false));
+    EXPECT_NE(a.Compare(b, ctx), 0);
+    EXPECT_EQ(ctx.m_report.rfind("m_involvedAs [1]: <", 0), 0u) << ctx.m_report;
+
+    kvMolecule plain;
+    EXPECT_NE(a.Compare(plain, ctx), 0);
+    EXPECT_EQ(ctx.m_report, "object type: <kvReaction> vs. <kvMolecule>");
+}
