@@ -14,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+class kvCallbackTimer;
+class kvCTab;
+
 // Role bits of a component (m_involvedAs). Reactant and product together make
 // an intermediate.
 namespace kvRxnRole {
@@ -88,6 +91,7 @@ public:
     std::unique_ptr<kvMolecule> Clone() const override;
     bool IsReaction() const override { return true; }
     int ObjectType() const override { return kvObjType_Reaction; }
+    int Compare(const kvMolecule& other, kvCompareContext& ctx) const override;
     // Molecule compaction, then the component sets follow the renumbering;
     // components left empty are removed.
     void Compact(std::vector<int16_t>* atomMap = nullptr, std::vector<int16_t>* bondMap = nullptr) override;
@@ -111,6 +115,8 @@ public:
     // Writes the reaction part of the structure dump to the core log; the
     // structure dump of a reaction writes this first, then the molecule's.
     void DumpReaction() const;
+    // The reaction's own lines, then the structure dump.
+    void Dump(int layout, bool explain, bool hash) override;
 
     // --- Components -------------------------------------------------------------
     int NComponents() const { return m_frags.Count(); }
@@ -182,6 +188,53 @@ public:
     // Statuses 1, 2, 3 and 5 count as reaction centre.
     static bool IsRCStatus(int status);
 
+    // --- Assembly and mapping (kvReactionMapping.cpp) -------------------------
+    // Appends a copy of molecule as a component; refuses a reaction or an
+    // empty molecule with a logged message (false, nothing changes).
+    bool AddComponent(const kvMolecule& molecule, bool reactant, bool product, bool joined);
+    // Flag bits of MapAtoms, AutoMapAtoms and ComputeReactionCenter.
+    enum MapFlag : uint32_t {
+        RemapAuto = 1,       // remap when the mapping was made by the mapper
+        RemapUser = 2,       // remap when the mapping was made by the user
+        MapAgain = 4,        // map again, keeping the existing pairs
+        RecenterOwn = 8,     // recompute the centre when its origin is 1
+        RecenterOther = 16,  // recompute the centre when its origin is not 1
+        RecenterRefined = 32, // recompute the centre when its origin is 2
+        NoRefinement = 64,
+    };
+    // The mapping entry: keeps or remakes the atom mapping, then the centre.
+    int16_t MapAtoms(uint32_t flags, uint16_t options, kvCallbackTimer* timer);
+    // False only when the mapping was kept and the record already derived.
+    bool AutoMapAtoms(uint32_t flags, uint16_t options, kvCallbackTimer* timer);
+    // Keeps or remakes the bond statuses and the centre sets; true when remade.
+    bool ComputeReactionCenter(uint32_t flags, uint16_t options, kvCallbackTimer* timer);
+    // 22 below 23, 23 up to 32, 33 from 33 on.
+    static uint16_t QuantizeOptions(uint16_t options);
+    // The centre's atoms or bonds on side 0 (reactants) or 1 (products), the
+    // whole set for any other side; computed first when missing.
+    kvSet ReactionCenterAtoms(int side);
+    kvSet ReactionCenterBonds(int side);
+    void SetReactionCenter(const kvSet& atoms, const kvSet& bonds);
+    // Some bond has status 4, 5 or 6.
+    bool HasQueryStatuses() const;
+    bool IsAutoAaMap() const { return Flags().TestBit(kvMolFlag::AutoAaMap); }
+    void SetAutoAaMap(bool on) { Flags().SetBit(kvMolFlag::AutoAaMap, on); }
+    // Some atom has a partner.
+    bool HasAtomMapping() const;
+    int16_t MappedAtomOf(int16_t atom) const;
+    void SetMappedAtomOf(int16_t atom, int16_t value);
+    // The first atom of the side whose m_mappedAtom is number, -1 when none.
+    int16_t AtomWithMapNumber(int16_t number, int side) const;
+    // Between the partner form (index + 1 of the partner on both atoms) and
+    // the number form (the reactant's index + 1 on both atoms).
+    void ConvertMapping(bool toPartners);
+    // Appends the connected pieces of the side's reaction centre.
+    void ReactionCenterPieces(int side, std::vector<kvSet>& atomPieces, std::vector<kvSet>& bondPieces);
+    // Bonds outside the atoms take the statuses a fresh mapping gives them.
+    void RestoreStatusesOutside(const kvSet& atoms);
+    // Fills the mapping record from the atoms' partners.
+    void DeriveMapData();
+
     uint16_t LastOptions() const { return m_lastOptions; }
     void SetLastOptions(uint16_t options) { m_lastOptions = options; }
     uint8_t RxnFlags() const { return m_rxnFlags; }
@@ -197,6 +250,16 @@ private:
     bool ValidateComponents(bool repair, kvErrDisposition err, kvErrDisposition warn, uint8_t* changed);
     bool CheckCoverage(bool repair, kvErrDisposition err, kvErrDisposition warn, uint8_t* changed);
     kvSet SideOfReactionCenter(const kvSet& centre, int side, bool bonds) const;
+    // Mapping helpers (kvReactionMapping.cpp).
+    bool IsSideMissing() const;
+    void FillSideSets(const kvCTab& table);
+    void FinishMapRecord();
+    void AccountHydrogens(const kvSet& hydrogens, kvSet& atoms, kvSet& bonds);
+    bool SameBondOrder(int16_t x, int16_t y);
+    void ExtendReactionCenter(kvSet& outAtoms, kvSet& outBonds, kvSet& centreAtoms, kvSet& centreBonds);
+    void ReactionCenterFromStatuses();
+    void RefineReactionCenter(uint16_t options, kvCallbackTimer* timer);
+    void RecomputeReactionCenter(uint16_t options);
 
     kvRxnMapData m_mapData;
     kvSet m_rcAtoms{0}; // size 0: the reaction centre is not computed
