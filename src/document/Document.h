@@ -189,6 +189,7 @@ public:
     // The drawing area in window pixels, the page centred when the window has room; all zero
     // while the main window is hidden and the document is not active in place.
     Rect GetDrawingAreaInWindow() const;
+    void ClipToDrawingArea(); // clips the window port to the drawing area
     void SetFixedDrawingArea(bool fixed) { fixedDrawingArea_ = fixed ? 1 : 0; }
 
     // --- List of open documents ----------------------------------------------------------

@@ -90,6 +90,7 @@ void SVDrawing::DeleteAllObjects() {
     // Group links between objects that die together are cut first, so no destructor reaches a
     // group that is already gone.
     for (SVObject* object : doomed) object->parent_ = nullptr;
+    for (SVObject* object : doomed) object->ForgetPeers();
     objects_.clear();
     for (auto& list : lists_) list.clear();
     changed_.clear();

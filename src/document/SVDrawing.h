@@ -20,6 +20,10 @@
 class Document;
 class VwPort;
 class SVDrawing;
+class SVAtom;
+class SVBond;
+class SVGroup;
+class SVFragment;
 
 // Mapping between document units and window pixels of one drawing: a pixel is
 // (value - origin) / scale, rounded half away from zero (the difference as it is for scale 0).
@@ -90,6 +94,29 @@ public:
     const std::vector<SVObject*>& KindList(SVObjectKind kind) const;
     int32_t CountObjects() const { return static_cast<int32_t>(objects_.size()); }
     bool Contains(const SVObject* object) const;
+
+    // Structure objects (StructureCreation.cpp). Each is appended to its list and registered.
+    SVAtom* CreateAtom(const DPoint& position, SVObject* fragment, int32_t requestedID);
+    SVBond* CreateBond(SVAtom* first, SVAtom* second, int8_t order, int8_t type, int8_t firstIndex,
+                       int8_t secondIndex, int32_t requestedID);
+    SVGroup* CreateGroup(int32_t requestedID);
+    SVFragment* CreateFragment(int32_t requestedID);
+
+    // Bond crossings (BondCrossings.cpp): the grid over the extent, with one overflow cell for
+    // whatever reaches outside it, and the bonds whose grid entries must be renewed.
+    void PlaceBondInGrid(SVBond* bond, bool enter);
+    std::unique_ptr<std::set<SVBond*>> FindBondCrossings(const SVBond* bond) const;
+    std::unique_ptr<std::set<SVBond*>> FindBondsNearPoint(const DPoint& point) const;
+    void RefreshCrossingGrid(std::set<SVBond*>& bonds, int32_t count);
+    void SetExtent(const DRect& extent);
+    std::set<SVBond*>& PendingBonds() { return pendingBonds_; }
+    bool& GridStale() { return gridStale_; }
+    bool GridHolds(const SVBond* bond) const;
+
+    // Scale and drawing (DocumentState.cpp).
+    void SetScale(double scale);
+    void DrawPolyline(VwPort* port, const std::vector<DPoint>& points);
+    void MarkLayoutStale() { selectionFrameStale_ = true; }
 
     // Object IDs: registration gives an object its ID, drawing order and index entry.
     void RegisterObject(SVObject* object, int32_t requestedID);
@@ -179,6 +206,13 @@ private:
     std::vector<SVCheckEntry> checkList_;
     bool checkListStale_ = true;
     int32_t notifications_ = 0;
+    static constexpr size_t kGridCells = 256;
+    std::array<std::unique_ptr<std::set<SVBond*>>, kGridCells + 1> grid_; // last: overflow
+    bool gridStale_ = false;
+    std::set<SVBond*> pendingBonds_;
+
+    template <class Visit> void VisitCells(DPoint a, DPoint b, Visit visit) const;
+    std::unique_ptr<std::set<SVBond*>> CollectCells(const DPoint& a, const DPoint& b) const;
 };
 
 // Undo record of a drawing order change (code 203): the object and its previous number.
@@ -205,6 +239,9 @@ bool& Objects_ChangedFlag();
 // recomputed and drawn again. Nothing is queued or flushed while dependent updates are held.
 // Queueing erases the object from the port at once; an object already queued is left alone.
 void Objects_QueueRedraw(SVObject* object, VwPort* port);
+// Queues the bonds of an atom or bond other than the given bond, and the crossing partners
+// lower in the drawing order of the given bond (StructureCreation.cpp).
+void Objects_QueueRedrawAround(SVObject* object, SVBond* bond);
 // Recomputes and draws every queued object into the port, in queue order, and empties the queue.
 void Objects_FlushPendingRedraws(VwPort* port);
 // Forgets a queued object (it is being destroyed).

@@ -170,6 +170,8 @@ public:
     virtual void DetachDerivedLabelParser() {}                 // texts (on AddObject)
     virtual bool HasLabelParserText() const { return false; }  // texts: a parser with text
     virtual void ClearNumberText() {}                          // atoms (number tag removed)
+    // Drops every pointer to other objects without touching them (all die together).
+    virtual void ForgetPeers() {}
 
     // --- Identity and flags. ---
     int32_t ID() const { return id_; }
@@ -185,6 +187,7 @@ public:
     bool SetParentNoUndo(SVObject* group);
     bool IsDeleted() const { return deleted_ != 0; }
     void MarkDeleted() { deleted_ = 1; }
+    void ClearDeleted() { deleted_ = 0; } // a deleted object comes back (undo)
     bool IsValid() const { return valid_ != 0; }
     bool IsVisible() const { return visible_ != 0; }
     void SetVisible(bool flag);         // undoable (code 250)

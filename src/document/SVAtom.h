@@ -1,0 +1,175 @@
+// SVAtom: the drawn atom, a node of a structure in a drawing: its position, node type, chemical
+// and query values, colour, owned label text and the bonds that meet it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/ObjectServices.h"
+#include "document/SVAtomLabel.h"
+#include "document/SVObject.h"
+#include "document/Undo.h"
+
+class SVBond;
+class SVAltGroup;
+
+// Node-type codes of atoms.
+namespace NodeType {
+constexpr int32_t Vertex = 1;
+constexpr int32_t LabelLeft = 7;
+constexpr int32_t LabelCentre = 8;
+constexpr int32_t LabelRight = 9;
+constexpr int32_t HydrogenDot = 10;
+constexpr int32_t HydrogenDash = 11;
+constexpr int32_t AutoWritten = 12;
+constexpr int32_t LabelAbove = 13;
+constexpr int32_t LabelBelow = 14;
+constexpr int32_t LabelAuto = 15;
+constexpr int32_t ConnectionPoint = 16;
+constexpr int32_t AttachmentPoint = 17;
+} // namespace NodeType
+
+using SVAtomSet = std::set<SVAtom*>;
+
+class SVAtom : public SVObject {
+public:
+    explicit SVAtom(SVDrawing* drawing);
+    ~SVAtom() override;
+
+    // --- Fields. ---
+    int32_t nodeType = NodeType::Vertex;
+    int16_t colorIndex = 3;
+    DPoint position;
+    int16_t isotope = 0;
+    int16_t hydrogenMode = 0;
+    int8_t charge = 0;
+    int8_t radical = 0;
+    int16_t reserved16 = 0;
+    int32_t substituentMode = 0;
+    int8_t substituentCount = 0;
+    int8_t implicitHydrogens = 1;
+    int8_t ringBondCount = -1;
+    int8_t unsaturation = 0;
+    int8_t reactionChange = 0;
+    int8_t reactionStereo = 0;
+    int8_t translation = 0;
+    int8_t abnormalValence = 0;
+    int8_t connectionNumber = -1;
+    SVAltGroup* altGroup = nullptr;
+    int32_t stereoDescriptor = 0;
+    std::string numberText;
+    std::vector<SVBond*> bonds;
+    std::unique_ptr<SVAttachmentRecord> attachment;
+
+    // --- Label. ---
+    SVAtomLabel* Label() const { return label_.get(); }
+    SVObject* LabelObject() const { return label_ ? label_->Object() : nullptr; }
+    static bool HasLabelText(const SVAtom* atom);
+    SVAtomLabel* CreateLabel(SVAtomLabel* templ);
+    void AttachLabel(std::unique_ptr<SVAtomLabel> label); // posts the node-type record
+    std::unique_ptr<SVAtomLabel> DetachLabel();           // the atom no longer owns it
+    void RefreshLabel();
+
+    // --- Values (this file). ---
+    void ResetValues();
+    void SetNumberText(const std::string& text);
+    void SetStereoDescriptor(int32_t code);
+    void ClampBondEnds(int32_t length);
+
+    // --- Invalidation and walks. ---
+    void InvalidateNeighbourhood(const SVBond* except);
+    void InvalidateMovedArea();
+    void InvalidateBonds();
+    void UpdateBonds();
+    void InvalidateNeighbours();
+    void UpdateNeighbourBonds();
+    SVAtomSet& CollectConnected(SVAtomSet& set, const SVAtomSet* excluded);
+    SVAtomSet& CollectFragment(SVAtomSet& set, const SVAtomSet* excluded);
+    int8_t BondIndexHere(const SVBond* bond) const; // the bond's label index at this atom
+
+    // --- Property changes with undo (PropertyChanges.cpp). ---
+    void SetNodeType(int32_t type);
+    static bool ReparseLabel(SVAtom* atom, int8_t* labelIndex);
+    int32_t ChooseLabelAlignment();
+
+    // --- Geometry around the atom (AtomGeometry.cpp). ---
+    SVBond* FindBondTo(const SVAtom* other, int8_t indexHere, int8_t indexThere) const;
+    bool HasBondBeyondFirstChar(uint8_t* atFirst = nullptr) const;
+    void LabelCharAtPoint(const DPoint& point, int8_t& index, DPoint* centre) const;
+    DPoint GetAttachPoint(int8_t index) const;
+    DPoint GetBondAttachPoint(const SVBond* bond) const;
+    double FindFreeDirection(double* gap = nullptr, const std::vector<double>* extra = nullptr) const;
+    double LabelCharFreeDirection(int8_t index) const;
+    void NextBondPoint(const DPoint& point, int16_t length, int8_t& index, DPoint& end, int32_t order) const;
+    void MergeParents(SVAtom* other);
+
+    // --- Stereo geometry for files (StereoOrdering.cpp). ---
+    static int32_t ComputeStereoOrdering(const SVAtom* atom, std::vector<SVBond*>& out);
+
+    // --- Object protocol. ---
+    SVObjectKind Kind() const override { return SVObjectKind::Atom; }
+    void SetParent(SVObject* group) override;
+    void SetSetting(int32_t id, const SVSettingValue& value) override;
+    bool AcceptsSetting(int32_t id) const override;
+    void AddHotParts(const SVPartSet& parts) override;
+    void Invalidate() override;
+    void Update() override;
+    bool CanFlip() const override { return false; }
+    bool CanRotate() const override { return false; }
+    bool CanScale() const override { return false; }
+    DRect& GetBounds(DRect& out) const override;
+    DPoint& GetPosition(DPoint& out) const override { return out = position; }
+    void MoveTo(const DPoint& where) override;
+    void Delete() override;
+    void RemoveFromList() override;
+    bool HitTest(const DPoint& where) const override;
+    bool VisitHitBoxes(ObjectHighlighter& highlighter) override;
+    bool AcceptsTool(int32_t toolType) const override;
+    void GetToolVariant(int32_t& out, int32_t toolType) override;
+    void OnFlip(bool) override {}
+    int32_t PartAt(const DPoint& where) const override;
+    int16_t GetColor() const override { return colorIndex; }
+    void SetColor(int16_t index) override;
+    void Activate() override {}
+    void NoteToolKind() override;
+    void WriteInterchange(SVXObject&) override {}
+    void MarkChanged() override;
+    void ClearNumberText() override { numberText.clear(); }
+
+private:
+    bool EditingOwnLabel() const;
+    std::unique_ptr<SVAtomLabel> label_;
+};
+
+// Code 210: the atom's number text before SetNumberText.
+class UndoSetAtomNum : public UndoCommand {
+public:
+    explicit UndoSetAtomNum(SVAtom* atom);
+    void Undo() override;
+
+private:
+    SVAtom* atom_;
+    std::string saved_;
+};
+
+// Code 203 "Move": an object and its position before a move; undo moves it back.
+class UndoMoveObject : public UndoCommand {
+public:
+    explicit UndoMoveObject(SVObject* object);
+    void Undo() override;
+
+private:
+    SVObject* object_;
+    DPoint saved_;
+};
+
+// Shows or hides the owner's tag of the kind (with undo) to follow a Show... setting.
+void Objects_ShowTagForSetting(SVObject* owner, const char* kind, const SVSettingValue& value);
+
+// The editing layer's record of an atom's or bond's deletion (it owns the object); none: the
+// object is removed from its drawing and destroyed with the drawing.
+using DeletionRecordFactory = std::unique_ptr<UndoCommand> (*)(SVObject* object);
+DeletionRecordFactory& Objects_DeletionRecord();

@@ -1,0 +1,178 @@
+// Bonds: type and order changes and when they reparse labels, line extents, hit testing, end
+// transfer with undo, and removal from the drawing with the crossing sets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "document/AtomGeometry.h"
+#include "document/PropertyChanges.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/tests/StructureStandIns.h"
+
+using standin::GiveLabel;
+using standin::Script;
+using standin::StructureTest;
+
+namespace {
+
+class BondTest : public StructureTest {
+protected:
+    // Two labelled atoms whose label parser counts how often it is made.
+    void Labelled() {
+        a = Atom(0, 0);
+        b = Atom(1000, 0);
+        GiveLabel(a, "CH3", NodeType::LabelAuto);
+        GiveLabel(b, "CH3", NodeType::LabelAuto);
+        bond = Bond(a, b);
+        Script().needed = 3;
+        doc.CommitPendingUndo();
+    }
+    SVAtom* a = nullptr;
+    SVAtom* b = nullptr;
+    SVBond* bond = nullptr;
+};
+
+TEST_F(BondTest, TypeAndOrderChangesReparseOnlyWhenValenceMayChange) {
+    Labelled();
+    bond->SetTypeAndOrder(1, 1);
+    EXPECT_EQ(PendingRecords(), 0u) << "present values post nothing";
+    struct Case {
+        const char* name;
+        int8_t display, order;
+        bool reparses;
+    } cases[] = {
+        {"1 to wedge 7", 7, 1, false},
+        {"wedge to order 2", 1, 2, true},
+        {"order 2 to query 15 order 1", 15, 1, false},
+        {"query to dative 12", 12, 1, true},
+        {"dative to plain", 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        const int before = Script().made;
+        bond->SetTypeAndOrder(c.display, c.order);
+        EXPECT_EQ(Script().made > before, c.reparses) << c.name;
+        EXPECT_EQ(bond->displayType, c.display) << c.name;
+    }
+    doc.CommitPendingUndo();
+    doc.Undo();
+    EXPECT_EQ(bond->displayType, 1);
+    EXPECT_EQ(bond->order, 1) << "one step restores the first values";
+}
+
+TEST_F(BondTest, LineExtents) {
+    SVAtom* p = Atom(0, 0);
+    SVAtom* q = Atom(300, 0);
+    SVBond* s = Bond(p, q);
+    const double w = s->GetLineWidth(), b = s->GetBoldWidth(), g = s->GetBondSpacing();
+    EXPECT_DOUBLE_EQ(g, 0.12 * 300) << "spacing is a fraction of the bond length";
+    struct Case {
+        const char* name;
+        int8_t order, display;
+        double first, second;
+    } cases[] = {
+        {"bold double", 2, 0x10, g + b, g + b},
+        {"double", 2, 0, g, g},
+        {"triple", 3, 1, 2 * g, 2 * g},
+        {"quadruple", 4, 1, 3 * g, 3 * g},
+        {"plain", 1, 1, w, w},
+        {"hash", 1, 3, b, b},
+        {"wedge begin", 1, 7, w, 1.5 * b},
+        {"wedge end", 1, 8, 1.5 * b, w},
+        {"dative", 1, 12, 1.5 * b, w},
+        {"query", 1, 16, w, w},
+    };
+    for (const Case& c : cases) {
+        s->order = c.order;
+        s->displayType = c.display;
+        double first = 0, second = 0;
+        s->GetLineExtents(first, second);
+        EXPECT_DOUBLE_EQ(first, c.first) << c.name;
+        EXPECT_DOUBLE_EQ(second, c.second) << c.name;
+    }
+}
+
+TEST_F(BondTest, HitTestLeavesAtomsToTheAtoms) {
+    page()->View()->scale = 1.0;
+    SVAtom* p = Atom(0, 0);
+    SVAtom* q = Atom(100, 0);
+    SVBond* s = Bond(p, q);
+    s->Update();
+    EXPECT_TRUE(s->HitTest(DPoint{2, 50})) << "near the middle";
+    EXPECT_FALSE(s->HitTest(DPoint{3, 50})) << "the distance must be below the tolerance";
+    EXPECT_FALSE(s->HitTest(DPoint{0, 1})) << "inside the atom's square";
+    EXPECT_FALSE(s->HitTest(DPoint{0, 110})) << "outside the grown box";
+}
+
+TEST_F(BondTest, ShortBondHitPolygonCollapsesOntoItsMiddle) {
+    page()->View()->scale = 1.0;
+    SVAtom* p = Atom(10, 10);
+    SVAtom* q = Atom(10.5, 10.5);
+    SVBond* s = Bond(p, q);
+    s->Update();
+    const std::vector<DPoint> polygon = s->HitPolygon();
+    ASSERT_EQ(polygon.size(), 5u);
+    EXPECT_DOUBLE_EQ(polygon[0].x, polygon[1].x);
+    EXPECT_DOUBLE_EQ(polygon[0].y, polygon[1].y);
+    const double along = std::hypot(polygon[0].x - 10.25, polygon[0].y - 10.25);
+    EXPECT_NEAR(along, 3.0, 1e-9) << "widened by the tolerance around the mid-point";
+}
+
+TEST_F(BondTest, TransferEndUndoesAndRedoes) {
+    SVAtom* p = Atom(0, 0);
+    SVAtom* q = Atom(100, 0);
+    SVAtom* r = Atom(0, 100);
+    SVBond* s = Bond(p, q, 1, 1, 2, 1);
+    doc.CommitPendingUndo();
+    s->TransferEnd(q, r);
+    EXPECT_EQ(s->atom2, r);
+    EXPECT_EQ(s->labelIndex2, -1);
+    EXPECT_TRUE(q->bonds.empty());
+    EXPECT_EQ(r->bonds, std::vector<SVBond*>{s});
+    doc.CommitPendingUndo();
+    doc.Undo();
+    EXPECT_EQ(s->atom1, p);
+    EXPECT_EQ(s->atom2, q);
+    EXPECT_EQ(s->labelIndex1, 2);
+    EXPECT_EQ(s->labelIndex2, 1);
+    EXPECT_EQ(q->bonds, std::vector<SVBond*>{s});
+    EXPECT_TRUE(r->bonds.empty());
+    doc.Redo();
+    EXPECT_EQ(s->atom2, r) << "redo transfers again";
+}
+
+TEST_F(BondTest, RemovalClearsPartnersAndUndoRestoresTheSet) {
+    SVAtom* p = Atom(0, 0);
+    SVAtom* q = Atom(100, 0);
+    SVBond* s = Bond(p, q);
+    SVBond* x = Bond(Atom(50, -50), Atom(50, 50));
+    SVBond* y = Bond(Atom(25, -50), Atom(25, 50));
+    Bond_ReplaceCrossings(s, SVBondSet{x, y});
+    doc.CommitPendingUndo();
+    page()->RemoveObject(s);
+    EXPECT_TRUE(s->crossings.empty());
+    EXPECT_EQ(x->crossings.count(s), 0u);
+    EXPECT_EQ(y->crossings.count(s), 0u);
+    doc.CommitPendingUndo();
+    doc.Undo();
+    EXPECT_EQ(s->crossings, (SVBondSet{x, y}));
+    EXPECT_EQ(x->crossings.count(s), 1u) << "the partners' sets are symmetric again";
+}
+
+TEST_F(BondTest, PointSegmentDistance) {
+    const DPoint a{0, 0}, b{0, 10};
+    struct Case {
+        const char* name;
+        DPoint p, a, b;
+        double distance;
+    } cases[] = {
+        {"perpendicular", DPoint{3, 5}, a, b, 3},
+        {"beyond b", DPoint{4, 13}, a, b, 5},
+        {"beyond a", DPoint{-4, -3}, a, b, 5},
+        {"zero-length segment", DPoint{3, 4}, a, a, 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Geom_PointSegmentDistance(c.p, c.a, c.b), c.distance, 1e-12) << c.name;
+}
+
+} // namespace
