@@ -255,6 +255,11 @@ int kvPeriodicTable::NormalValence(int n) {
     return n >= 0 && n < 104 ? kNormalValence[n] : 0;
 }
 
+bool Element_IsMetal(int number) {
+    return number == 3 || number == 4 || (number >= 11 && number <= 13) || (number >= 19 && number <= 32) ||
+           (number >= 37 && number <= 49) || (number >= 55 && number <= 81) || number > 86;
+}
+
 void kvPeriodicTable::SetElement(int n, const kvElement& record) {
     if (n < 0) return;
     if (static_cast<size_t>(n) >= m_elements.size()) m_elements.resize(n + 1);

@@ -63,3 +63,7 @@ private:
     bool m_loadedFromFile = false;
     std::string m_path;
 };
+
+// True for the metals by atomic number: 3, 4, 11 to 13, 19 to 32, 37 to 49,
+// 55 to 81 and every number above 86.
+bool Element_IsMetal(int number);

@@ -1,0 +1,304 @@
+// LinearConnTab::FromSVXDocument: the first page of an interchange document
+// flattened into a linear connection table for the SMILES and SLN writer:
+// abbreviations expanded, reactants before products, query restrictions,
+// stereo orderings and reaction atom maps.
+#include "formats/SmilesConnTab.h"
+
+#include "core/kvPeriodicTable.h"
+#include "formats/FormatShared.h"
+#include "interchange/SVXAltGroup.h"
+#include "interchange/SVXBond.h"
+#include "interchange/SVXDocument.h"
+#include "interchange/SVXFragment.h"
+#include "interchange/SVXNode.h"
+#include "interchange/SVXPage.h"
+#include "interchange/SVXReactionStep.h"
+#include "interchange/SVXText.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+// The working maps of one build.
+struct LinearConnTabBuild {
+    std::map<int32_t, int32_t> atomOfNode;
+    std::map<int32_t, int32_t> bondOfID;
+    std::map<int32_t, int32_t> mapNumberOfNode;
+    // Abbreviation node ID to the IDs of the inner nodes joined to its
+    // connection points, in the order met.
+    std::map<int32_t, std::vector<int32_t>> abbreviationInner;
+    std::map<int32_t, const SVXNode*> abbreviationNode;
+    std::map<int32_t, std::vector<int32_t>> atomOrdering;
+    std::map<int32_t, std::vector<int32_t>> bondOrdering;
+    std::set<const SVXFragment*> added;
+};
+
+namespace {
+
+constexpr int32_t kOrderDouble = 2;
+constexpr int32_t kOrderAromatic = 0x80;
+constexpr int32_t kOrderDative = 0x1000;
+constexpr int32_t kDisplayWavyAndLater = 8;
+constexpr int32_t kNodeUnspecified = 0, kNodeElement = 1, kNodeElementList = 2, kNodeNickname = 4,
+                  kNodeFragment = 5, kNodeConnectionPoint = 12;
+
+struct OrderRow {
+    int32_t order;
+    int32_t type;
+};
+
+// Interchange bond Order to the bond type code; double, dative and any are
+// decided by the caller.
+constexpr OrderRow kOrderTypes[] = {
+    {3, LinearBond::kSingleOrDouble},      {4, LinearBond::kTriple},
+    {0x100, LinearBond::kTriple},          {0x80, LinearBond::kAromatic},
+    {0x81, LinearBond::kSingleOrAromatic}, {0x82, LinearBond::kDoubleOrAromatic},
+};
+
+std::string LabelOf(const SVXNode& node) {
+    const SVXChildRange texts = node.FindChildrenByTag(SVXObj::Text);
+    if (texts.size() != 1) return std::string();
+    return static_cast<const SVXText*>(texts.begin()->second.get())->Text.str;
+}
+
+bool HasAromaticBond(const SVXNode& node) {
+    return std::any_of(node.bonds.begin(), node.bonds.end(), [](const SVXBond* b) {
+        return b->Order != SVXBond::kAnyOrder && (b->Order & kOrderAromatic);
+    });
+}
+
+void SetSubstituentLimit(LinearConnAtom& atom, const SVXNode& node) {
+    const int32_t neighbours = int32_t(node.neighbors.size());
+    if (node.SubstituentKind == SVXProp::SubstituentsUpTo ||
+        node.SubstituentKind == SVXProp::SubstituentsExactly)
+        atom.substituentLimit = node.SubstituentCount;
+    else if (node.SubstituentKind == SVXProp::FreeSites)
+        atom.substituentLimit =
+            int8_t(node.SubstituentCount == 0 ? neighbours : node.SubstituentCount - neighbours);
+    atom.ringBondRestriction = node.RingBondCount;
+}
+
+// Hydrogens of an element atom; see the notes at each rule.
+void SetHydrogenCount(LinearConnAtom& atom, const SVXNode& node, bool mapped) {
+    const int32_t stated = node.NumHydrogens;
+    const int32_t sum = SVXNode_ValenceSum(node, false);
+    if (stated >= 0) {
+        atom.hydrogenCount = stated;
+    } else if (atom.element == 6 && LabelOf(node).empty() &&
+               (!node.BondOrdering.empty() || mapped || (atom.charge == 0 && atom.isotope == 0))) {
+        // A carbon's hydrogens are implicit unless its stereo or its reaction
+        // map needs them written: then the count, else its complement, which
+        // SMILES leaves out and SLN writes.
+        if (!node.BondOrdering.empty() || mapped)
+            atom.hydrogenCount = 4 - sum;
+        else
+            atom.hydrogenCount = -1 - std::max(4 - sum, 0);
+    } else {
+        // Other atoms take the hydrogens their valence leaves; an aromatic
+        // heteroatom without stated hydrogens has none.
+        const int32_t implied = SVXNode_ValenceSum(node, true);
+        if ((atom.element != 6 && HasAromaticBond(node)) || implied < 0)
+            atom.hydrogenCount = 0;
+        else
+            atom.hydrogenCount = std::max(implied - sum, 0);
+        const int32_t lower = (node.Radical == 1 || node.Radical == 3) ? 2 : node.Radical == 2 ? 1 : 0;
+        atom.hydrogenCount -= lower;
+        atom.valenceCode -= lower;
+    }
+    if (node.AbnormalValence) atom.valenceCode = -1 - atom.valenceCode;
+}
+
+void FillElementAtom(LinearConnAtom& atom, const SVXNode& node, LinearConnTabBuild& build, int32_t index) {
+    atom.element = (node.Element >= 1 && node.Element <= 103) ? node.Element : 0;
+    atom.label.clear();
+    atom.charge = SVXNode_IntegerCharge(node);
+    atom.isotope = node.Isotope;
+    atom.valenceCode = SVXNode_ValenceSum(node, true);
+    atom.geometry = node.Geometry;
+    if (!node.BondOrdering.empty()) build.atomOrdering[index] = node.BondOrdering;
+    SetHydrogenCount(atom, node, build.mapNumberOfNode.count(int32_t(node.GetObjectID())) != 0);
+}
+
+} // namespace
+
+void LinearConnTab::AddFragment(const SVXFragment& fragment, LinearConnTabBuild& build,
+                                int32_t abbreviationID) {
+    if (!build.added.insert(&fragment).second) return;
+    std::vector<const SVXNode*> expansions;
+    for (const auto& [tag, child] : fragment.FindChildrenByTag(SVXObj::Node)) {
+        const auto& node = static_cast<const SVXNode&>(*child);
+        const int32_t id = int32_t(node.GetObjectID());
+        LinearConnAtom atom;
+        atom.element = 0;
+        atom.label = LabelOf(node);
+        SetSubstituentLimit(atom, node);
+        const int32_t index = AtomCount();
+        switch (node.NodeType) {
+        case kNodeUnspecified:
+        case kNodeNickname:
+        case kNodeFragment:
+            if (!node.FindChildrenByTag(SVXObj::Fragment).empty()) {
+                expansions.push_back(&node);
+                continue;
+            }
+            break;
+        case kNodeElement:
+            FillElementAtom(atom, node, build, index);
+            break;
+        case kNodeElementList:
+            atom.elementList = node.ElementList;
+            atom.elementListNegated = node.ElementListExcludes ? 1 : 0;
+            break;
+        case kNodeConnectionPoint:
+            if (abbreviationID != 0) {
+                for (const SVXNode* inner : node.neighbors)
+                    build.abbreviationInner[abbreviationID].push_back(int32_t(inner->GetObjectID()));
+                continue;
+            }
+            atom.label = std::string(1, '*');
+            break;
+        default:
+            break;
+        }
+        AppendAtom(std::move(atom));
+        build.atomOfNode[id] = index;
+    }
+    for (const SVXNode* node : expansions) {
+        const int32_t id = int32_t(node->GetObjectID());
+        build.abbreviationNode[id] = node;
+        for (const auto& [tag, inner] : node->FindChildrenByTag(SVXObj::Fragment))
+            AddFragment(static_cast<const SVXFragment&>(*inner), build, id);
+    }
+    for (const auto& [tag, child] : fragment.FindChildrenByTag(SVXObj::Bond))
+        AddBondFromSVX(static_cast<const SVXBond&>(*child), build);
+}
+
+namespace {
+
+// The atom standing for one end of a bond: the node's atom, or inside an
+// expanded abbreviation the inner atom at the bond's place; -1 when none.
+int32_t ResolveEnd(const SVXBond& bond, int32_t nodeID, const LinearConnTabBuild& build, int depth = 0) {
+    const auto atom = build.atomOfNode.find(nodeID);
+    if (atom != build.atomOfNode.end()) return atom->second;
+    const auto node = build.abbreviationNode.find(nodeID);
+    const auto inner = build.abbreviationInner.find(nodeID);
+    if (node == build.abbreviationNode.end() || inner == build.abbreviationInner.end() || depth > 64)
+        return -1;
+    const std::vector<SVXBond*>& bonds = node->second->bonds;
+    const size_t place = size_t(std::find(bonds.begin(), bonds.end(), &bond) - bonds.begin());
+    if (place >= inner->second.size()) return -1;
+    return ResolveEnd(bond, inner->second[place], build, depth + 1);
+}
+
+} // namespace
+
+void LinearConnTab::AddBondFromSVX(const SVXBond& svx, LinearConnTabBuild& build) {
+    const int32_t a1 =
+        ResolveEnd(svx, svx.BeginNode() ? int32_t(svx.BeginNode()->GetObjectID()) : svx.B, build);
+    const int32_t a2 = ResolveEnd(svx, svx.EndNode() ? int32_t(svx.EndNode()->GetObjectID()) : svx.E, build);
+    if (a1 < 0 || a2 < 0 || a1 == a2) return;
+    LinearConnBond bond;
+    bond.atom1 = a1;
+    bond.atom2 = a2;
+    bond.topology = svx.Topology;
+    bond.type = LinearBond::kSingle;
+    LinearConnAtom& first = Atom(a1);
+    LinearConnAtom& second = Atom(a2);
+    if (svx.Order == kOrderDouble) {
+        bond.type = (svx.Display & kDisplayWavyAndLater) ? LinearBond::kDoubleWavy : LinearBond::kDouble;
+    } else if (svx.Order == SVXBond::kAnyOrder) {
+        bond.type = svx.Topology == 1 ? LinearBond::kAnyInRing : LinearBond::kAny;
+    } else if (svx.Order == kOrderDative) {
+        const int e1 = first.element;
+        if (e1 == 16 || e1 == 34 || e1 == 52 || e1 == 84) {
+            bond.type = LinearBond::kDouble;
+            ++first.valenceCode;
+            ++second.valenceCode;
+        } else if (second.element == 6 && Element_IsMetal(e1)) {
+            second.valenceCode = -1;
+        } else {
+            ++first.charge;
+            --second.charge;
+        }
+    } else {
+        for (const OrderRow& row : kOrderTypes)
+            if (row.order == svx.Order) bond.type = row.type;
+    }
+    const int32_t index = AppendBond(bond);
+    first.bondList.push_back(index);
+    Atom(a2).bondList.push_back(index);
+    build.bondOfID[int32_t(svx.GetObjectID())] = index;
+    if (!svx.BondCircularOrdering.empty()) build.bondOrdering[index] = svx.BondCircularOrdering;
+}
+
+namespace {
+
+const SVXPage* FirstPage(const SVXDocument& document) {
+    const SVXChildRange pages = document.FindChildrenByTag(SVXObj::Page);
+    return pages.empty() ? nullptr : static_cast<const SVXPage*>(pages.begin()->second.get());
+}
+
+// The fragments an ID of a reaction step names: the fragment itself, or the
+// fragment children of another object.
+void CollectFragments(const SVXPage& page, const std::vector<int32_t>& ids,
+                      std::vector<const SVXFragment*>& out) {
+    for (int32_t id : ids) {
+        const SVXObject* object = page.FindChild(uint32_t(id));
+        if (!object) continue;
+        if (object->GetTag() == SVXObj::Fragment) {
+            out.push_back(static_cast<const SVXFragment*>(object));
+            continue;
+        }
+        for (const auto& [tag, child] : object->FindChildrenByTag(SVXObj::Fragment))
+            out.push_back(static_cast<const SVXFragment*>(child.get()));
+    }
+}
+
+std::vector<int32_t> ToBondIndices(const std::vector<int32_t>& ids, const LinearConnTabBuild& build) {
+    std::vector<int32_t> result;
+    for (int32_t id : ids) {
+        const auto found = build.bondOfID.find(id);
+        result.push_back(id == 0 || found == build.bondOfID.end() ? -1 : found->second);
+    }
+    return result;
+}
+
+} // namespace
+
+void LinearConnTab::FromSVXDocument(const SVXDocument& document) {
+    const SVXPage* page = FirstPage(document);
+    if (!page) return;
+    LinearConnTabBuild build;
+    std::vector<const SVXFragment*> reactants, products;
+    int32_t pairNumber = 0;
+    for (const auto& [tag, child] : page->FindChildrenByTag(SVXObj::ReactionStep)) {
+        const auto& step = static_cast<const SVXReactionStep&>(*child);
+        CollectFragments(*page, step.ReactionStepReactants, reactants);
+        CollectFragments(*page, step.ReactionStepProducts, products);
+        for (const SVXReactionStep::AtomPair& pair : step.ReactionStepAtomMap) {
+            ++pairNumber;
+            build.mapNumberOfNode[pair.first] = pairNumber;
+            build.mapNumberOfNode[pair.second] = pairNumber;
+        }
+    }
+    if (reactants.empty() && products.empty())
+        for (const auto& [tag, child] : page->FindChildrenByTag(SVXObj::Fragment))
+            products.push_back(static_cast<const SVXFragment*>(child.get()));
+    for (const SVXFragment* fragment : reactants)
+        AddFragment(*fragment, build, 0);
+    reactantAtomEnd = AtomCount();
+    reactantBondEnd = BondCount();
+    for (const SVXFragment* fragment : products)
+        AddFragment(*fragment, build, 0);
+    for (const auto& [tag, group] : page->FindChildrenByTag(SVXObj::NamedAlternativeGroup))
+        for (const auto& [fragmentTag, fragment] : group->FindChildrenByTag(SVXObj::Fragment))
+            AddFragment(static_cast<const SVXFragment&>(*fragment), build, 0);
+    for (const auto& [node, number] : build.mapNumberOfNode) {
+        const auto atom = build.atomOfNode.find(node);
+        if (atom != build.atomOfNode.end()) Atom(atom->second).mapNumber = number;
+    }
+    for (const auto& [index, ids] : build.atomOrdering)
+        Atom(index).stereoList = ToBondIndices(ids, build);
+    for (const auto& [index, ids] : build.bondOrdering)
+        Bond(index).stereoList = ToBondIndices(ids, build);
+}

@@ -1,0 +1,266 @@
+// Connection-table text from an interchange document: the table build shared
+// by the text writers, and the connection-table text itself.
+#include "formats/CTabTextWriter.h"
+
+#include "core/kvIsotopes.h"
+#include "formats/FormatShared.h"
+#include "interchange/SVXAltGroup.h"
+#include "interchange/SVXBond.h"
+#include "interchange/SVXDocument.h"
+#include "interchange/SVXFragment.h"
+#include "interchange/SVXMLForm.h"
+#include "interchange/SVXNode.h"
+#include "interchange/SVXPage.h"
+#include "interchange/SVXText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+constexpr double kFixedOne = 65536.0;
+constexpr double kWrittenBondLength = 1.5;
+
+// The working maps of one build.
+struct TextBuild {
+    std::map<int32_t, int32_t> atomOfNode;
+    std::map<int32_t, const SVXNode*> abbreviationNode;
+    std::map<int32_t, std::vector<int32_t>> abbreviationInner; // inner node IDs
+};
+
+std::string LabelOf(const SVXNode& node) {
+    const SVXChildRange texts = node.FindChildrenByTag(SVXObj::Text);
+    if (texts.size() != 1) return std::string();
+    return static_cast<const SVXText*>(texts.begin()->second.get())->Text.str;
+}
+
+struct DoublePositionRow {
+    int32_t svx;
+    int32_t code;
+};
+
+constexpr DoublePositionRow kDoublePositions[] = {{0, 2},      {1, 0},     {2, 1},
+                                                  {0x100, 10}, {0x101, 8}, {0x102, 9}};
+
+int32_t DoublePositionCode(int32_t value) {
+    for (const DoublePositionRow& row : kDoublePositions)
+        if (row.svx == value) return row.code;
+    return -1;
+}
+
+int32_t ResolveEnd(const SVXBond& bond, int32_t nodeID, const TextBuild& build, int depth = 0) {
+    const auto atom = build.atomOfNode.find(nodeID);
+    if (atom != build.atomOfNode.end()) return atom->second;
+    const auto node = build.abbreviationNode.find(nodeID);
+    const auto inner = build.abbreviationInner.find(nodeID);
+    if (node == build.abbreviationNode.end() || inner == build.abbreviationInner.end() || depth > 64)
+        return -1;
+    const std::vector<SVXBond*>& bonds = node->second->bonds;
+    const size_t place = size_t(std::find(bonds.begin(), bonds.end(), &bond) - bonds.begin());
+    if (place >= inner->second.size()) return -1;
+    return ResolveEnd(bond, inner->second[place], build, depth + 1);
+}
+
+ffTextBond& AppendBond(ffTextStructure& table) {
+    table.bonds.emplace_back();
+    table.bonds.back().number = int32_t(table.bonds.size());
+    table.bondCount = int32_t(table.bonds.size());
+    return table.bonds.back();
+}
+
+// A stereo hydrogen mark becomes an explicit H atom away from the bonds.
+void AddStereoHydrogen(ffTextStructure& table, ffTextAtom& atom, const SVXNode& node) {
+    const bool dot = node.HydrogenDotOrDash == SVXProp::HDot;
+    if (atom.hydrogens > 0) --atom.hydrogens;
+    int32_t distance = 0;
+    const double angle = SVXNode_OpenDirection(node, &distance);
+    const double length = distance / kFixedOne;
+    ffTextAtom h;
+    h.number = int32_t(table.atoms.size()) + 1;
+    h.symbol = "H";
+    h.x = atom.x + length * std::cos(angle);
+    h.y = atom.y + length * std::sin(angle);
+    const int32_t from = atom.number;
+    table.atoms.push_back(h);
+    table.atomCount = int32_t(table.atoms.size());
+    ffTextBond& bond = AppendBond(table);
+    bond.atom1 = from;
+    bond.atom2 = h.number;
+    bond.order = 1;
+    bond.display = dot ? 6 : 3;
+}
+
+void AddFragment(ffTextStructure& table, const SVXFragment& fragment, TextBuild& build,
+                 const SVXNode* abbreviation) {
+    std::vector<const SVXNode*> expansions;
+    for (const auto& [tag, child] : fragment.FindChildrenByTag(SVXObj::Node)) {
+        const auto& node = static_cast<const SVXNode&>(*child);
+        ffTextAtom atom;
+        atom.number = int32_t(table.atoms.size()) + 1;
+        atom.symbol = Elements_GetByNumber(node.Element).Symbol();
+        const std::string label = LabelOf(node);
+        switch (node.NodeType) {
+        case 0:
+        case 4:
+        case 5:
+            if (!node.FindChildrenByTag(SVXObj::Fragment).empty()) {
+                expansions.push_back(&node);
+                continue;
+            }
+            atom.symbol = label;
+            break;
+        case 1:
+            atom.charge = SVXNode_IntegerCharge(node);
+            atom.radical = (node.Radical >= 1 && node.Radical <= 3) ? node.Radical : 0;
+            atom.isotope = node.Isotope;
+            atom.hydrogens = node.NumHydrogens;
+            atom.label = label;
+            break;
+        case 3:
+            continue;
+        case 12:
+            if (abbreviation)
+                for (const SVXNode* inner : node.neighbors)
+                    build.abbreviationInner[int32_t(abbreviation->GetObjectID())].push_back(
+                        int32_t(inner->GetObjectID()));
+            continue;
+        default:
+            atom.label = label;
+            break;
+        }
+        const SVXGraphicObject& placed = (!node.KnownPosition() && abbreviation)
+                                             ? static_cast<const SVXGraphicObject&>(*abbreviation)
+                                             : node;
+        atom.x = placed.Position().x / kFixedOne;
+        atom.y = placed.Position().y / kFixedOne;
+        if (atom.symbol.empty()) atom.symbol = "C";
+        table.atoms.push_back(atom);
+        table.atomCount = int32_t(table.atoms.size());
+        build.atomOfNode[int32_t(node.GetObjectID())] = atom.number;
+        if (label.empty() &&
+            (node.HydrogenDotOrDash == SVXProp::HDot || node.HydrogenDotOrDash == SVXProp::HDash))
+            AddStereoHydrogen(table, table.atoms[size_t(atom.number - 1)], node);
+    }
+    for (const SVXNode* node : expansions) {
+        build.abbreviationNode[int32_t(node->GetObjectID())] = node;
+        for (const auto& [tag, inner] : node->FindChildrenByTag(SVXObj::Fragment))
+            AddFragment(table, static_cast<const SVXFragment&>(*inner), build, node);
+    }
+    for (const auto& [tag, child] : fragment.FindChildrenByTag(SVXObj::Bond)) {
+        const auto& svx = static_cast<const SVXBond&>(*child);
+        const int32_t a1 =
+            ResolveEnd(svx, svx.BeginNode() ? int32_t(svx.BeginNode()->GetObjectID()) : svx.B, build);
+        const int32_t a2 =
+            ResolveEnd(svx, svx.EndNode() ? int32_t(svx.EndNode()->GetObjectID()) : svx.E, build);
+        if (a1 <= 0 || a2 <= 0) continue;
+        ffTextBond& bond = AppendBond(table);
+        bond.atom1 = a1;
+        bond.atom2 = a2;
+        bond.order = svx.Order;
+        bond.display = svx.Display;
+        bond.display2 = svx.Display2;
+        bond.doublePosition = DoublePositionCode(svx.DoublePosition);
+    }
+}
+
+void NormaliseCoordinates(ffTextStructure& table, const SVXDocument& document) {
+    if (table.atoms.empty()) return;
+    const int32_t bondLength = document.settings.bondLength.value_or(kStandardBondLengthSVX);
+    const double scale = kWrittenBondLength / (bondLength > 0 ? bondLength / kFixedOne : 14.4);
+    double minX = table.atoms[0].x, maxX = minX, minY = table.atoms[0].y, maxY = minY;
+    for (const ffTextAtom& a : table.atoms) {
+        minX = std::min(minX, a.x);
+        maxX = std::max(maxX, a.x);
+        minY = std::min(minY, a.y);
+        maxY = std::max(maxY, a.y);
+    }
+    const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
+    for (ffTextAtom& a : table.atoms) {
+        a.x = (a.x - cx) * scale;
+        a.y = (a.y - cy) * scale;
+    }
+}
+
+} // namespace
+
+void ffTextStructure_FromSVXDocument(ffTextStructure& table, const SVXDocument& document) {
+    table.title = document.name.str;
+    const SVXChildRange pages = document.FindChildrenByTag(SVXObj::Page);
+    if (pages.empty()) return;
+    const SVXObject& page = *pages.begin()->second;
+    TextBuild build;
+    for (const auto& [tag, fragment] : page.FindChildrenByTag(SVXObj::Fragment))
+        AddFragment(table, static_cast<const SVXFragment&>(*fragment), build, nullptr);
+    for (const auto& [tag, group] : page.FindChildrenByTag(SVXObj::NamedAlternativeGroup))
+        for (const auto& [fragmentTag, fragment] : group->FindChildrenByTag(SVXObj::Fragment))
+            AddFragment(table, static_cast<const SVXFragment&>(*fragment), build, nullptr);
+    NormaliseCoordinates(table, document);
+}
+
+namespace {
+
+// Type texts of single-order bonds by Display.
+const char* const kSingleByDisplay[] = {
+    "  1  1", "  1  2", "  1  3", "  1  4", "  1  5", "  1  6", "  1  7", "  1  8",
+    "  1  9", "  1 10", "  1 11", "  1  9", "  1  9", "  1  2", "  1  2",
+};
+
+struct OrderTextRow {
+    int32_t order;
+    const char* text;
+};
+
+constexpr OrderTextRow kOrderTexts[] = {
+    {3, "  1 15"},    {4, "  3  1"},      {0x100, "  3  1"}, {8, "  4  1"},     {0x200, "  4  1"},
+    {0x10, "  5  1"}, {0x400, "  5  1"},  {0x20, "  6  1"},  {0x800, "  6  1"}, {0x81, "  1 17"},
+    {0x82, "  1 16"}, {0x1000, "  1 12"}, {-1, "  1 14"},
+};
+
+std::string Flags(int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%3d", int(value));
+    return text;
+}
+
+std::string BondTypeText(const ffTextBond& bond) {
+    const int32_t o = bond.order;
+    const int32_t position = bond.doublePosition < 0 ? 0 : bond.doublePosition;
+    if (o == 1 || o == 0x40 || o == 0x2000 || o == 0x4000 || o == 0x8000)
+        return (bond.display >= 0 && bond.display < 15) ? kSingleByDisplay[bond.display] : "  1  1";
+    if (o == 2) {
+        const int32_t d = bond.display;
+        const int32_t flags =
+            position + (d == 1 ? 4 : 0) + (d == 5 ? 16 : 0) + ((d == 8 || d == 11 || d == 12) ? 32 : 0);
+        return "  2" + Flags(flags);
+    }
+    if (o == 0x80) return "  2" + Flags(position + ((bond.display == 0 && bond.display2 == 1) ? 4 : 64));
+    for (const OrderTextRow& row : kOrderTexts)
+        if (row.order == o) return row.text;
+    return "  1  1";
+}
+
+std::string Coordinate(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%#10.4f", value + 0.0);
+    return text;
+}
+
+} // namespace
+
+std::string ffTextStructure_WriteConnectionTable(const ffTextStructure& table) {
+    const std::string& eol = SVXNewline;
+    std::string text = table.title + eol;
+    text += std::to_string(table.atoms.size()) + " " + std::to_string(table.bonds.size()) + eol;
+    for (const ffTextAtom& a : table.atoms) {
+        text += Coordinate(a.x) + Coordinate(0.0 - a.y) + Coordinate(a.z) + " ";
+        text += a.label.empty() ? a.symbol : a.label;
+        text += std::string(size_t(std::min(std::abs(a.charge), 99)), a.charge > 0 ? '+' : '-');
+        text += eol;
+    }
+    for (const ffTextBond& b : table.bonds)
+        text += std::to_string(b.atom1) + " " + std::to_string(b.atom2) + BondTypeText(b) + eol;
+    return text;
+}

@@ -1,0 +1,82 @@
+// SMILES benchmark: reading, conversion to an interchange tree and back, and
+// writing as SMILES and SLN grow with the structure; this prints their times
+// for fused ring ladders and side-chain combs of growing size (not a test).
+// Argument: the path of "Isotopes Table.txt" (default: the current folder).
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/kvIsotopes.h"
+#include "formats/SmilesConnTab.h"
+#include "interchange/SVXDocument.h"
+#include "interchange/bench/BenchTiming.h"
+
+namespace {
+
+std::string g_tablePath = "Isotopes Table.txt";
+
+int16_t ReadTable(bool* force, std::string* text)
+{
+    std::ifstream in(g_tablePath, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    *text = all.str();
+    *force = true;
+    return 0;
+}
+
+// n six-membered rings fused in a row, every ring bond closed by number.
+std::string Ladder(int n)
+{
+    std::string s = "C1CC";
+    for (int i = 0; i < n; ++i)
+        s += "C2CCC(C(=O)N)C2";
+    return s + "CC1";
+}
+
+// A backbone of n atoms, each with a two-atom side chain.
+std::string Comb(int n)
+{
+    std::string s = "C";
+    for (int i = 0; i < n; ++i)
+        s += i % 5 == 0 ? "C(C[NH3+])" : "C(CO)";
+    return s;
+}
+
+void Run(const char* name, const std::string& smiles)
+{
+    LinearConnTab table;
+    const double read = Seconds([&] { table.ReadSMILESText(smiles); });
+    std::unique_ptr<SVXDocument> tree;
+    const double toTree = Seconds([&] { tree = table.MakeSVXDocument(); });
+    LinearConnTab back;
+    const double toTable = Seconds([&] { back.FromSVXDocument(*tree); });
+    std::string written;
+    const double write = Seconds([&] { written = back.WriteSMILES(); });
+    const double writeSln = Seconds([&] { written = back.WriteSLN(); });
+    std::printf("%-8s %8d %10.4f %10.4f %10.4f %10.4f %10.4f\n", name, int(table.AtomCount()), read, toTree, toTable,
+                write, writeSln);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        g_tablePath = argv[1];
+    kvIsotopeTableHost host;
+    host.readIfNewer = ReadTable;
+    Elements_SetHost(host);
+    if (Elements_Load() != 0) {
+        std::fprintf(stderr, "cannot read the element table\n");
+        return 1;
+    }
+    std::printf("%-8s %8s %10s %10s %10s %10s %10s\n", "shape", "atoms", "read s", "to tree s", "to table s",
+                "SMILES s", "SLN s");
+    for (int n : {1000, 3000, 10000}) {
+        Run("ladder", Ladder(n / 9));
+        Run("comb", Comb(n / 3));
+    }
+    return 0;
+}

@@ -1,0 +1,235 @@
+#include "formats/tests/SmilesTestSupport.h"
+
+#include "core/kvPeriodicTable.h"
+#include "interchange/SVXBond.h"
+#include "interchange/SVXFragment.h"
+#include "interchange/SVXNode.h"
+#include "interchange/SVXPage.h"
+#include "interchange/SVXReactionStep.h"
+#include "interchange/SVXText.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using smiles_test::SmilesTest;
+
+// A small interchange document built node by node.
+class TreeBuilder {
+public:
+    TreeBuilder() : m_doc(std::make_unique<SVXDocument>(0)) {
+        m_page = static_cast<SVXPage*>(m_doc->AddChild(std::make_unique<SVXPage>(0)));
+    }
+    SVXFragment* Fragment() {
+        return static_cast<SVXFragment*>(m_page->AddChild(std::make_unique<SVXFragment>(++m_id)));
+    }
+    SVXNode* Node(SVXObject* parent, int element, int charge = 0) {
+        auto* node = static_cast<SVXNode*>(parent->AddChild(std::make_unique<SVXNode>(++m_id)));
+        node->Element = int16_t(element);
+        node->Charge = charge * (1 << 24);
+        return node;
+    }
+    SVXBond* Bond(SVXObject* parent, SVXNode* a, SVXNode* b, int32_t order = 1) {
+        auto* bond = static_cast<SVXBond*>(parent->AddChild(std::make_unique<SVXBond>(++m_id)));
+        bond->Order = order;
+        bond->Connect(a, b);
+        return bond;
+    }
+    SVXPage* Page() { return m_page; }
+    const SVXDocument& Doc() const { return *m_doc; }
+    uint32_t NextID() { return ++m_id; }
+
+    std::string Smiles() const {
+        LinearConnTab tab;
+        tab.FromSVXDocument(*m_doc);
+        return tab.WriteSMILES();
+    }
+
+private:
+    std::unique_ptr<SVXDocument> m_doc;
+    SVXPage* m_page;
+    uint32_t m_id = 0;
+};
+
+TEST_F(SmilesTest, ChainBranchAndRing) {
+    LinearConnTab tab;
+    for (int element : {7, 6, 8, 6}) {
+        LinearConnAtom atom;
+        atom.element = element;
+        atom.valenceCode = element == 7 ? 3 : element == 8 ? 2 : 4;
+        tab.AppendAtom(atom);
+    }
+    for (auto [a, b] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{1, 3}}) {
+        LinearConnBond bond;
+        bond.atom1 = a;
+        bond.atom2 = b;
+        const int32_t index = tab.AppendBond(bond);
+        tab.Atom(a).bondList.push_back(index);
+        tab.Atom(b).bondList.push_back(index);
+    }
+    EXPECT_EQ(tab.WriteSMILES(), "NC(C)O");
+    EXPECT_EQ(RoundTrip("C1CCCCC1"), "C1CCCCC1");
+}
+
+struct WriteCase {
+    const char* smiles;
+    const char* written;
+};
+
+const WriteCase kWriteCases[] = {
+    {"C", "[CH4]"},
+    {"CC", "CC"},
+    {"C=CC#N", "C=CC#N"},
+    {"c1ccccc1", "c1ccccc1"},
+    {"c1cc[nH]c1", "c1c[nH]cc1"},
+    {"Cn1cccc1", "Cn1cccc1"},
+    {"C[NH3+]", "C[NH3+]"},
+    {"CC(=O)[O-]", "CC([O-])=O"},
+    {"[Na+].[Cl-]", "[Na+].[Cl-]"},
+    {"[13CH4]", "[13CH4]"},
+    {"[X]", "[F,Cl,Br,I]"},
+    {"*C", "[*]C"},
+    {"F/C=C/F", "F/C=C/F"},
+    {"F/C=C\\F", "F/C=C\\F"},
+    {"F/C=CF", "FC=CF"},
+    {"N[C@@H](C)O", "N[C@H](O)C"},
+    {"[C@@H](F)(Cl)Br", "F[C@@H](Br)Cl"},
+    {"CO.N>>CN.O", "CO.N>>CN.O"},
+    {"[CH3:1]O>>[CH3:1]N", "[CH3:1]O>>[CH3:1]N"},
+    {"C1CC2CCC1C2", "C12CCC(C2)CC1"},
+};
+
+TEST_F(SmilesTest, WrittenForms) {
+    for (const WriteCase& c : kWriteCases)
+        EXPECT_EQ(RoundTrip(c.smiles), c.written) << "SMILES \"" << c.smiles << "\"";
+}
+
+TEST_F(SmilesTest, RingNumbersAreReused) {
+    // Ten rings open at once need "%10"; separate rings take 1 again.
+    std::string star = "C";
+    for (int i = 1; i <= 10; ++i)
+        star += i < 10 ? std::to_string(i) : "%10";
+    for (int i = 1; i <= 10; ++i)
+        star += "CC" + (i < 10 ? std::to_string(i) : std::string("%10"));
+    const std::string written = RoundTrip(star);
+    EXPECT_NE(written.find("%10"), std::string::npos) << written;
+    EXPECT_EQ(written.find("%11"), std::string::npos) << written;
+    std::string chainOfRings;
+    for (int i = 0; i < 12; ++i)
+        chainOfRings += "C1CC1";
+    EXPECT_EQ(RoundTrip(chainOfRings).find('%'), std::string::npos);
+}
+
+TEST_F(SmilesTest, SlnForms) {
+    struct Case {
+        const char* smiles;
+        const char* sln;
+    };
+    const Case cases[] = {
+        {"CCO", "CH3CH2OH"},
+        {"CO.N>>CN.O", "CH3OH.NH3.CH3NH2.OH2"},
+        {"C1CCCCC1", "C[1]H2CH2CH2CH2CH2CH2@1"},
+        {"C[N+](C)(C)C", "CH3N[+](CH3)(CH3)CH3"},
+        {"c1cc[n+](C)cc1", "CH3N[4:+]:CH:CH:CH:CH:CH:@4"},
+        // A ring closed from inside a branch refers back to the atom written first.
+        {"C12CCC(CC1)CC2", "C[1]HCH2CH2CH(CH2CH2@1)CH2CH2@1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoundTrip(c.smiles, true), c.sln) << "SMILES \"" << c.smiles << "\"";
+}
+
+TEST_F(SmilesTest, HydrogensFromValence) {
+    TreeBuilder tree;
+    SVXFragment* fragment = tree.Fragment();
+    SVXNode* c = tree.Node(fragment, 6);
+    SVXNode* n = tree.Node(fragment, 7, +1);
+    SVXNode* o = tree.Node(fragment, 8, -1);
+    SVXNode* c2 = tree.Node(fragment, 6);
+    tree.Bond(fragment, c, n);
+    tree.Bond(fragment, c, c2);
+    tree.Bond(fragment, c2, o);
+    EXPECT_EQ(tree.Smiles(), "[NH3+]CC[O-]");
+}
+
+TEST_F(SmilesTest, DativeBonds) {
+    TreeBuilder tree;
+    SVXFragment* fragment = tree.Fragment();
+    SVXNode* s = tree.Node(fragment, 16);
+    SVXNode* o = tree.Node(fragment, 8);
+    SVXNode* n = tree.Node(fragment, 7);
+    SVXNode* o2 = tree.Node(fragment, 8);
+    SVXNode* c1 = tree.Node(fragment, 6);
+    SVXNode* c2 = tree.Node(fragment, 6);
+    tree.Bond(fragment, c1, s);
+    tree.Bond(fragment, c2, s);
+    tree.Bond(fragment, s, o, 0x1000);
+    SVXFragment* second = tree.Fragment();
+    SVXNode* n2 = tree.Node(second, 7);
+    (void)n2;
+    tree.Bond(fragment, n, o2, 0x1000);
+    LinearConnTab tab;
+    tab.FromSVXDocument(tree.Doc());
+    EXPECT_EQ(tab.Bond(2).type, LinearBond::kDouble) << "a dative bond from sulfur";
+    EXPECT_EQ(tab.Bond(3).type, LinearBond::kSingle) << "a dative bond from nitrogen";
+    EXPECT_EQ(tab.Atom(2).charge, 1);
+    EXPECT_EQ(tab.Atom(3).charge, -1);
+}
+
+TEST_F(SmilesTest, ReactionStepAndAbbreviation) {
+    TreeBuilder tree;
+    SVXFragment* reactant = tree.Fragment();
+    SVXNode* c = tree.Node(reactant, 6);
+    SVXNode* abbreviation = tree.Node(reactant, 6);
+    abbreviation->NodeType = 4;
+    abbreviation->AddChild(std::make_unique<SVXText>(tree.NextID(), "OMe"));
+    auto* inner =
+        static_cast<SVXFragment*>(abbreviation->AddChild(std::make_unique<SVXFragment>(tree.NextID())));
+    SVXNode* point = tree.Node(inner, 0);
+    point->NodeType = 12;
+    SVXNode* io = tree.Node(inner, 8);
+    SVXNode* ic = tree.Node(inner, 6);
+    tree.Bond(inner, point, io);
+    tree.Bond(inner, io, ic);
+    tree.Bond(reactant, c, abbreviation);
+    SVXFragment* product = tree.Fragment();
+    SVXNode* p = tree.Node(product, 6);
+    auto* step = static_cast<SVXReactionStep*>(
+        tree.Page()->AddChild(std::make_unique<SVXReactionStep>(tree.NextID())));
+    step->ReactionStepReactants = {int32_t(reactant->GetObjectID())};
+    step->ReactionStepProducts = {int32_t(product->GetObjectID())};
+    step->ReactionStepAtomMap = {{int32_t(c->GetObjectID()), int32_t(p->GetObjectID())}};
+    EXPECT_EQ(tree.Smiles(), "[CH3:1]OC>>[CH4:1]");
+}
+
+TEST_F(SmilesTest, MetalTable) {
+    struct Case {
+        int number;
+        bool metal;
+    };
+    const Case cases[] = {{0, false},  {2, false},  {3, true},   {5, false}, {11, true},
+                          {13, true},  {14, false}, {19, true},  {32, true}, {33, false},
+                          {37, true},  {49, true},  {50, false}, {55, true}, {81, true},
+                          {82, false}, {86, false}, {87, true},  {103, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Element_IsMetal(c.number), c.metal) << "element " << c.number;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SmilesTest, DeeplyNestedBranches) {
+    // Each side chain is walked first, so every later part of the backbone
+    // becomes a branch inside the one before.
+    std::string comb = "C";
+    for (int i = 0; i < 10000; ++i)
+        comb += "C(CC)";
+    const std::string written = RoundTrip(comb);
+    EXPECT_EQ(std::count(written.begin(), written.end(), 'C'), 30001);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '('),
+              std::count(written.begin(), written.end(), ')'));
+}
+
+} // namespace
