@@ -1,0 +1,294 @@
+// App_Main: start-up in its fixed order, the message loop with the idle work, and shutdown.
+#include "shell/AppMain.h"
+
+#include "core/host/host.h"
+#include "document/Document.h"
+#include "document/SVDrawing.h"
+#include "framework/Cursor.h"
+#include "framework/AppFrame.h"
+#include "framework/Event.h"
+#include "framework/TimedEventTimer.h"
+#include "framework/Window.h"
+#include "framework/portable/ExitProcs.h"
+#include "framework/portable/TickCount.h"
+#include "settings/Preferences.h"
+#include "shell/AppState.h"
+#include "shell/CommandRegistry.h"
+#include "shell/DocumentBinding.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+
+bool App_HelpMode = false;
+bool App_InMenuLoop = false;
+HCURSOR App_HelpCursor = nullptr;
+
+namespace {
+
+constexpr int16_t kSitePlacement = 6120;
+constexpr int16_t kSiteClientRect = 6121;
+constexpr int16_t kSiteWorkArea = 6122;
+constexpr int32_t kAcceleratorTableId = 1;
+
+// Modal dialogs raise this once the dialog layer exists; until then none runs.
+int16_t ModalDepth() {
+    return 0;
+}
+
+Document* FrontDocument() {
+    return Document_FindByWindow(Wind_Front());
+}
+
+void NoteVersion() {
+    AppStateRecord& state = AppState();
+    // The version word as the system once reported it: major in the low byte, minor next.
+    OSVERSIONINFOA info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    const bool known = GetVersionExA(&info) != 0;
+#pragma GCC diagnostic pop
+    if (known && info.dwPlatformId == VER_PLATFORM_WIN32_NT) {
+        state.ntVersion =
+            static_cast<uint16_t>(((info.dwMajorVersion & 0xFF) << 8) | (info.dwMinorVersion & 0xFF));
+    } else if (known) {
+        state.flag9x = -1;
+        state.flag95 = info.dwMajorVersion == 4 && info.dwMinorVersion == 0 ? -1 : 0;
+    }
+    App_SetWindowsVersion(state.ntVersion);
+}
+
+void InitControls() {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_WIN95_CLASSES | ICC_BAR_CLASSES;
+    InitCommonControlsEx(&controls);
+}
+
+// The Exit command of the file commands, least form: with no documents to close it asks the
+// loop to end.
+OSErr ExitCommand() {
+    return App_Quit(kQuitAsk);
+}
+
+void RegisterExitCommand() {
+    if (CommandHandler_IsRegistered(kCommandExit)) return;
+    auto* handler = new OSErrCommandHandlerVoid(kCommandExit, ExitCommand);
+    handler->SetOwned(true);
+}
+
+void IdleEventProc(TimedEvent&) {
+    App_IdleTick();
+}
+
+// Idle work becomes wanted when a drawing of the front document has changed objects waiting
+// or its structure warnings to rebuild.
+bool FrontDocumentHasPendingChanges(Document* front) {
+    if (!front) return false;
+    for (SVDrawing* drawing : front->SpannedDrawings())
+        if (drawing && (!drawing->ChangedObjects().empty() || drawing->CheckListStale())) return true;
+    return false;
+}
+
+// Answers whether idle work is still wanted.
+bool RunIdleWork() {
+    for (Document* doc = Document_First(); doc; doc = doc->Next())
+        doc->Idle();
+    // The front document's idle step with the mouse (hover and cursor) comes with the
+    // selection layer; outside modal dialogs its answer will decide whether more idle work is
+    // wanted. Until then one pass is enough.
+    return false;
+}
+
+bool TranslateForFrame(MSG& msg) {
+    HWND mdi = App_MdiClient();
+    if (mdi && TranslateMDISysAccel(mdi, &msg)) return true;
+    VwPort* frame = App_FramePort();
+    return frame && frame->window && AppState().accelerators &&
+           TranslateAcceleratorA(frame->window, AppState().accelerators, &msg);
+}
+
+void HandleMessage(MSG& msg, bool& idleWanted) {
+    Document* front = FrontDocument();
+    if (front && !idleWanted) {
+        if (FrontDocumentHasPendingChanges(front)) idleWanted = true;
+    } else if (!front && App_HelpMode && msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+        App_HelpMode = false;
+        Cursor_Set(kCursorArrow);
+    }
+    if (msg.message != WM_TIMER) idleWanted = true;
+    if (msg.message != WM_QUIT && !TranslateForFrame(msg)) {
+        // A Print Screen key-up marks the menus stale here once the menus exist.
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    front = FrontDocument();
+    if (front) front->CommitPendingUndo();
+}
+
+bool MdiClientAreaEmpty() {
+    HWND mdi = App_MdiClient();
+    if (!mdi) return false;
+    RECT r{};
+    if (!GetClientRect(mdi, &r)) {
+        OSErr_FromLastError(kSiteClientRect);
+        return false;
+    }
+    return r.right - r.left < 1 || r.bottom - r.top < 1;
+}
+
+} // namespace
+
+AppStateRecord& AppState() {
+    static AppStateRecord state;
+    return state;
+}
+
+bool App_StartupComplete() {
+    return AppState().startupComplete;
+}
+bool App_QuitRequested() {
+    return AppState().quitRequested;
+}
+void App_SetQuitRequested(bool requested) {
+    AppState().quitRequested = requested;
+}
+double App_ScreenScale() {
+    return AppState().screenScale;
+}
+HWND App_StatusBar() {
+    return AppState().statusBar;
+}
+VwPort* App_MdiClientPort() {
+    return AppState().mdiClientPort;
+}
+int16_t App_MessageDepth() {
+    return AppState().messageDepth;
+}
+bool App_VisibleStart() {
+    return AppState().visibleStart;
+}
+
+int16_t App_Quit(uint32_t) {
+    App_SetQuitRequested(true);
+    return 0;
+}
+
+Rect App_RestoredRectToSave(const Rect& restored, bool clientAreaEmpty, const Rect& workArea) {
+    Rect out = restored;
+    if (clientAreaEmpty) {
+        out.right = out.left + ((workArea.right - workArea.left) * 2) / 3;
+        out.bottom = out.top + ((workArea.bottom - workArea.top) * 2) / 3;
+    }
+    return out;
+}
+
+void App_IdleTick() {
+    if (!App_StartupComplete() || App_InMenuLoop || ModalDepth() != 0 || Event_Button()) return;
+    App_SelectionAnimationTick();
+}
+
+void App_SelectionAnimationTick() {
+    if (App_IsMainWindowHidden()) return;
+    // The front document's selection outline moves here once the selection layer exists.
+}
+
+int App_RunMessageLoop() {
+    AppStateRecord& state = AppState();
+    bool idleWanted = true;
+    bool nothingLastTime = false;
+    for (;;) {
+        if (nothingLastTime && App_IsMainWindowHidden()) WaitMessage();
+        MSG msg{};
+        const bool got = PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) != 0;
+        ++state.messageDepth;
+        nothingLastTime = !got;
+        if (!got) {
+            if (idleWanted) idleWanted = RunIdleWork();
+            if (!idleWanted) {
+                WaitMessage();
+                nothingLastTime = false; // waited already: the next look must not wait again
+            }
+        } else {
+            HandleMessage(msg, idleWanted);
+        }
+        --state.messageDepth;
+        if (state.quitRequested) {
+            state.quitRequested = false;
+            PostQuitMessage(0);
+        }
+        if (got && msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+    }
+}
+
+void App_SaveFramePlacement() {
+    VwPort* frame = App_FramePort();
+    if (!frame || !frame->window) return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (!GetWindowPlacement(frame->window, &placement)) {
+        OSErr_FromLastError(kSitePlacement);
+        return;
+    }
+    const RECT& r = placement.rcNormalPosition;
+    const bool empty = MdiClientAreaEmpty();
+    const Rect restored = App_RestoredRectToSave(Rect{r.top, r.left, r.bottom, r.right}, empty,
+                                                 empty ? App_WorkArea(kSiteWorkArea) : Rect{});
+    char text[64];
+    std::snprintf(text, sizeof text, "%d,%d,%d,%d", static_cast<int>(restored.left),
+                  static_cast<int>(restored.top), static_cast<int>(restored.right),
+                  static_cast<int>(restored.bottom));
+    Prefs_SetString("WindowPosition", text, kWindowSection);
+    Prefs_SetBool("WindowMaximized", placement.showCmd == SW_SHOWMAXIMIZED, kWindowSection);
+    Prefs_SetBool("WindowIconic", placement.showCmd == SW_SHOWMINIMIZED, kWindowSection);
+    Prefs_SetBool("DocumentMaximized", App_DocumentMaximized(), kWindowSection);
+}
+
+int App_Shutdown(int exitCode) {
+    AppStateRecord& state = AppState();
+    if (state.idleEvent) {
+        TimedEvent_Remove(state.idleEvent);
+        state.idleEvent = nullptr;
+    }
+    // The program's clipboard data is rendered and released here once the clipboard layer
+    // exists; the DDE server stops here once it exists.
+    if (App_FramePort()) {
+        App_SaveFramePlacement();
+        Prefs_WriteAll();
+        // The palette collections are destroyed here once they exist.
+        VwPort* frame = state.framePort.release();
+        Wind_Dispose(frame);
+    }
+    App_RunExitProcs();
+    // The OLE server stops here once it exists.
+    return exitCode;
+}
+
+int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int showCommand) {
+    AppStateRecord& state = AppState();
+    state.instance = instance;
+    App_SetInstance(instance);
+    state.startTick = host::TickCount();
+    Time_SetStartTick(state.startTick);
+    NoteVersion();
+    // The OLE server's class factories are added and the server started with the command line
+    // here once it exists; its visible-start answer then decides whether the frame is shown and
+    // the command line read for documents.
+    InitControls();
+    Prefs_ReadAll();
+    if (!previous && !App_RegisterWindowClasses(instance)) return 0;
+    if (!App_CreateFrameWindow(instance, state.visibleStart ? showCommand : SW_HIDE)) return 0;
+    state.accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(kAcceleratorTableId));
+    App_ParseCommandLine(state.visibleStart ? commandLine : nullptr);
+    RegisterExitCommand();
+    if (!App_StartupContinue() || state.printLaunch)
+        PostMessageA(App_FramePort()->window, WM_COMMAND, kCommandExit, 0);
+    // The property request library is bound here (command 88 removed without it) once the
+    // analysis commands exist.
+    state.idleEvent = TimedEvent_Create(kSpacedEvent, kIdleEventPeriod, IdleEventProc);
+    // The DDE server starts here once it exists.
+    return App_Shutdown(App_RunMessageLoop());
+}

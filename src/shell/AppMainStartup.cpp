@@ -1,0 +1,163 @@
+// The start-up work after the frame exists: the chemistry core, the preferences and the items
+// folder, the element table and the documents named on the command line.
+#include "shell/AppMain.h"
+
+#include "core/host/host.h"
+#include "core/kvCore.h"
+#include "core/kvIsotopes.h"
+#include "document/Document.h"
+#include "framework/Alert.h"
+#include "framework/PortDraw.h"
+#include "settings/Preferences.h"
+#include "shell/AppState.h"
+#include "shell/BusyCursor.h"
+#include "shell/Messages.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kIsotopesTableName = "Isotopes Table.txt";
+constexpr uint32_t kMaxDataFileSize = 16u << 20; // far beyond any real table
+constexpr uint32_t kDocumentNumberModulus = 16384;
+
+struct LaunchTypeRow {
+    const char* code;
+    LaunchAction action;
+};
+
+const LaunchTypeRow kLaunchTypes[] = {
+    {"PREF", LaunchAction::kSkip}, {"SKLP", LaunchAction::kSkip}, {"SK35", LaunchAction::kOpen},
+    {"mSKC", LaunchAction::kOpen}, {"mTGF", LaunchAction::kOpen}, {"WMFL", LaunchAction::kOpen},
+    {"mMOL", LaunchAction::kOpen}, {"sKLT", LaunchAction::kOpen}, {"SKLS", LaunchAction::kOpen},
+    {"sKLS", LaunchAction::kOpen}, {"SKLT", LaunchAction::kOpen}, {"TEXT", LaunchAction::kOpen},
+    {"STRU", LaunchAction::kOpen},
+};
+
+// Site codes of the failing system calls of the table's reader.
+constexpr int16_t kSiteOpenTable = 6140;
+constexpr int16_t kSiteTableInfo = 6141;
+constexpr int16_t kSiteReadTable = 6142;
+
+uint64_t g_isotopeFileTime = 0;
+
+// The element table's reader: the whole file from the items folder when it changed since the
+// last read (or when forced).
+int16_t ReadIsotopeTableIfNewer(bool* force, std::string* text) {
+    const std::string path = Prefs_ItemsFolder() + kIsotopesTableName;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return Err_FileOperationFailedForPath(path, kMsgVerbOpened, OSErr_FromLastError(kSiteOpenTable));
+    FILETIME written{};
+    LARGE_INTEGER size{};
+    int16_t status = noErr;
+    if (!GetFileTime(file, nullptr, nullptr, &written) || !GetFileSizeEx(file, &size)) {
+        status = OSErr_FromFailedCall(kSiteTableInfo);
+    } else {
+        const uint64_t time = (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+        if (*force || time != g_isotopeFileTime) {
+            if (size.QuadPart > kMaxDataFileSize) {
+                status = Err_FileOperationFailedForPath(path, kMsgVerbRead, memFullErr);
+            } else {
+                text->assign(static_cast<size_t>(size.QuadPart), '\0');
+                DWORD got = 0;
+                if (!text->empty() &&
+                    (!ReadFile(file, text->data(), static_cast<DWORD>(text->size()), &got, nullptr) ||
+                     got != text->size())) {
+                    status = Err_FileOperationFailedForPath(path, kMsgVerbRead,
+                                                            OSErr_FromFailedCall(kSiteReadTable));
+                } else {
+                    g_isotopeFileTime = time;
+                    *force = true;
+                }
+            }
+        }
+    }
+    CloseHandle(file);
+    return status;
+}
+
+void SeedDocumentNumber() {
+    host::LocalTime now;
+    if (!host::LocalTimeFromFileTime(host::FileTimeNow(), &now)) return;
+    const uint32_t seconds = static_cast<uint32_t>(now.hour * 3600 + now.minute * 60 + now.second);
+    Document_SetSerialCounter(seconds % kDocumentNumberModulus);
+}
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void OpenLaunchDocuments() {
+    for (LaunchEntry& entry : App_LaunchList().entries) {
+        if (entry.path.empty()) continue;
+        switch (App_LaunchActionForType(entry.typeCode)) {
+        case LaunchAction::kSkip:
+            break;
+        case LaunchAction::kNotAStructureFile:
+            Alert_Show(kAlertStop, App_NotAStructureFileText(FileNameOf(entry.path)));
+            break;
+        case LaunchAction::kOpenNative:
+        case LaunchAction::kOpen:
+            // Opened through the document windows once they exist; the entry stays listed.
+            break;
+        }
+    }
+}
+
+} // namespace
+
+LaunchAction App_LaunchActionForType(TypeCode code) {
+    if (code == 0) return LaunchAction::kOpenNative;
+    for (const LaunchTypeRow& row : kLaunchTypes)
+        if (TypeCode_FromText(row.code) == code) return row.action;
+    return LaunchAction::kNotAStructureFile;
+}
+
+std::string App_NotAStructureFileText(const std::string& fileName) {
+    return "\"" + fileName + "\" is not a VH Skelvane structure file.";
+}
+
+bool App_PrintLaunch() {
+    return AppState().printLaunch;
+}
+
+bool App_StartupWork() {
+    kvCore_Init();
+    BusyCursor busy(1.0);
+    SeedDocumentNumber();
+    const LaunchList& launch = App_LaunchList();
+    AppState().printLaunch = launch.mode == 2 && !launch.entries.empty();
+
+    // Without the table the element table below fails with its status.
+    Prefs_LocateItemsFolder();
+    // The recent-files list and the label definitions are read here once they exist.
+
+    if (!AppState().printLaunch) {
+        // The check marks of 226, 227 and 91 are set here once the menus exist.
+        Elements_SetHost({ReadIsotopeTableIfNewer, Alert_IsotopeTableLineError});
+        const int16_t status = Elements_Load();
+        if (status != noErr) {
+            Err_Alert(kAlertStop, status);
+            return false;
+        }
+        // The nickname and hot-key file is read here once the settings layer has it.
+        OpenLaunchDocuments();
+        // An untitled document is made here (launch list empty, visible start, no
+        // NOEMPTYWINDOW) once the file commands exist.
+    }
+    // Extension libraries come with their own part of the shell.
+    AppState().startupComplete = true;
+    return true;
+}
+
+bool App_StartupContinue() {
+    Toolbox_Init();
+    if (!App_StartupWork()) return false;
+    // The launch documents are printed here in print-launch mode once printing exists.
+    return true;
+}

@@ -1,0 +1,204 @@
+// Start-up logic of the shell in-process: the frame placement table, the saved restored
+// rectangle, the command line and the launch documents by type code.
+#include <gtest/gtest.h>
+
+#include "framework/TestSeams.h"
+#include "settings/Preferences.h"
+#include "shell/AppMain.h"
+#include "shell/Messages.h"
+
+#include <windows.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+std::string Show(const Rect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+struct PlacementCase {
+    const char* name;
+    const char* saved;
+    Rect workArea; // top, left, bottom, right
+    const char* expected;
+};
+
+const Rect kWork{0, 0, 900, 1200};
+
+const PlacementCase kPlacementCases[] = {
+    {"no saved value", "", kWork, "10,10,810,610"},
+    {"three numbers", "1,2,3", kWork, "10,10,810,610"},
+    {"five numbers", "1,2,3,4,5", kWork, "10,10,810,610"},
+    {"not numbers", "a,b,c,d", kWork, "10,10,810,610"},
+    {"inside the work area", "100,100,700,500", kWork, "100,100,700,500"},
+    {"height below the frame's minimum", "100,100,700,120", kWork, "100,100,900,700"},
+    {"left beyond the right edge", "1190,100,1500,500", kWork, "10,100,320,500"},
+    {"right before the left edge", "-500,100,10,500", kWork, "10,100,520,500"},
+    {"just inside on the left", "-500,100,20,500", kWork, "-500,100,20,500"},
+    {"top beyond the bottom edge", "100,890,700,1200", kWork, "100,10,700,320"},
+    {"bottom above the top edge", "100,-400,700,10", kWork, "100,10,700,420"},
+    {"wider than the work area", "0,0,2000,500", kWork, "0,0,1200,500"},
+    {"taller than the work area", "0,0,500,2000", kWork, "0,0,500,900"},
+    {"work area away from the corner", "100,100,700,500", Rect{50, 100, 950, 1300}, "200,150,800,550"},
+    {"default in a work area away from the corner", "", Rect{50, 100, 950, 1300}, "110,60,910,660"},
+};
+
+TEST(FramePlacement, FollowsTheSavedRectangleTable) {
+    for (const PlacementCase& c : kPlacementCases) {
+        FramePlacementInput input{c.saved, c.workArea, 50};
+        EXPECT_EQ(Show(App_ComputeFramePlacement(input)), c.expected) << c.name;
+    }
+}
+
+TEST(FramePlacement, MinimizedFrameSavesTwoThirdsOfTheWorkArea) {
+    const Rect restored{100, 50, 700, 950};
+    EXPECT_EQ(Show(App_RestoredRectToSave(restored, true, kWork)), "50,100,850,700");
+    EXPECT_EQ(Show(App_RestoredRectToSave(restored, false, kWork)), "50,100,950,700");
+}
+
+// A file system of a few files; every name is its own full path, "bad" has none.
+std::set<std::string>& Files() {
+    static std::set<std::string> files;
+    return files;
+}
+int16_t FakeProbe(const std::string& path) {
+    return Files().count(path) ? 0 : -43;
+}
+std::string FakeFullPath(const std::string& name) {
+    return name == "bad" ? std::string() : name;
+}
+const CommandLineHost kFakeHost{FakeProbe, FakeFullPath};
+
+struct CommandLineCase {
+    const char* name;
+    const char* text;
+    int32_t mode;
+    bool noEmptyWindow;
+    const char* entries; // paths joined with "|"
+};
+
+const CommandLineCase kCommandLineCases[] = {
+    {"empty", "", 0, false, ""},
+    {"one document", "C:\\a.svx", 1, false, "C:\\a.svx"},
+    {"print option before", "/P C:\\a.svx", 2, false, "C:\\a.svx"},
+    {"print option after, dash, lower case", "C:\\a.svx -p", 2, false, "C:\\a.svx"},
+    {"print option alone", "/P", 2, false, ""},
+    {"print option run on", "/Print C:\\a.svx", 1, false, "C:\\a.svx"},
+    {"no empty window", "/NOEMPTYWINDOW", 0, true, ""},
+    {"no empty window, lower case dash", "-noemptywindow", 0, true, ""},
+    {"dde", "-dde", 0, true, ""},
+    {"dde run on", "/DDEX", 0, false, ""},
+    {"unknown option", "/Embedding C:\\a.svx", 1, false, "C:\\a.svx"},
+    {"blanks in an unquoted path", "C:\\My Docs\\b c.svx", 1, false, "C:\\My Docs\\b c.svx"},
+    {"quoted path", "\"C:\\My Docs\\b c.svx\" C:\\a.svx", 1, false, "C:\\My Docs\\b c.svx|C:\\a.svx"},
+    {"missing file", "C:\\missing.svx", 0, false, ""},
+    {"missing file after a document", "C:\\a.svx C:\\missing.svx", 1, false, "C:\\a.svx"},
+    {"no full path", "bad", 0, false, ""},
+    {"unclosed quote", "\"C:\\a.svx", 1, false, "C:\\a.svx"},
+    {"two documents and blanks around", "  C:\\a.svx\tC:\\d.png  ", 1, false, "C:\\a.svx|C:\\d.png"},
+};
+
+std::string Joined(const LaunchList& list) {
+    std::string out;
+    for (const LaunchEntry& e : list.entries)
+        out += (out.empty() ? "" : "|") + e.path;
+    return out;
+}
+
+TEST(CommandLine, FillsTheLaunchListAndFlags) {
+    Files() = {"C:\\a.svx", "C:\\My Docs\\b c.svx", "C:\\d.png"};
+    UiRecorder recorder;
+    ScopedUiRecorder scope(recorder);
+    for (const CommandLineCase& c : kCommandLineCases) {
+        App_ResetLaunchState();
+        EXPECT_EQ(App_ParseCommandLine(c.text, &kFakeHost), 0) << c.name;
+        EXPECT_EQ(App_LaunchList().mode, c.mode) << c.name;
+        EXPECT_EQ(App_NoEmptyWindow(), c.noEmptyWindow) << c.name;
+        EXPECT_EQ(Joined(App_LaunchList()), c.entries) << c.name;
+    }
+    EXPECT_TRUE(recorder.events.empty()) << "the command line shows nothing";
+    App_ResetLaunchState();
+}
+
+TEST(CommandLine, NoTextLeavesEverythingEmpty) {
+    App_ResetLaunchState();
+    EXPECT_EQ(App_ParseCommandLine(nullptr, &kFakeHost), 0);
+    EXPECT_EQ(App_LaunchList().mode, 0);
+    EXPECT_TRUE(App_LaunchList().entries.empty());
+}
+
+TEST(CommandLine, EntriesCarryTheTypeCodeOfTheirExtension) {
+    Files() = {"C:\\a.svx", "C:\\d.png"};
+    App_ResetLaunchState();
+    App_ParseCommandLine("C:\\a.svx C:\\d.png", &kFakeHost);
+    ASSERT_EQ(App_LaunchList().entries.size(), 2u);
+    EXPECT_EQ(App_LaunchList().entries[0].typeCode, TypeCode_Make("SKLS"));
+    EXPECT_EQ(App_LaunchList().entries[1].typeCode, TypeCode_Make("PNGf"));
+    App_ResetLaunchState();
+}
+
+struct LaunchTypeCase {
+    const char* code; // "" for none
+    LaunchAction action;
+};
+
+const LaunchTypeCase kLaunchTypeCases[] = {
+    {"PREF", LaunchAction::kSkip},
+    {"SKLP", LaunchAction::kSkip},
+    {"", LaunchAction::kOpenNative},
+    {"SK35", LaunchAction::kOpen},
+    {"mSKC", LaunchAction::kOpen},
+    {"mTGF", LaunchAction::kOpen},
+    {"WMFL", LaunchAction::kOpen},
+    {"mMOL", LaunchAction::kOpen},
+    {"sKLT", LaunchAction::kOpen},
+    {"SKLS", LaunchAction::kOpen},
+    {"sKLS", LaunchAction::kOpen},
+    {"SKLT", LaunchAction::kOpen},
+    {"TEXT", LaunchAction::kOpen},
+    {"STRU", LaunchAction::kOpen},
+    {"PNGf", LaunchAction::kNotAStructureFile},
+    {"FLDR", LaunchAction::kNotAStructureFile},
+    {"skls", LaunchAction::kNotAStructureFile},
+};
+
+TEST(LaunchDocuments, ActionFollowsTheTypeCodeTable) {
+    for (const LaunchTypeCase& c : kLaunchTypeCases) {
+        const TypeCode code = *c.code ? TypeCode_FromText(c.code) : 0;
+        EXPECT_EQ(App_LaunchActionForType(code), c.action) << "type \"" << c.code << "\"";
+    }
+}
+
+std::string StagedItemsFolder() {
+    char path[MAX_PATH + 1] = {};
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, n);
+    folder = folder.substr(0, folder.find_last_of('\\') + 1);
+    return folder + "..\\stage\\Skelvane\\Skelvane Items";
+}
+
+TEST(LaunchDocuments, UnknownTypeAlertsAndPreferencesFilesAreSkippedSilently) {
+    Prefs_ReadAll();
+    Prefs_App().itemsPath = StagedItemsFolder();
+    App_ResetLaunchState();
+    LaunchList& list = App_LaunchList();
+    list.mode = 1;
+    list.entries = {{"C:\\x\\Settings.pref", TypeCode_Make("PREF")},
+                    {"C:\\x\\Palette.sklp", TypeCode_Make("SKLP")},
+                    {"C:\\x\\picture.png", TypeCode_Make("PNGf")}};
+    UiRecorder recorder;
+    ScopedUiRecorder scope(recorder);
+    EXPECT_TRUE(App_StartupWork());
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    for (const UiEvent& e : recorder.events) {
+        if (e.kind != UiEvent::kAlert) continue;
+        EXPECT_EQ(e.text, "\"picture.png\" is not a VH Skelvane structure file.");
+    }
+    EXPECT_TRUE(App_StartupComplete());
+    App_ResetLaunchState();
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+// Status messages and alerts: the message texts, which statuses alert and how often, the
+// stored and the composed file messages, and the alert position.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/FileSpec.h"
+#include "framework/ResourceStrings.h"
+#include "framework/TestSeams.h"
+#include "shell/Messages.h"
+
+namespace {
+
+class MessagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Err_ResetForTesting();
+        OSErr_ClearLastError();
+    }
+    void TearDown() override { Err_ResetForTesting(); }
+
+    std::vector<std::string> Alerts() const {
+        std::vector<std::string> texts;
+        for (const UiEvent& e : recorder_.events)
+            if (e.kind == UiEvent::kAlert) texts.push_back(e.text);
+        return texts;
+    }
+
+    UiRecorder recorder_;
+    ScopedUiRecorder scope_{recorder_};
+};
+
+struct TextCase {
+    OSErr status;
+    const char* text;
+};
+
+TEST_F(MessagesTest, MessageTextOfStatus) {
+    const TextCase cases[] = {
+        {-43, "That file could not be found."},
+        {-1, "An unexpected error occurred (#-1)."},
+        {128, "An unexpected error occurred (#128)."},
+        {-12345, "An unexpected error occurred (#-12345)."},
+        {-108, "Out of Memory."},
+        {-47, "That document is already open and modified, perhaps by another application."},
+        {-44, "That disk is protected against writing.  Check the write-protect tab on the disk."},
+        {-42, "Too many files are open.\r\nTry closing another document."},
+        {-37, "Sorry, that is not a legal name for a file.  Filenames cannot contain a ':',  '/', or  '\\'."},
+        {-4101,
+         "Laser printer not connected.  Make sure the laser printer is turned on and connected properly, "
+         "and check the Print Setup command."},
+        {531, "The following file could not be ^1 because ^2:\r\n^0"},
+        {746, "There's no selection."},
+        {798, ""},
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(Err_GetMessageText(c.status), c.text) << "status " << c.status;
+}
+
+TEST_F(MessagesTest, StoredMessageIsReadNotConsumed) {
+    EXPECT_EQ(Err_SetMessageText("first"), 741);
+    EXPECT_EQ(Err_GetMessageText(741), "first");
+    EXPECT_EQ(Err_GetMessageText(741), "first");
+    Err_SetMessageText("second");
+    EXPECT_EQ(Err_GetStoredMessage(), "second");
+}
+
+struct AlertCase {
+    OSErr status;
+    size_t alerts;
+    const char* text; // of the alert, when one shows
+};
+
+TEST_F(MessagesTest, WhichStatusesAlert) {
+    Err_SetMessageText("Stored words.");
+    const AlertCase cases[] = {
+        {0, 0, ""},
+        {128, 0, ""},
+        {-128, 0, ""},
+        {900, 0, ""},
+        {12, 0, ""},
+        {746, 1, "There's no selection."},
+        {741, 1, "Stored words."},
+        {-43, 1, "That file could not be found."},
+    };
+    for (const AlertCase& c : cases) {
+        recorder_.events.clear();
+        Err_Alert(kAlertStop, c.status);
+        const auto alerts = Alerts();
+        ASSERT_EQ(alerts.size(), c.alerts) << "status " << c.status;
+        if (c.alerts) {
+            EXPECT_EQ(alerts[0], c.text) << "status " << c.status;
+        }
+    }
+}
+
+TEST_F(MessagesTest, AlertPutsTheArrowCursorBack) {
+    Err_Alert(kAlertStop, -43);
+    ASSERT_FALSE(recorder_.events.empty());
+    EXPECT_EQ(recorder_.events.front().kind, UiEvent::kCursor);
+    EXPECT_EQ(recorder_.events.front().value, 0) << "arrow";
+}
+
+TEST_F(MessagesTest, PrinterMessageShowsOncePerRun) {
+    Err_Alert(kAlertStop, 592);
+    Err_Alert(kAlertStop, 592);
+    Err_ReportIfError(kAlertStop, 592);
+    EXPECT_EQ(Alerts().size(), 1u);
+}
+
+TEST_F(MessagesTest, ReportIfError) {
+    EXPECT_FALSE(Err_ReportIfError(kAlertStop, 0));
+    EXPECT_TRUE(Err_ReportIfError(kAlertStop, -128)) << "cancelled is an error, never shown";
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_TRUE(Err_ReportIfError(kAlertNote, -43));
+    ASSERT_EQ(recorder_.Count(UiEvent::kAlert), 1u);
+    EXPECT_EQ(recorder_.events.back().value, kAlertNote) << "the kind reaches the alert";
+}
+
+TEST_F(MessagesTest, ReportIfErrorClearsTheErrorContext) {
+    OSErr_RecordSystemError(5, 1234);
+    Err_ReportIfError(kAlertStop, -43);
+    EXPECT_EQ(OSErr_LastErrorRecord().count, 0);
+    EXPECT_EQ(Alerts().at(0), "That file could not be found.");
+}
+
+// The diagnostics of a recorded failure go on a line of their own, never after a byte 1 (which
+// the alert box takes as the start of the button texts).
+TEST_F(MessagesTest, DiagnosticsFollowTheMessageOnTheirOwnLine) {
+    OSErr_RecordSystemError(5, 1234);
+    Err_Alert(kAlertStop, -43);
+    const std::string text = Alerts().at(0);
+    EXPECT_EQ(text.find('\x01'), std::string::npos);
+    EXPECT_EQ(text, "That file could not be found.\r\n\r\n(1234, 5, 1)");
+    OSErr_ClearLastError();
+}
+
+TEST_F(MessagesTest, FileOperationFailedComposesMessage531) {
+    VwFileSpec spec;
+    spec.SetPath("C:\\Data\\Benzene.svs");
+    EXPECT_EQ(Err_FileOperationFailed(spec, kMsgVerbOpened, -43), 741);
+    EXPECT_EQ(Err_GetStoredMessage(), "The following file could not be opened because that file could not be "
+                                      "found:\r\nC:\\Data\\Benzene.svs");
+    EXPECT_EQ(Err_FileOperationFailedForPath("x.svs", kMsgVerbRead, -1), 741);
+    EXPECT_EQ(Err_GetStoredMessage(),
+              "The following file could not be read because an unexpected error occurred (#-1):\r\nx.svs");
+}
+
+TEST_F(MessagesTest, FileOperationFailedPassesSuccessAndCancelUnchanged) {
+    Err_SetMessageText("kept");
+    EXPECT_EQ(Err_FileOperationFailedForPath("a", kMsgVerbOpened, 0), 0);
+    EXPECT_EQ(Err_FileOperationFailedForPath("a", kMsgVerbOpened, -128), -128);
+    EXPECT_EQ(Err_GetStoredMessage(), "kept");
+}
+
+TEST_F(MessagesTest, PathWithMarkersIsNotSubstitutedAgain) {
+    Err_FileOperationFailedForPath("C:\\^1^2.svs", kMsgVerbOpened, -43);
+    EXPECT_EQ(Err_GetStoredMessage(),
+              "The following file could not be opened because that file could not be found:\r\nC:\\^1^2.svs");
+}
+
+TEST_F(MessagesTest, DataFileLineErrorShowsMessage530) {
+    Alert_IsotopeTableLineError(17, "Xx 1 2\x01", 7);
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0], "Problem reading \"Isotopes Table.txt\" at line 17:\r\n\r\nXx 1 2 \r\n\r\n");
+    EXPECT_EQ(recorder_.events.back().value, kAlertStop);
+}
+
+struct PositionCase {
+    const char* name;
+    ShortRect rect, area, expected;
+};
+
+TEST_F(MessagesTest, AlertPosition) {
+    const PositionCase cases[] = {
+        {"centred across, a third down", {0, 0, 100, 200}, {0, 0, 700, 1000}, {200, 400, 300, 600}},
+        {"area not at the origin", {5, 5, 105, 205}, {100, 50, 400, 450}, {166, 150, 266, 350}},
+        {"wider and taller than the area", {0, 0, 900, 1200}, {0, 0, 600, 800}, {0, 0, 900, 1200}},
+        {"odd free space truncates", {0, 0, 10, 11}, {0, 0, 20, 20}, {3, 4, 13, 15}},
+    };
+    for (const PositionCase& c : cases) {
+        ShortRect r = c.rect;
+        Window_AlertPositionIn(r, c.area);
+        EXPECT_TRUE(r.top == c.expected.top && r.left == c.expected.left && r.bottom == c.expected.bottom &&
+                    r.right == c.expected.right)
+            << c.name << ": got " << r.top << "," << r.left << "," << r.bottom << "," << r.right;
+    }
+}
+
+TEST_F(MessagesTest, AlertPositionOnTheScreenIsNeverNegative) {
+    ShortRect r{0, 0, 30000, 30000};
+    Window_AlertPosition(r);
+    EXPECT_GE(r.left, 0);
+    EXPECT_GE(r.top, 0);
+}
+
+TEST_F(MessagesTest, PendingStatusPrefersTheResourceError) {
+    EXPECT_EQ(Err_PendingStatus(-39), -39);
+    std::string missing;
+    Rsrc_GetIndString(missing, 31999, 1);
+    EXPECT_NE(Err_PendingStatus(-39), -39) << "a missing string list is pending";
+    EXPECT_EQ(Err_PendingStatus(-39), -39) << "reading it cleared it";
+}
+
+TEST_F(MessagesTest, FileOperationWithAMessageIdAsReason) {
+    EXPECT_EQ(Err_FileOperationFailedForPath("p.svx", kMsgVerbRead, 746), 741);
+    EXPECT_EQ(Err_GetStoredMessage(),
+              "The following file could not be read because there's no selection:\r\np.svx");
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// Starts the staged Skelvane.exe as a user would, waits for its frame window, lets it idle,
+// closes it with WM_CLOSE and checks the exit code and the window placement it saved.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr const char* kWindowKey = "Software\\Vornhalt\\Skelvane\\7.0\\Window";
+constexpr DWORD kStartTimeoutMs = 60000;
+constexpr DWORD kExitTimeoutMs = 30000;
+constexpr DWORD kIdleMeasureMs = 5000;
+
+std::string ProgramPath() {
+    char path[MAX_PATH + 1] = {};
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, n);
+    folder = folder.substr(0, folder.find_last_of('\\') + 1);
+    return folder + SKELVANE_STAGED_PROGRAM_FROM_BIN;
+}
+
+std::string FolderOf(const std::string& path) {
+    return path.substr(0, path.find_last_of('\\'));
+}
+
+uint64_t ProcessCpu100ns(HANDLE process) {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+    auto value = [](const FILETIME& t) {
+        return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return value(kernel) + value(user);
+}
+
+struct FindData {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindFrame(HWND window, LPARAM data) {
+    auto* find = reinterpret_cast<FindData*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    char cls[64] = {}, title[64] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    GetWindowTextA(window, title, sizeof title);
+    if (pid == find->processId && std::string(cls) == "VHWFrame" &&
+        std::string(title) == "Skelvane Quellon") {
+        find->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND WaitForFrame(const PROCESS_INFORMATION& pi) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < kStartTimeoutMs) {
+        FindData find{pi.dwProcessId, nullptr};
+        EnumWindows(FindFrame, reinterpret_cast<LPARAM>(&find));
+        if (find.found && IsWindowVisible(find.found)) return find.found;
+        if (WaitForSingleObject(pi.hProcess, 100) == WAIT_OBJECT_0) return nullptr;
+    }
+    return nullptr;
+}
+
+bool ReadText(HKEY key, const char* name, std::string& out) {
+    char buffer[256] = {};
+    DWORD size = sizeof buffer - 1, type = 0;
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_SZ)
+        return false;
+    out = buffer;
+    return true;
+}
+
+bool ReadDword(HKEY key, const char* name, DWORD& out) {
+    DWORD size = sizeof out, type = 0;
+    return RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&out), &size) ==
+               ERROR_SUCCESS &&
+           type == REG_DWORD;
+}
+
+class StartedProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegDeleteKeyA(HKEY_CURRENT_USER, kWindowKey);
+        program_ = ProgramPath();
+        ASSERT_NE(GetFileAttributesA(program_.c_str()), INVALID_FILE_ATTRIBUTES) << program_;
+    }
+    void TearDown() override {
+        if (pi_.hProcess) {
+            if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 99);
+            CloseHandle(pi_.hProcess);
+            CloseHandle(pi_.hThread);
+        }
+    }
+    bool Start(const std::string& arguments) {
+        std::string commandLine = "\"" + program_ + "\"" + (arguments.empty() ? "" : " " + arguments);
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        const std::string folder = FolderOf(program_);
+        return CreateProcessA(program_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                              folder.c_str(), &si, &pi_) != 0;
+    }
+    // Closes the frame and answers the exit code (or 259 STILL_ACTIVE when it did not end).
+    DWORD CloseAndWait(HWND frame) {
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        WaitForSingleObject(pi_.hProcess, kExitTimeoutMs);
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(pi_.hProcess, &code);
+        return code;
+    }
+
+    std::string program_;
+    PROCESS_INFORMATION pi_{};
+};
+
+TEST_F(StartedProgram, OpensItsFrameIdlesAndSavesItsPlacementOnClose) {
+    ASSERT_TRUE(Start(""));
+    HWND frame = WaitForFrame(pi_);
+    ASSERT_NE(frame, nullptr) << "no visible frame window \"Skelvane Quellon\"";
+
+    Sleep(1000); // the first show and layout settle
+    const uint64_t before = ProcessCpu100ns(pi_.hProcess);
+    Sleep(kIdleMeasureMs);
+    const uint64_t after = ProcessCpu100ns(pi_.hProcess);
+    const double idleSeconds = static_cast<double>(after - before) / 1e7;
+    std::printf("idle CPU over %u ms: %.3f s (%.3f s used before)\n", static_cast<unsigned>(kIdleMeasureMs),
+                idleSeconds, static_cast<double>(before) / 1e7);
+    RecordProperty("idle_cpu_ms", static_cast<int>(idleSeconds * 1000));
+    EXPECT_LT(idleSeconds, 0.2) << "an idle program waits in WaitMessage";
+
+    EXPECT_EQ(CloseAndWait(frame), 0u);
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kWindowKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    std::string position;
+    EXPECT_TRUE(ReadText(key, "WindowPosition", position));
+    int l = 0, t = 0, r = 0, b = 0;
+    char rest = 0;
+    EXPECT_EQ(std::sscanf(position.c_str(), "%d,%d,%d,%d%c", &l, &t, &r, &b, &rest), 4) << position;
+    EXPECT_LT(l, r) << position;
+    EXPECT_LT(t, b) << position;
+    const char* flags[] = {"WindowMaximized", "WindowIconic", "DocumentMaximized"};
+    for (const char* name : flags) {
+        DWORD value = 7;
+        EXPECT_TRUE(ReadDword(key, name, value)) << name;
+        EXPECT_LE(value, 1u) << name;
+    }
+    RegCloseKey(key);
+}
+
+TEST_F(StartedProgram, ComesBackAtTheSavedRestoredPlacement) {
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, kWindowKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    const char position[] = "100,80,740,560";
+    RegSetValueExA(key, "WindowPosition", 0, REG_SZ, reinterpret_cast<const BYTE*>(position),
+                   sizeof position);
+    DWORD no = 0;
+    RegSetValueExA(key, "WindowMaximized", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&no), sizeof no);
+    RegCloseKey(key);
+
+    ASSERT_TRUE(Start("/NOEMPTYWINDOW"));
+    HWND frame = WaitForFrame(pi_);
+    ASSERT_NE(frame, nullptr);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ASSERT_TRUE(GetWindowPlacement(frame, &placement));
+    EXPECT_NE(placement.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+    const RECT& r = placement.rcNormalPosition;
+    EXPECT_EQ(r.right - r.left, 640);
+    EXPECT_EQ(r.bottom - r.top, 480);
+    EXPECT_EQ(CloseAndWait(frame), 0u);
+
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kWindowKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    std::string saved;
+    EXPECT_TRUE(ReadText(key, "WindowPosition", saved));
+    EXPECT_EQ(saved, position);
+    DWORD maximized = 7;
+    EXPECT_TRUE(ReadDword(key, "WindowMaximized", maximized));
+    EXPECT_EQ(maximized, 0u);
+    RegCloseKey(key);
+}
+
+} // namespace
+
+namespace {
+
+std::string ExamplePath() {
+    // The test runs from the build's bin folder; the example lies in the source tree, which
+    // Wine sees on drive Z:.
+    std::string unixPath = SKELVANE_EXAMPLE_DOCUMENT;
+    for (char& c : unixPath)
+        if (c == '/') c = '\\';
+    return "Z:" + unixPath;
+}
+
+TEST_F(StartedProgram, PrintOptionWithADocumentEndsByItself) {
+    ASSERT_TRUE(Start("/P \"" + ExamplePath() + "\""));
+    ASSERT_EQ(WaitForSingleObject(pi_.hProcess, kStartTimeoutMs), WAIT_OBJECT_0) << "still running";
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(pi_.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+}
+
+} // namespace
