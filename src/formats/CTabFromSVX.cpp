@@ -5,6 +5,7 @@
 #include "formats/SmilesConnTab.h"
 
 #include "core/kvPeriodicTable.h"
+#include "formats/AbbreviationEnds.h"
 #include "formats/FormatShared.h"
 #include "interchange/SVXAltGroup.h"
 #include "interchange/SVXBond.h"
@@ -20,14 +21,9 @@
 #include <set>
 
 // The working maps of one build.
-struct LinearConnTabBuild {
-    std::map<int32_t, int32_t> atomOfNode;
+struct LinearConnTabBuild : AbbreviationEnds {
     std::map<int32_t, int32_t> bondOfID;
     std::map<int32_t, int32_t> mapNumberOfNode;
-    // Abbreviation node ID to the IDs of the inner nodes joined to its
-    // connection points, in the order met.
-    std::map<int32_t, std::vector<int32_t>> abbreviationInner;
-    std::map<int32_t, const SVXNode*> abbreviationNode;
     std::map<int32_t, std::vector<int32_t>> atomOrdering;
     std::map<int32_t, std::vector<int32_t>> bondOrdering;
     std::set<const SVXFragment*> added;
@@ -173,29 +169,9 @@ void LinearConnTab::AddFragment(const SVXFragment& fragment, LinearConnTabBuild&
         AddBondFromSVX(static_cast<const SVXBond&>(*child), build);
 }
 
-namespace {
-
-// The atom standing for one end of a bond: the node's atom, or inside an
-// expanded abbreviation the inner atom at the bond's place; -1 when none.
-int32_t ResolveEnd(const SVXBond& bond, int32_t nodeID, const LinearConnTabBuild& build, int depth = 0) {
-    const auto atom = build.atomOfNode.find(nodeID);
-    if (atom != build.atomOfNode.end()) return atom->second;
-    const auto node = build.abbreviationNode.find(nodeID);
-    const auto inner = build.abbreviationInner.find(nodeID);
-    if (node == build.abbreviationNode.end() || inner == build.abbreviationInner.end() || depth > 64)
-        return -1;
-    const std::vector<SVXBond*>& bonds = node->second->bonds;
-    const size_t place = size_t(std::find(bonds.begin(), bonds.end(), &bond) - bonds.begin());
-    if (place >= inner->second.size()) return -1;
-    return ResolveEnd(bond, inner->second[place], build, depth + 1);
-}
-
-} // namespace
-
 void LinearConnTab::AddBondFromSVX(const SVXBond& svx, LinearConnTabBuild& build) {
-    const int32_t a1 =
-        ResolveEnd(svx, svx.BeginNode() ? int32_t(svx.BeginNode()->GetObjectID()) : svx.B, build);
-    const int32_t a2 = ResolveEnd(svx, svx.EndNode() ? int32_t(svx.EndNode()->GetObjectID()) : svx.E, build);
+    const int32_t a1 = build.BeginAtom(svx);
+    const int32_t a2 = build.EndAtom(svx);
     if (a1 < 0 || a2 < 0 || a1 == a2) return;
     LinearConnBond bond;
     bond.atom1 = a1;

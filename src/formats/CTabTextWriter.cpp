@@ -3,6 +3,7 @@
 #include "formats/CTabTextWriter.h"
 
 #include "core/kvIsotopes.h"
+#include "formats/AbbreviationEnds.h"
 #include "formats/FormatShared.h"
 #include "interchange/SVXAltGroup.h"
 #include "interchange/SVXBond.h"
@@ -25,11 +26,7 @@ constexpr double kFixedOne = 65536.0;
 constexpr double kWrittenBondLength = 1.5;
 
 // The working maps of one build.
-struct TextBuild {
-    std::map<int32_t, int32_t> atomOfNode;
-    std::map<int32_t, const SVXNode*> abbreviationNode;
-    std::map<int32_t, std::vector<int32_t>> abbreviationInner; // inner node IDs
-};
+using TextBuild = AbbreviationEnds;
 
 std::string LabelOf(const SVXNode& node) {
     const SVXChildRange texts = node.FindChildrenByTag(SVXObj::Text);
@@ -51,18 +48,6 @@ int32_t DoublePositionCode(int32_t value) {
     return -1;
 }
 
-int32_t ResolveEnd(const SVXBond& bond, int32_t nodeID, const TextBuild& build, int depth = 0) {
-    const auto atom = build.atomOfNode.find(nodeID);
-    if (atom != build.atomOfNode.end()) return atom->second;
-    const auto node = build.abbreviationNode.find(nodeID);
-    const auto inner = build.abbreviationInner.find(nodeID);
-    if (node == build.abbreviationNode.end() || inner == build.abbreviationInner.end() || depth > 64)
-        return -1;
-    const std::vector<SVXBond*>& bonds = node->second->bonds;
-    const size_t place = size_t(std::find(bonds.begin(), bonds.end(), &bond) - bonds.begin());
-    if (place >= inner->second.size()) return -1;
-    return ResolveEnd(bond, inner->second[place], build, depth + 1);
-}
 
 ffTextBond& AppendBond(ffTextStructure& table) {
     table.bonds.emplace_back();
@@ -151,10 +136,8 @@ void AddFragment(ffTextStructure& table, const SVXFragment& fragment, TextBuild&
     }
     for (const auto& [tag, child] : fragment.FindChildrenByTag(SVXObj::Bond)) {
         const auto& svx = static_cast<const SVXBond&>(*child);
-        const int32_t a1 =
-            ResolveEnd(svx, svx.BeginNode() ? int32_t(svx.BeginNode()->GetObjectID()) : svx.B, build);
-        const int32_t a2 =
-            ResolveEnd(svx, svx.EndNode() ? int32_t(svx.EndNode()->GetObjectID()) : svx.E, build);
+        const int32_t a1 = build.BeginAtom(svx);
+        const int32_t a2 = build.EndAtom(svx);
         if (a1 <= 0 || a2 <= 0) continue;
         ffTextBond& bond = AppendBond(table);
         bond.atom1 = a1;
