@@ -22,6 +22,7 @@ struct CIPReference {
     std::unique_ptr<kvMolecule> mol;
     std::map<int, std::string> atoms; // atom -> R, S, r, s
     std::map<int, std::string> bonds; // bond -> E, Z
+    std::map<std::string, std::string> fields; // every field of the line, by key
 };
 
 inline std::map<std::string, std::string> CIPFields(const std::string& line, std::string& name) {
@@ -53,9 +54,11 @@ struct CIPReferenceFile {
     std::set<std::string> known; // "name atom 3 ours=S ref=R"
 };
 
-inline CIPReferenceFile ReadCIPReferences() {
+// Reads a stored answer file of the test data folder (cip_rdkit.txt, or
+// cip_opsin.txt, whose lines carry the same fields and more).
+inline CIPReferenceFile ReadCIPReferences(const std::string& answers = "cip_rdkit.txt") {
     CIPReferenceFile file;
-    std::ifstream in(SKELVANE_PERCEPTION_TEST_DATA "/cip_rdkit.txt");
+    std::ifstream in(std::string(SKELVANE_PERCEPTION_TEST_DATA "/") + answers);
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("#!", 0) == 0) {
             std::istringstream words(line.substr(2));
@@ -80,6 +83,7 @@ inline CIPReferenceFile ReadCIPReferences() {
         for (const auto& c : CIPRecords(fields["ez"], ','))
             ref.bonds[std::stoi(c[0])] = c[1];
         ref.mol = std::move(d.mol);
+        ref.fields = std::move(fields);
         file.refs.push_back(std::move(ref));
     }
     return file;
