@@ -173,13 +173,7 @@ void SVAtom::SetStereoDescriptor(int32_t code) {
     if (visible) RefreshLabel();
     stereoDescriptor = code;
     SVDrawing* drawing = GetDrawing();
-    if (code != 0 && drawing) {
-        std::vector<SVCheckEntry> list = drawing->CheckList();
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [this](const SVCheckEntry& e) { return e.object == this; }),
-                   list.end());
-        drawing->SetCheckList(list);
-    }
+    if (code != 0 && drawing) drawing->RemoveCheckEntriesOf(this);
     if (!visible) return;
     Invalidate();
     if (!SelectedParts().IsEmpty() && drawing) drawing->MarkLayoutStale();

@@ -3,6 +3,7 @@
 // the changed-object bookkeeping of the idle step and the structure-check list.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <cstdint>
@@ -152,6 +153,12 @@ public:
     void RebuildCheckErrors();
     const std::vector<SVCheckEntry>& CheckList() const { return checkList_; }
     void SetCheckList(const std::vector<SVCheckEntry>& list) { checkList_ = list; }
+    // Drops the check-list entries of one object (its descriptor has been settled).
+    void RemoveCheckEntriesOf(const SVObject* object) {
+        checkList_.erase(std::remove_if(checkList_.begin(), checkList_.end(),
+                                        [object](const SVCheckEntry& e) { return e.object == object; }),
+                         checkList_.end());
+    }
     bool& CheckListStale() { return checkListStale_; }
     void InvalidateLabelCaches();
 
