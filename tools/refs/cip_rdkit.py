@@ -22,25 +22,9 @@ which has python3-rdkit) and review the diff.
 import os
 
 from rdkit import Chem, rdBase
-from rdkit.Chem import AllChem, rdCIPLabeler
+from rdkit.Chem import rdCIPLabeler
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-DATA = os.path.join(ROOT, "src", "perception", "tests", "data")
-
-# Bond stereo field of the V2000 bond block: 1 wedge, 6 hash, 4 either.
-WEDGE = {"1": 1, "6": 2, "4": 3}
-ORDER = {Chem.BondType.SINGLE: 1, Chem.BondType.DOUBLE: 2, Chem.BondType.TRIPLE: 3}
-
-
-def molblock_wedges(block):
-    """The drawing codes of the bond block, by (begin, end) atom index."""
-    lines = block.splitlines()
-    natoms, nbonds = int(lines[3][0:3]), int(lines[3][3:6])
-    wedges = {}
-    for line in lines[4 + natoms:4 + natoms + nbonds]:
-        begin, end, stereo = int(line[0:3]) - 1, int(line[3:6]) - 1, line[9:12].strip()
-        wedges[(begin, end)] = WEDGE.get(stereo, 0)
-    return wedges
+from rdkit_fixtures import DATA, ORDER, answers, drawing, write_answers
 
 
 def labels(items):
@@ -52,13 +36,7 @@ def labels(items):
 
 
 def describe(name, smiles):
-    mol = Chem.MolFromSmiles(smiles)
-    if mol is None:
-        raise SystemExit("RDKit cannot read %s" % name)
-    AllChem.Compute2DCoords(mol)
-    block = Chem.MolToMolBlock(mol)
-    drawn = Chem.MolFromMolBlock(block)
-    wedges = molblock_wedges(block)
+    drawn, wedges = drawing(name, smiles)
     rdCIPLabeler.AssignCIPLabels(drawn)
     Chem.Kekulize(drawn, clearAromaticFlags=False)
     conf = drawn.GetConformer()
@@ -73,21 +51,10 @@ def describe(name, smiles):
 
 
 def main():
-    source = os.path.join(DATA, "cip", "cip_fixtures.smi")
-    lines = ["# RDKit %s rdCIPLabeler answers for cip/cip_fixtures.smi (tools/refs/cip_rdkit.py)"
-             % rdBase.rdkitVersion]
-    with open(source) as fixtures:
-        for line in fixtures:
-            line = line.rstrip("\n")
-            if line.startswith("#!"):
-                lines.append(line)
-                continue
-            if not line or line.startswith("#"):
-                continue
-            name, smiles = line.split("\t")[:2]
-            lines.append(describe(name, smiles))
-    with open(os.path.join(DATA, "cip_rdkit.txt"), "w") as out:
-        out.write("\n".join(lines) + "\n")
+    header = ("# RDKit %s rdCIPLabeler answers for cip/cip_fixtures.smi (tools/refs/cip_rdkit.py)"
+              % rdBase.rdkitVersion)
+    lines = answers(os.path.join(DATA, "cip", "cip_fixtures.smi"), describe, header, keep_notes=True)
+    write_answers(os.path.join(DATA, "cip_rdkit.txt"), lines)
     return 0
 
 

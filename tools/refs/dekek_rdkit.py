@@ -20,8 +20,7 @@ import os
 
 from rdkit import Chem, rdBase
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-DATA = os.path.join(ROOT, "src", "perception", "tests", "data")
+from rdkit_fixtures import DATA, answers, write_answers
 
 
 def describe(name, smiles):
@@ -43,16 +42,9 @@ def describe(name, smiles):
 
 
 def main():
-    lines = ["# RDKit %s answers for dekek_fixtures.smi (tools/refs/dekek_rdkit.py)" % rdBase.rdkitVersion]
-    with open(os.path.join(DATA, "dekek_fixtures.smi")) as fixtures:
-        for line in fixtures:
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            name, smiles = line.split("\t")[:2]
-            lines.append(describe(name, smiles))
-    with open(os.path.join(DATA, "dekek_rdkit.txt"), "w") as out:
-        out.write("\n".join(lines) + "\n")
+    header = "# RDKit %s answers for dekek_fixtures.smi (tools/refs/dekek_rdkit.py)" % rdBase.rdkitVersion
+    lines = answers(os.path.join(DATA, "dekek_fixtures.smi"), describe, header)
+    write_answers(os.path.join(DATA, "dekek_rdkit.txt"), lines)
 
 
 if __name__ == "__main__":

@@ -17,8 +17,7 @@ import sys
 
 from rdkit import Chem, rdBase
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-DATA = os.path.join(ROOT, "src", "perception", "tests", "data")
+from rdkit_fixtures import DATA, answers, write_answers
 
 
 def ring_is_aromatic(mol, ring):
@@ -44,17 +43,10 @@ def describe(name, smiles):
 
 
 def main():
-    lines = ["# RDKit %s answers for perception_fixtures.smi (tools/refs/perception_rdkit.py)"
-             % rdBase.rdkitVersion]
-    with open(os.path.join(DATA, "perception_fixtures.smi")) as fixtures:
-        for line in fixtures:
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            name, smiles = line.split("\t")[:2]
-            lines.append(describe(name, smiles))
-    with open(os.path.join(DATA, "perception_rdkit.txt"), "w") as out:
-        out.write("\n".join(lines) + "\n")
+    header = ("# RDKit %s answers for perception_fixtures.smi (tools/refs/perception_rdkit.py)"
+              % rdBase.rdkitVersion)
+    lines = answers(os.path.join(DATA, "perception_fixtures.smi"), describe, header)
+    write_answers(os.path.join(DATA, "perception_rdkit.txt"), lines)
     return 0
 
 

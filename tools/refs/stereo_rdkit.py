@@ -24,14 +24,8 @@ which has python3-rdkit) and review the diff.
 import os
 
 from rdkit import Chem, rdBase
-from rdkit.Chem import AllChem
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-DATA = os.path.join(ROOT, "src", "perception", "tests", "data")
-
-# Bond stereo field of the V2000 bond block: 1 wedge, 6 hash, 4 either.
-WEDGE = {"1": 1, "6": 2, "4": 3}
-ORDER = {Chem.BondType.SINGLE: 1, Chem.BondType.DOUBLE: 2, Chem.BondType.TRIPLE: 3}
+from rdkit_fixtures import DATA, ORDER, answers, drawing, write_answers
 
 
 def permutation_is_odd(seq):
@@ -75,26 +69,8 @@ def double_bond_codes(mol):
     return ",".join(codes)
 
 
-def molblock_wedges(block):
-    """The drawing codes of the bond block, by (begin, end) atom index."""
-    lines = block.splitlines()
-    natoms, nbonds = int(lines[3][0:3]), int(lines[3][3:6])
-    wedges = {}
-    for line in lines[4 + natoms:4 + natoms + nbonds]:
-        begin, end, stereo = int(line[0:3]) - 1, int(line[3:6]) - 1, line[9:12].strip()
-        wedges[(begin, end)] = WEDGE.get(stereo, 0)
-        wedges[(end, begin)] = 0 if stereo in WEDGE and stereo != "4" else WEDGE.get(stereo, 0)
-    return wedges
-
-
 def describe_drawing(name, smiles):
-    mol = Chem.MolFromSmiles(smiles)
-    if mol is None:
-        raise SystemExit("RDKit cannot read %s" % name)
-    AllChem.Compute2DCoords(mol)
-    block = Chem.MolToMolBlock(mol)
-    drawn = Chem.MolFromMolBlock(block)
-    wedges = molblock_wedges(block)
+    drawn, wedges = drawing(name, smiles, both_directions=True)
     Chem.Kekulize(drawn, clearAromaticFlags=False)
     conf = drawn.GetConformer()
     atoms = ";".join("%d:%.4f:%.4f" % (a.GetAtomicNum(), conf.GetAtomPosition(a.GetIdx()).x,
@@ -120,16 +96,8 @@ def describe_symmetry(name, smiles):
 
 
 def convert(source, target, describe):
-    lines = ["# RDKit %s answers for %s (tools/refs/stereo_rdkit.py)" % (rdBase.rdkitVersion, source)]
-    with open(os.path.join(DATA, source)) as fixtures:
-        for line in fixtures:
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            name, smiles = line.split("\t")[:2]
-            lines.append(describe(name, smiles))
-    with open(os.path.join(DATA, target), "w") as out:
-        out.write("\n".join(lines) + "\n")
+    header = "# RDKit %s answers for %s (tools/refs/stereo_rdkit.py)" % (rdBase.rdkitVersion, source)
+    write_answers(os.path.join(DATA, target), answers(os.path.join(DATA, source), describe, header))
 
 
 def main():
