@@ -80,7 +80,8 @@ public:
     void AddFragment(const SVXFragment& fragment, LinearConnTabBuild& build, int32_t abbreviationID);
 
     // One line of SMILES (with query forms) or SLN. Directions of single bonds
-    // next to stereo double bonds are set in the table.
+    // next to stereo double bonds are set in the table. Throws ffSMILESError
+    // ("more than 99 rings open at once") when ring numbers run out.
     std::string WriteSMILES();
     std::string WriteSLN();
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 
 #include "core/kvIsotopes.h"
@@ -26,6 +27,15 @@ const ChemNoteBondType kChemNoteBonds[] = {
 bool StartsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
+}
+
+// A computed field value held in the int32 record, out-of-range values pinned
+// to the ends of the range.
+int32_t SaturatedInt32(double value)
+{
+    if (!(value > double(INT32_MIN))) return INT32_MIN;
+    if (value >= double(INT32_MAX)) return INT32_MAX;
+    return int32_t(value);
 }
 
 std::string Trim(const std::string& text)
@@ -231,12 +241,12 @@ void ffTextStructure::ReadSMDTable(ffLineReader& r, int32_t offset)
         fields >> hydrogens >> ignored >> charge >> radical >> difference;
         atom.hydrogens = hydrogens;
         atom.charge = charge;
-        atom.radical = radical * 2;
+        atom.radical = SaturatedInt32(2.0 * radical); // a huge field must not overflow
         if (difference != 0) {
             char length = 0;
             const int number =
                 Elements_LookupSymbol(atom.symbol.c_str(), int(atom.symbol.size()), &length, false);
-            atom.isotope = int32_t(std::floor(Elements_MainIsotopeMass(number) + difference + 0.5));
+            atom.isotope = SaturatedInt32(std::floor(Elements_MainIsotopeMass(number) + difference + 0.5));
         }
     }
     for (int32_t i = 0; i < declaredBonds; ++i) {
@@ -249,8 +259,9 @@ void ffTextStructure::ReadSMDTable(ffLineReader& r, int32_t offset)
         std::istringstream fields(r.Line());
         int32_t type = 0, stereo = 0;
         fields >> bond.atom1 >> bond.atom2 >> type >> stereo;
-        bond.atom1 += offset;
-        bond.atom2 += offset;
+        // Numbers count within the structure; a huge one must not overflow.
+        bond.atom1 = SaturatedInt32(double(bond.atom1) + offset);
+        bond.atom2 = SaturatedInt32(double(bond.atom2) + offset);
         if (type == 1) {
             bond.order = 1;
             bond.display = stereo == 1 ? 6 : stereo == 4 ? 8 : stereo == 6 ? 3 : 0;
