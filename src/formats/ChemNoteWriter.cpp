@@ -58,17 +58,7 @@ template <size_t N> void AppendLines(std::string& text, const char* const (&line
 }
 
 std::string BondType(const ffTextBond& bond) {
-    switch (bond.order) {
-    case 1:
-    case 3:
-    case 0x40:
-    case 0x81:
-    case 0x82:
-    case 0x1000:
-    case 0x2000:
-    case 0x4000:
-    case 0x8000:
-    case -1:
+    if (bond.WritesAsSingle()) {
         switch (bond.display) {
         case 1:
             return " 13";
@@ -93,6 +83,8 @@ std::string BondType(const ffTextBond& bond) {
         default:
             return " 1";
         }
+    }
+    switch (bond.order) {
     case 2:
         return " 2";
     case 4:

@@ -34,17 +34,7 @@ int32_t IsotopeDifference(const ffTextAtom& atom) {
 }
 
 std::string BondType(const ffTextBond& bond) {
-    switch (bond.order) {
-    case 1:
-    case 3:
-    case 0x40:
-    case 0x81:
-    case 0x82:
-    case 0x1000:
-    case 0x2000:
-    case 0x4000:
-    case 0x8000:
-    case -1:
+    if (bond.WritesAsSingle()) {
         switch (bond.display) {
         case 5:
         case 6:
@@ -66,6 +56,8 @@ std::string BondType(const ffTextBond& bond) {
         default:
             return " 1";
         }
+    }
+    switch (bond.order) {
     case 2:
     case 0x80:
         return " 2";

@@ -31,6 +31,18 @@ struct ffTextBond {
     int32_t display = 0;
     int32_t display2 = 0;
     int32_t doublePosition = -1; // 0/1/2 automatic right/left/centre, 8/9/10 user set, -1 none
+
+    // The orders the text writers write as single bonds, with the drawing's
+    // stereo display: single, dative, any-order and query single forms.
+    bool WritesAsSingle() const {
+        switch (order) {
+        case 1: case 3: case 0x40: case 0x81: case 0x82:
+        case 0x1000: case 0x2000: case 0x4000: case 0x8000: case -1:
+            return true;
+        default:
+            return false;
+        }
+    }
 };
 
 class ffTextStructure {
