@@ -8,6 +8,7 @@
 #include "core/kvBond.h"
 #include "core/kvMolecule.h"
 #include "core/kvPeriodicTable.h"
+#include "perception/bench/BenchMolecules.h"
 #include "perception/kvCIPLabeler.h"
 
 #include <chrono>
@@ -60,16 +61,8 @@ std::unique_ptr<kvMolecule> Ring(int n) {
 // A ladder of fused four-membered rings; every top-row atom but the ends
 // carries a wedged chlorine (many ring closures, deep trees).
 std::unique_ptr<kvMolecule> Ladder(int rings) {
-    auto mol = std::make_unique<kvMolecule>();
+    auto mol = bench::Ladder(rings);
     const int n = 2 * (rings + 1);
-    for (int i = 0; i < n; ++i)
-        mol->AddAtom(kvAtom::Create(6, i / 2, i % 2));
-    for (int i = 0; i + 2 < n; i += 2) {
-        mol->AddBond(kvBond_New(int16_t(i), int16_t(i + 2), 1));
-        mol->AddBond(kvBond_New(int16_t(i + 1), int16_t(i + 3), 1));
-    }
-    for (int i = 0; i < n; i += 2)
-        mol->AddBond(kvBond_New(int16_t(i), int16_t(i + 1), 1));
     for (int i = 3; i + 2 < n; i += 2)
         AddWedged(*mol, int16_t(i), 17, i / 2 + 0.3, 1.8, (i / 2) % 3 ? kvGStereo_Up : kvGStereo_Down);
     return mol;

@@ -5,6 +5,7 @@
 #include "core/kvBond.h"
 #include "core/kvMolecule.h"
 #include "core/kvPeriodicTable.h"
+#include "perception/bench/BenchMolecules.h"
 #include "perception/kvStereo.h"
 #include "perception/kvSymmetry.h"
 
@@ -33,19 +34,6 @@ std::unique_ptr<kvMolecule> Chain(int atoms, bool stereo) {
     return mol;
 }
 
-std::unique_ptr<kvMolecule> Ladder(int rings) {
-    auto mol = std::make_unique<kvMolecule>();
-    const int n = 2 * (rings + 1);
-    for (int i = 0; i < n; ++i)
-        mol->AddAtom(kvAtom::Create(6, i / 2, i % 2));
-    for (int i = 0; i + 2 < n; i += 2) {
-        mol->AddBond(kvBond_New(int16_t(i), int16_t(i + 2), 1));
-        mol->AddBond(kvBond_New(int16_t(i + 1), int16_t(i + 3), 1));
-    }
-    for (int i = 0; i < n; i += 2)
-        mol->AddBond(kvBond_New(int16_t(i), int16_t(i + 1), 1));
-    return mol;
-}
 
 void Time(const char* name, int size, std::unique_ptr<kvMolecule> mol) {
     const auto start = Clock::now();
@@ -69,7 +57,7 @@ int main() {
     for (int n : {100, 400, 1600, 3200})
         Time("chain", n, Chain(n, false));
     for (int n : {10, 40, 160})
-        Time("ladder", n, Ladder(n));
+        Time("ladder", n, bench::Ladder(n));
     for (int n : {20, 80, 320})
         Time("stereo chain", n, Chain(n, true));
     return 0;
