@@ -1,0 +1,85 @@
+// CSVXObject: one object record of a binary interchange stream held as a plain tree - its tag and
+// ID, its properties by tag and its children by (tag, ID) - and the reader of a whole stream into
+// such a tree. The document-side readers work on this tree.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "docio/portable/CSVXProperty.h"
+
+class CSVXObject {
+public:
+    // Objects nested deeper than this are refused (-50).
+    static constexpr int kMaxDepth = 256;
+    // Tag of the object-link property of the converters; never taken from a stream.
+    static constexpr uint16_t kObjectLinkTag = 0x4000;
+
+    using Key = std::pair<uint16_t, int32_t>;
+    // Children by tag (unsigned), then ID (signed); children with one key keep stream order.
+    using Children = std::multimap<Key, std::unique_ptr<CSVXObject>>;
+    using Properties = std::map<uint16_t, std::unique_ptr<CSVXProperty>>;
+    using ChildIterator = Children::const_iterator;
+
+    struct ChildRange {
+        ChildIterator first, last;
+        ChildIterator begin() const { return first; }
+        ChildIterator end() const { return last; }
+        bool empty() const { return first == last; }
+    };
+
+    CSVXObject(uint16_t tag, int32_t id, CSVXObject* parent) : tag_(tag), id_(id), parent_(parent) {}
+    virtual ~CSVXObject();
+    CSVXObject(const CSVXObject&) = delete;
+    CSVXObject& operator=(const CSVXObject&) = delete;
+
+    uint16_t Tag() const { return tag_; }
+    int32_t ID() const { return id_; }
+    CSVXObject* Parent() const { return parent_; }
+
+    // Reads the records below this object up to its closing 0 tag; raises the failing status. The
+    // end of the stream closes only the root; inside any other object it raises -39.
+    virtual void Read(SvStorage& storage, int depth = 0);
+    void ReadProperty(SvStorage& storage, uint16_t tag);
+
+    bool HasProperty(uint16_t tag) const { return properties_.count(tag) != 0; }
+    const CSVXProperty* FindProperty(uint16_t tag) const;
+    template <class T> const T* FindPropertyAs(uint16_t tag) const {
+        return dynamic_cast<const T*>(FindProperty(tag));
+    }
+    // The inline value of a small property; 0 when absent or not small.
+    uint32_t GetPropertyValue(uint16_t tag) const;
+    const Properties& GetProperties() const { return properties_; }
+
+    const Children& GetChildren() const { return children_; }
+    ChildRange ChildrenOfTag(uint16_t tag) const;
+    // The child of that key read last, or none.
+    const CSVXObject* FindChild(uint16_t tag, int32_t id) const;
+    int CountChildren(uint16_t tag) const;
+    void EraseChildren(ChildIterator first, ChildIterator last);
+    void EraseChildrenOfTag(uint16_t tag);
+
+    // Tests and the builders of trees in memory.
+    CSVXObject* AddChild(std::unique_ptr<CSVXObject> child);
+    void SetProperty(uint16_t tag, std::unique_ptr<CSVXProperty> property);
+
+private:
+    void ReadObject(SvStorage& storage, uint16_t tag, int depth);
+
+    uint16_t tag_;
+    int32_t id_;
+    CSVXObject* parent_;
+    Properties properties_;
+    Children children_;
+};
+
+// Reads one interchange stream (28-byte header, then the records) from the storage's stream into
+// a new tree whose root is the document (tag 0x8000, ID 0). The header's byte-order mark sets the
+// storage's swap flag. Raises the failing status.
+std::unique_ptr<CSVXObject> ReadInterchangeTree(SvStorage& storage);
+
+// Reads a block of bytes with ReadStorage, restoring its stream afterwards; answers the status
+// (-108 when memory runs out) and the tree on success.
+OSErr ReadInterchangeTreeFromBytes(const void* data, uint32_t length, std::unique_ptr<CSVXObject>& tree);
