@@ -17,6 +17,23 @@ const char kNoSGroup[] = "Can't find specified SGroup";
 const char kBadConnectivity[] = "Unrecognized sgroup connectivity";
 const char kNotRxnfile[] = "This does not appear to be an MDL Rxnfile.";
 
+// Only V2000 connection tables are read; a table of another version (V3000
+// keeps its atoms and bonds on "M  V30" lines) must not pass for an empty one.
+std::string UnreadableVersion(const std::string& kind, const std::string& version)
+{
+    return kind + " version " + version + " cannot be read; only V2000 files are supported.";
+}
+
+// The version tag at a position of a line ("V2000", "V3000", ...), or "".
+std::string VersionTag(const std::string& line, size_t start)
+{
+    if (line.size() < start + 5 || line[start] != 'V') return std::string();
+    const std::string tag = line.substr(start, 5);
+    for (size_t i = 1; i < tag.size(); ++i)
+        if (tag[i] < '0' || tag[i] > '9') return std::string();
+    return tag;
+}
+
 constexpr int32_t kMaxCount = 9999;
 
 std::string TrimRight(std::string text)
@@ -264,7 +281,7 @@ void PropertyBlockReader::Read()
 
 void ReadAtomLine(ffLineReader& r, MDLAtom& atom)
 {
-    r.ReadLine();
+    if (!r.ReadLine()) r.Fail(kUnexpectedEnd);
     atom.x = r.RealAt(0, 10);
     atom.y = r.RealAt(10, 10);
     atom.z = r.RealAt(20, 10);
@@ -363,6 +380,8 @@ void ReadCountsLine(ffLineReader& r, MDLConnTab& table)
 {
     if (!r.ReadLine()) r.Fail(kUnexpectedEnd);
     if (r.Line().size() < 13) r.Fail(kNotMolfile);
+    const std::string version = VersionTag(r.Line(), 34);
+    if (!version.empty() && version != "V2000") r.Fail(UnreadableVersion("Molfile", version));
     table.atomCount = r.IntAt(0, 3);
     table.bondCount = r.IntAt(3, 3);
     if (table.atomCount < 0 || table.atomCount > kMaxCount || table.bondCount < 0 ||
@@ -463,6 +482,9 @@ MDLRxnFile Rxnfile_Read(std::istream& in)
     r.ReadLine();
     if (!(r.Line().size() > 3 && r.Line().compare(0, 4, "$RXN") == 0)) r.Fail(kNotRxnfile);
     rxn.header = r.Line();
+    const size_t tagStart = r.Line().find_first_not_of(' ', 4);
+    const std::string version = tagStart == std::string::npos ? std::string() : VersionTag(r.Line(), tagStart);
+    if (!version.empty() && version != "V2000") r.Fail(UnreadableVersion("Reaction file", version));
     r.ReadLine();
     r.ReadLine();
     r.ReadLine();

@@ -35,6 +35,11 @@ std::string Bond(int a1, int a2, int type = 1, int stereo = 0)
 
 const std::string kHeader = "name\n  program\n\n";
 
+// A V3000 table: its counts line says so, atoms and bonds follow on "M  V30" lines.
+const std::string V3000Counts = "  0  0  0     0  0            999 V3000\n";
+const std::string V3000Atoms = "M  V30 BEGIN CTAB\nM  V30 COUNTS 1 0 0 0 0\nM  V30 BEGIN ATOM\n"
+                               "M  V30 1 C 0 0 0 0\nM  V30 END ATOM\nM  V30 END CTAB\nM  END\n";
+
 struct BadCase {
     const char* name;
     std::string text;
@@ -57,8 +62,17 @@ TEST_F(MolfileTest, BadMolfilesGiveTheirMessageLineAndText)
         {"negative atom count", kHeader + " -1  0  0  0  0  0  0  0  0  0999 V2000\n",
          "Number of atoms or bonds must be at least 1 but less than 10000.", 4,
          " -1  0  0  0  0  0  0  0  0  0999 V2000"},
-        {"end inside the atom block", kHeader + Counts(2, 0) + Atom(0, 0, "C"),
-         "This does not appear to be an MDL Molfile.", 6, ""},
+        {"end inside the atom block", kHeader + Counts(2, 0) + Atom(0, 0, "C"), "Unexpected end of file.", 6,
+         ""},
+        {"end before the atom block", kHeader + Counts(1, 0), "Unexpected end of file.", 5, ""},
+        {"V3000 table", kHeader + V3000Counts + V3000Atoms,
+         "Molfile version V3000 cannot be read; only V2000 files are supported.", 4,
+         "  0  0  0     0  0            999 V3000"},
+        {"R-group member of version V4000",
+         "$MDL  REV  1\n$MOL\n$HDR\n\n\n\n$END HDR\n$CTAB\n" + Counts(0, 0) + "M  END\n$END CTAB\n$RGP\n  1\n$CTAB\n" +
+             Counts(1, 0, "  0  0  0  0  0  0  0  0999 V4000") + Atom(0, 0, "C") + "M  END\n",
+         "Molfile version V4000 cannot be read; only V2000 files are supported.", 15,
+         "  1  0  0  0  0  0  0  0  0  0999 V4000"},
         {"empty text", "", "Unexpected end of file.", 4, ""},
         {"alias of atom 3", kHeader + Counts(1, 0) + Atom(0, 0, "C") + "A    3\nxx\nM  END\n",
          "Atom number is out of range.", 6, "A    3"},
@@ -257,6 +271,10 @@ TEST_F(MolfileTest, ReactionFile)
         {"negative count", "$RXN\n\n\n\n -1  1\n", "This does not appear to be an MDL Rxnfile."},
         {"no counts", "$RXN\n\n\n\n", "Unexpected end of file."},
         {"missing product", "$RXN\n\n\n\n  1  1\n" + mol, "Unexpected end of file."},
+        {"V3000 reaction", "$RXN V3000\n\n\n\nM  V30 COUNTS 1 0\nM  V30 BEGIN REACTANT\n",
+         "Reaction file version V3000 cannot be read; only V2000 files are supported."},
+        {"V3000 member", "$RXN\n\n\n\n  1  0\n$MOL\n" + kHeader + V3000Counts + V3000Atoms,
+         "Molfile version V3000 cannot be read; only V2000 files are supported."},
     };
     for (const auto& c : bad) {
         std::istringstream text(c.text);
