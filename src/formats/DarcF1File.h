@@ -154,6 +154,7 @@ private:
     void ReadStructure(std::istream& in, int32_t blockCount, int32_t offset);
     void ReadRecords(std::istream& in);
     void ReadKeyword(std::istream& in);
+    void ReadTail(std::istream& in);
     void CleanUp(F1Structure& structure);
     void NumberGroups(const SVXObject& page, F1WriteTables& tables);
     void FragmentRatios(const SVXObject& page, F1WriteTables& tables) const;

@@ -1,6 +1,7 @@
 // Reading DARC-F1 data (plain and query forms) into the F1File model.
 #include <cctype>
 #include <cmath>
+#include <sstream>
 
 #include "core/kvIsotopes.h"
 #include "formats/DarcF1File.h"
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr size_t kHeaderBytes = 36;
+const std::string kTrailer = "$$$$";
+const char kNotF1[] = "This does not appear to be a DARC-F1 file.";
 
 struct TextPair {
     const char* file;
@@ -137,13 +140,7 @@ F1File::F1File(std::istream& in)
         offset += (b == 0 ? main : groups.back()).atomCount;
     }
     ReadRecords(in);
-    if (structureCount == 0) {
-        const int32_t count = F1_ReadWord(in);
-        for (int32_t i = 0; i < count; ++i) {
-            main.ratios.push_back(F1_ReadWord(in));
-            F1_ReadWord(in);
-        }
-    }
+    ReadTail(in);
     CleanUp(main);
     for (F1Structure& group : groups)
         CleanUp(group);
@@ -166,6 +163,27 @@ void F1File::ReadStructure(std::istream& in, int32_t block, int32_t offset)
         main = std::move(structure);
     else
         groups.push_back(std::move(structure));
+}
+
+// The plain form ends with its ratio list, the query form with three words 1;
+// both then with "$$$$", so that data cut anywhere is known to be cut. A plain
+// file without atoms has no ratio list.
+void F1File::ReadTail(std::istream& in)
+{
+    std::string next = ReadBytes(in, 2);
+    if (structureCount != 0) {
+        ReadBytes(in, 4);
+        next = ReadBytes(in, 2);
+    } else if (!(main.atoms.empty() && next == kTrailer.substr(0, 2))) {
+        std::istringstream countWord(next);
+        const int32_t count = F1_ReadWord(countWord);
+        for (int32_t i = 0; i < count; ++i) {
+            main.ratios.push_back(F1_ReadWord(in));
+            F1_ReadWord(in);
+        }
+        next = ReadBytes(in, 2);
+    }
+    if (next + ReadBytes(in, 2) != kTrailer) throw ffBinaryError(kNotF1);
 }
 
 void F1File::ReadRecords(std::istream& in)

@@ -416,11 +416,39 @@ TEST_F(DarcF1Reader, TruncatedDataIsRefusedAtEveryLength)
     data.Word(1).Word(0).Word(1).Word(0).Word(1);
     data.Word(1).Word(0).Word(1).Word(1).Word(2);
     data.Word(1).Text("AM").Word(0).Word(1).Word(13);
-    data.Word(1).Word(1).Word(1);
+    data.Word(1).Word(1).Word(1).Text("$$$$");
     const std::string bytes = data.Str();
     for (size_t length = 0; length < bytes.size(); ++length)
         EXPECT_EQ(ErrorOf(bytes.substr(0, length)), "Unexpected end of file.") << length << " bytes";
     EXPECT_EQ(ErrorOf(bytes), "no error");
+    const std::string query = FiveGroups().Str();
+    for (size_t length = query.size() - 10; length < query.size(); ++length)
+        EXPECT_EQ(ErrorOf(query.substr(0, length)), "Unexpected end of file.") << "query form, " << length;
+    EXPECT_EQ(ErrorOf(query), "no error");
+}
+
+TEST_F(DarcF1Reader, TrailerIsChecked)
+{
+    F1Bytes emptyPlain, otherEnd, ratiosOverrun;
+    emptyPlain.Header().Word(0).Word(0).Word(0).Word(0).Word(0).Word(0).Text("$$$$");
+    otherEnd.Header().Word(0).Word(0).Word(1).Atom("C", 0, 0, 0).Word(0).Word(0).Word(0).Word(0).Text("$$%$");
+    ratiosOverrun.Header().Word(0).Word(0).Word(1).Atom("C", 0, 0, 0).Word(0).Word(0).Word(0).Word(1);
+    ratiosOverrun.Word(1).Word(1).Word(1).Word(1).Text("$$$$"); // two ratio entries where one is counted
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"empty plain form, as written", emptyPlain.Str(), "no error"},
+        {"empty plain form with a ratio count", F1Bytes().Header().Word(0).Word(0).Word(0).PlainTail().Str(),
+         "no error"},
+        {"wrong last bytes", otherEnd.Str(), "This does not appear to be a DARC-F1 file."},
+        {"more ratio entries than counted", ratiosOverrun.Str(), "This does not appear to be a DARC-F1 file."},
+        {"query form without its three words", FiveGroups().Str().substr(0, FiveGroups().Str().size() - 10) + "$$$$",
+         "Unexpected end of file."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorOf(c.bytes, true), c.message) << c.name;
 }
 
 TEST_F(DarcF1Reader, BadNumbersAreRefused)
@@ -434,11 +462,11 @@ TEST_F(DarcF1Reader, BadNumbersAreRefused)
     negativePartner.Header().Word(0).Word(0).Word(1).Atom("C", 0, 0, 1).Bond(-3, 4).PlainTail();
     variableOutside.Header().Word(0).Word(0).Word(1).Atom("C", 0, 0, 0);
     variableOutside.Word(0).Word(1).Word(0).Word(1).Word(1).Word(99).Word(0).Word(0).Text("$$$$");
-    negativeCounts.Header().Word(0).Word(0).Word(-2).Word(-1).Word(-1).Word(-1).Word(-1);
+    negativeCounts.Header().Word(0).Word(0).Word(-2).Word(-1).Word(-1).Word(-1).Word(-1).Text("$$$$");
     // A partner in a later structure is named before its node exists.
     laterPartner.Header().Word(2).Word(0).Word(1).Atom("C", 0, 0, 1).Bond(2, 4);
     laterPartner.Word(1).Word(1).Atom("C", 0, 0, 0);
-    laterPartner.Word(0).Word(0).Word(0);
+    laterPartner.Word(0).Word(0).Word(0).Word(1).Word(1).Word(1).Text("$$$$");
     const Case cases[] = {
         {"negative partner", negativePartner, "Atom number in bond record is out of range."},
         {"variable attachment outside the file", variableOutside,
@@ -491,7 +519,7 @@ TEST_F(DarcF1Reader, TopologiesAgainstTheDrawnRings)
         data.Atom("C", 10, 0, 2).Bond(1, w).Bond(3, w);
         data.Atom("C", 5, 8, 3).Bond(1, w).Bond(2, w).Bond(4, w);
         data.Atom("C", 5, 18, 1).Bond(3, w);
-        data.Word(0).Word(0).Word(0).Word(1).Word(1).Word(1);
+        data.Word(0).Word(0).Word(0).Word(1).Word(1).Word(1).Text("$$$$");
         const auto document = ReadF1(data).ToSVX();
         const SVXFragment* fragment = ChildrenOf<SVXFragment>(*ChildrenOf<SVXPage>(*document).at(0)).at(0);
         const std::vector<SVXBond*> bonds = ChildrenOf<SVXBond>(*fragment);
