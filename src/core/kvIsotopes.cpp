@@ -3,6 +3,7 @@
 #include "core/kvLocale.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +75,16 @@ void CopySymbol(char (&target)[4], const std::string& text)
 
 // --- Parsing ----------------------------------------------------------------
 
+// Mass numbers are kept in 16 bits by the labelled-isotope entries.
+constexpr double kMaxMassNumber = INT16_MAX;
+
+// Masses and abundances: a number the file may hold ("inf", "nan" and negative
+// values are not).
+bool NonNegative(double value)
+{
+    return std::isfinite(value) && value >= 0.0;
+}
+
 using Fields = std::vector<std::string>;
 
 bool IsSeparator(char c)
@@ -140,7 +151,10 @@ private:
             return false;
         if (valences.count >= ElementValences::kMaxValues)
             return false;
-        valences.values[valences.count++] = int8_t(std::atoi(field.c_str()));
+        const int value = std::atoi(field.c_str());
+        if (value < INT8_MIN || value > INT8_MAX)
+            return false;
+        valences.values[valences.count++] = int8_t(value);
         return true;
     }
 
@@ -174,6 +188,8 @@ private:
         CopySymbol(entry->symbol, symbol);
         entry->atomicNumber = z;
         entry->mass = std::strtod(mass.c_str(), nullptr);
+        if (!NonNegative(entry->mass))
+            return false;
         m_current = entry.get();
         m_table.byNumber[z] = entry.get();
         Add(std::move(entry));
@@ -188,6 +204,9 @@ private:
         IsotopeInfo isotope;
         isotope.mass = std::strtod(mass.c_str(), nullptr);
         isotope.abundance = std::strtod(abundance.c_str(), nullptr);
+        if (!NonNegative(isotope.abundance) || !NonNegative(isotope.mass) ||
+            std::floor(isotope.mass + 0.5) < 1 || std::floor(isotope.mass + 0.5) > kMaxMassNumber)
+            return false;
         isotope.massNumber = int32_t(std::floor(isotope.mass + 0.5));
         if (m_next < m_fields->size() && !Take(FieldLimits::label, label))
             return false;

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -20,6 +23,7 @@ constexpr int kNotThreshold = 108; // longer lists are written as NOT + compleme
 constexpr int kLineBuffer = 255;   // a table file line holds at most 254 characters
 constexpr int kHighestFileNumber = 239;
 constexpr int kLowestCompleteTable = 228; // a complete file defines numbers above this
+constexpr int kMaxValence = INT16_MAX;     // valences are kept in 16 bits
 
 // Normal valences of elements 0..103, used by the connection table's check.
 // clang-format off
@@ -72,7 +76,7 @@ bool ParseReal(const std::string& field, kvRealNum& value) {
     if (*begin == '+') ++begin;
     const char* end = text.data() + text.size();
     const auto r = std::from_chars(begin, end, v);
-    if (r.ec != std::errc() || r.ptr != end) return false;
+    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v)) return false;
     value = kvRealNum(v);
     const size_t point = text.find('.');
     const size_t exponent = text.find_first_of("eE");
@@ -164,8 +168,8 @@ struct LineRecord {
 // Reads the fields in column order until one is missing or fails; a failure
 // leaves its error in fieldError.
 void ReadFields(const std::vector<std::string>& f, LineRecord& r, kvErr*& fieldError) {
-    auto integer = [&](size_t i, int& out) {
-        if (!ParseInteger(f[i], out)) {
+    auto integer = [&](size_t i, int& out, int limit = INT_MAX) {
+        if (!ParseInteger(f[i], out) || out < -limit || out > limit) {
             fieldError = new kvErr(2045, f[i]);
             return false;
         }
@@ -189,7 +193,7 @@ void ReadFields(const std::vector<std::string>& f, LineRecord& r, kvErr*& fieldE
         else if (i == 2)
             r.name = f[i];
         else if (i <= 5)
-            ok = integer(i, r.valences[i - 3]);
+            ok = integer(i, r.valences[i - 3], kMaxValence);
         else if (i <= 12)
             ok = real(i, *reals[i - 6]);
         else if (i == 13)

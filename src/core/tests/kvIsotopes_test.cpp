@@ -192,6 +192,17 @@ TEST_F(IsotopeTable, BadLinesAreReportedWithTheirNumberAndKeepTheTable)
          "C 6 12.0 ( 1 2 3 4 5 6 7 8 9 10 11 12 13 14 ) 0 0"},
         {"long line cut at 80", "C 6 " + std::string(100, '1'), 1, "C 6 " + std::string(76, '1')},
         {"after CR LF", "C 6 12.0 4 0 0\r\nN 7 ( 3 ) 0 0\r\n", 2, "N 7 ( 3 ) 0 0"},
+        // Numbers out of the range of what stores them, or not finite.
+        {"isotope mass 1e10", good + "1e10 50\n", 2, "1e10 50"},
+        {"isotope mass beyond a double", good + "1e999 50\n", 2, "1e999 50"},
+        {"mass number 32768", good + "32768 50 Q\n", 2, "32768 50 Q"},
+        {"isotope mass rounding to 0", good + "1e-3 50\n", 2, "1e-3 50"},
+        {"abundance nan", good + "12 nan\n", 2, "12 nan"},
+        {"negative abundance", good + "12 -1\n", 2, "12 -1"},
+        {"element mass inf", "C 6 inf 4 0 0", 1, "C 6 inf 4 0 0"},
+        {"element mass -1", "C 6 -1 4 0 0", 1, "C 6 -1 4 0 0"},
+        {"valence 128", "C 6 12.0 128 0 0", 1, "C 6 12.0 128 0 0"},
+        {"listed valence 200", "C 6 12.0 ( 4 200 ) 0 0", 1, "C 6 12.0 ( 4 200 ) 0 0"},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Load(kSmallTable), 0) << c.name;
@@ -202,6 +213,16 @@ TEST_F(IsotopeTable, BadLinesAreReportedWithTheirNumberAndKeepTheTable)
         EXPECT_EQ(m_fake.reports[0].text, c.reported) << c.name;
         EXPECT_DOUBLE_EQ(Elements_AverageMass(17), 35.4527) << c.name << ": earlier table kept";
     }
+}
+
+TEST_F(IsotopeTable, NumbersAtTheEdgesOfTheirRangeAreKept)
+{
+    ASSERT_EQ(Load("Q 100 0 ( 0 127 ) 0 0\n32767.4 0 Qx\n5e-1 100\n"), 0);
+    const ElementInfo* labelled = Elements_FindSymbolPrefix("Qx", 2);
+    ASSERT_NE(labelled, nullptr);
+    EXPECT_EQ(labelled->massNumber, 32767);
+    EXPECT_EQ(Elements_GetByNumber(100).isotopes.at(1).massNumber, 1);
+    EXPECT_EQ(Elements_GetByNumber(100).valences.values[1], 127);
 }
 
 TEST_F(IsotopeTable, ReloadReplacesEntriesAndSkipsUnchangedFiles)

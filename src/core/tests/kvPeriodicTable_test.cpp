@@ -357,12 +357,16 @@ TEST_F(kvPeriodicTableFileTest, BadLinesAreReportedAndSkippedOrStopTheRead) {
     const std::string bad = "230\tQq\tq\tx1\n"           // not an integer: 2045
                             "231\tQr\tq\t1\t0\t0\tabc\n" // not a number: 2046
                             "5\tB\n"                     // too few fields, and a duplicate: 2042
-                            "240\tQs\tq\n";              // number out of range: 2042
+                            "240\tQs\tq\n"               // number out of range: 2042
+                            "232\tQt\tq\t40000\n"          // valence beyond 16 bits: 2045
+                            "233\tQu\tq\t1\t0\t0\tinf\n"   // mass not finite: 2046
+                            "234\tQv\tq\t1\t0\t0\t1\tnan\n" // heat not finite: 2046
+                            "235\tQw\tq\t1\t0\t0\t1\t0\t0\t0\t0\t0\t0\t99999999999\n"; // radius: 2045
     Write(Table(229, bad));
     ASSERT_TRUE(m_table.ReadFile(kvErr_Throw));
-    ASSERT_EQ(Reports().size(), 4u);
-    const int expectedDeepest[] = {2045, 2046, 2042, 2042};
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(Reports().size(), 8u);
+    const int expectedDeepest[] = {2045, 2046, 2042, 2042, 2045, 2046, 2046, 2045};
+    for (size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(Reports()[i].codes, (std::vector<int>{2040, 2010, expectedDeepest[i]})) << i;
     }
     EXPECT_EQ(Reports()[0].deepest, "Expected an integer, found x1");
@@ -370,6 +374,8 @@ TEST_F(kvPeriodicTableFileTest, BadLinesAreReportedAndSkippedOrStopTheRead) {
     EXPECT_TRUE(m_table.IsValid(231));
     EXPECT_EQ(m_table.Element(231).Mass().Value(), 0.0);
     EXPECT_FALSE(m_table.IsValid(240));
+    EXPECT_EQ(m_table.Element(233).Mass().Value(), 0.0) << "an infinite mass is not stored";
+    EXPECT_EQ(m_table.Element(234).HeatOfFormation().Value(), 0.0);
 
     Reports().clear();
     Answer() = kvReport_Abort;
