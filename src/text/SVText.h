@@ -1,0 +1,177 @@
+// SVText: the drawing object that holds styled text, serving as a free caption of its drawing
+// and as the label of an atom (owned by the atom, not in the drawing's lists). It keeps the
+// characters, style runs, explicit line starts, the geometry of its last layout, a 1-bit hit
+// mask of its drawn pixels and, for labels and formula captions, an owned label parser.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/SVAtomLabel.h"
+#include "document/SVObject.h"
+#include "document/Undo.h"
+#include "text/portable/TextStyleRun.h"
+
+class SVAtom;
+class LabelParser;
+
+// One laid-out line of a text: its height first, then its ascent.
+struct TextLineHeight {
+    double height = 0.0;
+    double ascent = 0.0;
+};
+
+class SVText : public SVObject, public SVAtomLabel {
+public:
+    explicit SVText(SVDrawing* drawing);                 // empty, without runs
+    SVText(SVDrawing* drawing, const SVText* templ);     // from a template, or the caption style
+    ~SVText() override;
+
+    // --- Own operations; subclasses override as their kinds need. ---
+    virtual bool IsAltGroup() const { return false; }
+    virtual bool IsSequence() const { return false; }
+    virtual bool IsCrossReference() const { return false; }
+    virtual bool IsObjectTag() const { return false; }
+    virtual bool IsTextEditable() const { return true; }
+    virtual bool AcceptsText(const std::string&) const { return true; }
+    virtual void DeleteText();
+    virtual void OffsetBy(double dx, double dy); // position, boxes; no undo
+    virtual void TransformFrame(const VwTransform& transform);
+    virtual bool IsFormulaText() const;
+    virtual void PostResizeUndo(int32_t) {}
+
+    // --- Characters, runs, lines. ---
+    const std::string& Characters() const { return text_; }
+    void SetText(const std::string& text) override;
+    void SetParser(std::unique_ptr<SVLabelParser> parser) override;
+    SVLabelParser* Parser() const override { return parser_.get(); }
+    LabelParser* GetLabelParser() const;
+    std::unique_ptr<SVLabelParser> TakeParser() override { return std::move(parser_); }
+    const std::vector<TextStyleRun>& StyleRuns() const { return runs_; }
+    void SetStyleRuns(const std::vector<TextStyleRun>& runs) { runs_ = runs; } // no undo
+    void ApplyStyle(const TextStyleRun& run, uint8_t mask);
+    const std::vector<int16_t>& LineStarts() const { return lineStarts_; }
+    void SetLineStarts(const std::vector<int16_t>& starts);
+    void SetLineStartsFrom(int32_t count, const int16_t* positions);
+    void ClearLineStarts(); // posts UndoLineBreaks
+    DRect CharBox(int32_t index) override;
+    std::vector<DRect>& CharBoxes() { return charBoxes_; }
+    std::vector<TextLineHeight>& LineHeights() { return lineHeights_; }
+    double MaxLineHeight() const;
+    bool HasAtomBondFlag() const;
+    void ScaleBy(const VwTransform& transform, const VwTransform* second);
+    void SetJustificationSetting(int8_t value);
+    int32_t JustificationSetting() const; // the role's setting as a signed byte
+
+    // --- Geometry and flags. ---
+    const DPoint& Position() const { return position_; }
+    void SetPositionNoUndo(const DPoint& at) { position_ = at; }
+    DRect& FrameBox() { return frame_; }
+    DRect& LayoutBox() { return layoutBox_; }
+    int16_t Rotation() const { return rotation_; }
+    void SetRotation(int16_t degrees) { rotation_ = degrees; }
+    double WrapWidth() const { return wrapWidth_; }
+    void SetWrapWidth(double width) { wrapWidth_ = width; }
+    uint8_t LayoutFlag() const { return layoutFlag_; }
+    void SetLayoutFlag(uint8_t flag) { layoutFlag_ = flag; }
+    bool IsLabel() const { return atom_ != nullptr; }
+    bool IsBeingEdited() const override;
+    int32_t LineHeightSetting() const; // the role's line height; above 1 is a fixed height
+    std::vector<uint8_t>& HitMask() { return hitMask_; }
+    int32_t& HitMaskRows() { return hitMaskRows_; }
+
+    // --- The atom-label face. ---
+    SVObject* Object() override { return this; }
+    const std::string& Text() const override { return text_; }
+    void PostTextUndo() override {}
+    int32_t Alignment() const override { return alignment_; }
+    void SetAlignment(int32_t code) override { alignment_ = code; }
+    double RotationDegrees() const override { return rotation_; }
+    std::vector<SVLabelRun> Runs() const override;
+    void SetRuns(const std::vector<SVLabelRun>& runs) override;
+    void Relayout() override { Invalidate(); }
+    SVAtom* OwnerAtom() const override { return atom_; }
+    void SetOwnerAtom(SVAtom* atom) override { atom_ = atom; }
+
+    // --- Object protocol. ---
+    SVObjectKind Kind() const override { return SVObjectKind::Text; }
+    void SetSetting(int32_t id, const SVSettingValue& value) override;
+    bool AcceptsSetting(int32_t id) const override;
+    void Invalidate() override;
+    bool Recompute() override;
+    bool CanFlip() const override { return false; }
+    DRect& GetBounds(DRect& out) const override;
+    DPoint& GetPosition(DPoint& out) const override { return out = position_; }
+    void MoveTo(const DPoint& where) override;
+    bool DrawsItself() const override { return true; }
+    void DrawToPort(VwPort* port, int32_t flags) override; // the second pass
+    void Erase(VwPort* port) override;
+    void Delete() override { DeleteText(); }
+    void RemoveFromList() override;
+    bool HitTest(const DPoint& where) const override;
+    bool VisitHitBoxes(ObjectHighlighter& highlighter) override;
+    bool AcceptsTool(int32_t toolType) const override;
+    void OnFlip(bool) override {}
+    int32_t PartAt(const DPoint& where) const override;
+    int16_t GetColor() const override;
+    void SetColor(int16_t index) override;
+    void Activate() override {}
+    void NoteToolKind() override;
+    void WriteInterchange(SVXObject&) override {}
+    void MarkChanged() override;
+
+private:
+    void InitDefaults();
+    void ForgetDerivedCaches();
+    bool PixelHasInk(int32_t h, int32_t v, const Rect& bounds) const;
+    void ScaleRuns(double factor);
+
+    std::string text_;
+    std::vector<TextStyleRun> runs_;
+    std::vector<uint8_t> hitMask_;
+    int32_t hitMaskRows_ = 0;
+    std::vector<DRect> charBoxes_;
+    std::vector<int16_t> lineStarts_;
+    DPoint position_;
+    DRect frame_;
+    DRect layoutBox_;
+    int32_t alignment_ = 15;
+    SVAtom* atom_ = nullptr;
+    std::vector<TextLineHeight> lineHeights_;
+    int16_t rotation_ = 0;
+    double wrapWidth_ = 0.0;
+    uint8_t layoutFlag_ = 1;
+    std::unique_ptr<SVLabelParser> parser_;
+};
+
+// A new caption of the drawing (from a template, or in the caption style) in the drawing's text
+// list under the requested ID (-1: the next free one); none when it cannot be made.
+SVText* Drawing_CreateText(SVDrawing* drawing, const SVText* templ, int32_t requestedID);
+
+// The document units per screen pixel at 100 %; the shell's screen scale in the program.
+using ScreenScaleSource = double (*)();
+ScreenScaleSource& Text_ScreenScaleSource();
+double Text_TwipsPerPixel();
+
+// The device-mode flag: set while printing, exporting pictures and drawing template cells.
+bool& Text_DeviceMode();
+
+// Lays the text out and draws it to the port; forced rebuilds the geometry and hit mask.
+void Text_LayoutAndDraw(SVText* text, VwPort* port, bool forced);
+// The layout and drawing pass behind Text_LayoutAndDraw for texts with visible characters.
+using TextLayoutPass = void (*)(SVText* text, VwPort* port, bool forced);
+TextLayoutPass& Text_LayoutPass();
+
+// The editing layer's records of a text's wrap width (223) and line height (224); none: nothing
+// is posted.
+using TextRecordFactory = std::unique_ptr<UndoCommand> (*)(SVText* text);
+TextRecordFactory& Text_WidthRecord();
+TextRecordFactory& Text_LineHeightRecord();
+
+// Installs the text layer's label constructor into the document model (start-up).
+void Text_InstallServices();
+
+// Trailing spaces, line feeds, carriage returns and tabs removed.
+std::string Text_TrimTrailingBlanks(const std::string& text);

@@ -1,0 +1,56 @@
+// Stand-ins for the layers around the text object that are not built yet: a label parser, the
+// editing layer's width and line-height records and a layout pass that gives a text fixed
+// geometry and a hit mask. Not part of the program.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "document/Undo.h"
+#include "text/LabelParser.h"
+#include "text/SVText.h"
+
+namespace textstandin {
+
+class Parser : public LabelParser {
+public:
+    int32_t ParseResult() override { return 0; }
+    int32_t SingleGroup() override { return 0; }
+    void HydrogenQuery(int32_t& position, int32_t& needed) override { position = -1, needed = 0; }
+    void GroupValues(int32_t& element, int32_t& charge, int32_t& shown) override { element = charge = shown = 0; }
+    void Transform(const VwTransform& t) override { moved.x += t.tx, moved.y += t.ty; }
+    int32_t Classify() override { return 1; }
+    DPoint moved;
+};
+
+// A record of the given code that does nothing when undone.
+class Record : public UndoCommand {
+public:
+    Record(SVText* text, int32_t code) : UndoCommand(text->GetDocument(), code) {}
+};
+
+inline std::unique_ptr<UndoCommand> WidthRecord(SVText* text) { return std::make_unique<Record>(text, 223); }
+inline std::unique_ptr<UndoCommand> LineHeightRecord(SVText* text) {
+    return std::make_unique<Record>(text, 224);
+}
+
+// The geometry the stand-in layout gives every text: its frame box in document units relative
+// to the position, one box per character, and the inked pixels of its mask (relative to the
+// frame's pixel rectangle).
+struct Layout {
+    DRect frame{0, 0, 80, 80};
+    std::vector<DRect> boxes;
+    std::vector<Point> ink{{40, 40}};
+    int passes = 0;
+};
+Layout& TheLayout();
+
+void LayoutPass(SVText* text, VwPort* port, bool forced);
+
+// Installs the stand-ins for the scope of a test.
+struct Scope {
+    Scope();
+    ~Scope();
+};
+
+} // namespace textstandin
