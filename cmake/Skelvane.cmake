@@ -41,6 +41,46 @@ macro(skelvane_add_googletest)
     endforeach()
 endmacro()
 
+# GCC 12 warns falsely of overlapping copies in inlined string concatenation
+# when it optimises; the Release (benchmark) build turns that one warning off.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(skelvane_options INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
+target_include_directories(skelvane_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
+
+if(SKELVANE_WINDOWS)
+    # Static runtime so that no mingw DLL has to travel with the deliverables;
+    # the C99 printf family so that %lld, %zu and friends behave as on Linux.
+    target_compile_definitions(skelvane_options INTERFACE
+        __USE_MINGW_ANSI_STDIO=1 WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+    target_link_options(skelvane_options INTERFACE -static -static-libgcc -static-libstdc++)
+elseif(SKELVANE_SANITIZE)
+    target_compile_options(skelvane_options INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(skelvane_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# GoogleTest, compiled from the sources of Debian's googletest package.
+macro(skelvane_add_googletest)
+    set(SKELVANE_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
+    if(NOT EXISTS ${SKELVANE_GTEST_SOURCE}/CMakeLists.txt)
+        message(FATAL_ERROR "GoogleTest sources not found at ${SKELVANE_GTEST_SOURCE}; run tools/setup")
+    endif()
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    add_subdirectory(${SKELVANE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+    foreach(t gtest gtest_main gmock gmock_main)
+        if(TARGET ${t})
+            if(SKELVANE_WINDOWS)
+                target_link_options(${t} INTERFACE -static -static-libgcc -static-libstdc++)
+            elseif(SKELVANE_SANITIZE)
+                target_compile_options(${t} PRIVATE -fsanitize=address,undefined)
+            endif()
+        endif()
+    endforeach()
+endmacro()
+
 # skelvane_library(<name> SOURCES ... [LIBS ...])
 # One static library per folder, named sv_<folder>.
 function(skelvane_library name)
@@ -59,4 +99,29 @@ function(skelvane_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600
         ENVIRONMENT "SKELVANE_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+endfunction()
+
+# skelvane_bench(<name> SOURCES ... [LIBS ...])
+# A benchmark program: built only in the "bench" preset (native Release, no
+# sanitizers) and run by tools/bench, which reads the list of programs that this
+# function writes into the build folder.
+option(SKELVANE_BENCH "Build the benchmark programs (the bench preset)" OFF)
+if(SKELVANE_BENCH AND NOT SKELVANE_WINDOWS)
+    add_custom_target(benchmarks)
+    file(WRITE ${CMAKE_BINARY_DIR}/benchmarks.txt "")
+endif()
+function(skelvane_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    if(NOT SKELVANE_BENCH OR SKELVANE_WINDOWS)
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE skelvane_options ${ARG_LIBS})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src/core/bench)
+    list(GET ARG_SOURCES 0 first)
+    get_filename_component(dir ${first} ABSOLUTE)
+    get_filename_component(dir ${dir} DIRECTORY)
+    target_compile_definitions(${name} PRIVATE SKELVANE_BENCH_DIR="${dir}" SKELVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    add_dependencies(benchmarks ${name})
+    file(APPEND ${CMAKE_BINARY_DIR}/benchmarks.txt "${name}\n")
 endfunction()

@@ -7,6 +7,7 @@
 
 #include "core/kvMolecule.h"
 #include "core/kvStreamRecords.h"
+#include "BenchReport.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ int main(int argc, char** argv)
     std::unique_ptr<kvMolecule> back;
     kvReadMolecule(data, back);
     const double read = Millis(start);
-    std::printf("%d atoms, %d bonds, %zu bytes: write %.1f ms, read %.1f ms\n", int(mol.GetNA()),
-                int(mol.GetNB()), data.str().size(), written, read);
+    std::fprintf(stderr, "%d atoms, %d bonds, %zu bytes\n", int(mol.GetNA()), int(mol.GetNB()), data.str().size());
+    Bench_Line("stream.write.chain", mol.GetNA(), written);
+    Bench_Line("stream.read.chain", mol.GetNA(), read);
     return back && back->GetNA() == mol.GetNA() ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "formats/SVXToMolfile.h"
 #include "interchange/SVXDocument.h"
 #include "interchange/bench/BenchTiming.h"
+#include "BenchReport.h"
 
 namespace {
 
@@ -44,7 +45,6 @@ MDLMolFile Chain(int32_t n)
 
 int main()
 {
-    std::printf("%8s %10s %10s %10s %10s\n", "atoms", "read s", "to tree s", "to model s", "write s");
     for (int32_t n : {100, 300, 999}) {
         const std::string text = Molfile_Text(Chain(n));
         MDLMolFile model;
@@ -58,7 +58,11 @@ int main()
         const double toModel = Seconds([&] { back = Molfile_FromSVX(*tree); });
         std::string written;
         const double write = Seconds([&] { written = Molfile_Text(back); });
-        std::printf("%8d %10.4f %10.4f %10.4f %10.4f\n", int(n), read, toTree, toModel, write);
+        const std::string size = std::to_string(n);
+        Bench_Line("molfile.read.chain" + size, n, read * 1e3);
+        Bench_Line("molfile.to_tree.chain" + size, n, toTree * 1e3);
+        Bench_Line("molfile.from_tree.chain" + size, n, toModel * 1e3);
+        Bench_Line("molfile.write.chain" + size, n, write * 1e3);
     }
     return 0;
 }

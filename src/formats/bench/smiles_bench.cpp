@@ -1,7 +1,7 @@
 // SMILES benchmark: reading, conversion to an interchange tree and back, and
 // writing as SMILES and SLN grow with the structure; this prints their times
 // for fused ring ladders and side-chain combs of growing size (not a test).
-// Argument: the path of "Isotopes Table.txt" (default: the current folder).
+// Argument: the path of "Isotopes Table.txt" (default: the one in the source tree).
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -11,10 +11,11 @@
 #include "formats/SmilesConnTab.h"
 #include "interchange/SVXDocument.h"
 #include "interchange/bench/BenchTiming.h"
+#include "BenchReport.h"
 
 namespace {
 
-std::string g_tablePath = "Isotopes Table.txt";
+std::string g_tablePath = SKELVANE_SOURCE_DIR "/data/isotopes/Isotopes Table.txt";
 
 int16_t ReadTable(bool* force, std::string* text)
 {
@@ -55,8 +56,13 @@ void Run(const char* name, const std::string& smiles)
     std::string written;
     const double write = Seconds([&] { written = back.WriteSMILES(); });
     const double writeSln = Seconds([&] { written = back.WriteSLN(); });
-    std::printf("%-8s %8d %10.4f %10.4f %10.4f %10.4f %10.4f\n", name, int(table.AtomCount()), read, toTree, toTable,
-                write, writeSln);
+    const std::string shape = std::string(name) + std::to_string(table.AtomCount());
+    const long long atoms = table.AtomCount();
+    Bench_Line("smiles.read." + shape, atoms, read * 1e3);
+    Bench_Line("smiles.to_tree." + shape, atoms, toTree * 1e3);
+    Bench_Line("smiles.from_tree." + shape, atoms, toTable * 1e3);
+    Bench_Line("smiles.write." + shape, atoms, write * 1e3);
+    Bench_Line("sln.write." + shape, atoms, writeSln * 1e3);
 }
 
 }  // namespace
@@ -72,8 +78,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot read the element table\n");
         return 1;
     }
-    std::printf("%-8s %8s %10s %10s %10s %10s %10s\n", "shape", "atoms", "read s", "to tree s", "to table s",
-                "SMILES s", "SLN s");
     for (int n : {1000, 3000, 10000}) {
         Run("ladder", Ladder(n / 9));
         Run("comb", Comb(n / 3));

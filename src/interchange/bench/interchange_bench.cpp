@@ -13,6 +13,7 @@
 #include "interchange/SVXMLParser.h"
 #include "interchange/SVXPage.h"
 #include "interchange/SVXText.h"
+#include "BenchReport.h"
 
 namespace {
 
@@ -61,11 +62,10 @@ int main(int argc, char** argv)
         if (!parser.Parse(xml.data(), xml.size(), true) || !parser.Document())
             std::abort();
     });
-    auto rate = [](size_t bytes, double s) { return bytes / 1e6 / s; };
-    std::printf("%d texts: binary %zu bytes, XML %zu bytes\n", texts, binary.size(), xml.size());
-    std::printf("binary write %.3f s (%.1f MB/s), read %.3f s (%.1f MB/s)\n", writeBinary,
-                rate(binary.size(), writeBinary), readBinary, rate(binary.size(), readBinary));
-    std::printf("XML    write %.3f s (%.1f MB/s), read %.3f s (%.1f MB/s)\n", writeXML, rate(xml.size(), writeXML),
-                readXML, rate(xml.size(), readXML));
+    std::fprintf(stderr, "%d texts: binary %zu bytes, XML %zu bytes\n", texts, binary.size(), xml.size());
+    Bench_Line("svx.write.texts", static_cast<long long>(binary.size()), writeBinary * 1e3);
+    Bench_Line("svx.read.texts", static_cast<long long>(binary.size()), readBinary * 1e3);
+    Bench_Line("svxml.write.texts", static_cast<long long>(xml.size()), writeXML * 1e3);
+    Bench_Line("svxml.read.texts", static_cast<long long>(xml.size()), readXML * 1e3);
     return 0;
 }

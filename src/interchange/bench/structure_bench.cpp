@@ -18,6 +18,7 @@
 #include "interchange/SVXMLParser.h"
 #include "interchange/SVXNode.h"
 #include "interchange/SVXPage.h"
+#include "BenchReport.h"
 
 namespace {
 
@@ -98,9 +99,9 @@ int main(int argc, char** argv)
         if (!parser.Parse(xml.data(), xml.size(), true) || !parser.Document())
             std::abort();
     });
-    std::printf("atoms %d\n", atoms);
-    std::printf("build from atom table  %.3f s\n", build);
-    std::printf("read fragment, binary  %.3f s (%zu bytes)\n", readBinary, binary.size());
-    std::printf("read fragment, XML     %.3f s (%zu bytes)\n", readXML, xml.size());
+    std::fprintf(stderr, "binary %zu bytes, XML %zu bytes\n", binary.size(), xml.size());
+    Bench_Line("svx.from_atom_table", atoms, build * 1e3);
+    Bench_Line("svx.read.fragment", atoms, readBinary * 1e3);
+    Bench_Line("svxml.read.fragment", atoms, readXML * 1e3);
     return 0;
 }

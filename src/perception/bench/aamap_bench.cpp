@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include "BenchReport.h"
 
 namespace {
 
@@ -39,8 +40,12 @@ void Time(const Case& c, int budget) {
     rxn->MapAtoms(4, 0, &timer);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     const kvRxnMapData& data = rxn->MapData();
-    std::printf("%-34s atoms %5d  budget %5d ms  time %8.1f ms  pairs %5d  complete %s\n", c.name.c_str(),
-                int(rxn->GetNA()), budget, ms, data.mappedAtoms.Count() / 2, data.complete ? "yes" : "no");
+    std::fprintf(stderr, "%-34s atoms %5d  budget %5d ms  pairs %5d  complete %s\n", c.name.c_str(),
+                 int(rxn->GetNA()), budget, data.mappedAtoms.Count() / 2, data.complete ? "yes" : "no");
+    std::string name = "aamap." + c.name;
+    for (char& ch : name)
+        if (ch == ' ') ch = '_';
+    Bench_Line(name, rxn->GetNA(), ms);
 }
 
 } // namespace

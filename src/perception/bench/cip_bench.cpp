@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include "BenchReport.h"
 
 namespace {
 
@@ -80,8 +81,12 @@ void Time(const char* name, int size, std::unique_ptr<kvMolecule> mol) {
         if (c >= 2 && c <= 5) ++labelled;
         if (c == 0) ++pending;
     }
-    std::printf("%-14s n=%-4d %5d atoms: %9.1f ms, %4d labelled, %4d pending%s\n", name, size, int(mol->GetNA()), ms,
-                labelled, pending, labeler.TimedOut() ? ", budget used up" : "");
+    std::fprintf(stderr, "%-14s n=%-4d %5d atoms: %4d labelled, %4d pending%s\n", name, size, int(mol->GetNA()),
+                 labelled, pending, labeler.TimedOut() ? ", budget used up" : "");
+    std::string label = "cip." + std::string(name) + std::to_string(size);
+    for (char& ch : label)
+        if (ch == ' ') ch = '_';
+    Bench_Line(label, mol->GetNA(), ms);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "BenchReport.h"
 
 namespace {
 
@@ -86,8 +87,12 @@ void Run(const std::string& name, const std::function<std::unique_ptr<kvMolecule
     const auto start = Clock::now();
     const bool ok = kvDekek_Solve(*mol, nullptr, mode, nullptr, &timer, nullptr, false);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    std::printf("%-28s atoms %5d bonds %5d  %-8s %9.2f ms (budget %d ms)\n", name.c_str(), int(mol->GetNA()),
-                int(mol->GetNB()), ok ? "solved" : "unsolved", ms, budget);
+    std::fprintf(stderr, "%-28s atoms %5d bonds %5d  %-8s (budget %d ms)\n", name.c_str(), int(mol->GetNA()),
+                 int(mol->GetNB()), ok ? "solved" : "unsolved", budget);
+    std::string label = "kekule." + name;
+    for (char& ch : label)
+        if (ch == ' ') ch = '_';
+    Bench_Line(label, mol->GetNA(), ms);
 }
 
 } // namespace

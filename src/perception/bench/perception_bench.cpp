@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "BenchReport.h"
 
 namespace {
 
@@ -132,9 +133,13 @@ void Measure(const std::string& name, const std::function<std::unique_ptr<kvMole
         outcome = err ? err->Deepest()->Text() : std::string("failed");
     }
     delete err;
-    std::printf("%-28s %6d atoms %6d bonds  table %9.2f ms  perception %9.2f ms  %s\n", name.c_str(),
-                static_cast<int>(mol->GetNA()), static_cast<int>(mol->GetNB()), buildMs, perceiveMs,
-                outcome.c_str());
+    std::fprintf(stderr, "%-28s %6d atoms %6d bonds  %s\n", name.c_str(), static_cast<int>(mol->GetNA()),
+                 static_cast<int>(mol->GetNB()), outcome.c_str());
+    std::string label = name;
+    for (char& ch : label)
+        if (ch == ' ') ch = '_';
+    Bench_Line("ctab." + label, mol->GetNA(), buildMs);
+    Bench_Line("perceive." + label, mol->GetNA(), perceiveMs);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include "BenchReport.h"
 
 namespace {
 
@@ -45,9 +46,13 @@ void Time(const char* name, int size, std::unique_ptr<kvMolecule> mol) {
     mol->PerceiveStereo(kvErr_Throw);
     const auto stereo = Clock::now();
     using ms = std::chrono::duration<double, std::milli>;
-    std::printf("%-14s %6d atoms %6d: perceive %9.1f ms, symmetry %9.1f ms (%d classes), stereo %9.1f ms\n",
-                name, size, int(mol->GetNA()), ms(perceived - start).count(),
-                ms(symmetric - perceived).count(), symmetry.NumClasses(), ms(stereo - symmetric).count());
+    std::fprintf(stderr, "%-14s %6d atoms %6d: %d classes\n", name, size, int(mol->GetNA()), symmetry.NumClasses());
+    std::string label = std::string(name) + std::to_string(size);
+    for (char& ch : label)
+        if (ch == ' ') ch = '_';
+    Bench_Line("perceive." + label, mol->GetNA(), ms(perceived - start).count());
+    Bench_Line("symmetry." + label, mol->GetNA(), ms(symmetric - perceived).count());
+    Bench_Line("stereo." + label, mol->GetNA(), ms(stereo - symmetric).count());
 }
 
 } // namespace

@@ -1,0 +1,108 @@
+// Corpus benchmark: reading and writing SMILES and molfiles over the benchmark
+// molecule set (molecules.smi beside this file: drug-like and natural-product
+// structures), one case per operation over the whole set. The molfiles it
+// writes are left in $SKELVANE_BENCH_WORK for the peer timing on the same input.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchReport.h"
+#include "core/kvIsotopes.h"
+#include "formats/MolfileReader.h"
+#include "formats/MolfileToSVX.h"
+#include "formats/MolfileWriter.h"
+#include "formats/SVXToMolfile.h"
+#include "formats/SmilesConnTab.h"
+#include "interchange/SVXDocument.h"
+
+namespace {
+
+int16_t ReadTable(bool* force, std::string* text)
+{
+    std::ifstream in(SKELVANE_SOURCE_DIR "/data/isotopes/Isotopes Table.txt", std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    *text = all.str();
+    *force = true;
+    return 0;
+}
+
+std::vector<std::string> ReadCorpus()
+{
+    std::ifstream in(SKELVANE_BENCH_DIR "/molecules.smi");
+    std::vector<std::string> smiles;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        smiles.push_back(line.substr(0, line.find('\t')));
+    }
+    return smiles;
+}
+
+std::string WorkFile(const char* name)
+{
+    const char* work = std::getenv("SKELVANE_BENCH_WORK");
+    return std::string(work ? work : ".") + "/" + name;
+}
+
+} // namespace
+
+int main()
+{
+    kvIsotopeTableHost host;
+    host.readIfNewer = ReadTable;
+    Elements_SetHost(host);
+    if (Elements_Load() != 0) {
+        std::fprintf(stderr, "cannot read the element table\n");
+        return 1;
+    }
+    const std::vector<std::string> corpus = ReadCorpus();
+    const long long n = static_cast<long long>(corpus.size());
+    if (n == 0) {
+        std::fprintf(stderr, "no molecules in molecules.smi\n");
+        return 1;
+    }
+
+    std::vector<LinearConnTab> tables(corpus.size());
+    const double read = Bench_Millis([&] {
+        for (size_t i = 0; i < corpus.size(); ++i)
+            tables[i].ReadSMILESText(corpus[i]);
+    });
+    std::vector<std::string> written(corpus.size());
+    const double write = Bench_Millis([&] {
+        for (size_t i = 0; i < corpus.size(); ++i)
+            written[i] = tables[i].WriteSMILES();
+    });
+
+    // Molfiles of the same molecules, through the interchange tree.
+    std::vector<std::string> molfiles(corpus.size());
+    for (size_t i = 0; i < corpus.size(); ++i) {
+        LinearConnTab table;
+        table.ReadSMILESText(corpus[i]);
+        molfiles[i] = Molfile_Text(Molfile_FromSVX(*table.MakeSVXDocument()));
+    }
+    std::vector<MDLMolFile> models(corpus.size());
+    const double readMol = Bench_Millis([&] {
+        for (size_t i = 0; i < corpus.size(); ++i) {
+            std::istringstream in(molfiles[i]);
+            models[i] = Molfile_Read(in);
+        }
+    });
+    const double writeMol = Bench_Millis([&] {
+        for (size_t i = 0; i < corpus.size(); ++i)
+            molfiles[i] = Molfile_Text(models[i]);
+    });
+    std::ofstream sdf(WorkFile("corpus.sdf"), std::ios::binary);
+    for (const std::string& text : molfiles)
+        sdf << text << "$$$$\n";
+
+    Bench_Line("corpus.smiles.read", n, read);
+    Bench_Line("corpus.smiles.write", n, write);
+    Bench_Line("corpus.molfile.read", n, readMol);
+    Bench_Line("corpus.molfile.write", n, writeMol);
+    return 0;
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/python3
+"""RDKit timed on the same input as a benchmark program of ours, for tools/bench.
+
+    bench-peers.py --has PROGRAM   exits 0 when RDKit has cases for PROGRAM
+    bench-peers.py PROGRAM         prints those cases, one line each, in the
+                                   benchmarks' own form "case  n  time  ms"
+
+Case names are those of our program, so that tools/bench can pair them. The
+input is the one our program used: the benchmark molecule set, and the files our
+program left in $SKELVANE_BENCH_WORK.
+"""
+import os
+import sys
+import time
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
+WORK = os.environ.get("SKELVANE_BENCH_WORK", os.path.join(ROOT, "build", "bench", "work"))
+CORPUS = os.path.join(ROOT, "src", "formats", "bench", "molecules.smi")
+
+
+def line(name, n, ms):
+    print(f"{name:44} {n:10d} {ms:12.3f} ms", flush=True)
+
+
+def timed(call):
+    start = time.perf_counter()
+    result = call()
+    return result, (time.perf_counter() - start) * 1e3
+
+
+def corpus_smiles():
+    with open(CORPUS) as f:
+        return [l.split("\t")[0] for l in f.read().splitlines() if l and not l.startswith("#")]
+
+
+def corpus_bench():
+    from rdkit import Chem
+    smiles = corpus_smiles()
+    n = len(smiles)
+    params = Chem.SmilesParserParams()
+    params.sanitize = False
+    params.removeHs = False
+    mols, ms = timed(lambda: [Chem.MolFromSmiles(s, params) for s in smiles])
+    line("corpus.smiles.read", n, ms)
+    _, ms = timed(lambda: [Chem.MolToSmiles(m, canonical=False) for m in mols])
+    line("corpus.smiles.write", n, ms)
+    with open(os.path.join(WORK, "corpus.sdf")) as f:
+        blocks = [b for b in f.read().split("$$$$\n") if b.strip()]
+    read, ms = timed(lambda: [Chem.MolFromMolBlock(b, sanitize=False, removeHs=False) for b in blocks])
+    line("corpus.molfile.read", len(blocks), ms)
+    read = [m for m in read if m is not None]
+    for m in read:
+        m.UpdatePropertyCache(strict=False)
+    _, ms = timed(lambda: [Chem.MolToMolBlock(m, kekulize=False) for m in read])
+    line("corpus.molfile.write", len(read), ms)
+
+
+PEERS = {"corpus_bench": corpus_bench}
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--has":
+        sys.exit(0 if sys.argv[2] in PEERS else 1)
+    if len(sys.argv) != 2 or sys.argv[1] not in PEERS:
+        sys.exit(__doc__)
+    from rdkit import RDLogger
+    RDLogger.DisableLog("rdApp.*")
+    PEERS[sys.argv[1]]()
+
+
+if __name__ == "__main__":
+    main()
