@@ -88,6 +88,10 @@ void Stream_ReadLine(std::istream& in, std::string& text)
 {
     text.clear();
     std::getline(in, text, '\n');
+    // Files written on Windows (our own molfiles among them) end lines with a
+    // carriage return too; kept, it would travel into names and be written twice.
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
 }
 
 void Date_Now(DateRecord& date)

@@ -27,7 +27,8 @@ int32_t Str_ParseInt(const std::string& text, size_t start, size_t count = std::
 // fraction, each '-' negates the divisor. 0 for a range past the end.
 double Str_ParseReal(const std::string& text, size_t start, size_t count = std::string::npos);
 
-// Reads the next line, without its line feed (which is consumed), into text.
+// Reads the next line, without its line feed (which is consumed) and without
+// one carriage return before it, into text.
 void Stream_ReadLine(std::istream& in, std::string& text);
 
 // Local date and time fields, filled by Date_Now.

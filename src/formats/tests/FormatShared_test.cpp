@@ -56,6 +56,20 @@ TEST(StreamReadLine, LineFeedsOnly)
     EXPECT_EQ(line, "last");
 }
 
+TEST(StreamReadLine, CarriageReturnBeforeTheLineFeedIsDropped)
+{
+    std::istringstream in("name\r\n\r\n\r\r\nlast\r");
+    std::string line;
+    Stream_ReadLine(in, line);
+    EXPECT_EQ(line, "name");
+    Stream_ReadLine(in, line);
+    EXPECT_EQ(line, "");
+    Stream_ReadLine(in, line);
+    EXPECT_EQ(line, "\r") << "only one carriage return belongs to the line end";
+    Stream_ReadLine(in, line);
+    EXPECT_EQ(line, "last");
+}
+
 TEST(Date, MonthAbbreviationClampsItsMonth)
 {
     DateRecord date;
