@@ -157,7 +157,9 @@ void kvSymmetry::FindStereoCandidates() {
             H.Resize(atomCount);
             for (int16_t a : Members(H)) {
                 const int type = molecule->GetAtom(a)->GetType();
-                if (kvPeriodicTable::Instance().ValenceFor(type, 0) <= 4 &&
+                // Pseudo-atoms (delocalised systems, query codes) have no table entry.
+                const kvPeriodicTable& table = kvPeriodicTable::Instance();
+                if (table.InRange(type) && table.ValenceFor(type, 0) <= 4 &&
                     perception->neutralAtoms.Contains(a))
                     H.Remove(a);
             }
