@@ -12,6 +12,8 @@ struct AppFrameState {
     bool documentMaximized = false;
     App_BoolQuery busyQuery = nullptr;
     App_WindowQuery inPlaceQuery = nullptr;
+    double twipsPerPixel = 0.0;
+    App_DepthQuery automationDepth = nullptr;
 };
 
 AppFrameState& State() {
@@ -79,4 +81,22 @@ void App_SetInPlaceFrameQuery(App_WindowQuery query) {
 }
 HWND App_InPlaceFrameWindow() {
     return State().inPlaceQuery ? State().inPlaceQuery() : nullptr;
+}
+
+double App_TwipsPerPixel() {
+    if (State().twipsPerPixel > 0.0) return State().twipsPerPixel;
+    HDC screen = GetDC(nullptr);
+    const int perInch = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (screen) ReleaseDC(nullptr, screen);
+    return perInch > 0 ? 1440.0 / perInch : 15.0;
+}
+void App_SetTwipsPerPixel(double twips) {
+    State().twipsPerPixel = twips;
+}
+
+void App_SetAutomationDepthQuery(App_DepthQuery query) {
+    State().automationDepth = query;
+}
+int32_t Automation_CallDepth() {
+    return State().automationDepth ? State().automationDepth() : 0;
 }

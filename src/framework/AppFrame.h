@@ -31,6 +31,17 @@ void App_SetWindowsVersion(uint16_t version);
 HINSTANCE App_Instance();
 void App_SetInstance(HINSTANCE instance);
 
+// Twips per screen pixel: 1440 / the horizontal logical pixels per inch of the screen (15 at 96
+// dots per inch), as the shell sets it at start-up; measured from the screen until then.
+double App_TwipsPerPixel();
+void App_SetTwipsPerPixel(double twips);
+
+// The number of automation calls in progress, as the automation layer answers it (0 until it
+// installs its query). While it is not 0, dialogs and alerts run without user interface.
+using App_DepthQuery = int32_t (*)();
+void App_SetAutomationDepthQuery(App_DepthQuery query);
+int32_t Automation_CallDepth();
+
 bool App_DocumentMaximized();
 void App_SetDocumentMaximized(bool maximized);
 

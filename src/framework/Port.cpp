@@ -165,6 +165,11 @@ size_t Port_LiveCount() {
     return PortSet().size();
 }
 
+void Port_ForEachLive(const std::function<void(VwPort*)>& visit) {
+    for (VwPort* port : PortSet())
+        visit(port);
+}
+
 bool Port_IsPrinting(const VwPort* port) {
     return port && port->kind == kPortPrinter;
 }

@@ -11,6 +11,7 @@
 #include "framework/portable/Status.h"
 
 #include <cstdint>
+#include <functional>
 
 struct VwPalette;
 struct VwFontRecord;
@@ -165,6 +166,8 @@ bool Port_IsValid(const VwPort* port);
 bool Port_IsLive(const VwPort* port);
 // Number of live ports.
 size_t Port_LiveCount();
+// Calls the function for every live port.
+void Port_ForEachLive(const std::function<void(VwPort*)>& visit);
 // True for a printing port (kind 2).
 bool Port_IsPrinting(const VwPort* port);
 

@@ -122,6 +122,10 @@ std::vector<std::string>& Rsrc_GetStringList(std::vector<std::string>& out, int1
     return out;
 }
 
+void Rsrc_SetError(OSErr error) {
+    gResourceError = error;
+}
+
 OSErr Rsrc_Error() {
     const OSErr error = gResourceError;
     gResourceError = noErr;

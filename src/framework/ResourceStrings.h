@@ -20,6 +20,7 @@ std::string& Rsrc_GetIndString(std::string& out, int16_t id, int16_t index);
 std::vector<std::string>& Rsrc_GetStringList(std::vector<std::string>& out, int16_t id);
 // The resource error (0, a status or a system error), then cleared.
 OSErr Rsrc_Error();
+void Rsrc_SetError(OSErr error);
 
 // The placeholder replacement alone, for texts that do not come from resources.
 std::string Rsrc_ReplaceArguments(const std::string& text, const std::string& a0, const std::string& a1,

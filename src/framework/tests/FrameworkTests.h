@@ -1,0 +1,9 @@
+// Resource ids of the framework's test resources.
+#pragma once
+
+#define kTestStringTwice 900
+#define kTestListThree 901
+#define kTestListZero 902
+#define kTestListMissing 903
+#define kTestIcon 904
+#define kTestPattern 905
