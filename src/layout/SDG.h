@@ -1,0 +1,196 @@
+// SDG: the structure layout's working object for one run. It holds the
+// molecule with its perception, the repaired mode and the time budget, the
+// atoms and bonds to place for the whole molecule (_W) and for the fragment
+// being worked on (_F), and the per-atom working arrays that the phases of
+// the layout share. The phases live in files of their own; the members are
+// open to all of them.
+#pragma once
+
+#include "core/kvObject.h"
+#include "core/kvPoint.h"
+#include "core/kvMolecule.h"
+#include "core/kvSet.h"
+#include "core/kvTimer.h"
+#include "layout/CSpiroList.h"
+#include "layout/OverlapRecord.h"
+#include "perception/kvAngle.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class ChainOrganizer;
+class kvCTab;
+class kvPerception;
+class kvRingInfo;
+class kvStereoResult;
+struct LayoutOptions;
+
+// A line to reflect atoms across: an origin and a direction vector.
+struct SDGMirrorLine {
+    kvPoint2 origin;
+    kvPoint2 direction;
+
+    // Absolute x plus absolute y of the direction.
+    double Size() const;
+};
+
+class SDG : public kvObject {
+public:
+    // Takes the molecule's perception (faults leave as the core's
+    // exceptions), picks the atoms and bonds to place from the sets (none:
+    // all) and repairs the mode. timer none: the SDG makes its own budget of
+    // 5000 ms that raises kvTimer::Timeout.
+    SDG(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSet* bonds, double stdBndLen,
+        kvCallbackTimer* timer);
+    ~SDG() override;
+    SDG(const SDG&) = delete;
+    SDG& operator=(const SDG&) = delete;
+
+    // --- State and fragments ------------------------------------------------
+    // Fixes m_frags_W and prepares the whole-molecule arrays.
+    void SelectFragments();
+    void AllocDesignArrays(bool allocate);
+    // The atoms and bonds (none: all; bonds none with atoms: those between
+    // them) have usable coordinates.
+    bool HasCoordinates(const kvSet* atoms, const kvSet* bonds) const;
+    bool ModeHas(uint32_t mask) const { return (m_mode & mask) != 0; }
+    // Takes the perception of the molecule again (after it was discarded).
+    void RefreshPerception();
+
+    // --- Redraw sets ----------------------------------------------------------
+    // Partly placed rings are made whole (kIgnoreCoordinates) or kept whole.
+    void AdjustRedrawSets();
+
+    // --- Stereo keeping -------------------------------------------------------
+    void RecordBondSenses(LayoutOptions* options);
+    void UpdateBondSenses(LayoutOptions* options);
+    void RecordWantedStereo();
+    // bond -1: the first double bond at the current seed atom.
+    void Sp2StereoFix(int16_t bond);
+    void RestoreSp3Stereo();
+    // False when the starting molecule was put back.
+    bool CheckStereo();
+    // The turn sense of a double bond in the current coordinates; false when
+    // it cannot be taken (an end atom with more than three neighbours).
+    bool BondSense(int16_t bond, bool& sense) const;
+
+    // --- Overlap potential and crowding ---------------------------------------
+    double Potential(const kvSet& a, const kvSet& b, double factor, OverlapList* list);
+    double PairPotential(const kvSet& a, const kvSet& bondsA, const std::vector<kvPoint2>& posA, const kvSet& b,
+                         const kvSet& bondsB, const std::vector<kvPoint2>& posB, double factor,
+                         OverlapList* list) const;
+    double AtomAtomTerm(const kvSet& p, const std::vector<kvPoint2>& posP, const kvSet& q,
+                        const std::vector<kvPoint2>& posQ, double factor, OverlapList* list) const;
+    double AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, const kvSet& bonds,
+                        const std::vector<kvPoint2>& posB, double factor, OverlapList* list) const;
+    double BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, const kvSet& y,
+                        const std::vector<kvPoint2>& posY, double factor, OverlapList* list) const;
+    double Crowding(const kvPoint2& point, const kvSet& atoms, double cutoff) const;
+
+    // --- Spiro packets --------------------------------------------------------
+    // Records the spiro atoms of a new glob whose rings reach beyond it.
+    void CollectSpiros(const kvSet& globAtoms, int globIndex);
+
+    // --- Orderings and geometry -----------------------------------------------
+    void SortNeighbours(int16_t atom, bool storedDirections, std::vector<double>* directions = nullptr);
+    void FindReflexNeighbours();
+    void RankAtoms();
+
+    kvPoint2 AtomPos(int16_t atom) const;
+    void SetAtomPos(int16_t atom, const kvPoint2& p);
+    double Direction(int16_t from, int16_t to) const;
+    double TemplateDirection(int16_t from, int16_t to) const;
+    kvPoint2 TemplatePos(int16_t atom) const { return VTmpl[size_t(atom)]; }
+    void SetTemplatePos(int16_t atom, const kvPoint2& p) { VTmpl[size_t(atom)] = p; }
+    void CopyToTemplates(const kvSet& atoms);
+    void TemplatesToAtoms(const kvSet& atoms);
+    std::vector<kvPoint2> SavePositions(const kvSet& atoms) const;
+    void RestorePositions(const kvSet& atoms, const std::vector<kvPoint2>& saved);
+    SDGMirrorLine MirrorLineOfBond(int16_t bond) const;
+    SDGMirrorLine MirrorLineOfAtom(int16_t atom, double angle) const;
+    // Reflects across the line; the switches say what goes with the position.
+    void Reflect(int16_t atom, const SDGMirrorLine& line, bool moveAtom, bool mirrorCfs, bool updateChains,
+                 bool reverseNbrOrder);
+    void Reflect(const kvSet& atoms, const SDGMirrorLine& line, bool moveAtom, bool mirrorCfs, bool updateChains,
+                 bool reverseNbrOrder);
+    // m_bondDir of the bond a-b read from a (plus pi from the higher atom).
+    double StoredBondDir(int16_t a, int16_t b) const;
+    void StoreBondDir(int16_t bond);
+    void RotateAtoms(const kvSet& atoms, const kvPoint2& centre, double angle);
+    // Smallest and largest x and y of the set's atoms, delocalised pseudo-atoms skipped.
+    void BoundingBox(const kvSet& atoms, kvPoint2& min, kvPoint2& max) const;
+    void DumpMolecule() const;
+
+    // --- Chains ---------------------------------------------------------------
+    void FindChains();
+
+    // --- Members --------------------------------------------------------------
+    bool m_haveDesignArrays = false;
+    int32_t m_numAtoms = 0;
+    int32_t m_numBonds = 0;
+    uint32_t m_numRings = 0;
+    kvMolecule* m_mol = nullptr;
+    kvCTab* m_ctab = nullptr;
+    kvPerception* m_perc = nullptr;
+    kvRingInfo* m_rings = nullptr;
+    kvStereoResult* m_stereo = nullptr;
+    uint32_t m_mode = 0;
+    double m_stdBndLen = 0.0;
+    double m_bndLen_F = 0.0;
+    bool m_lacksCoords_W = false;
+    bool m_ignoreCoords_F = false;
+    kvCallbackTimer* m_timer = nullptr;
+    bool m_ownsTimer = false;
+    kvMolecule m_molOrig;
+    kvSet m_frags_W;
+    kvSet m_atomsToPlace_W;
+    kvSet m_bondsToPlace_W;
+    kvSet m_asFrozenOrig_W;
+    std::vector<int16_t> m_atomList_W;
+    kvSetArray m_ringsOfAtom_W;
+    kvSet m_rsOrient_W;
+    kvSet m_asLinear_W;
+    std::vector<int32_t> m_atomStereoWanted;
+    std::vector<int32_t> m_bondStereoWanted;
+    std::vector<int16_t> m_atomRankOrder;
+    std::vector<int32_t> m_atomRank;
+    std::vector<std::vector<int16_t>> m_nbrOrder;
+    std::vector<double> m_bondDir;
+    std::vector<int16_t> m_reflexNbr;
+    kvSet m_bsStereo_W;
+    kvSet m_bsSenseMatch_W;
+    kvSet m_bsSenseMismatch_W;
+    double m_bondAngle = 120.0 * kvDegToRad;
+    std::unique_ptr<ChainOrganizer> m_chains;
+    std::vector<kvAngleArc> CFS;
+    std::vector<kvAngleArc> CFS_V;
+    std::vector<uint8_t> CFS_defined;
+    std::vector<uint8_t> CFS_V_defined;
+    std::vector<int16_t> m_placeQueue;
+    int32_t m_placeCount = 0;
+    std::vector<kvPoint2> VTmpl;
+    kvSet m_asFrag_F;
+    kvSet m_bsFrag_F;
+    kvSet m_atomsToPlace_F;
+    kvSet m_bondsToPlace_F;
+    kvSet m_asFrozen_F;
+    kvSet m_bsFrozen_F;
+    kvSet m_asFringe_F;
+    kvSet m_asAlreadyPlaced_F;
+    kvSet m_bsAlreadyPlaced_F;
+    bool m_isRooted_F = false;
+    bool m_isFloating_F = false;
+    int16_t m_aSeedAtom = -1;
+    kvPoint2 m_seedPos;
+    bool m_firstPlacementPending = false;
+    int32_t m_frag = -1;
+    kvSet m_asOverlapCandidates;
+    CSpiroList m_spiros;
+
+private:
+    std::unique_ptr<kvCallbackTimer> m_ownTimer;
+
+    void PickSetsToPlace(const kvSet* atoms, const kvSet* bonds);
+    void TraceSet(const kvSet& set, const char* label) const;
+};
