@@ -103,6 +103,7 @@ std::vector<double> Text_MeasureAdvances(const TextLayoutInput& in) {
             Text_MeasureWidth(in, i, std::min(end, i + (LeadsPair(in, i) ? 2 : 1)), run);
         for (size_t k = 0; k + 1 < starts.size(); ++k) {
             const int32_t c = starts[k], d = starts[k + 1];
+            if (IsLineEnd(At(in, d))) continue; // a line end is no kerning partner
             const int32_t dEnd = std::min(end, d + (LeadsPair(in, d) ? 2 : 1));
             advances[static_cast<size_t>(c)] = Text_MeasureWidth(in, c, dEnd, run) - advances[static_cast<size_t>(d)];
         }

@@ -86,3 +86,18 @@ std::vector<TextLineMetric> Text_ComputeLineMetrics(const TextLayoutInput& in, c
 // rotated by the angle, grown by 80 units on every side.
 DRect Text_FrameBox(const TextLines& lines, const std::vector<TextLineMetric>& metrics, int32_t justification,
                     double cosine, double sine);
+
+// Where the lines start and how the pen moves: the pen of the first line is at the position
+// moved back along the line by the line's offset (half its width centred, all of it right
+// justified); each next baseline lies the line's height less its ascent plus the next ascent
+// further down.
+double Text_LineOffset(const TextLines& lines, size_t line, int32_t justification);
+
+// Box of every character (top, left, bottom, right in document units): its cell from the
+// baseline up to the cap height over its advance, rotated with the text; subscripts lowered by
+// the descent, superscripts raised by half the cap height; blanks of fully justified lines
+// widened by the line's extra space. Characters not drawn (line ends) get a zero-wide box at
+// the right of the box before.
+std::vector<DRect> Text_CharacterBoxes(const TextLayoutInput& in, const TextLines& lines,
+                                       const std::vector<TextLineMetric>& metrics, const std::vector<double>& advances,
+                                       int32_t justification, DPoint position, double cosine, double sine);

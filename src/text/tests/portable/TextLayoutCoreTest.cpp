@@ -165,3 +165,42 @@ TEST(TextFrameTest, JustificationPlacesTheBox) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextBoxesTest, CellsFollowTheLines) {
+    LayoutFixture f("ab\rcd");
+    const TextLines lines = f.Break(500);
+    const std::vector<TextLineMetric> metrics{{200, 120}, {200, 120}};
+    const auto boxes = Text_CharacterBoxes(f.in, lines, metrics, f.Advances(), 0, DPoint{1000, 500}, 1, 0);
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_EQ(boxes[0], (DRect{1000 - 105, 500, 1000, 510})) << "baseline to cap height";
+    EXPECT_EQ(boxes[1], (DRect{895, 510, 1000, 520}));
+    EXPECT_EQ(boxes[2], (DRect{895, 520, 1000, 520})) << "the line end is zero-wide after the box before";
+    EXPECT_EQ(boxes[3], (DRect{1200 - 105, 500, 1200, 510})) << "next baseline one line height down";
+
+    const auto centred = Text_CharacterBoxes(f.in, lines, metrics, f.Advances(), 1, DPoint{1000, 500}, 1, 0);
+    EXPECT_EQ(centred[0].left, 490) << "centred lines start half their width back";
+}
+
+TEST(TextBoxesTest, FullJustificationSpreadsAllButTheLastLine) {
+    LayoutFixture f("a b cdefg h");
+    TextLines lines = f.Break(75);
+    ASSERT_EQ(lines.ends.size(), 2u);
+    const std::vector<TextLineMetric> metrics{{200, 120}, {200, 120}};
+    const auto boxes = Text_CharacterBoxes(f.in, lines, metrics, f.Advances(), 2, DPoint{0, 0}, 1, 0);
+    EXPECT_EQ(boxes[1].right - boxes[1].left, 10 + (lines.widest - lines.widths[0]) / 1);
+    EXPECT_EQ(boxes[9].right - boxes[9].left, 10) << "the last line is not spread";
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextAdvancesTest, NoKerningIntoALineEnd) {
+    LayoutFixture f("ab\rc");
+    const std::vector<double> advances = f.Advances();
+    EXPECT_EQ(advances[1], 10) << "the character before a carriage return keeps its width";
+}
+
+} // namespace
