@@ -6,41 +6,6 @@ add_library(skelvane_options INTERFACE)
 target_compile_options(skelvane_options INTERFACE
     $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra>
     $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
-target_include_directories(skelvane_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
-
-if(SKELVANE_WINDOWS)
-    # Static runtime so that no mingw DLL has to travel with the deliverables;
-    # the C99 printf family so that %lld, %zu and friends behave as on Linux.
-    target_compile_definitions(skelvane_options INTERFACE
-        __USE_MINGW_ANSI_STDIO=1 WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-    target_link_options(skelvane_options INTERFACE -static -static-libgcc -static-libstdc++)
-elseif(SKELVANE_SANITIZE)
-    target_compile_options(skelvane_options INTERFACE
-        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    target_link_options(skelvane_options INTERFACE -fsanitize=address,undefined)
-endif()
-
-# GoogleTest, compiled from the sources of Debian's googletest package.
-macro(skelvane_add_googletest)
-    set(SKELVANE_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
-    if(NOT EXISTS ${SKELVANE_GTEST_SOURCE}/CMakeLists.txt)
-        message(FATAL_ERROR "GoogleTest sources not found at ${SKELVANE_GTEST_SOURCE}; run tools/setup")
-    endif()
-    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
-    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
-    add_subdirectory(${SKELVANE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-    foreach(t gtest gtest_main gmock gmock_main)
-        if(TARGET ${t})
-            if(SKELVANE_WINDOWS)
-                target_link_options(${t} INTERFACE -static -static-libgcc -static-libstdc++)
-            elseif(SKELVANE_SANITIZE)
-                target_compile_options(${t} PRIVATE -fsanitize=address,undefined)
-            endif()
-        endif()
-    endforeach()
-endmacro()
-
 # GCC 12 warns falsely of overlapping copies in inlined string concatenation
 # when it optimises; the Release (benchmark) build turns that one warning off.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -125,3 +90,4 @@ function(skelvane_bench name)
     add_dependencies(benchmarks ${name})
     file(APPEND ${CMAKE_BINARY_DIR}/benchmarks.txt "${name}\n")
 endfunction()
+
