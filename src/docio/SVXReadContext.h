@@ -1,0 +1,158 @@
+// SVXReadContext: the conversion context of one interchange read - the indexes by file ID, the
+// lists the page reader finishes after a page, the parent stack, the read transforms, the links
+// between records and document objects - and the converters of containers, nodes and bonds.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "docio/portable/CSVXObject.h"
+#include "document/SVObject.h"
+#include "framework/portable/Geometry.h"
+
+class Document;
+class SVAtom;
+class SVBond;
+class SVDrawing;
+class SVGroupLikeThing;
+class SVLabelParser;
+class SVXReadContext;
+
+// An atom whose label is generated from its element data after the page.
+struct SVXPendingLabel {
+    SVAtom* atom = nullptr;
+    int32_t nodeType = 1;
+    int32_t element = 6;
+    int32_t hydrogenCode = 0; // ~NumHydrogens, 0 without it
+    int32_t linkLow = 1;
+    int32_t linkHigh = 1;
+};
+
+// A contracted label whose parser the page reader completes: connection-order atom ID to
+// bond-ordering ID.
+struct SVXParserAssignment {
+    std::string labelText;
+    std::map<int32_t, int32_t> connections;
+};
+
+// What the reader uses of the layers that are built on it or beside it: the converters of texts,
+// graphics and the other drawn kinds, the object-tag converter, the page reader's finishing of
+// pending labels, the reaction map, and the text layer's contracted label parser. A converter that
+// is not installed creates nothing.
+struct SVXReadServices {
+    using ChildConverter = void (*)(SVXReadContext& context, const CSVXObject& record, SVDrawing& drawing);
+    using TextConverter = void (*)(SVXReadContext& context, const CSVXObject& record, SVDrawing& drawing,
+                                   bool genericNickname);
+    using TagConverter = void (*)(SVXReadContext& context, const CSVXObject& record, SVObject* owner,
+                                  SVDrawing& drawing);
+    using PendingResolver = void (*)(SVXReadContext& context, const CSVXObject& record, const SVObjectSet* objects);
+    using AtomMapper = void (*)(SVAtom* first, SVAtom* second);
+    // A contracted parser over the objects of a label's structure, of kind F; none on failure.
+    using ContractedParserFactory = std::unique_ptr<SVLabelParser> (*)(const std::vector<SVObject*>& objects,
+                                                                       SVAtom* atom, int32_t kind);
+    using ContractedTest = bool (*)(const SVLabelParser* parser);
+    // The kinds of the component entries of the analysis of a set of objects, in order.
+    using AnalysisKinds = std::vector<int32_t> (*)(const std::vector<SVObject*>& objects);
+    // The reaction-step layout: an arrow graphic from (y, x1) to (y, x2) and a "+" caption at (y, x).
+    using StepArrowMaker = void (*)(SVDrawing& drawing, double y, double fromX, double toX);
+    using PlusSignMaker = void (*)(SVDrawing& drawing, double y, double x);
+
+    TextConverter text = nullptr;
+    std::map<uint16_t, ChildConverter> drawn; // graphic, curve, embedded object, alternative group, ...
+    TagConverter tags = nullptr;
+    PendingResolver resolvePendingLabels = nullptr;
+    AtomMapper mapAtoms = nullptr;
+    ContractedParserFactory makeContractedParser = nullptr;
+    ContractedTest isContractedParser = nullptr;
+    AnalysisKinds analysisKinds = nullptr;
+    StepArrowMaker makeStepArrow = nullptr;
+    PlusSignMaker makePlusSign = nullptr;
+};
+SVXReadServices& Docio_ReadServices();
+
+class SVXReadContext {
+public:
+    // The colour map indexes document colour indices by file colour index.
+    SVXReadContext(Document* document, std::vector<int16_t> colorMap, bool swap);
+    ~SVXReadContext();
+    SVXReadContext(const SVXReadContext&) = delete;
+    SVXReadContext& operator=(const SVXReadContext&) = delete;
+
+    // --- Converters (raise a status on failure). ---
+    void ConvertChild(const CSVXObject& record, SVDrawing& drawing);
+    void ConvertGroup(const CSVXObject& record, SVDrawing& drawing);
+    void ConvertFragment(const CSVXObject& record, SVDrawing& drawing);
+    void ConvertAttachmentNodes(const CSVXObject& fragment, SVDrawing& drawing);
+    void ConvertReactionStep(const CSVXObject& step, bool layout, SVDrawing& drawing);
+    void ConvertNode(const CSVXObject& record, SVDrawing& drawing);
+    void ConvertBond(const CSVXObject& record, SVDrawing& drawing);
+
+    // --- Shared conventions. ---
+    int16_t MapColor(int32_t fileIndex) const;
+    void NoteDrawingOrder(SVObject* object, int32_t position);
+    DPoint MapPosition(const CSVXPoint& point) const;
+    DRect MapRect(const CSVXRect& rect) const;
+    SVObject* TopContainer() const { return containerStack_.empty() ? nullptr : containerStack_.back(); }
+    void JoinTopContainer(SVObject* object);
+    // The object a record was converted into (the object-link of the record), or none.
+    SVObject* LinkOf(const CSVXObject* record) const;
+    void Link(const CSVXObject* record, SVObject* object) { links_[record] = object; }
+    bool Swap() const { return swap_; }
+    Document* GetDocument() const { return document_; }
+
+    // --- What a page's conversion leaves for the page reader. ---
+    std::map<int32_t, SVAtom*> atomIndex;
+    std::map<int32_t, SVObject*> bondIndex;
+    std::map<int32_t, SVGroupLikeThing*> containerIndex;
+    std::vector<SVXPendingLabel> pendingLabels;
+    std::vector<SVXParserAssignment> parserAssignments;
+    std::map<SVAtom*, std::vector<int32_t>> tetrahedralOrderings;
+    std::map<SVObject*, std::vector<int32_t>> bondOrderings;
+    std::vector<SVObjectSet> altGroupSets;
+    // Wanted drawing-order positions, in the order they were noted.
+    std::multimap<int32_t, SVObject*> orderNotes;
+    // Objects of contracted labels and the atom whose label they belong to.
+    std::map<SVObject*, SVAtom*> labelOwners;
+    bool nodesSeen = false;
+    bool positionsSeen = false;
+    bool hasChemistry = false;
+    bool orderNoted = false;
+
+    // The read transforms (identity for an open).
+    VwTransform positionTransform;
+    VwTransform sizeTransform;
+    bool positionIsIdentity = true;
+    bool sizeIsIdentity = true;
+
+    void ClearContainerStack() { containerStack_.clear(); }
+
+private:
+    void PushContainer(SVObject* container);
+    void PopContainer() { containerStack_.pop_back(); }
+    void ConvertTags(const CSVXObject& record, SVObject* owner, SVDrawing& drawing);
+    void ConvertText(const CSVXObject& record, SVDrawing& drawing, bool genericNickname);
+    void ResolvePendingAfter(const CSVXObject& record, SVDrawing& drawing, size_t pendingBefore,
+                             int32_t objectsBefore);
+    void ConvertReactionLayout(const CSVXObject& step, SVDrawing& drawing);
+
+    // Node conversion steps.
+    SVAtom* CreateNodeAtom(const CSVXObject& record, SVDrawing& drawing);
+    void ReadNodeQueryData(const CSVXObject& record, SVAtom* atom);
+    void ReadNodeLabel(const CSVXObject& record, SVAtom* atom, int32_t nodeType);
+    void ConvertChildTexts(const CSVXObject& record, SVAtom* atom, SVDrawing& drawing, int32_t nodeType);
+    void ConvertContractedLabel(const CSVXObject& record, SVAtom* atom, SVDrawing& drawing);
+
+    Document* document_;
+    std::vector<int16_t> colorMap_;
+    bool swap_;
+    std::vector<SVObject*> containerStack_;
+    std::unordered_map<const CSVXObject*, SVObject*> links_;
+};
+
+// "[" + text + "]" + first + "-" + last when the two differ, the counts in the lowered style.
+class SVAtomLabel;
+void SetRepeatCountSuffix(SVAtomLabel& label, int32_t first, int32_t last);

@@ -1,0 +1,72 @@
+// Times reading a large interchange stream into the document-side property tree, beside the
+// interchange library's own reader on the same bytes.
+// Usage: tree_bench [nodes, default 50000]
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "BenchReport.h"
+#include "docio/portable/CSVXObject.h"
+#include "interchange/SVXBinaryStream.h"
+#include "interchange/SVXDataSource.h"
+#include "interchange/SVXDocument.h"
+#include "interchange/SVXTags.h"
+
+namespace {
+
+struct Writer {
+    std::string s;
+    void u16(unsigned v) { s.push_back(char(v & 0xFF)), s.push_back(char((v >> 8) & 0xFF)); }
+    void u32(uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); }
+    void object(unsigned tag, uint32_t id) { u16(tag), u32(id); }
+    void prop32(unsigned tag, uint32_t v) { u16(tag), u16(4), u32(v); }
+};
+
+// Fragments of 20 nodes in a chain, each node with a position and an element.
+std::string BigStream(int nodes) {
+    Writer w;
+    w.s = std::string("VjSV0100\x04\x03\x02\x01", 12) + std::string(16, '\0');
+    w.object(SVXObj::Document, 0);
+    w.object(SVXObj::Page, 1);
+    uint32_t id = 2;
+    for (int done = 0; done < nodes;) {
+        w.object(SVXObj::Fragment, id++);
+        const uint32_t first = id;
+        for (int i = 0; i < 20 && done < nodes; ++i, ++done) {
+            w.object(SVXObj::Node, id++);
+            w.u16(SVXProp::p), w.u16(8), w.u32(i << 16), w.u32(done << 8);
+            w.prop32(SVXProp::Element, 6 + i % 3);
+            w.u16(0);
+        }
+        const uint32_t last = id;
+        for (uint32_t n = first; n + 1 < last; ++n) {
+            w.object(SVXObj::Bond, id++);
+            w.prop32(SVXProp::B, n), w.prop32(SVXProp::E, n + 1);
+            w.u16(0);
+        }
+        w.u16(0);
+    }
+    w.u16(0), w.u16(0);
+    return w.s;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int nodes = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const std::string bytes = BigStream(nodes);
+    std::unique_ptr<CSVXObject> tree;
+    const double ours = Bench_Millis([&] {
+        if (ReadInterchangeTreeFromBytes(bytes.data(), static_cast<uint32_t>(bytes.size()), tree) != 0) std::abort();
+    });
+    const double library = Bench_Millis([&] {
+        SVXMemorySource source(bytes.data(), bytes.size());
+        if (!SVXReadDocument(source, true)) std::abort();
+    });
+    std::fprintf(stderr, "%d nodes: %zu bytes; tree %.3f ms, interchange library %.3f ms (ratio %.2f)\n", nodes,
+                 bytes.size(), ours, library, ours / library);
+    Bench_Line("docio.tree.read", static_cast<long long>(bytes.size()), ours);
+    Bench_Line("docio.tree.library-read", static_cast<long long>(bytes.size()), library);
+    return 0;
+}
