@@ -91,3 +91,5 @@ function(skelvane_bench name)
     file(APPEND ${CMAKE_BINARY_DIR}/benchmarks.txt "${name}\n")
 endfunction()
 
+# Fuzz targets and their replay test (skelvane_fuzz_targets).
+include(${CMAKE_CURRENT_LIST_DIR}/SkelvaneFuzz.cmake)

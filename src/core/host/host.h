@@ -85,6 +85,12 @@ bool LocalTimeFromFileTime(uint64_t fileTime, LocalTime* out);
 // Offset between the file-time and Unix epochs, in 100-ns units.
 constexpr uint64_t kUnixEpochAsFileTime = 116444736000000000ULL;
 
+// --- Random seed --------------------------------------------------------
+
+// The seed of pseudo-random sequences: the one fixed by SetRandomSeed, else
+// one drawn from the clocks at the first call and kept for the process.
+uint32_t RandomSeed();
+
 // --- Test seams ---------------------------------------------------------
 // Tests call these to make the clocks, sleep, punctuation and time zone
 // deterministic. The program never calls them.
@@ -115,6 +121,9 @@ void ClearPinnedPunctuation();
 // for local-time conversions; ClearFixedTimeZone returns to the platform's.
 void SetFixedTimeZone(int utcOffsetMinutes);
 void ClearFixedTimeZone();
+
+// Fixes the value RandomSeed returns, so that a pseudo-random run repeats.
+void SetRandomSeed(uint32_t seed);
 
 // Sends DebugOutput and ShowMessageBox text to a sink instead of the platform
 // (an empty function restores the platform). The message box sink receives

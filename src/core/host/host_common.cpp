@@ -263,6 +263,31 @@ void ClearFixedTimeZone() {
     Zone().active = false;
 }
 
+namespace {
+struct Seed {
+    bool set = false;
+    uint32_t value = 0;
+};
+
+Seed& TheSeed() {
+    static Seed seed;
+    return seed;
+}
+} // namespace
+
+uint32_t RandomSeed() {
+    Seed& seed = TheSeed();
+    if (!seed.set) {
+        seed.value = platform::TickCount() * 2654435761u ^ static_cast<uint32_t>(platform::FileTimeNow());
+        seed.set = true;
+    }
+    return seed.value;
+}
+
+void SetRandomSeed(uint32_t seed) {
+    TheSeed() = Seed{true, seed};
+}
+
 void SetDebugSink(std::function<void(const std::string&)> sink) {
     Sink() = std::move(sink);
 }

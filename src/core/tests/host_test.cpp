@@ -163,3 +163,11 @@ TEST(HostDebug, SinkReceivesDebugTextAndMessageBoxes) {
     host::SetDebugSink(nullptr);
     EXPECT_EQ(seen, (std::vector<std::string>{"tree\n", "Warning: text"}));
 }
+
+TEST(HostRandomSeed, KeptForTheProcessUntilFixed) {
+    const uint32_t drawn = host::RandomSeed();
+    EXPECT_EQ(host::RandomSeed(), drawn) << "drawn once";
+    host::SetRandomSeed(12345);
+    EXPECT_EQ(host::RandomSeed(), 12345u);
+    host::SetRandomSeed(drawn);
+}
