@@ -110,7 +110,7 @@ int16_t Chain::PreferredCandidate() const
     return turns[n - 2] == kRight ? order.back() : order[1];
 }
 
-void Chain::Extend(kvSet free)
+void Chain::Extend(kvSet free, int depth)
 {
     for (;;) {
         const int n = Count();
@@ -126,7 +126,7 @@ void Chain::Extend(kvSet free)
             KeepAbsoluteCandidates(candidates);
         if (candidates.empty())
             return;
-        if (candidates.size() == 1) {
+        if (candidates.size() == 1 || depth >= kMaxBranchDepth) {
             Append(candidates[0]);
             free.Remove(candidates[0]);
             continue;
@@ -139,7 +139,7 @@ void Chain::Extend(kvSet free)
             trial.Append(c);
             kvSet rest = free;
             rest.Remove(c);
-            trial.Extend(rest);
+            trial.Extend(rest, depth + 1);
             if (!haveBest || trial.Count() > best.Count() || (trial.Count() == best.Count() && c == preferred)) {
                 best = trial;
                 haveBest = true;

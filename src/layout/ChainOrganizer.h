@@ -35,8 +35,11 @@ public:
     int16_t CoreAtomCount() const { return int16_t(atoms.size() < 2 ? 0 : atoms.size() - 2); }
 
     // Appends core atoms taken from free while the chain can grow; at a
-    // branch the longest continuation wins.
-    void Extend(kvSet free);
+    // branch the longest continuation wins. Beyond kMaxBranchDepth nested
+    // branches only the first candidate is followed, so that a heavily
+    // branched input cannot exhaust the stack.
+    static constexpr int kMaxBranchDepth = 64;
+    void Extend(kvSet free, int depth = 0);
     // Fills the end entries; core is the set of chain core atoms.
     void SetEnds(const kvSet& core);
     // One end (the start when atStart); startRank carries the start's rank.

@@ -127,6 +127,41 @@ TEST(Chains, TheLongestBranchContinuesTheChain)
     EXPECT_EQ(chains.ChainOf(8), 1);
 }
 
+TEST(Chains, EveryCoreAtomOfAHeavilyBranchedCombLiesInOneChain)
+{
+    // A zig-zag backbone of 200 atoms whose upper atoms each carry a two-atom
+    // tooth at 120 degrees: far more nested branches than the chain search follows.
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C");
+    m->SetAtomPos(0, {0, 0});
+    const std::vector<kvPoint2> spine = sdgtest::ZigZag(200);
+    for (size_t i = 1; i < spine.size(); ++i) {
+        const int16_t a = m->AddAtom(kvAtom::Create(6, spine[i].x, spine[i].y));
+        m->AddBond(kvBond_New(int16_t(a - 1), a, 1));
+    }
+    for (int16_t i = 1; i + 1 < 200; i += 2) {
+        const kvPoint2 p = m->AtomPos(i);
+        const int16_t t1 = m->AddAtom(kvAtom::Create(6, p.x, p.y + 1.0));
+        const int16_t t2 = m->AddAtom(kvAtom::Create(6, p.x + std::sqrt(3.0) / 2, p.y + 1.5));
+        m->AddBond(kvBond_New(i, t1, 1));
+        m->AddBond(kvBond_New(t1, t2, 1));
+    }
+    Layout layout(*m, kPreserveChainStyle);
+    const ChainOrganizer& chains = ChainsOf(layout);
+    kvSet seen(m->GetNA());
+    int members = 0;
+    for (int c = 0; c < chains.Count(); ++c) {
+        const std::vector<int16_t>& atoms = chains.At(c).atoms;
+        for (size_t k = 1; k + 1 < atoms.size(); ++k) {
+            EXPECT_FALSE(seen.Contains(atoms[k])) << "atom " << atoms[k] << " in two chains";
+            seen.Add(atoms[k]);
+            ++members;
+        }
+    }
+    EXPECT_EQ(seen, chains.ChainCoreAtoms());
+    EXPECT_EQ(members, chains.ChainCoreAtoms().Count());
+    EXPECT_GT(members, 250);
+}
+
 TEST(Chains, ChainEndsPreferRingAtoms)
 {
     // Atom 3 starts the chain 3-5-6-7 and has a ring atom (2) and a methyl
