@@ -167,6 +167,7 @@ void Document::SetModified() {
 }
 
 void Document::ClearModified() {
+    if (!replaying_) ++saveCount_;
     if (modified_) {
         modified_ = 0;
         RefreshWindowTitle();

@@ -75,6 +75,9 @@ public:
     void SetModified();
     void ClearModified();
     void SetModificationTrackingOff(bool off) { trackingOff_ = off ? 1 : 0; }
+    // Counts the saves (ClearModified outside an undo replay): an undo group opened before the
+    // last save cannot bring the document back to the state of its file.
+    uint32_t SaveCount() const { return saveCount_; }
     uint64_t FirstChangeTime() const { return firstChangeTime_; }
     uint64_t ModificationTime() const { return modificationTime_; }
     uint32_t SerialNumber() const { return serial_; }
@@ -204,6 +207,7 @@ private:
     void RefreshWindowTitle();
 
     uint8_t modified_ = 0;
+    uint32_t saveCount_ = 0;
     std::string title_;
     uint8_t trackingOff_ = 0;
     VwPort* port_ = nullptr;

@@ -25,7 +25,7 @@ int16_t& Objects_ConversionDepth() {
 
 // --- Snapshots -------------------------------------------------------------------------------
 
-UndoAtomValues::UndoAtomValues(SVAtom* a)
+UndoAtomValues::UndoAtomValues(SVAtom* a, bool takeAttachment)
     : atom(a), colorIndex(a->colorIndex), position(a->position), isotope(a->isotope),
       hydrogenMode(a->hydrogenMode), charge(a->charge), radical(a->radical),
       substituentMode(a->substituentMode), bytes{a->substituentCount, a->implicitHydrogens,
@@ -33,8 +33,14 @@ UndoAtomValues::UndoAtomValues(SVAtom* a)
                                                  a->reactionChange,   a->reactionStereo,
                                                  a->translation,      a->abnormalValence,
                                                  a->connectionNumber},
-      altGroup(a->altGroup), stereoDescriptor(a->stereoDescriptor), attachment(std::move(a->attachment)) {
-    if (attachment) attachment->inUse = 0;
+      altGroup(a->altGroup), stereoDescriptor(a->stereoDescriptor), tookAttachment(takeAttachment) {
+    if (!a->attachment) return;
+    if (!takeAttachment) {
+        attachment = std::make_unique<SVAttachmentRecord>(*a->attachment);
+        return;
+    }
+    attachment = std::move(a->attachment);
+    attachment->inUse = 0;
 }
 
 void UndoAtomValues::Restore() {
@@ -52,7 +58,7 @@ void UndoAtomValues::Restore() {
         *fields[i] = bytes[i];
     atom->altGroup = altGroup;
     atom->stereoDescriptor = stereoDescriptor;
-    if (attachment) attachment->inUse = 1;
+    if (attachment && tookAttachment) attachment->inUse = 1;
     atom->attachment = std::move(attachment);
     atom->Invalidate();
 }
@@ -101,7 +107,7 @@ void UndoAtomType::Undo() {
 }
 
 UndoAtomProperties::UndoAtomProperties(SVAtom* atom)
-    : UndoCommand(atom->GetDocument(), UndoCode::AtomProperties), values_(atom) {}
+    : UndoCommand(atom->GetDocument(), UndoCode::AtomProperties), values_(atom, false) {}
 
 void UndoAtomProperties::Undo() {
     Post(std::make_unique<UndoAtomProperties>(values_.atom));

@@ -15,10 +15,11 @@ constexpr int32_t AtomProperties = 213;
 constexpr int32_t Remove = 244;
 } // namespace UndoCode
 
-// An atom's values as the property records keep them. Taking the snapshot takes the atom's
-// attachment record away; restoring gives it back.
+// An atom's values as the property records keep them. A snapshot that takes the attachment
+// record (the atom stops being an attachment point, or is deleted) leaves the atom without one
+// until restored; any other snapshot keeps a copy and leaves the atom's record in place.
 struct UndoAtomValues {
-    explicit UndoAtomValues(SVAtom* atom);
+    explicit UndoAtomValues(SVAtom* atom, bool takeAttachment = true);
     void Restore();
 
     SVAtom* atom;
@@ -33,6 +34,7 @@ struct UndoAtomValues {
     SVAltGroup* altGroup;
     int32_t stereoDescriptor;
     std::unique_ptr<SVAttachmentRecord> attachment;
+    bool tookAttachment;
 };
 
 // A bond's values as the property records keep them.

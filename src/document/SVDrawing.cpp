@@ -71,6 +71,8 @@ SVDrawing::SVDrawing(Document* document, SVObject* owner)
 }
 
 SVDrawing::~SVDrawing() {
+    dying_ = true;
+    selections_.reset();
     DeleteAllObjects();
     LiveDrawings().erase(this);
 }
@@ -96,6 +98,7 @@ void SVDrawing::DeleteAllObjects() {
     changed_.clear();
     checkList_.clear();
     for (SVObject* object : doomed) delete object;
+    NoteSelections(SVSelectionEvent::Emptied);
 }
 
 void SVDrawing::UnindexEverywhere(const SVObject* object) {
@@ -274,12 +277,37 @@ void SVDrawing::AlignContents() {
 
 // --- Notifications ---------------------------------------------------------------------------
 
-void SVDrawing::NoteMembershipChanged() { ++notifications_; }
-void SVDrawing::NoteSelectionChanged() { ++notifications_; }
-void SVDrawing::NoteMembersChanged() { ++notifications_; }
-void SVDrawing::NoteAttachedChanged() { ++notifications_; }
+void SVDrawing::NoteMembershipChanged() {
+    ++notifications_;
+    NoteSelections(SVSelectionEvent::Membership);
+}
+void SVDrawing::NoteSelectionChanged() {
+    ++notifications_;
+    NoteSelections(SVSelectionEvent::Selection);
+}
+void SVDrawing::NoteMembersChanged() {
+    ++notifications_;
+    NoteSelections(SVSelectionEvent::Members);
+}
+void SVDrawing::NoteAttachedChanged() {
+    ++notifications_;
+    NoteSelections(SVSelectionEvent::Attached);
+}
 void SVDrawing::NoteTextStyleStale() { ++notifications_; }
-void SVDrawing::InvalidateLabelCaches() { ++notifications_; }
+void SVDrawing::InvalidateLabelCaches() {
+    ++notifications_;
+    NoteSelections(SVSelectionEvent::LabelCaches);
+}
+
+SVEmbeddedSelections* SVDrawing::EmbeddedSelections() {
+    if (!selections_ && !dying_ && SelectionsMaker()) selections_ = SelectionsMaker()(*this);
+    return selections_.get();
+}
+
+SVDrawing::SelectionsFactory& SVDrawing::SelectionsMaker() {
+    static SelectionsFactory factory = nullptr;
+    return factory;
+}
 
 // --- Idle bookkeeping ------------------------------------------------------------------------
 

@@ -66,6 +66,24 @@ struct SVCellBorder {
     int32_t value = 0;
 };
 
+// What the selections embedded in a drawing hear of it (the selection layer's cache drops).
+enum class SVSelectionEvent : int32_t {
+    Membership, // objects added, registered or removed
+    Selection,  // an object selected or unselected, wholly or in parts
+    Members,    // an object marked changed
+    Attached,   // attached objects changed
+    LabelCaches, // the drawing's label caches are stale
+    Emptied,    // every object deleted, or the drawing order changed
+};
+
+// The selections a drawing embeds. The selection layer implements them and installs the factory;
+// they are made on first use and destroyed before the drawing's objects.
+class SVEmbeddedSelections {
+public:
+    virtual ~SVEmbeddedSelections() = default;
+    virtual void Note(SVSelectionEvent event) = 0;
+};
+
 // Content alignment codes of table cells.
 enum : int32_t {
     kAlignLeft = 176, kAlignCentre = 177, kAlignRight = 178,
@@ -170,6 +188,11 @@ public:
     void NoteAttachedChanged();     // attached objects changed
     void NoteTextStyleStale();      // the text-style summary is stale
     int32_t NotificationCount() const { return notifications_; }
+    // The embedded selections: made through the installed factory on first use (none without
+    // one, or while the drawing is being destroyed).
+    SVEmbeddedSelections* EmbeddedSelections();
+    using SelectionsFactory = std::unique_ptr<SVEmbeddedSelections> (*)(SVDrawing& drawing);
+    static SelectionsFactory& SelectionsMaker();
 
     // Table cell fields.
     int16_t BackgroundColor() const { return bgColor_; }
@@ -217,7 +240,12 @@ private:
     std::array<std::unique_ptr<std::set<SVBond*>>, kGridCells + 1> grid_; // last: overflow
     bool gridStale_ = false;
     std::set<SVBond*> pendingBonds_;
+    std::unique_ptr<SVEmbeddedSelections> selections_;
+    bool dying_ = false;
 
+    void NoteSelections(SVSelectionEvent event) {
+        if (selections_) selections_->Note(event);
+    }
     template <class Visit> void VisitCells(DPoint a, DPoint b, Visit visit) const;
     std::unique_ptr<std::set<SVBond*>> CollectCells(const DPoint& a, const DPoint& b) const;
 };

@@ -114,6 +114,7 @@ UndoGroup::UndoGroup(Document& document) {
     activeTextAtStart = document.ActiveText();
     drawingIndex = document.CurrentDrawingIndex();
     wasModified = document.IsModified() ? 1 : 0;
+    saveCount = document.SaveCount();
     for (SVDrawing* drawing : document.SpannedDrawings()) {
         checkListsStale[drawing] = drawing->CheckListStale() ? 1 : 0;
         checkLists[drawing] = drawing->CheckList();
@@ -130,7 +131,13 @@ bool UndoGroup::HoldsTemplatePageChange() const {
     return false;
 }
 
+UndoGroup::ReplayHooks& UndoGroup::Hooks() {
+    static ReplayHooks hooks;
+    return hooks;
+}
+
 void UndoGroup::Perform(Document& document) {
+    if (Hooks().before) Hooks().before(document, *this);
     document.SetReplaying(true);
     ++Objects_DependentUpdateSuspension();
     while (!records.empty()) {
@@ -144,7 +151,10 @@ void UndoGroup::Perform(Document& document) {
     for (SVObject* object : selectionAtStart)
         if (live.count(object)) object->SetSelected(true);
     document.SetActiveText(activeTextAtStart);
-    if (wasModified)
+    if (Hooks().after) Hooks().after(document, *this);
+    // Clean only when the group was opened on the state the file holds now: a save made since
+    // means the state it brings back is not the file's.
+    if (wasModified || saveCount != document.SaveCount())
         document.SetModified();
     else
         document.ClearModified();

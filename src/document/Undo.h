@@ -77,6 +77,14 @@ struct UndoGroup {
     void Perform(Document& document);
     bool HoldsTemplatePageChange() const;
 
+    // What the editing layer adds around a replay: before the records (the tool that goes with
+    // the remembered text) and after the selection is restored (the selection tool). None: nothing.
+    struct ReplayHooks {
+        void (*before)(Document& document, UndoGroup& group) = nullptr;
+        void (*after)(Document& document, UndoGroup& group) = nullptr;
+    };
+    static ReplayHooks& Hooks();
+
     std::vector<std::unique_ptr<UndoCommand>> records;
     std::set<SVObject*> restoreSelection;
     std::set<SVObject*> selectionAtStart;
@@ -84,6 +92,7 @@ struct UndoGroup {
     Rect dirty{};
     int32_t drawingIndex = 0;
     uint8_t wasModified = 0;
+    uint32_t saveCount = 0; // the document's save count when the group was opened
     std::map<SVDrawing*, std::vector<SVCheckEntry>> checkLists;
     std::map<SVDrawing*, uint8_t> checkListsStale;
     int32_t code = UndoCode::None;
