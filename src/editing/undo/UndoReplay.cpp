@@ -1,0 +1,47 @@
+// The editing layer's steps around the replay of an undo group, and their installation.
+#include "editing/undo/UndoReplay.h"
+
+#include <string>
+
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVDrawing.h"
+#include "editing/undo/ObjectUndoRecords.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/tools/ToolState.h"
+
+namespace {
+
+bool IsAlternativeGroup(SVText* text) {
+    const SelectionServices& services = Selection_Services();
+    if (!text || !services.textObject || !services.alternativeGroup) return false;
+    SVObject* object = services.textObject(text);
+    std::string name;
+    return object && services.alternativeGroup(object, name) != nullptr;
+}
+
+} // namespace
+
+void UndoReplay_Before(Document& document, UndoGroup& group) {
+    SVText* text = group.activeTextAtStart;
+    if (!text) return;
+    const int32_t type = ToolState().type;
+    if (IsAlternativeGroup(text)) {
+        if (type != TypeToolAltGroup) Document_SetTool(&document, TypeToolAltGroup, 0);
+    } else if (type != TypeToolText) {
+        Document_SetTool(&document, TypeToolText, 0);
+    }
+}
+
+void UndoReplay_After(Document& document, UndoGroup&) {
+    if (!document.SelectedObjects().empty() && ToolState().type != TypeToolLasso)
+        Document_SetTool(&document, TypeToolLasso, -1);
+    if (ToolState().type == TypeToolLasso) document.MarkDrawingsLayoutStale();
+}
+
+void Editing_InstallUndo() {
+    SVDrawing::CreationRecord() = &Editing_CreationRecord;
+    Objects_DeletionRecord() = &Editing_DeletionRecord;
+    UndoGroup::Hooks().before = &UndoReplay_Before;
+    UndoGroup::Hooks().after = &UndoReplay_After;
+}
