@@ -11,6 +11,7 @@
 #include "document/UndoRecords.h"
 #include "framework/ToolboxShims.h"
 #include "text/LabelParser.h"
+#include "text/SVTextLayout.h"
 #include "text/TextUndo.h"
 #include "text/portable/TextStyleMaps.h"
 
@@ -117,7 +118,10 @@ std::unique_ptr<SVAtomLabel> MakeLabel(SVDrawing* drawing, SVAtomLabel* templ) {
 
 } // namespace
 
-void Text_InstallServices() { Objects_LabelServices().makeLabel = MakeLabel; }
+void Text_InstallServices() {
+    Objects_LabelServices().makeLabel = MakeLabel;
+    Text_LayoutPass() = Text_GeometryPass;
+}
 
 // --- Construction ----------------------------------------------------------------------------
 
@@ -295,6 +299,20 @@ int32_t SVText::JustificationSetting() const {
 void SVText::SetJustificationSetting(int8_t value) {
     SetSetting(atom_ ? SVSettingId::LabelJustification : SVSettingId::CaptionJustification,
                SVSettingValue::FromInt(value));
+    if (SVDrawing* drawing = GetDrawing()) drawing->NoteTextStyleStale();
+}
+
+void SVText::ResetStyleToSettings(const DPoint& point) {
+    TextStyleRun run;
+    run.font = static_cast<int16_t>(GetSetting(SVSettingId::CaptionFont).intValue);
+    run.face = static_cast<uint8_t>(GetSetting(SVSettingId::CaptionFace).intValue);
+    run.size = GetSetting(SVSettingId::CaptionSize).doubleValue;
+    runs_.assign(1, run);
+    wrapWidth_ = 0.0;
+    {
+        SVUndoSuspender quiet(GetDocument());
+        MoveTo(point);
+    }
     if (SVDrawing* drawing = GetDrawing()) drawing->NoteTextStyleStale();
 }
 

@@ -63,6 +63,8 @@ public:
     bool HasAtomBondFlag() const;
     void ScaleBy(const VwTransform& transform, const VwTransform* second);
     void SetJustificationSetting(int8_t value);
+    // One run in the caption style, no wrap width, placed at the point (without undo).
+    void ResetStyleToSettings(const DPoint& point);
     int32_t JustificationSetting() const; // the role's setting as a signed byte
 
     // --- Geometry and flags. ---
@@ -170,7 +172,13 @@ using TextRecordFactory = std::unique_ptr<UndoCommand> (*)(SVText* text);
 TextRecordFactory& Text_WidthRecord();
 TextRecordFactory& Text_LineHeightRecord();
 
-// Installs the text layer's label constructor into the document model (start-up).
+// Puts the text with its runs into the drawing as a new centred caption below the point, broken
+// into lines for the width of the window, and selects it; none when no text can be made.
+SVText* Drawing_AddResultCaption(SVDrawing* drawing, const std::string& characters,
+                                 const std::vector<TextStyleRun>& runs, DPoint point);
+
+// Installs the text layer's label constructor into the document model and its layout pass
+// (start-up).
 void Text_InstallServices();
 
 // Trailing spaces, line feeds, carriage returns and tabs removed.

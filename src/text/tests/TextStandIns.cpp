@@ -27,6 +27,27 @@ void LayoutPass(SVText* text, VwPort*, bool) {
         text->HitMask()[static_cast<size_t>(p.v * bitmap.rowBytes + p.h / 8)] |= static_cast<uint8_t>(0x80 >> (p.h % 8));
 }
 
+bool FixedMeasurer::GlyphExtents(const TextFontKey& key, const char* text, int32_t length, double& top,
+                                 double& bottom) {
+    top = 0.7 * key.size;
+    bottom = 0.0;
+    for (int32_t i = 0; i < length; ++i)
+        if (text[i] == 'p' || text[i] == 'g' || text[i] == 'y') bottom = -0.2 * key.size;
+    return true;
+}
+
+MeasuringScope::MeasuringScope() {
+    Text_WidthCache().clear();
+    Text_Measurer() = &measurer;
+    Text_LayoutPass() = Text_GeometryPass;
+}
+
+MeasuringScope::~MeasuringScope() {
+    Text_Measurer() = nullptr;
+    Text_WidthCache().clear();
+    Text_LayoutPass() = LayoutPass;
+}
+
 Scope::Scope() {
     TheLayout() = Layout{};
     Text_LayoutPass() = LayoutPass;

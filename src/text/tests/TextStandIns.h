@@ -9,6 +9,7 @@
 #include "document/Undo.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
+#include "text/SVTextLayout.h"
 
 namespace textstandin {
 
@@ -46,6 +47,27 @@ struct Layout {
 Layout& TheLayout();
 
 void LayoutPass(SVText* text, VwPort* port, bool forced);
+
+// Every byte is size / 15 wide (10 units at size 150); ascent 0.8, descent 0.2 and cap height
+// 0.7 of the size; ink from the baseline up to the cap height ("p", "g", "y" down to -0.2).
+class FixedMeasurer : public TextMeasurer {
+public:
+    double StringWidth(const TextFontKey& key, const char*, int32_t length) override {
+        return length * key.size / 15.0;
+    }
+    TextFontMetrics Metrics(const TextFontKey& key) override {
+        return TextFontMetrics{0.8 * key.size, 0.2 * key.size, 0.7 * key.size};
+    }
+    bool GlyphExtents(const TextFontKey& key, const char* text, int32_t length, double& top,
+                      double& bottom) override;
+};
+
+// Lays texts out with the fixed measurer (no drawing) for the scope of a test.
+struct MeasuringScope {
+    MeasuringScope();
+    ~MeasuringScope();
+    FixedMeasurer measurer;
+};
 
 // Installs the stand-ins for the scope of a test.
 struct Scope {

@@ -1,0 +1,237 @@
+#include "text/SVTextLayout.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "text/LabelParser.h"
+#include "text/SVText.h"
+#include "text/portable/NumberText.h"
+#include "text/portable/TextSizes.h"
+#include "text/portable/TextStyleMaps.h"
+
+namespace {
+
+constexpr double kDegreesToRadians = 0.0174532925;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsLeadByte(uint8_t c) { return IsDBCSLeadByte(c) != 0; }
+
+} // namespace
+
+TextMeasurer*& Text_Measurer() {
+    static TextMeasurer* measurer = nullptr;
+    return measurer;
+}
+
+TextWidthCache& Text_WidthCache() {
+    static TextWidthCache cache;
+    return cache;
+}
+
+SVTextLayout::SVTextLayout(SVText* text) : text_(text) {}
+
+void SVTextLayout::SetAngle(int16_t degrees) {
+    angle_ = degrees;
+    cosine_ = std::cos(degrees * kDegreesToRadians);
+    sine_ = std::sin(degrees * kDegreesToRadians);
+}
+
+TextLayoutInput SVTextLayout::Input() {
+    TextLayoutInput in;
+    in.characters = &characters_, in.runs = &runs_, in.classes = &classes_;
+    in.measurer = Text_Measurer(), in.cache = &Text_WidthCache();
+    in.twipsPerPixel = Text_TwipsPerPixel(), in.isLead = IsLeadByte;
+    return in;
+}
+
+void SVTextLayout::Compute() {
+    if (!Text_Measurer()) return;
+    PrepareText();
+    ClassifyCharacters();
+    MeasureAdvances();
+    SVAtom* atom = text_->OwnerAtom();
+    const std::vector<int16_t>& stored = text_->LineStarts();
+    const bool breaks = stored.empty() || (!Text_DeviceMode() && atom && atom->nodeType == 15) ||
+                        stored.back() < static_cast<int32_t>(characters_.size());
+    if (breaks)
+        BreakLines();
+    else
+        UseStoredLineStarts();
+    ComputeLineMetrics();
+    DRect frame = Text_FrameBox(lines_, metrics_, text_->JustificationSetting(), cosine_, sine_);
+    text_->FrameBox() = frame;
+    if (atom) AlignLabelToAtom();
+    const DPoint& at = text_->Position();
+    frame.top += at.y, frame.bottom += at.y, frame.left += at.x, frame.right += at.x;
+    text_->FrameBox() = frame;
+}
+
+// --- Preparing the characters ----------------------------------------------------------------
+
+void SVTextLayout::WriteJustification(int32_t value) {
+    justification_ = static_cast<int16_t>(value);
+    if (text_->JustificationSetting() == value) return; // storing an equal value would only invalidate
+    const int32_t id = text_->OwnerAtom() ? SVSettingId::LabelJustification : SVSettingId::CaptionJustification;
+    text_->SetSetting(id, SVSettingValue::FromInt(value));
+    if (SVDrawing* drawing = text_->GetDrawing()) drawing->NoteTextStyleStale();
+}
+
+void SVTextLayout::PrepareText() {
+    runs_ = text_->StyleRuns();
+    characters_ = text_->Characters();
+    justification_ = static_cast<int16_t>(text_->JustificationSetting());
+    if (!text_->IsBeingEdited()) characters_ = Text_TrimTrailingBlanks(characters_);
+    SVAtom* atom = text_->OwnerAtom();
+    if (!atom) return;
+    SVUndoSuspender quiet(text_->GetDocument());
+    if (characters_.size() == 1) return WriteJustification(0);
+    if (atom->nodeType != 15) return WriteJustification(Text_JustificationOf(atom->nodeType));
+    if (text_->IsBeingEdited()) return WriteJustification(0);
+    int32_t j = Text_JustificationOf(atom->ChooseLabelAlignment());
+    LabelParser* parser = text_->GetLabelParser();
+    if (parser && parser->Classify() == 13) j = 0;
+    WriteJustification(j == 1 || j == -1 ? j : 0);
+    justification_ = static_cast<int16_t>(j);
+    const char first = characters_.empty() ? 0 : characters_[0];
+    if ((j == 3 || j == 4 || j == 5) && (first == '(' || first == '[' || first == '{')) WriteJustification(0);
+    // Reordering the units of right, above and below labels belongs to the label reversal,
+    // which is not part of the program yet: such labels keep their order.
+}
+
+void SVTextLayout::ClassifyCharacters() {
+    classes_ = Text_ClassifyCharacters(characters_, runs_, NumberText_Environment().separators.decimal, IsLeadByte);
+}
+
+void SVTextLayout::MeasureAdvances() { advances_ = Text_MeasureAdvances(Input()); }
+
+void SVTextLayout::BreakLines() {
+    SVDrawing* drawing = text_->GetDrawing();
+    AvailableWidthInput area;
+    if (drawing) {
+        const DRect& extent = drawing->Extent();
+        area.areaWidth = area.extentWidth = extent.right - extent.left;
+        area.areaHeight = extent.bottom - extent.top;
+        if (!drawing->Owner() && drawing->GetDocument()) {
+            const Document::PageLayout& page = drawing->GetDocument()->Page();
+            area.areaWidth *= page.widthPages * page.heightPages;
+        }
+        area.viewScale = drawing->View() ? drawing->View()->scale : 1.0;
+    }
+    area.position = text_->Position();
+    area.angle = angle_;
+    area.justification = text_->JustificationSetting();
+    area.isObjectTag = text_->IsObjectTag();
+    area.wrapWidth = text_->WrapWidth();
+    lines_ = Text_BreakLines(Input(), advances_, Text_AvailableWidth(area), justification_);
+    if (!lines_.ends.empty()) text_->SetLineStarts(lines_.ends);
+    if (!lines_.ends.empty() && lines_.ends.back() < static_cast<int32_t>(characters_.size()))
+        lines_.ends.push_back(static_cast<int16_t>(characters_.size()));
+}
+
+void SVTextLayout::UseStoredLineStarts() { lines_ = Text_LinesFromStarts(Input(), advances_, text_->LineStarts()); }
+
+void SVTextLayout::ComputeLineMetrics() {
+    metrics_ = Text_ComputeLineMetrics(Input(), lines_, text_->LineHeightSetting());
+    text_->LineHeights().clear();
+    for (const TextLineMetric& m : metrics_) text_->LineHeights().push_back(TextLineHeight{m.height, m.ascent});
+}
+
+// --- Labels: the aligned character over the atom ----------------------------------------------
+
+bool SVTextLayout::DigitMode() const {
+    SVAtom* atom = text_->OwnerAtom();
+    if (!atom || text_->HasAtomBondFlag()) return false;
+    for (SVBond* bond : atom->bonds) {
+        if (!bond->atom1 || !bond->atom2) continue;
+        const double dx = std::fabs(bond->atom1->position.x - bond->atom2->position.x);
+        const double dy = std::fabs(bond->atom1->position.y - bond->atom2->position.y);
+        if (dx < dy) return true;
+    }
+    return false;
+}
+
+double SVTextLayout::AlignedCharacterOffset(bool backwards, double& capHeight, uint8_t& script) {
+    TextLayoutInput in = Input();
+    const int32_t lineEnd = lines_.ends.empty() ? static_cast<int32_t>(characters_.size()) : lines_.ends.front();
+    const bool digits = DigitMode();
+    auto skipped = [&](int32_t i) {
+        const char c = characters_[static_cast<size_t>(i)];
+        if (digits) return (c >= '0' && c <= '9') || c == '+' || IsDash(static_cast<uint8_t>(c)) || IsBlank(c) || c == '(' || c == ')';
+        return IsBlank(c) || classes_[static_cast<size_t>(i)] == CharClass::Superscript;
+    };
+    int32_t i = 0, step = 1, stop = lineEnd - 1;
+    if (backwards) {
+        i = lineEnd - 1;
+        if (i > 0 && characters_[static_cast<size_t>(i)] == '\r') --i;
+        step = -1, stop = 1;
+    }
+    double skippedWidth = 0.0;
+    while ((backwards ? i > stop : i < stop) && skipped(i)) {
+        skippedWidth += advances_[static_cast<size_t>(i)];
+        i += step;
+    }
+    i = std::clamp<int32_t>(i, 0, static_cast<int32_t>(characters_.size()) - 1);
+    const TextStyleRun& run = runs_.empty() ? TextStyleRun{} : runs_[Runs_IndexAt(runs_, i)];
+    const TextFontKey key = Text_RunFontKey(run);
+    const TextFontMetrics metrics = in.measurer->Metrics(key);
+    script = run.face & TextFace::ScriptBits;
+    const double ratio = run.size > 0 ? Text_ScriptSize(static_cast<int32_t>(run.size), in.twipsPerPixel) / run.size : 1.0;
+    capHeight = (script == TextFace::Subscript || script == TextFace::Superscript) ? metrics.capHeight * ratio
+                                                                                     : metrics.capHeight;
+    double width = Text_MeasureWidth(in, i, i + 1, run);
+    if (classes_[static_cast<size_t>(i)] != 0) width *= ratio;
+    // Ink width and bearing from the character's width (the font's ABC widths when known).
+    if (backwards) return 0.8 * width / 2 + 0.1 * width + skippedWidth;
+    return -(0.9 * width / 2 + skippedWidth + 0.1 * width);
+}
+
+void SVTextLayout::AlignLabelToAtom() {
+    DPoint at;
+    SVAtom* atom = text_->OwnerAtom();
+    const int32_t justification = text_->JustificationSetting();
+    if (!characters_.empty() && Text_Measurer()) {
+        if (justification == 1) {
+            double d = 0.0;
+            if (lines_.ends.size() <= 1) {
+                const TextFontMetrics m = Text_Measurer()->Metrics(Text_RunFontKey(runs_.front()));
+                d = m.capHeight / 2;
+            } else {
+                d = -(text_->FrameBox().top + text_->FrameBox().bottom) / 2;
+            }
+            at.y += d * cosine_, at.x -= d * sine_;
+        } else {
+            double capHeight = 0.0;
+            uint8_t script = 0;
+            const double offset = AlignedCharacterOffset(justification == -1, capHeight, script);
+            at.x += offset * cosine_, at.y += offset * sine_;
+            const bool oneScriptBit = script == TextFace::Subscript || script == TextFace::Superscript;
+            const double j = oneScriptBit ? capHeight * 2 / 3 : capHeight / 2;
+            at.y += j * cosine_, at.x -= j * sine_;
+            if (justification == 3)
+                for (size_t line = 0; line + 1 < metrics_.size(); ++line)
+                    at.y -= metrics_[line].height * cosine_, at.x += metrics_[line].height * sine_;
+        }
+    }
+    if (atom) at.y += atom->position.y, at.x += atom->position.x;
+    text_->SetPositionNoUndo(at);
+}
+
+// --- The pass without drawing ------------------------------------------------------------------
+
+void Text_GeometryPass(SVText* text, VwPort*, bool) {
+    if (!text || !Text_Measurer()) return;
+    SVTextLayout layout(text);
+    layout.SetAngle(text->IsBeingEdited() ? 0 : text->Rotation());
+    layout.Compute();
+    TextLayoutInput in = layout.Input();
+    text->CharBoxes() = Text_CharacterBoxes(in, layout.Lines(), layout.LineMetrics(), layout.Advances(),
+                                            text->JustificationSetting(), text->Position(), layout.Cosine(),
+                                            layout.Sine());
+    text->LayoutBox() = text->FrameBox();
+}

@@ -1,0 +1,68 @@
+// SVTextLayout: the transient layout of one text, built on the stack for one pass: the text's
+// characters and runs copied (a label possibly trimmed), the class and advance of every
+// character, its lines with their widths, and the justification and angle the pass uses.
+// Compute stores the durable results in the text: line starts, line heights, frame box and,
+// for a label, the position that centres its aligned character on its atom.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "text/portable/TextLayoutCore.h"
+
+class SVText;
+class VwPort;
+
+class SVTextLayout {
+public:
+    explicit SVTextLayout(SVText* text);
+    void SetAngle(int16_t degrees); // 0 while the text is edited in place, else its rotation
+
+    void Compute();
+    void PrepareText();
+    void ClassifyCharacters();
+    void MeasureAdvances();
+    void BreakLines();
+    void UseStoredLineStarts();
+    void ComputeLineMetrics();
+    void AlignLabelToAtom();
+
+    const std::string& Characters() const { return characters_; }
+    const std::vector<TextStyleRun>& Runs() const { return runs_; }
+    const std::vector<uint8_t>& Classes() const { return classes_; }
+    const std::vector<double>& Advances() const { return advances_; }
+    const TextLines& Lines() const { return lines_; }
+    const std::vector<TextLineMetric>& LineMetrics() const { return metrics_; }
+    int16_t Justification() const { return justification_; }
+    double Cosine() const { return cosine_; }
+    double Sine() const { return sine_; }
+    TextLayoutInput Input();
+
+private:
+    void WriteJustification(int32_t value);
+    bool DigitMode() const;
+    double AlignedCharacterOffset(bool backwards, double& capHeight, uint8_t& script);
+
+    SVText* text_;
+    std::vector<TextStyleRun> runs_;
+    std::string characters_;
+    std::vector<int16_t> keyMap_;
+    std::vector<double> advances_;
+    std::vector<uint8_t> classes_;
+    TextLines lines_;
+    std::vector<TextLineMetric> metrics_;
+    int16_t justification_ = 0;
+    int16_t angle_ = 0;
+    double cosine_ = 1.0;
+    double sine_ = 0.0;
+};
+
+// The font measurer of the layout (the font manager's in the program); none: texts are not laid
+// out. The width cache lives as long as the program.
+TextMeasurer*& Text_Measurer();
+TextWidthCache& Text_WidthCache();
+
+// The layout pass without a port to draw on: lays the text out and records its character
+// boxes; installed as the text layer's layout pass until drawing takes it over.
+void Text_GeometryPass(SVText* text, VwPort* port, bool forced);

@@ -1,0 +1,108 @@
+// Laying texts out in their drawing: captions broken for their wrap width and keeping their
+// lines, labels centred on their atoms, character boxes for bonds and clicks, and the result
+// captions of commands.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVDrawing.h"
+#include "framework/AppFrame.h"
+#include "framework/Port.h"
+#include "text/SVText.h"
+#include "text/tests/TextStandIns.h"
+
+namespace {
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    TextLayoutTest() {
+        Text_InstallServices();
+        doc.MutableSettings()[SVSettingId::CaptionSize] = SVSettingValue::FromDouble(150.0);
+        doc.MutableSettings()[SVSettingId::CaptionFont] = SVSettingValue::FromInt(4);
+        page()->View()->scale = 1.0;
+        page()->SetExtentRect(DRect{0, 0, 10000, 10000});
+    }
+    SVDrawing* page() { return doc.Drawings()[0].get(); }
+    SVText* Caption(const std::string& characters, double wrap = 0) {
+        SVText* text = Drawing_CreateText(page(), nullptr, -1);
+        SVUndoSuspender quiet(&doc);
+        text->SetPositionNoUndo(DPoint{1000, 1000});
+        text->SetWrapWidth(wrap);
+        text->SetText(characters);
+        return text;
+    }
+
+    textstandin::Scope standIns;
+    textstandin::MeasuringScope measuring;
+    Document doc;
+};
+
+TEST_F(TextLayoutTest, CaptionBreaksForItsWrapWidthAndKeepsItsLines) {
+    SVText* text = Caption("ab cd ef", 45);
+    text->Update();
+    EXPECT_EQ(text->LineStarts(), (std::vector<int16_t>{3, 6, 8}));
+    EXPECT_EQ(text->LineHeights().size(), 3u);
+    text->SetWrapWidth(0);
+    text->Invalidate();
+    text->Update();
+    EXPECT_EQ(text->LineStarts(), (std::vector<int16_t>{3, 6, 8})) << "stored lines that fit are kept";
+    DRect bounds;
+    text->GetBounds(bounds);
+    EXPECT_EQ(bounds.left, 1000 - 80) << "the frame box holds the lines and a margin";
+    EXPECT_EQ(bounds.right, 1000 + 20 + 80);
+}
+
+TEST_F(TextLayoutTest, CharacterBoxesServeClicks) {
+    SVText* text = Caption("ab");
+    text->Update();
+    ASSERT_EQ(text->CharBoxes().size(), 2u);
+    EXPECT_EQ(text->CharBox(1), (DRect{1000 - 105, 1010, 1000, 1020}));
+    EXPECT_EQ(text->PartAt(DPoint{950, 1015}), 1);
+    EXPECT_EQ(text->PartAt(DPoint{950, 1500}), 1) << "the nearer box";
+    EXPECT_EQ(text->CharBox(7), text->FrameBox()) << "out of range: the frame box";
+}
+
+TEST_F(TextLayoutTest, OneLetterLabelIsCentredOnItsAtom) {
+    SVAtom* atom = page()->CreateAtom(DPoint{2000, 3000}, nullptr, -1);
+    auto* label = dynamic_cast<SVText*>(atom->CreateLabel(nullptr));
+    ASSERT_NE(label, nullptr);
+    label->SetText("N");
+    label->Update();
+    EXPECT_EQ(label->JustificationSetting(), 0) << "a one-letter label is left justified";
+    EXPECT_DOUBLE_EQ(label->Position().x, 3000 - (0.9 * 10 / 2 + 0.1 * 10)) << "the ink centre over the atom";
+    EXPECT_DOUBLE_EQ(label->Position().y, 2000 + 105 / 2.0) << "half the cap height below";
+    const DRect box = label->CharBox(0);
+    EXPECT_NEAR((box.left + box.right) / 2, 3000, 1.0);
+}
+
+TEST_F(TextLayoutTest, ResultCaptionKeepsTheLinesOfTheWindowWidth) {
+    HWND window = CreateWindowA("STATIC", "doc", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    VwPort port;
+    port.window = window;
+    doc.SetPort(&port);
+    doc.SetDrawingArea(DRect{0, 0, 10000, 10000});
+    App_SetHostWindow(window);
+
+    SVText* text = Drawing_AddResultCaption(page(), "one two three four five six seven eight nine ten", {},
+                                            DPoint{500, 1000});
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->WrapWidth(), 0.0);
+    EXPECT_GT(text->LineStarts().size(), 1u) << "wider than the window: several lines";
+    EXPECT_EQ(text->JustificationSetting(), 1);
+    EXPECT_TRUE(text->SelectedParts().all);
+    const size_t lines = text->LineStarts().size();
+    text->Invalidate();
+    text->Update();
+    EXPECT_EQ(text->LineStarts().size(), lines) << "the lines survive the next layout";
+
+    App_SetHostWindow(nullptr);
+    doc.SetPort(nullptr);
+    port.window = nullptr;
+    DestroyWindow(window);
+}
+
+} // namespace
