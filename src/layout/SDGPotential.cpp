@@ -134,6 +134,9 @@ double SDG::AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, cons
         const kvPoint2& ps = posB[size_t(s)];
         const kvPoint2& pt = posB[size_t(t)];
         const kvPoint2 d = pt - ps;
+        // A bond whose atoms share one spot has no line to be near.
+        if (d.SquaredLength() == 0.0)
+            continue;
         for (int16_t a = p.FirstMember(); a >= 0; a = p.NextMember(a)) {
             if (a == s || a == t)
                 continue;
@@ -144,7 +147,8 @@ double SDG::AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, cons
             if (kvFootOnSegment(pa, ps, d, &foot, nullptr, 0.0)) {
                 d2 = Squared(pa, foot);
             } else {
-                // Beyond an end: only an atom on the bond's own line counts.
+                // Beyond an end: only an atom on the bond's own line counts,
+                // within 0.005 of the bond's length.
                 const double tolerance = 0.005 * d.Length();
                 if (Squared(pa, foot) > tolerance * tolerance)
                     continue;

@@ -52,6 +52,9 @@ TEST(SDGPotential, TermsOfSmallDrawings)
         {"atom beside the middle of a bond", "CC.C", {{0, 0}, {1, 0}, {0.5, 0.3}}, 1 / (0.09 + 0.0125), 1, 1, 0},
         {"atom on a bond", "CC.C", {{0, 0}, {1, 0}, {0.5, 0}}, 80.0, 1, 1, 1},
         {"loose atoms out of reach", "C.C", {{0, 0}, {3.5, 0}}, 0.0, 0, 0, 0},
+        {"atom on the line beyond an end", "CC.C", {{0, 0}, {1, 0}, {1.5, 0}}, 1 / (0.25 + 0.01), 1, 1, 0},
+        {"atom off the line beyond an end", "CC.C", {{0, 0}, {1, 0}, {1.5, 0.1}}, 0.0, 0, 0, 0},
+        {"bond of no length", "CC.C", {{1, 1}, {1, 1}, {1, 1}}, 0.0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(c.smiles);
