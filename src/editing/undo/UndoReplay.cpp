@@ -7,8 +7,10 @@
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
 #include "editing/undo/ObjectUndoRecords.h"
+#include "editing/undo/TextUndoRecords.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
+#include "text/SVText.h"
 
 namespace {
 
@@ -44,4 +46,6 @@ void Editing_InstallUndo() {
     Objects_DeletionRecord() = &Editing_DeletionRecord;
     UndoGroup::Hooks().before = &UndoReplay_Before;
     UndoGroup::Hooks().after = &UndoReplay_After;
+    Text_WidthRecord() = &Editing_TextWidthRecord;
+    Text_LineHeightRecord() = &Editing_LineHeightRecord;
 }

@@ -238,7 +238,9 @@ TEST_F(SelectionTest, FailedExportKeepsNoPartialText) {
     EXPECT_EQ(failing.MolfileStatus(), -36);
     status = 0;
     SvAllObjects working(Page(), false);
-    EXPECT_EQ(working.SmilesText(), std::string("partial molfile", 15) + '\0');
+    std::string whole = "partial molfile";
+    whole.push_back('\0'); // the terminating zero byte marks a whole text
+    EXPECT_EQ(working.SmilesText(), whole);
     EXPECT_EQ(working.SmilesStatus(), 0);
 }
 
