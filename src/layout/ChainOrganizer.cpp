@@ -4,13 +4,11 @@
 #include "core/kvLog.h"
 #include "layout/SDG.h"
 
-ChainOrganizer::ChainOrganizer(SDG* sdg) : m_sdg(sdg)
-{
+ChainOrganizer::ChainOrganizer(SDG* sdg) : m_sdg(sdg) {
     Reset();
 }
 
-void ChainOrganizer::Reset()
-{
+void ChainOrganizer::Reset() {
     const int na = m_sdg->m_numAtoms;
     mas_chainCoreAtoms = kvSet(na);
     m_chainEndAtoms = kvSet(na);
@@ -19,13 +17,11 @@ void ChainOrganizer::Reset()
     m_chainIndex.assign(size_t(na), -1);
 }
 
-int ChainOrganizer::ChainOf(int16_t atom) const
-{
+int ChainOrganizer::ChainOf(int16_t atom) const {
     return atom >= 0 && size_t(atom) < m_chainIndex.size() ? m_chainIndex[size_t(atom)] : -1;
 }
 
-void ChainOrganizer::BuildChains(const kvSet& core, bool absolute)
-{
+void ChainOrganizer::BuildChains(const kvSet& core, bool absolute) {
     mas_chainCoreAtoms = core;
     const kvCTab* ctab = m_sdg->m_ctab;
     kvSet unused = core;
@@ -54,8 +50,7 @@ void ChainOrganizer::BuildChains(const kvSet& core, bool absolute)
     }
 }
 
-void ChainOrganizer::Append(const Chain& chain)
-{
+void ChainOrganizer::Append(const Chain& chain) {
     const int index = Count();
     m_chains.push_back(chain);
     const std::vector<int16_t>& atoms = chain.atoms;
@@ -67,11 +62,9 @@ void ChainOrganizer::Append(const Chain& chain)
         m_chainIndex[size_t(atoms[k])] = int16_t(index);
 }
 
-bool ChainOrganizer::GetPacket(int16_t atom, ChainPacket& packet) const
-{
+bool ChainOrganizer::GetPacket(int16_t atom, ChainPacket& packet) const {
     const int c = ChainOf(atom);
-    if (c < 0)
-        return false;
+    if (c < 0) return false;
     const Chain& chain = m_chains[size_t(c)];
     int p = 1;
     while (p + 1 < chain.Count() && chain.atoms[size_t(p)] != atom)
@@ -87,30 +80,25 @@ bool ChainOrganizer::GetPacket(int16_t atom, ChainPacket& packet) const
     return true;
 }
 
-void ChainOrganizer::MirrorTurns(const kvSet& atoms)
-{
+void ChainOrganizer::MirrorTurns(const kvSet& atoms) {
     for (Chain& chain : m_chains) {
         bool touched = false;
         for (int k = 1; k + 1 < chain.Count() && !touched; ++k)
             touched = atoms.Contains(chain.atoms[size_t(k)]);
-        if (!touched)
-            continue;
+        if (!touched) continue;
         for (int k = 1; k + 1 < chain.Count(); ++k) {
-            if (atoms.Contains(chain.atoms[size_t(k)]))
-                chain.NegateTurn(k);
+            if (atoms.Contains(chain.atoms[size_t(k)])) chain.NegateTurn(k);
         }
     }
 }
 
 namespace {
 
-char TurnLetter(int32_t turn)
-{
+char TurnLetter(int32_t turn) {
     return turn == Chain::kLeft ? 'L' : turn == Chain::kRight ? 'R' : '?';
 }
 
-void DumpTurns(const char* label, const std::vector<int32_t>& turns)
-{
+void DumpTurns(const char* label, const std::vector<int32_t>& turns) {
     kvLog << label;
     for (size_t k = 0; k < turns.size(); ++k)
         kvLog.Printf("  %c", k == 0 || k + 1 == turns.size() ? '-' : TurnLetter(turns[k]));
@@ -118,19 +106,18 @@ void DumpTurns(const char* label, const std::vector<int32_t>& turns)
 
 } // namespace
 
-void ChainOrganizer::Dump() const
-{
+void ChainOrganizer::Dump() const {
     kvLog << "--------  Chains  -------\n";
     for (int i = 0; i < Count(); ++i) {
         const Chain& chain = m_chains[size_t(i)];
         kvLog.Printf("Chain #%d: ", i);
-        kvLog.Printf("#atoms in chain = %2d; mf_isAbsolute = %c\n", chain.Count(), chain.mf_isAbsolute ? 'T' : 'F');
+        kvLog.Printf("#atoms in chain = %2d; mf_isAbsolute = %c\n", chain.Count(),
+                     chain.mf_isAbsolute ? 'T' : 'F');
         kvLog << "  atoms: ";
         for (int16_t a : chain.atoms)
             kvLog.Printf("%3d", int(a));
         DumpTurns("\n  turns: ", chain.turns);
-        if (!chain.drawnTurns.empty())
-            DumpTurns("\n OrgTrns:", chain.drawnTurns);
+        if (!chain.drawnTurns.empty()) DumpTurns("\n OrgTrns:", chain.drawnTurns);
         kvLog << "\n";
     }
     kvLog << "-------------------------\n";

@@ -66,9 +66,10 @@ private:
     int16_t PreferredCandidate() const;
     // cur's neighbour order rotated to start at from.
     std::vector<int16_t> RotatedOrder(int16_t cur, int16_t from) const;
-    void ChooseAbsoluteEnd(const std::vector<int16_t>& candidates, int endPos, int corePos, int nbrPos, bool atStart);
-    void ChooseRelativeEnd(const std::vector<int16_t>& candidates, int endPos, int corePos, int nbrPos, bool atStart,
-                           int& startRank);
+    void ChooseAbsoluteEnd(const std::vector<int16_t>& candidates, int endPos, int corePos, int nbrPos,
+                           bool atStart);
+    void ChooseRelativeEnd(const std::vector<int16_t>& candidates, int endPos, int corePos, int nbrPos,
+                           bool atStart, int& startRank);
     void FlipTurnsExcept(int k);
 
     const SDG* m_sdg;

@@ -19,8 +19,7 @@ constexpr int kOwnBudgetMs = 5000;
 
 // A copy of a caller's set without members beyond size, so that no index
 // outside the molecule reaches the connection table.
-kvSet Clipped(const kvSet& set, int size)
-{
+kvSet Clipped(const kvSet& set, int size) {
     kvSet copy(set);
     copy.Resize(size);
     return copy;
@@ -30,8 +29,7 @@ kvSet Clipped(const kvSet& set, int size)
 
 SDG::SDG(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSet* bonds, double stdBndLen,
          kvCallbackTimer* timer)
-    : m_mol(molecule), m_molOrig(*molecule), m_spiros(this)
-{
+    : m_mol(molecule), m_molOrig(*molecule), m_spiros(this) {
     m_numAtoms = molecule->GetNA();
     m_numBonds = molecule->GetNB();
     RefreshPerception();
@@ -54,18 +52,15 @@ SDG::SDG(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSet* b
     if (SDG_Tracing()) {
         TraceSet(m_atomsToPlace_W, "m_atomsToPlace_W (initial; all frags)");
         TraceSet(m_bondsToPlace_W, "m_bondsToPlace_W (initial; all frags)");
-        if (m_lacksCoords_W)
-            kvLog << "Lacks coordinates\n";
+        if (m_lacksCoords_W) kvLog << "Lacks coordinates\n";
     }
 }
 
-SDG::~SDG()
-{
+SDG::~SDG() {
     AllocDesignArrays(false);
 }
 
-void SDG::RefreshPerception()
-{
+void SDG::RefreshPerception() {
     m_ctab = m_mol->GetCTab(kvErr_Throw);
     m_perc = m_mol->PerceiveOrThrow();
     m_rings = &m_perc->GetRingInfo();
@@ -73,8 +68,7 @@ void SDG::RefreshPerception()
     m_numRings = uint32_t(m_rings->AllRings().Count());
 }
 
-void SDG::PickSetsToPlace(const kvSet* atoms, const kvSet* bonds)
-{
+void SDG::PickSetsToPlace(const kvSet* atoms, const kvSet* bonds) {
     const bool haveAtoms = atoms != nullptr;
     const bool haveBonds = bonds != nullptr && !(haveAtoms && bonds->IsEmpty());
     if (haveAtoms && !haveBonds) {
@@ -99,8 +93,7 @@ void SDG::PickSetsToPlace(const kvSet* atoms, const kvSet* bonds)
     m_bondsToPlace_W.Resize(m_numBonds);
 }
 
-bool SDG::HasCoordinates(const kvSet* atoms, const kvSet* bonds) const
-{
+bool SDG::HasCoordinates(const kvSet* atoms, const kvSet* bonds) const {
     kvSet atomSet(m_numAtoms);
     if (atoms)
         atomSet = Clipped(*atoms, m_numAtoms);
@@ -115,8 +108,7 @@ bool SDG::HasCoordinates(const kvSet* atoms, const kvSet* bonds) const
         bondSet = m_ctab->BondsOfAtomSet(atomSet);
     double value = 0.0;
     if (bondSet.IsEmpty()) {
-        if (atomSet.IsEmpty())
-            return false;
+        if (atomSet.IsEmpty()) return false;
         value = m_mol->MeanNearestDistance(&atomSet);
     } else {
         value = m_mol->MeanBondLength(&bondSet);
@@ -124,11 +116,9 @@ bool SDG::HasCoordinates(const kvSet* atoms, const kvSet* bonds) const
     return value > 0.01;
 }
 
-void SDG::AllocDesignArrays(bool allocate)
-{
+void SDG::AllocDesignArrays(bool allocate) {
     if (!allocate) {
-        if (!m_haveDesignArrays)
-            return;
+        if (!m_haveDesignArrays) return;
         m_nbrOrder.clear();
         m_bondDir.clear();
         m_reflexNbr.clear();
@@ -157,8 +147,7 @@ void SDG::AllocDesignArrays(bool allocate)
     m_haveDesignArrays = true;
 }
 
-void SDG::SelectFragments()
-{
+void SDG::SelectFragments() {
     AllocDesignArrays(true);
     AdjustRedrawSets();
     if (SDG_Tracing()) {
@@ -170,14 +159,14 @@ void SDG::SelectFragments()
     kvSet fragAtoms(m_numAtoms);
     kvSet fragBonds(m_numBonds);
     for (int f = 0; f < numFrags; ++f) {
-        if (m_perc->FragmentBonds(f).Intersects(m_bondsToPlace_W) || m_perc->Fragment(f).Intersects(m_atomsToPlace_W)) {
+        if (m_perc->FragmentBonds(f).Intersects(m_bondsToPlace_W) ||
+            m_perc->Fragment(f).Intersects(m_atomsToPlace_W)) {
             m_frags_W.Add(f);
             fragAtoms |= m_perc->Fragment(f);
             fragBonds |= m_perc->FragmentBonds(f);
         }
     }
-    if (m_frags_W.IsEmpty())
-        return;
+    if (m_frags_W.IsEmpty()) return;
 
     m_atomList_W.clear();
     for (int16_t a = fragAtoms.FirstMember(); a >= 0; a = fragAtoms.NextMember(a))
@@ -200,12 +189,10 @@ void SDG::SelectFragments()
         SortNeighbours(*it, true);
     }
     m_bsStereo_W = kvSet(m_numBonds);
-    if (!ModeHas(kIgnoreCoordinates))
-        m_bsStereo_W = m_stereo->TransRingDoubleBonds();
+    if (!ModeHas(kIgnoreCoordinates)) m_bsStereo_W = m_stereo->TransRingDoubleBonds();
     FindReflexNeighbours();
 }
 
-void SDG::TraceSet(const kvSet& set, const char* label) const
-{
+void SDG::TraceSet(const kvSet& set, const char* label) const {
     set.Dump(label, 40);
 }

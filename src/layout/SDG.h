@@ -77,9 +77,9 @@ public:
 
     // --- Overlap potential and crowding ---------------------------------------
     double Potential(const kvSet& a, const kvSet& b, double factor, OverlapList* list);
-    double PairPotential(const kvSet& a, const kvSet& bondsA, const std::vector<kvPoint2>& posA, const kvSet& b,
-                         const kvSet& bondsB, const std::vector<kvPoint2>& posB, double factor,
-                         OverlapList* list) const;
+    double PairPotential(const kvSet& a, const kvSet& bondsA, const std::vector<kvPoint2>& posA,
+                         const kvSet& b, const kvSet& bondsB, const std::vector<kvPoint2>& posB,
+                         double factor, OverlapList* list) const;
     double AtomAtomTerm(const kvSet& p, const std::vector<kvPoint2>& posP, const kvSet& q,
                         const std::vector<kvPoint2>& posQ, double factor, OverlapList* list) const;
     double AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, const kvSet& bonds,
@@ -112,8 +112,8 @@ public:
     // Reflects across the line; the switches say what goes with the position.
     void Reflect(int16_t atom, const SDGMirrorLine& line, bool moveAtom, bool mirrorCfs, bool updateChains,
                  bool reverseNbrOrder);
-    void Reflect(const kvSet& atoms, const SDGMirrorLine& line, bool moveAtom, bool mirrorCfs, bool updateChains,
-                 bool reverseNbrOrder);
+    void Reflect(const kvSet& atoms, const SDGMirrorLine& line, bool moveAtom, bool mirrorCfs,
+                 bool updateChains, bool reverseNbrOrder);
     // m_bondDir of the bond a-b read from a (plus pi from the higher atom).
     double StoredBondDir(int16_t a, int16_t b) const;
     void StoreBondDir(int16_t bond);

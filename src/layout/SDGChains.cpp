@@ -20,8 +20,7 @@ struct ChainClasses {
 };
 
 // The angles between consecutive bonds of an atom, each folded into 0..180 degrees.
-std::vector<double> BondAngles(const SDG& sdg, int16_t atom)
-{
+std::vector<double> BondAngles(const SDG& sdg, int16_t atom) {
     const std::vector<int16_t>& order = sdg.m_nbrOrder[size_t(atom)];
     std::vector<double> angles;
     for (size_t i = 0; i < order.size(); ++i) {
@@ -34,12 +33,9 @@ std::vector<double> BondAngles(const SDG& sdg, int16_t atom)
 
 } // namespace
 
-void SDG::FindChains()
-{
-    if (ModeHas(kIgnoreChains))
-        return;
-    if (m_ignoreCoords_F)
-        m_mode &= ~kPreserveChainStyle;
+void SDG::FindChains() {
+    if (ModeHas(kIgnoreChains)) return;
+    if (m_ignoreCoords_F) m_mode &= ~kPreserveChainStyle;
     m_chains->Reset();
 
     // Acyclic atoms with two or more neighbours, away from frozen parts, that
@@ -58,8 +54,7 @@ void SDG::FindChains()
             beyond.Remove(x);
             leadsOn = !beyond.IsEmpty();
         }
-        if (!leadsOn)
-            core.Remove(x);
+        if (!leadsOn) core.Remove(x);
     }
     if (!core.IsEmpty()) {
         ChainClasses classes;
@@ -68,8 +63,7 @@ void SDG::FindChains()
             std::vector<std::pair<double, int16_t>> remembered;
             for (int16_t x = core.FirstMember(); x >= 0; x = core.NextMember(x)) {
                 const std::vector<double> angles = BondAngles(*this, x);
-                if (angles.empty())
-                    continue;
+                if (angles.empty()) continue;
                 double sum = 0.0;
                 for (double v : angles)
                     sum += v;
@@ -77,8 +71,7 @@ void SDG::FindChains()
                 const double lo = *std::min_element(angles.begin(), angles.end());
                 const double hi = *std::max_element(angles.begin(), angles.end());
                 if (angles.size() == 2) {
-                    if (std::fabs(angles[0] - 120.0 * kDeg) <= 10.0 * kDeg)
-                        classes.a.Add(x);
+                    if (std::fabs(angles[0] - 120.0 * kDeg) <= 10.0 * kDeg) classes.a.Add(x);
                     continue;
                 }
                 const bool regular = mean <= 0.0 || !((mean - lo) / mean >= 0.1 && (hi - mean) / mean >= 0.1);
@@ -89,8 +82,7 @@ void SDG::FindChains()
                 std::vector<double> sorted = angles;
                 for (size_t i = 0; i < sorted.size(); ++i) {
                     for (size_t j = i + 1; j < sorted.size(); ++j) {
-                        if (sorted[j] > sorted[i])
-                            std::swap(sorted[i], sorted[j]);
+                        if (sorted[j] > sorted[i]) std::swap(sorted[i], sorted[j]);
                     }
                 }
                 int steps = 0;
@@ -145,8 +137,10 @@ void SDG::FindChains()
             const kvSet terminal = m_perc->TerminalAtoms();
             for (int16_t x = classes.d.FirstMember(); x >= 0; x = classes.d.NextMember(x)) {
                 const kvSet nbrs = m_ctab->NeighbourAtomSet(x);
-                const bool crowdedMultiple = m_perc->atomsDegree4Plus.Contains(x) && m_perc->multipleBondAtoms.Contains(x);
-                const bool branchedEnds = (nbrs & terminal).Count() >= 3 && nbrs.Intersects(m_perc->atomsDegree3Plus);
+                const bool crowdedMultiple =
+                    m_perc->atomsDegree4Plus.Contains(x) && m_perc->multipleBondAtoms.Contains(x);
+                const bool branchedEnds =
+                    (nbrs & terminal).Count() >= 3 && nbrs.Intersects(m_perc->atomsDegree3Plus);
                 const bool keep = (nbrs & terminal & m_perc->heteroAtoms).Count() < 3 && !crowdedMultiple &&
                                   m_ctab->AtomsWithin(x, 2).Count() < 6 && !branchedEnds;
                 if (!keep) {

@@ -14,8 +14,7 @@
 
 namespace {
 
-double Normalised(double a)
-{
+double Normalised(double a) {
     while (a >= kvTwoPi)
         a -= kvTwoPi;
     while (a < 0.0)
@@ -28,13 +27,11 @@ constexpr int kMaxLayers = 100000;
 
 } // namespace
 
-double SDGMirrorLine::Size() const
-{
+double SDGMirrorLine::Size() const {
     return std::fabs(direction.x) + std::fabs(direction.y);
 }
 
-void SDG::SortNeighbours(int16_t atom, bool storedDirections, std::vector<double>* directions)
-{
+void SDG::SortNeighbours(int16_t atom, bool storedDirections, std::vector<double>* directions) {
     std::vector<int16_t>& order = m_nbrOrder[size_t(atom)];
     const int n = m_ctab->NumNeighbours(atom);
     order.assign(size_t(n), -1);
@@ -42,8 +39,7 @@ void SDG::SortNeighbours(int16_t atom, bool storedDirections, std::vector<double
     if (storedDirections && ModeHas(kIgnoreCoordinates) && !m_asFrozen_F.Contains(atom)) {
         for (int i = 0; i < n; ++i)
             order[size_t(i)] = m_ctab->NeighbourAtom(atom, i);
-        if (directions)
-            *directions = dirs;
+        if (directions) *directions = dirs;
         return;
     }
     for (int i = 0; i < n; ++i) {
@@ -57,26 +53,21 @@ void SDG::SortNeighbours(int16_t atom, bool storedDirections, std::vector<double
             }
         }
     }
-    if (directions)
-        *directions = dirs;
+    if (directions) *directions = dirs;
 }
 
-void SDG::FindReflexNeighbours()
-{
-    if (ModeHas(kIgnoreCoordinates))
-        return;
+void SDG::FindReflexNeighbours() {
+    if (ModeHas(kIgnoreCoordinates)) return;
     for (int16_t a : m_atomList_W) {
         const std::vector<int16_t>& order = m_nbrOrder[size_t(a)];
-        if (order.size() != 2)
-            continue;
+        if (order.size() != 2) continue;
         const double d0 = StoredBondDir(a, order[0]);
         const double d1 = StoredBondDir(a, order[1]);
         m_reflexNbr[size_t(a)] = Normalised(d0 - d1) >= kvPi ? order[1] : order[0];
     }
 }
 
-void SDG::RankAtoms()
-{
+void SDG::RankAtoms() {
     const size_t na = size_t(m_numAtoms);
     std::vector<int64_t> score(na, 0);
     for (int16_t a = m_asFrag_F.FirstMember(); a >= 0; a = m_asFrag_F.NextMember(a)) {
@@ -107,76 +98,64 @@ void SDG::RankAtoms()
         m_atomRank[size_t(m_atomRankOrder[i])] = int32_t(i);
 }
 
-kvPoint2 SDG::AtomPos(int16_t atom) const
-{
+kvPoint2 SDG::AtomPos(int16_t atom) const {
     return m_mol->AtomPos(atom);
 }
 
-void SDG::SetAtomPos(int16_t atom, const kvPoint2& p)
-{
+void SDG::SetAtomPos(int16_t atom, const kvPoint2& p) {
     m_mol->SetAtomPos(atom, p);
 }
 
-double SDG::Direction(int16_t from, int16_t to) const
-{
+double SDG::Direction(int16_t from, int16_t to) const {
     const kvPoint2 d = AtomPos(to) - AtomPos(from);
     return kvDirection(d.y, d.x);
 }
 
-double SDG::TemplateDirection(int16_t from, int16_t to) const
-{
+double SDG::TemplateDirection(int16_t from, int16_t to) const {
     const kvPoint2 d = VTmpl[size_t(to)] - VTmpl[size_t(from)];
     return kvDirection(d.y, d.x);
 }
 
-void SDG::CopyToTemplates(const kvSet& atoms)
-{
+void SDG::CopyToTemplates(const kvSet& atoms) {
     for (int16_t a = atoms.FirstMember(); a >= 0; a = atoms.NextMember(a))
         VTmpl[size_t(a)] = AtomPos(a);
 }
 
-void SDG::TemplatesToAtoms(const kvSet& atoms)
-{
+void SDG::TemplatesToAtoms(const kvSet& atoms) {
     for (int16_t a = atoms.FirstMember(); a >= 0; a = atoms.NextMember(a))
         SetAtomPos(a, VTmpl[size_t(a)]);
 }
 
-std::vector<kvPoint2> SDG::SavePositions(const kvSet& atoms) const
-{
+std::vector<kvPoint2> SDG::SavePositions(const kvSet& atoms) const {
     std::vector<kvPoint2> saved;
     for (int16_t a = atoms.FirstMember(); a >= 0; a = atoms.NextMember(a))
         saved.push_back(AtomPos(a));
     return saved;
 }
 
-void SDG::RestorePositions(const kvSet& atoms, const std::vector<kvPoint2>& saved)
-{
+void SDG::RestorePositions(const kvSet& atoms, const std::vector<kvPoint2>& saved) {
     size_t k = 0;
     for (int16_t a = atoms.FirstMember(); a >= 0 && k < saved.size(); a = atoms.NextMember(a))
         SetAtomPos(a, saved[k++]);
 }
 
-SDGMirrorLine SDG::MirrorLineOfBond(int16_t bond) const
-{
+SDGMirrorLine SDG::MirrorLineOfBond(int16_t bond) const {
     const int16_t a = m_ctab->BondAtom1(bond);
     const int16_t b = m_ctab->BondAtom2(bond);
     return {AtomPos(a), AtomPos(b) - AtomPos(a)};
 }
 
-SDGMirrorLine SDG::MirrorLineOfAtom(int16_t atom, double angle) const
-{
+SDGMirrorLine SDG::MirrorLineOfAtom(int16_t atom, double angle) const {
     return {AtomPos(atom), {std::cos(angle), std::sin(angle)}};
 }
 
 void SDG::Reflect(int16_t atom, const SDGMirrorLine& line, bool moveAtom, bool mirrorCfs, bool updateChains,
-                  bool reverseNbrOrder)
-{
+                  bool reverseNbrOrder) {
     Reflect(kvSet::Singleton(atom), line, moveAtom, mirrorCfs, updateChains, reverseNbrOrder);
 }
 
-void SDG::Reflect(const kvSet& atoms, const SDGMirrorLine& line, bool moveAtom, bool mirrorCfs, bool updateChains,
-                  bool reverseNbrOrder)
-{
+void SDG::Reflect(const kvSet& atoms, const SDGMirrorLine& line, bool moveAtom, bool mirrorCfs,
+                  bool updateChains, bool reverseNbrOrder) {
     const double lineDir = kvDirection(line.direction.y, line.direction.x);
     const double len2 = line.direction.SquaredLength();
     // The chain atoms whose turns follow the mirror image, gathered for one
@@ -207,33 +186,27 @@ void SDG::Reflect(const kvSet& atoms, const SDGMirrorLine& line, bool moveAtom, 
         if (reverseNbrOrder && !ModeHas(kIgnoreCoordinates) && !m_nbrOrder.empty())
             std::reverse(m_nbrOrder[size_t(a)].begin(), m_nbrOrder[size_t(a)].end());
     }
-    if (!mirroredTurns.IsEmpty())
-        m_chains->MirrorTurns(mirroredTurns);
+    if (!mirroredTurns.IsEmpty()) m_chains->MirrorTurns(mirroredTurns);
 }
 
-double SDG::StoredBondDir(int16_t a, int16_t b) const
-{
+double SDG::StoredBondDir(int16_t a, int16_t b) const {
     const int16_t bond = m_ctab->BondBetween(a, b);
-    if (bond < 0)
-        return 0.0;
+    if (bond < 0) return 0.0;
     double d = m_bondDir[size_t(bond)];
     if (a > b) {
         d += kvPi;
-        if (d >= kvTwoPi)
-            d -= kvTwoPi;
+        if (d >= kvTwoPi) d -= kvTwoPi;
     }
     return d;
 }
 
-void SDG::StoreBondDir(int16_t bond)
-{
+void SDG::StoreBondDir(int16_t bond) {
     const int16_t a = m_ctab->BondAtom1(bond);
     const int16_t b = m_ctab->BondAtom2(bond);
     m_bondDir[size_t(bond)] = a < b ? Direction(a, b) : Direction(b, a);
 }
 
-void SDG::RotateAtoms(const kvSet& atoms, const kvPoint2& centre, double angle)
-{
+void SDG::RotateAtoms(const kvSet& atoms, const kvPoint2& centre, double angle) {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     for (int16_t a = atoms.FirstMember(); a >= 0 && a < m_numAtoms; a = atoms.NextMember(a)) {
@@ -242,14 +215,12 @@ void SDG::RotateAtoms(const kvSet& atoms, const kvPoint2& centre, double angle)
     }
 }
 
-void SDG::BoundingBox(const kvSet& atoms, kvPoint2& min, kvPoint2& max) const
-{
+void SDG::BoundingBox(const kvSet& atoms, kvPoint2& min, kvPoint2& max) const {
     bool any = false;
     min = max = kvPoint2();
     for (int16_t a = atoms.FirstMember(); a >= 0 && a < m_numAtoms; a = atoms.NextMember(a)) {
         const kvAtom* atom = m_mol->GetAtom(a);
-        if (!atom || atom->IsDeloc())
-            continue;
+        if (!atom || atom->IsDeloc()) continue;
         const kvPoint2 p = atom->Pos();
         if (!any) {
             min = max = p;
@@ -261,7 +232,6 @@ void SDG::BoundingBox(const kvSet& atoms, kvPoint2& min, kvPoint2& max) const
     }
 }
 
-void SDG::DumpMolecule() const
-{
+void SDG::DumpMolecule() const {
     m_mol->Dump(0, false, false);
 }

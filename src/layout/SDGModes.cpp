@@ -35,35 +35,28 @@ const kvCodeNamesMapFlags::Entry kModeTable[] = {
 
 } // namespace
 
-const kvCodeNamesMapFlags& SDG_ModeNames()
-{
+const kvCodeNamesMapFlags& SDG_ModeNames() {
     static const kvCodeNamesMapFlags names("SDG mode values", kModeTable);
     return names;
 }
 
-std::string SDG_ModeText(uint32_t mode)
-{
+std::string SDG_ModeText(uint32_t mode) {
     return SDG_ModeNames().Format(mode);
 }
 
-int64_t SDG_ModeValue(const std::string& names)
-{
+int64_t SDG_ModeValue(const std::string& names) {
     // A minimum length beyond every name asks for whole names, not prefixes.
     return SDG_ModeNames().Parse(names, true, 64);
 }
 
-uint32_t SDG_RepairMode(uint32_t mode, bool hasCoordinates)
-{
-    if (mode & kComplexRings)
-        mode |= kSimpleRings;
-    if ((mode & kCollapseToPoint) || !hasCoordinates)
-        mode |= kDeNovo;
+uint32_t SDG_RepairMode(uint32_t mode, bool hasCoordinates) {
+    if (mode & kComplexRings) mode |= kSimpleRings;
+    if ((mode & kCollapseToPoint) || !hasCoordinates) mode |= kDeNovo;
     if (mode & kIgnoreCoordinates) {
         mode &= ~(kPreserveZigZags | kPreserveChainStyle);
         mode |= kReposition | kVertCarbonyl | kComplexRings | kSimpleRings;
     }
-    if (mode & kIgnoreChains)
-        mode &= ~kPreserveChainStyle;
+    if (mode & kIgnoreChains) mode &= ~kPreserveChainStyle;
     mode &= ~kAeF;
     return mode;
 }

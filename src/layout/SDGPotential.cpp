@@ -16,46 +16,38 @@ constexpr double kAdjacentBondLimit = 20.0 * kvDegToRad;
 
 // The set's atoms ordered by x of their positions (an exchange sort: every
 // later entry with a strictly smaller x is swapped into each position).
-std::vector<int16_t> SortedByX(const kvSet& atoms, const std::vector<kvPoint2>& pos)
-{
+std::vector<int16_t> SortedByX(const kvSet& atoms, const std::vector<kvPoint2>& pos) {
     std::vector<int16_t> list;
     for (int16_t a = atoms.FirstMember(); a >= 0; a = atoms.NextMember(a))
         list.push_back(a);
     for (size_t i = 0; i < list.size(); ++i) {
         for (size_t j = i + 1; j < list.size(); ++j) {
-            if (pos[size_t(list[j])].x < pos[size_t(list[i])].x)
-                std::swap(list[i], list[j]);
+            if (pos[size_t(list[j])].x < pos[size_t(list[i])].x) std::swap(list[i], list[j]);
         }
     }
     return list;
 }
 
-double Squared(const kvPoint2& a, const kvPoint2& b)
-{
+double Squared(const kvPoint2& a, const kvPoint2& b) {
     return (a - b).SquaredLength();
 }
 
-void Append(OverlapList* list, int kind, int16_t first, int16_t second, double u, double term, int flag)
-{
-    if (list)
-        list->push_back({kind, first, second, u, term, flag});
+void Append(OverlapList* list, int kind, int16_t first, int16_t second, double u, double term, int flag) {
+    if (list) list->push_back({kind, first, second, u, term, flag});
 }
 
 // The squared distance from p to the segment s + t d when the foot of its
 // perpendicular lies on it; false otherwise.
-bool PerpendicularOnSegment(const kvPoint2& p, const kvPoint2& s, const kvPoint2& d, double& d2)
-{
+bool PerpendicularOnSegment(const kvPoint2& p, const kvPoint2& s, const kvPoint2& d, double& d2) {
     kvPoint2 foot;
-    if (!kvFootOnSegment(p, s, d, &foot, nullptr, 0.0))
-        return false;
+    if (!kvFootOnSegment(p, s, d, &foot, nullptr, 0.0)) return false;
     d2 = Squared(p, foot);
     return true;
 }
 
 } // namespace
 
-double SDG::Potential(const kvSet& a, const kvSet& b, double factor, OverlapList* list)
-{
+double SDG::Potential(const kvSet& a, const kvSet& b, double factor, OverlapList* list) {
     std::vector<kvPoint2> pos(static_cast<size_t>(m_numAtoms));
     const kvSet both = a | b;
     for (int16_t i = both.FirstMember(); i >= 0 && i < m_numAtoms; i = both.NextMember(i))
@@ -65,25 +57,21 @@ double SDG::Potential(const kvSet& a, const kvSet& b, double factor, OverlapList
     return PairPotential(a, bondsA, pos, b, bondsB, pos, factor, list);
 }
 
-double SDG::PairPotential(const kvSet& a, const kvSet& bondsA, const std::vector<kvPoint2>& posA, const kvSet& b,
-                          const kvSet& bondsB, const std::vector<kvPoint2>& posB, double factor,
-                          OverlapList* list) const
-{
+double SDG::PairPotential(const kvSet& a, const kvSet& bondsA, const std::vector<kvPoint2>& posA,
+                          const kvSet& b, const kvSet& bondsB, const std::vector<kvPoint2>& posB,
+                          double factor, OverlapList* list) const {
     const kvSet looseA = a - m_ctab->AtomsOfBonds(bondsA);
     const kvSet looseB = b - m_ctab->AtomsOfBonds(bondsB);
     double sum = AtomAtomTerm(looseA, posA, looseB, posB, factor, list);
     sum += BondBondTerm(bondsA, posA, bondsB, posB, factor, list);
     sum += AtomBondTerm(looseA, posA, bondsB, posB, factor, list);
-    if (looseA != looseB)
-        sum += AtomBondTerm(looseB, posB, bondsA, posA, factor, list);
+    if (looseA != looseB) sum += AtomBondTerm(looseB, posB, bondsA, posA, factor, list);
     return sum;
 }
 
 double SDG::AtomAtomTerm(const kvSet& p, const std::vector<kvPoint2>& posP, const kvSet& q,
-                         const std::vector<kvPoint2>& posQ, double factor, OverlapList* list) const
-{
-    if (p.IsEmpty() || q.IsEmpty())
-        return 0.0;
+                         const std::vector<kvPoint2>& posQ, double factor, OverlapList* list) const {
+    if (p.IsEmpty() || q.IsEmpty()) return 0.0;
     const double L2 = m_bndLen_F * m_bndLen_F;
     const double reach = factor * m_bndLen_F;
     const double reach2 = reach * reach;
@@ -103,28 +91,22 @@ double SDG::AtomAtomTerm(const kvSet& p, const std::vector<kvPoint2>& posP, cons
         for (; j < second.size(); ++j) {
             const int16_t qa = second[j];
             const kvPoint2& qp = posQ[size_t(qa)];
-            if (std::fabs(qp.x - pp.x) > reach)
-                break;
-            if (qa == pa)
-                continue;
+            if (std::fabs(qp.x - pp.x) > reach) break;
+            if (qa == pa) continue;
             const double d2 = Squared(pp, qp);
-            if (d2 >= reach2)
-                continue;
+            if (d2 >= reach2) continue;
             const double u = d2 / L2;
             const double term = 1.0 / (u + 0.01);
             sum += term;
-            if (u <= 0.36)
-                Append(list, 2, pa, qa, u, term, 0);
+            if (u <= 0.36) Append(list, 2, pa, qa, u, term, 0);
         }
     }
     return sum;
 }
 
 double SDG::AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, const kvSet& bonds,
-                         const std::vector<kvPoint2>& posB, double factor, OverlapList* list) const
-{
-    if (p.IsEmpty() || bonds.IsEmpty())
-        return 0.0;
+                         const std::vector<kvPoint2>& posB, double factor, OverlapList* list) const {
+    if (p.IsEmpty() || bonds.IsEmpty()) return 0.0;
     const double L2 = m_bndLen_F * m_bndLen_F;
     const double reach2 = factor * factor * L2;
     double sum = 0.0;
@@ -135,11 +117,9 @@ double SDG::AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, cons
         const kvPoint2& pt = posB[size_t(t)];
         const kvPoint2 d = pt - ps;
         // A bond whose atoms share one spot has no line to be near.
-        if (d.SquaredLength() == 0.0)
-            continue;
+        if (d.SquaredLength() == 0.0) continue;
         for (int16_t a = p.FirstMember(); a >= 0; a = p.NextMember(a)) {
-            if (a == s || a == t)
-                continue;
+            if (a == s || a == t) continue;
             const kvPoint2& pa = posP[size_t(a)];
             kvPoint2 foot;
             double d2 = 0.0;
@@ -150,28 +130,23 @@ double SDG::AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, cons
                 // Beyond an end: only an atom on the bond's own line counts,
                 // within 0.005 of the bond's length.
                 const double tolerance = 0.005 * d.Length();
-                if (Squared(pa, foot) > tolerance * tolerance)
-                    continue;
+                if (Squared(pa, foot) > tolerance * tolerance) continue;
                 d2 = std::min(Squared(pa, ps), Squared(pa, pt));
                 weight = 100.0;
             }
-            if (d2 > reach2)
-                continue;
+            if (d2 > reach2) continue;
             const double u = d2 / L2;
             const double term = 1.0 / (u + 1.0 / weight);
             sum += term;
-            if (u < (weight == 80.0 ? 0.16 : 0.36))
-                Append(list, 1, a, bond, u, term, d2 == 0.0 ? 1 : 0);
+            if (u < (weight == 80.0 ? 0.16 : 0.36)) Append(list, 1, a, bond, u, term, d2 == 0.0 ? 1 : 0);
         }
     }
     return sum;
 }
 
 double SDG::BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, const kvSet& y,
-                         const std::vector<kvPoint2>& posY, double factor, OverlapList* list) const
-{
-    if (x.IsEmpty() || y.IsEmpty())
-        return 0.0;
+                         const std::vector<kvPoint2>& posY, double factor, OverlapList* list) const {
+    if (x.IsEmpty() || y.IsEmpty()) return 0.0;
     const double L2 = m_bndLen_F * m_bndLen_F;
     const double reach2 = factor * factor * L2;
     const bool same = x == y;
@@ -180,8 +155,7 @@ double SDG::BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, cons
         const int16_t b1 = m_ctab->BondAtom1(b), b2 = m_ctab->BondAtom2(b);
         const kvPoint2 &p1 = posX[size_t(b1)], &p2 = posX[size_t(b2)];
         for (int16_t c = same ? y.NextMember(b) : y.FirstMember(); c >= 0; c = y.NextMember(c)) {
-            if (c == b)
-                continue;
+            if (c == b) continue;
             const int16_t c1 = m_ctab->BondAtom1(c), c2 = m_ctab->BondAtom2(c);
             const int16_t shared = (b1 == c1 || b1 == c2) ? b1 : (b2 == c1 || b2 == c2) ? b2 : int16_t(-1);
             if (shared >= 0) {
@@ -205,22 +179,19 @@ double SDG::BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, cons
             if (PerpendicularOnSegment(p2, q1, dc, d2)) dm = std::min(dm, d2);
             if (PerpendicularOnSegment(q1, p1, db, d2)) dm = std::min(dm, d2);
             if (PerpendicularOnSegment(q2, p1, db, d2)) dm = std::min(dm, d2);
-            if (dm > reach2)
-                continue;
+            if (dm > reach2) continue;
             const bool inside = 0.8 * de > dm && de > 1e-6 * L2;
             const double u = dm / L2;
             const double weight = inside ? 80.0 : 100.0;
             const double term = 1.0 / (1.0 / weight + u);
             sum += term;
-            if (u <= (inside ? 0.16 : 0.36))
-                Append(list, 0, b, c, u, term, 0);
+            if (u <= (inside ? 0.16 : 0.36)) Append(list, 0, b, c, u, term, 0);
         }
     }
     return sum;
 }
 
-double SDG::Crowding(const kvPoint2& point, const kvSet& atoms, double cutoff) const
-{
+double SDG::Crowding(const kvPoint2& point, const kvSet& atoms, double cutoff) const {
     const double L2 = m_bndLen_F * m_bndLen_F;
     const double fragSize = double(std::max(1, m_asFrag_F.Count()));
     double sum = 0.0;
@@ -231,8 +202,7 @@ double SDG::Crowding(const kvPoint2& point, const kvSet& atoms, double cutoff) c
             int k = 0;
             for (int j = 0; j < m_ctab->NumNeighbours(a); ++j)
                 k += m_asAlreadyPlaced_F.Contains(m_ctab->NeighbourAtom(a, j)) ? 0 : 1;
-            if (k > 0)
-                w = k * double(m_atomRank.empty() ? 0 : m_atomRank[size_t(a)]) / fragSize + 1.0;
+            if (k > 0) w = k * double(m_atomRank.empty() ? 0 : m_atomRank[size_t(a)]) / fragSize + 1.0;
         }
         sum += w / (f + 100.0);
     }

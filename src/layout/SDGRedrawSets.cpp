@@ -8,8 +8,7 @@
 #include "perception/kvPerception.h"
 #include "perception/kvRingInfo.h"
 
-void SDG::AdjustRedrawSets()
-{
+void SDG::AdjustRedrawSets() {
     kvSet wAtoms(m_numAtoms), wBonds(m_numBonds), pAtoms(m_numAtoms), pBonds(m_numBonds);
     const kvSet& rings = m_rings->AllRings();
     for (int16_t r = rings.FirstMember(); r >= 0; r = rings.NextMember(r)) {
@@ -23,10 +22,8 @@ void SDG::AdjustRedrawSets()
         }
     }
     const bool ignore = ModeHas(kIgnoreCoordinates);
-    if (ignore)
-        m_atomsToPlace_W |= m_ctab->AtomsOfBonds(wBonds);
-    if (pBonds.IsEmpty())
-        return;
+    if (ignore) m_atomsToPlace_W |= m_ctab->AtomsOfBonds(wBonds);
+    if (pBonds.IsEmpty()) return;
     if (ignore) {
         if (SDG_Tracing()) {
             (pAtoms - m_atomsToPlace_W).Dump("Ring atoms added for redrawing", 40);

@@ -25,30 +25,24 @@ constexpr int32_t kNoSide = 2;
 constexpr double kLinearLimit = 11.0 * kvDegToRad;
 constexpr int kMaxLayers = 100000;
 
-bool IsParity(int code)
-{
+bool IsParity(int code) {
     return code == 1 || code == 2;
 }
 
 } // namespace
 
-bool SDG::BondSense(int16_t bond, bool& sense) const
-{
+bool SDG::BondSense(int16_t bond, bool& sense) const {
     int16_t x = m_ctab->BondAtom1(bond), y = m_ctab->BondAtom2(bond);
-    if (x > y)
-        std::swap(x, y);
-    if (m_ctab->NumNeighbours(x) > 3 || m_ctab->NumNeighbours(y) > 3)
-        return false;
-    if (m_ctab->NumNeighbours(x) <= 1)
-        std::swap(x, y);
+    if (x > y) std::swap(x, y);
+    if (m_ctab->NumNeighbours(x) > 3 || m_ctab->NumNeighbours(y) > 3) return false;
+    if (m_ctab->NumNeighbours(x) <= 1) std::swap(x, y);
     if (m_ctab->NumNeighbours(x) <= 1) {
         sense = true;
         return true;
     }
     int16_t b = -1;
     for (int j = 0; j < m_ctab->NumNeighbours(x) && b < 0; ++j) {
-        if (m_ctab->NeighbourAtom(x, j) != y)
-            b = m_ctab->NeighbourAtom(x, j);
+        if (m_ctab->NeighbourAtom(x, j) != y) b = m_ctab->NeighbourAtom(x, j);
     }
     if (m_ctab->NumNeighbours(x) == 3) {
         kvCoordinateSource_Mol source(*m_mol, true);
@@ -61,23 +55,20 @@ bool SDG::BondSense(int16_t bond, bool& sense) const
     return true;
 }
 
-void SDG::RecordBondSenses(LayoutOptions* options)
-{
+void SDG::RecordBondSenses(LayoutOptions* options) {
     m_bondAngle = 120.0 * kvDegToRad;
     if (options && options->chainAngle >= 1 && options->chainAngle <= 355)
         m_bondAngle = options->chainAngle * kvDegToRad;
     m_bsSenseMatch_W.Clear();
     m_bsSenseMismatch_W.Clear();
-    if (!options || options->bondSides.empty())
-        return;
+    if (!options || options->bondSides.empty()) return;
     m_bsSenseMatch_W = kvSet(m_numBonds);
     m_bsSenseMismatch_W = kvSet(m_numBonds);
     const size_t count = std::min(options->bondSides.size(), size_t(m_numBonds));
     for (size_t i = 0; i < count; ++i) {
         int32_t& code = options->bondSides[i];
         const int16_t bond = int16_t(i);
-        if ((code & 3) == kNoSide || !m_perc->doubleBonds.Contains(bond))
-            continue;
+        if ((code & 3) == kNoSide || !m_perc->doubleBonds.Contains(bond)) continue;
         bool sense = false;
         if (m_lacksCoords_W || ModeHas(kIgnoreCoordinates) || !BondSense(bond, sense)) {
             code = kNoSide;
@@ -87,30 +78,25 @@ void SDG::RecordBondSenses(LayoutOptions* options)
     }
 }
 
-void SDG::UpdateBondSenses(LayoutOptions* options)
-{
-    if (!options)
-        return;
+void SDG::UpdateBondSenses(LayoutOptions* options) {
+    if (!options) return;
     const kvSet constrained = m_bsSenseMatch_W | m_bsSenseMismatch_W;
     for (int16_t b = constrained.FirstMember(); b >= 0; b = constrained.NextMember(b)) {
         bool sense = false;
-        if (size_t(b) >= options->bondSides.size() || !BondSense(b, sense))
-            continue;
+        if (size_t(b) >= options->bondSides.size() || !BondSense(b, sense)) continue;
         int32_t& code = options->bondSides[size_t(b)];
         code = (code & ~3) | (sense == m_bsSenseMatch_W.Contains(b) ? 1 : 0);
     }
 }
 
-void SDG::RecordWantedStereo()
-{
+void SDG::RecordWantedStereo() {
     m_atomStereoWanted.assign(size_t(m_numAtoms), 0);
     m_bondStereoWanted.assign(size_t(m_numBonds), 0);
     const bool keepExternal = ModeHas(kKeepExternalStereo);
     for (int16_t a = 0; a < m_numAtoms; ++a) {
         kvAtom* atom = m_mol->GetAtom(a);
         const int e = atom->GetExtSter();
-        if (e == 0)
-            continue;
+        if (e == 0) continue;
         if (m_stereo->AtomStereo(a) > 0 && e != 3)
             m_atomStereoWanted[size_t(a)] = e;
         else if (!keepExternal)
@@ -119,8 +105,7 @@ void SDG::RecordWantedStereo()
     for (int16_t b = 0; b < m_numBonds; ++b) {
         kvBond* bond = m_mol->GetBond(b);
         const int e = bond->GetExtSter();
-        if (e == 0)
-            continue;
+        if (e == 0) continue;
         if (m_stereo->BondStereo(b) > 0 && e != 3)
             m_bondStereoWanted[size_t(b)] = e;
         else if (!keepExternal)
@@ -129,8 +114,7 @@ void SDG::RecordWantedStereo()
     if (ModeHas(kIgnoreCoordinates)) {
         bool changed = false;
         for (int16_t b = m_bondsToPlace_W.FirstMember(); b >= 0; b = m_bondsToPlace_W.NextMember(b)) {
-            if (m_stereo->BondStereo(b) <= 0 || m_bondStereoWanted[size_t(b)] != 0)
-                continue;
+            if (m_stereo->BondStereo(b) <= 0 || m_bondStereoWanted[size_t(b)] != 0) continue;
             const bool either = ModeHas(kEitherDbInDeNovo);
             int wanted = either ? 3 : 2;
             int graphic = either ? 3 : 0;
@@ -148,25 +132,21 @@ void SDG::RecordWantedStereo()
             bond->SetGStereo(graphic);
             changed = true;
         }
-        if (changed && SDG_Tracing())
-            kvLog << "Modified bond stereo since ignoring coords\n";
+        if (changed && SDG_Tracing()) kvLog << "Modified bond stereo since ignoring coords\n";
     }
     for (int16_t a = 0; a < m_numAtoms; ++a) {
         int32_t& wanted = m_atomStereoWanted[size_t(a)];
-        if (wanted == 0)
-            wanted = m_stereo->AtomStereo(a);
+        if (wanted == 0) wanted = m_stereo->AtomStereo(a);
         if (wanted != 0 && SDG_Tracing())
             kvLog.Printf("Atom %2d will have stereo %s\n", int(a), kvExtSterName(wanted));
     }
     for (int16_t b = 0; b < m_numBonds; ++b) {
         int32_t& wanted = m_bondStereoWanted[size_t(b)];
-        if (wanted == 0)
-            wanted = m_stereo->BondStereo(b);
+        if (wanted == 0) wanted = m_stereo->BondStereo(b);
         if (wanted != 0 && SDG_Tracing())
             kvLog.Printf("Bond %2d will have stereo %s\n", int(b), kvExtSterName(wanted));
     }
-    if (ModeHas(kIgnoreCoordinates))
-        return;
+    if (ModeHas(kIgnoreCoordinates)) return;
     const kvSet linearCandidates = m_perc->doubleBonds - m_stereo->stereoBonds;
     for (int16_t b = linearCandidates.FirstMember(); b >= 0; b = linearCandidates.NextMember(b)) {
         const kvSet adjacent = m_ctab->BondNeighbourSet(b) & m_perc->singleBonds;
@@ -183,39 +163,32 @@ void SDG::RecordWantedStereo()
     }
 }
 
-void SDG::Sp2StereoFix(int16_t bond)
-{
+void SDG::Sp2StereoFix(int16_t bond) {
     int16_t first = -1, second = -1;
     if (bond < 0) {
-        if (m_aSeedAtom < 0)
-            return;
+        if (m_aSeedAtom < 0) return;
         const kvSet doubles = m_ctab->AtomBondSet(m_aSeedAtom) & m_perc->doubleBonds;
         bond = doubles.FirstMember();
-        if (bond < 0)
-            return;
+        if (bond < 0) return;
         first = m_aSeedAtom;
         second = m_ctab->OtherAtom(bond, first);
-        if (!m_asAlreadyPlaced_F.ContainsAll(m_ctab->NeighbourAtomSet(second)))
-            return;
+        if (!m_asAlreadyPlaced_F.ContainsAll(m_ctab->NeighbourAtomSet(second))) return;
     } else {
         first = m_ctab->BondAtom1(bond);
         second = m_ctab->BondAtom2(bond);
-        if (!m_asAlreadyPlaced_F.ContainsAll(m_ctab->NeighbourAtomSet(first) | m_ctab->NeighbourAtomSet(second)))
+        if (!m_asAlreadyPlaced_F.ContainsAll(m_ctab->NeighbourAtomSet(first) |
+                                             m_ctab->NeighbourAtomSet(second)))
             return;
     }
     const int c = kvStereo_sp2(m_mol, bond, m_rings).Parity();
     const int w = m_bondStereoWanted[size_t(bond)];
-    if (c == w || c == 0)
-        return;
+    if (c == w || c == 0) return;
     if (IsParity(w)) {
-        if (!IsParity(c))
-            return;
-        if (SDG_Tracing())
-            kvLog.Printf("Sp2StereoFix: Toggling stereo of bond %d\n", int(bond));
+        if (!IsParity(c)) return;
+        if (SDG_Tracing()) kvLog.Printf("Sp2StereoFix: Toggling stereo of bond %d\n", int(bond));
         const kvSet only = kvSet::Singleton(bond);
         const kvSet side1 = m_ctab->GrowAtomSetByBonds(first, kvEmptySet, only, kMaxLayers);
-        if (side1.Contains(second))
-            return;
+        if (side1.Contains(second)) return;
         const kvSet side2 = m_ctab->GrowAtomSetByBonds(second, kvEmptySet, only, kMaxLayers);
         const kvSet& smaller = side2.Count() < side1.Count() ? side2 : side1;
         Reflect(smaller, MirrorLineOfBond(bond), true, true, true, false);
@@ -225,11 +198,9 @@ void SDG::Sp2StereoFix(int16_t bond)
         m_mol->GetBond(bond)->SetGStereo(kvGStereo_Either);
 }
 
-void SDG::RestoreSp3Stereo()
-{
+void SDG::RestoreSp3Stereo() {
     std::unique_ptr<kvMolecule> before;
-    if (SDG_Tracing())
-        before = m_mol->Clone();
+    if (SDG_Tracing()) before = m_mol->Clone();
     const uint32_t option = ModeHas(kPreserveChainStyle) ? 6 : ModeHas(kIgnoreCoordinates) ? 2 : 10;
     kvPlaceWedges(m_mol, nullptr, option, &m_atomStereoWanted);
     if (before) {
@@ -241,8 +212,7 @@ void SDG::RestoreSp3Stereo()
     }
 }
 
-bool SDG::CheckStereo()
-{
+bool SDG::CheckStereo() {
     const bool restore = !ModeHas(kKeepLostStereo | kIgnoreCoordinates);
     const bool clearExternal = !ModeHas(kKeepExternalStereo);
     m_mol->DiscardPerception();
@@ -252,8 +222,8 @@ bool SDG::CheckStereo()
         const int expected = m_atomStereoWanted[size_t(a)];
         kvAtom* atom = m_mol->GetAtom(a);
         if (now != expected) {
-            kvLog.Printf("SDG corrupted stereo at atom %2d (old = %s; new = %s)", int(a), kvExtSterName(expected),
-                         kvExtSterName(now));
+            kvLog.Printf("SDG corrupted stereo at atom %2d (old = %s; new = %s)", int(a),
+                         kvExtSterName(expected), kvExtSterName(now));
             kvLog.EndLine();
             if (!kvFlipCentreWedge(m_mol, a)) {
                 if (restore) {
@@ -265,16 +235,15 @@ bool SDG::CheckStereo()
                 continue;
             }
         }
-        if (clearExternal && expected != 0)
-            atom->SetExtSter(0);
+        if (clearExternal && expected != 0) atom->SetExtSter(0);
     }
     for (int16_t b = 0; b < m_numBonds; ++b) {
         const int now = m_stereo->BondStereo(b);
         const int expected = m_bondStereoWanted[size_t(b)];
         kvBond* bond = m_mol->GetBond(b);
         if (now != expected) {
-            kvLog.Printf("SDG corrupted stereo at bond %2d (old = %s; new = %s)\n", int(b), kvExtSterName(expected),
-                         kvExtSterName(now));
+            kvLog.Printf("SDG corrupted stereo at bond %2d (old = %s; new = %s)\n", int(b),
+                         kvExtSterName(expected), kvExtSterName(now));
             if (restore) {
                 *m_mol = m_molOrig;
                 RefreshPerception();
@@ -283,8 +252,7 @@ bool SDG::CheckStereo()
             bond->SetExtSter(expected);
             continue;
         }
-        if (clearExternal && expected != 0)
-            bond->SetExtSter(0);
+        if (clearExternal && expected != 0) bond->SetExtSter(0);
     }
     return true;
 }

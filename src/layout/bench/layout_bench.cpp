@@ -28,26 +28,22 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kStepX = 0.8660254037844386;
 
-int16_t Carbon(kvMolecule& m, double x, double y)
-{
+int16_t Carbon(kvMolecule& m, double x, double y) {
     return m.AddAtom(kvAtom::Create(6, x, y));
 }
 
 // A zig-zag of n carbons with unit bonds at 120 degrees.
-std::unique_ptr<kvMolecule> ZigZag(int n)
-{
+std::unique_ptr<kvMolecule> ZigZag(int n) {
     auto m = std::make_unique<kvMolecule>();
     for (int i = 0; i < n; ++i) {
         const int16_t a = Carbon(*m, i * kStepX, (i % 2) * 0.5);
-        if (i > 0)
-            m->AddBond(kvBond_New(int16_t(a - 1), a, 1));
+        if (i > 0) m->AddBond(kvBond_New(int16_t(a - 1), a, 1));
     }
     return m;
 }
 
 // A zig-zag backbone whose upper atoms each carry a two-atom tooth, all at 120 degrees.
-std::unique_ptr<kvMolecule> Comb(int backbone)
-{
+std::unique_ptr<kvMolecule> Comb(int backbone) {
     auto m = ZigZag(backbone);
     for (int16_t i = 1; i + 1 < backbone; i += 2) {
         const kvPoint2 p = m->AtomPos(i);
@@ -60,8 +56,7 @@ std::unique_ptr<kvMolecule> Comb(int backbone)
 }
 
 // n loose carbons on a square grid of spacing 0.7 bond lengths.
-std::unique_ptr<kvMolecule> Cloud(int n)
-{
+std::unique_ptr<kvMolecule> Cloud(int n) {
     auto m = std::make_unique<kvMolecule>();
     const int side = int(std::ceil(std::sqrt(double(n))));
     for (int i = 0; i < n; ++i)
@@ -70,8 +65,7 @@ std::unique_ptr<kvMolecule> Cloud(int n)
 }
 
 // Sets up the only fragment as the fragment sequence does before the chains.
-void BeginFragment(SDG& s)
-{
+void BeginFragment(SDG& s) {
     s.SelectFragments();
     s.m_frag = 0;
     s.m_asFrag_F = s.m_perc->Fragment(0);
@@ -87,13 +81,11 @@ void BeginFragment(SDG& s)
     s.RankAtoms();
 }
 
-double Milliseconds(Clock::time_point since)
-{
+double Milliseconds(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
-void ChainLine(const char* name, const std::function<std::unique_ptr<kvMolecule>()>& make, uint32_t mode)
-{
+void ChainLine(const char* name, const std::function<std::unique_ptr<kvMolecule>()>& make, uint32_t mode) {
     std::unique_ptr<kvMolecule> m = make();
     kvCallbackTimer timer(0);
     const Clock::time_point start = Clock::now();
@@ -106,13 +98,13 @@ void ChainLine(const char* name, const std::function<std::unique_ptr<kvMolecule>
     const Clock::time_point chainStart = Clock::now();
     sdg.FindChains();
     const double chains = Milliseconds(chainStart);
-    std::printf("%-28s %6d atoms  perception %9.2f ms  set-up %9.2f ms  chains %9.2f ms  (%d chains, %d core atoms)\n",
+    std::printf("%-28s %6d atoms  perception %9.2f ms  set-up %9.2f ms  chains %9.2f ms  (%d chains, %d core "
+                "atoms)\n",
                 name, int(m->GetNA()), perception, setUp, chains, sdg.m_chains->Count(),
                 sdg.m_chains->ChainCoreAtoms().Count());
 }
 
-void PotentialLine(const char* name, std::unique_ptr<kvMolecule> m)
-{
+void PotentialLine(const char* name, std::unique_ptr<kvMolecule> m) {
     kvCallbackTimer timer(0);
     SDG sdg(m.get(), kCleanup, nullptr, nullptr, 1.0, &timer);
     sdg.m_bndLen_F = 1.0;
@@ -127,20 +119,27 @@ void PotentialLine(const char* name, std::unique_ptr<kvMolecule> m)
 
 } // namespace
 
-int main()
-{
-    if (kvPeriodicTable::Instance().Count() <= 0)
-        kvPeriodicTable::Instance().LoadBuiltIn();
+int main() {
+    if (kvPeriodicTable::Instance().Count() <= 0) kvPeriodicTable::Instance().LoadBuiltIn();
     char name[64];
     for (int n : {100, 400, 1600, 6400}) {
         std::snprintf(name, sizeof name, "zig-zag %d, kept", n);
-        ChainLine(name, [n] { return ZigZag(n); }, kTidy);
+        ChainLine(
+            name, [n] { return ZigZag(n); }, kTidy);
         std::snprintf(name, sizeof name, "zig-zag %d, de novo", n);
-        ChainLine(name, [n] { auto m = ZigZag(n); m->ScaleAtoms(0.0); return m; }, kDeNovo);
+        ChainLine(
+            name,
+            [n] {
+                auto m = ZigZag(n);
+                m->ScaleAtoms(0.0);
+                return m;
+            },
+            kDeNovo);
     }
     for (int n : {100, 400, 1600}) {
         std::snprintf(name, sizeof name, "comb of %d, chain styles", n);
-        ChainLine(name, [n] { return Comb(n); }, kPreserveChainStyle);
+        ChainLine(
+            name, [n] { return Comb(n); }, kPreserveChainStyle);
     }
     for (int n : {100, 400, 1600}) {
         std::snprintf(name, sizeof name, "zig-zag %d", n);

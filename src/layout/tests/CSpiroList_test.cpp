@@ -9,8 +9,7 @@
 
 using sdgtest::Layout;
 
-TEST(SpiroPackets, OneEntryPerGlobInTheOrderAdded)
-{
+TEST(SpiroPackets, OneEntryPerGlobInTheOrderAdded) {
     // Atom 0 is shared by three cyclopropane rings.
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C123(CC1)(CC2)CC3");
     Layout layout(*m, kDeNovo);
@@ -45,8 +44,7 @@ TEST(SpiroPackets, OneEntryPerGlobInTheOrderAdded)
     EXPECT_TRUE(layout->m_spiros.Packets().empty());
 }
 
-TEST(SpiroPackets, AGlobHoldingAllRingsOfTheAtomGetsNone)
-{
+TEST(SpiroPackets, AGlobHoldingAllRingsOfTheAtomGetsNone) {
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C12(CCC1)CCC2");
     Layout layout(*m, kDeNovo);
     sdgtest::BeginFragment(*layout, 0);

@@ -12,31 +12,26 @@ using sdgtest::Layout;
 namespace {
 
 // Finds the chains of the molecule's only fragment.
-const ChainOrganizer& ChainsOf(Layout& layout)
-{
+const ChainOrganizer& ChainsOf(Layout& layout) {
     sdgtest::BeginFragment(*layout, 0);
     layout->FindChains();
     return *layout->m_chains;
 }
 
-std::vector<int32_t> Interior(const std::vector<int32_t>& turns)
-{
+std::vector<int32_t> Interior(const std::vector<int32_t>& turns) {
     return std::vector<int32_t>(turns.begin() + 1, turns.end() - 1);
 }
 
-bool Alternates(const std::vector<int32_t>& turns)
-{
+bool Alternates(const std::vector<int32_t>& turns) {
     for (size_t k = 0; k < turns.size(); ++k) {
-        if (turns[k] == 0 || (k > 0 && turns[k] != -turns[k - 1]))
-            return false;
+        if (turns[k] == 0 || (k > 0 && turns[k] != -turns[k - 1])) return false;
     }
     return true;
 }
 
 } // namespace
 
-TEST(Chains, HexylDrawnFromScratchAlternates)
-{
+TEST(Chains, HexylDrawnFromScratchAlternates) {
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCCCCc1ccccc1");
     Layout layout(*m, kDeNovo);
     const ChainOrganizer& chains = ChainsOf(layout);
@@ -58,8 +53,7 @@ TEST(Chains, HexylDrawnFromScratchAlternates)
     EXPECT_FALSE(chains.GetPacket(6, packet)) << "a ring atom";
 }
 
-TEST(Chains, ZigZagsKeepTheDrawnSense)
-{
+TEST(Chains, ZigZagsKeepTheDrawnSense) {
     for (double sign : {1.0, -1.0}) {
         std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCCCCC");
         sdgtest::SetPositions(*m, sdgtest::ZigZag(7, sign));
@@ -75,8 +69,7 @@ TEST(Chains, ZigZagsKeepTheDrawnSense)
     }
 }
 
-TEST(Chains, RelativeChainFollowsTheDrawing)
-{
+TEST(Chains, RelativeChainFollowsTheDrawing) {
     for (double sign : {1.0, -1.0}) {
         std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCCCCC");
         sdgtest::SetPositions(*m, sdgtest::ZigZag(7, sign));
@@ -87,19 +80,15 @@ TEST(Chains, RelativeChainFollowsTheDrawing)
     }
 }
 
-TEST(Chains, AtomsThatNeverJoinAChain)
-{
+TEST(Chains, AtomsThatNeverJoinAChain) {
     struct Case {
         const char* name;
         const char* smiles;
         int16_t atom;
     } const cases[] = {
-        {"tert-butyl centre", "CC(C)(C)CCCC", 1},
-        {"trifluoromethyl carbon", "FC(F)(F)CCCC", 1},
-        {"allene centre", "CCC=C=CCC", 3},
-        {"alkyne atom", "CCC#CCCC", 2},
-        {"alkyne atom", "CCC#CCCC", 3},
-        {"ring atom", "C1CCCCC1CCCC", 5},
+        {"tert-butyl centre", "CC(C)(C)CCCC", 1}, {"trifluoromethyl carbon", "FC(F)(F)CCCC", 1},
+        {"allene centre", "CCC=C=CCC", 3},        {"alkyne atom", "CCC#CCCC", 2},
+        {"alkyne atom", "CCC#CCCC", 3},           {"ring atom", "C1CCCCC1CCCC", 5},
     };
     for (const Case& c : cases) {
         std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(c.smiles);
@@ -110,8 +99,7 @@ TEST(Chains, AtomsThatNeverJoinAChain)
     }
 }
 
-TEST(Chains, TheLongestBranchContinuesTheChain)
-{
+TEST(Chains, TheLongestBranchContinuesTheChain) {
     // CCCC(CCCC)CC drawn with 120 degrees everywhere: atom 3 branches into
     // 4-5-6-7 (long) and 8-9 (short).
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCC(CCCC)CC");
@@ -127,8 +115,7 @@ TEST(Chains, TheLongestBranchContinuesTheChain)
     EXPECT_EQ(chains.ChainOf(8), 1);
 }
 
-TEST(Chains, EveryCoreAtomOfAHeavilyBranchedCombLiesInOneChain)
-{
+TEST(Chains, EveryCoreAtomOfAHeavilyBranchedCombLiesInOneChain) {
     // A zig-zag backbone of 200 atoms whose upper atoms each carry a two-atom
     // tooth at 120 degrees: far more nested branches than the chain search follows.
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C");
@@ -162,21 +149,26 @@ TEST(Chains, EveryCoreAtomOfAHeavilyBranchedCombLiesInOneChain)
     EXPECT_GT(members, 250);
 }
 
-TEST(Chains, ChainEndsPreferRingAtoms)
-{
+TEST(Chains, ChainEndsPreferRingAtoms) {
     // Atom 3 starts the chain 3-5-6-7 and has a ring atom (2) and a methyl
     // (4) beside it, all at 120 degrees.
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C1CC1C(C)CCCC");
-    sdgtest::SetPositions(*m, {{-1.5, 1.2}, {-0.6, 1.45}, {-0.866, 0.5}, {0, 0}, {0, -1}, {0.866, 0.5},
-                               {1.732, 0}, {2.598, 0.5}, {3.464, 0}});
+    sdgtest::SetPositions(*m, {{-1.5, 1.2},
+                               {-0.6, 1.45},
+                               {-0.866, 0.5},
+                               {0, 0},
+                               {0, -1},
+                               {0.866, 0.5},
+                               {1.732, 0},
+                               {2.598, 0.5},
+                               {3.464, 0}});
     Layout layout(*m, kPreserveChainStyle);
     const ChainOrganizer& chains = ChainsOf(layout);
     ASSERT_EQ(chains.Count(), 1);
     EXPECT_EQ(chains.At(0).atoms, (std::vector<int16_t>{2, 3, 5, 6, 7, 8}));
 }
 
-TEST(Chains, MirroringNegatesTurnsAndIgnoredChainsAreNotBuilt)
-{
+TEST(Chains, MirroringNegatesTurnsAndIgnoredChainsAreNotBuilt) {
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCCCCC");
     sdgtest::SetPositions(*m, sdgtest::ZigZag(7));
     Layout layout(*m, kTidy);

@@ -19,8 +19,7 @@
 namespace sdgtest {
 
 // A line-notation molecule with the given positions for its first atoms.
-inline std::unique_ptr<kvMolecule> Placed(const char* smiles, std::initializer_list<kvPoint2> xy)
-{
+inline std::unique_ptr<kvMolecule> Placed(const char* smiles, std::initializer_list<kvPoint2> xy) {
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(smiles);
     int16_t i = 0;
     for (const kvPoint2& p : xy)
@@ -30,23 +29,20 @@ inline std::unique_ptr<kvMolecule> Placed(const char* smiles, std::initializer_l
 
 // Positions of a zig-zag of n atoms with unit bonds at 120 degrees, the
 // first bond rising (sign 1) or falling (sign -1).
-inline std::vector<kvPoint2> ZigZag(int n, double sign = 1.0)
-{
+inline std::vector<kvPoint2> ZigZag(int n, double sign = 1.0) {
     std::vector<kvPoint2> points;
     for (int i = 0; i < n; ++i)
         points.push_back({i * std::sqrt(3.0) / 2.0, sign * (i % 2) * 0.5});
     return points;
 }
 
-inline void SetPositions(kvMolecule& m, const std::vector<kvPoint2>& points)
-{
+inline void SetPositions(kvMolecule& m, const std::vector<kvPoint2>& points) {
     for (size_t i = 0; i < points.size(); ++i)
         m.SetAtomPos(int16_t(i), points[i]);
 }
 
 // The regular hexagon of unit side, atom i at 60 i degrees.
-inline std::vector<kvPoint2> Hexagon(kvPoint2 centre = {})
-{
+inline std::vector<kvPoint2> Hexagon(kvPoint2 centre = {}) {
     std::vector<kvPoint2> points;
     for (int i = 0; i < 6; ++i)
         points.push_back({centre.x + std::cos(i * kvPi / 3), centre.y + std::sin(i * kvPi / 3)});
@@ -60,17 +56,14 @@ struct Layout {
 
     Layout(kvMolecule& m, uint32_t mode, const kvSet* atoms = nullptr, const kvSet* bonds = nullptr,
            double bondLength = 1.0)
-        : sdg(std::make_unique<SDG>(&m, mode, atoms, bonds, bondLength, &timer))
-    {
-    }
+        : sdg(std::make_unique<SDG>(&m, mode, atoms, bonds, bondLength, &timer)) {}
     SDG* operator->() { return sdg.get(); }
     SDG& operator*() { return *sdg; }
 };
 
 // Selects the fragments and sets up fragment f as the fragment sequence does
 // before its ring design, chains and assembly.
-inline void BeginFragment(SDG& s, int f)
-{
+inline void BeginFragment(SDG& s, int f) {
     s.SelectFragments();
     s.m_frag = f;
     s.m_asFrag_F = s.m_perc->Fragment(f);

@@ -12,8 +12,7 @@
 
 using sdgtest::Layout;
 
-TEST(SDGOrdering, RankByConnectivity)
-{
+TEST(SDGOrdering, RankByConnectivity) {
     std::unique_ptr<kvMolecule> propane = sdgtest::Placed("CCC", {{0, 0}, {1, 0}, {2, 0}});
     Layout chain(*propane, kCleanup);
     sdgtest::BeginFragment(*chain, 0);
@@ -32,8 +31,7 @@ TEST(SDGOrdering, RankByConnectivity)
     EXPECT_EQ(branches->m_atomRankOrder.front(), 3) << "the ring atom with three neighbours";
 }
 
-TEST(SDGOrdering, NeighboursByDirection)
-{
+TEST(SDGOrdering, NeighboursByDirection) {
     // Atom 0 with neighbours (in table order) to the north, east, west, east.
     std::unique_ptr<kvMolecule> m = sdgtest::Placed("C(C)(C)(C)C", {{0, 0}, {0, 1}, {1, 0}, {-1, 0}, {2, 0}});
     Layout layout(*m, kCleanup);
@@ -43,7 +41,8 @@ TEST(SDGOrdering, NeighboursByDirection)
     for (int j = 0; j < ctab->NumNeighbours(0); ++j)
         tableOrder.push_back(ctab->NeighbourAtom(0, j));
     ASSERT_EQ(tableOrder, (std::vector<int16_t>{1, 2, 3, 4}));
-    EXPECT_EQ(layout->m_nbrOrder[0], (std::vector<int16_t>{2, 4, 1, 3})) << "equal directions keep table order";
+    EXPECT_EQ(layout->m_nbrOrder[0], (std::vector<int16_t>{2, 4, 1, 3}))
+        << "equal directions keep table order";
     std::vector<double> dirs;
     layout->SortNeighbours(0, false, &dirs);
     EXPECT_EQ(layout->m_nbrOrder[0], (std::vector<int16_t>{2, 4, 1, 3}));
@@ -54,8 +53,7 @@ TEST(SDGOrdering, NeighboursByDirection)
     EXPECT_EQ(fresh->m_nbrOrder[0], tableOrder) << "coordinates ignored: table order";
 }
 
-TEST(SDGOrdering, ReflexNeighbourBeginsTheLargerSide)
-{
+TEST(SDGOrdering, ReflexNeighbourBeginsTheLargerSide) {
     // Atom 1 between 0 (west) and 2 (north-east): its larger side runs
     // counter-clockwise from 0 round to 2.
     std::unique_ptr<kvMolecule> m = sdgtest::Placed("CCC", {{-1, 0}, {0, 0}, {0.5, 0.87}});
@@ -69,8 +67,7 @@ TEST(SDGOrdering, ReflexNeighbourBeginsTheLargerSide)
     EXPECT_EQ(mirrored->m_reflexNbr[1], 2);
 }
 
-TEST(SDGGeometry, ReflectingTwicePutsBack)
-{
+TEST(SDGGeometry, ReflectingTwicePutsBack) {
     std::unique_ptr<kvMolecule> m = sdgtest::Placed("CCC", {{0, 0}, {2, 0}, {0.5, 1.5}});
     Layout layout(*m, kCleanup);
     layout->SelectFragments();
@@ -94,8 +91,7 @@ TEST(SDGGeometry, ReflectingTwicePutsBack)
     EXPECT_NEAR(m->AtomPos(2).x, -0.5, 1e-6);
 }
 
-TEST(SDGGeometry, TransformsAndBounds)
-{
+TEST(SDGGeometry, TransformsAndBounds) {
     std::unique_ptr<kvMolecule> m = sdgtest::Placed("CCC", {{0, 0}, {1, 0}, {1, 2}});
     Layout layout(*m, kCleanup);
     layout->SelectFragments();
@@ -123,8 +119,7 @@ TEST(SDGGeometry, TransformsAndBounds)
     EXPECT_NEAR(layout->StoredBondDir(1, 0), kvPi, 1e-6) << "read from the higher atom";
 }
 
-TEST(SDGGeometry, BoundsSkipDelocalisedPseudoAtoms)
-{
+TEST(SDGGeometry, BoundsSkipDelocalisedPseudoAtoms) {
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C1=CC=CC=C1");
     sdgtest::SetPositions(*m, sdgtest::Hexagon({3, 3}));
     kvSet ringBonds(m->GetNB());
@@ -139,8 +134,7 @@ TEST(SDGGeometry, BoundsSkipDelocalisedPseudoAtoms)
     EXPECT_EQ(hi, kvPoint2(0, 0));
 }
 
-TEST(SDGGeometry, TraceHashIsSixteenBits)
-{
+TEST(SDGGeometry, TraceHashIsSixteenBits) {
     EXPECT_EQ(SDG_TraceHash(0.0), 0);
     EXPECT_EQ(SDG_TraceHash(1.0), SDG_TraceHash(1.0));
     EXPECT_NE(SDG_TraceHash(kvPoint2(1, 2)), SDG_TraceHash(kvPoint2(2, 1)));

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(SDGModes, RepairTable)
-{
+TEST(SDGModes, RepairTable) {
     struct Case {
         const char* name;
         uint32_t given;
@@ -21,15 +20,15 @@ TEST(SDGModes, RepairTable)
          kIgnoreChains | kPreserveZigZags},
         {"kCleanup", kCleanup, true, kCleanup},
         {"no coordinates", kCleanup, false, kDeNovo | kMakeADifference | kIndividBondAlign | kReposition},
-        {"collapse", kCollapseToPoint | kTidy, true, kDeNovo | kCollapseToPoint | kIndividBondAlign | kReposition},
+        {"collapse", kCollapseToPoint | kTidy, true,
+         kDeNovo | kCollapseToPoint | kIndividBondAlign | kReposition},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SDG_RepairMode(c.given, c.hasCoordinates), c.expected) << c.name;
     EXPECT_EQ(SDG_RepairMode(kIgnoreCoordinates, true), 0x401019u);
 }
 
-TEST(SDGModes, MapHoldsTwentySevenNamesThatRoundTrip)
-{
+TEST(SDGModes, MapHoldsTwentySevenNamesThatRoundTrip) {
     const kvCodeNamesMapFlags& names = SDG_ModeNames();
     EXPECT_EQ(names.Title(), "SDG mode values");
     int count = 0;
@@ -46,8 +45,7 @@ TEST(SDGModes, MapHoldsTwentySevenNamesThatRoundTrip)
     EXPECT_EQ(SDG_ModeText(0), "");
 }
 
-TEST(SDGModes, LayoutObjectRepairsTheCallersMode)
-{
+TEST(SDGModes, LayoutObjectRepairsTheCallersMode) {
     std::unique_ptr<kvMolecule> drawn = sdgtest::Placed("CCO", {{0, 0}, {1, 0}, {1.5, 0.87}});
     EXPECT_EQ(sdgtest::Layout(*drawn, kAeF)->m_mode, 0u) << "kAeF on a drawn molecule";
     EXPECT_EQ(sdgtest::Layout(*drawn, kIgnoreCoordinates | kPreserveZigZags)->m_mode, 0x401019u);

@@ -16,8 +16,7 @@ struct Measured {
     OverlapList records;
 };
 
-Measured PotentialOf(kvMolecule& m, double bondLength = 1.0)
-{
+Measured PotentialOf(kvMolecule& m, double bondLength = 1.0) {
     Layout layout(m, kCleanup, nullptr, nullptr, bondLength);
     layout->m_bndLen_F = bondLength;
     kvSet all(m.GetNA());
@@ -27,15 +26,13 @@ Measured PotentialOf(kvMolecule& m, double bondLength = 1.0)
     return result;
 }
 
-kvPoint2 Polar(double degrees)
-{
+kvPoint2 Polar(double degrees) {
     return {std::cos(degrees * kvDegToRad), std::sin(degrees * kvDegToRad)};
 }
 
 } // namespace
 
-TEST(SDGPotential, TermsOfSmallDrawings)
-{
+TEST(SDGPotential, TermsOfSmallDrawings) {
     struct Case {
         const char* name;
         const char* smiles;
@@ -49,7 +46,13 @@ TEST(SDGPotential, TermsOfSmallDrawings)
         {"crossing bonds", "CC.CC", {{0, 0}, {1, 1}, {0, 1}, {1, 0}}, 75.0, 1, 0, 1},
         {"adjacent bonds at 15 degrees", "CCC", {Polar(0), {0, 0}, Polar(15)}, 1 / 75.25, 0, 0, 0},
         {"adjacent bonds at 25 degrees", "CCC", {Polar(0), {0, 0}, Polar(25)}, 0.0, 0, 0, 0},
-        {"atom beside the middle of a bond", "CC.C", {{0, 0}, {1, 0}, {0.5, 0.3}}, 1 / (0.09 + 0.0125), 1, 1, 0},
+        {"atom beside the middle of a bond",
+         "CC.C",
+         {{0, 0}, {1, 0}, {0.5, 0.3}},
+         1 / (0.09 + 0.0125),
+         1,
+         1,
+         0},
         {"atom on a bond", "CC.C", {{0, 0}, {1, 0}, {0.5, 0}}, 80.0, 1, 1, 1},
         {"loose atoms out of reach", "C.C", {{0, 0}, {3.5, 0}}, 0.0, 0, 0, 0},
         {"atom on the line beyond an end", "CC.C", {{0, 0}, {1, 0}, {1.5, 0}}, 1 / (0.25 + 0.01), 1, 1, 0},
@@ -70,8 +73,7 @@ TEST(SDGPotential, TermsOfSmallDrawings)
     }
 }
 
-TEST(SDGPotential, TouchingAtAnEndIsNoCrossing)
-{
+TEST(SDGPotential, TouchingAtAnEndIsNoCrossing) {
     std::unique_ptr<kvMolecule> m = sdgtest::Placed("CC.CC", {{0, 0}, {2, 0}, {1, 0}, {1, 1}});
     const Measured got = PotentialOf(*m);
     EXPECT_NE(got.value, 75.0);
@@ -79,8 +81,7 @@ TEST(SDGPotential, TouchingAtAnEndIsNoCrossing)
         EXPECT_EQ(r.flag, 0) << "record of kind " << r.kind;
 }
 
-TEST(SDGPotential, DistancesAreInBondLengths)
-{
+TEST(SDGPotential, DistancesAreInBondLengths) {
     std::unique_ptr<kvMolecule> m = sdgtest::Placed("C.C", {{0, 0}, {10, 0}});
     const Measured got = PotentialOf(*m, 20.0);
     EXPECT_NEAR(got.value, 1 / 0.26, 1e-9);
@@ -88,8 +89,7 @@ TEST(SDGPotential, DistancesAreInBondLengths)
     EXPECT_NEAR(got.records[0].u, 0.25, 1e-12);
 }
 
-TEST(SDGPotential, EachPairOfASetWithItselfCountsOnce)
-{
+TEST(SDGPotential, EachPairOfASetWithItselfCountsOnce) {
     std::unique_ptr<kvMolecule> m = sdgtest::Placed("C.C.C", {{0, 0}, {0.5, 0}, {0.25, 0.4}});
     const double d01 = 0.25, d02 = 0.0625 + 0.16, d12 = 0.0625 + 0.16;
     const double expected = 1 / (d01 + 0.01) + 1 / (d02 + 0.01) + 1 / (d12 + 0.01);
@@ -102,8 +102,7 @@ TEST(SDGPotential, EachPairOfASetWithItselfCountsOnce)
     EXPECT_NEAR(layout->Potential(kvSet("0"), kvSet("1"), 3.0, nullptr), 1 / 0.26, 1e-9) << "two sets";
 }
 
-TEST(SDGPotential, CrowdingWeighsAtomsWithUnplacedNeighbours)
-{
+TEST(SDGPotential, CrowdingWeighsAtomsWithUnplacedNeighbours) {
     std::unique_ptr<kvMolecule> m = sdgtest::Placed("CCC", {{0, 0}, {1, 0}, {2, 0}});
     Layout layout(*m, kCleanup);
     sdgtest::BeginFragment(*layout, 0);

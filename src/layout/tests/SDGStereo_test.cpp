@@ -23,8 +23,7 @@ struct Centre {
     kvtest::Drawing d;
     int16_t c, f, cl, br;
 
-    explicit Centre(bool twoWedges)
-    {
+    explicit Centre(bool twoWedges) {
         c = d.Atom(6, 0, 0);
         f = d.Atom(9, 0, 1);
         cl = twoWedges ? d.Atom(17, -1, 0) : d.Atom(17, -0.87, -0.5);
@@ -32,39 +31,33 @@ struct Centre {
         d.Bond(c, f, 1, kvGStereo_Up);
         d.Bond(c, cl);
         d.Bond(c, br, 1, twoWedges ? kvGStereo_Up : kvGStereo_None);
-        if (twoWedges)
-            d.Bond(c, d.Atom(53, 1, 0));
+        if (twoWedges) d.Bond(c, d.Atom(53, 1, 0));
     }
     kvMolecule& Mol() { return *d.mol; }
-    void MirrorX()
-    {
+    void MirrorX() {
         for (int16_t i = 0; i < Mol().GetNA(); ++i)
             Mol().SetAtomPos(i, {-Mol().AtomPos(i).x, Mol().AtomPos(i).y});
     }
 };
 
-int PerceivedAtom(kvMolecule& m, int16_t atom)
-{
+int PerceivedAtom(kvMolecule& m, int16_t atom) {
     m.DiscardPerception();
     return m.PerceiveStereo(kvErr_Throw)->AtomStereo(atom);
 }
 
-int Parity(kvMolecule& m, int16_t bond)
-{
+int Parity(kvMolecule& m, int16_t bond) {
     m.DiscardPerception();
     return kvStereo_sp2(&m, bond, &m.PerceiveOrThrow()->GetRingInfo()).Parity();
 }
 
 // 2-pentene drawn as a zig-zag: the double bond 1-2 (bond 1) is trans.
-std::unique_ptr<kvMolecule> TransPentene()
-{
+std::unique_ptr<kvMolecule> TransPentene() {
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CC=CCC");
     sdgtest::SetPositions(*m, sdgtest::ZigZag(5));
     return m;
 }
 
-kvSet AllAtoms(const kvMolecule& m)
-{
+kvSet AllAtoms(const kvMolecule& m) {
     kvSet all(m.GetNA());
     all.Fill(m.GetNA());
     return all;
@@ -72,8 +65,7 @@ kvSet AllAtoms(const kvMolecule& m)
 
 } // namespace
 
-TEST(SDGStereo, ExternalCodesBecomeWantedOrAreCleared)
-{
+TEST(SDGStereo, ExternalCodesBecomeWantedOrAreCleared) {
     Centre centre(false);
     const int perceived = PerceivedAtom(centre.Mol(), centre.c);
     ASSERT_TRUE(perceived == 1 || perceived == 2);
@@ -100,8 +92,7 @@ TEST(SDGStereo, ExternalCodesBecomeWantedOrAreCleared)
     EXPECT_EQ(layout->m_atomStereoWanted[size_t(centre.c)], other) << "a defined external code wins";
 }
 
-TEST(SDGStereo, FreshLayoutOfRingDoubleBonds)
-{
+TEST(SDGStereo, FreshLayoutOfRingDoubleBonds) {
     // A ring double bond drawn as either: de novo a ring below 8 atoms keeps
     // the ring cis (both reference bonds in the ring), a larger one takes code 2.
     struct Case {
@@ -121,8 +112,7 @@ TEST(SDGStereo, FreshLayoutOfRingDoubleBonds)
     }
 }
 
-TEST(SDGStereo, WrongDoubleBondReflectsItsSmallerSide)
-{
+TEST(SDGStereo, WrongDoubleBondReflectsItsSmallerSide) {
     std::unique_ptr<kvMolecule> cis = TransPentene();
     cis->SetAtomPos(0, {0.866 * 2 - 0.866, 1.0});
     const int cisParity = Parity(*cis, 1);
@@ -155,8 +145,7 @@ TEST(SDGStereo, WrongDoubleBondReflectsItsSmallerSide)
     EXPECT_EQ(m->GetBond(1)->GetGStereo(), kvGStereo_Either) << "no wanted code: drawn as either";
 }
 
-TEST(SDGStereo, RingDoubleBondIsNeverReflected)
-{
+TEST(SDGStereo, RingDoubleBondIsNeverReflected) {
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C1=CCCCCCC1");
     for (int16_t i = 0; i < 8; ++i)
         m->SetAtomPos(i, {std::cos(i * kvTwoPi / 8), std::sin(i * kvTwoPi / 8)});
@@ -172,8 +161,7 @@ TEST(SDGStereo, RingDoubleBondIsNeverReflected)
     EXPECT_EQ(layout->SavePositions(AllAtoms(*m)), before);
 }
 
-TEST(SDGStereo, SideFlagsFollowTheTurnSense)
-{
+TEST(SDGStereo, SideFlagsFollowTheTurnSense) {
     std::unique_ptr<kvMolecule> m = TransPentene();
     LayoutOptions options;
     options.chainAngle = 90;
@@ -181,7 +169,8 @@ TEST(SDGStereo, SideFlagsFollowTheTurnSense)
     Layout layout(*m, kCleanup);
     layout->RecordBondSenses(&options);
     EXPECT_NEAR(layout->m_bondAngle, 90 * kvDegToRad, 1e-12);
-    ASSERT_TRUE((layout->m_bsSenseMatch_W | layout->m_bsSenseMismatch_W).Contains(1)) << "side code 3 reads as 0";
+    ASSERT_TRUE((layout->m_bsSenseMatch_W | layout->m_bsSenseMismatch_W).Contains(1))
+        << "side code 3 reads as 0";
     layout->UpdateBondSenses(&options);
     const int kept = options.bondSides[1];
     EXPECT_EQ(kept, 0);
@@ -201,9 +190,9 @@ TEST(SDGStereo, SideFlagsFollowTheTurnSense)
     EXPECT_TRUE(layout->m_bsSenseMatch_W.IsEmpty());
 }
 
-TEST(SDGStereo, SideFlagsWithoutAUsableSense)
-{
-    std::unique_ptr<kvMolecule> m = sdgtest::Placed("CS(C)(C)=CC", {{0, 0}, {1, 0}, {1, 1}, {1, -1}, {2, 0}, {3, 1}});
+TEST(SDGStereo, SideFlagsWithoutAUsableSense) {
+    std::unique_ptr<kvMolecule> m =
+        sdgtest::Placed("CS(C)(C)=CC", {{0, 0}, {1, 0}, {1, 1}, {1, -1}, {2, 0}, {3, 1}});
     LayoutOptions options;
     options.bondSides = {2, 2, 2, 1, 2, 7};
     Layout layout(*m, kCleanup);
@@ -219,8 +208,7 @@ TEST(SDGStereo, SideFlagsWithoutAUsableSense)
     EXPECT_EQ(fresh.bondSides[1], 2) << "coordinates ignored";
 }
 
-TEST(SDGStereo, WedgesAreRestoredForTheWantedParity)
-{
+TEST(SDGStereo, WedgesAreRestoredForTheWantedParity) {
     Centre centre(false);
     Layout layout(centre.Mol(), kCleanup);
     layout->RecordWantedStereo();
@@ -233,8 +221,7 @@ TEST(SDGStereo, WedgesAreRestoredForTheWantedParity)
     EXPECT_EQ(PerceivedAtom(centre.Mol(), centre.c), wanted);
 }
 
-TEST(SDGStereo, CheckRepairsOneWedgeAndRestoresOtherwise)
-{
+TEST(SDGStereo, CheckRepairsOneWedgeAndRestoresOtherwise) {
     Centre single(false);
     {
         Layout layout(single.Mol(), kCleanup);

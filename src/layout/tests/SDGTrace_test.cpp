@@ -16,8 +16,7 @@ using sdgtest::Layout;
 namespace {
 
 // The text the core log receives while the work runs, with the trace switch set.
-std::string LogOf(bool tracing, const std::function<void()>& work)
-{
+std::string LogOf(bool tracing, const std::function<void()>& work) {
     const bool wasEnabled = kvLog.IsEnabled();
     kvLog.Enable();
     SDG_SetTracing(tracing);
@@ -28,20 +27,17 @@ std::string LogOf(bool tracing, const std::function<void()>& work)
         work();
     }
     SDG_SetTracing(false);
-    if (!wasEnabled)
-        kvLog.Disable();
+    if (!wasEnabled) kvLog.Disable();
     return out.str();
 }
 
-bool Has(const std::string& text, const std::string& part)
-{
+bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
 } // namespace
 
-TEST(SDGTrace, ChainAndSpiroSummaries)
-{
+TEST(SDGTrace, ChainAndSpiroSummaries) {
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCCCCc1ccccc1");
     Layout layout(*m, kDeNovo);
     sdgtest::BeginFragment(*layout, 0);
@@ -58,8 +54,7 @@ TEST(SDGTrace, ChainAndSpiroSummaries)
                       " Packet #0, Central atom =  0, glob =  4:  CFS = (  6.. 63)\n");
 }
 
-TEST(SDGTrace, StereoLines)
-{
+TEST(SDGTrace, StereoLines) {
     kvtest::Drawing d;
     const int16_t c = d.Atom(6, 0, 0);
     d.Bond(c, d.Atom(9, 0, 1), 1, kvGStereo_Up);

@@ -11,8 +11,7 @@ using sdgtest::Layout;
 
 namespace {
 
-std::unique_ptr<kvMolecule> DrawnBenzeneWithMethyl()
-{
+std::unique_ptr<kvMolecule> DrawnBenzeneWithMethyl() {
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("c1ccccc1C");
     sdgtest::SetPositions(*m, sdgtest::Hexagon());
     m->SetAtomPos(6, {2.0, 0.0});
@@ -21,8 +20,7 @@ std::unique_ptr<kvMolecule> DrawnBenzeneWithMethyl()
 
 } // namespace
 
-TEST(SDGSets, AtomSetAlonePlacesTheBondsBetweenItsAtoms)
-{
+TEST(SDGSets, AtomSetAlonePlacesTheBondsBetweenItsAtoms) {
     std::unique_ptr<kvMolecule> m = sdgtest::Placed("CCCC", {{0, 0}, {1, 0}, {2, 0}, {3, 0}});
     const kvSet atoms("1-3");
     Layout layout(*m, kCleanup, &atoms);
@@ -46,8 +44,7 @@ TEST(SDGSets, AtomSetAlonePlacesTheBondsBetweenItsAtoms)
     EXPECT_EQ(all->m_bondsToPlace_W.ToText(), "0-2");
 }
 
-TEST(SDGSets, MembersBeyondTheMoleculeAreIgnored)
-{
+TEST(SDGSets, MembersBeyondTheMoleculeAreIgnored) {
     std::unique_ptr<kvMolecule> m = sdgtest::Placed("CC", {{0, 0}, {1, 0}});
     const kvSet atoms("1,40,300");
     const kvSet bonds("0,17");
@@ -58,8 +55,7 @@ TEST(SDGSets, MembersBeyondTheMoleculeAreIgnored)
     EXPECT_EQ(layout->m_frags_W.ToText(), "0");
 }
 
-TEST(SDGSets, CollapseToPointStartsAtTheOrigin)
-{
+TEST(SDGSets, CollapseToPointStartsAtTheOrigin) {
     std::unique_ptr<kvMolecule> m = sdgtest::Placed("CCC", {{5, 5}, {6, 5}, {7, 6}});
     const kvSet atoms("0,1");
     Layout layout(*m, kCollapseToPoint, &atoms);
@@ -71,8 +67,7 @@ TEST(SDGSets, CollapseToPointStartsAtTheOrigin)
     EXPECT_EQ(layout->m_molOrig.AtomPos(0), kvPoint2(5, 5)) << "the starting copy is taken first";
 }
 
-TEST(SDGSets, HasCoordinates)
-{
+TEST(SDGSets, HasCoordinates) {
     std::unique_ptr<kvMolecule> m = sdgtest::Placed("CC.C", {{0, 0}, {1, 0}, {0, 0}});
     Layout layout(*m, kCleanup);
     const kvSet lone("2"), pair("0,2"), first("0");
@@ -84,8 +79,7 @@ TEST(SDGSets, HasCoordinates)
     EXPECT_FALSE(layout->HasCoordinates(&first, nullptr)) << "one atom and no bonds";
 }
 
-TEST(SDGSets, HalfARingIsKeptOrRedrawnWhole)
-{
+TEST(SDGSets, HalfARingIsKeptOrRedrawnWhole) {
     std::unique_ptr<kvMolecule> m = DrawnBenzeneWithMethyl();
     const kvSet half("0-3");
     const kvSet ringBonds = m->PerceiveOrThrow()->GetRingInfo().AllRingBonds();
@@ -102,8 +96,7 @@ TEST(SDGSets, HalfARingIsKeptOrRedrawnWhole)
     EXPECT_EQ(redraw->m_atomsToPlace_W.ToText(), "0-5");
 }
 
-TEST(SDGSets, WholeRingsStayPlaced)
-{
+TEST(SDGSets, WholeRingsStayPlaced) {
     std::unique_ptr<kvMolecule> m = DrawnBenzeneWithMethyl();
     Layout layout(*m, kCleanup);
     layout->SelectFragments();
@@ -115,8 +108,7 @@ TEST(SDGSets, WholeRingsStayPlaced)
     EXPECT_NEAR(layout->m_bondDir[size_t(m->GetCTab()->BondBetween(0, 1))], 2 * kvPi / 3, 1e-6);
 }
 
-TEST(SDGSets, OnlyFragmentsWithSomethingToPlaceAreLaidOut)
-{
+TEST(SDGSets, OnlyFragmentsWithSomethingToPlaceAreLaidOut) {
     std::unique_ptr<kvMolecule> m = sdgtest::Placed("CC.CC.C", {{0, 0}, {1, 0}, {0, 3}, {1, 3}, {5, 5}});
     const kvSet atoms("2-4");
     Layout layout(*m, kCleanup, &atoms);
