@@ -9,7 +9,9 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/UndoRecords.h"
+#include "framework/AppFrame.h"
 #include "framework/ToolboxShims.h"
+#include "text/FontTextMeasurer.h"
 #include "text/LabelParser.h"
 #include "text/SVTextLayout.h"
 #include "text/TextUndo.h"
@@ -46,17 +48,6 @@ bool Contains(const DRect& r, const DPoint& p) {
 } // namespace
 
 // --- Process-wide seams ----------------------------------------------------------------------
-
-ScreenScaleSource& Text_ScreenScaleSource() {
-    static ScreenScaleSource source = nullptr;
-    return source;
-}
-
-double Text_TwipsPerPixel() {
-    const ScreenScaleSource source = Text_ScreenScaleSource();
-    const double scale = source ? source() : 15.0;
-    return scale > 0 ? scale : 15.0;
-}
 
 bool& Text_DeviceMode() {
     static bool deviceMode = false;
@@ -119,7 +110,9 @@ std::unique_ptr<SVAtomLabel> MakeLabel(SVDrawing* drawing, SVAtomLabel* templ) {
 } // namespace
 
 void Text_InstallServices() {
+    static FontTextMeasurer fonts;
     Objects_LabelServices().makeLabel = MakeLabel;
+    if (!Text_Measurer()) Text_Measurer() = &fonts;
     Text_LayoutPass() = Text_GeometryPass;
 }
 
@@ -361,7 +354,7 @@ DPoint Unscaled(const DPoint& p, const DPoint& a, double sx, double sy) {
 } // namespace
 
 void SVText::ScaleRuns(double factor) {
-    const double smallest = 2.0 * Text_TwipsPerPixel();
+    const double smallest = 2.0 * App_TwipsPerPixel();
     for (TextStyleRun& run : runs_) run.size = std::max(run.size * factor, smallest);
 }
 
@@ -461,7 +454,7 @@ void SVText::DrawToPort(VwPort* port, int32_t) {
     if (!IsVisible()) return;
     const SVViewTransform* view = View();
     const bool deviceMode = Text_DeviceMode();
-    if (view && view->scale < Text_TwipsPerPixel() / 4 && hitMask_.empty()) Text_DeviceMode() = true;
+    if (view && view->scale < App_TwipsPerPixel() / 4 && hitMask_.empty()) Text_DeviceMode() = true;
     Text_LayoutAndDraw(this, port, false);
     Text_DeviceMode() = deviceMode;
 }

@@ -152,11 +152,6 @@ private:
 // list under the requested ID (-1: the next free one); none when it cannot be made.
 SVText* Drawing_CreateText(SVDrawing* drawing, const SVText* templ, int32_t requestedID);
 
-// The document units per screen pixel at 100 %; the shell's screen scale in the program.
-using ScreenScaleSource = double (*)();
-ScreenScaleSource& Text_ScreenScaleSource();
-double Text_TwipsPerPixel();
-
 // The device-mode flag: set while printing, exporting pictures and drawing template cells.
 bool& Text_DeviceMode();
 

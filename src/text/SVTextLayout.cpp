@@ -10,6 +10,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "text/LabelParser.h"
+#include "framework/AppFrame.h"
 #include "text/SVText.h"
 #include "text/portable/NumberText.h"
 #include "text/portable/TextSizes.h"
@@ -46,7 +47,7 @@ TextLayoutInput SVTextLayout::Input() {
     TextLayoutInput in;
     in.characters = &characters_, in.runs = &runs_, in.classes = &classes_;
     in.measurer = Text_Measurer(), in.cache = &Text_WidthCache();
-    in.twipsPerPixel = Text_TwipsPerPixel(), in.isLead = IsLeadByte;
+    in.twipsPerPixel = App_TwipsPerPixel(), in.isLead = IsLeadByte;
     return in;
 }
 

@@ -10,6 +10,7 @@
 #include "document/SVDrawing.h"
 #include "framework/AppFrame.h"
 #include "framework/Port.h"
+#include "text/FontTextMeasurer.h"
 #include "text/SVText.h"
 #include "text/tests/TextStandIns.h"
 
@@ -103,6 +104,28 @@ TEST_F(TextLayoutTest, ResultCaptionKeepsTheLinesOfTheWindowWidth) {
     doc.SetPort(nullptr);
     port.window = nullptr;
     DestroyWindow(window);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FontTextMeasurerTest, WidthsAndMetricsInDocumentUnits) {
+    FontTextMeasurer fonts;
+    const TextFontKey arial{5, 240.0, 0}; // 12 points
+    const double wide = fonts.StringWidth(arial, "W", 1), narrow = fonts.StringWidth(arial, "i", 1);
+    EXPECT_GT(narrow, 0.0);
+    EXPECT_GT(wide, 2 * narrow) << "a proportional font";
+    TextFontKey twice = arial;
+    twice.size = 480.0;
+    EXPECT_NEAR(fonts.StringWidth(twice, "W", 1), 2 * wide, 1.0) << "widths scale with the size";
+    const TextFontMetrics m = fonts.Metrics(arial);
+    EXPECT_GT(m.ascent, m.capHeight);
+    EXPECT_GT(m.capHeight, 0.0);
+    double top = 0, bottom = 0;
+    ASSERT_TRUE(fonts.GlyphExtents(arial, "Hp", 2, top, bottom));
+    EXPECT_GT(top, 0.0);
+    EXPECT_LT(bottom, 0.0) << "the descender of p";
 }
 
 } // namespace

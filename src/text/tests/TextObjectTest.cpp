@@ -7,6 +7,7 @@
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "document/Undo.h"
+#include "framework/AppFrame.h"
 #include "text/SVText.h"
 #include "text/TextUndo.h"
 #include "text/tests/TextStandIns.h"
@@ -125,7 +126,7 @@ TEST_F(TextObjectTest, ScalingKeepsLineHeightAndRunSizesReadable) {
     Transform_Scale(shrink, 0.01);
     text->ScaleBy(shrink, nullptr);
     EXPECT_EQ(text->GetSetting(SVSettingId::CaptionLineHeight).doubleValue, 2.0) << "never below 2";
-    EXPECT_EQ(text->StyleRuns()[0].size, 2.0 * Text_TwipsPerPixel()) << "never below two pixels";
+    EXPECT_EQ(text->StyleRuns()[0].size, 2.0 * App_TwipsPerPixel()) << "never below two pixels";
 }
 
 TEST_F(TextObjectTest, SizeChangeOfAZeroSizedRunScalesNothing) {

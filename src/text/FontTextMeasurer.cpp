@@ -1,0 +1,45 @@
+#include "text/FontTextMeasurer.h"
+
+#include "framework/AppFrame.h"
+#include "framework/FontManager.h"
+
+namespace {
+
+constexpr double kReferencePoints = 64.0;
+
+// The font manager's style bits of a face: bold, italic and underline.
+uint8_t StyleOf(uint8_t face) { return face & (kStyleBold | kStyleItalic | kStyleUnderline); }
+
+double PointsOf(const TextFontKey& key) { return key.size / 20.0; }
+
+// Document units of one pixel of the reference font, for the key's size.
+double ReferenceScale(const TextFontKey& key) { return PointsOf(key) / kReferencePoints * App_TwipsPerPixel(); }
+
+} // namespace
+
+double FontTextMeasurer::StringWidth(const TextFontKey& key, const char* text, int32_t length) {
+    VwFontRecord* record = Font_Get(key.font, kReferencePoints, StyleOf(key.face));
+    const int32_t width = record ? Font_MeasureText(record, text, 0, length) : -1;
+    return width > 0 ? width * ReferenceScale(key) : 0.0;
+}
+
+TextFontMetrics FontTextMeasurer::Metrics(const TextFontKey& key) {
+    VwFontRecord* record = Font_Get(key.font, kReferencePoints, StyleOf(key.face));
+    if (!record) return TextFontMetrics{0.8 * key.size, 0.2 * key.size, 0.7 * key.size};
+    const double scale = ReferenceScale(key);
+    return TextFontMetrics{Font_GetAscent(record) * scale, Font_GetDescent(record) * scale,
+                           Font_GetCapHeight(record) * scale};
+}
+
+bool FontTextMeasurer::GlyphExtents(const TextFontKey& key, const char* text, int32_t length, double& top,
+                                    double& bottom) {
+    VwTextStyle style;
+    style.fontNumber = key.font;
+    style.size = PointsOf(key);
+    style.style = StyleOf(key.face);
+    int32_t ascent = 0, descent = 0;
+    const OSErr status = Font_MeasureGlyphs(style, length, text, &ascent, &descent, nullptr, nullptr, nullptr);
+    top = ascent * App_TwipsPerPixel();
+    bottom = descent * App_TwipsPerPixel();
+    return status == noErr;
+}
