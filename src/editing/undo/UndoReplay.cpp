@@ -1,7 +1,9 @@
 // The editing layer's steps around the replay of an undo group, and their installation.
 #include "editing/undo/UndoReplay.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -10,6 +12,7 @@
 #include "editing/undo/TextUndoRecords.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
+#include "shell/BusyCursor.h"
 #include "text/SVText.h"
 
 namespace {
@@ -22,9 +25,25 @@ bool IsAlternativeGroup(SVText* text) {
     return object && services.alternativeGroup(object, name) != nullptr;
 }
 
+// The busy cursors of the replays in progress (one a replay).
+std::vector<std::unique_ptr<BusyCursor>>& ReplayCursors() {
+    static std::vector<std::unique_ptr<BusyCursor>> cursors;
+    return cursors;
+}
+
+// The selection goes quietly before the records run; its frame is redrawn.
+void UnselectBeforeReplay(Document& document) {
+    const std::set<SVObject*> selected = document.SelectedObjects();
+    if (selected.empty()) return;
+    if (SVDrawing* drawing = (*selected.begin())->GetDrawing()) document.InvalidateRect(drawing->SelectionFrame());
+    for (SVObject* object : selected) object->SetSelected(false);
+}
+
 } // namespace
 
 void UndoReplay_Before(Document& document, UndoGroup& group) {
+    ReplayCursors().push_back(std::make_unique<BusyCursor>(1.0));
+    UnselectBeforeReplay(document);
     SVText* text = group.activeTextAtStart;
     if (!text) return;
     const int32_t type = ToolState().type;
@@ -39,6 +58,8 @@ void UndoReplay_After(Document& document, UndoGroup&) {
     if (!document.SelectedObjects().empty() && ToolState().type != TypeToolLasso)
         Document_SetTool(&document, TypeToolLasso, -1);
     if (ToolState().type == TypeToolLasso) document.MarkDrawingsLayoutStale();
+    document.InvalidateRect(document.UpdateArea());
+    if (!ReplayCursors().empty()) ReplayCursors().pop_back();
 }
 
 void Editing_InstallUndo() {

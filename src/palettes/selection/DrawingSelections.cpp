@@ -2,6 +2,7 @@
 #include "palettes/selection/DrawingSelections.h"
 
 #include "document/Document.h"
+#include "shell/CommandRegistry.h"
 
 namespace {
 
@@ -11,6 +12,13 @@ std::unique_ptr<SVEmbeddedSelections> MakeSelections(SVDrawing& drawing) {
 
 DrawingSelections* Embedded(SVDrawing* drawing) {
     return drawing ? static_cast<DrawingSelections*>(drawing->EmbeddedSelections()) : nullptr;
+}
+
+// The two empty selections that commands fall back on (from a document, from a drawing).
+SvSelection* EmptySelection(int which) {
+    static SvSetSelection fromDocument(nullptr, false, SVObjectSet{});
+    static SvSetSelection fromDrawing(nullptr, false, SVObjectSet{});
+    return which == 0 ? &fromDocument : &fromDrawing;
 }
 
 } // namespace
@@ -48,7 +56,14 @@ void DrawingSelections::Note(SVSelectionEvent event) {
     }
 }
 
-void Selections_Install() { SVDrawing::SelectionsMaker() = &MakeSelections; }
+void Selections_Install() {
+    SVDrawing::SelectionsMaker() = &MakeSelections;
+    CommandServices& commands = CommandHandler_Services();
+    commands.drawingSelection = [](SVDrawing* drawing) -> SvSelection* { return Drawing_UserSelection(drawing, true); };
+    commands.documentSelection = [](Document* document) -> SvSelection* { return Document_Selection(document); };
+    commands.selectionDrawing = [](SvSelection* selection) { return selection->GetDrawing(); };
+    commands.emptySelection = &EmptySelection;
+}
 
 SvLassoedOnly* Drawing_UserSelection(SVDrawing* drawing, bool deep) {
     DrawingSelections* embedded = Embedded(drawing);

@@ -11,6 +11,7 @@
 #include "document/tests/DocumentFixture.h"
 #include "document/tests/ObjectStandIns.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "shell/CommandRegistry.h"
 
 using standin::Box;
 using standin::Make;
@@ -188,6 +189,16 @@ TEST_F(SelectionTest, EmbeddedSelectionsFollowTheDocumentModel) {
     EXPECT_TRUE(user->Members().empty()) << "removal unselects";
     EXPECT_EQ(all->Members(), (SVObjectSet{other}));
     delete box;
+}
+
+TEST_F(SelectionTest, CommandsWorkOnTheDocumentSelection) {
+    EXPECT_EQ(CommandHandler_TargetSelection(&doc), Document_Selection(&doc));
+    Table* table = Make<Table>(Page(), -1, 1);
+    EXPECT_EQ(CommandHandler_TargetSelectionForDrawing(table->Cell(0)), Drawing_UserSelection(table->Cell(0), true));
+    SvSelection* empty = CommandHandler_TargetSelection(nullptr);
+    ASSERT_NE(empty, nullptr) << "no front document: the empty fallback";
+    EXPECT_EQ(empty->CountMembers(), 0);
+    EXPECT_EQ(empty->GetDrawing(), nullptr);
 }
 
 TEST_F(SelectionTest, ForgetCachesOfACellReachesTheDocumentAndTheHoldingDrawing) {
