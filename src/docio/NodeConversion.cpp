@@ -6,7 +6,9 @@
 
 #include "docio/DocumentProperties.h"
 #include "docio/SVXReadContext.h"
+#include "docio/UndoAssignObjectsToParser.h"
 #include "docio/portable/PropertyText.h"
+#include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
 #include "document/SVGroup.h"
@@ -264,6 +266,9 @@ void SVXReadContext::ConvertContractedLabel(const CSVXObject& record, SVAtom* at
     const int32_t kind = services.analysisKinds ? ParserKindOf(services.analysisKinds(collected)) : 0;
     std::unique_ptr<SVLabelParser> parser = services.makeContractedParser(collected, atom, kind);
     if (!parser) return;
+    if (Document* document = drawing.GetDocument())
+        document->AddUndoCommand(std::make_unique<UndoAssignObjectsToParser>(
+            document, parser.get(), SVObjectSet(collected.begin(), collected.end())));
     SVAtomLabel* label = atom->Label();
     const int32_t alignment = label->Alignment();
     label->SetParser(std::move(parser));

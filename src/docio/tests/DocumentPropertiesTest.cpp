@@ -185,7 +185,7 @@ TEST(DocumentProperties, DamagedColorTableIsRaised) {
 }
 
 TEST(DocumentProperties, SettingsStreamsStartFromTheFactoryDefaults) {
-    const std::string bytes = docio_test::ReadFile(std::string(SKELVANE_DOCIO_TEST_DATA) + "/structure.svx");
+    const std::string bytes = docio_test::ReadFile(docio_test::PathOf(SKELVANE_DOCIO_TEST_DATA, "structure.svx"));
     VwInStreamPtr stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
     DocumentSettingsFields record;
     ASSERT_EQ(ReadSettingsStream(&stream, record), 0);

@@ -10,21 +10,11 @@ using standin::PointAt;
 
 namespace {
 
-int16_t ReadShippedTable(bool* force, std::string* text) {
-    if (*force || text->empty())
-        *text = docio_test::ReadFile(std::string(SKELVANE_STAGED_ITEMS) + "/Isotopes Table.txt");
-    *force = true;
-    return 0;
-}
-
 class FixtureConversion : public standin::ReadFixture {
 protected:
     void SetUp() override {
         ReadFixture::SetUp();
-        kvIsotopeTableHost host;
-        host.readIfNewer = ReadShippedTable;
-        Elements_SetHost(host);
-        ASSERT_EQ(Elements_Load(), 0);
+        ASSERT_EQ(docio_test::LoadShippedElements(), 0);
     }
     OSErr ConvertFile(const std::string& path) { return ConvertPage(docio_test::ReadFile(path)); }
 };
@@ -52,7 +42,7 @@ void MakePlus(SVDrawing&, double, double) {
 } // namespace
 
 TEST_F(FixtureConversion, ExampleDocumentBecomesBenzeneAndItsCaption) {
-    ASSERT_EQ(ConvertFile(std::string(SKELVANE_EXAMPLES_DIR) + "/Example.svx"), 0);
+    ASSERT_EQ(ConvertFile(docio_test::PathOf(SKELVANE_EXAMPLES_DIR, "Example.svx")), 0);
     EXPECT_EQ(Drawing().KindList(SVObjectKind::Atom).size(), 6u);
     ASSERT_EQ(Drawing().KindList(SVObjectKind::Bond).size(), 6u);
     int doubles = 0;
@@ -69,7 +59,7 @@ TEST_F(FixtureConversion, ExampleDocumentBecomesBenzeneAndItsCaption) {
 }
 
 TEST_F(FixtureConversion, FixtureFromSVXMLBecomesItsStructures) {
-    ASSERT_EQ(ConvertFile(std::string(SKELVANE_DOCIO_TEST_DATA) + "/structure.svx"), 0);
+    ASSERT_EQ(ConvertFile(docio_test::PathOf(SKELVANE_DOCIO_TEST_DATA, "structure.svx")), 0);
     EXPECT_EQ(Drawing().KindList(SVObjectKind::Atom).size(), 5u);
     EXPECT_EQ(LabelText(6), "NOT [N, O]");
     EXPECT_EQ(LabelText(10), "Alk");
@@ -88,7 +78,7 @@ TEST_F(FixtureConversion, FixtureFromSVXMLBecomesItsStructures) {
 }
 
 TEST_F(FixtureConversion, TruncatedFixturesFailWithoutATree) {
-    const std::string bytes = docio_test::ReadFile(std::string(SKELVANE_DOCIO_TEST_DATA) + "/structure.svx");
+    const std::string bytes = docio_test::ReadFile(docio_test::PathOf(SKELVANE_DOCIO_TEST_DATA, "structure.svx"));
     for (size_t cut : {size_t{20}, size_t{60}, bytes.size() / 2, bytes.size() - 5}) {
         OSErr status = 0;
         EXPECT_FALSE(docio_test::ReadTree(bytes.substr(0, cut), &status)) << cut;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/kvIsotopes.h"
+#include "docio/UndoAssignObjectsToParser.h"
 #include "docio/tests/ReadStandIns.h"
 
 using docio_test::Bytes;
@@ -12,21 +13,11 @@ using standin::PointAt;
 
 namespace {
 
-int16_t ReadShippedTable(bool* force, std::string* text) {
-    if (*force || text->empty())
-        *text = docio_test::ReadFile(std::string(SKELVANE_STAGED_ITEMS) + "/Isotopes Table.txt");
-    *force = true;
-    return 0;
-}
-
 class NodeConversion : public standin::ReadFixture {
 protected:
     void SetUp() override {
         ReadFixture::SetUp();
-        kvIsotopeTableHost host;
-        host.readIfNewer = ReadShippedTable;
-        Elements_SetHost(host);
-        ASSERT_EQ(Elements_Load(), 0);
+        ASSERT_EQ(docio_test::LoadShippedElements(), 0);
     }
 
     // One fragment holding one node with the given properties (and children), ID 3.
@@ -190,6 +181,7 @@ TEST_F(NodeConversion, ContractedLabelConvertsItsStructure) {
     b.object(SVXObj::Node, 13).prop16(SVXProp::NodeType, 12).end(); // no position: a connection point
     b.object(SVXObj::Bond, 14).prop32(SVXProp::B, 11).prop32(SVXProp::E, 12).end();
     b.end().end().end();
+    document_->ResumeUndo(); // recording on, so that the parser's record is kept
     ASSERT_EQ(ConvertPage(End(b)), 0);
     SVAtom* atom = Atom(3);
     ASSERT_TRUE(atom->Label());
@@ -202,6 +194,15 @@ TEST_F(NodeConversion, ContractedLabelConvertsItsStructure) {
     EXPECT_EQ(context_->parserAssignments[0].labelText, "Ph");
     EXPECT_EQ(context_->parserAssignments[0].connections, (std::map<int32_t, int32_t>{{11, 40}}));
     EXPECT_EQ(Atom(13)->nodeType, NodeType::ConnectionPoint);
+    ASSERT_TRUE(document_->PendingUndo());
+    const UndoAssignObjectsToParser* record = nullptr;
+    for (const auto& r : document_->PendingUndo()->records)
+        if (auto* assign = dynamic_cast<const UndoAssignObjectsToParser*>(r.get())) record = assign;
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Code(), 214);
+    EXPECT_EQ(record->Parser(), parser);
+    EXPECT_EQ(record->Objects().size(), 4u);
+    document_->SuspendUndo();
 }
 
 TEST_F(NodeConversion, IncompleteContractedStructureIsNotConverted) {

@@ -13,20 +13,10 @@ using docio_test::Bytes;
 
 namespace {
 
-int16_t ReadShippedTable(bool* force, std::string* text) {
-    if (*force || text->empty())
-        *text = docio_test::ReadFile(std::string(SKELVANE_STAGED_ITEMS) + "/Isotopes Table.txt");
-    *force = true;
-    return 0;
-}
-
 class ElementTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kvIsotopeTableHost host;
-        host.readIfNewer = ReadShippedTable;
-        Elements_SetHost(host);
-        ASSERT_EQ(Elements_Load(), 0);
+        ASSERT_EQ(docio_test::LoadShippedElements(), 0);
     }
 };
 
@@ -54,7 +44,7 @@ TEST_F(ElementTableTest, ElementListLabels) {
 
 // The symbols of elements 1-103 agree with RDKit's periodic table (stored answers).
 TEST_F(ElementTableTest, SymbolsAgreeWithRDKit) {
-    std::ifstream in(std::string(SKELVANE_DOCIO_TEST_DATA) + "/rdkit_element_symbols.txt");
+    std::ifstream in(docio_test::PathOf(SKELVANE_DOCIO_TEST_DATA, "rdkit_element_symbols.txt"));
     ASSERT_TRUE(in) << "reference file missing";
     std::string line;
     int compared = 0;

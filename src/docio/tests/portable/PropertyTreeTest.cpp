@@ -193,7 +193,7 @@ TEST(PropertyTree, ObjectLinkTagIsNeverTakenFromTheStream) {
 }
 
 TEST(PropertyTree, ReadsTheExampleDocument) {
-    const std::string bytes = docio_test::ReadFile(std::string(SKELVANE_EXAMPLES_DIR) + "/Example.svx");
+    const std::string bytes = docio_test::ReadFile(docio_test::PathOf(SKELVANE_EXAMPLES_DIR, "Example.svx"));
     ASSERT_GT(bytes.size(), 28u);
     OSErr status = -1;
     auto root = ReadTree(bytes, &status);

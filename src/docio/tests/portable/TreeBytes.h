@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/kvIsotopes.h"
 #include "docio/portable/CSVXObject.h"
 #include "interchange/SVXBinaryStream.h"
 #include "interchange/SVXDataSink.h"
@@ -89,6 +90,28 @@ inline std::string ReadFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A file in a folder given by the build.
+inline std::string PathOf(const char* folder, const char* name) {
+    std::string path(folder);
+    path.append("/");
+    path.append(name);
+    return path;
+}
+
+// The element table the build stages beside the program, as the element layer's reader.
+inline int16_t ReadShippedElements(bool* force, std::string* text) {
+    if (*force || text->empty()) *text = ReadFile(PathOf(SKELVANE_STAGED_ITEMS, "Isotopes Table.txt"));
+    *force = true;
+    return 0;
+}
+
+inline int16_t LoadShippedElements() {
+    kvIsotopeTableHost host;
+    host.readIfNewer = ReadShippedElements;
+    Elements_SetHost(host);
+    return Elements_Load();
 }
 
 } // namespace docio_test
