@@ -206,9 +206,13 @@ OSErr ReadSettingsStream(VwStream* stream, DocumentSettingsFields& record) {
     SvStorage& storage = ReadStorage();
     VwStream* saved = storage.Stream();
     const bool savedSwap = storage.Swap();
+    SvReadFontMap* savedMap = CurrentReadFontMap();
     storage.SetStream(stream);
     OSErr status = noErr;
+    std::unique_ptr<SvReadFontMap> fonts; // the read's own font map, freed when the read ends
     try {
+        if (SvReadFontMapFactory make = ReadFontMap_Factory()) fonts = make(true);
+        CurrentReadFontMap() = fonts.get();
         std::unique_ptr<CSVXObject> root = ReadInterchangeTree(storage);
         ReadDocumentProperties(nullptr, *root, record, nullptr);
     } catch (OSErr raised) {
@@ -216,6 +220,7 @@ OSErr ReadSettingsStream(VwStream* stream, DocumentSettingsFields& record) {
     } catch (const std::bad_alloc&) {
         status = memFullErr;
     }
+    CurrentReadFontMap() = savedMap;
     storage.SetStream(saved);
     storage.SetSwap(savedSwap);
     return status;

@@ -127,6 +127,11 @@ SvReadFontMap*& CurrentReadFontMap() {
     return map;
 }
 
+SvReadFontMapFactory& ReadFontMap_Factory() {
+    static SvReadFontMapFactory factory = nullptr;
+    return factory;
+}
+
 std::unique_ptr<CSVXProperty> CSVXProperty_ForTag(uint16_t tag, int32_t length) {
     switch (tag) {
     case SVXProp::FontTable:

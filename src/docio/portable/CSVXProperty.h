@@ -117,6 +117,10 @@ public:
 };
 // The font map of the current read, or none.
 SvReadFontMap*& CurrentReadFontMap();
+// The font layer's maker of a fresh font map (with or without the table's platform word); none
+// until the font layer installs it, and then reads keep file font IDs as they are.
+using SvReadFontMapFactory = std::unique_ptr<SvReadFontMap> (*)(bool platformWord);
+SvReadFontMapFactory& ReadFontMap_Factory();
 
 // The class of a property tag, made empty.
 std::unique_ptr<CSVXProperty> CSVXProperty_ForTag(uint16_t tag, int32_t length);

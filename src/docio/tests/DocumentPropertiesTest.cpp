@@ -197,3 +197,51 @@ TEST(DocumentProperties, SettingsStreamsStartFromTheFactoryDefaults) {
     VwInStreamPtr cutStream(cut.data(), static_cast<uint32_t>(cut.size()));
     EXPECT_EQ(ReadSettingsStream(&cutStream, record), eofErr);
 }
+
+namespace {
+
+// A font map of the test: the table's first font ID maps to 40, every other ID to 5.
+class TestFontMap : public SvReadFontMap {
+public:
+    OSErr Read(SvStorage& storage) override {
+        int16_t platform = 0, count = 0;
+        if (OSErr status = storage.ReadShort(platform)) return status;
+        if (OSErr status = storage.ReadShort(count)) return status;
+        if (count > 0)
+            if (OSErr status = storage.ReadShort(first_)) return status;
+        ++reads;
+        return 0;
+    }
+    int32_t MapFontID(int32_t fileID) const override { return fileID == first_ ? 40 : 5; }
+    static int reads;
+
+private:
+    int16_t first_ = -1;
+};
+int TestFontMap::reads = 0;
+
+std::unique_ptr<SvReadFontMap> MakeTestFontMap(bool) {
+    return std::make_unique<TestFontMap>();
+}
+
+} // namespace
+
+TEST(DocumentProperties, SettingsStreamsMapFontsThroughTheirOwnFontMap) {
+    ReadFontMap_Factory() = MakeTestFontMap;
+    TestFontMap::reads = 0;
+    Bytes b;
+    b.header().object(SVXObj::Document, 0);
+    b.prop(SVXProp::FontTable, Bytes().u16(1).u16(1).u16(12).u16(0).u16(5).raw("Arial").str());
+    b.prop(SVXProp::LabelStyle, Bytes().u16(12).u16(1).u16(200).u16(0).str());
+    b.prop(SVXProp::CaptionStyle, Bytes().u16(13).u16(0).u16(240).u16(0).str());
+    b.end();
+    VwInStreamPtr stream(b.str().data(), static_cast<uint32_t>(b.str().size()));
+    DocumentSettingsFields record;
+    const OSErr status = ReadSettingsStream(&stream, record);
+    ReadFontMap_Factory() = nullptr;
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(TestFontMap::reads, 1);
+    EXPECT_EQ(record.settings.at(SVSettingId::LabelFont).intValue, 40);
+    EXPECT_EQ(record.settings.at(SVSettingId::CaptionFont).intValue, 5) << "an ID missing from the table";
+    EXPECT_EQ(CurrentReadFontMap(), nullptr) << "the read's map is gone with the read";
+}
