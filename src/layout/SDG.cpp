@@ -29,7 +29,7 @@ kvSet Clipped(const kvSet& set, int size) {
 
 SDG::SDG(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSet* bonds, double stdBndLen,
          kvCallbackTimer* timer)
-    : m_mol(molecule), m_molOrig(*molecule), m_spiros(this) {
+    : m_mol(molecule), m_molOrig(*molecule), m_spiros(this), m_globs(this) {
     m_numAtoms = molecule->GetNA();
     m_numBonds = molecule->GetNB();
     RefreshPerception();
@@ -144,6 +144,7 @@ void SDG::AllocDesignArrays(bool allocate) {
     CFS.assign(na, kvAngleArc());
     CFS_V.assign(na, kvAngleArc());
     m_chains = std::make_unique<ChainOrganizer>(this);
+    m_globs.Reset();
     m_haveDesignArrays = true;
 }
 
@@ -180,8 +181,7 @@ void SDG::SelectFragments() {
         for (int16_t a = members.FirstMember(); a >= 0; a = members.NextMember(a))
             m_ringsOfAtom_W.At(a).Add(r);
     }
-    // The ring orientation record of the starting drawing belongs here, before
-    // any coordinate changes, once the orientation memory exists.
+    if (!ModeHas(kIgnoreCoordinates)) RecordRingOrientation();
     for (int16_t b = fragBonds.FirstMember(); b >= 0; b = fragBonds.NextMember(b))
         StoreBondDir(b);
     for (auto it = m_atomList_W.rbegin(); it != m_atomList_W.rend(); ++it) {
@@ -191,6 +191,24 @@ void SDG::SelectFragments() {
     m_bsStereo_W = kvSet(m_numBonds);
     if (!ModeHas(kIgnoreCoordinates)) m_bsStereo_W = m_stereo->TransRingDoubleBonds();
     FindReflexNeighbours();
+}
+
+bool SDG::RingOrientationHolds(int16_t ring) const {
+    const kvSet& atoms = m_rings->RingAtomsOf(ring);
+    const int16_t a = atoms.FirstMember();
+    int16_t p = -1, q = -1;
+    (m_ctab->NeighbourAtomSet(a) & atoms).FirstTwoMembers(p, q);
+    if (p < 0 || q < 0) return false;
+    double d = Direction(a, p) - Direction(a, q);
+    if (d < 0.0) d += kvTwoPi;
+    return d < kvPi;
+}
+
+void SDG::RecordRingOrientation() {
+    const kvSet& all = m_rings->AllRings();
+    m_rsOrient_W = kvSet(int(m_numRings));
+    for (int16_t r = all.FirstMember(); r >= 0; r = all.NextMember(r))
+        if (RingOrientationHolds(r)) m_rsOrient_W.Add(r);
 }
 
 void SDG::TraceSet(const kvSet& set, const char* label) const {

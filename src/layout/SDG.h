@@ -12,7 +12,9 @@
 #include "core/kvSet.h"
 #include "core/kvTimer.h"
 #include "layout/CSpiroList.h"
+#include "layout/GlobOrganizer.h"
 #include "layout/OverlapRecord.h"
+#include "layout/RingDesign.h"
 #include "perception/kvAngle.h"
 
 #include <cstdint>
@@ -23,6 +25,7 @@ class ChainOrganizer;
 class kvCTab;
 class kvPerception;
 class kvRingInfo;
+class kvRingTransit;
 class kvStereoResult;
 struct LayoutOptions;
 
@@ -57,6 +60,11 @@ public:
     bool ModeHas(uint32_t mask) const { return (m_mode & mask) != 0; }
     // Takes the perception of the molecule again (after it was discarded).
     void RefreshPerception();
+    // The ring's first atom turns from its first to its second ring
+    // neighbour by less than pi; m_rsOrient_W holds the rings for which this
+    // held in the starting coordinates.
+    bool RingOrientationHolds(int16_t ring) const;
+    void RecordRingOrientation();
 
     // --- Redraw sets ----------------------------------------------------------
     // Partly placed rings are made whole (kIgnoreCoordinates) or kept whole.
@@ -125,6 +133,51 @@ public:
     // --- Chains ---------------------------------------------------------------
     void FindChains();
 
+    // --- Globs and rings kept as drawn ------------------------------------------
+    // Rings keep their drawn shape: VTmpl from the coordinates, CFS_V from
+    // the drawing, met with what the atoms already have.
+    void RD_DesignTough(const kvSet& rings);
+    void FrozenGlobCfs(const kvSet& atoms, const kvSet& bonds);
+    void FrozenSubstituentCfs(const kvSet& atoms, int16_t ring);
+    // Turns each connected part of the frozen bonds outside the globs into a glob.
+    void MakeFrozenGlobs();
+
+    // --- Ring sectors from a drawing ------------------------------------------
+    // Per atom of the ring, in walk order, the free sector read from the
+    // drawing (bits kSectorsRepairCrossings, kSectorsForceOutside); S holds
+    // the atoms with a sector below pi, T the others, Bd the bonds where the
+    // turning sense changes.
+    void RD_RingSectorsFromDrawing(uint32_t bits, int32_t ring, int32_t orientation,
+                                   std::vector<int16_t>& atoms, std::vector<kvAngleArc>& sectors, kvSet& S,
+                                   kvSet& T, kvSet& Bd);
+    kvSet CrossingBonds(const kvSet& bonds) const;
+    // The gaps between the neighbour directions of the atom (only neighbours
+    // in the restriction when given), widest first; answers their count.
+    int AngularGaps(int16_t atom, const kvSet* restriction, std::vector<kvAngleArc>& gaps) const;
+
+    // --- Ring design units and strategies ---------------------------------------
+    void AnalyseRings();
+    void DesignRings();
+    void BuildRdu(int16_t seed);
+    void PeelRings(int32_t rdu);
+    void AssignStrategy(kvSet rings, int32_t rdu, uint32_t strategy);
+    int16_t ChooseSeedRing(const kvSet& candidates) const;
+    bool IsSimpleRingSet(bool checkBonds, const kvSet& rings, const kvSet& atoms, const kvSet& bonds) const;
+    bool PeelWouldSplit(int16_t ring) const;
+    void DumpRdu(int32_t rdu, bool designed, bool applySpiros);
+
+    // --- Ring polygons, fused rings and bridges -----------------------------------
+    void RD_RegularPolygon(int16_t ring, const kvPoint2& P, const kvPoint2& Q, std::vector<kvPoint2>& points,
+                           std::vector<kvAngleArc>* sectors) const;
+    void RD_DesignPolygon(int16_t ring);
+    void RD_AttachSimpleRing(int16_t ring);
+    void RD_IrregularPolygon(int16_t ring, int16_t X, int16_t Y, kvRingTransit& walk, int16_t outerX,
+                             int16_t outerY, int count, double edge);
+    void RD_AttachPeeledBridge(int16_t ring);
+
+    // --- Ring dynamics --------------------------------------------------------------
+    void RD_DesignDynamic(const kvSet& rings);
+
     // --- Members --------------------------------------------------------------
     bool m_haveDesignArrays = false;
     int32_t m_numAtoms = 0;
@@ -187,6 +240,22 @@ public:
     int32_t m_frag = -1;
     kvSet m_asOverlapCandidates;
     CSpiroList m_spiros;
+    GlobOrganizer m_globs;
+
+    // Ring design (per fragment): the units, and ring, atom and bond sets of
+    // the analysis and the design loop.
+    std::vector<RDU> m_rdus;
+    kvSet m_rsToDesign_F;
+    kvSet m_rsAssigned;
+    kvSet m_rsAssignedInRdu;
+    kvSet m_rsSystem;
+    kvSet m_rsSystemOpen;
+    kvSet m_asSystemOpen;
+    kvSet m_bsSystemOpen;
+    kvSet m_rsSystemKept;
+    kvSet m_rsTough;
+    kvSet m_rsDesigned;
+    kvSet m_asSystemPlaced;
 
 private:
     std::unique_ptr<kvCallbackTimer> m_ownTimer;

@@ -1,0 +1,406 @@
+// Ring design units: the analysis that cuts each ring system of a fragment
+// into steps with strategies (peeling rings off the outside, the rest as the
+// core), and the design loop that hands every step to its routine.
+#include "layout/RingDesign.h"
+
+#include "core/kvCTab.h"
+#include "core/kvCodeNamesMap.h"
+#include "core/kvLog.h"
+#include "layout/SDG.h"
+#include "layout/SDGModes.h"
+#include "layout/SDGTrace.h"
+#include "perception/kvPerception.h"
+#include "perception/kvRingInfo.h"
+#include "perception/kvRingWalk.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+const kvCodeNamesMap<uint32_t>::Entry kStrategyTable[] = {
+    {kCoreTough, "CORE_TOUGH"},         {kTemplate, "TEMPLATE"},
+    {kCorePolygon, "CORE_POLYGON"},     {kPeeledPolygon, "PEELED_POLYGON"},
+    {kPeeledBridged, "PEELED_BRIDGED"}, {kCoreDynamic, "CORE_DYNAMIC"},
+    {kPeeledDynamic, "PEELED_DYNAMIC"}, {0, nullptr},
+};
+
+// What the peeling step knows of the open rings of one ring system.
+class RingPeeler {
+public:
+    explicit RingPeeler(SDG& sdg);
+
+    // Recomputes the fusion bonds and the bridged rings after an assignment.
+    void Refresh();
+    // The best ring to peel as a polygon (its fusion-bond count in fusion), -1 when none.
+    int16_t BestPolygon(int& fusion) const;
+    // The best bridged ring to peel, -1 when none.
+    int16_t BestBridged() const;
+
+private:
+    // Outer bonds (in no other unassigned ring), the marked ones among them
+    // (multiple or aromatic), and the sum over the bonds of the other
+    // unassigned rings that hold them.
+    void CountBonds(int16_t ring, int& outer, int& markedOuter, int& sharedIncidences) const;
+
+    SDG& m_sdg;
+    kvRingInfo& m_rings;
+    kvSet m_clean;
+    kvSet m_bridged;
+    std::vector<kvSet> m_fusionBonds;
+    std::vector<kvSet> m_bridgedNbrs;
+};
+
+RingPeeler::RingPeeler(SDG& sdg)
+    : m_sdg(sdg), m_rings(*sdg.m_rings), m_fusionBonds(size_t(sdg.m_numRings), kvSet(sdg.m_numBonds)),
+      m_bridgedNbrs(size_t(sdg.m_numRings), kvSet(int(sdg.m_numRings))) {
+    m_clean = kvSet(int(sdg.m_numRings));
+    const kvSet& open = sdg.m_rsSystemOpen;
+    for (int16_t r = open.FirstMember(); r >= 0; r = open.NextMember(r)) {
+        if (sdg.IsSimpleRingSet(true, kvSet::Singleton(r), m_rings.RingAtomsOf(r), m_rings.RingBonds(r)))
+            m_clean.Add(r);
+    }
+    Refresh();
+}
+
+void RingPeeler::Refresh() {
+    const kvSet& open = m_sdg.m_rsSystemOpen;
+    for (int16_t b = open.FirstMember(); b >= 0; b = open.NextMember(b)) {
+        m_fusionBonds[size_t(b)].Clear();
+        m_bridgedNbrs[size_t(b)].Clear();
+    }
+    m_bridged = kvSet(int(m_sdg.m_numRings));
+    for (int16_t b = open.FirstMember(); b >= 0; b = open.NextMember(b)) {
+        const kvSet fused = m_rings.NeighbourRings(b, true, true) & m_rings.FundRings();
+        for (int16_t l = fused.FirstMember(); l >= 0; l = fused.NextMember(l)) {
+            if (l == b || m_sdg.m_rsAssignedInRdu.Contains(l)) continue;
+            if (open.Contains(l) && l < b) continue;
+            m_fusionBonds[size_t(b)] |= m_rings.RingBonds(l);
+            m_fusionBonds[size_t(l)] |= m_rings.RingBonds(b);
+            if ((m_rings.RingBonds(b) & m_rings.RingBonds(l)).Count() > 1) {
+                m_bridged.Add(b);
+                m_bridged.Add(l);
+                m_bridgedNbrs[size_t(b)].Add(l);
+                m_bridgedNbrs[size_t(l)].Add(b);
+            }
+        }
+        m_fusionBonds[size_t(b)].Intersect(m_rings.RingBonds(b));
+    }
+    m_bridged.Intersect(open);
+}
+
+void RingPeeler::CountBonds(int16_t ring, int& outer, int& markedOuter, int& sharedIncidences) const {
+    outer = markedOuter = sharedIncidences = 0;
+    const kvSet& bonds = m_rings.RingBonds(ring);
+    const kvPerception& perc = *m_sdg.m_perc;
+    for (int16_t b = bonds.FirstMember(); b >= 0; b = bonds.NextMember(b)) {
+        const int n = ((m_rings.RingsOfBond(b, true) & m_rings.AllRings()) - m_sdg.m_rsAssignedInRdu).Count();
+        sharedIncidences += n - 1;
+        if (n != 1) continue;
+        ++outer;
+        if (perc.multipleBonds.Contains(b) || perc.aromaticBonds.Contains(b)) ++markedOuter;
+    }
+}
+
+int16_t RingPeeler::BestPolygon(int& fusion) const {
+    const kvSet& open = m_sdg.m_rsSystemOpen;
+    int16_t best = -1;
+    int bestScore = 0;
+    for (int16_t a = open.FirstMember(); a >= 0; a = open.NextMember(a)) {
+        if (!m_clean.Contains(a) || m_bridged.Contains(a) || m_sdg.PeelWouldSplit(a)) continue;
+        const int size = m_rings.RingSize(a);
+        const int fused = m_fusionBonds[size_t(a)].Count();
+        int outer, marked, shared;
+        CountBonds(a, outer, marked, shared);
+        const int base = size < 5 ? -size : size == 6 ? size - 100 : size;
+        const int score = (size - fused <= 1 ? base - 1000 : base) - 100 * fused - 1000 * marked;
+        if (best < 0 || score > bestScore) {
+            best = a;
+            bestScore = score;
+            fusion = fused;
+        }
+    }
+    return best;
+}
+
+int16_t RingPeeler::BestBridged() const {
+    int16_t best = -1;
+    int bestScore = 0;
+    for (int16_t a = m_bridged.FirstMember(); a >= 0; a = m_bridged.NextMember(a)) {
+        if (!m_clean.Contains(a) || m_sdg.PeelWouldSplit(a)) continue;
+        const kvSet& nbrs = m_bridgedNbrs[size_t(a)];
+        int terminal = 0;
+        for (int16_t l = nbrs.FirstMember(); l >= 0; l = nbrs.NextMember(l))
+            if (m_bridgedNbrs[size_t(l)].Count() == 1) ++terminal;
+        int outer, marked, shared;
+        CountBonds(a, outer, marked, shared);
+        const int eligible = 1;
+        const int score = 100 * (shared + 10 * (terminal - marked)) - m_rings.RingSize(a) + 100000 * eligible;
+        if (best < 0 || score > bestScore) {
+            best = a;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+// The rings of the set as text, padded with blanks to 8 characters.
+std::string PaddedText(const kvSet& set) {
+    std::string text = set.ToText();
+    if (text.size() < 8) text.append(8 - text.size(), ' ');
+    return text;
+}
+
+} // namespace
+
+std::string RingStrategyName(uint32_t code) {
+    static const kvCodeNamesMap<uint32_t> names("Ring Strategy", kStrategyTable);
+    return names.Name(code);
+}
+
+bool RingDrawnNonConvex(kvMolecule& molecule, int32_t ring) {
+    kvRingTransit walk(&molecule, ring, 0, 0);
+    kvPoint2 previous;
+    bool firstSign = true;
+    for (int32_t step = 0; step < walk.Size() + 2; ++step, walk.Advance()) {
+        const kvPoint2 v = molecule.AtomPos(walk.CurAtom()) - molecule.AtomPos(walk.PrevAtom());
+        if (step > 0) {
+            const bool sign = v.y * previous.x - v.x * previous.y >= 0.0;
+            if (step == 1)
+                firstSign = sign;
+            else if (sign != firstSign)
+                return true;
+        }
+        previous = v;
+    }
+    return false;
+}
+
+void SDG::AnalyseRings() {
+    const int nr = int(m_numRings);
+    m_rdus.clear();
+    m_rsToDesign_F = kvSet(nr);
+    const kvSet& fund = m_rings->FundRings();
+    for (int16_t r = fund.FirstMember(); r >= 0; r = fund.NextMember(r))
+        if (m_bondsToPlace_F.ContainsAll(m_rings->RingBonds(r))) m_rsToDesign_F.Add(r);
+    m_rsAssigned = kvSet(nr);
+    m_rsTough = kvSet(nr);
+    for (;;) {
+        const int16_t seed = ChooseSeedRing(m_rsToDesign_F - m_rsAssigned);
+        if (seed < 0) break;
+        BuildRdu(seed);
+    }
+    if (!m_rsTough.IsEmpty()) m_bondsToPlace_F.Subtract(m_rings->BondsOfRings(m_rsTough));
+}
+
+int16_t SDG::ChooseSeedRing(const kvSet& candidates) const {
+    if (candidates.IsEmpty()) return -1;
+    const kvSet spiros = m_rings->SpiroAtoms() & m_rings->AtomsOfRings(m_rsAssigned);
+    if (spiros.IsEmpty()) return candidates.FirstMember();
+    for (int16_t c = candidates.FirstMember(); c >= 0; c = candidates.NextMember(c))
+        if (m_rings->RingAtomsOf(c).Intersects(spiros)) return c;
+    return candidates.FirstMember();
+}
+
+namespace {
+
+void RefreshSystemOpen(SDG& s) {
+    s.m_asSystemOpen = s.m_rings->AtomsOfRings(s.m_rsSystemOpen);
+    s.m_bsSystemOpen = s.m_rings->BondsOfRings(s.m_rsSystemOpen);
+}
+
+} // namespace
+
+void SDG::BuildRdu(int16_t seed) {
+    if (m_rsAssigned.Contains(seed)) return;
+    const int32_t u = int32_t(m_rdus.size());
+    m_rdus.push_back(RDU());
+    m_rsAssignedInRdu = kvSet(int(m_numRings));
+    m_rsSystem = m_rings->BlockRings(m_rings->BlockOfRing(seed)) & m_rings->FundRings();
+    m_rsSystemOpen = m_rsSystem & m_rsToDesign_F;
+    RefreshSystemOpen(*this);
+    m_rsSystemKept = m_rsSystem - m_rsSystemOpen;
+    if (ModeHas(kSimpleRings)) PeelRings(u);
+    if (!m_rsSystemOpen.IsEmpty()) {
+        uint32_t strategy = kCoreTough;
+        if (ModeHas(kRing_Dynamic) && !m_ignoreCoords_F) {
+            strategy = kCoreDynamic;
+            const kvSet plain = m_rsSystemOpen - m_rings->BridgedRings();
+            for (int16_t r = plain.FirstMember(); r >= 0; r = plain.NextMember(r)) {
+                if (RingDrawnNonConvex(*m_mol, r)) {
+                    strategy = kCoreTough;
+                    break;
+                }
+            }
+        }
+        AssignStrategy(m_rsSystemOpen, u, strategy);
+    }
+    if (!m_rsSystemKept.IsEmpty()) AssignStrategy(m_rsSystemKept, u, kCoreTough);
+    if (SDG_Tracing()) DumpRdu(u, false, false);
+}
+
+void SDG::AssignStrategy(kvSet rings, int32_t rdu, uint32_t strategy) {
+    RDU& unit = m_rdus[size_t(rdu)];
+    unit.strategies.push_back(strategy);
+    unit.rings.push_back(rings);
+    m_rsAssigned |= rings;
+    m_rsAssignedInRdu |= rings;
+    m_rsSystemOpen.Subtract(rings);
+    RefreshSystemOpen(*this);
+    if (strategy == kCoreTough) m_rsTough |= rings;
+}
+
+void SDG::PeelRings(int32_t rdu) {
+    RingPeeler peeler(*this);
+    const auto oneLeft = [this] { return m_rsSystemOpen.Count() + m_rsSystemKept.Count() == 1; };
+    if (!oneLeft()) {
+        for (;;) {
+            uint32_t strategy = kPeeledPolygon;
+            int16_t ring = ModeHas(kComplexRings) ? peeler.BestBridged() : int16_t(-1);
+            if (ring >= 0) {
+                strategy = kPeeledBridged;
+            } else {
+                int fusion = 0;
+                ring = peeler.BestPolygon(fusion);
+                if (ring < 0) break;
+                if (ModeHas(kStopPeelAtFusedRing) && fusion > 3) break;
+            }
+            AssignStrategy(kvSet::Singleton(ring), rdu, strategy);
+            peeler.Refresh();
+            if (m_rsSystemOpen.IsEmpty()) return;
+            if (oneLeft()) break;
+        }
+        // A last open ring that cannot be peeled off the rings kept as drawn
+        // is valid input: it gets the strategy of a last ring below rather
+        // than failing the layout.
+        if (m_rsSystemOpen.Count() != 1) return;
+    }
+    uint32_t strategy;
+    if (m_ignoreCoords_F || IsSimpleRingSet(true, m_rsSystemOpen, m_asSystemOpen, m_bsSystemOpen))
+        strategy = m_rsSystemKept.IsEmpty() ? kCorePolygon : kPeeledPolygon;
+    else if (ModeHas(kRing_Dynamic))
+        strategy = m_rsSystemKept.IsEmpty() ? kCoreDynamic : kPeeledDynamic;
+    else
+        strategy = kCoreTough;
+    AssignStrategy(m_rsSystemOpen, rdu, strategy);
+}
+
+bool SDG::IsSimpleRingSet(bool checkBonds, const kvSet& rings, const kvSet& atoms, const kvSet& bonds) const {
+    if (checkBonds) {
+        if (atoms.Intersects(m_perc->tripleBondAtoms)) return false;
+        if (!m_ignoreCoords_F && bonds.Intersects(m_bsStereo_W)) return false;
+    }
+    for (int16_t a = rings.FirstMember(); a >= 0; a = rings.NextMember(a))
+        for (int16_t b = rings.NextMember(a); b >= 0; b = rings.NextMember(b))
+            if ((m_rings->RingBonds(a) & m_rings->RingBonds(b)).Count() > 1) return false;
+    return true;
+}
+
+bool SDG::PeelWouldSplit(int16_t ring) const {
+    const kvSet all = m_rsSystemOpen | m_rsSystemKept;
+    kvSet rest = all;
+    rest.Remove(ring);
+    if (rest.IsEmpty()) return false;
+    if (m_rings->BondsOfRings(rest).ContainsAll(m_rings->RingBonds(ring))) return true;
+    kvSet group = kvSet::Singleton(rest.FirstMember());
+    kvSet bonds = m_rings->RingBonds(rest.FirstMember());
+    for (bool grew = true; grew;) {
+        grew = false;
+        const kvSet outside = rest - group;
+        for (int16_t r = outside.FirstMember(); r >= 0; r = outside.NextMember(r)) {
+            if (!m_rings->RingBonds(r).Intersects(bonds)) continue;
+            group.Add(r);
+            bonds |= m_rings->RingBonds(r);
+            grew = true;
+        }
+    }
+    return group.Count() < all.Count() - 1;
+}
+
+void SDG::DesignRings() {
+    m_rsDesigned = kvSet(int(m_numRings));
+    const kvSet ringAtoms = m_rings->RingAtoms() & m_asFrag_F;
+    for (int16_t a = ringAtoms.FirstMember(); a >= 0; a = ringAtoms.NextMember(a))
+        CFS_V_defined[size_t(a)] = 0;
+    for (const RDU& unit : m_rdus) {
+        if (unit.Count() == 0) continue;
+        const int16_t first = unit.rings[0].FirstMember();
+        m_asSystemPlaced =
+            m_asFrozen_F & m_rings->AtomsOfRings(m_rings->BlockRings(m_rings->BlockOfRing(first)));
+        kvSet designed(static_cast<int>(m_numRings));
+        for (int step = unit.Count() - 1; step >= 0; --step) {
+            const kvSet& B = unit.rings[size_t(step)];
+            const int16_t r = B.FirstMember();
+            switch (unit.strategies[size_t(step)]) {
+            case kCoreTough:
+                RD_DesignTough(B);
+                break;
+            case kCorePolygon:
+                RD_DesignPolygon(r);
+                break;
+            case kPeeledPolygon:
+                RD_AttachSimpleRing(r);
+                break;
+            case kPeeledBridged:
+                RD_AttachPeeledBridge(r);
+                break;
+            case kCoreDynamic:
+            case kPeeledDynamic:
+                RD_DesignDynamic(B);
+                break;
+            default:
+                break;
+            }
+            m_rsDesigned |= B;
+            designed |= B;
+            m_asSystemPlaced |= m_rings->AtomsOfRings(B);
+        }
+        const kvSet atoms = m_rings->AtomsOfRings(designed);
+        m_globs.AddGlob(atoms, m_rings->BondsOfRings(designed));
+        const kvSet spiros = atoms & m_rings->SpiroAtoms();
+        for (int16_t a = spiros.FirstMember(); a >= 0; a = spiros.NextMember(a))
+            CFS_V_defined[size_t(a)] = 0;
+    }
+    if (SDG_Tracing()) {
+        kvLog << "\nAll rings designed.  Here is a summary.\n";
+        for (size_t u = 0; u < m_rdus.size(); ++u)
+            DumpRdu(int32_t(u), true, true);
+        kvLog << "\n";
+    }
+}
+
+void SDG::DumpRdu(int32_t rdu, bool designed, bool applySpiros) {
+    const RDU& unit = m_rdus[size_t(rdu)];
+    kvSet rings(static_cast<int>(m_numRings));
+    for (const kvSet& step : unit.rings)
+        rings |= step;
+    const kvSet atoms = m_rings->AtomsOfRings(rings);
+    int32_t glob = -1;
+    if (designed && unit.Count() > 0) {
+        const int16_t first = unit.rings[0].FirstMember();
+        glob = m_globs.FindGlob(m_rings->RingBonds(first).FirstMember());
+        kvLog.Printf("RDU#%2d designed. (Housed in Glob#%2d)\n", int(rdu), int(glob));
+        if (applySpiros) {
+            const kvSet spiros = atoms & m_rings->SpiroAtoms();
+            for (int16_t a = spiros.FirstMember(); a >= 0; a = spiros.NextMember(a))
+                m_spiros.LoadGlob(a, glob);
+        }
+    } else {
+        kvLog.Printf("RDU#%2d assigned.\n", int(rdu));
+    }
+    for (int step = 0; step < unit.Count(); ++step) {
+        kvLog.Printf("   Index%2d, strategy %14s; Rings = ", step,
+                     RingStrategyName(unit.strategies[size_t(step)]).c_str());
+        kvLog << PaddedText(unit.rings[size_t(step)])
+              << "Atoms = " << m_rings->AtomsOfRings(unit.rings[size_t(step)]).ToText() << "\n";
+    }
+    if (!designed) return;
+    for (int16_t a = atoms.FirstMember(); a >= 0; a = atoms.NextMember(a)) {
+        const kvPoint2& p = VTmpl[size_t(a)];
+        const kvAngleArc& cfs = CFS_V[size_t(a)];
+        kvLog.Printf("     Atom %2d: VTmpl = (%5d,%5d); CFS_V=(%3d:%3d); h=%4X,%4X\n", int(a),
+                     int(std::lround(p.x)), int(std::lround(p.y)), kvRadToDegRounded(cfs.start.Value()),
+                     kvRadToDegRounded(cfs.end.Value()), unsigned(SDG_TraceHash(p.x + p.y)),
+                     unsigned(SDG_TraceHash(cfs.start.Value() + cfs.end.Value())));
+    }
+}

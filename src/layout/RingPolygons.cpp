@@ -1,0 +1,216 @@
+// Ring polygons: the first ring of a ring system as a regular polygon, rings
+// fused onto what is already designed, and the arc that closes a ring
+// between two placed atoms. Only design positions (VTmpl) and free sectors
+// (CFS_V) are written, never coordinates.
+#include "layout/RingDesign.h"
+
+#include "core/kvCTab.h"
+#include "core/kvLog.h"
+#include "layout/SDG.h"
+#include "layout/SDGTrace.h"
+#include "layout/sdgException.h"
+#include "perception/kvRingInfo.h"
+#include "perception/kvRingWalk.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+kvPoint2 Polar(const kvPoint2& origin, double radius, double angle) {
+    return {origin.x + radius * std::cos(angle), origin.y + radius * std::sin(angle)};
+}
+
+double DirectionOf(const kvPoint2& v) {
+    return kvDirection(v.y, v.x);
+}
+
+} // namespace
+
+void RD_RegularPolygonPoints(int n, const kvPoint2& P, const kvPoint2& Q, std::vector<kvPoint2>& points,
+                             std::vector<kvAngleArc>* sectors) {
+    points.clear();
+    if (sectors) sectors->clear();
+    if (n < 3) return;
+    const double beta = kvTwoPi / n;
+    const kvPoint2 v = Q - P;
+    const double alpha = DirectionOf(v);
+    const double R = (v.Length() / 2.0) / std::sin(beta / 2.0);
+    const double phi0 = alpha + kvPi + (kvPi - beta) / 2.0;
+    const kvPoint2 M = Polar(P, -R, phi0);
+    for (int i = 0; i < n; ++i) {
+        const double phi = phi0 + i * beta;
+        points.push_back(i == 0 ? P : Polar(M, R, phi));
+        if (sectors) sectors->push_back(kvAngleArc(phi - (kvPi + beta) / 2.0, phi + (kvPi + beta) / 2.0));
+    }
+}
+
+bool ArcStepSolve(int n, double e, double Csq, double cap, double& theta, double& start) {
+    const double tol = 0.02 * e;
+    const double g = e * e - Csq;
+    double lo, hi;
+    if (g >= 0.0) {
+        lo = kvTwoPi / n;
+        hi = kvPi - 0.0001;
+        theta = g < 2.0 * tol ? 1.1 * lo : (0.6 / n + 1.0) * lo;
+    } else {
+        lo = 0.0001;
+        hi = kvTwoPi / n;
+        theta = -g < 2.0 * tol ? 0.9 * hi : 0.8 * hi;
+    }
+    theta = std::min(theta, cap);
+    hi = std::min(hi, cap);
+    for (int round = 0; round < 30; ++round) {
+        start = kvPi - (n - 2) * theta / 2.0;
+        kvPoint2 u;
+        for (int k = 0; k <= n - 2; ++k) {
+            const double a = kvPi - (start + k * theta);
+            u = u + kvPoint2(std::cos(a), std::sin(a));
+        }
+        const double diff = e * e * u.SquaredLength() - Csq;
+        if (std::fabs(diff) <= tol) return true;
+        if (diff < 0.0) {
+            hi = theta;
+            theta = (lo + theta) / 2.0;
+        } else {
+            lo = theta;
+            theta = (hi + theta) / 2.0;
+        }
+    }
+    return false;
+}
+
+bool RD_ArcPolygon(const kvPoint2& P, const kvPoint2& Q, int n, double e, std::vector<kvPoint2>& points,
+                   double& theta) {
+    points.clear();
+    theta = 0.0;
+    if (n < 3) return false;
+    const double C = (Q - P).Length();
+    const double cap = kvTwoPi / (n - 2) - kvDegToRad;
+    double s = 0.0;
+    while (!ArcStepSolve(n, e, C * C, cap, theta, s)) {
+        if (n * theta >= kvDegToRad || C <= e) return false;
+        e *= 1.2;
+    }
+    const double R = e * std::sqrt(0.5 / (1.0 - std::cos(theta)));
+    const double psi = kvAngle(DirectionOf(Q - P) + s).Value();
+    const kvPoint2 T = Polar(Q, e, psi);
+    const double chi = kvAngle(psi + kvPi - (kvPi - theta) / 2.0).Value();
+    const kvPoint2 M = Polar(T, R, chi);
+    double a = kvAngle(chi + kvPi).Value();
+    points = {P, Q, T};
+    for (int i = 3; i < n; ++i) {
+        a += theta;
+        points.push_back(Polar(M, R, a));
+    }
+    return true;
+}
+
+void SDG::RD_RegularPolygon(int16_t ring, const kvPoint2& P, const kvPoint2& Q, std::vector<kvPoint2>& points,
+                            std::vector<kvAngleArc>* sectors) const {
+    RD_RegularPolygonPoints(m_rings->RingSize(ring), P, Q, points, sectors);
+}
+
+void SDG::RD_DesignPolygon(int16_t ring) {
+    const int n = m_rings->RingSize(ring);
+    const kvPoint2 P(0.0, 0.0);
+    const kvPoint2 Q = n % 2 == 0 ? kvPoint2(0.0, m_bndLen_F) : kvPoint2(m_bndLen_F, 0.0);
+    std::vector<kvPoint2> points;
+    std::vector<kvAngleArc> sectors;
+    RD_RegularPolygon(ring, P, Q, points, &sectors);
+    kvRingTransit walk(m_mol, ring, 0, 2);
+    walk.StartAt(m_rings->RingAtomsOf(ring).FirstMember());
+    for (int i = 0; i < n; ++i, walk.Advance()) {
+        const size_t a = size_t(walk.CurAtom());
+        VTmpl[a] = points[size_t(i)];
+        CFS_V[a] = sectors[size_t(i)];
+        CFS_V_defined[a] = 1;
+    }
+}
+
+void SDG::RD_AttachSimpleRing(int16_t ring) {
+    const kvSet& atoms = m_rings->RingAtomsOf(ring);
+    const int n = m_rings->RingSize(ring);
+    if (m_asSystemPlaced.ContainsAll(atoms)) return;
+    int16_t A = -1, B = -1;
+    kvSet last;
+    bool found = false;
+    for (int16_t b = m_rsDesigned.FirstMember(); b >= 0 && !found; b = m_rsDesigned.NextMember(b)) {
+        const kvSet I = atoms & m_rings->RingAtomsOf(b);
+        if (I.IsEmpty()) continue;
+        last = I;
+        I.FirstTwoMembers(A, B);
+        found = I.Count() == 2 && m_ctab->BondBetween(A, B) >= 0;
+    }
+    if (!found) {
+        if (last.Count() != 2) throw sdgException(sdgException::kBailout, std::string("RD_AttachSimpleRing"));
+        last.FirstTwoMembers(A, B);
+    }
+    if (SDG_Tracing()) {
+        kvLog.Printf("RD_AttachSimpleRing: Ring = %d, atoms %d -> %d.  Atoms =", int(ring), int(A), int(B));
+        kvLog << atoms.ToText() << "\n";
+    }
+    const kvAngle theta = TemplateDirection(A, B);
+    const double dHi = kvSmallerAngle(theta, CFS_V[size_t(A)].end);
+    const double dLo = kvSmallerAngle(theta, CFS_V[size_t(A)].start);
+    const int16_t X = dHi > dLo ? A : B;
+    const int16_t Y = dHi > dLo ? B : A;
+
+    kvRingTransit walk(m_mol, ring, 0, 0);
+    walk.MoveTo(Y);
+    if (walk.PrevAtom() != X) walk.Reverse();
+    walk.MoveTo(X);
+    int count = n;
+    for (int i = 0; i < n && m_asSystemPlaced.Contains(walk.PrevAtom()); ++i) {
+        walk.Retreat();
+        --count;
+    }
+    const int16_t outerX = walk.CurAtom();
+    walk.MoveTo(Y);
+    for (int i = 0; i < n && m_asSystemPlaced.Contains(walk.NextAtom()); ++i) {
+        walk.Advance();
+        --count;
+    }
+    const int16_t outerY = walk.CurAtom();
+    RD_IrregularPolygon(ring, X, Y, walk, outerX, outerY, count, m_bndLen_F);
+}
+
+void SDG::RD_IrregularPolygon(int16_t ring, int16_t X, int16_t Y, kvRingTransit& walk, int16_t outerX,
+                              int16_t outerY, int count, double edge) {
+    const int d = m_rings->RingSize(ring);
+    std::vector<kvPoint2> points;
+    int16_t start = outerY;
+    if (count == d) {
+        RD_RegularPolygon(ring, VTmpl[size_t(X)], VTmpl[size_t(Y)], points, nullptr);
+    } else {
+        if (SDG_Tracing())
+            kvLog.Printf("Irregular polygon. (numAtsToDraw=%d; RNGSIZ=%d; aOuter_CW=%d; _CCW=%d)\n", count, d,
+                         int(outerX), int(outerY));
+        double theta = 0.0;
+        if (!RD_ArcPolygon(VTmpl[size_t(outerX)], VTmpl[size_t(outerY)], count, edge, points, theta)) {
+            count = d;
+            start = Y;
+            RD_RegularPolygon(ring, VTmpl[size_t(X)], VTmpl[size_t(Y)], points, nullptr);
+        }
+    }
+    walk.MoveTo(start);
+    for (int k = 1; k < count && size_t(k) < points.size(); ++k) {
+        if (!m_asSystemPlaced.Contains(walk.CurAtom())) VTmpl[size_t(walk.CurAtom())] = points[size_t(k)];
+        walk.Advance();
+    }
+    walk.MoveTo(start);
+    for (int k = 0; k < count; ++k, walk.Advance()) {
+        const size_t a = size_t(walk.CurAtom());
+        const kvAngle g = TemplateDirection(walk.CurAtom(), walk.PrevAtom());
+        const kvAngle h = TemplateDirection(walk.CurAtom(), walk.NextAtom());
+        kvAngleArc& cfs = CFS_V[a];
+        if (!CFS_V_defined[a] || cfs.IsFullTurn()) {
+            cfs = kvAngleArc(g, h);
+            CFS_V_defined[a] = 1;
+        } else if (kvSmallerAngle(g, cfs.end) >= kvSmallerAngle(h, cfs.start)) {
+            cfs.start = g;
+        } else {
+            cfs.end = h;
+        }
+    }
+}

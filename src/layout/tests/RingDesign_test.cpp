@@ -1,0 +1,370 @@
+// Ring design: the strategies that the analysis gives each ring system, the
+// polygons, fused rings, arcs and bridges the design draws, and cages.
+#include "layout/RingDesign.h"
+
+#include "core/kvLog.h"
+#include "layout/SDGTrace.h"
+#include "layout/sdgException.h"
+#include "layout/tests/LayoutFixtures.h"
+#include "perception/kvRingInfo.h"
+#include "perception/kvRingWalk.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+
+using sdgtest::Layout;
+
+namespace {
+
+// The fragment set-up, the ring analysis and the sets that follow from it,
+// as the fragment sequence runs them.
+void AnalyseFragment(SDG& s) {
+    sdgtest::BeginFragment(s, 0);
+    s.m_globs.Reset();
+    s.AnalyseRings();
+    s.m_atomsToPlace_F = s.m_ctab->AtomsOfBonds(s.m_bondsToPlace_F);
+    s.m_asFrozen_F = s.m_asFrag_F - s.m_atomsToPlace_F;
+    s.m_bsFrozen_F = s.m_bsFrag_F - s.m_bondsToPlace_F;
+}
+
+// Strategy names of the steps of unit u, and the sizes of their first rings.
+std::string Steps(SDG& s, int u = 0) {
+    std::string text;
+    const RDU& unit = s.m_rdus[size_t(u)];
+    for (int i = 0; i < unit.Count(); ++i) {
+        if (i) text += " ";
+        text += RingStrategyName(unit.strategies[size_t(i)]) + "/" +
+                std::to_string(s.m_rings->RingSize(unit.rings[size_t(i)].FirstMember())) + "x" +
+                std::to_string(unit.rings[size_t(i)].Count());
+    }
+    return text;
+}
+
+double Distance(const kvPoint2& a, const kvPoint2& b) {
+    return (a - b).Length();
+}
+
+// Norbornane with its hexagon drawn and the one-atom bridge inside it.
+std::unique_ptr<kvMolecule> DrawnNorbornane() {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C1CC2CCC1C2");
+    // Bridgeheads 2 and 5, bridge atom 6.
+    const double h = std::sqrt(3.0) / 2.0;
+    sdgtest::SetPositions(*m, {{-0.5, -h}, {0.5, -h}, {1, 0}, {0.5, h}, {-0.5, h}, {-1, 0}, {0, 0.2}});
+    return m;
+}
+
+// The central ring of coronene with four of the outer rings around it, each
+// outer ring with a triple bond on its rim (so that none of them can be
+// peeled); the central ring has four fusion bonds.
+std::unique_ptr<kvMolecule> CentralRingWithFourFusions() {
+    auto m = std::make_unique<kvMolecule>();
+    for (int i = 0; i < 19; ++i)
+        m->AddAtom(kvAtom::Create(6, 0.0, 0.0));
+    // c0..c5 = 0..5, spokes s0..s4 = 6..10, rims 11..18.
+    for (int i = 0; i < 6; ++i)
+        m->AddBond(kvBond_New(int16_t(i), int16_t((i + 1) % 6), 1));
+    for (int i = 0; i < 5; ++i)
+        m->AddBond(kvBond_New(int16_t(i), int16_t(6 + i), 1));
+    for (int i = 0; i < 4; ++i) {
+        const int16_t ra = int16_t(11 + 2 * i), rb = int16_t(12 + 2 * i);
+        m->AddBond(kvBond_New(int16_t(6 + i), ra, 1));
+        m->AddBond(kvBond_New(ra, rb, 3));
+        m->AddBond(kvBond_New(rb, int16_t(7 + i), 1));
+    }
+    return m;
+}
+
+} // namespace
+
+TEST(RingStrategies, TableOfCases) {
+    struct Case {
+        const char* name;
+        const char* smiles;
+        uint32_t mode;
+        const char* steps;
+    } cases[] = {
+        {"one ring", "C1CCCCC1", kDeNovo, "CORE_POLYGON/6x1"},
+        {"one ring, not redesigned", "C1CCCCC1", kDeNovo & ~kSimpleRings & ~kComplexRings, "CORE_TOUGH/6x1"},
+        {"naphthalene", "c1ccc2ccccc2c1", kDeNovo, "PEELED_POLYGON/6x1 CORE_POLYGON/6x1"},
+        {"7+5: the 7-ring is peeled", "C1CCC2CCCC2CC1", kDeNovo, "PEELED_POLYGON/7x1 CORE_POLYGON/5x1"},
+        {"6+5: the 5-ring is peeled", "C1CCC2CCCC2C1", kDeNovo, "PEELED_POLYGON/5x1 CORE_POLYGON/6x1"},
+        {"norbornane, complex rings", "C1CC2CCC1C2", kDeNovo, "PEELED_BRIDGED/5x1 CORE_POLYGON/5x1"},
+        {"norbornane, simple rings", "C1CC2CCC1C2", kDeNovo & ~kComplexRings, "CORE_TOUGH/5x2"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(c.smiles);
+        Layout layout(*m, 0);
+        layout->m_mode = c.mode;
+        AnalyseFragment(*layout);
+        ASSERT_EQ(layout->m_rdus.size(), 1u) << c.name;
+        EXPECT_EQ(Steps(*layout), c.steps) << c.name;
+    }
+}
+
+TEST(RingStrategies, DrawnBridgedRingsGoDynamicWhenAllowed) {
+    std::unique_ptr<kvMolecule> m = DrawnNorbornane();
+    Layout plain(*m, kCleanup | kSimpleRings);
+    AnalyseFragment(*plain);
+    EXPECT_EQ(Steps(*plain), "CORE_TOUGH/5x2");
+    EXPECT_TRUE(plain->m_rsTough.Count() == 2);
+    EXPECT_FALSE(plain->m_bondsToPlace_F.Intersects(plain->m_rings->AllRingBonds()))
+        << "rings kept as drawn are not placed bond by bond";
+
+    Layout dynamic(*m, kCleanup | kSimpleRings | kRing_Dynamic);
+    AnalyseFragment(*dynamic);
+    EXPECT_EQ(Steps(*dynamic), "CORE_DYNAMIC/5x2");
+    dynamic->DesignRings();
+    ASSERT_EQ(dynamic->m_globs.Count(), 1);
+    EXPECT_EQ(dynamic->m_globs.GlobAtoms(0).ToText(), "0-6");
+
+    Layout complex(*m, kCleanup | kComplexRings | kSimpleRings);
+    AnalyseFragment(*complex);
+    EXPECT_EQ(Steps(*complex), "PEELED_BRIDGED/5x1 CORE_POLYGON/5x1");
+}
+
+TEST(RingStrategies, FourFusionBondsStopThePeelingUnderBit0x20000) {
+    std::unique_ptr<kvMolecule> m = CentralRingWithFourFusions();
+    Layout peel(*m, 0);
+    peel->m_mode = kDeNovo;
+    AnalyseFragment(*peel);
+    EXPECT_EQ(Steps(*peel), "PEELED_POLYGON/6x1 CORE_TOUGH/6x4");
+
+    Layout stop(*m, 0);
+    stop->m_mode = kDeNovo | kStopPeelAtFusedRing;
+    AnalyseFragment(*stop);
+    EXPECT_EQ(Steps(*stop), "CORE_TOUGH/6x5") << "every ring left open is the core";
+}
+
+TEST(RingStrategies, AnUnpeelableLastRingBesideKeptRingsIsNotAnError) {
+    // A cyclohexane drawn with a kept bond, fused to an eight-membered ring
+    // with a triple bond: the open ring cannot be peeled off the kept one.
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C1CCC2CC#CCCCC2C1");
+    for (int16_t i = 0; i < m->GetNA(); ++i)
+        m->SetAtomPos(i, {std::cos(i * 0.5) * 3, std::sin(i * 0.5) * 3});
+    kvSet bonds(m->GetNB());
+    bonds.Fill(m->GetNB());
+    bonds.Remove(0);
+    Layout layout(*m, kCleanup | kSimpleRings, nullptr, &bonds);
+    ASSERT_NO_THROW(AnalyseFragment(*layout));
+    EXPECT_EQ(Steps(*layout), "CORE_TOUGH/8x1 CORE_TOUGH/6x1");
+}
+
+TEST(RingStrategies, SpiroSystemsFollowEachOther) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C1CCC2(CC1)CCC1(CC2)CCCC1");
+    Layout layout(*m, 0);
+    layout->m_mode = kDeNovo;
+    AnalyseFragment(*layout);
+    ASSERT_EQ(layout->m_rdus.size(), 3u);
+    const kvRingInfo& rings = *layout->m_rings;
+    for (size_t u = 1; u < 3; ++u) {
+        const kvSet earlier = rings.AtomsOfRings(layout->m_rdus[u - 1].rings[0]);
+        EXPECT_TRUE(rings.AtomsOfRings(layout->m_rdus[u].rings[0]).Intersects(earlier))
+            << "unit " << u << " starts at a spiro atom of the one before";
+    }
+}
+
+TEST(RingPolygons, BenzeneAndCyclopentaneAsCores) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("c1ccccc1.C1CCCC1");
+    Layout layout(*m, kDeNovo);
+    sdgtest::BeginFragment(*layout, 0);
+    layout->RD_DesignPolygon(0);
+    EXPECT_EQ(layout->VTmpl[0], kvPoint2(0, 0)) << "the first atom sits at the origin";
+    kvPoint2 centre;
+    int atTop = 0;
+    for (int16_t a = 0; a < 6; ++a) {
+        centre = centre + layout->VTmpl[size_t(a)].Divided(6.0);
+        if (Distance(layout->VTmpl[size_t(a)], {0, 1}) < 1e-6) ++atTop;
+        EXPECT_NEAR(layout->CFS_V[size_t(a)].Span(true), 240.0 * kvDegToRad, 1e-6) << a;
+        EXPECT_TRUE(layout->CFS_V_defined[size_t(a)]);
+    }
+    EXPECT_EQ(atTop, 1) << "vertex 1 is (0, 1)";
+    EXPECT_NEAR(centre.x, -0.866, 1e-3);
+    EXPECT_NEAR(centre.y, 0.5, 1e-6);
+
+    const int16_t five = int16_t(layout->m_rings->RingsOfAtom(6, false).FirstMember());
+    layout->RD_DesignPolygon(five);
+    double top = -1.0;
+    for (int16_t a = 6; a < 11; ++a) {
+        EXPECT_GE(layout->VTmpl[size_t(a)].y, -1e-9);
+        top = std::max(top, layout->VTmpl[size_t(a)].y);
+    }
+    EXPECT_GT(top, 1.0) << "the apex lies above the first edge";
+}
+
+TEST(RingPolygons, NaphthaleneIsTwoHexagonsSharingABond) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("c1ccc2ccccc2c1");
+    Layout layout(*m, kDeNovo);
+    AnalyseFragment(*layout);
+    layout->DesignRings();
+    kvCTab& ctab = *layout->m_ctab;
+    for (int16_t b = 0; b < m->GetNB(); ++b)
+        EXPECT_NEAR(
+            Distance(layout->VTmpl[size_t(ctab.BondAtom1(b))], layout->VTmpl[size_t(ctab.BondAtom2(b))]), 1.0,
+            1e-6)
+            << "bond " << b;
+    for (int16_t a = 0; a < 10; ++a)
+        for (int16_t c = int16_t(a + 1); c < 10; ++c)
+            EXPECT_GT(Distance(layout->VTmpl[size_t(a)], layout->VTmpl[size_t(c)]), 0.99) << a << "," << c;
+    // The fusion atoms 3 and 8 keep one end of their core sector and take the
+    // new ring's bond as the other: 120 degrees are left.
+    for (int16_t a : {3, 8})
+        EXPECT_NEAR(layout->CFS_V[size_t(a)].Span(true), 120.0 * kvDegToRad, 1e-4) << a;
+    EXPECT_NEAR(layout->CFS_V[0].Span(true), 240.0 * kvDegToRad, 1e-4);
+    ASSERT_EQ(layout->m_globs.Count(), 1);
+    EXPECT_EQ(layout->m_globs.GlobBonds(0).Count(), 11);
+}
+
+TEST(RingPolygons, ArcThroughThreePlacedAtomsOfAHexagon) {
+    // Vertices 0 and 2 of a unit hexagon are 2 sin 60 apart; the four edges
+    // of the other way round turn by 60 degrees each.
+    const std::vector<kvPoint2> hex = sdgtest::Hexagon();
+    double theta = 0.0, start = 0.0;
+    ASSERT_TRUE(ArcStepSolve(5, 1.0, 3.0, kvTwoPi / 3 - kvDegToRad, theta, start));
+    EXPECT_NEAR(theta, 60.0 * kvDegToRad, 2.0 * kvDegToRad);
+
+    std::vector<kvPoint2> points;
+    ASSERT_TRUE(RD_ArcPolygon(hex[0], hex[2], 5, 1.0, points, theta));
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_NEAR(theta, 60.0 * kvDegToRad, 2.0 * kvDegToRad);
+    for (size_t k = 2; k < 5; ++k)
+        EXPECT_NEAR(Distance(points[k], hex[k + 1]), 0.0, 0.05) << "arc point " << k;
+}
+
+TEST(RingPolygons, AnUnreachableChordFallsBackToARegularPolygon) {
+    std::vector<kvPoint2> points;
+    double theta = 0.0;
+    EXPECT_FALSE(RD_ArcPolygon({0, 0}, {0, 0}, 29, 1.0, points, theta))
+        << "28 edges cannot close on themselves with the step capped below 360/27 degrees";
+
+    // A 30-ring with three placed atoms whose ends lie on one spot.
+    std::string smiles = "C1";
+    for (int i = 0; i < 28; ++i)
+        smiles += "C";
+    smiles += "C1";
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(smiles.c_str());
+    Layout layout(*m, kDeNovo);
+    sdgtest::BeginFragment(*layout, 0);
+    layout->m_asSystemPlaced = kvSet::Of(0, 1, 29);
+    layout->VTmpl[0] = {0, 0};
+    layout->VTmpl[1] = {1, 0};
+    layout->VTmpl[29] = {1, 0};
+    kvRingTransit walk(m.get(), 0, 0, 0);
+    walk.MoveTo(1);
+    if (walk.PrevAtom() != 0) walk.Reverse();
+    ASSERT_NO_THROW(layout->RD_IrregularPolygon(0, 0, 1, walk, 29, 1, 29, 1.0));
+    for (int16_t a = 2; a < 29; ++a)
+        EXPECT_NEAR(Distance(layout->VTmpl[size_t(a)], layout->VTmpl[size_t(a - 1)]), 1.0, 1e-6) << a;
+}
+
+namespace {
+
+// The trace of the work.
+std::string TraceOf(const std::function<void()>& work) {
+    std::ostringstream out;
+    const bool wasEnabled = kvLog.IsEnabled();
+    kvLog.Enable();
+    SDG_SetTracing(true);
+    {
+        kvLogRedirect redirect(kvLog);
+        redirect.Start(out.rdbuf());
+        work();
+    }
+    SDG_SetTracing(false);
+    if (!wasEnabled) kvLog.Disable();
+    return out.str();
+}
+
+double ScaleIn(const std::string& trace) {
+    const size_t at = trace.find("Best bridge scale factor = ");
+    return at == std::string::npos ? -1.0 : std::atof(trace.c_str() + at + 27);
+}
+
+} // namespace
+
+TEST(PeeledBridges, NorbornaneBridgeOfTwoAtoms) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C1CC2CCC1C2");
+    Layout layout(*m, kDeNovo);
+    AnalyseFragment(*layout);
+    const std::string trace = TraceOf([&] { layout->DesignRings(); });
+    // The bridge U holds the two atoms outside the core: an arc of three
+    // edges between the bridgeheads. Drawn over the core pentagon the bridge
+    // rates above 20, so the best of the scaled tries is drawn.
+    const RDU& unit = layout->m_rdus[0];
+    const kvSet U = layout->m_rings->RingAtomsOf(unit.rings[0].FirstMember()) -
+                    layout->m_rings->RingAtomsOf(unit.rings[1].FirstMember());
+    ASSERT_EQ(U.Count(), 2);
+    int16_t u1 = -1, u2 = -1;
+    U.FirstTwoMembers(u1, u2);
+    const double scale = ScaleIn(trace);
+    ASSERT_GT(scale, 0.0) << trace;
+    EXPECT_NEAR(Distance(layout->VTmpl[size_t(u1)], layout->VTmpl[size_t(u2)]), 0.75 * scale, 1e-3);
+    EXPECT_EQ(BridgeAnglePenalty(30.0 * kvDegToRad, 120), 120);
+    EXPECT_EQ(BridgeAnglePenalty(60.0 * kvDegToRad, 120), 0);
+}
+
+TEST(PeeledBridges, ABridgeClearOfThePlacedBondsStaysAtScaleOne) {
+    // Only the two bridgeheads of norbornane's first ring are placed: no
+    // placed bond to collide with, so one try at scale 1.
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C1CC2CCC1C2");
+    Layout layout(*m, kDeNovo);
+    AnalyseFragment(*layout);
+    const int16_t ring = layout->m_rdus[0].rings[0].FirstMember();
+    layout->m_asSystemPlaced = kvSet::Of(2, 5);
+    layout->VTmpl[2] = {0, 0};
+    layout->VTmpl[5] = {1.5, 0};
+    const std::string trace = TraceOf([&] { layout->RD_AttachPeeledBridge(ring); });
+    EXPECT_NE(trace.find("Best bridge scale factor = 1.00 "), std::string::npos) << trace;
+    const kvSet U = layout->m_rings->RingAtomsOf(ring) - layout->m_asSystemPlaced;
+    ASSERT_EQ(U.Count(), 3);
+}
+
+TEST(PeeledBridges, ARingTouchingThePlacedPartAtThreeAtomsBailsOut) {
+    // Norbornane with a methyl on the bridge, the methyl counted as placed:
+    // the bridge meets the placed part at three atoms.
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C1(C)CC2CCC1C2");
+    Layout layout(*m, kDeNovo);
+    AnalyseFragment(*layout);
+    const RDU& unit = layout->m_rdus[0];
+    ASSERT_EQ(unit.strategies[0], kPeeledBridged);
+    const int16_t core = unit.rings[1].FirstMember();
+    const int16_t bridge = unit.rings[0].FirstMember();
+    layout->m_rsDesigned = unit.rings[1];
+    layout->RD_DesignPolygon(core);
+    layout->m_asSystemPlaced = layout->m_rings->RingAtomsOf(core);
+    layout->m_asSystemPlaced.Add(1);
+    try {
+        layout->RD_AttachPeeledBridge(bridge);
+        ADD_FAILURE() << "no bailout";
+    } catch (const sdgException& e) {
+        EXPECT_EQ(e.Code(), 1);
+        EXPECT_STREQ(e.what(), "Preemptive bailout to avoid memory corruption: RD_AttachPeeledBridge");
+    }
+}
+
+TEST(PeeledBridges, Cages) {
+    // Adamantane and cubane: every peeled bridge meets the placed part at two
+    // atoms. Twistane: a peeled ring meets it at three, and the layout bails out.
+    struct Case {
+        const char* smiles;
+        bool bailsOut;
+    } cases[] = {{"C1C2CC3CC1CC(C2)C3", false}, {"C12C3C4C1C5C2C3C45", false}, {"C1CC2CC3C1CC2C3", true}};
+    for (const Case& c : cases) {
+        const char* smiles = c.smiles;
+        std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(smiles);
+        Layout layout(*m, kDeNovo);
+        AnalyseFragment(*layout);
+        if (c.bailsOut) {
+            EXPECT_THROW(layout->DesignRings(), sdgException) << smiles;
+            continue;
+        }
+        ASSERT_NO_THROW(layout->DesignRings()) << smiles;
+        for (int16_t a = 0; a < m->GetNA(); ++a)
+            EXPECT_TRUE(std::isfinite(layout->VTmpl[size_t(a)].x) &&
+                        std::isfinite(layout->VTmpl[size_t(a)].y))
+                << smiles << " atom " << a;
+    }
+}
