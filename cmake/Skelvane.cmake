@@ -6,10 +6,12 @@ add_library(skelvane_options INTERFACE)
 target_compile_options(skelvane_options INTERFACE
     $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra>
     $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
-# GCC 12 warns falsely of overlapping copies in inlined string concatenation
-# when it optimises; the Release (benchmark) build turns that one warning off.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(skelvane_options INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
+# GCC 12 warns falsely of overlapping, overflowing or out-of-bounds copies in
+# inlined string concatenation when it optimises; the optimised builds turn
+# those warnings off.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    set(quiet -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+    target_compile_options(skelvane_options INTERFACE "$<$<CONFIG:Release,RelWithDebInfo>:${quiet}>")
 endif()
 target_include_directories(skelvane_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
 
@@ -19,6 +21,9 @@ if(SKELVANE_WINDOWS)
     target_compile_definitions(skelvane_options INTERFACE
         __USE_MINGW_ANSI_STDIO=1 WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
     target_link_options(skelvane_options INTERFACE -static -static-libgcc -static-libstdc++)
+    # Line tables and function names are enough under Wine; full debug
+    # information made objects four times larger and links slower.
+    target_compile_options(skelvane_options INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1>)
 elseif(SKELVANE_SANITIZE)
     target_compile_options(skelvane_options INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -61,6 +66,8 @@ function(skelvane_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE skelvane_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    # GoogleTest's headers cost more to parse than most test files themselves.
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600
         ENVIRONMENT "SKELVANE_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
