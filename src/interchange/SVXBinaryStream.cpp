@@ -47,7 +47,7 @@ void SVXObject::ReadContent(SVXDataSource& source, SVXObjectFactory& factory, in
         if (depth >= kMaxReadDepth)
             ThrowFormatError();
         uint32_t id = source.GetUINT32();
-        std::unique_ptr<SVXObject> child = factory.CreateObject(tag, id);
+        std::unique_ptr<SVXObject> child = factory.CreateReadObject(tag, id);
         child->ReadContent(source, factory, depth + 1);
         child->FinishReading();
         AddChild(std::move(child));
@@ -59,7 +59,7 @@ void SVXObject::Write(SVXDataSink& sink) const
     sink.PutTag(tag_);
     sink.PutUINT32(id_);
     WriteBinaryProperties(sink);
-    for (const auto& [tag, child] : children_)
+    for (const auto& [tag, child] : ChildRange())
         child->Write(sink);
     sink.PutTag(0);
 }
@@ -70,19 +70,20 @@ std::unique_ptr<SVXObject> SVXObjectFactory::ReadObject(SVXDataSource& source)
     std::unique_ptr<SVXObject> root;
     if (tag & kObjectBit) {
         uint32_t id = source.GetUINT32();
-        root = CreateObject(tag, id);
+        root = CreateReadObject(tag, id);
     } else {
-        root = CreateObject(0x8000, 0);
+        root = CreateReadObject(0x8000, 0);
         root->ReadPropertyRecord(source, tag);
     }
     root->ReadContent(source, *this);
     return root;
 }
 
-std::unique_ptr<SVXDocument> SVXReadDocument(SVXDataSource& source, bool rethrow)
+std::unique_ptr<SVXDocument> SVXReadDocument(SVXDataSource& source, bool rethrow, size_t maxObjects)
 {
     try {
         SVXObjectFactory factory;
+        factory.SetReadObjectLimit(maxObjects);
         SVXRegisterStandardObjects(factory);
         char header[kSVXHeaderSize];
         source.GetBytes(header, sizeof header);

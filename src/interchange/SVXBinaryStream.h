@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "interchange/SVXObjectFactory.h"
+
 class SVXDataSource;
 class SVXDocument;
 
@@ -14,5 +16,7 @@ constexpr size_t kSVXMaxPropertyLength = 0x10000000;
 
 
 // Reads a header and one tree. Returns the document, or none when the root is
-// not a document. Errors give none unless rethrow is set, then they propagate.
-std::unique_ptr<SVXDocument> SVXReadDocument(SVXDataSource& source, bool rethrow);
+// not a document. Errors give none unless rethrow is set, then they propagate;
+// data of more than maxObjects objects is an error.
+std::unique_ptr<SVXDocument> SVXReadDocument(SVXDataSource& source, bool rethrow,
+                                             size_t maxObjects = kSVXMaxReadObjects);

@@ -344,13 +344,13 @@ void SVXObject::WriteXML(std::ostream& out) const
     if (id_ != 0)
         SVXWriteAttribute(out, "id", std::to_string(static_cast<int32_t>(id_)));
     WriteXMLAttributes(out);
-    if (!HasXMLContent() && children_.empty()) {
+    if (!HasXMLContent() && ChildRange().empty()) {
         out << "/>";
         return;
     }
     out << '>';
     WriteXMLContent(out);
-    for (const auto& [tag, child] : children_)
+    for (const auto& [tag, child] : ChildRange())
         child->WriteXML(out);
     out << "</" << name << '>';
 }

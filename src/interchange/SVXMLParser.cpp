@@ -69,7 +69,7 @@ void SVXMLParser::StartObject(uint16_t tag, const XML_Char** attributes)
         if (propertyTag != 0)
             values.try_emplace(propertyTag, a[1]);
     }
-    std::unique_ptr<SVXObject> object = factory_.CreateObject(tag, id);
+    std::unique_ptr<SVXObject> object = factory_.CreateReadObject(tag, id);
     for (const auto& [propertyTag, text] : values)
         object->ReadXMLAttribute(propertyTag, text);
     SVXObject* raw = object.get();

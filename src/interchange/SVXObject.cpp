@@ -24,11 +24,23 @@ const SVXAttribute* SVXAttributes::Find(uint16_t tag) const
 
 SVXObject::SVXObject(uint16_t tag, uint32_t id) : tag_(tag), id_(id) {}
 
-SVXObject::SVXObject(const SVXObject& other)
-    : tag_(other.tag_), id_(other.id_), attributes_(other.attributes_)
+SVXObject::SVXObject(const SVXObject& other) : tag_(other.tag_), id_(other.id_)
 {
-    for (const auto& [tag, child] : other.children_)
+    if (!other.Contents().attributes.empty()) MutableContents().attributes = other.Contents().attributes;
+    for (const auto& [tag, child] : other.Contents().children)
         AddChild(child->Clone());
+}
+
+const SVXObject::ContentLists& SVXObject::Contents() const
+{
+    static const ContentLists kNone;
+    return contents_ ? *contents_ : kNone;
+}
+
+SVXObject::ContentLists& SVXObject::MutableContents()
+{
+    if (!contents_) contents_ = std::make_unique<ContentLists>();
+    return *contents_;
 }
 
 SVXObject::~SVXObject() = default;
@@ -36,25 +48,27 @@ SVXObject::~SVXObject() = default;
 SVXObject* SVXObject::AddChild(std::unique_ptr<SVXObject> child)
 {
     SVXObject* raw = child.get();
+    ContentLists& contents = MutableContents();
     if (raw->id_ != 0)
-        index_.try_emplace(raw->id_, raw);
+        contents.index.try_emplace(raw->id_, raw);
     raw->parent_ = this;
-    children_.emplace(raw->tag_, std::move(child));
+    contents.children.emplace(raw->tag_, std::move(child));
     return raw;
 }
 
 SVXChildRange SVXObject::FindChildrenByTag(uint16_t tag) const
 {
-    auto [first, last] = children_.equal_range(tag);
+    auto [first, last] = Contents().children.equal_range(tag);
     return {first, last};
 }
 
 SVXObject* SVXObject::FindChild(uint32_t id) const
 {
-    auto it = index_.find(id);
-    if (it != index_.end())
+    const std::map<uint32_t, SVXObject*>& index = Contents().index;
+    auto it = index.find(id);
+    if (it != index.end())
         return it->second;
-    for (const auto& [childID, child] : index_) {
+    for (const auto& [childID, child] : index) {
         if (SVXObject* found = child->FindChild(id))
             return found;
     }
@@ -63,8 +77,9 @@ SVXObject* SVXObject::FindChild(uint32_t id) const
 
 void SVXObject::KeepAttribute(SVXAttribute attribute)
 {
-    attributes_.Remove(attribute.tag);
-    attributes_.Insert(std::move(attribute));
+    SVXAttributes& attributes = MutableContents().attributes;
+    attributes.Remove(attribute.tag);
+    attributes.Insert(std::move(attribute));
 }
 
 void SVXObject::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, size_t length)
@@ -77,13 +92,13 @@ void SVXObject::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, size_t l
 
 void SVXObject::WriteBinaryProperties(SVXDataSink& sink) const
 {
-    for (const auto& [tag, attribute] : attributes_)
+    for (const auto& [tag, attribute] : KeptAttributes())
         sink.PutRaw(tag, attribute.bytes);
 }
 
 void SVXObject::WriteXMLAttributes(std::ostream& out) const
 {
-    for (const auto& [tag, attribute] : attributes_)
+    for (const auto& [tag, attribute] : KeptAttributes())
         SVXWriteAttribute(out, SVXTagToAttributeName(tag), "|x|" + SVXBytesToHex(attribute.bytes));
 }
 
@@ -108,7 +123,7 @@ void SVXUniteRect(SVXRect& a, const SVXRect& b)
 std::optional<SVXRect> SVXObject::BoundingBox() const
 {
     std::optional<SVXRect> result;
-    for (const auto& [tag, child] : children_) {
+    for (const auto& [tag, child] : ChildRange()) {
         std::optional<SVXRect> box = child->BoundingBox();
         if (!box)
             continue;

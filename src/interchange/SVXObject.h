@@ -69,11 +69,11 @@ public:
     // Takes ownership; returns the child.
     SVXObject* AddChild(std::unique_ptr<SVXObject> child);
     SVXChildRange FindChildrenByTag(uint16_t tag) const;
-    SVXChildRange ChildRange() const { return {children_.begin(), children_.end()}; }
+    SVXChildRange ChildRange() const { return {Contents().children.begin(), Contents().children.end()}; }
     SVXObject* FindChild(uint32_t id) const;
 
     void KeepAttribute(SVXAttribute attribute);
-    const SVXAttributes& KeptAttributes() const { return attributes_; }
+    const SVXAttributes& KeptAttributes() const { return Contents().attributes; }
 
     // Binary form.
     void ReadContent(SVXDataSource& source, SVXObjectFactory& factory, int depth = 1);
@@ -101,12 +101,20 @@ protected:
     SVXObject(const SVXObject& other);
 
 private:
+    // Children, their index by ID and the kept properties: made when the
+    // first of them comes, since most objects of a structure have none.
+    struct ContentLists {
+        SVXObjectsByTag children;
+        std::map<uint32_t, SVXObject*> index;
+        SVXAttributes attributes;
+    };
+    const ContentLists& Contents() const;
+    ContentLists& MutableContents();
+
     uint16_t tag_;
     uint32_t id_;
-    SVXObjectsByTag children_;
-    std::map<uint32_t, SVXObject*> index_;
-    SVXAttributes attributes_;
     SVXObject* parent_ = nullptr;
+    std::unique_ptr<ContentLists> contents_;
 };
 
 // An object whose tag no class handles: every property kept raw, children

@@ -2,6 +2,7 @@
 // object for a tag (an SVXUnknownObject when no creator is registered).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,14 +12,29 @@ class SVXDataSource;
 
 using SVXCreator = std::unique_ptr<SVXObject> (*)(uint16_t tag, uint32_t id);
 
+// The memory one read may spend on objects, and what each object read is
+// counted at (a node, the largest of the common objects, takes about 0.7 KB
+// with its place among its parent's children): data of more objects is
+// refused as soon as the count passes, before the rest is read.
+constexpr size_t kSVXReadMemoryBudget = size_t(1) << 30;
+constexpr size_t kSVXBytesPerReadObject = 1024;
+constexpr size_t kSVXMaxReadObjects = kSVXReadMemoryBudget / kSVXBytesPerReadObject;
+
 class SVXObjectFactory {
 public:
     // A tag already registered keeps its first creator.
     void AddType(uint16_t tag, SVXCreator creator);
     std::unique_ptr<SVXObject> CreateObject(uint16_t tag, uint32_t id) const;
+    // The same for a reader: counts the object, and throws std::runtime_error
+    // once more objects than the limit (kSVXMaxReadObjects unless set) are read.
+    std::unique_ptr<SVXObject> CreateReadObject(uint16_t tag, uint32_t id);
+    void SetReadObjectLimit(size_t limit) { readLimit_ = limit; }
+    size_t ReadObjectCount() const { return readCount_; }
     // Reads the root object record (or an implicit document) that follows the header.
     std::unique_ptr<SVXObject> ReadObject(SVXDataSource& source);
 
 private:
     std::map<uint16_t, SVXCreator> creators_;
+    size_t readLimit_ = kSVXMaxReadObjects;
+    size_t readCount_ = 0;
 };

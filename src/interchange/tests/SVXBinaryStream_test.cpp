@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "interchange/SVXBinaryStream.h"
+#include "interchange/SVXDataSource.h"
 #include "interchange/SVXPage.h"
 #include "interchange/SVXString.h"
 #include "interchange/SVXTags.h"
@@ -103,6 +105,32 @@ TEST(SVXReadDocument, NestingDeeperThanTheLimitIsAFormatError)
     EXPECT_NE(ReadBinary(nested(SVXObject::kMaxReadDepth)), nullptr);
     EXPECT_EQ(ErrorOf([&] { ReadBinary(nested(SVXObject::kMaxReadDepth + 1)); }), "SVX data format error");
     EXPECT_EQ(ErrorOf([&] { ReadBinary(nested(100000)); }), "SVX data format error");
+}
+
+// A page of nodes: the document, the page and count nodes are objects.
+std::string PageOfNodes(int count)
+{
+    Bytes bytes;
+    bytes.header().object(0x8000, 0).object(0x8001, 1);
+    for (int i = 0; i < count; ++i)
+        bytes.object(0x8004, uint32_t(10 + i)).end();
+    return bytes.end().end().str();
+}
+
+TEST(SVXReadDocument, DataOfMoreObjectsThanTheBudgetIsRefusedBeforeTheRest)
+{
+    const std::string fits = PageOfNodes(8), over = PageOfNodes(9), far = PageOfNodes(1000);
+    for (const std::string* data : {&fits, &over, &far}) {
+        SVXMemorySource source(data->data(), data->size());
+        const std::string error = ErrorOf([&] { SVXReadDocument(source, true, 10); });
+        if (data == &fits) {
+            EXPECT_EQ(error, "") << "ten objects";
+        } else {
+            EXPECT_EQ(error, "SVX data holds more objects than can be read (at most 10)");
+            EXPECT_EQ(source.Remaining(), data->size() - (kSVXHeaderSize + 6 + 6 + 8 * 8 + 6)) << "read no further";
+        }
+    }
+    EXPECT_EQ(kSVXMaxReadObjects, 1048576u) << "1 GB at 1 KB an object";
 }
 
 TEST(SVXReadDocument, PropertyOfTagZeroIsNotKept)

@@ -189,3 +189,23 @@ TEST(SVXMLParser, EntitiesAreNeitherLoadedNorAmplified)
     bomb += "]><SVXML Name=\"&a9;\"/>";
     EXPECT_NE(ErrorOf([&] { ParseXML(bomb); }).find("amplification"), std::string::npos);
 }
+
+TEST(SVXMLParser, TextOfMoreObjectsThanTheBudgetIsRefused)
+{
+    std::string text = "<SVXML><page>";
+    for (int i = 0; i < 20; ++i)
+        text += "<n id=\"" + std::to_string(10 + i) + "\"/>";
+    text += "</page></SVXML>";
+    for (size_t limit : {22u, 21u}) {
+        SVXMLParser parser;
+        parser.Factory().SetReadObjectLimit(limit);
+        std::string error;
+        try {
+            parser.Parse(text.data(), text.size(), true);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, limit == 22 ? "" : "SVX data holds more objects than can be read (at most 21)") << limit;
+        EXPECT_EQ(parser.Factory().ReadObjectCount(), limit) << limit;
+    }
+}
