@@ -2,6 +2,7 @@
 #include "framework/Alert.h"
 
 #include "framework/AppFrame.h"
+#include "framework/AlertDialog.h"
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
 #include "framework/TestSeams.h"
@@ -66,14 +67,17 @@ AlertLayout Alert_Layout(int16_t kind, const std::string& text) {
 }
 
 int16_t Alert_Show(int16_t kind, const std::string& text) {
+    const AlertLayout layout = Alert_Layout(kind, text);
+    if (Automation_CallDepth() != 0) return layout.secondIsDefault ? 2 : 1;
     int32_t recorded = 0;
     if (Ui_RecordAlert(kind, text, recorded)) return recorded == 1 ? 1 : 2;
-    const AlertLayout layout = Alert_Layout(kind, text);
     std::string title;
     Rsrc_GetIndString(title, kAppNameList, 1);
     Rsrc_Error();
     const int32_t answer = Ui_MessageBox(AlertOwner(), layout.message.c_str(), title.c_str(), layout.style);
-    return (answer == IDOK || answer == IDYES) ? 1 : 2;
+    if (answer == IDOK || answer == IDYES) return 1;
+    const bool threeButtons = (layout.style & MB_TYPEMASK) == MB_YESNOCANCEL;
+    return threeButtons && answer == IDCANCEL ? 3 : 2;
 }
 
 int16_t Alert_ShowString(int16_t kind, int16_t id, const std::string& s0, const std::string& s1,

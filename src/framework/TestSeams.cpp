@@ -173,10 +173,18 @@ int32_t Ui_MessageBox(HWND owner, const char* text, const char* caption, UINT ty
 
 bool Ui_RecordAlert(int32_t kind, const std::string& text, int32_t& answer) {
     UiRecorder* r = Ui_Recorder();
-    if (!r) return false;
+    if (!r || r->alertsAsMessageBoxes) return false;
     r->events.push_back({UiEvent::kAlert, text, "", kind});
     answer = r->NextAnswer(1);
     return true;
+}
+
+void Ui_RunModalScript(HWND dialog) {
+    UiRecorder* r = Ui_Recorder();
+    if (!r || r->modalScripts.empty()) return;
+    auto script = std::move(r->modalScripts.front());
+    r->modalScripts.pop_front();
+    if (script) script(dialog);
 }
 
 bool Ui_RecordCursor(int16_t id) {

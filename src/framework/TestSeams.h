@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -103,11 +104,16 @@ struct UiEvent {
 
 // Takes the user-interface events while installed; answers come from a queue the test fills
 // (IDOK for message boxes and 1 for alerts when it is empty; colour choosers are cancelled).
+// With alertsAsMessageBoxes set, alerts go on to the message box they would show, which is
+// recorded with its flags. Each modal dialog takes the next modal script, run with the dialog's
+// window just before its loop starts (a script posts the input the user would give).
 class UiRecorder {
 public:
     std::vector<UiEvent> events;
     std::deque<int32_t> answers;
     std::deque<RGBColor> chosenColors;
+    bool alertsAsMessageBoxes = false;
+    std::deque<std::function<void(HWND)>> modalScripts;
 
     size_t Count(UiEvent::Kind kind) const;
     int32_t NextAnswer(int32_t fallback);
@@ -134,6 +140,8 @@ void Ui_Beep(uint32_t frequency, uint32_t milliseconds);
 int32_t Ui_MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 // For the alert code: true and the answer when a recorder took the alert (nothing is shown then).
 bool Ui_RecordAlert(int32_t kind, const std::string& text, int32_t& answer);
+// For the modal loop: runs the recorder's next modal script with the dialog window.
+void Ui_RunModalScript(HWND dialog);
 // For the cursor code: true when a recorder took the change (the cursor is then not set).
 bool Ui_RecordCursor(int16_t id);
 // For the colour chooser: true when a recorder took it; chosen is then true with a colour from the

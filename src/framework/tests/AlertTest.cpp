@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/Alert.h"
+#include "framework/AppFrame.h"
 #include "framework/ResourceStrings.h"
 #include "framework/TestSeams.h"
 
@@ -77,6 +78,92 @@ TEST(AlertTest, RecorderTakesTheAlertAndAnswers) {
     ASSERT_EQ(recorder.Count(UiEvent::kAlert), 2u);
     EXPECT_EQ(recorder.events[0].text, "Really?\x01OK\x01-1");
     EXPECT_EQ(recorder.events[0].value, 2);
+}
+
+// Alerts shown through the message-box seam, which records the flags each would have.
+class AlertBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override { recorder_.alertsAsMessageBoxes = true; }
+    void TearDown() override { App_SetAutomationDepthQuery(nullptr); }
+    UiRecorder recorder_;
+    ScopedUiRecorder scope_{recorder_};
+};
+
+TEST_F(AlertBoxTest, MessageBoxFlagsAndAnswers) {
+    const struct {
+        const char* name;
+        int16_t kind;
+        const char* text;
+        int32_t pressed;
+        UINT flags;
+        int16_t answer;
+    } cases[] = {
+        {"no separators", 1, "Done.", IDOK, MB_OK | MB_ICONASTERISK, 1},
+        {"-1", 0, "Go?\x01OK\x01-1", IDCANCEL, MB_OKCANCEL | MB_ICONHAND, 2},
+        {"DEFAULT-1", 2, "Go?\x01OK\x01" "DEFAULT-1", IDOK, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2, 1},
+        {"Don't", 2, "Save?\x01Save\x01" "Don't Save", IDNO, MB_YESNO | MB_ICONEXCLAMATION, 2},
+        {"a third button, No", 2, "Save?\x01Save\x01" "Discard\x01" "Cancel", IDNO,
+         MB_YESNOCANCEL | MB_ICONEXCLAMATION, 2},
+        {"a third button, Cancel", 2, "Save?\x01Save\x01" "Discard\x01" "Cancel", IDCANCEL,
+         MB_YESNOCANCEL | MB_ICONEXCLAMATION, 3},
+        {"exactly DEFAULT", 0, "Hm\x01OK\x01" "DEFAULT", IDOK, MB_OK | MB_ICONHAND | MB_DEFBUTTON2, 1},
+        {"kind 5", 5, "Quiet.", IDOK, MB_OK, 1},
+    };
+    for (const auto& c : cases) {
+        recorder_.events.clear();
+        recorder_.answers = {c.pressed};
+        EXPECT_EQ(Alert_Show(c.kind, c.text), c.answer) << c.name;
+        ASSERT_EQ(recorder_.Count(UiEvent::kMessageBox), 1u) << c.name;
+        EXPECT_EQ(static_cast<UINT>(recorder_.events[0].value), c.flags) << c.name;
+        EXPECT_EQ(recorder_.events[0].caption, "Skelvane Quellon") << c.name;
+    }
+}
+
+TEST_F(AlertBoxTest, AutomationAnswersWithoutShowing) {
+    App_SetAutomationDepthQuery([]() -> int32_t { return 1; });
+    EXPECT_EQ(Alert_Show(0, "Go?\x01OK\x01" "DEFAULT-1"), 2);
+    EXPECT_EQ(Alert_Show(0, "Go?\x01OK\x01-1"), 1);
+    EXPECT_EQ(Alert_ShowString(1, 746), 1);
+    EXPECT_TRUE(recorder_.events.empty());
+}
+
+bool gWarnings = true;
+bool GetWarnings() {
+    return gWarnings;
+}
+void SetWarnings(bool on) {
+    gWarnings = on;
+}
+
+TEST_F(AlertBoxTest, OptionalWarningFollowsItsCheckBox) {
+    Alert_SetOptionalWarningPreference({GetWarnings, SetWarnings});
+    std::string shown;
+    auto answer = [&](bool uncheck, int32_t button) {
+        recorder_.modalScripts.push_back([&shown, uncheck, button](HWND dialog) {
+            char text[256] = {};
+            GetDlgItemTextA(dialog, 4, text, sizeof text);
+            shown = text;
+            if (uncheck) CheckDlgButton(dialog, 3, BST_UNCHECKED);
+            PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(button), 0);
+        });
+    };
+    gWarnings = true;
+    answer(false, IDCANCEL);
+    EXPECT_EQ(Alert_ShowOptional(kAlertTemplateDataLoss, "Saving loses the colours."), -128);
+    EXPECT_EQ(shown, "Saving loses the colours.");
+    EXPECT_TRUE(gWarnings) << "Cancel leaves the preference";
+
+    answer(true, IDOK);
+    EXPECT_EQ(Alert_ShowOptional(kAlertTemplateDataLossOther, "x"), 0);
+    EXPECT_FALSE(gWarnings) << "the unchecked box switches the warnings off";
+
+    EXPECT_EQ(Alert_ShowOptional(kAlertTemplateDataLoss, "x"), 0) << "switched off: nothing is shown";
+    EXPECT_EQ(recorder_.modalScripts.size(), 0u);
+    gWarnings = true;
+    answer(false, IDOK);
+    EXPECT_EQ(Alert_ShowOptional(kAlertTemplateDataLoss, "x"), 0);
+    EXPECT_TRUE(gWarnings);
+    Alert_SetOptionalWarningPreference({});
 }
 
 TEST(ResourceStringsTest, ArgumentReplacement) {

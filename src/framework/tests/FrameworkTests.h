@@ -7,3 +7,7 @@
 #define kTestListMissing 903
 #define kTestIcon 904
 #define kTestPattern 905
+#define kTestDialogItems 910
+#define kTestDialogPlain 911
+#define kTestDialogTabs 912
+#define kTestDialogPage 913
