@@ -178,6 +178,25 @@ TEST_F(ToolStateTest, PaletteEchoOfATool) {
     EXPECT_EQ(hit, 0) << "a sub-palette tool has no main item";
 }
 
+TEST_F(ToolStateTest, ChangingTheToolEndsEditingAndSwitchesTheMapDisplay) {
+    static int curveEnds, textEnds;
+    static std::vector<bool> mapDisplay;
+    curveEnds = textEnds = 0;
+    mapDisplay.clear();
+    ToolServices& services = Tool_Services();
+    services.endCurveEditing = [](Document*) { ++curveEnds; };
+    services.endTextEditing = [](Document*) { ++textEnds; };
+    services.showReactionMap = [](Document*, bool on) { mapDisplay.push_back(on); };
+    Document_SetTool(&doc, 10, 0);
+    EXPECT_EQ(curveEnds, 1);
+    EXPECT_EQ(textEnds, 0) << "the text tool keeps text editing";
+    Document_SetTool(&doc, 12, 0);
+    EXPECT_EQ(textEnds, 1);
+    Document_SetTool(&doc, 5, 0);
+    EXPECT_EQ(mapDisplay, (std::vector<bool>{true, false})) << "on into the map tool, off out of it";
+    EXPECT_EQ(curveEnds, 3);
+}
+
 TEST_F(ToolStateTest, ToolNames) {
     const ToolNameRow* multi = Tools_FindHotKeyName("TOOL_MULTIBOND");
     ASSERT_NE(multi, nullptr);
