@@ -147,3 +147,17 @@ TEST_F(Conversion, ConnectionOrderStacksBondsLastUntilAZIsSeen) {
     EXPECT_EQ(notes[1], (std::pair<int32_t, SVObject*>{2, Bond(5)}));
     EXPECT_EQ(notes[2], (std::pair<int32_t, SVObject*>{3, Bond(5)}));
 }
+
+TEST_F(Conversion, DeeplyNestedGroupsConvertAndKeepTheParentStackBalanced) {
+    constexpr int kDepth = 200;
+    Bytes b = Begin();
+    for (int i = 0; i < kDepth; ++i) b.object(SVXObj::Group, 100 + i);
+    b.object(SVXObj::Fragment, 2).object(SVXObj::Node, 3).prop(SVXProp::p, PointAt(0, 0)).end().end();
+    for (int i = 0; i < kDepth; ++i) b.end();
+    b.object(SVXObj::Fragment, 4).object(SVXObj::Node, 5).prop(SVXProp::p, PointAt(0, 0)).end().end();
+    ASSERT_EQ(ConvertPage(End(b)), 0);
+    EXPECT_EQ(context_->containerIndex.size(), size_t{kDepth} + 2);
+    EXPECT_EQ(context_->containerIndex.at(2)->Parent(), context_->containerIndex.at(100 + kDepth - 1));
+    EXPECT_EQ(context_->containerIndex.at(4)->Parent(), nullptr) << "the stack was emptied again";
+    EXPECT_EQ(context_->TopContainer(), nullptr);
+}
