@@ -13,6 +13,7 @@
 #include "framework/ToolboxShims.h"
 #include "text/FontTextMeasurer.h"
 #include "text/LabelParser.h"
+#include "text/TextDrawing.h"
 #include "text/SVTextLayout.h"
 #include "text/TextUndo.h"
 #include "text/portable/TextStyleMaps.h"
@@ -113,7 +114,7 @@ void Text_InstallServices() {
     static FontTextMeasurer fonts;
     Objects_LabelServices().makeLabel = MakeLabel;
     if (!Text_Measurer()) Text_Measurer() = &fonts;
-    Text_LayoutPass() = Text_GeometryPass;
+    Text_LayoutPass() = Text_DrawingPass;
 }
 
 // --- Construction ----------------------------------------------------------------------------
@@ -460,8 +461,7 @@ void SVText::DrawToPort(VwPort* port, int32_t) {
 }
 
 void SVText::Erase(VwPort* port) {
-    // Clearing exactly the text's pixels goes through the hit mask of the drawing pass; the
-    // attached objects are erased in every case.
+    Text_EraseWithHitMask(this, port);
     EraseAttached(port);
 }
 

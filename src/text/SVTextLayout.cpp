@@ -225,14 +225,21 @@ void SVTextLayout::AlignLabelToAtom() {
 
 // --- The pass without drawing ------------------------------------------------------------------
 
+void SVTextLayout::ComputeBoxes() {
+    if (!Text_Measurer()) return;
+    text_->CharBoxes() = Text_CharacterBoxes(Input(), lines_, metrics_, advances_, text_->JustificationSetting(),
+                                             text_->Position(), cosine_, sine_, &pens_);
+}
+
+void SVTextLayout::OffsetPens(double dx, double dy) {
+    for (DPoint& pen : pens_) pen.x += dx, pen.y += dy;
+}
+
 void Text_GeometryPass(SVText* text, VwPort*, bool) {
     if (!text || !Text_Measurer()) return;
     SVTextLayout layout(text);
     layout.SetAngle(text->IsBeingEdited() ? 0 : text->Rotation());
     layout.Compute();
-    TextLayoutInput in = layout.Input();
-    text->CharBoxes() = Text_CharacterBoxes(in, layout.Lines(), layout.LineMetrics(), layout.Advances(),
-                                            text->JustificationSetting(), text->Position(), layout.Cosine(),
-                                            layout.Sine());
+    layout.ComputeBoxes();
     text->LayoutBox() = text->FrameBox();
 }

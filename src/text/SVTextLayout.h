@@ -28,6 +28,13 @@ public:
     void ComputeLineMetrics();
     void AlignLabelToAtom();
 
+    // The character boxes into the text and the baseline point of every character.
+    void ComputeBoxes();
+    const std::vector<DPoint>& Pens() const { return pens_; }
+    void OffsetPens(double dx, double dy);
+    SVText* Text() const { return text_; }
+    int16_t Angle() const { return angle_; }
+
     const std::string& Characters() const { return characters_; }
     const std::vector<TextStyleRun>& Runs() const { return runs_; }
     const std::vector<uint8_t>& Classes() const { return classes_; }
@@ -52,6 +59,7 @@ private:
     std::vector<uint8_t> classes_;
     TextLines lines_;
     std::vector<TextLineMetric> metrics_;
+    std::vector<DPoint> pens_;
     int16_t justification_ = 0;
     int16_t angle_ = 0;
     double cosine_ = 1.0;

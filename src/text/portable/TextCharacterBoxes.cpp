@@ -53,9 +53,11 @@ double Text_LineOffset(const TextLines& lines, size_t line, int32_t justificatio
 
 std::vector<DRect> Text_CharacterBoxes(const TextLayoutInput& in, const TextLines& lines,
                                        const std::vector<TextLineMetric>& metrics, const std::vector<double>& advances,
-                                       int32_t justification, DPoint position, double cosine, double sine) {
+                                       int32_t justification, DPoint position, double cosine, double sine,
+                                       std::vector<DPoint>* pens) {
     const std::string& text = *in.characters;
     std::vector<DRect> boxes(text.size());
+    if (pens) pens->assign(text.size(), position);
     if (lines.widths.empty() || in.runs->empty()) return boxes;
     const double twips = in.twipsPerPixel;
     double down = 0.0;
@@ -77,6 +79,7 @@ std::vector<DRect> Text_CharacterBoxes(const TextLayoutInput& in, const TextLine
             if (cls == 0 && IsBlank(c)) advance += extra;
             const double rise = cls == CharClass::Subscript ? -m.descent : cls == CharClass::Superscript ? m.capHeight / 2 : 0.0;
             const double cap = cls != 0 ? m.capHeight * ratio : m.capHeight;
+            if (pens) (*pens)[static_cast<size_t>(i)] = pen.at;
             if (advance == 0.0 && i > first && in.isLead && in.isLead(static_cast<uint8_t>(text[static_cast<size_t>(i - 1)])))
                 boxes[static_cast<size_t>(i)] = boxes[static_cast<size_t>(i - 1)];
             else

@@ -97,7 +97,9 @@ double Text_LineOffset(const TextLines& lines, size_t line, int32_t justificatio
 // baseline up to the cap height over its advance, rotated with the text; subscripts lowered by
 // the descent, superscripts raised by half the cap height; blanks of fully justified lines
 // widened by the line's extra space. Characters not drawn (line ends) get a zero-wide box at
-// the right of the box before.
+// the right of the box before. With pens, also the baseline point where each character is drawn
+// (before the script rise).
 std::vector<DRect> Text_CharacterBoxes(const TextLayoutInput& in, const TextLines& lines,
                                        const std::vector<TextLineMetric>& metrics, const std::vector<double>& advances,
-                                       int32_t justification, DPoint position, double cosine, double sine);
+                                       int32_t justification, DPoint position, double cosine, double sine,
+                                       std::vector<DPoint>* pens = nullptr);

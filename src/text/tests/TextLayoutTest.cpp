@@ -20,6 +20,7 @@ class TextLayoutTest : public ::testing::Test {
 protected:
     TextLayoutTest() {
         Text_InstallServices();
+        Text_LayoutPass() = Text_GeometryPass; // geometry only: the fixed widths draw no glyphs
         doc.MutableSettings()[SVSettingId::CaptionSize] = SVSettingValue::FromDouble(150.0);
         doc.MutableSettings()[SVSettingId::CaptionFont] = SVSettingValue::FromInt(4);
         page()->View()->scale = 1.0;

@@ -1,0 +1,280 @@
+#include "text/TextDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "framework/AppFrame.h"
+#include "framework/BitMap.h"
+#include "framework/FontManager.h"
+#include "framework/PortDraw.h"
+#include "text/SVText.h"
+#include "text/SVTextLayout.h"
+#include "text/portable/TextSizes.h"
+#include "text/portable/TextStyleMaps.h"
+
+namespace {
+
+uint8_t StyleOf(uint8_t face) { return face & (kStyleBold | kStyleItalic | kStyleUnderline); }
+
+// Points of a font that is the given number of pixels high on the screen.
+double PointsForPixels(double pixels) { return pixels * 0.05 * App_TwipsPerPixel(); }
+
+bool AllRunsOneColour(const SVText* text) {
+    const auto& runs = text->StyleRuns();
+    return std::all_of(runs.begin(), runs.end(), [&runs](const TextStyleRun& r) { return r.color == runs.front().color; });
+}
+
+// Selects the font of a character's run at the pixel size of the view, rotated with the text.
+double SelectFont(VwPort* port, const TextStyleRun& run, uint8_t cls, double viewScale, int16_t angle) {
+    double size = run.size;
+    if (cls != 0) size = Text_ScriptSize(static_cast<int32_t>(run.size), App_TwipsPerPixel());
+    const double pixels = viewScale > 0 ? size / viewScale : size;
+    VwFontRecord* record = Font_Lookup(run.font, PointsForPixels(pixels), StyleOf(run.face),
+                                       static_cast<int16_t>(-10 * angle));
+    if (record) Port_SetFontRecord(port, record);
+    return pixels;
+}
+
+} // namespace
+
+void TextLayout_DrawLines(SVTextLayout& layout, VwPort* port, bool withColor) {
+    const std::vector<DRect>& boxes = layout.Text()->CharBoxes();
+    const std::vector<DPoint>& pens = layout.Pens();
+    const SVViewTransform* view = layout.Text()->View();
+    if (!port || !view || layout.Lines().widths.empty()) return;
+    const std::string& characters = layout.Characters();
+    const auto& runs = layout.Runs();
+    const double scale = view->scale;
+    const bool device = Text_DeviceMode();
+    const double c = layout.Cosine(), s = layout.Sine();
+    for (size_t i = 0; i < characters.size() && i < boxes.size() && i < pens.size(); ++i) {
+        const char ch = characters[i];
+        if (ch == '\r' || ch == '\n') continue;
+        const TextStyleRun& run = runs[Runs_IndexAt(runs, static_cast<int32_t>(i))];
+        const uint8_t cls = layout.Classes()[i];
+        if (withColor) {
+            if (layout.Text()->IsHighlighted())
+                port->SetForeRGB(RGBColor{0xFFFF, 0, 0});
+            else
+                port->SetForeIndex(run.color);
+        }
+        const double pixels = SelectFont(port, run, cls, scale, layout.Angle());
+        const DRect& box = boxes[i];
+        if (pixels < (device ? 2.0 : 4.0)) {
+            // Too small to read: a grey bar over the character's cell.
+            const Rect bar = view->DocRectToPixels(box);
+            Port_FillRect(port, Rect{bar.top, bar.left, std::max(bar.bottom, bar.top + 1), std::max(bar.right, bar.left + 1)},
+                          Pattern_Gray());
+            continue;
+        }
+        if (i > 0 && layout.Advances()[i] == 0.0 && IsDBCSLeadByte(static_cast<BYTE>(characters[i - 1]))) continue;
+        // The baseline point of the cell: its corner at the baseline before the advance.
+        const TextFontMetrics metrics = Text_Measurer()->Metrics(Text_RunFontKey(run));
+        const double rise = cls == CharClass::Subscript ? -metrics.descent : cls == CharClass::Superscript ? metrics.capHeight / 2 : 0.0;
+        const double x = pens[i].x + rise * s, y = pens[i].y - rise * c;
+        port->MoveTo(view->DocToPixelX(x), view->DocToPixelY(y));
+        if (i + 1 < characters.size() && IsDBCSLeadByte(static_cast<BYTE>(ch)))
+            port->DrawString(characters.data() + i, 2);
+        else
+            Port_DrawChar(port, ch);
+    }
+}
+
+bool Text_PrepareHitMask(SVText* text, VwBitMap& bitmap, bool keepSize) {
+    const SVViewTransform* view = text->View();
+    Rect bounds = view ? view->DocRectToPixels(text->FrameBox()) : Rect{};
+    if (bounds.right <= bounds.left) bounds.right = bounds.left + 1;
+    if (bounds.bottom <= bounds.top) bounds.bottom = bounds.top + 1;
+    std::vector<uint8_t>& mask = text->HitMask();
+    if (keepSize && text->HitMaskRows() > 0) {
+        const int32_t rows = text->HitMaskRows();
+        bounds.bottom = bounds.top + rows;
+        bounds.right = bounds.left + static_cast<int32_t>(mask.size()) / rows * 8;
+    }
+    BitMap_SetBounds(bitmap, bounds);
+    const int32_t size = BitMap_ComputeRowBytes(bitmap);
+    bool fits = true;
+    if (static_cast<int32_t>(mask.size()) != size) {
+        mask.assign(static_cast<size_t>(size), 0);
+        text->HitMaskRows() = bounds.bottom - bounds.top;
+        fits = false;
+    }
+    bitmap.baseAddress = mask.data();
+    return fits;
+}
+
+void Text_RenderHitMask(SVText* text, SVTextLayout& layout, VwPort* windowPort) {
+    const SVViewTransform* view = text->View();
+    if (!view) return;
+    const DPoint at = text->Position();
+    text->OffsetBy(-at.x, -at.y);
+    layout.OffsetPens(-at.x, -at.y);
+    VwBitMap bitmap;
+    Text_PrepareHitMask(text, bitmap, false);
+    VwPort* offscreen = BitMap_NewPort(windowPort, 1, bitmap.bounds);
+    bool rendered = false;
+    if (offscreen) {
+        Port_EraseRect(offscreen, bitmap.bounds);
+        TextLayout_DrawLines(layout, offscreen, false);
+        rendered = BitMap_CopyFromPort(offscreen, bitmap) == noErr;
+        BitMap_DisposePort(offscreen);
+    }
+    Rect ink;
+    if (rendered) BitMap_GetInkBounds(ink, bitmap);
+    const bool anyInk = rendered && ink.right > ink.left && ink.bottom > ink.top;
+    if (anyInk) {
+        // The frame box tightened to the ink, then united with the character boxes.
+        DRect frame = view->PixelRectToDoc(ink); // the ink bounds are in the mask's own coordinates
+        for (const DRect& box : text->CharBoxes())
+            if (box.top || box.left || box.bottom || box.right)
+                frame = DRect{std::min(frame.top, box.top), std::min(frame.left, box.left),
+                              std::max(frame.bottom, box.bottom), std::max(frame.right, box.right)};
+        text->FrameBox() = frame;
+        text->LayoutBox() = frame;
+        // The mask keeps the pixels of the new frame.
+        VwBitMap cropped;
+        BitMap_SetBounds(cropped, view->DocRectToPixels(frame));
+        const int32_t size = BitMap_ComputeRowBytes(cropped);
+        std::vector<uint8_t> bytes(static_cast<size_t>(std::max(size, 0)), 0);
+        const int32_t rowBytes = bitmap.rowBytes;
+        for (int32_t y = cropped.bounds.top; y < cropped.bounds.bottom; ++y)
+            for (int32_t x = cropped.bounds.left; x < cropped.bounds.right; ++x) {
+                const int32_t sy = y - bitmap.bounds.top, sx = x - bitmap.bounds.left;
+                if (sy < 0 || sx < 0 || sy >= bitmap.bounds.bottom - bitmap.bounds.top || sx >= bitmap.bounds.right - bitmap.bounds.left)
+                    continue;
+                if (!(bitmap.baseAddress[sy * rowBytes + sx / 8] & (0x80 >> (sx % 8)))) continue;
+                const int32_t dy = y - cropped.bounds.top, dx = x - cropped.bounds.left;
+                bytes[static_cast<size_t>(dy * cropped.rowBytes + dx / 8)] |= static_cast<uint8_t>(0x80 >> (dx % 8));
+            }
+        text->HitMask() = std::move(bytes);
+        text->HitMaskRows() = cropped.bounds.bottom - cropped.bounds.top;
+    } else {
+        text->FrameBox() = DRect{0, 0, 0, 0};
+        text->HitMask().clear();
+        text->HitMaskRows() = 0;
+    }
+    text->OffsetBy(at.x, at.y);
+    layout.OffsetPens(at.x, at.y);
+}
+
+void Text_BlitHitMask(SVText* text, VwPort* port, const VwBitMap& bitmap) {
+    Rect target = bitmap.bounds;
+    if (!Text_DeviceMode()) {
+        Rect portRect;
+        Port_GetPortRect(port, portRect);
+        target = Rect{std::max(target.top, portRect.top), std::max(target.left, portRect.left),
+                      std::min(target.bottom, portRect.bottom), std::min(target.right, portRect.right)};
+    }
+    if (target.bottom <= target.top || target.right <= target.left) return;
+    VwPort* offscreen = BitMap_NewPort(port, 1, bitmap.bounds);
+    if (!offscreen) return;
+    BitMap_CopyToPort(offscreen, bitmap);
+    if (port->GetDepth() > 1) {
+        if (!AllRunsOneColour(text)) {
+            port->SetForeIndex(0);
+            Port_SetBackColorIndex(port, 1);
+        } else {
+            port->SetForeIndex(text->GetColor());
+            Port_SetBackColorIndex(port, 2);
+        }
+    }
+    BitMap_CopyBits(offscreen, port, target, target, 1);
+    BitMap_DisposePort(offscreen);
+    Port_SetBackColorIndex(port, 2);
+}
+
+void Text_EraseWithHitMask(SVText* text, VwPort* port) {
+    VwBitMap bitmap;
+    if (!port || text->HitMask().empty() || !Text_PrepareHitMask(text, bitmap, true)) return;
+    VwPort* offscreen = BitMap_NewPort(port, 1, bitmap.bounds);
+    if (!offscreen) return;
+    BitMap_CopyToPort(offscreen, bitmap);
+    port->SetForeIndex(3);
+    Port_SetBackColorIndex(port, 2);
+    BitMap_CopyBits(offscreen, port, bitmap.bounds, bitmap.bounds, 3); // clears exactly the inked pixels
+    BitMap_DisposePort(offscreen);
+}
+
+namespace {
+
+// A one-letter label like one already laid out in the drawing takes over that label's layout.
+bool BorrowOneLetterLayout(SVText* text) {
+    SVAtom* atom = text->OwnerAtom();
+    SVDrawing* drawing = text->GetDrawing();
+    if (!atom || !drawing || text->Characters().size() != 1 || !text->HitMask().empty() || text->StyleRuns().empty())
+        return false;
+    const TextStyleRun& mine = text->StyleRuns().front();
+    for (SVObject* object : drawing->KindList(SVObjectKind::Atom)) {
+        auto* other = static_cast<SVAtom*>(object);
+        auto* label = other == atom ? nullptr : dynamic_cast<SVText*>(other->LabelObject());
+        if (!label || !label->IsValid() || label->HitMask().empty() || label->Characters() != text->Characters() ||
+            label->Rotation() != text->Rotation() || label->StyleRuns().empty())
+            continue;
+        const TextStyleRun& theirs = label->StyleRuns().front();
+        if (theirs.font != mine.font || theirs.face != mine.face || theirs.size != mine.size) continue;
+        text->SetPositionNoUndo(label->Position());
+        text->FrameBox() = label->FrameBox();
+        text->LayoutBox() = label->LayoutBox();
+        text->HitMask() = label->HitMask();
+        text->HitMaskRows() = label->HitMaskRows();
+        text->CharBoxes() = label->CharBoxes();
+        text->LineHeights() = label->LineHeights();
+        text->OffsetBy(atom->position.x - other->position.x, atom->position.y - other->position.y);
+        text->SetLineStarts(label->LineStarts());
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void Text_DrawingPass(SVText* text, VwPort* port, bool forced) {
+    if (!text || !Text_Measurer()) return;
+    const bool device = Text_DeviceMode();
+    if (!device && !forced && text->HitMask().empty() && text->FrameBox().left != text->FrameBox().right && port) {
+        // Not laid out for this pass: the frame in the text's colour as a grey placeholder.
+        port->SetForeIndex(text->GetColor());
+        Port_FillRect(port, text->View()->DocRectToPixels(text->FrameBox()), Pattern_Gray());
+        return;
+    }
+    bool cache = forced || (!device && (!port || port->GetDepth() < 2 || AllRunsOneColour(text)));
+    const bool hadMask = !text->HitMask().empty();
+    std::vector<uint8_t> savedMask = text->HitMask();
+    const int32_t savedRows = text->HitMaskRows();
+    const DRect savedFrame = text->FrameBox();
+    if (!cache) text->HitMask().clear(), text->HitMaskRows() = 0;
+    if (cache) BorrowOneLetterLayout(text);
+    VwBitMap bitmap;
+    if (cache && !text->HitMask().empty() && Text_PrepareHitMask(text, bitmap, true)) {
+        if (!forced && port) Text_BlitHitMask(text, port, bitmap);
+    } else {
+        SVTextLayout layout(text);
+        layout.SetAngle(text->IsBeingEdited() ? 0 : text->Rotation());
+        layout.Compute();
+        layout.ComputeBoxes();
+        if (!cache) {
+            if (port) TextLayout_DrawLines(layout, port, true);
+            text->HitMask() = savedMask;
+            text->HitMaskRows() = savedRows;
+            if (savedFrame.left != savedFrame.right) text->FrameBox() = savedFrame;
+            if (port) port->SetForeIndex(0);
+            return;
+        }
+        if (!(device && !text->IsLabel())) {
+            VwPort* windowPort = text->GetDrawing() ? text->GetDrawing()->Port() : nullptr;
+            Text_RenderHitMask(text, layout, windowPort);
+            if (!forced && port && !text->HitMask().empty() && Text_PrepareHitMask(text, bitmap, true))
+                Text_BlitHitMask(text, port, bitmap);
+        }
+    }
+    if (!hadMask && !text->HitMask().empty())
+        if (SVAtom* atom = text->OwnerAtom())
+            for (SVBond* bond : atom->bonds)
+                if (bond->IsValid()) bond->Invalidate();
+    if (port) port->SetForeIndex(0);
+}

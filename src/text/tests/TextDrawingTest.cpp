@@ -1,0 +1,139 @@
+// Drawing texts into ports: the hit mask rendered from the drawn glyphs and copied onto the
+// window, hit testing against real ink, several colours drawn directly, shared one-letter
+// label masks, and text too small to read drawn as a grey bar.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVDrawing.h"
+#include "framework/AppFrame.h"
+#include "framework/BitMap.h"
+#include "framework/FontManager.h"
+#include "framework/PortDraw.h"
+#include "text/SVText.h"
+#include "text/TextDrawing.h"
+#include "text/tests/TextStandIns.h"
+
+namespace {
+
+class TextDrawingTest : public ::testing::Test {
+protected:
+    TextDrawingTest() {
+        App_SetTwipsPerPixel(15.0);
+        Text_InstallServices();
+        Text_LayoutPass() = Text_DrawingPass;
+        doc.MutableSettings()[SVSettingId::CaptionSize] = SVSettingValue::FromDouble(480.0); // 24 points
+        doc.MutableSettings()[SVSettingId::CaptionFont] = SVSettingValue::FromInt(kFontArial);
+        page()->View()->scale = 15.0;
+        page()->SetExtentRect(DRect{0, 0, 100000, 100000});
+    }
+    ~TextDrawingTest() override { Text_LayoutPass() = textstandin::LayoutPass; }
+    SVDrawing* page() { return doc.Drawings()[0].get(); }
+    SVText* Caption(const std::string& characters, DPoint at = DPoint{1500, 1500}) {
+        SVText* text = Drawing_CreateText(page(), nullptr, -1);
+        SVUndoSuspender quiet(&doc);
+        text->SetPositionNoUndo(at);
+        text->SetText(characters);
+        return text;
+    }
+    // Counts the pixels of an 8-bit offscreen port that are not the background.
+    static int InkedPixels(VwPort* port, const Rect& area) {
+        VwPixels pixels;
+        std::vector<RGBColor> colors;
+        if (BitMap_ReadPixels(port, pixels, colors) != noErr || pixels.bytes.empty()) return -1;
+        const uint8_t background = pixels.bytes[0];
+        int count = 0;
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            for (int32_t x = area.left; x < area.right; ++x)
+                if (pixels.bytes[static_cast<size_t>(y * pixels.rowBytes + x)] != background) ++count;
+        return count;
+    }
+
+    textstandin::Scope standIns;
+    Document doc;
+};
+
+TEST_F(TextDrawingTest, HitMaskComesFromTheDrawnGlyphs) {
+    SVText* text = Caption("O");
+    text->Update();
+    ASSERT_FALSE(text->HitMask().empty());
+    const DRect frame = text->FrameBox();
+    ASSERT_GT(frame.right, frame.left);
+    EXPECT_LT(frame.right - frame.left, 480) << "the frame is tightened to the ink";
+    const DPoint centre{(frame.top + frame.bottom) / 2, (frame.left + frame.right) / 2};
+    const int16_t saved = SVObject::PickTolerance();
+    SVObject::PickTolerance() = 1;
+    EXPECT_FALSE(text->HitTest(centre)) << "the hole of the O";
+    int strokes = 0;
+    for (double x = frame.left; x < centre.x; x += 15) strokes += text->HitTest(DPoint{centre.y, x}) ? 1 : 0;
+    EXPECT_GT(strokes, 0) << "its left stroke";
+    SVObject::PickTolerance() = saved;
+}
+
+TEST_F(TextDrawingTest, MaskIsCopiedOntoThePort) {
+    SVText* text = Caption("Hello");
+    text->Update();
+    VwPort* port = BitMap_NewPort(nullptr, 8, Rect{0, 0, 200, 300});
+    ASSERT_NE(port, nullptr);
+    Port_EraseRect(port, Rect{0, 0, 200, 300});
+    text->DrawToPort(port, 0);
+    const Rect bounds = text->GetPixelBounds();
+    EXPECT_GT(InkedPixels(port, bounds), 20);
+    EXPECT_EQ(InkedPixels(port, Rect{150, 200, 200, 300}), 0) << "nothing outside the text";
+    text->Erase(port);
+    EXPECT_EQ(InkedPixels(port, bounds), 0) << "erasing clears exactly the text's pixels";
+    BitMap_DisposePort(port);
+}
+
+TEST_F(TextDrawingTest, TwoColourCaptionIsDrawnDirectlyAndKeepsNoMask) {
+    SVText* text = Caption("ab");
+    text->ApplyStyle(TextStyleRun{1, kFontArial, 480.0, 0, 5}, 255);
+    text->Update(); // lays it out and renders its mask
+    VwPort* port = BitMap_NewPort(nullptr, 8, Rect{0, 0, 200, 300});
+    ASSERT_NE(port, nullptr);
+    Port_EraseRect(port, Rect{0, 0, 200, 300});
+    text->HitMask().clear();
+    text->DrawToPort(port, 0);
+    EXPECT_TRUE(text->HitMask().empty()) << "drawn directly on a colour port";
+    EXPECT_GT(InkedPixels(port, text->GetPixelBounds()), 10);
+    BitMap_DisposePort(port);
+}
+
+TEST_F(TextDrawingTest, IdenticalOneLetterLabelsShareTheMask) {
+    SVAtom* first = page()->CreateAtom(DPoint{1500, 1500}, nullptr, -1);
+    SVAtom* second = page()->CreateAtom(DPoint{3000, 4500}, nullptr, -1);
+    auto* a = dynamic_cast<SVText*>(first->CreateLabel(nullptr));
+    auto* b = dynamic_cast<SVText*>(second->CreateLabel(nullptr));
+    ASSERT_TRUE(a && b);
+    a->SetText("N");
+    b->SetText("N");
+    a->Update();
+    ASSERT_FALSE(a->HitMask().empty());
+    b->Update();
+    EXPECT_EQ(b->HitMask(), a->HitMask());
+    EXPECT_DOUBLE_EQ(b->FrameBox().left - a->FrameBox().left, 3000);
+    EXPECT_DOUBLE_EQ(b->FrameBox().top - a->FrameBox().top, 1500) << "moved by the anchors' difference";
+}
+
+TEST_F(TextDrawingTest, SmallTextIsAGreyBar) {
+    SVText* text = Caption("Hello", DPoint{3000, 3000});
+    page()->View()->scale = 200.0; // 24 points at 7.5 %: under three pixels
+    text->Invalidate();
+    text->Update();
+    VwPort* port = BitMap_NewPort(nullptr, 8, Rect{0, 0, 100, 100});
+    ASSERT_NE(port, nullptr);
+    Port_EraseRect(port, Rect{0, 0, 100, 100});
+    Text_DeviceMode() = true; // drawn directly, as when printing
+    text->DrawToPort(port, 0);
+    Text_DeviceMode() = false;
+    const Rect bounds = text->GetPixelBounds();
+    const int inked = InkedPixels(port, bounds);
+    const int area = (bounds.bottom - bounds.top) * (bounds.right - bounds.left);
+    EXPECT_GT(inked, 0);
+    EXPECT_LT(inked, area) << "a grey pattern, not solid ink";
+    BitMap_DisposePort(port);
+}
+
+} // namespace
