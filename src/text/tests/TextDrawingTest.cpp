@@ -5,6 +5,10 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
@@ -14,6 +18,7 @@
 #include "framework/PortDraw.h"
 #include "text/SVText.h"
 #include "text/TextDrawing.h"
+#include "text/portable/TextStyleMaps.h"
 #include "text/tests/TextStandIns.h"
 
 namespace {
@@ -133,6 +138,60 @@ TEST_F(TextDrawingTest, SmallTextIsAGreyBar) {
     const int area = (bounds.bottom - bounds.top) * (bounds.right - bounds.left);
     EXPECT_GT(inked, 0);
     EXPECT_LT(inked, area) << "a grey pattern, not solid ink";
+    BitMap_DisposePort(port);
+}
+
+} // namespace
+
+namespace {
+
+// Writes the pixels of an 8-bit port as a BMP file (for a person to look at).
+void WriteBmp(VwPort* port, const std::string& path) {
+    VwPixels pixels;
+    std::vector<RGBColor> colors;
+    if (BitMap_ReadPixels(port, pixels, colors) != noErr || pixels.bytes.empty()) return;
+    const int32_t width = pixels.rowBytes, height = static_cast<int32_t>(pixels.bytes.size()) / width;
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file) return;
+    auto put32 = [file](uint32_t v) { fwrite(&v, 4, 1, file); };
+    auto put16 = [file](uint16_t v) { fwrite(&v, 2, 1, file); };
+    const uint32_t offset = 14 + 40 + 256 * 4;
+    fwrite("BM", 1, 2, file);
+    put32(offset + width * height), put32(0), put32(offset);
+    put32(40), put32(width), put32(height), put16(1), put16(8), put32(0), put32(width * height);
+    put32(2835), put32(2835), put32(256), put32(0);
+    for (int i = 0; i < 256; ++i) {
+        const RGBColor c = i < static_cast<int>(colors.size()) ? colors[i] : RGBColor{};
+        const uint8_t quad[4] = {static_cast<uint8_t>(c.blue >> 8), static_cast<uint8_t>(c.green >> 8),
+                                 static_cast<uint8_t>(c.red >> 8), 0};
+        fwrite(quad, 1, 4, file);
+    }
+    for (int32_t y = height - 1; y >= 0; --y) fwrite(&pixels.bytes[static_cast<size_t>(y * width)], 1, width, file);
+    fclose(file);
+}
+
+TEST_F(TextDrawingTest, Screenshot) {
+    const char* folder = getenv("SKELVANE_TEXT_SHOTS");
+    if (!folder) GTEST_SKIP() << "set SKELVANE_TEXT_SHOTS to a folder to keep a picture";
+    SVText* title = Caption("Caption in Arial", DPoint{600, 300});
+    SVText* formula = Caption("CH3COO- NH4+", DPoint{1500, 300});
+    std::vector<TextStyleRun> runs = formula->StyleRuns();
+    runs[0].face = TextFace::Formula;
+    formula->SetStyleRuns(runs);
+    SVText* wrapped = Caption("a caption broken into lines at its blanks", DPoint{2400, 300});
+    wrapped->SetWrapWidth(2400);
+    for (DPoint at : {DPoint{1000, 4500}, DPoint{1000, 5400}, DPoint{2000, 4950}}) {
+        SVAtom* atom = page()->CreateAtom(at, nullptr, -1);
+        auto* label = dynamic_cast<SVText*>(atom->CreateLabel(nullptr));
+        label->SetText(at.x == 4950 ? "OH" : "N");
+    }
+    VwPort* port = BitMap_NewPort(nullptr, 8, Rect{0, 0, 240, 400});
+    ASSERT_NE(port, nullptr);
+    Port_EraseRect(port, Rect{0, 0, 240, 400});
+    for (SVText* text : {title, formula, wrapped}) text->Render(port, nullptr, 0);
+    for (SVObject* object : page()->KindList(SVObjectKind::Atom))
+        if (SVObject* label = static_cast<SVAtom*>(object)->LabelObject()) label->Render(port, nullptr, 0);
+    WriteBmp(port, std::string(folder) + "/texts.bmp");
     BitMap_DisposePort(port);
 }
 
