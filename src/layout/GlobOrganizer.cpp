@@ -161,17 +161,15 @@ void SDG::FrozenSubstituentCfs(const kvSet& atoms, int16_t ring) {
 
 void SDG::FrozenGlobCfs(const kvSet& atoms, const kvSet& bonds) {
     kvSet atomCopy(atoms);
-    kvSet bondCopy(bonds);
     if (bonds.Intersects(m_rings->AllRingBonds())) {
         for (int16_t a = atoms.FirstMember(); a >= 0; a = atoms.NextMember(a))
             CFS_V_defined[size_t(a)] = 0;
         const kvSet& fund = m_rings->FundRings();
         for (int16_t r = fund.FirstMember(); r >= 0; r = fund.NextMember(r)) {
-            if (!m_rings->RingBonds(r).Intersects(bondCopy)) continue;
+            if (!m_rings->RingBonds(r).Intersects(bonds)) continue;
             RD_DesignTough(kvSet::Singleton(r));
             FrozenSubstituentCfs(atomCopy, r);
             atomCopy.Subtract(m_rings->RingAtomsOf(r));
-            bondCopy.Subtract(m_rings->RingBonds(r));
         }
     }
     std::vector<kvAngleArc> gaps;

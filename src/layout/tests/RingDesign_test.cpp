@@ -302,6 +302,13 @@ TEST(PeeledBridges, NorbornaneBridgeOfTwoAtoms) {
     const double scale = ScaleIn(trace);
     ASSERT_GT(scale, 0.0) << trace;
     EXPECT_NEAR(Distance(layout->VTmpl[size_t(u1)], layout->VTmpl[size_t(u2)]), 0.75 * scale, 1e-3);
+    EXPECT_NE(trace.find("RDU# 0 designed. (Housed in Glob# 0)\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("   Index 0, strategy PEELED_BRIDGED; Rings = 0       Atoms = 0-2,5-6\n"),
+              std::string::npos)
+        << trace;
+    const std::string globs = TraceOf([&] { layout->m_globs.Dump(); });
+    EXPECT_EQ(globs.rfind("------  Globs  ------\n", 0), 0u) << globs;
+    EXPECT_NE(globs.find("# 0: bds=0-7  Atoms:      0         1 "), std::string::npos) << globs;
     EXPECT_EQ(BridgeAnglePenalty(30.0 * kvDegToRad, 120), 120);
     EXPECT_EQ(BridgeAnglePenalty(60.0 * kvDegToRad, 120), 0);
 }

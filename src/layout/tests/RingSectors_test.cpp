@@ -58,6 +58,24 @@ TEST(RingSectors, ConvexRingsHaveOuterSectorsWhicheverWayTheyAreNumbered) {
     }
 }
 
+TEST(RingSectors, TheSideByteChoosesBetweenInnerAndOuterSector) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C1CCCCC1");
+    sdgtest::SetPositions(*m, sdgtest::Hexagon());
+    m->PerceiveOrThrow();
+    Transit_CFS clockwise(m.get(), 0, 1);
+    Transit_CFS counterClockwise(m.get(), 0, 2);
+    EXPECT_NEAR(counterClockwise.CurrentSector().Span(true), 240.0 * kvDegToRad, 1e-6);
+    EXPECT_NEAR(clockwise.CurrentSector().Span(true), 120.0 * kvDegToRad, 1e-6) << "walked clockwise: inside";
+    clockwise.ToggleSide();
+    EXPECT_NEAR(clockwise.CurrentSector().Span(true), 240.0 * kvDegToRad, 1e-6) << "toggled: outside";
+    // Rotating the walk carries the side bytes along.
+    const int16_t toggled = clockwise.CurAtom();
+    clockwise.Advance();
+    clockwise.StartAt(clockwise.CurAtom());
+    clockwise.MoveTo(toggled);
+    EXPECT_EQ(clockwise.Side(), 1);
+}
+
 TEST(RingSectors, AFigureEightIsRepairedBetweenTheCrossings) {
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C1CCCCC1");
     // Two lobes, the left one run clockwise and the right one counter-
