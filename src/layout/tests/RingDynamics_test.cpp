@@ -107,3 +107,21 @@ TEST(RingDynamics, DesignKeepsTheRelaxedShapeAndPutsEveryAtomBack) {
     for (int16_t a = 0; a < 6; ++a)
         EXPECT_TRUE(layout->CFS_V_defined[size_t(a)]) << a;
 }
+
+TEST(RingDynamics, CloseContactsPushAtomsApart) {
+    // Atoms 1 and 3 of the ring drawn 0.1 bond lengths apart.
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C1CCCCC1");
+    std::vector<kvPoint2> points = sdgtest::Hexagon();
+    points[3] = points[1] + kvPoint2(0.1, 0.0);
+    sdgtest::SetPositions(*m, points);
+    Layout layout(*m, kCleanup | kSimpleRings | kRing_Dynamic);
+    sdgtest::BeginFragment(*layout, 0);
+    RingDynamics dynamics(*layout, layout->m_rings->RingAtomsOf(0), layout->m_rings->RingBonds(0));
+    dynamics.Setup();
+    dynamics.SetTerms(0x20, false);
+    RingDynamics::ForceSet set;
+    dynamics.ComputeForces(set);
+    EXPECT_LT(set.forces[1][5].x, 0.0) << "the left atom is pushed to the left";
+    EXPECT_GT(set.forces[3][5].x, 0.0) << "the right atom is pushed to the right";
+    EXPECT_EQ(set.forces[0][5], kvPoint2()) << "atoms far apart feel nothing";
+}
