@@ -125,3 +125,32 @@ TEST(RingDynamics, CloseContactsPushAtomsApart) {
     EXPECT_GT(set.forces[3][5].x, 0.0) << "the right atom is pushed to the right";
     EXPECT_EQ(set.forces[0][5], kvPoint2()) << "atoms far apart feel nothing";
 }
+
+TEST(RingDynamics, AnAlmostStraightAtomBesideADoubleBondIsDrivenStraight) {
+    // A regular octagon with atom 1 pulled in to almost the line of its ring
+    // neighbours (about 175 degrees): beside the double bond 0=1 it is driven
+    // to 180 (inwards, onto the line); in the saturated ring towards the mean
+    // of its neighbours' angles (outwards).
+    for (const char* smiles : {"C1=CCCCCCC1", "C1CCCCCCC1"}) {
+        std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(smiles);
+        std::vector<kvPoint2> points;
+        for (int i = 0; i < 8; ++i)
+            points.push_back({std::cos(i * kvPi / 4), std::sin(i * kvPi / 4)});
+        const kvPoint2 middle = (points[0] + points[2]).Divided(2.0);
+        points[1] = middle + (points[1] - middle).Divided(20.0);
+        sdgtest::SetPositions(*m, points);
+        Layout layout(*m, kCleanup | kSimpleRings | kRing_Dynamic);
+        sdgtest::BeginFragment(*layout, 0);
+        RingDynamics dynamics(*layout, layout->m_rings->RingAtomsOf(0), layout->m_rings->RingBonds(0));
+        dynamics.Setup();
+        dynamics.SetTerms(0x8, false);
+        RingDynamics::ForceSet set;
+        dynamics.ComputeForces(set);
+        const kvPoint2 outward = points[1];
+        const double along = set.forces[1][3].x * outward.x + set.forces[1][3].y * outward.y;
+        if (smiles[2] == '=')
+            EXPECT_LT(along, 0.0) << smiles;
+        else
+            EXPECT_GT(along, 0.0) << smiles;
+    }
+}
