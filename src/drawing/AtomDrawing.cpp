@@ -1,0 +1,175 @@
+// The atom's share of the drawing protocol.
+#include "drawing/AtomDrawing.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "drawing/DrawPreferences.h"
+#include "drawing/DrawServices.h"
+#include "drawing/GraphicServices.h"
+#include "drawing/ObjectDrawing.h"
+#include "drawing/ViewTransform.h"
+#include "framework/PortDraw.h"
+
+namespace {
+
+constexpr int32_t kBitClear = 3;
+
+double Setting(const SVAtom& atom, int32_t id) { return atom.GetSetting(id).doubleValue; }
+
+bool HasMark(const SVAtom& atom) {
+    switch (atom.nodeType) {
+    case 10:
+    case 11:
+    case 16:
+    case 17:
+        return true;
+    default:
+        return false;
+    }
+}
+
+
+
+// The marks of DrawToPort without the colour choice.
+void DrawMark(SVAtom& atom, VwPort* port) {
+    const SVViewTransform* view = atom.View();
+    if (!view) return;
+    switch (atom.nodeType) {
+    case 10: {
+        const int32_t v = View_DocToPixelY(*view, atom.position.y), h = View_DocToPixelX(*view, atom.position.x);
+        const int32_t r = View_RoundToPixels(Atom_MarkerRadius(atom), view->scale);
+        Port_PaintOval(port, Rect{v - r, h - r, v + r + 1, h + r + 1});
+        break;
+    }
+    case 11:
+        Atom_DrawVariableMark(atom, port);
+        break;
+    case 16:
+        Atom_DrawConnectionBox(atom, port, Atom_MarkerRadius(atom));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+DrawPreferences& Drawing_Preferences() {
+    static DrawPreferences preferences;
+    return preferences;
+}
+
+double Atom_MarkerRadius(const SVAtom& atom) {
+    const double lineWidth = Setting(atom, SVSettingId::LineWidth);
+    const double b = 2.5 * lineWidth;
+    if (atom.nodeType == 16) return 2 * lineWidth + Setting(atom, SVSettingId::LabelSize);
+    if (atom.nodeType != 11 || atom.bonds.empty()) return b;
+    const double infinite = std::numeric_limits<double>::infinity();
+    double up = 0, down = 0;
+    for (const SVBond* bond : atom.bonds) {
+        const SVAtom* other = bond->OtherAtom(&atom);
+        if (!other) continue;
+        const double dx = other->position.x - atom.position.x, dy = other->position.y - atom.position.y;
+        if (dx == 0) {
+            (dy < 0 ? up : down) = infinite;
+            break;
+        }
+        double& steepest = dy < 0 ? up : down;
+        steepest = std::max(steepest, std::fabs(dy / dx));
+    }
+    return up >= down ? b : -b;
+}
+
+double Atom_IndicatorSize(const SVAtom& atom) {
+    return 2 * Setting(atom, SVSettingId::LineWidth) + Setting(atom, SVSettingId::LabelSize);
+}
+
+void Atom_DrawVariableMark(SVAtom& atom, VwPort* port) {
+    const SVViewTransform* view = atom.View();
+    if (!view || !port) return;
+    const double radius = Atom_MarkerRadius(atom);
+    const int32_t d = std::max(1, View_RoundToPixels(Setting(atom, SVSettingId::LineWidth), view->scale));
+    const int32_t m = View_RoundToPixels(std::fabs(radius), view->scale);
+    const int32_t l = radius >= 0 ? 1 : -1;
+    const int32_t v = View_DocToPixelY(*view, atom.position.y), h = View_DocToPixelX(*view, atom.position.x);
+    port->PenSize(d);
+    port->MoveTo(h - (d + m) / 2, v - d / 2 + l * (d + m));
+    port->Line(m, 0);
+    port->Move(-m, l * m);
+    port->Line(m, 0);
+}
+
+void Atom_DrawConnectionBox(SVAtom& atom, VwPort* port, double size) {
+    const SVViewTransform* view = atom.View();
+    if (!view || !port) return;
+    const double x = atom.position.x, y = atom.position.y, s = size / 2;
+    VwPolygon square;
+    for (const DPoint& corner : {DPoint{y - s, x - s}, DPoint{y - s, x + s}, DPoint{y + s, x + s},
+                                 DPoint{y + s, x - s}, DPoint{y - s, x - s}})
+        square.points.push_back(DPoint{double(View_DocToPixelY(*view, corner.y)), double(View_DocToPixelX(*view, corner.x))});
+    Port_SelectColor(port, atom.colorIndex, atom.IsHighlighted());
+    Port_PaintPoly(port, &square);
+}
+
+void Atom_DrawAttachmentNumber(SVAtom& atom, VwPort* port, const DPoint& centre, int32_t number, int32_t mode) {
+    if (!Drawing_Preferences().showAttachmentRankIndicators || !port || !atom.GetDrawing()) return;
+    const bool blackAndWhite = BlackAndWhiteOutput() > 0;
+    if (blackAndWhite && mode != 0) return;
+    const std::string text = std::to_string(number);
+    SIZE extent{};
+    {
+        VwPortDC dc(port);
+        if (dc.Get()) GetTextExtentPoint32A(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
+    }
+    Drawing_MoveToDoc(*atom.GetDrawing(), port, centre.x, centre.y);
+    port->Move(-(extent.cx / 2), extent.cy / 3);
+    if (!blackAndWhite) {
+        if (mode == 1)
+            port->SetForeIndex(2);
+        else
+            Port_SelectColor(port, atom.colorIndex, atom.IsHighlighted());
+    }
+    port->DrawString(text.c_str(), static_cast<int32_t>(text.size()));
+}
+
+bool Atom_ShowsSelf(const SVAtom& atom) { return atom.IsVisible() && HasMark(atom); }
+
+bool Atom_ShowsAttached(const SVAtom& atom) {
+    if (!atom.IsVisible()) return false;
+    if (atom.nodeType == 16 && Drawing_Preferences().showAttachmentRankIndicators) return true;
+    if (SVAtom::HasLabelText(&atom)) return true;
+    return Object_BaseShowsAttached(&atom);
+}
+
+void Atom_DrawToPort(SVAtom& atom, VwPort* port, int32_t) {
+    if (!atom.IsVisible() || !port) return;
+    Port_SelectColor(port, atom.colorIndex, atom.IsHighlighted());
+    DrawMark(atom, port);
+    if (atom.colorIndex != 0) port->SetForeIndex(0);
+}
+
+void Atom_DrawAttachedToPort(SVAtom& atom, VwPort* port, int32_t mask) {
+    if (atom.nodeType == 16) {
+        Atom_DrawAttachmentNumber(atom, port, atom.position, atom.connectionNumber, 1);
+    } else if (SVObject* label = atom.LabelObject()) {
+        label->DrawAttachedToPort(port, mask);
+    }
+    Object_BaseDrawAttachedToPort(&atom, port, mask);
+}
+
+void Atom_EraseFromPort(SVAtom& atom, VwPort* port) {
+    if (!port) return;
+    VwSavedPortState saved(port);
+    Port_PenMode(port, kBitClear);
+    if (HasMark(atom))
+        DrawMark(atom, port);
+    else if (SVObject* label = atom.LabelObject())
+        label->Erase(port);
+    saved.Restore();
+    for (SVObject* attached : SVObjectSet(atom.Attached())) Object_EraseFromPort(attached, port);
+}
+

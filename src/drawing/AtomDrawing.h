@@ -1,0 +1,29 @@
+// The atom's share of the drawing protocol: the marks of multi-attachment points (a dot),
+// variable-attachment points (two strokes away from the steeper bonds) and external connection
+// points (a filled square with its attachment number); the label and attached objects go through
+// the attached-object path.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/portable/Geometry.h"
+
+class SVAtom;
+class VwPort;
+
+bool Atom_ShowsSelf(const SVAtom& atom);
+bool Atom_ShowsAttached(const SVAtom& atom);
+void Atom_DrawToPort(SVAtom& atom, VwPort* port, int32_t mask);
+void Atom_DrawAttachedToPort(SVAtom& atom, VwPort* port, int32_t mask);
+void Atom_EraseFromPort(SVAtom& atom, VwPort* port);
+
+// Signed size of the node mark in document units: negative puts a variable-attachment mark above
+// the atom.
+double Atom_MarkerRadius(const SVAtom& atom);
+// 2 x LineWidth + LabelSize: the size of attachment-rank indicators.
+double Atom_IndicatorSize(const SVAtom& atom);
+void Atom_DrawVariableMark(SVAtom& atom, VwPort* port);
+void Atom_DrawConnectionBox(SVAtom& atom, VwPort* port, double size);
+// The number centred on the point (the atom's own number on the atom): nothing while the rank indicators are hidden; in
+// mode 1 drawn in the background colour over the box, and not at all in black-and-white output.
+void Atom_DrawAttachmentNumber(SVAtom& atom, VwPort* port, const DPoint& centre, int32_t number, int32_t mode);

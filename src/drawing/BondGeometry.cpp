@@ -1,0 +1,317 @@
+// A bond's appearance: end widths, label clipping, joins and pieces.
+#include "drawing/BondGeometry.h"
+
+#include <cmath>
+
+#include "document/AtomGeometry.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+DPoint Add(const DPoint& a, const DPoint& b) { return DPoint{a.y + b.y, a.x + b.x}; }
+DPoint Sub(const DPoint& a, const DPoint& b) { return DPoint{a.y - b.y, a.x - b.x}; }
+DPoint Neg(const DPoint& a) { return DPoint{-a.y, -a.x}; }
+double Len2(const DPoint& a) { return a.x * a.x + a.y * a.y; }
+
+double Setting(const SVBond& bond, int32_t id) { return bond.GetSetting(id).doubleValue; }
+
+bool IsHashed(const SVBond& bond) { return bond.order == 1 && bond.displayType >= 3 && bond.displayType <= 5; }
+
+// A piece as the bond keeps it: start, end, (width, curve flag), then the outline.
+SVBondPiece Encode(const BondPiece& piece) {
+    SVBondPiece kept;
+    kept.points.reserve(piece.outline.size() + 3);
+    kept.points.push_back(piece.start);
+    kept.points.push_back(piece.end);
+    kept.points.push_back(DPoint{piece.width, double(piece.curve)});
+    kept.points.insert(kept.points.end(), piece.outline.begin(), piece.outline.end());
+    return kept;
+}
+
+BondPiece Decode(const SVBondPiece& kept) {
+    BondPiece piece;
+    if (kept.points.size() < 3) return piece;
+    piece.start = kept.points[0];
+    piece.end = kept.points[1];
+    piece.width = kept.points[2].y;
+    piece.curve = kept.points[2].x != 0 ? 1 : 0;
+    piece.outline.assign(kept.points.begin() + 3, kept.points.end());
+    return piece;
+}
+
+// Steps 1.2 and 1.3 of the recompute: widths and the two clipped ends.
+void ComputeEnds(SVBond& bond) {
+    Bond_ComputeEndWidths(bond);
+    bond.end1 = Bond_ClipEndAtLabel(bond.atom1, bond.atom2, bond.labelIndex1, bond.labelIndex2, bond.endExtent1);
+    bond.end2 = Bond_ClipEndAtLabel(bond.atom2, bond.atom1, bond.labelIndex2, bond.labelIndex1, bond.endExtent2);
+}
+
+// One corner of the outline at p, joined to the facing edge of the neighbour when they meet.
+bool JoinCorner(SVAtom* a, SVBond* neighbour, const DPoint& p, const DPoint& q, const DPoint& ha, const DPoint& hb,
+                DPoint& corner) {
+    corner = Add(p, ha);
+    if (!neighbour) return false;
+    DPoint nA, nF, v1, v2;
+    Bond_SingleLineGeometry(*neighbour, nA, nF, v1, v2);
+    if (neighbour->atom2 == a) {
+        std::swap(nA, nF);
+        std::swap(v1, v2);
+    }
+    const DPoint u = Sub(q, p), v = Sub(nF, nA);
+    if (!(nA == p) || Len2(u) == 0 || Len2(v) == 0) return false;
+    int32_t k = static_cast<int32_t>(u.x * ha.y - u.y * ha.x);
+    if (v.x * v1.y - v.y * v1.x < 0) k = -k;
+    if (k > 0) {
+        v1 = Neg(v1);
+        v2 = Neg(v2);
+    }
+    const DPoint e1 = Add(p, ha), e2 = Add(q, hb), f1 = Add(nA, v1), f2 = Add(nF, v2);
+    DPoint meet = corner;
+    const bool onBoth = Geom_LineIntersection(e1.y, e1.x, e2.y, e2.x, f1.y, f1.x, f2.y, f2.x, meet);
+    corner = meet;
+    if (onBoth) return false;
+    double m = Len2(Sub(corner, p));
+    for (const DPoint& o : {q, nA, nF}) m = std::min(m, Len2(Sub(corner, o)));
+    if (m < Len2(u) && m < Len2(v)) return true;
+    corner = Add(p, ha);
+    return false;
+}
+
+// The two outline corners at p (this end, atom A) toward q (atom B's end).
+bool EndCorners(SVBond& bond, SVAtom* a, SVAtom* b, const DPoint& p, const DPoint& q, DPoint ha, DPoint hb,
+                DPoint& cornerA, DPoint& cornerB) {
+    SVBond* left = nullptr;
+    SVBond* right = nullptr;
+    if (a && b && p == a->position && !(a->position == b->position) && a->bonds.size() >= 2 &&
+        !SVAtom::HasLabelText(a)) {
+        const double theta = std::atan2(b->position.y - a->position.y, b->position.x - a->position.x);
+        double hi = theta + kTwoPi, lo = theta - kTwoPi;
+        for (SVBond* n : a->bonds) {
+            if (n == &bond) continue;
+            SVAtom* c = n->OtherAtom(a);
+            if (!c || c == b || !Bond_JoinsNeighbours(*n) || c->position == a->position) continue;
+            double alpha = std::atan2(c->position.y - a->position.y, c->position.x - a->position.x);
+            if (alpha < theta) alpha += kTwoPi;
+            if (alpha < hi) {
+                hi = alpha;
+                left = n;
+            }
+            if (alpha - kTwoPi > lo) {
+                lo = alpha - kTwoPi;
+                right = n;
+            }
+        }
+    }
+    if ((q.x - p.x) * ha.y - (q.y - p.y) * ha.x < 0) {
+        ha = Neg(ha);
+        hb = Neg(hb);
+    }
+    const bool joinedA = JoinCorner(a, left, p, q, ha, hb, cornerA);
+    const bool joinedB = JoinCorner(a, right, p, q, Neg(ha), Neg(hb), cornerB);
+    return !(left == right && !joinedA && !joinedB);
+}
+
+void BuildLine(SVBond& bond, const DPoint& p1, const DPoint& p2, const DPoint& w1, const DPoint& w2, bool dashed,
+               bool hashed, std::vector<BondPiece>& out) {
+    const double lineWidth = Setting(bond, SVSettingId::LineWidth);
+    const bool boldDouble = bond.order == 2 && (bond.displayType & 0x10);
+    const bool dative = bond.order == 1 && (bond.displayType == 12 || bond.displayType == 13);
+    LineCorners c;
+    c.joined1 = EndCorners(bond, bond.atom1, bond.atom2, p1, p2, w1, w2, c.c1, c.c2) && bond.atom1->position == p1;
+    c.joined2 = EndCorners(bond, bond.atom2, bond.atom1, p2, p1, w2, w1, c.c3, c.c4) && bond.atom2->position == p2;
+    LineStyle style;
+    style.dashed = dashed;
+    style.hashed = hashed;
+    style.lineWidth = lineWidth;
+    style.hashSpacing = Setting(bond, SVSettingId::HashSpacing);
+    style.widthA = boldDouble || dative ? lineWidth : bond.endExtent1;
+    style.widthB = boldDouble || dative ? lineWidth : bond.endExtent2;
+    if (boldDouble) style.minWidth = 2 * std::sqrt(Len2(w1));
+    Bond_BuildLinePieces(p1, p2, c, style, out);
+}
+
+// The two segments of a double bond: the axis and a parallel line at the line spacing on the
+// side its placement bits give, or both lines half the spacing off a centred axis.
+void DoubleLines(const SVBond& bond, DPoint& a0, DPoint& a1, DPoint& b0, DPoint& b1) {
+    const DPoint p = bond.end1, q = bond.end2;
+    const double d = Geom_Distance(p, q);
+    a0 = p;
+    a1 = q;
+    b0 = p;
+    b1 = q;
+    if (d == 0) return;
+    const double s = bond.GetBondSpacing();
+    const DPoint n{(q.x - p.x) / d, -(q.y - p.y) / d};
+    const int32_t placement = bond.displayType & 0x03;
+    const auto shift = [&](const DPoint& x, double k) { return DPoint{x.y + n.y * k, x.x + n.x * k}; };
+    if (placement == 2) {
+        a0 = shift(p, -s / 2);
+        a1 = shift(q, -s / 2);
+        b0 = shift(p, s / 2);
+        b1 = shift(q, s / 2);
+        return;
+    }
+    const double side = placement == 1 ? -s : s;
+    const double inset = d > 4 * s ? s : 0; // the inner line stops short of the junctions
+    const DPoint u{(q.y - p.y) / d, (q.x - p.x) / d};
+    b0 = shift(DPoint{p.y + u.y * inset, p.x + u.x * inset}, side);
+    b1 = shift(DPoint{q.y - u.y * inset, q.x - u.x * inset}, side);
+}
+
+// Replaces the pieces by their parts outside the gap band of every crossing bond drawn above.
+void CutCrossingGaps(SVBond& bond, std::vector<BondPiece>& pieces) {
+    const double margin = bond.GetMarginWidth();
+    for (SVBond* x : SVBondSet(bond.crossings)) {
+        if (SVObject::GetSerial(x) < SVObject::GetSerial(&bond) || !x->atom1 || !x->atom2) continue;
+        if (!x->IsValid()) ComputeEnds(*x);
+        double w1 = 0, w2 = 0;
+        x->GetLineExtents(w1, w2);
+        w1 += 2 * margin;
+        w2 += 2 * margin;
+        const DPoint P = x->end1, Q = x->end2;
+        const double d = Geom_Distance(P, Q);
+        if (d == 0) continue;
+        const DPoint e{(Q.y - P.y) * margin / d, (Q.x - P.x) * margin / d};
+        const DPoint from = Sub(P, e), to = Add(Q, e);
+        const LineCorners c = Bond_PlainCorners(from, to, Bond_Perp(from, to, w1), Bond_Perp(to, from, w2));
+        const DPoint band[4] = {c.c1, c.c4, c.c3, c.c2};
+        std::vector<BondPiece> kept;
+        for (const BondPiece& piece : pieces) Bond_SubtractBand(piece, band, kept);
+        pieces = std::move(kept);
+    }
+}
+
+} // namespace
+
+LabelMaskSource& Bond_LabelMaskSource() {
+    static LabelMaskSource source = nullptr;
+    return source;
+}
+
+void BondGeometry_Install() { SVBond::Geometry() = Bond_ComputeGeometry; }
+
+std::vector<BondPiece> Bond_Pieces(const SVBond& bond) {
+    std::vector<BondPiece> pieces;
+    pieces.reserve(bond.drawnPieces.size());
+    for (const SVBondPiece& kept : bond.drawnPieces) pieces.push_back(Decode(kept));
+    return pieces;
+}
+
+void Bond_ComputeEndWidths(SVBond& bond) {
+    const BondEndWidths w = Bond_EndWidths(bond.order, static_cast<uint8_t>(bond.displayType),
+                                           Setting(bond, SVSettingId::LineWidth), Setting(bond, SVSettingId::BoldWidth));
+    bond.endExtent1 = w.first;
+    bond.endExtent2 = w.second;
+}
+
+DPoint Bond_ClipEndAtLabel(SVAtom* a, SVAtom* b, int32_t indexAtA, int32_t indexAtB, double endWidth) {
+    if (!a) return DPoint{};
+    DPoint end = a->position;
+    SVAtomLabel* label = a->Label();
+    if (!label || label->Text().empty() || label->IsBeingEdited()) return end;
+    LabelMask mask;
+    LabelMaskSource source = Bond_LabelMaskSource();
+    if (!source || !source(label, mask) || !mask.bytes || mask.byteCount == 0) return end;
+    DPoint P = a->position;
+    if (indexAtA >= 0) end = P = DRect_Centre(label->CharBox(indexAtA));
+    DPoint Q = b ? b->position : P;
+    if (b && indexAtB >= 0 && b->Label() && !b->Label()->Text().empty()) Q = DRect_Centre(b->Label()->CharBox(indexAtB));
+    if (P == Q) return end;
+    const SVDrawing* drawing = a->GetDrawing();
+    const double ps = drawing ? drawing->View()->scale : 1.0;
+    return Bond_ClipAtMask(P, Q, mask, ps, a->GetMarginWidth(), endWidth);
+}
+
+void Bond_SingleLineGeometry(SVBond& bond, DPoint& p1, DPoint& p2, DPoint& w1, DPoint& w2) {
+    if (!bond.IsValid() && bond.atom1 && bond.atom2) ComputeEnds(bond);
+    p1 = bond.end1;
+    p2 = bond.end2;
+    w1 = Bond_Perp(p1, p2, bond.endExtent1);
+    w2 = Bond_Perp(p2, p1, bond.endExtent2);
+    if (w1.x * w2.x + w1.y * w2.y < 0) w2 = Neg(w2);
+    if (!IsHashed(bond)) return;
+    const auto asks = [](const SVAtom* atom) { return atom && !SVAtom::HasLabelText(atom) && atom->bonds.size() >= 2; };
+    Bond_InsetHashEnds(p1, p2, Setting(bond, SVSettingId::HashSpacing), asks(bond.atom1), asks(bond.atom2));
+}
+
+bool Bond_JoinsNeighbours(const SVBond& bond) {
+    switch (bond.order) {
+    case 3:
+    case 4:
+        return true;
+    case 2:
+        return (bond.displayType & 0x03) != 2;
+    case 1:
+        switch (bond.displayType) {
+        case 1: case 2: case 6: case 7: case 8: case 14: case 15: case 16: case 17:
+            return true;
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
+void Bond_ComputeGeometry(SVBond& bond) {
+    if (!bond.atom1 || !bond.atom2) return;
+    ComputeEnds(bond);
+    std::vector<BondPiece> pieces;
+    DPoint p1, p2, w1, w2;
+    Bond_SingleLineGeometry(bond, p1, p2, w1, w2);
+    const double lineWidth = Setting(bond, SVSettingId::LineWidth);
+    switch (bond.order) {
+    case 1:
+        if (IsHashed(bond))
+            BuildLine(bond, p1, p2, w1, w2, false, true, pieces);
+        else
+            BuildLine(bond, p1, p2, w1, w2, bond.displayType == 2, false, pieces);
+        break;
+    case 2: {
+        DPoint a0, a1, b0, b1;
+        DoubleLines(bond, a0, a1, b0, b1);
+        const bool bold = bond.displayType & 0x10, aromatic = bond.displayType & 0x40;
+        DPoint w = Bond_Perp(a0, a1, bold ? Setting(bond, SVSettingId::BoldWidth) : lineWidth);
+        BuildLine(bond, a0, a1, w, w, aromatic, false, pieces);
+        if (bold) w = Bond_Perp(a0, a1, lineWidth);
+        BuildLine(bond, b0, b1, w, w, aromatic || (bond.displayType & 0x04), false, pieces);
+        break;
+    }
+    case 3:
+    case 4: {
+        const DPoint A1 = bond.atom1->GetAttachPoint(bond.labelIndex1), A2 = bond.atom2->GetAttachPoint(bond.labelIndex2);
+        const double d = Geom_Distance(A1, A2);
+        if (d == 0) break;
+        const double s = bond.GetBondSpacing();
+        const DPoint V{(A2.x - A1.x) * s / d, -(A2.y - A1.y) * s / d};
+        const DPoint W = Bond_Perp(bond.end1, bond.end2, lineWidth);
+        const double back = (bond.order - 1) / 2.0;
+        for (int32_t i = 0; i < bond.order; ++i) {
+            const double k = i - back;
+            const DPoint from{bond.end1.y + k * V.y, bond.end1.x + k * V.x}, to{bond.end2.y + k * V.y, bond.end2.x + k * V.x};
+            BuildLine(bond, from, to, W, W, false, false, pieces);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    CutCrossingGaps(bond, pieces);
+    bond.drawnPieces.clear();
+    for (const BondPiece& piece : pieces) bond.drawnPieces.push_back(Encode(piece));
+}
+
+void Bond_Endpoints(SVBond& bond, DPoint& atAtom, DPoint& other, const SVAtom* atom) {
+    bond.Update();
+    if (atom == bond.atom1) {
+        atAtom = bond.end1;
+        other = bond.end2;
+    } else {
+        atAtom = bond.end2;
+        other = bond.end1;
+    }
+}

@@ -1,0 +1,34 @@
+// A bond's appearance, computed by its recompute and cached in the bond: the drawn width at each
+// end, the ends pulled off the atom labels, and the pieces (outlines, lines) with their joins to
+// the neighbouring bonds at shared atoms and their dash and hash patterns.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "drawing/portable/BondPieces.h"
+
+class SVAtom;
+class SVAtomLabel;
+class SVBond;
+
+// The label's pixel mask at the drawing's current scale, laid out anew when needed; false when
+// the label has none. The text layer installs it; until then no label clips a bond.
+using LabelMaskSource = bool (*)(SVAtomLabel* label, LabelMask& out);
+LabelMaskSource& Bond_LabelMaskSource();
+
+// Makes the bond recompute run the computation below (start-up does it once).
+void BondGeometry_Install();
+// The bond's geometry step: end widths, label clipping, pieces.
+void Bond_ComputeGeometry(SVBond& bond);
+// The pieces of the last computation.
+std::vector<BondPiece> Bond_Pieces(const SVBond& bond);
+
+void Bond_ComputeEndWidths(SVBond& bond);
+// The end point of a bond at atom A toward atom B, off A's label.
+DPoint Bond_ClipEndAtLabel(SVAtom* a, SVAtom* b, int32_t indexAtA, int32_t indexAtB, double endWidth);
+// Centre line and half-width vectors of the bond's single line (computed when the bond is stale).
+void Bond_SingleLineGeometry(SVBond& bond, DPoint& start, DPoint& end, DPoint& w1, DPoint& w2);
+bool Bond_JoinsNeighbours(const SVBond& bond);
+// Recomputes the bond and gives its end at the atom first.
+void Bond_Endpoints(SVBond& bond, DPoint& atAtom, DPoint& other, const SVAtom* atom);

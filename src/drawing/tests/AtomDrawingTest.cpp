@@ -1,0 +1,124 @@
+// Atoms on a port: the dot of a multi-attachment point, the strokes of a variable-attachment
+// point, the box and number of an external connection point, and the colour left behind.
+#include <gtest/gtest.h>
+
+#include "drawing/AtomDrawing.h"
+#include "drawing/ObjectDrawing.h"
+#include "drawing/tests/DrawingFixture.h"
+
+using drawfix::DrawingTest;
+using standin::GiveLabel;
+
+namespace {
+
+class AtomDrawingTest : public DrawingTest {
+protected:
+    AtomDrawingTest() {
+        page()->View()->originX = -1500;
+        page()->View()->originY = -1500;
+        Clear();
+    }
+    // The bounding box of the inked pixels of the rectangle.
+    Rect InkBox(const Rect& r) {
+        Rect box{r.bottom, r.right, r.top, r.left};
+        for (int32_t v = r.top; v < r.bottom; ++v)
+            for (int32_t h = r.left; h < r.right; ++h)
+                if (PixelAt(port(), h, v) != kColorRefWhite) {
+                    box.top = std::min(box.top, v);
+                    box.left = std::min(box.left, h);
+                    box.bottom = std::max(box.bottom, v + 1);
+                    box.right = std::max(box.right, h + 1);
+                }
+        return box;
+    }
+};
+
+TEST_F(AtomDrawingTest, PlainAtomsDrawNothing) {
+    SVAtom* atom = Atom(0, 0);
+    EXPECT_FALSE(Object_ShowsSelf(atom));
+    EXPECT_FALSE(Object_ShowsAttached(atom));
+    GiveLabel(atom, "N", NodeType::LabelAuto);
+    EXPECT_TRUE(Object_ShowsAttached(atom)) << "a label is drawn as an attached object";
+}
+
+TEST_F(AtomDrawingTest, MultiAttachmentPointIsAFiveByFiveDot) {
+    SVAtom* atom = Atom(0, 0);
+    atom->nodeType = 10;
+    atom->SetSetting(SVSettingId::LineWidth, SVSettingValue::FromDouble(12)); // 0.6 point
+    EXPECT_DOUBLE_EQ(Atom_MarkerRadius(*atom), 30);
+    Atom_DrawToPort(*atom, port(), 0);
+    const Rect box = InkBox(Rect{90, 90, 110, 110});
+    EXPECT_EQ(box.bottom - box.top, 5);
+    EXPECT_EQ(box.right - box.left, 5);
+    EXPECT_EQ(box.top, 98) << "centred on the atom's pixel";
+}
+
+TEST_F(AtomDrawingTest, VariableAttachmentMarkLiesAwayFromTheSteeperBonds) {
+    SVAtom* atom = Atom(0, 0);
+    atom->nodeType = 11;
+    SVBond* bond = Bond(atom, Atom(0, -450)); // straight up
+    EXPECT_GT(Atom_MarkerRadius(*atom), 0);
+    Atom_DrawToPort(*atom, port(), 0);
+    const Rect below = InkBox(Rect{80, 80, 120, 120});
+    EXPECT_GT(below.top, 100) << "below the atom for a bond going straight up";
+    Clear();
+    bond->atom2->position = DPoint{450, 0}; // straight down
+    EXPECT_LT(Atom_MarkerRadius(*atom), 0);
+    Atom_DrawToPort(*atom, port(), 0);
+    EXPECT_LT(InkBox(Rect{80, 80, 120, 120}).bottom, 100) << "above it for a bond going down";
+    Clear();
+    bond->atom2->position = DPoint{-200, 400}; // up at slope 1/2
+    Bond(atom, Atom(400, 100)); // down at slope 1/4
+    EXPECT_GT(Atom_MarkerRadius(*atom), 0) << "the steeper upward bond wins";
+}
+
+TEST_F(AtomDrawingTest, ConnectionPointNumberFollowsThePreference) {
+    SVAtom* atom = Atom(0, 0);
+    atom->nodeType = 16;
+    atom->connectionNumber = 7;
+    doc.MutableSettings()[SVSettingId::LabelSize] = SVSettingValue::FromDouble(150);
+    EXPECT_DOUBLE_EQ(Atom_MarkerRadius(*atom), 2 * atom->GetLineWidth() + 150);
+    EXPECT_TRUE(Object_ShowsSelf(atom));
+    EXPECT_FALSE(Object_ShowsAttached(atom)) << "rank indicators off: no number";
+    Atom_DrawToPort(*atom, port(), 0);
+    EXPECT_GT(Inked(Rect{90, 90, 110, 110}), 0) << "the filled square is drawn all the same";
+    Clear();
+    Atom_DrawAttachedToPort(*atom, port(), 0);
+    EXPECT_EQ(Inked(Rect{80, 80, 120, 120}), 0) << "no number while the preference is off";
+    Drawing_Preferences().showAttachmentRankIndicators = 1;
+    EXPECT_TRUE(Object_ShowsAttached(atom));
+    Atom_DrawAttachmentNumber(*atom, port(), atom->position, 7, 0);
+    EXPECT_GT(Inked(Rect{80, 80, 120, 120}), 0) << "the number with the preference on";
+    Clear();
+    BlackAndWhiteOutput() = 1;
+    Atom_DrawAttachedToPort(*atom, port(), 1);
+    EXPECT_EQ(Inked(Rect{80, 80, 120, 120}), 0) << "no number inside the box in mask drawing";
+}
+
+// A port that records the colour indices it is given.
+class IndexPort : public VwPort {
+public:
+    void SetForeIndex(int32_t index) override {
+        indices.push_back(index);
+        VwPort::SetForeIndex(index);
+    }
+    std::vector<int32_t> indices;
+};
+
+TEST_F(AtomDrawingTest, ColouredAtomLeavesTheForegroundAtEntryZero) {
+    SVAtom* atom = Atom(0, 0);
+    atom->colorIndex = 5;
+    IndexPort indexed;
+    Atom_DrawToPort(*atom, &indexed, 0);
+    ASSERT_FALSE(SelectColorCalls().empty());
+    EXPECT_EQ(SelectColorCalls().back().index, 5);
+    ASSERT_EQ(indexed.indices.size(), 2u);
+    EXPECT_EQ(indexed.indices[0], 5) << "the atom's colour";
+    EXPECT_EQ(indexed.indices[1], 0) << "then back to entry 0";
+    atom->colorIndex = 0;
+    indexed.indices.clear();
+    Atom_DrawToPort(*atom, &indexed, 0);
+    EXPECT_EQ(indexed.indices, std::vector<int32_t>{0}) << "colour index 0 needs no reset";
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+// Bonds on a port: pieces from the recompute, stroked or filled by width, hollow and bold wedges,
+// the one-pixel rule at unlabelled atoms, colours, erasing, and ends clipped at labels.
+#include <gtest/gtest.h>
+
+#include "drawing/BondDrawing.h"
+#include "drawing/ObjectDrawing.h"
+#include "drawing/tests/DrawingFixture.h"
+#include "drawing/ViewTransform.h"
+
+using drawfix::DrawingTest;
+using standin::GiveLabel;
+
+namespace {
+
+// The view puts document (0, 0) at pixel (100, 100); LineWidth 15 is one pixel at scale 15.
+class BondDrawingTest : public DrawingTest {
+protected:
+    BondDrawingTest() {
+        page()->View()->originX = -1500;
+        page()->View()->originY = -1500;
+        Clear();
+    }
+    void Draw(SVBond* bond) {
+        bond->Update();
+        Bond_DrawToPort(*bond, port(), 0);
+    }
+    // Inked pixels of column h between rows top and bottom.
+    int32_t InkedInColumn(int32_t h, int32_t top, int32_t bottom) { return Inked(Rect{top, h, bottom, h + 1}); }
+};
+
+TEST_F(BondDrawingTest, OrdersOutsideOneToFourHaveNoPieces) {
+    SVBond* bond = Bond(Atom(0, 0), Atom(300, 0));
+    for (int8_t order : {0, 5, -1}) {
+        bond->order = order;
+        bond->Invalidate();
+        bond->Update();
+        EXPECT_TRUE(Bond_Pieces(*bond).empty()) << "order " << int(order);
+    }
+    const struct {
+        int8_t order;
+        size_t pieces;
+    } cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}};
+    for (const auto& c : cases) {
+        bond->order = c.order;
+        bond->displayType = c.order == 2 ? 0x02 : 1;
+        bond->Invalidate();
+        bond->Update();
+        EXPECT_EQ(Bond_Pieces(*bond).size(), c.pieces) << "order " << int(c.order);
+    }
+}
+
+TEST_F(BondDrawingTest, ThinPiecesAreStrokedAndWideOnesFilled) {
+    SVBond* bond = Bond(Atom(0, 0), Atom(900, 0)); // 60 pixels to the right
+    Draw(bond);
+    EXPECT_EQ(InkedInColumn(130, 90, 110), 1) << "1 pixel wide: a stroked line";
+    Clear();
+    page()->SetScale(7.5); // 200 %: LineWidth 15 is two pixels
+    page()->View()->originX = page()->View()->originY = -750;
+    Draw(bond);
+    EXPECT_EQ(InkedInColumn(160, 90, 110), 2) << "2 pixels wide: a filled outline";
+}
+
+TEST_F(BondDrawingTest, HollowWedgeIsFramedBoldWedgeFilled) {
+    SVBond* bond = Bond(Atom(0, 0), Atom(1200, 0), 1, 10); // 80 pixels, wide end 90 units = 6 pixels
+    Draw(bond);
+    EXPECT_EQ(Inked(Rect{99, 170, 101, 173}), 0) << "the inside of a hollow wedge stays clear";
+    EXPECT_GT(InkedInColumn(171, 90, 110), 1) << "its edges are drawn";
+    Clear();
+    bond->displayType = 7;
+    bond->Invalidate();
+    Draw(bond);
+    EXPECT_EQ(Inked(Rect{99, 170, 101, 173}), 6) << "a bold wedge is filled";
+}
+
+// A stroked piece runs from the bond's second end to its first; the port leaves out the last
+// pixel of a line, which the one-pixel rule puts back for the first bond at its second atom.
+TEST_F(BondDrawingTest, OnePixelRuleOnlyForTheFirstBondAtAnUnlabelledAtom) {
+    SVAtom* centre = Atom(0, 0);
+    SVBond* first = Bond(Atom(-300, 0), centre); // from pixel (80, 100) to (100, 100)
+    Draw(first);
+    EXPECT_EQ(PixelAt(port(), 100, 100), kColorRefBlack);
+    EXPECT_EQ(PixelAt(port(), 80, 100), kColorRefBlack) << "the line reaches one pixel further";
+    Clear();
+    SVBond* later = Bond(Atom(0, -300), centre); // from (100, 80) down to the same atom
+    Draw(later);
+    EXPECT_EQ(PixelAt(port(), 100, 81), kColorRefBlack);
+    EXPECT_EQ(PixelAt(port(), 100, 80), kColorRefWhite) << "no extension for a later bond at the atom";
+}
+
+TEST_F(BondDrawingTest, HighlightedAndBlackAndWhiteColours) {
+    SVBond* bond = Bond(Atom(0, 0), Atom(300, 0));
+    bond->colorIndex = 5;
+    bond->put_Highlighted(VARIANT_TRUE);
+    Draw(bond);
+    ASSERT_FALSE(SelectColorCalls().empty());
+    EXPECT_EQ(SelectColorCalls().back().index, 5);
+    EXPECT_TRUE(SelectColorCalls().back().highlighted);
+    const ColorRef drawn = PixelAt(port(), 110, 100);
+    EXPECT_EQ(drawn, 0x0000FFu) << "a highlighted bond draws pure red";
+    Clear();
+    BlackAndWhiteOutput() = 1;
+    Draw(bond);
+    EXPECT_EQ(PixelAt(port(), 110, 100), kColorRefBlack) << "black and white: colour index 0";
+}
+
+TEST_F(BondDrawingTest, EraseDoesNothingDuringBulkWork) {
+    SVBond* bond = Bond(Atom(0, 0), Atom(300, 0));
+    Draw(bond);
+    const int32_t drawn = Inked(Rect{95, 95, 105, 125});
+    ASSERT_GT(drawn, 0);
+    Objects_DependentUpdateSuspension() = 1;
+    Bond_EraseFromPort(*bond, port());
+    EXPECT_EQ(Inked(Rect{95, 95, 105, 125}), drawn);
+    Objects_DependentUpdateSuspension() = 0;
+    const uint32_t pen = port()->penRecord.elpWidth;
+    Bond_EraseFromPort(*bond, port());
+    EXPECT_EQ(port()->penMode, 0) << "the pen state is put back";
+    EXPECT_EQ(port()->penRecord.elpWidth, pen);
+}
+
+// A label mask of solid rows over the label's bounds at the drawing's scale.
+std::vector<uint8_t>& MaskBytes() {
+    static std::vector<uint8_t> bytes;
+    return bytes;
+}
+
+bool SolidMask(SVAtomLabel* label, LabelMask& out) {
+    DRect bounds;
+    label->Object()->GetBounds(bounds);
+    const double ps = label->Object()->GetDrawing()->View()->scale;
+    const int32_t rows = static_cast<int32_t>((bounds.bottom - bounds.top) / ps);
+    const int32_t columns = static_cast<int32_t>((bounds.right - bounds.left) / ps);
+    const size_t rowBytes = static_cast<size_t>((columns + 7) / 8);
+    MaskBytes().assign(rowBytes * static_cast<size_t>(rows), 0);
+    for (int32_t k = 0; k < rows; ++k)
+        for (int32_t c = 0; c < columns; ++c) MaskBytes()[k * rowBytes + c / 8] |= uint8_t(0x80 >> (c % 8));
+    out = LabelMask{MaskBytes().data(), MaskBytes().size(), rows, bounds};
+    return true;
+}
+
+TEST_F(BondDrawingTest, EndsStopOffLabelsUnlessTheLabelIsEdited) {
+    Bond_LabelMaskSource() = SolidMask;
+    SVAtom* labelled = Atom(0, 0);
+    auto* label = GiveLabel(labelled, "N", NodeType::LabelAuto); // a 100 x 200 box on the atom
+    SVBond* bond = Bond(labelled, Atom(1500, 0));
+    bond->Update();
+    const double margin = bond->GetMarginWidth();
+    // The box spans x -50..50: six pixel columns at scale 15 whose corners lie at -50 .. 25; the
+    // end stops the margin beyond the farthest corner.
+    EXPECT_NEAR(bond->end1.x, 25 + margin, 1e-9);
+    EXPECT_EQ(bond->end2.x, 1500.0) << "the unlabelled end stays on its atom";
+    label->edited = true;
+    bond->Invalidate();
+    bond->Update();
+    EXPECT_EQ(bond->end1.x, 0.0) << "a label being edited does not clip";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BondDrawingTest, OnlyTheOlderOfTwoCrossingBondsGetsAGap) {
+    SVBond* older = Bond(Atom(-600, 0), Atom(600, 0));
+    SVBond* newer = Bond(Atom(0, -600), Atom(0, 600));
+    Bond_ReplaceCrossings(older, SVBondSet{newer});
+    older->Invalidate();
+    newer->Invalidate();
+    older->Update();
+    newer->Update();
+    EXPECT_EQ(Bond_Pieces(*older).size(), 2u) << "the bond below has a gap";
+    EXPECT_EQ(Bond_Pieces(*newer).size(), 1u) << "the bond above has none";
+    Draw(older);
+    const double margin = older->GetMarginWidth();
+    const int32_t half = View_RoundToPixels(newer->GetLineWidth() / 2 + 2 * margin / 2, 15);
+    EXPECT_EQ(PixelAt(port(), 100, 100), kColorRefWhite) << "the gap where the newer bond passes";
+    EXPECT_EQ(PixelAt(port(), 100 - half - 2, 100), kColorRefBlack) << "the line resumes beyond the gap";
+}
+
+} // namespace
