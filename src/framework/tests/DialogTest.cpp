@@ -16,6 +16,7 @@
 namespace {
 
 constexpr UINT kProbe = WM_USER + 1;
+constexpr UINT kFocusItem = WM_USER + 2; // wParam: the item to focus, as a click would
 
 // A dialog that counts its hooks and answers a probe message by running the test's check and
 // closing with Cancel.
@@ -28,6 +29,10 @@ public:
         if (message == kProbe) {
             if (probe) probe(*this);
             TryClose(kItemCancel);
+            return TRUE;
+        }
+        if (message == kFocusItem) {
+            SetFocus(ItemWindow(static_cast<int32_t>(wParam)));
             return TRUE;
         }
         if (message == WM_CTLCOLORSTATIC && brush) return reinterpret_cast<INT_PTR>(brush);
@@ -359,15 +364,28 @@ TEST_F(DialogTest, MnemonicsAndTheCharacterFilter) {
         SetWindowTextA(edit, "");
         PostMessageA(edit, WM_CHAR, '.', 0);
         PostMessageA(edit, WM_CHAR, '5', 0);
+        HWND real = GetDlgItem(dialog, 11);
+        PostMessageA(dialog, kFocusItem, 11, 0);
+        PostMessageA(real, WM_CHAR, 'e', 0);
+        PostMessageA(real, WM_CHAR, '.', 0);
+        PostMessageA(real, WM_CHAR, 'a', 0);
         PostMessageA(dialog, kProbe, 0, 0);
     });
+    double real = 0;
     TestDialog filtered(kTestDialogItems);
     filtered.BindInt(10, &count);
-    filtered.probe = [&](TestDialog& d) { typed = d.GetItemText(10); };
+    filtered.BindDouble(11, &real);
+    std::string typedReal;
+    filtered.probe = [&](TestDialog& d) {
+        typed = d.GetItemText(10);
+        typedReal = d.GetItemText(11);
+    };
     recorder_.events.clear();
     filtered.RunModal(false, 0);
     EXPECT_EQ(typed, "5") << "a full stop is refused under an integer binding";
-    EXPECT_EQ(recorder_.Count(UiEvent::kBeep), 1u);
+    EXPECT_EQ(typedReal.find_first_of("ea"), std::string::npos) << "letters are refused under a real binding";
+    EXPECT_NE(typedReal.find('.'), std::string::npos) << "a full stop passes under a real binding";
+    EXPECT_EQ(recorder_.Count(UiEvent::kBeep), 3u);
 }
 
 TEST_F(DialogTest, EditCommandsReachTheFocusedEditOnly) {
