@@ -192,6 +192,7 @@ bool kvCTab::Build(kvErrDisposition fatalErr, Diagnostics& diag) {
     m_hydrogenAtoms.Resize(na);
     m_hydrogenBonds.Resize(nb);
     SortNeighbourLists();
+    AssignKekuleForms();
     ClassifyAtoms();
     AssignDativeBonds();
     return true;
@@ -349,6 +350,9 @@ void kvCTab::ComputeBondOrderSum(int16_t a) {
     const kvNeighbourList& list = m_neighbours[a];
     int sum = 0;
     int aromatic = 0;
+    // Atoms of a delocalised system with a Kekule form count the double bond
+    // that form gives them; others follow the per-element rule.
+    const int kekule = a < int16_t(m_kekuleDouble.size()) ? m_kekuleDouble[size_t(a)] : -1;
     for (int j = list.Count() - 1; j >= 0; --j) {
         const int16_t b = list.Bond(j);
         const kvBond* bond = m_molecule->GetBond(b);
@@ -359,10 +363,13 @@ void kvCTab::ComputeBondOrderSum(int16_t a) {
         } else if (order == kvBond_Delocalised) {
             ++aromatic;
             sum += 1;
-            if (aromatic == 1 && IsOneOf(kAddsOnFirstAromatic, t))
+            if (kekule >= 0) {
+                if (aromatic == 1) sum += kekule;
+            } else if (aromatic == 1 && IsOneOf(kAddsOnFirstAromatic, t)) {
                 sum += 1;
-            else if (aromatic == 3 && IsOneOf(kTakesBackOnThirdAromatic, t))
+            } else if (aromatic == 3 && IsOneOf(kTakesBackOnThirdAromatic, t)) {
                 sum -= 1;
+            }
         } else if (order == kvBond_Dative) {
             sum += 1;
             const bool donor = (bond->GetOrder() == kvBond_Dative && bond->GetAtom1() == a) ||
@@ -447,10 +454,14 @@ void kvCTab::ComputeHydrogens(int16_t a) {
     if (!special) {
         const int V = m_valences[a].effective;
         const int B = m_bondOrderSums[a];
-        H = std::max(H, V - B);
-        if (imported >= 0 && !m_molecule->IsFragment() && H != imported) {
+        // A stated hydrogen count is the atom's count, not a minimum (in a
+        // fragment it stays the least count).
+        const int atLeast = std::max(H, V - B);
+        const bool stated = imported >= 0 && !m_molecule->IsFragment();
+        H = stated ? imported : atLeast;
+        if (stated && atLeast != imported) {
             m_abnormalValenceAtoms.Add(a);
-            if (H == imported + 1) m_donorCandidates.Add(a);
+            if (atLeast == imported + 1) m_donorCandidates.Add(a);
         } else if (B > V) {
             m_abnormalValenceAtoms.Add(a);
             if (B == V + 1 && globals.Heteroatoms.Contains(T)) m_donorCandidates.Add(a);

@@ -108,6 +108,9 @@ public:
     const kvSet& DativeBonds() const { return m_dativeBonds; }
     const kvSet& ImportedHConsistentAtoms() const { return m_importedHConsistentAtoms; }
     const kvSet& DelocAtoms() const { return m_delocAtoms; }
+    // Atoms of delocalised systems that have no Kekule form; their bond-order
+    // sums follow the older per-bond rule.
+    const kvSet& NoKekuleFormAtoms() const { return m_noKekuleAtoms; }
     const std::vector<kvBondLink>& DativeLinks() const { return m_dativeLinks; }
     int LinkStereo() const { return m_linkStereo; }
 
@@ -181,6 +184,9 @@ private:
     void StoreValence(int16_t a);
     void ComputeHydrogens(int16_t a);
     void AssignDativeBonds();
+    void AssignKekuleForms();
+    void SolveKekuleSystem(const kvSet& bonds);
+    int KekuleRole(int16_t a) const;
     void MakeDative(int16_t donor, int16_t acceptor, int16_t bond);
     void EnsureNeighbourCapacity(int16_t a);
     void SetChanged();
@@ -214,6 +220,10 @@ private:
     std::vector<kvBondLink> m_dativeLinks;
     kvSet m_importedHConsistentAtoms;
     kvSet m_delocAtoms;
+    // Per atom: 1 when the Kekule form of its delocalised system gives it a
+    // double bond, 0 when it gives none, -1 outside a solved system.
+    std::vector<int8_t> m_kekuleDouble;
+    kvSet m_noKekuleAtoms;
     std::atomic<bool> m_busy{false};
     // The thread running the perception while busy: a second request from
     // that same thread is a re-entry and fails at once.

@@ -446,6 +446,17 @@ static PassOutcome RunValidationPass(kvMolecule& mol, kvValidationContext& ctx, 
     return PassOutcome::Valid;
 }
 
+// Delocalised systems without a Kekule form count their hydrogens by the
+// per-bond rule; the first such atom is named.
+static void WarnOfMissingKekuleForms(kvMolecule& mol, kvErrDisposition warn) {
+    if (!mol.HasCTab() || kvGlobals::Instance().QuietLevel != 0 || SlotHoldsError(warn)) return;
+    const kvSet& atoms = mol.GetCTab(kvErr_Discard)->NoKekuleFormAtoms();
+    if (atoms.IsEmpty()) return;
+    kvErr_Deliver(warn, kvErr::Format(".w.Delocalized bonds at atom %d have no Kekule form; "
+                                      "hydrogens are counted from the bond types",
+                                      static_cast<int>(atoms.FirstMember())));
+}
+
 bool kvMolecule::Validate(uint32_t options, kvErrDisposition err, kvErrDisposition warn, uint8_t* changed) {
     if (changed) *changed = 0;
     if (!kvObject::IsLive(this)) return kvErr_DeliverText(err, "Deceased mol");
@@ -460,6 +471,7 @@ bool kvMolecule::Validate(uint32_t options, kvErrDisposition err, kvErrDispositi
     for (int pass = 0;; ++pass) {
         const PassOutcome outcome = RunValidationPass(*this, ctx, warn);
         if (outcome == PassOutcome::Valid) {
+            WarnOfMissingKekuleForms(*this, warn);
             if (!hadCTab) DropCTab();
             return true;
         }

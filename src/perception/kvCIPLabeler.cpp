@@ -62,6 +62,10 @@ bool kvCIPLabeler::AnythingToDo() {
         const kvBond* bond = m_molecule->GetBond(b);
         if (bond->GetOrder() == 2 || (bond->GetOrder() == 1 && bond->GetGStereo() != 0)) return true;
     }
+    // Configurations given as parities alone (from a line notation, a name or
+    // a file without a drawing) have neither wedges nor a projection.
+    for (int16_t a = 0; a < m_molecule->GetNA(); ++a)
+        if (Defined(m_molecule->GetAtom(a)->GetExtSter())) return true;
     int16_t places[4];
     for (int16_t a = 0; a < m_molecule->GetNA(); ++a) {
         if (m_ctab->NumNeighbours(a) != 4) continue;
