@@ -226,6 +226,30 @@ void MolfileToSVX::ConvertAtom(TableContext& c, int32_t number)
     SetAtomProperties(c, *node, atom);
 }
 
+namespace {
+
+// The valence field states the atom's whole valence, so its hydrogens are
+// exact: the valence less the orders of its bonds (15 stands for valence 0);
+// bonds of aromatic or query types leave the count unstated. Without a
+// valence, a query hydrogen count of H0 states that the atom has none.
+void SetStatedHydrogens(const MDLConnTab& table, int32_t number, SVXNode& node, const MDLAtom& atom)
+{
+    if (atom.valence >= 1 && atom.valence <= 15) {
+        int32_t sum = 0;
+        for (const MDLBond& bond : table.bonds) {
+            if (bond.atom1 != number && bond.atom2 != number) continue;
+            if (bond.type < 1 || bond.type > 3) return;
+            sum += bond.type;
+        }
+        const int32_t valence = atom.valence == 15 ? 0 : atom.valence;
+        node.NumHydrogens = int16_t(std::clamp(valence - sum, 0, 15));
+    } else if (atom.hydrogenCount == 0) {
+        node.NumHydrogens = 0;
+    }
+}
+
+} // namespace
+
 void MolfileToSVX::SetAtomProperties(TableContext& c, SVXNode& node, const MDLAtom& atom)
 {
     node.Charge = std::clamp(atom.charge, -127, 127) * 16777216;
@@ -247,6 +271,8 @@ void MolfileToSVX::SetAtomProperties(TableContext& c, SVXNode& node, const MDLAt
     node.RxnChange = atom.exactChange;
     node.LinkCountHigh = int16_t(atom.linkRepeat);
     if (atom.linkRepeat > 1) node.NodeType = kNodeLinkNode;
+    if (node.Element > 0 && atom.atomList.empty())
+        SetStatedHydrogens(*c.table, int32_t(&atom - c.table->atoms.data()) + 1, node, atom);
     if (!label.empty()) {
         SVXText* text = AddText(node, NextID(), std::string());
         text->Text = StyledLabel(label);

@@ -51,7 +51,7 @@ bool IsOrganicSymbol(const std::string& s) {
 }
 
 bool WrittenLowerCase(const std::string& s) {
-    static const char* const kAromatic[] = {"B", "C", "N", "O", "P", "S", "Se", "As"};
+    static const char* const kAromatic[] = {"B", "C", "N", "O", "P", "S", "Se", "As", "Te"};
     return std::any_of(std::begin(kAromatic), std::end(kAromatic), [&s](const char* o) { return s == o; });
 }
 
@@ -116,14 +116,18 @@ std::string LinearFragBuilder::ChiralityText(const LinearConnAtom& q, LinearMode
     return odd ? "@" : "@@";
 }
 
+bool LinearFragBuilder::HasAromaticBond(int32_t atom) const {
+    const LinearConnAtom& q = m_tab.Atom(atom);
+    return std::any_of(q.bondList.begin(), q.bondList.end(),
+                       [this](int32_t b) { return b >= 0 && m_tab.Bond(b).type == LinearBond::kAromatic; });
+}
+
 std::string LinearFragBuilder::AtomText(int32_t index, bool needsID, LinearMode mode) const {
     const LinearConnAtom& q = m_tab.Atom(index);
     const bool sln = mode == LinearMode::SLN;
     const std::string id = (sln && needsID) ? std::to_string(index + 1) : std::string();
     std::string symbol = SymbolText(q, mode);
-    const bool aromatic = !sln && std::any_of(q.bondList.begin(), q.bondList.end(), [this](int32_t b) {
-        return m_tab.Bond(b).type == LinearBond::kAromatic;
-    });
+    const bool aromatic = !sln && HasAromaticBond(index);
     const bool valenceBrackets = sln || !PlainValence(symbol, q.valenceCode, q.hydrogenCount, aromatic);
 
     std::string chirality;
@@ -211,6 +215,11 @@ std::string LinearFragBuilder::BondText(const LinearFragBond& node, LinearMode m
         if (row.type == bond.type) text = sln ? row.sln : row.smiles;
     if (sln && bond.type == LinearBond::kSingle && node.toHydrogen) text = "-";
     if (sln && bond.type == LinearBond::kDouble) text += node.extra;
+    // A single bond between two atoms written in lower case must be said,
+    // or it reads as aromatic (the bonds between the rings of biphenylene).
+    if (!sln && bond.type == LinearBond::kSingle && text.empty() && HasAromaticBond(bond.atom1) &&
+        HasAromaticBond(bond.atom2))
+        text = "-";
     if (bond.type == LinearBond::kAnyInRing && sln) return text;
     if (bond.topology == 1)
         text += sln ? "[R]" : (text.empty() ? "@" : ";@");

@@ -41,6 +41,7 @@ struct ChainState {
     int32_t previous = -1;
     int32_t order = LinearBond::kSingle;
     bool aromatic = false;
+    bool statedSingle = false; // "-" written: single even between aromatic atoms
 };
 
 struct OpenRing {
@@ -49,6 +50,7 @@ struct OpenRing {
     bool aromatic = false;
     int number = 0;
     size_t slot = 0;
+    bool statedSingle = false;
 };
 
 // What an atom symbol gave: atomic number, aromatic mark, characters used.
@@ -161,7 +163,8 @@ void ffSMILESReader::CompleteAtom() {
     m_building = LinearConnAtom{};
     if (m_pending.previous >= 0) {
         LinearConnBond bond;
-        bond.type = (m_pending.aromatic && m_buildingAromatic) ? LinearBond::kAromatic : m_pending.order;
+        const bool aromatic = m_pending.aromatic && m_buildingAromatic && !m_pending.statedSingle;
+        bond.type = aromatic ? LinearBond::kAromatic : m_pending.order;
         bond.atom1 = m_pending.previous;
         bond.atom2 = index;
         const int32_t b = m_tab.AppendBond(bond);
@@ -182,6 +185,7 @@ void ffSMILESReader::BondSymbol(char c) {
     switch (c) {
     case '-':
         target.order = LinearBond::kSingle;
+        target.statedSingle = true;
         break;
     case '=':
         target.order = LinearBond::kDouble;
@@ -224,7 +228,8 @@ void ffSMILESReader::RingClosure(int number) {
                              [number](const OpenRing& r) { return r.number == number; });
     if (open == m_rings.end()) {
         LinearConnAtom& atom = m_tab.Atom(top.previous);
-        m_rings.push_back(OpenRing{top.previous, top.order, top.aromatic, number, atom.bondList.size()});
+        m_rings.push_back(
+            OpenRing{top.previous, top.order, top.aromatic, number, atom.bondList.size(), top.statedSingle});
         atom.bondList.push_back(-1);
     } else {
         const OpenRing ring = *open;
@@ -237,7 +242,7 @@ void ffSMILESReader::RingClosure(int number) {
         if (!ring.aromatic && ring.order != LinearBond::kSingle && top.order != LinearBond::kSingle &&
             ring.order != top.order)
             Fail("bond order mismatch");
-        if (ring.aromatic && top.aromatic)
+        if (ring.aromatic && top.aromatic && !ring.statedSingle && !top.statedSingle)
             order = LinearBond::kAromatic;
         else if (ring.order == LinearBond::kSingle)
             order = top.order;
@@ -251,6 +256,7 @@ void ffSMILESReader::RingClosure(int number) {
         m_symbolAfter.push_back(ring.order == LinearBond::kSingle ? top.previous : ring.atom);
     }
     top.order = LinearBond::kSingle;
+    top.statedSingle = false;
     m_pending = top;
 }
 
@@ -305,6 +311,8 @@ SymbolResult ffSMILESReader::ReadSymbol(size_t at, size_t end, bool inBrackets) 
             symbol = "Se";
         else if (two && m_text.compare(at, 2, "as") == 0)
             symbol = "As";
+        else if (two && inBrackets && m_text.compare(at, 2, "te") == 0)
+            symbol = "Te";
         else if (IsAromaticLetter(c) || (c == 'a' && !inBrackets))
             symbol = std::string(1, char(c - 'a' + 'A'));
         else

@@ -327,6 +327,21 @@ int32_t Flip(int32_t direction) {
 
 } // namespace
 
+// A double bond whose configuration is written with directions.
+bool LinearFragBuilder::TakesDirections(int32_t bond) const {
+    const LinearConnBond& b = m_tab.Bond(bond);
+    return b.type == LinearBond::kDouble && b.stereoList.size() == 4 && SmallestRingSize(bond) > kSmallRing;
+}
+
+// The far atom of side bond b (seen from end) is the end of another double
+// bond written with directions.
+bool LinearFragBuilder::LeadsToDirectedBond(int32_t b, int32_t end, int32_t self) const {
+    const int32_t far = Other(b, end);
+    for (int32_t other : m_tab.Atom(far).bondList)
+        if (other >= 0 && other != self && other != b && TakesDirections(other)) return true;
+    return false;
+}
+
 void LinearFragBuilder::SetDirection(LinearFragBond& node) {
     LinearConnBond& bond = m_tab.Bond(node.bond);
     const std::vector<int32_t> s1 = SideBonds(m_tab.Atom(bond.atom1), node.bond);
@@ -337,24 +352,42 @@ void LinearFragBuilder::SetDirection(LinearFragBond& node) {
         if (second >= 0 && (reversed ? pos(second) > pos(first) : pos(second) < pos(first))) return second;
         return first;
     };
+    const auto directed = [this](int32_t b) { return b >= 0 && m_tab.Bond(b).type != LinearBond::kSingle; };
+    // The bond that carries this end's direction: one that has a direction
+    // already, else one shared with the next double bond written with
+    // directions, so that both use it and no atom of either gets two
+    // directions that could contradict each other.
+    const auto carrier = [&](int32_t first, int32_t second, int32_t end) {
+        const int32_t chosen = reference(first, second);
+        const int32_t other = chosen == first ? second : first;
+        if (other < 0 || !IsSingleOrDirection(m_tab.Bond(other).type) || directed(chosen)) return chosen;
+        if (directed(other)) return other;
+        if (!LeadsToDirectedBond(chosen, end, node.bond) && LeadsToDirectedBond(other, end, node.bond))
+            return other;
+        return chosen;
+    };
+    const std::vector<int32_t>& list = bond.stereoList;
+    const auto transOf = [&](int32_t r1, int32_t r2) {
+        bool trans = r1 == list[0] ? r2 == list[2] : r2 == list[3];
+        // Written directions read from the first atom of the double bond's
+        // neighbour to the atom after the symbol; each reference on the other
+        // side of its atom than usual turns the meaning round.
+        const int32_t firstAtom = reversed ? bond.atom2 : bond.atom1;
+        const int32_t secondAtom = reversed ? bond.atom1 : bond.atom2;
+        if (SymbolAfter(reversed ? r2 : r1, firstAtom)) trans = !trans;
+        if (!SymbolAfter(reversed ? r1 : r2, secondAtom)) trans = !trans;
+        return trans;
+    };
     const int32_t ref1 = reference(s1[0], s1[1]);
     const int32_t ref2 = reference(s2[0], s2[1]);
     if (ref1 < 0 || ref2 < 0 || !IsSingleOrDirection(m_tab.Bond(ref1).type) ||
         !IsSingleOrDirection(m_tab.Bond(ref2).type))
         return;
-    const std::vector<int32_t>& list = bond.stereoList;
-    bool trans = ref1 == list[0] ? ref2 == list[2] : ref2 == list[3];
-    // Written directions read from the first atom of the double bond's
-    // neighbour to the atom after the symbol; each reference on the other
-    // side of its atom than usual turns the meaning round.
-    const int32_t firstAtom = reversed ? bond.atom2 : bond.atom1;
-    const int32_t secondAtom = reversed ? bond.atom1 : bond.atom2;
-    const int32_t firstRef = reversed ? ref2 : ref1;
-    const int32_t secondRef = reversed ? ref1 : ref2;
-    if (SymbolAfter(firstRef, firstAtom)) trans = !trans;
-    if (!SymbolAfter(secondRef, secondAtom)) trans = !trans;
-    int32_t& d1 = m_tab.Bond(ref1).type;
-    int32_t& d2 = m_tab.Bond(ref2).type;
+    const int32_t dir1 = carrier(s1[0], s1[1], bond.atom1);
+    const int32_t dir2 = carrier(s2[0], s2[1], bond.atom2);
+    const bool trans = transOf(dir1, dir2);
+    int32_t& d1 = m_tab.Bond(dir1).type;
+    int32_t& d2 = m_tab.Bond(dir2).type;
     const bool t1 = d1 != LinearBond::kSingle, t2 = d2 != LinearBond::kSingle;
     if (!t1 && t2) {
         d1 = trans ? d2 : Flip(d2);
@@ -365,7 +398,7 @@ void LinearFragBuilder::SetDirection(LinearFragBond& node) {
         d2 = trans ? LinearBond::kUp : LinearBond::kDown;
     }
     // The SLN attribute states the configuration by the written neighbours.
-    bool sln = trans;
+    bool sln = transOf(ref1, ref2);
     const int32_t p1 = s1[1] >= 0 ? pos(s1[1]) : m_atomPos.at(bond.atom1);
     if (p1 < pos(ref1)) sln = !sln;
     const int32_t p3 = s2[1] >= 0 ? pos(s2[1]) : m_atomPos.at(bond.atom2);
@@ -374,12 +407,8 @@ void LinearFragBuilder::SetDirection(LinearFragBond& node) {
 }
 
 void LinearFragBuilder::SetDoubleBondDirections() {
-    for (LinearFragBond* node : m_bondNodes) {
-        const LinearConnBond& bond = m_tab.Bond(node->bond);
-        if (bond.type != LinearBond::kDouble || bond.stereoList.size() != 4) continue;
-        if (SmallestRingSize(node->bond) <= kSmallRing) continue;
-        SetDirection(*node);
-    }
+    for (LinearFragBond* node : m_bondNodes)
+        if (TakesDirections(node->bond)) SetDirection(*node);
 }
 
 std::string LinearFragBuilder::Write(LinearMode mode) const {

@@ -121,6 +121,7 @@ public:
     const LinearConnTab& Table() const { return m_tab; }
     std::string AtomText(int32_t atom, bool needsID, LinearMode mode) const;
     std::string BondText(const LinearFragBond& node, LinearMode mode) const;
+    bool HasAromaticBond(int32_t atom) const;
 
 private:
     struct Start {
@@ -135,6 +136,8 @@ private:
     void Number(const LinearFragList& list);
     void SetDoubleBondDirections();
     void SetDirection(LinearFragBond& node);
+    bool TakesDirections(int32_t bond) const;
+    bool LeadsToDirectedBond(int32_t b, int32_t end, int32_t self) const;
     int SmallestRingSize(int32_t bond) const;
     bool SymbolAfter(int32_t bond, int32_t atom) const;
     int32_t Other(int32_t bond, int32_t atom) const;

@@ -6,6 +6,8 @@
 #include "formats/MolfileToSVX.h"
 #include "formats/MolfileWriter.h"
 #include "formats/SVXToMolfile.h"
+#include "core/kvCTab.h"
+#include "formats/tests/CorpusMolecule.h"
 #include "formats/tests/MolfileTestSupport.h"
 #include "interchange/SVXAltGroup.h"
 #include "interchange/SVXBond.h"
@@ -63,6 +65,49 @@ TEST_F(MolfileTest, LoneCarbonBecomesAMethaneNodeAtTheOrigin)
     EXPECT_EQ(nodes[0]->Position(), (SVXPoint{0, 0}));
     EXPECT_EQ(nodes[0]->Element, 6);
     EXPECT_EQ(TextOf(*nodes[0]), "CH4");
+}
+
+// The valence field states an atom's hydrogens exactly, and so does a query
+// count of H0; bonds of aromatic type leave the count unstated.
+TEST_F(MolfileTest, ValenceFieldStatesTheHydrogens)
+{
+    const std::string atoms = "    0.0000    0.0000    0.0000 C   0  0  0  0  0  3\n"
+                               "    1.0000    0.0000    0.0000 I   0  0  0  0  0  2\n"
+                               "    2.0000    0.0000    0.0000 Cl  0  0  0  0  0  0\n"
+                               "    3.0000    0.0000    0.0000 Cl  0  0  0  0  0  0\n"
+                               "    4.0000    0.0000    0.0000 N   0  0  0  0  0 15\n"
+                               "    5.0000    0.0000    0.0000 O   0  0  0  1  0  0\n"
+                               "    6.0000    0.0000    0.0000 C   0  0  0  0  0  0\n"
+                               "    7.0000    0.0000    0.0000 C   0  0  0  0  0  4\n"
+                               "    8.0000    0.0000    0.0000 C   0  0  0  0  0  0\n";
+    const std::string bonds = "  2  3  1  0\n  2  4  1  0\n  6  7  1  0\n  8  9  4  0\n";
+    auto document =
+        Molfile_MakeSVXDocument(Read(Molfile("  9  4  0  0  0  0  0  0  0  0999 V2000", atoms + bonds)));
+    const auto nodes = Children<SVXNode>(FirstFragment(*document), SVXObj::Node);
+    ASSERT_EQ(nodes.size(), 9u);
+    const int16_t expected[] = {3, 0, -1, -1, 0, 0, -1, -1, -1};
+    for (size_t i = 0; i < nodes.size(); ++i)
+        EXPECT_EQ(nodes[i]->NumHydrogens, expected[i]) << "atom " << i + 1;
+}
+
+// Aromatic bonds read from a molfile count their hydrogens by a Kekule form:
+// N-methylpyrrole keeps its nitrogen at three bonds and no hydrogen.
+TEST_F(MolfileTest, AromaticBondsGiveKekuleHydrogenCounts)
+{
+    const std::string atoms = "    1.0000    0.0000    0.0000 N   0  0  0  0  0  0\n"
+        "    0.3090    0.9511    0.0000 C   0  0  0  0  0  0\n"
+        "   -0.8090    0.5878    0.0000 C   0  0  0  0  0  0\n"
+        "   -0.8090   -0.5878    0.0000 C   0  0  0  0  0  0\n"
+        "    0.3090   -0.9511    0.0000 C   0  0  0  0  0  0\n"
+        "    2.0000    0.0000    0.0000 C   0  0  0  0  0  0\n";
+    const std::string bonds = "  1  2  4  0\n  2  3  4  0\n  3  4  4  0\n  4  5  4  0\n  5  1  4  0\n  1  6  1  0\n";
+    auto document =
+        Molfile_MakeSVXDocument(Read(Molfile("  6  6  0  0  0  0  0  0  0  0999 V2000", atoms + bonds)));
+    std::unique_ptr<kvMolecule> mol = corpus_test::MoleculeOf(*document);
+    kvCTab* ctab = mol->GetCTab(kvErr_Throw);
+    const int expected[] = {0, 1, 1, 1, 1, 3};
+    for (int16_t a = 0; a < mol->GetNA(); ++a)
+        EXPECT_EQ(ctab->NumImplicitHydrogens(a), expected[a]) << "atom " << a + 1;
 }
 
 const char kThreeAtoms[] = "    0.0000    0.0000    0.0000 C   0  0\n"

@@ -99,6 +99,12 @@ const WriteCase kWriteCases[] = {
     {"CO.N>>CN.O", "CO.N>>CN.O"},
     {"[CH3:1]O>>[CH3:1]N", "[CH3:1]O>>[CH3:1]N"},
     {"C1CC2CCC1C2", "C12CCC(C2)CC1"},
+    // The bond between the two double bonds carries the direction for both,
+    // so that no atom gets two directions that contradict each other.
+    {"O/N=C(c1ccccc1)/C(c1ccccc1)=N\\O", "O/N=C(/C(c1ccccc1)=N\\O)c1ccccc1"},
+    // A stated single bond between aromatic atoms stays single both ways.
+    {"c1ccc2c(c1)-c1ccccc1-2", "c1-2c(-c3c2cccc3)cccc1"},
+    {"[te]1cccc1", "[te]1cccc1"},
 };
 
 TEST_F(SmilesTest, WrittenForms) {
