@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/SVObject.h"
+#include "document/Undo.h"
 
 class SVDrawing;
 

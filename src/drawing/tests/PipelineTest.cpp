@@ -244,3 +244,22 @@ TEST_F(PipelineTest, NestedDrawingBracketsNoPicture) {
 }
 
 } // namespace
+
+#include "drawing/SelectionDrawing.h"
+#include "palettes/selection/SelectionKinds.h"
+
+namespace {
+
+TEST_F(PipelineTest, SelectionsOfTheSelectionLayerDrawTheirMembers) {
+    Probe* a = AddProbe(DRect{0, 0, 10, 10});
+    Probe* b = AddProbe(DRect{0, 0, 10, 10});
+    SvAllObjects all(page(), false);
+    EXPECT_EQ(Drawing_DrawObjects(page(), port(), nullptr, all, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(a->drawn.size(), 1u);
+    EXPECT_EQ(b->drawn.size(), 1u);
+    SvLassoedOnly none(page(), false);
+    EXPECT_EQ(Drawing_DrawObjects(page(), port(), nullptr, none, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(a->drawn.size(), 1u) << "nothing selected, nothing drawn";
+}
+
+} // namespace
