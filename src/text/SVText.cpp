@@ -11,6 +11,7 @@
 #include "document/UndoRecords.h"
 #include "framework/AppFrame.h"
 #include "framework/ToolboxShims.h"
+#include "palettes/selection/DrawingSelections.h"
 #include "text/FontTextMeasurer.h"
 #include "text/LabelParser.h"
 #include "text/TextDrawing.h"
@@ -187,7 +188,7 @@ void SVText::SetText(const std::string& text) {
             SetParser(nullptr);
     }
     if ((IsAltGroup() || atom_) && GetDrawing()) GetDrawing()->CheckListStale() = true;
-    ForgetDerivedCaches();
+    ForgetDerivedCaches(false);
 }
 
 void SVText::SetParser(std::unique_ptr<SVLabelParser> parser) {
@@ -195,7 +196,7 @@ void SVText::SetParser(std::unique_ptr<SVLabelParser> parser) {
         parser.release(); // the same parser handed in again: keep the one owner
         return;
     }
-    if (parser_) ForgetDerivedCaches();
+    if (parser_) ForgetDerivedCaches(true);
     if (!IsUndoSuspended() && !IsBeingEdited()) {
         PostUndo(std::make_unique<UndoUnSetParser>(this, std::move(parser_)));
         parser_ = std::move(parser);
@@ -206,8 +207,19 @@ void SVText::SetParser(std::unique_ptr<SVLabelParser> parser) {
 
 LabelParser* SVText::GetLabelParser() const { return dynamic_cast<LabelParser*>(parser_.get()); }
 
-void SVText::ForgetDerivedCaches() {
-    if (SVDrawing* drawing = GetDrawing()) drawing->NoteMembersChanged();
+void SVText::ForgetDerivedCaches(bool analysisOnly) {
+    SVDrawing* drawing = GetDrawing();
+    if (!drawing) return;
+    for (bool deep : {false, true}) {
+        SvSelection* selections[] = {Drawing_UserSelection(drawing, deep), Drawing_AllObjects(drawing, deep)};
+        for (SvSelection* selection : selections) {
+            if (!selection) continue;
+            if (analysisOnly)
+                selection->ForgetAnalysis();
+            else
+                selection->ForgetDerived();
+        }
+    }
 }
 
 bool SVText::IsFormulaText() const {

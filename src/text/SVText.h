@@ -126,7 +126,9 @@ public:
 
 private:
     void InitDefaults();
-    void ForgetDerivedCaches();
+    // The drawing's user selections and all-objects sets drop their derived values (only their
+    // analysis when the parser changes).
+    void ForgetDerivedCaches(bool analysisOnly);
     bool PixelHasInk(int32_t h, int32_t v, const Rect& bounds) const;
     void ScaleRuns(double factor);
 

@@ -8,6 +8,7 @@
 #include "document/SVDrawing.h"
 #include "document/Undo.h"
 #include "framework/AppFrame.h"
+#include "palettes/selection/DrawingSelections.h"
 #include "text/SVText.h"
 #include "text/TextUndo.h"
 #include "text/tests/TextStandIns.h"
@@ -241,6 +242,35 @@ TEST(SettingValueTest, RoundingAndComparison) {
     EXPECT_FALSE(SVSettingValue("Arial").Equals(SVSettingValue("arial"))) << "texts compare by case";
     SVSettingValue text("2.5");
     EXPECT_TRUE(text.Equals(SVSettingValue::FromDouble(2.5))) << "one text flag does not count";
+}
+
+} // namespace
+
+namespace {
+
+// A record of the chemical analysis that tells when the selection drops it.
+struct CountedAnalysis : SelectionRecord {
+    explicit CountedAnalysis(int* dropped) : dropped(dropped) {}
+    ~CountedAnalysis() override { ++*dropped; }
+    int* dropped;
+};
+int gDropped = 0;
+
+TEST_F(TextObjectTest, ChangedCharactersDropTheSelectionsAnalysis) {
+    Selections_Install();
+    auto saved = Selection_Services().analysis;
+    Selection_Services().analysis = [](SvSelection&, int32_t) -> std::unique_ptr<SelectionRecord> {
+        return std::make_unique<CountedAnalysis>(&gDropped);
+    };
+    SVText* text = Caption("C6H6");
+    SvSelection* all = Drawing_AllObjects(page(), false);
+    ASSERT_NE(all, nullptr);
+    all->GetMemberSet();
+    ASSERT_NE(all->Analysis(), nullptr);
+    gDropped = 0;
+    text->SetText("C6H12");
+    EXPECT_EQ(gDropped, 1) << "the analysis of the old formula is gone";
+    Selection_Services().analysis = saved;
 }
 
 } // namespace
