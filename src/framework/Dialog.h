@@ -301,7 +301,7 @@ struct DialogHost {
     void (*refreshColors)() = nullptr;                           // Dialog_RefreshSystemColors
     void (*showStatusHelp)(const std::string& text) = nullptr;   // StatusBar_ShowHelp
     bool (*helpMode)() = nullptr;                                // App_HelpMode
-    COLORREF (*faceColor)() = nullptr;                           // Dialog_FaceColor (light grey without it)
+    COLORREF (*faceColor)() = nullptr;                           // Dialog_FaceColor (the system's button face without it)
 };
 void Dialog_SetHost(const DialogHost& host);
 const DialogHost& Dialog_Host();

@@ -38,7 +38,7 @@ int32_t TabStripHeight() {
 }
 
 COLORREF FaceColor() {
-    return Dialog_Host().faceColor ? Dialog_Host().faceColor() : RGB(192, 192, 192);
+    return Dialog_Host().faceColor ? Dialog_Host().faceColor() : GetSysColor(COLOR_BTNFACE);
 }
 
 void RestoreSavedActive() {
