@@ -10,6 +10,7 @@
 #include "document/SVDrawing.h"
 #include "document/UndoRecords.h"
 #include "framework/AppFrame.h"
+#include "framework/FontManager.h"
 #include "framework/ToolboxShims.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "text/FontTextMeasurer.h"
@@ -285,6 +286,36 @@ void SVText::SetRuns(const std::vector<SVLabelRun>& runs) {
         runs_.push_back(styled);
     }
     Invalidate();
+}
+
+// --- Character sets --------------------------------------------------------------------------
+
+OSErr SVText::ConvertCharacterSet(int32_t direction) {
+    constexpr uint8_t kIncrement = 0xC6;
+    if (direction == 0) {
+        for (size_t i = 0; i < text_.size() && !runs_.empty(); ++i) {
+            if (static_cast<uint8_t>(text_[i]) != kIncrement) continue;
+            const TextStyleRun run = runs_[Runs_IndexAt(runs_, static_cast<int32_t>(i))];
+            if (run.font == kFontSymbol || Font_GetCharset(run.font) != ANSI_CHARSET) continue;
+            text_[i] = 'D';
+            TextStyleRun symbol = run, after = run;
+            symbol.start = static_cast<int16_t>(i), symbol.font = kFontSymbol;
+            after.start = static_cast<int16_t>(i + 1);
+            ApplyStyle(symbol, 255);
+            if (i + 1 < text_.size()) ApplyStyle(after, 255);
+        }
+    }
+    OSErr status = noErr;
+    for (size_t r = 0; r < runs_.size(); ++r) {
+        const int32_t start = std::max<int32_t>(0, runs_[r].start);
+        const int32_t end = r + 1 < runs_.size() ? runs_[r + 1].start : static_cast<int32_t>(text_.size());
+        if (end <= start || start >= static_cast<int32_t>(text_.size())) continue;
+        VwFontRecord* record = Font_Get(runs_[r].font, runs_[r].size / 20.0, 0);
+        char* first = text_.data() + start;
+        const int32_t length = std::min<int32_t>(end, static_cast<int32_t>(text_.size())) - start;
+        status = direction == 0 ? Text_FromMacRoman(record, first, length) : Text_ToMacRoman(record, first, length);
+    }
+    return status;
 }
 
 // --- Settings --------------------------------------------------------------------------------

@@ -62,6 +62,10 @@ public:
     double MaxLineHeight() const;
     bool HasAtomBondFlag() const;
     void ScaleBy(const VwTransform& transform, const VwTransform* second);
+    // Direction 0: from the older native format's character set after reading (its increment
+    // sign becomes the Symbol font's delta); 1: back to it. The status of the last run's
+    // conversion (-232 for a character without equivalent).
+    OSErr ConvertCharacterSet(int32_t direction);
     void SetJustificationSetting(int8_t value);
     // One run in the caption style, no wrap width, placed at the point (without undo).
     void ResetStyleToSettings(const DPoint& point);

@@ -274,3 +274,22 @@ TEST_F(TextObjectTest, ChangedCharactersDropTheSelectionsAnalysis) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextObjectTest, CharacterSetOfTheOlderFormat) {
+    SVText* text = Caption(std::string("a\xC6" "b\x8E"));
+    std::vector<TextStyleRun> runs = text->StyleRuns();
+    runs[0].font = 5; // Arial
+    text->SetStyleRuns(runs);
+    EXPECT_EQ(text->ConvertCharacterSet(0), noErr);
+    EXPECT_EQ(text->Characters(), std::string("aDb\xE9")) << "the increment sign is a delta; e acute moves";
+    ASSERT_EQ(text->StyleRuns().size(), 3u);
+    EXPECT_EQ(text->StyleRuns()[1].font, 7) << "the delta in the Symbol font";
+    EXPECT_EQ(text->StyleRuns()[1].start, 1);
+    EXPECT_EQ(text->StyleRuns()[2].font, 5);
+    EXPECT_EQ(text->ConvertCharacterSet(1), noErr);
+    EXPECT_EQ(text->Characters(), std::string("aDb\x8E"));
+}
+
+} // namespace
