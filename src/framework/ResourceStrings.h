@@ -16,8 +16,10 @@ std::string& Rsrc_GetString(std::string& out, int16_t id, const std::string& a0 
 // The index-th (from 1) string of an "STRI" resource, or empty (resource error -50 when the
 // index is out of range).
 std::string& Rsrc_GetIndString(std::string& out, int16_t id, int16_t index);
+// A list of strings, as a string-list resource holds them.
+using VwStringList = std::vector<std::string>;
 // All strings of an "STRI" resource of the length-byte layout; empty when it is missing.
-std::vector<std::string>& Rsrc_GetStringList(std::vector<std::string>& out, int16_t id);
+VwStringList& Rsrc_GetStringList(VwStringList& out, int16_t id);
 // The resource error (0, a status or a system error), then cleared.
 OSErr Rsrc_Error();
 void Rsrc_SetError(OSErr error);
