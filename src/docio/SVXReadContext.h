@@ -71,6 +71,8 @@ struct SVXReadServices {
     AnalysisKinds analysisKinds = nullptr;
     StepArrowMaker makeStepArrow = nullptr;
     PlusSignMaker makePlusSign = nullptr;
+    // The label reader's test of a one-character text standing for chemistry.
+    bool (*isChemistrySign)(const std::string& text) = nullptr;
 };
 SVXReadServices& Docio_ReadServices();
 
@@ -81,6 +83,10 @@ public:
     ~SVXReadContext();
     SVXReadContext(const SVXReadContext&) = delete;
     SVXReadContext& operator=(const SVXReadContext&) = delete;
+
+    // Creates the objects of one page record in the drawing and finishes what needs the whole
+    // page; the page's child records are deleted afterwards. Raises a status on failure.
+    void ReadPage(CSVXObject& page, SVDrawing& drawing);
 
     // --- Converters (raise a status on failure). ---
     void ConvertChild(const CSVXObject& record, SVDrawing& drawing);
@@ -121,6 +127,8 @@ public:
     bool positionsSeen = false;
     bool hasChemistry = false;
     bool orderNoted = false;
+    // The objects join a drawing (an insertion), so the page layout stays the document's own.
+    bool readIntoExisting = false;
 
     // The read transforms (identity for an open).
     VwTransform positionTransform;
@@ -152,6 +160,12 @@ private:
     std::vector<SVObject*> containerStack_;
     std::unordered_map<const CSVXObject*, SVObject*> links_;
 };
+
+// A graphic of a chemistry symbol or a one-character text that is a chemistry sign, at any depth;
+// -50 is raised for a text record without text.
+bool TreeHasChemistry(const CSVXObject& record);
+// A graphic with an arrow type at any depth.
+bool TreeHasArrow(const CSVXObject& record);
 
 // "[" + text + "]" + first + "-" + last when the two differ, the counts in the lowered style.
 class SVAtomLabel;

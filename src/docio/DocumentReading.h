@@ -1,0 +1,71 @@
+// Reading interchange data into a document: a whole stream into a drawing (an open or an
+// insertion), and opening files by their type code or by their content.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "framework/portable/Geometry.h"
+#include "framework/portable/Status.h"
+#include "framework/portable/Stream.h"
+
+class Document;
+class SVDrawing;
+class VwFileSpec;
+
+// Modes and flags of Document_ReadSVXStream.
+enum : int { kReadWholeDocument = 0, kReadInsert = 1 };
+enum : int { kReadAdoptBondLength = 1, kReadKeepPositions = 2 };
+
+// The version code of the last read that was an interchange stream.
+constexpr int32_t kInterchangeVersionCode = 22115;
+
+// The window state a stream stores, applied at the end of an open.
+struct SVXWindowState {
+    bool hasPosition = false;
+    bool isZoomed = false;
+};
+
+// What the last open read that the document itself has no place for.
+struct SVXReadResult {
+    int16_t magnification = 1000; // tenths of a percent
+    std::string comment;
+    bool hasFixInPlaceExtent = false;
+    double fixInPlaceExtent[2] = {0.0, 0.0};
+    int16_t templateRows = 0;
+    double templateCellSize[2] = {0.0, 0.0}; // width, height
+    SVXWindowState window;
+};
+SVXReadResult& Docio_LastReadResult();
+
+// What the reader uses of the shell, the clipboard and the font layer. Each has a plain default
+// for documents without a window.
+struct SVXReaderHost {
+    // The drop point of the current paste in window pixels; false when not dropping.
+    bool (*dropPoint)(Point& pixel) = nullptr;
+    // The document's window is an invisible one (default: the document has no port).
+    bool (*windowIsInvisible)(const Document& document) = nullptr;
+    // The font map of the read found characters without a local equivalent.
+    bool (*fontMapLostCharacters)() = nullptr;
+    // Brings the document window to the stored state; 0 without a shell.
+    OSErr (*applyWindowState)(Document& document, const SVXWindowState& state) = nullptr;
+    // The version-coded reader of the earliest documents; 526 (unknown version) without one.
+    OSErr (*readVersionCoded)(SVDrawing& drawing, VwStream& stream) = nullptr;
+    // The import by type code of foreign formats; 536 without one.
+    OSErr (*importStream)(SVDrawing& drawing, const std::string& bytes, const std::string& path, uint32_t type,
+                          int option) = nullptr;
+};
+SVXReaderHost& Docio_ReaderHost();
+
+// One binary interchange stream into the drawing; see kRead*. 0, a raised status, or -50.
+OSErr Document_ReadSVXStream(SVDrawing* drawing, VwStream* stream, int mode, int flags);
+OSErr ApplyWindowState(Document& document, const SVXWindowState& state);
+
+// A document by the stream's first bytes: SVXML, an interchange stream, an AppleSingle file or
+// a version-coded document; a second try 128 bytes in at depth 0.
+OSErr ReadDocumentFromStream(SVDrawing* drawing, VwStream* stream, int depth);
+OSErr ConvertSVXMLToBinary(VwStream* stream, std::string& out);
+bool IsInterchangeFile(const VwFileSpec& spec);
+OSErr File_ReadAll(const VwFileSpec& spec, std::string& bytes);
+OSErr SniffAndOpen(SVDrawing* drawing, VwFileSpec& spec);
+OSErr Document_OpenFile(Document* document, const VwFileSpec& spec, bool keepTitle, uint32_t type, bool sniff);

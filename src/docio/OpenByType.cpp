@@ -1,0 +1,266 @@
+// Opening files into a document: the type code from the file, its content or its name; the
+// native and interchange formats read here, foreign formats handed to the import by type code,
+// and content that no type names recognised by its first bytes.
+#include <cstring>
+#include <new>
+
+#include "docio/DocumentReading.h"
+#include "docio/portable/ContentSniffing.h"
+#include "document/Document.h"
+#include "document/SVDrawing.h"
+#include "framework/FileSpec.h"
+#include "shell/Messages.h"
+
+namespace {
+
+constexpr TypeCode kTEXT = TypeCode_Make("TEXT");
+constexpr TypeCode kSKLS = TypeCode_Make("SKLS");
+constexpr TypeCode kSK35 = TypeCode_Make("SK35");
+constexpr TypeCode kWMFL = TypeCode_Make("WMFL");
+constexpr OSErr kNotUnderstood = 536;
+constexpr int16_t kVerbRead = 533;
+constexpr uint32_t kHeaderRetry = 126; // with the 2 bytes the version-coded reader consumed: 128
+
+constexpr TypeCode kNativeTypes[] = {TypeCode_Make("SK20"), TypeCode_Make("SK21"), kSK35, TypeCode_Make("SvxM"),
+                                     kSKLS, TypeCode_Make("sKLS"), TypeCode_Make("SKLT"), TypeCode_Make("sKLT")};
+constexpr TypeCode kImportTypes[] = {TypeCode_Make("DX  "), TypeCode_Make("SPC "), TypeCode_Make("JDX "),
+                                     TypeCode_Make("SKF1"), TypeCode_Make("mSKC"), TypeCode_Make("mTGF"),
+                                     TypeCode_Make("mMOL"), TypeCode_Make("msiM"), TypeCode_Make("mRXN"),
+                                     TypeCode_Make("SKFQ"), TypeCode_Make("cSmd"), TypeCode_Make("SvCt")};
+
+template <size_t N> bool OneOf(TypeCode code, const TypeCode (&codes)[N]) {
+    for (TypeCode c : codes)
+        if (c == code) return true;
+    return false;
+}
+
+int32_t& LastVersionCode() {
+    static int32_t code = 0;
+    return code;
+}
+
+class UndoSuspension {
+public:
+    explicit UndoSuspension(Document& document) : document_(document) { document_.SuspendUndo(); }
+    ~UndoSuspension() { document_.ResumeUndo(); }
+    UndoSuspension(const UndoSuspension&) = delete;
+    UndoSuspension& operator=(const UndoSuspension&) = delete;
+
+private:
+    Document& document_;
+};
+
+bool StartsWith(const std::string& bytes, const char* prefix, size_t length) {
+    return bytes.size() >= length && std::memcmp(bytes.data(), prefix, length) == 0;
+}
+
+OSErr ReadBytesAsDocument(SVDrawing* drawing, const std::string& bytes) {
+    VwInStreamPtr stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return ReadDocumentFromStream(drawing, &stream, 0);
+}
+
+OSErr ReadByFirstBytes(SVDrawing* drawing, VwStream* stream, int depth) {
+    uint32_t start = 0;
+    if (OSErr status = stream->GetPosition(start)) return status;
+    uint8_t head[4] = {};
+    if (OSErr status = stream->Read(head, 4)) return status;
+    if (OSErr status = stream->SetPosition(static_cast<int32_t>(start), 0)) return status;
+    if (std::memcmp(head, "<?xm", 4) == 0) {
+        std::string bytes;
+        if (OSErr status = ConvertSVXMLToBinary(stream, bytes)) return status;
+        LastVersionCode() = kInterchangeVersionCode;
+        VwInStreamPtr binary(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        return Document_ReadSVXStream(drawing, &binary, kReadWholeDocument, kReadAdoptBondLength);
+    }
+    if (std::memcmp(head, "VjSV", 4) == 0) {
+        LastVersionCode() = kInterchangeVersionCode;
+        return Document_ReadSVXStream(drawing, stream, kReadWholeDocument, kReadAdoptBondLength);
+    }
+    if (head[0] == 0x00 && head[1] == 0x05 && head[2] == 0x16 && head[3] == 0x00) {
+        // One level of AppleSingle: a data fork that is itself AppleSingle is not read again.
+        if (depth > 0) return paramErr;
+        uint32_t offset = 0;
+        if (OSErr status = AppleSingle_DataForkOffset(*stream, offset)) return status;
+        if (OSErr status = stream->SetPosition(static_cast<int32_t>(offset), 0)) return status;
+        return ReadDocumentFromStream(drawing, stream, depth + 1);
+    }
+    LastVersionCode() = (head[0] << 8) | head[1];
+    if (auto read = Docio_ReaderHost().readVersionCoded) return read(*drawing, *stream);
+    stream->Skip(2);
+    return 526;
+}
+
+OSErr Import(SVDrawing* drawing, const std::string& bytes, const std::string& path, TypeCode type) {
+    auto import = Docio_ReaderHost().importStream;
+    if (!import) return kNotUnderstood;
+    const bool whole = type == TypeCode_Make("mSKC") || type == TypeCode_Make("mTGF") || type == kSKLS;
+    return import(*drawing, bytes, path, type, whole ? 3 : 0);
+}
+
+// The content tests in order, each only while nothing has succeeded.
+OSErr SniffContent(SVDrawing* drawing, const std::string& bytes, const std::string& path) {
+    if (bytes.size() >= 3 && bytes[0] == 'V' &&
+        ((bytes[1] >= 'A' && bytes[1] <= 'Z') || (bytes[1] >= 'a' && bytes[1] <= 'c')))
+        if (ReadBytesAsDocument(drawing, bytes) == noErr) return noErr;
+    if (StartsWith(bytes, "VjSV0100", 8) && ReadBytesAsDocument(drawing, bytes) == noErr) return noErr;
+    struct Magic {
+        const char* text;
+        size_t length;
+        TypeCode type;
+    };
+    static const Magic magics[] = {{"$RXN", 4, TypeCode_Make("mRXN")},
+                                   {"$Version", 8, TypeCode_Make("mTGF")},
+                                   {">STRT", 5, TypeCode_Make("cSmd")},
+                                   {"! Polygen", 9, TypeCode_Make("msiM")}};
+    for (const Magic& magic : magics)
+        if (StartsWith(bytes, magic.text, magic.length) && Import(drawing, bytes, path, magic.type) == noErr)
+            return noErr;
+    if (Import(drawing, bytes, path, TypeCode_Make("JDX ")) == noErr) return noErr;
+    const bool text = std::memchr(bytes.data(), 0, std::min<size_t>(bytes.size(), 255)) == nullptr;
+    if (text) {
+        if (Import(drawing, bytes, path, TypeCode_Make("mMOL")) == noErr) return noErr;
+        return Import(drawing, bytes, path, TypeCode_Make("mTGF"));
+    }
+    if (bytes.size() > 3 && bytes[1] == 0 && bytes[2] == 0 && Import(drawing, bytes, path, TypeCode_Make("mSKC")) == noErr)
+        return noErr;
+    return Import(drawing, bytes, path, TypeCode_Make("SKFQ"));
+}
+
+TypeCode TypeOfVersion(TypeCode current) {
+    const int32_t code = LastVersionCode();
+    if (code >= kInterchangeVersionCode) return current;
+    if (code < 22091) return TypeCode_Make("SK20");
+    if (code < 22098) return TypeCode_Make("SK21");
+    if (code <= 22113) return kSK35;
+    return kSKLS;
+}
+
+} // namespace
+
+OSErr ReadDocumentFromStream(SVDrawing* drawing, VwStream* stream, int depth) {
+    if (!stream || !drawing) return paramErr;
+    OSErr status = ReadByFirstBytes(drawing, stream, depth);
+    if (status != noErr && depth == 0 && stream->Skip(kHeaderRetry) == noErr)
+        status = ReadByFirstBytes(drawing, stream, 1);
+    drawing->GetDocument()->ClearModified();
+    return status;
+}
+
+OSErr ConvertSVXMLToBinary(VwStream* stream, std::string& out) {
+    if (!stream) return paramErr;
+    std::string message;
+    const OSErr status = SVXMLToBinary(*stream, out, message);
+    return status == 741 ? Err_SetMessageText(message) : status;
+}
+
+OSErr File_ReadAll(const VwFileSpec& spec, std::string& bytes) {
+    VwFileSpec file(spec);
+    if (OSErr status = file.Open()) return status;
+    uint32_t size = 0;
+    OSErr status = file.GetSize(size);
+    if (status == noErr) {
+        try {
+            bytes.assign(size, '\0');
+            status = size ? file.ReadRaw(bytes.data(), size) : noErr;
+        } catch (const std::bad_alloc&) {
+            status = memFullErr;
+        }
+    }
+    file.Close();
+    return status;
+}
+
+bool IsInterchangeFile(const VwFileSpec& spec) {
+    VwFileSpec file(spec);
+    if (file.Open() != noErr) return false;
+    uint32_t size = 0;
+    std::string head;
+    bool ok = file.GetSize(size) == noErr;
+    if (ok) {
+        head.assign(std::min<uint32_t>(size, kInterchangeSniffLength), '\0');
+        ok = head.empty() || file.ReadRaw(head.data(), static_cast<uint32_t>(head.size())) == noErr;
+    }
+    file.Close();
+    return ok && IsInterchangeContent(head);
+}
+
+OSErr SniffAndOpen(SVDrawing* drawing, VwFileSpec& spec) {
+    if (!drawing) return paramErr;
+    Document& document = *drawing->GetDocument();
+    UndoSuspension suspension(document);
+    const int32_t before = drawing->CountObjects();
+    std::string bytes;
+    OSErr status = File_ReadAll(spec, bytes);
+    if (status == noErr) {
+        std::string embedded;
+        bool interchange = false;
+        if (FindEmbeddedDocument(bytes, embedded, interchange)) {
+            VwInStreamPtr stream(embedded.data(), static_cast<uint32_t>(embedded.size()));
+            status = interchange ? Document_ReadSVXStream(drawing, &stream, kReadInsert, 3)
+                                 : ReadDocumentFromStream(drawing, &stream, 0);
+        } else {
+            status = SniffContent(drawing, bytes, spec.GetFullPath());
+        }
+    }
+    if (drawing->CountObjects() == before) return kNotUnderstood;
+    if (status == noErr) document.ClearModified();
+    return status;
+}
+
+OSErr Document_OpenFile(Document* document, const VwFileSpec& given, bool keepTitle, uint32_t type, bool sniff) {
+    if (!document || !document->CurrentDrawing()) return paramErr;
+    UndoSuspension suspension(*document);
+    VwFileSpec spec(given);
+    if (spec.GetTypeCode() == 0) spec.SetTypeCode(type);
+    if (type == 0 || type == kTEXT) {
+        if (IsInterchangeFile(spec)) {
+            type = kSKLS;
+        } else {
+            type = spec.GetTypeCode();
+            if (type == 0 || type == kTEXT) type = FileType_FromFileName(spec.GetFileName()).typeCode;
+            if (type == 0) type = kSKLS;
+        }
+    }
+    const std::string title = document->GetTitle();
+    document->SetFileSpec(std::make_unique<VwFileSpec>(spec));
+    document->SetFileType(type);
+    SVDrawing* drawing = document->CurrentDrawing();
+
+    OSErr status = noErr;
+    bool fit = false;
+    if (OneOf(type, kImportTypes)) {
+        std::string bytes;
+        status = File_ReadAll(spec, bytes);
+        if (status == noErr) status = Import(drawing, bytes, spec.GetFullPath(), type);
+        else document->ClearModified();
+        fit = true;
+    } else if (OneOf(type, kNativeTypes)) {
+        std::string bytes;
+        status = File_ReadAll(spec, bytes);
+        if (status != noErr) return status;
+        status = ReadBytesAsDocument(drawing, bytes);
+        const bool stationery = (type & 0xFF) == 's';
+        if (status == noErr && stationery) {
+            document->SetFileSpec(nullptr);
+            document->SetTitle(keepTitle ? title : document->GetTitle());
+        } else {
+            document->SetFileType(TypeOfVersion(type));
+        }
+        if (status != noErr && sniff && SniffAndOpen(drawing, spec) == noErr) {
+            document->SetFileSpec(nullptr);
+            status = noErr;
+        }
+    } else if (type == kWMFL || !sniff) {
+        status = Err_FileOperationFailed(spec, kVerbRead, kNotUnderstood);
+    } else {
+        status = SniffAndOpen(drawing, spec);
+        if (status != noErr) status = Err_FileOperationFailed(spec, kVerbRead, kNotUnderstood);
+        fit = true;
+    }
+    if (status == noErr) {
+        (void)fit; // fitting the document to what was imported belongs to the document window
+        document->ClearUndo();
+        document->ClearModified();
+    }
+    return status;
+}

@@ -1,0 +1,89 @@
+// The objects of one page: the page layout of an open, every child record through the
+// dispatcher, the pending labels, the reaction steps after everything else, and the tests of a
+// record tree for chemistry and arrows.
+#include "docio/DocumentReading.h"
+#include "docio/SVXReadContext.h"
+#include "docio/portable/PropertyText.h"
+#include "document/Document.h"
+#include "document/SVDrawing.h"
+#include "interchange/SVXTags.h"
+
+namespace {
+
+constexpr double kFixedToTwips = 20.0 / 65536.0;
+constexpr double kDefaultHeaderPosition = 720.0;
+constexpr int32_t kChemistrySymbolGraphic = 7;
+
+double FixedOr(const CSVXObject& page, uint16_t tag, double fallback) {
+    if (!page.HasProperty(tag)) return fallback;
+    return static_cast<int32_t>(page.GetPropertyValue(tag)) * kFixedToTwips;
+}
+
+int16_t ShortOr(const CSVXObject& page, uint16_t tag, int16_t fallback) {
+    return page.HasProperty(tag) ? static_cast<int16_t>(page.GetPropertyValue(tag)) : fallback;
+}
+
+void ReadPageLayout(const CSVXObject& page, Document& document, bool swap) {
+    Document::PageLayout& layout = document.Page();
+    layout.widthPages = ShortOr(page, SVXProp::WidthPages, 1);
+    layout.heightPages = ShortOr(page, SVXProp::HeightPages, 1);
+    const bool pageMode = !page.HasProperty(SVXProp::DrawingSpace) || page.GetPropertyValue(SVXProp::DrawingSpace) != 1;
+    layout.separatePages = pageMode ? 1 : 0;
+    if (!pageMode) {
+        layout.pageHeight = FixedOr(page, SVXProp::Height, layout.pageHeight);
+        layout.pageWidth = FixedOr(page, SVXProp::Width, layout.pageWidth);
+        layout.pageOverlap = FixedOr(page, SVXProp::PageOverlap, 0.0);
+    }
+    layout.headerPosition = FixedOr(page, SVXProp::HeaderPosition, kDefaultHeaderPosition);
+    layout.footerPosition = FixedOr(page, SVXProp::FooterPosition, kDefaultHeaderPosition);
+    layout.printTrimMarks = page.HasProperty(SVXProp::PrintTrimMarks) ? 1 : 0;
+    layout.header = ReadStringProperty(page, SVXProp::Header, swap);
+    layout.footer = ReadStringProperty(page, SVXProp::Footer, swap);
+}
+
+bool IsChemistrySymbol(const CSVXObject& record) {
+    if (record.Tag() != SVXObj::Graphic) return false;
+    if (static_cast<int32_t>(record.GetPropertyValue(SVXProp::GraphicType)) != kChemistrySymbolGraphic) return false;
+    const auto symbol = static_cast<int32_t>(record.GetPropertyValue(SVXProp::SymbolType));
+    return (symbol >= 0 && symbol <= 5) || symbol == 8 || symbol == 9;
+}
+
+bool IsChemistryText(const CSVXObject& record) {
+    if (record.Tag() != SVXObj::Text || record.HasProperty(CSVXObject::kObjectLinkTag)) return false;
+    if (!record.HasProperty(SVXProp::Text)) throw static_cast<OSErr>(paramErr);
+    const std::string text = ReadStringProperty(record, SVXProp::Text, ReadStorage().Swap());
+    const auto test = Docio_ReadServices().isChemistrySign;
+    return text.size() == 1 && test && test(text);
+}
+
+} // namespace
+
+bool TreeHasChemistry(const CSVXObject& record) {
+    if (IsChemistrySymbol(record) || IsChemistryText(record)) return true;
+    for (const auto& child : record.GetChildren())
+        if (TreeHasChemistry(*child.second)) return true;
+    return false;
+}
+
+bool TreeHasArrow(const CSVXObject& record) {
+    if (record.Tag() == SVXObj::Graphic && record.HasProperty(SVXProp::ArrowType)) return true;
+    for (const auto& child : record.GetChildren())
+        if (TreeHasArrow(*child.second)) return true;
+    return false;
+}
+
+void SVXReadContext::ReadPage(CSVXObject& page, SVDrawing& drawing) {
+    orderNotes.clear();
+    orderNoted = false;
+    ClearContainerStack();
+    if (!readIntoExisting && !drawing.Owner()) ReadPageLayout(page, *document_, swap_);
+    hasChemistry = TreeHasChemistry(page);
+    for (const auto& child : page.GetChildren()) ConvertChild(*child.second, drawing);
+    if (auto resolve = Docio_ReadServices().resolvePendingLabels) resolve(*this, page, nullptr);
+
+    bool arrows = page.Tag() == SVXObj::Graphic && page.HasProperty(SVXProp::ArrowType);
+    for (const auto& child : page.GetChildren()) arrows = arrows || TreeHasArrow(*child.second);
+    for (const auto& step : page.ChildrenOfTag(SVXObj::ReactionStep)) ConvertReactionStep(*step.second, !arrows, drawing);
+
+    page.EraseChildren(page.GetChildren().begin(), page.GetChildren().end());
+}

@@ -1,0 +1,133 @@
+// Recognising documents by their content.
+#include "docio/portable/ContentSniffing.h"
+
+#include <algorithm>
+#include <exception>
+#include <sstream>
+
+#include "interchange/SVXBinaryStream.h"
+#include "interchange/SVXDataSink.h"
+#include "interchange/SVXDocument.h"
+#include "interchange/SVXMLParser.h"
+
+namespace {
+
+constexpr std::string_view kInterchangeMagic("VjSV0100", 8);
+constexpr int32_t kFirstVersionCode = 22065; // 'V1'
+constexpr int32_t kLastVersionCode = 22113;  // 'Va'
+constexpr uint32_t kAppleSingleHeader = 26;  // magic, version, 16 filler bytes, entry count
+constexpr uint32_t kAppleSingleEntry = 12;
+constexpr uint32_t kSVXMLChunk = 512;
+
+bool StartsWith(std::string_view bytes, std::string_view prefix) {
+    return bytes.substr(0, prefix.size()) == prefix;
+}
+
+uint32_t BigEndian(const uint8_t* p, int count) {
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i) value = (value << 8) | p[i];
+    return value;
+}
+
+// The length of embedded data at position at: the picture comment's own length when the comment
+// header (00 A1 00 64, length) stands before it and the length fits, else everything left.
+size_t EmbeddedLength(std::string_view bytes, size_t at) {
+    const size_t remaining = bytes.size() - at;
+    if (at >= 6) {
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + at - 6;
+        if (p[0] == 0x00 && p[1] == 0xA1 && p[2] == 0x00 && p[3] == 0x64) {
+            const size_t length = BigEndian(p + 4, 2);
+            if (length <= remaining) return length;
+        }
+    }
+    return remaining;
+}
+
+} // namespace
+
+bool IsInterchangeContent(std::string_view firstBytes) {
+    const std::string_view head = firstBytes.substr(0, kInterchangeSniffLength);
+    if (StartsWith(head, kInterchangeMagic)) return true;
+    if (head.size() >= 2) {
+        const auto code = static_cast<int32_t>(BigEndian(reinterpret_cast<const uint8_t*>(head.data()), 2));
+        if (code >= kFirstVersionCode && code <= kLastVersionCode) return true;
+    }
+    return StartsWith(head, "<?xml") && head.find("<SVXML") != std::string_view::npos;
+}
+
+bool FindEmbeddedDocument(std::string_view bytes, std::string& out, bool& isInterchange) {
+    static const std::string interchange = std::string("SVIF", 4) + '\0' + std::string(kInterchangeMagic);
+    static const std::string native = std::string("SKLV", 4) + std::string(2, '\0') + "STR";
+    out.clear();
+    isInterchange = false;
+    for (size_t at = 0; bytes.size() - at > 16; ++at) {
+        const std::string_view here = bytes.substr(at);
+        if (StartsWith(here, interchange)) {
+            const size_t length = EmbeddedLength(bytes, at);
+            out.assign(here.substr(5, length - 5));
+            isInterchange = true;
+            return true;
+        }
+        if (StartsWith(here, native)) {
+            out.assign(here.substr(0, EmbeddedLength(bytes, at)));
+            return true;
+        }
+    }
+    return false;
+}
+
+OSErr AppleSingle_DataForkOffset(VwStream& stream, uint32_t& offset) {
+    uint32_t start = 0, length = 0;
+    if (OSErr status = stream.GetPosition(start)) return status;
+    if (OSErr status = stream.GetLength(length)) return status;
+    uint8_t header[kAppleSingleHeader];
+    if (OSErr status = stream.Read(header, sizeof header)) return status;
+    const uint32_t count = BigEndian(header + 24, 2);
+    const uint32_t entriesEnd = start + kAppleSingleHeader + count * kAppleSingleEntry;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t entry[kAppleSingleEntry];
+        if (OSErr status = stream.Read(entry, sizeof entry)) return status;
+        if (BigEndian(entry, 4) != 1) continue;
+        const uint32_t at = BigEndian(entry + 4, 4);
+        const uint32_t size = BigEndian(entry + 8, 4);
+        // The fork must follow the entry table and end inside the file: an offset that points
+        // back at the header would read the same header again.
+        if (at < entriesEnd || at > length || size > length - at) return paramErr;
+        offset = at;
+        return noErr;
+    }
+    return paramErr;
+}
+
+OSErr SVXMLToBinary(VwStream& stream, std::string& out, std::string& message) {
+    out.clear();
+    SVXMLParser parser;
+    try {
+        char chunk[kSVXMLChunk];
+        for (;;) {
+            uint32_t position = 0, length = 0;
+            if (stream.GetPosition(position) || stream.GetLength(length)) return paramErr;
+            const uint32_t count = std::min<uint32_t>(kSVXMLChunk, length - position);
+            if (count && stream.Read(chunk, count)) return paramErr;
+            const bool last = position + count >= length;
+            if (!parser.Parse(chunk, count, last)) {
+                message = "Error reading SVXML document at line " + std::to_string(parser.ErrorLine()) + ": " +
+                          parser.ErrorText();
+                return 741;
+            }
+            if (last) break;
+        }
+        if (!parser.Document()) return paramErr;
+        std::ostringstream binary;
+        binary.write(kInterchangeMagic.data(), kInterchangeMagic.size());
+        binary.write("\x04\x03\x02\x01", 4);
+        binary.write(std::string(10, '\0').data(), 10);
+        SVXostream sink(binary);
+        parser.Document()->Write(sink);
+        out = binary.str();
+    } catch (const std::exception&) {
+        out.clear();
+        return paramErr;
+    }
+    return noErr;
+}

@@ -1,0 +1,231 @@
+// Whole streams read into a document: magnification, the template grid and its pages, page
+// IDs, byte order, truncated streams, the placement of inserted objects and the alert after an
+// open; documents recognised by their first bytes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "docio/DocumentReading.h"
+#include "docio/tests/ReadStandIns.h"
+#include "framework/AppFrame.h"
+#include "framework/TestSeams.h"
+#include "shell/Messages.h"
+
+using docio_test::Bytes;
+using standin::PointAt;
+
+namespace {
+
+DPoint PositionOf(SVObject* atom) {
+    return static_cast<SVAtom*>(atom)->position;
+}
+
+// A node record with a position (y, x in points).
+Bytes& Node(Bytes& b, uint32_t id, int32_t y, int32_t x) {
+    return b.object(SVXObj::Node, id).prop(SVXProp::p, PointAt(y, x)).end();
+}
+
+class StreamReading : public standin::ReadFixture {
+protected:
+    void SetUp() override {
+        ReadFixture::SetUp();
+        savedHost_ = Docio_ReaderHost();
+        savedTwips_ = App_TwipsPerPixel();
+        App_SetTwipsPerPixel(15.0);
+        Drawing().SetExtent(DRect{0, 0, 14400, 10800});
+        document_->SetSetting(SVXProp::BondLength, SVSettingValue::FromDouble(300.0));
+        document_->SetSetting(SVXProp::LabelSize, SVSettingValue::FromDouble(200.0));
+    }
+    void TearDown() override {
+        Docio_ReaderHost() = savedHost_;
+        App_SetTwipsPerPixel(savedTwips_);
+        ReadFixture::TearDown();
+    }
+    OSErr Read(const std::string& bytes, int mode = kReadWholeDocument, int flags = kReadAdoptBondLength) {
+        VwInStreamPtr stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        return Document_ReadSVXStream(&Drawing(), &stream, mode, flags);
+    }
+    OSErr ReadByContent(const std::string& bytes) {
+        VwInStreamPtr stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        return ReadDocumentFromStream(&Drawing(), &stream, 0);
+    }
+    // A document of one page holding one node.
+    static std::string OneNode(bool big = false, int32_t y = 100, int32_t x = 200) {
+        Bytes b(big);
+        b.header().object(SVXObj::Document, 0).object(SVXObj::Page, 1).object(SVXObj::Node, 2);
+        b.prop(SVXProp::p, Bytes(big).u32(static_cast<uint32_t>(y) << 16).u32(static_cast<uint32_t>(x) << 16).str());
+        return b.end().end().end().str();
+    }
+
+private:
+    SVXReaderHost savedHost_;
+    double savedTwips_ = 0;
+};
+
+TEST_F(StreamReading, MagnificationOutsideItsRangeGivesOneHundredPercent) {
+    struct Case {
+        int value;
+        double expectedFactor;
+    } cases[] = {{50, 1.0}, {20000, 1.0}, {1000, 1.0}, {2000, 2.0}, {100, 0.1}, {-1, 1.0}};
+    for (const Case& c : cases) {
+        Bytes b;
+        b.header().object(SVXObj::Document, 0);
+        if (c.value >= 0) b.prop16(SVXProp::Magnification, static_cast<unsigned>(c.value));
+        ASSERT_EQ(Read(b.end().str()), 0) << c.value;
+        EXPECT_DOUBLE_EQ(Drawing().View()->scale, c.expectedFactor * App_TwipsPerPixel()) << c.value;
+        EXPECT_EQ(Docio_LastReadResult().magnification, c.value == 2000 || c.value == 100 ? c.value : 1000);
+    }
+}
+
+TEST_F(StreamReading, TemplateGridMakesADrawingForEveryCellFilledInPageOrder) {
+    Bytes b;
+    b.header().object(SVXObj::Document, 0);
+    b.object(SVXObj::TemplateGrid, 1).prop32(SVXProp::PaneHeight, 100u << 16).prop16(SVXProp::NumRows, 2)
+        .prop16(SVXProp::NumColumns, 3).end();
+    // Pages out of order, one with a negative ID and one beyond the grid.
+    const int32_t pageIds[] = {5, -4, 2, 9, 7, 3, 4, 6};
+    for (int32_t id : pageIds) {
+        b.object(SVXObj::Page, static_cast<uint32_t>(id));
+        Node(b, static_cast<uint32_t>(100 + (id < 0 ? 0 : id)), id < 0 ? 1 : id, 10).end();
+    }
+    ASSERT_EQ(Read(b.end().str()), 0);
+    ASSERT_EQ(document_->Drawings().size(), 6u);
+    EXPECT_EQ(document_->Template().paneHeight, 2000);
+    EXPECT_EQ(document_->Template().columns, 3);
+    EXPECT_EQ(Docio_LastReadResult().templateRows, 2);
+    const int32_t expectedIds[] = {2, 3, 4, 5, 6, 7}; // page 9 is surplus, page -4 never read
+    for (size_t i = 0; i < 6; ++i) {
+        const auto atoms = document_->Drawings()[i]->KindList(SVObjectKind::Atom);
+        ASSERT_EQ(atoms.size(), 1u) << "cell " << i;
+        EXPECT_DOUBLE_EQ(PositionOf(atoms[0]).y, expectedIds[i] * 20.0) << "cell " << i;
+    }
+}
+
+TEST_F(StreamReading, DamagedTemplateGridIsRefused) {
+    Bytes b;
+    b.header().object(SVXObj::Document, 0);
+    b.object(SVXObj::TemplateGrid, 1).prop32(SVXProp::PaneHeight, 100u << 16).prop16(SVXProp::NumRows, 30000)
+        .prop16(SVXProp::NumColumns, 30000).end();
+    EXPECT_EQ(Read(b.end().str()), paramErr);
+    EXPECT_EQ(document_->Drawings().size(), 1u);
+}
+
+TEST_F(StreamReading, NegativePageIdIsNotRead) {
+    Bytes b;
+    b.header().object(SVXObj::Document, 0).object(SVXObj::Page, static_cast<uint32_t>(-1));
+    Node(b, 2, 10, 10).end();
+    ASSERT_EQ(Read(b.end().str()), 0);
+    EXPECT_EQ(Drawing().CountObjects(), 0);
+}
+
+TEST_F(StreamReading, BigEndianStreamOpensLikeItsLittleEndianTwin) {
+    ASSERT_EQ(Read(OneNode(true)), 0);
+    ASSERT_EQ(Read(OneNode(false)), 0);
+    const auto atoms = Drawing().KindList(SVObjectKind::Atom);
+    ASSERT_EQ(atoms.size(), 2u);
+    EXPECT_EQ(PositionOf(atoms[0]), PositionOf(atoms[1]));
+    EXPECT_EQ(PositionOf(atoms[0]), (DPoint{2000.0, 4000.0}));
+}
+
+TEST_F(StreamReading, TruncatedStreamFailsAndRestoresTheReadState) {
+    VwInStreamPtr outer;
+    ReadStorage().SetStream(&outer);
+    const std::string whole = OneNode();
+    for (size_t cut : {size_t{10}, size_t{30}, whole.size() - 8, whole.size() - 3}) {
+        const OSErr status = Read(whole.substr(0, cut));
+        EXPECT_TRUE(status == eofErr || status == paramErr) << cut << ": " << status;
+        EXPECT_EQ(ReadStorage().Stream(), &outer) << cut;
+        EXPECT_TRUE(document_->IsUndoSuspended()) << "the fixture's own suspension stays";
+    }
+    ReadStorage().SetStream(nullptr);
+}
+
+TEST_F(StreamReading, DroppedInsertIsCentredOnTheDropPoint) {
+    ASSERT_EQ(Read(OneNode(false, 10, 10)), 0); // the drawing now holds an object: a paste inserts
+    Docio_ReaderHost().dropPoint = [](Point& pixel) {
+        pixel = Point{300, 200};
+        return true;
+    };
+    Bytes b;
+    b.header().object(SVXObj::Document, 0).object(SVXObj::Page, 1);
+    b.prop(SVXProp::BoundingBox, Bytes().u32(100u << 16).u32(100u << 16).u32(140u << 16).u32(140u << 16).str());
+    Node(b, 5, 120, 120).end().end();
+    ASSERT_EQ(Read(b.str(), kReadInsert, kReadAdoptBondLength), 0);
+    const auto atoms = Drawing().KindList(SVObjectKind::Atom);
+    ASSERT_EQ(atoms.size(), 2u);
+    const SVViewTransform& view = *Drawing().View();
+    EXPECT_EQ(view.DocToPixelX(PositionOf(atoms[1]).x), 200);
+    EXPECT_EQ(view.DocToPixelY(PositionOf(atoms[1]).y), 300);
+}
+
+TEST_F(StreamReading, InsertOfLargerBondLengthIsScaledAndKeptInsideTheDrawing) {
+    ASSERT_EQ(Read(OneNode(false, 10, 10)), 0);
+    const double own = Drawing().Setting(SVXProp::BondLength).doubleValue;
+    ASSERT_GT(own, 0);
+    Docio_ReaderHost().dropPoint = [](Point& pixel) {
+        pixel = Point{0, 0};
+        return true;
+    };
+    Bytes b;
+    b.header().object(SVXObj::Document, 0).prop32(SVXProp::BondLength, static_cast<uint32_t>(own * 2 / 20 * 65536));
+    b.object(SVXObj::Page, 1)
+        .prop(SVXProp::BoundingBox, Bytes().u32(0).u32(0).u32(100u << 16).u32(100u << 16).str());
+    Node(b, 5, 0, 0);
+    Node(b, 6, 100, 100).end().end();
+    ASSERT_EQ(Read(b.str(), kReadInsert, kReadAdoptBondLength), 0);
+    const auto atoms = Drawing().KindList(SVObjectKind::Atom);
+    ASSERT_EQ(atoms.size(), 3u);
+    EXPECT_NEAR(PositionOf(atoms[2]).x - PositionOf(atoms[1]).x, 1000.0, 1e-6) << "halved";
+    EXPECT_GE(PositionOf(atoms[1]).x, 0.0);
+    EXPECT_GE(PositionOf(atoms[1]).y, 0.0) << "pushed back inside from the top left";
+}
+
+TEST_F(StreamReading, ByContentOpensInterchangeSVXMLAppleSingleAndHeaderedFiles) {
+    const std::string svx = OneNode();
+    std::string appleSingle = std::string("\x00\x05\x16\x00\x00\x02\x00\x00", 8) + std::string(16, '\0');
+    appleSingle += std::string("\x00\x02", 2);
+    appleSingle += Bytes(true).u32(9).u32(0).u32(0).u32(1).u32(26 + 24).u32(static_cast<uint32_t>(svx.size())).str();
+    appleSingle += svx;
+    const std::string xml = docio_test::ReadFile(docio_test::PathOf(SKELVANE_DOCIO_TEST_DATA, "structure.svxml"));
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"interchange", svx}, {"AppleSingle", appleSingle}, {"128-byte header", std::string(128, 'x') + svx}};
+    for (const Case& c : cases) {
+        const size_t before = Drawing().KindList(SVObjectKind::Atom).size();
+        EXPECT_EQ(ReadByContent(c.bytes), 0) << c.name;
+        EXPECT_EQ(Drawing().KindList(SVObjectKind::Atom).size(), before + 1) << c.name;
+    }
+    ASSERT_EQ(docio_test::LoadShippedElements(), 0);
+    const int32_t before = Drawing().CountObjects();
+    EXPECT_EQ(ReadByContent(xml), 0);
+    EXPECT_GT(Drawing().CountObjects(), before) << "SVXML";
+}
+
+TEST_F(StreamReading, MalformedContentEndsWithAStatus) {
+    std::string selfPointing = std::string("\x00\x05\x16\x00\x00\x02\x00\x00", 8) + std::string(16, '\0');
+    selfPointing += std::string("\x00\x01", 2) + Bytes(true).u32(1).u32(0).u32(40).str();
+    EXPECT_NE(ReadByContent(selfPointing), 0) << "a data fork at the header";
+    EXPECT_NE(ReadByContent(std::string(4, 'x')), 0);
+    EXPECT_EQ(ReadDocumentFromStream(&Drawing(), nullptr, 0), paramErr);
+
+    std::string xml = "<?xml version=\"1.0\"?>\n<SVXML>\n";
+    for (int line = 3; line < 12; ++line) xml += "<page>\n";
+    xml += "<<\n";
+    ASSERT_EQ(ReadByContent(xml), 741);
+    EXPECT_EQ(Err_GetStoredMessage().rfind("Error reading SVXML document at line 12: ", 0), 0u) << Err_GetStoredMessage();
+}
+
+TEST_F(StreamReading, LostCharactersAlertFollowsAnOpenOnly) {
+    Docio_ReaderHost().fontMapLostCharacters = [] { return true; };
+    UiRecorder recorder;
+    ScopedUiRecorder scope(recorder);
+    ASSERT_EQ(Read(OneNode(), kReadWholeDocument), 0);
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_EQ(recorder.events.back().text,
+              "Warning: Some Macintosh characters were present that have no local equivalent.");
+    ASSERT_EQ(Read(OneNode(), kReadInsert), 0);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 1u) << "none after a paste";
+}
+
+} // namespace
