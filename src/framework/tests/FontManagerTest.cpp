@@ -253,6 +253,17 @@ TEST_F(FontManagerTest, NamesCharsetsAndMacRomanText) {
     EXPECT_EQ(Font_GetCodePage(kFontArial), 1252u);
     EXPECT_EQ(Font_CodePageOfCharset(204), 1251u);
     EXPECT_EQ(Font_CodePageOfCharset(77), 0u);
+    EXPECT_EQ(System_GetAsianCharset(), DEFAULT_CHARSET) << "a Western system";
+    const int16_t western = Font_FirstOfCharset(ANSI_CHARSET);
+    EXPECT_NE(western, -1);
+    EXPECT_EQ(Font_GetCharset(western), ANSI_CHARSET);
+    VwFontRecord* stock = Font_GetStockSystemFont();
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(stock->number, kFontSystem);
+    Font_SetError(kFontErrUnknownNumber);
+    Font_SetFlagC(1);
+    EXPECT_EQ(Font_GetFlagC(), 1);
+    EXPECT_EQ(Font_Error(), kFontErrNone) << "setting a flag clears the font error";
 
     char pi[] = "\xB9";
     EXPECT_EQ(Text_FromMacRoman(nullptr, pi, 1), -232);
