@@ -38,6 +38,19 @@ struct SDGMirrorLine {
     double Size() const;
 };
 
+// The detail text of the layout error raised when the layout lost stereo
+// and the starting molecule was put back.
+inline constexpr const char* kStereoRestoredText = "Stereo could not be kept: the starting coordinates were restored";
+
+// Angle snapping: to the nearest multiple of step degrees when within tol
+// degrees (true), otherwise out = angle (false). SnapAngle tries 30, then 45.
+bool SnapAngleToStep(double angle, int step, int tol, double& out);
+bool SnapAngle(double angle, int tol, double& out);
+// The centre-out order of n positions (5: 2, 1, 3, 0, 4).
+std::vector<int> SDG_CentreOutOrder(int n);
+// The first row (1..8) of the augmentation table that applies to the mode; 0 when none.
+int SDG_AugmentRow(uint32_t mode);
+
 class SDG : public kvObject {
 public:
     // Takes the molecule's perception (faults leave as the core's
@@ -178,6 +191,43 @@ public:
     // --- Ring dynamics --------------------------------------------------------------
     void RD_DesignDynamic(const kvSet& rings);
 
+    // --- Assembly ---------------------------------------------------------------
+    // Grows the fragment breadth-first from its best-ranked seed.
+    void AssemblyPhase();
+    // The first n members of atoms in rank order; count gets n, or |atoms| when fewer.
+    void FirstSeeds(int n, const kvSet& atoms, std::vector<int16_t>& out, int& count) const;
+    void PlaceAroundRingSeed();
+    void PlaceAroundChainSeed();
+    void PlaceAroundSeed();
+    void OrderNeighbours(int16_t seed, std::vector<int16_t>& list, double& step);
+    double NeighbourIncrement(int16_t atom);
+    // The member with the largest m_atomRank (the first on ties); -1 when empty.
+    int16_t LowestRankedAtom(const kvSet& atoms) const;
+    void PlaceOneAtom(int16_t atom);
+    void PlaceGlob(int16_t bond, int16_t seed, int16_t atom);
+
+    // --- Overlap repair -------------------------------------------------------
+    // The worst pair between A and B (distance factor 3), frozen pairs and
+    // pairs within the exclusion left out; without the atom outputs only
+    // whether any close pair exists.
+    bool FindOverlap(const kvSet& A, const kvSet& B, const kvSet* exclusion, double* potential, int16_t* atom1,
+                     int16_t* atom2);
+    // Repairs overlaps of the atom (or of all pairs, atom -1) within atoms;
+    // answers the number of attempts made (at most six).
+    int FixOverlap(int16_t atom, const kvSet& atoms, bool fromAssembly);
+
+    // --- Fragment sequence and mode augmentation --------------------------------
+    void LayoutFragment(int fragment);
+    void DesignFragment(int fragment);
+    bool AugmentMode();
+    bool IsUnchanged(const kvSet& atoms, const std::vector<kvPoint2>& saved, double tol, bool anchor) const;
+
+    // --- Repositioning -------------------------------------------------------
+    void RepositionFragments();
+    void Reposition_Analytic();
+    // Moves each laid-out fragment's lower-left corner to (0, 0).
+    void TranslateFragmentsToOrigin();
+
     // --- Members --------------------------------------------------------------
     bool m_haveDesignArrays = false;
     int32_t m_numAtoms = 0;
@@ -239,6 +289,8 @@ public:
     bool m_firstPlacementPending = false;
     int32_t m_frag = -1;
     kvSet m_asOverlapCandidates;
+    kvSet m_asExamined;
+    bool m_stopOverlapRepair = false;
     CSpiroList m_spiros;
     GlobOrganizer m_globs;
 

@@ -1,0 +1,223 @@
+// Whole-molecule layouts through the entry point, and the small rules of the
+// assembly, the overlap repair and the mode augmentation.
+#include "layout/SDG_Run.h"
+
+#include "core/kvAtom.h"
+#include "core/kvCTab.h"
+#include "core/kvTimer.h"
+#include "layout/LayoutOptions.h"
+#include "layout/SDG.h"
+#include "layout/SDGModes.h"
+#include "layout/sdgException.h"
+#include "layout/tests/LayoutFixtures.h"
+#include "perception/kvPerception.h"
+#include "perception/tests/kvTestSmiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+struct Shape {
+    double minBond = 1e9, maxBond = 0.0, closest = 1e9;
+};
+
+Shape Measure(kvMolecule& m) {
+    Shape s;
+    kvCTab* ctab = m.GetCTab(kvErr_Throw);
+    for (int16_t b = 0; b < m.GetNB(); ++b) {
+        const kvPoint2 d = m.AtomPos(ctab->BondAtom1(b)) - m.AtomPos(ctab->BondAtom2(b));
+        const double len = std::sqrt(d.x * d.x + d.y * d.y);
+        s.minBond = std::min(s.minBond, len);
+        s.maxBond = std::max(s.maxBond, len);
+    }
+    for (int16_t a = 0; a < m.GetNA(); ++a)
+        for (int16_t c = int16_t(a + 1); c < m.GetNA(); ++c) {
+            const kvPoint2 d = m.AtomPos(a) - m.AtomPos(c);
+            s.closest = std::min(s.closest, std::sqrt(d.x * d.x + d.y * d.y));
+        }
+    return s;
+}
+
+TEST(SDGRun, FreshLayoutsOfWholeMolecules) {
+    struct Case {
+        const char* name;
+        const char* smiles;
+    };
+    const Case cases[] = {
+        {"benzene", "c1ccccc1"},
+        {"naphthalene", "c1ccc2ccccc2c1"},
+        {"ibuprofen", "CC(C)Cc1ccc(cc1)C(C)C(=O)O"},
+        {"spiro", "C1CCC2(CC1)CCCC2"},
+        {"two fragments", "CCO.c1ccccc1"},
+        {"decane", "CCCCCCCCCC"},
+        {"branched", "CC(C)(C)C(C)(C)C"},
+        {"biphenyl", "c1ccc(cc1)-c1ccccc1"},
+        {"acetylene chain", "CC#CC"},
+        {"salt", "[Na+].[Cl-]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(c.smiles);
+        kvCallbackTimer timer(5000);
+        sdgException error;
+        const auto t0 = std::chrono::steady_clock::now();
+        ASSERT_TRUE(SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, &timer, &error)) << error.what();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_LT(ms, 5000.0 * 1.2);
+        const Shape s = Measure(*m);
+        if (m->GetNB() > 0) {
+            EXPECT_GT(s.minBond, 0.9);
+            EXPECT_LT(s.maxBond, 1.1);
+        }
+        EXPECT_GT(s.closest, 0.3);
+    }
+}
+
+TEST(SDGRun, EntryFailures) {
+    kvMolecule empty;
+    sdgException error(sdgException::kTimeLimit, std::string("untouched"));
+    EXPECT_FALSE(SDG_Run(&empty, kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, &error));
+    EXPECT_EQ(error.Code(), sdgException::kTimeLimit);
+    EXPECT_STREQ(error.what(), "Took too long: untouched");
+    EXPECT_FALSE(SDG_Run(nullptr, kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
+}
+
+TEST(SDGRun, FirstBondAlongXAndThreeDimensionalFlag) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCO");
+    m->SetHasZCoords(true);
+    for (int16_t a = 0; a < m->GetNA(); ++a)
+        m->GetAtom(a)->SetZ(2.0);
+    ASSERT_TRUE(SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
+    for (int16_t a = 0; a < m->GetNA(); ++a)
+        EXPECT_EQ(m->AtomPosition3D(a).z, 0.0);
+    // Propane-like chain: one bond lies along x.
+    kvCTab* ctab = m->GetCTab(kvErr_Throw);
+    bool alongX = false;
+    for (int16_t b = 0; b < m->GetNB(); ++b) {
+        const kvPoint2 d = m->AtomPos(ctab->BondAtom2(b)) - m->AtomPos(ctab->BondAtom1(b));
+        alongX = alongX || std::fabs(d.y) < 1e-6;
+    }
+    EXPECT_TRUE(alongX);
+}
+
+TEST(SDGRun, NeighboursOfABranchSpreadEvenly) {
+    // Neopentane: the centre's four neighbours 90 degrees apart.
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CC(C)(C)C");
+    ASSERT_TRUE(SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
+    const kvPoint2 c = m->AtomPos(1);
+    for (int16_t a : {0, 2, 3, 4})
+        for (int16_t b : {0, 2, 3, 4}) {
+            if (b <= a) continue;
+            const kvPoint2 u = m->AtomPos(a) - c, v = m->AtomPos(b) - c;
+            const double cosine = (u.x * v.x + u.y * v.y) /
+                                  (std::sqrt(u.x * u.x + u.y * u.y) * std::sqrt(v.x * v.x + v.y * v.y));
+            EXPECT_TRUE(std::fabs(cosine) < 1e-6 || std::fabs(cosine + 1.0) < 1e-6) << a << " " << b;
+        }
+}
+
+TEST(SDGRun, TranslateToOriginPutsEachFragmentAtTheCorner) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCO.CCCC");
+    ASSERT_TRUE(SDG_Run(m.get(), kDeNovo | kTranslateToOrigin, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
+    kvPerception* perc = m->PerceiveOrThrow();
+    for (int f = 0; f < perc->NumFragments(); ++f) {
+        double lx = 1e9, ly = 1e9;
+        const kvSet& atoms = perc->Fragment(f);
+        for (int16_t a = atoms.FirstMember(); a >= 0; a = atoms.NextMember(a)) {
+            lx = std::min(lx, m->AtomPos(a).x);
+            ly = std::min(ly, m->AtomPos(a).y);
+        }
+        EXPECT_NEAR(lx, 0.0, 1e-9);
+        EXPECT_NEAR(ly, 0.0, 1e-9);
+    }
+}
+
+TEST(SDGRun, TwoFragmentsArePackedApart) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("c1ccccc1.c1ccccc1");
+    ASSERT_TRUE(SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
+    EXPECT_GT(Measure(*m).closest, 0.9);
+}
+
+TEST(SDGRun, CleanupOfADrawnZigZagKeepsItsSense) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCCC");
+    sdgtest::SetPositions(*m, sdgtest::ZigZag(5, -1.0));
+    ASSERT_TRUE(SDG_Run(m.get(), kTidy, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
+    EXPECT_LT(m->AtomPos(1).y, m->AtomPos(0).y);
+    EXPECT_LT(m->AtomPos(3).y, m->AtomPos(2).y);
+}
+
+TEST(SDGAssembly, AngleSnapping) {
+    struct Case {
+        double degrees;
+        int tol;
+        bool changed;
+        double result;
+    };
+    const Case cases[] = {
+        // 27 is three degrees off 30 and snaps; 26 is four off and stays.
+        {31.5, 3, true, 30.0}, {27.0, 3, true, 30.0}, {26.0, 3, false, 26.0}, {47.0, 3, true, 45.0},
+        {358.0, 3, true, 0.0}, {52.0, 10, true, 60.0}, {15.0, 10, false, 15.0},
+    };
+    for (const Case& c : cases) {
+        double out = 0.0;
+        EXPECT_EQ(SnapAngle(c.degrees * kvDegToRad, c.tol, out), c.changed) << c.degrees;
+        EXPECT_NEAR(out / kvDegToRad, c.result, 1e-6) << c.degrees;
+    }
+}
+
+TEST(SDGOverlap, CentreOutOrder) {
+    EXPECT_EQ(SDG_CentreOutOrder(5), (std::vector<int>{2, 1, 3, 0, 4}));
+    EXPECT_EQ(SDG_CentreOutOrder(4), (std::vector<int>{1, 2, 0, 3}));
+    EXPECT_EQ(SDG_CentreOutOrder(1), (std::vector<int>{0}));
+    EXPECT_TRUE(SDG_CentreOutOrder(0).empty());
+}
+
+TEST(SDGOverlap, NothingMovesOnceTheBudgetIsSpent) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCCCC");
+    std::vector<kvPoint2> points = sdgtest::ZigZag(6);
+    points[5] = points[0];
+    sdgtest::SetPositions(*m, points);
+    kvCallbackTimer spent(1);
+    while (!spent.IsExpired()) {
+    }
+    SDG s(m.get(), kCleanup, nullptr, nullptr, 1.0, &spent);
+    sdgtest::BeginFragment(s, 0);
+    EXPECT_EQ(s.FixOverlap(-1, s.m_asFrag_F, false), 0);
+    EXPECT_EQ(m->AtomPos(5).x, points[0].x);
+    sdgtest::Layout fresh(*m, kCleanup);
+    sdgtest::BeginFragment(*fresh, 0);
+    EXPECT_LE(fresh->FixOverlap(-1, fresh->m_asFrag_F, false), 6);
+}
+
+TEST(SDGFragment, CleanupRetriesFollowTheTable) {
+    // Rows in turn for a clean-up mode whose layout never changes anything.
+    uint32_t mode = kCleanup;
+    std::vector<int> rows;
+    for (int guard = 0; guard < 20; ++guard) {
+        const int row = SDG_AugmentRow(mode);
+        if (row == 0) break;
+        rows.push_back(row);
+        const uint32_t adds[] = {kVertCarbonyl, kRing_Dynamic | kRing_KeepStyles, 0, kSimpleRings | kRing_KeepStyles,
+                                 kComplexRings | kRing_KeepStyles, kBigRotationsOK, 0, kIgnoreCoordinates};
+        const uint32_t removes[] = {0, 0, kRing_KeepStyles, 0, 0, 0, kPreserveZigZags | kPreserveChainStyle, 0};
+        mode = (mode & ~removes[row - 1]) | adds[row - 1];
+    }
+    EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4, 3, 5, 3, 6, 7, 8}));
+}
+
+TEST(SDGFragment, IsUnchangedWithAndWithoutAnchor) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCC");
+    sdgtest::SetPositions(*m, sdgtest::ZigZag(3));
+    sdgtest::Layout layout(*m, kCleanup);
+    kvSet all(3);
+    all.Fill(3);
+    const std::vector<kvPoint2> saved = layout->SavePositions(all);
+    m->TranslateAtoms(0.5, 0.0, 0.0, nullptr);
+    EXPECT_TRUE(layout->IsUnchanged(all, saved, 0.03, true));
+    EXPECT_FALSE(layout->IsUnchanged(all, saved, 0.03, false));
+}
+
+} // namespace
