@@ -12,9 +12,11 @@
 #include "document/SVAtomLabel.h"
 #include "document/SVObject.h"
 #include "document/Undo.h"
+#include "text/portable/EditorStyleRun.h"
 #include "text/portable/TextStyleRun.h"
 
 class SVAtom;
+class Document;
 class LabelParser;
 
 // One laid-out line of a text: its height first, then its ascent.
@@ -177,6 +179,13 @@ TextRecordFactory& Text_LineHeightRecord();
 // into lines for the width of the window, and selects it; none when no text can be made.
 SVText* Drawing_AddResultCaption(SVDrawing* drawing, const std::string& characters,
                                  const std::vector<TextStyleRun>& runs, DPoint point);
+
+// Runs between the text object and the styled text engine: engine runs of text runs (colours
+// from the drawing's palette, line metrics in pixels), and text runs of engine runs (colour
+// indices found in the document's palette, 3 otherwise; a run not after the one before replaces
+// it).
+std::vector<EditorStyleRun> Text_EditorRunsFromText(SVDrawing* drawing, const std::vector<TextStyleRun>& runs);
+std::vector<TextStyleRun> Text_RunsFromEditor(Document* document, const std::vector<EditorStyleRun>& runs);
 
 // Installs the text layer's label constructor into the document model and its layout pass
 // (start-up).

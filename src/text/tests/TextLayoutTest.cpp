@@ -130,3 +130,27 @@ TEST(FontTextMeasurerTest, WidthsAndMetricsInDocumentUnits) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextLayoutTest, RunsBetweenTextAndEngine) {
+    std::vector<TextStyleRun> runs{TextStyleRun{0, 4, 150.0, 0, 3}, TextStyleRun{4, 5, 150.0, 1, 5}};
+    const std::vector<EditorStyleRun> engine = Text_EditorRunsFromText(page(), runs);
+    ASSERT_EQ(engine.size(), 2u);
+    EXPECT_EQ(engine[0].end, 3);
+    EXPECT_EQ(engine[1].end, 0x7FFFFFFF);
+    EXPECT_EQ(engine[0].ascent, 120) << "the run's ascent in pixels at scale 1";
+    EXPECT_EQ(engine[0].lineHeight, 120 + 30 + 1);
+
+    std::vector<EditorStyleRun> back = engine;
+    back[1].size = 0;
+    back.push_back(back[1]); // a run at the same start replaces the one before
+    back[2].face = 2;
+    const std::vector<TextStyleRun> text = Text_RunsFromEditor(&doc, back);
+    ASSERT_EQ(text.size(), 2u);
+    EXPECT_EQ(text[1].face, 2);
+    EXPECT_EQ(text[1].size, 150.0) << "no size: the caption size";
+    EXPECT_EQ(text[1].color, 3) << "no colour port: the default colour";
+}
+
+} // namespace
