@@ -1,0 +1,297 @@
+// The structure side of a stream write: fragments, atoms as nodes, bonds, and the properties
+// every object record ends with.
+#include <algorithm>
+
+#include "docio/DocumentWriting.h"
+#include "docio/portable/BondTypeToInterchange.h"
+#include "document/Document.h"
+#include "document/ObjectServices.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "interchange/SVXTags.h"
+#include "palettes/selection/SvSelection.h"
+
+namespace {
+
+// Node types of the interchange format.
+enum : int32_t {
+    kUnspecified = 0, kElement = 1, kElementList = 2, kMultiAttachment = 10, kVariableAttachment = 11,
+    kExternalConnectionPoint = 12
+};
+
+void Step() {
+    if (Docio_WriterHost().progressStep) Docio_WriterHost().progressStep();
+}
+
+bool BySerial(const SVObject* a, const SVObject* b) {
+    const int32_t sa = SVObject::GetSerial(a), sb = SVObject::GetSerial(b);
+    return sa != sb ? sa < sb : a->ID() < b->ID();
+}
+
+int32_t LabelDisplay(int32_t code) {
+    switch (code) {
+    case NodeType::LabelLeft: return 1;
+    case NodeType::LabelCentre: return 2;
+    case NodeType::LabelRight: return 3;
+    case NodeType::LabelAbove: return 4;
+    case NodeType::LabelBelow: return 5;
+    default: return 0;
+    }
+}
+
+int32_t RadicalToSVX(int32_t code) {
+    return code == 1 ? 2 : code > 1 ? 1 : 0;
+}
+
+// The parser's single group as an element, or an unspecified label.
+bool DefaultLabelNode(SVAtom& atom, int32_t& nodeType, SVXLabelElement& element) {
+    SVLabelParser* parser = atom.Label() ? atom.Label()->Parser() : nullptr;
+    if (!parser && atom.Label() && Objects_LabelServices().makeParser) {
+        std::unique_ptr<SVLabelParser> made = Objects_LabelServices().makeParser(&atom);
+        if (made) {
+            atom.Label()->SetParser(std::move(made));
+            parser = atom.Label()->Parser();
+        }
+    }
+    if (!parser || parser->ParseResult() != 1 || parser->SingleGroup() != 1) {
+        nodeType = kUnspecified;
+        return true;
+    }
+    int32_t shown = 0, position = -1, needed = 0;
+    parser->GroupValues(element.element, element.charge, shown);
+    parser->HydrogenQuery(position, needed);
+    element.hydrogens = shown;
+    element.isotope = atom.isotope;
+    element.radical = 0;
+    nodeType = kElement;
+    return true;
+}
+
+std::vector<int32_t> IDsOf(const std::vector<SVBond*>& bonds) {
+    std::vector<int32_t> ids;
+    for (const SVBond* bond : bonds) ids.push_back(bond ? bond->ID() : 0);
+    return ids;
+}
+
+} // namespace
+
+void SVXDocumentWriter::WriteObject(SVObject& object) {
+    switch (object.Kind()) {
+    case SVObjectKind::Atom:
+        WriteAtom(static_cast<SVAtom&>(object));
+        break;
+    case SVObjectKind::Bond:
+        WriteBond(static_cast<SVBond&>(object));
+        break;
+    case SVObjectKind::Group:
+        break; // written by the object set around their members
+    default:
+        Step();
+        if (Docio_WriterHost().writeObject) Docio_WriterHost().writeObject(*this, object);
+        break;
+    }
+}
+
+void SVXDocumentWriter::WriteFragment(const std::vector<SVObject*>& objects, int32_t id) {
+    std::vector<SVObject*> s = objects;
+    std::stable_sort(s.begin(), s.end(), BySerial);
+    records_.BeginObject(SVXObj::Fragment, static_cast<uint32_t>(id));
+    DRect all;
+    for (size_t i = 0; i < s.size(); ++i) {
+        DRect r;
+        s[i]->GetBounds(r);
+        all = i == 0 ? r
+                     : DRect{std::min(all.top, r.top), std::min(all.left, r.left), std::max(all.bottom, r.bottom),
+                             std::max(all.right, r.right)};
+    }
+    records_.WriteRect(SVXProp::BoundingBox, all);
+    if (!objects.empty() && objects.front()->Parent() && objects.front()->Parent()->IsFragment()) {
+        SVObject* fragment = objects.front()->Parent();
+        std::vector<SVObject*> tags(fragment->Attached().begin(), fragment->Attached().end());
+        std::stable_sort(tags.begin(), tags.end(), BySerial);
+        for (size_t i = 0; i < tags.size(); ++i)
+            if (Docio_WriterHost().writeTag) Docio_WriterHost().writeTag(*this, *tags[i], static_cast<int32_t>(i));
+    }
+    std::vector<int32_t> connections;
+    for (SVObject* object : s)
+        if (object->Kind() == SVObjectKind::Atom && static_cast<SVAtom*>(object)->nodeType == NodeType::ConnectionPoint)
+            connections.push_back(object->ID());
+    if (connections.size() >= 2) records_.WriteIDs(SVXProp::ConnectionOrder, connections);
+    for (SVObject* object : s) WriteObject(*object);
+    records_.EndObject();
+}
+
+void SVXDocumentWriter::WriteAtom(SVAtom& atom) {
+    const SVXWriterHost& host = Docio_WriterHost();
+    Step();
+    records_.BeginObject(SVXObj::Node, static_cast<uint32_t>(atom.ID()));
+    if (atom.DrawOrder() >= 0) records_.WriteInt16(SVXProp::Z, atom.DrawOrder());
+    records_.WritePosition(SVXProp::p, atom.position);
+
+    int32_t t = kElement;
+    bool parsed = false;
+    SVXLabelElement element;
+    std::vector<int32_t> attachments;
+    if (SVAtom::HasLabelText(&atom)) {
+        WriteLabelText(atom);
+        parsed = (host.labelNode ? host.labelNode : DefaultLabelNode)(atom, t, element);
+        if (atom.nodeType != NodeType::LabelAuto) records_.WriteInt8(SVXProp::LabelDisplay, LabelDisplay(atom.nodeType));
+    } else if (atom.nodeType == NodeType::HydrogenDot) {
+        records_.WriteFlag(SVXProp::HDot);
+    } else if (atom.nodeType == NodeType::HydrogenDash) {
+        records_.WriteFlag(SVXProp::HDash);
+    } else if (atom.nodeType == NodeType::ConnectionPoint) {
+        t = kExternalConnectionPoint;
+    } else if (atom.nodeType == NodeType::AttachmentPoint && atom.attachment) {
+        std::vector<SVAtom*> kept;
+        for (SVAtom* a : atom.attachment->atoms)
+            if (a && selection_->Contains(a)) kept.push_back(a);
+        std::stable_sort(kept.begin(), kept.end(), BySerial);
+        for (SVAtom* a : kept) attachments.push_back(a->ID());
+        if (kept.size() > 1) t = atom.attachment->variable ? kVariableAttachment : kMultiAttachment;
+    }
+    if (t != kElement) records_.WriteInt16(SVXProp::NodeType, t);
+    if (atom.GetColor() != 3) records_.WriteInt16(SVXProp::color, atom.GetColor());
+    records_.WriteInt8(SVXProp::AS, atom.stereoDescriptor);
+    records_.WriteString(SVXProp::AtomNumber, atom.numberText);
+
+    const bool plain = t == kElement && !parsed;
+    if (plain) {
+        // The element values an unlabelled atom keeps itself.
+        if (atom.isotope != 0) records_.WriteInt16(SVXProp::Isotope, atom.isotope);
+        if (atom.charge != 0) records_.WriteInt8(SVXProp::Charge, atom.charge);
+        if (atom.radical != 0) records_.WriteInt8(SVXProp::Radical, atom.radical);
+        WriteAtomGeometry(atom);
+        WriteAtomQuery(atom);
+    } else if (t == kElement) {
+        WriteElementProperties(element);
+        WriteAtomGeometry(atom);
+        WriteAtomQuery(atom);
+    } else if (t == kUnspecified) {
+        WriteAtomGeometry(atom);
+        WriteAtomQuery(atom);
+        if (host.writeLabelStructure) host.writeLabelStructure(*this, atom);
+    } else if (t == kMultiAttachment || t == kVariableAttachment) {
+        SvStorage& s = records_.Scratch();
+        OSErr_Check(s.WriteShort(static_cast<int16_t>(attachments.size())));
+        for (int32_t id : attachments) OSErr_Check(s.WriteLong(id));
+        records_.WriteScratch(SVXProp::Attachments);
+    }
+    WriteCommonProperties(atom);
+    records_.EndObject();
+}
+
+void SVXDocumentWriter::WriteLabelText(SVAtom& atom) {
+    SVAtomLabel& label = *atom.Label();
+    SVObject* object = label.Object();
+    const Document& document = *document_;
+    const int32_t font = document.Setting(SVXProp::LabelFont).intValue;
+    const double size = document.Setting(SVXProp::LabelSize).doubleValue;
+    const int16_t scale = Docio_WriterHost().defaultScale > 0 ? Docio_WriterHost().defaultScale : 15;
+    SvStorage& s = records_.Scratch();
+    const std::vector<SVLabelRun> runs = label.Runs();
+    OSErr_Check(s.WriteShort(static_cast<int16_t>(runs.size())));
+    for (const SVLabelRun& run : runs) {
+        OSErr_Check(s.WriteShort(static_cast<int16_t>(run.start)));
+        OSErr_Check(s.WriteShort(static_cast<int16_t>(font)));
+        OSErr_Check(s.WriteShort(run.face));
+        OSErr_Check(s.WriteShort(static_cast<int16_t>(Math_RoundDivToShort(static_cast<int32_t>(size) * 20, scale))));
+        OSErr_Check(s.WriteShort(3));
+    }
+    OSErr_Check(s.WriteBytes(label.Text().data(), static_cast<uint32_t>(label.Text().size())));
+    records_.BeginObject(SVXObj::Text, static_cast<uint32_t>(object ? object->ID() : atom.ID()));
+    records_.WriteScratch(SVXProp::Text);
+    if (label.Alignment() != NodeType::LabelAuto)
+        records_.WriteInt8(SVXProp::LabelAlignment, LabelDisplay(label.Alignment()));
+    DPoint position = atom.position;
+    if (object) object->GetPosition(position);
+    records_.WritePosition(SVXProp::p, position);
+    if (object) {
+        DRect bounds;
+        object->GetBounds(bounds);
+        records_.WriteRect(SVXProp::BoundingBox, bounds);
+    }
+    const double rotation = label.RotationDegrees();
+    if (rotation != 0.0) records_.WriteInt32(SVXProp::RotationAngle, static_cast<int32_t>(rotation * 65536.0));
+    if (object) WriteCommonProperties(*object);
+    records_.EndObject();
+}
+
+void SVXDocumentWriter::WriteElementProperties(const SVXLabelElement& e) {
+    if (e.element == 108 || e.element == 109) {
+        records_.WriteInt16(SVXProp::Element, 1);
+        records_.WriteInt16(SVXProp::Isotope, e.element == 108 ? 2 : 3);
+    } else {
+        if (e.element != 6) records_.WriteInt16(SVXProp::Element, e.element);
+        if (e.isotope != 0) records_.WriteInt16(SVXProp::Isotope, e.isotope);
+    }
+    records_.WriteInt16(SVXProp::NumHydrogens, e.hydrogens);
+    if (e.charge != 0) records_.WriteInt8(SVXProp::Charge, e.charge);
+    if (e.radical != 0) records_.WriteInt8(SVXProp::Radical, RadicalToSVX(e.radical));
+}
+
+void SVXDocumentWriter::WriteAtomGeometry(SVAtom& atom) {
+    std::vector<SVBond*> ordered;
+    const int32_t code = SVAtom::ComputeStereoOrdering(&atom, ordered);
+    if (code == 0) return;
+    records_.WriteInt8(SVXProp::Geometry, code);
+    records_.WriteIDs(SVXProp::BondOrdering, IDsOf(ordered));
+}
+
+void SVXDocumentWriter::WriteAtomQuery(SVAtom& atom) {
+    if (atom.substituentMode == 2) records_.WriteInt8(SVXProp::SubstituentsUpTo, atom.substituentCount);
+    else if (atom.substituentMode == 3) records_.WriteInt8(SVXProp::SubstituentsExactly, atom.substituentCount);
+    else if (atom.substituentMode == 1) records_.WriteInt8(SVXProp::FreeSites, atom.substituentCount);
+    if (atom.ringBondCount != -1) records_.WriteInt8(SVXProp::RingBondCount, atom.ringBondCount);
+    if (atom.unsaturation != 0) records_.WriteInt8(SVXProp::UnsaturatedBonds, atom.unsaturation);
+    if (atom.reactionStereo != 0) records_.WriteInt8(SVXProp::RxnStereo, atom.reactionStereo);
+    if (atom.translation != 0) records_.WriteInt8(SVXProp::Translation, atom.translation);
+    if (atom.implicitHydrogens == 0) records_.WriteFlag(SVXProp::ImplicitHydrogens);
+    if (atom.abnormalValence == 1) records_.WriteFlag(SVXProp::AbnormalValence);
+    if (atom.reactionChange == 1) records_.WriteFlag(SVXProp::RxnChange);
+}
+
+void SVXDocumentWriter::WriteBond(SVBond& bond) {
+    const SVXWriterHost& host = Docio_WriterHost();
+    Step();
+    records_.BeginObject(SVXObj::Bond, static_cast<uint32_t>(bond.ID()));
+    if (bond.DrawOrder() >= 0) records_.WriteInt16(SVXProp::Z, bond.DrawOrder());
+    const bool delocalised = host.isDelocalised && host.isDelocalised(bond);
+    const SVXBondKind kind = BondTypeToInterchange(bond.order, bond.displayType, delocalised);
+    if (kind.order != 1) records_.WriteInt16(SVXProp::Order, kind.order);
+    if (kind.display != 0) records_.WriteInt16(SVXProp::Display, kind.display);
+    if (kind.doublePosition != 0) records_.WriteInt16(SVXProp::DoublePosition, kind.doublePosition);
+    if (bond.order == 2 && kind.display2) records_.WriteInt8(SVXProp::Display2, 1);
+    if (bond.GetColor() != 3) records_.WriteInt16(SVXProp::color, bond.GetColor());
+    const bool reversed = bond.order == 1 && bond.displayType == 13;
+    const SVAtom* begin = reversed ? bond.atom2 : bond.atom1;
+    const SVAtom* end = reversed ? bond.atom1 : bond.atom2;
+    records_.WriteInt32(SVXProp::B, begin ? begin->ID() : 0);
+    records_.WriteInt32(SVXProp::E, end ? end->ID() : 0);
+    const int8_t beginIndex = reversed ? bond.labelIndex2 : bond.labelIndex1;
+    const int8_t endIndex = reversed ? bond.labelIndex1 : bond.labelIndex2;
+    if (beginIndex >= 0) records_.WriteInt8(SVXProp::BeginAttach, beginIndex);
+    if (endIndex >= 0) records_.WriteInt8(SVXProp::EndAttach, endIndex);
+    if (bond.topology != 0) records_.WriteInt8(SVXProp::Topology, bond.topology);
+    if (bond.reactionParticipation != 0) records_.WriteInt8(SVXProp::RxnParticipation, bond.reactionParticipation);
+    records_.WriteInt8(SVXProp::BS, bond.stereoDescriptor);
+    std::vector<SVBond*> circular;
+    if (SVBond::ComputeCircularOrdering(&bond, circular)) records_.WriteIDs(SVXProp::BondCircularOrdering, IDsOf(circular));
+    WriteCommonProperties(bond);
+    records_.EndObject();
+}
+
+void SVXDocumentWriter::WriteCommonProperties(SVObject& object) {
+    const SVXWriterHost& host = Docio_WriterHost();
+    // Attached objects are object tags; each takes its place in the list as its record ID and
+    // keeps its own document ID.
+    std::vector<SVObject*> tags(object.Attached().begin(), object.Attached().end());
+    std::stable_sort(tags.begin(), tags.end(), BySerial);
+    for (size_t i = 0; i < tags.size(); ++i)
+        if (host.writeTag) host.writeTag(*this, *tags[i], static_cast<int32_t>(i));
+    if (!object.IsVisible()) records_.WriteInt8(SVXProp::Visible, 0);
+    if (object.IgnoresWarnings()) records_.WriteFlag(SVXProp::IgnoreWarnings);
+    if (host.warning) records_.WriteString(SVXProp::Warning, host.warning(object));
+    WriteSettings(object.OwnSettings(), document_);
+}
