@@ -9,6 +9,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/UndoRecords.h"
+#include "drawing/ObjectHighlighter.h"
 #include "framework/AppFrame.h"
 #include "framework/FontManager.h"
 #include "framework/ToolboxShims.h"
@@ -560,7 +561,17 @@ int32_t SVText::PartAt(const DPoint& where) const {
 
 bool SVText::VisitHitBoxes(ObjectHighlighter& highlighter) {
     if (SVObject* companion = Companion()) companion->VisitHitBoxes(highlighter);
-    return false;
+    if (IsBeingEdited()) return false;
+    const int32_t tool = Objects_ToolState().type;
+    const bool characterTool = tool >= 1 && (tool <= 4 || tool == 7 || tool == 9);
+    const int32_t part = SelectedParts().all || SelectedParts().parts.empty() ? -1 : *SelectedParts().parts.begin();
+    Rect area = GetPixelBounds();
+    if (atom_ && !charBoxes_.empty() && part >= 0 && characterTool && atom_->AcceptsTool(tool) && View()) {
+        area = View()->DocRectToPixels(CharBox(part));
+        area = Rect{area.top - 2, area.left - 2, area.bottom + 2, area.right + 2};
+    }
+    highlighter.HighlightRectArea(GetDrawing(), area);
+    return true;
 }
 
 bool SVText::AcceptsTool(int32_t toolType) const {

@@ -8,6 +8,8 @@
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
+#include "drawing/ObjectHighlighter.h"
+#include "document/ObjectServices.h"
 #include "framework/AppFrame.h"
 #include "framework/Port.h"
 #include "text/FontTextMeasurer.h"
@@ -151,6 +153,42 @@ TEST_F(TextLayoutTest, RunsBetweenTextAndEngine) {
     EXPECT_EQ(text[1].face, 2);
     EXPECT_EQ(text[1].size, 150.0) << "no size: the caption size";
     EXPECT_EQ(text[1].color, 3) << "no colour port: the default colour";
+}
+
+} // namespace
+
+namespace {
+
+// Keeps the rectangles it is given.
+class RecordingHighlighter : public ObjectHighlighter {
+public:
+    void HighlightPolygonArea(SVDrawing*, const VwPolygon&) override {}
+    void HighlightRectArea(SVDrawing*, const Rect& rect) override { rects.push_back(rect); }
+    void HighlightPolygonOutline(SVDrawing*, const VwPolygon&) override {}
+    void HighlightRectOutline(SVDrawing*, const Rect&) override {}
+    std::vector<Rect> rects;
+};
+
+TEST_F(TextLayoutTest, HighlighterGetsTheBoundsOrTheMarkedCharacter) {
+    SVText* caption = Caption("ab");
+    RecordingHighlighter whole;
+    caption->VisitHitBoxes(whole);
+    ASSERT_EQ(whole.rects.size(), 1u);
+    EXPECT_EQ(whole.rects[0], caption->GetPixelBounds());
+
+    SVAtom* atom = page()->CreateAtom(DPoint{2000, 3000}, nullptr, -1);
+    auto* label = dynamic_cast<SVText*>(atom->CreateLabel(nullptr));
+    label->SetText("OH");
+    label->Update();
+    label->SelectedParts().parts = {1};
+    const SVToolState saved = Objects_ToolState();
+    Objects_ToolState().type = 2; // a bond tool
+    RecordingHighlighter character;
+    label->VisitHitBoxes(character);
+    Objects_ToolState() = saved;
+    ASSERT_EQ(character.rects.size(), 1u);
+    const Rect box = page()->View()->DocRectToPixels(label->CharBox(1));
+    EXPECT_EQ(character.rects[0], (Rect{box.top - 2, box.left - 2, box.bottom + 2, box.right + 2}));
 }
 
 } // namespace
