@@ -1,0 +1,134 @@
+// Files opened into a document by their type code, their content or their name: documents whose
+// content names them whatever their type, foreign formats handed to the import in the order of
+// the content tests, and content nothing reads.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "docio/DocumentReading.h"
+#include "docio/tests/ReadStandIns.h"
+#include "framework/FileSpec.h"
+#include "shell/Messages.h"
+
+using docio_test::Bytes;
+
+namespace {
+
+std::vector<std::string>& Imports() {
+    static std::vector<std::string> types;
+    return types;
+}
+
+// An import that accepts only the formats named in the accepted list.
+std::string& Accepted() {
+    static std::string accepted;
+    return accepted;
+}
+
+OSErr RecordImport(SVDrawing& drawing, const std::string&, const std::string&, uint32_t type, int) {
+    const std::string text = TypeCode_ToText(type);
+    Imports().push_back(text);
+    if (Accepted().find(text) == std::string::npos) return 536;
+    drawing.CreateAtom(DPoint{0, 0}, nullptr, -1);
+    return 0;
+}
+
+class OpenFile : public standin::ReadFixture {
+protected:
+    void SetUp() override {
+        ReadFixture::SetUp();
+        savedHost_ = Docio_ReaderHost();
+        Docio_ReaderHost().importStream = RecordImport;
+        Imports().clear();
+        Accepted().clear();
+        document_->ResumeUndo();
+    }
+    void TearDown() override {
+        for (const auto& path : paths_) std::remove(path.c_str());
+        document_->SuspendUndo();
+        Docio_ReaderHost() = savedHost_;
+        ReadFixture::TearDown();
+    }
+    VwFileSpec File(const std::string& name, const std::string& bytes) {
+        const std::string path = (std::filesystem::temp_directory_path() / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        paths_.push_back(path);
+        VwFileSpec spec;
+        spec.SetPath(path);
+        return spec;
+    }
+    static std::string Document() {
+        Bytes b;
+        b.header().object(SVXObj::Document, 0).object(SVXObj::Page, 1).object(SVXObj::Node, 2);
+        return b.prop(SVXProp::p, standin::PointAt(10, 20)).end().end().end().str();
+    }
+
+private:
+    SVXReaderHost savedHost_;
+    std::vector<std::string> paths_;
+};
+
+TEST_F(OpenFile, InterchangeContentOpensWhateverTheTypeOrName) {
+    const std::string xml = docio_test::ReadFile(docio_test::PathOf(SKELVANE_DOCIO_TEST_DATA, "structure.svxml"));
+    ASSERT_EQ(docio_test::LoadShippedElements(), 0);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        uint32_t type;
+    } cases[] = {{"typed TEXT.txt", Document(), TypeCode_Make("TEXT")},
+                 {"untyped.dat", Document(), 0},
+                 {"svxml without type.xml", xml, 0}};
+    for (const Case& c : cases) {
+        const size_t before = Drawing().KindList(SVObjectKind::Atom).size();
+        EXPECT_EQ(Document_OpenFile(document_.get(), File(c.name, c.bytes), true, c.type, true), 0) << c.name;
+        EXPECT_GT(Drawing().KindList(SVObjectKind::Atom).size(), before) << c.name;
+        EXPECT_EQ(document_->FileType(), TypeCode_Make("SKLS")) << c.name;
+        EXPECT_FALSE(document_->IsModified()) << c.name;
+        EXPECT_FALSE(document_->IsUndoSuspended()) << c.name << ": the suspension ends with the open";
+        EXPECT_TRUE(Imports().empty()) << c.name;
+    }
+}
+
+TEST_F(OpenFile, ContentTestsChooseTheImportInOrder) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string accepted;
+        std::vector<std::string> tried;
+    } cases[] = {
+        {"$Version before the molfile", "$Version 2\n", "mTGF", {"mTGF"}},
+        {"$RXN", "$RXN\n", "mRXN", {"mRXN"}},
+        {"plain text", "caffeine\n", "mTGF", {"JDX ", "mMOL", "mTGF"}},
+        {"binary", std::string("x\0\0yz", 5), "mSKC", {"JDX ", "mSKC"}},
+        {"binary, not sketch", std::string("x\0\0yz", 5), "SKFQ", {"JDX ", "mSKC", "SKFQ"}},
+    };
+    for (const Case& c : cases) {
+        Imports().clear();
+        Accepted() = c.accepted;
+        const std::string name = std::string("content") + std::to_string(&c - cases) + ".zzq";
+        EXPECT_EQ(Document_OpenFile(document_.get(), File(name, c.bytes), true, 0, true), 0) << c.name;
+        EXPECT_EQ(Imports(), c.tried) << c.name;
+    }
+}
+
+TEST_F(OpenFile, UnknownContentIsReportedAsNotUnderstood) {
+    VwFileSpec spec = File("unknown.txt", "nothing here\n");
+    spec.SetTypeCode(TypeCode_Make("ZZZZ")); // a type no reader takes: the content is tried
+    EXPECT_EQ(Document_OpenFile(document_.get(), spec, true, 0, true), 741);
+    // Reason 536 comes from the program's string table.
+    const std::string message = Err_GetStoredMessage();
+    EXPECT_EQ(message.rfind("The following file could not be read because ", 0), 0u) << message;
+    EXPECT_EQ(message.substr(message.size() - spec.GetFullPath().size() - 2), "\r\n" + spec.GetFullPath());
+    EXPECT_EQ(Drawing().CountObjects(), 0);
+    EXPECT_FALSE(document_->IsUndoSuspended());
+}
+
+TEST_F(OpenFile, EmbeddedInterchangeDataInAPictureIsInserted) {
+    const std::string picture = std::string(12, 'p') + std::string("SVIF", 4) + '\0' + Document();
+    EXPECT_EQ(Document_OpenFile(document_.get(), File("picture.zzq", picture), true, 0, true), 0);
+    EXPECT_EQ(Drawing().KindList(SVObjectKind::Atom).size(), 1u);
+}
+
+} // namespace
