@@ -236,7 +236,8 @@ bool BorrowOneLetterLayout(SVText* text) {
 void Text_DrawingPass(SVText* text, VwPort* port, bool forced) {
     if (!text || !Text_Measurer()) return;
     const bool device = Text_DeviceMode();
-    if (!device && !forced && text->HitMask().empty() && text->FrameBox().left != text->FrameBox().right && port) {
+    if (!device && !forced && text->HitMask().empty() && text->FrameBox().left != text->FrameBox().right && port &&
+        text->View()) {
         // Not laid out for this pass: the frame in the text's colour as a grey placeholder.
         port->SetForeIndex(text->GetColor());
         Port_FillRect(port, text->View()->DocRectToPixels(text->FrameBox()), Pattern_Gray());
