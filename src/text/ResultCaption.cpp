@@ -1,8 +1,8 @@
 // Result captions: the text of a command's answer (a generated name, a converted name) placed
 // below a structure, centred and wrapped to the window, and selected.
 #include "document/Document.h"
-#include "document/ObjectServices.h"
 #include "document/SVDrawing.h"
+#include "palettes/tools/ToolState.h"
 #include "text/SVText.h"
 
 SVText* Drawing_AddResultCaption(SVDrawing* drawing, const std::string& characters,
@@ -26,7 +26,7 @@ SVText* Drawing_AddResultCaption(SVDrawing* drawing, const std::string& characte
     text->Update();
     text->SetWrapWidth(0.0); // the caption keeps the lines it got
     text->InvalidateView();
-    Objects_ToolState().type = 6; // the selection tool
+    Document_SetTool(document, 6, -1); // the selection tool
     drawing->MarkLayoutStale();
     if (document) document->InvalidateRect(drawing->SelectionFrame());
     return text;

@@ -98,6 +98,7 @@ TEST_F(TextLayoutTest, ResultCaptionKeepsTheLinesOfTheWindowWidth) {
     EXPECT_GT(text->LineStarts().size(), 1u) << "wider than the window: several lines";
     EXPECT_EQ(text->JustificationSetting(), 1);
     EXPECT_TRUE(text->SelectedParts().all);
+    EXPECT_EQ(Objects_ToolState().type, 6) << "the selection tool is current";
     const size_t lines = text->LineStarts().size();
     text->Invalidate();
     text->Update();
