@@ -5,6 +5,7 @@
 
 #include "docio/DocumentProperties.h"
 #include "docio/DocumentReading.h"
+#include "docio/PastePlacement.h"
 #include "docio/SVXReadContext.h"
 #include "docio/portable/CSVXObject.h"
 #include "docio/portable/PropertyText.h"
@@ -248,6 +249,8 @@ OSErr ReadStream(SVDrawing* drawing, int mode, int flags) {
     }
     Rect placed;
     if (intoExisting) {
+        Document_ReconcileSettings(document, incoming, ReadStringProperty(*root, SVXProp::Name, ReadStorage().Swap()),
+                                   flags);
         placed = PlaceInsertedObjects(context, *drawing, *root, incoming.settings, flags, keepPosition);
     } else {
         ApplyOpenSettings(document, *drawing, incoming, result.magnification);
