@@ -53,6 +53,16 @@ def corpus_bench():
         m.UpdatePropertyCache(strict=False)
     _, ms = timed(lambda: [Chem.MolToMolBlock(m, kekulize=False) for m in read])
     line("corpus.molfile.write", len(read), ms)
+    # Perception: RDKit's sanitisation (rings, Kekule form, aromaticity and the
+    # rest of its perception) on the unsanitised SMILES molecules.
+    mols = [Chem.Mol(m) for m in mols]
+    _, ms = timed(lambda: [Chem.SanitizeMol(m) for m in mols])
+    line("corpus.perceive", n, ms)
+    from rdkit.Chem import rdCIPLabeler
+    stereo = [m for m in mols if any(a.GetChiralTag() != Chem.ChiralType.CHI_UNSPECIFIED for a in m.GetAtoms())
+              or any(b.GetStereo() != Chem.BondStereo.STEREONONE for b in m.GetBonds())]
+    _, ms = timed(lambda: [rdCIPLabeler.AssignCIPLabels(m) for m in stereo])
+    line("corpus.cip", len(stereo), ms)
 
 
 PEERS = {"corpus_bench": corpus_bench}

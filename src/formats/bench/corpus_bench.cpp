@@ -1,7 +1,8 @@
-// Corpus benchmark: reading and writing SMILES and molfiles over the benchmark
-// molecule set (molecules.smi beside this file: drug-like and natural-product
-// structures), one case per operation over the whole set. The molfiles it
-// writes are left in $SKELVANE_BENCH_WORK for the peer timing on the same input.
+// Corpus benchmark: reading and writing SMILES and molfiles, perceiving rings and
+// aromaticity and labelling CIP descriptors over the benchmark molecule set
+// (molecules.smi beside this file: drug-like and natural-product structures),
+// one case per operation over the whole set. The molfiles it writes are left in
+// $SKELVANE_BENCH_WORK for the peer timing on the same input.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,10 @@
 
 #include "BenchReport.h"
 #include "core/kvIsotopes.h"
+#include "core/kvMolecule.h"
+#include "formats/tests/CorpusMolecule.h"
+#include "perception/kvCIPLabeler.h"
+#include "perception/kvPerception.h"
 #include "formats/MolfileReader.h"
 #include "formats/MolfileToSVX.h"
 #include "formats/MolfileWriter.h"
@@ -41,6 +46,18 @@ std::vector<std::string> ReadCorpus()
         smiles.push_back(line.substr(0, line.find('\t')));
     }
     return smiles;
+}
+
+// Molecules with stated configurations are the ones CIP labelling is for.
+bool HasConfigurations(const kvMolecule& mol)
+{
+    for (int16_t a = 0; a < mol.GetNA(); ++a)
+        if (mol.GetAtom(a)->GetExtSter() != 0)
+            return true;
+    for (int16_t b = 0; b < mol.GetNB(); ++b)
+        if (mol.GetBond(b)->GetExtSter() != 0)
+            return true;
+    return false;
 }
 
 std::string WorkFile(const char* name)
@@ -100,9 +117,29 @@ int main()
     for (const std::string& text : molfiles)
         sdf << text << "$$$$\n";
 
+    // Core molecules of the same structures, then perception and CIP labels.
+    std::vector<std::unique_ptr<kvMolecule>> molecules;
+    for (const LinearConnTab& table : tables)
+        molecules.push_back(corpus_test::MoleculeOf(*table.MakeSVXDocument()));
+    const double perceive = Bench_Millis([&] {
+        for (auto& mol : molecules)
+            mol->Perceive(kvErr_Throw);
+    });
+    long long labelled = 0;
+    const double cip = Bench_Millis([&] {
+        for (auto& mol : molecules) {
+            if (!HasConfigurations(*mol))
+                continue;
+            kvCIPLabeler labeler(mol.get(), false, false);
+            ++labelled;
+        }
+    });
+
     Bench_Line("corpus.smiles.read", n, read);
     Bench_Line("corpus.smiles.write", n, write);
     Bench_Line("corpus.molfile.read", n, readMol);
     Bench_Line("corpus.molfile.write", n, writeMol);
+    Bench_Line("corpus.perceive", n, perceive);
+    Bench_Line("corpus.cip", labelled, cip);
     return 0;
 }
