@@ -6,8 +6,10 @@
 #include "core/kvCore.h"
 #include "core/kvIsotopes.h"
 #include "document/Document.h"
+#include "editing/undo/UndoReplay.h"
 #include "framework/Alert.h"
 #include "framework/PortDraw.h"
+#include "palettes/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/AppState.h"
 #include "shell/BusyCursor.h"
@@ -128,6 +130,9 @@ bool App_PrintLaunch() {
 
 bool App_StartupWork() {
     kvCore_Init();
+    // Drawings embed their selections, and edits post the editing layer's records.
+    Selections_Install();
+    Editing_InstallUndo();
     BusyCursor busy(1.0);
     SeedDocumentNumber();
     const LaunchList& launch = App_LaunchList();
