@@ -222,6 +222,30 @@ public:
     bool AugmentMode();
     bool IsUnchanged(const kvSet& atoms, const std::vector<kvPoint2>& saved, double tol, bool anchor) const;
 
+    // --- Orientation memory and finishing ---------------------------------------
+    // The reference atoms and bonds of a fragment and their centre before
+    // its layout, to turn and move it back afterwards.
+    class PMM : public kvObject {
+    public:
+        explicit PMM(SDG* owner);
+        void RestoreRotation();
+        void Recenter();
+
+        kvPoint2 PMM_Avg;
+        kvSet PMM_Ats;
+        kvSet PMM_Bds;
+        bool chaos = false;
+        SDG* owner;
+    };
+    // Mirrors the fragment back when most of its rings changed their sense.
+    void MirrorTest(const PMM& pmm);
+    bool OptimizeRotation(const PMM& pmm);
+    bool FrgMaxAlign(const kvSet& bonds, const kvSet& atoms, int maxRot, int minGain, double weight);
+    bool FrgHorizAlign(const kvSet& atoms);
+    void FrgBndAlign(const kvSet& bonds, int unused, const kvSet* fixed);
+    void VertCarbonyl(const kvSet& atomsToPlace, const kvSet& bondsToPlace, const kvSet& fragAtoms);
+    void MakeSulfonesOppose(const kvSet& atomsToPlace, const kvSet& bondsToPlace, const kvSet& fragAtoms);
+
     // --- Repositioning -------------------------------------------------------
     void RepositionFragments();
     void Reposition_Analytic();

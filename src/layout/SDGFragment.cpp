@@ -163,6 +163,7 @@ void SDG::DesignFragment(int f) {
                      m_isRooted_F ? 'T' : 'F', m_isFloating_F ? 'T' : 'F');
     }
     RankAtoms();
+    PMM pmm(this);
     DesignRings();
     FindChains();
     if (SDG_Tracing() && m_chains) m_chains->Dump();
@@ -173,6 +174,13 @@ void SDG::DesignFragment(int f) {
     }
     AssemblyPhase();
     if (!(m_timer && m_timer->Limit() != 0 && m_timer->FractionUsed() >= 0.9)) FixOverlap(-1, m_asFrag_F, false);
+    if (!m_ignoreCoords_F) MirrorTest(pmm);
+    pmm.RestoreRotation();
+    OptimizeRotation(pmm);
+    VertCarbonyl(m_atomsToPlace_F, m_bondsToPlace_F, m_asFrag_F);
+    MakeSulfonesOppose(m_atomsToPlace_F, m_bondsToPlace_F, m_asFrag_F);
+    FrgBndAlign(m_bondsToPlace_F, 2, nullptr);
+    pmm.Recenter();
     if (m_mol->HasZCoords()) {
         for (int16_t a = m_asFrag_F.FirstMember(); a >= 0; a = m_asFrag_F.NextMember(a)) {
             m_mol->GetAtom(a)->SetZ(0.0);

@@ -180,6 +180,8 @@ void SDG::Sp2StereoFix(int16_t bond) {
                                              m_ctab->NeighbourAtomSet(second)))
             return;
     }
+    // Nothing is wanted before the wanted stereo was recorded.
+    if (size_t(bond) >= m_bondStereoWanted.size()) return;
     const int c = kvStereo_sp2(m_mol, bond, m_rings).Parity();
     const int w = m_bondStereoWanted[size_t(bond)];
     if (c == w || c == 0) return;

@@ -86,7 +86,7 @@ TEST(SDGRun, EntryFailures) {
     EXPECT_FALSE(SDG_Run(nullptr, kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
 }
 
-TEST(SDGRun, FirstBondAlongXAndThreeDimensionalFlag) {
+TEST(SDGRun, ThreeDimensionalFlagEndsWithFlatAtoms) {
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCO");
     m->SetHasZCoords(true);
     for (int16_t a = 0; a < m->GetNA(); ++a)
@@ -94,14 +94,23 @@ TEST(SDGRun, FirstBondAlongXAndThreeDimensionalFlag) {
     ASSERT_TRUE(SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
     for (int16_t a = 0; a < m->GetNA(); ++a)
         EXPECT_EQ(m->AtomPosition3D(a).z, 0.0);
-    // Propane-like chain: one bond lies along x.
-    kvCTab* ctab = m->GetCTab(kvErr_Throw);
-    bool alongX = false;
-    for (int16_t b = 0; b < m->GetNB(); ++b) {
-        const kvPoint2 d = m->AtomPos(ctab->BondAtom2(b)) - m->AtomPos(ctab->BondAtom1(b));
-        alongX = alongX || std::fabs(d.y) < 1e-6;
+}
+
+TEST(SDGAssembly, FirstBondOfAFreshFragmentPointsAlongX) {
+    for (const char* smiles : {"CCO", "CC(C)CC", "CC=CC"}) {
+        SCOPED_TRACE(smiles);
+        std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(smiles);
+        sdgtest::Layout layout(*m, kDeNovo);
+        layout->RecordWantedStereo();
+        sdgtest::BeginFragment(*layout, 0);
+        layout->FindChains();
+        layout->AssemblyPhase();
+        ASSERT_GE(layout->m_placeCount, 2);
+        const kvPoint2 d = m->AtomPos(layout->m_placeQueue[1]) - m->AtomPos(layout->m_placeQueue[0]);
+        EXPECT_NEAR(d.y, 0.0, 1e-9);
+        EXPECT_NEAR(d.x, 1.0, 1e-9);
+        EXPECT_EQ(layout->m_asAlreadyPlaced_F.Count(), m->GetNA());
     }
-    EXPECT_TRUE(alongX);
 }
 
 TEST(SDGRun, NeighboursOfABranchSpreadEvenly) {
