@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -123,8 +124,8 @@ TEST_F(TextDrawingTest, IdenticalOneLetterLabelsShareTheMask) {
 }
 
 TEST_F(TextDrawingTest, SmallTextIsAGreyBar) {
-    SVText* text = Caption("Hello", DPoint{3000, 3000});
-    page()->View()->scale = 200.0; // 24 points at 7.5 %: under three pixels
+    SVText* text = Caption("Hello world, a longer caption", DPoint{3000, 3000});
+    page()->View()->scale = 300.0; // 24 points at 5 %: under two pixels
     text->Invalidate();
     text->Update();
     VwPort* port = BitMap_NewPort(nullptr, 8, Rect{0, 0, 100, 100});
@@ -133,11 +134,16 @@ TEST_F(TextDrawingTest, SmallTextIsAGreyBar) {
     Text_DeviceMode() = true; // drawn directly, as when printing
     text->DrawToPort(port, 0);
     Text_DeviceMode() = false;
-    const Rect bounds = text->GetPixelBounds();
-    const int inked = InkedPixels(port, bounds);
-    const int area = (bounds.bottom - bounds.top) * (bounds.right - bounds.left);
-    EXPECT_GT(inked, 0);
-    EXPECT_LT(inked, area) << "a grey pattern, not solid ink";
+    DRect cells = text->CharBoxes().front();
+    for (const DRect& box : text->CharBoxes())
+        cells = DRect{std::min(cells.top, box.top), std::min(cells.left, box.left), std::max(cells.bottom, box.bottom),
+                      std::max(cells.right, box.right)};
+    Rect bar = page()->View()->DocRectToPixels(cells);
+    bar.bottom = std::max(bar.bottom, bar.top + 1);
+    const int inked = InkedPixels(port, bar);
+    const int area = (bar.bottom - bar.top) * (bar.right - bar.left);
+    EXPECT_GT(inked, area / 2) << "a bar over the characters' cells";
+    EXPECT_EQ(InkedPixels(port, Rect{bar.bottom + 2, 0, 100, 100}), 0) << "no glyphs below it";
     BitMap_DisposePort(port);
 }
 
