@@ -179,7 +179,11 @@ void ReadDocumentProperties(Document* document, const CSVXObject& root, Document
                             VwColorTable* colorTableSlot) {
     CopyFrom(record, document);
     ColorTableHolder colors;
-    if (const CSVXProperty* table = root.FindProperty(SVXProp::ColorTable)) {
+    const CSVXProperty* table = root.FindProperty(SVXProp::ColorTable);
+    if (table && table->Bytes().empty()) {
+        // A table of black and white only is its count alone, held as a small value.
+        if (table->Length() != 2 || table->PayloadWord() != 0) Check(eofErr);
+    } else if (table) {
         SvInStoragePtr payload(table->Bytes().data(), static_cast<uint32_t>(table->Bytes().size()),
                                ReadStorage().Swap());
         int32_t count = 0;

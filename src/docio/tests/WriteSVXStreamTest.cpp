@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "docio/DocumentReading.h"
 #include "docio/DocumentWriting.h"
 #include "docio/tests/ReadStandIns.h"
 #include "palettes/selection/SelectionKinds.h"
@@ -23,6 +24,13 @@ std::string Payload(const CSVXProperty* property) {
         return std::string(property->Bytes().begin(), property->Bytes().end());
     for (int32_t i = 0; i < property->Length(); ++i) bytes.push_back(static_cast<char>(property->PayloadWord() >> (8 * i)));
     return bytes;
+}
+
+std::string Hex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) out += {digits[c >> 4], digits[c & 15], ' '};
+    return out;
 }
 
 // A caption of the stand-in text layer: a text object with a position.
@@ -333,4 +341,60 @@ TEST_F(StreamWriting, AFailingStreamReturnsItsStatus) {
     SvAllObjects all(&Source(), true);
     EXPECT_EQ(Document_WriteSVXStream(&all, &stream, nullptr), dskFulErr);
     EXPECT_EQ(WriteStorage().Stream() == &stream, false) << "the storage's stream is put back";
+}
+
+TEST_F(StreamWriting, SavedAndOpenedIsTheSameDocumentAndSavesTheSameBytes) {
+    std::vector<SVAtom*> ring = Benzene();
+    ring[0]->charge = -1;
+    ring[1]->isotope = 2;
+    ring[3]->bonds.back()->SetTypeAndOrder(8, 1); // a wedge from the second atom
+    ring[4]->stereoDescriptor = 2;
+    source_->MutableSettings()[SVXProp::BondLength] = SVSettingValue::FromDouble(300);
+    const std::string first = SaveAll();
+
+    Document reopened;
+    reopened.SuspendUndo();
+    VwInStreamPtr in(first.data(), static_cast<uint32_t>(first.size()));
+    ASSERT_EQ(Document_ReadSVXStream(reopened.CurrentDrawing(), &in, kReadWholeDocument, 0), 0);
+    SVDrawing& back = *reopened.CurrentDrawing();
+    EXPECT_EQ(back.CountObjects(), Source().CountObjects());
+    for (SVObject* object : Source().Objects()) {
+        SVObject* copy = back.FindObjectByID(object->ID());
+        ASSERT_TRUE(copy) << object->ID();
+        ASSERT_EQ(copy->Kind(), object->Kind()) << object->ID();
+        if (object->Kind() == SVObjectKind::Atom) {
+            auto* a = static_cast<SVAtom*>(object);
+            auto* b = static_cast<SVAtom*>(copy);
+            EXPECT_NEAR(b->position.y, a->position.y, 1 / 3276.8) << a->ID();
+            EXPECT_NEAR(b->position.x, a->position.x, 1 / 3276.8) << a->ID();
+            EXPECT_EQ(b->charge, a->charge) << a->ID();
+            EXPECT_EQ(b->isotope, a->isotope) << a->ID();
+            EXPECT_EQ(b->stereoDescriptor, a->stereoDescriptor) << a->ID();
+        } else if (object->Kind() == SVObjectKind::Bond) {
+            auto* a = static_cast<SVBond*>(object);
+            auto* b = static_cast<SVBond*>(copy);
+            EXPECT_EQ(b->order, a->order) << a->ID();
+            EXPECT_EQ(b->displayType, a->displayType) << a->ID();
+            EXPECT_EQ(b->atom1->ID(), a->atom1->ID()) << a->ID();
+            EXPECT_EQ(b->atom2->ID(), a->atom2->ID()) << a->ID();
+        }
+    }
+    EXPECT_DOUBLE_EQ(reopened.Setting(SVXProp::BondLength).doubleValue, 300.0);
+
+    // Fragments carry no drawing order, so the reader puts each ahead of its members and the
+    // atoms' Z moves up by one; from the first reopened document on, the bytes stay the same.
+    SvAllObjects all(&back, true);
+    const std::string second = Save(all);
+    EXPECT_EQ(second.size(), first.size());
+    Document again;
+    again.SuspendUndo();
+    VwInStreamPtr in2(second.data(), static_cast<uint32_t>(second.size()));
+    ASSERT_EQ(Document_ReadSVXStream(again.CurrentDrawing(), &in2, kReadWholeDocument, 0), 0);
+    SvAllObjects allAgain(again.CurrentDrawing(), true);
+    const std::string third = Save(allAgain);
+    size_t at = 0;
+    while (at < second.size() && at < third.size() && second[at] == third[at]) ++at;
+    EXPECT_EQ(at, second.size()) << "first difference near " << Hex(second.substr(at > 8 ? at - 8 : 0, 24)) << " / "
+                                 << Hex(third.substr(at > 8 ? at - 8 : 0, 24));
+    EXPECT_EQ(third.size(), second.size());
 }
