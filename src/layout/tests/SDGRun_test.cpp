@@ -3,6 +3,7 @@
 #include "layout/SDG_Run.h"
 
 #include "core/kvAtom.h"
+#include "core/kvBond.h"
 #include "core/kvCTab.h"
 #include "core/kvTimer.h"
 #include "layout/LayoutOptions.h"
@@ -84,6 +85,43 @@ TEST(SDGRun, EntryFailures) {
     EXPECT_EQ(error.Code(), sdgException::kTimeLimit);
     EXPECT_STREQ(error.what(), "Took too long: untouched");
     EXPECT_FALSE(SDG_Run(nullptr, kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
+}
+
+TEST(SDGRun, FailuresComeBackAsLayoutErrorsWithTheStartingCoordinates) {
+    // Twistane: the ring design bails out at a peeled ring.
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("C1CC2CC3C1CC2C3");
+    for (int16_t a = 0; a < m->GetNA(); ++a)
+        m->SetAtomPos(a, {double(a), 0.5 * a});
+    sdgException error;
+    EXPECT_FALSE(SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, &error));
+    EXPECT_EQ(error.Code(), sdgException::kBailout);
+    EXPECT_EQ(std::string(error.what()).rfind("Preemptive bailout to avoid memory corruption: ", 0), 0u)
+        << error.what();
+    for (int16_t a = 0; a < m->GetNA(); ++a) {
+        EXPECT_EQ(m->AtomPos(a).x, double(a));
+        EXPECT_EQ(m->AtomPos(a).y, 0.5 * a);
+    }
+    // Without an error out only false comes back.
+    EXPECT_FALSE(SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
+
+    // A bond to an atom that is not there: the core's check fails.
+    std::unique_ptr<kvMolecule> broken = kvtest::FromSmiles("CC");
+    broken->AddBond(kvBond_New(0, 7, 1));
+    sdgException checkError;
+    EXPECT_FALSE(SDG_Run(broken.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, &checkError));
+    EXPECT_EQ(checkError.Code(), sdgException::kOther);
+    EXPECT_STRNE(checkError.what(), "");
+}
+
+TEST(SDGRun, BudgetSpentBeforeTheFirstFragmentKeepsItsCoordinates) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCC");
+    sdgtest::SetPositions(*m, {{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    kvCallbackTimer spent(1);
+    while (!spent.IsExpired()) {
+    }
+    EXPECT_TRUE(SDG_Run(m.get(), kCleanup, nullptr, nullptr, 1.0, nullptr, &spent, nullptr));
+    EXPECT_EQ(m->AtomPos(1).x, 2.0);
+    EXPECT_EQ(m->AtomPos(2).y, 2.0);
 }
 
 TEST(SDGRun, ThreeDimensionalFlagEndsWithFlatAtoms) {
