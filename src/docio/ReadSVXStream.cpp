@@ -8,6 +8,7 @@
 #include "docio/PastePlacement.h"
 #include "docio/SVXReadContext.h"
 #include "docio/portable/CSVXObject.h"
+#include "docio/portable/ObjectTagFields.h"
 #include "docio/portable/PropertyText.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
@@ -242,10 +243,11 @@ OSErr ReadStream(SVDrawing* drawing, int mode, int flags) {
 
     SVXReadContext context(&document, {}, ReadStorage().Swap());
     context.readIntoExisting = intoExisting;
-    if (const auto* extent = root->FindPropertyAs<CSVXPoint>(SVXProp::FixInPlaceExtent)) {
+    int32_t extentY = 0, extentX = 0;
+    if (PointProperty(*root, SVXProp::FixInPlaceExtent, ReadStorage().Swap(), extentY, extentX)) {
         result.hasFixInPlaceExtent = true;
-        result.fixInPlaceExtent[0] = extent->Values()[0] * kFixedToTwips;
-        result.fixInPlaceExtent[1] = extent->Values()[1] * kFixedToTwips;
+        result.fixInPlaceExtent[0] = extentY * kFixedToTwips;
+        result.fixInPlaceExtent[1] = extentX * kFixedToTwips;
     }
     Rect placed;
     if (intoExisting) {

@@ -86,7 +86,11 @@ SVObject* SVXReadContext::LinkOf(const CSVXObject* record) const {
 }
 
 void SVXReadContext::ConvertTags(const CSVXObject& record, SVObject* owner, SVDrawing& drawing) {
-    if (auto tags = Docio_ReadServices().tags) tags(*this, record, owner, drawing);
+    if (auto tags = Docio_ReadServices().tags) {
+        tags(*this, record, owner, drawing);
+        return;
+    }
+    ConvertObjectTags(record, owner, drawing);
 }
 
 void SVXReadContext::ConvertText(const CSVXObject& record, SVDrawing& drawing, bool genericNickname) {

@@ -21,6 +21,7 @@ class SVDrawing;
 class SVGroupLikeThing;
 class SVLabelParser;
 class SVXReadContext;
+struct SVXTagFields;
 
 // An atom whose label is generated from its element data after the page.
 struct SVXPendingLabel {
@@ -61,9 +62,14 @@ struct SVXReadServices {
     using StepArrowMaker = void (*)(SVDrawing& drawing, double y, double fromX, double toX);
     using PlusSignMaker = void (*)(SVDrawing& drawing, double y, double x);
 
+    // The indicator layer's maker of an object tag in the drawing from its fields; none when it
+    // cannot be made.
+    using ObjectTagMaker = SVObject* (*)(SVDrawing& drawing, const SVXTagFields& fields);
+
     TextConverter text = nullptr;
     std::map<uint16_t, ChildConverter> drawn; // graphic, curve, embedded object, alternative group, ...
-    TagConverter tags = nullptr;
+    TagConverter tags = nullptr; // replaces the built-in object-tag converter when installed
+    ObjectTagMaker makeObjectTag = nullptr;
     PendingResolver resolvePendingLabels = nullptr;
     AtomMapper mapAtoms = nullptr;
     ContractedParserFactory makeContractedParser = nullptr;
@@ -142,6 +148,7 @@ private:
     void PushContainer(SVObject* container);
     void PopContainer() { containerStack_.pop_back(); }
     void ConvertTags(const CSVXObject& record, SVObject* owner, SVDrawing& drawing);
+    void ConvertObjectTags(const CSVXObject& record, SVObject* owner, SVDrawing& drawing);
     void ConvertText(const CSVXObject& record, SVDrawing& drawing, bool genericNickname);
     void ResolvePendingAfter(const CSVXObject& record, SVDrawing& drawing, size_t pendingBefore,
                              int32_t objectsBefore);

@@ -1,0 +1,28 @@
+// Object tags from interchange: each object-tag child of a converted object becomes a tag
+// attached to the document object made from it.
+#include "docio/SVXReadContext.h"
+#include "docio/portable/ObjectTagFields.h"
+#include "document/SVDrawing.h"
+#include "interchange/SVXTags.h"
+
+void SVXReadContext::ConvertObjectTags(const CSVXObject& record, SVObject* owner, SVDrawing& drawing) {
+    const auto make = Docio_ReadServices().makeObjectTag;
+    if (!owner || !make) return;
+    for (const auto& child : record.ChildrenOfTag(SVXObj::ObjectTag)) {
+        const CSVXObject& tagRecord = *child.second;
+        SVXTagFields fields = ObjectTag_ReadFields(tagRecord, swap_);
+        if (fields.hasOffset && !positionIsIdentity) {
+            DPoint mapped;
+            Transform_MapPoint(positionTransform, mapped, DPoint{fields.offsetY, fields.offsetX});
+            fields.offsetY = mapped.y, fields.offsetX = mapped.x;
+        }
+        SVObject* tag = make(drawing, fields);
+        if (!tag) throw static_cast<OSErr>(memFullErr);
+        owner->AttachTag(fields.kind, tag, !ObjectTag_IsKnownKind(fields.kind));
+        const auto texts = tagRecord.ChildrenOfTag(SVXObj::Text);
+        if (!texts.empty()) {
+            Link(texts.begin()->second.get(), tag);
+            ConvertText(*texts.begin()->second, drawing, false);
+        }
+    }
+}
