@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include "formats/fuzz/FuzzSetup.h"
+#include "interchange/SVXAltGroup.h"
+#include "interchange/SVXBond.h"
+#include "interchange/SVXFragment.h"
+#include "interchange/SVXNode.h"
+#include "interchange/SVXPage.h"
+#include "interchange/SVXReactionStep.h"
+#include "interchange/SVXTags.h"
+#include "sketch/SketchToSVXConverter.h"
+#include "sketch/tests/SketchTestBytes.h"
+
+namespace {
+
+using namespace sketch_test;
+
+std::string Object(int32_t kind, const std::string& properties = "") { return Record(3, Bytes({kind})) + properties; }
+std::string Byte(int32_t code, int32_t value) { return Record(code, Bytes({value})); }
+std::string Word(int32_t code, int32_t value) { return Record(code, WordLE(value)); }
+std::string Atom(const std::string& properties = "") { return Object(33, properties); }
+std::string BondOf(int32_t a, int32_t b, const std::string& properties = "")
+{
+    return Object(32, Record(39, WordLE(a) + WordLE(b)) + properties);
+}
+std::string Mol(const std::string& objects, const std::string& properties = "")
+{
+    return Object(12, properties + Record(19, "") + objects + Record(20, ""));
+}
+std::string Colour(int32_t code, int r, int g, int b) { return Record(code, Bytes({r, g, b})); }
+std::string Version() { return Byte(1, 1); }
+
+std::vector<SVXObject*> Children(const SVXObject& parent, uint16_t tag)
+{
+    std::vector<SVXObject*> out;
+    for (const auto& [childTag, child] : parent.FindChildrenByTag(tag)) out.push_back(child.get());
+    return out;
+}
+
+class SketchToSVX : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { formats_fuzz::LoadElements(); }
+
+    void Convert(const std::string& bytes)
+    {
+        file = std::make_unique<MDLSketchFile>(bytes);
+        converter = std::make_unique<SketchToSVXConverter>(*file);
+        document = converter->TakeDocument();
+        page = Children(*document, SVXObj::Page).at(0);
+    }
+    // The label text the atom left for the label pass; "-" without an entry.
+    std::string Label(const SVXNode* node) const
+    {
+        for (const AtomLabelEntry& entry : converter->LabelEntries())
+            if (entry.node == node) return entry.labelText;
+        return "-";
+    }
+    // The nodes of the page's only fragment.
+    std::vector<SVXNode*> Nodes()
+    {
+        std::vector<SVXNode*> nodes;
+        for (SVXObject* fragment : Children(*page, SVXObj::Fragment))
+            for (SVXObject* node : Children(*fragment, SVXObj::Node)) nodes.push_back(static_cast<SVXNode*>(node));
+        return nodes;
+    }
+    std::vector<SVXBond*> Bonds()
+    {
+        std::vector<SVXBond*> bonds;
+        for (SVXObject* fragment : Children(*page, SVXObj::Fragment))
+            for (SVXObject* bond : Children(*fragment, SVXObj::Bond)) bonds.push_back(static_cast<SVXBond*>(bond));
+        return bonds;
+    }
+
+    std::unique_ptr<MDLSketchFile> file;
+    std::unique_ptr<SketchToSVXConverter> converter;
+    std::unique_ptr<SVXDocument> document;
+    SVXObject* page = nullptr;
+};
+
+TEST_F(SketchToSVX, ContainersAndIDs)
+{
+    Convert(Version() + Byte(1, 1));
+    EXPECT_EQ(page->ChildRange().size(), 0u);
+
+    // Molecules come first; the top-level fragment made after them is
+    // discarded but uses up its ID (4), so the reaction step gets 5.
+    Convert(Version() + Mol(Atom(Word(96, 7))));
+    ASSERT_EQ(Children(*page, SVXObj::Fragment).size(), 1u);
+    EXPECT_EQ(Children(*page, SVXObj::Fragment)[0]->GetObjectID(), 2u);
+    EXPECT_EQ(Nodes().at(0)->GetObjectID(), 3u);
+    ASSERT_EQ(Children(*page, SVXObj::ReactionStep).size(), 1u);
+    EXPECT_EQ(Children(*page, SVXObj::ReactionStep)[0]->GetObjectID(), 5u);
+
+    Convert(Version() + Mol(Atom(), Byte(59, 2)) + Mol(Mol(Atom())) + Object(13));
+    EXPECT_EQ(Children(*page, SVXObj::NamedAlternativeGroup).size(), 1u);
+    ASSERT_EQ(Children(*page, SVXObj::Group).size(), 1u);
+    EXPECT_EQ(Children(*Children(*page, SVXObj::Group)[0], SVXObj::Fragment).size(), 1u);
+    EXPECT_EQ(Children(*page, SVXObj::Fragment).size(), 0u);
+
+    // Top-level atoms go into one fragment.
+    Convert(Version() + Atom() + Atom() + BondOf(0, 1));
+    EXPECT_EQ(Nodes().size(), 2u);
+    EXPECT_EQ(Bonds().size(), 1u);
+}
+
+TEST_F(SketchToSVX, Atoms)
+{
+    struct Case {
+        const char* what;
+        std::string properties;
+        int32_t nodeType;
+        int16_t element;
+        const char* label;
+    } cases[] = {
+        {"no type", "", 1, 6, ""},
+        {"R-group 7", Record(23, WordLE(275) + WordLE(2) + WordLE(6) + WordLE(7)), 1, 6, "R7"},
+        {"lysine", Word(23, 119), 4, 6, "Lys"},
+        {"NOT list", Word(23, 271), 2, 6, ""},
+        {"unknown type", Word(23, 500), 1, 6, "unk"},
+        {"nitrogen", Word(23, 7), 1, 7, ""},
+        {"symbol Cl2", Word(23, 6) + Record(232, Bytes({3, 'C', 'l', '2'})), 1, 17, ""},
+        {"symbol Xx", Word(23, 8) + Record(232, Bytes({2, 'X', 'x'})), 1, 0, "Xx"},
+        {"alias", Record(25, Bytes({3, 'C', 'H', '3'})), 1, 6, "CH3"},
+    };
+    for (const Case& c : cases) {
+        Convert(Version() + Atom(c.properties));
+        ASSERT_EQ(Nodes().size(), 1u) << c.what;
+        const SVXNode& node = *Nodes()[0];
+        EXPECT_EQ(node.NodeType, c.nodeType) << c.what;
+        EXPECT_EQ(node.Element, c.element) << c.what;
+        EXPECT_EQ(Label(&node), c.label) << c.what;
+    }
+}
+
+TEST_F(SketchToSVX, AtomProperties)
+{
+    Convert(Version() + Atom(Byte(27, 15) + Byte(29, 20) + Byte(31, 5) + Byte(32, 5) + Byte(38, 5) +
+                             Record(22, Bytes({0, 0, 0x20, 0x41, 0, 0, 0xA0, 0x41})) + Colour(88, 200, 0, 255)) +
+            Atom(Byte(27, 18) + Byte(29, 19) + Byte(32, 3) + Record(24, Bytes({2}) + WordLE(7) + WordLE(8))));
+    std::vector<SVXNode*> nodes = Nodes();
+    ASSERT_EQ(nodes.size(), 2u);
+    const SVXNode& first = *nodes[0];
+    EXPECT_EQ(first.Charge, -(1 << 24));
+    EXPECT_EQ(first.Isotope, 13);
+    EXPECT_EQ(first.RingBondCount, 2);
+    EXPECT_EQ(first.SubstituentKind, SVXProp::SubstituentsExactly);
+    EXPECT_EQ(first.SubstituentCount, 2);
+    EXPECT_EQ(first.HydrogenDotOrDash, SVXProp::HDot);
+    EXPECT_EQ(first.LabelDisplay, 0);
+    EXPECT_EQ(first.position->x, 65536);
+    EXPECT_EQ(first.position->y, 131072);
+    ASSERT_TRUE(first.foregroundColor);
+    EXPECT_EQ(document->colorTable.colors.at(*first.foregroundColor), (SVXColor{51455, 0, 65535}));
+    const SVXNode& second = *nodes[1];
+    EXPECT_EQ(second.Charge, 2 << 24);
+    EXPECT_EQ(second.Isotope, 0);
+    EXPECT_EQ(second.SubstituentKind, 0);
+    EXPECT_EQ(second.LabelDisplay, 1);
+    EXPECT_EQ(second.ElementList, (std::vector<int16_t>{7, 8}));
+}
+
+TEST_F(SketchToSVX, BondsAndSettings)
+{
+    std::string atoms = Atom() + Atom() + Atom() + Atom();
+    Convert(Version() + atoms + BondOf(0, 1, Byte(40, 4) + Byte(5, 10) + Word(207, 18)) +
+            BondOf(1, 2, Byte(5, 10) + Word(207, 20) + Colour(88, 200, 0, 255)) +
+            BondOf(2, 3, Byte(5, 30) + Byte(41, 1) + Word(207, 22) + Colour(88, 200, 0, 255)) +
+            BondOf(3, 9, Word(207, 24)));
+    std::vector<SVXBond*> bonds = Bonds();
+    ASSERT_EQ(bonds.size(), 3u);
+    EXPECT_EQ(bonds[0]->Order, 128);
+    EXPECT_EQ(bonds[0]->Display, 1);
+    EXPECT_EQ(bonds[2]->Display, 6);
+    EXPECT_EQ(bonds[1]->foregroundColor, bonds[2]->foregroundColor);
+    EXPECT_EQ(document->colorTable.colors.size(), 5u);
+    EXPECT_EQ(document->settings.lineWidth, 131072);
+    EXPECT_EQ(document->settings.boldWidth, 196608);
+    EXPECT_EQ(document->settings.bondSpacing, 220);
+
+    Convert(Version() + Atom() + Atom() + BondOf(0, 1, Byte(41, 6) + Byte(82, 1) + Byte(5, 10)) +
+            BondOf(0, 1, Byte(5, 10)) + BondOf(0, 1, Byte(5, 30)));
+    EXPECT_EQ(Bonds().at(0)->Display, 1);
+    EXPECT_EQ(document->settings.lineWidth, 65536);
+}
+
+TEST_F(SketchToSVX, ReactionStep)
+{
+    auto pairs = [&]() {
+        std::vector<SVXObject*> steps = Children(*page, SVXObj::ReactionStep);
+        if (steps.size() != 1) return std::vector<SVXReactionStep::AtomPair>{{-1, -1}};
+        return static_cast<SVXReactionStep*>(steps[0])->ReactionStepAtomMap;
+    };
+    Convert(Version() + Atom(Word(96, 5)) + Atom(Word(96, 5)));
+    std::vector<SVXNode*> nodes = Nodes();
+    EXPECT_EQ(pairs(), (std::vector<SVXReactionStep::AtomPair>{
+                           {static_cast<int32_t>(nodes[0]->GetObjectID()), static_cast<int32_t>(nodes[1]->GetObjectID())}}));
+    Convert(Version() + Atom(Word(96, 5)) + Atom(Word(96, 5)) + Atom(Word(96, 5)));
+    EXPECT_TRUE(pairs().empty());
+    Convert(Version() + Atom(Word(96, 7)));
+    EXPECT_TRUE(pairs().empty());
+    Convert(Version() + Atom());
+    EXPECT_TRUE(Children(*page, SVXObj::ReactionStep).empty());
+}
+
+TEST_F(SketchToSVX, StructureGroups)
+{
+    // A repeat of 3 over atom 1 through bond 2 (object indices).
+    std::string linkGroup = Object(34, Byte(54, 1) + Word(244, 3) +
+                                           Record(51, Bytes({4}) + WordLE(2) + WordLE(1) + WordLE(2) + WordLE(0)));
+    Convert(Version() + Atom() + Atom() + BondOf(0, 1) + linkGroup);
+    std::vector<SVXNode*> nodes = Nodes();
+    EXPECT_EQ(nodes[1]->NodeType, SVXNode::kLinkNode);
+    EXPECT_EQ(nodes[1]->LinkCountHigh, 3);
+    EXPECT_EQ(nodes[0]->NodeType, 1);
+
+    // An abbreviation: the atoms outside its two attachment bonds become
+    // connection points listed in the fragment's connection order.
+    std::string atch = Bytes({0, 0}) + WordLE(3) + WordLE(1) + Bytes({0, 0, 0}) + WordLE(4) + WordLE(1) + Bytes({0, 0, 0});
+    std::string abbreviation = Object(34, Byte(54, 2) + Record(61, "") + Record(164, atch));
+    Convert(Version() + Mol(Atom() + Atom() + Atom() + BondOf(0, 1) + BondOf(1, 2) + abbreviation));
+    nodes = Nodes();
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[0]->NodeType, 12);
+    EXPECT_EQ(nodes[2]->NodeType, 12);
+    EXPECT_EQ(Label(nodes[0]), "-");
+    auto* fragment = static_cast<SVXFragment*>(Children(*page, SVXObj::Fragment)[0]);
+    EXPECT_EQ(fragment->ConnectionOrder, (std::vector<int32_t>{static_cast<int32_t>(nodes[0]->GetObjectID()),
+                                                               static_cast<int32_t>(nodes[2]->GetObjectID())}));
+
+    // R-group attachment atoms get external connection points.
+    Convert(Version() + Atom(Byte(53, 1)) + Atom(Byte(53, 3)));
+    nodes = Nodes();
+    ASSERT_EQ(nodes.size(), 4u);
+    EXPECT_EQ(nodes[2]->NodeType, 12);
+    EXPECT_EQ(nodes[2]->neighbors.at(0), nodes[1]);
+    EXPECT_EQ(nodes[3]->neighbors.at(0), nodes[1]);
+    EXPECT_TRUE(nodes[0]->neighbors.empty());
+}
+
+} // namespace
