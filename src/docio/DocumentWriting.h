@@ -18,6 +18,7 @@ class Document;
 class SVAtom;
 class SVBond;
 class SVDrawing;
+class SVText;
 class SVObject;
 class SvSelection;
 class SVXDocumentWriter;
@@ -101,6 +102,10 @@ public:
     void WriteAtom(SVAtom& atom);
     void WriteBond(SVBond& bond);
     void WriteElementProperties(const SVXLabelElement& element);
+    // A text as an object record of the tag (closed when close is set).
+    void WriteText(SVText& text, uint16_t tag, bool close);
+    // Captions and labels of the text layer; false for other objects.
+    bool WriteTextObject(SVObject& object);
 
 private:
     void WriteDocumentProperties();

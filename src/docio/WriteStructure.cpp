@@ -11,6 +11,7 @@
 #include "document/SVDrawing.h"
 #include "interchange/SVXTags.h"
 #include "palettes/selection/SvSelection.h"
+#include "text/SVText.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ void SVXDocumentWriter::WriteObject(SVObject& object) {
         break; // written by the object set around their members
     default:
         Step();
+        if (object.Kind() == SVObjectKind::Text && WriteTextObject(object)) break;
         if (Docio_WriterHost().writeObject) Docio_WriterHost().writeObject(*this, object);
         break;
     }
@@ -134,7 +136,10 @@ void SVXDocumentWriter::WriteAtom(SVAtom& atom) {
     SVXLabelElement element;
     std::vector<int32_t> attachments;
     if (SVAtom::HasLabelText(&atom)) {
-        WriteLabelText(atom);
+        if (atom.LabelObject() && dynamic_cast<SVText*>(atom.LabelObject()))
+            WriteText(*static_cast<SVText*>(atom.LabelObject()), SVXObj::Text, true);
+        else
+            WriteLabelText(atom);
         parsed = (host.labelNode ? host.labelNode : DefaultLabelNode)(atom, t, element);
         if (atom.nodeType != NodeType::LabelAuto) records_.WriteInt8(SVXProp::LabelDisplay, LabelDisplay(atom.nodeType));
     } else if (atom.nodeType == NodeType::HydrogenDot) {

@@ -8,6 +8,7 @@
 #include "docio/DocumentWriting.h"
 #include "docio/tests/ReadStandIns.h"
 #include "palettes/selection/SelectionKinds.h"
+#include "text/SVText.h"
 
 using docio_test::ReadTree;
 
@@ -397,4 +398,33 @@ TEST_F(StreamWriting, SavedAndOpenedIsTheSameDocumentAndSavesTheSameBytes) {
     EXPECT_EQ(at, second.size()) << "first difference near " << Hex(second.substr(at > 8 ? at - 8 : 0, 24)) << " / "
                                  << Hex(third.substr(at > 8 ? at - 8 : 0, 24));
     EXPECT_EQ(third.size(), second.size());
+}
+
+TEST_F(StreamWriting, CaptionsWriteRunsLinesJustificationAndVisibility) {
+    using docio_test::Le16;
+    auto* text = new SVText(&Source());
+    Source().AddObject(text);
+    text->SetText("one two three");
+    text->SetStyleRuns({TextStyleRun{0, 4, 180.0, 1, 3}}); // 12 points at 96 dots per inch
+    text->SetLineStarts({0, 4, 8});
+    text->SetSetting(SVXProp::CaptionJustification, SVSettingValue::FromInt(-1)); // Right
+    text->SetPositionNoUndo(DPoint{500, 600});
+    text->ApplyVisibility(false);
+    const std::string bytes = SaveAll();
+    const std::string run = Le16(1) + Le16(0) + Le16(4) + Le16(1) + Le16(240) + Le16(3) + "one two three";
+    EXPECT_NE(bytes.find(Le16(SVXProp::Text) + Le16(static_cast<unsigned>(run.size())) + run), std::string::npos);
+    EXPECT_NE(bytes.find(Le16(SVXProp::LineStarts) + Le16(8) + Le16(3) + Le16(0) + Le16(4) + Le16(8)), std::string::npos);
+    EXPECT_NE(bytes.find(Le16(SVXProp::Justification) + Le16(1) + "\xFF"), std::string::npos);
+    const CSVXObject* record = Record(bytes, SVXObj::Text, text->ID());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->GetPropertyValue(SVXProp::Visible), 0u);
+    EXPECT_TRUE(record->HasProperty(SVXProp::Visible));
+
+    text->SetLineStarts({0});
+    text->SetSetting(SVXProp::CaptionJustification, SVSettingValue::FromInt(0)); // Left
+    const std::string plain = SaveAll();
+    const CSVXObject* again = Record(plain, SVXObj::Text, text->ID());
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->HasProperty(SVXProp::LineStarts)) << "one line";
+    EXPECT_FALSE(again->HasProperty(SVXProp::Justification)) << "left";
 }
