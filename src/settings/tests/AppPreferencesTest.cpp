@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,6 +67,33 @@ TEST_F(AppPrefs, EmptyRegistryGivesTheFullDefaults) {
     EXPECT_EQ(p.itemsPath, "");
     ASSERT_NE(Prefs_LastUsedLocation(), nullptr);
     EXPECT_EQ(Prefs_LastUsedLocation()->GetFullPath(), "");
+}
+
+// The user's own measurement system (the "iMeasure" override of the user locale) chooses the
+// unit: "0" metric gives centimetres, "1" US gives inches.
+constexpr const char* kInternational = "Control Panel\\International";
+
+TEST_F(AppPrefs, UnitsFollowTheUsersMeasurementSystem) {
+    // Puts the user's own setting back, or removes the override when there was none.
+    struct MeasureRestore {
+        char saved[8] = {};
+        bool hadValue = false;
+        MeasureRestore() {
+            DWORD size = sizeof saved;
+            hadValue = RegGetValueA(HKEY_CURRENT_USER, kInternational, "iMeasure", RRF_RT_REG_SZ, nullptr, saved,
+                                    &size) == ERROR_SUCCESS;
+        }
+        ~MeasureRestore() {
+            if (hadValue) SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, saved);
+            else RegDeleteKeyValueA(HKEY_CURRENT_USER, kInternational, "iMeasure");
+        }
+    } restore;
+    for (const auto& c : {std::pair<const char*, int>{"0", 2}, std::pair<const char*, int>{"1", 1}}) {
+        if (!SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, c.first)) GTEST_SKIP() << "locale not settable";
+        AppPreferences p;
+        Prefs_SetDefaults(p, false);
+        EXPECT_EQ(p.units, c.second) << "iMeasure " << c.first;
+    }
 }
 
 TEST_F(AppPrefs, PartialDefaultsLeaveTheStartUpFieldsAlone) {
