@@ -40,7 +40,8 @@ struct SDGMirrorLine {
 
 // The detail text of the layout error raised when the layout lost stereo
 // and the starting molecule was put back.
-inline constexpr const char* kStereoRestoredText = "Stereo could not be kept: the starting coordinates were restored";
+inline constexpr const char* kStereoRestoredText =
+    "Stereo could not be kept: the starting coordinates were restored";
 
 // Angle snapping: to the nearest multiple of step degrees when within tol
 // degrees (true), otherwise out = angle (false). SnapAngle tries 30, then 45.
@@ -210,8 +211,8 @@ public:
     // The worst pair between A and B (distance factor 3), frozen pairs and
     // pairs within the exclusion left out; without the atom outputs only
     // whether any close pair exists.
-    bool FindOverlap(const kvSet& A, const kvSet& B, const kvSet* exclusion, double* potential, int16_t* atom1,
-                     int16_t* atom2);
+    bool FindOverlap(const kvSet& A, const kvSet& B, const kvSet* exclusion, double* potential,
+                     int16_t* atom1, int16_t* atom2);
     // Repairs overlaps of the atom (or of all pairs, atom -1) within atoms;
     // answers the number of attempts made (at most six).
     int FixOverlap(int16_t atom, const kvSet& atoms, bool fromAssembly);

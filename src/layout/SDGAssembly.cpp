@@ -272,8 +272,7 @@ void SDG::PlaceOneAtom(int16_t atom) {
         others.Remove(atom);
         kvSet one(m_numAtoms);
         one.Add(atom);
-        if (FindOverlap(one, others, nullptr, nullptr, nullptr, nullptr))
-            m_asOverlapCandidates.Add(atom);
+        if (FindOverlap(one, others, nullptr, nullptr, nullptr, nullptr)) m_asOverlapCandidates.Add(atom);
     }
 }
 
@@ -348,7 +347,8 @@ void SDG::PlaceAroundSeed() {
                 const kvPoint2 s = AtomPos(seed);
                 const double minus = Norm(start - inc);
                 const kvPoint2 pPlus = s + kvPoint2{m_bndLen_F * std::cos(d), m_bndLen_F * std::sin(d)};
-                const kvPoint2 pMinus = s + kvPoint2{m_bndLen_F * std::cos(minus), m_bndLen_F * std::sin(minus)};
+                const kvPoint2 pMinus =
+                    s + kvPoint2{m_bndLen_F * std::cos(minus), m_bndLen_F * std::sin(minus)};
                 if (Crowding(pMinus, m_asAlreadyPlaced_F, 4.0) < Crowding(pPlus, m_asAlreadyPlaced_F, 4.0))
                     d = minus;
             }
@@ -377,7 +377,8 @@ void SDG::AssemblyPhase() {
         if (m_firstPlacementPending) {
             m_asAlreadyPlaced_F.Add(m_aSeedAtom);
             m_seedPos = AtomPos(m_aSeedAtom);
-            if (m_globs.AllGlobAtoms().Contains(m_aSeedAtom)) SetAtomPos(m_aSeedAtom, VTmpl[size_t(m_aSeedAtom)]);
+            if (m_globs.AllGlobAtoms().Contains(m_aSeedAtom))
+                SetAtomPos(m_aSeedAtom, VTmpl[size_t(m_aSeedAtom)]);
         }
         if (m_asAlreadyPlaced_F.ContainsAll(m_ctab->NeighbourAtomSet(m_aSeedAtom))) continue;
         m_asOverlapCandidates = kvSet(m_numAtoms);

@@ -98,9 +98,10 @@ void SDG::LayoutFragment(int f) {
             if (density > 10.0) {
                 m_mode |= kSimpleRings | kComplexRings;
                 if (SDG_Tracing())
-                    kvLog.Printf("Augmenting mode to redesign (simple + complex) rings due to high congestion at "
-                                 "outset (congest density = %6.3lf)\n",
-                                 density);
+                    kvLog.Printf(
+                        "Augmenting mode to redesign (simple + complex) rings due to high congestion at "
+                        "outset (congest density = %6.3lf)\n",
+                        density);
             }
         }
     }
@@ -150,7 +151,8 @@ void SDG::DesignFragment(int f) {
             if (SDG_Tracing()) kvLog << "Warning: No bond length supplied.\n";
         }
     }
-    m_isRooted_F = !m_asFrozen_F.IsEmpty() || m_asFrozenOrig_W.Intersects(m_asFrag_F) || !m_bsFrozen_F.IsEmpty();
+    m_isRooted_F =
+        !m_asFrozen_F.IsEmpty() || m_asFrozenOrig_W.Intersects(m_asFrag_F) || !m_bsFrozen_F.IsEmpty();
     m_isFloating_F = !m_isRooted_F && m_ignoreCoords_F;
     if (SDG_Tracing()) {
         m_atomsToPlace_F.Dump("m_atomsToPlace_F (final)", 40);
@@ -173,7 +175,8 @@ void SDG::DesignFragment(int f) {
         if (!m_rings->SpiroAtoms().IsEmpty()) m_spiros.Dump();
     }
     AssemblyPhase();
-    if (!(m_timer && m_timer->Limit() != 0 && m_timer->FractionUsed() >= 0.9)) FixOverlap(-1, m_asFrag_F, false);
+    if (!(m_timer && m_timer->Limit() != 0 && m_timer->FractionUsed() >= 0.9))
+        FixOverlap(-1, m_asFrag_F, false);
     if (!m_ignoreCoords_F) MirrorTest(pmm);
     pmm.RestoreRotation();
     OptimizeRotation(pmm);

@@ -46,7 +46,8 @@ kvSet Branch(const SDG& s, int16_t a, int16_t centre) {
 // each other's places, and keep it unless the overlap grows clearly.
 class SubstituentSwapper {
 public:
-    SubstituentSwapper(SDG& s, const kvSet& movable, const kvSet& frag) : m_s(s), m_movable(movable), m_frag(frag) {}
+    SubstituentSwapper(SDG& s, const kvSet& movable, const kvSet& frag)
+        : m_s(s), m_movable(movable), m_frag(frag) {}
 
     bool Swap(int16_t centre, int16_t A, double dirA, int16_t B, double dirB) {
         const kvSet moving = Branch(m_s, A, centre) | Branch(m_s, B, centre);
@@ -86,7 +87,8 @@ SDG::PMM::PMM(SDG* s) : owner(s) {
     if (s->m_isRooted_F) {
         kvSet candidates = s->m_asFrozen_F;
         for (int16_t b = s->m_bsFrozen_F.FirstMember(); b >= 0; b = s->m_bsFrozen_F.NextMember(b))
-            if (s->m_ctab->BondAtomSet(b).Intersects(s->m_asFrozen_F)) candidates |= s->m_ctab->BondAtomSet(b);
+            if (s->m_ctab->BondAtomSet(b).Intersects(s->m_asFrozen_F))
+                candidates |= s->m_ctab->BondAtomSet(b);
         if (candidates.IsEmpty()) candidates = s->m_ctab->AtomsOfBonds(s->m_bsFrozen_F);
         if (candidates.IsEmpty()) candidates = s->m_asFrozenOrig_W & s->m_asFrag_F;
         if (candidates.IsEmpty()) return;
@@ -159,8 +161,10 @@ void SDG::PMM::RestoreRotation() {
             const int16_t a = std::min(s.m_ctab->BondAtom1(b), s.m_ctab->BondAtom2(b));
             const int16_t c = s.m_ctab->OtherAtom(b, a);
             int n = Deg(s.m_bondDir[size_t(b)]) - Deg(s.Direction(a, c)) + offset;
-            while (n < 0) n += 360;
-            while (n > 180) n -= 360;
+            while (n < 0)
+                n += 360;
+            while (n > 180)
+                n -= 360;
             changes.push_back(n);
             hist[std::clamp(n / 10 + 17, 0, 35)]++;
             if (std::abs(n) > 90) ++wide;
@@ -201,7 +205,8 @@ void SDG::PMM::RestoreRotation() {
     if (offset == 180) f += 180;
     if (f != 0 && (std::abs(f) > 5 || !s.ModeHas(kCutCorners))) {
         if (SDG_Tracing())
-            kvLog.Printf("Rotating frg #%d by %d degr for PMM (chaos = %c)\n", s.m_frag, f, chaos ? 'T' : 'F');
+            kvLog.Printf("Rotating frg #%d by %d degr for PMM (chaos = %c)\n", s.m_frag, f,
+                         chaos ? 'T' : 'F');
         s.RotateAtoms(s.m_asFrag_F, PMM_Avg, f * kvDegToRad);
     }
 }
@@ -249,7 +254,8 @@ bool SDG::OptimizeRotation(const PMM& pmm) {
         changed = FrgHorizAlign(m_asFrag_F);
         if (!changed && (ModeHas(kBigRotationsOK) || free)) wide = true;
     }
-    if (wide ? FrgMaxAlign(m_bsFrag_F, m_asFrag_F, 1000, 5, 0.0) : FrgMaxAlign(m_bsFrag_F, m_asFrag_F, 10, 20, 1.0))
+    if (wide ? FrgMaxAlign(m_bsFrag_F, m_asFrag_F, 1000, 5, 0.0)
+             : FrgMaxAlign(m_bsFrag_F, m_asFrag_F, 10, 20, 1.0))
         changed = true;
     if (SDG_Tracing()) kvLog << "OptimizeRotation: " << (changed ? "Afterwards:\n" : "nothing done\n");
     return changed;
@@ -272,7 +278,8 @@ bool SDG::FrgMaxAlign(const kvSet& bonds, const kvSet& atoms, int maxRot, int mi
             w = 1.0;
             const kvSet& all = m_rings->AllRings();
             for (int16_t r = all.FirstMember(); r >= 0; r = all.NextMember(r))
-                if (m_rings->RingBonds(r).Contains(b) && (m_rings->RingSize(r) % 2 == 0 || m_rings->RingSize(r) % 3 == 0))
+                if (m_rings->RingBonds(r).Contains(b) &&
+                    (m_rings->RingSize(r) % 2 == 0 || m_rings->RingSize(r) % 3 == 0))
                     w = 3.0;
         }
         bin[m30 + 22] += w;
@@ -379,8 +386,10 @@ void SDG::FrgBndAlign(const kvSet& bonds, int, const kvSet* fixedAtoms) {
             const double L = std::sqrt(v.x * v.x + v.y * v.y) + 0.000001;
             kvPoint2 p{v.x - L * std::cos(t), v.y - L * std::sin(t)};
             const int td = kvRadToDegRounded(t) % 360;
-            if (td % 180 == 0) p = {0.0, v.y};
-            else if (td % 90 == 0) p = {v.x, 0.0};
+            if (td % 180 == 0)
+                p = {0.0, v.y};
+            else if (td % 90 == 0)
+                p = {v.x, 0.0};
             if (both) {
                 SetAtomPos(a, AtomPos(a) + kvPoint2{p.x / 2, p.y / 2});
                 SetAtomPos(c, AtomPos(c) - kvPoint2{p.x / 2, p.y / 2});
@@ -451,9 +460,10 @@ void SDG::MakeSulfonesOppose(const kvSet& atomsToPlace, const kvSet& bondsToPlac
         }
         if (best < 0 || bestDiff > 10.0 * kvDegToRad) continue;
         if (SDG_Tracing())
-            kvLog.Printf("MakeSulfonesOppose: Sulfur = %d; Oxygens = %d, %d.  Swapping second ox (at ang %d) with "
-                         "bystander %d (at ang %d)\n",
-                         int(S), int(O1), int(O2), Deg(Direction(S, O2)), int(best), Deg(Direction(S, best)));
+            kvLog.Printf(
+                "MakeSulfonesOppose: Sulfur = %d; Oxygens = %d, %d.  Swapping second ox (at ang %d) with "
+                "bystander %d (at ang %d)\n",
+                int(S), int(O1), int(O2), Deg(Direction(S, O2)), int(best), Deg(Direction(S, best)));
         swapper.Swap(S, O2, Direction(S, O2), best, Direction(S, best));
     }
 }

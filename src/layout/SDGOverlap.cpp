@@ -46,8 +46,8 @@ std::vector<int> SDG_CentreOutOrder(int n) {
     return CentreOut(n);
 }
 
-bool SDG::FindOverlap(const kvSet& A, const kvSet& B, const kvSet* exclusion, double* potential, int16_t* atom1,
-                      int16_t* atom2) {
+bool SDG::FindOverlap(const kvSet& A, const kvSet& B, const kvSet* exclusion, double* potential,
+                      int16_t* atom1, int16_t* atom2) {
     OverlapList list;
     const double pot = Potential(A, B, 3.0, &list);
     if (potential) *potential = pot;
@@ -194,8 +194,8 @@ public:
                 if (SDG_Tracing())
                     kvLog.Printf("****** Stretched bond %2d by %2d (to %3d); Pot went from %6.3lf to %6.3lf; "
                                  "Still Ovlp=%c\n",
-                                 int(b), int(std::lround(m_stretch)), int(std::lround(len + m_stretch)), old, now,
-                                 still ? 'T' : 'F');
+                                 int(b), int(std::lround(m_stretch)), int(std::lround(len + m_stretch)), old,
+                                 now, still ? 'T' : 'F');
             } else {
                 Restore(Sg);
             }
@@ -235,8 +235,9 @@ public:
                 Keep(V);
                 resolved = !still || changed;
                 if (SDG_Tracing())
-                    kvLog.Printf("****** Bent %d degr at atom %d; Pot went from %6.3lf to %6.3lf; Still Ovlp=%c\n",
-                                 int(kvRadToDegRounded(bend)), int(J), old, now, still ? 'T' : 'F');
+                    kvLog.Printf(
+                        "****** Bent %d degr at atom %d; Pot went from %6.3lf to %6.3lf; Still Ovlp=%c\n",
+                        int(kvRadToDegRounded(bend)), int(J), old, now, still ? 'T' : 'F');
             } else {
                 Restore(V);
             }

@@ -177,22 +177,27 @@ void SDG::TranslateFragmentsToOrigin() {
     }
 }
 
-bool SDG_Generate(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSet* bonds, double stdBndLen,
-                  LayoutOptions* options, kvCallbackTimer* timer) {
+bool SDG_Generate(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSet* bonds,
+                  double stdBndLen, LayoutOptions* options, kvCallbackTimer* timer) {
     if (!molecule || molecule->IsEmpty()) return false;
     SDG_SetTracing((mode & kTraceDump) != 0);
     if (SDG_Tracing()) {
         const uint32_t plain = mode & ~kTraceDump;
         auto is = [plain](uint32_t composite) { return plain == composite ? 'T' : 'F'; };
-        kvLog.Printf("Given mode = 0x%lX; deNovo=%c; cleanup=%c; tidy=%c; redraw=%c; autoTest=%c; stdBndLen = "
-                     "%7.3lf\n",
-                     (unsigned long)mode, is(kDeNovo), is(kCleanup), is(kTidy), is(kRedraw), is(kAutoTesting),
-                     stdBndLen);
+        kvLog.Printf(
+            "Given mode = 0x%lX; deNovo=%c; cleanup=%c; tidy=%c; redraw=%c; autoTest=%c; stdBndLen = "
+            "%7.3lf\n",
+            (unsigned long)mode, is(kDeNovo), is(kCleanup), is(kTidy), is(kRedraw), is(kAutoTesting),
+            stdBndLen);
         kvLog << "mode = " << SDG_ModeText(mode).c_str() << "\n";
-        if (atoms) atoms->Dump("cfragA = ", 40);
-        else kvLog << "cfragA = <null>\n";
-        if (bonds) bonds->Dump("cfragB = ", 40);
-        else kvLog << "cfragB = <null>\n";
+        if (atoms)
+            atoms->Dump("cfragA = ", 40);
+        else
+            kvLog << "cfragA = <null>\n";
+        if (bonds)
+            bonds->Dump("cfragB = ", 40);
+        else
+            kvLog << "cfragB = <null>\n";
     }
     if (options) {
         if (options->bondOrderStep == 1) {
@@ -210,8 +215,9 @@ bool SDG_Generate(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const
     }
     SDG sdg(molecule, mode, atoms, bonds, stdBndLen, timer);
     if (SDG_Tracing() && sdg.m_mode != mode) {
-        kvLog << ((sdg.m_mode & kDeNovo) ? "Incoming mode was modified to"
-                                         : "Warning: Incoming mode contained conflicting parameters. New mode is");
+        kvLog << ((sdg.m_mode & kDeNovo)
+                      ? "Incoming mode was modified to"
+                      : "Warning: Incoming mode contained conflicting parameters. New mode is");
         kvLog << ":\n\t   " << SDG_ModeText(sdg.m_mode).c_str() << "\n\n";
     }
     if (options && options->chainAngle >= 1 && options->chainAngle <= 355)

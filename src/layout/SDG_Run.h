@@ -19,5 +19,5 @@ bool SDG_Run(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSe
              LayoutOptions* options, kvCallbackTimer* timer, sdgException* error);
 
 // The run sequence behind SDG_Run; failures leave as exceptions.
-bool SDG_Generate(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSet* bonds, double stdBndLen,
-                  LayoutOptions* options, kvCallbackTimer* timer);
+bool SDG_Generate(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSet* bonds,
+                  double stdBndLen, LayoutOptions* options, kvCallbackTimer* timer);

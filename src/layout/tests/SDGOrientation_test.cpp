@@ -72,7 +72,8 @@ TEST(SDGOrientation, NearlyAlignedBondsAreAligned) {
     };
     for (const Case c : {Case{31.5, 30.0}, Case{27.0, 27.0}, Case{91.0, 90.0}, Case{1.5, 0.0}}) {
         std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CC");
-        sdgtest::SetPositions(*m, {{0, 0}, {std::cos(c.degrees * kvDegToRad), std::sin(c.degrees * kvDegToRad)}});
+        sdgtest::SetPositions(*m,
+                              {{0, 0}, {std::cos(c.degrees * kvDegToRad), std::sin(c.degrees * kvDegToRad)}});
         sdgtest::Layout layout(*m, kCleanup);
         sdgtest::BeginFragment(*layout, 0);
         layout->FrgBndAlign(AllOf(1), 2, nullptr);
@@ -114,6 +115,22 @@ TEST(SDGOrientation, SulfoneOxygensAreOpposed) {
     EXPECT_NEAR(std::fabs(a - b), 180.0, 1e-4) << a << " " << b;
 }
 
+TEST(SDGOrientation, AFragmentWithFrozenAtomsIsNotRotated) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCC");
+    std::vector<kvPoint2> points = sdgtest::ZigZag(4);
+    sdgtest::SetPositions(*m, points);
+    kvSet some(4);
+    some.Add(2);
+    some.Add(3);
+    sdgtest::Layout layout(*m, kCleanup | kBigRotationsOK, &some);
+    sdgtest::BeginFragment(*layout, 0);
+    layout->RotateAtoms(layout->m_asFrag_F, {0, 0}, 10.0 * kvDegToRad);
+    const std::vector<kvPoint2> before = layout->SavePositions(layout->m_asFrag_F);
+    SDG::PMM pmm(layout.sdg.get());
+    EXPECT_FALSE(layout->OptimizeRotation(pmm));
+    EXPECT_TRUE(layout->IsUnchanged(layout->m_asFrag_F, before, 0.0, false));
+}
+
 TEST(SDGReposition, OneFragmentIsNeverMovedAndTwoArePacked) {
     std::unique_ptr<kvMolecule> one = kvtest::FromSmiles("CCC");
     sdgtest::SetPositions(*one, sdgtest::ZigZag(3));
@@ -130,6 +147,10 @@ TEST(SDGReposition, OneFragmentIsNeverMovedAndTwoArePacked) {
     b->RepositionFragments();
     const kvPoint2 d = two->AtomPos(2) - two->AtomPos(0);
     EXPECT_GT(std::sqrt(d.x * d.x + d.y * d.y), 0.9);
+    // The lower-numbered of two equal fragments goes to the centre, the
+    // other to the free space nearest it (here: below).
+    EXPECT_NEAR(two->AtomPos(0).x, two->AtomPos(2).x, 1e-9);
+    EXPECT_LT(two->AtomPos(2).y, two->AtomPos(0).y);
     EXPECT_NEAR(two->AtomPos(1).x - two->AtomPos(0).x, 1.0, 1e-9);
 }
 

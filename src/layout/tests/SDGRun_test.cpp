@@ -9,6 +9,8 @@
 #include "layout/LayoutOptions.h"
 #include "layout/SDG.h"
 #include "layout/SDGModes.h"
+#include "layout/SDGTrace.h"
+#include "core/kvLog.h"
 #include "layout/sdgException.h"
 #include "layout/tests/LayoutFixtures.h"
 #include "perception/kvPerception.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <cmath>
 
 namespace {
@@ -65,7 +68,8 @@ TEST(SDGRun, FreshLayoutsOfWholeMolecules) {
         kvCallbackTimer timer(5000);
         sdgException error;
         const auto t0 = std::chrono::steady_clock::now();
-        ASSERT_TRUE(SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, &timer, &error)) << error.what();
+        ASSERT_TRUE(SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, &timer, &error))
+            << error.what();
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         EXPECT_LT(ms, 5000.0 * 1.2);
@@ -124,6 +128,28 @@ TEST(SDGRun, BudgetSpentBeforeTheFirstFragmentKeepsItsCoordinates) {
     EXPECT_EQ(m->AtomPos(2).y, 2.0);
 }
 
+TEST(SDGRun, TheFirstTraceLineNamesTheExactComposite) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCC");
+    sdgtest::SetPositions(*m, sdgtest::ZigZag(3));
+    std::ostringstream out;
+    const bool wasEnabled = kvLog.IsEnabled();
+    kvLog.Enable();
+    {
+        kvLogRedirect redirect(kvLog);
+        redirect.Start(out.rdbuf());
+        EXPECT_TRUE(
+            SDG_Run(m.get(), kCleanup | kTraceDump, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
+    }
+    if (!wasEnabled) kvLog.Disable();
+    EXPECT_TRUE(SDG_Tracing()) << "the switch keeps its value until the next run";
+    SDG_SetTracing(false);
+    const std::string trace = out.str();
+    EXPECT_NE(trace.find("deNovo=F; cleanup=T; tidy=F; redraw=F; autoTest=F; stdBndLen =   1.000\n"),
+              std::string::npos)
+        << trace.substr(0, 200);
+    EXPECT_NE(trace.find("\nWorking on fragment #0\n"), std::string::npos);
+}
+
 TEST(SDGRun, ThreeDimensionalFlagEndsWithFlatAtoms) {
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCO");
     m->SetHasZCoords(true);
@@ -168,7 +194,8 @@ TEST(SDGRun, NeighboursOfABranchSpreadEvenly) {
 
 TEST(SDGRun, TranslateToOriginPutsEachFragmentAtTheCorner) {
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCO.CCCC");
-    ASSERT_TRUE(SDG_Run(m.get(), kDeNovo | kTranslateToOrigin, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(
+        SDG_Run(m.get(), kDeNovo | kTranslateToOrigin, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
     kvPerception* perc = m->PerceiveOrThrow();
     for (int f = 0; f < perc->NumFragments(); ++f) {
         double lx = 1e9, ly = 1e9;
@@ -205,7 +232,7 @@ TEST(SDGAssembly, AngleSnapping) {
     };
     const Case cases[] = {
         // 27 is three degrees off 30 and snaps; 26 is four off and stays.
-        {31.5, 3, true, 30.0}, {27.0, 3, true, 30.0}, {26.0, 3, false, 26.0}, {47.0, 3, true, 45.0},
+        {31.5, 3, true, 30.0}, {27.0, 3, true, 30.0},  {26.0, 3, false, 26.0},  {47.0, 3, true, 45.0},
         {358.0, 3, true, 0.0}, {52.0, 10, true, 60.0}, {15.0, 10, false, 15.0},
     };
     for (const Case& c : cases) {
@@ -247,9 +274,16 @@ TEST(SDGFragment, CleanupRetriesFollowTheTable) {
         const int row = SDG_AugmentRow(mode);
         if (row == 0) break;
         rows.push_back(row);
-        const uint32_t adds[] = {kVertCarbonyl, kRing_Dynamic | kRing_KeepStyles, 0, kSimpleRings | kRing_KeepStyles,
-                                 kComplexRings | kRing_KeepStyles, kBigRotationsOK, 0, kIgnoreCoordinates};
-        const uint32_t removes[] = {0, 0, kRing_KeepStyles, 0, 0, 0, kPreserveZigZags | kPreserveChainStyle, 0};
+        const uint32_t adds[] = {kVertCarbonyl,
+                                 kRing_Dynamic | kRing_KeepStyles,
+                                 0,
+                                 kSimpleRings | kRing_KeepStyles,
+                                 kComplexRings | kRing_KeepStyles,
+                                 kBigRotationsOK,
+                                 0,
+                                 kIgnoreCoordinates};
+        const uint32_t removes[] = {0, 0, kRing_KeepStyles, 0, 0, 0, kPreserveZigZags | kPreserveChainStyle,
+                                    0};
         mode = (mode & ~removes[row - 1]) | adds[row - 1];
     }
     EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4, 3, 5, 3, 6, 7, 8}));
