@@ -150,6 +150,53 @@ TEST(SDGRun, TheFirstTraceLineNamesTheExactComposite) {
     EXPECT_NE(trace.find("\nWorking on fragment #0\n"), std::string::npos);
 }
 
+TEST(SDGRun, OptionsRecord) {
+    // The chain angle of the options, and both kekulisation requests.
+    std::unique_ptr<kvMolecule> chain = kvtest::FromSmiles("CCCCC");
+    LayoutOptions options;
+    options.chainAngle = 150;
+    options.bondSides.assign(size_t(chain->GetNB()), 2);
+    ASSERT_TRUE(SDG_Run(chain.get(), kDeNovo, nullptr, nullptr, 1.0, &options, nullptr, nullptr));
+    const kvPoint2 u = chain->AtomPos(1) - chain->AtomPos(2), v = chain->AtomPos(3) - chain->AtomPos(2);
+    const double angle = std::acos((u.x * v.x + u.y * v.y) / (std::hypot(u.x, u.y) * std::hypot(v.x, v.y)));
+    EXPECT_NEAR(angle / kvDegToRad, 150.0, 3.5);
+    for (int32_t step : {1, 2}) {
+        std::unique_ptr<kvMolecule> ring = kvtest::FromSmiles("c1ccccc1C");
+        LayoutOptions kek;
+        kek.bondOrderStep = step;
+        kek.bondSides.assign(size_t(ring->GetNB()), 2);
+        EXPECT_TRUE(SDG_Run(ring.get(), kDeNovo, nullptr, nullptr, 1.0, &kek, nullptr, nullptr)) << step;
+    }
+}
+
+TEST(SDGRun, CumulatedAtomsComeOutStraight) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CC=C=CC");
+    ASSERT_TRUE(SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
+    const kvPoint2 u = m->AtomPos(1) - m->AtomPos(2), v = m->AtomPos(3) - m->AtomPos(2);
+    EXPECT_NEAR(u.x * v.y - u.y * v.x, 0.0, 1e-3);
+    EXPECT_LT(u.x * v.x + u.y * v.y, 0.0);
+}
+
+TEST(SDGRun, CleanupThatChangesNothingStrengthensTheMode) {
+    // A drawn chain that already is a perfect layout: the clean-up retries
+    // with stronger modes (the trace names them) and ends with the layout.
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCC");
+    sdgtest::SetPositions(*m, sdgtest::ZigZag(4));
+    std::ostringstream out;
+    const bool wasEnabled = kvLog.IsEnabled();
+    kvLog.Enable();
+    {
+        kvLogRedirect redirect(kvLog);
+        redirect.Start(out.rdbuf());
+        EXPECT_TRUE(
+            SDG_Run(m.get(), kCleanup | kTraceDump, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
+    }
+    if (!wasEnabled) kvLog.Disable();
+    SDG_SetTracing(false);
+    EXPECT_NE(out.str().find("AugmentMode: New mode is"), std::string::npos);
+    EXPECT_GT(Measure(*m).minBond, 0.9);
+}
+
 TEST(SDGRun, ThreeDimensionalFlagEndsWithFlatAtoms) {
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCO");
     m->SetHasZCoords(true);
