@@ -142,6 +142,7 @@ SketchToSVXConverter::SketchToSVXConverter(const MDLSketchFile& file)
     auto fragment = std::make_unique<SVXFragment>(NextID());
     if (ConvertObjectList(*fragment, file, true)) page_->AddChild(std::move(fragment));
     ApplySettings();
+    LabelAtoms();
     AddReactionStep();
 }
 

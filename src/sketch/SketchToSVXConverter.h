@@ -62,6 +62,10 @@ private:
     bool ConvertStructureGroup(SVXObject& container, const MDLSketchObj& group, const IndexMap& index);
     void AddAttachmentPoints(SVXObject& container, const AttachSlots& slots);
     void ApplySettings();
+    // The label pass over the atom label entries.
+    void LabelAtoms();
+    void LabelAtom(AtomLabelEntry& entry);
+    void ExpandIntoFragment(SVXNode& node);
     void AddReactionStep();
     SVXObject* Converted(const IndexMap& index, int32_t objectIndex) const;
     bool RemoveLabelEntry(const SVXNode* node);

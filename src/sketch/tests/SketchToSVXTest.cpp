@@ -8,6 +8,7 @@
 #include "interchange/SVXPage.h"
 #include "interchange/SVXReactionStep.h"
 #include "interchange/SVXTags.h"
+#include "interchange/SVXText.h"
 #include "sketch/SketchToSVXConverter.h"
 #include "sketch/tests/SketchTestBytes.h"
 
@@ -117,8 +118,8 @@ TEST_F(SketchToSVX, Atoms)
         {"lysine", Word(23, 119), 4, 6, "Lys"},
         {"NOT list", Word(23, 271), 2, 6, ""},
         {"unknown type", Word(23, 500), 1, 6, "unk"},
-        {"nitrogen", Word(23, 7), 1, 7, ""},
-        {"symbol Cl2", Word(23, 6) + Record(232, Bytes({3, 'C', 'l', '2'})), 1, 17, ""},
+        {"nitrogen", Word(23, 7) + Byte(98, 1), 1, 7, ""},
+        {"symbol Cl2", Word(23, 6) + Record(232, Bytes({3, 'C', 'l', '2'})) + Byte(98, 1), 1, 17, ""},
         {"symbol Xx", Word(23, 8) + Record(232, Bytes({2, 'X', 'x'})), 1, 0, "Xx"},
         {"alias", Record(25, Bytes({3, 'C', 'H', '3'})), 1, 6, "CH3"},
     };
@@ -130,6 +131,77 @@ TEST_F(SketchToSVX, Atoms)
         EXPECT_EQ(node.Element, c.element) << c.what;
         EXPECT_EQ(Label(&node), c.label) << c.what;
     }
+}
+
+// The label text added to a node, "-" without one.
+std::string LabelTextOf(const SVXNode& node)
+{
+    std::vector<SVXObject*> texts = Children(node, SVXObj::Text);
+    return texts.empty() ? "-" : static_cast<SVXText*>(texts.back())->Text.str;
+}
+
+std::vector<std::array<int, 3>> RunsOf(const SVXNode& node)
+{
+    std::vector<std::array<int, 3>> runs;
+    for (SVXObject* text : Children(node, SVXObj::Text))
+        for (const SVXStyleRun& run : static_cast<SVXText*>(text)->Text.runs) runs.push_back({run.start, run.face, run.size});
+    return runs;
+}
+
+TEST_F(SketchToSVX, Labels)
+{
+    struct Case {
+        const char* what;
+        std::string properties;
+        int32_t neighbours;
+        const char* label;
+        bool expanded;
+    } cases[] = {
+        {"plain carbon", "", 1, "-", false},
+        {"oxygen, hydrogens hidden", Word(23, 8) + Byte(98, 0), 1, "O", true},
+        {"oxygen, no label", Word(23, 8) + Byte(98, 1), 1, "-", false},
+        {"terminal carbon", Byte(98, 2), 1, "CH3", false},
+        {"carbon with two bonds", Byte(98, 3), 2, "CH2", false},
+        {"ammonium", Word(23, 7) + Byte(27, 17), 3, "N+", true},
+        {"ammonium, no label", Word(23, 7) + Byte(27, 17) + Byte(98, 1), 3, "-", false},
+        {"carbon 13", Byte(29, 20) + Byte(98, 2), 1, "13CH3", true},
+        {"doublet", Byte(28, 2) + Byte(98, 3), 4, "C\x95", true},
+        {"alias markup", Record(25, Bytes({9, 'C', 'H', '\\', 's', '2', '\\', 's', 'O', 'H'})), 1, "CH2OH", false},
+        {"alias caret", Record(25, Bytes({3, 'A', '^', 'B'})), 1, "AB", false},
+    };
+    for (const Case& c : cases) {
+        std::string sketch = Version() + Atom(c.properties);
+        for (int32_t i = 0; i < c.neighbours; ++i) sketch += Atom(Byte(98, 1));
+        for (int32_t i = 0; i < c.neighbours; ++i) sketch += BondOf(0, i + 1);
+        Convert(sketch);
+        const SVXNode& node = *Nodes().at(0);
+        EXPECT_EQ(LabelTextOf(node), c.label) << c.what;
+        EXPECT_EQ(node.NodeType == 5, c.expanded) << c.what;
+    }
+
+    Convert(Version() + Atom(Word(23, 8) + Byte(98, 0)) + Atom() + BondOf(0, 1));
+    const SVXNode& oxygen = *Nodes().at(0);
+    std::vector<SVXObject*> inner = Children(oxygen, SVXObj::Fragment);
+    ASSERT_EQ(inner.size(), 1u);
+    std::vector<SVXObject*> innerNodes = Children(*inner[0], SVXObj::Node);
+    ASSERT_EQ(innerNodes.size(), 2u);
+    EXPECT_EQ(static_cast<SVXNode*>(innerNodes[0])->Element, 8);
+    EXPECT_EQ(static_cast<SVXNode*>(innerNodes[1])->NodeType, 12);
+    EXPECT_EQ(Children(*inner[0], SVXObj::Bond).size(), 1u);
+
+    Convert(Version() + Atom(Byte(29, 20) + Byte(98, 2)) + Atom(Byte(98, 1)) + BondOf(0, 1));
+    EXPECT_EQ(RunsOf(*Nodes().at(0)), (std::vector<std::array<int, 3>>{{0, 0x40, 0}, {2, 0, 0}}));
+    Convert(Version() + Atom(Word(23, 7) + Byte(27, 17)));
+    EXPECT_EQ(RunsOf(*Nodes().at(0)), (std::vector<std::array<int, 3>>{{1, 0x40, 0}}));
+    Convert(Version() + Atom(Record(25, Bytes({9, 'C', 'H', '\\', 's', '2', '\\', 's', 'O', 'H'}))));
+    EXPECT_EQ(RunsOf(*Nodes().at(0)), (std::vector<std::array<int, 3>>{{0, 0, 0}, {2, 0x20, 0}, {3, 0, 0}}));
+
+    // An explicit valence gives the hydrogens that the bonds leave, never fewer than none.
+    Convert(Version() + Atom(Byte(30, 3) + Byte(98, 1)) + Atom(Byte(98, 1)) + Atom(Byte(98, 1)) + BondOf(0, 1) + BondOf(0, 2));
+    EXPECT_EQ(Nodes().at(0)->NumHydrogens, 1);
+    EXPECT_TRUE(Nodes().at(0)->AbnormalValence);
+    Convert(Version() + Atom(Byte(30, 1) + Byte(98, 1)) + Atom(Byte(98, 1)) + Atom(Byte(98, 1)) + BondOf(0, 1) + BondOf(0, 2));
+    EXPECT_EQ(Nodes().at(0)->NumHydrogens, 0);
 }
 
 TEST_F(SketchToSVX, AtomProperties)
