@@ -17,20 +17,11 @@ HACCEL DialogAccelerators() {
     return table;
 }
 
-// The alert position inside the application's main area: centred across, its top at a third of
-// the free height, never left of or above the screen's origin.
+// The alert position inside the application's main area.
 void PlaceAtAlertPosition(ShortRect& rect) {
     ShortRect area;
     Screen_GetPaletteArea(area, false);
-    const int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
-    int32_t left = area.left + (area.right - width - area.left) / 2;
-    int32_t top = area.top + (area.bottom - height - area.top) / 3;
-    if (left < 0) left = 0;
-    if (top < 0) top = 0;
-    rect.left = static_cast<int16_t>(left);
-    rect.top = static_cast<int16_t>(top);
-    rect.right = static_cast<int16_t>(left + width);
-    rect.bottom = static_cast<int16_t>(top + height);
+    Rect_PlaceAtAlertPosition(rect, area);
 }
 
 // Disables a window for a scope and enables it again when it was enabled.

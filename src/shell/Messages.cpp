@@ -124,16 +124,7 @@ OSErr Err_FileOperationFailed(const VwFileSpec& spec, int16_t verbStringId, OSEr
 }
 
 void Window_AlertPositionIn(ShortRect& rect, const ShortRect& area) {
-    const int16_t width = static_cast<int16_t>(rect.right - rect.left);
-    const int16_t height = static_cast<int16_t>(rect.bottom - rect.top);
-    int32_t left = area.left + (area.right - width - area.left) / 2;
-    int32_t top = area.top + (area.bottom - height - area.top) / 3;
-    if (left < 0) left = 0;
-    if (top < 0) top = 0;
-    rect.left = static_cast<int16_t>(left);
-    rect.top = static_cast<int16_t>(top);
-    rect.right = static_cast<int16_t>(left + width);
-    rect.bottom = static_cast<int16_t>(top + height);
+    Rect_PlaceAtAlertPosition(rect, area);
 }
 
 void Window_AlertPosition(ShortRect& rect) {

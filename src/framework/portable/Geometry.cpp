@@ -181,3 +181,15 @@ bool Transform_IsScaling(const VwTransform& t) {
     if (std::fabs(t.b * t.b + t.d * t.d - 1.0) > 1e-6) return true;
     return std::fabs(t.a * t.a + t.c * t.c - 1.0) > 1e-6;
 }
+
+void Rect_PlaceAtAlertPosition(ShortRect& rect, const ShortRect& area) {
+    const int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
+    int32_t left = area.left + (area.right - width - area.left) / 2;
+    int32_t top = area.top + (area.bottom - height - area.top) / 3;
+    if (left < 0) left = 0;
+    if (top < 0) top = 0;
+    rect.left = static_cast<int16_t>(left);
+    rect.top = static_cast<int16_t>(top);
+    rect.right = static_cast<int16_t>(left + width);
+    rect.bottom = static_cast<int16_t>(top + height);
+}

@@ -102,3 +102,7 @@ DRect& Transform_MapRect(const VwTransform& t, DRect& out, const DRect& in); // 
 VwTransform& Transform_FromSegments(VwTransform& t, DPoint p0, DPoint p1, DPoint q0, DPoint q1);
 void Transform_GetScaleFactors(const VwTransform& t, double& sx, double& sy);
 bool Transform_IsScaling(const VwTransform& t);
+
+// The alert position of a rectangle inside an area: centred across, its top at a third of the free
+// height, never left of or above the screen's origin; the size is kept.
+void Rect_PlaceAtAlertPosition(ShortRect& rect, const ShortRect& area);
