@@ -94,7 +94,11 @@ void SVXReadContext::ConvertTags(const CSVXObject& record, SVObject* owner, SVDr
 }
 
 void SVXReadContext::ConvertText(const CSVXObject& record, SVDrawing& drawing, bool genericNickname) {
-    if (auto text = Docio_ReadServices().text) text(*this, record, drawing, genericNickname);
+    if (auto text = Docio_ReadServices().text) {
+        text(*this, record, drawing, genericNickname);
+        return;
+    }
+    ConvertTextRecord(record, drawing);
 }
 
 // --- Dispatch --------------------------------------------------------------------------------

@@ -149,6 +149,7 @@ private:
     void PopContainer() { containerStack_.pop_back(); }
     void ConvertTags(const CSVXObject& record, SVObject* owner, SVDrawing& drawing);
     void ConvertObjectTags(const CSVXObject& record, SVObject* owner, SVDrawing& drawing);
+    void ConvertTextRecord(const CSVXObject& record, SVDrawing& drawing);
     void ConvertText(const CSVXObject& record, SVDrawing& drawing, bool genericNickname);
     void ResolvePendingAfter(const CSVXObject& record, SVDrawing& drawing, size_t pendingBefore,
                              int32_t objectsBefore);
