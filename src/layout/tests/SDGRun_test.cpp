@@ -61,6 +61,17 @@ TEST(SDGRun, FreshLayoutsOfWholeMolecules) {
         {"biphenyl", "c1ccc(cc1)-c1ccccc1"},
         {"acetylene chain", "CC#CC"},
         {"salt", "[Na+].[Cl-]"},
+        {"anthracene", "c1ccc2cc3ccccc3cc2c1"},
+        {"pyrene", "c1cc2ccc3cccc4ccc(c1)c2c34"},
+        {"cyclododecane", "C1CCCCCCCCCCC1"},
+        {"twenty-ring", "C1CCCCCCCCCCCCCCCCCCC1"},
+        {"dispiro", "C1CCC2(C1)CCC1(C2)CCCC1"},
+        {"trityl", "c1ccc(cc1)C(c1ccccc1)(c1ccccc1)c1ccccc1"},
+        {"sulfone", "CS(=O)(=O)c1ccccc1"},
+        {"steroid-like", "C1CCC2C(C1)CCC1C2CCC2CCCCC12"},
+        {"sugar chain", "OCC(O)C(O)C(O)C(O)CO"},
+        {"amino acid", "CC(N)C(=O)O"},
+        {"double bond", "CC=CCC"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +89,40 @@ TEST(SDGRun, FreshLayoutsOfWholeMolecules) {
             EXPECT_GT(s.minBond, 0.9);
             EXPECT_LT(s.maxBond, 1.1);
         }
+        EXPECT_GT(s.closest, 0.3);
+    }
+}
+
+TEST(SDGOverlap, AFoldedChainIsOpenedByAMirrorMove) {
+    // A chain of eight drawn round a hexagon so that atom 6 lands on atom 0.
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCCCCCC");
+    std::vector<kvPoint2> points = sdgtest::Hexagon();
+    points.push_back({1.25, -0.1});
+    points.push_back({2.2, 0.2});
+    sdgtest::SetPositions(*m, points);
+    sdgtest::Layout layout(*m, kCleanup);
+    layout->RecordWantedStereo();
+    sdgtest::BeginFragment(*layout, 0);
+    layout->m_bndLen_F = 1.0;
+    const double before = layout->Potential(layout->m_asFrag_F, layout->m_asFrag_F, 3.0, nullptr);
+    const int attempts = layout->FixOverlap(-1, layout->m_asFrag_F, false);
+    EXPECT_GE(attempts, 1);
+    EXPECT_LE(attempts, 6);
+    const double after = layout->Potential(layout->m_asFrag_F, layout->m_asFrag_F, 3.0, nullptr);
+    EXPECT_LT(after, before * 0.9);
+    const kvPoint2 d = m->AtomPos(6) - m->AtomPos(0);
+    EXPECT_GT(std::hypot(d.x, d.y), 0.5);
+}
+
+TEST(SDGRun, BridgedRingsAreLaidOutWithoutClashes) {
+    // Bridges are drawn across their ring and may stretch bonds.
+    for (const char* smiles : {"C1CC2CCC1C2", "C1CC2CCC1CC2"}) {
+        SCOPED_TRACE(smiles);
+        std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(smiles);
+        ASSERT_TRUE(SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
+        const Shape s = Measure(*m);
+        EXPECT_GT(s.minBond, 0.5);
+        EXPECT_LT(s.maxBond, 2.0);
         EXPECT_GT(s.closest, 0.3);
     }
 }
