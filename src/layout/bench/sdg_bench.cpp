@@ -108,6 +108,21 @@ int main() {
             ++n;
         }
     }
+    // Large molecules against a budget of 1000 ms: the wall time of the run.
+    for (int units : {50, 150, 400}) {
+        std::string smiles;
+        for (int i = 0; i < units; ++i)
+            smiles += i % 5 == 4 ? "c1ccc(cc1)" : "CC(C)";
+        smiles += "C";
+        std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(smiles.c_str());
+        kvCallbackTimer budget(1000);
+        sdgException error;
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, &budget, &error);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("%d atoms against 1000 ms: %.1f ms, %s\n", int(m->GetNA()), ms, ok ? "ok" : error.what());
+    }
     std::printf("\n%d layouts: mean %.3f ms, worst %.3f ms; overlaps %d, crossings %d, failures %d\n", n,
                 totalMs / n, worstMs, overlaps, crossings, failures);
     return 0;
