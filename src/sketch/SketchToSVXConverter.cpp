@@ -168,6 +168,10 @@ void SketchToSVXConverter::ConvertContainer(SVXObject& container, const MDLSketc
             continue;
         }
         if (child->type != 3) continue;
+        if (std::unique_ptr<SVXGraphicObject> drawing = ConvertDrawing(*child)) {
+            objectMap_[child.get()] = container.AddChild(std::move(drawing));
+            continue;
+        }
         int32_t kind = ObjectTypeOf(*child);
         if (kind != kMol && kind != kSubsketch) continue;
         if (ChildValue(*child, 59, 0) == 2) {
@@ -191,7 +195,10 @@ bool SketchToSVXConverter::ConvertObjectList(SVXObject& container, const MDLSket
     AttachSlots slots;
     for (const MDLSketchObj* object : index) {
         int32_t kind = ObjectTypeOf(*object);
-        if (kind == kAtom) {
+        if (std::unique_ptr<SVXGraphicObject> drawing = ConvertDrawing(*object)) {
+            objectMap_[object] = container.AddChild(std::move(drawing));
+            result = true;
+        } else if (kind == kAtom) {
             std::unique_ptr<SVXNode> node = ConvertAtom(*object, index, slots);
             objectMap_[object] = container.AddChild(std::move(node));
             result = true;

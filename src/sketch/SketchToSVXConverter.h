@@ -15,6 +15,9 @@
 class SVXNode;
 class SVXBond;
 class SVXPage;
+class SVXGraphic;
+class SVXCurve;
+class SVXGraphicObject;
 class MDLSketchFont;
 
 // What an atom leaves for the label pass.
@@ -61,6 +64,11 @@ private:
     std::unique_ptr<SVXBond> ConvertBond(const MDLSketchObj& bond, const IndexMap& index);
     bool ConvertStructureGroup(SVXObject& container, const MDLSketchObj& group, const IndexMap& index);
     void AddAttachmentPoints(SVXObject& container, const AttachSlots& slots);
+    std::unique_ptr<SVXGraphic> ConvertGraphic(const MDLSketchObj& object, int32_t kind);
+    std::unique_ptr<SVXCurve> ConvertCurve(const MDLSketchObj& object, int32_t kind);
+    bool IsBoldPen(int32_t width);
+    // A graphic or curve made from an object-start record, or null.
+    std::unique_ptr<SVXGraphicObject> ConvertDrawing(const MDLSketchObj& object);
     void ApplySettings();
     // The label pass over the atom label entries.
     void LabelAtoms();
