@@ -182,7 +182,8 @@ void SDG::DesignFragment(int f) {
     OptimizeRotation(pmm);
     VertCarbonyl(m_atomsToPlace_F, m_bondsToPlace_F, m_asFrag_F);
     MakeSulfonesOppose(m_atomsToPlace_F, m_bondsToPlace_F, m_asFrag_F);
-    FrgBndAlign(m_bondsToPlace_F, 2, nullptr);
+    // Atoms outside the bonds to place keep their place: they are fixed.
+    FrgBndAlign(m_bondsToPlace_F, 2, &m_asFrozen_F);
     pmm.Recenter();
     if (m_mol->HasZCoords()) {
         for (int16_t a = m_asFrag_F.FirstMember(); a >= 0; a = m_asFrag_F.NextMember(a)) {

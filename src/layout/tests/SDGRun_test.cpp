@@ -127,6 +127,31 @@ TEST(SDGRun, BridgedRingsAreLaidOutWithoutClashes) {
     }
 }
 
+TEST(SDGRun, CleanupOfChosenAtomsKeepsTheOthers) {
+    // Toluene drawn with a regular ring and a misplaced methyl: placing only
+    // the methyl's bond leaves the ring where it is and gives the methyl a bond of
+    // the ring's length.
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("c1ccccc1C");
+    sdgtest::SetPositions(*m, sdgtest::Hexagon());
+    m->SetAtomPos(6, {0.2, 0.3});
+    kvSet methyl(m->GetNB());
+    methyl.Add(m->GetCTab(kvErr_Throw)->BondBetween(5, 6));
+    for (uint32_t mode : {kCleanup, kTidy, kCleanup | kReposition, kCollapseToPoint | kDeNovo}) {
+        SCOPED_TRACE(mode);
+        std::unique_ptr<kvMolecule> copy = m->Clone();
+        ASSERT_TRUE(SDG_Run(copy.get(), mode, nullptr, &methyl, 0.0, nullptr, nullptr, nullptr));
+        const std::vector<kvPoint2> ring = sdgtest::Hexagon();
+        if (!(mode & kCollapseToPoint))
+            for (int16_t a = 0; a < 6; ++a) {
+                // Within the rounding of the library's angle arithmetic.
+                EXPECT_NEAR(copy->AtomPos(a).x, ring[size_t(a)].x, 1e-5);
+                EXPECT_NEAR(copy->AtomPos(a).y, ring[size_t(a)].y, 1e-5);
+            }
+        const kvPoint2 d = copy->AtomPos(6) - copy->AtomPos(5);
+        EXPECT_NEAR(std::hypot(d.x, d.y), 1.0, 0.05);
+    }
+}
+
 TEST(SDGRun, EntryFailures) {
     kvMolecule empty;
     sdgException error(sdgException::kTimeLimit, std::string("untouched"));
