@@ -6,6 +6,10 @@
 
 #include "interchange/SVXCurve.h"
 #include "interchange/SVXGraphic.h"
+#include "interchange/SVXNode.h"
+#include "interchange/SVXObjectTag.h"
+#include "interchange/SVXPage.h"
+#include "interchange/SVXText.h"
 #include "sketch/MDLSketchRecords.h"
 #include "sketch/SketchToSVXConverter.h"
 
@@ -290,4 +294,101 @@ std::unique_ptr<SVXCurve> SketchToSVXConverter::ConvertCurve(const MDLSketchObj&
     }
     curve->CurveType = static_cast<int16_t>(type);
     return curve;
+}
+
+bool SketchToSVXConverter::ConvertBracketGroup(const MDLSketchObj& group, const IndexMap& index,
+                                               const MDLSketchObj* attachments)
+{
+    int32_t usage = 3, pattern = 0, repeatCount = -1, componentOrder = -1, style = 0, width = 0;
+    std::string label;
+    const MDLSketchCountedPointPairs* brackets = nullptr;
+    const MDLSketchByteQuint* corres = nullptr;
+    for (const auto& child : group.children) {
+        const MDLSketchObj* record = child.get();
+        switch (record->type) {
+        case 54: usage = ValueOf(record); break;
+        case 241: pattern = ValueOf(record); break;
+        case 242: brackets = dynamic_cast<const MDLSketchCountedPointPairs*>(record); break;
+        case 244: repeatCount = ValueOf(record); break;
+        case 245: componentOrder = ValueOf(record); break;
+        case 246: corres = dynamic_cast<const MDLSketchByteQuint*>(record); break;
+        case 247: style = ValueOf(record); break;
+        case 248:
+            if (const auto* text = dynamic_cast<const MDLSketchString*>(record)) label = text->text;
+            break;
+        case 249: width = ValueOf(record) * 10; break;
+        default: break;
+        }
+    }
+    if (!brackets || brackets->values.empty()) return false;
+    const std::vector<int32_t>& b = brackets->values;
+
+    int32_t flip = 0;
+    const auto* atch = dynamic_cast<const MDLSketchSGroupNewAtch*>(attachments);
+    if (corres && b.size() == 8 && atch && atch->entries.size() == 4) {
+        const SVXNode* nodes[4] = {};
+        bool all = true;
+        for (size_t i = 0; i < 4; ++i) {
+            int32_t objectIndex = corres->values[i + 1];
+            SVXObject* made = nullptr;
+            if (objectIndex >= 0 && static_cast<size_t>(objectIndex) < index.size()) {
+                auto found = objectMap_.find(index[static_cast<size_t>(objectIndex)]);
+                if (found != objectMap_.end()) made = found->second;
+            }
+            nodes[i] = dynamic_cast<const SVXNode*>(made);
+            if (!nodes[i] || !nodes[i]->position) all = false;
+        }
+        if (all) {
+            auto distance = [](const SVXNode* node, int64_t qx, int64_t qy) {
+                int64_t x = static_cast<int64_t>(node->position->x >> 16) * 10 - qx;
+                int64_t y = static_cast<int64_t>(node->position->y >> 16) * 10 - qy;
+                return x * x + y * y;
+            };
+            bool nearEnd = distance(nodes[2], b[6], b[7]) < distance(nodes[3], b[6], b[7]);
+            bool nearStart = distance(nodes[0], b[0], b[1]) < distance(nodes[1], b[0], b[1]);
+            flip = nearEnd != nearStart ? 2 : 1;
+        }
+    }
+
+    std::vector<SVXRect> boxes;
+    for (size_t i = 0; i + 4 <= b.size(); i += 4) {
+        SVXRect box;
+        box.top = ToSVXCoordinate(b[i + 3]);
+        box.left = ToSVXCoordinate(b[i + 2]);
+        box.bottom = ToSVXCoordinate(b[i + 1]);
+        box.right = ToSVXCoordinate(b[i]);
+        boxes.push_back(box);
+    }
+    size_t labelBracket = 0;
+    for (size_t i = 1; i < boxes.size(); ++i) {
+        const SVXRect& best = boxes[labelBracket];
+        if (boxes[i].right > best.right || (boxes[i].right == best.right && boxes[i].bottom > best.bottom))
+            labelBracket = i;
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        auto graphic = std::make_unique<SVXGraphic>(NextID());
+        graphic->SetBounds(boxes[i]);
+        graphic->GraphicType = 6;
+        graphic->BracketType = style == 1 ? 5 : 3;
+        if (width > 0) graphic->LipSize = static_cast<int16_t>(width);
+        if (i == labelBracket) {
+            graphic->BracketUsage = usage;
+            graphic->PolymerRepeatPattern = pattern;
+            graphic->PolymerFlipType = flip;
+            if (repeatCount >= 0 || componentOrder >= 0 || !label.empty()) {
+                std::string value = label;
+                if (value.empty() && componentOrder >= 0)
+                    value = componentOrder > 0 ? "c" + std::to_string(componentOrder) : "c";
+                else if (value.empty())
+                    value = std::to_string(repeatCount);
+                auto tag = std::make_unique<SVXObjectTag>(NextID());
+                tag->Name = "bracketusage";
+                tag->SetValue(value);
+                tag->AddChild(std::make_unique<SVXText>(NextID(), value));
+                graphic->AddChild(std::move(tag));
+            }
+        }
+        page_->AddChild(std::move(graphic));
+    }
+    return true;
 }

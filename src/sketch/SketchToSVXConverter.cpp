@@ -226,8 +226,14 @@ bool SketchToSVXConverter::ConvertObjectList(SVXObject& container, const MDLSket
             result = true;
         }
     }
-    for (const MDLSketchObj* object : index)
-        if (ObjectTypeOf(*object) == kSGroup && ConvertStructureGroup(container, *object, index)) result = true;
+    for (const MDLSketchObj* object : index) {
+        if (ObjectTypeOf(*object) != kSGroup) continue;
+        if (ChildValue(*object, 54, 0) >= 3) {
+            if (ConvertBracketGroup(*object, index, object->FindChildOfType(164))) result = true;
+        } else if (ConvertStructureGroup(container, *object, index)) {
+            result = true;
+        }
+    }
     AddAttachmentPoints(container, slots);
     return result;
 }

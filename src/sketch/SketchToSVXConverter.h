@@ -67,6 +67,7 @@ private:
     std::unique_ptr<SVXGraphic> ConvertGraphic(const MDLSketchObj& object, int32_t kind);
     std::unique_ptr<SVXCurve> ConvertCurve(const MDLSketchObj& object, int32_t kind);
     bool IsBoldPen(int32_t width);
+    bool ConvertBracketGroup(const MDLSketchObj& group, const IndexMap& index, const MDLSketchObj* attachments);
     // A graphic or curve made from an object-start record, or null.
     std::unique_ptr<SVXGraphicObject> ConvertDrawing(const MDLSketchObj& object);
     void ApplySettings();

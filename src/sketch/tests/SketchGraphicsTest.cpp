@@ -3,6 +3,7 @@
 #include "interchange/SVXCurve.h"
 #include "interchange/SVXFragment.h"
 #include "interchange/SVXGraphic.h"
+#include "interchange/SVXObjectTag.h"
 #include "interchange/SVXPage.h"
 #include "interchange/SVXTags.h"
 #include "sketch/SketchToSVXConverter.h"
@@ -119,6 +120,44 @@ TEST(SketchGraphics, Curves)
     EXPECT_EQ(curves[2]->CurvePoints.size(), 15u);
     EXPECT_EQ(curves[3]->CurveType, 8);
     EXPECT_TRUE(curves[3]->CurvePoints.empty());
+}
+
+TEST(SketchGraphics, BracketGroups)
+{
+    // Two brackets, each right, bottom, left, top; the second lies further right.
+    std::string brackets = Record(242, Bytes({2}) + WordLE(20) + WordLE(40) + WordLE(10) + WordLE(0) + WordLE(90) +
+                                           WordLE(40) + WordLE(80) + WordLE(0));
+    struct Case {
+        std::string properties;
+        const char* tagValue;
+    } cases[] = {
+        {Byte(54, 3) + Record(248, Bytes({1, 'n'})), "n"},
+        {Byte(54, 4) + Record(244, WordLE(3)), "3"},
+        {Byte(54, 5) + Record(245, WordLE(2)), "c2"},
+        {Byte(54, 5) + Record(245, WordLE(0)), "c"},
+        {Byte(54, 6), nullptr},
+    };
+    for (const Case& c : cases) {
+        MDLSketchFile file(Byte(1, 1) + Object(34, c.properties + brackets));
+        std::unique_ptr<SVXDocument> document = ConvertSketchToSVX(file);
+        const SVXObject& page = *document->FindChildrenByTag(SVXObj::Page).begin()->second;
+        std::vector<SVXGraphic*> graphics;
+        for (const auto& [tag, child] : page.FindChildrenByTag(SVXObj::Graphic)) graphics.push_back(static_cast<SVXGraphic*>(child.get()));
+        ASSERT_EQ(graphics.size(), 2u);
+        EXPECT_EQ(graphics[0]->BracketType, 3);
+        EXPECT_EQ(graphics[0]->bounds->right, 20 * 6553.6);
+        EXPECT_EQ(graphics[1]->BracketUsage, graphics[1]->GraphicType == 6 ? c.properties[3] : -1);
+        EXPECT_EQ(graphics[0]->FindChildrenByTag(SVXObj::ObjectTag).size(), 0u);
+        auto tags = graphics[1]->FindChildrenByTag(SVXObj::ObjectTag);
+        if (!c.tagValue) {
+            EXPECT_EQ(tags.size(), 0u);
+            continue;
+        }
+        ASSERT_EQ(tags.size(), 1u);
+        const auto& tag = static_cast<const SVXObjectTag&>(*tags.begin()->second);
+        EXPECT_EQ(tag.Name, "bracketusage");
+        EXPECT_EQ(tag.StringValue, c.tagValue);
+    }
 }
 
 } // namespace
