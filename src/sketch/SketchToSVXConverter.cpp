@@ -12,6 +12,7 @@
 #include "interchange/SVXPage.h"
 #include "interchange/SVXReactionStep.h"
 #include "interchange/SVXTags.h"
+#include "interchange/SVXText.h"
 #include "sketch/MDLSketchRecords.h"
 
 namespace {
@@ -19,6 +20,7 @@ namespace {
 // Object types of the sketch.
 constexpr int32_t kSubsketch = 10;
 constexpr int32_t kMol = 12;
+constexpr int32_t kRGroupLabel = 17;
 constexpr int32_t kBond = 32;
 constexpr int32_t kAtom = 33;
 constexpr int32_t kSGroup = 34;
@@ -198,6 +200,11 @@ bool SketchToSVXConverter::ConvertObjectList(SVXObject& container, const MDLSket
         if (std::unique_ptr<SVXGraphicObject> drawing = ConvertDrawing(*object)) {
             objectMap_[object] = container.AddChild(std::move(drawing));
             result = true;
+        } else if (kind == kRGroupLabel) {
+            if (std::unique_ptr<SVXText> text = ConvertRGroupLabel(*object)) {
+                container.AddChild(std::move(text));
+                result = true;
+            }
         } else if (kind == kAtom) {
             std::unique_ptr<SVXNode> node = ConvertAtom(*object, index, slots);
             objectMap_[object] = container.AddChild(std::move(node));
@@ -243,6 +250,25 @@ SVXObject* SketchToSVXConverter::Converted(const IndexMap& index, int32_t object
     if (objectIndex < 0 || static_cast<size_t>(objectIndex) >= index.size()) return nullptr;
     auto found = objectMap_.find(index[static_cast<size_t>(objectIndex)]);
     return found == objectMap_.end() ? nullptr : found->second;
+}
+
+std::unique_ptr<SVXText> SketchToSVXConverter::ConvertRGroupLabel(const MDLSketchObj& object)
+{
+    const MDLSketchObj* number = object.FindChildOfType(49);
+    if (!number) return nullptr;
+    std::string label = "R" + std::to_string(ChildValue(object, 49, 0));
+    const SVXTextStyle& labelStyle = document_->settings.labelStyle;
+    SVXStyleRun run{0, labelStyle.font, labelStyle.face, labelStyle.size, 0};
+    if (const auto* font = dynamic_cast<const MDLSketchFont*>(object.FindChildOfType(11))) {
+        run.font = static_cast<uint16_t>(FontIdForRecord(font));
+        run.face = static_cast<uint16_t>(font->style);
+        run.size = static_cast<uint16_t>(static_cast<int32_t>(font->size * 2));
+    }
+    if (const MDLSketchObj* colour = object.FindChildOfType(88))
+        run.color = static_cast<uint16_t>(ColorIndexForRecord(colour));
+    auto text = std::make_unique<SVXText>(NextID(), label);
+    text->Text.runs.push_back(run);
+    return text;
 }
 
 // ---- Atoms and bonds ----------------------------------------------------------

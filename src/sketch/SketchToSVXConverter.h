@@ -17,6 +17,7 @@ class SVXBond;
 class SVXPage;
 class SVXGraphic;
 class SVXCurve;
+class SVXText;
 class SVXGraphicObject;
 class MDLSketchFont;
 
@@ -67,6 +68,8 @@ private:
     std::unique_ptr<SVXGraphic> ConvertGraphic(const MDLSketchObj& object, int32_t kind);
     std::unique_ptr<SVXCurve> ConvertCurve(const MDLSketchObj& object, int32_t kind);
     bool IsBoldPen(int32_t width);
+    // The text "R" and the number of an R-group label object, or null.
+    std::unique_ptr<SVXText> ConvertRGroupLabel(const MDLSketchObj& object);
     bool ConvertBracketGroup(const MDLSketchObj& group, const IndexMap& index, const MDLSketchObj* attachments);
     // A graphic or curve made from an object-start record, or null.
     std::unique_ptr<SVXGraphicObject> ConvertDrawing(const MDLSketchObj& object);

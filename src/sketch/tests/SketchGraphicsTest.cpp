@@ -6,6 +6,7 @@
 #include "interchange/SVXObjectTag.h"
 #include "interchange/SVXPage.h"
 #include "interchange/SVXTags.h"
+#include "interchange/SVXText.h"
 #include "sketch/SketchToSVXConverter.h"
 #include "sketch/tests/SketchTestBytes.h"
 
@@ -120,6 +121,22 @@ TEST(SketchGraphics, Curves)
     EXPECT_EQ(curves[2]->CurvePoints.size(), 15u);
     EXPECT_EQ(curves[3]->CurveType, 8);
     EXPECT_TRUE(curves[3]->CurvePoints.empty());
+}
+
+TEST(SketchGraphics, RGroupLabels)
+{
+    std::unique_ptr<SVXDocument> document;
+    std::vector<SVXText*> texts = Drawn<SVXText>(
+        Object(17, Byte(49, 3) + Record(11, Bytes({5, 'A', 'r', 'i', 'a', 'l'}) + WordLE(12) + Bytes({1}))) +
+            Object(17, Record(88, Bytes({200, 0, 255}))),
+        SVXObj::Text, document);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->Text.str, "R3");
+    ASSERT_EQ(texts[0]->Text.runs.size(), 1u);
+    EXPECT_EQ(texts[0]->Text.runs[0].face, 1);
+    EXPECT_EQ(texts[0]->Text.runs[0].size, 24);
+    EXPECT_EQ(texts[0]->Text.runs[0].color, 0);
+    EXPECT_EQ(document->fontTable.fonts.at(texts[0]->Text.runs[0].font).name, "Arial");
 }
 
 TEST(SketchGraphics, BracketGroups)
