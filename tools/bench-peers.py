@@ -63,6 +63,9 @@ def corpus_bench():
               or any(b.GetStereo() != Chem.BondStereo.STEREONONE for b in m.GetBonds())]
     _, ms = timed(lambda: [rdCIPLabeler.AssignCIPLabels(m) for m in stereo])
     line("corpus.cip", len(stereo), ms)
+    from rdkit.Chem import rdDepictor
+    _, ms = timed(lambda: [rdDepictor.Compute2DCoords(m) for m in mols])
+    line("corpus.layout", n, ms)
 
 
 PEERS = {"corpus_bench": corpus_bench}

@@ -1,5 +1,6 @@
 // Corpus benchmark: reading and writing SMILES and molfiles, perceiving rings and
-// aromaticity and labelling CIP descriptors over the benchmark molecule set
+// aromaticity, labelling CIP descriptors and laying out 2-D coordinates over the
+// benchmark molecule set
 // (molecules.smi beside this file: drug-like and natural-product structures),
 // one case per operation over the whole set. The molfiles it writes are left in
 // $SKELVANE_BENCH_WORK for the peer timing on the same input.
@@ -23,6 +24,9 @@
 #include "formats/SVXToMolfile.h"
 #include "formats/SmilesConnTab.h"
 #include "interchange/SVXDocument.h"
+#include "layout/SDGModes.h"
+#include "layout/SDG_Run.h"
+#include "layout/sdgException.h"
 
 namespace {
 
@@ -135,11 +139,27 @@ int main()
         }
     });
 
+    // Fresh 2-D layouts of molecules that have no coordinates yet.
+    std::vector<std::unique_ptr<kvMolecule>> unplaced;
+    for (const LinearConnTab& table : tables)
+        unplaced.push_back(corpus_test::MoleculeOf(*table.MakeSVXDocument()));
+    int failed = 0;
+    const double layout = Bench_Millis([&] {
+        for (auto& mol : unplaced) {
+            sdgException error;
+            if (!SDG_Run(mol.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, &error))
+                ++failed;
+        }
+    });
+    if (failed)
+        std::fprintf(stderr, "%d layouts failed\n", failed);
+
     Bench_Line("corpus.smiles.read", n, read);
     Bench_Line("corpus.smiles.write", n, write);
     Bench_Line("corpus.molfile.read", n, readMol);
     Bench_Line("corpus.molfile.write", n, writeMol);
     Bench_Line("corpus.perceive", n, perceive);
     Bench_Line("corpus.cip", labelled, cip);
+    Bench_Line("corpus.layout", n, layout);
     return 0;
 }
