@@ -263,6 +263,17 @@ OSErr ReadStream(SVDrawing* drawing, int mode, int flags) {
     return noErr;
 }
 
+class UndoSuspension {
+public:
+    explicit UndoSuspension(Document& document) : document_(document) { document_.SuspendUndo(); }
+    ~UndoSuspension() { document_.ResumeUndo(); }
+    UndoSuspension(const UndoSuspension&) = delete;
+    UndoSuspension& operator=(const UndoSuspension&) = delete;
+
+private:
+    Document& document_;
+};
+
 } // namespace
 
 SVXReadResult& Docio_LastReadResult() {
@@ -277,8 +288,10 @@ SVXReaderHost& Docio_ReaderHost() {
 
 OSErr Document_ReadSVXStream(SVDrawing* drawing, VwStream* stream, int mode, int flags) {
     if (!drawing || !stream || !drawing->GetDocument()) return paramErr;
+    Document& document = *drawing->GetDocument();
     OSErr status = noErr;
     {
+        UndoSuspension suspension(document);
         ReadScope scope(stream);
         try {
             status = ReadStream(drawing, mode, flags);

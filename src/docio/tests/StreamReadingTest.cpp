@@ -140,6 +140,21 @@ TEST_F(StreamReading, TruncatedStreamFailsAndRestoresTheReadState) {
     ReadStorage().SetStream(nullptr);
 }
 
+TEST_F(StreamReading, ReadSuspendsUndoOnlyWhileReading) {
+    ASSERT_EQ(Read(OneNode(false, 10, 10)), 0);
+    Bytes b;
+    b.header().object(SVXObj::Document, 0).object(SVXObj::Page, 1);
+    Node(b, 5, 20, 20);
+    Node(b, 6, 30, 30).end();
+    // A text without Text on the next page fails the read after the nodes were made.
+    b.object(SVXObj::Page, 2).object(SVXObj::Text, 7).end();
+    const std::string failing = b.end().end().str();
+    document_->ResumeUndo(); // the fixture's own suspension
+    EXPECT_EQ(Read(failing), paramErr);
+    EXPECT_FALSE(document_->IsUndoSuspended()) << "the read's suspension ends with it";
+    document_->SuspendUndo();
+}
+
 TEST_F(StreamReading, DroppedInsertIsCentredOnTheDropPoint) {
     ASSERT_EQ(Read(OneNode(false, 10, 10)), 0); // the drawing now holds an object: a paste inserts
     Docio_ReaderHost().dropPoint = [](Point& pixel) {
