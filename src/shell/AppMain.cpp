@@ -12,6 +12,7 @@
 #include "framework/portable/ExitProcs.h"
 #include "framework/portable/TickCount.h"
 #include "settings/Preferences.h"
+#include "settings/SettingsRecord.h"
 #include "shell/AppState.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocumentBinding.h"
@@ -279,6 +280,8 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     // the command line read for documents.
     InitControls();
     Prefs_ReadAll();
+    // New documents start from the factory settings.
+    Settings_InstallDocumentDefaults();
     if (!previous && !App_RegisterWindowClasses(instance)) return 0;
     if (!App_CreateFrameWindow(instance, state.visibleStart ? showCommand : SW_HIDE)) return 0;
     state.accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(kAcceleratorTableId));

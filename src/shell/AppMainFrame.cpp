@@ -1,6 +1,7 @@
 // The window classes, the frame window at its saved placement, and the message windows.
 #include "shell/AppMain.h"
 
+#include "drawing/portable/ViewMath.h"
 #include "framework/AppFrame.h"
 #include "framework/Port.h"
 #include "framework/Window.h"
@@ -86,6 +87,9 @@ void ComputeScreenScale(VwPort* port) {
     Port_UpdateDepth(port);
     const int perInch = dc.Get() ? GetDeviceCaps(dc.Get(), LOGPIXELSX) : 0;
     if (perInch > 0) AppState().screenScale = 1440.0 / perInch;
+    // The drawing layer and the framework's text measures use the same scale.
+    Drawing_ScreenScale() = AppState().screenScale;
+    App_SetTwipsPerPixel(AppState().screenScale);
 }
 
 } // namespace

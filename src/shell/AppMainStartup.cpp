@@ -6,6 +6,7 @@
 #include "core/kvCore.h"
 #include "core/kvIsotopes.h"
 #include "document/Document.h"
+#include "drawing/BondGeometry.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/Alert.h"
 #include "framework/PortDraw.h"
@@ -14,6 +15,7 @@
 #include "shell/AppState.h"
 #include "shell/BusyCursor.h"
 #include "shell/Messages.h"
+#include "text/SVText.h"
 
 #include <windows.h>
 
@@ -133,6 +135,8 @@ bool App_StartupWork() {
     // Drawings embed their selections, and edits post the editing layer's records.
     Selections_Install();
     Editing_InstallUndo();
+    BondGeometry_Install();
+    Text_InstallServices();
     BusyCursor busy(1.0);
     SeedDocumentNumber();
     const LaunchList& launch = App_LaunchList();
