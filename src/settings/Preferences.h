@@ -23,14 +23,14 @@ bool Prefs_GetBool(const char* name, bool defaultValue, const char* section);
 // The value under the user's key whatever its type, then the machine's, as text up to the first
 // NUL; else the default.
 std::string Prefs_GetString(const char* name, const char* defaultText, const char* section);
-// A file specification set from the text of the value; empty when there is none.
+// A file named by the text of the value; empty when there is none.
 VwFileSpec Prefs_GetFileSpec(const char* name, const char* section);
 
 // Writes under HKEY_CURRENT_USER, creating missing keys; true when stored.
 bool Prefs_SetInt(const char* name, int32_t value, const char* section);
 bool Prefs_SetBool(const char* name, bool value, const char* section);
 bool Prefs_SetString(const char* name, const char* text, const char* section);
-// The full path of the specification, or "" for none.
+// The full path of the file, or "" for none.
 bool Prefs_SetFileSpec(const char* name, const VwFileSpec* spec, const char* section);
 // Every write is complete when it returns; kept for the callers that flush after writing.
 void Prefs_Flush();
