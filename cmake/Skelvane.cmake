@@ -68,9 +68,41 @@ function(skelvane_test name)
     target_link_libraries(${name} PRIVATE skelvane_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     # GoogleTest's headers cost more to parse than most test files themselves.
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-    add_test(NAME ${name} COMMAND ${name})
+    # Every test runs in the build folder, so that the paths of test data
+    # compiled into it can be relative to that folder (see below).
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600
         ENVIRONMENT "SKELVANE_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    set_property(GLOBAL APPEND PROPERTY SKELVANE_TEST_TARGETS ${name})
+endfunction()
+
+# skelvane_relative_test_paths()
+# Called once every folder is declared: in the compile definitions of the test
+# programs and fuzz entries, a quoted path inside the source or build tree
+# becomes relative to the build folder, where the tests run. The compiler cache
+# cannot rewrite paths inside definitions; relative, they read the same in a
+# clone in another folder, which then hits the cache.
+function(skelvane_relative_test_paths)
+    get_property(targets GLOBAL PROPERTY SKELVANE_TEST_TARGETS)
+    get_property(entries GLOBAL PROPERTY SKELVANE_FUZZ_ENTRY_TARGETS)
+    file(RELATIVE_PATH up ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+    string(REGEX REPLACE "/$" "" up "${up}")
+    foreach(target IN LISTS targets entries)
+        if(NOT TARGET ${target})
+            continue()
+        endif()
+        get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+        if(NOT definitions)
+            continue()
+        endif()
+        set(rewritten)
+        foreach(definition IN LISTS definitions)
+            string(REPLACE "=\"${CMAKE_BINARY_DIR}/" "=\"" definition "${definition}")
+            string(REPLACE "=\"${CMAKE_SOURCE_DIR}/" "=\"${up}/" definition "${definition}")
+            list(APPEND rewritten "${definition}")
+        endforeach()
+        set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS "${rewritten}")
+    endforeach()
 endfunction()
 
 # skelvane_bench(<name> SOURCES ... [LIBS ...])

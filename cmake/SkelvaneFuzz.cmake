@@ -32,6 +32,7 @@ function(skelvane_fuzz_targets)
             LLVMFuzzerTestOneInput=SkelvaneFuzz_${name} LLVMFuzzerInitialize=SkelvaneFuzzInit_${name}
             ${ARG_DEFINITIONS})
         set_property(GLOBAL APPEND PROPERTY SKELVANE_FUZZ_NAMES ${name})
+        set_property(GLOBAL APPEND PROPERTY SKELVANE_FUZZ_ENTRY_TARGETS fuzzentry_${name})
         set_property(GLOBAL PROPERTY SKELVANE_FUZZ_INIT_${name} ${init})
         set_property(GLOBAL PROPERTY SKELVANE_FUZZ_DIR_${name} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
     endforeach()

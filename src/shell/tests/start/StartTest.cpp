@@ -194,12 +194,14 @@ TEST_F(StartedProgram, ComesBackAtTheSavedRestoredPlacement) {
 namespace {
 
 std::string ExamplePath() {
-    // The test runs from the build's bin folder; the example lies in the source tree, which
-    // Wine sees on drive Z:.
-    std::string unixPath = SKELVANE_EXAMPLE_DOCUMENT;
-    for (char& c : unixPath)
+    // The example's path is relative to the build folder, where the test runs; the program is
+    // handed the full path.
+    std::string path = SKELVANE_EXAMPLE_DOCUMENT;
+    for (char& c : path)
         if (c == '/') c = '\\';
-    return "Z:" + unixPath;
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    return length > 0 && length < MAX_PATH ? std::string(full) : path;
 }
 
 TEST_F(StartedProgram, PrintOptionWithADocumentEndsByItself) {
