@@ -118,28 +118,8 @@ TEST_F(BondDrawingTest, EraseDoesNothingDuringBulkWork) {
     EXPECT_EQ(port()->penRecord.elpWidth, pen);
 }
 
-// A label mask of solid rows over the label's bounds at the drawing's scale.
-std::vector<uint8_t>& MaskBytes() {
-    static std::vector<uint8_t> bytes;
-    return bytes;
-}
-
-bool SolidMask(SVAtomLabel* label, LabelMask& out) {
-    DRect bounds;
-    label->Object()->GetBounds(bounds);
-    const double ps = label->Object()->GetDrawing()->View()->scale;
-    const int32_t rows = static_cast<int32_t>((bounds.bottom - bounds.top) / ps);
-    const int32_t columns = static_cast<int32_t>((bounds.right - bounds.left) / ps);
-    const size_t rowBytes = static_cast<size_t>((columns + 7) / 8);
-    MaskBytes().assign(rowBytes * static_cast<size_t>(rows), 0);
-    for (int32_t k = 0; k < rows; ++k)
-        for (int32_t c = 0; c < columns; ++c) MaskBytes()[k * rowBytes + c / 8] |= uint8_t(0x80 >> (c % 8));
-    out = LabelMask{MaskBytes().data(), MaskBytes().size(), rows, bounds};
-    return true;
-}
-
 TEST_F(BondDrawingTest, EndsStopOffLabelsUnlessTheLabelIsEdited) {
-    Bond_LabelMaskSource() = SolidMask;
+    Bond_LabelMaskSource() = drawfix::SolidLabelMask;
     SVAtom* labelled = Atom(0, 0);
     auto* label = GiveLabel(labelled, "N", NodeType::LabelAuto); // a 100 x 200 box on the atom
     SVBond* bond = Bond(labelled, Atom(1500, 0));

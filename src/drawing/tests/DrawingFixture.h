@@ -120,4 +120,21 @@ protected:
     OffscreenPort port_;
 };
 
+// A label mask of solid rows over the label's bounds at the drawing's scale; the bytes live
+// until the next call.
+inline bool SolidLabelMask(SVAtomLabel* label, LabelMask& out) {
+    static std::vector<uint8_t> bytes;
+    DRect bounds;
+    label->Object()->GetBounds(bounds);
+    const double ps = label->Object()->GetDrawing()->View()->scale;
+    const int32_t rows = static_cast<int32_t>((bounds.bottom - bounds.top) / ps);
+    const int32_t columns = static_cast<int32_t>((bounds.right - bounds.left) / ps);
+    const size_t rowBytes = static_cast<size_t>((columns + 7) / 8);
+    bytes.assign(rowBytes * static_cast<size_t>(rows), 0);
+    for (int32_t k = 0; k < rows; ++k)
+        for (int32_t c = 0; c < columns; ++c) bytes[k * rowBytes + c / 8] |= uint8_t(0x80 >> (c % 8));
+    out = LabelMask{bytes.data(), bytes.size(), rows, bounds};
+    return true;
+}
+
 } // namespace drawfix

@@ -38,26 +38,6 @@ public:
     }
 };
 
-std::vector<uint8_t>& MaskBytes() {
-    static std::vector<uint8_t> bytes;
-    return bytes;
-}
-
-// The label's box, every pixel set.
-bool BoxMask(SVAtomLabel* label, LabelMask& out) {
-    DRect bounds;
-    label->Object()->GetBounds(bounds);
-    const double ps = label->Object()->GetDrawing()->View()->scale;
-    const int32_t rows = static_cast<int32_t>((bounds.bottom - bounds.top) / ps);
-    const int32_t columns = static_cast<int32_t>((bounds.right - bounds.left) / ps);
-    const size_t rowBytes = static_cast<size_t>((columns + 7) / 8);
-    MaskBytes().assign(rowBytes * static_cast<size_t>(rows), 0);
-    for (int32_t k = 0; k < rows; ++k)
-        for (int32_t c = 0; c < columns; ++c) MaskBytes()[k * rowBytes + c / 8] |= uint8_t(0x80 >> (c % 8));
-    out = LabelMask{MaskBytes().data(), MaskBytes().size(), rows, bounds};
-    return true;
-}
-
 bool SavePng(VwPort* port, const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
@@ -93,7 +73,7 @@ protected:
         Objects_LabelServices().makeLabel = [](SVDrawing* drawing, SVAtomLabel* templ) {
             return std::unique_ptr<SVAtomLabel>(new DrawnLabel(drawing, templ ? templ->Text() : ""));
         };
-        Bond_LabelMaskSource() = BoxMask;
+        Bond_LabelMaskSource() = drawfix::SolidLabelMask;
         Clear();
     }
 };
