@@ -260,8 +260,11 @@ int kvPeriodicTable::NormalValence(int n) {
 }
 
 bool Element_IsMetal(int number) {
-    return number == 3 || number == 4 || (number >= 11 && number <= 13) || (number >= 19 && number <= 32) ||
-           (number >= 37 && number <= 49) || (number >= 55 && number <= 81) || number > 86;
+    // Groups 1 and 2 (hydrogen excepted), the transition metals, lanthanides and actinides, and
+    // the metals of the p block: Al, Ga, In, Sn, Tl, Pb, Bi and Po. The metalloids (B, Si, Ge,
+    // As, Sb, Te, At) and the non-metals are not metals; the heaviest elements count as metals.
+    return number == 3 || number == 4 || (number >= 11 && number <= 13) || (number >= 19 && number <= 31) ||
+           (number >= 37 && number <= 50) || (number >= 55 && number <= 84) || number > 86;
 }
 
 void kvPeriodicTable::SetElement(int n, const kvElement& record) {

@@ -64,6 +64,6 @@ private:
     std::string m_path;
 };
 
-// True for the metals by atomic number: 3, 4, 11 to 13, 19 to 32, 37 to 49,
-// 55 to 81 and every number above 86.
+// True for the metals by atomic number: 3, 4, 11 to 13, 19 to 31, 37 to 50, 55 to 84 and every
+// number above 86 (germanium, antimony and the other metalloids are not metals).
 bool Element_IsMetal(int number);

@@ -156,6 +156,22 @@ TEST(kvPeriodicTableTest, MassesAgreeWithReferenceWeights) {
     EXPECT_EQ(rows, 103);
 }
 
+// The metals of the periodic table: the p-block metals tin, lead, bismuth and polonium count,
+// the metalloids germanium, antimony and astatine do not.
+TEST(kvPeriodicTableTest, MetalsFollowThePeriodicTable) {
+    struct Case {
+        int number;
+        bool metal;
+    };
+    const Case cases[] = {{0, false},  {1, false},  {2, false},  {3, true},   {4, true},   {5, false},
+                          {6, false},  {11, true},  {13, true},  {14, false}, {26, true},  {31, true},
+                          {32, false}, {33, false}, {49, true},  {50, true},  {51, false}, {52, false},
+                          {57, true},  {80, true},  {81, true},  {82, true},  {83, true},  {84, true},
+                          {85, false}, {86, false}, {87, true},  {103, true}, {-1, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Element_IsMetal(c.number), c.metal) << "element " << c.number;
+}
+
 TEST(kvPeriodicTableTest, ParseElementList) {
     const kvSet all218 = [] {
         kvSet s;

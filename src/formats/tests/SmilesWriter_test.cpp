@@ -215,9 +215,9 @@ TEST_F(SmilesTest, MetalTable) {
         bool metal;
     };
     const Case cases[] = {{0, false},  {2, false},  {3, true},   {5, false}, {11, true},
-                          {13, true},  {14, false}, {19, true},  {32, true}, {33, false},
-                          {37, true},  {49, true},  {50, false}, {55, true}, {81, true},
-                          {82, false}, {86, false}, {87, true},  {103, true}};
+                          {13, true},  {14, false}, {19, true},  {32, false}, {33, false},
+                          {37, true},  {49, true},  {50, true}, {55, true}, {81, true},
+                          {82, true}, {86, false}, {87, true},  {103, true}};
     for (const Case& c : cases)
         EXPECT_EQ(Element_IsMetal(c.number), c.metal) << "element " << c.number;
 }
