@@ -5,6 +5,7 @@
 #include "framework/Port.h"
 #include "framework/Registry.h"
 #include "framework/ResourceStrings.h"
+#include "settings/portable/PreferenceText.h"
 
 #include <windows.h>
 
@@ -50,23 +51,6 @@ bool ReadText(HKEY root, const char* name, const char* section, std::string& out
     return true;
 }
 
-// A signed decimal number at the start of the text (white space skipped); none when the text
-// does not begin with one or it does not fit 32 bits.
-std::optional<int32_t> ParseLeadingInt(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
-    int64_t value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
-    return static_cast<int32_t>(value);
-}
 
 // --- The record's fields as a table ------------------------------------------------------
 
@@ -258,7 +242,7 @@ int32_t Prefs_GetInt(const char* name, int32_t defaultValue, const char* section
         ReadDword(HKEY_LOCAL_MACHINE, name, section, value))
         return static_cast<int32_t>(value);
     const std::string text = Prefs_GetString(name, std::to_string(defaultValue).c_str(), section);
-    return ParseLeadingInt(text).value_or(defaultValue);
+    return Prefs_ParseLeadingInt(text).value_or(defaultValue);
 }
 
 bool Prefs_GetBool(const char* name, bool defaultValue, const char* section) {

@@ -7,6 +7,7 @@
 #include "framework/Window.h"
 #include "framework/portable/Status.h"
 #include "settings/Preferences.h"
+#include "settings/portable/PreferenceText.h"
 #include "shell/AppState.h"
 #include "shell/FrameWindow.h"
 
@@ -14,8 +15,6 @@
 
 #include <commctrl.h>
 
-#include <cerrno>
-#include <cstdlib>
 
 namespace {
 
@@ -48,26 +47,6 @@ LRESULT CALLBACK InvisibleWindow_DefaultProc(HWND window, UINT message, WPARAM w
 
 int32_t TwoThirds(int32_t size) {
     return (size * 2) / 3;
-}
-
-// Four integers separated by commas, nothing else but blanks around them.
-bool ParseFourIntegers(const std::string& text, int32_t (&out)[4]) {
-    const char* at = text.c_str();
-    for (int i = 0; i < 4; ++i) {
-        char* end = nullptr;
-        errno = 0;
-        const long value = std::strtol(at, &end, 10);
-        if (end == at || errno == ERANGE || value < INT32_MIN / 2 || value > INT32_MAX / 2) return false;
-        out[i] = static_cast<int32_t>(value);
-        at = end;
-        while (*at == ' ')
-            ++at;
-        if (i < 3) {
-            if (*at != ',') return false;
-            ++at;
-        }
-    }
-    return *at == '\0';
 }
 
 void CreateStatusBar(HWND frame, HINSTANCE instance) {
@@ -108,7 +87,7 @@ Rect App_ComputeFramePlacement(const FramePlacementInput& input) {
     const int32_t waWidth = wa.right - wa.left;
     const int32_t waHeight = wa.bottom - wa.top;
     int32_t saved[4];
-    if (!ParseFourIntegers(input.savedPosition, saved)) {
+    if (!Prefs_ParseFourIntegers(input.savedPosition, saved)) {
         const int32_t left = wa.left + kPlacementInset;
         const int32_t top = wa.top + kPlacementInset;
         return Rect{top, left, top + TwoThirds(waHeight), left + TwoThirds(waWidth)};
