@@ -1,0 +1,146 @@
+#include "propengine/TextUtilities.h"
+
+namespace propengine {
+
+namespace {
+
+// The texts of the engine, numbered from 1; asked for by number everywhere.
+constexpr std::string_view kMessages[kMessageCount] = {
+    /*   1 */ "Some lone pairs are still present",
+    /*   2 */ "There are too many atoms",
+    /*   3 */ "",
+    /*   4 */ "",
+    /*   5 */ "",
+    /*   6 */ "",
+    /*   7 */ "",
+    /*   8 */ "",
+    /*   9 */ "The file cannot be located.",
+    /*  10 */ "The file cannot be read.",
+    /*  11 */ "There is not enough memory.",
+    /*  12 */ "There were too many rings in the structure.",
+    /*  13 */ "The structure was not pasted from the clipboard.",
+    /*  14 */ "There isn't a structure on the clipboard in the molfile format.",
+    /*  15 */ "The clipboard data is not available.",
+    /*  16 */ "There isn't a structure on the clipboard in the molfile format.",
+    /*  17 */ "There are too many molecules on the clipboard or the structure is wrong.",
+    /*  18 */ "There are too many atoms in structure. The maximum is 100.",
+    /*  19 */ "Unidentified element",
+    /*  20 */ "Ions are not allowed for predictive methods.",
+    /*  21 */ "The connectivity of the structure is wrong.",
+    /*  22 */ "There are too many atoms for Thermodynamic Calculations.",
+    /*  23 */ "There is a missing fragment in the Joback set.",
+    /*  24 */ "Do you want to quit the program?",
+    /*  25 */ "There are missing database files in the path.",
+    /*  26 */ "You must open a database before calculating properties.",
+    /*  27 */ "The database path is not correct.",
+    /*  28 */ "Required files were not found in the path.",
+    /*  29 */ "The canonical code was not generated.",
+    /*  30 */ "The absolute temperature must by greater or equal than zero.",
+    /*  31 */ "The number is not allowed.",
+    /*  32 */ "The database file cannot be located.",
+    /*  33 */ "The formula was not specified.",
+    /*  34 */ "The chemical name was not specified.",
+    /*  35 */ "The CAS Registry Number was not specified.",
+    /*  36 */ "The \"Minimum\" was not specified.",
+    /*  37 */ "The \"Maximum\" was not specified.",
+    /*  38 */ "Enter Summary Formula",
+    /*  39 */ "The formula is not correct.",
+    /*  40 */ "A formula was not entered.",
+    /*  41 */ "Enter CAS Registry Number",
+    /*  42 */ "The CAS Registry Number is not correct.",
+    /*  43 */ "Enter the minimum value",
+    /*  44 */ "The maximum value cannot be less than the minimum.",
+    /*  45 */ "Enter the maximum value",
+    /*  46 */ "There weren't any records found that match the query.",
+    /*  47 */ "Please wait... search is running.",
+    /*  48 */ "            Data from database",
+    /*  49 */ "Molecular formula",
+    /*  50 */ "Name of molecule",
+    /*  51 */ "log(P) [Octanol/Water]",
+    /*  52 */ "log(P) [Cyclohexan/Water]",
+    /*  53 */ "Molar Refraction",
+    /*  54 */ "pKa",
+    /*  55 */ "Henry's Constant",
+    /*  56 */ "Original value.....: ",
+    /*  57 */ "After recalculation: ",
+    /*  58 */ "Vapor Pressure",
+    /*  59 */ "Water Solubility",
+    /*  60 */ "CAS Registry number",
+    /*  61 */ "         Structure was not found in the database",
+    /*  62 */ "Estimation of Henry's Constant (H)",
+    /*  63 */ "1. method: H = ",
+    /*  64 */ "     Estimation of mean error..: ",
+    /*  65 */ "2. method: H = ",
+    /*  66 */ "2. method: The Method is not usable for this type of molecule.",
+    /*  67 */ "1. method: The Method is not usable for this type of molecule",
+    /*  68 */ "     Two or more polar groups is in the compound.",
+    /*  69 */ "************************************************************************",
+    /*  70 */ "Missing fragment.",
+    /*  71 */ "by Crippen's fragmentation: J.Chem.Inf.Comput.Sci.,27,21(1987).",
+    /*  72 */ "MR............: ",
+    /*  73 */ "St..deviation.: ",
+    /*  74 */ "by Viswanadhan's fragmentation: J.Chem.Inf.Comput.Sci.,29,163(1989).",
+    /*  75 */ "Log(p)........: ",
+    /*  76 */ "Radicals are not allowed for predictive methods.",
+    /*  77 */ "Estimation using Broto's fragmentation method",
+    /*  78 */ "by Broto's method: Eur.J.Med.Chem.- Chim.Theor.,19,71(1984).",
+    /*  79 */ "Note: Fragments labelled with \"*\" are derived from",
+    /*  80 */ "     calculated ones",
+    /*  81 */ "Log(p) can't be calculated by Broto's method:",
+    /*  82 */ " Eur.J.Med.Chem.- Chim.Theor.,19,71(1984).",
+    /*  83 */ "Corrections...: ",
+    /*  84 */ "by Klopman's method: J.Chem.Inf.Comput.Sci.,34,752(1994).",
+    /*  85 */ "Log(p) can't be calculated by Klopman's method:",
+    /*  86 */ "One or more fragments hasn't calculated contribution.",
+    /*  87 */ "One or more fragments was not in the Klopman's  set.",
+    /*  88 */ "J.Chem.Inf.Comput.Sci.,34,752(1994).",
+    /*  89 */ " Estimation of logarithm of Partition Coefficient [n-Octanol/Water] Log(p)",
+    /*  90 */ " Estimation of Molar Refractivity",
+    /*  91 */ "  Non available value ",
+    /*  92 */ "Substructure not found in the window",
+    /*  93 */ "Molecular weight",
+    /*  94 */ "The name is missing...",
+    /*  95 */ "Not enough memory",
+    /*  96 */ "Too many atoms for substructural search (max. 50 atoms)",
+    /*  97 */ "Substructural search is available only for one molecule",
+    /*  98 */ "Structure was not found in the database",
+    /*  99 */ "Enter Smiles Code",
+    /* 100 */ "Smiles code was not entered.",
+    /* 101 */ "Combination of \"2D,3D Structure\" and \"Smiles Code\" is not allowed in the query.",
+    /* 102 */ "If any item as \"Exactly\" is checked, another item is not allowed in the query.",
+    /* 103 */ "If Smiles Code as \"Exactly\" is checked, another item is not allowed in the query.",
+    /* 104 */ "Delete Hydrogens in the molecule is not allowed",
+    /* 105 */ "Add Hydrogens into the molecule is not allowed",
+    /* 106 */ "Not any hydrogens",
+    /* 107 */ "No structures was found in the database",
+    /* 108 */ "This is not a regular Smiles Code",
+    /* 109 */ "Missing required file ",
+    /* 110 */ "MM optimization failed - unknown atom types",
+    /* 111 */ "File isn`t Alchemy File format ",
+    /* 112 */ "File isn`t MDL Molfile File format ",
+    /* 113 */ "Heat of Formation",
+    /* 114 */ "Entropy",
+    /* 115 */ "",
+    /* 116 */ "Pressure hasn't negative value.",
+};
+
+constexpr std::string_view kUnitNames[8] = {
+    "[mm Hg]", "[mg / L]", "log[unitless]", "[atm.m.m.m.m/mol]",
+    "[Pa.m.m.m/mol]", "[Pa]", "[mol/(m.m.m)]", "-log[mol/L]",
+};
+
+} // namespace
+
+std::string_view GetMessageText(int32_t number)
+{
+    if (number < 1 || number > kMessageCount) return {};
+    return kMessages[number - 1];
+}
+
+std::string_view UnitName(int32_t code)
+{
+    if (code < 1 || code > 8) return {};
+    return kUnitNames[code - 1];
+}
+
+} // namespace propengine
