@@ -1,0 +1,93 @@
+// The main conversion: text steps, parse, transforms, checks, cautions.
+#include <cctype>
+
+#include "core/kvAtom.h"
+#include "core/kvCTab.h"
+#include "core/kvErr.h"
+#include "core/kvMolecule.h"
+#include "core/kvValidate.h"
+#include "nametostructure/NameConverter.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+// Step 7: the tree holds one whole parent and nothing else.
+bool IsAcceptable(const LigandNode* root) {
+    return root && !root->next && root->count == 1 && root->locants.find("~") == root->locants.end() &&
+           IsParentOrInfix(root) && root->subtype != kSubOxime;
+}
+
+std::string UnappliedTermsCaution(const std::vector<StereoObj>& terms) {
+    std::string text = "Caution: Stereochemical terms discarded: ";
+    for (size_t i = 0; i < terms.size(); ++i) {
+        if (i) text += ", ";
+        text += terms[i].locant + terms[i].word;
+    }
+    return text;
+}
+
+} // namespace
+
+std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, std::string& message, bool layout,
+                                                      bool verbose, bool qualifiers) {
+    std::string text = name;
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ApplySpellings(text);
+    ReorderInvertedName(text);
+
+    std::unique_ptr<kvMolecule> result;
+    try {
+        nomTree tree = Parse(text);
+        tree.JoinLexiconPhrases();
+        if (qualifiers) tree.StripQualifiers();
+        tree.Transform();
+        tree.CompleteNodes();
+        tree.ResolveStereoTerms(0);
+        tree.LookupExactName();
+        tree.ApplyStereoTerms();
+
+        LigandNode* root = tree.root;
+        if (IsParentOrInfix(root)) {
+            root->AssignBondOrders();
+            tree.ApplyIsotopeTerms(root, nullptr, 0);
+        }
+        if (!IsAcceptable(root)) {
+            message = "failure";
+            return nullptr;
+        }
+        if (layout) {
+            root->value = -1;
+            root->FinishStructure();
+        }
+        if (!root->fragment.Validate(kvValidate::Repair, kvErr_Discard, kvErr_Discard, nullptr))
+            throw ChemNameExceptionVerbose(0, "Bad kvMolecule generated");
+        if (root->fragment.IsEmpty()) {
+            message = "<failure>";
+            return nullptr;
+        }
+        result = std::make_unique<kvMolecule>(root->fragment);
+        if (!tree.stereoTerms.empty()) message = UnappliedTermsCaution(tree.stereoTerms);
+        if (!root->IsWithinValence()) {
+            if (!message.empty()) message += "\n";
+            message += "Caution: Valence appears to be exceeded";
+        }
+        const kvCTab* ctab = root->fragment.GetCTab(kvErr_Throw, kvErr_Discard, false, nullptr);
+        for (int16_t i = 0; i < result->GetNA(); ++i)
+            if (kvAtom* atom = result->GetAtom(i)) atom->SetNumImportedHs(ctab ? ctab->TotalHydrogens(i) : 0);
+        return result;
+    } catch (const ChemNameException& error) {
+        message = ChemNameException_Report(error);
+    } catch (const ChemNameExceptionVerbose& error) {
+        message = verbose ? ChemNameExceptionVerbose_Report(error) : "failure";
+    } catch (const kvErr2& error) {
+        message = verbose ? std::string("An unexpected error occurred in kv: ") + error.what() + ">" : "failure";
+    } catch (const std::exception& error) {
+        message = verbose ? std::string("An unexpected error occurred: ") + error.what() : "failure";
+    } catch (...) {
+        message = verbose ? "Crash" : "failure";
+    }
+    // A failed conversion returns no molecule, also when the failure came
+    // after the result was copied.
+    return nullptr;
+}

@@ -1,0 +1,63 @@
+// nomTree: a parsed name as a list of LigandNode words, with the converter
+// the words are looked up in and the stereo terms no word holds yet. A tree
+// owns its nodes; moving a tree moves them.
+#pragma once
+
+#include <vector>
+
+#include "nametostructure/NameTokens.h"
+
+class nomConverter;
+
+class nomTree {
+public:
+    explicit nomTree(nomConverter* lexicon = nullptr, LigandNode* root = nullptr) : root(root), lexicon(lexicon) {}
+    nomTree(nomTree&& other) noexcept;
+    nomTree& operator=(nomTree&& other) noexcept;
+    nomTree(const nomTree&) = delete;
+    nomTree& operator=(const nomTree&) = delete;
+    ~nomTree() { Clear(); }
+
+    // Every top-level node copied (with its children), the stereo terms
+    // copied; the copy's changed flag is set.
+    nomTree DeepCopy() const;
+
+    LigandNode* Last() const;
+    void Append(LigandNode* node);
+    // Links the node after `after`, at the front when `after` is none.
+    void InsertAfter(LigandNode* node, LigandNode* after);
+    // Links the node in front of `before`, at the end when `before` is none.
+    void InsertBefore(LigandNode* node, LigandNode* before);
+    // Moves the other tree's stereo terms, then its nodes, to the end of this
+    // one; the other tree is left empty.
+    void AppendTree(nomTree& other);
+    // The nodes after `node` (all nodes when none) cut into a new tree.
+    nomTree SplitAfter(LigandNode* node);
+    // Deletes the node; a word break (' ') before it passes to its next node.
+    void Remove(LigandNode* node);
+    // The node's next lexicon reading in its place (keeping count, countGiven
+    // and separator), or the node itself made unknown when it has none.
+    LigandNode* ReplaceByAlternative(LigandNode* node);
+    // Deletes every top-level node.
+    void Clear();
+
+    int Size() const;
+    bool IsEmpty() const { return root == nullptr; }
+
+    // Steps of the conversion over the list (each in its own source file).
+    void Transform();
+    void JoinLexiconPhrases();
+    void StripQualifiers();
+    void CompleteNodes();
+    void LookupExactName();
+    void ResolveStereoTerms(int tentative);
+    void ApplyStereoTerms();
+    void ApplyIsotopeTerms(LigandNode* node, LigandNode* end, int flag);
+    void BuildSpiroUnions();
+    void PrefixElementLocants();
+
+    LigandNode* root = nullptr;
+    nomConverter* lexicon = nullptr;
+    bool changed = false;
+    std::vector<StereoObj> stereoTerms;
+};

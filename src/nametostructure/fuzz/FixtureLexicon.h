@@ -1,0 +1,71 @@
+// A small lexicon for tests and fuzz entries: a few chain stems, suffixes,
+// multipliers, substituent and parent words, written by nomLexiconWriter.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/kvAtom.h"
+#include "core/kvBond.h"
+#include "nametostructure/LexiconFormat.h"
+#include "nametostructure/TokenCodes.h"
+
+namespace fixture {
+
+// A token with a fragment of the given elements, bonded as a chain (or a ring
+// when ring is set), optionally with a free valence on atom 0.
+inline nomToken Word(const std::string& name, int type, int subtype, int value, std::vector<int> elements = {},
+                     bool ring = false, bool freeValence = false) {
+    nomToken token(name, type, subtype, "x,x");
+    token.value = value;
+    for (int element : elements) token.fragment.AddAtom(kvAtom::Create(element, 0, 0));
+    const int n = static_cast<int>(elements.size());
+    for (int i = 0; i + 1 < n; ++i)
+        token.fragment.AddBond(kvBond_New(static_cast<int16_t>(i), static_cast<int16_t>(i + 1), 1));
+    if (ring && n > 2) token.fragment.AddBond(kvBond_New(static_cast<int16_t>(n - 1), 0, 1));
+    for (int i = 0; i < n; ++i) token.locants.emplace(std::to_string(i + 1), static_cast<int16_t>(i));
+    if (freeValence) token.freeValences.emplace(0, 1);
+    return token;
+}
+
+inline std::vector<nomToken> Words() {
+    return {
+        Word("meth", kTypeRoot, kSubAlkane, 1, {6}),
+        Word("eth", kTypeRoot, kSubAlkane, 2, {6, 6}),
+        Word("prop", kTypeRoot, kSubAlkane, 3, {6, 6, 6}),
+        Word("but", kTypeRoot, kSubAlkane, 4, {6, 6, 6, 6}),
+        Word("hex", kTypeRoot, kSubAlkane, 6, {6, 6, 6, 6, 6, 6}),
+        Word("hept", kTypeRoot, kSubAlkane, 7, {6, 6, 6, 6, 6, 6, 6}),
+        Word("ane", kTypeSuffix, kSubAne, 0),
+        Word("ene", kTypeSuffix, kSubBondChange, 2),
+        Word("yl", kTypeSuffix, kSubYl, 1),
+        Word("ol", kTypeSuffix, kSubSuffix, 1),
+        Word("chloro", kTypeRoot, kSubUnknown, -1, {17}, false, true),
+        Word("bromo", kTypeRoot, kSubUnknown, -1, {35}, false, true),
+        Word("di", kTypePrefix, kSubChainable, 2),
+        Word("tri", kTypePrefix, kSubChainable, 3),
+        Word("bis", kTypePrefix, kSubUnknown, 2),
+        Word("penta", kTypePrefix, kSubUnknown, 5),
+        Word("cyclo", kTypeCyclo, kSubCyclo, 1),
+        Word("bicyclo", kTypeCyclo, kSubCyclo, 2),
+        Word("ether", kTypeRoot, kSubEther, -1, {8}),
+        Word("benzene", kTypeRoot, kSubTrivial, 6, {6, 6, 6, 6, 6, 6}, true),
+        Word("pyridine", kTypeRoot, kSubTrivial, 6, {7, 6, 6, 6, 6, 6}, true),
+        Word("nothing", kTypeRoot, kSubRoot, -1),
+        Word("sodium", kTypeRoot, kSubMetal, -1, {11}),
+    };
+}
+
+// The fixture's bytes, with a spelling table that turns "sulph" into "sulf".
+inline std::vector<uint8_t> Bytes() {
+    nomLexiconWriter writer;
+    for (const nomToken& word : Words()) writer.AddEntry(word);
+    writer.AddSpelling("sulph", "sulf");
+    writer.AddSpelling("aluminium", "aluminum");
+    std::vector<uint8_t> bytes;
+    std::string error;
+    writer.Write(bytes, error);
+    return bytes;
+}
+
+} // namespace fixture

@@ -1,0 +1,192 @@
+// Text preparation (spellings, inverted names) and the word matcher.
+#include <gtest/gtest.h>
+
+#include "nametostructure/LexiconFormat.h"
+#include "nametostructure/NameConverter.h"
+#include "nametostructure/TokenTests.h"
+#include "nametostructure/WordMatcher.h"
+#include "nametostructure/fuzz/FixtureLexicon.h"
+
+namespace {
+
+class FixtureConverter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto bytes = fixture::Bytes();
+        ASSERT_TRUE(lexicon.LoadLexiconData(bytes.data(), bytes.size()));
+    }
+
+    // The words of a stretch as "name/type" texts.
+    std::vector<std::string> Words(const std::string& text) {
+        nomTree tree = lexicon.TokeniseSegment(text);
+        std::vector<std::string> words;
+        for (const LigandNode* n = tree.root; n; n = n->next) words.push_back(n->name + "/" + std::to_string(n->type));
+        return words;
+    }
+
+    nomConverter lexicon;
+};
+
+} // namespace
+
+TEST(TextPreparation, InvertedNames) {
+    const nomConverter lexicon;
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"acetic acid, 2-chloro-, ethyl ester", "2-chloro-acetic acid ethyl ester"},
+        {"ketone, methyl ethyl", "methyl ethyl ketone"},
+        {"benzene, methyl", "methyl-benzene"},
+        {"hexane (cas)", "hexane"},
+        {"acetone, tech grade", "acetone tech grade"},
+        {"2,3-dimethylbutane", "2,3-dimethylbutane"},
+        {"butane, 2,3-dimethyl-", "2,3-dimethyl-butane"},
+        {"ethane, 1,1'-oxybis-", "1,1'-oxybis-ethane"},
+        {"benzene, (1-methylethyl", "(1-methylethyl-benzene)"},
+        {"2-butenoic acid, (2e)-", "(2e)-2-butenoic acid"},
+        {"propanoic acid, 2-hydroxy-, (2s)-", "(2s)-2-hydroxy-propanoic acid"},
+        {",", "-"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.in;
+        lexicon.ReorderInvertedName(text);
+        EXPECT_EQ(text, c.out) << c.in;
+    }
+}
+
+TEST(TextPreparation, LongNamesAreNotCut) {
+    const nomConverter lexicon;
+    const std::string stem(3000, 'x');
+    std::string text = stem + ", methyl";
+    lexicon.ReorderInvertedName(text);
+    EXPECT_EQ(text, "methyl-" + stem);
+    // Rules that look before a marker at the very start stay inside the text.
+    for (const char* edge : {"@", ",a", "e,z", "r,1", "n,2", "'1", "-,", ")@1"}) {
+        std::string t = edge;
+        lexicon.ReorderInvertedName(t);
+    }
+}
+
+TEST_F(FixtureConverter, Spellings) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"sulphur", "sulfur"},
+        {"aluminium sulphate", "aluminum sulfate"},
+        {"sulp", "sulp"},
+        {"s", "s"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.in;
+        lexicon.ApplySpellings(text);
+        EXPECT_EQ(text, c.out) << c.in;
+    }
+
+    // The longest of the keys sharing two first characters wins; a
+    // one-character key whose replacement holds it again is applied once.
+    nomLexiconWriter writer;
+    writer.AddEntry(fixture::Word("x", 3, 2, 1));
+    writer.AddSpelling("su", "SU");
+    writer.AddSpelling("sulph", "sulf");
+    writer.AddSpelling("a", "xa");
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(writer.Write(bytes, error));
+    nomConverter other;
+    ASSERT_TRUE(other.LoadLexiconData(bytes.data(), bytes.size()));
+    std::string text = "sulphur sun banana";
+    other.ApplySpellings(text);
+    EXPECT_EQ(text, "sulfur SUn bxanxanxa");
+}
+
+TEST_F(FixtureConverter, WordMatcher) {
+    struct Case {
+        const char* text;
+        const char* word; // none: ""
+    } cases[] = {
+        {"butane", "but"},      {"but-2-ene", "but"}, {"ethyl", "eth"},  {"ane", "ane"},
+        {"benzene", "benzene"}, {"2-methyl", ""},     {"zzz", ""},       {"e", ""},
+        {"chloro-", "chloro"},  {"bicyclo[", ""}, {"bicyclo", "bicyclo"}, {"cyclohexane", "cyclo"}, {"", ""},
+    };
+    for (const Case& c : cases) {
+        const nomToken* w = lexicon.FindPrefix(c.text);
+        EXPECT_EQ(w ? w->name : "", c.word) << c.text;
+        if (w) {
+            EXPECT_TRUE(w->loaded) << c.text;
+        }
+    }
+    EXPECT_EQ(LeadingLocantLength("1'2-x"), 3);
+    EXPECT_EQ(LeadingLocantLength("x1"), 0);
+}
+
+TEST_F(FixtureConverter, TokeniseSegment) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"2-methylbutane", {"2/1", "meth/3", "yl/4", "but/3", "ane/4"}},
+        {"1l5", {"1/1", "l/66", "5/1"}},
+        {"2,3s-x", {"2/1", "3s/1", "x/1"}},
+        {"dichlorobenzene", {"di/6", "chloro/3", "benzene/3"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Words(c.text), c.words) << c.text;
+
+    nomTree minus = lexicon.TokeniseSegment("-");
+    EXPECT_EQ(minus.root, nullptr);
+    ASSERT_EQ(minus.stereoTerms.size(), 1u);
+    EXPECT_EQ(minus.stereoTerms[0].word, "-");
+    EXPECT_EQ(minus.stereoTerms[0].locant, "");
+
+    // Separators: '(' first, ' ' after white space, 'a' joined; a word after
+    // a multiplier joins it across a space.
+    nomTree words = lexicon.TokeniseSegment("eth ether-di benzene");
+    std::string separators;
+    for (const LigandNode* n = words.root; n; n = n->next) separators += n->separator;
+    EXPECT_EQ(separators, "( aa");
+
+    // Hydrogen isotope words.
+    nomTree isotope = lexicon.TokeniseSegment("1-d benzene");
+    ASSERT_EQ(isotope.Size(), 3);
+    EXPECT_EQ(isotope.root->next->type, kTypeIsotope);
+    EXPECT_EQ(isotope.root->next->subtype, kSubDeutero);
+
+    EXPECT_THROW(lexicon.TokeniseSegment(")"), ChemNameException);
+    EXPECT_THROW(lexicon.SplitWords("2]"), ChemNameException);
+
+    nomTree split = lexicon.SplitWords("2.2,1 x");
+    std::vector<std::string> names;
+    for (const LigandNode* n = split.root; n; n = n->next) names.push_back(n->name + n->separator);
+    EXPECT_EQ(names, (std::vector<std::string>{"2(", "2a", "1a", "x "}));
+}
+
+// The matcher's budget counts table entries, not time: the same search takes
+// the same steps every run, and a lexicon of many look-alike entries stays
+// within a bound that grows with the text only.
+TEST(WordMatcher, DeterministicStepBudget) {
+    nomLexiconWriter writer;
+    for (int i = 0; i < 4000; ++i)
+        writer.AddEntry(fixture::Word("chlor" + std::string(1, char('a' + i % 26)) + std::to_string(i), 3, 1, 1));
+    writer.AddEntry(fixture::Word("chlor", kTypeRoot, kSubUnknown, 1));
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(writer.Write(bytes, error));
+    nomConverter lexicon;
+    ASSERT_TRUE(lexicon.LoadLexiconData(bytes.data(), bytes.size()));
+
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "chlorz";
+    long steps[2] = {0, 0};
+    const nomToken* found[2] = {nullptr, nullptr};
+    for (int run = 0; run < 2; ++run) {
+        nomWordMatcher matcher(lexicon, text);
+        found[run] = matcher.At(0);
+        steps[run] = matcher.Steps();
+    }
+    EXPECT_EQ(steps[0], steps[1]);
+    EXPECT_EQ(found[0], found[1]);
+    EXPECT_LE(steps[0], static_cast<long>(text.size() + 1) * nomConverter::kMatcherStepBudget);
+}
