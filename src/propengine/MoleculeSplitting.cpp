@@ -232,9 +232,8 @@ int32_t CMolUnit::AddHydrogens_or_Valencies_2D(uint8_t m, uint8_t h)
         }
         if (ScanForMissingBonds(m, false)) ScanForMissingBonds(m, true);
         return planned;
-    } catch (const EAddHydrogensNotAllowed&) {
-        return -1;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
+        // The lone-pair refusal (EAddHydrogensNotAllowed) and any other failure.
         return -1;
     }
 }

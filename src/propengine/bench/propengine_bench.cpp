@@ -1,17 +1,20 @@
 // Reading a molfile, splitting it, completing it with hydrogens and weighing
-// it, for structures of growing size up to the query limit of 99 atoms.
-// Prints the time per structure for each size.
+// it, for chains of growing size up to the query limit of 99 atoms. One case a
+// size; n counts the structures processed. The molfiles are also written to
+// $SKELVANE_BENCH_WORK (propengine_chain_<atoms>.mol) for a peer to time.
+#include "BenchReport.h"
 #include "propengine/Molecule.h"
 
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 using namespace propengine;
 
 namespace {
 
-// A chain of n carbons with a branch of one oxygen on every third carbon.
+// A chain of n carbons with one oxygen on every third carbon.
 std::string ChainMolfile(int n)
 {
     char line[128];
@@ -39,22 +42,25 @@ std::string ChainMolfile(int n)
 
 int main()
 {
-    std::printf("%-8s %-10s %s\n", "atoms", "runs", "microseconds per structure");
-    for (int n : {6, 12, 24, 48, 75}) {
+    const char* work = std::getenv("SKELVANE_BENCH_WORK");
+    for (int n : {6, 12, 24, 48, 72}) {
+        const int atoms = n + n / 3;
         const std::string text = ChainMolfile(n);
+        if (work) std::ofstream(std::string(work) + "/propengine_chain_" + std::to_string(atoms) + ".mol") << text;
         const int runs = 20000;
         CDrawAction molecule;
         double weight = 0;
-        const auto start = std::chrono::steady_clock::now();
-        for (int r = 0; r < runs; ++r) {
-            molecule.DelAllAtoms();
-            molecule.READ_MDLCT_FORMAT_FROM_PCHAR_TO_COORDINATES(text.c_str());
-            molecule.Rozklad();
-            molecule.AddHydrogens_2D(1);
-            weight += static_cast<double>(molecule.MOL_WEIGTH(1).Value());
-        }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%-8d %-10d %.2f   (weight %.3f)\n", n + n / 3, runs, seconds / runs * 1e6, weight / runs);
+        const double ms = Bench_Millis([&] {
+            for (int r = 0; r < runs; ++r) {
+                molecule.DelAllAtoms();
+                molecule.READ_MDLCT_FORMAT_FROM_PCHAR_TO_COORDINATES(text.c_str());
+                molecule.Rozklad();
+                molecule.AddHydrogens_2D(1);
+                weight += static_cast<double>(molecule.MOL_WEIGTH(1).Value());
+            }
+        });
+        if (weight <= 0) return 1;
+        Bench_Line("propengine weight of a " + std::to_string(atoms) + "-atom molfile", runs, ms);
     }
     return 0;
 }
