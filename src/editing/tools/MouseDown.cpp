@@ -1,9 +1,340 @@
 // Dispatch of a press in a document window to the current tool.
 #include "editing/tools/MouseDown.h"
 
-#include "document/Document.h"
+#include <cmath>
+#include <memory>
 
-void Tool_MouseDown(Document* document, Point, int32_t, bool, bool, bool, bool) {
+#include "document/Document.h"
+#include "document/PropertyChanges.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "document/SVGroup.h"
+#include "drawing/HitTesting.h"
+#include "drawing/ViewTransform.h"
+#include "editing/commands/ObjectDeletion.h"
+#include "editing/tools/BondClicks.h"
+#include "editing/tools/BondDrag.h"
+#include "editing/tools/ToolStubs.h"
+#include "framework/Alert.h"
+#include "framework/Port.h"
+#include "framework/ToolboxShims.h"
+#include "palettes/selection/SelectionKinds.h"
+#include "palettes/tools/ToolState.h"
+
+namespace {
+
+constexpr int32_t kBeepTicks = 5;
+constexpr int32_t kMaxFreeSites = 9;
+
+int16_t& MissCount() {
+    static int16_t count = 0;
+    return count;
+}
+
+// Tells the document's change listeners when the press handling ends, whatever the path.
+class DocumentChangeGuard {
+public:
+    explicit DocumentChangeGuard(Document& document) : document_(document) {}
+    ~DocumentChangeGuard() { document_.NotifyChangeListeners(); }
+    DocumentChangeGuard(const DocumentChangeGuard&) = delete;
+    DocumentChangeGuard& operator=(const DocumentChangeGuard&) = delete;
+
+private:
+    Document& document_;
+};
+
+bool IsAttachmentNode(const SVAtom* atom) {
+    return atom && (atom->nodeType == NodeType::ConnectionPoint || atom->nodeType == NodeType::AttachmentPoint);
+}
+
+void EndTextEditing(Document& document) {
+    if (auto end = Tool_Services().endTextEditing) end(&document);
+}
+
+bool InsideDrawingArea(const Document& document, const DPoint& p) {
+    const DRect& a = document.DrawingArea();
+    return a.left <= p.x && p.x < a.right && a.top <= p.y && p.y < a.bottom;
+}
+
+// What lies under the press, the atom winning over what else is there.
+struct Hit {
+    SVObject* object = nullptr;
+    bool throughGroup = false;
+    SVAtom* atom = nullptr;
+    SVBond* bond = nullptr;
+    SVObject* altGroup = nullptr;
+    SVObject* curve = nullptr;
+};
+
+Hit HitTest(SVDrawing& drawing, const DPoint& p) {
+    Hit hit;
+    hit.object = Drawing_FindNextObjectAt(drawing, p, nullptr);
+    if (hit.object && hit.object->Kind() == SVObjectKind::Atom) {
+        hit.atom = static_cast<SVAtom*>(hit.object);
+    } else if (SVObject* atom = Drawing_FindObjectAt(drawing, p, nullptr)) {
+        hit.atom = static_cast<SVAtom*>(atom);
+        hit.object = atom;
+    }
+    if (hit.object && hit.object->Kind() == SVObjectKind::Bond) hit.bond = static_cast<SVBond*>(hit.object);
+    if (hit.object && hit.object->Kind() == SVObjectKind::Curve) hit.curve = hit.object;
+    return hit;
+}
+
+bool LabelAtAtom(SVAtom& atom, const DPoint& p, bool lastTyped) {
+    auto edit = Tool_PressServices().editAtomLabel;
+    return edit && edit(atom, p, lastTyped);
+}
+
+void AtomMarkingTool(Document& document, SVAtom* atom) {
+    if (!atom || IsAttachmentNode(atom)) {
+        Tool_Miss(kAlertClickAtom);
+        return;
+    }
+    MissCount() = 0;
+    document.ClearNewSelection();
+    atom->SetNodeType(ToolState().subtype);
+    atom->BringToFront();
+    atom->InvalidateNeighbours();
+    document.AddToNewSelection(atom);
+    atom->MarkChanged();
+}
+
+void BondTool(SVDrawing& drawing, const DPoint& p, const Hit& hit, int32_t clickCount, bool stillDown, bool shift,
+              bool option, bool control) {
+    if (clickCount != 0 && hit.bond && !hit.atom) {
+        bool covered = false;
+        for (SVBond* other : hit.bond->crossings)
+            covered = covered || SVObject::GetSerial(other) > SVObject::GetSerial(hit.bond);
+        if (covered) {
+            Tool_RaiseBond(hit.bond);
+            Tool_ResetBondClickCount();
+        } else {
+            Tool_ClickBond(hit.bond, p);
+        }
+        return;
+    }
+    if (shift && hit.atom) {
+        Tool_DragAtom(&drawing, hit.atom, p);
+        drawing.InvalidateLabelCaches();
+        Tool_ResetBondClickCount();
+        return;
+    }
+    if (shift) {
+        Tool_BondDrag(&drawing, p, hit.atom, hit.bond, shift, option, control, stillDown);
+        return;
+    }
+    if (hit.atom && hit.atom->nodeType == NodeType::ConnectionPoint) {
+        Tool_Miss(kAlertClickAtom);
+        return;
+    }
+    Tool_BondDrag(&drawing, p, hit.atom, hit.bond, shift, option, control, stillDown);
+    drawing.InvalidateLabelCaches();
+}
+
+void Eraser(SVDrawing& drawing, const Hit& hit, int32_t clickCount) {
+    SVObject* object = hit.object;
+    if (!object) {
+        Tool_Miss(kAlertClickObject);
+        return;
+    }
+    SVObject* container = clickCount != 0 ? object->GetGroup(true) : nullptr;
+    if (!container) container = object->GetFlaggedGroup();
+    if (container) {
+        SVObjectSet members;
+        SVGroupLikeThing::CollectMembers(container, members);
+        SvSetSelection selection(object->GetDrawing(), false, members);
+        Selection_DeleteMembers(selection, 1);
+        return;
+    }
+    if (hit.throughGroup) {
+        object->Delete();
+        return;
+    }
+    Object_DeleteOrReduce(object, false, true);
+    drawing.InvalidateLabelCaches();
+}
+
+void FreeSiteTool(SVAtom* atom, bool option) {
+    if (!atom) {
+        Tool_Miss(kAlertClickAtom);
+        return;
+    }
+    MissCount() = 0;
+    Tool_ChangeFreeSites(*atom, option);
+}
+
+void TextTool(SVDrawing& drawing, const DPoint& p, const Hit& hit, const Point& where, int32_t clickCount,
+              bool stillDown, bool shift, bool option, bool control, bool reentered) {
+    if (hit.atom && hit.atom->nodeType == NodeType::AttachmentPoint) return;
+    if (hit.throughGroup) return;
+    if (clickCount != 0 && hit.atom && LabelAtAtom(*hit.atom, p, true)) return;
+    if (hit.altGroup) {
+        Tool_AltGroupPress(&drawing, p, hit.altGroup, shift, stillDown);
+        return;
+    }
+    auto press = Tool_PressServices().textPress;
+    if (!press) return;
+    const bool newText = press(drawing, p, clickCount, shift);
+    // The same press places the caret in the new text; at most once, so that a press outside
+    // the new text's frame cannot start caption after caption.
+    if (newText && stillDown && !reentered)
+        if (auto inText = Tool_PressServices().pressInEditedText) inText(drawing, where, clickCount, shift);
+    (void)option;
+    (void)control;
+}
+
+} // namespace
+
+PressServices& Tool_PressServices() {
+    static PressServices services;
+    return services;
+}
+
+int16_t Tool_MissCount() { return MissCount(); }
+void Tool_SetMissCount(int16_t count) { MissCount() = count; }
+
+void Tool_Miss(int16_t message) {
+    if (MissCount() < INT16_MAX) ++MissCount();
+    if (MissCount() <= 2)
+        Sound_SysBeep(kBeepTicks);
+    else
+        Alert_ShowString(1, message, "", "", "", "");
+}
+
+int32_t Tool_PenWidthPixels(double lineWidth, double scale) {
+    const double w = scale != 0.0 ? lineWidth / scale : lineWidth;
+    const int32_t pixels = static_cast<int32_t>(std::round(w));
+    return pixels < 1 ? 1 : pixels;
+}
+
+void Tool_ChangeFreeSites(SVAtom& atom, bool lower) {
+    if (atom.nodeType == NodeType::ConnectionPoint) return;
+    int32_t kind = atom.substituentMode;
+    int32_t count = atom.substituentCount;
+    if (lower) {
+        if (kind == 1 && --count < 0) kind = count = 0;
+    } else {
+        if (kind != 1) {
+            kind = 1;
+            count = 0;
+        }
+        count = std::min(count + 1, kMaxFreeSites);
+    }
+    if (kind == atom.substituentMode && count == atom.substituentCount) return;
+    // Only a change is recorded: an unchanged atom leaves no empty undo step.
+    atom.PostUndo(std::make_unique<UndoAtomProperties>(&atom));
+    atom.RefreshLabel();
+    atom.substituentMode = kind;
+    atom.substituentCount = static_cast<int8_t>(count);
+    atom.MarkChanged();
+    atom.RefreshLabel();
+}
+
+void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool stillDown, bool shift, bool option,
+                    bool control) {
     if (!document) return;
-    document->NotifyChangeListeners();
+    const PressServices& services = Tool_PressServices();
+    if (services.viewOnly && services.viewOnly(*document)) return;
+    DocumentChangeGuard guard(*document);
+    try {
+        SVDrawing* drawing = document->CurrentDrawing();
+        if (!drawing) return;
+        const SVViewTransform& view = *drawing->View();
+        const DPoint p{View_PixelToDocY(view, where.v), View_PixelToDocX(view, where.h)};
+        if (VwPort* port = document->Port()) {
+            document->ClipToDrawingArea();
+            Port_PenNormal(port);
+            port->PenSize(Tool_PenWidthPixels(drawing->Setting(SVSettingId::LineWidth).doubleValue, view.scale));
+        }
+        Point centre;
+        const int16_t tolerance = SVObject::PickTolerance();
+        if (services.crossHair && services.crossHair(*document, centre) && std::abs(where.h - centre.h) < tolerance &&
+            std::abs(where.v - centre.v) < tolerance) {
+            Tool_DragCrossHair(drawing, where);
+            return;
+        }
+        if (document->ActiveText() && services.pressInEditedText &&
+            services.pressInEditedText(*drawing, where, clickCount, shift)) {
+            drawing->InvalidateLabelCaches();
+            return;
+        }
+        const int32_t type = ToolState().type;
+        if (type == TypeToolLasso) {
+            EndTextEditing(*document);
+            Tool_SelectionPress(drawing, where, clickCount, stillDown, shift, option, control);
+            drawing->InvalidateLabelCaches();
+            return;
+        }
+        if (services.confirmEditable && !services.confirmEditable(*document)) return;
+        EndTextEditing(*document);
+        if (!InsideDrawingArea(*document, p)) {
+            Sound_SysBeep(kBeepTicks);
+            return;
+        }
+        const Hit hit = HitTest(*drawing, p);
+        if (hit.object && clickCount != 0 && hit.object->Open(type) == 0) {
+            Tool_ResetBondClickCount();
+            return;
+        }
+        const bool structureTool =
+            type == TypeToolBond || type == TypeToolChain || type == TypeToolRing || type == TypeToolTemplate;
+        if (structureTool && clickCount != 0 && hit.atom && !IsAttachmentNode(hit.atom)) {
+            if (!LabelAtAtom(*hit.atom, p, clickCount == 2) && clickCount == 2) Sound_SysBeep(kBeepTicks);
+            Tool_ResetBondClickCount();
+            return;
+        }
+        if (type != TypeToolBond) Tool_ResetBondClickCount();
+        switch (type) {
+        case TypeToolArrow:
+            Tool_ArrowPress(drawing, p, hit.object && hit.object->Kind() == SVObjectKind::Graphic ? hit.object : nullptr,
+                            shift);
+            drawing->InvalidateLabelCaches();
+            break;
+        case TypeToolAtom:
+            AtomMarkingTool(*document, hit.atom);
+            break;
+        case TypeToolBond:
+            BondTool(*drawing, p, hit, clickCount, stillDown, shift, option, control);
+            break;
+        case TypeToolChain:
+        case TypeToolRing:
+        case TypeToolTemplate:
+            Tool_BondDrag(drawing, p, hit.atom, hit.bond, shift, option, control, stillDown);
+            drawing->InvalidateLabelCaches();
+            break;
+        case TypeToolDelete:
+            Eraser(*drawing, hit, clickCount);
+            break;
+        case TypeToolSpline:
+            Tool_PenPress(drawing, p, hit.curve, shift, option, stillDown);
+            if (clickCount != 0)
+                if (auto end = Tool_Services().endCurveEditing) end(document);
+            break;
+        case TypeToolText:
+            TextTool(*drawing, p, hit, where, clickCount, stillDown, shift, option, control, false);
+            break;
+        case TypeToolAltGroup:
+            Tool_AltGroupPress(drawing, p, hit.altGroup, shift, stillDown);
+            break;
+        case TypeToolRxnMap:
+            if (hit.atom && hit.atom->nodeType != NodeType::ConnectionPoint) {
+                if (services.mappingPress) services.mappingPress(*document, where, *hit.atom);
+            } else {
+                Tool_Miss(kAlertClickAtom);
+            }
+            break;
+        case TypeToolFreeSite:
+            FreeSiteTool(hit.atom, option);
+            break;
+        case TypeToolTable:
+            if (services.tablePress) services.tablePress(*drawing, p, shift);
+            break;
+        default:
+            Sound_SysBeep(kBeepTicks);
+            break;
+        }
+    } catch (...) {
+        // Nothing crosses the window procedure; the guard still tells the listeners.
+    }
 }

@@ -1,6 +1,7 @@
 // The editing layer's one entry for a press of the left mouse button in a document window: it
 // finds the drawing and object under the press, settles the presses that do not depend on the
-// tool and hands the rest to the routine of the current tool.
+// tool and hands the rest to the routine of the current tool. The small tools (atom marking,
+// free sites, the eraser) are carried out here, with the shared beep-then-alert of a miss.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include "framework/portable/Geometry.h"
 
 class Document;
+class SVAtom;
+class SVDrawing;
 
 // A press in the front document window. where is in window pixels (port coordinates); clickCount
 // is 0 for a single press, 1 for a double and 2 for a triple click; stillDown is true when the
@@ -15,3 +18,43 @@ class Document;
 // document's change listeners, by whatever path it is left. A view-only document ignores it.
 void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool stillDown, bool shift,
                     bool option, bool control);
+
+// What the press needs of the window, text, analysis and table layers. Empty entries: not view
+// only, no cross-hair, the document may be changed, no text in editing, nothing for the others.
+struct PressServices {
+    bool (*viewOnly)(const Document& document) = nullptr;
+    // True when the cross-hair is shown; centre in window pixels.
+    bool (*crossHair)(const Document& document, Point& centre) = nullptr;
+    // Asks whether the document may be changed (a locked file offers a copy).
+    bool (*confirmEditable)(Document& document) = nullptr;
+    // A press while a text is edited in the drawing: true when the text layer took it (the width
+    // handle or the edit frame widened by 4 pixels).
+    bool (*pressInEditedText)(SVDrawing& drawing, Point where, int32_t clickCount, bool shift) = nullptr;
+    // Begins editing the atom's label at the point; with lastTyped the label typed last is given
+    // to the atom instead (false when there is none).
+    bool (*editAtomLabel)(SVAtom& atom, const DPoint& point, bool lastTyped) = nullptr;
+    // The text tool's press on empty space or an object: true when another text became the one
+    // being edited.
+    bool (*textPress)(SVDrawing& drawing, const DPoint& point, int32_t clickCount, bool shift) = nullptr;
+    // The reaction-mapping press on an atom.
+    void (*mappingPress)(Document& document, Point where, SVAtom& atom) = nullptr;
+    // The table tool's press.
+    void (*tablePress)(SVDrawing& drawing, const DPoint& point, bool shift) = nullptr;
+};
+PressServices& Tool_PressServices();
+
+// The count of presses the current tool could not use; a use resets it.
+int16_t Tool_MissCount();
+void Tool_SetMissCount(int16_t count);
+// A miss: beeps for the first two, then shows the note alert with the message every time.
+void Tool_Miss(int16_t message);
+
+// The free-site count of an atom raised (or, with lower, lowered) by one, with undo.
+void Tool_ChangeFreeSites(SVAtom& atom, bool lower);
+
+// The pen width of presses: the drawing's line width in pixels, halves away from zero, at least 1.
+int32_t Tool_PenWidthPixels(double lineWidth, double scale);
+
+// Messages of tools that need an object under the press.
+constexpr int16_t kAlertClickAtom = 602;
+constexpr int16_t kAlertClickObject = 605;

@@ -8,6 +8,7 @@
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
+#include "editing/commands/ObjectDeletion.h"
 #include "editing/undo/ObjectUndoRecords.h"
 #include "editing/undo/TextUndoRecords.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -69,4 +70,5 @@ void Editing_InstallUndo() {
     UndoGroup::Hooks().after = &UndoReplay_After;
     Text_WidthRecord() = &Editing_TextWidthRecord;
     Text_LineHeightRecord() = &Editing_LineHeightRecord;
+    Selection_Services().deleteMembers = &Selection_DeleteMembers;
 }

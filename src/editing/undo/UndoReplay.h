@@ -13,5 +13,6 @@ void UndoReplay_Before(Document& document, UndoGroup& group);
 // the drawings marked stale while the selection tool is current.
 void UndoReplay_After(Document& document, UndoGroup& group);
 
-// Installs the creation and deletion records and the replay steps (once, at start-up).
+// Installs the creation and deletion records, the replay steps and the deletion of selected
+// objects (once, at start-up, after the selections).
 void Editing_InstallUndo();

@@ -1,0 +1,314 @@
+// New bonds by dragging through the press dispatch, the drag buffer and the automatic scrolling
+// of drags, and the deletion of atoms and bonds with the eraser's milder rule.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/host/host.h"
+#include "editing/commands/ObjectDeletion.h"
+#include "editing/tests/BondToolFixture.h"
+#include "editing/tools/NewBond.h"
+#include "framework/PortDraw.h"
+#include "framework/portable/TickCount.h"
+#include "palettes/selection/SelectionKinds.h"
+
+namespace {
+
+using bondfix::BondDragTest;
+using bondfix::BondToolTest;
+using bondfix::Prefs;
+
+constexpr double kPi = 3.14159265358979323846;
+
+using DragTest = BondDragTest;
+
+TEST_F(DragTest, FreeBondWithBothConstraintsLiesAtTheBondLengthOnTheFifteenDegreeGrid) {
+    SetTool(TypeToolBond, 1);
+    Prefs::Lengths() = Prefs::Angles() = true;
+    Page()->View()->scale = 4; // the bond length of the settings fits the window
+    doc.SetDrawingArea(DRect{0, 0, 1600, 1600});
+    Drag({{200, 100}, {210, 140}, {190, 190}, {170, 230}});
+    ASSERT_EQ(Atoms(), 2u);
+    SVBond* bond = OnlyBond();
+    ASSERT_NE(bond, nullptr);
+    const DPoint a = bond->atom1->position, b = bond->atom2->position;
+    EXPECT_NEAR(std::hypot(b.y - a.y, b.x - a.x), BondLength(), 1e-6);
+    const double degrees = std::atan2(b.y - a.y, b.x - a.x) * 180 / kPi;
+    EXPECT_NEAR(degrees / 15, std::round(degrees / 15), 1e-9) << degrees;
+    EXPECT_EQ(Prefs::Lengths(), true) << "the preferences are back";
+    EXPECT_EQ(Tool_MissCount(), 0);
+    doc.CommitPendingUndo();
+    doc.Undo();
+    EXPECT_EQ(Atoms(), 0u) << "one undo step takes the whole drag back";
+    doc.Redo();
+    doc.CommitPendingUndo();
+    EXPECT_EQ(Atoms(), 2u);
+    EXPECT_EQ(Bonds(), 1u);
+}
+
+TEST_F(DragTest, FreeBondWithoutConstraintsEndsUnderThePointer) {
+    SetTool(TypeToolBond, 1);
+    Drag({{200, 100}, {230, 150}, {260, 187}});
+    SVBond* bond = OnlyBond();
+    ASSERT_NE(bond, nullptr);
+    EXPECT_EQ(bond->atom2->position.y, 260);
+    EXPECT_EQ(bond->atom2->position.x, 187);
+    EXPECT_EQ(doc.LastToolObject(), bond->atom2) << "the end atom is the current atom";
+}
+
+TEST_F(DragTest, DragThatComesBackCreatesNothingAndLeavesTheUndoStep) {
+    SetTool(TypeToolBond, 1);
+    SVAtom* other = Page()->CreateAtom(DPoint{50, 50}, nullptr, -1);
+    doc.CommitPendingUndo();
+    const size_t depth = doc.UndoDepth();
+    const int32_t code = doc.UndoCode();
+    Drag({{200, 100}, {230, 160}, {260, 220}, {230, 160}, {200, 100}});
+    EXPECT_EQ(Atoms(), 1u);
+    EXPECT_TRUE(Page()->Contains(other));
+    EXPECT_EQ(doc.PendingUndo(), nullptr);
+    doc.CommitPendingUndo();
+    EXPECT_EQ(doc.UndoDepth(), depth);
+    EXPECT_EQ(doc.UndoCode(), code);
+}
+
+TEST_F(DragTest, DraggingOntoABondedAtomCyclesTheOrder) {
+    SetTool(TypeToolBond, 1);
+    SVBond* bond = Bond(DPoint{200, 100}, DPoint{200, 250});
+    doc.CommitPendingUndo();
+    for (int expected : {2, 3, 4}) {
+        Drag({{200, 100}, {200, 180}, {200, 250}});
+        doc.CommitPendingUndo(); // as the main loop does after the message
+        EXPECT_EQ(bond->order, expected);
+        EXPECT_EQ(bond->displayType, 0);
+        EXPECT_EQ(Bonds(), 1u);
+        EXPECT_EQ(Atoms(), 2u);
+    }
+    doc.Undo();
+    EXPECT_EQ(bond->order, 3) << "each drag is one step";
+}
+
+TEST_F(DragTest, DashedToolOverADashedSingleGivesTheOtherLineDashed) {
+    SetTool(TypeToolBond, 2);
+    SVBond* bond = Bond(DPoint{200, 100}, DPoint{200, 250});
+    bond->displayType = 2;
+    Drag({{200, 100}, {200, 250}});
+    EXPECT_EQ(bond->order, 2);
+    EXPECT_EQ(bond->displayType, 64);
+}
+
+TEST_F(DragTest, DraggingOntoAnUnbondedAtomJoinsIt) {
+    SetTool(TypeToolBond, 1);
+    SVAtom* start = Page()->CreateAtom(DPoint{200, 100}, nullptr, -1);
+    SVAtom* end = Page()->CreateAtom(DPoint{120, 300}, nullptr, -1);
+    Drag({{200, 100}, {150, 200}, {121, 299}});
+    SVBond* bond = OnlyBond();
+    ASSERT_NE(bond, nullptr);
+    EXPECT_EQ(bond->atom1, start);
+    EXPECT_EQ(bond->atom2, end);
+    EXPECT_EQ(Atoms(), 2u);
+    EXPECT_EQ(start->bonds.size(), 1u);
+    EXPECT_EQ(end->bonds.size(), 1u);
+}
+
+TEST_F(DragTest, ReleaseBeforeTrackingOnALoneAtomAlerts) {
+    SetTool(TypeToolBond, 1);
+    SVAtom* atom = Page()->CreateAtom(DPoint{200, 100}, nullptr, -1);
+    Tool_TrackNewBond(atom, atom->position);
+    EXPECT_EQ(LastAlert(), "To use this tool, you must click an existing atom or bond in your drawing.");
+    EXPECT_EQ(Atoms(), 1u);
+    EXPECT_EQ(Bonds(), 0u);
+}
+
+TEST_F(DragTest, NoBufferShowsTheMemoryAlertAndDrawsNothing) {
+    SetTool(TypeToolBond, 1);
+    Drag_Services().offscreenImage = [](Document&) -> VwPort* { return nullptr; };
+    SVDragBuffer buffer(&doc);
+    EXPECT_FALSE(buffer.IsValid());
+    EXPECT_EQ(LastAlert().rfind("Sorry, there's not enough memory to do that.", 0), 0u);
+    SVAtom* atom = Page()->CreateAtom(DPoint{200, 100}, nullptr, -1);
+    Page()->CreateBond(atom, Page()->CreateAtom(DPoint{200, 200}, nullptr, -1), 1, 1, -1, -1, -1);
+    doc.CommitPendingUndo();
+    Drag({{200, 100}, {260, 150}});
+    EXPECT_EQ(Atoms(), 2u);
+    EXPECT_EQ(Bonds(), 1u);
+}
+
+TEST_F(DragTest, BufferRestoresTheImageAndShowsOnlyTheRectangle) {
+    Rect full{0, 0, 400, 400};
+    Port_SetForeColor(image_.get(), kColorRefBlack);
+    Port_PaintRect(image_.get(), Rect{0, 0, 400, 200}); // left half black
+    Port_SetForeColor(window_.get(), kColorRefWhite);
+    Port_PaintRect(window_.get(), full);
+    SVDragBuffer buffer(&doc);
+    ASSERT_TRUE(buffer.IsValid());
+    buffer.Draw(true);
+    buffer.Show(Rect{100, 100, 110, 110});
+    // The rectangle grows by the line width in pixels and one more on every side.
+    const int32_t grown =
+        static_cast<int32_t>(std::round(doc.Setting(SVSettingId::LineWidth).doubleValue / Page()->View()->scale)) + 1;
+    const Rect shown{100 - grown, 100 - grown, 110 + grown, 110 + grown};
+    EXPECT_EQ(CountPixels(window_.get(), shown, kColorRefBlack), Area(shown));
+    EXPECT_EQ(CountPixels(window_.get(), Rect{0, 0, 50, 50}, kColorRefBlack), 0) << "nothing else copied";
+}
+
+// The automatic scrolling of a drag, with the window's vertical bar at value 100 of 0 to 1000.
+class AutoScrollTest : public BondDragTest {
+protected:
+    AutoScrollTest() {
+        Bar() = 100;
+        Steps().clear();
+        Drag_Services().scrollBar = [](Document&, bool vertical, int32_t& value, int32_t& min, int32_t& max) {
+            if (!vertical) return false;
+            value = Bar();
+            min = 0;
+            max = 1000;
+            return true;
+        };
+        Drag_Services().scrollTo = [](Document&, int32_t v, int32_t) {
+            Steps().push_back(v - Bar());
+            Bar() = v;
+        };
+        doc.SetDrawingArea(DRect{0, 0, 4000, 400});
+        Drag_PendingScrollTick() = 0;
+    }
+    static int32_t& Bar() {
+        static int32_t value = 0;
+        return value;
+    }
+    static std::vector<int32_t>& Steps() {
+        static std::vector<int32_t> steps;
+        return steps;
+    }
+    // Asks for a scroll at the point once a tick for the given number of ticks.
+    void Hold(Point p, int ticks) {
+        SvSetSelection selection(Page(), false, SVObjectSet{});
+        for (int i = 0; i < ticks; ++i) {
+            Drag_AutoScrollToPoint(p, selection);
+            host::AdvanceFakeClock(17); // a tick
+
+        }
+    }
+};
+
+TEST_F(AutoScrollTest, StepsNearAndFarBelowTheBottomLine) {
+    struct Case {
+        int32_t below; // pixels past the line 16 above the bottom of the window port
+        int32_t step;
+    };
+    const Case cases[] = {{5, 1}, {8, 1}, {9, 16}, {20, 16}};
+    for (const Case& c : cases) {
+        Steps().clear();
+        Drag_PendingScrollTick() = 0;
+        Hold(Point{400 - 16 + c.below, 200}, 7);
+        ASSERT_FALSE(Steps().empty()) << c.below;
+        for (int32_t step : Steps()) EXPECT_EQ(step, c.step) << c.below << " below";
+        EXPECT_LE(Steps().size(), 2u) << "steps at least 3 ticks apart, the first only starting the timer";
+    }
+}
+
+TEST_F(AutoScrollTest, FirstRequestOnlyStartsTheTimerAndTheLastStepIsCut) {
+    SvSetSelection selection(Page(), false, SVObjectSet{});
+    Point p{400, 200};
+    EXPECT_FALSE(Drag_AutoScrollToPoint(p, selection));
+    EXPECT_NE(Drag_PendingScrollTick(), 0u);
+    EXPECT_TRUE(Steps().empty());
+    Point inside{200, 200};
+    EXPECT_FALSE(Drag_AutoScrollToPoint(inside, selection));
+    EXPECT_EQ(Drag_PendingScrollTick(), 0u) << "back inside clears the request";
+    Bar() = 990;
+    Hold(Point{400, 200}, 5);
+    ASSERT_EQ(Steps().size(), 1u);
+    EXPECT_EQ(Steps()[0], 10) << "cut to reach the end of the range";
+}
+
+using DeletionTest = BondToolTest;
+
+TEST_F(DeletionTest, OnlyBondTakesBothAtomsAndUndoPutsEachBondBackOnce) {
+    SVBond* bond = Bond(DPoint{100, 100}, DPoint{100, 200});
+    SVAtom* a = bond->atom1;
+    SVAtom* b = bond->atom2;
+    doc.CommitPendingUndo();
+    Object_DeleteOrReduce(bond, true, true);
+    EXPECT_EQ(Atoms(), 0u);
+    EXPECT_EQ(Bonds(), 0u);
+    doc.CommitPendingUndo();
+    doc.Undo();
+    EXPECT_EQ(Atoms(), 2u);
+    EXPECT_EQ(Bonds(), 1u);
+    EXPECT_EQ(a->bonds, std::vector<SVBond*>{bond});
+    EXPECT_EQ(b->bonds, std::vector<SVBond*>{bond});
+}
+
+TEST_F(DeletionTest, MiddleBondOfAChainSplitsTheFragment) {
+    std::vector<SVAtom*> atoms;
+    for (int i = 0; i < 6; ++i) atoms.push_back(Page()->CreateAtom(DPoint{100, 100.0 + 150 * i}, nullptr, -1));
+    std::vector<SVBond*> bonds;
+    for (int i = 0; i < 5; ++i) bonds.push_back(Page()->CreateBond(atoms[i], atoms[i + 1], 1, 1, -1, -1, -1));
+    doc.CommitPendingUndo();
+    ASSERT_EQ(atoms[0]->Parent(), atoms[5]->Parent());
+    Object_DeleteOrReduce(bonds[2], true, true);
+    EXPECT_EQ(Atoms(), 6u);
+    EXPECT_EQ(Bonds(), 4u);
+    EXPECT_EQ(atoms[0]->Parent(), atoms[2]->Parent());
+    EXPECT_EQ(atoms[3]->Parent(), atoms[5]->Parent());
+    EXPECT_NE(atoms[0]->Parent(), atoms[3]->Parent()) << "the half with the second atom has a fragment of its own";
+    EXPECT_EQ(bonds[3]->Parent(), atoms[3]->Parent());
+    doc.CommitPendingUndo();
+    doc.Undo();
+    EXPECT_EQ(Bonds(), 5u);
+    EXPECT_EQ(atoms[0]->Parent(), atoms[5]->Parent());
+}
+
+TEST_F(DeletionTest, EraserReducesBondsAndTakesLabelsOff) {
+    struct Case {
+        const char* name;
+        int8_t order, type;
+        bool remains;
+        int8_t newOrder, newType;
+    };
+    const Case cases[] = {{"triple", 3, 0, true, 2, 0},
+                          {"bold double", 2, 16, true, 1, 6},
+                          {"double", 2, 0, true, 1, 1},
+                          {"single", 1, 1, false, 0, 0}};
+    SetTool(TypeToolDelete, 0);
+    for (const Case& c : cases) {
+        SVBond* bond = Bond(DPoint{100, 100}, DPoint{100, 400});
+        bond->order = c.order;
+        bond->displayType = c.type;
+        bond->Update();
+        Press(100, 250);
+        EXPECT_EQ(Page()->Contains(bond), c.remains) << c.name;
+        if (c.remains) {
+            EXPECT_EQ(bond->order, c.newOrder) << c.name;
+            EXPECT_EQ(bond->displayType, c.newType) << c.name;
+            bond->atom1->Delete();
+            bond->atom2->Delete();
+        }
+        EXPECT_EQ(Atoms(), 0u) << c.name;
+    }
+    SVBond* bond = Bond(DPoint{100, 100}, DPoint{100, 400});
+    LabelAtom(bond->atom1, "OH");
+    Press(100, 100);
+    EXPECT_TRUE(Page()->Contains(bond->atom1));
+    EXPECT_FALSE(SVAtom::HasLabelText(bond->atom1)) << "a labelled, bonded atom only loses its label";
+    EXPECT_EQ(bond->atom1->nodeType, NodeType::Vertex);
+    EXPECT_EQ(Bonds(), 1u);
+}
+
+TEST_F(DeletionTest, ClearingASelectionKeepsAtomsWithUnchosenBonds) {
+    SVBond* first = Bond(DPoint{100, 100}, DPoint{100, 250});
+    SVAtom* middle = first->atom2;
+    SVAtom* end = Page()->CreateAtom(DPoint{100, 400}, nullptr, -1);
+    SVBond* second = Page()->CreateBond(middle, end, 1, 1, -1, -1, -1);
+    doc.CommitPendingUndo();
+    SvSetSelection selection(Page(), false, SVObjectSet{first, middle});
+    Selection_DeleteMembers(selection, 1);
+    EXPECT_FALSE(Page()->Contains(first));
+    EXPECT_TRUE(Page()->Contains(middle)) << "one of its two bonds is not chosen";
+    EXPECT_TRUE(Page()->Contains(second));
+    EXPECT_EQ(Atoms(), 2u);
+    EXPECT_EQ(doc.UndoCode(), UndoCode::Delete);
+}
+
+} // namespace
