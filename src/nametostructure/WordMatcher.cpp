@@ -78,6 +78,9 @@ const nomToken* nomWordMatcher::Search(size_t position) {
         ++m_steps;
         const std::string& name = c->first;
         const nomToken* token = c->second.get();
+        // An empty name would match everywhere without advancing; it sorts
+        // before every other name, so nothing is left to try.
+        if (name.empty()) return nullptr;
         const int order = text.compare(0, name.size(), name);
         // order > 0: the name sorts below the text over the name's length.
         if (order > 0 && static_cast<unsigned char>(name[0]) < static_cast<unsigned char>(text[0])) return nullptr;

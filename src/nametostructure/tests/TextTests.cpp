@@ -190,3 +190,20 @@ TEST(WordMatcher, DeterministicStepBudget) {
     EXPECT_EQ(found[0], found[1]);
     EXPECT_LE(steps[0], static_cast<long>(text.size() + 1) * nomConverter::kMatcherStepBudget);
 }
+
+// A lexicon entry with an empty name matches nothing (it would otherwise
+// match everywhere without advancing the tokeniser).
+TEST(WordMatcher, EmptyNameMatchesNothing) {
+    nomLexiconWriter writer;
+    writer.AddEntry(fixture::Word("", kTypeRoot, kSubUnknown, 1));
+    writer.AddEntry(fixture::Word("eth", kTypeRoot, kSubAlkane, 2));
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(writer.Write(bytes, error));
+    nomConverter lexicon;
+    ASSERT_TRUE(lexicon.LoadLexiconData(bytes.data(), bytes.size()));
+    EXPECT_EQ(lexicon.FindPrefix("2"), nullptr);
+    nomTree tree = lexicon.TokeniseSegment("2eth");
+    ASSERT_EQ(tree.Size(), 2);
+    EXPECT_EQ(tree.root->next->name, "eth");
+}
