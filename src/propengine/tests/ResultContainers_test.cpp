@@ -56,6 +56,21 @@ TEST(CDBVector, SlotKeysAreNeverReused)
     EXPECT_EQ(key, 2);
     EXPECT_EQ(vector.GetItemCount(1), 0);
     EXPECT_EQ(vector.ReleaseSlot(1), 5);
+
+    // Releasing a slot between others leaves them where their keys find them.
+    int32_t third = 0, fourth = 0;
+    vector.NewSlot(third);
+    vector.NewSlot(fourth);
+    CAllProperties value;
+    value.Value = 4;
+    ASSERT_EQ(vector.AddItem(fourth, value), 0);
+    EXPECT_EQ(vector.ReleaseSlot(third), 0);
+    int32_t position = -1;
+    EXPECT_TRUE(vector.FindSlot(fourth, position));
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(vector.GetItemValue(fourth, 0), 4);
+    EXPECT_EQ(vector.GetItemCount(2), 0);
+    EXPECT_TRUE(vector.FindSlot(2, position));
 }
 
 TEST(CDBVector, AddItemStoresAnIndependentCopy)
