@@ -1,0 +1,39 @@
+// libFuzzer target of the naming engine's molfile input: any text either reads
+// or is refused with a code; what reads goes through the element check and the
+// path and component services, and every call releases all it made.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "naming/EngineState.h"
+#include "naming/MolfileReader.h"
+#include "naming/NameTables.h"
+#include "naming/PathServices.h"
+#include "naming/StructureChecks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace tavlex;
+    EngineState& s = Engine();
+    s.ComponentPass = 0;
+    LoadNameTables();
+    ResetCallState();
+    const bool read = ReadMolfile(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (read != (s.ErrorFlag == 0)) std::abort();
+    if (!read && ErrorMessageText(s.ErrorCode) == nullptr && s.ErrorCode != 211) std::abort();
+    if (read) {
+        if (s.AtomCount < 1 || s.AtomCount > kMaxAtoms) std::abort();
+        CheckElementsAndCharges();
+        ComputeChargeSign();
+        AtomText path;
+        ShortestPath(1, s.AtomCount, path);
+        AtomSet all;
+        for (int k = 1; k <= s.AtomCount; ++k) all.Add(k);
+        AtomSetNode* parts = nullptr;
+        SplitConnectedSets(all, parts, 0, 0);
+        FreeAtomSetList(parts);
+    }
+    ReleaseCallState();
+    return 0;
+}
