@@ -72,6 +72,23 @@ TEST_F(DragTest, DragThatComesBackCreatesNothingAndLeavesTheUndoStep) {
     EXPECT_EQ(doc.UndoCode(), code);
 }
 
+// What an earlier step of the same message posted stays when the drag makes nothing.
+TEST_F(DragTest, DragThatMakesNothingKeepsTheEarlierRecordsOfTheStep) {
+    SetTool(TypeToolBond, 1);
+    SVAtom* other = Page()->CreateAtom(DPoint{50, 50}, nullptr, -1);
+    doc.CommitPendingUndo();
+    other->MoveTo(DPoint{60, 60});
+    ASSERT_NE(doc.PendingUndo(), nullptr);
+    Drag({{200, 100}, {260, 220}, {200, 100}});
+    ASSERT_NE(doc.PendingUndo(), nullptr);
+    EXPECT_EQ(doc.PendingUndo()->records.size(), 1u);
+    EXPECT_EQ(doc.UndoCode(), UndoCode::Move);
+    EXPECT_EQ(Atoms(), 1u);
+    doc.CommitPendingUndo();
+    doc.Undo();
+    EXPECT_EQ(other->position.x, 50) << "the move is still undoable";
+}
+
 TEST_F(DragTest, DraggingOntoABondedAtomCyclesTheOrder) {
     SetTool(TypeToolBond, 1);
     SVBond* bond = Bond(DPoint{200, 100}, DPoint{200, 250});
@@ -254,6 +271,7 @@ TEST_F(DeletionTest, MiddleBondOfAChainSplitsTheFragment) {
     EXPECT_EQ(atoms[3]->Parent(), atoms[5]->Parent());
     EXPECT_NE(atoms[0]->Parent(), atoms[3]->Parent()) << "the half with the second atom has a fragment of its own";
     EXPECT_EQ(bonds[3]->Parent(), atoms[3]->Parent());
+    EXPECT_EQ(bondfix::RDKitSmilesOfExport("hexane_split", bondfix::ExportedMolfile(doc)), "CCC.CCC");
     doc.CommitPendingUndo();
     doc.Undo();
     EXPECT_EQ(Bonds(), 5u);

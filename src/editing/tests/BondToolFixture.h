@@ -5,10 +5,15 @@
 #pragma once
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/kvIsotopes.h"
+#include "docio/DocumentWriting.h"
 #include "editing/tests/EditingFixture.h"
 #include "editing/tools/BondClicks.h"
 #include "editing/tools/DragBuffer.h"
@@ -17,6 +22,12 @@
 #include "framework/Event.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/PortTestSupport.h"
+#include "formats/MolfileWriter.h"
+#include "formats/SVXToMolfile.h"
+#include "interchange/SVXBinaryStream.h"
+#include "interchange/SVXDataSource.h"
+#include "interchange/SVXDocument.h"
+#include "palettes/selection/SelectionKinds.h"
 
 namespace bondfix {
 
@@ -148,5 +159,78 @@ protected:
 private:
     ScopedEventSource scope_;
 };
+
+// The molfile the document exports: its interchange stream, read back and written as a molfile.
+// The element table of the program's data folder for the length of a scope.
+struct ElementTableScope {
+    static int16_t Read(bool* force, std::string* text) {
+        std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        *text = out.str();
+        *force = true;
+        return 0;
+    }
+    ElementTableScope() {
+        kvIsotopeTableHost host;
+        host.readIfNewer = Read;
+        Elements_SetHost(host);
+        Elements_Clear();
+        EXPECT_EQ(Elements_Load(), 0);
+    }
+    ~ElementTableScope() {
+        Elements_Clear();
+        Elements_SetHost(kvIsotopeTableHost{});
+    }
+};
+
+inline std::string ExportedMolfile(Document& document) {
+    ElementTableScope elements;
+    SvAllObjects all(document.CurrentDrawing(), true);
+    std::string bytes;
+    VwOutStreamString stream(bytes);
+    if (Document_WriteSVXStream(&all, &stream, nullptr) != 0) return {};
+    SVXMemorySource source(bytes.data(), bytes.size());
+    std::unique_ptr<SVXDocument> tree = SVXReadDocument(source, false);
+    return tree ? Molfile_Text(Molfile_FromSVX(*tree)) : std::string();
+}
+
+// The lines of a molfile after its three header lines (the program line holds the date).
+inline std::string MolfileBody(const std::string& text) {
+    size_t at = 0;
+    for (int line = 0; line < 3 && at != std::string::npos; ++line) {
+        at = text.find('\n', at);
+        if (at != std::string::npos) ++at;
+    }
+    return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Checks an exported molfile against the stored fixture data/<name>.mol (with
+// SKELVANE_UPDATE_EDITING_REFS=1 set it writes the fixture instead), and answers the SMILES
+// that RDKit reads from the fixture (data/bonds_rdkit.txt, made by tools/refs/bonds_rdkit.py).
+inline std::string RDKitSmilesOfExport(const std::string& name, const std::string& molfile) {
+    const std::string dir = SKELVANE_EDITING_TEST_DATA;
+    const std::string path = dir + "/" + name + ".mol";
+    if (std::getenv("SKELVANE_UPDATE_EDITING_REFS")) {
+        std::ofstream(path, std::ios::binary) << molfile;
+        return {};
+    }
+    EXPECT_EQ(MolfileBody(molfile), MolfileBody(ReadFile(path))) << name << ": the export matches its fixture";
+    std::istringstream answers(ReadFile(dir + "/bonds_rdkit.txt"));
+    std::string line;
+    while (std::getline(answers, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos && line.substr(0, tab) == name) return line.substr(tab + 1);
+    }
+    return "(no answer for " + name + ")";
+}
 
 } // namespace bondfix

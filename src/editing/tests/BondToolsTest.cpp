@@ -97,6 +97,7 @@ TEST_F(BondToolTest, ClickOnEmptySpaceMakesABondRisingThirtyDegrees) {
     EXPECT_EQ(bond->order, 1);
     EXPECT_EQ(bond->displayType, 1);
     EXPECT_EQ(doc.UndoCode(), UndoCode::Drawing);
+    EXPECT_EQ(bondfix::RDKitSmilesOfExport("click_bond", bondfix::ExportedMolfile(doc)), "CC");
 }
 
 TEST_F(BondToolTest, ClickOnAnAtomUsesTheMedianBondLength) {
@@ -321,6 +322,27 @@ TEST_F(BondToolTest, FreeSitesRiseFallAndStopAtNine) {
     doc.CommitPendingUndo();
     EXPECT_EQ(doc.UndoDepth(), depth);
     EXPECT_EQ(atom->substituentMode, 2);
+}
+
+// A press that starts a new text places the caret in it once, and does not start text after text.
+TEST_F(BondToolTest, TextPressThatStartsATextReentersOnce) {
+    SetTool(TypeToolText, 0);
+    static int starts = 0, caretPresses = 0;
+    starts = caretPresses = 0;
+    Tool_PressServices().textPress = [](SVDrawing&, const DPoint&, int32_t, bool) {
+        ++starts;
+        return true;
+    };
+    Tool_PressServices().pressInEditedText = [](SVDrawing&, Point, int32_t, bool) {
+        ++caretPresses;
+        return false; // outside the new text's frame
+    };
+    Press(1500, 1000, 0, true);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(caretPresses, 1);
+    Press(1500, 1000, 0, false);
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(caretPresses, 1) << "a released press does not drag a selection";
 }
 
 } // namespace
