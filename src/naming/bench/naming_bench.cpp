@@ -1,0 +1,105 @@
+// Naming engine benchmark (not a test): reading molfiles of growing size with
+// their explicit hydrogens, and shortest paths through chains and ring
+// systems. The molfiles it reads are left in $SKELVANE_BENCH_WORK, so that a
+// peer can read the same texts (tools/refs/naming_bench_rdkit.py).
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "BenchReport.h"
+#include "naming/EngineState.h"
+#include "naming/MolfileReader.h"
+#include "naming/NameTables.h"
+#include "naming/PathServices.h"
+
+namespace {
+
+// A chain of n carbon atoms, every fifth an oxygen, with all hydrogens
+// explicit, so that the reader also removes them.
+std::string HydrogenChain(int heavy)
+{
+    std::vector<std::string> symbols;
+    std::vector<std::pair<int, int>> bonds;
+    for (int i = 1; i <= heavy; ++i) {
+        symbols.push_back(i % 5 == 0 ? "O" : "C");
+        if (i > 1) bonds.push_back({i - 1, i});
+    }
+    for (int i = 1; i <= heavy; ++i) {
+        const bool oxygen = i % 5 == 0;
+        const int neighbours = (i > 1) + (i < heavy);
+        const int hydrogens = (oxygen ? 2 : 4) - neighbours;
+        for (int h = 0; h < hydrogens; ++h) {
+            symbols.push_back("H");
+            bonds.push_back({i, int(symbols.size())});
+        }
+    }
+    std::string text = "bench\n  naming\n\n";
+    char line[96];
+    std::snprintf(line, sizeof line, "%3d%3d  0  0  0  0  0  0  0  0999 V2000\n", int(symbols.size()), int(bonds.size()));
+    text += line;
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0\n",
+                      0.8 * double(i % 40), 0.5 * double(i / 40), 0.0, symbols[i].c_str());
+        text += line;
+    }
+    for (const auto& [a, b] : bonds) {
+        std::snprintf(line, sizeof line, "%3d%3d  1  0\n", a, b);
+        text += line;
+    }
+    return text + "M  END\n";
+}
+
+void Save(const std::string& name, const std::string& text)
+{
+    const char* work = std::getenv("SKELVANE_BENCH_WORK");
+    if (!work) return;
+    std::ofstream(std::string(work) + "/" + name, std::ios::binary) << text;
+}
+
+} // namespace
+
+int main()
+{
+    using namespace tavlex;
+    // Heavy atoms 8, 20 and 41: the 41-atom chain carries 84 hydrogens, 125 atoms in all.
+    for (int heavy : {8, 20, 41}) {
+        const std::string text = HydrogenChain(heavy);
+        const std::string name = "naming_chain_" + std::to_string(heavy) + ".mol";
+        Save(name, text);
+        const int repeats = 20000;
+        long long atoms = 0;
+        const double ms = Bench_Millis([&] {
+            for (int r = 0; r < repeats; ++r) {
+                LoadNameTables();
+                ResetCallState();
+                if (!ReadMolfile(text)) std::abort();
+                atoms += Engine().InputAtomCount;
+                ReleaseCallState();
+            }
+        });
+        Bench_Line("naming molfile read " + name, atoms, ms);
+    }
+
+    // Paths from one end of a 44-atom chain and around a 44-atom ring.
+    for (bool ring : {false, true}) {
+        LoadNameTables();
+        ResetCallState();
+        AllocateBondMatrix();
+        EngineState& s = Engine();
+        s.AtomCount = 44;
+        for (int k = 1; k <= 44; ++k) s.AtomElement[size_t(k)] = 6;
+        for (int k = 1; k < 44; ++k) SetBond(k, k + 1, k % 2 ? 1 : 2);
+        if (ring) SetBond(44, 1, 1);
+        const int repeats = 20000;
+        AtomText path;
+        const double ms = Bench_Millis([&] {
+            for (int r = 0; r < repeats; ++r)
+                if (!ShortestPath(1, ring ? 23 : 44, path)) std::abort();
+        });
+        Bench_Line(ring ? "naming shortest path ring 44" : "naming shortest path chain 44", repeats, ms);
+        ReleaseCallState();
+    }
+    return 0;
+}
