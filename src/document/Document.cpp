@@ -311,7 +311,9 @@ void Document::InvalidateRect(const Rect& area) {
     Rect_Union(updateArea_, updateArea_, area);
     if (!replaying_) Rect_Union(undoDirty_, undoDirty_, area);
     if (port_ && port_->window) {
-        RECT r{area.left, area.top, area.right, area.bottom};
+        // Port pixels are client pixels shifted by the port's origin (the scroll position).
+        const Point o = port_->origin;
+        RECT r{area.left - o.h, area.top - o.v, area.right - o.h, area.bottom - o.v};
         ::InvalidateRect(port_->window, &r, FALSE);
     }
 }

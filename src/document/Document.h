@@ -131,6 +131,7 @@ public:
     // --- Window bookkeeping used by the objects ------------------------------------------
     void InvalidateRect(const Rect& area); // window pixels; grows the undo dirty rectangle
     const Rect& UpdateArea() const { return updateArea_; }
+    void ClearUpdateArea() { updateArea_ = Rect{}; } // the offscreen image is complete
     Rect& DirtyExtent() { return dirtyExtent_; }
     void RedrawSelection(bool wholeWindow = false);
     void MarkDrawingsLayoutStale();
@@ -253,6 +254,11 @@ Document* Document_First();
 // Seeds the serial counter (the shell does it at start-up) and reads it.
 void Document_SetSerialCounter(uint32_t value);
 uint32_t Document_SerialCounter();
+// The drawing area of a document window in port pixels, as the window layer computes it (the
+// visible drawing rectangle where it meets the page). None installed: the page centred in the
+// window's client area.
+using DrawingAreaQuery = Rect (*)(const Document& document);
+DrawingAreaQuery& Document_DrawingAreaQuery();
 // Set once the offscreen image is known to match the window; the window layer clears it.
 bool& Document_OffscreenImageValid();
 // The process-wide minimum bond length; BondLength is kept at four times it or more.

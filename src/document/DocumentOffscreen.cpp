@@ -39,6 +39,11 @@ void PlaceAxis(int32_t wLow, int32_t wHigh, int32_t pLow, int32_t pHigh, int32_t
 
 } // namespace
 
+DrawingAreaQuery& Document_DrawingAreaQuery() {
+    static DrawingAreaQuery query = nullptr;
+    return query;
+}
+
 bool& Document_OffscreenImageValid() {
     static bool valid = false;
     return valid;
@@ -49,6 +54,7 @@ Rect Document::GetDrawingAreaInWindow() const {
     if ((App_IsMainWindowHidden() && !IsInPlaceActive()) || !port_ || !port_->window) return area;
     SVDrawing* drawing = CurrentDrawing();
     if (!drawing) return area;
+    if (Document_DrawingAreaQuery()) return Document_DrawingAreaQuery()(*this);
     RECT client{};
     GetClientRect(port_->window, &client);
     Rect page = drawing->View()->DocRectToPixels(drawingArea_);

@@ -9,6 +9,7 @@
 #include "settings/Preferences.h"
 #include "settings/portable/PreferenceText.h"
 #include "shell/AppState.h"
+#include "shell/DocWindow.h"
 #include "shell/FrameWindow.h"
 
 #include <windows.h>
@@ -36,14 +37,6 @@ enum : int16_t {
     kSiteUpdateFrame,
     kSiteStatusBar,
 };
-
-LRESULT CALLBACK DocumentWindow_DefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefMDIChildProcA(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK InvisibleWindow_DefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
 
 int32_t TwoThirds(int32_t size) {
     return (size * 2) / 3;
@@ -152,10 +145,8 @@ bool App_RegisterWindowClasses(HINSTANCE instance) {
         return false;
     }
 
-    // Document windows get their own procedure with the document window layer; until then they
-    // behave as plain MDI children.
     WNDCLASSEXA document = frame;
-    document.lpfnWndProc = DocumentWindow_DefaultProc;
+    document.lpfnWndProc = DocWindow_Proc;
     document.hIcon = nullptr;
     document.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
     document.lpszClassName = kDocumentWindowClass;
@@ -175,7 +166,7 @@ bool App_RegisterWindowClasses(HINSTANCE instance) {
     }
 
     WNDCLASSEXA invisible = message;
-    invisible.lpfnWndProc = InvisibleWindow_DefaultProc;
+    invisible.lpfnWndProc = InvisibleWindow_Proc;
     invisible.lpszClassName = kInvisibleWindowClass;
     if (!RegisterClassExA(&invisible)) {
         if (GetLastError() == ERROR_CLASS_ALREADY_EXISTS) {

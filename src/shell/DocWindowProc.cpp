@@ -1,0 +1,410 @@
+// The window procedures of the document windows and of the invisible windows, and the interface
+// colours.
+#include "shell/DocWindow.h"
+
+#include "document/Document.h"
+#include "document/SVDrawing.h"
+#include "drawing/Rulers.h"
+#include "drawing/WindowUpdate.h"
+#include "drawing/portable/WindowGeometry.h"
+#include "editing/tools/MouseDown.h"
+#include "framework/AppFrame.h"
+#include "framework/Control.h"
+#include "framework/Cursor.h"
+#include "framework/Event.h"
+#include "framework/Port.h"
+#include "framework/Window.h"
+#include "palettes/tools/ToolState.h"
+#include "shell/AppMain.h"
+#include "shell/CommandRegistry.h"
+#include "shell/DocumentBinding.h"
+#include "shell/Help.h"
+#include "shell/Messages.h"
+
+#include <cctype>
+#include <cstring>
+
+bool DocWindows_Maximized = false;
+bool DocWindow_SelectOnActivate = false;
+
+namespace {
+
+// Each byte of a COLORREF times 257.
+RGBColor FromColorRef(ColorRef value) {
+    RGBColor color;
+    return Color_FromColorRef(color, value);
+}
+
+constexpr int32_t kDocumentIcon = 401;
+constexpr int32_t kTemplateDocumentIcon = 406;
+constexpr int32_t kKeyShift = 19, kKeyOption = 11, kKeyControl = 18;
+constexpr int32_t kWindowMenuKind = 15;
+constexpr uint16_t kFirstVerbCommand = 65, kLastVerbCommand = 66;
+constexpr UINT kSizeBoxFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED;
+constexpr int32_t kSiteCursorPos = 939;
+
+void InvalidateMenus() {
+    if (CommandHandler_Services().invalidateMenus) CommandHandler_Services().invalidateMenus();
+}
+
+// Every open document loses its hover highlight and its ruler marks before a key or a press.
+void ClearHoverEverywhere() {
+    for (Document* d = Document_First(); d; d = d->Next()) {
+        if (d->HoverObject()) d->SetHoverObject(nullptr);
+        const DocWindowFields* f = Document_WindowFields(d);
+        if (f->rulerMarkH >= 0 || f->rulerMarkV >= 0) Document_TrackCrossHair(*d, -1, -1);
+    }
+}
+
+bool NeedsHoverCleared(UINT message, WPARAM wParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        return wParam != VK_SHIFT && wParam != VK_CONTROL && wParam != VK_MENU;
+    case WM_MOUSEACTIVATE:
+    case WM_CHILDACTIVATE:
+    case WM_LBUTTONDOWN:
+    case WM_CHAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsTopChild(HWND window) {
+    HWND client = App_MdiClient();
+    return client && GetWindow(client, GW_CHILD) == window;
+}
+
+HICON DocumentIcon(Document* document) {
+    const int32_t id = document && document->Template().paneHeight ? kTemplateDocumentIcon : kDocumentIcon;
+    return LoadIconA(App_Instance(), MAKEINTRESOURCEA(id));
+}
+
+void AdjustCursor(Document* document, VwPort* port) {
+    if (!document || !port) return;
+    Point where;
+    Port_GetMouse(port, where);
+    (void)where; // the cursor follows the current tool
+    Tools_UpdateCursors();
+    Cursor_Set(ToolState().cursorId);
+}
+
+void Paint(HWND window, VwPort* port) {
+    PAINTSTRUCT paint{};
+    if (IsIconic(window)) {
+        HDC dc = BeginPaint(window, &paint);
+        DefMDIChildProcA(window, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        DrawIcon(dc, 0, 0, DocumentIcon(Document_FindByWindow(port)));
+        EndPaint(window, &paint);
+        return;
+    }
+    if (!port) {
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        return;
+    }
+    if (port->dc) Port_ReleaseGdiObjects(port->dc);
+    const uint8_t savedFetched = port->fetched;
+    HDC savedDC = port->dc;
+    HDC dc = BeginPaint(window, &paint);
+    port->fetched = 0;
+    port->dc = dc;
+    if (dc) {
+        Port_SetupDC(port);
+        Document_PaintWindow(port);
+        Port_ReleaseGdiObjects(dc);
+    }
+    EndPaint(window, &paint);
+    port->dc = savedDC;
+    port->fetched = savedFetched;
+    if (savedDC) Port_SetupDC(port);
+}
+
+void Scroll(Document* document, HWND bar, int32_t code, int32_t position) {
+    VwControl::HandleScroll(bar, code, position);
+    DocWindow_ApplyScrollOrigin(document);
+}
+
+void Wheel(Document* document, WPARAM wParam) {
+    const WheelSteps steps = WindowGeometry_WheelSteps(static_cast<int16_t>(HIWORD(wParam)));
+    const DocWindowFields* f = Document_WindowFields(document);
+    if (!f || !f->vScroll || !f->vScroll->window) return;
+    for (int32_t i = 0; i < steps.count; ++i)
+        VwControl::HandleScroll(f->vScroll->window, steps.down ? SB_LINEDOWN : SB_LINEUP, 0);
+    DocWindow_ApplyScrollOrigin(document);
+}
+
+void Command(Document* document, VwPort* port, WPARAM wParam) {
+    VwPortDC dc(port);
+    InvalidateMenus();
+    if (HIWORD(wParam) > 1) return;
+    const uint16_t id = LOWORD(wParam);
+    if (App_HelpMode) {
+        App_HelpMode = false; // the frame shows the help
+        return;
+    }
+    if (id >= kFirstVerbCommand && id <= kLastVerbCommand) return; // the embedded object's verbs
+    const DocWindowMenuServices& menus = DocWindow_MenuServices();
+    const int32_t kind = menus.menuKindOf ? menus.menuKindOf(id) : 0;
+    if (kind >= 0 && kind != kWindowMenuKind) {
+        const OSErr status = CommandHandler_Dispatch(id, document);
+        if (status != noErr)
+            Err_Alert(kAlertStop, status);
+        else if (menus.noteLastChosen)
+            menus.noteLastChosen(id);
+    }
+    App_InMenuLoop = false;
+}
+
+LRESULT LeftButtonDown(HWND window, Document* document, VwPort* port, LPARAM lParam) {
+    VwPortDC dc(port);
+    Event_Capture(port);
+    const Point origin = Port_GetOrigin(port);
+    const Point press{static_cast<int32_t>(HIWORD(lParam)) + origin.v, static_cast<int32_t>(LOWORD(lParam)) + origin.h};
+    if (Doc_GetFrontWindow() != port) {
+        DocWindow_Select(port);
+    } else {
+        ShortPoint screen;
+        Port_LocalToGlobal(port, screen, press);
+        if (!Document_ClickInMargin(document, screen)) {
+            int16_t clicks = 0;
+            bool stillDown = false;
+            Event_CountClicks(port, press, clicks, stillDown);
+            Tool_MouseDown(document, press, clicks, stillDown, Event_IsKeyDown(kKeyShift), Event_IsKeyDown(kKeyOption),
+                           Event_IsKeyDown(kKeyControl));
+        }
+    }
+    InvalidateMenus();
+    (void)window;
+    return 1;
+}
+
+LRESULT SetCursorMessage(HWND window, Document* document, VwPort* port, WPARAM wParam, LPARAM lParam) {
+    if (App_HelpMode) {
+        SetCursor(App_HelpCursor);
+        return 0;
+    }
+    char name[101] = {};
+    if (GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof name - 1) > 0 && _stricmp(name, "scrollbar") == 0) {
+        Cursor_Set(0);
+        return 1;
+    }
+    if (LOWORD(lParam) != HTCLIENT) return DefMDIChildProcA(window, WM_SETCURSOR, wParam, lParam);
+    if (!IsTopChild(window)) return 0;
+    AdjustCursor(document, port);
+    return 1;
+}
+
+LRESULT SizeBoxHitTest(HWND window, LPARAM lParam) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    POINT p{};
+    if (!GetCursorPos(&p)) OSErr_FromLastError(kSiteCursorPos);
+    const LONG left = r.right - GetSystemMetrics(SM_CXBORDER) - 16, top = r.bottom - GetSystemMetrics(SM_CYBORDER) - 16;
+    if (p.x >= left && p.x <= r.right && p.y >= top && p.y <= r.bottom) return HTBOTTOMRIGHT;
+    return DefMDIChildProcA(window, WM_NCHITTEST, 0, lParam);
+}
+
+void ChildActivate(HWND window, Document* document, VwPort* port) {
+    VwPortDC dc(port);
+    if (port && port != App_ExplicitFrontPort()) {
+        App_SetExplicitFrontPort(port);
+        if (!DocWindow_SelectOnActivate && port->windowKind == kWindowDocument) DocWindow_Activate(port);
+        InvalidateMenus();
+    }
+    if (DocWindow_SelectOnActivate) {
+        DocWindow_SelectOnActivate = false;
+        DocWindow_Select(port);
+    }
+    (void)window;
+    (void)document;
+}
+
+void WindowPosChanged(HWND window, LPARAM lParam) {
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+    if (!pos || (pos->flags & 0x3FF) != kSizeBoxFlags) return;
+    const LPARAM size = MAKELPARAM(pos->cx + 2 * pos->x, pos->cy + pos->y + pos->x);
+    if (IsZoomed(window))
+        SendMessageA(window, WM_SIZE, SIZE_MAXIMIZED, size);
+    else if (!IsIconic(window))
+        SendMessageA(window, WM_SIZE, SIZE_RESTORED, size);
+}
+
+LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    VwPort* port = Port_FromWindow(window);
+    Document* document = Document_FindByWindow(port);
+    if (document && NeedsHoverCleared(message, wParam)) ClearHoverEverywhere();
+    switch (message) {
+    case WM_CREATE: {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        const auto* mdi = create ? static_cast<const MDICREATESTRUCTA*>(create->lpCreateParams) : nullptr;
+        if (auto* created = mdi ? reinterpret_cast<VwPort*>(mdi->lParam) : nullptr) {
+            SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+            created->window = window;
+        }
+        return 0;
+    }
+    case WM_DESTROY: {
+        const LRESULT result = DefMDIChildProcA(window, message, wParam, lParam);
+        if (port && App_ExplicitFrontPort() == port) App_SetExplicitFrontPort(nullptr);
+        InvalidateMenus();
+        return result;
+    }
+    case WM_SIZE:
+        if (port && wParam != SIZE_MINIMIZED) {
+            if (IsTopChild(window) && IsWindowVisible(window)) DocWindows_Maximized = IsZoomed(window) != 0;
+            if (document && !App_IsMainWindowHidden()) {
+                DocWindow_UpdateScrollBars(document);
+                InvalidateMenus();
+            }
+        }
+        break;
+    case WM_SETFOCUS:
+        if (port && IsWindowVisible(window) && port->windowKind != kWindowCreating) DocWindow_Activate(port);
+        break;
+    case WM_KILLFOCUS:
+        if (port) Event_ReleaseCapture(port);
+        return 0;
+    case WM_PAINT:
+        Paint(window, port);
+        return 0;
+    case WM_CLOSE:
+        if (document) Err_ReportIfError(kAlertStop, DocWindow_CloseCommand(port));
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SHOWWINDOW:
+        if (document && wParam && DocWindows_Maximized) ShowWindow(window, SW_SHOWMAXIMIZED);
+        break;
+    case WM_SETCURSOR:
+        return SetCursorMessage(window, document, port, wParam, lParam);
+    case WM_MOUSEACTIVATE:
+        if (port) {
+            VwPortDC dc(port);
+            SetFocus(window);
+        }
+        return MA_ACTIVATE;
+    case WM_CHILDACTIVATE: {
+        ChildActivate(window, document, port);
+        const LRESULT result = DefMDIChildProcA(window, message, wParam, lParam);
+        HWND client = App_MdiClient();
+        if (client && IsZoomed(GetWindow(client, GW_CHILD)))
+            RedrawWindow(client, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+        return result;
+    }
+    case WM_GETMINMAXINFO:
+        if (document && document->IsInPlaceActive()) {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            info->ptMaxSize = info->ptMaxTrackSize = POINT{15000, 15000};
+            return 0;
+        }
+        break;
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<LRESULT>(DocumentIcon(document));
+    case WM_WINDOWPOSCHANGED:
+        WindowPosChanged(window, lParam);
+        break;
+    case WM_INPUTLANGCHANGEREQUEST:
+        if (ToolState().type == TypeToolText) return DefWindowProcA(window, message, wParam, lParam);
+        return 0;
+    case WM_INPUTLANGCHANGE:
+        return 0;
+    case WM_NCHITTEST:
+        return SizeBoxHitTest(window, lParam);
+    case WM_NCLBUTTONDOWN:
+        if (App_HelpMode && Help_TopicForHitTest(static_cast<int32_t>(wParam))) return 0;
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (port) {
+            VwPortDC dc(port);
+            AdjustCursor(document, port);
+        }
+        return 0;
+    case WM_COMMAND:
+        Command(document, port, wParam);
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (document) Scroll(document, reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam)));
+        return 0;
+    case WM_MOUSEMOVE:
+        if (document && port) {
+            const Point origin = Port_GetOrigin(port);
+            Document_TrackCrossHair(*document, LOWORD(lParam) + origin.h, HIWORD(lParam) + origin.v);
+            AdjustCursor(document, port);
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (!document || !port) return 0;
+        return LeftButtonDown(window, document, port, lParam);
+    case WM_LBUTTONUP:
+        if (port) Event_ReleaseCapture(port);
+        return 0;
+    case WM_RBUTTONDOWN:
+        if (document && App_InMenuLoop) SendMessageA(window, WM_CANCELMODE, 0, 0);
+        return 0;
+    case WM_MOUSEWHEEL:
+        if (document) Wheel(document, wParam);
+        return 0;
+    case WM_ENTERMENULOOP:
+        App_InMenuLoop = true;
+        break;
+    case WM_EXITMENULOOP:
+        App_InMenuLoop = false;
+        break;
+    case WM_QUERYNEWPALETTE:
+        return 0;
+    case WM_PALETTECHANGED:
+        return 0;
+    default:
+        break;
+    }
+    return DefMDIChildProcA(window, message, wParam, lParam);
+}
+
+} // namespace
+
+RGBColor Color_ButtonFace = FromColorRef(0xC0C0C0);
+RGBColor Color_Light = FromColorRef(0xFFFFFF);
+RGBColor Color_Shadow = FromColorRef(0x909090);
+RGBColor Color_Black = FromColorRef(0x000000);
+RGBColor Color_ActiveCaption = FromColorRef(0x0000FF);
+RGBColor Color_ActiveCaptionGradient = FromColorRef(0x0000FF);
+
+DocWindowMenuServices& DocWindow_MenuServices() {
+    static DocWindowMenuServices services;
+    return services;
+}
+
+void InterfaceColors_Refresh() {
+    Color_ButtonFace = FromColorRef(GetSysColor(COLOR_BTNFACE));
+    Color_ActiveCaption = FromColorRef(GetSysColor(COLOR_ACTIVECAPTION));
+    BOOL gradient = FALSE;
+    SystemParametersInfoA(SPI_GETGRADIENTCAPTIONS, 0, &gradient, 0);
+    Color_ActiveCaptionGradient = FromColorRef(gradient ? GetSysColor(COLOR_GRADIENTACTIVECAPTION) : 0xFFFFFF);
+}
+
+LRESULT CALLBACK DocWindow_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        return HandleMessage(window, message, wParam, lParam);
+    } catch (...) {
+        // A failure of a handler never crosses the window procedure; the close reports it.
+        if (message == WM_CLOSE) Err_ReportIfError(kAlertStop, memFullErr);
+        return 0;
+    }
+}
+
+LRESULT CALLBACK InvisibleWindow_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        VwPort* port = Port_FromWindow(window);
+        if (message == WM_CLOSE) {
+            if (Document* document = Document_FindByWindow(port)) DocWindow_Close(document);
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    } catch (...) {
+        return 0;
+    }
+}
