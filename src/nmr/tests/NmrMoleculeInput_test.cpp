@@ -3,7 +3,9 @@
 
 #include "nmr/NmrAtomCodes.h"
 
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 
 using namespace nmrtest;
 
@@ -236,6 +238,72 @@ TEST_F(NmrInput, ChargeSeparatedNitroBecomesNeutral)
     ASSERT_EQ(oxide.status, kNmrOk);
     EXPECT_EQ(oxide.graph.atoms[1].code, kNmrCodeNPlus);
     EXPECT_EQ(oxide.graph.atoms[2].code, kNmrCodeOMinus);
+}
+
+std::vector<std::vector<std::string>> TabLines(const std::string& path)
+{
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(ReadFile(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        std::string field;
+        while (std::getline(split, field, '\t'))
+            fields.push_back(field);
+        lines.push_back(fields);
+    }
+    return lines;
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word)
+        words.push_back(word);
+    return words;
+}
+
+// Hydrogen counts of small molecules against RDKit's (tools/refs/nmr_hcount_rdkit.py).
+TEST_F(NmrInput, HydrogenCountsAgreeWithRDKit)
+{
+    const std::string data = SKELVANE_NMR_TEST_DATA;
+    const auto fixtures = TabLines(data + "/hcount_fixtures.txt");
+    const auto answers = TabLines(data + "/hcount_rdkit.txt");
+    ASSERT_EQ(fixtures.size(), answers.size());
+    ASSERT_GE(fixtures.size(), 10u);
+    for (size_t f = 0; f < fixtures.size(); ++f) {
+        const std::string& name = fixtures[f][0];
+        ASSERT_EQ(answers[f][0], name);
+        std::vector<MolAtom> atoms;
+        for (const std::string& token : Words(fixtures[f][1])) {
+            MolAtom atom{token, double(atoms.size()), 0};
+            if (token.size() > 2 && (token.ends_with("+1") || token.ends_with("-1"))) {
+                atom.label = token.substr(0, token.size() - 2);
+                atom.chargeCode = token.ends_with("+1") ? 3 : 5;
+            }
+            atoms.push_back(atom);
+        }
+        std::vector<MolBond> bonds;
+        for (const std::string& token : Words(fixtures[f][2])) {
+            int a = 0, b = 0, order = 0;
+            ASSERT_EQ(std::sscanf(token.c_str(), "%d-%d:%d", &a, &b, &order), 3) << name;
+            bonds.push_back({a, b, order});
+        }
+        Typed t = Type(Molfile(atoms, bonds));
+        ASSERT_EQ(t.status, kNmrOk) << name;
+        std::vector<int> ours;
+        for (const NmrGraphAtom& atom : t.graph.atoms)
+            ours.push_back(atom.hydrogens);
+        std::vector<int> theirs;
+        for (const std::string& n : Words(answers[f][1]))
+            theirs.push_back(std::stoi(n));
+        EXPECT_EQ(ours, theirs) << name;
+    }
 }
 
 } // namespace
