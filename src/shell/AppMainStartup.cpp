@@ -9,11 +9,14 @@
 #include "drawing/BondGeometry.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/Alert.h"
+#include "framework/FileSpec.h"
+#include "framework/Window.h"
 #include "framework/PortDraw.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/AppState.h"
 #include "shell/BusyCursor.h"
+#include "shell/DocWindow.h"
 #include "shell/Messages.h"
 #include "text/SVText.h"
 
@@ -106,9 +109,15 @@ void OpenLaunchDocuments() {
             Alert_Show(kAlertStop, App_NotAStructureFileText(FileNameOf(entry.path)));
             break;
         case LaunchAction::kOpenNative:
-        case LaunchAction::kOpen:
-            // Opened through the document windows once they exist; the entry stays listed.
+        case LaunchAction::kOpen: {
+            VwFileSpec spec;
+            spec.SetPath(entry.path);
+            spec.SetTypeFromExtension();
+            Document* document = nullptr;
+            Err_ReportIfError(kAlertStop, DocWindow_OpenFile(document, spec, 0, entry.typeCode));
+            entry.path.clear();
             break;
+        }
         }
     }
 }
@@ -156,8 +165,11 @@ bool App_StartupWork() {
         }
         // The nickname and hot-key file is read here once the settings layer has it.
         OpenLaunchDocuments();
-        // An untitled document is made here (launch list empty, visible start, no
-        // NOEMPTYWINDOW) once the file commands exist.
+        if (!Document_First() && App_VisibleStart() && !App_NoEmptyWindow()) {
+            Document* untitled = nullptr;
+            if (DocWindow_NewDocument(untitled, nullptr, kWindowDocument, 0) == noErr)
+                DocWindow_Select(untitled->Port());
+        }
     }
     // Extension libraries come with their own part of the shell.
     AppState().startupComplete = true;
