@@ -103,9 +103,10 @@ void RecomputeIfInView(SVBond& bond) {
     if (bond.IsValid()) return;
     Document* document = bond.GetDocument();
     if (!document) return;
-    Rect area = document->GetDrawingAreaInWindow(), meet;
-    Rect_Intersect(meet, area, bond.GetPixelBounds());
-    if (meet.bottom - meet.top > 0 && meet.right - meet.left > 0) bond.Update();
+    // The bounds of a vertical or horizontal bond have no width or no height: they meet the area
+    // when they lie on it, edges included.
+    const Rect area = document->GetDrawingAreaInWindow(), b = bond.GetPixelBounds();
+    if (b.left <= area.right && area.left <= b.right && b.top <= area.bottom && area.top <= b.bottom) bond.Update();
 }
 
 } // namespace

@@ -38,10 +38,14 @@ bool ClipTestOn(const SVDrawing* drawing, const DRect* clip) {
     return !DocRect_Equal(*clip, DRect{0, 0, e.bottom - e.top, e.right - e.left});
 }
 
+// An object whose bounds only touch the clip along an edge is skipped; bounds without width or
+// height (a vertical or horizontal bond) meet the clip when they lie on it.
 bool MissesClip(SVObject* object, const DRect& clip) {
-    DRect bounds;
-    object->GetBounds(bounds);
-    const DRect meet = DocRect_Intersect(clip, bounds);
+    DRect b;
+    object->GetBounds(b);
+    if (b.left == b.right || b.top == b.bottom)
+        return b.left > clip.right || clip.left > b.right || b.top > clip.bottom || clip.top > b.bottom;
+    const DRect meet = DocRect_Intersect(clip, b);
     return !(meet.bottom - meet.top > 0) || !(meet.right - meet.left > 0);
 }
 

@@ -117,7 +117,9 @@ void DocWindow_ApplyScrollOrigin(Document* document) {
     SVDrawing* drawing = document ? document->CurrentDrawing() : nullptr;
     if (!drawing || !document->Port()) return;
     const Point origin = DocWindow_GetScrollOrigin(drawing);
+    if (origin == Port_GetOrigin(document->Port())) return;
     Port_SetOrigin(document->Port(), origin.h, origin.v);
+    if (document->Port()->window) InvalidateRect(document->Port()->window, nullptr, FALSE);
 }
 
 void DocWindow_UpdateScrollBars(Document* document) {

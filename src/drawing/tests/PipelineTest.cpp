@@ -63,6 +63,12 @@ TEST_F(PipelineTest, ClipTestAndItsEdges) {
     EXPECT_EQ(inside->drawn.size(), 2u);
     EXPECT_EQ(distant->drawn.size(), 1u) << "outside the clip";
     EXPECT_EQ(edge->drawn.size(), 1u) << "touching only along an edge is skipped";
+    Probe* vertical = AddProbe(DRect{20, 40, 80, 40}); // a vertical bond's bounds have no width
+    Probe* beside = AddProbe(DRect{20, 140, 80, 140});
+    Chosen lines(page(), {vertical, beside});
+    EXPECT_EQ(Drawing_DrawObjects(page(), port(), nullptr, lines, &clip, nullptr, 0), 0);
+    EXPECT_EQ(vertical->drawn.size(), 1u) << "a line inside the clip is drawn";
+    EXPECT_TRUE(beside->drawn.empty()) << "a line outside it is not";
 }
 
 TEST_F(PipelineTest, MaskModeErasesNonMembersAndFlagsMembers) {

@@ -48,6 +48,7 @@ void EnsureFrame() {
     Settings_InstallDocumentDefaults();
     Selections_Install();
     BondGeometry_Install();
+    Text_InstallServices();
     ASSERT_TRUE(App_RegisterWindowClasses(instance));
     ASSERT_TRUE(App_CreateFrameWindow(instance, SW_SHOWNORMAL));
     HWND frame = App_FramePort()->window;
@@ -245,6 +246,206 @@ TEST_F(DocWindowTest, PageFillingTheWindowLeavesNoDesk) {
         for (int x = 0; x < area.right - area.left; x += 7)
             if (Pixel(window, x, y) != kWhite) ++gray;
     EXPECT_EQ(gray, 0) << "the page covers the whole drawing area";
+}
+
+VwFileSpec ExampleSpec(const std::string& path = kExamplePath) {
+    VwFileSpec spec;
+    spec.SetPath(path);
+    spec.SetTypeFromExtension();
+    return spec;
+}
+
+// A copy of the example under another name, so that two documents can be open at once.
+std::string ExampleCopy(const char* name) {
+    const std::string path = std::string(SKELVANE_SHELL_SHOTS) + "/" + name;
+    CreateDirectoryA(SKELVANE_SHELL_SHOTS, nullptr);
+    CopyFileA(kExamplePath.c_str(), path.c_str(), FALSE);
+    return path;
+}
+
+int32_t VisibleDocuments() {
+    int32_t n = 0;
+    for (Document* d = Document_First(); d; d = d->Next())
+        if (d->Port() && d->Port()->window && IsWindowVisible(d->Port()->window)) ++n;
+    return n;
+}
+
+TEST_F(DocWindowTest, OpeningAFileReplacesTheLoneEmptyUntitledWindow) {
+    Document* untitled = NewDocument(600, 500, 15.0);
+    ASSERT_NE(untitled, nullptr);
+    Document* opened = nullptr;
+    ASSERT_EQ(DocWindow_OpenFile(opened, ExampleSpec(), 0, 0), noErr);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(Document_IsOpen(untitled)) << "the empty untitled document gave way";
+    EXPECT_EQ(VisibleDocuments(), 1);
+    EXPECT_EQ(opened->CountObjects() > 0, true);
+    EXPECT_EQ(Doc_GetFrontWindow(), opened->Port());
+    DocWindow_LayoutScrollBars(opened, 640, 480);
+    Repaint(opened);
+    SaveShot(opened->Port()->window, "document-window-example");
+
+    // A second file with the first one open opens beside it.
+    Document* second = nullptr;
+    ASSERT_EQ(DocWindow_OpenFile(second, ExampleSpec(ExampleCopy("Second.svx")), 0, 0), noErr);
+    EXPECT_EQ(VisibleDocuments(), 2);
+    EXPECT_TRUE(Document_IsOpen(opened));
+}
+
+TEST_F(DocWindowTest, ReopeningAModifiedFileAsksToDiscardTheChanges) {
+    Document* opened = nullptr;
+    ASSERT_EQ(DocWindow_OpenFile(opened, ExampleSpec(), 0, 0), noErr);
+    opened->SetModified();
+    recorder.answers.push_back(2); // Cancel
+    Document* again = nullptr;
+    EXPECT_EQ(DocWindow_OpenFile(again, ExampleSpec(), 0, 0), noErr);
+    EXPECT_EQ(again, opened) << "the open document is brought forward, not read twice";
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_EQ(recorder.events.back().text, "Discard changes to \"Example.svx\"?\001Revert\001Cancel");
+    EXPECT_TRUE(opened->IsModified()) << "cancelled: nothing re-read";
+}
+
+TEST_F(DocWindowTest, ClosingAChangedDocumentAsksToSave) {
+    Document* document = NewDocument(400, 300);
+    ASSERT_NE(document, nullptr);
+    document->SetModified();
+    const std::string title = document->GetTitle();
+    recorder.answers.push_back(IDCANCEL);
+    EXPECT_EQ(DocWindow_CloseCommand(document->Port()), userCanceledErr);
+    ASSERT_EQ(recorder.Count(UiEvent::kMessageBox), 1u);
+    EXPECT_EQ(recorder.events.back().text,
+              "Save changes to the Skelvane Quellon document \"" + title + "\" before closing the window?");
+    EXPECT_EQ(recorder.events.back().caption, "Skelvane Quellon");
+    EXPECT_EQ(static_cast<UINT>(recorder.events.back().value) & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
+    EXPECT_TRUE(Document_IsOpen(document)) << "Cancel keeps the window";
+
+    recorder.answers.push_back(IDNO);
+    EXPECT_EQ(SendMessageA(document->Port()->window, WM_CLOSE, 0, 0), 0);
+    EXPECT_FALSE(Document_IsOpen(document)) << "No closes without saving";
+}
+
+TEST_F(DocWindowTest, CloseOptionsAndUnchangedDocuments) {
+    Document* unchanged = NewDocument(400, 300);
+    EXPECT_EQ(Document_CloseWithPrompt(unchanged, kMsgClosingWindow, kSaveAsk), noErr);
+    Document* discarded = NewDocument(400, 300);
+    discarded->SetModified();
+    EXPECT_EQ(Document_CloseWithPrompt(discarded, kMsgClosingWindow, kSaveNo), noErr);
+    EXPECT_EQ(recorder.Count(UiEvent::kMessageBox), 0u) << "neither asks";
+    EXPECT_EQ(Document_First(), nullptr);
+
+    Document* saved = NewDocument(400, 300);
+    saved->SetModified();
+    int saves = 0;
+    static int* counter = nullptr;
+    counter = &saves;
+    DocWindow_FileServices().save = [](Document* d) -> OSErr {
+        ++*counter;
+        d->ClearModified();
+        return noErr;
+    };
+    EXPECT_EQ(Document_CloseWithPrompt(saved, kMsgClosingWindow, kSaveYes), noErr);
+    DocWindow_FileServices().save = nullptr;
+    EXPECT_EQ(saves, 1) << "'yes ' saves without asking";
+    EXPECT_EQ(recorder.Count(UiEvent::kMessageBox), 0u);
+}
+
+TEST_F(DocWindowTest, CloseAllStopsAtTheFirstCancel) {
+    Document* back = NewDocument(300, 200);
+    Document* middle = NewDocument(300, 200);
+    Document* front = NewDocument(300, 200);
+    for (Document* d : {back, middle, front})
+        d->SetModified();
+    ASSERT_EQ(Doc_GetFrontWindow(), front->Port());
+    recorder.answers = {IDNO, IDCANCEL};
+    EXPECT_EQ(DocWindow_CloseAll(front->Port()), userCanceledErr);
+    EXPECT_EQ(recorder.Count(UiEvent::kMessageBox), 2u);
+    EXPECT_FALSE(Document_IsOpen(front));
+    EXPECT_TRUE(Document_IsOpen(middle)) << "cancelled";
+    EXPECT_TRUE(Document_IsOpen(back)) << "never asked";
+}
+
+TEST_F(DocWindowTest, RevertOfAnUntitledDocumentFails) {
+    Document* document = NewDocument(300, 200);
+    EXPECT_EQ(Document_Revert(document), fnfErr);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+TEST_F(DocWindowTest, RevertRereadsTheFileOnTheFirstButton) {
+    Document* opened = nullptr;
+    ASSERT_EQ(DocWindow_OpenFile(opened, ExampleSpec(), 0, 0), noErr);
+    const int32_t objects = opened->CountObjects();
+    opened->CurrentDrawing()->DeleteAllObjects();
+    opened->SetModified();
+    recorder.answers.push_back(1); // Revert
+    EXPECT_EQ(Document_Revert(opened), noErr);
+    EXPECT_EQ(opened->CountObjects(), objects);
+    EXPECT_FALSE(opened->IsModified());
+}
+
+TEST_F(DocWindowTest, WheelAndBarsMoveTheOrigin) {
+    Document* document = NewDocument(400, 300, 15.0);
+    ASSERT_NE(document, nullptr);
+    DocWindowFields* f = Document_WindowFields(document);
+    f->vScroll->SetValue(100);
+    DocWindow_ApplyScrollOrigin(document);
+    HWND window = document->Port()->window;
+    const struct {
+        int16_t distance;
+        int32_t value;
+    } turns[] = {{-120, 130}, {120, 100}, {0, 100}, {-1, 110}};
+    for (const auto& t : turns) {
+        SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(t.distance)), 0);
+        EXPECT_EQ(f->vScroll->GetValue(), t.value) << t.distance;
+        EXPECT_EQ(Port_GetOrigin(document->Port()).v, t.value) << t.distance;
+    }
+    SendMessageA(window, WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(f->hScroll->window));
+    EXPECT_EQ(Port_GetOrigin(document->Port()).h, f->hScroll->GetValue());
+    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), reinterpret_cast<LPARAM>(f->vScroll->window));
+    EXPECT_EQ(f->vScroll->GetValue(), -10) << "Home goes to the -10 minimum";
+}
+
+TEST_F(DocWindowTest, RulersMoveACentredPageFurther) {
+    Prefs_App().showRulers = 1;
+    Document* document = NewDocument(600, 560, 30.0);
+    Prefs_App().showRulers = 0;
+    ASSERT_NE(document, nullptr);
+    const Rect area = DocWindow_GetDrawingRect(*document);
+    const Rect p = PageRect(document);
+    const int32_t spare = (area.right - area.left) - (p.right - p.left);
+    EXPECT_EQ(Port_GetOrigin(document->Port()).h, -(spare / 2) - 16);
+    SaveShot(document->Port()->window, "document-window-rulers");
+    // The ruler band is white with black ticks; the page starts 16 pixels in.
+    EXPECT_EQ(Pixel(document->Port()->window, 200, 5), kWhite);
+    EXPECT_EQ(Pixel(document->Port()->window, 5, 300), kWhite);
+}
+
+TEST_F(DocWindowTest, HoverAndEditedTextSurviveARepaint) {
+    Document* opened = nullptr;
+    ASSERT_EQ(DocWindow_OpenFile(opened, ExampleSpec(), 0, 0), noErr);
+    DocWindow_LayoutScrollBars(opened, 640, 480);
+    SVObject* atom = opened->CurrentDrawing()->KindList(SVObjectKind::Atom).front();
+    opened->SetHoverObject(atom);
+    Repaint(opened);
+    EXPECT_EQ(opened->HoverObject(), atom);
+
+    const std::vector<SVObject*>& texts = opened->CurrentDrawing()->KindList(SVObjectKind::Text);
+    ASSERT_FALSE(texts.empty());
+    auto* text = static_cast<SVText*>(texts.front());
+    DRect bounds;
+    text->GetBounds(bounds);
+    const Rect r = View_DocRectToPixels(*opened->CurrentDrawing()->View(), bounds);
+    const POINT inside = ClientOf(opened, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    HWND window = opened->Port()->window;
+    HDC dc = GetDC(window);
+    const RECT marked{inside.x - 1, inside.y - 1, inside.x + 2, inside.y + 2};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &marked, red);
+    DeleteObject(red);
+    ReleaseDC(window, dc);
+    opened->SetActiveText(text);
+    Repaint(opened);
+    opened->SetActiveText(nullptr);
+    EXPECT_EQ(Pixel(window, inside.x, inside.y), RGB(255, 0, 0)) << "the edited text's area is left to the editor: " << r.left << "," << r.top << "," << r.right << ","
+        << r.bottom;
 }
 
 } // namespace
