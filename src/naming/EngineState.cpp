@@ -111,7 +111,10 @@ int BondOrderOf(uint8_t code)
 void AllocateBondMatrix()
 {
     EngineState& s = Engine();
-    if (!s.BondMatrix) s.BondMatrix = new uint8_t[size_t(kMaxAtoms) * kMaxAtoms]();
+    if (s.BondMatrix)
+        std::memset(s.BondMatrix, 0, size_t(kMaxAtoms) * kMaxAtoms);
+    else
+        s.BondMatrix = new uint8_t[size_t(kMaxAtoms) * kMaxAtoms]();
 }
 
 void Fail(int32_t code)

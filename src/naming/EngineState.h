@@ -245,7 +245,7 @@ uint8_t Bond(int i, int j);
 void SetBond(int i, int j, uint8_t code);
 // The bond order a code counts as: 1, 2, 3 (marked codes 7 and 8 as 1 and 2).
 int BondOrderOf(uint8_t code);
-// Allocates a cleared bond matrix when there is none.
+// Allocates a cleared bond matrix, or clears the one there is.
 void AllocateBondMatrix();
 
 // Records a failure: ErrorFlag 1 and the code, unless a code is already set.

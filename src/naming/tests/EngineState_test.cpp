@@ -187,4 +187,8 @@ TEST_F(EngineStateTest, TwoCallsInARowTheFirstFailing)
     EXPECT_TRUE(ReadMolfile(good));
     EXPECT_EQ(Engine().AtomCount, 2);
     EXPECT_EQ(Engine().AtomElement[3], 0);
+    // Read again in the same call: nothing of the earlier structure stays.
+    EXPECT_TRUE(ReadMolfile(naming_test::MolText(naming_test::Atoms({"C", "C", "C"}), {{1, 3, 2}})));
+    EXPECT_EQ(Bond(1, 2), 0);
+    EXPECT_EQ(Bond(1, 3), 2);
 }
