@@ -17,7 +17,7 @@ class kvMolecule;
 
 class nomConverter {
 public:
-    using WordTable = std::multimap<std::string, std::unique_ptr<nomToken>>;
+    using WordTable = std::multimap<std::string, std::unique_ptr<nomToken>, std::less<>>;
     using SpellingTable = std::map<std::string, std::string>;
     using GroupPasses = std::function<void(nomTree&)>;
 

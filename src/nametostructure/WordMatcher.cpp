@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 #include "core/kvAtom.h"
 #include "nametostructure/NameConverter.h"
@@ -69,8 +70,8 @@ const nomToken* nomWordMatcher::At(size_t position) {
 const nomToken* nomWordMatcher::Search(size_t position) {
     auto& words = m_lexicon.m_words;
     if (words.empty() || position >= m_text.size()) return nullptr;
-    const std::string text = m_text.substr(position);
-    const std::string firstWord = text.substr(0, text.find_first_of(kWordSeparators));
+    const std::string_view text = std::string_view(m_text).substr(position);
+    const std::string_view firstWord = text.substr(0, text.find_first_of(kWordSeparators));
     auto c = words.upper_bound(firstWord);
     if (c == words.begin()) return nullptr;
     --c;
@@ -87,13 +88,14 @@ const nomToken* nomWordMatcher::Search(size_t position) {
         const bool prefix = order == 0;
         if (prefix) {
             const size_t n = name.size();
-            const std::string rest = text.substr(n);
+            const std::string_view rest = text.substr(n);
+            const char restFirst = rest.empty() ? '\0' : rest[0];
             const size_t restAt = position + n;
             // A whole first word.
             if (name == firstWord && ((token->type != kTypeSugar && token->type != kTypeLoverAcid) ||
                                       token->subtype == kSubTrivial || name.back() == 'o'))
                 return m_lexicon.FindExact(name);
-            if (IsDigit(rest[0])) return m_lexicon.FindExact(name);
+            if (IsDigit(restFirst)) return m_lexicon.FindExact(name);
             const bool chainWord = token->subtype != kSubChloroform && token->subtype != kSubPercent;
             // Vowel elision: the last vowel may belong to the next word.
             if (chainWord && n > 1 && IsVowel(name.back()) && m_lexicon.Find(name.substr(0, n - 1))) {
@@ -114,7 +116,7 @@ const nomToken* nomWordMatcher::Search(size_t position) {
                     r = m_lexicon.FindAlternative(r);
                 if (IsHeterocycleLike(r) && (IsSuffix(token) || IsHeterocycleLike(token)) && m_lexicon.Count(r->name) > 1)
                     r = m_lexicon.FindAlternative(r);
-                if (r && (r->name.size() > 1 || In(rest[0], kLocantCharacters)) &&
+                if (r && (r->name.size() > 1 || In(restFirst, kLocantCharacters)) &&
                     (!IsHeterocycleLike(r) || (!IsSuffix(token) && !IsHeterocycleLike(token))) && !RejectedPair(token, r))
                     return m_lexicon.FindExact(name);
             }
@@ -132,10 +134,11 @@ const nomToken* nomWordMatcher::Search(size_t position) {
         }
         // No longer entry with this first letter can match: jump to the
         // one-letter entry, unless the walk is already at or below it.
-        auto letter = words.upper_bound(text.substr(0, 1));
+        const std::string_view initial = text.substr(0, 1);
+        auto letter = words.upper_bound(initial);
         if (letter == words.begin()) return nullptr;
         --letter;
-        if (letter->first != text.substr(0, 1)) return nullptr;
+        if (letter->first != initial) return nullptr;
         if (letter->first >= name) {
             --c;
             continue;

@@ -29,7 +29,12 @@ inline nomToken Word(const std::string& name, int type, int subtype, int value, 
 }
 
 inline std::vector<nomToken> Words() {
+    nomToken anchored = Word("anchored", kTypeRoot, kSubTrivial, -1, {6, 6});
+    anchored.locants.emplace("~", 1);
     return {
+        anchored,
+        Word("oxime", kTypeRoot, kSubOxime, -1, {7, 8}),
+        Word("infix", kTypeInfix, kSubUnknown, -1, {6}),
         Word("meth", kTypeRoot, kSubAlkane, 1, {6}),
         Word("eth", kTypeRoot, kSubAlkane, 2, {6, 6}),
         Word("prop", kTypeRoot, kSubAlkane, 3, {6, 6, 6}),

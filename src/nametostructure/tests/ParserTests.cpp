@@ -135,6 +135,9 @@ TEST_F(Parser, ErrorMessages) {
         {"eth ether", "failure", "failure"},
         {"bis", "failure", "failure"},
         {"nothing", "<failure>", "<failure>"},
+        {"anchored", "failure", "failure"},
+        {"oxime", "failure", "failure"},
+        {"infix", "", ""},
         {"(-)-benzene", "Caution: Stereochemical terms discarded: -", "Caution: Stereochemical terms discarded: -"},
         {"", "failure", "failure"},
     };
