@@ -7,36 +7,36 @@
 
 namespace tavlex {
 
-EngineState& Engine()
-{
+EngineState& Engine() {
     static EngineState state;
     return state;
 }
 
 namespace {
 
-bool InMatrix(int i) { return i >= 1 && i <= kMaxAtoms; }
+bool InMatrix(int i) {
+    return i >= 1 && i <= kMaxAtoms;
+}
 
-size_t Cell(int i, int j) { return size_t(i - 1) * kMaxAtoms + size_t(j - 1); }
+size_t Cell(int i, int j) {
+    return size_t(i - 1) * kMaxAtoms + size_t(j - 1);
+}
 
-template <typename Record>
-Record* AppendCopy(Record*& list, const Record& record)
-{
+template <typename Record> Record* AppendCopy(Record*& list, const Record& record) {
     Record* copy = new Record(record);
     copy->next = nullptr;
     if (!list) {
         list = copy;
     } else {
         Record* last = list;
-        while (last->next) last = last->next;
+        while (last->next)
+            last = last->next;
         last->next = copy;
     }
     return copy;
 }
 
-template <typename Record>
-void FreeList(Record*& list)
-{
+template <typename Record> void FreeList(Record*& list) {
     while (list) {
         Record* next = list->next;
         delete list;
@@ -44,8 +44,7 @@ void FreeList(Record*& list)
     }
 }
 
-void FreeSetPairs(std::array<SetPair*, kMaxRings + 1>& table, uint8_t count)
-{
+void FreeSetPairs(std::array<SetPair*, kMaxRings + 1>& table, uint8_t count) {
     for (int k = 1; k <= std::min<int>(count, kMaxRings); ++k) {
         delete table[k];
         table[k] = nullptr;
@@ -54,15 +53,16 @@ void FreeSetPairs(std::array<SetPair*, kMaxRings + 1>& table, uint8_t count)
 
 // Frees every node of the tree and, for each chain node, the chain record it
 // owns; returns the chain records freed so.
-std::vector<ChainCandidate*> FreeNameTree(NameTreeNode* root)
-{
+std::vector<ChainCandidate*> FreeNameTree(NameTreeNode* root) {
     std::vector<ChainCandidate*> freedChains;
     std::vector<NameTreeNode*> work;
-    for (NameTreeNode* n = root; n; n = n->nextSibling) work.push_back(n);
+    for (NameTreeNode* n = root; n; n = n->nextSibling)
+        work.push_back(n);
     while (!work.empty()) {
         NameTreeNode* node = work.back();
         work.pop_back();
-        for (NameTreeNode* c = node->firstChild; c; c = c->nextSibling) work.push_back(c);
+        for (NameTreeNode* c = node->firstChild; c; c = c->nextSibling)
+            work.push_back(c);
         if (node->kind == kChainNode && node->data) {
             auto* chain = static_cast<ChainCandidate*>(node->data);
             if (std::find(freedChains.begin(), freedChains.end(), chain) == freedChains.end()) {
@@ -77,23 +77,20 @@ std::vector<ChainCandidate*> FreeNameTree(NameTreeNode* root)
 
 } // namespace
 
-uint8_t Bond(int i, int j)
-{
+uint8_t Bond(int i, int j) {
     const EngineState& s = Engine();
     if (!s.BondMatrix || !InMatrix(i) || !InMatrix(j)) return 0;
     return s.BondMatrix[Cell(i, j)];
 }
 
-void SetBond(int i, int j, uint8_t code)
-{
+void SetBond(int i, int j, uint8_t code) {
     EngineState& s = Engine();
     if (!s.BondMatrix || !InMatrix(i) || !InMatrix(j)) return;
     s.BondMatrix[Cell(i, j)] = code;
     s.BondMatrix[Cell(j, i)] = code;
 }
 
-int BondOrderOf(uint8_t code)
-{
+int BondOrderOf(uint8_t code) {
     switch (code) {
     case 1:
     case 7:
@@ -108,8 +105,7 @@ int BondOrderOf(uint8_t code)
     }
 }
 
-void AllocateBondMatrix()
-{
+void AllocateBondMatrix() {
     EngineState& s = Engine();
     if (s.BondMatrix)
         std::memset(s.BondMatrix, 0, size_t(kMaxAtoms) * kMaxAtoms);
@@ -117,40 +113,41 @@ void AllocateBondMatrix()
         s.BondMatrix = new uint8_t[size_t(kMaxAtoms) * kMaxAtoms]();
 }
 
-void Fail(int32_t code)
-{
+void Fail(int32_t code) {
     EngineState& s = Engine();
     s.ErrorFlag = 1;
     if (s.ErrorCode == 0) s.ErrorCode = code;
 }
 
-void FailOverriding(int32_t code)
-{
+void FailOverriding(int32_t code) {
     EngineState& s = Engine();
     s.ErrorFlag = 1;
     s.ErrorCode = code;
 }
 
-RingParent* AppendRingParent(RingParent*& list, const RingParent& record) { return AppendCopy(list, record); }
-
-ChainCandidate* AppendChainCandidate(ChainCandidate*& list, const ChainCandidate& record)
-{
+RingParent* AppendRingParent(RingParent*& list, const RingParent& record) {
     return AppendCopy(list, record);
 }
 
-GroupRecord* AppendGroup(GroupRecord*& list, const GroupRecord& record) { return AppendCopy(list, record); }
+ChainCandidate* AppendChainCandidate(ChainCandidate*& list, const ChainCandidate& record) {
+    return AppendCopy(list, record);
+}
 
-AtomSetNode* AppendAtomSet(AtomSetNode*& list, const AtomSet& set)
-{
+GroupRecord* AppendGroup(GroupRecord*& list, const GroupRecord& record) {
+    return AppendCopy(list, record);
+}
+
+AtomSetNode* AppendAtomSet(AtomSetNode*& list, const AtomSet& set) {
     AtomSetNode node;
     node.set = set;
     return AppendCopy(list, node);
 }
 
-SetPair* NewSetPair() { return new SetPair(); }
+SetPair* NewSetPair() {
+    return new SetPair();
+}
 
-void FreeChainCandidatesExcept(ChainCandidate*& list, ChainCandidate* keep)
-{
+void FreeChainCandidatesExcept(ChainCandidate*& list, ChainCandidate* keep) {
     bool kept = false;
     while (list) {
         ChainCandidate* next = list->next;
@@ -166,25 +163,24 @@ void FreeChainCandidatesExcept(ChainCandidate*& list, ChainCandidate* keep)
     }
 }
 
-void FreeAtomSetList(AtomSetNode*& list) { FreeList(list); }
+void FreeAtomSetList(AtomSetNode*& list) {
+    FreeList(list);
+}
 
-bool PushNode(NodeStack& stack, NameTreeNode* node)
-{
+bool PushNode(NodeStack& stack, NameTreeNode* node) {
     if (stack.count >= kStackSlots) return false;
     stack.slots[++stack.count] = node;
     return true;
 }
 
-NameTreeNode* PopNode(NodeStack& stack)
-{
+NameTreeNode* PopNode(NodeStack& stack) {
     if (stack.count == 0) return nullptr;
     return stack.slots[stack.count--];
 }
 
 namespace {
 
-bool PushChildList(NameTreeNode* child, NodeStack& stack)
-{
+bool PushChildList(NameTreeNode* child, NodeStack& stack) {
     if (!child) return true;
     bool ok = PushChildList(child->nextSibling, stack);
     ok = PushNode(stack, child) && ok;
@@ -193,8 +189,7 @@ bool PushChildList(NameTreeNode* child, NodeStack& stack)
 
 } // namespace
 
-bool PushTree(NameTreeNode* root, NodeStack& stack)
-{
+bool PushTree(NameTreeNode* root, NodeStack& stack) {
     bool ok = true;
     for (NameTreeNode* node = root; node; node = node->nextSibling) {
         ok = PushNode(stack, node) && ok;
@@ -203,8 +198,7 @@ bool PushTree(NameTreeNode* root, NodeStack& stack)
     return ok;
 }
 
-void ResetCallState()
-{
+void ResetCallState() {
     EngineState& s = Engine();
     s.ErrorFlag = 0;
     s.ErrorCode = 0;
@@ -251,8 +245,7 @@ void ResetCallState()
     s.NameNodeStack.count = 0;
 }
 
-void ReleaseCallState()
-{
+void ReleaseCallState() {
     EngineState& s = Engine();
     delete[] s.BondMatrix;
     s.BondMatrix = nullptr;
@@ -273,7 +266,8 @@ void ReleaseCallState()
     // A chain node may own a record of the candidate list: the list is taken
     // apart before the tree is freed, and each record is freed once.
     std::vector<ChainCandidate*> chains;
-    for (ChainCandidate* c = s.ChainCandidateList; c; c = c->next) chains.push_back(c);
+    for (ChainCandidate* c = s.ChainCandidateList; c; c = c->next)
+        chains.push_back(c);
     s.ChainCandidateList = nullptr;
     const std::vector<ChainCandidate*> freed = FreeNameTree(s.NameTreeRoot);
     s.NameTreeRoot = nullptr;
@@ -283,8 +277,7 @@ void ReleaseCallState()
         if (std::find(freed.begin(), freed.end(), c) == freed.end()) delete c;
 }
 
-const char* ErrorMessageText(int32_t code)
-{
+const char* ErrorMessageText(int32_t code) {
     struct Message {
         int32_t code;
         const char* text;
@@ -296,7 +289,8 @@ const char* ErrorMessageText(int32_t code)
         {214, "Charge(s) too complex"},
         {215, "Radical(s) in structure"},
         {217, "More than two components within a structure. Not supported at present"},
-        {218, "Only valid periodic table atoms allowed. Please avoid shortcuts, atom lists, etc. when inputting"},
+        {218,
+         "Only valid periodic table atoms allowed. Please avoid shortcuts, atom lists, etc. when inputting"},
         {219, "Only full structures can be named. Avoid sub-structure/query characteristics when inputting"},
         {221, "Only full structures can be named. No sub-structures can be submitted"},
         {226, "Too many atoms in a chain: currently up to 44 allowed"},
@@ -304,7 +298,8 @@ const char* ErrorMessageText(int32_t code)
         {264, "Cumulative double bonds in a ring system. Too complex for this current version"},
         {266, "This current version is limited to organic structures"},
         {270, "Structure contains unidentified functional group"},
-        {311, "You have specified unknown input structure format. Currently only MOLFILE and MIRTEX supported"},
+        {311,
+         "You have specified unknown input structure format. Currently only MOLFILE and MIRTEX supported"},
         {312, "You have specified MIRTEX as input format, but it is not a valid MIRTEX structure"},
         {314, "You have specified MOLFILE as input format, but it is not a valid MOLFILE structure"},
         {999, "Error in your input MIRTEX/MOLFILE structure"},

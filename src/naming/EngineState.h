@@ -10,11 +10,11 @@
 
 namespace tavlex {
 
-constexpr int kMaxAtoms = 125;    // atoms of the working structure
-constexpr int kMaxChain = 44;     // atoms of a chain, ring system, path or assembly
-constexpr int kMaxRings = 32;     // entries of the ring and ring-system tables
-constexpr int kStackSlots = 64;   // slots of the name-node stack
-constexpr int kNumberings = 17;   // numbering blocks of a ring parent
+constexpr int kMaxAtoms = 125;  // atoms of the working structure
+constexpr int kMaxChain = 44;   // atoms of a chain, ring system, path or assembly
+constexpr int kMaxRings = 32;   // entries of the ring and ring-system tables
+constexpr int kStackSlots = 64; // slots of the name-node stack
+constexpr int kNumberings = 17; // numbering blocks of a ring parent
 
 // One byte per atom; cell k belongs to atom k (1..125), cell 0 is unused.
 using AtomBytes = std::array<uint8_t, kMaxAtoms + 1>;
@@ -52,7 +52,7 @@ struct RingSystemKey {
 
 struct RingSystemDescriptor {
     RingSystemKey key;
-    uint8_t system = 0;  // 1-based index into RingSystems
+    uint8_t system = 0; // 1-based index into RingSystems
     RingSystemDescriptor* next = nullptr;
 };
 
@@ -62,13 +62,13 @@ using NumberingTable = std::array<LocantPair, kMaxChain>;
 // One named ring system (or ring assembly).
 struct RingParent {
     uint8_t system = 0;
-    uint8_t alternatives = 0;   // more than one numbering table is live
-    uint8_t ambiguous = 0;      // two numberings remain
+    uint8_t alternatives = 0; // more than one numbering table is live
+    uint8_t ambiguous = 0;    // two numberings remain
     uint8_t mancude = 0;
     AtomSet atoms;
-    AtomSet junctionAtoms;      // the second atom set
+    AtomSet junctionAtoms; // the second atom set
     uint8_t assemblyFlag = 0;
-    uint8_t assemblyPosition = 0;  // for an assembly record: its member count
+    uint8_t assemblyPosition = 0; // for an assembly record: its member count
     uint8_t attachmentAtom = 0;
     uint8_t chargedAtom = 0;
     uint8_t singleBonds = 0;
@@ -102,9 +102,9 @@ struct GroupRecord {
 };
 
 struct ChainCandidate {
-    AtomText atoms;          // from one end to the other
-    AtomText bondCodes;      // between consecutive chain atoms
-    AtomText substituted;    // a flag per position
+    AtomText atoms;       // from one end to the other
+    AtomText bondCodes;   // between consecutive chain atoms
+    AtomText substituted; // a flag per position
     uint8_t numberingTie = 0;
     uint8_t score = 0;
     ChainCandidate* next = nullptr;
@@ -114,14 +114,14 @@ enum NameNodeKind : uint8_t { kRingSystemNode = 0, kAssemblyNode = 1, kChainNode
 
 struct NameTreeNode {
     uint8_t kind = kRingSystemNode;
-    void* data = nullptr;  // a chain node owns its ChainCandidate
+    void* data = nullptr; // a chain node owns its ChainCandidate
     NameTreeNode* firstChild = nullptr;
     NameTreeNode* nextSibling = nullptr;
 };
 
 struct NodeStack {
     uint8_t count = 0;
-    std::array<NameTreeNode*, kStackSlots + 1> slots{};  // slot 0 unused, top at count
+    std::array<NameTreeNode*, kStackSlots + 1> slots{}; // slot 0 unused, top at count
 };
 
 struct EngineState {
@@ -131,7 +131,7 @@ struct EngineState {
     AtomBytes AtomChargeValence{};
     AtomBytes AtomChargeRead{};
     uint8_t ChargedAtom = 0;
-    uint8_t* BondMatrix = nullptr;  // 125 x 125 cells; see Bond()
+    uint8_t* BondMatrix = nullptr; // 125 x 125 cells; see Bond()
     uint8_t InputAtomCount = 0;
     AtomBytes InputAtomNumber{};
     AtomBytes HydrogenTally{};
@@ -144,9 +144,9 @@ struct EngineState {
 
     // Rings
     AtomSet RingAtoms;
-    std::array<SetPair*, kMaxRings + 1> Rings{};        // 1-based
+    std::array<SetPair*, kMaxRings + 1> Rings{}; // 1-based
     uint8_t RingCount = 0;
-    std::array<SetPair*, kMaxRings + 1> RingSystems{};  // 1-based
+    std::array<SetPair*, kMaxRings + 1> RingSystems{}; // 1-based
     uint8_t RingSystemCount = 0;
     std::array<SetPair*, kMaxRings + 1> AssemblySets{}; // 1-based
     uint8_t AssemblySetCount = 0;
@@ -162,8 +162,8 @@ struct EngineState {
     NameTreeNode* NameTreeRoot = nullptr;
     NodeStack NameNodeStack;
     NameTreeNode* CurrentNode = nullptr;
-    std::array<GroupRecord*, kMaxChain + 1> NameParts{};  // 1-based, ends at the first empty entry
-    std::array<uint8_t, kMaxChain + 1> HeteroLocants{};   // 1-based
+    std::array<GroupRecord*, kMaxChain + 1> NameParts{}; // 1-based, ends at the first empty entry
+    std::array<uint8_t, kMaxChain + 1> HeteroLocants{};  // 1-based
     uint8_t HeteroLocantCount = 0;
     ShortText<1> LocantSeparator;
     uint8_t FusedResultKind = 11;
@@ -183,7 +183,7 @@ struct EngineState {
     uint8_t ErrorFlag = 0;
     int32_t ErrorCode = 0;
     uint8_t ComponentPass = 0;
-    std::array<uint8_t, 2> PairFlags{};  // cation, anion
+    std::array<uint8_t, 2> PairFlags{}; // cation, anion
     uint8_t ChargeSign = 0;
     uint8_t ChargeSign2 = 0;
     uint8_t StereoBondSeen = 0;
@@ -217,7 +217,7 @@ struct EngineState {
     int32_t DictionaryPosition = 0;
     int32_t DictionaryEntryStart = 0;
     uint8_t ReplacementNamed = 0;
-    std::array<RingParent*, 17> ComponentRecords{};  // 1-based
+    std::array<RingParent*, 17> ComponentRecords{}; // 1-based
     std::array<AtomText, 2> AssemblyAtomList;
     std::array<std::array<LocantPair, kMaxChain>, 2> AssemblyNumbering{};
     std::array<uint8_t, 16> AssemblyPrevLink{};

@@ -9,35 +9,32 @@ namespace tavlex {
 
 namespace {
 
-bool InRange(int v, int low, int high) { return v >= low && v <= high; }
+bool InRange(int v, int low, int high) {
+    return v >= low && v <= high;
+}
 
-bool IsAnyOf(uint8_t e, std::initializer_list<uint8_t> list)
-{
+bool IsAnyOf(uint8_t e, std::initializer_list<uint8_t> list) {
     return std::find(list.begin(), list.end(), e) != list.end();
 }
 
-template <size_t N>
-void AppendPrimes(ShortText<N>& text, int primes)
-{
-    for (int p = 0; p < primes; ++p) text.Push('\'');
+template <size_t N> void AppendPrimes(ShortText<N>& text, int primes) {
+    for (int p = 0; p < primes; ++p)
+        text.Push('\'');
 }
 
 // Position (1-based) of the atom in the list, 0 when absent.
-int PositionIn(const AtomText& list, int atom)
-{
+int PositionIn(const AtomText& list, int atom) {
     for (size_t i = 0; i < list.Size(); ++i)
         if (list[i] == atom) return int(i) + 1;
     return 0;
 }
 
-int UnitSize(const RingParent& p)
-{
+int UnitSize(const RingParent& p) {
     if (!p.assemblyFlag || p.assemblyPosition < 2) return 0;
     return int(p.atomList.Size()) / p.assemblyPosition;
 }
 
-LocantText RingLocant(int atom, RingParent* list)
-{
+LocantText RingLocant(int atom, RingParent* list) {
     LocantText out;
     for (RingParent* p = list; p; p = p->next) {
         const int i = PositionIn(p->atomList, atom);
@@ -70,22 +67,19 @@ LocantText RingLocant(int atom, RingParent* list)
     return out;
 }
 
-bool InGroup(const GroupRecord& g, int atom)
-{
+bool InGroup(const GroupRecord& g, int atom) {
     for (int k = 0; k < std::min<int>(g.atomCount, 11); ++k)
         if (g.atoms[size_t(k)] == atom) return true;
     return false;
 }
 
-bool SlashMarkKind(int kind)
-{
+bool SlashMarkKind(int kind) {
     return InRange(kind, 8, 11) || kind == 13 || kind == 39 || kind == 40 || InRange(kind, 134, 143) ||
            kind == 156 || InRange(kind, 166, 171) || InRange(kind, 195, 197);
 }
 
 // "/" or "?" marks of the nitrogen-family groups.
-LocantText MarkLocant(const GroupRecord& g, int atom, uint8_t mark)
-{
+LocantText MarkLocant(const GroupRecord& g, int atom, uint8_t mark) {
     LocantText out;
     const EngineState& s = Engine();
     if (g.endAtom1 && atom == g.endAtom1) {
@@ -106,20 +100,18 @@ LocantText MarkLocant(const GroupRecord& g, int atom, uint8_t mark)
     return out;
 }
 
-bool SiliconThreeName(const GroupRecord& g)
-{
+bool SiliconThreeName(const GroupRecord& g) {
     static constexpr std::string_view kNames[] = {
-        "disiloxane%",     "disilathiane%",     "disilazane%",      "disilaphosphane%",
-        "disilarsane%",    "disilastibane%",    "disilabismuthane%", "trisilane%",
-        "silanediamine%diaminosilanyl",
+        "disiloxane%",       "disilathiane%", "disilazane%",
+        "disilaphosphane%",  "disilarsane%",  "disilastibane%",
+        "disilabismuthane%", "trisilane%",    "silanediamine%diaminosilanyl",
     };
     for (std::string_view n : kNames)
         if (g.name == n) return true;
     return !g.name.Empty() && InRange(g.name[0], 21, 29);
 }
 
-LocantText SiliconLocant(const GroupRecord& g, int atom)
-{
+LocantText SiliconLocant(const GroupRecord& g, int atom) {
     LocantText out;
     if (g.endAtom1 && atom == g.endAtom1)
         out.Assign("1");
@@ -128,28 +120,34 @@ LocantText SiliconLocant(const GroupRecord& g, int atom)
     else if (InGroup(g, atom) && g.endAtom1 && g.endAtom1 != atom)
         out.Assign("2");
     if (g.name == "silanediamine%diaminosilanyl") {
-        if (out == "1") out.Assign("/");
-        else if (out == "2") out.Assign("`");
-        else if (out == "3") out.Assign("/'");
+        if (out == "1")
+            out.Assign("/");
+        else if (out == "2")
+            out.Assign("`");
+        else if (out == "3")
+            out.Assign("/'");
     }
     return out;
 }
 
-LocantText GroupLocantOf(const GroupRecord& g, int atom)
-{
+LocantText GroupLocantOf(const GroupRecord& g, int atom) {
     const int kind = g.groupClass;
     LocantText out;
     if (SlashMarkKind(kind)) return MarkLocant(g, atom, '/');
     if (kind == 148) return MarkLocant(g, atom, '?');
     if (kind == 26 || kind == 183) return SiliconLocant(g, atom);
     if (IsAnyOf(uint8_t(kind), {55, 57, 59, 61, 63, 71, 73, 80, 82, 102, 108, 114})) {
-        if (g.atomCount >= 1 && atom == g.atoms[0]) out.Assign("/");
-        else if (g.atomCount >= 2 && atom == g.atoms[1]) out.Assign("/'");
+        if (g.atomCount >= 1 && atom == g.atoms[0])
+            out.Assign("/");
+        else if (g.atomCount >= 2 && atom == g.atoms[1])
+            out.Assign("/'");
         return out;
     }
     if (kind == 88 || kind == 90) {
-        if (g.endAtom1 && atom == g.endAtom1) out.Assign("/");
-        else if (g.endAtom2 && atom == g.endAtom2) out.Push(180);
+        if (g.endAtom1 && atom == g.endAtom1)
+            out.Assign("/");
+        else if (g.endAtom2 && atom == g.endAtom2)
+            out.Push(180);
         return out;
     }
     if (InRange(kind, 157, 165)) {
@@ -169,17 +167,20 @@ LocantText GroupLocantOf(const GroupRecord& g, int atom)
         if (g.endAtom1 && atom == g.endAtom1) {
             out.Assign("/");
         } else if (g.endAtom2 && atom == g.endAtom2) {
-            if (kind == 186) out.Push('^');
-            else if (kind == 188) out.Push(178);
-            else if (kind == 190) out.Push(179);
-            else out.Push('=');
+            if (kind == 186)
+                out.Push('^');
+            else if (kind == 188)
+                out.Push(178);
+            else if (kind == 190)
+                out.Push(179);
+            else
+                out.Push('=');
         }
     }
     return out;
 }
 
-LocantText GroupLocant(int atom)
-{
+LocantText GroupLocant(int atom) {
     for (const GroupRecord* g = Engine().GroupList; g; g = g->next) {
         LocantText t = GroupLocantOf(*g, atom);
         if (!t.Empty()) return t;
@@ -187,72 +188,74 @@ LocantText GroupLocant(int atom)
     return LocantText("+");
 }
 
-void DropFinalE(NamePart& text)
-{
+void DropFinalE(NamePart& text) {
     if (text.Back() == 'e') text.PopBack();
 }
 
 // The sort key of a locant text: NUL bytes in front up to 16 characters.
-std::string LocantKey(std::string_view text, bool lambdaPad)
-{
+std::string LocantKey(std::string_view text, bool lambdaPad) {
     std::string t(text);
     if (lambdaPad && (t.empty() || t.back() != '"')) t.append(4, '\0');
     if (t.size() < 16) t.insert(0, 16 - t.size(), '\0');
     return t;
 }
 
-void SortLocantStrings(std::vector<std::string>& texts)
-{
+void SortLocantStrings(std::vector<std::string>& texts) {
     bool lambda = false;
-    for (const std::string& t : texts) lambda = lambda || t.find('\xE0') != std::string::npos;
+    for (const std::string& t : texts)
+        lambda = lambda || t.find('\xE0') != std::string::npos;
     std::stable_sort(texts.begin(), texts.end(), [lambda](const std::string& a, const std::string& b) {
         return LocantKey(a, lambda) < LocantKey(b, lambda);
     });
 }
 
-bool LeadMark(const std::string& t) { return !t.empty() && (t[0] == '/' || t[0] == '>' || t[0] == '?'); }
+bool LeadMark(const std::string& t) {
+    return !t.empty() && (t[0] == '/' || t[0] == '>' || t[0] == '?');
+}
 
-int PrimeMarks(const std::string& t)
-{
+int PrimeMarks(const std::string& t) {
     int n = 0;
-    for (unsigned char c : t) n += InRange(c, 26, 30) || InRange(c, 37, 39);
+    for (unsigned char c : t)
+        n += InRange(c, 26, 30) || InRange(c, 37, 39);
     return n;
 }
 
 } // namespace
 
-LocantText NumberText(int n)
-{
+LocantText NumberText(int n) {
     LocantText out;
     out.Append(std::to_string(n));
     return out;
 }
 
-uint8_t LocantLetterCode(uint8_t& letter)
-{
-    if (letter == ' ') letter = 14;
-    else if (letter >= 'a' && letter <= 'j') letter = uint8_t(15 + (letter - 'a'));
-    else if (letter == '"') letter = 26;
-    else if (letter >= 'A' && letter <= 'D') letter = uint8_t(27 + (letter - 'A'));
+uint8_t LocantLetterCode(uint8_t& letter) {
+    if (letter == ' ')
+        letter = 14;
+    else if (letter >= 'a' && letter <= 'j')
+        letter = uint8_t(15 + (letter - 'a'));
+    else if (letter == '"')
+        letter = 26;
+    else if (letter >= 'A' && letter <= 'D')
+        letter = uint8_t(27 + (letter - 'A'));
     return letter;
 }
 
-LocantText AtomLocant(int atom, int mode, RingParent* list)
-{
+LocantText AtomLocant(int atom, int mode, RingParent* list) {
     if (mode == kPlainNumber) return NumberText(atom);
     if (mode == kRingLocant) return RingLocant(atom, list);
     return GroupLocant(atom);
 }
 
-void AppendYl(int order, NamePart& text)
-{
-    if (order == 1) text.Append("yl");
-    else if (order == 2) text.Append("ylidene");
-    else if (order == 3) text.Append("ylidyne");
+void AppendYl(int order, NamePart& text) {
+    if (order == 1)
+        text.Append("yl");
+    else if (order == 2)
+        text.Append("ylidene");
+    else if (order == 3)
+        text.Append("ylidyne");
 }
 
-void AppendLocantYl(NamePart& text, int order, int atom)
-{
+void AppendLocantYl(NamePart& text, int order, int atom) {
     EngineState& s = Engine();
     LocantText locant = AtomLocant(atom, kRingLocant, s.RingParentList);
     DropFinalE(text);
@@ -261,7 +264,8 @@ void AppendLocantYl(NamePart& text, int order, int atom)
         text.Push('e');
     }
     const bool inRange = atom >= 1 && atom <= kMaxAtoms;
-    if (order == 2 && inRange && (s.DoubleBondDescriptor[size_t(atom)] == 10 || s.DoubleBondDescriptor[size_t(atom)] == 18)) {
+    if (order == 2 && inRange &&
+        (s.DoubleBondDescriptor[size_t(atom)] == 10 || s.DoubleBondDescriptor[size_t(atom)] == 18)) {
         uint8_t& d = s.DoubleBondDescriptor[size_t(atom)];
         LocantText framed("(");
         framed.Append(locant);
@@ -277,8 +281,7 @@ void AppendLocantYl(NamePart& text, int order, int atom)
 }
 
 void AppendBondSuffix(const BondCounts& counts, NamePart& text, const AtomText& bonds, int order,
-                      std::string_view separator)
-{
+                      std::string_view separator) {
     if (order != 2 && order != 3) return;
     const uint8_t mark = order == 2 ? '%' : '!';
     const int count = counts[size_t(order)];
@@ -302,8 +305,7 @@ void AppendBondSuffix(const BondCounts& counts, NamePart& text, const AtomText& 
     text.Append(order == 2 ? "ene" : "yne");
 }
 
-void ReplacementPrefixText(RingParent& parent, const AtomText& atoms, bool followsPart)
-{
+void ReplacementPrefixText(RingParent& parent, const AtomText& atoms, bool followsPart) {
     EngineState& s = Engine();
     NamePart part;
     part.Push(followsPart ? '&' : 251);
@@ -354,8 +356,7 @@ void ReplacementPrefixText(RingParent& parent, const AtomText& atoms, bool follo
     parent.name = part;
 }
 
-void OniumSuffix(const AtomSet& set, NamePart& text)
-{
+void OniumSuffix(const AtomSet& set, NamePart& text) {
     const EngineState& s = Engine();
     const int c = s.ChargedAtom;
     if (c < 1 || c > kMaxAtoms) return;
@@ -366,7 +367,8 @@ void OniumSuffix(const AtomSet& set, NamePart& text)
         if (s.AtomElement[size_t(j)] != 6) ++hetero;
         if (const int order = BondOrderOf(Bond(c, j))) digits.push_back(char('0' + order));
     }
-    while (digits.size() < 3) digits.push_back('0');
+    while (digits.size() < 3)
+        digits.push_back('0');
     const uint8_t e = s.AtomElement[size_t(c)];
     NamePart ending("ium");
     const bool pnictogen = IsAnyOf(e, {7, 15, 33, 51, 83});
@@ -385,14 +387,12 @@ void OniumSuffix(const AtomSet& set, NamePart& text)
     text.Append(ending);
 }
 
-void SortTexts(AtomText* texts, int count)
-{
+void SortTexts(AtomText* texts, int count) {
     std::stable_sort(texts, texts + std::max(count, 0),
                      [](const AtomText& a, const AtomText& b) { return CompareTexts(a, b) < 0; });
 }
 
-bool KeepLowestTexts(NumberingSlots& texts, bool ok, NumberingSlots& parallel)
-{
+bool KeepLowestTexts(NumberingSlots& texts, bool ok, NumberingSlots& parallel) {
     if (!ok) return true;
     int n = 0;
     const AtomText* smallest = nullptr;
@@ -406,18 +406,20 @@ bool KeepLowestTexts(NumberingSlots& texts, bool ok, NumberingSlots& parallel)
     NumberingSlots kept{};
     int keptCount = 0;
     for (int i = 0; i < n && i < int(texts.size()); ++i) {
-        if (CompareTexts(texts[size_t(i)], lowest) > 0) texts[size_t(i)].Clear();
-        else if (!texts[size_t(i)].Empty()) kept[size_t(keptCount++)] = parallel[size_t(i)];
+        if (CompareTexts(texts[size_t(i)], lowest) > 0)
+            texts[size_t(i)].Clear();
+        else if (!texts[size_t(i)].Empty())
+            kept[size_t(keptCount++)] = parallel[size_t(i)];
     }
     parallel = kept;
     return keptCount != 1;
 }
 
-bool SelectByLowestText(bool ok, CandidateTexts& texts, CandidateSlots& candidates)
-{
+bool SelectByLowestText(bool ok, CandidateTexts& texts, CandidateSlots& candidates) {
     if (!ok) return true;
     int live = 0;
-    while (live < kCandidateSlots && candidates[size_t(live)]) ++live;
+    while (live < kCandidateSlots && candidates[size_t(live)])
+        ++live;
     if (live == 0) return true;
     AtomText lowest = texts[0];
     for (int i = 1; i < live; ++i)
@@ -436,63 +438,67 @@ bool SelectByLowestText(bool ok, CandidateTexts& texts, CandidateSlots& candidat
     return kept != 1;
 }
 
-bool KeepBestCandidates(CandidateSlots& candidates, int mode)
-{
+bool KeepBestCandidates(CandidateSlots& candidates, int mode) {
     const EngineState& s = Engine();
     auto score = [&](const ChainCandidate& c) {
         if (mode == 0) return int(c.score);
         int bonds = 0;
         for (size_t p = 0; p < c.substituted.Size() && p < c.atoms.Size(); ++p) {
             if (!c.substituted[p]) continue;
-            for (int j = 1; j <= s.AtomCount; ++j) bonds += Bond(c.atoms[p], j) != 0;
+            for (int j = 1; j <= s.AtomCount; ++j)
+                bonds += Bond(c.atoms[p], j) != 0;
         }
         return bonds;
     };
     int live = 0;
-    while (live < kCandidateSlots && candidates[size_t(live)]) ++live;
+    while (live < kCandidateSlots && candidates[size_t(live)])
+        ++live;
     int best = -1;
-    for (int i = 0; i < live; ++i) best = std::max(best, score(*candidates[size_t(i)]));
+    for (int i = 0; i < live; ++i)
+        best = std::max(best, score(*candidates[size_t(i)]));
     int kept = 0;
     for (int i = 0; i < live; ++i)
         if (score(*candidates[size_t(i)]) == best) candidates[size_t(kept++)] = candidates[size_t(i)];
-    for (int i = kept; i < live; ++i) candidates[size_t(i)] = nullptr;
+    for (int i = kept; i < live; ++i)
+        candidates[size_t(i)] = nullptr;
     return kept > 1;
 }
 
-void SortLocantTexts(LocantText* texts, int count)
-{
+void SortLocantTexts(LocantText* texts, int count) {
     if (count <= 0) return;
     std::vector<std::string> v;
-    for (int i = 0; i < count; ++i) v.push_back(texts[i].Str());
+    for (int i = 0; i < count; ++i)
+        v.push_back(texts[i].Str());
     SortLocantStrings(v);
-    for (int i = 0; i < count; ++i) texts[i].Assign(v[size_t(i)]);
+    for (int i = 0; i < count; ++i)
+        texts[i].Assign(v[size_t(i)]);
 }
 
-void SortLocantPairs(LocantPair* pairs, int count)
-{
+void SortLocantPairs(LocantPair* pairs, int count) {
     std::stable_sort(pairs, pairs + std::max(count, 0));
 }
 
-void StripMarkers(LocantText& text)
-{
+void StripMarkers(LocantText& text) {
     LocantText out;
     for (size_t i = 0; i < text.Size(); ++i)
         if (text[i] != '!' && text[i] != '#' && text[i] != '%' && text[i] != '&') out.Push(text[i]);
     text = out;
 }
 
-void OrderPrefixes(LocantText* texts, int count)
-{
+void OrderPrefixes(LocantText* texts, int count) {
     if (count <= 0) return;
     std::vector<std::string> v;
-    for (int i = 0; i < count; ++i) v.push_back(texts[i].Str());
+    for (int i = 0; i < count; ++i)
+        v.push_back(texts[i].Str());
     bool lead = false;
-    for (const std::string& t : v) lead = lead || LeadMark(t);
+    for (const std::string& t : v)
+        lead = lead || LeadMark(t);
     if (lead)
         for (std::string& t : v)
             if (LeadMark(t)) t.insert(1, 2, '\x0E');
     int highest = 0;
-    for (const std::string& t : v) highest = std::max(highest, PrimeMarks(t));
+    for (const std::string& t : v)
+        highest = std::max(highest, PrimeMarks(t));
     // Every group is kept, whatever its count of marks.
     std::vector<std::string> ordered;
     for (int marks = 0; marks <= highest; ++marks) {
@@ -504,11 +510,11 @@ void OrderPrefixes(LocantText* texts, int count)
     }
     for (std::string& t : ordered)
         if (lead && LeadMark(t) && t.size() > 1 && t[1] == '\x0E') t.erase(1, 1);
-    for (int i = 0; i < count; ++i) texts[i].Assign(ordered[size_t(i)]);
+    for (int i = 0; i < count; ++i)
+        texts[i].Assign(ordered[size_t(i)]);
 }
 
-void CountBondOrders(const AtomSet& set, BondCounts& out)
-{
+void CountBondOrders(const AtomSet& set, BondCounts& out) {
     out.fill(0);
     for (int i = 1; i <= kMaxAtoms; ++i) {
         if (!set.Has(i)) continue;
@@ -518,13 +524,13 @@ void CountBondOrders(const AtomSet& set, BondCounts& out)
     }
 }
 
-int ChainEndAtoms(const AtomSet& set, AtomText& out)
-{
+int ChainEndAtoms(const AtomSet& set, AtomText& out) {
     out.Clear();
     for (int i = 1; i <= kMaxAtoms; ++i) {
         if (!set.Has(i)) continue;
         int neighbours = 0;
-        for (int j = 1; j <= kMaxAtoms; ++j) neighbours += set.Has(j) && Bond(i, j) != 0;
+        for (int j = 1; j <= kMaxAtoms; ++j)
+            neighbours += set.Has(j) && Bond(i, j) != 0;
         if (neighbours < 2) out.Push(uint8_t(i));
     }
     return int(out.Size());

@@ -27,11 +27,11 @@ class LineReader {
 public:
     explicit LineReader(std::string_view text) : text_(text) {}
 
-    bool Next(std::string_view& line)
-    {
+    bool Next(std::string_view& line) {
         if (at_ >= text_.size()) return false;
         size_t end = at_;
-        while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+        while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r')
+            ++end;
         line = text_.substr(at_, end - at_);
         if (end < text_.size() && text_[end] == '\r') {
             ++end;
@@ -43,8 +43,7 @@ public:
         return true;
     }
 
-    void Skip(long count)
-    {
+    void Skip(long count) {
         std::string_view ignored;
         for (long i = 0; i < count && Next(ignored); ++i) {
         }
@@ -56,19 +55,19 @@ private:
 };
 
 // Columns column..column+width-1 (1-based) of the line; missing columns are absent.
-std::string_view Columns(std::string_view line, size_t column, size_t width)
-{
+std::string_view Columns(std::string_view line, size_t column, size_t width) {
     if (column - 1 >= line.size()) return {};
     return line.substr(column - 1, width);
 }
 
 // An integer field: blanks around an optional sign and digits; a blank field
 // is 0. False for anything else.
-bool IntField(std::string_view line, size_t column, size_t width, long& value)
-{
+bool IntField(std::string_view line, size_t column, size_t width, long& value) {
     std::string_view f = Columns(line, column, width);
-    while (!f.empty() && f.front() == ' ') f.remove_prefix(1);
-    while (!f.empty() && f.back() == ' ') f.remove_suffix(1);
+    while (!f.empty() && f.front() == ' ')
+        f.remove_prefix(1);
+    while (!f.empty() && f.back() == ' ')
+        f.remove_suffix(1);
     value = 0;
     if (f.empty()) return true;
     bool negative = false;
@@ -85,7 +84,9 @@ bool IntField(std::string_view line, size_t column, size_t width, long& value)
     return true;
 }
 
-bool StartsWith(std::string_view line, std::string_view start) { return line.substr(0, start.size()) == start; }
+bool StartsWith(std::string_view line, std::string_view start) {
+    return line.substr(0, start.size()) == start;
+}
 
 constexpr std::string_view kSubstructureLines[] = {
     "M  RBD", "M  UNS", "M  LIN", "M  ALS", "M  APO", "M  RGP", "M  LOG", "M  STY", "M  SST",
@@ -99,8 +100,7 @@ struct ReadState {
     bool unsupportedCharge = false;
 };
 
-void ApplyAtomCharge(int k, long charge, long valence, ReadState& rs)
-{
+void ApplyAtomCharge(int k, long charge, long valence, ReadState& rs) {
     EngineState& s = Engine();
     auto set = [&](uint8_t code) {
         s.AtomChargeValence[k] = code;
@@ -115,8 +115,12 @@ void ApplyAtomCharge(int k, long charge, long valence, ReadState& rs)
         else if (valence >= 8 && valence <= 15)
             FailOverriding(263);
         break;
-    case 1: set(kPlusThree); break;
-    case 2: set(kPlusTwo); break;
+    case 1:
+        set(kPlusThree);
+        break;
+    case 2:
+        set(kPlusTwo);
+        break;
     case 3:
         if (s.AtomElement[k] == 9)
             rs.unsupportedCharge = true;
@@ -128,21 +132,27 @@ void ApplyAtomCharge(int k, long charge, long valence, ReadState& rs)
         set(kMinusOne);
         s.ChargedAtom = 255;
         break;
-    case 6: set(kMinusTwo); break;
-    case 7: set(kMinusThree); break;
-    default: rs.unsupportedCharge = true; break;
+    case 6:
+        set(kMinusTwo);
+        break;
+    case 7:
+        set(kMinusThree);
+        break;
+    default:
+        rs.unsupportedCharge = true;
+        break;
     }
 }
 
 // False when the text ends inside the block or a field is not a number.
-bool ReadAtomBlock(LineReader& lines, ReadState& rs)
-{
+bool ReadAtomBlock(LineReader& lines, ReadState& rs) {
     EngineState& s = Engine();
     for (int k = 1; k <= s.AtomCount; ++k) {
         std::string_view line;
         if (!lines.Next(line)) return false;
         std::string_view symbol = Columns(line, 32, 3);
-        while (!symbol.empty() && symbol.back() == ' ') symbol.remove_suffix(1);
+        while (!symbol.empty() && symbol.back() == ' ')
+            symbol.remove_suffix(1);
         if (symbol == "L" || symbol == "A" || symbol == "Q" || symbol == "*") {
             Fail(218);
         } else {
@@ -161,8 +171,7 @@ bool ReadAtomBlock(LineReader& lines, ReadState& rs)
     return true;
 }
 
-bool ReadBondBlock(LineReader& lines, long bonds)
-{
+bool ReadBondBlock(LineReader& lines, long bonds) {
     const EngineState& s = Engine();
     for (long b = 0; b < bonds; ++b) {
         std::string_view line;
@@ -182,8 +191,7 @@ bool ReadBondBlock(LineReader& lines, long bonds)
 }
 
 // One "M  CHG" line: its entries replace the charges of the atom block.
-void ReadChargeLine(std::string_view line, ReadState& rs)
-{
+void ReadChargeLine(std::string_view line, ReadState& rs) {
     EngineState& s = Engine();
     rs.unsupportedCharge = false;
     s.ChargedAtom = 0;
@@ -203,14 +211,20 @@ void ReadChargeLine(std::string_view line, ReadState& rs)
         uint8_t code = 0;
         bool applies = !rs.unsupportedCharge;
         if (charge == -1 || charge == 0 || charge == 1) applies = true;
-        if (charge == -1) code = kMinusOne;
-        else if (charge == 0) code = kNeutral;
-        else if (charge == 1 && s.AtomElement[k] != 9) code = kPlusOne;
-        else if (charge >= 2 && charge <= 4) code = uint8_t(kPlusTwo + (charge - 2));
-        else if (charge <= -2 && charge >= -4) code = uint8_t(kMinusTwo + (-charge - 2));
-        else if (charge <= -5 && charge >= -15) code = kMinusFiveOrLower;
+        if (charge == -1)
+            code = kMinusOne;
+        else if (charge == 0)
+            code = kNeutral;
+        else if (charge == 1 && s.AtomElement[k] != 9)
+            code = kPlusOne;
+        else if (charge >= 2 && charge <= 4)
+            code = uint8_t(kPlusTwo + (charge - 2));
+        else if (charge <= -2 && charge >= -4)
+            code = uint8_t(kMinusTwo + (-charge - 2));
+        else if (charge <= -5 && charge >= -15)
+            code = kMinusFiveOrLower;
         else {
-            rs.unsupportedCharge = true;  // +1 on fluorine, or out of range
+            rs.unsupportedCharge = true; // +1 on fluorine, or out of range
             applies = false;
         }
         if (applies) s.AtomChargeValence[k] = code;
@@ -219,8 +233,7 @@ void ReadChargeLine(std::string_view line, ReadState& rs)
     }
 }
 
-void ReadPropertyLines(LineReader& lines, ReadState& rs)
-{
+void ReadPropertyLines(LineReader& lines, ReadState& rs) {
     EngineState& s = Engine();
     std::string_view line;
     while (s.ErrorCode == 0 && lines.Next(line)) {
@@ -244,23 +257,23 @@ void ReadPropertyLines(LineReader& lines, ReadState& rs)
     }
 }
 
-void SetValenceCodesFromBondSums()
-{
+void SetValenceCodesFromBondSums() {
     EngineState& s = Engine();
     for (int k = 1; k <= s.AtomCount; ++k) {
         if (s.AtomChargeValence[k] != 0) continue;
         int sum = 0;
-        for (int j = 1; j <= s.AtomCount; ++j) sum += BondOrderOf(Bond(k, j));
+        for (int j = 1; j <= s.AtomCount; ++j)
+            sum += BondOrderOf(Bond(k, j));
         s.AtomChargeValence[k] = ValenceCodeFromBondSum(s.AtomElement[k], sum);
     }
 }
 
 // Number of connected components of the structure.
-int CountComponents()
-{
+int CountComponents() {
     const EngineState& s = Engine();
     AtomSet left;
-    for (int k = 1; k <= s.AtomCount; ++k) left.Add(k);
+    for (int k = 1; k <= s.AtomCount; ++k)
+        left.Add(k);
     int components = 0;
     while (!left.Empty()) {
         AtomSet component;
@@ -272,8 +285,7 @@ int CountComponents()
     return components;
 }
 
-void ClearAtoms()
-{
+void ClearAtoms() {
     EngineState& s = Engine();
     s.AtomElement.fill(0);
     s.AtomChargeValence.fill(0);
@@ -287,24 +299,21 @@ void ClearAtoms()
     s.TwoComponents = 0;
 }
 
-bool Refuse(int32_t code)
-{
+bool Refuse(int32_t code) {
     Fail(code);
     return false;
 }
 
 // A text that ends inside a block, or whose fields are not numbers, is not a
 // molfile: that verdict replaces any earlier code.
-bool RefuseAsNotMolfile()
-{
+bool RefuseAsNotMolfile() {
     FailOverriding(314);
     return false;
 }
 
 } // namespace
 
-bool ElementFromSymbol(std::string_view symbol, uint8_t& element)
-{
+bool ElementFromSymbol(std::string_view symbol, uint8_t& element) {
     char key[2] = {' ', ' '};
     for (size_t i = 0; i < 2 && i < symbol.size(); ++i)
         key[i] = char(std::toupper(static_cast<unsigned char>(symbol[i])));
@@ -323,16 +332,14 @@ bool ElementFromSymbol(std::string_view symbol, uint8_t& element)
     return false;
 }
 
-void MarkComponent(int atom, const AtomSet& within, AtomSet& marked)
-{
+void MarkComponent(int atom, const AtomSet& within, AtomSet& marked) {
     marked.Add(atom);
     const EngineState& s = Engine();
     for (int j = 1; j <= s.AtomCount; ++j)
         if (Bond(atom, j) && within.Has(j) && !marked.Has(j)) MarkComponent(j, within, marked);
 }
 
-bool ReadMolfile(std::string_view text)
-{
+bool ReadMolfile(std::string_view text) {
     EngineState& s = Engine();
     text = text.substr(0, text.find('\0'));
     ClearAtoms();
@@ -373,7 +380,8 @@ bool ReadMolfile(std::string_view text)
     if (components == 1 && rs.hydrogenRead) {
         RemoveHydrogens(AtomSet{});
     } else {
-        for (int k = 1; k <= s.AtomCount; ++k) s.InputAtomNumber[k] = uint8_t(k);
+        for (int k = 1; k <= s.AtomCount; ++k)
+            s.InputAtomNumber[k] = uint8_t(k);
     }
     return true;
 }

@@ -3,13 +3,11 @@
 
 namespace tavlex {
 
-bool IsFormSeparator(uint8_t c)
-{
+bool IsFormSeparator(uint8_t c) {
     return c == '!' || c == '#' || c == '%' || c == ':' || c == '?' || c == '@';
 }
 
-GroupNameForms SplitGroupName(std::string_view name)
-{
+GroupNameForms SplitGroupName(std::string_view name) {
     GroupNameForms forms;
     for (size_t i = 0; i < name.size(); ++i) {
         if (!IsFormSeparator(uint8_t(name[i]))) continue;
@@ -22,8 +20,7 @@ GroupNameForms SplitGroupName(std::string_view name)
     return forms;
 }
 
-std::string LambdaPrefix(int valence, bool hyphen)
-{
+std::string LambdaPrefix(int valence, bool hyphen) {
     std::string out;
     out.push_back(char(mark::kLambda));
     out.push_back(char(mark::kSuperscript));
@@ -33,8 +30,7 @@ std::string LambdaPrefix(int valence, bool hyphen)
     return out;
 }
 
-bool IsCompoundPrefix(std::string_view prefix)
-{
+bool IsCompoundPrefix(std::string_view prefix) {
     for (char c : prefix)
         if (uint8_t(c) == mark::kCompoundPart || c == '-' || c == '(') return true;
     return false;

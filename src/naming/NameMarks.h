@@ -9,21 +9,21 @@
 namespace tavlex {
 
 namespace mark {
-constexpr uint8_t kItalic = '#';            // italic letters follow
-constexpr uint8_t kHyphen = '<';            // also 0xBC
+constexpr uint8_t kItalic = '#'; // italic letters follow
+constexpr uint8_t kHyphen = '<'; // also 0xBC
 constexpr uint8_t kHyphenAlt = 0xBC;
 constexpr uint8_t kLocantOO = 0xB1;
 constexpr uint8_t kLocantSe = 0xB2;
 constexpr uint8_t kLocantTe = 0xB3;
 constexpr uint8_t kLocantP = 0xB4;
 constexpr uint8_t kLambda = 0xE0;
-constexpr uint8_t kSuperscript = 0x1F;      // digits, then a double quote
+constexpr uint8_t kSuperscript = 0x1F; // digits, then a double quote
 constexpr uint8_t kCompoundPart = 0xFC;
 constexpr uint8_t kReplacementFrame = 0xFB; // ... "T"
 constexpr uint8_t kNameSplit = '_';
 constexpr uint8_t kBlankLetter = 14;
 constexpr uint8_t kDoublePrime = 26;
-constexpr uint8_t kPrefixPartStart = 251;   // replacement prefixes without a preceding part
+constexpr uint8_t kPrefixPartStart = 251; // replacement prefixes without a preceding part
 } // namespace mark
 
 // The form a group name takes: its suffix form, the separator that ends it

@@ -16,39 +16,34 @@ struct AtomSet {
     std::array<uint8_t, 32> bits{};
 
     bool Has(int k) const { return k >= 0 && k < 256 && (bits[k >> 3] >> (k & 7)) & 1; }
-    void Add(int k)
-    {
+    void Add(int k) {
         if (k >= 0 && k < 256) bits[k >> 3] |= uint8_t(1u << (k & 7));
     }
-    void Remove(int k)
-    {
+    void Remove(int k) {
         if (k >= 0 && k < 256) bits[k >> 3] &= uint8_t(~(1u << (k & 7)));
     }
     void Clear() { bits.fill(0); }
-    bool Empty() const
-    {
+    bool Empty() const {
         for (uint8_t b : bits)
             if (b) return false;
         return true;
     }
     // Empty, or holding nothing but member 0.
-    bool EmptyOfAtoms() const
-    {
+    bool EmptyOfAtoms() const {
         for (int k = 1; k < 256; ++k)
             if (Has(k)) return false;
         return true;
     }
     // Lowest member, or -1 when empty.
-    int Lowest() const
-    {
+    int Lowest() const {
         for (int k = 0; k < 256; ++k)
             if (Has(k)) return k;
         return -1;
     }
-    int Count() const
-    {
+    int Count() const {
         int n = 0;
-        for (int k = 0; k < 256; ++k) n += Has(k);
+        for (int k = 0; k < 256; ++k)
+            n += Has(k);
         return n;
     }
     bool operator==(const AtomSet&) const = default;
@@ -57,8 +52,7 @@ struct AtomSet {
 // A text of at most N bytes (N below 256), as the engine keeps its names,
 // locants and paths. Any byte, NUL included, may stand in it; appending beyond
 // the maximum cuts the text there.
-template <size_t N>
-struct ShortText {
+template <size_t N> struct ShortText {
     static_assert(N < 256, "a length byte holds the length");
     static constexpr size_t kMax = N;
     uint8_t length = 0;
@@ -73,62 +67,53 @@ struct ShortText {
     uint8_t operator[](size_t i) const { return i < length ? bytes[i] : 0; }
     uint8_t& At(size_t i) { return bytes[i]; }
     uint8_t Back() const { return length ? bytes[length - 1] : 0; }
-    void PopBack()
-    {
+    void PopBack() {
         if (length) --length;
     }
-    void Push(uint8_t c)
-    {
+    void Push(uint8_t c) {
         if (length < N) bytes[length++] = c;
     }
-    void Append(std::string_view s)
-    {
-        for (char c : s) Push(uint8_t(c));
+    void Append(std::string_view s) {
+        for (char c : s)
+            Push(uint8_t(c));
     }
-    template <size_t M>
-    void Append(const ShortText<M>& t)
-    {
-        for (size_t i = 0; i < t.Size(); ++i) Push(t[i]);
+    template <size_t M> void Append(const ShortText<M>& t) {
+        for (size_t i = 0; i < t.Size(); ++i)
+            Push(t[i]);
     }
-    void Assign(std::string_view s)
-    {
+    void Assign(std::string_view s) {
         Clear();
         Append(s);
     }
     // Keeps the first n bytes.
-    void Truncate(size_t n)
-    {
+    void Truncate(size_t n) {
         if (n < length) length = uint8_t(n);
     }
-    void Erase(size_t at, size_t count = 1)
-    {
+    void Erase(size_t at, size_t count = 1) {
         if (at >= length) return;
         if (count > length - at) count = length - at;
-        for (size_t i = at; i + count < length; ++i) bytes[i] = bytes[i + count];
+        for (size_t i = at; i + count < length; ++i)
+            bytes[i] = bytes[i + count];
         length = uint8_t(length - count);
     }
     // Inserts a byte before position at; the last byte falls off a full text.
-    void Insert(size_t at, uint8_t c)
-    {
+    void Insert(size_t at, uint8_t c) {
         if (at > length) at = length;
         if (length < N) ++length;
-        for (size_t i = length - 1; i > at; --i) bytes[i] = bytes[i - 1];
+        for (size_t i = length - 1; i > at; --i)
+            bytes[i] = bytes[i - 1];
         if (at < length) bytes[at] = c;
     }
     std::string Str() const { return std::string(reinterpret_cast<const char*>(bytes.data()), length); }
-    std::string_view View() const { return std::string_view(reinterpret_cast<const char*>(bytes.data()), length); }
-    bool operator==(std::string_view s) const { return View() == s; }
-    template <size_t M>
-    bool operator==(const ShortText<M>& t) const
-    {
-        return View() == t.View();
+    std::string_view View() const {
+        return std::string_view(reinterpret_cast<const char*>(bytes.data()), length);
     }
+    bool operator==(std::string_view s) const { return View() == s; }
+    template <size_t M> bool operator==(const ShortText<M>& t) const { return View() == t.View(); }
 };
 
 // Byte-wise comparison of two texts, shorter first on a common start: -1, 0, 1.
-template <size_t A, size_t B>
-int CompareTexts(const ShortText<A>& a, const ShortText<B>& b)
-{
+template <size_t A, size_t B> int CompareTexts(const ShortText<A>& a, const ShortText<B>& b) {
     const size_t n = a.Size() < b.Size() ? a.Size() : b.Size();
     for (size_t i = 0; i < n; ++i)
         if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
@@ -143,8 +128,7 @@ struct LocantPair {
     bool operator==(const LocantPair&) const = default;
 };
 
-inline bool operator<(const LocantPair& a, const LocantPair& b)
-{
+inline bool operator<(const LocantPair& a, const LocantPair& b) {
     return a.number != b.number ? a.number < b.number : a.letter < b.letter;
 }
 

@@ -13,11 +13,12 @@ namespace {
 
 constexpr int32_t kFar = INT32_MAX;
 
-bool IsAtom(int a) { return a >= 1 && a <= Engine().AtomCount; }
+bool IsAtom(int a) {
+    return a >= 1 && a <= Engine().AtomCount;
+}
 
 AtomText LocantSetOf(const AtomText& numbering, int kind, const AtomSet& criterion, const AtomSet& setA,
-                     const AtomSet& setB, const AtomSet& excluded, int highestCode)
-{
+                     const AtomSet& setB, const AtomSet& excluded, int highestCode) {
     const EngineState& s = Engine();
     AtomText out;
     const size_t n = numbering.Size();
@@ -52,8 +53,7 @@ AtomText LocantSetOf(const AtomText& numbering, int kind, const AtomSet& criteri
     return out;
 }
 
-int HighestCode(const AtomText& numbering)
-{
+int HighestCode(const AtomText& numbering) {
     const EngineState& s = Engine();
     int highest = 0;
     for (size_t k = 0; k < numbering.Size(); ++k)
@@ -61,16 +61,14 @@ int HighestCode(const AtomText& numbering)
     return highest;
 }
 
-uint8_t TakeBond(int a, int b)
-{
+uint8_t TakeBond(int a, int b) {
     const uint8_t code = Bond(a, b);
     SetBond(a, b, 0);
     return code;
 }
 
 // The first atom of the list, other than skip, bonded to atom; 0 when none.
-int FirstBonded(int atom, const AtomText& atoms, std::initializer_list<int> skip)
-{
+int FirstBonded(int atom, const AtomText& atoms, std::initializer_list<int> skip) {
     for (size_t i = 0; i < atoms.Size(); ++i) {
         const int b = atoms[i];
         if (std::find(skip.begin(), skip.end(), b) != skip.end()) continue;
@@ -81,8 +79,7 @@ int FirstBonded(int atom, const AtomText& atoms, std::initializer_list<int> skip
 
 using PairList = std::vector<LocantPair>;
 
-PairList LocantPairsOf(const RingParent& parent, const NumberingTable& table, const AtomSet& which)
-{
+PairList LocantPairsOf(const RingParent& parent, const NumberingTable& table, const AtomSet& which) {
     PairList pairs;
     for (size_t i = 0; i < parent.atomList.Size() && i < table.size(); ++i)
         if (which.Has(parent.atomList[i])) pairs.push_back(table[i]);
@@ -91,8 +88,7 @@ PairList LocantPairsOf(const RingParent& parent, const NumberingTable& table, co
 }
 
 // Drops every candidate whose pair list is not lowest at the first point of difference.
-void KeepLowestPairs(const RingParent& parent, std::vector<NumberingTable>& live, const AtomSet& which)
-{
+void KeepLowestPairs(const RingParent& parent, std::vector<NumberingTable>& live, const AtomSet& which) {
     std::vector<PairList> lists;
     size_t longest = 0;
     for (const NumberingTable& t : live) {
@@ -102,7 +98,8 @@ void KeepLowestPairs(const RingParent& parent, std::vector<NumberingTable>& live
     auto at = [](const PairList& l, size_t p) { return p < l.size() ? l[p] : LocantPair{}; };
     for (size_t p = 0; p < longest && live.size() > 1; ++p) {
         LocantPair smallest = at(lists[0], p);
-        for (const PairList& l : lists) smallest = std::min(smallest, at(l, p));
+        for (const PairList& l : lists)
+            smallest = std::min(smallest, at(l, p));
         std::vector<NumberingTable> keptTables;
         std::vector<PairList> keptLists;
         for (size_t c = 0; c < live.size(); ++c) {
@@ -117,8 +114,7 @@ void KeepLowestPairs(const RingParent& parent, std::vector<NumberingTable>& live
 
 } // namespace
 
-bool ShortestPath(int from, int to, AtomText& path)
-{
+bool ShortestPath(int from, int to, AtomText& path) {
     const EngineState& s = Engine();
     path.Clear();
     if (!IsAtom(from) || !IsAtom(to)) return false;
@@ -141,7 +137,7 @@ bool ShortestPath(int from, int to, AtomText& path)
                 if (!settled[size_t(j)] && dist[size_t(j)] != kFar &&
                     (!selected || dist[size_t(j)] < dist[size_t(selected)]))
                     selected = j;
-            if (!selected) break;  // nothing reachable is left
+            if (!selected) break; // nothing reachable is left
             settled[size_t(selected)] = true;
             const int32_t d = dist[size_t(selected)];
             for (int j = 1; j <= n; ++j) {
@@ -153,7 +149,8 @@ bool ShortestPath(int from, int to, AtomText& path)
             }
             if (selected == to) break;
             bool allReached = true;
-            for (int j = 1; j <= n && allReached; ++j) allReached = dist[size_t(j)] != kFar;
+            for (int j = 1; j <= n && allReached; ++j)
+                allReached = dist[size_t(j)] != kFar;
             if (allReached) break;
         }
     }
@@ -162,26 +159,27 @@ bool ShortestPath(int from, int to, AtomText& path)
     for (int atom = to;;) {
         if (backwards.Size() == size_t(kMaxChain)) {
             Fail(226);
-            for (size_t i = backwards.Size(); i > 0; --i) path.Push(backwards[i - 1]);
+            for (size_t i = backwards.Size(); i > 0; --i)
+                path.Push(backwards[i - 1]);
             return false;
         }
         backwards.Push(uint8_t(atom));
         if (dist[size_t(atom)] == 0 || !IsAtom(pred[size_t(atom)])) break;
         atom = pred[size_t(atom)];
     }
-    for (size_t i = backwards.Size(); i > 0; --i) path.Push(backwards[i - 1]);
+    for (size_t i = backwards.Size(); i > 0; --i)
+        path.Push(backwards[i - 1]);
     return true;
 }
 
-void PathBondCodes(bool open, const AtomText& path, AtomText& out)
-{
+void PathBondCodes(bool open, const AtomText& path, AtomText& out) {
     out.Clear();
-    for (size_t i = 0; i + 1 < path.Size(); ++i) out.Push(Bond(path[i], path[i + 1]));
+    for (size_t i = 0; i + 1 < path.Size(); ++i)
+        out.Push(Bond(path[i], path[i + 1]));
     if (!open && path.Size() > 0) out.Push(Bond(path[path.Size() - 1], path[0]));
 }
 
-uint8_t RingPathsAroundAtom(int atom, const AtomText& atoms, AtomText& path1, AtomText& path2)
-{
+uint8_t RingPathsAroundAtom(int atom, const AtomText& atoms, AtomText& path1, AtomText& path2) {
     path1.Clear();
     path2.Clear();
     const int b = FirstBonded(atom, atoms, {atom});
@@ -197,8 +195,8 @@ uint8_t RingPathsAroundAtom(int atom, const AtomText& atoms, AtomText& path1, At
     return code;
 }
 
-void BridgePaths(int head, int otherHead, const AtomText& atoms, AtomText& path3, AtomText& path2, AtomText& path1)
-{
+void BridgePaths(int head, int otherHead, const AtomText& atoms, AtomText& path3, AtomText& path2,
+                 AtomText& path1) {
     path1.Clear();
     path2.Clear();
     path3.Clear();
@@ -208,18 +206,19 @@ void BridgePaths(int head, int otherHead, const AtomText& atoms, AtomText& path3
     if (!n3) return;
     const int branch[3] = {n1, n2, n3};
     uint8_t codes[3];
-    for (int i = 0; i < 3; ++i) codes[i] = TakeBond(head, branch[i]);
+    for (int i = 0; i < 3; ++i)
+        codes[i] = TakeBond(head, branch[i]);
     AtomText* out[3] = {&path1, &path2, &path3};
     for (int i = 0; i < 3; ++i) {
         SetBond(head, branch[i], codes[i]);
         ShortestPath(head, otherHead, *out[i]);
         SetBond(head, branch[i], 0);
     }
-    for (int i = 0; i < 3; ++i) SetBond(head, branch[i], codes[i]);
+    for (int i = 0; i < 3; ++i)
+        SetBond(head, branch[i], codes[i]);
 }
 
-void SplitConnectedSets(AtomSet& set, AtomSetNode*& list, int mode, int atom)
-{
+void SplitConnectedSets(AtomSet& set, AtomSetNode*& list, int mode, int atom) {
     set.Remove(0);
     while (!set.Empty()) {
         AtomSet part;
@@ -231,9 +230,9 @@ void SplitConnectedSets(AtomSet& set, AtomSetNode*& list, int mode, int atom)
 }
 
 void BuildLocantSets(const AtomSet& setA, const AtomSet& setB, const AtomSet& criterion, NumberingSlots& sets,
-                     bool& ok, int kind, const NumberingSlots& candidates, const AtomSet& excluded)
-{
-    for (AtomText& t : sets) t.Clear();
+                     bool& ok, int kind, const NumberingSlots& candidates, const AtomSet& excluded) {
+    for (AtomText& t : sets)
+        t.Clear();
     ok = true;
     if (kind == kAtomLocants && criterion.EmptyOfAtoms()) {
         ok = false;
@@ -250,8 +249,8 @@ void BuildLocantSets(const AtomSet& setA, const AtomSet& setB, const AtomSet& cr
 }
 
 bool CompareNumberings(const AtomText& first, const AtomText& second, int kind, AtomText& chosen,
-                       const AtomSet& excluded, const AtomSet& criterion, const AtomSet& setA, const AtomSet& setB)
-{
+                       const AtomSet& excluded, const AtomSet& criterion, const AtomSet& setA,
+                       const AtomSet& setB) {
     EngineState& s = Engine();
     if (kind == kAtomLocants && criterion.EmptyOfAtoms()) return true;
     const int highest = HighestCode(first);
@@ -270,8 +269,7 @@ bool CompareNumberings(const AtomText& first, const AtomText& second, int kind, 
     return true;
 }
 
-void FillNumberingTables(RingParent& parent, const NumberingSlots& candidates, uint8_t letter)
-{
+void FillNumberingTables(RingParent& parent, const NumberingSlots& candidates, uint8_t letter) {
     auto write = [&](NumberingTable& table, const AtomText& numbering) {
         for (size_t k = 0; k < table.size(); ++k)
             table[k] = k < numbering.Size() ? LocantPair{numbering[k], letter} : LocantPair{};
@@ -282,17 +280,17 @@ void FillNumberingTables(RingParent& parent, const NumberingSlots& candidates, u
         write(parent.numberings[block], candidates[block]);
     // Tables left over from an earlier numbering are no longer live; the last
     // block keeps the counts that some classes store there.
-    for (; block + 1 < size_t(kNumberings); ++block) parent.numberings[block] = NumberingTable{};
+    for (; block + 1 < size_t(kNumberings); ++block)
+        parent.numberings[block] = NumberingTable{};
 }
 
-void SortDescending(int32_t* values, int count)
-{
+void SortDescending(int32_t* values, int count) {
     std::stable_sort(values, values + std::max(count, 0), [](int32_t a, int32_t b) { return a > b; });
 }
 
-void HeteroAtomSets(const AtomText& atoms, AtomSet& senior, AtomSet& hetero)
-{
-    static constexpr uint8_t kHetero[] = {5, 7, 8, 9, 14, 15, 16, 17, 32, 33, 34, 35, 50, 51, 52, 53, 80, 82, 83};
+void HeteroAtomSets(const AtomText& atoms, AtomSet& senior, AtomSet& hetero) {
+    static constexpr uint8_t kHetero[] = {5,  7,  8,  9,  14, 15, 16, 17, 32, 33,
+                                          34, 35, 50, 51, 52, 53, 80, 82, 83};
     const EngineState& s = Engine();
     senior.Clear();
     hetero.Clear();
@@ -305,8 +303,7 @@ void HeteroAtomSets(const AtomText& atoms, AtomSet& senior, AtomSet& hetero)
             hetero.Add(atoms[i]);
 }
 
-void ChooseNumbering(RingParent& parent, AtomSet& scratch, const AtomSet& atoms)
-{
+void ChooseNumbering(RingParent& parent, AtomSet& scratch, const AtomSet& atoms) {
     const EngineState& s = Engine();
     // The main table and the live alternatives: 16 candidates at most, so the
     // last block, which some classes use for counts, is never read as one.
@@ -326,7 +323,8 @@ void ChooseNumbering(RingParent& parent, AtomSet& scratch, const AtomSet& atoms)
         }
         if (!scratch.EmptyOfAtoms()) KeepLowestPairs(parent, live, scratch);
     }
-    for (size_t b = 0; b < blocks; ++b) parent.numberings[b] = b < live.size() ? live[b] : NumberingTable{};
+    for (size_t b = 0; b < blocks; ++b)
+        parent.numberings[b] = b < live.size() ? live[b] : NumberingTable{};
     if (live.size() == 1) parent.alternatives = 0;
 }
 

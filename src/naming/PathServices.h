@@ -21,7 +21,8 @@ void PathBondCodes(bool open, const AtomText& path, AtomText& out);
 uint8_t RingPathsAroundAtom(int atom, const AtomText& atoms, AtomText& path1, AtomText& path2);
 // The three branches between two bridgeheads, one through each of the head's
 // first three bonded atoms in the list.
-void BridgePaths(int head, int otherHead, const AtomText& atoms, AtomText& path3, AtomText& path2, AtomText& path1);
+void BridgePaths(int head, int otherHead, const AtomText& atoms, AtomText& path3, AtomText& path2,
+                 AtomText& path1);
 // Splits the set (emptied) into its connected parts, appended to the list:
 // every part (mode 0) or only the part holding atom (mode 1).
 void SplitConnectedSets(AtomSet& set, AtomSetNode*& list, int mode, int atom);
@@ -34,7 +35,8 @@ void BuildLocantSets(const AtomSet& setA, const AtomSet& setB, const AtomSet& cr
 // Compares the locant sets of two numberings: false when they differ (the
 // lower one is copied to chosen), true when they are equal.
 bool CompareNumberings(const AtomText& first, const AtomText& second, int kind, AtomText& chosen,
-                       const AtomSet& excluded, const AtomSet& criterion, const AtomSet& setA, const AtomSet& setB);
+                       const AtomSet& excluded, const AtomSet& criterion, const AtomSet& setA,
+                       const AtomSet& setB);
 // Writes the candidates into the main and up to 16 alternative tables.
 void FillNumberingTables(RingParent& parent, const NumberingSlots& candidates, uint8_t letter);
 void SortDescending(int32_t* values, int count);

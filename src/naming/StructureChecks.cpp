@@ -26,65 +26,75 @@ constexpr const char* kHalogen[] = {"200", "100", "400", "300", "210", "110", "0
                                     "310", "220", "120", "020", "700", "510", "320", "130", "030", "000"};
 constexpr const char* kMercury[] = {"100", "200", "010", "300", "110", "000", "000", "000", "000"};
 
-bool Matches(const char* text, int s, int d, int t)
-{
+bool Matches(const char* text, int s, int d, int t) {
     return text[0] - '0' == s && text[1] - '0' == d && text[2] - '0' == t;
 }
 
-template <size_t N>
-bool InFirst(const char* const (&table)[N], size_t limit, int s, int d, int t)
-{
+template <size_t N> bool InFirst(const char* const (&table)[N], size_t limit, int s, int d, int t) {
     for (size_t i = 0; i < limit && i < N; ++i)
         if (Matches(table[i], s, d, t)) return true;
     return false;
 }
 
-bool IsAny(uint8_t element, std::initializer_list<uint8_t> elements)
-{
+bool IsAny(uint8_t element, std::initializer_list<uint8_t> elements) {
     for (uint8_t e : elements)
         if (e == element) return true;
     return false;
 }
 
-bool IsGroup14(uint8_t e) { return IsAny(e, {6, 14, 32, 50, 82}); }
-bool IsGroup15(uint8_t e) { return IsAny(e, {15, 33, 51, 83}); }
-bool IsGroup16(uint8_t e) { return IsAny(e, {16, 34, 52}); }
-bool IsHalogen(uint8_t e) { return IsAny(e, {17, 35, 53}); }
+bool IsGroup14(uint8_t e) {
+    return IsAny(e, {6, 14, 32, 50, 82});
+}
+bool IsGroup15(uint8_t e) {
+    return IsAny(e, {15, 33, 51, 83});
+}
+bool IsGroup16(uint8_t e) {
+    return IsAny(e, {16, 34, 52});
+}
+bool IsHalogen(uint8_t e) {
+    return IsAny(e, {17, 35, 53});
+}
 
 struct Counts {
     int singles = 0, doubles = 0, triples = 0;
 };
 
-Counts RowCounts(int atom)
-{
+Counts RowCounts(int atom) {
     const EngineState& st = Engine();
     Counts c;
     for (int j = 1; j <= st.AtomCount; ++j) {
         switch (BondOrderOf(Bond(atom, j))) {
-        case 1: ++c.singles; break;
-        case 2: ++c.doubles; break;
-        case 3: ++c.triples; break;
-        default: break;
+        case 1:
+            ++c.singles;
+            break;
+        case 2:
+            ++c.doubles;
+            break;
+        case 3:
+            ++c.triples;
+            break;
+        default:
+            break;
         }
     }
     return c;
 }
 
-int RowOrderSum(int atom)
-{
+int RowOrderSum(int atom) {
     const EngineState& st = Engine();
     int sum = 0;
-    for (int j = 1; j <= st.AtomCount; ++j) sum += BondOrderOf(Bond(atom, j));
+    for (int j = 1; j <= st.AtomCount; ++j)
+        sum += BondOrderOf(Bond(atom, j));
     return sum;
 }
 
-bool PatternsPass(const AtomBytes* hydrogens)
-{
+bool PatternsPass(const AtomBytes* hydrogens) {
     const EngineState& st = Engine();
     for (int k = 1; k <= st.AtomCount; ++k) {
         Counts c = RowCounts(k);
         if (hydrogens && (*hydrogens)[k] != 99) c.singles += (*hydrogens)[k];
-        if (!BondPatternAllowed(st.AtomElement[k], st.AtomChargeValence[k], c.singles, c.doubles, c.triples)) {
+        if (!BondPatternAllowed(st.AtomElement[k], st.AtomChargeValence[k], c.singles, c.doubles,
+                                c.triples)) {
             Fail(263);
             return false;
         }
@@ -92,12 +102,13 @@ bool PatternsPass(const AtomBytes* hydrogens)
     return true;
 }
 
-bool HasValenceCodes(uint8_t e) { return IsGroup15(e) || IsGroup16(e) || IsHalogen(e); }
+bool HasValenceCodes(uint8_t e) {
+    return IsGroup15(e) || IsGroup16(e) || IsHalogen(e);
+}
 
 } // namespace
 
-bool BondPatternAllowed(uint8_t element, uint8_t code, int s, int d, int t)
-{
+bool BondPatternAllowed(uint8_t element, uint8_t code, int s, int d, int t) {
     if (s == 0 && d == 0 && t == 0) return true;
     if (element == 9) return Matches("100", s, d, t);
     if (code > 2) return true;
@@ -138,8 +149,7 @@ bool BondPatternAllowed(uint8_t element, uint8_t code, int s, int d, int t)
     return true;
 }
 
-uint8_t ValenceCodeFromBondSum(uint8_t element, int sum)
-{
+uint8_t ValenceCodeFromBondSum(uint8_t element, int sum) {
     if (IsGroup15(element)) {
         if (sum <= 3) return 0;
         return uint8_t(sum == 4 ? 5 : sum);
@@ -159,10 +169,11 @@ uint8_t ValenceCodeFromBondSum(uint8_t element, int sum)
     return 0;
 }
 
-bool CheckBondPatterns() { return PatternsPass(nullptr); }
+bool CheckBondPatterns() {
+    return PatternsPass(nullptr);
+}
 
-bool CheckNotationPatterns(const AtomBytes& hydrogens, const AtomBytes& valences)
-{
+bool CheckNotationPatterns(const AtomBytes& hydrogens, const AtomBytes& valences) {
     if (!PatternsPass(&hydrogens)) return false;
     EngineState& st = Engine();
     for (int k = 1; k <= st.AtomCount; ++k) {
@@ -177,14 +188,15 @@ bool CheckNotationPatterns(const AtomBytes& hydrogens, const AtomBytes& valences
     return true;
 }
 
-bool CheckElementsAndCharges()
-{
-    static constexpr uint8_t kAllowed[] = {1, 5, 6, 7, 8, 9, 14, 15, 16, 17, 32, 33, 34, 35, 50, 51, 52, 53, 80, 82, 83};
+bool CheckElementsAndCharges() {
+    static constexpr uint8_t kAllowed[] = {1,  5,  6,  7,  8,  9,  14, 15, 16, 17, 32,
+                                           33, 34, 35, 50, 51, 52, 53, 80, 82, 83};
     EngineState& st = Engine();
     int charged = 0;
     for (int k = 1; k <= st.AtomCount; ++k) {
         bool allowed = false;
-        for (uint8_t e : kAllowed) allowed = allowed || e == st.AtomElement[k];
+        for (uint8_t e : kAllowed)
+            allowed = allowed || e == st.AtomElement[k];
         if (!allowed) {
             Fail(210);
             return false;
@@ -199,8 +211,7 @@ bool CheckElementsAndCharges()
     return true;
 }
 
-void RemoveHydrogens(const AtomSet& set)
-{
+void RemoveHydrogens(const AtomSet& set) {
     EngineState& st = Engine();
     const int n = st.AtomCount;
     st.HydrogenTally.fill(0);
@@ -228,8 +239,9 @@ void RemoveHydrogens(const AtomSet& set)
         // Rows, then columns; kept atoms only move down, so in place is safe.
         for (int i = 1; i <= n; ++i) {
             if (!newNumber[i]) continue;
-            for (int j = 1; j <= n; ++j) st.BondMatrix[size_t(newNumber[i] - 1) * kMaxAtoms + (j - 1)] =
-                st.BondMatrix[size_t(i - 1) * kMaxAtoms + (j - 1)];
+            for (int j = 1; j <= n; ++j)
+                st.BondMatrix[size_t(newNumber[i] - 1) * kMaxAtoms + (j - 1)] =
+                    st.BondMatrix[size_t(i - 1) * kMaxAtoms + (j - 1)];
         }
         for (int i = 1; i <= kept; ++i)
             for (int j = 1; j <= n; ++j) {
@@ -252,8 +264,7 @@ void RemoveHydrogens(const AtomSet& set)
     st.AtomCount = uint8_t(kept);
 }
 
-uint8_t ComputeChargeSign()
-{
+uint8_t ComputeChargeSign() {
     const EngineState& st = Engine();
     for (int k = 1; k <= st.AtomCount; ++k) {
         const uint8_t c = st.AtomChargeValence[k];
@@ -263,8 +274,7 @@ uint8_t ComputeChargeSign()
     return 0;
 }
 
-bool CheckOniumGroup(const GroupRecord& group)
-{
+bool CheckOniumGroup(const GroupRecord& group) {
     const EngineState& st = Engine();
     if (group.groupClass != 2 || group.attachmentCount == 0) return false;
     auto chalcogen = [&](int a) { return IsAny(st.AtomElement[a], {8, 16, 34, 52}); };
@@ -288,8 +298,7 @@ bool CheckOniumGroup(const GroupRecord& group)
     return false;
 }
 
-void ResetDescriptorMarks(AtomBytes& centres, AtomBytes& doubleBonds)
-{
+void ResetDescriptorMarks(AtomBytes& centres, AtomBytes& doubleBonds) {
     for (int k = 1; k <= kMaxAtoms; ++k) {
         if (centres[k] == 11) centres[k] = 1;
         if (centres[k] == 22) centres[k] = 2;

@@ -18,8 +18,7 @@ namespace {
 
 // A chain of n carbon atoms, every fifth an oxygen, with all hydrogens
 // explicit, so that the reader also removes them.
-std::string HydrogenChain(int heavy)
-{
+std::string HydrogenChain(int heavy) {
     std::vector<std::string> symbols;
     std::vector<std::pair<int, int>> bonds;
     for (int i = 1; i <= heavy; ++i) {
@@ -37,7 +36,8 @@ std::string HydrogenChain(int heavy)
     }
     std::string text = "bench\n  naming\n\n";
     char line[96];
-    std::snprintf(line, sizeof line, "%3d%3d  0  0  0  0  0  0  0  0999 V2000\n", int(symbols.size()), int(bonds.size()));
+    std::snprintf(line, sizeof line, "%3d%3d  0  0  0  0  0  0  0  0999 V2000\n", int(symbols.size()),
+                  int(bonds.size()));
     text += line;
     for (size_t i = 0; i < symbols.size(); ++i) {
         std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0\n",
@@ -51,8 +51,7 @@ std::string HydrogenChain(int heavy)
     return text + "M  END\n";
 }
 
-void Save(const std::string& name, const std::string& text)
-{
+void Save(const std::string& name, const std::string& text) {
     const char* work = std::getenv("SKELVANE_BENCH_WORK");
     if (!work) return;
     std::ofstream(std::string(work) + "/" + name, std::ios::binary) << text;
@@ -60,8 +59,7 @@ void Save(const std::string& name, const std::string& text)
 
 } // namespace
 
-int main()
-{
+int main() {
     using namespace tavlex;
     // Heavy atoms 8, 20 and 41: the 41-atom chain carries 84 hydrogens, 125 atoms in all.
     for (int heavy : {8, 20, 41}) {
@@ -89,8 +87,10 @@ int main()
         AllocateBondMatrix();
         EngineState& s = Engine();
         s.AtomCount = 44;
-        for (int k = 1; k <= 44; ++k) s.AtomElement[size_t(k)] = 6;
-        for (int k = 1; k < 44; ++k) SetBond(k, k + 1, k % 2 ? 1 : 2);
+        for (int k = 1; k <= 44; ++k)
+            s.AtomElement[size_t(k)] = 6;
+        for (int k = 1; k < 44; ++k)
+            SetBond(k, k + 1, k % 2 ? 1 : 2);
         if (ring) SetBond(44, 1, 1);
         const int repeats = 20000;
         AtomText path;

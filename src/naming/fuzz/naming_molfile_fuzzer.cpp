@@ -12,8 +12,7 @@
 #include "naming/PathServices.h"
 #include "naming/StructureChecks.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tavlex;
     EngineState& s = Engine();
     s.ComponentPass = 0;
@@ -29,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         AtomText path;
         ShortestPath(1, s.AtomCount, path);
         AtomSet all;
-        for (int k = 1; k <= s.AtomCount; ++k) all.Add(k);
+        for (int k = 1; k <= s.AtomCount; ++k)
+            all.Add(k);
         AtomSetNode* parts = nullptr;
         SplitConnectedSets(all, parts, 0, 0);
         FreeAtomSetList(parts);

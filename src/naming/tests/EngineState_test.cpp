@@ -13,8 +13,7 @@ namespace {
 
 class EngineStateTest : public naming_test::EngineTest {};
 
-NameTreeNode* Node(uint8_t kind = kRingSystemNode)
-{
+NameTreeNode* Node(uint8_t kind = kRingSystemNode) {
     NameTreeNode* n = new NameTreeNode;
     n->kind = kind;
     return n;
@@ -22,8 +21,7 @@ NameTreeNode* Node(uint8_t kind = kRingSystemNode)
 
 } // namespace
 
-TEST_F(EngineStateTest, ListsAppendCopiesInOrder)
-{
+TEST_F(EngineStateTest, ListsAppendCopiesInOrder) {
     EngineState& s = Engine();
     GroupRecord g;
     g.groupClass = 1;
@@ -55,8 +53,7 @@ TEST_F(EngineStateTest, ListsAppendCopiesInOrder)
     s.RingCount = 1;
 }
 
-TEST_F(EngineStateTest, PushTreePushesEveryNodeOnceAndPopsInReverse)
-{
+TEST_F(EngineStateTest, PushTreePushesEveryNodeOnceAndPopsInReverse) {
     // Two top-level nodes A and B; A has children A1 (with child A11) and A2; B has B1.
     NameTreeNode* a = Node();
     NameTreeNode* b = Node();
@@ -77,14 +74,14 @@ TEST_F(EngineStateTest, PushTreePushesEveryNodeOnceAndPopsInReverse)
     const std::vector<NameTreeNode*> pushOrder = {a, a2, a1, a11, b, b1};
     ASSERT_EQ(stack.count, pushOrder.size());
     std::vector<NameTreeNode*> popped;
-    while (stack.count) popped.push_back(PopNode(stack));
+    while (stack.count)
+        popped.push_back(PopNode(stack));
     std::reverse(popped.begin(), popped.end());
     EXPECT_EQ(popped, pushOrder);
     EXPECT_EQ(PopNode(stack), nullptr);
 }
 
-TEST_F(EngineStateTest, TheStackRefusesNodesBeyondItsSlots)
-{
+TEST_F(EngineStateTest, TheStackRefusesNodesBeyondItsSlots) {
     NodeStack stack;
     NameTreeNode* root = Node();
     NameTreeNode* last = root;
@@ -92,14 +89,13 @@ TEST_F(EngineStateTest, TheStackRefusesNodesBeyondItsSlots)
         last->nextSibling = Node();
         last = last->nextSibling;
     }
-    Engine().NameTreeRoot = root;  // released (every node) at the end of the test
+    Engine().NameTreeRoot = root; // released (every node) at the end of the test
     EXPECT_FALSE(PushTree(root, stack));
     EXPECT_EQ(stack.count, kStackSlots);
     EXPECT_FALSE(PushNode(stack, root));
 }
 
-TEST_F(EngineStateTest, ReleaseFreesEveryRecordOfTheCall)
-{
+TEST_F(EngineStateTest, ReleaseFreesEveryRecordOfTheCall) {
     EngineState& s = Engine();
     AllocateBondMatrix();
     for (int k = 1; k <= 3; ++k) {
@@ -139,8 +135,7 @@ TEST_F(EngineStateTest, ReleaseFreesEveryRecordOfTheCall)
     ReleaseCallState();
 }
 
-TEST_F(EngineStateTest, ResetPreparesAPassAndKeepsTheFirstComponentsFlags)
-{
+TEST_F(EngineStateTest, ResetPreparesAPassAndKeepsTheFirstComponentsFlags) {
     EngineState& s = Engine();
     s.PairFlags = {1, 1};
     s.ChargedAtom = 7;
@@ -174,8 +169,7 @@ TEST_F(EngineStateTest, ResetPreparesAPassAndKeepsTheFirstComponentsFlags)
     EXPECT_TRUE(s.UsedAtoms.Empty());
 }
 
-TEST_F(EngineStateTest, TwoCallsInARowTheFirstFailing)
-{
+TEST_F(EngineStateTest, TwoCallsInARowTheFirstFailing) {
     const std::string bad = naming_test::MolText({{"C"}, {"C"}, {"C", 0, 0, 9}}, {{1, 2, 1}, {2, 3, 1}});
     const std::string good = naming_test::MolText(naming_test::Atoms({"C", "O"}), {{1, 2, 1}});
     EXPECT_FALSE(ReadMolfile(bad));

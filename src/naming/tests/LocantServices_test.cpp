@@ -12,8 +12,7 @@ namespace {
 class LocantServicesTest : public naming_test::EngineTest {};
 
 // A ring parent whose main numbering gives locant k to atoms[k - 1].
-RingParent MonocycleParent(std::initializer_list<int> atoms, uint8_t ringClass = 0)
-{
+RingParent MonocycleParent(std::initializer_list<int> atoms, uint8_t ringClass = 0) {
     RingParent p;
     p.ringClass = ringClass;
     size_t k = 0;
@@ -24,19 +23,23 @@ RingParent MonocycleParent(std::initializer_list<int> atoms, uint8_t ringClass =
     return p;
 }
 
-std::string Bytes(const LocantText& t) { return t.Str(); }
+std::string Bytes(const LocantText& t) {
+    return t.Str();
+}
 
 } // namespace
 
-TEST_F(LocantServicesTest, NameTables)
-{
+TEST_F(LocantServicesTest, NameTables) {
     const EngineState& s = Engine();
     struct Numeral {
         int count;
         const char* text;
-    } numerals[] = {{1, "o"}, {2, "di"}, {11, "undeca"}, {20, "icosa"}, {21, "henicosa"},
-                    {31, "hentriaconta"}, {40, "tetraconta"}, {44, "tetratetraconta"}};
-    for (const Numeral& n : numerals) EXPECT_EQ(s.NumeralPrefix[size_t(n.count)].Str(), n.text) << n.count;
+    } numerals[] = {{1, "o"},           {2, "di"},
+                    {11, "undeca"},     {20, "icosa"},
+                    {21, "henicosa"},   {31, "hentriaconta"},
+                    {40, "tetraconta"}, {44, "tetratetraconta"}};
+    for (const Numeral& n : numerals)
+        EXPECT_EQ(s.NumeralPrefix[size_t(n.count)].Str(), n.text) << n.count;
     EXPECT_EQ(s.AssemblyMultiplier[1].Str(), " ");
     EXPECT_EQ(s.AssemblyMultiplier[8].Str(), "octi");
     EXPECT_EQ(s.ReplacementPrefix[9].Str(), "aza");
@@ -47,8 +50,7 @@ TEST_F(LocantServicesTest, NameTables)
     EXPECT_EQ(s.AlkaneStem[4].Str(), "but");
 }
 
-TEST_F(LocantServicesTest, NumbersAndLocantLetters)
-{
+TEST_F(LocantServicesTest, NumbersAndLocantLetters) {
     EXPECT_EQ(NumberText(7).Str(), "7");
     EXPECT_EQ(NumberText(125).Str(), "125");
     EXPECT_EQ(NumberText(0).Str(), "0");
@@ -62,8 +64,7 @@ TEST_F(LocantServicesTest, NumbersAndLocantLetters)
     }
 }
 
-TEST_F(LocantServicesTest, RingLocantsOfAssembliesAndFusedSystems)
-{
+TEST_F(LocantServicesTest, RingLocantsOfAssembliesAndFusedSystems) {
     EngineState& s = Engine();
     RingParent biCyclohexane = MonocycleParent({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     biCyclohexane.assemblyFlag = 1;
@@ -85,7 +86,8 @@ TEST_F(LocantServicesTest, RingLocantsOfAssembliesAndFusedSystems)
     } cases[] = {
         {3, "3"}, {8, "2'"}, {12, "6'"}, {6, "6"}, {21, "1\x0E"}, {25, "4\x0F"}, {30, "8\x0F"}, {40, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Bytes(AtomLocant(c.atom, kRingLocant, s.RingParentList)), c.text) << c.atom;
+    for (const Case& c : cases)
+        EXPECT_EQ(Bytes(AtomLocant(c.atom, kRingLocant, s.RingParentList)), c.text) << c.atom;
     EXPECT_EQ(Bytes(AtomLocant(40, kPlainNumber, nullptr)), "40");
 
     // A fused assembly of two five-atom units: positions beyond the first unit are primed,
@@ -100,8 +102,7 @@ TEST_F(LocantServicesTest, RingLocantsOfAssembliesAndFusedSystems)
     EXPECT_EQ(Bytes(AtomLocant(27, kRingLocant, &fusedPair)), "6\x0E''");
 }
 
-TEST_F(LocantServicesTest, GroupLocantsByKind)
-{
+TEST_F(LocantServicesTest, GroupLocantsByKind) {
     EngineState& s = Engine();
     // 1 N and 2 N of a group bonded to 3 C and 4 C outside it.
     SetStructure({7, 7, 6, 6, 6}, {{1, 2, 1}, {1, 3, 1}, {2, 4, 1}});
@@ -129,7 +130,8 @@ TEST_F(LocantServicesTest, GroupLocantsByKind)
         int atom;
         std::string text;
     } cases[] = {{1, "/"}, {2, "/'"}, {3, "1"}, {5, "3"}};
-    for (const Case& c : cases) EXPECT_EQ(Bytes(AtomLocant(c.atom, kGroupLocant, nullptr)), c.text) << c.atom;
+    for (const Case& c : cases)
+        EXPECT_EQ(Bytes(AtomLocant(c.atom, kGroupLocant, nullptr)), c.text) << c.atom;
 
     s.GroupList->next->marker = 's';
     EXPECT_EQ(Bytes(AtomLocant(5, kGroupLocant, nullptr)), "/'");
@@ -152,8 +154,7 @@ TEST_F(LocantServicesTest, GroupLocantsByKind)
     EXPECT_EQ(Bytes(AtomLocant(3, kGroupLocant, nullptr)), "/'");
 }
 
-TEST_F(LocantServicesTest, EndingsOfMultipleBondsAndSubstituents)
-{
+TEST_F(LocantServicesTest, EndingsOfMultipleBondsAndSubstituents) {
     EngineState& s = Engine();
     struct Case {
         const char* stem;
@@ -166,7 +167,12 @@ TEST_F(LocantServicesTest, EndingsOfMultipleBondsAndSubstituents)
         {"buta", {0, 1, 2, 0}, "\x02\x01\x02", 2, "", "buta-%1,3%-diene"},
         {"propa", {0, 1, 1, 0}, "\x02\x01", 2, "", "prop-%1%-ene"},
         {"hexa", {0, 4, 0, 1}, "\x01\x03\x01\x01\x01", 3, "", "hex-!2!-yne"},
-        {"cycloocta", {0, 4, 4, 0}, "\x02\x01\x02\x01\x02\x01\x02\x01", 2, "", "cycloocta-%1,3,5,7%-tetraene"},
+        {"cycloocta",
+         {0, 4, 4, 0},
+         "\x02\x01\x02\x01\x02\x01\x02\x01",
+         2,
+         "",
+         "cycloocta-%1,3,5,7%-tetraene"},
         {"penta", {0, 3, 1, 0}, "\x01\x08\x01", 2, "\xC0", "pent-%2\xC0%-ene"},
     };
     for (const Case& c : cases) {
@@ -193,8 +199,7 @@ TEST_F(LocantServicesTest, EndingsOfMultipleBondsAndSubstituents)
     EXPECT_EQ(upper.Str(), "OXANe-3-yl");
 }
 
-TEST_F(LocantServicesTest, ReplacementPrefixesInFrontOfTheParentName)
-{
+TEST_F(LocantServicesTest, ReplacementPrefixesInFrontOfTheParentName) {
     EngineState& s = Engine();
     // 1 O, 2 C, 3 O, 4 C, 5 N+, 6 S of valence 4.
     SetStructure({8, 6, 8, 6, 7, 16}, {});
@@ -203,7 +208,8 @@ TEST_F(LocantServicesTest, ReplacementPrefixesInFrontOfTheParentName)
     RingParent p;
     p.name.Assign("cyclohexane");
     ReplacementPrefixText(p, AtomText("\x01\x02\x03\x04\x05\x06"), false);
-    EXPECT_EQ(p.name.Str(), "\xFB#1,3-dioxa-6\xE0\x1F" "4\"-thia-5-azonia-cyclohexane");
+    EXPECT_EQ(p.name.Str(), "\xFB#1,3-dioxa-6\xE0\x1F"
+                            "4\"-thia-5-azonia-cyclohexane");
 
     RingParent q;
     q.name.Assign("cyclopentane");
@@ -213,14 +219,14 @@ TEST_F(LocantServicesTest, ReplacementPrefixesInFrontOfTheParentName)
     EXPECT_EQ(q.name.Str(), "&#2^-oxa-cyclopentane");
 }
 
-TEST_F(LocantServicesTest, OniumEndings)
-{
+TEST_F(LocantServicesTest, OniumEndings) {
     EngineState& s = Engine();
     // Pyridinium: 1 N+ bonded to 2 (double) and 6 (single).
     SetStructure({7, 6, 6, 6, 6, 6}, {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}});
     s.ChargedAtom = 1;
     AtomSet ring;
-    for (int k = 1; k <= 6; ++k) ring.Add(k);
+    for (int k = 1; k <= 6; ++k)
+        ring.Add(k);
     NamePart name("pyridine");
     OniumSuffix(ring, name);
     EXPECT_EQ(name.Str(), "pyridinium");
@@ -231,14 +237,14 @@ TEST_F(LocantServicesTest, OniumEndings)
     s.ChargedAtom = 2;
     AppendRingParent(s.RingParentList, MonocycleParent({2, 3, 4, 5, 1}));
     ring.Clear();
-    for (int k = 1; k <= 5; ++k) ring.Add(k);
+    for (int k = 1; k <= 5; ++k)
+        ring.Add(k);
     NamePart oxazole("1,3-oxazole");
     OniumSuffix(ring, oxazole);
     EXPECT_EQ(oxazole.Str(), "1,3-oxazol-1-ylium");
 }
 
-TEST_F(LocantServicesTest, LocantTextOrdering)
-{
+TEST_F(LocantServicesTest, LocantTextOrdering) {
     LocantText texts[] = {LocantText("10"), LocantText("9"), LocantText("2"), LocantText("1")};
     SortLocantTexts(texts, 4);
     EXPECT_EQ(texts[0].Str(), "1");
@@ -247,9 +253,11 @@ TEST_F(LocantServicesTest, LocantTextOrdering)
     EXPECT_EQ(texts[3].Str(), "10");
 
     // With a lambda mark present, texts without the closing quote are padded behind first.
-    LocantText lambda[] = {LocantText("2"), LocantText("1\xE0\x1F" "4\"")};
+    LocantText lambda[] = {LocantText("2"), LocantText("1\xE0\x1F"
+                                                       "4\"")};
     SortLocantTexts(lambda, 2);
-    EXPECT_EQ(lambda[0].Str(), "1\xE0\x1F" "4\"");
+    EXPECT_EQ(lambda[0].Str(), "1\xE0\x1F"
+                               "4\"");
 
     LocantPair pairs[] = {{4, 15}, {2, 14}, {4, 14}, {1, 15}};
     SortLocantPairs(pairs, 4);
@@ -267,21 +275,22 @@ TEST_F(LocantServicesTest, LocantTextOrdering)
     EXPECT_EQ(sets[1].Str(), "123");
 }
 
-TEST_F(LocantServicesTest, PrefixOrderPutsPrimedGroupsLast)
-{
-    LocantText texts[] = {LocantText("2'"), LocantText("10"), LocantText("/"), LocantText("3"), LocantText("1''")};
+TEST_F(LocantServicesTest, PrefixOrderPutsPrimedGroupsLast) {
+    LocantText texts[] = {LocantText("2'"), LocantText("10"), LocantText("/"), LocantText("3"),
+                          LocantText("1''")};
     OrderPrefixes(texts, 5);
     const std::string expected[] = {"3", "10", "/\x0E", "2'", "1''"};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(texts[i].Str(), expected[i]) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(texts[i].Str(), expected[i]) << i;
 }
 
-TEST_F(LocantServicesTest, KeepingTheLowestAndBestCandidates)
-{
+TEST_F(LocantServicesTest, KeepingTheLowestAndBestCandidates) {
     NumberingSlots texts{}, parallel{};
     texts[0].Assign("1,3");
     texts[1].Assign("1,2");
     texts[2].Assign("1,2");
-    for (int i = 0; i < 3; ++i) parallel[size_t(i)].Assign(std::string(1, char('A' + i)));
+    for (int i = 0; i < 3; ++i)
+        parallel[size_t(i)].Assign(std::string(1, char('A' + i)));
     EXPECT_TRUE(KeepLowestTexts(texts, true, parallel));
     EXPECT_TRUE(texts[0].Empty());
     EXPECT_EQ(parallel[0].Str(), "B");
@@ -325,11 +334,11 @@ TEST_F(LocantServicesTest, KeepingTheLowestAndBestCandidates)
     EXPECT_EQ(byBonds[0], &a);
 }
 
-TEST_F(LocantServicesTest, BondCountsAndChainEnds)
-{
+TEST_F(LocantServicesTest, BondCountsAndChainEnds) {
     SetStructure({6, 6, 6, 6, 8}, {{1, 2, 2}, {2, 3, 1}, {3, 4, 3}, {4, 5, 1}});
     AtomSet chain;
-    for (int k = 1; k <= 4; ++k) chain.Add(k);
+    for (int k = 1; k <= 4; ++k)
+        chain.Add(k);
     BondCounts counts;
     CountBondOrders(chain, counts);
     EXPECT_EQ(counts[1], 1);

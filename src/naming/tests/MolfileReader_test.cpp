@@ -9,8 +9,8 @@
 #include "naming/tests/NamingTestSupport.h"
 
 using namespace tavlex;
-using naming_test::AtomSpec;
 using naming_test::Atoms;
+using naming_test::AtomSpec;
 using naming_test::BondSpec;
 using naming_test::MolText;
 
@@ -18,25 +18,21 @@ namespace {
 
 class MolfileReaderTest : public naming_test::EngineTest {};
 
-std::string Methanol(const char* eol)
-{
-    return MolText(Atoms({"C", "O", "H", "H", "H", "H"}), {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}, {2, 6, 1}},
-                   {}, eol);
+std::string Methanol(const char* eol) {
+    return MolText(Atoms({"C", "O", "H", "H", "H", "H"}),
+                   {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}, {2, 6, 1}}, {}, eol);
 }
 
-std::string WithoutEnd(std::string text)
-{
+std::string WithoutEnd(std::string text) {
     text.erase(text.find("M  END"));
     return text;
 }
 
-std::vector<AtomSpec> Carbons(int n)
-{
+std::vector<AtomSpec> Carbons(int n) {
     return std::vector<AtomSpec>(size_t(n), AtomSpec{"C"});
 }
 
-std::string ReadFile(const std::string& path)
-{
+std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
@@ -45,8 +41,7 @@ std::string ReadFile(const std::string& path)
 
 } // namespace
 
-TEST_F(MolfileReaderTest, RefusalsGiveTheirCodes)
-{
+TEST_F(MolfileReaderTest, RefusalsGiveTheirCodes) {
     const std::string ethane = MolText(Atoms({"C", "C"}), {{1, 2, 1}});
     std::string longCharge = MolText(Atoms({"C", "N"}), {{1, 2, 1}}, {"M  CHG  3   2   1"});
     struct Case {
@@ -77,14 +72,18 @@ TEST_F(MolfileReaderTest, RefusalsGiveTheirCodes)
         {"bond to atom 0", MolText(Atoms({"C", "C"}), {{0, 1, 1}}), 314},
         {"self-bond", MolText(Atoms({"C", "C"}), {{1, 1, 1}, {1, 2, 1}}), 219},
         {"charge list longer than its line", longCharge, 314},
-        {"nine charge entries", MolText(Atoms({"C", "C"}), {{1, 2, 1}},
-                                        {"M  CHG  9   1   1   1   1   1   1   1   1   1   1   1   1   1   1   1   1   1   1"}),
+        {"nine charge entries",
+         MolText(Atoms({"C", "C"}), {{1, 2, 1}},
+                 {"M  CHG  9   1   1   1   1   1   1   1   1   1   1   1   1   1   1   1   1   1   1"}),
          314},
-        {"text ends in the atom block", "x\r\n\r\n\r\n  3  0  0  0  0  0  0  0  0  0999 V2000\r\n"
-                                        "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0\r\nM  END",
+        {"text ends in the atom block",
+         "x\r\n\r\n\r\n  3  0  0  0  0  0  0  0  0  0999 V2000\r\n"
+         "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0\r\nM  END",
          314},
-        {"extended format counts", "x\n\n\n  0  0  0     0  0            999 V3000\nM  V30 BEGIN CTAB\nM  END\n", 211},
-        {"letters in the charge column", std::string(ethane).replace(ethane.find(" C   0  0") + 8, 1, "x"), 314},
+        {"extended format counts",
+         "x\n\n\n  0  0  0     0  0            999 V3000\nM  V30 BEGIN CTAB\nM  END\n", 211},
+        {"letters in the charge column", std::string(ethane).replace(ethane.find(" C   0  0") + 8, 1, "x"),
+         314},
         {"NUL before M  END", std::string(ethane).insert(ethane.find("M  END"), 1, '\0'), 314},
     };
     for (const Case& c : cases) {
@@ -95,8 +94,7 @@ TEST_F(MolfileReaderTest, RefusalsGiveTheirCodes)
     }
 }
 
-TEST_F(MolfileReaderTest, MessagesOfTheRefusals)
-{
+TEST_F(MolfileReaderTest, MessagesOfTheRefusals) {
     EXPECT_STREQ(ErrorMessageText(212), "Too many atoms: currently up to 125 atoms allowed");
     EXPECT_STREQ(ErrorMessageText(314),
                  "You have specified MOLFILE as input format, but it is not a valid MOLFILE structure");
@@ -105,8 +103,7 @@ TEST_F(MolfileReaderTest, MessagesOfTheRefusals)
     EXPECT_EQ(ErrorMessageText(123), nullptr);
 }
 
-TEST_F(MolfileReaderTest, ExplicitHydrogensAreRemovedAndTallied)
-{
+TEST_F(MolfileReaderTest, ExplicitHydrogensAreRemovedAndTallied) {
     for (const char* eol : {"\r\n", "\n"}) {
         Restart();
         ASSERT_TRUE(ReadMolfile(Methanol(eol))) << Engine().ErrorCode;
@@ -125,19 +122,18 @@ TEST_F(MolfileReaderTest, ExplicitHydrogensAreRemovedAndTallied)
     }
 }
 
-TEST_F(MolfileReaderTest, AStrayHydrogenMakesTwoComponentsAndKeepsTheHydrogens)
-{
+TEST_F(MolfileReaderTest, AStrayHydrogenMakesTwoComponentsAndKeepsTheHydrogens) {
     ASSERT_TRUE(ReadMolfile(MolText(Atoms({"H", "C", "C", "H"}), {{1, 2, 1}, {2, 3, 1}})));
     const EngineState& s = Engine();
     EXPECT_EQ(s.TwoComponents, 1);
     EXPECT_EQ(s.AtomCount, 4);
     EXPECT_EQ(s.InputAtomCount, 4);
-    for (int k = 1; k <= 4; ++k) EXPECT_EQ(s.InputAtomNumber[size_t(k)], k);
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(s.InputAtomNumber[size_t(k)], k);
     EXPECT_EQ(s.AtomElement[4], 1);
 }
 
-TEST_F(MolfileReaderTest, ChargesOfTheAtomBlockAndTheChargeList)
-{
+TEST_F(MolfileReaderTest, ChargesOfTheAtomBlockAndTheChargeList) {
     struct Case {
         const char* name;
         std::string text;
@@ -146,11 +142,12 @@ TEST_F(MolfileReaderTest, ChargesOfTheAtomBlockAndTheChargeList)
     } cases[] = {
         {"N with charge column 3", MolText({{"C"}, {"N", 3}}, {{1, 2, 1}}), 2, 1, 1, 255},
         {"O with charge column 5", MolText({{"C"}, {"O", 5}}, {{1, 2, 1}}), 2, 2, 2, 255},
-        {"charge list +2 on atom 3", MolText(Atoms({"C", "C", "C"}), {{1, 2, 1}, {2, 3, 1}}, {"M  CHG  1   3   2"}), 3,
-         8, 8, 255},
+        {"charge list +2 on atom 3",
+         MolText(Atoms({"C", "C", "C"}), {{1, 2, 1}, {2, 3, 1}}, {"M  CHG  1   3   2"}), 3, 8, 8, 255},
         {"charge list -7", MolText(Atoms({"C", "C"}), {{1, 2, 1}}, {"M  CHG  1   2  -7"}), 2, 14, 14, 255},
         // The charge list replaces the atom block's charges, its refusal too.
-        {"charge list after +1 on F", MolText({{"C"}, {"F", 3}}, {{1, 2, 1}}, {"M  CHG  1   1   0"}), 2, 0, 0, 0},
+        {"charge list after +1 on F", MolText({{"C"}, {"F", 3}}, {{1, 2, 1}}, {"M  CHG  1   1   0"}), 2, 0, 0,
+         0},
         // The explicit valences 1 and 2 have no code: they do not read as charges.
         {"valence column 2 on C", MolText({{"C", 0, 0, 2}, {"C"}}, {{1, 2, 1}}), 1, 0, 0, 0},
     };
@@ -164,20 +161,18 @@ TEST_F(MolfileReaderTest, ChargesOfTheAtomBlockAndTheChargeList)
     }
 }
 
-TEST_F(MolfileReaderTest, RefusalsAfterACodeDoNotReadPropertyLines)
-{
+TEST_F(MolfileReaderTest, RefusalsAfterACodeDoNotReadPropertyLines) {
     // The first problem of the atom block wins over a later radical line.
     ASSERT_FALSE(ReadMolfile(MolText({{"C", 0, 2}, {"C"}}, {{1, 2, 1}}, {"M  RAD  1   1   2"})));
     EXPECT_EQ(Engine().ErrorCode, 213);
     Restart();
     // A charge list, then a radical: the radical refuses.
-    ASSERT_FALSE(ReadMolfile(MolText(Atoms({"C", "C", "C"}), {{1, 2, 1}, {2, 3, 1}},
-                                     {"M  CHG  1   3   2", "M  RAD  1   1   2"})));
+    ASSERT_FALSE(ReadMolfile(
+        MolText(Atoms({"C", "C", "C"}), {{1, 2, 1}, {2, 3, 1}}, {"M  CHG  1   3   2", "M  RAD  1   1   2"})));
     EXPECT_EQ(Engine().ErrorCode, 215);
 }
 
-TEST_F(MolfileReaderTest, ValenceCodesFromTheValenceColumnAndBondSums)
-{
+TEST_F(MolfileReaderTest, ValenceCodesFromTheValenceColumnAndBondSums) {
     struct Case {
         const char* name;
         std::string text;
@@ -185,15 +180,16 @@ TEST_F(MolfileReaderTest, ValenceCodesFromTheValenceColumnAndBondSums)
         uint8_t code;
     } cases[] = {
         {"S with two double bonds", MolText(Atoms({"C", "S", "O"}), {{1, 2, 2}, {2, 3, 2}}), 2, 4},
-        {"sulfone S", MolText(Atoms({"C", "S", "O", "O", "C"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 2}, {2, 5, 1}}), 2, 6},
+        {"sulfone S", MolText(Atoms({"C", "S", "O", "O", "C"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 2}, {2, 5, 1}}),
+         2, 6},
         {"thioether S", MolText(Atoms({"C", "S", "C"}), {{1, 2, 1}, {2, 3, 1}}), 2, 0},
-        {"Cl with four bonds", MolText(Atoms({"Cl", "C", "C", "C", "C"}), {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}}),
-         1, 5},
+        {"Cl with four bonds",
+         MolText(Atoms({"Cl", "C", "C", "C", "C"}), {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}}), 1, 5},
         {"chloro Cl", MolText(Atoms({"C", "Cl"}), {{1, 2, 1}}), 2, 0},
         {"phosphine oxide P",
          MolText(Atoms({"P", "O", "C", "C", "C"}), {{1, 2, 2}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}}), 1, 5},
-        {"P with valence column 5", MolText({{"P", 0, 0, 5}, {"C"}, {"C"}, {"C"}}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}}),
-         1, 5},
+        {"P with valence column 5",
+         MolText({{"P", 0, 0, 5}, {"C"}, {"C"}, {"C"}}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}}), 1, 5},
     };
     for (const Case& c : cases) {
         Restart();
@@ -202,8 +198,7 @@ TEST_F(MolfileReaderTest, ValenceCodesFromTheValenceColumnAndBondSums)
     }
 }
 
-TEST_F(MolfileReaderTest, SkippedAndIgnoredPropertyLines)
-{
+TEST_F(MolfileReaderTest, SkippedAndIgnoredPropertyLines) {
     // An alias and its text line, a skip count over two lines that would refuse, and lines of
     // more than 80 characters are read without harm.
     const std::string text = MolText(Atoms({"C", "C"}), {{1, 2, 1}},
@@ -214,8 +209,7 @@ TEST_F(MolfileReaderTest, SkippedAndIgnoredPropertyLines)
 
 // The atom, bond and fragment counts of the fixture molfiles, as RDKit reads
 // them (tools/refs/naming_molfile_rdkit.py writes the reference file).
-TEST_F(MolfileReaderTest, FixtureCountsMatchRDKit)
-{
+TEST_F(MolfileReaderTest, FixtureCountsMatchRDKit) {
     const std::string dir = SKELVANE_NAMING_TEST_DATA;
     std::istringstream refs(ReadFile(dir + "/molfile_rdkit_counts.txt"));
     std::string line;
@@ -232,7 +226,8 @@ TEST_F(MolfileReaderTest, FixtureCountsMatchRDKit)
         const bool hydrogensRemoved = fragments == 1 && atoms != heavyAtoms;
         int ourBonds = 0;
         for (int i = 1; i <= s.AtomCount; ++i)
-            for (int j = i + 1; j <= s.AtomCount; ++j) ourBonds += Bond(i, j) != 0;
+            for (int j = i + 1; j <= s.AtomCount; ++j)
+                ourBonds += Bond(i, j) != 0;
         EXPECT_EQ(s.InputAtomCount, atoms) << name;
         EXPECT_EQ(s.AtomCount, hydrogensRemoved ? heavyAtoms : atoms) << name;
         EXPECT_EQ(ourBonds, hydrogensRemoved ? heavyBonds : bonds) << name;

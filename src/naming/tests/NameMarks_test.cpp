@@ -5,8 +5,7 @@
 
 using namespace tavlex;
 
-TEST(NameMarks, GroupNamesSplitAtTheFirstSeparator)
-{
+TEST(NameMarks, GroupNamesSplitAtTheFirstSeparator) {
     struct Case {
         const char* name;
         const char* suffix;
@@ -14,11 +13,15 @@ TEST(NameMarks, GroupNamesSplitAtTheFirstSeparator)
         const char* prefix;
     } cases[] = {
         {"ol%hydroxy", "ol", '%', "hydroxy"},
-        {"%chloro", "", '%', "chloro"},          // no suffix form: named as a substituent
+        {"%chloro", "", '%', "chloro"}, // no suffix form: named as a substituent
         {"phosphane%", "phosphane", '%', ""},
         {"amine!amino", "amine", '!', "amino"},
-        {"one@\xFC" "aminooxy", "one", '@', "\xFC" "aminooxy"},
-        {"%#ACI-nitro", "", '%', "#ACI-nitro"},  // the italic frame stays in the prefix form
+        {"one@\xFC"
+         "aminooxy",
+         "one", '@',
+         "\xFC"
+         "aminooxy"},
+        {"%#ACI-nitro", "", '%', "#ACI-nitro"}, // the italic frame stays in the prefix form
         {"oate:oxy", "oate", ':', "oxy"},
         {"plain", "plain", 0, ""},
     };
@@ -30,11 +33,13 @@ TEST(NameMarks, GroupNamesSplitAtTheFirstSeparator)
     }
 }
 
-TEST(NameMarks, LambdaDesignationAndCompoundPrefixes)
-{
-    EXPECT_EQ(LambdaPrefix(3, true), "\xE0\x1F" "3\"-");
-    EXPECT_EQ(LambdaPrefix(5, false), "\xE0\x1F" "5\"");
-    EXPECT_TRUE(IsCompoundPrefix("\xFC" "diazenyl"));
+TEST(NameMarks, LambdaDesignationAndCompoundPrefixes) {
+    EXPECT_EQ(LambdaPrefix(3, true), "\xE0\x1F"
+                                     "3\"-");
+    EXPECT_EQ(LambdaPrefix(5, false), "\xE0\x1F"
+                                      "5\"");
+    EXPECT_TRUE(IsCompoundPrefix("\xFC"
+                                 "diazenyl"));
     EXPECT_TRUE(IsCompoundPrefix("methyl-amino"));
     EXPECT_TRUE(IsCompoundPrefix("(methyl)"));
     EXPECT_FALSE(IsCompoundPrefix("hydroxy"));

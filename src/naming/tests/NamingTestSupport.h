@@ -19,16 +19,14 @@ namespace naming_test {
 // that LeakSanitizer sees every record the test made.
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         tavlex::Engine().ComponentPass = 0;
         tavlex::LoadNameTables();
         tavlex::ResetCallState();
     }
     void TearDown() override { tavlex::ReleaseCallState(); }
     // Ends the call so far and starts a fresh one.
-    static void Restart()
-    {
+    static void Restart() {
         tavlex::ReleaseCallState();
         tavlex::ResetCallState();
     }
@@ -39,8 +37,7 @@ struct BondSpec {
 };
 
 // Puts elements (atom 1 first) and bonds into the engine state.
-inline void SetStructure(std::initializer_list<int> elements, std::initializer_list<BondSpec> bonds)
-{
+inline void SetStructure(std::initializer_list<int> elements, std::initializer_list<BondSpec> bonds) {
     tavlex::EngineState& s = tavlex::Engine();
     tavlex::AllocateBondMatrix();
     s.AtomCount = uint8_t(elements.size());
@@ -51,31 +48,32 @@ inline void SetStructure(std::initializer_list<int> elements, std::initializer_l
         s.AtomChargeRead[size_t(k)] = 0;
         ++k;
     }
-    for (const BondSpec& b : bonds) tavlex::SetBond(b.a, b.b, uint8_t(b.code));
+    for (const BondSpec& b : bonds)
+        tavlex::SetBond(b.a, b.b, uint8_t(b.code));
 }
 
 // A carbon chain 1-2-...-n of single bonds.
-inline void SetChain(int n)
-{
+inline void SetChain(int n) {
     tavlex::EngineState& s = tavlex::Engine();
     tavlex::AllocateBondMatrix();
     s.AtomCount = uint8_t(n);
-    for (int k = 1; k <= n; ++k) s.AtomElement[size_t(k)] = 6;
-    for (int k = 1; k < n; ++k) tavlex::SetBond(k, k + 1, 1);
+    for (int k = 1; k <= n; ++k)
+        s.AtomElement[size_t(k)] = 6;
+    for (int k = 1; k < n; ++k)
+        tavlex::SetBond(k, k + 1, 1);
 }
 
 struct AtomSpec {
     const char* symbol;
-    int charge = 0;   // charge column code
-    int mass = 0;     // mass difference
-    int valence = 0;  // valence column
+    int charge = 0;  // charge column code
+    int mass = 0;    // mass difference
+    int valence = 0; // valence column
 };
 
 // A connection-table molfile with fixed columns.
 inline std::string MolText(const std::vector<AtomSpec>& atoms, const std::vector<BondSpec>& bonds,
                            const std::vector<std::string>& properties = {}, const char* eol = "\r\n",
-                           int atomLists = 0)
-{
+                           int atomLists = 0) {
     std::string text = std::string("test") + eol + "  handmade" + eol + eol;
     char line[128];
     std::snprintf(line, sizeof line, "%3d%3d%3d  0  0  0  0  0  0  0999 V2000", int(atoms.size()),
@@ -90,15 +88,16 @@ inline std::string MolText(const std::vector<AtomSpec>& atoms, const std::vector
         std::snprintf(line, sizeof line, "%3d%3d%3d  0", b.a, b.b, b.code);
         text += std::string(line) + eol;
     }
-    for (const std::string& p : properties) text += p + eol;
+    for (const std::string& p : properties)
+        text += p + eol;
     text += std::string("M  END") + eol;
     return text;
 }
 
-inline std::vector<AtomSpec> Atoms(std::initializer_list<const char*> symbols)
-{
+inline std::vector<AtomSpec> Atoms(std::initializer_list<const char*> symbols) {
     std::vector<AtomSpec> out;
-    for (const char* s : symbols) out.push_back(AtomSpec{s});
+    for (const char* s : symbols)
+        out.push_back(AtomSpec{s});
     return out;
 }
 

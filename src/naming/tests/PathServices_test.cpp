@@ -12,29 +12,27 @@ namespace {
 
 class PathServicesTest : public naming_test::EngineTest {};
 
-AtomText Text(std::initializer_list<int> atoms)
-{
+AtomText Text(std::initializer_list<int> atoms) {
     AtomText t;
-    for (int a : atoms) t.Push(uint8_t(a));
+    for (int a : atoms)
+        t.Push(uint8_t(a));
     return t;
 }
 
-AtomSet Set(std::initializer_list<int> atoms)
-{
+AtomSet Set(std::initializer_list<int> atoms) {
     AtomSet s;
-    for (int a : atoms) s.Add(a);
+    for (int a : atoms)
+        s.Add(a);
     return s;
 }
 
-void Benzene()
-{
+void Benzene() {
     SetStructure({6, 6, 6, 6, 6, 6}, {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}});
 }
 
 } // namespace
 
-TEST_F(PathServicesTest, ShortestPaths)
-{
+TEST_F(PathServicesTest, ShortestPaths) {
     Benzene();
     AtomText path;
     ASSERT_TRUE(ShortestPath(1, 4, path));
@@ -57,8 +55,7 @@ TEST_F(PathServicesTest, ShortestPaths)
     EXPECT_EQ(Engine().ErrorCode, 226);
 }
 
-TEST_F(PathServicesTest, AnUnreachableTargetEndsTheSearch)
-{
+TEST_F(PathServicesTest, AnUnreachableTargetEndsTheSearch) {
     SetStructure({6, 6, 6, 6}, {{1, 2, 1}, {3, 4, 1}});
     AtomText path = Text({9});
     EXPECT_FALSE(ShortestPath(1, 4, path));
@@ -67,8 +64,7 @@ TEST_F(PathServicesTest, AnUnreachableTargetEndsTheSearch)
     EXPECT_FALSE(ShortestPath(1, 99, path));
 }
 
-TEST_F(PathServicesTest, BondCodesOfRingsAndPathsAroundAnAtom)
-{
+TEST_F(PathServicesTest, BondCodesOfRingsAndPathsAroundAnAtom) {
     Benzene();
     AtomText codes;
     PathBondCodes(false, Text({1, 2, 3, 4, 5, 6}), codes);
@@ -84,10 +80,10 @@ TEST_F(PathServicesTest, BondCodesOfRingsAndPathsAroundAnAtom)
     EXPECT_EQ(Bond(1, 6), 1);
 }
 
-TEST_F(PathServicesTest, BridgePathsOfABicycle)
-{
+TEST_F(PathServicesTest, BridgePathsOfABicycle) {
     // Bicyclo[2.2.1]heptane: bridgeheads 1 and 4; branches 2-3, 5-6 and 7.
-    SetStructure({6, 6, 6, 6, 6, 6, 6}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}, {1, 7, 1}, {7, 4, 1}});
+    SetStructure({6, 6, 6, 6, 6, 6, 6},
+                 {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}, {1, 7, 1}, {7, 4, 1}});
     AtomText p1, p2, p3;
     BridgePaths(1, 4, Text({1, 2, 3, 4, 5, 6, 7}), p3, p2, p1);
     EXPECT_EQ(p1, Text({1, 2, 3, 4}));
@@ -98,8 +94,7 @@ TEST_F(PathServicesTest, BridgePathsOfABicycle)
     EXPECT_EQ(Bond(1, 7), 1);
 }
 
-TEST_F(PathServicesTest, ConnectedParts)
-{
+TEST_F(PathServicesTest, ConnectedParts) {
     // Two three-membered rings, 1-2-3 and 4-5-6.
     SetStructure({6, 6, 6, 6, 6, 6}, {{1, 2, 1}, {2, 3, 1}, {3, 1, 1}, {4, 5, 1}, {5, 6, 1}, {6, 4, 1}});
     AtomSet atoms = Set({1, 2, 3, 4, 5, 6});
@@ -121,10 +116,10 @@ TEST_F(PathServicesTest, ConnectedParts)
     FreeAtomSetList(parts);
 }
 
-TEST_F(PathServicesTest, LocantSetsOfCandidateNumberings)
-{
+TEST_F(PathServicesTest, LocantSetsOfCandidateNumberings) {
     // 1 O, 2 C, 3 N, 4 C, 5 C, 6 C in a ring; 7 C on atom 4; 3 carries charge +1.
-    SetStructure({8, 6, 7, 6, 6, 6, 6}, {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}, {4, 7, 1}});
+    SetStructure({8, 6, 7, 6, 6, 6, 6},
+                 {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}, {4, 7, 1}});
     Engine().AtomChargeValence[3] = 1;
     NumberingSlots candidates{}, sets{};
     candidates[0] = Text({1, 2, 3, 4, 5, 6});
@@ -148,7 +143,7 @@ TEST_F(PathServicesTest, LocantSetsOfCandidateNumberings)
     BuildLocantSets(none, none, none, sets, ok, kAtomLocants, candidates, none);
     EXPECT_FALSE(ok);
     BuildLocantSets(none, none, Set({3}), sets, ok, kBondLocants, candidates, none);
-    EXPECT_FALSE(ok);  // no triple bond
+    EXPECT_FALSE(ok); // no triple bond
 
     // Repeated atoms of the hetero-locant list count once per occurrence.
     EngineState& s = Engine();
@@ -159,13 +154,13 @@ TEST_F(PathServicesTest, LocantSetsOfCandidateNumberings)
     BuildLocantSets(none, none, Set({1}), sets, ok, kAtomLocants, candidates, none);
     EXPECT_EQ(sets[0], Text({1, 3, 3}));
     AtomText chosen;
-    EXPECT_FALSE(CompareNumberings(candidates[1], candidates[0], kAtomLocants, chosen, none, Set({1}), none, none));
+    EXPECT_FALSE(
+        CompareNumberings(candidates[1], candidates[0], kAtomLocants, chosen, none, Set({1}), none, none));
     EXPECT_EQ(chosen, candidates[0]);
     EXPECT_EQ(s.HeteroLocantCount, 0);
 }
 
-TEST_F(PathServicesTest, CompareTwoNumberings)
-{
+TEST_F(PathServicesTest, CompareTwoNumberings) {
     SetStructure({8, 6, 8, 8, 6, 6}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}});
     const AtomSet none;
     AtomText chosen;
@@ -184,8 +179,7 @@ TEST_F(PathServicesTest, CompareTwoNumberings)
     EXPECT_EQ(chosen, second);
 }
 
-TEST_F(PathServicesTest, NumberingTablesAndHeteroAtomSets)
-{
+TEST_F(PathServicesTest, NumberingTablesAndHeteroAtomSets) {
     SetStructure({7, 6, 8, 6, 7, 6}, {});
     AtomSet senior, hetero;
     HeteroAtomSets(Text({1, 2, 3, 4, 5, 6}), senior, hetero);
@@ -196,7 +190,8 @@ TEST_F(PathServicesTest, NumberingTablesAndHeteroAtomSets)
     EXPECT_TRUE(hetero.Empty());
 
     RingParent p;
-    for (auto& table : p.numberings) table[0] = LocantPair{9, 9};  // stale tables
+    for (auto& table : p.numberings)
+        table[0] = LocantPair{9, 9}; // stale tables
     NumberingSlots candidates{};
     candidates[0] = Text({1, 2, 3});
     candidates[1] = Text({3, 2, 1});
@@ -205,8 +200,8 @@ TEST_F(PathServicesTest, NumberingTablesAndHeteroAtomSets)
     EXPECT_EQ(p.numberings[0][2], (LocantPair{3, 32}));
     EXPECT_EQ(p.numberings[0][3], (LocantPair{}));
     EXPECT_EQ(p.numberings[1][0], (LocantPair{3, 32}));
-    EXPECT_EQ(p.numberings[2][0].number, 0);       // no longer live
-    EXPECT_EQ(p.numberings[16][0], (LocantPair{9, 9}));  // the count bytes stay
+    EXPECT_EQ(p.numberings[2][0].number, 0);            // no longer live
+    EXPECT_EQ(p.numberings[16][0], (LocantPair{9, 9})); // the count bytes stay
 
     int32_t values[] = {3, 9, 1, 9, 4};
     SortDescending(values, 5);
@@ -215,8 +210,7 @@ TEST_F(PathServicesTest, NumberingTablesAndHeteroAtomSets)
     EXPECT_EQ(values[4], 1);
 }
 
-TEST_F(PathServicesTest, ChooseNumberingByHeteroatomLocants)
-{
+TEST_F(PathServicesTest, ChooseNumberingByHeteroatomLocants) {
     // Atom list 1..5; heteroatoms 2 (O) and 4 (N).
     SetStructure({6, 8, 6, 7, 6}, {});
     RingParent p;
@@ -226,11 +220,12 @@ TEST_F(PathServicesTest, ChooseNumberingByHeteroatomLocants)
     auto table = [](std::initializer_list<int> locants) {
         NumberingTable t{};
         size_t i = 0;
-        for (int l : locants) t[i++] = LocantPair{uint8_t(l), 14};
+        for (int l : locants)
+            t[i++] = LocantPair{uint8_t(l), 14};
         return t;
     };
-    p.numberings[0] = table({5, 1, 2, 3, 4});  // heteroatoms {1, 3}
-    p.numberings[1] = table({4, 1, 3, 2, 5});  // heteroatoms {1, 2}
+    p.numberings[0] = table({5, 1, 2, 3, 4}); // heteroatoms {1, 3}
+    p.numberings[1] = table({4, 1, 3, 2, 5}); // heteroatoms {1, 2}
     AtomSet scratch;
     ChooseNumbering(p, scratch, Set({2, 4}));
     EXPECT_EQ(p.numberings[0], table({4, 1, 3, 2, 5}));
@@ -241,7 +236,7 @@ TEST_F(PathServicesTest, ChooseNumberingByHeteroatomLocants)
     p.alternatives = 1;
     p.numberings[0] = table({5, 2, 4, 1, 3});
     p.numberings[1] = table({5, 1, 4, 2, 3});
-    p.numberings[2] = table({3, 1, 4, 2, 5});  // the same locants as the second: both stay
+    p.numberings[2] = table({3, 1, 4, 2, 5}); // the same locants as the second: both stay
     ChooseNumbering(p, scratch, Set({2, 4}));
     EXPECT_EQ(p.numberings[0], table({5, 1, 4, 2, 3}));
     EXPECT_EQ(p.numberings[1], table({3, 1, 4, 2, 5}));

@@ -12,8 +12,7 @@ namespace {
 class StructureChecksTest : public naming_test::EngineTest {};
 } // namespace
 
-TEST_F(StructureChecksTest, BondPatternsByElementAndCode)
-{
+TEST_F(StructureChecksTest, BondPatternsByElementAndCode) {
     struct Case {
         const char* name;
         uint8_t element, code;
@@ -29,7 +28,7 @@ TEST_F(StructureChecksTest, BondPatternsByElementAndCode)
         {"C- 400", 6, 2, 4, 0, 0, false},
         {"Si 400", 14, 0, 4, 0, 0, true},
         {"N+ 400", 7, 1, 4, 0, 0, true},
-        {"neutral N 400", 7, 0, 4, 0, 0, false},  // refused: no neutral nitrogen has four single bonds
+        {"neutral N 400", 7, 0, 4, 0, 0, false}, // refused: no neutral nitrogen has four single bonds
         {"neutral N 310 (drawn N-oxide)", 7, 0, 3, 1, 0, true},
         {"neutral N 120 (drawn nitro)", 7, 0, 1, 2, 0, true},
         {"N- 300", 7, 2, 3, 0, 0, false},
@@ -59,8 +58,7 @@ TEST_F(StructureChecksTest, BondPatternsByElementAndCode)
         EXPECT_EQ(BondPatternAllowed(c.element, c.code, c.s, c.d, c.t), c.allowed) << c.name;
 }
 
-TEST_F(StructureChecksTest, CheckBondPatternsStopsAtTheFirstFailingAtom)
-{
+TEST_F(StructureChecksTest, CheckBondPatternsStopsAtTheFirstFailingAtom) {
     SetStructure({6, 6, 6}, {{1, 2, 2}, {2, 3, 3}});
     EXPECT_FALSE(CheckBondPatterns());
     EXPECT_EQ(Engine().ErrorFlag, 1);
@@ -71,8 +69,7 @@ TEST_F(StructureChecksTest, CheckBondPatternsStopsAtTheFirstFailingAtom)
     EXPECT_EQ(Engine().ErrorFlag, 0);
 }
 
-TEST_F(StructureChecksTest, NotationPatternsCountImplicitHydrogensAndSetValenceCodes)
-{
+TEST_F(StructureChecksTest, NotationPatternsCountImplicitHydrogensAndSetValenceCodes) {
     AtomBytes hydrogens, valences;
     hydrogens.fill(99);
     valences.fill(99);
@@ -93,8 +90,7 @@ TEST_F(StructureChecksTest, NotationPatternsCountImplicitHydrogensAndSetValenceC
     EXPECT_EQ(Engine().AtomChargeValence[5], 5);
 }
 
-TEST_F(StructureChecksTest, ElementsAndCharges)
-{
+TEST_F(StructureChecksTest, ElementsAndCharges) {
     SetStructure({6, 11}, {});
     EXPECT_FALSE(CheckElementsAndCharges());
     EXPECT_EQ(Engine().ErrorCode, 210);
@@ -110,18 +106,18 @@ TEST_F(StructureChecksTest, ElementsAndCharges)
     Engine().PairFlags[0] = 1;
     Engine().ChargedAtom = 255;
     EXPECT_TRUE(CheckElementsAndCharges());
-    EXPECT_EQ(Engine().ChargedAtom, 0);  // a salt flag without a charged atom
+    EXPECT_EQ(Engine().ChargedAtom, 0); // a salt flag without a charged atom
 }
 
-TEST_F(StructureChecksTest, RemoveHydrogensAndAComponent)
-{
+TEST_F(StructureChecksTest, RemoveHydrogensAndAComponent) {
     // 1 H, 2 C, 3 O, 4 H, 5 C, 6 C: component {2,3,1,4} and component {5,6}.
     SetStructure({1, 6, 8, 1, 6, 6}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {5, 6, 2}});
     EngineState& s = Engine();
     s.AtomChargeValence[6] = 2;
     s.CentreDescriptor[5] = 1;
     AtomSet first;
-    for (int k : {1, 2, 3, 4}) first.Add(k);
+    for (int k : {1, 2, 3, 4})
+        first.Add(k);
     RemoveHydrogens(first);
     EXPECT_EQ(s.AtomCount, 2);
     EXPECT_EQ(s.AtomElement[1], 6);
@@ -147,8 +143,7 @@ TEST_F(StructureChecksTest, RemoveHydrogensAndAComponent)
     EXPECT_EQ(Bond(1, 2), 1);
 }
 
-TEST_F(StructureChecksTest, ChargeSignOfTheFirstChargedAtom)
-{
+TEST_F(StructureChecksTest, ChargeSignOfTheFirstChargedAtom) {
     struct Case {
         std::initializer_list<uint8_t> codes;
         uint8_t sign;
@@ -159,13 +154,13 @@ TEST_F(StructureChecksTest, ChargeSignOfTheFirstChargedAtom)
         EngineState& s = Engine();
         s.AtomCount = uint8_t(c.codes.size());
         int k = 1;
-        for (uint8_t code : c.codes) s.AtomChargeValence[size_t(k++)] = code;
+        for (uint8_t code : c.codes)
+            s.AtomChargeValence[size_t(k++)] = code;
         EXPECT_EQ(ComputeChargeSign(), c.sign);
     }
 }
 
-TEST_F(StructureChecksTest, OniumGroupWithAnUnidentifiedDoubleBondedNeighbour)
-{
+TEST_F(StructureChecksTest, OniumGroupWithAnUnidentifiedDoubleBondedNeighbour) {
     // 1 O (group), 2 C (attachment), 3 O double-bonded to 2, 4 C.
     SetStructure({8, 6, 8, 6}, {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}});
     GroupRecord g;
@@ -179,7 +174,7 @@ TEST_F(StructureChecksTest, OniumGroupWithAnUnidentifiedDoubleBondedNeighbour)
 
     Restart();
     SetStructure({8, 6, 8, 6}, {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}});
-    Engine().RingAtoms.Add(3);  // the double-bonded partner lies in a ring
+    Engine().RingAtoms.Add(3); // the double-bonded partner lies in a ring
     EXPECT_FALSE(CheckOniumGroup(g));
     g.groupClass = 3;
     Engine().RingAtoms.Clear();
@@ -187,8 +182,7 @@ TEST_F(StructureChecksTest, OniumGroupWithAnUnidentifiedDoubleBondedNeighbour)
     EXPECT_EQ(Engine().ErrorFlag, 0);
 }
 
-TEST_F(StructureChecksTest, DescriptorMarksBecomeWritableAgain)
-{
+TEST_F(StructureChecksTest, DescriptorMarksBecomeWritableAgain) {
     AtomBytes centres{}, doubles{};
     centres[1] = 11;
     centres[2] = 22;
