@@ -16,6 +16,7 @@
 #include "shell/AppState.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocumentBinding.h"
+#include "shell/MenuSet.h"
 
 #include <windows.h>
 
@@ -173,11 +174,6 @@ bool App_VisibleStart() {
     return AppState().visibleStart;
 }
 
-int16_t App_Quit(uint32_t) {
-    App_SetQuitRequested(true);
-    return 0;
-}
-
 Rect App_RestoredRectToSave(const Rect& restored, bool clientAreaEmpty, const Rect& workArea) {
     Rect out = restored;
     if (clientAreaEmpty) {
@@ -287,7 +283,8 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     state.accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(kAcceleratorTableId));
     App_ParseCommandLine(state.visibleStart ? commandLine : nullptr);
     RegisterExitCommand();
-    if (!App_StartupContinue() || state.printLaunch)
+    const bool menusMade = Menus_Install(); // without its menus the program leaves through Exit
+    if (!menusMade || !App_StartupContinue() || state.printLaunch)
         PostMessageA(App_FramePort()->window, WM_COMMAND, kCommandExit, 0);
     // The property request library is bound here (command 88 removed without it) once the
     // analysis commands exist.

@@ -1,0 +1,247 @@
+// The file commands and the quit routine.
+#include "shell/FileCommands.h"
+
+#include "document/Document.h"
+#include "framework/AppFrame.h"
+#include "framework/FileSpec.h"
+#include "framework/Port.h"
+#include "framework/Window.h"
+#include "settings/Preferences.h"
+#include "shell/AppMain.h"
+#include "shell/CommandRegistry.h"
+#include "shell/DocumentBinding.h"
+#include "shell/MenuState.h"
+#include "shell/Menus.h"
+#include "shell/SaveAs.h"
+
+#include <windows.h>
+
+#include <map>
+
+namespace {
+
+constexpr uint16_t kCmdNew = 16, kCmdOpen = 17, kCmdClose = 19, kCmdCloseAll = 20, kCmdSave = 21,
+                   kCmdSaveAs = 22, kCmdRevert = 23;
+constexpr int16_t kStrQuitting = 16; // "quitting"
+constexpr TypeCode kStyleSheet = TypeCode_Make("sKLS");
+
+bool g_quitting = false;
+
+FileCommandServices& S() {
+    return FileCommands_Services();
+}
+
+bool Has(bool (*query)()) {
+    return query && query();
+}
+
+void EndEditing(Document* document) {
+    if (!document) return;
+    if (S().endTextEditing) S().endTextEditing(document);
+    if (document->PendingUndo()) document->CommitPendingUndo();
+}
+
+OSErr CloseWithPrompt(Document* document, uint32_t option) {
+    if (S().closeWithPrompt) return S().closeWithPrompt(document, kStrQuitting, option);
+    if (document->IsModified()) return userCanceledErr;
+    Document_ForgetBinding(document);
+    Document_Unlink(document);
+    delete document;
+    return noErr;
+}
+
+OSErr CloseAll(Document* front) {
+    if (S().closeAll) return S().closeAll(front);
+    while (Document* document = Document_First()) {
+        const OSErr status = CloseWithPrompt(document, kQuitAsk);
+        if (status != noErr) return status;
+    }
+    return noErr;
+}
+
+OSErr Save(Document* document) {
+    if (!document) return noErr;
+    OSErr status = noErr;
+    if (S().embeddingSave && S().embeddingSave(document, status)) return status;
+    if (S().saveCommand) return S().saveCommand(document);
+    if (Document_GetStorageState(document) == kStorageDdeClient) {
+        if (S().ddeReturnDocument) S().ddeReturnDocument(document);
+        return noErr;
+    }
+    if (!Document_HasFileSpec(document))
+        return Doc_Save(document, document->CountObjects() == 0, Prefs_App().checkStructure != 0, 0);
+    VwFileSpec spec(*document->FileSpec());
+    TypeCode type = document->FileType();
+    if (type == 0) type = FileType_FromFileName(spec.GetFileName()).canonicalCode;
+    return SaveAs_WriteToFile(document, type, spec, Prefs_App().checkStructure != 0);
+}
+
+OSErr SaveAs(Document* document) {
+    if (!document) return noErr;
+    OSErr status = noErr;
+    if (S().embeddingSaveCopyAs && S().embeddingSaveCopyAs(document, status)) return status;
+    status = Doc_Save(document, false, Prefs_App().checkStructure != 0, 0);
+    if (status == noErr && Document_GetStorageState(document) == kStorageDdeClient) {
+        document->SetModified();
+        if (S().ddeReturnDocument) S().ddeReturnDocument(document);
+        document->ClearModified();
+        // The file now holds the document: its name is the title.
+        if (const VwFileSpec* spec = document->FileSpec()) document->SetTitle(spec->GetFileName());
+    }
+    return status;
+}
+
+OSErr Revert(Document* document) {
+    if (!document) return noErr;
+    OSErr status = noErr;
+    if (S().embeddingRevert && S().embeddingRevert(document, status)) return status;
+    if (!document->IsModified()) return noErr;
+    return S().revert ? S().revert(document) : noErr;
+}
+
+void SetUserControl(bool control, bool show) {
+    if (S().setUserControl) S().setUserControl(control, show);
+}
+
+OSErr Exit() {
+    const bool hadControl = Has(S().userControl);
+    SetUserControl(false, false);
+    const OSErr status = App_Quit(kQuitAsk);
+    if (status != noErr) {
+        SetUserControl(hadControl, hadControl);
+        return status;
+    }
+    if (Has(S().holdsExternalLock)) {
+        SetUserControl(true, false);
+        if (S().releaseExternalLock) S().releaseExternalLock();
+        SetUserControl(hadControl, false);
+        AddIns_ReleaseAll();
+    }
+    if (Has(S().clientsAlive) || Has(S().userControl)) {
+        App_SetQuitRequested(false);
+        if (VwPort* frame = App_FramePort())
+            if (frame->window) ShowWindow(frame->window, SW_HIDE);
+        return userCanceledErr;
+    }
+    return noErr;
+}
+
+// The file commands run with the front document or with none (New, Open and Exit need none).
+class FileCommandHandler : public CommandHandler {
+public:
+    FileCommandHandler(CommandId id, OSErr (*callback)(Document*, uint16_t)) : CommandHandler(id), callback_(callback) {}
+    OSErr ExecuteForDocument(Document* document) override {
+        NoteLastCommand();
+        return callback_(document, Id());
+    }
+    OSErr Execute() override { return ExecuteForDocument(nullptr); }
+
+private:
+    OSErr (*callback_)(Document*, uint16_t);
+};
+
+// The registrations, made before the program's main routine runs.
+struct Registrations {
+    Registrations() {
+        for (uint16_t id : {kCmdNew, kCmdOpen, kCmdClose, kCmdCloseAll, kCmdSave, kCmdSaveAs, kCmdRevert, kCommandExit})
+            handlers.push_back(std::make_unique<FileCommandHandler>(id, FileCommands_Handle));
+        handlers.push_back(std::make_unique<FileCommandHandler>(160, OpenSpecial_Handle));
+    }
+    std::vector<std::unique_ptr<CommandHandler>> handlers;
+};
+Registrations g_registrations;
+
+} // namespace
+
+FileCommandServices& FileCommands_Services() {
+    static FileCommandServices services;
+    return services;
+}
+
+OSErr FileCommands_Handle(Document* document, uint16_t commandId) {
+    EndEditing(document);
+    switch (commandId) {
+    case kCmdNew: {
+        Document* made = nullptr;
+        return Doc_New(&made, 0);
+    }
+    case kCmdOpen:
+        return S().openCommand ? S().openCommand(document) : noErr;
+    case kCmdClose: {
+        const bool alt = S().altDown ? S().altDown() : (GetKeyState(VK_MENU) & 0x8000) != 0;
+        if (alt) return CloseAll(document);
+        if (S().closeCommand) return S().closeCommand(document);
+        return document ? CloseWithPrompt(document, kQuitAsk) : noErr;
+    }
+    case kCmdCloseAll:
+        return CloseAll(document);
+    case kCmdSave:
+        return Save(document);
+    case kCmdSaveAs:
+        return SaveAs(document);
+    case kCmdRevert:
+        return Revert(document);
+    case kCommandExit:
+        return Exit();
+    default:
+        return paramErr;
+    }
+}
+
+int16_t App_Quit(uint32_t saveOption) {
+    if ((!S().launchMode || S().launchMode() == 0) && S().savePalettePlacements) S().savePalettePlacements();
+    if (g_quitting) return noErr;
+    g_quitting = true;
+    struct Reset {
+        ~Reset() { g_quitting = false; }
+    } reset;
+    if (S().flushClipboard) S().flushClipboard();
+    OSErr status = noErr;
+    while (Document* document = Document_First()) {
+        if (S().endTextEditing) S().endTextEditing(document);
+        OSErr embedded = noErr;
+        if (S().embeddingCloseForQuit && S().embeddingCloseForQuit(document, embedded) && embedded == noErr) continue;
+        status = CloseWithPrompt(document, saveOption);
+        if (status != noErr) {
+            if (App_QuitRequested() && S().destroyPalettes) S().destroyPalettes();
+            return status;
+        }
+    }
+    App_SetQuitRequested(true);
+    if (S().destroyPalettes) S().destroyPalettes();
+    return status;
+}
+
+OSErr Doc_New(Document** out, int32_t mode) {
+    *out = nullptr;
+    VwFileSpec stationery;
+    OSErr status = noErr;
+    if (S().lastUsedStationery && S().lastUsedStationery(stationery) && S().openFile) {
+        status = S().openFile(out, stationery, mode, kStyleSheet);
+        if (status != noErr) *out = nullptr;
+    }
+    if (!*out) {
+        const int32_t kind = mode == 2 ? kWindowKindInvisible : kWindowKindDocument;
+        if (mode != 2) SetUserControl(true, true);
+        if (S().newDocument) {
+            status = S().newDocument(out, kind, mode == 2 ? 0 : mode);
+        } else {
+            *out = new Document(mode == 2 ? 0 : mode);
+            Document_Link(*out);
+            status = noErr;
+        }
+        if (*out) {
+            Document_UpdateWindowTitle(*out, kMsgUntitledTemplate);
+            if (mode != 2 && S().select) S().select(*out);
+        }
+    }
+    Menus_Invalidate();
+    Menus_Update(*out);
+    return status;
+}
+
+OSErr OpenSpecial_Handle(Document*, uint16_t) {
+    // The folder items of Open Special come with the folder menus; until then there is nothing
+    // to open.
+    return noErr;
+}

@@ -1,0 +1,61 @@
+// The program's menu set: every Menu made from the MENU resources when the frame window is made,
+// the menu bar built from them, the submenus hung under their holder items, the context popups,
+// and the frame's handling of the menu messages.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "ole/Menu.h"
+
+// Menu ids of the program's menus (their MENU resource ids).
+enum MenuId : int16_t {
+    kMenuHelp = 1,
+    kMenuFile = 2,
+    kMenuEdit = 3,
+    kMenuView = 4,
+    kMenuFont = 5,
+    kMenuStyle = 6,
+    kMenuSize = 7,
+    kMenuOpenSpecial = 8,
+    kMenuAlign = 9,
+    kMenuCurves = 10,
+    kMenuColor = 11,
+    kMenuObject = 12,
+    kMenuText = 13,
+    kMenuApplyObjectSettings = 14,
+    kMenuWindow = 15,
+    kMenuDistribute = 17,
+    kMenuCopyAs = 18,
+    kMenuPasteSpecial = 19,
+    kMenuStructure = 20,
+    kMenuOtherToolBars = 24,
+    kMenuAddFrame = 25,
+    kMenuApplyDocumentSettings = 28,
+    kMenuMolecule = 85,
+    kMenuGenericLabel = 88,
+    kMenuGroupPopup = 99,
+    kMenuToolBars = 105,
+};
+
+// What decides which optional commands the menus offer; each entry left empty answers false.
+struct MenuSetServices {
+    bool (*namingAvailable)() = nullptr;   // the structure-to-name library can be loaded
+    bool (*threeDAvailable)() = nullptr;   // the outside 3D modelling program is registered
+    bool (*propertyAvailable)() = nullptr; // the property request library is bound
+};
+MenuSetServices& MenuSet_Services();
+
+// Makes every menu; false (and the menus made so far destroyed) when one cannot be made.
+bool Menus_CreateAll();
+// The menu of a program menu id (the roles above), none before Menus_CreateAll.
+Menu* Menus_Get(int16_t menuId);
+
+// Gives the frame its menu bar and menus, removes the property command when the property library
+// is missing, sets the start-up check marks of 91, 226 and 227 and takes the frame's menu
+// messages. False when the menus cannot be made: start-up then fails and the program leaves
+// through the Exit command.
+bool Menus_Install();
+// Takes the menus away again (tests; the exit procedure does it at the end of the program).
+void Menus_Uninstall();

@@ -1,0 +1,232 @@
+// Save As: proposal, dialog, refusals, data-loss warning, write and what follows a write.
+#include "shell/SaveAs.h"
+
+#include "document/Document.h"
+#include "docio/DocumentWriting.h"
+#include "framework/Alert.h"
+#include "framework/AppFrame.h"
+#include "framework/Cursor.h"
+#include "framework/FileSpec.h"
+#include "framework/Port.h"
+#include "framework/ResourceStrings.h"
+#include "framework/portable/Stream.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "settings/Preferences.h"
+#include "shell/DocumentBinding.h"
+
+#include <windows.h>
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <cctype>
+#include <memory>
+
+namespace {
+
+constexpr TypeCode kNative = TypeCode_Make("SKLS");
+constexpr TypeCode kStyleSheet = TypeCode_Make("sKLS");
+constexpr TypeCode kTemplate = TypeCode_Make("SKLT");
+constexpr TypeCode kTemplateStyleSheet = TypeCode_Make("sKLT");
+constexpr TypeCode kText = TypeCode_Make("TEXT");
+constexpr int16_t kMsgUnsupportedType = 536;
+
+std::unique_ptr<std::string>& DefaultFolder() {
+    static std::unique_ptr<std::string> folder;
+    return folder;
+}
+
+std::string WithBackslash(std::string folder) {
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+std::string ShellDocumentsFolder() {
+    if (auto query = SaveAs_Services().documentsFolder) return query();
+    char path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    return path;
+}
+
+std::string StartupFolder() {
+    char path[MAX_PATH] = {};
+    const DWORD n = GetCurrentDirectoryA(MAX_PATH, path);
+    return n > 0 && n < MAX_PATH ? std::string(path, n) : std::string();
+}
+
+// The user's documents folder, named once; the start-up folder while the shell cannot name it.
+std::string UntitledFolder() {
+    if (!DefaultFolder()) {
+        const std::string folder = ShellDocumentsFolder();
+        if (folder.empty()) return WithBackslash(StartupFolder());
+        DefaultFolder() = std::make_unique<std::string>(WithBackslash(folder));
+    }
+    return *DefaultFolder();
+}
+
+std::string UntitledName() {
+    std::string text;
+    Rsrc_GetString(text, kMsgUntitledTemplate);
+    text = text.substr(0, text.find('^'));
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text + ".svx";
+}
+
+OSErr SystemSaveDialog(const std::string& prompt, const std::string& proposedName, VwFileSpec& spec, bool& readOnly) {
+    char file[MAX_PATH] = {};
+    proposedName.copy(file, MAX_PATH - 1);
+    const std::string folder = spec.GetFolder();
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    VwPort* frame = App_FramePort();
+    dialog.hwndOwner = frame ? frame->window : nullptr;
+    dialog.lpstrFilter = "Skelvane Documents (*.svx)\0*.svx\0Style Sheets (*.svs)\0*.svs\0All Files (*.*)\0*.*\0";
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrTitle = prompt.empty() ? nullptr : prompt.c_str();
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    dialog.lpstrDefExt = "svx";
+    if (!GetSaveFileNameA(&dialog)) return userCanceledErr;
+    spec.SetPath(file);
+    spec.SetTypeFromExtension();
+    readOnly = false;
+    return noErr;
+}
+
+// The native types written as the binary interchange form, through a temporary file in the
+// target folder that then replaces the target; the earlier file stays on failure.
+OSErr InterchangeWriter(Document* document, SvSelection* selection, TypeCode type, VwFileSpec& spec, bool) {
+    if (type != kNative && type != kStyleSheet) return kMsgUnsupportedType;
+    std::string bytes;
+    VwOutStreamString stream(bytes);
+    OSErr status = Document_WriteSVXStream(selection, &stream, nullptr);
+    if (status != noErr) return status;
+    std::string temp;
+    for (int n = 1; n < 10000 && temp.empty(); ++n) {
+        const std::string candidate = spec.GetFolder() + "SV_Temp." + std::to_string(n);
+        if (GetFileAttributesA(candidate.c_str()) == INVALID_FILE_ATTRIBUTES) temp = candidate;
+    }
+    if (temp.empty()) return ioErr;
+    HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return OSErr_FromLastError(6131);
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+    CloseHandle(file);
+    if (!ok || !MoveFileExA(temp.c_str(), spec.GetFullPath().c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        const OSErr failure = OSErr_FromFailedCall(6132);
+        DeleteFileA(temp.c_str());
+        return failure;
+    }
+    spec.SetTypeCode(type);
+    Document_SetFileSpec(document, &spec);
+    if (Document_GetStorageState(document) != kStorageDdeClient) Document_SetStorageState(document, kStorageFile);
+    document->ClearModified();
+    return noErr;
+}
+
+std::string DataLossText(int16_t stringId, const std::string& fileName) {
+    std::string text;
+    return Rsrc_GetString(text, stringId, fileName);
+}
+
+} // namespace
+
+SaveAsServices& SaveAs_Services() {
+    static SaveAsServices services;
+    return services;
+}
+
+void SaveAs_ResetDefaultFolder() {
+    DefaultFolder().reset();
+}
+
+bool Document_IsTemplate(Document* document) {
+    return document && document->Template().columns > 0 && !document->Drawings().empty();
+}
+
+bool FileType_IsLossless(TypeCode code) {
+    for (const char* lossless : {"SKLS", "sKLS", "SKLT", "sKLT", "SvxM", "PICT", "PIC4", "WMFL"})
+        if (code == TypeCode_FromText(lossless)) return true;
+    return false;
+}
+
+bool FileType_IsReadable(TypeCode code) {
+    // The types the Open command offers: the program's own formats and the structure formats.
+    for (const char* readable : {"SKLS", "sKLS", "SKLT", "sKLT", "SvxM", "SK35", "mMOL", "MDL~", "mTGF", "mSKC",
+                                 "TEXT", "STRU", "SMI~", "WMFL"})
+        if (code == TypeCode_FromText(readable)) return true;
+    return false;
+}
+
+OSErr SaveAs_WriteToFile(Document* document, TypeCode type, VwFileSpec& spec, bool checkStructure) {
+    SvSelection* everything = Drawing_AllObjects(document->CurrentDrawing(), false);
+    auto writer = SaveAs_Services().writeFile ? SaveAs_Services().writeFile : InterchangeWriter;
+    return writer(document, everything, type, spec, checkStructure);
+}
+
+SaveProposal SaveAs_Proposal(Document* document, bool asStyleSheet) {
+    SaveProposal proposal;
+    const bool bound = Document_HasFileSpec(document);
+    const VwFileSpec* stationery = Document_StationerySpec(document);
+    if (bound)
+        proposal.name = document->GetTitle();
+    else if (asStyleSheet && stationery)
+        proposal.name = stationery->GetFileName();
+    else
+        proposal.name = UntitledName();
+    const bool isTemplate = Document_IsTemplate(document);
+    if (isTemplate || asStyleSheet) {
+        proposal.folder = WithBackslash(Prefs_ItemsFolder());
+        proposal.type = isTemplate ? (asStyleSheet ? kTemplateStyleSheet : kTemplate) : kStyleSheet;
+    } else if (bound) {
+        proposal.folder = document->FileSpec()->GetFolder();
+        proposal.type = FileType_FromFileName(document->FileSpec()->GetFileName()).canonicalCode;
+    } else {
+        proposal.folder = UntitledFolder();
+        proposal.type = kNative;
+    }
+    return proposal;
+}
+
+OSErr Doc_Save(Document* document, bool asStyleSheet, bool checkStructure, int32_t) {
+    if (!document) return paramErr;
+    const SaveAsServices& services = SaveAs_Services();
+    Cursor_Init();
+    if (Prefs_App().promptForComment && services.askComment) {
+        const OSErr status = services.askComment(document);
+        if (status != noErr) return status;
+    }
+    const SaveProposal proposal = SaveAs_Proposal(document, asStyleSheet);
+    VwFileSpec chosen;
+    chosen.SetFolder(proposal.folder);
+    chosen.SetTypeCode(proposal.type);
+    bool readOnly = false;
+    const OSErr dialogStatus = (services.saveDialog ? services.saveDialog : SystemSaveDialog)(
+        std::string(), proposal.name, chosen, readOnly);
+    if (!Document_IsOpen(document)) return userCanceledErr;
+    // A cancelled dialog is answered before anything is looked at in its (empty) choice.
+    if (dialogStatus != noErr) return dialogStatus;
+    TypeCode type = chosen.GetTypeCode();
+    if (type == kText || type == 0) type = FileType_FromFileName(chosen.GetFileName()).canonicalCode;
+    const bool templateType = type == kTemplate || type == kTemplateStyleSheet;
+    if (Document_IsTemplate(document) && !templateType) return kMsgTemplatesDocument;
+    if (!Document_IsTemplate(document) && templateType) return kMsgNotATemplatesDocument;
+    Document* holder = Document_FindByFileSpec(chosen);
+    if (holder && holder != document) return kMsgSaveOverOpenDocument;
+    if (!FileType_IsLossless(type)) {
+        const bool readable = FileType_IsReadable(type);
+        const OSErr warning = Alert_ShowOptional(
+            readable ? kAlertTemplateDataLoss : kAlertTemplateDataLossOther,
+            DataLossText(readable ? kAlertTemplateDataLoss : kAlertTemplateDataLossOther, chosen.GetFileName()));
+        if (warning != noErr) return warning;
+    }
+    OSErr status = SaveAs_WriteToFile(document, type, chosen, checkStructure);
+    if (status == noErr && readOnly) status = chosen.SetLocked(true);
+    if (status == noErr && type == kStyleSheet && !Document_IsTemplate(document)) Prefs_SetLastUsedLocation(chosen);
+    return status;
+}

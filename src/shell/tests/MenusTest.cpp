@@ -1,0 +1,228 @@
+// The menu layer and the menu set on a frame window: the bar and its optional commands, item
+// texts with shortcuts, marks, automation items, dynamic ids, prompts and mnemonics.
+#include "shell/tests/MenuFixture.h"
+
+#include "shell/AppMain.h"
+#include "shell/AppState.h"
+#include "shell/OwnerDrawnMenus.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+namespace {
+
+using menufix::Availability;
+using menufix::MenuTest;
+
+TEST_F(MenuTest, BarHoldsTheMenusInOrder) {
+    HMENU bar = GetMenu(frame_);
+    ASSERT_EQ(bar, MenuBar_Handle());
+    std::vector<std::string> titles;
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+        char text[64] = {};
+        GetMenuStringA(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        titles.push_back(text);
+    }
+    const std::vector<std::string> expected = {"&File", "&Edit",   "&View",  "&Object", "&Structure",
+                                               "Te&xt", "&Curves", "Co&lor", "&Window", "&Help"};
+    EXPECT_EQ(titles, expected);
+    EXPECT_EQ(Menus_Current().size(), expected.size()) << "each bar menu joins the bar's collection";
+    // Submenus hang under their holders.
+    EXPECT_EQ(GetSubMenu(Menus_Get(kMenuText)->handle, 0), Menus_Get(kMenuFont)->handle);
+    EXPECT_EQ(GetSubMenu(Menus_Get(kMenuObject)->handle, 7), Menus_Get(kMenuAlign)->handle);
+    EXPECT_EQ(Menus_Get(kMenuOpenSpecial)->items.size(), 0u) << "the Empty placeholder is dropped";
+    EXPECT_TRUE(Menus_Get(kMenuGenericLabel));
+}
+
+struct OptionalCase {
+    const char* name;
+    Availability available;
+    bool structureName, about, moleculeName, model3D, viewProperties, toolbarProperties;
+};
+
+class OptionalCommandsTest : public MenuTest, public ::testing::WithParamInterface<OptionalCase> {
+protected:
+    OptionalCommandsTest() : MenuTest(GetParam().available) {}
+};
+
+TEST_P(OptionalCommandsTest, FollowTheLibrariesPresent) {
+    const OptionalCase& c = GetParam();
+    EXPECT_EQ(Holds(kMenuStructure, 366), c.structureName);
+    EXPECT_EQ(Holds(kMenuStructure, 367), c.about);
+    EXPECT_EQ(Holds(kMenuMolecule, 366), c.moleculeName);
+    EXPECT_EQ(Holds(kMenuEdit, 58), c.model3D);
+    EXPECT_EQ(Holds(kMenuView, 88), c.viewProperties);
+    EXPECT_EQ(Holds(kMenuToolBars, 88), c.toolbarProperties);
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, OptionalCommandsTest,
+                         ::testing::Values(OptionalCase{"all", {true, true, true}, true, true, true, true, true, true},
+                                           OptionalCase{"no naming", {false, true, true}, false, false, false, true, true, true},
+                                           OptionalCase{"no 3D", {true, false, true}, true, true, true, false, true, true},
+                                           OptionalCase{"no property", {true, true, false}, true, true, true, true, false, false}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (ch == ' ') ch = '_';
+                             return name;
+                         });
+
+TEST_F(MenuTest, ItemTextsKeepAndCutTheShortcut) {
+    Menu* menu = Menu_Create(200, "Test");
+    ASSERT_TRUE(menu);
+    const struct {
+        uint16_t id;
+        const char* full;
+        const char* title;
+    } cases[] = {
+        {1001, "&Save\bCtrl+S", "&Save"},
+        {1002, "Tab\tfirst\bCtrl+T", "Tab"},
+        {1003, "Blanks   \bF5", "Blanks"},
+        {1004, "Plain", "Plain"},
+    };
+    for (const auto& c : cases)
+        Menu_InsertItem(menu, c.full, c.id, 0);
+    for (const auto& c : cases)
+        EXPECT_EQ(Menu_GetItemText(menu, c.id), c.title) << c.full;
+
+    Menu_SetItemText(menu, 1001, "Save &Now");
+    EXPECT_EQ(Menu_GetItemFullText(menu, 1001), "Save &Now\bCtrl+S") << "the shortcut stays";
+    Menu_SetItemText(menu, 1004, "-");
+    EXPECT_TRUE(Menu_IsSeparator(menu, 4)) << "\"-\" makes a separator";
+    Menu_SetItemFullText(menu, 0, "x");
+    Menu_InsertItem(menu, "-", 0, 2);
+    EXPECT_TRUE(Menu_IsSeparator(menu, 2));
+    EXPECT_EQ(Menu_GetItemCommand(menu, 2), 0);
+    EXPECT_EQ(menu->items.size(), 5u) << "the collection follows the Win32 items";
+    EXPECT_EQ(Menu_FindByCommand(0), nullptr);
+    Menu_Destroy(menu);
+}
+
+TEST_F(MenuTest, DisableAllLeavesAutomationItemsAndFollowsRepeat) {
+    Menu* menu = Menu_Create(201, "Test");
+    Menu_InsertItem(menu, "Own", 1101, 0);
+    menu->InsertItem("Client", 1102, 0, true, nullptr);
+    Menu_DisableItem(menu, 1102);
+    CommandHandler_SetLastCommandId(1101);
+    Menus_SetRepeatEnabled(1);
+    Menu_EnableAll(menu);
+    EXPECT_TRUE(Menu_IsItemEnabled(menu, 1101));
+    EXPECT_FALSE(Menu_IsItemEnabled(menu, 1102)) << "items added through automation keep their state";
+    Menu_DisableAll(menu);
+    EXPECT_FALSE(Menu_IsItemEnabled(menu, 1101));
+    EXPECT_EQ(Menus_RepeatEnabled(), 0) << "the last command's item took the repeat flag with it";
+    Menu_Destroy(menu);
+}
+
+TEST_F(MenuTest, MarksAreCheckOrCharacterBitmaps) {
+    Menu* style = Menus_Get(kMenuStyle);
+    Menu_SetItemMark(style, 129, kMarkMixed);
+    EXPECT_EQ(Menu_GetItemMark(style, 129), kMarkMixed);
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_CHECKMARKS | MIIM_STATE;
+    GetMenuItemInfoA(style->handle, 129, FALSE, &info);
+    EXPECT_EQ(info.hbmpChecked, Menu_MarkBitmap(kMarkMixed)) << "the mixed mark is its bitmap";
+    EXPECT_TRUE(info.fState & MFS_CHECKED);
+    Menu_CheckItem(style, 129, true);
+    EXPECT_EQ(Menu_GetItemMark(style, 129), kMarkCheck);
+    Menu_SetItemMark(style, 129, kMarkNone);
+    EXPECT_EQ(Menu_GetItemMark(style, 129), kMarkNone);
+    EXPECT_EQ(Menu_MarkBitmap(kMarkMixed), Menu_MarkBitmap(kMarkMixed)) << "made once";
+}
+
+TEST_F(MenuTest, RecordsKeepLongTextsForOwnerDrawnItems) {
+    Menu* color = Menus_Get(kMenuColor);
+    const std::string longText = "A colour with a name far longer than &thirty-one characters";
+    Menu_SetItemFullText(color, 208, longText);
+    Menu_SetItemColor(color, 208, RGBColor{65535, 0, 0});
+    EXPECT_EQ(Menu_GetItemFullText(color, 208), longText);
+    EXPECT_EQ(Menu_GetItemColor(color, 208).red, 65535);
+    // The mnemonic search reads the whole text of the owner-drawn item.
+    const LRESULT found = SendMessageA(frame_, WM_MENUCHAR, MAKEWPARAM('t', MF_POPUP),
+                                       reinterpret_cast<LPARAM>(color->handle));
+    EXPECT_EQ(found, MAKELRESULT(0, MNC_EXECUTE));
+}
+
+TEST_F(MenuTest, DynamicIdsComeBackMostRecentFirst) {
+    const uint16_t a = Menu_AllocCommandId(), b = Menu_AllocCommandId();
+    EXPECT_GE(a, 4096);
+    EXPECT_EQ(b, a + 1);
+    Menu_FreeCommandId(a);
+    Menu_FreeCommandId(b);
+    EXPECT_EQ(Menu_AllocCommandId(), b);
+    EXPECT_EQ(Menu_AllocCommandId(), a);
+    uint16_t last = 0;
+    for (int i = 0; i < 5000; ++i)
+        if (uint16_t id = Menu_AllocCommandId()) last = id;
+    EXPECT_EQ(last, 8191);
+    EXPECT_EQ(Menu_AllocCommandId(), 0) << "used up";
+    int16_t menus = 0;
+    while (Menu_AllocMenuId())
+        ++menus;
+    EXPECT_EQ(menus, 76) << "menu ids 180 to 255";
+}
+
+TEST_F(MenuTest, SubmenuGetsItsOwnIdAndGivesItBack) {
+    Menu* file = Menus_Get(kMenuFile);
+    Menu* sub = Menu_Create(202, "Sub");
+    const uint16_t next = Menu_AllocCommandId();
+    Menu_FreeCommandId(next);
+    const int32_t before = Menu_CountItems(file);
+    ASSERT_EQ(Menu_AppendSubmenu(file, sub, 0), 0);
+    EXPECT_EQ(Menu_CountItems(file), before + 1);
+    EXPECT_EQ(Menu_GetTitlePosition(sub), before + 1);
+    Menu_RemoveSubmenu(file, sub);
+    EXPECT_EQ(Menu_CountItems(file), before);
+    EXPECT_EQ(Menu_AllocCommandId(), next) << "the holder's id went back to the pool";
+    Menu_Destroy(sub);
+}
+
+TEST_F(MenuTest, AddInsWithoutTheirKeyAreNone) {
+    const std::string saved = AddIns_KeyName();
+    AddIns_KeyName() = "SOFTWARE\\Vornhalt\\Skelvane menus_tests\\absent";
+    AddIns_Setup();
+    EXPECT_EQ(AddIns_Count(), 0u);
+    AddIns_UpdateMenus();
+    AddIns_ReleaseAll();
+    AddIns_KeyName() = saved;
+}
+
+TEST_F(MenuTest, AddInSwitchedOffIsNotStarted) {
+    // An add-in whose class is not registered is skipped either way; one switched off is not even
+    // looked up, which the registry keeps apart: only enabled names reach the class lookup.
+    const std::string saved = AddIns_KeyName();
+    AddIns_KeyName() = "SOFTWARE\\Vornhalt\\Skelvane menus_tests\\Extensions";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (AddIns_KeyName() + "\\Scripting.Dictionary").c_str(), 0, nullptr, 0,
+                              KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    DWORD off = 0;
+    RegSetValueExA(key, "Enabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof off);
+    RegCloseKey(key);
+    CoInitialize(nullptr);
+    AddIns_Setup();
+    EXPECT_EQ(AddIns_Count(), 0u) << "Enabled = 0 keeps the class from being made";
+    AddIns_ReleaseAll();
+    RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Vornhalt\\Skelvane menus_tests");
+    CoUninitialize();
+    AddIns_KeyName() = saved;
+}
+
+TEST_F(MenuTest, MenuSelectionShowsThePromptOfTheItem) {
+    HWND bar = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD, 0, 0, 0, 0, frame_, nullptr, GetModuleHandleA(nullptr),
+                               nullptr);
+    ASSERT_TRUE(bar);
+    SendMessageA(bar, SB_SIMPLE, TRUE, 0);
+    HWND saved = AppState().statusBar;
+    AppState().statusBar = bar;
+    SendMessageA(frame_, WM_MENUSELECT, MAKEWPARAM(16, MF_STRING), reinterpret_cast<LPARAM>(Menus_Get(kMenuFile)->handle));
+    char text[128] = {};
+    SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "Creates a new document");
+    AppState().statusBar = saved;
+    DestroyWindow(bar);
+}
+
+} // namespace
