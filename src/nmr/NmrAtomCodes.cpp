@@ -13,9 +13,9 @@ struct SpecialCode {
     const char* symbol;
 };
 constexpr SpecialCode kSpecial[] = {
-    {kNmrCodeAny, "R"},     {kNmrCodeH, "H"},       {kNmrCodeD, "D"},       {kNmrCodeCPlus, "Cp"},
-    {kNmrCodeCMinus, "Cn"}, {kNmrCodeNPlus, "Np"},  {kNmrCodeNMinus, "Nn"}, {kNmrCodeOPlus, "Op"},
-    {kNmrCodeOMinus, "On"},
+    {kNmrCodeAny, "R"},     {kNmrCodeH, "H"},       {kNmrCodeD, "D"},
+    {kNmrCodeCPlus, "Cp"},  {kNmrCodeCMinus, "Cn"}, {kNmrCodeNPlus, "Np"},
+    {kNmrCodeNMinus, "Nn"}, {kNmrCodeOPlus, "Op"},  {kNmrCodeOMinus, "On"},
 };
 
 // Charged forms written with a sign.
@@ -24,84 +24,62 @@ struct SignedForm {
     int16_t code;
 };
 constexpr SignedForm kSigned[] = {
-    {"+C", kNmrCodeCPlus}, {"C+", kNmrCodeCPlus}, {"Cp", kNmrCodeCPlus}, {"-C", kNmrCodeCMinus},
-    {"C-", kNmrCodeCMinus}, {"Cn", kNmrCodeCMinus}, {"+N", kNmrCodeNPlus}, {"N+", kNmrCodeNPlus},
-    {"Np", kNmrCodeNPlus}, {"-N", kNmrCodeNMinus}, {"N-", kNmrCodeNMinus}, {"Nn", kNmrCodeNMinus},
-    {"+O", kNmrCodeOPlus}, {"O+", kNmrCodeOPlus}, {"Op", kNmrCodeOPlus}, {"-O", kNmrCodeOMinus},
+    {"+C", kNmrCodeCPlus},  {"C+", kNmrCodeCPlus},  {"Cp", kNmrCodeCPlus},  {"-C", kNmrCodeCMinus},
+    {"C-", kNmrCodeCMinus}, {"Cn", kNmrCodeCMinus}, {"+N", kNmrCodeNPlus},  {"N+", kNmrCodeNPlus},
+    {"Np", kNmrCodeNPlus},  {"-N", kNmrCodeNMinus}, {"N-", kNmrCodeNMinus}, {"Nn", kNmrCodeNMinus},
+    {"+O", kNmrCodeOPlus},  {"O+", kNmrCodeOPlus},  {"Op", kNmrCodeOPlus},  {"-O", kNmrCodeOMinus},
     {"O-", kNmrCodeOMinus}, {"On", kNmrCodeOMinus},
 };
 
-const char* ElementSymbol(int z)
-{
+const char* ElementSymbol(int z) {
     size_t count = 0;
     const kvBuiltInElement* rows = kvBuiltInElements(count);
-    if (z < 1 || size_t(z) > count)
-        return nullptr;
+    if (z < 1 || size_t(z) > count) return nullptr;
     return rows[z - 1].symbol;
 }
 
-int16_t CodeOfSymbol(std::string_view text)
-{
-    if (text.empty())
-        return kNmrCodeH; // a bare "H"
-    if (text == "R")
-        return kNmrCodeAny;
-    if (text == "D")
-        return kNmrCodeD;
+int16_t CodeOfSymbol(std::string_view text) {
+    if (text.empty()) return kNmrCodeH; // a bare "H"
+    if (text == "R") return kNmrCodeAny;
+    if (text == "D") return kNmrCodeD;
     for (const SignedForm& form : kSigned)
-        if (text == form.text)
-            return form.code;
+        if (text == form.text) return form.code;
     const bool shaped = text.size() <= 2 && text[0] >= 'A' && text[0] <= 'Z' &&
                         (text.size() == 1 || (text[1] >= 'a' && text[1] <= 'z'));
-    if (!shaped)
-        return kNmrCodeUnknown;
+    if (!shaped) return kNmrCodeUnknown;
     size_t count = 0;
     const kvBuiltInElement* rows = kvBuiltInElements(count);
     for (size_t i = 0; i < count; ++i)
-        if (text == rows[i].symbol)
-            return NMR_CodeOfElement(rows[i].number);
+        if (text == rows[i].symbol) return NMR_CodeOfElement(rows[i].number);
     return kNmrCodeUnknown;
 }
 
 // Symbols that begin with a capital H and are not hydrogen.
-bool IsHydrogenSplit(std::string_view label, size_t at)
-{
-    if (label[at] != 'H')
-        return false;
-    if (at + 1 >= label.size())
-        return true;
+bool IsHydrogenSplit(std::string_view label, size_t at) {
+    if (label[at] != 'H') return false;
+    if (at + 1 >= label.size()) return true;
     const char next = label[at + 1];
     return !(next == 'g' || next == 'e' || next == 'f' || next == 'o');
 }
 
 } // namespace
 
-int16_t NMR_CodeOfElement(int z)
-{
-    if (z == 1)
-        return kNmrCodeH;
-    if (z >= 2 && z <= 5)
-        return int16_t(z + 1);
-    if (z == 6)
-        return kNmrCodeC;
-    if (z == 7)
-        return kNmrCodeN;
-    if (z == 8)
-        return kNmrCodeO;
-    if (z == 9)
-        return kNmrCodeF;
-    if (z >= 10 && z <= 103)
-        return int16_t(z + 7);
+int16_t NMR_CodeOfElement(int z) {
+    if (z == 1) return kNmrCodeH;
+    if (z >= 2 && z <= 5) return int16_t(z + 1);
+    if (z == 6) return kNmrCodeC;
+    if (z == 7) return kNmrCodeN;
+    if (z == 8) return kNmrCodeO;
+    if (z == 9) return kNmrCodeF;
+    if (z >= 10 && z <= 103) return int16_t(z + 7);
     return 0;
 }
 
-int16_t NMR_AtomCodeFromLabel(std::string_view label, int16_t* hydrogens)
-{
+int16_t NMR_AtomCodeFromLabel(std::string_view label, int16_t* hydrogens) {
     int16_t count = 0;
     std::string joined(label);
     for (size_t at = 0; at < label.size(); ++at) {
-        if (!IsHydrogenSplit(label, at))
-            continue;
+        if (!IsHydrogenSplit(label, at)) continue;
         std::string_view behind = label.substr(at + 1);
         count = 1;
         if (!behind.empty() && behind[0] >= '2' && behind[0] <= '5') {
@@ -111,16 +89,13 @@ int16_t NMR_AtomCodeFromLabel(std::string_view label, int16_t* hydrogens)
         joined = std::string(label.substr(0, at)) + std::string(behind);
         break;
     }
-    if (hydrogens)
-        *hydrogens = count;
+    if (hydrogens) *hydrogens = count;
     return CodeOfSymbol(joined);
 }
 
-const char* NMR_AtomCodeName(int16_t code)
-{
+const char* NMR_AtomCodeName(int16_t code) {
     for (const SpecialCode& entry : kSpecial)
-        if (entry.code == code)
-            return entry.symbol;
+        if (entry.code == code) return entry.symbol;
     int z = 0;
     if (code >= 3 && code <= 6)
         z = code - 1;
@@ -136,8 +111,7 @@ const char* NMR_AtomCodeName(int16_t code)
     return symbol ? symbol : "?";
 }
 
-int16_t NMR_DefaultValence(int16_t code)
-{
+int16_t NMR_DefaultValence(int16_t code) {
     switch (code) {
     case kNmrCodeD:
     case kNmrCodeOMinus:
@@ -164,21 +138,13 @@ int16_t NMR_DefaultValence(int16_t code)
     }
 }
 
-int16_t NMR_AtomicNumber(int16_t code)
-{
-    if (code == kNmrCodeAny)
-        return 106;
-    if (code == kNmrCodeH)
-        return 1;
-    if (code == kNmrCodeD)
-        return 104;
-    if (code >= 3 && code <= 6)
-        return int16_t(code - 1);
-    if (code >= kNmrCodeC && code <= kNmrCodeCMinus)
-        return 6;
-    if (code >= kNmrCodeN && code <= kNmrCodeNMinus)
-        return 7;
-    if (code >= kNmrCodeO && code <= kNmrCodeOMinus)
-        return 8;
+int16_t NMR_AtomicNumber(int16_t code) {
+    if (code == kNmrCodeAny) return 106;
+    if (code == kNmrCodeH) return 1;
+    if (code == kNmrCodeD) return 104;
+    if (code >= 3 && code <= 6) return int16_t(code - 1);
+    if (code >= kNmrCodeC && code <= kNmrCodeCMinus) return 6;
+    if (code >= kNmrCodeN && code <= kNmrCodeNMinus) return 7;
+    if (code >= kNmrCodeO && code <= kNmrCodeOMinus) return 8;
     return int16_t(code - 7);
 }

@@ -7,13 +7,13 @@
 #include <string_view>
 
 enum : int16_t {
-    kNmrCodeAny = 0,     // "R"
+    kNmrCodeAny = 0, // "R"
     kNmrCodeH = 1,
     kNmrCodeD = 2,
     kNmrCodeB = 6,
     kNmrCodeC = 7,
-    kNmrCodeCPlus = 8,   // "Cp"
-    kNmrCodeCMinus = 9,  // "Cn"
+    kNmrCodeCPlus = 8,  // "Cp"
+    kNmrCodeCMinus = 9, // "Cn"
     kNmrCodeN = 10,
     kNmrCodeNPlus = 11,  // "Np"
     kNmrCodeNMinus = 12, // "Nn"
@@ -26,7 +26,7 @@ enum : int16_t {
     kNmrCodeCl = 24,
     kNmrCodeBr = 42,
     kNmrCodeI = 60,
-    kNmrCodeLast = 110,  // Lr
+    kNmrCodeLast = 110, // Lr
     kNmrCodeUnknown = 111,
 };
 

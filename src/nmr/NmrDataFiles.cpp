@@ -16,8 +16,7 @@ namespace {
 constexpr size_t kMaxFileSize = 64u << 20;
 constexpr size_t kMaxAtomLabel = 8;
 
-bool& TextSwitch()
-{
+bool& TextSwitch() {
     static bool on = false;
     return on;
 }
@@ -33,28 +32,23 @@ public:
     bool AtEnd() const { return m_pos >= m_text.size(); }
     size_t Remaining() const { return m_text.size() - m_pos; }
     // The next line, and a move past it; false at the end of the text.
-    bool Next(std::string_view& line)
-    {
-        if (AtEnd())
-            return false;
+    bool Next(std::string_view& line) {
+        if (AtEnd()) return false;
         const size_t end = std::min(m_text.find('\n', m_pos), m_text.size());
         line = m_text.substr(m_pos, end - m_pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         m_pos = end < m_text.size() ? end + 1 : end;
         return true;
     }
     // Skips lines that hold only blanks or only a comment, where a name line
     // is expected (a name is never empty).
-    void SkipEmpty()
-    {
+    void SkipEmpty() {
         while (!AtEnd()) {
             size_t at = m_pos;
-            while (at < m_text.size() && (m_text[at] == ' ' || m_text[at] == '\t' || m_text[at] == '\r' ||
-                                          m_text[at] == '\0'))
+            while (at < m_text.size() &&
+                   (m_text[at] == ' ' || m_text[at] == '\t' || m_text[at] == '\r' || m_text[at] == '\0'))
                 ++at;
-            if (at < m_text.size() && m_text[at] != '\n' && m_text[at] != '{')
-                return;
+            if (at < m_text.size() && m_text[at] != '\n' && m_text[at] != '{') return;
             const size_t end = m_text.find('\n', at);
             m_pos = end == std::string_view::npos ? m_text.size() : end + 1;
         }
@@ -65,13 +59,11 @@ private:
     size_t m_pos = 0;
 };
 
-bool IsBlank(char c)
-{
+bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view TrimRight(std::string_view text)
-{
+std::string_view TrimRight(std::string_view text) {
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
@@ -82,29 +74,24 @@ struct Cursor {
     std::string_view line;
     size_t pos = 0;
 
-    void SkipBlanks()
-    {
+    void SkipBlanks() {
         while (pos < line.size() && IsBlank(line[pos]))
             ++pos;
     }
     bool AtEnd() const { return pos >= line.size() || line[pos] == '{'; }
     char Peek() const { return pos < line.size() ? line[pos] : '\0'; }
     // A 16-bit integer at the cursor (no blanks skipped).
-    bool Integer(int16_t& value)
-    {
+    bool Integer(int16_t& value) {
         size_t at = pos;
-        if (at < line.size() && line[at] == '+')
-            ++at;
+        if (at < line.size() && line[at] == '+') ++at;
         int v = 0;
         const auto result = std::from_chars(line.data() + at, line.data() + line.size(), v);
-        if (result.ec != std::errc{} || v < INT16_MIN || v > INT16_MAX)
-            return false;
+        if (result.ec != std::errc{} || v < INT16_MIN || v > INT16_MAX) return false;
         pos = size_t(result.ptr - line.data());
         value = int16_t(v);
         return true;
     }
-    bool BlankInteger(int16_t& value)
-    {
+    bool BlankInteger(int16_t& value) {
         SkipBlanks();
         return Integer(value);
     }
@@ -112,18 +99,14 @@ struct Cursor {
 
 // A name line: NUL bytes skipped, an optional "!", the name up to "{" or the
 // line end, cut to 31 characters with a message.
-std::string NameOf(std::string_view line, int16_t* bang)
-{
+std::string NameOf(std::string_view line, int16_t* bang) {
     std::string text;
     for (char c : line)
-        if (c != '\0')
-            text += c;
+        if (c != '\0') text += c;
     std::string_view view = text;
-    if (bang)
-        *bang = 0;
+    if (bang) *bang = 0;
     if (!view.empty() && view[0] == '!') {
-        if (bang)
-            *bang = 1;
+        if (bang) *bang = 1;
         view.remove_prefix(1);
     }
     view = TrimRight(view.substr(0, view.find('{')));
@@ -135,14 +118,12 @@ std::string NameOf(std::string_view line, int16_t* bang)
     return name;
 }
 
-int16_t ModelOfKeyword(std::string_view rest, int16_t& model)
-{
+int16_t ModelOfKeyword(std::string_view rest, int16_t& model) {
     size_t at = 0;
     while (at < rest.size() && rest[at] != '{' && !std::isalnum(static_cast<unsigned char>(rest[at])))
         ++at;
     model = kNmrModelStandard;
-    if (at >= rest.size() || rest[at] == '{')
-        return kNmrOk;
+    if (at >= rest.size() || rest[at] == '{') return kNmrOk;
     const std::string_view word = rest.substr(at);
     const auto starts = [&](const char* prefix) { return word.substr(0, std::strlen(prefix)) == prefix; };
     if (starts("s"))
@@ -161,16 +142,14 @@ int16_t ModelOfKeyword(std::string_view rest, int16_t& model)
 }
 
 int16_t ReadAtomLine(std::string_view line, const std::string& name, int16_t model, NmrSubstructureAtom& atom,
-                     int16_t& valenceOverride)
-{
+                     int16_t& valenceOverride) {
     Cursor cursor{line};
     cursor.SkipBlanks();
     const size_t start = cursor.pos;
     while (cursor.pos < line.size() && !IsBlank(line[cursor.pos]) && line[cursor.pos] != '{')
         ++cursor.pos;
     const std::string_view label = line.substr(start, cursor.pos - start);
-    if (label.empty() || label.size() > kMaxAtomLabel)
-        return kNmrSubTextError;
+    if (label.empty() || label.size() > kMaxAtomLabel) return kNmrSubTextError;
     atom.code = NMR_AtomCodeFromLabel(label, nullptr);
     if (atom.code == kNmrCodeH) {
         NMR_SetMessage("Do not write H atoms in substructures");
@@ -185,15 +164,12 @@ int16_t ReadAtomLine(std::string_view line, const std::string& name, int16_t mod
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
         atom.column = c;
         ++cursor.pos;
-        if (!cursor.Integer(atom.base))
-            return kNmrSubTextError;
+        if (!cursor.Integer(atom.base)) return kNmrSubTextError;
         int16_t second = 0;
-        if (model == kNmrModelCyclohexane && cursor.BlankInteger(second) && second != 0)
-            atom.base2 = second;
+        if (model == kNmrModelCyclohexane && cursor.BlankInteger(second) && second != 0) atom.base2 = second;
     }
     valenceOverride = 0;
-    if (!cursor.BlankInteger(valenceOverride))
-        valenceOverride = 0;
+    if (!cursor.BlankInteger(valenceOverride)) valenceOverride = 0;
     return kNmrOk;
 }
 
@@ -201,10 +177,8 @@ struct PendingBond {
     int16_t a, b, order;
 };
 
-int16_t AddNeighbour(NmrSubstructureAtom& atom, int16_t other, int16_t order)
-{
-    if (atom.neighbourCount >= 6)
-        return kNmrSubTextError;
+int16_t AddNeighbour(NmrSubstructureAtom& atom, int16_t other, int16_t order) {
+    if (atom.neighbourCount >= 6) return kNmrSubTextError;
     atom.neighbours[atom.neighbourCount] = other;
     atom.orders[atom.neighbourCount] = order;
     ++atom.neighbourCount;
@@ -213,24 +187,20 @@ int16_t AddNeighbour(NmrSubstructureAtom& atom, int16_t other, int16_t order)
 
 // Neighbour lists, free valences, classes and (while no ring-free definition
 // has been seen) rings of a definition read from text.
-int16_t Complete(NmrSubstructure& def, const std::vector<PendingBond>& bonds, const std::vector<int16_t>& overrides,
-                 bool searchRings)
-{
+int16_t Complete(NmrSubstructure& def, const std::vector<PendingBond>& bonds,
+                 const std::vector<int16_t>& overrides, bool searchRings) {
     std::vector<double> sums(def.atoms.size(), 0.0);
     for (const PendingBond& bond : bonds) {
         if (bond.a < 0 || bond.b < 0) {
             const int16_t other = bond.a < 0 ? bond.b : bond.a;
-            if (bond.order == 1)
-                sums[size_t(other)] += 1;
+            if (bond.order == 1) sums[size_t(other)] += 1;
             continue;
         }
         const double part = bond.order == 4 ? 1.5 : double(bond.order);
         for (const auto& [self, other] : {std::pair{bond.a, bond.b}, std::pair{bond.b, bond.a}}) {
-            if (AddNeighbour(def.atoms[size_t(self)], other, bond.order) != kNmrOk)
-                return kNmrSubTextError;
+            if (AddNeighbour(def.atoms[size_t(self)], other, bond.order) != kNmrOk) return kNmrSubTextError;
             sums[size_t(self)] += part;
-            if (sums[size_t(self)] == 4.5)
-                sums[size_t(self)] = 4;
+            if (sums[size_t(self)] == 4.5) sums[size_t(self)] = 4;
         }
     }
     for (size_t i = 0; i < def.atoms.size(); ++i) {
@@ -241,8 +211,7 @@ int16_t Complete(NmrSubstructure& def, const std::vector<PendingBond>& bonds, co
     for (int i = 0; i < def.AtomCount(); ++i)
         NMR_ConjugationClass(def.atoms.data(), i);
     def.ringCount = 0;
-    if (!searchRings)
-        return kNmrOk;
+    if (!searchRings) return kNmrOk;
     std::vector<NmrRing> rings;
     const std::vector<NmrRingAtomView> views = NMR_RingViews(def.atoms.data(), def.AtomCount());
     if (NMR_WalkRings(views, 0, 2 * views.size(), kNmrMaxRings, rings) != NmrRingWalk::Done) {
@@ -256,50 +225,41 @@ int16_t Complete(NmrSubstructure& def, const std::vector<PendingBond>& bonds, co
     return kNmrOk;
 }
 
-int16_t ReadDefinition(Lines& lines, std::string_view nameLine, NmrDataSet& data)
-{
+int16_t ReadDefinition(Lines& lines, std::string_view nameLine, NmrDataSet& data) {
     NmrSubstructure def;
     def.name = NameOf(nameLine, &def.bang);
     std::string_view line;
-    if (!lines.Next(line))
-        return kNmrSubTextError;
+    if (!lines.Next(line)) return kNmrSubTextError;
     Cursor counts{line};
     int16_t atomCount = 0, bondCount = 0, relatedCount = 0;
-    if (!counts.BlankInteger(atomCount) || !counts.BlankInteger(bondCount) || !counts.BlankInteger(relatedCount) ||
-        atomCount < 1 || bondCount < 0 || relatedCount < 0)
+    if (!counts.BlankInteger(atomCount) || !counts.BlankInteger(bondCount) ||
+        !counts.BlankInteger(relatedCount) || atomCount < 1 || bondCount < 0 || relatedCount < 0)
         return kNmrSubTextError;
-    if (ModelOfKeyword(line.substr(counts.pos), def.model) != kNmrOk)
-        return kNmrSubTextError;
+    if (ModelOfKeyword(line.substr(counts.pos), def.model) != kNmrOk) return kNmrSubTextError;
     def.bondCount = bondCount;
     for (int16_t r = 0; r < relatedCount; ++r) {
-        if (!lines.Next(line))
-            return kNmrSubTextError;
+        if (!lines.Next(line)) return kNmrSubTextError;
         std::string_view name = line;
         while (!name.empty() && IsBlank(name.front()))
             name.remove_prefix(1);
-        if (!name.empty() && name[0] == '!')
-            name.remove_prefix(1);
+        if (!name.empty() && name[0] == '!') name.remove_prefix(1);
         name = TrimRight(name.substr(0, name.find('{')));
-        if (name.size() > kNmrMaxRelatedName)
-            return kNmrSubTextError;
+        if (name.size() > kNmrMaxRelatedName) return kNmrSubTextError;
         def.relatedNames.emplace_back(name);
     }
     std::vector<int16_t> overrides;
     for (int16_t i = 0; i < atomCount; ++i) {
-        if (!lines.Next(line))
-            return kNmrSubTextError;
+        if (!lines.Next(line)) return kNmrSubTextError;
         NmrSubstructureAtom atom;
         int16_t valence = 0;
         const int16_t status = ReadAtomLine(line, def.name, def.model, atom, valence);
-        if (status != kNmrOk)
-            return status;
+        if (status != kNmrOk) return status;
         def.atoms.push_back(atom);
         overrides.push_back(valence);
     }
     std::vector<PendingBond> bonds;
     for (int16_t b = 0; b < bondCount; ++b) {
-        if (!lines.Next(line))
-            return kNmrSubTextError;
+        if (!lines.Next(line)) return kNmrSubTextError;
         Cursor cursor{line};
         int16_t a = 0, c = 0, order = 0;
         if (!cursor.BlankInteger(a) || !cursor.BlankInteger(c) || !cursor.BlankInteger(order))
@@ -307,8 +267,7 @@ int16_t ReadDefinition(Lines& lines, std::string_view nameLine, NmrDataSet& data
         if (a < 0 || c < 0 || a > atomCount || c > atomCount || a == c || order < 1 || order > 4)
             return kNmrSubTextError;
         if (a == 0 || c == 0) {
-            if (order == 1)
-                def.attachment = int16_t((a == 0 ? c : a) - 1);
+            if (order == 1) def.attachment = int16_t((a == 0 ? c : a) - 1);
             bonds.push_back({int16_t(a - 1), int16_t(c - 1), order});
             continue;
         }
@@ -317,16 +276,13 @@ int16_t ReadDefinition(Lines& lines, std::string_view nameLine, NmrDataSet& data
     lines.Next(line); // the separator line
     const bool searchRings = data.firstRingFree < 0;
     const int16_t status = Complete(def, bonds, overrides, searchRings);
-    if (status != kNmrOk)
-        return status;
-    if (data.firstRingFree < 0 && def.ringCount == 0)
-        data.firstRingFree = int(data.definitions.size());
+    if (status != kNmrOk) return status;
+    if (data.firstRingFree < 0 && def.ringCount == 0) data.firstRingFree = int(data.definitions.size());
     data.definitions.push_back(std::move(def));
     return kNmrOk;
 }
 
-void AttachTable(NmrDataSet& data, const std::string& name, NmrIncrementTable&& table)
-{
+void AttachTable(NmrDataSet& data, const std::string& name, NmrIncrementTable&& table) {
     const int at = data.Find(name);
     if (at < 0) {
         NMR_SetMessage("Substructure definition of increment table '" + name + "' not found");
@@ -335,8 +291,7 @@ void AttachTable(NmrDataSet& data, const std::string& name, NmrIncrementTable&& 
     data.definitions[size_t(at)].increments = std::move(table);
 }
 
-int16_t ReadRow(std::string_view line, int16_t columns, NmrIncrementRow& row)
-{
+int16_t ReadRow(std::string_view line, int16_t columns, NmrIncrementRow& row) {
     size_t end = 0;
     while (end < line.size() && !IsBlank(line[end]))
         ++end;
@@ -356,34 +311,27 @@ int16_t ReadRow(std::string_view line, int16_t columns, NmrIncrementRow& row)
         } else if (!cursor.Integer(value)) {
             return kNmrIncTextError;
         }
-        if (cursor.pos < line.size() && !IsBlank(line[cursor.pos]))
-            return kNmrIncTextError;
+        if (cursor.pos < line.size() && !IsBlank(line[cursor.pos])) return kNmrIncTextError;
         row.values[c] = value;
     }
     return kNmrOk;
 }
 
-int16_t ReadTable(Lines& lines, std::string_view nameLine, NmrDataSet& data)
-{
+int16_t ReadTable(Lines& lines, std::string_view nameLine, NmrDataSet& data) {
     const std::string name = NameOf(nameLine, nullptr);
     std::string_view line;
-    if (!lines.Next(line))
-        return kNmrIncTextError;
+    if (!lines.Next(line)) return kNmrIncTextError;
     Cursor counts{line};
     NmrIncrementTable table;
     if (!counts.BlankInteger(table.columns) || table.columns < 1 || table.columns > kNmrMaxColumns)
         return kNmrIncTextError;
     while (true) {
-        if (!lines.Next(line))
-            return kNmrIncTextError;
-        if (TrimRight(line) == "*")
-            break;
-        if (!line.empty() && line[0] == '*')
-            return kNmrIncTextError;
+        if (!lines.Next(line)) return kNmrIncTextError;
+        if (TrimRight(line) == "*") break;
+        if (!line.empty() && line[0] == '*') return kNmrIncTextError;
         NmrIncrementRow row;
         const int16_t status = ReadRow(line, table.columns, row);
-        if (status != kNmrOk)
-            return status;
+        if (status != kNmrOk) return status;
         table.rows.push_back(std::move(row));
     }
     AttachTable(data, name, std::move(table));
@@ -392,35 +340,29 @@ int16_t ReadTable(Lines& lines, std::string_view nameLine, NmrDataSet& data)
 
 // --- Binary fields ----------------------------------------------------------
 
-int16_t Word(std::string_view bytes, size_t at)
-{
+int16_t Word(std::string_view bytes, size_t at) {
     return int16_t(uint16_t(uint8_t(bytes[at])) | uint16_t(uint16_t(uint8_t(bytes[at + 1])) << 8));
 }
 
-void PutWord(std::string& bytes, size_t at, int16_t value)
-{
+void PutWord(std::string& bytes, size_t at, int16_t value) {
     bytes[at] = char(uint16_t(value) & 0xFF);
     bytes[at + 1] = char(uint16_t(value) >> 8);
 }
 
 // A NUL-terminated name within a field of size bytes; false when unterminated.
-bool FieldName(std::string_view bytes, size_t at, size_t size, std::string& name)
-{
+bool FieldName(std::string_view bytes, size_t at, size_t size, std::string& name) {
     const std::string_view field = bytes.substr(at, size);
     const size_t end = field.find('\0');
-    if (end == std::string_view::npos)
-        return false;
+    if (end == std::string_view::npos) return false;
     name.assign(field.substr(0, end));
     return true;
 }
 
-void PutName(std::string& bytes, size_t at, const std::string& name)
-{
+void PutName(std::string& bytes, size_t at, const std::string& name) {
     std::memcpy(&bytes[at], name.data(), name.size());
 }
 
-int16_t ReadBinaryAtom(std::string_view entry, int16_t atomCount, NmrSubstructureAtom& atom)
-{
+int16_t ReadBinaryAtom(std::string_view entry, int16_t atomCount, NmrSubstructureAtom& atom) {
     atom.code = Word(entry, 0);
     atom.valence = Word(entry, 2);
     atom.neighbourCount = Word(entry, 4);
@@ -429,8 +371,8 @@ int16_t ReadBinaryAtom(std::string_view entry, int16_t atomCount, NmrSubstructur
     for (int j = 0; j < 6; ++j) {
         atom.neighbours[j] = Word(entry, size_t(6 + 2 * j));
         atom.orders[j] = Word(entry, size_t(18 + 2 * j));
-        if (j < atom.neighbourCount &&
-            (atom.neighbours[j] < 0 || atom.neighbours[j] >= atomCount || atom.orders[j] < 1 || atom.orders[j] > 4))
+        if (j < atom.neighbourCount && (atom.neighbours[j] < 0 || atom.neighbours[j] >= atomCount ||
+                                        atom.orders[j] < 1 || atom.orders[j] > 4))
             return kNmrSubBinaryError;
     }
     atom.conjugation = Word(entry, 30);
@@ -442,50 +384,41 @@ int16_t ReadBinaryAtom(std::string_view entry, int16_t atomCount, NmrSubstructur
     return kNmrOk;
 }
 
-int16_t ReadBinaryDefinition(std::string_view bytes, size_t& at, NmrSubstructure& def)
-{
-    if (bytes.size() - at < kNmrSubHeaderSize)
-        return kNmrSubBinaryError;
+int16_t ReadBinaryDefinition(std::string_view bytes, size_t& at, NmrSubstructure& def) {
+    if (bytes.size() - at < kNmrSubHeaderSize) return kNmrSubBinaryError;
     const std::string_view header = bytes.substr(at, kNmrSubHeaderSize);
     if (!FieldName(header, 0, 32, def.name) || def.name.size() > kNmrMaxDefinitionName)
         return kNmrSubBinaryError;
     const int16_t atomCount = Word(header, 32);
-    if (atomCount < 1)
-        return kNmrAlignment;
+    if (atomCount < 1) return kNmrAlignment;
     def.bondCount = Word(header, 34);
     def.ringCount = Word(header, 36);
     def.bang = Word(header, 38);
     def.model = Word(header, 40);
     def.attachment = Word(header, 42);
-    if (def.attachment < -1 || def.attachment >= atomCount || def.ringCount < 0)
-        return kNmrSubBinaryError;
+    if (def.attachment < -1 || def.attachment >= atomCount || def.ringCount < 0) return kNmrSubBinaryError;
     for (int k = 0; k < kNmrMaxRelatedPositions; ++k) {
         def.relatedPositions[k] = Word(header, size_t(44 + 2 * k));
-        if (def.relatedPositions[k] < 0)
-            return kNmrSubBinaryError;
+        if (def.relatedPositions[k] < 0) return kNmrSubBinaryError;
     }
     at += kNmrSubHeaderSize;
     const size_t entries = size_t(atomCount) + size_t(atomCount % 2);
-    if ((bytes.size() - at) / kNmrSubAtomSize < entries)
-        return kNmrSubBinaryError;
+    if ((bytes.size() - at) / kNmrSubAtomSize < entries) return kNmrSubBinaryError;
     def.atoms.resize(size_t(atomCount));
     for (int16_t i = 0; i < atomCount; ++i) {
-        const int16_t status =
-            ReadBinaryAtom(bytes.substr(at + size_t(i) * kNmrSubAtomSize, kNmrSubAtomSize), atomCount, def.atoms[size_t(i)]);
-        if (status != kNmrOk)
-            return status;
+        const int16_t status = ReadBinaryAtom(bytes.substr(at + size_t(i) * kNmrSubAtomSize, kNmrSubAtomSize),
+                                              atomCount, def.atoms[size_t(i)]);
+        if (status != kNmrOk) return status;
     }
     at += entries * kNmrSubAtomSize;
     return kNmrOk;
 }
 
-std::string ReadFile(const std::string& path, bool& found, bool& readable)
-{
+std::string ReadFile(const std::string& path, bool& found, bool& readable) {
     found = false;
     readable = false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return {};
+    if (!file) return {};
     found = true;
     std::string bytes;
     if (std::fseek(file, 0, SEEK_END) == 0) {
@@ -496,8 +429,7 @@ std::string ReadFile(const std::string& path, bool& found, bool& readable)
         }
     }
     std::fclose(file);
-    if (!readable)
-        bytes.clear();
+    if (!readable) bytes.clear();
     return bytes;
 }
 
@@ -505,94 +437,78 @@ std::string ReadFile(const std::string& path, bool& found, bool& readable)
 
 // --- Data set ---------------------------------------------------------------
 
-int NmrDataSet::Find(std::string_view name, size_t from) const
-{
+int NmrDataSet::Find(std::string_view name, size_t from) const {
     for (size_t i = from; i < definitions.size(); ++i)
-        if (definitions[i].name == name)
-            return int(i);
+        if (definitions[i].name == name) return int(i);
     return -1;
 }
 
-std::vector<std::string> NmrDataSet::RelatedNames(const NmrSubstructure& definition) const
-{
-    if (!definition.relatedNames.empty())
-        return definition.relatedNames;
+std::vector<std::string> NmrDataSet::RelatedNames(const NmrSubstructure& definition) const {
+    if (!definition.relatedNames.empty()) return definition.relatedNames;
     std::vector<std::string> names;
     for (int16_t p : definition.relatedPositions)
-        if (p > 0 && size_t(p) < definitions.size())
-            names.push_back(definitions[size_t(p)].name);
+        if (p > 0 && size_t(p) < definitions.size()) names.push_back(definitions[size_t(p)].name);
     return names;
 }
 
 // --- Readers ----------------------------------------------------------------
 
-int16_t NMR_ReadSubstructureText(std::string_view text, NmrDataSet& data)
-{
+int16_t NMR_ReadSubstructureText(std::string_view text, NmrDataSet& data) {
     try {
         Lines lines(text);
         while (true) {
             lines.SkipEmpty();
-            if (lines.Remaining() < 3)
-                return kNmrOk;
+            if (lines.Remaining() < 3) return kNmrOk;
             std::string_view nameLine;
             lines.Next(nameLine);
             const int16_t status = ReadDefinition(lines, nameLine, data);
-            if (status != kNmrOk)
-                return status;
+            if (status != kNmrOk) return status;
         }
     } catch (const std::bad_alloc&) {
         return kNmrNoMemory;
     }
 }
 
-int16_t NMR_ReadSubstructureBinary(std::string_view bytes, NmrDataSet& data)
-{
+int16_t NMR_ReadSubstructureBinary(std::string_view bytes, NmrDataSet& data) {
     try {
         size_t at = 0;
         while (at < bytes.size()) {
             NmrSubstructure def;
             const int16_t status = ReadBinaryDefinition(bytes, at, def);
-            if (status != kNmrOk)
-                return status;
+            if (status != kNmrOk) return status;
             if (data.firstRingFree < 0 && def.ringCount == 0)
                 data.firstRingFree = int(data.definitions.size());
             data.definitions.push_back(std::move(def));
         }
         for (const NmrSubstructure& def : data.definitions)
             for (int16_t p : def.relatedPositions)
-                if (size_t(p) >= data.definitions.size())
-                    return kNmrSubBinaryError;
+                if (size_t(p) >= data.definitions.size()) return kNmrSubBinaryError;
         return kNmrOk;
     } catch (const std::bad_alloc&) {
         return kNmrNoMemory;
     }
 }
 
-int16_t NMR_ReadIncrementText(std::string_view text, NmrDataSet& data)
-{
+int16_t NMR_ReadIncrementText(std::string_view text, NmrDataSet& data) {
     try {
         Lines lines(text);
         while (true) {
             lines.SkipEmpty();
             std::string_view nameLine;
-            if (!lines.Next(nameLine))
-                return kNmrOk;
+            if (!lines.Next(nameLine)) return kNmrOk;
             const int16_t status = ReadTable(lines, nameLine, data);
-            if (status != kNmrOk)
-                return status;
+            if (status != kNmrOk) return status;
         }
     } catch (const std::bad_alloc&) {
         return kNmrIncTextNoMemory;
     }
 }
 
-int16_t NMR_ReadIncrementBinary(std::string_view bytes, NmrDataSet& data)
-{
+int16_t NMR_ReadIncrementBinary(std::string_view bytes, NmrDataSet& data) {
     try {
         size_t at = 0;
         while (at < bytes.size()) {
-            if (bytes.size() - at < kNmrIncHeaderSize)
-                return kNmrIncBinaryError;
+            if (bytes.size() - at < kNmrIncHeaderSize) return kNmrIncBinaryError;
             const std::string_view header = bytes.substr(at, kNmrIncHeaderSize);
             std::string name;
             NmrIncrementTable table;
@@ -602,8 +518,7 @@ int16_t NMR_ReadIncrementBinary(std::string_view bytes, NmrDataSet& data)
                 table.columns > kNmrMaxColumns || rows < 0)
                 return kNmrIncBinaryError;
             at += kNmrIncHeaderSize;
-            if ((bytes.size() - at) / kNmrIncRowSize < size_t(rows))
-                return kNmrIncBinaryError;
+            if ((bytes.size() - at) / kNmrIncRowSize < size_t(rows)) return kNmrIncBinaryError;
             table.rows.resize(size_t(rows));
             for (NmrIncrementRow& row : table.rows) {
                 const std::string_view record = bytes.substr(at, kNmrIncRowSize);
@@ -623,8 +538,7 @@ int16_t NMR_ReadIncrementBinary(std::string_view bytes, NmrDataSet& data)
 
 // --- Writers ----------------------------------------------------------------
 
-bool NMR_WriteSubstructureBinary(const NmrDataSet& data, std::string& bytes, std::string& error)
-{
+bool NMR_WriteSubstructureBinary(const NmrDataSet& data, std::string& bytes, std::string& error) {
     bytes.clear();
     for (const NmrSubstructure& def : data.definitions) {
         if (def.name.size() > kNmrMaxDefinitionName || def.name.find('\0') != std::string::npos ||
@@ -660,12 +574,12 @@ bool NMR_WriteSubstructureBinary(const NmrDataSet& data, std::string& bytes, std
             std::string entry(kNmrSubAtomSize, '\0');
             if (i < def.atoms.size()) {
                 const NmrSubstructureAtom& atom = def.atoms[i];
-                const int16_t words[18] = {atom.code, atom.valence, atom.neighbourCount,
+                const int16_t words[18] = {atom.code,          atom.valence,       atom.neighbourCount,
                                            atom.neighbours[0], atom.neighbours[1], atom.neighbours[2],
                                            atom.neighbours[3], atom.neighbours[4], atom.neighbours[5],
-                                           atom.orders[0], atom.orders[1], atom.orders[2],
-                                           atom.orders[3], atom.orders[4], atom.orders[5],
-                                           atom.conjugation, atom.ringCount, atom.smallestRing};
+                                           atom.orders[0],     atom.orders[1],     atom.orders[2],
+                                           atom.orders[3],     atom.orders[4],     atom.orders[5],
+                                           atom.conjugation,   atom.ringCount,     atom.smallestRing};
                 for (size_t w = 0; w < 18; ++w)
                     PutWord(entry, 2 * w, words[w]);
                 entry[36] = atom.column;
@@ -678,12 +592,10 @@ bool NMR_WriteSubstructureBinary(const NmrDataSet& data, std::string& bytes, std
     return true;
 }
 
-bool NMR_WriteIncrementBinary(const NmrDataSet& data, std::string& bytes, std::string& error)
-{
+bool NMR_WriteIncrementBinary(const NmrDataSet& data, std::string& bytes, std::string& error) {
     bytes.clear();
     for (const NmrSubstructure& def : data.definitions) {
-        if (!def.increments)
-            continue;
+        if (!def.increments) continue;
         const NmrIncrementTable& table = *def.increments;
         if (table.columns < 1 || table.columns > kNmrMaxColumns || table.rows.size() > size_t(INT16_MAX)) {
             error = "increment table '" + def.name + "' cannot be written";
@@ -709,45 +621,35 @@ bool NMR_WriteIncrementBinary(const NmrDataSet& data, std::string& bytes, std::s
     return true;
 }
 
-bool NMR_SameData(const NmrDataSet& a, const NmrDataSet& b, std::string* difference)
-{
+bool NMR_SameData(const NmrDataSet& a, const NmrDataSet& b, std::string* difference) {
     const auto differ = [&](const std::string& what) {
-        if (difference)
-            *difference = what;
+        if (difference) *difference = what;
         return false;
     };
-    if (a.definitions.size() != b.definitions.size())
-        return differ("number of definitions");
-    if (a.firstRingFree != b.firstRingFree)
-        return differ("first ring-free definition");
+    if (a.definitions.size() != b.definitions.size()) return differ("number of definitions");
+    if (a.firstRingFree != b.firstRingFree) return differ("first ring-free definition");
     for (size_t i = 0; i < a.definitions.size(); ++i) {
         const NmrSubstructure& x = a.definitions[i];
         const NmrSubstructure& y = b.definitions[i];
         const std::string where = "definition " + std::to_string(i) + " '" + x.name + "': ";
-        if (x.name != y.name)
-            return differ(where + "name");
-        if (x.bondCount != y.bondCount || x.ringCount != y.ringCount || x.bang != y.bang || x.model != y.model ||
-            x.attachment != y.attachment)
+        if (x.name != y.name) return differ(where + "name");
+        if (x.bondCount != y.bondCount || x.ringCount != y.ringCount || x.bang != y.bang ||
+            x.model != y.model || x.attachment != y.attachment)
             return differ(where + "header");
-        if (a.RelatedNames(x) != b.RelatedNames(y))
-            return differ(where + "related substructures");
-        if (x.atoms != y.atoms)
-            return differ(where + "atoms");
-        if (x.increments != y.increments)
-            return differ(where + "increment table");
+        if (a.RelatedNames(x) != b.RelatedNames(y)) return differ(where + "related substructures");
+        if (x.atoms != y.atoms) return differ(where + "atoms");
+        if (x.increments != y.increments) return differ(where + "increment table");
     }
     return true;
 }
 
 // --- Loading ----------------------------------------------------------------
 
-void NMR_SetTextDataFromCurrentFolder(bool on)
-{
+void NMR_SetTextDataFromCurrentFolder(bool on) {
     TextSwitch() = on;
 }
 
-bool NMR_TextDataFromCurrentFolder()
-{
+bool NMR_TextDataFromCurrentFolder() {
     return TextSwitch();
 }
 
@@ -762,8 +664,7 @@ struct Source {
 // The bytes of one data set, from the text form under the developer switch
 // or from the binary file of the folder; sets isText and the source.
 int16_t ReadSource(std::string_view folder, const char* suffix, const Source& source, std::string& bytes,
-                   bool& isText, std::string& read)
-{
+                   bool& isText, std::string& read) {
     bool found = false, readable = false;
     isText = false;
     if (TextSwitch()) {
@@ -776,34 +677,29 @@ int16_t ReadSource(std::string_view folder, const char* suffix, const Source& so
         }
     }
     const std::string path = std::string(folder) + source.binaryName + suffix;
-    if (folder.size() > kNmrMaxFolder || path.size() > kNmrMaxFolder)
-        return source.missing;
+    if (folder.size() > kNmrMaxFolder || path.size() > kNmrMaxFolder) return source.missing;
     bytes = ReadFile(path, found, readable);
-    if (!found || !readable)
-        return source.missing;
+    if (!found || !readable) return source.missing;
     read = path;
     return kNmrOk;
 }
 
 } // namespace
 
-int16_t NMR_LoadData(std::string_view folder, int16_t nucleus, NmrDataSet& data)
-{
+int16_t NMR_LoadData(std::string_view folder, int16_t nucleus, NmrDataSet& data) {
     data = NmrDataSet{};
     data.nucleus = nucleus;
     const char* suffix = NMR_NucleusSuffix(nucleus);
     std::string bytes;
     bool isText = false;
-    int16_t status = ReadSource(folder, suffix, {"substr.", "sub.", kNmrSubBinaryMissing, kNmrSubTextUnreadable},
-                                bytes, isText, data.substructureSource);
-    if (status != kNmrOk)
-        return status;
+    int16_t status =
+        ReadSource(folder, suffix, {"substr.", "sub.", kNmrSubBinaryMissing, kNmrSubTextUnreadable}, bytes,
+                   isText, data.substructureSource);
+    if (status != kNmrOk) return status;
     status = isText ? NMR_ReadSubstructureText(bytes, data) : NMR_ReadSubstructureBinary(bytes, data);
-    if (status != kNmrOk)
-        return status;
-    status = ReadSource(folder, suffix, {"increm.", "inc.", kNmrIncBinaryMissing, kNmrIncTextUnreadable}, bytes,
-                        isText, data.incrementSource);
-    if (status != kNmrOk)
-        return status;
+    if (status != kNmrOk) return status;
+    status = ReadSource(folder, suffix, {"increm.", "inc.", kNmrIncBinaryMissing, kNmrIncTextUnreadable},
+                        bytes, isText, data.incrementSource);
+    if (status != kNmrOk) return status;
     return isText ? NMR_ReadIncrementText(bytes, data) : NMR_ReadIncrementBinary(bytes, data);
 }

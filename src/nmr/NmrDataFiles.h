@@ -43,9 +43,9 @@ struct NmrSubstructureAtom {
     int16_t conjugation = 0;
     int16_t ringCount = 0;
     int16_t smallestRing = 0;
-    char column = 0;     // 'a' the first column; 0 when the atom is not observed
+    char column = 0; // 'a' the first column; 0 when the atom is not observed
     int16_t base = 5000;
-    int16_t base2 = 0;   // second chair position (cyclohexane model)
+    int16_t base2 = 0; // second chair position (cyclohexane model)
 
     bool operator==(const NmrSubstructureAtom&) const = default;
 };
@@ -71,7 +71,7 @@ struct NmrSubstructure {
     int16_t bang = 0;
     int16_t model = kNmrModelStandard;
     int16_t attachment = -1;
-    std::vector<std::string> relatedNames;              // text form
+    std::vector<std::string> relatedNames;                  // text form
     int16_t relatedPositions[kNmrMaxRelatedPositions] = {}; // binary form, 0 none
     std::vector<NmrSubstructureAtom> atoms;
     std::optional<NmrIncrementTable> increments;
@@ -82,8 +82,8 @@ struct NmrSubstructure {
 struct NmrDataSet {
     int16_t nucleus = 0;
     std::vector<NmrSubstructure> definitions;
-    int firstRingFree = -1;          // index of the first ring-free definition
-    std::string substructureSource;  // the files read, for the protocol
+    int firstRingFree = -1;         // index of the first ring-free definition
+    std::string substructureSource; // the files read, for the protocol
     std::string incrementSource;
 
     // The first definition of that exact name from index from on, or -1.
@@ -95,10 +95,10 @@ struct NmrDataSet {
 // Readers of the two forms (Part of the loading below; exposed for the data
 // compiler and the tests). Messages (cut names, tables without definition)
 // go to the pending user message and do not stop the reading.
-int16_t NMR_ReadSubstructureText(std::string_view text, NmrDataSet& data);  // 0, -9, -10
+int16_t NMR_ReadSubstructureText(std::string_view text, NmrDataSet& data);    // 0, -9, -10
 int16_t NMR_ReadSubstructureBinary(std::string_view bytes, NmrDataSet& data); // 0, -7, -29, -10
-int16_t NMR_ReadIncrementText(std::string_view text, NmrDataSet& data);     // 0, -15, -16
-int16_t NMR_ReadIncrementBinary(std::string_view bytes, NmrDataSet& data);   // 0, -23, -16
+int16_t NMR_ReadIncrementText(std::string_view text, NmrDataSet& data);       // 0, -15, -16
+int16_t NMR_ReadIncrementBinary(std::string_view bytes, NmrDataSet& data);    // 0, -23, -16
 
 // Writers of the binary form; false with a reason when the data cannot be
 // written (a related name that names no later definition, more than five).

@@ -11,34 +11,25 @@
 namespace {
 
 // The code of a charged C, N or O; 111 for any other charged atom.
-int16_t ChargedCode(int16_t code, int16_t charge)
-{
+int16_t ChargedCode(int16_t code, int16_t charge) {
     if (charge == 1) {
-        if (code == kNmrCodeC)
-            return kNmrCodeCPlus;
-        if (code == kNmrCodeN)
-            return kNmrCodeNPlus;
-        if (code == kNmrCodeO)
-            return kNmrCodeOPlus;
+        if (code == kNmrCodeC) return kNmrCodeCPlus;
+        if (code == kNmrCodeN) return kNmrCodeNPlus;
+        if (code == kNmrCodeO) return kNmrCodeOPlus;
     } else if (charge == -1) {
-        if (code == kNmrCodeC)
-            return kNmrCodeCMinus;
-        if (code == kNmrCodeN)
-            return kNmrCodeNMinus;
-        if (code == kNmrCodeO)
-            return kNmrCodeOMinus;
+        if (code == kNmrCodeC) return kNmrCodeCMinus;
+        if (code == kNmrCodeN) return kNmrCodeNMinus;
+        if (code == kNmrCodeO) return kNmrCodeOMinus;
     }
     return kNmrCodeUnknown;
 }
 
-int16_t TypeAtoms(NmrMolecule& molecule, NmrGraph& graph)
-{
+int16_t TypeAtoms(NmrMolecule& molecule, NmrGraph& graph) {
     graph.atoms.clear();
     graph.graphIndex.assign(molecule.atoms.size(), -1);
     for (size_t i = 0; i < molecule.atoms.size(); ++i) {
         NmrAtom& atom = molecule.atoms[i];
-        if (std::strcmp(atom.label, "L") == 0)
-            return kNmrAtomList;
+        if (std::strcmp(atom.label, "L") == 0) return kNmrAtomList;
         int16_t hydrogens = 0;
         int16_t code = NMR_AtomCodeFromLabel(atom.label, &hydrogens);
         if (code == kNmrCodeCPlus || code == kNmrCodeNPlus || code == kNmrCodeOPlus)
@@ -52,8 +43,7 @@ int16_t TypeAtoms(NmrMolecule& molecule, NmrGraph& graph)
             return kNmrMessageSet;
         }
         atom.element = NMR_AtomicNumber(code);
-        if (code == kNmrCodeH)
-            continue;
+        if (code == kNmrCodeH) continue;
         NmrGraphAtom node;
         node.code = code;
         node.x = atom.x;
@@ -66,40 +56,33 @@ int16_t TypeAtoms(NmrMolecule& molecule, NmrGraph& graph)
     return kNmrOk;
 }
 
-int16_t AddNeighbour(NmrGraphAtom& node, int16_t other, int16_t order)
-{
-    if (node.neighbourCount >= kNmrMaxNeighbours)
-        return kNmrMolfileError;
+int16_t AddNeighbour(NmrGraphAtom& node, int16_t other, int16_t order) {
+    if (node.neighbourCount >= kNmrMaxNeighbours) return kNmrMolfileError;
     node.neighbours[node.neighbourCount] = other;
     node.orders[node.neighbourCount] = order;
     ++node.neighbourCount;
     return kNmrOk;
 }
 
-int16_t BuildNeighbours(const NmrMolecule& molecule, NmrGraph& graph, int16_t nucleus)
-{
+int16_t BuildNeighbours(const NmrMolecule& molecule, NmrGraph& graph, int16_t nucleus) {
     int neighbourEntries = 0;
     for (NmrGraphAtom& node : graph.atoms) {
         const int16_t self = node.molfileIndex;
         double bondSum = 0;
         for (const NmrBond& bond : molecule.bonds) {
-            if (bond.atom1 != self && bond.atom2 != self)
-                continue;
+            if (bond.atom1 != self && bond.atom2 != self) continue;
             const int16_t other = bond.atom1 == self ? bond.atom2 : bond.atom1;
             const int16_t otherNode = graph.graphIndex[size_t(other)];
             if (otherNode < 0) {
                 ++node.hydrogens;
                 continue;
             }
-            if (AddNeighbour(node, otherNode, bond.order) != kNmrOk)
-                return kNmrMolfileError;
+            if (AddNeighbour(node, otherNode, bond.order) != kNmrOk) return kNmrMolfileError;
             bondSum += bond.order > 3 ? 1.5 : double(bond.order);
-            if (bondSum == 4.5)
-                bondSum = 4;
+            if (bondSum == 4.5) bondSum = 4;
         }
         neighbourEntries += node.neighbourCount;
-        if (node.code == kNmrCodeC)
-            node.hydrogens = 0;
+        if (node.code == kNmrCodeC) node.hydrogens = 0;
         if (node.hydrogens == 0) {
             const int16_t valence = NMR_DefaultValence(node.code);
             if (valence > 0) {
@@ -109,12 +92,14 @@ int16_t BuildNeighbours(const NmrMolecule& molecule, NmrGraph& graph, int16_t nu
             }
         }
         if (node.hydrogens < 0) {
-            NMR_SetMessage(std::string("Found valence of ") + NMR_AtomCodeName(node.code) + " is not supported");
+            NMR_SetMessage(std::string("Found valence of ") + NMR_AtomCodeName(node.code) +
+                           " is not supported");
             return kNmrMessageSet;
         }
-        const bool observed = nucleus == kNmrNucleusH1 ? node.hydrogens > 0
-                                                       : (node.code == kNmrCodeC || node.code == kNmrCodeCPlus ||
-                                                          node.code == kNmrCodeCMinus);
+        const bool observed =
+            nucleus == kNmrNucleusH1
+                ? node.hydrogens > 0
+                : (node.code == kNmrCodeC || node.code == kNmrCodeCPlus || node.code == kNmrCodeCMinus);
         if (observed) {
             NmrEstimate estimate;
             estimate.atom = int16_t(&node - graph.atoms.data());
@@ -127,18 +112,14 @@ int16_t BuildNeighbours(const NmrMolecule& molecule, NmrGraph& graph, int16_t nu
     return kNmrOk;
 }
 
-void SetOrder(NmrGraphAtom& node, int16_t other, int16_t order)
-{
+void SetOrder(NmrGraphAtom& node, int16_t other, int16_t order) {
     for (int j = 0; j < node.neighbourCount; ++j)
-        if (node.neighbours[j] == other)
-            node.orders[j] = order;
+        if (node.neighbours[j] == other) node.orders[j] = order;
 }
 
-void NormaliseNitro(NmrGraph& graph)
-{
+void NormaliseNitro(NmrGraph& graph) {
     for (NmrGraphAtom& node : graph.atoms) {
-        if (node.code != kNmrCodeNPlus)
-            continue;
+        if (node.code != kNmrCodeNPlus) continue;
         int oxygens = 0;
         int16_t lastMinus = -1;
         for (int j = 0; j < node.neighbourCount; ++j) {
@@ -153,8 +134,7 @@ void NormaliseNitro(NmrGraph& graph)
                 break;
             }
         }
-        if (oxygens != 2 || lastMinus < 0)
-            continue;
+        if (oxygens != 2 || lastMinus < 0) continue;
         const int16_t self = int16_t(&node - graph.atoms.data());
         node.code = kNmrCodeN;
         graph.atoms[size_t(lastMinus)].code = kNmrCodeO;
@@ -165,15 +145,12 @@ void NormaliseNitro(NmrGraph& graph)
 
 } // namespace
 
-int16_t NMR_BuildGraph(NmrMolecule& molecule, NmrGraph& graph, int16_t nucleus)
-{
+int16_t NMR_BuildGraph(NmrMolecule& molecule, NmrGraph& graph, int16_t nucleus) {
     graph = NmrGraph{};
     int16_t status = TypeAtoms(molecule, graph);
-    if (status != kNmrOk)
-        return status;
+    if (status != kNmrOk) return status;
     status = BuildNeighbours(molecule, graph, nucleus);
-    if (status != kNmrOk)
-        return status;
+    if (status != kNmrOk) return status;
     NormaliseNitro(graph);
     return kNmrOk;
 }

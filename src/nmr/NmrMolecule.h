@@ -11,7 +11,7 @@
 
 constexpr int kNmrMaxNeighbours = 6;
 constexpr int kNmrEstimateEntries = 15;
-constexpr int kNmrMaxLabel = 8;      // characters of a molfile label or alias
+constexpr int kNmrMaxLabel = 8; // characters of a molfile label or alias
 constexpr float kNmrNoPosition = 5000.0f;
 
 struct NmrAtom {
@@ -51,15 +51,15 @@ struct NmrMolecule {
 };
 
 struct NmrEstimateEntry {
-    int16_t id = -1;    // gSubList row (entry 0) or increment note index; -1 ends
+    int16_t id = -1; // gSubList row (entry 0) or increment note index; -1 ends
     int16_t value = 0;
 };
 
 // One observed atom's estimate; a second hydrogen position of the same atom
 // gets a second record right behind the first.
 struct NmrEstimate {
-    int16_t atom = 0;   // graph atom index
-    int16_t kind = 0;   // 0 ordinary, 3 gamma-corrected, 4/5 cis/trans, 6/7 axial/equatorial
+    int16_t atom = 0; // graph atom index
+    int16_t kind = 0; // 0 ordinary, 3 gamma-corrected, 4/5 cis/trans, 6/7 axial/equatorial
     char column = 0;
     int16_t sum = 5000;
     NmrEstimateEntry entries[kNmrEstimateEntries];

@@ -13,22 +13,18 @@ constexpr long kWorkBudget = 20'000'000;
 
 class RingStore {
 public:
-    explicit RingStore(std::vector<NmrRing>& rings) : m_rings(rings)
-    {
+    explicit RingStore(std::vector<NmrRing>& rings) : m_rings(rings) {
         for (const NmrRing& ring : rings)
             m_keys.push_back(Key(ring.atoms));
     }
 
-    bool Contains(const std::vector<int16_t>& atoms) const
-    {
+    bool Contains(const std::vector<int16_t>& atoms) const {
         const std::vector<int16_t> key = Key(atoms);
         return std::find(m_keys.begin(), m_keys.end(), key) != m_keys.end();
     }
     // False when the ring is already kept.
-    bool Add(std::vector<int16_t> atoms)
-    {
-        if (Contains(atoms))
-            return false;
+    bool Add(std::vector<int16_t> atoms) {
+        if (Contains(atoms)) return false;
         m_keys.push_back(Key(atoms));
         m_rings.push_back(NmrRing{std::move(atoms)});
         return true;
@@ -36,8 +32,7 @@ public:
     size_t Count() const { return m_rings.size(); }
 
 private:
-    static std::vector<int16_t> Key(const std::vector<int16_t>& atoms)
-    {
+    static std::vector<int16_t> Key(const std::vector<int16_t>& atoms) {
         std::vector<int16_t> key = atoms;
         std::sort(key.begin(), key.end());
         return key;
@@ -47,17 +42,15 @@ private:
     std::vector<std::vector<int16_t>> m_keys;
 };
 
-NmrRingWalk WalkFrom(const std::vector<NmrRingAtomView>& atoms, int16_t start, size_t pathLimit, size_t maxRings,
-                     RingStore& store, std::vector<uint8_t>& inRing, long& work)
-{
+NmrRingWalk WalkFrom(const std::vector<NmrRingAtomView>& atoms, int16_t start, size_t pathLimit,
+                     size_t maxRings, RingStore& store, std::vector<uint8_t>& inRing, long& work) {
     std::vector<int16_t> path{start};
     std::vector<int16_t> cursor{1};
     std::vector<int> visits(atoms.size(), 0);
     visits[size_t(start)] = 1;
     bool forward = atoms[size_t(start)].neighbourCount > 0;
     while (true) {
-        if (++work > kWorkBudget)
-            return NmrRingWalk::TooMuchWork;
+        if (++work > kWorkBudget) return NmrRingWalk::TooMuchWork;
         if (forward) {
             const int16_t last = path.back();
             const int16_t came = path.size() >= 2 ? path[path.size() - 2] : int16_t(-1);
@@ -68,14 +61,12 @@ NmrRingWalk WalkFrom(const std::vector<NmrRingAtomView>& atoms, int16_t start, s
                 c = 2;
                 next = view.neighbours[1];
             }
-            if (path.size() + 1 > pathLimit)
-                return NmrRingWalk::PathTooLong;
+            if (path.size() + 1 > pathLimit) return NmrRingWalk::PathTooLong;
             path.push_back(next);
             cursor.push_back(c);
             ++visits[size_t(next)];
         } else {
-            if (path.size() <= 1)
-                return NmrRingWalk::Done;
+            if (path.size() <= 1) return NmrRingWalk::Done;
             --visits[size_t(path.back())];
             const size_t k = path.size() - 1;
             const NmrRingAtomView& before = atoms[size_t(path[k - 1])];
@@ -83,8 +74,7 @@ NmrRingWalk WalkFrom(const std::vector<NmrRingAtomView>& atoms, int16_t start, s
             if (cursor[k] > before.neighbourCount) {
                 path.pop_back();
                 cursor.pop_back();
-                if (path.size() <= 1)
-                    return NmrRingWalk::Done;
+                if (path.size() <= 1) return NmrRingWalk::Done;
                 continue;
             }
             path[k] = before.neighbours[cursor[k] - 1];
@@ -93,25 +83,19 @@ NmrRingWalk WalkFrom(const std::vector<NmrRingAtomView>& atoms, int16_t start, s
         }
         const int16_t last = path.back();
         const NmrRingAtomView& view = atoms[size_t(last)];
-        if (visits[size_t(last)] < 2 && view.neighbourCount > 0)
-            continue;
+        if (visits[size_t(last)] < 2 && view.neighbourCount > 0) continue;
         forward = false;
-        if (visits[size_t(last)] < 2)
-            continue;
+        if (visits[size_t(last)] < 2) continue;
         const size_t top = path.size() - 1;
         size_t j = top;
         while (j > 0 && path[j - 1] != last)
             --j;
-        if (j == 0)
-            continue;
+        if (j == 0) continue;
         --j;
-        if (top - j < 3)
-            continue;
+        if (top - j < 3) continue;
         std::vector<int16_t> ring(path.begin() + std::ptrdiff_t(j), path.begin() + std::ptrdiff_t(top));
-        if (store.Contains(ring))
-            continue;
-        if (store.Count() >= maxRings)
-            return NmrRingWalk::TooManyRings;
+        if (store.Contains(ring)) continue;
+        if (store.Count() >= maxRings) return NmrRingWalk::TooManyRings;
         for (int16_t a : ring)
             inRing[size_t(a)] = 1;
         store.Add(std::move(ring));
@@ -121,27 +105,33 @@ NmrRingWalk WalkFrom(const std::vector<NmrRingAtomView>& atoms, int16_t start, s
 struct Vec {
     double x, y;
 };
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
-double Cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
-double Length(Vec a) { return std::sqrt(Dot(a, a)); }
-double Cosine(Vec a, Vec b)
-{
+Vec operator-(Vec a, Vec b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Vec operator+(Vec a, Vec b) {
+    return {a.x + b.x, a.y + b.y};
+}
+double Dot(Vec a, Vec b) {
+    return a.x * b.x + a.y * b.y;
+}
+double Cross(Vec a, Vec b) {
+    return a.x * b.y - a.y * b.x;
+}
+double Length(Vec a) {
+    return std::sqrt(Dot(a, a));
+}
+double Cosine(Vec a, Vec b) {
     const double n = Length(a) * Length(b);
     return n > 0 ? Dot(a, b) / n : 0.0;
 }
 
-int16_t OrderBetween(const NmrGraphAtom& atom, int16_t other)
-{
+int16_t OrderBetween(const NmrGraphAtom& atom, int16_t other) {
     for (int j = 0; j < atom.neighbourCount; ++j)
-        if (atom.neighbours[j] == other)
-            return atom.orders[j];
+        if (atom.neighbours[j] == other) return atom.orders[j];
     return 0;
 }
 
-bool IsChairShape(const Vec (&p)[6])
-{
+bool IsChairShape(const Vec (&p)[6]) {
     double dot[6], cross[6];
     for (int k = 0; k < 6; ++k) {
         const Vec prev = p[(k + 5) % 6] - p[k];
@@ -150,24 +140,20 @@ bool IsChairShape(const Vec (&p)[6])
         cross[k] = Cross(prev, next);
     }
     for (int a = 1; a <= 3; ++a) {
-        if (!(dot[a % 6] < 0 && dot[(a + 3) % 6] > 0))
-            continue;
+        if (!(dot[a % 6] < 0 && dot[(a + 3) % 6] > 0)) continue;
         const double c1 = cross[(a + 1) % 6], c2 = cross[(a + 2) % 6], c4 = cross[(a + 4) % 6],
                      c5 = cross[(a + 5) % 6];
-        if ((c1 > 0 && c2 < 0 && c4 > 0 && c5 < 0) || (c1 < 0 && c2 > 0 && c4 < 0 && c5 > 0))
-            return true;
+        if ((c1 > 0 && c2 < 0 && c4 > 0 && c5 < 0) || (c1 < 0 && c2 > 0 && c4 < 0 && c5 > 0)) return true;
     }
     return false;
 }
 
-void PlaceEquatorial(NmrGraph& graph, const NmrRing& ring, const Vec (&p)[6])
-{
+void PlaceEquatorial(NmrGraph& graph, const NmrRing& ring, const Vec (&p)[6]) {
     for (int k = 2; k <= 7; ++k) {
         const int16_t a = ring.atoms[size_t(k % 6)];
         NmrGraphAtom& atom = graph.atoms[size_t(a)];
         NmrEstimate* estimate = graph.EstimateOf(a);
-        if (!estimate || estimate->kind != kNmrEstimateOrdinary)
-            continue;
+        if (!estimate || estimate->kind != kNmrEstimateOrdinary) continue;
         const Vec self = p[k % 6];
         const Vec eq = self + (p[(k - 1) % 6] - p[(k - 2) % 6]);
         if (atom.hydrogens == 1) {
@@ -198,37 +184,31 @@ void PlaceEquatorial(NmrGraph& graph, const NmrRing& ring, const Vec (&p)[6])
     }
 }
 
-void PlaceAxial(NmrGraph& graph, const NmrRing& ring)
-{
+void PlaceAxial(NmrGraph& graph, const NmrRing& ring) {
     for (int16_t a : ring.atoms) {
         const NmrGraphAtom& atom = graph.atoms[size_t(a)];
         NmrEstimate* target = nullptr;
         if (atom.hydrogens == 1) {
             NmrEstimate* estimate = graph.EstimateOf(a);
-            if (estimate && estimate->kind == kNmrEstimateOrdinary)
-                target = estimate;
+            if (estimate && estimate->kind == kNmrEstimateOrdinary) target = estimate;
         } else if (atom.hydrogens == 2) {
             target = graph.SecondEstimate(a);
         }
-        if (!target)
-            continue;
+        if (!target) continue;
         target->kind = kNmrEstimateAxial;
         target->x = atom.x2;
         target->y = atom.y2;
     }
 }
 
-void ChairRing(NmrGraph& graph, const NmrRing& ring, int16_t nucleus)
-{
+void ChairRing(NmrGraph& graph, const NmrRing& ring, int16_t nucleus) {
     Vec p[6];
     for (int k = 0; k < 6; ++k) {
         const NmrGraphAtom& atom = graph.atoms[size_t(ring.atoms[size_t(k)])];
-        if (atom.ringCount > 15 || OrderBetween(atom, ring.atoms[size_t((k + 1) % 6)]) != 1)
-            return;
+        if (atom.ringCount > 15 || OrderBetween(atom, ring.atoms[size_t((k + 1) % 6)]) != 1) return;
         p[k] = {atom.x, atom.y};
     }
-    if (!IsChairShape(p))
-        return;
+    if (!IsChairShape(p)) return;
     int i = 1;
     double best = Length(p[4] - p[1]);
     for (int start = 2; start <= 3; ++start) {
@@ -242,8 +222,7 @@ void ChairRing(NmrGraph& graph, const NmrRing& ring, int16_t nucleus)
     const Vec CA = C - A;
     const double scale = Length(CA) > 0 ? Length(C - B) / Length(CA) : 0.0;
     Vec D{-CA.y * scale, CA.x * scale};
-    if (Cross(CA, C - B) > 0)
-        D = {-D.x, -D.y};
+    if (Cross(CA, C - B) > 0) D = {-D.x, -D.y};
     for (int m = 0; m < 6; ++m) {
         const int k = (i + m) % 6;
         NmrGraphAtom& atom = graph.atoms[size_t(ring.atoms[size_t(k)])];
@@ -252,37 +231,31 @@ void ChairRing(NmrGraph& graph, const NmrRing& ring, int16_t nucleus)
         atom.y2 = float(point.y);
         atom.chair = 1;
     }
-    if (nucleus != kNmrNucleusH1)
-        return;
+    if (nucleus != kNmrNucleusH1) return;
     PlaceEquatorial(graph, ring, p);
     PlaceAxial(graph, ring);
 }
 
 } // namespace
 
-NmrRingWalk NMR_WalkRings(const std::vector<NmrRingAtomView>& atoms, int start, size_t pathLimit, size_t maxRings,
-                          std::vector<NmrRing>& rings)
-{
+NmrRingWalk NMR_WalkRings(const std::vector<NmrRingAtomView>& atoms, int start, size_t pathLimit,
+                          size_t maxRings, std::vector<NmrRing>& rings) {
     RingStore store(rings);
     std::vector<uint8_t> inRing(atoms.size(), 0);
     long work = 0;
     if (start >= 0) {
-        if (size_t(start) >= atoms.size())
-            return NmrRingWalk::Done;
+        if (size_t(start) >= atoms.size()) return NmrRingWalk::Done;
         return WalkFrom(atoms, int16_t(start), pathLimit, maxRings, store, inRing, work);
     }
     for (size_t s = 0; s < atoms.size(); ++s) {
-        if (inRing[s])
-            continue;
+        if (inRing[s]) continue;
         const NmrRingWalk outcome = WalkFrom(atoms, int16_t(s), pathLimit, maxRings, store, inRing, work);
-        if (outcome != NmrRingWalk::Done)
-            return outcome;
+        if (outcome != NmrRingWalk::Done) return outcome;
     }
     return NmrRingWalk::Done;
 }
 
-bool NMR_IsAromaticRingSize(int size, NmrRingForm form)
-{
+bool NMR_IsAromaticRingSize(int size, NmrRingForm form) {
     switch (size) {
     case 5:
     case 6:
@@ -299,8 +272,7 @@ bool NMR_IsAromaticRingSize(int size, NmrRingForm form)
     }
 }
 
-int16_t FindAllRings(NmrGraph& graph)
-{
+int16_t FindAllRings(NmrGraph& graph) {
     graph.rings.clear();
     const std::vector<NmrRingAtomView> views = NMR_RingViews(graph.atoms.data(), graph.AtomCount());
     const NmrRingWalk outcome = NMR_WalkRings(views, -1, 2 * views.size(), kNmrMaxRings, graph.rings);
@@ -315,23 +287,19 @@ int16_t FindAllRings(NmrGraph& graph)
     }
 }
 
-void NMR_ChairPositions(NmrGraph& graph, int16_t nucleus)
-{
+void NMR_ChairPositions(NmrGraph& graph, int16_t nucleus) {
     if (graph.rings.empty() || graph.rings[0].atoms.empty() ||
         graph.atoms[size_t(graph.rings[0].atoms[0])].x == kNmrNoPosition)
         return;
     for (const NmrRing& ring : graph.rings)
-        if (ring.Size() == 6)
-            ChairRing(graph, ring, nucleus);
+        if (ring.Size() == 6) ChairRing(graph, ring, nucleus);
 }
 
-int16_t NMR_PerceiveRings(NmrGraph& graph, int16_t nucleus)
-{
+int16_t NMR_PerceiveRings(NmrGraph& graph, int16_t nucleus) {
     for (int i = 0; i < graph.AtomCount(); ++i)
         NMR_ConjugationClass(graph.atoms.data(), i);
     const int16_t found = FindAllRings(graph);
-    if (found < 0)
-        return found;
+    if (found < 0) return found;
     NMR_RingMembership(graph.atoms.data(), graph.AtomCount(), graph.rings);
     for (const NmrRing& ring : graph.rings)
         NMR_PerceiveAromaticRing(graph.atoms.data(), ring, NmrRingForm::Molecule);

@@ -22,17 +22,15 @@ enum class NmrRingWalk { Done, TooManyRings, PathTooLong, TooMuchWork };
 // stored ring yet (start -1). The path may hold pathLimit positions; more
 // than maxRings rings, a longer path or a walk beyond the work budget stops
 // it. Rings are kept once per set of atoms.
-NmrRingWalk NMR_WalkRings(const std::vector<NmrRingAtomView>& atoms, int start, size_t pathLimit, size_t maxRings,
-                          std::vector<NmrRing>& rings);
+NmrRingWalk NMR_WalkRings(const std::vector<NmrRingAtomView>& atoms, int start, size_t pathLimit,
+                          size_t maxRings, std::vector<NmrRing>& rings);
 
 // Which form a conjugation or aromaticity step works on: substructure
 // definitions and substituents also let "R" and class 200 qualify and know
 // aromatic rings of 17 and 18 atoms.
 enum class NmrRingForm { Molecule, Pattern };
 
-template <class Atom>
-void NMR_ConjugationClass(Atom* atoms, int index)
-{
+template <class Atom> void NMR_ConjugationClass(Atom* atoms, int index) {
     Atom& atom = atoms[index];
     int highest = 0;
     int partner = -1;
@@ -47,18 +45,14 @@ void NMR_ConjugationClass(Atom* atoms, int index)
             partner = other;
         }
     }
-    if (highest < 1)
-        highest = 1;
+    if (highest < 1) highest = 1;
     int value = 100 * highest;
-    if ((highest == 2 || highest == 3) && partner >= 0)
-        value += atoms[partner].code;
+    if ((highest == 2 || highest == 3) && partner >= 0) value += atoms[partner].code;
     atom.conjugation = int16_t(value);
 }
 
 // Counts per atom the rings that hold it and the size of the smallest.
-template <class Atom>
-void NMR_RingMembership(Atom* atoms, int count, const std::vector<NmrRing>& rings)
-{
+template <class Atom> void NMR_RingMembership(Atom* atoms, int count, const std::vector<NmrRing>& rings) {
     for (int i = 0; i < count; ++i) {
         atoms[i].ringCount = 0;
         atoms[i].smallestRing = 0;
@@ -67,53 +61,42 @@ void NMR_RingMembership(Atom* atoms, int count, const std::vector<NmrRing>& ring
         for (int16_t a : ring.atoms) {
             Atom& atom = atoms[a];
             ++atom.ringCount;
-            if (atom.smallestRing == 0 || ring.Size() < atom.smallestRing)
-                atom.smallestRing = ring.Size();
+            if (atom.smallestRing == 0 || ring.Size() < atom.smallestRing) atom.smallestRing = ring.Size();
         }
 }
 
 bool NMR_IsAromaticRingSize(int size, NmrRingForm form);
 
 template <class Atom>
-bool NMR_RingAtomQualifies(const Atom* atoms, const NmrRing& ring, int16_t index, NmrRingForm form)
-{
+bool NMR_RingAtomQualifies(const Atom* atoms, const NmrRing& ring, int16_t index, NmrRingForm form) {
     const Atom& atom = atoms[index];
     const int c = atom.conjugation;
-    if (c == 400)
-        return true;
+    if (c == 400) return true;
     if (c == 100 && atom.smallestRing == 5 &&
-        (atom.code == 10 || atom.code == 13 || atom.code == 23 || (form == NmrRingForm::Pattern && atom.code == 0)))
+        (atom.code == 10 || atom.code == 13 || atom.code == 23 ||
+         (form == NmrRingForm::Pattern && atom.code == 0)))
         return true;
     if (c == 207 || c == 210 || c == 211 || (form == NmrRingForm::Pattern && c == 200)) {
         for (int j = 0; j < atom.neighbourCount; ++j) {
-            if (atom.orders[j] != 2)
-                continue;
+            if (atom.orders[j] != 2) continue;
             for (int16_t member : ring.atoms)
-                if (member == atom.neighbours[j])
-                    return true;
+                if (member == atom.neighbours[j]) return true;
         }
     }
     return false;
 }
 
-template <class Atom>
-void NMR_SetOrderBetween(Atom* atoms, int16_t a, int16_t b, int16_t order)
-{
+template <class Atom> void NMR_SetOrderBetween(Atom* atoms, int16_t a, int16_t b, int16_t order) {
     for (int j = 0; j < atoms[a].neighbourCount; ++j)
-        if (atoms[a].neighbours[j] == b)
-            atoms[a].orders[j] = order;
+        if (atoms[a].neighbours[j] == b) atoms[a].orders[j] = order;
 }
 
 // Makes the ring aromatic (classes 400, ring bonds of order 4) when every
 // atom qualifies; returns whether it did.
-template <class Atom>
-bool NMR_PerceiveAromaticRing(Atom* atoms, const NmrRing& ring, NmrRingForm form)
-{
-    if (!NMR_IsAromaticRingSize(ring.Size(), form))
-        return false;
+template <class Atom> bool NMR_PerceiveAromaticRing(Atom* atoms, const NmrRing& ring, NmrRingForm form) {
+    if (!NMR_IsAromaticRingSize(ring.Size(), form)) return false;
     for (int16_t a : ring.atoms)
-        if (!NMR_RingAtomQualifies(atoms, ring, a, form))
-            return false;
+        if (!NMR_RingAtomQualifies(atoms, ring, a, form)) return false;
     const size_t n = ring.atoms.size();
     for (size_t k = 0; k < n; ++k) {
         const int16_t a = ring.atoms[k];
@@ -125,9 +108,7 @@ bool NMR_PerceiveAromaticRing(Atom* atoms, const NmrRing& ring, NmrRingForm form
     return true;
 }
 
-template <class Atom>
-std::vector<NmrRingAtomView> NMR_RingViews(const Atom* atoms, int count)
-{
+template <class Atom> std::vector<NmrRingAtomView> NMR_RingViews(const Atom* atoms, int count) {
     std::vector<NmrRingAtomView> views(size_t(count > 0 ? count : 0));
     for (int i = 0; i < count; ++i)
         views[size_t(i)] = {atoms[i].code, atoms[i].neighbourCount, atoms[i].neighbours};

@@ -38,39 +38,31 @@ constexpr StatusText kTexts[] = {
     {kNmrAtomList, "Ravlen cannot calculate shifts for structures containing atom lists"},
 };
 
-std::string& Pending()
-{
+std::string& Pending() {
     static std::string message;
     return message;
 }
 
 } // namespace
 
-const char* NMR_NucleusSuffix(int16_t nucleus)
-{
+const char* NMR_NucleusSuffix(int16_t nucleus) {
     return nucleus == kNmrNucleusH1 ? "h1" : "c13";
 }
 
-std::string NMR_ErrorString(int16_t status, int16_t nucleus)
-{
-    if (status == kNmrMessageSet)
-        return {};
+std::string NMR_ErrorString(int16_t status, int16_t nucleus) {
+    if (status == kNmrMessageSet) return {};
     for (const StatusText& entry : kTexts) {
-        if (entry.status != status)
-            continue;
+        if (entry.status != status) continue;
         std::string text = entry.text;
         const size_t at = text.find("%s");
-        if (at != std::string::npos)
-            text.replace(at, 2, NMR_NucleusSuffix(nucleus));
+        if (at != std::string::npos) text.replace(at, 2, NMR_NucleusSuffix(nucleus));
         return text;
     }
     return "Error encountered: " + std::to_string(status) + " ";
 }
 
-int NMR_ErrorText(int16_t status, char* buffer, size_t size, int16_t nucleus)
-{
-    if (status == kNmrMessageSet)
-        return 0;
+int NMR_ErrorText(int16_t status, char* buffer, size_t size, int16_t nucleus) {
+    if (status == kNmrMessageSet) return 0;
     const std::string text = NMR_ErrorString(status, nucleus);
     if (buffer && size > 0) {
         const size_t n = text.size() < size - 1 ? text.size() : size - 1;
@@ -80,18 +72,15 @@ int NMR_ErrorText(int16_t status, char* buffer, size_t size, int16_t nucleus)
     return int(text.size() + 1);
 }
 
-void NMR_SetMessage(std::string_view text)
-{
+void NMR_SetMessage(std::string_view text) {
     Pending().assign(text);
     Pending() += '!';
 }
 
-const std::string& NMR_PendingMessage()
-{
+const std::string& NMR_PendingMessage() {
     return Pending();
 }
 
-void NMR_ClearMessage()
-{
+void NMR_ClearMessage() {
     Pending().clear();
 }

@@ -15,8 +15,7 @@ class Parser {
 public:
     Parser(std::string_view notation, NmrSubstituent& out) : m_text(notation), m_out(out) {}
 
-    int16_t Run()
-    {
+    int16_t Run() {
         m_out = NmrSubstituent{};
         std::fill(std::begin(m_labels), std::end(m_labels), int16_t(-1));
         size_t at = 0;
@@ -27,8 +26,7 @@ public:
             int16_t status = kNmrOk;
             if (c >= 'A' && c <= 'Z') {
                 size_t n = 1;
-                if (at + 1 < m_text.size() && m_text[at + 1] >= 'a' && m_text[at + 1] <= 'z')
-                    n = 2;
+                if (at + 1 < m_text.size() && m_text[at + 1] >= 'a' && m_text[at + 1] <= 'z') n = 2;
                 status = Atom(m_text.substr(at, n));
                 at += n;
             } else if (c == '-' || c == '=' || c == '+' || c == '*') {
@@ -44,37 +42,30 @@ public:
                 status = justOpened ? int16_t(kNmrOk) : Syntax();
                 ++at;
             } else if (c == '(') {
-                if (m_branch == kNone)
-                    m_branch = int16_t(m_out.atomCount - 1);
+                if (m_branch == kNone) m_branch = int16_t(m_out.atomCount - 1);
                 m_stack.push_back(m_branch);
                 ++at;
             } else if (c == ')') {
-                if (m_stack.empty())
-                    return Fail("The brackets in the substituent do not make sense: ");
+                if (m_stack.empty()) return Fail("The brackets in the substituent do not make sense: ");
                 m_branch = m_stack.back();
                 m_stack.pop_back();
                 ++at;
             } else {
                 status = Syntax();
             }
-            if (status != kNmrOk)
-                return status;
+            if (status != kNmrOk) return status;
         }
-        if (!m_stack.empty())
-            return Fail("The brackets in the substituent do not make sense: ");
+        if (!m_stack.empty()) return Fail("The brackets in the substituent do not make sense: ");
         for (int16_t label : m_labels)
-            if (label >= 0)
-                return Fail("The ring labels in the substituent do not make sense: ");
-        if (m_pending || m_out.atomCount == 0)
-            return Syntax();
+            if (label >= 0) return Fail("The ring labels in the substituent do not make sense: ");
+        if (m_pending || m_out.atomCount == 0) return Syntax();
         return kNmrOk;
     }
 
 private:
     static constexpr int16_t kNone = -2; // no branch atom; -1 is the position
 
-    int16_t Fail(const char* text)
-    {
+    int16_t Fail(const char* text) {
         NMR_SetMessage(std::string(text) + std::string(m_text));
         return kNmrIncTextError;
     }
@@ -82,17 +73,14 @@ private:
 
     int16_t From() const { return m_branch != kNone ? m_branch : int16_t(m_out.atomCount - 1); }
 
-    int16_t AddBond(int16_t order)
-    {
-        if (m_out.bondCount >= kNmrSubstituentBonds)
-            return Fail("The substituent contains too many bonds: ");
+    int16_t AddBond(int16_t order) {
+        if (m_out.bondCount >= kNmrSubstituentBonds) return Fail("The substituent contains too many bonds: ");
         m_out.bonds[m_out.bondCount++] = {order, From(), m_out.atomCount};
         m_branch = kNone;
         return kNmrOk;
     }
 
-    int16_t Atom(std::string_view symbol)
-    {
+    int16_t Atom(std::string_view symbol) {
         const int16_t code = NMR_AtomCodeFromLabel(symbol, nullptr);
         if (code == kNmrCodeH) {
             NMR_SetMessage("Do not write H atoms in substituents");
@@ -103,12 +91,10 @@ private:
                            std::string(m_text));
             return kNmrIncTextError;
         }
-        if (m_out.atomCount >= kNmrSubstituentAtoms)
-            return Fail("The substituent contains too many atoms: ");
+        if (m_out.atomCount >= kNmrSubstituentAtoms) return Fail("The substituent contains too many atoms: ");
         if (!m_pending) {
             const int16_t status = AddBond(1);
-            if (status != kNmrOk)
-                return status;
+            if (status != kNmrOk) return status;
         }
         m_branch = kNone;
         m_out.atoms[m_out.atomCount++].code = code;
@@ -116,17 +102,14 @@ private:
         return kNmrOk;
     }
 
-    int16_t Bond(int16_t order)
-    {
-        if (m_pending)
-            return Syntax();
+    int16_t Bond(int16_t order) {
+        if (m_pending) return Syntax();
         const int16_t status = AddBond(order);
         m_pending = status == kNmrOk;
         return status;
     }
 
-    int16_t Label(int16_t digit)
-    {
+    int16_t Label(int16_t digit) {
         int16_t& label = m_labels[digit];
         if (label < 0) {
             label = m_out.atomCount;
@@ -134,11 +117,9 @@ private:
             return kNmrOk;
         }
         // Closing: the most recent bond ends at the labelled atom.
-        if (m_out.bondCount == 0 || label >= m_out.atomCount)
-            return Syntax();
+        if (m_out.bondCount == 0 || label >= m_out.atomCount) return Syntax();
         NmrSubstituentBond& bond = m_out.bonds[m_out.bondCount - 1];
-        if (bond.from == label)
-            return Syntax();
+        if (bond.from == label) return Syntax();
         bond.to = label;
         label = -1;
         m_pending = false;
@@ -154,8 +135,7 @@ private:
     bool m_justOpened = false;
 };
 
-int16_t Complete(NmrSubstituent& s, std::string_view notation)
-{
+int16_t Complete(NmrSubstituent& s, std::string_view notation) {
     double sums[kNmrSubstituentAtoms] = {};
     for (int b = 0; b < s.bondCount; ++b) {
         const NmrSubstituentBond& bond = s.bonds[b];
@@ -174,21 +154,18 @@ int16_t Complete(NmrSubstituent& s, std::string_view notation)
             atom.orders[atom.neighbourCount] = bond.order;
             ++atom.neighbourCount;
             sums[self] += part;
-            if (sums[self] == 4.5)
-                sums[self] = 4;
+            if (sums[self] == 4.5) sums[self] = 4;
         }
     }
     for (int i = 0; i < s.atomCount; ++i) {
         NmrSubstituentAtom& atom = s.atoms[i];
         int16_t valence = NMR_DefaultValence(atom.code);
-        if (valence == 0)
-            valence = 6;
+        if (valence == 0) valence = 6;
         atom.freeValence = int16_t(std::max(0, int(double(valence) - sums[i])));
     }
     for (int i = 0; i < s.atomCount; ++i)
         NMR_ConjugationClass(s.atoms, i);
-    if (s.atomCount <= 2)
-        return kNmrOk;
+    if (s.atomCount <= 2) return kNmrOk;
     const std::vector<NmrRingAtomView> views = NMR_RingViews(s.atoms, s.atomCount);
     const NmrRingWalk outcome = NMR_WalkRings(views, 0, kXRingPath, kNmrSubstituentRings, s.rings);
     if (outcome == NmrRingWalk::PathTooLong || outcome == NmrRingWalk::TooMuchWork) {
@@ -208,32 +185,25 @@ int16_t Complete(NmrSubstituent& s, std::string_view notation)
 
 // --- Matching ---------------------------------------------------------------
 
-bool ClassFits(int16_t substituentClass, int16_t moleculeClass)
-{
-    if (substituentClass == moleculeClass)
-        return true;
-    return (substituentClass == 200 || substituentClass == 300) && moleculeClass / 100 == substituentClass / 100;
+bool ClassFits(int16_t substituentClass, int16_t moleculeClass) {
+    if (substituentClass == moleculeClass) return true;
+    return (substituentClass == 200 || substituentClass == 300) &&
+           moleculeClass / 100 == substituentClass / 100;
 }
 
-int16_t OrderOf(const NmrGraphAtom& atom, int16_t other)
-{
+int16_t OrderOf(const NmrGraphAtom& atom, int16_t other) {
     for (int j = 0; j < atom.neighbourCount; ++j)
-        if (atom.neighbours[j] == other)
-            return atom.orders[j];
+        if (atom.neighbours[j] == other) return atom.orders[j];
     return 0;
 }
 
 class Matcher {
 public:
     Matcher(const NmrGraph& graph, const NmrSubstituent& s, std::vector<uint8_t>& usable, bool alphaDelta)
-        : m_graph(graph), m_s(s), m_usable(usable), m_alphaDelta(alphaDelta)
-    {
-    }
+        : m_graph(graph), m_s(s), m_usable(usable), m_alphaDelta(alphaDelta) {}
 
-    bool QuickTest() const
-    {
-        if (m_s.atomCount <= 1)
-            return true;
+    bool QuickTest() const {
+        if (m_s.atomCount <= 1) return true;
         for (int i = 0; i < m_s.atomCount; ++i) {
             const NmrSubstituentAtom& sa = m_s.atoms[i];
             bool found = false;
@@ -242,21 +212,18 @@ public:
                 found = m_usable[size_t(m)] && (sa.code == kNmrCodeAny || sa.code == ma.code) &&
                         ClassFits(sa.conjugation, ma.conjugation) && ma.hydrogens <= sa.freeValence;
             }
-            if (!found)
-                return false;
+            if (!found) return false;
         }
         return true;
     }
 
-    bool MatchAt(int16_t position)
-    {
+    bool MatchAt(int16_t position) {
         const NmrSubstituentAtom& first = m_s.atoms[0];
         const NmrGraphAtom& atom = m_graph.atoms[size_t(position)];
         if (first.code != kNmrCodeAny &&
             (first.code != atom.code || (!m_alphaDelta && first.conjugation != atom.conjugation)))
             return false;
-        if (!m_usable[size_t(position)] || !PairFits(0, position))
-            return false;
+        if (!m_usable[size_t(position)] || !PairFits(0, position)) return false;
         std::fill(std::begin(m_map), std::end(m_map), int16_t(-1));
         m_map[0] = position;
         return Extend(1);
@@ -265,58 +232,46 @@ public:
     const int16_t* Mapping() const { return m_map; }
 
 private:
-    bool PairFits(int i, int16_t m) const
-    {
+    bool PairFits(int i, int16_t m) const {
         const NmrSubstituentAtom& sa = m_s.atoms[i];
-        if (sa.code == kNmrCodeAny)
-            return true;
+        if (sa.code == kNmrCodeAny) return true;
         const NmrGraphAtom& ma = m_graph.atoms[size_t(m)];
-        if (sa.code != ma.code)
-            return false;
-        if (!m_alphaDelta && !ClassFits(sa.conjugation, ma.conjugation))
-            return false;
-        if (ma.hydrogens > sa.freeValence)
-            return false;
+        if (sa.code != ma.code) return false;
+        if (!m_alphaDelta && !ClassFits(sa.conjugation, ma.conjugation)) return false;
+        if (ma.hydrogens > sa.freeValence) return false;
         if (sa.ringCount > 0 && (ma.smallestRing > sa.smallestRing || ma.ringCount < sa.ringCount))
             return false;
         return true;
     }
 
-    bool Mapped(int16_t m, int upTo) const
-    {
+    bool Mapped(int16_t m, int upTo) const {
         for (int k = 0; k < upTo; ++k)
-            if (m_map[k] == m)
-                return true;
+            if (m_map[k] == m) return true;
         return false;
     }
 
-    bool Extend(int i)
-    {
-        if (i == m_s.atomCount)
-            return BondsAgree();
+    bool Extend(int i) {
+        if (i == m_s.atomCount) return BondsAgree();
         const NmrSubstituentAtom& sa = m_s.atoms[i];
         int anchorSlot = -1;
         for (int j = 0; j < sa.neighbourCount && anchorSlot < 0; ++j)
-            if (sa.neighbours[j] < i)
-                anchorSlot = j;
-        if (anchorSlot < 0)
-            return false;
+            if (sa.neighbours[j] < i) anchorSlot = j;
+        if (anchorSlot < 0) return false;
         const int16_t anchor = m_map[sa.neighbours[anchorSlot]];
         const NmrGraphAtom& am = m_graph.atoms[size_t(anchor)];
         for (int j = 0; j < am.neighbourCount; ++j) {
             const int16_t m = am.neighbours[j];
-            if (!m_usable[size_t(m)] || Mapped(m, i) || am.orders[j] != sa.orders[anchorSlot] || !PairFits(i, m))
+            if (!m_usable[size_t(m)] || Mapped(m, i) || am.orders[j] != sa.orders[anchorSlot] ||
+                !PairFits(i, m))
                 continue;
             m_map[i] = m;
-            if (Extend(i + 1))
-                return true;
+            if (Extend(i + 1)) return true;
             m_map[i] = -1;
         }
         return false;
     }
 
-    bool BondsAgree() const
-    {
+    bool BondsAgree() const {
         for (int i = 0; i < m_s.atomCount; ++i) {
             const NmrSubstituentAtom& sa = m_s.atoms[i];
             for (int j = 0; j < sa.neighbourCount; ++j)
@@ -335,18 +290,16 @@ private:
 
 } // namespace
 
-int16_t NMR_ParseSubstituent(std::string_view notation, NmrSubstituent& substituent)
-{
+int16_t NMR_ParseSubstituent(std::string_view notation, NmrSubstituent& substituent) {
     Parser parser(notation, substituent);
     const int16_t status = parser.Run();
-    if (status != kNmrOk)
-        return status;
+    if (status != kNmrOk) return status;
     return Complete(substituent, notation);
 }
 
 int NMR_MatchSubstituent(const NmrGraph& graph, const NmrSubstituent& substituent, const int16_t* positions,
-                         uint8_t* matched, int positionCount, std::vector<uint8_t>& unusable, bool alphaDelta)
-{
+                         uint8_t* matched, int positionCount, std::vector<uint8_t>& unusable,
+                         bool alphaDelta) {
     if (substituent.atomCount < 1 || substituent.atomCount >= graph.AtomCount() ||
         unusable.size() < size_t(graph.AtomCount()))
         return 0;
@@ -357,14 +310,11 @@ int NMR_MatchSubstituent(const NmrGraph& graph, const NmrSubstituent& substituen
         if (matched[k] && positions[k] >= 0 && positions[k] < graph.AtomCount())
             usable[size_t(positions[k])] = 0;
     Matcher matcher(graph, substituent, usable, alphaDelta);
-    if (!alphaDelta && !matcher.QuickTest())
-        return 0;
+    if (!alphaDelta && !matcher.QuickTest()) return 0;
     std::vector<int> found;
     for (int k = 0; k < positionCount; ++k) {
-        if (matched[k] || positions[k] < 0 || positions[k] >= graph.AtomCount())
-            continue;
-        if (!matcher.MatchAt(positions[k]))
-            continue;
+        if (matched[k] || positions[k] < 0 || positions[k] >= graph.AtomCount()) continue;
+        if (!matcher.MatchAt(positions[k])) continue;
         found.push_back(k);
         if (alphaDelta)
             for (int i = 0; i < substituent.atomCount; ++i) {

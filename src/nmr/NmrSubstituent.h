@@ -52,4 +52,5 @@ int16_t NMR_ParseSubstituent(std::string_view notation, NmrSubstituent& substitu
 // only the code of atom 0 at the position and flags the atoms of every
 // match it makes in unusable.
 int NMR_MatchSubstituent(const NmrGraph& graph, const NmrSubstituent& substituent, const int16_t* positions,
-                         uint8_t* matched, int positionCount, std::vector<uint8_t>& unusable, bool alphaDelta);
+                         uint8_t* matched, int positionCount, std::vector<uint8_t>& unusable,
+                         bool alphaDelta);

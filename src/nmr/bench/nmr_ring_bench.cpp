@@ -19,8 +19,7 @@ struct Bond {
     int a, b, order;
 };
 
-std::string Molfile(int atoms, const std::vector<Bond>& bonds)
-{
+std::string Molfile(int atoms, const std::vector<Bond>& bonds) {
     char line[96];
     std::string text = "bench\n\n\n";
     std::snprintf(line, sizeof line, "%3d%3zu  0  0  0  0  0  0  0  0999 V2000\n", atoms, bonds.size());
@@ -37,8 +36,7 @@ std::string Molfile(int atoms, const std::vector<Bond>& bonds)
 }
 
 // n aromatic six-rings fused in a row: two rows of 2n + 1 atoms and n + 1 rungs.
-std::string Acene(int n)
-{
+std::string Acene(int n) {
     const int len = 2 * n + 1;
     std::vector<Bond> bonds;
     for (int row = 0; row < 2; ++row)
@@ -49,16 +47,14 @@ std::string Acene(int n)
     return Molfile(2 * len, bonds);
 }
 
-std::string Chain(int n)
-{
+std::string Chain(int n) {
     std::vector<Bond> bonds;
     for (int i = 1; i < n; ++i)
         bonds.push_back({i, i + 1, 1});
     return Molfile(n, bonds);
 }
 
-void Run(const std::string& name, const std::string& molfile, int repeats)
-{
+void Run(const std::string& name, const std::string& molfile, int repeats) {
     int16_t status = 0;
     size_t rings = 0, atoms = 0;
     const double ms = Bench_Millis([&] {
@@ -66,10 +62,8 @@ void Run(const std::string& name, const std::string& molfile, int repeats)
             NmrMolecule molecule;
             NmrGraph graph;
             status = NMR_ReadMolfile(molecule, molfile);
-            if (status == kNmrOk)
-                status = NMR_BuildGraph(molecule, graph, kNmrNucleusH1);
-            if (status == kNmrOk)
-                status = NMR_PerceiveRings(graph, kNmrNucleusH1);
+            if (status == kNmrOk) status = NMR_BuildGraph(molecule, graph, kNmrNucleusH1);
+            if (status == kNmrOk) status = NMR_PerceiveRings(graph, kNmrNucleusH1);
             rings = graph.rings.size();
             atoms = graph.atoms.size();
         }
@@ -80,8 +74,7 @@ void Run(const std::string& name, const std::string& molfile, int repeats)
 
 } // namespace
 
-int main()
-{
+int main() {
     for (int n : {2, 5, 10, 20, 30})
         Run("nmr rings acene " + std::to_string(n), Acene(n), 10);
     for (int n : {50, 200, 999})

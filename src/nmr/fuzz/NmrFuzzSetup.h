@@ -12,8 +12,7 @@
 
 namespace nmr_fuzz {
 
-inline int16_t ReadIsotopesTable(bool* force, std::string* text)
-{
+inline int16_t ReadIsotopesTable(bool* force, std::string* text) {
     std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
     std::ostringstream all;
     all << in.rdbuf();
@@ -22,8 +21,7 @@ inline int16_t ReadIsotopesTable(bool* force, std::string* text)
     return 0;
 }
 
-inline void LoadElements()
-{
+inline void LoadElements() {
     Elements_SetHost({ReadIsotopesTable, nullptr});
     if (Elements_Load() != 0) {
         std::fprintf(stderr, "cannot load the isotope table %s\n", SKELVANE_ISOTOPES_TABLE);

@@ -8,8 +8,7 @@
 #include "nmr/NmrDataFiles.h"
 #include "nmr/NmrStatus.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     NmrDataSet set;
     NMR_ReadSubstructureBinary(bytes, set);

@@ -10,22 +10,18 @@
 #include "nmr/NmrStatus.h"
 #include "nmr/fuzz/NmrFuzzSetup.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     nmr_fuzz::LoadElements();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     for (int16_t nucleus : {kNmrNucleusH1, kNmrNucleusC13}) {
         NmrMolecule molecule;
-        if (NMR_ReadMolfile(molecule, text) != kNmrOk)
-            return 0;
+        if (NMR_ReadMolfile(molecule, text) != kNmrOk) return 0;
         NmrGraph graph;
-        if (NMR_BuildGraph(molecule, graph, nucleus) == kNmrOk)
-            NMR_PerceiveRings(graph, nucleus);
+        if (NMR_BuildGraph(molecule, graph, nucleus) == kNmrOk) NMR_PerceiveRings(graph, nucleus);
     }
     return 0;
 }

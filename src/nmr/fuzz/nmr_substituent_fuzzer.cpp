@@ -22,10 +22,10 @@ const char kEthylbenzene[] =
     "   -0.5000   -0.8660    0.0000 C   0  0\n    0.5000   -0.8660    0.0000 C   0  0\n"
     "    2.0000    0.0000    0.0000 C   0  0\n    2.5000    0.8660    0.0000 C   0  0\n"
     "    3.5000    0.8660    0.0000 O   0  0\n"
-    "  1  2  2\n  2  3  1\n  3  4  2\n  4  5  1\n  5  6  2\n  6  1  1\n  1  7  1\n  7  8  1\n  8  9  1\nM  END\n";
+    "  1  2  2\n  2  3  1\n  3  4  2\n  4  5  1\n  5  6  2\n  6  1  1\n  1  7  1\n  7  8  1\n  8  9  1\nM  "
+    "END\n";
 
-NmrGraph& Graph()
-{
+NmrGraph& Graph() {
     static NmrGraph graph = [] {
         NmrMolecule molecule;
         NmrGraph g;
@@ -39,20 +39,17 @@ NmrGraph& Graph()
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     nmr_fuzz::LoadElements();
     Graph();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     text = text.substr(0, text.find('\n')).substr(0, 64);
     NmrSubstituent substituent;
-    if (NMR_ParseSubstituent(text, substituent) != kNmrOk)
-        return 0;
+    if (NMR_ParseSubstituent(text, substituent) != kNmrOk) return 0;
     const NmrGraph& graph = Graph();
     const int16_t positions[] = {6, 1, 5};
     for (bool alphaDelta : {false, true}) {

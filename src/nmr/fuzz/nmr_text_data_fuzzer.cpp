@@ -10,17 +10,15 @@
 #include "nmr/NmrDataFiles.h"
 #include "nmr/NmrStatus.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const size_t split = bytes.find('\f');
     const std::string_view substructures = bytes.substr(0, split);
-    const std::string_view increments = split == std::string_view::npos ? std::string_view() : bytes.substr(split + 1);
+    const std::string_view increments =
+        split == std::string_view::npos ? std::string_view() : bytes.substr(split + 1);
     NmrDataSet text;
-    if (NMR_ReadSubstructureText(substructures, text) != kNmrOk)
-        return 0;
-    if (NMR_ReadIncrementText(increments, text) != kNmrOk)
-        return 0;
+    if (NMR_ReadSubstructureText(substructures, text) != kNmrOk) return 0;
+    if (NMR_ReadIncrementText(increments, text) != kNmrOk) return 0;
     std::string sub, inc, error;
     if (!NMR_WriteSubstructureBinary(text, sub, error) || !NMR_WriteIncrementBinary(text, inc, error))
         return 0;

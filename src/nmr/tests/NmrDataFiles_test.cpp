@@ -21,21 +21,19 @@ protected:
 };
 
 // A definition of one atom with a counts-line keyword.
-std::string OneAtom(const std::string& name, const std::string& counts = "1 0 0", const std::string& atom = "C a100")
-{
+std::string OneAtom(const std::string& name, const std::string& counts = "1 0 0",
+                    const std::string& atom = "C a100") {
     return name + "\n" + counts + "\n" + atom + "\n-\n";
 }
 
-NmrDataSet ReadText(const std::string& substructures, const std::string& increments = "")
-{
+NmrDataSet ReadText(const std::string& substructures, const std::string& increments = "") {
     NmrDataSet data;
     EXPECT_EQ(NMR_ReadSubstructureText(substructures, data), kNmrOk) << NMR_PendingMessage();
     EXPECT_EQ(NMR_ReadIncrementText(increments, data), kNmrOk) << NMR_PendingMessage();
     return data;
 }
 
-TEST_F(NmrData, ShippedProtonSourceReads)
-{
+TEST_F(NmrData, ShippedProtonSourceReads) {
     const NmrDataSet data = ReadText(ReadFile(kSources + "/substr.h1"), ReadFile(kSources + "/increm.h1"));
     EXPECT_EQ(NMR_PendingMessage(), "");
     ASSERT_EQ(data.definitions.size(), 2u);
@@ -64,17 +62,21 @@ TEST_F(NmrData, ShippedProtonSourceReads)
     EXPECT_EQ(data.definitions[1].increments->rows.back().name, "C");
 }
 
-TEST_F(NmrData, CountsLineKeywordsChooseTheModel)
-{
+TEST_F(NmrData, CountsLineKeywordsChooseTheModel) {
     const struct {
         const char* counts;
         int16_t model;
     } cases[] = {
-        {"1 0 0", kNmrModelStandard},        {"1 0 0 standard", kNmrModelStandard},
-        {"1 0 0 { note", kNmrModelStandard}, {"1 0 0 alpha", kNmrModelAlphaBeta},
-        {"1 0 0 beta", kNmrModelAlphaBeta},  {"1 0 0 axial", kNmrModelCyclohexane},
-        {"1 0 0 equatorial", kNmrModelCyclohexane}, {"1 0 0 cis", kNmrModelEthylene},
-        {"1 0 0 trans", kNmrModelEthylene},  {"1 0 0 ,delta", kNmrModelAlphaDelta},
+        {"1 0 0", kNmrModelStandard},
+        {"1 0 0 standard", kNmrModelStandard},
+        {"1 0 0 { note", kNmrModelStandard},
+        {"1 0 0 alpha", kNmrModelAlphaBeta},
+        {"1 0 0 beta", kNmrModelAlphaBeta},
+        {"1 0 0 axial", kNmrModelCyclohexane},
+        {"1 0 0 equatorial", kNmrModelCyclohexane},
+        {"1 0 0 cis", kNmrModelEthylene},
+        {"1 0 0 trans", kNmrModelEthylene},
+        {"1 0 0 ,delta", kNmrModelAlphaDelta},
     };
     for (const auto& c : cases) {
         NmrDataSet data;
@@ -85,8 +87,7 @@ TEST_F(NmrData, CountsLineKeywordsChooseTheModel)
     EXPECT_EQ(NMR_ReadSubstructureText(OneAtom("x", "1 0 0 avocado"), data), kNmrSubTextError);
 }
 
-TEST_F(NmrData, AtomLinesCarryColumnBaseValuesAndValence)
-{
+TEST_F(NmrData, AtomLinesCarryColumnBaseValuesAndValence) {
     const NmrDataSet data = ReadText("ring\n2 2 1 axial\n!methyl\nC a150 120 3\nO\n0 1 1\n1 2 1\n-\n"
                                      "methyl\n1 0 0\nN b-5 2\n-\n");
     const NmrSubstructure& ring = data.definitions[0];
@@ -104,8 +105,7 @@ TEST_F(NmrData, AtomLinesCarryColumnBaseValuesAndValence)
     EXPECT_EQ(data.definitions[1].attachment, -1);
 }
 
-TEST_F(NmrData, LongNamesAreCut)
-{
+TEST_F(NmrData, LongNamesAreCut) {
     const std::string name31(31, 'n'), name32 = name31 + "x";
     NmrDataSet data;
     ASSERT_EQ(NMR_ReadSubstructureText(OneAtom(name31), data), kNmrOk);
@@ -123,8 +123,7 @@ TEST_F(NmrData, LongNamesAreCut)
     EXPECT_EQ(NMR_PendingMessage(), "Substituent name has been truncated to: " + row47 + "!");
 }
 
-TEST_F(NmrData, MalformedSubstructureTextsFail)
-{
+TEST_F(NmrData, MalformedSubstructureTextsFail) {
     const struct {
         const char* name;
         std::string text;
@@ -142,8 +141,8 @@ TEST_F(NmrData, MalformedSubstructureTextsFail)
         {"column without value", "x\n1 0 0\nC a\n-\n", ""},
         {"hydrogen atom", "x\n1 0 0\nH\n-\n", "Do not write H atoms in substructures!"},
         {"unknown element", "x\n1 0 0\nQq a10\n-\n", "Unknown element 'Qq' encountered in substructure x!"},
-        {"seven neighbours", "x\n8 7 0\nC\nC\nC\nC\nC\nC\nC\nC\n1 2 1\n1 3 1\n1 4 1\n1 5 1\n1 6 1\n1 7 1\n1 8 1\n-\n",
-         ""},
+        {"seven neighbours",
+         "x\n8 7 0\nC\nC\nC\nC\nC\nC\nC\nC\n1 2 1\n1 3 1\n1 4 1\n1 5 1\n1 6 1\n1 7 1\n1 8 1\n-\n", ""},
     };
     for (const auto& c : cases) {
         NMR_ClearMessage();
@@ -153,12 +152,10 @@ TEST_F(NmrData, MalformedSubstructureTextsFail)
     }
 }
 
-TEST_F(NmrData, IncrementRowsAndTables)
-{
-    NmrDataSet data = ReadText(OneAtom("first") + OneAtom("second"),
-                               "first\n3\nC 0 _ -12 { rest ignored\n*\n"
-                               "missing\n1\nC 1\n*\n"
-                               "second\n1\nO\t7\n*\n");
+TEST_F(NmrData, IncrementRowsAndTables) {
+    NmrDataSet data = ReadText(OneAtom("first") + OneAtom("second"), "first\n3\nC 0 _ -12 { rest ignored\n*\n"
+                                                                     "missing\n1\nC 1\n*\n"
+                                                                     "second\n1\nO\t7\n*\n");
     EXPECT_EQ(NMR_PendingMessage(), "Substructure definition of increment table 'missing' not found!");
     ASSERT_TRUE(data.definitions[0].increments);
     const NmrIncrementRow& row = data.definitions[0].increments->rows[0];
@@ -173,12 +170,9 @@ TEST_F(NmrData, IncrementRowsAndTables)
         const char* name;
         const char* text;
     } bad[] = {
-        {"letter value", "first\n1\nC x\n*\n"},
-        {"value missing", "first\n2\nC 1\n*\n"},
-        {"no column count", "first\nC 1\n*\n"},
-        {"zero columns", "first\n0\n*\n"},
-        {"sixteen columns", "first\n16\n*\n"},
-        {"row beginning with a star", "first\n1\n*C 1\n*\n"},
+        {"letter value", "first\n1\nC x\n*\n"}, {"value missing", "first\n2\nC 1\n*\n"},
+        {"no column count", "first\nC 1\n*\n"}, {"zero columns", "first\n0\n*\n"},
+        {"sixteen columns", "first\n16\n*\n"},  {"row beginning with a star", "first\n1\n*C 1\n*\n"},
         {"no closing star", "first\n1\nC 1\n"},
     };
     for (const auto& c : bad) {
@@ -187,20 +181,19 @@ TEST_F(NmrData, IncrementRowsAndTables)
     }
 }
 
-TEST_F(NmrData, BinaryFormRoundTrips)
-{
-    const NmrDataSet text = ReadText("three\n3 3 1 cis\nnext\nC a10\nC b20\nO\n0 1 1\n1 2 2\n2 3 1\n-\n" +
-                                         OneAtom("next"),
-                                     "three\n2\nC 1 _\nO -3 4\n*\n");
+TEST_F(NmrData, BinaryFormRoundTrips) {
+    const NmrDataSet text =
+        ReadText("three\n3 3 1 cis\nnext\nC a10\nC b20\nO\n0 1 1\n1 2 2\n2 3 1\n-\n" + OneAtom("next"),
+                 "three\n2\nC 1 _\nO -3 4\n*\n");
     std::string sub, inc, error;
     ASSERT_TRUE(NMR_WriteSubstructureBinary(text, sub, error)) << error;
     ASSERT_TRUE(NMR_WriteIncrementBinary(text, inc, error)) << error;
     // A three-atom definition holds four atom entries; so does a one-atom one two.
     EXPECT_EQ(sub.size(), kNmrSubHeaderSize + 4 * kNmrSubAtomSize + kNmrSubHeaderSize + 2 * kNmrSubAtomSize);
     EXPECT_EQ(inc.size(), kNmrIncHeaderSize + 2 * kNmrIncRowSize);
-    EXPECT_EQ(sub[36 + 0], 0);                            // ring count of "three"
-    EXPECT_EQ(sub[44], 1);                                // related: one place after the first
-    EXPECT_EQ(sub[kNmrSubHeaderSize + 36], 'a');          // column letter of atom 0
+    EXPECT_EQ(sub[36 + 0], 0);                   // ring count of "three"
+    EXPECT_EQ(sub[44], 1);                       // related: one place after the first
+    EXPECT_EQ(sub[kNmrSubHeaderSize + 36], 'a'); // column letter of atom 0
     NmrDataSet binary;
     ASSERT_EQ(NMR_ReadSubstructureBinary(sub, binary), kNmrOk);
     ASSERT_EQ(NMR_ReadIncrementBinary(inc, binary), kNmrOk);
@@ -213,8 +206,7 @@ TEST_F(NmrData, BinaryFormRoundTrips)
     EXPECT_FALSE(NMR_WriteSubstructureBinary(orphan, sub, error));
 }
 
-TEST_F(NmrData, CorruptBinaryFilesFail)
-{
+TEST_F(NmrData, CorruptBinaryFilesFail) {
     const NmrDataSet text = ReadText(OneAtom("one") + OneAtom("two"), "one\n2\nC 1 2\n*\n");
     std::string sub, inc, error;
     ASSERT_TRUE(NMR_WriteSubstructureBinary(text, sub, error));
@@ -264,14 +256,14 @@ TEST_F(NmrData, CorruptBinaryFilesFail)
     EXPECT_EQ(NMR_PendingMessage(), "Substructure definition of increment table 'ten' not found!");
 }
 
-TEST_F(NmrData, CompiledDataMatchTheirSources)
-{
+TEST_F(NmrData, CompiledDataMatchTheirSources) {
     for (const char* nucleus : {"h1", "c13"}) {
-        const NmrDataSet text = ReadText(ReadFile(kSources + "/substr." + nucleus),
-                                         ReadFile(kSources + "/increm." + nucleus));
+        const NmrDataSet text =
+            ReadText(ReadFile(kSources + "/substr." + nucleus), ReadFile(kSources + "/increm." + nucleus));
         NmrDataSet binary;
         const std::string staged = SKELVANE_NMR_STAGED;
-        ASSERT_EQ(NMR_ReadSubstructureBinary(ReadFile(staged + "/sub." + nucleus), binary), kNmrOk) << nucleus;
+        ASSERT_EQ(NMR_ReadSubstructureBinary(ReadFile(staged + "/sub." + nucleus), binary), kNmrOk)
+            << nucleus;
         ASSERT_EQ(NMR_ReadIncrementBinary(ReadFile(staged + "/inc." + nucleus), binary), kNmrOk) << nucleus;
         std::string difference;
         EXPECT_TRUE(NMR_SameData(text, binary, &difference)) << nucleus << ": " << difference;
@@ -281,8 +273,7 @@ TEST_F(NmrData, CompiledDataMatchTheirSources)
 // Loading from a data folder, with text forms in the current folder.
 class NmrDataLoad : public NmrData {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         NmrData::SetUp();
         m_previous = fs::current_path();
         m_work = m_previous / "nmr-load-test";
@@ -299,14 +290,12 @@ protected:
         fs::current_path(m_work);
         m_folder = (m_work / "Ravlen").string() + "/";
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         fs::current_path(m_previous);
         fs::remove_all(m_work);
         NmrData::TearDown();
     }
-    void Write(const std::string& name, const std::string& bytes)
-    {
+    void Write(const std::string& name, const std::string& bytes) {
         std::ofstream out(m_work / name, std::ios::binary);
         out << bytes;
     }
@@ -315,8 +304,7 @@ protected:
     std::string m_folder;
 };
 
-TEST_F(NmrDataLoad, BinaryFilesUnlessTheTextSwitchIsOn)
-{
+TEST_F(NmrDataLoad, BinaryFilesUnlessTheTextSwitchIsOn) {
     NmrDataSet data;
     ASSERT_EQ(NMR_LoadData(m_folder, kNmrNucleusH1, data), kNmrOk);
     ASSERT_EQ(data.definitions.size(), 1u);
@@ -339,8 +327,7 @@ TEST_F(NmrDataLoad, BinaryFilesUnlessTheTextSwitchIsOn)
     EXPECT_EQ(NMR_PendingMessage(), "Substructure definition of increment table 'binary' not found!");
 }
 
-TEST_F(NmrDataLoad, MissingFilesAndOverlongFolders)
-{
+TEST_F(NmrDataLoad, MissingFilesAndOverlongFolders) {
     NmrDataSet data;
     EXPECT_EQ(NMR_LoadData(m_folder, kNmrNucleusC13, data), kNmrSubBinaryMissing);
     EXPECT_EQ(NMR_ErrorString(kNmrSubBinaryMissing, kNmrNucleusC13),

@@ -20,8 +20,7 @@ protected:
 const std::vector<MolAtom> kEthanol = {{"C", 0, 0}, {"C", 1.3, 0.75}, {"O", 2.6, 0}};
 const std::vector<MolBond> kEthanolBonds = {{1, 2, 1}, {2, 3, 1}};
 
-TEST_F(NmrInput, LineFeedAndCarriageReturnFilesReadAlike)
-{
+TEST_F(NmrInput, LineFeedAndCarriageReturnFilesReadAlike) {
     NmrMolecule lf, cr, crlf;
     ASSERT_EQ(NMR_ReadMolfile(lf, Molfile(kEthanol, kEthanolBonds, "\n")), kNmrOk);
     ASSERT_EQ(NMR_ReadMolfile(cr, Molfile(kEthanol, kEthanolBonds, "\r")), kNmrOk);
@@ -36,8 +35,7 @@ TEST_F(NmrInput, LineFeedAndCarriageReturnFilesReadAlike)
     }
 }
 
-TEST_F(NmrInput, CountsWithoutBlankAreTwoThreeDigitFields)
-{
+TEST_F(NmrInput, CountsWithoutBlankAreTwoThreeDigitFields) {
     std::vector<MolAtom> atoms(100, MolAtom{"C"});
     std::vector<MolBond> bonds;
     for (int i = 1; i < 100; ++i)
@@ -53,25 +51,28 @@ TEST_F(NmrInput, CountsWithoutBlankAreTwoThreeDigitFields)
     EXPECT_EQ(m.BondCount(), 120);
 }
 
-TEST_F(NmrInput, LabelsOfEightCharactersPassAndNineFail)
-{
+TEST_F(NmrInput, LabelsOfEightCharactersPassAndNineFail) {
     NmrMolecule m;
     ASSERT_EQ(NMR_ReadMolfile(m, Molfile({{"Abcdefgh"}}, {})), kNmrOk);
     EXPECT_STREQ(m.atoms[0].label, "Abcdefgh");
     EXPECT_EQ(NMR_ReadMolfile(m, Molfile({{"Abcdefghi"}}, {})), kNmrLabelTooLong);
     EXPECT_EQ(m.AtomCount(), 0);
-    EXPECT_EQ(NMR_ErrorString(kNmrLabelTooLong, kNmrNucleusH1), "Only 8 characters are allowed for atom labels");
+    EXPECT_EQ(NMR_ErrorString(kNmrLabelTooLong, kNmrNucleusH1),
+              "Only 8 characters are allowed for atom labels");
     char buffer[80];
     EXPECT_EQ(NMR_ErrorText(kNmrLabelTooLong, buffer, sizeof buffer, kNmrNucleusH1), 46);
     EXPECT_STREQ(buffer, "Only 8 characters are allowed for atom labels");
     EXPECT_EQ(NMR_ErrorText(kNmrMessageSet, buffer, sizeof buffer, kNmrNucleusH1), 0);
 }
 
-TEST_F(NmrInput, MassDifferencesAndChargeCodes)
-{
+TEST_F(NmrInput, MassDifferencesAndChargeCodes) {
     NmrMolecule m;
-    ASSERT_EQ(NMR_ReadMolfile(m, Molfile({{"H", 0, 0, 1}, {"C", 0, 0, 1}, {"C", 0, 0, 0, 3}, {"C", 0, 0, 0, 5},
-                                          {"C", 0, 0, 0, 4}, {"C", 0, 0, -1}},
+    ASSERT_EQ(NMR_ReadMolfile(m, Molfile({{"H", 0, 0, 1},
+                                          {"C", 0, 0, 1},
+                                          {"C", 0, 0, 0, 3},
+                                          {"C", 0, 0, 0, 5},
+                                          {"C", 0, 0, 0, 4},
+                                          {"C", 0, 0, -1}},
                                          {})),
               kNmrOk);
     EXPECT_STREQ(m.atoms[0].label, "D");
@@ -82,8 +83,7 @@ TEST_F(NmrInput, MassDifferencesAndChargeCodes)
     EXPECT_EQ(m.atoms[5].isotope, 11);
 }
 
-TEST_F(NmrInput, AliasReplacesLabel)
-{
+TEST_F(NmrInput, AliasReplacesLabel) {
     std::string text = Molfile(kEthanol, kEthanolBonds);
     text.insert(text.find("M  END"), "A    3\nOH\n");
     NmrMolecule m;
@@ -91,8 +91,7 @@ TEST_F(NmrInput, AliasReplacesLabel)
     EXPECT_STREQ(m.atoms[2].label, "OH");
 }
 
-TEST_F(NmrInput, MalformedMolfilesGiveTheirStatus)
-{
+TEST_F(NmrInput, MalformedMolfilesGiveTheirStatus) {
     const std::string good = Molfile(kEthanol, kEthanolBonds);
     std::string noAtoms = Molfile({}, {});
     std::string bondToZero = good;
@@ -125,17 +124,28 @@ TEST_F(NmrInput, MalformedMolfilesGiveTheirStatus)
     }
 }
 
-TEST_F(NmrInput, LabelCodes)
-{
+TEST_F(NmrInput, LabelCodes) {
     const struct {
         const char* label;
         int16_t code;
         int16_t hydrogens;
     } cases[] = {
-        {"C", kNmrCodeC, 0},    {"CH3", kNmrCodeC, 3},      {"NH2+", kNmrCodeNPlus, 2}, {"OH", kNmrCodeO, 1},
-        {"H", kNmrCodeH, 1},    {"Hg", 87, 0},              {"He", 3, 0},               {"Cl", kNmrCodeCl, 0},
-        {"R", kNmrCodeAny, 0},  {"D", kNmrCodeD, 0},        {"O-", kNmrCodeOMinus, 0},  {"+C", kNmrCodeCPlus, 0},
-        {"Np", kNmrCodeNPlus, 0}, {"Lr", kNmrCodeLast, 0},  {"CH6", kNmrCodeUnknown, 1}, {"Xy", kNmrCodeUnknown, 0},
+        {"C", kNmrCodeC, 0},
+        {"CH3", kNmrCodeC, 3},
+        {"NH2+", kNmrCodeNPlus, 2},
+        {"OH", kNmrCodeO, 1},
+        {"H", kNmrCodeH, 1},
+        {"Hg", 87, 0},
+        {"He", 3, 0},
+        {"Cl", kNmrCodeCl, 0},
+        {"R", kNmrCodeAny, 0},
+        {"D", kNmrCodeD, 0},
+        {"O-", kNmrCodeOMinus, 0},
+        {"+C", kNmrCodeCPlus, 0},
+        {"Np", kNmrCodeNPlus, 0},
+        {"Lr", kNmrCodeLast, 0},
+        {"CH6", kNmrCodeUnknown, 1},
+        {"Xy", kNmrCodeUnknown, 0},
         {"Cl2", kNmrCodeUnknown, 0},
     };
     for (const auto& c : cases) {
@@ -151,8 +161,7 @@ TEST_F(NmrInput, LabelCodes)
     EXPECT_EQ(NMR_AtomicNumber(kNmrCodeBr), 35);
 }
 
-TEST_F(NmrInput, ChargedAtomsAndAtomLists)
-{
+TEST_F(NmrInput, ChargedAtomsAndAtomLists) {
     Typed sulfur = Type(Molfile({{"C"}, {"S", 1, 0, 0, 3}}, {{1, 2, 1}}));
     EXPECT_EQ(sulfur.status, kNmrMessageSet);
     EXPECT_EQ(NMR_PendingMessage(), "Unknown atom label 'S' encountered in molecule!");
@@ -170,8 +179,7 @@ TEST_F(NmrInput, ChargedAtomsAndAtomLists)
     EXPECT_EQ(charged.molecule.atoms[2].charge, 1);
 }
 
-TEST_F(NmrInput, HydrogenCountsAndEstimates)
-{
+TEST_F(NmrInput, HydrogenCountsAndEstimates) {
     // Methyl with its three hydrogens drawn, bonded to an OH drawn as a label.
     Typed methanol = Type(Molfile({{"C"}, {"H", 1, 0}, {"H", 0, 1}, {"H", -1, 0}, {"OH", 0, -1}},
                                   {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}}));
@@ -206,8 +214,7 @@ TEST_F(NmrInput, HydrogenCountsAndEstimates)
     EXPECT_EQ(naphthalene.graph.atoms[1].hydrogens, 1);
 }
 
-TEST_F(NmrInput, RefusedValencesAndNeighbourCounts)
-{
+TEST_F(NmrInput, RefusedValencesAndNeighbourCounts) {
     Typed oxygen = Type(Molfile({{"C"}, {"O"}, {"C"}, {"C"}}, {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}}));
     EXPECT_EQ(oxygen.status, kNmrMessageSet);
     EXPECT_EQ(NMR_PendingMessage(), "Found valence of O is not supported!");
@@ -220,8 +227,7 @@ TEST_F(NmrInput, RefusedValencesAndNeighbourCounts)
     EXPECT_EQ(Type(Molfile(atoms, bonds)).status, kNmrMolfileError);
 }
 
-TEST_F(NmrInput, ChargeSeparatedNitroBecomesNeutral)
-{
+TEST_F(NmrInput, ChargeSeparatedNitroBecomesNeutral) {
     Typed nitro = Type(Molfile({{"C"}, {"N", 1, 0, 0, 3}, {"O", 2, 1}, {"O", 2, -1, 0, 5}},
                                {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}}));
     ASSERT_EQ(nitro.status, kNmrOk);
@@ -240,14 +246,12 @@ TEST_F(NmrInput, ChargeSeparatedNitroBecomesNeutral)
     EXPECT_EQ(oxide.graph.atoms[2].code, kNmrCodeOMinus);
 }
 
-std::vector<std::vector<std::string>> TabLines(const std::string& path)
-{
+std::vector<std::vector<std::string>> TabLines(const std::string& path) {
     std::vector<std::vector<std::string>> lines;
     std::istringstream in(ReadFile(path));
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         std::vector<std::string> fields;
         std::istringstream split(line);
         std::string field;
@@ -258,8 +262,7 @@ std::vector<std::vector<std::string>> TabLines(const std::string& path)
     return lines;
 }
 
-std::vector<std::string> Words(const std::string& text)
-{
+std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> words;
     std::istringstream in(text);
     std::string word;
@@ -269,8 +272,7 @@ std::vector<std::string> Words(const std::string& text)
 }
 
 // Hydrogen counts of small molecules against RDKit's (tools/refs/nmr_hcount_rdkit.py).
-TEST_F(NmrInput, HydrogenCountsAgreeWithRDKit)
-{
+TEST_F(NmrInput, HydrogenCountsAgreeWithRDKit) {
     const std::string data = SKELVANE_NMR_TEST_DATA;
     const auto fixtures = TabLines(data + "/hcount_fixtures.txt");
     const auto answers = TabLines(data + "/hcount_rdkit.txt");

@@ -17,22 +17,18 @@ protected:
     void SetUp() override { NMR_ClearMessage(); }
 };
 
-bool AllAromatic(const NmrGraph& g, const NmrRing& ring)
-{
+bool AllAromatic(const NmrGraph& g, const NmrRing& ring) {
     for (size_t k = 0; k < ring.atoms.size(); ++k) {
         const NmrGraphAtom& atom = g.atoms[size_t(ring.atoms[k])];
-        if (atom.conjugation != 400)
-            return false;
+        if (atom.conjugation != 400) return false;
         const int16_t next = ring.atoms[(k + 1) % ring.atoms.size()];
         for (int j = 0; j < atom.neighbourCount; ++j)
-            if (atom.neighbours[j] == next && atom.orders[j] != 4)
-                return false;
+            if (atom.neighbours[j] == next && atom.orders[j] != 4) return false;
     }
     return true;
 }
 
-TEST_F(NmrRings, ConjugationClasses)
-{
+TEST_F(NmrRings, ConjugationClasses) {
     // Acetonitrile, acetaldehyde's carbonyl, a vinyl group.
     Typed t = Type(Molfile({{"C"}, {"C"}, {"N"}, {"C"}, {"O"}, {"C"}, {"C"}},
                            {{1, 2, 1}, {2, 3, 3}, {1, 4, 1}, {4, 5, 2}, {1, 6, 1}, {6, 7, 2}}));
@@ -43,8 +39,7 @@ TEST_F(NmrRings, ConjugationClasses)
     EXPECT_EQ(t.graph.RingCount(), 0);
 }
 
-TEST_F(NmrRings, KekuleBenzeneBecomesAromatic)
-{
+TEST_F(NmrRings, KekuleBenzeneBecomesAromatic) {
     Typed t = Type(Molfile(Polygon({"C", "C", "C", "C", "C", "C"}), RingBonds({1, 2, 1, 2, 1, 2})));
     ASSERT_EQ(t.status, kNmrOk);
     ASSERT_EQ(t.graph.RingCount(), 1);
@@ -56,8 +51,7 @@ TEST_F(NmrRings, KekuleBenzeneBecomesAromatic)
     }
 }
 
-TEST_F(NmrRings, FiveAndSixMemberedAromaticity)
-{
+TEST_F(NmrRings, FiveAndSixMemberedAromaticity) {
     const struct {
         const char* name;
         std::vector<std::string> labels;
@@ -80,8 +74,7 @@ TEST_F(NmrRings, FiveAndSixMemberedAromaticity)
     }
 }
 
-TEST_F(NmrRings, KekuleNaphthaleneFindsBothSixRingsAndThePerimeter)
-{
+TEST_F(NmrRings, KekuleNaphthaleneFindsBothSixRingsAndThePerimeter) {
     std::vector<MolAtom> atoms = Polygon({"C", "C", "C", "C", "C", "C", "C", "C", "C", "C"});
     std::vector<MolBond> bonds = RingBonds({1, 2, 1, 2, 1, 1, 2, 1, 2, 1});
     bonds.push_back({1, 6, 2});
@@ -99,11 +92,10 @@ TEST_F(NmrRings, KekuleNaphthaleneFindsBothSixRingsAndThePerimeter)
 }
 
 // A cyclohexane drawn as a chair (and, shifted by one atom, as a flat hexagon).
-const std::vector<MolAtom> kChair = {{"C", 1.5, 0.369},  {"C", 0.75, -0.144}, {"C", -0.75, 0.596},
+const std::vector<MolAtom> kChair = {{"C", 1.5, 0.369},   {"C", 0.75, -0.144}, {"C", -0.75, 0.596},
                                      {"C", -1.5, -0.369}, {"C", -0.75, 0.144}, {"C", 0.75, -0.9}};
 
-TEST_F(NmrRings, ChairCyclohexaneGetsAxialAndEquatorialHydrogens)
-{
+TEST_F(NmrRings, ChairCyclohexaneGetsAxialAndEquatorialHydrogens) {
     Typed flat = Type(Molfile(Polygon({"C", "C", "C", "C", "C", "C"}), RingBonds({1, 1, 1, 1, 1, 1})));
     ASSERT_EQ(flat.status, kNmrOk);
     EXPECT_EQ(flat.graph.estimates.size(), 6u);
@@ -139,8 +131,7 @@ TEST_F(NmrRings, ChairCyclohexaneGetsAxialAndEquatorialHydrogens)
     EXPECT_EQ(carbon.graph.atoms[0].chair, 1);
 }
 
-TEST_F(NmrRings, MethylDirectionDecidesTheRingHydrogen)
-{
+TEST_F(NmrRings, MethylDirectionDecidesTheRingHydrogen) {
     Typed ring = Type(Molfile(kChair, RingBonds({1, 1, 1, 1, 1, 1})));
     ASSERT_EQ(ring.status, kNmrOk);
     const NmrGraphAtom& c0 = ring.graph.atoms[0];
@@ -168,8 +159,7 @@ TEST_F(NmrRings, MethylDirectionDecidesTheRingHydrogen)
     }
 }
 
-TEST_F(NmrRings, CageOfMoreThanFiveHundredCyclesIsRefused)
-{
+TEST_F(NmrRings, CageOfMoreThanFiveHundredCyclesIsRefused) {
     // The four-dimensional hypercube: 16 carbons, four bonds each, thousands of cycles.
     std::vector<MolAtom> atoms;
     for (int i = 0; i < 16; ++i)
@@ -177,8 +167,7 @@ TEST_F(NmrRings, CageOfMoreThanFiveHundredCyclesIsRefused)
     std::vector<MolBond> bonds;
     for (int i = 0; i < 16; ++i)
         for (int b = 0; b < 4; ++b)
-            if ((i ^ (1 << b)) > i)
-                bonds.push_back({i + 1, (i ^ (1 << b)) + 1, 1});
+            if ((i ^ (1 << b)) > i) bonds.push_back({i + 1, (i ^ (1 << b)) + 1, 1});
     Typed t = Type(Molfile(atoms, bonds));
     EXPECT_EQ(t.status, kNmrRingSystem);
     EXPECT_EQ(NMR_ErrorString(kNmrRingSystem, kNmrNucleusH1),
@@ -189,8 +178,7 @@ TEST_F(NmrRings, CageOfMoreThanFiveHundredCyclesIsRefused)
     bonds.clear();
     for (int i = 0; i < 8; ++i)
         for (int b = 0; b < 3; ++b)
-            if ((i ^ (1 << b)) > i)
-                bonds.push_back({i + 1, (i ^ (1 << b)) + 1, 1});
+            if ((i ^ (1 << b)) > i) bonds.push_back({i + 1, (i ^ (1 << b)) + 1, 1});
     Typed cube = Type(Molfile(atoms, bonds));
     ASSERT_EQ(cube.status, kNmrOk);
     EXPECT_GE(cube.graph.RingCount(), 6);

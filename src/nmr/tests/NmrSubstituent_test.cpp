@@ -20,16 +20,14 @@ struct Edge {
     bool operator==(const Edge&) const = default;
 };
 
-std::vector<Edge> EdgesOf(const NmrSubstituent& s)
-{
+std::vector<Edge> EdgesOf(const NmrSubstituent& s) {
     std::vector<Edge> edges;
     for (int b = 0; b < s.bondCount; ++b)
         edges.push_back({s.bonds[b].order, s.bonds[b].from, s.bonds[b].to});
     return edges;
 }
 
-TEST_F(NmrSubstituentNotation, Parses)
-{
+TEST_F(NmrSubstituentNotation, Parses) {
     const struct {
         const char* notation;
         std::vector<Edge> edges;
@@ -38,14 +36,20 @@ TEST_F(NmrSubstituentNotation, Parses)
     } cases[] = {
         {"C-C(-C)-C", {{1, -1, 0}, {1, 0, 1}, {1, 1, 2}, {1, 1, 3}}, {2, 1, 3, 3}, 0}, // isobutyl
         {"C=O", {{1, -1, 0}, {2, 0, 1}}, {1, 0}, 0},
-        {"C+N", {{1, -1, 0}, {3, 0, 1}}, {0, 0}, 0},                                   // nitrile
-        {"C(C)(C)C", {{1, -1, 0}, {1, 0, 1}, {1, 0, 2}, {1, 0, 3}}, {0, 3, 3, 3}, 0},  // tert-butyl
-        {"1C-C-C-C-C-C-1", {{1, -1, 0}, {1, 0, 1}, {1, 1, 2}, {1, 2, 3}, {1, 3, 4}, {1, 4, 5}, {1, 5, 0}},
-         {1, 2, 2, 2, 2, 2}, 1},                                                        // cyclohexyl
-        {"C1C-C-C-C-C-1", {{1, -1, 0}, {1, 0, 1}, {1, 1, 2}, {1, 2, 3}, {1, 3, 4}, {1, 4, 5}, {1, 5, 1}},
-         {2, 1, 2, 2, 2, 2}, 1},                                                           // cyclopentylmethyl
-        {"1:C*C*C*C*C*C*1", {{1, -1, 0}, {4, 0, 1}, {4, 1, 2}, {4, 2, 3}, {4, 3, 4}, {4, 4, 5}, {4, 5, 0}},
-         {0, 1, 1, 1, 1, 1}, 1},                                                        // phenyl
+        {"C+N", {{1, -1, 0}, {3, 0, 1}}, {0, 0}, 0},                                  // nitrile
+        {"C(C)(C)C", {{1, -1, 0}, {1, 0, 1}, {1, 0, 2}, {1, 0, 3}}, {0, 3, 3, 3}, 0}, // tert-butyl
+        {"1C-C-C-C-C-C-1",
+         {{1, -1, 0}, {1, 0, 1}, {1, 1, 2}, {1, 2, 3}, {1, 3, 4}, {1, 4, 5}, {1, 5, 0}},
+         {1, 2, 2, 2, 2, 2},
+         1}, // cyclohexyl
+        {"C1C-C-C-C-C-1",
+         {{1, -1, 0}, {1, 0, 1}, {1, 1, 2}, {1, 2, 3}, {1, 3, 4}, {1, 4, 5}, {1, 5, 1}},
+         {2, 1, 2, 2, 2, 2},
+         1}, // cyclopentylmethyl
+        {"1:C*C*C*C*C*C*1",
+         {{1, -1, 0}, {4, 0, 1}, {4, 1, 2}, {4, 2, 3}, {4, 3, 4}, {4, 4, 5}, {4, 5, 0}},
+         {0, 1, 1, 1, 1, 1},
+         1}, // phenyl
         {"Cl", {{1, -1, 0}}, {0}, 0},
         {"R", {{1, -1, 0}}, {5}, 0},
     };
@@ -70,8 +74,7 @@ TEST_F(NmrSubstituentNotation, Parses)
     EXPECT_EQ(nitrile.atoms[1].code, kNmrCodeN);
 }
 
-TEST_F(NmrSubstituentNotation, RefusesWithItsMessage)
-{
+TEST_F(NmrSubstituentNotation, RefusesWithItsMessage) {
     const struct {
         const char* notation;
         const char* message;
@@ -97,11 +100,11 @@ TEST_F(NmrSubstituentNotation, RefusesWithItsMessage)
         EXPECT_EQ(NMR_ParseSubstituent(c.notation, s), kNmrIncTextError) << c.notation;
         EXPECT_EQ(NMR_PendingMessage(), c.message) << c.notation;
     }
-    EXPECT_EQ(NMR_ErrorString(kNmrIncTextError, kNmrNucleusC13), "Error encountered while reading 'increm.c13'");
+    EXPECT_EQ(NMR_ErrorString(kNmrIncTextError, kNmrNucleusC13),
+              "Error encountered while reading 'increm.c13'");
 }
 
-TEST_F(NmrSubstituentNotation, DeepRingsAndTooManyRings)
-{
+TEST_F(NmrSubstituentNotation, DeepRingsAndTooManyRings) {
     NmrSubstituent s;
     // A ring of 15 atoms needs a path longer than the substituent walk holds.
     EXPECT_EQ(NMR_ParseSubstituent("1C-C-C-C-C-C-C-C-C-C-C-C-C-C-C-1", s), kNmrNotPossible);
@@ -116,18 +119,16 @@ TEST_F(NmrSubstituentNotation, DeepRingsAndTooManyRings)
 // Matching at the positions around a ring carbon.
 class NmrSubstituentMatch : public NmrSubstituentNotation {
 protected:
-    int Match(const Typed& t, const char* notation, std::vector<int16_t> positions, std::vector<uint8_t>& matched,
-              std::vector<uint8_t>& unusable, bool alphaDelta = false)
-    {
+    int Match(const Typed& t, const char* notation, std::vector<int16_t> positions,
+              std::vector<uint8_t>& matched, std::vector<uint8_t>& unusable, bool alphaDelta = false) {
         NmrSubstituent s;
         EXPECT_EQ(NMR_ParseSubstituent(notation, s), kNmrOk) << notation;
-        return NMR_MatchSubstituent(t.graph, s, positions.data(), matched.data(), int(positions.size()), unusable,
-                                    alphaDelta);
+        return NMR_MatchSubstituent(t.graph, s, positions.data(), matched.data(), int(positions.size()),
+                                    unusable, alphaDelta);
     }
 };
 
-TEST_F(NmrSubstituentMatch, RowsMatchByCodeClassHydrogensAndRings)
-{
+TEST_F(NmrSubstituentMatch, RowsMatchByCodeClassHydrogensAndRings) {
     // Benzene carbon 1 carries isobutyl; carbon 4 carries a nitrile; carbon 3 a cyclohexyl.
     std::vector<MolAtom> atoms = Polygon({"C", "C", "C", "C", "C", "C"});
     for (const char* label : {"C", "C", "C", "C", "C", "N", "C", "C", "C", "C", "C", "C"})
@@ -153,7 +154,7 @@ TEST_F(NmrSubstituentMatch, RowsMatchByCodeClassHydrogensAndRings)
         {"1C-C-C-C-C-C-1", {0, 0, 1}},
         {"C1C-C-C-C-C-1", {0, 0, 0}}, // cyclopentylmethyl fits none
         {"C=O", {0, 0, 0}},
-        {"C", {1, 0, 1}},             // any sp3 carbon with three hydrogens or fewer
+        {"C", {1, 0, 1}}, // any sp3 carbon with three hydrogens or fewer
         {"R", {1, 1, 1}},
     };
     for (const auto& c : cases) {
@@ -171,8 +172,7 @@ TEST_F(NmrSubstituentMatch, RowsMatchByCodeClassHydrogensAndRings)
     EXPECT_EQ(Match(t, "C-C(-C)-C", positions, none, blocked), 0);
 }
 
-TEST_F(NmrSubstituentMatch, AlphaDeltaFormUsesAtomsUp)
-{
+TEST_F(NmrSubstituentMatch, AlphaDeltaFormUsesAtomsUp) {
     // Pentane seen from carbon 0: the row C matches carbon 1 and uses it up.
     Typed t = Type(Molfile({{"C"}, {"C"}, {"C"}, {"C"}, {"C"}}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}}),
                    kNmrNucleusC13);

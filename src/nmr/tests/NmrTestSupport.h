@@ -19,8 +19,7 @@
 
 namespace nmrtest {
 
-inline int16_t ReadIsotopes(bool* force, std::string* text)
-{
+inline int16_t ReadIsotopes(bool* force, std::string* text) {
     std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
     std::ostringstream all;
     all << in.rdbuf();
@@ -29,14 +28,12 @@ inline int16_t ReadIsotopes(bool* force, std::string* text)
     return 0;
 }
 
-inline void LoadElements()
-{
+inline void LoadElements() {
     Elements_SetHost({ReadIsotopes, nullptr});
     ASSERT_EQ(Elements_Load(), 0) << SKELVANE_ISOTOPES_TABLE;
 }
 
-inline std::string ReadFile(const std::string& path)
-{
+inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream all;
     all << in.rdbuf();
@@ -57,15 +54,14 @@ struct MolBond {
 // A molfile of the atoms and bonds (1-based atom numbers), lines ended by
 // the terminator.
 inline std::string Molfile(const std::vector<MolAtom>& atoms, const std::vector<MolBond>& bonds,
-                           const std::string& end = "\n")
-{
+                           const std::string& end = "\n") {
     char line[128];
     std::string text = "test" + end + "  nmr tests" + end + end;
     std::snprintf(line, sizeof line, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000", atoms.size(), bonds.size());
     text += line + end;
     for (const MolAtom& atom : atoms) {
-        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s%2d%3d  0  0  0  0  0  0  0  0  0  0", atom.x,
-                      atom.y, 0.0, atom.label.c_str(), atom.massDifference, atom.chargeCode);
+        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s%2d%3d  0  0  0  0  0  0  0  0  0  0",
+                      atom.x, atom.y, 0.0, atom.label.c_str(), atom.massDifference, atom.chargeCode);
         text += line + end;
     }
     for (const MolBond& bond : bonds) {
@@ -76,8 +72,7 @@ inline std::string Molfile(const std::vector<MolAtom>& atoms, const std::vector<
 }
 
 // Atoms on a regular polygon (ring drawings), 1-based bonds round it.
-inline std::vector<MolAtom> Polygon(const std::vector<std::string>& labels, double radius = 1.0)
-{
+inline std::vector<MolAtom> Polygon(const std::vector<std::string>& labels, double radius = 1.0) {
     std::vector<MolAtom> atoms;
     const double pi = 3.14159265358979323846;
     for (size_t i = 0; i < labels.size(); ++i) {
@@ -87,8 +82,7 @@ inline std::vector<MolAtom> Polygon(const std::vector<std::string>& labels, doub
     return atoms;
 }
 
-inline std::vector<MolBond> RingBonds(const std::vector<int>& orders)
-{
+inline std::vector<MolBond> RingBonds(const std::vector<int>& orders) {
     std::vector<MolBond> bonds;
     const int n = int(orders.size());
     for (int i = 0; i < n; ++i)
@@ -104,14 +98,11 @@ struct Typed {
     int16_t status = 0;
 };
 
-inline Typed Type(const std::string& molfile, int16_t nucleus = kNmrNucleusH1, bool rings = true)
-{
+inline Typed Type(const std::string& molfile, int16_t nucleus = kNmrNucleusH1, bool rings = true) {
     Typed t;
     t.status = NMR_ReadMolfile(t.molecule, molfile);
-    if (t.status == kNmrOk)
-        t.status = NMR_BuildGraph(t.molecule, t.graph, nucleus);
-    if (t.status == kNmrOk && rings)
-        t.status = NMR_PerceiveRings(t.graph, nucleus);
+    if (t.status == kNmrOk) t.status = NMR_BuildGraph(t.molecule, t.graph, nucleus);
+    if (t.status == kNmrOk && rings) t.status = NMR_PerceiveRings(t.graph, nucleus);
     return t;
 }
 
