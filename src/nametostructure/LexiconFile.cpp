@@ -97,24 +97,18 @@ void AtomList(LexiconReader& in, int length, int atoms, size_t itemBytes, Apply 
 
 // Reads the record at the reader's position into the token, checking every
 // count against the data left and every index against the fragment.
-void ReadRecord(LexiconReader& in, nomToken* token) {
-    std::string name = in.String();
-    const int type = in.Byte();
-    const int subtype = in.Byte();
-    const int value = in.Short();
-    if (token) {
-        token->name = std::move(name);
-        token->type = type;
-        token->subtype = subtype;
-        token->value = value;
-    }
-    std::string locant;
-    token->locants.clear();
+void ReadRecord(LexiconReader& in, nomToken& token) {
+    token.name = in.String();
+    token.type = in.Byte();
+    token.subtype = in.Byte();
+    token.value = in.Short();
+    token.locants.clear();
+    std::vector<int> locantAtoms;
     for (int n = in.Count(in.Byte(), 2); n > 0; --n) {
-        locant = in.String();
+        std::string locant = in.String();
         const int atom = in.SignedByte();
-        if (token) token->locants.emplace(locant, static_cast<int16_t>(atom));
-        if (atom < 0) throw std::runtime_error("atom index out of range in lexicon");
+        token.locants.emplace(std::move(locant), static_cast<int16_t>(atom));
+        locantAtoms.push_back(atom);
     }
     std::vector<std::pair<int, int>> sites, freeValences;
     for (auto* list : {&sites, &freeValences}) {
@@ -123,76 +117,60 @@ void ReadRecord(LexiconReader& in, nomToken* token) {
         for (int i = 0; i < n; ++i) {
             const int atom = in.SignedByte();
             const int count = in.SignedByte();
-            if (atom < 0 || count < 0) throw std::runtime_error("bad site in lexicon");
+            if (count < 0) throw std::runtime_error("bad site in lexicon");
             list->emplace_back(atom, count);
         }
     }
     // The fragment block.
-    const int atoms = in.SignedByte();
-    if (atoms < 0) throw std::runtime_error("bad atom count in lexicon");
-    kvMolecule* fragment = token ? &token->fragment : nullptr;
-    if (fragment) fragment->Clear();
-    for (int i = 0; i < in.Count(atoms, 1); ++i) {
+    const int atoms = in.Count(in.SignedByte(), 1);
+    kvMolecule& fragment = token.fragment;
+    fragment.Clear();
+    for (int i = 0; i < atoms; ++i) {
         const int element = in.SignedByte();
         if (element < 0) throw std::runtime_error("bad atom type in lexicon");
-        if (fragment) fragment->AddAtom(kvAtom::Create(element, 0, 0));
+        fragment.AddAtom(kvAtom::Create(element, 0, 0));
     }
+    auto inFragment = [atoms](int atom) { return atom >= 0 && atom < atoms; };
+    for (int atom : locantAtoms)
+        if (!inFragment(atom)) throw std::runtime_error("locant out of range in lexicon");
     for (const auto& [atom, count] : sites)
-        if (atom >= atoms) throw std::runtime_error("site out of range in lexicon");
+        if (!inFragment(atom)) throw std::runtime_error("site out of range in lexicon");
     for (const auto& [atom, count] : freeValences)
-        if (atom >= atoms) throw std::runtime_error("free valence out of range in lexicon");
-    for (const auto& [name, atom] : token->locants)
-        if (atom >= atoms) throw std::runtime_error("locant out of range in lexicon");
+        if (!inFragment(atom)) throw std::runtime_error("free valence out of range in lexicon");
     int lengths[5];
     for (int& length : lengths) length = in.Short();
-    auto atomAt = [&](int i) { return fragment ? fragment->GetAtom(static_cast<int16_t>(i)) : nullptr; };
-    AtomList(in, lengths[0], atoms, 3, [&](int i) {
-        const int charge = in.Short();
-        if (kvAtom* a = atomAt(i)) a->SetCharge(charge);
-    });
-    AtomList(in, lengths[1], atoms, 3, [&](int i) {
-        const int mass = in.Short();
-        if (kvAtom* a = atomAt(i)) a->SetMass(mass);
-    });
-    AtomList(in, lengths[2], atoms, 2, [&](int i) {
-        const char code = static_cast<char>(in.Byte());
-        if (kvAtom* a = atomAt(i)) a->SetExtSter(code == '1' ? 1 : 2);
-    });
+    auto atomAt = [&](int i) { return fragment.GetAtom(static_cast<int16_t>(i)); };
+    AtomList(in, lengths[0], atoms, 3, [&](int i) { atomAt(i)->SetCharge(in.Short()); });
+    AtomList(in, lengths[1], atoms, 3, [&](int i) { atomAt(i)->SetMass(in.Short()); });
+    AtomList(in, lengths[2], atoms, 2, [&](int i) { atomAt(i)->SetExtSter(in.Byte() == '1' ? 1 : 2); });
     AtomList(in, lengths[3], atoms, 2, [&](int i) {
+        // "1" a doublet (2), "2" a singlet (1), "3" a triplet; others nothing.
         const char code = static_cast<char>(in.Byte());
-        kvAtom* a = atomAt(i);
-        if (!a) return;
-        if (code == '1') a->SetRadical(2);
-        else if (code == '2') a->SetRadical(1);
-        else if (code == '3') a->SetRadical(3);
+        if (code == '1') atomAt(i)->SetRadical(2);
+        else if (code == '2') atomAt(i)->SetRadical(1);
+        else if (code == '3') atomAt(i)->SetRadical(3);
     });
-    AtomList(in, lengths[4], atoms, 3, [&](int i) {
-        const int valence = in.Short();
-        if (kvAtom* a = atomAt(i)) a->SetValence(valence);
-    });
+    AtomList(in, lengths[4], atoms, 3, [&](int i) { atomAt(i)->SetValence(in.Short()); });
     const int bonds = in.Count(in.Short(), 3);
     for (int i = 0; i < bonds; ++i) {
         const int a1 = AtomIndex(in, atoms);
         const int a2 = AtomIndex(in, atoms);
         const int order = in.Byte();
         if (a1 == a2) throw std::runtime_error("bond to itself in lexicon");
-        if (fragment) fragment->AddBond(kvBond_New(static_cast<int16_t>(a1), static_cast<int16_t>(a2), order));
+        fragment.AddBond(kvBond_New(static_cast<int16_t>(a1), static_cast<int16_t>(a2), order));
     }
     for (int n = in.Count(in.Short(), 2); n > 0; --n) {
         const int bond = in.Byte();
         const char code = static_cast<char>(in.Byte());
         if (bond >= bonds) throw std::runtime_error("bond index out of range in lexicon");
-        if (fragment) fragment->GetBond(static_cast<int16_t>(bond))->SetExtSter(code == '1' ? 1 : 2);
+        fragment.GetBond(static_cast<int16_t>(bond))->SetExtSter(code == '1' ? 1 : 2);
     }
-    if (token) {
-        token->sites.clear();
-        token->freeValences.clear();
-        for (const auto& [atom, count] : sites) token->sites.emplace(atom, count);
-        for (const auto& [atom, count] : freeValences) token->freeValences.emplace(atom, count);
-        fragment->DiscardPerception();
-    }
+    token.sites.clear();
+    token.freeValences.clear();
+    for (const auto& [atom, count] : sites) token.sites.emplace(atom, count);
+    for (const auto& [atom, count] : freeValences) token.freeValences.emplace(atom, count);
+    fragment.DiscardPerception();
 }
-
 
 } // namespace
 
@@ -239,7 +217,7 @@ bool nomConverter::LoadLexiconData(const uint8_t* data, size_t size) {
             token->loaded = 0;
             // The whole record is read once to check it and to move past it.
             nomToken probe(model);
-            ReadRecord(in, &probe);
+            ReadRecord(in, probe);
             std::string name = token->name;
             m_words.emplace(std::move(name), std::move(token));
         }
@@ -264,7 +242,7 @@ void nomConverter::Complete(nomToken& token) {
     if (token.filePosition < 0 || static_cast<size_t>(token.filePosition) >= m_file.size()) return;
     try {
         LexiconReader in(m_file.data(), m_file.size(), static_cast<size_t>(token.filePosition));
-        ReadRecord(in, &token);
+        ReadRecord(in, token);
     } catch (const std::exception&) {
         // Checked at load; a record that still fails keeps its head only.
         token.fragment.Clear();

@@ -225,4 +225,25 @@ TEST(LexiconFile, ReloadReplacesTheTables) {
     EXPECT_FALSE(lexicon.Find("alpha"));
     EXPECT_TRUE(lexicon.Find("beta"));
     EXPECT_TRUE(lexicon.Spellings().empty());
+    // A file that cannot be opened leaves the tables as they were.
+    EXPECT_FALSE(lexicon.LoadLexicon(TempPath("absent.dat")));
+    EXPECT_TRUE(lexicon.Find("beta"));
+}
+
+// The largest fragment, unbonded, as the file's last entry: its atom types
+// run close to the end of the data.
+TEST(LexiconFile, LargestFragmentLastInTheFile) {
+    nomToken unbonded("big", 3, 2, "x,x");
+    for (int i = 0; i < 127; ++i) unbonded.fragment.AddAtom(kvAtom::Create(6, 0, 0));
+    nomConverter lexicon;
+    const auto bytes = Written({fixture::Word("x", 3, 2, 1), unbonded});
+    ASSERT_TRUE(lexicon.LoadLexiconData(bytes.data(), bytes.size()));
+    const nomToken* big = lexicon.FindExact("big");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->fragment.GetNA(), 127);
+    nomLexiconWriter tooBig;
+    tooBig.AddEntry(fixture::Word("huge", 3, 2, 1, std::vector<int>(128, 6)));
+    std::vector<uint8_t> ignored;
+    std::string error;
+    EXPECT_FALSE(tooBig.Write(ignored, error));
 }
