@@ -38,8 +38,11 @@ public:
         line = m_text.substr(m_pos, end - m_pos);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         m_pos = end < m_text.size() ? end + 1 : end;
+        ++m_line;
         return true;
     }
+    // The 1-based number of the line read last.
+    int LineNumber() const { return m_line; }
     // Skips lines that hold only blanks or only a comment, where a name line
     // is expected (a name is never empty).
     void SkipEmpty() {
@@ -51,12 +54,14 @@ public:
             if (at < m_text.size() && m_text[at] != '\n' && m_text[at] != '{') return;
             const size_t end = m_text.find('\n', at);
             m_pos = end == std::string_view::npos ? m_text.size() : end + 1;
+            ++m_line;
         }
     }
 
 private:
     std::string_view m_text;
     size_t m_pos = 0;
+    int m_line = 0;
 };
 
 bool IsBlank(char c) {
@@ -213,11 +218,7 @@ int16_t Complete(NmrSubstructure& def, const std::vector<PendingBond>& bonds,
     def.ringCount = 0;
     if (!searchRings) return kNmrOk;
     std::vector<NmrRing> rings;
-    const std::vector<NmrRingAtomView> views = NMR_RingViews(def.atoms.data(), def.AtomCount());
-    if (NMR_WalkRings(views, 0, 2 * views.size(), kNmrMaxRings, rings) != NmrRingWalk::Done) {
-        NMR_SetMessage("For programmer: 'level' in FindSubRings exceeds arrays");
-        return kNmrNoMemory;
-    }
+    if (FindSubRings(def, rings) < 0) return kNmrNoMemory;
     def.ringCount = int16_t(rings.size());
     NMR_RingMembership(def.atoms.data(), def.AtomCount(), rings);
     for (const NmrRing& ring : rings)
@@ -451,6 +452,17 @@ std::vector<std::string> NmrDataSet::RelatedNames(const NmrSubstructure& definit
     return names;
 }
 
+int FindSubRings(const NmrSubstructure& definition, std::vector<NmrRing>& rings) {
+    rings.clear();
+    const std::vector<NmrRingAtomView> views = NMR_RingViews(definition.atoms.data(), definition.AtomCount());
+    if (NMR_WalkRings(views, 0, 2 * views.size(), kNmrMaxRings, rings) != NmrRingWalk::Done) {
+        NMR_SetMessage("For programmer: 'level' in FindSubRings exceeds arrays");
+        rings.clear();
+        return -1;
+    }
+    return int(rings.size());
+}
+
 // --- Readers ----------------------------------------------------------------
 
 int16_t NMR_ReadSubstructureText(std::string_view text, NmrDataSet& data) {
@@ -462,7 +474,10 @@ int16_t NMR_ReadSubstructureText(std::string_view text, NmrDataSet& data) {
             std::string_view nameLine;
             lines.Next(nameLine);
             const int16_t status = ReadDefinition(lines, nameLine, data);
-            if (status != kNmrOk) return status;
+            if (status != kNmrOk) {
+                data.errorLine = lines.LineNumber();
+                return status;
+            }
         }
     } catch (const std::bad_alloc&) {
         return kNmrNoMemory;
@@ -497,7 +512,10 @@ int16_t NMR_ReadIncrementText(std::string_view text, NmrDataSet& data) {
             std::string_view nameLine;
             if (!lines.Next(nameLine)) return kNmrOk;
             const int16_t status = ReadTable(lines, nameLine, data);
-            if (status != kNmrOk) return status;
+            if (status != kNmrOk) {
+                data.errorLine = lines.LineNumber();
+                return status;
+            }
         }
     } catch (const std::bad_alloc&) {
         return kNmrIncTextNoMemory;
@@ -686,20 +704,30 @@ int16_t ReadSource(std::string_view folder, const char* suffix, const Source& so
 
 } // namespace
 
+int16_t NMR_ReadSubstructures(std::string_view folder, int16_t nucleus, NmrDataSet& data) {
+    std::string bytes;
+    bool isText = false;
+    const int16_t status = ReadSource(folder, NMR_NucleusSuffix(nucleus),
+                                      {"substr.", "sub.", kNmrSubBinaryMissing, kNmrSubTextUnreadable}, bytes,
+                                      isText, data.substructureSource);
+    if (status != kNmrOk) return status;
+    return isText ? NMR_ReadSubstructureText(bytes, data) : NMR_ReadSubstructureBinary(bytes, data);
+}
+
+int16_t NMR_ReadIncrements(std::string_view folder, int16_t nucleus, NmrDataSet& data) {
+    std::string bytes;
+    bool isText = false;
+    const int16_t status = ReadSource(folder, NMR_NucleusSuffix(nucleus),
+                                      {"increm.", "inc.", kNmrIncBinaryMissing, kNmrIncTextUnreadable}, bytes,
+                                      isText, data.incrementSource);
+    if (status != kNmrOk) return status;
+    return isText ? NMR_ReadIncrementText(bytes, data) : NMR_ReadIncrementBinary(bytes, data);
+}
+
 int16_t NMR_LoadData(std::string_view folder, int16_t nucleus, NmrDataSet& data) {
     data = NmrDataSet{};
     data.nucleus = nucleus;
-    const char* suffix = NMR_NucleusSuffix(nucleus);
-    std::string bytes;
-    bool isText = false;
-    int16_t status =
-        ReadSource(folder, suffix, {"substr.", "sub.", kNmrSubBinaryMissing, kNmrSubTextUnreadable}, bytes,
-                   isText, data.substructureSource);
+    const int16_t status = NMR_ReadSubstructures(folder, nucleus, data);
     if (status != kNmrOk) return status;
-    status = isText ? NMR_ReadSubstructureText(bytes, data) : NMR_ReadSubstructureBinary(bytes, data);
-    if (status != kNmrOk) return status;
-    status = ReadSource(folder, suffix, {"increm.", "inc.", kNmrIncBinaryMissing, kNmrIncTextUnreadable},
-                        bytes, isText, data.incrementSource);
-    if (status != kNmrOk) return status;
-    return isText ? NMR_ReadIncrementText(bytes, data) : NMR_ReadIncrementBinary(bytes, data);
+    return NMR_ReadIncrements(folder, nucleus, data);
 }

@@ -6,6 +6,8 @@
 // project's data compiler.
 #pragma once
 
+#include "nmr/NmrMolecule.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -85,6 +87,7 @@ struct NmrDataSet {
     int firstRingFree = -1;         // index of the first ring-free definition
     std::string substructureSource; // the files read, for the protocol
     std::string incrementSource;
+    int errorLine = 0; // where a text reader stopped, for data authors
 
     // The first definition of that exact name from index from on, or -1.
     int Find(std::string_view name, size_t from = 0) const;
@@ -114,6 +117,15 @@ bool NMR_SameData(const NmrDataSet& a, const NmrDataSet& b, std::string* differe
 // switch is on; it is off unless a data author turns it on.
 void NMR_SetTextDataFromCurrentFolder(bool on);
 bool NMR_TextDataFromCurrentFolder();
+
+// The rings of a definition, walked from its atom 0: their number, or -1
+// with its message when the walk goes too deep.
+int FindSubRings(const NmrSubstructure& definition, std::vector<NmrRing>& rings);
+
+// Reads one data set of a nucleus from the text form (under the switch below)
+// or the folder's binary file; the loading runs the two in turn.
+int16_t NMR_ReadSubstructures(std::string_view folder, int16_t nucleus, NmrDataSet& data);
+int16_t NMR_ReadIncrements(std::string_view folder, int16_t nucleus, NmrDataSet& data);
 
 // Loads the substructures and then the increment tables of a nucleus: the
 // text forms (under the switch above) or the binary files of the folder,

@@ -166,16 +166,7 @@ int16_t Complete(NmrSubstituent& s, std::string_view notation) {
     for (int i = 0; i < s.atomCount; ++i)
         NMR_ConjugationClass(s.atoms, i);
     if (s.atomCount <= 2) return kNmrOk;
-    const std::vector<NmrRingAtomView> views = NMR_RingViews(s.atoms, s.atomCount);
-    const NmrRingWalk outcome = NMR_WalkRings(views, 0, kXRingPath, kNmrSubstituentRings, s.rings);
-    if (outcome == NmrRingWalk::PathTooLong || outcome == NmrRingWalk::TooMuchWork) {
-        NMR_SetMessage("For programmer: 'level' in FindXRings exceeds arrays");
-        return kNmrNotPossible;
-    }
-    if (outcome == NmrRingWalk::TooManyRings) {
-        NMR_SetMessage("Too many substituent rings found");
-        s.rings.clear();
-    }
+    if (FindXRings(s) < 0) return kNmrNotPossible;
     s.ringCount = int16_t(s.rings.size());
     NMR_RingMembership(s.atoms, s.atomCount, s.rings);
     for (const NmrRing& ring : s.rings)
@@ -289,6 +280,22 @@ private:
 };
 
 } // namespace
+
+int FindXRings(NmrSubstituent& s) {
+    s.rings.clear();
+    const std::vector<NmrRingAtomView> views = NMR_RingViews(s.atoms, s.atomCount);
+    const NmrRingWalk outcome = NMR_WalkRings(views, 0, kXRingPath, kNmrSubstituentRings, s.rings);
+    if (outcome == NmrRingWalk::PathTooLong || outcome == NmrRingWalk::TooMuchWork) {
+        NMR_SetMessage("For programmer: 'level' in FindXRings exceeds arrays");
+        s.rings.clear();
+        return -1;
+    }
+    if (outcome == NmrRingWalk::TooManyRings) {
+        NMR_SetMessage("Too many substituent rings found");
+        s.rings.clear();
+    }
+    return int(s.rings.size());
+}
 
 int16_t NMR_ParseSubstituent(std::string_view notation, NmrSubstituent& substituent) {
     Parser parser(notation, substituent);

@@ -45,6 +45,11 @@ struct NmrSubstituent {
 // be read; -5 with its message when the ring search goes too deep.
 int16_t NMR_ParseSubstituent(std::string_view notation, NmrSubstituent& substituent);
 
+// The rings of a parsed substituent, walked from atom 0 along at most 15
+// path positions: their number (0 with its message past four rings), or -1
+// with its message when the walk goes too deep.
+int FindXRings(NmrSubstituent& substituent);
+
 // Matches the substituent at the positions not yet matched (molecule atoms,
 // matched[k] set for those done) and returns at how many it matched; those
 // are marked matched. Atoms flagged in unusable (the atoms of the current

@@ -49,7 +49,10 @@ bool ReadText(const char* path, bool substructures, NmrDataSet& data, std::strin
     const int16_t status =
         substructures ? NMR_ReadSubstructureText(text, data) : NMR_ReadIncrementText(text, data);
     if (status != kNmrOk || !NMR_PendingMessage().empty()) {
-        error = std::string(path) + ": " + NMR_ErrorString(status, data.nucleus) + " " + NMR_PendingMessage();
+        error = std::string(path) + ":";
+        if (status != kNmrOk)
+            error += " line " + std::to_string(data.errorLine) + ": " + NMR_ErrorString(status, data.nucleus);
+        if (!NMR_PendingMessage().empty()) error += " " + NMR_PendingMessage();
         return false;
     }
     return true;
@@ -61,6 +64,9 @@ int main(int argc, char** argv) {
     if (argc != 5)
         return Fail("usage: nmr_datac <substructure text> <increment text> <sub output> <inc output>");
     NmrDataSet text;
+    const std::string name = argv[1];
+    text.nucleus =
+        name.size() >= 3 && name.compare(name.size() - 3, 3, ".h1") == 0 ? kNmrNucleusH1 : kNmrNucleusC13;
     std::string error;
     if (!ReadText(argv[1], true, text, error) || !ReadText(argv[2], false, text, error)) return Fail(error);
     std::string sub, inc;

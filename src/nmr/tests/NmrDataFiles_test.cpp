@@ -152,6 +152,17 @@ TEST_F(NmrData, MalformedSubstructureTextsFail) {
     }
 }
 
+TEST_F(NmrData, TextReadersTellTheLineWhereTheyStopped) {
+    NmrDataSet data;
+    EXPECT_EQ(
+        NMR_ReadSubstructureText(OneAtom("one") + "\n{ a comment line\ntwo\n2 1 0\nC\nC\n1 3 1\n-\n", data),
+        kNmrSubTextError);
+    EXPECT_EQ(data.errorLine, 11);
+    EXPECT_EQ(data.definitions.size(), 1u);
+    EXPECT_EQ(NMR_ReadIncrementText("one\n1\nC 1\n*\none\n1\nC x\n*\n", data), kNmrIncTextError);
+    EXPECT_EQ(data.errorLine, 7);
+}
+
 TEST_F(NmrData, IncrementRowsAndTables) {
     NmrDataSet data = ReadText(OneAtom("first") + OneAtom("second"), "first\n3\nC 0 _ -12 { rest ignored\n*\n"
                                                                      "missing\n1\nC 1\n*\n"
