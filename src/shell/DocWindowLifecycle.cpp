@@ -267,6 +267,7 @@ OSErr DocWindow_OpenFile(Document*& out, const VwFileSpec& spec, int32_t mode, u
         giveBack();
         return status;
     }
+    Document_SetFileSpec(document, document->FileSpec()); // the window takes the file's name
     if (mode == 2) {
         document->ClearNewSelection();
         out = document;

@@ -23,6 +23,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <new>
 
 bool DocWindows_Maximized = false;
 bool DocWindow_SelectOnActivate = false;
@@ -389,9 +390,14 @@ void InterfaceColors_Refresh() {
 LRESULT CALLBACK DocWindow_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     try {
         return HandleMessage(window, message, wParam, lParam);
+    } catch (const MacError& error) {
+        // A failure never crosses the window procedure; it is reported with its status.
+        Err_ReportIfError(kAlertStop, error.Status());
+        return 0;
+    } catch (const std::bad_alloc&) {
+        Err_ReportIfError(kAlertStop, memFullErr);
+        return 0;
     } catch (...) {
-        // A failure of a handler never crosses the window procedure; the close reports it.
-        if (message == WM_CLOSE) Err_ReportIfError(kAlertStop, memFullErr);
         return 0;
     }
 }

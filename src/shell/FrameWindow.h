@@ -1,7 +1,56 @@
 // The window procedure of the program's main window, the MDI frame of class "VHWFrame": it holds
-// the MDI client and the status bar and ties closing the frame to the Exit command (31).
+// the MDI client and the status bar, turns menu choices and accelerators into command dispatches,
+// runs context-help mode, lays out its client area, opens dropped files and ties closing the
+// frame to the Exit command (31). The menu layer takes the menu messages (opening, prompts,
+// mnemonics, owner-drawn items) before this procedure sees them.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/portable/Geometry.h"
+
 LRESULT CALLBACK FrameWindow_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Shows a text in the status bar: with simple set, the bar switches to simple mode with the text;
+// without it, the bar is laid out in two parts (the first ends 200 pixels before the right edge,
+// the second the bar's height before it). The result of the last status-bar message, 0 when
+// there is no status bar.
+struct StatusBarRequest {
+    std::string text;
+    bool simple = false;
+};
+LRESULT StatusBar_SetText(const StatusBarRequest& request);
+
+// Enables every item of the menu and, recursively, of its submenus; a failure is recorded and the
+// walk goes on.
+void Menu_EnableAllItems(HMENU menu);
+
+// The docked palettes of the frame: for each child window that is a palette's window, its top-left
+// corner in frame client coordinates and the size of its client area less the caption height.
+void Frame_CollectDockedPaletteRects(std::vector<Rect>& out);
+
+// What the frame asks of the menu and palette layers. Empty entries answer none or nothing.
+struct FrameWindowServices {
+    // The help number of the menu holding the command when that menu is made from data (Font,
+    // Size, Color), else 0.
+    uint32_t (*dataMenuHelpNumber)(uint16_t commandId) = nullptr;
+    // The menu kind of the command's menu (-1 when no menu holds it, 15 the Window menu) and
+    // whether that menu is a stand-alone popup of its owner.
+    int32_t (*menuKindOf)(uint16_t commandId) = nullptr;
+    bool (*isPopupCommand)(uint16_t commandId) = nullptr;
+    void (*noteLastChosen)(uint16_t commandId) = nullptr;
+    // The full text (title, backspace, shortcut) of a menu item, and setting it.
+    std::string (*itemText)(uint16_t commandId) = nullptr;
+    void (*setItemText)(uint16_t commandId, const std::string& text) = nullptr;
+    // True for a child window of the frame that is a palette's window; the palette caption height.
+    bool (*isPaletteWindow)(HWND window) = nullptr;
+    int32_t (*paletteCaptionHeight)() = nullptr;
+};
+FrameWindowServices& FrameWindow_Services();
+
+// The File and Object item texts that follow the Alt key while a menu is open.
+void FrameWindow_ApplyAltTexts(bool altDown);

@@ -24,12 +24,19 @@
 #include "shell/AppState.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocWindow.h"
+#include "shell/FrameWindow.h"
+#include "shell/Help.h"
 #include "shell/DocumentBinding.h"
 #include "text/SVText.h"
 
 #include <windows.h>
 
+#include <shellapi.h>
+#include <shlobj.h>
+
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -446,6 +453,228 @@ TEST_F(DocWindowTest, HoverAndEditedTextSurviveARepaint) {
     opened->SetActiveText(nullptr);
     EXPECT_EQ(Pixel(window, inside.x, inside.y), RGB(255, 0, 0)) << "the edited text's area is left to the editor: " << r.left << "," << r.top << "," << r.right << ","
         << r.bottom;
+}
+
+// --- Frame window and help -------------------------------------------------------------------
+
+struct HelpCall {
+    std::string file;
+    UINT command;
+    DWORD_PTR data;
+};
+std::vector<HelpCall>& HelpCalls() {
+    static std::vector<HelpCall> calls;
+    return calls;
+}
+HWND WINAPI RecordHelp(HWND, const char* file, UINT command, DWORD_PTR data) {
+    HelpCalls().push_back(HelpCall{file ? file : "", command, data});
+    return reinterpret_cast<HWND>(1);
+}
+HWND WINAPI FailingHelp(HWND, const char* file, UINT command, DWORD_PTR data) {
+    HelpCalls().push_back(HelpCall{file ? file : "", command, data});
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+}
+
+constexpr const char* kHelpName = "SkelvaneQuellonHelp.chm";
+constexpr UINT kContextCommand = 0x000F;
+
+class FrameHelpTest : public DocWindowTest {
+protected:
+    void SetUp() override {
+        DocWindowTest::SetUp();
+        base = std::string(SKELVANE_SHELL_SHOTS) + "\\help";
+        CreateDirectoryA(SKELVANE_SHELL_SHOTS, nullptr);
+        CreateDirectoryA(base.c_str(), nullptr);
+        CreateDirectoryA((base + "\\program").c_str(), nullptr);
+        CreateDirectoryA((base + "\\items").c_str(), nullptr);
+        DeleteFileA((base + "\\program\\" + kHelpName).c_str());
+        DeleteFileA((base + "\\items\\" + kHelpName).c_str());
+        Help_Folders() = HelpFolders{base + "\\program\\", base + "\\items\\"};
+        savedHelp = Help_HtmlHelp();
+        Help_HtmlHelp() = RecordHelp;
+        HelpCalls().clear();
+        App_HelpMode = false;
+        Event_SetSource(&events);
+    }
+    void TearDown() override {
+        Event_SetSource(nullptr);
+        Help_HtmlHelp() = savedHelp;
+        Help_Folders() = HelpFolders{};
+        App_HelpMode = false;
+        DocWindowTest::TearDown();
+    }
+    void PlaceHelpFile(const char* folder) {
+        FILE* f = std::fopen((base + "\\" + folder + "\\" + kHelpName).c_str(), "wb");
+        if (f) std::fclose(f);
+    }
+    static HWND Frame() { return App_FramePort()->window; }
+
+    std::string base;
+    HtmlHelpFunction savedHelp = nullptr;
+    ScriptedEventSource events;
+};
+
+TEST_F(FrameHelpTest, HelpFileIsLookedForInTheProgramThenTheItemsFolder) {
+    EXPECT_FALSE(Help_Show(kMsgHelpFileName, kHelpContext, 77));
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_EQ(recorder.events.back().text, std::string("Sorry, the help file \"") + kHelpName + "\" could not be found.");
+    EXPECT_TRUE(HelpCalls().empty());
+
+    PlaceHelpFile("items");
+    EXPECT_TRUE(Help_Show(kMsgHelpFileName, kHelpContext, 77));
+    ASSERT_EQ(HelpCalls().size(), 2u) << "the topic, then the contents pane";
+    EXPECT_EQ(HelpCalls()[0].file, base + "\\items\\" + kHelpName);
+    EXPECT_EQ(HelpCalls()[0].command, kContextCommand);
+    EXPECT_EQ(HelpCalls()[0].data, 77u);
+    EXPECT_EQ(HelpCalls()[1].command, 1u);
+
+    PlaceHelpFile("program");
+    HelpCalls().clear();
+    EXPECT_TRUE(Help_Show(kMsgHelpFileName, kHelpContents, 0));
+    EXPECT_EQ(HelpCalls().front().file, base + "\\program\\" + kHelpName) << "the program's folder comes first";
+}
+
+TEST_F(FrameHelpTest, AFailingTopicFallsBackToTheDefaultTopic) {
+    Help_HtmlHelp() = FailingHelp;
+    EXPECT_NE(Help_Call("x.chm", kHelpContents, 0), noErr);
+    ASSERT_EQ(HelpCalls().size(), 3u);
+    EXPECT_EQ(HelpCalls()[0].command, kContextCommand);
+    EXPECT_EQ(HelpCalls()[1].command, 0u) << "the default topic";
+    EXPECT_EQ(HelpCalls()[2].command, 1u) << "the contents pane in any case";
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << "no alert for a failing display";
+}
+
+TEST_F(FrameHelpTest, ShiftF1ThenAFramePartShowsItsTopic) {
+    PlaceHelpFile("program");
+    Document* document = NewDocument(300, 200);
+    HWND window = document->Port()->window;
+    const struct {
+        LPARAM hit;
+        DWORD_PTR topic;
+    } parts[] = {{HTCAPTION, 12288}, {HTBOTTOM, 12292}, {HTMINBUTTON, 12289}, {HTCLOSE, 12293}};
+    for (const auto& part : parts) {
+        events.SetKeyDown(VK_SHIFT, true);
+        SendMessageA(Frame(), WM_HELP, 0, 0);
+        events.SetKeyDown(VK_SHIFT, false);
+        ASSERT_TRUE(App_HelpMode);
+        HelpCalls().clear();
+        EXPECT_EQ(SendMessageA(window, WM_NCLBUTTONDOWN, static_cast<WPARAM>(part.hit), 0), 0);
+        EXPECT_FALSE(App_HelpMode) << part.hit;
+        ASSERT_FALSE(HelpCalls().empty()) << part.hit;
+        EXPECT_EQ(HelpCalls()[0].data, part.topic) << part.hit;
+    }
+    App_HelpMode = true;
+    HelpCalls().clear();
+    SendMessageA(window, WM_NCLBUTTONDOWN, HTCLIENT, 0);
+    EXPECT_TRUE(App_HelpMode) << "a part without a topic leaves help mode on";
+    EXPECT_TRUE(HelpCalls().empty());
+    SendMessageA(Frame(), WM_HELP, 0, 0);
+    EXPECT_EQ(HelpCalls().front().data, 0u) << "F1 without Shift: the contents";
+}
+
+int g_runs = 0;
+void CountRun() {
+    ++g_runs;
+}
+
+TEST_F(FrameHelpTest, InHelpModeEveryItemIsEnabledAndRunsNothing) {
+    PlaceHelpFile("program");
+    HMENU bar = CreateMenu();
+    HMENU popup = CreatePopupMenu();
+    AppendMenuA(popup, MF_STRING | MF_GRAYED, 4000, "Grey");
+    HMENU nested = CreatePopupMenu();
+    AppendMenuA(nested, MF_STRING | MF_GRAYED, 4001, "Deeper");
+    AppendMenuA(popup, MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(nested), "Nested");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "Menu");
+    SetMenu(Frame(), bar);
+    App_HelpMode = true;
+    SendMessageA(Frame(), WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+    EXPECT_EQ(GetMenuState(popup, 4000, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_EQ(GetMenuState(nested, 4001, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_EQ(GetMenuState(popup, 1, MF_BYPOSITION) & MF_GRAYED, 0u);
+    SetMenu(Frame(), nullptr);
+    DestroyMenu(bar);
+
+    VoidCommandHandlerVoid handler(4000, CountRun);
+    g_runs = 0;
+    SendMessageA(Frame(), WM_COMMAND, MAKEWPARAM(4000, 0), 0);
+    EXPECT_EQ(g_runs, 0) << "the command does not run";
+    EXPECT_FALSE(App_HelpMode);
+    ASSERT_FALSE(HelpCalls().empty());
+    EXPECT_EQ(HelpCalls()[0].data, 4000u) << "its help topic is shown";
+    SendMessageA(Frame(), WM_COMMAND, MAKEWPARAM(4000, 0), 0);
+    EXPECT_EQ(g_runs, 1) << "out of help mode it runs";
+    CommandHandler_Unregister(4000);
+}
+
+OSErr CancelledExit() {
+    return userCanceledErr;
+}
+OSErr GoodExit() {
+    return noErr;
+}
+
+TEST_F(FrameHelpTest, EndOfSessionFollowsTheExitCommand) {
+    {
+        OSErrCommandHandlerVoid exit(kCommandExit, CancelledExit);
+        EXPECT_EQ(SendMessageA(Frame(), WM_QUERYENDSESSION, 0, 0), 0) << "the save prompt was cancelled";
+    }
+    {
+        OSErrCommandHandlerVoid exit(kCommandExit, GoodExit);
+        EXPECT_EQ(SendMessageA(Frame(), WM_QUERYENDSESSION, 0, 0), 1);
+    }
+    CommandHandler_Unregister(kCommandExit);
+}
+
+HDROP MakeDrop(const std::vector<std::string>& paths) {
+    size_t size = sizeof(DROPFILES) + 1;
+    for (const std::string& p : paths)
+        size += p.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GHND, size);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    char* at = reinterpret_cast<char*>(drop) + sizeof(DROPFILES);
+    for (const std::string& p : paths) {
+        std::memcpy(at, p.c_str(), p.size() + 1);
+        at += p.size() + 1;
+    }
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+TEST_F(FrameHelpTest, DroppedFilesOpenInDropOrderAndFailuresAreReported) {
+    const std::string a = ExampleCopy("DropA.svx"), b = ExampleCopy("DropB.svx");
+    const std::string missing = std::string(SKELVANE_SHELL_SHOTS) + "/Missing.svx";
+    SendMessageA(Frame(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({a, b, missing})), 0);
+    std::vector<std::string> newestFirst;
+    for (Document* d = Document_First(); d; d = d->Next())
+        newestFirst.push_back(d->GetTitle());
+    ASSERT_EQ(newestFirst.size(), 2u);
+    EXPECT_EQ(newestFirst[0], "DropB.svx");
+    EXPECT_EQ(newestFirst[1], "DropA.svx");
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 1u) << "the missing file is reported";
+}
+
+TEST_F(FrameHelpTest, AltTurnsCloseIntoCloseAllAndFlipIntoRotate) {
+    static std::map<uint16_t, std::string> texts;
+    FrameWindowServices saved = FrameWindow_Services();
+    FrameWindow_Services().itemText = [](uint16_t id) { return texts[id]; };
+    FrameWindow_Services().setItemText = [](uint16_t id, const std::string& text) { texts[id] = text; };
+    texts = {{19, "&Close\bCtrl+W"}, {238, "Flip &Horizontal\bShift+Ctrl+H"}, {239, "Flip &Vertical\bShift+Ctrl+V"}};
+    FrameWindow_ApplyAltTexts(true);
+    EXPECT_EQ(texts[19], "&Close All\bAlt+Ctrl+W");
+    EXPECT_EQ(texts[238], "Rotate 180\xB0 &Horizontal\bAlt+Shift+Ctrl+H");
+    EXPECT_EQ(texts[239], "Rotate 180\xB0 &Vertical\bAlt+Shift+Ctrl+V");
+    FrameWindow_ApplyAltTexts(false);
+    EXPECT_EQ(texts[19], "&Close\bCtrl+W");
+    EXPECT_EQ(texts[239], "Flip &Vertical\bShift+Ctrl+V");
+    texts[238] = "Flip Selection\bShift+Ctrl+H";
+    texts[239] = "unchanged";
+    FrameWindow_ApplyAltTexts(true);
+    EXPECT_EQ(texts[238], "Rotate Selection 180\xB0\bAlt+Shift+Ctrl+H");
+    EXPECT_EQ(texts[239], "unchanged") << "239 stays while 238 names the selection";
+    FrameWindow_Services() = saved;
 }
 
 } // namespace
