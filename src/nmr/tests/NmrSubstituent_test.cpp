@@ -172,6 +172,42 @@ TEST_F(NmrSubstituentMatch, RowsMatchByCodeClassHydrogensAndRings) {
     EXPECT_EQ(Match(t, "C-C(-C)-C", positions, none, blocked), 0);
 }
 
+TEST_F(NmrSubstituentMatch, DoubleBondClassesMatchByTheirHundred) {
+    // Benzaldehyde: the formyl carbon (class 213) at the position of ring carbon 0.
+    std::vector<MolAtom> atoms = Polygon({"C", "C", "C", "C", "C", "C"});
+    atoms.push_back({"C", 2, 0});
+    atoms.push_back({"O", 3, 0});
+    std::vector<MolBond> bonds = RingBonds({2, 1, 2, 1, 2, 1});
+    bonds.push_back({1, 7, 1});
+    bonds.push_back({7, 8, 2});
+    Typed t = Type(Molfile(atoms, bonds));
+    ASSERT_EQ(t.status, kNmrOk);
+    ASSERT_EQ(t.graph.atoms[6].conjugation, 213);
+    std::vector<uint8_t> unusable(size_t(t.graph.AtomCount()), 0);
+    for (int16_t a = 0; a < 6; ++a)
+        unusable[size_t(a)] = 1;
+    const struct {
+        const char* notation;
+        int matches;
+    } cases[] = {
+        {"C=O", 1}, {"C=C", 0}, {"C(=O)-C", 0}, {"C=O-C", 0},
+        {"C", 0},   {"R=O", 1}, {"C=R", 0}, // the atom at the position must have its class exactly
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> matched(1, 0);
+        EXPECT_EQ(Match(t, c.notation, {6}, matched, unusable), c.matches) << c.notation;
+    }
+    // Further atoms of class 200 take any double bond to carbon, oxygen and so on.
+    Typed propanal = Type(Molfile({{"C"}, {"C"}, {"C"}, {"O"}}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}}));
+    ASSERT_EQ(propanal.status, kNmrOk);
+    std::vector<uint8_t> none(4, 0);
+    for (const auto& [notation, matches] :
+         {std::pair{"C-C=R", 1}, std::pair{"C-C=C", 0}, std::pair{"C-C=O", 1}}) {
+        std::vector<uint8_t> matched(1, 0);
+        EXPECT_EQ(Match(propanal, notation, {1}, matched, none), matches) << notation;
+    }
+}
+
 TEST_F(NmrSubstituentMatch, AlphaDeltaFormUsesAtomsUp) {
     // Pentane seen from carbon 0: the row C matches carbon 1 and uses it up.
     Typed t = Type(Molfile({{"C"}, {"C"}, {"C"}, {"C"}, {"C"}}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}}),
