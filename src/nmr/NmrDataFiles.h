@@ -95,7 +95,7 @@ struct NmrDataSet {
     std::vector<std::string> RelatedNames(const NmrSubstructure& definition) const;
 };
 
-// Readers of the two forms (Part of the loading below; exposed for the data
+// Readers of the two forms (steps of the loading below, exposed for the data
 // compiler and the tests). Messages (cut names, tables without definition)
 // go to the pending user message and do not stop the reading.
 int16_t NMR_ReadSubstructureText(std::string_view text, NmrDataSet& data);    // 0, -9, -10
