@@ -455,6 +455,73 @@ TEST_F(DocWindowTest, HoverAndEditedTextSurviveARepaint) {
         << r.bottom;
 }
 
+TEST_F(DocWindowTest, ExtentComputationLimitsTheMagnification) {
+    Document* document = NewDocument(400, 300, 15.0);
+    ASSERT_NE(document, nullptr);
+    SVDrawing* drawing = document->CurrentDrawing();
+    document->Page().heightPages = 100;
+    drawing->SetScale(1.0);
+    DocWindow_MagnificationClamped() = false;
+    Document_ComputeExtent(document);
+    EXPECT_DOUBLE_EQ(document->DrawingArea().bottom, 100 * 14400.0);
+    // m = 1,440,000: floor(3,100,000 x 15 / m) = 32, so at most 32 times smaller than 100 %.
+    EXPECT_DOUBLE_EQ(drawing->View()->scale, 1500.0 / 32);
+    EXPECT_TRUE(DocWindow_MagnificationClamped());
+    document->Page().heightPages = 1;
+    drawing->SetScale(15.0 * 1000 + 1);
+    Document_ComputeExtent(document);
+    EXPECT_DOUBLE_EQ(drawing->View()->scale, 15.0) << "beyond 1000 x the screen scale: back to 100 %";
+    EXPECT_FALSE(DocWindow_MagnificationClamped());
+}
+
+TEST_F(DocWindowTest, PagesOfAGridGetLinesAndTheDefaultFooter) {
+    Prefs_App().showFooter = 1;
+    Document* document = nullptr;
+    ASSERT_EQ(DocWindow_NewDocument(document, nullptr, kWindowDocument, 0), noErr);
+    DocWindow_Select(document->Port());
+    document->Page().widthPages = 3;
+    document->Page().heightPages = 2;
+    document->CurrentDrawing()->SetScale(60.0);
+    DocWindow_PageChanged(document);
+    DocWindow_LayoutScrollBars(document, 700, 560);
+    Repaint(document);
+    Prefs_App().showFooter = 0;
+    SaveShot(document->Port()->window, "document-window-pages");
+    const Rect p = PageRect(document);
+    ASSERT_EQ(p.right - p.left, 3 * 180);
+    ASSERT_EQ(p.bottom - p.top, 2 * 240);
+    auto grayOnColumn = [&](int32_t h) {
+        int gray = 0;
+        for (int32_t v = p.top + 20; v < p.top + 60; ++v)
+            if (PagePixel(document, h, v) == RGB(0x80, 0x80, 0x80)) ++gray;
+        return gray;
+    };
+    EXPECT_GT(grayOnColumn(p.left + 180), 10) << "a page line between the first and second column";
+    EXPECT_GT(grayOnColumn(p.left + 360), 10);
+    EXPECT_EQ(grayOnColumn(p.left + 90), 0) << "none inside a page";
+    int footerInk = 0;
+    for (int32_t v = p.top + 200; v < p.top + 240; ++v)
+        for (int32_t h = p.left + 2; h < p.left + 170; ++h)
+            if (PagePixel(document, h, v) != kWhite) ++footerInk;
+    EXPECT_GT(footerInk, 20) << "the first page's footer shows the title, date and time";
+}
+
+TEST_F(DocWindowTest, RulersTickEveryHalfInchAtFiftyPercent) {
+    Prefs_App().showRulers = 1;
+    Document* document = NewDocument(600, 560, 30.0);
+    Prefs_App().showRulers = 0;
+    ASSERT_NE(document, nullptr);
+    HWND window = document->Port()->window;
+    // Port column 48 is one inch into the page; the ruler's ticks stand on its row 14.
+    const POINT inch = ClientOf(document, 48, 0), half = ClientOf(document, 24, 0);
+    for (int row = 9; row <= 14; ++row)
+        EXPECT_EQ(Pixel(window, inch.x, row), kBlack) << "major tick, row " << row;
+    EXPECT_EQ(Pixel(window, inch.x, 8), kWhite);
+    EXPECT_EQ(Pixel(window, half.x, 14), kBlack) << "minor tick";
+    EXPECT_EQ(Pixel(window, half.x, 12), kWhite) << "two pixels long";
+    EXPECT_EQ(Pixel(window, 40, 15), kBlack) << "the ruler's edge line";
+}
+
 // --- Frame window and help -------------------------------------------------------------------
 
 struct HelpCall {
