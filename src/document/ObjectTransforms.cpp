@@ -1,8 +1,12 @@
-// The base transform of every object (style scaling and attached tags) and the box mappings.
+// The base transform of every object (style scaling and attached tags), the atom and bond
+// transforms, and the box mappings.
 #include <algorithm>
 #include <memory>
 
 #include "document/UndoRecords.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
 #include "document/SVObject.h"
 
 bool& Objects_ScaleStylesFlag() {
@@ -20,6 +24,18 @@ void SVObject::Transform(const VwTransform& t) {
         Settings_ScaleStyles(settings_, factor);
     }
     for (SVObject* object : SVObjectSet(attached_)) object->Transform(t);
+}
+
+void SVAtom::Transform(const VwTransform& t) {
+    SVObject::Transform(t);
+    DPoint mapped;
+    MoveTo(Transform_MapPoint(t, mapped, position));
+}
+
+void SVBond::Transform(const VwTransform& t) {
+    SVObject::Transform(t);
+    if (SVDrawing* drawing = GetDrawing()) drawing->NoteGeometryChanged();
+    Invalidate();
 }
 
 void Transform_MapBox(const VwTransform& t, DPoint& corner1, DPoint& corner2) {

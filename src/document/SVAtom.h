@@ -123,6 +123,7 @@ public:
     DRect& GetBounds(DRect& out) const override;
     DPoint& GetPosition(DPoint& out) const override { return out = position; }
     void MoveTo(const DPoint& where) override;
+    void Transform(const VwTransform& t) override; // moves to the mapped position
     void Delete() override;
     void RemoveFromList() override;
     bool HitTest(const DPoint& where) const override;

@@ -69,6 +69,7 @@ public:
     void SetSetting(int32_t id, const SVSettingValue& value) override;
     bool AcceptsSetting(int32_t id) const override;
     void Invalidate() override;
+    void Transform(const VwTransform& t) override; // the ends follow their atoms
     bool Recompute() override;
     bool CanFlip() const override { return false; }
     bool CanRotate() const override { return false; }

@@ -74,6 +74,7 @@ enum class SVSelectionEvent : int32_t {
     Attached,   // attached objects changed
     LabelCaches, // the drawing's label caches are stale
     Emptied,    // every object deleted, or the drawing order changed
+    Geometry,   // a bond moved or changed its length
 };
 
 // The selections a drawing embeds. The selection layer implements them and installs the factory;
@@ -185,6 +186,7 @@ public:
     void NoteMembershipChanged();   // membership of the all-objects set changed
     void NoteSelectionChanged();    // cached subsets of the user selection are stale
     void NoteMembersChanged();      // members changed (atoms, bonds, texts)
+    void NoteGeometryChanged() { NoteSelections(SVSelectionEvent::Geometry); } // bond lengths
     void NoteAttachedChanged();     // attached objects changed
     void NoteTextStyleStale();      // the text-style summary is stale
     int32_t NotificationCount() const { return notifications_; }

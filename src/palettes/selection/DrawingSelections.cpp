@@ -49,6 +49,10 @@ void DrawingSelections::Note(SVSelectionEvent event) {
         shallowUser.ForgetAttachments();
         shallowAll.ForgetAttachments();
         break;
+    case SVSelectionEvent::Geometry:
+        shallowUser.ForgetMedianBondLength();
+        shallowAll.ForgetMedianBondLength();
+        break;
     case SVSelectionEvent::LabelCaches:
         shallowUser.ForgetAssociations();
         shallowAll.ForgetAssociations();

@@ -1,0 +1,221 @@
+// Style sheets read into settings records, both file forms; the default settings of new documents
+// following "New Document.svs" of the items folder; applying a record to a document's selection.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "editing/tests/EditingFixture.h"
+#include "framework/AppFrame.h"
+#include "framework/TestSeams.h"
+#include "framework/portable/Stream.h"
+#include "settings/ApplySettings.h"
+#include "settings/Locale.h"
+#include "settings/Preferences.h"
+#include "settings/StyleSheets.h"
+
+namespace {
+
+std::vector<uint8_t> ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> Fixture(const std::string& name) {
+    return ReadWhole(std::string(SKELVANE_SETTINGS_TEST_DATA) + "/" + name);
+}
+
+OSErr ReadInto(const std::vector<uint8_t>& bytes, SettingsRecord& record) {
+    VwInStreamPtr stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return StyleSheet_ReadStream(&stream, &record);
+}
+
+class StyleSheetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedScale_ = App_TwipsPerPixel();
+        App_SetTwipsPerPixel(15.0);
+        savedItems_ = Prefs_App().itemsPath;
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        folder_ = std::string(temp) + "skelvane-stylesheets-test\\";
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        DeleteFileA(File().c_str());
+        Prefs_App().itemsPath = folder_;
+    }
+    void TearDown() override {
+        DeleteFileA(File().c_str());
+        RemoveDirectoryA(folder_.c_str());
+        Prefs_App().itemsPath = savedItems_;
+        App_SetTwipsPerPixel(savedScale_);
+    }
+    std::string File() const { return folder_ + "New Document.svs"; }
+    void WriteFile(const std::vector<uint8_t>& bytes) {
+        std::ofstream out(File(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    double savedScale_ = 0.0;
+    std::string savedItems_;
+    std::string folder_;
+};
+
+TEST_F(StyleSheetsTest, BothFormsFillTheRecord) {
+    SettingsRecord record;
+    record.SetDefaults();
+    ASSERT_EQ(ReadInto(Fixture("v22113-rich.svs"), record), 0);
+    EXPECT_DOUBLE_EQ(record.settings[SVSettingId::BondLength].doubleValue, 1080);
+    EXPECT_EQ(record.settings[SVSettingId::ChainAngle].intValue, 110);
+    EXPECT_TRUE(record.settings[SVXProp::FractionalWidths].intValue);
+    EXPECT_EQ(record.margins[1], 540);
+    EXPECT_EQ(record.foreground, (RGBColor{100, 200, 300}));
+    EXPECT_TRUE(record.hasPrintRecord);
+
+    // A stream that starts with "VjSV" goes to the interchange reader: the factory defaults,
+    // then the document's own settings.
+    SettingsRecord svx;
+    const std::vector<uint8_t> example = ReadWhole(std::string(SKELVANE_EXAMPLES_DIR) + "/Example.svx");
+    ASSERT_GE(example.size(), 8u);
+    ASSERT_EQ(std::string(example.begin(), example.begin() + 4), "VjSV");
+    EXPECT_EQ(ReadInto(example, svx), 0);
+    EXPECT_GT(svx.settings[SVSettingId::BondLength].doubleValue, 0);
+
+    struct Case {
+        std::vector<uint8_t> bytes;
+        OSErr status;
+        const char* name;
+    } cases[] = {
+        {{}, -39, "empty"},
+        {Fixture("v22120.svs"), 522, "later version"},
+        {Fixture("v22098.svs"), 526, "not ours"},
+        {Fixture("v22100-one-color.svs"), -153, "one colour"},
+    };
+    for (const Case& c : cases) {
+        SettingsRecord r;
+        EXPECT_EQ(ReadInto(c.bytes, r), c.status) << c.name;
+    }
+    EXPECT_EQ(StyleSheet_ReadStream(nullptr, &record), -50);
+}
+
+TEST_F(StyleSheetsTest, DefaultsFollowTheSettingsFile) {
+    WriteFile(Fixture("v22113-rich.svs"));
+    SettingsRecord record;
+    record.SetDefaults();
+    uint64_t time = 0;
+    ASSERT_EQ(StyleSheet_ReloadIfChanged(kNewDocumentSettingsStringId, record, time), 0);
+    EXPECT_NE(time, 0u);
+    EXPECT_DOUBLE_EQ(record.settings[SVSettingId::BondLength].doubleValue, 1080);
+    EXPECT_FALSE(record.hasPrintRecord) << "default settings carry no page setup";
+
+    // Unchanged: not read again.
+    record.settings[SVSettingId::BondLength] = SVSettingValue::FromDouble(1);
+    const uint64_t before = time;
+    EXPECT_EQ(StyleSheet_ReloadIfChanged(kNewDocumentSettingsStringId, record, time), 0);
+    EXPECT_EQ(time, before);
+    EXPECT_DOUBLE_EQ(record.settings[SVSettingId::BondLength].doubleValue, 1);
+
+    // Deleted: the factory defaults, and the next new document takes them.
+    DeleteFileA(File().c_str());
+    EXPECT_NE(StyleSheet_ReloadIfChanged(kNewDocumentSettingsStringId, record, time), 0);
+    EXPECT_EQ(time, 0u);
+    EXPECT_DOUBLE_EQ(record.settings[SVSettingId::BondLength].doubleValue, 450);
+
+    WriteFile(Fixture("v22100-rich.svs"));
+    const DefaultSettingsFill previous = Document_DefaultSettingsFill();
+    StyleSheet_InstallDocumentDefaults();
+    auto fromFile = std::make_unique<Document>();
+    DeleteFileA(File().c_str());
+    auto fromFactory = std::make_unique<Document>();
+    Document_DefaultSettingsFill() = previous;
+    EXPECT_DOUBLE_EQ(fromFile->Setting(SVSettingId::BondLength).doubleValue, 1080);
+    EXPECT_DOUBLE_EQ(fromFile->Page().margins[0], 360);
+    EXPECT_DOUBLE_EQ(fromFactory->Setting(SVSettingId::BondLength).doubleValue, 450);
+}
+
+TEST(Locale, SeparatorsAndComparison) {
+    EXPECT_EQ(Locale_GetSeparatorChar(3), ' ');
+    EXPECT_EQ(Locale_GetSeparatorChar(-1), ' ');
+    EXPECT_NE(Locale_GetSeparatorChar(kDecimalSeparator), ' ');
+    EXPECT_EQ(Str_EqualNoCase("Units", "UNITS"), 0);
+    EXPECT_LT(Str_EqualNoCase("alpha", "Beta"), 0);
+    EXPECT_EQ(Str_EqualNoCase(nullptr, ""), 0);
+}
+
+class ApplySettingsTest : public editfix::EditingTest {
+protected:
+    ApplySettingsTest() { Page()->SetExtentRect(DRect{0, 0, 14400, 10800}); }
+    UiRecorder ui;
+    ScopedUiRecorder recording{ui};
+};
+
+SettingsRecord BondLengthRecord(double length) {
+    SettingsRecord record;
+    record.settings.clear();
+    record.settings[SVSettingId::BondLength] = SVSettingValue::FromDouble(length);
+    return record;
+}
+
+TEST_F(ApplySettingsTest, DoublingTheBondLengthScalesTheSelectionAsOneUndo) {
+    SVBond* bond = Bond(DPoint{3000, 2000}, DPoint{3450, 2000});
+    SVAtom* a = bond->atom1;
+    SVAtom* b = bond->atom2;
+    doc.CommitPendingUndo();
+    a->SetSelected(true);
+    b->SetSelected(true);
+    bond->SetSelected(true);
+
+    SettingsRecord same = BondLengthRecord(450);
+    doc.BeginUndoGroup();
+    Document_ApplySettings(&doc, same, false, false, 0, 0);
+    EXPECT_DOUBLE_EQ(a->position.y, 3000) << "an equal bond length moves nothing";
+    EXPECT_DOUBLE_EQ(b->position.y, 3450);
+    doc.CommitPendingUndo();
+
+    SettingsRecord twice = BondLengthRecord(900);
+    doc.BeginUndoGroup();
+    Document_ApplySettings(&doc, twice, false, false, 0, 0);
+    doc.CommitPendingUndo();
+    EXPECT_NEAR(b->position.y - a->position.y, 900, 1e-6);
+    EXPECT_EQ(doc.UndoCode(), 225) << "\"Settings Change\"";
+    doc.Undo();
+    EXPECT_DOUBLE_EQ(a->position.y, 3000);
+    EXPECT_DOUBLE_EQ(b->position.y, 3450);
+}
+
+// A selection as tall as the page, and one of no width: the placement divides by neither.
+TEST_F(ApplySettingsTest, SelectionAsLargeAsThePageGetsFiniteCoordinates) {
+    const DRect page = Page()->Extent();
+    SVBond* tall = Bond(DPoint{page.top, page.left + 1000}, DPoint{page.bottom, page.left + 1000});
+    for (SVObject* object : {static_cast<SVObject*>(tall), static_cast<SVObject*>(tall->atom1),
+                             static_cast<SVObject*>(tall->atom2)})
+        object->SetSelected(true);
+    SettingsRecord half = BondLengthRecord((page.bottom - page.top) / 2);
+    doc.BeginUndoGroup();
+    Document_ApplySettings(&doc, half, false, false, 0, 0);
+    for (SVAtom* atom : {tall->atom1, tall->atom2}) {
+        EXPECT_TRUE(std::isfinite(atom->position.x));
+        EXPECT_TRUE(std::isfinite(atom->position.y));
+    }
+    EXPECT_NEAR(tall->atom2->position.y - tall->atom1->position.y, (page.bottom - page.top) / 2, 1e-6);
+    EXPECT_TRUE(ui.events.empty()) << "half the page fits";
+
+    // Twice the page does not: the alert, and the objects are scaled anyway.
+    doc.CommitPendingUndo();
+    SettingsRecord twice = BondLengthRecord(2 * (page.bottom - page.top));
+    doc.BeginUndoGroup();
+    Document_ApplySettings(&doc, twice, false, false, 0, 0);
+    ASSERT_EQ(ui.events.size(), 1u);
+    EXPECT_NE(ui.events[0].text.find("larger than the new Page Setup"), std::string::npos) << ui.events[0].text;
+    EXPECT_NEAR(tall->atom2->position.y - tall->atom1->position.y, 2 * (page.bottom - page.top), 1e-6);
+    EXPECT_TRUE(std::isfinite(tall->atom1->position.y));
+}
+
+} // namespace
