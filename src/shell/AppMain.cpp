@@ -13,6 +13,7 @@
 #include "framework/portable/TickCount.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
+#include "settings/StyleSheets.h"
 #include "shell/AppState.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocumentBinding.h"
@@ -276,8 +277,8 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     // the command line read for documents.
     InitControls();
     Prefs_ReadAll();
-    // New documents start from the factory settings.
-    Settings_InstallDocumentDefaults();
+    // New documents start from "New Document.svs" of the items folder, or the factory settings.
+    StyleSheet_InstallDocumentDefaults();
     if (!previous && !App_RegisterWindowClasses(instance)) return 0;
     if (!App_CreateFrameWindow(instance, state.visibleStart ? showCommand : SW_HIDE)) return 0;
     state.accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(kAcceleratorTableId));
