@@ -59,6 +59,8 @@ SVXReaderHost& Docio_ReaderHost();
 
 // One binary interchange stream into the drawing; see kRead*. 0, a raised status, or -50.
 OSErr Document_ReadSVXStream(SVDrawing* drawing, VwStream* stream, int mode, int flags);
+// Interchange bytes inserted into the drawing as new objects (they join the new-selection set).
+OSErr Drawing_InsertInterchangeData(SVDrawing* drawing, const std::string& bytes, int flags);
 OSErr ApplyWindowState(Document& document, const SVXWindowState& state);
 
 // A document by the stream's first bytes: SVXML, an interchange stream, an AppleSingle file or

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "drawing/WindowFields.h"
 #include "framework/portable/Color.h"
@@ -73,6 +74,14 @@ void DocWindow_CreateWindow(Document* document, const ShortRect* placement, int1
 OSErr DocWindow_ChangeKind(Document* document, int16_t newKind, const char* title);
 // Modes: 0 open and show, 1 open behind the front window, 2 open invisibly.
 OSErr DocWindow_OpenFile(Document*& out, const VwFileSpec& spec, int32_t mode, uint32_t assumedType);
+// The Open command, or Insert Graphic with the insert flag: the open dialog in the remembered
+// folder (the user's documents folder at first); with the flag the file's objects are inserted
+// into the document's current drawing and selected.
+OSErr DocWindow_OpenCommand(Document* document, bool insert);
+// The open dialog: the chosen file and the read-only choice; -128 when cancelled. Tests put a
+// script in its place.
+using OpenDialogFunction = OSErr (*)(const std::string& folder, bool insert, VwFileSpec& chosen, bool& readOnly);
+OpenDialogFunction& DocWindow_OpenDialog();
 OSErr Document_Revert(Document* document);
 void DocWindow_Select(VwPort* port);
 void DocWindow_Activate(VwPort* port);

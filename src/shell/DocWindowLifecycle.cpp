@@ -18,6 +18,8 @@
 #include "framework/ResourceStrings.h"
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SvSelection.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
@@ -26,8 +28,12 @@
 #include "shell/DocumentBinding.h"
 #include "shell/Messages.h"
 
+#include <commdlg.h>
+#include <shlobj.h>
+
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 
 namespace {
@@ -80,6 +86,30 @@ int32_t CountVisibleDocuments(Document** only) {
         *only = d;
     }
     return count;
+}
+
+std::string& RememberedOpenFolder() {
+    static std::string folder;
+    return folder;
+}
+
+// The system's open dialog with the read-only box; help id 12305.
+OSErr SystemOpenDialog(const std::string& folder, bool insert, VwFileSpec& chosen, bool& readOnly) {
+    char file[MAX_PATH] = {};
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    VwPort* frame = App_FramePort();
+    dialog.hwndOwner = frame ? frame->window : nullptr;
+    dialog.lpstrFilter = "Skelvane documents (*.svx;*.svxml;*.svd)\0*.svx;*.svxml;*.svd\0All files (*.*)\0*.*\0";
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | (insert ? OFN_HIDEREADONLY : 0);
+    if (!GetOpenFileNameA(&dialog)) return userCanceledErr;
+    chosen.SetPath(file);
+    chosen.SetTypeFromExtension();
+    readOnly = (dialog.Flags & OFN_READONLY) != 0;
+    return noErr;
 }
 
 } // namespace
@@ -287,6 +317,45 @@ OSErr DocWindow_OpenFile(Document*& out, const VwFileSpec& spec, int32_t mode, u
     document->ClearNewSelection();
     out = document;
     return noErr;
+}
+
+OSErr DocWindow_OpenCommand(Document* document, bool insert) {
+    std::string& folder = RememberedOpenFolder();
+    if (folder.empty()) {
+        char path[MAX_PATH] = {};
+        if (SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK)
+            folder = std::string(path) + "\\";
+    }
+    Cursor_Init();
+    VwFileSpec chosen;
+    bool readOnly = false;
+    OSErr status = DocWindow_OpenDialog()(folder, insert, chosen, readOnly);
+    if (status != noErr) return status;
+    folder = chosen.GetFolder();
+    Document* opened = nullptr;
+    if (!insert) {
+        status = DocWindow_OpenFile(opened, chosen, 0, 0);
+        if (status == noErr && opened) Document_SetReadOnly(opened, readOnly);
+        return status;
+    }
+    SVDrawing* target = document ? document->CurrentDrawing() : nullptr;
+    if (!target) return paramErr;
+    document->ClearNewSelection();
+    status = DocWindow_OpenFile(opened, chosen, 2, 0);
+    if (status != noErr || !opened) return status;
+    const std::string bytes = Drawing_AllObjects(opened->CurrentDrawing(), true)->InterchangeData();
+    DocWindow_Close(opened);
+    status = Drawing_InsertInterchangeData(target, bytes, 0);
+    Document_SetTool(document, TypeToolLasso, -1);
+    const std::set<SVObject*> inserted = document->NewSelection();
+    Document_AutoLassoNewObjects(document, &inserted);
+    document->MarkDrawingsLayoutStale();
+    return status;
+}
+
+OpenDialogFunction& DocWindow_OpenDialog() {
+    static OpenDialogFunction function = SystemOpenDialog;
+    return function;
 }
 
 OSErr Document_Revert(Document* document) {

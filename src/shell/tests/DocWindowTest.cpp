@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include "docio/DocumentWriting.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "drawing/BondGeometry.h"
@@ -17,6 +18,7 @@
 #include "framework/PortDraw.h"
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
+#include "framework/portable/Stream.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
@@ -520,6 +522,48 @@ TEST_F(DocWindowTest, RulersTickEveryHalfInchAtFiftyPercent) {
     EXPECT_EQ(Pixel(window, half.x, 14), kBlack) << "minor tick";
     EXPECT_EQ(Pixel(window, half.x, 12), kWhite) << "two pixels long";
     EXPECT_EQ(Pixel(window, 40, 15), kBlack) << "the ruler's edge line";
+}
+
+std::string g_chosenPath;
+std::string g_dialogFolder;
+OSErr ScriptedOpenDialog(const std::string& folder, bool, VwFileSpec& chosen, bool& readOnly) {
+    g_dialogFolder = folder;
+    if (g_chosenPath.empty()) return userCanceledErr;
+    chosen.SetPath(g_chosenPath);
+    chosen.SetTypeFromExtension();
+    readOnly = true;
+    return noErr;
+}
+
+TEST_F(DocWindowTest, OpenCommandOpensTheChosenFileAndInsertAddsItsObjects) {
+    const OpenDialogFunction saved = DocWindow_OpenDialog();
+    DocWindow_OpenDialog() = ScriptedOpenDialog;
+    g_chosenPath.clear();
+    EXPECT_EQ(DocWindow_OpenCommand(nullptr, false), userCanceledErr);
+    EXPECT_FALSE(g_dialogFolder.empty()) << "the documents folder at first";
+
+    g_chosenPath = ExampleCopy("Chosen.svx");
+    EXPECT_EQ(DocWindow_OpenCommand(nullptr, false), noErr);
+    Document* opened = Document_First();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetTitle(), "Chosen.svx");
+    EXPECT_TRUE(Document_IsReadOnly(opened)) << "the dialog's read-only choice";
+    EXPECT_EQ(g_chosenPath.substr(0, g_chosenPath.size() - 10), std::string(SKELVANE_SHELL_SHOTS) + "/");
+
+    Document* target = NewDocument(400, 300);
+    ASSERT_NE(target, nullptr);
+    const int32_t before = target->CountObjects();
+    g_chosenPath = ExampleCopy("Inserted.svx");
+    // The export layer writes the interchange bytes of a selection.
+    Selection_Services().writeInterchange = [](SvSelection& selection, std::string& out) -> int16_t {
+        VwOutStreamString stream(out);
+        return Document_WriteSVXStream(&selection, &stream, nullptr);
+    };
+    EXPECT_EQ(DocWindow_OpenCommand(target, true), noErr);
+    Selection_Services().writeInterchange = nullptr;
+    EXPECT_GT(target->CountObjects(), before) << "the file's objects joined the drawing";
+    EXPECT_EQ(Document_FindByFileSpec(ExampleSpec(g_chosenPath)), nullptr) << "the file itself is not left open";
+    DocWindow_OpenDialog() = saved;
 }
 
 // --- Frame window and help -------------------------------------------------------------------
