@@ -150,7 +150,7 @@ int16_t ReadBondLine(std::string_view line, long atomCount, NmrBond& bond) {
     if (!fields.Integer(a)) return kNmrMolfileError;
     if (a > kMaxCount) {
         if (!ThreeDigitField(line, 0, a) || !ThreeDigitField(line, 3, b)) return kNmrMolfileError;
-        fields = Fields(line.substr(6));
+        fields = Fields(line.substr(std::min<size_t>(6, line.size())));
     } else if (!fields.Integer(b)) {
         return kNmrMolfileError;
     }

@@ -98,6 +98,8 @@ TEST_F(NmrInput, MalformedMolfilesGiveTheirStatus) {
     bondToZero.replace(bondToZero.find("  1  2  1"), 9, "  0  2  1");
     std::string bondBeyond = good;
     bondBeyond.replace(bondBeyond.find("  2  3  1"), 9, "  2  4  1");
+    std::string wideShort = good;
+    wideShort.replace(wideShort.find("  2  3  1  0  0  0  0"), 21, "12345");
     std::string longAlias = good;
     longAlias.insert(longAlias.find("M  END"), "A    3\nCH2CH2OH9\n");
     std::string aliasAtom = good;
@@ -114,6 +116,7 @@ TEST_F(NmrInput, MalformedMolfilesGiveTheirStatus) {
         {"bond block cut", good.substr(0, good.find("  2  3  1")), kNmrMolfileError},
         {"bond to atom 0", bondToZero, kNmrMolfileError},
         {"bond beyond the atoms", bondBeyond, kNmrMolfileError},
+        {"wide bond numbers on a short line", wideShort, kNmrMolfileError},
         {"alias of 9 characters", longAlias, kNmrLabelTooLong},
         {"alias of a missing atom", aliasAtom, kNmrMolfileError},
     };
