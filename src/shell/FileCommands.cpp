@@ -9,6 +9,7 @@
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "shell/CommandRegistry.h"
+#include "shell/DocWindow.h"
 #include "shell/DocumentBinding.h"
 #include "shell/MenuState.h"
 #include "shell/Menus.h"
@@ -27,8 +28,20 @@ constexpr TypeCode kStyleSheet = TypeCode_Make("sKLS");
 
 bool g_quitting = false;
 
+
 FileCommandServices& S() {
     return FileCommands_Services();
+}
+
+// The last used stationery, when its file still exists.
+bool LastUsedStationery(VwFileSpec& out) {
+    if (S().lastUsedStationery) return S().lastUsedStationery(out);
+    const VwFileSpec* last = Prefs_LastUsedLocation();
+    if (!last || last->GetFileName().empty()) return false;
+    VwFileSpec probe(*last);
+    if (probe.Exists() != noErr) return false;
+    out = probe;
+    return true;
 }
 
 bool Has(bool (*query)()) {
@@ -43,20 +56,12 @@ void EndEditing(Document* document) {
 
 OSErr CloseWithPrompt(Document* document, uint32_t option) {
     if (S().closeWithPrompt) return S().closeWithPrompt(document, kStrQuitting, option);
-    if (document->IsModified()) return userCanceledErr;
-    Document_ForgetBinding(document);
-    Document_Unlink(document);
-    delete document;
-    return noErr;
+    return Document_CloseWithPrompt(document, kStrQuitting, option);
 }
 
 OSErr CloseAll(Document* front) {
     if (S().closeAll) return S().closeAll(front);
-    while (Document* document = Document_First()) {
-        const OSErr status = CloseWithPrompt(document, kQuitAsk);
-        if (status != noErr) return status;
-    }
-    return noErr;
+    return front ? DocWindow_CloseAll(front->Port()) : noErr;
 }
 
 OSErr Save(Document* document) {
@@ -96,7 +101,7 @@ OSErr Revert(Document* document) {
     OSErr status = noErr;
     if (S().embeddingRevert && S().embeddingRevert(document, status)) return status;
     if (!document->IsModified()) return noErr;
-    return S().revert ? S().revert(document) : noErr;
+    return S().revert ? S().revert(document) : Document_Revert(document);
 }
 
 void SetUserControl(bool control, bool show) {
@@ -153,6 +158,10 @@ Registrations g_registrations;
 
 } // namespace
 
+OSErr FileCommands_Save(Document* document) {
+    return Save(document);
+}
+
 FileCommandServices& FileCommands_Services() {
     static FileCommandServices services;
     return services;
@@ -171,7 +180,7 @@ OSErr FileCommands_Handle(Document* document, uint16_t commandId) {
         const bool alt = S().altDown ? S().altDown() : (GetKeyState(VK_MENU) & 0x8000) != 0;
         if (alt) return CloseAll(document);
         if (S().closeCommand) return S().closeCommand(document);
-        return document ? CloseWithPrompt(document, kQuitAsk) : noErr;
+        return document ? DocWindow_CloseCommand(document->Port()) : noErr;
     }
     case kCmdCloseAll:
         return CloseAll(document);
@@ -216,23 +225,24 @@ OSErr Doc_New(Document** out, int32_t mode) {
     *out = nullptr;
     VwFileSpec stationery;
     OSErr status = noErr;
-    if (S().lastUsedStationery && S().lastUsedStationery(stationery) && S().openFile) {
-        status = S().openFile(out, stationery, mode, kStyleSheet);
+    if (LastUsedStationery(stationery)) {
+        status = S().openFile ? S().openFile(out, stationery, mode, kStyleSheet)
+                              : DocWindow_OpenFile(*out, stationery, mode, kStyleSheet);
         if (status != noErr) *out = nullptr;
     }
     if (!*out) {
         const int32_t kind = mode == 2 ? kWindowKindInvisible : kWindowKindDocument;
         if (mode != 2) SetUserControl(true, true);
-        if (S().newDocument) {
-            status = S().newDocument(out, kind, mode == 2 ? 0 : mode);
-        } else {
-            *out = new Document(mode == 2 ? 0 : mode);
-            Document_Link(*out);
-            status = noErr;
-        }
+        status = S().newDocument ? S().newDocument(out, kind, mode == 2 ? 0 : mode)
+                                 : DocWindow_NewDocument(*out, nullptr, static_cast<int16_t>(kind), mode == 2 ? 0 : mode);
         if (*out) {
             Document_UpdateWindowTitle(*out, kMsgUntitledTemplate);
-            if (mode != 2 && S().select) S().select(*out);
+            if (mode != 2) {
+                if (S().select)
+                    S().select(*out);
+                else if ((*out)->Port())
+                    DocWindow_Select((*out)->Port());
+            }
         }
     }
     Menus_Invalidate();

@@ -18,9 +18,13 @@ constexpr int32_t kWindowKindInvisible = 12;
 OSErr FileCommands_Handle(Document* document, uint16_t commandId);
 OSErr OpenSpecial_Handle(Document* document, uint16_t commandId);
 OSErr Doc_New(Document** out, int32_t mode);
+// The Save of a document (the save prompt of a closing window saves through it): a document held
+// for a DDE client goes back to it, an untitled one goes through Save As (as a style sheet when it
+// holds no object), the others are written to their file.
+OSErr FileCommands_Save(Document* document);
 
 // What the file commands ask of the document windows, the OLE server and the DDE layer; an entry
-// left empty takes the least behaviour named beside it.
+// left empty takes the document windows' own operation (or the behaviour named beside it).
 struct FileCommandServices {
     // New document window of a kind (none: a document linked into the list, untitled).
     OSErr (*newDocument)(Document** out, int32_t windowKind, int32_t documentKind) = nullptr;

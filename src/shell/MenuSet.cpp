@@ -7,13 +7,18 @@
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
 #include "framework/Window.h"
+#include "palettes/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "shell/CommandRegistry.h"
+#include "shell/DocWindow.h"
 #include "shell/DocumentBinding.h"
+#include "shell/FileCommands.h"
+#include "shell/FrameWindow.h"
 #include "shell/MenuState.h"
 #include "shell/Menus.h"
 #include "shell/OwnerDrawnMenus.h"
+#include "shell/TextStyleMenus.h"
 
 #include <commctrl.h>
 
@@ -93,6 +98,7 @@ bool BuildMenus() {
     Menu_AttachSubmenu(text, 0, 0);
     Menu* font = Keep(Menu_Create(kMenuFont, "F&ont"));
     if (!font) return false;
+    Font_Init(); // the installed families, listed once before the menu is filled
     Font_BuildMenu(font->handle);
     for (int i = GetMenuItemCount(font->handle); i > 0; --i)
         font->items.push_back(std::make_unique<MenuItem>(true, nullptr));
@@ -250,6 +256,49 @@ void InstallFontMenuHost() {
     Font_SetMenuHost(host);
 }
 
+// What the document windows ask of the menus and the file commands.
+int32_t MenuKindOf(uint16_t commandId) {
+    const Menu* menu = Menu_FindByCommand(commandId);
+    return menu ? menu->menuId : -1;
+}
+
+void NoteLastChosen(uint16_t commandId) {
+    if (Menu* menu = Menu_FindByCommand(commandId)) menu->lastCommand = commandId;
+}
+
+uint32_t DataMenuHelpNumber(uint16_t commandId) {
+    const Menu* menu = Menu_FindByCommand(commandId);
+    const int16_t kind = Menu_GetKind(menu);
+    return kind == kMenuFont || kind == kMenuSize || kind == kMenuColor ? static_cast<uint32_t>(Menu_GetHelpId(menu)) : 0;
+}
+
+// A context popup tracked on its own, not hung in the bar or under a holder.
+bool IsPopupCommand(uint16_t commandId) {
+    const Menu* menu = Menu_FindByCommand(commandId);
+    return menu && !menu->parent && menu->menuId >= 70 && menu->menuId <= kMenuToolBars;
+}
+
+std::string ItemFullText(uint16_t commandId) {
+    return Menu_GetItemFullText(Menu_FindByCommand(commandId), commandId);
+}
+
+void SetItemFullText(uint16_t commandId, const std::string& text) {
+    Menu_SetItemFullText(Menu_FindByCommand(commandId), commandId, text);
+}
+
+void InstallDocumentWindowServices() {
+    DocWindow_MenuServices().menuKindOf = MenuKindOf;
+    DocWindow_MenuServices().noteLastChosen = NoteLastChosen;
+    DocWindow_FileServices().save = FileCommands_Save;
+    FrameWindowServices& frame = FrameWindow_Services();
+    frame.dataMenuHelpNumber = DataMenuHelpNumber;
+    frame.menuKindOf = MenuKindOf;
+    frame.isPopupCommand = IsPopupCommand;
+    frame.noteLastChosen = NoteLastChosen;
+    frame.itemText = ItemFullText;
+    frame.setItemText = SetItemFullText;
+}
+
 } // namespace
 
 MenuSetServices& MenuSet_Services() {
@@ -273,6 +322,9 @@ bool Menus_Install() {
     HWND frame = framePort ? framePort->window : nullptr;
     if (!frame) return true; // nothing to give menus to (the frame was not made)
     InstallFontMenuHost();
+    InstallDocumentWindowServices();
+    // The document fonts of the Font menu come from the style runs of the texts.
+    if (!Selection_Services().styleFonts) Selection_Services().styleFonts = TextStyle_StyleFonts;
     CommandHandler_Services().invalidateMenus = Menus_Invalidate;
     CommandHandler_Services().setRepeatPrefix = Menus_SetRepeatPrefix;
     MenuBar_Create(frame);
@@ -292,6 +344,15 @@ bool Menus_Install() {
 }
 
 void Menus_Uninstall() {
+    DocWindow_MenuServices() = DocWindowMenuServices{};
+    DocWindow_FileServices().save = nullptr;
+    FrameWindowServices& frameServices = FrameWindow_Services();
+    frameServices.dataMenuHelpNumber = nullptr;
+    frameServices.menuKindOf = nullptr;
+    frameServices.isPopupCommand = nullptr;
+    frameServices.noteLastChosen = nullptr;
+    frameServices.itemText = nullptr;
+    frameServices.setItemText = nullptr;
     if (g_frameProc && g_frame && IsWindow(g_frame))
         SetWindowLongPtrA(g_frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
     g_frameProc = nullptr;

@@ -8,6 +8,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVObject.h"
 #include "document/Undo.h"
+#include "framework/AppFrame.h"
 #include "framework/ColorTable.h"
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
@@ -16,6 +17,7 @@
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "shell/CommandRegistry.h"
+#include "shell/DocWindow.h"
 #include "shell/DocumentBinding.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
@@ -71,7 +73,21 @@ Menu* M(int16_t id) {
 
 Document* FrontDocument() {
     if (auto query = MenuState_Services().frontDocument) return query();
-    return Document_FindByWindow(Wind_Front());
+    return Document_FindByWindow(Doc_GetFrontWindow());
+}
+
+bool WindowMinimized(Document* document) {
+    if (auto query = MenuState_Services().documentWindowMinimized) return query(document);
+    VwPort* port = document->Port();
+    return port && port->window && IsIconic(port->window);
+}
+
+// No frame, or a hidden or minimised one, while no document is active in place in a container.
+bool FrameUnusable() {
+    if (auto query = MenuState_Services().frameUnusable) return query();
+    if (App_InPlaceFrameWindow()) return false;
+    VwPort* frame = App_FramePort();
+    return !frame || !frame->window || !IsWindowVisible(frame->window) || IsIconic(frame->window);
 }
 
 bool Ask(bool (*query)()) {
@@ -112,7 +128,8 @@ void UpdateClipboardItems(Document* document) {
     if (nameToStructure && document) Menu_EnableItem(M(kMenuStructure), 365);
     if (document) {
         if (Ask(services.canPaste)) Menu_EnableItem(M(kMenuEdit), 52);
-        if (Ask(services.clipboardHasText)) {
+        const bool text = services.clipboardHasText ? services.clipboardHasText() : IsClipboardFormatAvailable(CF_TEXT) != 0;
+        if (text) {
             Menu_EnableItem(M(kMenuPasteSpecial), 336);
             if (nameToStructure) Menu_EnableItem(M(kMenuPasteSpecial), 337);
         }
@@ -477,8 +494,7 @@ void UpdateTableItems(Document* document) {
 
 void UpdateDocumentItems(Document* document) {
     const MenuStateServices& services = MenuState_Services();
-    if (services.documentWindowMinimized && services.documentWindowMinimized(document)) return;
-    if (Ask(services.frameUnusable)) return;
+    if (WindowMinimized(document) || FrameUnusable()) return;
     PassState& state = State();
     Menu* file = M(kMenuFile);
     Menu* edit = M(kMenuEdit);

@@ -62,7 +62,7 @@ void UpdateDocumentFonts(Document* document, Menu* font) {
         for (int16_t number : all->FontIds()) {
             std::string name;
             Font_GetFontName(name, number);
-            if (!name.empty()) sorted.insert(name);
+            if (!name.empty() && name[0] != '\x05') sorted.insert(name); // 5: no such font
         }
         names.assign(sorted.begin(), sorted.end());
     }
@@ -224,6 +224,12 @@ double TextStyle_SizeItemValue(const std::string& text, double screenScale) {
     for (char c : text)
         if ((c >= '0' && c <= '9') || c == '.') digits += c;
     return (digits.empty() ? 0.0 : std::strtod(digits.c_str(), nullptr)) * screenScale;
+}
+
+void TextStyle_StyleFonts(SVObject* object, std::set<int16_t>& fonts) {
+    if (const auto* text = dynamic_cast<const SVText*>(object))
+        for (const TextStyleRun& run : text->StyleRuns())
+            fonts.insert(run.font);
 }
 
 void Menus_SetFontItemCallback(FontItemCallback callback) {

@@ -8,6 +8,10 @@
 #include <string>
 
 class Document;
+class SVObject;
+
+// The fonts of a text's style runs, for the used-fonts set of a selection.
+void TextStyle_StyleFonts(SVObject* object, std::set<int16_t>& fonts);
 
 void Menus_UpdateTextItems(Document* document);
 

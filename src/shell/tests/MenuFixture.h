@@ -66,6 +66,7 @@ protected:
         MenuSet_Services().propertyAvailable = [] { return Wanted().property; };
         MenuState_Services() = MenuStateServices{};
         MenuState_Services().frontDocument = [] { return Front(); };
+        MenuState_Services().frameUnusable = [] { return false; }; // the tests' frame stays hidden
         Selections_Install();
         Menu_ResetIdPools();
         ASSERT_TRUE(Menus_Install());

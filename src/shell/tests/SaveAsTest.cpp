@@ -1,0 +1,188 @@
+// Save As: the proposed name, folder and type; the refusals and the order of their checks; the
+// data-loss warnings through their dialogs; a document closed while the dialog is up.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "document/Document.h"
+#include "framework/Alert.h"
+#include "framework/FileSpec.h"
+#include "framework/TestSeams.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "settings/Preferences.h"
+#include "shell/CommandRegistry.h"
+#include "shell/DocumentBinding.h"
+#include "shell/FileCommands.h"
+#include "shell/SaveAs.h"
+
+namespace {
+
+struct Dialog {
+    std::string proposedName, proposedFolder;
+    TypeCode proposedType = 0;
+    std::string chosen;  // full path; empty: cancelled
+    Document* closeDuring = nullptr;
+    int writes = 0;
+};
+Dialog& D() {
+    static Dialog dialog;
+    return dialog;
+}
+
+bool g_warnings = true;
+
+class SaveAsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        D() = Dialog{};
+        g_warnings = true;
+        Selections_Install();
+        SaveAs_ResetDefaultFolder();
+        SaveAs_Services() = SaveAsServices{};
+        SaveAs_Services().documentsFolder = [] { return std::string("C:\\Users\\chemist\\Documents"); };
+        SaveAs_Services().saveDialog = [](const std::string&, const std::string& name, VwFileSpec& spec, bool&) {
+            D().proposedName = name;
+            D().proposedFolder = spec.GetFolder();
+            D().proposedType = spec.GetTypeCode();
+            if (D().closeDuring) {
+                Document_Unlink(D().closeDuring);
+                delete D().closeDuring;
+                D().closeDuring = nullptr;
+            }
+            if (D().chosen.empty()) return userCanceledErr;
+            spec.SetPath(D().chosen);
+            spec.SetTypeFromExtension();
+            return noErr;
+        };
+        SaveAs_Services().writeFile = [](Document*, SvSelection*, TypeCode, VwFileSpec&, bool) {
+            ++D().writes;
+            return noErr;
+        };
+        Alert_SetOptionalWarningPreference({[] { return g_warnings; }, [](bool on) { g_warnings = on; }});
+    }
+    void TearDown() override {
+        while (Document* d = Document_First()) {
+            Document_ForgetBinding(d);
+            Document_Unlink(d);
+            delete d;
+        }
+        SaveAs_Services() = SaveAsServices{};
+        Alert_SetOptionalWarningPreference({});
+    }
+    Document* Open(const char* boundTo = nullptr) {
+        auto* document = new Document;
+        Document_Link(document);
+        if (boundTo) {
+            VwFileSpec spec;
+            spec.SetPath(boundTo);
+            document->SetFileSpec(std::make_unique<VwFileSpec>(spec));
+        }
+        return document;
+    }
+    static void MakeTemplate(Document* document) { document->Template().columns = 3; }
+};
+
+TEST_F(SaveAsTest, UntitledDocumentIsProposedAsUntitledSvxInTheDocumentsFolder) {
+    Document* document = Open();
+    document->Drawings()[0]->CreateAtom(DPoint{0, 0}, nullptr, -1);
+    EXPECT_EQ(Doc_Save(document, false, false, 0), userCanceledErr);
+    EXPECT_EQ(D().proposedName, "untitled.svx");
+    EXPECT_EQ(D().proposedFolder, "C:\\Users\\chemist\\Documents\\");
+    EXPECT_EQ(D().proposedType, TypeCode_Make("SKLS"));
+}
+
+TEST_F(SaveAsTest, EmptyUntitledDocumentSavedThroughSaveIsAStyleSheetInTheItemsFolder) {
+    Document* document = Open();
+    EXPECT_EQ(CommandHandler_Dispatch(21, document), userCanceledErr);
+    EXPECT_EQ(D().proposedType, TypeCode_Make("sKLS"));
+    EXPECT_EQ(D().proposedFolder, Prefs_ItemsFolder().back() == '\\' ? Prefs_ItemsFolder() : Prefs_ItemsFolder() + "\\");
+}
+
+TEST_F(SaveAsTest, RefusalsComeAfterTheCancelCheck) {
+    const struct {
+        const char* name;
+        bool templateDocument;
+        const char* chosen;
+        OSErr status;
+        int writes;
+    } cases[] = {
+        {"template as a document", true, "C:\\t\\grid.svx", kMsgTemplatesDocument, 0},
+        {"document as a template", false, "C:\\t\\grid.skp", kMsgNotATemplatesDocument, 0},
+        {"template as a template", true, "C:\\t\\grid.skp", noErr, 1},
+        {"cancelled template", true, "", userCanceledErr, 0},
+        {"another open document's file", false, "C:\\t\\other.svx", kMsgSaveOverOpenDocument, 0},
+        {"its own file", false, "C:\\t\\mine.svx", noErr, 1},
+    };
+    Open("C:\\t\\other.svx");
+    for (const auto& c : cases) {
+        Document* document = Open("C:\\t\\mine.svx");
+        if (c.templateDocument) MakeTemplate(document);
+        D().chosen = c.chosen;
+        D().writes = 0;
+        EXPECT_EQ(Doc_Save(document, false, false, 0), c.status) << c.name;
+        EXPECT_EQ(D().writes, c.writes) << c.name;
+        Document_ForgetBinding(document);
+        Document_Unlink(document);
+        delete document;
+    }
+}
+
+TEST_F(SaveAsTest, LossyTypesAskFirstUnlessWarningsAreOff) {
+    UiRecorder recorder;
+    ScopedUiRecorder scope(recorder);
+    std::string shown;
+    auto answer = [&](int32_t button) {
+        recorder.modalScripts.push_back([&shown, button](HWND dialog) {
+            char text[512] = {};
+            GetDlgItemTextA(dialog, 4, text, sizeof text);
+            shown = text;
+            PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(button), 0);
+        });
+    };
+    Document* document = Open();
+    D().chosen = "C:\\t\\benzene.mol";
+    answer(IDCANCEL);
+    EXPECT_EQ(Doc_Save(document, false, false, 0), userCanceledErr);
+    EXPECT_EQ(shown, "\"benzene.mol\" is not a native VH Skelvane file. Some aspects of your drawing might not be "
+                     "saved accurately. Continue saving anyway?");
+    EXPECT_EQ(D().writes, 0);
+
+    D().chosen = "C:\\t\\picture.png";
+    answer(IDOK);
+    EXPECT_EQ(Doc_Save(document, false, false, 0), noErr);
+    EXPECT_EQ(shown, "\"picture.png\" cannot be reopened by VH Skelvane. Continue saving anyway?");
+    EXPECT_EQ(D().writes, 1);
+
+    g_warnings = false;
+    shown.clear();
+    D().chosen = "C:\\t\\benzene.mol";
+    EXPECT_EQ(Doc_Save(document, false, false, 0), noErr);
+    EXPECT_TRUE(shown.empty()) << "no dialog while the warnings are off";
+    EXPECT_EQ(D().writes, 2);
+
+    D().chosen = "C:\\t\\kept.svx";
+    g_warnings = true;
+    EXPECT_EQ(Doc_Save(document, false, false, 0), noErr) << "native types need no warning";
+    EXPECT_TRUE(recorder.modalScripts.empty());
+}
+
+TEST_F(SaveAsTest, DocumentClosedWhileTheDialogIsUpIsCancelled) {
+    Document* document = Open();
+    D().closeDuring = document;
+    D().chosen = "C:\\t\\gone.svx";
+    EXPECT_EQ(Doc_Save(document, false, false, 0), userCanceledErr);
+    EXPECT_EQ(D().writes, 0);
+}
+
+TEST(SaveAsTypes, LosslessAndReadableTypes) {
+    for (const char* code : {"SKLS", "sKLS", "SKLT", "sKLT", "SvxM", "PICT", "PIC4", "WMFL"})
+        EXPECT_TRUE(FileType_IsLossless(TypeCode_FromText(code))) << code;
+    for (const char* code : {"mMOL", "PNGf", "TEXT"})
+        EXPECT_FALSE(FileType_IsLossless(TypeCode_FromText(code))) << code;
+    EXPECT_TRUE(FileType_IsReadable(TypeCode_FromText("mMOL")));
+    EXPECT_FALSE(FileType_IsReadable(TypeCode_FromText("PNGf")));
+}
+
+} // namespace
