@@ -1,18 +1,119 @@
-// The label parser as the text object uses it: what a text asks of the parser it owns. The
-// label parser proper derives from this class and fills in the parsing; the text only moves
-// the expansion with the label and asks for the kind of the label.
+// The label parser of an atom label or formula caption: the base that a text owns and the
+// drawing asks (status, kind, expansion moved with the label), the parser that reads a label
+// text, and the contracted parser that holds drawing objects contracted into a label.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "document/SVAtomLabel.h"
+#include "document/SVObject.h"
 #include "framework/portable/Geometry.h"
+#include "text/portable/LabelFragment.h"
+#include "text/portable/LabelParserCore.h"
+
+class SVAtom;
+class SVBond;
+class SVText;
+class SvSelection;
 
 class LabelParser : public SVLabelParser {
 public:
-    // Moves the positions of the label's expansion by the transform.
-    virtual void Transform(const VwTransform& transform) = 0;
-    // The kind of the label: 1 one element, 2 an element list, 8 an anonymous alternative
-    // group, 13 a link node, 0 when the label does not parse.
+    ~LabelParser() override = default;
+
+    virtual int16_t Parse() = 0;
+    virtual int32_t GetStatus();
+    // The interchange node type of the label (1 one element, 2 an element list, 5 a fragment,
+    // 8 an anonymous alternative group, 13 a link node, 0 when it does not parse, ...).
     virtual int32_t Classify() = 0;
+    virtual void CollectSymbols(SVObjectSet& set, bool include);
+    virtual void SetKeepContracted(bool keep) { keep_ = keep; }
+    virtual bool KeepContracted() const { return keep_; }
+    // Moves the positions of the label's expansion by the transform.
+    virtual void Transform(const VwTransform& transform);
+    // Mirrors the expansion about the axis (x, or y when vertical); reflect swaps the stereo
+    // display of single bonds.
+    virtual void Flip(bool vertical, double axis, bool reflect);
+    virtual bool ParseFormula(std::vector<std::pair<LabelAtom, double>>& list);
+    void StatusMessage(std::string& out);
+
+    virtual LabelFragment& Fragment() { return fragment_; }
+
+    // What the atom asks of its label's parser.
+    int32_t ParseResult() override { return GetStatus(); }
+    int32_t SingleGroup() override { return Classify() == LabelKind::Element ? 1 : 0; }
+    void HydrogenQuery(int32_t& position, int32_t& needed) override;
+    void GroupValues(int32_t& element, int32_t& charge, int32_t& shown) override;
+
+protected:
+    // The element token where the hydrogens go and the count it needs (-1: nothing to fix).
+    virtual int32_t HydrogenFix(LabelAtom& token, int32_t& hydrogens);
+
+    LabelFragment fragment_;
+    int32_t status_ = 0;
+    bool keep_ = true;
+};
+
+// The parser of a label text, over the text, its atom and the drawing's objects.
+class LabelParserDerived : public LabelParser {
+public:
+    LabelParserDerived(SVText* text, SVAtom* atom, SvSelection* selection, bool option);
+    ~LabelParserDerived() override;
+
+    int16_t Parse() override { return core_->Parse(); }
+    int32_t GetStatus() override { return core_->GetStatus(); }
+    int32_t Classify() override;
+    bool ParseFormula(std::vector<std::pair<LabelAtom, double>>& list) override { return core_->ParseFormula(list); }
+    LabelFragment& Fragment() override;
+    int32_t CountAlternatives() const { return core_->CountAlternatives(); }
+    int16_t ParseAlternative(int32_t n) { return core_->ParseAlternative(n); }
+    bool RepeatRange(int32_t* low, int32_t* high) const { return core_->RepeatRange(low, high); }
+    int32_t AtomListLength(bool* negated, std::vector<int32_t>* elements) const {
+        return core_->AtomListLength(negated, elements);
+    }
+    // Parses the text again (nicknames and settings may have changed).
+    void Reparse();
+    LabelParserCore& Core() { return *core_; }
+
+protected:
+    int32_t HydrogenFix(LabelAtom& token, int32_t& hydrogens) override;
+
+private:
+    class TextSource;
+    std::unique_ptr<TextSource> source_;
+    std::unique_ptr<LabelParserCore> core_;
+    bool option_;
+};
+
+// The parser of a label that stands for contracted drawing objects: it never parses, answers
+// kind 5 (a fragment) and owns the hidden objects.
+class LabelParserContracted : public LabelParser {
+public:
+    LabelParserContracted(std::vector<SVObject*> objects, const LabelFragment& fragment,
+                          const std::map<SVAtom*, SVBond*>* attachments, int32_t status);
+    ~LabelParserContracted() override;
+
+    int16_t Parse() override { return 0; }
+    int32_t Classify() override { return LabelKind::Fragment; }
+    void CollectSymbols(SVObjectSet&, bool) override {}
+    void Transform(const VwTransform& transform) override;
+    void Flip(bool vertical, double axis, bool reflect) override;
+    bool ParseFormula(std::vector<std::pair<LabelAtom, double>>& list) override {
+        list.clear();
+        return false;
+    }
+
+    void GetObjects(SVObjectSet& out) const;
+    // Replaces the held objects by the set's members; the objects that leave are handed back
+    // to the caller, who owns them from now on.
+    std::vector<SVObject*> SetObjects(const SVObjectSet& objects);
+    const std::map<SVAtom*, SVBond*>& AttachmentMap() const { return attachments_; }
+
+private:
+    std::vector<std::unique_ptr<SVObject>> objects_;
+    std::map<SVAtom*, SVBond*> attachments_;
 };

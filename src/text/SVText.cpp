@@ -111,11 +111,18 @@ std::unique_ptr<SVAtomLabel> MakeLabel(SVDrawing* drawing, SVAtomLabel* templ) {
     return std::make_unique<SVText>(drawing, model);
 }
 
+std::unique_ptr<SVLabelParser> MakeParser(SVAtom* atom) {
+    SVText* text = atom ? dynamic_cast<SVText*>(atom->LabelObject()) : nullptr;
+    if (!text) return nullptr;
+    return std::make_unique<LabelParserDerived>(text, atom, nullptr, false);
+}
+
 } // namespace
 
 void Text_InstallServices() {
     static FontTextMeasurer fonts;
     Objects_LabelServices().makeLabel = MakeLabel;
+    Objects_LabelServices().makeParser = MakeParser;
     if (!Text_Measurer()) Text_Measurer() = &fonts;
     Text_LayoutPass() = Text_DrawingPass;
 }

@@ -133,7 +133,7 @@ int32_t NextUnitLength(const std::string& text, int32_t position, int32_t count,
         while (p < count && (faces.Sub(p) || (faces.Formula(p) && Digit(s[p])) || s[p] == '\'')) ++p;
         int32_t q = p;
         bool digits = true;
-        while (q < count && faces.Super(q) && s[q] != '+' && !Dash(s[q])) digits = digits && Digit(s[q++]);
+        for (; q < count && faces.Super(q) && s[q] != '+' && !Dash(s[q]); ++q) digits = digits && Digit(s[q]);
         if (q > p && !(digits && Elements_FindSymbolPrefix(s + q, unsigned(count - q)))) p = q;
         if (p > 1 && count - p >= 2 && LowerCase(s[p - 1]) && Dash(s[p]) && Upper(s[p + 1])) --p;
         if (option && m == 0 && !symbol.empty() && symbol != "H" && p < count && s[p] == 'H' &&

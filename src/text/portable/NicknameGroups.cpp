@@ -387,3 +387,29 @@ void LabelGroupShortCut::BuildFragment(LabelFragment& fragment) {
     if (static_cast<int32_t>(Connections().size()) != definition_.attachmentCount) throw ParseError(LabelStatus::Valence);
     WriteBonds(fragment);
 }
+
+// --- The generic-nickname file -------------------------------------------------------------------
+
+namespace {
+GenericNicknameReader& TheReader() {
+    static GenericNicknameReader reader = nullptr;
+    return reader;
+}
+} // namespace
+
+void Labels_SetGenericNicknameReader(GenericNicknameReader reader) { TheReader() = reader; }
+
+GenericNicknameList& Labels_GenericNicknames() {
+    static GenericNicknameList list;
+    return list;
+}
+
+int16_t Labels_LoadDefinitions() {
+    if (!TheReader()) return -43;
+    bool force = Labels_GenericNicknames().Entries().empty();
+    std::string text;
+    const int16_t status = TheReader()(&force, &text);
+    if (status != 0) return status;
+    if (force) Labels_GenericNicknames().ReadText(text);
+    return 0;
+}

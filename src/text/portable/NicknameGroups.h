@@ -142,3 +142,13 @@ int32_t GenericNickname_Scan(const LabelChars& chars, const GenericNicknameList*
                              LabelAtom& atom);
 std::unique_ptr<LabelGroupGeneric> GenericNickname_CreateGroup(LabelBuildContext& context, const LabelChars& chars,
                                                                int32_t start, int32_t length, int32_t& matched);
+
+// The process-wide generic nicknames and how the program reads their file ("Generic
+// Nicknames.txt"): the reader fills text when force is set or the file changed since the last
+// read, then sets force; it answers a status.
+using GenericNicknameReader = int16_t (*)(bool* force, std::string* text);
+void Labels_SetGenericNicknameReader(GenericNicknameReader reader);
+GenericNicknameList& Labels_GenericNicknames();
+// Reads the file again when the list is empty or the file changed; a failed read answers its
+// status and keeps the list.
+int16_t Labels_LoadDefinitions();

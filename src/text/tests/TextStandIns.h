@@ -15,6 +15,7 @@ namespace textstandin {
 
 class Parser : public LabelParser {
 public:
+    int16_t Parse() override { return 0; }
     int32_t ParseResult() override { return 0; }
     int32_t SingleGroup() override { return 0; }
     void HydrogenQuery(int32_t& position, int32_t& needed) override { position = -1, needed = 0; }

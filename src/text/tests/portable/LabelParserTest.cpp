@@ -526,3 +526,36 @@ TEST(LabelValences, MethylWithTwoAndFourValences) {
     Elements_Clear();
     Elements_SetHost(kvIsotopeTableHost{});
 }
+
+TEST(GenericNicknames, FileIsReadWhenItChanged) {
+    static std::string file;
+    static bool changed = true;
+    static int16_t failure = 0;
+    Labels_SetGenericNicknameReader([](bool* force, std::string* text) -> int16_t {
+        if (failure) return failure;
+        if (*force || changed) *text = file, *force = true, changed = false;
+        return 0;
+    });
+    file = "R\nX\n";
+    ASSERT_EQ(Labels_LoadDefinitions(), 0);
+    EXPECT_EQ(Labels_GenericNicknames().Entries().size(), 2u);
+    file = "Ar\n";
+    ASSERT_EQ(Labels_LoadDefinitions(), 0);
+    EXPECT_EQ(Labels_GenericNicknames().Entries().size(), 2u) << "unchanged file: not read";
+    changed = true;
+    ASSERT_EQ(Labels_LoadDefinitions(), 0);
+    EXPECT_EQ(Labels_GenericNicknames().Entries(), std::vector<std::string>{"Ar"}) << "replaced, not appended";
+    failure = -43;
+    changed = true;
+    EXPECT_EQ(Labels_LoadDefinitions(), -43);
+    EXPECT_EQ(Labels_GenericNicknames().Entries(), std::vector<std::string>{"Ar"});
+    Labels_SetGenericNicknameReader(nullptr);
+    Labels_GenericNicknames().Clear();
+}
+
+TEST(LabelReversal, SuperscriptLettersAfterASymbolEndTheUnit) {
+    std::string text = "R0\xAE\xAE\xAE";
+    std::vector<TextStyleRun> runs = Styled(".^^^^");
+    EXPECT_EQ(NextUnitLength(text, 0, 5, runs, false, {}), 5);
+    EXPECT_TRUE(ReverseLabel(text, 5, runs, nullptr, false, {}));
+}

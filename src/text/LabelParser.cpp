@@ -1,0 +1,235 @@
+#include "text/LabelParser.h"
+
+#include <algorithm>
+
+#include "core/kvIsotopes.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "text/SVText.h"
+#include "text/portable/NicknameGroups.h"
+#include "text/portable/NumberText.h"
+
+// --- LabelParser ------------------------------------------------------------------------------
+
+int32_t LabelParser::GetStatus() {
+    Parse();
+    return status_;
+}
+
+void LabelParser::CollectSymbols(SVObjectSet&, bool) {}
+
+void LabelParser::Transform(const VwTransform& transform) {
+    for (LabelAtom& atom : Fragment().atoms) {
+        DPoint out;
+        Transform_MapPoint(transform, out, DPoint{atom.y, atom.x});
+        atom.x = out.x;
+        atom.y = out.y;
+    }
+}
+
+void LabelParser::Flip(bool vertical, double axis, bool reflect) {
+    for (LabelAtom& atom : Fragment().atoms) {
+        if (vertical) atom.y = axis - atom.y;
+        else atom.x = axis - atom.x;
+    }
+    if (!reflect) return;
+    for (LabelBond& bond : Fragment().bonds) {
+        if (bond.order != 1) continue;
+        switch (bond.kind) {
+        case 2: bond.kind = 10; break;
+        case 10: bond.kind = 2; break;
+        case 11: bond.kind = 2; break;
+        case 3: bond.kind = 6; break;
+        case 6: bond.kind = 3; break;
+        case 4: bond.kind = 7; break;
+        case 7: bond.kind = 4; break;
+        case 5: bond.kind = 8; break;
+        case 8: bond.kind = 5; break;
+        default: break;
+        }
+    }
+}
+
+bool LabelParser::ParseFormula(std::vector<std::pair<LabelAtom, double>>& list) {
+    list.clear();
+    return false;
+}
+
+void LabelParser::StatusMessage(std::string& out) { out = Label_StatusMessageText(GetStatus()); }
+
+int32_t LabelParser::HydrogenFix(LabelAtom&, int32_t& hydrogens) {
+    hydrogens = 0;
+    return -1;
+}
+
+void LabelParser::HydrogenQuery(int32_t& position, int32_t& needed) {
+    LabelAtom token;
+    needed = 0;
+    GetStatus();
+    position = HydrogenFix(token, needed);
+}
+
+void LabelParser::GroupValues(int32_t& element, int32_t& charge, int32_t& shown) {
+    LabelAtom token;
+    int32_t needed = 0;
+    GetStatus();
+    HydrogenFix(token, needed);
+    element = token.atomicNumber;
+    charge = token.charge;
+    shown = token.hydrogens;
+}
+
+// --- LabelParserDerived -------------------------------------------------------------------------
+
+// The label text, its atom and the atom's bonds as the parser reads them.
+class LabelParserDerived::TextSource : public LabelSource {
+public:
+    TextSource(SVText* text, SVAtom* atom) : text_(text), atom_(atom) {}
+
+    std::string Characters() const override { return text_ ? text_->Characters() : std::string(); }
+    std::vector<TextStyleRun> Runs() const override { return text_ ? text_->StyleRuns() : std::vector<TextStyleRun>{}; }
+    int32_t LineStartCount() const override { return text_ ? static_cast<int32_t>(text_->LineStarts().size()) : 0; }
+    bool HasAtom() const override { return atom_ != nullptr; }
+    int32_t AtomType() const override { return atom_ ? atom_->nodeType : 15; }
+    bool JustifiedRight() const override { return text_ && static_cast<int8_t>(text_->JustificationSetting()) == -1; }
+    bool HasContractedParser() const override {
+        SVAtomLabel* label = atom_ ? atom_->Label() : nullptr;
+        return label && dynamic_cast<LabelParserContracted*>(label->Parser()) != nullptr;
+    }
+    std::vector<LabelBondInfo> Bonds() const override {
+        std::vector<LabelBondInfo> out;
+        if (!atom_) return out;
+        for (SVBond* bond : atom_->bonds) {
+            if (!bond) continue;
+            LabelBondInfo info;
+            info.order = bond->order;
+            info.type = static_cast<uint8_t>(bond->displayType);
+            info.atomIsFirst = bond->atom1 == atom_;
+            info.key = info.atomIsFirst ? bond->labelIndex1 : bond->labelIndex2;
+            if (info.key < 0) info.key = CharacterAt(info.atomIsFirst ? bond->end1 : bond->end2);
+            out.push_back(info);
+        }
+        return out;
+    }
+    void Origin(double& x, double& y) const override {
+        if (atom_) {
+            x = atom_->position.x;
+            y = atom_->position.y;
+        } else if (text_) {
+            x = text_->Position().x;
+            y = text_->Position().y;
+        } else {
+            x = y = 0.0;
+        }
+    }
+    bool SingleBondPartner(int32_t& element) const override {
+        element = 0;
+        if (!atom_ || atom_->bonds.size() != 1 || !atom_->bonds[0] || atom_->bonds[0]->order != 1) return false;
+        const SVAtom* other = atom_->bonds[0]->OtherAtom(atom_);
+        SVAtomLabel* label = other ? other->Label() : nullptr;
+        if (!label) return true;
+        const std::string& text = label->Text();
+        char length = 0;
+        const int z = Elements_LookupSymbol(text.data(), static_cast<int>(text.size()), &length, false);
+        if (z != 0 && static_cast<size_t>(length) == text.size()) element = z;
+        return true;
+    }
+    char DecimalSeparator() const override { return NumberText_Environment().separators.decimal; }
+    const GenericNicknameList* GenericNicknames() const override { return &Labels_GenericNicknames(); }
+
+private:
+    // The label character whose box holds the point, -1 when none.
+    int32_t CharacterAt(const DPoint& point) const {
+        if (!text_) return -1;
+        const int32_t n = static_cast<int32_t>(text_->Characters().size());
+        for (int32_t i = 0; i < n; ++i) {
+            const DRect box = text_->CharBox(i);
+            if (point.y >= box.top && point.y <= box.bottom && point.x >= box.left && point.x <= box.right) return i;
+        }
+        return -1;
+    }
+
+    SVText* text_;
+    SVAtom* atom_;
+};
+
+LabelParserDerived::LabelParserDerived(SVText* text, SVAtom* atom, SvSelection*, bool option)
+    : source_(std::make_unique<TextSource>(text, atom)), option_(option) {
+    core_ = std::make_unique<LabelParserCore>(*source_);
+}
+
+LabelParserDerived::~LabelParserDerived() = default;
+
+int32_t LabelParserDerived::Classify() {
+    try {
+        return core_->Classify();
+    } catch (int16_t) {
+        return LabelKind::Unspecified;
+    }
+}
+
+LabelFragment& LabelParserDerived::Fragment() {
+    core_->Parse();
+    return core_->Fragment();
+}
+
+void LabelParserDerived::Reparse() {
+    core_ = std::make_unique<LabelParserCore>(*source_);
+}
+
+int32_t LabelParserDerived::HydrogenFix(LabelAtom& token, int32_t& hydrogens) {
+    core_->Parse();
+    return core_->HydrogenFixPosition(token, hydrogens);
+}
+
+// --- LabelParserContracted -------------------------------------------------------------------------
+
+LabelParserContracted::LabelParserContracted(std::vector<SVObject*> objects, const LabelFragment& fragment,
+                                             const std::map<SVAtom*, SVBond*>* attachments, int32_t status) {
+    fragment_ = fragment;
+    status_ = status;
+    if (attachments) attachments_ = *attachments;
+    std::sort(objects.begin(), objects.end());
+    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+    for (SVObject* object : objects)
+        if (object) objects_.emplace_back(object);
+}
+
+LabelParserContracted::~LabelParserContracted() = default;
+
+void LabelParserContracted::Transform(const VwTransform& transform) {
+    for (const auto& object : objects_) object->Transform(transform);
+    LabelParser::Transform(transform);
+}
+
+void LabelParserContracted::Flip(bool vertical, double axis, bool reflect) {
+    VwTransform mirror;
+    if (vertical) {
+        mirror.d = -1.0;
+        mirror.ty = axis;
+    } else {
+        mirror.a = -1.0;
+        mirror.tx = axis;
+    }
+    for (const auto& object : objects_) {
+        object->Transform(mirror);
+        if (reflect) object->OnFlip(!vertical);
+    }
+    LabelParser::Flip(vertical, axis, reflect);
+}
+
+void LabelParserContracted::GetObjects(SVObjectSet& out) const {
+    out.clear();
+    for (const auto& object : objects_) out.insert(object.get());
+}
+
+std::vector<SVObject*> LabelParserContracted::SetObjects(const SVObjectSet& objects) {
+    std::vector<SVObject*> released;
+    for (auto& object : objects_)
+        if (!objects.count(object.get())) released.push_back(object.release());
+        else object.release();
+    objects_.clear();
+    for (SVObject* object : objects)
+        if (object) objects_.emplace_back(object);
+    return released;
+}
