@@ -9,6 +9,7 @@
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
 #include "settings/Preferences.h"
+#include "shell/AboutBox.h"
 #include "shell/AppMain.h"
 #include "shell/AppState.h"
 #include "shell/CommandRegistry.h"
@@ -274,6 +275,8 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         if (!CreateMdiClient(window)) return -1;
+        Help_RegisterCommands();
+        AboutBox_RegisterCommand();
         return 0;
     case WM_SIZE:
         LayOut(window);

@@ -5,6 +5,7 @@
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
 #include "settings/Preferences.h"
+#include "shell/AboutBox.h"
 #include "shell/AppMain.h"
 #include "shell/CommandRegistry.h"
 #include "shell/Messages.h"
@@ -56,13 +57,20 @@ HWND FrameWindow() {
     return frame ? frame->window : nullptr;
 }
 
-void ShowContents(Document*) {
+// Help needs no document: the Help menu's commands run also with none open.
+void ShowContents() {
     Help_Show(kMsgHelpFileName, kHelpContents, 0);
 }
-void ShowTopicOfCommand(Document*, CommandId id) {
-    Help_Show(kMsgHelpFileName, kHelpContext, id);
+void ShowGettingStarted() {
+    Help_Show(kMsgHelpFileName, kHelpContext, 3);
 }
-void EnterHelpMode(Document*) {
+void ShowWhatsNew() {
+    Help_Show(kMsgHelpFileName, kHelpContext, 4);
+}
+void ShowHelpOnHelp() {
+    Help_Show(kMsgHelpFileName, kHelpContext, 9);
+}
+void EnterHelpMode() {
     App_HelpMode = true;
     if (App_HelpCursor) SetCursor(App_HelpCursor);
 }
@@ -120,9 +128,14 @@ bool Help_TopicForHitTest(int32_t code) {
 }
 
 void Help_RegisterCommands() {
-    static VoidCommandHandlerDoc contents(1, ShowContents);
-    static VoidCommandHandlerDocCmd gettingStarted(3, ShowTopicOfCommand);
-    static VoidCommandHandlerDocCmd whatsNew(4, ShowTopicOfCommand);
-    static VoidCommandHandlerDoc helpMode(8, EnterHelpMode);
-    static VoidCommandHandlerDocCmd helpOnHelp(9, ShowTopicOfCommand);
+    static VoidCommandHandlerVoid contents(1, ShowContents);
+    static VoidCommandHandlerVoid gettingStarted(3, ShowGettingStarted);
+    static VoidCommandHandlerVoid whatsNew(4, ShowWhatsNew);
+    static VoidCommandHandlerVoid helpMode(8, EnterHelpMode);
+    static VoidCommandHandlerVoid helpOnHelp(9, ShowHelpOnHelp);
+}
+
+void AboutBox_RegisterCommand() {
+    // Runs also with no document open.
+    static VoidCommandHandlerVoid about(5, AboutBox_Show);
 }

@@ -22,6 +22,7 @@
 #include "palettes/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
+#include "shell/AboutBox.h"
 #include "shell/AppMain.h"
 #include "shell/AppState.h"
 #include "shell/CommandRegistry.h"
@@ -786,6 +787,26 @@ TEST_F(FrameHelpTest, AltTurnsCloseIntoCloseAllAndFlipIntoRotate) {
     EXPECT_EQ(texts[238], "Rotate Selection 180\xB0\bAlt+Shift+Ctrl+H");
     EXPECT_EQ(texts[239], "unchanged") << "239 stays while 238 names the selection";
     FrameWindow_Services() = saved;
+}
+
+TEST_F(FrameHelpTest, AboutBoxFitsItsTwentyEightLinesAndClosesWithOK) {
+    int32_t clientHeight = 0;
+    bool okVisible = false;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        RECT r{};
+        GetClientRect(dialog, &r);
+        clientHeight = r.bottom;
+        okVisible = IsWindowVisible(GetDlgItem(dialog, 1)) != 0;
+        UpdateWindow(dialog);
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        SaveShot(dialog, "about-box");
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1)));
+    });
+    AboutBox_RegisterCommand();
+    EXPECT_EQ(CommandHandler_Dispatch(5, nullptr), noErr) << "runs with no document open";
+    EXPECT_GE(clientHeight, kAboutFaceLines * AboutBox_LineHeight());
+    EXPECT_TRUE(okVisible);
+    EXPECT_TRUE(recorder.modalScripts.empty()) << "the dialog ran";
 }
 
 } // namespace
