@@ -245,6 +245,7 @@ int16_t LabelParserCore::Parse() {
             errorPosition_ = error.position;
             errorHydrogens_ = error.count;
         }
+        if (!built_) fragment_.Clear(); // a half-written expansion is no expansion
         return 0;
     } catch (int16_t status) {
         status_ = LabelStatus::Binding;
@@ -273,6 +274,7 @@ void LabelParserCore::Bind(LabelAttachment& attachment, LabelGroupReal* group, i
 void LabelParserCore::ParseRange(int32_t start, int32_t length) {
     status_ = 0;
     fragment_.Clear();
+    built_ = false;
     errorPosition_ = errorHydrogens_ = -1;
     if (length == 0) return;
     context_.Reset();
@@ -309,6 +311,7 @@ void LabelParserCore::ParseRange(int32_t start, int32_t length) {
     fragment_.atoms.assign(size_t(context_.nextAtom), LabelAtom{});
     top->BuildFragment(fragment_);
     FoldHydrogens();
+    built_ = true;
     if (!fragment_.atoms.empty()) {
         if (anchor < 0 || static_cast<size_t>(anchor) >= fragment_.atoms.size()) anchor = 0;
         const double dx = originX_ - fragment_.atoms[size_t(anchor)].x;
@@ -679,6 +682,7 @@ int16_t LabelParserCore::ParseAlternative(int32_t n) {
     } catch (const ParseError& error) {
         status_ = error.code;
         if (error.code == LabelStatus::Valence) errorPosition_ = error.position, errorHydrogens_ = error.count;
+        if (!built_) fragment_.Clear();
     } catch (int16_t status) {
         status_ = LabelStatus::Binding;
         fragment_.Clear();

@@ -159,6 +159,7 @@ private:
     LabelBuildContext context_;
     LabelFragment fragment_;
     bool parsed_ = false;
+    bool built_ = false; // the expansion was written completely
     int32_t status_ = 0;
     int32_t kind_ = 0;
     bool classified_ = false;

@@ -56,6 +56,7 @@ TEST_F(LabelParse, StatusOfEachKindOfFault) {
         {"deep nesting", Repeat("(", 80) + "CH3" + Repeat(")", 80), "", {}, {}, 3},
         {"charge number too long", "N+1234", ".^^^^^", {}, {}, 4},
         {"nested repeats", "(((CH2)999)999)999", "...._.___.___.___", {}, {}, 2},
+        {"bond drawn to a multiplier", "WWWWII8Cl2", "", {2, 2, 2}, {0, 3, 6}, 1},
     };
     for (const StatusCase& c : cases) {
         Source source(c.text, c.pattern);
@@ -67,6 +68,9 @@ TEST_F(LabelParse, StatusOfEachKindOfFault) {
         if (c.status == 2 || c.status == 3) {
             EXPECT_TRUE(parser.Fragment().atoms.empty()) << c.name;
         }
+        const LabelFragment& f = parser.Fragment();
+        for (const LabelBond& b : f.bonds)
+            EXPECT_TRUE(b.second >= 0 && size_t(b.second) < f.atoms.size() && b.first < int32_t(f.atoms.size())) << c.name;
     }
 }
 
