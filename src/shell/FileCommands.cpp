@@ -175,7 +175,7 @@ OSErr FileCommands_Handle(Document* document, uint16_t commandId) {
         return Doc_New(&made, 0);
     }
     case kCmdOpen:
-        return S().openCommand ? S().openCommand(document) : noErr;
+        return S().openCommand ? S().openCommand(document) : DocWindow_OpenCommand(document, false);
     case kCmdClose: {
         const bool alt = S().altDown ? S().altDown() : (GetKeyState(VK_MENU) & 0x8000) != 0;
         if (alt) return CloseAll(document);

@@ -30,7 +30,7 @@ struct FileCommandServices {
     OSErr (*newDocument)(Document** out, int32_t windowKind, int32_t documentKind) = nullptr;
     // Opens a file into a window (none: -50).
     OSErr (*openFile)(Document** out, const VwFileSpec& spec, int32_t mode, TypeCode type) = nullptr;
-    OSErr (*openCommand)(Document* front) = nullptr;                       // none: 0
+    OSErr (*openCommand)(Document* front) = nullptr;
     OSErr (*closeCommand)(Document* front) = nullptr;                      // none: close with the prompt
     OSErr (*closeAll)(Document* front) = nullptr;                          // none: close all with the prompt
     // Closes the document's window after the save prompt (none: an unchanged document closes, a

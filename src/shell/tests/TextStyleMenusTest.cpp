@@ -123,6 +123,29 @@ TEST_F(TextStyleTest, DocumentFontsFollowTheDocumentNotTheirCount) {
     EXPECT_EQ(Menu_CountItems(font), installed + 2);
 }
 
+TEST_F(TextStyleTest, DocumentFontsStopWhenNoIdIsLeft) {
+    Menu* fonts = Menus_Get(kMenuFont);
+    const int16_t first = Font_GetFontNumber(Menu_GetItemText(fonts, Menu_GetItemCommand(fonts, 1)), -1);
+    const int16_t second = Font_GetFontNumber(Menu_GetItemText(fonts, Menu_GetItemCommand(fonts, 2)), -1);
+    const int32_t installed = Menu_CountItems(fonts);
+    std::vector<uint16_t> taken;
+    while (uint16_t id = Menu_AllocCommandId())
+        taken.push_back(id);
+    Menu_FreeCommandId(taken.back()); // room for the separator and no more
+    taken.pop_back();
+    OpenDocument();
+    Caption({Run(0, 12, 0, first), Run(4, 12, 0, second)});
+    OpenMenu(kMenuText);
+    EXPECT_EQ(TextStyleMenus_DocumentFontCount(), 0);
+    EXPECT_EQ(Menu_CountItems(fonts), installed + 1) << "the separator alone";
+    for (int32_t i = 1; i <= Menu_CountItems(fonts); ++i) {
+        if (Menu_IsSeparator(fonts, i)) continue;
+        EXPECT_NE(Menu_GetItemCommand(fonts, i), 0) << "no item without an id";
+    }
+    for (uint16_t id : taken)
+        Menu_FreeCommandId(id);
+}
+
 TEST_F(TextStyleTest, NothingSelectedLeavesTheTextItemsAlone) {
     OpenDocument();
     OpenMenu(kMenuText);
