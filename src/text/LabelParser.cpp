@@ -5,11 +5,19 @@
 #include "core/kvIsotopes.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
+#include "framework/ResourceStrings.h"
 #include "text/SVText.h"
 #include "text/portable/NicknameGroups.h"
 #include "text/portable/NumberText.h"
 
 // --- LabelParser ------------------------------------------------------------------------------
+
+namespace {
+// The string list of the status messages and its length (the later entries are the structure
+// check's warnings).
+constexpr int16_t kStatusMessageList = 31;
+constexpr int32_t kStatusMessages = 13;
+} // namespace
 
 int32_t LabelParser::GetStatus() {
     Parse();
@@ -55,7 +63,12 @@ bool LabelParser::ParseFormula(std::vector<std::pair<LabelAtom, double>>& list) 
     return false;
 }
 
-void LabelParser::StatusMessage(std::string& out) { out = Label_StatusMessageText(GetStatus()); }
+void LabelParser::StatusMessage(std::string& out) {
+    int32_t status = GetStatus();
+    if (status < 1 || status > kStatusMessages) status = 5;
+    Rsrc_GetIndString(out, kStatusMessageList, static_cast<int16_t>(status));
+    if (out.empty()) out = Label_StatusMessageText(status); // the same texts, built in
+}
 
 int32_t LabelParser::HydrogenFix(LabelAtom&, int32_t& hydrogens) {
     hydrogens = 0;
