@@ -236,3 +236,49 @@ TEST_F(MenuTest, NewDocumentItemFollowsTheStationery) {
 }
 
 } // namespace
+
+namespace {
+
+using menufix::MenuTest;
+
+TEST_F(MenuTest, TableItemsStandInTheEditMenuOnlyForTemplateGrids) {
+    Menu* edit = Menus_Get(kMenuEdit);
+    OpenDocument();
+    OpenMenu(kMenuEdit);
+    const int32_t plain = Menu_CountItems(edit);
+    EXPECT_FALSE(Holds(kMenuEdit, 68));
+    EXPECT_FALSE(Menu_IsSeparator(edit, plain)) << "the separator before the table items went with them";
+
+    document_->Template().columns = 3; // one row of three drawings
+    document_->Drawings().resize(1);
+    OpenMenu(kMenuEdit);
+    EXPECT_EQ(Menu_CountItems(edit), plain + 7);
+    EXPECT_EQ(Text(kMenuEdit, 70), "Add Column &Before") << "the saved texts come back";
+    EXPECT_TRUE(Enabled(kMenuEdit, 68));
+    EXPECT_FALSE(Enabled(kMenuEdit, 72)) << "one row: no Delete Row";
+    EXPECT_TRUE(Enabled(kMenuEdit, 73));
+
+    document_->Template().columns = 0;
+    OpenMenu(kMenuEdit);
+    EXPECT_EQ(Menu_CountItems(edit), plain);
+}
+
+TEST_F(MenuTest, IconItemsKeepTheirTextAndGiveItBack) {
+    Menu* align = Menus_Get(kMenuAlign);
+    EXPECT_EQ(align->ownerDrawKind, 1);
+    EXPECT_EQ(align->drawRoutine, &Menu_DrawPictureItem);
+    EXPECT_EQ(Menu_GetItemText(align, 176), "&Left edges");
+    for (uint16_t id = 176; id <= 181; ++id)
+        Menu_SetItemPicture(align, id, 0);
+    EXPECT_EQ(align->drawRoutine, nullptr) << "no icon left: no draw routine";
+    EXPECT_EQ(align->ItemText(1), "&Left edges") << "the Win32 item has its text again";
+    Menu_SetItemPicture(align, 176, 400);
+    const MenuItemRecord* record = MenuRecord_Find(kMenuAlign, 176);
+    ASSERT_TRUE(record);
+    HICON icon = record->icon;
+    Menu_SetItemPicture(align, 176, 400);
+    EXPECT_EQ(record->icon, icon) << "the same icon twice changes nothing";
+    EXPECT_GE(align->ownerDrawWidth, 32);
+}
+
+} // namespace
