@@ -6,6 +6,8 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "framework/ResourceStrings.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SvSelection.h"
 #include "text/SVText.h"
 #include "text/portable/NicknameGroups.h"
 #include "text/portable/NumberText.h"
@@ -37,23 +39,44 @@ void LabelParser::Transform(const VwTransform& transform) {
 
 void LabelParser::Flip(bool vertical, double axis, bool reflect) {
     for (LabelAtom& atom : Fragment().atoms) {
-        if (vertical) atom.y = axis - atom.y;
-        else atom.x = axis - atom.x;
+        if (vertical)
+            atom.y = axis - atom.y;
+        else
+            atom.x = axis - atom.x;
     }
     if (!reflect) return;
     for (LabelBond& bond : Fragment().bonds) {
         if (bond.order != 1) continue;
         switch (bond.kind) {
-        case 2: bond.kind = 10; break;
-        case 10: bond.kind = 2; break;
-        case 11: bond.kind = 2; break;
-        case 3: bond.kind = 6; break;
-        case 6: bond.kind = 3; break;
-        case 4: bond.kind = 7; break;
-        case 7: bond.kind = 4; break;
-        case 5: bond.kind = 8; break;
-        case 8: bond.kind = 5; break;
-        default: break;
+        case 2:
+            bond.kind = 10;
+            break;
+        case 10:
+            bond.kind = 2;
+            break;
+        case 11:
+            bond.kind = 2;
+            break;
+        case 3:
+            bond.kind = 6;
+            break;
+        case 6:
+            bond.kind = 3;
+            break;
+        case 4:
+            bond.kind = 7;
+            break;
+        case 7:
+            bond.kind = 4;
+            break;
+        case 5:
+            bond.kind = 8;
+            break;
+        case 8:
+            bond.kind = 5;
+            break;
+        default:
+            break;
         }
     }
 }
@@ -97,14 +120,21 @@ void LabelParser::GroupValues(int32_t& element, int32_t& charge, int32_t& shown)
 // The label text, its atom and the atom's bonds as the parser reads them.
 class LabelParserDerived::TextSource : public LabelSource {
 public:
-    TextSource(SVText* text, SVAtom* atom) : text_(text), atom_(atom) {}
+    TextSource(SVText* text, SVAtom* atom, SvSelection* selection)
+        : text_(text), atom_(atom), selection_(selection) {}
 
     std::string Characters() const override { return text_ ? text_->Characters() : std::string(); }
-    std::vector<TextStyleRun> Runs() const override { return text_ ? text_->StyleRuns() : std::vector<TextStyleRun>{}; }
-    int32_t LineStartCount() const override { return text_ ? static_cast<int32_t>(text_->LineStarts().size()) : 0; }
+    std::vector<TextStyleRun> Runs() const override {
+        return text_ ? text_->StyleRuns() : std::vector<TextStyleRun>{};
+    }
+    int32_t LineStartCount() const override {
+        return text_ ? static_cast<int32_t>(text_->LineStarts().size()) : 0;
+    }
     bool HasAtom() const override { return atom_ != nullptr; }
     int32_t AtomType() const override { return atom_ ? atom_->nodeType : 15; }
-    bool JustifiedRight() const override { return text_ && static_cast<int8_t>(text_->JustificationSetting()) == -1; }
+    bool JustifiedRight() const override {
+        return text_ && static_cast<int8_t>(text_->JustificationSetting()) == -1;
+    }
     bool HasContractedParser() const override {
         SVAtomLabel* label = atom_ ? atom_->Label() : nullptr;
         return label && dynamic_cast<LabelParserContracted*>(label->Parser()) != nullptr;
@@ -137,7 +167,8 @@ public:
     }
     bool SingleBondPartner(int32_t& element) const override {
         element = 0;
-        if (!atom_ || atom_->bonds.size() != 1 || !atom_->bonds[0] || atom_->bonds[0]->order != 1) return false;
+        if (!atom_ || atom_->bonds.size() != 1 || !atom_->bonds[0] || atom_->bonds[0]->order != 1)
+            return false;
         const SVAtom* other = atom_->bonds[0]->OtherAtom(atom_);
         SVAtomLabel* label = other ? other->Label() : nullptr;
         if (!label) return true;
@@ -146,6 +177,22 @@ public:
         const int z = Elements_LookupSymbol(text.data(), static_cast<int>(text.size()), &length, false);
         if (z != 0 && static_cast<size_t>(length) == text.size()) element = z;
         return true;
+    }
+    // The drawing's alternative group whose name is the longest that begins the text.
+    LabelAltGroupMatch AltGroupAt(const char* text, int32_t length) const override {
+        LabelAltGroupMatch match;
+        SvSelection* objects = selection_;
+        if (!objects && text_ && text_->GetDrawing())
+            objects = Drawing_AllObjects(text_->GetDrawing(), false);
+        auto nameOf = Selection_Services().alternativeGroup;
+        if (!objects || !nameOf || length <= 0) return match;
+        SVObject* group = objects->AlternativeGroupPrefix(std::string(text, size_t(length)));
+        std::string name;
+        if (!group || !nameOf(group, name) || name.empty()) return match;
+        match.length = static_cast<int32_t>(name.size());
+        match.group = group;
+        match.name = name;
+        return match;
     }
     char DecimalSeparator() const override { return NumberText_Environment().separators.decimal; }
     const GenericNicknameList* GenericNicknames() const override { return &Labels_GenericNicknames(); }
@@ -157,17 +204,19 @@ private:
         const int32_t n = static_cast<int32_t>(text_->Characters().size());
         for (int32_t i = 0; i < n; ++i) {
             const DRect box = text_->CharBox(i);
-            if (point.y >= box.top && point.y <= box.bottom && point.x >= box.left && point.x <= box.right) return i;
+            if (point.y >= box.top && point.y <= box.bottom && point.x >= box.left && point.x <= box.right)
+                return i;
         }
         return -1;
     }
 
     SVText* text_;
     SVAtom* atom_;
+    SvSelection* selection_;
 };
 
-LabelParserDerived::LabelParserDerived(SVText* text, SVAtom* atom, SvSelection*, bool option)
-    : source_(std::make_unique<TextSource>(text, atom)), option_(option) {
+LabelParserDerived::LabelParserDerived(SVText* text, SVAtom* atom, SvSelection* selection, bool option)
+    : source_(std::make_unique<TextSource>(text, atom, selection)), option_(option) {
     core_ = std::make_unique<LabelParserCore>(*source_);
 }
 
@@ -211,7 +260,8 @@ LabelParserContracted::LabelParserContracted(std::vector<SVObject*> objects, con
 LabelParserContracted::~LabelParserContracted() = default;
 
 void LabelParserContracted::Transform(const VwTransform& transform) {
-    for (const auto& object : objects_) object->Transform(transform);
+    for (const auto& object : objects_)
+        object->Transform(transform);
     LabelParser::Transform(transform);
 }
 
@@ -233,14 +283,17 @@ void LabelParserContracted::Flip(bool vertical, double axis, bool reflect) {
 
 void LabelParserContracted::GetObjects(SVObjectSet& out) const {
     out.clear();
-    for (const auto& object : objects_) out.insert(object.get());
+    for (const auto& object : objects_)
+        out.insert(object.get());
 }
 
 std::vector<SVObject*> LabelParserContracted::SetObjects(const SVObjectSet& objects) {
     std::vector<SVObject*> released;
     for (auto& object : objects_)
-        if (!objects.count(object.get())) released.push_back(object.release());
-        else object.release();
+        if (!objects.count(object.get()))
+            released.push_back(object.release());
+        else
+            object.release();
     objects_.clear();
     for (SVObject* object : objects)
         if (object) objects_.emplace_back(object);

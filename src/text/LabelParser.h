@@ -67,7 +67,9 @@ public:
     int16_t Parse() override { return core_->Parse(); }
     int32_t GetStatus() override { return core_->GetStatus(); }
     int32_t Classify() override;
-    bool ParseFormula(std::vector<std::pair<LabelAtom, double>>& list) override { return core_->ParseFormula(list); }
+    bool ParseFormula(std::vector<std::pair<LabelAtom, double>>& list) override {
+        return core_->ParseFormula(list);
+    }
     LabelFragment& Fragment() override;
     int32_t CountAlternatives() const { return core_->CountAlternatives(); }
     int16_t ParseAlternative(int32_t n) { return core_->ParseAlternative(n); }

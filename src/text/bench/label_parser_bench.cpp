@@ -15,7 +15,8 @@
 namespace {
 
 int16_t ReadTable(bool* force, std::string* text) {
-    std::ifstream in(std::string(SKELVANE_SOURCE_DIR) + "/data/isotopes/Isotopes Table.txt", std::ios::binary);
+    std::ifstream in(std::string(SKELVANE_SOURCE_DIR) + "/data/isotopes/Isotopes Table.txt",
+                     std::ios::binary);
     if (!in) return -43;
     std::ostringstream all;
     all << in.rdbuf();
@@ -58,8 +59,19 @@ int main(int argc, char** argv) {
     host.readIfNewer = ReadTable;
     Elements_SetHost(host);
     if (Elements_Load() != 0) return 1;
-    const char* const mix[] = {"CH3", "CO2H", "NO2", "CH2CH2OH", "N(CH3)2", "OMe,OEt", "Cl,Br", "SO3H",
-                               "CH2NO2", "CuSO4\xB7" "5H2O", "C(CH3)3", "NH2"};
+    const char* const mix[] = {"CH3",
+                               "CO2H",
+                               "NO2",
+                               "CH2CH2OH",
+                               "N(CH3)2",
+                               "OMe,OEt",
+                               "Cl,Br",
+                               "SO3H",
+                               "CH2NO2",
+                               "CuSO4\xB7"
+                               "5H2O",
+                               "C(CH3)3",
+                               "NH2"};
     std::vector<Label> labels;
     for (const char* text : mix) {
         Label label;

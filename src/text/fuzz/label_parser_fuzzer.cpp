@@ -63,7 +63,8 @@ struct FuzzSource : LabelSource {
     int32_t AtomType() const override { return atomType; }
     std::vector<LabelBondInfo> Bonds() const override { return bonds; }
     std::vector<LabelCharProperty> CharProperties() const override {
-        return text.empty() ? std::vector<LabelCharProperty>{} : std::vector<LabelCharProperty>{{0, kLabelChargeTag, 1}};
+        return text.empty() ? std::vector<LabelCharProperty>{}
+                            : std::vector<LabelCharProperty>{{0, kLabelChargeTag, 1}};
     }
     const NicknameTable* Nicknames() const override { return nicknames; }
     const GenericNicknameList* GenericNicknames() const override { return generics; }
@@ -149,7 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text = source.text;
     std::vector<TextStyleRun> runs = source.runs;
     std::vector<int32_t> keys(text.size());
-    for (size_t i = 0; i < keys.size(); ++i) keys[i] = static_cast<int32_t>(i);
+    for (size_t i = 0; i < keys.size(); ++i)
+        keys[i] = static_cast<int32_t>(i);
     ReverseLabel(text, static_cast<int32_t>(text.size()), runs, &keys, (flags & 1) != 0, LabelUnitNames{});
     if (text.size() != source.text.size()) std::abort();
     return 0;

@@ -8,13 +8,13 @@
 
 // One atom of a label's expansion.
 struct LabelAtom {
-    std::string symbol;        // element symbol, nickname text or alternative-group name
-    int16_t atomicNumber = 0;  // 1..109 elements, 110 generic nickname, 111 alternative group
-    double x = 0.0, y = 0.0;   // position in document units
+    std::string symbol;         // element symbol, nickname text or alternative-group name
+    int16_t atomicNumber = 0;   // 1..109 elements, 110 generic nickname, 111 alternative group
+    double x = 0.0, y = 0.0;    // position in document units
     std::vector<int32_t> bonds; // indices into the fragment's bonds
-    int16_t isotope = 0;       // mass number, 0 for the natural element
+    int16_t isotope = 0;        // mass number, 0 for the natural element
     int16_t hydrogens = 0;
-    int8_t radicals = 0;       // radical electrons
+    int8_t radicals = 0; // radical electrons
     int8_t charge = 0;
 };
 
@@ -38,12 +38,12 @@ struct LabelFragment {
 
 // Why a label could not be read. The codes are the statuses of a parse.
 namespace LabelStatus {
-constexpr int32_t Valence = 1;     // "An atom in this label has an invalid valence."
-constexpr int32_t Unreadable = 2;  // "... can't interpret this label."
-constexpr int32_t Brackets = 3;    // "Parentheses don't match."
-constexpr int32_t Charges = 4;     // "This label has conflicting or unassignable charges."
-constexpr int32_t Binding = 5;     // "An unknown error occurred in the label interpreter."
-constexpr int32_t Isotope = 6;     // "This label has an unrecognized isotopic mass."
+constexpr int32_t Valence = 1;    // "An atom in this label has an invalid valence."
+constexpr int32_t Unreadable = 2; // "... can't interpret this label."
+constexpr int32_t Brackets = 3;   // "Parentheses don't match."
+constexpr int32_t Charges = 4;    // "This label has conflicting or unassignable charges."
+constexpr int32_t Binding = 5;    // "An unknown error occurred in the label interpreter."
+constexpr int32_t Isotope = 6;    // "This label has an unrecognized isotopic mass."
 } // namespace LabelStatus
 
 // The exception of label reading.

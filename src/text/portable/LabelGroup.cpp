@@ -6,21 +6,29 @@
 
 namespace {
 
-bool IsHalogen(int32_t z) { return z == 17 || z == 35 || z == 53; }
-bool IsChalcogenBelowOxygen(int32_t z) { return z == 16 || z == 34 || z == 52 || z == 84; }
+bool IsHalogen(int32_t z) {
+    return z == 17 || z == 35 || z == 53;
+}
+bool IsChalcogenBelowOxygen(int32_t z) {
+    return z == 16 || z == 34 || z == 52 || z == 84;
+}
 
-void Lowest(LabelGroup& group, int32_t& lowest, int32_t& highest) { group.FreeValence(lowest, highest); }
+void Lowest(LabelGroup& group, int32_t& lowest, int32_t& highest) {
+    group.FreeValence(lowest, highest);
+}
 
 } // namespace
 
 bool Label_IsHydrogenOrMetal(int32_t z) {
-    return z == 1 || z == 3 || z == 4 || (z >= 11 && z <= 13) || (z >= 19 && z <= 32) || (z >= 37 && z <= 49) ||
-           (z >= 55 && z <= 81) || z >= 87;
+    return z == 1 || z == 3 || z == 4 || (z >= 11 && z <= 13) || (z >= 19 && z <= 32) ||
+           (z >= 37 && z <= 49) || (z >= 55 && z <= 81) || z >= 87;
 }
 
 // --- LabelGroup ----------------------------------------------------------------------------
 
-bool LabelGroup::ValenceAt(int32_t&, int32_t) const { return false; }
+bool LabelGroup::ValenceAt(int32_t&, int32_t) const {
+    return false;
+}
 
 void LabelGroup::AdjustFreeValence(int32_t&, int32_t&) {}
 
@@ -37,7 +45,8 @@ void LabelGroupSuperGroup::FreeValence(int32_t& lowest, int32_t& highest) {
 }
 
 void LabelGroupSuperGroup::BuildFragment(LabelFragment& fragment) {
-    for (const auto& child : children_) child->BuildFragment(fragment);
+    for (const auto& child : children_)
+        child->BuildFragment(fragment);
 }
 
 std::unique_ptr<LabelGroup> LabelGroupSuperGroup::Clone() const {
@@ -49,17 +58,23 @@ std::unique_ptr<LabelGroup> LabelGroupSuperGroup::Clone() const {
 
 std::unique_ptr<LabelGroup> LabelGroupSuperGroup::CloneInto(LabelCloneMap& map) const {
     auto copy = std::make_unique<LabelGroupSuperGroup>(Context());
-    for (const auto& child : children_) copy->Append(child->CloneInto(map));
+    for (const auto& child : children_)
+        copy->Append(child->CloneInto(map));
     return copy;
 }
 
 void LabelGroupSuperGroup::RemapConnections(const LabelCloneMap& map) {
-    for (const auto& child : children_) child->RemapConnections(map);
+    for (const auto& child : children_)
+        child->RemapConnections(map);
 }
 
-LabelGroupReal* LabelGroupSuperGroup::AsReal() { return children_.empty() ? nullptr : children_.front()->AsReal(); }
+LabelGroupReal* LabelGroupSuperGroup::AsReal() {
+    return children_.empty() ? nullptr : children_.front()->AsReal();
+}
 
-LabelGroupReal* LabelGroupSuperGroup::LastReal() { return children_.empty() ? nullptr : children_.back()->LastReal(); }
+LabelGroupReal* LabelGroupSuperGroup::LastReal() {
+    return children_.empty() ? nullptr : children_.back()->LastReal();
+}
 
 LabelGroupReal* LabelGroupSuperGroup::ValenceCarrier() {
     LabelGroup* onlyHighest = nullptr;
@@ -97,7 +112,8 @@ void LabelGroupSuperGroup::Connect(int32_t attached) {
         FirstAdjusted(0, attached, l, h);
         if (first && !first->HasOutsideConnection() && l == 1) {
             size_t k = 0;
-            while (k < n && IsRepeatOfFirst(k)) ++k;
+            while (k < n && IsRepeatOfFirst(k))
+                ++k;
             if (k < n) {
                 int32_t kl = 0, kh = 0;
                 children_[k]->FreeValence(kl, kh);
@@ -124,8 +140,10 @@ void LabelGroupSuperGroup::Connect(int32_t attached) {
             FirstAdjusted(c - 1, attached, pl, ph);
             if (pl >= g->AttachmentOrder()) {
                 partner = children_[c - 1]->AsReal();
-                if (partner) found = true;
-                else target = c - 1;
+                if (partner)
+                    found = true;
+                else
+                    target = c - 1;
             }
         }
         if (!found && l == 1 && g->Origin() != g) {
@@ -183,7 +201,8 @@ void LabelGroupSuperGroup::Connect(int32_t attached) {
         }
         LabelGroupReal* previousPartner = nullptr;
         bool takeOrder = !found;
-        if (found && l == 1 && partner->IsAboveLowestValence() && Label_IsHydrogenOrMetal(g->AtomicNumber())) {
+        if (found && l == 1 && partner->IsAboveLowestValence() &&
+            Label_IsHydrogenOrMetal(g->AtomicNumber())) {
             previousPartner = partner;
             takeOrder = true;
         }
@@ -215,9 +234,12 @@ void LabelGroupSuperGroup::Connect(int32_t attached) {
         }
         if (!partner || partner == g) continue;
         int32_t order = 1;
-        if (g->AttachmentOrder() != -1) order = g->AttachmentOrder();
-        else if (candidate >= 3 && LabelBond_TripleAllowed(g, partner)) order = 3;
-        else if (candidate >= 2 && LabelBond_DoubleAllowed(g, partner)) order = 2;
+        if (g->AttachmentOrder() != -1)
+            order = g->AttachmentOrder();
+        else if (candidate >= 3 && LabelBond_TripleAllowed(g, partner))
+            order = 3;
+        else if (candidate >= 2 && LabelBond_DoubleAllowed(g, partner))
+            order = 2;
         g->CheckBond(partner, order, -1);
         partner->CheckBond(g, order, -1);
         g->AddConnection(partner, order, -1);
@@ -251,7 +273,8 @@ void LabelGroupSuperGroup::ConnectCharged() {
             }
             if (join < 0 && i + 1 < n) {
                 LabelGroupReal* t = children_[i + 1]->AsReal();
-                if (t && !t->HasBackwardConnection() && t->HydrogenCount() >= l) join = static_cast<int64_t>(i) + 1;
+                if (t && !t->HasBackwardConnection() && t->HydrogenCount() >= l)
+                    join = static_cast<int64_t>(i) + 1;
             }
         }
         if (join < 0) continue;
@@ -271,7 +294,8 @@ void LabelGroupSuperGroup::ConnectCharged() {
 }
 
 void LabelGroupSuperGroup::CheckValence() {
-    for (const auto& child : children_) child->CheckValence();
+    for (const auto& child : children_)
+        child->CheckValence();
 }
 
 // --- LabelGroupReal ---------------------------------------------------------------------------
@@ -304,7 +328,8 @@ void LabelGroupReal::AddConnection(LabelGroupReal* partner, int32_t order, int32
 
 int32_t LabelGroupReal::ConnectionOrderSum() const {
     int32_t sum = 0;
-    for (const LabelConnection& c : connections_) sum += c.order;
+    for (const LabelConnection& c : connections_)
+        sum += c.order;
     return sum;
 }
 
@@ -363,7 +388,8 @@ void LabelGroupReal::WriteBonds(LabelFragment& fragment) const {
         } else {
             const auto& back = c.partner->Connections();
             size_t j = 0;
-            while (j < back.size() && back[j].partner != this) ++j;
+            while (j < back.size() && back[j].partner != this)
+                ++j;
             if (j == back.size()) throw ParseError(LabelStatus::Valence);
             const int32_t b = c.partner->AttachmentAtom(static_cast<int32_t>(j));
             if (b < 0 || b >= atomCount) throw ParseError(LabelStatus::Binding);
@@ -416,17 +442,22 @@ bool LabelGroupElement::SetExtraCharge(int32_t charge) {
     return true;
 }
 
-int32_t LabelGroupElement::UsedValence() const { return ConnectionOrderSum() + v_.hydrogens + v_.radicals; }
+int32_t LabelGroupElement::UsedValence() const {
+    return ConnectionOrderSum() + v_.hydrogens + v_.radicals;
+}
 
 int32_t LabelGroupElement::SmallestAtLeast(int32_t u) const {
     if (valences_.empty() || valences_.back() < u) return -1;
     size_t i = valences_.size() - 1;
-    while (i > 0 && valences_[i - 1] >= u) --i;
+    while (i > 0 && valences_[i - 1] >= u)
+        --i;
     return valences_[i];
 }
 
 bool LabelGroupElement::ValenceAt(int32_t& out, int32_t limit) const {
-    out = valenceIndex_ >= 0 && static_cast<size_t>(valenceIndex_) < valences_.size() ? valences_[size_t(valenceIndex_)] : 0;
+    out = valenceIndex_ >= 0 && static_cast<size_t>(valenceIndex_) < valences_.size()
+              ? valences_[size_t(valenceIndex_)]
+              : 0;
     out = std::min(out, limit);
     return out == 0;
 }
@@ -452,7 +483,8 @@ void LabelGroupElement::FreeValence(int32_t& lowest, int32_t& highest) {
 void LabelGroupElement::AdjustFreeValence(int32_t& lowest, int32_t&) {
     const int32_t connections = static_cast<int32_t>(Connections().size());
     if (v_.strict && v_.hydrogens + v_.radicals + connections > v_.attribute)
-        throw ParseError(LabelStatus::Valence, Position(), v_.attribute - v_.radicals - v_.hydrogens - connections);
+        throw ParseError(LabelStatus::Valence, Position(),
+                         v_.attribute - v_.radicals - v_.hydrogens - connections);
     if (lowest > 0 && v_.attribute > 0) lowest = std::max(lowest - v_.attribute, 0);
 }
 
@@ -480,7 +512,7 @@ std::unique_ptr<LabelGroup> LabelGroupElement::Clone() const {
 }
 
 void LabelGroupElement::CheckBond(LabelGroupReal* partner, int32_t order, int32_t) {
-    const bool ok = order == 2 ? LabelBond_DoubleAllowed(this, partner)
+    const bool ok = order == 2   ? LabelBond_DoubleAllowed(this, partner)
                     : order == 3 ? LabelBond_TripleAllowed(this, partner)
                                  : true;
     if (ok) return;

@@ -28,7 +28,7 @@ struct LabelBuildContext {
     int32_t nextAtom = 0;
     int32_t nextBond = 0;
     bool valenceSwitch = false;
-    const NicknameTable* nicknames = nullptr;     // none: no nickname is recognised
+    const NicknameTable* nicknames = nullptr;      // none: no nickname is recognised
     const GenericNicknameList* generics = nullptr; // none: no generic nickname
     void Reset() {
         nextAtom = 0;

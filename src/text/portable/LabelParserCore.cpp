@@ -12,15 +12,29 @@
 
 namespace {
 
-bool Opener(uint8_t c) { return c == '(' || c == '[' || c == '{'; }
-bool Closer(uint8_t c) { return c == ')' || c == ']' || c == '}'; }
-uint8_t Partner(uint8_t c) { return c == '(' ? ')' : c == '[' ? ']' : '}'; }
-bool Space(uint8_t c) { return c == ' ' || c == '\t'; }
-bool Alkali(int32_t z) { return z == 3 || z == 11 || z == 19 || z == 37 || z == 55 || z == 87; }
-bool In(int32_t z, std::initializer_list<int32_t> set) { return std::find(set.begin(), set.end(), z) != set.end(); }
+bool Opener(uint8_t c) {
+    return c == '(' || c == '[' || c == '{';
+}
+bool Closer(uint8_t c) {
+    return c == ')' || c == ']' || c == '}';
+}
+uint8_t Partner(uint8_t c) {
+    return c == '(' ? ')' : c == '[' ? ']' : '}';
+}
+bool Space(uint8_t c) {
+    return c == ' ' || c == '\t';
+}
+bool Alkali(int32_t z) {
+    return z == 3 || z == 11 || z == 19 || z == 37 || z == 55 || z == 87;
+}
+bool In(int32_t z, std::initializer_list<int32_t> set) {
+    return std::find(set.begin(), set.end(), z) != set.end();
+}
 
 uint8_t FaceOfClass(uint8_t c) {
-    return c == CharClass::Subscript ? LabelFace::Subscript : c == CharClass::Superscript ? LabelFace::Superscript : 0;
+    return c == CharClass::Subscript     ? LabelFace::Subscript
+           : c == CharClass::Superscript ? LabelFace::Superscript
+                                         : 0;
 }
 
 } // namespace
@@ -56,7 +70,8 @@ LabelParserCore::LabelParserCore(const LabelSource& source, bool full) : source_
         bonds[0].order == 2 && bonds[1].order == 2)
         text_ = "C";
     keys_.resize(text_.size());
-    for (size_t i = 0; i < keys_.size(); ++i) keys_[i] = static_cast<int32_t>(i);
+    for (size_t i = 0; i < keys_.size(); ++i)
+        keys_[i] = static_cast<int32_t>(i);
     runs_ = source.Runs();
     ComputeFaces(runs_);
     if (source.HasAtom() || !full_) JoinLines(source.HasAtom() && source.AtomType() == 13);
@@ -92,7 +107,8 @@ void LabelParserCore::ComputeFaces(const std::vector<TextStyleRun>& runs) {
     }
     const std::vector<uint8_t> classes = Text_ClassifyCharacters(text_, resolved, decimal_);
     faces_.assign(text_.size(), char(0));
-    for (size_t i = 0; i < text_.size(); ++i) faces_[i] = static_cast<char>(FaceOfClass(classes[i]));
+    for (size_t i = 0; i < text_.size(); ++i)
+        faces_[i] = static_cast<char>(FaceOfClass(classes[i]));
 }
 
 void LabelParserCore::JoinLines(bool reversed) {
@@ -128,7 +144,9 @@ void LabelParserCore::AnalyseAttachments() {
     for (const LabelCharProperty& p : charProperties_)
         if (p.tag == kLabelChargeTag) z -= p.value;
     const std::vector<LabelBondInfo> bonds = source_.Bonds();
-    auto aromatic = [](const LabelBondInfo& b) { return (b.order == 2 && (b.type & 0x44) != 0) || b.delocalised; };
+    auto aromatic = [](const LabelBondInfo& b) {
+        return (b.order == 2 && (b.type & 0x44) != 0) || b.delocalised;
+    };
     const int32_t a = static_cast<int32_t>(std::count_if(bonds.begin(), bonds.end(), aromatic));
     bool doubleGiven = false;
     for (const LabelBondInfo& bond : bonds) {
@@ -155,7 +173,8 @@ void LabelParserCore::AnalyseAttachments() {
             attachments_.clear();
             return;
         }
-        for (int32_t k = 0; k < static_cast<int32_t>(count); ++k) attachments_.push_back(attachment);
+        for (int32_t k = 0; k < static_cast<int32_t>(count); ++k)
+            attachments_.push_back(attachment);
     }
 }
 
@@ -195,12 +214,15 @@ void LabelParserCore::NormaliseSalt() {
 
 // --- Marks ------------------------------------------------------------------------------------------
 
-void LabelParserCore::ChargeAndRadicalOfRange(int32_t start, int32_t length, int32_t& charge, int32_t& radicals) const {
+void LabelParserCore::ChargeAndRadicalOfRange(int32_t start, int32_t length, int32_t& charge,
+                                              int32_t& radicals) const {
     charge = radicals = 0;
     for (const LabelCharProperty& p : charProperties_) {
         if (!KeyIn(p.key, start, start + length)) continue;
-        if (p.tag == kLabelChargeTag) charge += p.value;
-        else if (p.tag == kLabelRadicalTag) radicals += p.value;
+        if (p.tag == kLabelChargeTag)
+            charge += p.value;
+        else if (p.tag == kLabelRadicalTag)
+            radicals += p.value;
     }
 }
 
@@ -316,10 +338,12 @@ void LabelParserCore::ParseRange(int32_t start, int32_t length) {
         if (anchor < 0 || static_cast<size_t>(anchor) >= fragment_.atoms.size()) anchor = 0;
         const double dx = originX_ - fragment_.atoms[size_t(anchor)].x;
         const double dy = originY_ - fragment_.atoms[size_t(anchor)].y;
-        for (LabelAtom& atom : fragment_.atoms) atom.x += dx, atom.y += dy;
+        for (LabelAtom& atom : fragment_.atoms)
+            atom.x += dx, atom.y += dy;
     }
     if (failed) throw kept;
-    if (!fragment_.atoms.empty() && fragment_.atoms.back().symbol.empty() && fragment_.atoms.back().atomicNumber == 0)
+    if (!fragment_.atoms.empty() && fragment_.atoms.back().symbol.empty() &&
+        fragment_.atoms.back().atomicNumber == 0)
         fragment_.Clear();
 }
 
@@ -328,13 +352,15 @@ void LabelParserCore::FoldHydrogens() {
     std::vector<bool> removeAtom(n, false), removeBond(fragment_.bonds.size(), false);
     for (size_t a = 0; a < n; ++a) {
         const LabelAtom& h = fragment_.atoms[a];
-        if (h.atomicNumber != 1 || h.isotope != 0 || h.radicals != 0 || h.charge != 0 || h.bonds.size() != 1) continue;
+        if (h.atomicNumber != 1 || h.isotope != 0 || h.radicals != 0 || h.charge != 0 || h.bonds.size() != 1)
+            continue;
         const int32_t b = h.bonds[0];
         if (b < 0 || static_cast<size_t>(b) >= fragment_.bonds.size() || removeBond[size_t(b)]) continue;
         const LabelBond& bond = fragment_.bonds[size_t(b)];
         if (bond.first < 0 || bond.second < 0) continue;
         const int32_t other = bond.first == static_cast<int32_t>(a) ? bond.second : bond.first;
-        if (other == static_cast<int32_t>(a) || static_cast<size_t>(other) >= n || removeAtom[size_t(other)]) continue;
+        if (other == static_cast<int32_t>(a) || static_cast<size_t>(other) >= n || removeAtom[size_t(other)])
+            continue;
         if (fragment_.atoms[size_t(other)].atomicNumber == 0) continue;
         removeAtom[a] = true;
         removeBond[size_t(b)] = true;
@@ -343,9 +369,13 @@ void LabelParserCore::FoldHydrogens() {
     std::vector<int32_t> atomIndex(n, -1), bondIndex(fragment_.bonds.size(), -1);
     LabelFragment folded;
     for (size_t b = 0; b < fragment_.bonds.size(); ++b)
-        if (!removeBond[b]) bondIndex[b] = static_cast<int32_t>(folded.bonds.size()), folded.bonds.push_back(fragment_.bonds[b]);
+        if (!removeBond[b])
+            bondIndex[b] = static_cast<int32_t>(folded.bonds.size()),
+            folded.bonds.push_back(fragment_.bonds[b]);
     for (size_t a = 0; a < n; ++a)
-        if (!removeAtom[a]) atomIndex[a] = static_cast<int32_t>(folded.atoms.size()), folded.atoms.push_back(fragment_.atoms[a]);
+        if (!removeAtom[a])
+            atomIndex[a] = static_cast<int32_t>(folded.atoms.size()),
+            folded.atoms.push_back(fragment_.atoms[a]);
     for (LabelBond& bond : folded.bonds) {
         if (bond.first >= 0) bond.first = static_cast<int16_t>(atomIndex[size_t(bond.first)]);
         if (bond.second >= 0) bond.second = static_cast<int16_t>(atomIndex[size_t(bond.second)]);
@@ -353,13 +383,15 @@ void LabelParserCore::FoldHydrogens() {
     for (LabelAtom& atom : folded.atoms) {
         std::vector<int32_t> kept;
         for (int32_t b : atom.bonds)
-            if (b >= 0 && static_cast<size_t>(b) < bondIndex.size() && bondIndex[size_t(b)] >= 0) kept.push_back(bondIndex[size_t(b)]);
+            if (b >= 0 && static_cast<size_t>(b) < bondIndex.size() && bondIndex[size_t(b)] >= 0)
+                kept.push_back(bondIndex[size_t(b)]);
         atom.bonds = kept;
     }
     fragment_ = std::move(folded);
 }
 
-std::unique_ptr<LabelGroupSuperGroup> LabelParserCore::ParseSequence(int32_t start, int32_t length, int32_t depth) {
+std::unique_ptr<LabelGroupSuperGroup> LabelParserCore::ParseSequence(int32_t start, int32_t length,
+                                                                     int32_t depth) {
     auto sequence = std::make_unique<LabelGroupSuperGroup>(context_);
     const LabelChars chars = Chars();
     const int32_t end = start + length;
@@ -370,7 +402,8 @@ std::unique_ptr<LabelGroupSuperGroup> LabelParserCore::ParseSequence(int32_t sta
         int32_t itemEnd = pos + item.consumed;
         int32_t n = 0, countEnd = itemEnd, chargeRead = 0, radicalsRead = 0;
         if (item.multiplier == 0) {
-            while (countEnd < end && Label_IsDigit(chars.At(countEnd)) && chars.Face(countEnd) == LabelFace::Subscript) {
+            while (countEnd < end && Label_IsDigit(chars.At(countEnd)) &&
+                   chars.Face(countEnd) == LabelFace::Subscript) {
                 n = n * 10 + (chars.At(countEnd) - '0');
                 if (n > kLabelMaxRepeat) throw ParseError(text_, start, LabelStatus::Unreadable);
                 ++countEnd;
@@ -408,8 +441,10 @@ std::unique_ptr<LabelGroupSuperGroup> LabelParserCore::ParseSequence(int32_t sta
                 copy->SetOrigin(group);
                 copy->Connect(bondSum + (pos != 0 ? 1 : 0));
                 bool ok = true;
-                if (r > 0 && k < r) ok = copy->SetCharge(1), --r;
-                else if (r < 0 && k < -r) ok = copy->SetCharge(-1), ++r;
+                if (r > 0 && k < r)
+                    ok = copy->SetCharge(1), --r;
+                else if (r < 0 && k < -r)
+                    ok = copy->SetCharge(-1), ++r;
                 if (ok && rr > 0 && k < rr) ok = copy->SetRadical(1), --rr;
                 if (!ok) throw ParseError(text_, chargeStart, LabelStatus::Charges);
                 last = copy.get();
@@ -461,7 +496,8 @@ LabelParserCore::Item LabelParserCore::ParseItem(int32_t start, int32_t length, 
     if (Opener(chars.At(p))) {
         int32_t level = 0, close = -1;
         for (int32_t i = p; i < end; ++i) {
-            if (Opener(chars.At(i))) ++level;
+            if (Opener(chars.At(i)))
+                ++level;
             else if (Closer(chars.At(i)) && --level == 0) {
                 close = chars.At(i) == Partner(chars.At(p)) ? i : -1;
                 break;
@@ -480,17 +516,20 @@ LabelParserCore::Item LabelParserCore::ParseItem(int32_t start, int32_t length, 
     {
         // A multiplied unit: "CuSO4", then "5H2O" after a dot, or units apart by white space.
         int32_t i = p;
-        while (i < end && Space(chars.At(i))) ++i;
-        if (i < end && (IsDot(chars.At(i)) ||
-                        (chars.At(i) == '.' && !(i > p && Label_IsDigit(chars.At(i - 1)) && i + 1 < end &&
-                                                 Label_IsDigit(chars.At(i + 1)) && chars.Face(i - 1) == chars.Face(i)))))
+        while (i < end && Space(chars.At(i)))
+            ++i;
+        if (i < end &&
+            (IsDot(chars.At(i)) ||
+             (chars.At(i) == '.' && !(i > p && Label_IsDigit(chars.At(i - 1)) && i + 1 < end &&
+                                      Label_IsDigit(chars.At(i + 1)) && chars.Face(i - 1) == chars.Face(i)))))
             ++i;
         int32_t number = 0, digits = 0;
         while (i < end && Label_IsDigit(chars.At(i)) && chars.Face(i) == LabelFace::Plain) {
             if (number <= kLabelMaxRepeat) number = number * 10 + (chars.At(i) - '0');
             ++i, ++digits;
         }
-        while (i < end && Space(chars.At(i))) ++i;
+        while (i < end && Space(chars.At(i)))
+            ++i;
         const int32_t unitStart = i;
         bool unit = !(digits > 0 && unitStart + 1 < end && IsDash(chars.At(unitStart + 1)));
         int32_t u = unitStart;
@@ -506,7 +545,8 @@ LabelParserCore::Item LabelParserCore::ParseItem(int32_t start, int32_t length, 
             if (unit) {
                 if (number > kLabelMaxRepeat) throw ParseError(text_, start, LabelStatus::Unreadable);
                 if (depth + 1 > kLabelMaxNesting) throw ParseError(text_, start, LabelStatus::Brackets);
-                std::unique_ptr<LabelGroupSuperGroup> group = ParseSequence(unitStart, u - unitStart, depth + 1);
+                std::unique_ptr<LabelGroupSuperGroup> group =
+                    ParseSequence(unitStart, u - unitStart, depth + 1);
                 group->Connect(0);
                 item.group = std::move(group);
                 item.consumed = u - start;
@@ -521,7 +561,8 @@ LabelParserCore::Item LabelParserCore::ParseItem(int32_t start, int32_t length, 
     const int32_t generic = GenericNickname_Scan(chars, context_.generics, p, rest, scratch);
     const int32_t element = Label_ElementTokenLength(chars, p, rest, scratch, true);
     const LabelAltGroupMatch alt = source_.AltGroupAt(text_.data() + p, rest);
-    const int32_t nickname = context_.nicknames ? context_.nicknames->MatchLength(text_.data() + p, size_t(rest)) : 0;
+    const int32_t nickname =
+        context_.nicknames ? context_.nicknames->MatchLength(text_.data() + p, size_t(rest)) : 0;
     int32_t specialLength = special;
     if (specialLength == 2 && p == 0 && text_ == "CO") {
         int32_t partner = 0;
@@ -587,10 +628,13 @@ void LabelParserCore::Reset() {
     parsed_ = classified_ = false;
     status_ = 0;
     fragment_.Clear();
-    for (LabelAttachment& a : attachments_) a.group = nullptr, a.connection = 0;
+    for (LabelAttachment& a : attachments_)
+        a.group = nullptr, a.connection = 0;
 }
 
-void LabelParserCore::ClearForRetry() { Reset(); }
+void LabelParserCore::ClearForRetry() {
+    Reset();
+}
 
 int32_t LabelParserCore::Classify() {
     if (classified_) return kind_;
@@ -611,7 +655,8 @@ int32_t LabelParserCore::ClassifyOnce() {
         return LabelKind::Nickname;
     try {
         LabelAtom scratch;
-        if (Covers(GenericNickname_Scan(chars, context_.generics, 0, size, scratch))) return LabelKind::GenericNickname;
+        if (Covers(GenericNickname_Scan(chars, context_.generics, 0, size, scratch)))
+            return LabelKind::GenericNickname;
         if (Covers(Label_ElementTokenLength(chars, 0, size, scratch, true))) return LabelKind::Element;
     } catch (const ParseError&) {
     }
@@ -624,7 +669,8 @@ int32_t LabelParserCore::ClassifyOnce() {
         for (size_t i = 0; i < text_.size(); ++i) {
             TextStyleRun run = runs_.empty() ? TextStyleRun{} : runs_[Runs_IndexAt(runs_, keys_[i])];
             run.start = static_cast<int16_t>(i);
-            if (runs.empty() || runs.back().face != run.face || runs.back().font != run.font) runs.push_back(run);
+            if (runs.empty() || runs.back().face != run.face || runs.back().font != run.font)
+                runs.push_back(run);
         }
         std::vector<int32_t> keys = keys_;
         std::string text = text_;
@@ -635,8 +681,9 @@ int32_t LabelParserCore::ClassifyOnce() {
             for (size_t i = 0; i < text_.size(); ++i) {
                 const uint8_t face = runs_.empty() ? 0 : runs_[Runs_IndexAt(runs_, keys_[i])].face;
                 const uint8_t script = face & TextFace::ScriptBits;
-                uint8_t f = script == TextFace::Formula ? (Label_IsDigit(uint8_t(text_[i])) ? LabelFace::Subscript : 0)
-                                                        : script;
+                uint8_t f = script == TextFace::Formula
+                                ? (Label_IsDigit(uint8_t(text_[i])) ? LabelFace::Subscript : 0)
+                                : script;
                 if (runs_.empty()) f = Label_IsDigit(uint8_t(text_[i])) ? LabelFace::Subscript : 0;
                 faces_[i] = static_cast<char>(f);
             }
@@ -664,9 +711,11 @@ int16_t LabelParserCore::ParseAlternative(int32_t n) {
     int32_t from = 0, to = 0;
     for (int32_t k = 0; k <= n; ++k) {
         from = to;
-        while (from < size && (text_[size_t(from)] == ' ' || text_[size_t(from)] == ',')) ++from;
+        while (from < size && (text_[size_t(from)] == ' ' || text_[size_t(from)] == ','))
+            ++from;
         to = from;
-        while (to < size && text_[size_t(to)] != ',') ++to;
+        while (to < size && text_[size_t(to)] != ',')
+            ++to;
     }
     int32_t first = from, last = to;
     if (from == 0 && size > 0 && text_[0] == '[' && text_.back() == ']') first = 1;
@@ -681,7 +730,8 @@ int16_t LabelParserCore::ParseAlternative(int32_t n) {
         ParseRange(first, std::max(last - first, 0));
     } catch (const ParseError& error) {
         status_ = error.code;
-        if (error.code == LabelStatus::Valence) errorPosition_ = error.position, errorHydrogens_ = error.count;
+        if (error.code == LabelStatus::Valence)
+            errorPosition_ = error.position, errorHydrogens_ = error.count;
         if (!built_) fragment_.Clear();
     } catch (int16_t status) {
         status_ = LabelStatus::Binding;
@@ -711,18 +761,24 @@ bool LabelParserCore::RepeatRange(int32_t* low, int32_t* high) const {
     if (attachments_.size() != 2) return false;
     const LabelChars chars = Chars();
     int32_t i = chars.Size();
-    auto subDigit = [&](int32_t k) { return Label_IsDigit(chars.At(k)) && chars.Face(k) == LabelFace::Subscript; };
+    auto subDigit = [&](int32_t k) {
+        return Label_IsDigit(chars.At(k)) && chars.Face(k) == LabelFace::Subscript;
+    };
     const int32_t highEnd = i;
-    while (i > 0 && subDigit(i - 1)) --i;
+    while (i > 0 && subDigit(i - 1))
+        --i;
     const int32_t highStart = i;
-    if (highStart == highEnd || i == 0 || !IsDash(chars.At(i - 1)) || chars.Face(i - 1) != LabelFace::Subscript)
+    if (highStart == highEnd || i == 0 || !IsDash(chars.At(i - 1)) ||
+        chars.Face(i - 1) != LabelFace::Subscript)
         return false;
     const int32_t lowEnd = --i;
-    while (i > 0 && subDigit(i - 1)) --i;
+    while (i > 0 && subDigit(i - 1))
+        --i;
     const int32_t lowStart = i;
     if (lowStart == lowEnd || lowEnd - lowStart > 6 || highEnd - highStart > 6) return false;
     int32_t from = 0, to = lowStart;
-    while (to - from >= 2 && Opener(chars.At(from)) && Closer(chars.At(to - 1))) ++from, --to;
+    while (to - from >= 2 && Opener(chars.At(from)) && Closer(chars.At(to - 1)))
+        ++from, --to;
     if (to <= from) return false;
     try {
         LabelAtom scratch;
@@ -776,7 +832,8 @@ int32_t AtomListLength(const std::string& text, bool* negated, std::vector<int32
             comma = true;
             expectSymbol = true;
             ++i;
-            while (i < end && text[size_t(i)] == ' ') ++i;
+            while (i < end && text[size_t(i)] == ' ')
+                ++i;
             continue;
         }
         char symbolLength = 0;
@@ -803,7 +860,8 @@ double LabelParserCore::ReadCount(int32_t& i, int32_t to) const {
         chars.Face(i) == LabelFace::Subscript && Label_IsDigit(chars.At(i + 1))) {
         ++i;
         double scale = 0.1;
-        while (i < to && Label_IsDigit(chars.At(i)) && !chars.IsSuper(i)) count += scale * (chars.At(i++) - '0'), scale /= 10;
+        while (i < to && Label_IsDigit(chars.At(i)) && !chars.IsSuper(i))
+            count += scale * (chars.At(i++) - '0'), scale /= 10;
     }
     return count == 0.0 ? 1.0 : count;
 }
@@ -842,17 +900,24 @@ bool LabelParserCore::ReadFormula(int32_t from, int32_t to, double multiplier, i
     int32_t i = from;
     while (i < to) {
         int32_t open = i;
-        while (open < to && !Opener(chars.At(open))) ++open;
+        while (open < to && !Opener(chars.At(open)))
+            ++open;
         if (open == to) return ReadFlat(i, to, multiplier, list);
         int32_t counts[3] = {0, 0, 0}, close = -1;
         for (int32_t k = open; k < to; ++k) {
             const uint8_t c = chars.At(k);
-            if (c == '(') ++counts[0];
-            else if (c == ')') --counts[0];
-            else if (c == '[') ++counts[1];
-            else if (c == ']') --counts[1];
-            else if (c == '{') ++counts[2];
-            else if (c == '}') --counts[2];
+            if (c == '(')
+                ++counts[0];
+            else if (c == ')')
+                --counts[0];
+            else if (c == '[')
+                ++counts[1];
+            else if (c == ']')
+                --counts[1];
+            else if (c == '{')
+                ++counts[2];
+            else if (c == '}')
+                --counts[2];
             if (counts[0] <= 0 && counts[1] <= 0 && counts[2] <= 0) {
                 close = k;
                 break;
@@ -885,7 +950,8 @@ int32_t LabelParserCore::HydrogenFixPosition(LabelAtom& token, int32_t& hydrogen
     hydrogens = std::max(errorHydrogens_, 0);
     const LabelChars chars = Chars();
     int32_t p = errorPosition_;
-    while (p < chars.Size() && Opener(chars.At(p))) ++p;
+    while (p < chars.Size() && Opener(chars.At(p)))
+        ++p;
     if (p >= chars.Size()) return -1;
     int32_t n = 0;
     try {
@@ -894,8 +960,10 @@ int32_t LabelParserCore::HydrogenFixPosition(LabelAtom& token, int32_t& hydrogen
         return -1;
     }
     if (n == 0 || token.hydrogens == errorHydrogens_) return -1;
-    if (p + n < chars.Size() && Label_IsDigit(chars.At(p + n)) && chars.Face(p + n) == LabelFace::Subscript) return -1;
+    if (p + n < chars.Size() && Label_IsDigit(chars.At(p + n)) && chars.Face(p + n) == LabelFace::Subscript)
+        return -1;
     int32_t smallest = keys_[size_t(p)];
-    for (int32_t k = p; k < p + n; ++k) smallest = std::min(smallest, keys_[size_t(k)]);
+    for (int32_t k = p; k < p + n; ++k)
+        smallest = std::min(smallest, keys_[size_t(k)]);
     return smallest;
 }

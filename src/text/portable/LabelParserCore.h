@@ -20,11 +20,11 @@ class LabelGroupSuperGroup;
 // One bond of the labelled atom as the drawing gives it.
 struct LabelBondInfo {
     int32_t order = 1;
-    uint8_t type = 0;          // the bond's type byte (0x04 or 0x40 aromatic, 12 and 13 dative)
-    bool delocalised = false;  // among the drawing's delocalised bonds
-    int32_t key = -1;          // label character at this atom's end (drawn or by its end point), -1 none
-    double multiplier = 1.0;   // product of the repeat counts of multiple-group brackets it crosses
-    bool atomIsFirst = true;   // the labelled atom is the bond's first atom
+    uint8_t type = 0;         // the bond's type byte (0x04 or 0x40 aromatic, 12 and 13 dative)
+    bool delocalised = false; // among the drawing's delocalised bonds
+    int32_t key = -1;         // label character at this atom's end (drawn or by its end point), -1 none
+    double multiplier = 1.0;  // product of the repeat counts of multiple-group brackets it crosses
+    bool atomIsFirst = true;  // the labelled atom is the bond's first atom
 };
 
 // A charge or radical symbol drawn beside a label character.
@@ -51,9 +51,11 @@ public:
     virtual std::vector<TextStyleRun> Runs() const = 0;
     virtual int32_t LineStartCount() const { return 0; }
     virtual bool HasAtom() const { return false; }
-    virtual int32_t AtomType() const { return 15; }           // 9 right, 13 above
-    virtual bool JustifiedRight() const { return false; }      // the label's justification is Right
-    virtual bool HasContractedParser() const { return false; } // the label already stands for contracted objects
+    virtual int32_t AtomType() const { return 15; }       // 9 right, 13 above
+    virtual bool JustifiedRight() const { return false; } // the label's justification is Right
+    virtual bool HasContractedParser() const {
+        return false;
+    } // the label already stands for contracted objects
     virtual std::vector<LabelBondInfo> Bonds() const { return {}; }
     virtual std::vector<LabelCharProperty> CharProperties() const { return {}; }
     virtual void Origin(double& x, double& y) const { x = y = 0.0; }
@@ -82,8 +84,9 @@ struct LabelAttachment {
 
 // Interchange node types that classification answers.
 namespace LabelKind {
-constexpr int32_t Unspecified = 0, Element = 1, ElementList = 2, Nickname = 4, Fragment = 5, GenericNickname = 7,
-                  AnonymousAlternativeGroup = 8, NamedAlternativeGroup = 9, LinkNode = 13;
+constexpr int32_t Unspecified = 0, Element = 1, ElementList = 2, Nickname = 4, Fragment = 5,
+                  GenericNickname = 7, AnonymousAlternativeGroup = 8, NamedAlternativeGroup = 9,
+                  LinkNode = 13;
 }
 
 // Most attachments one label takes (bonds times the counts of multiple-group brackets).
@@ -123,7 +126,8 @@ public:
     int32_t ErrorPosition() const { return errorPosition_; }
     int32_t ErrorHydrogens() const { return errorHydrogens_; }
 
-    void ChargeAndRadicalOfRange(int32_t start, int32_t length, int32_t& charge, int32_t& radicals) const override;
+    void ChargeAndRadicalOfRange(int32_t start, int32_t length, int32_t& charge,
+                                 int32_t& radicals) const override;
     int32_t ZeroRadicalsOfRange(int32_t start, int32_t length) const override;
 
 private:
@@ -151,7 +155,8 @@ private:
     int32_t CheckCommaList(int32_t value) const;
     bool ReadFormula(int32_t from, int32_t to, double multiplier, int32_t depth,
                      std::vector<std::pair<LabelAtom, double>>& list) const;
-    bool ReadFlat(int32_t from, int32_t to, double multiplier, std::vector<std::pair<LabelAtom, double>>& list) const;
+    bool ReadFlat(int32_t from, int32_t to, double multiplier,
+                  std::vector<std::pair<LabelAtom, double>>& list) const;
     double ReadCount(int32_t& i, int32_t to) const;
 
     const LabelSource& source_;

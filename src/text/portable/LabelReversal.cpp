@@ -8,13 +8,27 @@
 
 namespace {
 
-bool Upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool LowerCase(char c) { return c >= 'a' && c <= 'z'; }
-bool Letter(char c) { return Upper(c) || LowerCase(c); }
-bool Digit(char c) { return c >= '0' && c <= '9'; }
-bool Dash(char c) { return IsDash(static_cast<uint8_t>(c)); }
-bool Opener(char c) { return c == '(' || c == '[' || c == '{'; }
-bool Closer(char c) { return c == ')' || c == ']' || c == '}'; }
+bool Upper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool LowerCase(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool Letter(char c) {
+    return Upper(c) || LowerCase(c);
+}
+bool Digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool Dash(char c) {
+    return IsDash(static_cast<uint8_t>(c));
+}
+bool Opener(char c) {
+    return c == '(' || c == '[' || c == '{';
+}
+bool Closer(char c) {
+    return c == ')' || c == ']' || c == '}';
+}
 
 struct Faces {
     const std::vector<TextStyleRun>& runs;
@@ -35,34 +49,42 @@ bool SameStyle(const TextStyleRun& a, const TextStyleRun& b) {
 int32_t Depth(const std::string& text, int32_t count) {
     int32_t depth = 0, deepest = 0;
     for (int32_t i = 0; i < count; ++i) {
-        if (Opener(text[size_t(i)])) deepest = std::max(deepest, ++depth);
-        else if (Closer(text[size_t(i)]) && depth > 0) --depth;
+        if (Opener(text[size_t(i)]))
+            deepest = std::max(deepest, ++depth);
+        else if (Closer(text[size_t(i)]) && depth > 0)
+            --depth;
     }
     return deepest;
 }
 
-void ReverseUnits(std::string& text, int32_t count, std::vector<TextStyleRun>& runs, std::vector<int32_t>* keys,
-                  bool option, const LabelUnitNames& names) {
+void ReverseUnits(std::string& text, int32_t count, std::vector<TextStyleRun>& runs,
+                  std::vector<int32_t>* keys, bool option, const LabelUnitNames& names) {
     if (count > 4 && text.compare(0, 4, "NOT ") == 0) return;
     while (count > 0) {
         int32_t unit = 0;
         if (Opener(text[0])) {
             int32_t depth = 0, i = 0;
             for (; i < count; ++i) {
-                if (Opener(text[size_t(i)])) ++depth;
-                else if (Closer(text[size_t(i)]) && --depth == 0) break;
+                if (Opener(text[size_t(i)]))
+                    ++depth;
+                else if (Closer(text[size_t(i)]) && --depth == 0)
+                    break;
             }
             if (i >= count) {
                 unit = 1;
             } else {
                 const Faces faces{runs, 0};
                 int32_t b = i + 1;
-                while (b < count && Digit(text[size_t(b)]) && faces.Sub(b)) ++b;
+                while (b < count && Digit(text[size_t(b)]) && faces.Sub(b))
+                    ++b;
                 int32_t c = 1;
-                if (i > 5 && text.compare(0, 5, "[NOT ") == 0) c = 5;
-                else if (i > 2 && text[0] == '[' && Dash(text[1])) c = 2;
+                if (i > 5 && text.compare(0, 5, "[NOT ") == 0)
+                    c = 5;
+                else if (i > 2 && text[0] == '[' && Dash(text[1]))
+                    c = 2;
                 int32_t j = c;
-                while (j < i && text[size_t(j)] == ' ') ++j;
+                while (j < i && text[size_t(j)] == ' ')
+                    ++j;
                 RotateLabelSegment(text, runs, j, b, keys);
                 ReverseUnits(text, i - j, runs, keys, false, names);
                 RotateLabelSegment(text, runs, i - j, b, keys);
@@ -79,8 +101,8 @@ void ReverseUnits(std::string& text, int32_t count, std::vector<TextStyleRun>& r
 
 } // namespace
 
-int32_t NextUnitLength(const std::string& text, int32_t position, int32_t count, const std::vector<TextStyleRun>& runs,
-                       bool option, const LabelUnitNames& names) {
+int32_t NextUnitLength(const std::string& text, int32_t position, int32_t count,
+                       const std::vector<TextStyleRun>& runs, bool option, const LabelUnitNames& names) {
     count = std::min<int32_t>(count, static_cast<int32_t>(text.size()) - position);
     if (count <= 0) return 0;
     const char* s = text.data() + position;
@@ -96,14 +118,17 @@ int32_t NextUnitLength(const std::string& text, int32_t position, int32_t count,
         p = 3;
     } else if (s[0] == '+' || Dash(s[0])) {
         p = 1;
-        while (p < count && Digit(s[p])) ++p;
+        while (p < count && Digit(s[p]))
+            ++p;
         scan = false;
     } else if (Digit(s[0]) && !faces.Super(0)) {
         p = 1;
-        while (p < count && Digit(s[p]) && !faces.Super(p)) ++p;
+        while (p < count && Digit(s[p]) && !faces.Super(p))
+            ++p;
         scan = false;
     } else {
-        while (p < count && Digit(s[p]) && faces.Super(p)) ++p;
+        while (p < count && Digit(s[p]) && faces.Super(p))
+            ++p;
         if (p >= count) {
             scan = false;
         } else if (!Upper(s[p])) {
@@ -115,8 +140,10 @@ int32_t NextUnitLength(const std::string& text, int32_t position, int32_t count,
     }
     if (scan) {
         if (p > 0 && s[p - 1] == 'C' && p < count && faces.Sub(p) && Digit(s[p])) {
-            while (p < count && faces.Sub(p) && Digit(s[p])) ++p;
-            while (p < count && faces.Super(p) && Digit(s[p])) ++p;
+            while (p < count && faces.Sub(p) && Digit(s[p]))
+                ++p;
+            while (p < count && faces.Super(p) && Digit(s[p]))
+                ++p;
             if (p >= count) {
                 scan = false;
             } else if (!Upper(s[p])) {
@@ -129,11 +156,14 @@ int32_t NextUnitLength(const std::string& text, int32_t position, int32_t count,
         }
     }
     if (scan) {
-        while (p < count && LowerCase(s[p])) symbol.push_back(s[p++]);
-        while (p < count && (faces.Sub(p) || (faces.Formula(p) && Digit(s[p])) || s[p] == '\'')) ++p;
+        while (p < count && LowerCase(s[p]))
+            symbol.push_back(s[p++]);
+        while (p < count && (faces.Sub(p) || (faces.Formula(p) && Digit(s[p])) || s[p] == '\''))
+            ++p;
         int32_t q = p;
         bool digits = true;
-        for (; q < count && faces.Super(q) && s[q] != '+' && !Dash(s[q]); ++q) digits = digits && Digit(s[q]);
+        for (; q < count && faces.Super(q) && s[q] != '+' && !Dash(s[q]); ++q)
+            digits = digits && Digit(s[q]);
         if (q > p && !(digits && Elements_FindSymbolPrefix(s + q, unsigned(count - q)))) p = q;
         if (p > 1 && count - p >= 2 && LowerCase(s[p - 1]) && Dash(s[p]) && Upper(s[p + 1])) --p;
         if (option && m == 0 && !symbol.empty() && symbol != "H" && p < count && s[p] == 'H' &&
@@ -156,7 +186,8 @@ void RotateLabelSegment(std::string& text, std::vector<TextStyleRun>& runs, int3
     }
     if (runs.size() > 1 && runs[1].start < end) {
         std::vector<TextStyleRun> each(size_t(size), runs[0]);
-        for (int32_t i = 0; i < size; ++i) each[size_t(i)] = runs[Runs_IndexAt(runs, i)];
+        for (int32_t i = 0; i < size; ++i)
+            each[size_t(i)] = runs[Runs_IndexAt(runs, i)];
         rotate(each);
         std::vector<TextStyleRun> merged;
         for (int32_t i = 0; i < size; ++i) {
@@ -168,8 +199,8 @@ void RotateLabelSegment(std::string& text, std::vector<TextStyleRun>& runs, int3
     }
 }
 
-bool ReverseLabel(std::string& text, int32_t count, std::vector<TextStyleRun>& runs, std::vector<int32_t>* keys,
-                  bool option, const LabelUnitNames& names) {
+bool ReverseLabel(std::string& text, int32_t count, std::vector<TextStyleRun>& runs,
+                  std::vector<int32_t>* keys, bool option, const LabelUnitNames& names) {
     count = std::min<int32_t>(count, static_cast<int32_t>(text.size()));
     if (Depth(text, count) > kLabelMaxNesting) return false;
     ReverseUnits(text, count, runs, keys, option, names);

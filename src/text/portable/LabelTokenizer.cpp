@@ -8,7 +8,9 @@
 
 namespace {
 
-int32_t SymbolLength(const ElementInfo& entry) { return static_cast<int32_t>(std::strlen(entry.symbol)); }
+int32_t SymbolLength(const ElementInfo& entry) {
+    return static_cast<int32_t>(std::strlen(entry.symbol));
+}
 
 bool HasIsotope(const ElementInfo& entry, int32_t massNumber) {
     for (const IsotopeInfo& isotope : entry.isotopes)
@@ -16,14 +18,18 @@ bool HasIsotope(const ElementInfo& entry, int32_t massNumber) {
     return false;
 }
 
-char Lower(uint8_t c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); }
+char Lower(uint8_t c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+}
 
-const char* const kRoman[] = {"i", "I", "ii", "II", "iii", "III", "iv", "IV", "v", "V", "vi", "VI", "vii", "VII", "viii", "VIII"};
+const char* const kRoman[] = {"i", "I", "ii", "II", "iii", "III", "iv",   "IV",
+                              "v", "V", "vi", "VI", "vii", "VII", "viii", "VIII"};
 
 // The oxidation state written as "(III)" at i, or -1; close receives the position after it.
 int32_t BracketedRoman(const LabelChars& chars, int32_t i, int32_t end, int32_t& close) {
     int32_t k = i + 1;
-    while (k < end && chars.At(k) != ')') ++k;
+    while (k < end && chars.At(k) != ')')
+        ++k;
     const std::string inner = chars.text->substr(size_t(i + 1), size_t(k - i - 1));
     for (int32_t r = 0; r < 16; ++r)
         if (inner == kRoman[r]) {
@@ -40,12 +46,14 @@ int32_t SuperscriptRoman(const LabelChars& chars, int32_t i, int32_t end, int32_
     if (letter(k, 'i')) {
         value = 1;
         ++k;
-        while (value < 3 && letter(k, 'i')) ++value, ++k;
+        while (value < 3 && letter(k, 'i'))
+            ++value, ++k;
         if (value == 1 && letter(k, 'v')) value = 4, ++k;
     } else if (letter(k, 'v')) {
         value = 5;
         ++k;
-        while (value < 8 && letter(k, 'i')) ++value, ++k;
+        while (value < 8 && letter(k, 'i'))
+            ++value, ++k;
     }
     after = k;
     return value;
@@ -68,13 +76,21 @@ bool LabelChars::NicknameAt(int32_t i, int32_t length) const {
     return nicknames && nicknames->MatchLength(text->data() + i, static_cast<size_t>(length)) > 0;
 }
 
-bool Label_IsPlus(uint8_t c) { return c == '+'; }
-bool Label_IsMinus(uint8_t c) { return c == 0x2D || c == 0x96 || c == 0x97; }
-bool Label_IsRadicalDot(uint8_t c) { return IsDot(c); }
-bool Label_IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool Label_IsPlus(uint8_t c) {
+    return c == '+';
+}
+bool Label_IsMinus(uint8_t c) {
+    return c == 0x2D || c == 0x96 || c == 0x97;
+}
+bool Label_IsRadicalDot(uint8_t c) {
+    return IsDot(c);
+}
+bool Label_IsDigit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
 
-void Label_ScanSignRun(const LabelChars& chars, int32_t start, int32_t length, int32_t& consumed, int32_t& charge,
-                       int32_t& radicals) {
+void Label_ScanSignRun(const LabelChars& chars, int32_t start, int32_t length, int32_t& consumed,
+                       int32_t& charge, int32_t& radicals) {
     consumed = 0;
     const int32_t end = start + length;
     if (length >= 2 && chars.At(start) >= '1' && chars.At(start) <= '9' &&
@@ -89,11 +105,16 @@ void Label_ScanSignRun(const LabelChars& chars, int32_t start, int32_t length, i
     bool negative = false;
     for (; i < end; ++i) {
         const uint8_t c = chars.At(i);
-        if (Label_IsPlus(c)) ++charge;
-        else if (Label_IsMinus(c)) ++charge, negative = true;
-        else if (c == ':') radicals += 2;
-        else if (Label_IsRadicalDot(c)) radicals += 1;
-        else break;
+        if (Label_IsPlus(c))
+            ++charge;
+        else if (Label_IsMinus(c))
+            ++charge, negative = true;
+        else if (c == ':')
+            radicals += 2;
+        else if (Label_IsRadicalDot(c))
+            radicals += 1;
+        else
+            break;
         if (charge > kLabelMaxCharge || charge < -kLabelMaxCharge || radicals > kLabelMaxCharge)
             throw ParseError(*chars.text, i, LabelStatus::Charges);
     }
@@ -149,12 +170,13 @@ int32_t Label_ScanElementToken(const LabelChars& chars, int32_t start, int32_t l
         int32_t e = end, h = 1;
         if (!chars.IsSuper(e) && chars.At(e) >= '1' && chars.At(e) <= '9') h = chars.At(e++) - '0';
         const int32_t mass = ReadMassNumber(chars, e, n);
-        const ElementInfo* next =
-            e < n && !chars.NicknameAt(e, n - e) ? Elements_FindSymbolPrefix(chars.text->data() + e, unsigned(n - e))
-                                                 : nullptr;
+        const ElementInfo* next = e < n && !chars.NicknameAt(e, n - e)
+                                      ? Elements_FindSymbolPrefix(chars.text->data() + e, unsigned(n - e))
+                                      : nullptr;
         if (next) {
             // The mass number written before the merged element is checked like any other.
-            if (mass != 0 && !HasIsotope(*next, mass)) throw ParseError(*chars.text, start, LabelStatus::Isotope);
+            if (mass != 0 && !HasIsotope(*next, mass))
+                throw ParseError(*chars.text, start, LabelStatus::Isotope);
             element = next;
             hydrogens = h;
             m = mass;
@@ -196,9 +218,10 @@ int32_t Label_ElementTokenLength(const LabelChars& chars, int32_t start, int32_t
     return Label_ScanElementToken(chars, start, length, atom, oxidation, allowHydrogenPrefix);
 }
 
-std::unique_ptr<LabelGroupElement> Label_CreateElementGroup(LabelBuildContext& context, const LabelChars& chars,
-                                                            int32_t start, int32_t length, int32_t& end,
-                                                            int32_t endMode, int32_t attributeCount) {
+std::unique_ptr<LabelGroupElement> Label_CreateElementGroup(LabelBuildContext& context,
+                                                            const LabelChars& chars, int32_t start,
+                                                            int32_t length, int32_t& end, int32_t endMode,
+                                                            int32_t attributeCount) {
     LabelAtom atom;
     int32_t oxidation = -1;
     end = Label_ScanElementToken(chars, start, length, atom, oxidation, true);

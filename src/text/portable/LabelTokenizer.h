@@ -19,7 +19,8 @@ constexpr uint8_t Superscript = 0x40;
 class LabelMarks {
 public:
     virtual ~LabelMarks() = default;
-    virtual void ChargeAndRadicalOfRange(int32_t start, int32_t length, int32_t& charge, int32_t& radicals) const = 0;
+    virtual void ChargeAndRadicalOfRange(int32_t start, int32_t length, int32_t& charge,
+                                         int32_t& radicals) const = 0;
     // Radical symbols of value 0 (electron pairs) over the range.
     virtual int32_t ZeroRadicalsOfRange(int32_t start, int32_t length) const = 0;
 };
@@ -51,8 +52,8 @@ constexpr int32_t kLabelMaxCharge = 127;
 
 // Reads the run of signs at start (at most length characters): consumed receives its length;
 // charge and radicals are added to.
-void Label_ScanSignRun(const LabelChars& chars, int32_t start, int32_t length, int32_t& consumed, int32_t& charge,
-                       int32_t& radicals);
+void Label_ScanSignRun(const LabelChars& chars, int32_t start, int32_t length, int32_t& consumed,
+                       int32_t& charge, int32_t& radicals);
 
 // Reads one element token; the result is its length, 0 when there is none. oxidation receives
 // the roman-numeral oxidation state (-1 none).
@@ -64,6 +65,7 @@ int32_t Label_ElementTokenLength(const LabelChars& chars, int32_t start, int32_t
 // Builds the element group of the token at start (hydrogen prefix allowed); none when there is
 // no token. With end mode 1, 2 or 3 and a token that ends the range, the group takes the
 // attribute count (strict for mode 3).
-std::unique_ptr<LabelGroupElement> Label_CreateElementGroup(LabelBuildContext& context, const LabelChars& chars,
-                                                            int32_t start, int32_t length, int32_t& end,
-                                                            int32_t endMode, int32_t attributeCount);
+std::unique_ptr<LabelGroupElement> Label_CreateElementGroup(LabelBuildContext& context,
+                                                            const LabelChars& chars, int32_t start,
+                                                            int32_t length, int32_t& end, int32_t endMode,
+                                                            int32_t attributeCount);

@@ -17,9 +17,13 @@ bool IsSinglePlainHydrogen(const LabelFragment& fragment) {
     return fragment.atoms.size() == 1 && IsPlainHydrogenAtom(fragment.atoms[0]);
 }
 
-int32_t RadicalElectrons(int32_t code) { return code == 1 ? 2 : code == 2 ? 1 : code == 3 ? 2 : 0; }
+int32_t RadicalElectrons(int32_t code) {
+    return code == 1 ? 2 : code == 2 ? 1 : code == 3 ? 2 : 0;
+}
 
-ParseError NicknameError(const std::string& name) { return ParseError(name, 0, LabelStatus::Binding); }
+ParseError NicknameError(const std::string& name) {
+    return ParseError(name, 0, LabelStatus::Binding);
+}
 
 // Atoms a nickname's expansion takes: one per plain item or lone hydrogen, else one per atom of
 // the item's expansion that is not a plain hydrogen.
@@ -66,7 +70,8 @@ bool NicknameDefinition::IsValid() const {
     for (int32_t i = 0; i < attachmentCount; ++i)
         if (attachmentItems[i] < 0 || attachmentItems[i] >= items16 || attachmentOrders[i] < 1) return false;
     for (const NicknameLink& link : links)
-        if (link.first < 0 || link.first >= items16 || link.second < 0 || link.second >= items16) return false;
+        if (link.first < 0 || link.first >= items16 || link.second < 0 || link.second >= items16)
+            return false;
     for (const NicknameItem& item : items) {
         const int32_t atoms = static_cast<int32_t>(item.fragment.atoms.size());
         for (const LabelBond& bond : item.fragment.bonds)
@@ -119,7 +124,8 @@ void GenericNicknameList::FindPrefix(const char* text, int32_t length, int32_t& 
     }
     if (rNumberRule && matched == 1 && text[0] == 'R') {
         bool digits = true;
-        for (int32_t k = 1; k < length && digits; ++k) digits = Label_IsDigit(static_cast<uint8_t>(text[k]));
+        for (int32_t k = 1; k < length && digits; ++k)
+            digits = Label_IsDigit(static_cast<uint8_t>(text[k]));
         if (digits) matched = length;
     }
 }
@@ -130,13 +136,14 @@ int32_t GenericNicknameList::MatchLength(const char* text, int32_t length) const
     return matched;
 }
 
-int32_t GenericNickname_Scan(const LabelChars& chars, const GenericNicknameList* list, int32_t start, int32_t length,
-                             LabelAtom& atom) {
+int32_t GenericNickname_Scan(const LabelChars& chars, const GenericNicknameList* list, int32_t start,
+                             int32_t length, LabelAtom& atom) {
     if (!list || length <= 0) return 0;
     int32_t first = 0, charge = 0, radicals = 0;
     Label_ScanSignRun(chars, start, length, first, charge, radicals);
     int32_t index = -1, matched = 0;
-    list->FindPrefix(chars.text->data() + start + first, length - first, index, matched, start == 0 && first == 0);
+    list->FindPrefix(chars.text->data() + start + first, length - first, index, matched,
+                     start == 0 && first == 0);
     if (index < 0 || matched == 0) return 0;
     int32_t second = 0;
     const int32_t after = start + first + matched;
@@ -156,8 +163,9 @@ int32_t GenericNickname_Scan(const LabelChars& chars, const GenericNicknameList*
     return token;
 }
 
-std::unique_ptr<LabelGroupGeneric> GenericNickname_CreateGroup(LabelBuildContext& context, const LabelChars& chars,
-                                                               int32_t start, int32_t length, int32_t& matched) {
+std::unique_ptr<LabelGroupGeneric> GenericNickname_CreateGroup(LabelBuildContext& context,
+                                                               const LabelChars& chars, int32_t start,
+                                                               int32_t length, int32_t& matched) {
     LabelAtom atom;
     matched = GenericNickname_Scan(chars, context.generics, start, length, atom);
     if (matched == 0) return nullptr;
@@ -170,22 +178,28 @@ LabelGroupGeneric::LabelGroupGeneric(LabelBuildContext& context, const LabelAtom
 }
 
 void LabelGroupGeneric::BuildFragment(LabelFragment& fragment) {
-    if (FirstAtom() < 0 || static_cast<size_t>(FirstAtom()) >= fragment.atoms.size()) throw ParseError(LabelStatus::Binding);
+    if (FirstAtom() < 0 || static_cast<size_t>(FirstAtom()) >= fragment.atoms.size())
+        throw ParseError(LabelStatus::Binding);
     fragment.atoms[size_t(FirstAtom())] = atom_;
     WriteBonds(fragment);
 }
 
-std::unique_ptr<LabelGroup> LabelGroupGeneric::Clone() const { return std::make_unique<LabelGroupGeneric>(Context(), atom_); }
+std::unique_ptr<LabelGroup> LabelGroupGeneric::Clone() const {
+    return std::make_unique<LabelGroupGeneric>(Context(), atom_);
+}
 
 // --- Alternative-group references ---------------------------------------------------------------
 
-const std::string& AltGroupNames_Add(const std::string& name) { return *AltGroupNameSet().insert(name).first; }
+const std::string& AltGroupNames_Add(const std::string& name) {
+    return *AltGroupNameSet().insert(name).first;
+}
 
 LabelGroupAltGroup::LabelGroupAltGroup(LabelBuildContext& context, const void* group, const std::string& name)
     : LabelGroupReal(context, 1, 1), group_(group), name_(&AltGroupNames_Add(name)) {}
 
 void LabelGroupAltGroup::BuildFragment(LabelFragment& fragment) {
-    if (FirstAtom() < 0 || static_cast<size_t>(FirstAtom()) >= fragment.atoms.size()) throw ParseError(LabelStatus::Binding);
+    if (FirstAtom() < 0 || static_cast<size_t>(FirstAtom()) >= fragment.atoms.size())
+        throw ParseError(LabelStatus::Binding);
     LabelAtom& atom = fragment.atoms[size_t(FirstAtom())];
     atom.symbol = *name_;
     atom.atomicNumber = 111;
@@ -204,11 +218,13 @@ LabelGroupShortCut::LabelGroupShortCut(LabelBuildContext& context, const Nicknam
     if (position && definition_.attachmentCount > 0) {
         const NicknameItem& anchor = definition_.items[size_t(definition_.attachmentItems[0])];
         const double dx = position[0] - anchor.x, dy = position[1] - anchor.y;
-        for (NicknameItem& item : definition_.items) item.x += dx, item.y += dy;
+        for (NicknameItem& item : definition_.items)
+            item.x += dx, item.y += dy;
     }
 }
 
-LabelGroupShortCut::LabelGroupShortCut(LabelBuildContext& context, const NicknameDefinition& definition, CopyTag)
+LabelGroupShortCut::LabelGroupShortCut(LabelBuildContext& context, const NicknameDefinition& definition,
+                                       CopyTag)
     : LabelGroupReal(context, AtomCountOf(definition), BondCountOf(definition)), definition_(definition) {
     attachmentSlots_.assign(size_t(definition_.attachmentCount), -1);
     connectionSlots_.assign(size_t(definition_.attachmentCount), -1);
@@ -225,7 +241,8 @@ void LabelGroupShortCut::AssignAtoms() {
             continue;
         }
         for (size_t a = 0; a < item.fragment.atoms.size(); ++a)
-            if (!IsPlainHydrogenAtom(item.fragment.atoms[a])) atomMap_[{key, static_cast<int32_t>(a)}] = next++;
+            if (!IsPlainHydrogenAtom(item.fragment.atoms[a]))
+                atomMap_[{key, static_cast<int32_t>(a)}] = next++;
     }
 }
 
@@ -236,7 +253,9 @@ int32_t LabelGroupShortCut::FreePointOrderSum() const {
     return sum;
 }
 
-void LabelGroupShortCut::FreeValence(int32_t& lowest, int32_t& highest) { lowest = highest = FreePointOrderSum(); }
+void LabelGroupShortCut::FreeValence(int32_t& lowest, int32_t& highest) {
+    lowest = highest = FreePointOrderSum();
+}
 
 std::unique_ptr<LabelGroup> LabelGroupShortCut::Clone() const {
     return std::unique_ptr<LabelGroup>(new LabelGroupShortCut(Context(), definition_, CopyTag{}));
@@ -255,7 +274,9 @@ void LabelGroupShortCut::AddConnection(LabelGroupReal* partner, int32_t order, i
         if (attachmentSlots_[i] < 0 && definition_.attachmentOrders[i] == order) candidates.push_back(i);
     const size_t connection = Connections().size();
     if (candidates.empty() || connection >= connectionSlots_.size()) throw ParseError(LabelStatus::Valence);
-    const size_t point = side == 0 ? candidates[candidates.size() / 2] : side == 1 ? candidates.back() : candidates.front();
+    const size_t point = side == 0   ? candidates[candidates.size() / 2]
+                         : side == 1 ? candidates.back()
+                                     : candidates.front();
     attachmentSlots_[point] = static_cast<int32_t>(connection);
     connectionSlots_[connection] = static_cast<int32_t>(point);
     LabelGroupReal::AddConnection(partner, order, side);
@@ -316,7 +337,8 @@ void LabelGroupShortCut::BuildFragment(LabelFragment& fragment) {
     minX = std::trunc(minX);
     minY = std::trunc(minY);
     auto slot = [&](int32_t index) -> LabelAtom& {
-        if (index < 0 || static_cast<size_t>(index) >= fragment.atoms.size()) throw NicknameError(definition_.name);
+        if (index < 0 || static_cast<size_t>(index) >= fragment.atoms.size())
+            throw NicknameError(definition_.name);
         return fragment.atoms[size_t(index)];
     };
     for (size_t k = 0; k < definition_.items.size(); ++k) {
@@ -384,7 +406,8 @@ void LabelGroupShortCut::BuildFragment(LabelFragment& fragment) {
             append(Mapped(int32_t(k), bond.first), Mapped(int32_t(k), bond.second), bond.order, 1);
         }
     }
-    if (static_cast<int32_t>(Connections().size()) != definition_.attachmentCount) throw ParseError(LabelStatus::Valence);
+    if (static_cast<int32_t>(Connections().size()) != definition_.attachmentCount)
+        throw ParseError(LabelStatus::Valence);
     WriteBonds(fragment);
 }
 
@@ -397,7 +420,9 @@ GenericNicknameReader& TheReader() {
 }
 } // namespace
 
-void Labels_SetGenericNicknameReader(GenericNicknameReader reader) { TheReader() = reader; }
+void Labels_SetGenericNicknameReader(GenericNicknameReader reader) {
+    TheReader() = reader;
+}
 
 GenericNicknameList& Labels_GenericNicknames() {
     static GenericNicknameList list;

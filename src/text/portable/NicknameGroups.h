@@ -17,12 +17,12 @@ struct LabelChars;
 
 // One atom of a nickname's stored structure.
 struct NicknameItem {
-    int32_t element = 6;      // atomic number of an item without label text
-    double x = 0.0, y = 0.0;  // position
-    std::string label;        // empty for a plain element atom
-    int32_t radical = 0;      // 0 none, 1 singlet, 2 doublet, 3 triplet
+    int32_t element = 6;     // atomic number of an item without label text
+    double x = 0.0, y = 0.0; // position
+    std::string label;       // empty for a plain element atom
+    int32_t radical = 0;     // 0 none, 1 singlet, 2 doublet, 3 triplet
     int8_t charge = 0;
-    LabelFragment fragment;   // the label's expansion; for a plain atom its atom count is the hydrogen count
+    LabelFragment fragment; // the label's expansion; for a plain atom its atom count is the hydrogen count
 };
 
 struct NicknameLink {
@@ -63,7 +63,8 @@ public:
     void Clear() { entries_.clear(); }
     // The longest entry that begins the text (index and length; -1 and 0 when none). With the
     // R-number rule, a one-letter "R" followed only by digits takes the whole text.
-    void FindPrefix(const char* text, int32_t length, int32_t& index, int32_t& matched, bool rNumberRule) const;
+    void FindPrefix(const char* text, int32_t length, int32_t& index, int32_t& matched,
+                    bool rNumberRule) const;
     int32_t MatchLength(const char* text, int32_t length) const;
 
 private:
@@ -74,7 +75,8 @@ private:
 class LabelGroupShortCut : public LabelGroupReal {
 public:
     // position: the label's position, to which attachment item 0 is moved (none: kept).
-    LabelGroupShortCut(LabelBuildContext& context, const NicknameDefinition& definition, const double* position);
+    LabelGroupShortCut(LabelBuildContext& context, const NicknameDefinition& definition,
+                       const double* position);
     void FreeValence(int32_t& lowest, int32_t& highest) override;
     void BuildFragment(LabelFragment& fragment) override;
     std::unique_ptr<LabelGroup> Clone() const override;
@@ -138,10 +140,11 @@ const std::string& AltGroupNames_Add(const std::string& name);
 
 // The generic-nickname token at start: a sign run, a list entry, a second sign run; 0 when
 // there is none. The R-number rule applies at position 0 without a leading sign.
-int32_t GenericNickname_Scan(const LabelChars& chars, const GenericNicknameList* list, int32_t start, int32_t length,
-                             LabelAtom& atom);
-std::unique_ptr<LabelGroupGeneric> GenericNickname_CreateGroup(LabelBuildContext& context, const LabelChars& chars,
-                                                               int32_t start, int32_t length, int32_t& matched);
+int32_t GenericNickname_Scan(const LabelChars& chars, const GenericNicknameList* list, int32_t start,
+                             int32_t length, LabelAtom& atom);
+std::unique_ptr<LabelGroupGeneric> GenericNickname_CreateGroup(LabelBuildContext& context,
+                                                               const LabelChars& chars, int32_t start,
+                                                               int32_t length, int32_t& matched);
 
 // The process-wide generic nicknames and how the program reads their file ("Generic
 // Nicknames.txt"): the reader fills text when force is set or the file changed since the last

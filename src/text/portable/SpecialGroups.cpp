@@ -27,48 +27,81 @@ PatternForm& NewForm(std::vector<PatternForm>& forms, int32_t charge = 0) {
 void Chain(PatternForm& f, std::initializer_list<int32_t> z, std::initializer_list<int32_t> charges,
            std::initializer_list<int32_t> orders, std::initializer_list<int32_t> kinds) {
     auto c = charges.begin();
-    for (int32_t e : z) f.AddAtom(e, *c++);
+    for (int32_t e : z)
+        f.AddAtom(e, *c++);
     f.AddBond(0, -1, 1, 1);
     auto o = orders.begin();
     auto k = kinds.begin();
-    for (int32_t i = 0; o != orders.end(); ++i, ++o, ++k) f.AddBond(i, i + 1, *o, *k);
+    for (int32_t i = 0; o != orders.end(); ++i, ++o, ++k)
+        f.AddBond(i, i + 1, *o, *k);
 }
 
 const std::vector<PatternSpec>& Specs() {
     static const std::vector<PatternSpec> specs = {
-        {{"NO2"}, true, [](std::vector<PatternForm>& forms) {
+        {{"NO2"},
+         true,
+         [](std::vector<PatternForm>& forms) {
              PatternForm& f = NewForm(forms);
              f.AddAtom(7, 1), f.AddAtom(8), f.AddAtom(8, -1);
              f.AddBond(0, -1, 1, 1), f.AddBond(0, 1, 2, 1), f.AddBond(0, 2, 1, 1);
          }},
-        {{"NO3"}, true, [](std::vector<PatternForm>& forms) {
+        {{"NO3"},
+         true,
+         [](std::vector<PatternForm>& forms) {
              PatternForm& f = NewForm(forms);
              f.AddAtom(8), f.AddAtom(7, 1), f.AddAtom(8), f.AddAtom(8, -1);
              f.AddBond(0, -1, 1, 1), f.AddBond(0, 1, 1, 1), f.AddBond(1, 2, 2, 1), f.AddBond(1, 3, 1, 1);
          }},
-        {{"NC"}, true, [](std::vector<PatternForm>& forms) { Chain(NewForm(forms), {7, 6}, {1, -1}, {3}, {0}); }},
-        {{"CNO"}, true,
-         [](std::vector<PatternForm>& forms) { Chain(NewForm(forms), {6, 7, 8}, {0, 1, -1}, {3, 1}, {0, 1}); }},
-        {{"CNS"}, true,
-         [](std::vector<PatternForm>& forms) { Chain(NewForm(forms), {6, 7, 16}, {0, 1, -1}, {3, 1}, {0, 1}); }},
-        {{"NCS"}, true,
-         [](std::vector<PatternForm>& forms) { Chain(NewForm(forms), {7, 6, 16}, {0, 0, 0}, {2, 2}, {0, 0}); }},
-        {{"PF6-"}, true, [](std::vector<PatternForm>& forms) {
+        {{"NC"},
+         true,
+         [](std::vector<PatternForm>& forms) {
+             Chain(NewForm(forms), {7, 6}, {1, -1}, {3}, {0});
+         }},
+        {{"CNO"},
+         true,
+         [](std::vector<PatternForm>& forms) {
+             Chain(NewForm(forms), {6, 7, 8}, {0, 1, -1}, {3, 1}, {0, 1});
+         }},
+        {{"CNS"},
+         true,
+         [](std::vector<PatternForm>& forms) {
+             Chain(NewForm(forms), {6, 7, 16}, {0, 1, -1}, {3, 1}, {0, 1});
+         }},
+        {{"NCS"},
+         true,
+         [](std::vector<PatternForm>& forms) {
+             Chain(NewForm(forms), {7, 6, 16}, {0, 0, 0}, {2, 2}, {0, 0});
+         }},
+        {{"PF6-"},
+         true,
+         [](std::vector<PatternForm>& forms) {
              PatternForm& f = NewForm(forms);
              f.AddAtom(15, -1);
-             for (int32_t k = 1; k <= 6; ++k) f.AddAtom(9);
-             for (int32_t k = 1; k <= 6; ++k) f.AddBond(0, k, 1, 1);
+             for (int32_t k = 1; k <= 6; ++k)
+                 f.AddAtom(9);
+             for (int32_t k = 1; k <= 6; ++k)
+                 f.AddBond(0, k, 1, 1);
          }},
-        {{"I3-"}, true, [](std::vector<PatternForm>& forms) {
+        {{"I3-"},
+         true,
+         [](std::vector<PatternForm>& forms) {
              PatternForm& f = NewForm(forms);
              f.AddAtom(53, -1), f.AddAtom(53), f.AddAtom(53);
              f.AddBond(0, 1, 1, 1), f.AddBond(0, 2, 1, 1);
          }},
-        {{"SCN"}, true,
-         [](std::vector<PatternForm>& forms) { Chain(NewForm(forms), {16, 6, 7}, {0, 0, 0}, {1, 3}, {1, 0}); }},
-        {{"SeCN"}, true,
-         [](std::vector<PatternForm>& forms) { Chain(NewForm(forms), {34, 6, 7}, {0, 0, 0}, {1, 3}, {1, 0}); }},
-        {{"CO"}, false, [](std::vector<PatternForm>& forms) {
+        {{"SCN"},
+         true,
+         [](std::vector<PatternForm>& forms) {
+             Chain(NewForm(forms), {16, 6, 7}, {0, 0, 0}, {1, 3}, {1, 0});
+         }},
+        {{"SeCN"},
+         true,
+         [](std::vector<PatternForm>& forms) {
+             Chain(NewForm(forms), {34, 6, 7}, {0, 0, 0}, {1, 3}, {1, 0});
+         }},
+        {{"CO"},
+         false,
+         [](std::vector<PatternForm>& forms) {
              PatternForm& monoxide = NewForm(forms);
              monoxide.AddAtom(6, -1), monoxide.AddAtom(8, 1);
              monoxide.AddBond(0, 1, 3, 0);
@@ -79,7 +112,9 @@ const std::vector<PatternSpec>& Specs() {
              ketone.AddAtom(6), ketone.AddAtom(8);
              ketone.AddBond(0, -1, 1, 1), ketone.AddBond(0, -1, 1, 1), ketone.AddBond(0, 1, 2, 0);
          }},
-        {{"N2", "NN"}, true, [](std::vector<PatternForm>& forms) {
+        {{"N2", "NN"},
+         true,
+         [](std::vector<PatternForm>& forms) {
              PatternForm& dinitrogen = NewForm(forms);
              dinitrogen.AddAtom(7), dinitrogen.AddAtom(7);
              dinitrogen.AddBond(0, 1, 3, 0);
@@ -90,11 +125,19 @@ const std::vector<PatternSpec>& Specs() {
              diazonium.AddAtom(7, 1), diazonium.AddAtom(7);
              diazonium.AddBond(0, -1, 1, 1), diazonium.AddBond(0, 1, 3, 0);
          }},
-        {{"N3", "NNN"}, true,
-         [](std::vector<PatternForm>& forms) { Chain(NewForm(forms), {7, 7, 7}, {0, 1, -1}, {2, 2}, {0, 0}); }},
-        {{"NCO"}, true,
-         [](std::vector<PatternForm>& forms) { Chain(NewForm(forms), {7, 6, 8}, {0, 0, 0}, {2, 2}, {0, 0}); }},
-        {{"CHS"}, true, [](std::vector<PatternForm>& forms) {
+        {{"N3", "NNN"},
+         true,
+         [](std::vector<PatternForm>& forms) {
+             Chain(NewForm(forms), {7, 7, 7}, {0, 1, -1}, {2, 2}, {0, 0});
+         }},
+        {{"NCO"},
+         true,
+         [](std::vector<PatternForm>& forms) {
+             Chain(NewForm(forms), {7, 6, 8}, {0, 0, 0}, {2, 2}, {0, 0});
+         }},
+        {{"CHS"},
+         true,
+         [](std::vector<PatternForm>& forms) {
              PatternForm& f = NewForm(forms);
              f.AddAtom(6, 0, 1), f.AddAtom(16);
              f.AddBond(0, -1, 1, 1), f.AddBond(0, 1, 2, 0);
@@ -135,8 +178,12 @@ bool IsSignRun(const std::string& rest) {
     return consumed == static_cast<int32_t>(rest.size());
 }
 
-bool IsOpener(uint8_t c) { return c == '(' || c == '[' || c == '{'; }
-bool IsCloser(uint8_t c) { return c == ')' || c == ']' || c == '}'; }
+bool IsOpener(uint8_t c) {
+    return c == '(' || c == '[' || c == '{';
+}
+bool IsCloser(uint8_t c) {
+    return c == ')' || c == ']' || c == '}';
+}
 
 bool HasIsotope(int32_t z, int32_t massNumber) {
     for (const IsotopeInfo& isotope : Elements_GetByNumber(z).isotopes)
@@ -163,8 +210,10 @@ void PatternForm::AddBond(int32_t a, int32_t b, int32_t order, int32_t kind) {
     const int32_t index = static_cast<int32_t>(bonds.size());
     bonds.push_back(bond);
     for (int32_t end : {a, b}) {
-        if (end < 0) externalValence += order;
-        else atoms[size_t(end)].bonds.push_back(index);
+        if (end < 0)
+            externalValence += order;
+        else
+            atoms[size_t(end)].bonds.push_back(index);
     }
 }
 
@@ -190,7 +239,8 @@ int32_t ParseException::AtomAtChar(int32_t offset) const {
 const PatternForm& ParseException::ChooseForm(const LabelGroupException& group) const {
     const int32_t u = group.ConnectionOrderSum();
     int32_t t = 0;
-    for (int32_t i = 0; i < AtomCount() && i < LabelGroupException::kMaxAtoms; ++i) t += group.chargeAdjustments[i];
+    for (int32_t i = 0; i < AtomCount() && i < LabelGroupException::kMaxAtoms; ++i)
+        t += group.chargeAdjustments[i];
     const PatternForm* best = &forms_[0];
     for (size_t k = 1; k < forms_.size(); ++k) {
         const PatternForm& q = forms_[k];
@@ -208,7 +258,8 @@ void ParseException::BuildFragment(const LabelGroupException& group, LabelFragme
     const PatternForm& f = ChooseForm(group);
     const int32_t a = group.FirstAtom();
     const size_t existing = fragment.bonds.size();
-    if (a < 0 || static_cast<size_t>(a) + f.atoms.size() > fragment.atoms.size()) throw ParseError(LabelStatus::Binding);
+    if (a < 0 || static_cast<size_t>(a) + f.atoms.size() > fragment.atoms.size())
+        throw ParseError(LabelStatus::Binding);
     std::vector<int32_t> placed(f.bonds.size(), -1);
     for (size_t i = 0; i < f.bonds.size(); ++i) {
         const LabelBond& bond = f.bonds[i];
@@ -241,16 +292,20 @@ void ParseException::BuildFragment(const LabelGroupException& group, LabelFragme
         LabelAtom& atom = fragment.atoms[size_t(a) + i];
         atom.symbol = Elements_GetByNumber(source.atomicNumber).Symbol();
         atom.atomicNumber = source.atomicNumber;
-        atom.isotope = static_cast<int16_t>(i < size_t(LabelGroupException::kMaxAtoms) ? group.isotopes[i] : 0);
+        atom.isotope =
+            static_cast<int16_t>(i < size_t(LabelGroupException::kMaxAtoms) ? group.isotopes[i] : 0);
         atom.hydrogens = source.hydrogens;
         atom.radicals = source.radicals;
         atom.charge = source.charge;
         atom.bonds.clear();
-        for (int32_t b : source.bonds) atom.bonds.push_back(placed[size_t(b)]);
+        for (int32_t b : source.bonds)
+            atom.bonds.push_back(placed[size_t(b)]);
         charges += source.charge;
         radicals += source.radicals;
     }
-    int32_t expected = text_.find('+') != std::string::npos ? 1 : text_.find('-') != std::string::npos ? -1 : 0;
+    int32_t expected = text_.find('+') != std::string::npos   ? 1
+                       : text_.find('-') != std::string::npos ? -1
+                                                              : 0;
     int32_t radicalAdjustments = 0;
     for (int32_t i = 0; i < LabelGroupException::kMaxAtoms; ++i) {
         expected += group.chargeAdjustments[i];
@@ -299,7 +354,8 @@ const ParseException* SpecialGroup_Find(const std::string& text) {
     return best;
 }
 
-int32_t SpecialGroup_MatchLength(const LabelChars& chars, int32_t start, int32_t length, const ParseException** found) {
+int32_t SpecialGroup_MatchLength(const LabelChars& chars, int32_t start, int32_t length,
+                                 const ParseException** found) {
     if (found) *found = nullptr;
     if (length <= 0) return 0;
     std::string candidate;

@@ -16,7 +16,6 @@
 #include "text/SVTextLayout.h"
 #include "text/tests/TextStandIns.h"
 
-
 namespace {
 
 int16_t ReadTable(bool* force, std::string* text) {

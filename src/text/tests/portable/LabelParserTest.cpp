@@ -22,7 +22,8 @@ struct StatusCase {
 
 std::string Repeat(const std::string& s, int n) {
     std::string out;
-    for (int i = 0; i < n; ++i) out += s;
+    for (int i = 0; i < n; ++i)
+        out += s;
     return out;
 }
 
@@ -57,6 +58,7 @@ TEST_F(LabelParse, StatusOfEachKindOfFault) {
         {"charge number too long", "N+1234", ".^^^^^", {}, {}, 4},
         {"nested repeats", "(((CH2)999)999)999", "...._.___.___.___", {}, {}, 2},
         {"bond drawn to a multiplier", "WWWWII8Cl2", "", {2, 2, 2}, {0, 3, 6}, 1},
+        {"unlisted isotope after hydrogens", "H299N", "._^^.", {1}, {0}, 6},
     };
     for (const StatusCase& c : cases) {
         Source source(c.text, c.pattern);
@@ -70,7 +72,20 @@ TEST_F(LabelParse, StatusOfEachKindOfFault) {
         }
         const LabelFragment& f = parser.Fragment();
         for (const LabelBond& b : f.bonds)
-            EXPECT_TRUE(b.second >= 0 && size_t(b.second) < f.atoms.size() && b.first < int32_t(f.atoms.size())) << c.name;
+            EXPECT_TRUE(b.second >= 0 && size_t(b.second) < f.atoms.size() &&
+                        b.first < int32_t(f.atoms.size()))
+                << c.name;
+    }
+}
+
+TEST_F(LabelParse, BondsMultipliedPastTheLimitAreUnreadable) {
+    for (const auto& [multiplier, status] : {std::pair<double, int>{4, 0}, {1000, 2}, {1e12, 2}}) {
+        Source source("C");
+        source.Bonds({1});
+        source.bonds[0].multiplier = multiplier;
+        LabelParserCore parser(source);
+        EXPECT_EQ(parser.GetStatus(), status) << multiplier;
+        EXPECT_LE(parser.Attachments().size(), 999u);
     }
 }
 
@@ -94,7 +109,8 @@ TEST_F(LabelParse, NitroIsChargedNitrogenWithTwoOxygens) {
     EXPECT_EQ(f.atoms[1].charge + f.atoms[2].charge, -1);
     EXPECT_EQ(OutsideBondTo(f, 0), 0);
     int orders = 0;
-    for (const LabelBond& b : f.bonds) orders += b.first >= 0 ? b.order : 0;
+    for (const LabelBond& b : f.bonds)
+        orders += b.first >= 0 ? b.order : 0;
     EXPECT_EQ(orders, 3) << "N=O and N-O";
 }
 
@@ -115,8 +131,10 @@ TEST_F(LabelParse, CarbonylFormFollowsItsConnections) {
         EXPECT_EQ(f.atoms[0].charge, c.charge0) << c.bonds;
         int inner = 0, kind = -1;
         for (const LabelBond& b : f.bonds) {
-            if (b.first >= 0) inner = b.order;
-            else if (kind < 0) kind = b.kind;
+            if (b.first >= 0)
+                inner = b.order;
+            else if (kind < 0)
+                kind = b.kind;
         }
         EXPECT_EQ(inner, c.innerOrder) << c.bonds;
         EXPECT_EQ(kind, c.outsideKind) << c.bonds;
@@ -131,7 +149,8 @@ TEST_F(LabelParse, CarbonylOnAnAtomLabelOnlyBesideAMetal) {
         LabelParserCore parser(source);
         parser.GetStatus();
         bool acyl = false;
-        for (const LabelBond& b : parser.Fragment().bonds) acyl = acyl || b.kind == 12;
+        for (const LabelBond& b : parser.Fragment().bonds)
+            acyl = acyl || b.kind == 12;
         EXPECT_EQ(acyl, special) << partner;
     }
 }
@@ -189,7 +208,9 @@ TEST_F(LabelParse, LeadingEqualsMakesTheBondDouble) {
 }
 
 TEST_F(LabelParse, HydratesReadRepeatedWater) {
-    for (const std::string text : {"CuSO4\xB7" "5H2O", "CuSO4.5H2O"}) {
+    for (const std::string text : {"CuSO4\xB7"
+                                   "5H2O",
+                                   "CuSO4.5H2O"}) {
         Source source(text, "...._..._.");
         LabelParserCore parser(source);
         parser.GetStatus();
@@ -213,7 +234,10 @@ TEST_F(LabelParse, AcidsAndSaltsWithoutBondsPutTheCationLast) {
         LabelParserCore parser(source);
         EXPECT_EQ(parser.Text(), c.read) << c.text;
         if (!c.bond) {
-            EXPECT_EQ(parser.Keys().front(), std::string(c.text) == "H2O" ? 0 : c.text[0] == 'H' ? 2 : 3) << c.text;
+            EXPECT_EQ(parser.Keys().front(), std::string(c.text) == "H2O" ? 0
+                                             : c.text[0] == 'H'           ? 2
+                                                                          : 3)
+                << c.text;
         }
     }
 }
@@ -233,7 +257,11 @@ TEST_F(LabelParse, FormulasCountBracketsAndFractions) {
         char decimal;
         std::map<int, double> counts; // atomic number (hydrogens under 1)
     } cases[] = {
-        {"CuSO4\xB7" "5H2O", "...._..._.", '.', {{29, 1}, {16, 1}, {8, 9}, {1, 10}}},
+        {"CuSO4\xB7"
+         "5H2O",
+         "...._..._.",
+         '.',
+         {{29, 1}, {16, 1}, {8, 9}, {1, 10}}},
         {"C((CH2)2)3", "....._._._", '.', {{6, 7}, {1, 12}}},
         {"C2,5H5", ".___._", ',', {{6, 2.5}, {1, 5}}},
     };
@@ -358,20 +386,20 @@ struct ReverseCase {
 
 TEST(LabelReversal, UnitsSwapWithTheirStyles) {
     const ReverseCase cases[] = {
-        {"CO2H", "ff_f", "HO2C", nullptr},
-        {"(CH2)2OH", "..._._..", "HO(H2C)2", ".....__._"},
-        {"t-BuO", ".....", "Ot-Bu", nullptr},
-        {"NOT [N,O]", ".........", "NOT [N,O]", nullptr},
+        {"CO2H", "ff_f", "HO2C", nullptr},    {"(CH2)2OH", "..._._..", "HO(H2C)2", ".....__._"},
+        {"t-BuO", ".....", "Ot-Bu", nullptr}, {"NOT [N,O]", ".........", "NOT [N,O]", nullptr},
         {"Cl", "..", "Cl", nullptr},
     };
     for (const ReverseCase& c : cases) {
         std::string text = c.text;
         std::vector<TextStyleRun> runs = Styled(c.pattern);
         std::vector<int32_t> keys(text.size());
-        for (size_t i = 0; i < keys.size(); ++i) keys[i] = int32_t(i);
+        for (size_t i = 0; i < keys.size(); ++i)
+            keys[i] = int32_t(i);
         ASSERT_TRUE(ReverseLabel(text, int32_t(text.size()), runs, &keys, false, {}));
         EXPECT_EQ(text, c.reversed) << c.text;
-        for (size_t i = 0; i < text.size(); ++i) EXPECT_EQ(text[i], c.text[size_t(keys[i])]) << c.text << " key " << i;
+        for (size_t i = 0; i < text.size(); ++i)
+            EXPECT_EQ(text[i], c.text[size_t(keys[i])]) << c.text << " key " << i;
         for (size_t i = 0; i < text.size(); ++i) {
             const uint8_t before = Styled(c.pattern)[Runs_IndexAt(Styled(c.pattern), keys[i])].face;
             EXPECT_EQ(runs[Runs_IndexAt(runs, int32_t(i))].face, before) << c.text << " face " << i;
@@ -422,7 +450,8 @@ TEST_F(LabelParse, AlternativeGroupReferenceIsOnePseudoAtom) {
 // --- Valence rules of the groups ------------------------------------------------------------------
 
 namespace {
-std::unique_ptr<LabelGroupElement> Element(LabelBuildContext& context, int z, int hydrogens = 0, int pairs = 0) {
+std::unique_ptr<LabelGroupElement> Element(LabelBuildContext& context, int z, int hydrogens = 0,
+                                           int pairs = 0) {
     LabelGroupElement::Values v;
     v.atomicNumber = z;
     v.hydrogens = hydrogens;
@@ -448,7 +477,8 @@ TEST_F(LabelParse, FreeValencesOfElementsAndSuperGroups) {
     } sums[] = {{{{7, 0}}, 1}, {{{6, 0}}, 2}, {{{6, 4}}, 0}, {{{7, 0}, {8, 0}, {6, 3}}, 2}};
     for (const Sum& s : sums) {
         LabelGroupSuperGroup group(on);
-        for (const auto& [z, hc] : s.children) group.Append(Element(on, z, hc));
+        for (const auto& [z, hc] : s.children)
+            group.Append(Element(on, z, hc));
         group.FreeValence(l, h);
         EXPECT_EQ(l, s.expected);
         EXPECT_EQ(h, s.expected);
@@ -548,7 +578,8 @@ TEST(GenericNicknames, FileIsReadWhenItChanged) {
     EXPECT_EQ(Labels_GenericNicknames().Entries().size(), 2u) << "unchanged file: not read";
     changed = true;
     ASSERT_EQ(Labels_LoadDefinitions(), 0);
-    EXPECT_EQ(Labels_GenericNicknames().Entries(), std::vector<std::string>{"Ar"}) << "replaced, not appended";
+    EXPECT_EQ(Labels_GenericNicknames().Entries(), std::vector<std::string>{"Ar"})
+        << "replaced, not appended";
     failure = -43;
     changed = true;
     EXPECT_EQ(Labels_LoadDefinitions(), -43);

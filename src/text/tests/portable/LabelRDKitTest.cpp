@@ -14,7 +14,9 @@ using namespace labeltest;
 
 namespace {
 
-std::string DataPath(const std::string& name) { return std::string(SKELVANE_TEXT_TEST_DATA) + "/" + name; }
+std::string DataPath(const std::string& name) {
+    return std::string(SKELVANE_TEXT_TEST_DATA) + "/" + name;
+}
 
 std::vector<std::vector<std::string>> Rows(const std::string& name) {
     std::ifstream in(DataPath(name));
@@ -25,7 +27,8 @@ std::vector<std::vector<std::string>> Rows(const std::string& name) {
         std::vector<std::string> fields;
         std::stringstream s(line);
         std::string field;
-        while (std::getline(s, field, '\t')) fields.push_back(field);
+        while (std::getline(s, field, '\t'))
+            fields.push_back(field);
         rows.push_back(fields);
     }
     return rows;
@@ -38,7 +41,9 @@ std::string ReadFile(const std::string& path) {
     return all.str();
 }
 
-int ChargeCode(int charge) { return charge >= 1 && charge <= 3 ? 4 - charge : charge <= -1 && charge >= -3 ? 4 - charge : 0; }
+int ChargeCode(int charge) {
+    return charge >= 1 && charge <= 3 ? 4 - charge : charge <= -1 && charge >= -3 ? 4 - charge : 0;
+}
 
 // A V2000 molfile of the expansion, its hydrogens as atoms and a methyl stub on every bond to
 // the outside.
@@ -49,7 +54,8 @@ std::string Molfile(const LabelFragment& f, const std::string& title) {
     };
     std::vector<Atom> atoms;
     std::vector<std::array<int, 3>> bonds;
-    for (const LabelAtom& a : f.atoms) atoms.push_back({a.symbol, a.charge, a.isotope});
+    for (const LabelAtom& a : f.atoms)
+        atoms.push_back({a.symbol, a.charge, a.isotope});
     for (size_t i = 0; i < f.atoms.size(); ++i)
         for (int h = 0; h < f.atoms[i].hydrogens; ++h) {
             atoms.push_back({"H", 0, 0});
@@ -73,11 +79,12 @@ std::string Molfile(const LabelFragment& f, const std::string& title) {
     }
     std::string out = title + "\n  label test\n\n";
     char line[128];
-    std::snprintf(line, sizeof line, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", atoms.size(), bonds.size());
+    std::snprintf(line, sizeof line, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", atoms.size(),
+                  bonds.size());
     out += line;
     for (size_t i = 0; i < atoms.size(); ++i) {
-        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0%3d  0  0  0  0  0  0  0  0  0  0\n", 1.5 * double(i),
-                      0.0, 0.0, atoms[i].symbol.c_str(), ChargeCode(atoms[i].charge));
+        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0%3d  0  0  0  0  0  0  0  0  0  0\n",
+                      1.5 * double(i), 0.0, 0.0, atoms[i].symbol.c_str(), ChargeCode(atoms[i].charge));
         out += line;
     }
     for (const auto& b : bonds) {
@@ -119,9 +126,11 @@ void AddFormula(const std::string& formula, std::map<std::string, double>& count
     size_t i = 0;
     while (i < formula.size()) {
         std::string symbol(1, formula[i++]);
-        while (i < formula.size() && std::islower(static_cast<unsigned char>(formula[i]))) symbol += formula[i++];
+        while (i < formula.size() && std::islower(static_cast<unsigned char>(formula[i])))
+            symbol += formula[i++];
         int n = 0;
-        while (i < formula.size() && std::isdigit(static_cast<unsigned char>(formula[i]))) n = n * 10 + (formula[i++] - '0');
+        while (i < formula.size() && std::isdigit(static_cast<unsigned char>(formula[i])))
+            n = n * 10 + (formula[i++] - '0');
         counts[symbol] += n ? n : 1;
     }
 }
@@ -131,7 +140,9 @@ std::string CountsSubscript(const std::string& label) {
     std::string pattern;
     for (size_t i = 0; i < label.size(); ++i) {
         const bool digit = std::isdigit(static_cast<unsigned char>(label[i])) != 0;
-        const bool leading = i == 0 || label[i - 1] == '.' || (pattern.back() == '.' && std::isdigit(static_cast<unsigned char>(label[i - 1])));
+        const bool leading =
+            i == 0 || label[i - 1] == '.' ||
+            (pattern.back() == '.' && std::isdigit(static_cast<unsigned char>(label[i - 1])));
         pattern += digit && !leading ? '_' : '.';
     }
     return pattern;
@@ -144,7 +155,8 @@ class LabelRDKit : public LabelTest {};
 TEST_F(LabelRDKit, SpecialGroupsMatchTheReferenceStructures) {
     const bool update = std::getenv("SKELVANE_UPDATE_LABEL_REFS") != nullptr;
     std::map<std::string, std::pair<std::string, std::string>> answers;
-    for (const auto& row : Rows("label_rdkit.txt")) answers[row[0]] = {row[1], row[2]};
+    for (const auto& row : Rows("label_rdkit.txt"))
+        answers[row[0]] = {row[1], row[2]};
     const auto fixtures = Rows("label_fixtures.txt");
     ASSERT_FALSE(fixtures.empty());
     for (const auto& row : fixtures) {
@@ -159,7 +171,8 @@ TEST_F(LabelRDKit, SpecialGroupsMatchTheReferenceStructures) {
             std::ofstream(path, std::ios::binary) << molfile;
             continue;
         }
-        EXPECT_EQ(molfile, ReadFile(path)) << name << ": the expansion changed since the references were made";
+        EXPECT_EQ(molfile, ReadFile(path))
+            << name << ": the expansion changed since the references were made";
         ASSERT_TRUE(answers.count(name)) << name << " has no RDKit answer";
         EXPECT_EQ(answers[name].second, answers[name].first) << name << ": RDKit reads another compound";
     }
@@ -167,7 +180,8 @@ TEST_F(LabelRDKit, SpecialGroupsMatchTheReferenceStructures) {
 
 TEST_F(LabelRDKit, FormulasMatchRDKit) {
     std::map<std::string, std::string> answers;
-    for (const auto& row : Rows("formula_rdkit.txt")) answers[row[0]] = row[1];
+    for (const auto& row : Rows("formula_rdkit.txt"))
+        answers[row[0]] = row[1];
     Nicknames names;
     names.entries = {Chain("Et", 2)};
     for (const auto& row : Rows("formula_fixtures.txt")) {

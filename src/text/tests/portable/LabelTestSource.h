@@ -22,7 +22,10 @@ inline std::vector<TextStyleRun> Styled(const std::string& pattern) {
     std::vector<TextStyleRun> runs;
     for (size_t i = 0; i < pattern.size(); ++i) {
         const char c = pattern[i];
-        const uint8_t face = c == '_' ? TextFace::Subscript : c == '^' ? TextFace::Superscript : c == 'f' ? TextFace::Formula : 0;
+        const uint8_t face = c == '_'   ? TextFace::Subscript
+                             : c == '^' ? TextFace::Superscript
+                             : c == 'f' ? TextFace::Formula
+                                        : 0;
         if (!runs.empty() && runs.back().face == face) continue;
         TextStyleRun run;
         run.start = static_cast<int16_t>(i);
@@ -154,7 +157,8 @@ inline std::string Composition(const LabelFragment& f) {
         if (a.hydrogens) add("H", a.hydrogens);
     }
     std::string out;
-    for (const std::string& s : order) out += (out.empty() ? "" : " ") + s + std::to_string(counts[s]);
+    for (const std::string& s : order)
+        out += (out.empty() ? "" : " ") + s + std::to_string(counts[s]);
     return out;
 }
 
