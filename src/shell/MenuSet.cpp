@@ -257,9 +257,12 @@ void InstallFontMenuHost() {
 }
 
 // What the document windows ask of the menus and the file commands.
+// The kind of the menu that holds the command; a command no menu holds but with a handler (Close
+// All, commands of palettes and keys) counts as one of an ordinary menu; -1 for the rest (the MDI
+// window list).
 int32_t MenuKindOf(uint16_t commandId) {
-    const Menu* menu = Menu_FindByCommand(commandId);
-    return menu ? menu->menuId : -1;
+    if (const Menu* menu = Menu_FindByCommand(commandId)) return menu->menuId;
+    return CommandHandler_IsRegistered(commandId) ? 0 : -1;
 }
 
 void NoteLastChosen(uint16_t commandId) {

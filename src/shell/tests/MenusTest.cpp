@@ -4,6 +4,8 @@
 
 #include "shell/AppMain.h"
 #include "shell/AppState.h"
+#include "shell/DocWindow.h"
+#include "shell/FrameWindow.h"
 #include "shell/OwnerDrawnMenus.h"
 #include "shell/tests/MenuShot.h"
 
@@ -283,6 +285,22 @@ TEST_F(MenuTest, ColorMenuOpensWithItsSwatches) {
     ASSERT_TRUE(g_capture.taken);
     EXPECT_GT(g_capture.width, 40);
     EXPECT_GT(g_capture.height, 5 * Menus_Get(kMenuColor)->ownerDrawHeight);
+}
+
+} // namespace
+
+namespace {
+
+using menufix::MenuTest;
+
+TEST_F(MenuTest, WindowsLearnTheMenuKindOfACommand) {
+    const auto kindOf = DocWindow_MenuServices().menuKindOf;
+    ASSERT_TRUE(kindOf);
+    EXPECT_EQ(kindOf(21), kMenuFile);
+    EXPECT_EQ(kindOf(288), kMenuWindow);
+    EXPECT_EQ(kindOf(20), 0) << "Close All has no item but a handler";
+    EXPECT_EQ(kindOf(300), -1) << "neither item nor handler: the MDI window list";
+    EXPECT_EQ(FrameWindow_Services().itemText(21), "&Save\bCtrl+S");
 }
 
 } // namespace
