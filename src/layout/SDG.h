@@ -90,6 +90,9 @@ public:
     void RecordWantedStereo();
     // bond -1: the first double bond at the current seed atom.
     void Sp2StereoFix(int16_t bond);
+    // After the fragments are laid out: every double bond still drawn with the wrong
+    // configuration gets its smaller side mirrored across it.
+    void RepairDrawnDoubleBonds();
     void RestoreSp3Stereo();
     // False when the starting molecule was put back.
     bool CheckStereo();

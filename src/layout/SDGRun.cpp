@@ -227,6 +227,7 @@ bool SDG_Generate(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const
     sdg.SelectFragments();
     for (int f = sdg.m_frags_W.FirstMember(); f >= 0; f = sdg.m_frags_W.NextMember(f))
         sdg.LayoutFragment(f);
+    sdg.RepairDrawnDoubleBonds();
     sdg.RestoreSp3Stereo();
     sdg.UpdateBondSenses(options);
     sdg.RepositionFragments();

@@ -200,6 +200,28 @@ void SDG::Sp2StereoFix(int16_t bond) {
         m_mol->GetBond(bond)->SetGStereo(kvGStereo_Either);
 }
 
+void SDG::RepairDrawnDoubleBonds() {
+    bool moved = false;
+    for (int16_t bond = 0; bond < m_numBonds && size_t(bond) < m_bondStereoWanted.size(); ++bond) {
+        const int wanted = m_bondStereoWanted[size_t(bond)];
+        if (!IsParity(wanted) || !m_perc->doubleBonds.Contains(bond)) continue;
+        const int drawn = kvStereo_sp2(m_mol, bond, m_rings).Parity();
+        if (!IsParity(drawn) || drawn == wanted) continue;
+        const int16_t first = m_ctab->BondAtom1(bond), second = m_ctab->BondAtom2(bond);
+        const kvSet only = kvSet::Singleton(bond);
+        const kvSet side1 = m_ctab->GrowAtomSetByBonds(first, kvEmptySet, only, kMaxLayers);
+        if (side1.Contains(second)) continue; // in a ring: no side to mirror
+        const kvSet side2 = m_ctab->GrowAtomSetByBonds(second, kvEmptySet, only, kMaxLayers);
+        if (SDG_Tracing()) kvLog.Printf("RepairDrawnDoubleBonds: mirroring a side of bond %d\n", int(bond));
+        Reflect(side2.Count() < side1.Count() ? side2 : side1, MirrorLineOfBond(bond), true, true, true, false);
+        moved = true;
+    }
+    if (moved) {
+        m_mol->DiscardPerception();
+        RefreshPerception();
+    }
+}
+
 void SDG::RestoreSp3Stereo() {
     std::unique_ptr<kvMolecule> before;
     if (SDG_Tracing()) before = m_mol->Clone();
