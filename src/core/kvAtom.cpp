@@ -19,6 +19,7 @@ bool kvIsCorePseudoType(int type) {
     case kvType_Attachment:
     case kvType_Superatom:
     case kvType_DelocDummy:
+    case 231: // caps a ring-closure locant left open in a fragment text
     case kvType_VarAttach:
         return true;
     default:

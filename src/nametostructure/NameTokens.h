@@ -89,6 +89,26 @@ public:
     int FreeValenceCount() const override;
     int NetCharge() const override;
 
+    // Fragment queries and locant edits used by the numbering.
+    int AtomElement(int16_t atom) const;
+    double AtomX(int16_t atom) const;
+    double AtomY(int16_t atom) const;
+    // The number of rings through the atom; 0 without perception.
+    int RingCountOfAtom(int16_t atom);
+    // Gives the atom a further locant name (ignored for a negative atom; a
+    // name already in use keeps its atom).
+    void AddLocant(const std::string& text, int16_t atom);
+    void ClearLocantNames() { locants.clear(); }
+
+    // Peripheral locants of a fused ring system the builder has assembled:
+    // the system is oriented in the manner of fused-ring nomenclature and its
+    // perimeter numbered clockwise from the upper right ring.
+    void RenumberFusedSystem();
+    void FusedNumberingCandidates(std::vector<std::vector<int16_t>>& candidates);
+    std::vector<std::vector<int16_t>> KeepHeteroatomLowLocants(const std::vector<std::vector<int16_t>>& list);
+    std::vector<std::vector<int16_t>> KeepFusionCarbonLowLocants(const std::vector<std::vector<int16_t>>& list);
+    void AssignPeripheralLocants(const std::vector<int16_t>& numbering);
+
     // Steps of the final build and its checks (each in its own source file).
     void AssignBondOrders();
     void FinishStructure();
@@ -107,6 +127,10 @@ public:
     uint8_t mark = 0;
     uint8_t pending = 1;
 };
+
+// Fresh 2-D coordinates for a fragment through the structure layout (the
+// sets choose the atoms and bonds to place, none: all); the layout's answer.
+bool LayoutFragment(kvMolecule* molecule, const kvSet* atoms, const kvSet* bonds, double bondLength);
 
 // The converter's errors: code and detail text. ChemNameException is reported
 // in detail in every mode, ChemNameExceptionVerbose only in verbose mode.
