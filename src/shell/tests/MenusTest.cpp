@@ -304,3 +304,31 @@ TEST_F(MenuTest, WindowsLearnTheMenuKindOfACommand) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Accelerators, TableOneCarriesTheMenuShortcuts) {
+    HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+    ASSERT_TRUE(table);
+    ACCEL entries[128] = {};
+    const int count = CopyAcceleratorTableA(table, entries, 128);
+    auto command = [&](BYTE flags, WORD key) -> int {
+        for (int i = 0; i < count; ++i)
+            if (entries[i].key == key && (entries[i].fVirt & ~FNOINVERT) == (flags | FVIRTKEY)) return entries[i].cmd;
+        return 0;
+    };
+    const struct {
+        BYTE flags;
+        WORD key;
+        int id;
+    } cases[] = {
+        {FCONTROL, 'S', 21}, {FCONTROL | FSHIFT, 'S', 22}, {FCONTROL, 'Z', 48}, {FCONTROL | FSHIFT, 'Z', 49},
+        {FCONTROL, 'Y', 55}, {0, VK_F7, 94},               {FCONTROL, 'K', 243}, {FCONTROL | FSHIFT | FALT, 'N', 366},
+        {FSHIFT, VK_F1, 8},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(command(c.flags, c.key), c.id) << "command " << c.id;
+    DestroyAcceleratorTable(table);
+}
+
+} // namespace

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVDrawing.h"
 #include "framework/Alert.h"
 #include "framework/FileSpec.h"
 #include "framework/TestSeams.h"
@@ -183,6 +185,44 @@ TEST(SaveAsTypes, LosslessAndReadableTypes) {
         EXPECT_FALSE(FileType_IsLossless(TypeCode_FromText(code))) << code;
     EXPECT_TRUE(FileType_IsReadable(TypeCode_FromText("mMOL")));
     EXPECT_FALSE(FileType_IsReadable(TypeCode_FromText("PNGf")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SaveAsTest, NativeSaveWritesTheInterchangeFormThroughATemporaryFile) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "menus-saveas-benzene.svx";
+    DeleteFileA(path.c_str());
+    Document* document = Open();
+    SVDrawing* page = document->Drawings()[0].get();
+    SVAtom* a = page->CreateAtom(DPoint{0, 0}, nullptr, -1);
+    SVAtom* b = page->CreateAtom(DPoint{0, 450}, nullptr, -1);
+    page->CreateBond(a, b, 1, 1, -1, -1, -1);
+    document->SetModified();
+    SaveAs_Services().writeFile = nullptr; // the program's own writer
+    D().chosen = path;
+    ASSERT_EQ(Doc_Save(document, false, false, 0), noErr);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    char header[8] = {};
+    DWORD got = 0;
+    ReadFile(file, header, sizeof header, &got, nullptr);
+    CloseHandle(file);
+    EXPECT_EQ(std::string(header, got), "VjSV0100");
+    EXPECT_EQ(Document_GetStorageState(document), kStorageFile);
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(document->FileSpec()->GetFullPath(), path);
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((std::string(folder) + "SV_Temp.*").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "no temporary file is left";
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    Document_ForgetBinding(document);
+    Document_Unlink(document);
+    delete document;
+    DeleteFileA(path.c_str());
 }
 
 } // namespace
