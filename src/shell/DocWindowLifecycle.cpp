@@ -5,6 +5,7 @@
 #include "docio/DocumentReading.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "drawing/DrawPipeline.h"
 #include "drawing/Rulers.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowUpdate.h"
@@ -395,9 +396,12 @@ void DocWindow_Activate(VwPort* port) {
         for (Document* other = Document_First(); other; other = other->Next())
             if (other != document) other->DropOffscreenPort();
         if (port->window) InvalidateRect(port->window, nullptr, FALSE);
+        // A document coming to the front brings its pending edits into its undo list.
+        if (Doc_GetFrontWindow() != port && document->PendingUndo()) document->CommitPendingUndo();
         if (!Wind_IsIconic(port) && Wind_IsVisible(port)) {
             DocWindow_ResetFrameClip(document, true);
             DocWindow_DrawFrame(document);
+            if (!document->SelectedObjects().empty()) Document_SetTool(document, TypeToolLasso, -1);
         }
     }
     InvalidateMenus();
@@ -500,6 +504,9 @@ void Doc_DeleteContents(Document* document) {
 
 OSErr DocWindow_Close(Document* document) {
     if (!document || !Document_IsOpen(document)) return noErr;
+    // The deferred clipboard picture still draws this document: it stays open for now.
+    if (DrawJob* job = DeferredPicture_Current())
+        if (!job->IsDone() && job->Drawing() && job->Drawing()->GetDocument() == document) return noErr;
     VwPort* port = document->Port();
     const bool wasVisible = port && port->window && IsWindowVisible(port->window);
     document->ClearModified();

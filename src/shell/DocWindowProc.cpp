@@ -276,7 +276,9 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;
     case WM_SHOWWINDOW:
-        if (document && wParam && DocWindows_Maximized) ShowWindow(window, SW_SHOWMAXIMIZED);
+        // Maximized after it is shown: showing it again from here would nest the message.
+        if (document && wParam && DocWindows_Maximized && App_MdiClient())
+            PostMessageA(App_MdiClient(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window), 0);
         break;
     case WM_SETCURSOR:
         return SetCursorMessage(window, document, port, wParam, lParam);

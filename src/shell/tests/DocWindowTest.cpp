@@ -12,14 +12,17 @@
 #include "drawing/BondGeometry.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
+#include "editing/undo/UndoReplay.h"
 #include "framework/AppFrame.h"
 #include "framework/Control.h"
+#include "framework/Event.h"
 #include "framework/FileSpec.h"
 #include "framework/PortDraw.h"
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
 #include "framework/portable/Stream.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
 #include "shell/AboutBox.h"
@@ -57,6 +60,7 @@ void EnsureFrame() {
     Toolbox_Init();
     Settings_InstallDocumentDefaults();
     Selections_Install();
+    Editing_InstallUndo();
     BondGeometry_Install();
     Text_InstallServices();
     ASSERT_TRUE(App_RegisterWindowClasses(instance));
@@ -565,6 +569,41 @@ TEST_F(DocWindowTest, OpenCommandOpensTheChosenFileAndInsertAddsItsObjects) {
     EXPECT_GT(target->CountObjects(), before) << "the file's objects joined the drawing";
     EXPECT_EQ(Document_FindByFileSpec(ExampleSpec(g_chosenPath)), nullptr) << "the file itself is not left open";
     DocWindow_OpenDialog() = saved;
+}
+
+// A drag of the bond tool from a client point: the tool would make a bond if the press reached it.
+void DragFrom(HWND window, POINT from) {
+    std::vector<POINT> path;
+    for (int i = 0; i <= 6; ++i) {
+        POINT p{from.x + 20 * i, from.y + 10 * i};
+        ClientToScreen(window, &p);
+        path.push_back(p);
+    }
+    path.insert(path.begin() + 1, path.back());
+    ScriptedEventSource script(5000, 10);
+    Event_SetSource(&script);
+    script.ScriptDrag(path, window);
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    Event_SetSource(nullptr);
+}
+
+TEST_F(DocWindowTest, PressesInTheRulersAndInBackWindowsDoNotReachTheTool) {
+    Prefs_App().showRulers = 1;
+    Document* back = NewDocument(500, 400);
+    Document* front = NewDocument(500, 400);
+    Prefs_App().showRulers = 0;
+    ASSERT_TRUE(back && front);
+    ASSERT_EQ(Doc_GetFrontWindow(), front->Port());
+    Document_SetTool(front, TypeToolBond, 1);
+    DragFrom(front->Port()->window, POINT{6, 120});
+    EXPECT_EQ(recorder.Count(UiEvent::kBeep), 1u) << "the ruler band beeps";
+    EXPECT_EQ(front->CountObjects(), 0);
+
+    DragFrom(back->Port()->window, POINT{120, 120});
+    EXPECT_EQ(Doc_GetFrontWindow(), back->Port()) << "the press brings the window to the front";
+    EXPECT_EQ(back->CountObjects(), 0) << "and does nothing else";
+    EXPECT_EQ(recorder.Count(UiEvent::kBeep), 1u) << "no tool ran to miss";
+
 }
 
 // --- Frame window and help -------------------------------------------------------------------
