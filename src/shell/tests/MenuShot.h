@@ -78,4 +78,50 @@ inline bool SavePng(HDC dc, int width, int height, const std::string& path) {
     return ok;
 }
 
+// The pixels of a popup menu as Windows shows it: the menu is tracked from the owner window, a
+// timer keeps the popup's pixels in menu-shots/NAME.png and ends the menu.
+struct PopupShot {
+    bool taken = false;
+    int width = 0, height = 0;
+    std::string name;
+};
+
+inline PopupShot& LastShot() {
+    static PopupShot shot;
+    return shot;
+}
+
+inline void CALLBACK ShootPopupTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND popup = FindWindowA("#32768", nullptr);
+    if (!popup || !IsWindowVisible(popup)) return;
+    KillTimer(nullptr, id);
+    PopupShot& shot = LastShot();
+    RECT r{};
+    GetWindowRect(popup, &r);
+    shot.width = r.right - r.left;
+    shot.height = r.bottom - r.top;
+    HDC source = GetWindowDC(popup);
+    HDC dc = CreateCompatibleDC(source);
+    HBITMAP bitmap = CreateCompatibleBitmap(source, shot.width, shot.height);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    BitBlt(dc, 0, 0, shot.width, shot.height, source, 0, 0, SRCCOPY);
+    shot.taken = SavePng(dc, shot.width, shot.height, "menu-shots/" + shot.name + ".png");
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(popup, source);
+    EndMenu();
+}
+
+// The owner is shown for the time of the menu (a popup of a hidden owner is not drawn).
+inline PopupShot ShootPopup(HWND owner, HMENU menu, const std::string& name) {
+    LastShot() = PopupShot{};
+    LastShot().name = name;
+    SetWindowPos(owner, nullptr, 0, 0, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetTimer(nullptr, 0, 50, ShootPopupTimer);
+    TrackPopupMenu(menu, TPM_LEFTBUTTON, 40, 60, 0, owner, nullptr);
+    ShowWindow(owner, SW_HIDE);
+    return LastShot();
+}
+
 } // namespace menufix

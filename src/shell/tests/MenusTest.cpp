@@ -232,36 +232,6 @@ TEST_F(MenuTest, MenuSelectionShowsThePromptOfTheItem) {
 
 namespace {
 
-struct Capture {
-    bool taken = false;
-    int width = 0, height = 0;
-    COLORREF swatch = 0;
-};
-Capture g_capture;
-
-// While the popup tracks, the timer keeps its pixels and ends the menu.
-void CALLBACK CapturePopup(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND popup = FindWindowA("#32768", nullptr);
-    if (!popup || !IsWindowVisible(popup)) return;
-    KillTimer(nullptr, id);
-    RECT r{};
-    GetWindowRect(popup, &r);
-    g_capture.width = r.right - r.left;
-    g_capture.height = r.bottom - r.top;
-    HDC source = GetWindowDC(popup);
-    HDC dc = CreateCompatibleDC(source);
-    HBITMAP bitmap = CreateCompatibleBitmap(source, g_capture.width, g_capture.height);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    BitBlt(dc, 0, 0, g_capture.width, g_capture.height, source, 0, 0, SRCCOPY);
-    g_capture.swatch = GetPixel(dc, g_capture.width - 8, g_capture.height / 2);
-    g_capture.taken = menufix::SavePng(dc, g_capture.width, g_capture.height, "menu-shots/color-popup.png");
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(popup, source);
-    EndMenu();
-}
-
 TEST_F(MenuTest, ColorMenuOpensWithItsSwatches) {
     // Windows itself asks the frame to measure and draw the swatches of the open menu.
     MenuState_Services().pixelDepth = [](Document*) { return 32; };
@@ -276,15 +246,10 @@ TEST_F(MenuTest, ColorMenuOpensWithItsSwatches) {
     OpenDocument();
     OpenMenu(kMenuColor);
     ASSERT_EQ(Menu_CountItems(Menus_Get(kMenuColor)), 6) << "five swatches and Other";
-    SetWindowPos(frame_, nullptr, 0, 0, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    g_capture = Capture{};
-    SetTimer(nullptr, 0, 50, CapturePopup);
-    Menus_Invalidate();
-    TrackPopupMenu(Menus_Get(kMenuColor)->handle, TPM_LEFTBUTTON, 40, 60, 0, frame_, nullptr);
-    ShowWindow(frame_, SW_HIDE);
-    ASSERT_TRUE(g_capture.taken);
-    EXPECT_GT(g_capture.width, 40);
-    EXPECT_GT(g_capture.height, 5 * Menus_Get(kMenuColor)->ownerDrawHeight);
+    const menufix::PopupShot shot = menufix::ShootPopup(frame_, Menus_Get(kMenuColor)->handle, "color-popup");
+    ASSERT_TRUE(shot.taken);
+    EXPECT_GT(shot.width, 40);
+    EXPECT_GT(shot.height, 5 * Menus_Get(kMenuColor)->ownerDrawHeight);
 }
 
 } // namespace

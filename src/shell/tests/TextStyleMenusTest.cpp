@@ -5,6 +5,7 @@
 #include "framework/FontManager.h"
 #include "shell/AppMain.h"
 #include "shell/TextStyleSummary.h"
+#include "shell/tests/MenuShot.h"
 #include "text/SVText.h"
 
 namespace {
@@ -66,6 +67,7 @@ TEST_F(TextStyleTest, BoldAndPlainRunsGiveMixedMarks) {
     EXPECT_FALSE(Enabled(kMenuText, 263)) << "captions alone: no Stacked Above";
     EXPECT_TRUE(Enabled(kMenuText, 262));
     EXPECT_EQ(Mark(kMenuText, 259), kMarkCheck) << "flush left, the caption's justification";
+    EXPECT_TRUE(menufix::ShootPopup(frame_, Menus_Get(kMenuStyle)->handle, "style-popup").taken);
 }
 
 TEST_F(TextStyleTest, SizesMarkTheFixedAndTheOddItem) {
