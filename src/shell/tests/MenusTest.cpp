@@ -224,6 +224,10 @@ TEST_F(MenuTest, MenuSelectionShowsThePromptOfTheItem) {
     char text[128] = {};
     SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, "Creates a new document");
+    // A submenu title: its prompt is found from the menu id.
+    SendMessageA(frame_, WM_MENUSELECT, MAKEWPARAM(1, MF_POPUP), reinterpret_cast<LPARAM>(Menus_Get(kMenuText)->handle));
+    SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "Styles of the selected text");
     AppState().statusBar = saved;
     DestroyWindow(bar);
 }
