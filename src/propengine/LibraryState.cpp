@@ -6,4 +6,28 @@ int16_t LastErrorCode = 0;
 ShortText<10> LastErrorDetail;
 std::unique_ptr<MethodResultsRecord> MethodResults;
 
+int32_t RingMoleculeStart = 0;
+int32_t RingMoleculeEnd = 0;
+uint8_t RingOverflow = 0;
+uint8_t PerceiveAromaticity = 0;
+
+std::string DataDirectory;
+std::string ReportIndent = "   ";
+uint16_t ReportFieldSet = 0;
+Real6 EstimationTemperature;
+uint8_t HenryOutputUnit = 0;
+
+namespace {
+void ClearPresent(int first, int last)
+{
+    if (!MethodResults) return;
+    for (int e = first; e <= last; ++e) MethodResults->Entries[e].Present = 0;
+}
+} // namespace
+
+void ResetLogPResults() { ClearPresent(0, 3); }
+void ResetMRResults() { ClearPresent(4, 5); }
+void ResetHenryResults() { ClearPresent(6, 7); }
+void ResetJobackResults() { ClearPresent(8, 17); }
+
 } // namespace propengine

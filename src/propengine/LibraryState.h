@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace propengine {
 
@@ -31,5 +32,32 @@ struct MethodResultsRecord {
 
 // Allocated by LoadTypeTables, freed by ReleaseTypeTables.
 extern std::unique_ptr<MethodResultsRecord> MethodResults;
+
+// Clear the present flags of one group of entries (log P 0 to 3, molar
+// refractivity 4 and 5, Henry's law constant 6 and 7, group contributions 8 to
+// 17); values and errors keep what they held.
+void ResetLogPResults();
+void ResetMRResults();
+void ResetHenryResults();
+void ResetJobackResults();
+
+// The molecule under ring perception: MoleculeEnds[m - 1] and MoleculeEnds[m].
+extern int32_t RingMoleculeStart;
+extern int32_t RingMoleculeEnd;
+// 1 after a ring table filled up during the last ring perception.
+extern uint8_t RingOverflow;
+// Callers set it to 1 around a ring perception that should mark aromatic bonds.
+extern uint8_t PerceiveAromaticity;
+
+// Folder of the library file, ending in a backslash; the database is read from it.
+extern std::string DataDirectory;
+// Prefix of indented report lines: three spaces at load, empty after initialisation.
+extern std::string ReportIndent;
+// The database fields that reports and searches show.
+extern uint16_t ReportFieldSet;
+// Temperature at which the estimation methods work, and the unit code of the
+// Henry's law report.
+extern Real6 EstimationTemperature;
+extern uint8_t HenryOutputUnit;
 
 } // namespace propengine

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -107,10 +108,129 @@ public:
     // Number of bonds of molecule m, each counted once.
     int32_t Pocet_vazieb_v_molekule(uint8_t m) const;
 
+    // Ring perception of molecule m: smallest rings, ring systems and, when
+    // PerceiveAromaticity is set, the aromatic bond codes. overflow is 1 when
+    // the molecule has more rings or atoms than the fixed tables hold; the ring
+    // fields are then not to be used.
+    void Analyza_najmensich_cyklov(uint8_t m, uint8_t& overflow, uint8_t electronSwitch);
+    // Marks the tree parts of molecule m (Mark 1): what is left unmarked are
+    // ring atoms, atoms between rings and isolated atoms.
+    void Oznacenie_atomov_v_cykloch(uint8_t m);
+    // Number of members of the set among 1..upTo.
+    static uint8_t CountElements(const ByteSet& set, uint8_t upTo);
+
+    // Aromaticity of the current ring system: every elementary cycle generated
+    // from its smallest rings, and the recoding of an aromatic cycle's bonds.
+    void GIBS(uint8_t& overflow);
+    void Analyza_Cyklu(const ByteSet& cycle, uint8_t electronSwitch);
+
+    // Single-atom predicates.
+    bool Atom_is_aromatic(int32_t a) const;
+    bool Carbon_is_olefinic(int32_t a) const;
+    bool Carbon_is_in_carbonyl(int32_t a) const;
+    bool Nitrogen_is_in_nitroso(int32_t a) const;
+    bool Carbon_is_in_cyano(int32_t a) const;
+    bool Carbon_in_Nitril(int32_t a) const;
+    bool Nitrogen_is_in_nitro(int32_t a) const;
+    bool Oxygen_is_in_hydroxy(int32_t a) const;
     bool Are_connected(int32_t a, int32_t b) const;
     uint8_t Double_bond_O_is_connected(int32_t a) const;
-    uint8_t Carbonyl_group_is_connected(uint8_t m, int32_t a, int32_t& found) const;
     bool Pyrrol_Nitrogen(int32_t n) const;
+
+    // Predicates of an atom of molecule m.
+    bool Atom_in_cycle(uint8_t m, int32_t a) const;
+    bool Atom_is_in_hydroxy_group(uint8_t m, int32_t a) const;
+    uint8_t Number_of_connected_Hydrogens(uint8_t m, int32_t a) const;
+    bool Atom_is_connected_to_aromatic_cycle(uint8_t m, int32_t a) const;
+    bool Atom_is_in_pyridine(uint8_t m, int32_t a) const;
+    bool Cycle_is_pyridine(uint8_t m, uint8_t r) const;
+    bool Carbon_is_in_Carbonyl_Group(uint8_t m, int32_t a, int32_t& found) const;
+    bool Carbon_is_in_Thio_Group(uint8_t m, int32_t a, int32_t& found) const;
+    // The environment code: per neighbour its bond order digit and atomic
+    // number in two columns, sorted, at most 18 characters.
+    void Okolie_atomu(uint8_t m, int32_t a, std::string& code) const;
+    void Numbers_of_bonds(uint8_t m, int32_t& bonds, int32_t& singles, int32_t& doubles, int32_t& triples,
+                          int32_t& code5, int32_t& code6, int32_t& carbons, int32_t& hydrogens) const;
+
+    // Neighbour groups of atom a: each returns how many it counted and leaves
+    // found at the last matching neighbour.
+    uint8_t Nitroso_group_is_connected(uint8_t m, int32_t a, int32_t& found) const;
+    uint8_t Carbonyl_group_is_connected(uint8_t m, int32_t a, int32_t& found) const;
+    uint8_t Hydroxy_group_is_connected(uint8_t m, int32_t a, int32_t& found) const;
+    uint8_t NH_group_is_connected(uint8_t m, int32_t a, int32_t& found) const;
+    uint8_t NH2_group_is_connected(uint8_t m, int32_t a, int32_t& found) const;
+    uint8_t N_SP3_is_connected(uint8_t m, int32_t a, int32_t& found) const;
+    uint8_t N_group_is_connected(uint8_t m, int32_t a, int32_t& found) const;
+    uint8_t N_SP2_is_connected(uint8_t m, int32_t a, int32_t& found) const;
+    uint8_t C_SP3_is_connected(uint8_t m, int32_t a, int32_t& found) const;
+    uint8_t O_SP3_is_connected(uint8_t m, int32_t a, int32_t& found) const;
+    uint8_t C_aromatic_N_group_is_connected(uint8_t m, int32_t a, int32_t& found) const;
+    uint8_t C_double_bond_N_group_is_connected(uint8_t m, int32_t a, int32_t& found) const;
+    uint8_t Vinyl_is_connected(uint8_t m, int32_t a, int32_t& found) const;
+    uint8_t COOH_is_connected(uint8_t m, int32_t a, int32_t& found) const;
+    uint8_t NO2_group_is_connected(uint8_t m, int32_t a, int32_t& found) const;
+    uint8_t SO2_group_is_connected(uint8_t m, int32_t a, int32_t& found) const;
+    uint8_t CH2_is_connected(uint8_t m, int32_t previous, int32_t a, int32_t& found) const;
+
+    // The short code of an atom that contribution methods use ("CAR", "OH ", ...).
+    void Assign_Code_of_Atom(int32_t a, std::string& code) const;
+    // Sorts the first n codes (codes[0] is the first) in ascending order.
+    static void UsporiadanieRetazca(int16_t n, ShortText<2>* codes);
+
+    // Marks the N=O bonds of nitro groups of molecule m with BondTypes 6.
+    void MarkNitroBonds(uint8_t m);
+
+    // Group counters of molecule m (each counted atom is marked).
+    int32_t C_TOTAL(uint8_t m);
+    int32_t H_TOTAL(uint8_t m);
+    int32_t F_ALIPHATIC(uint8_t m);
+    int32_t Cl_ALIPHATIC(uint8_t m);
+    int32_t Br_ALIPHATIC(uint8_t m);
+    int32_t I_ALIPHATIC(uint8_t m);
+    int32_t F_AROMATIC(uint8_t m);
+    int32_t Cl_AROMATIC(uint8_t m);
+    int32_t Br_AROMATIC(uint8_t m);
+    int32_t I_AROMATIC(uint8_t m);
+    int32_t OH_ALCOHOLS(uint8_t m);
+    int32_t OH_PHENOLS(uint8_t m);
+    int32_t O_NONRING(uint8_t m);
+    int32_t O_ATTACHED_TO_BENZENE(uint8_t m);
+    int32_t O_RING(uint8_t m);
+    int32_t O_RING_FURAN(uint8_t m);
+    int32_t CHO_ALIPHATIC(uint8_t m);
+    int32_t CHO_AROMATIC(uint8_t m);
+    int32_t CO_ALIPHATIC(uint8_t m);
+    int32_t CO_AROMATIC(uint8_t m);
+    int32_t COO_ALIPHATIC(uint8_t m);
+    int32_t COO_AROMATIC(uint8_t m);
+    int32_t COOH_ALIPHATIC(uint8_t m);
+    int32_t COOH_AROMATIC(uint8_t m);
+    int32_t NH2_ALIPHATIC(uint8_t m);
+    int32_t NH2_AROMATIC(uint8_t m);
+    int32_t NH_ALIPHATIC(uint8_t m);
+    int32_t NH_AROMATIC(uint8_t m);
+    int32_t NITROGEN_ALIPHATIC(uint8_t m);
+    int32_t NITROGEN_AROMATIC(uint8_t m);
+    int32_t CN_ALIPHATIC(uint8_t m);
+    int32_t CN_AROMATIC(uint8_t m);
+    int32_t NO2_ALIPHATIC(uint8_t m);
+    int32_t NO2_AROMATIC(uint8_t m);
+    int32_t S_NONRING(uint8_t m);
+    int32_t S_ATTACHED_TO_BENZENE(uint8_t m);
+    int32_t S_RING(uint8_t m);
+    int32_t SH_ALIPHATIC(uint8_t m);
+    int32_t SH_AROMATIC(uint8_t m);
+    // First-order connectivity index of the heavy-atom skeleton.
+    Real6 FIRST_ORDER_CONNECTIVITY_TERM(uint8_t m) const;
+
+private:
+    void RingSearch(uint8_t electronSwitch, int32_t n);
+    void ConvertRingsToAtoms();
+    // Calls visit(i, slot, nb, number) for every ring-system bond of the
+    // molecule under analysis, numbered from 1 as ring perception numbers them.
+    template <typename Visit> void ForEachRingBond(Visit visit);
+    void _INC(int32_t& count, int32_t a);
+    bool InRing(uint8_t m, int32_t a) const { return Atom_in_cycle(m, a); }
 };
 
 class CMolUnit : public CBaseFunc {

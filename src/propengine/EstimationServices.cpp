@@ -1,0 +1,25 @@
+#include "propengine/EstimationServices.h"
+
+#include "propengine/LibraryState.h"
+
+namespace propengine {
+
+namespace {
+template <void (*Reset)()> uint8_t NothingEstimated(uint8_t, CDrawAction&, uint8_t, std::string&)
+{
+    Reset();
+    return 0;
+}
+
+uint8_t NothingCollected(CDrawAction&, int32_t, std::string&) { return 0; }
+} // namespace
+
+EstimationMethods NoEstimationMethods()
+{
+    return {NothingEstimated<ResetLogPResults>, NothingEstimated<ResetMRResults>,
+            NothingEstimated<ResetHenryResults>, NothingEstimated<ResetJobackResults>, NothingCollected};
+}
+
+EstimationMethods Estimators = NoEstimationMethods();
+
+} // namespace propengine
