@@ -66,6 +66,46 @@ def corpus_bench():
     from rdkit.Chem import rdDepictor
     _, ms = timed(lambda: [rdDepictor.Compute2DCoords(m) for m in mols])
     line("corpus.layout", n, ms)
+    print(layout_quality(mols), flush=True)
+
+
+def layout_quality(mols):
+    """The layout measure of corpus_bench: non-bonded atom pairs closer than 0.3 of the
+    molecule's mean bond length, and crossing pairs of bonds without a shared atom."""
+    def side(a, b, c):
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)
+
+    def cross(p1, p2, q1, q2):
+        d1, d2, d3, d4 = side(q1, q2, p1), side(q1, q2, p2), side(p1, p2, q1), side(p1, p2, q2)
+        e = 1e-9
+        return ((d1 > e and d2 < -e) or (d1 < -e and d2 > e)) and ((d3 > e and d4 < -e) or (d3 < -e and d4 > e))
+
+    close_pairs = crowded = crossings = crossed = 0
+    for m in mols:
+        bonds = [(b.GetBeginAtomIdx(), b.GetEndAtomIdx()) for b in m.GetBonds()]
+        if not bonds:
+            continue
+        pos = m.GetConformer().GetPositions()
+        pt = [type("P", (), {"x": p[0], "y": p[1]}) for p in pos]
+        length = sum(((pos[a][0] - pos[b][0]) ** 2 + (pos[a][1] - pos[b][1]) ** 2) ** 0.5 for a, b in bonds) / len(bonds)
+        bonded = set(bonds) | {(b, a) for a, b in bonds}
+        close = 0
+        for i in range(len(pos)):
+            for j in range(i + 1, len(pos)):
+                if (i, j) not in bonded and ((pos[i][0] - pos[j][0]) ** 2 + (pos[i][1] - pos[j][1]) ** 2) ** 0.5 < 0.3 * length:
+                    close += 1
+        cr = 0
+        for x in range(len(bonds)):
+            for y in range(x + 1, len(bonds)):
+                (a, b), (c, d) = bonds[x], bonds[y]
+                if cross(pt[a], pt[b], pt[c], pt[d]):
+                    cr += 1
+        close_pairs += close
+        crowded += close > 0
+        crossings += cr
+        crossed += cr > 0
+    return (f"# layout quality: {len(mols)} molecules, {close_pairs} atom pairs closer than 0.3 bond lengths "
+            f"in {crowded} of them, {crossings} bond crossings in {crossed}")
 
 
 PEERS = {"corpus_bench": corpus_bench}

@@ -253,6 +253,7 @@ public:
     // --- Repositioning -------------------------------------------------------
     void RepositionFragments();
     void Reposition_Analytic();
+    void KeepClearOfFixedFragments(double bondLength);
     // Moves each laid-out fragment's lower-left corner to (0, 0).
     void TranslateFragmentsToOrigin();
 

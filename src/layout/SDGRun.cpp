@@ -163,10 +163,47 @@ void SDG::Reposition_Analytic() {
         const double dy = (r.top + kMargin) / s - m.y + offset.y;
         m_mol->TranslateAtoms(dx, dy, 0.0, &m_perc->Fragment(f));
     }
+    KeepClearOfFixedFragments(b);
     if (SDG_Tracing()) {
         kvLog << "Reposition_Analytic: Ending molecule is:\n";
         m_mol->Dump(0, false, false);
     }
+}
+
+// Fragments outside the ones being laid out keep their places; when a packed fragment came to
+// lie on one of them, the packed ones move together to the right of all of them.
+void SDG::KeepClearOfFixedFragments(double bondLength) {
+    const int numFrags = m_perc->NumFragments();
+    bool anyFixed = false, overlap = false;
+    kvPoint2 fixedLo, fixedHi, movedLo, movedHi;
+    bool anyMoved = false;
+    for (int f = 0; f < numFrags; ++f) {
+        kvPoint2 m, M;
+        BoundingBox(m_perc->Fragment(f), m, M);
+        kvPoint2& lo = m_frags_W.Contains(f) ? movedLo : fixedLo;
+        kvPoint2& hi = m_frags_W.Contains(f) ? movedHi : fixedHi;
+        bool& any = m_frags_W.Contains(f) ? anyMoved : anyFixed;
+        lo = any ? kvPoint2{std::min(lo.x, m.x), std::min(lo.y, m.y)} : m;
+        hi = any ? kvPoint2{std::max(hi.x, M.x), std::max(hi.y, M.y)} : M;
+        any = true;
+    }
+    if (!anyFixed || !anyMoved) return;
+    const double gap = bondLength * 0.5;
+    for (int f = m_frags_W.FirstMember(); f >= 0 && !overlap; f = m_frags_W.NextMember(f)) {
+        kvPoint2 m, M;
+        BoundingBox(m_perc->Fragment(f), m, M);
+        for (int g = 0; g < numFrags && !overlap; ++g) {
+            if (m_frags_W.Contains(g)) continue;
+            kvPoint2 n, N;
+            BoundingBox(m_perc->Fragment(g), n, N);
+            overlap = m.x < N.x + gap && n.x < M.x + gap && m.y < N.y + gap && n.y < M.y + gap;
+        }
+    }
+    if (!overlap) return;
+    const double dx = fixedHi.x + 2 * bondLength - movedLo.x;
+    const double dy = (fixedLo.y + fixedHi.y) / 2 - (movedLo.y + movedHi.y) / 2;
+    for (int f = m_frags_W.FirstMember(); f >= 0; f = m_frags_W.NextMember(f))
+        m_mol->TranslateAtoms(dx, dy, 0.0, &m_perc->Fragment(f));
 }
 
 void SDG::TranslateFragmentsToOrigin() {

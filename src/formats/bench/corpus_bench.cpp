@@ -4,6 +4,7 @@
 // (molecules.smi beside this file: drug-like and natural-product structures),
 // one case per operation over the whole set. The molfiles it writes are left in
 // $SKELVANE_BENCH_WORK for the peer timing on the same input.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,8 @@
 
 #include "BenchReport.h"
 #include "core/kvIsotopes.h"
+#include "core/kvAtom.h"
+#include "core/kvBond.h"
 #include "core/kvMolecule.h"
 #include "formats/tests/CorpusMolecule.h"
 #include "perception/kvCIPLabeler.h"
@@ -71,6 +74,64 @@ std::string WorkFile(const char* name)
 }
 
 } // namespace
+
+// Non-bonded atom pairs closer than 0.3 of the molecule's mean bond length, and pairs of bonds
+// without a shared atom that cross; the same measure as tools/bench-peers.py takes of RDKit.
+struct LayoutQuality {
+    int closePairs = 0, crowded = 0, crossings = 0, crossed = 0;
+};
+
+bool Cross(const kvAtom* p1, const kvAtom* p2, const kvAtom* q1, const kvAtom* q2)
+{
+    auto side = [](const kvAtom* a, const kvAtom* b, const kvAtom* c) {
+        return (b->GetX() - a->GetX()) * (c->GetY() - a->GetY()) - (b->GetY() - a->GetY()) * (c->GetX() - a->GetX());
+    };
+    const double d1 = side(q1, q2, p1), d2 = side(q1, q2, p2), d3 = side(p1, p2, q1), d4 = side(p1, p2, q2);
+    const double e = 1e-9;
+    return ((d1 > e && d2 < -e) || (d1 < -e && d2 > e)) && ((d3 > e && d4 < -e) || (d3 < -e && d4 > e));
+}
+
+LayoutQuality QualityOf(const std::vector<std::unique_ptr<kvMolecule>>& molecules)
+{
+    LayoutQuality q;
+    for (const auto& mol : molecules) {
+        const int16_t na = mol->GetNA(), nb = mol->GetNB();
+        if (nb == 0)
+            continue;
+        std::vector<std::vector<bool>> bonded(size_t(na), std::vector<bool>(size_t(na), false));
+        double total = 0.0;
+        for (int16_t b = 0; b < nb; ++b) {
+            const kvBond* bond = mol->GetBond(b);
+            const kvAtom* x = mol->GetAtom(bond->GetAtom1());
+            const kvAtom* y = mol->GetAtom(bond->GetAtom2());
+            total += std::hypot(x->GetX() - y->GetX(), x->GetY() - y->GetY());
+            bonded[size_t(bond->GetAtom1())][size_t(bond->GetAtom2())] = true;
+            bonded[size_t(bond->GetAtom2())][size_t(bond->GetAtom1())] = true;
+        }
+        const double limit = 0.3 * total / nb;
+        int close = 0, cross = 0;
+        for (int16_t i = 0; i < na; ++i)
+            for (int16_t j = int16_t(i + 1); j < na; ++j) {
+                const kvAtom* a = mol->GetAtom(i);
+                const kvAtom* b = mol->GetAtom(j);
+                if (!bonded[size_t(i)][size_t(j)] && std::hypot(a->GetX() - b->GetX(), a->GetY() - b->GetY()) < limit)
+                    ++close;
+            }
+        for (int16_t x = 0; x < nb; ++x)
+            for (int16_t y = int16_t(x + 1); y < nb; ++y) {
+                const kvBond* p = mol->GetBond(x);
+                const kvBond* r = mol->GetBond(y);
+                if (Cross(mol->GetAtom(p->GetAtom1()), mol->GetAtom(p->GetAtom2()), mol->GetAtom(r->GetAtom1()),
+                          mol->GetAtom(r->GetAtom2())))
+                    ++cross;
+            }
+        q.closePairs += close;
+        q.crowded += close > 0;
+        q.crossings += cross;
+        q.crossed += cross > 0;
+    }
+    return q;
+}
 
 int main()
 {
@@ -153,6 +214,7 @@ int main()
     });
     if (failed)
         std::fprintf(stderr, "%d layouts failed\n", failed);
+    const LayoutQuality quality = QualityOf(unplaced);
 
     Bench_Line("corpus.smiles.read", n, read);
     Bench_Line("corpus.smiles.write", n, write);
@@ -161,5 +223,8 @@ int main()
     Bench_Line("corpus.perceive", n, perceive);
     Bench_Line("corpus.cip", labelled, cip);
     Bench_Line("corpus.layout", n, layout);
+    std::printf("# layout quality: %lld molecules, %d atom pairs closer than 0.3 bond lengths in %d of them, "
+                "%d bond crossings in %d, %d failures\n",
+                n, quality.closePairs, quality.crowded, quality.crossings, quality.crossed, failed);
     return 0;
 }

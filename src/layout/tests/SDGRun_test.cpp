@@ -332,6 +332,34 @@ TEST(SDGRun, TwoFragmentsArePackedApart) {
     EXPECT_GT(Measure(*m).closest, 0.9);
 }
 
+// A fragment that is not laid out keeps its place, and the packed ones keep clear of it.
+TEST(SDGRun, RepositionedFragmentsKeepClearOfTheOthers) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("c1ccccc1.CCCCCC");
+    const std::vector<kvPoint2> ring = sdgtest::Hexagon();
+    for (int16_t a = 0; a < m->GetNA(); ++a)
+        m->SetAtomPos(a, a < 6 ? ring[size_t(a)] : kvPoint2{0.1 * a, 0.05 * a});
+    kvSet chain(m->GetNA());
+    for (int16_t a = 6; a < 12; ++a)
+        chain.Add(a);
+    ASSERT_TRUE(SDG_Run(m.get(), kDeNovo | kReposition, &chain, nullptr, 1.0, nullptr, nullptr, nullptr));
+    double ringRight = -1e9, chainLeft = 1e9, ringTop = 1e9, ringBottom = -1e9, chainTop = 1e9, chainBottom = -1e9;
+    for (int16_t a = 0; a < 6; ++a) {
+        EXPECT_NEAR(m->AtomPos(a).x, ring[size_t(a)].x, 1e-9) << a;
+        EXPECT_NEAR(m->AtomPos(a).y, ring[size_t(a)].y, 1e-9) << a;
+        ringRight = std::max(ringRight, m->AtomPos(a).x);
+        ringTop = std::min(ringTop, m->AtomPos(a).y);
+        ringBottom = std::max(ringBottom, m->AtomPos(a).y);
+    }
+    for (int16_t a = 6; a < 12; ++a) {
+        chainLeft = std::min(chainLeft, m->AtomPos(a).x);
+        chainTop = std::min(chainTop, m->AtomPos(a).y);
+        chainBottom = std::max(chainBottom, m->AtomPos(a).y);
+    }
+    const bool apartInX = chainLeft > ringRight;
+    const bool apartInY = chainTop > ringBottom || chainBottom < ringTop;
+    EXPECT_TRUE(apartInX || apartInY) << "chain from x " << chainLeft << ", ring to x " << ringRight;
+}
+
 TEST(SDGRun, CleanupOfADrawnZigZagKeepsItsSense) {
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCCC");
     sdgtest::SetPositions(*m, sdgtest::ZigZag(5, -1.0));
