@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "naming/NamingTypes.h"
+#include "naming/PatternTypes.h"
 
 namespace tavlex {
 
@@ -169,6 +170,7 @@ struct EngineState {
     uint8_t FusedResultKind = 11;
 
     // Dictionary and outputs
+    DictionaryBytes DictionaryFile;
     RingSystemKey DictionaryKey;
     int32_t DictionaryRecord = 0;
     NameString NameText;
@@ -216,6 +218,19 @@ struct EngineState {
     uint8_t IgnoreCharges = 0;
     int32_t DictionaryPosition = 0;
     int32_t DictionaryEntryStart = 0;
+    PatternWork Pattern;
+    TargetGraph Target;
+    // Work sets of the group matcher and of the principal-group step, in atom
+    // numbers (the element sets in element numbers).
+    AtomSet ConsumedAtoms;
+    AtomSet PatternElements;
+    AtomSet PresentElements;
+    AtomSet NGroupAtoms;
+    AtomSet HydroxyAtoms;
+    // Ring atoms of the other ring systems, not bonded (far) and bonded (near)
+    // to the ring system in hand, for the ring matcher.
+    AtomSet FarRingAtoms;
+    AtomSet NearRingAtoms;
     uint8_t ReplacementNamed = 0;
     std::array<RingParent*, 17> ComponentRecords{}; // 1-based
     std::array<AtomText, 2> AssemblyAtomList;

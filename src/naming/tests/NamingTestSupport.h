@@ -23,6 +23,9 @@ protected:
         tavlex::Engine().ComponentPass = 0;
         tavlex::LoadNameTables();
         tavlex::ResetCallState();
+        // Ring perception fills this; a test that sets a structure by hand
+        // starts without rings.
+        tavlex::Engine().RingAtoms.Clear();
     }
     void TearDown() override { tavlex::ReleaseCallState(); }
     // Ends the call so far and starts a fresh one.

@@ -1,0 +1,35 @@
+// The compiler of the naming dictionary: readable sources, one record a line,
+// into the dictionary file's bytes (index of ring-system keys, the group
+// section, then each entry's records).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavlex {
+
+struct DictionarySource {
+    std::string name; // for messages
+    std::string text;
+};
+
+struct DictionaryCompileResult {
+    bool ok = false;
+    std::string error; // "<source>:<line>: <what>" when not ok
+    std::vector<uint8_t> bytes;
+};
+
+// Source lines:
+//   # comment
+//   section groups | section ions | section ring <rings> <atoms> [<Symbol><count> ...]
+//   <flag> <class> <code> "<text>" | <atom> ; <atom> ; ...
+// flag "-" writes 0xFD (no per-atom data), "q" 0xFE (a charge per atom), a
+// number that byte (a locant per atom). An atom is its element (a symbol, a
+// number, "*" for any, "R" for 10), then any of k<kind> p<parent> b<backtrack>
+// n<min>-<max> (or n<count>) u<unsaturation> s<sum> c<atom>,<atom>
+// q<charge> l<two locant characters>. The parent defaults to 1, the
+// backtrack to the previous position. Texts take \xHH, \" and \\.
+DictionaryCompileResult CompileDictionary(const std::vector<DictionarySource>& sources);
+
+} // namespace tavlex

@@ -1,0 +1,568 @@
+// The principal characteristic group, the names that depend on its context,
+// the check of every group's attachment and the names of whole structures.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "naming/GroupPerception.h"
+#include "naming/NameMarks.h"
+
+namespace tavlex {
+
+namespace {
+
+constexpr int32_t kUnidentifiedGroup = 270;
+constexpr int32_t kValencyBroken = 263;
+
+uint8_t ElementOf(int atom) {
+    return atom >= 1 && atom <= kMaxAtoms ? Engine().AtomElement[size_t(atom)] : 0;
+}
+
+bool IsHalogen(uint8_t e) {
+    return e == 9 || e == 17 || e == 35 || e == 53;
+}
+
+bool InList(int value, std::initializer_list<int> values) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+bool OnCarbon(const GroupRecord& g) {
+    return ElementOf(g.parentAtom) == 6;
+}
+
+std::string CodeText(const GroupRecord& g) {
+    return std::string(1, char(NameCode(g)));
+}
+
+bool IsOxoName(std::string_view n) {
+    return n == "one%oxo" || n == "thione%thioxo" || n == "selone%selenoxo" ||
+           n == "one@\xFC"
+                "aminooxy" ||
+           n == "tellone%telluroxo";
+}
+
+const char* OxideName(uint8_t element) {
+    switch (element) {
+    case 16:
+        return "sulfide%thioxo";
+    case 34:
+        return "selenide%selenoxo";
+    case 52:
+        return "telluride%telluroxo";
+    default:
+        return "oxide%oxo";
+    }
+}
+
+void GiveOxideName(GroupRecord& g) {
+    g.groupClass = 198;
+    g.name.Assign(CodeText(g) + OxideName(ElementOf(g.atoms[0])));
+}
+
+// The list re-collected from firstClass (then classes 0 and 198) and recounted;
+// the old list is freed.
+void Recollect(GroupRecord*& list, int firstClass) {
+    GroupRecord* fresh = nullptr;
+    // Groups ahead of the sorted ones (classes 199 and above) keep their place.
+    for (const GroupRecord* g = list; g; g = g->next)
+        if (g->groupClass >= 199) AppendGroup(fresh, *g);
+    CollectGroupsByClass(list, fresh, firstClass, 197);
+    CollectUnrankedGroups(list, fresh);
+    FreeGroupList(list);
+    list = fresh;
+    CountEqualClasses(list);
+}
+
+// Oxo-type principal groups on atoms other than carbon become oxides.
+void NameOxides(GroupRecord*& list) {
+    GroupRecord* p = list;
+    const std::string pName(GroupName(*p));
+    if (p->multiplicity <= 1) {
+        if (OnCarbon(*p)) return;
+        GiveOxideName(*p);
+        for (GroupRecord* g = p->next; g; g = g->next)
+            if (g->groupClass >= 179 && g->groupClass <= 182 && !OnCarbon(*g)) g->groupClass = 0;
+        Recollect(list, 123);
+        return;
+    }
+    const int pClass = p->groupClass;
+    int oxides = 0, stayed = 0;
+    for (GroupRecord* g = list; g; g = g->next)
+        if (g->groupClass == pClass && GroupName(*g) == pName) {
+            if (OnCarbon(*g)) {
+                ++stayed;
+            } else {
+                GiveOxideName(*g);
+                ++oxides;
+            }
+        }
+    if (oxides == 0) return;
+    for (GroupRecord* g = list; g; g = g->next)
+        if (g->groupClass > pClass && g->groupClass <= 182 && !OnCarbon(*g)) g->groupClass = 0;
+    Recollect(list, 123);
+    for (GroupRecord* g = list; g; g = g->next) {
+        const std::string_view n = GroupName(*g);
+        if (n == pName || n == "one@\xFC"
+                               "aminooxy")
+            g->multiplicity = uint8_t(stayed);
+        else if (g->groupClass == 198)
+            g->multiplicity = uint8_t(oxides);
+    }
+}
+
+// Carbodiimides and cyanamides named as such.
+bool RenameSpecialClass(GroupRecord*& list, std::string_view name, int newClass) {
+    bool applied = false;
+    for (GroupRecord* g = list; g; g = g->next)
+        if (GroupName(*g) == name) {
+            g->groupClass = uint8_t(newClass);
+            g->multiplicity = 1;
+            applied = true;
+        }
+    if (applied) Recollect(list, newClass);
+    return applied;
+}
+
+bool IsFunctionalMarkClass(int c) {
+    return (c >= 19 && c <= 25) || (c >= 55 && c <= 64) || (c >= 71 && c <= 74) || (c >= 80 && c <= 83) ||
+           InList(c, {88, 90, 102, 103, 108, 109, 114, 115, 122});
+}
+
+void ChoosePrincipal(GroupRecord*& list) {
+    GroupRecord* p = list;
+    const int pClass = p->groupClass == 201 ? 195 : p->groupClass;
+    if (pClass >= 123 || pClass == 0) {
+        for (GroupRecord* g = list; g; g = g->next)
+            if (g->groupClass == 194) g->groupClass = 193;
+        CountEqualClasses(list);
+        if (IsOxoName(GroupName(*list))) NameOxides(list);
+        const int c = list->groupClass;
+        const bool zero = c == 0;
+        (void)((((zero || (c >= 158 && c <= 198)) && RenameSpecialClass(list,
+                                                                        "carbodiimide%\xFC"
+                                                                        "iminomethyleneamino",
+                                                                        157)) ||
+                ((zero || (c >= 166 && c <= 198)) && RenameSpecialClass(list,
+                                                                        "cyanamide%\xFC"
+                                                                        "cyanoamino",
+                                                                        165))));
+        p = list;
+        const int q = p->groupClass;
+        if ((q >= 157 && q <= 165) || InList(q, {184, 186, 188, 190, 200}) || (q >= 193 && q <= 197) ||
+            (q == 183 && GroupName(*p) != "ol%hydroxy"))
+            MarkPrincipalGroups(p, 'M');
+        return;
+    }
+    // Classes 1..122: the multiplicity counts the groups of P's class and order.
+    int n = 0;
+    for (GroupRecord* g = list; g; g = g->next)
+        if (g->groupClass == p->groupClass &&
+            (g->order == p->order || (p->order <= 2 && g->order <= 2 && g->order != 1 && p->order != 1)))
+            ++n;
+    p->multiplicity = uint8_t(n);
+    if (IsFunctionalMarkClass(p->groupClass)) MarkPrincipalGroups(p, 'F');
+}
+
+bool InSet(const AtomSet& set, int atom) {
+    return atom >= 1 && set.Has(atom);
+}
+
+bool IsHydroxyLike(const GroupRecord& g) {
+    const std::string_view n = GroupName(g);
+    const uint8_t code = NameCode(g);
+    return n == "ol%hydroxy" || n == "%$-oxy" || (code >= 1 && code <= 3) || (code >= 9 && code <= 10) ||
+           InList(g.groupClass, {185, 187, 189, 191, 192});
+}
+
+void GatherHydroxyAtoms(const GroupRecord* list) {
+    EngineState& s = Engine();
+    s.HydroxyAtoms.Clear();
+    for (const GroupRecord* g = list; g; g = g->next)
+        if (IsHydroxyLike(*g))
+            for (int k = 0; k < g->atomCount; ++k)
+                if (IsFreeAtom(*g, g->atoms[size_t(k)])) s.HydroxyAtoms.Add(g->atoms[size_t(k)]);
+}
+
+// Bonds from consumed silicon atoms to the atoms of amine and hydride groups
+// are marked for the attachment check: single 9, double 8.
+void MarkSiliconBonds(const GroupRecord* list) {
+    EngineState& s = Engine();
+    for (const GroupRecord* g = list; g; g = g->next) {
+        const uint8_t code = NameCode(*g);
+        if (!(g->groupClass == 193 || g->groupClass == 194 || InList(code, {12, 15, 17, 19, 20}))) continue;
+        for (int k = 0; k < g->atomCount; ++k)
+            for (int b = 1; b <= s.AtomCount; ++b) {
+                const int a = g->atoms[size_t(k)];
+                if (!s.ConsumedAtoms.Has(b) || ElementOf(b) != 14) continue;
+                const uint8_t bond = Bond(a, b);
+                if (bond == 1) SetBond(a, b, 9);
+                if (bond == 2) SetBond(a, b, 8);
+            }
+    }
+}
+
+void UndoBondMarks() {
+    EngineState& s = Engine();
+    for (int a = 1; a <= s.AtomCount; ++a)
+        for (int b = a + 1; b <= s.AtomCount; ++b) {
+            const uint8_t bond = Bond(a, b);
+            if (bond == 8) SetBond(a, b, 2);
+            if (bond == 9 || bond == 10) SetBond(a, b, 1);
+        }
+}
+
+bool BondMarkedTo(const GroupRecord& g, int x, std::initializer_list<int> marks) {
+    for (int k = 0; k < g.atomCount; ++k)
+        if (InList(Bond(x, g.atoms[size_t(k)]), marks)) return true;
+    return false;
+}
+
+bool AttachmentAllowed(const GroupRecord& g, int x, bool isParent) {
+    EngineState& s = Engine();
+    if (x < 1 || x > s.AtomCount) return true;
+    const uint8_t e = ElementOf(x);
+    if (s.RingAtoms.Has(x) || e == 6) return true;
+    const uint8_t code = NameCode(g);
+    const std::string_view n = GroupName(g);
+    if (((code >= 21 && code <= 31) || g.groupClass == 183) && IsHalogen(e))
+        for (int k = 0; k < g.atomCount; ++k)
+            if (ElementOf(g.atoms[size_t(k)]) == 14 && Bond(x, g.atoms[size_t(k)])) return true;
+    if (isParent && e == 14 && g.atomCount == 1 && IsHalogen(ElementOf(g.atoms[0]))) return true;
+    if (!s.ConsumedAtoms.Empty() && BondMarkedTo(g, x, {8, 9})) return true;
+    if (BondMarkedTo(g, x, {10})) return true;
+    const bool nGroupClass = (g.groupClass >= 8 && g.groupClass <= 11) || InList(g.groupClass, {148, 156});
+    if (isParent && IsHydroxyLike(g) && InSet(s.NGroupAtoms, x)) return true;
+    if (!isParent && nGroupClass && !s.NGroupAtoms.Empty() && InSet(s.HydroxyAtoms, x)) return true;
+    if (!isParent && (n == "%$-oxy" || (code >= 1 && code <= 3) || (code >= 9 && code <= 10)) &&
+        !s.HydroxyAtoms.Empty() && InSet(s.NGroupAtoms, x))
+        return true;
+    return false;
+}
+
+struct HydrideName {
+    uint8_t groupClass;
+    const char* name;
+    uint8_t lambdaElement; // 0 none
+    uint8_t seniorSet;     // index into kSeniorSets
+};
+
+// Elements that must not occur among the ring atoms for the hydride name.
+const std::vector<uint8_t> kSeniorSets[] = {
+    {7, 15},
+    {7, 15, 33},
+    {7, 15, 33, 51},
+    {7, 15, 33, 51, 83},
+    {5, 7, 15, 33, 51, 83},
+    {5, 7, 14, 15, 33, 51, 83},
+    {5, 7, 14, 15, 33, 51, 83, 32},
+    {5, 7, 14, 15, 33, 51, 83, 32, 50},
+    {5, 7, 14, 15, 33, 51, 83, 32, 50, 82},
+    {5, 7, 14, 15, 33, 51, 83, 32, 50, 82, 17},
+    {5, 7, 14, 15, 33, 51, 83, 32, 50, 82, 17, 35},
+    {5, 7, 14, 15, 33, 51, 83, 32, 50, 82, 17, 35, 53},
+};
+
+constexpr HydrideName kHydrideNames[] = {
+    {11, "diphosphane%", 15, 0},
+    {12, "phosphane%", 15, 0},
+    {14, "diarsane%", 33, 1},
+    {15, "arsane%", 33, 1},
+    {16, "distibane%", 51, 2},
+    {17, "stibane%", 51, 2},
+    {18, "dibismuthane%", 83, 3},
+    {19, "bismuthane%", 83, 3},
+    {20, "borane%", 0, 4},
+    {21, "disiloxane%", 0, 5},
+    {22, "disilathiane%", 0, 5},
+    {23, "disilazane%", 0, 5},
+    {24, "disilaphosphane%", 0, 5},
+    {25, "disilarsane%", 0, 5},
+    {27, "disilastibane%", 0, 5},
+    {28, "disilabismuthane%", 0, 5},
+    {29, "trisilane%", 0, 5},
+    {30, "disilane%", 0, 5},
+    {31, "silane%", 0, 5},
+    {32, "digermane%", 0, 6},
+    {42, "germane%", 0, 6},
+    {43, "distannane%", 0, 7},
+    {44, "stannane%", 0, 7},
+    {45, "diplumbane%", 0, 8},
+    {46, "plumbane%", 0, 8},
+    {47,
+     "\xE0\x1F"
+     "3\x22-chlorane%",
+     0, 9},
+    {48,
+     "\xE0\x1F"
+     "3\x22-bromane%",
+     0, 10},
+    {49,
+     "\xE0\x1F"
+     "3\x22-iodane%",
+     0, 11},
+};
+
+bool IsHydrideCode(int code) {
+    return (code >= 11 && code <= 32) || (code >= 42 && code <= 49);
+}
+
+bool IsTwoCentreClass(int c) {
+    return InList(c, {11, 14, 16, 18, 32, 43, 45}) || (c >= 21 && c <= 30);
+}
+
+int AttachmentCountOf(const GroupRecord& g, int atom) {
+    int n = g.parentAtom && Bond(atom, g.parentAtom) ? 1 : 0;
+    for (int k = 0; k < g.attachmentCount; ++k)
+        n += Bond(atom, g.attachments[size_t(k)]) ? 1 : 0;
+    return n;
+}
+
+// The parent-hydride names of step 4; true when P was named so.
+bool NameParentHydride(GroupRecord*& list) {
+    EngineState& s = Engine();
+    for (GroupRecord* g = list; g; g = g->next)
+        if (IsHydrideCode(NameCode(*g))) {
+            g->order = 1;
+            g->groupClass = NameCode(*g);
+        }
+    GroupRecord* fresh = nullptr;
+    CollectGroupsByClass(list, fresh, 11, 49);
+    CollectUnrankedGroups(list, fresh);
+    FreeGroupList(list);
+    list = fresh;
+    CountEqualClasses(list);
+    GroupRecord* p = list;
+    if (!p || p->multiplicity != 1) return false;
+    const HydrideName* entry = nullptr;
+    for (const HydrideName& h : kHydrideNames)
+        if (h.groupClass == p->groupClass) entry = &h;
+    if (!entry) return false;
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (s.RingAtoms.Has(a)) {
+            const auto& senior = kSeniorSets[entry->seniorSet];
+            if (std::find(senior.begin(), senior.end(), ElementOf(a)) != senior.end()) return false;
+        }
+    p->name.Assign(CodeText(*p) + entry->name);
+    s.GroupFlag = 0;
+    p->marker = 'Y';
+    s.PrincipalChainFlag = 1;
+    for (GroupRecord* g = p->next; g; g = g->next)
+        g->groupClass = 0;
+    const int c = p->groupClass;
+    if (!IsTwoCentreClass(c)) {
+        p->groupClass = 199;
+        return true;
+    }
+    p->groupClass = 26;
+    std::vector<int> centres;
+    for (int k = 0; k < p->atomCount; ++k) {
+        const int a = p->atoms[size_t(k)];
+        if (!IsFreeAtom(*p, a)) continue;
+        if (c >= 21 && c <= 29 && InList(ElementOf(a), {7, 8, 15, 16, 33, 51, 83})) continue;
+        centres.push_back(a);
+    }
+    if (centres.size() >= 2) {
+        p->endAtom1 = uint8_t(centres[0]);
+        p->endAtom2 = uint8_t(centres[1]);
+        const int n1 = AttachmentCountOf(*p, p->endAtom1), n2 = AttachmentCountOf(*p, p->endAtom2);
+        if (n2 > n1) std::swap(p->endAtom1, p->endAtom2);
+        if (n1 == n2) p->multiplicity = c == 21 || c == 22 ? 254 : (c >= 23 && c <= 29) ? 253 : 255;
+    }
+    return true;
+}
+
+// The name that stands for the whole structure, from P's name and class.
+void NameWholeStructure(const GroupRecord& p) {
+    EngineState& s = Engine();
+    const std::string_view name = p.name.View();
+    size_t stop = 0;
+    while (stop < name.size() &&
+           std::string_view("#%:=?^\xB2\xB3").find(name[stop]) == std::string_view::npos)
+        ++stop;
+    s.NameText.Assign(name.substr(0, stop));
+    const char stopper = stop < name.size() ? name[stop] : 0;
+    const int c = p.groupClass;
+    if (c == 154 || c == 155) {
+        if (stopper == '=') s.NameText.Assign("/-hydroxy-");
+        if (stopper == '^') s.NameText.Assign("/-mercapto-");
+        if (stopper == '\xB2') s.NameText.Assign("/-selanyl-");
+        if (stopper == '\xB3') s.NameText.Assign("/-tellanyl-");
+    }
+    if (c >= 123 && c <= 126) {
+        const std::string text = s.NameText.Str();
+        size_t at = 0;
+        while (at < text.size() && !(text[at] >= 9 && text[at] <= 12))
+            ++at;
+        static const char* const kFormyl[] = {"formyl ", "thioformyl ", "selenoformyl ", "telluroformyl "};
+        s.NameText.Assign(std::string(kFormyl[c - 123]) + (at < text.size() ? text.substr(at + 1) : text));
+    }
+    if (c == 154) s.NameText.Append("formamide");
+    if (c == 155) s.NameText.Append("thioformamide");
+    if (c == 156) s.NameText.Assign("formamidine");
+    if (c == 170 || c == 171) s.NameText.Append(" hydrazide");
+    s.SkipNaming = 1;
+}
+
+struct LambdaEntry {
+    std::string_view name;
+    uint8_t element;
+    uint8_t position;
+};
+
+const LambdaEntry kLambdaTable[] = {
+    {"\x02%$-\xFCselanyl", 34, 6},
+    {"\x01%$-\xFCsulfanyl", 16, 6},
+    {"\x03%$-\xFCtellanyl", 52, 6},
+    {"\x11%stibanyl", 51, 3},
+    {"\x0F%\xFC"
+     "arsanyl",
+     33, 4},
+    {"\x0C%\xFCphosphanyl", 15, 4},
+    {"\x13%\xFC"
+     "bismuthanyl",
+     83, 4},
+    {"/%\xFC"
+     "chloranyl",
+     17, 4},
+    {"0%\xFC"
+     "bromanyl",
+     35, 4},
+    {"1%\xFCiodanyl", 53, 4},
+};
+
+void InsertLambdaPrefixes(GroupRecord* list) {
+    const EngineState& s = Engine();
+    for (GroupRecord* g = list; g; g = g->next)
+        for (const LambdaEntry& entry : kLambdaTable) {
+            if (g->name.View() != entry.name) continue;
+            for (int k = 0; k < g->atomCount; ++k) {
+                const int a = g->atoms[size_t(k)];
+                const uint8_t code = s.AtomChargeValence[size_t(a)];
+                if (ElementOf(a) == entry.element && code > 2 && code <= 7)
+                    InsertLambdaPrefix(*g, code, entry.position);
+            }
+        }
+}
+
+} // namespace
+
+void MarkPrincipalGroups(GroupRecord* p, uint8_t mark) {
+    const EngineState& s = Engine();
+    if (!p) return;
+    const int pClass = p->groupClass;
+    if (p->multiplicity <= 1) {
+        p->marker = pClass == 200 ? 'Z' : 'Y';
+        if (GroupName(*p) == "imine!imino" && s.ChargedAtom == 0)
+            p->name.Assign(CodeText(*p) + "amine!amino");
+        return;
+    }
+    bool imines = true;
+    for (GroupRecord* g = p; g; g = g->next) {
+        if (g->groupClass != pClass) continue;
+        g->marker = mark;
+        if (GroupName(*g) != "imine!imino" || g->attachmentCount ||
+            (g->parentAtom && g->atomCount && BondOrderOf(Bond(g->parentAtom, g->atoms[0])) == 1))
+            imines = false;
+    }
+    if (imines)
+        for (GroupRecord* g = p; g; g = g->next)
+            if (g->groupClass == pClass) g->groupClass = 194;
+}
+
+void InsertLambdaPrefix(GroupRecord& record, int valence, size_t position) {
+    const std::string prefix = LambdaPrefix(valence, true);
+    for (size_t k = 0; k < prefix.size(); ++k)
+        record.name.Insert(position + k, uint8_t(prefix[k]));
+}
+
+void MakeSingleAtomGroup(GroupRecord& g) {
+    int hetero = 0, carbon = 0;
+    for (int k = 0; k < g.atomCount; ++k) {
+        const int a = g.atoms[size_t(k)];
+        if (ElementOf(a) == 6)
+            carbon = a;
+        else
+            hetero = a;
+    }
+    if (!hetero) return;
+    g.atoms[0] = uint8_t(hetero);
+    g.atomCount = 1;
+    g.attachmentCount = 0;
+    if (carbon) g.parentAtom = uint8_t(carbon);
+}
+
+bool CheckGroupAttachment(const GroupRecord& g) {
+    if (!AttachmentAllowed(g, g.parentAtom, true)) return true;
+    for (int k = 0; k < g.attachmentCount; ++k)
+        if (!AttachmentAllowed(g, g.attachments[size_t(k)], false)) return true;
+    if (g.groupClass == 127 && g.parentAtom)
+        for (int k = 0; k < g.atomCount; ++k)
+            if (BondOrderOf(Bond(g.parentAtom, g.atoms[size_t(k)])) == 2) return true;
+    return false;
+}
+
+bool ChoosePrincipalGroup(GroupRecord* orderedList) {
+    EngineState& s = Engine();
+    GroupRecord* list = orderedList;
+    FreeGroupList(s.GroupList);
+    if (!list) {
+        s.GroupFlag = 0;
+        return true;
+    }
+    ChoosePrincipal(list);
+
+    GatherHydroxyAtoms(list);
+    MarkSiliconBonds(list);
+    bool hydride = false;
+    int32_t failure = 0;
+    for (const GroupRecord* g = list; g && !failure; g = g->next) {
+        if (CheckGroupAttachment(*g))
+            failure = kUnidentifiedGroup;
+        else if (NameCode(*g) >= 149 && NameCode(*g) <= 179)
+            failure = kValencyBroken;
+        hydride = hydride || IsHydrideCode(NameCode(*g));
+    }
+    UndoBondMarks();
+    if (failure) {
+        FreeGroupList(list);
+        Fail(failure);
+        return false;
+    }
+
+    GroupRecord* p = list;
+    s.GroupFlag = p->groupClass == 198;
+    const int c = p->groupClass;
+    if ((c >= 1 && c <= 197) || c == 200 || c == 202 || c == 203) {
+        s.PrincipalChainFlag = 1;
+        const bool whole = (((c >= 27 && c <= 54) || (c >= 134 && c <= 143) || (c >= 154 && c <= 156) ||
+                             c == 170 || c == 171) &&
+                            p->attachmentCount == 0) ||
+                           (c >= 123 && c <= 126 && p->parentAtom == 0);
+        if (whole) NameWholeStructure(*p);
+    } else if (hydride) {
+        if (c != 198) {
+            // The hydride names re-collect a copy; the list stays when they do
+            // not apply.
+            GroupRecord* copy = nullptr;
+            for (const GroupRecord* g = list; g; g = g->next)
+                AppendGroup(copy, *g);
+            if (NameParentHydride(copy)) {
+                FreeGroupList(list);
+                list = copy;
+            } else {
+                FreeGroupList(copy);
+            }
+        }
+    }
+    InsertLambdaPrefixes(list);
+    for (GroupRecord* g = list; g; g = g->next)
+        if (g->groupClass == 0 &&
+            GroupName(*g) == "one@\xFC"
+                             "aminooxy" &&
+            !OnCarbon(*g))
+            g->groupClass = 179;
+    s.GroupList = list;
+    return true;
+}
+
+} // namespace tavlex
