@@ -228,6 +228,7 @@ TEST_F(MenuTest, MenuSelectionShowsThePromptOfTheItem) {
     SendMessageA(frame_, WM_MENUSELECT, MAKEWPARAM(1, MF_POPUP), reinterpret_cast<LPARAM>(Menus_Get(kMenuText)->handle));
     SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, "Styles of the selected text");
+
     AppState().statusBar = saved;
     DestroyWindow(bar);
 }
