@@ -4,14 +4,17 @@
 // numbered clockwise from the most counterclockwise non-fusion atom of the
 // upper right ring; ties go to low locants for heteroatoms by seniority, then
 // to low locants for fusion carbons; fusion carbons take the number before
-// them with a letter ("4a"); interior atoms get no locant.
+// them with a letter ("4a"); interior atoms get no locant. Parents with a
+// retained numbering of their own keep it.
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/kvAtom.h"
 #include "core/kvCTab.h"
+#include "nametostructure/FragmentReader.h"
 #include "nametostructure/FusedNumbering.h"
 #include "nametostructure/NameTokens.h"
 #include "nametostructure/RingPerimeter.h"
@@ -326,9 +329,121 @@ void LigandNode::AssignPeripheralLocants(const std::vector<int16_t>& numbering) 
     }
 }
 
+// --- Retained numberings ------------------------------------------------------
+
+namespace {
+
+// Parents whose numbering is not the systematic one: a ring system equal to
+// one of them keeps its own locants however the builder assembled it. Each
+// is a fragment text with the locant of every atom in text order.
+struct RetainedNumbering {
+    const char* name;
+    const char* text;
+    std::vector<const char*> locants;
+};
+
+const std::vector<RetainedNumbering>& RetainedNumberings() {
+    static const std::vector<RetainedNumbering> table = {
+        {"anthracene", "c1ccc2cc3ccccc3cc2c1",
+         {"2", "3", "4", "4a", "10", "10a", "5", "6", "7", "8", "8a", "9", "9a", "1"}},
+        {"acridine", "c1ccc2nc3ccccc3cc2c1",
+         {"2", "3", "4", "4a", "10", "10a", "5", "6", "7", "8", "8a", "9", "9a", "1"}},
+        {"phenanthrene", "c1ccc2c(c1)ccc1ccccc12",
+         {"2", "3", "4", "4a", "10a", "1", "10", "9", "8a", "8", "7", "6", "5", "4b"}},
+        {"carbazole", "c1ccc2c(c1)[nH]c1ccccc12",
+         {"2", "3", "4", "4a", "9a", "1", "9", "8a", "8", "7", "6", "5", "4b"}},
+        {"purine", "c1ncc2nc[nH]c2n1", {"2", "1", "6", "5", "7", "8", "9", "4", "3"}},
+    };
+    return table;
+}
+
+// An atom graph with elements, bond orders ignored.
+struct AtomGraph {
+    std::vector<int> elements;
+    std::vector<std::vector<int>> neighbours;
+    std::vector<int16_t> atoms; // the molecule's atom of every graph vertex
+};
+
+AtomGraph RingGraph(kvMolecule& m) {
+    AtomGraph g;
+    kvPerception* perception = m.Perceive(kvErr_Discard);
+    if (!perception) return g;
+    const kvRingInfo& info = perception->GetRingInfo();
+    const kvSet& ringAtoms = info.RingAtoms();
+    std::vector<int> vertex(size_t(m.GetNA()), -1);
+    for (int16_t a = ringAtoms.FirstMember(); a >= 0; a = ringAtoms.NextMember(a)) {
+        vertex[size_t(a)] = int(g.atoms.size());
+        g.atoms.push_back(a);
+        g.elements.push_back(m.GetAtom(a)->GetType());
+    }
+    g.neighbours.resize(g.atoms.size());
+    const kvSet& ringBonds = info.AllRingBonds();
+    for (int16_t b = ringBonds.FirstMember(); b >= 0; b = ringBonds.NextMember(b)) {
+        const int x = vertex[size_t(m.GetBond(b)->GetAtom1())], y = vertex[size_t(m.GetBond(b)->GetAtom2())];
+        if (x < 0 || y < 0) continue;
+        g.neighbours[size_t(x)].push_back(y);
+        g.neighbours[size_t(y)].push_back(x);
+    }
+    return g;
+}
+
+// A mapping of the template's vertices onto the graph's, by backtracking
+// within a step budget; empty when none was found.
+std::vector<int> MatchGraphs(const AtomGraph& pattern, const AtomGraph& target) {
+    const size_t n = pattern.elements.size();
+    if (n == 0 || n != target.elements.size()) return {};
+    std::vector<int> map(n, -1), used(n, 0);
+    long budget = 200000;
+    auto fits = [&](size_t p, int t) {
+        if (used[size_t(t)] || pattern.elements[p] != target.elements[size_t(t)] ||
+            pattern.neighbours[p].size() != target.neighbours[size_t(t)].size())
+            return false;
+        for (int q : pattern.neighbours[p]) {
+            if (map[size_t(q)] < 0) continue;
+            const auto& around = target.neighbours[size_t(t)];
+            if (std::find(around.begin(), around.end(), map[size_t(q)]) == around.end()) return false;
+        }
+        return true;
+    };
+    auto search = [&](auto& self, size_t p) -> bool {
+        if (p == n) return true;
+        for (int t = 0; t < int(n); ++t) {
+            if (--budget < 0) return false;
+            if (!fits(p, t)) continue;
+            map[p] = t;
+            used[size_t(t)] = 1;
+            if (self(self, p + 1)) return true;
+            map[p] = -1;
+            used[size_t(t)] = 0;
+        }
+        return false;
+    };
+    return search(search, 0) ? map : std::vector<int>{};
+}
+
+} // namespace
+
+bool LigandNode::AssignRetainedLocants() {
+    const AtomGraph target = RingGraph(fragment);
+    for (const RetainedNumbering& parent : RetainedNumberings()) {
+        const auto molecule = ReadFragment(parent.text, 0, nullptr, nullptr, kvErr_Discard);
+        if (!molecule) continue;
+        const AtomGraph pattern = RingGraph(*molecule);
+        // The pattern's vertices are its atoms in text order.
+        const std::vector<int> map = MatchGraphs(pattern, target);
+        if (map.empty()) continue;
+        ClearLocantNames();
+        for (size_t p = 0; p < map.size(); ++p)
+            AddLocant(parent.locants[size_t(pattern.atoms[p])], target.atoms[size_t(map[p])]);
+        return true;
+    }
+    return false;
+}
+
 void LigandNode::RenumberFusedSystem() {
     kvPerception* perception = fragment.PerceiveOrThrow();
     if (!perception || perception->GetRingInfo().FundRings().Count() < 2) return;
+    if (AssignRetainedLocants()) return;
     std::vector<std::vector<int16_t>> candidates;
     FusedNumberingCandidates(candidates);
     SortCycles(candidates);

@@ -108,6 +108,10 @@ public:
     std::vector<std::vector<int16_t>> KeepHeteroatomLowLocants(const std::vector<std::vector<int16_t>>& list);
     std::vector<std::vector<int16_t>> KeepFusionCarbonLowLocants(const std::vector<std::vector<int16_t>>& list);
     void AssignPeripheralLocants(const std::vector<int16_t>& numbering);
+    // When the ring system is one of the parents with a retained numbering
+    // (anthracene, acridine, phenanthrene, carbazole, purine), gives its atoms
+    // those locants and answers true.
+    bool AssignRetainedLocants();
 
     // Steps of the final build and its checks (each in its own source file).
     void AssignBondOrders();

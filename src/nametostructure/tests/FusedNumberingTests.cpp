@@ -111,7 +111,6 @@ TEST(FusedNumbering, ClassicParents) {
         std::map<std::string, int> elements; // element at a locant
     } cases[] = {
         {"naphthalene", "c1ccc2ccccc2c1", "1,2,3,4,4a,5,6,7,8,8a", {{"4a", 6}}},
-        {"anthracene", "c1ccc2cc3ccccc3cc2c1", "1,2,3,4,4a,5,5a,6,7,8,9,9a,10,10a", {}},
         {"azulene", "c1cc2cccccc2c1", "1,2,3,3a,4,5,6,7,8,8a", {}},
         {"quinoline", "c1ccc2ncccc2c1", "1,2,3,4,4a,5,6,7,8,8a", {{"1", 7}}},
         {"isoquinoline", "c1ccc2cnccc2c1", "1,2,3,4,4a,5,6,7,8,8a", {{"2", 7}}},
@@ -137,6 +136,62 @@ TEST(FusedNumbering, ClassicParents) {
             EXPECT_GE(node.fragment.FindBond(AtomOf(node, order[i]), AtomOf(node, order[i + 1])), 0)
                 << c.name << " " << order[i] << "-" << order[i + 1];
     }
+}
+
+// The systematic numbering alone, as for a system without a retained one.
+void NumberSystematically(LigandNode& node) {
+    std::vector<std::vector<int16_t>> candidates;
+    node.FusedNumberingCandidates(candidates);
+    SortCycles(candidates);
+    RemoveRepeatedCycles(candidates);
+    candidates = node.KeepFusionCarbonLowLocants(node.KeepHeteroatomLowLocants(candidates));
+    ASSERT_FALSE(candidates.empty());
+    node.ClearLocantNames();
+    node.AssignPeripheralLocants(candidates.front());
+}
+
+TEST(FusedNumbering, SystematicAnthracene) {
+    // One row of two fusion bonds spans all three rings.
+    LigandNode node = Fused("c1ccc2cc3ccccc3cc2c1");
+    NumberSystematically(node);
+    EXPECT_EQ(Joined(LocantsInOrder(node)), "1,2,3,4,4a,5,5a,6,7,8,9,9a,10,10a");
+    EXPECT_EQ(node.RingCountOfAtom(AtomOf(node, "5")), 1);
+    EXPECT_EQ(node.RingCountOfAtom(AtomOf(node, "9")), 1);
+}
+
+TEST(FusedNumbering, RetainedNumberingsAreKept) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* locants;
+        std::map<std::string, int> elements;
+        const char* middle; // a locant whose two ring neighbours are fusion atoms, or none
+    } cases[] = {
+        {"anthracene", "C1=CC2=CC3=CC=CC=C3C=C2C=C1", "1,2,3,4,4a,5,6,7,8,8a,9,9a,10,10a", {}, "9"},
+        {"acridine", "c1ccc2nc3ccccc3cc2c1", "1,2,3,4,4a,5,6,7,8,8a,9,9a,10,10a", {{"10", 7}}, "9"},
+        {"phenanthrene", "c1ccc2c(c1)ccc1ccccc12", "1,2,3,4,4a,4b,5,6,7,8,8a,9,10,10a", {}, nullptr},
+        {"carbazole", "c1ccc2c(c1)[nH]c1ccccc12", "1,2,3,4,4a,4b,5,6,7,8,8a,9,9a", {{"9", 7}}, "9"},
+        {"purine", "c1ncc2nc[nH]c2n1", "1,2,3,4,5,6,7,8,9", {{"1", 7}, {"3", 7}, {"4", 6}, {"5", 6}, {"7", 7}, {"9", 7}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        LigandNode node = Fused(c.text);
+        node.RenumberFusedSystem();
+        EXPECT_EQ(Joined(LocantsInOrder(node)), c.locants) << c.name;
+        for (const auto& [locant, element] : c.elements)
+            EXPECT_EQ(node.AtomElement(AtomOf(node, locant)), element) << c.name << " " << locant;
+        if (c.middle) {
+            const int16_t atom = AtomOf(node, c.middle);
+            ASSERT_GE(atom, 0) << c.name;
+            const kvCTab* ctab = node.fragment.GetCTab();
+            for (int j = 0; j < ctab->NumNeighbours(atom); ++j)
+                EXPECT_EQ(node.RingCountOfAtom(ctab->NeighbourAtom(atom, j)), 2) << c.name << " " << c.middle;
+        }
+    }
+    // Phenanthrene's 9 and 10 are the bonded pair of the middle ring.
+    LigandNode phenanthrene = Fused("c1ccc2c(c1)ccc1ccccc12");
+    phenanthrene.RenumberFusedSystem();
+    EXPECT_GE(phenanthrene.fragment.FindBond(AtomOf(phenanthrene, "9"), AtomOf(phenanthrene, "10")), 0);
+    EXPECT_GE(phenanthrene.fragment.FindBond(AtomOf(phenanthrene, "4a"), AtomOf(phenanthrene, "4b")), 0);
 }
 
 TEST(FusedNumbering, EarliestAndSeniorHeteroatoms) {
