@@ -49,6 +49,8 @@ bool SnapAngleToStep(double angle, int step, int tol, double& out);
 bool SnapAngle(double angle, int tol, double& out);
 // The centre-out order of n positions (5: 2, 1, 3, 0, 4).
 std::vector<int> SDG_CentreOutOrder(int n);
+// Whether a stretch of a bond stays: the overlap potential must fall below 90 % and by 7 or more.
+bool SDG_KeepsStretch(double before, double after);
 // The first row (1..8) of the augmentation table that applies to the mode; 0 when none.
 int SDG_AugmentRow(uint32_t mode);
 

@@ -46,6 +46,10 @@ std::vector<int> SDG_CentreOutOrder(int n) {
     return CentreOut(n);
 }
 
+bool SDG_KeepsStretch(double before, double after) {
+    return before * kAcceptRatio > after && before - after >= kMinStretchGain;
+}
+
 bool SDG::FindOverlap(const kvSet& A, const kvSet& B, const kvSet* exclusion, double* potential,
                       int16_t* atom1, int16_t* atom2) {
     OverlapList list;
@@ -188,7 +192,7 @@ public:
             double now = 0.0;
             bool still = false, changed = false;
             Measure(Sg, Sh, now, still, changed);
-            if (old * kAcceptRatio > now && old - now >= kMinStretchGain) {
+            if (SDG_KeepsStretch(old, now)) {
                 Keep(Sg);
                 resolved = !still || changed;
                 if (SDG_Tracing())

@@ -394,6 +394,23 @@ TEST(SDGOverlap, CentreOutOrder) {
     EXPECT_TRUE(SDG_CentreOutOrder(0).empty());
 }
 
+// A stretch stays only when it lowers the potential by more than a tenth and by at least 7.
+TEST(SDGOverlap, StretchesThatGainTooLittleAreRefused) {
+    struct Case {
+        double before, after;
+        bool kept;
+    } cases[] = {
+        {100.0, 89.0, true},  // 11 %, 11
+        {50.0, 44.0, false},  // 12 %, but only 6
+        {100.0, 91.0, false}, // 9, but under a tenth
+        {8.0, 0.5, true},     // 94 %, 7.5
+        {7.0, 0.0, true},     // exactly 7
+        {6.9, 0.0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SDG_KeepsStretch(c.before, c.after), c.kept) << c.before << " -> " << c.after;
+}
+
 TEST(SDGOverlap, NothingMovesOnceTheBudgetIsSpent) {
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCCCC");
     std::vector<kvPoint2> points = sdgtest::ZigZag(6);
