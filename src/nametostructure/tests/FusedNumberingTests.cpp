@@ -10,6 +10,7 @@
 #include "core/kvAtom.h"
 #include "core/kvCTab.h"
 #include "nametostructure/FragmentReader.h"
+#include "nametostructure/bench/FusedTexts.h"
 #include "nametostructure/FusedNumbering.h"
 #include "nametostructure/NameTokens.h"
 #include "nametostructure/RingPerimeter.h"
@@ -132,7 +133,7 @@ TEST(FusedNumbering, ClassicParents) {
         }
         // Consecutive perimeter locants name bonded atoms.
         const std::vector<std::string> order = LocantsInOrder(node);
-        for (size_t i = 0; i + 1 < order.size() && std::string(c.name) != "pyrene"; ++i)
+        for (size_t i = 0; i + 1 < order.size(); ++i)
             EXPECT_GE(node.fragment.FindBond(AtomOf(node, order[i]), AtomOf(node, order[i + 1])), 0)
                 << c.name << " " << order[i] << "-" << order[i + 1];
     }
@@ -226,4 +227,24 @@ TEST(FusedNumbering, KeepRulesOnEmptyLists) {
     LigandNode node = Fused("c1ccc2ccccc2c1");
     EXPECT_TRUE(node.KeepHeteroatomLowLocants({}).empty());
     EXPECT_TRUE(node.KeepFusionCarbonLowLocants({}).empty());
+}
+
+TEST(FusedNumbering, LargeSystemsEndWithinBounds) {
+    // Long acenes, a honeycomb sheet and a closed belt of rings, whose rows
+    // could run round for ever: each is numbered (or left) in bounded work.
+    LigandNode acene = Fused(fusedtexts::Acene(20));
+    acene.RenumberFusedSystem();
+    EXPECT_EQ(acene.locants.size(), 82u); // every atom of an acene is on its perimeter
+    EXPECT_GE(AtomOf(acene, "1"), 0);
+
+    LigandNode sheet = Fused(fusedtexts::Sheet());
+    sheet.RenumberFusedSystem();
+    EXPECT_GE(AtomOf(sheet, "1"), 0);
+    for (const auto& [locant, atom] : sheet.locants) EXPECT_GE(sheet.RingCountOfAtom(atom), 1) << locant;
+    EXPECT_LT(sheet.locants.size(), 96u); // interior atoms get none
+
+    LigandNode belt = Fused(fusedtexts::Belt());
+    belt.locants["1"] = 0;
+    belt.RenumberFusedSystem();
+    EXPECT_FALSE(belt.locants.empty());
 }
