@@ -81,6 +81,65 @@ void PrepareTarget() {
     }
 }
 
+bool IsAcidSetClass(int c) {
+    return InRanges(c, {{55, 64}, {71, 74}, {80, 83}}) ||
+           InList(c, {88, 90, 102, 103, 108, 109, 114, 115, 122});
+}
+
+// Acid-type groups bound through chalcogens and nitrogen: the chalcogens
+// bonded to attachments are the end atoms, the attachment on the nitrogen is
+// the parent atom, and the atoms are listed nitrogen first, end atoms last.
+void CompleteAcidGroup(GroupRecord& g) {
+    const int c = g.groupClass;
+    const std::vector<int> free = FreeAtoms(g);
+    std::vector<int> ends;
+    for (int a : free)
+        if (IsChalcogen(ElementOf(a)) && BondedToAttachment(g, a) && ends.size() < 2) ends.push_back(a);
+    g.endAtom1 = uint8_t(ends.size() > 0 ? ends[0] : 0);
+    g.endAtom2 = uint8_t(ends.size() > 1 ? ends[1] : 0);
+    int nitrogenAttachment = 0;
+    for (int a : free)
+        if (ElementOf(a) == 7)
+            for (int k = 0; k < g.attachmentCount && !nitrogenAttachment; ++k)
+                if (Bond(a, g.attachments[size_t(k)])) nitrogenAttachment = g.attachments[size_t(k)];
+    std::vector<int> others;
+    if (nitrogenAttachment) {
+        if (g.parentAtom && g.parentAtom != nitrogenAttachment) others.push_back(g.parentAtom);
+        g.parentAtom = uint8_t(nitrogenAttachment);
+    }
+    const GroupRecord old = g;
+    for (int k = 0; k < old.atomCount; ++k) {
+        const int a = old.atoms[size_t(k)];
+        if (a != g.parentAtom && a != g.endAtom1 && a != g.endAtom2) others.push_back(a);
+    }
+    if (InList(c, {55, 57, 59, 61, 63, 71, 73, 80, 82, 102, 108, 114})) {
+        const uint8_t centre = c >= 71 && c <= 82 ? 16 : 0;
+        auto singlyOnCentre = [&](int n) {
+            for (int b : free)
+                if ((centre ? ElementOf(b) == centre : ElementOf(b) == 6 || ElementOf(b) == 15) &&
+                    BondOrderOf(Bond(n, b)) == 1)
+                    return true;
+            return false;
+        };
+        std::stable_partition(others.begin(), others.end(), [&](int a) {
+            return ElementOf(a) == 7 && IsFreeAtom(old, a) && singlyOnCentre(a);
+        });
+        auto firstRest = std::find_if(others.begin(), others.end(), [&](int a) {
+            return !(ElementOf(a) == 7 && IsFreeAtom(old, a) && singlyOnCentre(a));
+        });
+        std::stable_partition(firstRest, others.end(),
+                              [&](int a) { return ElementOf(a) == 7 && IsFreeAtom(old, a); });
+    }
+    g.atomCount = 0;
+    g.attachmentCount = 0;
+    for (int a : others) {
+        PushAtom(g, a);
+        if (IsAttachment(old, a) || a == old.parentAtom) PushAttachment(g, a);
+    }
+    if (g.endAtom1) PushAtom(g, g.endAtom1);
+    if (g.endAtom2) PushAtom(g, g.endAtom2);
+}
+
 // Class-specific completion of a record just built.
 void CompleteByClass(GroupRecord& g) {
     EngineState& s = Engine();
@@ -109,6 +168,7 @@ void CompleteByClass(GroupRecord& g) {
             if (g.attachmentCount > 1 || g.endAtom1) g.order = 2;
             return;
         }
+        if (IsAcidSetClass(c)) CompleteAcidGroup(g);
         g.order = 2;
         if (c == 39 || c == 40)
             for (int a : FreeAtoms(g))

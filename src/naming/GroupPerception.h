@@ -35,8 +35,10 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList);
 // True when the group hangs on an atom that cannot carry it.
 bool CheckGroupAttachment(const GroupRecord& record);
 void MarkPrincipalGroups(GroupRecord* principal, uint8_t mark);
-// Inserts the lambda designation of the valence code's valence at position.
-void InsertLambdaPrefix(GroupRecord& record, int valence, size_t position);
+// For each atom of the group of the element with an explicit valence (code
+// 3..7), inserts the lambda designation of that valence before the name's
+// 1-based position.
+void InsertLambdaPrefix(GroupRecord& record, uint8_t element, size_t position);
 // Reduces the group to its last non-carbon atom; its last carbon atom
 // becomes the parent atom.
 void MakeSingleAtomGroup(GroupRecord& record);

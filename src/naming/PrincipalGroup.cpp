@@ -18,6 +18,10 @@ uint8_t ElementOf(int atom) {
     return atom >= 1 && atom <= kMaxAtoms ? Engine().AtomElement[size_t(atom)] : 0;
 }
 
+bool IsChalcogen(uint8_t e) {
+    return e == 8 || e == 16 || e == 34 || e == 52;
+}
+
 bool IsHalogen(uint8_t e) {
     return e == 9 || e == 17 || e == 35 || e == 53;
 }
@@ -343,6 +347,7 @@ bool NameParentHydride(GroupRecord*& list) {
             if (std::find(senior.begin(), senior.end(), ElementOf(a)) != senior.end()) return false;
         }
     p->name.Assign(CodeText(*p) + entry->name);
+    if (entry->lambdaElement) InsertLambdaPrefix(*p, entry->lambdaElement, 2);
     s.GroupFlag = 0;
     p->marker = 'Y';
     s.PrincipalChainFlag = 1;
@@ -431,17 +436,104 @@ const LambdaEntry kLambdaTable[] = {
 };
 
 void InsertLambdaPrefixes(GroupRecord* list) {
-    const EngineState& s = Engine();
     for (GroupRecord* g = list; g; g = g->next)
-        for (const LambdaEntry& entry : kLambdaTable) {
-            if (g->name.View() != entry.name) continue;
-            for (int k = 0; k < g->atomCount; ++k) {
-                const int a = g->atoms[size_t(k)];
-                const uint8_t code = s.AtomChargeValence[size_t(a)];
-                if (ElementOf(a) == entry.element && code > 2 && code <= 7)
-                    InsertLambdaPrefix(*g, code, entry.position);
+        for (const LambdaEntry& entry : kLambdaTable)
+            if (g->name.View() == entry.name) {
+                InsertLambdaPrefix(*g, entry.element, entry.position);
+                break;
             }
+}
+
+// Amide-like groups with a chalcogen on their nitrogen: the chalcogen becomes
+// a group of its own on that nitrogen, and the mark its locant N.
+void SplitNitrogenChalcogens(GroupRecord*& list) {
+    std::vector<GroupRecord> added;
+    for (GroupRecord* g = list; g; g = g->next) {
+        const int c = g->groupClass;
+        if (!((c >= 144 && c <= 147) || (c >= 149 && c <= 155))) continue;
+        size_t markAt = 0;
+        uint8_t mark = 0;
+        for (size_t k = 1; k < g->name.Size() && !mark; ++k)
+            if (InList(g->name[k], {'=', '^', 0xB2, 0xB3})) {
+                markAt = k;
+                mark = g->name[k];
+            }
+        if (!mark) continue;
+        g->name.At(markAt) = '?';
+        g->order = 3;
+        std::vector<int> free, stay, attachments;
+        for (int k = 0; k < g->atomCount; ++k)
+            if (IsFreeAtom(*g, g->atoms[size_t(k)])) free.push_back(g->atoms[size_t(k)]);
+        int carbon = 0;
+        for (int a : free)
+            if (ElementOf(a) == 6 && (!g->parentAtom || Bond(a, g->parentAtom)) && !carbon) carbon = a;
+        int nitrogen = 0, x = 0;
+        for (int a : free) {
+            const bool keeps =
+                a == carbon || (carbon && BondOrderOf(Bond(a, carbon)) == 2) || ElementOf(a) == 7;
+            if (ElementOf(a) == 7 && !nitrogen) nitrogen = a;
+            if (keeps)
+                stay.push_back(a);
+            else if (!x)
+                x = a;
+            else
+                stay.push_back(a);
         }
+        if (!x) continue;
+        GroupRecord split;
+        split.atomCount = 1;
+        split.atoms[0] = uint8_t(x);
+        split.parentAtom = split.parentAtomCopy = uint8_t(nitrogen);
+        split.multiplicity = 1;
+        for (int k = 0; k < g->attachmentCount; ++k) {
+            const int t = g->attachments[size_t(k)];
+            if (Bond(t, x) && split.attachmentCount < split.attachments.size())
+                split.attachments[split.attachmentCount++] = uint8_t(t);
+            else
+                attachments.push_back(t);
+        }
+        static const char* const kWith[] = {"%oxy", "%\xFCsulfanyl", "%\xFCselanyl", "%\xFCtellanyl"};
+        static const char* const kWithout[] = {"%hydroxy", "%mercapto", "%\xFCselanyl", "%\xFCtellanyl"};
+        const int which = mark == '=' ? 0 : mark == '^' ? 1 : mark == 0xB2 ? 2 : 3;
+        split.name.Assign(std::string(1, '\0') + (split.attachmentCount ? kWith[which] : kWithout[which]));
+        added.push_back(split);
+        // The old group: X, the atoms that stay, then its other attachments.
+        g->atomCount = 0;
+        g->attachmentCount = 0;
+        for (int a : std::initializer_list<int>{x})
+            g->atoms[g->atomCount++] = uint8_t(a);
+        for (int a : stay)
+            if (g->atomCount < g->atoms.size()) g->atoms[g->atomCount++] = uint8_t(a);
+        g->attachments[g->attachmentCount++] = uint8_t(x);
+        for (int a : attachments) {
+            if (g->atomCount < g->atoms.size()) g->atoms[g->atomCount++] = uint8_t(a);
+            if (g->attachmentCount < g->attachments.size()) g->attachments[g->attachmentCount++] = uint8_t(a);
+        }
+    }
+    for (const GroupRecord& g : added)
+        AppendGroup(list, g);
+}
+
+// Formamide-type principal groups on an acyclic chalcogen take the atom
+// beyond it as a second attachment.
+void ExtendChalcogenAttachments(GroupRecord* list) {
+    const EngineState& s = Engine();
+    GroupRecord* p = list;
+    if (!p || (p->groupClass != 154 && p->groupClass != 155)) return;
+    int left = p->multiplicity;
+    for (GroupRecord* g = p; g && left > 0; g = g->next) {
+        if (g->groupClass != p->groupClass) continue;
+        --left;
+        if (g->attachmentCount != 1) continue;
+        const int a = g->attachments[0];
+        if (s.RingAtoms.Has(a) || !IsChalcogen(ElementOf(a))) continue;
+        for (int b = 1; b <= s.AtomCount; ++b)
+            if (Bond(a, b) && !std::count(g->atoms.begin(), g->atoms.begin() + g->atomCount, uint8_t(b))) {
+                if (g->atomCount < g->atoms.size()) g->atoms[g->atomCount++] = uint8_t(b);
+                g->attachments[g->attachmentCount++] = uint8_t(b);
+                break;
+            }
+    }
 }
 
 } // namespace
@@ -469,10 +561,16 @@ void MarkPrincipalGroups(GroupRecord* p, uint8_t mark) {
             if (g->groupClass == pClass) g->groupClass = 194;
 }
 
-void InsertLambdaPrefix(GroupRecord& record, int valence, size_t position) {
-    const std::string prefix = LambdaPrefix(valence, true);
-    for (size_t k = 0; k < prefix.size(); ++k)
-        record.name.Insert(position + k, uint8_t(prefix[k]));
+void InsertLambdaPrefix(GroupRecord& record, uint8_t element, size_t position) {
+    const EngineState& s = Engine();
+    for (int k = 0; k < record.atomCount; ++k) {
+        const int a = record.atoms[size_t(k)];
+        const uint8_t code = s.AtomChargeValence[size_t(a)];
+        if (ElementOf(a) != element || code <= 2 || code > 7) continue;
+        const std::string prefix = LambdaPrefix(code, true);
+        for (size_t c = 0; c < prefix.size(); ++c)
+            record.name.Insert(position - 1 + c, uint8_t(prefix[c]));
+    }
 }
 
 void MakeSingleAtomGroup(GroupRecord& g) {
@@ -555,6 +653,8 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList) {
         }
     }
     InsertLambdaPrefixes(list);
+    SplitNitrogenChalcogens(list);
+    ExtendChalcogenAttachments(list);
     for (GroupRecord* g = list; g; g = g->next)
         if (g->groupClass == 0 &&
             GroupName(*g) == "one@\xFC"

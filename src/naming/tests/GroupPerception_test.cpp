@@ -164,4 +164,123 @@ TEST_F(GroupPerceptionTest, DamagedGroupSectionFailsWithItsOwnCode) {
     EXPECT_EQ(Engine().ErrorCode, 309);
 }
 
+TEST_F(GroupPerceptionTest, AnionsOfAcids) {
+    // Acetate: the acid group carries the charge and goes ahead of the rest.
+    ASSERT_TRUE(Perceive({AtomSpec{"C"}, AtomSpec{"C"}, AtomSpec{"O"}, Charged("O", 5)},
+                         {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}}))
+        << Engine().ErrorCode;
+    ASSERT_NE(Engine().GroupList, nullptr);
+    EXPECT_EQ(Engine().GroupList->groupClass, 203);
+    EXPECT_EQ(Engine().PairFlags[0], 1);
+    EXPECT_EQ(Engine().ChargedAtom, 0);
+
+    // The oxalate dianion names the whole structure.
+    Restart();
+    ASSERT_TRUE(Perceive(
+        {AtomSpec{"C"}, AtomSpec{"C"}, AtomSpec{"O"}, Charged("O", 5), AtomSpec{"O"}, Charged("O", 5)},
+        {{1, 2, 1}, {1, 3, 2}, {1, 4, 1}, {2, 5, 2}, {2, 6, 1}}))
+        << Engine().ErrorCode;
+    EXPECT_EQ(Engine().NameText.Str(), "oxalic acid");
+    EXPECT_EQ(Engine().SkipNaming, 1);
+
+    // An alkoxide: the hydroxy group carries the charge.
+    Restart();
+    ASSERT_TRUE(Perceive({AtomSpec{"C"}, AtomSpec{"C"}, Charged("O", 5)}, {{1, 2, 1}, {2, 3, 1}}));
+    EXPECT_EQ(Engine().GroupList->groupClass, 203);
+
+    // A negative chalcogen that no group holds is too complex.
+    Restart();
+    EXPECT_FALSE(Perceive({AtomSpec{"C"}, AtomSpec{"S"}, Charged("S", 5)}, {{1, 2, 1}, {2, 3, 1}}));
+    EXPECT_EQ(Engine().ErrorCode, 214);
+}
+
+TEST_F(GroupPerceptionTest, LonePhosphanylNamesTheParentHydrideUnlessARingHoldsNitrogen) {
+    // Trimethylphosphane.
+    ASSERT_TRUE(Perceive(Atoms({"C", "P", "C", "C"}), {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}}))
+        << Engine().ErrorCode;
+    ASSERT_NE(Engine().GroupList, nullptr);
+    EXPECT_EQ(Names(), std::vector<std::string>{"phosphane%"});
+    EXPECT_EQ(Engine().GroupList->groupClass, 199);
+    EXPECT_EQ(Engine().GroupList->marker, 'Y');
+    EXPECT_EQ(Engine().PrincipalChainFlag, 1);
+
+    // 3-(dimethylphosphanyl)pyridine with a five-valent phosphorus: no
+    // parent hydride; the substituent name takes the lambda designation.
+    Restart();
+    ASSERT_TRUE(ReadMolfile(MolText(Atoms({"N", "C", "C", "C", "C", "C", "P", "C", "C"}), {{1, 2, 2},
+                                                                                           {2, 3, 1},
+                                                                                           {3, 4, 2},
+                                                                                           {4, 5, 1},
+                                                                                           {5, 6, 2},
+                                                                                           {6, 1, 1},
+                                                                                           {3, 7, 1},
+                                                                                           {7, 8, 1},
+                                                                                           {7, 9, 1}})));
+    ASSERT_TRUE(PerceiveRingSystems());
+    Engine().AtomChargeValence[7] = 5;
+    ASSERT_TRUE(PerceiveCharacteristicGroups()) << Engine().ErrorCode;
+    EXPECT_EQ(Names(), std::vector<std::string>{"%\xFC\xE0\x1F"
+                                                "5\x22-phosphanyl"});
+    EXPECT_EQ(Engine().GroupList->groupClass, 0);
+}
+
+// Groups put straight into an ordered list, for the rules that the small
+// dictionary has no records of.
+GroupRecord Group(int groupClass, std::string_view name, std::initializer_list<int> atoms, int parent,
+                  std::initializer_list<int> attachments = {}) {
+    GroupRecord g;
+    g.groupClass = uint8_t(groupClass);
+    g.name.Assign(name);
+    for (int a : atoms)
+        g.atoms[g.atomCount++] = uint8_t(a);
+    for (int a : attachments) {
+        g.attachments[g.attachmentCount++] = uint8_t(a);
+        g.atoms[g.atomCount++] = uint8_t(a);
+    }
+    g.parentAtom = g.parentAtomCopy = uint8_t(parent);
+    g.multiplicity = 1;
+    return g;
+}
+
+TEST_F(GroupPerceptionTest, HydroxamicGroupSplitsItsChalcogenOff) {
+    // CH3-C(=O)-NH-OH, the whole hydroxamic group on C1: C2, O3, N4, O5.
+    naming_test::SetStructure({6, 6, 8, 7, 8}, {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {4, 5, 1}});
+    GroupRecord* ordered = nullptr;
+    AppendGroup(ordered, Group(150, std::string("\0=hydroxamic acid%x", 19), {2, 3, 4, 5}, 1));
+    ASSERT_TRUE(ChoosePrincipalGroup(ordered)) << Engine().ErrorCode;
+    std::vector<std::string> names = Names();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "?hydroxamic acid%x");
+    EXPECT_EQ(names[1], "%hydroxy");
+    const GroupRecord& split = *Engine().GroupList->next;
+    EXPECT_EQ(split.atoms[0], 5);
+    EXPECT_EQ(split.parentAtom, 4);
+    EXPECT_EQ(Engine().GroupList->order, 3);
+    EXPECT_EQ(Engine().GroupList->attachments[0], 5);
+}
+
+TEST_F(GroupPerceptionTest, SeveralOxoGroupsOnHeteroatomsBecomeOxides) {
+    // Two oxo groups: O3 on carbon 1, O4 on phosphorus 2 of the ring P2 C5 C6 C7.
+    naming_test::SetStructure({6, 15, 8, 8, 6, 6, 6},
+                              {{1, 2, 1}, {1, 3, 2}, {2, 4, 2}, {2, 5, 1}, {5, 6, 1}, {6, 7, 1}, {7, 2, 1}});
+    ASSERT_TRUE(PerceiveRingSystems());
+    GroupRecord* ordered = nullptr;
+    AppendGroup(ordered, Group(179, std::string("\0one%oxo", 8), {3}, 1));
+    AppendGroup(ordered, Group(179, std::string("\0one%oxo", 8), {4}, 2));
+    ASSERT_TRUE(ChoosePrincipalGroup(ordered)) << Engine().ErrorCode;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one%oxo", "oxide%oxo"}));
+    EXPECT_EQ(Engine().GroupList->multiplicity, 1);
+    EXPECT_EQ(Engine().GroupList->next->groupClass, 198);
+    EXPECT_EQ(Engine().GroupFlag, 0);
+}
+
+TEST_F(GroupPerceptionTest, OniumFormWithoutChargeBreaksTheValenceRules) {
+    naming_test::SetStructure({6, 16}, {{1, 2, 1}});
+    GroupRecord* ordered = nullptr;
+    AppendGroup(ordered, Group(150, std::string("\x96sulfonium%", 11), {2}, 1));
+    EXPECT_FALSE(ChoosePrincipalGroup(ordered));
+    EXPECT_EQ(Engine().ErrorCode, 263);
+    EXPECT_EQ(Engine().GroupList, nullptr);
+}
+
 } // namespace
