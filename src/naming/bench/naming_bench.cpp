@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "naming/MolfileReader.h"
 #include "naming/NameTables.h"
 #include "naming/PathServices.h"
+#include "naming/RingPerception.h"
 
 namespace {
 
@@ -49,6 +51,11 @@ std::string HydrogenChain(int heavy) {
         text += line;
     }
     return text + "M  END\n";
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void Save(const std::string& name, const std::string& text) {
@@ -100,6 +107,24 @@ int main() {
         });
         Bench_Line(ring ? "naming shortest path ring 44" : "naming shortest path chain 44", repeats, ms);
         ReleaseCallState();
+    }
+    // Ring perception of the ring fixtures (the RDKit reference structures);
+    // the search grows with the rings between a closure and the tree root.
+    for (const char* name : {"benzene", "naphthalene", "adamantane", "cubane", "pyrene", "spirodecane"}) {
+        const std::string text =
+            ReadText(std::string(SKELVANE_SOURCE_DIR) + "/src/naming/tests/data/rings/" + name + ".mol");
+        const int repeats = 20000;
+        long long rings = 0;
+        const double ms = Bench_Millis([&] {
+            for (int r = 0; r < repeats; ++r) {
+                LoadNameTables();
+                ResetCallState();
+                if (!ReadMolfile(text) || !PerceiveRingSystems()) std::abort();
+                rings += Engine().RingCount;
+                ReleaseCallState();
+            }
+        });
+        Bench_Line(std::string("naming ring perception ") + name + ".mol", rings, ms);
     }
     return 0;
 }
