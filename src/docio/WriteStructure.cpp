@@ -55,7 +55,9 @@ bool DefaultLabelNode(SVAtom& atom, int32_t& nodeType, SVXLabelElement& element)
             parser = atom.Label()->Parser();
         }
     }
-    if (!parser || parser->ParseResult() != 1 || parser->SingleGroup() != 1) {
+    // Status 0 parsed; 1 parsed with a hydrogen count to mend, which the group still answers.
+    const int32_t status = parser ? parser->ParseResult() : -1;
+    if ((status != 0 && status != 1) || parser->SingleGroup() != 1) {
         nodeType = kUnspecified;
         return true;
     }

@@ -23,7 +23,9 @@ struct SVLabelRun {
 class SVLabelParser {
 public:
     virtual ~SVLabelParser() = default;
-    virtual int32_t ParseResult() = 0; // 1 for a formula
+    // The parse status: 0 parsed; 1 parsed, with a hydrogen count that does not suit the valence;
+    // any other value a failure.
+    virtual int32_t ParseResult() = 0;
     virtual int32_t SingleGroup() = 0; // 1 when the label is one group
     // Position in the text of the group that carries the hydrogens (-1 none) and how many
     // hydrogens that group needs.
