@@ -8,6 +8,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVObject.h"
 #include "document/Undo.h"
+#include "drawing/WindowFields.h"
 #include "framework/AppFrame.h"
 #include "framework/ColorTable.h"
 #include "framework/Port.h"
@@ -147,10 +148,14 @@ void UpdateClipboardItems(Document* document) {
 void UpdateViewItems(Document* document) {
     Menu* view = M(kMenuView);
     Menu_EnableAll(view);
-    const AppPreferences& prefs = Prefs_App();
+    AppPreferences& prefs = Prefs_App();
     if (document) {
-        Menu_CheckItem(view, 80, prefs.showXHair != 0);
-        Menu_CheckItem(view, 81, prefs.showRulers != 0);
+        // The document window's flags, kept as the defaults of the next new window.
+        const DocWindowFields* fields = Document_WindowFields(document);
+        Menu_CheckItem(view, 80, fields->crossHair);
+        Menu_CheckItem(view, 81, fields->rulers);
+        prefs.showXHair = fields->crossHair ? 1 : 0;
+        prefs.showRulers = fields->rulers ? 1 : 0;
     } else {
         Menu_DisableItem(view, 80);
         Menu_DisableItem(view, 81);

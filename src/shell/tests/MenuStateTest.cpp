@@ -3,6 +3,8 @@
 // their owner-drawn swatches, and the text of New Document.
 #include "shell/tests/MenuFixture.h"
 
+#include "drawing/WindowFields.h"
+#include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "shell/OwnerDrawnMenus.h"
 #include "shell/tests/MenuShot.h"
@@ -240,6 +242,20 @@ TEST_F(MenuTest, NewDocumentItemFollowsTheStationery) {
 namespace {
 
 using menufix::MenuTest;
+
+TEST_F(MenuTest, RulersAndCrosshairFollowTheWindowAndBecomeTheDefaults) {
+    const AppPreferences saved = Prefs_App();
+    OpenDocument();
+    Document_WindowFields(document_)->rulers = true;
+    Document_WindowFields(document_)->crossHair = false;
+    OpenMenu(kMenuView);
+    EXPECT_EQ(Mark(kMenuView, 81), kMarkCheck);
+    EXPECT_EQ(Mark(kMenuView, 80), kMarkNone);
+    EXPECT_EQ(Prefs_App().showRulers, 1);
+    EXPECT_EQ(Prefs_App().showXHair, 0);
+    Document_ForgetWindowFields(document_);
+    Prefs_App() = saved;
+}
 
 TEST_F(MenuTest, TableItemsStandInTheEditMenuOnlyForTemplateGrids) {
     Menu* edit = Menus_Get(kMenuEdit);
