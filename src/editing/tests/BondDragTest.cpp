@@ -9,6 +9,7 @@
 #include "editing/commands/ObjectDeletion.h"
 #include "editing/tests/BondToolFixture.h"
 #include "editing/tools/NewBond.h"
+#include "drawing/BondGeometry.h"
 #include "framework/PortDraw.h"
 #include "framework/portable/TickCount.h"
 #include "palettes/selection/SelectionKinds.h"
@@ -139,7 +140,7 @@ TEST_F(DragTest, ReleaseBeforeTrackingOnALoneAtomAlerts) {
 
 TEST_F(DragTest, NoBufferShowsTheMemoryAlertAndDrawsNothing) {
     SetTool(TypeToolBond, 1);
-    Drag_Services().offscreenImage = [](Document&) -> VwPort* { return nullptr; };
+    Drag_Services().drawingRect = [](const Document&) { return Rect{}; }; // no port can be made
     SVDragBuffer buffer(&doc);
     EXPECT_FALSE(buffer.IsValid());
     EXPECT_EQ(LastAlert().rfind("Sorry, there's not enough memory to do that.", 0), 0u);
@@ -167,6 +168,23 @@ TEST_F(DragTest, BufferRestoresTheImageAndShowsOnlyTheRectangle) {
     const Rect shown{100 - grown, 100 - grown, 110 + grown, 110 + grown};
     EXPECT_EQ(CountPixels(window_.get(), shown, kColorRefBlack), Area(shown));
     EXPECT_EQ(CountPixels(window_.get(), Rect{0, 0, 50, 50}, kColorRefBlack), 0) << "nothing else copied";
+}
+
+TEST_F(DragTest, WithoutAnImageTheBackgroundIsDrawnFromTheObjects) {
+    Drag_Services().offscreenImage = [](Document&) -> VwPort* { return nullptr; };
+    BondGeometry_Install();
+    SVBond* bond = Bond(DPoint{100, 50}, DPoint{100, 350});
+    bond->Update();
+    Port_SetForeColor(window_.get(), kColorRefWhite);
+    Port_PaintRect(window_.get(), Rect{0, 0, 400, 400});
+    SVDragBuffer buffer(&doc);
+    ASSERT_TRUE(buffer.IsValid());
+    EXPECT_EQ(Alerts(), 0u);
+    buffer.Draw(true);
+    buffer.Show(Rect{90, 150, 110, 250});
+    EXPECT_GT(Area(Rect{90, 150, 110, 250}) - CountPixels(window_.get(), Rect{90, 150, 110, 250}, kColorRefWhite), 0)
+        << "the bond is in the restored background";
+    SVBond::Geometry() = nullptr;
 }
 
 // The automatic scrolling of a drag, with the window's vertical bar at value 100 of 0 to 1000.

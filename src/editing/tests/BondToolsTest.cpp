@@ -324,6 +324,42 @@ TEST_F(BondToolTest, FreeSitesRiseFallAndStopAtNine) {
     EXPECT_EQ(atom->substituentMode, 2);
 }
 
+TEST_F(BondToolTest, DoubleClicksWithTheBondTool) {
+    SetTool(TypeToolBond, 1);
+    static std::vector<bool> edits;
+    edits.clear();
+    Tool_PressServices().editAtomLabel = [](SVAtom&, const DPoint&, bool lastTyped) {
+        edits.push_back(lastTyped);
+        return true;
+    };
+    SVBond* lower = Bond(DPoint{1000, 1000}, DPoint{1000, 1600});
+    SVBond* upper = Bond(DPoint{800, 1300}, DPoint{1200, 1300});
+    lower->crossings.insert(upper);
+    upper->crossings.insert(lower);
+    lower->Update();
+    upper->Update();
+    Press(1000, 1000, 1);
+    Press(1000, 1000, 2);
+    EXPECT_EQ(edits, (std::vector<bool>{false, true})) << "a double click edits the label, a triple gives the last";
+    EXPECT_EQ(Bonds(), 2u);
+    Press(1000, 1150, 1);
+    EXPECT_GT(lower->DrawOrder(), upper->DrawOrder()) << "a covered bond is raised above its crossing";
+    EXPECT_EQ(lower->order, 1);
+    Press(1000, 1150, 1);
+    EXPECT_EQ(lower->order, 2) << "once on top, the double click changes it";
+}
+
+TEST_F(BondToolTest, ShiftDragFromABondWithoutLabelsBeeps) {
+    SetTool(TypeToolBond, 1);
+    SVBond* bond = Bond(DPoint{1000, 1000}, DPoint{1000, 1600});
+    bond->Update();
+    Press(1000, 1300, 0, true, true);
+    ASSERT_EQ(Beeps(), 1u);
+    EXPECT_EQ(Shown()[0].value, 16) << "a beep of one tick";
+    EXPECT_EQ(bond->labelIndex1, -1);
+    EXPECT_EQ(bond->labelIndex2, -1);
+}
+
 // A press that starts a new text places the caret in it once, and does not start text after text.
 TEST_F(BondToolTest, TextPressThatStartsATextReentersOnce) {
     SetTool(TypeToolText, 0);

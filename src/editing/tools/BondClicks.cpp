@@ -12,6 +12,7 @@
 #include "document/SVDrawing.h"
 #include "document/StereoOrdering.h"
 #include "drawing/HitTesting.h"
+#include "drawing/ObjectDrawing.h"
 #include "editing/tools/PendingUndo.h"
 #include "editing/tools/ToolConstraint.h"
 #include "framework/Alert.h"
@@ -35,7 +36,7 @@ SVAtom* AtomAt(SVDrawing* drawing, const DPoint& point) {
 void DrawObject(SVObject* object, VwPort* port) {
     if (!object || !port) return;
     object->Update();
-    object->Render(port, nullptr, 0);
+    Object_Render(object, port, nullptr, 0);
 }
 
 double Distance2(const DPoint& a, const DPoint& b) {

@@ -8,6 +8,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "drawing/ObjectDrawing.h"
 #include "drawing/ViewTransform.h"
 #include "editing/tools/BondClicks.h"
 #include "editing/tools/DragBuffer.h"
@@ -92,7 +93,7 @@ void Tool_BondDrag(SVDrawing* drawing, const DPoint& point, SVAtom* atom, SVBond
             created = true;
             if (VwPort* port = drawing->Port()) {
                 atom->Update();
-                atom->Render(port, nullptr, 0);
+                Object_Render(atom, port, nullptr, 0);
             }
         }
     }
@@ -163,7 +164,7 @@ void Tool_DragBondAttachment(SVBond* bond, const DPoint& point) {
         bond->Invalidate();
         index = under;
         bond->Update();
-        bond->Render(buffer.Port(), nullptr, 0);
+        Object_Render(bond, buffer.Port(), nullptr, 0);
         const Rect area = bond->GetPixelBounds();
         Rect shown = area;
         if (!Rect_IsEmpty(refresh)) Rect_Union(shown, area, refresh);

@@ -6,14 +6,22 @@
 
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "drawing/PageDecorations.h"
+#include "drawing/SelectionDrawing.h"
+#include "drawing/DrawPipeline.h"
+#include "drawing/ObjectDrawing.h"
 #include "drawing/ViewTransform.h"
+#include "drawing/WindowFields.h"
+#include "drawing/WindowUpdate.h"
 #include "framework/Alert.h"
 #include "framework/BitMap.h"
+#include "framework/Control.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "framework/portable/TickCount.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "palettes/selection/SvSelection.h"
+#include "shell/DocWindow.h"
 
 namespace {
 
@@ -42,10 +50,45 @@ int32_t LineWidthPixels(const Document& document) {
     return static_cast<int32_t>(std::round(scale != 0.0 ? width / scale : width));
 }
 
+// The document's offscreen image brought up to date, or none when it cannot be used.
 VwPort* OffscreenImage(Document& document) {
     if (auto image = Drag_Services().offscreenImage) return image(document);
-    if (!document.IsOffscreenImageValid() || !document.BeginOffscreenDrawing()) return nullptr;
-    return document.OffscreenPort();
+    SVDrawing* drawing = document.CurrentDrawing();
+    if (!drawing) return nullptr;
+    if (!document.IsOffscreenImageValid()) {
+        SvAllObjects all(drawing, false);
+        SvSelectionDrawing members(all);
+        Drawing_RenderOffscreen(drawing, members);
+    }
+    return document.IsOffscreenImageValid() ? document.OffscreenPort() : nullptr;
+}
+
+// A document shown in a window of its own (not a port of a test or an export).
+bool HasWindow(const Document& document) { return document.Port() && document.Port()->window; }
+
+VwControl* ScrollBarOf(Document& document, bool vertical) {
+    DocWindowFields* f = HasWindow(document) ? Document_WindowFields(&document) : nullptr;
+    VwControl* bar = f ? (vertical ? f->vScroll : f->hScroll) : nullptr;
+    return bar && DocWindow_BarShown(bar) ? bar : nullptr;
+}
+
+bool WindowScrollBar(Document& document, bool vertical, int32_t& value, int32_t& min, int32_t& max) {
+    VwControl* bar = ScrollBarOf(document, vertical);
+    if (!bar) return false;
+    value = bar->GetValue();
+    bar->GetRange(min, max);
+    return true;
+}
+
+// The window moves to the bars' new values and its drawing area is drawn again.
+void WindowScrollTo(Document& document, int32_t vertical, int32_t horizontal) {
+    if (VwControl* bar = ScrollBarOf(document, true)) bar->SetValue(vertical);
+    if (VwControl* bar = ScrollBarOf(document, false)) bar->SetValue(horizontal);
+    DocWindow_ApplyScrollOrigin(&document);
+    if (VwPort* port = document.Port()) {
+        document.InvalidateRect(Drag_DrawingRect(document));
+        Document_Update(document, port);
+    }
 }
 
 // One axis of a scroll request: the step towards the target.
@@ -57,10 +100,10 @@ int32_t AxisStep(int32_t tLow, int32_t tHigh, int32_t wLow, int32_t wHigh, int32
 
 // Cuts a step so that the bar stays in its range; 0 without a bar.
 int32_t CutStep(Document& document, bool vertical, int32_t step, int32_t& value) {
-    auto bar = Drag_Services().scrollBar;
+    auto bar = Drag_Services().scrollBar ? Drag_Services().scrollBar : &WindowScrollBar;
     int32_t min = 0, max = 0;
     value = 0;
-    if (!bar || !bar(document, vertical, value, min, max)) return 0;
+    if (!bar(document, vertical, value, min, max)) return 0;
     return std::clamp(value + step, min, max) - value;
 }
 
@@ -78,20 +121,13 @@ uint32_t& Drag_PendingScrollTick() {
 
 Rect Drag_DrawingRect(const Document& document) {
     if (auto rect = Drag_Services().drawingRect) return rect(document);
+    if (HasWindow(document)) return DocWindow_GetDrawingRect(document);
     return PortRect(document.Port());
 }
 
 SVDragBuffer::SVDragBuffer(Document* document, Rect* drawingArea) : document_(document) {
-    if (!document || !document->Port()) {
-        Alert_ShowString(1, kAlertNotEnoughMemory);
-        return;
-    }
-    VwPort* image = OffscreenImage(*document);
-    if (!image) {
-        Alert_ShowString(1, kAlertNotEnoughMemory);
-        return;
-    }
-    port_ = BitMap_NewPort(document->Port(), 0, Drag_DrawingRect(*document));
+    const Rect area = document && document->Port() ? Drag_DrawingRect(*document) : Rect{};
+    if (!IsEmptyArea(area)) port_ = BitMap_NewPort(document->Port(), 0, area);
     if (!port_) {
         Alert_ShowString(1, kAlertNotEnoughMemory);
         return;
@@ -129,8 +165,21 @@ OSErr SVDragBuffer::Draw(bool restoreOnly) {
     const Rect whole = document_->CurrentDrawing() ? Document_DocRectToPixels(*document_, document_->DrawingArea())
                                                    : Rect{};
     const bool skipImage = !restoreOnly && hasRect_ && rect_ == whole;
-    if (skipImage || !image) {
+    OSErr result = 0;
+    if (skipImage) {
         Port_EraseRect(port_, area);
+    } else if (!image) {
+        // Without a usable image of the document the background is drawn from the objects.
+        Port_SetBackColorIndex(port_, 2);
+        Port_EraseRect(port_, area);
+        if (SVDrawing* drawing = document_->CurrentDrawing()) {
+            SvAllObjects all(drawing, false);
+            SvSelectionDrawing members(all);
+            const DRect clip = View_PixelRectToDoc(*drawing->View(), area);
+            port_->SetForeIndex(3);
+            result = Drawing_DrawObjects(drawing, port_, nullptr, members, &clip, nullptr, 0);
+            port_->SetForeIndex(0);
+        }
     } else {
         image->SetForeIndex(0);
         Port_SetBackColorIndex(image, 1);
@@ -146,7 +195,6 @@ OSErr SVDragBuffer::Draw(bool restoreOnly) {
                 if (!IsEmptyArea(part)) Port_EraseRect(port_, part);
         }
     }
-    OSErr result = 0;
     if (!restoreOnly) {
         if (hasRect_ && !skipImage) Port_EraseRect(port_, rect_);
         if (redraw_ && hasRect_) {
@@ -160,7 +208,7 @@ OSErr SVDragBuffer::Draw(bool restoreOnly) {
                 object->GetBounds(b);
                 if (b.bottom < clip.top || b.top > clip.bottom || b.right < clip.left || b.left > clip.right) continue;
                 object->Update();
-                object->Render(port_, nullptr, 0);
+                Object_Render(object, port_, nullptr, 0);
             }
             saved.Restore();
         }
@@ -175,7 +223,10 @@ OSErr SVDragBuffer::Draw(bool restoreOnly) {
         }
     } restore{warnings, savedWarnings};
     if (warnings) *warnings = false;
-    if (auto decorate = Drag_Services().drawDecorations) decorate(*document_, port_);
+    if (auto decorate = Drag_Services().drawDecorations)
+        decorate(*document_, port_);
+    else if (HasWindow(*document_))
+        Document_DrawPageDecorations(*document_, port_, false);
     return result;
 }
 
@@ -238,7 +289,7 @@ bool Drag_AutoScroll(Point& point, const Rect& target, Rect* extra, bool exact, 
         if (now - pending < kScrollTicks) return false;
     }
     if (dv == 0 && dh == 0) return false;
-    if (auto scroll = Drag_Services().scrollTo) scroll(*document, valueV + dv, valueH + dh);
+    (Drag_Services().scrollTo ? Drag_Services().scrollTo : &WindowScrollTo)(*document, valueV + dv, valueH + dh);
     if (extra) {
         extra->top -= dv;
         extra->bottom -= dv;

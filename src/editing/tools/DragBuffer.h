@@ -15,8 +15,8 @@ class SvSelection;
 class SvSetSelection;
 class VwPort;
 
-// What the drag buffer needs of the document window. Empty entries: the window port's rectangle
-// as the drawing rectangle, the document's own offscreen image, no decorations, no scroll bars.
+// What the drag buffer needs of the document window. Empty entries: the document window's own
+// drawing rectangle, offscreen image, page decorations and scroll bars.
 struct DragServices {
     // The visible drawing rectangle of the window in port pixels.
     Rect (*drawingRect)(const Document& document) = nullptr;

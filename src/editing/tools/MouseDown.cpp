@@ -12,6 +12,7 @@
 #include "document/SVGroup.h"
 #include "drawing/HitTesting.h"
 #include "drawing/ViewTransform.h"
+#include "drawing/WindowFields.h"
 #include "editing/commands/ObjectDeletion.h"
 #include "editing/tools/BondClicks.h"
 #include "editing/tools/BondDrag.h"
@@ -46,6 +47,16 @@ private:
 
 bool IsAttachmentNode(const SVAtom* atom) {
     return atom && (atom->nodeType == NodeType::ConnectionPoint || atom->nodeType == NodeType::AttachmentPoint);
+}
+
+// The document window's cross-hair, unless the press services say otherwise.
+bool CrossHairShown(const Document& document, Point& centre) {
+    if (auto shown = Tool_PressServices().crossHair) return shown(document, centre);
+    if (!document.Port() || !document.Port()->window) return false;
+    const DocWindowFields* f = Document_WindowFields(&document);
+    if (!f || !f->crossHair) return false;
+    centre = f->crossHairCentre;
+    return true;
 }
 
 void EndTextEditing(Document& document) {
@@ -249,7 +260,7 @@ void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool st
         }
         Point centre;
         const int16_t tolerance = SVObject::PickTolerance();
-        if (services.crossHair && services.crossHair(*document, centre) && std::abs(where.h - centre.h) < tolerance &&
+        if (CrossHairShown(*document, centre) && std::abs(where.h - centre.h) < tolerance &&
             std::abs(where.v - centre.v) < tolerance) {
             Tool_DragCrossHair(drawing, where);
             return;

@@ -13,6 +13,7 @@
 #include "document/SVDrawing.h"
 #include "document/StereoOrdering.h"
 #include "drawing/HitTesting.h"
+#include "drawing/ObjectDrawing.h"
 #include "drawing/ViewTransform.h"
 #include "editing/tools/BondClicks.h"
 #include "editing/tools/DragBuffer.h"
@@ -33,7 +34,7 @@ enum State { kOnStart = 0, kFreeEnd = 1, kJoining = 2, kExisting = 3 };
 void Render(SVObject* object, VwPort* port) {
     if (!object || !port) return;
     object->Update();
-    object->Render(port, nullptr, 0);
+    Object_Render(object, port, nullptr, 0);
 }
 
 void Widen(Rect& area, const Rect& more) {
@@ -202,6 +203,7 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
     Rect lastArea{};
     Point lastPixel{INT32_MIN, INT32_MIN};
     int32_t state = kOnStart;
+    DPoint freeEnd = start->position;
     while (Event_StillDown()) {
         Point pixel;
         const bool scrolled = Drag_MousePoint(pixel, limit, selection);
@@ -272,7 +274,7 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
         if (state != kOnStart) Atom_Highlight(target, port, targetChar);
         if (state != kOnStart) Widen(area, Atom_HighlightRect(target, targetChar));
         if (state >= kFreeEnd) {
-            if (temp) temp->position = p;
+            if (temp) temp->position = freeEnd = p;
             SVObject* shown = state == kExisting ? static_cast<SVObject*>(existing) : tempBond;
             if (shown) {
                 shown->Invalidate();
@@ -307,6 +309,10 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
             existing->order = savedOrder;
             existing->Invalidate();
         }
+        // Between steps the temporary bond has no length, so that a background drawn from the
+        // objects does not show the last step's bond.
+        if (temp) temp->position = start->position;
+        if (tempBond) tempBond->Invalidate();
     }
 
     // Release.
@@ -324,6 +330,7 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
         return;
     }
     if (target == temp) {
+        temp->position = freeEnd;
         document->AddToNewSelection(temp);
         if (tempBond) document->AddToNewSelection(tempBond);
         temp->PostUndo(std::make_unique<UndoCreateObject>(temp));

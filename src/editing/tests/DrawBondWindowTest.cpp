@@ -1,0 +1,241 @@
+// A bond drawn the way a user draws it: a press and a drag of the mouse in a document window of
+// the program's own frame, through the window's procedure, with the solid bond tool. The
+// document then holds two atoms and one bond, one undo step takes them back, and the window's
+// pixels are saved under the build folder.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "drawing/BondGeometry.h"
+#include "drawing/ViewTransform.h"
+#include "drawing/WindowFields.h"
+#include "editing/tools/MouseDown.h"
+#include "editing/undo/UndoReplay.h"
+#include "framework/AppFrame.h"
+#include "framework/Event.h"
+#include "framework/PortDraw.h"
+#include "framework/TestSeams.h"
+#include "framework/Window.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/tools/ToolState.h"
+#include "settings/Preferences.h"
+#include "settings/SettingsRecord.h"
+#include "shell/AppMain.h"
+#include "shell/DocWindow.h"
+
+#include <windows.h>
+
+namespace {
+
+void EnsureFrame() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    App_SetInstance(instance);
+    Toolbox_Init();
+    Settings_InstallDocumentDefaults();
+    Selections_Install();
+    Editing_InstallUndo();
+    BondGeometry_Install();
+    ASSERT_TRUE(App_RegisterWindowClasses(instance));
+    ASSERT_TRUE(App_CreateFrameWindow(instance, SW_SHOWNORMAL));
+    MoveWindow(App_FramePort()->window, 0, 0, 900, 700, TRUE);
+    Prefs_App().showRulers = 0;
+    Prefs_App().showXHair = 0;
+    Prefs_App().slideGuides = 0;
+    Prefs_App().showFooter = 0;
+}
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_SYSCOMMAND) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// The client area of a window as a PNG file under the build folder; the pixels stay in out.
+bool SaveShot(HWND window, const std::string& name, std::vector<uint32_t>& out, int& w, int& h) {
+    RECT r{};
+    GetClientRect(window, &r);
+    w = r.right;
+    h = r.bottom;
+    HDC dc = GetDC(window);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    ReleaseDC(window, dc);
+    DeleteDC(mem);
+    const auto* px = static_cast<const uint32_t*>(bits);
+    out.assign(px, px + static_cast<size_t>(w) * h);
+    CreateDirectoryA(SKELVANE_EDITING_SHOTS, nullptr);
+    const std::string path = std::string(SKELVANE_EDITING_SHOTS) + "/" + name + ".png";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    bool ok = false;
+    if (file) {
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop pinfo = png ? png_create_info_struct(png) : nullptr;
+        if (png && pinfo && !setjmp(png_jmpbuf(png))) {
+            png_init_io(png, file);
+            png_set_IHDR(png, pinfo, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                         PNG_FILTER_TYPE_DEFAULT);
+            png_write_info(png, pinfo);
+            std::vector<png_byte> row(static_cast<size_t>(w) * 3);
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const uint32_t p = out[static_cast<size_t>(y) * w + x];
+                    row[x * 3] = (p >> 16) & 0xFF;
+                    row[x * 3 + 1] = (p >> 8) & 0xFF;
+                    row[x * 3 + 2] = p & 0xFF;
+                }
+                png_write_row(png, row.data());
+            }
+            png_write_end(png, nullptr);
+            ok = true;
+        }
+        png_destroy_write_struct(&png, &pinfo);
+        ok = std::fclose(file) == 0 && ok;
+    }
+    DeleteObject(bitmap);
+    return ok;
+}
+
+// Dark pixels along the segment between two client points (a drawn line leaves them).
+int DarkAlong(const std::vector<uint32_t>& pixels, int w, POINT a, POINT b) {
+    int dark = 0;
+    for (int i = 4; i <= 16; ++i) {
+        const int x = a.x + (b.x - a.x) * i / 20, y = a.y + (b.y - a.y) * i / 20;
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy)
+            for (int dx = -1; dx <= 1 && !found; ++dx) {
+                const uint32_t p = pixels[static_cast<size_t>(y + dy) * w + x + dx];
+                found = ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+            }
+        dark += found ? 1 : 0;
+    }
+    return dark;
+}
+
+class DrawBondWindowTest : public ::testing::Test {
+protected:
+    // The frame goes with the suite, before the other tests of the program change the services
+    // that its windows call when they are destroyed.
+    static void TearDownTestSuite() {
+        if (App_FramePort() && App_FramePort()->window) DestroyWindow(App_FramePort()->window);
+        Pump();
+    }
+    void SetUp() override {
+        EnsureFrame();
+        Ui_SetRecorder(&recorder);
+        ToolState_Reset();
+        Document_SetTool(nullptr, TypeToolBond, 1);
+        Prefs_App().fixedLengths = 0; // the bond ends where the pointer is let go
+        Prefs_App().fixedAngles = 0;
+    }
+    void TearDown() override {
+        Event_SetSource(nullptr);
+        while (Document* d = Document_First()) {
+            d->ClearModified();
+            DocWindow_Close(d);
+        }
+        Ui_SetRecorder(nullptr);
+        Pump();
+    }
+    Document* NewDocument() {
+        Document* document = nullptr;
+        EXPECT_EQ(DocWindow_NewDocument(document, nullptr, kWindowDocument, 0), noErr);
+        if (!document) return nullptr;
+        DocWindow_Select(document->Port());
+        document->CurrentDrawing()->SetScale(15.0);
+        DocWindow_PageChanged(document);
+        DocWindow_LayoutScrollBars(document, 600, 500);
+        Repaint(document);
+        return document;
+    }
+    static void Repaint(Document* document) {
+        document->DropOffscreenPort();
+        InvalidateRect(document->Port()->window, nullptr, FALSE);
+        UpdateWindow(document->Port()->window);
+        Pump();
+    }
+    static size_t Count(Document* document, SVObjectKind kind) {
+        return document->CurrentDrawing()->KindList(kind).size();
+    }
+
+    UiRecorder recorder;
+};
+
+TEST_F(DrawBondWindowTest, DraggingWithTheBondToolDrawsABondThatUndoTakesBack) {
+    Document* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    HWND window = document->Port()->window;
+    const Rect page = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    // From a point in the page's upper left to one 120 pixels right and 60 down, in client pixels.
+    const POINT from{page.left - origin.h + 80, page.top - origin.v + 80};
+    const POINT to{from.x + 120, from.y + 60};
+    std::vector<POINT> path;
+    for (int i = 0; i <= 12; ++i) {
+        POINT p{from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12};
+        ClientToScreen(window, &p);
+        path.push_back(p);
+    }
+    path.insert(path.begin() + 1, path.back()); // far enough at once that the press is a drag
+
+    ScriptedEventSource script(5000, 10);
+    Event_SetSource(&script);
+    script.ScriptDrag(path, window);
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    Event_SetSource(nullptr);
+    document->CommitPendingUndo(); // as the main loop does after every message
+
+    ASSERT_EQ(Count(document, SVObjectKind::Atom), 2u);
+    ASSERT_EQ(Count(document, SVObjectKind::Bond), 1u);
+    const auto* bond = static_cast<const SVBond*>(document->CurrentDrawing()->KindList(SVObjectKind::Bond)[0]);
+    const SVViewTransform& view = *document->CurrentDrawing()->View();
+    EXPECT_EQ(View_DocToPixelX(view, bond->atom1->position.x) - origin.h, from.x);
+    EXPECT_EQ(View_DocToPixelY(view, bond->atom1->position.y) - origin.v, from.y);
+    EXPECT_EQ(View_DocToPixelX(view, bond->atom2->position.x) - origin.h, to.x);
+    EXPECT_EQ(View_DocToPixelY(view, bond->atom2->position.y) - origin.v, to.y);
+    EXPECT_EQ(document->UndoCode(), UndoCode::Drawing);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+
+    Repaint(document);
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(SaveShot(window, "bond-drawn", pixels, w, h));
+    EXPECT_GE(DarkAlong(pixels, w, from, to), 12) << "the bond is drawn along the drag";
+
+    document->Undo();
+    EXPECT_EQ(Count(document, SVObjectKind::Atom), 0u);
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 0u);
+    Repaint(document);
+    ASSERT_TRUE(SaveShot(window, "bond-undone", pixels, w, h));
+    EXPECT_LE(DarkAlong(pixels, w, from, to), 1) << "undo takes the bond off the page";
+
+    document->Redo();
+    document->CommitPendingUndo();
+    EXPECT_EQ(Count(document, SVObjectKind::Atom), 2u);
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u);
+}
+
+} // namespace
