@@ -1,4 +1,5 @@
 #include "propengine/AnswerTexts.h"
+#include "propengine/AtomTypes.h"
 #include "propengine/LibraryState.h"
 #include "propengine/QueryResults.h"
 #include "propengine/RequestFlow.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -43,9 +45,14 @@ std::string Chain(int n)
     return MolfileText(atoms, bonds);
 }
 
-// The library initialised without a database for one test.
+// The library as loaded (another test releases the load-time tables) and
+// initialised without a database, for one test.
 struct Library {
-    Library() { EXPECT_EQ(Vorel_DLLInit("C:/x/Tesmadin.dll"), 1); }
+    Library()
+    {
+        LoadTypeTables();
+        EXPECT_EQ(Vorel_DLLInit("C:/x/Tesmadin.dll"), 1);
+    }
     ~Library() { Vorel_DLLDestroy(); }
 };
 
@@ -100,6 +107,7 @@ TEST(LibraryInit, DatabaseOpensWhenItsCodeFileIsThere)
     std::FILE* code = std::fopen((folder / "property.COD").string().c_str(), "wb");
     ASSERT_TRUE(code);
     std::fclose(code);
+    LoadTypeTables();
     EXPECT_EQ(Vorel_DLLInit("propengine_init_db/Tesmadin.dll"), 0);
     EXPECT_TRUE(PropertyDatabase);
     FakeEstimation fake;
