@@ -135,6 +135,8 @@ VwPort* BitMap_NewPort(VwPort* given, int32_t depth, const Rect& bounds) {
     port->penLocation = Point{};
     port->parentWindow = source ? source->window : nullptr;
     port->origin = Point{bounds.top, bounds.left};
+    port->width = w; // the size of the image, which its users compare with the area they need
+    port->height = h;
     port->dc = memory;
     port->offscreenBitmap = bitmap;
     if (!SelectObject(memory, bitmap)) Record(327);

@@ -606,6 +606,30 @@ TEST_F(DocWindowTest, PressesInTheRulersAndInBackWindowsDoNotReachTheTool) {
 
 }
 
+TEST_F(DocWindowTest, OffscreenImageCoversTheWholePageOnlyUpToFullSize) {
+    const struct {
+        double scale;
+        bool wholePage;
+    } cases[] = {{30.0, true}, {15.0, true}, {7.5, false}};
+    for (const auto& c : cases) {
+        Document* document = NewDocument(400, 300, c.scale);
+        ASSERT_NE(document, nullptr);
+        VwPort* image = document->OffscreenPort();
+        ASSERT_NE(image, nullptr) << c.scale;
+        const Rect page = PageRect(document);
+        const Rect area = DocWindow_GetDrawingRect(*document);
+        if (c.wholePage) {
+            EXPECT_EQ(image->width, page.right - page.left) << c.scale;
+            EXPECT_EQ(image->height, page.bottom - page.top) << c.scale;
+        } else {
+            EXPECT_LE(image->width, area.right - area.left) << "magnified: the visible area only";
+            EXPECT_LE(image->height, area.bottom - area.top);
+        }
+        document->ClearModified();
+        DocWindow_Close(document);
+    }
+}
+
 // --- Frame window and help -------------------------------------------------------------------
 
 struct HelpCall {
