@@ -129,6 +129,21 @@ TEST_F(DragTest, DraggingOntoAnUnbondedAtomJoinsIt) {
     EXPECT_EQ(end->bonds.size(), 1u);
 }
 
+TEST_F(DragTest, PassingOverALabelledAtomLeavesItAsItWas) {
+    SetTool(TypeToolBond, 1);
+    SVAtom* start = Page()->CreateAtom(DPoint{200, 100}, nullptr, -1);
+    SVAtom* passed = Page()->CreateAtom(DPoint{200, 200}, nullptr, -1);
+    LabelAtom(passed, "OH");
+    Drag({{200, 100}, {200, 150}, {200, 200}, {201, 201}, {260, 300}});
+    EXPECT_EQ(passed->Label()->Text(), "OH");
+    EXPECT_TRUE(passed->bonds.empty());
+    SVBond* bond = OnlyBond();
+    ASSERT_NE(bond, nullptr);
+    EXPECT_EQ(bond->atom1, start);
+    EXPECT_NE(bond->atom2, passed);
+    EXPECT_EQ(bond->atom2->position.x, 300);
+}
+
 TEST_F(DragTest, ReleaseBeforeTrackingOnALoneAtomAlerts) {
     SetTool(TypeToolBond, 1);
     SVAtom* atom = Page()->CreateAtom(DPoint{200, 100}, nullptr, -1);

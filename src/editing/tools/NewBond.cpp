@@ -23,6 +23,7 @@
 #include "framework/Cursor.h"
 #include "framework/Event.h"
 #include "framework/Port.h"
+#include "framework/PortDraw.h"
 #include "palettes/selection/SelectionKinds.h"
 
 namespace {
@@ -257,6 +258,31 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
             tempBond->atom2 = target;
             tempBond->labelIndex1 = startChar;
             tempBond->labelIndex2 = targetChar;
+            if (target->nodeType == NodeType::LabelAuto && (startChar >= 0 || targetChar >= 0)) {
+                // The labels are read again for the new bond (their hydrogens may change); the
+                // texts are put back at the end of the step.
+                SVUndoSuspender quiet(document);
+                int8_t here = startChar, there = targetChar;
+                SVAtom::ReparseLabel(start, &here);
+                SVAtom::ReparseLabel(target, &there);
+                tempBond->labelIndex1 = here;
+                tempBond->labelIndex2 = there;
+                if (there < 0 && (existing = start->FindBondTo(target, here, -1)) && existing != tempBond) {
+                    RemoveBond(target, tempBond);
+                    AddBond(temp, tempBond);
+                    tempBond->atom2 = temp;
+                    RemoveBond(temp, tempBond);
+                    RemoveBond(start, tempBond);
+                    state = kExisting;
+                } else {
+                    existing = nullptr;
+                }
+            }
+        }
+        if (state == kExisting && tempBond && std::find(start->bonds.begin(), start->bonds.end(), tempBond) !=
+                                                  start->bonds.end()) {
+            RemoveBond(temp, tempBond);
+            RemoveBond(start, tempBond);
         } else if (tempBond && (state == kExisting || state == kOnStart)) {
             RemoveBond(temp, tempBond);
             RemoveBond(start, tempBond);
@@ -270,6 +296,13 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
             SVUndoSuspender quiet(document);
             existing->displayType = type;
             existing->order = order;
+        }
+        if (saved.atom == target && target->Label() && target->Label()->Text() != saved.text) {
+            const Rect labelArea = target->LabelObject() ? target->LabelObject()->GetPixelBounds() : Rect{};
+            Widen(area, labelArea);
+            Port_EraseRect(port, labelArea);
+            target->MarkChanged();
+            if (SVObject* label = target->LabelObject()) Render(label, port);
         }
         if (state != kOnStart) Atom_Highlight(target, port, targetChar);
         if (state != kOnStart) Widen(area, Atom_HighlightRect(target, targetChar));
@@ -309,6 +342,7 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
             existing->order = savedOrder;
             existing->Invalidate();
         }
+        if (saved.atom) saved.Restore();
         // Between steps the temporary bond has no length, so that a background drawn from the
         // objects does not show the last step's bond.
         if (temp) temp->position = start->position;
