@@ -231,6 +231,10 @@ struct EngineState {
     // to the ring system in hand, for the ring matcher.
     AtomSet FarRingAtoms;
     AtomSet NearRingAtoms;
+    // The class of the group that carries an acid anion's charge, before it
+    // became class 203 (0 none), and whether it has attachments.
+    uint8_t AnionCarrierClass = 0;
+    uint8_t AnionCarrierAttached = 0;
     uint8_t ReplacementNamed = 0;
     std::array<RingParent*, 17> ComponentRecords{}; // 1-based
     std::array<AtomText, 2> AssemblyAtomList;

@@ -472,6 +472,8 @@ bool NameAcidAnions(GroupRecord*& found, GroupRecord*& front, bool& done) {
         carrier->name.Assign(stem + "ate%");
         if (InRanges(c, {{27, 38}, {47, 54}}) || c == 42 || c == 45) s.ChargeSign = 2;
     }
+    s.AnionCarrierClass = carrier->groupClass;
+    s.AnionCarrierAttached = carrier->attachmentCount > 0;
     carrier->groupClass = 203;
     // Move the carrier to the front list.
     for (GroupRecord** link = &found; *link; link = &(*link)->next)
@@ -541,6 +543,15 @@ void NameOniumGroup(GroupRecord& g, int charged) {
     } else if (InList(c, {175, 179, 183})) {
         g.name.Assign(codeText + "oxonium\xFC!");
         if (c == 175) MakeSingleAtomGroup(g);
+    } else if (InList(c, {176, 177, 178, 180, 181, 182, 185, 187, 189})) {
+        // Chalcogen onium centres take the S, Se and Te rows of the table.
+        const int row = InList(c, {176, 180, 185}) ? 0 : InList(c, {177, 181, 187}) ? 1 : 2;
+        if (c >= 176 && c <= 178) {
+            MakeSingleAtomGroup(g);
+            e += 2;
+        }
+        const OniumName& o = kOniumNames[row];
+        g.name.Assign(codeText + (e <= 3 ? o.upToThree : o.aboveThree));
     } else if (c == 195 || c == 196 || c == 197) {
         g.name.Assign(codeText + (c == 197 ? "diazenium%" : "hydrazinium%"));
         g.groupClass = 201;
@@ -656,6 +667,8 @@ bool PerceiveCharacteristicGroups() {
     s.ConsumedAtoms.Clear();
     s.PresentElements.Clear();
     s.NGroupAtoms.Clear();
+    s.AnionCarrierClass = 0;
+    s.AnionCarrierAttached = 0;
     PrepareTarget();
     bool acyclic = false;
     for (int a = 1; a <= s.AtomCount; ++a) {

@@ -127,6 +127,127 @@ bool RenameSpecialClass(GroupRecord*& list, std::string_view name, int newClass)
     return applied;
 }
 
+bool BondedOutside(const GroupRecord& g, int atom) {
+    if (g.parentAtom && Bond(atom, g.parentAtom)) return true;
+    for (int k = 0; k < g.attachmentCount; ++k)
+        if (Bond(atom, g.attachments[size_t(k)])) return true;
+    return false;
+}
+
+std::vector<int> FreeAtomsOf(const GroupRecord& g, uint8_t element) {
+    std::vector<int> out;
+    for (int k = 0; k < g.atomCount; ++k) {
+        const int a = g.atoms[size_t(k)];
+        if (IsFreeAtom(g, a) && ElementOf(a) == element) out.push_back(a);
+    }
+    return out;
+}
+
+void GiveSiliconName(GroupRecord& g, const char* name) {
+    g.name.Assign(CodeText(g) + name);
+    g.groupClass = 183;
+    g.multiplicity = 1;
+    g.marker = 0;
+}
+
+// Takes atom x out of group g as a substituent of its own on silicon si.
+GroupRecord SplitOffChalcogen(GroupRecord& g, int x, int si, bool sulfur) {
+    GroupRecord split;
+    split.atoms[0] = uint8_t(x);
+    split.atomCount = 1;
+    split.parentAtom = split.parentAtomCopy = uint8_t(si);
+    split.multiplicity = 1;
+    split.name.Assign(std::string(1, '\0') + (sulfur ? "%\xFCsulfanyl" : "%oxy"));
+    GroupRecord kept = g;
+    kept.atomCount = 0;
+    kept.attachmentCount = 0;
+    for (int k = 0; k < g.atomCount; ++k) {
+        const int a = g.atoms[size_t(k)];
+        const bool attachment = !IsFreeAtom(g, a);
+        if (a == x) continue;
+        if (attachment && Bond(a, x)) {
+            split.attachments[split.attachmentCount++] = uint8_t(a);
+            continue;
+        }
+        kept.atoms[kept.atomCount++] = uint8_t(a);
+        if (attachment) kept.attachments[kept.attachmentCount++] = uint8_t(a);
+    }
+    g = kept;
+    SetBond(si, x, 10);
+    return split;
+}
+
+// Silanols and silanethiols: silicon groups (name code 31) with free oxygen
+// (sulfur) atoms. True when a group was renamed.
+bool NameSiliconChalcogens(GroupRecord*& list, bool sulfur) {
+    const uint8_t element = sulfur ? 16 : 8;
+    const char* const diol = sulfur ? "silanedithiol%dimercaptosilanyl" : "silanediol%dihydroxysilanyl";
+    const char* const ol = sulfur ? "silanethiol%mercaptosilanyl" : "silanol%hydroxysilanyl";
+    bool applied = false, split = false, anyTwo = false;
+    std::vector<GroupRecord> added;
+    std::vector<GroupRecord*> renamed;
+    for (GroupRecord* g = list; g; g = g->next) {
+        if (NameCode(*g) != 31) continue;
+        const std::vector<int> free = FreeAtomsOf(*g, element);
+        if (free.size() != 2) continue;
+        anyTwo = true;
+        const bool b0 = BondedOutside(*g, free[0]), b1 = BondedOutside(*g, free[1]);
+        const std::vector<int> si = FreeAtomsOf(*g, 14);
+        if (!b0 && !b1) {
+            GiveSiliconName(*g, diol);
+            renamed.push_back(g);
+            applied = true;
+        } else if (b0 != b1 && !si.empty()) {
+            added.push_back(SplitOffChalcogen(*g, b0 ? free[0] : free[1], si[0], sulfur));
+            GiveSiliconName(*g, ol);
+            renamed.push_back(g);
+            applied = split = true;
+        }
+    }
+    if (split || !anyTwo)
+        for (GroupRecord* g = list; g; g = g->next) {
+            if (NameCode(*g) != 31 || std::find(renamed.begin(), renamed.end(), g) != renamed.end()) continue;
+            const std::vector<int> free = FreeAtomsOf(*g, element);
+            if (free.empty()) continue;
+            bool unbonded = true;
+            for (int a : free)
+                unbonded = unbonded && !BondedOutside(*g, a);
+            if (!unbonded) continue;
+            GiveSiliconName(*g, ol);
+            applied = true;
+        }
+    for (const GroupRecord& g : added)
+        AppendGroup(list, g);
+    return applied;
+}
+
+bool NameSiliconAmines(GroupRecord*& list) {
+    bool applied = false;
+    for (GroupRecord* g = list; g; g = g->next)
+        if (NameCode(*g) == 31 && !FreeAtomsOf(*g, 7).empty()) {
+            GiveSiliconName(*g, "silanediamine%diaminosilanyl");
+            OrderEndAtoms(*g);
+            applied = true;
+        }
+    return applied;
+}
+
+// The silicon kinds of the special classes; the first that applies re-collects.
+bool NameSiliconGroups(GroupRecord*& list, int pClass) {
+    const bool zero = pClass == 0;
+    int from = 0;
+    if ((zero || (pClass >= 185 && pClass <= 198)) && NameSiliconChalcogens(list, false))
+        from = 183;
+    else if ((zero || (pClass >= 187 && pClass <= 198)) && NameSiliconChalcogens(list, true))
+        from = 183;
+    else if ((zero || (pClass >= 195 && pClass <= 198)) && NameSiliconAmines(list))
+        from = 182;
+    if (!from) return false;
+    Recollect(list, from);
+    if (from == 183 && list && list->multiplicity > 1) Engine().AssemblyFlags[4] = 1;
+    return true;
+}
+
 bool IsFunctionalMarkClass(int c) {
     return (c >= 19 && c <= 25) || (c >= 55 && c <= 64) || (c >= 71 && c <= 74) || (c >= 80 && c <= 83) ||
            InList(c, {88, 90, 102, 103, 108, 109, 114, 115, 122});
@@ -142,14 +263,15 @@ void ChoosePrincipal(GroupRecord*& list) {
         if (IsOxoName(GroupName(*list))) NameOxides(list);
         const int c = list->groupClass;
         const bool zero = c == 0;
-        (void)((((zero || (c >= 158 && c <= 198)) && RenameSpecialClass(list,
-                                                                        "carbodiimide%\xFC"
-                                                                        "iminomethyleneamino",
-                                                                        157)) ||
-                ((zero || (c >= 166 && c <= 198)) && RenameSpecialClass(list,
-                                                                        "cyanamide%\xFC"
-                                                                        "cyanoamino",
-                                                                        165))));
+        // The special classes, the first that applies only.
+        const bool carbodiimide = (zero || (c >= 158 && c <= 198)) &&
+                                  RenameSpecialClass(list, "carbodiimide%\xFCiminomethyleneamino", 157);
+        const bool cyanamide = !carbodiimide && (zero || (c >= 166 && c <= 198)) &&
+                               RenameSpecialClass(list,
+                                                  "cyanamide%\xFC"
+                                                  "cyanoamino",
+                                                  165);
+        if (!carbodiimide && !cyanamide) NameSiliconGroups(list, c);
         p = list;
         const int q = p->groupClass;
         if ((q >= 157 && q <= 165) || InList(q, {184, 186, 188, 190, 200}) || (q >= 193 && q <= 197) ||
@@ -305,6 +427,11 @@ constexpr HydrideName kHydrideNames[] = {
      "3\x22-iodane%",
      0, 11},
 };
+
+// Acid classes whose anion names the whole structure.
+bool IsNamedAnionClass(int c) {
+    return (c >= 27 && c <= 38) || c == 42 || c == 45 || (c >= 47 && c <= 54);
+}
 
 bool IsHydrideCode(int code) {
     return (code >= 11 && code <= 32) || (code >= 42 && code <= 49);
@@ -635,7 +762,8 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList) {
         const bool whole = (((c >= 27 && c <= 54) || (c >= 134 && c <= 143) || (c >= 154 && c <= 156) ||
                              c == 170 || c == 171) &&
                             p->attachmentCount == 0) ||
-                           (c >= 123 && c <= 126 && p->parentAtom == 0);
+                           (c >= 123 && c <= 126 && p->parentAtom == 0) ||
+                           (c == 203 && IsNamedAnionClass(s.AnionCarrierClass));
         if (whole) NameWholeStructure(*p);
     } else if (hydride) {
         if (c != 198) {
@@ -655,6 +783,12 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList) {
     InsertLambdaPrefixes(list);
     SplitNitrogenChalcogens(list);
     ExtendChalcogenAttachments(list);
+    // An anion of a group of class 23..25 with attachments keeps its class as
+    // the principal group.
+    if (s.PairFlags[0] && s.AnionCarrierClass >= 23 && s.AnionCarrierClass <= 25 && s.AnionCarrierAttached) {
+        list->groupClass = s.AnionCarrierClass;
+        list->marker = 'Y';
+    }
     for (GroupRecord* g = list; g; g = g->next)
         if (g->groupClass == 0 &&
             GroupName(*g) == "one@\xFC"

@@ -190,7 +190,7 @@ TEST_F(GroupPerceptionTest, AnionsOfAcids) {
 
     // A negative chalcogen that no group holds is too complex.
     Restart();
-    EXPECT_FALSE(Perceive({AtomSpec{"C"}, AtomSpec{"S"}, Charged("S", 5)}, {{1, 2, 1}, {2, 3, 1}}));
+    EXPECT_FALSE(Perceive({AtomSpec{"C"}, Charged("Se", 5)}, {{1, 2, 1}}));
     EXPECT_EQ(Engine().ErrorCode, 214);
 }
 
@@ -281,6 +281,50 @@ TEST_F(GroupPerceptionTest, OniumFormWithoutChargeBreaksTheValenceRules) {
     EXPECT_FALSE(ChoosePrincipalGroup(ordered));
     EXPECT_EQ(Engine().ErrorCode, 263);
     EXPECT_EQ(Engine().GroupList, nullptr);
+}
+
+TEST_F(GroupPerceptionTest, SulfoniumCentre) {
+    // Trimethylsulfonium: three bonds from the charged sulfur.
+    ASSERT_TRUE(Perceive({AtomSpec{"C"}, Charged("S", 3), AtomSpec{"C"}, AtomSpec{"C"}},
+                         {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}}))
+        << Engine().ErrorCode;
+    EXPECT_EQ(Names(), std::vector<std::string>{"\xFCsulfonium\xFC!"});
+    EXPECT_EQ(Engine().GroupList->groupClass, 200);
+    EXPECT_EQ(Engine().GroupList->marker, 'Z');
+}
+
+TEST_F(GroupPerceptionTest, SiliconBoundOxygenNamesSilanols) {
+    // Trimethylsilanol: Si1 on C2, with C3, C4 and O5.
+    naming_test::SetStructure({14, 6, 6, 6, 8}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}});
+    GroupRecord* ordered = nullptr;
+    AppendGroup(ordered, Group(0, std::string("\x1F%silyl"), {1, 5}, 2, {3, 4}));
+    ASSERT_TRUE(ChoosePrincipalGroup(ordered)) << Engine().ErrorCode;
+    EXPECT_EQ(Names(), std::vector<std::string>{"silanol%hydroxysilanyl"});
+    EXPECT_EQ(Engine().GroupList->groupClass, 183);
+    EXPECT_EQ(Engine().GroupList->marker, 'Y');
+
+    // Methoxy(methyl)silanol: O6 carries C7 and is split off as "oxy" on the
+    // silicon, the bond back to a single bond after the checks.
+    Restart();
+    naming_test::SetStructure({14, 6, 6, 8, 6, 8, 6},
+                              {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 6, 1}, {6, 7, 1}});
+    ordered = nullptr;
+    AppendGroup(ordered, Group(0, std::string("\x1F%silyl"), {1, 4, 6}, 2, {3, 7}));
+    ASSERT_TRUE(ChoosePrincipalGroup(ordered)) << Engine().ErrorCode;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"silanol%hydroxysilanyl", "%oxy"}));
+    const GroupRecord& oxy = *Engine().GroupList->next;
+    EXPECT_EQ(oxy.atoms[0], 6);
+    EXPECT_EQ(oxy.parentAtom, 1);
+    EXPECT_EQ(oxy.attachments[0], 7);
+    EXPECT_EQ(Bond(1, 6), 1);
+
+    // Two free hydroxy oxygens: a silanediol.
+    Restart();
+    naming_test::SetStructure({14, 6, 6, 8, 8}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}});
+    ordered = nullptr;
+    AppendGroup(ordered, Group(0, std::string("\x1F%silyl"), {1, 4, 5}, 2, {3}));
+    ASSERT_TRUE(ChoosePrincipalGroup(ordered)) << Engine().ErrorCode;
+    EXPECT_EQ(Names(), std::vector<std::string>{"silanediol%dihydroxysilanyl"});
 }
 
 } // namespace
