@@ -337,6 +337,7 @@ bool Menus_Install() {
         Menu_DeleteItem(Menus_Get(kMenuToolBars), 88);
     }
     SetStartupMarks();
+    Menus_AttachWindowMenu();
     if (!g_frameProc) {
         g_frame = frame;
         g_frameProc = reinterpret_cast<WNDPROC>(
@@ -344,6 +345,14 @@ bool Menus_Install() {
     }
     Menus_Invalidate();
     return true;
+}
+
+void Menus_AttachWindowMenu() {
+    HWND mdi = App_MdiClient();
+    Menu* window = Menus_Get(kMenuWindow);
+    if (!mdi || !window || !MenuBar_Handle()) return;
+    SendMessageA(mdi, WM_MDISETMENU, reinterpret_cast<WPARAM>(MenuBar_Handle()), reinterpret_cast<LPARAM>(window->handle));
+    MenuBar_Draw();
 }
 
 void Menus_Uninstall() {

@@ -57,5 +57,7 @@ Menu* Menus_Get(int16_t menuId);
 // messages. False when the menus cannot be made: start-up then fails and the program leaves
 // through the Exit command.
 bool Menus_Install();
+// Makes the Window menu the MDI client's window menu, under which the document windows are listed.
+void Menus_AttachWindowMenu();
 // Takes the menus away again (tests; the exit procedure does it at the end of the program).
 void Menus_Uninstall();
