@@ -221,15 +221,20 @@ TEST_F(BondToolTest, ClickOnABondThroughTheDispatch) {
     EXPECT_EQ(bond->displayType, 1);
 }
 
-TEST_F(BondToolTest, ViewOnlyDocumentIgnoresPresses) {
+TEST_F(BondToolTest, ViewOnlyOrUnchangeableDocumentIgnoresPresses) {
     SetTool(TypeToolBond, 1);
     Tool_PressServices().viewOnly = [](const Document&) { return true; };
     Press(1500, 1000);
     EXPECT_EQ(Atoms(), 0u);
     EXPECT_EQ(Beeps(), 0u);
     Tool_PressServices().viewOnly = nullptr;
+    Tool_PressServices().confirmEditable = [](Document&) { return false; }; // a locked file, no copy
     Press(1500, 1000);
-    EXPECT_EQ(Atoms(), 2u);
+    EXPECT_EQ(Atoms(), 0u);
+    EXPECT_EQ(Beeps(), 0u);
+    Tool_PressServices().confirmEditable = nullptr;
+    Press(1500, 1000);
+    EXPECT_EQ(Atoms(), 2u) << "an untitled document may be changed";
 }
 
 TEST_F(BondToolTest, PressesOnTheEdgesOfTheDrawingArea) {

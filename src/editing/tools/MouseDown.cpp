@@ -22,6 +22,7 @@
 #include "framework/ToolboxShims.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
+#include "shell/DocumentBinding.h"
 
 namespace {
 
@@ -277,7 +278,7 @@ void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool st
             drawing->InvalidateLabelCaches();
             return;
         }
-        if (services.confirmEditable && !services.confirmEditable(*document)) return;
+        if (!(services.confirmEditable ? services.confirmEditable(*document) : Document_CanChange(document))) return;
         EndTextEditing(*document);
         if (!InsideDrawingArea(*document, p)) {
             Sound_SysBeep(kBeepTicks);

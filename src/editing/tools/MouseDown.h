@@ -20,8 +20,8 @@ void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool st
                     bool option, bool control);
 
 // What the press needs of the window, text, analysis and table layers. Empty entries: not view
-// only, the document window's cross-hair, the document may be changed, no text in editing,
-// nothing for the others.
+// only, the document window's cross-hair, the shell's editing guard, no text in editing, nothing
+// for the others.
 struct PressServices {
     bool (*viewOnly)(const Document& document) = nullptr;
     // True when the cross-hair is shown; centre in window pixels.
