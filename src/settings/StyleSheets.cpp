@@ -1,5 +1,10 @@
 #include "settings/StyleSheets.h"
 
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,7 +16,10 @@
 #include "framework/FileSpec.h"
 #include "framework/ResourceStrings.h"
 #include "framework/portable/Stream.h"
+#include "framework/Cursor.h"
+#include "settings/ApplySettings.h"
 #include "settings/Preferences.h"
+#include "shell/DocWindow.h"
 #include "settings/portable/StyleSheetNative.h"
 
 namespace {
@@ -94,7 +102,57 @@ void FillNewDocumentSettings(SVSettingsMap& settings, double (&margins)[4]) {
     std::memcpy(margins, defaults.record.margins, sizeof margins);
 }
 
+// The system's open dialog on documents and style sheets.
+OSErr SystemSettingsFileDialog(VwFileSpec& chosen) {
+    std::string title, button;
+    Rsrc_GetString(title, kApplySettingsTitleStringId);
+    char path[MAX_PATH] = {};
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.lpstrFilter = "Documents and style sheets (*.svx;*.svs;*.sks;*.skp)\0*.svx;*.svs;*.sks;*.skp\0"
+                         "All files (*.*)\0*.*\0";
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = sizeof path;
+    dialog.lpstrTitle = title.c_str();
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (!GetOpenFileNameA(&dialog)) return CommDlgExtendedError() ? kStatusSystemFailure : userCanceledErr;
+    chosen.SetPath(path);
+    return noErr;
+}
+
+bool IsFrontDocument(const Document* document) {
+    VwPort* front = Doc_GetFrontWindow();
+    return document && front && front == document->Port();
+}
+
 } // namespace
+
+SettingsFileDialog& StyleSheet_FileDialog() {
+    static SettingsFileDialog dialog = SystemSettingsFileDialog;
+    return dialog;
+}
+
+FrontDocumentQuery& StyleSheet_IsFrontDocument() {
+    static FrontDocumentQuery query = IsFrontDocument;
+    return query;
+}
+
+OSErr Document_ApplySettingsFromFile(Document* document, bool changeDocument) {
+    if (!document) return paramErr;
+    Cursor_Init();
+    const bool wasFront = StyleSheet_IsFrontDocument()(document);
+    VwFileSpec chosen;
+    OSErr status = StyleSheet_FileDialog()(chosen);
+    if (wasFront && !StyleSheet_IsFrontDocument()(document)) return userCanceledErr;
+    if (status != noErr) return status;
+    SettingsRecord record;
+    record.settings.clear();
+    std::fill(std::begin(record.margins), std::end(record.margins), 0.0);
+    status = StyleSheet_ReadFile(chosen, &record);
+    if (status == noErr) status = Document_ApplySettings(document, record, changeDocument, true, 0, 0);
+    record.ReleasePrintRecord();
+    return status;
+}
 
 OSErr StyleSheet_ReadStream(VwStream* stream, SettingsRecord* record) {
     if (!stream || !record) return paramErr;

@@ -27,6 +27,24 @@ OSErr StyleSheet_ReadStream(VwStream* stream, SettingsRecord* record);
 // file's time, or 0 when the file could not be read; any failure refills the factory defaults.
 OSErr StyleSheet_ReloadIfChanged(int16_t stringId, SettingsRecord& record, uint64_t& lastTime);
 
+// The strings of the settings-file dialog: its title and its button.
+constexpr int16_t kApplySettingsTitleStringId = 1002;
+constexpr int16_t kApplySettingsButtonStringId = 1003;
+
+// The command behind "Appl&y Object Settings from > &Other..." and "Appl&y Document Settings from
+// > &Other...": the user chooses a document or style sheet, whose settings go to the document's
+// selection, and with changeDocument to the document itself. -128 when cancelled, or when the
+// user brought another document window to the front while the dialog was up (nothing applied).
+OSErr Document_ApplySettingsFromFile(Document* document, bool changeDocument);
+
+// The dialog that chooses the file (types SKLS and sKLS); -128 when cancelled. Tests put a
+// script in its place.
+using SettingsFileDialog = OSErr (*)(VwFileSpec& chosen);
+SettingsFileDialog& StyleSheet_FileDialog();
+// Whether the document's window is the front document window; tests put a script in its place.
+using FrontDocumentQuery = bool (*)(const Document* document);
+FrontDocumentQuery& StyleSheet_IsFrontDocument();
+
 // The process-wide default settings of new documents, and making every new document take them.
 SettingsRecord& StyleSheet_DefaultSettings();
 void StyleSheet_InstallDocumentDefaults();

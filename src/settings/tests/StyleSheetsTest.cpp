@@ -13,6 +13,8 @@
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
+#include "document/tests/DocumentFixture.h"
+#include "framework/FileSpec.h"
 #include "editing/tests/EditingFixture.h"
 #include "framework/AppFrame.h"
 #include "framework/TestSeams.h"
@@ -138,6 +140,54 @@ TEST_F(StyleSheetsTest, DefaultsFollowTheSettingsFile) {
     EXPECT_DOUBLE_EQ(fromFile->Setting(SVSettingId::BondLength).doubleValue, 1080);
     EXPECT_DOUBLE_EQ(fromFile->Page().margins[0], 360);
     EXPECT_DOUBLE_EQ(fromFactory->Setting(SVSettingId::BondLength).doubleValue, 450);
+}
+
+std::string g_chosenFile;
+bool g_frontAfterDialog = true;
+bool g_front = true;
+
+OSErr ChooseTheFixture(VwFileSpec& chosen) {
+    chosen.SetPath(g_chosenFile);
+    g_front = g_frontAfterDialog; // the user may have brought another window to the front meanwhile
+    return g_chosenFile.empty() ? userCanceledErr : noErr;
+}
+
+bool FrontAnswer(const Document*) {
+    return g_front;
+}
+
+// "Apply Document Settings from > Other...": the chosen file's settings go to the document; a
+// switch of the front window while the dialog was up applies nothing.
+TEST_F(StyleSheetsTest, SettingsFromAChosenFile) {
+    docfix::FactorySettingsScope factory;
+    const SettingsFileDialog savedDialog = StyleSheet_FileDialog();
+    const FrontDocumentQuery savedFront = StyleSheet_IsFrontDocument();
+    StyleSheet_FileDialog() = ChooseTheFixture;
+    StyleSheet_IsFrontDocument() = FrontAnswer;
+    WriteFile(Fixture("v22113-rich.svs"));
+
+    struct Case {
+        const char* name;
+        std::string file;
+        bool frontAfter;
+        OSErr status;
+        double bondLength;
+    } cases[] = {
+        {"applied", File(), true, 0, 1080},
+        {"front window switched", File(), false, userCanceledErr, 450},
+        {"cancelled", "", true, userCanceledErr, 450},
+        {"missing file", folder_ + "none.svs", true, -43, 450},
+    };
+    for (const Case& c : cases) {
+        Document document;
+        g_chosenFile = c.file;
+        g_front = true;
+        g_frontAfterDialog = c.frontAfter;
+        EXPECT_EQ(Document_ApplySettingsFromFile(&document, true), c.status) << c.name;
+        EXPECT_DOUBLE_EQ(document.Setting(SVSettingId::BondLength).doubleValue, c.bondLength) << c.name;
+    }
+    StyleSheet_FileDialog() = savedDialog;
+    StyleSheet_IsFrontDocument() = savedFront;
 }
 
 TEST(Locale, SeparatorsAndComparison) {
