@@ -74,6 +74,7 @@ protected:
         frame_ = CreateWindowExA(0, type.lpszClassName, "frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
                                  nullptr, type.hInstance, nullptr);
         port_.window = frame_;
+        previousFrame_ = App_FramePort();
         App_SetFramePort(&port_);
     }
     void TearDown() override {
@@ -85,7 +86,7 @@ protected:
         FileCommands_Services() = FileCommandServices{};
         SaveAs_Services() = SaveAsServices{};
         App_SetQuitRequested(false);
-        App_SetFramePort(nullptr);
+        App_SetFramePort(previousFrame_); // another suite's frame, if it made one
         DestroyWindow(frame_);
     }
     Document* Open(bool modified) {
@@ -98,6 +99,7 @@ protected:
 
     HWND frame_ = nullptr;
     VwPort port_;
+    VwPort* previousFrame_ = nullptr;
 };
 
 TEST_F(FileCommandsTest, ExitStopsAtTheCancelledPromptAndKeepsRunning) {

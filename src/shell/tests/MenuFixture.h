@@ -60,6 +60,7 @@ protected:
                                  type.hInstance, nullptr);
         ASSERT_TRUE(frame_);
         port_.window = frame_;
+        previousFrame_ = App_FramePort();
         App_SetFramePort(&port_);
         MenuSet_Services().namingAvailable = [] { return Wanted().naming; };
         MenuSet_Services().threeDAvailable = [] { return Wanted().threeD; };
@@ -80,7 +81,7 @@ protected:
         MenuSet_Services() = MenuSetServices{};
         MenuState_Services() = MenuStateServices{};
         CommandHandler_SetLastCommandId(0);
-        App_SetFramePort(nullptr);
+        App_SetFramePort(previousFrame_); // another suite's frame, if it made one
         if (frame_) DestroyWindow(frame_);
     }
 
@@ -123,6 +124,7 @@ protected:
 
     HWND frame_ = nullptr;
     VwPort port_;
+    VwPort* previousFrame_ = nullptr;
     Document* document_ = nullptr;
 };
 
