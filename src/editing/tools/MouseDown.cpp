@@ -177,7 +177,7 @@ void FreeSiteTool(SVAtom* atom, bool option) {
 }
 
 void TextTool(SVDrawing& drawing, const DPoint& p, const Hit& hit, const Point& where, int32_t clickCount,
-              bool stillDown, bool shift, bool option, bool control, bool reentered) {
+              bool stillDown, bool shift) {
     if (hit.atom && hit.atom->nodeType == NodeType::AttachmentPoint) return;
     if (hit.throughGroup) return;
     if (clickCount != 0 && hit.atom && LabelAtAtom(*hit.atom, p, true)) return;
@@ -188,12 +188,11 @@ void TextTool(SVDrawing& drawing, const DPoint& p, const Hit& hit, const Point& 
     auto press = Tool_PressServices().textPress;
     if (!press) return;
     const bool newText = press(drawing, p, clickCount, shift);
-    // The same press places the caret in the new text; at most once, so that a press outside
-    // the new text's frame cannot start caption after caption.
-    if (newText && stillDown && !reentered)
+    // The same press places the caret in the new text. It goes to the text once, not through
+    // the whole dispatch again, so that a press outside the new text's frame cannot start
+    // caption after caption.
+    if (newText && stillDown)
         if (auto inText = Tool_PressServices().pressInEditedText) inText(drawing, where, clickCount, shift);
-    (void)option;
-    (void)control;
 }
 
 } // namespace
@@ -324,7 +323,7 @@ void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool st
                 if (auto end = Tool_Services().endCurveEditing) end(document);
             break;
         case TypeToolText:
-            TextTool(*drawing, p, hit, where, clickCount, stillDown, shift, option, control, false);
+            TextTool(*drawing, p, hit, where, clickCount, stillDown, shift);
             break;
         case TypeToolAltGroup:
             Tool_AltGroupPress(drawing, p, hit.altGroup, shift, stillDown);
