@@ -24,6 +24,10 @@ LCID& CachedLocale() {
 
 } // namespace
 
+void Locale_SetUserLocaleForTesting(unsigned long locale) {
+    CachedLocale() = static_cast<LCID>(locale);
+}
+
 char Locale_GetSeparatorChar(int kind) {
     if (kind < 0 || kind > 2) return ' ';
     const SeparatorRow& row = kSeparators[kind];

@@ -9,6 +9,8 @@ constexpr int kListSeparator = 2;
 
 // The first character of the user's separator of the kind; a space for any other kind.
 char Locale_GetSeparatorChar(int kind);
+// Replaces the cached user locale (0: fetch it again on the next call); for tests of other locales.
+void Locale_SetUserLocaleForTesting(unsigned long locale);
 // True when the user's locale measures in metric units.
 bool Locale_IsMetric();
 // 0 when the texts are equal regardless of case, negative when a sorts first, else positive;

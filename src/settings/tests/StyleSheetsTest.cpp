@@ -197,6 +197,12 @@ TEST(Locale, SeparatorsAndComparison) {
     EXPECT_EQ(Str_EqualNoCase("Units", "UNITS"), 0);
     EXPECT_LT(Str_EqualNoCase("alpha", "Beta"), 0);
     EXPECT_EQ(Str_EqualNoCase(nullptr, ""), 0);
+
+    // A locale whose decimal separator is a comma (German, Germany).
+    Locale_SetUserLocaleForTesting(MAKELCID(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), SORT_DEFAULT));
+    EXPECT_EQ(Locale_GetSeparatorChar(kDecimalSeparator), ',');
+    EXPECT_EQ(Locale_GetSeparatorChar(kThousandsSeparator), '.');
+    Locale_SetUserLocaleForTesting(0);
 }
 
 class ApplySettingsTest : public editfix::EditingTest {
