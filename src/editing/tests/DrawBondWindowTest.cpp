@@ -17,6 +17,7 @@
 #include "drawing/BondGeometry.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
+#include "editing/tools/DragBuffer.h"
 #include "editing/tools/MouseDown.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/AppFrame.h"
@@ -201,11 +202,26 @@ TEST_F(DrawBondWindowTest, DraggingWithTheBondToolDrawsABondThatUndoTakesBack) {
     }
     path.insert(path.begin() + 1, path.back()); // far enough at once that the press is a drag
 
+    // Half-way through the drag the window shows the rubber-band bond: each step of the drag
+    // restores the buffer first, when the window still shows the last step.
+    static HWND shotWindow = nullptr;
+    static int steps = 0;
+    static std::vector<uint32_t> midway;
+    static int midW = 0, midH = 0;
+    shotWindow = window;
+    steps = 0;
+    Drag_Services().drawDecorations = [](Document&, VwPort*) {
+        if (++steps == 8) SaveShot(shotWindow, "bond-dragging", midway, midW, midH);
+    };
     ScriptedEventSource script(5000, 10);
     Event_SetSource(&script);
     script.ScriptDrag(path, window);
     SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
     Event_SetSource(nullptr);
+    Drag_Services() = DragServices{};
+    ASSERT_FALSE(midway.empty());
+    const POINT seventh{from.x + (to.x - from.x) * 6 / 12, from.y + (to.y - from.y) * 6 / 12};
+    EXPECT_GE(DarkAlong(midway, midW, from, seventh), 10) << "the bond follows the pointer during the drag";
     document->CommitPendingUndo(); // as the main loop does after every message
 
     ASSERT_EQ(Count(document, SVObjectKind::Atom), 2u);
