@@ -766,18 +766,16 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList) {
                            (c == 203 && IsNamedAnionClass(s.AnionCarrierClass));
         if (whole) NameWholeStructure(*p);
     } else if (hydride) {
-        if (c != 198) {
-            // The hydride names re-collect a copy; the list stays when they do
-            // not apply.
-            GroupRecord* copy = nullptr;
-            for (const GroupRecord* g = list; g; g = g->next)
-                AppendGroup(copy, *g);
-            if (NameParentHydride(copy)) {
-                FreeGroupList(list);
-                list = copy;
-            } else {
-                FreeGroupList(copy);
-            }
+        // The hydride names re-collect a copy; the list stays as it was when
+        // they do not apply.
+        GroupRecord* copy = nullptr;
+        for (const GroupRecord* g = list; g; g = g->next)
+            AppendGroup(copy, *g);
+        if (NameParentHydride(copy)) {
+            FreeGroupList(list);
+            list = copy;
+        } else {
+            FreeGroupList(copy);
         }
     }
     InsertLambdaPrefixes(list);

@@ -35,6 +35,12 @@ STRUCTURES = [
     ("cubane", "C12C3C4C1C5C2C3C45"),
     ("cyclohexylbenzene_ester", "O=C(OC1CCCCC1)c1ccccc1"),
     ("pyrene", "c1cc2ccc3cccc4ccc(c1)c2c34"),
+    ("bicyclooctane", "C1CC2CCC1CC2"),
+    ("triptycene", "c1ccc2c(c1)C1c3ccccc3C2c2ccccc21"),
+    ("coronene", "c1cc2ccc3ccc4ccc5ccc6ccc1c1c2c3c4c5c61"),
+    ("gonane", "C1CCC2C(C1)CCC1C2CCC2CCCC21"),
+    ("porphine", "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3"),
+    ("hexacene", "c1ccc2cc3cc4cc5cc6ccccc6cc5cc4cc3cc2c1"),
 ]
 
 

@@ -1,6 +1,7 @@
 // libFuzzer target of the naming engine's molfile input: any text either reads
-// or is refused with a code; what reads goes through the element check and the
-// path and component services, and every call releases all it made.
+// or is refused with a code; what reads goes through the element check, the
+// path and component services and ring perception, and every call releases
+// all it made.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "naming/MolfileReader.h"
 #include "naming/NameTables.h"
 #include "naming/PathServices.h"
+#include "naming/RingPerception.h"
 #include "naming/StructureChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -33,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         AtomSetNode* parts = nullptr;
         SplitConnectedSets(all, parts, 0, 0);
         FreeAtomSetList(parts);
+        const bool rings = PerceiveRingSystems();
+        if (rings != (s.ErrorFlag == 0) || s.RingCount > kMaxRings || s.RingSystemCount > s.RingCount)
+            std::abort();
     }
     ReleaseCallState();
     return 0;

@@ -132,6 +132,13 @@ TEST_F(GroupPerceptionTest, GroupsAreOrderedBySeniority) {
         << Engine().ErrorCode;
     EXPECT_EQ(Names(), (std::vector<std::string>{"ol%hydroxy", "amine!amino", "%chloro"}));
     EXPECT_EQ(Engine().GroupList->multiplicity, 1);
+
+    // Propane-1,3-diol: the first of the two hydroxy groups counts both.
+    Restart();
+    ASSERT_TRUE(Perceive(Atoms({"O", "C", "C", "C", "O"}), {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"ol%hydroxy", "ol%hydroxy"}));
+    EXPECT_EQ(Engine().GroupList->multiplicity, 2);
+    EXPECT_EQ(Engine().GroupList->next->multiplicity, 1);
 }
 
 TEST_F(GroupPerceptionTest, FormamideNamesTheWholeStructure) {
