@@ -2,6 +2,7 @@
 // holders, context popups; and the frame's menu messages (opening, owner draw, prompts, keys).
 #include "shell/MenuSet.h"
 
+#include "framework/Alert.h"
 #include "framework/AppFrame.h"
 #include "framework/FontManager.h"
 #include "framework/Port.h"
@@ -326,6 +327,9 @@ bool Menus_Install() {
     if (!frame) return true; // nothing to give menus to (the frame was not made)
     InstallFontMenuHost();
     InstallDocumentWindowServices();
+    // The data-loss warnings of Save As follow the preference "Warn About Data Loss".
+    Alert_SetOptionalWarningPreference({[] { return Prefs_App().warnAboutDataLoss != 0; },
+                                        [](bool on) { Prefs_App().warnAboutDataLoss = on ? 1 : 0; }});
     // The document fonts of the Font menu come from the style runs of the texts.
     if (!Selection_Services().styleFonts) Selection_Services().styleFonts = TextStyle_StyleFonts;
     CommandHandler_Services().invalidateMenus = Menus_Invalidate;
@@ -356,6 +360,7 @@ void Menus_AttachWindowMenu() {
 }
 
 void Menus_Uninstall() {
+    Alert_SetOptionalWarningPreference({});
     DocWindow_MenuServices() = DocWindowMenuServices{};
     DocWindow_FileServices().save = nullptr;
     FrameWindowServices& frameServices = FrameWindow_Services();
