@@ -17,7 +17,9 @@
 #include "framework/FileSpec.h"
 #include "editing/tests/EditingFixture.h"
 #include "framework/AppFrame.h"
+#include "framework/ColorTable.h"
 #include "framework/TestSeams.h"
+#include "framework/tests/PortTestSupport.h"
 #include "framework/portable/Stream.h"
 #include "settings/ApplySettings.h"
 #include "settings/Locale.h"
@@ -244,6 +246,45 @@ TEST_F(ApplySettingsTest, DoublingTheBondLengthScalesTheSelectionAsOneUndo) {
     doc.Undo();
     EXPECT_DOUBLE_EQ(a->position.y, 3000);
     EXPECT_DOUBLE_EQ(b->position.y, 3450);
+}
+
+// With a colour table of fewer than 20 entries, objects outside the selection that use the old
+// foreground colour keep it through a copy further down the table; with 20 or more, nothing moves.
+TEST_F(ApplySettingsTest, UnselectedObjectsKeepTheOldForeground) {
+    for (const int32_t entries : {16, 20}) {
+        SCOPED_TRACE(entries);
+        auto port = MakeOffscreen({0, 0, 8, 8});
+        port->palette = Palette_New(entries, nullptr);
+        for (int32_t i = 4; i < entries; ++i) // no entry repeats the black foreground
+            ColorTable_SetEntry(port->palette->table, i, RGBColor{uint16_t(i * 1000), 0, 0});
+        doc.SetPort(port.get());
+        SVAtom* kept = Page()->CreateAtom(DPoint{1000, 1000}, nullptr, -1);
+        SVAtom* chosen = Page()->CreateAtom(DPoint{1000, 2000}, nullptr, -1);
+        kept->SetColor(3);
+        chosen->SetColor(3);
+        chosen->SetSelected(true);
+        SettingsRecord red;
+        red.settings.clear();
+        red.foreground = RGBColor{65535, 0, 0};
+        doc.BeginUndoGroup();
+        Document_ApplySettings(&doc, red, true, true, 0, 0);
+        VwColorTable table = port->palette->table;
+        RGBColor third;
+        ColorTable_GetEntry(table, 3, third);
+        EXPECT_EQ(third, (RGBColor{65535, 0, 0})) << "the document's foreground";
+        if (entries < 20) {
+            EXPECT_EQ(ColorTable_GetCount(table), entries + 1);
+            EXPECT_EQ(kept->GetColor(), entries) << "a copy of the old foreground";
+        } else {
+            EXPECT_EQ(ColorTable_GetCount(table), entries);
+            EXPECT_EQ(kept->GetColor(), 3);
+        }
+        doc.CommitPendingUndo();
+        chosen->SetSelected(false);
+        doc.SetPort(nullptr);
+        Palette_Dispose(port->palette);
+        port->palette = nullptr;
+    }
 }
 
 // A selection as tall as the page, and one of no width: the placement divides by neither.
