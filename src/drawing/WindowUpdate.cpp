@@ -243,6 +243,9 @@ void Document_Update(Document& document, VwPort* port) {
     BusyCursor busy(1.0);
     ClipToArea(document, port, true);
     DrawAllObjects all(drawing);
+    // The image is checked against the drawing area of this paint: a scroll or a new window size
+    // since the last one makes it render again.
+    Document_OffscreenImageValid() = false;
     if (!document.IsOffscreenImageValid()) {
         Drawing_RenderOffscreen(drawing, all);
         Drawing_OffscreenRendered() = 1;

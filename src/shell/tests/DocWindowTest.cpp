@@ -630,6 +630,44 @@ TEST_F(DocWindowTest, OffscreenImageCoversTheWholePageOnlyUpToFullSize) {
     }
 }
 
+// The client pixels of a window, row by row.
+std::vector<COLORREF> Pixels(HWND window, int w, int h) {
+    std::vector<COLORREF> out;
+    HDC dc = GetDC(window);
+    for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; x += 2)
+            out.push_back(GetPixel(dc, x, y));
+    ReleaseDC(window, dc);
+    return out;
+}
+
+TEST_F(DocWindowTest, ScrollingAMagnifiedViewRendersTheNewArea) {
+    Document* opened = nullptr;
+    ASSERT_EQ(DocWindow_OpenFile(opened, ExampleSpec(), 0, 0), noErr);
+    opened->CurrentDrawing()->SetScale(7.5);
+    DocWindow_PageChanged(opened);
+    DocWindow_LayoutScrollBars(opened, 500, 400);
+    DocWindowFields* f = Document_WindowFields(opened);
+    f->hScroll->SetValue(300);
+    f->vScroll->SetValue(400);
+    DocWindow_ApplyScrollOrigin(opened);
+    Repaint(opened);
+    HWND window = opened->Port()->window;
+    SendMessageA(window, WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(f->hScroll->window));
+    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(f->vScroll->window));
+    UpdateWindow(window);
+    Pump();
+    ASSERT_NE(opened->OffscreenPort(), nullptr) << "painted through the image";
+    const std::vector<COLORREF> scrolled = Pixels(window, 460, 360);
+    SaveShot(window, "document-window-scrolled");
+    Repaint(opened); // a fresh image of the same area
+    EXPECT_EQ(Pixels(window, 460, 360), scrolled) << "the image followed the scroll";
+    int ink = 0;
+    for (COLORREF c : scrolled)
+        if (c != kWhite) ++ink;
+    EXPECT_GT(ink, 20) << "the ring is in view";
+}
+
 // --- Frame window and help -------------------------------------------------------------------
 
 struct HelpCall {
