@@ -25,6 +25,8 @@
 #include "settings/Locale.h"
 #include "settings/Preferences.h"
 #include "settings/StyleSheets.h"
+#include "text/SVText.h"
+#include "text/portable/TextStyleMaps.h"
 
 namespace {
 
@@ -246,6 +248,32 @@ TEST_F(ApplySettingsTest, DoublingTheBondLengthScalesTheSelectionAsOneUndo) {
     doc.Undo();
     EXPECT_DOUBLE_EQ(a->position.y, 3000);
     EXPECT_DOUBLE_EQ(b->position.y, 3450);
+}
+
+// Label justification 6 stands for the justification that suits each atom: labels of atoms whose
+// bonds leave on opposite sides come out differently.
+TEST_F(ApplySettingsTest, JustificationSixSuitsEachAtom) {
+    Text_InstallServices();
+    SVBond* right = Bond(DPoint{1000, 1000}, DPoint{1000, 1450}); // bond leaves to the right
+    SVBond* left = Bond(DPoint{3000, 1450}, DPoint{3000, 1000});  // bond leaves to the left
+    std::vector<SVText*> labels;
+    for (SVAtom* atom : {right->atom1, left->atom1}) {
+        SVAtomLabel* label = atom->CreateLabel(nullptr);
+        ASSERT_NE(label, nullptr);
+        label->SetText("OH");
+        labels.push_back(dynamic_cast<SVText*>(label->Object()));
+        ASSERT_NE(labels.back(), nullptr);
+        atom->SetSelected(true);
+    }
+    SettingsRecord best;
+    best.settings.clear();
+    best.settings[SVSettingId::LabelJustification] = SVSettingValue::FromInt(6);
+    doc.BeginUndoGroup();
+    Document_ApplySettings(&doc, best, false, false, 0, 0);
+    EXPECT_EQ(labels[0]->JustificationSetting(), Text_JustificationOf(right->atom1->ChooseLabelAlignment()));
+    EXPECT_EQ(labels[1]->JustificationSetting(), Text_JustificationOf(left->atom1->ChooseLabelAlignment()));
+    EXPECT_NE(labels[0]->JustificationSetting(), labels[1]->JustificationSetting());
+    EXPECT_NE(labels[0]->JustificationSetting(), 6);
 }
 
 // With a colour table of fewer than 20 entries, objects outside the selection that use the old
