@@ -302,3 +302,24 @@ TEST(Accelerators, TableOneCarriesTheMenuShortcuts) {
 }
 
 } // namespace
+
+namespace {
+
+using menufix::MenuTest;
+
+void CALLBACK EndTheMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    EndMenu();
+}
+
+TEST_F(MenuTest, TrackedPopupAnswersTheLastDispatchedCommandOnce) {
+    Menu* toolbars = Menus_Get(kMenuToolBars);
+    toolbars->lastCommand = 84;
+    SetTimer(nullptr, 0, 30, EndTheMenu);
+    EXPECT_EQ(Menu_TrackPopup(frame_, toolbars, 70, 50, 0, true), 84);
+    EXPECT_EQ(toolbars->popupX, 50);
+    EXPECT_EQ(toolbars->popupY, 70);
+    EXPECT_EQ(toolbars->lastCommand, 0) << "read and cleared";
+}
+
+} // namespace
