@@ -1,7 +1,9 @@
 // Naming engine benchmark (not a test): reading molfiles of growing size with
 // their explicit hydrogens, and shortest paths through chains and ring
-// systems. The molfiles it reads are left in $SKELVANE_BENCH_WORK, so that a
-// peer can read the same texts (tools/refs/naming_bench_rdkit.py).
+// systems, ring perception of the ring fixtures, and group perception with the
+// staged dictionary (or the one $SKELVANE_NAMING_DICTIONARY names). The molfiles it reads are
+// left in $SKELVANE_BENCH_WORK, so that a peer can read the same texts
+// (tools/refs/naming_bench_rdkit.py, tools/refs/naming_rings_bench_rdkit.py).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,8 +13,10 @@
 
 #include "BenchReport.h"
 #include "naming/EngineState.h"
+#include "naming/GroupPerception.h"
 #include "naming/MolfileReader.h"
 #include "naming/NameTables.h"
+#include "naming/NamingDictionary.h"
 #include "naming/PathServices.h"
 #include "naming/RingPerception.h"
 
@@ -125,6 +129,30 @@ int main() {
             }
         });
         Bench_Line(std::string("naming ring perception ") + name + ".mol", rings, ms);
+    }
+    // Group perception with the staged dictionary over the chains (ether
+    // oxygens, the 20-atom chain ending in a hydroxy group): every record of
+    // the group section is read and tried.
+    const char* dictionary = std::getenv("SKELVANE_NAMING_DICTIONARY");
+    if (OpenDictionaryFile(dictionary ? dictionary : SKELVANE_NAMING_DICTIONARY)) {
+        for (int heavy : {8, 20, 41}) {
+            const std::string text = HydrogenChain(heavy);
+            const int repeats = 5000;
+            long long groups = 0;
+            const double ms = Bench_Millis([&] {
+                for (int r = 0; r < repeats; ++r) {
+                    LoadNameTables();
+                    ResetCallState();
+                    if (!ReadMolfile(text) || !PerceiveRingSystems() || !PerceiveCharacteristicGroups())
+                        std::abort();
+                    for (const GroupRecord* g = Engine().GroupList; g; g = g->next)
+                        ++groups;
+                    ReleaseCallState();
+                }
+            });
+            Bench_Line("naming group perception chain " + std::to_string(heavy), groups, ms);
+        }
+        CloseDictionaryFile();
     }
     return 0;
 }
