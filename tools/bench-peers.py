@@ -108,7 +108,19 @@ def layout_quality(mols):
             f"in {crowded} of them, {crossings} bond crossings in {crossed}")
 
 
-PEERS = {"corpus_bench": corpus_bench}
+def fragment_bench():
+    """RDKit reads the fragment texts that fragment_bench left, ten times each."""
+    import glob
+    from rdkit import Chem
+    for path in sorted(glob.glob(os.path.join(WORK, "fragment_*.smi"))):
+        with open(path) as f:
+            text = f.read()
+        mols, ms = timed(lambda: [Chem.MolFromSmiles(text) for _ in range(10)])
+        name = os.path.basename(path)[len("fragment_"):-len(".smi")]
+        line("fragment.read." + name, mols[0].GetNumAtoms() if mols[0] else 0, ms / 10)
+
+
+PEERS = {"corpus_bench": corpus_bench, "fragment_bench": fragment_bench}
 
 
 def main():

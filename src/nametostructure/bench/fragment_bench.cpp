@@ -45,17 +45,17 @@ void TimeRenumber(const std::string& caseName, const std::string& text, int ring
 
 int main() {
     kvCore_Init();
-    for (int n : {1000, 10000}) {
+    for (int n : {300, 3000}) {
         std::string chain;
         for (int i = 0; i < n / 2; ++i) chain += "C(O)";
-        TimeRead("read branched chain (atoms)", "chain" + std::to_string(n), chain, n);
+        TimeRead("fragment.read.chain" + std::to_string(n), "chain" + std::to_string(n), chain, n);
     }
     for (int k : {10, 40}) {
         std::string rings;
         for (int i = 0; i < k; ++i) rings += (i ? "." : "") + std::string("c1ccc2ccccc2c1");
-        TimeRead("read aromatic pairs (atoms)", "aromatic" + std::to_string(k), rings, 10 * k);
+        TimeRead("fragment.read.aromatic" + std::to_string(10 * k), "aromatic" + std::to_string(10 * k), rings, 10 * k);
     }
-    TimeRead("read fused sheet (atoms)", "sheet", fusedtexts::Sheet(), 96);
+    TimeRead("fragment.read.sheet", "sheet", fusedtexts::Sheet(), 96);
     for (int k : {3, 10, 20}) TimeRenumber("renumber acene (rings)", fusedtexts::Acene(k), k);
     TimeRenumber("renumber fused sheet (rings)", fusedtexts::Sheet(), 36);
     TimeRenumber("renumber ring belt (rings)", fusedtexts::Belt(), 12);
