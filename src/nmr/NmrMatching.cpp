@@ -1,0 +1,420 @@
+// Finding the substructure definitions in the molecule graph: the match
+// table, base values and column letters of the covered estimates, the
+// substitution positions around a match's attachment atom, and the related
+// substructures looked for around matches whose substituents were not all
+// identified.
+#include "nmr/NmrAtomCodes.h"
+#include "nmr/NmrPrediction.h"
+#include "nmr/NmrStatus.h"
+
+#include <algorithm>
+
+bool NmrMatch::Contains(int16_t atom) const {
+    return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
+}
+
+namespace {
+
+bool IsCarbon(int16_t code) {
+    return code == kNmrCodeC || code == kNmrCodeCPlus || code == kNmrCodeCMinus;
+}
+
+int16_t OrderBetween(const NmrGraphAtom& atom, int16_t other) {
+    for (int j = 0; j < atom.neighbourCount; ++j)
+        if (atom.neighbours[j] == other) return atom.orders[j];
+    return 0;
+}
+
+// The search of one definition among the usable atoms. The related form
+// compares atoms more loosely (around the match row it was started from).
+class DefinitionMatcher {
+public:
+    DefinitionMatcher(NmrRun& run, const NmrSubstructure& def, int16_t definitionIndex,
+                      const NmrMatch* around)
+        : m_run(run), m_graph(run.graph), m_def(def), m_index(definitionIndex), m_around(around),
+          m_map(def.atoms.size(), -1) {
+        if (around && around->definition >= 0)
+            for (const NmrSubstructureAtom& a : run.data->definitions[size_t(around->definition)].atoms)
+                m_aroundCodes.push_back(a.code);
+    }
+
+    std::vector<uint8_t> usable;
+    bool exhausted = false;
+
+    bool QuickTest() const {
+        for (const NmrSubstructureAtom& da : m_def.atoms) {
+            if (da.code == kNmrCodeAny) continue;
+            bool found = false;
+            for (int m = 0; m < m_graph.AtomCount() && !found; ++m) {
+                const NmrGraphAtom& ma = m_graph.atoms[size_t(m)];
+                found = usable[size_t(m)] && da.code == ma.code && da.conjugation == ma.conjugation &&
+                        (m_def.bang || ma.hydrogens == da.valence);
+            }
+            if (!found) return false;
+        }
+        return true;
+    }
+
+    // Finds the next mapping that passes the bond test and the position
+    // rules; fills the new row's atoms and positions.
+    bool Find(NmrMatch& row) {
+        m_row = &row;
+        for (int16_t m = 0; m < m_graph.AtomCount(); ++m) {
+            if (!usable[size_t(m)] || !PairFits(0, m)) continue;
+            m_map[0] = m;
+            if (Extend(1)) return true;
+            if (exhausted) return false;
+        }
+        return false;
+    }
+
+private:
+    bool PairFits(size_t i, int16_t m) const {
+        const NmrSubstructureAtom& da = m_def.atoms[i];
+        const NmrGraphAtom& ma = m_graph.atoms[size_t(m)];
+        if (m_def.model == kNmrModelCyclohexane && ma.estimate >= 0) {
+            const int16_t kind = m_graph.estimates[size_t(ma.estimate)].kind;
+            if (kind != kNmrEstimateAxial && kind != kNmrEstimateEquatorial) return false;
+        }
+        if (m_around) {
+            if (m == m_around->attachment && int(i) != m_def.attachment) return false;
+        }
+        if (da.code == kNmrCodeAny) return true;
+        if (m_around) {
+            if (da.conjugation / 100 != ma.conjugation / 100) return false;
+            if (da.code == kNmrCodeC && !m_def.bang && !IsCarbon(ma.code)) return false;
+            if (ma.code == kNmrCodeC && da.code != kNmrCodeC) return false;
+            if (da.code != kNmrCodeC &&
+                std::find(m_aroundCodes.begin(), m_aroundCodes.end(), da.code) != m_aroundCodes.end() &&
+                da.code != ma.code)
+                return false;
+            if (!m_def.bang && ma.hydrogens != da.valence) return false;
+        } else {
+            if (da.code != ma.code || da.conjugation != ma.conjugation) return false;
+            if (m_def.bang ? ma.hydrogens > da.valence : ma.hydrogens != da.valence) return false;
+        }
+        if (da.ringCount > 0 && (ma.smallestRing > da.smallestRing || ma.ringCount < da.ringCount))
+            return false;
+        return true;
+    }
+
+    bool Mapped(int16_t m, size_t upTo) const {
+        for (size_t k = 0; k < upTo; ++k)
+            if (m_map[k] == m) return true;
+        return false;
+    }
+
+    bool Extend(size_t i) {
+        if (++m_run.budget > kNmrMatchBudget) {
+            exhausted = true;
+            return false;
+        }
+        if (i == m_def.atoms.size()) return BondsAgree() && Positions();
+        const NmrSubstructureAtom& da = m_def.atoms[i];
+        int anchorSlot = -1;
+        for (int j = 0; j < da.neighbourCount && anchorSlot < 0; ++j)
+            if (da.neighbours[j] >= 0 && size_t(da.neighbours[j]) < i) anchorSlot = j;
+        if (anchorSlot < 0) return false;
+        const NmrGraphAtom& anchor = m_graph.atoms[size_t(m_map[size_t(da.neighbours[anchorSlot])])];
+        for (int j = 0; j < anchor.neighbourCount; ++j) {
+            const int16_t m = anchor.neighbours[j];
+            if (!usable[size_t(m)] || Mapped(m, i) || anchor.orders[j] != da.orders[anchorSlot] ||
+                !PairFits(i, m))
+                continue;
+            m_map[i] = m;
+            if (Extend(i + 1)) return true;
+            if (exhausted) return false;
+            m_map[i] = -1;
+        }
+        return false;
+    }
+
+    bool BondsAgree() const {
+        for (size_t i = 0; i < m_def.atoms.size(); ++i) {
+            const NmrSubstructureAtom& da = m_def.atoms[i];
+            for (int j = 0; j < da.neighbourCount; ++j) {
+                const int16_t other = da.neighbours[j];
+                if (other < 0 || size_t(other) >= m_map.size()) return false;
+                if (OrderBetween(m_graph.atoms[size_t(m_map[i])], m_map[size_t(other)]) != da.orders[j])
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool InMatch(int16_t m) const { return std::find(m_map.begin(), m_map.end(), m) != m_map.end(); }
+
+    // The single-bonded neighbours of the attachment atom outside the match,
+    // less those that skip says to leave out.
+    template <class Skip> void NeighbourPositions(int16_t attachment, Skip skip) {
+        const NmrGraphAtom& a = m_graph.atoms[size_t(attachment)];
+        for (int j = 0; j < a.neighbourCount && m_row->positionCount < kNmrMaxPositions; ++j) {
+            const int16_t n = a.neighbours[j];
+            if (a.orders[j] != 1 || InMatch(n) || skip(n)) continue;
+            m_row->positions[m_row->positionCount++] = n;
+        }
+    }
+
+    bool Positions() {
+        NmrMatch& row = *m_row;
+        row.atoms = m_map;
+        row.positionCount = 0;
+        std::fill(std::begin(row.positions), std::end(row.positions), int16_t(-1));
+        std::fill(std::begin(row.matched), std::end(row.matched), uint8_t(0));
+        row.attachment = m_def.attachment >= 0 ? m_map[size_t(m_def.attachment)] : int16_t(-1);
+        m_open.assign(m_map.size(), 1);
+        if (!m_def.bang) {
+            if (row.attachment < 0) return true;
+            NeighbourPositions(row.attachment, [](int16_t) { return false; });
+            return row.positionCount > 0;
+        }
+        if (row.attachment < 0) {
+            for (int16_t m : m_map)
+                if (m_graph.atoms[size_t(m)].baseMatch == 0) return true;
+            return false;
+        }
+        return BangPositions();
+    }
+
+    bool BangPositions() {
+        NmrMatch& row = *m_row;
+        const int16_t a = row.attachment;
+        const NmrGraphAtom& attachment = m_graph.atoms[size_t(a)];
+        const int16_t newest = int16_t(m_run.rows.size() - 1);
+        bool anyEarlier = false;
+        for (int16_t r = 1; r <= newest; ++r)
+            if (m_run.Row(r).attachment == a) anyEarlier = true;
+        int16_t found = 0;
+        for (int16_t r = newest; r >= 1 && !found; --r) {
+            const NmrMatch& earlier = m_run.Row(r);
+            if (earlier.attachment != a) continue;
+            bool contains = true;
+            if (attachment.conjugation < 200)
+                for (int16_t m : m_map)
+                    if (!earlier.Contains(m)) contains = false;
+            if (contains) found = r;
+        }
+        if (found) {
+            for (int16_t r = 1; r <= newest; ++r)
+                if (m_run.Row(r).attachment == a && m_run.Row(r).name == m_def.name) return false;
+            const NmrMatch& earlier = m_run.Row(found);
+            int taken = 0;
+            for (int k = 0; k < earlier.positionCount; ++k) {
+                if (earlier.matched[k]) continue;
+                row.positions[row.positionCount++] = earlier.positions[k];
+                ++taken;
+            }
+            if (taken == 0) return false;
+            const int16_t base = attachment.baseMatch;
+            if (m_run.HasRow(base) && m_run.Row(base).missing >= 1)
+                m_run.Row(base).missing = int16_t(std::max(0, m_run.Row(base).missing - taken));
+        } else {
+            const int16_t base = attachment.baseMatch;
+            const bool leaveOut = !anyEarlier && m_def.model != kNmrModelAlphaDelta;
+            NeighbourPositions(a, [&](int16_t n) {
+                if (!leaveOut) return false;
+                if (m_graph.atoms[size_t(n)].baseMatch == base) return true;
+                return m_def.ringCount == 0 && m_run.HasRow(base) && m_run.Row(base).Contains(n);
+            });
+            if (row.positionCount == 0) return false;
+        }
+        int16_t keeping = 0;
+        if (!anyEarlier) {
+            keeping = attachment.baseMatch;
+        } else {
+            for (int16_t r = 1; r <= newest && !keeping; ++r) {
+                bool contains = true;
+                for (int16_t m : m_map)
+                    if (!m_run.Row(r).Contains(m)) contains = false;
+                if (contains) keeping = r;
+            }
+        }
+        for (size_t i = 0; i < m_map.size(); ++i)
+            m_open[i] = m_graph.atoms[size_t(m_map[i])].baseMatch == keeping;
+        return true;
+    }
+
+public:
+    std::vector<uint8_t> m_open;
+
+private:
+    NmrRun& m_run;
+    NmrGraph& m_graph;
+    const NmrSubstructure& m_def;
+    int16_t m_index;
+    const NmrMatch* m_around;
+    std::vector<int16_t> m_aroundCodes;
+    std::vector<int16_t> m_map;
+    NmrMatch* m_row = nullptr;
+};
+
+void RemoveEstimate(NmrGraph& graph, int16_t index) {
+    graph.estimates.erase(graph.estimates.begin() + index);
+    for (NmrGraphAtom& node : graph.atoms)
+        if (node.estimate > index) --node.estimate;
+}
+
+// Fills the newest row from the match.
+void FillRow(NmrRun& run, const NmrSubstructure& def, int16_t row, const std::vector<uint8_t>& open) {
+    NmrGraph& graph = run.graph;
+    NmrMatch& match = run.Row(row);
+    match.name = def.name;
+    match.model = def.model;
+    match.missing = 0;
+    for (size_t i = 0; i < def.atoms.size(); ++i) {
+        const NmrSubstructureAtom& da = def.atoms[i];
+        const int16_t s = match.atoms[i];
+        NmrGraphAtom& atom = graph.atoms[size_t(s)];
+        atom.open = open[i];
+        if (atom.baseMatch == 0) {
+            atom.baseMatch = row;
+            if (NmrEstimate* e = graph.EstimateOf(s)) {
+                if ((e->kind == kNmrEstimateAxial || e->kind == kNmrEstimateEquatorial) &&
+                    def.model != kNmrModelCyclohexane) {
+                    e->kind = kNmrEstimateOrdinary;
+                    e->x = e->y = kNmrNoPosition;
+                }
+                const int16_t value = e->kind == kNmrEstimateAxial ? da.base2 : da.base;
+                e->sum = value;
+                e->entries[0] = {row, value};
+                NmrEstimate* second = graph.SecondEstimate(s);
+                if (second && second->kind == kNmrEstimateAxial) {
+                    if (def.model == kNmrModelCyclohexane) {
+                        second->sum = da.base2;
+                        second->entries[0] = {row, da.base2};
+                    } else {
+                        RemoveEstimate(graph, int16_t(atom.estimate + 1));
+                    }
+                }
+            }
+        }
+        if (def.bang)
+            atom.lastBangMatch = row;
+        else
+            atom.lastMatch = row;
+        NmrEstimate* e = graph.EstimateOf(s);
+        if (da.code != atom.code || (e && e->sum == kNmrNoValue)) atom.open = 0;
+        if (e) {
+            e->column = da.column;
+            if (NmrEstimate* second = graph.SecondEstimate(s)) second->column = da.column;
+        }
+    }
+}
+
+int16_t SearchRelated(NmrRun& run, int16_t row, int unidentified, int depth);
+
+// Takes the next row for a found match, fills it, applies the increments
+// and searches the related substructures where substituents were left.
+int16_t KeepMatch(NmrRun& run, const NmrSubstructure& def, int16_t defIndex, NmrMatch&& found,
+                  const std::vector<uint8_t>& open, int depth) {
+    if (run.rows.size() > run.capacity - 2) return kNmrSubListTooSmall;
+    found.definition = defIndex;
+    run.rows.push_back(std::move(found));
+    const int16_t row = int16_t(run.rows.size() - 1);
+    FillRow(run, def, row, open);
+    int unidentified = 0;
+    if (def.attachment >= 0 && def.increments) {
+        const int16_t status = NMR_ApplyIncrements(run, def, row, unidentified);
+        if (status != kNmrOk) return status;
+        if (unidentified >= 1) return SearchRelated(run, row, unidentified, depth);
+        return kNmrOk;
+    }
+    return SearchRelated(run, row, 0, depth);
+}
+
+int16_t SearchRelated(NmrRun& run, int16_t row, int unidentified, int depth) {
+    const NmrDataSet& data = *run.data;
+    {
+        NmrMatch& r = run.Row(row);
+        if (r.attachment >= 0) {
+            const int16_t base = run.graph.atoms[size_t(r.attachment)].baseMatch;
+            if (run.HasRow(base)) run.Row(base).missing = int16_t(run.Row(base).missing + unidentified);
+        }
+    }
+    const NmrMatch r = run.Row(row);
+    if (r.definition < 0 || r.positionCount == 0) return kNmrOk;
+    const NmrSubstructure& def = data.definitions[size_t(r.definition)];
+    const bool textForm = !def.relatedNames.empty();
+    std::vector<int> related;
+    std::vector<std::string> names;
+    const bool noRings = run.graph.RingCount() == 0;
+    if (textForm) {
+        for (const std::string& name : def.relatedNames) {
+            const size_t from = noRings && data.firstRingFree >= 0 ? size_t(data.firstRingFree) : 0;
+            related.push_back(data.Find(name, from));
+            names.push_back(name);
+        }
+    } else {
+        for (int16_t p : def.relatedPositions) {
+            if (p <= 0) continue;
+            related.push_back(size_t(p) < data.definitions.size() ? p : -1);
+            names.push_back(size_t(p) < data.definitions.size() ? data.definitions[size_t(p)].name : "?");
+        }
+    }
+    if (related.empty()) return kNmrOk;
+    if (depth >= kNmrMaxRelatedDepth) return kNmrOk;
+    for (size_t k = 0; k < related.size(); ++k) {
+        if (related[k] < 0) {
+            NMR_SetMessage("Corresponding substructure could not be found: " + names[k]);
+            continue;
+        }
+        const NmrSubstructure& rd = data.definitions[size_t(related[k])];
+        if (rd.attachment < 0) {
+            NMR_SetMessage("No increments available for corresponding substructure: " + names[k]);
+            continue;
+        }
+        if (rd.AtomCount() > run.graph.AtomCount()) continue;
+        while (true) {
+            DefinitionMatcher matcher(run, rd, int16_t(related[k]), &r);
+            matcher.usable.assign(size_t(run.graph.AtomCount()), 0);
+            for (int16_t m : r.atoms) {
+                const NmrGraphAtom& a = run.graph.atoms[size_t(m)];
+                if (a.baseMatch >= a.lastMatch) matcher.usable[size_t(m)] = 1;
+            }
+            NmrMatch found;
+            if (!matcher.Find(found)) {
+                if (matcher.exhausted) return kNmrRingSystem;
+                break;
+            }
+            const std::vector<uint8_t> open = matcher.m_open;
+            const int16_t status = KeepMatch(run, rd, int16_t(related[k]), std::move(found), open, depth + 1);
+            if (status != kNmrOk) return status;
+        }
+    }
+    return kNmrOk;
+}
+
+} // namespace
+
+int16_t NMR_FindSubstructures(NmrRun& run) {
+    const NmrDataSet& data = *run.data;
+    NmrGraph& graph = run.graph;
+    run.capacity = size_t(graph.AtomCount()) + 100;
+    run.rows.assign(1, NmrMatch{});
+    size_t start = 0;
+    if (graph.RingCount() == 0)
+        start = data.firstRingFree >= 0 ? size_t(data.firstRingFree) : data.definitions.size();
+    for (size_t d = start; d < data.definitions.size(); ++d) {
+        const NmrSubstructure& def = data.definitions[d];
+        if (def.atoms.empty() || def.AtomCount() > graph.AtomCount()) continue;
+        run.budget = 0;
+        while (true) {
+            DefinitionMatcher matcher(run, def, int16_t(d), nullptr);
+            matcher.usable.assign(size_t(graph.AtomCount()), 0);
+            for (int m = 0; m < graph.AtomCount(); ++m) {
+                const NmrGraphAtom& a = graph.atoms[size_t(m)];
+                matcher.usable[size_t(m)] = a.baseMatch == 0 || (def.bang && a.lastBangMatch != 0);
+            }
+            if (!matcher.QuickTest()) break;
+            NmrMatch found;
+            if (!matcher.Find(found)) {
+                if (matcher.exhausted) return kNmrRingSystem;
+                break;
+            }
+            const std::vector<uint8_t> open = matcher.m_open;
+            const int16_t status = KeepMatch(run, def, int16_t(d), std::move(found), open, 0);
+            if (status != kNmrOk) return status;
+        }
+    }
+    return kNmrOk;
+}

@@ -1,0 +1,72 @@
+// A prediction run over data given as text, for the tests of matching,
+// increments, symmetry, write-back and the result document.
+#pragma once
+
+#include "NmrTestSupport.h"
+
+#include "nmr/NmrDataFiles.h"
+#include "nmr/NmrPrediction.h"
+
+#include <memory>
+
+namespace nmrtest {
+
+struct Prediction {
+    NmrMolecule molecule;
+    NmrRun run;
+    NmrDataSet data;
+    int16_t status = 0;
+
+    const NmrGraphAtom& Node(int molfileIndex) const {
+        return run.graph.atoms[size_t(run.graph.graphIndex[size_t(molfileIndex)])];
+    }
+    const NmrEstimate& EstimateOf(int molfileIndex) const {
+        return run.graph.estimates[size_t(Node(molfileIndex).estimate)];
+    }
+    // The texts of an estimate's increment notes, in entry order.
+    std::vector<std::string> Notes(const NmrEstimate& e) const {
+        std::vector<std::string> texts;
+        for (int k = 1; k < kNmrEstimateEntries && e.entries[k].id != -1; ++k)
+            texts.push_back(run.notes[size_t(e.entries[k].id)].text);
+        return texts;
+    }
+};
+
+inline std::unique_ptr<Prediction> Predict(const std::string& molfile, const std::string& substructures,
+                                           const std::string& increments, int16_t nucleus = kNmrNucleusH1) {
+    auto p = std::make_unique<Prediction>();
+    NMR_ClearMessage();
+    p->data.nucleus = nucleus;
+    EXPECT_EQ(NMR_ReadSubstructureText(substructures, p->data), kNmrOk) << NMR_PendingMessage();
+    EXPECT_EQ(NMR_ReadIncrementText(increments, p->data), kNmrOk) << NMR_PendingMessage();
+    p->molecule.nucleus = nucleus;
+    EXPECT_EQ(NMR_ReadMolfile(p->molecule, molfile), kNmrOk);
+    p->run.data = &p->data;
+    p->status = NMR_Predict(p->molecule, p->run, p->data);
+    return p;
+}
+
+// The proton definitions and tables of a few methyl and methylene
+// compounds (shifts in 0.01 ppm).
+inline const char* kMethylDefinitions = R"(methyl
+1 1 0 standard
+C a23
+0 1 1
+-
+hydroxy
+1 1 0 standard
+O a150
+0 1 1
+-
+)";
+
+inline const char* kMethylIncrements = R"(methyl
+1
+O   316
+Cl  282
+Br  _
+C    63
+*
+)";
+
+} // namespace nmrtest

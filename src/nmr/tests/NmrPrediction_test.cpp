@@ -1,0 +1,490 @@
+// The prediction pipeline: substructure matching with base values and
+// related substructures, the increment models, topological symmetry and the
+// write-back of the estimates into the atom records.
+#include "NmrPredictionSupport.h"
+
+#include "nmr/NmrAtomCodes.h"
+
+#include <fstream>
+#include <sstream>
+
+using namespace nmrtest;
+
+namespace {
+
+class NmrPrediction : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadElements(); }
+    void SetUp() override { NMR_ClearMessage(); }
+};
+
+// CH3-X drawn along the x axis.
+std::string MethylCompound(const std::string& x) {
+    return Molfile({{"C", 0, 0}, {x, 1.5, 0}}, {{1, 2, 1}});
+}
+
+// ---- matching ----
+
+TEST_F(NmrPrediction, RingFreeMoleculeStartsAtTheFirstRingFreeDefinition) {
+    // A decoy standing before the first ring-free definition is taken for a
+    // ring definition: only a molecule with rings meets it.
+    const std::string decoy = "!decoy\n1 0 0\nC a999\n-\n";
+    for (const bool withRing : {false, true}) {
+        auto p = std::make_unique<Prediction>();
+        ASSERT_EQ(NMR_ReadSubstructureText(decoy + kMethylDefinitions, p->data), kNmrOk);
+        ASSERT_EQ(NMR_ReadIncrementText(kMethylIncrements, p->data), kNmrOk);
+        p->data.definitions[0].ringCount = 1;
+        p->data.firstRingFree = 1;
+        const std::string molfile =
+            withRing ? Molfile(Polygon({"C", "C", "C"}), RingBonds({1, 1, 1})) : MethylCompound("Cl");
+        p->molecule.nucleus = kNmrNucleusH1;
+        ASSERT_EQ(NMR_ReadMolfile(p->molecule, molfile), kNmrOk);
+        p->run.data = &p->data;
+        ASSERT_EQ(NMR_Predict(p->molecule, p->run, p->data), kNmrOk);
+        EXPECT_EQ(p->run.Row(1).name, withRing ? "decoy" : "methyl");
+    }
+}
+
+TEST_F(NmrPrediction, FirstBaseValueStaysAndTheLastMatchGivesTheColumn) {
+    // "methyl" finds no row for bromine and hands the position to its related
+    // substructure, which covers the same carbon again.
+    const std::string defs = "methyl\n1 1 1 standard\nmethyl2\nC a23\n0 1 1\n-\n"
+                             "methyl2\n1 1 0 standard\nC b99\n0 1 1\n-\n";
+    const std::string incs = "methyl\n1\nCl 282\n*\nmethyl2\n2\nBr 0 245\n*\n";
+    auto p = Predict(MethylCompound("Br"), defs, incs);
+    ASSERT_EQ(p->status, kNmrOk) << NMR_PendingMessage();
+    ASSERT_EQ(p->run.rows.size(), 3u);
+    EXPECT_EQ(p->run.Row(2).name, "methyl2");
+    const NmrEstimate& e = p->EstimateOf(0);
+    EXPECT_EQ(e.entries[0].id, 1);
+    EXPECT_EQ(e.entries[0].value, 23);
+    EXPECT_EQ(e.column, 'b');
+    EXPECT_EQ(e.sum, 23 + 245);
+    EXPECT_EQ(p->Notes(e), (std::vector<std::string>{"1 unknown substituent(s)", "1 Br"}));
+    EXPECT_EQ(p->run.Row(1).missing, 1) << "the base row counts the substituent its table did not know";
+}
+
+TEST_F(NmrPrediction, BangDefinitionsReuseOnlyBangCoveredAtoms) {
+    const std::string pair = "!pair\n2 1 0 standard\nC a100\nO b200\n1 2 1\n-\n";
+    for (const bool bangCover : {true, false}) {
+        const std::string cover = bangCover ? "!cover\n1 0 0\nC a100\n-\n" : "cover\n1 0 0\nC a100 3\n-\n";
+        auto p = Predict(MethylCompound("O"), cover + pair, "");
+        ASSERT_EQ(p->status, kNmrOk) << NMR_PendingMessage();
+        ASSERT_GE(p->run.rows.size(), 2u);
+        EXPECT_EQ(p->run.rows.size(), bangCover ? 3u : 2u) << bangCover;
+        EXPECT_EQ(p->Node(0).baseMatch, 1);
+    }
+}
+
+TEST_F(NmrPrediction, MatchWithoutFreePositionIsNotRecorded) {
+    // Methane has no neighbour to carry a substituent.
+    const std::string defs = "methane\n1 1 0 standard\nC a23 5\n0 1 1\n-\n";
+    auto p = Predict(Molfile({{"C", 0, 0}}, {}), defs, "");
+    ASSERT_EQ(p->status, kNmrOk);
+    EXPECT_EQ(p->run.rows.size(), 1u);
+    EXPECT_EQ(p->Node(0).baseMatch, 0);
+    EXPECT_EQ(p->molecule.atoms[0].quality, 4);
+}
+
+TEST_F(NmrPrediction, FullMatchTableStopsWithItsStatus) {
+    // More related matches than a two-atom molecule's table holds.
+    std::string defs = "methyl\n1 1 120 standard\n";
+    for (int k = 0; k < 120; ++k)
+        defs += "r" + std::to_string(k) + "\n";
+    defs += "C a23\n0 1 1\n-\n";
+    for (int k = 0; k < 120; ++k)
+        defs += "!r" + std::to_string(k) + "\n1 1 0 standard\nC a23\n0 1 1\n-\n";
+    auto p = Predict(MethylCompound("Br"), defs, "methyl\n1\nCl 282\n*\n");
+    EXPECT_EQ(p->status, kNmrSubListTooSmall);
+    EXPECT_EQ(p->molecule.message, "Error: Internal array gSubList is too small");
+}
+
+TEST_F(NmrPrediction, RelatedSubstructureMessages) {
+    const struct {
+        std::string defs;
+        const char* message;
+    } cases[] = {
+        {"methyl\n1 1 1 standard\nnowhere\nC a23\n0 1 1\n-\n",
+         "Corresponding substructure could not be found: nowhere!"},
+        {"methyl\n1 1 1 standard\nloose\nC a23\n0 1 1\n-\nloose\n1 0 0\nC b23\n-\n",
+         "No increments available for corresponding substructure: loose!"},
+    };
+    for (const auto& c : cases) {
+        auto p = Predict(MethylCompound("Br"), c.defs, "methyl\n1\nCl 282\n*\n");
+        EXPECT_EQ(p->status, kNmrOk);
+        EXPECT_EQ(NMR_PendingMessage(), c.message);
+    }
+}
+
+// ---- increment models ----
+
+TEST_F(NmrPrediction, StandardModelIncrements) {
+    const std::string dichloro = "dichloro\n1 1 0 standard\nC a530 3\n0 1 1\n-\n";
+    const std::string ch2cl2 =
+        Molfile({{"C", 0, 0}, {"Cl", 1.5, 0}, {"Cl", -1.5, 0}}, {{1, 2, 1}, {1, 3, 1}});
+    {
+        auto p = Predict(ch2cl2, dichloro, "dichloro\n1\nCl 100\n*\n");
+        ASSERT_EQ(p->status, kNmrOk);
+        const NmrEstimate& e = p->EstimateOf(0);
+        EXPECT_EQ(e.sum, 730);
+        EXPECT_EQ(p->Notes(e), std::vector<std::string>{"2 Cl"});
+        EXPECT_EQ(e.entries[1].value, 200);
+        EXPECT_EQ(p->molecule.atoms[0].quality, 0);
+    }
+    {
+        // A value that is not available: a missing increment and a rough class.
+        auto p = Predict(MethylCompound("Br"), kMethylDefinitions, kMethylIncrements);
+        ASSERT_EQ(p->status, kNmrOk);
+        const NmrEstimate& e = p->EstimateOf(0);
+        EXPECT_EQ(e.sum, 23);
+        EXPECT_EQ(e.missing, 1);
+        EXPECT_EQ(p->molecule.atoms[0].quality, 2);
+        EXPECT_NE(p->molecule.atoms[0].protocol.find("?  " + std::string(6, ' ') + "1 Br"), std::string::npos)
+            << p->molecule.atoms[0].protocol;
+        EXPECT_NE(p->molecule.atoms[0].protocol.find("-> 1 increment(s) not found"), std::string::npos);
+    }
+    {
+        // No row for the substituent: the pseudo-row, and the base row's missing count.
+        auto p = Predict(MethylCompound("I"), kMethylDefinitions, kMethylIncrements);
+        ASSERT_EQ(p->status, kNmrOk);
+        const NmrEstimate& e = p->EstimateOf(0);
+        EXPECT_EQ(e.sum, 23);
+        EXPECT_EQ(p->Notes(e), std::vector<std::string>{"1 unknown substituent(s)"});
+        EXPECT_EQ(e.entries[1].value, 10000);
+        EXPECT_EQ(p->run.Row(1).missing, 1);
+        EXPECT_EQ(p->molecule.atoms[0].quality, 2);
+    }
+}
+
+TEST_F(NmrPrediction, EntriesBeyondFourteenAreCut) {
+    NmrRun run;
+    NmrEstimate e;
+    e.sum = 0;
+    for (int k = 0; k < 15; ++k)
+        NMR_ReceiveIncrement(run, e, 10, 1, NMR_NewNote(run, "1 C", 1));
+    EXPECT_EQ(e.sum, 150);
+    EXPECT_EQ(e.entries[kNmrEstimateEntries - 1].id, 14);
+    EXPECT_EQ(run.notes[14].text, "substituent list has been cut here");
+    EXPECT_EQ(run.notes[13].text, "1 C");
+    // Notes never grow past their size.
+    const int16_t note = NMR_NewNote(run, std::string(50, 'x'), 1);
+    NMR_AppendNote(run, note, " trans");
+    EXPECT_EQ(run.notes[size_t(note)].text, std::string(50, 'x') + " tran");
+}
+
+// Ethylene increments (Pascual, Meier and Simon, Helv. Chim. Acta 49, 164
+// (1966)): base 5.25 ppm; alkyl gem 0.45, cis -0.22, trans -0.28.
+const char* kEthylene = "ethylene\n2 2 0 cis-trans\nC a525\nC b525\n1 2 2\n0 1 1\n-\n";
+const char* kEthylene12 = "ethylene\n2 2 0 cis-trans\nC a525\nC b525 3\n1 2 2\n0 1 1\n-\n";
+const char* kEthyleneIncrements = "ethylene\n3\nC 45 -22 -28\n*\n";
+
+TEST_F(NmrPrediction, EthyleneGivesCisAndTransHydrogens) {
+    const std::string propene =
+        Molfile({{"C", 0, 0}, {"C", 1.3, 0.75}, {"C", 2.6, 0}}, {{1, 2, 2}, {2, 3, 1}});
+    auto p = Predict(propene, kEthylene, kEthyleneIncrements);
+    ASSERT_EQ(p->status, kNmrOk) << NMR_PendingMessage();
+    EXPECT_EQ(p->EstimateOf(1).sum, 570);
+    const NmrEstimate& cis = p->EstimateOf(0);
+    const NmrEstimate& trans = p->run.graph.estimates[size_t(p->Node(0).estimate + 1)];
+    EXPECT_EQ(cis.kind, kNmrEstimateCis);
+    EXPECT_EQ(cis.sum, 503);
+    EXPECT_EQ(trans.kind, kNmrEstimateTrans);
+    EXPECT_EQ(trans.sum, 497);
+    EXPECT_EQ(p->Notes(cis), std::vector<std::string>{"1 C cis"});
+    EXPECT_EQ(p->Notes(trans), std::vector<std::string>{"1 C trans"});
+    // The cis hydrogen points to the methyl's side of the double bond.
+    EXPECT_GT(cis.x, trans.x);
+    // Placed hydrogens: the two of CH2 and the one of CH, each its own atom.
+    std::vector<float> placed;
+    for (const NmrAtom& atom : p->molecule.atoms)
+        if (atom.number == -1) placed.push_back(atom.shift);
+    EXPECT_EQ(placed.size(), 3u);
+    EXPECT_EQ(p->molecule.bonds.size(), 5u);
+    EXPECT_EQ(NMR_PendingMessage(), "");
+}
+
+TEST_F(NmrPrediction, UnclearDoubleBondWarns) {
+    // 2-butene drawn on a straight line.
+    const std::string butene =
+        Molfile({{"C", 0, 0}, {"C", 1.5, 0}, {"C", 3, 0}, {"C", 4.5, 0}}, {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}});
+    auto p = Predict(butene, kEthylene12, kEthyleneIncrements);
+    ASSERT_EQ(p->status, kNmrOk);
+    EXPECT_EQ(p->EstimateOf(2).kind, kNmrEstimateCis);
+    EXPECT_EQ(p->EstimateOf(2).sum, 503);
+    EXPECT_EQ(NMR_PendingMessage(),
+              "The configuration at the double bond is not clear! The result may be wrong!");
+}
+
+TEST_F(NmrPrediction, AlphaBetaModel) {
+    const std::string defs = "carbonyl\n2 2 0 alpha\nC a950\nO\n1 2 2\n0 1 1\n-\n";
+    // Acetaldehyde's CH3 is a beta carrier without substituents; propanal's CH2 carries a methyl.
+    const std::string acetaldehyde =
+        Molfile({{"C", 0, 0}, {"O", 0, 1.2}, {"C", 1.3, -0.75}}, {{1, 2, 2}, {1, 3, 1}});
+    const std::string propanal = Molfile({{"C", 0, 0}, {"O", 0, 1.2}, {"C", 1.3, -0.75}, {"C", 2.6, 0}},
+                                         {{1, 2, 2}, {1, 3, 1}, {3, 4, 1}});
+    const std::string chloro =
+        Molfile({{"C", 0, 0}, {"O", 0, 1.2}, {"Cl", 1.3, -0.75}}, {{1, 2, 2}, {1, 3, 1}});
+    {
+        auto p = Predict(acetaldehyde, defs, "carbonyl\n3\nC 10 20 30\n*\n");
+        EXPECT_EQ(p->status, kNmrAlphaColumns);
+        EXPECT_EQ(p->molecule.message, "Error in 'increm.h1': 2 increment columns needed with 'alpha'");
+    }
+    {
+        auto p = Predict(propanal, defs, "carbonyl\n2\nC _ 12\n*\n");
+        ASSERT_EQ(p->status, kNmrOk) << NMR_PendingMessage();
+        EXPECT_EQ(p->EstimateOf(0).sum, 962);
+        EXPECT_EQ(p->Notes(p->EstimateOf(0)), std::vector<std::string>{"1 beta C"});
+    }
+    {
+        auto p = Predict(chloro, defs, "carbonyl\n2\nC _ 12\n*\n");
+        ASSERT_EQ(p->status, kNmrOk);
+        const NmrEstimate& e = p->EstimateOf(0);
+        EXPECT_EQ(p->Notes(e), std::vector<std::string>{"1 unknown alpha substituent(s)"});
+        EXPECT_EQ(e.missing, 1);
+    }
+}
+
+// Carbon-13 data of the alpha-to-delta model for tests; the steric table
+// holds 100 x group + 10 x row + column (open chains 0) so that each cell
+// can be told apart.
+std::string AlphaDeltaDefinitions(bool steric = true, bool gamma = true, bool alpha = true) {
+    std::string defs = "!alkane\n1 1 0 delta\nC a-23\n0 1 1\n-\n";
+    if (steric) defs += "steric corrections\n1 0 0\nHe\n-\n";
+    if (gamma) defs += "gamma corrections\n1 0 0\nHe\n-\n";
+    if (alpha) defs += "alpha corrections\n1 0 0\nHe\n-\n";
+    return defs;
+}
+
+std::string AlphaDeltaIncrements() {
+    std::string incs = "alkane\n5\nCl 310 100 -51 -5 0\nC 91 94 -25 3 1\n*\nsteric corrections\n4\n";
+    for (int group = 0; group < 5; ++group)
+        for (int row = 0; row < 4; ++row) {
+            incs += "g" + std::to_string(group) + "r" + std::to_string(row);
+            for (int column = 0; column < 4; ++column)
+                incs += " " + std::to_string(group == 0 ? 0 : 100 * group + 10 * row + column);
+            incs += "\n";
+        }
+    incs += "*\ngamma corrections\n4\ng -55 _ _ 0\n*\nalpha corrections\n1\nClCl -57\n*\n";
+    return incs;
+}
+
+TEST_F(NmrPrediction, AlphaDeltaModel) {
+    {
+        // Ethanol's methyl: one alpha carbon, and an oxygen beta that no row knows.
+        auto p = Predict(Molfile({{"C", 0, 0}, {"C", 1.5, 0}, {"O", 2.25, 1.3}}, {{1, 2, 1}, {2, 3, 1}}),
+                         AlphaDeltaDefinitions(), AlphaDeltaIncrements(), kNmrNucleusC13);
+        ASSERT_EQ(p->status, kNmrOk) << NMR_PendingMessage();
+        const NmrEstimate& e = p->EstimateOf(0);
+        EXPECT_EQ(p->Notes(e), (std::vector<std::string>{"1 alpha C", "1 unknown beta substituent(s)"}));
+        EXPECT_EQ(e.missing2, 1);
+        EXPECT_EQ(p->molecule.atoms[0].quality, 1);
+    }
+    {
+        // Methylcyclopentane's ring CH: steric group 3 (five-membered ring),
+        // row 2 (one hydrogen), columns by the alpha carbons' neighbours.
+        std::vector<MolAtom> atoms = Polygon({"C", "C", "C", "C", "C"});
+        atoms.push_back({"C", 2.5, 0});
+        std::vector<MolBond> bonds = RingBonds({1, 1, 1, 1, 1});
+        bonds.push_back({1, 6, 1});
+        auto p =
+            Predict(Molfile(atoms, bonds), AlphaDeltaDefinitions(), AlphaDeltaIncrements(), kNmrNucleusC13);
+        ASSERT_EQ(p->status, kNmrOk) << NMR_PendingMessage();
+        const NmrEstimate& e = p->EstimateOf(0);
+        const std::vector<std::string> notes = p->Notes(e);
+        ASSERT_EQ(notes, (std::vector<std::string>{"3 alpha C", "2 beta C", "steric corrections"}));
+        EXPECT_EQ(e.entries[3].value, 320 + 2 * 321);
+        EXPECT_EQ(e.sum, -23 + 3 * 91 + 2 * 94 + 320 + 2 * 321);
+    }
+    {
+        // Dichloromethane takes its alpha correction; chloromethane (three hydrogens) none.
+        auto p = Predict(Molfile({{"C", 0, 0}, {"Cl", 1.5, 0}, {"Cl", -1.5, 0}}, {{1, 2, 1}, {1, 3, 1}}),
+                         AlphaDeltaDefinitions(), AlphaDeltaIncrements(), kNmrNucleusC13);
+        ASSERT_EQ(p->status, kNmrOk);
+        EXPECT_EQ(p->Notes(p->EstimateOf(0)),
+                  (std::vector<std::string>{"2 alpha Cl", "ClCl alpha corrections"}));
+        EXPECT_EQ(p->EstimateOf(0).sum, -23 + 620 - 57);
+    }
+}
+
+TEST_F(NmrPrediction, AlphaDeltaModelNeedsItsCorrectionTables) {
+    const std::string ethane =
+        Molfile({{"C", 0, 0}, {"C", 1.5, 0}, {"C", 2.25, 1.3}}, {{1, 2, 1}, {2, 3, 1}});
+    const struct {
+        bool steric, gamma, alpha;
+        int16_t status;
+    } cases[] = {
+        {false, true, true, kNmrNoSteric},
+        {true, false, true, kNmrNoGamma},
+        {true, true, false, kNmrNoAlpha}, // the middle carbon has two hydrogens
+        {true, true, true, kNmrOk},
+    };
+    for (const auto& c : cases) {
+        auto p = Predict(ethane, AlphaDeltaDefinitions(c.steric, c.gamma, c.alpha), AlphaDeltaIncrements(),
+                         kNmrNucleusC13);
+        EXPECT_EQ(p->status, c.status) << c.steric << c.gamma << c.alpha;
+        if (c.status != kNmrOk) {
+            EXPECT_EQ(p->molecule.message, NMR_ErrorString(c.status, kNmrNucleusC13));
+        }
+    }
+}
+
+TEST_F(NmrPrediction, GammaCorrectionOfADoubleBond) {
+    // The methyls of 2-butene: column 0 for cis, 3 for trans arrangement.
+    const struct {
+        double lastY;
+        int16_t correction;
+    } cases[] = {{1.3, -55}, {-1.3, 0}};
+    for (const auto& c : cases) {
+        const std::string butene =
+            Molfile({{"C", 0, 1.3}, {"C", 0.75, 0}, {"C", 2.25, 0}, {"C", 3.0, c.lastY}},
+                    {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}});
+        auto p = Predict(butene, AlphaDeltaDefinitions(), AlphaDeltaIncrements(), kNmrNucleusC13);
+        ASSERT_EQ(p->status, kNmrOk) << NMR_PendingMessage();
+        const NmrEstimate& e = p->EstimateOf(0);
+        EXPECT_EQ(e.kind, kNmrEstimateGamma);
+        const std::vector<std::string> notes = p->Notes(e);
+        ASSERT_FALSE(notes.empty());
+        EXPECT_EQ(notes.back(), "gamma corrections");
+        EXPECT_EQ(e.entries[notes.size()].value, c.correction);
+    }
+}
+
+// ---- symmetry ----
+
+TEST_F(NmrPrediction, ParaDisubstitutedBenzeneIsAveraged) {
+    // 1,4-disubstituted benzene: ortho and meta increments of one substituent,
+    // made equal by the symmetry correction (textbook values, 0.01 ppm).
+    const std::string defs = "p-benzene\n6 7 0 standard\nC\nC a726\nC b726\nC 3\nC b726\nC a726\n"
+                             "0 1 1\n1 2 4\n2 3 4\n3 4 4\n4 5 4\n5 6 4\n6 1 4\n-\n";
+    std::vector<MolAtom> atoms = Polygon({"C", "C", "C", "C", "C", "C"});
+    atoms.push_back({"Cl", 2.5, 0});
+    atoms.push_back({"Cl", -2.5, 0});
+    std::vector<MolBond> bonds = RingBonds({2, 1, 2, 1, 2, 1});
+    bonds.push_back({1, 7, 1});
+    bonds.push_back({4, 8, 1});
+    auto p = Predict(Molfile(atoms, bonds), defs, "p-benzene\n2\nCl 3 -2\n*\n");
+    ASSERT_EQ(p->status, kNmrOk) << NMR_PendingMessage();
+    for (int i : {1, 2, 4, 5}) {
+        const NmrEstimate& e = p->EstimateOf(i);
+        EXPECT_EQ(e.sum, 726) << i;
+        const std::vector<std::string> notes = p->Notes(e);
+        ASSERT_EQ(notes.size(), 2u) << i;
+        EXPECT_EQ(notes[1], "symmetry correction");
+        EXPECT_FLOAT_EQ(p->molecule.atoms[size_t(i)].shift, 7.26f);
+        EXPECT_NE(p->molecule.atoms[size_t(i)].protocol.find("symmetry correction"), std::string::npos);
+    }
+    EXPECT_EQ(p->Node(1).symmetry, p->Node(2).symmetry);
+}
+
+TEST_F(NmrPrediction, DiastereotopicMethylsStayApart) {
+    // 3-methylbutan-2-ol (a stereocentre beside the isopropyl) against
+    // 2-methylpropan-1-ol.
+    const struct {
+        std::vector<MolAtom> atoms;
+        std::vector<MolBond> bonds;
+        bool apart;
+    } cases[] = {
+        {{{"C", 0, 1}, {"C", 0, -1}, {"C", 1, 0}, {"C", 2, 0}, {"O", 2, 1}, {"C", 3, 0}},
+         {{1, 3, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {4, 6, 1}},
+         true},
+        {{{"C", 0, 1}, {"C", 0, -1}, {"C", 1, 0}, {"C", 2, 0}, {"O", 3, 0}},
+         {{1, 3, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}},
+         false},
+    };
+    for (const auto& c : cases) {
+        Typed t = Type(Molfile(c.atoms, c.bonds));
+        ASSERT_EQ(t.status, kNmrOk);
+        NmrRun run;
+        run.graph = t.graph;
+        EXPECT_EQ(NMR_TopologicalSymmetry(run), kNmrOk);
+        EXPECT_EQ(run.graph.atoms[0].symmetry != run.graph.atoms[1].symmetry, c.apart);
+    }
+}
+
+// ---- write-back ----
+
+TEST_F(NmrPrediction, EstimatesWrittenIntoTheAtoms) {
+    {
+        // Chloromethane with its three hydrogens drawn.
+        const std::string molfile =
+            Molfile({{"C", 0, 0}, {"Cl", 1.5, 0}, {"H", -0.5, 0.9}, {"H", -0.5, -0.9}, {"H", -1, 0}},
+                    {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}});
+        auto p = Predict(molfile, kMethylDefinitions, kMethylIncrements);
+        ASSERT_EQ(p->status, kNmrOk);
+        EXPECT_EQ(p->molecule.atoms[0].protonCount, 0);
+        for (int i = 2; i < 5; ++i) {
+            EXPECT_FLOAT_EQ(p->molecule.atoms[size_t(i)].shift, 3.05f);
+            EXPECT_EQ(p->molecule.atoms[size_t(i)].protonCount, 1);
+            EXPECT_EQ(p->molecule.atoms[size_t(i)].quality, 0);
+        }
+        EXPECT_EQ(p->molecule.atoms.size(), 5u);
+    }
+    const struct {
+        std::string molfile;
+        int atom;
+        const char* label;
+        int16_t quality, protons;
+    } cases[] = {
+        {MethylCompound("O"), 1, "OH", 3, 1},
+        {MethylCompound("O"), 0, "C", 0, 3},
+        {Molfile({{"CH3", 0, 0}, {"Cl", 1.5, 0}}, {{1, 2, 1}}), 0, "CH3", 0, 3},
+        {Molfile({{"C", 0, 0}, {"N", 1.5, 0, 0, 3}, {"C", 3, 0}}, {{1, 2, 1}, {2, 3, 1}}), 1, "NH2+", 4, 2},
+    };
+    for (const auto& c : cases) {
+        auto p = Predict(c.molfile, kMethylDefinitions, kMethylIncrements);
+        ASSERT_EQ(p->status, kNmrOk) << c.label;
+        const NmrAtom& atom = p->molecule.atoms[size_t(c.atom)];
+        EXPECT_STREQ(atom.label, c.label);
+        EXPECT_EQ(atom.quality, c.quality) << c.label;
+        EXPECT_EQ(atom.protonCount, c.protons) << c.label;
+    }
+}
+
+TEST_F(NmrPrediction, CarbonWithoutBaseValue) {
+    auto p = Predict(Molfile(Polygon({"C", "C", "C", "C", "C", "C"}), RingBonds({2, 1, 2, 1, 2, 1})),
+                     AlphaDeltaDefinitions(), AlphaDeltaIncrements(), kNmrNucleusC13);
+    ASSERT_EQ(p->status, kNmrOk);
+    const NmrAtom& atom = p->molecule.atoms[0];
+    EXPECT_EQ(atom.quality, 4);
+    EXPECT_EQ(atom.protonCount, 1);
+    EXPECT_EQ(atom.protocol, std::string(9, ' ') + "?  " + std::string(6, ' ') + "no substructure found");
+}
+
+// Carbon-13 shifts of alkanes from the shipped data (Grant and Paul's
+// increments) against measured shifts.
+TEST_F(NmrPrediction, AlkaneShiftsAgreeWithLiterature) {
+    std::ifstream in(std::string(SKELVANE_NMR_TEST_DATA) + "/c13_alkanes_literature.txt");
+    ASSERT_TRUE(in) << "c13_alkanes_literature.txt";
+    const std::string defs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13");
+    const std::string incs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13");
+    std::string line;
+    int checked = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        // name, chain as parent atom numbers (0 = none), then atom:shift pairs.
+        std::istringstream fields(line);
+        std::string name, parents;
+        fields >> name >> parents;
+        std::vector<MolAtom> atoms;
+        std::vector<MolBond> bonds;
+        std::istringstream parentList(parents);
+        std::string parent;
+        while (std::getline(parentList, parent, ',')) {
+            const int n = int(atoms.size());
+            atoms.push_back({"C", 1.3 * n, (n % 2) * 0.75 + 0.3 * (n / 3)});
+            if (std::stoi(parent) > 0) bonds.push_back({std::stoi(parent), n + 1, 1});
+        }
+        auto p = Predict(Molfile(atoms, bonds), defs, incs, kNmrNucleusC13);
+        ASSERT_EQ(p->status, kNmrOk) << name << ": " << p->molecule.message;
+        std::string pair;
+        while (fields >> pair) {
+            const int atom = std::stoi(pair.substr(0, pair.find(':')));
+            const double shift = std::stod(pair.substr(pair.find(':') + 1));
+            EXPECT_NEAR(p->molecule.atoms[size_t(atom - 1)].shift, shift, 1.0) << name << " atom " << atom;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 10);
+}
+
+} // namespace
