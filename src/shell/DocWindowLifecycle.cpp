@@ -12,11 +12,13 @@
 #include "framework/AppFrame.h"
 #include "framework/Alert.h"
 #include "framework/Control.h"
+#include "framework/ColorTable.h"
 #include "framework/Cursor.h"
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "framework/ResourceStrings.h"
+#include "framework/Resources.h"
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -113,6 +115,34 @@ OSErr SystemOpenDialog(const std::string& folder, bool insert, VwFileSpec& chose
     return noErr;
 }
 
+constexpr int16_t kDocumentColorTable = 128;
+constexpr int32_t kPaletteSelect = 0xC000;
+constexpr int32_t kPaletteReset = 0x8000;
+
+// The document's colours: colour table 128 with the settings' background as entry 2 and their
+// foreground as entry 3, selected into the port and realised.
+void GiveDocumentPalette(VwPort* port, const SettingsRecord& settings) {
+    VwColorTable table = Rsrc_GetColorTable(kDocumentColorTable);
+    const int32_t count = ColorTable_GetCount(table);
+    if (count <= 3) return;
+    VwPalette* palette = Palette_New(count, table);
+    if (!palette) return;
+    Palette_SetEntry(palette, 2, settings.background);
+    Palette_SetEntry(palette, 3, settings.foreground);
+    VwPortDC dc(port);
+    Port_SetPalette(port, palette, kPaletteSelect);
+    Port_RealizePalette(port);
+}
+
+// Takes the document palette away from a port that is going; the caller disposes of it.
+VwPalette* TakePalette(VwPort* port) {
+    if (!port || !port->palette) return nullptr;
+    VwPalette* palette = port->palette;
+    VwPortDC dc(port);
+    Port_SetPalette(port, nullptr, kPaletteReset);
+    return palette;
+}
+
 } // namespace
 
 DocWindowFileServices& DocWindow_FileServices() {
@@ -173,6 +203,7 @@ void DocWindow_CreateWindow(Document* document, const ShortRect* placement, int1
                            static_cast<int16_t>(std::min(width, 32000))};
     }
     if (VwPort* old = document->Port()) {
+        Palette_Dispose(TakePalette(old));
         Wind_Dispose(old);
         document->SetPort(nullptr);
     }
@@ -180,7 +211,7 @@ void DocWindow_CreateWindow(Document* document, const ShortRect* placement, int1
     document->SetPort(port);
     if (!port) return;
     port->windowKind = windowKind;
-    (void)settings; // the colour table of the settings joins with the document palettes
+    if (settings) GiveDocumentPalette(port, *settings);
 }
 
 OSErr DocWindow_CreateDocument(Document*& out, const ShortRect* placement, int16_t windowKind,
@@ -239,8 +270,16 @@ OSErr DocWindow_ChangeKind(Document* document, int16_t newKind, const char* titl
     Document_WindowFields(document)->hScroll = nullptr;
     Document_WindowFields(document)->vScroll = nullptr;
     document->DropOffscreenPort();
+    VwPalette* palette = TakePalette(document->Port()); // the new window keeps the colours
     DocWindow_CreateWindow(document, nullptr, newKind, title, nullptr);
-    if (!document->Port()) return memFullErr;
+    if (!document->Port()) {
+        Palette_Dispose(palette);
+        return memFullErr;
+    }
+    if (palette) {
+        VwPortDC dc(document->Port());
+        Port_SetPalette(document->Port(), palette, kPaletteBackground);
+    }
     if (newKind == kWindowDocument) {
         Document_ComputeExtent(document);
         Point size;
@@ -519,10 +558,12 @@ OSErr DocWindow_Close(Document* document) {
     Doc_DeleteContents(document);
     document->DropOffscreenPort();
     if (App_ExplicitFrontPort() == port) App_SetExplicitFrontPort(nullptr);
+    VwPalette* palette = TakePalette(port);
     if (port) {
         Wind_Dispose(port);
         document->SetPort(nullptr);
     }
+    Palette_Dispose(palette);
     Document_ForgetBinding(document);
     Document_ForgetWindowFields(document);
     Document_Unlink(document);

@@ -14,6 +14,7 @@
 #include "drawing/WindowFields.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/AppFrame.h"
+#include "framework/ColorTable.h"
 #include "framework/Control.h"
 #include "framework/Event.h"
 #include "framework/FileSpec.h"
@@ -40,6 +41,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -666,6 +668,27 @@ TEST_F(DocWindowTest, ScrollingAMagnifiedViewRendersTheNewArea) {
     for (COLORREF c : scrolled)
         if (c != kWhite) ++ink;
     EXPECT_GT(ink, 20) << "the ring is in view";
+}
+
+TEST_F(DocWindowTest, DocumentsDrawTheirColoursThroughTheirPalette) {
+    Document* opened = nullptr;
+    ASSERT_EQ(DocWindow_OpenFile(opened, ExampleSpec(), 0, 0), noErr);
+    ASSERT_NE(opened->Port()->palette, nullptr) << "colour table 128 became the window's palette";
+    RGBColor c;
+    Palette_GetEntry(opened->Port()->palette, 4, c);
+    EXPECT_EQ(c.red, 0xFFFF);
+    EXPECT_EQ(c.green, 0);
+    Palette_GetEntry(opened->Port()->palette, 2, c);
+    EXPECT_EQ(c.blue, 0xFFFF) << "the background of the settings";
+    for (SVObject* bond : std::vector<SVObject*>(opened->CurrentDrawing()->KindList(SVObjectKind::Bond)))
+        bond->SetColor(4);
+    DocWindow_LayoutScrollBars(opened, 640, 480);
+    Repaint(opened);
+    SaveShot(opened->Port()->window, "document-window-colour");
+    const std::vector<COLORREF> pixels = Pixels(opened->Port()->window, 640, 440);
+    const auto red = std::count(pixels.begin(), pixels.end(), RGB(255, 0, 0));
+    EXPECT_GT(red, 10) << "bonds of colour index 4 are red";
+    EXPECT_GT(std::count(pixels.begin(), pixels.end(), kWhite), 1000) << "the page stays white";
 }
 
 // --- Frame window and help -------------------------------------------------------------------
