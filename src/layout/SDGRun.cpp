@@ -2,6 +2,8 @@
 // other, and the entry point that turns every failure into a layout error.
 #include "layout/SDG_Run.h"
 
+#include "core/StructRecords.h"
+
 #include "core/kvCTab.h"
 #include "core/kvErr.h"
 #include "core/kvLog.h"
@@ -308,4 +310,24 @@ bool SDG_Run(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSe
     } catch (...) {
         return fail(sdgException(sdgException::kOther, std::string()));
     }
+}
+
+namespace {
+
+// The records' layout request as layout options, and the run.
+bool RunForStructRecords(kvMolecule& molecule, uint32_t mode, const kvSet* atoms, const kvSet* bonds,
+                         double bondLength, LayoutRequest* request, kvCallbackTimer* timer, sdgException* error) {
+    LayoutOptions options;
+    if (request) {
+        options.bondOrderStep = request->bondOrderStep;
+        options.chainAngle = request->chainAngle;
+        options.bondSides = request->bondSides;
+    }
+    return SDG_Run(&molecule, mode, atoms, bonds, bondLength, request ? &options : nullptr, timer, error);
+}
+
+} // namespace
+
+void SDG_InstallForStructRecords() {
+    StructRecords_SetLayout(RunForStructRecords);
 }

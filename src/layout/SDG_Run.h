@@ -21,3 +21,7 @@ bool SDG_Run(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSe
 // The run sequence behind SDG_Run; failures leave as exceptions.
 bool SDG_Generate(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const kvSet* bonds,
                   double stdBndLen, LayoutOptions* options, kvCallbackTimer* timer);
+
+// Makes the layout the one the core's structure-record clean-up runs (StructRecords_CleanUp):
+// the program's start-up calls it once.
+void SDG_InstallForStructRecords();

@@ -11,6 +11,7 @@
 #include "framework/Window.h"
 #include "framework/portable/ExitProcs.h"
 #include "framework/portable/TickCount.h"
+#include "layout/SDG_Run.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
 #include "settings/StyleSheets.h"
@@ -279,6 +280,8 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     Prefs_ReadAll();
     // New documents start from "New Document.svs" of the items folder, or the factory settings.
     StyleSheet_InstallDocumentDefaults();
+    // The chemistry core's clean-up of structure records lays them out with the structure layout.
+    SDG_InstallForStructRecords();
     if (!previous && !App_RegisterWindowClasses(instance)) return 0;
     if (!App_CreateFrameWindow(instance, state.visibleStart ? showCommand : SW_HIDE)) return 0;
     state.accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(kAcceleratorTableId));

@@ -1,6 +1,8 @@
 // Whole-molecule layouts through the entry point, and the small rules of the
 // assembly, the overlap repair and the mode augmentation.
 #include "layout/SDG_Run.h"
+#include "core/StructRecords.h"
+#include "core/kvPeriodicTable.h"
 
 #include "core/kvAtom.h"
 #include "core/kvBond.h"
@@ -330,6 +332,30 @@ TEST(SDGRun, TwoFragmentsArePackedApart) {
     std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("c1ccccc1.c1ccccc1");
     ASSERT_TRUE(SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
     EXPECT_GT(Measure(*m).closest, 0.9);
+}
+
+// The core's clean-up of structure records runs the layout once it is installed.
+TEST(SDGRun, StructureRecordsAreLaidOutThroughTheInstalledLayout) {
+    if (kvPeriodicTable::Instance().Count() <= 0) kvPeriodicTable::Instance().LoadBuiltIn();
+    StructRecords records;
+    for (int i = 0; i < 4; ++i)
+        records.atoms.push_back(AtomRecord{"C", 6, 0.0, 0.0, {}, 0, 0, 0, 0});
+    for (int16_t i = 0; i < 3; ++i) {
+        records.bonds.push_back(BondRecord{i, int16_t(i + 1), 1, 1});
+        records.atoms[size_t(i)].bonds.push_back(i);
+        records.atoms[size_t(i) + 1].bonds.push_back(i);
+    }
+    const SDG_RunFunction previous = StructRecords_SetLayout(nullptr);
+    EXPECT_FALSE(StructRecords_CleanUp(records, kDeNovo, nullptr, nullptr, 300, 120, nullptr, nullptr, nullptr));
+    SDG_InstallForStructRecords();
+    sdgException error;
+    ASSERT_TRUE(StructRecords_CleanUp(records, kDeNovo, nullptr, nullptr, 300, 120, nullptr, nullptr, &error))
+        << error.Message();
+    for (size_t i = 0; i + 1 < records.atoms.size(); ++i) {
+        const double d = std::hypot(records.atoms[i].x - records.atoms[i + 1].x, records.atoms[i].y - records.atoms[i + 1].y);
+        EXPECT_NEAR(d, 300, 3) << i;
+    }
+    StructRecords_SetLayout(previous);
 }
 
 // A fragment that is not laid out keeps its place, and the packed ones keep clear of it.
