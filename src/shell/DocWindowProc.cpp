@@ -9,6 +9,7 @@
 #include "drawing/portable/WindowGeometry.h"
 #include "editing/tools/MouseDown.h"
 #include "framework/AppFrame.h"
+#include "framework/ColorTable.h"
 #include "framework/Control.h"
 #include "framework/Cursor.h"
 #include "framework/Event.h"
@@ -43,6 +44,7 @@ constexpr int32_t kWindowMenuKind = 15;
 constexpr uint16_t kFirstVerbCommand = 65, kLastVerbCommand = 66;
 constexpr UINT kSizeBoxFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED;
 constexpr int32_t kSiteCursorPos = 939;
+constexpr int16_t kSitePaletteDC = 1807, kSitePaletteSelect = 1820, kSitePaletteRealize = 1827;
 
 void InvalidateMenus() {
     if (CommandHandler_Services().invalidateMenus) CommandHandler_Services().invalidateMenus();
@@ -222,6 +224,39 @@ void ChildActivate(HWND window, Document* document, VwPort* port) {
     (void)document;
 }
 
+// On a palette device the window's palette is realised (in the foreground when the window gets
+// the palette focus); when that changed entries the drawing area is redrawn.
+void RealizeDocumentPalette(HWND window, VwPort* port, bool foreground) {
+    if (!port || !port->palette || !port->palette->palette) return;
+    HDC dc = GetDC(window);
+    if (!dc) {
+        OSErr_FromLastError(kSitePaletteDC);
+        return;
+    }
+    if (!(GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE)) {
+        ReleaseDC(window, dc);
+        return;
+    }
+    HPALETTE previous = SelectPalette(dc, port->palette->palette, foreground ? FALSE : TRUE);
+    if (!previous) {
+        OSErr_FromLastError(kSitePaletteSelect);
+        ReleaseDC(window, dc);
+        return;
+    }
+    const UINT changed = RealizePalette(dc);
+    if (changed == GDI_ERROR) OSErr_FromLastError(kSitePaletteRealize);
+    SelectPalette(dc, previous, TRUE);
+    RealizePalette(dc);
+    ReleaseDC(window, dc);
+    if (changed == GDI_ERROR || changed == 0) return;
+    RECT r{};
+    GetClientRect(window, &r);
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    if (style & WS_VSCROLL) r.right -= GetSystemMetrics(SM_CXVSCROLL);
+    if (style & WS_HSCROLL) r.bottom -= GetSystemMetrics(SM_CXHSCROLL);
+    InvalidateRect(window, &r, TRUE);
+}
+
 void WindowPosChanged(HWND window, LPARAM lParam) {
     const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
     if (!pos || (pos->flags & 0x3FF) != kSizeBoxFlags) return;
@@ -358,8 +393,10 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         App_InMenuLoop = false;
         break;
     case WM_QUERYNEWPALETTE:
+        RealizeDocumentPalette(window, port, true);
         return 0;
     case WM_PALETTECHANGED:
+        if (reinterpret_cast<HWND>(wParam) != window) RealizeDocumentPalette(window, port, false);
         return 0;
     default:
         break;
