@@ -691,6 +691,26 @@ TEST_F(DocWindowTest, DocumentsDrawTheirColoursThroughTheirPalette) {
     EXPECT_GT(std::count(pixels.begin(), pixels.end(), kWhite), 1000) << "the page stays white";
 }
 
+TEST_F(DocWindowTest, ResizingTheWindowLaysTheBarsOutAgain) {
+    Document* document = NewDocument(400, 300, 30.0);
+    ASSERT_NE(document, nullptr);
+    HWND window = document->Port()->window;
+    RECT outer{}, client{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    const int extraW = (outer.right - outer.left) - client.right, extraH = (outer.bottom - outer.top) - client.bottom;
+    SetWindowPos(window, nullptr, 0, 0, 520 + extraW, 640 + extraH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    const DocWindowFields* f = Document_WindowFields(document);
+    const Rect v = f->vScroll->GetBounds(), h = f->hScroll->GetBounds();
+    EXPECT_EQ(v.left, 520 - 15) << "the vertical bar follows the right edge";
+    EXPECT_EQ(v.bottom - v.top, 640 - 14);
+    EXPECT_EQ(h.top, 640 - 15) << "the horizontal bar follows the bottom edge";
+    EXPECT_EQ(h.right - h.left, 520 - 14);
+    // The 360 x 480 page now fits: it is centred in the 505 x 625 drawing rectangle.
+    EXPECT_EQ(Port_GetOrigin(document->Port()), (Point{-((625 - 480) / 2), -((505 - 360) / 2)}));
+}
+
 // --- Frame window and help -------------------------------------------------------------------
 
 struct HelpCall {
