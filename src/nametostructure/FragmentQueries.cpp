@@ -6,11 +6,17 @@
 #include "nametostructure/NameTokens.h"
 #include "perception/kvPerception.h"
 
-int LigandNode::AtomElement(int16_t atom) const { return fragment.GetAtom(atom)->GetType(); }
+int LigandNode::AtomElement(int16_t atom) const {
+    return fragment.GetAtom(atom)->GetType();
+}
 
-double LigandNode::AtomX(int16_t atom) const { return fragment.GetAtom(atom)->Pos().x; }
+double LigandNode::AtomX(int16_t atom) const {
+    return fragment.GetAtom(atom)->Pos().x;
+}
 
-double LigandNode::AtomY(int16_t atom) const { return fragment.GetAtom(atom)->Pos().y; }
+double LigandNode::AtomY(int16_t atom) const {
+    return fragment.GetAtom(atom)->Pos().y;
+}
 
 int LigandNode::RingCountOfAtom(int16_t atom) {
     if (!fragment.IsValidAtomIndex(atom)) return 0;
@@ -25,5 +31,6 @@ void LigandNode::AddLocant(const std::string& text, int16_t atom) {
 }
 
 bool LayoutFragment(kvMolecule* molecule, const kvSet* atoms, const kvSet* bonds, double bondLength) {
-    return SDG_Run(molecule, kDeNovo | kKeepExternalStereo, atoms, bonds, bondLength, nullptr, nullptr, nullptr);
+    return SDG_Run(molecule, kDeNovo | kKeepExternalStereo, atoms, bonds, bondLength, nullptr, nullptr,
+                   nullptr);
 }

@@ -30,24 +30,35 @@ void MolWithLocants::SetLocant(const std::string& locant, int16_t atom, int32_t 
     m_locants[locant] = OpenLocant{atom, position};
 }
 
-void MolWithLocants::RemoveLocant(const std::string& locant) { m_locants.erase(locant); }
+void MolWithLocants::RemoveLocant(const std::string& locant) {
+    m_locants.erase(locant);
+}
 
 // --- Small helpers ----------------------------------------------------------
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool IsLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 } // namespace
 
 bool ReadFragmentNumber(const char*& cursor, long& result) {
     if (!IsDigit(*cursor)) return false;
     const char* end = cursor;
-    while (IsDigit(*end)) ++end;
+    while (IsDigit(*end))
+        ++end;
     result = kvParseLong(std::string(cursor, end).c_str());
     cursor = end;
     return true;
@@ -74,16 +85,14 @@ struct SmilesReader::Chain {
     int depth = 0;
 };
 
-SmilesReader::SmilesReader(MolWithLocants* molecule, const char* text, uint32_t options, int32_t* atomPositions,
-                           int16_t* positionAtoms)
-    : m_options(options),
-      m_atomPositionArray(atomPositions),
-      m_positionAtomArray(positionAtoms),
-      m_text(text),
-      m_length(std::strlen(text)),
-      m_molecule(molecule) {}
+SmilesReader::SmilesReader(MolWithLocants* molecule, const char* text, uint32_t options,
+                           int32_t* atomPositions, int16_t* positionAtoms)
+    : m_options(options), m_atomPositionArray(atomPositions), m_positionAtomArray(positionAtoms),
+      m_text(text), m_length(std::strlen(text)), m_molecule(molecule) {}
 
-std::string SmilesReader::Rest(size_t from, size_t end) const { return std::string(m_text + from, m_text + end); }
+std::string SmilesReader::Rest(size_t from, size_t end) const {
+    return std::string(m_text + from, m_text + end);
+}
 
 void SmilesReader::Read() {
     ScanChain(0, m_length, -1, 0);
@@ -111,8 +120,10 @@ void SmilesReader::ScanChain(size_t begin, size_t end, int16_t current, int dept
         } else if (c == '+' || (c == '-' && chain.inBracket)) {
             ScanCharge(chain);
         } else if (std::strchr("-=#/\\", c)) {
-            if (chain.inBracket && (c == '/' || c == '\\')) throw stm_exception("Unexpected " + Quoted(std::string(1, c)));
-            if (chain.current < 0) throw stm_exception("Misplaced bond order: " + Rest(chain.cursor, chain.end));
+            if (chain.inBracket && (c == '/' || c == '\\'))
+                throw stm_exception("Unexpected " + Quoted(std::string(1, c)));
+            if (chain.current < 0)
+                throw stm_exception("Misplaced bond order: " + Rest(chain.cursor, chain.end));
             chain.order = int(std::strchr("-=#/\\", c) - "-=#/\\") + 1;
             chain.last = Last::Bond;
             ++chain.cursor;
@@ -169,15 +180,18 @@ void SmilesReader::ScanSymbol(Chain& chain) {
         }
     } else if (chain.inBracket) {
         size_t stop = at + 1;
-        while (stop < chain.end && IsLower(m_text[stop])) ++stop;
+        while (stop < chain.end && IsLower(m_text[stop]))
+            ++stop;
         symbol = Rest(at, stop);
     } else {
         const char next = at + 1 < chain.end ? m_text[at + 1] : '\0';
-        symbol = (c == 'C' && next == 'l') || (c == 'B' && next == 'r') ? std::string{c, next} : std::string(1, c);
+        symbol =
+            (c == 'C' && next == 'l') || (c == 'B' && next == 'r') ? std::string{c, next} : std::string(1, c);
     }
     if (symbol.size() >= 3) throw stm_exception("Unrecognized element: " + Rest(at, chain.end));
     const int element = kvPeriodicTable::Instance().NumberOf(symbol);
-    if (element == 0 || element == kFragmentAnyAtom) throw stm_exception("Unrecognized element: " + Quoted(symbol));
+    if (element == 0 || element == kFragmentAnyAtom)
+        throw stm_exception("Unrecognized element: " + Quoted(symbol));
     chain.cursor = at + symbol.size();
     ScanAtom(chain, element, at, chain.cursor);
 }
@@ -219,7 +233,8 @@ void SmilesReader::ScanDigits(Chain& chain) {
     const bool run = chain.inBracket || chain.last == Last::Percent;
     size_t stop = at + 1;
     if (run)
-        while (stop < chain.end && IsDigit(m_text[stop])) ++stop;
+        while (stop < chain.end && IsDigit(m_text[stop]))
+            ++stop;
     chain.cursor = stop;
     if (chain.inBracket && chain.last == Last::OpenBracket) {
         chain.isotope = kvParseLong(Rest(at, stop).c_str());
@@ -264,7 +279,8 @@ void SmilesReader::ScanCharge(Chain& chain) {
 }
 
 void SmilesReader::ScanParity(Chain& chain) {
-    if (!chain.inBracket || chain.current < 0 || chain.last != Last::Atom) throw stm_exception("Unexpected \"@\"");
+    if (!chain.inBracket || chain.current < 0 || chain.last != Last::Atom)
+        throw stm_exception("Unexpected \"@\"");
     ++chain.cursor;
     uint8_t flag = 1;
     if (chain.cursor < chain.end && m_text[chain.cursor] == '@') {
@@ -290,7 +306,8 @@ void SmilesReader::CapOpenLocants() {
     const MolWithLocants::LocantMap open = m_molecule->OpenLocants();
     for (const auto& [locant, entry] : open) {
         const int16_t cap = m_molecule->AddAtom(kvAtom::Create(kFragmentLocantCap, 0, 0));
-        if (cap < 0 || m_molecule->AddBond(kvBond_New(entry.atom, cap, 1)) < 0) throw stm_exception("Too many atoms");
+        if (cap < 0 || m_molecule->AddBond(kvBond_New(entry.atom, cap, 1)) < 0)
+            throw stm_exception("Too many atoms");
         m_molecule->RemoveLocant(locant);
     }
 }
@@ -303,7 +320,8 @@ void SmilesReader::ApplyAromaticity() {
     if (!perception) throw stm_exception("Nonsensical molecule");
     kvSet bonds = m_molecule->GetCTab()->BondsOfAtomSet(m_aromatic);
     bonds.Intersect(perception->GetRingInfo().AllRingBonds());
-    for (int16_t b = bonds.FirstMember(); b >= 0; b = bonds.NextMember(b)) m_molecule->GetBond(b)->SetOrder(6);
+    for (int16_t b = bonds.FirstMember(); b >= 0; b = bonds.NextMember(b))
+        m_molecule->GetBond(b)->SetOrder(6);
     m_molecule->DiscardPerception();
 }
 
@@ -318,7 +336,8 @@ void SmilesReader::ApplyValences() {
         int v1 = 0, v2 = 0, v3 = 0;
         const kvPeriodicTable& table = kvPeriodicTable::Instance();
         if (table.InRange(atom->GetType())) table.Element(atom->GetType()).GetValences(v1, v2, v3);
-        const bool markedCarbon = atom->GetType() == 6 && (atom->GetExtSter() == 1 || atom->GetExtSter() == 2);
+        const bool markedCarbon =
+            atom->GetType() == 6 && (atom->GetExtSter() == 1 || atom->GetExtSter() == 2);
         atom->SetValence(markedCarbon || v - 1 == v1 ? 0 : v);
     }
 }
@@ -349,7 +368,8 @@ bool SmilesReader::ResolveBondMarks(int16_t atom, MarkEnd& result, kvSet& ends) 
     result = marks[0];
     if (marks.size() == 2 && marks[1].direction == marks[0].direction)
         throw stm_exception("Conflicting double bond stereochemistry");
-    for (const MarkEnd& mark : marks) ends.Add(mark.neighbour);
+    for (const MarkEnd& mark : marks)
+        ends.Add(mark.neighbour);
     return true;
 }
 
@@ -372,7 +392,8 @@ void SmilesReader::ApplyBondMarks() {
         const kvDoubleBondFrame frame(m_molecule, b);
         if (!frame.IsStereoCapable()) continue;
         MarkEnd first, second;
-        if (!ResolveBondMarks(frame.atom1, first, ends) || !ResolveBondMarks(frame.atom2, second, ends)) continue;
+        if (!ResolveBondMarks(frame.atom1, first, ends) || !ResolveBondMarks(frame.atom2, second, ends))
+            continue;
         ends.Add(frame.atom1);
         ends.Add(frame.atom2);
         // Each end's direction is taken for its lower-numbered neighbour.

@@ -33,14 +33,19 @@ const std::vector<int32_t>& SeniorityTable() {
     static const std::vector<int32_t> table = [] {
         std::vector<int32_t> values(104, 0);
         values[0] = -1;
-        std::vector<int> order = {2,  10, 18, 36, 54, 72, 9,  17, 35, 53, 71, 8,  16, 34, 52, 70, 7,  15, 33, 51,
-                                  69, 14, 32, 50, 68, 5,  13, 31, 49, 67, 30, 48, 66, 29, 47, 65, 28, 46, 64, 27,
-                                  45, 63, 26, 44, 62, 25, 43, 61, 24, 42, 60, 23, 41, 59, 22, 40, 58, 21, 39, 57};
-        for (int e = 73; e <= 86; ++e) order.push_back(e);
-        for (int e = 89; e <= 103; ++e) order.push_back(e);
-        for (int e : {4, 12, 20, 38, 56, 88, 1, 3, 11, 19, 37, 55, 87}) order.push_back(e);
+        std::vector<int> order = {2,  10, 18, 36, 54, 72, 9,  17, 35, 53, 71, 8,  16, 34, 52,
+                                  70, 7,  15, 33, 51, 69, 14, 32, 50, 68, 5,  13, 31, 49, 67,
+                                  30, 48, 66, 29, 47, 65, 28, 46, 64, 27, 45, 63, 26, 44, 62,
+                                  25, 43, 61, 24, 42, 60, 23, 41, 59, 22, 40, 58, 21, 39, 57};
+        for (int e = 73; e <= 86; ++e)
+            order.push_back(e);
+        for (int e = 89; e <= 103; ++e)
+            order.push_back(e);
+        for (int e : {4, 12, 20, 38, 56, 88, 1, 3, 11, 19, 37, 55, 87})
+            order.push_back(e);
         int value = 103;
-        for (int e : order) values[size_t(e)] = value--;
+        for (int e : order)
+            values[size_t(e)] = value--;
         return values;
     }();
     return table;
@@ -78,8 +83,8 @@ std::vector<int16_t> WalkRing(const kvMolecule& m, const kvCTab& ctab, const kvS
 bool SharesAtom(const kvMolecule& m, int16_t a, int16_t b) {
     const kvBond* x = m.GetBond(a);
     const kvBond* y = m.GetBond(b);
-    return x->GetAtom1() == y->GetAtom1() || x->GetAtom1() == y->GetAtom2() || x->GetAtom2() == y->GetAtom1() ||
-           x->GetAtom2() == y->GetAtom2();
+    return x->GetAtom1() == y->GetAtom1() || x->GetAtom1() == y->GetAtom2() ||
+           x->GetAtom2() == y->GetAtom1() || x->GetAtom2() == y->GetAtom2();
 }
 
 // Rows of linearly fused rings, grown from their starts over the table of
@@ -136,13 +141,15 @@ void LigandNode::FusedNumberingCandidates(std::vector<std::vector<int16_t>>& can
     std::vector<RingShape> rings;
     const kvSet& fundamental = info.FundRings();
     for (int16_t r = fundamental.FirstMember(); r >= 0; r = fundamental.NextMember(r))
-        rings.push_back(RingShape{info.RingAtomsOf(r), info.RingBonds(r), WalkRing(m, ctab, info.RingBonds(r))});
+        rings.push_back(
+            RingShape{info.RingAtomsOf(r), info.RingBonds(r), WalkRing(m, ctab, info.RingBonds(r))});
     const int ringCount = int(rings.size());
     const kvSet perimeterBonds = PerimeterBonds(m);
     const kvSet fusionBonds = info.AllRingBonds() - perimeterBonds;
     const kvSet perimeterAtoms = ctab.AtomsOfBonds(perimeterBonds);
     std::vector<int> ringsOfAtom(size_t(m.GetNA()), 0);
-    for (int16_t a = 0; a < m.GetNA(); ++a) ringsOfAtom[size_t(a)] = RingCountOfAtom(a);
+    for (int16_t a = 0; a < m.GetNA(); ++a)
+        ringsOfAtom[size_t(a)] = RingCountOfAtom(a);
 
     // Opposite fusion bonds and the starts of rows.
     std::multimap<int16_t, int16_t> opposite;
@@ -166,9 +173,11 @@ void LigandNode::FusedNumberingCandidates(std::vector<std::vector<int16_t>>& can
     }
     rows = GrowRows(m, std::move(rows), opposite);
     size_t longest = 0;
-    for (const auto& row : rows) longest = std::max(longest, row.size());
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const auto& row) { return row.size() != longest; }),
-               rows.end());
+    for (const auto& row : rows)
+        longest = std::max(longest, row.size());
+    rows.erase(
+        std::remove_if(rows.begin(), rows.end(), [&](const auto& row) { return row.size() != longest; }),
+        rows.end());
     if (rows.empty()) return;
 
     LayoutFragment(&m, nullptr, nullptr, 1.4);
@@ -191,7 +200,9 @@ void LigandNode::FusedNumberingCandidates(std::vector<std::vector<int16_t>>& can
         if (angle > kAngleTolerance || angle < -kAngleTolerance) m.RotateAtoms(middle, angle);
         if (AtomX(q) < -kTolerance) m.FlipAtomsHorizontally(middle);
         m.TranslateAtoms(0, -(AtomY(q) + AtomY(q2)) / 2, 0);
-        auto bondX = [&](int16_t b) { return (AtomX(m.GetBond(b)->GetAtom1()) + AtomX(m.GetBond(b)->GetAtom2())) / 2; };
+        auto bondX = [&](int16_t b) {
+            return (AtomX(m.GetBond(b)->GetAtom1()) + AtomX(m.GetBond(b)->GetAtom2())) / 2;
+        };
         double x = bondX(row[row.size() / 2]);
         if (row.size() % 2 == 0) x = (x + bondX(row[(row.size() - 1) / 2])) / 2;
         m.TranslateAtoms(-x, 0, 0);
@@ -238,8 +249,8 @@ void LigandNode::FusedNumberingCandidates(std::vector<std::vector<int16_t>>& can
                         continue;
                     }
                     const double dy = centres[size_t(r)].y - centres[size_t(d)].y;
-                    if (dy > kTolerance ||
-                        (dy > -kTolerance && dy < kTolerance && centres[size_t(r)].x >= centres[size_t(d)].x - kTolerance))
+                    if (dy > kTolerance || (dy > -kTolerance && dy < kTolerance &&
+                                            centres[size_t(r)].x >= centres[size_t(d)].x - kTolerance))
                         d = r;
                 }
                 if (d < 0 || holdsRowBond(rings[size_t(d)])) continue;
@@ -250,7 +261,8 @@ void LigandNode::FusedNumberingCandidates(std::vector<std::vector<int16_t>>& can
             // counterclockwise to the last atom before a fusion atom.
             int16_t start = -1;
             for (int16_t a = top.atoms.FirstMember(); a >= 0; a = top.atoms.NextMember(a))
-                if (perimeterAtoms.Contains(a) && (start < 0 || AtomY(a) > AtomY(start) + kTolerance)) start = a;
+                if (perimeterAtoms.Contains(a) && (start < 0 || AtomY(a) > AtomY(start) + kTolerance))
+                    start = a;
             int c = CycleIndexOf(cycle, start);
             if (c < 0) continue;
             const int w = AtomX(start) < AtomX(cycle[size_t((c + 1) % n)]) - kTolerance ? -1 : 1;
@@ -288,7 +300,8 @@ std::vector<std::vector<int16_t>> KeepGreatestKeys(const std::vector<std::vector
 
 } // namespace
 
-std::vector<std::vector<int16_t>> LigandNode::KeepHeteroatomLowLocants(const std::vector<std::vector<int16_t>>& list) {
+std::vector<std::vector<int16_t>>
+LigandNode::KeepHeteroatomLowLocants(const std::vector<std::vector<int16_t>>& list) {
     std::vector<Key> keys;
     for (const auto& numbering : list) {
         Key key;
@@ -302,11 +315,13 @@ std::vector<std::vector<int16_t>> LigandNode::KeepHeteroatomLowLocants(const std
     return KeepGreatestKeys(list, keys);
 }
 
-std::vector<std::vector<int16_t>> LigandNode::KeepFusionCarbonLowLocants(const std::vector<std::vector<int16_t>>& list) {
+std::vector<std::vector<int16_t>>
+LigandNode::KeepFusionCarbonLowLocants(const std::vector<std::vector<int16_t>>& list) {
     std::vector<Key> keys;
     for (const auto& numbering : list) {
         Key key;
-        for (int16_t atom : numbering) key.push_back(AtomElement(atom) == 6 && RingCountOfAtom(atom) >= 2 ? 1 : 0);
+        for (int16_t atom : numbering)
+            key.push_back(AtomElement(atom) == 6 && RingCountOfAtom(atom) >= 2 ? 1 : 0);
         keys.push_back(std::move(key));
     }
     return KeepGreatestKeys(list, keys);
@@ -344,13 +359,17 @@ struct RetainedNumbering {
 
 const std::vector<RetainedNumbering>& RetainedNumberings() {
     static const std::vector<RetainedNumbering> table = {
-        {"anthracene", "c1ccc2cc3ccccc3cc2c1",
+        {"anthracene",
+         "c1ccc2cc3ccccc3cc2c1",
          {"2", "3", "4", "4a", "10", "10a", "5", "6", "7", "8", "8a", "9", "9a", "1"}},
-        {"acridine", "c1ccc2nc3ccccc3cc2c1",
+        {"acridine",
+         "c1ccc2nc3ccccc3cc2c1",
          {"2", "3", "4", "4a", "10", "10a", "5", "6", "7", "8", "8a", "9", "9a", "1"}},
-        {"phenanthrene", "c1ccc2c(c1)ccc1ccccc12",
+        {"phenanthrene",
+         "c1ccc2c(c1)ccc1ccccc12",
          {"2", "3", "4", "4a", "10a", "1", "10", "9", "8a", "8", "7", "6", "5", "4b"}},
-        {"carbazole", "c1ccc2c(c1)[nH]c1ccccc12",
+        {"carbazole",
+         "c1ccc2c(c1)[nH]c1ccccc12",
          {"2", "3", "4", "4a", "9a", "1", "9", "8a", "8", "7", "6", "5", "4b"}},
         {"purine", "c1ncc2nc[nH]c2n1", {"2", "1", "6", "5", "7", "8", "9", "4", "3"}},
     };
@@ -421,20 +440,32 @@ std::vector<int> MatchGraphs(const AtomGraph& pattern, const AtomGraph& target) 
     return search(search, 0) ? map : std::vector<int>{};
 }
 
+// The ring graphs of the retained parents, read once.
+const std::vector<AtomGraph>& RetainedGraphs() {
+    static const std::vector<AtomGraph> graphs = [] {
+        std::vector<AtomGraph> made;
+        for (const RetainedNumbering& parent : RetainedNumberings()) {
+            const auto molecule = ReadFragment(parent.text, 0, nullptr, nullptr, kvErr_Discard);
+            made.push_back(molecule ? RingGraph(*molecule) : AtomGraph{});
+        }
+        return made;
+    }();
+    return graphs;
+}
+
 } // namespace
 
 bool LigandNode::AssignRetainedLocants() {
     const AtomGraph target = RingGraph(fragment);
-    for (const RetainedNumbering& parent : RetainedNumberings()) {
-        const auto molecule = ReadFragment(parent.text, 0, nullptr, nullptr, kvErr_Discard);
-        if (!molecule) continue;
-        const AtomGraph pattern = RingGraph(*molecule);
-        // The pattern's vertices are its atoms in text order.
+    const std::vector<RetainedNumbering>& parents = RetainedNumberings();
+    for (size_t k = 0; k < parents.size(); ++k) {
+        const AtomGraph& pattern = RetainedGraphs()[k];
         const std::vector<int> map = MatchGraphs(pattern, target);
         if (map.empty()) continue;
         ClearLocantNames();
+        // The pattern's atoms are those of the parent's text, in text order.
         for (size_t p = 0; p < map.size(); ++p)
-            AddLocant(parent.locants[size_t(pattern.atoms[p])], target.atoms[size_t(map[p])]);
+            AddLocant(parents[k].locants[size_t(pattern.atoms[p])], target.atoms[size_t(map[p])]);
         return true;
     }
     return false;

@@ -29,7 +29,8 @@ void WalkPerimeter(AtomCycle& cycle, kvMolecule& molecule, kvSet atoms, const kv
         int16_t next = -1;
         for (int j = 0; j < ctab->NumNeighbours(current) && next < 0; ++j) {
             const int16_t neighbour = ctab->NeighbourAtom(current, j);
-            if (atoms.Contains(neighbour) && bonds.Contains(ctab->NeighbourBond(current, j))) next = neighbour;
+            if (atoms.Contains(neighbour) && bonds.Contains(ctab->NeighbourBond(current, j)))
+                next = neighbour;
         }
         current = next >= 0 ? next : atoms.FirstMember();
     }
@@ -66,4 +67,6 @@ void SortCycles(CycleList& list) {
     if (list.size() >= 2) std::sort(list.begin(), list.end());
 }
 
-void RemoveRepeatedCycles(CycleList& list) { list.erase(std::unique(list.begin(), list.end()), list.end()); }
+void RemoveRepeatedCycles(CycleList& list) {
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+}

@@ -27,7 +27,8 @@ void Keep(const std::string& name, const std::string& text) {
 void TimeRead(const std::string& caseName, const std::string& file, const std::string& text, int atoms) {
     Keep(file, text);
     const double ms = Bench_Millis([&] {
-        for (int i = 0; i < 10; ++i) ReadFragment(text.c_str(), 1, nullptr, nullptr, kvErr_Discard);
+        for (int i = 0; i < 10; ++i)
+            ReadFragment(text.c_str(), 1, nullptr, nullptr, kvErr_Discard);
     });
     Bench_Line(caseName, atoms, ms / 10);
 }
@@ -47,16 +48,20 @@ int main() {
     kvCore_Init();
     for (int n : {300, 3000}) {
         std::string chain;
-        for (int i = 0; i < n / 2; ++i) chain += "C(O)";
+        for (int i = 0; i < n / 2; ++i)
+            chain += "C(O)";
         TimeRead("fragment.read.chain" + std::to_string(n), "chain" + std::to_string(n), chain, n);
     }
     for (int k : {10, 40}) {
         std::string rings;
-        for (int i = 0; i < k; ++i) rings += (i ? "." : "") + std::string("c1ccc2ccccc2c1");
-        TimeRead("fragment.read.aromatic" + std::to_string(10 * k), "aromatic" + std::to_string(10 * k), rings, 10 * k);
+        for (int i = 0; i < k; ++i)
+            rings += (i ? "." : "") + std::string("c1ccc2ccccc2c1");
+        TimeRead("fragment.read.aromatic" + std::to_string(10 * k), "aromatic" + std::to_string(10 * k),
+                 rings, 10 * k);
     }
     TimeRead("fragment.read.sheet", "sheet", fusedtexts::Sheet(), 96);
-    for (int k : {3, 10, 20}) TimeRenumber("renumber acene (rings)", fusedtexts::Acene(k), k);
+    for (int k : {3, 10, 20})
+        TimeRenumber("renumber acene (rings)", fusedtexts::Acene(k), k);
     TimeRenumber("renumber fused sheet (rings)", fusedtexts::Sheet(), 36);
     TimeRenumber("renumber ring belt (rings)", fusedtexts::Belt(), 12);
     return 0;

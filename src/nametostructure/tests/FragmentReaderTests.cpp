@@ -34,7 +34,8 @@ Reading Read(const std::string& text, uint32_t options = 0) {
 
 std::vector<int> BondOrders(const kvMolecule& m) {
     std::vector<int> orders;
-    for (int16_t b = 0; b < m.GetNB(); ++b) orders.push_back(m.GetBond(b)->GetOrder());
+    for (int16_t b = 0; b < m.GetNB(); ++b)
+        orders.push_back(m.GetBond(b)->GetOrder());
     return orders;
 }
 
@@ -70,7 +71,8 @@ TEST(FragmentReader, AtomsBondsAndRings) {
         EXPECT_FALSE(r.molecule->HasLocants()) << c.text;
     }
     const Reading branched = Read("C(C)(C)C");
-    for (int16_t b = 0; b < 3; ++b) EXPECT_EQ(branched.molecule->GetBond(b)->GetAtom2(), 0) << b;
+    for (int16_t b = 0; b < 3; ++b)
+        EXPECT_EQ(branched.molecule->GetBond(b)->GetAtom2(), 0) << b;
     EXPECT_EQ(Read("[se]1cccc1").molecule->GetAtom(0)->GetType(), 34);
     EXPECT_EQ(Read("ClCBr").molecule->GetAtom(2)->GetType(), 35);
 }
@@ -125,8 +127,10 @@ TEST(FragmentReader, BracketAtoms) {
         const char* text;
         int type, mass, charge, valence;
     } cases[] = {
-        {"[13CH4]", 6, 13, 0, 0}, {"[CH2]", 6, 0, 0, 3},  {"[NH4+]", 7, 0, 1, 5}, {"[O-2]", 8, 0, -2, 0},
-        {"[N++]", 7, 0, 2, 0},    {"C+", 6, 0, 1, 0},      {"[2H]", 1, 2, 0, 0},   {"[*]", kFragmentAnyAtom, 0, 0, 0},
+        {"[13CH4]", 6, 13, 0, 0}, {"[CH2]", 6, 0, 0, 3},
+        {"[NH4+]", 7, 0, 1, 5},   {"[O-2]", 8, 0, -2, 0},
+        {"[N++]", 7, 0, 2, 0},    {"C+", 6, 0, 1, 0},
+        {"[2H]", 1, 2, 0, 0},     {"[*]", kFragmentAnyAtom, 0, 0, 0},
         {"[Na+]", 11, 0, 1, 0},   {"[Fe+3]", 26, 0, 3, 0},
     };
     for (const Case& c : cases) {
@@ -148,20 +152,19 @@ TEST(FragmentReader, StereoMarks) {
         const char* text;
         std::vector<int> bondCodes; // per double bond, in bond order
     } cases[] = {
-        {"F/C=C/F", {2}},
-        {"F/C=C\\F", {1}},
-        {"C/C=C/C=C/C", {2, 2}},
-        {"F/C(/Cl)=C/F", {2}},
-        {"F\\C=C/F", {1}},
+        {"F/C=C/F", {2}},      {"F/C=C\\F", {1}}, {"C/C=C/C=C/C", {2, 2}},
+        {"F/C(/Cl)=C/F", {2}}, {"F\\C=C/F", {1}},
     };
     for (const Case& c : cases) {
         const Reading r = Read(c.text);
         ASSERT_TRUE(r.molecule) << c.text << ": " << r.error;
         std::vector<int> codes;
         for (int16_t b = 0; b < r.molecule->GetNB(); ++b)
-            if (r.molecule->GetBond(b)->GetOrder() == 2) codes.push_back(r.molecule->GetBond(b)->GetExtSter());
+            if (r.molecule->GetBond(b)->GetOrder() == 2)
+                codes.push_back(r.molecule->GetBond(b)->GetExtSter());
         EXPECT_EQ(codes, c.bondCodes) << c.text;
-        for (int16_t b = 0; b < r.molecule->GetNB(); ++b) EXPECT_NE(r.molecule->GetBond(b)->GetOrder(), 4) << c.text;
+        for (int16_t b = 0; b < r.molecule->GetNB(); ++b)
+            EXPECT_NE(r.molecule->GetBond(b)->GetOrder(), 4) << c.text;
     }
     const int left = Read("[C@H](F)(Cl)Br").molecule->GetAtom(0)->GetExtSter();
     const int right = Read("[C@@H](F)(Cl)Br").molecule->GetAtom(0)->GetExtSter();
@@ -206,7 +209,8 @@ TEST(FragmentReader, Errors) {
     }
     // Deep branch nesting is refused, not recursed into without end.
     std::string deep = "C";
-    for (int i = 0; i < 5000; ++i) deep += "(C";
+    for (int i = 0; i < 5000; ++i)
+        deep += "(C";
     deep += std::string(5000, ')');
     EXPECT_EQ(Read(deep).error, "Branches nested too deeply");
 }
@@ -223,8 +227,8 @@ TEST(FragmentReader, BracketDanglingBonds) {
         uint32_t options;
         const char* result;
     } cases[] = {
-        {"=O", 1, "[*]=O"}, {"CCC-", 1, "CCC-[*]"}, {"/C", 1, "/C"},   {"", 1, ""},
-        {"-C-", 1, "[*]-C-[*]"}, {"#N", 0, "#N"},     {"-", 1, "[*]-[*]"},
+        {"=O", 1, "[*]=O"},      {"CCC-", 1, "CCC-[*]"}, {"/C", 1, "/C"},     {"", 1, ""},
+        {"-C-", 1, "[*]-C-[*]"}, {"#N", 0, "#N"},        {"-", 1, "[*]-[*]"},
     };
     for (const Case& c : cases) {
         std::string text = c.text;

@@ -19,7 +19,8 @@ std::string Labels(kvMolecule& m, std::string& ez) {
     std::string cip;
     for (int16_t a = 0; a < m.GetNA(); ++a) {
         const int code = labeler->AtomCode(a);
-        if (code == 2 || code == 3) cip += (cip.empty() ? "" : ",") + std::to_string(a) + (code == 2 ? ":R" : ":S");
+        if (code == 2 || code == 3)
+            cip += (cip.empty() ? "" : ",") + std::to_string(a) + (code == 2 ? ":R" : ":S");
     }
     std::vector<std::string> bonds;
     for (int16_t b = 0; b < m.GetNB(); ++b) {
@@ -31,7 +32,8 @@ std::string Labels(kvMolecule& m, std::string& ez) {
     }
     std::sort(bonds.begin(), bonds.end());
     ez.clear();
-    for (const std::string& b : bonds) ez += (ez.empty() ? "" : ",") + b;
+    for (const std::string& b : bonds)
+        ez += (ez.empty() ? "" : ",") + b;
     return cip;
 }
 

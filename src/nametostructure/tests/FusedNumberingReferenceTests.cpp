@@ -25,7 +25,8 @@ std::vector<std::vector<std::string>> ReadTable(const std::string& file) {
         std::vector<std::string> fields;
         std::stringstream cut(line);
         std::string field;
-        while (std::getline(cut, field, '\t')) fields.push_back(field);
+        while (std::getline(cut, field, '\t'))
+            fields.push_back(field);
         rows.push_back(fields);
     }
     return rows;
@@ -47,7 +48,8 @@ TEST(FusedNumberingReference, MethylNamesLandOnTheSameAtoms) {
         std::vector<int> atoms;
         std::stringstream list(row[2].substr(6));
         std::string item;
-        while (std::getline(list, item, ',')) atoms.push_back(std::stoi(item));
+        while (std::getline(list, item, ','))
+            atoms.push_back(std::stoi(item));
 
         LigandNode node;
         auto molecule = ReadFragment(texts[key].c_str(), 0, nullptr, nullptr, kvErr_Discard);

@@ -30,18 +30,22 @@ std::vector<std::string> LocantsInOrder(const LigandNode& node) {
     std::vector<std::pair<std::string, int16_t>> named(node.locants.begin(), node.locants.end());
     auto rank = [](const std::string& t) {
         size_t digits = 0;
-        while (digits < t.size() && isdigit(static_cast<unsigned char>(t[digits]))) ++digits;
+        while (digits < t.size() && isdigit(static_cast<unsigned char>(t[digits])))
+            ++digits;
         return std::make_pair(std::stoi(t.substr(0, digits)), t.substr(digits));
     };
-    std::sort(named.begin(), named.end(), [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+    std::sort(named.begin(), named.end(),
+              [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
     std::vector<std::string> out;
-    for (const auto& entry : named) out.push_back(entry.first);
+    for (const auto& entry : named)
+        out.push_back(entry.first);
     return out;
 }
 
 std::string Joined(const std::vector<std::string>& texts) {
     std::string out;
-    for (const std::string& t : texts) out += (out.empty() ? "" : ",") + t;
+    for (const std::string& t : texts)
+        out += (out.empty() ? "" : ",") + t;
     return out;
 }
 
@@ -100,8 +104,10 @@ TEST(RingPerimeter, OrientRotateSortAndUnique) {
 TEST(FusedNumbering, HeteroatomSeniority) {
     struct Case {
         int element, value;
-    } cases[] = {{0, -1}, {6, 0}, {2, 103}, {8, 92}, {16, 91}, {7, 87}, {15, 86}, {72, 98}, {87, 2}, {104, 0}};
-    for (const Case& c : cases) EXPECT_EQ(FusionHeteroatomSeniority(c.element), c.value) << c.element;
+    } cases[] = {{0, -1}, {6, 0},   {2, 103}, {8, 92}, {16, 91},
+                 {7, 87}, {15, 86}, {72, 98}, {87, 2}, {104, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FusionHeteroatomSeniority(c.element), c.value) << c.element;
 }
 
 TEST(FusedNumbering, ClassicParents) {
@@ -172,7 +178,11 @@ TEST(FusedNumbering, RetainedNumberingsAreKept) {
         {"acridine", "c1ccc2nc3ccccc3cc2c1", "1,2,3,4,4a,5,6,7,8,8a,9,9a,10,10a", {{"10", 7}}, "9"},
         {"phenanthrene", "c1ccc2c(c1)ccc1ccccc12", "1,2,3,4,4a,4b,5,6,7,8,8a,9,10,10a", {}, nullptr},
         {"carbazole", "c1ccc2c(c1)[nH]c1ccccc12", "1,2,3,4,4a,4b,5,6,7,8,8a,9,9a", {{"9", 7}}, "9"},
-        {"purine", "c1ncc2nc[nH]c2n1", "1,2,3,4,5,6,7,8,9", {{"1", 7}, {"3", 7}, {"4", 6}, {"5", 6}, {"7", 7}, {"9", 7}}, nullptr},
+        {"purine",
+         "c1ncc2nc[nH]c2n1",
+         "1,2,3,4,5,6,7,8,9",
+         {{"1", 7}, {"3", 7}, {"4", 6}, {"5", 6}, {"7", 7}, {"9", 7}},
+         nullptr},
     };
     for (const Case& c : cases) {
         LigandNode node = Fused(c.text);
@@ -240,11 +250,27 @@ TEST(FusedNumbering, LargeSystemsEndWithinBounds) {
     LigandNode sheet = Fused(fusedtexts::Sheet());
     sheet.RenumberFusedSystem();
     EXPECT_GE(AtomOf(sheet, "1"), 0);
-    for (const auto& [locant, atom] : sheet.locants) EXPECT_GE(sheet.RingCountOfAtom(atom), 1) << locant;
+    for (const auto& [locant, atom] : sheet.locants)
+        EXPECT_GE(sheet.RingCountOfAtom(atom), 1) << locant;
     EXPECT_LT(sheet.locants.size(), 96u); // interior atoms get none
 
     LigandNode belt = Fused(fusedtexts::Belt());
     belt.locants["1"] = 0;
     belt.RenumberFusedSystem();
     EXPECT_FALSE(belt.locants.empty());
+}
+
+TEST(FusedNumbering, LayoutFragmentGivesCoordinates) {
+    LigandNode node = Fused("c1ccc2ccccc2c1");
+    ASSERT_TRUE(LayoutFragment(&node.fragment, nullptr, nullptr, 1.4));
+    double shortest = 1e9, longest = 0;
+    for (int16_t b = 0; b < node.fragment.GetNB(); ++b) {
+        const double length = node.fragment.BondLength(b, false);
+        shortest = std::min(shortest, length);
+        longest = std::max(longest, length);
+    }
+    EXPECT_NEAR(shortest, 1.4, 0.05);
+    EXPECT_NEAR(longest, 1.4, 0.05);
+    kvMolecule empty;
+    EXPECT_FALSE(LayoutFragment(&empty, nullptr, nullptr, 1.4));
 }
