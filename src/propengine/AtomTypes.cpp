@@ -1,4 +1,5 @@
 #include "propengine/AtomTypes.h"
+#include "propengine/ContributionTables.h"
 
 #include "propengine/LibraryState.h"
 
@@ -162,9 +163,14 @@ const std::array<ElementEntry, kElementCount>& ElementTable()
 void LoadTypeTables()
 {
     if (!MethodResults) MethodResults = std::make_unique<MethodResultsRecord>();
+    FillContributionTables();
 }
 
-void ReleaseTypeTables() { MethodResults.reset(); }
+void ReleaseTypeTables()
+{
+    MethodResults.reset();
+    FreeContributionTables();
+}
 
 uint8_t FindElementNumber(std::string_view symbol)
 {

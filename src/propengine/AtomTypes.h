@@ -44,7 +44,7 @@ extern const std::array<uint8_t, kAtomTypeCount> CoordinationTable;
 const std::array<ElementEntry, kElementCount>& ElementTable();
 
 // Load-time set-up of the tables the engine allocates (the results record of
-// the estimation methods) and its counterpart at unload.
+// the estimation methods, the contribution tables) and its counterpart at unload.
 void LoadTypeTables();
 void ReleaseTypeTables();
 

@@ -1,5 +1,6 @@
 #include "propengine/EstimationServices.h"
 
+#include "propengine/AtomFragmentMethods.h"
 #include "propengine/LibraryState.h"
 
 namespace propengine {
@@ -20,6 +21,14 @@ EstimationMethods NoEstimationMethods()
             NothingEstimated<ResetHenryResults>, NothingEstimated<ResetJobackResults>, NothingCollected};
 }
 
-EstimationMethods Estimators = NoEstimationMethods();
+EstimationMethods BuiltInEstimationMethods()
+{
+    EstimationMethods methods = NoEstimationMethods();
+    methods.EstimateLogP = EstimateLogP;
+    methods.EstimateMolarRefractivity = EstimateMolarRefractivity;
+    return methods;
+}
+
+EstimationMethods Estimators = BuiltInEstimationMethods();
 
 } // namespace propengine

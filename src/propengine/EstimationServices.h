@@ -1,7 +1,6 @@
 // The estimation methods as the request flow calls them: the four drivers
 // (log P, molar refractivity, Henry's law constant, group contributions) and
-// the collection of every estimate into a found-records slot. The table starts
-// with drivers that produce nothing; the methods' own code installs itself here.
+// the collection of every estimate into a found-records slot.
 #pragma once
 
 #include "propengine/Molecule.h"
@@ -24,6 +23,8 @@ struct EstimationMethods {
 
 // The drivers that produce nothing: each clears its group's present flags.
 EstimationMethods NoEstimationMethods();
+// The methods built so far (log P and molar refractivity), the others producing nothing.
+EstimationMethods BuiltInEstimationMethods();
 
 extern EstimationMethods Estimators;
 

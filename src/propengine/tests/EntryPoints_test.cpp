@@ -387,8 +387,15 @@ TEST(SharedLibrary, ExportsTheFiveEntryPoints)
     double value = 1, error = 1;
     EXPECT_EQ(calculate(nullptr, 1, 2, &value, &error), 7);
     EXPECT_EQ(value, 0.0);
-    // No estimation method is built in yet: the method produced no value.
-    EXPECT_EQ(calculate(Benzene().c_str(), 1, 2, &value, &error), 2);
+    // Log P and molar refractivity come from the contribution methods; the
+    // Henry's law constant is not built in yet and produces no value.
+    ASSERT_EQ(calculate(Benzene().c_str(), 1, 13, &value, &error), 0);
+    EXPECT_NEAR(value, 6 * 0.311, 1e-9);
+    EXPECT_NEAR(error, 6 * 0.006, 1e-9);
+    ASSERT_EQ(calculate(Benzene().c_str(), 2, 12, &value, &error), 0);
+    EXPECT_NEAR(value, 6 * 3.4491 + 6 * 0.8939, 1e-9);
+    EXPECT_NEAR(error, 0.77, 1e-9);
+    EXPECT_EQ(calculate(Benzene().c_str(), 3, 16, &value, &error), 2);
     destroy();
 #ifdef _WIN32
     FreeLibrary(library);

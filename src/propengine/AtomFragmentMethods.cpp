@@ -1,0 +1,221 @@
+#include "propengine/AtomFragmentMethods.h"
+
+#include "propengine/AtomCodes.h"
+#include "propengine/AtomTypes.h"
+#include "propengine/ContributionTables.h"
+#include "propengine/LibraryState.h"
+#include "propengine/TextUtilities.h"
+
+namespace propengine {
+
+namespace {
+
+constexpr int kMaxMethodAtoms = 100;
+constexpr long double kConjugationValue = 0.27L;
+constexpr long double kConjugationError = 0.019L;
+
+// Entries of the results record.
+constexpr int kLogPCrippen = 0;
+constexpr int kLogPViswanadhan = 1;
+constexpr int kLogPBroto = 2;
+constexpr int kMrCrippen = 4;
+constexpr int kMrViswanadhan = 5;
+
+std::string Message(int number) { return std::string(GetMessageText(number)); }
+
+void Line(std::string_view text, std::string& report) { AddLine(ReportIndent + std::string(text), report); }
+
+std::string Formatted(long double value) { return FormatRealValue(Real6::From(value), 8, 2); }
+
+void Store(int entry, long double value, long double error)
+{
+    if (!MethodResults) return;
+    MethodResult& result = MethodResults->Entries[static_cast<size_t>(entry)];
+    result.Value = Real6::From(value);
+    result.StdError = Real6::From(error);
+    result.Present = 1;
+}
+
+// The fragment mark the drivers set on the atoms a method is to count.
+bool Marked(const AtomRecord& atom) { return atom.Tag == std::string_view("*"); }
+
+// Switches aromatic bond marking on for one ring analysis, and off on every path.
+struct AromaticMarking {
+    AromaticMarking() { PerceiveAromaticity = 1; }
+    ~AromaticMarking() { PerceiveAromaticity = 0; }
+    AromaticMarking(const AromaticMarking&) = delete;
+    AromaticMarking& operator=(const AromaticMarking&) = delete;
+};
+
+bool ServesLogP(uint8_t method) { return (method >= 1 && method <= 6) || (method >= 11 && method <= 13) || method == 18; }
+bool ServesMr(uint8_t method) { return (method >= 1 && method <= 6) || method == 11 || method == 12 || method == 18; }
+
+// The common steps of the two drivers before the methods run.
+uint8_t RunDriver(uint8_t m, CDrawAction& molecule, uint8_t kind, std::string& report)
+{
+    try {
+        if (m < 1 || m > molecule.MoleculeCount) return 0;
+        if (molecule.AddHydrogens_2D(m) < 0) return 0;
+        if (molecule.LastAtom(m) - molecule.FirstAtom(m) + 1 >= kMaxMethodAtoms) return 0;
+        for (int32_t a = molecule.FirstAtom(m); a <= molecule.LastAtom(m); ++a) molecule.Atom(a).Tag.Assign("*");
+        uint8_t status = 0;
+        RunAtomFragmentMethods(molecule, m, kind, report, status);
+    } catch (const std::exception&) {
+    }
+    return 0;
+}
+
+} // namespace
+
+void RunAtomFragmentMethods(CBaseFunc& molecule, uint8_t m, uint8_t kind, std::string& report, uint8_t& status)
+{
+    AddLine("", report);
+    Line(Message(69), report);
+    Line(Message(kind == kMolarRefractivity ? 90 : 89), report);
+    Line(Message(69), report);
+    AddLine("", report);
+    status = 0;
+    if (molecule.LastAtom(m) - molecule.FirstAtom(m) + 1 > kMaxMethodAtoms) {
+        status = 1;
+        return;
+    }
+    PrepareWorkingBondCodes(molecule, m);
+    molecule.MarkNitroBonds(m);
+    uint8_t overflow = 0;
+    {
+        AromaticMarking marking;
+        molecule.Analyza_najmensich_cyklov(m, overflow, 0);
+    }
+    if (overflow != 0) {
+        status = 2;
+        return;
+    }
+    EstimateByAtomClasses(molecule, m, kind, report, status);
+    if (kind != kMolarRefractivity) EstimateByBrotoFragments(molecule, m, report, status);
+}
+
+void EstimateByAtomClasses(const CBaseFunc& molecule, uint8_t m, uint8_t kind, std::string& report,
+                           uint8_t& status)
+{
+    // Crippen first, then Viswanadhan: the sums and whether a row gave the
+    // not-available marker in the method's column.
+    long double sums[2] = {0, 0};
+    bool unavailable[2] = {false, false};
+    for (int32_t a = molecule.FirstAtom(m); a <= molecule.LastAtom(m); ++a) {
+        const AtomRecord& atom = molecule.Atom(a);
+        if (atom.AtomType == kTypeLonePair || !Marked(atom)) continue;
+        const std::string code = AtomClassCode(molecule, a);
+        const AtomClassRow* row = FindAtomClassRow(code);
+        if (!row) {
+            status = 2;
+            Line(code + Message(91), report);
+            continue;
+        }
+        const Real6 values[2] = {kind == kMolarRefractivity ? row->MrCrippen : row->LogPCrippen,
+                                 kind == kMolarRefractivity ? row->MrViswanadhan : row->LogPViswanadhan};
+        for (int i = 0; i < 2; ++i) {
+            if (IsNotAvailable(values[i])) unavailable[i] = true;
+            sums[i] += values[i].Value();
+        }
+    }
+    static const long double kStandardErrors[2][2] = {{1.27L, 0.77L}, {0.47L, 0.49L}};
+    const int kindIndex = kind == kMolarRefractivity ? 0 : 1;
+    const int entries[2] = {kind == kMolarRefractivity ? kMrCrippen : kLogPCrippen,
+                            kind == kMolarRefractivity ? kMrViswanadhan : kLogPViswanadhan};
+    const int references[2] = {71, 74};
+    for (int i = 0; i < 2; ++i) {
+        // A marker is caught by the row it came from: negative contributions
+        // cannot pull the sum back below the marker unnoticed.
+        if (unavailable[i] || sums[i] > kNotAvailableValue) {
+            Line(Message(70), report);
+            Line(Message(references[i]), report);
+            AddLine("", report);
+        } else if (status == 2) {
+            Line(Message(70), report);
+        } else {
+            const long double error = kStandardErrors[kindIndex][i];
+            Store(entries[i], sums[i], error);
+            if (kind == kMolarRefractivity) Line(Message(72) + Formatted(sums[i]) + " [cm.cm.cm/mol]", report);
+            else Line(Message(75) + Formatted(sums[i]), report);
+            Line(Message(73) + Formatted(error), report);
+            Line(Message(references[i]), report);
+            AddLine("", report);
+        }
+    }
+}
+
+void ConjugationCorrection(const CBaseFunc& molecule, int32_t a, long double& correction, long double& error)
+{
+    correction = 0;
+    error = 0;
+    const AtomRecord& atom = molecule.Atom(a);
+    for (int k = 1; k <= atom.NeighbourCount; ++k) {
+        const uint8_t multiple = FragmentBondCode(atom, k);
+        if (multiple != 2 && multiple != 3) continue;
+        for (int j = 1; j <= atom.NeighbourCount; ++j) {
+            if (FragmentBondCode(atom, j) != 1) continue;
+            const AtomRecord& h = molecule.Atom(atom.Neighbours[j]);
+            bool conjugated = false;
+            for (int i = 1; i <= h.NeighbourCount; ++i) {
+                const uint8_t code = FragmentBondCode(h, i);
+                if (code == 2 || code == 3 || code == 5) conjugated = true;
+            }
+            if (conjugated) {
+                correction += kConjugationValue;
+                error += kConjugationError;
+            }
+        }
+    }
+}
+
+void EstimateByBrotoFragments(const CBaseFunc& molecule, uint8_t m, std::string& report, uint8_t& status)
+{
+    AddLine("", report);
+    Line(Message(77), report);
+    status = 0;
+    long double sum = 0;
+    long double errorSum = 0;
+    for (int32_t a = molecule.FirstAtom(m); a <= molecule.LastAtom(m); ++a) {
+        const AtomRecord& atom = molecule.Atom(a);
+        if (atom.AtomType == kTypeLonePair || atom.AtomType == kTypeH || !Marked(atom)) continue;
+        const std::string code = FragmentCode(molecule, a);
+        const BrotoFragmentRow* row = FindBrotoFragmentRow(code);
+        if (!row) {
+            status = 2;
+            Line(code + Message(91), report);
+            continue;
+        }
+        long double correction = 0;
+        long double correctionError = 0;
+        ConjugationCorrection(molecule, a, correction, correctionError);
+        sum += row->Value.Value() + correction;
+        errorSum += row->Error.Value() + correctionError;
+        if (row->Value.Value() > 999) status = 2;
+    }
+    if (status != 0) {
+        Line(Message(81), report);
+        Line(Message(82), report);
+        return;
+    }
+    Store(kLogPBroto, sum, errorSum);
+    Line(Message(75) + Formatted(sum), report);
+    Line(Message(73) + Formatted(errorSum), report);
+    Line(Message(78), report);
+    AddLine("", report);
+}
+
+uint8_t EstimateLogP(uint8_t m, CDrawAction& molecule, uint8_t method, std::string& report)
+{
+    ResetLogPResults();
+    if (!ServesLogP(method)) return 8;
+    return RunDriver(m, molecule, kLogP, report);
+}
+
+uint8_t EstimateMolarRefractivity(uint8_t m, CDrawAction& molecule, uint8_t method, std::string& report)
+{
+    ResetMRResults();
+    if (!ServesMr(method)) return 8;
+    return RunDriver(m, molecule, kMolarRefractivity, report);
+}
+
+} // namespace propengine
