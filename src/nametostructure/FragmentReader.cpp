@@ -165,7 +165,7 @@ void SmilesReader::ScanSymbol(Chain& chain) {
     const char c = m_text[at];
     if (c == '*') {
         ++chain.cursor;
-        ScanAtom(chain, kFragmentAnyAtom, at, chain.cursor);
+        ScanAtom(chain, kFragmentAnyAtom, at);
         return;
     }
     std::string symbol;
@@ -193,10 +193,10 @@ void SmilesReader::ScanSymbol(Chain& chain) {
     if (element == 0 || element == kFragmentAnyAtom)
         throw stm_exception("Unrecognized element: " + Quoted(symbol));
     chain.cursor = at + symbol.size();
-    ScanAtom(chain, element, at, chain.cursor);
+    ScanAtom(chain, element, at);
 }
 
-void SmilesReader::ScanAtom(Chain& chain, int element, size_t at, size_t) {
+void SmilesReader::ScanAtom(Chain& chain, int element, size_t at) {
     if (chain.inBracket && element == 1 && chain.current >= 0 &&
         (chain.last == Last::Atom || chain.last == Last::Parity)) {
         const char* cursor = m_text + chain.cursor;
@@ -208,6 +208,7 @@ void SmilesReader::ScanAtom(Chain& chain, int element, size_t at, size_t) {
         chain.last = Last::Atom;
         return;
     }
+    if (m_molecule->GetNA() >= kMaxAtoms) throw stm_exception("Too many atoms");
     std::unique_ptr<kvAtom> atom = kvAtom::Create(element, 0, 0);
     if (chain.isotope >= 0) {
         atom->SetMass(int(chain.isotope));

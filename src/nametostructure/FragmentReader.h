@@ -99,6 +99,9 @@ public:
     // Largest formal charge and bracket hydrogen count an atom may get.
     static constexpr int kMaxCharge = 127;
     static constexpr int kMaxHydrogenCount = 255;
+    // Most atoms one text may make (a lexicon fragment has a few dozen; the
+    // core's connection table grows with the square of the atom count).
+    static constexpr int kMaxAtoms = 4000;
 
     SmilesReader(MolWithLocants* molecule, const char* text, uint32_t options, int32_t* atomPositions,
                  int16_t* positionAtoms);
@@ -118,7 +121,9 @@ private:
     struct Chain;
 
     void ScanChain(size_t begin, size_t end, int16_t current, int depth);
-    void ScanAtom(Chain& chain, int element, size_t at, size_t symbolEnd);
+    // An atom (or a bracket hydrogen count) whose symbol begins at the position;
+    // the cursor already stands after the symbol.
+    void ScanAtom(Chain& chain, int element, size_t at);
     void ScanSymbol(Chain& chain);
     void ScanDigits(Chain& chain);
     void ScanCharge(Chain& chain);

@@ -213,6 +213,9 @@ TEST(FragmentReader, Errors) {
         deep += "(C";
     deep += std::string(5000, ')');
     EXPECT_EQ(Read(deep).error, "Branches nested too deeply");
+    // So is a text of more atoms than a fragment may have; one fewer reads.
+    EXPECT_EQ(Read(std::string(SmilesReader::kMaxAtoms + 1, 'C')).error, "Too many atoms");
+    EXPECT_EQ(Read(std::string(SmilesReader::kMaxAtoms, 'C')).molecule->GetNA(), SmilesReader::kMaxAtoms);
 }
 
 TEST(FragmentReader, ErrorDispositions) {
