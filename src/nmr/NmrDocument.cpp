@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -115,12 +116,21 @@ struct Value {
     }
 };
 
+// A number into an integer type, saturated at its limits (0 for no number):
+// coordinates of any size or none stay representable.
+template <class T> T Saturated(double value) {
+    if (std::isnan(value)) return 0;
+    if (value <= double(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+    if (value >= double(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    return T(value);
+}
+
 int32_t Fixed(double points) {
-    return int32_t(points * 65536.0);
+    return Saturated<int32_t>(points * 65536.0);
 }
 
 int32_t Centimetres(double cm) {
-    return int32_t(std::fabs(cm * kCentimetre));
+    return Saturated<int32_t>(std::fabs(cm * kCentimetre));
 }
 
 std::string Format(const char* format, double value) {
@@ -175,11 +185,14 @@ public:
         m_w.Begin(kTagPage, 1000);
         m_w.Property(kTagDrawingSpace, Value().U8(0).bytes);
         const double heightCm = 30 * (m_maxY - m_minY) * 0.0352778420743819;
-        m_w.Property(kTagHeightPages,
-                     Value().U16(uint16_t(std::ceil((heightCm + 0.36 * lines + 16) * 0.03937008))).bytes);
         m_w.Property(
-            kTagWidthPages,
-            Value().U16(uint16_t(std::abs(int((m_maxX + 1.5 - m_minX) * 0.06451612903225806)) + 1)).bytes);
+            kTagHeightPages,
+            Value().U16(Saturated<uint16_t>(std::ceil((heightCm + 0.36 * lines + 16) * 0.03937008))).bytes);
+        m_w.Property(kTagWidthPages,
+                     Value()
+                         .U16(Saturated<uint16_t>(
+                             std::fabs(std::trunc((m_maxX + 1.5 - m_minX) * 0.06451612903225806)) + 1))
+                         .bytes);
         Fragment();
         const double span = m_maxY - m_minY;
         TextObject(m_nextId++,
@@ -316,7 +329,7 @@ private:
             const double angle = LabelAngle(i);
             const double x = atom.x + (0.4 * double(text.size() - 1) + 0.4) * std::cos(angle);
             const double y = atom.y + 0.4 * std::sin(angle) + 0.2;
-            TextObject(m_nextId++, text, Y(y) + Fixed(10), X(x), colour, 1, 0, 9, 1);
+            TextObject(m_nextId++, text, Fixed(30 * (m_maxY - y) + 80 + 10), X(x), colour, 1, 0, 9, 1);
         }
         m_w.End();
     }

@@ -401,6 +401,53 @@ TEST_F(NmrPrediction, DiastereotopicMethylsStayApart) {
     }
 }
 
+// The symmetry classes of a few molecules against RDKit's canonical ranks
+// without tie breaking (tools/refs/nmr_symmetry_rdkit.py): the same atoms
+// must share a class.
+TEST_F(NmrPrediction, SymmetryClassesAgreeWithRDKit) {
+    const std::string all = ReadFile(std::string(SKELVANE_NMR_TEST_DATA) + "/symmetry_rdkit.txt");
+    int compared = 0;
+    for (size_t at = 0; at < all.size();) {
+        const size_t end = all.find("$$$$\n", at);
+        if (end == std::string::npos) break;
+        const std::string block = all.substr(at, end - at);
+        at = end + 5;
+        const size_t nameEnd = block.find('\n');
+        const std::string name = block.substr(2, nameEnd - 2);
+        const size_t molEnd = block.find("M  END\n") + 7;
+        const std::string molfile = block.substr(nameEnd + 1, molEnd - nameEnd - 1);
+        std::istringstream classes(block.substr(molEnd + 8));
+        std::vector<int> reference;
+        for (int c; classes >> c;)
+            reference.push_back(c);
+        Typed t = Type(molfile);
+        ASSERT_EQ(t.status, kNmrOk) << name;
+        NmrRun run;
+        run.graph = t.graph;
+        EXPECT_EQ(NMR_TopologicalSymmetry(run), kNmrOk) << name;
+        ASSERT_EQ(reference.size(), run.graph.atoms.size()) << name;
+        for (size_t i = 0; i < reference.size(); ++i)
+            for (size_t j = i + 1; j < reference.size(); ++j)
+                EXPECT_EQ(run.graph.atoms[i].symmetry == run.graph.atoms[j].symmetry,
+                          reference[i] == reference[j])
+                    << name << ": atoms " << i + 1 << " and " << j + 1;
+        ++compared;
+    }
+    EXPECT_GE(compared, 15);
+}
+
+TEST_F(NmrPrediction, CyclohexaneBaseGivesTheChairNote) {
+    const std::string defs = "cyclohexane\n6 6 0 standard\nC a144\nC a144\nC a144\nC a144\nC a144\nC a144\n"
+                             "1 2 1\n2 3 1\n3 4 1\n4 5 1\n5 6 1\n6 1 1\n-\n";
+    auto p =
+        Predict(Molfile(Polygon({"C", "C", "C", "C", "C", "C"}), RingBonds({1, 1, 1, 1, 1, 1})), defs, "");
+    EXPECT_EQ(p->status, kNmrNoteChair);
+    EXPECT_EQ(p->molecule.message, "Note that you can take the stereochemistry into account by drawing a "
+                                   "cyclohexane ring in chair conformation");
+    EXPECT_FLOAT_EQ(p->molecule.atoms[0].shift, 1.44f);
+    EXPECT_EQ(p->molecule.atoms[0].protonCount, 2);
+}
+
 // ---- write-back ----
 
 TEST_F(NmrPrediction, EstimatesWrittenIntoTheAtoms) {

@@ -1,0 +1,155 @@
+// Benchmark of whole predictions as molecules grow: alkane chains and rows
+// of fused aromatic rings through the shipped data for both nuclei, and the
+// substructure search at its step budget (a definition that no acene holds,
+// searched until the budget ends it). Prints "case  atoms  time ms" lines.
+#include "BenchReport.h"
+
+#include "core/kvIsotopes.h"
+#include "nmr/NmrDataFiles.h"
+#include "nmr/NmrPrediction.h"
+#include "nmr/NmrStatus.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Bond {
+    int a, b, order;
+};
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+int16_t ReadIsotopes(bool* force, std::string* text) {
+    *text = Read(SKELVANE_ISOTOPES_TABLE);
+    *force = true;
+    return 0;
+}
+
+std::string Molfile(int atoms, const std::vector<Bond>& bonds) {
+    char line[96];
+    std::string text = "bench\n\n\n";
+    std::snprintf(line, sizeof line, "%3d%3zu  0  0  0  0  0  0  0  0999 V2000\n", atoms, bonds.size());
+    text += line;
+    for (int i = 0; i < atoms; ++i) {
+        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f C   0  0\n", 0.8 * i, double(i % 2), 0.0);
+        text += line;
+    }
+    for (const Bond& bond : bonds) {
+        std::snprintf(line, sizeof line, "%3d%3d%3d  0\n", bond.a, bond.b, bond.order);
+        text += line;
+    }
+    return text + "M  END\n";
+}
+
+std::string Acene(int n) {
+    const int len = 2 * n + 1;
+    std::vector<Bond> bonds;
+    for (int row = 0; row < 2; ++row)
+        for (int j = 1; j < len; ++j)
+            bonds.push_back({row * len + j, row * len + j + 1, 4});
+    for (int j = 1; j <= len; j += 2)
+        bonds.push_back({j, len + j, 4});
+    return Molfile(2 * len, bonds);
+}
+
+std::string Chain(int n) {
+    std::vector<Bond> bonds;
+    for (int i = 1; i < n; ++i)
+        bonds.push_back({i, i + 1, 1});
+    return Molfile(n, bonds);
+}
+
+// A carbon with four branches, each carbon below with three, depth levels deep.
+std::string Dendrimer(int depth) {
+    std::vector<Bond> bonds;
+    std::vector<int> level{1};
+    int atoms = 1;
+    for (int d = 0; d < depth; ++d) {
+        std::vector<int> next;
+        for (int parent : level)
+            for (int k = 0; k < (parent == 1 ? 4 : 3); ++k) {
+                bonds.push_back({parent, ++atoms, 1});
+                next.push_back(atoms);
+            }
+        level = next;
+    }
+    return Molfile(atoms, bonds);
+}
+
+NmrDataSet Load(const std::string& substructures, const std::string& increments, int16_t nucleus) {
+    NmrDataSet data;
+    data.nucleus = nucleus;
+    if (NMR_ReadSubstructureText(substructures, data) != kNmrOk ||
+        NMR_ReadIncrementText(increments, data) != kNmrOk)
+        std::fprintf(stderr, "data not read: %s\n", NMR_PendingMessage().c_str());
+    return data;
+}
+
+void Run(const std::string& name, const std::string& molfile, const NmrDataSet& data, int repeats) {
+    int16_t status = 0;
+    size_t atoms = 0, rows = 0, bytes = 0, rings = 0;
+    long steps = 0;
+    const double ms = Bench_Millis([&] {
+        for (int r = 0; r < repeats; ++r) {
+            NmrMolecule molecule;
+            molecule.nucleus = data.nucleus;
+            status = NMR_ReadMolfile(molecule, molfile);
+            if (status != kNmrOk) continue;
+            NmrRun run;
+            run.data = &data;
+            NmrDataSet unused;
+            status = NMR_Predict(molecule, run, unused);
+            std::string document;
+            if (status >= 0) NMR_BuildResultDocument(molecule, document, data.nucleus);
+            atoms = run.graph.atoms.size();
+            rings = run.graph.rings.size();
+            steps = run.budget;
+            rows = run.rows.size();
+            bytes = document.size();
+        }
+    });
+    Bench_Line(name + " x" + std::to_string(repeats), (long long)atoms, ms);
+    std::fprintf(stderr, "%s: status %d, %zu rings, %zu matches, %ld search steps, %zu document bytes\n",
+                 name.c_str(), status, rings, rows > 0 ? rows - 1 : 0, steps, bytes);
+}
+
+} // namespace
+
+int main() {
+    Elements_SetHost({ReadIsotopes, nullptr});
+    if (Elements_Load() != 0) return 1;
+    const std::string sources = SKELVANE_NMR_DATA_SOURCES;
+    const NmrDataSet h1 = Load(Read(sources + "/substr.h1"), Read(sources + "/increm.h1"), kNmrNucleusH1);
+    const NmrDataSet c13 = Load(Read(sources + "/substr.c13"), Read(sources + "/increm.c13"), kNmrNucleusC13);
+    for (int n : {50, 200, 999}) {
+        Run("nmr predict 1H alkane " + std::to_string(n), Chain(n), h1, 3);
+        Run("nmr predict 13C alkane " + std::to_string(n), Chain(n), c13, 3);
+    }
+    for (int n : {5, 10}) {
+        Run("nmr predict 1H acene " + std::to_string(n), Acene(n), h1, 3);
+        Run("nmr predict 13C acene " + std::to_string(n), Acene(n), c13, 3);
+    }
+    // A branched pattern of any atoms (a centre, then three branches on every
+    // atom for three levels) whose last bond is double, in a tree of
+    // quaternary carbons: embeddings are tried until the step budget of the
+    // search ends it.
+    std::string tree = "branched\n40 39 0 standard\n";
+    for (int i = 0; i < 40; ++i)
+        tree += "R\n";
+    for (int i = 2; i <= 40; ++i)
+        tree += std::to_string((i + 1) / 3) + " " + std::to_string(i) + (i == 40 ? " 2\n" : " 1\n");
+    tree += "-\n";
+    const NmrDataSet budget = Load(tree, "", kNmrNucleusC13);
+    for (int depth : {3, 5})
+        Run("nmr match budget dendrimer " + std::to_string(depth), Dendrimer(depth), budget, 1);
+    return 0;
+}
