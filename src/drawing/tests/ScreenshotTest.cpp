@@ -3,13 +3,12 @@
 // person can look at them.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "drawing/tests/DrawingFixture.h"
+#include "framework/tests/WindowShot.h"
 #include "drawing/ViewTransform.h"
 
 using drawfix::DrawingTest;
@@ -39,32 +38,16 @@ public:
 };
 
 bool SavePng(VwPort* port, const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, kSize, kSize, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(kSize * 3);
-    for (int32_t v = 0; v < kSize; ++v) {
+    WindowPixels shot;
+    shot.width = shot.height = kSize;
+    for (int32_t v = 0; v < kSize; ++v)
         for (int32_t h = 0; h < kSize; ++h) {
-            const ColorRef c = PixelAt(port, h, v);
-            row[h * 3] = c & 0xFF;
-            row[h * 3 + 1] = (c >> 8) & 0xFF;
-            row[h * 3 + 2] = (c >> 16) & 0xFF;
+            const ColorRef c = PixelAt(port, h, v); // 0x00BBGGRR
+            shot.pixels.push_back(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
         }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    const size_t slash = path.find_last_of('/');
+    const std::string name = path.substr(slash + 1);
+    return Window_SavePng(shot, path.substr(0, slash), name.substr(0, name.size() - 4));
 }
 
 class ScreenshotTest : public DrawingTest {

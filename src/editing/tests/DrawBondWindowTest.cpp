@@ -4,12 +4,12 @@
 // pixels are saved under the build folder.
 #include <gtest/gtest.h>
 
-#include <png.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "framework/tests/WindowShot.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -67,57 +67,11 @@ void Pump() {
 
 // The client area of a window as a PNG file under the build folder; the pixels stay in out.
 bool SaveShot(HWND window, const std::string& name, std::vector<uint32_t>& out, int& w, int& h) {
-    RECT r{};
-    GetClientRect(window, &r);
-    w = r.right;
-    h = r.bottom;
-    HDC dc = GetDC(window);
-    HDC mem = CreateCompatibleDC(dc);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bitmap);
-    BitBlt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    ReleaseDC(window, dc);
-    DeleteDC(mem);
-    const auto* px = static_cast<const uint32_t*>(bits);
-    out.assign(px, px + static_cast<size_t>(w) * h);
-    CreateDirectoryA(SKELVANE_EDITING_SHOTS, nullptr);
-    const std::string path = std::string(SKELVANE_EDITING_SHOTS) + "/" + name + ".png";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    bool ok = false;
-    if (file) {
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop pinfo = png ? png_create_info_struct(png) : nullptr;
-        if (png && pinfo && !setjmp(png_jmpbuf(png))) {
-            png_init_io(png, file);
-            png_set_IHDR(png, pinfo, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                         PNG_FILTER_TYPE_DEFAULT);
-            png_write_info(png, pinfo);
-            std::vector<png_byte> row(static_cast<size_t>(w) * 3);
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    const uint32_t p = out[static_cast<size_t>(y) * w + x];
-                    row[x * 3] = (p >> 16) & 0xFF;
-                    row[x * 3 + 1] = (p >> 8) & 0xFF;
-                    row[x * 3 + 2] = p & 0xFF;
-                }
-                png_write_row(png, row.data());
-            }
-            png_write_end(png, nullptr);
-            ok = true;
-        }
-        png_destroy_write_struct(&png, &pinfo);
-        ok = std::fclose(file) == 0 && ok;
-    }
-    DeleteObject(bitmap);
-    return ok;
+    const WindowPixels shot = Window_CapturePixels(window);
+    out = shot.pixels;
+    w = shot.width;
+    h = shot.height;
+    return Window_SavePng(shot, SKELVANE_EDITING_SHOTS, name);
 }
 
 // Dark pixels along the segment between two client points (a drawn line leaves them).

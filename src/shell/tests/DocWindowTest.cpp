@@ -4,8 +4,8 @@
 // the windows are saved under the build folder.
 #include <gtest/gtest.h>
 
-#include <png.h>
 
+#include "framework/tests/WindowShot.h"
 #include "docio/DocumentWriting.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
@@ -93,55 +93,7 @@ COLORREF Pixel(HWND window, int x, int y) {
 
 // The client area of a window as a PNG file under the build folder.
 bool SaveShot(HWND window, const std::string& name) {
-    RECT r{};
-    GetClientRect(window, &r);
-    const int w = r.right, h = r.bottom;
-    HDC dc = GetDC(window);
-    HDC mem = CreateCompatibleDC(dc);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bitmap);
-    BitBlt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    ReleaseDC(window, dc);
-    DeleteDC(mem);
-    CreateDirectoryA(SKELVANE_SHELL_SHOTS, nullptr);
-    const std::string path = std::string(SKELVANE_SHELL_SHOTS) + "/" + name + ".png";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    bool ok = false;
-    if (file) {
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop pinfo = png ? png_create_info_struct(png) : nullptr;
-        if (png && pinfo && !setjmp(png_jmpbuf(png))) {
-            png_init_io(png, file);
-            png_set_IHDR(png, pinfo, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                         PNG_FILTER_TYPE_DEFAULT);
-            png_write_info(png, pinfo);
-            std::vector<png_byte> row(static_cast<size_t>(w) * 3);
-            const auto* px = static_cast<const uint8_t*>(bits);
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    const uint8_t* p = px + (static_cast<size_t>(y) * w + x) * 4;
-                    row[x * 3] = p[2];
-                    row[x * 3 + 1] = p[1];
-                    row[x * 3 + 2] = p[0];
-                }
-                png_write_row(png, row.data());
-            }
-            png_write_end(png, nullptr);
-            ok = true;
-        }
-        png_destroy_write_struct(&png, &pinfo);
-        ok = std::fclose(file) == 0 && ok;
-    }
-    DeleteObject(bitmap);
-    return ok;
+    return Window_SaveShot(window, SKELVANE_SHELL_SHOTS, name);
 }
 
 class DocWindowTest : public ::testing::Test {
