@@ -295,9 +295,18 @@ const char* ErrorMessageText(int32_t code) {
         {219, "Only full structures can be named. Avoid sub-structure/query characteristics when inputting"},
         {221, "Only full structures can be named. No sub-structures can be submitted"},
         {224, "Too many atoms in a ring system: currently up to 44 allowed"},
+        {225, "Too many atoms in a ring assembly: currently up to 44 allowed"},
         {226, "Too many atoms in a chain: currently up to 44 allowed"},
+        {228, "Certain functional suffix groups on parent skeletons are not supported when multiple (e.g. "
+              "hydrazines)"},
+        {240, "Combinations of fused and spiro elements in a single ring system are sometimes complex for "
+              "current version"},
+        {250, "Ring system is a good candidate for our next ring dictionary update. Please advise us."},
+        {260, "Branching ring assembly: currently only linear assemblies allowed"},
+        {261, "Ring assembly contains too many rings: currently up to 8 allowed"},
         {263, "Valency rules have been broken while entering structure. Please reconsider and enter again"},
         {264, "Cumulative double bonds in a ring system. Too complex for this current version"},
+        {265, "Senior ring system cannot be selected (implemented only up to IUPAC C.14.11.k1)"},
         {266, "This current version is limited to organic structures"},
         {270, "Structure contains unidentified functional group"},
         {309, "The naming dictionary is damaged"},

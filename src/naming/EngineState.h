@@ -296,7 +296,7 @@ bool PushTree(NameTreeNode* root, NodeStack& stack);
 void ResetCallState();
 void ReleaseCallState();
 
-// The message text of a failure code of the input and check steps; nullptr for
+// The message text of a failure code of the input, check and parent steps; nullptr for
 // a code without a message (211) and for codes of other steps.
 const char* ErrorMessageText(int32_t code);
 
