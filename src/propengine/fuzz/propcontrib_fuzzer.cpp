@@ -1,7 +1,7 @@
 // libFuzzer target of the readers of the contribution-table sources: any text
 // either reads into rows that keep the table's rules (codes fit their fields,
-// atom classes strictly ascending, no more rows than the table holds) or is
-// refused with a line number and nothing read.
+// atom classes strictly ascending, Joback keys padded to 12 characters, no
+// more rows than the table holds) or is refused with a reason and nothing read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -48,5 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckRefusal(fragmentsRead, fragments.size(), error);
     Check(fragments.size() < kBrotoFragmentCapacity);
     for (const BrotoFragmentRow& row : fragments) Check(!row.Code.Empty() && row.Value.Value() <= 1000);
+
+    std::vector<JobackGroupRow> groups;
+    const bool groupsRead = ReadJobackGroupSource(text, groups, error);
+    if (!groupsRead) Check(groups.empty() && !error.empty());
+    Check(groups.size() <= kJobackGroupCapacity);
+    for (const JobackGroupRow& row : groups) Check(row.Key.Length() == kJobackKeyLength);
     return 0;
 }

@@ -147,3 +147,55 @@ TEST(ContributionTables, SourceErrors)
         EXPECT_TRUE(fragments.empty());
     }
 }
+
+TEST(ContributionTables, JobackGroups)
+{
+    EXPECT_EQ(std::string(kJobackGroupSource), SourceFile("joback_groups.txt"));
+    Tables tables;
+    ASSERT_GT(JobackGroupRowCount, 0);
+    EXPECT_EQ(JobackGroupTable[0].Key, std::string_view("C   1A1H1H1H"));
+    EXPECT_EQ(JobackGroupTable[0].Name, std::string_view("-CH3"));
+    // Keys are compared over 12 characters, the code padded with blanks.
+    const JobackGroupRow* amide = FindJobackGroupRow("-(C=O)-NH2");
+    ASSERT_TRUE(amide);
+    EXPECT_EQ(amide, FindJobackGroupRow("-(C=O)-NH2  "));
+    EXPECT_EQ(FindJobackGroupRow("-(C=O)-NH"), nullptr);
+    EXPECT_EQ(FindJobackGroupRow("-(C=O)-NH2   X"), nullptr);
+    // The second increments of a combined group are the sums of its parts';
+    // its first ones are stored.
+    const JobackGroupRow* carbonyl = FindJobackGroupRow(">C=O");
+    const JobackGroupRow* amine = FindJobackGroupRow("N   1A1H1H");
+    ASSERT_TRUE(carbonyl && amine);
+    EXPECT_NEAR(static_cast<double>(amide->Second[0].Value()), -155.24, 1e-9);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(static_cast<double>(amide->Second[i].Value()),
+                    static_cast<double>(carbonyl->Second[i].Value() + amine->Second[i].Value()), 1e-9)
+            << i;
+    EXPECT_NEAR(static_cast<double>(amide->First[0].Value()), 0.0623, 1e-12);
+
+    std::vector<JobackGroupRow> rows;
+    std::string error;
+    ASSERT_TRUE(ReadJobackGroupSource("\"B   1A1A1A\" \">B-\" 1 2 3 4 5 6 7 8 9 10 11 999999\n", rows, error)) << error;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Key, std::string_view("B   1A1A1A  "));
+    EXPECT_NEAR(static_cast<double>(rows[0].Second[5].Value()), 999999, 1e-6);
+    struct Case {
+        const char* text;
+        const char* why;
+    } bad[] = {
+        {"\"C   1A1H1H1H1\" \"x\" 1 2 3 4 5 6 7 8 9 10 11 12\n", "line 1:"},  // 13-character key
+        {"\"C\" x 1 2 3 4 5 6 7 8 9 10 11 12\n", "line 1:"},                   // name not quoted
+        {"\"C\" \"x\" 1 2 3 4 5 6 7 8 9 10 11\n", "line 1:"},                  // a value short
+        {"\"C\" \"x\" 1 2 3 4 5 6 7 8 9 10 11 \"12\"\n", "line 1:"},           // a quoted value
+        {"\"C\" \"x\" 1 2 3 4 5 sum\n", "line 1:"},                            // five values before sum
+        {"\"C\" \"x\" 1 2 3 4 5 6 7 8 9 10 11 1e8\n", "line 1:"},              // beyond the markers
+        {"\"C\" \"x\n", "line 1:"},                                            // name not closed
+        {"\"-(C=O)-NH2\" \"x\" 1 2 3 4 5 6 sum\n", "the combined group"},      // its parts are missing
+    };
+    for (const Case& c : bad) {
+        rows.assign(2, JobackGroupRow{});
+        EXPECT_FALSE(ReadJobackGroupSource(c.text, rows, error)) << c.text;
+        EXPECT_TRUE(rows.empty()) << c.text;
+        EXPECT_EQ(error.rfind(c.why, 0), 0u) << c.text << " -> " << error;
+    }
+}
