@@ -181,22 +181,20 @@ private:
         const int16_t a = row.attachment;
         const NmrGraphAtom& attachment = m_graph.atoms[size_t(a)];
         const int16_t newest = int16_t(m_run.rows.size() - 1);
-        bool anyEarlier = false;
-        for (int16_t r = 1; r <= newest; ++r)
-            if (m_run.Row(r).attachment == a) anyEarlier = true;
+        const std::vector<int16_t>& same = m_run.rowsAt[size_t(a)]; // ascending
+        const bool anyEarlier = !same.empty();
         int16_t found = 0;
-        for (int16_t r = newest; r >= 1 && !found; --r) {
-            const NmrMatch& earlier = m_run.Row(r);
-            if (earlier.attachment != a) continue;
+        for (auto r = same.rbegin(); r != same.rend() && !found; ++r) {
+            const NmrMatch& earlier = m_run.Row(*r);
             bool contains = true;
             if (attachment.conjugation < 200)
                 for (int16_t m : m_map)
                     if (!earlier.Contains(m)) contains = false;
-            if (contains) found = r;
+            if (contains) found = *r;
         }
         if (found) {
-            for (int16_t r = 1; r <= newest; ++r)
-                if (m_run.Row(r).attachment == a && m_run.Row(r).name == m_def.name) return false;
+            for (int16_t r : same)
+                if (m_run.Row(r).name == m_def.name) return false;
             const NmrMatch& earlier = m_run.Row(found);
             int taken = 0;
             for (int k = 0; k < earlier.positionCount; ++k) {
@@ -311,6 +309,7 @@ int16_t KeepMatch(NmrRun& run, const NmrSubstructure& def, int16_t defIndex, Nmr
     found.definition = defIndex;
     run.rows.push_back(std::move(found));
     const int16_t row = int16_t(run.rows.size() - 1);
+    if (run.Row(row).attachment >= 0) run.rowsAt[size_t(run.Row(row).attachment)].push_back(row);
     FillRow(run, def, row, open);
     int unidentified = 0;
     if (def.attachment >= 0 && def.increments) {
@@ -391,6 +390,7 @@ int16_t NMR_FindSubstructures(NmrRun& run) {
     NmrGraph& graph = run.graph;
     run.capacity = size_t(graph.AtomCount()) + 100;
     run.rows.assign(1, NmrMatch{});
+    run.rowsAt.assign(size_t(graph.AtomCount()), {});
     size_t start = 0;
     if (graph.RingCount() == 0)
         start = data.firstRingFree >= 0 ? size_t(data.firstRingFree) : data.definitions.size();

@@ -7,6 +7,8 @@
 #include "nmr/NmrRings.h"
 #include "nmr/NmrStatus.h"
 
+#include <new>
+
 namespace {
 
 // The data folder of the last call, with a path separator at its end.
@@ -57,8 +59,9 @@ int16_t NMR_Predict(NmrMolecule& molecule, NmrRun& run, NmrDataSet& storage) {
     return FinishResults(molecule, run, Steps(molecule, run, storage));
 }
 
-std::string NMR_PredictShifts(std::string_view molfile, std::string_view folder, int carbon13,
-                              std::string& document) {
+namespace {
+
+std::string Run(std::string_view molfile, std::string_view folder, int carbon13, std::string& document) {
     // A folder that does not fit is not copied: loading then reports the
     // data files as missing.
     std::string& kept = Folder();
@@ -95,4 +98,18 @@ std::string NMR_PredictShifts(std::string_view molfile, std::string_view folder,
         document = std::move(sink);
     }
     return NMR_PendingMessage();
+}
+
+} // namespace
+
+std::string NMR_PredictShifts(std::string_view molfile, std::string_view folder, int carbon13,
+                              std::string& document) {
+    try {
+        return Run(molfile, folder, carbon13, document);
+    } catch (const std::bad_alloc&) {
+        // Whatever the run had built is gone with its records.
+        document.clear();
+        NMR_SetMessage(NMR_ErrorString(kNmrNoMemory, carbon13 == 1 ? kNmrNucleusC13 : kNmrNucleusH1));
+        return NMR_PendingMessage();
+    }
 }

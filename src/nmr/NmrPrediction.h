@@ -47,8 +47,9 @@ struct NmrRun {
     int16_t nucleus = 1;
     NmrGraph graph;
     const NmrDataSet* data = nullptr;
-    std::vector<NmrMatch> rows; // row 0 unused
-    size_t capacity = 0;        // rows the table holds
+    std::vector<NmrMatch> rows;               // row 0 unused
+    std::vector<std::vector<int16_t>> rowsAt; // per graph atom the rows attached there
+    size_t capacity = 0;                      // rows the table holds
     std::vector<NmrIncrementNote> notes;
     long budget = 0;
 

@@ -19,13 +19,14 @@ struct Keyed {
 // The records in ascending key order, each new one before the first that is
 // equal or larger.
 std::vector<Keyed> SortedKeys(const std::vector<int32_t>& keys) {
+    // Inserting each record before the first equal or larger one leaves
+    // equal keys in reverse order of insertion: a stable sort of the records
+    // taken backwards.
     std::vector<Keyed> list;
     list.reserve(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const auto at =
-            std::find_if(list.begin(), list.end(), [&](const Keyed& k) { return k.key >= keys[i]; });
-        list.insert(at, Keyed{int16_t(i), keys[i]});
-    }
+    for (size_t i = keys.size(); i-- > 0;)
+        list.push_back(Keyed{int16_t(i), keys[i]});
+    std::stable_sort(list.begin(), list.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     return list;
 }
 
@@ -170,11 +171,16 @@ int16_t NMR_TopologicalSymmetry(NmrRun& run) {
         size_t end = i;
         while (end < list.size() && list[end].key == list[i].key)
             ++end;
-        std::vector<NmrEstimate*> group;
-        for (size_t k = i; k < end; ++k)
-            for (NmrEstimate* e : {graph.EstimateOf(list[k].atom), graph.SecondEstimate(list[k].atom)})
+        // The first estimates of the group's atoms are averaged among
+        // themselves, the second ones (the other hydrogen of a CH2 placed
+        // axial or trans) among themselves.
+        for (const bool second : {false, true}) {
+            std::vector<NmrEstimate*> group;
+            for (size_t k = i; k < end; ++k) {
+                NmrEstimate* e = second ? graph.SecondEstimate(list[k].atom) : graph.EstimateOf(list[k].atom);
                 if (e && e->sum != kNmrNoValue) group.push_back(e);
-        if (group.size() >= 2) {
+            }
+            if (group.size() < 2) continue;
             long total = 0;
             for (const NmrEstimate* e : group)
                 total += e->sum;

@@ -99,6 +99,22 @@ TEST_F(NmrPrediction, FullMatchTableStopsWithItsStatus) {
     EXPECT_EQ(p->molecule.message, "Error: Internal array gSubList is too small");
 }
 
+TEST_F(NmrPrediction, RelatedSubstructuresNestOnlySoDeep) {
+    // Each related definition leaves the bromine unidentified and names the
+    // next; they stand before the first, so that only nesting finds them.
+    std::string defs, incs;
+    for (int k = 1; k <= 12; ++k) {
+        defs +=
+            "!r" + std::to_string(k) + "\n1 1 1 standard\nr" + std::to_string(k + 1) + "\nC a23\n0 1 1\n-\n";
+        incs += "r" + std::to_string(k) + "\n1\nCl 282\n*\n";
+    }
+    defs += "r0\n1 1 1 standard\nr1\nC a23\n0 1 1\n-\n";
+    incs += "r0\n1\nCl 282\n*\n";
+    auto p = Predict(MethylCompound("Br"), defs, incs);
+    ASSERT_EQ(p->status, kNmrOk);
+    EXPECT_EQ(p->run.rows.size(), size_t(2 + kNmrMaxRelatedDepth));
+}
+
 TEST_F(NmrPrediction, RelatedSubstructureMessages) {
     const struct {
         std::string defs;
@@ -347,6 +363,42 @@ TEST_F(NmrPrediction, GammaCorrectionOfADoubleBond) {
         EXPECT_EQ(notes.back(), "gamma corrections");
         EXPECT_EQ(e.entries[notes.size()].value, c.correction);
     }
+}
+
+TEST_F(NmrPrediction, CyclohexaneModelAxialAndEquatorial) {
+    // Methylcyclohexane drawn as a chair: the ring hydrogens are axial or
+    // equatorial, each with its base value and its column of the methyl row.
+    const std::string defs =
+        "methylcyclohexane\n6 7 0 axial\nC a150 140\nC b140 120\nC c140 120\nC d140 120\n"
+        "C c140 120\nC b140 120\n0 1 1\n1 2 1\n2 3 1\n3 4 1\n4 5 1\n5 6 1\n6 1 1\n-\n";
+    const std::string incs = "methylcyclohexane\n7\nC 10 21 22 31 32 41 42\nC 50 61 62 71 72 81 82\n*\n";
+    const std::string molfile = ReadFile(std::string(SKELVANE_NMR_TEST_DATA) +
+                                         "/../../fuzz/corpus/nmr_molfile_fuzzer/methylcyclohexane_chair.mol");
+    auto p = Predict(molfile, defs, incs);
+    ASSERT_EQ(p->status, kNmrOk) << NMR_PendingMessage();
+    const NmrEstimate& ch = p->EstimateOf(0);
+    ASSERT_TRUE(ch.kind == kNmrEstimateAxial || ch.kind == kNmrEstimateEquatorial);
+    // The methyl is equatorial exactly when the ring CH's hydrogen is axial.
+    const bool equatorial = ch.kind == kNmrEstimateAxial;
+    const int16_t offset = equatorial ? 0 : 40;
+    EXPECT_EQ(ch.sum, (ch.kind == kNmrEstimateAxial ? 140 : 150) + 10 + offset);
+    EXPECT_EQ(p->Notes(ch), std::vector<std::string>{equatorial ? "1 C eq" : "1 C ax"});
+    const struct {
+        int atom;
+        int16_t axial, equatorial; // increments of the row in use
+    } ring[] = {{1, 21, 22}, {2, 31, 32}, {3, 41, 42}, {4, 31, 32}, {5, 21, 22}};
+    for (const auto& r : ring) {
+        const NmrEstimate& first = p->EstimateOf(r.atom);
+        const NmrEstimate& second = p->run.graph.estimates[size_t(p->Node(r.atom).estimate + 1)];
+        ASSERT_EQ(first.kind, kNmrEstimateEquatorial) << r.atom;
+        ASSERT_EQ(second.kind, kNmrEstimateAxial) << r.atom;
+        EXPECT_EQ(first.sum, 140 + r.equatorial + offset) << r.atom;
+        EXPECT_EQ(second.sum, 120 + r.axial + offset) << r.atom;
+    }
+    int placed = 0;
+    for (const NmrAtom& atom : p->molecule.atoms)
+        placed += atom.number == -1;
+    EXPECT_EQ(placed, 11);
 }
 
 // ---- symmetry ----
