@@ -39,6 +39,8 @@ struct AtomRecord {
     std::array<uint8_t, kMaxNeighbours + 1> BondOrders{};
     int16_t BondWork = 0;
     ShortText<8> Symbol;
+    // The fragment mark: the estimation drivers set "*" on the atoms that the
+    // contribution methods are to count.
     ShortText<1> Tag;
     std::array<uint8_t, kMaxNeighbours + 1> BondTypes{};
 };

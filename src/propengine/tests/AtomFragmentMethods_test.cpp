@@ -345,3 +345,29 @@ TEST(AtomClassMethods, ThroughTheExportedFunctions)
     EXPECT_NE(report.find("MR............:     6.35 [cm.cm.cm/mol]"), std::string::npos);
     Vorel_DLLDestroy();
 }
+
+TEST(AtomClassMethods, AromaticBondsAsReadAndRepeatedRuns)
+{
+    Engine engine;
+    // Toluene with aromatic bonds as read gives the values of its Kekule form.
+    RunDriver(Estimation("toluene"), kLogP);
+    const double kekule[3] = {Value(0), Value(1), Value(2)};
+    RunDriver(FixtureText("molweight/toluene_aromatic.mol"), kLogP);
+    for (int e = 0; e < 3; ++e) {
+        ASSERT_TRUE(Entry(e).Present) << e;
+        EXPECT_NEAR(Value(e), kekule[e], 1e-12) << e;
+    }
+    // The full report runs log P and then molar refractivity on one molecule:
+    // the second run sees the same codes as a fresh one.
+    for (const char* name : {"toluene", "styrene", "phenol"}) {
+        RunDriver(Estimation(name), kMolarRefractivity);
+        const double fresh[2] = {Value(4), Value(5)};
+        CDrawAction m;
+        ASSERT_TRUE(ReadOne(m, Estimation(name)));
+        std::string report;
+        EstimateLogP(1, m, 18, report);
+        EstimateMolarRefractivity(1, m, 18, report);
+        EXPECT_NEAR(Value(4), fresh[0], 1e-12) << name;
+        EXPECT_NEAR(Value(5), fresh[1], 1e-12) << name;
+    }
+}
