@@ -29,8 +29,8 @@ std::string Formatted(long double value) { return FormatRealValue(Real6::From(va
 
 void Store(int entry, long double value, long double error)
 {
-    if (!MethodResults) return;
-    MethodResult& result = MethodResults->Entries[static_cast<size_t>(entry)];
+    if (!EstimationResults) return;
+    MethodResult& result = EstimationResults->Entries[static_cast<size_t>(entry)];
     result.Value = Real6::From(value);
     result.StdError = Real6::From(error);
     result.Present = 1;

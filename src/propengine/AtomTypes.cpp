@@ -162,13 +162,13 @@ const std::array<ElementEntry, kElementCount>& ElementTable()
 
 void LoadTypeTables()
 {
-    if (!MethodResults) MethodResults = std::make_unique<MethodResultsRecord>();
+    if (!EstimationResults) EstimationResults = std::make_unique<EstimationResultsRecord>();
     FillContributionTables();
 }
 
 void ReleaseTypeTables()
 {
-    MethodResults.reset();
+    EstimationResults.reset();
     FreeContributionTables();
 }
 

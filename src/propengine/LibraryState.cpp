@@ -4,7 +4,7 @@ namespace propengine {
 
 int16_t LastErrorCode = 0;
 ShortText<10> LastErrorDetail;
-std::unique_ptr<MethodResultsRecord> MethodResults;
+std::unique_ptr<EstimationResultsRecord> EstimationResults;
 
 int32_t RingMoleculeStart = 0;
 int32_t RingMoleculeEnd = 0;
@@ -20,8 +20,8 @@ uint8_t HenryOutputUnit = 0;
 namespace {
 void ClearPresent(int first, int last)
 {
-    if (!MethodResults) return;
-    for (int e = first; e <= last; ++e) MethodResults->Entries[e].Present = 0;
+    if (!EstimationResults) return;
+    for (int e = first; e <= last; ++e) EstimationResults->Entries[e].Present = 0;
 }
 } // namespace
 

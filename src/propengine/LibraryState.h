@@ -26,12 +26,12 @@ struct MethodResult {
 };
 
 // The results of the estimation methods, entries 0 to 17.
-struct MethodResultsRecord {
+struct EstimationResultsRecord {
     std::array<MethodResult, 18> Entries{};
 };
 
 // Allocated by LoadTypeTables, freed by ReleaseTypeTables.
-extern std::unique_ptr<MethodResultsRecord> MethodResults;
+extern std::unique_ptr<EstimationResultsRecord> EstimationResults;
 
 // Clear the present flags of one group of entries (log P 0 to 3, molar
 // refractivity 4 and 5, Henry's law constant 6 and 7, group contributions 8 to

@@ -61,7 +61,7 @@ std::vector<const MethodResult*> PresentEntries(int first, int last)
 {
     std::vector<const MethodResult*> present;
     for (int e = first; e <= last; ++e)
-        if (MethodResults->Entries[e].Present) present.push_back(&MethodResults->Entries[e]);
+        if (EstimationResults->Entries[e].Present) present.push_back(&EstimationResults->Entries[e]);
     return present;
 }
 
@@ -123,7 +123,7 @@ int32_t ChooseAnswer(uint8_t property, uint8_t method, double& value, double& er
     // A single method: 11, 12, 13 for log P, 11, 12 for molar refractivity, 16, 17 for Henry.
     const int offset = property == 3 ? method - 16 : method - 11;
     if (offset < 0 || offset > kLast[property] - kFirst[property]) return 8;
-    const MethodResult& entry = MethodResults->Entries[kFirst[property] + offset];
+    const MethodResult& entry = EstimationResults->Entries[kFirst[property] + offset];
     if (!entry.Present) return 2;
     value = v(&entry);
     error = e(&entry);
@@ -149,7 +149,7 @@ int32_t EstimateByMethod(uint8_t property, uint8_t method, double& value, double
     }
     if (method <= 8) return 8;
     if (Estimators.EstimateJobackProperties(1, *WorkingMolecule, method, report) != 0) return 1;
-    const MethodResult& entry = MethodResults->Entries[JobackEntry(property)];
+    const MethodResult& entry = EstimationResults->Entries[JobackEntry(property)];
     if (!entry.Present) return 2;
     value = static_cast<double>(entry.Value.Value());
     error = static_cast<double>(entry.StdError.Value());
@@ -244,7 +244,7 @@ int32_t CalculateProperty(const char* text, uint8_t property, uint8_t method, do
     if (!UsableText(text)) return 7;
     // An unknown property or method.
     if (property < 1 || property > 11 || method < 1 || method > 17) return 8;
-    if (!Ready() || !MethodResults) return 7;
+    if (!Ready() || !EstimationResults) return 7;
     WorkingMoleculeScope scope;
     if (const int32_t status = ReadStructure(text)) return status;
     if (method == 9 || method == 10) return DatabaseValue(property, method, value, error);

@@ -28,7 +28,7 @@ struct Engine {
     {
         LoadTypeTables();
         ReportIndent.clear();
-        for (MethodResult& r : MethodResults->Entries) r = MethodResult{};
+        for (MethodResult& r : EstimationResults->Entries) r = MethodResult{};
     }
     ~Engine()
     {
@@ -67,7 +67,7 @@ std::string RunDriver(const std::string& text, uint8_t kind, uint8_t method = 18
     return report;
 }
 
-const MethodResult& Entry(int e) { return MethodResults->Entries[static_cast<size_t>(e)]; }
+const MethodResult& Entry(int e) { return EstimationResults->Entries[static_cast<size_t>(e)]; }
 double Value(int e) { return static_cast<double>(Entry(e).Value.Value()); }
 double Error(int e) { return static_cast<double>(Entry(e).StdError.Value()); }
 
@@ -245,8 +245,8 @@ TEST(AtomClassMethods, SizeAndSelectorLimits)
     EXPECT_FALSE(Entry(0).Present);
 
     // A driver refuses a method of another property and clears its group.
-    MethodResults->Entries[0].Present = 1;
-    MethodResults->Entries[4].Present = 1;
+    EstimationResults->Entries[0].Present = 1;
+    EstimationResults->Entries[4].Present = 1;
     CDrawAction methane;
     ASSERT_TRUE(ReadOne(methane, Estimation("methane")));
     report.clear();

@@ -55,7 +55,7 @@ template <int Group> uint8_t Driver(uint8_t, CDrawAction&, uint8_t method, std::
     if (!Served(Group, method)) return 8;
     for (const FakeEntry& e : Fake().entries) {
         if (e.entry < kFirst[Group] || e.entry > kLast[Group]) continue;
-        MethodResult& r = MethodResults->Entries[e.entry];
+        MethodResult& r = EstimationResults->Entries[e.entry];
         r.Value = Real6::From(e.value);
         r.StdError = Real6::From(e.error);
         r.Present = 1;

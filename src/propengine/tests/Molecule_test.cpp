@@ -96,8 +96,8 @@ TEST(AtomTypeTable, FindElementNumber)
 TEST(LoadTypeTables, AllocatesTheResultsRecord)
 {
     LoadTypeTables();
-    ASSERT_TRUE(MethodResults);
-    EXPECT_EQ(MethodResults->Entries.size(), 18u);
+    ASSERT_TRUE(EstimationResults);
+    EXPECT_EQ(EstimationResults->Entries.size(), 18u);
     ReleaseTypeTables();
-    EXPECT_FALSE(MethodResults);
+    EXPECT_FALSE(EstimationResults);
 }
