@@ -70,15 +70,18 @@ std::string Run(std::string_view molfile, std::string_view folder, int carbon13,
         kept.assign(folder);
         if (!kept.empty() && kept.back() != '/' && kept.back() != '\\') kept += '/';
     }
-    if (kept.size() > kNmrMaxFolder) kept.clear();
+    std::string sink;
+    try {
+        sink.reserve(10000);
+    } catch (const std::bad_alloc&) {
+        return "Out of memory!"; // the caller's bytes stay as they were
+    }
     NMR_ClearMessage();
     document.clear();
 
     NmrMolecule molecule;
     molecule.nucleus = carbon13 == 1 ? kNmrNucleusC13 : kNmrNucleusH1;
     molecule.folder = folder.size() < kNmrMaxFolder ? kept : std::string(folder);
-    std::string sink;
-    sink.reserve(10000);
     int16_t status = NMR_ReadMolfile(molecule, std::string(molfile.substr(0, molfile.find('\0'))));
     NmrRun run;
     NmrDataSet storage;

@@ -220,6 +220,7 @@ TEST_F(NmrResult, ShiftLabelsByQuality) {
         {kNmrNucleusH1, 7.26f, 0, "7.26", 8},  {kNmrNucleusH1, 7.26f, 2, "7.3", 4},
         {kNmrNucleusH1, 7.26f, 3, "7.3", 4},   {kNmrNucleusH1, 7.26f, 4, "?", 4},
         {kNmrNucleusC13, 128.4f, 1, "128", 9}, {kNmrNucleusC13, 128.4f, 0, "128.4", 8},
+        {kNmrNucleusC13, 0.0f, 4, "?", 4},
     };
     for (const auto& c : cases) {
         NmrMolecule molecule = Row(1, c.quality);
