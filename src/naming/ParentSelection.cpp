@@ -109,34 +109,51 @@ void FreeChainLists(Selection& sel) {
     sel.ClearChains();
 }
 
-// The path from one end to the other inside the component; empty when the
-// path would exceed 44 atoms (ErrorCode 226) or the ends are not joined.
-AtomText PathInside(const AtomSet& part, int from, int to) {
-    std::vector<int> pred(kMaxAtoms + 1, 0);
-    std::vector<int> queue{from};
-    pred[size_t(from)] = from;
-    for (size_t q = 0; q < queue.size() && !pred[size_t(to)]; ++q) {
-        const int a = queue[q];
-        for (int b = 1; b <= kMaxAtoms; ++b)
-            if (part.Has(b) && !pred[size_t(b)] && Bond(a, b)) {
-                pred[size_t(b)] = a;
-                queue.push_back(b);
-            }
+// Paths inside one chain component: the neighbours of each member, and from
+// one end a breadth-first tree that gives the path to every other end.
+struct ComponentPaths {
+    std::vector<std::vector<int>> neighbours = std::vector<std::vector<int>>(kMaxAtoms + 1);
+    std::vector<int> pred = std::vector<int>(kMaxAtoms + 1, 0);
+    int from = 0;
+
+    explicit ComponentPaths(const AtomSet& part) {
+        for (int a = 1; a <= kMaxAtoms; ++a) {
+            if (!part.Has(a)) continue;
+            for (int b = 1; b <= kMaxAtoms; ++b)
+                if (b != a && part.Has(b) && Bond(a, b)) neighbours[size_t(a)].push_back(b);
+        }
     }
-    AtomText path;
-    if (!pred[size_t(to)]) return path;
-    std::vector<int> back;
-    for (int a = to; a != from; a = pred[size_t(a)])
-        back.push_back(a);
-    back.push_back(from);
-    if (back.size() > size_t(kMaxChain)) {
-        Fail(226);
+    void From(int start) {
+        from = start;
+        std::fill(pred.begin(), pred.end(), 0);
+        std::vector<int> queue{start};
+        pred[size_t(start)] = start;
+        for (size_t q = 0; q < queue.size(); ++q)
+            for (int b : neighbours[size_t(queue[q])])
+                if (!pred[size_t(b)]) {
+                    pred[size_t(b)] = queue[q];
+                    queue.push_back(b);
+                }
+    }
+    // Empty when the ends are not joined or the path would exceed 44 atoms
+    // (ErrorCode 226).
+    AtomText To(int to) const {
+        AtomText path;
+        if (!pred[size_t(to)]) return path;
+        int back[kMaxAtoms + 1];
+        int n = 0;
+        for (int a = to; a != from && n < kMaxAtoms; a = pred[size_t(a)])
+            back[n++] = a;
+        back[n++] = from;
+        if (n > kMaxChain) {
+            Fail(226);
+            return path;
+        }
+        for (int i = n; i > 0; --i)
+            path.Push(uint8_t(back[i - 1]));
         return path;
     }
-    for (size_t i = back.size(); i > 0; --i)
-        path.Push(uint8_t(back[i - 1]));
-    return path;
-}
+};
 
 void FillBondCodes(ChainCandidate& c) {
     c.bondCodes.Clear();
@@ -216,10 +233,12 @@ void SelectPrincipalChains(Selection& sel, int minHits) {
             offer(c);
             continue;
         }
-        for (size_t e1 = 0; e1 < ends.Size() && !cut; ++e1)
+        ComponentPaths paths(m);
+        for (size_t e1 = 0; e1 < ends.Size() && !cut; ++e1) {
+            paths.From(ends[e1]);
             for (size_t e2 = e1 + 1; e2 < ends.Size() && !cut; ++e2) {
                 ChainCandidate c;
-                c.atoms = PathInside(m, ends[e1], ends[e2]);
+                c.atoms = paths.To(ends[e2]);
                 if (c.atoms.Empty()) continue;
                 int h = 0;
                 for (size_t i = 0; i < c.atoms.Size(); ++i)
@@ -229,6 +248,7 @@ void SelectPrincipalChains(Selection& sel, int minHits) {
                 FillBondCodes(c);
                 offer(c);
             }
+        }
     }
     // Into the table: the candidates of the best score, the first 35 only.
     sel.ClearChains();

@@ -1,6 +1,8 @@
 // Naming engine benchmark (not a test): reading molfiles of growing size with
 // their explicit hydrogens, and shortest paths through chains and ring
-// systems, ring perception of the ring fixtures, and group perception with the
+// systems, ring perception of the ring fixtures, the parent chain of branched
+// alkanes (every pair of chain ends is a candidate path, so the work grows with
+// the square of the ends), and group perception with the
 // staged dictionary (or the one $SKELVANE_NAMING_DICTIONARY names). The molfiles it reads are
 // left in $SKELVANE_BENCH_WORK, so that a peer can read the same texts
 // (tools/refs/naming_bench_rdkit.py, tools/refs/naming_rings_bench_rdkit.py).
@@ -17,7 +19,9 @@
 #include "naming/MolfileReader.h"
 #include "naming/NameTables.h"
 #include "naming/NamingDictionary.h"
+#include "naming/ParentSelection.h"
 #include "naming/PathServices.h"
+#include "naming/RingClassification.h"
 #include "naming/RingPerception.h"
 
 namespace {
@@ -129,6 +133,80 @@ int main() {
             }
         });
         Bench_Line(std::string("naming ring perception ") + name + ".mol", rings, ms);
+    }
+    // Parent chain of branched alkanes: a ternary tree of 121 carbons (81
+    // ends, paths of up to 9 atoms) and a comb of 123 (41-atom backbone with
+    // two methyls on each carbon: 84 ends, paths of up to 43 atoms).
+    for (bool comb : {false, true}) {
+        const int repeats = 200;
+        long long paths = 0;
+        const double ms = Bench_Millis([&] {
+            for (int r = 0; r < repeats; ++r) {
+                LoadNameTables();
+                ResetCallState();
+                AllocateBondMatrix();
+                EngineState& s = Engine();
+                int n = 0;
+                auto atom = [&] {
+                    ++n;
+                    s.AtomElement[size_t(n)] = 6;
+                    return n;
+                };
+                if (comb) {
+                    for (int k = 1; k <= 41; ++k) {
+                        const int c = atom();
+                        if (k > 1) SetBond(c - 3, c, 1);
+                        SetBond(c, atom(), 1);
+                        SetBond(c, atom(), 1);
+                    }
+                } else {
+                    std::vector<int> level{atom()};
+                    for (int depth = 0; depth < 4; ++depth) {
+                        std::vector<int> next;
+                        for (int parent : level)
+                            for (int k = 0; k < 3; ++k) {
+                                const int c = atom();
+                                SetBond(parent, c, 1);
+                                next.push_back(c);
+                            }
+                        level = next;
+                    }
+                }
+                s.AtomCount = uint8_t(n);
+                if (!PerceiveRingSystems()) std::abort();
+                SelectParent();
+                if (s.ErrorFlag || !s.ChainCandidateList) std::abort();
+                CompleteParent();
+                paths += s.ChainCandidateList->atoms.Size();
+                ReleaseCallState();
+            }
+        });
+        Bench_Line(comb ? "naming parent chain comb 123" : "naming parent chain tree 121", paths, ms);
+    }
+    // Classification and the senior ring among the ring systems of the fixtures.
+    for (const char* name : {"naphthalene", "adamantane", "spirodecane", "biphenyl"}) {
+        const std::string text =
+            ReadText(std::string(SKELVANE_SOURCE_DIR) + "/src/naming/tests/data/rings/" + name + ".mol");
+        const int repeats = 20000;
+        long long parents = 0;
+        const double ms = Bench_Millis([&] {
+            for (int r = 0; r < repeats; ++r) {
+                LoadNameTables();
+                ResetCallState();
+                EngineState& s = Engine();
+                if (!ReadMolfile(text) || !PerceiveRingSystems()) std::abort();
+                for (const RingSystemDescriptor* d = s.RingSystemList; d; d = d->next) {
+                    if (!ClassifyRingSystem(*d, *s.RingSystems[d->system], d->system, s.Rings)) std::abort();
+                    if (s.FusedParentList) CommitPendingRingParent();
+                }
+                if (!FindRingAssemblies()) std::abort();
+                if (s.AssemblySetCount) BuildAssemblyParents();
+                SelectParent();
+                parents += s.ParentRing != nullptr;
+                ReleaseCallState();
+            }
+        });
+        Bench_Line(std::string("naming ring class and parent ") + name + ".mol", parents, ms);
     }
     // Group perception with the staged dictionary over the chains (ether
     // oxygens, the 20-atom chain ending in a hydroxy group): every record of

@@ -1,7 +1,8 @@
 // libFuzzer target of the naming engine's molfile input: any text either reads
 // or is refused with a code; what reads goes through the element check, the
-// path and component services and ring perception, and every call releases
-// all it made.
+// path and component services, ring perception, ring-system classes,
+// assemblies and the choice and completion of a parent without characteristic
+// groups, and every call releases all it made.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +11,9 @@
 #include "naming/EngineState.h"
 #include "naming/MolfileReader.h"
 #include "naming/NameTables.h"
+#include "naming/ParentSelection.h"
 #include "naming/PathServices.h"
+#include "naming/RingClassification.h"
 #include "naming/RingPerception.h"
 #include "naming/StructureChecks.h"
 
@@ -38,6 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool rings = PerceiveRingSystems();
         if (rings != (s.ErrorFlag == 0) || s.RingCount > kMaxRings || s.RingSystemCount > s.RingCount)
             std::abort();
+        bool classified = rings;
+        for (const RingSystemDescriptor* d = s.RingSystemList; d && classified; d = d->next) {
+            classified = ClassifyRingSystem(*d, *s.RingSystems[d->system], d->system, s.Rings) == 1;
+            if (!classified && ErrorMessageText(s.ErrorCode) == nullptr) std::abort();
+            if (s.FusedParentList) CommitPendingRingParent();
+        }
+        if (classified && FindRingAssemblies()) {
+            if (s.AssemblySetCount) BuildAssemblyParents();
+            SelectParent();
+            if (s.ChainCandidateList && s.ChainCandidateList->next) std::abort();
+            if (!s.ErrorFlag) CompleteParent();
+            if (s.ErrorFlag && ErrorMessageText(s.ErrorCode) == nullptr) std::abort();
+        }
     }
     ReleaseCallState();
     return 0;
