@@ -88,7 +88,15 @@ std::string SketchDataStream::ReadToken()
 
 std::string SketchDataStream::ReadUntilDollar()
 {
+    // A "$" after an odd number of backslashes is an escaped character of a
+    // quoted string, not the start of the next record.
     size_t end = bytes_.find('$', position_);
+    while (end != std::string::npos) {
+        size_t backslashes = 0;
+        while (end - backslashes > position_ && bytes_[end - backslashes - 1] == '\\') ++backslashes;
+        if (backslashes % 2 == 0) break;
+        end = bytes_.find('$', end + 1);
+    }
     if (end == std::string::npos) end = bytes_.size();
     std::string text = bytes_.substr(position_, end - position_);
     position_ = end;
@@ -202,8 +210,8 @@ std::string SketchDataStream::ReadString()
             text.push_back('"');
             break;
         }
-        if (c == '"' || (c == '\\' && afterBackslash)) {
-            // An escaped quote or backslash: the escaping backslash goes.
+        if (c == '"' || (c == '$' && afterBackslash) || (c == '\\' && afterBackslash)) {
+            // An escaped quote, dollar or backslash: the escaping backslash goes.
             text.back() = static_cast<char>(c);
             afterBackslash = false;
             continue;
@@ -263,7 +271,7 @@ std::string EncodeString(const std::string& text)
     }
     std::string quoted = "\"";
     for (char c : text) {
-        if (c == '"' || c == '\\') quoted.push_back('\\');
+        if (c == '"' || c == '\\' || c == '$') quoted.push_back('\\');
         quoted.push_back(c);
     }
     return quoted + "\"";

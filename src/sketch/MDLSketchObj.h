@@ -73,6 +73,7 @@ std::string EncodeFloat(double value);
 std::string EncodeString(const std::string& text);
 
 class MDLSketchRect;
+class SVXObject;
 
 // A sketch record: its property code and the records nested under it.
 class MDLSketchObj {
@@ -107,6 +108,11 @@ public:
     // Reads a whole sketch from the stream's start; throws ffBinaryError.
     explicit MDLSketchFile(std::istream& in);
     explicit MDLSketchFile(const std::string& bytes);
+    // Builds the sketch of an interchange document's first page; any other
+    // root, or a document without a page, gives a sketch without records.
+    // Throws std::runtime_error "font not found in font table" for a font ID
+    // missing from the document's font table.
+    explicit MDLSketchFile(const SVXObject& root);
 
     // The encoding the sketch was read in.
     SketchEncoding encoding = SketchEncoding::Text;

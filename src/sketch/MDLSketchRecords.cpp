@@ -212,7 +212,19 @@ std::string MDLSketchColor::Data() const
 
 void MDLSketchString::Parse(SketchDataStream& in) { text = in.ReadString(); }
 
-std::string MDLSketchString::Data() const { return EncodeString(text); }
+namespace {
+
+// A binary string holds at most 255 bytes: a longer one is refused rather
+// than cut.
+const std::string& CheckedString(const std::string& text)
+{
+    if (!IsText() && text.size() > 255) throw ffBinaryError("A text is too long to be written in a sketch.");
+    return text;
+}
+
+} // namespace
+
+std::string MDLSketchString::Data() const { return EncodeString(CheckedString(text)); }
 
 void MDLSketchPtr::Parse(SketchDataStream& in)
 {
@@ -231,7 +243,7 @@ void MDLSketchFont::Parse(SketchDataStream& in)
 
 std::string MDLSketchFont::Data() const
 {
-    return EncodeString(name) + SketchSeparator() + EncodeWord(Truncated(size)) + SketchSeparator() +
+    return EncodeString(CheckedString(name)) + SketchSeparator() + EncodeWord(Truncated(size)) + SketchSeparator() +
            EncodeByte(style);
 }
 
