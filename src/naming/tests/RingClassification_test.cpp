@@ -3,8 +3,11 @@
 // and spiro records) and ring assemblies with their limits.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 
+#include "naming/MolfileReader.h"
 #include "naming/RingClassification.h"
 #include "naming/tests/NamingStructures.h"
 
@@ -421,6 +424,113 @@ TEST_F(RingClassificationTest, AssemblyIdentityOfSixRings) {
     Classify(b);
     ASSERT_EQ(FindRingAssemblies(), 1);
     EXPECT_EQ(Engine().AssemblySetCount, 1);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+TEST_F(RingClassificationTest, RingFactsMatchRDKit) {
+    // tools/refs/naming_ringclass_rdkit.py: per ring system the atoms, rings,
+    // shared and private atoms of a two-ring system, atoms of three and of
+    // four neighbours in the system, hetero. The class each calls for, and
+    // the counts the record keeps, must agree.
+    const std::string dir = std::string(SKELVANE_NAMING_TEST_DATA) + "/ringclass/";
+    std::istringstream lines(ReadFile(dir + "ringclass_rdkit.txt"));
+    int checked = 0;
+    std::string previousFile;
+    int systemIndex = 0;
+    std::vector<const RingSystemDescriptor*> descriptors;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string file, shared, smaller, larger;
+        int atoms = 0, rings = 0, three = 0, four = 0, hetero = 0;
+        fields >> file >> atoms >> rings >> shared >> smaller >> larger >> three >> four >> hetero;
+        EngineState& s = Engine();
+        if (file != previousFile) {
+            Restart();
+            ASSERT_TRUE(ReadMolfile(ReadFile(dir + file))) << file;
+            ASSERT_TRUE(PerceiveRingSystems()) << file;
+            // The systems in the order of the reference lines: by atom count, then rings.
+            descriptors.clear();
+            for (const RingSystemDescriptor* d = s.RingSystemList; d; d = d->next)
+                descriptors.push_back(d);
+            std::stable_sort(descriptors.begin(), descriptors.end(), [](auto* a, auto* b) {
+                return std::make_pair(a->key.bytes[1], a->key.bytes[0]) <
+                       std::make_pair(b->key.bytes[1], b->key.bytes[0]);
+            });
+            previousFile = file;
+            systemIndex = 0;
+        }
+        ASSERT_LT(systemIndex, int(descriptors.size())) << file;
+        const RingSystemDescriptor& d = *descriptors[size_t(systemIndex++)];
+        EXPECT_EQ(d.key.bytes[1], atoms) << file;
+        EXPECT_EQ(d.key.bytes[0], rings) << file;
+        // Expected class from the facts.
+        int expected = -1, code = 0;
+        const int j = smaller == "-" ? 0 : std::stoi(smaller);
+        if (rings == 1) {
+            expected = hetero ? (atoms > 10 ? kLargeHeteroMonocycle : kSmallHeteroMonocycle) : kCarbocycle;
+        } else if (rings == 2) {
+            if (shared == "1")
+                expected = hetero ? kHeteroSpiro : kSpiro;
+            else if (shared == "2" && j > 2)
+                expected = hetero ? -2 : kFusedBicycle; // hetero: pending (2) or keyed (13)
+            else
+                expected = hetero ? kBridgedHeteroBicycle : kBridgedBicycle;
+        } else if (rings == 3) {
+            if (four == 2)
+                expected = hetero ? kHeteroDispiro : kDispiro;
+            else if (four == 0)
+                expected = hetero ? kBridgedHeteroTricycle : kBridgedTricycle;
+            else
+                code = 240;
+        } else {
+            code = 250;
+        }
+        s.HeteroFusionPending = 0;
+        RingParent* before = s.RingParentList;
+        while (before && before->next)
+            before = before->next;
+        const uint8_t status = ClassifyRingSystem(d, *s.RingSystems[d.system], d.system, s.Rings);
+        if (code) {
+            EXPECT_EQ(status, 0) << file;
+            EXPECT_EQ(s.ErrorCode, code) << file;
+            s.ErrorCode = 0;
+            ++checked;
+            continue;
+        }
+        ASSERT_EQ(status, 1) << file << " code " << s.ErrorCode;
+        if (s.FusedParentList) CommitPendingRingParent();
+        RingParent* r = before ? before->next : s.RingParentList;
+        ASSERT_NE(r, nullptr) << file;
+        if (expected == -2) {
+            EXPECT_TRUE(r->ringClass == kBridgedHeteroBicycle || r->ringClass == kFusedHeteroBicycle) << file;
+            EXPECT_EQ(r->ringClass == kBridgedHeteroBicycle, s.HeteroFusionPending == 1) << file;
+        } else {
+            EXPECT_EQ(r->ringClass, expected) << file;
+        }
+        if (r->ringClass == kBridgedBicycle || r->ringClass == kSpiro || r->ringClass == kBridgedHeteroBicycle ||
+            r->ringClass == kHeteroSpiro) {
+            EXPECT_EQ(std::to_string(r->numberings[16][0].number), shared) << file;
+            EXPECT_EQ(std::to_string(r->numberings[16][1].number), smaller) << file;
+            EXPECT_EQ(std::to_string(r->numberings[16][2].number), larger) << file;
+        }
+        if (r->ringClass == kBridgedTricycle || r->ringClass == kBridgedHeteroTricycle) {
+            EXPECT_EQ(r->junctionAtoms.Count(), three) << file;
+        }
+        if (r->ringClass == kDispiro || r->ringClass == kHeteroDispiro || r->ringClass == kSpiro ||
+            r->ringClass == kHeteroSpiro) {
+            EXPECT_EQ(r->junctionAtoms.Count(), four) << file;
+        }
+        EXPECT_EQ(int(r->atomList.Size()), atoms) << file;
+        ++checked;
+    }
+    EXPECT_GE(checked, 20);
 }
 
 } // namespace
