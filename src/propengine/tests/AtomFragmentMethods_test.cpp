@@ -371,3 +371,20 @@ TEST(AtomClassMethods, AromaticBondsAsReadAndRepeatedRuns)
         EXPECT_NEAR(Value(5), fresh[1], 1e-12) << name;
     }
 }
+
+TEST(AtomClassMethods, EachRunStartsWithItsGroupCleared)
+{
+    Engine engine;
+    RunDriver(Estimation("methane"), kLogP);
+    ASSERT_TRUE(Entry(0).Present && Entry(1).Present);
+    const double before = Value(0);
+    // A lone pair refuses the hydrogen addition: the run ends, its flags clear,
+    // the old values stay in the record.
+    CDrawAction m;
+    ASSERT_TRUE(ReadOne(m, MolfileText({{"O"}, {"LP"}}, {{1, 2, 1}})));
+    std::string report;
+    EXPECT_EQ(EstimateLogP(1, m, 18, report), 0);
+    EXPECT_TRUE(report.empty());
+    EXPECT_FALSE(Entry(0).Present || Entry(1).Present || Entry(2).Present);
+    EXPECT_EQ(Value(0), before);
+}
