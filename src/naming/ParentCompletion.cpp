@@ -582,7 +582,11 @@ void AmineCarbons(ChainCandidate& chain) {
         for (int count = w; count >= 0; --count)
             for (GroupRecord* g : groups) {
                 if (g->groupClass == 0 || g->attachmentCount != count) continue;
-                if (s.AtomCount >= kMaxAtoms || chain.atoms.Size() >= size_t(kMaxChain)) {
+                if (s.AtomCount >= kMaxAtoms) {
+                    Fail(212);
+                    return;
+                }
+                if (chain.atoms.Size() >= size_t(kMaxChain)) {
                     Fail(226);
                     return;
                 }

@@ -337,6 +337,7 @@ uint8_t ClassifyRingSystem(const RingSystemDescriptor& descriptor, const SetPair
         k = std::max(a, b);
         ringClass = shared == 1 ? (carbon ? kSpiro : kHeteroSpiro) : (carbon ? kBridgedBicycle : kBridgedHeteroBicycle);
         if (shared == 2 && j > 2) {
+            bool pending = false;
             if (ringClass == kBridgedHeteroBicycle) {
                 const AtomSet& smaller = a <= b ? r1 : r2;
                 const AtomSet& larger = a <= b ? r2 : r1;
@@ -347,9 +348,14 @@ uint8_t ClassifyRingSystem(const RingSystemDescriptor& descriptor, const SetPair
                 };
                 const bool h1 = hasHetero(smaller), h2 = hasHetero(larger);
                 if ((j >= 3 && j <= 8 && (h1 || h2) && k >= 3 && k <= 8) || (h1 && !h2 && j >= 3 && j <= 8))
-                    s.HeteroFusionPending = 1;
+                    pending = true;
             }
-            if (!s.HeteroFusionPending) ringClass = ringClass == kBridgedBicycle ? kFusedBicycle : kFusedHeteroBicycle;
+            // The system's own test decides: a flag left raised by an earlier
+            // system must not keep a later one from its fused class.
+            if (pending)
+                s.HeteroFusionPending = 1;
+            else
+                ringClass = ringClass == kBridgedBicycle ? kFusedBicycle : kFusedHeteroBicycle;
         }
     } else if (ringCount == 3) {
         int n = 0;

@@ -525,6 +525,35 @@ TEST_F(ParentSelectionTest, PseudohalideCarbonylEnds) {
     }
 }
 
+TEST_F(ParentSelectionTest, TwoSubstitutedAminesOnOneCarbonGetAPseudoCarbon) {
+    // C1 carrying N2(-C4) and N3(-C5), both principal amines with an
+    // attachment: the second moves to a new carbon, the chain has two atoms.
+    Builder b;
+    b.Atom();
+    const int n2 = b.Atom(7), n3 = b.Atom(7), c4 = b.Atom(), c5 = b.Atom();
+    b.Bond(1, n2);
+    b.Bond(1, n3);
+    b.Bond(n2, c4);
+    b.Bond(n3, c5);
+    b.Apply();
+    AppendGroup(Engine().GroupList, MakeGroup(193, "amine!amino", {n2}, 1, {c4}, 2));
+    AppendGroup(Engine().GroupList, MakeGroup(193, "amine!amino", {n3}, 1, {c5}));
+    SetChainParent(kChainByGroups, {1}, {1, 1});
+    CompleteParent();
+    ASSERT_EQ(Engine().ErrorFlag, 0) << Engine().ErrorCode;
+    EXPECT_EQ(Engine().AtomCount, 6);
+    EXPECT_EQ(Engine().AtomElement[6], 6);
+    EXPECT_EQ(ChainAtoms(), (std::vector<int>{1, 6}));
+    EXPECT_EQ(Bond(1, n3), 0);
+    EXPECT_NE(Bond(6, n3), 0);
+    EXPECT_EQ(Engine().GroupList->next->parentAtom, 6);
+    EXPECT_EQ(Engine().GroupList->groupClass, 193);
+    EXPECT_EQ(Engine().GroupList->next->groupClass, 193);
+    EXPECT_EQ(Engine().AssemblyFlags[3], 1);
+    EXPECT_EQ(Engine().ChainCandidateList->score, 1); // symmetry flag
+    EXPECT_EQ(Engine().ParentKind, kChainByGroups);
+}
+
 TEST_F(ParentSelectionTest, ParentlessStructuresFail) {
     // Nothing to name on: no ring, no acyclic carbon, no principal group.
     Builder b;

@@ -208,6 +208,26 @@ TEST_F(RingClassificationTest, HeteroBicycleIsLeftToTheDictionaryOrGetsAKey) {
     EXPECT_EQ(r->name[2], kFusedBlankLetter);
 }
 
+TEST_F(RingClassificationTest, PendingHeteroFusionDoesNotHoldBackALaterSystem) {
+    // A quinoline-like system, then a naphthalene-like one in the same
+    // structure, the driver's flag not yet cleared in between.
+    Builder b = FusedPair(6, 6);
+    b.elements[4] = 7;
+    const Builder other = FusedPair(6, 6);
+    const int offset = int(b.elements.size());
+    for (int e : other.elements)
+        b.elements.push_back(e);
+    for (const naming_test::BondSpec& bond : other.bonds)
+        b.Bond(bond.a + offset, bond.b + offset, bond.code);
+    naming_test::Classify(b);
+    EXPECT_EQ(Engine().HeteroFusionPending, 1);
+    std::vector<int> classes;
+    for (const RingParent* r = Engine().RingParentList; r; r = r->next)
+        classes.push_back(r->ringClass);
+    std::sort(classes.begin(), classes.end());
+    EXPECT_EQ(classes, (std::vector<int>{kBridgedHeteroBicycle, kFusedBicycle}));
+}
+
 TEST_F(RingClassificationTest, ThreeAndFourRingSystems) {
     // Adamantane: bridged tricycle, four bridgeheads.
     Builder adamantane;
