@@ -1,6 +1,9 @@
 // Building sketches from interchange documents: the records at the top, the
 // atom, bond, text and graphic objects, R-groups and bracketed groups, and the
 // export entry.
+#include <functional>
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "formats/fuzz/FuzzSetup.h"
@@ -431,6 +434,550 @@ TEST_F(SketchBuilding, BondsToUnwrittenAtomsAreDropped)
     ASSERT_EQ(bonds.size(), 1u);
     EXPECT_EQ(Line(*bonds[0]->FindChildOfType(39)), "$Bond_atoms: 0 1");
     EXPECT_EQ(ValueOf(mol.FindChildOfType(2)), 3);
+}
+
+// ---- Edit-text records ----------------------------------------------------------
+
+std::unique_ptr<MDLSketchEditText> HiText(const std::string& text = "Hi")
+{
+    auto edit = std::make_unique<MDLSketchEditText>();
+    edit->text = text;
+    MDLSketchEditTextRun run;
+    run.fontName = "Arial";
+    run.style = 1;
+    run.size = 120;
+    edit->runs.push_back(run);
+    return edit;
+}
+
+TEST_F(SketchBuilding, EditTextRichTextLayout)
+{
+    SketchSetWriteEncoding(SketchEncoding::Text);
+    EXPECT_EQ(HiText()->Data(), "1 17\r\n{\\rtf1\\defformat\\pc\r\n{\\fonttbl\r\n{\\f0\\nil Arial;}\r\n}\r\n"
+                               "\\plain\r\n\\f0\\fs24\\b Hi\r\n}\r\n");
+    const std::string prefix = "\\plain\r\n\\f0\\fs24\\b ";
+    EXPECT_EQ(HiText("H\r\ni")->Data(), "1 17\r\n{\\rtf1\\defformat\\pc\r\n{\\fonttbl\r\n{\\f0\\nil Arial;}\r\n}\r\n" +
+                                           prefix + "H\r\n" + prefix + "\\par\r\n" + prefix + "i\r\n}\r\n");
+
+    // Fonts are numbered by first use and listed by name; a run that starts
+    // past the text ends the runs.
+    std::unique_ptr<MDLSketchEditText> two = HiText("ab");
+    two->runs[0].fontName = "Times";
+    two->runs[0].style = 0x3E;
+    two->runs.push_back(two->runs[0]);
+    two->runs[1].start = 1;
+    two->runs[1].fontName = "Arial";
+    two->runs.push_back(two->runs[1]);
+    two->runs[2].start = 5;
+    two->flag = true;
+    two->justification = -1;
+    EXPECT_EQ(two->Data(), "0 20\r\n{\\rtf1\\defformat\\pc\r\n{\\fonttbl\r\n{\\f1\\nil Arial;}\r\n{\\f0\\nil Times;}\r\n}\r\n"
+                          "\\plain\r\n\\f0\\fs24\\i\\ul\\up6\\dn6\\m a\r\n"
+                          "\\plain\r\n\\f1\\fs24\\i\\ul\\up6\\dn6\\m b\r\n}\r\n");
+
+    // Characters that mean something to the reader are escaped.
+    EXPECT_EQ(SketchRTFEscape("a\\b{c}$d\xE9"), "a\\\\b\\{c\\}\\'24d\\'e9");
+}
+
+TEST_F(SketchBuilding, EditTextBinaryLayouts)
+{
+    SketchSetWriteEncoding(SketchEncoding::BinaryLittleEndian);
+    std::string font = "Arial";
+    font.resize(32, '\0');
+    std::string expected = WordLE(65) + std::string(12, '\0') + WordLE(2) + WordLE(0) + WordLE(1) + WordLE(0) +
+                           WordLE(0xC000) + WordLE(0) + WordLE(17) + font + Bytes({1}) + WordLE(120) +
+                           Bytes({'H', 0, 'i', 0});
+    EXPECT_EQ(HiText()->Data(), expected);
+    std::unique_ptr<MDLSketchEditText> broken = HiText("H\ri");
+    broken->runs[0].fontName = std::string(40, 'F');
+    std::string data = broken->Data();
+    EXPECT_EQ(data.substr(28, 33), std::string(32, 'F') + "\x01");
+    EXPECT_EQ(data.substr(data.size() - 6), Bytes({'H', 0, '\n', 0x80, 'i', 0}));
+
+    SketchSetWriteEncoding(SketchEncoding::BinaryBigEndian);
+    data = HiText()->Data();
+    ASSERT_EQ(data.size(), 86u);
+    EXPECT_EQ(data.substr(0, 2), WordBE(84));
+    EXPECT_EQ(data.substr(18, 4), WordBE(2) + "Hi");
+    // Style index: two counts, 16 zero bytes, the run, two end marks.
+    EXPECT_EQ(data.substr(22, 2), WordBE(32));
+    EXPECT_EQ(data.substr(24, 4), WordBE(1) + WordBE(1));
+    EXPECT_EQ(data.substr(44, 12), WordBE(0) + WordBE(0) + WordBE(3) + Bytes({255, 255}) + WordBE(3) + Bytes({255, 255}));
+    // Style table: line height, ascent, style and point size of the run.
+    EXPECT_EQ(data.substr(56, 2), WordBE(18));
+    EXPECT_EQ(data.substr(58, 18), WordBE(1) + WordBE(14) + WordBE(10) + WordBE(0) + WordBE(256) + WordBE(12) +
+                                       WordBE(0) + WordBE(0) + WordBE(0));
+    EXPECT_EQ(data.substr(76), WordBE(0) + Bytes({255, 255}) + WordBE(17) + WordBE(0) + WordBE(0x4000));
+}
+
+// ---- Texts and graphics ---------------------------------------------------------
+
+// The objects written for the page's graphic and text children (the empty
+// fragment's "mol" object left out).
+std::vector<const MDLSketchObj*> Drawn(Drawing& d, MDLSketchFile*& keep)
+{
+    static std::unique_ptr<MDLSketchFile> file;
+    file = std::make_unique<MDLSketchFile>(d.document);
+    keep = file.get();
+    std::vector<const MDLSketchObj*> out;
+    for (const auto& child : file->children)
+        if (child->type == 3 && static_cast<const MDLSketchObjObj&>(*child).objectType != 12)
+            out.push_back(child.get());
+    return out;
+}
+
+const MDLSketchEditText* EditTextOf(const MDLSketchObj* object)
+{
+    return dynamic_cast<const MDLSketchEditText*>(object->FindChildOfType(21));
+}
+
+TEST_F(SketchBuilding, TextObjects)
+{
+    Drawing d;
+    d.document.colorTable.AddColor({0x1234, 0x5678, 0x9ABC});
+    struct {
+        uint16_t face;
+        int32_t style;
+    } faces[] = {{1, 1}, {0x60, 32}, {0x41, 9}, {0x20, 16}};
+    for (const auto& face : faces) {
+        SVXText* text = d.Label(*d.page, "OH");
+        text->SetBounds({0, 0, 10 * kPoint, 20 * kPoint});
+        text->Text.runs.push_back({0, 3, face.face, 200, 0});
+    }
+    SVXText* coloured = d.Label(*d.page, "x");
+    coloured->Text.runs.push_back({0, 3, 0, 200, 4});
+    coloured->Justification = 1;
+    coloured->WordWrapWidth = kPoint;
+    MDLSketchFile* file = nullptr;
+    std::vector<const MDLSketchObj*> texts = Drawn(d, file);
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(Lines(*texts[0]), (std::vector<std::string>{"$RxnAtch: -1 -1", "$Transparent:", "$Obj_coords: 0 0 200 100",
+                                                          "$Pen_RGB2Color: 0 0 0", Line(*EditTextOf(texts[0]))}));
+    for (size_t i = 0; i < 4; ++i) {
+        const MDLSketchEditText* edit = EditTextOf(texts[i]);
+        ASSERT_EQ(edit->runs.size(), 1u);
+        EXPECT_EQ(edit->text, "OH");
+        EXPECT_EQ(edit->runs[0].fontName, "Arial");
+        EXPECT_EQ(edit->runs[0].size, 100);
+        EXPECT_EQ(edit->runs[0].style, faces[i].style) << "face " << faces[i].face;
+        EXPECT_FALSE(edit->flag);
+        EXPECT_EQ(edit->justification, 0);
+    }
+    const MDLSketchEditText* edit = EditTextOf(texts[4]);
+    EXPECT_EQ(Line(*texts[4]->FindChildOfType(88)), "$Pen_RGB2Color: 18 86 154");
+    EXPECT_EQ(edit->runs[0].red, 0x1234);
+    EXPECT_EQ(edit->runs[0].blue, 0x9ABC);
+    EXPECT_TRUE(edit->flag);
+    EXPECT_EQ(edit->justification, 1);
+}
+
+struct GraphicCase {
+    const char* name;
+    void (*setUp)(SVXGraphic&);
+    std::vector<std::string> records;  // after "$RxnAtch:" and the object start
+};
+
+TEST_F(SketchBuilding, GraphicObjects)
+{
+    const GraphicCase cases[] = {
+        {"full-head arrow",
+         [](SVXGraphic& g) {
+             g.GraphicType = 1;
+             g.ArrowType = 2;
+             g.HeadSize = 1000;
+             g.SetBounds({0, 0, 0, 72 * kPoint});
+         },
+         {"$Obj: line", "$Obj_coords: 0 0 720 0", "$ArrowDir: 2", "$ArrowStyle: 4", "$ArrowSize: 100 50 0 0",
+          "$Pen_width: 10"}},
+        {"plain dashed line",
+         [](SVXGraphic& g) {
+             g.GraphicType = 1;
+             g.LineType = 1;
+             g.SetBounds({kPoint, 2 * kPoint, 0, 0});
+         },
+         {"$Obj: line", "$Obj_coords: 20 10 0 0", "$Pen_width: 10", "$Pen_style_token: SOLID", "$Fill_style: 0",
+          "$Transparent:"}},
+        {"equilibrium",
+         [](SVXGraphic& g) {
+             g.GraphicType = 1;
+             g.LineType = 2;
+             g.ArrowType = 8;
+         },
+         {"$Obj: line", "$Obj_coords: 0 0 0 0", "$ArrowDir: 4", "$ArrowType: 4", "$ArrowStyle: 10",
+          "$ArrowShaftSp: 60.00000  0", "$Pen_width: 20"}},
+        {"shaded rectangle",
+         [](SVXGraphic& g) {
+             g.GraphicType = 3;
+             g.RectangleType = 4;
+             g.SetBounds({0, 0, 10 * kPoint, 10 * kPoint});
+         },
+         {"$Obj: rect", "$Obj_coords: 0 0 100 100", "$Pen_width: 10", "$Fill_style: 1",
+          "$Fill_RGB2Color: 192 192 192"}},
+        {"filled black rounded rectangle",
+         [](SVXGraphic& g) {
+             g.GraphicType = 3;
+             g.RectangleType = 9;
+             g.SetForegroundColor(0);
+         },
+         {"$Obj: rounded_rect", "$Obj_coords: 0 0 0 0", "$Roundrect_curve: 120 120", "$Pen_width: 10",
+          "$Fill_style: 1", "$Fill_RGB2Color: 0 0 0", "$Pen_RGB2Color: 0 0 0"}},
+        {"flat oval",
+         [](SVXGraphic& g) {
+             g.GraphicType = 4;
+             g.SetBounds({10 * kPoint, 0, 10 * kPoint, 10 * kPoint});
+         },
+         {"$Obj: ellipse", "$Obj_coords: 0 60 200 140", "$Pen_width: 10", "$Fill_style: 0", "$Transparent:"}},
+        {"circle",
+         [](SVXGraphic& g) {
+             g.GraphicType = 4;
+             g.OvalType = 1;
+             g.SetBounds({10 * kPoint, 0, 10 * kPoint, 10 * kPoint});
+         },
+         {"$Obj: ellipse", "$Obj_coords: 0 0 200 200", "$Pen_width: 10", "$Fill_style: 0", "$Transparent:"}},
+        {"arc of 90 degrees",
+         [](SVXGraphic& g) {
+             g.GraphicType = 2;
+             g.AngularSize = 900;
+             g.SetBounds({0, 10 * kPoint, 0, 0});
+         },
+         {"$Obj: circ_arc", "$Obj_coords: -100 -100 100 100", "$Circ_Arc_Points: 100 0 0 100 70 70 0 0",
+          "$Pen_width: 10", "$Fill_style: 0", "$Transparent:"}},
+        {"bracket",
+         [](SVXGraphic& g) {
+             g.GraphicType = 6;
+             g.BracketType = 1;
+             g.LipSize = 25;
+         },
+         {"$Obj: bracket_rect", "$Obj_coords: 0 0 0 0", "$Roundrect_curve: 25 25", "$Pen_width: 10",
+          "$Fill_style: 0", "$Transparent:"}},
+        {"absolute flag",
+         [](SVXGraphic& g) {
+             g.GraphicType = 7;
+             g.SymbolType = 11;
+         },
+         {"$Obj: chiral", "$Obj_coords: 0 0 0 0", "$Pen_width: 10", "$Fill_style: 0", "$Transparent:"}},
+        {"single bracket", [](SVXGraphic& g) { g.GraphicType = 6; g.BracketType = 4; }, {}},
+        {"charge of an atom",
+         [](SVXGraphic& g) {
+             g.GraphicType = 7;
+             g.SymbolType = 8;
+             g.represents.push_back({5, 0x0421});
+         },
+         {}},
+    };
+    for (const GraphicCase& c : cases) {
+        Drawing d;
+        c.setUp(*d.Add<SVXGraphic>(*d.page));
+        MDLSketchFile* file = nullptr;
+        std::vector<const MDLSketchObj*> drawn = Drawn(d, file);
+        std::vector<std::string> records;
+        for (const MDLSketchObj* object : drawn) {
+            std::vector<std::string> lines = Lines(*object);
+            EXPECT_EQ(lines.front(), "$RxnAtch: -1 -1") << c.name;
+            records.push_back(Line(*object));
+            records.insert(records.end(), lines.begin() + 1, lines.end());
+        }
+        EXPECT_EQ(records, c.records) << c.name;
+    }
+}
+
+TEST_F(SketchBuilding, SymbolsBecomeSmallTexts)
+{
+    Drawing d;
+    SVXGraphic* pair = d.Add<SVXGraphic>(*d.page);
+    pair->GraphicType = 7;
+    pair->SymbolType = 0;
+    SVXGraphic* minus = d.Add<SVXGraphic>(*d.page);
+    minus->GraphicType = 7;
+    minus->SymbolType = 9;
+    SVXGraphic* dagger = d.Add<SVXGraphic>(*d.page);
+    dagger->GraphicType = 7;
+    dagger->SymbolType = 6;
+    MDLSketchFile* file = nullptr;
+    std::vector<const MDLSketchObj*> drawn = Drawn(d, file);
+    ASSERT_EQ(drawn.size(), 2u);
+    const MDLSketchEditText* lonePair = EditTextOf(drawn[0]);
+    EXPECT_EQ(lonePair->text, "..");
+    ASSERT_EQ(lonePair->runs.size(), 2u);
+    EXPECT_EQ(lonePair->runs[1].start, 1);
+    EXPECT_EQ(lonePair->runs[0].fontName, "Arial");
+    EXPECT_EQ(lonePair->justification, 1);
+    EXPECT_EQ(EditTextOf(drawn[1])->text, "-");
+    EXPECT_EQ(EditTextOf(drawn[1])->runs.size(), 1u);
+    EXPECT_EQ(drawn[1]->FindChildOfType(5), nullptr);
+}
+
+TEST_F(SketchBuilding, CurvesWithHeads)
+{
+    Drawing d;
+    SVXCurve* curve = d.Add<SVXCurve>(*d.page);
+    for (int i = 0; i < 7; ++i) curve->CurvePoints.push_back({i * kPoint, 2 * i * kPoint});
+    curve->CurveType = 8 | 64 | 4;
+    SVXCurve* closed = d.Add<SVXCurve>(*d.page);
+    closed->CurveType = 1;
+    closed->CurvePoints = {{0, 0}, {kPoint, 0}, {kPoint, kPoint}};
+    MDLSketchFile* file = nullptr;
+    std::vector<const MDLSketchObj*> drawn = Drawn(d, file);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(Lines(*drawn[0]),
+              (std::vector<std::string>{"$RxnAtch: -1 -1", "$Poly_points: 2 10 20 40 80", "$ArrowDir: 2",
+                                        "$ArrowStyle: 4", "$ArrowSize: 60 30 0 0", "$ArrowType: 7",
+                                        "$ArrowSize: 160 80 0 0", "$Pen_width: 20"}));
+    EXPECT_EQ(Line(*drawn[1]), "$Obj: polygon");
+    EXPECT_EQ(Lines(*drawn[1]), (std::vector<std::string>{"$RxnAtch: -1 -1", "$Poly_points: 1 10 0",
+                                                          "$Poly_smoothed:", "$Pen_width: 10"}));
+}
+
+// ---- R-groups ----------------------------------------------------------------------
+
+TEST_F(SketchBuilding, RGroupNumbersAreGivenOnce)
+{
+    MDLSketchFile file;
+    SVXPage notADocument(1);
+    SketchBuilder builder(file, notADocument);
+    EXPECT_EQ(builder.RegisterRGroup(10, nullptr), 1);
+    EXPECT_EQ(builder.RegisterRGroup(20, nullptr), 2);
+    EXPECT_EQ(builder.RegisterRGroup(10, nullptr), 1);
+    SketchBuilder later(file, notADocument);
+    EXPECT_EQ(later.RegisterRGroup(20, nullptr), 1);
+    EXPECT_EQ(later.RegisterRGroup(10, nullptr), 2);
+    EXPECT_EQ(later.RegisterRGroup(10, nullptr), 2);
+    EXPECT_EQ(later.RegisterRGroup(20, nullptr), 1);
+}
+
+// Element-list nodes of six elements become R-group definitions at the top.
+SVXNode* LongList(Drawing& d, double x, double y)
+{
+    SVXNode* node = d.Atom(0, x, y);
+    node->NodeType = 2;
+    node->ElementList = {9, 17, 35, 53, 7, 8};
+    d.Label(*node, "X")->SetBounds({static_cast<int32_t>(y * kPoint), static_cast<int32_t>(x * kPoint),
+                                    static_cast<int32_t>((y + 10) * kPoint), static_cast<int32_t>((x + 10) * kPoint)});
+    return node;
+}
+
+bool Overlap(const MDLSketchRect& a, const MDLSketchRect& b)
+{
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+TEST_F(SketchBuilding, RGroupNumbersMatchTheirAtoms)
+{
+    Drawing d;
+    auto* group = d.Add<SVXNamedAlternativeGroup>(*d.page);
+    d.Label(*group, "R1");
+    d.Atom(7, 0, 0, d.Add<SVXFragment>(*group));
+    LongList(d, 0, 0);
+    SVXNode* named = d.Atom(0, 20, 0);
+    named->NodeType = 9;
+    named->AltGroupID = static_cast<int32_t>(group->GetObjectID());
+    LongList(d, 40, 0);
+    MDLSketchFile file(d.document);
+
+    // R-group number -> the "$RGroupNo:" of its definitions.
+    std::map<int32_t, int32_t> definitions;
+    std::function<void(const MDLSketchObj&)> collect = [&](const MDLSketchObj& list) {
+        for (const auto& child : list.children) {
+            if (const auto* object = dynamic_cast<const MDLSketchObjObj*>(child.get());
+                object && object->objectType == 17)
+                ++definitions[ValueOf(child->FindChildOfType(49))];
+            collect(*child);
+        }
+    };
+    collect(file);
+    std::vector<int32_t> referred;
+    const MDLSketchObj* drawing = nullptr;
+    for (const MDLSketchObj* mol : Objects(file, 12))
+        if (!mol->FindChildOfType(59)) drawing = mol->FindChildOfType(19);
+    ASSERT_NE(drawing, nullptr);
+    for (const MDLSketchObj* atom : Objects(*drawing, 33)) {
+        int32_t type = ValueOf(atom->FindChildOfType(23));
+        if (type % 1000 == 275) referred.push_back(type / 1000);
+    }
+    EXPECT_EQ(referred, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(definitions, (std::map<int32_t, int32_t>{{1, 1}, {2, 1}, {3, 1}}));
+
+    // A long list's definition: six members, counted from seven on.
+    std::vector<const MDLSketchObj*> lists;
+    for (const MDLSketchObj* mol : Objects(file, 12))
+        if (ValueOf(mol->FindChildOfType(59)) == 2 && Objects(*mol->FindChildOfType(19), 12).size() == 6)
+            lists.push_back(mol->FindChildOfType(19));
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(ValueOf(lists[0]->FindChildOfType(2)), 7);
+    const MDLSketchObj* member = Objects(*Objects(*lists[0], 12)[0]->FindChildOfType(19), 33).at(0);
+    EXPECT_EQ(Lines(*member), (std::vector<std::string>{"$Atom_type: 9", "$Atom_symbol: \"F\"",
+                                                        "$Atom_dispflags: 0004", Line(*member->FindChildOfType(22)),
+                                                        "$Atom_marginwidth: 20", "$Atom_rgroupAtch: 1",
+                                                        "$Atom_AttachLen: 200"}));
+    // The label and the members are chained in order.
+    EXPECT_EQ(Line(*Objects(*lists[0], 17).at(0)->children.front()), "$RxnAtch: -1 1");
+    EXPECT_EQ(Line(*Objects(*lists[0], 12)[1]->children.front()), "$RxnAtch: 1 3");
+    EXPECT_EQ(Line(*Objects(*lists[0], 12)[5]->children.front()), "$RxnAtch: 5 -1");
+}
+
+TEST_F(SketchBuilding, RGroupDefinitionsAreLaidOutClearOfEachOther)
+{
+    Drawing d;
+    d.Bond(d.Atom(6, 0, 0), d.Atom(6, 20, 10));
+    LongList(d, 0, 0);
+    LongList(d, 20, 10);
+    MDLSketchFile file(d.document);
+    std::vector<std::unique_ptr<MDLSketchRect>> definitions;
+    std::unique_ptr<MDLSketchRect> drawing;
+    for (const MDLSketchObj* mol : Objects(file, 12)) {
+        if (ValueOf(mol->FindChildOfType(59)) != 2) {
+            drawing = mol->BoundingRect(nullptr);
+            continue;
+        }
+        const MDLSketchObj& sketch = *mol->FindChildOfType(19);
+        std::vector<std::unique_ptr<MDLSketchRect>> members;
+        for (const MDLSketchObj* member : Objects(sketch, 12)) members.push_back(member->BoundingRect(nullptr));
+        for (size_t i = 0; i < members.size(); ++i)
+            for (size_t j = i + 1; j < members.size(); ++j)
+                EXPECT_FALSE(Overlap(*members[i], *members[j])) << "members " << i << " and " << j;
+        definitions.push_back(mol->BoundingRect(nullptr));
+    }
+    ASSERT_TRUE(drawing);
+    ASSERT_EQ(definitions.size(), 2u);
+    EXPECT_FALSE(Overlap(*definitions[0], *drawing));
+    EXPECT_FALSE(Overlap(*definitions[1], *drawing));
+    EXPECT_FALSE(Overlap(*definitions[0], *definitions[1]));
+    // One below the other, one bond length apart, aligned on the left.
+    EXPECT_EQ(definitions[0]->top, drawing->bottom + 200);
+    EXPECT_EQ(definitions[1]->top, definitions[0]->bottom + 200);
+    EXPECT_EQ(definitions[0]->left, drawing->left);
+}
+
+// ---- Bracketed groups ------------------------------------------------------------
+
+SVXGraphic* Bracket(Drawing& d, double left, int32_t type = 1)
+{
+    SVXGraphic* graphic = d.Add<SVXGraphic>(*d.page);
+    graphic->GraphicType = 6;
+    graphic->BracketType = type;
+    graphic->LipSize = 25;
+    graphic->SetBounds({0, static_cast<int32_t>(left * kPoint), 30 * kPoint, static_cast<int32_t>((left + 3) * kPoint)});
+    return graphic;
+}
+
+SVXBracketAttachment* Attach(Drawing& d, SVXBracketedGroup& group, const SVXGraphic* graphic)
+{
+    auto* attachment = d.Add<SVXBracketAttachment>(group);
+    attachment->GraphicID = static_cast<int32_t>(graphic->GetObjectID());
+    return attachment;
+}
+
+void Cross(Drawing& d, SVXBracketAttachment& attachment, const SVXBond* bond, const SVXNode* inner)
+{
+    auto* crossing = d.Add<SVXCrossingBond>(attachment);
+    crossing->BondID = static_cast<int32_t>(bond ? bond->GetObjectID() : 999);
+    crossing->InnerAtomID = static_cast<int32_t>(inner->GetObjectID());
+}
+
+TEST_F(SketchBuilding, GroupWithoutCrossingBondsHoldsItsFragment)
+{
+    Drawing d;
+    SVXNode* a = d.Atom(6, 10, 10);
+    SVXNode* b = d.Atom(6, 20, 10);
+    d.Bond(a, b);
+    auto* group = d.Add<SVXBracketedGroup>(*d.page);
+    group->BracketUsage = 3;
+    group->SRULabel = "n";
+    group->BracketedObjectIDs = {static_cast<int32_t>(a->GetObjectID()), static_cast<int32_t>(b->GetObjectID())};
+    Attach(d, *group, Bracket(d, 5));
+    Attach(d, *group, Bracket(d, 25, 5));
+    MDLSketchFile file(d.document);
+    std::vector<const MDLSketchObj*> top = Objects(file, 12);
+    ASSERT_EQ(top.size(), 1u);  // the fragment is written inside the group only
+    EXPECT_TRUE(Objects(file, 21).empty());
+    const MDLSketchObj& inner = *top[0]->FindChildOfType(19);
+    EXPECT_EQ(ValueOf(inner.FindChildOfType(2)), 2);
+    EXPECT_EQ(Objects(*Objects(inner, 12).at(0)->FindChildOfType(19), 33).size(), 2u);
+    std::vector<const MDLSketchObj*> groups = Objects(inner, 34);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(Lines(*groups[0]),
+              (std::vector<std::string>{"$Pen_width: 10", "$Font: \"Arial\" 100 1", "$SGroupType: 3",
+                                        "$SGroupNewAtch: 0 0", "$SGroupType: 3", "$SGroupConfig: 0",
+                                        "$SGroupSRULabel: \"n\"", "$SGroupBracketWid: 2",
+                                        "$SGroupBrackets: 2 80 300 50 0 280 300 250 0", "$SGroupBracketStyl: 1"}));
+}
+
+TEST_F(SketchBuilding, GroupWithCrossingBondsIsNumberedWithItsBonds)
+{
+    Drawing d;
+    SVXNode* a = d.Atom(6, 0, 10);
+    SVXNode* b = d.Atom(6, 10, 10);
+    SVXNode* c = d.Atom(6, 20, 10);
+    SVXBond* ab = d.Bond(a, b);
+    SVXBond* bc = d.Bond(b, c);
+    auto* group = d.Add<SVXBracketedGroup>(*d.page);
+    group->BracketUsage = 16;
+    group->RepeatCount = 3.0;
+    Cross(d, *Attach(d, *group, Bracket(d, 5)), ab, b);
+    Cross(d, *Attach(d, *group, Bracket(d, 15)), bc, b);
+    MDLSketchFile file(d.document);
+    const MDLSketchObj& mol = Molecule(file);
+    EXPECT_EQ(ValueOf(mol.FindChildOfType(2)), 6);
+    std::vector<const MDLSketchObj*> groups = Objects(mol, 34);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(Line(*groups[0]->FindChildOfType(164)), "$SGroupNewAtch: 2 2 3 1 0 0 0 4 1 0 0 0");
+    EXPECT_EQ(Line(*groups[0]->FindChildOfType(244)), "$SGroupRepeatCount: 3");
+    EXPECT_TRUE(Objects(file, 21).empty());
+}
+
+TEST_F(SketchBuilding, UnwrittenGroupsKeepTheirBracketsAsShapes)
+{
+    Drawing d;
+    SVXNode* a = d.Atom(6);
+    auto* lost = d.Add<SVXBracketedGroup>(*d.page);
+    lost->BracketUsage = 3;
+    Cross(d, *Attach(d, *lost, Bracket(d, 5)), nullptr, a);
+    auto* refused = d.Add<SVXBracketedGroup>(*d.page);
+    refused->BracketUsage = 2;
+    Attach(d, *refused, Bracket(d, 15));
+    MDLSketchFile file(d.document);
+    EXPECT_TRUE(Objects(Molecule(file), 34).empty());
+    EXPECT_EQ(Objects(file, 21).size(), 2u);
+}
+
+// ---- Export entry and errors ------------------------------------------------------
+
+TEST_F(SketchBuilding, ExportEntryFormsAndErrors)
+{
+    Drawing d;
+    d.Atom(8);
+    std::string out, message;
+    EXPECT_EQ(Sketch_WriteFromSVX(d.document, 1, out), 0);
+    EXPECT_EQ(out.substr(0, 4), Bytes({1, 3, 0, 4}));
+    EXPECT_EQ(Sketch_WriteFromSVX(d.document, 2, out), 0);
+    EXPECT_EQ(out.substr(0, 14), "\r\n$Version: 4\r");
+    EXPECT_EQ(Sketch_WriteFromSVX(d.document, 0, out), kSketchWriteBadForm);
+    EXPECT_TRUE(out.empty());
+
+    // A font ID missing from the font table ends the export, with no output.
+    Drawing missing;
+    missing.Label(*missing.page, "x")->Text.runs.push_back({0, 9, 0, 200, 0});
+    EXPECT_THROW(MDLSketchFile{missing.document}, std::runtime_error);
+    out = "old";
+    EXPECT_EQ(Sketch_WriteFromSVX(missing.document, 1, out, &message), kSketchWriteFailed);
+    EXPECT_EQ(message, "font not found in font table");
+    EXPECT_TRUE(out.empty());
+
+    // A label too long for a binary string is refused rather than cut.
+    Drawing longLabel;
+    SVXNode* node = longLabel.Atom(0);
+    node->NodeType = 4;
+    longLabel.Label(*node, std::string(300, 'x'));
+    EXPECT_EQ(Sketch_WriteFromSVX(longLabel.document, 1, out, &message), kSketchWriteFailed);
+    EXPECT_EQ(message, "A text is too long to be written in a sketch.");
+    EXPECT_EQ(Sketch_WriteFromSVX(longLabel.document, 2, out), 0);
+
+    // Groups nested deeper than a sketch may nest are refused.
+    Drawing deep;
+    SVXObject* parent = deep.page;
+    for (int i = 0; i < 80; ++i) parent = deep.Add<SVXGroup>(*parent);
+    EXPECT_EQ(Sketch_WriteFromSVX(deep.document, 2, out, &message), kSketchWriteFailed);
+    EXPECT_TRUE(out.empty());
 }
 
 } // namespace
