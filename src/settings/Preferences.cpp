@@ -1,6 +1,7 @@
 // The application preferences in the user's registry, their defaults and the items-folder check.
 #include "settings/Preferences.h"
 
+#include "clipboard/portable/ExportOptionsValues.h"
 #include "framework/AppFrame.h"
 #include "framework/Port.h"
 #include "framework/Registry.h"
@@ -345,7 +346,7 @@ void Prefs_ReadAll() {
         p.epsResolution = 300;
     }
     for (const PrefItem& item : kLateItems) ReadItem(p, item);
-    // The text export takes "Text File EOL" here once it exists.
+    ExportOptions_SetEOL(p.textFileEol);
     Prefs_SetLastUsedLocation(Prefs_GetFileSpec(kLastUsedStationery, kGeneral));
 }
 

@@ -2,6 +2,7 @@
 // folder, the element table and the documents named on the command line.
 #include "shell/AppMain.h"
 
+#include "clipboard/ExportByType.h"
 #include "core/host/host.h"
 #include "core/kvCore.h"
 #include "core/kvIsotopes.h"
@@ -146,6 +147,7 @@ bool App_StartupWork() {
     Editing_InstallUndo();
     BondGeometry_Install();
     Text_InstallServices();
+    Export_InstallServices();
     BusyCursor busy(1.0);
     SeedDocumentNumber();
     const LaunchList& launch = App_LaunchList();

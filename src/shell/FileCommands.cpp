@@ -1,6 +1,7 @@
 // The file commands and the quit routine.
 #include "shell/FileCommands.h"
 
+#include "clipboard/DocumentWriter.h"
 #include "document/Document.h"
 #include "framework/AppFrame.h"
 #include "framework/FileSpec.h"
@@ -75,10 +76,7 @@ OSErr Save(Document* document) {
     }
     if (!Document_HasFileSpec(document))
         return Doc_Save(document, document->CountObjects() == 0, Prefs_App().checkStructure != 0, 0);
-    VwFileSpec spec(*document->FileSpec());
-    TypeCode type = document->FileType();
-    if (type == 0) type = FileType_FromFileName(spec.GetFileName()).canonicalCode;
-    return SaveAs_WriteToFile(document, type, spec, Prefs_App().checkStructure != 0);
+    return Doc_SaveCommand(document);
 }
 
 OSErr SaveAs(Document* document) {

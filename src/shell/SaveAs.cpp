@@ -1,15 +1,14 @@
 // Save As: proposal, dialog, refusals, data-loss warning, write and what follows a write.
 #include "shell/SaveAs.h"
 
+#include "clipboard/DocumentWriter.h"
 #include "document/Document.h"
-#include "docio/DocumentWriting.h"
 #include "framework/Alert.h"
 #include "framework/AppFrame.h"
 #include "framework/Cursor.h"
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
-#include "framework/portable/Stream.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/DocumentBinding.h"
@@ -29,7 +28,6 @@ constexpr TypeCode kStyleSheet = TypeCode_Make("sKLS");
 constexpr TypeCode kTemplate = TypeCode_Make("SKLT");
 constexpr TypeCode kTemplateStyleSheet = TypeCode_Make("sKLT");
 constexpr TypeCode kText = TypeCode_Make("TEXT");
-constexpr int16_t kMsgUnsupportedType = 536;
 
 std::unique_ptr<std::string>& DefaultFolder() {
     static std::unique_ptr<std::string> folder;
@@ -97,36 +95,10 @@ OSErr SystemSaveDialog(const std::string& prompt, const std::string& proposedNam
     return noErr;
 }
 
-// The native types written as the binary interchange form, through a temporary file in the
-// target folder that then replaces the target; the earlier file stays on failure.
-OSErr InterchangeWriter(Document* document, SvSelection* selection, TypeCode type, VwFileSpec& spec, bool) {
-    if (type != kNative && type != kStyleSheet) return kMsgUnsupportedType;
-    std::string bytes;
-    VwOutStreamString stream(bytes);
-    OSErr status = Document_WriteSVXStream(selection, &stream, nullptr);
-    if (status != noErr) return status;
-    std::string temp;
-    for (int n = 1; n < 10000 && temp.empty(); ++n) {
-        const std::string candidate = spec.GetFolder() + "SV_Temp." + std::to_string(n);
-        if (GetFileAttributesA(candidate.c_str()) == INVALID_FILE_ATTRIBUTES) temp = candidate;
-    }
-    if (temp.empty()) return ioErr;
-    HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return OSErr_FromLastError(6131);
-    DWORD written = 0;
-    const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
-    CloseHandle(file);
-    if (!ok || !MoveFileExA(temp.c_str(), spec.GetFullPath().c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        const OSErr failure = OSErr_FromFailedCall(6132);
-        DeleteFileA(temp.c_str());
-        return failure;
-    }
-    spec.SetTypeCode(type);
-    Document_SetFileSpec(document, &spec);
-    if (Document_GetStorageState(document) != kStorageDdeClient) Document_SetStorageState(document, kStorageFile);
-    document->ClearModified();
-    return noErr;
+// The document writer: every type through a temporary file that replaces the target only after
+// a complete write.
+OSErr DocumentWriter(Document* document, SvSelection* selection, TypeCode type, VwFileSpec& spec, bool check) {
+    return Doc_WriteFile(document, selection, type, spec, check, 0, 0);
 }
 
 std::string DataLossText(int16_t stringId, const std::string& fileName) {
@@ -165,7 +137,7 @@ bool FileType_IsReadable(TypeCode code) {
 
 OSErr SaveAs_WriteToFile(Document* document, TypeCode type, VwFileSpec& spec, bool checkStructure) {
     SvSelection* everything = Drawing_AllObjects(document->CurrentDrawing(), false);
-    auto writer = SaveAs_Services().writeFile ? SaveAs_Services().writeFile : InterchangeWriter;
+    auto writer = SaveAs_Services().writeFile ? SaveAs_Services().writeFile : DocumentWriter;
     return writer(document, everything, type, spec, checkStructure);
 }
 

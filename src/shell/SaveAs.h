@@ -46,8 +46,7 @@ struct SaveAsServices {
     // 0, or -128 when cancelled (default: the system's Save dialog).
     OSErr (*saveDialog)(const std::string& prompt, const std::string& proposedName, VwFileSpec& spec,
                         bool& readOnly) = nullptr;
-    // The document writer (default: the binary interchange form through a temporary file for
-    // the native types; other types are not written: 536).
+    // The document writer (default: Doc_WriteFile with no picture size).
     OSErr (*writeFile)(Document* document, SvSelection* selection, TypeCode type, VwFileSpec& spec,
                        bool checkStructure) = nullptr;
     // The user's documents folder, empty while the shell cannot name it (default: the shell's

@@ -1,0 +1,233 @@
+#include "clipboard/DocumentWriter.h"
+
+#include "clipboard/ExportByType.h"
+#include "clipboard/portable/ExportCodes.h"
+#include "clipboard/portable/ExportText.h"
+#include "document/Document.h"
+#include "framework/Alert.h"
+#include "framework/Dialog.h"
+#include "framework/FileSpec.h"
+#include "framework/FileStream.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "settings/Preferences.h"
+#include "shell/DocumentBinding.h"
+#include "shell/SaveAs.h"
+
+#include <windows.h>
+
+#include <optional>
+
+namespace {
+
+constexpr TypeCode kNative = TypeCode_Make("SKLS");
+constexpr TypeCode kStyleSheet = TypeCode_Make("sKLS");
+constexpr TypeCode kTemplate = TypeCode_Make("SKLT");
+constexpr TypeCode kTemplateStyleSheet = TypeCode_Make("sKLT");
+constexpr TypeCode kXml = TypeCode_Make("SvxM");
+constexpr int kMaxTemporaryNumber = 10000;
+
+// The save in progress: the file finally replaced, whether a temporary name was used, and
+// whether this save made the written file (only then may a failure delete it).
+struct SafeSaveState {
+    VwFileSpec target;
+    bool temporary = false;
+    bool created = false;
+};
+std::optional<SafeSaveState>& SafeSaveTarget() {
+    static std::optional<SafeSaveState> state;
+    return state;
+}
+
+std::wstring Wide(const std::string& text) {
+    if (text.empty()) return {};
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+
+OSErr ReplaceByMove(const std::string& written, const std::string& target) {
+    if (MoveFileExW(Wide(written).c_str(), Wide(target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return noErr;
+    return OSErr_FromFailedCall(715);
+}
+
+// Makes the file exclusively, so that no other writer shares the name: true when made, false
+// with a status (0 when the name is taken).
+bool CreateExclusively(const std::string& path, OSErr& status) {
+    const HANDLE file =
+        CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        status = noErr;
+        return true;
+    }
+    const DWORD error = GetLastError();
+    status = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? noErr : OSErr_FromFailedCall(703);
+    return false;
+}
+
+bool IsNative(TypeCode type) {
+    return type == kNative || type == kStyleSheet || type == kTemplate || type == kTemplateStyleSheet;
+}
+
+// The type a native file is given: a template document's, or a plain one's.
+TypeCode NativeFileType(Document* document, bool styleSheet) {
+    const bool grid = document && Document_IsTemplate(document);
+    if (grid) return styleSheet ? kTemplateStyleSheet : kTemplate;
+    return styleSheet ? kStyleSheet : kNative;
+}
+
+std::string WithoutExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// Dialog 305: how to save a document of a foreign format.
+class SaveFormatDialog : public VwDialog {
+public:
+    SaveFormatDialog(bool canWriteOriginal) : VwDialog(kDialogSaveFormat), original_(canWriteOriginal ? 1 : 0) {
+        BindEnabled(kItemSaveOriginal, &original_);
+    }
+    bool ItemEndsDialog(int32_t item) override { return item == kItemSaveSvx || VwDialog::ItemEndsDialog(item); }
+
+private:
+    uint8_t original_;
+};
+
+} // namespace
+
+DocumentWriterServices& DocumentWriter_Services() {
+    static DocumentWriterServices services;
+    return services;
+}
+
+OSErr SafeSave_Begin(Document* document, VwFileSpec& spec) {
+    if (spec.IsOpen()) {
+        const OSErr closed = spec.Close();
+        if (closed != noErr) return document ? Document_FileNoLongerAvailable(document, &spec, closed) : closed;
+    }
+    SafeSaveState state;
+    state.target = spec;
+    const OSErr exists = spec.Exists();
+    if (exists == fnfErr) {
+        OSErr status = noErr;
+        if (!CreateExclusively(spec.GetFullPath(), status)) return status != noErr ? status : fBsyErr;
+        state.created = true;
+    } else if (exists != noErr) {
+        // The file may be there but cannot be looked at: nothing is written over it.
+        return exists;
+    } else {
+        std::string name;
+        for (int n = 0; n < kMaxTemporaryNumber && name.empty(); ++n) {
+            const std::string candidate = "SV_Temp." + std::to_string(n);
+            OSErr status = noErr;
+            if (CreateExclusively(spec.GetFolder() + candidate, status))
+                name = candidate;
+            else if (status != noErr)
+                return status;
+        }
+        if (name.empty()) return dirFulErr;
+        state.temporary = true;
+        state.created = true;
+        spec.SetPath(spec.GetFolder() + name);
+    }
+    SafeSaveTarget() = std::move(state);
+    spec.SetWriteAccess(true);
+    return spec.Open();
+}
+
+OSErr SafeSave_End(OSErr status, VwFileSpec& spec) {
+    if (!SafeSaveTarget()) return status;
+    SafeSaveState state = std::move(*SafeSaveTarget());
+    SafeSaveTarget().reset();
+    if (spec.IsOpen()) {
+        const OSErr closed = spec.Close();
+        if (status == noErr) status = closed;
+    }
+    if (status != noErr) {
+        if (state.created) spec.Delete();
+    } else if (state.temporary) {
+        auto replace = DocumentWriter_Services().replaceFile ? DocumentWriter_Services().replaceFile : ReplaceByMove;
+        status = replace(spec.GetFullPath(), state.target.GetFullPath());
+        // A failed replacement leaves the earlier file as it was; the new content goes.
+        if (status != noErr) spec.Delete();
+    }
+    if (state.temporary) {
+        const TypeCode type = spec.GetTypeCode();
+        spec.Assign(state.target);
+        spec.SetTypeCode(type);
+    }
+    spec.SetWriteAccess(false);
+    if (status == noErr) spec.RefreshInfo();
+    return status;
+}
+
+OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, VwFileSpec& spec, bool,
+                    double fittedResolution, double resolution) {
+    if (!selection) return paramErr;
+    // Nothing is touched for a format without a writer: an unknown code must not empty the file.
+    if (!ExportCode_CanWrite(type)) return ExportCode_IsKnown(type) ? kMsgTypeNotSupported : paramErr;
+    const bool native = IsNative(type);
+    const bool styleSheet = type == kStyleSheet || type == kTemplateStyleSheet;
+    spec.SetTypeCode(native ? NativeFileType(document, styleSheet) : ExportCode_FileType(type));
+    if (native && document) document->ClearUndo();
+    // The document's own file is closed first, so that the finished file can replace it.
+    if (document && Document_HasFileSpec(document) && document->FileSpec()->Equals(spec) &&
+        document->FileSpec()->IsOpen()) {
+        const OSErr closed = document->FileSpec()->Close();
+        if (closed != noErr) return Document_FileNoLongerAvailable(document, document->FileSpec(), closed);
+    }
+    OSErr status = SafeSave_Begin(document, spec);
+    if (status == noErr) {
+        VwOutStreamFile stream(spec);
+        StreamRedirect redirect(&stream);
+        status = Document_ExportByType(type, selection, fittedResolution, resolution);
+    }
+    const OSErr finished = SafeSave_End(status, spec);
+    if (status == noErr) status = finished;
+    if (status != noErr || !document) return status;
+    // The binding follows a complete write only: a failed save leaves the document as it was.
+    if (ExportCode_IsDocumentFormat(type) && !styleSheet) {
+        Document_SetFileSpec(document, &spec);
+        document->SetFileType(native ? spec.GetTypeCode() : type);
+        if (native && Document_GetStorageState(document) != kStorageDdeClient)
+            Document_SetStorageState(document, kStorageFile);
+    }
+    if (ExportCode_IsCompleteFormat(type)) document->ClearModified();
+    return noErr;
+}
+
+OSErr Doc_SaveCommand(Document* document) {
+    if (!document) return paramErr;
+    const bool checkStructure = Prefs_App().checkStructure != 0;
+    if (Document_GetStorageState(document) == kStorageDdeClient) {
+        auto send = DocumentWriter_Services().ddeSendBack;
+        return send ? send(document) : noErr;
+    }
+    if (!Document_HasFileSpec(document)) return Doc_Save(document, document->IsEmpty(), checkStructure, 0);
+    SvSelection* everything = Drawing_AllObjects(document->CurrentDrawing(), false);
+    TypeCode type = document->FileType();
+    if (type == 0) type = FileType_FromFileName(document->FileSpec()->GetFileName()).canonicalCode;
+    if (type != kNative && type != kXml && !Document_IsTemplate(document)) {
+        const std::string name = document->FileSpec()->GetFileName();
+        SaveFormatDialog dialog(ExportCode_CanWrite(type));
+        dialog.ParamText(name, WithoutExtension(name));
+        const int16_t choice = dialog.RunModal(false, 0);
+        if (choice == kItemSaveOriginal && ExportCode_CanWrite(type)) {
+            VwFileSpec spec(*document->FileSpec());
+            return Doc_WriteFile(document, everything, type, spec, checkStructure, 0, 0);
+        }
+        if (choice != kItemSaveSvx) return userCanceledErr;
+        VwFileSpec converted(*document->FileSpec());
+        converted.SetPath(converted.GetFolder() + WithoutExtension(name) + ".svx");
+        if (converted.Exists() == noErr && Alert_ShowString(2, kMsgFileExistsReplace, converted.GetFileName()) != 1)
+            return userCanceledErr;
+        Document_SetFileSpec(document, &converted);
+        document->SetFileType(kNative);
+    }
+    // Native documents, XML ones (saved in the XML form they were read from) and template grids.
+    const TypeCode written = type == kXml ? kXml : kNative;
+    VwFileSpec spec(*document->FileSpec());
+    return Doc_WriteFile(document, everything, written, spec, checkStructure, 0, 0);
+}

@@ -1,0 +1,52 @@
+// The document writer: writing a document, or part of it, to a file by type code through a
+// temporary file that replaces the earlier file only after a complete write, the binding of the
+// document to the file, and the Save command with its offer to convert a document of a foreign
+// format into the native one.
+#pragma once
+
+#include <string>
+
+#include "framework/portable/FileType.h"
+#include "framework/portable/Status.h"
+
+class Document;
+class SvSelection;
+class VwFileSpec;
+
+constexpr int32_t kDialogSaveFormat = 305;     // "&Original", "&SVX", "Cancel"
+constexpr int16_t kItemSaveOriginal = 1;
+constexpr int16_t kItemSaveCancel = 2;
+constexpr int16_t kItemSaveSvx = 3;
+constexpr int16_t kMsgFileExistsReplace = 556; // ""^0" already exists. ... replace it?"
+
+// Writes the selection in the format of the code into the file. A document format binds the
+// document to the file and its type after the write succeeded; a complete format also clears the
+// modified flag. A code with no writer in this program (or none at all) writes nothing and
+// answers 536 or -50. The earlier file stays as it was, and no temporary file remains, unless the
+// whole write succeeded. warn is kept for the structure check.
+OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, VwFileSpec& spec, bool warn,
+                    double fittedResolution, double resolution);
+
+// The Save command of a document: one held for a DDE client goes back to it, an untitled one goes
+// to Save As (as a style sheet when it holds no object); one of a foreign format asks first
+// whether to write its original format or a native ".svx" file beside it; the others are written
+// to their own file in the native form.
+OSErr Doc_SaveCommand(Document* document);
+
+// Starts a safe write of the file spec: a file that exists is written under the first free name
+// "SV_Temp.<n>" of its folder (made there exclusively), a new file directly; the spec is then open
+// for writing. SafeSave_End finishes it: on failure the written file is deleted and the earlier
+// one kept; on success the temporary file replaces the target in one step. The spec names the
+// target again afterwards.
+OSErr SafeSave_Begin(Document* document, VwFileSpec& spec);
+OSErr SafeSave_End(OSErr status, VwFileSpec& spec);
+
+// What the writer uses of layers outside it; an entry left empty takes the default named.
+struct DocumentWriterServices {
+    // Replaces the target file with the written one (default: MoveFileExW replacing and writing
+    // through); 0 or a status.
+    OSErr (*replaceFile)(const std::string& written, const std::string& target) = nullptr;
+    // Sends a DDE client's document back (default: nothing, 0).
+    OSErr (*ddeSendBack)(Document* document) = nullptr;
+};
+DocumentWriterServices& DocumentWriter_Services();

@@ -1,0 +1,105 @@
+#include "clipboard/ExportByType.h"
+
+#include "clipboard/portable/ExportCodes.h"
+#include "clipboard/portable/ExportText.h"
+#include "clipboard/portable/SharedExportTree.h"
+#include "docio/DocumentWriting.h"
+#include "document/SVDrawing.h"
+#include "framework/portable/Stream.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SvSelection.h"
+#include "shell/Messages.h"
+
+#include <exception>
+#include <initializer_list>
+
+namespace {
+
+bool OneOf(TypeCode code, std::initializer_list<const char*> codes) {
+    for (const char* text : codes)
+        if (TypeCode_FromText(text) == code) return true;
+    return false;
+}
+
+OSErr WriteText(VwStream* stream, const std::string& text) {
+    if (text.empty()) return noErr;
+    return stream->Write(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+OSErr ExportTree(TypeCode code, SvSelection& selection, VwStream* stream) {
+    ExportTreeHold hold;
+    const std::string& bytes = selection.InterchangeData();
+    const SVXDocument* tree = SharedExportTree::Instance().TreeFor(&selection, bytes);
+    if (!tree) return ioErr;
+    std::string text;
+    const OSErr status = Export_TreeText(code, *tree, text);
+    if (status != noErr) return status;
+    return WriteText(stream, text);
+}
+
+} // namespace
+
+SvStorage& Export_OutputStorage() {
+    static SvStorage storage;
+    return storage;
+}
+
+StreamRedirect::StreamRedirect(VwStream* stream) : previous_(Export_OutputStorage().Stream()) {
+    Export_OutputStorage().SetStream(stream);
+}
+
+StreamRedirect::~StreamRedirect() {
+    Export_OutputStorage().SetStream(previous_);
+}
+
+ScaleKeeper::ScaleKeeper(SVDrawing* drawing) : drawing_(drawing) {
+    if (drawing_ && drawing_->View()) {
+        saved_ = drawing_->View()->scale;
+        armed_ = true;
+    }
+}
+
+void ScaleKeeper::Restore() {
+    if (!armed_) return;
+    armed_ = false;
+    drawing_->SetScale(saved_);
+}
+
+double& Export_ScreenScale() {
+    static double scale = 1440.0 / 96.0;
+    return scale;
+}
+
+OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fittedResolution, double resolution) {
+    if (!selection) return paramErr;
+    if (resolution == 0) resolution = fittedResolution;
+    ScaleKeeper keeper(selection->GetDrawing());
+    VwStream* stream = Export_OutputStorage().Stream();
+    if (!stream) return paramErr;
+    try {
+        // The picture writers and the older native format are not part of this program yet: they
+        // are refused rather than answered with an empty file.
+        if (OneOf(code, {"BMP ", "GIFf", "PNGf", "TIFF", "EPSF", "EPSI", "EPSP", "EPST", "WMFL", "EMFL", "SK35"}))
+            return kMsgTypeNotSupported;
+        if (OneOf(code, {"SKLS", "sKLS", "SKLT", "sKLT"})) return Document_WriteSVXStream(selection, stream, nullptr);
+        if (ExportCode_IsTreeFormat(code)) return ExportTree(code, *selection, stream);
+    } catch (const std::exception& error) {
+        return Err_SetMessageText(error.what());
+    }
+    return paramErr;
+}
+
+void Export_InstallServices() {
+    SelectionServices& services = Selection_Services();
+    services.writeInterchange = [](SvSelection& selection, std::string& out) -> int16_t {
+        out.clear();
+        VwOutStreamString stream(out);
+        return Document_WriteSVXStream(&selection, &stream, nullptr);
+    };
+    services.exportByType = [](SvSelection& selection, uint32_t typeCode, std::string& out) -> int16_t {
+        out.clear();
+        VwOutStreamString stream(out);
+        StreamRedirect redirect(&stream);
+        return Document_ExportByType(typeCode, &selection, 0, 0);
+    };
+}

@@ -1,0 +1,59 @@
+// Export by type code: the one routine that writes a selection in the format a four-character
+// type code names, to the current output stream of the export's output storage.
+#pragma once
+
+#include "docio/portable/SvStorage.h"
+#include "framework/portable/FileType.h"
+#include "framework/portable/Status.h"
+
+class SVDrawing;
+class SvSelection;
+class VwStream;
+
+// The global output storage: every export writes to its current stream.
+SvStorage& Export_OutputStorage();
+
+// Makes a stream current in the output storage for a scope; the previous one is current again
+// when the scope ends, exceptions included.
+class StreamRedirect {
+public:
+    explicit StreamRedirect(VwStream* stream);
+    ~StreamRedirect();
+    StreamRedirect(const StreamRedirect&) = delete;
+    StreamRedirect& operator=(const StreamRedirect&) = delete;
+
+private:
+    VwStream* previous_;
+};
+
+// Keeps a drawing's view scale: the scale it had when armed is set back once, by Restore or at
+// the end of the scope.
+class ScaleKeeper {
+public:
+    explicit ScaleKeeper(SVDrawing* drawing);
+    ~ScaleKeeper() { Restore(); }
+    ScaleKeeper(const ScaleKeeper&) = delete;
+    ScaleKeeper& operator=(const ScaleKeeper&) = delete;
+    void Restore();
+
+private:
+    SVDrawing* drawing_;
+    double saved_ = 1.0;
+    bool armed_ = false;
+};
+
+// 1440 divided by the screen's pixels per inch: the view scale of the screen-resolution exports.
+double& Export_ScreenScale();
+
+// Installs the selection's interchange bytes and its export by type code (the molfile and
+// SMILES texts) as the selection services.
+void Export_InstallServices();
+
+// Writes the members of the selection in the format of the code to the current output stream.
+// A resolution of 0 takes the fitted resolution. 0 on success; 561 for a reaction file of a
+// selection without a reaction; 536 for a format this program cannot write yet (the pictures, the
+// older native format, the sketch formats, the structure name); -50 for a code that names no
+// format, or without a selection or a current stream (nothing is written then); a writer's error
+// (a structure too large for its format, bad interchange data) is kept as the message of 741.
+// The drawing's view scale is the same after the call as before it.
+OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fittedResolution, double resolution);

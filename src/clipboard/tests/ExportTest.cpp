@@ -1,0 +1,463 @@
+// Export by type code over a document's selection, the document writer's safe save and binding
+// rules, the Save command of foreign documents, and the export option dialogs, on real files in
+// a temporary folder.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "clipboard/DocumentWriter.h"
+#include "clipboard/ExportByType.h"
+#include "clipboard/ExportOptions.h"
+#include "clipboard/portable/ExportOptionsValues.h"
+#include "clipboard/portable/SharedExportTree.h"
+#include "core/kvIsotopes.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVDrawing.h"
+#include "framework/FileSpec.h"
+#include "framework/TestSeams.h"
+#include "framework/portable/Stream.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "settings/Preferences.h"
+#include "shell/DocumentBinding.h"
+#include "framework/tests/WindowShot.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+int16_t ReadTable(bool* force, std::string* text) {
+    *text = ReadFile(SKELVANE_ISOTOPES_TABLE);
+    *force = true;
+    return 0;
+}
+
+// The files of a folder whose names start with a prefix.
+int CountFiles(const std::string& folder, const std::string& prefix) {
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((folder + prefix + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int n = 0;
+    do ++n;
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return n;
+}
+
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kvIsotopeTableHost host;
+        host.readIfNewer = ReadTable;
+        Elements_SetHost(host);
+        Elements_Clear();
+        ASSERT_EQ(Elements_Load(), 0);
+        Selections_Install();
+        Export_InstallServices();
+        ExportOptions_SetEOL(2);
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        folder = std::string(temp) + "sv-export-tests\\";
+        CreateDirectoryA(folder.c_str(), nullptr);
+        Clean();
+        DocumentWriter_Services() = DocumentWriterServices{};
+        document = new Document;
+        Document_Link(document);
+        SVDrawing* page = document->Drawings()[0].get();
+        SVAtom* a = page->CreateAtom(DPoint{0, 0}, nullptr, -1);
+        SVAtom* b = page->CreateAtom(DPoint{0, 450}, nullptr, -1);
+        SVAtom* c = page->CreateAtom(DPoint{300, 700}, nullptr, -1);
+        page->CreateBond(a, b, 1, 1, -1, -1, -1);
+        page->CreateBond(b, c, 2, 1, -1, -1, -1);
+        document->SetModified();
+    }
+    void TearDown() override {
+        DocumentWriter_Services() = DocumentWriterServices{};
+        while (Document* d = Document_First()) {
+            Document_ForgetBinding(d);
+            Document_Unlink(d);
+            delete d;
+        }
+        Clean();
+        RemoveDirectoryA(folder.c_str());
+        Elements_Clear();
+        Elements_SetHost(kvIsotopeTableHost{});
+    }
+    void Clean() {
+        WIN32_FIND_DATAA found{};
+        HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return;
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            SetFileAttributesA((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA((folder + name).c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    SvSelection* All() { return Drawing_AllObjects(document->CurrentDrawing(), false); }
+    OSErr Export(const char* code, std::string& out) {
+        VwOutStreamString stream(out);
+        StreamRedirect redirect(&stream);
+        return Document_ExportByType(TypeCode_FromText(code), All(), 0, 0);
+    }
+    OSErr Write(const char* code, const std::string& name) {
+        VwFileSpec spec;
+        spec.SetPath(folder + name);
+        return Doc_WriteFile(document, All(), TypeCode_FromText(code), spec, false, 0, 0);
+    }
+    void Bind(const std::string& name, const char* type) {
+        VwFileSpec spec;
+        spec.SetPath(folder + name);
+        Document_SetFileSpec(document, &spec);
+        document->SetFileType(TypeCode_FromText(type));
+    }
+
+    std::string folder;
+    Document* document = nullptr;
+};
+
+TEST_F(ExportTest, DispatchWritesEachFormatAndKeepsTheViewScale) {
+    document->CurrentDrawing()->SetScale(7.5);
+    struct Case {
+        const char* code;
+        OSErr status;
+        const char* starts; // nullptr: nothing written
+    };
+    const Case cases[] = {
+        {"SKLS", 0, "VjSV0100"}, {"sKLS", 0, "VjSV0100"}, {"mMOL", 0, "\r\n"}, {"SMI~", 0, "C"},
+        {"SvxM", 0, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<!DOCTYPE SVXML"},
+        // A drawing without an arrow has no reaction: nothing is written.
+        {"mRXN", 561, nullptr},
+        // Formats not built yet answer a status, never an empty success.
+        {"GIFf", 536, nullptr}, {"BMP ", 536, nullptr}, {"WMFL", 536, nullptr}, {"EPSF", 536, nullptr},
+        {"SK35", 536, nullptr}, {"mSKC", 536, nullptr},
+        // A code that names no format fails and writes nothing.
+        {"XXXX", paramErr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::string out;
+        EXPECT_EQ(Export(c.code, out), c.status);
+        if (c.starts)
+            EXPECT_EQ(out.rfind(c.starts, 0), 0u) << out.substr(0, 80);
+        else
+            EXPECT_TRUE(out.empty());
+        EXPECT_EQ(document->CurrentDrawing()->View()->scale, 7.5);
+    }
+    std::string molfile;
+    ASSERT_EQ(Export("mMOL", molfile), noErr);
+    EXPECT_NE(molfile.find("  3  2  0  0  0  0  0  0  0  0999 V2000\r\n"), std::string::npos) << molfile;
+}
+
+TEST_F(ExportTest, OneHoldConvertsTheSelectionOnce) {
+    SharedExportTree& shared = SharedExportTree::Instance();
+    const uint32_t before = shared.ReadCount();
+    std::string smiles, molfile;
+    {
+        ExportTreeHold hold;
+        ASSERT_EQ(Export("SMI~", smiles), noErr);
+        ASSERT_EQ(Export("mMOL", molfile), noErr);
+        EXPECT_EQ(shared.ReadCount() - before, 1u);
+    }
+    EXPECT_FALSE(shared.HoldsTree());
+    EXPECT_EQ(smiles, "CC=C");
+    // Without a holder each export reads its own tree, and a changed selection is read afresh.
+    std::string again;
+    ASSERT_EQ(Export("SMI~", again), noErr);
+    EXPECT_EQ(shared.ReadCount() - before, 2u);
+}
+
+TEST_F(ExportTest, SafeSaveReplacesTheEarlierFileThroughAFreeTemporaryName) {
+    const std::string target = folder + "Drawing.svx";
+    WriteFile(target, "earlier");
+    WriteFile(folder + "SV_Temp.0", "taken");
+    WriteFile(folder + "SV_Temp.1", "taken too");
+    static std::string written;
+    written.clear();
+    DocumentWriter_Services().replaceFile = [](const std::string& from, const std::string& to) {
+        written = from;
+        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) ? noErr : ioErr;
+    };
+    ASSERT_EQ(Write("SKLS", "Drawing.svx"), noErr);
+    EXPECT_EQ(written, folder + "SV_Temp.2");
+    EXPECT_EQ(ReadFile(target).substr(0, 8), "VjSV0100");
+    EXPECT_EQ(ReadFile(folder + "SV_Temp.0"), "taken");
+    EXPECT_EQ(ReadFile(folder + "SV_Temp.1"), "taken too");
+    EXPECT_FALSE(Exists(folder + "SV_Temp.2"));
+    EXPECT_EQ(document->FileSpec()->GetFullPath(), target);
+    EXPECT_EQ(document->FileType(), TypeCode_Make("SKLS"));
+    EXPECT_FALSE(document->IsModified());
+
+    // The program's own replacement, with no temporary file left.
+    DocumentWriter_Services() = DocumentWriterServices{};
+    DeleteFileA((folder + "SV_Temp.0").c_str());
+    DeleteFileA((folder + "SV_Temp.1").c_str());
+    WriteFile(target, "earlier");
+    ASSERT_EQ(Write("SKLS", "Drawing.svx"), noErr);
+    EXPECT_EQ(ReadFile(target).substr(0, 8), "VjSV0100");
+    EXPECT_EQ(CountFiles(folder, "SV"), 0);
+}
+
+TEST_F(ExportTest, FailedWriteOrReplacementKeepsTheEarlierFile) {
+    const std::string target = folder + "Kept.mol";
+    const std::string earlier = "earlier\r\nbytes\0with a zero";
+    struct Case {
+        const char* what;
+        const char* code;
+        bool failReplace;
+        OSErr status;
+    };
+    const Case cases[] = {
+        {"the export fails", "mRXN", false, 561},
+        {"the replacement fails", "mMOL", true, ioErr},
+        {"the code names no format", "XXXX", false, paramErr},
+        {"the format is not built", "GIFf", false, 536},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(target, earlier);
+        DocumentWriter_Services().replaceFile =
+            c.failReplace ? +[](const std::string&, const std::string&) { return ioErr; } : nullptr;
+        EXPECT_EQ(Write(c.code, "Kept.mol"), c.status);
+        EXPECT_EQ(ReadFile(target), earlier);
+        EXPECT_EQ(CountFiles(folder, "SV"), 0) << "no temporary file remains";
+        EXPECT_FALSE(Document_HasFileSpec(document)) << "a failed save binds nothing";
+        EXPECT_TRUE(document->IsModified());
+    }
+    // A new file that fails is not left behind.
+    DocumentWriter_Services() = DocumentWriterServices{};
+    EXPECT_EQ(Write("mRXN", "New.rxn"), 561);
+    EXPECT_FALSE(Exists(folder + "New.rxn"));
+}
+
+TEST_F(ExportTest, BindingFollowsTheFormat) {
+    struct Case {
+        const char* code;
+        const char* name;
+        OSErr status;
+        bool binds, clearsModified;
+    };
+    const Case cases[] = {
+        {"SLN~", "a.sln", 0, false, false},  // not a document format
+        {"GIFf", "a.gif", 536, false, false}, // a picture: binds nothing
+        {"mMOL", "a.mol", 0, true, false},   // a document format that may lose data
+        {"SvxM", "a.xml", 0, true, true},    // complete
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Document_SetFileSpec(document, nullptr);
+        document->SetFileType(0);
+        document->SetModified();
+        EXPECT_EQ(Write(c.code, c.name), c.status);
+        EXPECT_EQ(Document_HasFileSpec(document), c.binds);
+        EXPECT_EQ(document->FileType(), c.binds ? TypeCode_FromText(c.code) : 0u);
+        EXPECT_EQ(document->IsModified(), !c.clearsModified);
+        EXPECT_EQ(Exists(folder + c.name), c.status == noErr);
+    }
+}
+
+// The texts of dialog 305 and which of its buttons is enabled, then a click.
+struct SaveFormatScript {
+    std::string message, prompt;
+    bool originalEnabled = false;
+    int click = 0;
+    std::string shot;
+    bool shotSaved = false;
+    void operator()(HWND dialog) {
+        char text[512] = {};
+        GetDlgItemTextA(dialog, 4, text, sizeof text);
+        message = text;
+        GetDlgItemTextA(dialog, 5, text, sizeof text);
+        prompt = text;
+        originalEnabled = IsWindowEnabled(GetDlgItem(dialog, 1)) != 0;
+        if (!shot.empty()) {
+            RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            GdiFlush();
+            shotSaved = Window_SaveShot(dialog, SKELVANE_CLIPBOARD_SHOTS, shot);
+        }
+        PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(click), 0);
+    }
+};
+
+TEST_F(ExportTest, SaveOfAForeignDocumentOffersTheNativeFormat) {
+    UiRecorder recorder;
+    ScopedUiRecorder scope(recorder);
+    const std::string molfile = folder + "Propene.mol";
+    WriteFile(molfile, "earlier molfile");
+    Bind("Propene.mol", "mMOL");
+
+    // Cancel touches nothing.
+    SaveFormatScript cancel;
+    cancel.click = kItemSaveCancel;
+    cancel.shot = "save-format-305";
+    recorder.modalScripts.push_back(std::ref(cancel));
+    EXPECT_EQ(Doc_SaveCommand(document), userCanceledErr);
+    EXPECT_EQ(cancel.message, "\"Propene.mol\" is not a VH Skelvane SVX file.  Saving your changes in the original format "
+                              "will result in the loss of objects and/or attributes that are not supported by that format.");
+    EXPECT_EQ(cancel.prompt, "Save \"Propene\" as");
+    EXPECT_TRUE(cancel.originalEnabled);
+    EXPECT_TRUE(cancel.shotSaved);
+    EXPECT_EQ(ReadFile(molfile), "earlier molfile");
+
+    // SVX over an existing file asks; No gives -128 and touches nothing.
+    WriteFile(folder + "Propene.svx", "earlier svx");
+    SaveFormatScript svx;
+    svx.click = kItemSaveSvx;
+    recorder.modalScripts.push_back(std::ref(svx));
+    recorder.answers.push_back(2);
+    EXPECT_EQ(Doc_SaveCommand(document), userCanceledErr);
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_EQ(recorder.events.back().text.rfind("\"Propene.svx\" already exists.\r\nDo you want to replace it?", 0), 0u);
+    EXPECT_EQ(ReadFile(folder + "Propene.svx"), "earlier svx");
+    EXPECT_EQ(document->FileSpec()->GetFileName(), "Propene.mol");
+
+    // Yes: the native file is written beside the molfile, and the document becomes native.
+    recorder.modalScripts.push_back(std::ref(svx));
+    recorder.answers.push_back(1);
+    ASSERT_EQ(Doc_SaveCommand(document), noErr);
+    EXPECT_EQ(ReadFile(folder + "Propene.svx").substr(0, 8), "VjSV0100");
+    EXPECT_EQ(ReadFile(molfile), "earlier molfile");
+    EXPECT_EQ(document->FileSpec()->GetFileName(), "Propene.svx");
+    EXPECT_EQ(document->FileType(), TypeCode_Make("SKLS"));
+    EXPECT_FALSE(document->IsModified());
+
+    // A native document is saved without asking.
+    document->SetModified();
+    const size_t modals = recorder.modalScripts.size();
+    ASSERT_EQ(Doc_SaveCommand(document), noErr);
+    EXPECT_EQ(recorder.modalScripts.size(), modals);
+    EXPECT_FALSE(document->IsModified());
+}
+
+TEST_F(ExportTest, SaveWritesTheOriginalFormatOnlyWhenItCan) {
+    UiRecorder recorder;
+    ScopedUiRecorder scope(recorder);
+    // Original on a molfile writes the molfile.
+    WriteFile(folder + "Propene.mol", "earlier molfile");
+    Bind("Propene.mol", "mMOL");
+    SaveFormatScript original;
+    original.click = kItemSaveOriginal;
+    recorder.modalScripts.push_back(std::ref(original));
+    ASSERT_EQ(Doc_SaveCommand(document), noErr);
+    EXPECT_NE(ReadFile(folder + "Propene.mol").find("M  END\r\n"), std::string::npos);
+    EXPECT_TRUE(document->IsModified()) << "a molfile may lose data: the flag stays";
+
+    // A format without a writer is not offered, and nothing is written.
+    WriteFile(folder + "Old.stru", "earlier data");
+    Bind("Old.stru", "STRU");
+    SaveFormatScript unwritable;
+    unwritable.click = kItemSaveOriginal; // a disabled button's command is refused too
+    recorder.modalScripts.push_back(std::ref(unwritable));
+    EXPECT_NE(Doc_SaveCommand(document), noErr);
+    EXPECT_FALSE(unwritable.originalEnabled);
+    EXPECT_EQ(ReadFile(folder + "Old.stru"), "earlier data");
+
+    // An XML document is saved in its own form.
+    Bind("Doc.xml", "SvxM");
+    document->SetModified();
+    ASSERT_EQ(Doc_SaveCommand(document), noErr);
+    EXPECT_EQ(ReadFile(folder + "Doc.xml").rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n", 0), 0u);
+    EXPECT_FALSE(document->IsModified());
+}
+
+TEST_F(ExportTest, OptionDialogsStoreOnOkOnly) {
+    UiRecorder recorder;
+    ScopedUiRecorder scope(recorder);
+    AppPreferences& p = Prefs_App();
+    const AppPreferences saved = p;
+    auto click = [](int item) {
+        return [item](HWND dialog) { PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(item), 0); };
+    };
+
+    // Text: the chosen line end becomes the preference and the export's line end.
+    p.textFileEol = 2;
+    recorder.modalScripts.push_back([](HWND dialog) {
+        CheckRadioButton(dialog, 4, 6, 5);
+        PostMessageA(dialog, WM_COMMAND, 1, 0);
+    });
+    EXPECT_EQ(ExportOptions_Text(), 1);
+    EXPECT_EQ(p.textFileEol, 1);
+    EXPECT_EQ(ExportOptions_EOL(), "\n");
+    recorder.modalScripts.push_back([](HWND dialog) {
+        CheckRadioButton(dialog, 4, 6, 4);
+        PostMessageA(dialog, WM_COMMAND, 2, 0);
+    });
+    EXPECT_EQ(ExportOptions_Text(), 2);
+    EXPECT_EQ(p.textFileEol, 1);
+    EXPECT_EQ(ExportOptions_EOL(), "\n");
+
+    // TIFF: a resolution outside the list preselects its nearest end; OK stores the choice.
+    struct Case {
+        int16_t stored;
+        const char* shown;
+    };
+    for (const Case& c : {Case{100, "72"}, Case{2400, "1440"}, Case{600, "600"}}) {
+        SCOPED_TRACE(c.stored);
+        p.tiffResolution = c.stored;
+        p.tiffColors = 2;
+        p.tiffCompression = 5;
+        std::string shown, colors, compression;
+        recorder.modalScripts.push_back([&](HWND dialog) {
+            char text[64] = {};
+            GetDlgItemTextA(dialog, 3, text, sizeof text);
+            shown = text;
+            GetDlgItemTextA(dialog, 4, text, sizeof text);
+            colors = text;
+            GetDlgItemTextA(dialog, 5, text, sizeof text);
+            compression = text;
+            PostMessageA(dialog, WM_COMMAND, 2, 0);
+        });
+        EXPECT_EQ(ExportOptions_TIFF(), 2);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(colors, "RGB Indexed");
+        EXPECT_EQ(compression, "Deflate");
+        EXPECT_EQ(p.tiffResolution, c.stored) << "Cancel changes nothing";
+    }
+    recorder.modalScripts.push_back([](HWND dialog) {
+        SendDlgItemMessageA(dialog, 3, CB_SETCURSEL, 8, 0); // "300"
+        SendDlgItemMessageA(dialog, 4, CB_SETCURSEL, 0, 0);
+        PostMessageA(dialog, WM_COMMAND, 1, 0);
+    });
+    EXPECT_EQ(ExportOptions_TIFF(), 1);
+    EXPECT_EQ(p.tiffResolution, 300);
+    EXPECT_EQ(p.tiffColors, 1);
+    EXPECT_EQ(p.tiffCompression, 5);
+
+    // EPS and GIF.
+    p.epsResolution = 2400;
+    recorder.modalScripts.push_back(click(1));
+    EXPECT_EQ(ExportOptions_EPS(), 1);
+    EXPECT_EQ(p.epsResolution, 1440);
+    p.antialiasedGifs = 0;
+    p.transparentGifs = 1;
+    recorder.modalScripts.push_back([](HWND dialog) {
+        CheckDlgButton(dialog, 3, BST_CHECKED);
+        CheckDlgButton(dialog, 4, BST_UNCHECKED);
+        PostMessageA(dialog, WM_COMMAND, 1, 0);
+    });
+    EXPECT_EQ(ExportOptions_GIF(), 1);
+    EXPECT_EQ(p.antialiasedGifs, 1);
+    EXPECT_EQ(p.transparentGifs, 0);
+    p = saved;
+    ExportOptions_SetEOL(2);
+}
+
+} // namespace
