@@ -71,6 +71,7 @@ std::unique_ptr<SVXGraphicObject> SketchToSVXConverter::ConvertDrawing(const MDL
     switch (start->objectType) {
     case 2: case 3: case 4: case 7: case 14: case 19: case 21: case 24: return ConvertGraphic(object, start->objectType);
     case 5: case 6: case 8: case 25: return ConvertCurve(object, start->objectType);
+    case 9: return ConvertText(object);
     default: return nullptr;
     }
 }

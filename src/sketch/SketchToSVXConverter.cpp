@@ -118,6 +118,7 @@ int32_t SketchToSVXConverter::FontIdForRecord(const MDLSketchObj* record)
 SketchToSVXConverter::SketchToSVXConverter(const MDLSketchFile& file)
 {
     charset_ = file.encoding == SketchEncoding::BinaryBigEndian ? 10000 : 1252;
+    encoding_ = file.encoding;
     document_ = std::make_unique<SVXDocument>(0);
     page_ = static_cast<SVXPage*>(document_->AddChild(std::make_unique<SVXPage>(0)));
     SVXDrawingSettings& settings = document_->settings;

@@ -20,6 +20,8 @@ class SVXCurve;
 class SVXText;
 class SVXGraphicObject;
 class MDLSketchFont;
+struct SketchParsedText;
+struct SVXStyleRun;
 
 // What an atom leaves for the label pass.
 struct AtomLabelEntry {
@@ -73,6 +75,13 @@ private:
     bool ConvertBracketGroup(const MDLSketchObj& group, const IndexMap& index, const MDLSketchObj* attachments);
     // A graphic or curve made from an object-start record, or null.
     std::unique_ptr<SVXGraphicObject> ConvertDrawing(const MDLSketchObj& object);
+    // A text object from its edit-text record, or null (no edit text, or a rich text that is not one).
+    std::unique_ptr<SVXText> ConvertText(const MDLSketchObj& object);
+    void ParseBigEndianText(const std::string& data, int32_t color, SketchParsedText& out);
+    void ParseLittleEndianText(const std::string& data, int32_t color, SketchParsedText& out);
+    bool ParseRichText(const std::string& data, int32_t color, SketchParsedText& out);
+    static void ApplyControlWords(const std::string& token, const std::map<int32_t, int32_t>& fonts,
+                                  SVXStyleRun* style);
     void ApplySettings();
     // The label pass over the atom label entries.
     void LabelAtoms();
@@ -90,6 +99,7 @@ private:
     std::vector<AtomLabelEntry> labelEntries_;
     std::vector<int32_t> marginWidths_, hashSpacings_, bondSpacings_, penWidths_;
     uint16_t charset_ = 1252;
+    SketchEncoding encoding_ = SketchEncoding::BinaryLittleEndian; // the file's own, for its records' data
     bool alternateStereo_ = false;
 };
 
