@@ -818,7 +818,7 @@ void AcidBesideAmide(int k) {
     // The amide group leaves the list; its own atoms become hydrogens.
     for (int i = 0; i < AtomCountOf(g); ++i) {
         const int a = g.atoms[size_t(i)];
-        if (!IsAttachment(g, a) && a != h) s.AtomElement[size_t(a)] = 1;
+        if (!IsAttachment(g, a)) s.AtomElement[size_t(a)] = 1;
     }
     GroupRecord* rebuilt = nullptr;
     GroupRecord* newFirst = nullptr;

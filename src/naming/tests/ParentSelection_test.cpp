@@ -91,6 +91,12 @@ TEST_F(ParentSelectionTest, SeniorRingSystemByTheSeniorityCriteria) {
         {"cyclohexane over cyclopentane", {6, 6, 6, 6, 6}, {}, {6, 6, 6, 6, 6, 6}, {}},
         {"benzene over cyclohexene", {6, 6, 6, 6, 6, 6}, {2}, {6, 6, 6, 6, 6, 6}, aromatic6},
         {"more substituted benzene", {6, 6, 6, 6, 6, 6}, aromatic6, {6, 6, 6, 6, 6, 6}, aromatic6, 1, 2},
+        // (e) more heteroatoms, (f) more kinds, (g) the senior kind, then
+        // lower heteroatom locants.
+        {"pyrimidine over pyridine", {7, 6, 6, 6, 6, 6}, aromatic6, {7, 6, 7, 6, 6, 6}, aromatic6},
+        {"oxazine over pyrimidine", {7, 6, 7, 6, 6, 6}, aromatic6, {8, 6, 7, 6, 6, 6}, aromatic6},
+        {"oxazole over thiazole", {16, 6, 7, 6, 6}, aromatic5, {8, 6, 7, 6, 6}, aromatic5},
+        {"pyridazine over pyrimidine", {7, 6, 7, 6, 6, 6}, aromatic6, {7, 7, 6, 6, 6, 6}, aromatic6},
     };
     for (const Case& c : cases) {
         Restart();
@@ -214,11 +220,77 @@ TEST_F(ParentSelectionTest, ParentKinds) {
             EXPECT_EQ(Engine().ChainCandidateList->next, nullptr) << c.what;
         }
     }
+    // Ethanimine: the amine group is itself the parent.
+    Restart();
+    ASSERT_TRUE(SelectFor(naming_test::MolText(naming_test::Atoms({"C", "C", "N"}), {{1, 2, 1}, {2, 3, 2}})));
+    EXPECT_EQ(Engine().ParentKind, kGroupAsParent);
+    EXPECT_EQ(Engine().NameParts[1], Engine().GroupList);
+    EXPECT_EQ(Engine().AssemblyFlags[2], 1);
     // Ethanol: the carbon bearing OH is the principal atom.
     Restart();
     ASSERT_TRUE(SelectFor(cases[0].structure.Mol()));
     EXPECT_EQ(Engine().PrincipalAtoms.Str(), std::string(1, char(2)));
     EXPECT_EQ(ChainAtoms().size(), 2u);
+}
+
+TEST_F(ParentSelectionTest, SeveralPrincipalGroupsBetweenRingsAndChains) {
+    // IUPAC rule C-13.11 (a): the parent carries the most principal groups;
+    // a ring and a chain with equally many take the ring.
+    struct Case {
+        const char* what;
+        Builder structure;
+        int kind;
+        int ringAtom; // an atom of the expected parent ring (0: chain parent)
+    };
+    std::vector<Case> cases;
+    {
+        Builder b; // benzene-1,4-diol
+        const std::vector<int> r = b.Benzene();
+        b.Bond(r[0], b.Atom(8));
+        b.Bond(r[3], b.Atom(8));
+        cases.push_back({"benzenediol", b, kRingByGroups, r[0]});
+    }
+    {
+        Builder b; // 4-(2-hydroxyethyl)phenol: one group on each
+        const std::vector<int> r = b.Benzene();
+        b.Bond(r[0], b.Atom(8));
+        const std::vector<int> c = b.Chain(2, r[3]);
+        b.Bond(c[1], b.Atom(8));
+        cases.push_back({"hydroxyethylphenol", b, kRingByGroups, r[0]});
+    }
+    {
+        Builder b; // 1-(2,3-dihydroxypropyl)-4-hydroxybenzene: the chain has two
+        const std::vector<int> r = b.Benzene();
+        b.Bond(r[0], b.Atom(8));
+        const std::vector<int> c = b.Chain(3, r[3]);
+        b.Bond(c[1], b.Atom(8));
+        b.Bond(c[2], b.Atom(8));
+        cases.push_back({"phenylpropanetriol", b, kChainByGroups, 0});
+    }
+    {
+        Builder b; // a cyclohexanediol and a benzenediol joined by CH2: the benzene
+        const std::vector<int> r1 = b.Carbocycle(6);
+        b.Bond(r1[1], b.Atom(8));
+        b.Bond(r1[2], b.Atom(8));
+        const int link = b.Atom();
+        b.Bond(r1[0], link);
+        const std::vector<int> r2 = b.Benzene();
+        b.Bond(link, r2[0]);
+        b.Bond(r2[1], b.Atom(8));
+        b.Bond(r2[2], b.Atom(8));
+        cases.push_back({"two ring diols", b, kRingByGroups, r2[0]});
+    }
+    for (const Case& c : cases) {
+        Restart();
+        ASSERT_TRUE(SelectFor(c.structure.Mol())) << c.what << " " << Engine().ErrorCode;
+        EXPECT_EQ(Engine().ParentKind, c.kind) << c.what;
+        if (c.ringAtom) {
+            EXPECT_TRUE(Holds(Engine().ParentRing, c.ringAtom)) << c.what;
+        } else {
+            ASSERT_NE(Engine().ChainCandidateList, nullptr) << c.what;
+            EXPECT_EQ(Engine().ChainCandidateList->score, 2) << c.what;
+        }
+    }
 }
 
 TEST_F(ParentSelectionTest, ChargedRingIsTheParent) {
@@ -552,6 +624,52 @@ TEST_F(ParentSelectionTest, TwoSubstitutedAminesOnOneCarbonGetAPseudoCarbon) {
     EXPECT_EQ(Engine().AssemblyFlags[3], 1);
     EXPECT_EQ(Engine().ChainCandidateList->score, 1); // symmetry flag
     EXPECT_EQ(Engine().ParentKind, kChainByGroups);
+}
+
+TEST_F(ParentSelectionTest, RetainedAcidParents) {
+    // A saturated three-carbon chain with one amide-type principal group
+    // (class 144) on C1 and a methyl on C2: the retained acid case, and the
+    // isolated methyl is detached (isobutyramide-like).
+    Builder b;
+    b.Chain(3);
+    b.Chain(1, 2);                           // C4 on C2
+    const int o = b.Atom(8), n = b.Atom(7); // C1(=O)N
+    b.Bond(1, o, 2);
+    b.Bond(1, n);
+    b.Apply();
+    AppendGroup(Engine().GroupList, MakeGroup(144, "amide%carbamoyl", {o, n}, 1));
+    SetChainParent(kChainWithGroup, {3, 2, 1}, {1});
+    CompleteParent();
+    ASSERT_EQ(Engine().ErrorFlag, 0) << Engine().ErrorCode;
+    EXPECT_EQ(Engine().AssemblyState, 1);
+    EXPECT_EQ(Engine().AssemblyFlags[1], 1);
+    EXPECT_EQ(Bond(2, 4), 0);
+    EXPECT_EQ(ChainAtoms(), (std::vector<int>{1, 2, 3}));
+
+    // A two-carbon acid chain whose other end carries the amide (class 1
+    // principal, class 144 beside it): the amide nitrogen extends the chain
+    // and the amide group leaves the list.
+    Restart();
+    Builder acid;
+    acid.Chain(2);
+    const int o1 = acid.Atom(8), o2 = acid.Atom(8), o3 = acid.Atom(8), n4 = acid.Atom(7);
+    acid.Bond(1, o1, 2);
+    acid.Bond(1, o2);
+    acid.Bond(2, o3, 2);
+    acid.Bond(2, n4);
+    acid.Apply();
+    AppendGroup(Engine().GroupList, MakeGroup(1, "oic acid%carboxy", {o1, o2}, 1));
+    AppendGroup(Engine().GroupList, MakeGroup(144, "amide%carbamoyl", {o3, n4}, 2));
+    SetChainParent(kChainWithGroup, {1, 2}, {1});
+    CompleteParent();
+    ASSERT_EQ(Engine().ErrorFlag, 0) << Engine().ErrorCode;
+    EXPECT_EQ(Engine().AssemblyState, 2);
+    EXPECT_EQ(ChainAtoms(), (std::vector<int>{1, 2, n4}));
+    EXPECT_EQ(Engine().PrincipalAtoms.Size(), 3u);
+    EXPECT_EQ(GroupNames(), (std::vector<std::string>{"oic acid%carboxy"}));
+    EXPECT_EQ(Engine().NameParts[1], Engine().GroupList);
+    EXPECT_EQ(Bond(n4, o3), 0);
+    EXPECT_EQ(Engine().AtomElement[size_t(o3)], 1);
 }
 
 TEST_F(ParentSelectionTest, ParentlessStructuresFail) {
