@@ -61,8 +61,8 @@ bool MultipleSuffixClass(int c) {
 }
 
 bool ChainEndClass(int c) {
-    return InRange(c, 1, 11) || InRange(c, 123, 127) || InRange(c, 144, 148) || InRange(c, 166, 169) || c == 172 ||
-           c == 173 || InRange(c, 175, 178);
+    return InRange(c, 1, 11) || InRange(c, 123, 127) || InRange(c, 144, 148) || InRange(c, 166, 169) ||
+           c == 172 || c == 173 || InRange(c, 175, 178);
 }
 
 bool ParentFormingClass(int c) {
@@ -92,8 +92,11 @@ void SetName(GroupRecord& g, std::string_view name) {
 }
 
 bool IsWholeGroupName(std::string_view name) {
-    return name == "carbodiimide%\xFC" "iminomethyleneamino" || name == "silanediamine%diaminosilanyl" ||
-           name == "cyanamide%\xFC" "cyanoamino";
+    return name == "carbodiimide%\xFC"
+                   "iminomethyleneamino" ||
+           name == "silanediamine%diaminosilanyl" ||
+           name == "cyanamide%\xFC"
+                   "cyanoamino";
 }
 
 int NamePartsCount() {
@@ -296,9 +299,7 @@ void ChainLocantList(const ChainCandidate& c) {
 // A new prefix group for what is left of a split chain-end group.
 bool NameSplitRemainder(GroupRecord& fresh, const GroupRecord& g, uint8_t xElement) {
     const int c = g.groupClass;
-    auto remainingElement = [&]() -> int {
-        return fresh.atomCount == 1 ? ElementOf(fresh.atoms[0]) : 0;
-    };
+    auto remainingElement = [&]() -> int { return fresh.atomCount == 1 ? ElementOf(fresh.atoms[0]) : 0; };
     const int e = remainingElement();
     std::string name;
     if (InRange(c, 144, 148)) {
@@ -326,8 +327,8 @@ bool NameSplitRemainder(GroupRecord& fresh, const GroupRecord& g, uint8_t xEleme
         const size_t hash = whole.find('#');
         if (hash == std::string_view::npos) return false;
         const std::string_view part = whole.substr(hash + 1);
-        static constexpr const char* kStems[6] = {"azido",         "isocyanato",       "isothiocyanato",
-                                                  "isoselenocyanato", "isotellurocyanato", "isocyano"};
+        static constexpr const char* kStems[6] = {
+            "azido", "isocyanato", "isothiocyanato", "isoselenocyanato", "isotellurocyanato", "isocyano"};
         static constexpr const char* kTails[5] = {"carbonyl", "thiocarbonyl", "selenocarbonyl",
                                                   "tellurocarbonyl", "carbonimidoyl"};
         for (const char* stem : kStems)
@@ -540,7 +541,8 @@ bool RetainedAcidParent(int kind, const ChainCandidate* chain, int n) {
         if (ringParent) {
             if (BenzeneLike(ring)) return true;
             int nitrogen = 0;
-            if (ring && ring->ringClass == kSmallHeteroMonocycle && n == 1 && RingHasSingleNitrogen(*ring, nitrogen)) {
+            if (ring && ring->ringClass == kSmallHeteroMonocycle && n == 1 &&
+                RingHasSingleNitrogen(*ring, nitrogen)) {
                 AtomText path;
                 ShortestPath(nitrogen, s.NameParts[1]->parentAtom, path);
                 return path.Size() == 3 || path.Size() == 4;
@@ -661,7 +663,8 @@ void ChainParentWithGroups(int& k) {
         principalAtoms.Add(s.NameParts[size_t(p)]->parentAtom);
     // Subordinate groups ending the chain.
     if (chain.atoms.Size() >= 2 && attached >= 1 && AfterPrincipal()) {
-        const bool force = chain.atoms.Size() == 2 && attached == 1 && ChainEndClass(s.NameParts[1]->groupClass);
+        const bool force =
+            chain.atoms.Size() == 2 && attached == 1 && ChainEndClass(s.NameParts[1]->groupClass);
         std::vector<GroupRecord> added;
         if (!principalAtoms.Has(chain.atoms[0]) && chain.substituted[0] == 1 &&
             !SplitChainEndGroup(chain, 1, force, added))
@@ -714,7 +717,8 @@ void ChainParentWithGroups(int& k) {
         chain.numberingTie = 0;
         chain.score = 0;
         if (NumberChain(chain, 0, principalAtoms) && NumberChain(chain, 1, multiple) &&
-            NumberChain(chain, 1, doubles) && NumberChain(chain, 1, triples) && NumberChain(chain, 2, AtomSet{})) {
+            NumberChain(chain, 1, doubles) && NumberChain(chain, 1, triples) &&
+            NumberChain(chain, 2, AtomSet{})) {
             int onChain = 0;
             for (size_t i = 0; i < chain.atoms.Size(); ++i)
                 onChain += principalAtoms.Has(chain.atoms[i]);
@@ -741,8 +745,8 @@ void ChainParentWithoutGroups() {
         multiple.Add(3);
         doubles.Add(2);
         triples.Add(3);
-        if (NumberChain(chain, 1, multiple) && NumberChain(chain, 1, doubles) && NumberChain(chain, 1, triples) &&
-            NumberChain(chain, 2, AtomSet{}))
+        if (NumberChain(chain, 1, multiple) && NumberChain(chain, 1, doubles) &&
+            NumberChain(chain, 1, triples) && NumberChain(chain, 2, AtomSet{}))
             chain.numberingTie = 1;
     } else {
         s.PrincipalAtoms.Clear();
@@ -994,7 +998,8 @@ void CompleteParent() {
         }
     }
     if (lead.groupClass == 148) {
-        if (s.ChainCandidateList && CodesAre(*s.ChainCandidateList, {1, 1})) DetachIsoMethyl(*s.ChainCandidateList);
+        if (s.ChainCandidateList && CodesAre(*s.ChainCandidateList, {1, 1}))
+            DetachIsoMethyl(*s.ChainCandidateList);
         RelinkNitrogenAttachments(lead, lead.parentAtom);
         s.ChainFlagB = 1;
     }

@@ -47,7 +47,7 @@ struct Selection {
     int ringCount = 0;
     CandidateSlots chains{};
     int chainCount = 0;
-    AtomSet chainAtoms;         // skeleton carbons outside rings
+    AtomSet chainAtoms;          // skeleton carbons outside rings
     AtomSet principalGroupAtoms; // atoms of the principal groups
     AtomSetNode* components = nullptr;
     std::vector<std::pair<ChainCandidate*, uint8_t>> directions;
@@ -285,9 +285,12 @@ bool ChainLocantStrings(Selection& sel, int mode, const AtomSet& set, CandidateT
         AtomText forward, reverse;
         auto hit = [&](size_t p) { // p: 0-based position from the first atom
             switch (mode) {
-            case 0: return set.Has(c.atoms[p]);
-            case 1: return p + 1 < n && set.Has(c.bondCodes[p]);
-            default: return c.substituted[p] != 0;
+            case 0:
+                return set.Has(c.atoms[p]);
+            case 1:
+                return p + 1 < n && set.Has(c.bondCodes[p]);
+            default:
+                return c.substituted[p] != 0;
             }
         };
         for (size_t p = 0; p < n; ++p)
@@ -360,13 +363,20 @@ int ResolveChainTie(Selection& sel, int kind) {
     }
     sel.chainCount = sel.LiveChains();
     switch (kind) {
-    case 6: return 3;
-    case 7: return 4;
-    case 11: return 15;
-    case 9: return 16;
-    case 8: return 17;
-    case 10: return 14;
-    default: return kind;
+    case 6:
+        return 3;
+    case 7:
+        return 4;
+    case 11:
+        return 15;
+    case 9:
+        return 16;
+    case 8:
+        return 17;
+    case 10:
+        return 14;
+    default:
+        return kind;
     }
 }
 
@@ -508,8 +518,9 @@ void SelectParent() {
             sel.chainAtoms.Remove(r->atomList[i]);
     for (const GroupRecord* g = s.GroupList; g; g = g->next) {
         const std::string_view name = GroupName(*g);
-        if (name == "%cyanato" || name == "%isocyano" || name == "%isocyanato" || name == "%\xFCthiocyanato" ||
-            name == "%isothiocyanato" || name == "%\xFCselenocyanato" || name == "%isoselenocyanato")
+        if (name == "%cyanato" || name == "%isocyano" || name == "%isocyanato" ||
+            name == "%\xFCthiocyanato" || name == "%isothiocyanato" || name == "%\xFCselenocyanato" ||
+            name == "%isoselenocyanato")
             for (int i = 0; i < std::min<int>(g->atomCount, 11); ++i)
                 if (ElementOf(g->atoms[size_t(i)]) == 6) sel.chainAtoms.Remove(g->atoms[size_t(i)]);
     }
@@ -650,11 +661,20 @@ void SelectParent() {
             return;
         }
         switch (kind) {
-        case 14: kind = 17; break;
-        case 13: kind = kRingWithoutGroup; break;
-        case 15: kind = 16; break;
-        case 12: kind = kRingByGroups; break;
-        default: break;
+        case 14:
+            kind = 17;
+            break;
+        case 13:
+            kind = kRingWithoutGroup;
+            break;
+        case 15:
+            kind = 16;
+            break;
+        case 12:
+            kind = kRingByGroups;
+            break;
+        default:
+            break;
         }
     }
     if (kind == 16) kind = kRingByGroups;
@@ -662,7 +682,8 @@ void SelectParent() {
     finish();
     // Principal groups on no ring parent and no chain: nothing to name them on.
     if ((kind <= kRingByGroups && !s.ParentRing) ||
-        ((kind == kChainWithGroup || kind == kChainByGroups || kind == kChainWithoutGroup) && !s.ChainCandidateList))
+        ((kind == kChainWithGroup || kind == kChainByGroups || kind == kChainWithoutGroup) &&
+         !s.ChainCandidateList))
         fail(270);
 }
 

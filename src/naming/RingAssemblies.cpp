@@ -72,7 +72,8 @@ int MaxInternalBondSum(const RingParent& record) {
 }
 
 bool SameRingSystem(const RingParent& r, const RingParent& e) {
-    if (!(r.name == e.name) || r.atomList.Size() != e.atomList.Size() || r.ringClass != e.ringClass) return false;
+    if (!(r.name == e.name) || r.atomList.Size() != e.atomList.Size() || r.ringClass != e.ringClass)
+        return false;
     if (r.ringClass == kCarbocycle && r.atomList.Size() == 6 && r.tripleBonds == 0) {
         if (r.doubleBonds == 3) {
             if (e.doubleBonds != 3 || e.tripleBonds != 0 || MaxInternalBondSum(e) != MaxInternalBondSum(r))

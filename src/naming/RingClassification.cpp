@@ -102,7 +102,8 @@ void BuildHeteroMonocycleKey(RingParent& record, const RingSystemDescriptor& des
     hetero.Clear();
     for (int e = 1; e <= 19 && senior.EmptyOfAtoms(); ++e)
         for (size_t i = 0; i < record.atomList.Size(); ++i)
-            if (ElementOf(record.atomList[i]) == s.ReplacementElement[size_t(e)]) senior.Add(record.atomList[i]);
+            if (ElementOf(record.atomList[i]) == s.ReplacementElement[size_t(e)])
+                senior.Add(record.atomList[i]);
     for (size_t i = 0; i < record.atomList.Size(); ++i)
         if (ReplacementIndex(ElementOf(record.atomList[i]))) hetero.Add(record.atomList[i]);
 
@@ -176,8 +177,8 @@ void Reverse(AtomText& t) {
         std::swap(t.At(i), t.At(k - 1));
 }
 
-void NumberFusedBicycle(int j, int k, const AtomText& atomList, AtomText& p, AtomText& q, bool swap, bool reverse,
-                        NumberingTable& numbering) {
+void NumberFusedBicycle(int j, int k, const AtomText& atomList, AtomText& p, AtomText& q, bool swap,
+                        bool reverse, NumberingTable& numbering) {
     if (j == k && swap) std::swap(p, q);
     if (j < k && p.Size() > size_t(j + 2)) std::swap(p, q);
     const size_t m = p.Size(), n = q.Size();
@@ -275,8 +276,8 @@ NamePart FusedBicycleName(int j, int k) {
     return out;
 }
 
-void FindJunctionAtoms(const SetPair& systemSets, const std::array<SetPair*, kMaxRings + 1>& rings, int& count,
-                       AtomSet& junctions, int threshold) {
+void FindJunctionAtoms(const SetPair& systemSets, const std::array<SetPair*, kMaxRings + 1>& rings,
+                       int& count, AtomSet& junctions, int threshold) {
     junctions.Clear();
     count = 0;
     const AtomSet& atoms = systemSets.first;
@@ -313,8 +314,8 @@ void FindJunctionAtoms(const SetPair& systemSets, const std::array<SetPair*, kMa
     count = 0;
 }
 
-uint8_t ClassifyRingSystem(const RingSystemDescriptor& descriptor, const SetPair& systemSets, int systemNumber,
-                           const std::array<SetPair*, kMaxRings + 1>& rings) {
+uint8_t ClassifyRingSystem(const RingSystemDescriptor& descriptor, const SetPair& systemSets,
+                           int systemNumber, const std::array<SetPair*, kMaxRings + 1>& rings) {
     EngineState& s = Engine();
     const int ringCount = descriptor.key.bytes[0];
     const bool carbon = descriptor.key.bytes[1] == descriptor.key.bytes[2];
@@ -322,7 +323,9 @@ uint8_t ClassifyRingSystem(const RingSystemDescriptor& descriptor, const SetPair
     int shared = 0, j = 0, k = 0;
     AtomSet junctions;
     if (ringCount <= 1) {
-        ringClass = carbon ? kCarbocycle : descriptor.key.bytes[1] > 10 ? kLargeHeteroMonocycle : kSmallHeteroMonocycle;
+        ringClass = carbon                         ? kCarbocycle
+                    : descriptor.key.bytes[1] > 10 ? kLargeHeteroMonocycle
+                                                   : kSmallHeteroMonocycle;
     } else if (ringCount == 2) {
         const std::vector<int> numbers = RingNumbersOf(systemSets);
         if (numbers.size() < 2) {
@@ -335,7 +338,8 @@ uint8_t ClassifyRingSystem(const RingSystemDescriptor& descriptor, const SetPair
         const int a = r1.Count() - shared, b = r2.Count() - shared;
         j = std::min(a, b);
         k = std::max(a, b);
-        ringClass = shared == 1 ? (carbon ? kSpiro : kHeteroSpiro) : (carbon ? kBridgedBicycle : kBridgedHeteroBicycle);
+        ringClass = shared == 1 ? (carbon ? kSpiro : kHeteroSpiro)
+                                : (carbon ? kBridgedBicycle : kBridgedHeteroBicycle);
         if (shared == 2 && j > 2) {
             bool pending = false;
             if (ringClass == kBridgedHeteroBicycle) {
@@ -396,12 +400,13 @@ uint8_t ClassifyRingSystem(const RingSystemDescriptor& descriptor, const SetPair
     RingParent record;
     record.system = uint8_t(systemNumber);
     record.alternatives = ringClass == kFusedBicycle || ringClass == kFusedHeteroBicycle;
-    record.mancude = ringClass == kSmallHeteroMonocycle || ringClass == kFusedBicycle ||
-                     ringClass == kFusedHeteroBicycle;
+    record.mancude =
+        ringClass == kSmallHeteroMonocycle || ringClass == kFusedBicycle || ringClass == kFusedHeteroBicycle;
     if (ringClass == kSpiro || ringClass == kHeteroSpiro) {
         const std::vector<int> numbers = RingNumbersOf(systemSets);
         for (int a = 1; a <= kMaxAtoms; ++a)
-            if (RingAtomsOf(rings, numbers[0]).Has(a) && RingAtomsOf(rings, numbers[1]).Has(a)) junctions.Add(a);
+            if (RingAtomsOf(rings, numbers[0]).Has(a) && RingAtomsOf(rings, numbers[1]).Has(a))
+                junctions.Add(a);
     }
     if (ringClass >= kBridgedTricycle && ringClass <= kHeteroDispiro) record.junctionAtoms = junctions;
     if (ringClass == kSpiro || ringClass == kHeteroSpiro) record.junctionAtoms = junctions;

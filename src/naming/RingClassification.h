@@ -36,15 +36,15 @@ constexpr uint8_t kFusionLetter = 97;
 // bridged or spiro system beside other ring systems (to be named at once),
 // to RingParentList otherwise. 0 with ErrorCode 240 or 250 (ErrorFlag left
 // to the caller) when the system is beyond these classes.
-uint8_t ClassifyRingSystem(const RingSystemDescriptor& descriptor, const SetPair& systemSets, int systemNumber,
-                           const std::array<SetPair*, kMaxRings + 1>& rings);
+uint8_t ClassifyRingSystem(const RingSystemDescriptor& descriptor, const SetPair& systemSets,
+                           int systemNumber, const std::array<SetPair*, kMaxRings + 1>& rings);
 // Files the named pending record of FusedParentList in RingParentList.
 void CommitPendingRingParent();
 
 // Number of ring-system atoms next to the atom, and the atoms with at least
 // threshold neighbours inside the system (refined for spiro atoms at 4).
-void FindJunctionAtoms(const SetPair& systemSets, const std::array<SetPair*, kMaxRings + 1>& rings, int& count,
-                       AtomSet& junctions, int threshold);
+void FindJunctionAtoms(const SetPair& systemSets, const std::array<SetPair*, kMaxRings + 1>& rings,
+                       int& count, AtomSet& junctions, int threshold);
 
 // The hydrocarbon name of two ortho-fused rings with j and k private atoms.
 NamePart FusedBicycleName(int j, int k);

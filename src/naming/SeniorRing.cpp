@@ -282,7 +282,8 @@ bool Criteria(List& list) {
         for (RingParent* r : list)
             sizes.push_back(RingSizes(*r));
         if (KeepBySequence(list, sizes, true)) return true;
-    } else if (KeepBy(list, [](const RingParent& r) { return long(r.atomList.Size()); }, true)) {
+    } else if (KeepBy(
+                   list, [](const RingParent& r) { return long(r.atomList.Size()); }, true)) {
         return true;
     }
     if (heterocyclic) {
@@ -321,7 +322,8 @@ bool Criteria(List& list) {
             const int best = *std::max_element(counts.begin(), counts.end());
             if (best < 1) continue;
             if (std::count(counts.begin(), counts.end(), best) == 1) {
-                RingParent* only = list[size_t(std::find(counts.begin(), counts.end(), best) - counts.begin())];
+                RingParent* only =
+                    list[size_t(std::find(counts.begin(), counts.end(), best) - counts.begin())];
                 list.assign(1, only);
                 return true;
             }
@@ -353,8 +355,11 @@ bool Criteria(List& list) {
         for (RingParent* r : list)
             (r->assemblyFlag ? assemblies : singles) = true;
         if (assemblies && singles) {
-            if (KeepBy(list, [](const RingParent& r) { return long(r.assemblyFlag != 0); }, false)) return true;
-        } else if (assemblies && KeepBy(list, [](const RingParent& r) { return long(MemberCount(r)); }, false)) {
+            if (KeepBy(
+                    list, [](const RingParent& r) { return long(r.assemblyFlag != 0); }, false))
+                return true;
+        } else if (assemblies && KeepBy(
+                                     list, [](const RingParent& r) { return long(MemberCount(r)); }, false)) {
             return true;
         }
         std::vector<std::vector<int>> profiles;
@@ -371,7 +376,9 @@ bool Criteria(List& list) {
         }
     }
     // 13. Hydrogenation: most non-cumulative double and triple bonds.
-    if (KeepBy(list, [](const RingParent& r) { return long(r.doubleBonds) + r.tripleBonds; }, true)) return true;
+    if (KeepBy(
+            list, [](const RingParent& r) { return long(r.doubleBonds) + r.tripleBonds; }, true))
+        return true;
     // 14. Attachments.
     if (KeepBy(list, Attachments, true)) return true;
     // 15. Fusion letters.
@@ -396,7 +403,8 @@ bool Criteria(List& list) {
     }
     // Fully identical systems with the same attachments name alike.
     for (size_t c = 1; c < list.size(); ++c)
-        if (!SameRingSystem(*list[0], *list[c]) || Attachments(*list[0]) != Attachments(*list[c])) return false;
+        if (!SameRingSystem(*list[0], *list[c]) || Attachments(*list[0]) != Attachments(*list[c]))
+            return false;
     list.resize(1);
     return true;
 }

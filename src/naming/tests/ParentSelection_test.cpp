@@ -296,10 +296,12 @@ TEST_F(ParentSelectionTest, SeveralPrincipalGroupsBetweenRingsAndChains) {
 TEST_F(ParentSelectionTest, ChargedRingIsTheParent) {
     // 1-(2-hydroxyethyl)pyridinium: the ring holding the charge wins over the
     // chain that carries the hydroxy group.
-    std::vector<naming_test::AtomSpec> atoms = naming_test::Atoms({"N", "C", "C", "C", "C", "C", "C", "C", "O"});
+    std::vector<naming_test::AtomSpec> atoms =
+        naming_test::Atoms({"N", "C", "C", "C", "C", "C", "C", "C", "O"});
     atoms[0].charge = 3;
     ASSERT_TRUE(SelectFor(naming_test::MolText(
-        atoms, {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {7, 8, 1}, {8, 9, 1}})))
+        atoms,
+        {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {7, 8, 1}, {8, 9, 1}})))
         << Engine().ErrorCode;
     EXPECT_EQ(Engine().ParentKind, kRingWithoutGroup);
     EXPECT_TRUE(Holds(Engine().ParentRing, 1));
@@ -563,10 +565,8 @@ TEST_F(ParentSelectionTest, PseudohalideCarbonylEnds) {
         const char* name;
         const char* prefix; // nullptr: 270
     } cases[] = {
-        {"carbonyl azide#azidocarbonyl", "%azido"},
-        {"x#isothiocyanatothiocarbonyl", "%isothiocyanato"},
-        {"x#isocyanocarbonimidoyl", "%isocyano"},
-        {"x#sulfinylcarbonyl", nullptr},
+        {"carbonyl azide#azidocarbonyl", "%azido"}, {"x#isothiocyanatothiocarbonyl", "%isothiocyanato"},
+        {"x#isocyanocarbonimidoyl", "%isocyano"},   {"x#sulfinylcarbonyl", nullptr},
         {"carbonyl without part", nullptr},
     };
     for (const auto& c : cases) {
@@ -632,7 +632,7 @@ TEST_F(ParentSelectionTest, RetainedAcidParents) {
     // isolated methyl is detached (isobutyramide-like).
     Builder b;
     b.Chain(3);
-    b.Chain(1, 2);                           // C4 on C2
+    b.Chain(1, 2);                          // C4 on C2
     const int o = b.Atom(8), n = b.Atom(7); // C1(=O)N
     b.Bond(1, o, 2);
     b.Bond(1, n);

@@ -78,12 +78,14 @@ TEST_F(RingClassificationTest, FusedBicyclesGetTheirHydrocarbonNameAndNumberings
             for (size_t i = 0; i < r->atomList.Size(); ++i)
                 for (size_t k = 0; k < r->atomList.Size(); ++k) {
                     const LocantPair p = r->numberings[size_t(t)][i], q = r->numberings[size_t(t)][k];
-                    if (p.letter == kFusedBlankLetter && q.letter == kFusedBlankLetter && q.number == p.number + 1 &&
-                        p.number != c.a - 2 && p.number != std::min(c.a, c.b) - 2) {
+                    if (p.letter == kFusedBlankLetter && q.letter == kFusedBlankLetter &&
+                        q.number == p.number + 1 && p.number != c.a - 2 &&
+                        p.number != std::min(c.a, c.b) - 2) {
                         EXPECT_NE(Bond(r->atomList[i], r->atomList[k]), 0) << c.name << " " << int(p.number);
                     }
                     if (p.letter == kFusionLetter && q.letter == kFusedBlankLetter && q.number == p.number) {
-                        EXPECT_NE(Bond(r->atomList[i], r->atomList[k]), 0) << c.name << " " << int(p.number) << "a";
+                        EXPECT_NE(Bond(r->atomList[i], r->atomList[k]), 0)
+                            << c.name << " " << int(p.number) << "a";
                     }
                 }
         }
@@ -148,11 +150,11 @@ TEST_F(RingClassificationTest, BridgedSpiroAndMonocycleClasses) {
 TEST_F(RingClassificationTest, HeteromonocycleKeyNumbersTheSeniorHeteroatomFirst) {
     // Oxazole drawn from C4: O gets locant 1, N the lower of 3 and 4 (rule B-1.1).
     Builder b;
-    b.Atom(6);                   // 1: C4
-    b.Atom(6);                   // 2: C5
-    b.Atom(8);                   // 3: O1
-    b.Atom(6);                   // 4: C2
-    b.Atom(7);                   // 5: N3
+    b.Atom(6); // 1: C4
+    b.Atom(6); // 2: C5
+    b.Atom(8); // 3: O1
+    b.Atom(6); // 4: C2
+    b.Atom(7); // 5: N3
     b.Bond(1, 2, 2);
     b.Bond(2, 3, 1);
     b.Bond(3, 4, 1);
@@ -233,8 +235,18 @@ TEST_F(RingClassificationTest, ThreeAndFourRingSystems) {
     Builder adamantane;
     for (int k = 0; k < 10; ++k)
         adamantane.Atom();
-    for (auto [a, b] : std::vector<std::pair<int, int>>{
-             {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}, {1, 7}, {7, 8}, {8, 3}, {8, 9}, {9, 10}, {10, 5}})
+    for (auto [a, b] : std::vector<std::pair<int, int>>{{1, 2},
+                                                        {2, 3},
+                                                        {3, 4},
+                                                        {4, 5},
+                                                        {5, 6},
+                                                        {6, 1},
+                                                        {1, 7},
+                                                        {7, 8},
+                                                        {8, 3},
+                                                        {8, 9},
+                                                        {9, 10},
+                                                        {10, 5}})
         adamantane.Bond(a, b);
     const RingParent* r = Classify(adamantane);
     ASSERT_NE(r, nullptr);
@@ -276,9 +288,10 @@ TEST_F(RingClassificationTest, ThreeAndFourRingSystems) {
     EXPECT_EQ(Engine().ErrorCode, 240);
     EXPECT_EQ(Engine().ErrorFlag, 0);
     EXPECT_EQ(Engine().RingParentList, nullptr);
-    EXPECT_STREQ(ErrorMessageText(240),
-                 "Combinations of fused and spiro elements in a single ring system are sometimes complex for current "
-                 "version");
+    EXPECT_STREQ(
+        ErrorMessageText(240),
+        "Combinations of fused and spiro elements in a single ring system are sometimes complex for current "
+        "version");
 
     Restart();
     Builder four = FusedPair(6, 6);
@@ -534,8 +547,8 @@ TEST_F(RingClassificationTest, RingFactsMatchRDKit) {
         } else {
             EXPECT_EQ(r->ringClass, expected) << file;
         }
-        if (r->ringClass == kBridgedBicycle || r->ringClass == kSpiro || r->ringClass == kBridgedHeteroBicycle ||
-            r->ringClass == kHeteroSpiro) {
+        if (r->ringClass == kBridgedBicycle || r->ringClass == kSpiro ||
+            r->ringClass == kBridgedHeteroBicycle || r->ringClass == kHeteroSpiro) {
             EXPECT_EQ(std::to_string(r->numberings[16][0].number), shared) << file;
             EXPECT_EQ(std::to_string(r->numberings[16][1].number), smaller) << file;
             EXPECT_EQ(std::to_string(r->numberings[16][2].number), larger) << file;
