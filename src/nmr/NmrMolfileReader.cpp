@@ -182,7 +182,7 @@ int16_t ReadProperties(LineCursor& cursor, NmrMolecule& molecule) {
             Fields fields(line.substr(6));
             long count = 0, value = 0;
             if (!fields.Integer(count)) count = 0;
-            for (long i = 0; i < 2 * count && !fields.AtEnd(); ++i)
+            for (long i = 0; i / 2 < count && !fields.AtEnd(); ++i)
                 if (!fields.Integer(value)) break;
             cursor.Next();
             if (cursor.AtEnd() && count > 0 && !fields.AtEnd()) return kNmrMolfileError;
