@@ -1,4 +1,5 @@
 #include "text/SVText.h"
+#include "text/TextEditing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +126,7 @@ void Text_InstallServices() {
     Objects_LabelServices().makeParser = MakeParser;
     if (!Text_Measurer()) Text_Measurer() = &fonts;
     Text_LayoutPass() = Text_DrawingPass;
+    TextEditing_Install();
 }
 
 // --- Construction ----------------------------------------------------------------------------
@@ -509,6 +511,11 @@ void SVText::DrawToPort(VwPort* port, int32_t) {
     if (view && view->scale < App_TwipsPerPixel() / 4 && hitMask_.empty()) Text_DeviceMode() = true;
     Text_LayoutAndDraw(this, port, false);
     Text_DeviceMode() = deviceMode;
+}
+
+void SVText::DrawAttachedToPort(VwPort* port, int32_t flag) {
+    if (atom_ && IsVisible()) DrawToPort(port, flag);
+    SVObject::DrawAttachedToPort(port, flag);
 }
 
 void SVText::Erase(VwPort* port) {

@@ -115,6 +115,8 @@ public:
     void MoveTo(const DPoint& where) override;
     bool DrawsItself() const override { return true; }
     void DrawToPort(VwPort* port, int32_t flags) override; // the second pass
+    // A label is drawn by its atom as the atom's attached object.
+    void DrawAttachedToPort(VwPort* port, int32_t flag) override;
     void Erase(VwPort* port) override;
     void Delete() override { DeleteText(); }
     void RemoveFromList() override;

@@ -1,0 +1,397 @@
+// Captions and atom labels typed the way a user types them: a press with the text tool in a
+// document window of the program's frame, through the window's procedure, then key messages of
+// that window, one message at a time with the pending undo committed after each as the main loop
+// does. The document's texts, its undo steps and the window's pixels are checked, and the
+// window is saved as PNG under the build folder.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/kvIsotopes.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "drawing/BondGeometry.h"
+#include "drawing/ViewTransform.h"
+#include "drawing/WindowFields.h"
+#include "editing/undo/UndoReplay.h"
+#include "framework/AppFrame.h"
+#include "framework/Event.h"
+#include "framework/PortDraw.h"
+#include "framework/TestSeams.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/tools/ToolState.h"
+#include "settings/Preferences.h"
+#include "settings/SettingsRecord.h"
+#include "shell/AppMain.h"
+#include "shell/DocWindow.h"
+#include "text/LabelParser.h"
+#include "text/SVText.h"
+#include "text/TextEditing.h"
+
+#include <windows.h>
+
+namespace {
+
+int16_t ReadTable(bool* force, std::string* text) {
+    std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
+    if (!in) return -43;
+    std::ostringstream all;
+    all << in.rdbuf();
+    *text = all.str();
+    *force = true;
+    return 0;
+}
+
+void EnsureFrame() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    App_SetInstance(instance);
+    Toolbox_Init();
+    Settings_InstallDocumentDefaults();
+    Selections_Install();
+    Editing_InstallUndo();
+    BondGeometry_Install();
+    ASSERT_TRUE(App_RegisterWindowClasses(instance));
+    ASSERT_TRUE(App_CreateFrameWindow(instance, SW_SHOWNORMAL));
+    MoveWindow(App_FramePort()->window, 0, 0, 900, 700, TRUE);
+    Prefs_App().showRulers = 0;
+    Prefs_App().showXHair = 0;
+    Prefs_App().slideGuides = 0;
+    Prefs_App().showFooter = 0;
+}
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_SYSCOMMAND) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+bool SaveShot(HWND window, const std::string& name, std::vector<uint32_t>& out, int& w, int& h) {
+    RECT r{};
+    GetClientRect(window, &r);
+    w = r.right;
+    h = r.bottom;
+    HDC dc = GetDC(window);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    ReleaseDC(window, dc);
+    DeleteDC(mem);
+    const auto* px = static_cast<const uint32_t*>(bits);
+    out.assign(px, px + static_cast<size_t>(w) * h);
+    CreateDirectoryA(SKELVANE_TEXT_SHOTS, nullptr);
+    const std::string path = std::string(SKELVANE_TEXT_SHOTS) + "/" + name + ".png";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    bool ok = false;
+    if (file) {
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop pinfo = png ? png_create_info_struct(png) : nullptr;
+        if (png && pinfo && !setjmp(png_jmpbuf(png))) {
+            png_init_io(png, file);
+            png_set_IHDR(png, pinfo, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                         PNG_FILTER_TYPE_DEFAULT);
+            png_write_info(png, pinfo);
+            std::vector<png_byte> row(static_cast<size_t>(w) * 3);
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const uint32_t p = out[static_cast<size_t>(y) * w + x];
+                    row[x * 3] = (p >> 16) & 0xFF;
+                    row[x * 3 + 1] = (p >> 8) & 0xFF;
+                    row[x * 3 + 2] = p & 0xFF;
+                }
+                png_write_row(png, row.data());
+            }
+            png_write_end(png, nullptr);
+            ok = true;
+        }
+        png_destroy_write_struct(&png, &pinfo);
+        ok = std::fclose(file) == 0 && ok;
+    }
+    DeleteObject(bitmap);
+    return ok;
+}
+
+// Dark pixels in a client rectangle.
+int DarkIn(const std::vector<uint32_t>& pixels, int w, int h, RECT r) {
+    int dark = 0;
+    for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, h); ++y)
+        for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, w); ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y) * w + x];
+            dark += ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+        }
+    return dark;
+}
+
+// A clipboard of the test's own.
+TerClip& TestClip() {
+    static TerClip clip;
+    return clip;
+}
+
+class TextEditingWindowTest : public ::testing::Test {
+protected:
+    // The frame's set-up changes the defaults of new documents; the other tests of the program
+    // get theirs back.
+    static void SetUpTestSuite() { savedFill = Document_DefaultSettingsFill(); }
+    static void TearDownTestSuite() {
+        Document_DefaultSettingsFill() = savedFill;
+        if (App_FramePort() && App_FramePort()->window) DestroyWindow(App_FramePort()->window);
+        Pump();
+    }
+    void SetUp() override {
+        EnsureFrame();
+        Text_InstallServices();
+        kvIsotopeTableHost host;
+        host.readIfNewer = ReadTable;
+        Elements_SetHost(host);
+        Elements_Clear();
+        Elements_Load();
+        Text_Clipboard() = TextClipboard{[](const TerClip& c) { TestClip() = c; }, [] { return TestClip(); }};
+        Ui_SetRecorder(&recorder);
+        ToolState_Reset();
+        document = nullptr;
+        ASSERT_EQ(DocWindow_NewDocument(document, nullptr, kWindowDocument, 0), noErr);
+        Document_SetTool(document, TypeToolText, 0);
+        ASSERT_EQ(ToolState().type, TypeToolText);
+        DocWindow_Select(document->Port());
+        document->CurrentDrawing()->SetScale(15.0);
+        DocWindow_PageChanged(document);
+        DocWindow_LayoutScrollBars(document, 600, 500);
+        Repaint();
+        window = document->Port()->window;
+        page = Document_DrawingAreaRect(*document);
+        origin = Port_GetOrigin(document->Port());
+    }
+    void TearDown() override {
+        Event_SetSource(nullptr);
+        while (Document* d = Document_First()) {
+            Document_EndTextEditing(d);
+            d->ClearModified();
+            DocWindow_Close(d);
+        }
+        Ui_SetRecorder(nullptr);
+        Elements_Clear();
+        Elements_SetHost(kvIsotopeTableHost{});
+        Pump();
+    }
+    void Repaint() {
+        document->DropOffscreenPort();
+        InvalidateRect(document->Port()->window, nullptr, FALSE);
+        UpdateWindow(document->Port()->window);
+        Pump();
+    }
+    // A click of the text tool at a client point, through the window procedure.
+    void Click(POINT client) {
+        POINT screen = client;
+        ClientToScreen(window, &screen);
+        ScriptedEventSource script(5000, 10);
+        Event_SetSource(&script);
+        script.SetCursorPos(screen);
+        script.Post(WM_LBUTTONUP, window, screen);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+        Event_SetSource(nullptr);
+        document->CommitPendingUndo();
+    }
+    // Key messages as the window receives them; each is one step of the main loop.
+    void Type(const std::string& keys) {
+        for (char c : keys) Key(WM_CHAR, static_cast<uint8_t>(c));
+    }
+    void Key(UINT message, WPARAM code) {
+        EXPECT_TRUE(Text_DocumentWindowKey(document, message, code));
+        document->CommitPendingUndo();
+    }
+    POINT ClientOf(const DPoint& p) const {
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        return POINT{View_DocToPixelX(view, p.x) - origin.h, View_DocToPixelY(view, p.y) - origin.v};
+    }
+    DPoint DocOf(POINT client) const {
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        return DPoint{View_PixelToDocY(view, client.y + origin.v), View_PixelToDocX(view, client.x + origin.h)};
+    }
+    std::vector<SVText*> Captions() const {
+        std::vector<SVText*> out;
+        for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Text)) out.push_back(static_cast<SVText*>(o));
+        return out;
+    }
+
+    static inline DefaultSettingsFill savedFill = nullptr;
+    UiRecorder recorder;
+    Document* document = nullptr;
+    HWND window = nullptr;
+    Rect page;
+    Point origin;
+};
+
+TEST_F(TextEditingWindowTest, ACaptionIsTypedEditedWithArrowsCommittedAndUndone) {
+    const POINT at{page.left - origin.h + 120, page.top - origin.v + 100};
+    Click(at);
+    ASSERT_NE(document->ActiveText(), nullptr) << "the text tool's press starts a caption";
+    ASSERT_NE(Document_TextEngine(document), nullptr);
+    Type("Helo");
+    Key(WM_KEYDOWN, VK_LEFT);
+    Type("l");
+    Key(WM_KEYDOWN, VK_END);
+    Type(" world");
+    EXPECT_EQ(Document_TextEngine(document)->GetText(), "Hello world\r");
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(SaveShot(window, "caption-editing", pixels, w, h));
+    EXPECT_GT(DarkIn(pixels, w, h, RECT{at.x - 4, at.y - 30, at.x + 200, at.y + 12}), 40) << "the characters are drawn";
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Captions().size(), 1u);
+    SVText* caption = Captions()[0];
+    EXPECT_EQ(caption->Characters(), "Hello world");
+    EXPECT_EQ(document->ActiveText(), nullptr);
+    Repaint();
+    ASSERT_TRUE(SaveShot(window, "caption-committed", pixels, w, h));
+    EXPECT_GT(DarkIn(pixels, w, h, RECT{at.x - 4, at.y - 30, at.x + 200, at.y + 12}), 40);
+
+    // Editing it again: ten typed characters are one undo step, an arrow key in between makes two.
+    Click(at);
+    ASSERT_EQ(document->ActiveText(), caption);
+    const size_t depth = document->UndoDepth();
+    Key(WM_KEYDOWN, VK_END); // a key other than an arrow starts the typing step
+    Type("0123456789");
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    EXPECT_EQ(document->UndoCode(), UndoCode::Typing);
+    Key(WM_KEYDOWN, VK_LEFT);
+    Type("x");
+    EXPECT_EQ(document->UndoDepth(), depth + 2);
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    EXPECT_EQ(caption->Characters(), "Hello world012345678x9");
+
+    // Undo brings back the characters step by step, the edit open again on the caption.
+    // The commit's own step first (it opens the edit again), then the two typing steps.
+    for (int i = 0; i < 3; ++i) document->Undo();
+    ASSERT_EQ(document->ActiveText(), caption);
+    EXPECT_EQ(Document_TextEngine(document)->GetText(), "Hello world\r");
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    EXPECT_EQ(caption->Characters(), "Hello world");
+}
+
+TEST_F(TextEditingWindowTest, ALabelTypedOnAnAtomIsParsedIntoAtomsAndBonds) {
+    const POINT at{page.left - origin.h + 160, page.top - origin.v + 140};
+    SVAtom* atom = document->CurrentDrawing()->CreateAtom(DocOf(at), nullptr, -1);
+    SVAtom* other = document->CurrentDrawing()->CreateAtom(DocOf(POINT{at.x - 60, at.y + 30}), nullptr, -1);
+    ASSERT_TRUE(atom && other);
+    document->CurrentDrawing()->CreateBond(other, atom, 1, 0, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    Click(at);
+    ASSERT_NE(document->ActiveText(), nullptr);
+    EXPECT_EQ(document->ActiveText()->OwnerAtom(), atom) << "a press on an atom edits its label";
+    Type("CO2H");
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(SaveShot(window, "label-editing", pixels, w, h));
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    auto* label = dynamic_cast<SVText*>(atom->LabelObject());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Characters(), "CO2H");
+    EXPECT_EQ(Label_LastEditedAtom(), atom);
+    EXPECT_TRUE(Captions().empty()) << "the label is not a caption";
+    auto* parser = dynamic_cast<LabelParser*>(label->Parser() ? label->Parser() : nullptr);
+    if (!parser) {
+        atom->Update();
+        parser = dynamic_cast<LabelParser*>(label->Parser());
+    }
+    ASSERT_NE(parser, nullptr) << "the committed label gets its parser";
+    EXPECT_EQ(parser->GetStatus(), 0);
+    EXPECT_GE(parser->Fragment().atoms.size(), 3u) << "C, O and O of the carboxyl group";
+    Repaint();
+    ASSERT_TRUE(SaveShot(window, "label-committed", pixels, w, h));
+    EXPECT_GT(DarkIn(pixels, w, h, RECT{at.x - 10, at.y - 20, at.x + 60, at.y + 15}), 30);
+}
+
+TEST_F(TextEditingWindowTest, ACaptionThatReadsAsALabelBecomesOneAndEmptiedCaptionsLeave) {
+    const POINT at{page.left - origin.h + 200, page.top - origin.v + 200};
+    Click(at);
+    Type("CO2H");
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    EXPECT_TRUE(Captions().empty()) << "a one-line caption that parses becomes an atom label";
+    const auto& atoms = document->CurrentDrawing()->KindList(SVObjectKind::Atom);
+    ASSERT_EQ(atoms.size(), 1u);
+    auto* atom = static_cast<SVAtom*>(atoms[0]);
+    auto* label = dynamic_cast<SVText*>(atom->LabelObject());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Characters(), "CO2H");
+
+    // A caption emptied and committed leaves the drawing; undo puts it back.
+    const POINT second{at.x, at.y + 80};
+    Click(second);
+    Type("two\rlines");
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Captions().size(), 1u) << "a two-line caption is never converted";
+    SVText* caption = Captions()[0];
+    EXPECT_EQ(caption->Characters(), "two\rlines");
+    Click(second);
+    ASSERT_EQ(document->ActiveText(), caption);
+    Key(WM_CHAR, VK_BACK); // everything is selected at the start of an edit
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    EXPECT_TRUE(Captions().empty());
+    EXPECT_EQ(document->UndoCode(), UndoCode::Delete);
+    document->Undo();
+    document->CommitPendingUndo();
+    ASSERT_EQ(Captions().size(), 1u);
+}
+
+TEST_F(TextEditingWindowTest, ClipboardCommandsAndTheirUndoSteps) {
+    const POINT at{page.left - origin.h + 100, page.top - origin.v + 260};
+    Click(at);
+    Type("abc");
+    Drawing_TextEditCommand(document->CurrentDrawing(), kTextSelectAll);
+    Drawing_TextEditCommand(document->CurrentDrawing(), kTextCopy);
+    document->CommitPendingUndo();
+    EXPECT_EQ(TestClip().text, "abc");
+    TestClip() = TerClip{};
+    TestClip().text = "x\r\ny";
+    Key(WM_KEYDOWN, VK_END);
+    Key(WM_KEYDOWN, VK_DOWN);
+    const size_t depth = document->UndoDepth();
+    Drawing_TextEditCommand(document->CurrentDrawing(), kTextPaste);
+    document->CommitPendingUndo();
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    EXPECT_EQ(document->UndoCode(), 212);
+    // A malformed style block on the clipboard is pasted as its plain text.
+    TestClip().styl = std::vector<uint8_t>(40, 0xFF);
+    TestClip().text = "!";
+    Drawing_TextEditCommand(document->CurrentDrawing(), kTextPaste);
+    document->CommitPendingUndo();
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Captions().size(), 1u);
+    EXPECT_EQ(Captions()[0]->Characters(), "abcx\ry!");
+}
+
+} // namespace
