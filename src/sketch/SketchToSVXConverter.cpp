@@ -144,6 +144,7 @@ SketchToSVXConverter::SketchToSVXConverter(const MDLSketchFile& file)
     }
     auto fragment = std::make_unique<SVXFragment>(NextID());
     if (ConvertObjectList(*fragment, file, true)) page_->AddChild(std::move(fragment));
+    LinkRGroupAtoms();
     ApplySettings();
     LabelAtoms();
     AddReactionStep();
@@ -153,8 +154,10 @@ void SketchToSVXConverter::ConvertMolecule(const MDLSketchObj& mol)
 {
     std::unique_ptr<SVXObject> container;
     const MDLSketchObj* sub = mol.FindChildOfType(19);
-    if (ChildValue(mol, 59, 0) == 2)
+    if (ChildValue(mol, 59, 0) == 2) {
         container = std::make_unique<SVXNamedAlternativeGroup>(NextID());
+        NoteRGroup(*container, mol);
+    }
     else if (sub && HoldsMoleculeOrSubsketch(*sub))
         container = std::make_unique<SVXGroup>(NextID());
     else
@@ -179,6 +182,7 @@ void SketchToSVXConverter::ConvertContainer(SVXObject& container, const MDLSketc
         if (kind != kMol && kind != kSubsketch) continue;
         if (ChildValue(*child, 59, 0) == 2) {
             auto group = std::make_unique<SVXNamedAlternativeGroup>(NextID());
+            NoteRGroup(*group, *child);
             ConvertContainer(*group, *child);
             page_->AddChild(std::move(group));
         } else {
@@ -246,6 +250,22 @@ bool SketchToSVXConverter::ConvertObjectList(SVXObject& container, const MDLSket
     return result;
 }
 
+void SketchToSVXConverter::NoteRGroup(const SVXObject& group, const MDLSketchObj& mol)
+{
+    const MDLSketchObj* label = mol.FindObjectOfKind(kRGroupLabel);
+    if (!label)
+        if (const MDLSketchObj* sub = mol.FindChildOfType(19)) label = sub->FindObjectOfKind(kRGroupLabel);
+    if (label && label->FindChildOfType(49)) rGroupIDs_.emplace(ChildValue(*label, 49, 0), group.GetObjectID());
+}
+
+void SketchToSVXConverter::LinkRGroupAtoms()
+{
+    for (const auto& [node, number] : rGroupAtoms_) {
+        const auto found = rGroupIDs_.find(number);
+        if (found != rGroupIDs_.end()) node->AltGroupID = static_cast<int32_t>(found->second);
+    }
+}
+
 SVXObject* SketchToSVXConverter::Converted(const IndexMap& index, int32_t objectIndex) const
 {
     if (objectIndex < 0 || static_cast<size_t>(objectIndex) >= index.size()) return nullptr;
@@ -269,6 +289,12 @@ std::unique_ptr<SVXText> SketchToSVXConverter::ConvertRGroupLabel(const MDLSketc
         run.color = static_cast<uint16_t>(ColorIndexForRecord(colour));
     auto text = std::make_unique<SVXText>(NextID(), label);
     text->Text.runs.push_back(run);
+    // Placed where the sketch drew it, as a text object is.
+    if (const auto* rect = dynamic_cast<const MDLSketchRect*>(object.FindChildOfType(13))) {
+        const SVXRect box = rect->ToSVXRect();
+        text->SetBounds(box);
+        text->SetPosition(box.left, static_cast<int32_t>(box.top + int64_t(run.size) * 65536 / 20));
+    }
     return text;
 }
 
@@ -307,6 +333,7 @@ std::unique_ptr<SVXNode> SketchToSVXConverter::ConvertAtom(const MDLSketchObj& a
             } else if (value > 1000 && value % 1000 == 275) {
                 entry.rGroupNumber = value / 1000;
                 entry.labelText = "R" + std::to_string(entry.rGroupNumber);
+                rGroupAtoms_.emplace_back(node.get(), entry.rGroupNumber);
             } else {
                 const SpecialAtomType* special = nullptr;
                 for (const SpecialAtomType& type : kSpecialAtomTypes)

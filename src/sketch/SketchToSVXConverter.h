@@ -88,6 +88,10 @@ private:
     void LabelAtom(AtomLabelEntry& entry);
     void ExpandIntoFragment(SVXNode& node);
     void AddReactionStep();
+    // The R-group number of a named alternative group made from a "mol" object, from its R-group
+    // label, so that the R-group atoms of that number can name the group.
+    void NoteRGroup(const SVXObject& group, const MDLSketchObj& mol);
+    void LinkRGroupAtoms();
     SVXObject* Converted(const IndexMap& index, int32_t objectIndex) const;
     bool RemoveLabelEntry(const SVXNode* node);
 
@@ -101,6 +105,8 @@ private:
     uint16_t charset_ = 1252;
     SketchEncoding encoding_ = SketchEncoding::BinaryLittleEndian; // the file's own, for its records' data
     bool alternateStereo_ = false;
+    std::map<int32_t, uint32_t> rGroupIDs_;                  // R-group number -> group object ID
+    std::vector<std::pair<SVXNode*, int32_t>> rGroupAtoms_; // atoms standing for an R-group
 };
 
 // The sketch as an interchange document (owned by the caller).

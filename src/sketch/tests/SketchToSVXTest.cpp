@@ -104,6 +104,32 @@ TEST_F(SketchToSVX, ContainersAndIDs)
     EXPECT_EQ(Bonds().size(), 1u);
 }
 
+// An R-group atom names the alternative group that its number's R-group label belongs to, and the
+// label keeps the place the sketch drew it at.
+TEST_F(SketchToSVX, RGroupAtomsNameTheirGroup)
+{
+    const std::string rAtom = Atom(Record(23, WordLE(275) + WordLE(2) + WordLE(6) + WordLE(7)));
+    const std::string label = Object(17, Byte(49, 7) + Record(13, WordLE(20) + WordLE(10) + WordLE(60) + WordLE(30)));
+    Convert(Version() + Mol(label + Atom(), Byte(59, 2)) + Mol(rAtom));
+    const std::vector<SVXObject*> groups = Children(*page, SVXObj::NamedAlternativeGroup);
+    ASSERT_EQ(groups.size(), 1u);
+    const SVXNode* r = nullptr;
+    for (const SVXNode* node : Nodes())
+        if (Label(node) == "R7") r = node;
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->AltGroupID, static_cast<int32_t>(groups[0]->GetObjectID()));
+    const std::vector<SVXObject*> texts = Children(*groups[0], SVXObj::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    const auto& text = static_cast<const SVXText&>(*texts[0]);
+    ASSERT_TRUE(text.position);
+    EXPECT_EQ(text.position->x, 131072);
+
+    // Without a group of that number the atom names none.
+    Convert(Version() + Mol(rAtom));
+    ASSERT_EQ(Nodes().size(), 1u);
+    EXPECT_EQ(Nodes()[0]->AltGroupID, 0);
+}
+
 TEST_F(SketchToSVX, Atoms)
 {
     struct Case {
