@@ -679,6 +679,12 @@ void SelectParent() {
     }
     if (kind == 16) kind = kRingByGroups;
     if (kind == 17) kind = kRingWithoutGroup;
+    // The parent is the one or the other: a ring parent leaves no chain, a
+    // chain parent no ring, for the steps that follow.
+    if (kind == kRingWithGroup || kind == kRingByGroups || kind == kRingWithoutGroup)
+        sel.ClearChains();
+    else
+        sel.ClearRings();
     finish();
     // Principal groups on no ring parent and no chain: nothing to name them on.
     if ((kind <= kRingByGroups && !s.ParentRing) ||

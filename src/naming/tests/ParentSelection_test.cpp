@@ -215,6 +215,7 @@ TEST_F(ParentSelectionTest, ParentKinds) {
         EXPECT_EQ(Engine().ParentKind, c.kind) << c.what;
         const bool ring = c.kind == kRingWithGroup || c.kind == kRingWithoutGroup;
         EXPECT_EQ(Engine().ParentRing != nullptr, ring) << c.what;
+        EXPECT_EQ(Engine().ChainCandidateList == nullptr, ring) << c.what; // toluene's methyl is no parent
         if (!ring) {
             ASSERT_NE(Engine().ChainCandidateList, nullptr) << c.what;
             EXPECT_EQ(Engine().ChainCandidateList->next, nullptr) << c.what;
