@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     if (!tree) return 0;
-    for (const char* code : {"SKF1", "SKFQ", "mMOL", "mRXN", "msiM", "TEXT", "cSmd", "SMI~", "SLN~", "SvxM"}) {
+    for (const char* code : {"SKF1", "SKFQ", "mMOL", "mRXN", "msiM", "TEXT", "cSmd", "SMI~", "SLN~", "SvxM", "mSKC", "mTGF"}) {
         std::string out;
         try {
             (void)Export_TreeText(TypeCode_FromText(code), *tree, out);

@@ -34,8 +34,8 @@ bool ExportCode_IsKnown(TypeCode code) {
 }
 
 bool ExportCode_CanWrite(TypeCode code) {
-    return OneOf(code, {"SKF1", "SKFQ", "mMOL", "MDL~", "mRXN", "msiM", "TEXT", "SvCt", "cSmd", "SMI~", "SLN~",
-                        "SvxM", "SKLS", "sKLS", "SKLT", "sKLT"});
+    return OneOf(code, {"SKF1", "SKFQ", "mSKC", "mTGF", "mMOL", "MDL~", "mRXN", "msiM", "TEXT", "SvCt", "cSmd",
+                        "SMI~", "SLN~", "SvxM", "SKLS", "sKLS", "SKLT", "sKLT"});
 }
 
 TypeCode ExportCode_FileType(TypeCode code) {

@@ -9,8 +9,10 @@
 #include "formats/SmilesConnTab.h"
 #include "interchange/SVXDocument.h"
 #include "interchange/SVXMLForm.h"
+#include "sketch/SketchBuilder.h"
 
 #include <sstream>
+#include <stdexcept>
 
 const char* const kSVXMLSystemIdentifier = "svxml.dtd";
 
@@ -83,9 +85,14 @@ OSErr Write(TypeCode code, const SVXDocument& tree, std::string& out) {
         out = XmlText(tree);
         return noErr;
     }
-    // The sketch model cannot yet be built from a tree, and the structure name has no engine
-    // here: both are refused as unsupported types rather than written empty.
-    if (code == kSketch || code == kSketchTemplate || code == kName) return kMsgTypeNotSupported;
+    if (code == kSketch || code == kSketchTemplate) {
+        std::string message;
+        const int16_t status = Sketch_WriteFromSVX(tree, code == kSketch ? 1 : 2, out, &message);
+        if (status != 0) throw std::runtime_error(message.empty() ? "The sketch could not be written." : message);
+        return noErr;
+    }
+    // The structure name has no engine here: refused as an unsupported type, never written empty.
+    if (code == kName) return kMsgTypeNotSupported;
     return paramErr;
 }
 

@@ -22,5 +22,5 @@ extern const char* const kSVXMLSystemIdentifier;
 // tree without reactants and products; 536 for a tree format whose writer this program does not
 // have; -50 for a code that is not a tree format. On any failure out is left empty. The writers'
 // own errors (a table too large for the format, SMILES ring numbers running out, an F1 model that
-// cannot be built) pass as their exceptions, and out is then left empty too.
+// cannot be built, a sketch that cannot be written) pass as their exceptions, and out is then left empty too.
 OSErr Export_TreeText(TypeCode code, const SVXDocument& tree, std::string& out);

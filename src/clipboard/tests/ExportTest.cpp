@@ -148,7 +148,7 @@ TEST_F(ExportTest, DispatchWritesEachFormatAndKeepsTheViewScale) {
         {"mRXN", 561, nullptr},
         // Formats not built yet answer a status, never an empty success.
         {"GIFf", 536, nullptr}, {"BMP ", 536, nullptr}, {"WMFL", 536, nullptr}, {"EPSF", 536, nullptr},
-        {"SK35", 536, nullptr}, {"mSKC", 536, nullptr},
+        {"SK35", 536, nullptr}, {"nAme", 536, nullptr},
         // A code that names no format fails and writes nothing.
         {"XXXX", paramErr, nullptr},
     };

@@ -1,0 +1,47 @@
+#!/usr/bin/python3
+"""Reference answers of the structure export tests, made with RDKit (python3-rdkit).
+
+Run by hand from the repository root, in two steps:
+
+  SKELVANE_UPDATE_CLIPBOARD_REFS=1 ctest --test-dir <native build> -R clipboard_portable_tests
+                                   # the exported texts (data/<name>.mol, .smi, .input)
+  tools/refs/export_rdkit.py       # what RDKit reads from each of them
+
+writes src/clipboard/tests/data/export_rdkit.txt, one line a fixture: name <TAB> canonical SMILES
+of the input <TAB> of the exported molfile <TAB> of the exported SMILES ("(unreadable)" when RDKit
+reads nothing). Run with the system Python and review the diff before committing it.
+"""
+import os
+
+from rdkit import Chem, RDLogger
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "clipboard", "tests", "data")
+
+
+def canonical(mol):
+    return Chem.MolToSmiles(mol) if mol is not None else "(unreadable)"
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read().decode("latin-1")
+
+
+def main():
+    RDLogger.DisableLog("rdApp.*")
+    lines = ["# name <TAB> RDKit SMILES of the input, of data/<name>.mol, of data/<name>.smi (tools/refs/export_rdkit.py)"]
+    for entry in sorted(os.listdir(DATA)):
+        if not entry.endswith(".input"):
+            continue
+        name = entry[:-6]
+        base = os.path.join(DATA, name)
+        given = canonical(Chem.MolFromSmiles(read(base + ".input")))
+        molfile = canonical(Chem.MolFromMolBlock(read(base + ".mol")))
+        smiles = canonical(Chem.MolFromSmiles(read(base + ".smi")))
+        lines.append("\t".join([name, given, molfile, smiles]))
+    with open(os.path.join(DATA, "export_rdkit.txt"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
