@@ -673,6 +673,76 @@ TEST_F(ParentSelectionTest, RetainedAcidParents) {
     EXPECT_EQ(Engine().AtomElement[size_t(o3)], 1);
 }
 
+TEST_F(ParentSelectionTest, CompletionMayMakeTheGroupTheParent) {
+    // A formamide-type group (marker "F") whose attachment is the one-atom
+    // chain: the group names the structure (N-methylformamide).
+    Builder b;
+    b.Atom();
+    const int c2 = b.Atom(), o3 = b.Atom(8), n4 = b.Atom(7);
+    b.Bond(c2, o3, 2);
+    b.Bond(c2, n4);
+    b.Bond(n4, 1);
+    b.Apply();
+    GroupRecord formamide = MakeGroup(154, "formamide%formylamino", {c2, o3, n4}, 0, {1});
+    formamide.marker = 'F';
+    AppendGroup(Engine().GroupList, formamide);
+    SetChainParent(kChainWithGroup, {1}, {1});
+    Engine().NoteFlags[1] = Engine().NoteFlags[2] = 1;
+    CompleteParent();
+    EXPECT_EQ(Engine().ErrorFlag, 0);
+    EXPECT_EQ(Engine().ParentKind, kGroupAsParent);
+    ASSERT_EQ(Engine().NameParts[1], Engine().GroupList);
+    EXPECT_EQ(Engine().GroupList->marker, 'Y');
+    EXPECT_EQ(Engine().NoteFlags[1] + Engine().NoteFlags[2], 0);
+
+    // A multiplied cyanamide on a two-atom chain cannot be the parent: 228.
+    Restart();
+    Builder m;
+    m.Chain(2);
+    for (int c : {1, 2}) {
+        const int n = m.Atom(7), cn = m.Atom(), n2 = m.Atom(7);
+        m.Bond(c, n);
+        m.Bond(n, cn);
+        m.Bond(cn, n2, 3);
+    }
+    m.Apply();
+    GroupRecord g1 = MakeGroup(0,
+                               "cyanamide%\xFC"
+                               "cyanoamino",
+                               {3, 4, 5}, 1, {}, 2);
+    GroupRecord g2 = MakeGroup(0,
+                               "cyanamide%\xFC"
+                               "cyanoamino",
+                               {6, 7, 8}, 2);
+    g1.marker = g2.marker = 'M';
+    AppendGroup(Engine().GroupList, g1);
+    AppendGroup(Engine().GroupList, g2);
+    SetChainParent(kChainByGroups, {1, 2}, {1, 2});
+    CompleteParent();
+    EXPECT_EQ(Engine().ErrorFlag, 1);
+    EXPECT_EQ(Engine().ErrorCode, 228);
+}
+
+TEST_F(ParentSelectionTest, RingNitrogenOxideBecomesTheRingsPrincipalGroup) {
+    // Pyridine N-oxide: the oxide on the ring nitrogen makes the ring parent
+    // one with its principal group.
+    Builder b;
+    const std::vector<int> r = b.Ring({7, 6, 6, 6, 6, 6}, {2, 1, 2, 1, 2, 1});
+    const int o = b.Atom(8);
+    b.Bond(r[0], o);
+    naming_test::Classify(b);
+    EngineState& s = Engine();
+    AppendGroup(s.GroupList, MakeGroup(198, "oxide%oxido", {o}, r[0]));
+    s.GroupFlag = 1;
+    s.ParentKind = kRingWithoutGroup;
+    s.ParentRing = s.RingParentList;
+    CompleteParent();
+    EXPECT_EQ(s.ErrorFlag, 0);
+    EXPECT_EQ(s.ParentKind, kRingWithGroup);
+    EXPECT_EQ(s.NameParts[1], s.GroupList);
+    EXPECT_EQ(s.GroupList->parentAtom, r[0]);
+}
+
 TEST_F(ParentSelectionTest, ParentlessStructuresFail) {
     // Nothing to name on: no ring, no acyclic carbon, no principal group.
     Builder b;
