@@ -1,0 +1,248 @@
+// Interchange trees written as sketches in all three encodings and read back
+// with the sketch reader keep their structure: the molfile fixture set (the
+// molfiles RDKit wrote) and the SMILES corpus. The molfiles our writer makes
+// from the round-tripped trees are stored; tools/refs/sketch_rdkit.py asks
+// RDKit for their canonical SMILES and for those of the source molfiles, and
+// the test compares the stored answers. Store the molfiles again with
+// SKELVANE_UPDATE_SKETCH_REFS=1, then run the script.
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "core/host/host.h"
+#include "formats/MolfileReader.h"
+#include "formats/MolfileToSVX.h"
+#include "formats/MolfileWriter.h"
+#include "formats/SVXToMolfile.h"
+#include "formats/SmilesConnTab.h"
+#include "formats/fuzz/FuzzSetup.h"
+#include "interchange/SVXBond.h"
+#include "interchange/SVXFragment.h"
+#include "interchange/SVXMLForm.h"
+#include "interchange/SVXNode.h"
+#include "interchange/SVXPage.h"
+#include "interchange/SVXTags.h"
+#include "interchange/SVXText.h"
+#include "sketch/SketchBuilder.h"
+#include "sketch/SketchToSVXConverter.h"
+
+namespace {
+
+const SketchEncoding kEncodings[] = {SketchEncoding::BinaryLittleEndian, SketchEncoding::Text,
+                                     SketchEncoding::BinaryBigEndian};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> FixtureNames()
+{
+    std::vector<std::string> names;
+    std::istringstream lines(ReadFile(std::string(SKELVANE_FORMATS_TEST_DATA) + "/molfile_fixtures.txt"));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] != '#') names.push_back(line.substr(0, line.find('\t')));
+    return names;
+}
+
+// The document written as a sketch in the encoding and read back.
+std::unique_ptr<SVXDocument> RoundTrip(const SVXDocument& source, SketchEncoding encoding)
+{
+    MDLSketchFile built(source);
+    MDLSketchFile read(WriteSketchStream(built, encoding));
+    return ConvertSketchToSVX(read);
+}
+
+bool IsExpanded(const SVXNode& node)
+{
+    return node.NodeType == 5 && !node.FindChildrenByTag(SVXObj::Fragment).empty();
+}
+
+// The atoms of the tree in order; a labelled atom the reader expanded into a
+// fragment node counts as the atoms inside it, connection points left out.
+void CollectAtoms(const SVXObject& parent, std::vector<const SVXNode*>& atoms)
+{
+    for (const auto& [tag, child] : parent.ChildRange()) {
+        if (tag == SVXObj::Text) continue;
+        if (tag == SVXObj::Node) {
+            const auto* node = static_cast<const SVXNode*>(child.get());
+            if (!IsExpanded(*node) && node->NodeType != 12) atoms.push_back(node);
+        }
+        CollectAtoms(*child, atoms);
+    }
+}
+
+void CollectBonds(const SVXObject& parent, std::vector<const SVXBond*>& bonds)
+{
+    for (const auto& [tag, child] : parent.ChildRange()) {
+        if (tag == SVXObj::Bond) bonds.push_back(static_cast<const SVXBond*>(child.get()));
+        if (tag != SVXObj::Text) CollectBonds(*child, bonds);
+    }
+}
+
+// The atom a bond to a fragment node reaches: the one bonded to the
+// fragment's first connection point.
+const SVXNode* Reached(const SVXNode* node)
+{
+    if (!IsExpanded(*node)) return node;
+    std::vector<const SVXNode*> inner;
+    CollectAtoms(*node, inner);
+    for (const auto& [tag, fragment] : node->FindChildrenByTag(SVXObj::Fragment))
+        for (const auto& [nodeTag, point] : fragment->FindChildrenByTag(SVXObj::Node)) {
+            const auto* p = static_cast<const SVXNode*>(point.get());
+            if (p->NodeType == 12 && !p->neighbors.empty()) return p->neighbors.front();
+        }
+    return inner.empty() ? node : inner.front();
+}
+
+// Atoms in tree order (element, charge, isotope, position to a tenth of a
+// point), then bonds (atom indices, order, display); wedge ends are turned
+// into wedge beginnings from the other atom, unspecified nodes count as
+// element nodes.
+std::string Structure(const SVXDocument& document)
+{
+    std::vector<const SVXNode*> atoms;
+    CollectAtoms(document, atoms);
+    std::map<const SVXNode*, size_t> index;
+    std::ostringstream out;
+    for (const SVXNode* node : atoms) {
+        index[node] = index.size();
+        out << "atom " << (node->NodeType == 0 ? 1 : node->NodeType) << " " << node->Element << " "
+            << (node->Charge >> 24) << " " << node->Isotope;
+        if (node->position)
+            out << " at " << node->position->x * 10 / 65536 << "," << node->position->y * 10 / 65536;
+        out << "\n";
+    }
+    std::vector<const SVXBond*> all;
+    CollectBonds(document, all);
+    std::vector<std::string> bonds;
+    for (const SVXBond* bond : all) {
+        if (!bond->BeginNode() || !bond->EndNode()) continue;
+        const SVXNode* begin = Reached(bond->BeginNode());
+        const SVXNode* end = Reached(bond->EndNode());
+        if (!index.count(begin) || !index.count(end)) continue;
+        size_t a = index[begin], b = index[end];
+        int32_t display = bond->Display;
+        if (display == 7 || display == 4) {
+            std::swap(a, b);
+            display -= 1;
+        }
+        bonds.push_back("bond " + std::to_string(a) + "-" + std::to_string(b) + " " + std::to_string(bond->Order) +
+                        " " + std::to_string(display) + "\n");
+    }
+    std::sort(bonds.begin(), bonds.end());
+    for (const std::string& line : bonds) out << line;
+    return out.str();
+}
+
+bool Updating()
+{
+    const char* flag = std::getenv("SKELVANE_UPDATE_SKETCH_REFS");
+    return flag && *flag == '1';
+}
+
+std::string StoredPath(const std::string& name)
+{
+    return std::string(SKELVANE_SKETCH_TEST_DATA) + "/roundtrip/" + name + ".mol";
+}
+
+class SketchRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        formats_fuzz::LoadElements();
+        host::SetFixedTimeZone(0);
+        host::SetFakeClock(0, 0, host::kUnixEpochAsFileTime + uint64_t(1797448085) * 10000000ULL);
+        savedNewline_ = SVXNewline;
+        SVXSetNewline("\n");
+    }
+    void TearDown() override
+    {
+        SVXSetNewline(savedNewline_);
+        host::UseRealClock();
+        host::ClearFixedTimeZone();
+    }
+
+private:
+    std::string savedNewline_;
+};
+
+TEST_F(SketchRoundTrip, MolfileFixturesKeepTheirStructure)
+{
+    std::vector<std::string> names = FixtureNames();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        std::istringstream in(ReadFile(std::string(SKELVANE_FORMATS_TEST_DATA) + "/rdkit/" + name + ".mol"));
+        std::unique_ptr<SVXDocument> source = Molfile_MakeSVXDocument(Molfile_Read(in));
+        const std::string expected = Structure(*source);
+        for (SketchEncoding encoding : kEncodings) {
+            std::unique_ptr<SVXDocument> back = RoundTrip(*source, encoding);
+            ASSERT_TRUE(back) << name;
+            EXPECT_EQ(Structure(*back), expected) << name << " in encoding " << static_cast<int>(encoding);
+        }
+        const std::string molfile =
+            Molfile_Text(Molfile_FromSVX(*RoundTrip(*source, SketchEncoding::BinaryLittleEndian)));
+        if (Updating())
+            std::ofstream(StoredPath(name), std::ios::binary) << molfile;
+        else
+            EXPECT_EQ(molfile, ReadFile(StoredPath(name))) << name;
+    }
+}
+
+TEST_F(SketchRoundTrip, RDKitFindsTheSourceMolecule)
+{
+    std::istringstream lines(ReadFile(std::string(SKELVANE_SKETCH_TEST_DATA) + "/sketch_rdkit_smiles.txt"));
+    std::map<std::string, std::vector<std::string>> answers;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> columns;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');) columns.push_back(field);
+        if (columns.size() == 3) answers[columns[0]] = columns;
+    }
+    // Known difference: the sketch reader shows an isotope carbon as a label
+    // and expands it into a fragment node whose connection bonds are single;
+    // our molfile writer expands that node with the inner bonds' orders, so
+    // O=[14C]=O comes back as O[14CH2]O. The interchange tree itself keeps
+    // both double bonds (checked above).
+    const std::set<std::string> known = {"co2_14c"};
+    for (const std::string& name : FixtureNames()) {
+        auto found = answers.find(name);
+        ASSERT_NE(found, answers.end()) << name << " has no stored answer";
+        if (known.count(name))
+            EXPECT_NE(found->second[2], found->second[1]) << name << " now survives: take it off the known list";
+        else
+            EXPECT_EQ(found->second[2], found->second[1]) << name << ": RDKit's SMILES after the sketch, before";
+    }
+}
+
+TEST_F(SketchRoundTrip, SmilesCorpusKeepsItsStructure)
+{
+    std::istringstream lines(ReadFile(std::string(SKELVANE_FORMATS_TEST_DATA) + "/smiles_corpus.txt"));
+    int32_t checked = 0;
+    for (std::string smiles; std::getline(lines, smiles);) {
+        // A wildcard atom comes back as the sketch's any-atom type, a generic
+        // nickname "*".
+        if (smiles.empty() || smiles[0] == '#' || smiles.find('*') != std::string::npos) continue;
+        LinearConnTab tab;
+        tab.ReadSMILESText(smiles);
+        std::unique_ptr<SVXDocument> source = tab.MakeSVXDocument();
+        const std::string expected = Structure(*source);
+        for (SketchEncoding encoding : kEncodings) {
+            std::unique_ptr<SVXDocument> back = RoundTrip(*source, encoding);
+            EXPECT_EQ(Structure(*back), expected) << smiles << " in encoding " << static_cast<int>(encoding);
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+}
+
+} // namespace
