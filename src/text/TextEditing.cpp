@@ -30,6 +30,7 @@
 #include "settings/Preferences.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
+#include "text/TextStyleCommands.h"
 #include "text/SVTextLayout.h"
 #include "text/portable/TextLayoutCore.h"
 #include "text/portable/TextMeasurer.h"
@@ -1058,4 +1059,5 @@ void TextEditing_Install() {
     Tool_Services().endTextEditing = Document_EndTextEditing;
     WindowUpdate_Services().editedTextArea = EditedTextArea;
     WindowUpdate_Services().redrawEditedText = RedrawEditedText;
+    TextStyleCommands_Register();
 }

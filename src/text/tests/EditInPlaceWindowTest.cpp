@@ -35,6 +35,8 @@
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
+#include "text/TextStyleCommands.h"
+#include "framework/ColorTable.h"
 
 #include <windows.h>
 
@@ -392,6 +394,64 @@ TEST_F(TextEditingWindowTest, ClipboardCommandsAndTheirUndoSteps) {
     document->CommitPendingUndo();
     ASSERT_EQ(Captions().size(), 1u);
     EXPECT_EQ(Captions()[0]->Characters(), "abcx\ry!");
+}
+
+TEST_F(TextEditingWindowTest, StyleCommandsOnTheEditedTextAndOnSelectedLabels) {
+    const POINT at{page.left - origin.h + 120, page.top - origin.v + 320};
+    Click(at);
+    Type("ab");
+    Drawing_TextEditCommand(document->CurrentDrawing(), kTextSelectAll);
+    Text_FaceState() = 0;
+    Cmd_TextFace(document, 129);
+    Ter* ter = Document_TextEngine(document);
+    ASSERT_NE(ter, nullptr);
+    EXPECT_EQ(ter->GetRuns()[0].face & 0x01, 0x01) << "bold";
+    Cmd_TextFace(document, 129);
+    EXPECT_EQ(ter->GetRuns()[0].face & 0x01, 0) << "bold twice toggles off";
+    Cmd_TextFace(document, 134);
+    Cmd_TextFace(document, 135);
+    EXPECT_EQ(ter->GetRuns()[0].face & 0x60, 0x40) << "superscript replaces subscript";
+
+    const size_t alerts = recorder.Count(UiEvent::kAlert);
+    EXPECT_EQ(Text_ApplySize(document, 20000), 640);
+    Text_ApplyStyleToEditor(document, kTerSize, 0, 0, 1000 * App_TwipsPerPixel(), RGBColor{});
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), alerts + 1) << "alert 640, and the text keeps its size";
+    EXPECT_NE(ter->GetRuns()[0].size, 1000 * App_TwipsPerPixel());
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+
+    // Every label of the document selected: Stacked Above, then a size that asks about the settings.
+    SVAtom* atom = document->CurrentDrawing()->CreateAtom(DocOf(POINT{at.x + 200, at.y}), nullptr, -1);
+    Click(POINT{at.x + 200, at.y});
+    Type("OH");
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    ASSERT_TRUE(SVAtom::HasLabelText(atom));
+    for (SVObject* o : document->SelectedObjects()) o->SetSelected(false);
+    atom->SetSelected(true);
+    Cmd_TextJustification(document, 263);
+    EXPECT_EQ(atom->nodeType, NodeType::LabelAbove);
+    recorder.events.clear();
+    recorder.answers.push_back(2); // "Don't Change Settings"
+    EXPECT_EQ(Cmd_TextSize(document, 147), noErr);
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_NE(recorder.events.back().text.find("14 points as well?"), std::string::npos) << recorder.events.back().text;
+    EXPECT_EQ(dynamic_cast<SVText*>(atom->LabelObject())->StyleRuns()[0].size, 14 * App_TwipsPerPixel());
+}
+
+TEST_F(TextEditingWindowTest, PickedColoursReuseTheirPaletteEntry) {
+    VwPalette* palette = document->Port()->palette;
+    ASSERT_NE(palette, nullptr);
+    const int32_t count = Palette_GetCount(palette);
+    RGBColor existing;
+    Palette_GetEntry(palette, count - 1, existing);
+    bool reused = false;
+    EXPECT_EQ(Text_FindOrAppendColor(palette, existing, reused), count - 1);
+    EXPECT_TRUE(reused);
+    EXPECT_EQ(Palette_GetCount(palette), count);
+    EXPECT_EQ(Text_FindOrAppendColor(palette, RGBColor{0x1234, 0x5678, 0x9ABC}, reused), count);
+    EXPECT_FALSE(reused);
+    EXPECT_EQ(Palette_GetCount(palette), count + 1);
 }
 
 } // namespace

@@ -1,0 +1,300 @@
+// The text style commands: Style (faces), Size, justification and colour, acting on the text
+// being edited in place through its engine, else on every selected caption and atom label with
+// undo. When the selection holds every atom label of the document, a change offers to change
+// the document's label settings too.
+#include "text/TextStyleCommands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "document/Document.h"
+#include "document/PropertyChanges.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "document/SVSettings.h"
+#include "framework/Alert.h"
+#include "framework/AppFrame.h"
+#include "framework/ColorTable.h"
+#include "framework/Port.h"
+#include "framework/ResourceStrings.h"
+#include "framework/ToolboxShims.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SvSelection.h"
+#include "shell/CommandRegistry.h"
+#include "text/SVText.h"
+#include "text/TextEditing.h"
+#include "text/TextUndo.h"
+#include "text/portable/TextFaceRule.h"
+#include "text/portable/TextStyleMaps.h"
+
+namespace {
+
+constexpr int16_t kAlertFontSizes = 640;
+constexpr int16_t kAlertChangeLabelSettings = 634;
+
+uint8_t& FaceState() {
+    static uint8_t state = 0;
+    return state;
+}
+
+uint8_t FaceOfCommand(CommandId id) {
+    switch (id) {
+    case 129: return 0x01;
+    case 130: return 0x02;
+    case 131: return 0x04;
+    case 134: return 0x20;
+    case 135: return 0x40;
+    case 136: return 0x60;
+    default: return 0;
+    }
+}
+
+// The points of the Size menu's items.
+double PointsOfItem(CommandId id) {
+    switch (id) {
+    case 144: return 9;
+    case 145: return 10;
+    case 146: return 12;
+    case 147: return 14;
+    case 148: return 16;
+    case 149: return 18;
+    case 150: return 24;
+    case 152: return 11;
+    default: return 0;
+    }
+}
+
+std::vector<SVText*> SelectedTexts(Document* document) {
+    std::vector<SVText*> out;
+    SVDrawing* drawing = document ? document->CurrentDrawing() : nullptr;
+    SvLassoedOnly* selection = drawing ? Drawing_UserSelection(drawing, false) : nullptr;
+    if (!selection) return out;
+    for (SVObject* member : selection->AllMembers()) {
+        if (auto* text = dynamic_cast<SVText*>(member)) {
+            out.push_back(text);
+        } else if (auto* atom = dynamic_cast<SVAtom*>(member)) {
+            if (SVAtom::HasLabelText(atom))
+                if (auto* label = dynamic_cast<SVText*>(atom->LabelObject())) out.push_back(label);
+        }
+    }
+    return out;
+}
+
+int32_t CountLabels(SVDrawing* drawing) {
+    int32_t n = 0;
+    for (SVObject* o : drawing->KindList(SVObjectKind::Atom))
+        if (SVAtom::HasLabelText(static_cast<SVAtom*>(o))) ++n;
+    return n;
+}
+
+std::string PointsText(double size) {
+    const int16_t twips = static_cast<int16_t>(std::max(1.0, std::trunc(App_TwipsPerPixel())));
+    const double points = Math_RoundDivToShort(static_cast<int32_t>(std::lround(size * 100)), twips) * 0.01;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", points);
+    std::string s = buffer;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+} // namespace
+
+uint8_t& Text_FaceState() { return FaceState(); }
+
+void Text_ApplyStyleToEditor(Document* document, uint32_t mask, int16_t font, uint8_t face, double size,
+                             const RGBColor& color) {
+    if ((mask & kTerSize) && !Text_SizeInRange(size, App_TwipsPerPixel())) {
+        Alert_ShowString(0, kAlertFontSizes);
+        return;
+    }
+    Ter* ter = Document_TextEngine(document);
+    if (!ter) return;
+    try {
+        if (ter->HasSelection()) Document_PostTypingUndo(document, UndoCode::StyleChange);
+        TerStyle style;
+        style.font = font, style.face = face, style.size = size, style.color = color;
+        if (mask & ~kTerFace) ter->SetStyle(mask & ~kTerFace, style);
+        if (mask & kTerFace) {
+            const uint8_t s = FaceState();
+            if (face == 0) {
+                ter->SetStyle(kTerFace, style);
+            } else if (ter->HasSelection()) {
+                if ((s & face) == face) {
+                    ter->SetStyle(kTerFace, style);
+                } else {
+                    ter->SetFaceOfSelection(face, false);
+                }
+            } else {
+                uint8_t current = ter->CurrentStyle().face;
+                const uint8_t script = current & 0x60;
+                if ((face == 0x40 && script == 0x20) || (face == 0x20 && script == 0x40) ||
+                    (face == 0x60 && (script == 0x20 || script == 0x40)))
+                    current &= static_cast<uint8_t>(~0x60);
+                TerStyle pending = ter->PendingStyle();
+                if (!(ter->PendingMask() & kTerFace)) pending = ter->CurrentStyle();
+                pending.face = static_cast<uint8_t>(current ^ face);
+                ter->SetPending(ter->PendingMask() | kTerFace, pending);
+            }
+        }
+        if (mask & kTerFace && (face == 0x20 || face == 0x40))
+            if (SVText* text = document->ActiveText()) text->MarkChanged();
+    } catch (const TerFontError&) {
+        Sound_SysBeep(5);
+    }
+    Document_RefreshTextEditor(document);
+}
+
+void Document_ApplyTextStyle(Document* document, uint32_t mask, int16_t font, uint8_t face, double size,
+                             int16_t color, bool ask) {
+    if (!document) return;
+    if (document->ActiveText()) {
+        RGBColor rgb;
+        VwPort* port = document->Port();
+        if (port && port->palette && port->GetDepth() > 1) Palette_GetEntry(port->palette, color, rgb);
+        Text_ApplyStyleToEditor(document, mask, font, face, size, rgb);
+        return;
+    }
+    SVDrawing* drawing = document->CurrentDrawing();
+    const std::vector<SVText*> texts = SelectedTexts(document);
+    if (!drawing || texts.empty()) return;
+    int32_t labels = 0;
+    for (SVText* t : texts) labels += t->IsLabel() ? 1 : 0;
+    if (ask && document->Template().paneHeight == 0 && labels > 0 && labels == CountLabels(drawing)) {
+        std::string description;
+        const uint8_t labelFace = static_cast<uint8_t>(document->Setting(SVSettingId::LabelFace).intValue);
+        const uint8_t newFace = Text_ApplyFaceRule(face, labelFace, FaceState());
+        if ((mask & kTerFace) && newFace != labelFace) description = face == 0 ? "Plain" : "the new style";
+        if ((mask & kTerSize) && size != document->Setting(SVSettingId::LabelSize).doubleValue) {
+            if (!description.empty()) description += ", ";
+            std::string points;
+            description += PointsText(size) + " " + Rsrc_GetString(points, 56);
+        }
+        if (!description.empty() && Alert_ShowString(1, kAlertChangeLabelSettings, description) == 1) {
+            document->PostSettingsUndo();
+            if (mask & kTerFace) document->SetSetting(SVSettingId::LabelFace, SVSettingValue::FromInt(newFace));
+            if (mask & kTerFont) document->SetSetting(SVSettingId::LabelFont, SVSettingValue::FromInt(font));
+            if (mask & kTerSize) document->SetSetting(SVSettingId::LabelSize, SVSettingValue::FromDouble(size));
+        }
+    }
+    for (SVText* text : texts) {
+        text->PostResizeUndo(205);
+        text->PostUndo(std::make_unique<UndoTitleStyle>(text));
+        std::vector<TextStyleRun> runs = text->StyleRuns();
+        for (TextStyleRun& run : runs) {
+            if (mask & kTerFace) run.face = Text_ApplyFaceRule(face, run.face, FaceState());
+            if (mask & kTerFont) run.font = font;
+            if (mask & kTerSize) run.size = size;
+            if (mask & kTerColor) run.color = color;
+        }
+        text->SetStyleRuns(runs);
+        text->Invalidate();
+    }
+    drawing->NoteTextStyleStale();
+}
+
+void Cmd_TextFace(Document* document, CommandId id) {
+    const uint8_t f = FaceOfCommand(id);
+    FaceState() = Text_ToggleFaceState(f, FaceState());
+    Document_ApplyTextStyle(document, kTerFace, 0, f, 0, 0, true);
+}
+
+OSErr Cmd_TextSize(Document* document, CommandId id) {
+    const double size = PointsOfItem(id) * App_TwipsPerPixel();
+    if (size < 1 || size > 19999) return kAlertFontSizes;
+    Document_ApplyTextStyle(document, kTerSize, 0, 0, size, 0, true);
+    return noErr;
+}
+
+OSErr Text_ApplySize(Document* document, double size) {
+    if (size < 1 || size > 19999) return kAlertFontSizes;
+    Document_ApplyTextStyle(document, kTerSize, 0, 0, size, 0, true);
+    return noErr;
+}
+
+void Text_SetJustification(SVText* text, int32_t j) {
+    DRect before;
+    text->GetBounds(before);
+    SVAtom* atom = text->OwnerAtom();
+    if (atom || j < 3) {
+        text->SetJustificationSetting(static_cast<int8_t>(j <= 2 ? j : 0));
+        text->Invalidate();
+    }
+    if (atom) {
+        if (Document* document = text->GetDocument()) document->SetUndoCode(221);
+        atom->PostUndo(std::make_unique<UndoChangeAtomType>(atom, atom->nodeType));
+        atom->nodeType = Text_AtomTypeOfJustification(j);
+        text->SetLineStarts({});
+        for (SVBond* bond : atom->bonds) bond->Invalidate();
+        if (!atom->bonds.empty()) return;
+    }
+    text->Recompute();
+    DRect after;
+    text->GetBounds(after);
+    const double dx = (before.left + before.right) / 2 - (after.left + after.right) / 2;
+    const double dy = (before.top + before.bottom) / 2 - (after.top + after.bottom) / 2;
+    SVObject* moved = atom ? static_cast<SVObject*>(atom) : text;
+    DPoint at;
+    moved->GetPosition(at);
+    moved->MoveTo(DPoint{at.y + dy, at.x + dx});
+}
+
+void Cmd_TextJustification(Document* document, CommandId id) {
+    int32_t j = 0;
+    switch (id) {
+    case 260: j = 1; break;
+    case 261: j = -1; break;
+    case 262: j = 2; break;
+    case 263: j = 3; break;
+    case 264: j = 5; break;
+    default: j = 0; break;
+    }
+    if (SVText* text = document->ActiveText()) {
+        if (SVAtom* atom = text->OwnerAtom()) {
+            atom->PostUndo(std::make_unique<UndoChangeAtomType>(atom, atom->nodeType));
+            atom->nodeType = Text_AtomTypeOfJustification(j);
+            text->MarkChanged();
+        }
+        text->SetJustificationSetting(static_cast<int8_t>(j < 3 ? j : 0));
+        Document_RefreshTextEditor(document);
+        return;
+    }
+    for (SVText* text : SelectedTexts(document)) {
+        Text_SetJustification(text, j);
+        text->MarkChanged();
+    }
+}
+
+void Document_SetColor(Document* document, int16_t index) {
+    if (!document) return;
+    if (document->ActiveText() || !SelectedTexts(document).empty())
+        Document_ApplyTextStyle(document, kTerColor, 0, 0, 0, index, true);
+}
+
+int16_t Text_FindOrAppendColor(VwPalette* palette, const RGBColor& color, bool& reused) {
+    reused = false;
+    const int32_t count = Palette_GetCount(palette);
+    for (int32_t i = 3; i < count; ++i) {
+        RGBColor entry;
+        Palette_GetEntry(palette, i, entry);
+        if (entry == color) {
+            reused = true;
+            return static_cast<int16_t>(i);
+        }
+    }
+    Palette_Resize(palette, count + 1);
+    Palette_SetEntry(palette, count, color);
+    return static_cast<int16_t>(count);
+}
+
+void TextStyleCommands_Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (CommandId id : {128, 129, 130, 131, 134, 135, 136}) (new VoidCommandHandlerDocCmd(id, Cmd_TextFace))->SetOwned(true);
+    for (CommandId id : {144, 145, 146, 147, 148, 149, 150, 152}) (new OSErrCommandHandlerDocCmd(id, Cmd_TextSize))->SetOwned(true);
+    for (CommandId id : {259, 260, 261, 262, 263, 264})
+        (new VoidCommandHandlerDocCmd(id, Cmd_TextJustification))->SetOwned(true);
+}
