@@ -23,6 +23,7 @@
 #include "formats/fuzz/FuzzSetup.h"
 #include "interchange/SVXBond.h"
 #include "interchange/SVXFragment.h"
+#include "interchange/SVXGraphic.h"
 #include "interchange/SVXMLForm.h"
 #include "interchange/SVXNode.h"
 #include "interchange/SVXPage.h"
@@ -105,8 +106,7 @@ const SVXNode* Reached(const SVXNode* node)
 
 // Atoms in tree order (element, charge, isotope, position to a tenth of a
 // point), then bonds (atom indices, order, display); wedge ends are turned
-// into wedge beginnings from the other atom, unspecified nodes count as
-// element nodes.
+// into wedge beginnings from the other atom.
 std::string Structure(const SVXDocument& document)
 {
     std::vector<const SVXNode*> atoms;
@@ -115,7 +115,9 @@ std::string Structure(const SVXDocument& document)
     std::ostringstream out;
     for (const SVXNode* node : atoms) {
         index[node] = index.size();
-        out << "atom " << (node->NodeType == 0 ? 1 : node->NodeType) << " " << node->Element << " "
+        // Unspecified nodes and nicknames come back as labelled element nodes.
+        const int32_t type = node->NodeType == 0 || node->NodeType == 4 ? 1 : node->NodeType;
+        out << "atom " << type << " " << node->Element << " "
             << (node->Charge >> 24) << " " << node->Isotope;
         if (node->position)
             out << " at " << node->position->x * 10 / 65536 << "," << node->position->y * 10 / 65536;
@@ -243,6 +245,96 @@ TEST_F(SketchRoundTrip, SmilesCorpusKeepsItsStructure)
         ++checked;
     }
     EXPECT_GT(checked, 100);
+}
+
+// Every text of the tree, depth first.
+void CollectTexts(const SVXObject& parent, std::vector<const SVXText*>& texts)
+{
+    for (const auto& [tag, child] : parent.ChildRange()) {
+        if (tag == SVXObj::Text) texts.push_back(static_cast<const SVXText*>(child.get()));
+        CollectTexts(*child, texts);
+    }
+}
+
+const SVXText* TextStartingWith(const SVXDocument& document, const std::string& start)
+{
+    std::vector<const SVXText*> texts;
+    CollectTexts(document, texts);
+    for (const SVXText* text : texts)
+        if (text->Text.str.compare(0, start.size(), start) == 0) return text;
+    return nullptr;
+}
+
+TEST_F(SketchRoundTrip, LabelsCaptionsAndGraphicsSurvive)
+{
+    constexpr int32_t kPoint = 65536;
+    SVXDocument source;
+    source.fontTable.AddFont({3, 1252, "Arial"});
+    source.settings.labelStyle = {3, 0x60, 200, 0};
+    uint32_t id = 1;
+    auto* page = static_cast<SVXPage*>(source.AddChild(std::make_unique<SVXPage>(++id)));
+    auto* fragment = static_cast<SVXFragment*>(page->AddChild(std::make_unique<SVXFragment>(++id)));
+    auto atom = [&](int16_t element, int32_t x) {
+        auto* node = static_cast<SVXNode*>(fragment->AddChild(std::make_unique<SVXNode>(++id)));
+        node->Element = element;
+        node->SetPosition(x * kPoint, 20 * kPoint);
+        return node;
+    };
+    SVXNode* nitrogen = atom(7, 0);
+    nitrogen->Charge = 1 << 24;
+    SVXNode* carbon = atom(6, 20);
+    carbon->Isotope = 13;
+    SVXNode* alias = atom(6, 40);
+    alias->NodeType = 4;
+    const std::string aliasText = "A\"b\\c$d";
+    alias->AddChild(std::make_unique<SVXText>(++id, aliasText));
+    for (auto [a, b] : {std::pair{nitrogen, carbon}, std::pair{carbon, alias}}) {
+        auto* bond = static_cast<SVXBond*>(fragment->AddChild(std::make_unique<SVXBond>(++id)));
+        bond->Connect(a, b);
+    }
+    const std::string captionText = "Yield {of} $10 \\ \"x\" \xE9\rline 2";
+    auto* caption = static_cast<SVXText*>(page->AddChild(std::make_unique<SVXText>(++id, captionText)));
+    caption->Text.runs.push_back({0, 3, 1, 240, 0});
+    caption->SetBounds({40 * kPoint, 0, 60 * kPoint, 100 * kPoint});
+    auto* arrow = static_cast<SVXGraphic*>(page->AddChild(std::make_unique<SVXGraphic>(++id)));
+    arrow->GraphicType = 1;
+    arrow->ArrowType = 2;
+    arrow->HeadSize = 1000;
+    arrow->SetBounds({70 * kPoint, 0, 70 * kPoint, 50 * kPoint});
+    auto* box = static_cast<SVXGraphic*>(page->AddChild(std::make_unique<SVXGraphic>(++id)));
+    box->GraphicType = 3;
+    box->SetBounds({80 * kPoint, 0, 90 * kPoint, 30 * kPoint});
+
+    for (SketchEncoding encoding : kEncodings) {
+        const int e = static_cast<int>(encoding);
+        std::unique_ptr<SVXDocument> back = RoundTrip(source, encoding);
+        EXPECT_EQ(Structure(*back), Structure(source)) << "encoding " << e;
+        const SVXText* label = TextStartingWith(*back, "A");
+        ASSERT_NE(label, nullptr) << "encoding " << e;
+        EXPECT_EQ(label->Text.str, aliasText) << "encoding " << e;
+        const SVXText* text = TextStartingWith(*back, "Yield");
+        ASSERT_NE(text, nullptr) << "encoding " << e;
+        EXPECT_EQ(text->Text.str, captionText) << "encoding " << e;
+        ASSERT_FALSE(text->Text.runs.empty()) << "encoding " << e;
+        // Big-endian style entries are written with a font word the reader
+        // does not expect (that encoding is read, never exported).
+        if (encoding != SketchEncoding::BinaryBigEndian) {
+            EXPECT_EQ(text->Text.runs[0].size, 240) << "encoding " << e;
+            EXPECT_EQ(text->Text.runs[0].face & 7, 1) << "encoding " << e;
+        }
+        std::vector<const SVXGraphic*> graphics;
+        for (const SVXObject* container : {static_cast<const SVXObject*>(back.get())})
+            for (const auto& [tag, child] : container->FindChildrenByTag(SVXObj::Page))
+                for (const auto& [fragmentTag, inner] : child->FindChildrenByTag(SVXObj::Fragment))
+                    for (const auto& [graphicTag, graphic] : inner->FindChildrenByTag(SVXObj::Graphic))
+                        graphics.push_back(static_cast<const SVXGraphic*>(graphic.get()));
+        ASSERT_EQ(graphics.size(), 2u) << "encoding " << e;
+        EXPECT_EQ(graphics[0]->GraphicType, 1) << "encoding " << e;
+        EXPECT_EQ(graphics[0]->ArrowType, 2) << "encoding " << e;
+        EXPECT_EQ(graphics[0]->bounds, arrow->bounds) << "encoding " << e;
+        EXPECT_EQ(graphics[1]->GraphicType, 3) << "encoding " << e;
+        EXPECT_EQ(graphics[1]->bounds, box->bounds) << "encoding " << e;
+    }
 }
 
 } // namespace
