@@ -30,6 +30,7 @@
 #include "settings/Preferences.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
+#include "text/TextNavigation.h"
 #include "text/TextStyleCommands.h"
 #include "text/SVTextLayout.h"
 #include "text/portable/TextLayoutCore.h"
@@ -606,7 +607,9 @@ void AdjustBondCharIndices(Document* document, TextEdit& edit, int32_t a, int32_
     if (!atom) return;
     (void)document;
     const int32_t e = edit.ter.SelectionStart(), f = edit.ter.SelectionEnd();
-    const int32_t length = static_cast<int32_t>(edit.ter.GetText().size());
+    const std::string characters = edit.ter.GetText();
+    int32_t length = static_cast<int32_t>(characters.size());
+    if (length > 0 && characters.back() == '\r') --length; // the last line's end is not a character
     for (SVBond* bond : atom->bonds) {
         int8_t& index = bond->atom1 == atom ? bond->labelIndex1 : bond->labelIndex2;
         if (index < 0) continue;
@@ -644,7 +647,8 @@ void Document_TextEditKey(Document* document, int32_t key, bool shift, bool cont
     if (!edit) return;
     Ter& ter = edit->ter;
     try {
-        if (key >= kTerLeft && key <= kTerDown) {
+        // Home and End only move the caret, as the arrows do: no typing step, no bond indices moved.
+        if ((key >= kTerLeft && key <= kTerDown) || key == kTerHome || key == kTerEnd) {
             Text_TypingFlag() = false;
             ter.Key(key, shift, control);
             VwPort* port = edit->drawing->Port();
@@ -701,7 +705,12 @@ bool Text_DocumentWindowKey(Document* document, UINT message, WPARAM wParam) {
     }
     if (message == WM_CHAR) {
         const auto c = static_cast<int32_t>(wParam & 0xFFFF);
-        if (c == 9 || c == 27) return false; // Tab and Escape move or end the edit elsewhere
+        if (c == 9) { // Tab: the next caption of the row; with Shift the one before
+            if (SVDrawing* drawing = document->ActiveText()->GetDrawing())
+                Drawing_MoveEditToNeighbour(drawing, shift ? kTerLeft : kTerRight);
+            return true;
+        }
+        if (c == 27) return false; // Escape ends the edit elsewhere
         if (c < 32 && c != kTerBackspace && c != kTerReturn) return false; // control shortcuts
         Document_TextEditKey(document, c, shift, false);
         return true;

@@ -35,6 +35,7 @@
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
+#include "text/TextNavigation.h"
 #include "text/TextStyleCommands.h"
 #include "framework/ColorTable.h"
 
@@ -276,8 +277,8 @@ TEST_F(TextEditingWindowTest, ACaptionIsTypedEditedWithArrowsCommittedAndUndone)
     // Editing it again: ten typed characters are one undo step, an arrow key in between makes two.
     Click(at);
     ASSERT_EQ(document->ActiveText(), caption);
+    Key(WM_KEYDOWN, VK_END);
     const size_t depth = document->UndoDepth();
-    Key(WM_KEYDOWN, VK_END); // a key other than an arrow starts the typing step
     Type("0123456789");
     EXPECT_EQ(document->UndoDepth(), depth + 1);
     EXPECT_EQ(document->UndoCode(), UndoCode::Typing);
@@ -452,6 +453,64 @@ TEST_F(TextEditingWindowTest, PickedColoursReuseTheirPaletteEntry) {
     EXPECT_EQ(Text_FindOrAppendColor(palette, RGBColor{0x1234, 0x5678, 0x9ABC}, reused), count);
     EXPECT_FALSE(reused);
     EXPECT_EQ(Palette_GetCount(palette), count + 1);
+}
+
+TEST_F(TextEditingWindowTest, TabMovesToANewCaptionOfTheRowWithTheSameLayout) {
+    const POINT at{page.left - origin.h + 80, page.top - origin.v + 60};
+    Click(at);
+    Type("q1");
+    SVText* first = document->ActiveText();
+    ASSERT_NE(first, nullptr);
+    first->SetWrapWidth(2000);
+    Cmd_TextJustification(document, 260);
+    Key(WM_CHAR, 9);
+    SVText* second = document->ActiveText();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first) << "Tab moves the edit to a new caption";
+    EXPECT_EQ(first->Characters(), "q1");
+    const SVViewTransform& view = *document->CurrentDrawing()->View();
+    EXPECT_NEAR(View_DocToPixelX(view, second->Position().x), first->GetPixelBounds().right + 20, 1);
+    EXPECT_EQ(second->Position().y, first->Position().y);
+    EXPECT_EQ(second->StyleRuns()[0].font, first->StyleRuns()[0].font);
+    EXPECT_EQ(second->StyleRuns()[0].size, first->StyleRuns()[0].size);
+    EXPECT_EQ(second->JustificationSetting(), 1);
+    EXPECT_EQ(second->WrapWidth(), 2000);
+    EXPECT_EQ(second->LineHeightSetting(), first->LineHeightSetting());
+    Type("q2");
+    // Left from the leftmost caption: the edit ends and the program beeps.
+    Drawing_MoveEditToNeighbour(document->CurrentDrawing(), kTerLeft);
+    EXPECT_EQ(document->ActiveText(), first);
+    const size_t beeps = recorder.Count(UiEvent::kBeep);
+    Drawing_MoveEditToNeighbour(document->CurrentDrawing(), kTerLeft);
+    EXPECT_EQ(document->ActiveText(), nullptr);
+    EXPECT_EQ(recorder.Count(UiEvent::kBeep), beeps + 1);
+    EXPECT_EQ(Captions().size(), 2u);
+}
+
+TEST_F(TextEditingWindowTest, DeletingLabelCharactersMovesTheBondsLabelIndex) {
+    const POINT at{page.left - origin.h + 300, page.top - origin.v + 300};
+    SVAtom* atom = document->CurrentDrawing()->CreateAtom(DocOf(at), nullptr, -1);
+    SVAtom* other = document->CurrentDrawing()->CreateAtom(DocOf(POINT{at.x - 60, at.y}), nullptr, -1);
+    SVBond* bond = document->CurrentDrawing()->CreateBond(other, atom, 1, 0, -1, -1, -1);
+    ASSERT_TRUE(atom && other && bond);
+    Click(at);
+    Type("CH2OH");
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    int8_t& index = bond->atom1 == atom ? bond->labelIndex1 : bond->labelIndex2;
+    index = 4;
+    Click(at);
+    ASSERT_EQ(document->ActiveText(), atom->LabelObject());
+    Key(WM_KEYDOWN, VK_HOME);
+    Key(WM_KEYDOWN, VK_DELETE);
+    Key(WM_KEYDOWN, VK_DELETE);
+    EXPECT_EQ(index, 2) << "two characters before it went";
+    Drawing_TextEditCommand(document->CurrentDrawing(), kTextSelectAll);
+    Type("N");
+    EXPECT_EQ(index, 0) << "never beyond the last character";
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    EXPECT_EQ(dynamic_cast<SVText*>(atom->LabelObject())->Characters(), "N");
 }
 
 } // namespace
