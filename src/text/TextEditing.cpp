@@ -28,6 +28,7 @@
 #include "framework/ToolboxShims.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
+#include "shell/FileCommands.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 #include "text/TextNavigation.h"
@@ -1066,6 +1067,7 @@ void TextEditing_Install() {
     Tool_PressServices().textPress = TextPress;
     Tool_PressServices().editAtomLabel = EditAtomLabel;
     Tool_Services().endTextEditing = Document_EndTextEditing;
+    FileCommands_Services().endTextEditing = Document_EndTextEditing;
     WindowUpdate_Services().editedTextArea = EditedTextArea;
     WindowUpdate_Services().redrawEditedText = RedrawEditedText;
     TextStyleCommands_Register();

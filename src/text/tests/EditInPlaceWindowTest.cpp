@@ -513,4 +513,73 @@ TEST_F(TextEditingWindowTest, DeletingLabelCharactersMovesTheBondsLabelIndex) {
     EXPECT_EQ(dynamic_cast<SVText*>(atom->LabelObject())->Characters(), "N");
 }
 
+// A text that refuses changes, as some object tags do.
+class LockedText : public SVText {
+public:
+    using SVText::SVText;
+    bool IsTextEditable() const override { return false; }
+};
+
+TEST_F(TextEditingWindowTest, ConversionsRepeatedLabelsAndLockedTexts) {
+    // A right-justified caption that parses becomes a label of atom type 9, its runs kept.
+    const POINT at{page.left - origin.h + 100, page.top - origin.v + 380};
+    Click(at);
+    Type("OH");
+    Cmd_TextJustification(document, 261);
+    const std::vector<TextStyleRun> runs = document->ActiveText()->StyleRuns();
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(document->CurrentDrawing()->KindList(SVObjectKind::Atom).size(), 1u);
+    auto* converted = static_cast<SVAtom*>(document->CurrentDrawing()->KindList(SVObjectKind::Atom)[0]);
+    EXPECT_EQ(converted->nodeType, NodeType::LabelRight);
+    auto* label = dynamic_cast<SVText*>(converted->LabelObject());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->StyleRuns()[0].face, runs[0].face) << "the caption's runs are kept";
+    EXPECT_EQ(label->StyleRuns()[0].size, runs[0].size);
+
+    // Repeating the last label onto the atom that carries it only beeps; onto another atom bonded
+    // at its fifth label character, the bond's index comes to the last character.
+    const size_t beeps = recorder.Count(UiEvent::kBeep);
+    Label_LastEditedAtom() = converted;
+    converted->nodeType = NodeType::LabelLeft;
+    Atom_RepeatLastLabel(converted);
+    EXPECT_EQ(recorder.Count(UiEvent::kBeep), beeps + 1);
+    label->SetText("CO2");
+    SVAtom* target = document->CurrentDrawing()->CreateAtom(DocOf(POINT{at.x + 150, at.y}), nullptr, -1);
+    SVAtom* other = document->CurrentDrawing()->CreateAtom(DocOf(POINT{at.x + 150, at.y + 60}), nullptr, -1);
+    SVBond* bond = document->CurrentDrawing()->CreateBond(other, target, 1, 0, -1, 4, -1);
+    ASSERT_TRUE(target && other && bond);
+    Atom_RepeatLastLabel(target);
+    document->CommitPendingUndo();
+    ASSERT_TRUE(SVAtom::HasLabelText(target));
+    EXPECT_EQ(dynamic_cast<SVText*>(target->LabelObject())->Characters(), "CO2");
+    EXPECT_EQ(bond->labelIndex2, 2);
+
+    // Cut and Paste on a text that cannot be changed: alert 751, nothing changes.
+    auto* locked = new LockedText(document->CurrentDrawing(), nullptr);
+    document->CurrentDrawing()->AppendToKindList(locked);
+    document->CurrentDrawing()->RegisterObject(locked, -1);
+    locked->SetText("fixed");
+    Text_BeginEdit(locked);
+    ASSERT_EQ(document->ActiveText(), locked);
+    recorder.events.clear();
+    Drawing_TextEditCommand(document->CurrentDrawing(), kTextCut);
+    TestClip() = TerClip{};
+    TestClip().text = "new";
+    Drawing_TextEditCommand(document->CurrentDrawing(), kTextPaste);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 2u);
+    Document_EndTextEditing(document);
+    EXPECT_EQ(locked->Characters(), "fixed");
+
+    // Paste while an unrelated change is pending: two undo steps, the paste the last.
+    Click(at);
+    Type("z");
+    const size_t depth = document->UndoDepth();
+    document->CurrentDrawing()->CreateAtom(DocOf(POINT{at.x + 300, at.y}), nullptr, -1); // an unrelated change
+    Drawing_TextEditCommand(document->CurrentDrawing(), kTextPaste);
+    document->CommitPendingUndo();
+    EXPECT_EQ(document->UndoDepth(), depth + 2);
+    EXPECT_EQ(document->UndoCode(), 212);
+}
+
 } // namespace
