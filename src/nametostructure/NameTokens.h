@@ -11,6 +11,7 @@
 
 #include "core/kvMolecule.h"
 #include "core/kvObject.h"
+#include "core/kvSet.h"
 
 // A stereo descriptor of a name: the word as written, the locant written
 // with it, its kind and the atoms it is tied to once the builder knows them.
@@ -54,6 +55,16 @@ public:
     // Applies a definition text to the token: the fragment's description or
     // the token's number, by type.
     void ParseDefinition(const std::string& definition);
+    // The fragment, locant names, sites, free valences and atom marks of a
+    // definition: comma-separated pairs of a fragment piece (or "Ring") and a
+    // locant field ("mark@name|name"); "x,x" builds nothing. False when the
+    // fragment reader refused the text (the token then has no fragment), so
+    // that a lexicon compiler can refuse the definition.
+    bool BuildFragment(const std::string& definition);
+    // One atom mark: bits 0-1 a number of sites (free valences for bridge
+    // words and imines), bits 2-3 a free-valence order (the second acid
+    // carbon of a diacid), bit 4 a doublet radical, bit 5 a triplet.
+    void ApplyAtomMarks(int mark, int16_t atom);
 
     std::string name;
     int32_t type = 1;
@@ -113,9 +124,117 @@ public:
     // those locants and answers true.
     bool AssignRetainedLocants();
 
-    // Steps of the final build and its checks (each in its own source file).
+    // --- Fragment queries ---------------------------------------------------
+    int AtomCount() const { return fragment.GetNA(); }
+    int AtomCharge(int16_t atom) const;
+    int AtomValence(int16_t atom) const;
+    bool HasStereoParity(int16_t atom) const;
+    int StereoParity(int16_t atom) const;
+    int NeighbourCount(int16_t atom);
+    int BondOrder(int16_t bond) const;
+    int BondOrderSum(int16_t atom);
+    int CountBondsOfOrder(int16_t atom, int order);
+    int RingCount();
+    bool IsRingAtom(int16_t atom);
+    bool IsMonocycle();
+    int BondOrderBetweenLocants(const std::string& first, const std::string& second);
+    static int16_t AtomAtLocantToken(LigandNode* node, const LigandNode* locant, bool siteFlag);
+    int HighestNumericLocant() const;
+    int16_t FirstSite() const;
+    int16_t FirstFreeValenceAtom() const;
+    int FirstFreeValenceOrder() const;
+    bool IsSite(int16_t atom) const { return sites.count(atom) != 0; }
+    bool IsFreeValenceAtom(int16_t atom) const { return freeValences.count(atom) != 0; }
+    // Searches; start is exclusive (-1 searches from atom 0); -1 when none.
+    int16_t FindElement(int element) const;
+    int16_t FindElementWithCharge(int element, int charge, int start) const;
+    int16_t NextAtomOfElement(int element, int start) const;
+    int16_t NextTerminalAtom(int element, int start);
+    int CountTerminalAtoms(int element);
+    int16_t NextCarbonylAtom(int element, int start);
+    int16_t NeighbourByBond(int16_t atom, int element, int order, int maxNeighbours, int16_t exclude = -1);
+    kvSet AcidCentres();
+    int16_t AcidCentreNeighbour(int16_t atom);
+    kvSet AcidHydroxyls();
+    int16_t FindUnsaturationSite(int need, int start);
+    int16_t FindAtomWithHydrogens(int need, int start, int end);
+    int CountSaturableAromaticAtoms(bool any);
+    // Hydrogen and valence reckoning.
+    int FreeHydrogens(int16_t atom, bool ignoreMarks);
+    int TotalFreeHydrogens();
+    bool CanTakeBonds(int need, int16_t atom);
+    int NeighboursLessSites(int16_t atom, bool neighboursOnly);
+    // Element tables (0 outside them).
+    int LowerAcidState(int16_t atom) const;
+    int HighestOxidationState(int16_t atom) const;
+    int IcState(int16_t atom) const;
+    int OusState(int16_t atom) const;
+    static int ValenceExpansion(int index);
+    static int MetalHydrideValence(int element);
+    static int DefaultCationCharge(int element);
+
+    // --- Fragment and locant edits -----------------------------------------
+    void SetAtomCharge(int16_t atom, int charge);
+    void SetAtomElement(int16_t atom, int element);
+    void SetAtomValence(int16_t atom, int valence);
+    void SetStereoParity(int16_t atom, int code);
+    void InvertStereoParity(int16_t atom);
+    void InvertAllParities();
+    void SetBondOrder(int16_t bond, int order);
+    void AlternateElements(int start, int first, int second, int firstValence, int secondValence);
+    void ApplyValenceOverride(int16_t atom);
+    bool FreeValenceToCation();
+    bool FreeValenceToAnion();
+    bool LowerFirstSiteCharge();
+    void SplitFreeValences();
+    void AddFreeValence(int16_t atom, int order) { freeValences.emplace(atom, static_cast<int16_t>(order)); }
+    bool ShiftToSiblingChalcogen(int16_t atom);
+    void RemoveExplicitHydrogens();
+    void RemoveLocantName(const std::string& text) { locants.erase(text); }
+    void DropTildeLocant() { locants.erase("~"); }
+    void DropGreekLocants();
+    void NameGreekLocants(int start, int bound, const std::string& suffix);
+    void NumberAtoms(int start, int bound, int offset);
+    void NameChainEnd(int16_t atom);
+    void DropChainEndNames();
+    void DropOrthoLocants();
+    void PrimeAllLocants();
+    void ShiftNumericLocants(int offset, int threshold);
+    void MoveLocantNames(int16_t from, int16_t to);
+    void MergeLocantNames(const LigandNode& other, int offset);
+    void MergeSites(const LigandNode& other, int offset);
+    void MergeFreeValences(const LigandNode& other, int offset);
+    void MergeStereoDescriptors(const LigandNode& other, int offset);
+
+    // --- Locants and atom bookkeeping --------------------------------------
+    // The atom a locant text names, -1 when none (see FragmentBookkeeping.cpp
+    // for the order of the strategies).
+    int16_t FindLocant(const std::string& text, bool siteFlag, bool force);
+    int16_t FindNextLocant(const std::string& text);
+    int NumericLocantOf(int16_t atom) const;
+    void SetLocant(const std::string& text, int16_t atom) { locants[text] = atom; }
+    // Removes the atom (unless gone: the caller removed it already) and
+    // renumbers the locants, sites, free valences and stereo terms.
+    void RemoveAtom(int16_t atom, bool gone = false);
+    void MergeAtomInto(int16_t target, int16_t atom);
+    void AddBond(int16_t a, int16_t b, int order);
+    void RemoveBond(int16_t a, int16_t b);
+    void BondLocants(const std::string& a, const std::string& b, int order);
+    void UnbondLocants(const std::string& a, const std::string& b);
+    void RemoveBondAtLocants(const std::string& a, const std::string& b);
+    void AddGreekStereo(const std::string& text, int16_t atom1, int16_t atom2);
+    // Whether the last locant resolution consumed a Greek or letter suffix.
+    static bool GreekFlag();
+
+    // --- Final build --------------------------------------------------------
     void AssignBondOrders();
+    void PlaceDoubleBond(int16_t atom, int order);
+    void SaturateAtom(int16_t atom);
+    int16_t ChooseIndicatedHydrogenAtom(const kvSet& atoms);
     void FinishStructure();
+    void OrientByAnchors();
+    void RemoveLocant(const std::string& text) { locants.erase(text); }
+    int SuffixValenceCount() const;
     bool IsWithinValence();
 
     // Deletes every node of a list starting at first.

@@ -46,12 +46,45 @@ public:
 
     // Steps of the conversion over the list (each in its own source file).
     void Transform();
+    // The transform sequence and its steps, in the order the sequence runs
+    // them (each step over the whole list; see TransformSequence.cpp).
+    void NormaliseStereoTerms(); void ApplyIsotopeCounts(); void JoinFinalLocant();
+    void BuildCrownsAndAnnulenes(); void BuildAminoAcids(); void BuildNucleotides(); void BuildCarbohydrates();
+    void ApplyNaturalSkeletonTerms(); void RereadPseudoSugars(); void BuildCyanicAcids();
+    void MakeHydroLocants(); void ApplyThioReplacement(); void BuildSubstitutedBenzenes();
+    void CombineNumeralPrefixes(); void ResolveAcidDerivers(); void BuildHeteromonocycles(); void BuildChains();
+    void BuildGlycerides(); void BuildAcyloins(); void ApplyChainBranching(); void TakeRomanNumerals();
+    void BuildVonBaeyerSystems(); void BuildAcenes(); void BuildQuinones(); void FuseBenzo();
+    void BuildFusedSystems(); void BuildBridgeWords(); void AttachBridges(); void BuildSpiroSystems();
+    void AbsorbMultipliers(); void ApplyOxidationStates(); void ClassifyImines(); void BuildCyclicImides();
+    void BuildAcids(); void ApplyBasicGroups(); void ApplyOniaPrefixes(); void ApplyChargeSuffixes();
+    void PrimeParentLocants(); void ApplyReplacementPrefixes(); void AttachSuffixes(); void BuildYlenes();
+    void ApplyHydroLocants(); void AttachImines(); void AttachCarbonylLigands(); void EvaluateWords();
+    void BuildAzoCompounds(); void BuildRingAssemblies(); void LinkInfixes(); void ResolveTrailingAnions();
+    void BuildFunctionalClassNames(); void BuildGlycols(); void ApplyMultipliers(); void ChainRepeatedUnits();
+    void ApplyNProtection(); void BuildCompoundSubstituents(); void BuildInnerSalts(); void BuildSalts();
+    void BuildEsters(); void BuildEthers(); void BuildKetones(); void BuildOximesAndAzines();
+    void BuildMultipliedParents(); void BalanceMetalCharges(); void JoinAdjacentParents();
+    void ApplyOlineRings(); void ApplyPerPrefixes(); void ApplyHydroPrefixes(); void AttachPrefixes();
+    void JoinNormalPrefix(); void BalanceIonCounts(); void MergeAllAmbigs();
+    // Builds the node's attached lists into it; errors are thrown.
+    bool MergeAmbigs(LigandNode* node);
+    // Passes over the list used by the sequence and its steps.
+    static constexpr int kStepCount = 73;
+    // Deepest nesting of sequence runs (sub-lists run the sequence again),
+    // and the most runs one conversion may make.
+    static constexpr int kMaxTransformDepth = 100;
+    static constexpr int kMaxTransformRuns = 200000;
+    // Test hook: told the number (1 to 73) of every step the sequence runs,
+    // and 0 for the merge that a lone root token gets instead.
+    using StepObserver = void (*)(int step);
+    static void SetStepObserver(StepObserver observer);
     void JoinLexiconPhrases();
     void StripQualifiers();
     void CompleteNodes();
     void LookupExactName();
     void ResolveStereoTerms(int tentative);
-    void ApplyStereoTerms();
+    void ApplyStereoTerms(int flag = 0);
     void ApplyIsotopeTerms(LigandNode* node, LigandNode* end, int flag);
     void BuildSpiroUnions();
     void PrefixElementLocants();

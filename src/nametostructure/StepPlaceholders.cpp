@@ -1,22 +1,84 @@
 // Steps of the conversion whose full forms are not part of the converter
-// yet. Each leaves the tree, node or token as it is (a definition text
-// builds no fragment, the transform series and the stereo passes change
-// nothing, every node counts as within valence), so that the facade, the
-// lexicon, the text steps and the parser work end to end in the meantime.
+// yet. Each leaves the tree as it is (the stereo passes and the transforms
+// of the sequence change nothing), so that the facade, the lexicon, the text
+// steps, the parser and the sequence work end to end in the meantime.
 #include "nametostructure/NameTree.h"
 
-void nomToken::ParseDefinition(const std::string&) {}
-
-void nomTree::Transform() {}
 void nomTree::JoinLexiconPhrases() {}
 void nomTree::StripQualifiers() {}
 void nomTree::CompleteNodes() {}
 void nomTree::LookupExactName() {}
 void nomTree::ResolveStereoTerms(int) {}
-void nomTree::ApplyStereoTerms() {}
+void nomTree::ApplyStereoTerms(int) {}
 void nomTree::ApplyIsotopeTerms(LigandNode*, LigandNode*, int) {}
 void nomTree::BuildSpiroUnions() {}
 
-void LigandNode::AssignBondOrders() {}
-void LigandNode::FinishStructure() {}
-bool LigandNode::IsWithinValence() { return true; }
+// Steps of the transform sequence that later parts of the converter fill in.
+void nomTree::NormaliseStereoTerms() {}
+void nomTree::ApplyIsotopeCounts() {}
+void nomTree::BuildCrownsAndAnnulenes() {}
+void nomTree::BuildAminoAcids() {}
+void nomTree::BuildNucleotides() {}
+void nomTree::BuildCarbohydrates() {}
+void nomTree::ApplyNaturalSkeletonTerms() {}
+void nomTree::RereadPseudoSugars() {}
+void nomTree::BuildCyanicAcids() {}
+void nomTree::MakeHydroLocants() {}
+void nomTree::ApplyThioReplacement() {}
+void nomTree::BuildSubstitutedBenzenes() {}
+void nomTree::CombineNumeralPrefixes() {}
+void nomTree::ResolveAcidDerivers() {}
+void nomTree::BuildHeteromonocycles() {}
+void nomTree::BuildChains() {}
+void nomTree::BuildGlycerides() {}
+void nomTree::BuildAcyloins() {}
+void nomTree::ApplyChainBranching() {}
+void nomTree::TakeRomanNumerals() {}
+void nomTree::BuildVonBaeyerSystems() {}
+void nomTree::BuildAcenes() {}
+void nomTree::BuildQuinones() {}
+void nomTree::FuseBenzo() {}
+void nomTree::BuildFusedSystems() {}
+void nomTree::BuildBridgeWords() {}
+void nomTree::AttachBridges() {}
+void nomTree::BuildSpiroSystems() {}
+void nomTree::AbsorbMultipliers() {}
+void nomTree::ApplyOxidationStates() {}
+void nomTree::ClassifyImines() {}
+void nomTree::BuildCyclicImides() {}
+void nomTree::BuildAcids() {}
+void nomTree::ApplyBasicGroups() {}
+void nomTree::ApplyOniaPrefixes() {}
+void nomTree::ApplyChargeSuffixes() {}
+void nomTree::PrimeParentLocants() {}
+void nomTree::ApplyReplacementPrefixes() {}
+void nomTree::AttachSuffixes() {}
+void nomTree::BuildYlenes() {}
+void nomTree::ApplyHydroLocants() {}
+void nomTree::AttachImines() {}
+void nomTree::AttachCarbonylLigands() {}
+void nomTree::BuildAzoCompounds() {}
+void nomTree::BuildRingAssemblies() {}
+void nomTree::LinkInfixes() {}
+void nomTree::ResolveTrailingAnions() {}
+void nomTree::BuildFunctionalClassNames() {}
+void nomTree::BuildGlycols() {}
+void nomTree::ApplyMultipliers() {}
+void nomTree::ChainRepeatedUnits() {}
+void nomTree::ApplyNProtection() {}
+void nomTree::BuildCompoundSubstituents() {}
+void nomTree::BuildInnerSalts() {}
+void nomTree::BuildSalts() {}
+void nomTree::BuildEsters() {}
+void nomTree::BuildEthers() {}
+void nomTree::BuildKetones() {}
+void nomTree::BuildOximesAndAzines() {}
+void nomTree::BuildMultipliedParents() {}
+void nomTree::BalanceMetalCharges() {}
+void nomTree::JoinAdjacentParents() {}
+void nomTree::ApplyOlineRings() {}
+void nomTree::ApplyPerPrefixes() {}
+void nomTree::ApplyHydroPrefixes() {}
+void nomTree::AttachPrefixes() {}
+void nomTree::JoinNormalPrefix() {}
+void nomTree::BalanceIonCounts() {}

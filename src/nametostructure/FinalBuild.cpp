@@ -1,0 +1,447 @@
+// The final build of a converted name: delocalised ring bonds resolved into
+// single and double bonds with indicated hydrogen where the name puts it, and
+// the layout with separate parts placed beside each other and turned the
+// conventional way up.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "core/kvAtom.h"
+#include "core/kvBond.h"
+#include "core/kvCTab.h"
+#include "core/kvValidate.h"
+#include "nametostructure/NameTokens.h"
+#include "nametostructure/TokenCodes.h"
+#include "perception/kvDekek.h"
+#include "perception/kvPerception.h"
+
+namespace {
+
+constexpr int kPending = 6;
+constexpr double kBondLength = 1.4;
+constexpr double kCrowdedBondLength = 2.8;
+
+kvCTab* TableOf(kvMolecule& fragment) { return fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr); }
+
+} // namespace
+
+namespace {
+
+struct BondWalker {
+    LigandNode& node;
+
+    int ZMinusCharge(int16_t a) const { return node.AtomElement(a) - node.AtomCharge(a); }
+    bool HeavyChalcogen(int16_t a) const {
+        const int z = ZMinusCharge(a);
+        return node.AtomValence(a) == 0 && (z == 16 || z == 34 || z == 52);
+    }
+    int PendingCount(int16_t a) { return node.CountBondsOfOrder(a, kPending); }
+    // The first pending bond at a and its other end.
+    bool FirstPending(int16_t a, int16_t& bond, int16_t& other) {
+        const kvCTab* table = TableOf(node.fragment);
+        if (!table) return false;
+        for (int j = 0; j < table->NumNeighbours(a); ++j) {
+            if (node.BondOrder(table->NeighbourBond(a, j)) == kPending) {
+                bond = table->NeighbourBond(a, j);
+                other = table->NeighbourAtom(a, j);
+                return true;
+            }
+        }
+        return false;
+    }
+    // Whether the pending block reached from the fragment's first pending
+    // bond has an even number of atoms.
+    bool FirstBlockEven() {
+        kvCTab* table = TableOf(node.fragment);
+        if (!table) return false;
+        kvSet settled(node.fragment.GetNB());
+        int16_t first = -1;
+        for (int16_t b = 0; b < node.fragment.GetNB(); ++b) {
+            if (node.BondOrder(b) != kPending)
+                settled.Add(b);
+            else if (first < 0)
+                first = b;
+        }
+        if (first < 0) return false;
+        const kvSet block = table->GrowBondSet(first, settled, 100000);
+        return table->AtomsOfBonds(block).Count() % 2 == 0;
+    }
+};
+
+} // namespace
+
+void LigandNode::PlaceDoubleBond(int16_t atom, int order) {
+    BondWalker walker{*this};
+    // Walks waiting to run: (start atom, order). A walk that reaches a branch
+    // atom hands its other branches to the list instead of recursing.
+    std::vector<std::pair<int16_t, int>> walks{{atom, order}};
+    int budget = 4 * (fragment.GetNB() + 1);
+    while (!walks.empty() && budget-- > 0) {
+        int16_t a = walks.back().first;
+        int o = walks.back().second;
+        walks.pop_back();
+        if (!fragment.IsValidAtomIndex(a)) continue;
+        if (o == 2 && (CountBondsOfOrder(a, 2) > 0 || walker.HeavyChalcogen(a))) o = 1;
+        const int16_t start = a;
+        while (walker.PendingCount(a) == 1 && budget-- > 0) {
+            int16_t bond = -1, n = -1;
+            if (!walker.FirstPending(a, bond, n)) break;
+            const int pendingAtN = walker.PendingCount(n);
+            if (walker.HeavyChalcogen(n) && ((a == start && o == 2) || pendingAtN < 2)) {
+                SetBondOrder(bond, 1);
+            } else if (o == 1 || pendingAtN < 3) {
+                SetBondOrder(bond, o);
+            } else if (walker.ZMinusCharge(a) == 6 && walker.FirstBlockEven()) {
+                SetBondOrder(bond, 2);
+                const kvCTab* table = TableOf(fragment);
+                std::vector<int16_t> others;
+                for (int j = 0; table && j < table->NumNeighbours(n); ++j)
+                    if (BondOrder(table->NeighbourBond(n, j)) == kPending) {
+                        others.push_back(table->NeighbourAtom(n, j));
+                        SetBondOrder(table->NeighbourBond(n, j), 1);
+                    }
+                for (int16_t other : others)
+                    if (walker.PendingCount(other) == 1) walks.emplace_back(other, 2);
+                break;
+            } else {
+                break; // a branch point this walk cannot settle
+            }
+            a = n;
+            if (!walker.HeavyChalcogen(n)) o = o == 1 ? 2 : 1;
+        }
+    }
+}
+
+void LigandNode::SaturateAtom(int16_t atom) {
+    if (!fragment.IsValidAtomIndex(atom)) return;
+    const kvCTab* table = TableOf(fragment);
+    if (!table) return;
+    std::vector<int16_t> neighbours;
+    std::vector<int16_t> bonds;
+    for (int j = 0; j < table->NumNeighbours(atom); ++j) {
+        if (BondOrder(table->NeighbourBond(atom, j)) != kPending) continue;
+        bonds.push_back(table->NeighbourBond(atom, j));
+        neighbours.push_back(table->NeighbourAtom(atom, j));
+    }
+    for (int16_t b : bonds) SetBondOrder(b, 1);
+    for (int16_t n : neighbours)
+        if (CountBondsOfOrder(n, kPending) == 1) PlaceDoubleBond(n, 2);
+}
+
+int16_t LigandNode::ChooseIndicatedHydrogenAtom(const kvSet& atoms) {
+    // Numeric locants with each trailing prime counted as 1000.
+    std::vector<std::pair<long, int16_t>> numbered;
+    for (const auto& [name, atom] : locants) {
+        const size_t digits = name.find_first_not_of("0123456789");
+        if (digits == 0 || digits > 6) continue;
+        const std::string tail = digits == std::string::npos ? "" : name.substr(digits);
+        if (tail.find_first_not_of('\'') != std::string::npos) continue;
+        numbered.emplace_back(std::stol(name.substr(0, digits)) + 1000L * static_cast<long>(tail.size()), atom);
+    }
+    std::sort(numbered.begin(), numbered.end());
+    for (const auto& [number, atom] : numbered) {
+        if (!fragment.IsValidAtomIndex(atom) || !atoms.Contains(atom)) continue;
+        const int z = AtomElement(atom) - AtomCharge(atom);
+        if (z != 6 && z != 1) return atom;
+    }
+    return -1;
+}
+
+void LigandNode::AssignBondOrders() {
+    if (fragment.GetNA() < 2) return;
+    BondWalker walker{*this};
+    const int na = fragment.GetNA();
+
+    // Atoms that cannot take a double bond are saturated at once; those with
+    // a raised valence field get it lowered first.
+    kvSet saturated(na);
+    kvSet lowered(na);
+    for (int16_t i = 0; i < na; ++i) {
+        if (walker.PendingCount(i) == 0) continue;
+        const int expansion = ValenceExpansion(walker.ZMinusCharge(i));
+        const int valence = AtomValence(i);
+        const bool carbonWithValence = AtomElement(i) == 6 && valence == 3;
+        if (expansion >= NeighbourCount(i) && expansion + 1 >= BondOrderSum(i) && valence <= 3 && !carbonWithValence)
+            continue;
+        saturated.Add(i);
+        if (valence > 3 || carbonWithValence) lowered.Add(i);
+    }
+    for (int round = 0; round <= fragment.GetNB(); ++round) {
+        for (int16_t k = lowered.FirstMember(); k != -1; k = lowered.NextMember(k)) {
+            const int s = BondOrderSum(k);
+            const int v = AtomValence(k);
+            if (v == s + 2)
+                SetAtomValence(k, 0);
+            else if (NeighbourCount(k) < 3)
+                SetAtomValence(k, v - 1);
+            else
+                SetAtomValence(k, v == s + 1 ? 0 : v - 1);
+        }
+        for (int16_t k = saturated.FirstMember(); k != -1; k = saturated.NextMember(k)) {
+            const kvCTab* table = TableOf(fragment);
+            for (int j = 0; table && j < table->NumNeighbours(k); ++j)
+                if (BondOrder(table->NeighbourBond(k, j)) == kPending) SetBondOrder(table->NeighbourBond(k, j), 1);
+        }
+        saturated.Clear();
+        lowered.Clear();
+        for (int16_t i = 0; i < na; ++i)
+            if (walker.HeavyChalcogen(i) && walker.PendingCount(i) > 0) SaturateAtom(i);
+        for (int pass = 0; pass < 2; ++pass)
+            for (int16_t i = 0; i < na; ++i) {
+                if (pass == 0 && AtomElement(i) != 6) continue;
+                if (walker.PendingCount(i) == 1) PlaceDoubleBond(i, walker.HeavyChalcogen(i) ? 1 : 2);
+            }
+        std::vector<int16_t> ends;
+        for (int16_t i = 0; i < na; ++i)
+            if (walker.PendingCount(i) == 1) ends.push_back(i);
+        if (ends.empty() || ends.size() % 2 == 1) break;
+        for (int16_t i : ends) {
+            int16_t bond = -1, other = -1;
+            while (walker.FirstPending(i, bond, other)) {
+                SetBondOrder(bond, 2);
+                saturated.Add(other);
+            }
+        }
+    }
+
+    // Ring blocks left: an odd block needs indicated hydrogen; then the
+    // core's solver places the double bonds.
+    bool anyPending = false;
+    for (int16_t b = 0; b < fragment.GetNB(); ++b) anyPending = anyPending || BondOrder(b) == kPending;
+    if (!anyPending) return;
+    kvPerception* perception = fragment.Perceive(kvErr_Discard);
+    if (!perception) return;
+    kvSet ringBonds(perception->GetRingInfo().AllRingBonds());
+    for (int16_t b = 0; b < fragment.GetNB(); ++b)
+        if (BondOrder(b) != kPending) ringBonds.Remove(b);
+    while (!ringBonds.IsEmpty()) {
+        kvCTab* table = TableOf(fragment);
+        if (!table) break;
+        kvSet settled(fragment.GetNB());
+        for (int16_t b = 0; b < fragment.GetNB(); ++b)
+            if (BondOrder(b) != kPending) settled.Add(b);
+        const int16_t first = ringBonds.FirstMember();
+        const kvSet block = table->GrowBondSet(first, settled, 100000);
+        const kvSet blockAtoms = table->AtomsOfBonds(block);
+        if (blockAtoms.Count() % 2 == 1) {
+            int16_t atom = -1;
+            const auto preferred = locants.find("prefhydro");
+            if (preferred != locants.end()) {
+                atom = preferred->second;
+            } else {
+                atom = ChooseIndicatedHydrogenAtom(blockAtoms);
+            }
+            if (!fragment.IsValidAtomIndex(atom)) atom = blockAtoms.FirstMember();
+            SaturateAtom(atom);
+        }
+        ringBonds.Subtract(block);
+        ringBonds.Remove(first);
+    }
+    const uint32_t mode = kvDekekMode::kDoNotCreateCharges | kvDekekMode::kDoNotCreateRadicals |
+                          kvDekekMode::kConfineChargesToHeteroatoms | kvDekekMode::kFavorMultiplyBondedHetero;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (kvDekek_Solve(fragment, nullptr, mode, nullptr, nullptr, nullptr, false)) break;
+        for (int16_t i = 0; i < na; ++i)
+            if (walker.PendingCount(i) > 0) SaturateAtom(i);
+    }
+    // Whatever the solver left is single.
+    for (int16_t b = 0; b < fragment.GetNB(); ++b)
+        if (BondOrder(b) == kPending) SetBondOrder(b, 1);
+    fragment.DiscardPerception();
+}
+
+int LigandNode::SuffixValenceCount() const {
+    int total = 0;
+    for (const LigandNode* s = suffixes; s; s = s->next) {
+        if (s->type == kTypeSuffix && s->subtype == kSubYl)
+            total += s->value * s->count;
+        else if (s->type == kTypeSuffix && s->subtype == kSubBondChange)
+            total += (s->value - 1) * s->count * 2;
+        else
+            total += s->FreeValenceCount();
+    }
+    return total;
+}
+
+// --- Layout ---------------------------------------------------------------
+
+namespace {
+
+bool IsJoinMetal(int e) { return (e >= 21 && e <= 30) || (e >= 39 && e <= 48) || (e >= 57 && e <= 80) || e > 88; }
+
+} // namespace
+
+void LigandNode::FinishStructure() {
+    if (fragment.GetNA() < 2) return;
+    LayoutFragment(&fragment, nullptr, nullptr, kBondLength);
+
+    kvSet fixed(fragment.GetNA());
+    fixed.Fill();
+    const int16_t originalBonds = fragment.GetNB();
+    std::vector<int> adjustment(static_cast<size_t>(fragment.GetNA()), 0);
+    double bondLength = kBondLength;
+    auto crowded = [this](int16_t a, int16_t b) {
+        const bool both = NeighbourCount(a) > 2 && NeighbourCount(b) > 2;
+        const bool ring = (IsRingAtom(a) && NeighbourCount(a) > 2) || (IsRingAtom(b) && NeighbourCount(b) > 2);
+        return both || ring;
+    };
+    auto charged = [this](int16_t a) {
+        int sum = AtomCharge(a);
+        const kvCTab* table = TableOf(fragment);
+        for (int j = 0; table && j < table->NumNeighbours(a); ++j) sum += AtomCharge(table->NeighbourAtom(a, j));
+        return sum;
+    };
+    auto check = [this] { fragment.Validate(0, kvErr_Discard, kvErr_Discard, nullptr); };
+
+    // Ion pairs: each positive part is joined to a negative one for the
+    // layout. A pass that finds no pair to join ends the pairing.
+    for (int guard = fragment.GetNA(); guard > 0; --guard) {
+        kvPerception* perception = fragment.Perceive(kvErr_Discard);
+        if (!perception || perception->NumFragments() < 2) break;
+        int positive = -1, negative = -1;
+        for (int f = 0; f < perception->NumFragments(); ++f) {
+            int sum = 0;
+            const kvSet& atoms = perception->Fragment(f);
+            for (int16_t a = atoms.FirstMember(); a != -1; a = atoms.NextMember(a)) sum += AtomCharge(a);
+            if (sum > 0 && positive < 0)
+                positive = f;
+            else if (sum < 0 && negative < 0)
+                negative = f;
+        }
+        if (positive < 0 || negative < 0) break;
+        const kvSet plus = perception->Fragment(positive);
+        const kvSet minus = perception->Fragment(negative);
+        int16_t p = -1, n = -1;
+        for (int16_t a = plus.FirstMember(); a != -1 && p < 0; a = plus.NextMember(a))
+            if (charged(a) > 0) p = a;
+        for (int16_t a = minus.FirstMember(); a != -1 && n < 0; a = minus.NextMember(a))
+            if (charged(a) < 0) n = a;
+        if (p < 0 || n < 0) break;
+        if (crowded(p, n)) bondLength = kCrowdedBondLength;
+        const int pn = NeighbourCount(p), nn = NeighbourCount(n);
+        AddBond(p, n, 1);
+        fixed.Remove(nn < pn ? n : p);
+        check();
+    }
+
+    // Other parts: joined first to second until one piece remains.
+    for (int guard = fragment.GetNA(); guard > 0; --guard) {
+        kvPerception* perception = fragment.Perceive(kvErr_Discard);
+        if (!perception || perception->NumFragments() < 2) break;
+        const kvSet classes[] = {perception->TerminalAtoms(), perception->Degree2Atoms(),
+                                 perception->Degree3Atoms()};
+        int16_t picked[2] = {-1, -1};
+        for (int f = 0; f < 2; ++f) {
+            const kvSet& atoms = perception->Fragment(f);
+            for (const kvSet& cls : classes) {
+                for (int16_t a = atoms.FirstMember(); a != -1; a = atoms.NextMember(a))
+                    if (cls.Contains(a)) {
+                        picked[f] = a;
+                        break;
+                    }
+                if (picked[f] >= 0) break;
+            }
+            if (picked[f] < 0) picked[f] = atoms.FirstMember();
+        }
+        const int16_t firstAtomOfFirst = perception->Fragment(0).FirstMember();
+        int order = 1;
+        if (AtomElement(picked[1]) == 6 && AtomValence(picked[1]) == 3 && IsJoinMetal(AtomElement(firstAtomOfFirst))) {
+            picked[0] = firstAtomOfFirst;
+            order = 2;
+        }
+        if (picked[0] < 0 || picked[1] < 0) break;
+        for (int16_t a : picked) {
+            if (AtomValence(a) != 0) {
+                SetAtomValence(a, AtomValence(a) + order);
+                adjustment[static_cast<size_t>(a)] += order;
+            }
+        }
+        if (crowded(picked[0], picked[1])) bondLength = kCrowdedBondLength;
+        fragment.AddBond(kvBond_New(picked[0], picked[1], order));
+        fragment.DiscardPerception();
+        fixed.Remove(picked[1]);
+        check();
+    }
+
+    if (fragment.GetNB() > originalBonds) {
+        kvSet freed(fragment.GetNA());
+        freed.Fill();
+        freed.Subtract(fixed);
+        kvSet added(fragment.GetNB());
+        for (int16_t b = originalBonds; b < fragment.GetNB(); ++b) added.Add(b);
+        LayoutFragment(&fragment, &freed, &added, bondLength);
+        for (int16_t b = static_cast<int16_t>(fragment.GetNB() - 1); b >= originalBonds; --b) {
+            fragment.RemoveBond(b);
+            fragment.Compact();
+        }
+        fragment.DiscardPerception();
+        for (int16_t a = 0; a < fragment.GetNA(); ++a)
+            if (adjustment[static_cast<size_t>(a)]) SetAtomValence(a, AtomValence(a) - adjustment[static_cast<size_t>(a)]);
+    }
+
+    OrientByAnchors();
+
+    if (subtype == kSubSteroid) {
+        // Angular hydrogens of the ring fusion atoms, wedged.
+        for (const char* locant : {"10", "9", "8", "14", "13"}) {
+            const int16_t ring = FindLocant(locant, false, false);
+            if (ring < 0 || RingCountOfAtom(ring) != 2) continue;
+            const int wedge = (std::string(locant) == "9" || std::string(locant) == "14") ? 2 : 1;
+            if (NeighbourCount(ring) > 2 && BondOrderSum(ring) < 4 && NeighbourByBond(ring, 1, 1, 99) < 0) {
+                auto hydrogen = kvAtom::Create(1, 0, 0);
+                const int16_t h = fragment.AddAtom(std::move(hydrogen));
+                if (h < 0) continue;
+                const int16_t bond = fragment.AddBond(kvBond_New(ring, h, 1));
+                if (bond >= 0) fragment.GetBond(bond)->SetGStereo(wedge, ring);
+                fragment.DiscardPerception();
+            }
+            const kvCTab* table = TableOf(fragment);
+            for (int j = 0; table && j < table->NumNeighbours(ring); ++j) {
+                const int16_t n = table->NeighbourAtom(ring, j);
+                if (table->NumNeighbours(n) != 1) continue;
+                kvAtom* end = fragment.GetAtom(n);
+                end->SetX(AtomX(ring));
+                end->SetY(AtomY(ring) + (wedge == 1 ? kBondLength : -kBondLength));
+                break;
+            }
+        }
+    }
+}
+
+void LigandNode::OrientByAnchors() {
+    const auto top = locants.find("a-t");
+    const auto bottom = locants.find("a-b");
+    const auto right = locants.find("a-r");
+    const auto left = locants.find("a-l");
+    if (top == locants.end() || bottom == locants.end() || (right == locants.end() && left == locants.end())) return;
+    for (const auto* it : {&top, &bottom, &right, &left})
+        if (*it != locants.end() && !fragment.IsValidAtomIndex((*it)->second)) return;
+    const int16_t t = top->second, b = bottom->second;
+    auto midpoint = [&] { return kvPoint2{(AtomX(t) + AtomX(b)) / 2, (AtomY(t) + AtomY(b)) / 2}; };
+    const double dx = AtomX(b) - AtomX(t);
+    const double dy = AtomY(b) - AtomY(t);
+    const double pi = 3.1415927;
+    const double angle = dx == 0 ? 0 : pi / 2 - std::atan(dy / dx);
+    if (std::fabs(angle) > 0.01) fragment.RotateAtoms(midpoint(), angle);
+    auto swapWedges = [this] {
+        for (int16_t k = 0; k < fragment.GetNB(); ++k) {
+            kvBond* bond = fragment.GetBond(k);
+            if (bond->GetGStereo() == 1)
+                bond->SetGStereo(2);
+            else if (bond->GetGStereo() == 2)
+                bond->SetGStereo(1);
+        }
+    };
+    const bool rightOnLeft = right != locants.end() && AtomX(right->second) < AtomX(t);
+    const bool leftOnRight = left != locants.end() && AtomX(left->second) > AtomX(t);
+    if (rightOnLeft || leftOnRight) {
+        fragment.FlipAtomsHorizontally(midpoint());
+        swapWedges();
+    }
+    if (AtomY(b) > AtomY(t)) {
+        fragment.FlipAtomsVertically(midpoint());
+        swapWedges();
+    }
+}

@@ -1,0 +1,308 @@
+// Edits of one node's fragment and of its bookkeeping: atom and bond fields,
+// charge conversions of free valences, locant-name edits and the merging of
+// another node's bookkeeping after its atoms were appended.
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "core/kvAtom.h"
+#include "core/kvBond.h"
+#include "core/kvCTab.h"
+#include "core/kvText.h"
+#include "nametostructure/NameTokens.h"
+
+namespace {
+
+kvCTab* TableOf(kvMolecule& fragment) { return fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr); }
+
+bool IsAllDigits(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+const char* const kGreekLetters[] = {"a", "b", "g", "d", "e"};
+const char* const kGreekNames[] = {"alpha", "beta", "gamma", "delta", "epsilon"};
+
+} // namespace
+
+// --- Atom and bond edits --------------------------------------------------
+
+void LigandNode::SetAtomCharge(int16_t atom, int charge) {
+    if (!fragment.IsValidAtomIndex(atom)) return;
+    kvAtom* a = fragment.GetAtom(atom);
+    if ((a->GetCharge() != 0 || charge != 0) && IsSite(atom)) sites.erase(sites.find(atom));
+    a->SetCharge(charge);
+    fragment.DiscardPerception();
+}
+
+void LigandNode::SetAtomElement(int16_t atom, int element) {
+    if (!fragment.IsValidAtomIndex(atom)) return;
+    fragment.GetAtom(atom)->SetType(element);
+    fragment.DiscardPerception();
+}
+
+void LigandNode::SetAtomValence(int16_t atom, int valence) {
+    if (!fragment.IsValidAtomIndex(atom)) return;
+    fragment.GetAtom(atom)->SetValence(valence);
+    fragment.DiscardPerception();
+}
+
+void LigandNode::SetStereoParity(int16_t atom, int code) {
+    if (!fragment.IsValidAtomIndex(atom)) return;
+    fragment.GetAtom(atom)->SetExtSter(code);
+    fragment.DiscardPerception();
+}
+
+void LigandNode::InvertStereoParity(int16_t atom) {
+    if (!fragment.IsValidAtomIndex(atom) || !HasStereoParity(atom)) return;
+    SetStereoParity(atom, StereoParity(atom) == 1 ? 2 : 1);
+}
+
+void LigandNode::InvertAllParities() {
+    for (int16_t i = 0; i < AtomCount(); ++i) InvertStereoParity(i);
+}
+
+void LigandNode::SetBondOrder(int16_t bond, int order) {
+    if (!fragment.IsValidBondIndex(bond)) return;
+    fragment.GetBond(bond)->SetOrder(order);
+    fragment.DiscardPerception();
+}
+
+void LigandNode::AlternateElements(int start, int first, int second, int firstValence, int secondValence) {
+    int k = start < 0 ? 0 : start;
+    for (; k + 1 < AtomCount(); k += 2) {
+        SetAtomElement(static_cast<int16_t>(k), first);
+        SetAtomValence(static_cast<int16_t>(k), firstValence);
+        SetAtomElement(static_cast<int16_t>(k + 1), second ? second : first);
+        SetAtomValence(static_cast<int16_t>(k + 1), secondValence);
+    }
+    if (k < AtomCount()) {
+        SetAtomElement(static_cast<int16_t>(k), first);
+        SetAtomValence(static_cast<int16_t>(k), firstValence);
+    }
+}
+
+void LigandNode::ApplyValenceOverride(int16_t atom) {
+    if (!fragment.IsValidAtomIndex(atom)) return;
+    const int sum = BondOrderSum(atom);
+    if (value >= 0) {
+        SetAtomCharge(atom, value - sum);
+        value = -1;
+    } else {
+        SetAtomCharge(atom, DefaultCationCharge(AtomElement(atom)) - sum);
+    }
+}
+
+// --- Valence and charge conversions ---------------------------------------
+
+bool LigandNode::FreeValenceToCation() {
+    if (freeValences.empty()) return false;
+    const auto first = freeValences.begin();
+    const int16_t atom = first->first;
+    const int order = first->second;
+    freeValences.erase(first);
+    if (fragment.IsValidAtomIndex(atom)) SetAtomCharge(atom, AtomCharge(atom) + order);
+    return true;
+}
+
+bool LigandNode::FreeValenceToAnion() {
+    if (freeValences.empty()) return false;
+    const auto first = freeValences.begin();
+    const int16_t atom = first->first;
+    const int order = first->second;
+    freeValences.erase(first);
+    if (fragment.IsValidAtomIndex(atom)) SetAtomCharge(atom, AtomCharge(atom) - order);
+    return true;
+}
+
+bool LigandNode::LowerFirstSiteCharge() {
+    if (sites.empty()) return false;
+    const int16_t atom = FirstSite();
+    if (fragment.IsValidAtomIndex(atom)) {
+        fragment.GetAtom(atom)->SetCharge(AtomCharge(atom) - 1);
+        fragment.DiscardPerception();
+    }
+    return true;
+}
+
+void LigandNode::SplitFreeValences() {
+    const AtomCounts old = freeValences;
+    freeValences.clear();
+    for (const auto& [atom, order] : old)
+        for (int k = 0; k < order; ++k) AddFreeValence(atom, 1);
+}
+
+bool LigandNode::ShiftToSiblingChalcogen(int16_t atom) {
+    if (!fragment.IsValidAtomIndex(atom)) return false;
+    const kvCTab* table = TableOf(fragment);
+    if (!table || table->NumNeighbours(atom) != 1) return false;
+    const int16_t centre = table->NeighbourAtom(atom, 0);
+    const int16_t centreBond = table->NeighbourBond(atom, 0);
+    int16_t sibling = -1, siblingBond = -1;
+    for (int element : {8, 16, 34, 52}) {
+        for (int j = 0; j < table->NumNeighbours(centre) && sibling < 0; ++j) {
+            const int16_t s = table->NeighbourAtom(centre, j);
+            if (s == atom || AtomElement(s) != element || table->NumNeighbours(s) != 1) continue;
+            if (BondOrder(table->NeighbourBond(centre, j)) != 1) continue;
+            if (FreeHydrogens(s, false) <= 0) continue;
+            sibling = s;
+            siblingBond = table->NeighbourBond(centre, j);
+        }
+        if (sibling >= 0) break;
+    }
+    if (sibling < 0) return false;
+    if (!IsFreeValenceAtom(atom)) {
+        SetBondOrder(centreBond, 1);
+        sites.emplace(atom, 1);
+        if (BondOrder(siblingBond) != 6) SetBondOrder(siblingBond, 2);
+        const auto site = sites.find(sibling);
+        if (site != sites.end()) sites.erase(site);
+    } else {
+        const auto entry = freeValences.find(atom);
+        const int16_t order = entry->second;
+        freeValences.erase(entry);
+        freeValences.emplace(sibling, order);
+    }
+    return true;
+}
+
+void LigandNode::RemoveExplicitHydrogens() {
+    for (int16_t h = static_cast<int16_t>(AtomCount() - 1); h >= 0; --h) {
+        const kvCTab* table = TableOf(fragment);
+        if (!table || AtomElement(h) != 1 || fragment.GetAtom(h)->GetMass() != 0 || table->NumNeighbours(h) != 1)
+            continue;
+        const int16_t x = table->NeighbourAtom(h, 0);
+        bool heavyNeighbour = false;
+        for (int j = 0; j < table->NumNeighbours(x); ++j)
+            if (AtomElement(table->NeighbourAtom(x, j)) != 1) heavyNeighbour = true;
+        if (!heavyNeighbour) continue;
+        const int e = AtomElement(x);
+        const bool allowed = e == 5 || e == 6 || e == 7 || e == 8 || e == 9 || e == 14 || e == 15 || e == 16 ||
+                             e == 17 || e == 32 || e == 33 || e == 34 || e == 35 || e == 51 || e == 52 || e == 53 ||
+                             (e == 50 && table->NumNeighbours(x) >= 5);
+        if (!allowed || RingCountOfAtom(x) > 1) continue;
+        if (table->NumNeighbours(x) <= 3) SetStereoParity(x, 0);
+        RemoveAtom(h, false);
+    }
+    for (int16_t i = 0; i < AtomCount(); ++i)
+        if (NeighbourCount(i) < 3 && HasStereoParity(i)) SetStereoParity(i, 0);
+}
+
+// --- Locant-name edits ----------------------------------------------------
+
+void LigandNode::DropGreekLocants() {
+    for (int k = 0; k < 5; ++k) {
+        locants.erase(kGreekLetters[k]);
+        locants.erase(kGreekNames[k]);
+    }
+}
+
+void LigandNode::NameGreekLocants(int start, int bound, const std::string& suffix) {
+    if (!fragment.IsValidAtomIndex(start)) return;
+    const int n = NumericLocantOf(static_cast<int16_t>(start));
+    if (n >= 0) {
+        int16_t atom = static_cast<int16_t>(start);
+        for (int k = 0; k < 5; ++k) {
+            SetLocant(kGreekLetters[k], atom);
+            SetLocant(kGreekNames[k], atom);
+            if (!suffix.empty()) {
+                SetLocant(kGreekLetters[k] + suffix, atom);
+                SetLocant(kGreekNames[k] + suffix, atom);
+            }
+            const auto next = locants.find(std::to_string(n + 1 + k));
+            if (next == locants.end()) break;
+            atom = next->second;
+        }
+        return;
+    }
+    const int end = std::min({start + 5, bound + 1, AtomCount()});
+    for (int i = start, k = 0; i < end; ++i, ++k) {
+        SetLocant(kGreekLetters[k], static_cast<int16_t>(i));
+        SetLocant(kGreekNames[k], static_cast<int16_t>(i));
+    }
+}
+
+void LigandNode::NumberAtoms(int start, int bound, int offset) {
+    locants.clear();
+    for (int k = start < 0 ? 0 : start; k < AtomCount() && k <= bound; ++k)
+        SetLocant(std::to_string(k + offset + 1), static_cast<int16_t>(k));
+}
+
+void LigandNode::NameChainEnd(int16_t atom) {
+    if (atom < 0) atom = static_cast<int16_t>(AtomCount() - 1);
+    if (atom < 0) return;
+    SetLocant("w", atom);
+    SetLocant("omega", atom);
+}
+
+void LigandNode::DropChainEndNames() {
+    locants.erase("w");
+    locants.erase("omega");
+}
+
+void LigandNode::DropOrthoLocants() {
+    std::string name = "o";
+    while (locants.erase(name)) name += '\'';
+}
+
+void LigandNode::PrimeAllLocants() {
+    std::map<std::string, int16_t> primed;
+    for (const auto& [name, atom] : locants) primed.emplace(name + "'", atom);
+    locants.swap(primed);
+}
+
+void LigandNode::ShiftNumericLocants(int offset, int threshold) {
+    std::map<std::string, int16_t> shifted;
+    for (const auto& [name, atom] : locants) {
+        if (IsAllDigits(name) && name.size() < 9) {
+            const long n = kvParseLong(name.c_str());
+            if (n >= threshold) {
+                shifted[std::to_string(n + offset)] = atom;
+                continue;
+            }
+        }
+        shifted.emplace(name, atom);
+    }
+    locants.swap(shifted);
+}
+
+void LigandNode::MoveLocantNames(int16_t from, int16_t to) {
+    std::vector<std::string> names;
+    for (const auto& [name, atom] : locants)
+        if (atom == from) names.push_back(name);
+    for (const std::string& name : names) {
+        locants[name] = to;
+        locants[name + "hydro"] = from;
+    }
+}
+
+// --- Merging another node's bookkeeping -----------------------------------
+
+void LigandNode::MergeLocantNames(const LigandNode& other, int offset) {
+    for (const auto& [name, atom] : other.locants) {
+        std::string free = name;
+        // A name keeps gaining primes until it is free; the number of names
+        // bounds the loop.
+        while (locants.count(free)) free += '\'';
+        locants.emplace(free, static_cast<int16_t>(atom + offset));
+    }
+}
+
+void LigandNode::MergeSites(const LigandNode& other, int offset) {
+    for (const auto& [atom, n] : other.sites) sites.emplace(static_cast<int16_t>(atom + offset), n);
+}
+
+void LigandNode::MergeFreeValences(const LigandNode& other, int offset) {
+    for (const auto& [atom, order] : other.freeValences)
+        freeValences.emplace(static_cast<int16_t>(atom + offset), order);
+}
+
+void LigandNode::MergeStereoDescriptors(const LigandNode& other, int offset) {
+    for (StereoObj term : other.stereoTerms) {
+        if (term.atom >= 0) term.atom = static_cast<int16_t>(term.atom + offset);
+        if (term.atom2 >= 0) term.atom2 = static_cast<int16_t>(term.atom2 + offset);
+        stereoTerms.push_back(term);
+    }
+}

@@ -1,0 +1,35 @@
+// Searches over the word list of a parsed name: parents of prefixes, locant
+// words before a word and whether they name atoms of a parent, the next word
+// of a kind. A missing node is a valid argument: a search from none gives none.
+#pragma once
+
+#include "nametostructure/NameTokens.h"
+
+LigandNode* PrevBeforeSeparator(LigandNode* n, char ch);
+LigandNode* NextWithSeparator(LigandNode* n, char ch);
+LigandNode* FindBackByType(LigandNode* n, int type);
+LigandNode* FindBackByTypeAndSubtype(LigandNode* n, int type, int subtype);
+LigandNode* FindByType(LigandNode* n, int type);
+LigandNode* FindByTypeAndSubtype(LigandNode* n, int type, int subtype);
+LigandNode* PreviousCation(LigandNode* n);
+LigandNode* NextAnion(LigandNode* n);
+LigandNode* PreviousParent(LigandNode* n);
+LigandNode* PreviousParentOrPermult(LigandNode* n);
+LigandNode* NextParent(LigandNode* n, bool sameWord);
+LigandNode* NextAcidWord(LigandNode* n);
+LigandNode* NextPart2AcidOrParent(LigandNode* n);
+LigandNode* NextAminoAcidSuffix(LigandNode* n);
+LigandNode* NodeBeforeLocants(LigandNode* n, bool sameWord);
+LigandNode* NodeAfterLocants(LigandNode* n, bool sameWord);
+LigandNode* LocantAfter(LigandNode* n, LigandNode* parent);
+int LocantCountBefore(const LigandNode* n);
+int LocantCountAfter(const LigandNode* n);
+bool IsIteAcidWord(const LigandNode* n);
+
+// The locant word before n (or before the replacement run n starts) that
+// names an atom of the parent with at least `need` free hydrogens.
+LigandNode* LocantBefore(LigandNode* n, LigandNode* parent, int need, bool lambdaAware);
+// Whether LocantBefore can be applied k times in a row from n.
+bool HasLocantChain(int k, LigandNode* n, LigandNode* parent);
+// The earliest of the parent's count locants before n when all name atoms of it.
+LigandNode* FirstOfCountLocants(LigandNode* n, LigandNode* parent);
