@@ -3,6 +3,7 @@
 #include "propengine/AtomCodes.h"
 #include "propengine/AtomTypes.h"
 #include "propengine/ContributionTables.h"
+#include "propengine/EstimationDrivers.h"
 #include "propengine/LibraryState.h"
 #include "propengine/TextUtilities.h"
 
@@ -50,14 +51,14 @@ struct AromaticMarking {
 bool ServesLogP(uint8_t method) { return (method >= 1 && method <= 6) || (method >= 11 && method <= 13) || method == 18; }
 bool ServesMr(uint8_t method) { return (method >= 1 && method <= 6) || method == 11 || method == 12 || method == 18; }
 
-// The common steps of the two drivers before the methods run.
+// The two drivers: the shared preparation, then the methods. A structure the
+// preparation refuses, and a failure inside the methods, leave the group's
+// flags clear; the drivers answer 0 in every case, the flags telling callers
+// whether values exist.
 uint8_t RunDriver(uint8_t m, CDrawAction& molecule, uint8_t kind, std::string& report)
 {
     try {
-        if (m < 1 || m > molecule.MoleculeCount) return 0;
-        if (molecule.AddHydrogens_2D(m) < 0) return 0;
-        if (molecule.LastAtom(m) - molecule.FirstAtom(m) + 1 >= kMaxMethodAtoms) return 0;
-        for (int32_t a = molecule.FirstAtom(m); a <= molecule.LastAtom(m); ++a) molecule.Atom(a).Tag.Assign("*");
+        if (!PrepareForEstimation(molecule, m)) return 0;
         uint8_t status = 0;
         RunAtomFragmentMethods(molecule, m, kind, report, status);
     } catch (const std::exception&) {

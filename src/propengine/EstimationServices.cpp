@@ -1,6 +1,7 @@
 #include "propengine/EstimationServices.h"
 
 #include "propengine/AtomFragmentMethods.h"
+#include "propengine/EstimationDrivers.h"
 #include "propengine/LibraryState.h"
 
 namespace propengine {
@@ -26,6 +27,8 @@ EstimationMethods BuiltInEstimationMethods()
     EstimationMethods methods = NoEstimationMethods();
     methods.EstimateLogP = EstimateLogP;
     methods.EstimateMolarRefractivity = EstimateMolarRefractivity;
+    methods.EstimateHenryConstant = EstimateHenryConstant;
+    methods.EstimateJobackProperties = EstimateJobackProperties;
     return methods;
 }
 

@@ -23,7 +23,7 @@ struct EstimationMethods {
 
 // The drivers that produce nothing: each clears its group's present flags.
 EstimationMethods NoEstimationMethods();
-// The methods built so far (log P and molar refractivity), the others producing nothing.
+// The four drivers; the collection of results produces nothing yet.
 EstimationMethods BuiltInEstimationMethods();
 
 extern EstimationMethods Estimators;

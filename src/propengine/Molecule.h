@@ -43,6 +43,8 @@ struct AtomRecord {
     // contribution methods are to count.
     ShortText<1> Tag;
     std::array<uint8_t, kMaxNeighbours + 1> BondTypes{};
+    // Set by the estimation drivers' valence check on an atom it refused.
+    uint8_t ValenceMark = 0;
 };
 
 class CMolecule {
@@ -178,6 +180,12 @@ public:
     void Assign_Code_of_Atom(int32_t a, std::string& code) const;
     // Sorts the first n codes (codes[0] is the first) in ascending order.
     static void UsporiadanieRetazca(int16_t n, ShortText<2>* codes);
+
+    // Places the double bonds of the sp2 atoms of molecule m by alternating
+    // walks: mode 0 removes theirs first and rebuilds all, mode 1 only
+    // completes the missing ones. Aromatic types become C2 and N2; Mark is
+    // used as scratch.
+    void DoplnenieDvojitychVazieb(uint8_t m, uint8_t mode);
 
     // Marks the N=O bonds of nitro groups of molecule m with BondTypes 6.
     void MarkNitroBonds(uint8_t m);

@@ -387,15 +387,20 @@ TEST(SharedLibrary, ExportsTheFiveEntryPoints)
     double value = 1, error = 1;
     EXPECT_EQ(calculate(nullptr, 1, 2, &value, &error), 7);
     EXPECT_EQ(value, 0.0);
-    // Log P and molar refractivity come from the contribution methods; the
-    // Henry's law constant is not built in yet and produces no value.
+    // Log P, molar refractivity, Henry's law constant and the Joback boiling
+    // point come from the contribution methods.
     ASSERT_EQ(calculate(Benzene().c_str(), 1, 13, &value, &error), 0);
     EXPECT_NEAR(value, 6 * 0.311, 1e-9);
     EXPECT_NEAR(error, 6 * 0.006, 1e-9);
     ASSERT_EQ(calculate(Benzene().c_str(), 2, 12, &value, &error), 0);
     EXPECT_NEAR(value, 6 * 3.4491 + 6 * 0.8939, 1e-9);
     EXPECT_NEAR(error, 0.77, 1e-9);
-    EXPECT_EQ(calculate(Benzene().c_str(), 3, 16, &value, &error), 2);
+    ASSERT_EQ(calculate(Benzene().c_str(), 3, 16, &value, &error), 0);
+    EXPECT_NEAR(value, 6 * 0.2638 - 6 * 0.1543, 1e-9);
+    EXPECT_NEAR(error, 0.063, 1e-9);
+    ASSERT_EQ(calculate(Benzene().c_str(), 4, 14, &value, &error), 0);
+    EXPECT_NEAR(value, 198.2 + 6 * 28.03 - 94.84 + 0.5577 * 366.38 - 0.0007705 * 366.38 * 366.38, 1e-3);
+    EXPECT_NEAR(error, 20.4, 1e-9);
     destroy();
 #ifdef _WIN32
     FreeLibrary(library);

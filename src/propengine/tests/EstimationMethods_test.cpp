@@ -1,0 +1,515 @@
+// Henry's law constant, the Joback method, the estimation drivers with their
+// valence check, and the double-bond completion they run.
+#include "propengine/AtomTypes.h"
+#include "propengine/AtomFragmentMethods.h"
+#include "propengine/ContributionTables.h"
+#include "propengine/EstimationDrivers.h"
+#include "propengine/EstimationServices.h"
+#include "propengine/HenryMethods.h"
+#include "propengine/JobackMethod.h"
+#include "propengine/LibraryState.h"
+#include "propengine/tests/MolfileText.h"
+#include "propengine/tests/PerceptionFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace propengine;
+using namespace propengine_test;
+
+namespace {
+
+// The load-time tables with the settings of an initialised library.
+struct Engine {
+    std::string savedIndent = ReportIndent;
+    uint8_t savedUnit = HenryOutputUnit;
+    Real6 savedTemperature = EstimationTemperature;
+    Engine()
+    {
+        LoadTypeTables();
+        ReportIndent.clear();
+        HenryOutputUnit = 3;
+        EstimationTemperature = Real6::From(298.15L);
+        for (MethodResult& r : EstimationResults->Entries) r = MethodResult{};
+    }
+    ~Engine()
+    {
+        ReportIndent = savedIndent;
+        HenryOutputUnit = savedUnit;
+        EstimationTemperature = savedTemperature;
+    }
+};
+
+std::string Estimation(const char* name) { return FixtureText(std::string("estimation/") + name + ".mol"); }
+
+std::vector<std::string> Lines(const std::string& report)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : report) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line.push_back(c);
+        }
+    }
+    EXPECT_TRUE(line.empty()) << "the report ends with a line feed";
+    return lines;
+}
+
+const MethodResult& Entry(int e) { return EstimationResults->Entries[static_cast<size_t>(e)]; }
+double Value(int e) { return static_cast<double>(Entry(e).Value.Value()); }
+double Error(int e) { return static_cast<double>(Entry(e).StdError.Value()); }
+
+// Molecules written here, kekulized, hydrogens implicit.
+std::string Ring6(std::vector<AtomLine> extra, std::vector<BondLine> extraBonds)
+{
+    std::vector<AtomLine> atoms(6, AtomLine{"C"});
+    std::vector<BondLine> bonds = {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}};
+    atoms.insert(atoms.end(), extra.begin(), extra.end());
+    bonds.insert(bonds.end(), extraBonds.begin(), extraBonds.end());
+    return MolfileText(atoms, bonds);
+}
+std::string Nitrosamine() { return MolfileText(Atoms({"C", "N", "C", "N", "O"}), {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}, {4, 5, 2}}); }
+std::string EthyleneGlycol() { return MolfileText(Atoms({"O", "C", "C", "O"}), {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}}); }
+std::string Fluorobenzene() { return Ring6({{"F"}}, {{1, 7, 1}}); }
+std::string Nitrobenzene() { return Ring6(Atoms({"N", "O", "O"}), {{1, 7, 1}, {7, 8, 2}, {7, 9, 2}}); }
+std::string Benzonitrile() { return Ring6(Atoms({"C", "N"}), {{1, 7, 1}, {7, 8, 3}}); }
+// The nitrile carbon lists its nitrogen before the ring.
+std::string BenzonitrileNitrogenFirst()
+{
+    return MolfileText(Atoms({"N", "C", "C", "C", "C", "C", "C", "C"}),
+                       {{1, 2, 3}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 7, 1}, {7, 8, 2}, {8, 3, 1}});
+}
+std::string Furan() { return MolfileText(Atoms({"O", "C", "C", "C", "C"}), {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}, {4, 5, 2}, {5, 1, 1}}); }
+std::string Acetamide() { return MolfileText(Atoms({"C", "C", "O", "N"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}}); }
+std::string DimethylSulfone() { return MolfileText(Atoms({"C", "S", "O", "O", "C"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 2}, {2, 5, 1}}); }
+std::string Dichloromethane() { return MolfileText(Atoms({"C", "Cl", "Cl"}), {{1, 2, 1}, {1, 3, 1}}); }
+std::string MethylHydroperoxide() { return MolfileText(Atoms({"C", "O", "O"}), {{1, 2, 1}, {2, 3, 1}}); }
+std::string Tetramethyltin()
+{
+    return MolfileText(Atoms({"Sn", "C", "C", "C", "C"}), {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}});
+}
+std::string PentavalentCarbon()
+{
+    return MolfileText(Atoms({"C", "C", "C", "C", "C", "C"}), {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}, {1, 6, 1}});
+}
+std::string Nitromethane(const char* second) { return MolfileText(Atoms({"C", "N", "O", second}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 2}}); }
+
+// Typing leaves a carbon with more than four neighbours untyped; typed as a
+// saturated carbon it is what the valence check is to refuse.
+bool ReadOverfullCarbon(CDrawAction& m, const std::string& text)
+{
+    if (!ReadOne(m, text)) return false;
+    m.Atom(1).AtomType = kTypeC3;
+    return true;
+}
+
+// Read and prepared as the drivers prepare it.
+bool Prepared(CDrawAction& m, const std::string& text) { return ReadOne(m, text) && PrepareForEstimation(m, 1); }
+
+struct HenryRun {
+    uint8_t status;
+    double error, value;
+};
+HenryRun RunHenry(const std::string& text, uint8_t method)
+{
+    CDrawAction m;
+    EXPECT_TRUE(Prepared(m, text));
+    HenryRun run{9, 0, 0};
+    long double error = 0, value = 0;
+    RunHenryMethod(m, 1, method, run.status, error, value);
+    run.error = static_cast<double>(error);
+    run.value = static_cast<double>(value);
+    return run;
+}
+
+std::string HenryReport(const std::string& text, uint8_t expectedStatus = 0)
+{
+    CDrawAction m;
+    EXPECT_TRUE(ReadOne(m, text));
+    std::string report;
+    EXPECT_EQ(EstimateHenryConstant(1, m, 18, report), expectedStatus);
+    return report;
+}
+
+std::vector<std::string> JobackCodes(const std::string& text, uint8_t expectedStatus = 0)
+{
+    CDrawAction m;
+    EXPECT_TRUE(Prepared(m, text));
+    JobackFragments fragments;
+    EXPECT_EQ(JobackFragmentation(m, 1, fragments), expectedStatus);
+    return fragments.Codes;
+}
+
+const std::string kStars(72, '*');
+const std::string kBlanks(11, ' ');
+
+} // namespace
+
+TEST(HenryBonds, ValuesErrorsAndKeys)
+{
+    Engine engine;
+    struct Case {
+        const char* what;
+        std::string text;
+        uint8_t status;
+        double value, error;
+    } cases[] = {
+        {"methane: four C-H, alkane correction", Estimation("methane"), 0, -1.2288, 0.062},
+        {"ethanol: alcohol correction and class", Estimation("ethanol"), 0, 3.6351, 0.061},
+        // Hydrogen first: "H  1C  " matches the C-H row through its reverse key.
+        {"methane written hydrogen first", MolfileText(Atoms({"H", "C", "H", "H", "H"}), {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}, {2, 5, 1}}),
+         0, -1.2288, 0.062},
+        // 6 C-H, 2 C-N, the N-N bond as "NIT1NIT" and N=O as "NIT2O  "; no correction.
+        {"nitrosamine", Nitrosamine(), 0, 6 * -0.1197 + 2 * 1.3001 + 1.0956 + 1.0956, 0.34},
+        {"benzene: alkylbenzene class", Estimation("benzene"), 0, 6 * 0.2638 - 6 * 0.1543, 0.063},
+        // Two alcohol groups: one extra alcohol correction of -3.
+        {"ethylene glycol", EthyleneGlycol(), 0, 4 * -0.1197 + 0.1163 + 2 * 1.0855 + 2 * 3.2318 - 3.0, 0.061},
+        {"tin has no atom code", Tetramethyltin(), 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const HenryRun run = RunHenry(c.text, kHenryByBonds);
+        EXPECT_EQ(run.status, c.status) << c.what;
+        EXPECT_NEAR(run.value, c.value, 1e-9) << c.what;
+        EXPECT_NEAR(run.error, c.error, 1e-9) << c.what;
+    }
+}
+
+TEST(HenryGroups, RegressionAndRefusals)
+{
+    Engine engine;
+    struct Case {
+        const char* what;
+        std::string text;
+        uint8_t status;
+        double value;
+    } cases[] = {
+        // S = -0.62 + 1.8 - 4.64, X = sqrt(2): 3.46 + 0.34 sqrt(2) - 0.37.
+        {"ethanol", Estimation("ethanol"), 0, 3.46 + 0.34 * std::sqrt(2.0) - 0.37},
+        {"methane", Estimation("methane"), 0, -1.26},
+        {"ethylene glycol: two polar groups", EthyleneGlycol(), 3, 0},
+        {"fluorobenzene: aromatic fluorine", Fluorobenzene(), 2, 0},
+        {"tin: an atom no group covers", Tetramethyltin(), 2, 0},
+    };
+    for (const Case& c : cases) {
+        const HenryRun run = RunHenry(c.text, kHenryByGroups);
+        EXPECT_EQ(run.status, c.status) << c.what;
+        EXPECT_NEAR(run.value, c.value, 1e-9) << c.what;
+        EXPECT_NEAR(run.error, c.status == 0 ? 0.2 : 0.0, 1e-12) << c.what;
+    }
+    // The furan oxygen counts as a ring oxygen (polar) and as a furan oxygen
+    // (not polar): one polar group. X = 5 / 2.
+    const HenryRun furan = RunHenry(Furan(), kHenryByGroups);
+    EXPECT_EQ(furan.status, 0);
+    EXPECT_NEAR(furan.value, -(4 * -0.31 + 4 * 0.30 - 3.19 - 0.02) + 0.34 * 2.5 - 0.37, 1e-9);
+    // Every counted atom's mark is cleared again.
+    CDrawAction m;
+    ASSERT_TRUE(Prepared(m, EthyleneGlycol()));
+    uint8_t status = 0;
+    long double error = 0, value = 0;
+    RunHenryMethod(m, 1, kHenryByGroups, status, error, value);
+    for (int32_t a = m.FirstAtom(1); a <= m.LastAtom(1); ++a) EXPECT_EQ(m.Atom(a).Mark, 0) << a;
+}
+
+TEST(HenryReport, RowsByStatus)
+{
+    Engine engine;
+    // Both usable: the report starts with an empty line.
+    EXPECT_EQ(Lines(HenryReport(Estimation("ethanol"))),
+              (std::vector<std::string>{"", kStars, "Estimation of Henry's Constant (H)", kStars, "",
+                                        "1. method: H = 3.635 log[unitless]",
+                                        kBlanks + "     Estimation of mean error..: 0.0610", "",
+                                        "2. method: H = 3.571 log[unitless]",
+                                        kBlanks + "     Estimation of mean error..: 0.200"}));
+    EXPECT_TRUE(Entry(6).Present && Entry(7).Present);
+    EXPECT_NEAR(Value(6), 3.6351, 1e-9);
+    EXPECT_NEAR(Value(7), 3.5708, 1e-4);
+
+    // Two polar groups: the first error line without the eleven blanks.
+    EXPECT_EQ(Lines(HenryReport(EthyleneGlycol())),
+              (std::vector<std::string>{kStars, "Estimation of Henry's Constant (H)", kStars, "",
+                                        "1. method: H = 5.272 log[unitless]",
+                                        "     Estimation of mean error..: 0.0610", "",
+                                        "2. method: The Method is not usable for this type of molecule.",
+                                        "     Two or more polar groups is in the compound."}));
+    // A failed method stores nothing.
+    EXPECT_TRUE(Entry(6).Present);
+    EXPECT_FALSE(Entry(7).Present);
+
+    EXPECT_EQ(Lines(HenryReport(Fluorobenzene())).back(), "2. method: The Method is not usable for this type of molecule.");
+    EXPECT_EQ(Lines(HenryReport(Tetramethyltin())),
+              (std::vector<std::string>{kStars, "Estimation of Henry's Constant (H)", kStars, "",
+                                        "1. method: The Method is not usable for this type of molecule", "",
+                                        "2. method: The Method is not usable for this type of molecule."}));
+    EXPECT_FALSE(Entry(6).Present || Entry(7).Present);
+
+    // The indent goes before every line, empty ones included.
+    ReportIndent = "  ";
+    for (const std::string& line : Lines(HenryReport(Estimation("methane")))) EXPECT_EQ(line.rfind("  ", 0), 0u) << line;
+}
+
+// Measured Henry's law constants at 25 C, as log(Cwater / Cair), from R.
+// Sander, Atmos. Chem. Phys. 15, 4399 (2015) (values there in mol/(m3 Pa)
+// converted here with RT = 2479 J/mol): each method within 0.5 of them.
+TEST(HenryMethods, FollowMeasuredValues)
+{
+    Engine engine;
+    struct Case {
+        const char* name;
+        double measured;
+    } cases[] = {{"methane", -1.43}, {"ethane", -1.31},  {"propane", -1.46}, {"n_butane", -1.59},
+                 {"ethanol", 3.69},  {"methanol", 3.73}, {"benzene", 0.64},  {"toluene", 0.57},
+                 {"acetone", 2.79},  {"chloromethane", 0.44}, {"diethyl_ether", 1.30}};
+    for (const Case& c : cases) {
+        HenryReport(Estimation(c.name));
+        for (int e : {6, 7}) {
+            if (e == 7 && std::string(c.name) == "chloromethane") continue;
+            ASSERT_TRUE(Entry(e).Present) << c.name << " entry " << e;
+            EXPECT_NEAR(Value(e), c.measured, 0.5) << c.name << " entry " << e;
+        }
+    }
+}
+
+TEST(JobackFragments, Codes)
+{
+    Engine engine;
+    using Codes = std::vector<std::string>;
+    const Codes benzeneRing = {"C  *1A4A4A", "C  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A"};
+    auto withRing = [&](Codes first) {
+        first.insert(first.end(), benzeneRing.begin(), benzeneRing.end());
+        return first;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        Codes codes;
+        uint8_t status;
+    } cases[] = {
+        {"ethanol", Estimation("ethanol"), {"C   1A1H1H1H", "C   1A1A1H1H", "O   1H1CP"}, 0},
+        {"acetic acid", Estimation("acetic_acid"), {"-(C=O)-O-H", "C   1A1H1H1H"}, 0},
+        {"acetamide", Acetamide(), {"-(C=O)-NH2", "C   1A1H1H1H"}, 0},
+        {"nitrobenzene", Nitrobenzene(), withRing({"-NO2"}), 0},
+        {"benzonitrile", Benzonitrile(), withRing({"Ar-CN"}), 0},
+        {"benzonitrile, nitrogen first", BenzonitrileNitrogenFirst(), {"Ar-CN", "C  *1A4A4A", "C  *1H4A4A",
+                                                                      "C  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A"}, 0},
+        {"dimethyl sulfone", DimethylSulfone(), {"S   1A1A2O2O", "C   1A1H1H1H", "C   1A1H1H1H"}, 0},
+        {"chloromethane", Estimation("chloromethane"), {"C   1A1H1H1H", "Cl  1A"}, 0},
+        {"dichloromethane", Dichloromethane(), {"C   1A1A1H1H", "Cl  1CP", "Cl  1CP"}, 0},
+        {"benzene", Estimation("benzene"), Codes(6, "C  *1H4A4A"), 0},
+        // Methane's carbon is four hydrogen tokens, a code without a row.
+        {"methane", Estimation("methane"), {"C   1H1H1H1H"}, 3},
+        {"tin: a generic code without a row", Tetramethyltin(), {"Sn  1A1A1A1A", "C   1A1H1H1H", "C   1A1H1H1H",
+                                                                 "C   1A1H1H1H", "C   1A1H1H1H"}, 3},
+    };
+    for (const Case& c : cases) {
+        Codes codes = JobackCodes(c.text, c.status);
+        // First-pass groups come first; the order within each pass follows the atoms.
+        EXPECT_EQ(codes, c.codes) << c.what;
+    }
+}
+
+// Ethane and acetone. Ethane's figures follow from the seed rows; acetone's
+// are the worked example of the Joback method (K. G. Joback, R. C. Reid,
+// Chem. Eng. Commun. 57, 233 (1987), as the method's public description
+// works it): Tb 322.11 K, Pc 48.025 bar, Vc 209.5, Hf -217.83 and Gf -154.54
+// kJ/mol, Cp at 300 K 75.3264 J/(mol K). Its critical temperature is not
+// compared: the engine divides Stein and Brown's boiling point, not Joback's.
+TEST(JobackEstimates, EthaneAndAcetone)
+{
+    Engine engine;
+    CDrawAction ethane;
+    ASSERT_TRUE(ReadOne(ethane, Estimation("ethane")));
+    std::string report;
+    ASSERT_EQ(EstimateJobackProperties(1, ethane, 18, report), 0);
+    EXPECT_EQ(LastErrorCode, 0);
+    struct Expected {
+        int entry;
+        double value, error, tolerance;
+    } ethaneValues[] = {{8, 237.19, 20.4, 0.01}, {9, 245.36, 0, 1e-9},  {10, 388.57, 0, 0.01},
+                        {11, 50.30, 0, 0.01},    {12, 147.5, 0, 1e-9},   {13, 111.8, 25, 1e-9},
+                        {14, -84.61, 0, 1e-9},   {16, -34.04, 0, 1e-9},  {17, 51.64, 0, 0.01}};
+    for (const Expected& e : ethaneValues) {
+        EXPECT_TRUE(Entry(e.entry).Present) << e.entry;
+        EXPECT_NEAR(Value(e.entry), e.value, e.tolerance) << e.entry;
+        EXPECT_NEAR(Error(e.entry), e.error, 1e-9) << e.entry;
+    }
+    EXPECT_FALSE(Entry(15).Present);
+    const std::vector<std::string> lines = Lines(report);
+    const std::vector<std::string> head = {"", kStars, " Estimation of the Boiling and Freezing points.", kStars, "",
+                                           "Normal Boiling Point [p=1atm]: 237.19 [K]", "Standard Error: 20.400 [K]",
+                                           "Joback fragmentation method modified by S.E. Stein", "", "",
+                                           "Normal Boiling Point [p=1atm]: 245.36 [K]",
+                                           "Standard Error: Error was not estimated.", "Joback fragmentation method ",
+                                           "", "", "Freezing Point [p=1atm]: 111.80 [K]", "Standard Error: 25.000 [K]"};
+    ASSERT_GE(lines.size(), head.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(head.size())), head);
+    EXPECT_EQ(lines.back(), "");
+    EXPECT_EQ(lines[lines.size() - 4], "Ideal gas thermal capacity for T= 298.15 [K] and p=1atm: 51.641 [J/(mol.K)]");
+    int notEstimated = 0;
+    for (const std::string& line : lines) notEstimated += line == "Standard Error: Error was not estimated.";
+    EXPECT_EQ(notEstimated, 7);
+
+    EstimationTemperature = Real6::From(300.0L);
+    CDrawAction acetone;
+    ASSERT_TRUE(ReadOne(acetone, Estimation("acetone")));
+    report.clear();
+    ASSERT_EQ(EstimateJobackProperties(1, acetone, 18, report), 0);
+    const Expected acetoneValues[] = {
+        {9, 322.11, 0, 1e-6}, {11, 48.025, 0, 1e-3}, {12, 209.5, 0, 1e-9}, {14, -217.83, 0, 1e-6},
+        {16, -154.54, 0, 1e-6}, {17, 75.3264, 0, 1e-4}};
+    for (const Expected& e : acetoneValues) {
+        EXPECT_TRUE(Entry(e.entry).Present) << e.entry;
+        EXPECT_NEAR(Value(e.entry), e.value, e.tolerance) << e.entry;
+    }
+}
+
+TEST(JobackEstimates, Failures)
+{
+    Engine engine;
+    // Methane: a missing fragment, no report, no flags.
+    CDrawAction methane;
+    ASSERT_TRUE(ReadOne(methane, Estimation("methane")));
+    std::string report;
+    EXPECT_EQ(EstimateJobackProperties(1, methane, 18, report), 2);
+    EXPECT_EQ(LastErrorCode, 23);
+    EXPECT_TRUE(report.empty());
+    for (int e = kJobackFirstEntry; e <= kJobackLastEntry; ++e) EXPECT_FALSE(Entry(e).Present) << e;
+
+    // A hydroperoxide: the thermochemical increments are markers.
+    CDrawAction peroxide;
+    ASSERT_TRUE(ReadOne(peroxide, MethylHydroperoxide()));
+    ASSERT_EQ(EstimateJobackProperties(1, peroxide, 18, report), 0);
+    const std::vector<std::string> lines = Lines(report);
+    int failed = 0;
+    for (const std::string& line : lines)
+        if (line.find(" Property estimation failed. ") != std::string::npos) {
+            ++failed;
+            EXPECT_TRUE(line.rfind("Heat of Formation", 0) == 0 || line.rfind("Gibbs Energy", 0) == 0 ||
+                        line.rfind("Ideal gas thermal capacity", 0) == 0)
+                << line;
+        }
+    EXPECT_EQ(failed, 3);
+    for (int e : {14, 16, 17}) {
+        EXPECT_FALSE(Entry(e).Present) << e;
+        EXPECT_EQ(Error(e), -1.0) << e;
+    }
+    for (int e : {8, 9, 10, 11, 12, 13}) EXPECT_TRUE(Entry(e).Present) << e;
+}
+
+TEST(EstimationDrivers, SelectorsAndPreparation)
+{
+    Engine engine;
+    CDrawAction m;
+    std::string report;
+    ASSERT_TRUE(ReadOne(m, Estimation("ethanol")));
+    EXPECT_EQ(EstimateLogP(1, m, 14, report), 8);
+    EXPECT_EQ(EstimateHenryConstant(1, m, 11, report), 8);
+    EXPECT_EQ(EstimateHenryConstant(1, m, 15, report), 8);
+    EXPECT_TRUE(report.empty());
+    EXPECT_EQ(m.LastAtom(1), 3) << "an unserved selector leaves the molecule untouched";
+
+    // Ethanol gives every group; then a structure that fails the valence check
+    // clears every flag, whatever the earlier run left.
+    for (auto driver : {EstimateLogP, EstimateMolarRefractivity, EstimateHenryConstant, EstimateJobackProperties}) {
+        CDrawAction ethanol;
+        ASSERT_TRUE(ReadOne(ethanol, Estimation("ethanol")));
+        EXPECT_EQ(driver(1, ethanol, 18, report), 0);
+    }
+    for (int e : {0, 1, 2, 4, 5, 6, 7, 8, 9, 17}) EXPECT_TRUE(Entry(e).Present) << e;
+    struct Run {
+        EstimationMethods::Driver driver;
+        uint8_t status;
+    } runs[] = {{EstimateLogP, 0}, {EstimateMolarRefractivity, 0}, {EstimateHenryConstant, 7},
+                {EstimateJobackProperties, 7}};
+    report.clear();
+    for (const Run& run : runs) {
+        CDrawAction bad;
+        ASSERT_TRUE(ReadOverfullCarbon(bad, PentavalentCarbon()));
+        EXPECT_EQ(run.driver(1, bad, 18, report), run.status);
+        EXPECT_EQ(bad.Atom(1).ValenceMark, 1);
+        EXPECT_EQ(bad.Atom(2).ValenceMark, 0);
+    }
+    EXPECT_TRUE(report.empty());
+    for (const MethodResult& r : EstimationResults->Entries) EXPECT_FALSE(r.Present);
+}
+
+TEST(ValenceCheck, AcceptedPatterns)
+{
+    Engine engine;
+    struct Case {
+        const char* what;
+        std::string text;
+        bool passes;
+    } cases[] = {
+        {"nitro drawn N(=O)=O", Nitromethane("O"), true},
+        {"the same with sulfur", Nitromethane("S"), false},
+        {"five-neighbour carbon", PentavalentCarbon(), false},
+        {"benzene", Estimation("benzene"), true},
+        {"acetamide", Acetamide(), true},
+        {"dimethyl sulfone", DimethylSulfone(), true},
+        {"benzonitrile", Benzonitrile(), true},
+        {"nitrosamine", Nitrosamine(), true},
+        {"tetramethyltin", Tetramethyltin(), true},
+        {"iron", MolfileText(Atoms({"Fe"}), {}), false},
+    };
+    for (const Case& c : cases) {
+        CDrawAction m;
+        ASSERT_TRUE(c.text == PentavalentCarbon() ? ReadOverfullCarbon(m, c.text) : ReadOne(m, c.text)) << c.what;
+        EXPECT_EQ(PrepareForEstimation(m, 1), c.passes) << c.what;
+    }
+    // Seven neighbours keep six codes, sorted.
+    std::vector<BondLine> bonds;
+    for (int i = 2; i <= 8; ++i) bonds.push_back({1, i, 1});
+    CDrawAction m;
+    ASSERT_TRUE(ReadOverfullCarbon(m, MolfileText(Atoms({"C", "Cl", "C", "Br", "F", "C", "O", "N"}), bonds)));
+    EXPECT_EQ(BuildNeighbourCodes(m, 1), "1 61 61 71 81 9117");
+    EXPECT_FALSE(CheckAtomValence(m, 1));
+}
+
+TEST(DoubleBondCompletion, RebuildAndComplete)
+{
+    Engine engine;
+    auto order = [](const CDrawAction& m, int a, int b) {
+        const AtomRecord& atom = m.Atom(a);
+        for (int k = 1; k <= atom.NeighbourCount; ++k)
+            if (atom.Neighbours[k] == b) return static_cast<int>(atom.BondOrders[k]);
+        return -1;
+    };
+    // Benzene read with aromatic bonds: mode 1 places 1-2, 3-4, 5-6.
+    std::vector<BondLine> ring;
+    for (int i = 1; i <= 6; ++i) ring.push_back({i, i % 6 + 1, 4});
+    CDrawAction benzene;
+    ASSERT_TRUE(ReadOne(benzene, MolfileText(std::vector<AtomLine>(6, AtomLine{"C"}), ring)));
+    ASSERT_GE(benzene.AddHydrogens_2D(1), 0);
+    benzene.DoplnenieDvojitychVazieb(1, 1);
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(benzene.Atom(i).AtomType, kTypeC2) << i;
+        EXPECT_EQ(order(benzene, i, i % 6 + 1), i % 2 == 1 ? 2 : 1) << i;
+    }
+    // Benzene drawn the other way round: mode 0 rebuilds the same bonds.
+    CDrawAction shifted;
+    ASSERT_TRUE(ReadOne(shifted, MolfileText(std::vector<AtomLine>(6, AtomLine{"C"}),
+                                             {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}, {4, 5, 2}, {5, 6, 1}, {6, 1, 2}})));
+    ASSERT_GE(shifted.AddHydrogens_2D(1), 0);
+    shifted.DoplnenieDvojitychVazieb(1, 0);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(order(shifted, i, i % 6 + 1), i % 2 == 1 ? 2 : 1) << i;
+    // A sulfone keeps both S=O bonds; a chain of three sp2 carbons leaves one single.
+    CDrawAction sulfone;
+    ASSERT_TRUE(ReadOne(sulfone, DimethylSulfone()));
+    ASSERT_GE(sulfone.AddHydrogens_2D(1), 0);
+    sulfone.DoplnenieDvojitychVazieb(1, 0);
+    EXPECT_EQ(order(sulfone, 2, 3), 2);
+    EXPECT_EQ(order(sulfone, 2, 4), 2);
+    CDrawAction allyl;
+    ASSERT_TRUE(ReadOne(allyl, MolfileText(Atoms({"C", "C", "C", "C"}), {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}})));
+    ASSERT_GE(allyl.AddHydrogens_2D(1), 0);
+    allyl.DoplnenieDvojitychVazieb(1, 0);
+    EXPECT_EQ(order(allyl, 1, 2), 2);
+    EXPECT_EQ(order(allyl, 2, 3), 1);
+    EXPECT_EQ(order(allyl, 3, 4), 2);
+}
