@@ -3,12 +3,15 @@
 #include "clipboard/ExportByType.h"
 #include "clipboard/portable/ExportCodes.h"
 #include "clipboard/portable/ExportText.h"
+#include "clipboard/portable/RectFit.h"
 #include "document/Document.h"
+#include "document/SVDrawing.h"
 #include "framework/Alert.h"
 #include "framework/Dialog.h"
 #include "framework/FileSpec.h"
 #include "framework/FileStream.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionKinds.h"
 #include "settings/Preferences.h"
 #include "shell/DocumentBinding.h"
 #include "shell/SaveAs.h"
@@ -230,4 +233,27 @@ OSErr Doc_SaveCommand(Document* document) {
     const TypeCode written = type == kXml ? kXml : kNative;
     VwFileSpec spec(*document->FileSpec());
     return Doc_WriteFile(document, everything, written, spec, checkStructure, 0, 0);
+}
+
+OSErr Doc_SaveToPath(Document* document, const std::string& path, TypeCode type, double resolution, int32_t width,
+                     int32_t height) {
+    SVDrawing* drawing = document ? document->CurrentDrawing() : nullptr;
+    if (!drawing || !drawing->View()) return paramErr;
+    VwFileSpec spec;
+    spec.SetPath(path);
+    if (type == 0) {
+        if (const OSErr status = spec.SetTypeFromExtension()) return status;
+        type = spec.GetTypeCode();
+    }
+    SvSelection* everything = Drawing_AllObjects(drawing, false);
+    Rect pixels = drawing->View()->DocRectToPixels(everything->Bounds());
+    double fitted = 0;
+    if (Rect_FitInto(resolution, width, height, pixels, fitted)) {
+        // One pixel more on each side: the fitted rectangle is the drawing's own bounds along one
+        // axis, and an object on that edge only touches it.
+        const Rect around{pixels.top - 1, pixels.left - 1, pixels.bottom + 1, pixels.right + 1};
+        SvObjectsIntersectingRect meeting(drawing, drawing->View()->PixelRectToDoc(around), false);
+        return Doc_WriteFile(document, &meeting, type, spec, false, fitted, resolution);
+    }
+    return Doc_WriteFile(document, everything, type, spec, false, 0, 0);
 }

@@ -33,6 +33,13 @@ OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, V
 // to their own file in the native form.
 OSErr Doc_SaveCommand(Document* document);
 
+// Saves the current drawing to a path: a type code of 0 takes the type of the file name's
+// extension (a failure of that lookup is the result). With a picture size that fits
+// (Rect_FitInto), the objects meeting the fitted rectangle are written with the fitted
+// resolution; otherwise every object with no size. The document is bound as Doc_WriteFile does.
+OSErr Doc_SaveToPath(Document* document, const std::string& path, TypeCode type, double resolution, int32_t width,
+                     int32_t height);
+
 // Starts a safe write of the file spec: a file that exists is written under the first free name
 // "SV_Temp.<n>" of its folder (made there exclusively), a new file directly; the spec is then open
 // for writing. SafeSave_End finishes it: on failure the written file is deleted and the earlier

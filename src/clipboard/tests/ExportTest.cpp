@@ -81,7 +81,7 @@ protected:
         document = new Document;
         Document_Link(document);
         SVDrawing* page = document->Drawings()[0].get();
-        SVAtom* a = page->CreateAtom(DPoint{0, 0}, nullptr, -1);
+        SVAtom* a = page->CreateAtom(DPoint{30, 30}, nullptr, -1);
         SVAtom* b = page->CreateAtom(DPoint{0, 450}, nullptr, -1);
         SVAtom* c = page->CreateAtom(DPoint{300, 700}, nullptr, -1);
         page->CreateBond(a, b, 1, 1, -1, -1, -1);
@@ -272,6 +272,18 @@ TEST_F(ExportTest, BindingFollowsTheFormat) {
         EXPECT_EQ(document->IsModified(), !c.clearsModified);
         EXPECT_EQ(Exists(folder + c.name), c.status == noErr);
     }
+}
+
+TEST_F(ExportTest, SaveToPathTakesTheTypeFromTheExtension) {
+    ASSERT_EQ(Doc_SaveToPath(document, folder + "Path.mol", 0, 0, 0, 0), noErr);
+    EXPECT_NE(ReadFile(folder + "Path.mol").find("  3  2  0  0"), std::string::npos);
+    EXPECT_EQ(document->FileType(), TypeCode_Make("mMOL"));
+    // A requested size writes the objects meeting the fitted rectangle: here all of them.
+    ASSERT_EQ(Doc_SaveToPath(document, folder + "Sized.smi", TypeCode_Make("SMI~"), 72, 400, 400), noErr);
+    EXPECT_EQ(ReadFile(folder + "Sized.smi"), "CC=C");
+    // An extension the table does not know: its status, nothing written.
+    EXPECT_NE(Doc_SaveToPath(document, folder + "Odd.qqq", 0, 0, 0, 0), noErr);
+    EXPECT_FALSE(Exists(folder + "Odd.qqq"));
 }
 
 // The texts of dialog 305 and which of its buttons is enabled, then a click.
