@@ -7,6 +7,8 @@
 #include "clipboard/portable/ExportText.h"
 #include "core/kvIsotopes.h"
 #include "formats/SmilesConnTab.h"
+#include "interchange/SVXBinaryStream.h"
+#include "interchange/SVXDataSink.h"
 #include "interchange/SVXDocument.h"
 
 #include <cstdlib>
@@ -38,6 +40,19 @@ std::string Body(const std::string& molfile) {
         at += molfile.compare(at, 2, "\r\n") == 0 ? 2 : 1;
     }
     return at == std::string::npos ? std::string() : molfile.substr(at);
+}
+
+// The binary interchange stream of a tree: the seeds of the export fuzz target.
+std::string BytesOf(const SVXDocument& document) {
+    std::ostringstream out;
+    out.write(kSVXMagic, sizeof kSVXMagic);
+    const char order[4] = {4, 3, 2, 1};
+    out.write(order, sizeof order);
+    out.write(std::string(kSVXHeaderSize - sizeof kSVXMagic - sizeof order, '\0').data(),
+              static_cast<std::streamsize>(kSVXHeaderSize - sizeof kSVXMagic - sizeof order));
+    SVXostream sink(out);
+    document.Write(sink);
+    return out.str();
 }
 
 // name -> the columns of the stored answers (input, molfile, SMILES).
@@ -92,6 +107,8 @@ TEST(ExportRDKitTest, MolfileAndSmilesReadBackAsTheInputStructure) {
             std::ofstream(base + ".mol", std::ios::binary) << molfile;
             std::ofstream(base + ".smi", std::ios::binary) << smiles;
             std::ofstream(base + ".input", std::ios::binary) << c.smiles;
+            std::ofstream(std::string(SKELVANE_CLIPBOARD_FUZZ_CORPUS) + "/" + c.name + ".svx", std::ios::binary)
+                << BytesOf(*tree);
             continue;
         }
         EXPECT_EQ(Body(molfile), Body(ReadFile(base + ".mol")));
