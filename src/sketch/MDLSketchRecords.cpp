@@ -279,7 +279,9 @@ std::unique_ptr<MDLSketchRect> MDLSketchRect::BoundingRect(const std::set<const 
 
 std::unique_ptr<MDLSketchRect> MDLSketchRect::FromSVXRect(int32_t code, const SVXRect& rect)
 {
-    auto scale = [](int32_t v) { return static_cast<int32_t>(static_cast<int64_t>(v) * 10 / 65536); };
+    // Rounded to the nearest unit: a rectangle read from a sketch (ToSVXRect
+    // truncates) is written back with the values it was read with.
+    auto scale = [](int32_t v) { return Truncated(std::round(v * 10.0 / 65536.0)); };
     return std::make_unique<MDLSketchRect>(code, scale(std::min(rect.top, rect.bottom)),
                                            scale(std::min(rect.left, rect.right)),
                                            scale(std::max(rect.top, rect.bottom)),

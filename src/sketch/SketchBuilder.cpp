@@ -89,6 +89,8 @@ int32_t SketchBuilder::Truncated(double value)
     return static_cast<int32_t>(value);
 }
 
+int32_t SketchBuilder::Rounded(double value) { return Truncated(std::round(value)); }
+
 int32_t SketchBuilder::Walk::Number(MDLSketchObj* object)
 {
     int32_t number = counter->value++;

@@ -33,6 +33,10 @@ public:
     // Interchange lengths (16.16 points) in sketch units (tenths of a point).
     static double ToSketchLength(int32_t value) { return value * 10.0 / 65536.0; }
     static int32_t Truncated(double value);
+    // Where a converted length is stored as an integer it is rounded to the
+    // nearest unit, so that a value read from a sketch (scaled by 6553.6 and
+    // truncated) is written back unchanged.
+    static int32_t Rounded(double value);
 
 private:
     using IDMap = std::map<uint32_t, int32_t>;

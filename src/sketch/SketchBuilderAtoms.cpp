@@ -195,7 +195,7 @@ bool SketchBuilder::ConvertAtomProperties(const SVXNode& node, MDLSketchObj& ato
     if (node.ImplicitHydrogens) AddFlag(atom, 34);
     if (node.HydrogenDotOrDash == SVXProp::HDot || node.HydrogenDotOrDash == SVXProp::HDash) {
         AddByte(atom, 38, node.HydrogenDotOrDash == SVXProp::HDot ? 5 : 6);
-        AddWord(atom, 225, Truncated(ToSketchLength(LineWidth()) * 5));
+        AddWord(atom, 225, Rounded(ToSketchLength(LineWidth()) * 5));
     }
     static const int32_t kRingBondCodes[] = {-1, -2, 2, 3, 4};
     if (node.RingBondCount >= 0 && node.RingBondCount <= 4) AddByte(atom, 31, kRingBondCodes[node.RingBondCount]);
@@ -242,9 +242,9 @@ void SketchBuilder::ConvertLongElementList(const SVXNode& node, MDLSketchObj& at
         if (position)
             memberAtom->AddChild(
                 std::make_unique<MDLSketchFloatPair>(22, ToSketchLength(position->x), ToSketchLength(position->y)));
-        AddWord(*memberAtom, 208, Truncated(ToSketchLength(MarginWidth())));
+        AddWord(*memberAtom, 208, Rounded(ToSketchLength(MarginWidth())));
         AddByte(*memberAtom, 53, 1);
-        AddWord(*memberAtom, 224, Truncated(ToSketchLength(BondLength())));
+        AddWord(*memberAtom, 224, Rounded(ToSketchLength(BondLength())));
         inner->AddChild(std::move(memberAtom));
         AddEnd(*inner);
         member->AddChild(std::move(inner));
@@ -301,7 +301,7 @@ void SketchBuilder::AddCommonAtomEnd(const SVXNode& node, MDLSketchObj& atom, co
     if (const SVXPoint* position = AtomPosition(node, container))
         atom.AddChild(std::make_unique<MDLSketchFloatPair>(22, ToSketchLength(position->x), ToSketchLength(position->y)));
     if (node.foregroundColor) atom.AddChild(ColorRecord(88, *node.foregroundColor));
-    AddWord(atom, 208, Truncated(ToSketchLength(MarginWidth())));
+    AddWord(atom, 208, Rounded(ToSketchLength(MarginWidth())));
 
     if (!IsGroupOrFragment(container)) return;
     const SVXNode* owner = AsNode(container.Parent());
@@ -320,7 +320,7 @@ void SketchBuilder::AddCommonAtomEnd(const SVXNode& node, MDLSketchObj& atom, co
     }
     if (slots == 0) return;
     AddByte(atom, 53, slots);
-    AddWord(atom, 224, Truncated(ToSketchLength(BondLength())));
+    AddWord(atom, 224, Rounded(ToSketchLength(BondLength())));
 }
 
 bool SketchBuilder::ConvertBond(const SVXBond& bond, MDLSketchObj& object, Walk& walk)
@@ -333,7 +333,7 @@ bool SketchBuilder::ConvertBond(const SVXBond& bond, MDLSketchObj& object, Walk&
     if (display == 4 || display == 7 || display == 10 || display == 12) std::swap(a, b);
 
     object.AddChild(std::make_unique<MDLSketchWordPair>(39, a, b));
-    AddByte(object, 5, Truncated(ToSketchLength(LineWidth())));
+    AddByte(object, 5, Rounded(ToSketchLength(LineWidth())));
     if (bond.foregroundColor) object.AddChild(ColorRecord(88, *bond.foregroundColor));
 
     int32_t type = BondTypeCode(bond.Order);
@@ -365,8 +365,8 @@ bool SketchBuilder::ConvertBond(const SVXBond& bond, MDLSketchObj& object, Walk&
         if (side) AddByte(object, 46, side);
     }
     if (type >= 2) AddWord(object, 207, (BondSpacing() & 0xFFFF) / 10);
-    if (wedge) AddWord(object, 207, Truncated(ToSketchLength(BoldWidth()) * 1.5));
-    if (stereo == 6) AddWord(object, 206, Truncated(ToSketchLength(HashSpacing())));
+    if (wedge) AddWord(object, 207, Rounded(ToSketchLength(BoldWidth()) * 1.5));
+    if (stereo == 6) AddWord(object, 206, Rounded(ToSketchLength(HashSpacing())));
     if (bond.Topology == 1 || bond.Topology == 2) AddByte(object, 43, bond.Topology);
     static const int32_t kCentreCodes[] = {0, 1, 4, 8, 12, 15, 2};
     if (bond.RxnParticipation >= 1 && bond.RxnParticipation <= 6)

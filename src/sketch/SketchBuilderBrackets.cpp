@@ -24,7 +24,7 @@ SketchBuilder::GroupBody SketchBuilder::StartGroupBody(const SVXBracketedGroup& 
     GroupBody body;
     body.type = WrittenGroupType(group);
     body.group = Object(34);
-    AddByte(*body.group, 5, Truncated(ToSketchLength(LineWidth())));
+    AddByte(*body.group, 5, Rounded(ToSketchLength(LineWidth())));
     body.group->AddChild(LabelFontRecord());
     AddByte(*body.group, 54, body.type);
     body.attachments = std::make_unique<MDLSketchSGroupNewAtch>(164);
@@ -43,7 +43,7 @@ bool SketchBuilder::AddBracketGraphic(GroupBody& body, uint32_t graphicID)
     if (graphic.BracketType == 5) body.style = 1;
     const SVXRect box = graphic.bounds.value_or(SVXRect{});
     for (int32_t value : {box.right, box.bottom, box.left, box.top})
-        body.brackets->values.push_back(Truncated(ToSketchLength(value)));
+        body.brackets->values.push_back(Rounded(ToSketchLength(value)));
     return true;
 }
 

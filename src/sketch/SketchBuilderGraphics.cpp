@@ -1,6 +1,7 @@
 // Text and graphic objects of a built sketch: captions with their edit-text
 // record, lines and arrows, arcs, rectangles, ovals and orbitals, brackets,
 // chiral flags, electron and charge symbols as small texts, and curves.
+#include <algorithm>
 #include <cmath>
 
 #include "interchange/SVXCurve.h"
@@ -61,8 +62,17 @@ void SketchBuilder::ConvertText(const SVXText& text, MDLSketchObj& target)
     std::unique_ptr<MDLSketchObj> object = Object(9);
     AddFlag(*object, 8);
     if (text.bounds) object->AddChild(MDLSketchRect::FromSVXRect(13, *text.bounds));
-    const std::vector<SVXStyleRun>& runs = text.Text.runs;
+    std::vector<SVXStyleRun> runs = text.Text.runs;
+    // A text without style runs is written in the caption style.
+    if (runs.empty() && !text.Text.str.empty()) {
+        const SVXTextStyle& caption = document_->settings.captionStyle;
+        runs.push_back({0, caption.font, caption.face, caption.size ? caption.size : uint16_t(200), caption.color});
+    }
+    // The edit-text record takes its runs in increasing order of start.
+    std::stable_sort(runs.begin(), runs.end(),
+                     [](const SVXStyleRun& a, const SVXStyleRun& b) { return a.start < b.start; });
     if (!runs.empty()) object->AddChild(ColorRecord(88, runs.front().color == 0xFFFF ? -1 : runs.front().color));
+    const std::vector<SVXColor>& colours = document_->colorTable.colors;
     auto edit = std::make_unique<MDLSketchEditText>(21);
     edit->text = text.Text.str;
     edit->flag = text.WordWrapWidth != 0;
@@ -73,7 +83,6 @@ void SketchBuilder::ConvertText(const SVXText& text, MDLSketchObj& target)
         out.fontName = FontName(run.font);
         out.style = EditTextStyle(run.face);
         out.size = run.size / 2;
-        const std::vector<SVXColor>& colours = document_->colorTable.colors;
         if (run.color < colours.size()) {
             out.red = colours[run.color].red;
             out.green = colours[run.color].green;
@@ -88,8 +97,8 @@ void SketchBuilder::ConvertText(const SVXText& text, MDLSketchObj& target)
 void SketchBuilder::ConvertGraphic(const SVXGraphic& graphic, MDLSketchObj& target)
 {
     const SVXRect box = graphic.bounds.value_or(SVXRect{});
-    const int32_t b1 = Truncated(ToSketchLength(box.top)), b2 = Truncated(ToSketchLength(box.left));
-    const int32_t b3 = Truncated(ToSketchLength(box.bottom)), b4 = Truncated(ToSketchLength(box.right));
+    const int32_t b1 = Rounded(ToSketchLength(box.top)), b2 = Rounded(ToSketchLength(box.left));
+    const int32_t b3 = Rounded(ToSketchLength(box.bottom)), b4 = Rounded(ToSketchLength(box.right));
     ShapeFlags flags;
     flags.bold = graphic.LineType == 2;
     flags.dashed = graphic.LineType == 1;
@@ -100,7 +109,7 @@ void SketchBuilder::ConvertGraphic(const SVXGraphic& graphic, MDLSketchObj& targ
         for (uint32_t id : reactionComponents_) inReaction = inReaction || id == graphic.GetObjectID();
         object = Object(inReaction ? 14 : 4);
         object->AddChild(Rect(b1, b2, b3, b4));
-        AddLineArrow(graphic, *object, Truncated(ToSketchLength(flags.bold ? BoldWidth() : LineWidth())), flags);
+        AddLineArrow(graphic, *object, Rounded(ToSketchLength(flags.bold ? BoldWidth() : LineWidth())), flags);
         break;
     }
     case 2:
@@ -111,7 +120,7 @@ void SketchBuilder::ConvertGraphic(const SVXGraphic& graphic, MDLSketchObj& targ
         object = Object(graphic.RectangleType & 1 ? 3 : 2);
         object->AddChild(MDLSketchRect::FromSVXRect(13, box));
         if (graphic.RectangleType & 1) {
-            int32_t k = Truncated(ToSketchLength(LineWidth()) * 12);
+            int32_t k = Rounded(ToSketchLength(LineWidth()) * 12);
             object->AddChild(Point(15, k, k));
         }
         flags.filled = graphic.RectangleType & 8;
@@ -195,8 +204,8 @@ void SketchBuilder::AddLineArrow(const SVXGraphic& graphic, MDLSketchObj& object
 void SketchBuilder::AddArc(const SVXGraphic& graphic, MDLSketchObj& object, ShapeFlags& flags)
 {
     const SVXRect box = graphic.bounds.value_or(SVXRect{});
-    const int32_t cx = Truncated(ToSketchLength(box.right)), cy = Truncated(ToSketchLength(box.bottom));
-    const int32_t sx = Truncated(ToSketchLength(box.left)), sy = Truncated(ToSketchLength(box.top));
+    const int32_t cx = Rounded(ToSketchLength(box.right)), cy = Rounded(ToSketchLength(box.bottom));
+    const int32_t sx = Rounded(ToSketchLength(box.left)), sy = Rounded(ToSketchLength(box.top));
     const double dx = static_cast<double>(cx) - sx, dy = static_cast<double>(cy) - sy;
     const int32_t r = Truncated(std::sqrt(dx * dx + dy * dy));
     object.AddChild(Rect(cy - r, cx - r, cy + r, cx + r));
@@ -224,8 +233,8 @@ bool SketchBuilder::AddOval(const SVXGraphic& graphic, MDLSketchObj& object, Sha
     const int32_t kind = graphic.OrbitalType;
     if (orbital && kind != 0 && kind != 1 && kind != 256 && kind != 257 && kind != 512 && kind != 513) return false;
     const SVXRect box = graphic.bounds.value_or(SVXRect{});
-    const int32_t b1 = Truncated(ToSketchLength(box.top)), b2 = Truncated(ToSketchLength(box.left));
-    const int32_t cy = Truncated(ToSketchLength(box.bottom)), cx = Truncated(ToSketchLength(box.right));
+    const int32_t b1 = Rounded(ToSketchLength(box.top)), b2 = Rounded(ToSketchLength(box.left));
+    const int32_t cy = Rounded(ToSketchLength(box.bottom)), cx = Rounded(ToSketchLength(box.right));
     const double dx = static_cast<double>(b2) - cx, dy = static_cast<double>(b1) - cy;
     const int32_t r = Truncated(std::sqrt(dx * dx + dy * dy));
     const int32_t q = (2 * r) / 5;
@@ -295,8 +304,8 @@ void SketchBuilder::ConvertCurve(const SVXCurve& curve, MDLSketchObj& target)
     auto points = std::make_unique<MDLSketchCountedPoints>(17);
     const std::vector<SVXPoint>& p = curve.CurvePoints;
     for (size_t i = 1; i < p.size(); i += 3) {
-        points->values.push_back(Truncated(ToSketchLength(p[i].x)));
-        points->values.push_back(Truncated(ToSketchLength(p[i].y)));
+        points->values.push_back(Rounded(ToSketchLength(p[i].x)));
+        points->values.push_back(Rounded(ToSketchLength(p[i].y)));
     }
     object->AddChild(std::move(points));
     if ((type & 1) && !p.empty()) {
@@ -310,7 +319,7 @@ void SketchBuilder::ConvertCurve(const SVXCurve& curve, MDLSketchObj& target)
     flags.bold = type & 4;
     flags.dashed = type & 2;
     flags.noFill = true;
-    const int32_t w = Truncated(ToSketchLength(flags.bold ? BoldWidth() : LineWidth()));
+    const int32_t w = Rounded(ToSketchLength(flags.bold ? BoldWidth() : LineWidth()));
     static const struct {
         int32_t bit, direction, style;
     } kHeads[] = {{8, 2, 4}, {16, 1, 4}, {32, 2, 10}, {64, 1, 10}};
@@ -331,7 +340,7 @@ void SketchBuilder::AddShapeTail(std::unique_ptr<MDLSketchObj> object, const SVX
 {
     MDLSketchObj& shape = *object;
     target.AddChild(std::move(object));
-    AddByte(shape, 5, Truncated(ToSketchLength(flags.bold ? BoldWidth() : LineWidth())));
+    AddByte(shape, 5, Rounded(ToSketchLength(flags.bold ? BoldWidth() : LineWidth())));
     if (flags.dashed) AddByte(shape, 84, 1);
     if (!flags.noFill) {
         if (flags.filled || flags.shaded) {

@@ -49,18 +49,24 @@ std::string SketchRTFEscape(const std::string& text)
     return out;
 }
 
+size_t MDLSketchEditText::RunStart(size_t i) const
+{
+    // The first run covers the text from its beginning: characters before
+    // its start would otherwise be lost (and the character count would not
+    // match the characters written).
+    return i == 0 || runs[i].start < 0 ? 0 : static_cast<size_t>(runs[i].start);
+}
+
 size_t MDLSketchEditText::RunsInside() const
 {
     size_t count = 0;
-    while (count < runs.size() && runs[count].start >= 0 && static_cast<size_t>(runs[count].start) < text.size())
-        ++count;
+    while (count < runs.size() && RunStart(count) < text.size()) ++count;
     return count;
 }
 
 size_t MDLSketchEditText::RunEnd(size_t i) const
 {
-    if (i + 1 < runs.size() && runs[i + 1].start >= 0)
-        return std::min(text.size(), static_cast<size_t>(runs[i + 1].start));
+    if (i + 1 < runs.size()) return std::max(RunStart(i), std::min(text.size(), RunStart(i + 1)));
     return text.size();
 }
 
@@ -83,7 +89,8 @@ std::string MDLSketchEditText::BigEndianData() const
 
     std::string index = EncodeWord(static_cast<int32_t>(runs.size())) + EncodeWord(static_cast<int32_t>(runs.size()));
     index += Zeros(16);
-    for (size_t i = 0; i < inside; ++i) index += EncodeWord(runs[i].start) + EncodeWord(static_cast<int32_t>(i));
+    for (size_t i = 0; i < inside; ++i)
+        index += EncodeWord(static_cast<int32_t>(RunStart(i))) + EncodeWord(static_cast<int32_t>(i));
     for (int32_t twice = 0; twice < 2; ++twice) index += EncodeWord(length + 1) + EncodeByte(255) + EncodeByte(255);
     data += EncodeWord(static_cast<int32_t>(index.size())) + index;
 
@@ -118,7 +125,7 @@ std::string MDLSketchEditText::LittleEndianData() const
     }
     const size_t inside = RunsInside();
     for (size_t i = 0; i < inside; ++i) {
-        for (size_t at = static_cast<size_t>(runs[i].start); at < RunEnd(i); ++at) {
+        for (size_t at = RunStart(i); at < RunEnd(i); ++at) {
             bool lineBreak = text[at] == '\r' || text[at] == '\n';
             data += lineBreak ? '\n' : text[at];
             data += EncodeByte(static_cast<int32_t>(i) + (lineBreak ? 0x80 : 0));
@@ -158,9 +165,8 @@ std::string MDLSketchEditText::TextData() const
         for (const auto& style : kStyles)
             if (run.style & style.bit) prefix += style.word;
         prefix += ' ';
-        size_t start = static_cast<size_t>(run.start);
         std::string segment;
-        for (size_t at = start; at < RunEnd(i); ++at) {
+        for (size_t at = RunStart(i); at < RunEnd(i); ++at) {
             char c = text[at];
             if (c == '\r' && at + 1 < RunEnd(i) && text[at + 1] == '\n') continue;
             segment += c == '\r' ? '\n' : c;

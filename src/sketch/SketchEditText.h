@@ -36,6 +36,8 @@ private:
     std::string BigEndianData() const;
     std::string LittleEndianData() const;
     std::string TextData() const;
+    // Where run i's characters begin (the first run's at 0).
+    size_t RunStart(size_t i) const;
     // The number of runs that start inside the text.
     size_t RunsInside() const;
     // The end of run i's characters.

@@ -337,4 +337,46 @@ TEST_F(SketchRoundTrip, LabelsCaptionsAndGraphicsSurvive)
     }
 }
 
+TEST_F(SketchRoundTrip, TextsKeepCharactersOutsideTheirRuns)
+{
+    struct Case {
+        const char* name;
+        std::vector<SVXStyleRun> runs;
+    };
+    const Case cases[] = {
+        {"no runs", {}},
+        {"first run late", {{2, 0xFFFF, 1, 240, 0}}},
+        {"runs out of order", {{3, 0xFFFF, 2, 240, 0}, {0, 0xFFFF, 1, 240, 0}}},
+        {"run past the end", {{0, 0xFFFF, 1, 240, 0}, {40, 0xFFFF, 2, 240, 0}}},
+    };
+    for (const Case& c : cases) {
+        SVXDocument source;
+        auto* page = static_cast<SVXPage*>(source.AddChild(std::make_unique<SVXPage>(2)));
+        auto* text = static_cast<SVXText*>(page->AddChild(std::make_unique<SVXText>(3, "abcdef")));
+        text->Text.runs = c.runs;
+        text->SetBounds({0, 0, 20 * 65536, 50 * 65536});
+        for (SketchEncoding encoding : {SketchEncoding::BinaryLittleEndian, SketchEncoding::Text}) {
+            std::unique_ptr<SVXDocument> back = RoundTrip(source, encoding);
+            const SVXText* read = TextStartingWith(*back, "a");
+            ASSERT_NE(read, nullptr) << c.name << " in encoding " << static_cast<int>(encoding);
+            EXPECT_EQ(read->Text.str, "abcdef") << c.name << " in encoding " << static_cast<int>(encoding);
+        }
+    }
+}
+
+TEST_F(SketchRoundTrip, ValuesReadFromASketchAreWrittenBackUnchanged)
+{
+    // Read values are scaled by 6553.6 and truncated; writing rounds them back.
+    const std::string sketch = "$Version: 4 $Totobjs: 0 $Obj: rect $Obj_coords: 1 3 7 9 $Pen_width: 6 "
+                               "$Fill_style: 0 $Transparent: $Obj: line $Obj_coords: 11 13 17 19 $Pen_width: 6";
+    MDLSketchFile file(sketch);
+    std::unique_ptr<SVXDocument> document = ConvertSketchToSVX(file);
+    std::string out;
+    ASSERT_EQ(Sketch_WriteFromSVX(*document, 2, out), 0);
+    EXPECT_NE(out.find("$Obj_coords: 1 3 7 9"), std::string::npos) << out;
+    EXPECT_NE(out.find("$Obj_coords: 11 13 17 19"), std::string::npos) << out;
+    EXPECT_NE(out.find("$Pen_width: 6"), std::string::npos) << out;
+    EXPECT_EQ(out.find("$Pen_width: 5"), std::string::npos) << out;
+}
+
 } // namespace
