@@ -1,0 +1,377 @@
+// Rings, chains and the selection tool the way a user works them: presses and drags of the mouse
+// in a document window of the program's own frame, through the window's procedure. The document,
+// its undo steps and the window's pixels are checked, and screenshots are saved under the build
+// folder (editing-shots).
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "drawing/BondGeometry.h"
+#include "drawing/ViewTransform.h"
+#include "drawing/WindowFields.h"
+#include "editing/tests/BondToolFixture.h"
+#include "editing/tools/Chain.h"
+#include "editing/tools/DragBuffer.h"
+#include "editing/undo/UndoReplay.h"
+#include "framework/AppFrame.h"
+#include "framework/Event.h"
+#include "framework/PortDraw.h"
+#include "framework/TestSeams.h"
+#include "framework/Window.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/tools/ToolState.h"
+#include "settings/Preferences.h"
+#include "settings/SettingsRecord.h"
+#include "shell/AppMain.h"
+#include "shell/DocWindow.h"
+
+#include <windows.h>
+
+namespace {
+
+void EnsureFrame() {
+    if (App_FramePort() && App_FramePort()->window && IsWindow(App_FramePort()->window)) return;
+    static bool initialised = false;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (!initialised) {
+        initialised = true;
+        App_SetInstance(instance);
+        Toolbox_Init();
+        Settings_InstallDocumentDefaults();
+    }
+    Selections_Install();
+    Editing_InstallUndo();
+    BondGeometry_Install();
+    App_RegisterWindowClasses(instance); // already registered when another suite made a frame
+    ASSERT_TRUE(App_CreateFrameWindow(instance, SW_SHOWNORMAL));
+    MoveWindow(App_FramePort()->window, 0, 0, 900, 700, TRUE);
+    Prefs_App().showRulers = 0;
+    Prefs_App().showXHair = 0;
+    Prefs_App().slideGuides = 0;
+    Prefs_App().showFooter = 0;
+}
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_SYSCOMMAND) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+struct Shot {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    bool Dark(int x, int y) const {
+        if (x < 0 || y < 0 || x >= w || y >= h) return false;
+        const uint32_t p = pixels[static_cast<size_t>(y) * w + x];
+        return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+    }
+    // Dark pixels along the middle three fifths of a segment (a drawn line leaves them).
+    int DarkAlong(POINT a, POINT b) const {
+        int dark = 0;
+        for (int i = 4; i <= 16; ++i) {
+            const int x = a.x + (b.x - a.x) * i / 20, y = a.y + (b.y - a.y) * i / 20;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) found = Dark(x + dx, y + dy);
+            dark += found ? 1 : 0;
+        }
+        return dark;
+    }
+    // Pixels that are neither white nor grey-dark: the selection's colour marks.
+    int Coloured(const RECT& r) const {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const uint32_t p = pixels[static_cast<size_t>(y) * w + x];
+                const int rr = (p >> 16) & 0xFF, gg = (p >> 8) & 0xFF, bb = p & 0xFF;
+                n += (std::max({rr, gg, bb}) - std::min({rr, gg, bb})) > 60 ? 1 : 0;
+            }
+        return n;
+    }
+};
+
+// The client area of a window as a PNG file under the build folder.
+bool SaveShot(HWND window, const std::string& name, Shot& shot) {
+    RECT r{};
+    GetClientRect(window, &r);
+    shot.w = r.right;
+    shot.h = r.bottom;
+    HDC dc = GetDC(window);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = shot.w;
+    info.bmiHeader.biHeight = -shot.h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, shot.w, shot.h, dc, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    ReleaseDC(window, dc);
+    DeleteDC(mem);
+    const auto* px = static_cast<const uint32_t*>(bits);
+    shot.pixels.assign(px, px + static_cast<size_t>(shot.w) * shot.h);
+    CreateDirectoryA(SKELVANE_EDITING_SHOTS, nullptr);
+    const std::string path = std::string(SKELVANE_EDITING_SHOTS) + "/" + name + ".png";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    bool ok = false;
+    if (file) {
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop pinfo = png ? png_create_info_struct(png) : nullptr;
+        if (png && pinfo && !setjmp(png_jmpbuf(png))) {
+            png_init_io(png, file);
+            png_set_IHDR(png, pinfo, shot.w, shot.h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            png_write_info(png, pinfo);
+            std::vector<png_byte> row(static_cast<size_t>(shot.w) * 3);
+            for (int y = 0; y < shot.h; ++y) {
+                for (int x = 0; x < shot.w; ++x) {
+                    const uint32_t p = shot.pixels[static_cast<size_t>(y) * shot.w + x];
+                    row[x * 3] = (p >> 16) & 0xFF;
+                    row[x * 3 + 1] = (p >> 8) & 0xFF;
+                    row[x * 3 + 2] = p & 0xFF;
+                }
+                png_write_row(png, row.data());
+            }
+            png_write_end(png, nullptr);
+            ok = true;
+        }
+        png_destroy_write_struct(&png, &pinfo);
+        ok = std::fclose(file) == 0 && ok;
+    }
+    DeleteObject(bitmap);
+    return ok;
+}
+
+class DrawToolsWindowTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() {
+        if (App_FramePort() && App_FramePort()->window) DestroyWindow(App_FramePort()->window);
+        Pump();
+    }
+    void SetUp() override {
+        EnsureFrame();
+        Ui_SetRecorder(&recorder);
+        ToolState_Reset();
+        Prefs_App().fixedLengths = 1;
+        Prefs_App().fixedAngles = 1;
+        document = nullptr;
+        ASSERT_EQ(DocWindow_NewDocument(document, nullptr, kWindowDocument, 0), noErr);
+        ASSERT_NE(document, nullptr);
+        DocWindow_Select(document->Port());
+        document->CurrentDrawing()->SetScale(15.0);
+        DocWindow_PageChanged(document);
+        DocWindow_LayoutScrollBars(document, 600, 500);
+        Repaint();
+        window = document->Port()->window;
+        page = Document_DrawingAreaRect(*document);
+        origin = Port_GetOrigin(document->Port());
+    }
+    void TearDown() override {
+        Event_SetSource(nullptr);
+        while (Document* d = Document_First()) {
+            d->ClearModified();
+            DocWindow_Close(d);
+        }
+        Ui_SetRecorder(nullptr);
+        Prefs_App().fixedLengths = 0;
+        Prefs_App().fixedAngles = 0;
+        Pump();
+    }
+    void Repaint() {
+        document->DropOffscreenPort();
+        InvalidateRect(document->Port()->window, nullptr, FALSE);
+        UpdateWindow(document->Port()->window);
+        Pump();
+    }
+    // A client point of the page, from its upper left corner.
+    POINT At(int x, int y) const { return POINT{page.left - origin.h + x, page.top - origin.v + y}; }
+    // A client point of a document point.
+    POINT ClientOf(const DPoint& p) const {
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        return POINT{View_DocToPixelX(view, p.x) - origin.h, View_DocToPixelY(view, p.y) - origin.v};
+    }
+    // A press at from that moves in steps to to (a drag), or a click when from is to.
+    void Mouse(POINT from, POINT to, int steps = 12, std::vector<int> shiftKeys = {}) {
+        std::vector<POINT> path;
+        if (from.x != to.x || from.y != to.y) {
+            for (int i = 0; i <= steps; ++i) {
+                POINT p{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
+                ClientToScreen(window, &p);
+                path.push_back(p);
+            }
+            path.insert(path.begin() + 1, path.back()); // far enough at once that the press is a drag
+        } else {
+            POINT p = from;
+            ClientToScreen(window, &p);
+            path.push_back(p);
+        }
+        ScriptedEventSource script(5000, 10);
+        Event_SetSource(&script);
+        for (int key : shiftKeys) script.SetKeyDown(key, true);
+        script.ScriptDrag(path, window);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        Event_SetSource(nullptr);
+        document->CommitPendingUndo(); // as the main loop does after every message
+    }
+    size_t Count(SVObjectKind kind) const { return document->CurrentDrawing()->KindList(kind).size(); }
+    std::vector<SVAtom*> Atoms() const {
+        std::vector<SVAtom*> atoms;
+        for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Atom))
+            atoms.push_back(static_cast<SVAtom*>(o));
+        return atoms;
+    }
+    int BondsDrawn(const Shot& shot) const {
+        int drawn = 0;
+        for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Bond)) {
+            auto* b = static_cast<SVBond*>(o);
+            drawn += shot.DarkAlong(ClientOf(b->atom1->position), ClientOf(b->atom2->position)) >= 10 ? 1 : 0;
+        }
+        return drawn;
+    }
+
+    UiRecorder recorder;
+    Document* document = nullptr;
+    HWND window = nullptr;
+    Rect page{};
+    Point origin{};
+};
+
+TEST_F(DrawToolsWindowTest, BenzeneDraggedOutOfEmptySpaceIsDrawnAndUndone) {
+    Document_SetTool(document, TypeToolRing, 12); // benzene
+    ASSERT_EQ(ToolState().ringSize, 6);
+    const POINT from = At(120, 160), to = At(180, 160); // 60 pixels: the bond length at this scale
+    Mouse(from, to);
+    ASSERT_EQ(Count(SVObjectKind::Atom), 6u);
+    ASSERT_EQ(Count(SVObjectKind::Bond), 6u);
+    int doubles = 0;
+    for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Bond))
+        doubles += static_cast<SVBond*>(o)->order == 2;
+    EXPECT_EQ(doubles, 3);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(bondfix::RDKitSmilesOfExport("ring_benzene_window", bondfix::ExportedMolfile(*document)), "c1ccccc1");
+
+    Repaint();
+    Shot shot;
+    ASSERT_TRUE(SaveShot(window, "ring-benzene-drawn", shot));
+    EXPECT_EQ(BondsDrawn(shot), 6) << "every ring bond is on the screen";
+
+    document->Undo();
+    EXPECT_EQ(Count(SVObjectKind::Atom), 0u) << "one undo takes the ring and its start atom";
+    Repaint();
+    ASSERT_TRUE(SaveShot(window, "ring-benzene-undone", shot));
+    EXPECT_LE(shot.DarkAlong(from, to), 1);
+}
+
+TEST_F(DrawToolsWindowTest, ClickOnARingBondFusesASecondRing) {
+    Document_SetTool(document, TypeToolRing, 6); // cyclohexane
+    Mouse(At(200, 200), At(200, 200)); // a click on empty space centres a ring there
+    ASSERT_EQ(Count(SVObjectKind::Atom), 6u);
+    // The click on the middle of the ring's rightmost bond.
+    SVBond* right = nullptr;
+    double best = -1e9;
+    for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Bond)) {
+        auto* b = static_cast<SVBond*>(o);
+        const double x = (b->atom1->position.x + b->atom2->position.x) / 2;
+        if (x > best) {
+            best = x;
+            right = b;
+        }
+    }
+    ASSERT_NE(right, nullptr);
+    const POINT a = ClientOf(right->atom1->position), b = ClientOf(right->atom2->position);
+    const POINT mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    Mouse(mid, mid);
+    EXPECT_EQ(Count(SVObjectKind::Atom), 10u);
+    EXPECT_EQ(Count(SVObjectKind::Bond), 11u);
+    EXPECT_EQ(bondfix::RDKitSmilesOfExport("ring_decalin_window", bondfix::ExportedMolfile(*document)),
+              "C1CCC2CCCCC2C1");
+    Repaint();
+    Shot shot;
+    ASSERT_TRUE(SaveShot(window, "ring-fused", shot));
+    EXPECT_EQ(BondsDrawn(shot), 11);
+    document->Undo();
+    EXPECT_EQ(Count(SVObjectKind::Atom), 6u) << "undo takes the second ring only";
+}
+
+TEST_F(DrawToolsWindowTest, ChainDraggedOutShowsItsCountAndIsDrawn) {
+    Document_SetTool(document, TypeToolChain, 0);
+    Prefs_App().fixedLengths = 0; // the zig-zag follows the pointer's height
+    const POINT from = At(100, 300), to = At(330, 320);
+    static HWND shotWindow = nullptr;
+    static int steps = 0;
+    static Shot midway;
+    shotWindow = window;
+    steps = 0;
+    midway = Shot{};
+    Drag_Services().drawDecorations = [](Document&, VwPort*) {
+        if (++steps == 10) SaveShot(shotWindow, "chain-dragging", midway);
+    };
+    Mouse(from, to);
+    Drag_Services() = DragServices{};
+    ASSERT_FALSE(midway.pixels.empty());
+    const size_t atoms = Count(SVObjectKind::Atom);
+    EXPECT_GE(atoms, 5u);
+    EXPECT_EQ(Count(SVObjectKind::Bond), atoms - 1);
+    EXPECT_EQ(Tool_ChainLength(), static_cast<int32_t>(atoms - 1));
+    for (SVAtom* atom : Atoms()) EXPECT_LE(atom->bonds.size(), 2u);
+    Repaint();
+    Shot shot;
+    ASSERT_TRUE(SaveShot(window, "chain-drawn", shot));
+    EXPECT_EQ(BondsDrawn(shot), static_cast<int>(atoms - 1));
+    document->Undo();
+    EXPECT_EQ(Count(SVObjectKind::Atom), 0u);
+    Tool_ChainLength() = 5;
+}
+
+TEST_F(DrawToolsWindowTest, MarqueeSelectsPartOfARingAndAnAtomIsDraggedAway) {
+    Document_SetTool(document, TypeToolRing, 6);
+    Mouse(At(200, 200), At(200, 200));
+    ASSERT_EQ(Count(SVObjectKind::Atom), 6u);
+    Document_SetTool(document, TypeToolLasso, 1); // marquee
+    ASSERT_EQ(ToolState().subtype, 1);
+    // The marquee around the upper four atoms of the ring (its middle row lies at the click).
+    Mouse(At(120, 120), At(280, 201));
+    int selected = 0;
+    for (SVAtom* atom : Atoms()) selected += atom->SelectedParts().IsEmpty() ? 0 : 1;
+    EXPECT_EQ(selected, 4) << "the atoms inside the rectangle";
+    int bonds = 0;
+    for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Bond))
+        bonds += o->SelectedParts().IsEmpty() ? 0 : 1;
+    EXPECT_EQ(bonds, 3) << "the bonds with both atoms inside";
+    Repaint();
+    Shot shot;
+    ASSERT_TRUE(SaveShot(window, "selection-marquee", shot));
+
+    // The lowest atom, not selected, is dragged 60 pixels down: it moves alone.
+    SVAtom* low = Atoms()[0];
+    for (SVAtom* atom : Atoms())
+        if (atom->position.y > low->position.y) low = atom;
+    const DPoint before = low->position;
+    const POINT at = ClientOf(before);
+    Mouse(at, POINT{at.x, at.y + 60});
+    EXPECT_EQ(ClientOf(low->position).y, at.y + 60) << "the atom follows the pointer";
+    EXPECT_EQ(ClientOf(low->position).x, at.x);
+    Repaint();
+    ASSERT_TRUE(SaveShot(window, "selection-atom-moved", shot));
+    EXPECT_EQ(BondsDrawn(shot), 6) << "the bonds follow the moved atom";
+    document->Undo();
+    EXPECT_EQ(low->position.y, before.y) << "one undo puts the atom back";
+}
+
+} // namespace
