@@ -462,7 +462,8 @@ void EstimateHenryMethods(CMolUnit& mol, uint8_t m, std::string& report)
         long double v = 0;
         long double e = 0;
         RunHenryMethod(mol, m, method, statuses[method], e, v);
-        if (unit != kLogUnitless) {
+        // A failed method has no value to convert.
+        if (unit != kLogUnitless && statuses[method] == 0) {
             Real6 converted = Real6::From(v);
             Real6 upper = Real6::From(v + e);
             Real6 lower = Real6::From(v - e);

@@ -1,7 +1,9 @@
 // Log P (atom classes and fragments) and molar refractivity of the estimation
 // fixtures, each read from its molfile, completed with hydrogens and run
 // through both drivers; and of alkane chains of growing length up to the
-// methods' limit, where the work grows with the atoms. n counts the molecules
+// methods' limit, where the work grows with the atoms. Henry's law constant
+// (both methods) and the Joback set are timed the same way through their
+// drivers; no peer estimates either, so they have no ratio. n counts the molecules
 // processed. The chain molfiles are also written to $SKELVANE_BENCH_WORK
 // (propengine_alkane_<carbons>.mol) for a peer to time;
 // tools/refs/propengine_estimation_bench_rdkit.py times RDKit's Crippen module
@@ -9,6 +11,8 @@
 #include "BenchReport.h"
 #include "propengine/AtomFragmentMethods.h"
 #include "propengine/AtomTypes.h"
+#include "propengine/EstimationDrivers.h"
+#include "propengine/LibraryState.h"
 #include "propengine/Molecule.h"
 
 #include <cstdio>
@@ -48,8 +52,10 @@ std::string AlkaneMolfile(int n)
     return text + "M  END\n";
 }
 
-// Both drivers on every text, runs times; the sum of the report lengths.
-long long Estimate(const std::vector<std::string>& texts, int runs)
+enum Group { kAtomClassGroup, kHenryGroup, kJobackGroup };
+
+// The drivers of one group on every text, runs times; the sum of the report lengths.
+long long Estimate(const std::vector<std::string>& texts, int runs, Group group = kAtomClassGroup)
 {
     CDrawAction molecule;
     long long checksum = 0;
@@ -59,8 +65,15 @@ long long Estimate(const std::vector<std::string>& texts, int runs)
             molecule.READ_MDLCT_FORMAT_FROM_PCHAR_TO_COORDINATES(text.c_str());
             molecule.Rozklad();
             std::string report;
-            EstimateLogP(1, molecule, 18, report);
-            EstimateMolarRefractivity(1, molecule, 18, report);
+            if (group == kHenryGroup) {
+                EstimateHenryConstant(1, molecule, 18, report);
+            } else if (group == kJobackGroup) {
+                EstimateJobackProperties(1, molecule, 18, report);
+                report.push_back('.'); // a missing fragment writes nothing
+            } else {
+                EstimateLogP(1, molecule, 18, report);
+                EstimateMolarRefractivity(1, molecule, 18, report);
+            }
             checksum += static_cast<long long>(report.size());
         }
     return checksum;
@@ -85,6 +98,14 @@ int main()
     double ms = Bench_Millis([&] { checksum = Estimate(fixtures, runs); });
     if (checksum <= 0) return 1;
     Bench_Line("propengine log P and MR of the fixtures", static_cast<long long>(fixtures.size()) * runs, ms);
+    HenryOutputUnit = 3;
+    EstimationTemperature = Real6::From(298.15L);
+    ms = Bench_Millis([&] { checksum = Estimate(fixtures, runs, kHenryGroup); });
+    if (checksum <= 0) return 1;
+    Bench_Line("propengine Henry's law constant of the fixtures", static_cast<long long>(fixtures.size()) * runs, ms);
+    ms = Bench_Millis([&] { checksum = Estimate(fixtures, runs, kJobackGroup); });
+    if (checksum <= 0) return 1;
+    Bench_Line("propengine Joback set of the fixtures", static_cast<long long>(fixtures.size()) * runs, ms);
 
     const char* work = std::getenv("SKELVANE_BENCH_WORK");
     for (int carbons : {4, 8, 16, 32}) {
@@ -94,6 +115,12 @@ int main()
         ms = Bench_Millis([&] { checksum = Estimate({text}, chainRuns); });
         if (checksum <= 0) return 1;
         Bench_Line("propengine log P and MR of C" + std::to_string(carbons), chainRuns, ms);
+        ms = Bench_Millis([&] { checksum = Estimate({text}, chainRuns, kHenryGroup); });
+        if (checksum <= 0) return 1;
+        Bench_Line("propengine Henry's law constant of C" + std::to_string(carbons), chainRuns, ms);
+        ms = Bench_Millis([&] { checksum = Estimate({text}, chainRuns, kJobackGroup); });
+        if (checksum <= 0) return 1;
+        Bench_Line("propengine Joback set of C" + std::to_string(carbons), chainRuns, ms);
     }
     ReleaseTypeTables();
     return 0;

@@ -40,6 +40,7 @@ struct Engine {
         ReportIndent = savedIndent;
         HenryOutputUnit = savedUnit;
         EstimationTemperature = savedTemperature;
+        FillContributionTables();
     }
 };
 
@@ -248,6 +249,18 @@ TEST(HenryReport, RowsByStatus)
                                         "2. method: The Method is not usable for this type of molecule."}));
     EXPECT_FALSE(Entry(6).Present || Entry(7).Present);
 
+    // Another unit: the value converted, the error half the spread of value
+    // plus and minus error.
+    HenryOutputUnit = 4;
+    const std::vector<std::string> converted = Lines(HenryReport(Estimation("ethanol")));
+    ASSERT_EQ(converted.size(), 10u);
+    EXPECT_EQ(converted[5].rfind("1. method: H = ", 0), 0u);
+    EXPECT_EQ(converted[5].substr(converted[5].size() - 18), " [atm.m.m.m.m/mol]");
+    auto atmCubicMetre = [](double v) { return 1 / (std::pow(10.0, v) * 40.87273256983342); };
+    EXPECT_NEAR(Value(6) / atmCubicMetre(3.6351), 1.0, 1e-6);
+    EXPECT_NEAR(Error(6) / ((atmCubicMetre(3.6351 - 0.061) - atmCubicMetre(3.6351 + 0.061)) / 2), 1.0, 1e-6);
+    HenryOutputUnit = 3;
+
     // The indent goes before every line, empty ones included.
     ReportIndent = "  ";
     for (const std::string& line : Lines(HenryReport(Estimation("methane")))) EXPECT_EQ(line.rfind("  ", 0), 0u) << line;
@@ -399,6 +412,30 @@ TEST(JobackEstimates, Failures)
         EXPECT_EQ(Error(e), -1.0) << e;
     }
     for (int e : {8, 9, 10, 11, 12, 13}) EXPECT_TRUE(Entry(e).Present) << e;
+}
+
+TEST(JobackEstimates, CriticalFormulasOutOfRange)
+{
+    Engine engine;
+    // Increments that put the critical-temperature denominator and the
+    // critical-pressure base below zero: both not estimable, the rest kept.
+    for (int i = 0; i < JobackGroupRowCount; ++i)
+        if (JobackGroupTable[i].Key == std::string_view("C   1A1H1H1H")) {
+            JobackGroupTable[i].First[0] = Real6::From(0.7L);
+            JobackGroupTable[i].First[1] = Real6::From(0.1L);
+        }
+    CDrawAction ethane;
+    ASSERT_TRUE(ReadOne(ethane, Estimation("ethane")));
+    std::string report;
+    ASSERT_EQ(EstimateJobackProperties(1, ethane, 18, report), 0);
+    EXPECT_FALSE(Entry(10).Present || Entry(11).Present);
+    EXPECT_EQ(Error(10), -1.0);
+    EXPECT_EQ(Error(11), -1.0);
+    EXPECT_TRUE(Entry(8).Present && Entry(12).Present && Entry(17).Present);
+    int failed = 0;
+    for (const std::string& line : Lines(report)) failed += line == "Critical Temperature:  Property estimation failed. " ||
+                                                               line == "Critical Pressure:  Property estimation failed. ";
+    EXPECT_EQ(failed, 2);
 }
 
 TEST(EstimationDrivers, SelectorsAndPreparation)
