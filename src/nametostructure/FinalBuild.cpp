@@ -97,11 +97,13 @@ void LigandNode::PlaceDoubleBond(int16_t atom, int order) {
                 SetBondOrder(bond, 2);
                 const kvCTab* table = TableOf(fragment);
                 std::vector<int16_t> others;
+                std::vector<int16_t> singles;
                 for (int j = 0; table && j < table->NumNeighbours(n); ++j)
                     if (BondOrder(table->NeighbourBond(n, j)) == kPending) {
                         others.push_back(table->NeighbourAtom(n, j));
-                        SetBondOrder(table->NeighbourBond(n, j), 1);
+                        singles.push_back(table->NeighbourBond(n, j));
                     }
+                for (int16_t b : singles) SetBondOrder(b, 1);
                 for (int16_t other : others)
                     if (walker.PendingCount(other) == 1) walks.emplace_back(other, 2);
                 break;
@@ -134,9 +136,9 @@ int16_t LigandNode::ChooseIndicatedHydrogenAtom(const kvSet& atoms) {
     // Numeric locants with each trailing prime counted as 1000.
     std::vector<std::pair<long, int16_t>> numbered;
     for (const auto& [name, atom] : locants) {
-        const size_t digits = name.find_first_not_of("0123456789");
+        const size_t digits = std::min(name.find_first_not_of("0123456789"), name.size());
         if (digits == 0 || digits > 6) continue;
-        const std::string tail = digits == std::string::npos ? "" : name.substr(digits);
+        const std::string tail = name.substr(digits);
         if (tail.find_first_not_of('\'') != std::string::npos) continue;
         numbered.emplace_back(std::stol(name.substr(0, digits)) + 1000L * static_cast<long>(tail.size()), atom);
     }
@@ -179,11 +181,12 @@ void LigandNode::AssignBondOrders() {
             else
                 SetAtomValence(k, v == s + 1 ? 0 : v - 1);
         }
-        for (int16_t k = saturated.FirstMember(); k != -1; k = saturated.NextMember(k)) {
-            const kvCTab* table = TableOf(fragment);
-            for (int j = 0; table && j < table->NumNeighbours(k); ++j)
-                if (BondOrder(table->NeighbourBond(k, j)) == kPending) SetBondOrder(table->NeighbourBond(k, j), 1);
-        }
+        std::vector<int16_t> singles;
+        if (const kvCTab* table = saturated.IsEmpty() ? nullptr : TableOf(fragment))
+            for (int16_t k = saturated.FirstMember(); k != -1; k = saturated.NextMember(k))
+                for (int j = 0; j < table->NumNeighbours(k); ++j)
+                    if (BondOrder(table->NeighbourBond(k, j)) == kPending) singles.push_back(table->NeighbourBond(k, j));
+        for (int16_t b : singles) SetBondOrder(b, 1);
         saturated.Clear();
         lowered.Clear();
         for (int16_t i = 0; i < na; ++i)

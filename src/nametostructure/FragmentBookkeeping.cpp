@@ -224,12 +224,15 @@ void LigandNode::RemoveAtom(int16_t atom, bool gone) {
         if (table)
             for (int j = 0; j < table->NumNeighbours(atom); ++j)
                 neighbours.emplace_back(table->NeighbourAtom(atom, j), table->NeighbourBond(atom, j));
+        std::vector<int16_t> flipped;
         for (const auto& [n, bond] : neighbours) {
             const int count = table->NumNeighbours(n);
             const bool nextToLast = count >= 2 && table->NeighbourAtom(n, count - 2) == atom;
             const bool firstOfFour = count == 4 && table->NeighbourAtom(n, 0) == atom;
-            if (HasStereoParity(n) && (nextToLast || firstOfFour)) InvertStereoParity(n);
+            if (HasStereoParity(n) && (nextToLast || firstOfFour)) flipped.push_back(n);
         }
+        // Edits drop the connection table: flip after reading it.
+        for (int16_t n : flipped) InvertStereoParity(n);
         for (const auto& [n, bond] : neighbours) fragment.RemoveBond(bond);
         fragment.RemoveAtom(atom);
         fragment.Compact();
