@@ -174,7 +174,6 @@ OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, V
     const bool native = IsNative(type);
     const bool styleSheet = type == kStyleSheet || type == kTemplateStyleSheet;
     spec.SetTypeCode(native ? NativeFileType(document, styleSheet) : ExportCode_FileType(type));
-    if (native && document) document->ClearUndo();
     // The document's own file is closed first, so that the finished file can replace it.
     if (document && Document_HasFileSpec(document) && document->FileSpec()->Equals(spec) &&
         document->FileSpec()->IsOpen()) {
@@ -190,7 +189,9 @@ OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, V
     const OSErr finished = SafeSave_End(status, spec);
     if (status == noErr) status = finished;
     if (status != noErr || !document) return status;
-    // The binding follows a complete write only: a failed save leaves the document as it was.
+    // The binding follows a complete write only: a failed save leaves the document as it was,
+    // its undo history included.
+    if (native) document->ClearUndo();
     if (ExportCode_IsDocumentFormat(type) && !styleSheet) {
         Document_SetFileSpec(document, &spec);
         document->SetFileType(native ? spec.GetTypeCode() : type);
