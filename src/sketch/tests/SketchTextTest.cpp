@@ -125,13 +125,13 @@ TEST(SketchText, BigEndianWrapWidthAndCarriageReturns) {
 
 TEST(SketchText, RichTextForm) {
     const std::string rtf = "1 17\r\n{\\rtf1\\defformat\\pc\r\n{\\fonttbl\r\n{\\f0\\nil Arial;}\r\n{\\f-3\\nil Courier;}\r\n}\r\n"
-                            "\\plain\r\n\\f-3\\fs24\\b ab\\parcd\r\n\\plain\r\n\\f0\\fs20 x\\'e9\r\n}\r\n";
+                            "\\plain\r\n\\f-3\\fs24\\b ab\\parcd\r\n\\plain\r\n\\f0\\fs20 z\\'e9\r\n}\r\n";
     std::unique_ptr<SVXDocument> document;
     const std::vector<SVXText*> texts =
         Texts("$Version: 1\r\n$Obj: text\r\n$Obj_coords: 20 10 60 30\r\n$MDLEdittext: " + rtf, document);
     ASSERT_EQ(texts.size(), 1u);
     const SVXText& t = *texts[0];
-    EXPECT_EQ(t.Text.str, "abcdx\xE9");
+    EXPECT_EQ(t.Text.str, "abcdz\xE9");
     ASSERT_EQ(t.Text.runs.size(), 2u);
     EXPECT_EQ(document->fontTable.fonts.at(t.Text.runs[0].font).name, "Courier");
     EXPECT_EQ(t.Text.runs[0].size, 240);
