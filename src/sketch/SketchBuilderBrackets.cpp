@@ -70,7 +70,9 @@ void SketchBuilder::FinishGroupBody(GroupBody& body, const SVXBracketedGroup& gr
 void SketchBuilder::ConvertPageBracketedGroup(MDLSketchObj& target, const SVXBracketedGroup& group,
                                               MDLSketchWord* counter, int32_t nestLevel, int32_t depth)
 {
-    if (depth > kSketchMaxNesting)
+    // depth is the nesting of the target list; the group's own sketch lies
+    // one deeper and its fragments' sketches two.
+    if (depth + 1 > kSketchMaxNesting)
         throw ffBinaryError("The drawing nests groups too deeply to be written as a sketch.");
     if (WrittenGroupType(group) < 0) return;
     std::vector<const SVXObject*> attachments = ChildrenWithTag(group, SVXObj::BracketAttachment);
@@ -96,7 +98,7 @@ void SketchBuilder::ConvertPageBracketedGroup(MDLSketchObj& target, const SVXBra
         auto fragment = Object(12);
         MDLSketchWord* fragmentCounter = nullptr;
         std::unique_ptr<MDLSketchObj> fragmentSketch = NestedSketch(fragmentCounter);
-        WalkContainer(*parent, *fragmentSketch, *fragmentCounter, depth + 1);
+        WalkContainer(*parent, *fragmentSketch, *fragmentCounter, depth + 2);
         AddEnd(*fragmentSketch);
         fragment->AddChild(std::move(fragmentSketch));
         sketch->AddChild(std::move(fragment));
