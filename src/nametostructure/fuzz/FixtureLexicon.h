@@ -58,6 +58,13 @@ inline std::vector<nomToken> Words() {
         Word("pyridine", kTypeRoot, kSubTrivial, 6, {7, 6, 6, 6, 6, 6}, true),
         Word("nothing", kTypeRoot, kSubRoot, -1),
         Word("sodium", kTypeRoot, kSubMetal, -1, {11}),
+        // Parents that reach the final build: delocalised rings with and
+        // without indicated hydrogen, a pair of ions, a steroid-like skeleton
+        // with orientation anchors and fusion atoms.
+        nomToken("pyrrole", kTypeRoot, kSubTrivial, "n1,1,c,2,c,3,c,4,c1,5"),
+        nomToken("naphthalene", kTypeRoot, kSubTrivial, "c1,1,c,2,c,3,c,4,c2,4a,c,5,c,6,c,7,c,8,c12,8a"),
+        nomToken("saltpair", kTypeRoot, kSubTrivial, "[Na+],1,.CC(=O)[O-],2"),
+        nomToken("steroidring", kTypeRoot, kSubSteroid, "C1,1,C,2,C,3,C2,10,C,9,C3,8,C,14,C,13,C,12,C,11,C3,x,C,7,C,6,C,5,C12,x"),
     };
 }
 
