@@ -656,6 +656,13 @@ TEST_F(SketchBuilding, GraphicObjects)
              g.SymbolType = 11;
          },
          {"$Obj: chiral", "$Obj_coords: 0 0 0 0", "$Pen_width: 10", "$Fill_style: 0", "$Transparent:"}},
+        {"colour outside the table",
+         [](SVXGraphic& g) {
+             g.GraphicType = 1;
+             g.SetForegroundColor(99);
+         },
+         {"$Obj: line", "$Obj_coords: 0 0 0 0", "$Pen_width: 10", "$Fill_style: 0", "$Transparent:",
+          "$Pen_RGB2Color: 0 0 0"}},
         {"single bracket", [](SVXGraphic& g) { g.GraphicType = 6; g.BracketType = 4; }, {}},
         {"charge of an atom",
          [](SVXGraphic& g) {
@@ -978,6 +985,58 @@ TEST_F(SketchBuilding, ExportEntryFormsAndErrors)
     for (int i = 0; i < 80; ++i) parent = deep.Add<SVXGroup>(*parent);
     EXPECT_EQ(Sketch_WriteFromSVX(deep.document, 2, out, &message), kSketchWriteFailed);
     EXPECT_TRUE(out.empty());
+}
+
+TEST_F(SketchBuilding, OpenCasesTakeSafeValues)
+{
+    // An abbreviation lists only the numbers of bonds that were written.
+    Drawing d;
+    SVXNode* refused = d.Add<SVXNode>(*d.fragment);
+    refused->NodeType = 11;
+    SVXNode* carbon = d.Atom(6);
+    SVXNode* label = d.Atom(6, 20, 0);
+    label->NodeType = 5;
+    d.Label(*label, "Ph");
+    d.Atom(6, 20, 0, d.Add<SVXFragment>(*label));
+    d.Bond(refused, label);
+    d.Bond(carbon, label);
+    // A long element list without a text child gets a label without a box.
+    SVXNode* list = d.Atom(0, 40, 0);
+    list->NodeType = 2;
+    list->ElementList = {9, 17, 35, 53, 7, 8};
+    MDLSketchFile file(d.document);
+    const MDLSketchObj* drawing = nullptr;
+    const MDLSketchObj* definition = nullptr;
+    for (const MDLSketchObj* mol : Objects(file, 12))
+        (mol->FindChildOfType(59) ? definition : drawing) = mol->FindChildOfType(19);
+    ASSERT_TRUE(drawing && definition);
+    EXPECT_EQ(Line(*Objects(*drawing, 33).at(1)->FindChildOfType(60)), "$Abbrev_atch: 1 3");
+    EXPECT_EQ(Lines(*Objects(*definition, 17).at(0)), (std::vector<std::string>{"$RxnAtch: -1 1", "$RGroupNo: 1"}));
+
+    // A symbol text of a document without fonts takes the default font.
+    Drawing fontless;
+    fontless.document.fontTable.fonts.clear();
+    fontless.document.settings.labelStyle.font = 0xFFFF;
+    SVXGraphic* electron = fontless.Add<SVXGraphic>(*fontless.page);
+    electron->GraphicType = 7;
+    electron->SymbolType = 1;
+    MDLSketchFile symbols(fontless.document);
+    EXPECT_EQ(Line(*symbols.FindChildOfType(11)), "$Font: \"Arial\" 100 1");
+    std::vector<const MDLSketchObj*> texts = Objects(symbols, 9);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(EditTextOf(texts[0])->runs.at(0).fontName, "Arial");
+}
+
+TEST_F(SketchBuilding, TextStringsEscapeWhatTheReaderUnescapes)
+{
+    SketchSetWriteEncoding(SketchEncoding::Text);
+    MDLSketchString alias(25, "a$b\"c\\");
+    EXPECT_EQ(Line(alias), "$Atom_alias: \"a\\$b\\\"c\\\\\"");
+    // The escaped "$" does not start a record; the next one does.
+    MDLSketchFile read(Line(alias) + " $Totobjs: 7");
+    ASSERT_EQ(read.children.size(), 2u);
+    EXPECT_EQ(static_cast<const MDLSketchString&>(*read.children[0]).text, "a$b\"c\\");
+    EXPECT_EQ(ValueOf(read.children[1].get()), 7);
 }
 
 } // namespace
