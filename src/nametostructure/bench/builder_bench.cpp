@@ -1,0 +1,67 @@
+// Benchmark of the final build on growing fused systems: the bond orders of
+// delocalised acenes (odd rings need indicated hydrogen first) and the layout
+// with ion pairing of a growing salt; and of the transform sequence on a list
+// of many words.
+#include <string>
+
+#include "BenchReport.h"
+#include "FusedTexts.h"
+#include "core/kvCore.h"
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+
+namespace {
+
+// A linear acene of k rings in lower case: every ring bond delocalised.
+std::string AromaticAcene(int k) {
+    std::string text = fusedtexts::Acene(k);
+    for (char& c : text)
+        if (c == 'C') c = 'c';
+    return text;
+}
+
+void TimeBondOrders(int rings) {
+    const std::string definition = AromaticAcene(rings) + ",1";
+    const LigandNode model("acene", kTypeRoot, kSubTrivial, definition);
+    const double ms = Bench_Millis([&] {
+        for (int i = 0; i < 5; ++i) {
+            LigandNode node(model);
+            node.AssignBondOrders();
+        }
+    });
+    Bench_Line("final build: bond orders of an acene (rings)", rings, ms / 5);
+}
+
+void TimeFinish(int ions) {
+    std::string definition;
+    for (int i = 0; i < ions; ++i) definition += (i ? ".[Na+].CC(=O)[O-]" : "[Na+].CC(=O)[O-]");
+    const LigandNode model("salt", kTypeRoot, kSubTrivial, definition + ",1");
+    const double ms = Bench_Millis([&] {
+        LigandNode node(model);
+        node.FinishStructure();
+    });
+    Bench_Line("final build: layout of a salt (ion pairs)", ions, ms);
+}
+
+void TimeSequence(int words) {
+    const double ms = Bench_Millis([&] {
+        nomTree tree;
+        for (int i = 0; i < words; ++i) {
+            auto* node = new LigandNode("w", kTypeRoot, kSubTrivial, "C,1");
+            node->separator = i % 3 == 0 ? ' ' : 'a';
+            tree.Append(node);
+        }
+        tree.Transform();
+    });
+    Bench_Line("transform sequence (words)", words, ms);
+}
+
+} // namespace
+
+int main() {
+    kvCore_Init();
+    for (int rings : {2, 5, 10, 20}) TimeBondOrders(rings);
+    for (int ions : {1, 4, 16}) TimeFinish(ions);
+    for (int words : {10, 100, 1000}) TimeSequence(words);
+    return 0;
+}
