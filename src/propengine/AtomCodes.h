@@ -4,6 +4,7 @@
 // atom (log P by fragments).
 #pragma once
 
+#include "propengine/LibraryState.h"
 #include "propengine/Molecule.h"
 
 #include <cstdint>
@@ -20,6 +21,14 @@ constexpr int kFragmentTokenLength = 10;
 // already carries the aromatic code 4 (read as aromatic, or marked by an
 // earlier ring analysis) keeps it, so that a second run sees the same rings.
 void PrepareWorkingBondCodes(CBaseFunc& molecule, uint8_t m);
+
+// Switches aromatic bond marking on for one ring analysis, and off on every path.
+struct AromaticMarking {
+    AromaticMarking() { PerceiveAromaticity = 1; }
+    ~AromaticMarking() { PerceiveAromaticity = 0; }
+    AromaticMarking(const AromaticMarking&) = delete;
+    AromaticMarking& operator=(const AromaticMarking&) = delete;
+};
 
 // The atomic number of an atom's type (0 for lone pairs and dummies).
 uint8_t AtomElement(const CBaseFunc& molecule, int32_t a);

@@ -40,14 +40,6 @@ void Store(int entry, long double value, long double error)
 // The fragment mark the drivers set on the atoms a method is to count.
 bool Marked(const AtomRecord& atom) { return atom.Tag == std::string_view("*"); }
 
-// Switches aromatic bond marking on for one ring analysis, and off on every path.
-struct AromaticMarking {
-    AromaticMarking() { PerceiveAromaticity = 1; }
-    ~AromaticMarking() { PerceiveAromaticity = 0; }
-    AromaticMarking(const AromaticMarking&) = delete;
-    AromaticMarking& operator=(const AromaticMarking&) = delete;
-};
-
 bool ServesLogP(uint8_t method) { return (method >= 1 && method <= 6) || (method >= 11 && method <= 13) || method == 18; }
 bool ServesMr(uint8_t method) { return (method >= 1 && method <= 6) || method == 11 || method == 12 || method == 18; }
 

@@ -53,14 +53,6 @@ constexpr long double kClassErrors[31] = {0.062L, 0.132L, 0.08L,  0.33L,  0.061L
                                           0.425L, 0.108L, 0,      0,      0.177L, 0,      0.117L, 0.063L,
                                           0.038L};
 
-// Switches aromatic bond marking on for one ring analysis, and off on every path.
-struct AromaticMarking {
-    AromaticMarking() { PerceiveAromaticity = 1; }
-    ~AromaticMarking() { PerceiveAromaticity = 0; }
-    AromaticMarking(const AromaticMarking&) = delete;
-    AromaticMarking& operator=(const AromaticMarking&) = delete;
-};
-
 uint8_t TypeOf(const CBaseFunc& mol, int32_t a) { return mol.Atom(a).AtomType; }
 bool IsAnyCarbon(uint8_t t) { return t == kTypeC3 || t == kTypeCAR || t == kTypeC2 || t == kTypeC1; }
 bool IsAliphaticCarbon(uint8_t t) { return t == kTypeC3 || t == kTypeC2 || t == kTypeC1; }

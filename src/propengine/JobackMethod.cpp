@@ -15,13 +15,6 @@ namespace {
 constexpr int kMaxMethodAtoms = 100;
 const std::string kNoGroup = "XXXXXXXXXXXX";
 
-struct AromaticMarking {
-    AromaticMarking() { PerceiveAromaticity = 1; }
-    ~AromaticMarking() { PerceiveAromaticity = 0; }
-    AromaticMarking(const AromaticMarking&) = delete;
-    AromaticMarking& operator=(const AromaticMarking&) = delete;
-};
-
 std::string Sorted(std::vector<std::string> tokens)
 {
     std::sort(tokens.begin(), tokens.end());
