@@ -91,6 +91,17 @@ std::string Pyrimidine() { return MolfileText(Atoms({"C", "N", "C", "N", "C", "C
 std::string EthyleneOxide() { return MolfileText(Atoms({"C", "C", "O"}), {{1, 2, 1}, {2, 3, 1}, {3, 1, 1}}); }
 std::string Tetrahydrofuran() { return MolfileText(Atoms({"O", "C", "C", "C", "C"}), {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 1, 1}}); }
 std::string Dimethoxymethane() { return MolfileText(Atoms({"C", "O", "C", "O", "C"}), {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}}); }
+std::string Sulfolane()
+{
+    return MolfileText(Atoms({"S", "O", "O", "C", "C", "C", "C"}),
+                       {{1, 2, 2}, {1, 3, 2}, {1, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 7, 1}, {7, 1, 1}});
+}
+std::string Pyrrolidone()
+{
+    return MolfileText(Atoms({"N", "C", "O", "C", "C", "C"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}});
+}
+std::string MethylAcetamide() { return MolfileText(Atoms({"C", "C", "O", "N", "C"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {4, 5, 1}}); }
+std::string Trimethylsilane() { return MolfileText(Atoms({"Si", "C", "C", "C"}), {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}}); }
 std::string Acetamide() { return MolfileText(Atoms({"C", "C", "O", "N"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}}); }
 std::string DimethylSulfone() { return MolfileText(Atoms({"C", "S", "O", "O", "C"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 2}, {2, 5, 1}}); }
 std::string Dichloromethane() { return MolfileText(Atoms({"C", "Cl", "Cl"}), {{1, 2, 1}, {1, 3, 1}}); }
@@ -332,6 +343,12 @@ TEST(JobackFragments, Codes)
         {"benzonitrile, nitrogen first", BenzonitrileNitrogenFirst(), {"Ar-CN", "C  *1A4A4A", "C  *1H4A4A",
                                                                       "C  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A"}, 0},
         {"dimethyl sulfone", DimethylSulfone(), {"S   1A1A2O2O", "C   1A1H1H1H", "C   1A1H1H1H"}, 0},
+        // A ring sulfone: no code for the sulfur; its oxygens reach the second pass.
+        {"sulfolane", Sulfolane(), {"O   1A1A", "O   1A1A", "C  *1A1A1H1H", "C  *1A1A1H1H", "C  *1A1A1H1H", "C  *1A1A1H1H"}, 3},
+        {"ring amide", Pyrrolidone(), {"-(C*=O)-N*H-", "C  *1A1A1H1H", "C  *1A1A1H1H", "C  *1A1A1H1H"}, 3},
+        // A first-pass group without a row is passed over; the methyls have rows.
+        {"open-chain secondary amide", MethylAcetamide(), {"-(C=O)-NH-", "C   1A1H1H1H", "C   1A1H1H1H"}, 0},
+        {"trimethylsilane", Trimethylsilane(), {"Si  1A1A1A1H", "C   1A1H1H1H", "C   1A1H1H1H", "C   1A1H1H1H"}, 3},
         {"chloromethane", Estimation("chloromethane"), {"C   1A1H1H1H", "Cl  1A"}, 0},
         {"dichloromethane", Dichloromethane(), {"C   1A1A1H1H", "Cl  1CP", "Cl  1CP"}, 0},
         {"benzene", Estimation("benzene"), Codes(6, "C  *1H4A4A"), 0},
@@ -444,6 +461,7 @@ TEST(JobackEstimates, CriticalFormulasOutOfRange)
         if (JobackGroupTable[i].Key == std::string_view("C   1A1H1H1H")) {
             JobackGroupTable[i].First[0] = Real6::From(0.7L);
             JobackGroupTable[i].First[1] = Real6::From(0.1L);
+            JobackGroupTable[i].First[3] = Real6::From(300.0L);
         }
     CDrawAction ethane;
     ASSERT_TRUE(ReadOne(ethane, Estimation("ethane")));
@@ -453,6 +471,8 @@ TEST(JobackEstimates, CriticalFormulasOutOfRange)
     EXPECT_EQ(Error(10), -1.0);
     EXPECT_EQ(Error(11), -1.0);
     EXPECT_TRUE(Entry(8).Present && Entry(12).Present && Entry(17).Present);
+    // A raw Stein and Brown sum above 700 K takes the linear correction.
+    EXPECT_NEAR(Value(8), 798.2 + 282.7 - 0.5209 * 798.2, 1e-3);
     int failed = 0;
     for (const std::string& line : Lines(report)) failed += line == "Critical Temperature:  Property estimation failed. " ||
                                                                line == "Critical Pressure:  Property estimation failed. ";
