@@ -214,6 +214,8 @@ TEST(HenryGroups, RegressionAndRefusals)
         {"ethanol", Estimation("ethanol"), 0, 3.46 + 0.34 * std::sqrt(2.0) - 0.37},
         {"methane", Estimation("methane"), 0, -1.26},
         {"ethylene glycol: two polar groups", EthyleneGlycol(), 3, 0},
+        // Each aldehyde group of a dialdehyde is a polar group of its own.
+        {"butanedial: two aldehyde groups", FixtureText("perception/butanedial.mol"), 3, 0},
         {"fluorobenzene: aromatic fluorine", Fluorobenzene(), 2, 0},
         {"tin: an atom no group covers", Tetramethyltin(), 2, 0},
     };
