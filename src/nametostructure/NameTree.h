@@ -67,6 +67,17 @@ public:
     void BuildMultipliedParents(); void BalanceMetalCharges(); void JoinAdjacentParents();
     void ApplyOlineRings(); void ApplyPerPrefixes(); void ApplyHydroPrefixes(); void AttachPrefixes();
     void JoinNormalPrefix(); void BalanceIonCounts(); void MergeAllAmbigs();
+    // Whether every top-level node is a multiplier (true for an empty tree);
+    // the number of top-level nodes.
+    bool AllMultipliers() const;
+    int Length() const;
+    // Hangs the node (after merging its own attached lists) at the front of
+    // the parent's prefixes, or at the end of its suffixes, with its count
+    // lowered by `count`; the caller's pointer moves to the node's former
+    // next. False when the parent takes no children (expanded already, a
+    // branched alkane, an amino acid).
+    bool MoveToPrefixes(LigandNode* parent, LigandNode** node, int count);
+    bool MoveToSuffixes(LigandNode* parent, LigandNode** node, int count);
     // Builds the node's attached lists into it; errors are thrown.
     bool MergeAmbigs(LigandNode* node);
     // Passes over the list used by the sequence and its steps.

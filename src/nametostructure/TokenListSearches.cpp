@@ -1,7 +1,10 @@
 // Searches over the word list of a parsed name.
 #include "nametostructure/TokenListSearches.h"
 
+#include <cctype>
+
 #include "core/kvText.h"
+#include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/TokenTests.h"
@@ -227,4 +230,256 @@ LigandNode* FirstOfCountLocants(LigandNode* n, LigandNode* parent) {
         if (!IsLocant(p) || parent->FindLocant(p->BaseName(), false, false) < 0) return nullptr;
     }
     return p;
+}
+
+namespace {
+
+// Longest walk a search makes (a name has far fewer words).
+constexpr int kWalkBudget = 100000;
+constexpr int kMaxSkipDepth = 64;
+
+bool StartsWithDigit(const LigandNode* n) {
+    return n && !n->name.empty() && std::isdigit(static_cast<unsigned char>(n->name[0]));
+}
+
+LigandNode* SkipPrefixGroupAt(LigandNode* n, int depth) {
+    if (!n || depth > kMaxSkipDepth) return nullptr;
+    if (IsMultiplier(n) && IsMultiplier(n->next)) return n->next;
+    // The group's own multiplier (or permult word) is stepped over; the
+    // answer therefore always lies after n.
+    LigandNode* p = n;
+    if (p->type == kTypePermult || IsMultiplier(p)) p = p->next;
+    LigandNode* runStart = nullptr;
+    for (; p; p = p->next) {
+        if (IsLocant(p)) {
+            if (!runStart) runStart = p;
+            continue;
+        }
+        if (runStart && IsMultiplier(p)) return p;
+        break;
+    }
+    if (!p) return nullptr;
+    if (IsParentOrInfix(p)) p = p->next;
+    int suffixCount = 0;
+    while (p && !IsRootLike(p) && !IsReplacement(p) && !IsMultiplier(p)) {
+        if (IsInfix(p) && (suffixCount == 0 || !SkipPrefixGroupAt(p, depth + 1))) break;
+        if (IsSuffix(p)) suffixCount += p->count;
+        p = p->next;
+    }
+    if (!p) return nullptr;
+    while (IsLocant(p->prev)) p = p->prev;
+    return p;
+}
+
+} // namespace
+
+LigandNode* SkipPrefixGroup(LigandNode* n) { return SkipPrefixGroupAt(n, 0); }
+
+LigandNode* ParentOfPrefixes(LigandNode* n) {
+    LigandNode* candidate = nullptr;
+    LigandNode* p = n;
+    for (int budget = kWalkBudget; p && budget > 0; --budget) {
+        if (IsMultiplier(p)) {
+            LigandNode* after = SkipPrefixGroup(p);
+            if (!after) return nullptr;
+            p = after;
+            continue;
+        }
+        if (IsParentOrInfix(p) && !FindByTypeAndSubtype(p->suffixes, kTypeSuffix, kSubYl)) {
+            candidate = p;
+            if (p->freeValences.empty() || IsOximeOrAzineRoot(p)) return p;
+        }
+        p = p->next;
+    }
+    return candidate;
+}
+
+LigandNode* LocantsForSubstituent(LigandNode* substituent, LigandNode* parent, int need) {
+    if (!substituent || !parent) return nullptr;
+    if (IsHydroLocant(parent->prev)) need = -1;
+    int parentCount = 0;
+    bool permultHydro = false;
+    LigandNode* q = substituent->prev;
+    for (int budget = kWalkBudget; q && budget > 0; --budget) {
+        if (IsLocant(q)) {
+            LigandNode* first = q;
+            const bool digit = StartsWithDigit(q);
+            for (LigandNode* r = q->prev; r && (IsLocant(r) || IsHydroRoot(r) || IsHydroLocant(r)); r = r->prev) {
+                if (parent->FindLocant(r->name, false, false) < 0 || (digit && !StartsWithDigit(r))) break;
+                first = r;
+            }
+            while (first != q && (IsHydroRoot(first) || IsHydroLocant(first))) first = first->next;
+            LigandNode* s = NodeBeforeLocants(parent, true);
+            for (int guard = kWalkBudget; s && IsSuffix(s) && s->subtype != kSubYl && guard > 0; --guard)
+                s = NodeBeforeLocants(s, true);
+            const int16_t atom = parent->FindLocant(first->name, false, false);
+            if (atom < 0) return nullptr;
+            const int free = parent->FreeHydrogens(atom, true);
+            const bool fits = permultHydro || free >= need || (IsSuffix(substituent) && parentCount == 0) ||
+                              substituent->type == kTypeImine ||
+                              (need == 2 && free == 1 && parent->CountBondsOfOrder(atom, 6) == 2);
+            if (!fits) return nullptr;
+            if (IsRootLike(s) && parent->locants.count("omega") && !IsNotSubstituent(s)) return nullptr;
+            return first;
+        }
+        const int t = q->type;
+        if (t == kTypeRoot || t == kTypeAzo || t == kTypeAminoAcid || t == kTypeReqineAminoAcid || t == kTypeSugar) {
+            LigandNode* m = q->prev;
+            if (IsHydroRoot(q) && IsMultiplier(m) && m->subtype == kSubPermult) {
+                permultHydro = true;
+                q = m->prev;
+                continue;
+            }
+            if (parentCount < 1) {
+                parentCount += q->count;
+                q = q->prev;
+                continue;
+            }
+            if (IsHydroRoot(q) && IsMultiplier(m) && (m->subtype == kSubPermult || LocantCountBefore(m) < m->value)) {
+                q = m->prev;
+                continue;
+            }
+            return nullptr;
+        }
+        if (t == kTypeSuffix || t == kTypeInfix || t == kTypePrefix || t == kTypeCounterion || t == kTypeImine)
+            return nullptr;
+        if (IsHydroLocant(q)) need = -1;
+        q = q->prev;
+    }
+    return nullptr;
+}
+
+void CountLigandValences(nomTree& tree, LigandNode* metal, int& ligands, int& valences) {
+    if (!metal || !metal->prev || metal->separator == ' ') return;
+    LigandNode* start = metal->prev;
+    for (int budget = kWalkBudget; start && budget > 0; --budget) {
+        int count = 0;
+        int valence = 0;
+        LigandNode* p = start;
+        LigandNode* used = nullptr;
+        while (p && (IsSuffix(p) || IsInfix(p) || IsLocant(p))) {
+            if (IsYlSuffix(p)) {
+                ++count;
+                valence += p->value * p->count;
+            } else if (IsInfix(p) && !IsYlSuffix(p->prev)) {
+                ++count;
+                ++valence;
+            }
+            used = p;
+            p = p->prev;
+        }
+        if (!p) return;
+        if (IsRootLike(p)) {
+            if (IsNotSubstituent(p)) {
+                if (count == 0) return;
+            } else if (p->FreeValenceCount() == 1) {
+                ++count;
+                valence += p->FirstFreeValenceOrder();
+            } else {
+                count += p->FreeValenceCount();
+                valence += p->FreeValenceCount();
+            }
+            if (p->count > 1) {
+                count *= p->count;
+                valence *= p->count;
+            }
+            used = p;
+            LigandNode* m = p->prev;
+            if (IsMultiplier(m)) {
+                if (IsRingMultiplier(m) && IsYlSuffix(p->next)) {
+                    valence -= p->next->value;
+                } else {
+                    count *= m->value;
+                    valence *= m->value;
+                }
+                used = m;
+            }
+            valences += valence;
+            ligands += count;
+        } else if (p->type == kTypeDeriverAcid) {
+            const nomToken* reading = p;
+            for (int guard = kWalkBudget; reading && tree.lexicon && guard > 0; --guard) {
+                reading = tree.lexicon->FindAlternative(reading);
+                if (!reading || IsRootLike(reading) || reading->type == kTypeUnknown || reading->type == kTypeOrdinal)
+                    break;
+            }
+            if (!reading || !IsRootLike(reading) || reading->freeValences.empty()) return;
+            const int order = reading->freeValences.begin()->second;
+            count += p->count;
+            valence += p->count * order;
+            if (metal->type != kTypeLoverAcid && order >= 2 && count <= metal->AtomCount() - 1) {
+                valences += valence;
+                ligands += valence + count;
+            }
+            used = p;
+        } else {
+            return;
+        }
+        start = used->prev;
+    }
+}
+
+// --- Tree operations ------------------------------------------------------
+
+bool nomTree::AllMultipliers() const {
+    for (const LigandNode* node = root; node; node = node->next)
+        if (!IsMultiplier(node)) return false;
+    return true;
+}
+
+int nomTree::Length() const { return Size(); }
+
+namespace {
+
+// Unlinks n from the top-level list for a move under a parent.
+void UnlinkForMove(nomTree& tree, LigandNode* n, LigandNode* parent) {
+    if (n == tree.root) tree.root = n->next;
+    if (n->separator == ' ' && n->next && n->next != parent) n->next->separator = ' ';
+    if (n->prev) n->prev->next = n->next;
+    if (n->next) n->next->prev = n->prev;
+    n->prev = nullptr;
+    n->next = nullptr;
+}
+
+bool CanTakeChildren(const LigandNode* parent) {
+    return parent && parent->pending && parent->subtype != kSubBranchedAlk && !IsAminoAcidLike(parent);
+}
+
+} // namespace
+
+bool nomTree::MoveToPrefixes(LigandNode* parent, LigandNode** node, int count) {
+    LigandNode* n = node ? *node : nullptr;
+    if (!n || n == parent || !CanTakeChildren(parent)) return false;
+    n->atomOffset = static_cast<int16_t>(parent->AtomCount());
+    MergeAmbigs(n);
+    LigandNode* following = n->next;
+    UnlinkForMove(*this, n, parent);
+    n->next = parent->prefixes;
+    if (parent->prefixes) parent->prefixes->prev = n;
+    parent->prefixes = n;
+    n->count -= count;
+    *node = following;
+    changed = true;
+    return true;
+}
+
+bool nomTree::MoveToSuffixes(LigandNode* parent, LigandNode** node, int count) {
+    LigandNode* n = node ? *node : nullptr;
+    if (!n || n == parent || !CanTakeChildren(parent)) return false;
+    n->atomOffset = static_cast<int16_t>(parent->AtomCount());
+    MergeAmbigs(n);
+    LigandNode* following = n->next;
+    UnlinkForMove(*this, n, parent);
+    LigandNode* last = parent->suffixes;
+    while (last && last->next) last = last->next;
+    if (last) {
+        last->next = n;
+        n->prev = last;
+    } else {
+        parent->suffixes = n;
+    }
+    n->count -= count;
+    *node = following;
+    changed = true;
+    return true;
 }

@@ -5,6 +5,8 @@
 
 #include "nametostructure/NameTokens.h"
 
+class nomTree;
+
 LigandNode* PrevBeforeSeparator(LigandNode* n, char ch);
 LigandNode* NextWithSeparator(LigandNode* n, char ch);
 LigandNode* FindBackByType(LigandNode* n, int type);
@@ -33,3 +35,12 @@ LigandNode* LocantBefore(LigandNode* n, LigandNode* parent, int need, bool lambd
 bool HasLocantChain(int k, LigandNode* n, LigandNode* parent);
 // The earliest of the parent's count locants before n when all name atoms of it.
 LigandNode* FirstOfCountLocants(LigandNode* n, LigandNode* parent);
+// The first locant word of the run that gives the substituent's positions on
+// the parent.
+LigandNode* LocantsForSubstituent(LigandNode* substituent, LigandNode* parent, int need);
+// The node that starts the part after a prefix group.
+LigandNode* SkipPrefixGroup(LigandNode* n);
+// The parent that the prefixes from n belong to.
+LigandNode* ParentOfPrefixes(LigandNode* n);
+// The ligands and the valences they take, named before the metal word.
+void CountLigandValences(nomTree& tree, LigandNode* metal, int& ligands, int& valences);

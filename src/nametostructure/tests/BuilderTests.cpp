@@ -479,6 +479,45 @@ TEST(Sequence, TokenListSearches) {
     EXPECT_EQ(FirstOfCountLocants(chloro, parent)->name, "2");
 }
 
+TEST(Sequence, PrefixGroupsAndMoves) {
+    nomTree tree;
+    tree.Append(new LigandNode("2", kTypeUnknown, kSubUnknown, "x,x"));
+    auto* di = new LigandNode("di", kTypePrefix, kSubChainable, "2");
+    tree.Append(di);
+    auto* chloro = new LigandNode("chloro", kTypeRoot, kSubTrivial, "Cl,4@1");
+    tree.Append(chloro);
+    auto* metal = new LigandNode("tin", kTypeRoot, kSubMetal, "[Sn],1");
+    tree.Append(metal);
+    EXPECT_EQ(SkipPrefixGroup(tree.root), di);
+    EXPECT_EQ(SkipPrefixGroup(di), metal);
+    EXPECT_EQ(ParentOfPrefixes(tree.root), metal);
+    EXPECT_EQ(ParentOfPrefixes(chloro), metal);
+    int ligands = 0, valences = 0;
+    CountLigandValences(tree, metal, ligands, valences);
+    EXPECT_EQ(ligands, 2);
+    EXPECT_EQ(valences, 2);
+    EXPECT_FALSE(tree.AllMultipliers());
+    EXPECT_EQ(tree.Length(), 4);
+
+    // Moves: the node goes under the parent, the caller's pointer on.
+    LigandNode* cursor = chloro;
+    ASSERT_TRUE(tree.MoveToPrefixes(metal, &cursor, 1));
+    EXPECT_EQ(cursor, metal);
+    EXPECT_EQ(metal->prefixes, chloro);
+    EXPECT_EQ(chloro->count, 0);
+    EXPECT_EQ(chloro->atomOffset, 1);
+    EXPECT_EQ(tree.Length(), 3);
+    LigandNode* first = tree.root;
+    ASSERT_TRUE(tree.MoveToSuffixes(metal, &first, 0));
+    EXPECT_EQ(tree.root, di);
+    EXPECT_EQ(metal->suffixes->name, "2");
+    // Once the parent's lists are expanded it takes no more.
+    metal->pending = 0;
+    LigandNode* next = di;
+    EXPECT_FALSE(tree.MoveToPrefixes(metal, &next, 0));
+    EXPECT_EQ(next, di);
+}
+
 // --- Whole names ----------------------------------------------------------
 
 class WholeNames : public ::testing::Test {
