@@ -11,6 +11,7 @@
 
 #include "framework/tests/WindowShot.h"
 #include "document/Document.h"
+#include "editing/tests/DocWindowTestSupport.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
@@ -36,25 +37,7 @@
 
 namespace {
 
-void EnsureFrame() {
-    static bool made = false;
-    if (made) return;
-    made = true;
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    App_SetInstance(instance);
-    Toolbox_Init();
-    Settings_InstallDocumentDefaults();
-    Selections_Install();
-    Editing_InstallUndo();
-    BondGeometry_Install();
-    ASSERT_TRUE(App_RegisterWindowClasses(instance));
-    ASSERT_TRUE(App_CreateFrameWindow(instance, SW_SHOWNORMAL));
-    MoveWindow(App_FramePort()->window, 0, 0, 900, 700, TRUE);
-    Prefs_App().showRulers = 0;
-    Prefs_App().showXHair = 0;
-    Prefs_App().slideGuides = 0;
-    Prefs_App().showFooter = 0;
-}
+void EnsureFrame() { docwin::EnsureFrame(); }
 
 void Pump() {
     MSG msg;

@@ -19,6 +19,7 @@
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
 #include "editing/tests/BondToolFixture.h"
+#include "editing/tests/DocWindowTestSupport.h"
 #include "editing/tools/Chain.h"
 #include "editing/tools/DragBuffer.h"
 #include "editing/undo/UndoReplay.h"
@@ -38,27 +39,7 @@
 
 namespace {
 
-void EnsureFrame() {
-    if (App_FramePort() && App_FramePort()->window && IsWindow(App_FramePort()->window)) return;
-    static bool initialised = false;
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (!initialised) {
-        initialised = true;
-        App_SetInstance(instance);
-        Toolbox_Init();
-        Settings_InstallDocumentDefaults();
-    }
-    Selections_Install();
-    Editing_InstallUndo();
-    BondGeometry_Install();
-    App_RegisterWindowClasses(instance); // already registered when another suite made a frame
-    ASSERT_TRUE(App_CreateFrameWindow(instance, SW_SHOWNORMAL));
-    MoveWindow(App_FramePort()->window, 0, 0, 900, 700, TRUE);
-    Prefs_App().showRulers = 0;
-    Prefs_App().showXHair = 0;
-    Prefs_App().slideGuides = 0;
-    Prefs_App().showFooter = 0;
-}
+void EnsureFrame() { docwin::EnsureFrame(); }
 
 void Pump() {
     MSG msg;

@@ -14,6 +14,7 @@
 #include "editing/tools/RingGeometry.h"
 #include "editing/tools/RingTool.h"
 #include "editing/tools/SelectionPress.h"
+#include "drawing/WindowFields.h"
 
 namespace {
 
@@ -538,6 +539,39 @@ TEST_F(ToolDragTest, AtomDroppedExactlyOnAnUnbondedAtomNudgesItUndoably) {
     EXPECT_EQ(bond->atom2->position.y, 800);
 }
 
+TEST_F(ToolDragTest, CrossHairFollowsTheDragOnItsLineWithShiftAndRecordsNothing) {
+    DocWindowFields* fields = Document_WindowFields(&doc);
+    ASSERT_NE(fields, nullptr);
+    fields->crossHair = true;
+    fields->crossHairCentre = Point{200, 200};
+    doc.CommitPendingUndo();
+    const size_t depth = doc.UndoDepth();
+    script.SetKeyDown(VK_SHIFT, true);
+    script.ScriptDrag({{200, 200}, {200, 200}, {205, 203}, {210, 203}, {210, 203}}); // (x, y)
+    Event_Capture(window_.get());
+    Tool_DragCrossHair(Page(), Point{200, 200});
+    Event_ReleaseCapture(window_.get());
+    script.SetKeyDown(VK_SHIFT, false);
+    EXPECT_EQ(fields->crossHairCentre.h, 210);
+    EXPECT_EQ(fields->crossHairCentre.v, 200) << "a move of 10 right and 3 down stays on the horizontal";
+    EXPECT_TRUE(fields->crossHair);
+    EXPECT_EQ(doc.PendingUndo(), nullptr);
+    EXPECT_EQ(doc.UndoDepth(), depth);
+    Document_ForgetWindowFields(&doc);
+}
+
+TEST_F(ToolDragTest, ChainInPathModeShrinksWhenThePointerGoesBack) {
+    SetTool(TypeToolChain, 0);
+    Prefs::Lengths() = Prefs::Angles() = true;
+    script.SetKeyDown(VK_CONTROL, true);
+    // Out to the right (three bonds), then back towards the start along the chain.
+    Drag({{200, 100}, {200, 400}, {200, 380}, {200, 340}, {200, 300}, {200, 260}, {200, 220}, {200, 190}});
+    script.SetKeyDown(VK_CONTROL, false);
+    EXPECT_GE(Bonds(), 1u);
+    EXPECT_LT(Bonds(), 3u) << "the chain followed the pointer back";
+    EXPECT_EQ(Atoms(), Bonds() + 1);
+}
+
 TEST(CrossHairTest, ShiftKeepsTheLargerMove) {
     const Point press{100, 100};
     struct Case {
@@ -576,6 +610,9 @@ protected:
         Event_Capture(window_.get());
         Tool_MouseDown(&doc, path.front(), clicks, path.size() > 1, shift, option, false);
         Event_ReleaseCapture(window_.get());
+        MSG m;
+        while (script.Peek(m, nullptr, 0, 0, true)) {
+        } // the release the press saw
     }
     static bool Marked(const SVObject* o) { return !o->SelectedParts().IsEmpty(); }
     SVBond* bond_;
@@ -599,7 +636,7 @@ TEST_F(SelectionTest, MarqueeWithinTheToleranceSelectsNothingAndShiftToggles) {
     EXPECT_FALSE(Marked(bond_->atom1)) << "a rectangle no wider than the tolerance selects nothing";
     Press({{90, 90}, {110, 160}});
     ASSERT_TRUE(Marked(bond_));
-    Press({{290, 290}, {90, 90}}, true); // Shift: both atoms of the bond and the lone atom
+    Press({{310, 310}, {90, 90}}, true); // Shift: both atoms of the bond and the lone atom
     EXPECT_FALSE(Marked(bond_->atom1));
     EXPECT_FALSE(Marked(bond_));
     EXPECT_TRUE(Marked(other_));

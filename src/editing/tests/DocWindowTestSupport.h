@@ -1,0 +1,43 @@
+// The program's frame window for the tests that drive document windows: made once for the test
+// program's first such suite, and again after a suite destroyed it. Not part of the program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "drawing/BondGeometry.h"
+#include "editing/undo/UndoReplay.h"
+#include "framework/AppFrame.h"
+#include "framework/PortDraw.h"
+#include "framework/Window.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "settings/Preferences.h"
+#include "settings/SettingsRecord.h"
+#include "shell/AppMain.h"
+
+#include <windows.h>
+
+namespace docwin {
+
+inline void EnsureFrame() {
+    static bool initialised = false;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (!initialised) {
+        initialised = true;
+        App_SetInstance(instance);
+        Toolbox_Init();
+        Settings_InstallDocumentDefaults();
+        ASSERT_TRUE(App_RegisterWindowClasses(instance));
+    }
+    Selections_Install();
+    Editing_InstallUndo();
+    BondGeometry_Install();
+    if (App_FramePort() && App_FramePort()->window && IsWindow(App_FramePort()->window)) return;
+    ASSERT_TRUE(App_CreateFrameWindow(instance, SW_SHOWNORMAL));
+    MoveWindow(App_FramePort()->window, 0, 0, 900, 700, TRUE);
+    Prefs_App().showRulers = 0;
+    Prefs_App().showXHair = 0;
+    Prefs_App().slideGuides = 0;
+    Prefs_App().showFooter = 0;
+}
+
+} // namespace docwin
