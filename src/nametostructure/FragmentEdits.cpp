@@ -10,6 +10,7 @@
 #include "core/kvCTab.h"
 #include "core/kvText.h"
 #include "nametostructure/NameTokens.h"
+#include "nametostructure/TokenCodes.h"
 
 namespace {
 
@@ -305,4 +306,137 @@ void LigandNode::MergeStereoDescriptors(const LigandNode& other, int offset) {
         if (term.atom2 >= 0) term.atom2 = static_cast<int16_t>(term.atom2 + offset);
         stereoTerms.push_back(term);
     }
+}
+
+// --- Openings of terminal atoms and double bonds --------------------------
+
+void LigandNode::OpenTerminalAtoms(int count, int element) {
+    int counted = 0;
+    for (int16_t i = 0; i < AtomCount() && counted < count; ++i) {
+        if (AtomElement(i) != element || AtomCharge(i) != 0 || NeighbourCount(i) != 1) continue;
+        const kvCTab* table = TableOf(fragment);
+        if (!table || BondOrder(table->NeighbourBond(i, 0)) != 1) continue;
+        ++counted;
+        if (!IsSite(i)) sites.emplace(i, 1);
+    }
+}
+
+namespace {
+bool JoinsCarbons(const LigandNode& node, int16_t bond) {
+    const kvBond* b = node.fragment.GetBond(bond);
+    return b->GetOrder() == 2 && node.AtomElement(b->GetAtom1()) == 6 && node.AtomElement(b->GetAtom2()) == 6;
+}
+} // namespace
+
+bool LigandNode::OpenCarbonDoubleBond(int16_t bond) {
+    if (!fragment.IsValidBondIndex(bond) || !JoinsCarbons(*this, bond)) {
+        bond = -1;
+        for (int16_t b = 0; b < fragment.GetNB() && bond < 0; ++b)
+            if (JoinsCarbons(*this, b)) bond = b;
+    }
+    if (bond < 0) return false;
+    SetBondOrder(bond, 1);
+    AddFreeValence(fragment.GetBond(bond)->GetAtom1(), 1);
+    AddFreeValence(fragment.GetBond(bond)->GetAtom2(), 1);
+    DropTildeLocant();
+    return true;
+}
+
+bool LigandNode::OpenDoubleBond(int count, int16_t bond) {
+    if (bond >= 0 && fragment.IsValidBondIndex(bond) && BondOrder(bond) == 2) {
+        SetBondOrder(bond, 1);
+        AddFreeValence(fragment.GetBond(bond)->GetAtom1(), 1);
+        AddFreeValence(fragment.GetBond(bond)->GetAtom2(), 1);
+        return true;
+    }
+    for (int16_t b = 0; b < fragment.GetNB(); ++b) {
+        if (BondOrder(b) != 2) continue;
+        SetBondOrder(b, 1);
+        const int16_t first = fragment.GetBond(b)->GetAtom1();
+        const int16_t second = fragment.GetBond(b)->GetAtom2();
+        fragment.GetAtom(first)->SetCharge(AtomCharge(first) + 1);
+        if (count > 1) fragment.GetAtom(second)->SetCharge(AtomCharge(second) + 1);
+        fragment.DiscardPerception();
+        return true;
+    }
+    return false;
+}
+
+bool LigandNode::PreferOxoTautomer(int16_t centre) {
+    if (!fragment.IsValidAtomIndex(centre)) return false;
+    if (NeighbourByBond(centre, 8, 2, 1) >= 0) return true;
+    int16_t chalcogen = -1;
+    for (int element : {16, 34, 52})
+        if (chalcogen < 0) chalcogen = NeighbourByBond(centre, element, 2, 1);
+    const int16_t oxygen = NeighbourByBond(centre, 8, 1, 1);
+    if (chalcogen < 0 || oxygen < 0) return false;
+    const kvCTab* table = TableOf(fragment);
+    if (!table) return false;
+    const int16_t oxygenBond = table->BondBetween(centre, oxygen);
+    const int16_t chalcogenBond = table->BondBetween(centre, chalcogen);
+    SetBondOrder(oxygenBond, 2);
+    SetBondOrder(chalcogenBond, 1);
+    const auto site = sites.find(oxygen);
+    if (site != sites.end()) sites.erase(site);
+    sites.emplace(chalcogen, 1);
+    return true;
+}
+
+int16_t LigandNode::ReduceCarbonylAndBond(int16_t atom, int16_t carbon) {
+    const bool given = fragment.IsValidAtomIndex(carbon);
+    if (!given) {
+        const int16_t oxygen = NextCarbonylAtom(8, -1);
+        if (oxygen < 0) return -1;
+        const kvCTab* table = TableOf(fragment);
+        if (!table) return -1;
+        carbon = table->NeighbourAtom(oxygen, 0);
+    }
+    const int16_t oxo = NeighbourByBond(carbon, 8, 2, 99);
+    if (oxo >= 0) {
+        const kvCTab* table = TableOf(fragment);
+        SetBondOrder(table->BondBetween(carbon, oxo), 1);
+        AddBond(atom, carbon, 1);
+        return carbon;
+    }
+    if (given && carbon > 0 && NeighbourByBond(carbon, 8, 1, 1) >= 0) {
+        AddBond(atom, carbon, 1);
+        return carbon;
+    }
+    return -1;
+}
+
+bool LigandNode::AcceptsAcidPartner(LigandNode& other) {
+    if (subtype == kSubNucleotide) return true;
+    if (NetCharge() > 0) return false;
+    if (FindElementWithCharge(7, 0, -1) < 0) return true;
+    const kvSet acidic = other.AcidHydroxyls();
+    const int16_t first = acidic.FirstMember();
+    if (first >= 0) {
+        const kvCTab* table = TableOf(other.fragment);
+        const int16_t x = table && table->NumNeighbours(first) > 0 ? table->NeighbourAtom(first, 0) : -1;
+        if (x >= 0 && other.AtomElement(x) == 16 && !other.locants.count("omega")) return false;
+        if (x >= 0 && other.AtomElement(x) == 6 && acidic.Count() > 1) return false;
+        if (AtomCount() > 0 && AtomElement(0) == 7 && AtomCharge(0) == 0 && !IsRingAtom(0)) return false;
+    }
+    return true;
+}
+
+void LigandNode::DropNitrogenLocants(LigandNode& other) {
+    static const char* const kNames[] = {"n", "n'", "n''", "n'''"};
+    bool drop = false;
+    const auto otherN = other.locants.find("n");
+    if (otherN != other.locants.end() && other.fragment.IsValidAtomIndex(otherN->second) && locants.count("n")) {
+        const int16_t a = otherN->second;
+        if (other.AtomCharge(a) == 0 && (other.FreeHydrogens(a, false) > 0 || !other.IsSite(a))) {
+            drop = true;
+            for (const char* name : kNames) {
+                const auto it = locants.find(name);
+                if (it == locants.end() || !fragment.IsValidAtomIndex(it->second)) continue;
+                if (FreeHydrogens(it->second, false) > 0 || IsSite(it->second)) drop = false;
+            }
+        }
+    }
+    if (!drop) drop = FindElement(6) < 0 && AtomCount() > 0 && AtomElement(0) == 7;
+    if (drop)
+        for (const char* name : kNames) locants.erase(name);
 }

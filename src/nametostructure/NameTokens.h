@@ -189,6 +189,13 @@ public:
     void SplitFreeValences();
     void AddFreeValence(int16_t atom, int order) { freeValences.emplace(atom, static_cast<int16_t>(order)); }
     bool ShiftToSiblingChalcogen(int16_t atom);
+    void OpenTerminalAtoms(int count, int element);
+    bool OpenCarbonDoubleBond(int16_t bond);
+    bool OpenDoubleBond(int count, int16_t bond);
+    bool PreferOxoTautomer(int16_t centre);
+    int16_t ReduceCarbonylAndBond(int16_t atom, int16_t carbon);
+    bool AcceptsAcidPartner(LigandNode& other);
+    void DropNitrogenLocants(LigandNode& other);
     void RemoveExplicitHydrogens();
     void RemoveLocantName(const std::string& text) { locants.erase(text); }
     void DropTildeLocant() { locants.erase("~"); }

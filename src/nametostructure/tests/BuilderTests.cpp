@@ -242,6 +242,38 @@ TEST(Bookkeeping, FreeHydrogenReckoning) {
     EXPECT_FALSE(crowded.IsWithinValence());
 }
 
+TEST(Bookkeeping, OpeningsOfAtomsAndBonds) {
+    // A given double bond opens into two free valences ...
+    LigandNode given = Node("C,1,=C,2,C,3,=O,4");
+    EXPECT_TRUE(given.OpenDoubleBond(1, 0));
+    EXPECT_EQ(given.FreeValenceCount(), 2);
+    // ... without one, the first double bond opens into charges.
+    LigandNode charged = Node("C,1,=O,2");
+    EXPECT_TRUE(charged.OpenDoubleBond(2, -1));
+    EXPECT_EQ(charged.AtomCharge(0), 1);
+    EXPECT_EQ(charged.AtomCharge(1), 1);
+    EXPECT_TRUE(charged.freeValences.empty());
+    EXPECT_FALSE(Node("C,1,C,2").OpenDoubleBond(1, -1));
+
+    LigandNode alkene = Node("C,1,C,2,=C,3,C,~");
+    EXPECT_TRUE(alkene.OpenCarbonDoubleBond(-1));
+    EXPECT_EQ(alkene.freeValences.count(1) + alkene.freeValences.count(2), 2u);
+    EXPECT_EQ(alkene.locants.count("~"), 0u);
+
+    LigandNode acid = Node("P,1,(O),x,(O),x,(=O),x,O,x");
+    acid.OpenTerminalAtoms(2, 8);
+    EXPECT_EQ(acid.SiteCount(), 2);
+    EXPECT_TRUE(acid.IsSite(1) && acid.IsSite(2));
+
+    // The thio acid's hydroxyl form with the attachment on its sulfur.
+    LigandNode thio = Node("C,1,(=S),x,O,1@o1");
+    ASSERT_TRUE(thio.PreferOxoTautomer(0));
+    EXPECT_EQ(thio.BondOrderBetweenLocants("1", "o1"), 2);
+    EXPECT_TRUE(thio.IsSite(1));
+    EXPECT_FALSE(thio.IsSite(2));
+    EXPECT_FALSE(Node("C,1,C,2").PreferOxoTautomer(0));
+}
+
 // --- Token definitions ----------------------------------------------------
 
 TEST(Definitions, PiecesNamesAndMarks) {
