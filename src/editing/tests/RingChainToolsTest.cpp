@@ -258,6 +258,45 @@ TEST_F(RingTest, ClickOnALoneAtomPutsTheSecondCornerStraightBelowAndEmptySpaceCe
     EXPECT_NEAR(mx, 2200, 1);
 }
 
+TEST_F(RingTest, ClickOnABondedAtomPutsTheRingOnItsFreeSide) {
+    // The end of a horizontal bond: the ring lies beyond it, on the right.
+    SVBond* bond = Bond(DPoint{1000, 1000}, DPoint{1000, 1450});
+    ASSERT_EQ(Tool_ClickRing(Page(), bond->atom2->position, false, false), 0);
+    const auto& atoms = Page()->KindList(SVObjectKind::Atom);
+    ASSERT_EQ(atoms.size(), 7u) << "the clicked atom is a corner";
+    double mx = bond->atom2->position.x / 6;
+    for (size_t i = 2; i < atoms.size(); ++i) mx += static_cast<SVAtom*>(atoms[i])->position.x / 6;
+    EXPECT_GT(mx, 1450 + 200);
+    EXPECT_EQ(bond->atom2->bonds.size(), 3u);
+
+    // The middle atom of a bent chain: the ring lies on the open side of the bend.
+    SVAtom* middle = Page()->CreateAtom(DPoint{2400, 1400}, nullptr, -1);
+    SVAtom* left = Page()->CreateAtom(DPoint{2175, 1010}, nullptr, -1);
+    SVAtom* right = Page()->CreateAtom(DPoint{2175, 1790}, nullptr, -1);
+    Page()->CreateBond(middle, left, 1, 1, -1, -1, -1);
+    Page()->CreateBond(middle, right, 1, 1, -1, -1, -1);
+    const size_t before = atoms.size();
+    ASSERT_EQ(Tool_ClickRing(Page(), middle->position, false, false), 0);
+    ASSERT_EQ(atoms.size(), before + 5);
+    double my = middle->position.y / 6;
+    for (size_t i = before; i < atoms.size(); ++i) my += static_cast<SVAtom*>(atoms[i])->position.y / 6;
+    EXPECT_GT(my, 2400 + 200) << "away from both neighbours, below the atom";
+}
+
+TEST_F(RingTest, ShiftGivesTheOtherKekuleForm) {
+    Ring(6, true);
+    const DPoint a{1000, 1000}, b{1000, 1450};
+    ASSERT_EQ(Build(a, b, true), 0);
+    SVAtom* first = AtomNear(a);
+    SVAtom* second = AtomNear(b);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    SVBond* edge = first->FindBondTo(second, -1, -1);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->order, 1) << "with the flip the first edge is single";
+    EXPECT_EQ(DoubleBonds(), 3);
+}
+
 TEST_F(RingTest, ControlIsIgnoredForChairs) {
     static int made = 0;
     made = 0;
