@@ -187,6 +187,21 @@ public:
     // used as scratch.
     void DoplnenieDvojitychVazieb(uint8_t m, uint8_t mode);
 
+    // Preparation for the canonical code: the hydrogens of molecule m move
+    // behind its other atoms and every neighbour list is sorted ascending.
+    void Atomy_H_na_Koniec(uint8_t m, bool& error);
+    // Rebuilds the double bonds (mode 0), runs ring perception and counts the
+    // atoms of charged types; error when ring perception overflows.
+    void MolecularAtributes(uint8_t m, std::vector<uint8_t>& buffer, bool& error);
+    // The canonical code of molecule m (prepared as above) into code, which is
+    // resized to 1500 bytes and zero-filled first; error when no code was made.
+    void CanonicalCodeForMolecule(uint8_t m, uint8_t mode, std::vector<uint8_t>& code, bool& error);
+    // The hydrogen atoms of molecule m, or its implicit count when it holds none.
+    int32_t NrHydrogenAtoms(uint8_t m) const;
+    int16_t HeavyAtomCount = 0;
+    int16_t CodeHydrogenCount = 0;
+    int16_t ChargedTypeCount = 0;
+
     // Marks the N=O bonds of nitro groups of molecule m with BondTypes 6.
     void MarkNitroBonds(uint8_t m);
 

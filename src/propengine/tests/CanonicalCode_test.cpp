@@ -1,0 +1,149 @@
+#include "propengine/LibraryState.h"
+#include "propengine/Molecule.h"
+#include "propengine/tests/MolfileText.h"
+#include "propengine/tests/PerceptionFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+using namespace propengine;
+using namespace propengine_test;
+
+namespace {
+
+using Code = std::vector<uint8_t>;
+
+// The code of the only molecule of a molfile text as the database lookup
+// makes it; empty when no code was made.
+Code CodeOf(const std::string& molfile, bool addHydrogens = true)
+{
+    CDrawAction m;
+    if (!ReadOne(m, molfile)) return {};
+    if (addHydrogens && m.AddHydrogens_2D(1) < 0) return {};
+    bool error = false;
+    m.Atomy_H_na_Koniec(1, error);
+    std::vector<uint8_t> buffer;
+    m.MolecularAtributes(1, buffer, error);
+    if (error) return {};
+    Code code;
+    m.CanonicalCodeForMolecule(1, 1, code, error);
+    if (error) return {};
+    EXPECT_EQ(code.size(), 1500u);
+    const auto end = std::find(code.begin() + std::min<size_t>(30, code.size()), code.end(), 255);
+    EXPECT_NE(end, code.end());
+    EXPECT_TRUE(std::all_of(end + 1, code.end(), [](uint8_t b) { return b == 0; }));
+    return Code(code.begin(), end + 1);
+}
+
+Code Bytes(std::initializer_list<int> head, int zeros, std::initializer_list<int> tail)
+{
+    Code c;
+    for (int b : head) c.push_back(static_cast<uint8_t>(b));
+    c.insert(c.end(), zeros, 0);
+    for (int b : tail) c.push_back(static_cast<uint8_t>(b));
+    return c;
+}
+
+// The molfile of the atoms in the order given by order (order[i] is the old
+// index of new atom i), bonds renumbered.
+std::string Permuted(const std::vector<AtomLine>& atoms, const std::vector<BondLine>& bonds,
+                     const std::vector<int>& order)
+{
+    std::vector<AtomLine> a;
+    std::vector<int> newIndex(atoms.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        a.push_back(atoms[order[i]]);
+        newIndex[order[i]] = static_cast<int>(i) + 1;
+    }
+    std::vector<BondLine> b;
+    for (const BondLine& x : bonds) b.push_back({newIndex[x.first - 1], newIndex[x.second - 1], x.type});
+    return MolfileText(a, b);
+}
+
+} // namespace
+
+TEST(CanonicalPreparation, HydrogensMoveBehindHeavyAtomsWithReferencesRenumbered)
+{
+    // Methanol drawn H, H, H, C, O, H.
+    CDrawAction m;
+    ASSERT_TRUE(ReadOne(m, MolfileText(Atoms({"H", "H", "H", "C", "O", "H"}),
+                                       {{4, 1, 1}, {4, 2, 1}, {4, 3, 1}, {4, 5, 1}, {5, 6, 1}})));
+    bool error = true;
+    m.Atomy_H_na_Koniec(1, error);
+    EXPECT_FALSE(error);
+    std::string order;
+    for (int a = 1; a <= 6; ++a) order += std::to_string(m.Atom(a).AtomicNumber) + ",";
+    EXPECT_EQ(order, "8,6,1,1,1,1,");
+    auto list = [&](int a) {
+        std::string s;
+        for (int k = 1; k <= m.Atom(a).NeighbourCount; ++k) s += std::to_string(m.Atom(a).Neighbours[k]) + " ";
+        return s;
+    };
+    EXPECT_EQ(list(1), "2 6 ");     // O: C, then its H (old atom 6)
+    EXPECT_EQ(list(2), "1 3 4 5 "); // C: O, then the three hydrogens
+    for (int h = 3; h <= 6; ++h) EXPECT_EQ(m.Atom(h).NeighbourCount, 1);
+
+    CDrawAction h2;
+    ASSERT_TRUE(ReadOne(h2, MolfileText(Atoms({"H", "H"}), {{1, 2, 1}})));
+    h2.Atomy_H_na_Koniec(1, error);
+    EXPECT_EQ(h2.Atom(1).Neighbours[1], 2);
+    EXPECT_EQ(h2.Atom(2).Neighbours[1], 1);
+}
+
+TEST(CanonicalCode, ExactBytesOfSmallMolecules)
+{
+    const Code ethanol = Bytes({3, 2, 0, 1, 0, 0, 0, 0, 0, 6, 0, 2, 2}, 17, {1, 2, 2, 3, 1, 255});
+    const std::vector<AtomLine> ethanolAtoms = Atoms({"C", "C", "O"});
+    const std::vector<BondLine> ethanolBonds = {{1, 2, 1}, {2, 3, 1}};
+    std::vector<int> order = {0, 1, 2};
+    do {
+        EXPECT_EQ(CodeOf(Permuted(ethanolAtoms, ethanolBonds, order)), ethanol);
+    } while (std::next_permutation(order.begin(), order.end()));
+
+    struct Case {
+        const char* name;
+        std::string molfile;
+        bool addHydrogens;
+        Code expected;
+    };
+    const Case cases[] = {
+        {"acetic acid", MolfileText(Atoms({"C", "C", "O", "O"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}}), true,
+         Bytes({4, 2, 0, 2, 0, 0, 0, 0, 0, 4, 0, 3, 2, 1}, 16, {2, 3, 3, 4, 1, 3, 1, 2, 255})},
+        {"lone oxygen", MolfileText(Atoms({"O"}), {}), false, Bytes({1, 0, 0, 1}, 26, {1, 255})},
+        {"water", MolfileText(Atoms({"O", "H", "H"}), {{1, 2, 1}, {1, 3, 1}}), false,
+         Bytes({1, 0, 0, 1, 0, 0, 0, 0, 0, 2}, 20, {1, 255})},
+        {"methane", MolfileText(Atoms({"H", "C", "H", "H", "H"}), {{2, 1, 1}, {2, 3, 1}, {2, 4, 1}, {2, 5, 1}}),
+         false, Bytes({1, 1, 0, 0, 0, 0, 0, 0, 0, 4}, 20, {255})},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CodeOf(c.molfile, c.addHydrogens), c.expected) << c.name;
+}
+
+TEST(CanonicalCode, ChargedTypesAndOtherElementsHaveTheirSections)
+{
+    // Ammonium: a charged nitrogen with four hydrogen atoms.
+    std::vector<AtomLine> ammonium = Atoms({"N", "H", "H", "H", "H"});
+    ammonium[0].chargeCode = 3;
+    const Code nh4 = CodeOf(MolfileText(ammonium, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}}), false);
+    ASSERT_GE(nh4.size(), 32u);
+    EXPECT_EQ(nh4[28], 1);
+    EXPECT_EQ(Code(nh4.end() - 3, nh4.end()), Code({1, 251, 255}));
+
+    // Trimethylphosphine: P at position 10 and as (15, its number) after 252.
+    const Code p = CodeOf(MolfileText(Atoms({"C", "P", "C", "C"}), {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}}));
+    ASSERT_GE(p.size(), 33u);
+    EXPECT_EQ(p[10], 1);
+    EXPECT_EQ(Code(p.end() - 4, p.end()), Code({252, 15, 1, 255}));
+
+    // Benzene: six aromatic bonds and one carbocyclic aromatic ring.
+    const Code benzene = CodeOf(MolfileText(Atoms({"C", "C", "C", "C", "C", "C"}),
+                                            {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}}));
+    ASSERT_GE(benzene.size(), 30u);
+    EXPECT_EQ(benzene[15], 6);
+    EXPECT_EQ(benzene[21], 1);
+    EXPECT_EQ(benzene[23], 1);
+}
