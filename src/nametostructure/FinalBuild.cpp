@@ -23,7 +23,9 @@ constexpr int kPending = 6;
 constexpr double kBondLength = 1.4;
 constexpr double kCrowdedBondLength = 2.8;
 
-kvCTab* TableOf(kvMolecule& fragment) { return fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr); }
+kvCTab* TableOf(kvMolecule& fragment) {
+    return fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
+}
 
 } // namespace
 
@@ -103,7 +105,8 @@ void LigandNode::PlaceDoubleBond(int16_t atom, int order) {
                         others.push_back(table->NeighbourAtom(n, j));
                         singles.push_back(table->NeighbourBond(n, j));
                     }
-                for (int16_t b : singles) SetBondOrder(b, 1);
+                for (int16_t b : singles)
+                    SetBondOrder(b, 1);
                 for (int16_t other : others)
                     if (walker.PendingCount(other) == 1) walks.emplace_back(other, 2);
                 break;
@@ -127,7 +130,8 @@ void LigandNode::SaturateAtom(int16_t atom) {
         bonds.push_back(table->NeighbourBond(atom, j));
         neighbours.push_back(table->NeighbourAtom(atom, j));
     }
-    for (int16_t b : bonds) SetBondOrder(b, 1);
+    for (int16_t b : bonds)
+        SetBondOrder(b, 1);
     for (int16_t n : neighbours)
         if (CountBondsOfOrder(n, kPending) == 1) PlaceDoubleBond(n, 2);
 }
@@ -140,7 +144,8 @@ int16_t LigandNode::ChooseIndicatedHydrogenAtom(const kvSet& atoms) {
         if (digits == 0 || digits > 6) continue;
         const std::string tail = name.substr(digits);
         if (tail.find_first_not_of('\'') != std::string::npos) continue;
-        numbered.emplace_back(std::stol(name.substr(0, digits)) + 1000L * static_cast<long>(tail.size()), atom);
+        numbered.emplace_back(std::stol(name.substr(0, digits)) + 1000L * static_cast<long>(tail.size()),
+                              atom);
     }
     std::sort(numbered.begin(), numbered.end());
     for (const auto& [number, atom] : numbered) {
@@ -165,7 +170,8 @@ void LigandNode::AssignBondOrders() {
         const int expansion = ValenceExpansion(walker.ZMinusCharge(i));
         const int valence = AtomValence(i);
         const bool carbonWithValence = AtomElement(i) == 6 && valence == 3;
-        if (expansion >= NeighbourCount(i) && expansion + 1 >= BondOrderSum(i) && valence <= 3 && !carbonWithValence)
+        if (expansion >= NeighbourCount(i) && expansion + 1 >= BondOrderSum(i) && valence <= 3 &&
+            !carbonWithValence)
             continue;
         saturated.Add(i);
         if (valence > 3 || carbonWithValence) lowered.Add(i);
@@ -185,8 +191,10 @@ void LigandNode::AssignBondOrders() {
         if (const kvCTab* table = saturated.IsEmpty() ? nullptr : TableOf(fragment))
             for (int16_t k = saturated.FirstMember(); k != -1; k = saturated.NextMember(k))
                 for (int j = 0; j < table->NumNeighbours(k); ++j)
-                    if (BondOrder(table->NeighbourBond(k, j)) == kPending) singles.push_back(table->NeighbourBond(k, j));
-        for (int16_t b : singles) SetBondOrder(b, 1);
+                    if (BondOrder(table->NeighbourBond(k, j)) == kPending)
+                        singles.push_back(table->NeighbourBond(k, j));
+        for (int16_t b : singles)
+            SetBondOrder(b, 1);
         saturated.Clear();
         lowered.Clear();
         for (int16_t i = 0; i < na; ++i)
@@ -212,7 +220,8 @@ void LigandNode::AssignBondOrders() {
     // Ring blocks left: an odd block needs indicated hydrogen; then the
     // core's solver places the double bonds.
     bool anyPending = false;
-    for (int16_t b = 0; b < fragment.GetNB(); ++b) anyPending = anyPending || BondOrder(b) == kPending;
+    for (int16_t b = 0; b < fragment.GetNB(); ++b)
+        anyPending = anyPending || BondOrder(b) == kPending;
     if (!anyPending) return;
     kvPerception* perception = fragment.Perceive(kvErr_Discard);
     if (!perception) return;
@@ -272,7 +281,9 @@ int LigandNode::SuffixValenceCount() const {
 
 namespace {
 
-bool IsJoinMetal(int e) { return (e >= 21 && e <= 30) || (e >= 39 && e <= 48) || (e >= 57 && e <= 80) || e > 88; }
+bool IsJoinMetal(int e) {
+    return (e >= 21 && e <= 30) || (e >= 39 && e <= 48) || (e >= 57 && e <= 80) || e > 88;
+}
 
 } // namespace
 
@@ -287,13 +298,15 @@ void LigandNode::FinishStructure() {
     double bondLength = kBondLength;
     auto crowded = [this](int16_t a, int16_t b) {
         const bool both = NeighbourCount(a) > 2 && NeighbourCount(b) > 2;
-        const bool ring = (IsRingAtom(a) && NeighbourCount(a) > 2) || (IsRingAtom(b) && NeighbourCount(b) > 2);
+        const bool ring =
+            (IsRingAtom(a) && NeighbourCount(a) > 2) || (IsRingAtom(b) && NeighbourCount(b) > 2);
         return both || ring;
     };
     auto charged = [this](int16_t a) {
         int sum = AtomCharge(a);
         const kvCTab* table = TableOf(fragment);
-        for (int j = 0; table && j < table->NumNeighbours(a); ++j) sum += AtomCharge(table->NeighbourAtom(a, j));
+        for (int j = 0; table && j < table->NumNeighbours(a); ++j)
+            sum += AtomCharge(table->NeighbourAtom(a, j));
         return sum;
     };
     auto check = [this] { fragment.Validate(0, kvErr_Discard, kvErr_Discard, nullptr); };
@@ -307,7 +320,8 @@ void LigandNode::FinishStructure() {
         for (int f = 0; f < perception->NumFragments(); ++f) {
             int sum = 0;
             const kvSet& atoms = perception->Fragment(f);
-            for (int16_t a = atoms.FirstMember(); a != -1; a = atoms.NextMember(a)) sum += AtomCharge(a);
+            for (int16_t a = atoms.FirstMember(); a != -1; a = atoms.NextMember(a))
+                sum += AtomCharge(a);
             if (sum > 0 && positive < 0)
                 positive = f;
             else if (sum < 0 && negative < 0)
@@ -350,7 +364,8 @@ void LigandNode::FinishStructure() {
         }
         const int16_t firstAtomOfFirst = perception->Fragment(0).FirstMember();
         int order = 1;
-        if (AtomElement(picked[1]) == 6 && AtomValence(picked[1]) == 3 && IsJoinMetal(AtomElement(firstAtomOfFirst))) {
+        if (AtomElement(picked[1]) == 6 && AtomValence(picked[1]) == 3 &&
+            IsJoinMetal(AtomElement(firstAtomOfFirst))) {
             picked[0] = firstAtomOfFirst;
             order = 2;
         }
@@ -373,7 +388,8 @@ void LigandNode::FinishStructure() {
         freed.Fill();
         freed.Subtract(fixed);
         kvSet added(fragment.GetNB());
-        for (int16_t b = originalBonds; b < fragment.GetNB(); ++b) added.Add(b);
+        for (int16_t b = originalBonds; b < fragment.GetNB(); ++b)
+            added.Add(b);
         LayoutFragment(&fragment, &freed, &added, bondLength);
         for (int16_t b = static_cast<int16_t>(fragment.GetNB() - 1); b >= originalBonds; --b) {
             fragment.RemoveBond(b);
@@ -381,7 +397,8 @@ void LigandNode::FinishStructure() {
         }
         fragment.DiscardPerception();
         for (int16_t a = 0; a < fragment.GetNA(); ++a)
-            if (adjustment[static_cast<size_t>(a)]) SetAtomValence(a, AtomValence(a) - adjustment[static_cast<size_t>(a)]);
+            if (adjustment[static_cast<size_t>(a)])
+                SetAtomValence(a, AtomValence(a) - adjustment[static_cast<size_t>(a)]);
     }
 
     OrientByAnchors();
@@ -418,7 +435,8 @@ void LigandNode::OrientByAnchors() {
     const auto bottom = locants.find("a-b");
     const auto right = locants.find("a-r");
     const auto left = locants.find("a-l");
-    if (top == locants.end() || bottom == locants.end() || (right == locants.end() && left == locants.end())) return;
+    if (top == locants.end() || bottom == locants.end() || (right == locants.end() && left == locants.end()))
+        return;
     for (const auto* it : {&top, &bottom, &right, &left})
         if (*it != locants.end() && !fragment.IsValidAtomIndex((*it)->second)) return;
     const int16_t t = top->second, b = bottom->second;

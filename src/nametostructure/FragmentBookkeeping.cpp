@@ -31,7 +31,9 @@ int ElementOfText(std::string text) {
     return kvPeriodicTable::Instance().NumberOf(text);
 }
 
-kvCTab* TableOf(kvMolecule& fragment) { return fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr); }
+kvCTab* TableOf(kvMolecule& fragment) {
+    return fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
+}
 
 // Re-keys the entries of a multimap for an atom removed from the fragment.
 void RemoveFromCounts(nomToken::AtomCounts& counts, int16_t atom) {
@@ -45,7 +47,9 @@ void RemoveFromCounts(nomToken::AtomCounts& counts, int16_t atom) {
 
 } // namespace
 
-bool LigandNode::GreekFlag() { return g_greekFlag; }
+bool LigandNode::GreekFlag() {
+    return g_greekFlag;
+}
 
 int16_t LigandNode::FindLocant(const std::string& text, bool siteFlag, bool force) {
     g_greekFlag = false;
@@ -147,7 +151,8 @@ int16_t LigandNode::FindLocant(const std::string& text, bool siteFlag, bool forc
                 }
             const int element = ElementOfText(elementPart);
             for (const auto& [atom, n] : sites)
-                if (element > 0 && fragment.IsValidAtomIndex(atom) && AtomElement(atom) == element) return atom;
+                if (element > 0 && fragment.IsValidAtomIndex(atom) && AtomElement(atom) == element)
+                    return atom;
         }
         return nameAtom;
     }
@@ -166,8 +171,8 @@ int16_t LigandNode::FindLocant(const std::string& text, bool siteFlag, bool forc
             const int16_t a = base->second;
             const int sum = BondOrderSum(a);
             const int neighbours = NeighbourCount(a);
-            const bool fusion = subtype != kSubSteroid && RingCountOfAtom(a) > 1 && CountBondsOfOrder(a, 6) >= 1 &&
-                                sum - 1 == neighbours;
+            const bool fusion = subtype != kSubSteroid && RingCountOfAtom(a) > 1 &&
+                                CountBondsOfOrder(a, 6) >= 1 && sum - 1 == neighbours;
             const bool shape = (IsRingAtom(a) && sum == neighbours) || fusion || subtype == kSubSteroid;
             if (shape && (force || fusion || hasFreeHydrogen(a) || (siteFlag && IsSite(a)))) {
                 g_greekFlag = true;
@@ -204,7 +209,8 @@ int16_t LigandNode::FindNextLocant(const std::string& text) {
         return static_cast<int16_t>(a + 1);
     if (table->NumNeighbours(a) >= 2) {
         int16_t lowest = table->NeighbourAtom(a, 0);
-        for (int j = 1; j < table->NumNeighbours(a); ++j) lowest = std::min(lowest, table->NeighbourAtom(a, j));
+        for (int j = 1; j < table->NumNeighbours(a); ++j)
+            lowest = std::min(lowest, table->NeighbourAtom(a, j));
         if (lowest < a) return lowest;
     }
     return -1;
@@ -232,8 +238,10 @@ void LigandNode::RemoveAtom(int16_t atom, bool gone) {
             if (HasStereoParity(n) && (nextToLast || firstOfFour)) flipped.push_back(n);
         }
         // Edits drop the connection table: flip after reading it.
-        for (int16_t n : flipped) InvertStereoParity(n);
-        for (const auto& [n, bond] : neighbours) fragment.RemoveBond(bond);
+        for (int16_t n : flipped)
+            InvertStereoParity(n);
+        for (const auto& [n, bond] : neighbours)
+            fragment.RemoveBond(bond);
         fragment.RemoveAtom(atom);
         fragment.Compact();
         fragment.DiscardPerception();
@@ -297,7 +305,8 @@ void LigandNode::AddBond(int16_t a, int16_t b, int order) {
 }
 
 void LigandNode::RemoveBond(int16_t a, int16_t b) {
-    const kvCTab* table = fragment.IsValidAtomIndex(a) && fragment.IsValidAtomIndex(b) ? TableOf(fragment) : nullptr;
+    const kvCTab* table =
+        fragment.IsValidAtomIndex(a) && fragment.IsValidAtomIndex(b) ? TableOf(fragment) : nullptr;
     const int16_t bond = table ? table->BondBetween(a, b) : -1;
     if (bond < 0) throw ChemNameExceptionVerbose(2, "Could not identify locant ");
     fragment.RemoveBond(bond);

@@ -14,7 +14,9 @@
 
 namespace {
 
-kvCTab* TableOf(kvMolecule& fragment) { return fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr); }
+kvCTab* TableOf(kvMolecule& fragment) {
+    return fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
+}
 
 bool IsAllDigits(const std::string& text) {
     if (text.empty()) return false;
@@ -62,7 +64,8 @@ void LigandNode::InvertStereoParity(int16_t atom) {
 }
 
 void LigandNode::InvertAllParities() {
-    for (int16_t i = 0; i < AtomCount(); ++i) InvertStereoParity(i);
+    for (int16_t i = 0; i < AtomCount(); ++i)
+        InvertStereoParity(i);
 }
 
 void LigandNode::SetBondOrder(int16_t bond, int order) {
@@ -132,7 +135,8 @@ void LigandNode::SplitFreeValences() {
     const AtomCounts old = freeValences;
     freeValences.clear();
     for (const auto& [atom, order] : old)
-        for (int k = 0; k < order; ++k) AddFreeValence(atom, 1);
+        for (int k = 0; k < order; ++k)
+            AddFreeValence(atom, 1);
 }
 
 bool LigandNode::ShiftToSiblingChalcogen(int16_t atom) {
@@ -172,7 +176,8 @@ bool LigandNode::ShiftToSiblingChalcogen(int16_t atom) {
 void LigandNode::RemoveExplicitHydrogens() {
     for (int16_t h = static_cast<int16_t>(AtomCount() - 1); h >= 0; --h) {
         const kvCTab* table = TableOf(fragment);
-        if (!table || AtomElement(h) != 1 || fragment.GetAtom(h)->GetMass() != 0 || table->NumNeighbours(h) != 1)
+        if (!table || AtomElement(h) != 1 || fragment.GetAtom(h)->GetMass() != 0 ||
+            table->NumNeighbours(h) != 1)
             continue;
         const int16_t x = table->NeighbourAtom(h, 0);
         bool heavyNeighbour = false;
@@ -180,9 +185,9 @@ void LigandNode::RemoveExplicitHydrogens() {
             if (AtomElement(table->NeighbourAtom(x, j)) != 1) heavyNeighbour = true;
         if (!heavyNeighbour) continue;
         const int e = AtomElement(x);
-        const bool allowed = e == 5 || e == 6 || e == 7 || e == 8 || e == 9 || e == 14 || e == 15 || e == 16 ||
-                             e == 17 || e == 32 || e == 33 || e == 34 || e == 35 || e == 51 || e == 52 || e == 53 ||
-                             (e == 50 && table->NumNeighbours(x) >= 5);
+        const bool allowed = e == 5 || e == 6 || e == 7 || e == 8 || e == 9 || e == 14 || e == 15 ||
+                             e == 16 || e == 17 || e == 32 || e == 33 || e == 34 || e == 35 || e == 51 ||
+                             e == 52 || e == 53 || (e == 50 && table->NumNeighbours(x) >= 5);
         if (!allowed || RingCountOfAtom(x) > 1) continue;
         if (table->NumNeighbours(x) <= 3) SetStereoParity(x, 0);
         RemoveAtom(h, false);
@@ -245,12 +250,14 @@ void LigandNode::DropChainEndNames() {
 
 void LigandNode::DropOrthoLocants() {
     std::string name = "o";
-    while (locants.erase(name)) name += '\'';
+    while (locants.erase(name))
+        name += '\'';
 }
 
 void LigandNode::PrimeAllLocants() {
     std::map<std::string, int16_t> primed;
-    for (const auto& [name, atom] : locants) primed.emplace(name + "'", atom);
+    for (const auto& [name, atom] : locants)
+        primed.emplace(name + "'", atom);
     locants.swap(primed);
 }
 
@@ -286,13 +293,15 @@ void LigandNode::MergeLocantNames(const LigandNode& other, int offset) {
         std::string free = name;
         // A name keeps gaining primes until it is free; the number of names
         // bounds the loop.
-        while (locants.count(free)) free += '\'';
+        while (locants.count(free))
+            free += '\'';
         locants.emplace(free, static_cast<int16_t>(atom + offset));
     }
 }
 
 void LigandNode::MergeSites(const LigandNode& other, int offset) {
-    for (const auto& [atom, n] : other.sites) sites.emplace(static_cast<int16_t>(atom + offset), n);
+    for (const auto& [atom, n] : other.sites)
+        sites.emplace(static_cast<int16_t>(atom + offset), n);
 }
 
 void LigandNode::MergeFreeValences(const LigandNode& other, int offset) {
@@ -425,7 +434,8 @@ void LigandNode::DropNitrogenLocants(LigandNode& other) {
     static const char* const kNames[] = {"n", "n'", "n''", "n'''"};
     bool drop = false;
     const auto otherN = other.locants.find("n");
-    if (otherN != other.locants.end() && other.fragment.IsValidAtomIndex(otherN->second) && locants.count("n")) {
+    if (otherN != other.locants.end() && other.fragment.IsValidAtomIndex(otherN->second) &&
+        locants.count("n")) {
         const int16_t a = otherN->second;
         if (other.AtomCharge(a) == 0 && (other.FreeHydrogens(a, false) > 0 || !other.IsSite(a))) {
             drop = true;
@@ -438,5 +448,6 @@ void LigandNode::DropNitrogenLocants(LigandNode& other) {
     }
     if (!drop) drop = FindElement(6) < 0 && AtomCount() > 0 && AtomElement(0) == 7;
     if (drop)
-        for (const char* name : kNames) locants.erase(name);
+        for (const char* name : kNames)
+            locants.erase(name);
 }

@@ -14,14 +14,14 @@
 
 namespace {
 
-const char* const kSymbols[] = {
-    "",   "H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg", "Al", "Si", "P",  "S",
-    "Cl", "Ar", "K",  "Ca", "Sc", "Ti", "V",  "Cr", "Mn", "Fe", "Co", "Ni", "Cu", "Zn", "Ga", "Ge", "As",
-    "Se", "Br", "Kr", "Rb", "Sr", "Y",  "Zr", "Nb", "Mo", "Tc", "Ru", "Rh", "Pd", "Ag", "Cd", "In", "Sn",
-    "Sb", "Te", "I",  "Xe", "Cs", "Ba", "La", "Ce", "Pr", "Nd", "Pm", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho",
-    "Er", "Tm", "Yb", "Lu", "Hf", "Ta", "W",  "Re", "Os", "Ir", "Pt", "Au", "Hg", "Tl", "Pb", "Bi", "Po",
-    "At", "Rn", "Fr", "Ra", "Ac", "Th", "Pa", "U",  "Np", "Pu", "Am", "Cm", "Bk", "Cf", "Es", "Fm", "Md",
-    "No", "Lr"};
+const char* const kSymbols[] = {"",   "H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg",
+                                "Al", "Si", "P",  "S",  "Cl", "Ar", "K",  "Ca", "Sc", "Ti", "V",  "Cr", "Mn",
+                                "Fe", "Co", "Ni", "Cu", "Zn", "Ga", "Ge", "As", "Se", "Br", "Kr", "Rb", "Sr",
+                                "Y",  "Zr", "Nb", "Mo", "Tc", "Ru", "Rh", "Pd", "Ag", "Cd", "In", "Sn", "Sb",
+                                "Te", "I",  "Xe", "Cs", "Ba", "La", "Ce", "Pr", "Nd", "Pm", "Sm", "Eu", "Gd",
+                                "Tb", "Dy", "Ho", "Er", "Tm", "Yb", "Lu", "Hf", "Ta", "W",  "Re", "Os", "Ir",
+                                "Pt", "Au", "Hg", "Tl", "Pb", "Bi", "Po", "At", "Rn", "Fr", "Ra", "Ac", "Th",
+                                "Pa", "U",  "Np", "Pu", "Am", "Cm", "Bk", "Cf", "Es", "Fm", "Md", "No", "Lr"};
 constexpr int kLastElement = 103;
 
 int SymbolNumber(const std::string& symbol) {
@@ -48,7 +48,8 @@ ElementTable MakeTable(int fallback, std::initializer_list<Row> rows) {
             const size_t dash = word.find('-');
             const int first = SymbolNumber(word.substr(0, dash));
             const int last = dash == std::string::npos ? first : SymbolNumber(word.substr(dash + 1));
-            for (int n = first; n >= 1 && n <= last; ++n) table[n] = row.value;
+            for (int n = first; n >= 1 && n <= last; ++n)
+                table[n] = row.value;
         }
     }
     return table;
@@ -69,14 +70,13 @@ const ElementTable& HydrideValences() {
 }
 
 const ElementTable& CationCharges() {
-    static const ElementTable table =
-        MakeTable(0, {{1, "H Li Na K Rb Ag Cs Tl Fr"},
-                      {2, "Be Mg Ca Mn Co Ni Cu Zn Sr Pd Cd Ba Hg Pb Ra"},
-                      {3, "Al Sc Cr Fe Ga Y Rh In Sb La-Lu Au Bi Ac Am-Lr"},
-                      {4, "Ti Ge Zr Ru Sn Hf Os Ir Pt Po Th Pu"},
-                      {5, "V Nb Ta Pa Np"},
-                      {6, "Mo W U"},
-                      {7, "Tc Re"}});
+    static const ElementTable table = MakeTable(0, {{1, "H Li Na K Rb Ag Cs Tl Fr"},
+                                                    {2, "Be Mg Ca Mn Co Ni Cu Zn Sr Pd Cd Ba Hg Pb Ra"},
+                                                    {3, "Al Sc Cr Fe Ga Y Rh In Sb La-Lu Au Bi Ac Am-Lr"},
+                                                    {4, "Ti Ge Zr Ru Sn Hf Os Ir Pt Po Th Pu"},
+                                                    {5, "V Nb Ta Pa Np"},
+                                                    {6, "Mo W U"},
+                                                    {7, "Tc Re"}});
     return table;
 }
 
@@ -90,14 +90,16 @@ const ElementTable& LowerAcidStates() {
 
 const ElementTable& HighestStates() {
     static const ElementTable table = MakeTable(
-        0, {{1, "H Li F Na K Rb Cs Fr"},
-            {2, "Be O Mg Ca Cu Zn Sr Ag Cd Ba Hg Pb Ra"},
-            {3, "B N Al Sc Fe Co Ni Ga Y In La Nd Pm Sm Eu Gd Dy Ho Er Tm Yb Lu Au Tl Ac Am Bk Cf Es Fm Md No Lr"},
-            {4, "C Si Ti Ge Zr Rh Pd Sn Ce Pr Tb Hf Ir Pt Po Th Cm"},
-            {5, "P V As Nb Sb I Ta Bi Pa"},
-            {6, "S Cr Se Mo Te W U Np Pu"},
-            {7, "Cl Mn Br Tc Re At"},
-            {8, "Ru Os"}});
+        0,
+        {{1, "H Li F Na K Rb Cs Fr"},
+         {2, "Be O Mg Ca Cu Zn Sr Ag Cd Ba Hg Pb Ra"},
+         {3,
+          "B N Al Sc Fe Co Ni Ga Y In La Nd Pm Sm Eu Gd Dy Ho Er Tm Yb Lu Au Tl Ac Am Bk Cf Es Fm Md No Lr"},
+         {4, "C Si Ti Ge Zr Rh Pd Sn Ce Pr Tb Hf Ir Pt Po Th Cm"},
+         {5, "P V As Nb Sb I Ta Bi Pa"},
+         {6, "S Cr Se Mo Te W U Np Pu"},
+         {7, "Cl Mn Br Tc Re At"},
+         {8, "Ru Os"}});
     return table;
 }
 
@@ -121,38 +123,75 @@ bool IsHeavyHalogenOrChalcogenGroup(int e) {
     return (e >= 15 && e <= 17) || (e >= 33 && e <= 35) || (e >= 51 && e <= 53);
 }
 
-bool IsChalcogen(int e) { return e == 8 || e == 16 || e == 34 || e == 52; }
+bool IsChalcogen(int e) {
+    return e == 8 || e == 16 || e == 34 || e == 52;
+}
 
 } // namespace
 
 // --- Element tables -------------------------------------------------------
 
-int LigandNode::MetalHydrideValence(int element) { return Lookup(HydrideValences(), element, -1); }
-int LigandNode::DefaultCationCharge(int element) { return Lookup(CationCharges(), element, 0); }
-int LigandNode::LowerAcidState(int16_t atom) const { return Lookup(LowerAcidStates(), AtomElement(atom), 0); }
-int LigandNode::HighestOxidationState(int16_t atom) const { return Lookup(HighestStates(), AtomElement(atom), 0); }
-int LigandNode::IcState(int16_t atom) const { return Lookup(IcStates(), AtomElement(atom), 0); }
-int LigandNode::OusState(int16_t atom) const { return Lookup(OusStates(), AtomElement(atom), 0); }
+int LigandNode::MetalHydrideValence(int element) {
+    return Lookup(HydrideValences(), element, -1);
+}
+int LigandNode::DefaultCationCharge(int element) {
+    return Lookup(CationCharges(), element, 0);
+}
+int LigandNode::LowerAcidState(int16_t atom) const {
+    return Lookup(LowerAcidStates(), AtomElement(atom), 0);
+}
+int LigandNode::HighestOxidationState(int16_t atom) const {
+    return Lookup(HighestStates(), AtomElement(atom), 0);
+}
+int LigandNode::IcState(int16_t atom) const {
+    return Lookup(IcStates(), AtomElement(atom), 0);
+}
+int LigandNode::OusState(int16_t atom) const {
+    return Lookup(OusStates(), AtomElement(atom), 0);
+}
 
 int LigandNode::ValenceExpansion(int index) {
     switch (index) {
-    case 5: case 6: case 14: case 32: return 3;
-    case 7: case 16: case 34: case 52: return 2;
-    case 15: case 17: case 33: case 35: case 51: case 53: return 4;
-    default: return 0;
+    case 5:
+    case 6:
+    case 14:
+    case 32:
+        return 3;
+    case 7:
+    case 16:
+    case 34:
+    case 52:
+        return 2;
+    case 15:
+    case 17:
+    case 33:
+    case 35:
+    case 51:
+    case 53:
+        return 4;
+    default:
+        return 0;
     }
 }
 
 // --- Atom and bond properties ---------------------------------------------
 
 namespace {
-kvCTab* TableOf(kvMolecule& fragment) { return fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr); }
+kvCTab* TableOf(kvMolecule& fragment) {
+    return fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
+}
 } // namespace
 
-int LigandNode::AtomCharge(int16_t atom) const { return fragment.GetAtom(atom)->GetCharge(); }
-int LigandNode::AtomValence(int16_t atom) const { return fragment.GetAtom(atom)->GetValence(); }
+int LigandNode::AtomCharge(int16_t atom) const {
+    return fragment.GetAtom(atom)->GetCharge();
+}
+int LigandNode::AtomValence(int16_t atom) const {
+    return fragment.GetAtom(atom)->GetValence();
+}
 
-int LigandNode::StereoParity(int16_t atom) const { return fragment.GetAtom(atom)->GetExtSter(); }
+int LigandNode::StereoParity(int16_t atom) const {
+    return fragment.GetAtom(atom)->GetExtSter();
+}
 
 bool LigandNode::HasStereoParity(int16_t atom) const {
     const int code = StereoParity(atom);
@@ -165,7 +204,9 @@ int LigandNode::NeighbourCount(int16_t atom) {
     return table ? table->NumNeighbours(atom) : 0;
 }
 
-int LigandNode::BondOrder(int16_t bond) const { return fragment.GetBond(bond)->GetOrder(); }
+int LigandNode::BondOrder(int16_t bond) const {
+    return fragment.GetBond(bond)->GetOrder();
+}
 
 int LigandNode::BondOrderSum(int16_t atom) {
     if (!fragment.IsValidAtomIndex(atom)) return 0;
@@ -236,13 +277,21 @@ int LigandNode::HighestNumericLocant() const {
     return 0;
 }
 
-int16_t LigandNode::FirstSite() const { return sites.empty() ? 0 : sites.begin()->first; }
-int16_t LigandNode::FirstFreeValenceAtom() const { return freeValences.empty() ? 0 : freeValences.begin()->first; }
-int LigandNode::FirstFreeValenceOrder() const { return freeValences.empty() ? 1 : freeValences.begin()->second; }
+int16_t LigandNode::FirstSite() const {
+    return sites.empty() ? 0 : sites.begin()->first;
+}
+int16_t LigandNode::FirstFreeValenceAtom() const {
+    return freeValences.empty() ? 0 : freeValences.begin()->first;
+}
+int LigandNode::FirstFreeValenceOrder() const {
+    return freeValences.empty() ? 1 : freeValences.begin()->second;
+}
 
 // --- Searches -------------------------------------------------------------
 
-int16_t LigandNode::FindElement(int element) const { return NextAtomOfElement(element < 0 ? 0 : element, -1); }
+int16_t LigandNode::FindElement(int element) const {
+    return NextAtomOfElement(element < 0 ? 0 : element, -1);
+}
 
 int16_t LigandNode::FindElementWithCharge(int element, int charge, int start) const {
     for (int i = start + 1; i < AtomCount(); ++i)
@@ -274,7 +323,8 @@ int16_t LigandNode::NextTerminalAtom(int element, int start) {
     for (int i = start + 1; i < AtomCount(); ++i) {
         const auto a = static_cast<int16_t>(i);
         int16_t n = -1, b = -1;
-        if (AtomElement(a) == element && AtomCharge(a) == 0 && TerminalNeighbour(table, a, n, b) && BondOrder(b) == 1)
+        if (AtomElement(a) == element && AtomCharge(a) == 0 && TerminalNeighbour(table, a, n, b) &&
+            BondOrder(b) == 1)
             return a;
     }
     return -1;
@@ -302,7 +352,8 @@ int16_t LigandNode::NextCarbonylAtom(int element, int start) {
     return -1;
 }
 
-int16_t LigandNode::NeighbourByBond(int16_t atom, int element, int order, int maxNeighbours, int16_t exclude) {
+int16_t LigandNode::NeighbourByBond(int16_t atom, int element, int order, int maxNeighbours,
+                                    int16_t exclude) {
     if (!fragment.IsValidAtomIndex(atom)) return -1;
     const kvCTab* table = TableOf(fragment);
     if (!table) return -1;
@@ -393,7 +444,8 @@ int16_t LigandNode::FindUnsaturationSite(int need, int start) {
                     const int16_t n = table->NeighbourAtom(c, j);
                     if (pass == 0 && bridgeheads && bridgeheads->Contains(n)) continue;
                     if (strict && !onlySingles(n)) continue;
-                    if (BondOrder(table->NeighbourBond(c, j)) == 1 && FreeHydrogens(n, false) >= need) return c;
+                    if (BondOrder(table->NeighbourBond(c, j)) == 1 && FreeHydrogens(n, false) >= need)
+                        return c;
                 }
             }
         }
@@ -426,9 +478,11 @@ int LigandNode::FreeHydrogens(int16_t atom, bool ignoreMarks) {
     }
     if (!ignoreMarks) {
         const auto siteRange = sites.equal_range(atom);
-        for (auto it = siteRange.first; it != siteRange.second && n > 0; ++it) --n;
+        for (auto it = siteRange.first; it != siteRange.second && n > 0; ++it)
+            --n;
         const auto valenceRange = freeValences.equal_range(atom);
-        for (auto it = valenceRange.first; it != valenceRange.second; ++it) n -= it->second;
+        for (auto it = valenceRange.first; it != valenceRange.second; ++it)
+            n -= it->second;
     }
     if (n >= 0) return n;
     if (IsHeavyHalogenOrChalcogenGroup(element) && n >= -1) return n + 2;
@@ -437,7 +491,8 @@ int LigandNode::FreeHydrogens(int16_t atom, bool ignoreMarks) {
 
 int LigandNode::TotalFreeHydrogens() {
     int total = 0;
-    for (int16_t i = 0; i < AtomCount(); ++i) total += FreeHydrogens(i, false);
+    for (int16_t i = 0; i < AtomCount(); ++i)
+        total += FreeHydrogens(i, false);
     return total;
 }
 
@@ -449,8 +504,8 @@ bool LigandNode::CanTakeBonds(int need, int16_t atom) {
     const int e = AtomElement(atom);
     const int sum = BondOrderSum(atom);
     if (need == 2) {
-        return ((e == 15 || e == 33 || e == 51) && sum <= 3) || ((e == 16 || e == 34 || e == 52) && sum <= 4) ||
-               ((e == 17 || e == 35 || e == 53) && sum <= 5);
+        return ((e == 15 || e == 33 || e == 51) && sum <= 3) ||
+               ((e == 16 || e == 34 || e == 52) && sum <= 4) || ((e == 17 || e == 35 || e == 53) && sum <= 5);
     }
     if (IsFreeValenceAtom(atom) || need != free + siteCount + 1 || NeighbourCount(atom) <= 1) return false;
     if (!(e == 6 || e == 7 || e == 15 || e == 33)) return false;
@@ -488,14 +543,40 @@ bool LigandNode::IsWithinValence() {
     for (int16_t i = 0; i < AtomCount(); ++i) {
         int limit = 0;
         switch (AtomElement(i) - AtomCharge(i)) {
-        case 5: case 7: limit = 4; break;
-        case 6: case 14: case 32: case 50: limit = 5; break;
-        case 8: limit = 3; break;
-        case 9: limit = 2; break;
-        case 15: case 33: case 51: case 83: limit = 6; break;
-        case 16: case 34: case 52: limit = 7; break;
-        case 17: case 35: case 53: limit = 8; break;
-        default: break;
+        case 5:
+        case 7:
+            limit = 4;
+            break;
+        case 6:
+        case 14:
+        case 32:
+        case 50:
+            limit = 5;
+            break;
+        case 8:
+            limit = 3;
+            break;
+        case 9:
+            limit = 2;
+            break;
+        case 15:
+        case 33:
+        case 51:
+        case 83:
+            limit = 6;
+            break;
+        case 16:
+        case 34:
+        case 52:
+            limit = 7;
+            break;
+        case 17:
+        case 35:
+        case 53:
+            limit = 8;
+            break;
+        default:
+            break;
         }
         if (limit && table->BondOrderSum(i) >= limit) return false;
     }

@@ -117,7 +117,8 @@ public:
     void RenumberFusedSystem();
     void FusedNumberingCandidates(std::vector<std::vector<int16_t>>& candidates);
     std::vector<std::vector<int16_t>> KeepHeteroatomLowLocants(const std::vector<std::vector<int16_t>>& list);
-    std::vector<std::vector<int16_t>> KeepFusionCarbonLowLocants(const std::vector<std::vector<int16_t>>& list);
+    std::vector<std::vector<int16_t>>
+    KeepFusionCarbonLowLocants(const std::vector<std::vector<int16_t>>& list);
     void AssignPeripheralLocants(const std::vector<int16_t>& numbering);
     // When the ring system is one of the parents with a retained numbering
     // (anthracene, acridine, phenanthrene, carbazole, purine), gives its atoms

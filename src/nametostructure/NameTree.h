@@ -11,7 +11,8 @@ class nomConverter;
 
 class nomTree {
 public:
-    explicit nomTree(nomConverter* lexicon = nullptr, LigandNode* root = nullptr) : root(root), lexicon(lexicon) {}
+    explicit nomTree(nomConverter* lexicon = nullptr, LigandNode* root = nullptr)
+        : root(root), lexicon(lexicon) {}
     nomTree(nomTree&& other) noexcept;
     nomTree& operator=(nomTree&& other) noexcept;
     nomTree(const nomTree&) = delete;
@@ -48,25 +49,77 @@ public:
     void Transform();
     // The transform sequence and its steps, in the order the sequence runs
     // them (each step over the whole list; see TransformSequence.cpp).
-    void NormaliseStereoTerms(); void ApplyIsotopeCounts(); void JoinFinalLocant();
-    void BuildCrownsAndAnnulenes(); void BuildAminoAcids(); void BuildNucleotides(); void BuildCarbohydrates();
-    void ApplyNaturalSkeletonTerms(); void RereadPseudoSugars(); void BuildCyanicAcids();
-    void MakeHydroLocants(); void ApplyThioReplacement(); void BuildSubstitutedBenzenes();
-    void CombineNumeralPrefixes(); void ResolveAcidDerivers(); void BuildHeteromonocycles(); void BuildChains();
-    void BuildGlycerides(); void BuildAcyloins(); void ApplyChainBranching(); void TakeRomanNumerals();
-    void BuildVonBaeyerSystems(); void BuildAcenes(); void BuildQuinones(); void FuseBenzo();
-    void BuildFusedSystems(); void BuildBridgeWords(); void AttachBridges(); void BuildSpiroSystems();
-    void AbsorbMultipliers(); void ApplyOxidationStates(); void ClassifyImines(); void BuildCyclicImides();
-    void BuildAcids(); void ApplyBasicGroups(); void ApplyOniaPrefixes(); void ApplyChargeSuffixes();
-    void PrimeParentLocants(); void ApplyReplacementPrefixes(); void AttachSuffixes(); void BuildYlenes();
-    void ApplyHydroLocants(); void AttachImines(); void AttachCarbonylLigands(); void EvaluateWords();
-    void BuildAzoCompounds(); void BuildRingAssemblies(); void LinkInfixes(); void ResolveTrailingAnions();
-    void BuildFunctionalClassNames(); void BuildGlycols(); void ApplyMultipliers(); void ChainRepeatedUnits();
-    void ApplyNProtection(); void BuildCompoundSubstituents(); void BuildInnerSalts(); void BuildSalts();
-    void BuildEsters(); void BuildEthers(); void BuildKetones(); void BuildOximesAndAzines();
-    void BuildMultipliedParents(); void BalanceMetalCharges(); void JoinAdjacentParents();
-    void ApplyOlineRings(); void ApplyPerPrefixes(); void ApplyHydroPrefixes(); void AttachPrefixes();
-    void JoinNormalPrefix(); void BalanceIonCounts(); void MergeAllAmbigs();
+    void NormaliseStereoTerms();
+    void ApplyIsotopeCounts();
+    void JoinFinalLocant();
+    void BuildCrownsAndAnnulenes();
+    void BuildAminoAcids();
+    void BuildNucleotides();
+    void BuildCarbohydrates();
+    void ApplyNaturalSkeletonTerms();
+    void RereadPseudoSugars();
+    void BuildCyanicAcids();
+    void MakeHydroLocants();
+    void ApplyThioReplacement();
+    void BuildSubstitutedBenzenes();
+    void CombineNumeralPrefixes();
+    void ResolveAcidDerivers();
+    void BuildHeteromonocycles();
+    void BuildChains();
+    void BuildGlycerides();
+    void BuildAcyloins();
+    void ApplyChainBranching();
+    void TakeRomanNumerals();
+    void BuildVonBaeyerSystems();
+    void BuildAcenes();
+    void BuildQuinones();
+    void FuseBenzo();
+    void BuildFusedSystems();
+    void BuildBridgeWords();
+    void AttachBridges();
+    void BuildSpiroSystems();
+    void AbsorbMultipliers();
+    void ApplyOxidationStates();
+    void ClassifyImines();
+    void BuildCyclicImides();
+    void BuildAcids();
+    void ApplyBasicGroups();
+    void ApplyOniaPrefixes();
+    void ApplyChargeSuffixes();
+    void PrimeParentLocants();
+    void ApplyReplacementPrefixes();
+    void AttachSuffixes();
+    void BuildYlenes();
+    void ApplyHydroLocants();
+    void AttachImines();
+    void AttachCarbonylLigands();
+    void EvaluateWords();
+    void BuildAzoCompounds();
+    void BuildRingAssemblies();
+    void LinkInfixes();
+    void ResolveTrailingAnions();
+    void BuildFunctionalClassNames();
+    void BuildGlycols();
+    void ApplyMultipliers();
+    void ChainRepeatedUnits();
+    void ApplyNProtection();
+    void BuildCompoundSubstituents();
+    void BuildInnerSalts();
+    void BuildSalts();
+    void BuildEsters();
+    void BuildEthers();
+    void BuildKetones();
+    void BuildOximesAndAzines();
+    void BuildMultipliedParents();
+    void BalanceMetalCharges();
+    void JoinAdjacentParents();
+    void ApplyOlineRings();
+    void ApplyPerPrefixes();
+    void ApplyHydroPrefixes();
+    void AttachPrefixes();
+    void JoinNormalPrefix();
+    void BalanceIonCounts();
+    void MergeAllAmbigs();
     // Whether every top-level node is a multiplier (true for an empty tree);
     // the number of top-level nodes.
     bool AllMultipliers() const;

@@ -15,14 +15,42 @@ namespace {
 
 bool BuildsFragment(int type, int subtype) {
     switch (type) {
-    case kTypeRoot: case kTypeInfix: case kTypeReplacement: case kTypeCounterion: case kTypeCarbeth:
-    case kTypeGlycol: case kTypeAcid: case kTypeOin: case kTypeGlycerin: case kTypeHeterocyc:
-    case kTypePart2Acid: case kTypeDeriverAcid: case kTypeDeriverDiacid: case kTypeLoverAcid: case kTypeThio:
-    case kTypeImide: case kTypeToluene: case kTypeToluidide: case kTypeImine: case kTypeAzo:
-    case kTypeAminoAcid: case kTypeEnderAminoAcid: case kTypeReqineAminoAcid: case kTypeAminoDiacid:
-    case kTypeHydroH: case kTypeOpFuser: case kTypeBenzo: case kTypeAcene: case kTypeSugar: case kTypeCyanic:
-    case kTypeBasic: case kTypeTailDeriverDiacid: case kTypeStructSugarEnder: case kTypeDeoxy:
-    case kTypeNucleotide: case kTypeIsotope:
+    case kTypeRoot:
+    case kTypeInfix:
+    case kTypeReplacement:
+    case kTypeCounterion:
+    case kTypeCarbeth:
+    case kTypeGlycol:
+    case kTypeAcid:
+    case kTypeOin:
+    case kTypeGlycerin:
+    case kTypeHeterocyc:
+    case kTypePart2Acid:
+    case kTypeDeriverAcid:
+    case kTypeDeriverDiacid:
+    case kTypeLoverAcid:
+    case kTypeThio:
+    case kTypeImide:
+    case kTypeToluene:
+    case kTypeToluidide:
+    case kTypeImine:
+    case kTypeAzo:
+    case kTypeAminoAcid:
+    case kTypeEnderAminoAcid:
+    case kTypeReqineAminoAcid:
+    case kTypeAminoDiacid:
+    case kTypeHydroH:
+    case kTypeOpFuser:
+    case kTypeBenzo:
+    case kTypeAcene:
+    case kTypeSugar:
+    case kTypeCyanic:
+    case kTypeBasic:
+    case kTypeTailDeriverDiacid:
+    case kTypeStructSugarEnder:
+    case kTypeDeoxy:
+    case kTypeNucleotide:
+    case kTypeIsotope:
         return true;
     case kTypeSuffix:
         return subtype != kSubBondChange && subtype != kSubNamedCharge && subtype != kSubYl;
@@ -33,8 +61,13 @@ bool BuildsFragment(int type, int subtype) {
 
 bool ReadsNumber(int type, int subtype) {
     switch (type) {
-    case kTypePrefix: case kTypeCyclo: case kTypeRoman: case kTypeTert: case kTypeChargeGiver:
-    case kTypePyranose: case kTypeMultSugar:
+    case kTypePrefix:
+    case kTypeCyclo:
+    case kTypeRoman:
+    case kTypeTert:
+    case kTypeChargeGiver:
+    case kTypePyranose:
+    case kTypeMultSugar:
         return true;
     case kTypeSuffix:
         return subtype == kSubBondChange || subtype == kSubNamedCharge || subtype == kSubYl;
@@ -61,9 +94,8 @@ void nomToken::ParseDefinition(const std::string& definition) {
         BuildFragment(definition);
     } else if (ReadsNumber(type, subtype)) {
         const std::string number = definition.substr(0, definition.find(','));
-        value = static_cast<int32_t>(kvIsIntegerText(number.c_str()) && number.size() < 10
-                                         ? kvParseLong(number.c_str())
-                                         : 0);
+        value = static_cast<int32_t>(
+            kvIsIntegerText(number.c_str()) && number.size() < 10 ? kvParseLong(number.c_str()) : 0);
     }
 }
 
@@ -89,7 +121,8 @@ bool nomToken::BuildFragment(const std::string& definition) {
         if (piece == "Ring") {
             // A ring-closure number joining two earlier pieces; it names nothing.
             size_t d = 0;
-            while (d < locantField.size() && !std::isdigit(static_cast<unsigned char>(locantField[d]))) ++d;
+            while (d < locantField.size() && !std::isdigit(static_cast<unsigned char>(locantField[d])))
+                ++d;
             while (d < locantField.size() && std::isdigit(static_cast<unsigned char>(locantField[d])))
                 text += locantField[d++];
             continue;
@@ -97,13 +130,15 @@ bool nomToken::BuildFragment(const std::string& definition) {
         const size_t start = text.size();
         text += piece;
         for (const std::string& name : Split(locantField, '|'))
-            if (!name.empty() && name != "x" && name.compare(0, 4, "Ring") != 0) names.emplace_back(start, name);
+            if (!name.empty() && name != "x" && name.compare(0, 4, "Ring") != 0)
+                names.emplace_back(start, name);
     }
     if (fields.size() % 2 == 1) text += fields.back(); // a last piece without a locant field
 
     BracketDanglingBonds(text, 1);
     std::vector<int16_t> atomAt(text.size() + 1, -1);
-    std::unique_ptr<MolWithLocants> read = ReadFragment(text.c_str(), 0, nullptr, atomAt.data(), kvErr_Discard);
+    std::unique_ptr<MolWithLocants> read =
+        ReadFragment(text.c_str(), 0, nullptr, atomAt.data(), kvErr_Discard);
     if (!read) return false;
     fragment.AddMolecule(*read, true);
     fragment.DiscardPerception();
@@ -125,8 +160,8 @@ bool nomToken::BuildFragment(const std::string& definition) {
     }
     if (subtype == kSubSteroid) {
         // Orientation anchors of the ring skeleton.
-        for (const auto& [anchor, locant] : {std::pair<const char*, const char*>{"a-t", "11"}, {"a-b", "9"},
-                                             {"a-r", "8"}}) {
+        for (const auto& [anchor, locant] :
+             {std::pair<const char*, const char*>{"a-t", "11"}, {"a-b", "9"}, {"a-r", "8"}}) {
             const auto found = locants.find(locant);
             if (found != locants.end() && !locants.count(anchor)) locants.emplace(anchor, found->second);
         }

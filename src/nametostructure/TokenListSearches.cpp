@@ -17,7 +17,8 @@ bool Names(LigandNode* parent, const LigandNode* locant, bool siteFlag = false, 
 }
 
 bool IsYl(const LigandNode* n) {
-    return n && ((n->type == kTypeSuffix && n->subtype == kSubYl) || (n->type == kTypeYlene && n->subtype == kSubYlene));
+    return n && ((n->type == kTypeSuffix && n->subtype == kSubYl) ||
+                 (n->type == kTypeYlene && n->subtype == kSubYlene));
 }
 
 } // namespace
@@ -79,7 +80,8 @@ LigandNode* PreviousParent(LigandNode* n) {
 LigandNode* PreviousParentOrPermult(LigandNode* n) {
     for (LigandNode* p = n ? n->prev : nullptr; p; p = p->prev) {
         const bool permult = p->type == kTypePermult;
-        if (IsParentOrInfix(p) || IsMultiplier(p) || permult) return IsParentOrInfix(p) || permult ? p : nullptr;
+        if (IsParentOrInfix(p) || IsMultiplier(p) || permult)
+            return IsParentOrInfix(p) || permult ? p : nullptr;
     }
     return nullptr;
 }
@@ -147,17 +149,21 @@ LigandNode* LocantAfter(LigandNode* n, LigandNode* parent) {
 
 int LocantCountBefore(const LigandNode* n) {
     int count = 0;
-    for (const LigandNode* p = n ? n->prev : nullptr; IsLocant(p); p = p->prev) ++count;
+    for (const LigandNode* p = n ? n->prev : nullptr; IsLocant(p); p = p->prev)
+        ++count;
     return count;
 }
 
 int LocantCountAfter(const LigandNode* n) {
     int count = 0;
-    for (const LigandNode* p = n ? n->next : nullptr; IsLocant(p); p = p->next) ++count;
+    for (const LigandNode* p = n ? n->next : nullptr; IsLocant(p); p = p->next)
+        ++count;
     return count;
 }
 
-bool IsIteAcidWord(const LigandNode* n) { return n && n->type == kTypeAcid && n->subtype == kSubIte; }
+bool IsIteAcidWord(const LigandNode* n) {
+    return n && n->type == kTypeAcid && n->subtype == kSubIte;
+}
 
 LigandNode* LocantBefore(LigandNode* n, LigandNode* parent, int need, bool lambdaAware) {
     if (!n || !parent) return nullptr;
@@ -167,9 +173,11 @@ LigandNode* LocantBefore(LigandNode* n, LigandNode* parent, int need, bool lambd
     };
     if (IsReplacement(n)) {
         int r = 0;
-        for (const LigandNode* p = n; IsReplacement(p); p = p->next) r += p->count;
+        for (const LigandNode* p = n; IsReplacement(p); p = p->next)
+            r += p->count;
         LigandNode* p = n->prev;
-        while (IsHydroLocant(p) || IsHydroRoot(p)) p = p->prev;
+        while (IsHydroLocant(p) || IsHydroRoot(p))
+            p = p->prev;
         if (r < 2 && IsOline(parent)) ++r;
         int total = 0;
         LigandNode* last = nullptr;
@@ -197,7 +205,8 @@ LigandNode* LocantBefore(LigandNode* n, LigandNode* parent, int need, bool lambd
         if (IsHydroLocant(p) && parent->FindLocant(p->name, true, true) >= 0) {
             need = -1;
             p = p->prev;
-        } else if (lambdaAware && IsLambda(p) && IsLocant(p->prev) && kvIsIntegerText(p->prev->name.c_str())) {
+        } else if (lambdaAware && IsLambda(p) && IsLocant(p->prev) &&
+                   kvIsIntegerText(p->prev->name.c_str())) {
             p = p->prev->prev;
         } else {
             break;
@@ -267,13 +276,16 @@ LigandNode* SkipPrefixGroupAt(LigandNode* n, int depth) {
         p = p->next;
     }
     if (!p) return nullptr;
-    while (IsLocant(p->prev)) p = p->prev;
+    while (IsLocant(p->prev))
+        p = p->prev;
     return p;
 }
 
 } // namespace
 
-LigandNode* SkipPrefixGroup(LigandNode* n) { return SkipPrefixGroupAt(n, 0); }
+LigandNode* SkipPrefixGroup(LigandNode* n) {
+    return SkipPrefixGroupAt(n, 0);
+}
 
 LigandNode* ParentOfPrefixes(LigandNode* n) {
     LigandNode* candidate = nullptr;
@@ -304,11 +316,13 @@ LigandNode* LocantsForSubstituent(LigandNode* substituent, LigandNode* parent, i
         if (IsLocant(q)) {
             LigandNode* first = q;
             const bool digit = StartsWithDigit(q);
-            for (LigandNode* r = q->prev; r && (IsLocant(r) || IsHydroRoot(r) || IsHydroLocant(r)); r = r->prev) {
+            for (LigandNode* r = q->prev; r && (IsLocant(r) || IsHydroRoot(r) || IsHydroLocant(r));
+                 r = r->prev) {
                 if (parent->FindLocant(r->name, false, false) < 0 || (digit && !StartsWithDigit(r))) break;
                 first = r;
             }
-            while (first != q && (IsHydroRoot(first) || IsHydroLocant(first))) first = first->next;
+            while (first != q && (IsHydroRoot(first) || IsHydroLocant(first)))
+                first = first->next;
             LigandNode* s = NodeBeforeLocants(parent, true);
             for (int guard = kWalkBudget; s && IsSuffix(s) && s->subtype != kSubYl && guard > 0; --guard)
                 s = NodeBeforeLocants(s, true);
@@ -323,7 +337,8 @@ LigandNode* LocantsForSubstituent(LigandNode* substituent, LigandNode* parent, i
             return first;
         }
         const int t = q->type;
-        if (t == kTypeRoot || t == kTypeAzo || t == kTypeAminoAcid || t == kTypeReqineAminoAcid || t == kTypeSugar) {
+        if (t == kTypeRoot || t == kTypeAzo || t == kTypeAminoAcid || t == kTypeReqineAminoAcid ||
+            t == kTypeSugar) {
             LigandNode* m = q->prev;
             if (IsHydroRoot(q) && IsMultiplier(m) && m->subtype == kSubPermult) {
                 permultHydro = true;
@@ -335,13 +350,15 @@ LigandNode* LocantsForSubstituent(LigandNode* substituent, LigandNode* parent, i
                 q = q->prev;
                 continue;
             }
-            if (IsHydroRoot(q) && IsMultiplier(m) && (m->subtype == kSubPermult || LocantCountBefore(m) < m->value)) {
+            if (IsHydroRoot(q) && IsMultiplier(m) &&
+                (m->subtype == kSubPermult || LocantCountBefore(m) < m->value)) {
                 q = m->prev;
                 continue;
             }
             return nullptr;
         }
-        if (t == kTypeSuffix || t == kTypeInfix || t == kTypePrefix || t == kTypeCounterion || t == kTypeImine)
+        if (t == kTypeSuffix || t == kTypeInfix || t == kTypePrefix || t == kTypeCounterion ||
+            t == kTypeImine)
             return nullptr;
         if (IsHydroLocant(q)) need = -1;
         q = q->prev;
@@ -400,7 +417,8 @@ void CountLigandValences(nomTree& tree, LigandNode* metal, int& ligands, int& va
             const nomToken* reading = p;
             for (int guard = kWalkBudget; reading && tree.lexicon && guard > 0; --guard) {
                 reading = tree.lexicon->FindAlternative(reading);
-                if (!reading || IsRootLike(reading) || reading->type == kTypeUnknown || reading->type == kTypeOrdinal)
+                if (!reading || IsRootLike(reading) || reading->type == kTypeUnknown ||
+                    reading->type == kTypeOrdinal)
                     break;
             }
             if (!reading || !IsRootLike(reading) || reading->freeValences.empty()) return;
@@ -427,7 +445,9 @@ bool nomTree::AllMultipliers() const {
     return true;
 }
 
-int nomTree::Length() const { return Size(); }
+int nomTree::Length() const {
+    return Size();
+}
 
 namespace {
 
@@ -471,7 +491,8 @@ bool nomTree::MoveToSuffixes(LigandNode* parent, LigandNode** node, int count) {
     LigandNode* following = n->next;
     UnlinkForMove(*this, n, parent);
     LigandNode* last = parent->suffixes;
-    while (last && last->next) last = last->next;
+    while (last && last->next)
+        last = last->next;
     if (last) {
         last->next = n;
         n->prev = last;

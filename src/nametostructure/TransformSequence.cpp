@@ -38,80 +38,227 @@ void Observe(int step) {
 // The steps in the order the sequence runs them.
 void RunStep(nomTree& tree, int step) {
     switch (step) {
-    case 1: tree.NormaliseStereoTerms(); break;
-    case 2: tree.ApplyIsotopeCounts(); break;
-    case 3: tree.JoinFinalLocant(); break;
-    case 4: tree.BuildCrownsAndAnnulenes(); break;
-    case 5: tree.BuildAminoAcids(); break;
-    case 6: tree.BuildNucleotides(); break;
-    case 7: tree.BuildCarbohydrates(); break;
-    case 8: tree.ApplyNaturalSkeletonTerms(); break;
-    case 9: tree.RereadPseudoSugars(); break;
-    case 10: tree.BuildCyanicAcids(); break;
-    case 11: tree.MakeHydroLocants(); break;
-    case 12: tree.ApplyThioReplacement(); break;
-    case 13: tree.BuildSubstitutedBenzenes(); break;
-    case 14: tree.CombineNumeralPrefixes(); break;
-    case 15: tree.ResolveAcidDerivers(); break;
-    case 16: tree.BuildHeteromonocycles(); break;
-    case 17: tree.BuildChains(); break;
-    case 18: tree.BuildGlycerides(); break;
-    case 19: tree.BuildAcyloins(); break;
-    case 20: tree.ApplyChainBranching(); break;
-    case 21: tree.TakeRomanNumerals(); break;
-    case 22: tree.BuildVonBaeyerSystems(); break;
-    case 23: tree.BuildAcenes(); break;
-    case 24: tree.BuildQuinones(); break;
-    case 25: tree.FuseBenzo(); break;
-    case 26: tree.BuildFusedSystems(); break;
-    case 27: tree.BuildBridgeWords(); break;
-    case 28: tree.AttachBridges(); break;
-    case 29: tree.BuildSpiroSystems(); break;
-    case 30: tree.BuildSpiroUnions(); break;
-    case 31: tree.AbsorbMultipliers(); break;
-    case 32: tree.ApplyOxidationStates(); break;
-    case 33: tree.ClassifyImines(); break;
-    case 34: tree.BuildCyclicImides(); break;
-    case 35: tree.BuildAcids(); break;
-    case 36: tree.ApplyBasicGroups(); break;
-    case 37: tree.ApplyOniaPrefixes(); break;
-    case 38: tree.ApplyChargeSuffixes(); break;
-    case 39: tree.PrimeParentLocants(); break;
-    case 40: tree.ApplyReplacementPrefixes(); break;
-    case 41: tree.AttachSuffixes(); break;
-    case 42: tree.BuildYlenes(); break;
-    case 43: tree.ApplyHydroLocants(); break;
-    case 44: tree.ApplyChargeSuffixes(); break;
-    case 45: tree.AttachImines(); break;
-    case 46: tree.AttachCarbonylLigands(); break;
-    case 47: tree.EvaluateWords(); break;
-    case 48: tree.BuildAzoCompounds(); break;
-    case 49: tree.BuildRingAssemblies(); break;
-    case 50: tree.LinkInfixes(); break;
-    case 51: tree.ResolveTrailingAnions(); break;
-    case 52: tree.BuildFunctionalClassNames(); break;
-    case 53: tree.BuildGlycols(); break;
-    case 54: tree.ApplyMultipliers(); break;
-    case 55: tree.ChainRepeatedUnits(); break;
-    case 56: tree.ApplyNProtection(); break;
-    case 57: tree.BuildCompoundSubstituents(); break;
-    case 58: tree.BuildInnerSalts(); break;
-    case 59: tree.BuildSalts(); break;
-    case 60: tree.BuildEsters(); break;
-    case 61: tree.BuildEthers(); break;
-    case 62: tree.BuildKetones(); break;
-    case 63: tree.BuildOximesAndAzines(); break;
-    case 64: tree.BuildMultipliedParents(); break;
-    case 65: tree.BalanceMetalCharges(); break;
-    case 66: tree.JoinAdjacentParents(); break;
-    case 67: tree.ApplyOlineRings(); break;
-    case 68: tree.ApplyPerPrefixes(); break;
-    case 69: tree.ApplyHydroPrefixes(); break;
-    case 70: tree.AttachPrefixes(); break;
-    case 71: tree.JoinNormalPrefix(); break;
-    case 72: tree.BalanceIonCounts(); break;
-    case 73: tree.MergeAllAmbigs(); break;
-    default: break;
+    case 1:
+        tree.NormaliseStereoTerms();
+        break;
+    case 2:
+        tree.ApplyIsotopeCounts();
+        break;
+    case 3:
+        tree.JoinFinalLocant();
+        break;
+    case 4:
+        tree.BuildCrownsAndAnnulenes();
+        break;
+    case 5:
+        tree.BuildAminoAcids();
+        break;
+    case 6:
+        tree.BuildNucleotides();
+        break;
+    case 7:
+        tree.BuildCarbohydrates();
+        break;
+    case 8:
+        tree.ApplyNaturalSkeletonTerms();
+        break;
+    case 9:
+        tree.RereadPseudoSugars();
+        break;
+    case 10:
+        tree.BuildCyanicAcids();
+        break;
+    case 11:
+        tree.MakeHydroLocants();
+        break;
+    case 12:
+        tree.ApplyThioReplacement();
+        break;
+    case 13:
+        tree.BuildSubstitutedBenzenes();
+        break;
+    case 14:
+        tree.CombineNumeralPrefixes();
+        break;
+    case 15:
+        tree.ResolveAcidDerivers();
+        break;
+    case 16:
+        tree.BuildHeteromonocycles();
+        break;
+    case 17:
+        tree.BuildChains();
+        break;
+    case 18:
+        tree.BuildGlycerides();
+        break;
+    case 19:
+        tree.BuildAcyloins();
+        break;
+    case 20:
+        tree.ApplyChainBranching();
+        break;
+    case 21:
+        tree.TakeRomanNumerals();
+        break;
+    case 22:
+        tree.BuildVonBaeyerSystems();
+        break;
+    case 23:
+        tree.BuildAcenes();
+        break;
+    case 24:
+        tree.BuildQuinones();
+        break;
+    case 25:
+        tree.FuseBenzo();
+        break;
+    case 26:
+        tree.BuildFusedSystems();
+        break;
+    case 27:
+        tree.BuildBridgeWords();
+        break;
+    case 28:
+        tree.AttachBridges();
+        break;
+    case 29:
+        tree.BuildSpiroSystems();
+        break;
+    case 30:
+        tree.BuildSpiroUnions();
+        break;
+    case 31:
+        tree.AbsorbMultipliers();
+        break;
+    case 32:
+        tree.ApplyOxidationStates();
+        break;
+    case 33:
+        tree.ClassifyImines();
+        break;
+    case 34:
+        tree.BuildCyclicImides();
+        break;
+    case 35:
+        tree.BuildAcids();
+        break;
+    case 36:
+        tree.ApplyBasicGroups();
+        break;
+    case 37:
+        tree.ApplyOniaPrefixes();
+        break;
+    case 38:
+        tree.ApplyChargeSuffixes();
+        break;
+    case 39:
+        tree.PrimeParentLocants();
+        break;
+    case 40:
+        tree.ApplyReplacementPrefixes();
+        break;
+    case 41:
+        tree.AttachSuffixes();
+        break;
+    case 42:
+        tree.BuildYlenes();
+        break;
+    case 43:
+        tree.ApplyHydroLocants();
+        break;
+    case 44:
+        tree.ApplyChargeSuffixes();
+        break;
+    case 45:
+        tree.AttachImines();
+        break;
+    case 46:
+        tree.AttachCarbonylLigands();
+        break;
+    case 47:
+        tree.EvaluateWords();
+        break;
+    case 48:
+        tree.BuildAzoCompounds();
+        break;
+    case 49:
+        tree.BuildRingAssemblies();
+        break;
+    case 50:
+        tree.LinkInfixes();
+        break;
+    case 51:
+        tree.ResolveTrailingAnions();
+        break;
+    case 52:
+        tree.BuildFunctionalClassNames();
+        break;
+    case 53:
+        tree.BuildGlycols();
+        break;
+    case 54:
+        tree.ApplyMultipliers();
+        break;
+    case 55:
+        tree.ChainRepeatedUnits();
+        break;
+    case 56:
+        tree.ApplyNProtection();
+        break;
+    case 57:
+        tree.BuildCompoundSubstituents();
+        break;
+    case 58:
+        tree.BuildInnerSalts();
+        break;
+    case 59:
+        tree.BuildSalts();
+        break;
+    case 60:
+        tree.BuildEsters();
+        break;
+    case 61:
+        tree.BuildEthers();
+        break;
+    case 62:
+        tree.BuildKetones();
+        break;
+    case 63:
+        tree.BuildOximesAndAzines();
+        break;
+    case 64:
+        tree.BuildMultipliedParents();
+        break;
+    case 65:
+        tree.BalanceMetalCharges();
+        break;
+    case 66:
+        tree.JoinAdjacentParents();
+        break;
+    case 67:
+        tree.ApplyOlineRings();
+        break;
+    case 68:
+        tree.ApplyPerPrefixes();
+        break;
+    case 69:
+        tree.ApplyHydroPrefixes();
+        break;
+    case 70:
+        tree.AttachPrefixes();
+        break;
+    case 71:
+        tree.JoinNormalPrefix();
+        break;
+    case 72:
+        tree.BalanceIonCounts();
+        break;
+    case 73:
+        tree.MergeAllAmbigs();
+        break;
+    default:
+        break;
     }
 }
 
@@ -134,7 +281,9 @@ void Unlink(nomTree& tree, LigandNode* node) {
 
 } // namespace
 
-void nomTree::SetStepObserver(StepObserver observer) { g_stepObserver = observer; }
+void nomTree::SetStepObserver(StepObserver observer) {
+    g_stepObserver = observer;
+}
 
 void nomTree::Transform() {
     RunGuard guard;
@@ -146,7 +295,8 @@ void nomTree::Transform() {
     for (int step = 1; step <= kStepCount; ++step) {
         if (step == kEvaluateWordsStep) {
             bool severalWords = false;
-            for (const LigandNode* node = root ? root->next : nullptr; node && !severalWords; node = node->next)
+            for (const LigandNode* node = root ? root->next : nullptr; node && !severalWords;
+                 node = node->next)
                 severalWords = node->separator == ' ';
             if (!severalWords) continue;
         }
@@ -241,7 +391,8 @@ bool nomTree::MergeAmbigs(LigandNode* node) {
 }
 
 void nomTree::MergeAllAmbigs() {
-    for (LigandNode* node = root; node; node = node->next) MergeAmbigs(node);
+    for (LigandNode* node = root; node; node = node->next)
+        MergeAmbigs(node);
 }
 
 void nomTree::EvaluateWords() {
@@ -257,7 +408,8 @@ void nomTree::EvaluateWords() {
         }
         const char separator = work.root->separator;
         LigandNode* end = work.root;
-        while (end->next && end->next->separator != ' ') end = end->next;
+        while (end->next && end->next->separator != ' ')
+            end = end->next;
         nomTree rest = work.SplitAfter(end);
 
         nomTree before = work.DeepCopy();
@@ -265,8 +417,10 @@ void nomTree::EvaluateWords() {
         work.ApplyStereoTerms(1);
 
         bool stereoFits = true;
-        for (const StereoObj& term : stereoTerms) stereoFits = stereoFits && term.kind == 1;
-        for (const StereoObj& term : stereoTerms) stereoFits = stereoFits || term.kind == 4 || term.kind == 5;
+        for (const StereoObj& term : stereoTerms)
+            stereoFits = stereoFits && term.kind == 1;
+        for (const StereoObj& term : stereoTerms)
+            stereoFits = stereoFits || term.kind == 4 || term.kind == 5;
         if (!stereoFits && IsRootLike(rest.root) && rest.root->subtype == kSubEther) {
             const size_t n = stereoTerms.size();
             for (size_t i = 0; i < n; ++i) {
@@ -277,8 +431,8 @@ void nomTree::EvaluateWords() {
             stereoFits = true;
         }
         const int size = work.Size();
-        const bool reduced =
-            size == 1 || (size == 2 && IsLocantWord(work.root) && before.root && work.root->name == before.root->name);
+        const bool reduced = size == 1 || (size == 2 && IsLocantWord(work.root) && before.root &&
+                                           work.root->name == before.root->name);
         if (stereoFits && reduced) {
             work.root->separator = separator;
             work.MergeAllAmbigs();

@@ -34,7 +34,8 @@ void TimeBondOrders(int rings) {
 
 void TimeFinish(int ions) {
     std::string definition;
-    for (int i = 0; i < ions; ++i) definition += (i ? ".[Na+].CC(=O)[O-]" : "[Na+].CC(=O)[O-]");
+    for (int i = 0; i < ions; ++i)
+        definition += (i ? ".[Na+].CC(=O)[O-]" : "[Na+].CC(=O)[O-]");
     const LigandNode model("salt", kTypeRoot, kSubTrivial, definition + ",1");
     const double ms = Bench_Millis([&] {
         LigandNode node(model);
@@ -60,8 +61,11 @@ void TimeSequence(int words) {
 
 int main() {
     kvCore_Init();
-    for (int rings : {2, 5, 10, 20}) TimeBondOrders(rings);
-    for (int ions : {1, 4, 16}) TimeFinish(ions);
-    for (int words : {10, 100, 1000}) TimeSequence(words);
+    for (int rings : {2, 5, 10, 20})
+        TimeBondOrders(rings);
+    for (int ions : {1, 4, 16})
+        TimeFinish(ions);
+    for (int words : {10, 100, 1000})
+        TimeSequence(words);
     return 0;
 }

@@ -14,16 +14,18 @@ namespace fixture {
 
 // A token with a fragment of the given elements, bonded as a chain (or a ring
 // when ring is set), optionally with a free valence on atom 0.
-inline nomToken Word(const std::string& name, int type, int subtype, int value, std::vector<int> elements = {},
-                     bool ring = false, bool freeValence = false) {
+inline nomToken Word(const std::string& name, int type, int subtype, int value,
+                     std::vector<int> elements = {}, bool ring = false, bool freeValence = false) {
     nomToken token(name, type, subtype, "x,x");
     token.value = value;
-    for (int element : elements) token.fragment.AddAtom(kvAtom::Create(element, 0, 0));
+    for (int element : elements)
+        token.fragment.AddAtom(kvAtom::Create(element, 0, 0));
     const int n = static_cast<int>(elements.size());
     for (int i = 0; i + 1 < n; ++i)
         token.fragment.AddBond(kvBond_New(static_cast<int16_t>(i), static_cast<int16_t>(i + 1), 1));
     if (ring && n > 2) token.fragment.AddBond(kvBond_New(static_cast<int16_t>(n - 1), 0, 1));
-    for (int i = 0; i < n; ++i) token.locants.emplace(std::to_string(i + 1), static_cast<int16_t>(i));
+    for (int i = 0; i < n; ++i)
+        token.locants.emplace(std::to_string(i + 1), static_cast<int16_t>(i));
     if (freeValence) token.freeValences.emplace(0, 1);
     return token;
 }
@@ -64,14 +66,16 @@ inline std::vector<nomToken> Words() {
         nomToken("pyrrole", kTypeRoot, kSubTrivial, "n1,1,c,2,c,3,c,4,c1,5"),
         nomToken("naphthalene", kTypeRoot, kSubTrivial, "c1,1,c,2,c,3,c,4,c2,4a,c,5,c,6,c,7,c,8,c12,8a"),
         nomToken("saltpair", kTypeRoot, kSubTrivial, "[Na+],1,.CC(=O)[O-],2"),
-        nomToken("steroidring", kTypeRoot, kSubSteroid, "C1,1,C,2,C,3,C2,10,C,9,C3,8,C,14,C,13,C,12,C,11,C3,x,C,7,C,6,C,5,C12,x"),
+        nomToken("steroidring", kTypeRoot, kSubSteroid,
+                 "C1,1,C,2,C,3,C2,10,C,9,C3,8,C,14,C,13,C,12,C,11,C3,x,C,7,C,6,C,5,C12,x"),
     };
 }
 
 // The fixture's bytes, with a spelling table that turns "sulph" into "sulf".
 inline std::vector<uint8_t> Bytes() {
     nomLexiconWriter writer;
-    for (const nomToken& word : Words()) writer.AddEntry(word);
+    for (const nomToken& word : Words())
+        writer.AddEntry(word);
     writer.AddSpelling("sulph", "sulf");
     writer.AddSpelling("aluminium", "aluminum");
     std::vector<uint8_t> bytes;

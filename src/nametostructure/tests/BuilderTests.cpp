@@ -30,16 +30,20 @@ LigandNode Node(const std::string& definition, int subtype = kSubTrivial, int ty
 // A ring of the elements with delocalised bonds, atoms named 1, 2, ...
 LigandNode AromaticRing(const std::vector<int>& elements) {
     LigandNode node("ring", kTypeRoot, kSubTrivial, "x,x");
-    for (int e : elements) node.fragment.AddAtom(kvAtom::Create(e, 0, 0));
+    for (int e : elements)
+        node.fragment.AddAtom(kvAtom::Create(e, 0, 0));
     const auto n = static_cast<int16_t>(elements.size());
-    for (int16_t i = 0; i < n; ++i) node.fragment.AddBond(kvBond_New(i, static_cast<int16_t>((i + 1) % n), 6));
-    for (int16_t i = 0; i < n; ++i) node.locants[std::to_string(i + 1)] = i;
+    for (int16_t i = 0; i < n; ++i)
+        node.fragment.AddBond(kvBond_New(i, static_cast<int16_t>((i + 1) % n), 6));
+    for (int16_t i = 0; i < n; ++i)
+        node.locants[std::to_string(i + 1)] = i;
     return node;
 }
 
 int CountBonds(const kvMolecule& m, int order) {
     int n = 0;
-    for (int16_t b = 0; b < m.GetNB(); ++b) n += m.GetBond(b)->GetOrder() == order;
+    for (int16_t b = 0; b < m.GetNB(); ++b)
+        n += m.GetBond(b)->GetOrder() == order;
     return n;
 }
 
@@ -62,14 +66,17 @@ std::vector<std::vector<std::string>> ReadTable(const std::string& file) {
         std::vector<std::string> fields;
         std::stringstream cut(line);
         std::string field;
-        while (std::getline(cut, field, '\t')) fields.push_back(field);
+        while (std::getline(cut, field, '\t'))
+            fields.push_back(field);
         rows.push_back(fields);
     }
     return rows;
 }
 
 std::vector<int> g_steps;
-void RecordStep(int step) { g_steps.push_back(step); }
+void RecordStep(int step) {
+    g_steps.push_back(step);
+}
 
 class StepRecorder {
 public:
@@ -229,8 +236,8 @@ TEST(Bookkeeping, FreeHydrogenReckoning) {
         int16_t atom;
         int expected;
     } cases[] = {
-        {"[Na+],1", 0, 0},  {"[Al],1", 0, 3}, {"C,1", 0, 4},        {"C,1@1", 0, 3},
-        {"C,4@1", 0, 3},    {"S,1@2", 0, 1}, {"[SH],1,C,2@3", 1, 1},
+        {"[Na+],1", 0, 0}, {"[Al],1", 0, 3}, {"C,1", 0, 4},          {"C,1@1", 0, 3},
+        {"C,4@1", 0, 3},   {"S,1@2", 0, 1},  {"[SH],1,C,2@3", 1, 1},
     };
     for (const Case& c : cases) {
         LigandNode node = Node(c.definition);
@@ -345,7 +352,8 @@ TEST(FinalBuild, BondOrdersAndIndicatedHydrogen) {
     benzene.AssignBondOrders();
     EXPECT_EQ(CountBonds(benzene.fragment, 2), 3);
     EXPECT_EQ(CountBonds(benzene.fragment, 6), 0);
-    for (int16_t i = 0; i < 6; ++i) EXPECT_EQ(DoubleBondsAt(benzene.fragment, i), 1) << i;
+    for (int16_t i = 0; i < 6; ++i)
+        EXPECT_EQ(DoubleBondsAt(benzene.fragment, i), 1) << i;
 
     // Odd ring: the hydrogen goes to the lowest hetero position ...
     LigandNode pyrrole = AromaticRing({6, 6, 6, 7, 6});
@@ -363,8 +371,10 @@ TEST(FinalBuild, BondOrdersAndIndicatedHydrogen) {
 
     // A chain of delocalised bonds with an even count alternates.
     LigandNode chain("chain", kTypeRoot, kSubTrivial, "x,x");
-    for (int i = 0; i < 4; ++i) chain.fragment.AddAtom(kvAtom::Create(6, 0, 0));
-    for (int16_t i = 0; i < 3; ++i) chain.fragment.AddBond(kvBond_New(i, static_cast<int16_t>(i + 1), 6));
+    for (int i = 0; i < 4; ++i)
+        chain.fragment.AddAtom(kvAtom::Create(6, 0, 0));
+    for (int16_t i = 0; i < 3; ++i)
+        chain.fragment.AddBond(kvBond_New(i, static_cast<int16_t>(i + 1), 6));
     chain.AssignBondOrders();
     EXPECT_EQ(chain.BondOrder(0), 2);
     EXPECT_EQ(chain.BondOrder(1), 1);
@@ -390,7 +400,8 @@ TEST(FinalBuild, IonsAreLaidOutSideBySide) {
     const double distance = std::sqrt(dx * dx + dy * dy);
     EXPECT_GT(distance, 0.5);
     EXPECT_LT(distance, 3.5);
-    for (int16_t i = 1; i < 4; ++i) EXPECT_GT(std::hypot(salt.AtomX(0) - salt.AtomX(i), salt.AtomY(0) - salt.AtomY(i)), 0.5);
+    for (int16_t i = 1; i < 4; ++i)
+        EXPECT_GT(std::hypot(salt.AtomX(0) - salt.AtomX(i), salt.AtomY(0) - salt.AtomY(i)), 0.5);
 
     // Two neutral parts (no charges to pair) are placed apart too.
     LigandNode mixture = Node("CCO,1,.CC,2");
@@ -402,7 +413,8 @@ TEST(FinalBuild, IonsAreLaidOutSideBySide) {
 TEST(FinalBuild, AnchorsTurnTheFragment) {
     LigandNode node = Node("C1,a-t,C,a-r,C,x,C,a-b,C,x,C1,x");
     node.FinishStructure();
-    const int16_t top = node.locants.at("a-t"), bottom = node.locants.at("a-b"), right = node.locants.at("a-r");
+    const int16_t top = node.locants.at("a-t"), bottom = node.locants.at("a-b"),
+                  right = node.locants.at("a-r");
     EXPECT_NEAR(node.AtomX(top), node.AtomX(bottom), 1e-3);
     EXPECT_GT(node.AtomY(top), node.AtomY(bottom));
     EXPECT_GT(node.AtomX(right), node.AtomX(top));
@@ -461,7 +473,8 @@ TEST(Sequence, MergeAmbigs) {
 
     // Two built fragments in the group, or none, is an error.
     for (const char* definition : {"O,1", "x,x"}) {
-        nomTree two(nullptr, new LigandNode("x", kTypeRoot, kSubTrivial, std::string(definition) == "x,x" ? "x,x" : "C,1"));
+        nomTree two(nullptr, new LigandNode("x", kTypeRoot, kSubTrivial,
+                                            std::string(definition) == "x,x" ? "x,x" : "C,1"));
         two.root->suffixes = new LigandNode("s", kTypeRoot, kSubTrivial, definition);
         try {
             two.MergeAmbigs(two.root);
@@ -575,10 +588,12 @@ protected:
         std::vector<std::string> atoms;
         for (int16_t i = 0; i < molecule.GetNA(); ++i)
             atoms.push_back(kvPeriodicTable::Instance().SymbolOf(molecule.GetAtom(i)->GetType()) + ":" +
-                            std::to_string(table->TotalHydrogens(i)) + ":" + std::to_string(table->NumNeighbours(i)));
+                            std::to_string(table->TotalHydrogens(i)) + ":" +
+                            std::to_string(table->NumNeighbours(i)));
         std::sort(atoms.begin(), atoms.end());
         std::string text = "atoms=";
-        for (size_t i = 0; i < atoms.size(); ++i) text += (i ? "," : "") + atoms[i];
+        for (size_t i = 0; i < atoms.size(); ++i)
+            text += (i ? "," : "") + atoms[i];
         doubles = CountBonds(molecule, 2);
         return text;
     }
@@ -598,7 +613,8 @@ TEST_F(WholeNames, MatchTheReferenceConverter) {
         int doubles = 0;
         EXPECT_EQ(Describe(*molecule, doubles), row[2]) << row[0] << " (" << row[1] << ")";
         EXPECT_EQ("doubles=" + std::to_string(doubles), row[3]) << row[0];
-        for (int16_t b = 0; b < molecule->GetNB(); ++b) EXPECT_NE(molecule->GetBond(b)->GetOrder(), 6) << row[0];
+        for (int16_t b = 0; b < molecule->GetNB(); ++b)
+            EXPECT_NE(molecule->GetBond(b)->GetOrder(), 6) << row[0];
     }
 }
 
