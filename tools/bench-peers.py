@@ -120,7 +120,26 @@ def fragment_bench():
         line("fragment.read." + name, mols[0].GetNumAtoms() if mols[0] else 0, ms / 10)
 
 
-PEERS = {"corpus_bench": corpus_bench, "fragment_bench": fragment_bench}
+def builder_bench():
+    """RDKit kekulizes the delocalised acenes that builder_bench left, five times each."""
+    import glob
+    from rdkit import Chem
+    for path in sorted(glob.glob(os.path.join(WORK, "builder_acene*.smi"))):
+        with open(path) as f:
+            mol = Chem.MolFromSmiles(f.read(), sanitize=False)
+        mol.UpdatePropertyCache(strict=False)
+        Chem.GetSymmSSSR(mol)
+
+        def kekulize():
+            for _ in range(5):
+                Chem.Kekulize(Chem.Mol(mol))
+
+        _, ms = timed(kekulize)
+        rings = int(os.path.basename(path)[len("builder_acene"):-len(".smi")])
+        line("final build: bond orders of an acene (rings)", rings, ms / 5)
+
+
+PEERS = {"corpus_bench": corpus_bench, "fragment_bench": fragment_bench, "builder_bench": builder_bench}
 
 
 def main():

@@ -2,6 +2,8 @@
 // delocalised acenes (odd rings need indicated hydrogen first) and the layout
 // with ion pairing of a growing salt; and of the transform sequence on a list
 // of many words.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "BenchReport.h"
@@ -20,7 +22,20 @@ std::string AromaticAcene(int k) {
     return text;
 }
 
+// Leaves the text in $SKELVANE_BENCH_WORK for RDKit to kekulize the same
+// (tools/bench-peers.py).
+void Keep(int rings, const std::string& text) {
+    const char* work = std::getenv("SKELVANE_BENCH_WORK");
+    if (!work) return;
+    if (std::FILE* f = std::fopen(
+            (std::string(work) + "/builder_acene" + std::to_string(rings) + ".smi").c_str(), "w")) {
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    }
+}
+
 void TimeBondOrders(int rings) {
+    Keep(rings, AromaticAcene(rings));
     const std::string definition = AromaticAcene(rings) + ",1";
     const LigandNode model("acene", kTypeRoot, kSubTrivial, definition);
     const double ms = Bench_Millis([&] {
