@@ -189,7 +189,7 @@ struct EngineState {
     uint8_t ChargeSign = 0;
     uint8_t ChargeSign2 = 0;
     uint8_t StereoBondSeen = 0;
-    std::array<uint8_t, 9> NoteFlags{};
+    std::array<uint8_t, 10> NoteFlags{}; // [9]: more numbering candidates than the table keeps
     std::array<uint8_t, 10> MessageFlags{};
     uint8_t FirstPartFlag = 0;
     uint8_t SkipNaming = 0;

@@ -1,0 +1,60 @@
+// Naming of ring parents that need no dictionary entry: the hydrogen-position
+// analysis of partly saturated rings, carbocyclic monocycles, bridged
+// (von Baeyer) bicycles and tricycles, and spiro systems of monocycles. Each
+// entry numbers the ring by its cascade of lowest-locant criteria, stores the
+// numbering tables and writes the name text with its marker bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "naming/EngineState.h"
+
+namespace tavlex {
+
+// The substituent prefixes of a name, 1-based, ending at the first empty entry.
+using PrefixList = std::array<GroupRecord*, kMaxChain + 1>;
+
+// Hydrogen-position analysis.
+
+// The atoms of set bonded to more than two atoms of set.
+void BranchAtoms(AtomSet& result, const AtomSet& set);
+// True when the atom has a bond of code 2 to another atom of set (marked
+// double bonds, code 8, do not count).
+bool HasDoubleBondInto(int atom, const AtomSet& set);
+// Subtracts from v the bond order from atom to each atom of set.
+void SubtractBondsInto(int& v, int atom, const AtomSet& set);
+// The ring atoms that are saturated positions. False with 264 when a ring atom
+// has double bonds to two other atoms of the ring.
+bool SaturatedPositions(const RingParent& parent, const AtomSet& s1, const AtomSet& s2, AtomSet& result,
+                        const AtomSet& excluded, int link, const AtomSet& s3, const AtomSet& s4);
+// The ring atoms that can carry added or indicated hydrogen.
+void AddedHydrogenPositions(const RingParent& parent, int bondRef, int attachAtom, AtomSet& extra, AtomSet& result,
+                            const AtomSet& r, const AtomSet& s3, const AtomSet& sa, const AtomSet& sb,
+                            const AtomSet& ringSet, bool perAtomMode, bool skipAttachments, int anchor);
+// Greedy count of the double bonds that fit into set (which shrinks): mode 0
+// stops as soon as best is reached, mode 1 raises best to the largest count.
+void MancudeCount(const AtomText& atoms, AtomSet& set, int mode, int& count, int& best);
+// The largest greedy double-bond count over the ring atoms of s outside the
+// fusion atoms and outside d.
+void MancudeCountOutside(const RingParent& parent, const AtomSet& d, const AtomSet& s, int& count);
+
+// Ring names. The arguments are shared: firstPart 1 for the parent hydride,
+// bondToParent the order of a substituent's free valence, attachmentAtom the
+// ring atom that carries it, partnerAtom the atom outside it is bonded to,
+// prefixes the substituents of a parent ring, forcedStart/startAtom a start
+// that must get locant 1, standalone 0 for a member of a ring assembly.
+
+void NameCarbocycle(RingParent& ring, uint8_t& firstPart, uint8_t& bondToParent, uint8_t& attachmentAtom,
+                    uint8_t& partnerAtom, const PrefixList& prefixes, uint8_t forcedStart, uint8_t& startAtom,
+                    uint8_t standalone);
+void NameVonBaeyerSystem(RingParent& ring, uint8_t& firstPart, uint8_t& bondToParent, uint8_t& attachmentAtom,
+                         uint8_t& partnerAtom, const PrefixList& prefixes, uint8_t forced, uint8_t& startAtom,
+                         uint8_t standalone);
+void NameSpiroSystem(RingParent& ring, uint8_t& firstPart, uint8_t& bondToParent, uint8_t& attachmentAtom,
+                     uint8_t& partnerAtom, const PrefixList& prefixes, uint8_t standalone);
+
+// Removes every "!", "#", "%" and "&" of a name text.
+void StripNameMarkers(NamePart& text);
+
+} // namespace tavlex
