@@ -43,8 +43,8 @@ OSErr Doc_SaveToPath(Document* document, const std::string& path, TypeCode type,
 // Starts a safe write of the file: a file that exists is written under the first free name
 // "SV_Temp.<n>" of its folder (made there exclusively), a new file directly; the file is then open
 // for writing. SafeSave_End finishes it: on failure the written file is deleted and the earlier
-// one kept; on success the temporary file replaces the target in one step. The file
-// specification names the target again afterwards.
+// one kept; on success the temporary file replaces the target in one step. Afterwards `spec`
+// names the target again.
 OSErr SafeSave_Begin(Document* document, VwFileSpec& spec);
 OSErr SafeSave_End(OSErr status, VwFileSpec& spec);
 
