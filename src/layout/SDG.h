@@ -276,6 +276,8 @@ public:
     bool m_ignoreCoords_F = false;
     kvCallbackTimer* m_timer = nullptr;
     bool m_ownsTimer = false;
+    // Fragments whose turn came after the budget was spent: they were not laid out.
+    int m_fragmentsLeftByBudget = 0;
     kvMolecule m_molOrig;
     kvSet m_frags_W;
     kvSet m_atomsToPlace_W;

@@ -106,9 +106,14 @@ void SDG::LayoutFragment(int f) {
         }
     }
     const double reference = m_mol->MeanBondLength(&m_bsFrag_F);
+    if (TimeUp(m_timer)) {
+        ++m_fragmentsLeftByBudget;
+        m_mode = mode;
+        return;
+    }
     for (;;) {
-        if (TimeUp(m_timer)) break;
         DesignFragment(f);
+        if (TimeUp(m_timer)) break;
         if (!difference) break;
         if (!IsUnchanged(m_asFrag_F, saved, 0.03 * reference, true)) break;
         const uint32_t before = m_mode;

@@ -266,6 +266,9 @@ bool SDG_Generate(kvMolecule* molecule, uint32_t mode, const kvSet* atoms, const
     sdg.SelectFragments();
     for (int f = sdg.m_frags_W.FirstMember(); f >= 0; f = sdg.m_frags_W.NextMember(f))
         sdg.LayoutFragment(f);
+    // A caller's timer does not throw: fragments it left unplaced (collapsed to a point, or never
+    // drawn) make the run a failure, which puts the starting coordinates back.
+    if (sdg.m_fragmentsLeftByBudget > 0) throw sdgException(sdgException::kTimeLimit, std::string());
     sdg.RepairDrawnDoubleBonds();
     sdg.RestoreSp3Stereo();
     sdg.UpdateBondSenses(options);
@@ -316,7 +319,8 @@ namespace {
 
 // The records' layout request as layout options, and the run.
 bool RunForStructRecords(kvMolecule& molecule, uint32_t mode, const kvSet* atoms, const kvSet* bonds,
-                         double bondLength, LayoutRequest* request, kvCallbackTimer* timer, sdgException* error) {
+                         double bondLength, LayoutRequest* request, kvCallbackTimer* timer,
+                         sdgException* error) {
     LayoutOptions options;
     if (request) {
         options.bondOrderStep = request->bondOrderStep;

@@ -189,15 +189,28 @@ TEST(SDGRun, FailuresComeBackAsLayoutErrorsWithTheStartingCoordinates) {
     EXPECT_STRNE(checkError.what(), "");
 }
 
-TEST(SDGRun, BudgetSpentBeforeTheFirstFragmentKeepsItsCoordinates) {
-    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCC");
-    sdgtest::SetPositions(*m, {{0, 0}, {2, 0}, {2, 2}, {0, 2}});
-    kvCallbackTimer spent(1);
-    while (!spent.IsExpired()) {
+// A caller's timer that is spent before a fragment's turn leaves that fragment unplaced: the run
+// fails with the time-limit code and the coordinates are the starting ones, in a clean-up and in a
+// fresh layout (which would otherwise leave every atom of a fragment on one point).
+TEST(SDGRun, BudgetSpentBeforeAFragmentFailsAndKeepsTheCoordinates) {
+    for (const uint32_t mode : {kCleanup, kDeNovo, kDeNovo | kCollapseToPoint}) {
+        SCOPED_TRACE(SDG_ModeText(mode));
+        std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCC.c1ccccc1");
+        std::vector<kvPoint2> start;
+        for (int16_t a = 0; a < m->GetNA(); ++a)
+            start.push_back({double(a % 4), double(a / 4)});
+        sdgtest::SetPositions(*m, start);
+        kvCallbackTimer spent(1);
+        while (!spent.IsExpired()) {
+        }
+        sdgException error;
+        EXPECT_FALSE(SDG_Run(m.get(), mode, nullptr, nullptr, 1.0, nullptr, &spent, &error));
+        EXPECT_EQ(error.Code(), sdgException::kTimeLimit);
+        for (int16_t a = 0; a < m->GetNA(); ++a) {
+            EXPECT_EQ(m->AtomPos(a).x, start[size_t(a)].x) << "atom " << a;
+            EXPECT_EQ(m->AtomPos(a).y, start[size_t(a)].y) << "atom " << a;
+        }
     }
-    EXPECT_TRUE(SDG_Run(m.get(), kCleanup, nullptr, nullptr, 1.0, nullptr, &spent, nullptr));
-    EXPECT_EQ(m->AtomPos(1).x, 2.0);
-    EXPECT_EQ(m->AtomPos(2).y, 2.0);
 }
 
 TEST(SDGRun, TheFirstTraceLineNamesTheExactComposite) {
@@ -346,13 +359,15 @@ TEST(SDGRun, StructureRecordsAreLaidOutThroughTheInstalledLayout) {
         records.atoms[size_t(i) + 1].bonds.push_back(i);
     }
     const SDG_RunFunction previous = StructRecords_SetLayout(nullptr);
-    EXPECT_FALSE(StructRecords_CleanUp(records, kDeNovo, nullptr, nullptr, 300, 120, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(
+        StructRecords_CleanUp(records, kDeNovo, nullptr, nullptr, 300, 120, nullptr, nullptr, nullptr));
     SDG_InstallForStructRecords();
     sdgException error;
     ASSERT_TRUE(StructRecords_CleanUp(records, kDeNovo, nullptr, nullptr, 300, 120, nullptr, nullptr, &error))
         << error.Message();
     for (size_t i = 0; i + 1 < records.atoms.size(); ++i) {
-        const double d = std::hypot(records.atoms[i].x - records.atoms[i + 1].x, records.atoms[i].y - records.atoms[i + 1].y);
+        const double d = std::hypot(records.atoms[i].x - records.atoms[i + 1].x,
+                                    records.atoms[i].y - records.atoms[i + 1].y);
         EXPECT_NEAR(d, 300, 3) << i;
     }
     StructRecords_SetLayout(previous);
@@ -368,7 +383,8 @@ TEST(SDGRun, RepositionedFragmentsKeepClearOfTheOthers) {
     for (int16_t a = 6; a < 12; ++a)
         chain.Add(a);
     ASSERT_TRUE(SDG_Run(m.get(), kDeNovo | kReposition, &chain, nullptr, 1.0, nullptr, nullptr, nullptr));
-    double ringRight = -1e9, chainLeft = 1e9, ringTop = 1e9, ringBottom = -1e9, chainTop = 1e9, chainBottom = -1e9;
+    double ringRight = -1e9, chainLeft = 1e9, ringTop = 1e9, ringBottom = -1e9, chainTop = 1e9,
+           chainBottom = -1e9;
     for (int16_t a = 0; a < 6; ++a) {
         EXPECT_NEAR(m->AtomPos(a).x, ring[size_t(a)].x, 1e-9) << a;
         EXPECT_NEAR(m->AtomPos(a).y, ring[size_t(a)].y, 1e-9) << a;
