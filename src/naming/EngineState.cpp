@@ -308,6 +308,9 @@ const char* ErrorMessageText(int32_t code) {
         {264, "Cumulative double bonds in a ring system. Too complex for this current version"},
         {265, "Senior ring system cannot be selected (implemented only up to IUPAC C.14.11.k1)"},
         {266, "This current version is limited to organic structures"},
+        {267,
+         "Hydro prefixes and indicated hydrogen of a partly hydrogenated ring cannot be placed. Too complex "
+         "for this current version"},
         {270, "Structure contains unidentified functional group"},
         {309, "The naming dictionary is damaged"},
         {311,

@@ -9,12 +9,15 @@
 #include "naming/LocantServices.h"
 #include "naming/PathServices.h"
 #include "naming/RingClassification.h"
+#include "naming/StructureChecks.h"
 
 namespace tavlex {
 
 namespace {
 
-bool IsAtomNumber(int a) { return a >= 1 && a <= kMaxAtoms; }
+bool IsAtomNumber(int a) {
+    return a >= 1 && a <= kMaxAtoms;
+}
 
 AtomSet SetOf(const AtomText& list) {
     AtomSet out;
@@ -104,7 +107,8 @@ AtomText BridgedBondLocants(const AtomText& numbering, const AtomSet& codes) {
 
 // The bond criterion of bridged and spiro numberings; preferred candidates get
 // byte 1 in front of their locants.
-bool KeepLowestBonds(NumberingSlots& cands, const AtomSet& codes, const AtomSet* preferFirstBondedTo = nullptr) {
+bool KeepLowestBonds(NumberingSlots& cands, const AtomSet& codes,
+                     const AtomSet* preferFirstBondedTo = nullptr) {
     const int n = LiveCount(cands);
     if (n < 2) return false;
     NumberingSlots sets;
@@ -208,7 +212,8 @@ bool KeepLowestHetero(NumberingSlots& cands, const HeteroKinds& h) {
 
 // "-%" locants "%-" + "ene" of the double bonds along a numbering (a bond to a
 // position further than the next is written k(j)), then the "yne" part.
-void AppendBridgedUnsaturation(NamePart& name, const AtomText& numbering, const AtomText& codes, const BondCounts& counts) {
+void AppendBridgedUnsaturation(NamePart& name, const AtomText& numbering, const AtomText& codes,
+                               const BondCounts& counts) {
     const EngineState& s = Engine();
     const int d = counts[2];
     const size_t n = numbering.Size();
@@ -278,39 +283,62 @@ bool TieOn(const CarboContext& c, CarboCriterion k, const AtomText& a, const Ato
     const AtomSet none;
     bool tie = true;
     switch (k) {
-    case kJ: tie = CompareNumberings(a, b, kAtomLocants, chosen, none, c.linkAtoms, none, none); break;
-    case kA: tie = CompareNumberings(a, b, kAtomLocants, chosen, none, c.attachment, none, none); break;
-    case kS: tie = CompareNumberings(a, b, kAtomLocants, chosen, none, c.substituted, none, none); break;
+    case kJ:
+        tie = CompareNumberings(a, b, kAtomLocants, chosen, none, c.linkAtoms, none, none);
+        break;
+    case kA:
+        tie = CompareNumberings(a, b, kAtomLocants, chosen, none, c.attachment, none, none);
+        break;
+    case kS:
+        tie = CompareNumberings(a, b, kAtomLocants, chosen, none, c.substituted, none, none);
+        break;
     case kSm:
         s.HeteroLocantCount = uint8_t(c.prefixCount);
         tie = CompareNumberings(a, b, kAtomLocants, chosen, none, c.substituted, none, none);
         s.HeteroLocantCount = 0;
         break;
-    case kM: tie = CompareNumberings(a, b, kBondLocants, chosen, none, c.multiple, none, none); break;
-    case kD: tie = CompareNumberings(a, b, kBondLocants, chosen, none, c.doubles, none, none); break;
-    case kT: tie = CompareNumberings(a, b, kBondLocants, chosen, none, c.triples, none, none); break;
-    case kO: tie = CompareNumberings(a, b, kSubstituentLocants, chosen, c.partner, none, c.ring, c.prefixAtoms); break;
+    case kM:
+        tie = CompareNumberings(a, b, kBondLocants, chosen, none, c.multiple, none, none);
+        break;
+    case kD:
+        tie = CompareNumberings(a, b, kBondLocants, chosen, none, c.doubles, none, none);
+        break;
+    case kT:
+        tie = CompareNumberings(a, b, kBondLocants, chosen, none, c.triples, none, none);
+        break;
+    case kO:
+        tie = CompareNumberings(a, b, kSubstituentLocants, chosen, c.partner, none, c.ring, c.prefixAtoms);
+        break;
     }
     return tie;
 }
 
 bool FilterOn(const CarboContext& c, CarboCriterion k, NumberingSlots& cands) {
     switch (k) {
-    case kJ: return KeepLowest(cands, kAtomLocants, c.linkAtoms);
-    case kA: return KeepLowest(cands, kAtomLocants, c.attachment);
-    case kS: return KeepLowest(cands, kAtomLocants, c.substituted);
-    case kSm: return KeepLowest(cands, kAtomLocants, c.substituted, {}, {}, {}, c.prefixCount);
-    case kM: return KeepLowest(cands, kBondLocants, c.multiple);
-    case kD: return KeepLowest(cands, kBondLocants, c.doubles);
-    case kT: return KeepLowest(cands, kBondLocants, c.triples);
-    case kO: return KeepLowest(cands, kSubstituentLocants, {}, c.ring, c.prefixAtoms, c.partner);
+    case kJ:
+        return KeepLowest(cands, kAtomLocants, c.linkAtoms);
+    case kA:
+        return KeepLowest(cands, kAtomLocants, c.attachment);
+    case kS:
+        return KeepLowest(cands, kAtomLocants, c.substituted);
+    case kSm:
+        return KeepLowest(cands, kAtomLocants, c.substituted, {}, {}, {}, c.prefixCount);
+    case kM:
+        return KeepLowest(cands, kBondLocants, c.multiple);
+    case kD:
+        return KeepLowest(cands, kBondLocants, c.doubles);
+    case kT:
+        return KeepLowest(cands, kBondLocants, c.triples);
+    case kO:
+        return KeepLowest(cands, kSubstituentLocants, {}, c.ring, c.prefixAtoms, c.partner);
     }
     return false;
 }
 
 // Compares the two directions by the criteria in order: 1 or 2 for the
 // winner, 0 when they tie on all.
-int Decide(const CarboContext& c, std::initializer_list<CarboCriterion> order, const AtomText& a, const AtomText& b) {
+int Decide(const CarboContext& c, std::initializer_list<CarboCriterion> order, const AtomText& a,
+           const AtomText& b) {
     for (CarboCriterion k : order) {
         AtomText chosen;
         if (!TieOn(c, k, a, b, chosen)) return chosen == a ? 1 : 2;
@@ -323,8 +351,8 @@ constexpr int kCandidateLimit = 37;
 // Both directions from every start atom: the winner, or both on a tie, join
 // the table; the table is then narrowed by the same criteria.
 void CandidatesFromStarts(const CarboContext& c, const AtomText& list, const AtomSet& starts,
-                          std::initializer_list<CarboCriterion> order, bool secondFirst, NumberingSlots& cands,
-                          uint8_t& ambiguous) {
+                          std::initializer_list<CarboCriterion> order, bool secondFirst,
+                          NumberingSlots& cands, uint8_t& ambiguous) {
     EngineState& s = Engine();
     int found = 0;
     for (int a = 1; a <= kMaxAtoms; ++a) {
@@ -512,8 +540,8 @@ struct BridgedWork {
 };
 
 // The von Baeyer criteria after the ring rules; true while more than one is left.
-bool ChooseBridgedNumbering(NumberingSlots& cands, const RingParent& ring, const BridgedWork& w, int startAtom,
-                            int attachmentAtom, int partnerAtom) {
+bool ChooseBridgedNumbering(NumberingSlots& cands, const RingParent& ring, const BridgedWork& w,
+                            int startAtom, int attachmentAtom, int partnerAtom) {
     const EngineState& s = Engine();
     bool more = LiveCount(cands) > 1;
     if (more) more = KeepLowest(cands, kAtomLocants, w.secondaryHeads);
@@ -544,7 +572,8 @@ bool ChooseBridgedNumbering(NumberingSlots& cands, const RingParent& ring, const
 // order of equally long bridges.
 void MakeBicycleNumberings(const std::array<AtomText, 3>& paths, NumberingSlots& cands) {
     std::array<int, 3> order = {0, 1, 2};
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return paths[size_t(a)].Size() > paths[size_t(b)].Size(); });
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return paths[size_t(a)].Size() > paths[size_t(b)].Size(); });
     std::vector<std::array<int, 3>> roles;
     std::array<int, 3> perm = order;
     std::sort(perm.begin(), perm.end());
@@ -555,7 +584,8 @@ void MakeBicycleNumberings(const std::array<AtomText, 3>& paths, NumberingSlots&
     } while (std::next_permutation(perm.begin(), perm.end()));
     for (const auto& r : roles)
         for (int start = 0; start < 2; ++start) {
-            AtomText longest = paths[size_t(r[0])], second = paths[size_t(r[1])], shortest = paths[size_t(r[2])];
+            AtomText longest = paths[size_t(r[0])], second = paths[size_t(r[1])],
+                     shortest = paths[size_t(r[2])];
             if (start == 1) {
                 longest = Reversed(longest);
                 second = Reversed(second);
@@ -700,8 +730,8 @@ bool NameTricycle(RingParent& ring, BridgedWork& w, int startAtom, int attachmen
                 if (ring.ringClass == kBridgedHeteroTricycle && L == 2) cw.hetero2 = true;
                 TricycleCandidate t;
                 NumberingSlots coreCands;
-                const bool bicycle = NumberBicycle(ring, core, cw, startAtom, attachmentAtom, partnerAtom, coreCands,
-                                                   t.paths);
+                const bool bicycle =
+                    NumberBicycle(ring, core, cw, startAtom, attachmentAtom, partnerAtom, coreCands, t.paths);
                 for (auto it = removed.rbegin(); it != removed.rend(); ++it)
                     SetBond((*it)[0], (*it)[1], uint8_t((*it)[2]));
                 if (!bicycle) {
@@ -843,9 +873,11 @@ void NameVonBaeyerSystem(RingParent& ring, uint8_t& firstPart, uint8_t& bondToPa
     CountBondOrders(w.ringAtoms, counts);
     NamePart& name = ring.name;
     const bool adamantane = ring.ringClass == kBridgedTricycle && counts[2] == 0 && counts[3] == 0 &&
-                            name == std::string_view("tricyclo[3.3.1.1\x1F" "3,7\x22]dec#a");
+                            name == std::string_view("tricyclo[3.3.1.1\x1F"
+                                                     "3,7\x22]dec#a");
     if (adamantane) {
-        ring.secondName.Assign("tricyclo[3.3.1.1\x1F" "3,7\x22]decane");
+        ring.secondName.Assign("tricyclo[3.3.1.1\x1F"
+                               "3,7\x22]decane");
         s.SecondNameWanted = 1;
         name.Clear();
         name.Push(0xB0);
@@ -898,7 +930,8 @@ bool TraceRing(int spiro, int first, int second, AtomText& sequence) {
 std::vector<AtomText> RingsThrough(const RingParent& ring, int spiro) {
     const EngineState& s = Engine();
     std::vector<AtomText> out;
-    const SetPair* system = ring.system >= 1 && ring.system <= kMaxRings ? s.RingSystems[ring.system] : nullptr;
+    const SetPair* system =
+        ring.system >= 1 && ring.system <= kMaxRings ? s.RingSystems[ring.system] : nullptr;
     if (!system) return out;
     for (int r = 1; r <= kMaxRings; ++r) {
         if (!system->second.Has(r) || !s.Rings[size_t(r)] || !s.Rings[size_t(r)]->first.Has(spiro)) continue;
@@ -1063,6 +1096,682 @@ void NameSpiroSystem(RingParent& ring, uint8_t& firstPart, uint8_t& bondToParent
     if (firstPart == 1) return;
     AppendLocantYl(name, bondToParent, attachmentAtom);
     if (name[0] != 0xFB) name.Insert(0, 0xFC);
+}
+
+// ---------------------------------------------------------------------------
+// Heteromonocycles
+
+namespace {
+
+struct RetainedRow {
+    const char* names[2];
+    const char* retained;
+    bool hydro, strict;
+};
+
+// Hantzsch-Widman names and their retained names (IUPAC B-2, B-1.2).
+constexpr RetainedRow kRetained[] = {
+    {{"thiole", "thiolane"}, "thiophene", true, true},
+    {{"oxole", "oxolane"}, "furan", true, true},
+    {{"oxine", "oxane"}, "pyran", true, true},
+    {{"azole", nullptr}, "pyrrole", false, true},
+    {{"azolidine", nullptr}, "pyrrolidine", false, true},
+    {{"[1,3]diazole", nullptr}, "imidazole", false, true},
+    {{"[1,3]diazolidine", nullptr}, "imidazolidine", false, true},
+    {{"[1,2]diazole", nullptr}, "pyrazole", false, true},
+    {{"[1,2]diazolidine", nullptr}, "pyrazolidine", false, true},
+    {{"[1,2]thiazole", nullptr}, "isothiazole", false, true},
+    {{"[1,3]thiazole", nullptr}, "thiazole", false, false},
+    {{"[1,2]thiazolidine", nullptr}, "isothiazolidine", false, true},
+    {{"[1,3]thiazolidine", nullptr}, "thiazolidine", false, false},
+    {{"[1,2]oxazole", nullptr}, "isoxazole", false, true},
+    {{"[1,2]oxazolidine", nullptr}, "isoxazolidine", false, true},
+    {{"[1,3]oxazole", nullptr}, "oxazole", false, false},
+    {{"[1,3]oxazolidine", nullptr}, "oxazolidine", false, false},
+    {{"[1,3]selenazole", nullptr}, "selenazole", false, false},
+    {{"[1,3]selenazolidine", nullptr}, "selenazolidine", false, false},
+    {{"[1,2]selenazole", nullptr}, "isoselenazole", false, true},
+    {{"[1,2]selenazolidine", nullptr}, "isoselenazolidine", false, false},
+    {{"[1,3]tellurazole", nullptr}, "tellurazole", false, false},
+    {{"[1,3]tellurazolidine", nullptr}, "tellurazolidine", false, false},
+    {{"[1,2]tellurazole", nullptr}, "isotellurazole", false, true},
+    {{"[1,2]tellurazolidine", nullptr}, "isotellurazolidine", false, true},
+    {{"azine", nullptr}, "pyridine", false, true},
+    {{"azinane", nullptr}, "piperidine", false, true},
+    {{"[1,4]oxazinane", nullptr}, "morpholine", false, true},
+    {{"[1,4]thiazinane", nullptr}, "thiomorpholine", false, false},
+    {{"[1,4]selenazinane", nullptr}, "selenomorpholine", false, false},
+    {{"[1,4]tellurazinane", nullptr}, "telluromorpholine", false, false},
+    {{"[1,4]diazine", nullptr}, "pyrazine", false, true},
+    {{"[1,4]diazinane", nullptr}, "piperazine", false, true},
+    {{"[1,3]diazine", "[1,3]diazinane"}, "pyrimidine", true, true},
+    {{"[1,2]diazine", "[1,2]diazinane"}, "pyridazine", true, true},
+    {{"[1,2,3,4]tetrazole", nullptr}, "tetrazole", false, false},
+    {{"[1,2,3,4]tetrazolidine", nullptr}, "tetrazolidine", false, false},
+    {{"selenole", "selenolane"}, "selenophene", true, true},
+    {{"tellurole", "tellurolane"}, "tellurophene", true, true},
+    {{"thiine", "thiane"}, "thiopyran", true, false},
+    {{"selenine", "selenane"}, "selenopyran", true, false},
+    {{"tellurine", "tellurane"}, "telluropyran", true, false},
+    {{"[1,3,5,2,4,6]trioxatriborinane", nullptr}, "cyclotriboroxane", false, false},
+    {{"[1,3,5,2,4,6]trithiatriborinane", nullptr}, "cyclotriborathiane", false, false},
+    // The unsaturated ring is borazine; only the saturated one is the borazane.
+    {{"[1,3,5,2,4,6]triazatriborinine", nullptr}, "borazine", false, false},
+    {{"[1,3,5,2,4,6]triazatriborinane", nullptr}, "cyclotriborazane", false, false},
+};
+
+struct ExactRename {
+    const char* first;
+    const char* second;
+};
+
+constexpr ExactRename kSecondNames[] = {
+    {"[1,3,5,2,4,6]trioxatrisilinane", "cyclotrisiloxane"},
+    {"[1,3,5,2,4,6]triazatriphosphinine", "1,3,5,2,4,6-triazatriphosphorine"},
+    {"[1,3,5,7,2,4,6,8]tetroxatetrasilocane", "cyclotetrasiloxane"},
+    {"[1,3,5,7,2,4,6,8]tetrathiatetrazocane", "1,3,5,7,2,4,6,8-tetrathiatetrazocine"},
+    {"[1,3,5,7,9,2,4,6,8,10]pentoxapentasilecane", "cyclopentasiloxane"},
+    {"[1,3,2,4]diazaphosphetidine", "1,3,2,4-diazadiphosphetidine"},
+};
+
+bool IsVowel(uint8_t c) {
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o';
+}
+
+// Appends a replacement prefix c times, eliding vowels as Hantzsch-Widman
+// names do (oxaza, tetroxa, triaza).
+void AppendHeteroPrefix(NamePart& text, int kind, int c, std::string_view prefix) {
+    const EngineState& s = Engine();
+    if (prefix.empty()) return;
+    if (c == 1) {
+        if (!text.Empty() && IsVowel(text.Back()) && IsVowel(uint8_t(prefix[0]))) text.PopBack();
+    } else {
+        NamePart numeral;
+        numeral.Append(s.NumeralPrefix[size_t(std::min(c, 44))]);
+        if (kind != 4 && numeral.Back() == uint8_t(prefix[0]))
+            numeral.PopBack();
+        else if (numeral.Back() == 'a' && IsVowel(uint8_t(prefix[0])))
+            numeral.PopBack();
+        text.Append(numeral);
+    }
+    text.Append(prefix);
+}
+
+// The replacement name: heteroatom prefixes with locants on the "cyclo" stem.
+void NameByReplacement(RingParent& ring, const AtomText& numbering, bool fused, bool parent, NamePart& out) {
+    EngineState& s = Engine();
+    const size_t n = numbering.Size();
+    s.LocantSeparator.Clear();
+    if (fused && ring.alternatives) s.LocantSeparator.Push(0x19);
+    AtomText codes;
+    PathBondCodes(false, numbering, codes);
+    NamePart stem("cyclo");
+    {
+        NamePart numeral;
+        const auto& np = s.NumeralPrefix[size_t(std::min<size_t>(n, 44))];
+        for (size_t i = 0; i < np.Size() && i < 20; ++i)
+            numeral.Push(np[i]);
+        if (!numeral.Empty()) numeral.Insert(numeral.Size() - 1, '#');
+        stem.Append(numeral);
+    }
+    BondCounts counts{};
+    for (size_t k = 0; k < codes.Size(); ++k)
+        ++counts[size_t(std::clamp(BondOrderOf(codes[k]), 1, 3))];
+    if (counts[2] || counts[3]) {
+        if (counts[2]) AppendBondSuffix(counts, stem, codes, 2, s.LocantSeparator.View());
+        if (counts[3]) AppendBondSuffix(counts, stem, codes, 3, s.LocantSeparator.View());
+    } else if (parent) {
+        stem.Append("ne");
+    } else {
+        stem.PopBack();
+    }
+    NamePart prefix("#");
+    int groups = 0;
+    for (int e = 1; e <= 19; ++e) {
+        const uint8_t element = s.ReplacementElement[size_t(e)];
+        const std::string_view p = s.ReplacementPrefix[size_t(e)].View();
+        for (int charged = 0; charged < 2; ++charged) {
+            int count = 0;
+            for (size_t k = 1; k <= n; ++k) {
+                const int atom = numbering[k - 1];
+                if (!IsAtomNumber(atom) || s.AtomElement[size_t(atom)] != element) continue;
+                if ((atom == s.ChargedAtom) != (charged == 1)) continue;
+                prefix.Append(NumberText(int(k)));
+                prefix.Append(s.LocantSeparator);
+                const uint8_t v = s.AtomChargeValence[size_t(atom)];
+                if (v > 2 && v <= 7) {
+                    prefix.Push(0xE0);
+                    prefix.Push(0x1F);
+                    prefix.Append(NumberText(v));
+                    prefix.Push(0x22);
+                }
+                prefix.Push(',');
+                ++count;
+            }
+            if (!count) continue;
+            ++groups;
+            prefix.PopBack();
+            prefix.Push('-');
+            if (count > 1) prefix.Append(s.NumeralPrefix[size_t(std::min(count, 44))]);
+            if (charged) {
+                prefix.Append(p.substr(0, p.size() - 1));
+                prefix.Append("onia-");
+            } else {
+                prefix.Append(p);
+                prefix.Push('-');
+            }
+        }
+    }
+    if (groups == 1) {
+        const std::string_view v = prefix.View();
+        if (v.substr(0, 3) == "#1-")
+            prefix.Erase(1, 2);
+        else if (v.size() > 3 && v.substr(0, 2) == "#1" && prefix[2] == 0x19 && prefix[3] == '-')
+            prefix.Erase(1, 3);
+        // One group runs straight into the stem (oxacyclododecane).
+        if (prefix[1] != 0xE0 && prefix.Back() == '-') prefix.PopBack();
+        if (!parent && !fused) prefix.Insert(0, 0xFB);
+    } else if (groups > 1 && !fused) {
+        prefix.Insert(0, parent ? '&' : 0xFB);
+    }
+    out = prefix;
+    out.Append(stem);
+    if (prefix == std::string_view("#1,3,5,7,9,11-hexaoxa-2,4,6,8,10,12-hexasila-") && n == 12) {
+        ring.secondName.Assign("cyclohexasiloxane");
+        s.SecondNameWanted = 1;
+    }
+}
+
+} // namespace
+
+bool ApplyRetainedHeteroName(NamePart& name, uint8_t& hydroForm, uint8_t& retained) {
+    hydroForm = 0;
+    bool changed = false;
+    for (const RetainedRow& row : kRetained)
+        for (const char* hw : row.names)
+            if (hw && name == std::string_view(hw)) {
+                name.Assign(row.retained);
+                changed = true;
+                if (row.hydro) hydroForm = 1;
+                if (row.strict) retained = 1;
+                break;
+            }
+    return changed;
+}
+
+void NameHeteroMonocycle(RingParent& ring, uint8_t& firstPart, uint8_t& bondToParent, uint8_t& attachmentAtom,
+                         uint8_t& partnerAtom, const PrefixList& prefixes, uint8_t fusedMode,
+                         uint8_t& startAtom, uint8_t standalone, const AtomSet& usedSetB,
+                         const AtomSet& usedSetA, uint8_t componentDoubleBonds, AtomSet& saturatedSet,
+                         AtomSet& excludedSet, AtomSet& addedHydrogenSet) {
+    EngineState& s = Engine();
+    const bool fused = fusedMode == 1;
+    const AtomText& list = ring.atomList;
+    const int n = int(list.Size());
+    if (n < 3) return;
+    uint8_t letter = kFusedBlankLetter;
+    s.LocantSeparator.Clear();
+    if (fused && ring.alternatives) {
+        letter = 34;
+        s.LocantSeparator.Push('\'');
+    }
+    BondCounts bonds{};
+    const AtomSet ringAtoms = SetOf(list);
+    CountBondOrders(ringAtoms, bonds);
+    const int d = bonds[2];
+    if (standalone && !fused) componentDoubleBonds = uint8_t(d);
+    const PrefixSets p = CollectPrefixes(firstPart == 1, prefixes, true);
+    const bool class9 = ring.ringClass == kSmallHeteroMonocycle;
+    if (class9) {
+        if (bonds[3] > 0) {
+            Fail(220);
+            return;
+        }
+        AtomSet used = usedSetA;
+        for (int a = 1; a <= kMaxAtoms; ++a)
+            if (usedSetB.Has(a)) used.Add(a);
+        if (!SaturatedPositions(ring, ringAtoms, p.atoms, saturatedSet, Single(startAtom), partnerAtom, used,
+                                p.substituted))
+            return;
+    }
+
+    // Numbering.
+    const HeteroKinds h = HeteroKindsOf(list);
+    AtomSet senior;
+    for (int e = 1; e <= 19 && senior.EmptyOfAtoms(); ++e)
+        senior = h.kind[size_t(e)];
+    NumberingSlots cands{};
+    for (int a = 1; a <= kMaxAtoms; ++a) {
+        if (!senior.Has(a)) continue;
+        if (LiveCount(cands) > 36) {
+            s.NoteFlags[9] = 1;
+            break;
+        }
+        AtomText p1, p2, chosen;
+        RingPathsAroundAtom(a, list, p1, p2);
+        if (p1.Empty() || p2.Empty()) continue;
+        AtomSet others = h.all;
+        others.Remove(a);
+        if (CompareNumberings(p1, p2, kAtomLocants, chosen, {}, others, {}, {})) {
+            AddCandidate(cands, p1);
+            AddCandidate(cands, p2);
+        } else {
+            AddCandidate(cands, chosen);
+        }
+    }
+    if (cands[0].Empty()) cands[0] = list;
+    bool more = KeepLowestHetero(cands, h);
+    if (more) more = KeepLowest(cands, kAtomLocants, Single(startAtom));
+    if (more) more = KeepLowest(cands, kAtomLocants, Single(ring.chargedAtom));
+    if (more) more = KeepLowest(cands, kAtomLocants, Single(ring.attachmentAtom));
+    if (more) more = KeepLowest(cands, kAtomLocants, Single(attachmentAtom));
+    if (more && !s.GroupFlag) more = KeepLowest(cands, kAtomLocants, p.substituted, {}, {}, {}, p.count);
+    if (more) more = KeepLowest(cands, kChargeLocants, {});
+    if (more && componentDoubleBonds) more = KeepLowest(cands, kAtomLocants, saturatedSet);
+    if (more && !class9) {
+        more = KeepLowest(cands, kBondLocants, Codes({2, 3}));
+        if (more) more = KeepLowest(cands, kBondLocants, Codes({2}));
+        if (more) more = KeepLowest(cands, kBondLocants, Codes({3}));
+    }
+    if (more) more = KeepLowest(cands, kSubstituentLocants, {}, ringAtoms, p.atoms, Single(partnerAtom));
+    if (more && s.GroupFlag) more = KeepLowest(cands, kAtomLocants, p.substituted, {}, {}, {}, p.count);
+    ring.ambiguous = LiveCount(cands) > 1 ? 1 : 0;
+    if (ring.ambiguous && s.SecondPassFlag) s.NoteFlags[4] = 1;
+    FillNumberingTables(ring, cands, letter);
+    s.HeteroLocantCount = 0;
+    const AtomText& numbering = cands[0];
+    auto positionOf = [&](int atom) {
+        for (size_t k = 0; k < numbering.Size(); ++k)
+            if (numbering[k] == atom) return int(k) + 1;
+        return 0;
+    };
+    auto locantOf = [&](int atom) {
+        NamePart t;
+        t.Append(NumberText(positionOf(atom)));
+        t.Append(s.LocantSeparator);
+        return t;
+    };
+
+    NamePart first, second;
+    uint8_t hydroForm = 0, retained = 0;
+    bool replacementSecond = false;
+    if (!class9) {
+        NameByReplacement(ring, numbering, fused, firstPart == 1, first);
+        second.Clear();
+    } else {
+        std::array<int, 20> c{};
+        for (int e = 1; e <= 19; ++e)
+            c[size_t(e)] = h.kind[size_t(e)].Count();
+        const bool nitrogen = c[9] > 0;
+        static const char* kUnsat[] = {"",    "",      "",      "irene", "ete",  "ole",
+                                       "ine", "epine", "ocine", "onine", "ecine"};
+        static const char* kSat[] = {"",    "",      "",      "irane", "etane", "olane",
+                                     "ane", "epane", "ocane", "onane", "ecane"};
+        static const char* kSatN[] = {"", "", "", "iridine", "etidine", "olidine"};
+        std::string s1, s2;
+        bool perhydro = false;
+        if (n <= 5) {
+            if (d == 0) {
+                s1 = nitrogen ? kSatN[n] : kSat[n];
+                s2 = s1;
+            } else {
+                s1 = s2 = kUnsat[n];
+                if (n == 3 && nitrogen) {
+                    s2 = "irine";
+                    bool onlyCN = true;
+                    for (size_t i = 0; i < list.Size(); ++i)
+                        onlyCN = onlyCN && (s.AtomElement[list[i]] == 6 || s.AtomElement[list[i]] == 7);
+                    if (onlyCN) s1 = "irine";
+                }
+            }
+        } else if (n == 6) {
+            if (d == 0) {
+                s1 = "ane";
+                s2 = nitrogen ? "ine" : "ane";
+                perhydro = nitrogen;
+            } else {
+                s1 = s2 = "ine";
+            }
+            int least = 0;
+            for (int e = 19; e >= 1 && !least; --e)
+                if (c[size_t(e)]) least = e;
+            const uint8_t el = s.ReplacementElement[size_t(least)];
+            const bool groupB = el == 7 || el == 14 || el == 32 || el == 50 || el == 82;
+            const bool groupC =
+                el == 5 || el == 9 || el == 15 || el == 17 || el == 33 || el == 35 || el == 51 || el == 53;
+            if (groupB && d == 0) s1 = "inane";
+            if (groupC) s1 = d == 0 ? "inane" : "inine";
+        } else {
+            if (d == 0) {
+                s1 = kSat[n];
+                s2 = nitrogen ? kUnsat[n] : s1;
+                perhydro = nitrogen;
+            } else {
+                s1 = s2 = kUnsat[n];
+            }
+        }
+        uint8_t omitted = n == 3 ? 1 : 0;
+        NamePart t1, t2;
+        for (int e = 1; e <= 19; ++e) {
+            const int count = c[size_t(e)];
+            if (!count) continue;
+            const std::string_view prefix = s.ReplacementPrefix[size_t(e)].View();
+            AppendHeteroPrefix(t1, e, count, prefix);
+            std::string_view p2 = prefix;
+            if (n == 6) {
+                if (e == 10) p2 = "phosphor";
+                if (e == 11) p2 = "arsen";
+                if (e == 12) {
+                    if (d > 0) {
+                        if (!t2.Empty() && IsVowel(t2.Back())) t2.PopBack();
+                        p2 = "antimon";
+                    } else {
+                        p2 = "stiba";
+                    }
+                }
+                if (d == 0 && !nitrogen && (e == 5 || e == 10 || (e == 18 && count == 1))) s2 = "inane";
+            }
+            AppendHeteroPrefix(t2, e, count, p2);
+            if (count == n) omitted = 1;
+        }
+        if (t1.Back() == 'a') t1.PopBack();
+        if (t2.Back() == 'a') t2.PopBack();
+        first = t1;
+        first.Append(s1);
+        second = t2;
+        second.Append(s2);
+        if (n > 5 && d > 0 && !nitrogen && second.Back() == 'e') second.PopBack();
+        if (!omitted) {
+            NamePart locants;
+            for (int e = 1; e <= 19; ++e) {
+                std::vector<int> positions;
+                for (size_t k = 0; k < numbering.Size(); ++k)
+                    if (h.kind[size_t(e)].Has(numbering[k])) positions.push_back(int(k) + 1);
+                for (int q : positions) {
+                    locants.Append(NumberText(q));
+                    locants.Push(',');
+                }
+            }
+            if (locants.Back() == ',') locants.PopBack();
+            if (!(locants == std::string_view("1"))) {
+                NamePart f("["), g;
+                f.Append(locants);
+                f.Push(']');
+                f.Append(first);
+                first = f;
+                g = locants;
+                g.Push('-');
+                g.Append(second);
+                second = g;
+            }
+        }
+        const NamePart hw = first;
+        hydroForm = omitted; // shares its byte with the locants-omitted mark
+        if (ApplyRetainedHeteroName(first, hydroForm, retained)) {
+            const std::string_view was = hw.View();
+            const bool keepSecond =
+                was == "selenine" || was == "selenane" || was == "tellurine" || was == "tellurane";
+            // The second name takes a retained name only where the table has
+            // its own form: "1,3-oxazole" and "1,4-oxazine" (perhydro- below)
+            // stay, "azine" and "oxolane" become pyridine and furan.
+            if (!keepSecond) {
+                uint8_t secondHydro = 0, secondRetained = 0;
+                if (!ApplyRetainedHeteroName(second, secondHydro, secondRetained) && !second.Empty()) {
+                    // "oxin" lost its final "e" above; the table has "oxine".
+                    NamePart full = second;
+                    full.Push('e');
+                    if (ApplyRetainedHeteroName(full, secondHydro, secondRetained)) second = full;
+                }
+            }
+            replacementSecond = keepSecond; // the second name keeps its own form
+        }
+        if (standalone && first == std::string_view("[1,2,5]oxadiazole") && bonds[1] == 3 && d == 2) {
+            first.Assign("furazan");
+            second.Assign("furazan");
+            retained = 1;
+        }
+        if (!(first == second) && perhydro) {
+            NamePart ph("perhydro-");
+            ph.Append(second);
+            second = ph;
+        }
+        bool siloxane = false;
+        for (const ExactRename& r : kSecondNames)
+            if (first == std::string_view(r.first)) {
+                second.Assign(r.second);
+                siloxane = std::string_view(r.second).substr(0, 5) == "cyclo";
+            }
+        if (c[14] > 0 && !siloxane) {
+            NameByReplacement(ring, numbering, fused, firstPart == 1, second);
+            s.SecondNameWanted = 1;
+        }
+        AddedHydrogenPositions(ring, bondToParent, attachmentAtom, addedHydrogenSet, excludedSet, p.atoms,
+                               p.substituted, usedSetB, usedSetA, ringAtoms, firstPart == 1, standalone == 1,
+                               startAtom);
+        NamePart valence;
+        for (int e = 1; e <= 19; ++e)
+            for (size_t k = 0; k < numbering.Size(); ++k) {
+                const int atom = numbering[k];
+                if (!h.kind[size_t(e)].Has(atom) || s.AtomChargeValence[size_t(atom)] <= 2) continue;
+                valence.Append(NumberText(int(k) + 1));
+                valence.Push(0xE0);
+                valence.Push(0x1F);
+                valence.Append(NumberText(s.AtomChargeValence[size_t(atom)]));
+                valence.Push(0x22);
+                valence.Push(',');
+            }
+        if (!valence.Empty()) {
+            valence.PopBack();
+            valence.Push('-');
+            NamePart f = valence, g = valence;
+            f.Append(first);
+            g.Append(second);
+            first = f;
+            second = g;
+        }
+        if (!standalone) {
+            ring.alternatives = hydroForm;
+            if (!(first == second)) s.SecondNameWanted = 1;
+            ring.name = first;
+            ring.secondName = second;
+            return;
+        }
+
+        // Hydro prefixes and indicated hydrogen.
+        int K = 0;
+        MancudeCountOutside(ring, excludedSet, ringAtoms, K);
+        NamePart H, X;
+        auto endWith = [&](NamePart& t, uint8_t last) {
+            if (!t.Empty()) {
+                t.PopBack();
+                t.Push(last);
+            }
+        };
+        if (d > 0 || hydroForm) {
+            if (d < K) {
+                std::vector<int> listed;
+                for (size_t k = 0; k < numbering.Size(); ++k)
+                    if (saturatedSet.Has(numbering[k])) listed.push_back(numbering[k]);
+                // Fewer saturated positions than the mancude ring lacks, or
+                // fewer acceptable indicated-hydrogen positions than it needs,
+                // leave no correct hydro name: refused rather than guessed.
+                const int e = int(listed.size()) + 2 * d - 2 * K;
+                if (e < 0) {
+                    Fail(kHydroPositionsError);
+                    return;
+                }
+                AtomSet candidates;
+                for (size_t i = 0; i < list.Size(); ++i)
+                    if (!excludedSet.Has(list[i])) candidates.Add(list[i]);
+                int placed = 0;
+                for (int round = 0; round < e && placed == round; ++round) {
+                    for (size_t i = 0; i < listed.size(); ++i) {
+                        const int atom = listed[i];
+                        if (!candidates.Has(atom)) continue;
+                        candidates.Remove(atom);
+                        AtomSet rest = candidates;
+                        int count = 0, best = K;
+                        MancudeCount(list, rest, 0, count, best);
+                        if (count >= K) {
+                            ++placed;
+                            listed.erase(listed.begin() + long(i));
+                            if (!addedHydrogenSet.Has(atom)) {
+                                X.Append(locantOf(atom));
+                                X.Append("*,");
+                            }
+                            break;
+                        }
+                        candidates.Add(atom);
+                    }
+                }
+                if (placed < e) {
+                    Fail(kHydroPositionsError);
+                    return;
+                }
+                endWith(X, fused ? 0xF8 : '-');
+                if (fused && X.Empty()) X.Push(0xF8);
+                for (int atom : listed) {
+                    H.Append(locantOf(atom));
+                    H.Push(',');
+                }
+                if (fused) {
+                    if (listed.empty()) {
+                        H.Push(0);
+                        H.Push(0xF8);
+                    } else {
+                        endWith(H, 0xF8);
+                        H.Insert(0, uint8_t(listed.size()));
+                    }
+                } else if (!listed.empty()) {
+                    endWith(H, '-');
+                    H.Append(s.NumeralPrefix[size_t(std::min<size_t>(listed.size(), 44))]);
+                    H.Append("hydro-");
+                }
+            } else {
+                bool any = false;
+                for (size_t k = 0; k < numbering.Size() && d > 0; ++k)
+                    if (saturatedSet.Has(numbering[k]) && !addedHydrogenSet.Has(numbering[k])) {
+                        X.Append(locantOf(numbering[k]));
+                        X.Append("*,");
+                        any = true;
+                    }
+                if (any) endWith(X, fused ? 0xF8 : '-');
+                if (fused) {
+                    H.Push(0);
+                    H.Push(0xF8);
+                    if (!any) X.Push(0xF8);
+                }
+            }
+        } else if (fused) {
+            H.Push(0);
+            H.Push(0xF8);
+            X.Push(0xF8);
+        }
+        if (hydroForm && !fused && d == 0 && K > 0) {
+            H.Assign("");
+            H.Append(s.NumeralPrefix[size_t(std::min(2 * K, 44))]);
+            H.Append("hydro-");
+            X.Clear();
+        }
+        NamePart f = H;
+        f.Append(X);
+        f.Append(first);
+        first = f;
+        if (!replacementSecond || d > 0) {
+            NamePart g = H;
+            g.Append(X);
+            g.Append(second);
+            second = g;
+        }
+        if (!(first == second)) s.SecondNameWanted = 1;
+        if (firstPart != 1 && !fused) {
+            uint8_t lead;
+            if (!H.Empty() || !X.Empty())
+                lead = 0xFB;
+            else if (retained)
+                lead = first[1] == 0xE0 ? 0xFB : 0xB0;
+            else
+                lead = first[1] == 0xE0 ? 0xFB : 0xFC;
+            first.Insert(0, lead);
+            second.Insert(0, lead);
+        }
+    }
+
+    // Finishing.
+    StripNameMarkers(first);
+    StripNameMarkers(second);
+    if (second == std::string_view("silacyclohexa-2,4,6-triene")) second.Assign("silabenzene");
+    if (second == std::string_view("\xFB"
+                                   "silacyclohexa-2,4,6-triene"))
+        second.Assign("\xFB"
+                      "silabenzene");
+    if (!fused && firstPart != 1) {
+        LocantText L = AtomLocant(attachmentAtom, kRingLocant, s.RingParentList);
+        if (first.Back() == 'e') first.PopBack();
+        if (bondToParent == 2 && IsAtomNumber(attachmentAtom)) {
+            uint8_t& dd = s.DoubleBondDescriptor[size_t(attachmentAtom)];
+            if (dd == 10 || dd == 18) {
+                LocantText framed("(");
+                framed.Append(L);
+                framed.Push(dd == 10 ? 0xC0 : 0xBF);
+                framed.Push(')');
+                L = framed;
+                dd = dd == 10 ? 100 : 180;
+            }
+        }
+        if (second.Back() == 'e') second.PopBack();
+        NamePart cut1, cut2;
+        auto cutValence = [](NamePart& t, NamePart& cut) {
+            if (t.Size() > 5 && t[1] == 0xE0) {
+                for (size_t i = 1; i < 6; ++i)
+                    cut.Push(t[i]);
+                t.Erase(1, 5);
+            }
+        };
+        if (class9) {
+            cutValence(first, cut1);
+            if (!(!h.kind[14].EmptyOfAtoms())) cutValence(second, cut2);
+        }
+        static const char* kSmall[] = {"oxiran",    "oxiren",    "thiiran",    "thiiren",
+                                       "seleniran", "seleniren", "telluriran", "telluriren"};
+        bool small = false;
+        for (const char* name : kSmall)
+            small = small || (first[0] == 0xFC && first.View().substr(1) == name);
+        if (!small) {
+            first.Push('-');
+            first.Append(L);
+            first.Push('-');
+            second.Push('-');
+            second.Append(L);
+            second.Push('-');
+        } else {
+            ResetDescriptorMarks(s.CentreDescriptor, s.DoubleBondDescriptor);
+            if (IsAtomNumber(attachmentAtom)) {
+                uint8_t& dd = s.DoubleBondDescriptor[size_t(attachmentAtom)];
+                if (dd == 10 || dd == 18) {
+                    for (NamePart* t : {&first, &second}) {
+                        t->Append("-(");
+                        t->Push(dd == 10 ? 0xC0 : 0xBF);
+                        t->Append(")-");
+                    }
+                    dd = dd == 10 ? 100 : 180;
+                }
+            }
+        }
+        for (size_t i = cut1.Size(); i-- > 0;)
+            first.Insert(1, cut1[i]);
+        for (size_t i = cut2.Size(); i-- > 0;)
+            second.Insert(1, cut2[i]);
+        AppendYl(bondToParent, first);
+        AppendYl(bondToParent, second);
+    }
+    if (!fused && class9 && IsAtomNumber(s.ChargedAtom) && ring.chargedAtom == s.ChargedAtom) {
+        OniumSuffix(ringAtoms, first);
+        if (!(!h.kind[14].EmptyOfAtoms())) OniumSuffix(ringAtoms, second);
+    }
+    ring.name = first;
+    ring.secondName = second;
+    if (!(first == second) && !second.Empty()) s.SecondNameWanted = 1;
 }
 
 } // namespace tavlex

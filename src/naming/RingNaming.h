@@ -29,9 +29,10 @@ void SubtractBondsInto(int& v, int atom, const AtomSet& set);
 bool SaturatedPositions(const RingParent& parent, const AtomSet& s1, const AtomSet& s2, AtomSet& result,
                         const AtomSet& excluded, int link, const AtomSet& s3, const AtomSet& s4);
 // The ring atoms that can carry added or indicated hydrogen.
-void AddedHydrogenPositions(const RingParent& parent, int bondRef, int attachAtom, AtomSet& extra, AtomSet& result,
-                            const AtomSet& r, const AtomSet& s3, const AtomSet& sa, const AtomSet& sb,
-                            const AtomSet& ringSet, bool perAtomMode, bool skipAttachments, int anchor);
+void AddedHydrogenPositions(const RingParent& parent, int bondRef, int attachAtom, AtomSet& extra,
+                            AtomSet& result, const AtomSet& r, const AtomSet& s3, const AtomSet& sa,
+                            const AtomSet& sb, const AtomSet& ringSet, bool perAtomMode, bool skipAttachments,
+                            int anchor);
 // Greedy count of the double bonds that fit into set (which shrinks): mode 0
 // stops as soon as best is reached, mode 1 raises best to the largest count.
 void MancudeCount(const AtomText& atoms, AtomSet& set, int mode, int& count, int& best);
@@ -53,6 +54,25 @@ void NameVonBaeyerSystem(RingParent& ring, uint8_t& firstPart, uint8_t& bondToPa
                          uint8_t standalone);
 void NameSpiroSystem(RingParent& ring, uint8_t& firstPart, uint8_t& bondToParent, uint8_t& attachmentAtom,
                      uint8_t& partnerAtom, const PrefixList& prefixes, uint8_t standalone);
+
+// The error of a partly hydrogenated ring whose hydro prefixes and indicated
+// hydrogen cannot be placed.
+constexpr int32_t kHydroPositionsError = 267;
+
+// Heteromonocycles: Hantzsch-Widman names (class 9) with retained names and
+// the older second name, or replacement names on a "cyclo" stem (class 10);
+// hydro prefixes and indicated hydrogen for a standalone class 9 ring.
+// fusedMode 1 for the half of a two-ring fused result; componentDoubleBonds
+// the assembly's double bonds (0 from a node call).
+void NameHeteroMonocycle(RingParent& ring, uint8_t& firstPart, uint8_t& bondToParent, uint8_t& attachmentAtom,
+                         uint8_t& partnerAtom, const PrefixList& prefixes, uint8_t fusedMode,
+                         uint8_t& startAtom, uint8_t standalone, const AtomSet& usedSetB,
+                         const AtomSet& usedSetA, uint8_t componentDoubleBonds, AtomSet& saturatedSet,
+                         AtomSet& excludedSet, AtomSet& addedHydrogenSet);
+// Replaces a Hantzsch-Widman name by its retained name; true when it changed.
+// hydroForm is set for names whose hydro forms take "tetrahydro" and the
+// like, retained for names that are retained in the strict sense.
+bool ApplyRetainedHeteroName(NamePart& name, uint8_t& hydroForm, uint8_t& retained);
 
 // Removes every "!", "#", "%" and "&" of a name text.
 void StripNameMarkers(NamePart& text);

@@ -53,7 +53,13 @@ void ExpectDistinctPermutations(const RingParent& r) {
     }
 }
 
-Builder Cyclohexene() { return [] { Builder b; b.Ring({6, 6, 6, 6, 6, 6}, {1, 1, 2, 1, 1, 1}); return b; }(); }
+Builder Cyclohexene() {
+    return [] {
+        Builder b;
+        b.Ring({6, 6, 6, 6, 6, 6}, {1, 1, 2, 1, 1, 1});
+        return b;
+    }();
+}
 
 TEST_F(RingNamingTest, CarbocyclesAsParentsAndSubstituents) {
     // rows: ring size, bond codes, substituent bond (0 parent), descriptor, name
@@ -68,7 +74,12 @@ TEST_F(RingNamingTest, CarbocyclesAsParentsAndSubstituents) {
         {6, {2, 1, 2, 1, 2, 1}, 0, 0, "benzene"},
         {6, {2, 1, 2, 1, 2, 1}, 1, 0, "phenyl"},
         {8, {2, 1, 2, 1, 2, 1, 2, 1}, 0, 0, "cyclooctatetraene"},
-        {8, {2, 1, 2, 1, 2, 1, 2, 1}, 1, 0, "\xB0" "cyclooctatetraenyl"},
+        {8,
+         {2, 1, 2, 1, 2, 1, 2, 1},
+         1,
+         0,
+         "\xB0"
+         "cyclooctatetraenyl"},
         {6, {1, 1, 2}, 0, 0, "cyclohex-1-ene"},
         {6, {1, 2, 1, 2}, 0, 0, "cyclohexa-1,3-diene"},
         {3, {}, 1, 0, "cyclopropyl"},
@@ -171,7 +182,8 @@ TEST_F(RingNamingTest, CarbocycleNumberingGivesMultipleBondsAndPrefixesLowLocant
 
 // Norbornane-like systems: a six-ring bridged 1,4 by `bridge` atoms of the
 // given elements.
-Builder Bridged14(const std::vector<int>& ring, const std::vector<int>& ringCodes, const std::vector<int>& bridge) {
+Builder Bridged14(const std::vector<int>& ring, const std::vector<int>& ringCodes,
+                  const std::vector<int>& bridge) {
     Builder b;
     b.Ring(ring, ringCodes);
     int previous = 1;
@@ -246,8 +258,18 @@ Builder Adamantane() {
     Builder b;
     for (int k = 0; k < 10; ++k)
         b.Atom();
-    for (auto [x, y] : std::vector<std::pair<int, int>>{
-             {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}, {7, 8}, {8, 1}, {7, 9}, {9, 3}, {7, 10}, {10, 5}})
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{1, 2},
+                                                        {2, 3},
+                                                        {3, 4},
+                                                        {4, 5},
+                                                        {5, 6},
+                                                        {6, 1},
+                                                        {7, 8},
+                                                        {8, 1},
+                                                        {7, 9},
+                                                        {9, 3},
+                                                        {7, 10},
+                                                        {10, 5}})
         b.Bond(x, y);
     return b;
 }
@@ -255,8 +277,10 @@ Builder Adamantane() {
 TEST_F(RingNamingTest, VonBaeyerTricycles) {
     RingParent* r = NameBridged(Adamantane());
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->name.Str(), "\xB0" "adamantane");
-    EXPECT_EQ(r->secondName.Str(), "tricyclo[3.3.1.1\x1F" "3,7\x22]decane");
+    EXPECT_EQ(r->name.Str(), "\xB0"
+                             "adamantane");
+    EXPECT_EQ(r->secondName.Str(), "tricyclo[3.3.1.1\x1F"
+                                   "3,7\x22]decane");
     EXPECT_EQ(Engine().SecondNameWanted, 1);
     ExpectDistinctPermutations(*r);
 
@@ -268,7 +292,8 @@ TEST_F(RingNamingTest, VonBaeyerTricycles) {
     r = NameBridged(n);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->ringClass, kBridgedTricycle);
-    EXPECT_EQ(r->name.Str(), "tricyclo[2.2.1.0\x1F" "2,6\x22]heptane");
+    EXPECT_EQ(r->name.Str(), "tricyclo[2.2.1.0\x1F"
+                             "2,6\x22]heptane");
     ExpectDistinctPermutations(*r);
 
     // As a substituent adamantane keeps its lead byte and gets its locant.
@@ -282,7 +307,8 @@ TEST_F(RingNamingTest, VonBaeyerTricycles) {
     k.partner = uint8_t(methyl);
     r = NameBridged(sub, k);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->name.Str(), "\xB0" "adamantan-2-yl");
+    EXPECT_EQ(r->name.Str(), "\xB0"
+                             "adamantan-2-yl");
 }
 
 // Two rings of a and b atoms on one spiro atom (atom 1), elements of the
@@ -385,7 +411,8 @@ TEST_F(RingNamingTest, SpiroSystems) {
     k.partner = uint8_t(methyl);
     r = NameSpiro(sub, k);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->name.Str(), "\xFC" "spiro[4.5]dec-1-yl");
+    EXPECT_EQ(r->name.Str(), "\xFC"
+                             "spiro[4.5]dec-1-yl");
 }
 
 TEST_F(RingNamingTest, RingHydrogenPositions) {
@@ -425,7 +452,13 @@ TEST_F(RingNamingTest, RingHydrogenPositions) {
     for (int a : atoms)
         ring.Add(a);
     ASSERT_TRUE(SaturatedPositions(*r, ring, none, result, none, 0, none, none));
-    EXPECT_EQ(result, [] { AtomSet s; s.Add(2); s.Add(3); s.Add(4); return s; }());
+    EXPECT_EQ(result, [] {
+        AtomSet s;
+        s.Add(2);
+        s.Add(3);
+        s.Add(4);
+        return s;
+    }());
     AtomSet oxygen;
     oxygen.Add(1);
     int k = 0;
@@ -469,6 +502,143 @@ TEST_F(RingNamingTest, RingHydrogenPositions) {
     AddedHydrogenPositions(*r, 0, 0, extra, added, none, none, none, none, ring, false, true, 0);
     EXPECT_TRUE(added.Has(1));
     EXPECT_FALSE(added.Has(4));
+}
+
+struct HeteroResult {
+    std::string first, second;
+    RingParent* ring = nullptr;
+};
+
+// Names the single heteromonocycle of the structure standalone; a substituent
+// when attachment is set (its partner the next atom outside).
+HeteroResult NameHetero(const Builder& b, int attachment = 0, int partner = 0, int bond = 1,
+                        const PrefixList& prefixes = {}) {
+    HeteroResult out;
+    out.ring = Classify(b);
+    if (!out.ring) return out;
+    Call k;
+    k.prefixes = prefixes;
+    if (attachment) {
+        k.firstPart = 0;
+        k.attachment = uint8_t(attachment);
+        k.partner = uint8_t(partner);
+        k.bond = uint8_t(bond);
+    }
+    AtomSet usedB, usedA, saturated, excluded, added;
+    NameHeteroMonocycle(*out.ring, k.firstPart, k.bond, k.attachment, k.partner, k.prefixes, 0, k.start, 1,
+                        usedB, usedA, 0, saturated, excluded, added);
+    out.first = out.ring->name.Str();
+    out.second = out.ring->secondName.Str();
+    return out;
+}
+
+TEST_F(RingNamingTest, HeteromonocycleNames) {
+    // Hantzsch-Widman names (IUPAC B-1) with retained names (B-2.11); the
+    // second name is the older style.
+    const struct {
+        std::vector<int> elements, codes;
+        std::string first, second;
+    } cases[] = {
+        {{7, 6, 6, 6, 6, 6}, {2, 1, 2, 1, 2, 1}, "pyridine", "pyridine"},
+        {{8, 6, 7, 6, 6}, {1, 2, 1, 2, 1}, "oxazole", "1,3-oxazole"},
+        {{8, 6, 6, 7, 6, 6}, {}, "morpholine", "perhydro-1,4-oxazine"},
+        {{8, 6, 6, 6, 6}, {}, "tetrahydro-furan", "tetrahydro-furan"},
+        {{8, 6, 6, 6, 6, 6}, {1, 1, 1, 1, 2, 1}, "3,4-dihydro-2*-pyran", "3,4-dihydro-2*-pyran"},
+        {{8, 6, 6, 6, 6, 6}, {1, 2, 1, 2, 1, 1}, "2*-pyran", "2*-pyran"},
+        {{8, 6, 6}, {}, "oxirane", "oxirane"},
+        {{16, 6, 6, 6, 6}, {1, 2, 1, 2, 1}, "thiophene", "thiophene"},
+        // The NH is the indicated hydrogen; the older name keeps its locants.
+        {{7, 6, 7, 6, 6}, {2, 1, 1, 2, 1}, "1*-imidazole", "1*-1,3-diazole"},
+        {{7, 6, 6, 6, 6, 6}, {}, "piperidine", "perhydro-pyridine"},
+        {{7, 6, 6, 6, 6}, {1, 2, 1, 2, 1}, "1*-pyrrole", "1*-pyrrole"},
+        {{8, 6, 6, 8, 6, 6}, {}, "[1,4]dioxane", "1,4-dioxinane"},
+        {{8, 6, 6, 8, 6, 6, 8, 6, 6, 8, 6, 6}, {}, "1,4,7,10-tetraoxacyclododecane", ""},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        Builder b;
+        b.Ring(c.elements, c.codes);
+        const HeteroResult r = NameHetero(b);
+        ASSERT_NE(r.ring, nullptr) << c.first;
+        EXPECT_EQ(Engine().ErrorFlag, 0) << c.first << " " << Engine().ErrorCode;
+        EXPECT_EQ(r.first, c.first);
+        EXPECT_EQ(r.second, c.second) << c.first;
+        ExpectDistinctPermutations(*r.ring);
+        // The senior heteroatom is 1.
+        EXPECT_TRUE(Engine().AtomElement[r.ring->numberings[0][0].number] != 6) << c.first;
+    }
+}
+
+TEST_F(RingNamingTest, HeteromonocycleSubstituentsAndFailures) {
+    // Pyridin-2-yl: the retained name leads with 0xB0.
+    Builder py;
+    py.Ring({7, 6, 6, 6, 6, 6}, {2, 1, 2, 1, 2, 1});
+    const int x = py.Atom();
+    py.Bond(2, x);
+    HeteroResult r = NameHetero(py, 2, x);
+    EXPECT_EQ(r.first, "\xB0"
+                       "pyridin-2-yl");
+
+    // Oxiranyl: no locant.
+    Restart();
+    Builder ox;
+    ox.Ring({8, 6, 6});
+    const int y = ox.Atom();
+    ox.Bond(2, y);
+    r = NameHetero(ox, 2, y);
+    EXPECT_EQ(r.first, "\xFC"
+                       "oxiranyl");
+
+    // 1,4-Dioxane is symmetric: the ambiguity mark.
+    Restart();
+    Builder dx;
+    dx.Ring({8, 6, 6, 8, 6, 6});
+    r = NameHetero(dx);
+    EXPECT_EQ(r.ring->ambiguous, 1);
+
+    // A triple bond in a small heteroring: 220; nothing named.
+    Restart();
+    Builder yne;
+    yne.Ring({7, 6, 6, 6, 6, 6, 6, 6}, {1, 1, 3});
+    r = NameHetero(yne);
+    EXPECT_EQ(Engine().ErrorCode, 220);
+    EXPECT_EQ(Engine().ErrorFlag, 1);
+
+    // 3,4-Dihydro-2H-pyran whose prefix list holds methyls on C2 and C3 but
+    // not the ring atoms they sit on: those two atoms are neither hydro nor
+    // added-hydrogen positions, one short of the two double bonds the mancude
+    // ring lacks. Refused with 267 instead of a name with a wrong hydro prefix.
+    Restart();
+    Builder tm;
+    tm.Ring({8, 6, 6, 6, 6, 6}, {1, 1, 1, 1, 2, 1});
+    std::array<GroupRecord, 2> methyls{};
+    PrefixList groups{};
+    for (size_t i = 0; i < methyls.size(); ++i) {
+        methyls[i].atomCount = 1;
+        methyls[i].atoms[0] = uint8_t(tm.Atom());
+        tm.Bond(int(2 + i), methyls[i].atoms[0]);
+        groups[i + 1] = &methyls[i];
+    }
+    r = NameHetero(tm, 0, 0, 1, groups);
+    EXPECT_EQ(Engine().ErrorFlag, 1);
+    EXPECT_EQ(Engine().ErrorCode, kHydroPositionsError);
+    EXPECT_NE(ErrorMessageText(kHydroPositionsError), nullptr);
+
+    // Retained names: borazine is the unsaturated ring, the borazane the saturated one.
+    uint8_t hydro = 0, retained = 0;
+    NamePart n("[1,3,5,2,4,6]triazatriborinine");
+    EXPECT_TRUE(ApplyRetainedHeteroName(n, hydro, retained));
+    EXPECT_EQ(n.Str(), "borazine");
+    n.Assign("[1,3,5,2,4,6]triazatriborinane");
+    EXPECT_TRUE(ApplyRetainedHeteroName(n, hydro, retained));
+    EXPECT_EQ(n.Str(), "cyclotriborazane");
+    n.Assign("oxolane");
+    EXPECT_TRUE(ApplyRetainedHeteroName(n, hydro, retained));
+    EXPECT_EQ(n.Str(), "furan");
+    EXPECT_EQ(hydro, 1);
+    n.Assign("[1,2,4]triazole");
+    EXPECT_FALSE(ApplyRetainedHeteroName(n, hydro, retained));
+    EXPECT_EQ(hydro, 0);
 }
 
 } // namespace
