@@ -100,6 +100,28 @@ struct ReadState {
     bool unsupportedCharge = false;
 };
 
+// The valence of an element in its ordinary compounds, 0 for those with
+// none the valence codes know.
+long NormalValence(uint8_t element) {
+    switch (element) {
+    case 6:
+    case 14:
+    case 32:
+    case 50:
+    case 82:
+        return 4;
+    case 5:
+    case 7:
+    case 15:
+    case 33:
+    case 51:
+    case 83:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 void ApplyAtomCharge(int k, long charge, long valence, ReadState& rs) {
     EngineState& s = Engine();
     auto set = [&](uint8_t code) {
@@ -109,8 +131,10 @@ void ApplyAtomCharge(int k, long charge, long valence, ReadState& rs) {
     switch (charge) {
     case 0:
         // Only the explicit valences 3..7 have a code; 1 and 2 would read as
-        // charges, so they are left as the normal valence.
-        if (valence >= 3 && valence <= 7)
+        // charges, so they are left as the normal valence. A column that
+        // states the element's normal valence (as writers do to fix a
+        // hydrogen count, [SiH2] in a ring) is no lambda valence either.
+        if (valence >= 3 && valence <= 7 && valence != NormalValence(s.AtomElement[k]))
             s.AtomChargeValence[k] = uint8_t(valence);
         else if (valence >= 8 && valence <= 15)
             FailOverriding(263);

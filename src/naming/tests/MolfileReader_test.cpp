@@ -190,6 +190,11 @@ TEST_F(MolfileReaderTest, ValenceCodesFromTheValenceColumnAndBondSums) {
          MolText(Atoms({"P", "O", "C", "C", "C"}), {{1, 2, 2}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}}), 1, 5},
         {"P with valence column 5",
          MolText({{"P", 0, 0, 5}, {"C"}, {"C"}, {"C"}}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}}), 1, 5},
+        // A column that states the normal valence fixes hydrogens, not a lambda valence.
+        {"Si with valence column 4", MolText({{"Si", 0, 0, 4}, {"C"}, {"C"}}, {{1, 2, 1}, {1, 3, 1}}), 1, 0},
+        {"P with valence column 3", MolText({{"P", 0, 0, 3}, {"C"}}, {{1, 2, 1}}), 1, 0},
+        {"N with valence column 3", MolText({{"N", 0, 0, 3}, {"C"}}, {{1, 2, 1}}), 1, 0},
+        {"S with valence column 4", MolText({{"S", 0, 0, 4}, {"C"}, {"C"}}, {{1, 2, 1}, {1, 3, 1}}), 1, 4},
     };
     for (const Case& c : cases) {
         Restart();
