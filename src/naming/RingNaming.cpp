@@ -1541,7 +1541,8 @@ void NameHeteroMonocycle(RingParent& ring, uint8_t& firstPart, uint8_t& bondToPa
                 second.Assign(r.second);
                 siloxane = std::string_view(r.second).substr(0, 5) == "cyclo";
             }
-        if (c[14] > 0 && !siloxane) {
+        const bool siliconSecond = c[14] > 0 && !siloxane;
+        if (siliconSecond) {
             NameByReplacement(ring, numbering, fused, firstPart == 1, second);
             s.SecondNameWanted = 1;
         }
@@ -1567,7 +1568,8 @@ void NameHeteroMonocycle(RingParent& ring, uint8_t& firstPart, uint8_t& bondToPa
             f.Append(first);
             g.Append(second);
             first = f;
-            second = g;
+            // The replacement name carries its lambda valences after its own locants.
+            if (!siliconSecond) second = g;
         }
         if (!standalone) {
             ring.alternatives = hydroForm;

@@ -4,9 +4,12 @@
 // (spiro) and B-14 (replacement prefixes).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
+#include "naming/MolfileReader.h"
 #include "naming/RingNaming.h"
 #include "naming/tests/NamingStructures.h"
 
@@ -624,6 +627,42 @@ TEST_F(RingNamingTest, HeteromonocycleSubstituentsAndFailures) {
     EXPECT_EQ(Engine().ErrorCode, kHydroPositionsError);
     EXPECT_NE(ErrorMessageText(kHydroPositionsError), nullptr);
 
+    // A 44-membered ring of alternating N and C: every nitrogen starts two
+    // equal numberings; the table stops past 36 with the candidate note and
+    // the name is still made from the candidates found.
+    Restart();
+    Builder big;
+    std::vector<int> alternating;
+    for (int k = 0; k < 44; ++k)
+        alternating.push_back(k % 2 ? 6 : 7);
+    big.Ring(alternating);
+    r = NameHetero(big);
+    ASSERT_NE(r.ring, nullptr);
+    EXPECT_EQ(r.ring->ringClass, kLargeHeteroMonocycle);
+    EXPECT_EQ(Engine().NoteFlags[9], 1);
+    EXPECT_EQ(Engine().ErrorFlag, 0);
+    EXPECT_EQ(r.first.substr(0, 8), "1,3,5,7,");
+    EXPECT_NE(r.first.find("docosaaza"), std::string::npos) << r.first;
+
+    // A hexavalent ring silicon: the lambda valence leads the first name once
+    // and stands after the locant of the replacement second name, not twice.
+    Restart();
+    Builder si;
+    si.Ring({14, 6, 6, 6, 6, 6});
+    RingParent* ring = Classify(si);
+    ASSERT_NE(ring, nullptr);
+    Engine().AtomChargeValence[1] = 6;
+    {
+        Call k;
+        AtomSet usedB, usedA, saturated, excluded, added;
+        NameHeteroMonocycle(*ring, k.firstPart, k.bond, k.attachment, k.partner, k.prefixes, 0, k.start, 1,
+                            usedB, usedA, 0, saturated, excluded, added);
+    }
+    EXPECT_EQ(ring->name.Str(), "1\xE0\x1F"
+                                "6\x22-silinane");
+    EXPECT_EQ(ring->secondName.Str(), "1\xE0\x1F"
+                                      "6\x22-silacyclohexane");
+
     // Retained names: borazine is the unsaturated ring, the borazane the saturated one.
     uint8_t hydro = 0, retained = 0;
     NamePart n("[1,3,5,2,4,6]triazatriborinine");
@@ -642,3 +681,82 @@ TEST_F(RingNamingTest, HeteromonocycleSubstituentsAndFailures) {
 }
 
 } // namespace
+
+// The name text as the reference converter reads it: locant letter H for
+// "*" and "~", superscript digits after "^", lambda spelt out, the
+// structural marks dropped.
+std::string RenderForReference(const std::string& text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto c = uint8_t(ch);
+        if (c == '*' || c == '~')
+            out += 'H';
+        else if (c == 0x1F)
+            out += '^';
+        else if (c == 0xE0)
+            out += "lambda";
+        else if (c >= 0x20 && c < 0x7F && c != 0x22)
+            out += ch;
+    }
+    return out;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+TEST_F(RingNamingTest, NamesParseBackToTheRing) {
+    // tools/refs/naming_ring_names_opsin.py: each name below was parsed back
+    // by the reference name-to-structure converter and its structure
+    // compared with the input ring's.
+    const std::string dir = std::string(SKELVANE_NAMING_TEST_DATA) + "/ringnames/";
+    std::istringstream lines(ReadText(dir + "ring_names_opsin.txt"));
+    int checked = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');)
+            f.push_back(field);
+        ASSERT_EQ(f.size(), 5u) << line;
+        const std::string &key = f[0], &which = f[1], &name = f[2];
+        EXPECT_EQ(f[3], f[4]) << name << " does not parse back to the ring of " << key;
+        Restart();
+        ASSERT_TRUE(ReadMolfile(ReadText(dir + key + ".mol"))) << key;
+        ASSERT_TRUE(PerceiveRingSystems()) << key;
+        ASSERT_TRUE(naming_test::ClassifyAll()) << key;
+        RingParent* r = Engine().RingParentList;
+        ASSERT_NE(r, nullptr) << key;
+        Call k;
+        switch (r->ringClass) {
+        case kCarbocycle:
+            NameCarbocycle(*r, k.firstPart, k.bond, k.attachment, k.partner, k.prefixes, 0, k.start, 1);
+            break;
+        case kBridgedBicycle:
+        case kBridgedHeteroBicycle:
+        case kBridgedTricycle:
+        case kBridgedHeteroTricycle:
+            NameVonBaeyerSystem(*r, k.firstPart, k.bond, k.attachment, k.partner, k.prefixes, 0, k.start, 1);
+            break;
+        case kSpiro:
+        case kHeteroSpiro:
+        case kDispiro:
+        case kHeteroDispiro:
+            NameSpiroSystem(*r, k.firstPart, k.bond, k.attachment, k.partner, k.prefixes, 1);
+            break;
+        default: {
+            AtomSet usedB, usedA, saturated, excluded, added;
+            NameHeteroMonocycle(*r, k.firstPart, k.bond, k.attachment, k.partner, k.prefixes, 0, k.start, 1,
+                                usedB, usedA, 0, saturated, excluded, added);
+        }
+        }
+        EXPECT_EQ(Engine().ErrorFlag, 0) << key << " " << Engine().ErrorCode;
+        const std::string text = which == "first" ? r->name.Str() : r->secondName.Str();
+        EXPECT_EQ(RenderForReference(text), name) << key;
+        ++checked;
+    }
+    EXPECT_GE(checked, 40);
+}
