@@ -139,7 +139,16 @@ def builder_bench():
         line("final build: bond orders of an acene (rings)", rings, ms / 5)
 
 
-PEERS = {"corpus_bench": corpus_bench, "fragment_bench": fragment_bench, "builder_bench": builder_bench}
+def naming_bench():
+    # The molfile reading and the ring perception of the naming engine's
+    # benchmark, each by its own reference script.
+    import subprocess
+    for script in ("naming_bench_rdkit.py", "naming_rings_bench_rdkit.py"):
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "refs", script)], check=True)
+
+
+PEERS = {"corpus_bench": corpus_bench, "fragment_bench": fragment_bench, "builder_bench": builder_bench,
+         "naming_bench": naming_bench}
 
 
 def main():

@@ -2,7 +2,8 @@
 // their explicit hydrogens, and shortest paths through chains and ring
 // systems, ring perception of the ring fixtures, the parent chain of branched
 // alkanes (every pair of chain ends is a candidate path, so the work grows with
-// the square of the ends), and group perception with the
+// the square of the ends), ring-parent names of monocycles, von Baeyer and
+// spiro systems, and group perception with the
 // staged dictionary (or the one $SKELVANE_NAMING_DICTIONARY names). The molfiles it reads are
 // left in $SKELVANE_BENCH_WORK, so that a peer can read the same texts
 // (tools/refs/naming_bench_rdkit.py, tools/refs/naming_rings_bench_rdkit.py).
@@ -22,9 +23,59 @@
 #include "naming/ParentSelection.h"
 #include "naming/PathServices.h"
 #include "naming/RingClassification.h"
+#include "naming/RingNaming.h"
 #include "naming/RingPerception.h"
 
 namespace {
+
+using namespace tavlex;
+
+// Names a ring parent standalone by its class, as the naming driver will.
+void NameRingParent(RingParent& r) {
+    uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = 0;
+    const PrefixList prefixes{};
+    switch (r.ringClass) {
+    case kCarbocycle:
+        NameCarbocycle(r, firstPart, bond, attachment, partner, prefixes, 0, start, 1);
+        break;
+    case kBridgedBicycle:
+    case kBridgedHeteroBicycle:
+    case kBridgedTricycle:
+    case kBridgedHeteroTricycle:
+        NameVonBaeyerSystem(r, firstPart, bond, attachment, partner, prefixes, 0, start, 1);
+        break;
+    case kSpiro:
+    case kHeteroSpiro:
+    case kDispiro:
+    case kHeteroDispiro:
+        NameSpiroSystem(r, firstPart, bond, attachment, partner, prefixes, 1);
+        break;
+    default: {
+        AtomSet usedB, usedA, saturated, excluded, added;
+        NameHeteroMonocycle(r, firstPart, bond, attachment, partner, prefixes, 0, start, 1, usedB, usedA, 0,
+                            saturated, excluded, added);
+    }
+    }
+}
+
+// A molfile of the atoms and single bonds given.
+std::string MolText(const std::vector<std::string>& symbols, const std::vector<std::pair<int, int>>& bonds) {
+    std::string text = "bench\n  naming\n\n";
+    char line[96];
+    std::snprintf(line, sizeof line, "%3d%3d  0  0  0  0  0  0  0  0999 V2000\n", int(symbols.size()),
+                  int(bonds.size()));
+    text += line;
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0\n",
+                      0.8 * double(i % 40), 0.5 * double(i / 40), 0.0, symbols[i].c_str());
+        text += line;
+    }
+    for (const auto& [a, b] : bonds) {
+        std::snprintf(line, sizeof line, "%3d%3d  1  0\n", a, b);
+        text += line;
+    }
+    return text + "M  END\n";
+}
 
 // A chain of n carbon atoms, every fifth an oxygen, with all hydrogens
 // explicit, so that the reader also removes them.
@@ -44,21 +95,7 @@ std::string HydrogenChain(int heavy) {
             bonds.push_back({i, int(symbols.size())});
         }
     }
-    std::string text = "bench\n  naming\n\n";
-    char line[96];
-    std::snprintf(line, sizeof line, "%3d%3d  0  0  0  0  0  0  0  0999 V2000\n", int(symbols.size()),
-                  int(bonds.size()));
-    text += line;
-    for (size_t i = 0; i < symbols.size(); ++i) {
-        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0\n",
-                      0.8 * double(i % 40), 0.5 * double(i / 40), 0.0, symbols[i].c_str());
-        text += line;
-    }
-    for (const auto& [a, b] : bonds) {
-        std::snprintf(line, sizeof line, "%3d%3d  1  0\n", a, b);
-        text += line;
-    }
-    return text + "M  END\n";
+    return MolText(symbols, bonds);
 }
 
 std::string ReadText(const std::string& path) {
@@ -207,6 +244,46 @@ int main() {
             }
         });
         Bench_Line(std::string("naming ring class and parent ") + name + ".mol", parents, ms);
+    }
+    // Ring-parent names (numbering candidates, stems, hydro prefixes) of the
+    // fixtures that the reference converter parses back, and of a
+    // 44-membered ring of alternating nitrogens and carbons, whose numbering
+    // table fills to its bound.
+    {
+        std::vector<std::pair<std::string, std::string>> inputs;
+        for (const char* name : {"morpholine", "dihydropyran", "tetraoxacyclododecane", "adamantane",
+                                 "nortricyclene", "dispiro", "oxaspirodecane"})
+            inputs.emplace_back(name, ReadText(std::string(SKELVANE_SOURCE_DIR) +
+                                               "/src/naming/tests/data/ringnames/" + name + ".mol"));
+        std::vector<std::string> symbols;
+        std::vector<std::pair<int, int>> bonds;
+        for (int i = 1; i <= 44; ++i) {
+            symbols.push_back(i % 2 ? "N" : "C");
+            bonds.push_back({i, i % 44 + 1});
+        }
+        inputs.emplace_back("polyaza 44", MolText(symbols, bonds));
+        for (const auto& [name, text] : inputs) {
+            const int repeats = name == "polyaza 44" ? 200 : 5000;
+            long long named = 0;
+            const double ms = Bench_Millis([&] {
+                for (int r = 0; r < repeats; ++r) {
+                    LoadNameTables();
+                    ResetCallState();
+                    EngineState& s = Engine();
+                    if (!ReadMolfile(text) || !PerceiveRingSystems()) std::abort();
+                    for (const RingSystemDescriptor* d = s.RingSystemList; d; d = d->next) {
+                        if (!ClassifyRingSystem(*d, *s.RingSystems[d->system], d->system, s.Rings))
+                            std::abort();
+                        if (s.FusedParentList) CommitPendingRingParent();
+                    }
+                    NameRingParent(*s.RingParentList);
+                    if (s.ErrorFlag) std::abort();
+                    named += s.RingParentList->name.Size() > 0;
+                    ReleaseCallState();
+                }
+            });
+            Bench_Line("naming ring name " + name, named, ms);
+        }
     }
     // Group perception with the staged dictionary over the chains (ether
     // oxygens, the 20-atom chain ending in a hydroxy group): every record of
