@@ -293,6 +293,8 @@ const char* ErrorMessageText(int32_t code) {
         {218,
          "Only valid periodic table atoms allowed. Please avoid shortcuts, atom lists, etc. when inputting"},
         {219, "Only full structures can be named. Avoid sub-structure/query characteristics when inputting"},
+        {220, "Triple bond(s) in a ring system with partial hydrogenation are too complex for this current "
+              "version"},
         {221, "Only full structures can be named. No sub-structures can be submitted"},
         {224, "Too many atoms in a ring system: currently up to 44 allowed"},
         {225, "Too many atoms in a ring assembly: currently up to 44 allowed"},

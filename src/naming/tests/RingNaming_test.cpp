@@ -606,6 +606,8 @@ TEST_F(RingNamingTest, HeteromonocycleSubstituentsAndFailures) {
     r = NameHetero(yne);
     EXPECT_EQ(Engine().ErrorCode, 220);
     EXPECT_EQ(Engine().ErrorFlag, 1);
+    EXPECT_STREQ(ErrorMessageText(220), "Triple bond(s) in a ring system with partial hydrogenation are too "
+                                        "complex for this current version");
 
     // 3,4-Dihydro-2H-pyran whose prefix list holds methyls on C2 and C3 but
     // not the ring atoms they sit on: those two atoms are neither hydro nor
