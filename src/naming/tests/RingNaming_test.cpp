@@ -181,6 +181,24 @@ TEST_F(RingNamingTest, CarbocycleNumberingGivesMultipleBondsAndPrefixesLowLocant
     EXPECT_EQ(LocantOf(*r, 3), 3);
     EXPECT_EQ(r->name.Str(), "cyclohex-3-ene");
     EXPECT_EQ(r->ambiguous, 0);
+
+    // A 44-membered ring of alternating double bonds: every double-bond atom
+    // starts two equal numberings, more than the 44 slots of the table; the
+    // table stops full with the candidate note and the name is still made.
+    Restart();
+    Builder annulene;
+    std::vector<int> codes;
+    for (int k = 0; k < 44; ++k)
+        codes.push_back(k % 2 ? 1 : 2);
+    annulene.Ring(std::vector<int>(44, 6), codes);
+    r = Classify(annulene);
+    ASSERT_NE(r, nullptr);
+    k = Call{};
+    NameCarbocycle(*r, k.firstPart, k.bond, k.attachment, k.partner, k.prefixes, 0, k.start, 1);
+    EXPECT_EQ(Engine().ErrorFlag, 0);
+    EXPECT_EQ(Engine().NoteFlags[9], 1);
+    EXPECT_EQ(r->name.Str().substr(0, 26), "cyclotetratetracontadocosa");
+    ExpectDistinctPermutations(*r);
 }
 
 // Norbornane-like systems: a six-ring bridged 1,4 by `bridge` atoms of the
