@@ -10,6 +10,7 @@
 #include <string>
 
 #include "naming/MolfileReader.h"
+#include "naming/RingClassification.h"
 #include "naming/RingNaming.h"
 #include "naming/tests/NamingStructures.h"
 
@@ -701,6 +702,44 @@ TEST_F(RingNamingTest, HeteromonocycleSubstituentsAndFailures) {
 }
 
 } // namespace
+
+TEST_F(RingNamingTest, HeteromonocycleMembersOfAnAssembly) {
+    // Bipyridines: each member is named in assembly mode, numbered from its
+    // nitrogen with the link atom as low as it can be; no hydro texts. The
+    // 4,4' link leaves both directions equal: the ambiguity mark.
+    const struct {
+        int link; // ring position of the link atom, nitrogen at 0
+        int locant;
+        uint8_t ambiguous;
+    } cases[] = {{1, 2, 0}, {2, 3, 0}, {3, 4, 1}};
+    for (const auto& c : cases) {
+        Restart();
+        Builder b;
+        const std::vector<int> r1 = b.Ring({7, 6, 6, 6, 6, 6}, {2, 1, 2, 1, 2, 1});
+        const std::vector<int> r2 = b.Ring({7, 6, 6, 6, 6, 6}, {2, 1, 2, 1, 2, 1});
+        b.Bond(r1[size_t(c.link)], r2[size_t(c.link)]);
+        Classify(b);
+        EngineState& s = Engine();
+        ASSERT_EQ(FindRingAssemblies(), 1) << c.link;
+        BuildAssemblyParents();
+        ASSERT_NE(s.RingParentList, nullptr);
+        const uint8_t doubleBonds = s.RingParentList->doubleBonds;
+        EXPECT_EQ(doubleBonds, 6);
+        int members = 0;
+        for (RingParent* m = s.AuxParentList; m; m = m->next, ++members) {
+            Call k;
+            AtomSet usedB, usedA, saturated, excluded, added;
+            NameHeteroMonocycle(*m, k.firstPart, k.bond, k.attachment, k.partner, k.prefixes, 0, k.start, 0,
+                                usedB, usedA, doubleBonds, saturated, excluded, added);
+            EXPECT_EQ(s.ErrorFlag, 0) << c.link;
+            EXPECT_EQ(m->name.Str(), "pyridine") << c.link;
+            EXPECT_EQ(s.AtomElement[m->numberings[0][0].number], 7) << c.link;
+            EXPECT_EQ(LocantOf(*m, m->attachmentAtom), c.locant) << c.link;
+            EXPECT_EQ(m->ambiguous, c.ambiguous) << c.link;
+        }
+        EXPECT_EQ(members, 2) << c.link;
+    }
+}
 
 // The name text as the reference converter reads it: locant letter H for
 // "*" and "~", superscript digits after "^", lambda spelt out, the
