@@ -741,6 +741,43 @@ TEST_F(RingNamingTest, HeteromonocycleMembersOfAnAssembly) {
     }
 }
 
+TEST_F(RingNamingTest, CarbocycleMembersOfAnAssembly) {
+    // In assembly mode the link atom is 1 and the name text keeps only the
+    // "ene" part: nothing for a benzene ring of biphenyl, the double bond
+    // lowest for the cyclohexene of 1-cyclohexylcyclohexene.
+    for (bool ene : {false, true}) {
+        Restart();
+        Builder b;
+        const std::vector<int> r1 = ene ? b.Carbocycle(6) : b.Benzene();
+        const std::vector<int> r2 = ene ? b.Ring({6, 6, 6, 6, 6, 6}, {2}) : b.Benzene();
+        b.Bond(r1[0], r2[0]);
+        Classify(b);
+        EngineState& s = Engine();
+        ASSERT_EQ(FindRingAssemblies(), 1) << ene;
+        BuildAssemblyParents();
+        int members = 0, unsaturated = 0;
+        for (RingParent* m = s.AuxParentList; m; m = m->next, ++members) {
+            Call k;
+            NameCarbocycle(*m, k.firstPart, k.bond, k.attachment, k.partner, k.prefixes, 0, k.start, 0);
+            EXPECT_EQ(s.ErrorFlag, 0) << ene;
+            EXPECT_EQ(LocantOf(*m, m->attachmentAtom), 1) << ene;
+            const std::string name = m->name.Str();
+            EXPECT_EQ(name.find("cyclo"), std::string::npos) << name;
+            const bool unsaturatedMember = ene && m->attachmentAtom == r2[0];
+            if (unsaturatedMember) {
+                ++unsaturated;
+                EXPECT_EQ(LocantOf(*m, r2[1]), 2) << name;
+                EXPECT_NE(name.find("1"), std::string::npos) << name;
+                EXPECT_NE(name.find("ene"), std::string::npos) << name;
+            } else if (!ene) {
+                EXPECT_EQ(name, "") << name;
+            }
+        }
+        EXPECT_EQ(members, 2) << ene;
+        EXPECT_EQ(unsaturated, ene ? 1 : 0);
+    }
+}
+
 // The name text as the reference converter reads it: locant letter H for
 // "*" and "~", superscript digits after "^", lambda spelt out, the
 // structural marks dropped.
