@@ -5,6 +5,7 @@
 #include "nmr/NmrAtomCodes.h"
 #include "nmr/NmrDataFiles.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace nmrtest;
@@ -36,7 +37,7 @@ NmrDataSet ReadText(const std::string& substructures, const std::string& increme
 TEST_F(NmrData, ShippedProtonSourceReads) {
     const NmrDataSet data = ReadText(ReadFile(kSources + "/substr.h1"), ReadFile(kSources + "/increm.h1"));
     EXPECT_EQ(NMR_PendingMessage(), "");
-    ASSERT_EQ(data.definitions.size(), 2u);
+    ASSERT_GE(data.definitions.size(), 2u);
     const NmrSubstructure& benzene = data.definitions[0];
     EXPECT_EQ(benzene.name, "benzene");
     EXPECT_EQ(benzene.ringCount, 1);
@@ -53,13 +54,65 @@ TEST_F(NmrData, ShippedProtonSourceReads) {
         EXPECT_EQ(atom.column, columns[i]) << i;
         EXPECT_EQ(atom.base, i == 0 ? kNmrNoValue : 726) << i;
     }
-    EXPECT_EQ(data.firstRingFree, 1);
+    ASSERT_GT(data.firstRingFree, 1);
+    EXPECT_EQ(data.definitions[size_t(data.firstRingFree)].name, "chloroform");
     ASSERT_TRUE(benzene.increments);
     EXPECT_EQ(benzene.increments->columns, 3);
     EXPECT_EQ(benzene.increments->rows.front().name, "N(=O)=O");
     EXPECT_EQ(benzene.increments->rows.front().values[0], 95);
-    ASSERT_TRUE(data.definitions[1].increments);
-    EXPECT_EQ(data.definitions[1].increments->rows.back().name, "C");
+    const auto methyl = std::find_if(data.definitions.begin(), data.definitions.end(),
+                                     [](const NmrSubstructure& d) { return d.name == "methyl"; });
+    ASSERT_NE(methyl, data.definitions.end());
+    ASSERT_TRUE(methyl->increments);
+    EXPECT_EQ(methyl->increments->rows.back().name, "C");
+}
+
+// Both shipped data sets load without a message; every definition has its
+// increment table when it has substitution positions; the names the models
+// look for exist, the ring definitions precede the first ring-free one, and the
+// correction tables follow the alpha-to-delta definition.
+TEST_F(NmrData, ShippedSourcesHoldTheNamedDefinitionsInOrder) {
+    const struct {
+        const char* nucleus;
+        std::vector<std::string> names; // in the order they must stand
+    } cases[] = {
+        {"h1", {"benzene", "cyclohexane", "1-ethylene", "methyl", "methylene", "methine"}},
+        {"c13",
+         {"benzene carbon", "ketone carbon", "alkane carbon", "steric corrections", "gamma corrections",
+          "alpha corrections"}},
+    };
+    for (const auto& c : cases) {
+        NMR_ClearMessage();
+        const NmrDataSet data = ReadText(ReadFile(kSources + "/substr." + c.nucleus),
+                                         ReadFile(kSources + "/increm." + c.nucleus));
+        EXPECT_EQ(NMR_PendingMessage(), "") << c.nucleus;
+        int previous = -1;
+        for (const std::string& name : c.names) {
+            int at = -1;
+            for (size_t i = 0; i < data.definitions.size(); ++i)
+                if (data.definitions[i].name == name) at = int(i);
+            EXPECT_GT(at, previous) << c.nucleus << " " << name;
+            previous = at;
+        }
+        for (size_t i = 0; i < data.definitions.size(); ++i) {
+            const NmrSubstructure& d = data.definitions[i];
+            if (int(i) < data.firstRingFree) {
+                EXPECT_GT(d.ringCount, 0) << c.nucleus << " " << d.name;
+            }
+            if (d.attachment >= 0) {
+                EXPECT_TRUE(d.increments) << c.nucleus << " " << d.name;
+            }
+        }
+    }
+    const NmrDataSet c13 = ReadText(ReadFile(kSources + "/substr.c13"), ReadFile(kSources + "/increm.c13"));
+    for (const NmrSubstructure& d : c13.definitions) {
+        if (d.name != "steric corrections") continue;
+        ASSERT_TRUE(d.increments);
+        EXPECT_EQ(d.increments->rows.size(), 20u);
+        for (const NmrIncrementRow& row : d.increments->rows)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_LT(row.values[size_t(k)], kNmrNoValue) << row.name;
+    }
 }
 
 TEST_F(NmrData, CountsLineKeywordsChooseTheModel) {
@@ -276,6 +329,7 @@ TEST_F(NmrData, CompiledDataMatchTheirSources) {
         ASSERT_EQ(NMR_ReadSubstructureBinary(ReadFile(staged + "/sub." + nucleus), binary), kNmrOk)
             << nucleus;
         ASSERT_EQ(NMR_ReadIncrementBinary(ReadFile(staged + "/inc." + nucleus), binary), kNmrOk) << nucleus;
+        EXPECT_EQ(NMR_PendingMessage(), "") << nucleus;
         std::string difference;
         EXPECT_TRUE(NMR_SameData(text, binary, &difference)) << nucleus << ": " << difference;
     }
