@@ -1,0 +1,191 @@
+// The shipped increment data against measured shifts of small molecules: each
+// estimate within a bound, and the mean absolute error of each nucleus within
+// the accuracy the data are written for. The run prints both errors and the
+// worst atoms.
+#include "NmrPredictionSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+using namespace nmrtest;
+
+namespace {
+
+class NmrShippedData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadElements(); }
+    void SetUp() override { NMR_ClearMessage(); }
+};
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        parts.push_back(Trimmed(part));
+    return parts;
+}
+
+struct Fixture {
+    std::string name, molfile, h1, c13;
+    bool calibration; // its shifts gave a base value or an increment
+};
+
+// The atoms on a circle (bonds about 1.5 long): rings of consecutive atoms
+// become regular polygons, never chairs.
+std::string FixtureMolfile(const std::string& labels, const std::string& bonds) {
+    std::vector<std::string> symbols;
+    std::istringstream in(labels);
+    for (std::string symbol; in >> symbol;)
+        symbols.push_back(symbol);
+    const double pi = 3.14159265358979323846;
+    const double radius = symbols.size() < 3 ? 0.75 : 0.75 / std::sin(pi / double(symbols.size()));
+    std::vector<MolAtom> atoms = Polygon(symbols, radius);
+    for (MolAtom& atom : atoms) {
+        if (atom.label.size() > 1 && (atom.label.back() == '+' || atom.label.back() == '-')) {
+            atom.chargeCode = atom.label.back() == '+' ? 3 : 5;
+            atom.label.pop_back();
+        }
+    }
+    std::vector<MolBond> list;
+    std::istringstream bondText(bonds);
+    for (std::string bond; bondText >> bond;) {
+        const size_t sign = bond.find_first_of("-=#");
+        const int order = bond[sign] == '-' ? 1 : bond[sign] == '=' ? 2 : 3;
+        list.push_back({std::stoi(bond.substr(0, sign)), std::stoi(bond.substr(sign + 1)), order});
+    }
+    return Molfile(atoms, list);
+}
+
+std::vector<Fixture> ReadFixtures() {
+    std::ifstream in(std::string(SKELVANE_NMR_TEST_DATA) + "/shifts_literature.txt");
+    EXPECT_TRUE(in) << "shifts_literature.txt";
+    std::vector<Fixture> fixtures;
+    for (std::string line; std::getline(in, line);) {
+        if (Trimmed(line).empty() || line[0] == '#') continue;
+        const std::vector<std::string> fields = Split(line, '|');
+        EXPECT_EQ(fields.size(), 6u) << line;
+        if (fields.size() != 6) continue;
+        fixtures.push_back({fields[0], FixtureMolfile(fields[1], fields[2]), fields[3], fields[4],
+                            !fields[5].empty() && fields[5].back() == '*'});
+    }
+    return fixtures;
+}
+
+struct AtomError {
+    std::string where;
+    double predicted, measured;
+    bool calibration;
+    double Error() const { return std::fabs(predicted - measured); }
+};
+
+// Every estimate of a molfile atom, in 0.01 ppm (1H) or 0.1 ppm (13C) units
+// turned to ppm; an atom without a substructure gives none.
+std::vector<double> Estimates(Prediction& p, int molfileIndex, double unit) {
+    std::vector<double> values;
+    const int16_t node = p.run.graph.graphIndex[size_t(molfileIndex)];
+    if (node < 0) return values;
+    for (NmrEstimate* e : {p.run.graph.EstimateOf(node), p.run.graph.SecondEstimate(node)})
+        if (e && e->sum < kNmrNoValue) values.push_back(double(e->sum) / unit);
+    return values;
+}
+
+struct NucleusCase {
+    int16_t nucleus;
+    const char* suffix;
+    double unit;
+    double bound;    // no estimate may be farther off
+    double meanGoal; // the mean absolute error
+};
+
+// The shipped data cover the classes of the fixtures: every molecule ends
+// with status 0 or 2, every measured atom receives an estimate, no estimate is
+// off by more than the bound of a gross fault (a wrong substructure or a lost
+// substituent; crowded quaternary carbons such as those of tert-butyl esters
+// and tert-butylbenzene are the worst cases of carbon-13 additivity), and the
+// mean absolute error, of all atoms and of the atoms of held-out molecules
+// alone, stays within the accuracy of increment schemes (0.3 ppm for protons,
+// 3 ppm for carbon-13).
+TEST_F(NmrShippedData, PredictionsAgreeWithMeasuredShifts) {
+    const std::vector<Fixture> fixtures = ReadFixtures();
+    ASSERT_GE(fixtures.size(), 100u);
+    const NucleusCase cases[] = {{kNmrNucleusH1, "h1", 100.0, 0.6, 0.3},
+                                 {kNmrNucleusC13, "c13", 10.0, 12.0, 3.0}};
+    for (const NucleusCase& c : cases) {
+        const std::string defs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr." + c.suffix);
+        const std::string incs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm." + c.suffix);
+        std::vector<AtomError> errors;
+        size_t molecules = 0;
+        for (const Fixture& f : fixtures) {
+            const std::string& shifts = c.nucleus == kNmrNucleusH1 ? f.h1 : f.c13;
+            if (shifts.empty()) continue;
+            ++molecules;
+            auto p = Predict(f.molfile, defs, incs, c.nucleus);
+            ASSERT_TRUE(p->status == kNmrOk || p->status == 2) << f.name << ": " << p->molecule.message;
+            std::istringstream pairs(shifts);
+            for (std::string pair; pairs >> pair;) {
+                const int atom = std::stoi(pair.substr(0, pair.find(':')));
+                std::vector<double> measured;
+                for (const std::string& value : Split(pair.substr(pair.find(':') + 1), '/'))
+                    measured.push_back(std::stod(value));
+                std::vector<double> predicted = Estimates(*p, atom - 1, c.unit);
+                const std::string where = f.name + " atom " + std::to_string(atom);
+                if (predicted.size() < measured.size()) {
+                    ADD_FAILURE() << c.suffix << " " << where << " has no estimate:\n"
+                                  << p->molecule.atoms[size_t(atom - 1)].protocol;
+                    continue;
+                }
+                // One measured value: the mean of the atom's estimates; two:
+                // both estimates, in order.
+                if (measured.size() == 1) {
+                    double sum = 0;
+                    for (double v : predicted)
+                        sum += v;
+                    predicted = {sum / double(predicted.size())};
+                } else {
+                    std::sort(predicted.begin(), predicted.end());
+                    std::sort(measured.begin(), measured.end());
+                }
+                for (size_t k = 0; k < measured.size(); ++k)
+                    errors.push_back({where, predicted[k], measured[k], f.calibration});
+            }
+        }
+        ASSERT_FALSE(errors.empty());
+        double total = 0, heldOut = 0;
+        size_t heldOutCount = 0;
+        for (const AtomError& e : errors) {
+            total += e.Error();
+            if (!e.calibration) {
+                heldOut += e.Error();
+                ++heldOutCount;
+            }
+            EXPECT_LE(e.Error(), c.bound)
+                << c.suffix << " " << e.where << ": predicted " << e.predicted << ", measured " << e.measured;
+        }
+        const double mean = total / double(errors.size());
+        ASSERT_GT(heldOutCount, 0u);
+        const double heldOutMean = heldOut / double(heldOutCount);
+        std::sort(errors.begin(), errors.end(),
+                  [](const AtomError& a, const AtomError& b) { return a.Error() > b.Error(); });
+        std::printf(
+            "%s: %zu molecules, %zu shifts, mean absolute error %.3f ppm; held out (%zu shifts) %.3f ppm; "
+            "worst:\n",
+            c.suffix, molecules, errors.size(), mean, heldOutCount, heldOutMean);
+        for (size_t k = 0; k < errors.size() && k < 10; ++k)
+            std::printf("  %-34s predicted %8.2f measured %8.2f\n", errors[k].where.c_str(),
+                        errors[k].predicted, errors[k].measured);
+        EXPECT_LE(mean, c.meanGoal) << c.suffix;
+        EXPECT_LE(heldOutMean, c.meanGoal) << c.suffix << " held out";
+    }
+}
+
+} // namespace
