@@ -1,5 +1,6 @@
 // Benchmark of whole predictions as molecules grow: alkane chains and rows
-// of fused aromatic rings through the shipped data for both nuclei, and the
+// of fused aromatic rings through the shipped data for both nuclei, the
+// small molecules of the measured-shift fixtures (time per molecule), and the
 // substructure search at its step budget (a definition that no acene holds,
 // searched until the budget ends it). Prints "case  atoms  time ms" lines.
 #include "BenchReport.h"
@@ -9,6 +10,7 @@
 #include "nmr/NmrPrediction.h"
 #include "nmr/NmrStatus.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -85,6 +87,86 @@ std::string Dendrimer(int depth) {
     return Molfile(atoms, bonds);
 }
 
+// The molecules of the measured-shift fixtures ("name | atom labels | bonds |
+// ..."), the atoms on a circle as the tests place them.
+std::vector<std::string> FixtureMolfiles(const std::string& path) {
+    std::vector<std::string> molfiles;
+    std::istringstream in(Read(path));
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '|');)
+            fields.push_back(field);
+        if (fields.size() < 3) continue;
+        std::vector<std::string> labels;
+        std::istringstream labelText(fields[1]);
+        for (std::string label; labelText >> label;)
+            labels.push_back(label);
+        std::vector<Bond> bonds;
+        std::istringstream bondText(fields[2]);
+        for (std::string bond; bondText >> bond;) {
+            const size_t sign = bond.find_first_of("-=#");
+            if (sign == std::string::npos) continue;
+            bonds.push_back({std::stoi(bond.substr(0, sign)), std::stoi(bond.substr(sign + 1)),
+                             bond[sign] == '-'   ? 1
+                             : bond[sign] == '=' ? 2
+                                                 : 3});
+        }
+        const double pi = 3.14159265358979323846;
+        const double n = double(labels.size());
+        const double radius = labels.size() < 3 ? 0.75 : 0.75 / std::sin(pi / n);
+        char text[96];
+        std::string molfile = "fixture\n\n\n";
+        std::snprintf(text, sizeof text, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", labels.size(),
+                      bonds.size());
+        molfile += text;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            std::string symbol = labels[i];
+            int charge = 0;
+            if (symbol.size() > 1 && (symbol.back() == '+' || symbol.back() == '-')) {
+                charge = symbol.back() == '+' ? 3 : 5;
+                symbol.pop_back();
+            }
+            const double angle = 2 * pi * double(i) / n;
+            std::snprintf(text, sizeof text, "%10.4f%10.4f%10.4f %-3s 0%3d\n", radius * std::cos(angle),
+                          radius * std::sin(angle), 0.0, symbol.c_str(), charge);
+            molfile += text;
+        }
+        for (const Bond& bond : bonds) {
+            std::snprintf(text, sizeof text, "%3d%3d%3d  0\n", bond.a, bond.b, bond.order);
+            molfile += text;
+        }
+        molfiles.push_back(molfile + "M  END\n");
+    }
+    return molfiles;
+}
+
+// Every fixture molecule predicted once per repeat; the line gives the
+// molecule count and the time of one pass over all of them.
+void RunSet(const std::string& name, const std::vector<std::string>& molfiles, const NmrDataSet& data,
+            int repeats) {
+    int failed = 0;
+    const double ms = Bench_Millis([&] {
+        for (int r = 0; r < repeats; ++r)
+            for (const std::string& molfile : molfiles) {
+                NmrMolecule molecule;
+                molecule.nucleus = data.nucleus;
+                int16_t status = NMR_ReadMolfile(molecule, molfile);
+                NmrRun run;
+                run.data = &data;
+                NmrDataSet unused;
+                if (status == kNmrOk) status = NMR_Predict(molecule, run, unused);
+                std::string document;
+                if (status >= 0) NMR_BuildResultDocument(molecule, document, data.nucleus);
+                if (status != kNmrOk && status != 2) ++failed;
+            }
+    });
+    Bench_Line(name, (long long)molfiles.size(), ms / repeats);
+    std::fprintf(stderr, "%s: %zu molecules, %.4f ms per molecule, %d without status 0 or 2\n", name.c_str(),
+                 molfiles.size(), ms / repeats / double(molfiles.size()), failed / repeats);
+}
+
 NmrDataSet Load(const std::string& substructures, const std::string& increments, int16_t nucleus) {
     NmrDataSet data;
     data.nucleus = nucleus;
@@ -138,6 +220,10 @@ int main() {
         Run("nmr predict 1H acene " + std::to_string(n), Acene(n), h1, 3);
         Run("nmr predict 13C acene " + std::to_string(n), Acene(n), c13, 3);
     }
+    const std::vector<std::string> fixtures =
+        FixtureMolfiles(std::string(SKELVANE_NMR_TEST_DATA) + "/shifts_literature.txt");
+    RunSet("nmr predict 1H fixture molecules", fixtures, h1, 20);
+    RunSet("nmr predict 13C fixture molecules", fixtures, c13, 20);
     // A branched pattern of any atoms (a centre, then three branches on every
     // atom for three levels) whose last bond is double, in a tree of
     // quaternary carbons: embeddings are tried until the step budget of the
