@@ -76,7 +76,8 @@ TEST_F(NmrData, ShippedSourcesHoldTheNamedDefinitionsInOrder) {
         const char* nucleus;
         std::vector<std::string> names; // in the order they must stand
     } cases[] = {
-        {"h1", {"benzene", "cyclohexane", "1-ethylene", "methyl", "methylene", "methine"}},
+        {"h1",
+         {"benzene", "chair cyclohexane", "cyclohexane", "1-ethylene", "methyl", "methylene", "methine"}},
         {"c13",
          {"benzene carbon", "ketone carbon", "alkane carbon", "steric corrections", "gamma corrections",
           "alpha corrections"}},

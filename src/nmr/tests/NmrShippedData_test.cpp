@@ -188,4 +188,29 @@ TEST_F(NmrShippedData, PredictionsAgreeWithMeasuredShifts) {
     }
 }
 
+// A cyclohexane drawn as a chair takes the axial and equatorial shifts and no
+// note; drawn flat, it takes the averaged shift with status 2 and the note
+// that a chair drawing would be estimated by position.
+TEST_F(NmrShippedData, OnlyAFlatCyclohexaneGetsTheChairNote) {
+    const std::string defs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.h1");
+    const std::string incs = ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.h1");
+    const std::vector<MolAtom> chair = {{"C", 1.5, 0.369},   {"C", 0.75, -0.144}, {"C", -0.75, 0.596},
+                                        {"C", -1.5, -0.369}, {"C", -0.75, 0.144}, {"C", 0.75, -0.9}};
+    const std::vector<MolBond> ring = {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}};
+    auto drawnChair = Predict(Molfile(chair, ring), defs, incs);
+    EXPECT_EQ(drawnChair->status, kNmrOk) << drawnChair->molecule.message;
+    std::vector<int16_t> sums;
+    for (const NmrEstimate& e : drawnChair->run.graph.estimates)
+        sums.push_back(e.sum);
+    EXPECT_EQ(sums.size(), 12u);
+    EXPECT_EQ(std::count(sums.begin(), sums.end(), 167), 6);
+    EXPECT_EQ(std::count(sums.begin(), sums.end(), 119), 6);
+
+    auto flat = Predict(FixtureMolfile("C C C C C C", "1-2 2-3 3-4 4-5 5-6 6-1"), defs, incs);
+    EXPECT_EQ(flat->status, kNmrNoteChair);
+    EXPECT_EQ(flat->molecule.message, "Note that you can take the stereochemistry into account by drawing a "
+                                      "cyclohexane ring in chair conformation");
+    EXPECT_FLOAT_EQ(flat->molecule.atoms[0].shift, 1.43f);
+}
+
 } // namespace
