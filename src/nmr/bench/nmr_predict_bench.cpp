@@ -19,6 +19,14 @@
 
 namespace {
 
+// The case name of a result line: words joined by dots, as tools/bench reads
+// names without blanks.
+std::string CaseName(std::string text) {
+    for (char& c : text)
+        if (c == ' ') c = '.';
+    return text;
+}
+
 struct Bond {
     int a, b, order;
 };
@@ -162,7 +170,7 @@ void RunSet(const std::string& name, const std::vector<std::string>& molfiles, c
                 if (status != kNmrOk && status != 2) ++failed;
             }
     });
-    Bench_Line(name, (long long)molfiles.size(), ms / repeats);
+    Bench_Line(CaseName(name), (long long)molfiles.size(), ms / repeats);
     std::fprintf(stderr, "%s: %zu molecules, %.4f ms per molecule, %d without status 0 or 2\n", name.c_str(),
                  molfiles.size(), ms / repeats / double(molfiles.size()), failed / repeats);
 }
@@ -199,7 +207,7 @@ void Run(const std::string& name, const std::string& molfile, const NmrDataSet& 
             bytes = document.size();
         }
     });
-    Bench_Line(name + " x" + std::to_string(repeats), (long long)atoms, ms);
+    Bench_Line(CaseName(name + " x" + std::to_string(repeats)), (long long)atoms, ms);
     std::fprintf(stderr, "%s: status %d, %zu rings, %zu matches, %ld search steps, %zu document bytes\n",
                  name.c_str(), status, rings, rows > 0 ? rows - 1 : 0, steps, bytes);
 }

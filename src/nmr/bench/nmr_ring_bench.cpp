@@ -15,6 +15,14 @@
 
 namespace {
 
+// The case name of a result line: words joined by dots, as tools/bench reads
+// names without blanks.
+std::string CaseName(std::string text) {
+    for (char& c : text)
+        if (c == ' ') c = '.';
+    return text;
+}
+
 struct Bond {
     int a, b, order;
 };
@@ -68,7 +76,7 @@ void Run(const std::string& name, const std::string& molfile, int repeats) {
             atoms = graph.atoms.size();
         }
     });
-    Bench_Line(name + " x" + std::to_string(repeats), (long long)atoms, ms);
+    Bench_Line(CaseName(name + " x" + std::to_string(repeats)), (long long)atoms, ms);
     std::fprintf(stderr, "%s: status %d, %zu rings\n", name.c_str(), status, rings);
 }
 
