@@ -1,6 +1,7 @@
 #include "propengine/RequestFlow.h"
 
 #include "propengine/AnswerTexts.h"
+#include "propengine/EngineErrors.h"
 #include "propengine/EstimationServices.h"
 #include "propengine/LibraryState.h"
 #include "propengine/QueryResults.h"
@@ -49,10 +50,16 @@ bool Ready() { return WorkingMolecule && FoundRecords; }
 
 bool UsableText(const char* text) { return text && std::strlen(text) >= kMinimumMolfileLength; }
 
+// The structure number of the working molecule; a database file found
+// damaged while looking counts as not found.
 int32_t LookUp()
 {
     int32_t structureNumber = -1;
-    if (PropertyDatabase) LookUpStructure(*PropertyDatabase, *WorkingMolecule, 1, structureNumber);
+    try {
+        if (PropertyDatabase) LookUpStructure(*PropertyDatabase, *WorkingMolecule, 1, structureNumber);
+    } catch (const EDBError&) {
+        structureNumber = -1;
+    }
     return structureNumber;
 }
 
@@ -166,8 +173,12 @@ int32_t DatabaseValue(uint8_t property, uint8_t method, double& value, double& e
     if (structureNumber < 0) return 6;
     LastErrorCode = 0;
     std::string report;
-    SearchDatabaseRecords(*PropertyDatabase, 0, *WorkingMolecule, *FoundRecords, report, slot, ReportFieldSet,
-                          structureNumber, 1);
+    try {
+        SearchDatabaseRecords(*PropertyDatabase, 0, *WorkingMolecule, *FoundRecords, report, slot,
+                              ReportFieldSet, structureNumber, 1);
+    } catch (const EDBError&) {
+        // A damaged value record adds nothing.
+    }
     if (FoundRecords->GetItemCount(slot) == 0) return 6;
     AddDatabaseAverages(*FoundRecords, slot);
     const uint8_t found = method == 9 ? FindAveragedValue(*FoundRecords, slot, property, value, error)
@@ -311,7 +322,12 @@ int32_t GenerateFullReport(const char* text, char** report)
     const int32_t structureNumber = LookUp();
     if (structureNumber >= 0) {
         LastErrorCode = 0;
-        BuildDatabaseReport(*PropertyDatabase, 0, *WorkingMolecule, reportText, ReportFieldSet, structureNumber, 1);
+        try {
+            BuildDatabaseReport(*PropertyDatabase, 0, *WorkingMolecule, reportText, ReportFieldSet,
+                                structureNumber, 1);
+        } catch (const EDBError&) {
+            // A damaged value record leaves the report without the database part.
+        }
     }
     Estimators.EstimateLogP(1, *WorkingMolecule, 18, reportText);
     Estimators.EstimateMolarRefractivity(1, *WorkingMolecule, 18, reportText);

@@ -104,9 +104,12 @@ TEST(LibraryInit, DatabaseOpensWhenItsCodeFileIsThere)
 {
     const std::filesystem::path folder = "propengine_init_db";
     std::filesystem::create_directories(folder);
-    std::FILE* code = std::fopen((folder / "property.COD").string().c_str(), "wb");
-    ASSERT_TRUE(code);
-    std::fclose(code);
+    // Empty code and structure files: a database of no structures.
+    for (const char* name : {"property.COD", "property.COS"}) {
+        std::FILE* file = std::fopen((folder / name).string().c_str(), "wb");
+        ASSERT_TRUE(file);
+        std::fclose(file);
+    }
     LoadTypeTables();
     EXPECT_EQ(Vorel_DLLInit("propengine_init_db/Tesmadin.dll"), 0);
     EXPECT_TRUE(PropertyDatabase);
