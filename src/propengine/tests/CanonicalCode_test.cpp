@@ -260,3 +260,32 @@ TEST(CanonicalCode, DrawingOrderDoesNotMatterAndDifferentStructuresDiffer)
         }
     }
 }
+
+TEST(DoubleBondCompletion, SulfurOxygensInBothModes) {
+    auto order = [](const CDrawAction& m, int a, int b) {
+        const AtomRecord& atom = m.Atom(a);
+        for (int k = 1; k <= atom.NeighbourCount; ++k)
+            if (atom.Neighbours[k] == b) return static_cast<int>(atom.BondOrders[k]);
+        return -1;
+    };
+    // A sulfone's oxygens are blocked: neither mode touches their bonds.
+    for (uint8_t mode : {0, 1}) {
+        CDrawAction sulfone;
+        ASSERT_TRUE(ReadOne(sulfone, MolfileText(Atoms({"C", "S", "O", "O", "C"}),
+                                                 {{1, 2, 1}, {2, 3, 2}, {2, 4, 2}, {2, 5, 1}})));
+        ASSERT_GE(sulfone.AddHydrogens_2D(1), 0);
+        sulfone.DoplnenieDvojitychVazieb(1, mode);
+        EXPECT_EQ(order(sulfone, 2, 3), 2) << int(mode);
+        EXPECT_EQ(order(sulfone, 2, 4), 2) << int(mode);
+        EXPECT_EQ(sulfone.Atom(3).Mark, 0) << int(mode);
+        EXPECT_EQ(sulfone.Atom(4).Mark, 0) << int(mode);
+    }
+    // A sulfoxide's oxygen is rebuilt in mode 0 and gets its double bond back.
+    CDrawAction sulfoxide;
+    ASSERT_TRUE(
+        ReadOne(sulfoxide, MolfileText(Atoms({"C", "S", "O", "C"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}})));
+    ASSERT_GE(sulfoxide.AddHydrogens_2D(1), 0);
+    sulfoxide.DoplnenieDvojitychVazieb(1, 0);
+    EXPECT_EQ(order(sulfoxide, 2, 3), 2);
+    EXPECT_EQ(order(sulfoxide, 2, 1), 1);
+}

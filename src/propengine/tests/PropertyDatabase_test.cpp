@@ -16,7 +16,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cctype>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -258,9 +260,10 @@ TEST(DatabaseFiles, DamagedValueFilesAddNothingAndWriteNothing) {
     EXPECT_EQ(Listing(folder), before);
     EXPECT_EQ(Listing("."), parent);
 
-    // A value file cut short: the search raises EDBError and adds nothing.
+    // A value file cut short inside acetone's log P, the last record but one
+    // (41 bytes each): the search raises EDBError and adds nothing.
     std::vector<uint8_t> dat = Bytes(folder / "property.DAT");
-    dat.resize(dat.size() - 20);
+    dat.resize(dat.size() - 41 - 20);
     Write(folder / "property.DAT", dat);
     CDBBaseProc db(folder.string(), "property");
     Query acetone("estimation/acetone.mol");
@@ -395,6 +398,22 @@ TEST(DatabaseSearch, ItemsAndValueLines) {
         EXPECT_TRUE(HasLine(report, "         Thermodynamic pKa at zero ionic strength."));
         EXPECT_FALSE(HasText(report, "+-0.01"));
     }
+    // A deviation is read in full: 0.0123 stays 0.0123.
+    {
+        Query benzene("estimation/benzene.mol");
+        Search s;
+        ASSERT_TRUE(SearchDatabaseRecords(db, 1, benzene.molecule, s.found, s.report, s.slot, 13310, -1, 1));
+        const std::vector<CAllProperties> items = s.Items();
+        ASSERT_EQ(items.size(), 2u);
+        EXPECT_NEAR(items[0].StdError, 0.0123, 1e-12);
+        EXPECT_TRUE(HasLine(s.report, "      2.130 +-0.0123")) << s.report;
+        // References split at "*" for the item, in one text.
+        EXPECT_EQ(items[0].Reference,
+                  "Hansch C, Leo A, Hoekman D. Exploring QSAR. American Chemical Society, "
+                  "1995.Sangster J. J. Phys. Chem. Ref. Data 18 (1989) 1111.");
+        // The Henry item after it has its own, empty, deviation.
+        EXPECT_EQ(items[1].StdError, 0.0);
+    }
 }
 
 TEST(DatabaseReport, HeaderFormulaWeightAndFields) {
@@ -449,6 +468,14 @@ TEST(DatabaseReport, HeaderFormulaWeightAndFields) {
         EXPECT_NEAR(static_cast<double>(pascal.Value()), 12692.3, 0.1);
         EXPECT_TRUE(HasLine(report, "      " + FormatValueText(false, pascal) + " at 25 C")) << report;
         EXPECT_TRUE(HasLine(report, "      C6 H6"));
+    }
+    // Only a solubility of exactly 1000000 is miscible.
+    {
+        Query acetone("estimation/acetone.mol");
+        std::string report;
+        ASSERT_TRUE(BuildDatabaseReport(db, 1, acetone.molecule, report, 13310, -1, 1));
+        EXPECT_TRUE(HasText(report, "      21000000")) << report;
+        EXPECT_FALSE(HasText(report, "miscible"));
     }
     // The field set leaves fields out; the formula and the weight stay.
     {
@@ -586,4 +613,70 @@ TEST(DatabaseBuilder, TablesThatCannotBeBuiltNameTheirLine) {
         EXPECT_EQ(message, c.message);
         EXPECT_TRUE(fs::is_empty(folder)) << c.table;
     }
+}
+
+namespace {
+
+// Element counts of a formula text, ours ("C2 H6 O", symbols in any case) or
+// RDKit's ("C2H6O").
+std::map<std::string, int> FormulaCounts(const std::string& text) {
+    // Ours separates the elements by spaces and may write symbols in capitals;
+    // RDKit's starts every element with a capital.
+    const bool spaced = text.find(' ') != std::string::npos;
+    std::vector<std::string> items(1);
+    for (char c : text) {
+        if (c == ' ' || (!spaced && std::isupper(static_cast<unsigned char>(c)))) items.emplace_back();
+        if (c != ' ') items.back() += c;
+    }
+    std::map<std::string, int> counts;
+    for (const std::string& item : items) {
+        if (item.empty()) continue;
+        std::string symbol;
+        int count = 0;
+        for (char c : item) {
+            if (std::isdigit(static_cast<unsigned char>(c)))
+                count = count * 10 + (c - '0');
+            else
+                symbol += static_cast<char>(symbol.empty() ? std::toupper(static_cast<unsigned char>(c))
+                                                           : std::tolower(static_cast<unsigned char>(c)));
+        }
+        counts[symbol] += count == 0 ? 1 : count;
+    }
+    return counts;
+}
+
+} // namespace
+
+// RDKit's CalcMolFormula of the canonical-code fixtures: the formula read back
+// from each record's code (hydrogens added as a lookup adds them) has the same counts.
+TEST(DatabaseReport, FormulaCountsMatchRdkit) {
+    std::map<std::string, std::string> rdkit;
+    std::istringstream answers(FixtureText("canonical_formula_rdkit.txt"));
+    std::string line;
+    while (std::getline(answers, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t tab = line.find('\t');
+        rdkit[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    const std::string sdf = FixtureText("canonical.sdf");
+    size_t start = 0, compared = 0;
+    while (true) {
+        const size_t end = sdf.find("$$$$", start);
+        if (end == std::string::npos) break;
+        const std::string record = sdf.substr(start, end - start);
+        start = sdf.find('\n', end) + 1;
+        const std::string name = record.substr(0, record.find('\n'));
+        ASSERT_EQ(rdkit.count(name), 1u) << name;
+        CDrawAction m;
+        ASSERT_TRUE(ReadOne(m, record)) << name;
+        std::vector<uint8_t> code;
+        ASSERT_TRUE(CodeForLookup(m, 1, false, code)) << name;
+        EXPECT_EQ(FormulaCounts(FormulaText(code)), FormulaCounts(rdkit[name]))
+            << name << ": " << FormulaText(code);
+        ++compared;
+    }
+    EXPECT_EQ(compared, rdkit.size());
+    EXPECT_EQ(FormulaCounts("C2 H6 O"), FormulaCounts("C2H6O"));
+    EXPECT_EQ(FormulaCounts("C H3 BR"), (std::map<std::string, int>{{"Br", 1}, {"C", 1}, {"H", 3}}));
+    EXPECT_GE(compared, 150u);
 }
