@@ -135,6 +135,22 @@ struct CodeTable {
     std::vector<std::array<int, kMaxNeighbours + 1>> neighbours, bondCodes;
 };
 
+// The nitrogen of a nitro group (two bonds coded 6) and its two oxygens. They
+// carry no charge flag, so that N+(=O)O- and N(=O)=O give one code.
+int NitroBondCount(const CodeTable& c, int x) {
+    int count = 0;
+    for (int s = 1; s <= c.degree[x]; ++s)
+        if (c.bondCodes[x][s] == 6) ++count;
+    return count;
+}
+
+bool InNitroGroup(const CodeTable& c, int x) {
+    if (c.element[x] == 7) return NitroBondCount(c, x) == 2;
+    if (c.element[x] != 8 || c.degree[x] != 1 || c.bondCodes[x][1] != 6) return false;
+    const int n = c.neighbours[x][1];
+    return c.element[n] == 7 && NitroBondCount(c, n) == 2;
+}
+
 long double VertexDistanceInformation(const CodeTable& t, int a)
 {
     std::vector<int> distance(t.n + 1, -1);
@@ -320,10 +336,21 @@ void WriteBondCodes(CBaseFunc& mol, uint8_t m)
         AtomRecord& r = mol.Atom(a);
         if (r.AtomicNumber != 7 || r.NeighbourCount != 3) continue;
         const int sum = r.BondOrders[1] + r.BondOrders[2] + r.BondOrders[3];
+        // A nitro group drawn N+(=O)O- has the codes of N(=O)=O: its N=O bond
+        // is marked with its N-O- bond.
+        int oxideSingles = 0, oxygenDoubles = 0;
+        for (int k = 1; k <= 3; ++k) {
+            const AtomRecord& o = mol.Atom(r.Neighbours[k]);
+            if (r.BondOrders[k] == 1 && o.AtomType == 42) ++oxideSingles;
+            if (r.BondOrders[k] == 2 && o.AtomicNumber == 8 && o.NeighbourCount == 1) ++oxygenDoubles;
+        }
+        const bool separatedNitro = sum == 4 && oxideSingles == 1 && oxygenDoubles == 1;
         for (int k = 1; k <= 3; ++k) {
             AtomRecord& o = mol.Atom(r.Neighbours[k]);
-            const bool mark = (sum == 4 && r.BondOrders[k] == 1 && o.AtomType == 42) ||
-                              (sum == 5 && r.BondOrders[k] == 2 && o.AtomicNumber == 8);
+            const bool mark =
+                (sum == 4 && r.BondOrders[k] == 1 && o.AtomType == 42) ||
+                (sum == 5 && r.BondOrders[k] == 2 && o.AtomicNumber == 8) ||
+                (separatedNitro && r.BondOrders[k] == 2 && o.AtomicNumber == 8 && o.NeighbourCount == 1);
             if (!mark) continue;
             r.BondTypes[k] = 6;
             o.BondTypes[1] = 6;
@@ -505,7 +532,7 @@ void CBaseFunc::CanonicalCodeForMolecule(uint8_t m, uint8_t mode, std::vector<ui
                     t.neighbours[to][s + 1] = around[s].first;
                     t.bondCodes[to][s + 1] = around[s].second;
                 }
-                t.chargeFlag[to] = ChargeFlagOf(Atom(first + k - 1).AtomType);
+                t.chargeFlag[to] = InNitroGroup(c, k) ? 0 : ChargeFlagOf(Atom(first + k - 1).AtomType);
                 if (t.chargeFlag[to]) ++ChargedTypeCount;
             }
         }

@@ -289,3 +289,26 @@ TEST(DoubleBondCompletion, SulfurOxygensInBothModes) {
     EXPECT_EQ(order(sulfoxide, 2, 3), 2);
     EXPECT_EQ(order(sulfoxide, 2, 1), 1);
 }
+
+TEST(CanonicalCode, BothNitroDrawingsGiveOneCode) {
+    // Nitromethane and nitrobenzene drawn with N(=O)=O and as N+(=O)O-.
+    std::vector<AtomLine> separated = Atoms({"C", "N", "O", "O"});
+    separated[1].chargeCode = 3;
+    separated[3].chargeCode = 5;
+    const Code pentavalent =
+        CodeOf(MolfileText(Atoms({"C", "N", "O", "O"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 2}}));
+    ASSERT_FALSE(pentavalent.empty());
+    EXPECT_EQ(CodeOf(MolfileText(separated, {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}})), pentavalent);
+
+    std::vector<AtomLine> ring = Atoms({"C", "C", "C", "C", "C", "C", "N", "O", "O"});
+    const std::vector<BondLine> ringBonds = {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1},
+                                             {5, 6, 2}, {6, 1, 1}, {1, 7, 1}};
+    std::vector<BondLine> doubled = ringBonds, single = ringBonds;
+    doubled.insert(doubled.end(), {{7, 8, 2}, {7, 9, 2}});
+    single.insert(single.end(), {{7, 8, 2}, {7, 9, 1}});
+    const Code nitrobenzene = CodeOf(MolfileText(ring, doubled));
+    ASSERT_FALSE(nitrobenzene.empty());
+    ring[6].chargeCode = 3;
+    ring[8].chargeCode = 5;
+    EXPECT_EQ(CodeOf(MolfileText(ring, single)), nitrobenzene);
+}
