@@ -18,6 +18,12 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "propengine/AtomTypes.h"
 #include "propengine/EngineErrors.h"
 #include "propengine/PropertyDatabase.h"
@@ -35,9 +41,27 @@ void Check(bool ok) {
 
 const char* const kExtensions[] = {"COD", "COS", "0", "DAT", "DAI", "DAS", "LIT", "NOT"};
 
+long ProcessId() {
+#ifdef _WIN32
+    return static_cast<long>(_getpid());
+#else
+    return static_cast<long>(getpid());
+#endif
+}
+
+// A folder of this process's own, so that parallel fuzzing jobs do not share
+// one; it goes when the process ends.
+struct OwnFolder {
+    fs::path path = fs::temp_directory_path() / ("skelvane_propdatabase_fuzz_" + std::to_string(ProcessId()));
+    ~OwnFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 fs::path Folder() {
-    static const fs::path folder = fs::temp_directory_path() / "skelvane_propdatabase_fuzz";
-    return folder;
+    static const OwnFolder folder;
+    return folder.path;
 }
 
 std::set<std::string> Listing() {
