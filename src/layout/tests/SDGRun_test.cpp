@@ -322,6 +322,27 @@ TEST(SDGRun, NeighboursOfABranchSpreadEvenly) {
                                   (std::sqrt(u.x * u.x + u.y * u.y) * std::sqrt(v.x * v.x + v.y * v.y));
             EXPECT_TRUE(std::fabs(cosine) < 1e-6 || std::fabs(cosine + 1.0) < 1e-6) << a << " " << b;
         }
+    // Isobutane: the centre's back bond and two new neighbours, 120 degrees apart.
+    std::unique_ptr<kvMolecule> three = kvtest::FromSmiles("CC(C)C");
+    ASSERT_TRUE(SDG_Run(three.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
+    const kvPoint2 centre = three->AtomPos(1);
+    for (int16_t a : {0, 2, 3})
+        for (int16_t b : {0, 2, 3}) {
+            if (b <= a) continue;
+            const kvPoint2 u = three->AtomPos(a) - centre, v = three->AtomPos(b) - centre;
+            const double cosine = (u.x * v.x + u.y * v.y) / (std::hypot(u.x, u.y) * std::hypot(v.x, v.y));
+            EXPECT_NEAR(cosine, -0.5, 1e-6) << a << " " << b;
+        }
+}
+
+TEST(SDGRun, WithoutATimerTheLayoutTakesItsOwnBudget) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCO");
+    SDG own(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr);
+    ASSERT_NE(own.m_timer, nullptr);
+    EXPECT_EQ(own.m_timer->Limit(), 5000u);
+    kvCallbackTimer given(750);
+    SDG caller(m.get(), kDeNovo, nullptr, nullptr, 1.0, &given);
+    EXPECT_EQ(caller.m_timer, &given);
 }
 
 TEST(SDGRun, TranslateToOriginPutsEachFragmentAtTheCorner) {
