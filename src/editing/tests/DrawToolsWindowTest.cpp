@@ -237,7 +237,19 @@ TEST_F(DrawToolsWindowTest, BenzeneDraggedOutOfEmptySpaceIsDrawnAndUndone) {
     Document_SetTool(document, TypeToolRing, 12); // benzene
     ASSERT_EQ(ToolState().ringSize, 6);
     const POINT from = At(120, 160), to = At(180, 160); // 60 pixels: the bond length at this scale
+    static HWND shotWindow = nullptr;
+    static int steps = 0;
+    static Shot midway;
+    shotWindow = window;
+    steps = 0;
+    midway = Shot{};
+    Drag_Services().drawDecorations = [](Document&, VwPort*) {
+        if (++steps == 10) SaveShot(shotWindow, "ring-dragging", midway);
+    };
     Mouse(from, to);
+    Drag_Services() = DragServices{};
+    ASSERT_FALSE(midway.pixels.empty());
+    EXPECT_GE(midway.DarkAlong(from, POINT{from.x + 30, from.y}), 10) << "the ring's first edge follows the pointer";
     ASSERT_EQ(Count(SVObjectKind::Atom), 6u);
     ASSERT_EQ(Count(SVObjectKind::Bond), 6u);
     int doubles = 0;
@@ -263,6 +275,15 @@ TEST_F(DrawToolsWindowTest, ClickOnARingBondFusesASecondRing) {
     Document_SetTool(document, TypeToolRing, 6); // cyclohexane
     Mouse(At(200, 200), At(200, 200)); // a click on empty space centres a ring there
     ASSERT_EQ(Count(SVObjectKind::Atom), 6u);
+    // The same click again finds the whole ring there already.
+    const size_t steps = document->UndoDepth();
+    Mouse(At(200, 200), At(200, 200));
+    EXPECT_EQ(Count(SVObjectKind::Atom), 6u);
+    EXPECT_EQ(Count(SVObjectKind::Bond), 6u);
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_EQ(recorder.events.back().text, "No atoms or bonds were created because atoms and bonds of the correct "
+                                           "type were already present at the specified position.");
+    EXPECT_EQ(document->UndoDepth(), steps) << "no undo step for a ring that made nothing";
     // The click on the middle of the ring's rightmost bond.
     SVBond* right = nullptr;
     double best = -1e9;
@@ -310,6 +331,8 @@ TEST_F(DrawToolsWindowTest, ChainDraggedOutShowsItsCountAndIsDrawn) {
     EXPECT_GE(atoms, 5u);
     EXPECT_EQ(Count(SVObjectKind::Bond), atoms - 1);
     EXPECT_EQ(Tool_ChainLength(), static_cast<int32_t>(atoms - 1));
+    EXPECT_EQ(Tool_ChainCountShown(), static_cast<int32_t>(atoms))
+        << "the number beside the end counts the start atom the press made";
     for (SVAtom* atom : Atoms()) EXPECT_LE(atom->bonds.size(), 2u);
     Repaint();
     Shot shot;
@@ -339,6 +362,18 @@ TEST_F(DrawToolsWindowTest, MarqueeSelectsPartOfARingAndAnAtomIsDraggedAway) {
     Shot shot;
     ASSERT_TRUE(SaveShot(window, "selection-marquee", shot));
 
+    // A Shift-click on a selected atom takes it out of the selection.
+    SVAtom* top = Atoms()[0];
+    for (SVAtom* atom : Atoms())
+        if (atom->position.y < top->position.y) top = atom;
+    ASSERT_FALSE(top->SelectedParts().IsEmpty());
+    const POINT topAt = ClientOf(top->position);
+    Mouse(topAt, topAt, 12, {VK_SHIFT});
+    EXPECT_TRUE(top->SelectedParts().IsEmpty());
+    selected = 0;
+    for (SVAtom* atom : Atoms()) selected += atom->SelectedParts().IsEmpty() ? 0 : 1;
+    EXPECT_EQ(selected, 3) << "the others stay selected";
+
     // The lowest atom, not selected, is dragged 60 pixels down: it moves alone.
     SVAtom* low = Atoms()[0];
     for (SVAtom* atom : Atoms())
@@ -353,6 +388,155 @@ TEST_F(DrawToolsWindowTest, MarqueeSelectsPartOfARingAndAnAtomIsDraggedAway) {
     EXPECT_EQ(BondsDrawn(shot), 6) << "the bonds follow the moved atom";
     document->Undo();
     EXPECT_EQ(low->position.y, before.y) << "one undo puts the atom back";
+}
+
+TEST_F(DrawToolsWindowTest, ChainClickAsksForItsLengthAndAltClickRepeatsIt) {
+    Document_SetTool(document, TypeToolChain, 0);
+    Tool_ChainLength() = 7;
+    std::string caption, shown;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        char text[64] = {};
+        GetWindowTextA(dialog, text, sizeof text);
+        caption = text;
+        GetDlgItemTextA(dialog, 3, text, sizeof text);
+        shown = text;
+        SetDlgItemTextA(dialog, 3, "5");
+        PostMessageA(dialog, WM_COMMAND, 1, 0);
+    });
+    Mouse(At(100, 150), At(100, 150));
+    EXPECT_EQ(caption, "Add Chain");
+    EXPECT_EQ(shown, "7") << "the field shows the last length";
+    ASSERT_EQ(Count(SVObjectKind::Atom), 5u) << "five atoms in all on empty space";
+    EXPECT_EQ(Count(SVObjectKind::Bond), 4u);
+    EXPECT_TRUE(recorder.modalScripts.empty());
+
+    // Alt and a click: the same length at once, without a dialog.
+    bool asked = false;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        asked = true;
+        PostMessageA(dialog, WM_COMMAND, 2, 0);
+    });
+    Mouse(At(100, 300), At(100, 300), 12, {VK_MENU});
+    EXPECT_FALSE(asked);
+    recorder.modalScripts.clear();
+    EXPECT_EQ(Count(SVObjectKind::Atom), 10u);
+    EXPECT_EQ(Count(SVObjectKind::Bond), 8u);
+
+    // A click on the end of the last chain attaches a chain there; a negative length keeps
+    // Add disabled until a usable one is typed.
+    auto* end = static_cast<SVAtom*>(document->LastToolObject());
+    ASSERT_NE(end, nullptr);
+    ASSERT_EQ(end->Kind(), SVObjectKind::Atom);
+    ASSERT_EQ(end->bonds.size(), 1u);
+    bool disabled = false, enabledAgain = false;
+    caption.clear();
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        char text[64] = {};
+        GetWindowTextA(dialog, text, sizeof text);
+        caption = text;
+        SetDlgItemTextA(dialog, 3, "-3");
+        SendMessageA(dialog, WM_TIMER, 0, 0);
+        disabled = !IsWindowEnabled(GetDlgItem(dialog, 1));
+        SetDlgItemTextA(dialog, 3, "2");
+        SendMessageA(dialog, WM_TIMER, 0, 0);
+        enabledAgain = IsWindowEnabled(GetDlgItem(dialog, 1)) != FALSE;
+        PostMessageA(dialog, WM_COMMAND, 1, 0);
+    });
+    const POINT endAt = ClientOf(end->position);
+    Mouse(endAt, endAt);
+    EXPECT_EQ(caption, "Attach Chain");
+    EXPECT_TRUE(disabled) << "a negative length disables Add";
+    EXPECT_TRUE(enabledAgain);
+    EXPECT_EQ(Count(SVObjectKind::Atom), 12u) << "two new atoms at the clicked one";
+    EXPECT_EQ(Count(SVObjectKind::Bond), 10u);
+    EXPECT_EQ(end->bonds.size(), 2u);
+    Repaint();
+    Shot shot;
+    ASSERT_TRUE(SaveShot(window, "chain-clicked", shot));
+    EXPECT_EQ(BondsDrawn(shot), 10);
+    Tool_ChainLength() = 5;
+}
+
+TEST_F(DrawToolsWindowTest, AtomShiftDraggedOntoAnotherAtomMergesWithIt) {
+    // Two bonds side by side; the right end of the left one is dragged onto the left end of the
+    // right one with the bond tool and Shift.
+    SVDrawing* drawing = document->CurrentDrawing();
+    const double unit = drawing->View()->scale;
+    auto at = [&](int x, int y) {
+        const POINT c = At(x, y);
+        return DPoint{View_PixelToDocY(*drawing->View(), c.y + origin.v),
+                      View_PixelToDocX(*drawing->View(), c.x + origin.h)};
+    };
+    SVAtom* a = drawing->CreateAtom(at(100, 200), nullptr, -1);
+    SVAtom* b = drawing->CreateAtom(at(160, 200), nullptr, -1);
+    SVAtom* c = drawing->CreateAtom(at(260, 240), nullptr, -1);
+    SVAtom* d = drawing->CreateAtom(at(320, 210), nullptr, -1);
+    drawing->CreateBond(a, b, 1, 1, -1, -1, -1);
+    drawing->CreateBond(c, d, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    Document_SetTool(document, TypeToolBond, 1);
+    Prefs_App().fixedLengths = Prefs_App().fixedAngles = 0;
+    Mouse(ClientOf(b->position), ClientOf(c->position), 12, {VK_SHIFT});
+    EXPECT_EQ(Count(SVObjectKind::Atom), 3u) << "the dragged atom is gone";
+    EXPECT_EQ(Count(SVObjectKind::Bond), 2u);
+    EXPECT_EQ(c->bonds.size(), 2u) << "its bond went over to the target";
+    ASSERT_EQ(a->bonds.size(), 1u);
+    EXPECT_EQ(a->bonds[0]->OtherAtom(a), c);
+    Repaint();
+    Shot shot;
+    ASSERT_TRUE(SaveShot(window, "atom-merged", shot));
+    EXPECT_EQ(BondsDrawn(shot), 2);
+    EXPECT_LE(shot.DarkAlong(At(100, 200), At(160, 200)), 2) << "the old bond is no longer drawn";
+    document->Undo();
+    EXPECT_EQ(Count(SVObjectKind::Atom), 4u) << "one undo brings the atom back";
+    EXPECT_EQ(c->bonds.size(), 1u);
+    EXPECT_NEAR(b->position.x, at(160, 200).x, unit);
+
+    // A press and release on an atom without moving leaves no undo step.
+    const size_t steps = document->UndoDepth();
+    const bool modified = document->IsModified();
+    const POINT still = ClientOf(a->position);
+    Mouse(still, still, 12, {VK_SHIFT});
+    EXPECT_EQ(document->UndoDepth(), steps);
+    EXPECT_EQ(document->IsModified(), modified);
+}
+
+TEST_F(DrawToolsWindowTest, CrossHairDraggedWithShiftStaysOnItsLineAndRecordsNothing) {
+    DocWindowFields* fields = Document_WindowFields(document);
+    ASSERT_NE(fields, nullptr);
+    const POINT centre = At(200, 200);
+    fields->crossHair = true;
+    fields->crossHairCentre = Point{centre.y + origin.v, centre.x + origin.h};
+    Repaint();
+    const size_t steps = document->UndoDepth();
+    struct Case {
+        int dx, dy;
+        bool horizontal;
+    } cases[] = {{10, 3, true}, {3, 10, false}, {5, 5, false}};
+    for (const Case& c : cases) {
+        const Point before = fields->crossHairCentre;
+        const POINT from{before.h - origin.h, before.v - origin.v};
+        Mouse(from, POINT{from.x + c.dx, from.y + c.dy}, 4, {VK_SHIFT});
+        EXPECT_EQ(fields->crossHairCentre.h, before.h + (c.horizontal ? c.dx : 0)) << c.dx << "," << c.dy;
+        EXPECT_EQ(fields->crossHairCentre.v, before.v + (c.horizontal ? 0 : c.dy)) << c.dx << "," << c.dy;
+    }
+    EXPECT_EQ(document->UndoDepth(), steps);
+    EXPECT_EQ(document->PendingUndo(), nullptr);
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(Count(SVObjectKind::Atom), 0u) << "no tool saw the press";
+    Repaint();
+    Shot shot;
+    ASSERT_TRUE(SaveShot(window, "crosshair-moved", shot));
+    fields->crossHair = false;
+}
+
+TEST_F(DrawToolsWindowTest, PenWithAltAndNoCurveSaysTheKeysMeanNothing) {
+    Document_SetTool(document, TypeToolSpline, 0);
+    Mouse(At(200, 200), At(200, 200), 12, {VK_MENU});
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_EQ(recorder.events.back().text, "That combination of modifier keys has no meaning here.");
+    EXPECT_EQ(document->CurrentDrawing()->Objects().size(), 0u);
 }
 
 } // namespace

@@ -390,6 +390,7 @@ TEST_F(ToolDragTest, ChainDragMakesTheZigZagAndStoresItsLength) {
     ASSERT_EQ(Atoms(), 7u) << "a start atom and 6 chain atoms";
     EXPECT_EQ(Bonds(), 6u);
     EXPECT_EQ(Tool_ChainLength(), 6);
+    EXPECT_EQ(Tool_ChainCountShown(), 7) << "the number beside the end counts the start atom the press made";
     int up = 0, down = 0;
     for (SVObject* o : Page()->KindList(SVObjectKind::Bond)) {
         auto* b = static_cast<SVBond*>(o);
@@ -425,6 +426,7 @@ TEST_F(ToolDragTest, ChainFromAnAtomReusesAtomsOnItsPath) {
     Drag({{200, 100}, {200, 250}, {200, 400}});
     EXPECT_EQ(met->bonds.size(), 2u) << "the chain runs through the existing atom";
     EXPECT_EQ(Bonds() + 1, Atoms());
+    EXPECT_EQ(Tool_ChainCountShown(), static_cast<int32_t>(Bonds())) << "from an existing atom: the bonds";
 }
 
 // --- The chain tool's click and dialog --------------------------------------------------------
@@ -507,12 +509,14 @@ TEST_F(ChainClickTest, LengthsOutOfRangeAreRefusedAndOneAtomIsOneAtom) {
     recorder.modalScripts.push_back([&](HWND dialog) {
         SetDlgItemTextA(dialog, 3, "-3");
         SendMessageA(dialog, WM_TIMER, 0, 0);
+        addEnabled = IsWindowEnabled(GetDlgItem(dialog, 1)) != FALSE;
         PostMessageA(dialog, WM_COMMAND, 1, 0);
         PostMessageA(dialog, WM_COMMAND, 2, 0);
-        (void)addEnabled;
     });
     Tool_ChainLength() = 4;
     Tool_ClickChain(Page(), DPoint{1000, 1000}, false);
+    EXPECT_FALSE(addEnabled) << "a negative length disables Add";
+    EXPECT_GE(Beeps(), 1u) << "Add with an unreadable length beeps and keeps the dialog";
     EXPECT_EQ(Atoms(), 0u);
     EXPECT_EQ(Tool_ChainLength(), 4);
 

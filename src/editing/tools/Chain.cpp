@@ -72,6 +72,9 @@ public:
     AddChainDialog(int32_t resourceId, SVDrawing* drawing, const DPoint& point)
         : VwDialog(resourceId), drawing_(drawing), point_(point) {}
     void InitItems() override { SetItemInt(kItemLength, Tool_ChainLength()); }
+    // A plain dialog never runs its idle step; this one does while it is shown, so that Add
+    // follows the number being typed.
+    bool IsActive() override { return Window() && IsWindowVisible(Window()); }
     void OnIdle() override {
         int32_t length = 0;
         EnableItem(kItemAdd, Chain_ParseLength(GetItemText(kItemLength).c_str(), length));
@@ -96,8 +99,11 @@ private:
     DPoint point_;
 };
 
+int32_t countShown = 0;
+
 // The count beside the chain's end, erased behind; the rectangle it covers.
 Rect DrawCount(VwPort* port, int32_t count, Point end, double direction, int32_t tolerance) {
+    countShown = count;
     const std::string text = std::to_string(count);
     VwFontRecord* previous = Port_SetFontRecord(port, Font_GetSystemFont());
     const int32_t w = Port_StringWidth(port, text);
@@ -128,6 +134,8 @@ Rect DrawCount(VwPort* port, int32_t count, Point end, double direction, int32_t
 }
 
 } // namespace
+
+int32_t Tool_ChainCountShown() { return countShown; }
 
 int32_t& Tool_ChainLength() {
     static int32_t length = 5;

@@ -17,6 +17,8 @@ constexpr int32_t kChainLengthMax = 999;
 
 // The drag of a chain from the atom; created is true when the press made the atom.
 void Tool_TrackChain(SVAtom* atom, const DPoint& point, bool created);
+// The number the last step of a chain drag showed beside the chain's end (0 before any).
+int32_t Tool_ChainCountShown();
 // A click with the chain tool: with option the chain is added at once, else the dialog asks.
 void Tool_ClickChain(SVDrawing* drawing, const DPoint& point, bool option);
 // Adds a chain of the stored length at the point (an atom there is its first atom).
