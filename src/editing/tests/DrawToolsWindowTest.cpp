@@ -210,6 +210,19 @@ protected:
         Event_SetSource(nullptr);
         document->CommitPendingUndo(); // as the main loop does after every message
     }
+    // A press at the first point that runs through the others (client points) to the release.
+    void MousePath(std::vector<POINT> path, std::vector<int> keys = {}) {
+        const POINT press = path.front();
+        for (POINT& p : path) ClientToScreen(window, &p);
+        path.insert(path.begin() + 1, path[1]); // far enough at once that the press is a drag
+        ScriptedEventSource script(5000, 10);
+        Event_SetSource(&script);
+        for (int key : keys) script.SetKeyDown(key, true);
+        script.ScriptDrag(path, window);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+        Event_SetSource(nullptr);
+        document->CommitPendingUndo();
+    }
     size_t Count(SVObjectKind kind) const { return document->CurrentDrawing()->KindList(kind).size(); }
     std::vector<SVAtom*> Atoms() const {
         std::vector<SVAtom*> atoms;
@@ -537,6 +550,80 @@ TEST_F(DrawToolsWindowTest, PenWithAltAndNoCurveSaysTheKeysMeanNothing) {
     ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
     EXPECT_EQ(recorder.events.back().text, "That combination of modifier keys has no meaning here.");
     EXPECT_EQ(document->CurrentDrawing()->Objects().size(), 0u);
+}
+
+TEST_F(DrawToolsWindowTest, RingClickedOnALoneAtomHangsBelowItAndADragBackBuildsNothing) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    auto at = [&](int x, int y) {
+        const POINT c = At(x, y);
+        return DPoint{View_PixelToDocY(*drawing->View(), c.y + origin.v),
+                      View_PixelToDocX(*drawing->View(), c.x + origin.h)};
+    };
+    SVAtom* lone = drawing->CreateAtom(at(150, 150), nullptr, -1);
+    SVAtom* other = drawing->CreateAtom(at(400, 150), nullptr, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    Document_SetTool(document, TypeToolRing, 6);
+    const POINT press = ClientOf(lone->position);
+    Mouse(press, press);
+    ASSERT_EQ(Count(SVObjectKind::Atom), 7u) << "the lone atom is a corner of the ring, beside the other";
+    EXPECT_EQ(lone->bonds.size(), 2u);
+    bool below = false;
+    for (SVBond* bond : lone->bonds) {
+        const POINT q = ClientOf(bond->OtherAtom(lone)->position);
+        below = below || (q.x == press.x && q.y > press.y + 20);
+    }
+    EXPECT_TRUE(below) << "the second corner lies straight below the atom";
+
+    // Out from the other atom and back onto it before the release.
+    const POINT start = ClientOf(other->position);
+    const size_t steps = document->UndoDepth();
+    Mouse(start, POINT{start.x + 60, start.y}, 6);
+    EXPECT_EQ(Count(SVObjectKind::Atom), 12u) << "a drag that ends away builds the ring";
+    document->Undo();
+    ASSERT_EQ(Count(SVObjectKind::Atom), 7u);
+    MousePath({start, POINT{start.x + 60, start.y}, POINT{start.x + 30, start.y + 10}, start});
+    EXPECT_EQ(Count(SVObjectKind::Atom), 7u) << "released over the start atom: nothing is built";
+    EXPECT_TRUE(other->bonds.empty());
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(document->UndoDepth(), steps) << "and no undo step";
+    Repaint();
+    Shot shot;
+    ASSERT_TRUE(SaveShot(window, "ring-on-lone-atom", shot));
+    EXPECT_EQ(BondsDrawn(shot), 6);
+}
+
+TEST_F(DrawToolsWindowTest, TinyMarqueeSelectsNothingAndAltMakesTheMarqueeALasso) {
+    Document_SetTool(document, TypeToolRing, 6);
+    Mouse(At(200, 200), At(200, 200));
+    ASSERT_EQ(Count(SVObjectKind::Atom), 6u);
+    Document_SetTool(document, TypeToolLasso, 1); // marquee
+    SVAtom* left = Atoms()[0];
+    for (SVAtom* atom : Atoms())
+        if (atom->position.x < left->position.x) left = atom;
+    const POINT p = ClientOf(left->position);
+    auto selected = [&] {
+        int n = 0;
+        for (SVAtom* atom : Atoms()) n += atom->SelectedParts().IsEmpty() ? 0 : 1;
+        return n;
+    };
+    // A flat marquee across the atom, pressed clear of it: no higher than the tolerance.
+    const int t = SVObject::PickTolerance();
+    ASSERT_GT(t, 1);
+    Mouse(POINT{p.x - 20, p.y - t / 2}, POINT{p.x + 20, p.y - t / 2 + t}, 8);
+    EXPECT_EQ(selected(), 0) << "a marquee no higher than the tolerance selects nothing";
+    Mouse(POINT{p.x - 20, p.y - t / 2 - 1}, POINT{p.x + 20, p.y - t / 2 + t}, 8);
+    EXPECT_EQ(selected(), 1) << "one pixel higher it selects the atom";
+    Mouse(At(20, 20), At(20, 20)); // a click on empty space clears the selection
+    ASSERT_EQ(selected(), 0);
+    // A stroke right, then down past the atom's row: its rectangle spans the atom, the triangle
+    // it closes lies above it.
+    const std::vector<POINT> stroke{{p.x - 12, p.y - 12}, {p.x, p.y - 12}, {p.x + 12, p.y - 12}, {p.x + 12, p.y + 4}};
+    MousePath(stroke, {VK_MENU});
+    EXPECT_EQ(selected(), 0) << "Alt turns the marquee into a lasso";
+    MousePath(stroke);
+    EXPECT_EQ(selected(), 1);
+    EXPECT_FALSE(left->SelectedParts().IsEmpty());
 }
 
 } // namespace
