@@ -20,6 +20,7 @@
 #include "drawing/WindowFields.h"
 #include "editing/tests/BondToolFixture.h"
 #include "editing/tests/DocWindowTestSupport.h"
+#include "editing/tests/PenCurveStandIn.h"
 #include "editing/tools/Chain.h"
 #include "editing/tools/DragBuffer.h"
 #include "editing/undo/UndoReplay.h"
@@ -542,6 +543,36 @@ TEST_F(DrawToolsWindowTest, CrossHairDraggedWithShiftStaysOnItsLineAndRecordsNot
     Shot shot;
     ASSERT_TRUE(SaveShot(window, "crosshair-moved", shot));
     fields->crossHair = false;
+}
+
+// The curves are stand-ins (the graphics layer has none yet) and are not drawn.
+TEST_F(DrawToolsWindowTest, PenClickStartsACurveAndTheNextPressExtendsIt) {
+    pentest::Install();
+    Document_SetTool(document, TypeToolSpline, 0);
+    const POINT first = At(100, 100), second = At(200, 160);
+    Mouse(first, first);
+    ASSERT_EQ(pentest::State().made, 1);
+    auto* curve = static_cast<pentest::PenCurve*>(pentest::State().editing);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->points.size(), 3u) << "a click makes a curve of one anchor";
+    Mouse(second, second);
+    ASSERT_EQ(curve->points.size(), 6u) << "the next press adds an anchor at the end";
+    EXPECT_EQ(ClientOf(curve->points[4]).x, second.x);
+    EXPECT_EQ(ClientOf(curve->points[4]).y, second.y);
+    // A press on the new anchor takes its incoming control, which still lies there; while the
+    // curve is being extended the drag pulls both handles symmetrically.
+    const POINT handle = ClientOf(curve->points[3]);
+    Mouse(handle, POINT{handle.x + 40, handle.y + 30});
+    const DPoint anchor = curve->points[4], out = curve->points[5], in = curve->points[3];
+    EXPECT_EQ(ClientOf(in).x, handle.x + 40);
+    EXPECT_EQ(ClientOf(in).y, handle.y + 30);
+    EXPECT_DOUBLE_EQ(out.x, 2 * anchor.x - in.x);
+    EXPECT_DOUBLE_EQ(out.y, 2 * anchor.y - in.y);
+    // Shift and Alt on an anchor of the two-anchor curve delete it.
+    Mouse(ClientOf(anchor), ClientOf(anchor), 12, {VK_SHIFT, VK_MENU});
+    EXPECT_TRUE(curve->IsDeleted());
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    pentest::Uninstall();
 }
 
 TEST_F(DrawToolsWindowTest, PenWithAltAndNoCurveSaysTheKeysMeanNothing) {
