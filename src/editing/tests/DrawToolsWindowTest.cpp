@@ -250,7 +250,7 @@ protected:
 TEST_F(DrawToolsWindowTest, BenzeneDraggedOutOfEmptySpaceIsDrawnAndUndone) {
     Document_SetTool(document, TypeToolRing, 12); // benzene
     ASSERT_EQ(ToolState().ringSize, 6);
-    const POINT from = At(120, 160), to = At(180, 160); // 60 pixels: the bond length at this scale
+    const POINT from = At(120, 160), to = At(180, 160); // 60 pixels: beyond one bond length at this scale
     static HWND shotWindow = nullptr;
     static int steps = 0;
     static Shot midway;
