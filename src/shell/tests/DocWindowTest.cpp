@@ -781,6 +781,21 @@ TEST_F(FrameHelpTest, ShiftF1ThenAFramePartShowsItsTopic) {
     EXPECT_EQ(HelpCalls().front().data, 0u) << "F1 without Shift: the contents";
 }
 
+// The help file the build compiles lies in the program's folder, where the Help commands find it.
+TEST_F(FrameHelpTest, TheBuiltHelpFileIsFoundInTheProgramFolder) {
+    char full[MAX_PATH] = {};
+    ASSERT_GT(GetFullPathNameA(SKELVANE_STAGED_HELP, MAX_PATH, full, nullptr), 0u);
+    const std::string path(full);
+    const size_t slash = path.find_last_of("\\/");
+    EXPECT_EQ(path.substr(slash + 1), kHelpName);
+    Help_Folders() = HelpFolders{path.substr(0, slash + 1), base + "\\items\\"};
+    EXPECT_TRUE(Help_Show(kMsgHelpFileName, kHelpContext, 12288));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    ASSERT_FALSE(HelpCalls().empty());
+    EXPECT_EQ(HelpCalls()[0].file, path);
+    EXPECT_EQ(HelpCalls()[0].data, 12288u);
+}
+
 int g_runs = 0;
 void CountRun() {
     ++g_runs;
