@@ -4,7 +4,6 @@
 // the windows are saved under the build folder.
 #include <gtest/gtest.h>
 
-
 #include "framework/tests/WindowShot.h"
 #include "docio/DocumentWriting.h"
 #include "document/Document.h"
@@ -35,6 +34,7 @@
 #include "shell/Help.h"
 #include "shell/DocumentBinding.h"
 #include "text/SVText.h"
+#include "text/TextEditing.h"
 
 #include <windows.h>
 
@@ -283,7 +283,8 @@ TEST_F(DocWindowTest, ClosingAChangedDocumentAsksToSave) {
     EXPECT_EQ(recorder.events.back().text,
               "Save changes to the Skelvane Quellon document \"" + title + "\" before closing the window?");
     EXPECT_EQ(recorder.events.back().caption, "Skelvane Quellon");
-    EXPECT_EQ(static_cast<UINT>(recorder.events.back().value) & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
+    EXPECT_EQ(static_cast<UINT>(recorder.events.back().value) & MB_TYPEMASK,
+              static_cast<UINT>(MB_YESNOCANCEL));
     EXPECT_TRUE(Document_IsOpen(document)) << "Cancel keeps the window";
 
     recorder.answers.push_back(IDNO);
@@ -365,7 +366,8 @@ TEST_F(DocWindowTest, WheelAndBarsMoveTheOrigin) {
         EXPECT_EQ(f->vScroll->GetValue(), t.value) << t.distance;
         EXPECT_EQ(Port_GetOrigin(document->Port()).v, t.value) << t.distance;
     }
-    SendMessageA(window, WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(f->hScroll->window));
+    SendMessageA(window, WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0),
+                 reinterpret_cast<LPARAM>(f->hScroll->window));
     EXPECT_EQ(Port_GetOrigin(document->Port()).h, f->hScroll->GetValue());
     SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), reinterpret_cast<LPARAM>(f->vScroll->window));
     EXPECT_EQ(f->vScroll->GetValue(), -10) << "Home goes to the -10 minimum";
@@ -409,11 +411,24 @@ TEST_F(DocWindowTest, HoverAndEditedTextSurviveARepaint) {
     FillRect(dc, &marked, red);
     DeleteObject(red);
     ReleaseDC(window, dc);
+    // A text marked as edited while no engine holds it (the engine could not be made) is painted
+    // like the rest: nothing stale stays where an editor would have drawn.
     opened->SetActiveText(text);
     Repaint(opened);
     opened->SetActiveText(nullptr);
-    EXPECT_EQ(Pixel(window, inside.x, inside.y), RGB(255, 0, 0)) << "the edited text's area is left to the editor: " << r.left << "," << r.top << "," << r.right << ","
-        << r.bottom;
+    EXPECT_NE(Pixel(window, inside.x, inside.y), RGB(255, 0, 0))
+        << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+
+    // With an engine, the editor draws its frame after the image was copied around it.
+    Text_BeginEdit(text);
+    Ter* engine = Document_TextEngine(opened);
+    ASSERT_NE(engine, nullptr);
+    const Rect frame = engine->FrameRect();
+    Repaint(opened);
+    const POINT corner = ClientOf(opened, frame.left, frame.top);
+    EXPECT_EQ(Pixel(window, corner.x, corner.y), RGB(0, 0, 0)) << "the editor's frame survives the repaint";
+    Document_EndTextEditing(opened);
+    EXPECT_EQ(opened->ActiveText(), nullptr);
 }
 
 TEST_F(DocWindowTest, ExtentComputationLimitsTheMagnification) {
@@ -521,7 +536,8 @@ TEST_F(DocWindowTest, OpenCommandOpensTheChosenFileAndInsertAddsItsObjects) {
     EXPECT_EQ(DocWindow_OpenCommand(target, true), noErr);
     Selection_Services().writeInterchange = nullptr;
     EXPECT_GT(target->CountObjects(), before) << "the file's objects joined the drawing";
-    EXPECT_EQ(Document_FindByFileSpec(ExampleSpec(g_chosenPath)), nullptr) << "the file itself is not left open";
+    EXPECT_EQ(Document_FindByFileSpec(ExampleSpec(g_chosenPath)), nullptr)
+        << "the file itself is not left open";
     DocWindow_OpenDialog() = saved;
 }
 
@@ -557,7 +573,6 @@ TEST_F(DocWindowTest, PressesInTheRulersAndInBackWindowsDoNotReachTheTool) {
     EXPECT_EQ(Doc_GetFrontWindow(), back->Port()) << "the press brings the window to the front";
     EXPECT_EQ(back->CountObjects(), 0) << "and does nothing else";
     EXPECT_EQ(recorder.Count(UiEvent::kBeep), 1u) << "no tool ran to miss";
-
 }
 
 TEST_F(DocWindowTest, OffscreenImageCoversTheWholePageOnlyUpToFullSize) {
@@ -607,8 +622,10 @@ TEST_F(DocWindowTest, ScrollingAMagnifiedViewRendersTheNewArea) {
     DocWindow_ApplyScrollOrigin(opened);
     Repaint(opened);
     HWND window = opened->Port()->window;
-    SendMessageA(window, WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(f->hScroll->window));
-    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(f->vScroll->window));
+    SendMessageA(window, WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0),
+                 reinterpret_cast<LPARAM>(f->hScroll->window));
+    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0),
+                 reinterpret_cast<LPARAM>(f->vScroll->window));
     UpdateWindow(window);
     Pump();
     ASSERT_NE(opened->OffscreenPort(), nullptr) << "painted through the image";
@@ -650,8 +667,10 @@ TEST_F(DocWindowTest, ResizingTheWindowLaysTheBarsOutAgain) {
     RECT outer{}, client{};
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);
-    const int extraW = (outer.right - outer.left) - client.right, extraH = (outer.bottom - outer.top) - client.bottom;
-    SetWindowPos(window, nullptr, 0, 0, 520 + extraW, 640 + extraH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int extraW = (outer.right - outer.left) - client.right,
+              extraH = (outer.bottom - outer.top) - client.bottom;
+    SetWindowPos(window, nullptr, 0, 0, 520 + extraW, 640 + extraH,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Pump();
     const DocWindowFields* f = Document_WindowFields(document);
     const Rect v = f->vScroll->GetBounds(), h = f->hScroll->GetBounds();
@@ -726,7 +745,8 @@ protected:
 TEST_F(FrameHelpTest, HelpFileIsLookedForInTheProgramThenTheItemsFolder) {
     EXPECT_FALSE(Help_Show(kMsgHelpFileName, kHelpContext, 77));
     ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
-    EXPECT_EQ(recorder.events.back().text, std::string("Sorry, the help file \"") + kHelpName + "\" could not be found.");
+    EXPECT_EQ(recorder.events.back().text,
+              std::string("Sorry, the help file \"") + kHelpName + "\" could not be found.");
     EXPECT_TRUE(HelpCalls().empty());
 
     PlaceHelpFile("items");
@@ -740,7 +760,8 @@ TEST_F(FrameHelpTest, HelpFileIsLookedForInTheProgramThenTheItemsFolder) {
     PlaceHelpFile("program");
     HelpCalls().clear();
     EXPECT_TRUE(Help_Show(kMsgHelpFileName, kHelpContents, 0));
-    EXPECT_EQ(HelpCalls().front().file, base + "\\program\\" + kHelpName) << "the program's folder comes first";
+    EXPECT_EQ(HelpCalls().front().file, base + "\\program\\" + kHelpName)
+        << "the program's folder comes first";
 }
 
 TEST_F(FrameHelpTest, AFailingTopicFallsBackToTheDefaultTopic) {
@@ -884,7 +905,9 @@ TEST_F(FrameHelpTest, AltTurnsCloseIntoCloseAllAndFlipIntoRotate) {
     FrameWindowServices saved = FrameWindow_Services();
     FrameWindow_Services().itemText = [](uint16_t id) { return texts[id]; };
     FrameWindow_Services().setItemText = [](uint16_t id, const std::string& text) { texts[id] = text; };
-    texts = {{19, "&Close\bCtrl+W"}, {238, "Flip &Horizontal\bShift+Ctrl+H"}, {239, "Flip &Vertical\bShift+Ctrl+V"}};
+    texts = {{19, "&Close\bCtrl+W"},
+             {238, "Flip &Horizontal\bShift+Ctrl+H"},
+             {239, "Flip &Vertical\bShift+Ctrl+V"}};
     FrameWindow_ApplyAltTexts(true);
     EXPECT_EQ(texts[19], "&Close All\bAlt+Ctrl+W");
     EXPECT_EQ(texts[238], "Rotate 180\xB0 &Horizontal\bAlt+Shift+Ctrl+H");
@@ -911,7 +934,8 @@ TEST_F(FrameHelpTest, AboutBoxFitsItsTwentyEightLinesAndClosesWithOK) {
         UpdateWindow(dialog);
         RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         SaveShot(dialog, "about-box");
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1)));
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1)));
     });
     AboutBox_RegisterCommand();
     EXPECT_EQ(CommandHandler_Dispatch(5, nullptr), noErr) << "runs with no document open";
