@@ -42,7 +42,9 @@ namespace {
 
 constexpr int32_t kBeepTicks = 5;
 
-int32_t RoundAway(double v) { return static_cast<int32_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
+int32_t RoundAway(double v) {
+    return static_cast<int32_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
 
 bool HasNonBlank(const std::string& s) {
     for (char c : s)
@@ -50,10 +52,13 @@ bool HasNonBlank(const std::string& s) {
     return false;
 }
 
-Rect Grow(Rect r, int32_t h, int32_t v) { return Rect{r.top - v, r.left - h, r.bottom + v, r.right + h}; }
+Rect Grow(Rect r, int32_t h, int32_t v) {
+    return Rect{r.top - v, r.left - h, r.bottom + v, r.right + h};
+}
 
 Rect Union(const Rect& a, const Rect& b) {
-    return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom), std::max(a.right, b.right)};
+    return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
+                std::max(a.right, b.right)};
 }
 
 // One edit: the engine, its host side and what it keeps for the text.
@@ -74,7 +79,9 @@ public:
         descent = m.descent;
     }
     double ViewScale() override { return drawing->View() ? drawing->View()->scale : 1.0; }
-    double SmallerSize(double size) override { return Text_SmallerSize(static_cast<int32_t>(size), App_TwipsPerPixel()); }
+    double SmallerSize(double size) override {
+        return Text_SmallerSize(static_cast<int32_t>(size), App_TwipsPerPixel());
+    }
     void Changed(bool textChanged, bool) override {
         if (textChanged && ter.unchanged) text->Invalidate();
         drawing->NoteTextStyleStale();
@@ -144,8 +151,11 @@ TextEdit::TextEdit(Document* d, SVText* t) : document(d), drawing(t->GetDrawing(
         DRect bounds;
         text->GetBounds(bounds);
         const int32_t j = text->JustificationSetting();
-        DPoint at{bounds.top, j == 1 ? (bounds.left + bounds.right) / 2 : j == -1 ? bounds.right : bounds.left};
-        if (!text->LineHeights().empty() && text->LineHeights()[0].height > at.y) at.y = text->LineHeights()[0].height;
+        DPoint at{bounds.top, j == 1    ? (bounds.left + bounds.right) / 2
+                              : j == -1 ? bounds.right
+                                        : bounds.left};
+        if (!text->LineHeights().empty() && text->LineHeights()[0].height > at.y)
+            at.y = text->LineHeights()[0].height;
         text->SetPositionNoUndo(at);
         text->Invalidate();
         text->Recompute();
@@ -157,13 +167,15 @@ TextEdit::TextEdit(Document* d, SVText* t) : document(d), drawing(t->GetDrawing(
     TerStyle first;
     if (!text->StyleRuns().empty()) {
         const std::vector<EditorStyleRun> runs = Text_EditorRunsFromText(drawing, {text->StyleRuns()[0]});
-        first.font = runs[0].font, first.face = runs[0].face, first.size = runs[0].size, first.color = runs[0].color;
+        first.font = runs[0].font, first.face = runs[0].face, first.size = runs[0].size,
+        first.color = runs[0].color;
     } else {
         first.size = text->GetSetting(SVSettingId::CaptionSize).doubleValue;
     }
     ter.ResetStyles(first); // may raise TerFontError: the caller gives up the edit
     ComputeFrame();
-    ter.SetContents(text->Characters(), Text_EditorRunsFromText(drawing, text->StyleRuns()), text->LineStarts());
+    ter.SetContents(text->Characters(), Text_EditorRunsFromText(drawing, text->StyleRuns()),
+                    text->LineStarts());
     ComputeXPositions();
     ComputeLineTops();
 }
@@ -187,7 +199,8 @@ void TextEdit::ComputeFrame() {
         f.top = at.v - ter.StyleOf(0).ascent;
     if (!heights.empty()) {
         int32_t bottom = at.v - Pix(heights[0].ascent);
-        for (const TextLineHeight& h : heights) bottom += Pix(h.height);
+        for (const TextLineHeight& h : heights)
+            bottom += Pix(h.height);
         f.bottom = std::max(f.bottom, bottom);
     }
     f.bottom = std::max(f.bottom, f.top + ter.StyleOf(0).lineHeight);
@@ -274,7 +287,8 @@ void TextEdit::PlaceCaret() {
     const size_t row = static_cast<size_t>(std::max(c.row, 0));
     int32_t top = row < ter.lineTops.size() ? ter.lineTops[row] : ter.frame.top;
     const TerStyle& t = ter.TypingStyle(c);
-    const int32_t lineHeight = row + 1 < ter.lineTops.size() ? ter.lineTops[row + 1] - ter.lineTops[row] : t.lineHeight;
+    const int32_t lineHeight =
+        row + 1 < ter.lineTops.size() ? ter.lineTops[row + 1] - ter.lineTops[row] : t.lineHeight;
     if ((t.face & kTerScriptBits) == kTerSubscript) top += lineHeight - caretHeight;
     const Point origin = Port_GetOrigin(port);
     SetCaretPos(left - origin.h, top - origin.v);
@@ -304,7 +318,8 @@ void TextEdit::Paint(VwPort* port) {
 
 void TextEdit::Redraw() {
     VwPort* port = drawing->Port();
-    const int32_t anchor = ter.FlatIndex(ter.Selection().anchor), active = ter.FlatIndex(ter.Selection().active);
+    const int32_t anchor = ter.FlatIndex(ter.Selection().anchor),
+                  active = ter.FlatIndex(ter.Selection().active);
     const bool selected = ter.HasSelection();
     const int32_t caret = ter.FlatIndex(ter.Caret());
     if (caretMade && port && port->window) HideCaret(port->window);
@@ -331,7 +346,8 @@ void TextEdit::Redraw() {
     text->Update(); // lays the text out anew
     if (!u) {
         ComputeFrame();
-        ter.SetContents(text->Characters(), Text_EditorRunsFromText(drawing, text->StyleRuns()), text->LineStarts());
+        ter.SetContents(text->Characters(), Text_EditorRunsFromText(drawing, text->StyleRuns()),
+                        text->LineStarts());
         ComputeXPositions();
         ComputeLineTops();
     }
@@ -344,7 +360,8 @@ void TextEdit::Redraw() {
     if (port) {
         VwPortDC dc(port);
         const Rect after = ter.OuterRect();
-        if (after.top != before.top || after.left != before.left || after.bottom != before.bottom || after.right != before.right)
+        if (after.top != before.top || after.left != before.left || after.bottom != before.bottom ||
+            after.right != before.right)
             Port_EraseRect(port, after);
         text->DrawToPort(port, 0);
         Paint(port);
@@ -354,7 +371,8 @@ void TextEdit::Redraw() {
         int32_t height = t.lineHeight;
         const uint8_t script = t.face & kTerScriptBits;
         if (script == kTerSubscript || script == kTerSuperscript)
-            height = Pix(SmallerSize(SmallerSize(t.size)) * (t.lineHeight * ViewScale()) / std::max(t.size, 1.0));
+            height =
+                Pix(SmallerSize(SmallerSize(t.size)) * (t.lineHeight * ViewScale()) / std::max(t.size, 1.0));
         ResetCaret(height);
     } else if (caretMade && port && port->window) {
         DestroyCaret();
@@ -509,7 +527,9 @@ SVAtom*& Label_LastEditedAtom() {
     return atom;
 }
 
-void Label_ClearLastEditedAtom() { Label_LastEditedAtom() = nullptr; }
+void Label_ClearLastEditedAtom() {
+    Label_LastEditedAtom() = nullptr;
+}
 
 TextClipboard& Text_Clipboard() {
     static TextClipboard clipboard{PutWin32, GetWin32};
@@ -640,7 +660,34 @@ void Document_PostTypingUndo(Document* document, int32_t code) {
     if (!edit) return;
     edit->text->PostUndo(std::make_unique<UndoTyping>(document, code, edit->text, edit->ter));
     if (SVAtom* atom = edit->text->OwnerAtom())
-        for (SVBond* bond : atom->bonds) atom->PostUndo(std::make_unique<UndoBondProperties>(bond));
+        for (SVBond* bond : atom->bonds)
+            atom->PostUndo(std::make_unique<UndoBondProperties>(bond));
+}
+
+namespace {
+
+// One axis of the caret's scroll rectangle: a span wider than the area is cut to the area's size
+// in steps of a third of it, around the caret.
+void NarrowToArea(int32_t& low, int32_t& high, int32_t size, int32_t caret) {
+    const int32_t c = high - low;
+    if (size >= c || c <= 0) return;
+    const int32_t third = std::max(size / 3, 1); // an area narrower than 3 pixels divides by 1
+    low += third * ((c / third) * (caret - low) / c - 1);
+    high = low + size;
+}
+
+} // namespace
+
+Rect Text_CaretScrollRect(const Rect& frame, const Rect& area, Point caret) {
+    Rect v = frame;
+    NarrowToArea(v.left, v.right, area.right - area.left, caret.h);
+    NarrowToArea(v.top, v.bottom, area.bottom - area.top, caret.v);
+    return v;
+}
+
+TextScrollRect& Text_ScrollRectIntoView() {
+    static TextScrollRect scroll = nullptr;
+    return scroll;
 }
 
 void Document_TextEditKey(Document* document, int32_t key, bool shift, bool control) {
@@ -658,18 +705,22 @@ void Document_TextEditKey(Document* document, int32_t key, bool shift, bool cont
             const Rect area = document->GetDrawingAreaInWindow();
             const int32_t m = RoundAway(1440.0 / App_TwipsPerPixel());
             const TerPosition c = ter.Caret();
-            const Point p{c.row < static_cast<int32_t>(ter.lineTops.size()) ? ter.lineTops[c.row] : ter.frame.top,
+            const Point p{c.row < static_cast<int32_t>(ter.lineTops.size()) ? ter.lineTops[c.row]
+                                                                            : ter.frame.top,
                           ter.XOfColumn(c.column, c.row, 0)};
-            if (p.v > area.top + m && p.v < area.bottom - m && p.h > area.left + m && p.h < area.right - m) return;
-            const int32_t w = std::max((area.right - area.left) / 3, 1); // never a division by zero
-            (void)w;
+            if (p.v > area.top + m && p.v < area.bottom - m && p.h > area.left + m && p.h < area.right - m)
+                return;
+            const Rect shown = Text_CaretScrollRect(Grow(ter.FrameRect(), 1, 1), area, p);
+            if (Text_ScrollRectIntoView() && Text_ScrollRectIntoView()(document, shown))
+                document->InvalidateRect(area);
             return;
         }
         const int32_t s = ter.SelectionStart(), e = ter.SelectionEnd();
         document->SetModified();
         const UndoGroup* pending = document->PendingUndo();
         const int32_t code = pending ? pending->code : UndoCode::None;
-        if ((code != UndoCode::Typing && code != UndoCode::Drawing && code != UndoCode::None) || !Text_TypingFlag()) {
+        if ((code != UndoCode::Typing && code != UndoCode::Drawing && code != UndoCode::None) ||
+            !Text_TypingFlag()) {
             Document_PostTypingUndo(document, UndoCode::Typing);
             Text_TypingFlag() = true;
         }
@@ -677,7 +728,8 @@ void Document_TextEditKey(Document* document, int32_t key, bool shift, bool cont
         ter.Key(key, shift, control);
         AdjustBondCharIndices(document, *edit, std::min(s, e), std::max(s, e), key);
         const Rect after = ter.FrameRect();
-        if (before.top != after.top || before.left != after.left || before.bottom != after.bottom || before.right != after.right) {
+        if (before.top != after.top || before.left != after.left || before.bottom != after.bottom ||
+            before.right != after.right) {
             document->InvalidateRect(Grow(before, 10, 5));
             document->InvalidateRect(Grow(after, 10, 5));
         }
@@ -692,14 +744,29 @@ bool Text_DocumentWindowKey(Document* document, UINT message, WPARAM wParam) {
     if (message == WM_KEYDOWN) {
         int32_t key = 0;
         switch (wParam) {
-        case VK_LEFT: key = kTerLeft; break;
-        case VK_RIGHT: key = kTerRight; break;
-        case VK_UP: key = kTerUp; break;
-        case VK_DOWN: key = kTerDown; break;
-        case VK_HOME: key = kTerHome; break;
-        case VK_END: key = kTerEnd; break;
-        case VK_DELETE: key = kTerDelete; break;
-        default: return false;
+        case VK_LEFT:
+            key = kTerLeft;
+            break;
+        case VK_RIGHT:
+            key = kTerRight;
+            break;
+        case VK_UP:
+            key = kTerUp;
+            break;
+        case VK_DOWN:
+            key = kTerDown;
+            break;
+        case VK_HOME:
+            key = kTerHome;
+            break;
+        case VK_END:
+            key = kTerEnd;
+            break;
+        case VK_DELETE:
+            key = kTerDelete;
+            break;
+        default:
+            return false;
         }
         Document_TextEditKey(document, key, shift, control);
         return true;
@@ -711,7 +778,7 @@ bool Text_DocumentWindowKey(Document* document, UINT message, WPARAM wParam) {
                 Drawing_MoveEditToNeighbour(drawing, shift ? kTerLeft : kTerRight);
             return true;
         }
-        if (c == 27) return false; // Escape ends the edit elsewhere
+        if (c == 27) return false;                                         // Escape ends the edit elsewhere
         if (c < 32 && c != kTerBackspace && c != kTerReturn) return false; // control shortcuts
         Document_TextEditKey(document, c, shift, false);
         return true;
@@ -732,7 +799,8 @@ void Drawing_TextEditCommand(SVDrawing* drawing, int32_t command) {
     TextEdit* edit = document ? EnsureEdit(document) : nullptr;
     if (!edit) return;
     Ter& ter = edit->ter;
-    const int32_t s = std::min(ter.SelectionStart(), ter.SelectionEnd()), e = std::max(ter.SelectionStart(), ter.SelectionEnd());
+    const int32_t s = std::min(ter.SelectionStart(), ter.SelectionEnd()),
+                  e = std::max(ter.SelectionStart(), ter.SelectionEnd());
     try {
         switch (command) {
         case kTextCut:
@@ -743,13 +811,16 @@ void Drawing_TextEditCommand(SVDrawing* drawing, int32_t command) {
             Document_PostTypingUndo(document, UndoCode::Delete);
             ter.CutOrCopy(true);
             break;
-        case kTextCopy: ter.CutOrCopy(false); break;
+        case kTextCopy:
+            ter.CutOrCopy(false);
+            break;
         case kTextPaste:
             if (!edit->text->IsTextEditable()) {
                 Alert_ShowString(0, kAlertTextNotEditable);
                 return;
             }
-            if (document->PendingUndo() && !document->PendingUndo()->records.empty()) document->CommitPendingUndo();
+            if (document->PendingUndo() && !document->PendingUndo()->records.empty())
+                document->CommitPendingUndo();
             Document_PostTypingUndo(document, 212);
             ter.Paste();
             break;
@@ -757,8 +828,11 @@ void Drawing_TextEditCommand(SVDrawing* drawing, int32_t command) {
             Document_PostTypingUndo(document, UndoCode::Delete);
             ter.Key(kTerBackspace, false, false);
             break;
-        case kTextSelectAll: ter.SetSelection(0, 0x7FFF); break;
-        default: return;
+        case kTextSelectAll:
+            ter.SetSelection(0, 0x7FFF);
+            break;
+        default:
+            return;
         }
         if (command == kTextCut || command == kTextPaste || command == kTextClear)
             AdjustBondCharIndices(document, *edit, s, e, command == kTextPaste ? 12 : 0);
@@ -814,7 +888,8 @@ void Drawing_CommitTextEdit(SVDrawing* drawing) {
         // The engine's starts begin with 0; the text keeps the ends of its lines.
         starts = edit->ter.GetLineStarts();
         if (!starts.empty()) starts.erase(starts.begin());
-        if (!starts.empty()) starts.push_back(static_cast<int16_t>(std::min<size_t>(characters.size(), kTextMaxLength)));
+        if (!starts.empty())
+            starts.push_back(static_cast<int16_t>(std::min<size_t>(characters.size(), kTextMaxLength)));
     }
     if (!characters.empty()) {
         if (auto* parser = dynamic_cast<LabelParserDerived*>(text->Parser()))
@@ -874,13 +949,9 @@ void Document_EndTextEditing(Document* document) {
 // --- Typing undo -----------------------------------------------------------------------------
 
 UndoTyping::UndoTyping(Document* document, int32_t code, SVText* text, Ter& engine)
-    : UndoCommand(document, code),
-      selectionStart_(engine.SelectionStart()),
-      selectionEnd_(engine.SelectionEnd()),
-      characters_(engine.GetText()),
-      runs_(engine.GetRuns()),
-      lineStarts_(engine.GetLineStarts()),
-      text_(text) {}
+    : UndoCommand(document, code), selectionStart_(engine.SelectionStart()),
+      selectionEnd_(engine.SelectionEnd()), characters_(engine.GetText()), runs_(engine.GetRuns()),
+      lineStarts_(engine.GetLineStarts()), text_(text) {}
 
 void UndoTyping::Undo() {
     Document* document = GetDocument();
@@ -961,7 +1032,8 @@ void Text_MakeLabelOf(SVText* text, SVAtom* atom) {
 }
 
 bool Text_ConvertCaptionToAtom(SVText* text) {
-    if (text->OwnerAtom() || text->IsAltGroup() || text->IsSequence() || text->IsCrossReference() || text->IsObjectTag())
+    if (text->OwnerAtom() || text->IsAltGroup() || text->IsSequence() || text->IsCrossReference() ||
+        text->IsObjectTag())
         return false;
     if (text->Characters().find('\r') != std::string::npos) return false;
     Document* document = text->GetDocument();
@@ -981,10 +1053,12 @@ bool Text_ConvertCaptionToAtom(SVText* text) {
         const DPoint at = text->Position();
         SVAtom* atom = drawing->CreateAtom(at, nullptr, -1);
         if (atom) {
-            const int32_t j = static_cast<int8_t>(text->GetSetting(SVSettingId::CaptionJustification).intValue);
-            atom->nodeType = j == -1 ? NodeType::LabelRight
-                           : j == 1  ? NodeType::LabelCentre
-                                     : (Prefs_App().automaticAtomLabels ? NodeType::LabelAuto : NodeType::LabelLeft);
+            const int32_t j =
+                static_cast<int8_t>(text->GetSetting(SVSettingId::CaptionJustification).intValue);
+            atom->nodeType =
+                j == -1  ? NodeType::LabelRight
+                : j == 1 ? NodeType::LabelCentre
+                         : (Prefs_App().automaticAtomLabels ? NodeType::LabelAuto : NodeType::LabelLeft);
             drawing->RemoveObject(text);
             {
                 SVUndoSuspender quiet(document); // the conversion's own record restores the type

@@ -45,6 +45,14 @@ void Document_PostTypingUndo(Document* document, int32_t code);
 // The engine of the document's edited text, or none.
 Ter* Document_TextEngine(Document* document);
 
+// What an arrow key scrolls into view when the caret nears the edge of the drawing area: the
+// editor's frame, cut to the area's width and height around the caret where it is larger.
+Rect Text_CaretScrollRect(const Rect& frame, const Rect& area, Point caret);
+// Scrolls the document so that a window rectangle shows; true when it scrolled. None: the
+// caret keys do not scroll.
+using TextScrollRect = bool (*)(Document* document, const Rect& r);
+TextScrollRect& Text_ScrollRectIntoView();
+
 // A key message of a document window for the text being edited: WM_KEYDOWN gives the arrows,
 // Home, End and Delete, WM_CHAR the characters, Backspace and Return. True when it was taken.
 // The document window calls it for every WM_KEYDOWN and WM_CHAR while the text tool or an edit

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "document/Document.h"
 #include "document/PropertyChanges.h"
@@ -17,15 +18,20 @@
 #include "framework/Alert.h"
 #include "framework/AppFrame.h"
 #include "framework/ColorTable.h"
+#include "framework/FontManager.h"
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
 #include "framework/ToolboxShims.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
 #include "shell/CommandRegistry.h"
+#include "shell/MenuSet.h"
+#include "shell/Menus.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
+#include "text/TextStyleDialogs.h"
 #include "text/TextUndo.h"
+#include "text/portable/NumberText.h"
 #include "text/portable/TextFaceRule.h"
 #include "text/portable/TextStyleMaps.h"
 
@@ -33,6 +39,10 @@ namespace {
 
 constexpr int16_t kAlertFontSizes = 640;
 constexpr int16_t kAlertChangeLabelSettings = 634;
+constexpr int16_t kStringNot = 55;
+constexpr int16_t kStringPoints = 56;
+constexpr CommandId kCmdOtherSize = 151, kCmdElevenPoints = 152;
+constexpr CommandId kCmdFirstColor = 208, kCmdOtherColor = 209;
 
 uint8_t& FaceState() {
     static uint8_t state = 0;
@@ -41,28 +51,44 @@ uint8_t& FaceState() {
 
 uint8_t FaceOfCommand(CommandId id) {
     switch (id) {
-    case 129: return 0x01;
-    case 130: return 0x02;
-    case 131: return 0x04;
-    case 134: return 0x20;
-    case 135: return 0x40;
-    case 136: return 0x60;
-    default: return 0;
+    case 129:
+        return 0x01;
+    case 130:
+        return 0x02;
+    case 131:
+        return 0x04;
+    case 134:
+        return 0x20;
+    case 135:
+        return 0x40;
+    case 136:
+        return 0x60;
+    default:
+        return 0;
     }
 }
 
 // The points of the Size menu's items.
 double PointsOfItem(CommandId id) {
     switch (id) {
-    case 144: return 9;
-    case 145: return 10;
-    case 146: return 12;
-    case 147: return 14;
-    case 148: return 16;
-    case 149: return 18;
-    case 150: return 24;
-    case 152: return 11;
-    default: return 0;
+    case 144:
+        return 9;
+    case 145:
+        return 10;
+    case 146:
+        return 12;
+    case 147:
+        return 14;
+    case 148:
+        return 16;
+    case 149:
+        return 18;
+    case 150:
+        return 24;
+    case 152:
+        return 11;
+    default:
+        return 0;
     }
 }
 
@@ -95,14 +121,76 @@ std::string PointsText(double size) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f", points);
     std::string s = buffer;
-    while (!s.empty() && s.back() == '0') s.pop_back();
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s;
 }
 
+// The title of a Style menu item, without its shortcut; the built-in title without the menu.
+std::string StyleItemTitle(CommandId id) {
+    std::string title;
+    if (Menu* menu = Menus_Get(kMenuStyle)) title = Menu_TitleOfText(Menu_GetItemText(menu, id));
+    if (!title.empty()) return title;
+    switch (id) {
+    case 128:
+        return "&Plain";
+    case 129:
+        return "&Bold";
+    case 130:
+        return "&Italic";
+    case 131:
+        return "&Underline";
+    case 134:
+        return "Subsc&ript";
+    case 135:
+        return "Superscrip&t";
+    case 136:
+        return "&Formula";
+    default:
+        return "";
+    }
+}
+
+// The number of a menu item's text: characters other than digits and points dropped.
+double NumberOfItemText(const std::string& text) {
+    std::string digits;
+    for (char c : text)
+        if ((c >= '0' && c <= '9') || c == '.') digits += c;
+    char* end = nullptr;
+    const float value = std::strtof(digits.c_str(), &end);
+    return end && end != digits.c_str() ? value : 0.0;
+}
+
+double& LastOtherSize() {
+    static double size = 0;
+    return size;
+}
+
 } // namespace
 
-uint8_t& Text_FaceState() { return FaceState(); }
+uint8_t& Text_FaceState() {
+    return FaceState();
+}
+
+double& Text_LastStyleValue() {
+    static double value = 0;
+    return value;
+}
+
+void Text_DescribeFaceChange(Document* document, std::string& description, uint8_t face, uint8_t bits,
+                             CommandId item) {
+    const uint8_t labelFace = static_cast<uint8_t>(document->Setting(SVSettingId::LabelFace).intValue);
+    const bool on = (face & bits) == bits && (labelFace & bits) != bits;
+    const bool off = (face & bits) != bits && (labelFace & bits) == bits;
+    if (!on && !off) return;
+    if (!description.empty()) description += ", ";
+    if (off) {
+        std::string no;
+        description += Rsrc_GetString(no, kStringNot);
+    }
+    description += StyleItemTitle(item);
+}
 
 void Text_ApplyStyleToEditor(Document* document, uint32_t mask, int16_t font, uint8_t face, double size,
                              const RGBColor& color) {
@@ -161,22 +249,45 @@ void Document_ApplyTextStyle(Document* document, uint32_t mask, int16_t font, ui
     const std::vector<SVText*> texts = SelectedTexts(document);
     if (!drawing || texts.empty()) return;
     int32_t labels = 0;
-    for (SVText* t : texts) labels += t->IsLabel() ? 1 : 0;
+    for (SVText* t : texts)
+        labels += t->IsLabel() ? 1 : 0;
     if (ask && document->Template().paneHeight == 0 && labels > 0 && labels == CountLabels(drawing)) {
         std::string description;
         const uint8_t labelFace = static_cast<uint8_t>(document->Setting(SVSettingId::LabelFace).intValue);
         const uint8_t newFace = Text_ApplyFaceRule(face, labelFace, FaceState());
-        if ((mask & kTerFace) && newFace != labelFace) description = face == 0 ? "Plain" : "the new style";
-        if ((mask & kTerSize) && size != document->Setting(SVSettingId::LabelSize).doubleValue) {
-            if (!description.empty()) description += ", ";
-            std::string points;
-            description += PointsText(size) + " " + Rsrc_GetString(points, 56);
+        if ((mask & kTerFace) && newFace != labelFace) {
+            if (face == 0) {
+                description = StyleItemTitle(128);
+            } else {
+                const struct {
+                    uint8_t bits;
+                    CommandId item;
+                } faces[] = {{0x01, 129}, {0x02, 130}, {0x04, 131}, {0x20, 134}, {0x40, 135}, {0x60, 136}};
+                for (const auto& f : faces)
+                    Text_DescribeFaceChange(document, description, newFace, f.bits, f.item);
+            }
         }
+        if ((mask & kTerFont) && font != document->Setting(SVSettingId::LabelFont).intValue) {
+            if (!description.empty()) description += ", ";
+            std::string name;
+            description += Font_GetFontName(name, font);
+        }
+        if ((mask & kTerSize) && size != document->Setting(SVSettingId::LabelSize).doubleValue) {
+            if (!description.empty()) {
+                description += NumberText_Environment().separators.list;
+                description += ' ';
+            }
+            std::string points;
+            description += PointsText(size) + " " + Rsrc_GetString(points, kStringPoints);
+        }
+        description.erase(std::remove(description.begin(), description.end(), '&'), description.end());
         if (!description.empty() && Alert_ShowString(1, kAlertChangeLabelSettings, description) == 1) {
             document->PostSettingsUndo();
-            if (mask & kTerFace) document->SetSetting(SVSettingId::LabelFace, SVSettingValue::FromInt(newFace));
+            if (mask & kTerFace)
+                document->SetSetting(SVSettingId::LabelFace, SVSettingValue::FromInt(newFace));
             if (mask & kTerFont) document->SetSetting(SVSettingId::LabelFont, SVSettingValue::FromInt(font));
-            if (mask & kTerSize) document->SetSetting(SVSettingId::LabelSize, SVSettingValue::FromDouble(size));
+            if (mask & kTerSize)
+                document->SetSetting(SVSettingId::LabelSize, SVSettingValue::FromDouble(size));
         }
     }
     for (SVText* text : texts) {
@@ -201,8 +312,26 @@ void Cmd_TextFace(Document* document, CommandId id) {
     Document_ApplyTextStyle(document, kTerFace, 0, f, 0, 0, true);
 }
 
+double Text_SizeOfMenuItem(CommandId id) {
+    double points = 0;
+    if (Menu* menu = Menus_Get(kMenuSize)) points = NumberOfItemText(Menu_GetItemText(menu, id));
+    if (points == 0) points = PointsOfItem(id);
+    return points * App_TwipsPerPixel();
+}
+
 OSErr Cmd_TextSize(Document* document, CommandId id) {
-    const double size = PointsOfItem(id) * App_TwipsPerPixel();
+    double size = 0;
+    if (id == kCmdOtherSize) {
+        if (!(LastOtherSize() > 0))
+            LastOtherSize() = Text_SizeOfMenuItem(kCmdElevenPoints) / App_TwipsPerPixel();
+        double points = LastOtherSize();
+        if (!Text_RunFontSizeDialog(points)) return userCanceledErr;
+        LastOtherSize() = points;
+        size = points * App_TwipsPerPixel();
+    } else {
+        size = Text_SizeOfMenuItem(id);
+    }
+    Text_LastStyleValue() = size;
     if (size < 1 || size > 19999) return kAlertFontSizes;
     Document_ApplyTextStyle(document, kTerSize, 0, 0, size, 0, true);
     return noErr;
@@ -227,7 +356,8 @@ void Text_SetJustification(SVText* text, int32_t j) {
         atom->PostUndo(std::make_unique<UndoChangeAtomType>(atom, atom->nodeType));
         atom->nodeType = Text_AtomTypeOfJustification(j);
         text->SetLineStarts({});
-        for (SVBond* bond : atom->bonds) bond->Invalidate();
+        for (SVBond* bond : atom->bonds)
+            bond->Invalidate();
         if (!atom->bonds.empty()) return;
     }
     text->Recompute();
@@ -244,20 +374,63 @@ void Text_SetJustification(SVText* text, int32_t j) {
 void Cmd_TextJustification(Document* document, CommandId id) {
     int32_t j = 0;
     switch (id) {
-    case 260: j = 1; break;
-    case 261: j = -1; break;
-    case 262: j = 2; break;
-    case 263: j = 3; break;
-    case 264: j = 5; break;
-    default: j = 0; break;
+    case 260:
+        j = 1;
+        break;
+    case 261:
+        j = -1;
+        break;
+    case 262:
+        j = 2;
+        break;
+    case 263:
+        j = 3;
+        break;
+    case 264:
+        j = 5;
+        break;
+    default:
+        j = 0;
+        break;
     }
     if (SVText* text = document->ActiveText()) {
-        if (SVAtom* atom = text->OwnerAtom()) {
+        Ter* ter = Document_TextEngine(document);
+        if (!ter) return;
+        SVAtom* atom = text->OwnerAtom();
+        const int32_t o = atom ? Text_JustificationOf(atom->nodeType) : text->JustificationSetting();
+        if (j == o) return;
+        // The text moves so that its characters stay where the frame shows them.
+        const Rect f = ter->frame;
+        auto anchor = [&f](int32_t x) {
+            return x == -1 ? f.right - 1 : x == 1 ? (f.left + f.right) / 2 : f.left;
+        };
+        const int32_t distance = anchor(o) - anchor(j);
+        DRect before;
+        text->GetBounds(before);
+        SVDrawing* drawing = text->GetDrawing();
+        const double scale = drawing && drawing->View() ? drawing->View()->scale : 1.0;
+        if (distance != 0) {
+            DPoint at = text->Position();
+            at.x -= distance * scale;
+            text->MoveTo(at);
+        }
+        document->InvalidateRect(Rect{f.top - 5, f.left - 10, f.bottom + 5, f.right + 10});
+        text->SetJustificationSetting(static_cast<int8_t>(j < 3 ? j : 0));
+        if (atom) {
             atom->PostUndo(std::make_unique<UndoChangeAtomType>(atom, atom->nodeType));
             atom->nodeType = Text_AtomTypeOfJustification(j);
             text->MarkChanged();
+            if (atom->bonds.empty()) {
+                // A free-standing label keeps its frame centre.
+                text->Recompute();
+                DRect after;
+                text->GetBounds(after);
+                DPoint p;
+                atom->GetPosition(p);
+                atom->MoveTo(DPoint{p.y + (before.top + before.bottom) / 2 - (after.top + after.bottom) / 2,
+                                    p.x + (before.left + before.right) / 2 - (after.left + after.right) / 2});
+            }
         }
-        text->SetJustificationSetting(static_cast<int8_t>(j < 3 ? j : 0));
         Document_RefreshTextEditor(document);
         return;
     }
@@ -269,8 +442,115 @@ void Cmd_TextJustification(Document* document, CommandId id) {
 
 void Document_SetColor(Document* document, int16_t index) {
     if (!document) return;
-    if (document->ActiveText() || !SelectedTexts(document).empty())
+    SVDrawing* drawing = document->CurrentDrawing();
+    SvLassoedOnly* selection = drawing ? Drawing_UserSelection(drawing, false) : nullptr;
+    std::vector<SVObject*> members;
+    if (selection)
+        for (SVObject* o : selection->AllMembers())
+            members.push_back(o);
+    if (!members.empty()) {
         Document_ApplyTextStyle(document, kTerColor, 0, 0, 0, index, true);
+        Rect area{};
+        for (SVObject* o : members) {
+            if (o->GetColor() == index) continue;
+            if (Text_ColorRecord()) o->PostUndo(Text_ColorRecord()(o));
+            o->SetColor(index);
+            const Rect bounds = o->GetPixelBounds();
+            Rect_UnionInt(area, bounds);
+        }
+        if (Rect_UnionInt(area, Rect{})) document->InvalidateRect(area);
+    } else if (document->ActiveText()) {
+        Document_ApplyTextStyle(document, kTerColor, 0, 0, 0, index, false);
+    }
+}
+
+bool Rect_UnionInt(Rect& r, const Rect& other) {
+    auto empty = [](const Rect& x) { return x.top == 0 && x.left == 0 && x.bottom == 0 && x.right == 0; };
+    if (!empty(r) && !empty(other)) {
+        r = Rect{std::min(r.top, other.top), std::min(r.left, other.left), std::max(r.bottom, other.bottom),
+                 std::max(r.right, other.right)};
+    } else if (!empty(other)) {
+        r = other;
+    }
+    return r.left < r.right && r.top < r.bottom;
+}
+
+void Cmd_Color(Document* document, CommandId id) {
+    if (!document) return;
+    if (id != kCmdOtherColor) {
+        // The item at position p of the Colour menu stands for colour index p + 2.
+        Menu* menu = Menus_Get(kMenuColor);
+        int32_t position = menu ? Menu_FindItemByCommand(menu, id) : 0;
+        if (position == 0 && id == kCmdFirstColor) position = 1;
+        if (position > 0) Document_SetColor(document, static_cast<int16_t>(position + 2));
+        return;
+    }
+    VwPort* port = document->Port();
+    VwPalette* palette = port ? port->palette : nullptr;
+    if (!palette) return;
+    int16_t current = 3;
+    const std::vector<SVText*> texts = SelectedTexts(document);
+    if (!texts.empty() && !texts.front()->StyleRuns().empty())
+        current = texts.front()->StyleRuns().front().color;
+    RGBColor shown, chosen;
+    Palette_GetEntry(palette, current, shown);
+    if (!Color_Pick(port, shown, chosen)) return;
+    bool reused = false;
+    const int16_t index = Text_FindOrAppendColor(palette, chosen, reused);
+    Document_SetColor(document, index);
+    if (reused) Sound_SysBeep(5);
+}
+
+TextObjectRecordFactory& Text_ColorRecord() {
+    static TextObjectRecordFactory factory = nullptr;
+    return factory;
+}
+
+void Document_SetTextLineHeight(Document* document, int32_t value) {
+    if (!document || value < 0) return;
+    auto apply = [value](SVText* text) {
+        if (Text_LineHeightRecord()) text->PostUndo(Text_LineHeightRecord()(text));
+        text->SetSetting(text->IsLabel() ? SVSettingId::LabelLineHeight : SVSettingId::CaptionLineHeight,
+                         SVSettingValue::FromInt(value));
+    };
+    if (SVText* text = document->ActiveText()) {
+        apply(text);
+        Document_RefreshTextEditor(document);
+        return;
+    }
+    const std::vector<SVText*> texts = SelectedTexts(document);
+    for (SVText* text : texts) {
+        apply(text);
+        text->Invalidate();
+    }
+}
+
+void Cmd_LineSpacing(Document* document) {
+    if (!document) return;
+    int32_t height = -1;
+    double largest = -1;
+    if (SVText* text = document->ActiveText()) {
+        height = text->LineHeightSetting();
+        largest = text->MaxLineHeight();
+    } else {
+        bool first = true;
+        for (SVText* text : SelectedTexts(document)) {
+            const int32_t h = text->LineHeightSetting();
+            if (first)
+                height = h;
+            else if (h != height)
+                height = -1;
+            first = false;
+            largest = std::max(largest, text->MaxLineHeight());
+        }
+    }
+    if (largest < 0) {
+        Sound_SysBeep(5);
+        return;
+    }
+    if (!Text_RunLineHeightDialog(height, largest) || !Document_IsOpen(document)) return;
+    Text_LastStyleValue() = height;
+    Document_SetTextLineHeight(document, height);
 }
 
 int16_t Text_FindOrAppendColor(VwPalette* palette, const RGBColor& color, bool& reused) {
@@ -293,8 +573,13 @@ void TextStyleCommands_Register() {
     static bool done = false;
     if (done) return;
     done = true;
-    for (CommandId id : {128, 129, 130, 131, 134, 135, 136}) (new VoidCommandHandlerDocCmd(id, Cmd_TextFace))->SetOwned(true);
-    for (CommandId id : {144, 145, 146, 147, 148, 149, 150, 152}) (new OSErrCommandHandlerDocCmd(id, Cmd_TextSize))->SetOwned(true);
+    for (CommandId id : {128, 129, 130, 131, 134, 135, 136})
+        (new VoidCommandHandlerDocCmd(id, Cmd_TextFace))->SetOwned(true);
+    for (CommandId id : {144, 145, 146, 147, 148, 149, 150, 151, 152})
+        (new OSErrCommandHandlerDocCmd(id, Cmd_TextSize))->SetOwned(true);
+    for (CommandId id : {kCmdFirstColor, kCmdOtherColor})
+        (new VoidCommandHandlerDocCmd(id, Cmd_Color))->SetOwned(true);
+    (new VoidCommandHandlerDoc(265, Cmd_LineSpacing))->SetOwned(true);
     for (CommandId id : {259, 260, 261, 262, 263, 264})
         (new VoidCommandHandlerDocCmd(id, Cmd_TextJustification))->SetOwned(true);
 }

@@ -15,6 +15,7 @@
 #include "palettes/tools/ToolState.h"
 #include "shell/BusyCursor.h"
 #include "text/SVText.h"
+#include "text/TextStyleCommands.h"
 
 namespace {
 
@@ -36,8 +37,10 @@ std::vector<std::unique_ptr<BusyCursor>>& ReplayCursors() {
 void UnselectBeforeReplay(Document& document) {
     const std::set<SVObject*> selected = document.SelectedObjects();
     if (selected.empty()) return;
-    if (SVDrawing* drawing = (*selected.begin())->GetDrawing()) document.InvalidateRect(drawing->SelectionFrame());
-    for (SVObject* object : selected) object->SetSelected(false);
+    if (SVDrawing* drawing = (*selected.begin())->GetDrawing())
+        document.InvalidateRect(drawing->SelectionFrame());
+    for (SVObject* object : selected)
+        object->SetSelected(false);
 }
 
 } // namespace
@@ -70,5 +73,8 @@ void Editing_InstallUndo() {
     UndoGroup::Hooks().after = &UndoReplay_After;
     Text_WidthRecord() = &Editing_TextWidthRecord;
     Text_LineHeightRecord() = &Editing_LineHeightRecord;
+    Text_ColorRecord() = [](SVObject* object) -> std::unique_ptr<UndoCommand> {
+        return std::make_unique<UndoColorObject>(object);
+    };
     Selection_Services().deleteMembers = &Selection_DeleteMembers;
 }

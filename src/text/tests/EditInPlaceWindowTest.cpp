@@ -18,6 +18,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "document/SVSettings.h"
 #include "drawing/BondGeometry.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
@@ -113,8 +114,8 @@ bool SaveShot(HWND window, const std::string& name, std::vector<uint32_t>& out, 
         png_infop pinfo = png ? png_create_info_struct(png) : nullptr;
         if (png && pinfo && !setjmp(png_jmpbuf(png))) {
             png_init_io(png, file);
-            png_set_IHDR(png, pinfo, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                         PNG_FILTER_TYPE_DEFAULT);
+            png_set_IHDR(png, pinfo, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
             png_write_info(png, pinfo);
             std::vector<png_byte> row(static_cast<size_t>(w) * 3);
             for (int y = 0; y < h; ++y) {
@@ -219,7 +220,8 @@ protected:
     }
     // Key messages as the window receives them; each is one step of the main loop.
     void Type(const std::string& keys) {
-        for (char c : keys) Key(WM_CHAR, static_cast<uint8_t>(c));
+        for (char c : keys)
+            Key(WM_CHAR, static_cast<uint8_t>(c));
     }
     void Key(UINT message, WPARAM code) {
         EXPECT_TRUE(Text_DocumentWindowKey(document, message, code));
@@ -231,11 +233,13 @@ protected:
     }
     DPoint DocOf(POINT client) const {
         const SVViewTransform& view = *document->CurrentDrawing()->View();
-        return DPoint{View_PixelToDocY(view, client.y + origin.v), View_PixelToDocX(view, client.x + origin.h)};
+        return DPoint{View_PixelToDocY(view, client.y + origin.v),
+                      View_PixelToDocX(view, client.x + origin.h)};
     }
     std::vector<SVText*> Captions() const {
         std::vector<SVText*> out;
-        for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Text)) out.push_back(static_cast<SVText*>(o));
+        for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Text))
+            out.push_back(static_cast<SVText*>(o));
         return out;
     }
 
@@ -261,7 +265,8 @@ TEST_F(TextEditingWindowTest, ACaptionIsTypedEditedWithArrowsCommittedAndUndone)
     std::vector<uint32_t> pixels;
     int w = 0, h = 0;
     ASSERT_TRUE(SaveShot(window, "caption-editing", pixels, w, h));
-    EXPECT_GT(DarkIn(pixels, w, h, RECT{at.x - 4, at.y - 30, at.x + 200, at.y + 12}), 40) << "the characters are drawn";
+    EXPECT_GT(DarkIn(pixels, w, h, RECT{at.x - 4, at.y - 30, at.x + 200, at.y + 12}), 40)
+        << "the characters are drawn";
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
 
     Document_EndTextEditing(document);
@@ -291,7 +296,8 @@ TEST_F(TextEditingWindowTest, ACaptionIsTypedEditedWithArrowsCommittedAndUndone)
 
     // Undo brings back the characters step by step, the edit open again on the caption.
     // The commit's own step first (it opens the edit again), then the two typing steps.
-    for (int i = 0; i < 3; ++i) document->Undo();
+    for (int i = 0; i < 3; ++i)
+        document->Undo();
     ASSERT_EQ(document->ActiveText(), caption);
     EXPECT_EQ(Document_TextEngine(document)->GetText(), "Hello world\r");
     Document_EndTextEditing(document);
@@ -304,7 +310,7 @@ TEST_F(TextEditingWindowTest, ALabelTypedOnAnAtomIsParsedIntoAtomsAndBonds) {
     SVAtom* atom = document->CurrentDrawing()->CreateAtom(DocOf(at), nullptr, -1);
     SVAtom* other = document->CurrentDrawing()->CreateAtom(DocOf(POINT{at.x - 60, at.y + 30}), nullptr, -1);
     ASSERT_TRUE(atom && other);
-    document->CurrentDrawing()->CreateBond(other, atom, 1, 0, -1, -1, -1);
+    document->CurrentDrawing()->CreateBond(other, atom, 1, 1, -1, -1, -1);
     document->CommitPendingUndo();
     Repaint();
     Click(at);
@@ -428,7 +434,8 @@ TEST_F(TextEditingWindowTest, StyleCommandsOnTheEditedTextAndOnSelectedLabels) {
     Document_EndTextEditing(document);
     document->CommitPendingUndo();
     ASSERT_TRUE(SVAtom::HasLabelText(atom));
-    for (SVObject* o : document->SelectedObjects()) o->SetSelected(false);
+    for (SVObject* o : document->SelectedObjects())
+        o->SetSelected(false);
     atom->SetSelected(true);
     Cmd_TextJustification(document, 263);
     EXPECT_EQ(atom->nodeType, NodeType::LabelAbove);
@@ -436,8 +443,146 @@ TEST_F(TextEditingWindowTest, StyleCommandsOnTheEditedTextAndOnSelectedLabels) {
     recorder.answers.push_back(2); // "Don't Change Settings"
     EXPECT_EQ(Cmd_TextSize(document, 147), noErr);
     ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
-    EXPECT_NE(recorder.events.back().text.find("14 points as well?"), std::string::npos) << recorder.events.back().text;
+    EXPECT_NE(recorder.events.back().text.find("14 points as well?"), std::string::npos)
+        << recorder.events.back().text;
     EXPECT_EQ(dynamic_cast<SVText*>(atom->LabelObject())->StyleRuns()[0].size, 14 * App_TwipsPerPixel());
+}
+
+TEST_F(TextEditingWindowTest, FontSizeAndLineSpacingDialogs) {
+    const POINT at{page.left - origin.h + 120, page.top - origin.v + 200};
+    Click(at);
+    Type("ab");
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Captions().size(), 1u);
+    SVText* text = Captions()[0];
+    for (SVObject* o : document->SelectedObjects())
+        o->SetSelected(false);
+    text->SetSelected(true);
+    const double twips = App_TwipsPerPixel();
+    auto okEnabled = [](HWND dialog) { return IsWindowEnabled(GetDlgItem(dialog, 1)) != FALSE; };
+
+    // Font Size: 1000 points and a value below one document unit disable OK; Cancel changes nothing.
+    std::string caption;
+    bool atThousand = true, atTiny = true, atEighteen = false;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        char title[64] = {};
+        GetWindowTextA(dialog, title, sizeof title);
+        caption = title;
+        SetDlgItemTextA(dialog, 3, "1000");
+        atThousand = okEnabled(dialog);
+        SetDlgItemTextA(dialog, 3, "0.01");
+        atTiny = okEnabled(dialog);
+        SetDlgItemTextA(dialog, 3, "18");
+        atEighteen = okEnabled(dialog);
+        PostMessageA(dialog, WM_COMMAND, 1, 0);
+    });
+    EXPECT_EQ(Cmd_TextSize(document, 151), noErr);
+    EXPECT_EQ(caption, "Font Size");
+    EXPECT_FALSE(atThousand) << "1000 points";
+    EXPECT_FALSE(atTiny) << "below one document unit";
+    EXPECT_TRUE(atEighteen);
+    EXPECT_EQ(text->StyleRuns()[0].size, 18 * twips);
+    recorder.modalScripts.push_back([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, 2, 0); });
+    EXPECT_EQ(Cmd_TextSize(document, 151), -128);
+    EXPECT_EQ(text->StyleRuns()[0].size, 18 * twips);
+
+    // Line Spacing: a height that does not read keeps the dialog open with alert 633; a fixed
+    // height in points is stored in document units, with undo.
+    document->CommitPendingUndo();
+    const int32_t before = text->LineHeightSetting();
+    recorder.events.clear();
+    std::string alert;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        SetDlgItemTextA(dialog, 3, "12 qq");
+        SendMessageA(dialog, WM_COMMAND, 1, 0);
+        if (!recorder.events.empty()) alert = recorder.events.back().text;
+        SetDlgItemTextA(dialog, 3, "24 pt");
+        PostMessageA(dialog, WM_COMMAND, 1, 0);
+    });
+    Cmd_LineSpacing(document);
+    EXPECT_EQ(alert,
+              "\"12 qq\" is an invalid units designation.\r\nValid designations are in, cm, pt, and iu.");
+    EXPECT_EQ(text->LineHeightSetting(), 480) << "24 points";
+    document->CommitPendingUndo();
+    EXPECT_EQ(document->UndoCode(), 224);
+    document->Undo();
+    EXPECT_EQ(text->LineHeightSetting(), before);
+
+    // Texts with different settings open it on Fixed with the value -1: OK waits for a height.
+    Document_SetTool(document, TypeToolText, 0); // the undo went back to the selection tool
+    Click(POINT{at.x, at.y + 80});
+    Type("cd");
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Captions().size(), 2u);
+    Captions()[1]->SetSetting(SVSettingId::CaptionLineHeight, SVSettingValue::FromInt(600));
+    for (SVText* t : Captions())
+        t->SetSelected(true);
+    bool fixed = false, okAtStart = true;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        fixed = IsDlgButtonChecked(dialog, 6) == BST_CHECKED;
+        okAtStart = okEnabled(dialog);
+        PostMessageA(dialog, WM_COMMAND, 2, 0);
+    });
+    Cmd_LineSpacing(document);
+    EXPECT_TRUE(fixed);
+    EXPECT_FALSE(okAtStart);
+
+    // With nothing selected the command beeps and opens nothing.
+    for (SVObject* o : document->SelectedObjects())
+        o->SetSelected(false);
+    recorder.events.clear();
+    const size_t scripts = recorder.modalScripts.size();
+    Cmd_LineSpacing(document);
+    EXPECT_EQ(recorder.Count(UiEvent::kBeep), 1u);
+    EXPECT_EQ(recorder.modalScripts.size(), scripts);
+}
+
+// The editing layer's scrolling, as the caret keys ask for it.
+std::vector<Rect>& ScrollsAsked() {
+    static std::vector<Rect> asked;
+    return asked;
+}
+
+TEST_F(TextEditingWindowTest, CaretKeysNearTheEdgeScrollTheFrameAroundTheCaretIntoView) {
+    // Frames wider than the area are cut to its size in thirds around the caret; an area
+    // narrower than 3 pixels steps by one pixel instead of dividing by zero.
+    const struct {
+        Rect area;
+        Point caret;
+        Rect shown;
+    } cases[] = {
+        {Rect{0, 0, 400, 300}, Point{110, 450}, Rect{100, 300, 120, 600}},
+        {Rect{0, 0, 400, 2}, Point{110, 450}, Rect{100, 449, 120, 451}},
+        {Rect{0, 0, 400, 1000}, Point{110, 450}, Rect{100, 0, 120, 900}},
+        {Rect{0, 0, 1, 1}, Point{110, 450}, Rect{109, 449, 110, 450}},
+    };
+    for (const auto& c : cases) {
+        const Rect v = Text_CaretScrollRect(Rect{100, 0, 120, 900}, c.area, c.caret);
+        EXPECT_EQ(v.top, c.shown.top) << c.area.right;
+        EXPECT_EQ(v.left, c.shown.left) << c.area.right;
+        EXPECT_EQ(v.bottom, c.shown.bottom) << c.area.right;
+        EXPECT_EQ(v.right, c.shown.right) << c.area.right;
+    }
+
+    // Through the window: the caret near the right edge of the drawing area asks for a scroll
+    // of the frame; the whole area is drawn again when it scrolled.
+    ScrollsAsked().clear();
+    Text_ScrollRectIntoView() = [](Document*, const Rect& r) {
+        ScrollsAsked().push_back(r);
+        return true;
+    };
+    const Rect area = document->GetDrawingAreaInWindow();
+    Click(POINT{area.right - origin.h - 40, area.top - origin.v + 150});
+    Type("abc");
+    EXPECT_TRUE(ScrollsAsked().empty()) << "typing does not scroll";
+    Key(WM_KEYDOWN, VK_LEFT);
+    Text_ScrollRectIntoView() = nullptr;
+    ASSERT_EQ(ScrollsAsked().size(), 1u);
+    const Rect frame = Document_TextEngine(document)->FrameRect();
+    EXPECT_EQ(ScrollsAsked()[0].left, frame.left - 1);
+    EXPECT_EQ(ScrollsAsked()[0].right, frame.right + 1);
 }
 
 TEST_F(TextEditingWindowTest, PickedColoursReuseTheirPaletteEntry) {
@@ -453,6 +598,30 @@ TEST_F(TextEditingWindowTest, PickedColoursReuseTheirPaletteEntry) {
     EXPECT_EQ(Text_FindOrAppendColor(palette, RGBColor{0x1234, 0x5678, 0x9ABC}, reused), count);
     EXPECT_FALSE(reused);
     EXPECT_EQ(Palette_GetCount(palette), count + 1);
+
+    // The Colour menu's Other... on a selected caption: an existing colour takes its entry with a
+    // beep, a new one a new last entry.
+    Click(POINT{page.left - origin.h + 120, page.top - origin.v + 100});
+    Type("ab");
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Captions().size(), 1u);
+    SVText* text = Captions()[0];
+    for (SVObject* o : document->SelectedObjects())
+        o->SetSelected(false);
+    text->SetSelected(true);
+    recorder.events.clear();
+    recorder.chosenColors.push_back(existing);
+    Cmd_Color(document, 209);
+    EXPECT_EQ(text->StyleRuns()[0].color, count - 1);
+    EXPECT_EQ(recorder.Count(UiEvent::kBeep), 1u);
+    EXPECT_EQ(Palette_GetCount(palette), count + 1);
+    recorder.chosenColors.push_back(RGBColor{0x4321, 0x8765, 0xCBA9});
+    Cmd_Color(document, 209);
+    EXPECT_EQ(Palette_GetCount(palette), count + 2);
+    EXPECT_EQ(text->StyleRuns()[0].color, count + 1);
+    Cmd_Color(document, 208);
+    EXPECT_EQ(text->StyleRuns()[0].color, 3) << "the first colour item";
 }
 
 TEST_F(TextEditingWindowTest, TabMovesToANewCaptionOfTheRowWithTheSameLayout) {
@@ -491,7 +660,7 @@ TEST_F(TextEditingWindowTest, DeletingLabelCharactersMovesTheBondsLabelIndex) {
     const POINT at{page.left - origin.h + 300, page.top - origin.v + 300};
     SVAtom* atom = document->CurrentDrawing()->CreateAtom(DocOf(at), nullptr, -1);
     SVAtom* other = document->CurrentDrawing()->CreateAtom(DocOf(POINT{at.x - 60, at.y}), nullptr, -1);
-    SVBond* bond = document->CurrentDrawing()->CreateBond(other, atom, 1, 0, -1, -1, -1);
+    SVBond* bond = document->CurrentDrawing()->CreateBond(other, atom, 1, 1, -1, -1, -1);
     ASSERT_TRUE(atom && other && bond);
     Click(at);
     Type("CH2OH");
@@ -575,7 +744,8 @@ TEST_F(TextEditingWindowTest, ConversionsRepeatedLabelsAndLockedTexts) {
     Click(at);
     Type("z");
     const size_t depth = document->UndoDepth();
-    document->CurrentDrawing()->CreateAtom(DocOf(POINT{at.x + 300, at.y}), nullptr, -1); // an unrelated change
+    document->CurrentDrawing()->CreateAtom(DocOf(POINT{at.x + 300, at.y}), nullptr,
+                                           -1); // an unrelated change
     Drawing_TextEditCommand(document->CurrentDrawing(), kTextPaste);
     document->CommitPendingUndo();
     EXPECT_EQ(document->UndoDepth(), depth + 2);
