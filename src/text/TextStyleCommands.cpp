@@ -312,6 +312,20 @@ void Cmd_TextFace(Document* document, CommandId id) {
     Document_ApplyTextStyle(document, kTerFace, 0, f, 0, 0, true);
 }
 
+bool Text_ApplyFontNamed(Document* document, const std::string& name) {
+    if (name.empty()) return false;
+    const int16_t number = Font_GetFontNumber(name, -1);
+    if (number < 0 || !Font_HasFamily(number)) return false;
+    Document_ApplyTextStyle(document, kTerFont, number, 0, 0, 0, true);
+    return true;
+}
+
+void Cmd_TextFont(Document* document, CommandId id) {
+    // A Font menu item's text is the font's name.
+    Menu* menu = Menu_FindByCommand(id);
+    if (menu) Text_ApplyFontNamed(document, Menu_TitleOfText(Menu_GetItemText(menu, id)));
+}
+
 double Text_SizeOfMenuItem(CommandId id) {
     double points = 0;
     if (Menu* menu = Menus_Get(kMenuSize)) points = NumberOfItemText(Menu_GetItemText(menu, id));

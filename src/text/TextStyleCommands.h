@@ -23,6 +23,10 @@ void Cmd_TextFace(Document* document, uint16_t id);
 // Sizes 144-150 and 152 from their item texts, 151 through the Font Size dialog (-128 when it
 // is cancelled); 640 for a size outside 1 to 999 points.
 OSErr Cmd_TextSize(Document* document, uint16_t id);
+// A Font menu item: its text names the font given to the edited text or the selected texts.
+void Cmd_TextFont(Document* document, uint16_t id);
+// The same for a font name; false (nothing changes) when the font manager does not know it.
+bool Text_ApplyFontNamed(Document* document, const std::string& name);
 // The size of a Size menu item in document units (the number of its text).
 double Text_SizeOfMenuItem(uint16_t id);
 // The last size or line height chosen.

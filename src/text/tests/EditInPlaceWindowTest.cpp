@@ -39,6 +39,7 @@
 #include "text/TextNavigation.h"
 #include "text/TextStyleCommands.h"
 #include "framework/ColorTable.h"
+#include "framework/FontManager.h"
 
 #include <windows.h>
 
@@ -446,6 +447,62 @@ TEST_F(TextEditingWindowTest, StyleCommandsOnTheEditedTextAndOnSelectedLabels) {
     EXPECT_NE(recorder.events.back().text.find("14 points as well?"), std::string::npos)
         << recorder.events.back().text;
     EXPECT_EQ(dynamic_cast<SVText*>(atom->LabelObject())->StyleRuns()[0].size, 14 * App_TwipsPerPixel());
+}
+
+TEST_F(TextEditingWindowTest, FontsAndFacesOfEveryLabelAskAboutTheLabelSettingsByName) {
+    const POINT at{page.left - origin.h + 120, page.top - origin.v + 320};
+    SVAtom* atom = document->CurrentDrawing()->CreateAtom(DocOf(at), nullptr, -1);
+    Click(at);
+    Type("NH2");
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    ASSERT_TRUE(SVAtom::HasLabelText(atom));
+    auto* label = dynamic_cast<SVText*>(atom->LabelObject());
+    ASSERT_NE(label, nullptr);
+    for (SVObject* o : document->SelectedObjects())
+        o->SetSelected(false);
+    atom->SetSelected(true);
+
+    // Another font family by its name: the question names it; the second button changes the
+    // label but not the settings.
+    // The program lists the installed families when it builds its menus.
+    if (Font_FamilyNumbers().size() < 3) {
+        ASSERT_EQ(Font_Init(), noErr);
+    }
+    const int16_t current = label->StyleRuns()[0].font;
+    int16_t other = -1;
+    std::string name;
+    for (int16_t number : Font_FamilyNumbers()) {
+        std::string n;
+        Font_GetFontName(n, number);
+        if (number != current && !n.empty() && Font_GetFontNumber(n, -1) == number) {
+            other = number;
+            name = n;
+            break;
+        }
+    }
+    ASSERT_GE(other, 0);
+    recorder.events.clear();
+    recorder.answers.push_back(2);
+    EXPECT_TRUE(Text_ApplyFontNamed(document, name));
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_NE(recorder.events.back().text.find("to " + name + " as well?"), std::string::npos)
+        << recorder.events.back().text;
+    EXPECT_EQ(label->StyleRuns()[0].font, other);
+    EXPECT_NE(document->Setting(SVSettingId::LabelFont).intValue, other);
+    EXPECT_FALSE(Text_ApplyFontNamed(document, "No Such Font"));
+    EXPECT_EQ(label->StyleRuns()[0].font, other);
+
+    // Bold: the Style item's title without its mnemonic; the first button changes the settings.
+    recorder.events.clear();
+    recorder.answers.push_back(1);
+    Text_FaceState() = 0;
+    Cmd_TextFace(document, 129);
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_NE(recorder.events.back().text.find("to Bold as well?"), std::string::npos)
+        << recorder.events.back().text;
+    EXPECT_EQ(document->Setting(SVSettingId::LabelFace).intValue & 0x01, 0x01);
+    EXPECT_EQ(label->StyleRuns()[0].face & 0x01, 0x01);
 }
 
 TEST_F(TextEditingWindowTest, FontSizeAndLineSpacingDialogs) {
