@@ -22,6 +22,7 @@
 #include "framework/Alert.h"
 #include "framework/AppFrame.h"
 #include "framework/ColorTable.h"
+#include "framework/Event.h"
 #include "framework/FontManager.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
@@ -37,6 +38,7 @@
 #include "text/portable/TextLayoutCore.h"
 #include "text/portable/TextMeasurer.h"
 #include "text/portable/TextSizes.h"
+#include "text/portable/TextStyleMaps.h"
 
 namespace {
 
@@ -459,7 +461,10 @@ bool PressInEditedText(SVDrawing& drawing, Point where, int32_t clickCount, bool
     TextEdit* edit = EditOf(drawing.GetDocument());
     if (!edit) return false;
     Ter& ter = edit->ter;
-    if (ter.HitsHandle(where)) return true; // the wrap width is dragged elsewhere
+    if (ter.HitsHandle(where)) {
+        Drawing_DragTextWidth(&drawing, where);
+        return true;
+    }
     if (!ter.HitsFrame(where)) return false;
     const TerPosition p = ter.PositionAtPoint(where.v, where.h);
     ter.Changed(false, true);
@@ -784,6 +789,41 @@ bool Text_DocumentWindowKey(Document* document, UINT message, WPARAM wParam) {
         return true;
     }
     return false;
+}
+
+void Drawing_DragTextWidth(SVDrawing* drawing, Point down) {
+    Document* document = drawing ? drawing->GetDocument() : nullptr;
+    TextEdit* edit = document ? EditOf(document) : nullptr;
+    if (!edit || !document->Port()) return;
+    SVText* text = edit->text;
+    Ter& ter = edit->ter;
+    if (document->CanUseOffscreen()) text->Erase(document->OffscreenPort());
+    const double twips = App_TwipsPerPixel();
+    double width = text->WrapWidth();
+    if (!(width > 0)) width = (ter.frame.right - ter.frame.left) * edit->ViewScale();
+    SVAtom* atom = text->OwnerAtom();
+    const int32_t j = atom ? Text_JustificationOf(atom->nodeType) : text->JustificationSetting();
+    const int16_t whole = static_cast<int16_t>(std::max(1.0, std::trunc(twips)));
+    int32_t p = down.h;
+    bool posted = false;
+    while (Event_StillDown()) {
+        Point h;
+        Port_GetMouse(document->Port(), h);
+        // A right-justified text grows to the left, a centred one on both sides.
+        int32_t d = j == -1 ? p - h.h : j == 1 ? 2 * (h.h - p) : h.h - p;
+        const int32_t w = Math_RoundDivToShort(static_cast<int32_t>(std::trunc(width)), whole);
+        if (w + d < 20) d = 20 - w; // never narrower than 20 pixels
+        if (d == 0) continue;
+        const Rect before = ter.OuterRect();
+        if (!posted && Text_WidthRecord()) text->PostUndo(Text_WidthRecord()(text)); // the old width
+        posted = true;
+        width += d * twips;
+        text->SetWrapWidth(width);
+        ter.Changed(true, false);
+        ter.Redraw();
+        document->InvalidateRect(Union(before, ter.OuterRect()));
+        p = h.h;
+    }
 }
 
 void Document_RefreshTextEditor(Document* document) {

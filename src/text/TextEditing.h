@@ -39,6 +39,10 @@ void Drawing_TextEditCommand(SVDrawing* drawing, int32_t command);
 // Ends the edit of the drawing's text (an emptied text is removed with undo).
 void Drawing_CommitTextEdit(SVDrawing* drawing);
 void Document_EndTextEditing(Document* document);
+// A press on the editor's handle: the wrap width follows the mouse until the button is released
+// (twice the movement for a centred text, mirrored for a right-justified one; never below 20
+// pixels), with one undo step for the old width.
+void Drawing_DragTextWidth(SVDrawing* drawing, Point down);
 // Invalidates the editor's area and lets it redraw.
 void Document_RefreshTextEditor(Document* document);
 void Document_PostTypingUndo(Document* document, int32_t code);

@@ -505,6 +505,49 @@ TEST_F(TextEditingWindowTest, FontsAndFacesOfEveryLabelAskAboutTheLabelSettingsB
     EXPECT_EQ(label->StyleRuns()[0].face & 0x01, 0x01);
 }
 
+TEST_F(TextEditingWindowTest, DraggingTheHandleSetsTheWrapWidthWithOneUndoStep) {
+    Click(POINT{page.left - origin.h + 100, page.top - origin.v + 120});
+    Type("abc def");
+    SVText* text = document->ActiveText();
+    ASSERT_NE(text, nullptr);
+    const double twips = App_TwipsPerPixel();
+    // A drag of the handle by dx client pixels, through the window procedure.
+    auto drag = [&](int32_t dx) {
+        Ter* ter = Document_TextEngine(document);
+        const Rect h = ter->HandleRect();
+        POINT from{(h.left + h.right) / 2 - origin.h, (h.top + h.bottom) / 2 - origin.v};
+        POINT screen = from;
+        ClientToScreen(window, &screen);
+        std::vector<POINT> path;
+        for (int32_t i = 1; i <= 4; ++i)
+            path.push_back(POINT{screen.x + dx * i / 4, screen.y});
+        ScriptedEventSource script(5000, 10);
+        Event_SetSource(&script);
+        script.SetCursorPos(screen);
+        script.ScriptDrag(path, window);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        Event_SetSource(nullptr);
+        document->CommitPendingUndo();
+    };
+    const Ter* ter = Document_TextEngine(document);
+    const double start = (ter->frame.right - ter->frame.left) * document->CurrentDrawing()->View()->scale;
+    ASSERT_EQ(text->WrapWidth(), 0) << "a new caption has no wrap width";
+    drag(60);
+    EXPECT_DOUBLE_EQ(text->WrapWidth(), start + 60 * twips);
+    EXPECT_EQ(document->UndoCode(), 223);
+    drag(-600);
+    EXPECT_DOUBLE_EQ(text->WrapWidth(), 20 * twips) << "never narrower than 20 pixels";
+    EXPECT_EQ(Document_TextEngine(document)->GetText(), "abc def\r") << "the characters stay";
+
+    // A centred caption grows by twice the movement; undo gives back the width before the drag.
+    Cmd_TextJustification(document, 260);
+    document->CommitPendingUndo();
+    drag(15);
+    EXPECT_DOUBLE_EQ(text->WrapWidth(), 50 * twips);
+    document->Undo();
+    EXPECT_DOUBLE_EQ(text->WrapWidth(), 20 * twips);
+}
+
 TEST_F(TextEditingWindowTest, FontSizeAndLineSpacingDialogs) {
     const POINT at{page.left - origin.h + 120, page.top - origin.v + 200};
     Click(at);
