@@ -374,6 +374,43 @@ TEST_F(TextEditingWindowTest, ACaptionThatReadsAsALabelBecomesOneAndEmptiedCapti
     document->Undo();
     document->CommitPendingUndo();
     ASSERT_EQ(Captions().size(), 1u);
+    EXPECT_EQ(Captions()[0], caption);
+    EXPECT_EQ(document->NewSelection().count(caption), 1u) << "the caption comes back selected";
+    // The next undo, of the typing step, opens the edit again with the characters it had.
+    document->Undo();
+    EXPECT_EQ(document->ActiveText(), caption);
+    ASSERT_NE(Document_TextEngine(document), nullptr);
+    EXPECT_EQ(Document_TextEngine(document)->GetText(), "two\rlines\r");
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    EXPECT_EQ(caption->Characters(), "two\rlines");
+}
+
+TEST_F(TextEditingWindowTest, CentredCaptionsBecomeCentredLabelsAndUnchangedLabelsKeepTheirParser) {
+    // A centred caption that parses becomes a label of atom type 8.
+    const POINT at{page.left - origin.h + 140, page.top - origin.v + 160};
+    Click(at);
+    Type("NH2");
+    Cmd_TextJustification(document, 260);
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(document->CurrentDrawing()->KindList(SVObjectKind::Atom).size(), 1u);
+    auto* atom = static_cast<SVAtom*>(document->CurrentDrawing()->KindList(SVObjectKind::Atom)[0]);
+    EXPECT_EQ(atom->nodeType, NodeType::LabelCentre);
+    auto* label = dynamic_cast<SVText*>(atom->LabelObject());
+    ASSERT_NE(label, nullptr);
+    if (!label->Parser()) atom->Update();
+    const auto* parser = label->Parser();
+    ASSERT_NE(parser, nullptr);
+
+    // Editing the label and committing it unchanged gives it back the same parser.
+    Document_SetTool(document, TypeToolText, 0);
+    Text_BeginEdit(label);
+    ASSERT_EQ(document->ActiveText(), label);
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    EXPECT_EQ(label->Characters(), "NH2");
+    EXPECT_EQ(label->Parser(), parser);
 }
 
 TEST_F(TextEditingWindowTest, ClipboardCommandsAndTheirUndoSteps) {
