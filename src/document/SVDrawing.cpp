@@ -97,6 +97,11 @@ void SVDrawing::DeleteAllObjects() {
     for (auto& list : lists_) list.clear();
     changed_.clear();
     checkList_.clear();
+    // The objects are deleted without leaving their lists one by one, so the bond-crossing grid
+    // and the bonds waiting for it are emptied here; a later bond would meet the dead ones.
+    for (auto& cell : grid_)
+        if (cell) cell->clear();
+    pendingBonds_.clear();
     for (SVObject* object : doomed) delete object;
     NoteSelections(SVSelectionEvent::Emptied);
 }

@@ -159,6 +159,28 @@ TEST_F(BondTest, RemovalClearsPartnersAndUndoRestoresTheSet) {
     EXPECT_EQ(x->crossings.count(s), 1u) << "the partners' sets are symmetric again";
 }
 
+// Emptying a drawing empties its crossing grid and the bonds waiting for it: bonds drawn
+// afterwards where the old ones lay meet no dead bond.
+TEST_F(BondTest, EmptyingTheDrawingLeavesNoDeadBondsInTheGrid) {
+    SVBond* placed = Bond(Atom(0, 0), Atom(1000, 0));
+    page()->RefreshCrossingGrid(page()->PendingBonds(), 0);
+    ASSERT_TRUE(page()->GridHolds(placed));
+    SVBond* waiting = Bond(Atom(500, -500), Atom(500, 500));
+    ASSERT_EQ(page()->PendingBonds().count(waiting), 1u);
+    page()->DeleteAllObjects();
+    EXPECT_FALSE(page()->GridHolds(placed)); // compares the pointer only
+    EXPECT_TRUE(page()->PendingBonds().empty());
+    // The same bonds drawn again cross each other, and only each other.
+    SVBond* first = Bond(Atom(0, 0), Atom(1000, 0));
+    SVBond* second = Bond(Atom(500, -500), Atom(500, 500));
+    page()->RefreshCrossingGrid(page()->PendingBonds(), 0);
+    const auto candidates = page()->FindBondCrossings(second);
+    ASSERT_NE(candidates, nullptr);
+    EXPECT_EQ(candidates->count(first), 1u);
+    for (SVBond* candidate : *candidates)
+        EXPECT_TRUE(candidate == first || candidate == second);
+}
+
 TEST_F(BondTest, PointSegmentDistance) {
     const DPoint a{0, 0}, b{0, 10};
     struct Case {
