@@ -299,6 +299,10 @@ void SVXDocumentWriter::WriteCommonProperties(SVObject& object) {
         if (host.writeTag) host.writeTag(*this, *tags[i], static_cast<int32_t>(i));
     if (!object.IsVisible()) records_.WriteInt8(SVXProp::Visible, 0);
     if (object.IgnoresWarnings()) records_.WriteFlag(SVXProp::IgnoreWarnings);
-    if (host.warning) records_.WriteString(SVXProp::Warning, host.warning(object));
+    if (host.warning) {
+        // Only an object that has a warning carries the property.
+        const std::string warning = host.warning(object);
+        if (!warning.empty()) records_.WriteString(SVXProp::Warning, warning);
+    }
     WriteSettings(object.OwnSettings(), document_);
 }

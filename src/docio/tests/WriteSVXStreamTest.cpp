@@ -214,6 +214,23 @@ TEST_F(StreamWriting, AtomsWriteOnlyWhatDiffersFromACarbon) {
     EXPECT_EQ(c->GetPropertyValue(SVXProp::Isotope), 13u);
 }
 
+// The warning lookup's text travels with the object that has one; the others carry no property.
+TEST_F(StreamWriting, OnlyObjectsWithAWarningWriteOne) {
+    static SVAtom* warned = nullptr;
+    warned = Source().CreateAtom(DPoint{100, 200}, nullptr, 0);
+    SVAtom* quiet = Source().CreateAtom(DPoint{100, 500}, nullptr, 0);
+    Docio_WriterHost().warning = [](const SVObject& object) -> std::string {
+        return &object == warned ? "This atom is very close to another atom or bond." : "";
+    };
+    const std::string bytes = SaveAll();
+    const CSVXObject* w = Record(bytes, SVXObj::Node, warned->ID());
+    const CSVXObject* q = Record(bytes, SVXObj::Node, quiet->ID());
+    ASSERT_TRUE(w && q);
+    EXPECT_NE(Payload(w->FindProperty(SVXProp::Warning)).find("close to another atom"), std::string::npos)
+        << Payload(w->FindProperty(SVXProp::Warning));
+    EXPECT_FALSE(q->HasProperty(SVXProp::Warning));
+}
+
 TEST_F(StreamWriting, LabelElementsAndBondKinds) {
     std::string bytes;
     {
