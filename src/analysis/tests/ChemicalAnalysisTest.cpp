@@ -247,6 +247,17 @@ TEST_F(AnalysisTest, CaptionsAreReadAsFormulas) {
     auto a = Analyse({caption});
     EXPECT_EQ(Formula(*a), "C2H4O2");
     EXPECT_NE(dynamic_cast<LabelParser*>(caption->Parser()), nullptr) << "the parser stays with the text";
+    // A caption the parser cannot read records its message, unless it is an atom's charge
+    // annotation.
+    SVText* note = Drawing_CreateText(Page(), nullptr, -1);
+    ASSERT_NE(note, nullptr);
+    note->SetText("Qz)(");
+    auto unread = Analyse({note});
+    ASSERT_EQ(unread->ProblemCount(), 1u);
+    EXPECT_EQ(unread->ProblemAt(0).object, note);
+    SVAtom* atom = Atom(1000, 1000);
+    g_symbols = {AnalysisChargeSymbol{note, false, true, false, DRect{}, {atom}}};
+    EXPECT_EQ(Analyse({note})->ProblemCount(), 0u);
 }
 
 TEST_F(AnalysisTest, ProblemTexts) {
