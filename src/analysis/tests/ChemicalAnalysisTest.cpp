@@ -184,7 +184,7 @@ TEST_F(AnalysisTest, FormulaMassesAndAnalysisOfDrawnEthanolAgreeWithRDKit) {
             row.push_back(f);
         rdkit[row[0]] = row;
     }
-    ASSERT_TRUE(rdkit.count("ethanol") && rdkit.count("acetic_acid") && rdkit.count("benzene"));
+    ASSERT_GE(rdkit.size(), 15u);
     struct Case {
         const char* name;
         std::function<void()> draw;
@@ -219,6 +219,17 @@ TEST_F(AnalysisTest, FormulaMassesAndAnalysisOfDrawnEthanolAgreeWithRDKit) {
              Bond(ring[0]->atom1, br);
              Label(br, "Br");
          }},
+        {"pyridine", [&] { Label(Ring(6, true)[0]->atom1, "N"); }},
+        {"chloroform",
+         [&] {
+             SVAtom* c = Atom(5000, 5000);
+             for (int i = 0; i < 3; ++i) {
+                 SVAtom* cl = Atom(5000 + 1000 * std::cos(i * 2.0944), 5000 + 1000 * std::sin(i * 2.0944));
+                 Bond(c, cl);
+                 Label(cl, "Cl");
+             }
+         }},
+        {"caffeine", [&] { Drawing_CreateText(Page(), nullptr, -1)->SetText("C8H10N4O2"); }},
     };
     for (const Case& c : cases) {
         Page()->DeleteAllObjects();
@@ -228,7 +239,11 @@ TEST_F(AnalysisTest, FormulaMassesAndAnalysisOfDrawnEthanolAgreeWithRDKit) {
         EXPECT_EQ(Formula(*a), row[1]) << c.name;
         EXPECT_NEAR(a->GetExactMass(), std::stod(row[4]), 2e-5) << c.name;
         EXPECT_NEAR(a->GetMolecularWeight(), std::stod(row[5]), 6e-4 * a->GetAtomCount()) << c.name;
-        EXPECT_TRUE(a->Problems().empty()) << c.name << ": " << Texts(*a).front();
+        // A molecular formula as a caption is no structure: the parser reports the valence of
+        // its atoms, and its formula records are what is counted.
+        if (c.name != std::string("caffeine")) {
+            EXPECT_TRUE(a->Problems().empty()) << c.name << ": " << Texts(*a).front();
+        }
     }
     Page()->DeleteAllObjects();
     cases[0].draw();
