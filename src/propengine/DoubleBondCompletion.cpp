@@ -61,17 +61,28 @@ public:
         return 0;
     }
 
-    // Walks from p (0 for none) into i and unmarks every atom a pair named.
+    // Walks from p (0 for none) into i. A walk that succeeds unmarks i and
+    // every atom a pair named. A failed walk has undone its pairs and unmarks
+    // one atom only: the first atom it found without a partner (the odd atom
+    // of a path or ring, or an atom it cannot enter), else i. The other atoms
+    // it passed stay waiting, so the rest of an odd path or ring is still
+    // paired by a later walk.
     void WalkInto(int32_t p, int32_t i)
     {
         pairs_.clear();
         pairCount_ = 0;
         success_ = false;
+        deadEnd_ = 0;
         AlternateBondsWalk(p, i);
+        if (!success_) {
+            mol_.Atom(deadEnd_ != 0 ? deadEnd_ : i).Mark = 0;
+            return;
+        }
         for (const auto& [a, b] : pairs_) {
             mol_.Atom(a).Mark = 0;
             mol_.Atom(b).Mark = 0;
         }
+        mol_.Atom(i).Mark = 0;
     }
 
 private:
@@ -101,6 +112,12 @@ private:
         pairCount_ = saved;
     }
 
+    // x still needs its double bond and has no partner left.
+    void NoPartner(int32_t x) {
+        success_ = false;
+        if (deadEnd_ == 0) deadEnd_ = x;
+    }
+
     void AlternateBondsWalk(int32_t p, int32_t x)
     {
         const size_t saved = pairCount_;
@@ -117,14 +134,17 @@ private:
                 if (atom.Neighbours[k] != p) others.push_back(atom.Neighbours[k]);
         }
         if (count == 1) {
-            if (b == 1) success_ = false;
+            if (b == 1)
+                NoPartner(x);
             else if (b == 2) success_ = true;
         } else if (count == 2 && !others.empty()) {
             const int32_t y = others.front();
             if (b == 1) {
-                if (!Marked(y)) success_ = false;
+                if (!Marked(y))
+                    NoPartner(x);
                 else if (BondOrderBetween(x, y) == 2) success_ = true;
-                else if (HasMultipleBond(y)) success_ = false;
+                else if (HasMultipleBond(y))
+                    NoPartner(x);
                 else {
                     Record(x, y);
                     AlternateBondsWalk(x, y);
@@ -144,6 +164,9 @@ private:
                 else if (c == 0) c = o;
             }
             ThreeNeighbours(x, b == 1, a, c, saved);
+        } else if (deadEnd_ == 0) {
+            // A neighbour count the walk does not handle: the outcome stays.
+            deadEnd_ = x;
         }
         if (!success_ && pairCount_ > saved) UndoDoubleBonds(saved);
     }
@@ -156,13 +179,20 @@ private:
             if (needs) Record(x, y);
             AlternateBondsWalk(x, y);
         };
+        auto noneLeft = [&] {
+            if (needs)
+                NoPartner(x);
+            else
+                success_ = true;
+        };
         if (a == 0) {
-            success_ = !needs;
+            noneLeft();
             return;
         }
         if (c == 0) {
             if (BondOrderBetween(x, a) == 2) success_ = needs;
-            else if (HasMultipleBond(a)) success_ = !needs;
+            else if (HasMultipleBond(a))
+                noneLeft();
             else step(a);
             return;
         }
@@ -172,7 +202,8 @@ private:
         }
         const bool multipleA = HasMultipleBond(a);
         const bool multipleC = HasMultipleBond(c);
-        if (multipleA && multipleC) success_ = !needs;
+        if (multipleA && multipleC)
+            noneLeft();
         else if (multipleC) step(a);
         else if (multipleA) step(c);
         else {
@@ -191,6 +222,7 @@ private:
     std::vector<std::pair<int32_t, int32_t>> pairs_;
     size_t pairCount_ = 0;
     bool success_ = false;
+    int32_t deadEnd_ = 0;
 };
 
 } // namespace
@@ -230,7 +262,9 @@ void CBaseFunc::DoplnenieDvojitychVazieb(uint8_t m, uint8_t mode)
     }
 
     // Phase 2: pair the marked atoms, scanning again after every change. Each
-    // change unmarks at least the atom it started from, so the scan ends.
+    // change unmarks at least one marked atom (every atom a walk enters is
+    // marked), so the scan ends; an atom unmarked by a failed walk keeps its
+    // single bonds.
     bool changed = true;
     while (changed) {
         changed = false;
@@ -251,10 +285,10 @@ void CBaseFunc::DoplnenieDvojitychVazieb(uint8_t m, uint8_t mode)
                 const int32_t only = atom.Neighbours[1];
                 completion.SetBondOrderBetween(i, only, 2);
                 Atom(only).Mark = 0;
+                Atom(i).Mark = 0;
             } else {
                 continue;
             }
-            Atom(i).Mark = 0;
             changed = true;
         }
     }

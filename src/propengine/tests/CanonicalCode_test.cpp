@@ -1,3 +1,4 @@
+#include "propengine/AtomTypes.h"
 #include "propengine/LibraryState.h"
 #include "propengine/Molecule.h"
 #include "propengine/tests/MolfileText.h"
@@ -288,6 +289,83 @@ TEST(DoubleBondCompletion, SulfurOxygensInBothModes) {
     sulfoxide.DoplnenieDvojitychVazieb(1, 0);
     EXPECT_EQ(order(sulfoxide, 2, 3), 2);
     EXPECT_EQ(order(sulfoxide, 2, 1), 1);
+}
+
+// Paths and rings of sp2 atoms with an odd number of atoms, read with aromatic
+// bonds: every atom but one gets exactly one double bond.
+TEST(DoubleBondCompletion, OddPathsLeaveOneAtomSingle) {
+    struct Case {
+        const char* what;
+        int atoms;
+        std::vector<BondLine> bonds;
+    };
+    const Case cases[] = {
+        {"chain of 3", 3, {{1, 2, 4}, {2, 3, 4}}},
+        {"chain of 5", 5, {{1, 2, 4}, {2, 3, 4}, {3, 4, 4}, {4, 5, 4}}},
+        {"chain of 5 from its middle", 5, {{3, 1, 4}, {1, 2, 4}, {2, 4, 4}, {4, 5, 4}}},
+        {"ring of 5", 5, {{1, 2, 4}, {2, 3, 4}, {3, 4, 4}, {4, 5, 4}, {5, 1, 4}}},
+        {"ring of 6 with a seventh atom",
+         7,
+         {{1, 2, 4}, {2, 3, 4}, {3, 4, 4}, {4, 5, 4}, {5, 6, 4}, {6, 1, 4}, {1, 7, 4}}},
+        {"the same, that atom drawn first",
+         7,
+         {{2, 3, 4}, {3, 4, 4}, {4, 5, 4}, {5, 6, 4}, {6, 7, 4}, {7, 2, 4}, {2, 1, 4}}},
+    };
+    for (const Case& c : cases) {
+        for (uint8_t mode : {0, 1}) {
+            CDrawAction m;
+            ASSERT_TRUE(ReadOne(m, MolfileText(std::vector<AtomLine>(c.atoms, AtomLine{"C"}), c.bonds)))
+                << c.what;
+            ASSERT_GE(m.AddHydrogens_2D(1), 0) << c.what;
+            m.DoplnenieDvojitychVazieb(1, mode);
+            int single = 0;
+            for (int a = 1; a <= c.atoms; ++a) {
+                const AtomRecord& atom = m.Atom(a);
+                int doubles = 0;
+                for (int k = 1; k <= atom.NeighbourCount; ++k)
+                    doubles += atom.BondOrders[k] == 2;
+                EXPECT_LE(doubles, 1) << c.what << " atom " << a;
+                EXPECT_EQ(atom.AtomType, kTypeC2) << c.what << " atom " << a;
+                single += doubles == 0;
+            }
+            EXPECT_EQ(single, 1) << c.what << " mode " << int(mode);
+        }
+    }
+}
+
+// A marked atom with four neighbours cannot be entered by a walk; the
+// completion still ends, and the rest of the molecule gets its double bond,
+// whichever is drawn first.
+TEST(DoubleBondCompletion, MarkedAtomWithFourNeighboursEnds) {
+    auto order = [](const CDrawAction& m, int a, int b) {
+        const AtomRecord& atom = m.Atom(a);
+        for (int k = 1; k <= atom.NeighbourCount; ++k)
+            if (atom.Neighbours[k] == b) return static_cast<int>(atom.BondOrders[k]);
+        return -1;
+    };
+    // The atom given an sp2 type has four carbon neighbours, one of them the
+    // end of an aromatic bond.
+    struct Case {
+        const char* what;
+        std::vector<BondLine> bonds;
+        int crowded, near, far;
+    } cases[] = {
+        {"crowded atom first", {{1, 2, 1}, {2, 3, 4}, {1, 4, 1}, {1, 5, 1}, {1, 6, 1}}, 1, 2, 3},
+        {"aromatic bond first", {{1, 2, 4}, {2, 3, 1}, {3, 4, 1}, {3, 5, 1}, {3, 6, 1}}, 3, 2, 1},
+    };
+    for (const Case& c : cases) {
+        for (uint8_t mode : {0, 1}) {
+            CDrawAction m;
+            ASSERT_TRUE(ReadOne(m, MolfileText(Atoms({"C", "C", "C", "C", "C", "C"}), c.bonds))) << c.what;
+            ASSERT_GE(m.AddHydrogens_2D(1), 0);
+            m.Atom(c.crowded).AtomType = kTypeC2;
+            ASSERT_EQ(m.Atom(c.crowded).NeighbourCount, 4);
+            m.DoplnenieDvojitychVazieb(1, mode);
+            for (int k = 1; k <= 4; ++k)
+                EXPECT_EQ(m.Atom(c.crowded).BondOrders[k], 1) << c.what << int(mode);
+            EXPECT_EQ(order(m, c.near, c.far), 2) << c.what << " mode " << int(mode);
+        }
+    }
 }
 
 TEST(CanonicalCode, BothNitroDrawingsGiveOneCode) {
