@@ -206,11 +206,21 @@ void Rank(const CodeTable& t, int bondCount, std::vector<int>& sortedAtom, std::
         for (int p = 0; p < n; ++p) atomClass[sortedAtom[p]] = positionClass[p];
         std::vector<std::string> keys(n);
         for (int a = 1; a <= n; ++a) {
-            std::vector<int> around;
-            for (int k = 1; k <= t.degree[a]; ++k) around.push_back(atomClass[t.neighbours[a][k]]);
-            std::sort(around.begin(), around.end(), std::greater<int>());
+            // Neighbour classes largest first, then the bond codes to them in
+            // that order. The bond codes only tell apart atoms whose classes
+            // agree everywhere else: in a ring of alternating bonds, the two
+            // neighbours of a singled-out atom differ only in which of them is
+            // doubly bonded to it, and left tied they would be split by the
+            // drawing order.
+            std::vector<std::pair<int, int>> around;
+            for (int k = 1; k <= t.degree[a]; ++k)
+                around.emplace_back(atomClass[t.neighbours[a][k]], t.bondCodes[a][k]);
+            std::sort(around.begin(), around.end(), std::greater<std::pair<int, int>>());
             std::string text = Padded(atomClass[a]) + TwoCharacter(t.degree[a]);
-            for (int c : around) text += TwoCharacter(c);
+            for (const auto& [c, bond] : around)
+                text += TwoCharacter(c);
+            for (const auto& [c, bond] : around)
+                text += static_cast<char>('0' + bond);
             keys[a - 1] = text;
         }
         for (int i = 0; i < n; ++i) sortedAtom[i] = i + 1;

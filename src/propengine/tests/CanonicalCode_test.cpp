@@ -245,15 +245,8 @@ TEST(CanonicalCode, DrawingOrderDoesNotMatterAndDifferentStructuresDiffer)
         for (size_t i = 0; i < identityOrder.size(); ++i) identityOrder[i] = static_cast<int>(i);
         const Code code = CodeOf(Drawn(r, identityOrder));
         ASSERT_FALSE(code.empty()) << r.name;
-        // Refinement compares neighbour classes only, not bond codes: where
-        // every atom has the same bonds and the ring alternates single and
-        // double bonds, a tie broken at one atom leaves its two neighbours
-        // tied although they differ, and the code follows the drawing order.
-        const bool orderDependent = r.name == "cyclooctatetraene";
-        if (!orderDependent) {
-            for (const std::vector<int>& order : rdkit[r.name].second) {
-                EXPECT_EQ(CodeOf(Drawn(r, order)), code) << r.name;
-            }
+        for (const std::vector<int>& order : rdkit[r.name].second) {
+            EXPECT_EQ(CodeOf(Drawn(r, order)), code) << r.name;
         }
         const auto [it, fresh] = owners.emplace(code, r.name);
         if (!fresh) {
