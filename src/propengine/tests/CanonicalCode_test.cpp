@@ -220,7 +220,9 @@ std::vector<int> ParseOrder(const std::string& text)
 
 } // namespace
 
-// RDKit's stereo-free canonical SMILES decide which fixtures are the same structure.
+// Stereo-free InChIs (written by Open Babel) and RDKit's stereo-free canonical
+// SMILES decide which fixtures are the same structure; the atom orders come
+// from RDKit.
 TEST(CanonicalCode, DrawingOrderDoesNotMatterAndDifferentStructuresDiffer)
 {
     const std::vector<Record> records = ReadSdf(FixtureText("canonical.sdf"));
@@ -237,10 +239,18 @@ TEST(CanonicalCode, DrawingOrderDoesNotMatterAndDifferentStructuresDiffer)
         entry.first = identity;
         while (std::getline(fields, order, '\t')) entry.second.push_back(ParseOrder(order));
     }
+    std::map<std::string, std::string> inchi;
+    std::istringstream inchis(FixtureText("canonical_inchi.txt"));
+    while (std::getline(inchis, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t tab = line.find('\t');
+        inchi[line.substr(0, tab)] = line.substr(tab + 1);
+    }
     ASSERT_GE(records.size(), 150u);
     std::map<Code, std::string> owners;
     for (const Record& r : records) {
         ASSERT_EQ(rdkit.count(r.name), 1u) << r.name;
+        ASSERT_EQ(inchi.count(r.name), 1u) << r.name;
         std::vector<int> identityOrder(r.atomLines.size());
         for (size_t i = 0; i < identityOrder.size(); ++i) identityOrder[i] = static_cast<int>(i);
         const Code code = CodeOf(Drawn(r, identityOrder));
@@ -250,6 +260,7 @@ TEST(CanonicalCode, DrawingOrderDoesNotMatterAndDifferentStructuresDiffer)
         }
         const auto [it, fresh] = owners.emplace(code, r.name);
         if (!fresh) {
+            EXPECT_EQ(inchi[it->second], inchi[r.name]) << it->second << " and " << r.name;
             EXPECT_EQ(rdkit[it->second].first, rdkit[r.name].first) << it->second << " and " << r.name;
         }
     }
