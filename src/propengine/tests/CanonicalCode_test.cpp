@@ -149,6 +149,30 @@ TEST(CanonicalCode, ChargedTypesAndOtherElementsHaveTheirSections)
     EXPECT_EQ(benzene[23], 1);
 }
 
+// Without hydrogen atoms the code counts the hydrogens the atom types expect;
+// when the neighbours outnumber them the count is negative and no code is
+// made. The engine shows no message itself: the caller reads message 29.
+TEST(CanonicalCode, NegativeHydrogenCountMakesNoCode) {
+    CDrawAction m;
+    ASSERT_TRUE(ReadOne(m, MolfileText(Atoms({"C", "F", "F", "F", "F", "F"}),
+                                       {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}, {1, 6, 1}})));
+    // Typing leaves a carbon with five neighbours untyped; as a saturated
+    // carbon it expects one hydrogen fewer than none.
+    m.Atom(1).AtomType = kTypeC3;
+    bool error = false;
+    m.Atomy_H_na_Koniec(1, error);
+    std::vector<uint8_t> buffer;
+    m.MolecularAtributes(1, buffer, error);
+    ASSERT_FALSE(error);
+    LastErrorCode = 0;
+    Code code(1500, 7);
+    m.CanonicalCodeForMolecule(1, 1, code, error);
+    EXPECT_TRUE(error);
+    EXPECT_EQ(LastErrorCode, 29);
+    EXPECT_EQ(code, Code(1500, 0));
+    LastErrorCode = 0;
+}
+
 namespace {
 
 struct Record {
