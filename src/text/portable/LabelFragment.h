@@ -59,6 +59,6 @@ struct ParseError {
     ParseError(std::string t, int32_t off, int32_t c) : text(std::move(t)), offset(off), code(c) {}
 };
 
-// The message of a parse status: entries 1 to 6 of the label messages; 0 and unknown
-// statuses give the message of status 5.
+// The built-in texts of the label messages: parse statuses 1 to 6, then the structure check's
+// warnings 7 to 13; 0, 9 and unknown numbers give the message of status 5.
 const char* Label_StatusMessageText(int32_t status);

@@ -40,6 +40,8 @@ uint8_t FaceOfClass(uint8_t c) {
 } // namespace
 
 const char* Label_StatusMessageText(int32_t status) {
+    // The parse statuses 1 to 6, then the structure check's warnings by problem kind; kind 9
+    // has no text of its own.
     static const char* const kMessages[] = {
         "An atom in this label has an invalid valence.",
         "Skelvane can't interpret this label.",
@@ -47,8 +49,16 @@ const char* Label_StatusMessageText(int32_t status) {
         "This label has conflicting or unassignable charges.",
         "An unknown error occurred in the label interpreter.",
         "This label has an unrecognized isotopic mass.",
+        "This isolated bond is probably not intended to have chemical significance.",
+        "This atom is very close to another atom or bond.",
+        nullptr,
+        "This stereocenter has no stereobonds specified.",
+        "This stereocenter has conflicting or ambiguous stereobonds specified.",
+        "This stereobond connects two stereocenters.",
+        "Formula cannot be computed for queries.",
     };
-    if (status < 1 || status > 6) status = 5;
+    constexpr int32_t kCount = int32_t(sizeof kMessages / sizeof kMessages[0]);
+    if (status < 1 || status > kCount || !kMessages[status - 1]) status = 5;
     return kMessages[status - 1];
 }
 

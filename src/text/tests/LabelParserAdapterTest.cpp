@@ -11,6 +11,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "framework/ResourceStrings.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 #include "text/SVTextLayout.h"
@@ -76,6 +77,23 @@ TEST_F(LabelAdapterTest, ValenceFailureTellsWhereTheHydrogensGo) {
     std::string message;
     parser.StatusMessage(message);
     EXPECT_EQ(message, "An atom in this label has an invalid valence.");
+}
+
+// The program's list of label messages holds all 13 entries, each the built-in text of its
+// number; the structure check's kind 9 has none of its own and falls back to entry 5.
+TEST_F(LabelAdapterTest, MessageListMatchesTheBuiltInTexts) {
+    VwStringList list;
+    Rsrc_GetStringList(list, 31);
+    ASSERT_EQ(list.size(), 13u);
+    for (int16_t n = 1; n <= 13; ++n) {
+        std::string entry;
+        Rsrc_GetIndString(entry, 31, n);
+        if (n == 9)
+            EXPECT_EQ(entry, "");
+        else
+            EXPECT_EQ(entry, Label_StatusMessageText(n)) << "entry " << n;
+    }
+    EXPECT_EQ(list[11], "This stereobond connects two stereocenters.");
 }
 
 TEST_F(LabelAdapterTest, ExpansionSitsOnTheAtomAndMovesWithIt) {

@@ -93,8 +93,13 @@ TEST_F(LabelParse, StatusMessages) {
     EXPECT_STREQ(Label_StatusMessageText(3), "Parentheses don't match.");
     EXPECT_STREQ(Label_StatusMessageText(4), "This label has conflicting or unassignable charges.");
     EXPECT_STREQ(Label_StatusMessageText(6), "This label has an unrecognized isotopic mass.");
-    EXPECT_STREQ(Label_StatusMessageText(0), Label_StatusMessageText(5));
-    EXPECT_STREQ(Label_StatusMessageText(99), Label_StatusMessageText(5));
+    EXPECT_STREQ(Label_StatusMessageText(7),
+                 "This isolated bond is probably not intended to have chemical significance.");
+    EXPECT_STREQ(Label_StatusMessageText(11),
+                 "This stereocenter has conflicting or ambiguous stereobonds specified.");
+    EXPECT_STREQ(Label_StatusMessageText(13), "Formula cannot be computed for queries.");
+    for (int32_t none : {0, 9, 14, 99, -50})
+        EXPECT_STREQ(Label_StatusMessageText(none), Label_StatusMessageText(5)) << none;
 }
 
 TEST_F(LabelParse, NitroIsChargedNitrogenWithTwoOxygens) {
