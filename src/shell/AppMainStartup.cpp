@@ -21,6 +21,7 @@
 #include "shell/DocWindow.h"
 #include "shell/Messages.h"
 #include "text/SVText.h"
+#include "text/portable/NicknameGroups.h"
 
 #include <windows.h>
 
@@ -29,6 +30,7 @@
 namespace {
 
 constexpr const char* kIsotopesTableName = "Isotopes Table.txt";
+constexpr const char* kGenericNicknamesName = "Generic Nicknames.txt";
 constexpr uint32_t kMaxDataFileSize = 16u << 20; // far beyond any real table
 constexpr uint32_t kDocumentNumberModulus = 16384;
 
@@ -45,29 +47,35 @@ const LaunchTypeRow kLaunchTypes[] = {
     {"STRU", LaunchAction::kOpen},
 };
 
-// Site codes of the failing system calls of the table's reader.
-constexpr int16_t kSiteOpenTable = 6140;
-constexpr int16_t kSiteTableInfo = 6141;
-constexpr int16_t kSiteReadTable = 6142;
+// A data file of the items folder, with the site codes of its reader's failing system calls
+// and the write time of its last read.
+struct ItemsFile {
+    const char* name;
+    int16_t siteOpen;
+    int16_t siteInfo;
+    int16_t siteRead;
+    uint64_t readTime;
+};
 
-uint64_t g_isotopeFileTime = 0;
+ItemsFile g_isotopeTable{kIsotopesTableName, 6140, 6141, 6142, 0};
+ItemsFile g_genericNicknames{kGenericNicknamesName, 6143, 6144, 6145, 0};
 
-// The element table's reader: the whole file from the items folder when it changed since the
-// last read (or when forced).
-int16_t ReadIsotopeTableIfNewer(bool* force, std::string* text) {
-    const std::string path = Prefs_ItemsFolder() + kIsotopesTableName;
+// The whole file from the items folder when it changed since the last read (or when forced);
+// force is then set.
+int16_t ReadItemsFileIfNewer(ItemsFile& data, bool* force, std::string* text) {
+    const std::string path = Prefs_ItemsFolder() + data.name;
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return Err_FileOperationFailedForPath(path, kMsgVerbOpened, OSErr_FromLastError(kSiteOpenTable));
+        return Err_FileOperationFailedForPath(path, kMsgVerbOpened, OSErr_FromLastError(data.siteOpen));
     FILETIME written{};
     LARGE_INTEGER size{};
     int16_t status = noErr;
     if (!GetFileTime(file, nullptr, nullptr, &written) || !GetFileSizeEx(file, &size)) {
-        status = OSErr_FromFailedCall(kSiteTableInfo);
+        status = OSErr_FromFailedCall(data.siteInfo);
     } else {
         const uint64_t time = (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
-        if (*force || time != g_isotopeFileTime) {
+        if (*force || time != data.readTime) {
             if (size.QuadPart > kMaxDataFileSize) {
                 status = Err_FileOperationFailedForPath(path, kMsgVerbRead, memFullErr);
             } else {
@@ -77,9 +85,9 @@ int16_t ReadIsotopeTableIfNewer(bool* force, std::string* text) {
                     (!ReadFile(file, text->data(), static_cast<DWORD>(text->size()), &got, nullptr) ||
                      got != text->size())) {
                     status = Err_FileOperationFailedForPath(path, kMsgVerbRead,
-                                                            OSErr_FromFailedCall(kSiteReadTable));
+                                                            OSErr_FromFailedCall(data.siteRead));
                 } else {
-                    g_isotopeFileTime = time;
+                    data.readTime = time;
                     *force = true;
                 }
             }
@@ -87,6 +95,16 @@ int16_t ReadIsotopeTableIfNewer(bool* force, std::string* text) {
     }
     CloseHandle(file);
     return status;
+}
+
+// The element table's reader.
+int16_t ReadIsotopeTableIfNewer(bool* force, std::string* text) {
+    return ReadItemsFileIfNewer(g_isotopeTable, force, text);
+}
+
+// The generic-nickname list's reader.
+int16_t ReadGenericNicknamesIfNewer(bool* force, std::string* text) {
+    return ReadItemsFileIfNewer(g_genericNicknames, force, text);
 }
 
 void SeedDocumentNumber() {
@@ -157,7 +175,10 @@ bool App_StartupWork() {
 
     // Without the table the element table below fails with its status.
     Prefs_LocateItemsFolder();
-    // The recent-files list and the label definitions are read here once they exist.
+    // The generic nicknames of labels; without their file no label reads one, and start-up
+    // goes on. The recent-files list is read here once it exists.
+    Labels_SetGenericNicknameReader(ReadGenericNicknamesIfNewer);
+    Labels_LoadDefinitions();
 
     if (!AppState().printLaunch) {
         // The check marks of 226, 227 and 91 are set here once the menus exist.

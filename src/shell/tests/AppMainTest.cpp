@@ -1,14 +1,17 @@
 // Start-up logic of the shell in-process: the frame placement table, the saved restored
-// rectangle, the command line and the launch documents by type code.
+// rectangle, the command line, the launch documents by type code and the generic nicknames of
+// labels read from the items folder.
 #include <gtest/gtest.h>
 
 #include "framework/TestSeams.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "shell/Messages.h"
+#include "text/portable/NicknameGroups.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -199,6 +202,50 @@ TEST(LaunchDocuments, UnknownTypeAlertsAndPreferencesFilesAreSkippedSilently) {
     }
     EXPECT_TRUE(App_StartupComplete());
     App_ResetLaunchState();
+}
+
+// Start-up reads the generic-nickname list from the items folder; an items folder without the
+// file leaves the list empty and start-up still completes.
+TEST(LaunchDocuments, StartupReadsTheGenericNicknamesWhenTheFileIsThere) {
+    char temp[MAX_PATH + 1] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string bare = std::string(temp) + "sv-items-without-nicknames";
+    CreateDirectoryA(bare.c_str(), nullptr);
+    const std::string table = bare + "\\Isotopes Table.txt";
+    ASSERT_TRUE(CopyFileA((StagedItemsFolder() + "\\Isotopes Table.txt").c_str(), table.c_str(), FALSE));
+    DeleteFileA((bare + "\\Generic Nicknames.txt").c_str());
+
+    Prefs_ReadAll();
+    Labels_GenericNicknames().Clear();
+    Prefs_App().itemsPath = bare;
+    App_ResetLaunchState();
+    App_LaunchList().mode = 1;
+    {
+        UiRecorder recorder;
+        ScopedUiRecorder scope(recorder);
+        EXPECT_TRUE(App_StartupWork());
+        EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    }
+    EXPECT_TRUE(App_StartupComplete());
+    EXPECT_TRUE(Labels_GenericNicknames().Entries().empty());
+
+    Prefs_App().itemsPath = StagedItemsFolder();
+    App_ResetLaunchState();
+    App_LaunchList().mode = 1;
+    {
+        UiRecorder recorder;
+        ScopedUiRecorder scope(recorder);
+        EXPECT_TRUE(App_StartupWork());
+    }
+    const std::vector<std::string>& names = Labels_GenericNicknames().Entries();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "R") << "comment lines skipped, the description after the tab dropped";
+    for (const char* name : {"Ar", "X", "R'"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    Labels_GenericNicknames().Clear();
+    App_ResetLaunchState();
+    DeleteFileA(table.c_str());
+    RemoveDirectoryA(bare.c_str());
 }
 
 } // namespace
