@@ -7,6 +7,7 @@
 #include "core/host/host.h"
 #include "core/kvCore.h"
 #include "core/kvIsotopes.h"
+#include "docio/SVXReadContext.h"
 #include "document/Document.h"
 #include "drawing/BondGeometry.h"
 #include "editing/undo/UndoReplay.h"
@@ -20,6 +21,7 @@
 #include "shell/BusyCursor.h"
 #include "shell/DocWindow.h"
 #include "shell/Messages.h"
+#include "text/LabelParser.h"
 #include "text/SVText.h"
 #include "text/portable/NicknameGroups.h"
 
@@ -167,6 +169,9 @@ bool App_StartupWork() {
     Editing_InstallUndo();
     BondGeometry_Install();
     Text_InstallServices();
+    // Contracted labels read from documents hold their structures in the text layer's parsers.
+    Docio_ReadServices().makeContractedParser = Text_MakeContractedParser;
+    Docio_ReadServices().isContractedParser = Text_IsContractedParser;
     Export_InstallServices();
     BusyCursor busy(1.0);
     SeedDocumentNumber();

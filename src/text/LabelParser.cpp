@@ -1,10 +1,13 @@
 #include "text/LabelParser.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 
 #include "core/kvIsotopes.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
+#include "document/SVDrawing.h"
 #include "framework/ResourceStrings.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
@@ -298,4 +301,127 @@ std::vector<SVObject*> LabelParserContracted::SetObjects(const SVObjectSet& obje
     for (SVObject* object : objects)
         if (object) objects_.emplace_back(object);
     return released;
+}
+
+// --- Contracted labels read from documents ---------------------------------------------------
+
+namespace {
+
+constexpr size_t kFragmentIndexLimit = 32767; // fragment atom and bond indices are 16-bit
+
+// The fragment of a label over its hidden atoms and bonds. A hidden atom with a label adds its
+// label's expansion (an unreadable label adds one atom that shows the text); an unlabelled one
+// is a carbon with the hydrogens its bonds leave. False when the indices run out.
+bool BuildHiddenFragment(const std::vector<SVObject*>& objects, LabelFragment& fragment) {
+    std::map<const SVAtom*, std::vector<int32_t>> atomsOf; // hidden atom -> its fragment atoms
+    std::map<const SVAtom*, int32_t> outside;              // connection point -> its number
+    std::vector<const SVAtom*> atoms;
+    std::vector<const SVBond*> bonds;
+    for (SVObject* object : objects) {
+        if (auto* atom = dynamic_cast<const SVAtom*>(object))
+            atoms.push_back(atom);
+        else if (auto* bond = dynamic_cast<const SVBond*>(object))
+            bonds.push_back(bond);
+    }
+    auto addBond = [&](int32_t first, int32_t second, int8_t order, uint8_t kind) {
+        if (fragment.bonds.size() >= kFragmentIndexLimit) return false;
+        const int32_t index = static_cast<int32_t>(fragment.bonds.size());
+        fragment.bonds.push_back(LabelBond{static_cast<int16_t>(first), static_cast<int16_t>(second),
+                                           static_cast<uint8_t>(order), kind});
+        if (first >= 0) fragment.atoms[size_t(first)].bonds.push_back(index);
+        if (second >= 0) fragment.atoms[size_t(second)].bonds.push_back(index);
+        return true;
+    };
+    for (const SVAtom* atom : atoms) {
+        if (atom->nodeType == NodeType::ConnectionPoint) {
+            const int32_t number = static_cast<int32_t>(outside.size());
+            outside[atom] = number;
+            continue;
+        }
+        std::vector<int32_t>& mine = atomsOf[atom];
+        const int32_t base = static_cast<int32_t>(fragment.atoms.size());
+        auto* text = SVAtom::HasLabelText(atom) ? dynamic_cast<SVText*>(atom->LabelObject()) : nullptr;
+        if (text) {
+            LabelParserDerived parser(text, const_cast<SVAtom*>(atom), nullptr, false);
+            const int32_t status = parser.GetStatus();
+            const LabelFragment& own = parser.Fragment();
+            if ((status == 0 || status == 1) && !own.atoms.empty()) {
+                if (fragment.atoms.size() + own.atoms.size() > kFragmentIndexLimit) return false;
+                // Bonds to the outside of the label's own expansion stand for the hidden atom's
+                // bonds; the atom each one reaches is kept by the bond's number.
+                std::vector<int32_t> reached(atom->bonds.size(), -1);
+                for (const LabelBond& b : own.bonds)
+                    if (b.first < 0 && size_t(-1 - b.first) < reached.size() && b.second >= 0)
+                        reached[size_t(-1 - b.first)] = base + b.second;
+                for (LabelAtom a : own.atoms) {
+                    a.bonds.clear();
+                    fragment.atoms.push_back(std::move(a));
+                }
+                for (const LabelBond& b : own.bonds)
+                    if (b.first >= 0 && !addBond(base + b.first, base + b.second, int8_t(b.order), b.kind))
+                        return false;
+                for (int32_t r : reached)
+                    mine.push_back(r < 0 ? base : r);
+                continue;
+            }
+        }
+        if (fragment.atoms.size() >= kFragmentIndexLimit) return false;
+        LabelAtom a;
+        a.x = atom->position.x;
+        a.y = atom->position.y;
+        a.isotope = atom->isotope;
+        a.charge = atom->charge;
+        if (text) {
+            a.symbol = text->Text(); // a label that does not read stands for itself
+        } else {
+            a.symbol = "C";
+            a.atomicNumber = 6;
+            int32_t used = std::abs(int32_t(atom->charge));
+            for (const SVBond* bond : atom->bonds)
+                used += bond->order;
+            a.hydrogens = static_cast<int16_t>(std::max(0, 4 - used));
+        }
+        fragment.atoms.push_back(std::move(a));
+        mine.assign(atom->bonds.size(), base);
+    }
+    // The fragment atom at which a hidden atom's bond ends.
+    auto endOf = [&](const SVAtom* atom, const SVBond* bond) -> int32_t {
+        const auto found = atomsOf.find(atom);
+        if (found == atomsOf.end() || found->second.empty()) return -1;
+        const auto at = std::find(atom->bonds.begin(), atom->bonds.end(), bond);
+        const size_t k = at == atom->bonds.end() ? 0 : size_t(at - atom->bonds.begin());
+        return found->second[k < found->second.size() ? k : 0];
+    };
+    for (const SVBond* bond : bonds) {
+        const uint8_t kind = bond->IsPlainSingle() ? 1 : 0;
+        const auto out1 = outside.find(bond->atom1), out2 = outside.find(bond->atom2);
+        if (out1 != outside.end() || out2 != outside.end()) {
+            if (out1 != outside.end() && out2 != outside.end()) continue; // between two outside ends
+            const auto out = out1 != outside.end() ? out1 : out2;
+            const int32_t end = endOf(out1 != outside.end() ? bond->atom2 : bond->atom1, bond);
+            if (end >= 0 && !addBond(-1 - out->second, end, bond->order, kind)) return false;
+            continue;
+        }
+        const int32_t first = endOf(bond->atom1, bond), second = endOf(bond->atom2, bond);
+        if (first >= 0 && second >= 0 && !addBond(first, second, bond->order, kind)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<SVLabelParser> Text_MakeContractedParser(const std::vector<SVObject*>& objects, SVAtom*,
+                                                         int32_t kind) {
+    LabelFragment fragment;
+    if (!BuildHiddenFragment(objects, fragment)) return nullptr;
+    // From here on the parser owns the objects: they leave their drawing.
+    for (SVObject* object : objects)
+        if (SVDrawing* drawing = object ? object->GetDrawing() : nullptr) drawing->RemoveObject(object);
+    auto parser = std::make_unique<LabelParserContracted>(objects, fragment, nullptr, kind);
+    parser->SetKeepContracted(false);
+    return parser;
+}
+
+bool Text_IsContractedParser(const SVLabelParser* parser) {
+    return dynamic_cast<const LabelParserContracted*>(parser) != nullptr;
 }

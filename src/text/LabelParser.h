@@ -119,3 +119,14 @@ private:
     std::vector<std::unique_ptr<SVObject>> objects_;
     std::map<SVAtom*, SVBond*> attachments_;
 };
+
+// The document reader's contracted label: a parser over the objects of a label's hidden
+// structure, read from a file. The objects leave the drawing and belong to the parser; the
+// fragment is built from the hidden atoms and bonds (a connection point's bonds become bonds to
+// the outside), the status is the kind the reader found for them, and the keep flag is clear,
+// so that the clean-up command expands the label. None when the structure has more atoms or
+// bonds than a fragment can index; the objects then stay in the drawing.
+std::unique_ptr<SVLabelParser> Text_MakeContractedParser(const std::vector<SVObject*>& objects, SVAtom* atom,
+                                                         int32_t kind);
+// Whether the parser is a contracted label's (the document reader keeps those on its atoms).
+bool Text_IsContractedParser(const SVLabelParser* parser);

@@ -5,6 +5,7 @@
 #include "core/kvIsotopes.h"
 #include "docio/UndoAssignObjectsToParser.h"
 #include "docio/tests/ReadStandIns.h"
+#include "text/LabelParser.h"
 
 using docio_test::Bytes;
 using standin::Begin;
@@ -203,6 +204,50 @@ TEST_F(NodeConversion, ContractedLabelConvertsItsStructure) {
     EXPECT_EQ(record->Parser(), parser);
     EXPECT_EQ(record->Objects().size(), 4u);
     document_->SuspendUndo();
+}
+
+// With the text layer's contracted parser the hidden structure leaves the drawing and belongs to
+// the label; its fragment has the hidden atoms with their hydrogens, and the bond to the
+// connection point is a bond to the outside. The reader asks for the label to be expanded.
+TEST_F(NodeConversion, ContractedLabelGetsTheTextLayersParser) {
+    Docio_ReadServices().makeContractedParser = Text_MakeContractedParser;
+    Docio_ReadServices().isContractedParser = Text_IsContractedParser;
+    Bytes b = Begin();
+    b.object(SVXObj::Fragment, 2).object(SVXObj::Node, 3).prop(SVXProp::p, PointAt(0, 0));
+    b.prop16(SVXProp::NodeType, 7).prop(SVXProp::GenericNickname, Nickname("Et"));
+    b.object(SVXObj::Fragment, 10).prop(SVXProp::ConnectionOrder, Bytes().u32(11).str());
+    b.object(SVXObj::Node, 11).prop(SVXProp::p, PointAt(5, 5)).end();
+    b.object(SVXObj::Node, 12).prop(SVXProp::p, PointAt(5, 35)).end();
+    b.object(SVXObj::Node, 13).prop16(SVXProp::NodeType, 12).end();
+    b.object(SVXObj::Bond, 14).prop32(SVXProp::B, 11).prop32(SVXProp::E, 12).end();
+    b.object(SVXObj::Bond, 15).prop32(SVXProp::B, 13).prop32(SVXProp::E, 11).end();
+    b.end().end().end();
+    ASSERT_EQ(ConvertPage(End(b)), 0);
+    SVAtom* atom = Atom(3);
+    ASSERT_TRUE(atom && atom->Label());
+    auto* parser = dynamic_cast<LabelParserContracted*>(atom->Label()->Parser());
+    ASSERT_TRUE(parser);
+    EXPECT_TRUE(Text_IsContractedParser(parser));
+    EXPECT_EQ(parser->Classify(), 5);
+    EXPECT_EQ(parser->GetStatus(), 0);
+    EXPECT_FALSE(parser->KeepContracted()) << "read from a file: expanded by the clean-up command";
+    SVObjectSet held;
+    parser->GetObjects(held);
+    EXPECT_EQ(held.size(), 5u);
+    for (SVObject* object : held)
+        EXPECT_FALSE(Drawing().Contains(object)) << "hidden objects belong to the parser alone";
+    EXPECT_TRUE(Drawing().Contains(atom));
+
+    const LabelFragment& f = parser->Fragment();
+    ASSERT_EQ(f.atoms.size(), 2u);
+    for (const LabelAtom& a : f.atoms) {
+        EXPECT_EQ(a.symbol, "C");
+        EXPECT_EQ(a.hydrogens, 2 + (a.bonds.size() == 1 ? 1 : 0));
+    }
+    ASSERT_EQ(f.bonds.size(), 2u);
+    EXPECT_GE(f.bonds[0].first, 0);
+    EXPECT_EQ(f.bonds[1].first, -1) << "the connection point's bond leads outside";
+    EXPECT_EQ(f.atoms[size_t(f.bonds[1].second)].hydrogens, 2);
 }
 
 TEST_F(NodeConversion, IncompleteContractedStructureIsNotConverted) {

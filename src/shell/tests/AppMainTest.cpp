@@ -3,10 +3,13 @@
 // labels read from the items folder.
 #include <gtest/gtest.h>
 
+#include "docio/SVXReadContext.h"
+#include "document/Undo.h"
 #include "framework/TestSeams.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "shell/Messages.h"
+#include "text/LabelParser.h"
 #include "text/portable/NicknameGroups.h"
 
 #include <windows.h>
@@ -205,7 +208,8 @@ TEST(LaunchDocuments, UnknownTypeAlertsAndPreferencesFilesAreSkippedSilently) {
 }
 
 // Start-up reads the generic-nickname list from the items folder; an items folder without the
-// file leaves the list empty and start-up still completes.
+// file leaves the list empty and start-up still completes. It also gives the document reader
+// the text layer's contracted-label parsers.
 TEST(LaunchDocuments, StartupReadsTheGenericNicknamesWhenTheFileIsThere) {
     char temp[MAX_PATH + 1] = {};
     GetTempPathA(MAX_PATH, temp);
@@ -228,6 +232,8 @@ TEST(LaunchDocuments, StartupReadsTheGenericNicknamesWhenTheFileIsThere) {
     }
     EXPECT_TRUE(App_StartupComplete());
     EXPECT_TRUE(Labels_GenericNicknames().Entries().empty());
+    EXPECT_EQ(Docio_ReadServices().makeContractedParser, &Text_MakeContractedParser);
+    EXPECT_EQ(Docio_ReadServices().isContractedParser, &Text_IsContractedParser);
 
     Prefs_App().itemsPath = StagedItemsFolder();
     App_ResetLaunchState();
