@@ -30,6 +30,7 @@
 #include "shell/CommandRegistry.h"
 #include "shell/DocumentBinding.h"
 #include "shell/Messages.h"
+#include "text/portable/NicknameGroups.h"
 
 #include <commdlg.h>
 #include <shlobj.h>
@@ -305,6 +306,9 @@ OSErr DocWindow_OpenFile(Document*& out, const VwFileSpec& spec, int32_t mode, u
         out = open;
         return noErr;
     }
+    // The document's labels read the generic nicknames as they are now: a changed file is read
+    // again (a file that cannot be read keeps the list and does not stop the opening).
+    Labels_LoadDefinitions();
     const int16_t windowKind = mode == 2 ? kWindowInvisible : kWindowDocument;
     const uint32_t type = spec.GetTypeCode();
     // A lone empty untitled window gives way to the file.

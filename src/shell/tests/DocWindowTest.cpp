@@ -35,6 +35,7 @@
 #include "shell/DocumentBinding.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
+#include "text/portable/NicknameGroups.h"
 
 #include <windows.h>
 
@@ -257,6 +258,27 @@ TEST_F(DocWindowTest, OpeningAFileReplacesTheLoneEmptyUntitledWindow) {
     ASSERT_EQ(DocWindow_OpenFile(second, ExampleSpec(ExampleCopy("Second.svx")), 0, 0), noErr);
     EXPECT_EQ(VisibleDocuments(), 2);
     EXPECT_TRUE(Document_IsOpen(opened));
+}
+
+int g_nicknameReads = 0;
+
+int16_t ChangedNicknameFile(bool* force, std::string* text) {
+    ++g_nicknameReads;
+    *text = "# changed\nQ1\tfirst group\n";
+    *force = true;
+    return 0;
+}
+
+TEST_F(DocWindowTest, OpeningAFileReadsTheChangedGenericNicknames) {
+    Labels_SetGenericNicknameReader(ChangedNicknameFile);
+    Labels_GenericNicknames().ReadText("Ar\n");
+    g_nicknameReads = 0;
+    Document* opened = nullptr;
+    ASSERT_EQ(DocWindow_OpenFile(opened, ExampleSpec(), 0, 0), noErr);
+    EXPECT_EQ(g_nicknameReads, 1);
+    EXPECT_EQ(Labels_GenericNicknames().Entries(), std::vector<std::string>{"Q1"}) << "replaced, not appended";
+    Labels_SetGenericNicknameReader(nullptr);
+    Labels_GenericNicknames().Clear();
 }
 
 TEST_F(DocWindowTest, ReopeningAModifiedFileAsksToDiscardTheChanges) {
