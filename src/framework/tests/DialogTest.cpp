@@ -17,6 +17,9 @@ namespace {
 
 constexpr UINT kProbe = WM_USER + 1;
 constexpr UINT kFocusItem = WM_USER + 2; // wParam: the item to focus, as a click would
+// wParam: the item to focus before a Tab reaches the keyboard filter; the probe runs right after,
+// in the same message, so a late activation of the dialog cannot move the focus in between.
+constexpr UINT kTabFrom = WM_USER + 3;
 
 // A dialog that counts its hooks and answers a probe message by running the test's check and
 // closing with Cancel.
@@ -33,6 +36,13 @@ public:
         }
         if (message == kFocusItem) {
             SetFocus(ItemWindow(static_cast<int32_t>(wParam)));
+            return TRUE;
+        }
+        if (message == kTabFrom) {
+            SetFocus(ItemWindow(static_cast<int32_t>(wParam)));
+            FilterChar('\t', 0);
+            if (probe) probe(*this);
+            TryClose(kItemCancel);
             return TRUE;
         }
         if (message == WM_CTLCOLORSTATIC && brush) return reinterpret_cast<INT_PTR>(brush);
@@ -315,21 +325,13 @@ TEST_F(DialogTest, EnterEscapeAndTabKeys) {
     ScopedEventSource source(keys);
     keys.SetKeyDown(VK_SHIFT, true);
     int32_t focused = 0;
-    Script([](HWND dialog) {
-        SetFocus(GetDlgItem(dialog, kItemOK));
-        PostMessageA(dialog, WM_CHAR, VK_TAB, 0);
-        PostMessageA(dialog, kProbe, 0, 0);
-    });
+    Script([](HWND dialog) { PostMessageA(dialog, kTabFrom, kItemOK, 0); });
     TestDialog plain(kTestDialogPlain);
     plain.probe = [&](TestDialog&) { focused = Dialog_GetFocusedItem(); };
     plain.RunModal(false, 0);
     EXPECT_EQ(focused, kItemCancel) << "Shift+Tab from the first tab stop wraps to the last";
     keys.SetKeyDown(VK_SHIFT, false);
-    Script([](HWND dialog) {
-        SetFocus(GetDlgItem(dialog, kItemCancel));
-        PostMessageA(dialog, WM_CHAR, VK_TAB, 0);
-        PostMessageA(dialog, kProbe, 0, 0);
-    });
+    Script([](HWND dialog) { PostMessageA(dialog, kTabFrom, kItemCancel, 0); });
     TestDialog forward(kTestDialogPlain);
     forward.probe = [&](TestDialog&) { focused = Dialog_GetFocusedItem(); };
     forward.RunModal(false, 0);
