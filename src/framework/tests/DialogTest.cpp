@@ -16,10 +16,15 @@
 namespace {
 
 constexpr UINT kProbe = WM_USER + 1;
-constexpr UINT kFocusItem = WM_USER + 2; // wParam: the item to focus, as a click would
-// wParam: the item to focus before a Tab reaches the keyboard filter; the probe runs right after,
-// in the same message, so a late activation of the dialog cannot move the focus in between.
-constexpr UINT kTabFrom = WM_USER + 3;
+// lParam: a list of typings, each an item to focus and the characters typed into it, ended by
+// item 0. Each character goes through the keyboard filter as the modal loop sends it, and the
+// probe runs right after, all in this one message, so a late activation of the dialog cannot
+// move the focus in between.
+constexpr UINT kTypeInto = WM_USER + 3;
+struct Typing {
+    int32_t item;
+    const char* text;
+};
 
 // A dialog that counts its hooks and answers a probe message by running the test's check and
 // closing with Cancel.
@@ -34,13 +39,13 @@ public:
             TryClose(kItemCancel);
             return TRUE;
         }
-        if (message == kFocusItem) {
-            SetFocus(ItemWindow(static_cast<int32_t>(wParam)));
-            return TRUE;
-        }
-        if (message == kTabFrom) {
-            SetFocus(ItemWindow(static_cast<int32_t>(wParam)));
-            FilterChar('\t', 0);
+        if (message == kTypeInto) {
+            for (const Typing* t = reinterpret_cast<const Typing*>(lParam); t->item != 0; ++t) {
+                SetFocus(ItemWindow(t->item));
+                for (const char* c = t->text; *c; ++c)
+                    if (!FilterChar(*c, 0))
+                        SendMessageA(GetFocus(), WM_CHAR, static_cast<unsigned char>(*c), 0);
+            }
             if (probe) probe(*this);
             TryClose(kItemCancel);
             return TRUE;
@@ -325,13 +330,15 @@ TEST_F(DialogTest, EnterEscapeAndTabKeys) {
     ScopedEventSource source(keys);
     keys.SetKeyDown(VK_SHIFT, true);
     int32_t focused = 0;
-    Script([](HWND dialog) { PostMessageA(dialog, kTabFrom, kItemOK, 0); });
+    static const Typing kShiftTabFromOK[] = {{kItemOK, "\t"}, {0, nullptr}};
+    Script([](HWND dialog) { PostMessageA(dialog, kTypeInto, 0, reinterpret_cast<LPARAM>(kShiftTabFromOK)); });
     TestDialog plain(kTestDialogPlain);
     plain.probe = [&](TestDialog&) { focused = Dialog_GetFocusedItem(); };
     plain.RunModal(false, 0);
     EXPECT_EQ(focused, kItemCancel) << "Shift+Tab from the first tab stop wraps to the last";
     keys.SetKeyDown(VK_SHIFT, false);
-    Script([](HWND dialog) { PostMessageA(dialog, kTabFrom, kItemCancel, 0); });
+    static const Typing kTabFromCancel[] = {{kItemCancel, "\t"}, {0, nullptr}};
+    Script([](HWND dialog) { PostMessageA(dialog, kTypeInto, 0, reinterpret_cast<LPARAM>(kTabFromCancel)); });
     TestDialog forward(kTestDialogPlain);
     forward.probe = [&](TestDialog&) { focused = Dialog_GetFocusedItem(); };
     forward.RunModal(false, 0);
@@ -344,11 +351,8 @@ TEST_F(DialogTest, MnemonicsAndTheCharacterFilter) {
     int32_t focused = 0;
     DWORD selection = 0;
     std::string typed;
-    Script([](HWND dialog) {
-        SetFocus(GetDlgItem(dialog, kItemOK));
-        PostMessageA(dialog, WM_CHAR, 'A', 0);
-        PostMessageA(dialog, kProbe, 0, 0);
-    });
+    static const Typing kMnemonicOnOK[] = {{kItemOK, "A"}, {0, nullptr}};
+    Script([](HWND dialog) { PostMessageA(dialog, kTypeInto, 0, reinterpret_cast<LPARAM>(kMnemonicOnOK)); });
     TestDialog dialog(kTestDialogItems);
     dialog.BindInt(10, &count);
     dialog.BindString(13, &name);
@@ -360,18 +364,10 @@ TEST_F(DialogTest, MnemonicsAndTheCharacterFilter) {
     EXPECT_EQ(focused, 13) << "the label's mnemonic focuses the edit beside it";
     EXPECT_EQ(HIWORD(selection), 5) << "and selects its text";
 
+    static const Typing kIntegerThenReal[] = {{10, ".5"}, {11, "e.a"}, {0, nullptr}};
     Script([](HWND dialog) {
-        HWND edit = GetDlgItem(dialog, 10);
-        SetFocus(edit);
-        SetWindowTextA(edit, "");
-        PostMessageA(edit, WM_CHAR, '.', 0);
-        PostMessageA(edit, WM_CHAR, '5', 0);
-        HWND real = GetDlgItem(dialog, 11);
-        PostMessageA(dialog, kFocusItem, 11, 0);
-        PostMessageA(real, WM_CHAR, 'e', 0);
-        PostMessageA(real, WM_CHAR, '.', 0);
-        PostMessageA(real, WM_CHAR, 'a', 0);
-        PostMessageA(dialog, kProbe, 0, 0);
+        SetWindowTextA(GetDlgItem(dialog, 10), "");
+        PostMessageA(dialog, kTypeInto, 0, reinterpret_cast<LPARAM>(kIntegerThenReal));
     });
     double real = 0;
     TestDialog filtered(kTestDialogItems);
