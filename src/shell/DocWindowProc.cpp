@@ -1,6 +1,7 @@
 // The window procedures of the document windows and of the invisible windows, and the interface
 // colours.
 #include "shell/DocWindow.h"
+#include "shell/GuardedWindowProc.h"
 
 #include "document/Document.h"
 #include "document/SVDrawing.h"
@@ -427,18 +428,7 @@ void InterfaceColors_Refresh() {
 }
 
 LRESULT CALLBACK DocWindow_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    try {
-        return HandleMessage(window, message, wParam, lParam);
-    } catch (const MacError& error) {
-        // A failure never crosses the window procedure; it is reported with its status.
-        Err_ReportIfError(kAlertStop, error.Status());
-        return 0;
-    } catch (const std::bad_alloc&) {
-        Err_ReportIfError(kAlertStop, memFullErr);
-        return 0;
-    } catch (...) {
-        return 0;
-    }
+    return Window_RunGuarded([&] { return HandleMessage(window, message, wParam, lParam); });
 }
 
 LRESULT CALLBACK InvisibleWindow_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -15,6 +15,7 @@
 #include "shell/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "shell/DocumentBinding.h"
+#include "shell/GuardedWindowProc.h"
 #include "shell/Help.h"
 #include "shell/Messages.h"
 
@@ -425,15 +426,5 @@ void FrameWindow_ApplyAltTexts(bool altDown) {
 }
 
 LRESULT CALLBACK FrameWindow_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    try {
-        return HandleMessage(window, message, wParam, lParam);
-    } catch (const MacError& error) {
-        Err_ReportIfError(kAlertStop, error.Status());
-        return 0;
-    } catch (const std::bad_alloc&) {
-        Err_ReportIfError(kAlertStop, memFullErr);
-        return 0;
-    } catch (...) {
-        return 0;
-    }
+    return Window_RunGuarded([&] { return HandleMessage(window, message, wParam, lParam); });
 }
