@@ -250,6 +250,19 @@ uint8_t AtomElement(const CBaseFunc& molecule, int32_t a)
     return AtomTypeTable[molecule.Atom(a).AtomType].TypeAtomicNumber;
 }
 
+uint8_t PrepareForContributionMethod(CBaseFunc& molecule, uint8_t m)
+{
+    if (molecule.LastAtom(m) - molecule.FirstAtom(m) + 1 > kMaxMethodAtoms) return 1;
+    PrepareWorkingBondCodes(molecule, m);
+    molecule.MarkNitroBonds(m);
+    uint8_t overflow = 0;
+    {
+        AromaticMarking marking;
+        molecule.Analyza_najmensich_cyklov(m, overflow, 0);
+    }
+    return overflow != 0 ? 2 : 0;
+}
+
 void PrepareWorkingBondCodes(CBaseFunc& molecule, uint8_t m)
 {
     for (int32_t a = molecule.FirstAtom(m); a <= molecule.LastAtom(m); ++a) {

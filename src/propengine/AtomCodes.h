@@ -30,6 +30,14 @@ struct AromaticMarking {
     AromaticMarking& operator=(const AromaticMarking&) = delete;
 };
 
+// The most atoms a molecule may have for the contribution methods.
+constexpr int kMaxMethodAtoms = 100;
+
+// Readies molecule m for a contribution method: working bond codes, nitro bonds and a ring
+// analysis with aromatic bond marking. 0 when done; 1 when the molecule has more atoms than the
+// methods take (nothing is prepared); 2 when the ring analysis overflowed.
+uint8_t PrepareForContributionMethod(CBaseFunc& molecule, uint8_t m);
+
 // The atomic number of an atom's type (0 for lone pairs and dummies).
 uint8_t AtomElement(const CBaseFunc& molecule, int32_t a);
 

@@ -11,7 +11,6 @@ namespace propengine {
 
 namespace {
 
-constexpr int kMaxMethodAtoms = 100;
 constexpr long double kConjugationValue = 0.27L;
 constexpr long double kConjugationError = 0.019L;
 
@@ -67,22 +66,8 @@ void RunAtomFragmentMethods(CBaseFunc& molecule, uint8_t m, uint8_t kind, std::s
     Line(Message(kind == kMolarRefractivity ? 90 : 89), report);
     Line(Message(69), report);
     AddLine("", report);
-    status = 0;
-    if (molecule.LastAtom(m) - molecule.FirstAtom(m) + 1 > kMaxMethodAtoms) {
-        status = 1;
-        return;
-    }
-    PrepareWorkingBondCodes(molecule, m);
-    molecule.MarkNitroBonds(m);
-    uint8_t overflow = 0;
-    {
-        AromaticMarking marking;
-        molecule.Analyza_najmensich_cyklov(m, overflow, 0);
-    }
-    if (overflow != 0) {
-        status = 2;
-        return;
-    }
+    status = PrepareForContributionMethod(molecule, m);
+    if (status != 0) return;
     EstimateByAtomClasses(molecule, m, kind, report, status);
     if (kind != kMolarRefractivity) EstimateByBrotoFragments(molecule, m, report, status);
 }

@@ -11,7 +11,6 @@ namespace propengine {
 
 namespace {
 
-constexpr int kMaxMethodAtoms = 100;
 constexpr long double kNoClassError = 0.34L;
 constexpr long double kRegressionError = 0.2L;
 constexpr uint8_t kLogUnitless = 3;
@@ -416,24 +415,10 @@ void HenryGroupMethod(CBaseFunc& mol, uint8_t m, uint8_t& status, long double& e
 void RunHenryMethod(CBaseFunc& mol, uint8_t m, uint8_t method, uint8_t& status, long double& error,
                     long double& value)
 {
-    status = 0;
     error = 0;
     value = 0;
-    if (mol.LastAtom(m) - mol.FirstAtom(m) + 1 > kMaxMethodAtoms) {
-        status = 1;
-        return;
-    }
-    PrepareWorkingBondCodes(mol, m);
-    mol.MarkNitroBonds(m);
-    uint8_t overflow = 0;
-    {
-        AromaticMarking marking;
-        mol.Analyza_najmensich_cyklov(m, overflow, 0);
-    }
-    if (overflow != 0) {
-        status = 2;
-        return;
-    }
+    status = PrepareForContributionMethod(mol, m);
+    if (status != 0) return;
     if (method == kHenryByBonds) HenryBondMethod(mol, m, status, error, value);
     else HenryGroupMethod(mol, m, status, error, value);
     if (status != 0) {

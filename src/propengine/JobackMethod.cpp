@@ -12,7 +12,6 @@ namespace propengine {
 
 namespace {
 
-constexpr int kMaxMethodAtoms = 100;
 const std::string kNoGroup = "XXXXXXXXXXXX";
 
 std::string Sorted(std::vector<std::string> tokens)
@@ -472,16 +471,8 @@ void WriteJobackBlock(std::string_view title, std::string_view label, std::strin
 uint8_t JobackFragmentation(CBaseFunc& mol, uint8_t m, JobackFragments& fragments)
 {
     fragments = JobackFragments{};
-    if (mol.LastAtom(m) - mol.FirstAtom(m) + 1 > kMaxMethodAtoms) return 1;
-    PrepareWorkingBondCodes(mol, m);
-    mol.MarkNitroBonds(m);
-    uint8_t status = 0;
-    uint8_t overflow = 0;
-    {
-        AromaticMarking marking;
-        mol.Analyza_najmensich_cyklov(m, overflow, 0);
-    }
-    if (overflow != 0) status = 2;
+    uint8_t status = PrepareForContributionMethod(mol, m);
+    if (status == 1) return status;
     if (!SumJobackFragments(mol, m, fragments)) status = 3;
     return status;
 }
