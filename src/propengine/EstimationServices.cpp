@@ -3,6 +3,8 @@
 #include "propengine/AtomFragmentMethods.h"
 #include "propengine/EstimationDrivers.h"
 #include "propengine/LibraryState.h"
+#include "propengine/QueryResults.h"
+#include "propengine/RequestFlow.h"
 
 namespace propengine {
 
@@ -14,6 +16,13 @@ template <void (*Reset)()> uint8_t NothingEstimated(uint8_t, CDrawAction&, uint8
 }
 
 uint8_t NothingCollected(CDrawAction&, int32_t, std::string&) { return 0; }
+
+// The collection through the installed drivers into the query's found records.
+uint8_t CollectIntoFoundRecords(CDrawAction& molecule, int32_t slot, std::string& report)
+{
+    if (FoundRecords) CollectEstimatedResults(Estimators, *FoundRecords, molecule, slot, report);
+    return 0;
+}
 } // namespace
 
 EstimationMethods NoEstimationMethods()
@@ -29,6 +38,7 @@ EstimationMethods BuiltInEstimationMethods()
     methods.EstimateMolarRefractivity = EstimateMolarRefractivity;
     methods.EstimateHenryConstant = EstimateHenryConstant;
     methods.EstimateJobackProperties = EstimateJobackProperties;
+    methods.CollectEstimatedResults = CollectIntoFoundRecords;
     return methods;
 }
 

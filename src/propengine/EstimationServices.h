@@ -23,7 +23,8 @@ struct EstimationMethods {
 
 // The drivers that produce nothing: each clears its group's present flags.
 EstimationMethods NoEstimationMethods();
-// The four drivers; the collection of results produces nothing yet.
+// The four drivers, and the collection of their estimates into the slot of
+// the found records.
 EstimationMethods BuiltInEstimationMethods();
 
 extern EstimationMethods Estimators;

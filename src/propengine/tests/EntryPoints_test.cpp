@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -364,6 +367,160 @@ TEST(QueryResults, MeanOfMeasuredValues)
     records.AddItem(slot, Item(2, 10, 7.0));
     EXPECT_EQ(FindDatabaseValue(records, slot, 2, value, error), 8);
     EXPECT_DOUBLE_EQ(value, 7.0);
+}
+
+namespace {
+// The items a full query collects from the estimation drivers, through the
+// given drivers (the real ones unless a FakeEstimation is installed).
+std::vector<CAllProperties> CollectedItems(const std::string& molfile)
+{
+    CDBVector records;
+    int32_t slot = 0;
+    EXPECT_EQ(records.NewSlot(slot), 0);
+    WorkingMolecule->DelAllAtoms();
+    EXPECT_TRUE(WorkingMolecule->READ_MDLCT_FORMAT_FROM_PCHAR_TO_COORDINATES(molfile.c_str()));
+    WorkingMolecule->Rozklad();
+    std::string report;
+    CollectEstimatedResults(Estimators, records, *WorkingMolecule, slot, report);
+    WorkingMolecule->DelAllAtoms();
+    std::vector<CAllProperties> items(static_cast<size_t>(records.GetItemCount(slot)));
+    for (size_t i = 0; i < items.size(); ++i) records.GetItem(slot, static_cast<int32_t>(i), items[i]);
+    return items;
+}
+
+struct ExpectedItem {
+    int property, method;
+    double value, error;
+};
+
+void ExpectItems(const std::vector<CAllProperties>& items, std::initializer_list<ExpectedItem> expected)
+{
+    ASSERT_EQ(items.size(), expected.size());
+    size_t i = 0;
+    for (const ExpectedItem& e : expected) {
+        const CAllProperties& item = items[i++];
+        EXPECT_EQ(item.Property, e.property) << "item " << i;
+        EXPECT_EQ(item.Method, e.method) << "item " << i;
+        EXPECT_NEAR(item.Value, e.value, 1e-9) << "item " << i;
+        EXPECT_NEAR(item.StdError, e.error, 1e-9) << "item " << i;
+    }
+}
+} // namespace
+
+TEST(EstimatedRecords, OneMethodGivesItsItemAndTheSixDerivedOnes)
+{
+    Library library;
+    FakeEstimation fake;
+    Fake().entries = {{0, 1.5, 0.3}};
+    const std::vector<CAllProperties> items = CollectedItems(Benzene());
+    ExpectItems(items, {{1, 11, 1.5, 0.3}, {1, 2, 1.5, 0}, {1, 3, 1.5, 0.3}, {1, 4, 1.5, 0.3},
+                        {1, 5, 1.5, 0.3}, {1, 1, 1.5, 0.3}, {1, 6, 0, 0}});
+    EXPECT_EQ(items[0].Reference, "Crippen's fragmentation method: J. Chem. Inf. Comput. Sci.,27,21(1987).");
+    for (const CAllProperties& item : items) {
+        EXPECT_EQ(item.RecordTag, 0);
+        EXPECT_EQ(item.Caption, "Log(Partition coefficient n-octanol/water)");
+        EXPECT_TRUE(item.Note.empty() && item.Units.empty() && item.Condition.empty());
+    }
+    for (size_t i = 1; i < items.size(); ++i) EXPECT_TRUE(items[i].Reference.empty()) << i;
+}
+
+TEST(EstimatedRecords, DerivedValuesOfSeveralMethods)
+{
+    Library library;
+    FakeEstimation fake;
+    // Log P 1, 2, 3 (errors 0.5, 0.4, 0.4); molar refractivity 7 and 5; Henry by regression only.
+    Fake().entries = {{0, 1.0, 0.5}, {1, 2.0, 0.4}, {2, 3.0, 0.4}, {4, 7.0, 0.2}, {5, 5.0, 0.1}, {7, 3.5, 0.2}};
+    const std::vector<CAllProperties> items = CollectedItems(Benzene());
+    ExpectItems(items, {{1, 11, 1.0, 0.5},
+                        {1, 12, 2.0, 0.4},
+                        {1, 13, 3.0, 0.4},
+                        {1, 2, 2.0, 1.0},
+                        {1, 3, 3.0, 0.4},
+                        {1, 4, 1.0, 0.5},
+                        {1, 5, 2.0, 0.4},
+                        {1, 1, 2.0, 0.4},
+                        {1, 6, 2.0, 0},
+                        {2, 11, 7.0, 0.2},
+                        {2, 12, 5.0, 0.1},
+                        {2, 2, 6.0, 1.4142135623730951},
+                        {2, 3, 7.0, 0.2},
+                        {2, 4, 5.0, 0.1},
+                        {2, 5, 5.0, 0.1},
+                        {2, 1, 5.0, 0.1},
+                        {2, 6, 2.0, 0},
+                        {3, 17, 3.5, 0.2},
+                        {3, 2, 3.5, 0},
+                        {3, 3, 3.5, 0.2},
+                        {3, 4, 3.5, 0.2},
+                        {3, 5, 3.5, 0.2},
+                        {3, 1, 3.5, 0.2},
+                        {3, 6, 0, 0}});
+    EXPECT_EQ(items[9].Units, "[cm3/mol]");
+    EXPECT_EQ(items[16].Units, "[cm3/mol]");
+    EXPECT_EQ(items[9].Caption, "Molar Refraction");
+    EXPECT_EQ(items[17].Caption, "Henry`s Law Constant");
+    EXPECT_EQ(items[23].Note, "Evaluated as log(1/H) where H is Henry's constant defined as a ratio  "
+                              "(concentration in air /concentration in water)");
+    EXPECT_EQ(items[17].Reference.rfind("Henry`s Law Constant via regression equation: ", 0), 0u);
+}
+
+TEST(EstimatedRecords, GroupContributionItemsInAnswerOrder)
+{
+    Library library;
+    FakeEstimation fake;
+    for (int entry = 8; entry <= 17; ++entry) Fake().entries.push_back({entry, 100.0 + entry, 1.0});
+    const std::vector<CAllProperties> items = CollectedItems(Benzene());
+    ExpectItems(items, {{4, 14, 109, 1}, {4, 15, 108, 1}, {5, 14, 113, 1}, {6, 14, 110, 1}, {7, 14, 111, 1},
+                        {8, 14, 112, 1}, {9, 14, 114, 1}, {10, 14, 116, 1}, {11, 14, 117, 1}});
+    struct Texts {
+        const char *units, *caption, *condition;
+    } texts[] = {{"[K]", "Normal Boiling Point", "at 1 atm (degrees Kelvin)"},
+                 {"[K]", "Normal Boiling Point", "at 1 atm (degrees Kelvin)"},
+                 {"[K]", "Freezing Point", "at 1 atm (degrees Kelvin)"},
+                 {"[K]", "Critical Temperature", ""},
+                 {"[Bar]", "Critical Pressure", ""},
+                 {"[cm3/mol]", "Critical Volume", ""},
+                 {"[kJ/mol]", "Heat of Formation", "at 298.15K, 1atm (kJ/mol)"},
+                 {"[kJ/mol]", "Gibbs Energy", "at 298.15K, 1atm"},
+                 {"[J/(mol K)]", "Ideal gas thermal capacity", "at 298.15K, 1atm"}};
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].Units, texts[i].units) << i;
+        EXPECT_EQ(items[i].Caption, texts[i].caption) << i;
+        EXPECT_EQ(items[i].Condition, texts[i].condition) << i;
+        EXPECT_EQ(items[i].Reference.rfind("Joback`s fragmentation method", 0), 0u) << i;
+    }
+}
+
+TEST(EstimatedRecords, FullQueryAnswersTheEstimatesOfTheMethods)
+{
+    Library library;
+    // The library's own drivers on ethanol, without a database.
+    const std::string ethanol = FixtureText("estimation/ethanol.mol");
+    CallerBuffer records, report;
+    ASSERT_EQ(Vorel_QP_QueryRequest_Full_FromMolecule(ethanol.c_str(), &records.pointer, &report.pointer), 0);
+    std::vector<std::string> fields;
+    std::string field;
+    for (char c : records.Text()) {
+        if (c != '\x1E') {
+            field += c;
+            continue;
+        }
+        fields.push_back(field);
+        field.clear();
+    }
+    ASSERT_FALSE(fields.empty());
+    const size_t count = std::stoul(fields[0]);
+    ASSERT_EQ(fields.size(), 1 + 10 * count);
+    std::vector<std::pair<int, int>> pairs;
+    for (size_t i = 0; i < count; ++i) pairs.push_back({std::stoi(fields[2 + 10 * i]), std::stoi(fields[3 + 10 * i])});
+    // Log P by three methods and molar refractivity by two, each with its six
+    // derived values; the group contributions give the boiling point twice.
+    for (auto [property, method] : std::vector<std::pair<int, int>>{
+             {1, 11}, {1, 12}, {1, 13}, {1, 2}, {1, 6}, {2, 11}, {2, 12}, {2, 1}, {4, 14}, {4, 15}, {11, 14}})
+        EXPECT_NE(std::find(pairs.begin(), pairs.end(), std::make_pair(property, method)), pairs.end())
+            << property << "/" << method;
+    EXPECT_NE(report.Text().find("Log(p)"), std::string::npos);
+    EXPECT_TRUE(records.GuardIntact());
 }
 
 TEST(SharedLibrary, ExportsTheFiveEntryPoints)
