@@ -40,4 +40,14 @@ inline void EnsureFrame() {
     Prefs_App().showFooter = 0;
 }
 
+// Dispatches the messages waiting for the test's thread (system commands are dropped).
+inline void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_SYSCOMMAND) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
 } // namespace docwin

@@ -39,14 +39,7 @@ namespace {
 
 void EnsureFrame() { docwin::EnsureFrame(); }
 
-void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_SYSCOMMAND) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
+using docwin::Pump;
 
 // The client area of a window as a PNG file under the build folder; the pixels stay in out.
 bool SaveShot(HWND window, const std::string& name, std::vector<uint32_t>& out, int& w, int& h) {

@@ -4,8 +4,6 @@
 // folder (editing-shots).
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -29,6 +27,7 @@
 #include "framework/PortDraw.h"
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
+#include "framework/tests/WindowShot.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
@@ -42,14 +41,7 @@ namespace {
 
 void EnsureFrame() { docwin::EnsureFrame(); }
 
-void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_SYSCOMMAND) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
+using docwin::Pump;
 
 struct Shot {
     std::vector<uint32_t> pixels;
@@ -85,59 +77,13 @@ struct Shot {
     }
 };
 
-// The client area of a window as a PNG file under the build folder.
+// The client area of a window as a PNG file under the build folder; the pixels stay in shot.
 bool SaveShot(HWND window, const std::string& name, Shot& shot) {
-    RECT r{};
-    GetClientRect(window, &r);
-    shot.w = r.right;
-    shot.h = r.bottom;
-    HDC dc = GetDC(window);
-    HDC mem = CreateCompatibleDC(dc);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = shot.w;
-    info.bmiHeader.biHeight = -shot.h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bitmap);
-    BitBlt(mem, 0, 0, shot.w, shot.h, dc, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    ReleaseDC(window, dc);
-    DeleteDC(mem);
-    const auto* px = static_cast<const uint32_t*>(bits);
-    shot.pixels.assign(px, px + static_cast<size_t>(shot.w) * shot.h);
-    CreateDirectoryA(SKELVANE_EDITING_SHOTS, nullptr);
-    const std::string path = std::string(SKELVANE_EDITING_SHOTS) + "/" + name + ".png";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    bool ok = false;
-    if (file) {
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop pinfo = png ? png_create_info_struct(png) : nullptr;
-        if (png && pinfo && !setjmp(png_jmpbuf(png))) {
-            png_init_io(png, file);
-            png_set_IHDR(png, pinfo, shot.w, shot.h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-            png_write_info(png, pinfo);
-            std::vector<png_byte> row(static_cast<size_t>(shot.w) * 3);
-            for (int y = 0; y < shot.h; ++y) {
-                for (int x = 0; x < shot.w; ++x) {
-                    const uint32_t p = shot.pixels[static_cast<size_t>(y) * shot.w + x];
-                    row[x * 3] = (p >> 16) & 0xFF;
-                    row[x * 3 + 1] = (p >> 8) & 0xFF;
-                    row[x * 3 + 2] = p & 0xFF;
-                }
-                png_write_row(png, row.data());
-            }
-            png_write_end(png, nullptr);
-            ok = true;
-        }
-        png_destroy_write_struct(&png, &pinfo);
-        ok = std::fclose(file) == 0 && ok;
-    }
-    DeleteObject(bitmap);
-    return ok;
+    WindowPixels pixels = Window_CapturePixels(window);
+    shot.w = pixels.width;
+    shot.h = pixels.height;
+    shot.pixels = pixels.pixels;
+    return Window_SavePng(pixels, SKELVANE_EDITING_SHOTS, name);
 }
 
 class DrawToolsWindowTest : public ::testing::Test {

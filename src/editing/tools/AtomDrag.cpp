@@ -16,6 +16,7 @@
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
 #include "editing/tools/DragBuffer.h"
+#include "editing/tools/DragFeedback.h"
 #include "editing/tools/ToolConstraint.h"
 #include "editing/undo/ObjectUndoRecords.h"
 #include "framework/Cursor.h"
@@ -27,21 +28,6 @@ namespace {
 
 constexpr int32_t kAltKey = 11;
 constexpr int32_t kShiftKey = 19;
-
-void Draw(SVObject* object, VwPort* port) {
-    if (!object || !port) return;
-    object->Update();
-    Object_Render(object, port, nullptr, 0);
-}
-
-void Widen(Rect& area, const Rect& more) {
-    if (more.bottom <= more.top || more.right <= more.left) return;
-    if (area.bottom <= area.top || area.right <= area.left) {
-        area = more;
-        return;
-    }
-    Rect_Union(area, area, more);
-}
 
 void WidenDoc(DRect& area, const DRect& more, bool& any) {
     if (!any) {
@@ -98,16 +84,9 @@ void Tool_DragAtom(SVDrawing* drawing, SVAtom* atom, const DPoint& point) {
     if (!drawing || !atom || !drawing->GetDocument()) return;
     Document* document = drawing->GetDocument();
     const SVViewTransform& view = *drawing->View();
-    const bool savedLengths = Tool_FixedLengths(), savedAngles = Tool_FixedAngles();
-    struct Restore {
-        bool lengths, angles;
-        ~Restore() {
-            Tool_SetFixedLengths(lengths);
-            Tool_SetFixedAngles(angles);
-        }
-    } restore{savedLengths, savedAngles};
+    ToolConstraintScope constraints;
     DPoint reference = point;
-    if (savedLengths || savedAngles) {
+    if (constraints.SavedLengths() || constraints.SavedAngles()) {
         int8_t index = -1;
         if (SVAtom::HasLabelText(atom) && atom->bonds.size() == 1 && atom->BondIndexHere(atom->bonds[0]) > 0)
             index = atom->BondIndexHere(atom->bonds[0]);
@@ -140,18 +119,18 @@ void Tool_DragAtom(SVDrawing* drawing, SVAtom* atom, const DPoint& point) {
     for (SVObject* object : std::vector<SVObject*>{atom}) {
         DRect b;
         WidenDoc(area, object->GetBounds(b), any);
-        Widen(pixelArea, object->GetPixelBounds());
+        Drag_WidenRect(pixelArea, object->GetPixelBounds());
     }
     for (SVBond* bond : atom->bonds) {
         DRect b;
         WidenDoc(area, bond->GetBounds(b), any);
-        Widen(pixelArea, bond->GetPixelBounds());
+        Drag_WidenRect(pixelArea, bond->GetPixelBounds());
         moving.insert(bond);
     }
     for (SVAtom* neighbour : neighbours) {
         DRect b;
         WidenDoc(area, neighbour->GetBounds(b), any);
-        Widen(pixelArea, neighbour->GetPixelBounds());
+        Drag_WidenRect(pixelArea, neighbour->GetPixelBounds());
     }
     SvObjectsIntersectingRect behind(drawing, area, false);
     SVObjectSet redraw;
@@ -167,29 +146,16 @@ void Tool_DragAtom(SVDrawing* drawing, SVAtom* atom, const DPoint& point) {
     int8_t targetChar = -1;
     Rect lastArea{};
     Point lastPixel = startPixel;
-    bool hidden = false;
+    DragCursor cursor;
     DPoint j = reference;
     while (Event_StillDown()) {
         Point pixel;
         const bool scrolled = Drag_MousePoint(pixel, limit, selection);
         Rect update = scrolled ? Drag_DrawingRect(*document) : atom->GetPixelBounds();
         j = DPoint{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
-        if (Event_IsKeyDown(kAltKey)) {
-            const bool on = !(savedLengths || savedAngles);
-            Tool_SetFixedLengths(on);
-            Tool_SetFixedAngles(on);
-        } else {
-            Tool_SetFixedLengths(savedLengths);
-            Tool_SetFixedAngles(savedAngles);
-        }
+        constraints.FollowAltKey(Event_IsKeyDown(kAltKey));
         const bool constrained = Tool_FixedLengths() || Tool_FixedAngles();
-        if (constrained == hidden) {
-            if (constrained)
-                Cursor_Show();
-            else
-                Cursor_Hide();
-            hidden = !constrained;
-        }
+        cursor.Hide(!constrained);
         target = TargetAt(*drawing, j, atom);
         if (target) {
             j = SnapTo(target, j, targetChar);
@@ -204,12 +170,12 @@ void Tool_DragAtom(SVDrawing* drawing, SVAtom* atom, const DPoint& point) {
         const Point at = toPixel(j);
         if (!scrolled && at.v == lastPixel.v && at.h == lastPixel.h) continue;
         lastPixel = at;
-        if (target) Widen(update, target->GetPixelBounds());
+        if (target) Drag_WidenRect(update, target->GetPixelBounds());
         MoveAtomQuietly(atom, DPoint{j.y - reference.y, j.x - reference.x});
         buffer.Draw(false);
         if (target) {
             Atom_Highlight(target, port, targetChar);
-            Widen(update, Atom_HighlightRect(target, targetChar));
+            Drag_WidenRect(update, Atom_HighlightRect(target, targetChar));
         }
         atom->MarkChanged();
         atom->Invalidate();
@@ -219,25 +185,24 @@ void Tool_DragAtom(SVDrawing* drawing, SVAtom* atom, const DPoint& point) {
                 atom->position.y += 4;
             bond->MarkChanged();
             bond->Invalidate();
-            Draw(bond, port);
-            Draw(neighbour, port);
-            if (SVObject* text = neighbour->LabelObject()) Draw(text, port);
-            Widen(update, bond->GetPixelBounds());
-            Widen(update, neighbour->GetPixelBounds());
+            Drag_RenderObject(bond, port);
+            Drag_RenderObject(neighbour, port);
+            if (SVObject* text = neighbour->LabelObject()) Drag_RenderObject(text, port);
+            Drag_WidenRect(update, bond->GetPixelBounds());
+            Drag_WidenRect(update, neighbour->GetPixelBounds());
         }
-        Draw(atom, port);
-        if (SVObject* text = atom->LabelObject()) Draw(text, port);
-        Widen(update, atom->GetPixelBounds());
+        Drag_RenderObject(atom, port);
+        if (SVObject* text = atom->LabelObject()) Drag_RenderObject(text, port);
+        Drag_WidenRect(update, atom->GetPixelBounds());
         Rect shown = update;
-        Widen(shown, lastArea);
+        Drag_WidenRect(shown, lastArea);
         buffer.Show(shown);
         lastArea = update;
         reference = j;
     }
-    if (hidden) Cursor_Show();
+    cursor.Hide(false);
 
-    Tool_SetFixedLengths(savedLengths);
-    Tool_SetFixedAngles(savedAngles);
+    constraints.Restore();
     buffer.Draw(true);
     const Point endPixel = toPixel(atom->position);
     if (endPixel.v == startPixel.v && endPixel.h == startPixel.h) {
@@ -329,10 +294,10 @@ void Tool_DragAtom(SVDrawing* drawing, SVAtom* atom, const DPoint& point) {
         for (SVBond* bond : kept->bonds) {
             SVAtom* neighbour = bond->OtherAtom(kept);
             neighbour->UpdateNeighbourBonds();
-            Draw(bond, window);
-            Draw(neighbour, window);
+            Drag_RenderObject(bond, window);
+            Drag_RenderObject(neighbour, window);
         }
-        Draw(kept, window);
+        Drag_RenderObject(kept, window);
         for (SVBond* bond : kept->bonds) {
             bond->RefreshWithAtoms();
             bond->MarkChanged();

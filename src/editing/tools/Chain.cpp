@@ -16,6 +16,7 @@
 #include "drawing/ViewTransform.h"
 #include "editing/tools/BondClicks.h"
 #include "editing/tools/DragBuffer.h"
+#include "editing/tools/DragFeedback.h"
 #include "editing/tools/ToolConstraint.h"
 #include "framework/Cursor.h"
 #include "framework/Dialog.h"
@@ -42,21 +43,6 @@ SVAtom* AtomAt(SVDrawing* drawing, const DPoint& point, const SVObject* skip = n
 }
 
 double Distance(const DPoint& a, const DPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-void Draw(SVObject* object, VwPort* port) {
-    if (!object || !port) return;
-    object->Update();
-    Object_Render(object, port, nullptr, 0);
-}
-
-void Widen(Rect& area, const Rect& more) {
-    if (more.bottom <= more.top || more.right <= more.left) return;
-    if (area.bottom <= area.top || area.right <= area.left) {
-        area = more;
-        return;
-    }
-    Rect_Union(area, area, more);
-}
 
 // An angle brought into -pi .. pi.
 double Normalized(double a) {
@@ -214,11 +200,9 @@ void Tool_TrackChain(SVAtom* atom, const DPoint& point, bool created) {
     const int32_t tolerancePixels = SVObject::PickTolerance();
     const double scale = view.scale;
     const double tolerance = tolerancePixels * scale;
-    const bool savedLengths = Tool_FixedLengths();
-    struct Restore {
-        bool lengths;
-        ~Restore() { Tool_SetFixedLengths(lengths); }
-    } restore{savedLengths};
+    // Only Fixed Lengths follows the Alt key here.
+    ToolConstraintScope constraints;
+    const bool savedLengths = constraints.SavedLengths();
     Cursor_Set(2);
     const double bondLength = atom->GetSetting(SVSettingId::BondLength).doubleValue;
     SVObjectSet members(drawing->Objects().begin(), drawing->Objects().end());
@@ -321,25 +305,25 @@ void Tool_TrackChain(SVAtom* atom, const DPoint& point, bool created) {
             }
             for (size_t i = 1; i < points.size(); ++i) {
                 const Point at = toPixel(points[i]);
-                Widen(area, Rect{at.v - 1, at.h - 1, at.v + 2, at.h + 2});
+                Drag_WidenRect(area, Rect{at.v - 1, at.h - 1, at.v + 2, at.h + 2});
             }
             port->SetForeIndex(3);
             drawing->DrawPolyline(port, points);
             port->SetForeIndex(0);
-            Widen(area, DrawCount(port, created ? n + 1 : n, toPixel(points.back()), l, tolerancePixels));
+            Drag_WidenRect(area, DrawCount(port, created ? n + 1 : n, toPixel(points.back()), l, tolerancePixels));
             for (size_t i = 1; i < points.size(); ++i)
                 if (SVAtom* at = AtomAt(drawing, points[i], atom)) {
                     Atom_Highlight(at, port, -1);
-                    Widen(area, Atom_HighlightRect(at, -1));
+                    Drag_WidenRect(area, Atom_HighlightRect(at, -1));
                 }
         } else {
             Atom_Highlight(atom, port, -1);
-            Widen(area, Atom_HighlightRect(atom, -1));
+            Drag_WidenRect(area, Atom_HighlightRect(atom, -1));
             points.assign(1, e);
         }
-        Draw(atom, port);
+        Drag_RenderObject(atom, port);
         Rect shown = area;
-        Widen(shown, lastArea);
+        Drag_WidenRect(shown, lastArea);
         buffer.Show(shown);
         lastArea = area;
     }
@@ -364,10 +348,10 @@ void Tool_TrackChain(SVAtom* atom, const DPoint& point, bool created) {
         if (!previous->FindBondTo(next, -1, -1)) {
             SVBond* bond = drawing->CreateBond(next, previous, 1, 1, nextChar, previousChar, -1);
             if (!bond) break;
-            Draw(bond, window);
+            Drag_RenderObject(bond, window);
         }
         SVAtom::ReparseLabel(previous, nullptr);
-        Draw(previous, window);
+        Drag_RenderObject(previous, window);
         next->Recompute();
         previous = next;
         previousChar = nextChar;
@@ -375,7 +359,7 @@ void Tool_TrackChain(SVAtom* atom, const DPoint& point, bool created) {
     document->SetLastToolObject(previous);
     previous->MarkChanged();
     SVAtom::ReparseLabel(previous, nullptr);
-    Draw(previous, window);
+    Drag_RenderObject(previous, window);
     buffer.Show(limit);
     document->InvalidateRect(limit);
     if (drawnN > 0) Tool_ChainLength() = drawnN;
@@ -402,7 +386,7 @@ void Tool_AddChain(SVDrawing* drawing, const DPoint& point) {
         if (n == 1) {
             // A chain of one atom is that atom alone.
             if (SVAtom* only = drawing->CreateAtom(point, nullptr, -1)) {
-                Draw(only, port);
+                Drag_RenderObject(only, port);
                 document->SetLastToolObject(only);
                 document->InvalidateRect(only->GetPixelBounds());
             }
@@ -433,7 +417,7 @@ void Tool_AddChain(SVDrawing* drawing, const DPoint& point) {
             if (SVBond* bond = drawing->CreateBond(cur, next, 1, 1, curChar, nextChar, -1)) {
                 SVAtom::ReparseLabel(cur, nullptr);
                 SVAtom::ReparseLabel(next, nullptr);
-                Draw(bond, port);
+                Drag_RenderObject(bond, port);
                 bond->RefreshWithAtoms();
             }
         }

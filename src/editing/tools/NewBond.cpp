@@ -17,6 +17,7 @@
 #include "drawing/ViewTransform.h"
 #include "editing/tools/BondClicks.h"
 #include "editing/tools/DragBuffer.h"
+#include "editing/tools/DragFeedback.h"
 #include "editing/tools/ToolConstraint.h"
 #include "editing/undo/ObjectUndoRecords.h"
 #include "framework/Alert.h"
@@ -31,21 +32,6 @@ namespace {
 constexpr int32_t kAltKey = 11;
 
 enum State { kOnStart = 0, kFreeEnd = 1, kJoining = 2, kExisting = 3 };
-
-void Render(SVObject* object, VwPort* port) {
-    if (!object || !port) return;
-    object->Update();
-    Object_Render(object, port, nullptr, 0);
-}
-
-void Widen(Rect& area, const Rect& more) {
-    if (more.bottom <= more.top || more.right <= more.left) return;
-    if (area.bottom <= area.top || area.right <= area.left) {
-        area = more;
-        return;
-    }
-    Rect_Union(area, area, more);
-}
 
 void RemoveBond(SVAtom* atom, SVBond* bond) {
     if (!atom) return;
@@ -83,34 +69,6 @@ struct SavedLabel {
         }
         atom = nullptr;
     }
-};
-
-// Restores the saved preferences at the end of the drag, whatever way it ends.
-struct ConstraintScope {
-    bool lengths = Tool_FixedLengths();
-    bool angles = Tool_FixedAngles();
-    void Apply(bool altDown) {
-        const bool on = altDown ? !(lengths || angles) : false;
-        Tool_SetFixedLengths(altDown ? on : lengths);
-        Tool_SetFixedAngles(altDown ? on : angles);
-    }
-    ~ConstraintScope() {
-        Tool_SetFixedLengths(lengths);
-        Tool_SetFixedAngles(angles);
-    }
-};
-
-struct CursorScope {
-    bool hidden = false;
-    void Hide(bool hide) {
-        if (hide == hidden) return;
-        if (hide)
-            Cursor_Hide();
-        else
-            Cursor_Show();
-        hidden = hide;
-    }
-    ~CursorScope() { Hide(false); }
 };
 
 } // namespace
@@ -179,8 +137,8 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
     members.insert(start);
     SvSetSelection selection(drawing, false, members);
     const Rect limit = Drag_DrawingRect(*document);
-    ConstraintScope constraints;
-    CursorScope cursor;
+    ToolConstraintScope constraints;
+    DragCursor cursor;
 
     if (!Event_StillDown()) {
         // Released before tracking: a click on the start atom.
@@ -210,7 +168,7 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
         const bool scrolled = Drag_MousePoint(pixel, limit, selection);
         Rect area = scrolled ? limit : start->GetPixelBounds();
         DPoint p{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
-        constraints.Apply(Event_IsKeyDown(kAltKey));
+        constraints.FollowAltKey(Event_IsKeyDown(kAltKey));
         cursor.Hide(!Tool_FixedLengths() && !Tool_FixedAngles());
 
         SVAtom* found = static_cast<SVAtom*>(Drawing_FindObjectAt(*drawing, p, temp));
@@ -246,7 +204,7 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
             state = kExisting;
         else
             state = kJoining;
-        Widen(area, state <= kFreeEnd ? Rect{at.v, at.h, at.v + 1, at.h + 1} : target->GetPixelBounds());
+        Drag_WidenRect(area, state <= kFreeEnd ? Rect{at.v, at.h, at.v + 1, at.h + 1} : target->GetPixelBounds());
         buffer.Draw(false);
         port->SetForeIndex(3);
         if (state >= kJoining && SVAtom::HasLabelText(target) && !saved.atom) saved.Save(target);
@@ -288,7 +246,7 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
             RemoveBond(start, tempBond);
         }
         if (state == kExisting) {
-            Widen(area, existing->GetPixelBounds());
+            Drag_WidenRect(area, existing->GetPixelBounds());
             savedType = existing->displayType;
             savedOrder = existing->order;
             int8_t type = 0, order = 0;
@@ -299,26 +257,26 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
         }
         if (saved.atom == target && target->Label() && target->Label()->Text() != saved.text) {
             const Rect labelArea = target->LabelObject() ? target->LabelObject()->GetPixelBounds() : Rect{};
-            Widen(area, labelArea);
+            Drag_WidenRect(area, labelArea);
             Port_EraseRect(port, labelArea);
             target->MarkChanged();
-            if (SVObject* label = target->LabelObject()) Render(label, port);
+            if (SVObject* label = target->LabelObject()) Drag_RenderObject(label, port);
         }
         if (state != kOnStart) Atom_Highlight(target, port, targetChar);
-        if (state != kOnStart) Widen(area, Atom_HighlightRect(target, targetChar));
+        if (state != kOnStart) Drag_WidenRect(area, Atom_HighlightRect(target, targetChar));
         if (state >= kFreeEnd) {
             if (temp) temp->position = freeEnd = p;
             SVObject* shown = state == kExisting ? static_cast<SVObject*>(existing) : tempBond;
             if (shown) {
                 shown->Invalidate();
-                Render(shown, port);
-                Widen(area, shown->GetPixelBounds());
+                Drag_RenderObject(shown, port);
+                Drag_WidenRect(area, shown->GetPixelBounds());
             }
-            if (SVObject* label = start->LabelObject()) Render(label, port);
+            if (SVObject* label = start->LabelObject()) Drag_RenderObject(label, port);
         }
         port->SetForeIndex(0);
         Rect shownArea = area;
-        Widen(shownArea, lastArea);
+        Drag_WidenRect(shownArea, lastArea);
         buffer.Show(shownArea);
         lastArea = area;
         lastPixel = at;
@@ -350,7 +308,7 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
     }
 
     // Release.
-    constraints.Apply(false);
+    constraints.FollowAltKey(false);
     buffer.Draw(true);
     if (saved.atom) saved.Restore();
     SVObject* made = nullptr;
@@ -407,10 +365,10 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
     endAtom->RefreshLabel();
     if (made) {
         if (made != tempBond) static_cast<SVBond*>(made)->RefreshWithAtoms();
-        Render(made, document->Port());
+        Drag_RenderObject(made, document->Port());
     }
     document->SetLastToolObject(endAtom);
-    Render(start, document->Port());
+    Drag_RenderObject(start, document->Port());
     buffer.Show(limit);
     document->InvalidateRect(limit);
 }

@@ -54,18 +54,6 @@ void EndEditing(Document* document) {
     Pen_ExtensionMode() = 0;
 }
 
-void Widen(Rect& area, const Rect& more) {
-    if (more.top == 0 && more.left == 0 && more.bottom == 0 && more.right == 0) return;
-    if (area.top == 0 && area.left == 0 && area.bottom == 0 && area.right == 0) {
-        area = more;
-        return;
-    }
-    area.top = std::min(area.top, more.top);
-    area.left = std::min(area.left, more.left);
-    area.bottom = std::max(area.bottom, more.bottom);
-    area.right = std::max(area.right, more.right);
-}
-
 // The triple of the new anchor of an extension: at the start (mode 1) or after the end.
 int32_t AddTriple(std::vector<DPoint>& points, int16_t mode) {
     if (mode == 1) {
@@ -376,12 +364,12 @@ void Tool_DragCurvePoint(SVDrawing* drawing, int32_t a, bool isNew, const DPoint
         if (!isNew && s.draw) s.draw(*curve, buffer.Port());
         Rect area = curve->GetPixelBounds();
         Rect shown = scrolled ? limit : area;
-        Widen(shown, lastArea);
+        Rect_Union(shown, shown, lastArea);
         buffer.Show(shown);
         lastArea = area;
     }
     Rect done = curve->GetPixelBounds();
-    Widen(done, lastArea);
+    Rect_Union(done, done, lastArea);
     document->InvalidateRect(done);
     Cursor_Show();
 }

@@ -11,6 +11,7 @@
 #include "document/SVDrawing.h"
 #include "drawing/HitTesting.h"
 #include "drawing/ObjectDrawing.h"
+#include "editing/tools/DragFeedback.h"
 #include "editing/tools/RingGeometry.h"
 #include "palettes/tools/ToolState.h"
 
@@ -49,12 +50,6 @@ int8_t ReverseDisplayCode(int8_t code) {
     case 13: return 12;
     default: return code;
     }
-}
-
-void Draw(SVObject* object, VwPort* port) {
-    if (!object || !port) return;
-    object->Update();
-    Object_Render(object, port, nullptr, 0);
 }
 
 } // namespace
@@ -203,15 +198,15 @@ int16_t Ring_Build(SVDrawing* drawing, VwPort* port, const DPoint& a, const DPoi
     for (SVAtom* atom : atoms) atom->Recompute();
     for (SVBond* bond : drawn) {
         bond->Recompute();
-        Draw(bond, port);
+        Drag_RenderObject(bond, port);
     }
     if (circle) {
         if (SVObject* ring = Ring_AddCircle(atoms)) {
             changed = true;
-            Draw(ring, port);
+            Drag_RenderObject(ring, port);
         }
     }
-    for (SVAtom* atom : atoms) Draw(atom, port);
+    for (SVAtom* atom : atoms) Drag_RenderObject(atom, port);
     if (!changed) return kAlertNothingCreated;
     for (SVAtom* atom : atoms) atom->InvalidateView();
     for (SVBond* bond : drawn) bond->InvalidateView();

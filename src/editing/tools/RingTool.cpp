@@ -14,6 +14,7 @@
 #include "drawing/ObjectDrawing.h"
 #include "drawing/ViewTransform.h"
 #include "editing/tools/DragBuffer.h"
+#include "editing/tools/DragFeedback.h"
 #include "editing/tools/RingBuild.h"
 #include "editing/tools/RingGeometry.h"
 #include "editing/tools/ToolConstraint.h"
@@ -39,15 +40,6 @@ double Distance2(const DPoint& a, const DPoint& b) {
 }
 
 bool CircleAllowed(int32_t kind) { return kind <= 8; }
-
-void Widen(Rect& area, const Rect& more) {
-    if (more.bottom <= more.top || more.right <= more.left) return;
-    if (area.bottom <= area.top || area.right <= area.left) {
-        area = more;
-        return;
-    }
-    Rect_Union(area, area, more);
-}
 
 Rect PixelPoint(const SVViewTransform& view, const DPoint& p) {
     const int32_t v = View_DocToPixelY(view, p.y), h = View_DocToPixelX(view, p.x);
@@ -94,14 +86,7 @@ OSErr Tool_TrackRing(SVAtom* atom, const DPoint& point, bool shift, bool control
     VwPort* port = buffer.Port();
     buffer.SetRect(atom->GetPixelBounds());
     Cursor_Set(2);
-    const bool savedLengths = Tool_FixedLengths(), savedAngles = Tool_FixedAngles();
-    struct Restore {
-        bool lengths, angles;
-        ~Restore() {
-            Tool_SetFixedLengths(lengths);
-            Tool_SetFixedAngles(angles);
-        }
-    } restore{savedLengths, savedAngles};
+    ToolConstraintScope constraints;
     SVObjectSet members(drawing->Objects().begin(), drawing->Objects().end());
     SvSetSelection selection(drawing, false, members);
     const Rect limit = Drag_DrawingRect(*document);
@@ -122,14 +107,7 @@ OSErr Tool_TrackRing(SVAtom* atom, const DPoint& point, bool shift, bool control
         flip = Event_IsKeyDown(kShiftKey);
         circle = Event_IsKeyDown(kControlKey) && CircleAllowed(kind);
         const bool option = Event_IsKeyDown(kAltKey);
-        if (option) {
-            const bool on = !(savedLengths || savedAngles);
-            Tool_SetFixedLengths(on);
-            Tool_SetFixedAngles(on);
-        } else {
-            Tool_SetFixedLengths(savedLengths);
-            Tool_SetFixedAngles(savedAngles);
-        }
+        constraints.FollowAltKey(option);
 
         DPoint end = p;
         Point endPixel = pixel;
@@ -199,25 +177,24 @@ OSErr Tool_TrackRing(SVAtom* atom, const DPoint& point, bool shift, bool control
         atom->Update();
         Object_Render(atom, port, nullptr, 0);
         Atom_Highlight(atom, port, -1);
-        Widen(area, Atom_HighlightRect(atom, -1));
+        Drag_WidenRect(area, Atom_HighlightRect(atom, -1));
         if (target != atom) {
             for (size_t i = 1; i < points.size(); ++i) {
                 if (SVAtom* at = AtomAt(drawing, points[i])) {
                     Atom_Highlight(at, port, -1);
-                    Widen(area, Atom_HighlightRect(at, -1));
+                    Drag_WidenRect(area, Atom_HighlightRect(at, -1));
                 } else {
-                    Widen(area, PixelPoint(view, points[i]));
+                    Drag_WidenRect(area, PixelPoint(view, points[i]));
                 }
             }
         }
         Rect showArea = area;
-        Widen(showArea, lastArea);
+        Drag_WidenRect(showArea, lastArea);
         buffer.Show(showArea);
         lastArea = area;
     }
 
-    Tool_SetFixedLengths(savedLengths);
-    Tool_SetFixedAngles(savedAngles);
+    constraints.Restore();
     OSErr status = 0;
     if (shown) {
         buffer.Draw(true);

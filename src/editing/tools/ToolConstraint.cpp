@@ -53,6 +53,25 @@ void Tool_SetFixedAngles(bool on) {
     if (auto set = Tool_ConstraintPreferences().setFixedAngles) set(on);
 }
 
+ToolConstraintScope::ToolConstraintScope() : lengths_(Tool_FixedLengths()), angles_(Tool_FixedAngles()) {}
+
+ToolConstraintScope::~ToolConstraintScope() { Restore(); }
+
+void ToolConstraintScope::FollowAltKey(bool altDown) {
+    if (!altDown) {
+        Restore();
+        return;
+    }
+    const bool on = !(lengths_ || angles_);
+    Tool_SetFixedLengths(on);
+    Tool_SetFixedAngles(on);
+}
+
+void ToolConstraintScope::Restore() {
+    Tool_SetFixedLengths(lengths_);
+    Tool_SetFixedAngles(angles_);
+}
+
 void Geom_ConstrainPoint(DPoint& point, const DPoint& origin, double length) {
     if (point.y == origin.y && point.x == origin.x) return;
     double a = std::atan2(point.y - origin.y, point.x - origin.x);

@@ -24,6 +24,26 @@ bool Tool_FixedAngles();
 void Tool_SetFixedLengths(bool on);
 void Tool_SetFixedAngles(bool on);
 
+// The two preferences as a drag found them, put back when the drag ends, whatever way it ends.
+class ToolConstraintScope {
+public:
+    ToolConstraintScope();
+    ~ToolConstraintScope();
+    ToolConstraintScope(const ToolConstraintScope&) = delete;
+    ToolConstraintScope& operator=(const ToolConstraintScope&) = delete;
+    bool SavedLengths() const { return lengths_; }
+    bool SavedAngles() const { return angles_; }
+    // Alt held turns both off when either was on and both on when both were off; released, both
+    // have their saved values.
+    void FollowAltKey(bool altDown);
+    // Both back to their saved values now.
+    void Restore();
+
+private:
+    bool lengths_;
+    bool angles_;
+};
+
 // Constrains the point as seen from the origin: the direction rounded to 15 degrees while Fixed
 // Angles is on, the distance made length while Fixed Lengths is on. A point on the origin stays.
 void Geom_ConstrainPoint(DPoint& point, const DPoint& origin, double length);
