@@ -226,6 +226,7 @@ void ResetCallState() {
     s.NameSuffix.Clear();
     s.SecondNameSuffix.Clear();
     s.SecondNameWanted = 0;
+    s.SiliconNames = 0;
 
     s.BondMatrix = nullptr;
     s.RingSystemList = nullptr;
@@ -282,6 +283,8 @@ const char* ErrorMessageText(int32_t code) {
         int32_t code;
         const char* text;
     };
+    // The host reads the three digits of "ERR-nnn", so codes and texts are an
+    // interface. Rows of codes that no step raises are kept.
     static constexpr Message kMessages[] = {
         {210, "Atom(s) out of organic component range"},
         {212, "Too many atoms: currently up to 125 atoms allowed"},
@@ -296,29 +299,49 @@ const char* ErrorMessageText(int32_t code) {
         {220, "Triple bond(s) in a ring system with partial hydrogenation are too complex for this current "
               "version"},
         {221, "Only full structures can be named. No sub-structures can be submitted"},
+        {223, "Too many substituents on a single ring: currently up to 44 allowed"},
         {224, "Too many atoms in a ring system: currently up to 44 allowed"},
         {225, "Too many atoms in a ring assembly: currently up to 44 allowed"},
         {226, "Too many atoms in a chain: currently up to 44 allowed"},
+        {227, "Descriptor for a partially hydrogenated ring assembly too long (due to multiple primes)"},
         {228, "Certain functional suffix groups on parent skeletons are not supported when multiple (e.g. "
               "hydrazines)"},
+        {229, "Length of the name (or one of its components) exceeds the current limit of 255 characters"},
         {240, "Combinations of fused and spiro elements in a single ring system are sometimes complex for "
               "current version"},
         {250, "Ring system is a good candidate for our next ring dictionary update. Please advise us."},
         {260, "Branching ring assembly: currently only linear assemblies allowed"},
         {261, "Ring assembly contains too many rings: currently up to 8 allowed"},
+        {262, "Ring assembly of complex combination of fused and spiro systems. Current version limitation"},
         {263, "Valency rules have been broken while entering structure. Please reconsider and enter again"},
         {264, "Cumulative double bonds in a ring system. Too complex for this current version"},
         {265, "Senior ring system cannot be selected (implemented only up to IUPAC C.14.11.k1)"},
         {266, "This current version is limited to organic structures"},
-        {267,
+        {267, "This two component structure is too complex for this version"},
+        {268,
          "Hydro prefixes and indicated hydrogen of a partly hydrogenated ring cannot be placed. Too complex "
          "for this current version"},
         {270, "Structure contains unidentified functional group"},
+        {274, "Atom(s) not fully assignable to nomenclature terms"},
+        {285, "Too many candidates for stem name: currently up to 32 allowed"},
+        {287, "Too many substituents on a ring or a chain: currently up to 44 allowed"},
+        {290, "A complex problem has arisen with this structure. (Please inform " TAVLEX_HELP_DESK ")"},
+        {291, "Too many levels on \"name tree\" (substituents on substituents on substituents, etc): currently "
+              "up to 24 allowed"},
+        {292, "Charges not balanced in this two component structure"},
         {309, "The naming dictionary is damaged"},
+        {310, "I cannot find/open your dictionary file TVLRD**.QXW."},
         {311,
          "You have specified unknown input structure format. Currently only MOLFILE and MIRTEX supported"},
         {312, "You have specified MIRTEX as input format, but it is not a valid MIRTEX structure"},
         {314, "You have specified MOLFILE as input format, but it is not a valid MOLFILE structure"},
+        {315, "Pointer to the input structure is NIL"},
+        {316, "Pointer to the structure format string is NIL"},
+        {330, "Pointer to the HTML file name is NIL"},
+        {331, "Tavlex cannot write name(s) into your HTML file"},
+        {332, "Both chemical name pointers for the HTML conversion are NIL"},
+        {333, "Tavlex cannot recognise current stereo chemistry: please re-check the topology of your bonds"},
+        {334, "The stereo handling routine delivered incorrect data"},
         {999, "Error in your input MIRTEX/MOLFILE structure"},
     };
     for (const Message& m : kMessages)

@@ -180,6 +180,14 @@ struct EngineState {
     NameString FirstNote;
     NameString SecondNote;
     uint8_t SecondNameWanted = 0;
+    // The finished name of the first of two components (and its second name),
+    // held while the second is named; emptied at the start of a naming call.
+    NameString FirstComponentName;
+    NameString FirstSecondComponentName;
+    // Italic N codes of a name render as the silicon symbol (component state).
+    uint8_t SiliconNames = 0;
+    // Mode of ring-assembly naming; the naming call sets 2.
+    uint8_t AssemblyMode = 0;
 
     // Failure and call flags
     uint8_t ErrorFlag = 0;
@@ -296,8 +304,8 @@ bool PushTree(NameTreeNode* root, NodeStack& stack);
 void ResetCallState();
 void ReleaseCallState();
 
-// The message text of a failure code of the input, check and parent steps; nullptr for
-// a code without a message (211) and for codes of other steps.
+// The message text of a failure code; nullptr for a code without a message (211
+// among them), which the error text then reports as unknown.
 const char* ErrorMessageText(int32_t code);
 
 } // namespace tavlex

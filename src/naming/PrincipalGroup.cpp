@@ -503,10 +503,11 @@ bool NameParentHydride(GroupRecord*& list) {
     return true;
 }
 
-// The name that stands for the whole structure, from P's name and class.
+// The name that stands for the whole structure, from P's name and class. The
+// central-element code that leads a group's name is no part of it.
 void NameWholeStructure(const GroupRecord& p) {
     EngineState& s = Engine();
-    const std::string_view name = p.name.View();
+    const std::string_view name = GroupName(p);
     size_t stop = 0;
     while (stop < name.size() &&
            std::string_view("#%:=?^\xB2\xB3").find(name[stop]) == std::string_view::npos)

@@ -56,8 +56,8 @@ void NameSpiroSystem(RingParent& ring, uint8_t& firstPart, uint8_t& bondToParent
                      uint8_t& partnerAtom, const PrefixList& prefixes, uint8_t standalone);
 
 // The error of a partly hydrogenated ring whose hydro prefixes and indicated
-// hydrogen cannot be placed.
-constexpr int32_t kHydroPositionsError = 267;
+// hydrogen cannot be placed (267 is the two-component error of the host's table).
+constexpr int32_t kHydroPositionsError = 268;
 
 // Heteromonocycles: Hantzsch-Widman names (class 9) with retained names and
 // the older second name, or replacement names on a "cyclo" stem (class 10);

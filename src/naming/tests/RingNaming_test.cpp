@@ -631,7 +631,7 @@ TEST_F(RingNamingTest, HeteromonocycleSubstituentsAndFailures) {
     // 3,4-Dihydro-2H-pyran whose prefix list holds methyls on C2 and C3 but
     // not the ring atoms they sit on: those two atoms are neither hydro nor
     // added-hydrogen positions, one short of the two double bonds the mancude
-    // ring lacks. Refused with 267 instead of a name with a wrong hydro prefix.
+    // ring lacks. Refused with its own code instead of a name with a wrong hydro prefix.
     Restart();
     Builder tm;
     tm.Ring({8, 6, 6, 6, 6, 6}, {1, 1, 1, 1, 2, 1});

@@ -1,0 +1,270 @@
+#include "naming/NamingCall.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "naming/EngineState.h"
+#include "naming/GroupPerception.h"
+#include "naming/MolfileReader.h"
+#include "naming/NameMarkup.h"
+#include "naming/NameTables.h"
+#include "naming/NamingDictionary.h"
+#include "naming/NodeTexts.h"
+#include "naming/ParentSelection.h"
+#include "naming/RingClassification.h"
+#include "naming/RingNaming.h"
+#include "naming/RingPerception.h"
+#include "naming/StatusTexts.h"
+#include "naming/StructureChecks.h"
+
+namespace tavlex {
+
+namespace {
+
+constexpr int32_t kNoDictionary = 310;
+constexpr int32_t kUnknownFormat = 311;
+constexpr int32_t kNoStructure = 315;
+constexpr int32_t kNoFormat = 316;
+constexpr int32_t kChargesTooComplex = 214;
+constexpr int32_t kTwoComponentsTooComplex = 267;
+constexpr int32_t kNotAssignable = 274;
+constexpr int32_t kChargesNotBalanced = 292;
+constexpr int32_t kNameTooLong = 229;
+constexpr const char* kDictionaryName = "TVLRD21.QXW";
+
+bool Failed() {
+    return Engine().ErrorFlag != 0;
+}
+
+// The dictionary path of a folder with or without its closing separator; an
+// overlong folder opens nothing.
+bool OpenDictionary(const char* folder, const std::string& fallbackFolder) {
+    std::string path = folder && *folder ? std::string(folder) : fallbackFolder;
+    if (path.size() > kMaxFolderLength) return false;
+    if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
+#ifndef _WIN32
+    std::replace(path.begin(), path.end(), '\\', '/');
+#endif
+    return OpenDictionaryFile(path + kDictionaryName);
+}
+
+// Per call: name tables, notes and the flags of a first component.
+void ResetForCall() {
+    EngineState& s = Engine();
+    LoadNameTables();
+    s.NoteFlags.fill(0);
+    s.ComponentPass = 0;
+    s.FirstComponentName.Clear();
+    s.FirstSecondComponentName.Clear();
+    s.AssemblyMode = 2;
+    ResetCallState();
+}
+
+bool ReadStructure(const char* structure, const char* format) {
+    if (!format) {
+        Fail(kNoFormat);
+        return false;
+    }
+    std::string keyword(format);
+    for (char& c : keyword)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    if (keyword != "MOLFILE") {
+        Fail(kUnknownFormat);
+        return false;
+    }
+    if (!structure) {
+        Fail(kNoStructure);
+        return false;
+    }
+    return ReadMolfile(structure);
+}
+
+// A charged structure whose groups left the charge unplaced: one positive
+// heteroatom at most, and no negative atom.
+bool CheckUnplacedCharges() {
+    EngineState& s = Engine();
+    if (s.ChargedAtom != 255) return true;
+    bool violation = false;
+    int positives = 0;
+    for (int a = 1; a <= s.AtomCount; ++a) {
+        const uint8_t code = s.AtomChargeValence[size_t(a)];
+        if (code == kMinusOne) violation = true;
+        if (code != kPlusOne) continue;
+        ++positives;
+        if (s.AtomElement[size_t(a)] == 6) violation = true;
+        s.ChargedAtom = uint8_t(a);
+    }
+    if (!violation && positives <= 1) return true;
+    Fail(kChargesTooComplex);
+    return false;
+}
+
+// A pending bridged or spiro record is named as soon as it is classified.
+void NamePendingRingParent() {
+    EngineState& s = Engine();
+    RingParent* r = s.FusedParentList;
+    if (!r) return;
+    uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = 0;
+    const PrefixList prefixes{};
+    if (r->ringClass >= kBridgedBicycle && r->ringClass <= kBridgedHeteroTricycle)
+        NameVonBaeyerSystem(*r, firstPart, bond, attachment, partner, prefixes, 0, start, 1);
+    else if (r->ringClass >= kSpiro && r->ringClass <= kHeteroDispiro)
+        NameSpiroSystem(*r, firstPart, bond, attachment, partner, prefixes, 1);
+    if (!Failed()) CommitPendingRingParent();
+}
+
+bool ClassifyRingSystems() {
+    EngineState& s = Engine();
+    for (const RingSystemDescriptor* d = s.RingSystemList; d; d = d->next) {
+        if (ClassifyRingSystem(*d, *s.RingSystems[d->system], d->system, s.Rings) != 1) {
+            FailOverriding(s.ErrorCode ? s.ErrorCode : kNotAssignable);
+            return false;
+        }
+        NamePendingRingParent();
+        if (Failed()) return false;
+    }
+    return true;
+}
+
+// Names the parent ring as a whole name: the ring alone, by its class.
+void NameParentRing(RingParent& r) {
+    uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = 0;
+    const PrefixList prefixes{};
+    AtomSet usedB, usedA, saturated, excluded, added;
+    switch (r.ringClass) {
+    case kCarbocycle:
+        NameCarbocycle(r, firstPart, bond, attachment, partner, prefixes, 0, start, 1);
+        break;
+    case kBridgedBicycle:
+    case kBridgedHeteroBicycle:
+    case kBridgedTricycle:
+    case kBridgedHeteroTricycle:
+        // A system classified beside others was named when it was filed.
+        if (r.name.Empty())
+            NameVonBaeyerSystem(r, firstPart, bond, attachment, partner, prefixes, 0, start, 1);
+        break;
+    case kSpiro:
+    case kHeteroSpiro:
+    case kDispiro:
+    case kHeteroDispiro:
+        if (r.name.Empty()) NameSpiroSystem(r, firstPart, bond, attachment, partner, prefixes, 1);
+        break;
+    case kSmallHeteroMonocycle:
+    case kLargeHeteroMonocycle:
+        NameHeteroMonocycle(r, firstPart, bond, attachment, partner, prefixes, 0, start, 1, usedB, usedA, 0,
+                            saturated, excluded, added);
+        break;
+    default:
+        Fail(kNotAssignable);
+    }
+}
+
+// The name of a component whose parent is all of it: a ring or a chain
+// without characteristic groups or substituents. Every other structure needs
+// substituent prefixes or suffixes, which are not formed: 274.
+void AssembleName() {
+    EngineState& s = Engine();
+    RingParent* r = s.ParentRing;
+    const bool wholeRing = r && s.ParentKind == 5 && !s.GroupList && !r->assemblyFlag &&
+                           r->atomList.Size() == s.AtomCount && !r->next && s.RingParentList == r;
+    const ChainCandidate* chain = s.ChainCandidateList;
+    const bool wholeChain = !r && chain && !chain->next && s.ParentKind == 4 && !s.GroupList &&
+                            !s.RingParentList && chain->atoms.Size() == s.AtomCount;
+    if (wholeRing) {
+        NameParentRing(*r);
+        if (!Failed()) s.NameText.Assign(r->name.View());
+    } else if (wholeChain) {
+        uint8_t flags = 0;
+        ChainNodeText(*chain, "A", 0, s.NameText, 0, flags);
+    } else {
+        Fail(kNotAssignable);
+    }
+}
+
+void NameComponent() {
+    EngineState& s = Engine();
+    if (!PerceiveRingSystems() || !PerceiveCharacteristicGroups()) return;
+    if (!CheckUnplacedCharges()) return;
+    (s.ComponentPass ? s.ChargeSign2 : s.ChargeSign) = ComputeChargeSign();
+    if (!s.SkipNaming) {
+        if (!ClassifyRingSystems()) return;
+        if (s.RingParentList) {
+            if (!FindRingAssemblies()) {
+                if (!Failed()) Fail(kNotAssignable);
+                return;
+            }
+            if (s.AssemblySetCount) BuildAssemblyParents();
+            if (Failed()) return;
+        }
+        SelectParent();
+        if (Failed()) return;
+        if (s.ParentKind != 18) CompleteParent();
+        if (Failed()) return;
+        AssembleName();
+        if (Failed()) return;
+    }
+    ConvertNameText(s.NameText);
+    if (Failed()) return;
+    // Component notes become the call's notes.
+    for (size_t k = 1; k < 10; ++k)
+        if (s.NoteFlags[k]) s.MessageFlags[k] = 1;
+}
+
+// Steps after the components: charge balance, joining, order and capitals.
+void FinishName() {
+    EngineState& s = Engine();
+    if (!s.TwoComponents && s.ChargeSign2 == 255) s.PairFlags.fill(0);
+    if (s.ChargeSign2 != 255) {
+        const uint8_t a = s.ChargeSign, b = s.ChargeSign2;
+        const bool balanced = (a == 0 && b == 0) || (a == 1 && b == 2) || (a == 2 && b == 1);
+        if (!balanced) {
+            Fail(kChargesNotBalanced);
+            return;
+        }
+    }
+    if (!s.FirstComponentName.Empty()) JoinComponentNames(s.NameText, s.NameSuffix, s.FirstComponentName);
+    if (Failed()) return;
+    OrderAndCapitalizeName(s.NameText, s.NameSuffix);
+}
+
+void WriteOutput(char* name, char* message) {
+    EngineState& s = Engine();
+    if (!s.ErrorFlag && s.NameText.Size() + s.NameSuffix.Size() > NameString::kMax) Fail(kNameTooLong);
+    if (s.ErrorFlag) {
+        WriteErrorText(name, kNameBufferSize);
+        if (message) message[0] = '\0';
+        return;
+    }
+    if (name) {
+        const std::string whole = s.NameText.Str() + s.NameSuffix.Str();
+        std::memcpy(name, whole.data(), whole.size());
+        name[whole.size()] = '\0';
+    }
+    WriteNotes(message, kMessageBufferSize);
+}
+
+} // namespace
+
+int32_t NameStructure(const char* structure, const char* format, const char* folder, char* name,
+                      char* /*secondName*/, char* /*text*/, char* message,
+                      const std::string& fallbackFolder) {
+    EngineState& s = Engine();
+    ResetForCall();
+    if (!OpenDictionary(folder, fallbackFolder)) {
+        Fail(kNoDictionary);
+    } else if (ReadStructure(structure, format)) {
+        // The counter-ions and salts of two components are not named yet.
+        if (s.TwoComponents) Fail(kTwoComponentsTooComplex);
+        if (!Failed()) CheckElementsAndCharges();
+        if (!Failed()) NameComponent();
+        if (!Failed()) FinishName();
+    }
+    WriteOutput(name, message);
+    const int32_t result = s.ErrorFlag ? s.ErrorCode : 0;
+    ReleaseCallState();
+    CloseDictionaryFile();
+    return result;
+}
+
+} // namespace tavlex

@@ -1,0 +1,234 @@
+// The naming call through the library's exports: argument refusals, the
+// dictionary folder, reader failures and whole names of structures.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "naming/Tavlex.h"
+#include "naming/tests/NamingTestSupport.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+using NameFunction = int32_t(TAVLEX_CALL*)(const char*, const char*, const char*, char*, char*, char*, char*);
+using VersionFunction = void(TAVLEX_CALL*)(char*);
+using VersionStrFunction = const char* (*)();
+
+// The library file, loaded once for the test program.
+class Library {
+public:
+    Library() {
+#ifdef _WIN32
+        handle_ = LoadLibraryA(SKELVANE_TAVLEX_LIBRARY);
+#else
+        handle_ = dlopen(SKELVANE_TAVLEX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+#endif
+    }
+    void* Resolve(const char* name) const {
+        if (!handle_) return nullptr;
+#ifdef _WIN32
+        return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
+#else
+        return dlsym(handle_, name);
+#endif
+    }
+    static const Library& Get() {
+        static const Library library;
+        return library;
+    }
+
+private:
+    void* handle_ = nullptr;
+};
+
+std::string DictionaryFolder() {
+    const std::string path = SKELVANE_NAMING_DICTIONARY;
+    return path.substr(0, path.find_last_of("\\/") + 1);
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// One call with sentinel-filled buffers.
+struct Call {
+    int32_t result = -1;
+    std::string name, message;
+    bool secondNameKept = true, textKept = true;
+};
+
+Call Name(const char* structure, const char* format, const char* folder) {
+    auto name = reinterpret_cast<NameFunction>(Library::Get().Resolve("TavlexName"));
+    Call c;
+    if (!name) return c;
+    char nameBuffer[601], second[601], text[801], message[241];
+    std::memset(nameBuffer, 0, sizeof nameBuffer);
+    std::memset(second, 0x5A, sizeof second);
+    std::memset(text, 0x5A, sizeof text);
+    std::memset(message, 0x5A, sizeof message);
+    c.result = name(structure, format, folder, nameBuffer, second, text, message);
+    c.name.assign(nameBuffer, strnlen(nameBuffer, sizeof nameBuffer));
+    c.message.assign(message, strnlen(message, sizeof message));
+    for (char b : second)
+        c.secondNameKept = c.secondNameKept && b == 0x5A;
+    for (char b : text)
+        c.textKept = c.textKept && b == 0x5A;
+    return c;
+}
+
+Call NameMolfile(const std::string& molfile) {
+    return Name(molfile.c_str(), "MOLFILE", DictionaryFolder().c_str());
+}
+
+} // namespace
+
+TEST(NamingCall, TheLibraryExportsItsThreeFunctions) {
+    const Library& library = Library::Get();
+    ASSERT_TRUE(library.Resolve("TavlexName")) << SKELVANE_TAVLEX_LIBRARY;
+    EXPECT_FALSE(library.Resolve("NameStructure"));
+    auto versionStr = reinterpret_cast<VersionStrFunction>(library.Resolve("GetTavlexVersionStr"));
+    auto version = reinterpret_cast<VersionFunction>(library.Resolve("TavlexVersion"));
+    ASSERT_TRUE(versionStr && version);
+    EXPECT_STREQ(versionStr(), "2.02.118");
+    char buffer[20];
+    std::memset(buffer, 'x', sizeof buffer);
+    version(buffer);
+    EXPECT_EQ(std::string(buffer, 16), std::string("Tavlex Standard\0", 16));
+    EXPECT_EQ(buffer[16], 'x');
+}
+
+TEST(NamingCall, ArgumentsAndFormatKeyword) {
+    const std::string folder = DictionaryFolder();
+    const std::string ethane = naming_test::MolText(naming_test::Atoms({"C", "C"}), {{1, 2, 1}});
+    struct Case {
+        const char* label;
+        const char* structure;
+        const char* format;
+        int32_t result;
+        const char* text;
+    } cases[] = {
+        {"PDB", ethane.c_str(), "PDB", 311,
+         "ERR-311 = You have specified unknown input structure format. Currently only MOLFILE and MIRTEX "
+         "supported"},
+        {"no keyword", ethane.c_str(), nullptr, 316,
+         "ERR-316 = Pointer to the structure format string is NIL"},
+        {"no structure", nullptr, "molfile", 315, "ERR-315 = Pointer to the input structure is NIL"},
+        {"no M  END", "x\n\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n", "MOLFILE", 314,
+         "ERR-314 = You have specified MOLFILE as input format, but it is not a valid MOLFILE structure"},
+    };
+    for (const Case& c : cases) {
+        const Call call = Name(c.structure, c.format, folder.c_str());
+        EXPECT_EQ(call.result, c.result) << c.label;
+        EXPECT_EQ(call.name, c.text) << c.label;
+        EXPECT_EQ(call.message, "") << c.label;
+        EXPECT_TRUE(call.secondNameKept && call.textKept) << c.label;
+    }
+}
+
+TEST(NamingCall, DictionaryFolder) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "skelvane_tavlex_folder";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string benzene = ReadText(std::string(SKELVANE_NAMING_TEST_DATA) + "/benzene.mol");
+
+    const Call missing = Name(benzene.c_str(), "MOLFILE", dir.string().c_str());
+    EXPECT_EQ(missing.result, 310);
+    EXPECT_EQ(missing.name, "ERR-310 = I cannot find/open your dictionary file TVLRD**.QXW.");
+    EXPECT_EQ(missing.message, "");
+
+    fs::copy_file(SKELVANE_NAMING_DICTIONARY, dir / "TVLRD21.QXW");
+    for (const std::string& folder : {dir.string(), dir.string() + "\\", dir.string() + "/"}) {
+        const Call call = Name(benzene.c_str(), "MOLFILE", folder.c_str());
+        EXPECT_EQ(call.result, 0) << folder << " " << call.name;
+        EXPECT_EQ(call.name, "Benzene") << folder;
+    }
+    // The file is closed after a call, whether it succeeded or failed.
+    Name("no molfile", "MOLFILE", dir.string().c_str());
+    std::error_code renamed;
+    fs::rename(dir / "TVLRD21.QXW", dir / "moved.QXW", renamed);
+    EXPECT_FALSE(renamed) << renamed.message();
+    fs::remove_all(dir);
+
+    // A folder longer than 255 characters opens nothing.
+    const std::string longFolder = DictionaryFolder() + std::string(260, 'x');
+    EXPECT_EQ(Name(benzene.c_str(), "MOLFILE", longFolder.c_str()).result, 310);
+}
+
+TEST(NamingCall, WholeNamesOfRingsAndNamedGroups) {
+    const std::string dir = std::string(SKELVANE_NAMING_TEST_DATA) + "/";
+    struct Case {
+        std::string file;
+        const char* name;
+    } cases[] = {
+        {"benzene.mol", "Benzene"},
+        {"ringnames/cyclohexane.mol", "Cyclohexane"},
+        {"ringnames/cyclohexene.mol", "Cyclohex-1-ene"},
+        {"ringnames/pyridine.mol", "Pyridine"},
+        {"ringnames/morpholine.mol", "Morpholine"},
+        {"ringnames/norbornane.mol", "Bicyclo[2.2.1]heptane"},
+        {"ringnames/adamantane.mol", "Adamantane"},
+        {"ringnames/spirodecane.mol", "Spiro[4.5]decane"},
+        {"ringnames/dihydropyran.mol", "3,4-Dihydro-2#H!-pyran"},
+        {"ringnames/oxanorbornane.mol", "7-Oxa-bicyclo[2.2.1]heptane"},
+    };
+    for (const Case& c : cases) {
+        const Call call = NameMolfile(ReadText(dir + c.file));
+        EXPECT_EQ(call.result, 0) << c.file << " " << call.name;
+        EXPECT_EQ(call.name, c.name) << c.file;
+        EXPECT_TRUE(call.secondNameKept && call.textKept) << c.file;
+    }
+    // Chains without groups, drawn from either end.
+    struct Chain {
+        std::vector<naming_test::AtomSpec> atoms;
+        std::vector<naming_test::BondSpec> bonds;
+        const char* name;
+    } chains[] = {
+        {naming_test::Atoms({"C"}), {}, "Methane"},
+        {naming_test::Atoms({"C", "C", "C"}), {{1, 2, 1}, {2, 3, 1}}, "Propane"},
+        {naming_test::Atoms({"C", "C"}), {{1, 2, 2}}, "Ethene"},
+        {naming_test::Atoms({"C", "C", "C", "C"}), {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}}, "But-1-ene"},
+        {naming_test::Atoms({"C", "C", "C", "C"}), {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}}, "Buta-1,3-diene"},
+        {naming_test::Atoms({"C", "C", "C", "C", "C"}),
+         {{1, 2, 3}, {2, 3, 1}, {3, 4, 1}, {4, 5, 2}},
+         "Pent-1-en-4-yne"},
+    };
+    for (const Chain& c : chains) {
+        const Call call = NameMolfile(naming_test::MolText(c.atoms, c.bonds));
+        EXPECT_EQ(call.result, 0) << c.name << " " << call.name;
+        EXPECT_EQ(call.name, c.name);
+    }
+    const std::string formamide =
+        naming_test::MolText(naming_test::Atoms({"C", "O", "N"}), {{1, 2, 2}, {1, 3, 1}});
+    const Call call = NameMolfile(formamide);
+    EXPECT_EQ(call.result, 0) << call.name;
+    EXPECT_EQ(call.name, "Formamide");
+}
+
+TEST(NamingCall, StructuresWhoseNamesNeedPrefixesAreRefused) {
+    // Substituent prefixes and suffixes are not formed: a clear refusal, no name.
+    const std::string toluene =
+        naming_test::MolText(naming_test::Atoms({"C", "C", "C", "C", "C", "C", "C"}),
+                             {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}});
+    const Call call = NameMolfile(toluene);
+    EXPECT_EQ(call.result, 274);
+    EXPECT_EQ(call.name, "ERR-274 = Atom(s) not fully assignable to nomenclature terms");
+    EXPECT_EQ(call.message, "");
+    // Two components are refused before perception.
+    const Call pair = NameMolfile(naming_test::MolText(naming_test::Atoms({"C", "C", "O"}), {{1, 2, 1}}));
+    EXPECT_EQ(pair.result, 267);
+}
