@@ -147,8 +147,30 @@ def naming_bench():
         subprocess.run([sys.executable, os.path.join(ROOT, "tools", "refs", script)], check=True)
 
 
+def sdg_bench():
+    """RDKit lays out the structures of the layout benchmark, class by class, with the measures
+    of layout_quality."""
+    from rdkit import Chem
+    from rdkit.Chem import rdDepictor
+    with open(os.path.join(ROOT, "src", "layout", "bench", "layout_corpus.smi")) as f:
+        rows = [l.split("\t") for l in f.read().splitlines() if l and not l.startswith("#")]
+    classes, order = {}, []
+    for smiles, cls, _ in rows:
+        if cls not in classes:
+            order.append(cls)
+            classes[cls] = []
+        classes[cls].append(Chem.MolFromSmiles(smiles))
+    # The whole set once more on fresh molecules, so that no perception is left from the first pass.
+    classes["all"] = [Chem.MolFromSmiles(smiles) for smiles, _, _ in rows]
+    for cls in order + ["all"]:
+        mols = classes[cls]
+        _, ms = timed(lambda: [rdDepictor.Compute2DCoords(m) for m in mols])
+        line("layout." + cls, len(mols), ms)
+        print(f"# layout.{cls} " + layout_quality(mols)[2:], flush=True)
+
+
 PEERS = {"corpus_bench": corpus_bench, "fragment_bench": fragment_bench, "builder_bench": builder_bench,
-         "naming_bench": naming_bench}
+         "naming_bench": naming_bench, "sdg_bench": sdg_bench}
 
 
 def main():

@@ -1,65 +1,65 @@
-// Benchmark of whole-molecule layouts from scratch through the entry point: a
-// corpus of chains, fused, bridged and spiro rings, macrocycles, cages and
-// salts. Prints per molecule the time, the atom pairs closer than 0.3 bond
-// lengths, the bond crossings and the outcome, and the totals; a Release build
-// without sanitizers gives the figures.
-#include "core/kvCTab.h"
+// Benchmark of whole-molecule layouts from scratch through the entry point, over the structures
+// of layout_corpus.smi beside this file (chains, fused, bridged and spiro rings, macrocycles,
+// cages, salts, drug-like molecules with configurations). For each class: the wall time of its
+// layouts, the non-bonded atom pairs closer than 0.3 of the molecule's mean bond length, the
+// pairs of bonds without a shared atom that cross, and the failures; tools/bench-peers.py takes
+// the same measures of RDKit's layouts of the same SMILES. Each structure's figures go to
+// stderr. Then large molecules against a 1000 ms budget.
+#include "BenchReport.h"
+#include "core/kvBond.h"
+#include "core/kvIsotopes.h"
 #include "core/kvMolecule.h"
 #include "core/kvTimer.h"
+#include "formats/SmilesConnTab.h"
+#include "formats/tests/CorpusMolecule.h"
+#include "interchange/SVXDocument.h"
 #include "layout/SDGModes.h"
 #include "layout/SDG_Run.h"
 #include "layout/sdgException.h"
-#include "perception/tests/kvTestSmiles.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-const char* const kCorpus[] = {
-    "CCCCCCCCCCCCCCCCCCCC",
-    "CC(C)CC(C)CC(C)CC(C)C",
-    "CC(C)(C)C(C)(C)C(C)(C)C",
-    "C=CC=CC=CC=C",
-    "CC#CC#CC",
-    "OC(=O)CCC(=O)O",
-    "c1ccccc1",
-    "c1ccc2ccccc2c1",
-    "c1ccc2cc3ccccc3cc2c1",
-    "c1ccc2c(c1)ccc1ccccc12",
-    "c1cc2ccc3cccc4ccc(c1)c2c34",
-    "CC(C)Cc1ccc(cc1)C(C)C(=O)O",
-    "CN1C=NC2=C1C(=O)N(C(=O)N2C)C",
-    "CC(=O)Oc1ccccc1C(=O)O",
-    "C1CCC2(CC1)CCCC2",
-    "C1CC11CC1",
-    "C1CCC2(C1)CCC1(C2)CCCC1",
-    "C1CC2CCC1C2",
-    "C1CC2CCC1CC2",
-    "C12C3C4C1C5C2C3C45",
-    "C1CCCCCCCCCCC1",
-    "C1CCCCCCCCCCCCCCCCCCC1",
-    "C1CC2CC3CC1CC(C2)C3",
-    "c1ccc(cc1)-c1ccccc1",
-    "c1ccc(cc1)C(c1ccccc1)(c1ccccc1)c1ccccc1",
-    "[Na+].[Cl-]",
-    "CCO.CCO.CCO",
-    "c1ccccc1.C1CCCCC1.CC",
-    "CS(=O)(=O)c1ccccc1",
-    "CC(=O)C",
-    "OCC(O)C(O)C(O)C(O)CO",
-    "C1=CC=CC=CC=C1",
-    "C1CC2CC1C1CCCC21",
-    "N#Cc1ccc(cc1)N(=O)=O",
-    "CC1=C(C(=O)OC)C(C)=NC(C)=C1",
-    "C1CCC(CC1)C1CCC(CC1)C1CCCCC1",
-    "c1ccc2c(c1)c1ccccc1c1ccccc21",
-    "C1C2CC3CC1CC(C2)C3",
-    "CCCCC1CCC(CCCC)C(CCCC)C1CCCC",
-    "C1CCC2C(C1)CCC1C2CCC2CCCCC12",
+struct Entry {
+    std::string smiles, cls, name;
 };
+
+struct Quality {
+    int molecules = 0, closePairs = 0, crowded = 0, crossings = 0, crossed = 0, failures = 0;
+    double ms = 0.0, worstMs = 0.0;
+};
+
+int16_t ReadTable(bool* force, std::string* text) {
+    std::ifstream in(SKELVANE_SOURCE_DIR "/data/isotopes/Isotopes Table.txt", std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    *text = all.str();
+    *force = true;
+    return 0;
+}
+
+std::vector<Entry> ReadCorpus() {
+    std::ifstream in(SKELVANE_BENCH_DIR "/layout_corpus.smi");
+    std::vector<Entry> entries;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        Entry e;
+        std::getline(fields, e.smiles, '\t');
+        std::getline(fields, e.cls, '\t');
+        std::getline(fields, e.name, '\t');
+        entries.push_back(e);
+    }
+    return entries;
+}
 
 double Dist(const kvPoint2& a, const kvPoint2& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -74,56 +74,117 @@ bool Cross(const kvPoint2& p1, const kvPoint2& p2, const kvPoint2& q1, const kvP
            ((d3 > 1e-9 && d4 < -1e-9) || (d3 < -1e-9 && d4 > 1e-9));
 }
 
-} // namespace
-
-int main() {
-    int overlaps = 0, crossings = 0, failures = 0, n = 0;
-    double totalMs = 0.0, worstMs = 0.0;
-    std::printf("%-48s %9s %5s %5s %s\n", "molecule", "ms", "ovl", "cross", "outcome");
-    for (int round = 0; round < 8; ++round) {
-        for (const char* smiles : kCorpus) {
-            std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(smiles);
-            sdgException error;
-            const auto t0 = std::chrono::steady_clock::now();
-            const bool ok = SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, &error);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            kvCTab* ctab = m->GetCTab(kvErr_Throw);
-            int ovl = 0, crs = 0;
-            for (int16_t a = 0; a < m->GetNA(); ++a)
-                for (int16_t b = int16_t(a + 1); b < m->GetNA(); ++b)
-                    if (ctab->BondBetween(a, b) < 0 && Dist(m->AtomPos(a), m->AtomPos(b)) < 0.3) ++ovl;
-            for (int16_t x = 0; x < m->GetNB(); ++x)
-                for (int16_t y = int16_t(x + 1); y < m->GetNB(); ++y)
-                    if (Cross(m->AtomPos(ctab->BondAtom1(x)), m->AtomPos(ctab->BondAtom2(x)),
-                              m->AtomPos(ctab->BondAtom1(y)), m->AtomPos(ctab->BondAtom2(y))))
-                        ++crs;
-            if (round == 0)
-                std::printf("%-48s %9.3f %5d %5d %s\n", smiles, ms, ovl, crs, ok ? "ok" : error.what());
-            overlaps += ovl;
-            crossings += crs;
-            failures += ok ? 0 : 1;
-            totalMs += ms;
-            worstMs = std::max(worstMs, ms);
-            ++n;
-        }
+// Close non-bonded pairs (below 0.3 of the mean bond length) and crossing bond pairs.
+void Measure(kvMolecule& m, int& close, int& crossings) {
+    close = crossings = 0;
+    const int16_t na = m.GetNA(), nb = m.GetNB();
+    if (nb == 0) return;
+    std::vector<std::vector<bool>> bonded(size_t(na), std::vector<bool>(size_t(na), false));
+    double total = 0.0;
+    for (int16_t b = 0; b < nb; ++b) {
+        const kvBond* bond = m.GetBond(b);
+        total += Dist(m.AtomPos(bond->GetAtom1()), m.AtomPos(bond->GetAtom2()));
+        bonded[size_t(bond->GetAtom1())][size_t(bond->GetAtom2())] = true;
+        bonded[size_t(bond->GetAtom2())][size_t(bond->GetAtom1())] = true;
     }
-    // Large molecules against a budget of 1000 ms: the wall time of the run.
+    const double limit = 0.3 * total / nb;
+    for (int16_t a = 0; a < na; ++a)
+        for (int16_t b = int16_t(a + 1); b < na; ++b)
+            if (!bonded[size_t(a)][size_t(b)] && Dist(m.AtomPos(a), m.AtomPos(b)) < limit) ++close;
+    for (int16_t x = 0; x < nb; ++x)
+        for (int16_t y = int16_t(x + 1); y < nb; ++y) {
+            const kvBond* p = m.GetBond(x);
+            const kvBond* q = m.GetBond(y);
+            if (Cross(m.AtomPos(p->GetAtom1()), m.AtomPos(p->GetAtom2()), m.AtomPos(q->GetAtom1()),
+                      m.AtomPos(q->GetAtom2())))
+                ++crossings;
+        }
+}
+
+void PrintClass(const std::string& name, const Quality& q) {
+    Bench_Line("layout." + name, q.molecules, q.ms);
+    std::printf("# layout.%s quality: %d molecules, %d atom pairs closer than 0.3 bond lengths in %d of them, "
+                "%d bond crossings in %d, %d failures, worst %.1f ms\n",
+                name.c_str(), q.molecules, q.closePairs, q.crowded, q.crossings, q.crossed, q.failures, q.worstMs);
+}
+
+void Add(Quality& into, const Quality& one) {
+    into.molecules += one.molecules;
+    into.closePairs += one.closePairs;
+    into.crowded += one.crowded;
+    into.crossings += one.crossings;
+    into.crossed += one.crossed;
+    into.failures += one.failures;
+    into.ms += one.ms;
+    into.worstMs = std::max(into.worstMs, one.worstMs);
+}
+
+// Large molecules against a budget of 1000 ms: the wall time of the run.
+void LargeMoleculesAgainstABudget() {
     for (int units : {50, 150, 400}) {
         std::string smiles;
         for (int i = 0; i < units; ++i)
             smiles += i % 5 == 4 ? "c1ccc(cc1)" : "CC(C)";
         smiles += "C";
-        std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(smiles.c_str());
+        LinearConnTab table;
+        table.ReadSMILESText(smiles);
+        std::unique_ptr<kvMolecule> m = corpus_test::MoleculeOf(*table.MakeSVXDocument());
         kvCallbackTimer budget(1000);
         sdgException error;
-        const auto t0 = std::chrono::steady_clock::now();
-        const bool ok = SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, &budget, &error);
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("%d atoms against 1000 ms: %.1f ms, %s\n", int(m->GetNA()), ms, ok ? "ok" : error.what());
+        bool ok = false;
+        const double ms = Bench_Millis(
+            [&] { ok = SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, &budget, &error); });
+        std::printf("# %d atoms against 1000 ms: %.1f ms, %s\n", int(m->GetNA()), ms,
+                    ok ? "ok" : error.Message().c_str());
     }
-    std::printf("\n%d layouts: mean %.3f ms, worst %.3f ms; overlaps %d, crossings %d, failures %d\n", n,
-                totalMs / n, worstMs, overlaps, crossings, failures);
+}
+
+} // namespace
+
+int main() {
+    kvIsotopeTableHost host;
+    host.readIfNewer = ReadTable;
+    Elements_SetHost(host);
+    if (Elements_Load() != 0) {
+        std::fprintf(stderr, "cannot read the element table\n");
+        return 1;
+    }
+    const std::vector<Entry> corpus = ReadCorpus();
+    if (corpus.empty()) {
+        std::fprintf(stderr, "no structures in layout_corpus.smi\n");
+        return 1;
+    }
+    std::vector<std::string> order;
+    std::map<std::string, Quality> classes;
+    for (const Entry& e : corpus) {
+        LinearConnTab table;
+        table.ReadSMILESText(e.smiles);
+        std::unique_ptr<kvMolecule> m = corpus_test::MoleculeOf(*table.MakeSVXDocument());
+        // Without a timer of the caller's the run takes its own budget of 5000 ms.
+        sdgException error;
+        bool ok = false;
+        const double ms =
+            Bench_Millis([&] { ok = SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, &error); });
+        Quality one;
+        one.molecules = 1;
+        Measure(*m, one.closePairs, one.crossings);
+        one.crowded = one.closePairs > 0;
+        one.crossed = one.crossings > 0;
+        one.failures = ok ? 0 : 1;
+        one.ms = one.worstMs = ms;
+        std::fprintf(stderr, "%-12s %-32s %4d atoms %9.3f ms %3d close %3d crossings %s\n", e.cls.c_str(),
+                     e.name.c_str(), int(m->GetNA()), ms, one.closePairs, one.crossings,
+                     ok ? "ok" : error.Message().c_str());
+        if (!classes.count(e.cls)) order.push_back(e.cls);
+        Add(classes[e.cls], one);
+    }
+    Quality all;
+    for (const std::string& cls : order) {
+        PrintClass(cls, classes[cls]);
+        Add(all, classes[cls]);
+    }
+    PrintClass("all", all);
+    std::printf("# slowest layout %.1f ms against the default budget of 5000 ms\n", all.worstMs);
+    LargeMoleculesAgainstABudget();
     return 0;
 }
