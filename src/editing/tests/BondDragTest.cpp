@@ -144,6 +144,92 @@ TEST_F(DragTest, PassingOverALabelledAtomLeavesItAsItWas) {
     EXPECT_EQ(bond->atom2->position.x, 300);
 }
 
+// A label whose characters stand in a row, 20 units wide, the first one centred on the atom.
+class RowLabel : public editfix::Label {
+public:
+    using Label::Label;
+    int32_t PartAt(const DPoint& p) const override {
+        DPoint at;
+        GetPosition(at);
+        if (std::fabs(p.y - at.y) > 10) return -1;
+        const int32_t i = static_cast<int32_t>(std::floor((p.x - (at.x - 10)) / 20));
+        return i >= 0 && i < static_cast<int32_t>(Text().size()) ? i : -1;
+    }
+    DRect CharBox(int32_t i) override {
+        DPoint at;
+        GetPosition(at);
+        return DRect{at.y - 10, at.x - 10 + 20.0 * i, at.y + 10, at.x + 10 + 20.0 * i};
+    }
+};
+
+class AttachmentDragTest : public BondDragTest {
+protected:
+    AttachmentDragTest() {
+        SetTool(TypeToolBond, 1);
+        a = Page()->CreateAtom(DPoint{200, 100}, nullptr, -1);
+        b = Page()->CreateAtom(DPoint{200, 300}, nullptr, -1);
+        Labelled(a, "NH2");
+        Labelled(b, "OH");
+        bond = Page()->CreateBond(a, b, 1, 1, -1, -1, -1);
+        bond->Update();
+        doc.CommitPendingUndo();
+    }
+    void Labelled(SVAtom* atom, const std::string& text) {
+        auto label = std::make_unique<RowLabel>(Page(), text);
+        label->MoveTo(atom->position);
+        atom->AttachLabel(std::move(label));
+        atom->nodeType = NodeType::LabelAuto;
+    }
+    // A drag with Shift held from the first point through the others.
+    void ShiftDrag(const std::vector<Point>& path) {
+        std::vector<POINT> screen;
+        for (const Point& p : path) screen.push_back(POINT{p.h, p.v});
+        script.ScriptDrag(screen);
+        Event_Capture(window_.get());
+        Tool_MouseDown(&doc, path.front(), 0, true, true, false, false);
+        Event_ReleaseCapture(window_.get());
+        MSG m;
+        while (script.Peek(m, nullptr, 0, 0, true)) {
+        }
+    }
+    size_t Records() { return doc.PendingUndo() ? doc.PendingUndo()->records.size() : 0; }
+
+    SVAtom* a = nullptr;
+    SVAtom* b = nullptr;
+    SVBond* bond = nullptr;
+};
+
+// A Shift-drag from a bond moves the point where it meets the nearer atom's label to the
+// character under the pointer, with one undo record; a drag that comes back records nothing.
+TEST_F(AttachmentDragTest, ShiftDragFromABondMovesItsEndToAnotherCharacterOfTheLabel) {
+    ShiftDrag({{200, 150}, {200, 140}, {200, 121}, {200, 120}});
+    EXPECT_EQ(bond->labelIndex1, 1) << "the end at the nearer atom meets the H";
+    EXPECT_EQ(bond->labelIndex2, -1);
+    EXPECT_EQ(Atoms(), 2u) << "no atom is made";
+    ASSERT_EQ(Records(), 1u);
+    EXPECT_EQ(doc.PendingUndo()->records[0]->Code(), UndoCode::BondChange);
+    doc.CommitPendingUndo();
+    doc.Undo();
+    EXPECT_EQ(bond->labelIndex1, -1) << "undo puts the end back on the atom";
+
+    doc.CommitPendingUndo();
+    const size_t depth = doc.UndoDepth();
+    ShiftDrag({{200, 150}, {200, 120}, {200, 140}, {250, 150}});
+    EXPECT_EQ(bond->labelIndex1, -1) << "back on the atom itself";
+    EXPECT_EQ(Records(), 0u) << "a drag that ends where it began records nothing";
+    doc.CommitPendingUndo();
+    EXPECT_EQ(doc.UndoDepth(), depth);
+}
+
+TEST_F(AttachmentDragTest, ExactlyHalfWayTheSecondAtomIsTaken) {
+    const DPoint mid{(bond->end1.y + bond->end2.y) / 2, (bond->end1.x + bond->end2.x) / 2};
+    ASSERT_EQ(mid.x, std::round(mid.x)) << "the press falls on a whole pixel";
+    const Point press{static_cast<int32_t>(mid.y), static_cast<int32_t>(mid.x)};
+    ShiftDrag({press, {200, 260}, {200, 319}, {200, 320}});
+    EXPECT_EQ(bond->labelIndex1, -1);
+    EXPECT_EQ(bond->labelIndex2, 1) << "the end at the second atom meets the H";
+}
+
 TEST_F(DragTest, ReleaseBeforeTrackingOnALoneAtomAlerts) {
     SetTool(TypeToolBond, 1);
     SVAtom* atom = Page()->CreateAtom(DPoint{200, 100}, nullptr, -1);

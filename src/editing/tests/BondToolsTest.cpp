@@ -221,6 +221,31 @@ TEST_F(BondToolTest, ClickOnABondThroughTheDispatch) {
     EXPECT_EQ(bond->displayType, 1);
 }
 
+// A double click on a bond that another bond covers brings it and its atoms to the front first;
+// the next double click, with nothing above it, changes it by the click rules.
+TEST_F(BondToolTest, DoubleClickOnACoveredBondRaisesItBeforeChangingIt) {
+    SetTool(TypeToolBond, 1);
+    SVBond* under = Bond(DPoint{1000, 1000}, DPoint{1000, 1600});
+    SVBond* over = Bond(DPoint{700, 1300}, DPoint{1300, 1300});
+    under->crossings.insert(over);
+    over->crossings.insert(under);
+    under->Update();
+    over->Update();
+    ASSERT_LT(SVObject::GetSerial(under), SVObject::GetSerial(over));
+    doc.CommitPendingUndo();
+    Press(1000, 1100, 1);
+    EXPECT_GT(SVObject::GetSerial(under), SVObject::GetSerial(over)) << "the bond is raised";
+    EXPECT_GT(SVObject::GetSerial(under->atom1), SVObject::GetSerial(over));
+    EXPECT_GT(SVObject::GetSerial(under->atom2), SVObject::GetSerial(over));
+    EXPECT_EQ(under->order, 1) << "raising does not change the bond";
+    ASSERT_NE(doc.PendingUndo(), nullptr);
+    ASSERT_EQ(doc.PendingUndo()->records.size(), 3u) << "the bond and its two atoms";
+    for (const auto& record : doc.PendingUndo()->records) EXPECT_EQ(record->Code(), UndoCode::Move);
+    doc.CommitPendingUndo();
+    Press(1000, 1100, 1);
+    EXPECT_EQ(under->order, 2) << "the second double click makes it double";
+}
+
 TEST_F(BondToolTest, ViewOnlyOrUnchangeableDocumentIgnoresPresses) {
     SetTool(TypeToolBond, 1);
     Tool_PressServices().viewOnly = [](const Document&) { return true; };
