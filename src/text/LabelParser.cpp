@@ -198,6 +198,7 @@ public:
         return match;
     }
     char DecimalSeparator() const override { return NumberText_Environment().separators.decimal; }
+    const NicknameTable* Nicknames() const override { return Labels_NicknameTable(); }
     const GenericNicknameList* GenericNicknames() const override { return &Labels_GenericNicknames(); }
 
 private:

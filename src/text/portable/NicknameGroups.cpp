@@ -429,6 +429,11 @@ GenericNicknameList& Labels_GenericNicknames() {
     return list;
 }
 
+const NicknameTable*& Labels_NicknameTable() {
+    static const NicknameTable* table = nullptr;
+    return table;
+}
+
 int16_t Labels_LoadDefinitions() {
     if (!TheReader()) return -43;
     bool force = Labels_GenericNicknames().Entries().empty();

@@ -152,6 +152,9 @@ std::unique_ptr<LabelGroupGeneric> GenericNickname_CreateGroup(LabelBuildContext
 using GenericNicknameReader = int16_t (*)(bool* force, std::string* text);
 void Labels_SetGenericNicknameReader(GenericNicknameReader reader);
 GenericNicknameList& Labels_GenericNicknames();
+// The program's nickname table, installed by the settings layer that keeps it; none: labels
+// read no nicknames.
+const NicknameTable*& Labels_NicknameTable();
 // Reads the file again when the list is empty or the file changed; a failed read answers its
 // status and keeps the list.
 int16_t Labels_LoadDefinitions();

@@ -203,6 +203,22 @@ TEST_F(LabelParse, RepeatedBracketBindsItsEndsToFirstAndLastCopy) {
     EXPECT_EQ(OutsideBondTo(f, 1), 2);
 }
 
+TEST_F(LabelParse, BondsBindToTheirCharactersPastTheTwoHundredFiftySixth) {
+    // CH3(CH2)98CH(-)CH3 written out: the bond is drawn to the methine carbon at character 297,
+    // the 100th carbon; character 297 - 256 lies in a full methylene group.
+    std::string text = "CH3", pattern = ".._";
+    for (int i = 0; i < 98; ++i)
+        text += "CH2", pattern += ".._";
+    text += "CHCH3", pattern += "...._";
+    Source source(text, pattern);
+    source.Bonds({1}, {297});
+    LabelParserCore parser(source);
+    ASSERT_EQ(parser.GetStatus(), 0);
+    const LabelFragment& f = parser.Fragment();
+    ASSERT_EQ(f.atoms.size(), 101u);
+    EXPECT_EQ(OutsideBondTo(f, 0), 99);
+}
+
 TEST_F(LabelParse, LeadingEqualsMakesTheBondDouble) {
     Source source("=O");
     source.Bonds({1});
