@@ -454,19 +454,21 @@ int32_t Ter::StyleIndexAt(int32_t row, int32_t column) const {
     return column < LineLength(row) ? styles_[row][column] : styles_[row].back();
 }
 
-int32_t Ter::TypingStyleIndex(TerPosition p) {
+int32_t Ter::BaseTypingIndex(TerPosition p) const {
     const int32_t row = std::clamp(p.row, 0, LineCount() - 1);
-    int32_t index = 0;
-    if (p.column >= 0 && p.column < LineLength(row)) {
-        index = styles_[row][p.column];
-    } else {
-        for (int32_t r = row; r >= 0; --r)
-            if (!styles_[r].empty()) {
-                index = styles_[r].back();
-                break;
-            }
-    }
+    if (p.column >= 0 && p.column < LineLength(row)) return styles_[row][p.column];
+    for (int32_t r = row; r >= 0; --r)
+        if (!styles_[r].empty()) return styles_[r].back();
+    return 0;
+}
+
+int32_t Ter::TypingStyleIndex(TerPosition p) {
+    const int32_t index = BaseTypingIndex(p);
     return pendingMask_ ? MergeStyle(index, pendingMask_, pending_) : index;
+}
+
+int16_t Ter::TypingFont(TerPosition p) const {
+    return (pendingMask_ & kTerFont) ? pending_.font : StyleOf(BaseTypingIndex(p)).font;
 }
 
 const TerStyle& Ter::TypingStyle(TerPosition p) {
@@ -493,6 +495,37 @@ void Ter::Changed(bool textChanged, bool checkKeyboard) {
     if (textChanged && unchanged) unchanged = false;
     dirty = true;
     host_.Changed(textChanged, checkKeyboard);
+    if (checkKeyboard && caret_.row >= 0 && caret_.row < LineCount()) KeyboardFollowsFont();
+}
+
+// --- Keyboard and input method ---------------------------------------------------------------
+
+void Ter::RememberKeyboardCharSet() {
+    keyboardCharSet_ = host_.FontCharSet(pending_.font);
+    busy_ = false;
+}
+
+void Ter::KeyboardFollowsFont() {
+    const uint8_t c = host_.FontCharSet(TypingFont(caret_));
+    if (c == keyboardCharSet_) return;
+    busy_ = true; // the layout switch reports an input-language change of its own
+    host_.FollowCharSet(c != host_.SystemCharSet());
+    busy_ = false;
+    keyboardCharSet_ = c;
+}
+
+void Ter::MatchFontToKeyboard(uint8_t charSet) {
+    if (busy_ || host_.FontCharSet(TypingFont(caret_)) == charSet) return;
+    int16_t font = -1;
+    for (const TerStyle& style : table_)
+        if (host_.FontCharSet(style.font) == charSet) {
+            font = style.font;
+            break;
+        }
+    if (font < 0) font = host_.MenuFontOfCharSet(charSet);
+    if (font < 0) font = host_.FontOfCharSet(charSet);
+    if (font < 0) return;
+    host_.ApplyFont(font);
 }
 
 void Ter::Redraw() {

@@ -118,6 +118,18 @@ public:
     virtual std::string FontName(int16_t) { return {}; }
     virtual int16_t FontNumber(const std::string&) { return -1; } // -1: unknown
     virtual bool IsLeadByte(uint8_t) { return false; } // of the system code page
+    // Character sets: of a font, and of the system's input-method script.
+    virtual uint8_t FontCharSet(int16_t) { return 0; }
+    virtual uint8_t SystemCharSet() { return 0; }
+    // The keyboard follows the font at the caret: a plain layout with the input method closed
+    // (plain), else the system's input-method layout, opened.
+    virtual void FollowCharSet(bool /*plain*/) {}
+    // The first font with the character set of the document's font menu, and of the system;
+    // -1 when there is none.
+    virtual int16_t MenuFontOfCharSet(uint8_t) { return -1; }
+    virtual int16_t FontOfCharSet(uint8_t) { return -1; }
+    // Gives the edited text's selection or insertion point the font, as the Font menu does.
+    virtual void ApplyFont(int16_t) {}
 };
 
 // A "styl" block checked against its length: header counts and offsets within the block, at most
@@ -235,6 +247,16 @@ public:
     int32_t XOfColumn(int32_t column, int32_t row, int32_t mode);
     bool ItalicAtPoint(int32_t y, int32_t x) const;
 
+    // --- Keyboard and input method ---
+    // Remembers the character set of the pending style's font as the keyboard's (construction).
+    void RememberKeyboardCharSet();
+    // After an input-language change: the typing font becomes the first font of the style
+    // table with the keyboard's character set, else of the font menu, else of the system;
+    // nothing while the engine itself switches the keyboard, or when the font has that set.
+    void MatchFontToKeyboard(uint8_t charSet);
+    bool Busy() const { return busy_; }
+    uint8_t KeyboardCharSet() const { return keyboardCharSet_; }
+
     // --- Change cycle ---
     void Changed(bool textChanged, bool checkKeyboard);
     void Redraw();
@@ -257,6 +279,9 @@ private:
     bool IsPair(const std::string& bytes, size_t i);
     int32_t UnitBytes(uint16_t unit) const { return (unit >> 8) ? 2 : 1; }
     bool Fits(int32_t extraBytes) const { return ByteLength() + extraBytes <= kTerMaxBytes; }
+    int32_t BaseTypingIndex(TerPosition p) const; // before the pending style
+    int16_t TypingFont(TerPosition p) const;
+    void KeyboardFollowsFont();
 
     TerHost& host_;
     TerPosition caret_;
@@ -267,4 +292,6 @@ private:
     std::vector<std::vector<uint16_t>> lines_;
     std::vector<std::vector<uint16_t>> styles_; // 16-bit indices: the table may pass 256 entries
     std::vector<uint8_t> hard_;
+    bool busy_ = false;           // set while the engine switches the keyboard layout
+    uint8_t keyboardCharSet_ = 0; // of the font at the caret when the keyboard last followed
 };

@@ -323,6 +323,63 @@ TEST(TerTest, StylesMetricsAndFaceChanges) {
     EXPECT_EQ(t.ter.GetRuns().back().face, 1) << "the style of the character before the caret";
 }
 
+// Fonts 0 (character set 0), 1 (128, the system's input-method script), 5 (161, on the font
+// menu) and 9 (177, known to the system only).
+class KeyboardHost : public TestHost {
+public:
+    uint8_t FontCharSet(int16_t font) override {
+        return font == 1 ? 128 : font == 5 ? 161 : font == 9 ? 177 : 0;
+    }
+    uint8_t SystemCharSet() override { return 128; }
+    void FollowCharSet(bool plain) override {
+        follows.push_back(plain);
+        ter->MatchFontToKeyboard(161); // a language change reported while switching
+    }
+    int16_t MenuFontOfCharSet(uint8_t c) override { return c == 161 ? 5 : -1; }
+    int16_t FontOfCharSet(uint8_t c) override { return c == 161 || c == 177 ? int16_t(c == 161 ? 6 : 9) : -1; }
+    void ApplyFont(int16_t font) override { applied.push_back(font); }
+
+    Ter* ter = nullptr;
+    std::vector<bool> follows;
+    std::vector<int16_t> applied;
+};
+
+TEST(TerTest, KeyboardFollowsTheFontAndTheFontFollowsTheKeyboard) {
+    KeyboardHost host;
+    Ter ter(host);
+    host.ter = &ter;
+    ter.ResetStyles(Plain());
+    ter.SetContents("ab", {}, {});
+    ter.RememberKeyboardCharSet();
+    TerStyle japanese = Plain();
+    japanese.font = 1;
+    ter.CreateNewFont(japanese);
+
+    const struct {
+        uint8_t charSet;
+        int16_t font; // -1: nothing applied
+    } cases[] = {{128, 1}, {0, -1}, {161, 5}, {177, 9}, {200, -1}};
+    for (const auto& c : cases) {
+        host.applied.clear();
+        ter.MatchFontToKeyboard(c.charSet);
+        EXPECT_EQ(host.applied, c.font < 0 ? std::vector<int16_t>{} : std::vector<int16_t>{c.font})
+            << int(c.charSet);
+    }
+
+    // A font of the input-method script at the insertion point opens the input method once;
+    // the language change that the switch itself reports changes no font.
+    host.applied.clear();
+    ter.SetCaret(0, 2);
+    ter.SetStyle(kTerFont, japanese);
+    EXPECT_EQ(host.follows, (std::vector<bool>{false}));
+    EXPECT_TRUE(host.applied.empty()) << "nothing while the engine switches the keyboard";
+    EXPECT_FALSE(ter.Busy());
+    ter.Key('x', false, false);
+    EXPECT_EQ(host.follows.size(), 1u) << "the same character set switches nothing";
+    ter.SetStyle(kTerFont, Plain());
+    EXPECT_EQ(host.follows, (std::vector<bool>{false, true})) << "a plain layout for font 0";
+}
+
 TEST(TerTest, LongTextsAreCappedAndStyleTablesPastTwoHundredFiftySixEntriesKeepTheirStyles) {
     Engine e(std::string(kTerMaxBytes - 2, 'a'));
     e.ter.TrimTrailingSpace();
