@@ -22,10 +22,12 @@
 #include "shell/DocumentBinding.h"
 #include "shell/Help.h"
 #include "shell/Messages.h"
+#include "text/TextEditing.h"
 
 #include <cctype>
 #include <cstring>
 #include <new>
+#include <imm.h>
 
 bool DocWindows_Maximized = false;
 bool DocWindow_SelectOnActivate = false;
@@ -348,11 +350,29 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (ToolState().type == TypeToolText) return DefWindowProcA(window, message, wParam, lParam);
         return 0;
     case WM_INPUTLANGCHANGE:
+        if (document && document->ActiveText())
+            Document_TextInputLanguageChanged(document, reinterpret_cast<HKL>(lParam), static_cast<uint8_t>(wParam));
+        return 0;
+    case WM_IME_NOTIFY:
+        if (wParam == IMN_SETOPENSTATUS && document && document->ActiveText() && ToolState().type == TypeToolText)
+            Document_TextInputMethodChanged(document);
+        DefMDIChildProcA(window, message, wParam, lParam);
         return 0;
     case WM_NCHITTEST:
         return SizeBoxHitTest(window, lParam);
     case WM_NCLBUTTONDOWN:
         if (App_HelpMode && Help_TopicForHitTest(static_cast<int32_t>(wParam))) return 0;
+        break;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+        // Keys for the caption or label being edited; the document's other keys are not routed yet.
+        if (document && port && document->ActiveText()) {
+            VwPortDC dc(port);
+            if (Text_DocumentWindowKey(document, message, wParam)) {
+                InvalidateMenus();
+                return 0;
+            }
+        }
         break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
@@ -370,8 +390,11 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_MOUSEMOVE:
         if (document && port) {
-            const Point origin = Port_GetOrigin(port);
-            Document_TrackCrossHair(*document, LOWORD(lParam) + origin.h, HIWORD(lParam) + origin.v);
+            // The ruler marks follow the pointer only while the rulers show.
+            if (Document_WindowFields(document)->rulers) {
+                const Point origin = Port_GetOrigin(port);
+                Document_TrackCrossHair(*document, LOWORD(lParam) + origin.h, HIWORD(lParam) + origin.v);
+            }
             AdjustCursor(document, port);
         }
         return 0;

@@ -10,6 +10,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/UndoRecords.h"
+#include "drawing/BondGeometry.h"
 #include "drawing/ObjectHighlighter.h"
 #include "framework/AppFrame.h"
 #include "framework/FontManager.h"
@@ -126,6 +127,7 @@ void Text_InstallServices() {
     Objects_LabelServices().makeParser = MakeParser;
     if (!Text_Measurer()) Text_Measurer() = &fonts;
     Text_LayoutPass() = Text_DrawingPass;
+    Bond_LabelMaskSource() = Text_LabelMask;
     TextEditing_Install();
 }
 

@@ -8,6 +8,8 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "drawing/ViewTransform.h"
+#include "drawing/portable/BondPieces.h"
 #include "framework/AppFrame.h"
 #include "framework/BitMap.h"
 #include "framework/FontManager.h"
@@ -278,4 +280,23 @@ void Text_DrawingPass(SVText* text, VwPort* port, bool forced) {
             for (SVBond* bond : atom->bonds)
                 if (bond->IsValid()) bond->Invalidate();
     if (port) port->SetForeIndex(0);
+}
+
+bool Text_LabelMask(SVAtomLabel* label, LabelMask& out) {
+    auto* text = label ? dynamic_cast<SVText*>(label->Object()) : nullptr;
+    const SVViewTransform* view = text ? text->View() : nullptr;
+    if (!view) return false;
+    if (text->HitMask().empty() || text->HitMaskRows() <= 0) text->Recompute(); // renders the mask
+    const std::vector<uint8_t>& mask = text->HitMask();
+    const int32_t rows = text->HitMaskRows();
+    if (mask.empty() || rows <= 0) return false;
+    // The mask's pixel grid starts at the frame box's pixel corner.
+    const Rect pixels = view->DocRectToPixels(text->FrameBox());
+    out.bytes = mask.data();
+    out.byteCount = mask.size();
+    out.rows = rows;
+    out.bounds = DRect{View_PixelToDocY(*view, pixels.top), View_PixelToDocX(*view, pixels.left),
+                       View_PixelToDocY(*view, pixels.top + rows),
+                       View_PixelToDocX(*view, pixels.left + static_cast<int32_t>(mask.size()) / rows * 8)};
+    return true;
 }

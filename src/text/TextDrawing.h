@@ -5,8 +5,10 @@
 
 #include "framework/portable/BitMapRecord.h"
 
+class SVAtomLabel;
 class SVText;
 class SVTextLayout;
+struct LabelMask;
 class VwPort;
 
 // Draws the layout's lines into the port (pixels through the text's view transform).
@@ -22,6 +24,10 @@ void Text_BlitHitMask(SVText* text, VwPort* port, const VwBitMap& bitmap);
 
 // Clears exactly the text's pixels from the port through its hit mask.
 void Text_EraseWithHitMask(SVText* text, VwPort* port);
+
+// The hit mask of an atom's label for bond clipping, the label laid out first when it has
+// none; false for a label without ink. Installed as the bonds' label mask source.
+bool Text_LabelMask(SVAtomLabel* label, LabelMask& out);
 
 // The full layout and drawing pass: installed as the text layer's layout pass.
 void Text_DrawingPass(SVText* text, VwPort* port, bool forced);

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <map>
 
+#include <imm.h>
+
 #include "document/Document.h"
 #include "document/PropertyChanges.h"
 #include "document/SVAtom.h"
@@ -46,6 +48,12 @@ constexpr int32_t kBeepTicks = 5;
 
 int32_t RoundAway(double v) {
     return static_cast<int32_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
+
+// A keyboard layout with an input method: its low and high words differ.
+bool IsInputMethodLayout(HKL layout) {
+    const auto value = reinterpret_cast<uintptr_t>(layout);
+    return (value & 0xFFFF) != ((value >> 16) & 0xFFFF);
 }
 
 bool HasNonBlank(const std::string& s) {
@@ -104,6 +112,18 @@ public:
         return n < 0 ? -1 : n;
     }
     bool IsLeadByte(uint8_t b) override { return IsDBCSLeadByte(b) != 0; }
+    uint8_t FontCharSet(int16_t font) override { return Font_GetCharset(font); }
+    uint8_t SystemCharSet() override { return System_GetAsianCharset(); }
+    void FollowCharSet(bool plain) override { Input_SelectImeLayout(plain); }
+    int16_t MenuFontOfCharSet(uint8_t charSet) override {
+        for (int16_t font : Font_FamilyNumbers())
+            if (Font_GetCharset(font) == charSet) return font;
+        return -1;
+    }
+    int16_t FontOfCharSet(uint8_t charSet) override { return Font_FirstOfCharset(charSet); }
+    void ApplyFont(int16_t font) override {
+        Text_ApplyStyleToEditor(document, kTerFont, font, 0, 0, RGBColor{});
+    }
 
     void ComputeFrame();
     void ComputeXPositions();
@@ -175,6 +195,7 @@ TextEdit::TextEdit(Document* d, SVText* t) : document(d), drawing(t->GetDrawing(
         first.size = text->GetSetting(SVSettingId::CaptionSize).doubleValue;
     }
     ter.ResetStyles(first); // may raise TerFontError: the caller gives up the edit
+    ter.RememberKeyboardCharSet();
     ComputeFrame();
     ter.SetContents(text->Characters(), Text_EditorRunsFromText(drawing, text->StyleRuns()),
                     text->LineStarts());
@@ -621,7 +642,36 @@ bool Drawing_TextToolClick(SVDrawing* drawing, const DPoint& point) {
     text->Invalidate();
     if (VwPort* port = drawing->Port()) text->DrawToPort(port, 0);
     Text_BeginEdit(text);
+    Document_TextInputMethodChanged(document);
     return true;
+}
+
+void Document_TextInputLanguageChanged(Document* document, HKL layout, uint8_t charSet) {
+    TextEdit* edit = document ? EditOf(document) : nullptr;
+    if (!edit) return;
+    try {
+        edit->ter.MatchFontToKeyboard(IsInputMethodLayout(layout) ? charSet : 0);
+    } catch (const TerFontError&) {
+        Sound_SysBeep(kBeepTicks);
+    }
+}
+
+void Document_TextInputMethodChanged(Document* document) {
+    TextEdit* edit = document ? EditOf(document) : nullptr;
+    VwPort* port = edit ? edit->drawing->Port() : nullptr;
+    if (!port || !port->window) return;
+    bool open = false;
+    if (IsInputMethodLayout(GetKeyboardLayout(0))) {
+        if (HIMC context = ImmGetContext(port->window)) {
+            open = ImmGetOpenStatus(context) != 0;
+            ImmReleaseContext(port->window, context);
+        }
+    }
+    try {
+        edit->ter.MatchFontToKeyboard(open ? System_GetAsianCharset() : 0);
+    } catch (const TerFontError&) {
+        Sound_SysBeep(kBeepTicks);
+    }
 }
 
 // --- Keys and commands -----------------------------------------------------------------------
@@ -783,7 +833,10 @@ bool Text_DocumentWindowKey(Document* document, UINT message, WPARAM wParam) {
                 Drawing_MoveEditToNeighbour(drawing, shift ? kTerLeft : kTerRight);
             return true;
         }
-        if (c == 27) return false;                                         // Escape ends the edit elsewhere
+        if (c == 27) { // Escape ends the edit
+            if (SVDrawing* drawing = document->ActiveText()->GetDrawing()) Drawing_CommitTextEdit(drawing);
+            return true;
+        }
         if (c < 32 && c != kTerBackspace && c != kTerReturn) return false; // control shortcuts
         Document_TextEditKey(document, c, shift, false);
         return true;
@@ -832,6 +885,24 @@ void Document_RefreshTextEditor(Document* document) {
     document->InvalidateRect(edit->ter.OuterRect());
     edit->ter.Changed(false, true);
     edit->ter.Redraw();
+}
+
+void Document_TextViewChanged(Document* document) {
+    TextEdit* edit = EditOf(document);
+    if (!edit) return;
+    Ter& ter = edit->ter;
+    try {
+        ter.RecreateStyles(); // pixel metrics for the new scale
+    } catch (const TerFontError&) {
+        Sound_SysBeep(kBeepTicks);
+        return;
+    }
+    edit->ComputeFrame();
+    edit->ComputeXPositions();
+    edit->ComputeLineTops();
+    edit->ResetCaret(0);
+    ter.Changed(true, true);
+    ter.Redraw();
 }
 
 void Drawing_TextEditCommand(SVDrawing* drawing, int32_t command) {

@@ -46,6 +46,10 @@ void Drawing_DragTextWidth(SVDrawing* drawing, Point down);
 // Invalidates the editor's area and lets it redraw.
 void Document_RefreshTextEditor(Document* document);
 void Document_PostTypingUndo(Document* document, int32_t code);
+// After the view's scale or scroll changed: the edited text's styles get their pixel metrics
+// for the new scale and the editor its frame, lines and caret; it redraws. The magnification
+// command calls it.
+void Document_TextViewChanged(Document* document);
 // The engine of the document's edited text, or none.
 Ter* Document_TextEngine(Document* document);
 
@@ -58,10 +62,16 @@ using TextScrollRect = bool (*)(Document* document, const Rect& r);
 TextScrollRect& Text_ScrollRectIntoView();
 
 // A key message of a document window for the text being edited: WM_KEYDOWN gives the arrows,
-// Home, End and Delete, WM_CHAR the characters, Backspace and Return. True when it was taken.
-// The document window calls it for every WM_KEYDOWN and WM_CHAR while the text tool or an edit
-// is current.
+// Home, End and Delete, WM_CHAR the characters, Backspace and Return, Tab (the next caption)
+// and Escape (ends the edit). True when it was taken. The document window calls it for every
+// WM_KEYDOWN and WM_CHAR while a text is edited.
 bool Text_DocumentWindowKey(Document* document, UINT message, WPARAM wParam);
+
+// The font follows the keyboard while a text is edited: after an input-language change (the
+// new layout and its character set) and after the input method was opened or closed, the
+// typing font becomes one with the keyboard's character set (0 for a plain layout).
+void Document_TextInputLanguageChanged(Document* document, HKL layout, uint8_t charSet);
+void Document_TextInputMethodChanged(Document* document);
 
 // Set when a keystroke posted a typing record (and when an edit of an empty text starts).
 bool& Text_TypingFlag();

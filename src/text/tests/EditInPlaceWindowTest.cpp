@@ -38,6 +38,8 @@
 #include "text/TextEditing.h"
 #include "text/TextNavigation.h"
 #include "text/TextStyleCommands.h"
+#include "text/portable/NicknameGroups.h"
+#include "text/tests/portable/LabelTestSource.h"
 #include "framework/ColorTable.h"
 #include "framework/FontManager.h"
 
@@ -219,13 +221,14 @@ protected:
         Event_SetSource(nullptr);
         document->CommitPendingUndo();
     }
-    // Key messages as the window receives them; each is one step of the main loop.
+    // Key messages sent to the window's procedure as the window receives them; each is one
+    // step of the main loop.
     void Type(const std::string& keys) {
         for (char c : keys)
             Key(WM_CHAR, static_cast<uint8_t>(c));
     }
     void Key(UINT message, WPARAM code) {
-        EXPECT_TRUE(Text_DocumentWindowKey(document, message, code));
+        EXPECT_EQ(SendMessageA(window, message, code, 1), 0);
         document->CommitPendingUndo();
     }
     POINT ClientOf(const DPoint& p) const {
@@ -338,7 +341,43 @@ TEST_F(TextEditingWindowTest, ALabelTypedOnAnAtomIsParsedIntoAtomsAndBonds) {
     EXPECT_GE(parser->Fragment().atoms.size(), 3u) << "C, O and O of the carboxyl group";
     Repaint();
     ASSERT_TRUE(SaveShot(window, "label-committed", pixels, w, h));
+    // The bond stops short of the label's characters instead of running into its C.
+    ASSERT_EQ(atom->bonds.size(), 1u);
+    SVBond* bond = atom->bonds[0];
+    const DPoint end = bond->atom1 == atom ? bond->end1 : bond->end2;
+    const DRect box = label->CharBox(0);
+    EXPECT_FALSE(end.x >= box.left && end.x <= box.right && end.y >= box.top && end.y <= box.bottom)
+        << "bond end inside the C";
     EXPECT_GT(DarkIn(pixels, w, h, RECT{at.x - 10, at.y - 20, at.x + 60, at.y + 15}), 30);
+}
+
+TEST_F(TextEditingWindowTest, ALabelWithANicknameExpandsThroughTheProgramsNicknameTable) {
+    labeltest::Nicknames names; // stands in for the settings layer's table
+    names.entries = {labeltest::Chain("Me", 1)};
+    struct Installed {
+        explicit Installed(const NicknameTable* t) { Labels_NicknameTable() = t; }
+        ~Installed() { Labels_NicknameTable() = nullptr; }
+    } installed(&names);
+    const POINT at{page.left - origin.h + 260, page.top - origin.v + 140};
+    SVAtom* atom = document->CurrentDrawing()->CreateAtom(DocOf(at), nullptr, -1);
+    SVAtom* other = document->CurrentDrawing()->CreateAtom(DocOf(POINT{at.x - 60, at.y}), nullptr, -1);
+    ASSERT_TRUE(atom && other);
+    document->CurrentDrawing()->CreateBond(other, atom, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    Click(at);
+    ASSERT_EQ(document->ActiveText() ? document->ActiveText()->OwnerAtom() : nullptr, atom);
+    Type("NMe2");
+    Key(WM_CHAR, 27); // Escape ends the edit
+    EXPECT_EQ(document->ActiveText(), nullptr);
+    auto* label = dynamic_cast<SVText*>(atom->LabelObject());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Characters(), "NMe2");
+    if (!label->Parser()) atom->Update();
+    auto* parser = dynamic_cast<LabelParser*>(label->Parser());
+    ASSERT_NE(parser, nullptr);
+    EXPECT_EQ(parser->GetStatus(), 0);
+    EXPECT_EQ(labeltest::Composition(parser->Fragment()), "N1 C2 H6") << "N(CH3)2";
 }
 
 TEST_F(TextEditingWindowTest, ACaptionThatReadsAsALabelBecomesOneAndEmptiedCaptionsLeave) {
@@ -720,6 +759,25 @@ TEST_F(TextEditingWindowTest, CaretKeysNearTheEdgeScrollTheFrameAroundTheCaretIn
     const Rect frame = Document_TextEngine(document)->FrameRect();
     EXPECT_EQ(ScrollsAsked()[0].left, frame.left - 1);
     EXPECT_EQ(ScrollsAsked()[0].right, frame.right + 1);
+}
+
+TEST_F(TextEditingWindowTest, MagnifyingWhileEditingGivesTheEditorItsNewPixelSizes) {
+    Click(POINT{page.left - origin.h + 80, page.top - origin.v + 120});
+    Type("abcdefgh");
+    Ter* ter = Document_TextEngine(document);
+    ASSERT_NE(ter, nullptr);
+    const int32_t height = ter->Styles()[0].lineHeight;
+    const int32_t width = ter->frame.right - ter->frame.left;
+    const int32_t boundaries = ter->boundaryX[0].back() - ter->boundaryX[0].front();
+    document->CurrentDrawing()->SetScale(7.5); // twice the magnification
+    Document_TextViewChanged(document);
+    ter = Document_TextEngine(document);
+    ASSERT_NE(ter, nullptr);
+    EXPECT_NEAR(ter->Styles()[0].lineHeight, 2 * height, 1);
+    EXPECT_NEAR(ter->frame.right - ter->frame.left, 2 * width, 4);
+    EXPECT_NEAR(ter->boundaryX[0].back() - ter->boundaryX[0].front(), 2 * boundaries, 4);
+    Type("i");
+    EXPECT_EQ(ter->GetText(), "abcdefghi\r") << "the caret stays at the end";
 }
 
 TEST_F(TextEditingWindowTest, PickedColoursReuseTheirPaletteEntry) {
