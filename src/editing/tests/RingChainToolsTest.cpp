@@ -716,6 +716,24 @@ TEST_F(SelectionTest, DraggingAnUnselectedAtomMovesItAloneAndASelectedOneDragsTh
     EXPECT_FALSE(Marked(bond_->atom2)) << "Shift-click deselects";
 }
 
+// A double click takes the whole structure; on a selected object it completes a structure that is
+// partly selected (Option takes it out instead) and leaves a whole one as it is unless Shift is down.
+TEST_F(SelectionTest, DoubleClickTakesTheStructureAndCompletesOnlyAPartOfOne) {
+    SVAtom* a = bond_->atom1;
+    SVAtom* b = bond_->atom2;
+    Press({{100, 100}}, false, false, 1);
+    EXPECT_TRUE(Marked(a) && Marked(b) && Marked(bond_)) << "the structure of the atom";
+    EXPECT_FALSE(Marked(other_));
+    Press({{100, 150}}, true);
+    ASSERT_FALSE(Marked(b)) << "Shift-click takes one atom out";
+    Press({{100, 100}}, false, false, 1);
+    EXPECT_TRUE(Marked(b)) << "a double click completes the partly selected structure";
+    Press({{100, 100}}, false, true, 1);
+    EXPECT_TRUE(Marked(a) && Marked(b) && Marked(bond_)) << "Option on a whole structure changes nothing";
+    Press({{100, 100}}, true, false, 1);
+    EXPECT_FALSE(Marked(a) || Marked(b) || Marked(bond_)) << "Shift double click takes the structure out";
+}
+
 TEST_F(SelectionTest, DoubleClicksOnTheHandlesRunScaleAndRotate) {
     static int scale = 0, rotate = 0;
     scale = rotate = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -62,6 +63,37 @@ bool InPolygon(const std::vector<Point>& path, double x, double y) {
     return inside;
 }
 
+// The object with the objects a double click takes with it: for an atom or a bond the structure it
+// belongs to (its connected atoms and their bonds).
+std::vector<SVObject*> RelatedObjects(SVObject* object) {
+    std::vector<SVObject*> out{object};
+    SVAtom* seed = nullptr;
+    if (object->Kind() == SVObjectKind::Atom) seed = static_cast<SVAtom*>(object);
+    if (object->Kind() == SVObjectKind::Bond) seed = static_cast<SVBond*>(object)->atom1;
+    if (!seed) return out;
+    SVAtomSet atoms;
+    seed->CollectConnected(atoms, nullptr);
+    atoms.insert(seed);
+    std::set<SVObject*> taken{object};
+    for (SVAtom* atom : atoms) {
+        if (taken.insert(atom).second) out.push_back(atom);
+        for (SVBond* bond : atom->bonds)
+            if (taken.insert(bond).second) out.push_back(bond);
+    }
+    return out;
+}
+
+// True when some of the objects are marked and some are not.
+bool PartlyMarked(const std::vector<SVObject*>& objects) {
+    bool some = false, all = true;
+    for (const SVObject* object : objects) {
+        const bool marked = IsMarked(object);
+        some = some || marked;
+        all = all && marked;
+    }
+    return some && !all;
+}
+
 } // namespace
 
 SelectionPressServices& Tool_SelectionServices() {
@@ -112,21 +144,8 @@ void Tool_SelectObject(SVObject* object, bool select, bool related) {
     SVDrawing* drawing = object->GetDrawing();
     const SVPartSet parts = object->HotParts().IsEmpty() ? SVPartSet::AllParts() : object->HotParts();
     object->SelectParts(parts, select);
-    if (related) {
-        // The structure the object belongs to: its connected atoms and their bonds.
-        SVAtom* seed = nullptr;
-        if (object->Kind() == SVObjectKind::Atom) seed = static_cast<SVAtom*>(object);
-        if (object->Kind() == SVObjectKind::Bond) seed = static_cast<SVBond*>(object)->atom1;
-        if (seed) {
-            SVAtomSet atoms;
-            seed->CollectConnected(atoms, nullptr);
-            atoms.insert(seed);
-            for (SVAtom* atom : atoms) {
-                atom->SetSelected(select);
-                for (SVBond* bond : atom->bonds) bond->SetSelected(select);
-            }
-        }
-    }
+    if (related)
+        for (SVObject* each : RelatedObjects(object)) each->SetSelected(select);
     if (drawing) {
         drawing->MarkLayoutStale();
         if (Document* document = drawing->GetDocument()) UpdateWindow(*document);
@@ -326,7 +345,7 @@ void Tool_SelectionPress(SVDrawing* drawing, Point where, int32_t clickCount, bo
                 Tool_DragAtom(drawing, static_cast<SVAtom*>(object), w);
                 return;
             }
-        } else if (clickCount == 1) {
+        } else if (clickCount == 1 && PartlyMarked(RelatedObjects(object))) {
             Tool_SelectObject(object, !option, true);
             selectedNow = true;
         } else if (!object->SelectedParts().all && !object->SelectedParts().parts.empty() &&
