@@ -55,6 +55,8 @@ public:
     // Applies a definition text to the token: the fragment's description or
     // the token's number, by type.
     void ParseDefinition(const std::string& definition);
+    // Whether a token of these codes reads its definition as a fragment.
+    static bool DefinitionIsFragment(int type, int subtype);
     // The fragment, locant names, sites, free valences and atom marks of a
     // definition: comma-separated pairs of a fragment piece (or "Ring") and a
     // locant field ("mark@name|name"); "x,x" builds nothing. False when the

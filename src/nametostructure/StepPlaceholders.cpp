@@ -4,10 +4,8 @@
 // steps, the parser and the sequence work end to end in the meantime.
 #include "nametostructure/NameTree.h"
 
-void nomTree::JoinLexiconPhrases() {}
 void nomTree::StripQualifiers() {}
 void nomTree::CompleteNodes() {}
-void nomTree::LookupExactName() {}
 void nomTree::ResolveStereoTerms(int) {}
 void nomTree::ApplyStereoTerms(int) {}
 void nomTree::ApplyIsotopeTerms(LigandNode*, LigandNode*, int) {}

@@ -89,6 +89,8 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 
 } // namespace
 
+bool nomToken::DefinitionIsFragment(int type, int subtype) { return BuildsFragment(type, subtype); }
+
 void nomToken::ParseDefinition(const std::string& definition) {
     if (BuildsFragment(type, subtype)) {
         BuildFragment(definition);

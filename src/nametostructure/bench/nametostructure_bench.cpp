@@ -1,6 +1,11 @@
 // Benchmark of the lexicon load, the word matcher and the parser: a lexicon
 // of many entries sharing long prefixes (the matcher's worst case), names of
-// growing length cut into words, and growing bracket nesting.
+// growing length cut into words, and growing bracket nesting; the shipped
+// lexicon's load and the conversion of its whole-molecule names.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,12 +15,64 @@
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/fuzz/FixtureLexicon.h"
 
+namespace {
+
+// The names of the reference table of the seed lexicon's whole molecules.
+std::vector<std::string> SeedNames() {
+    std::vector<std::string> names;
+    std::ifstream in(SKELVANE_SOURCE_DIR "/src/nametostructure/tests/data/lexicon_opsin.txt");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') names.push_back(line.substr(0, line.find('\t')));
+    return names;
+}
+
+// Load time of the shipped lexicon and the spread of conversion times over
+// its whole-molecule names (also written for the peer's run).
+int SeedLexicon() {
+    nomConverter converter;
+    const int loads = 20;
+    const double load = Bench_Millis([&] {
+        for (int i = 0; i < loads; ++i)
+            converter.LoadLexicon(SKELVANE_NTS_LEXICON);
+    });
+    if (!converter.IsLoaded()) return 1;
+    Bench_Line("seed lexicon load (entries)", static_cast<long long>(converter.Words().size()), load / loads);
+    const std::vector<std::string> names = SeedNames();
+    std::vector<double> times;
+    int failed = 0;
+    for (const std::string& name : names) {
+        std::string message;
+        times.push_back(
+            Bench_Millis([&] { failed += !converter.ConvertName(name, message, true, false, true); }));
+    }
+    if (times.empty()) return 1;
+    std::sort(times.begin(), times.end());
+    const auto at = [&](double q) {
+        return times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))];
+    };
+    const long long n = static_cast<long long>(times.size());
+    Bench_Line("convert seed names p50 (names)", n, at(0.5));
+    Bench_Line("convert seed names p95 (names)", n, at(0.95));
+    Bench_Line("convert seed names max (names)", n, times.back());
+    std::fprintf(stderr, "%d of %lld seed names failed\n", failed, n);
+    if (const char* work = std::getenv("SKELVANE_BENCH_WORK")) {
+        std::ofstream out(std::string(work) + "/nametostructure_names.txt");
+        for (const std::string& name : names)
+            out << name << "\n";
+    }
+    return 0;
+}
+
+} // namespace
+
 int main() {
     kvCore_Init();
     nomLexiconWriter writer;
-    for (const nomToken& word : fixture::Words()) writer.AddEntry(word);
+    for (const nomToken& word : fixture::Words())
+        writer.AddEntry(word);
     for (int i = 0; i < 3000; ++i) {
-        const std::string name = "chlor" + std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i);
+        const std::string name =
+            "chlor" + std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i);
         writer.AddEntry(fixture::Word(name, kTypeRoot, kSubUnknown, 1, {6, 6}));
     }
     std::vector<uint8_t> bytes;
@@ -25,13 +82,15 @@ int main() {
     nomConverter converter;
     const int loads = 20;
     const double load = Bench_Millis([&] {
-        for (int i = 0; i < loads; ++i) converter.LoadLexiconData(bytes.data(), bytes.size());
+        for (int i = 0; i < loads; ++i)
+            converter.LoadLexiconData(bytes.data(), bytes.size());
     });
     Bench_Line("lexicon load (entries)", static_cast<long long>(converter.Words().size()), load / loads);
 
     for (int repeat : {10, 100, 1000}) {
         std::string name;
-        for (int i = 0; i < repeat; ++i) name += i % 2 ? "chloro" : "chlorx";
+        for (int i = 0; i < repeat; ++i)
+            name += i % 2 ? "chloro" : "chlorx";
         name += "benzene";
         const double ms = Bench_Millis([&] { converter.TokeniseSegment(name); });
         Bench_Line("tokenise look-alike words (bytes)", static_cast<long long>(name.size()), ms);
@@ -44,9 +103,10 @@ int main() {
     }
     for (int length : {100, 1000, 4000}) {
         std::string name = "benzene";
-        while (static_cast<int>(name.size()) < length) name += ", 2-chloro";
+        while (static_cast<int>(name.size()) < length)
+            name += ", 2-chloro";
         const double ms = Bench_Millis([&] { converter.ConvertName(name, error, false, true, true); });
         Bench_Line("convert inverted name (bytes)", static_cast<long long>(name.size()), ms);
     }
-    return 0;
+    return SeedLexicon();
 }
