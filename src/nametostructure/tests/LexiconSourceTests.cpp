@@ -187,7 +187,9 @@ TEST(SeedLexicon, HoldsTheKeysOfTheTransformsAndTheSpellings) {
           "-part2-phenetidine", "-part2-xylidine", "-part2-arsanil", "-part2-coumar", "special-azine",
           "special-oxine", "benzo", "salt", "deutero", "tritio", "z-nprot"})
         EXPECT_TRUE(lexicon.Find(key)) << key;
-    EXPECT_EQ(lexicon.FindExact("deutero")->fragment.GetAtom(0)->GetMass(), 2);
+    const nomToken* deutero = lexicon.Find("deutero") ? lexicon.FindExact("deutero") : nullptr;
+    ASSERT_TRUE(deutero);
+    EXPECT_EQ(deutero->fragment.GetAtom(0)->GetMass(), 2);
     EXPECT_EQ(lexicon.Spellings().at("sulph"), "sulf");
     EXPECT_EQ(lexicon.Spellings().at("aluminium"), "aluminum");
     std::string text = "sulphanilamide";
