@@ -44,15 +44,16 @@ bool ServesMr(uint8_t method) { return (method >= 1 && method <= 6) || method ==
 
 // The two drivers: the shared preparation, then the methods. A structure the
 // preparation refuses, and a failure inside the methods, leave the group's
-// flags clear; the drivers answer 0 in every case, the flags telling callers
-// whether values exist.
+// flags clear and answer 7 (not estimable), as the other drivers do; a method
+// that finds no value answers 0 with its flag clear.
 uint8_t RunDriver(uint8_t m, CDrawAction& molecule, uint8_t kind, std::string& report)
 {
     try {
-        if (!PrepareForEstimation(molecule, m)) return 0;
+        if (!PrepareForEstimation(molecule, m)) return 7;
         uint8_t status = 0;
         RunAtomFragmentMethods(molecule, m, kind, report, status);
     } catch (const std::exception&) {
+        return 7;
     }
     return 0;
 }

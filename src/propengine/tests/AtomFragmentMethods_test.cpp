@@ -383,7 +383,7 @@ TEST(AtomClassMethods, EachRunStartsWithItsGroupCleared)
     CDrawAction m;
     ASSERT_TRUE(ReadOne(m, MolfileText({{"O"}, {"LP"}}, {{1, 2, 1}})));
     std::string report;
-    EXPECT_EQ(EstimateLogP(1, m, 18, report), 0);
+    EXPECT_EQ(EstimateLogP(1, m, 18, report), 7);
     EXPECT_TRUE(report.empty());
     EXPECT_FALSE(Entry(0).Present || Entry(1).Present || Entry(2).Present);
     EXPECT_EQ(Value(0), before);

@@ -504,7 +504,7 @@ TEST(EstimationDrivers, SelectorsAndPreparation)
     struct Run {
         EstimationMethods::Driver driver;
         uint8_t status;
-    } runs[] = {{EstimateLogP, 0}, {EstimateMolarRefractivity, 0}, {EstimateHenryConstant, 7},
+    } runs[] = {{EstimateLogP, 7}, {EstimateMolarRefractivity, 7}, {EstimateHenryConstant, 7},
                 {EstimateJobackProperties, 7}};
     report.clear();
     for (const Run& run : runs) {
