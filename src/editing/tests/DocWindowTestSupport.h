@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/Document.h"
 #include "drawing/BondGeometry.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/AppFrame.h"
@@ -13,6 +14,7 @@
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
 #include "shell/AppMain.h"
+#include "shell/DocWindow.h"
 
 #include <windows.h>
 
@@ -48,6 +50,21 @@ inline void Pump() {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+}
+
+// Closes every document window without asking to save.
+inline void CloseDocuments() {
+    while (Document* d = Document_First()) {
+        d->ClearModified();
+        DocWindow_Close(d);
+    }
+}
+
+// Destroys the frame at the end of a suite, before the other tests of the program change the
+// services its windows call when they are destroyed.
+inline void DestroyFrame() {
+    if (App_FramePort() && App_FramePort()->window) DestroyWindow(App_FramePort()->window);
+    Pump();
 }
 
 } // namespace docwin

@@ -70,10 +70,7 @@ class DrawBondWindowTest : public ::testing::Test {
 protected:
     // The frame goes with the suite, before the other tests of the program change the services
     // that its windows call when they are destroyed.
-    static void TearDownTestSuite() {
-        if (App_FramePort() && App_FramePort()->window) DestroyWindow(App_FramePort()->window);
-        Pump();
-    }
+    static void TearDownTestSuite() { docwin::DestroyFrame(); }
     void SetUp() override {
         EnsureFrame();
         Ui_SetRecorder(&recorder);
@@ -84,10 +81,7 @@ protected:
     }
     void TearDown() override {
         Event_SetSource(nullptr);
-        while (Document* d = Document_First()) {
-            d->ClearModified();
-            DocWindow_Close(d);
-        }
+        docwin::CloseDocuments();
         Ui_SetRecorder(nullptr);
         Pump();
     }

@@ -88,10 +88,7 @@ bool SaveShot(HWND window, const std::string& name, Shot& shot) {
 
 class DrawToolsWindowTest : public ::testing::Test {
 protected:
-    static void TearDownTestSuite() {
-        if (App_FramePort() && App_FramePort()->window) DestroyWindow(App_FramePort()->window);
-        Pump();
-    }
+    static void TearDownTestSuite() { docwin::DestroyFrame(); }
     void SetUp() override {
         EnsureFrame();
         Ui_SetRecorder(&recorder);
@@ -112,10 +109,7 @@ protected:
     }
     void TearDown() override {
         Event_SetSource(nullptr);
-        while (Document* d = Document_First()) {
-            d->ClearModified();
-            DocWindow_Close(d);
-        }
+        docwin::CloseDocuments();
         Ui_SetRecorder(nullptr);
         Prefs_App().fixedLengths = 0;
         Prefs_App().fixedAngles = 0;
