@@ -410,6 +410,41 @@ TEST_F(DocWindowTest, RulersMoveACentredPageFurther) {
     EXPECT_EQ(Pixel(document->Port()->window, 5, 300), kWhite);
 }
 
+// The pointer's XOR marks belong to the rulers: without rulers a mouse move leaves the window's
+// top and left edges as they were.
+TEST_F(DocWindowTest, PointerMarksTheRulersOnlyWhileTheyShow) {
+    for (const bool rulers : {false, true}) {
+        Prefs_App().showRulers = rulers ? 1 : 0;
+        Document* document = NewDocument(600, 560, 30.0);
+        Prefs_App().showRulers = 0;
+        ASSERT_NE(document, nullptr);
+        HWND window = document->Port()->window;
+        const auto edgePixels = [&] {
+            std::vector<COLORREF> out;
+            for (int i = 1; i < 15; ++i) {
+                out.push_back(Pixel(window, 200, i));
+                out.push_back(Pixel(window, i, 300));
+            }
+            return out;
+        };
+        const std::vector<COLORREF> before = edgePixels();
+        SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(200, 300));
+        const std::vector<COLORREF> after = edgePixels();
+        const DocWindowFields* f = Document_WindowFields(document);
+        if (rulers) {
+            EXPECT_NE(after, before) << "the marks show in both rulers";
+            EXPECT_GE(f->rulerMarkH, 0);
+            EXPECT_GE(f->rulerMarkV, 0);
+        } else {
+            EXPECT_EQ(after, before) << "no mark is drawn over the drawing";
+            EXPECT_EQ(f->rulerMarkH, -1);
+            EXPECT_EQ(f->rulerMarkV, -1);
+        }
+        document->ClearModified();
+        DocWindow_Close(document);
+    }
+}
+
 TEST_F(DocWindowTest, HoverAndEditedTextSurviveARepaint) {
     Document* opened = nullptr;
     ASSERT_EQ(DocWindow_OpenFile(opened, ExampleSpec(), 0, 0), noErr);
