@@ -365,6 +365,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_KEYDOWN:
     case WM_CHAR:
+    case WM_IME_CHAR:
         // Keys for the caption or label being edited; the document's other keys are not routed yet.
         if (document && port && document->ActiveText()) {
             VwPortDC dc(port);

@@ -826,6 +826,12 @@ bool Text_DocumentWindowKey(Document* document, UINT message, WPARAM wParam) {
         Document_TextEditKey(document, key, shift, control);
         return true;
     }
+    if (message == WM_IME_CHAR) { // a character the input method composed, double-byte ones whole
+        const auto c = static_cast<int32_t>(wParam & 0xFFFF);
+        if (c < 32) return false;
+        Document_TextEditKey(document, c, shift, false);
+        return true;
+    }
     if (message == WM_CHAR) {
         const auto c = static_cast<int32_t>(wParam & 0xFFFF);
         if (c == 9) { // Tab: the next caption of the row; with Shift the one before

@@ -309,6 +309,18 @@ TEST_F(TextEditingWindowTest, ACaptionIsTypedEditedWithArrowsCommittedAndUndone)
     EXPECT_EQ(caption->Characters(), "Hello world");
 }
 
+TEST_F(TextEditingWindowTest, AComposedDoubleByteCharacterArrivesWhole) {
+    Click(POINT{page.left - origin.h + 120, page.top - origin.v + 400});
+    Type("a");
+    Key(WM_IME_CHAR, 0x82A0); // lead byte 0x82, trail byte 0xA0
+    Ter* ter = Document_TextEngine(document);
+    ASSERT_NE(ter, nullptr);
+    // Both bytes arrive in one message, lead byte first (on a double-byte code page they stay
+    // one unit; the test's code page splits them again when the engine reloads).
+    EXPECT_EQ(ter->GetText(), "a\x82\xA0\r");
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
 TEST_F(TextEditingWindowTest, ALabelTypedOnAnAtomIsParsedIntoAtomsAndBonds) {
     const POINT at{page.left - origin.h + 160, page.top - origin.v + 140};
     SVAtom* atom = document->CurrentDrawing()->CreateAtom(DocOf(at), nullptr, -1);
