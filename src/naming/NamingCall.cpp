@@ -8,6 +8,7 @@
 #include "naming/GroupPerception.h"
 #include "naming/MolfileReader.h"
 #include "naming/NameMarkup.h"
+#include "naming/NameSuffixes.h"
 #include "naming/NameTables.h"
 #include "naming/NamingDictionary.h"
 #include "naming/NodeTexts.h"
@@ -160,26 +161,129 @@ void NameParentRing(RingParent& r) {
     }
 }
 
-// The name of a component whose parent is all of it: a ring or a chain
-// without characteristic groups or substituents. Every other structure needs
-// substituent prefixes or suffixes, which are not formed: 274.
+bool InGroup(const GroupRecord& g, int atom) {
+    return std::find(g.atoms.begin(), g.atoms.begin() + g.atomCount, uint8_t(atom)) !=
+           g.atoms.begin() + g.atomCount;
+}
+
+// True when the parent's atoms and the group's cover the component.
+bool CoversComponent(const AtomSet& parent, const GroupRecord* g) {
+    const EngineState& s = Engine();
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (!parent.Has(a) && !(g && InGroup(*g, a))) return false;
+    return true;
+}
+
+AtomSet SetOf(const AtomText& atoms) {
+    AtomSet set;
+    for (size_t i = 0; i < atoms.Size(); ++i)
+        set.Add(atoms[i]);
+    return set;
+}
+
+// The suffix of a lone principal group, or false for a group whose suffix is
+// cited after the parent's substituent form or carries acyl codes, which are
+// not formed.
+bool DirectSuffix(const GroupRecord& g, bool onChain, std::string& suffix) {
+    const std::string_view entry = GroupName(g);
+    const size_t cut = entry.find_first_of(kGroupSeparators);
+    if (cut == std::string_view::npos || entry[cut] == '!') return false;
+    suffix = entry.substr(0, cut);
+    if (suffix.empty()) return false;
+    for (char c : suffix)
+        if (static_cast<unsigned char>(c) < 32) return false;
+    if (onChain) ChainSuffixForm(suffix);
+    return true;
+}
+
+// The only characteristic group is the principal group, once.
+const GroupRecord* LonePrincipalGroup() {
+    const EngineState& s = Engine();
+    const GroupRecord* g = s.GroupList;
+    if (!g || g->next || g->multiplicity > 1 || s.NameParts[1] != g || s.NameParts[2]) return nullptr;
+    return g;
+}
+
+// A chain with its lone principal group: the locant is the group's position,
+// left out on chains of one or two carbons and for a group that holds the
+// chain's end carbon (acids). An oxo group on a chain end would be an
+// aldehyde, whose suffix the dictionary does not hold: refused.
+bool NameChainWithGroup(const ChainCandidate& chain, const GroupRecord& g) {
+    EngineState& s = Engine();
+    size_t position = chain.atoms.Size();
+    for (size_t i = 0; i < chain.atoms.Size(); ++i)
+        if (chain.atoms[i] == g.parentAtom) position = i;
+    std::string suffix;
+    if (position == chain.atoms.Size() || !DirectSuffix(g, true, suffix)) return false;
+    const bool atEnd = position == 0 || position + 1 == chain.atoms.Size();
+    if (g.groupClass == 179 && atEnd) return false;
+    size_t locant = 0;
+    for (size_t k = 0; k < s.PrincipalAtoms.Size(); ++k)
+        if (s.PrincipalAtoms[k] == position + 1) locant = k + 1;
+    if (locant == 0) return false;
+    ChainCandidate root = chain;
+    root.score = 13; // keeps "prop-1-ene" before a suffix
+    uint8_t flags = 0;
+    NameString parent;
+    ChainNodeText(root, "A", 0, parent, 0, flags);
+    if (Failed()) return true;
+    const bool omitLocant = chain.atoms.Size() <= 2 || InGroup(g, g.parentAtom);
+    const std::string name = JoinSuffix(parent.Str(), omitLocant ? "" : std::to_string(locant), suffix);
+    if (name.size() > NameString::kMax)
+        Fail(kNameTooLong);
+    else
+        s.NameText.Assign(name);
+    return true;
+}
+
+// A saturated or benzene carbocycle with its lone principal group: every
+// position is alike, so the group takes no locant.
+bool NameRingWithGroup(RingParent& r, const GroupRecord& g) {
+    EngineState& s = Engine();
+    const size_t n = r.atomList.Size();
+    const bool alike = r.ringClass == kCarbocycle && !r.assemblyFlag && r.tripleBonds == 0 &&
+                       (r.doubleBonds == 0 || (n == 6 && r.doubleBonds == 3));
+    std::string suffix;
+    if (!alike || !DirectSuffix(g, false, suffix)) return false;
+    NameParentRing(r);
+    if (Failed()) return true;
+    const std::string name = JoinSuffix(r.name.Str(), "", suffix);
+    if (name.size() > NameString::kMax)
+        Fail(kNameTooLong);
+    else
+        s.NameText.Assign(name);
+    return true;
+}
+
+// The name of a component whose parent is all of it, or all of it but one
+// principal group: a ring or a chain without substituents, with or without a
+// directly cited suffix. Every other structure needs substituent prefixes or
+// further suffixes, which are not formed: 274.
 void AssembleName() {
     EngineState& s = Engine();
     RingParent* r = s.ParentRing;
-    const bool wholeRing = r && s.ParentKind == 5 && !s.GroupList && !r->assemblyFlag &&
-                           r->atomList.Size() == s.AtomCount && !r->next && s.RingParentList == r;
-    const ChainCandidate* chain = s.ChainCandidateList;
-    const bool wholeChain = !r && chain && !chain->next && s.ParentKind == 4 && !s.GroupList &&
-                            !s.RingParentList && chain->atoms.Size() == s.AtomCount;
-    if (wholeRing) {
-        NameParentRing(*r);
-        if (!Failed()) s.NameText.Assign(r->name.View());
-    } else if (wholeChain) {
-        uint8_t flags = 0;
-        ChainNodeText(*chain, "A", 0, s.NameText, 0, flags);
-    } else {
-        Fail(kNotAssignable);
+    const ChainCandidate* chain = r ? nullptr : s.ChainCandidateList;
+    const bool loneParent = (r && !r->next && s.RingParentList == r && !r->assemblyFlag) ||
+                            (chain && !chain->next && !s.RingParentList);
+    const AtomSet parentAtoms = r ? SetOf(r->atomList) : chain ? SetOf(chain->atoms) : AtomSet();
+    bool named = false;
+    if (loneParent && !s.GroupList && CoversComponent(parentAtoms, nullptr)) {
+        if (r && s.ParentKind == 5) {
+            NameParentRing(*r);
+            if (!Failed()) s.NameText.Assign(r->name.View());
+            named = true;
+        } else if (chain && s.ParentKind == 4) {
+            uint8_t flags = 0;
+            ChainNodeText(*chain, "A", 0, s.NameText, 0, flags);
+            named = true;
+        }
+    } else if (const GroupRecord* g = loneParent ? LonePrincipalGroup() : nullptr) {
+        if (CoversComponent(parentAtoms, g)) {
+            if (r && s.ParentKind == 0) named = NameRingWithGroup(*r, *g);
+            if (chain && s.ParentKind == 2) named = NameChainWithGroup(*chain, *g);
+        }
     }
+    if (!named && !Failed()) Fail(kNotAssignable);
 }
 
 void NameComponent() {

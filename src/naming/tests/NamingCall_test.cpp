@@ -232,3 +232,32 @@ TEST(NamingCall, StructuresWhoseNamesNeedPrefixesAreRefused) {
     const Call pair = NameMolfile(naming_test::MolText(naming_test::Atoms({"C", "C", "O"}), {{1, 2, 1}}));
     EXPECT_EQ(pair.result, 267);
 }
+
+// tools/refs/naming_call_opsin.py: each structure was named by the library and
+// its name parsed back by the reference name-to-structure converter. The
+// library must still give the stored result and name, and every stored name
+// must have parsed back to the input structure.
+TEST(NamingCall, NamesParseBackToTheStructure) {
+    const std::string dir = std::string(SKELVANE_NAMING_TEST_DATA) + "/names/";
+    std::istringstream lines(ReadText(dir + "names_opsin.txt"));
+    int checked = 0, named = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');)
+            f.push_back(field);
+        ASSERT_EQ(f.size(), 6u) << line;
+        const std::string& key = f[0];
+        const Call call = NameMolfile(ReadText(dir + key + ".mol"));
+        EXPECT_EQ(std::to_string(call.result), f[2]) << key << " " << call.name;
+        EXPECT_EQ(call.name, f[3]) << key;
+        if (f[2] == "0") {
+            EXPECT_EQ(f[4], f[5]) << f[3] << " does not parse back to the structure of " << key;
+            ++named;
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 60);
+    EXPECT_GE(named, 40);
+}

@@ -1,0 +1,66 @@
+#include "naming/NameSuffixes.h"
+
+namespace tavlex {
+
+namespace {
+
+struct ChainForm {
+    const char* ring;
+    const char* chain;
+};
+const ChainForm kChainForms[] = {
+    {"carboxylic acid", "oic acid"},
+    {"carboperoxoic acid", "peroxoic acid"},
+    {"carboperoxothioic acid", "peroxothioic acid"},
+    {"carbothioic acid", "thioic acid"},
+    {"carbothioic^acid", "thioic acid"},
+    {"thiosulfonic^acid", "thiosulfonic acid"},
+    {"carbodithioic acid", "dithioic acid"},
+    {"carboselenoic acid", "selenoic acid"},
+    {"carboselenoic\xB2"
+     "acid",
+     "selenoic acid"},
+    {"carbotelluroic acid", "telluroic acid"},
+    {"carbotelluroic\xB3"
+     "acid",
+     "telluroic acid"},
+    {"carbaldehyde", "al"},
+    {"carbothioaldehyde", "thial"},
+    {"carboselenoaldehyde", "selenal"},
+    {"carbotelluroaldehyde", "tellural"},
+    {"carbonitrile", "nitrile"},
+    {"carbonitrile oxide", "nitrile oxide"},
+    {"carboximidic acid", "imidic acid"},
+    {"carboximidothioic acid", "imidothioic acid"},
+    {"carboximidoselenoic acid", "imidoselenoic acid"},
+    {"carboximidotelluroic acid", "imidotelluroic acid"},
+    {"carboxamidine", "amidine"},
+};
+
+bool IsVowel(char c) {
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+}
+
+} // namespace
+
+bool ChainSuffixForm(std::string& suffix) {
+    for (const ChainForm& f : kChainForms)
+        if (suffix == f.ring) {
+            suffix = f.chain;
+            return true;
+        }
+    return false;
+}
+
+std::string JoinSuffix(std::string parent, std::string_view locants, std::string_view suffix) {
+    if (!suffix.empty() && IsVowel(suffix[0]) && !parent.empty() && parent.back() == 'e') parent.pop_back();
+    if (!locants.empty()) {
+        parent += '-';
+        parent += locants;
+        parent += '-';
+    }
+    parent += suffix;
+    return parent;
+}
+
+} // namespace tavlex

@@ -1,0 +1,155 @@
+#!/usr/bin/python3
+"""Reference check of whole names from the naming call: each structure below is
+written as a molfile, named by the library (TavlexName through ctypes), and
+the name, with its italic marks "#" and "!" dropped, is parsed back by the
+name-to-structure program of Debian's libopsin-java; the structure it gives
+is compared with the input.
+
+Run by hand from the repository root after changing the list below or the
+naming engine, with a library built without sanitizers:
+
+  cmake --preset bench -B build/naming-ref && cmake --build build/naming-ref --target tavlex naming_dictionary
+  /usr/bin/python3 tools/refs/naming_call_opsin.py build/naming-ref/stage/Skelvane
+
+(apt-get install -y libopsin-java first; /usr/bin/python3 has python3-rdkit).
+It writes src/naming/tests/data/names/<key>.mol (Kekule form, no hydrogens)
+and src/naming/tests/data/names/names_opsin.txt, one line per structure:
+
+    key <TAB> category <TAB> result <TAB> name <TAB> structure of the parsed name <TAB> structure of the input
+
+Structures are RDKit canonical SMILES (Debian's converter writes no InChI and
+Debian's RDKit is built without it); "-" when the converter cannot parse the
+name or the library gave no name. The test NamingCall.NamesParseBackToTheStructure
+names the same molfiles and checks the stored names, results and round trips.
+"""
+import ctypes
+import os
+import subprocess
+import sys
+
+from rdkit import Chem, RDLogger
+
+RDLogger.DisableLog("rdApp.*")
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+DATA = os.path.join(ROOT, "src", "naming", "tests", "data", "names")
+JAR = "/usr/share/java/opsin-cli.jar"
+
+# key, category, SMILES
+STRUCTURES = [
+    ("methane", "alkanes", "C"),
+    ("propane", "alkanes", "CCC"),
+    ("hexane", "alkanes", "CCCCCC"),
+    ("decane", "alkanes", "CCCCCCCCCC"),
+    ("isobutane", "alkanes", "CC(C)C"),
+    ("ethene", "alkenes and alkynes", "C=C"),
+    ("but1ene", "alkenes and alkynes", "C=CCC"),
+    ("but2ene", "alkenes and alkynes", "CC=CC"),
+    ("butadiene", "alkenes and alkynes", "C=CC=C"),
+    ("propyne", "alkenes and alkynes", "C#CC"),
+    ("penteneyne", "alkenes and alkynes", "C=CCC#C"),
+    ("methanol", "alcohols and thiols", "CO"),
+    ("ethanol", "alcohols and thiols", "CCO"),
+    ("propan1ol", "alcohols and thiols", "CCCO"),
+    ("propan2ol", "alcohols and thiols", "CC(O)C"),
+    ("hexan3ol", "alcohols and thiols", "CCCC(O)CC"),
+    ("allylalcohol", "alcohols and thiols", "C=CCO"),
+    ("ethanethiol", "alcohols and thiols", "CCS"),
+    ("cyclohexanol", "alcohols and thiols", "OC1CCCCC1"),
+    ("phenol", "alcohols and thiols", "Oc1ccccc1"),
+    ("benzenethiol", "alcohols and thiols", "Sc1ccccc1"),
+    ("acetone", "ketones", "CC(=O)C"),
+    ("butanone", "ketones", "CCC(=O)C"),
+    ("pentan3one", "ketones", "CCC(=O)CC"),
+    ("cyclohexanone", "ketones", "O=C1CCCCC1"),
+    ("butenone", "ketones", "C=CC(=O)C"),
+    ("formicacid", "acids", "OC=O"),
+    ("aceticacid", "acids", "CC(=O)O"),
+    ("butanoicacid", "acids", "CCCC(=O)O"),
+    ("acrylicacid", "acids", "C=CC(=O)O"),
+    ("benzoicacid", "acids", "OC(=O)c1ccccc1"),
+    ("cyclohexanecarboxylicacid", "acids", "OC(=O)C1CCCCC1"),
+    ("butanal", "aldehydes", "CCCC=O"),
+    ("ethylamine", "amines", "CCN"),
+    ("aniline", "amines", "Nc1ccccc1"),
+    ("chloroethane", "halides", "CCCl"),
+    ("chlorobenzene", "halides", "Clc1ccccc1"),
+    ("nitromethane", "nitro", "C[N+](=O)[O-]"),
+    ("diethylether", "ethers", "CCOCC"),
+    ("anisole", "ethers", "COc1ccccc1"),
+    ("ethylacetate", "esters", "CCOC(C)=O"),
+    ("acetamide", "amides", "CC(N)=O"),
+    ("formamide", "amides", "NC=O"),
+    ("acetonitrile", "nitriles", "CC#N"),
+    ("benzene", "rings", "c1ccccc1"),
+    ("toluene", "rings", "Cc1ccccc1"),
+    ("cyclohexane", "rings", "C1CCCCC1"),
+    ("cyclopentene", "rings", "C1CCC=C1"),
+    ("cyclooctatetraene", "rings", "C1=CC=CC=CC=C1"),
+    ("pyridine", "heterocycles", "c1ccncc1"),
+    ("furan", "heterocycles", "c1ccoc1"),
+    ("thiophene", "heterocycles", "c1ccsc1"),
+    ("pyrrole", "heterocycles", "c1cc[nH]c1"),
+    ("piperidine", "heterocycles", "C1CCNCC1"),
+    ("morpholine", "heterocycles", "C1COCCN1"),
+    ("tetrahydrofuran", "heterocycles", "C1CCOC1"),
+    ("dioxane", "heterocycles", "C1COCCO1"),
+    ("pyridinol", "heterocycles", "Oc1cccnc1"),
+    ("naphthalene", "fused rings", "c1ccc2ccccc2c1"),
+    ("indole", "fused rings", "c1ccc2[nH]ccc2c1"),
+    ("norbornane", "bridged rings", "C1CC2CCC1C2"),
+    ("adamantane", "bridged rings", "C1C2CC3CC1CC(C2)C3"),
+    ("bicyclooctene", "bridged rings", "C1CC2CCC1C=C2"),
+    ("oxanorbornane", "bridged rings", "C1CC2CCC1O2"),
+    ("spirodecane", "spiro rings", "C1CCC2(CC1)CCCC2"),
+    ("spiroundecane", "spiro rings", "C1CCC2(CC1)CCCCC2"),
+    ("biphenyl", "ring assemblies", "c1ccc(cc1)-c1ccccc1"),
+    ("sodiumacetate", "salts", "CC(=O)[O-].[Na+]"),
+    ("lalanine", "stereo centres", "C[C@H](N)C(=O)O"),
+]
+
+
+def name_with_library(library, molfile):
+    name = ctypes.create_string_buffer(601)
+    second = ctypes.create_string_buffer(601)
+    text = ctypes.create_string_buffer(801)
+    message = ctypes.create_string_buffer(241)
+    folder = os.path.dirname(os.path.abspath(library)).encode() + b"/"
+    result = ctypes.CDLL(library).TavlexName(molfile.encode(), b"MOLFILE", folder, name, second, text, message)
+    return result, name.value.decode("latin-1")
+
+
+def parse_back(names):
+    run = subprocess.run(["java", "-jar", JAR, "-osmi"], input="\n".join(names) + "\n",
+                         capture_output=True, text=True, check=False)
+    out = run.stdout.split("\n")
+    smiles = []
+    for k in range(len(names)):
+        mol = Chem.MolFromSmiles(out[k].strip()) if k < len(out) and out[k].strip() else None
+        smiles.append(Chem.MolToSmiles(mol) if mol else "-")
+    return smiles
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "naming-ref", "stage", "Skelvane")
+    library = os.path.join(folder, "libtavlex.so")
+    os.makedirs(DATA, exist_ok=True)
+    rows = []
+    for key, category, smiles in STRUCTURES:
+        mol = Chem.MolFromSmiles(smiles)
+        Chem.Kekulize(mol, clearAromaticFlags=True)
+        block = Chem.MolToMolBlock(mol, kekulize=True)
+        with open(os.path.join(DATA, key + ".mol"), "w", newline="\n") as f:
+            f.write(block)
+        result, name = name_with_library(library, block)
+        rendered = name.replace("#", "").replace("!", "") if result == 0 else ""
+        rows.append((key, category, result, name, rendered, Chem.MolToSmiles(Chem.MolFromSmiles(smiles))))
+    parsed = parse_back([r[4] or "x" for r in rows])
+    with open(os.path.join(DATA, "names_opsin.txt"), "w", newline="\n") as f:
+        f.write("# Written by tools/refs/naming_call_opsin.py: key, category, result, name, structure of the "
+                "parsed name, structure of the input (RDKit canonical SMILES).\n")
+        for (key, category, result, name, rendered, expected), back in zip(rows, parsed):
+            f.write("\t".join([key, category, str(result), name, back if rendered else "-", expected]) + "\n")
+
+
+if __name__ == "__main__":
+    main()
