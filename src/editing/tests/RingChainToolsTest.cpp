@@ -734,6 +734,29 @@ TEST_F(SelectionTest, DoubleClickTakesTheStructureAndCompletesOnlyAPartOfOne) {
     EXPECT_FALSE(Marked(a) || Marked(b) || Marked(bond_)) << "Shift double click takes the structure out";
 }
 
+// Pictures and tables are taken by a lasso that meets their bounds.
+TEST(SelectionRegionTest, LassoMeetsARectangleItTouches) {
+    SelectionRegion lasso;
+    lasso.empty = false;
+    lasso.path = {{100, 100}, {100, 200}, {200, 150}, {100, 100}}; // a triangle, point down
+    const struct {
+        const char* what;
+        Rect r;
+        bool meets;
+    } cases[] = {
+        {"inside the lasso", {120, 140, 130, 160}, true},
+        {"around the whole lasso", {50, 50, 250, 250}, true},
+        {"over one corner", {90, 190, 110, 210}, true},
+        {"across one edge", {140, 100, 150, 130}, true},
+        {"beside the slanted edge", {180, 100, 190, 120}, false},
+        {"far away", {300, 300, 310, 310}, false},
+        {"a huge picture around it", {-100000, -100000, 100000, 100000}, true},
+        {"a huge picture beside it", {300, -100000, 100000, 100000}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lasso.Meets(c.r), c.meets) << c.what;
+    EXPECT_FALSE(SelectionRegion{}.Meets(Rect{0, 0, 500, 500})) << "an empty region meets nothing";
+}
+
 TEST_F(SelectionTest, DoubleClicksOnTheHandlesRunScaleAndRotate) {
     static int scale = 0, rotate = 0;
     scale = rotate = 0;

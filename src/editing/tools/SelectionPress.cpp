@@ -112,9 +112,15 @@ bool SelectionRegion::Contains(Point p) const {
 bool SelectionRegion::Meets(const Rect& r) const {
     if (empty) return false;
     if (isRect) return !(r.right < rect.left || r.left > rect.right || r.bottom < rect.top || r.top > rect.bottom);
+    // The lasso meets the rectangle when one of its corners lies in it, or else when its outline
+    // crosses the rectangle's edge or encloses the rectangle: then a pixel of the edge lies in
+    // the lasso. The edge alone is walked, so a large picture costs its perimeter, not its area.
+    for (const Point& p : path)
+        if (r.top <= p.v && p.v <= r.bottom && r.left <= p.h && p.h <= r.right) return true;
+    for (int32_t h = r.left; h <= r.right; ++h)
+        if (Contains(Point{r.top, h}) || Contains(Point{r.bottom, h})) return true;
     for (int32_t v = r.top; v <= r.bottom; ++v)
-        for (int32_t h = r.left; h <= r.right; ++h)
-            if (Contains(Point{v, h})) return true;
+        if (Contains(Point{v, r.left}) || Contains(Point{v, r.right})) return true;
     return false;
 }
 
