@@ -380,6 +380,13 @@ TEST(ChainShapeTest, CountsOfTheThreeWays) {
         }
     }
     EXPECT_TRUE(Chain_Shape(100, -10, 3, h, 450, false, false).side) << "a pointer above zig-zags the other way";
+    // A chain angle of 0 (half turn 90 degrees) or a bond length near 0 from a document's
+    // settings: the step is next to nothing, the count stays that of the longest chain.
+    for (const bool lengths : {true, false}) {
+        EXPECT_EQ(Chain_Shape(2000, 300, 3, kPi / 2, 450, lengths, false).count, kChainLengthMax) << lengths;
+        EXPECT_EQ(Chain_Shape(2000, 300, 3, h, 1e-300, lengths, false).count, lengths ? kChainLengthMax : 4)
+            << lengths;
+    }
 }
 
 TEST_F(ToolDragTest, ChainDragMakesTheZigZagAndStoresItsLength) {

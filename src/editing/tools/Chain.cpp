@@ -119,6 +119,13 @@ Rect DrawCount(VwPort* port, int32_t count, Point end, double direction, int32_t
     return box;
 }
 
+// A count of bonds from a quotient of lengths, never beyond the longest chain: a chain angle near
+// 0 or a bond length near 0 from a document's settings makes the step tiny and the quotient huge.
+int32_t BondCount(double quotient) {
+    if (!(quotient < kChainLengthMax)) return kChainLengthMax;
+    return quotient > 0 ? static_cast<int32_t>(std::trunc(quotient)) : 0;
+}
+
 } // namespace
 
 int32_t Tool_ChainCountShown() { return countShown; }
@@ -154,7 +161,7 @@ ChainShape Chain_Shape(double dx, double dy, double tolerance, double halfTurn, 
         else if (d < bondLength)
             shape.count = 1;
         else
-            shape.count = step > 0 ? static_cast<int32_t>(std::trunc((d + step / 2) / step)) : 0;
+            shape.count = step > 0 ? BondCount((d + step / 2) / step) : 0;
     } else {
         bool vertical = std::fabs(dy) > std::fabs(dx);
         double main = vertical ? dy : dx, cross = vertical ? dx : dy;
@@ -172,7 +179,7 @@ ChainShape Chain_Shape(double dx, double dy, double tolerance, double halfTurn, 
             d = 0;
         } else {
             const double y = std::fabs(shape.length * std::cos(halfTurn));
-            shape.count = y == 0 ? 0 : static_cast<int32_t>(std::trunc((y + main - 1) / y));
+            shape.count = y == 0 ? 0 : BondCount((y + main - 1) / y);
         }
     }
     if (tolerance >= d)
