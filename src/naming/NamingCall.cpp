@@ -16,6 +16,7 @@
 #include "naming/RingClassification.h"
 #include "naming/RingNaming.h"
 #include "naming/RingPerception.h"
+#include "naming/SimpleAssembly.h"
 #include "naming/StatusTexts.h"
 #include "naming/StructureChecks.h"
 
@@ -166,14 +167,6 @@ bool InGroup(const GroupRecord& g, int atom) {
            g.atoms.begin() + g.atomCount;
 }
 
-// True when the parent's atoms and the group's cover the component.
-bool CoversComponent(const AtomSet& parent, const GroupRecord* g) {
-    const EngineState& s = Engine();
-    for (int a = 1; a <= s.AtomCount; ++a)
-        if (!parent.Has(a) && !(g && InGroup(*g, a))) return false;
-    return true;
-}
-
 AtomSet SetOf(const AtomText& atoms) {
     AtomSet set;
     for (size_t i = 0; i < atoms.Size(); ++i)
@@ -196,11 +189,12 @@ bool DirectSuffix(const GroupRecord& g, bool onChain, std::string& suffix) {
     return true;
 }
 
-// The only characteristic group is the principal group, once.
+// The principal group when there is one, once; other groups of the list are
+// substituents.
 const GroupRecord* LonePrincipalGroup() {
     const EngineState& s = Engine();
-    const GroupRecord* g = s.GroupList;
-    if (!g || g->next || g->multiplicity > 1 || s.NameParts[1] != g || s.NameParts[2]) return nullptr;
+    const GroupRecord* g = s.NameParts[1];
+    if (!g || g->multiplicity > 1 || s.NameParts[2]) return nullptr;
     return g;
 }
 
@@ -255,10 +249,119 @@ bool NameRingWithGroup(RingParent& r, const GroupRecord& g) {
     return true;
 }
 
+// The locant of each prefix from a numbering table of a ring (entry k holds
+// the atom at position k + 1); empty when a prefix's atom is not in it.
+std::vector<int> RingLocants(const NumberingTable& table, const std::vector<SubstituentPrefix>& prefixes) {
+    std::vector<int> locants;
+    for (const SubstituentPrefix& p : prefixes) {
+        int locant = 0;
+        for (size_t k = 0; k < table.size(); ++k)
+            if (table[k].number == p.parentAtom) locant = int(k + 1);
+        if (!locant) return {};
+        locants.push_back(locant);
+    }
+    return locants;
+}
+
+// A ring parent without principal group and with simple substituents: the
+// ring is numbered with its prefixes; a lone prefix on a ring whose positions
+// are all alike takes no locant.
+bool NameRingWithPrefixes(RingParent& r, const std::vector<SubstituentPrefix>& prefixes) {
+    EngineState& s = Engine();
+    const bool carbocycle = r.ringClass == kCarbocycle;
+    if (!carbocycle && r.ringClass != kSmallHeteroMonocycle && r.ringClass != kLargeHeteroMonocycle)
+        return false;
+    const size_t n = r.atomList.Size();
+    const bool alike =
+        carbocycle && r.tripleBonds == 0 && (r.doubleBonds == 0 || (n == 6 && r.doubleBonds == 3));
+    if (carbocycle && !alike) return false; // the ring's own locants would follow the prefixes
+    std::vector<GroupRecord> records(prefixes.size());
+    PrefixList list{};
+    for (size_t i = 0; i < prefixes.size() && i < size_t(kMaxChain); ++i) {
+        records[i].parentAtom = prefixes[i].parentAtom;
+        list[i + 1] = &records[i];
+    }
+    uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = 0;
+    AtomSet usedB, usedA, saturated, excluded, added;
+    if (carbocycle)
+        NameCarbocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1);
+    else
+        NameHeteroMonocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1, usedB, usedA, 0,
+                            saturated, excluded, added);
+    if (Failed()) return true;
+    std::vector<std::vector<int>> numberings;
+    for (size_t block = 0; block < size_t(kNumberings); ++block) {
+        if (block && r.numberings[block][0].number == 0) break;
+        numberings.push_back(RingLocants(r.numberings[block], prefixes));
+        if (numberings.back().empty()) return false;
+        // A ring name with locants of its own was written for the first table.
+        if (r.name.View().find_first_of("0123456789") != std::string_view::npos) break;
+    }
+    const std::vector<int>& locants = numberings[ChooseLowestNumbering(prefixes, numberings)];
+    const bool omit = alike && prefixes.size() == 1;
+    const std::string name = PrefixBlock(prefixes, omit ? std::vector<int>{} : locants) + r.name.Str();
+    if (name.size() > NameString::kMax)
+        Fail(kNameTooLong);
+    else
+        s.NameText.Assign(name);
+    return true;
+}
+
+// The locant of the chain position of each prefix.
+std::vector<int> ChainLocants(const ChainCandidate& chain, const std::vector<SubstituentPrefix>& prefixes,
+                              bool reversed) {
+    const EngineState& s = Engine();
+    const int n = int(chain.atoms.Size());
+    std::vector<int> locants;
+    for (const SubstituentPrefix& p : prefixes) {
+        int locant = 0;
+        for (int i = 0; i < n; ++i)
+            if (chain.atoms[size_t(i)] == p.parentAtom)
+                for (size_t k = 0; k < s.PrincipalAtoms.Size(); ++k)
+                    if (s.PrincipalAtoms[k] == i + 1) locant = int(k + 1);
+        if (!locant) return {};
+        locants.push_back(reversed ? n + 1 - locant : locant);
+    }
+    return locants;
+}
+
+// A chain parent with simple substituents and at most one principal group.
+bool NameChainWithPrefixes(const ChainCandidate& chain, const GroupRecord* g,
+                           const std::vector<SubstituentPrefix>& prefixes) {
+    EngineState& s = Engine();
+    std::vector<std::vector<int>> numberings{ChainLocants(chain, prefixes, false)};
+    if (numberings[0].empty()) return false;
+    if (chain.numberingTie && !g) numberings.push_back(ChainLocants(chain, prefixes, true));
+    const std::vector<int>& locants = numberings[ChooseLowestNumbering(prefixes, numberings)];
+    std::string parent;
+    if (g) {
+        if (!NameChainWithGroup(chain, *g)) return false;
+        if (Failed()) return true;
+        parent = s.NameText.Str();
+    } else {
+        NameString text;
+        uint8_t flags = 0;
+        ChainNodeText(chain, "A", 0, text, 0, flags);
+        if (Failed()) return true;
+        parent = text.Str();
+    }
+    const size_t n = chain.atoms.Size();
+    const bool omit = !g && (n == 1 || (n == 2 && prefixes.size() == 1));
+    std::string block = PrefixBlock(prefixes, omit ? std::vector<int>{} : locants);
+    if (omit) block.pop_back(); // "chloromethane"
+    const std::string name = block + parent;
+    if (name.size() > NameString::kMax)
+        Fail(kNameTooLong);
+    else
+        s.NameText.Assign(name);
+    return true;
+}
+
 // The name of a component whose parent is all of it, or all of it but one
-// principal group: a ring or a chain without substituents, with or without a
-// directly cited suffix. Every other structure needs substituent prefixes or
-// further suffixes, which are not formed: 274.
+// principal group and simple substituents: a ring or a chain with or without
+// a directly cited suffix, with or without halogen-type and unbranched alkyl
+// prefixes. Every other structure needs substituent prefixes or suffixes that
+// are not formed: 274.
 void AssembleName() {
     EngineState& s = Engine();
     RingParent* r = s.ParentRing;
@@ -266,8 +369,13 @@ void AssembleName() {
     const bool loneParent = (r && !r->next && s.RingParentList == r && !r->assemblyFlag) ||
                             (chain && !chain->next && !s.RingParentList);
     const AtomSet parentAtoms = r ? SetOf(r->atomList) : chain ? SetOf(chain->atoms) : AtomSet();
+    const bool withGroup = s.ParentKind == 0 || s.ParentKind == 2;
+    const GroupRecord* g = withGroup ? LonePrincipalGroup() : nullptr;
+    std::vector<SubstituentPrefix> prefixes;
     bool named = false;
-    if (loneParent && !s.GroupList && CoversComponent(parentAtoms, nullptr)) {
+    if (!loneParent || (withGroup && !g) || !CollectSimpleSubstituents(parentAtoms, g, prefixes)) {
+        named = false;
+    } else if (prefixes.empty() && !g) {
         if (r && s.ParentKind == 5) {
             NameParentRing(*r);
             if (!Failed()) s.NameText.Assign(r->name.View());
@@ -277,11 +385,13 @@ void AssembleName() {
             ChainNodeText(*chain, "A", 0, s.NameText, 0, flags);
             named = true;
         }
-    } else if (const GroupRecord* g = loneParent ? LonePrincipalGroup() : nullptr) {
-        if (CoversComponent(parentAtoms, g)) {
-            if (r && s.ParentKind == 0) named = NameRingWithGroup(*r, *g);
-            if (chain && s.ParentKind == 2) named = NameChainWithGroup(*chain, *g);
-        }
+    } else if (prefixes.empty()) {
+        if (r && s.ParentKind == 0) named = NameRingWithGroup(*r, *g);
+        if (chain && s.ParentKind == 2) named = NameChainWithGroup(*chain, *g);
+    } else {
+        if (r && s.ParentKind == 5) named = NameRingWithPrefixes(*r, prefixes);
+        if (chain && (s.ParentKind == 4 || s.ParentKind == 2))
+            named = NameChainWithPrefixes(*chain, g, prefixes);
     }
     if (!named && !Failed()) Fail(kNotAssignable);
 }

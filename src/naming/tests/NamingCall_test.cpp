@@ -219,12 +219,12 @@ TEST(NamingCall, WholeNamesOfRingsAndNamedGroups) {
     EXPECT_EQ(call.name, "Formamide");
 }
 
-TEST(NamingCall, StructuresWhoseNamesNeedPrefixesAreRefused) {
-    // Substituent prefixes and suffixes are not formed: a clear refusal, no name.
-    const std::string toluene =
-        naming_test::MolText(naming_test::Atoms({"C", "C", "C", "C", "C", "C", "C"}),
-                             {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}});
-    const Call call = NameMolfile(toluene);
+TEST(NamingCall, StructuresWithUnformedPrefixesAreRefused) {
+    // A branched substituent (cumene's isopropyl) is not formed: a clear refusal, no name.
+    const std::string cumene = naming_test::MolText(
+        naming_test::Atoms({"C", "C", "C", "C", "C", "C", "C", "C", "C"}),
+        {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {7, 8, 1}, {7, 9, 1}});
+    const Call call = NameMolfile(cumene);
     EXPECT_EQ(call.result, 274);
     EXPECT_EQ(call.name, "ERR-274 = Atom(s) not fully assignable to nomenclature terms");
     EXPECT_EQ(call.message, "");

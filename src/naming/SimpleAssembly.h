@@ -1,0 +1,38 @@
+// Name assembly of a component whose substituents are all prefix-only groups
+// (halogens, nitro) or unbranched alkyl chains bonded by their first carbon
+// to one parent ring or chain: locants from the parent's numbering (the
+// alphabetically first prefix lowest on a tie), identical prefixes
+// multiplied, prefixes in alphabetical order, then the parent and the suffix
+// of a lone principal group on a chain.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "naming/EngineState.h"
+
+namespace tavlex {
+
+// A substituent prefix: its text and the parent atom it is bonded to.
+struct SubstituentPrefix {
+    std::string text;
+    uint8_t parentAtom = 0;
+};
+
+// Finds the substituents of the parent (atoms outside parentAtoms and the
+// principal group). False when some atom belongs to no substituent of these
+// kinds.
+bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* principal,
+                               std::vector<SubstituentPrefix>& out);
+
+// The prefix block for substituents whose locants are given (one per entry,
+// in the same order), ending in "-"; locants empty: no locants are cited.
+std::string PrefixBlock(const std::vector<SubstituentPrefix>& prefixes, const std::vector<int>& locants);
+
+// Among numberings (each the locant of every prefix, in prefix order) the one
+// with the lowest locant set, then the alphabetically first prefix lowest;
+// the index of the first such.
+size_t ChooseLowestNumbering(const std::vector<SubstituentPrefix>& prefixes,
+                             const std::vector<std::vector<int>>& numberings);
+
+} // namespace tavlex
