@@ -106,5 +106,7 @@ void SDG::RD_AttachPeeledBridge(int16_t ring) {
     if (SDG_Tracing())
         kvLog.Printf("Ring%2d: Best bridge scale factor = %3.2lf (rating = %8.3lf)\n", int(ring), bestScale,
                      best);
-    RD_IrregularPolygon(ring, A, B, walk, A, B, count, bestScale * e0);
+    // Attachments joined by a bond (a propellane's third ring) leave no side free for a regular
+    // polygon: the ring is drawn as the arc that was rated, not on top of a placed ring.
+    RD_IrregularPolygon(ring, A, B, walk, A, B, count, bestScale * e0, count == n);
 }

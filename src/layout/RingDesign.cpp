@@ -317,6 +317,18 @@ bool SDG::PeelWouldSplit(int16_t ring) const {
     return group.Count() < all.Count() - 1;
 }
 
+bool SDG::BothSidesOfAttachmentTaken(int16_t ring) const {
+    const kvSet shared = m_rings->RingAtomsOf(ring) & m_asSystemPlaced;
+    if (shared.Count() != 2) return false;
+    int16_t A = -1, B = -1;
+    shared.FirstTwoMembers(A, B);
+    if (m_ctab->BondBetween(A, B) < 0) return false;
+    int sides = 0;
+    for (int16_t r = m_rsDesigned.FirstMember(); r >= 0; r = m_rsDesigned.NextMember(r))
+        if (m_rings->RingAtomsOf(r).Contains(A) && m_rings->RingAtomsOf(r).Contains(B)) ++sides;
+    return sides >= 2;
+}
+
 void SDG::DesignRings() {
     m_rsDesigned = kvSet(int(m_numRings));
     const kvSet ringAtoms = m_rings->RingAtoms() & m_asFrag_F;
@@ -339,7 +351,12 @@ void SDG::DesignRings() {
                 RD_DesignPolygon(r);
                 break;
             case kPeeledPolygon:
-                RD_AttachSimpleRing(r);
+                // A third ring on one bond (a propellane) has no free side for a polygon: it is
+                // drawn as a bridge across the placed part instead of on top of a placed ring.
+                if (BothSidesOfAttachmentTaken(r))
+                    RD_AttachPeeledBridge(r);
+                else
+                    RD_AttachSimpleRing(r);
                 break;
             case kPeeledBridged:
                 RD_AttachPeeledBridge(r);

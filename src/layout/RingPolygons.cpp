@@ -176,11 +176,11 @@ void SDG::RD_AttachSimpleRing(int16_t ring) {
 }
 
 void SDG::RD_IrregularPolygon(int16_t ring, int16_t X, int16_t Y, kvRingTransit& walk, int16_t outerX,
-                              int16_t outerY, int count, double edge) {
+                              int16_t outerY, int count, double edge, bool asArc) {
     const int d = m_rings->RingSize(ring);
     std::vector<kvPoint2> points;
     int16_t start = outerY;
-    if (count == d) {
+    if (count == d && !asArc) {
         RD_RegularPolygon(ring, VTmpl[size_t(X)], VTmpl[size_t(Y)], points, nullptr);
     } else {
         if (SDG_Tracing())

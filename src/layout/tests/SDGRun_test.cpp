@@ -117,8 +117,9 @@ TEST(SDGOverlap, AFoldedChainIsOpenedByAMirrorMove) {
 }
 
 TEST(SDGRun, BridgedRingsAreLaidOutWithoutClashes) {
-    // Bridges are drawn across their ring and may stretch bonds.
-    for (const char* smiles : {"C1CC2CCC1C2", "C1CC2CCC1CC2"}) {
+    // Bridges are drawn across their ring and may stretch bonds. In the propellane three rings
+    // share one bond, so the last has no free side: it must not be drawn onto another ring.
+    for (const char* smiles : {"C1CC2CCC1C2", "C1CC2CCC1CC2", "C1CC23CCCC2(C1)CCC3", "C1CC23CCC2(C1)CC3"}) {
         SCOPED_TRACE(smiles);
         std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(smiles);
         ASSERT_TRUE(SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
