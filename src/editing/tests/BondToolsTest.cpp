@@ -78,7 +78,8 @@ TEST_F(BondToolTest, PenOfAPressIsTheLineWidthInPixels) {
         double width, scale;
         int32_t pixels;
     };
-    const Case cases[] = {{0.5, 1, 1}, {2.6, 1, 3}, {2.6, 0, 3}, {0.2, 1, 1}, {30, 15, 2}, {22.5, 15, 2}};
+    const Case cases[] = {{0.5, 1, 1},   {2.6, 1, 3},    {2.6, 0, 3},   {0.2, 1, 1},   {30, 15, 2},
+                          {22.5, 15, 2}, {1e300, 1, 32767}, {-4, 1, 1}, {NAN, 1, 1}, {1e300, 1e-300, 32767}};
     for (const Case& c : cases)
         EXPECT_EQ(Tool_PenWidthPixels(c.width, c.scale), c.pixels) << c.width << " at scale " << c.scale;
 }

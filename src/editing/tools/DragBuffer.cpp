@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "document/Document.h"
 #include "document/SVDrawing.h"
@@ -47,7 +48,7 @@ int32_t LineWidthPixels(const Document& document) {
     SVDrawing* drawing = document.CurrentDrawing();
     const double width = document.Setting(SVSettingId::LineWidth).doubleValue;
     const double scale = drawing ? drawing->View()->scale : 0.0;
-    return static_cast<int32_t>(std::round(scale != 0.0 ? width / scale : width));
+    return Drag_LineWidthPixels(width, scale);
 }
 
 // The document's offscreen image brought up to date, or none when it cannot be used.
@@ -241,6 +242,13 @@ void SVDragBuffer::Show(const Rect& rect) {
     Port_SetBackColorIndex(window, 1);
     BitMap_CopyBits(port_, window, r, r, kCopyMode);
     Port_SetBackColorIndex(window, 2);
+}
+
+int32_t Drag_LineWidthPixels(double lineWidth, double scale) {
+    const double w = std::round(scale != 0.0 ? lineWidth / scale : lineWidth);
+    // A width from a document's settings may be anything; beyond the 16-bit range it means nothing.
+    if (!(w > 0)) return 0;
+    return w < INT16_MAX ? static_cast<int32_t>(w) : INT16_MAX;
 }
 
 bool Drag_AutoScroll(Point& point, const Rect& target, Rect* extra, bool exact, SvSelection& selection) {

@@ -64,6 +64,9 @@ private:
     bool valid_ = false;
 };
 
+// A line width in document units as whole pixels at the scale (not divided when the scale is 0),
+// halves away from zero, kept within 0 and 32767.
+int32_t Drag_LineWidthPixels(double lineWidth, double scale);
 // The drawing rectangle of the document window (Drag_Services, else the port rectangle).
 Rect Drag_DrawingRect(const Document& document);
 // The pointer in window pixels kept inside limit, scrolling the window when it leaves it; true

@@ -1,6 +1,7 @@
 // Dispatch of a press in a document window to the current tool.
 #include "editing/tools/MouseDown.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "editing/commands/ObjectDeletion.h"
 #include "editing/tools/BondClicks.h"
 #include "editing/tools/BondDrag.h"
+#include "editing/tools/DragBuffer.h"
 #include "editing/tools/ToolStubs.h"
 #include "framework/Alert.h"
 #include "framework/Port.h"
@@ -214,9 +216,7 @@ void Tool_Miss(int16_t message) {
 }
 
 int32_t Tool_PenWidthPixels(double lineWidth, double scale) {
-    const double w = scale != 0.0 ? lineWidth / scale : lineWidth;
-    const int32_t pixels = static_cast<int32_t>(std::round(w));
-    return pixels < 1 ? 1 : pixels;
+    return std::max(Drag_LineWidthPixels(lineWidth, scale), 1);
 }
 
 void Tool_ChangeFreeSites(SVAtom& atom, bool lower) {
