@@ -13,6 +13,7 @@
 #include "naming/NamingDictionary.h"
 #include "naming/NodeTexts.h"
 #include "naming/ParentSelection.h"
+#include "naming/PathServices.h"
 #include "naming/RingClassification.h"
 #include "naming/RingNaming.h"
 #include "naming/RingPerception.h"
@@ -230,25 +231,6 @@ bool NameChainWithGroup(const ChainCandidate& chain, const GroupRecord& g) {
     return true;
 }
 
-// A saturated or benzene carbocycle with its lone principal group: every
-// position is alike, so the group takes no locant.
-bool NameRingWithGroup(RingParent& r, const GroupRecord& g) {
-    EngineState& s = Engine();
-    const size_t n = r.atomList.Size();
-    const bool alike = r.ringClass == kCarbocycle && !r.assemblyFlag && r.tripleBonds == 0 &&
-                       (r.doubleBonds == 0 || (n == 6 && r.doubleBonds == 3));
-    std::string suffix;
-    if (!alike || !DirectSuffix(g, false, suffix)) return false;
-    NameParentRing(r);
-    if (Failed()) return true;
-    const std::string name = JoinSuffix(r.name.Str(), "", suffix);
-    if (name.size() > NameString::kMax)
-        Fail(kNameTooLong);
-    else
-        s.NameText.Assign(name);
-    return true;
-}
-
 // The locant of each prefix from a numbering table of a ring (entry k holds
 // the atom at position k + 1); empty when a prefix's atom is not in it.
 std::vector<int> RingLocants(const NumberingTable& table, const std::vector<SubstituentPrefix>& prefixes) {
@@ -300,6 +282,74 @@ bool NameRingWithPrefixes(RingParent& r, const std::vector<SubstituentPrefix>& p
     const std::vector<int>& locants = numberings[ChooseLowestNumbering(prefixes, numberings)];
     const bool omit = alike && prefixes.size() == 1;
     const std::string name = PrefixBlock(prefixes, omit ? std::vector<int>{} : locants) + r.name.Str();
+    if (name.size() > NameString::kMax)
+        Fail(kNameTooLong);
+    else
+        s.NameText.Assign(name);
+    return true;
+}
+
+// The locants of the prefixes in a numbering that lists the ring's atoms from
+// position 1.
+std::vector<int> PathLocants(const AtomText& path, const std::vector<SubstituentPrefix>& prefixes) {
+    NumberingTable table{};
+    for (size_t k = 0; k < path.Size() && k < table.size(); ++k)
+        table[k].number = path[k];
+    return RingLocants(table, prefixes);
+}
+
+// A ring with its lone principal group and simple substituents. A carbocycle
+// whose positions are all alike is numbered from the group's atom, in the
+// direction that gives the prefixes the lowest locants; a heteromonocycle is
+// numbered by ring naming with the group as the one substituent. The group's
+// locant is left out where every position is alike.
+bool NameRingWithGroup(RingParent& r, const GroupRecord& g, const std::vector<SubstituentPrefix>& prefixes) {
+    EngineState& s = Engine();
+    const bool carbocycle = r.ringClass == kCarbocycle;
+    const size_t n = r.atomList.Size();
+    const bool alike = carbocycle && !r.assemblyFlag && r.tripleBonds == 0 &&
+                       (r.doubleBonds == 0 || (n == 6 && r.doubleBonds == 3));
+    const bool hetero = r.ringClass == kSmallHeteroMonocycle || r.ringClass == kLargeHeteroMonocycle;
+    std::string suffix;
+    if (!(alike || hetero) || !DirectSuffix(g, false, suffix)) return false;
+    std::vector<SubstituentPrefix> all = prefixes;
+    all.push_back({"", g.parentAtom});
+    std::vector<std::vector<int>> numberings;
+    if (alike) {
+        NameParentRing(r);
+        if (Failed()) return true;
+        AtomText p1, p2;
+        RingPathsAroundAtom(g.parentAtom, r.atomList, p1, p2);
+        for (const AtomText* p : {&p1, &p2})
+            if (!p->Empty()) numberings.push_back(PathLocants(*p, prefixes));
+    } else {
+        GroupRecord record;
+        record.parentAtom = g.parentAtom;
+        PrefixList list{};
+        list[1] = &record;
+        uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = 0;
+        AtomSet usedB, usedA, saturated, excluded, added;
+        NameHeteroMonocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1, usedB, usedA, 0,
+                            saturated, excluded, added);
+        if (Failed()) return true;
+        if (r.name.View().find_first_of("0123456789") != std::string_view::npos) return false;
+        for (size_t block = 0; block < size_t(kNumberings); ++block) {
+            if (block && r.numberings[block][0].number == 0) break;
+            const std::vector<int> locants = RingLocants(r.numberings[block], all);
+            if (locants.empty()) return false;
+            if (!numberings.empty() && locants.back() != RingLocants(r.numberings[0], all).back()) continue;
+            numberings.push_back(locants);
+        }
+    }
+    if (numberings.empty()) return false;
+    for (const std::vector<int>& l : numberings)
+        if (l.size() < prefixes.size()) return false;
+    const std::vector<int> chosen = numberings[ChooseLowestNumbering(prefixes, numberings)];
+    std::string groupLocant;
+    if (hetero) groupLocant = std::to_string(chosen.back());
+    const std::vector<int> prefixLocants(chosen.begin(), chosen.begin() + long(prefixes.size()));
+    const std::string parent = PrefixBlock(prefixes, prefixLocants) + r.name.Str();
+    const std::string name = JoinSuffix(parent, groupLocant, suffix);
     if (name.size() > NameString::kMax)
         Fail(kNameTooLong);
     else
@@ -385,8 +435,9 @@ void AssembleName() {
             ChainNodeText(*chain, "A", 0, s.NameText, 0, flags);
             named = true;
         }
+    } else if (r && s.ParentKind == 0) {
+        named = NameRingWithGroup(*r, *g, prefixes);
     } else if (prefixes.empty()) {
-        if (r && s.ParentKind == 0) named = NameRingWithGroup(*r, *g);
         if (chain && s.ParentKind == 2) named = NameChainWithGroup(*chain, *g);
     } else {
         if (r && s.ParentKind == 5) named = NameRingWithPrefixes(*r, prefixes);

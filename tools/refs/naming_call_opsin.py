@@ -128,6 +128,14 @@ STRUCTURES = [
     ("chloroethanol", "alcohols and thiols", "OCCCl"),
     ("chlorobutanone", "ketones", "CC(=O)CCCl"),
     ("chloroaceticacid", "acids", "OC(=O)CCl"),
+    ("pcresol", "alcohols and thiols", "Cc1ccc(O)cc1"),
+    ("chlorophenol", "alcohols and thiols", "Oc1ccccc1Cl"),
+    ("methylcyclohexanone", "ketones", "CC1CCCCC1=O"),
+    ("methylcyclohexanol", "alcohols and thiols", "CC1CCCC(O)C1"),
+    ("picricacid", "nitro", "O=[N+]([O-])c1cc([N+](=O)[O-])c(O)c([N+](=O)[O-])c1"),
+    ("nicotinicacid", "acids", "OC(=O)c1cccnc1"),
+    ("toluicacid", "acids", "Cc1ccc(cc1)C(=O)O"),
+    ("pyridinethiol", "heterocycles", "Sc1ccncc1"),
 ]
 
 
