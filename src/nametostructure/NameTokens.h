@@ -232,6 +232,21 @@ public:
     void BondLocants(const std::string& a, const std::string& b, int order);
     void UnbondLocants(const std::string& a, const std::string& b);
     void RemoveBondAtLocants(const std::string& a, const std::string& b);
+    // Bonds the node's first free valence to the atom the locant names (or,
+    // without one, to a site or a default atom), absorbing its fragment,
+    // stereo terms, locant names, sites and free valences. Throws "Could not
+    // identify locant" when no atom can take it; the fragment is then as it was.
+    void AttachSubstituent(LigandNode& n, const std::string& locant, bool preferNonChalcogen);
+    // A free valence on the atom (else the first one) becomes a radical.
+    void MarkRadical(int16_t atom);
+    // Free valences of order 1 on bonded atoms become one more bond order.
+    void PairFreeValences();
+    int16_t SubstituentTarget(const LigandNode& n, const std::string& locant, bool& preferNonChalcogen);
+    int16_t DefaultSubstituentAtom(const LigandNode& n, int order, bool& preferNonChalcogen);
+    // A substituent on a terminal =O, =S or =N moves the double bond inward.
+    void ShiftDoubleBondForSubstituent(int16_t atom);
+    // The bond to an incoming atom; a hydrogen on atom 0 may be a hydride or a proton.
+    void BondHydrogenLigand(int16_t atom, int16_t incoming, int order, int count);
     void AddGreekStereo(const std::string& text, int16_t atom1, int16_t atom2);
     // Whether the last locant resolution consumed a Greek or letter suffix.
     static bool GreekFlag();

@@ -117,6 +117,10 @@ public:
     void ApplyPerPrefixes();
     void ApplyHydroPrefixes();
     void AttachPrefixes();
+    // The prefixes before one parent, in one of the two passes; each copy of
+    // one prefix word at its locant (false when the walk for the parent ends).
+    void AttachPrefixesTo(LigandNode* parent, int pass);
+    bool AttachCopies(LigandNode* receiver, LigandNode* prefix, int pass, bool z);
     void JoinNormalPrefix();
     void BalanceIonCounts();
     void MergeAllAmbigs();
@@ -146,6 +150,7 @@ public:
     void JoinLexiconPhrases();
     void StripQualifiers();
     void CompleteNodes();
+    void CompleteValences(LigandNode* node);
     void LookupExactName();
     void ResolveStereoTerms(int tentative);
     void ApplyStereoTerms(int flag = 0);

@@ -5,7 +5,6 @@
 #include "nametostructure/NameTree.h"
 
 void nomTree::StripQualifiers() {}
-void nomTree::CompleteNodes() {}
 void nomTree::ResolveStereoTerms(int) {}
 void nomTree::ApplyStereoTerms(int) {}
 void nomTree::ApplyIsotopeTerms(LigandNode*, LigandNode*, int) {}
@@ -77,6 +76,5 @@ void nomTree::JoinAdjacentParents() {}
 void nomTree::ApplyOlineRings() {}
 void nomTree::ApplyPerPrefixes() {}
 void nomTree::ApplyHydroPrefixes() {}
-void nomTree::AttachPrefixes() {}
 void nomTree::JoinNormalPrefix() {}
 void nomTree::BalanceIonCounts() {}

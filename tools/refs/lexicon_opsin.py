@@ -2,7 +2,8 @@
 """Reference structures of the seed lexicon's whole-molecule entries.
 
 Reads the entries of type "root" from data/lexicon/{rings,chains,trivial}.txt
-and the phrase names of src/nametostructure/tests/data/lexicon_phrases.txt,
+and the names of src/nametostructure/tests/data/lexicon_phrases.txt and
+substituted_names.txt,
 turns every name into a structure with the name-to-structure program of
 Debian's libopsin-java and describes it with RDKit in terms the converter's
 test computes from its own molecule:
@@ -25,7 +26,8 @@ from rdkit import Chem, RDLogger
 RDLogger.DisableLog("rdApp.*")
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SOURCES = [os.path.join(ROOT, "data", "lexicon", f) for f in ("rings.txt", "chains.txt", "trivial.txt")]
-PHRASES = os.path.join(ROOT, "src", "nametostructure", "tests", "data", "lexicon_phrases.txt")
+LISTS = [os.path.join(ROOT, "src", "nametostructure", "tests", "data", f)
+         for f in ("lexicon_phrases.txt", "substituted_names.txt")]
 OUT = os.path.join(ROOT, "src", "nametostructure", "tests", "data", "lexicon_opsin.txt")
 JAR = "/usr/share/java/opsin-cli.jar"
 
@@ -52,8 +54,9 @@ def names():
                 if line.startswith("#") or len(fields) != 5 or fields[1] != "root":
                     continue
                 found.append(fields[0])
-    with open(PHRASES) as f:
-        found += [l.strip() for l in f if l.strip() and not l.startswith("#")]
+    for path in LISTS:
+        with open(path) as f:
+            found += [l.strip() for l in f if l.strip() and not l.startswith("#")]
     return found
 
 

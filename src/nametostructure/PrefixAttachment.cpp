@@ -1,0 +1,114 @@
+// Substituent prefixes attached to the parent they stand before, at their
+// locants or, without locants, by default once the parent is merged.
+#include "nametostructure/NameConverter.h"
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenListSearches.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+bool IsReceiver(const LigandNode* n) {
+    return n && (IsRootLike(n) || IsInfix(n)) && n->count == 1;
+}
+
+bool InOneWord(const LigandNode* first, const LigandNode* last) {
+    for (const LigandNode* n = first ? first->next : nullptr; n; n = n->next) {
+        if (n->separator == ' ') return false;
+        if (n == last) return true;
+    }
+    return false;
+}
+
+bool IsChalcogen(int element) {
+    return element == 8 || element == 16 || element == 34 || element == 52;
+}
+
+// The first parent whose prefixes are attached, or none.
+LigandNode* FirstPrefixParent(LigandNode* head) {
+    LigandNode* parent = ParentOfPrefixes(head);
+    while (parent && IsMetal(parent) && parent->count != 1)
+        parent = ParentOfPrefixes(parent->next);
+    if (parent && parent->count != 1) {
+        LigandNode* back = parent->prev;
+        while (back && !(back->type == kTypeRoot && back->count == 1))
+            back = back->prev;
+        parent = back;
+    }
+    if (parent == head && !ParentOfPrefixes(parent ? parent->next : nullptr)) return nullptr;
+    return parent;
+}
+
+} // namespace
+
+void nomTree::AttachPrefixes() {
+    LigandNode* parent = FirstPrefixParent(root);
+    if (!parent) return;
+    LigandNode* before = parent->prev;
+    if (IsLocant(before) && before->name != "d" && before->name != "l" && before->name != "dl" &&
+        IsSubstituent(parent))
+        return;
+    while (parent) {
+        if (parent->subtype != kSubHydrochloride)
+            for (int pass = 0; pass < 2; ++pass)
+                AttachPrefixesTo(parent, pass);
+        parent = ParentOfPrefixes(parent->next);
+    }
+}
+
+void nomTree::AttachPrefixesTo(LigandNode* parent, int pass) {
+    for (int guard = 0; guard < 1000; ++guard) {
+        LigandNode* y = parent;
+        while (y && !IsReceiver(y))
+            y = y->prev;
+        if (!y) return;
+        LigandNode* a = PreviousParentOrPermult(y);
+        // Multiplied whole-structure prefixes ("per") are not taken here.
+        if (!a || !IsSubstituent(a) || a->type == kTypePermult || !IsParentOrInfix(a)) return;
+        if (!y->sites.empty() && y->TotalFreeHydrogens() == 0)
+            for (auto it = y->sites.begin(); it != y->sites.end();)
+                it = IsChalcogen(y->AtomElement(it->first)) ? std::next(it) : y->sites.erase(it);
+        MergeAmbigs(a);
+        ApplyIsotopeTerms(a, nullptr, 0);
+        if (a->freeValences.empty()) return;
+        bool z =
+            (y->sites.empty() || y->TotalFreeHydrogens() > 0) && (y->separator != ' ' || InOneWord(a, y));
+        if (!AttachCopies(y, a, pass, z)) return;
+    }
+}
+
+bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
+    std::string attached;
+    const int copies = a->count;
+    for (int j = 0; j < copies; ++j) {
+        LigandNode* locant = LocantBefore(a, y, a->FirstFreeValenceOrder(), false);
+        if (!locant && pass == 0 && j == 0) {
+            const int16_t first = y->FindAtomWithHydrogens(1, 0, -1);
+            if ((y->AtomCount() == 1 && y->subtype != kSubSuffix) ||
+                y->FreeHydrogens(first, false) < y->TotalFreeHydrogens())
+                return false;
+        }
+        if (!locant && (z || y->sites.empty()) && y->pending && y->subtype != kSubBranchedAlk &&
+            !IsAminoAcidLike(y)) {
+            // Without a locant the prefix waits in the parent's list until
+            // the parent is merged.
+            LigandNode* moved = a;
+            if (!MoveToPrefixes(y, &moved, j)) return false;
+            return true;
+        }
+        a->RemoveLocant("w");
+        a->RemoveLocant("omega");
+        if (y->subtype == kSubAlkane || y->subtype == kSubBranchedAlk) y->subtype = kSubRoot;
+        if (!z && !y->sites.empty()) a->DropOrthoLocants();
+        LigandNode piece(static_cast<const nomToken&>(*a));
+        y->AttachSubstituent(piece, locant ? locant->name : std::string(), z);
+        if (locant) attached += locant->name + "-";
+        attached += a->name;
+        if (y->subtype != kSubInfix) attached += "-";
+        if (locant) Remove(locant);
+        changed = true;
+    }
+    y->name = attached + y->name;
+    Remove(a);
+    return true;
+}

@@ -1,0 +1,195 @@
+// Bonding a substituent node into a receiving node at a locant or at a
+// default atom, with the absorption of its fragment and bookkeeping.
+#include "core/kvAtom.h"
+#include "core/kvCTab.h"
+#include "nametostructure/NameTokens.h"
+#include "nametostructure/TokenCodes.h"
+
+namespace {
+
+bool IsChalcogen(int element) {
+    return element == 8 || element == 16 || element == 34 || element == 52;
+}
+
+void EraseOne(nomToken::AtomCounts& counts, int16_t atom) {
+    const auto found = counts.find(atom);
+    if (found != counts.end()) counts.erase(found);
+}
+
+// Every site of count 2 becomes count 1.
+void DemoteSites(nomToken::AtomCounts& sites) {
+    for (auto& [atom, count] : sites)
+        if (count == 2) count = 1;
+}
+
+const kvCTab* TableOf(kvMolecule& m) {
+    return m.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
+}
+
+} // namespace
+
+int16_t LigandNode::DefaultSubstituentAtom(const LigandNode& n, int order, bool& preferNonChalcogen) {
+    const int16_t limit = n.atomOffset;
+    const int16_t first = FindAtomWithHydrogens(order, 0, limit);
+    int16_t t = first;
+    if (n.subtype == kSubReqCarbon) {
+        // A candidate that is a ring carbon or has two carbon neighbours.
+        for (int16_t c = first; c > 0;) {
+            const kvCTab* table = TableOf(fragment);
+            int carbons = 0;
+            for (int j = 0; table && j < table->NumNeighbours(c); ++j)
+                carbons += AtomElement(table->NeighbourAtom(c, j)) == 6;
+            if (AtomElement(c) == 6 && (IsRingAtom(c) || carbons >= 2)) {
+                t = c;
+                break;
+            }
+            const int16_t next = FindAtomWithHydrogens(order, c + 1, limit);
+            if (next <= c) break;
+            c = next;
+        }
+    }
+    if (t <= 0 || (n.type == kTypeSuffix && (limit < 0 || t >= limit))) t = first;
+    if (preferNonChalcogen && t >= 0 && FreeHydrogens(t, false) <= 0) {
+        // A later candidate with hydrogen.
+        int16_t c = t;
+        for (;;) {
+            const int16_t next = FindAtomWithHydrogens(order, c + 1, limit);
+            if (next <= c) {
+                t = next == 0 ? FindAtomWithHydrogens(order, 0, -1) : -1;
+                break;
+            }
+            if (FreeHydrogens(next, false) > 0) {
+                t = next;
+                break;
+            }
+            c = next;
+        }
+    }
+    if (t == 0 && n.subtype == kSubReqCarbon && AtomElement(0) != 6) {
+        for (int16_t c = 0;;) {
+            const int16_t next = FindAtomWithHydrogens(1, c + 1, limit);
+            if (next <= c) break;
+            if (AtomElement(next) == 6) {
+                t = next;
+                break;
+            }
+            c = next;
+        }
+    }
+    if (t >= 0 && IsSite(t)) {
+        EraseOne(sites, t);
+        DemoteSites(sites);
+    }
+    if (n.subtype == kSubReqCarbon && t >= 0 && AtomElement(t) != 6) t = -1;
+    return t;
+}
+
+int16_t LigandNode::SubstituentTarget(const LigandNode& n, const std::string& locant,
+                                      bool& preferNonChalcogen) {
+    const int16_t c = n.FirstFreeValenceAtom();
+    const int u = n.FirstFreeValenceOrder();
+    int16_t t = -1;
+    if (!locant.empty()) {
+        t = FindLocant(locant, true, false);
+        if (t >= 0 && IsSite(t)) {
+            EraseOne(sites, t);
+            DemoteSites(sites);
+        } else if (t >= 0 && n.subtype == kSubHeteroLover) {
+            const kvCTab* table = TableOf(fragment);
+            for (int j = 0; table && j < table->NumNeighbours(t); ++j) {
+                const int16_t x = table->NeighbourAtom(t, j);
+                if (AtomElement(x) == 6 || NeighbourCount(x) != 1) continue;
+                if (FreeHydrogens(x, false) <= 0 && !IsSite(x)) continue;
+                if (IsSite(x)) {
+                    EraseOne(sites, x);
+                    DemoteSites(sites);
+                }
+                t = x;
+                break;
+            }
+        }
+        return t;
+    }
+    if (!sites.empty()) {
+        if (preferNonChalcogen && n.AtomElement(c) == 6) {
+            for (auto it = sites.begin(); it != sites.end(); ++it)
+                if (!IsChalcogen(AtomElement(it->first))) {
+                    t = it->first;
+                    sites.erase(it);
+                    preferNonChalcogen = false;
+                    break;
+                }
+        } else if (!preferNonChalcogen) {
+            t = sites.begin()->first;
+            const bool chargedCentre = value != -1 && t == 0 && AtomCharge(0) >= 1;
+            if (!chargedCentre) sites.erase(sites.begin());
+            if (n.sites.empty() || n.sites.begin()->second != 2) DemoteSites(sites);
+        }
+    }
+    if (t < 0 && n.subtype == kSubNProtect) t = NextTerminalAtom(7, 0);
+    if (t < 0) t = DefaultSubstituentAtom(n, u, preferNonChalcogen);
+    return t;
+}
+
+void LigandNode::ShiftDoubleBondForSubstituent(int16_t t) {
+    const kvCTab* table = TableOf(fragment);
+    if (!table || table->NumNeighbours(t) != 1 || FreeHydrogens(t, true) > 0) return;
+    const int16_t n = table->NeighbourAtom(t, 0);
+    const int16_t tn = table->NeighbourBond(t, 0);
+    if (BondOrder(tn) != 2 || FreeHydrogens(n, true) > 0 || !AcidCentres().Contains(n)) return;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int j = 0; j < table->NumNeighbours(n); ++j) {
+            const int16_t x = table->NeighbourAtom(n, j);
+            const int16_t nx = table->NeighbourBond(n, j);
+            if (x == t || (pass == 0 && AtomElement(x) == 6)) continue;
+            const int order = BondOrder(nx);
+            if ((order != 1 && order != 6) || FreeHydrogens(x, true) <= 0 || HasStereoParity(x)) continue;
+            if (IsSite(x)) EraseOne(sites, x);
+            SetBondOrder(tn, 1);
+            if (order == 1) SetBondOrder(nx, 2);
+            return;
+        }
+    }
+}
+
+void LigandNode::AttachSubstituent(LigandNode& n, const std::string& locant, bool preferNonChalcogen) {
+    if (n.freeValences.empty()) throw ChemNameExceptionVerbose(2, "Could not identify locant");
+    const int16_t c = n.FirstFreeValenceAtom();
+    const int u = n.FirstFreeValenceOrder();
+    const int16_t t = SubstituentTarget(n, locant, preferNonChalcogen);
+    if (t < 0 || !fragment.IsValidAtomIndex(t))
+        throw ChemNameExceptionVerbose(2, "Could not identify locant '" + locant + "'");
+    if (!locant.empty()) ShiftDoubleBondForSubstituent(t);
+
+    DropNitrogenLocants(n);
+    const int offset = AtomCount();
+    kvMolecule incoming(n.fragment);
+    fragment.AddMolecule(incoming, true);
+    fragment.DiscardPerception();
+    const int16_t g = static_cast<int16_t>(offset + c);
+    BondHydrogenLigand(t, g, u, n.count);
+    AddGreekStereo(locant, t, g);
+    MergeStereoDescriptors(n, offset);
+    MergeLocantNames(n, offset);
+    const kvSet centres = n.AcidCentres();
+    if (centres.Count() == 1 && FreeHydrogens(t, false) <= 0)
+        MoveLocantNames(t, static_cast<int16_t>(offset + centres.FirstMember()));
+    MergeSites(n, offset);
+    MergeFreeValences(n, offset);
+    EraseOne(freeValences, g);
+}
+
+void LigandNode::BondHydrogenLigand(int16_t t, int16_t g, int order, int count) {
+    if (AtomElement(g) == 1 && t == 0 && (AtomCharge(0) < 0 || AtomCharge(g) == -1)) {
+        if (AtomCharge(g) == -1) {
+            SetAtomCharge(g, 0);
+        } else {
+            const kvCTab* table = TableOf(fragment);
+            if (table && table->TotalHydrogens(0) < count) {
+                SetAtomCharge(g, 1);
+                return;
+            }
+        }
+    }
+    AddBond(t, g, order);
+}
