@@ -104,8 +104,10 @@ ClickBondPlace Tool_PlaceClickBond(SVDrawing* drawing, const DPoint& point) {
     if (first) {
         double length = bondLength;
         if (!Tool_FixedLengths() && !first->bonds.empty()) length = Atom_MedianBondLength(first);
-        first->NextBondPoint(point, static_cast<int16_t>(std::clamp(std::trunc(length), 0.0, 32767.0)),
-                             place.firstChar, end, Tool_BondOrder());
+        // A whole number of units; a length from a document's settings that is not a number or
+        // out of range gives 0 or the largest.
+        const double whole = length > 0 ? std::min(std::trunc(length), 32767.0) : 0.0;
+        first->NextBondPoint(point, static_cast<int16_t>(whole), place.firstChar, end, Tool_BondOrder());
     } else {
         first = drawing->CreateAtom(point, nullptr, -1);
         if (!first) {
