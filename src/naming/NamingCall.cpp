@@ -14,6 +14,7 @@
 #include "naming/NodeTexts.h"
 #include "naming/ParentSelection.h"
 #include "naming/PathServices.h"
+#include "naming/RetainedAcidNames.h"
 #include "naming/RingClassification.h"
 #include "naming/RingNaming.h"
 #include "naming/RingPerception.h"
@@ -203,7 +204,15 @@ const GroupRecord* LonePrincipalGroup() {
 // left out on chains of one or two carbons and for a group that holds the
 // chain's end carbon (acids). An oxo group on a chain end would be an
 // aldehyde, whose suffix the dictionary does not hold: refused.
-bool NameChainWithGroup(const ChainCandidate& chain, const GroupRecord& g) {
+// Parent and suffix, or the retained name that replaces them.
+std::string NameWithSuffix(std::string parent, const std::string& locant, const std::string& suffix) {
+    std::string suffixText = locant.empty() ? suffix : "-" + locant + "-" + suffix;
+    if (ApplyRetainedAcidName(parent, suffixText)) return parent;
+    return JoinSuffix(parent, locant, suffix);
+}
+
+bool NameChainWithGroup(const ChainCandidate& chain, const GroupRecord& g,
+                        const std::string& prefixBlock = "") {
     EngineState& s = Engine();
     size_t position = chain.atoms.Size();
     for (size_t i = 0; i < chain.atoms.Size(); ++i)
@@ -223,7 +232,8 @@ bool NameChainWithGroup(const ChainCandidate& chain, const GroupRecord& g) {
     ChainNodeText(root, "A", 0, parent, 0, flags);
     if (Failed()) return true;
     const bool omitLocant = chain.atoms.Size() <= 2 || InGroup(g, g.parentAtom);
-    const std::string name = JoinSuffix(parent.Str(), omitLocant ? "" : std::to_string(locant), suffix);
+    const std::string name =
+        NameWithSuffix(prefixBlock + parent.Str(), omitLocant ? "" : std::to_string(locant), suffix);
     if (name.size() > NameString::kMax)
         Fail(kNameTooLong);
     else
@@ -349,7 +359,7 @@ bool NameRingWithGroup(RingParent& r, const GroupRecord& g, const std::vector<Su
     if (hetero) groupLocant = std::to_string(chosen.back());
     const std::vector<int> prefixLocants(chosen.begin(), chosen.begin() + long(prefixes.size()));
     const std::string parent = PrefixBlock(prefixes, prefixLocants) + r.name.Str();
-    const std::string name = JoinSuffix(parent, groupLocant, suffix);
+    const std::string name = NameWithSuffix(parent, groupLocant, suffix);
     if (name.size() > NameString::kMax)
         Fail(kNameTooLong);
     else
@@ -383,23 +393,16 @@ bool NameChainWithPrefixes(const ChainCandidate& chain, const GroupRecord* g,
     if (numberings[0].empty()) return false;
     if (chain.numberingTie && !g) numberings.push_back(ChainLocants(chain, prefixes, true));
     const std::vector<int>& locants = numberings[ChooseLowestNumbering(prefixes, numberings)];
-    std::string parent;
-    if (g) {
-        if (!NameChainWithGroup(chain, *g)) return false;
-        if (Failed()) return true;
-        parent = s.NameText.Str();
-    } else {
-        NameString text;
-        uint8_t flags = 0;
-        ChainNodeText(chain, "A", 0, text, 0, flags);
-        if (Failed()) return true;
-        parent = text.Str();
-    }
     const size_t n = chain.atoms.Size();
     const bool omit = !g && (n == 1 || (n == 2 && prefixes.size() == 1));
     std::string block = PrefixBlock(prefixes, omit ? std::vector<int>{} : locants);
+    if (g) return NameChainWithGroup(chain, *g, block);
     if (omit) block.pop_back(); // "chloromethane"
-    const std::string name = block + parent;
+    NameString text;
+    uint8_t flags = 0;
+    ChainNodeText(chain, "A", 0, text, 0, flags);
+    if (Failed()) return true;
+    const std::string name = block + text.Str();
     if (name.size() > NameString::kMax)
         Fail(kNameTooLong);
     else

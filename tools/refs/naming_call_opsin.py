@@ -136,6 +136,11 @@ STRUCTURES = [
     ("nicotinicacid", "acids", "OC(=O)c1cccnc1"),
     ("toluicacid", "acids", "Cc1ccc(cc1)C(=O)O"),
     ("pyridinethiol", "heterocycles", "Sc1ccncc1"),
+    ("isonicotinicacid", "acids", "OC(=O)c1ccncc1"),
+    ("propionicacid", "acids", "CCC(=O)O"),
+    ("isobutyricacid", "acids", "CC(C)C(=O)O"),
+    ("chloropropionicacid", "acids", "OC(=O)CCCl"),
+    ("hexanoicacid", "acids", "CCCCCC(=O)O"),
 ]
 
 

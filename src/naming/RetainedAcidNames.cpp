@@ -1,0 +1,195 @@
+#include "naming/RetainedAcidNames.h"
+
+#include <string_view>
+
+namespace tavlex {
+
+namespace {
+
+// A suffix and its acid form (functional classes 0 and 6) and amide form
+// (class 1); an empty form leaves the pair as it is.
+struct RetainedForm {
+    const char* suffix;
+    const char* acid;
+    const char* amide;
+};
+
+constexpr RetainedForm kPyridine[] = {
+    {"-3-carboxylic acid", "nicotinic acid", "nicotinamide"},
+    {"-3-carbothioic acid", "thionicotinic acid", "thionicotinamide"},
+    {"-4-carboxylic acid", "isonicotinic acid", "isonicotinamide"},
+    {"-4-carbothioic acid", "thioisonicotinic acid", "thioisonicotinamide"},
+    {"-3-carboximidic acid", "nicotinimidic acid", ""},
+    {"-4-carboximidic acid", "isonicotinimidic acid", ""},
+    {"-3-carboximidothioic acid", "thionicotinimidic acid", ""},
+    {"-4-carboximidothioic acid", "thioisonicotinimidic acid", ""},
+    {"-3-carboxamidine", "nicotinamidine", ""},
+    {"-4-carboxamidine", "isonicotinamidine", ""},
+    {"-3-carbonitrile", "nicotinonitrile", ""},
+    {"-3-carbonitrile /-oxide", "nicotinonitrile /-oxide", ""},
+    {"-4-carbonitrile", "isonicotinonitrile", ""},
+    {"-4-carbonitrile /-oxide", "isonicotinonitrile /-oxide", ""},
+    {"-3-carbodithioic acid", "dithionicotinic acid", ""},
+    {"-4-carbodithioic acid", "dithioisonicotinic acid", ""},
+};
+
+constexpr RetainedForm kBenzene[] = {
+    {"ol", "phenol", ""},
+    {"olate", "phenolate", ""},
+    {"carboxylic acid", "benzoic acid", "benzamide"},
+    {"sulfonic acid", "", "benzenesulfonamide"},
+    {"thiosulfonic^acid", "thiosulfonic acid", ""},
+    {"-1,2-dicarboxylic acid", "phthalic acid", "phthalamide"},
+    {"-1,2-dicarbonitrile", "phthalonitrile", ""},
+    {"-1,2-dicarbonitrile dioxide", "phthalonitrile /,/'-dioxide", ""},
+    {"-1,3-dicarboxylic acid", "isophthalic acid", "isophthalamide"},
+    {"-1,3-dicarbonitrile", "isophthalonitrile", ""},
+    {"-1,3-dicarbonitrile dioxide", "isophthalonitrile /,/'-dioxide", ""},
+    {"-1,4-dicarboxylic acid", "terephthalic acid", "terephthalamide"},
+    {"-1,4-dicarbonitrile", "terephthalonitrile", ""},
+    {"-1,4-dicarbonitrile dioxide", "terephthalonitrile /,/'-dioxide", ""},
+    {"carbaldehyde", "benzaldehyde", ""},
+    {"carbothioic acid", "thiobenzoic acid", "thiobenzamide"},
+    {"carboselenoic acid", "selenobenzoic acid", "selenobenzamide"},
+    {"carbotelluroic acid", "tellurobenzoic acid", "tellurobenzamide"},
+    {"-1,2-dicarboximidic acid", "phthalodiimidic acid", ""},
+    {"-1,3-dicarboximidic acid", "isophthalodiimidic acid", ""},
+    {"-1,4-dicarboximidic acid", "terephthalodiimidic acid", ""},
+    {"carboximidic acid", "benzimidic acid", ""},
+    {"carboximidothioic acid", "thiobenzimidic acid", ""},
+    {"carboximidoselenoic acid", "selenobenzimidic acid", ""},
+    {"carboximidotelluroic acid", "tellurobenzimidic acid", ""},
+    {"carboxamidine", "benzamidine", ""},
+    {"carbodithioic acid", "dithiobenzoic acid", ""},
+    {"carbonitrile", "benzonitrile", ""},
+    {"carbonitrile /-oxide", "benzonitrile /-oxide", ""},
+};
+
+// The chain scheme: one row per suffix, a form for each parent.
+struct ChainRow {
+    const char* suffix;
+    RetainedForm propane, isobutane, ethane, butane, propene;
+};
+// clang-format off
+constexpr ChainRow kChainScheme[] = {
+    {"oic acid", {"", "propionic acid", "propionamide"}, {"", "isobutyric acid", "isobutyramide"},
+     {"", "acetic acid", "acetamide"}, {"", "butyric acid", "butyramide"}, {"", "acrylic acid", "acrylamide"}},
+    {"dithioic acid", {"", "dithiopropionic acid", ""}, {"", "dithioisobutyric acid", ""},
+     {"", "dithioacetic acid", ""}, {"", "dithiobutyric acid", ""}, {"", "dithioacrylic acid", ""}},
+    {"thioic acid", {"", "thiopropionic acid", "thiopropionamide"}, {"", "thioisobutyric acid", "thioisobutyramide"},
+     {"", "thioacetic acid", "thioacetamide"}, {"", "thiobutyric acid", "thiobutyramide"},
+     {"", "thioacrylic acid", "thioacrylamide"}},
+    {"selenoic acid", {"", "selenopropionic acid", "selenopropionamide"},
+     {"", "selenoisobutyric acid", "selenoisobutyramide"}, {"", "selenoacetic acid", "selenoacetamide"},
+     {"", "selenobutyric acid", "selenobutyramide"}, {"", "selenoacrylic acid", "selenoacrylamide"}},
+    {"telluroic acid", {"", "telluropropionic acid", "telluropropionamide"},
+     {"", "telluroisobutyric acid", "telluroisobutyramide"}, {"", "telluroacetic acid", "telluroacetamide"},
+     {"", "tellurobutyric acid", "tellurobutyramide"}, {"", "telluroacrylic acid", "telluroacrylamide"}},
+    {"imidic acid", {"", "propionimidic acid", ""}, {"", "isobutyrimidic acid", ""}, {"", "acetimidic acid", ""},
+     {"", "butyrimidic acid", ""}, {"", "acrylimidic acid", ""}},
+    {"imidothioic acid", {"", "thiopropionimidic acid", ""}, {"", "thioisobutyrimidic acid", ""},
+     {"", "thioacetimidic acid", ""}, {"", "thiobutyrimidic acid", ""}, {"", "thioacrylimidic acid", ""}},
+    {"imidoselenoic acid", {"", "selenopropionimidic acid", ""}, {"", "selenoisobutyrimidic acid", ""},
+     {"", "selenoacetimidic acid", ""}, {"", "selenobutyrimidic acid", ""}, {"", "selenoacrylimidic acid", ""}},
+    {"imidotelluroic acid", {"", "telluropropionimidic acid", ""}, {"", "telluroisobutyrimidic acid", ""},
+     {"", "telluroacetimidic acid", ""}, {"", "tellurobutyrimidic acid", ""}, {"", "telluroacrylimidic acid", ""}},
+    {"amidine", {"", "propionamidine", ""}, {"", "isobutyramidine", ""}, {"", "acetamidine", ""},
+     {"", "butyramidine", ""}, {"", "acrylamidine", ""}},
+    {"al", {"", "propionaldehyde", ""}, {"", "", ""}, {"", "acetaldehyde", ""}, {"", "butyraldehyde", ""},
+     {"", "", ""}},
+    {"nitrile", {"", "propionitrile", ""}, {"", "isobutyronitrile", ""}, {"", "acetonitrile", ""},
+     {"", "butyronitrile", ""}, {"", "acrylonitrile", ""}},
+    {"nitrile /-oxide", {"", "propionitrile /-oxide", ""}, {"", "isobutyronitrile /-oxide", ""},
+     {"", "acetonitrile /-oxide", ""}, {"", "butyronitrile /-oxide", ""}, {"", "acrylonitrile /-oxide", ""}},
+    {"dioic acid", {"", "malonic acid", "malonamide"}, {"", "", ""}, {"", "oxalic acid", "oxalamide"},
+     {"", "succinic acid", "succinamide"}, {"", "", ""}},
+    {"-bis-thioic acid", {"", "dithiomalonic acid", "dithiomalonamide"}, {"", "", ""},
+     {"", "dithiooxalic acid", "dithiooxalamide"}, {"", "dithiosuccinic acid", "dithiosuccinamide"}, {"", "", ""}},
+    {"-bis-selenoic acid", {"", "", "diselenomalonamide"}, {"", "", ""}, {"", "", "diselenooxalamide"},
+     {"", "", "diselenosuccinamide"}, {"", "", ""}},
+    {"-bis-telluroic acid", {"", "", "ditelluromalonamide"}, {"", "", ""}, {"", "", "ditellurooxalamide"},
+     {"", "", "ditellurosuccinamide"}, {"", "", ""}},
+    {"diimidic acid", {"", "malonodiimidic acid", ""}, {"", "", ""}, {"", "oxalodiimidic acid", ""},
+     {"", "succinodiimidic acid", ""}, {"", "", ""}},
+    {"diimidothioic acid", {"", "dithiomalonodiimidic acid", ""}, {"", "", ""},
+     {"", "dithiooxalodiimidic acid", ""}, {"", "dithiosuccinodiimidic acid", ""}, {"", "", ""}},
+    {"dial", {"", "malonaldehyde", ""}, {"", "", ""}, {"", "", ""}, {"", "succinaldehyde", ""}, {"", "", ""}},
+    {"dinitrile", {"", "malononitrile", ""}, {"", "", ""}, {"", "oxalonitrile", ""}, {"", "succinonitrile", ""},
+     {"", "", ""}},
+    {"dinitrile dioxide", {"", "malononitrile /,/'-dioxide", ""}, {"", "", ""},
+     {"", "oxalonitrile /,/'-dioxide", ""}, {"", "succinonitrile /,/'-dioxide", ""}, {"", "", ""}},
+};
+// clang-format on
+
+enum ChainParent { kPropane, kIsobutane, kEthane, kButane, kPropene };
+
+bool EndsWith(const std::string& t, std::string_view end) {
+    return t.size() >= end.size() && std::string_view(t).substr(t.size() - end.size()) == end;
+}
+
+// The form for the class, or nullptr when the row has none.
+const char* FormFor(const RetainedForm& f, int functionalClass) {
+    const char* form = functionalClass == kAmideForm ? f.amide : f.acid;
+    return *form ? form : nullptr;
+}
+
+bool Replace(std::string& parent, std::string& suffix, std::string_view ending, const char* name) {
+    if (!name) return false;
+    parent.replace(parent.size() - ending.size(), ending.size(), name);
+    suffix.clear();
+    return true;
+}
+
+template <size_t N>
+bool FromTable(const RetainedForm (&table)[N], std::string& parent, std::string& suffix,
+               std::string_view ending, int functionalClass) {
+    for (const RetainedForm& f : table)
+        if (suffix == f.suffix) return Replace(parent, suffix, ending, FormFor(f, functionalClass));
+    return false;
+}
+
+bool FromChainScheme(ChainParent which, std::string& parent, std::string& suffix, std::string_view ending,
+                     int functionalClass) {
+    for (const ChainRow& row : kChainScheme) {
+        if (suffix != row.suffix) continue;
+        const RetainedForm* forms[] = {&row.propane, &row.isobutane, &row.ethane, &row.butane, &row.propene};
+        return Replace(parent, suffix, ending, FormFor(*forms[which], functionalClass));
+    }
+    return false;
+}
+
+// A chain parent ending that is not the end of a cyclo name.
+bool ChainEnding(const std::string& parent, std::string_view ending) {
+    return EndsWith(parent, ending) && !EndsWith(parent, std::string("cyclo") + std::string(ending));
+}
+
+} // namespace
+
+bool ApplyRetainedAcidName(std::string& parent, std::string& suffix, int functionalClass) {
+    static const std::string kPropeneEnding = "prop\xBC"
+                                              "2\xBC"
+                                              "ene";
+    if (EndsWith(parent, kPropeneEnding))
+        return FromChainScheme(kPropene, parent, suffix, kPropeneEnding, functionalClass);
+    if (EndsWith(parent, "pyridine"))
+        return FromTable(kPyridine, parent, suffix, "pyridine", functionalClass);
+    if (EndsWith(parent, "benzene")) return FromTable(kBenzene, parent, suffix, "benzene", functionalClass);
+    if (EndsWith(parent, "2-methyl-propane"))
+        return FromChainScheme(kIsobutane, parent, suffix, "2-methyl-propane", functionalClass);
+    if (ChainEnding(parent, "propane"))
+        return FromChainScheme(kPropane, parent, suffix, "propane", functionalClass);
+    if (EndsWith(parent, "methane")) {
+        if (suffix == "one") return Replace(parent, suffix, "methane", "formaldehyde");
+        return false;
+    }
+    for (std::string_view ending : {"ethane", "ethene", "ethyne"})
+        if (EndsWith(parent, ending) && !EndsWith(parent, std::string("m") + std::string(ending))) {
+            if (suffix.starts_with("-1-")) suffix.erase(0, 3);
+            return FromChainScheme(kEthane, parent, suffix, ending, functionalClass);
+        }
+    if (ChainEnding(parent, "butane"))
+        return FromChainScheme(kButane, parent, suffix, "butane", functionalClass);
+    return false;
+}
+
+} // namespace tavlex

@@ -1,0 +1,50 @@
+// Retained names of acids and their derivatives.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "naming/RetainedAcidNames.h"
+
+using namespace tavlex;
+
+TEST(RetainedAcidNames, ParentAndSuffixPairs) {
+    struct Case {
+        std::string parent, suffix;
+        int functionalClass;
+        std::string result; // the parent afterwards; the suffix empties on a match
+        bool matched;
+    } cases[] = {
+        {"benzene", "carboxylic acid", kNoFunctionalClass, "benzoic acid", true},
+        {"benzene", "carboxylic acid", kAmideForm, "benzamide", true},
+        {"4-methyl-benzene", "carboxylic acid", kNoFunctionalClass, "4-methyl-benzoic acid", true},
+        {"benzene", "ol", kNoFunctionalClass, "phenol", true},
+        {"benzene", "sulfonic acid", kNoFunctionalClass, "benzene", false},
+        {"pyridine", "-3-carboxylic acid", kNoFunctionalClass, "nicotinic acid", true},
+        {"pyridine", "-4-carboxylic acid", kAmideForm, "isonicotinamide", true},
+        {"pyridine", "-2-carboxylic acid", kNoFunctionalClass, "pyridine", false},
+        {"propane", "dinitrile", kNoFunctionalClass, "malononitrile", true},
+        {"cyclopropane", "dinitrile", kNoFunctionalClass, "cyclopropane", false},
+        {"propane", "oic acid", kNoFunctionalClass, "propionic acid", true},
+        {"2-methyl-propane", "oic acid", kNoFunctionalClass, "isobutyric acid", true},
+        {"3-chloro-propane", "oic acid", kNoFunctionalClass, "3-chloro-propionic acid", true},
+        {"ethane", "oic acid", kNoFunctionalClass, "acetic acid", true},
+        {"ethane", "oic acid", kAmideForm, "acetamide", true},
+        {"ethene", "-1-nitrile", kNoFunctionalClass, "acetonitrile", true},
+        {"butane", "dioic acid", kNoFunctionalClass, "succinic acid", true},
+        {"cyclobutane", "dioic acid", kNoFunctionalClass, "cyclobutane", false},
+        {"prop\xBC"
+         "2\xBC"
+         "ene",
+         "oic acid", kNoFunctionalClass, "acrylic acid", true},
+        {"methane", "one", kNoFunctionalClass, "formaldehyde", true},
+        {"methane", "oic acid", kNoFunctionalClass, "methane", false},
+        {"hexane", "oic acid", kNoFunctionalClass, "hexane", false},
+    };
+    for (const Case& c : cases) {
+        std::string parent = c.parent, suffix = c.suffix;
+        EXPECT_EQ(ApplyRetainedAcidName(parent, suffix, c.functionalClass), c.matched)
+            << c.parent << c.suffix;
+        EXPECT_EQ(parent, c.result) << c.parent << c.suffix;
+        EXPECT_EQ(suffix.empty(), c.matched) << c.parent << c.suffix;
+    }
+}
