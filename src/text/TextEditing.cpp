@@ -478,6 +478,42 @@ TextEdit* EnsureEdit(Document* document) {
     return EditOf(document);
 }
 
+// The range a press selects at a position: the position itself after a single click, its word
+// after a double click, its line after a triple one.
+std::pair<TerPosition, TerPosition> PressRange(const Ter& ter, TerPosition p, int32_t clickCount) {
+    if (clickCount == 1) {
+        const TerWord w = ter.WordAt(p);
+        return {TerPosition{p.row, w.start}, TerPosition{p.row, w.end}};
+    }
+    if (clickCount >= 2) return {TerPosition{p.row, 0}, TerPosition{p.row, ter.LineLength(p.row)}};
+    return {p, p};
+}
+
+// While the button stays down the selection follows the mouse: character by character after a
+// single click, by words or lines after a double or triple one; the anchor stays.
+void DragSelection(TextEdit& edit, TerPosition last, int32_t clickCount) {
+    Ter& ter = edit.ter;
+    VwPort* port = edit.drawing->Port();
+    if (!port) return;
+    while (Event_StillDown()) {
+        Point m;
+        Port_GetMouse(port, m);
+        const TerPosition p = ter.PositionAtPoint(m.v, m.h);
+        if (p == last) continue;
+        last = p;
+        const auto [from, to] = PressRange(ter, p, clickCount);
+        if (clickCount == 0) {
+            ter.Selection().Update(true, ter.Caret(), p);
+        } else {
+            // ExtendTo takes the later position first.
+            ter.Selection().ExtendTo(to, from);
+        }
+        ter.SetCaretNoRedraw(ter.Selection().active);
+        ter.Changed(false, true);
+        ter.Redraw();
+    }
+}
+
 bool PressInEditedText(SVDrawing& drawing, Point where, int32_t clickCount, bool shift) {
     TextEdit* edit = EditOf(drawing.GetDocument());
     if (!edit) return false;
@@ -489,11 +525,9 @@ bool PressInEditedText(SVDrawing& drawing, Point where, int32_t clickCount, bool
     if (!ter.HitsFrame(where)) return false;
     const TerPosition p = ter.PositionAtPoint(where.v, where.h);
     ter.Changed(false, true);
-    if (clickCount == 1) {
-        const TerWord w = ter.WordAt(p);
-        ter.SetSelection(ter.FlatIndex({p.row, w.start}), ter.FlatIndex({p.row, w.end}));
-    } else if (clickCount >= 2) {
-        ter.SetSelection(ter.FlatIndex({p.row, 0}), ter.FlatIndex({p.row, ter.LineLength(p.row)}));
+    if (clickCount >= 1) {
+        const auto [from, to] = PressRange(ter, p, clickCount);
+        ter.SetSelection(ter.FlatIndex(from), ter.FlatIndex(to));
     } else if (shift) {
         const TerPosition old = ter.Caret();
         ter.SetCaretNoRedraw(p);
@@ -504,6 +538,7 @@ bool PressInEditedText(SVDrawing& drawing, Point where, int32_t clickCount, bool
         ter.SetCaret(p.row, p.column);
         ter.Redraw();
     }
+    DragSelection(*edit, p, clickCount);
     return true;
 }
 

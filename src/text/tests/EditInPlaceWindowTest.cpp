@@ -593,6 +593,40 @@ TEST_F(TextEditingWindowTest, FontsAndFacesOfEveryLabelAskAboutTheLabelSettingsB
     EXPECT_EQ(label->StyleRuns()[0].face & 0x01, 0x01);
 }
 
+TEST_F(TextEditingWindowTest, DraggingOverCharactersSelectsThemForAStyle) {
+    Click(POINT{page.left - origin.h + 100, page.top - origin.v + 440});
+    Type("CO2H");
+    Ter* ter = Document_TextEngine(document);
+    ASSERT_NE(ter, nullptr);
+    ASSERT_EQ(ter->boundaryX[0].size(), 5u);
+    // From the boundary before the O to the one after the 2, through the window, in steps
+    // wider than the double-click distance.
+    const int32_t y = (ter->lineTops[0] + ter->lineTops[1]) / 2 - origin.v;
+    POINT from{ter->boundaryX[0][1] - origin.h, y};
+    POINT screen = from;
+    ClientToScreen(window, &screen);
+    const int32_t dx = ter->boundaryX[0][3] - ter->boundaryX[0][1];
+    std::vector<POINT> path{POINT{screen.x + dx / 2, screen.y}, POINT{screen.x + dx, screen.y}};
+    ScriptedEventSource script(5000, 10);
+    Event_SetSource(&script);
+    script.SetCursorPos(screen);
+    script.ScriptDrag(path, window);
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    Event_SetSource(nullptr);
+    document->CommitPendingUndo();
+    ter = Document_TextEngine(document);
+    ASSERT_NE(ter, nullptr);
+    EXPECT_EQ(ter->SelectionStart(), 1);
+    EXPECT_EQ(ter->SelectionEnd(), 3) << "O and 2 dragged over";
+    Text_FaceState() = 0;
+    Cmd_TextFace(document, 129); // Bold
+    std::vector<uint8_t> bold;
+    for (const EditorStyleRun& run : ter->GetRuns())
+        for (int32_t i = run.start; i <= std::min(run.end, 3); ++i) // the last run ends at INT32_MAX
+            bold.push_back(run.face & 0x01);
+    EXPECT_EQ(bold, (std::vector<uint8_t>{0, 1, 1, 0}));
+}
+
 TEST_F(TextEditingWindowTest, DraggingTheHandleSetsTheWrapWidthWithOneUndoStep) {
     Click(POINT{page.left - origin.h + 100, page.top - origin.v + 120});
     Type("abc def");
