@@ -60,7 +60,6 @@ void nomTree::LinkInfixes() {}
 void nomTree::ResolveTrailingAnions() {}
 void nomTree::BuildFunctionalClassNames() {}
 void nomTree::BuildGlycols() {}
-void nomTree::ApplyMultipliers() {}
 void nomTree::ChainRepeatedUnits() {}
 void nomTree::ApplyNProtection() {}
 void nomTree::BuildCompoundSubstituents() {}

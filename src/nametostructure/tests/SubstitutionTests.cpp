@@ -77,3 +77,15 @@ TEST(Substitution, LoneFreeValencesAndElements) {
     ASSERT_TRUE(sodium);
     EXPECT_EQ(sodium->GetCTab()->TotalHydrogens(0), 0);
 }
+
+TEST(Substitution, MultipliersCountTheirWord) {
+    std::string message;
+    auto molecule = Lexicon().ConvertName("2,4,6-trichlorophenol", message, true, true, true);
+    ASSERT_TRUE(molecule) << message;
+    EXPECT_EQ(CountElement(*molecule, 17), 3);
+    // A multiplier on a word that already has a count.
+    EXPECT_FALSE(Lexicon().ConvertName("dibis(chloro)benzene", message, true, true, true));
+    EXPECT_EQ(message, "Parse error: Could not interpret doubled repeatcount");
+    EXPECT_FALSE(Lexicon().ConvertName("dibis(chloro)benzene", message, true, false, true));
+    EXPECT_EQ(message, "failure");
+}
