@@ -11,6 +11,8 @@ InterfaceState State;
 namespace {
 // The last handle given out in this process.
 int32_t LastHandle = 0;
+// The initialisation status of the estimation library without its database.
+constexpr int kDatabaseMissing = 1;
 
 template <typename F> bool Resolve(void* module, const char* name, F& entry) {
     entry = reinterpret_cast<F>(host::FindDynamicSymbol(module, name));
@@ -63,14 +65,18 @@ int BindInterface(const char* libraryPath) {
         return 1;
     }
     State.Library = library;
-    if (const int status = library.Init(libraryPath)) return status;
+    // 1 says that the property database is missing: the estimation methods
+    // still answer, so the requests are served; other statuses leave the
+    // interface unusable until it is closed.
+    const int status = library.Init(libraryPath);
+    if (status != 0 && status != kDatabaseMissing) return status;
     if (!State.Requests) State.Requests = std::make_unique<RequestTable>();
     if (!State.ShortCatalog) {
         State.ShortCatalog = std::make_unique<OwnedRecordList<PropertyMethodPair>>();
         FillShortCatalog(*State.ShortCatalog);
     }
     if (!State.FullCatalog) State.FullCatalog = std::make_unique<OwnedRecordList<PropertyCatalogEntry>>();
-    return 0;
+    return status;
 }
 
 void CloseInterface() {

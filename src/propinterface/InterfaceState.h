@@ -47,7 +47,8 @@ struct InterfaceState {
 extern InterfaceState State;
 
 // 0 ready; 1 already bound, not loadable or an export missing; otherwise the
-// status of the library's initialisation (the library then stays bound).
+// status of the library's initialisation (the library then stays bound). A
+// library without its database (status 1) still serves requests.
 int BindInterface(const char* libraryPath);
 void CloseInterface();
 

@@ -110,9 +110,20 @@ TEST_F(PropertyInterface, LoadingAndRelease) {
     EXPECT_EQ(Records(pairs).size(), 38u);
 }
 
-TEST_F(PropertyInterface, LibraryThatIsNotReady) {
-    stub.set(1, 0, "", "");
+TEST_F(PropertyInterface, LibraryWithoutItsDatabaseServesRequests) {
+    stub.set(1, 0, Answer({Entry(1, 11)}).c_str(), "");
     EXPECT_EQ(dll_init(SKELVANE_STUB_ESTIMATOR), 1);
+    int handle = 0;
+    EXPECT_EQ(Post(handle), 0);
+    EXPECT_EQ(QP_NrHandles(), 1);
+    RecordList<PropertyMethodPair>* pairs = nullptr;
+    EXPECT_EQ(QP_Catalog_short(&pairs), 0);
+    EXPECT_EQ(dll_init(SKELVANE_STUB_ESTIMATOR), 1) << "already bound";
+}
+
+TEST_F(PropertyInterface, LibraryThatIsNotReady) {
+    stub.set(2, 0, "", "");
+    EXPECT_EQ(dll_init(SKELVANE_STUB_ESTIMATOR), 2);
     int handle = 0;
     EXPECT_EQ(Post(handle), 1);
     RecordList<PropertyMethodPair>* pairs = nullptr;
@@ -386,6 +397,14 @@ TEST(PropertyInterfaceLibrary, EstimatesOfTheRealLibrary) {
     EXPECT_TRUE(crippen && boilingPoint);
     dll_close();
     fs::remove_all(folder);
+
+    // Without a database beside it the library still answers with its estimates.
+    ASSERT_EQ(dll_init(SKELVANE_TESMADIN_LIBRARY), 1);
+    std::ifstream again(SKELVANE_PROPINTERFACE_MOLFILE, std::ios::binary);
+    ASSERT_EQ(QP_PostRequest_full(&again, &handle), 0);
+    ASSERT_EQ(QP_QueryRequest_full(handle, &results), 0);
+    EXPECT_GT(Records(results).size(), 20u);
+    dll_close();
 }
 
 TEST(PropertyInterfaceLibrary, SharedLibraryExportsItsFunctions) {
