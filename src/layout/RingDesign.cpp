@@ -329,6 +329,28 @@ bool SDG::BothSidesOfAttachmentTaken(int16_t ring) const {
     return sides >= 2;
 }
 
+// A polygon on the free side of its bond can still land an atom on a placed one (a fourth ring
+// bond at an atom that three rings share): then the ring is drawn as a rated arc bridge instead.
+void SDG::AttachSimpleRingOrBridge(int16_t ring) {
+    const std::vector<kvPoint2> positions = VTmpl;
+    const std::vector<kvAngleArc> sectors = CFS_V;
+    const std::vector<uint8_t> defined = CFS_V_defined;
+    RD_AttachSimpleRing(ring);
+    const kvSet added = m_rings->RingAtomsOf(ring) - m_asSystemPlaced;
+    if ((m_ctab->NeighbourAtomsOf(added) & m_asSystemPlaced).Count() != 2) return;
+    const double limit = 0.3 * m_bndLen_F;
+    for (int16_t a = added.FirstMember(); a >= 0; a = added.NextMember(a))
+        for (int16_t p = m_asSystemPlaced.FirstMember(); p >= 0; p = m_asSystemPlaced.NextMember(p)) {
+            const kvPoint2 d = VTmpl[size_t(a)] - VTmpl[size_t(p)];
+            if (std::hypot(d.x, d.y) >= limit) continue;
+            VTmpl = positions;
+            CFS_V = sectors;
+            CFS_V_defined = defined;
+            RD_AttachPeeledBridge(ring);
+            return;
+        }
+}
+
 void SDG::DesignRings() {
     m_rsDesigned = kvSet(int(m_numRings));
     const kvSet ringAtoms = m_rings->RingAtoms() & m_asFrag_F;
@@ -356,7 +378,7 @@ void SDG::DesignRings() {
                 if (BothSidesOfAttachmentTaken(r))
                     RD_AttachPeeledBridge(r);
                 else
-                    RD_AttachSimpleRing(r);
+                    AttachSimpleRingOrBridge(r);
                 break;
             case kPeeledBridged:
                 RD_AttachPeeledBridge(r);

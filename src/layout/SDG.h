@@ -191,6 +191,7 @@ public:
     void RD_DesignPolygon(int16_t ring);
     void RD_AttachSimpleRing(int16_t ring);
     bool BothSidesOfAttachmentTaken(int16_t ring) const;
+    void AttachSimpleRingOrBridge(int16_t ring);
     void RD_IrregularPolygon(int16_t ring, int16_t X, int16_t Y, kvRingTransit& walk, int16_t outerX,
                              int16_t outerY, int count, double edge, bool asArc = false);
     void RD_AttachPeeledBridge(int16_t ring);

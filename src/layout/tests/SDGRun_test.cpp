@@ -118,8 +118,11 @@ TEST(SDGOverlap, AFoldedChainIsOpenedByAMirrorMove) {
 
 TEST(SDGRun, BridgedRingsAreLaidOutWithoutClashes) {
     // Bridges are drawn across their ring and may stretch bonds. In the propellane three rings
-    // share one bond, so the last has no free side: it must not be drawn onto another ring.
-    for (const char* smiles : {"C1CC2CCC1C2", "C1CC2CCC1CC2", "C1CC23CCCC2(C1)CCC3", "C1CC23CCC2(C1)CC3"}) {
+    // share one bond, so the last has no free side: it must not be drawn onto another ring. In
+    // artemisinin and morphine an atom with four ring bonds lies in three rings, whose polygons
+    // would put two of its neighbours on one spot.
+    for (const char* smiles : {"C1CC2CCC1C2", "C1CC2CCC1CC2", "C1CC23CCCC2(C1)CCC3", "C1CC23CCC2(C1)CC3",
+                               "CC1CCC2C(C)C(=O)OC3OC4(C)CCC1C32OO4", "CN1CCC23c4c5ccc(O)c4OC2C(O)C=CC3C1C5"}) {
         SCOPED_TRACE(smiles);
         std::unique_ptr<kvMolecule> m = kvtest::FromSmiles(smiles);
         ASSERT_TRUE(SDG_Run(m.get(), kDeNovo, nullptr, nullptr, 1.0, nullptr, nullptr, nullptr));
