@@ -5,6 +5,7 @@
 
 #include "naming/GroupPerception.h"
 #include "naming/NodeTexts.h"
+#include "naming/RetainedSubstituentNames.h"
 
 namespace tavlex {
 
@@ -15,6 +16,19 @@ bool IsPlainPrefix(const std::string& text) {
     for (char c : text)
         if (c < 'a' || c > 'z') return false;
     return true;
+}
+
+// Alphabetical order of prefixes: an italic lead ("#TERT<") counts only after
+// the rest, so butyl, sec-butyl and tert-butyl follow each other.
+std::pair<std::string, std::string> SortKey(const std::string& text) {
+    if (text.empty() || text[0] != '#') return {text, ""};
+    const size_t end = text.find('<');
+    return end == std::string::npos ? std::make_pair(text, std::string())
+                                    : std::make_pair(text.substr(end + 1), text.substr(0, end));
+}
+
+bool AlphabeticallyBefore(const std::string& a, const std::string& b) {
+    return SortKey(a) < SortKey(b);
 }
 
 // The prefix text of a prefix-only group ("%chloro" → "chloro").
@@ -48,9 +62,77 @@ bool AlkylChain(int first, const AtomSet& taken, ChainCandidate& chain) {
     return true;
 }
 
+// The saturated acyclic carbons reached from first without entering taken.
+bool AlkylTree(int first, const AtomSet& taken, AtomSet& tree) {
+    const EngineState& s = Engine();
+    std::vector<int> todo{first};
+    tree.Add(first);
+    while (!todo.empty()) {
+        const int a = todo.back();
+        todo.pop_back();
+        if (s.AtomElement[size_t(a)] != 6 || s.RingAtoms.Has(a)) return false;
+        for (int b = 1; b <= s.AtomCount; ++b) {
+            if (!Bond(a, b) || tree.Has(b) || (a == first && taken.Has(b))) continue;
+            if (taken.Has(b) || Bond(a, b) != 1) return false;
+            tree.Add(b);
+            todo.push_back(b);
+        }
+    }
+    return true;
+}
+
+// The longest path from atom through the tree, away from previous.
+void LongestPath(int atom, int previous, const AtomSet& tree, std::vector<int>& path) {
+    const EngineState& s = Engine();
+    std::vector<int> best;
+    for (int b = 1; b <= s.AtomCount; ++b) {
+        if (b == previous || !tree.Has(b) || !Bond(atom, b)) continue;
+        std::vector<int> branch;
+        LongestPath(b, atom, tree, branch);
+        if (branch.size() > best.size()) best = branch;
+    }
+    path = {atom};
+    path.insert(path.end(), best.begin(), best.end());
+}
+
+// A branched alkyl whose systematic name ("1-methyl-ethyl") has a retained
+// name ("isopropyl"): its chain from the attachment carbon with methyl
+// branches only.
+bool BranchedAlkylPrefix(int first, const AtomSet& taken, std::string& text) {
+    AtomSet tree;
+    if (!AlkylTree(first, taken, tree)) return false;
+    std::vector<int> path;
+    LongestPath(first, 0, tree, path);
+    ChainCandidate chain;
+    AtomSet onChain;
+    for (size_t i = 0; i < path.size(); ++i) {
+        chain.atoms.Push(uint8_t(path[i]));
+        if (i) chain.bondCodes.Push(1);
+        onChain.Add(path[i]);
+    }
+    std::vector<SubstituentPrefix> branches;
+    std::vector<int> locants;
+    for (int a = 1; a <= Engine().AtomCount; ++a) {
+        if (!tree.Has(a) || onChain.Has(a)) continue;
+        int at = 0, bonds = 0;
+        for (size_t i = 0; i < path.size(); ++i)
+            if (Bond(a, path[i])) at = int(i + 1);
+        for (int b = 1; b <= Engine().AtomCount; ++b)
+            bonds += Bond(a, b) != 0;
+        if (!at || bonds != 1) return false; // only methyl branches
+        branches.push_back({"methyl", uint8_t(path[size_t(at - 1)])});
+        locants.push_back(at);
+    }
+    NameString out;
+    uint8_t flags = 0;
+    ChainNodeText(chain, "AB", 1, out, uint8_t(first), flags);
+    text = PrefixBlock(branches, locants) + out.Str();
+    return ApplyRetainedSubstituentName(text);
+}
+
 bool AlkylPrefix(int first, const AtomSet& taken, std::string& text) {
     ChainCandidate chain;
-    if (!AlkylChain(first, taken, chain)) return false;
+    if (!AlkylChain(first, taken, chain)) return BranchedAlkylPrefix(first, taken, text);
     NameString out;
     uint8_t flags = 0;
     ChainNodeText(chain, "AB", 1, out, uint8_t(first), flags);
@@ -111,10 +193,14 @@ bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* pr
         SubstituentPrefix p;
         p.parentAtom = uint8_t(parentAtom);
         if (!AlkylPrefix(a, parentAtoms, p.text)) return false;
+        AtomSet tree;
+        AlkylTree(a, parentAtoms, tree);
         ChainCandidate chain;
-        AlkylChain(a, parentAtoms, chain);
-        for (size_t i = 0; i < chain.atoms.Size(); ++i)
-            covered.Add(chain.atoms[i]);
+        if (AlkylChain(a, parentAtoms, chain))
+            for (size_t i = 0; i < chain.atoms.Size(); ++i)
+                tree.Add(chain.atoms[i]);
+        for (int t = 1; t <= s.AtomCount; ++t)
+            if (tree.Has(t)) covered.Add(t);
         out.push_back(p);
     }
     for (int a = 1; a <= s.AtomCount; ++a)
@@ -131,8 +217,10 @@ std::string PrefixBlock(const std::vector<SubstituentPrefix>& prefixes, const st
                 block += (i ? "," : "") + std::to_string(g.locants[i]);
             block += '-';
         }
-        if (g.locants.size() >= 2 && g.locants.size() <= size_t(kMaxChain))
+        if (g.locants.size() >= 2 && g.locants.size() <= size_t(kMaxChain)) {
             block += s.NumeralPrefix[g.locants.size()].View();
+            if (g.text[0] == '#') block += '-'; // "di-tert-butyl"
+        }
         block += g.text + "-";
     }
     return block;
@@ -148,8 +236,9 @@ size_t ChooseLowestNumbering(const std::vector<SubstituentPrefix>& prefixes,
     std::vector<size_t> order(prefixes.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return prefixes[a].text < prefixes[b].text; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return AlphabeticallyBefore(prefixes[a].text, prefixes[b].text);
+    });
     auto alphabetical = [&](const std::vector<int>& l) {
         std::vector<int> out;
         for (size_t i : order)

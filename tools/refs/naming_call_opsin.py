@@ -141,6 +141,16 @@ STRUCTURES = [
     ("isobutyricacid", "acids", "CC(C)C(=O)O"),
     ("chloropropionicacid", "acids", "OC(=O)CCCl"),
     ("hexanoicacid", "acids", "CCCCCC(=O)O"),
+    ("cumene", "rings", "CC(C)c1ccccc1"),
+    ("pcymene", "rings", "CC(C)c1ccc(C)cc1"),
+    ("tertbutylbenzene", "rings", "CC(C)(C)c1ccccc1"),
+    ("ditertbutylbenzene", "rings", "CC(C)(C)c1ccc(cc1)C(C)(C)C"),
+    ("isobutylbenzene", "rings", "CC(C)Cc1ccccc1"),
+    ("secbutylbenzene", "rings", "CCC(C)c1ccccc1"),
+    ("neopentylbenzene", "rings", "CC(C)(C)Cc1ccccc1"),
+    ("tertbutylphenol", "alcohols and thiols", "CC(C)(C)c1ccc(O)cc1"),
+    ("isopropylpyridine", "heterocycles", "CC(C)c1ccncc1"),
+    ("isopropylcyclohexane", "rings", "CC(C)C1CCCCC1"),
 ]
 
 

@@ -220,11 +220,20 @@ TEST(NamingCall, WholeNamesOfRingsAndNamedGroups) {
 }
 
 TEST(NamingCall, StructuresWithUnformedPrefixesAreRefused) {
-    // A branched substituent (cumene's isopropyl) is not formed: a clear refusal, no name.
+    // Cumene's branch takes the retained isopropyl name.
     const std::string cumene = naming_test::MolText(
         naming_test::Atoms({"C", "C", "C", "C", "C", "C", "C", "C", "C"}),
         {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {7, 8, 1}, {7, 9, 1}});
-    const Call call = NameMolfile(cumene);
+    const Call named = NameMolfile(cumene);
+    EXPECT_EQ(named.result, 0);
+    EXPECT_EQ(named.name, "Isopropyl-benzene");
+    // A branched substituent without a retained name (neopentyl) is not
+    // formed: a clear refusal, no name.
+    const std::string neopentyl = naming_test::MolText(
+        naming_test::Atoms({"C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C"}),
+        {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {7, 8, 1},
+         {8, 9, 1}, {8, 10, 1}, {8, 11, 1}});
+    const Call call = NameMolfile(neopentyl);
     EXPECT_EQ(call.result, 274);
     EXPECT_EQ(call.name, "ERR-274 = Atom(s) not fully assignable to nomenclature terms");
     EXPECT_EQ(call.message, "");
