@@ -7,6 +7,7 @@
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "document/SVObject.h"
+#include "framework/Port.h"
 #include "shell/BusyCursor.h"
 
 namespace {
@@ -204,6 +205,23 @@ void ReadDocumentProperties(Document* document, const CSVXObject& root, Document
             colors.table = nullptr;
         }
     }
+}
+
+std::vector<int16_t> Document_ColorMapForRead(Document& document, VwColorTable table) {
+    VwPort* port = document.Port();
+    if (!table || !port || !port->palette || port->GetDepth() <= 1) return {};
+    VwPalette* palette = port->palette;
+    std::vector<RGBColor> file(static_cast<size_t>(ColorTable_GetCount(table)));
+    for (size_t i = 0; i < file.size(); ++i) ColorTable_GetEntry(table, static_cast<int32_t>(i), file[i]);
+    std::vector<RGBColor> colors(static_cast<size_t>(Palette_GetCount(palette)));
+    for (size_t i = 0; i < colors.size(); ++i) Palette_GetEntry(palette, static_cast<int32_t>(i), colors[i]);
+    const size_t before = colors.size();
+    std::vector<int16_t> map = ColorMap_Build(file, colors);
+    if (colors.size() > before) {
+        Palette_Resize(palette, static_cast<int32_t>(colors.size()));
+        for (size_t i = before; i < colors.size(); ++i) Palette_SetEntry(palette, static_cast<int32_t>(i), colors[i]);
+    }
+    return map;
 }
 
 OSErr ReadSettingsStream(VwStream* stream, DocumentSettingsFields& record) {

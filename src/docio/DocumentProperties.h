@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "docio/portable/CSVXObject.h"
+#include "docio/portable/ColorMapping.h"
 #include "document/SVSettings.h"
 #include "framework/ColorTable.h"
 #include "framework/portable/Color.h"
@@ -34,7 +35,6 @@ constexpr int32_t FractionalWidths = SVXProp::FractionalWidths; // 2061
 // The version code from which colour tables are stored.
 constexpr int32_t kColorTableVersion = 22098;
 constexpr int32_t kInterchangeColorTableVersion = 22115;
-constexpr int32_t kMaxColorTableEntries = 20;
 
 // Starts from the document's settings (the factory defaults without one), then applies the
 // document-level properties of the root. The colour table goes to the slot when one is given,
@@ -50,6 +50,11 @@ void ApplyObjectProperties(SVObject* object, const CSVXObject& node);
 
 // A colour table of black, white and the stored colours (at most 20 entries in all).
 OSErr ReadColorTable(int32_t versionCode, VwColorTable& slot, int32_t& count, SvStorage& storage);
+
+// The palette entries of the document window that the colours of a read table take (see
+// ColorMap_Build); colours the palette lacks are added to it. Empty without a table, or without a
+// palette on a window port deeper than one bit.
+std::vector<int16_t> Document_ColorMapForRead(Document& document, VwColorTable table);
 
 // Reads a settings stream (a style sheet) into the record, starting from the factory defaults.
 OSErr ReadSettingsStream(VwStream* stream, DocumentSettingsFields& record);

@@ -46,7 +46,7 @@ struct SVXWriterHost {
     bool (*windowFrame)(const SVDrawing& drawing, bool& zoomed, DPoint& topLeft, DPoint& size) = nullptr;
     // The document's comment.
     std::string (*comment)(const Document& document) = nullptr;
-    // The colour table's payload; default: a count of 0.
+    // The colour table's payload; default: the document window's palette (a count of 0 without one).
     OSErr (*writeColorTable)(const Document& document, SvStorage& out) = nullptr;
     // The Macintosh print record of the document; empty without one.
     std::string (*printRecord)(const Document& document) = nullptr;

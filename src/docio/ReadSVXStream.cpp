@@ -241,7 +241,7 @@ OSErr ReadStream(SVDrawing* drawing, int mode, int flags) {
     ColorTableScope colors;
     ReadDocumentProperties(flags != 0 ? &document : nullptr, *root, incoming, &colors.table);
 
-    SVXReadContext context(&document, {}, ReadStorage().Swap());
+    SVXReadContext context(&document, Document_ColorMapForRead(document, colors.table), ReadStorage().Swap());
     context.readIntoExisting = intoExisting;
     int32_t extentY = 0, extentX = 0;
     if (PointProperty(*root, SVXProp::FixInPlaceExtent, ReadStorage().Swap(), extentY, extentX)) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <new>
 
+#include "clipboard/OldFormatColorTable.h"
+#include "docio/DocumentProperties.h"
 #include "docio/DocumentWriting.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -123,7 +125,8 @@ void SVXDocumentWriter::WriteDocumentProperties() {
     if (kind != 0 && kind != 12) records_.WriteString(SVXProp::Name, document.GetTitle());
     if (host.comment) records_.WriteString(SVXProp::Comment, host.comment(document));
     SvStorage& colors = records_.Scratch();
-    Raise(host.writeColorTable ? host.writeColorTable(document, colors) : colors.WriteShort(0));
+    Raise(host.writeColorTable ? host.writeColorTable(document, colors)
+                               : OldFormat_WriteColorTable(document, kInterchangeColorTableVersion, colors));
     records_.WriteScratch(SVXProp::ColorTable);
     double scale = 0.0, defaultScale = 0.0;
     if (host.viewScale && host.viewScale(drawing, scale, defaultScale) && defaultScale > 0.0 && scale != defaultScale)
