@@ -224,7 +224,8 @@ public:
                 std::swap(V, W);
                 std::swap(p, n);
             }
-            kvSet E = V, C = W;
+            const kvSet F = Reach(J, V | W) - kvSet::Singleton(J);
+            kvSet E = V | F, C = W;
             C.Add(J);
             const double old = m_s.Potential(E, C, 3.0, nullptr);
             const double toN = m_s.Direction(J, n), toP = m_s.Direction(J, p);
@@ -232,24 +233,80 @@ public:
             if (diff < 0.0) diff += kvTwoPi;
             const double bend = diff < kvPi ? -kBendAngle : kBendAngle;
             m_s.RotateAtoms(V, m_s.AtomPos(J), bend);
+            std::vector<std::pair<kvSet, double>> turns{{V, bend}};
+            if (!F.IsEmpty()) SpreadSubstituents(J, p, n, V, W, bend, turns);
             double now = 0.0;
             bool still = false, changed = false;
             Measure(E, C, now, still, changed);
             if (old * kAcceptRatio > now) {
-                Keep(V);
+                Keep(E);
+                if (m_fromAssembly) TurnFreeSectors(J, bend, turns);
                 resolved = !still || changed;
                 if (SDG_Tracing())
                     kvLog.Printf(
                         "****** Bent %d degr at atom %d; Pot went from %6.3lf to %6.3lf; Still Ovlp=%c\n",
                         int(kvRadToDegRounded(bend)), int(J), old, now, still ? 'T' : 'F');
             } else {
-                Restore(V);
+                Restore(E);
             }
         }
         return resolved;
     }
 
+    // J's other substituents turn with the bent branch in steps, so that they stay spread between
+    // the moved branch (towards p) and the fixed one (towards n).
+    void SpreadSubstituents(int16_t J, int16_t p, int16_t n, const kvSet& V, const kvSet& W, double bend,
+                            std::vector<std::pair<kvSet, double>>& turns) {
+        if (m_s.m_ignoreCoords_F) m_s.SortNeighbours(J, false);
+        const std::vector<int16_t>& around = m_s.m_nbrOrder[size_t(J)];
+        const size_t count = around.size();
+        const size_t at = size_t(std::find(around.begin(), around.end(), p) - around.begin());
+        if (at >= count) return;
+        std::vector<kvSet> before, after;
+        bool passedN = false;
+        for (size_t i = 1; i < count; ++i) {
+            const int16_t nbr = around[(at + i) % count];
+            if (nbr == n) {
+                passedN = true;
+                continue;
+            }
+            if (V.Contains(nbr) || W.Contains(nbr) || !m_region.Contains(nbr)) continue;
+            kvSet group = Reach(nbr, V | W | kvSet::Singleton(J));
+            (passedN ? after : before).push_back(group);
+        }
+        const double X = double(before.size()), Y = double(after.size());
+        for (size_t g = 0; g < before.size(); ++g)
+            turns.push_back({before[g], bend * (X - double(g)) / (X + 1.0)});
+        for (size_t g = 0; g < after.size(); ++g)
+            turns.push_back({after[g], bend * double(g + 1) / (Y + 1.0)});
+        for (size_t t = 1; t < turns.size(); ++t)
+            m_s.RotateAtoms(turns[t].first, m_s.AtomPos(J), turns[t].second);
+    }
+
+    // During the assembly the free sectors of the moved atoms turn with them, and the bend opens
+    // J's own sector on the moved side.
+    void TurnFreeSectors(int16_t J, double bend, const std::vector<std::pair<kvSet, double>>& turns) {
+        for (const auto& [atoms, angle] : turns)
+            for (int16_t a = atoms.FirstMember(); a >= 0; a = atoms.NextMember(a)) {
+                kvAngleArc& cfs = m_s.CFS[size_t(a)];
+                cfs = kvAngleArc(cfs.start.Added(angle), cfs.end.Added(angle));
+            }
+        kvAngleArc& own = m_s.CFS[size_t(J)];
+        if (bend > 0.0)
+            own.start.AddInPlace(bend);
+        else
+            own.end.AddInPlace(-bend);
+    }
+
 private:
+    // Atoms reachable from a without entering the stop set or the outside, a included, within
+    // the region.
+    kvSet Reach(int16_t a, const kvSet& stop) const {
+        kvSet s = m_s.m_ctab->GrowAtomSet(a, m_outside | stop, 100000);
+        s.Add(a);
+        return s & m_region;
+    }
+
     // Atoms reachable from a without entering stop or the outside.
     kvSet Side(int16_t a, int16_t stop) const {
         kvSet exclusion = m_outside;

@@ -531,3 +531,29 @@ TEST(SDGFragment, IsUnchangedWithAndWithoutAnchor) {
 }
 
 } // namespace
+
+// Two methyls of a cyclopropane bent towards each other: the ring bond between them cannot be
+// mirrored and their frozen bonds cannot be stretched, so a bend at the ring atom C1 opens them.
+// C1's other methyl turns half as far as the bent one, so it stays between the branches.
+TEST(SDGOverlap, ABendTakesTheOtherSubstituentHalfWay) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CC1(C)CC1C");
+    const auto at = [](double degrees, kvPoint2 from) {
+        return kvPoint2{from.x + std::cos(degrees * kvDegToRad), from.y + std::sin(degrees * kvDegToRad)};
+    };
+    sdgtest::SetPositions(*m, {at(62, {0, 0}), {0, 0}, at(180, {0, 0}), {0.5, -0.866}, {1, 0}, at(118, {1, 0})});
+    SDG s(m.get(), kCleanup, nullptr, nullptr, 1.0, nullptr);
+    sdgtest::BeginFragment(s, 0);
+    kvCTab* ctab = m->GetCTab(kvErr_Throw);
+    s.m_bsFrozen_F.Add(ctab->BondBetween(0, 1));
+    s.m_bsFrozen_F.Add(ctab->BondBetween(4, 5));
+    EXPECT_GT(s.FixOverlap(-1, s.m_asFrag_F, false), 0);
+    const auto deg = [&](int16_t a, int16_t centre) {
+        const kvPoint2 d = m->AtomPos(a) - m->AtomPos(centre);
+        const double angle = std::atan2(d.y, d.x) / kvDegToRad;
+        return angle < -90.0 ? angle + 360.0 : angle;
+    };
+    const double bent = deg(0, 1) - 62.0;
+    EXPECT_NEAR(std::fabs(bent), 10.0, 1e-4);
+    EXPECT_NEAR(deg(2, 1) - 180.0, bent / 2.0, 1e-4);
+    EXPECT_GT(std::hypot(m->AtomPos(0).x - m->AtomPos(5).x, m->AtomPos(0).y - m->AtomPos(5).y), 0.1);
+}
