@@ -75,6 +75,11 @@ TextRecordFactory& Text_LineHeightRecord() {
     return factory;
 }
 
+TextRecordFactory& Text_JustificationRecord() {
+    static TextRecordFactory factory = nullptr;
+    return factory;
+}
+
 std::string Text_TrimTrailingBlanks(const std::string& text) {
     size_t end = text.size();
     while (end > 0 && IsBlank(text[end - 1])) --end;

@@ -171,11 +171,12 @@ void Text_LayoutAndDraw(SVText* text, VwPort* port, bool forced);
 using TextLayoutPass = void (*)(SVText* text, VwPort* port, bool forced);
 TextLayoutPass& Text_LayoutPass();
 
-// The editing layer's records of a text's wrap width (223) and line height (224); none: nothing
-// is posted.
+// The editing layer's records of a text's wrap width (223), line height (224) and justification
+// (221); none: nothing is posted.
 using TextRecordFactory = std::unique_ptr<UndoCommand> (*)(SVText* text);
 TextRecordFactory& Text_WidthRecord();
 TextRecordFactory& Text_LineHeightRecord();
+TextRecordFactory& Text_JustificationRecord();
 
 // Puts the text with its runs into the drawing as a new centred caption below the point, broken
 // into lines for the width of the window, and selects it; none when no text can be made.

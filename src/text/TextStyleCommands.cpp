@@ -362,6 +362,7 @@ void Text_SetJustification(SVText* text, int32_t j) {
     text->GetBounds(before);
     SVAtom* atom = text->OwnerAtom();
     if (atom || j < 3) {
+        if (!atom && Text_JustificationRecord()) text->PostUndo(Text_JustificationRecord()(text));
         text->SetJustificationSetting(static_cast<int8_t>(j <= 2 ? j : 0));
         text->Invalidate();
     }
@@ -412,6 +413,7 @@ void Cmd_TextJustification(Document* document, CommandId id) {
         if (!ter) return;
         SVAtom* atom = text->OwnerAtom();
         const int32_t o = atom ? Text_JustificationOf(atom->nodeType) : text->JustificationSetting();
+        if (Text_JustificationRecord()) text->PostUndo(Text_JustificationRecord()(text));
         if (j == o) return;
         // The text moves so that its characters stay where the frame shows them.
         const Rect f = ter->frame;

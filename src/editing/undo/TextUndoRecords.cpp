@@ -3,7 +3,46 @@
 
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
 #include "text/SVText.h"
+#include "text/TextEditing.h"
+#include "text/TextStyleCommands.h"
+#include "text/portable/TextStyleMaps.h"
+
+namespace {
+
+int8_t JustificationOf(const SVText* text) {
+    if (const SVAtom* atom = text->OwnerAtom()) return static_cast<int8_t>(Text_JustificationOf(atom->nodeType));
+    return static_cast<int8_t>(text->JustificationSetting());
+}
+
+// The text being edited in the text's document, when there is one.
+SVText* EditedText(const SVText* text) {
+    Document* document = text->GetDocument();
+    return document && Document_TextEngine(document) ? document->ActiveText() : nullptr;
+}
+
+} // namespace
+
+UndoTextJust::UndoTextJust(SVText* text)
+    : UndoCommand(text->GetDocument(), UndoCode::JustificationChange), text_(text),
+      justification_(JustificationOf(text)) {
+    SVText* edited = EditedText(text);
+    editing_ = edited != nullptr;
+    if (edited) editedJustification_ = static_cast<int8_t>(edited->JustificationSetting());
+}
+
+void UndoTextJust::Undo() {
+    SVText* edited = EditedText(text_);
+    if (editing_ && edited) {
+        // The setting records its own undo step.
+        edited->SetJustificationSetting(editedJustification_);
+        Document_TextEngine(GetDocument())->Changed(true, true);
+        return;
+    }
+    Text_SetJustification(text_, justification_); // posts the inverse
+}
 
 UndoTextWidth::UndoTextWidth(SVText* text)
     : UndoCommand(text->GetDocument(), UndoCode::CaptionWidthChange), text_(text), width_(text->WrapWidth()) {}
@@ -45,4 +84,8 @@ std::unique_ptr<UndoCommand> Editing_TextWidthRecord(SVText* text) {
 
 std::unique_ptr<UndoCommand> Editing_LineHeightRecord(SVText* text) {
     return text ? std::make_unique<UndoLineHeight>(text) : nullptr;
+}
+
+std::unique_ptr<UndoCommand> Editing_TextJustRecord(SVText* text) {
+    return text ? std::make_unique<UndoTextJust>(text) : nullptr;
 }

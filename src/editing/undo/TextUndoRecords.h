@@ -12,9 +12,24 @@
 class SVText;
 
 namespace UndoCode {
+constexpr int32_t JustificationChange = 221;
 constexpr int32_t CaptionWidthChange = 223;
 constexpr int32_t LineSpacingChange = 224;
 } // namespace UndoCode
+
+// Code 221 "Justification Change": the text's justification (a label's from its atom type) and,
+// when a text was being edited in the drawing, the edited text's justification setting.
+class UndoTextJust : public UndoCommand {
+public:
+    explicit UndoTextJust(SVText* text);
+    void Undo() override;
+
+private:
+    SVText* text_;
+    int8_t justification_;
+    bool editing_;
+    int8_t editedJustification_ = 0;
+};
 
 // Code 223 "Caption Width Change": the text's wrap width.
 class UndoTextWidth : public UndoCommand {
@@ -54,3 +69,4 @@ private:
 // The factories the text layer calls when a change of its size setting resets width and height.
 std::unique_ptr<UndoCommand> Editing_TextWidthRecord(SVText* text);
 std::unique_ptr<UndoCommand> Editing_LineHeightRecord(SVText* text);
+std::unique_ptr<UndoCommand> Editing_TextJustRecord(SVText* text);

@@ -73,6 +73,7 @@ void Editing_InstallUndo() {
     UndoGroup::Hooks().after = &UndoReplay_After;
     Text_WidthRecord() = &Editing_TextWidthRecord;
     Text_LineHeightRecord() = &Editing_LineHeightRecord;
+    Text_JustificationRecord() = &Editing_TextJustRecord;
     Text_ColorRecord() = [](SVObject* object) -> std::unique_ptr<UndoCommand> {
         return std::make_unique<UndoColorObject>(object);
     };

@@ -537,6 +537,33 @@ TEST_F(TextEditingWindowTest, StyleCommandsOnTheEditedTextAndOnSelectedLabels) {
     EXPECT_EQ(dynamic_cast<SVText*>(atom->LabelObject())->StyleRuns()[0].size, 14 * App_TwipsPerPixel());
 }
 
+TEST_F(TextEditingWindowTest, JustifyingASelectedCaptionIsOneJustificationStepBothWays) {
+    const POINT at{page.left - origin.h + 300, page.top - origin.v + 320};
+    Click(at);
+    Type("Yield 85%");
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Captions().size(), 1u);
+    SVText* caption = Captions()[0];
+    for (SVObject* o : document->SelectedObjects())
+        o->SetSelected(false);
+    caption->SetSelected(true);
+    DRect before;
+    caption->GetBounds(before);
+    Cmd_TextJustification(document, 261); // Flush Right
+    document->CommitPendingUndo();
+    EXPECT_EQ(caption->JustificationSetting(), -1);
+    EXPECT_EQ(document->UndoCode(), 221) << "Justification Change";
+    document->Undo();
+    EXPECT_EQ(caption->JustificationSetting(), 0);
+    DRect after;
+    caption->GetBounds(after);
+    EXPECT_NEAR((after.left + after.right) / 2, (before.left + before.right) / 2, 1.0) << "back in place";
+    document->Redo();
+    EXPECT_EQ(caption->JustificationSetting(), -1);
+    EXPECT_EQ(document->UndoCode(), 221);
+}
+
 TEST_F(TextEditingWindowTest, FontsAndFacesOfEveryLabelAskAboutTheLabelSettingsByName) {
     const POINT at{page.left - origin.h + 120, page.top - origin.v + 320};
     SVAtom* atom = document->CurrentDrawing()->CreateAtom(DocOf(at), nullptr, -1);
