@@ -307,6 +307,9 @@ void Document::Idle() {
 // --- Window bookkeeping ----------------------------------------------------------------------
 
 void Document::InvalidateRect(const Rect& area) {
+    // Every change of the drawing shows itself through here, so this is where the document
+    // becomes modified; a replay settles the mark itself when it ends.
+    if (!replaying_) SetModified();
     if (port_ && !Wind_IsVisible(port_)) return;
     Rect_Union(updateArea_, updateArea_, area);
     if (!replaying_) Rect_Union(undoDirty_, undoDirty_, area);

@@ -129,7 +129,7 @@ public:
     void Idle();
 
     // --- Window bookkeeping used by the objects ------------------------------------------
-    void InvalidateRect(const Rect& area); // window pixels; grows the undo dirty rectangle
+    void InvalidateRect(const Rect& area); // window pixels; marks the document modified and grows the undo dirty rectangle
     const Rect& UpdateArea() const { return updateArea_; }
     void ClearUpdateArea() { updateArea_ = Rect{}; } // the offscreen image is complete
     Rect& DirtyExtent() { return dirtyExtent_; }

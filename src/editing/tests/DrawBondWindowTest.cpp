@@ -158,6 +158,11 @@ TEST_F(DrawBondWindowTest, DraggingWithTheBondToolDrawsABondThatUndoTakesBack) {
     EXPECT_EQ(View_DocToPixelY(view, bond->atom2->position.y) - origin.v, to.y);
     EXPECT_EQ(document->UndoCode(), UndoCode::Drawing);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_TRUE(document->IsModified()) << "a drawn bond is a change that Save can keep";
+    char title[256] = {};
+    GetWindowTextA(window, title, sizeof title);
+    const std::string caption = title;
+    EXPECT_EQ(caption.substr(caption.size() < 2 ? 0 : caption.size() - 2), " *") << caption;
 
     Repaint(document);
     std::vector<uint32_t> pixels;
@@ -171,6 +176,7 @@ TEST_F(DrawBondWindowTest, DraggingWithTheBondToolDrawsABondThatUndoTakesBack) {
     Repaint(document);
     ASSERT_TRUE(SaveShot(window, "bond-undone", pixels, w, h));
     EXPECT_LE(DarkAlong(pixels, w, from, to), 1) << "undo takes the bond off the page";
+    EXPECT_FALSE(document->IsModified()) << "undo brings back the untouched new document";
 
     document->Redo();
     document->CommitPendingUndo();
