@@ -293,6 +293,10 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SHOWWINDOW:
         if (wParam && !AppState().firstShowDone) OnFirstShow(window);
         break;
+    case WM_WINDOWPOSCHANGED:
+        // The bar follows the frame's width and leaves the simple mode of a menu prompt.
+        if (!App_IsMainWindowHidden() && AppState().statusBar) StatusBar_SetText(StatusBarRequest{});
+        break;
     case WM_COMMAND:
         return OnCommand(window, wParam, lParam);
     case WM_CLOSE:

@@ -4,9 +4,13 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "framework/tests/WindowShot.h"
 
 namespace {
 
@@ -153,6 +157,64 @@ TEST_F(StartedProgram, OpensItsFrameIdlesAndSavesItsPlacementOnClose) {
         EXPECT_LE(value, 1u) << name;
     }
     RegCloseKey(key);
+}
+
+// The first child of a window with the given class name (and title, when one is given).
+HWND FindChild(HWND parent, const char* className, const char* title = nullptr) {
+    return FindWindowExA(parent, nullptr, className, title);
+}
+
+// What a user sees first: an untitled document window in the frame, its page drawn, and the
+// status bar below the documents.
+TEST_F(StartedProgram, ShowsAnUntitledDocumentAboveTheStatusBar) {
+    // A restored frame at a saved placement.
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, kWindowKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    const char position[] = "40,30,840,630";
+    RegSetValueExA(key, "WindowPosition", 0, REG_SZ, reinterpret_cast<const BYTE*>(position), sizeof position);
+    DWORD no = 0;
+    RegSetValueExA(key, "WindowMaximized", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&no), sizeof no);
+    RegCloseKey(key);
+
+    ASSERT_TRUE(Start(""));
+    HWND frame = WaitForFrame(pi_);
+    ASSERT_NE(frame, nullptr);
+    Sleep(2000); // the first show, layout and paint settle
+
+    HWND client = FindChild(frame, "MDIClient");
+    ASSERT_NE(client, nullptr);
+    HWND document = FindChild(client, "VHWDocument", "Untitled Document-1");
+    ASSERT_NE(document, nullptr) << "no untitled document window";
+    EXPECT_TRUE(IsWindowVisible(document));
+
+    HWND bar = FindChild(frame, "msctls_statusbar32");
+    ASSERT_NE(bar, nullptr);
+    RECT barRect{}, clientRect{}, frameRect{};
+    GetWindowRect(bar, &barRect);
+    GetWindowRect(client, &clientRect);
+    GetClientRect(frame, &frameRect);
+    EXPECT_TRUE(IsWindowVisible(bar));
+    EXPECT_GT(barRect.bottom - barRect.top, 0) << "the status bar has a height";
+    EXPECT_GT(barRect.right - barRect.left, frameRect.right / 2) << "the status bar spans the frame";
+    EXPECT_LE(clientRect.bottom, barRect.top) << "the documents end above the status bar";
+
+    EXPECT_FALSE(SendMessageA(bar, SB_ISSIMPLE, 0, 0)) << "the bar shows its two parts, not a prompt";
+
+    // The middle of the document window shows the white page; the shot shows the whole frame.
+    const WindowPixels shot = Window_CapturePixels(frame);
+    ASSERT_FALSE(shot.pixels.empty());
+    RECT inside{};
+    GetWindowRect(document, &inside);
+    POINT middle{(inside.left + inside.right) / 2, (inside.top + inside.bottom) / 2};
+    ScreenToClient(frame, &middle);
+    ASSERT_LT(middle.x, shot.width);
+    ASSERT_LT(middle.y, shot.height);
+    EXPECT_EQ(shot.pixels[static_cast<size_t>(middle.y) * shot.width + middle.x] & 0xFFFFFF, 0xFFFFFFu);
+    Window_SavePng(shot, SKELVANE_SHELL_SHOTS, "started-program");
+
+    EXPECT_EQ(CloseAndWait(frame), 0u);
 }
 
 TEST_F(StartedProgram, ComesBackAtTheSavedRestoredPlacement) {
