@@ -145,15 +145,20 @@ void NameDeleteStep(SVAtom& atom, int32_t type) {
 }
 
 // Deletes a label that the atom gave up: the editing layer's deletion record takes it when
-// installed, else it goes at once.
+// installed, else it goes at once. The label keeps naming its atom, so that the record's undo
+// can give it back.
 void DeleteLabel(SVAtom& atom, std::unique_ptr<SVAtomLabel> label) {
     if (!label) return;
     SVObject* text = label->Object();
     auto factory = Objects_DeletionRecord();
     if (!factory || !text) return;
     text->MarkDeleted();
-    label.release();
-    atom.PostUndo(factory(text));
+    label->SetOwnerAtom(&atom);
+    // Without a record (recording suspended) the detached label goes at once.
+    if (std::unique_ptr<UndoCommand> record = factory(text)) {
+        label.release(); // the record owns it now
+        atom.PostUndo(std::move(record));
+    }
 }
 
 int8_t IndexAt(const SVBond* bond, const SVAtom* atom) {

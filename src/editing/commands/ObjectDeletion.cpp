@@ -157,11 +157,11 @@ void Selection_DeleteMembers(SvSelection& selection, int32_t update) {
             if (object->Kind() == SVObjectKind::Atom) {
                 auto* atom = static_cast<SVAtom*>(object);
                 const size_t n = static_cast<size_t>(std::count_if(atom->bonds.begin(), atom->bonds.end(), chosen));
-                if (n > 0 && n < atom->bonds.size()) continue;
-                if (n == 0 && !atom->bonds.empty()) {
-                    // A labelled atom none of whose bonds is chosen keeps its bonds, not its label.
+                // A chosen atom keeps its unchosen bonds but not its label.
+                const bool stays = (n > 0 && n < atom->bonds.size()) || (n == 0 && !atom->bonds.empty() &&
+                                                                          SVAtom::HasLabelText(atom));
+                if (stays) {
                     if (SVAtom::HasLabelText(atom)) labelsOff.push_back(atom);
-                    else list.push_back(atom);
                     continue;
                 }
             }

@@ -426,11 +426,23 @@ TEST_F(DeletionTest, EraserReducesBondsAndTakesLabelsOff) {
     }
     SVBond* bond = Bond(DPoint{100, 100}, DPoint{100, 400});
     LabelAtom(bond->atom1, "OH");
+    doc.CommitPendingUndo();
     Press(100, 100);
     EXPECT_TRUE(Page()->Contains(bond->atom1));
     EXPECT_FALSE(SVAtom::HasLabelText(bond->atom1)) << "a labelled, bonded atom only loses its label";
     EXPECT_EQ(bond->atom1->nodeType, NodeType::Vertex);
     EXPECT_EQ(Bonds(), 1u);
+    doc.CommitPendingUndo();
+    doc.Undo();
+    ASSERT_TRUE(SVAtom::HasLabelText(bond->atom1)) << "undo gives the label back";
+    EXPECT_EQ(bond->atom1->Label()->Text(), "OH");
+    EXPECT_EQ(bond->atom1->nodeType, NodeType::LabelAuto);
+    doc.Redo();
+    doc.CommitPendingUndo();
+    EXPECT_FALSE(SVAtom::HasLabelText(bond->atom1)) << "redo takes it off again";
+    EXPECT_EQ(bond->atom1->nodeType, NodeType::Vertex);
+    doc.Undo();
+    EXPECT_TRUE(SVAtom::HasLabelText(bond->atom1)) << "and undo once more gives it back";
 }
 
 TEST_F(DeletionTest, ClearingASelectionKeepsAtomsWithUnchosenBonds) {
@@ -446,6 +458,35 @@ TEST_F(DeletionTest, ClearingASelectionKeepsAtomsWithUnchosenBonds) {
     EXPECT_TRUE(Page()->Contains(second));
     EXPECT_EQ(Atoms(), 2u);
     EXPECT_EQ(doc.UndoCode(), UndoCode::Delete);
+}
+
+// A chosen labelled atom that keeps a bond loses its label, whether some or none of its bonds
+// were chosen.
+TEST_F(DeletionTest, ClearingALabelledAtomThatStaysTakesItsLabel) {
+    SVBond* first = Bond(DPoint{100, 100}, DPoint{100, 250});
+    SVAtom* middle = first->atom2;
+    LabelAtom(middle, "N");
+    SVAtom* end = Page()->CreateAtom(DPoint{100, 400}, nullptr, -1);
+    SVBond* second = Page()->CreateBond(middle, end, 1, 1, -1, -1, -1);
+    SVAtom* lone = Page()->CreateAtom(DPoint{300, 100}, nullptr, -1);
+    SVAtom* labelled = Page()->CreateAtom(DPoint{300, 250}, nullptr, -1);
+    LabelAtom(labelled, "O");
+    SVBond* third = Page()->CreateBond(lone, labelled, 1, 1, -1, -1, -1);
+    doc.CommitPendingUndo();
+    SvSetSelection selection(Page(), false, SVObjectSet{first, middle, labelled});
+    Selection_DeleteMembers(selection, 1);
+    EXPECT_FALSE(Page()->Contains(first));
+    ASSERT_TRUE(Page()->Contains(middle)) << "its second bond is not chosen";
+    EXPECT_FALSE(SVAtom::HasLabelText(middle)) << "some of its bonds chosen: the label goes";
+    EXPECT_TRUE(Page()->Contains(second));
+    ASSERT_TRUE(Page()->Contains(labelled));
+    EXPECT_FALSE(SVAtom::HasLabelText(labelled)) << "none of its bonds chosen: the label goes";
+    EXPECT_TRUE(Page()->Contains(third));
+    doc.CommitPendingUndo();
+    doc.Undo();
+    EXPECT_TRUE(SVAtom::HasLabelText(middle)) << "undo gives the labels back";
+    EXPECT_TRUE(SVAtom::HasLabelText(labelled));
+    EXPECT_TRUE(Page()->Contains(first));
 }
 
 } // namespace

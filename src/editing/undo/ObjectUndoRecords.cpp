@@ -106,6 +106,20 @@ UndoDeleteObject::UndoDeleteObject(SVObject* object)
 
 UndoDeleteObject::~UndoDeleteObject() { delete object_; }
 
+UndoDeleteAtomLabel::UndoDeleteAtomLabel(SVAtom* atom, SVAtomLabel* label)
+    : UndoCommand(atom->GetDocument(), UndoCode::Delete), atom_(atom), label_(label) {}
+
+UndoDeleteAtomLabel::~UndoDeleteAtomLabel() = default;
+
+void UndoDeleteAtomLabel::Undo() {
+    if (!label_ || atom_->Label()) return;
+    if (SVObject* text = label_->Object()) text->ClearDeleted();
+    // Attaching posts the node-type record that takes the label off again on redo.
+    atom_->AttachLabel(std::move(label_));
+    atom_->InvalidateBonds();
+    atom_->MarkChanged();
+}
+
 // --- Colour ------------------------------------------------------------------------------------
 
 UndoColorObject::UndoColorObject(SVObject* object)
@@ -155,8 +169,13 @@ std::unique_ptr<UndoCommand> Editing_DeletionRecord(SVObject* object) {
     case SVObjectKind::Bond:
         return std::make_unique<UndoDeleteBond>(static_cast<SVBond*>(object));
     default:
-        return std::make_unique<UndoDeleteObject>(object);
+        break;
     }
+    // A label its atom gave up still names the atom; the record gives it back.
+    if (auto* label = dynamic_cast<SVAtomLabel*>(object))
+        if (SVAtom* atom = label->OwnerAtom(); atom && atom->Label() != label)
+            return std::make_unique<UndoDeleteAtomLabel>(atom, label);
+    return std::make_unique<UndoDeleteObject>(object);
 }
 
 std::unique_ptr<UndoCommand> Editing_CreationRecord(SVObject* object) {

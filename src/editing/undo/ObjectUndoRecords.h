@@ -65,6 +65,19 @@ private:
     SVObject* object_;
 };
 
+// Code 207: the label an atom gave up (its node type became a plain vertex); it owns the label
+// and gives it back to the atom. The atom's node-type record, posted before it, sets the type.
+class UndoDeleteAtomLabel : public UndoCommand {
+public:
+    UndoDeleteAtomLabel(SVAtom* atom, SVAtomLabel* label);
+    ~UndoDeleteAtomLabel() override;
+    void Undo() override;
+
+private:
+    SVAtom* atom_;
+    std::unique_ptr<SVAtomLabel> label_;
+};
+
 // Code 222 "Color Change": an object's colour index.
 class UndoColorObject : public UndoCommand {
 public:
