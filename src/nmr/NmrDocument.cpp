@@ -431,6 +431,7 @@ std::string NMR_BuildProtocol(const NmrMolecule& molecule, int16_t nucleus, int&
             shift = "?  ";
         text += "\n" + Padded(node, 4) + Padded(shift, 8) + atom.protocol;
     }
+    if (!molecule.replacedData.empty()) text += "\n\nData read from " + molecule.replacedData + ".\n";
     lines = 0;
     for (char& c : text)
         if (c == '\n') {

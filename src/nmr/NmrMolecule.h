@@ -45,6 +45,9 @@ struct NmrMolecule {
     std::vector<NmrBond> bonds;
     int16_t status = 0;
     std::string message;
+    // The data files read, when the text forms of the current folder replaced
+    // the shipped data (the protocol names them); empty otherwise.
+    std::string replacedData;
 
     int16_t AtomCount() const { return int16_t(atoms.size()); }
     int16_t BondCount() const { return int16_t(bonds.size()); }

@@ -25,6 +25,16 @@ bool UsesCyclohexaneBase(const NmrRun& run) {
     return false;
 }
 
+// The files of the current folder that replaced the shipped data.
+std::string ReplacedData(const NmrDataSet& data) {
+    std::string files;
+    for (const std::string* source : {&data.substructureSource, &data.incrementSource}) {
+        if (source->find(" (current folder)") == std::string::npos) continue;
+        files += (files.empty() ? "" : ", ") + *source;
+    }
+    return files;
+}
+
 int16_t FinishResults(NmrMolecule& molecule, NmrRun& run, int16_t status) {
     molecule.status = status;
     if (status >= 0) NMR_WriteEstimates(molecule, run);
@@ -41,6 +51,7 @@ int16_t Steps(NmrMolecule& molecule, NmrRun& run, NmrDataSet& storage) {
         status = NMR_LoadData(molecule.folder, run.nucleus, storage);
         if (status != kNmrOk) return status;
         run.data = &storage;
+        molecule.replacedData = ReplacedData(storage);
     }
     status = NMR_PerceiveRings(run.graph, run.nucleus);
     if (status != kNmrOk) return status;

@@ -4,6 +4,7 @@
 
 #include "nmr/NmrAtomCodes.h"
 #include "nmr/NmrDataFiles.h"
+#include "nmr/NmrPrediction.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -391,6 +392,27 @@ TEST_F(NmrDataLoad, BinaryFilesUnlessTheTextSwitchIsOn) {
     EXPECT_EQ(data.definitions[0].name, "text");
     EXPECT_FALSE(data.definitions[0].increments);
     EXPECT_EQ(NMR_PendingMessage(), "Substructure definition of increment table 'binary' not found!");
+}
+
+// A prediction on text data of the current folder says so at the end of its protocol.
+TEST_F(NmrDataLoad, ProtocolNamesDataOfTheCurrentFolder) {
+    for (bool textData : {false, true}) {
+        NMR_SetTextDataFromCurrentFolder(textData);
+        NmrMolecule molecule;
+        molecule.nucleus = kNmrNucleusH1;
+        molecule.folder = m_folder;
+        ASSERT_EQ(NMR_ReadMolfile(molecule, Molfile({{"C"}, {"O", 1.5, 0}}, {{1, 2, 1}})), kNmrOk);
+        NmrRun run;
+        NmrDataSet storage;
+        NMR_Predict(molecule, run, storage);
+        int lines = 0;
+        const std::string protocol = NMR_BuildProtocol(molecule, kNmrNucleusH1, lines);
+        const std::string note = "\r\rData read from substr.h1 (current folder), increm.h1 (current folder).\r";
+        EXPECT_EQ(protocol.find(note) != std::string::npos, textData) << protocol;
+        if (textData) {
+            EXPECT_EQ(protocol.substr(protocol.size() - note.size()), note);
+        }
+    }
 }
 
 TEST_F(NmrDataLoad, MissingFilesAndOverlongFolders) {
