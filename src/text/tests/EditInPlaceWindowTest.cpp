@@ -221,6 +221,21 @@ protected:
         Event_SetSource(nullptr);
         document->CommitPendingUndo();
     }
+    // A press at a client point dragged through client points offset by the steps, then released.
+    void Drag(POINT from, const std::vector<POINT>& steps) {
+        POINT screen = from;
+        ClientToScreen(window, &screen);
+        std::vector<POINT> path;
+        for (POINT d : steps)
+            path.push_back(POINT{screen.x + d.x, screen.y + d.y});
+        ScriptedEventSource script(5000, 10);
+        Event_SetSource(&script);
+        script.SetCursorPos(screen);
+        script.ScriptDrag(path, window);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        Event_SetSource(nullptr);
+        document->CommitPendingUndo();
+    }
     // Key messages sent to the window's procedure as the window receives them; each is one
     // step of the main loop.
     void Type(const std::string& keys) {
@@ -629,18 +644,8 @@ TEST_F(TextEditingWindowTest, DraggingOverCharactersSelectsThemForAStyle) {
     // From the boundary before the O to the one after the 2, through the window, in steps
     // wider than the double-click distance.
     const int32_t y = (ter->lineTops[0] + ter->lineTops[1]) / 2 - origin.v;
-    POINT from{ter->boundaryX[0][1] - origin.h, y};
-    POINT screen = from;
-    ClientToScreen(window, &screen);
     const int32_t dx = ter->boundaryX[0][3] - ter->boundaryX[0][1];
-    std::vector<POINT> path{POINT{screen.x + dx / 2, screen.y}, POINT{screen.x + dx, screen.y}};
-    ScriptedEventSource script(5000, 10);
-    Event_SetSource(&script);
-    script.SetCursorPos(screen);
-    script.ScriptDrag(path, window);
-    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-    Event_SetSource(nullptr);
-    document->CommitPendingUndo();
+    Drag(POINT{ter->boundaryX[0][1] - origin.h, y}, {POINT{dx / 2, 0}, POINT{dx, 0}});
     ter = Document_TextEngine(document);
     ASSERT_NE(ter, nullptr);
     EXPECT_EQ(ter->SelectionStart(), 1);
@@ -664,19 +669,10 @@ TEST_F(TextEditingWindowTest, DraggingTheHandleSetsTheWrapWidthWithOneUndoStep) 
     auto drag = [&](int32_t dx) {
         Ter* ter = Document_TextEngine(document);
         const Rect h = ter->HandleRect();
-        POINT from{(h.left + h.right) / 2 - origin.h, (h.top + h.bottom) / 2 - origin.v};
-        POINT screen = from;
-        ClientToScreen(window, &screen);
-        std::vector<POINT> path;
+        std::vector<POINT> steps;
         for (int32_t i = 1; i <= 4; ++i)
-            path.push_back(POINT{screen.x + dx * i / 4, screen.y});
-        ScriptedEventSource script(5000, 10);
-        Event_SetSource(&script);
-        script.SetCursorPos(screen);
-        script.ScriptDrag(path, window);
-        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-        Event_SetSource(nullptr);
-        document->CommitPendingUndo();
+            steps.push_back(POINT{dx * i / 4, 0});
+        Drag(POINT{(h.left + h.right) / 2 - origin.h, (h.top + h.bottom) / 2 - origin.v}, steps);
     };
     const Ter* ter = Document_TextEngine(document);
     const double start = (ter->frame.right - ter->frame.left) * document->CurrentDrawing()->View()->scale;
