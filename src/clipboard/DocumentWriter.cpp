@@ -227,8 +227,9 @@ OSErr Doc_SaveCommand(Document* document) {
         converted.SetPath(converted.GetFolder() + WithoutExtension(name) + ".svx");
         if (converted.Exists() == noErr && Alert_ShowString(2, kMsgFileExistsReplace, converted.GetFileName()) != 1)
             return userCanceledErr;
-        Document_SetFileSpec(document, &converted);
-        document->SetFileType(kNative);
+        // Bound to the new file once it is written: a failed write leaves the document with its
+        // own file.
+        return Doc_WriteFile(document, everything, kNative, converted, checkStructure, 0, 0);
     }
     // Native documents, XML ones (saved in the XML form they were read from) and template grids.
     const TypeCode written = type == kXml ? kXml : kNative;

@@ -341,6 +341,17 @@ TEST_F(ExportTest, SaveOfAForeignDocumentOffersTheNativeFormat) {
     EXPECT_EQ(ReadFile(folder + "Propene.svx"), "earlier svx");
     EXPECT_EQ(document->FileSpec()->GetFileName(), "Propene.mol");
 
+    // Yes, but the write fails: the document keeps its own file and type.
+    recorder.modalScripts.push_back(std::ref(svx));
+    recorder.answers.push_back(1);
+    DocumentWriter_Services().replaceFile = [](const std::string&, const std::string&) { return ioErr; };
+    EXPECT_EQ(Doc_SaveCommand(document), ioErr);
+    DocumentWriter_Services() = DocumentWriterServices{};
+    EXPECT_EQ(ReadFile(folder + "Propene.svx"), "earlier svx");
+    EXPECT_EQ(document->FileSpec()->GetFileName(), "Propene.mol");
+    EXPECT_EQ(document->FileType(), TypeCode_Make("mMOL"));
+    EXPECT_TRUE(document->IsModified());
+
     // Yes: the native file is written beside the molfile, and the document becomes native.
     recorder.modalScripts.push_back(std::ref(svx));
     recorder.answers.push_back(1);
