@@ -20,14 +20,17 @@ bool Bound() {
     return State.Library.Module != nullptr;
 }
 
-// Every character the stream delivers until its end or a failure.
-std::string ReadText(std::istream* in) {
-    std::string text;
-    if (!in) return text;
+// Every character the stream delivers until its end or a failure; false,
+// with the reading stopped, when the text grows beyond kMaxMolfileText.
+bool ReadText(std::istream* in, std::string& text) {
+    text.clear();
+    if (!in) return true;
     char c;
-    while (in->get(c))
+    while (in->get(c)) {
+        if (text.size() == kMaxMolfileText) return false;
         text += c;
-    return text;
+    }
+    return true;
 }
 
 // A zero-filled buffer of the size the library writes into; its text, or
@@ -130,8 +133,8 @@ bool ParseAnswer(const std::string& answer, std::vector<AnswerEntry>& entries) {
 }
 
 int PostRequestFull(std::istream* molfile, int* handle) {
-    const std::string text = ReadText(molfile);
-    if (!Bound() || !State.Requests || !handle) return 1;
+    std::string text;
+    if (!ReadText(molfile, text) || !Bound() || !State.Requests || !handle) return 1;
     std::vector<AnswerEntry> entries;
     auto data = std::make_unique<RequestData>();
     if (const int status = RunQuery(text, entries, data->Report)) return status;
@@ -146,8 +149,8 @@ int PostRequestFull(std::istream* molfile, int* handle) {
 int PostRequestShort(std::istream* molfile, RecordList<PropertyMethodPair>* wanted, int* handle) {
     if (handle) *handle = 0;
     const std::vector<PropertyMethodPair> pairs = Wanted(wanted);
-    const std::string text = ReadText(molfile);
-    if (!Bound() || !State.Requests || !handle) return 1;
+    std::string text;
+    if (!ReadText(molfile, text) || !Bound() || !State.Requests || !handle) return 1;
     std::vector<AnswerEntry> entries;
     auto data = std::make_unique<RequestData>();
     if (const int status = RunQuery(text, entries, data->Report)) return status;
@@ -199,8 +202,8 @@ int LiveRequests() {
 }
 
 int CalculateProperty(std::istream* molfile, int property, int method, double* value, double* error) {
-    const std::string text = molfile && *molfile ? ReadText(molfile) : std::string();
-    if (!Bound()) return 1;
+    std::string text;
+    if ((molfile && *molfile && !ReadText(molfile, text)) || !Bound()) return 1;
     // Ids beyond a byte would wrap into valid ones: pass 0, which the library refuses.
     auto id = [](int v) { return static_cast<unsigned char>(v >= 0 && v <= 255 ? v : 0); };
     double v = 0, e = 0;
@@ -211,8 +214,8 @@ int CalculateProperty(std::istream* molfile, int property, int method, double* v
 }
 
 int ReportFromMolfile(std::istream* molfile, std::ofstream* report) {
-    const std::string text = ReadText(molfile);
-    if (!Bound()) return 1;
+    std::string text;
+    if (!ReadText(molfile, text) || !Bound()) return 1;
     AnswerBuffer buffer;
     const int status = State.Library.Report(text.c_str(), &buffer.pointer);
     if (status != 0) return LibraryStatus(status);

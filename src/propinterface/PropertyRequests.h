@@ -17,6 +17,9 @@ namespace propinterface {
 constexpr size_t kAnswerBufferSize = 20000;
 constexpr size_t kMaxAnswerField = 999;
 constexpr int kLibraryStatusBase = 100;
+// The longest molfile text read from a client's stream (far above the 2000
+// atoms the estimation library reads); a longer one is refused with 1.
+constexpr size_t kMaxMolfileText = size_t(1) << 20;
 
 // One entry of an answer: kind, property, method, value, error and the texts
 // description, unit, reference, property name and condition.

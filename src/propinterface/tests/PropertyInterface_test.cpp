@@ -239,6 +239,12 @@ TEST_F(PropertyInterface, RefusedAnswersAndLibraryStatuses) {
         {"nothing found", 1, Answer({Entry(1, 11)}), kLibraryStatusBase + 1},
         {"a field of 999 characters", 0, justFits, 0},
     };
+    // A molfile text beyond the bound is not read to its end and not passed on.
+    stub.set(0, 0, Answer({Entry(1, 11)}).c_str(), "");
+    int refused = -1;
+    EXPECT_EQ(Post(refused, std::string(kMaxMolfileText + 1, 'x')), 1);
+    EXPECT_EQ(refused, -1);
+    EXPECT_EQ(QP_NrHandles(), 0);
     for (const auto& c : cases) {
         stub.set(0, c.status, c.answer.c_str(), "");
         const int before = QP_NrHandles();
