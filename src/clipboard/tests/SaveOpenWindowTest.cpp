@@ -1,0 +1,237 @@
+// A document drawn, saved, closed and opened again the way a user does it: a bond dragged with
+// the bond tool in a document window of the program's frame, then the File menu's Save (the
+// Save dialog answered with a path), Close and Open (the Open dialog answered with the same
+// path), each sent to the frame as the menu sends it. The reopened window shows the same bond
+// at the same place in the same colour (one the window's palette did not hold before), and its
+// document is bound to the file and unmodified. The windows' pixels are saved under the build
+// folder.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "drawing/ViewTransform.h"
+#include "drawing/WindowFields.h"
+#include "editing/tests/DocWindowTestSupport.h"
+#include "framework/AppFrame.h"
+#include "framework/ColorTable.h"
+#include "framework/Event.h"
+#include "framework/FileSpec.h"
+#include "framework/Port.h"
+#include "framework/TestSeams.h"
+#include "framework/tests/WindowShot.h"
+#include "palettes/tools/ToolState.h"
+#include "settings/Preferences.h"
+#include "shell/DocWindow.h"
+#include "shell/DocumentBinding.h"
+#include "shell/SaveAs.h"
+
+namespace {
+
+constexpr WPARAM kMenuOpen = 17, kMenuClose = 19, kMenuSave = 21;
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_SYSCOMMAND) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+std::string& ChosenPath() {
+    static std::string path;
+    return path;
+}
+
+OSErr AnswerSaveDialog(const std::string&, const std::string&, VwFileSpec& spec, bool& readOnly) {
+    spec.SetPath(ChosenPath());
+    readOnly = false;
+    return spec.SetTypeFromExtension();
+}
+
+OSErr AnswerOpenDialog(const std::string&, bool, VwFileSpec& chosen, bool& readOnly) {
+    chosen.SetPath(ChosenPath());
+    readOnly = false;
+    return chosen.SetTypeFromExtension();
+}
+
+constexpr RGBColor kBrown{0x9000, 0x4800, 0x1000};
+
+// Points along the segment between two client points with a pixel of about the colour nearby.
+int ColouredAlong(const WindowPixels& shot, POINT a, POINT b, const RGBColor& colour) {
+    auto matches = [](uint32_t channel, uint16_t wanted) {
+        const int d = static_cast<int>(channel & 0xFF) - (wanted >> 8);
+        return d > -0x30 && d < 0x30;
+    };
+    int hits = 0;
+    for (int i = 4; i <= 16; ++i) {
+        const int x = a.x + (b.x - a.x) * i / 20, y = a.y + (b.y - a.y) * i / 20;
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy)
+            for (int dx = -1; dx <= 1 && !found; ++dx) {
+                const uint32_t p = shot.pixels[static_cast<size_t>(y + dy) * shot.width + x + dx];
+                found = matches(p >> 16, colour.red) && matches(p >> 8, colour.green) && matches(p, colour.blue);
+            }
+        hits += found ? 1 : 0;
+    }
+    return hits;
+}
+
+class SaveOpenWindowTest : public ::testing::Test {
+protected:
+    // The frame goes with the suite; the suites after it run without one, as before it.
+    static void TearDownTestSuite() {
+        if (App_FramePort() && App_FramePort()->window) DestroyWindow(App_FramePort()->window);
+        Pump();
+        App_SetFramePort(nullptr);
+    }
+    void SetUp() override {
+        docwin::EnsureFrame();
+        Ui_SetRecorder(&recorder);
+        ToolState_Reset();
+        Document_SetTool(nullptr, TypeToolBond, 1);
+        Prefs_App().fixedLengths = 0;
+        Prefs_App().fixedAngles = 0;
+        Prefs_App().promptForComment = 0;
+        char folder[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, folder);
+        ChosenPath() = std::string(folder) + "save-open-window.svx";
+        DeleteFileA(ChosenPath().c_str());
+        SaveAs_Services() = SaveAsServices{};
+        SaveAs_Services().saveDialog = AnswerSaveDialog;
+        previousOpenDialog_ = DocWindow_OpenDialog();
+        DocWindow_OpenDialog() = AnswerOpenDialog;
+    }
+    void TearDown() override {
+        Event_SetSource(nullptr);
+        while (Document* d = Document_First()) {
+            d->ClearModified();
+            DocWindow_Close(d);
+        }
+        SaveAs_Services() = SaveAsServices{};
+        DocWindow_OpenDialog() = previousOpenDialog_;
+        Ui_SetRecorder(nullptr);
+        DeleteFileA(ChosenPath().c_str());
+        Pump();
+    }
+    static HWND Frame() { return App_FramePort()->window; }
+    static void Menu(WPARAM command) {
+        SendMessageA(Frame(), WM_COMMAND, command, 0);
+        Pump();
+    }
+    static void Show(Document* document) {
+        document->CurrentDrawing()->SetScale(15.0);
+        DocWindow_PageChanged(document);
+        DocWindow_LayoutScrollBars(document, 600, 500);
+        document->DropOffscreenPort();
+        InvalidateRect(document->Port()->window, nullptr, FALSE);
+        UpdateWindow(document->Port()->window);
+        Pump();
+    }
+    // Drags the bond tool from one client point to another.
+    static void DragBond(HWND window, POINT from, POINT to) {
+        std::vector<POINT> path;
+        for (int i = 0; i <= 12; ++i) {
+            POINT p{from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12};
+            ClientToScreen(window, &p);
+            path.push_back(p);
+        }
+        path.insert(path.begin() + 1, path.back());
+        ScriptedEventSource script(5000, 10);
+        Event_SetSource(&script);
+        script.ScriptDrag(path, window);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        Event_SetSource(nullptr);
+    }
+    static SVBond* OnlyBond(Document* document) {
+        const auto& bonds = document->CurrentDrawing()->KindList(SVObjectKind::Bond);
+        return bonds.size() == 1 ? static_cast<SVBond*>(bonds[0]) : nullptr;
+    }
+    static RGBColor ColourOf(Document* document, int16_t index) {
+        RGBColor colour;
+        return Palette_GetEntry(document->Port()->palette, index, colour);
+    }
+
+    UiRecorder recorder;
+    OpenDialogFunction previousOpenDialog_ = nullptr;
+};
+
+TEST_F(SaveOpenWindowTest, DrawnBondIsSavedClosedAndOpenedAgainAtItsPlace) {
+    Document* drawn = nullptr;
+    ASSERT_EQ(DocWindow_NewDocument(drawn, nullptr, kWindowDocument, 0), noErr);
+    ASSERT_NE(drawn, nullptr);
+    DocWindow_Select(drawn->Port());
+    Show(drawn);
+    HWND window = drawn->Port()->window;
+    const Rect page = Document_DrawingAreaRect(*drawn);
+    const Point origin = Port_GetOrigin(drawn->Port());
+    const POINT from{page.left - origin.h + 80, page.top - origin.v + 80};
+    const POINT to{from.x + 120, from.y + 60};
+    DragBond(window, from, to);
+    drawn->CommitPendingUndo();
+    SVBond* bond = OnlyBond(drawn);
+    ASSERT_NE(bond, nullptr);
+    const DPoint start = bond->atom1->position, end = bond->atom2->position;
+    ASSERT_TRUE(drawn->IsModified());
+    // A colour of the user's own, added to the window's palette, for the bond.
+    VwPalette* palette = drawn->Port()->palette;
+    ASSERT_NE(palette, nullptr);
+    const int32_t custom = Palette_GetCount(palette);
+    ASSERT_LT(custom, 20);
+    Palette_Resize(palette, custom + 1);
+    Palette_SetEntry(palette, custom, kBrown);
+    bond->SetColor(static_cast<int16_t>(custom));
+
+    // Drawing marks the document changed, so that closing it would ask to save it.
+    Menu(kMenuSave);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    ASSERT_NE(GetFileAttributesA(ChosenPath().c_str()), INVALID_FILE_ATTRIBUTES) << "Save wrote the file";
+    EXPECT_FALSE(drawn->IsModified());
+    ASSERT_TRUE(Document_HasFileSpec(drawn));
+    EXPECT_EQ(drawn->FileSpec()->GetFullPath(), ChosenPath());
+
+    Menu(kMenuClose);
+    EXPECT_EQ(Document_First(), nullptr) << "Close of a saved document asks nothing and closes it";
+
+    Menu(kMenuOpen);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    Document* opened = Document_First();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(opened->IsModified());
+    ASSERT_TRUE(Document_HasFileSpec(opened));
+    EXPECT_EQ(opened->FileSpec()->GetFullPath(), ChosenPath());
+    EXPECT_EQ(opened->CurrentDrawing()->KindList(SVObjectKind::Atom).size(), 2u);
+    const SVBond* reopened = OnlyBond(opened);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(ColourOf(opened, reopened->GetColor()), kBrown) << "entry " << reopened->GetColor();
+    constexpr double kTolerance = 1.0 / 3276.8;
+    EXPECT_NEAR(reopened->atom1->position.x, start.x, kTolerance);
+    EXPECT_NEAR(reopened->atom1->position.y, start.y, kTolerance);
+    EXPECT_NEAR(reopened->atom2->position.x, end.x, kTolerance);
+    EXPECT_NEAR(reopened->atom2->position.y, end.y, kTolerance);
+
+    // The reopened window shows the bond where it was drawn.
+    DocWindow_Select(opened->Port());
+    Show(opened);
+    const Point reopenedOrigin = Port_GetOrigin(opened->Port());
+    const SVViewTransform& view = *opened->CurrentDrawing()->View();
+    const POINT a{View_DocToPixelX(view, reopened->atom1->position.x) - reopenedOrigin.h,
+                  View_DocToPixelY(view, reopened->atom1->position.y) - reopenedOrigin.v};
+    const POINT b{View_DocToPixelX(view, reopened->atom2->position.x) - reopenedOrigin.h,
+                  View_DocToPixelY(view, reopened->atom2->position.y) - reopenedOrigin.v};
+    EXPECT_EQ(b.x - a.x, to.x - from.x);
+    EXPECT_EQ(b.y - a.y, to.y - from.y);
+    const WindowPixels shot = Window_CapturePixels(opened->Port()->window);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_CLIPBOARD_SHOTS, "bond-reopened"));
+    EXPECT_GE(ColouredAlong(shot, a, b, kBrown), 12) << "the reopened bond is drawn in its colour";
+}
+
+} // namespace
