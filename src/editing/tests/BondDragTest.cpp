@@ -180,18 +180,6 @@ protected:
         atom->AttachLabel(std::move(label));
         atom->nodeType = NodeType::LabelAuto;
     }
-    // A drag with Shift held from the first point through the others.
-    void ShiftDrag(const std::vector<Point>& path) {
-        std::vector<POINT> screen;
-        for (const Point& p : path) screen.push_back(POINT{p.h, p.v});
-        script.ScriptDrag(screen);
-        Event_Capture(window_.get());
-        Tool_MouseDown(&doc, path.front(), 0, true, true, false, false);
-        Event_ReleaseCapture(window_.get());
-        MSG m;
-        while (script.Peek(m, nullptr, 0, 0, true)) {
-        }
-    }
     size_t Records() { return doc.PendingUndo() ? doc.PendingUndo()->records.size() : 0; }
 
     SVAtom* a = nullptr;
@@ -202,7 +190,7 @@ protected:
 // A Shift-drag from a bond moves the point where it meets the nearer atom's label to the
 // character under the pointer, with one undo record; a drag that comes back records nothing.
 TEST_F(AttachmentDragTest, ShiftDragFromABondMovesItsEndToAnotherCharacterOfTheLabel) {
-    ShiftDrag({{200, 150}, {200, 140}, {200, 121}, {200, 120}});
+    Drag({{200, 150}, {200, 140}, {200, 121}, {200, 120}}, true);
     EXPECT_EQ(bond->labelIndex1, 1) << "the end at the nearer atom meets the H";
     EXPECT_EQ(bond->labelIndex2, -1);
     EXPECT_EQ(Atoms(), 2u) << "no atom is made";
@@ -214,7 +202,7 @@ TEST_F(AttachmentDragTest, ShiftDragFromABondMovesItsEndToAnotherCharacterOfTheL
 
     doc.CommitPendingUndo();
     const size_t depth = doc.UndoDepth();
-    ShiftDrag({{200, 150}, {200, 120}, {200, 140}, {250, 150}});
+    Drag({{200, 150}, {200, 120}, {200, 140}, {250, 150}}, true);
     EXPECT_EQ(bond->labelIndex1, -1) << "back on the atom itself";
     EXPECT_EQ(Records(), 0u) << "a drag that ends where it began records nothing";
     doc.CommitPendingUndo();
@@ -225,7 +213,7 @@ TEST_F(AttachmentDragTest, ExactlyHalfWayTheSecondAtomIsTaken) {
     const DPoint mid{(bond->end1.y + bond->end2.y) / 2, (bond->end1.x + bond->end2.x) / 2};
     ASSERT_EQ(mid.x, std::round(mid.x)) << "the press falls on a whole pixel";
     const Point press{static_cast<int32_t>(mid.y), static_cast<int32_t>(mid.x)};
-    ShiftDrag({press, {200, 260}, {200, 319}, {200, 320}});
+    Drag({press, {200, 260}, {200, 319}, {200, 320}}, true);
     EXPECT_EQ(bond->labelIndex1, -1);
     EXPECT_EQ(bond->labelIndex2, 1) << "the end at the second atom meets the H";
 }

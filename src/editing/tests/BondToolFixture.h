@@ -138,13 +138,13 @@ protected:
         return port;
     }
     // A drag with the current tool that presses at the first point and moves through the others
-    // (window pixels, one a step) before the release.
-    void Drag(const std::vector<Point>& path) {
+    // (window pixels, one a step) before the release; with shift the Shift key is down.
+    void Drag(const std::vector<Point>& path, bool shift = false) {
         std::vector<POINT> screen;
         for (const Point& p : path) screen.push_back(POINT{p.h, p.v});
         script.ScriptDrag(screen);
         Event_Capture(window_.get());
-        Tool_MouseDown(&doc, path.front(), 0, true, false, false, false);
+        Tool_MouseDown(&doc, path.front(), 0, true, shift, false, false);
         Event_ReleaseCapture(window_.get());
         MSG m;
         while (script.Peek(m, nullptr, 0, 0, true)) {
