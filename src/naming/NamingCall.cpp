@@ -15,6 +15,7 @@
 #include "naming/ParentSelection.h"
 #include "naming/PathServices.h"
 #include "naming/RetainedAcidNames.h"
+#include "naming/RetainedSubstituentNames.h"
 #include "naming/RingClassification.h"
 #include "naming/RingNaming.h"
 #include "naming/RingPerception.h"
@@ -191,6 +192,19 @@ bool DirectSuffix(const GroupRecord& g, bool onChain, std::string& suffix) {
     return true;
 }
 
+// The suffix of a group cited after the substituent form of what it carries
+// ("!" entries: "ethyl-amine"); false for other groups.
+bool SuffixAfterSubstituentForm(const GroupRecord& g, std::string& suffix) {
+    const std::string_view entry = GroupName(g);
+    const size_t cut = entry.find_first_of(kGroupSeparators);
+    if (cut == std::string_view::npos || entry[cut] != '!' || g.atomCount < 1) return false;
+    suffix = entry.substr(0, cut);
+    if (suffix.empty()) return false;
+    for (char c : suffix)
+        if (static_cast<unsigned char>(c) < 32 || c == ' ') return false;
+    return true;
+}
+
 // The principal group when there is one, once; other groups of the list are
 // substituents.
 const GroupRecord* LonePrincipalGroup() {
@@ -313,7 +327,8 @@ std::vector<int> PathLocants(const AtomText& path, const std::vector<Substituent
 // direction that gives the prefixes the lowest locants; a heteromonocycle is
 // numbered by ring naming with the group as the one substituent. The group's
 // locant is left out where every position is alike.
-bool NameRingWithGroup(RingParent& r, const GroupRecord& g, const std::vector<SubstituentPrefix>& prefixes) {
+bool NameRingWithGroup(RingParent& r, const GroupRecord& g, const std::vector<SubstituentPrefix>& prefixes,
+                       std::string* substituentText = nullptr) {
     EngineState& s = Engine();
     const bool carbocycle = r.ringClass == kCarbocycle;
     const size_t n = r.atomList.Size();
@@ -321,7 +336,7 @@ bool NameRingWithGroup(RingParent& r, const GroupRecord& g, const std::vector<Su
                        (r.doubleBonds == 0 || (n == 6 && r.doubleBonds == 3));
     const bool hetero = r.ringClass == kSmallHeteroMonocycle || r.ringClass == kLargeHeteroMonocycle;
     std::string suffix;
-    if (!(alike || hetero) || !DirectSuffix(g, false, suffix)) return false;
+    if (!(alike || hetero) || (!substituentText && !DirectSuffix(g, false, suffix))) return false;
     std::vector<SubstituentPrefix> all = prefixes;
     all.push_back({"", g.parentAtom});
     std::vector<std::vector<int>> numberings;
@@ -358,8 +373,87 @@ bool NameRingWithGroup(RingParent& r, const GroupRecord& g, const std::vector<Su
     std::string groupLocant;
     if (hetero) groupLocant = std::to_string(chosen.back());
     const std::vector<int> prefixLocants(chosen.begin(), chosen.begin() + long(prefixes.size()));
-    const std::string parent = PrefixBlock(prefixes, prefixLocants) + r.name.Str();
-    const std::string name = NameWithSuffix(parent, groupLocant, suffix);
+    std::string parent = PrefixBlock(prefixes, prefixLocants) + r.name.Str();
+    std::string name;
+    if (substituentText) {
+        // The ring as a substituent bonded through the group's parent atom:
+        // "4-chloro-phenyl", "cyclohexyl", "pyridin-2-yl".
+        const auto endsWith = [&parent](std::string_view end) {
+            return parent.size() >= end.size() && parent.compare(parent.size() - end.size(), end.size(), end) == 0;
+        };
+        if (r.name.View() == "benzene")
+            parent.replace(parent.size() - 7, 7, "phen");
+        else if (endsWith("ane"))
+            parent.resize(parent.size() - 3);
+        else if (endsWith("e"))
+            parent.pop_back();
+        *substituentText = parent + (groupLocant.empty() ? "" : "-" + groupLocant + "-") + "yl";
+        return true;
+    } else {
+        name = NameWithSuffix(parent, groupLocant, suffix);
+    }
+    if (name.size() > NameString::kMax)
+        Fail(kNameTooLong);
+    else
+        s.NameText.Assign(name);
+    return true;
+}
+
+// A group that is the parent itself, cited after the substituent forms of
+// what it carries ("diethyl-amine", "phenyl-amine", "ethyl-methyl-amine"):
+// alkyl substituents and at most one monocycle with simple substituents of
+// its own, numbered from the atom bonded to the group.
+bool NameGroupParent() {
+    EngineState& s = Engine();
+    const GroupRecord* g = s.NameParts[1];
+    std::string suffix;
+    if (!g || g->multiplicity > 1 || s.NameParts[2] || !SuffixAfterSubstituentForm(*g, suffix)) return false;
+    const int n = g->atoms[0]; // the group's own atom; its attachments follow
+    if (s.AtomElement[size_t(n)] != 7) return false;
+    AtomSet taken, covered;
+    taken.Add(n);
+    covered.Add(n);
+    std::vector<SubstituentPrefix> parts;
+    int ringAtom = 0;
+    for (int b = 1; b <= s.AtomCount; ++b) {
+        if (!Bond(n, b)) continue;
+        if (Bond(n, b) != 1) return false;
+        if (s.RingAtoms.Has(b)) {
+            if (ringAtom) return false;
+            ringAtom = b;
+            continue;
+        }
+        SubstituentPrefix p;
+        if (!AlkylSubstituent(b, taken, p.text, covered)) return false;
+        parts.push_back(p);
+    }
+    if (ringAtom) {
+        RingParent* r = s.RingParentList;
+        if (!r || r->next || r->assemblyFlag || !SetOf(r->atomList).Has(ringAtom)) return false;
+        GroupRecord through; // the group and its alkyl substituents, bonded to the ring
+        through.parentAtom = uint8_t(ringAtom);
+        for (int a = 1; a <= s.AtomCount; ++a)
+            if (covered.Has(a)) {
+                if (through.atomCount >= through.atoms.size()) return false;
+                through.atoms[through.atomCount++] = uint8_t(a);
+            }
+        std::vector<SubstituentPrefix> ringPrefixes;
+        if (!CollectSimpleSubstituents(SetOf(r->atomList), &through, ringPrefixes, g)) return false;
+        SubstituentPrefix p;
+        const bool ringNamed = NameRingWithGroup(*r, through, ringPrefixes, &p.text);
+        if (Failed()) return true;
+        if (!ringNamed) return false;
+        ApplyRetainedSubstituentName(p.text); // "2-methyl-phenyl" is "o-tolyl"
+        if (p.text.find_first_of("0123456789") != std::string::npos && !parts.empty())
+            p.text = "(" + p.text + ")";
+        parts.push_back(p);
+        for (int a = 1; a <= s.AtomCount; ++a)
+            covered.Add(a); // every atom is the ring's, a prefix's or the group's
+    }
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (!covered.Has(a)) return false;
+    if (parts.empty()) return false;
+    const std::string name = PrefixBlock(parts, {}) + suffix;
     if (name.size() > NameString::kMax)
         Fail(kNameTooLong);
     else
@@ -426,7 +520,9 @@ void AssembleName() {
     const GroupRecord* g = withGroup ? LonePrincipalGroup() : nullptr;
     std::vector<SubstituentPrefix> prefixes;
     bool named = false;
-    if (!loneParent || (withGroup && !g) || !CollectSimpleSubstituents(parentAtoms, g, prefixes)) {
+    if (s.ParentKind == 18) {
+        named = NameGroupParent();
+    } else if (!loneParent || (withGroup && !g) || !CollectSimpleSubstituents(parentAtoms, g, prefixes)) {
         named = false;
     } else if (prefixes.empty() && !g) {
         if (r && s.ParentKind == 5) {

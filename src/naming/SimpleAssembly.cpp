@@ -141,6 +141,36 @@ bool AlkylPrefix(int first, const AtomSet& taken, std::string& text) {
     return IsPlainPrefix(text);
 }
 
+// An acyclic ether oxygen bonded to the parent and to an alkyl substituent
+// whose name carries no locants: "methoxy", "isopropoxy", "pentyloxy".
+bool AlkoxySubstituent(int oxygen, const AtomSet& taken, std::string& text, AtomSet& covered) {
+    const EngineState& s = Engine();
+    if (s.AtomElement[size_t(oxygen)] != 8 || s.RingAtoms.Has(oxygen)) return false;
+    int carbon = 0, bonds = 0;
+    for (int b = 1; b <= s.AtomCount; ++b) {
+        if (!Bond(oxygen, b)) continue;
+        if (Bond(oxygen, b) != 1) return false;
+        ++bonds;
+        if (!taken.Has(b)) carbon = b;
+    }
+    if (bonds != 2 || !carbon) return false;
+    AtomSet through = taken, atoms = covered;
+    through.Add(oxygen);
+    std::string alkyl;
+    if (!AlkylSubstituent(carbon, through, alkyl, atoms)) return false;
+    if (alkyl.find_first_of("0123456789") != std::string::npos) return false;
+    const auto endsWith = [&alkyl](std::string_view end) {
+        return alkyl.size() >= end.size() && alkyl.compare(alkyl.size() - end.size(), end.size(), end) == 0;
+    };
+    if (endsWith("methyl") || endsWith("ethyl") || endsWith("propyl") || endsWith("butyl"))
+        text = alkyl.substr(0, alkyl.size() - 2) + "oxy"; // "methoxy", "tert-butoxy"
+    else
+        text = alkyl + "oxy";
+    covered = atoms;
+    covered.Add(oxygen);
+    return true;
+}
+
 // Sorting key of a prefix: its text; equal texts are one prefix.
 struct PrefixGroup {
     std::string text;
@@ -163,14 +193,14 @@ std::vector<PrefixGroup> GroupPrefixes(const std::vector<SubstituentPrefix>& pre
 } // namespace
 
 bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* principal,
-                               std::vector<SubstituentPrefix>& out) {
+                               std::vector<SubstituentPrefix>& out, const GroupRecord* skip) {
     const EngineState& s = Engine();
     AtomSet covered = parentAtoms;
     if (principal)
         for (int k = 0; k < principal->atomCount; ++k)
             covered.Add(principal->atoms[size_t(k)]);
     for (const GroupRecord* g = s.GroupList; g; g = g->next) {
-        if (g == principal) continue;
+        if (g == principal || g == skip) continue;
         SubstituentPrefix p;
         if (g->groupClass != 0 || !GroupPrefix(*g, p.text) || !parentAtoms.Has(g->parentAtom)) return false;
         p.parentAtom = g->parentAtom;
@@ -192,19 +222,25 @@ bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* pr
         if (!parentAtom) continue; // reached from its first carbon
         SubstituentPrefix p;
         p.parentAtom = uint8_t(parentAtom);
-        if (!AlkylPrefix(a, parentAtoms, p.text)) return false;
-        AtomSet tree;
-        AlkylTree(a, parentAtoms, tree);
-        ChainCandidate chain;
-        if (AlkylChain(a, parentAtoms, chain))
-            for (size_t i = 0; i < chain.atoms.Size(); ++i)
-                tree.Add(chain.atoms[i]);
-        for (int t = 1; t <= s.AtomCount; ++t)
-            if (tree.Has(t)) covered.Add(t);
+        if (!AlkylSubstituent(a, parentAtoms, p.text, covered) && !AlkoxySubstituent(a, parentAtoms, p.text, covered))
+            return false;
         out.push_back(p);
     }
     for (int a = 1; a <= s.AtomCount; ++a)
         if (!covered.Has(a)) return false;
+    return true;
+}
+
+bool AlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSet& covered) {
+    if (!AlkylPrefix(first, taken, text)) return false;
+    AtomSet tree;
+    AlkylTree(first, taken, tree);
+    ChainCandidate chain;
+    if (AlkylChain(first, taken, chain))
+        for (size_t i = 0; i < chain.atoms.Size(); ++i)
+            tree.Add(chain.atoms[i]);
+    for (int t = 1; t <= Engine().AtomCount; ++t)
+        if (tree.Has(t)) covered.Add(t);
     return true;
 }
 

@@ -20,10 +20,15 @@ struct SubstituentPrefix {
 };
 
 // Finds the substituents of the parent (atoms outside parentAtoms and the
-// principal group). False when some atom belongs to no substituent of these
-// kinds.
+// principal group; the group record skip, when given, is left out of the
+// group list). False when some atom belongs to no substituent of these kinds.
 bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* principal,
-                               std::vector<SubstituentPrefix>& out);
+                               std::vector<SubstituentPrefix>& out, const GroupRecord* skip = nullptr);
+
+// The alkyl substituent that starts at first and runs away from the atoms of
+// taken (unbranched, or with a retained branched name): its prefix text, its
+// atoms added to covered; false for any other substituent.
+bool AlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSet& covered);
 
 // The prefix block for substituents whose locants are given (one per entry,
 // in the same order), ending in "-"; locants empty: no locants are cited.

@@ -242,6 +242,26 @@ TEST(NamingCall, StructuresWithUnformedPrefixesAreRefused) {
     EXPECT_EQ(pair.result, 267);
 }
 
+TEST(NamingCall, AminesAreNamedAfterWhatTheNitrogenCarries) {
+    // Diethylamine: the amine is the parent, its two ethyls multiplied.
+    const Call diethyl = NameMolfile(naming_test::MolText(naming_test::Atoms({"C", "C", "N", "C", "C"}),
+                                                          {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}}));
+    EXPECT_EQ(diethyl.result, 0);
+    EXPECT_EQ(diethyl.name, "Diethyl-amine");
+    // 4-Chloroaniline: the ring is numbered from the carbon bonded to nitrogen.
+    const Call chloro = NameMolfile(naming_test::MolText(
+        naming_test::Atoms({"C", "C", "C", "C", "C", "C", "N", "Cl"}),
+        {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {4, 8, 1}}));
+    EXPECT_EQ(chloro.result, 0);
+    EXPECT_EQ(chloro.name, "4-Chloro-phenyl-amine");
+    // Two rings on the nitrogen are not formed.
+    const Call diphenyl = NameMolfile(naming_test::MolText(
+        naming_test::Atoms({"C", "C", "C", "C", "C", "C", "N", "C", "C", "C", "C", "C", "C"}),
+        {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {7, 8, 1},
+         {8, 9, 2}, {9, 10, 1}, {10, 11, 2}, {11, 12, 1}, {12, 13, 2}, {13, 8, 1}}));
+    EXPECT_EQ(diphenyl.result, 274);
+}
+
 // tools/refs/naming_call_opsin.py: each structure was named by the library and
 // its name parsed back by the reference name-to-structure converter. The
 // library must still give the stored result and name, and every stored name
