@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/host/host.h"
+#include "document/SVGroup.h"
 #include "editing/commands/ObjectDeletion.h"
 #include "editing/tests/BondToolFixture.h"
 #include "editing/tools/NewBond.h"
@@ -431,6 +432,50 @@ TEST_F(DeletionTest, EraserReducesBondsAndTakesLabelsOff) {
     EXPECT_EQ(bond->atom1->nodeType, NodeType::Vertex);
     doc.Undo();
     EXPECT_TRUE(SVAtom::HasLabelText(bond->atom1)) << "and undo once more gives it back";
+}
+
+// The eraser takes one atom of a structure on a single press, the whole structure on a double
+// press, and an integral group only ever as a whole.
+TEST_F(DeletionTest, EraserTakesAnAtomTheStructureOnADoubleClickAndIntegralGroupsWhole) {
+    SetTool(TypeToolDelete, 0);
+    const auto chain = [this] {
+        SVBond* bond = Bond(DPoint{100, 100}, DPoint{100, 250});
+        SVAtom* last = bond->atom2;
+        for (double x : {400.0, 550.0, 700.0}) {
+            SVAtom* next = Page()->CreateAtom(DPoint{100, x}, nullptr, -1);
+            Page()->CreateBond(last, next, 1, 1, -1, -1, -1);
+            last = next;
+        }
+        doc.CommitPendingUndo();
+        return bond->atom1;
+    };
+    chain();
+    Press(100, 400);
+    EXPECT_EQ(Atoms(), 4u) << "a single press takes the atom and its bonds";
+    EXPECT_EQ(Bonds(), 2u);
+    doc.CommitPendingUndo();
+    doc.Undo();
+    ASSERT_EQ(Atoms(), 5u);
+    ASSERT_EQ(Bonds(), 4u);
+
+    Press(100, 400, 1);
+    EXPECT_EQ(Atoms(), 0u) << "a double press takes the whole structure";
+    EXPECT_EQ(Bonds(), 0u);
+    doc.CommitPendingUndo();
+    doc.Undo();
+    ASSERT_EQ(Atoms(), 5u);
+
+    for (SVObject* atom : std::vector<SVObject*>(Page()->KindList(SVObjectKind::Atom))) atom->Delete();
+    ASSERT_EQ(Atoms(), 0u);
+    SVAtom* first = chain();
+    SVGroup* group = Page()->CreateGroup(-1);
+    first->Parent()->SetParent(group);
+    group->integral = 1;
+    doc.CommitPendingUndo();
+    Press(100, 400);
+    EXPECT_EQ(Atoms(), 0u) << "an integral group goes as a whole, even on a single press";
+    EXPECT_EQ(Bonds(), 0u);
+    EXPECT_EQ(Tool_MissCount(), 0);
 }
 
 TEST_F(DeletionTest, ClearingASelectionKeepsAtomsWithUnchosenBonds) {
