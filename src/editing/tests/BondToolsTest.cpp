@@ -247,6 +247,29 @@ TEST_F(BondToolTest, DoubleClickOnACoveredBondRaisesItBeforeChangingIt) {
     EXPECT_EQ(under->order, 2) << "the second double click makes it double";
 }
 
+// A bond to an attachment point is never pressed as a bond: the bond tool draws a new bond as on
+// empty space and the ring tool places a ring of its own.
+TEST_F(BondToolTest, BondToAnAttachmentPointIsPressedAsEmptySpace) {
+    const struct {
+        const char* what;
+        int32_t type;
+        size_t atoms;
+    } cases[] = {{"bond tool", TypeToolBond, 4}, {"ring tool", TypeToolRing, 8}};
+    for (const auto& c : cases) {
+        SVBond* bond = Bond(DPoint{1000, 1000}, DPoint{1000, 1600});
+        bond->atom2->nodeType = NodeType::ConnectionPoint;
+        bond->Update();
+        SetTool(c.type, 1);
+        ToolState().ringSize = 6;
+        Press(1000, 1300);
+        EXPECT_EQ(Atoms(), c.atoms) << c.what;
+        EXPECT_EQ(bond->order, 1) << c.what << ": the bond itself is left as it was";
+        EXPECT_EQ(bond->atom1->bonds.size(), 1u) << c.what << ": nothing is fused onto it";
+        for (SVObject* atom : std::vector<SVObject*>(Page()->KindList(SVObjectKind::Atom))) atom->Delete();
+        ToolState_Reset();
+    }
+}
+
 TEST_F(BondToolTest, ViewOnlyOrUnchangeableDocumentIgnoresPresses) {
     SetTool(TypeToolBond, 1);
     Tool_PressServices().viewOnly = [](const Document&) { return true; };
