@@ -676,8 +676,11 @@ bool Drawing_TextToolClick(SVDrawing* drawing, const DPoint& point) {
     if (!text) return false;
     text->Invalidate();
     if (VwPort* port = drawing->Port()) text->DrawToPort(port, 0);
+    const bool empty = text->Characters().empty();
     Text_BeginEdit(text);
-    Document_TextInputMethodChanged(document);
+    // A new text's typing font follows the keyboard; an atom's existing label, all selected at
+    // the start of its edit, keeps its font.
+    if (empty) Document_TextInputMethodChanged(document);
     return true;
 }
 
