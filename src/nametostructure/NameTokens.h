@@ -15,6 +15,8 @@
 
 // A stereo descriptor of a name: the word as written, the locant written
 // with it, its kind and the atoms it is tied to once the builder knows them.
+class nomTree;
+
 class StereoObj : public kvObject {
 public:
     StereoObj(const std::string& word, int kind, const std::string& locant)
@@ -237,6 +239,10 @@ public:
     // stereo terms, locant names, sites and free valences. Throws "Could not
     // identify locant" when no atom can take it; the fragment is then as it was.
     void AttachSubstituent(LigandNode& n, const std::string& locant, bool preferNonChalcogen);
+    // Raises the bond at the locants (or at the first unsaturable position)
+    // to the order of the ene or yne word u.
+    void SetBondOrderAtLocants(const LigandNode& u, nomTree& tree, const std::string& p,
+                               const std::string& q);
     // A free valence on the atom (else the first one) becomes a radical.
     void MarkRadical(int16_t atom);
     // Free valences of order 1 on bonded atoms become one more bond order.

@@ -89,6 +89,7 @@ public:
     void PrimeParentLocants();
     void ApplyReplacementPrefixes();
     void AttachSuffixes();
+    bool ApplySuffix(LigandNode* suffix, LigandNode* parent, int repetition);
     void BuildYlenes();
     void ApplyHydroLocants();
     void AttachImines();

@@ -39,7 +39,6 @@ void nomTree::BuildFusedSystems() {}
 void nomTree::BuildBridgeWords() {}
 void nomTree::AttachBridges() {}
 void nomTree::BuildSpiroSystems() {}
-void nomTree::AbsorbMultipliers() {}
 void nomTree::ApplyOxidationStates() {}
 void nomTree::ClassifyImines() {}
 void nomTree::BuildCyclicImides() {}
@@ -49,7 +48,6 @@ void nomTree::ApplyOniaPrefixes() {}
 void nomTree::ApplyChargeSuffixes() {}
 void nomTree::PrimeParentLocants() {}
 void nomTree::ApplyReplacementPrefixes() {}
-void nomTree::AttachSuffixes() {}
 void nomTree::BuildYlenes() {}
 void nomTree::ApplyHydroLocants() {}
 void nomTree::AttachImines() {}

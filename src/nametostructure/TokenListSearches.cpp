@@ -333,7 +333,7 @@ LigandNode* LocantsForSubstituent(LigandNode* substituent, LigandNode* parent, i
                               substituent->type == kTypeImine ||
                               (need == 2 && free == 1 && parent->CountBondsOfOrder(atom, 6) == 2);
             if (!fits) return nullptr;
-            if (IsRootLike(s) && parent->locants.count("omega") && !IsNotSubstituent(s)) return nullptr;
+            if (IsRootLike(s) && parent->locants.count("omega") && IsNotSubstituent(s)) return nullptr;
             return first;
         }
         const int t = q->type;

@@ -89,3 +89,28 @@ TEST(Substitution, MultipliersCountTheirWord) {
     EXPECT_FALSE(Lexicon().ConvertName("dibis(chloro)benzene", message, true, false, true));
     EXPECT_EQ(message, "failure");
 }
+
+TEST(Substitution, SuffixesOnTheirParent) {
+    std::string message;
+    // The double bond of but-2-ene lies between the two middle carbons.
+    auto butene = Lexicon().ConvertName("but-2-ene", message, true, true, true);
+    ASSERT_TRUE(butene) << message;
+    const kvCTab* table = butene->GetCTab();
+    for (int16_t b = 0; b < butene->GetNB(); ++b) {
+        const kvBond* bond = butene->GetBond(b);
+        if (bond->GetOrder() != 2) continue;
+        EXPECT_EQ(table->NumNeighbours(bond->GetAtom1()), 2);
+        EXPECT_EQ(table->NumNeighbours(bond->GetAtom2()), 2);
+    }
+    // A multiplied suffix takes each of its locants.
+    auto diol = Lexicon().ConvertName("propane-1,2-diol", message, true, true, true);
+    ASSERT_TRUE(diol) << message;
+    EXPECT_EQ(CountElement(*diol, 8), 2);
+    // A locant the parent lacks: the suffix is not placed by default in its
+    // stead, and the locant stays a word of its own.
+    EXPECT_FALSE(Lexicon().ConvertName("butan-5-ol", message, true, true, true));
+    EXPECT_EQ(message, "failure");
+    // An ene with a locant whose next locant does not exist.
+    EXPECT_FALSE(Lexicon().ConvertName("but-4-ene", message, true, true, true));
+    EXPECT_EQ(message, "No such locant: Could not identify locant '4'");
+}

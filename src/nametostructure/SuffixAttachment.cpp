@@ -1,0 +1,168 @@
+// Suffixes put onto the parent before them: bond-order suffixes (ene, yne)
+// raise a bond, characteristic-group suffixes (ol, one, amine ...) are
+// attached at their locants; multiplying prefixes of suffixes become their
+// counts first.
+#include <set>
+
+#include "core/kvAtom.h"
+#include "core/kvBond.h"
+#include "core/kvCTab.h"
+#include "nametostructure/NameConverter.h"
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenListSearches.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+bool TakesItsMultiplier(const LigandNode* p, const LigandNode* q) {
+    if (IsSuffix(q) || IsCounterion(q) || q->type == kTypeAcid || q->type == kTypeImide ||
+        q->type == kTypeImine || (IsReplacement(q) && p->subtype != kSubKis))
+        return true;
+    switch (q->type) {
+    case kTypePart2Acid:
+    case kTypeDeriverAcid:
+    case kTypeEster:
+    case kTypeChargeGiver:
+    case kTypeBasic:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void nomTree::AbsorbMultipliers() {
+    for (LigandNode* p = root; p && p->next;) {
+        LigandNode* q = p->next;
+        if (!IsMultiplier(p) || p->subtype == kSubRingMult || p->subtype == kSubPermult ||
+            !TakesItsMultiplier(p, q)) {
+            p = q;
+            continue;
+        }
+        q->count = p->value;
+        if (p->value == 1) q->countGiven = 1;
+        Remove(p);
+        p = q;
+    }
+}
+
+void LigandNode::SetBondOrderAtLocants(const LigandNode& u, nomTree& tree, const std::string& p,
+                                       const std::string& q) {
+    int16_t e = -1, d = -1;
+    if (!p.empty()) {
+        e = FindLocant(p, false, false);
+        if (e < 0) e = FindLocant(p, true, true);
+        if (!q.empty()) {
+            d = FindLocant(q, false, false);
+            if (d < 0) d = FindLocant(q, true, true);
+        } else {
+            d = FindNextLocant(p);
+        }
+        if (e < 0 || d < 0) throw ChemNameExceptionVerbose(2, "Could not identify locant '" + p + "'");
+    } else {
+        int need = u.subtype == kSubOline ? 1 : u.value - 1;
+        bool fromTerm = false;
+        if (u.subtype != kSubOline) {
+            for (StereoObj& term : tree.stereoTerms) {
+                if (term.used || term.locant.empty() || (term.kind != 6 && term.kind != 7)) continue;
+                e = FindLocant(term.locant, false, false);
+                if (e < 0) break;
+                term.used = 1;
+                d = static_cast<int16_t>(e + 1);
+                fromTerm = true;
+                break;
+            }
+        }
+        if (!fromTerm) {
+            e = FindUnsaturationSite(need, 0);
+            d = static_cast<int16_t>(e + 1);
+        }
+    }
+    const kvCTab* table = fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
+    const int16_t bond = table && fragment.IsValidAtomIndex(e) && fragment.IsValidAtomIndex(d)
+                             ? table->BondBetween(e, d)
+                             : int16_t(-1);
+    if (bond < 0) throw ChemNameExceptionVerbose(2, "Could not identify bond '" + p + "'");
+    const int old = BondOrder(bond);
+    const int order = u.subtype == kSubOline ? 6 : u.value;
+    SetBondOrder(bond, order);
+    if (order > 1) {
+        SetStereoParity(e, 0);
+        SetStereoParity(d, 0);
+    }
+    if ((order == 2 || order == 3) && order > old) {
+        for (int16_t* end : {&e, &d}) {
+            if (BondOrderSum(*end) <= 4) continue;
+            const int16_t h = NeighbourByBond(*end, 1, 1, 99);
+            if (h < 0) continue;
+            RemoveAtom(h);
+            if (end == &e && h < d) --d;
+        }
+    }
+    fragment.DiscardPerception();
+    DropTildeLocant();
+}
+
+// One repetition of a suffix on its parent; false when the suffix was
+// deferred to the parent's own list (the walk then starts again).
+bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
+    LigandNode* locant = r->subtype == kSubBondChange
+                             ? LocantBefore(r, s, 0, false)
+                             : LocantsForSubstituent(r, s, r->FirstFreeValenceOrder());
+    if (locant && locant->next != r && !IsLocant(locant->next)) locant = nullptr;
+    if (!locant && r->next && IsLocant(r->next) && r->next->separator == 'a' && r->next->name != "d" &&
+        s->FindLocant(r->next->name, false, false) >= 0)
+        locant = r->next;
+    const std::string text = locant ? locant->name : std::string();
+    if (r->subtype == kSubBondChange) {
+        s->DropTildeLocant();
+        if (!locant && repetition == 0 && s->pending) {
+            LigandNode* moved = r;
+            if (MoveToSuffixes(s, &moved, repetition)) return false;
+        }
+        s->SetBondOrderAtLocants(*r, *this, text, std::string());
+    } else {
+        MergeAmbigs(r);
+        ApplyIsotopeTerms(r, nullptr, 0);
+        if (!locant && r->NetCharge() == 0 && s->pending && s->subtype != kSubBranchedAlk &&
+            !IsAminoAcidLike(s)) {
+            LigandNode* moved = r;
+            if (MoveToSuffixes(s, &moved, repetition)) return false;
+        }
+        LigandNode piece(static_cast<const nomToken&>(*r));
+        s->AttachSubstituent(piece, text, false);
+        s->DropTildeLocant();
+    }
+    if (locant) s->name += "-" + locant->name + "-";
+    s->name += r->name;
+    if (locant) Remove(locant);
+    changed = true;
+    return true;
+}
+
+void nomTree::AttachSuffixes() {
+    std::set<const LigandNode*> passed;
+    for (int guard = 0; guard < 10000; ++guard) {
+        LigandNode* r = root;
+        while (r && !(IsSuffix(r) && r->subtype != kSubYl && r->subtype != kSubNamedCharge &&
+                      r->subtype != kSubIgnore && !passed.count(r)))
+            r = r->next;
+        if (!r) return;
+        LigandNode* s = PreviousParent(r);
+        if (!s) return;
+        if (IsSubstituent(s) && IsRingMultiplier(s->prev)) {
+            passed.insert(r);
+            continue;
+        }
+        const int copies = r->count;
+        bool deferred = false;
+        for (int i = 0; i < copies && !deferred; ++i)
+            deferred = !ApplySuffix(r, s, i);
+        if (!deferred) {
+            Remove(r);
+            ApplyIsotopeTerms(s, nullptr, 0);
+        }
+    }
+}
