@@ -183,7 +183,8 @@ AtomSet SetOf(const AtomText& atoms) {
 bool DirectSuffix(const GroupRecord& g, bool onChain, std::string& suffix) {
     const std::string_view entry = GroupName(g);
     const size_t cut = entry.find_first_of(kGroupSeparators);
-    if (cut == std::string_view::npos || entry[cut] == '!') return false;
+    if (cut == std::string_view::npos || entry[cut] == '!' || entry[cut] == ':' || entry[cut] == '@')
+        return false; // cited after the substituent form; hydrazide and oxime classes
     suffix = entry.substr(0, cut);
     if (suffix.empty()) return false;
     for (char c : suffix)
@@ -219,10 +220,17 @@ const GroupRecord* LonePrincipalGroup() {
 // chain's end carbon (acids). An oxo group on a chain end would be an
 // aldehyde, whose suffix the dictionary does not hold: refused.
 // Parent and suffix, or the retained name that replaces them.
-std::string NameWithSuffix(std::string parent, const std::string& locant, const std::string& suffix) {
+// A group of the amide class ("carboxylic acid?carbamoyl") is named as its
+// acid followed by the class word ("hexanoic acid amide") unless a retained
+// name covers both ("acetamide", "benzamide").
+std::string NameWithSuffix(std::string parent, const std::string& locant, const std::string& suffix,
+                           const GroupRecord& g) {
+    const std::string_view entry = GroupName(g);
+    const size_t cut = entry.find_first_of(kGroupSeparators);
+    const bool amide = cut != std::string_view::npos && entry[cut] == '?';
     std::string suffixText = locant.empty() ? suffix : "-" + locant + "-" + suffix;
-    if (ApplyRetainedAcidName(parent, suffixText)) return parent;
-    return JoinSuffix(parent, locant, suffix);
+    if (ApplyRetainedAcidName(parent, suffixText, amide ? kAmideForm : kNoFunctionalClass)) return parent;
+    return JoinSuffix(parent, locant, suffix) + (amide ? " amide" : "");
 }
 
 bool NameChainWithGroup(const ChainCandidate& chain, const GroupRecord& g,
@@ -247,7 +255,7 @@ bool NameChainWithGroup(const ChainCandidate& chain, const GroupRecord& g,
     if (Failed()) return true;
     const bool omitLocant = chain.atoms.Size() <= 2 || InGroup(g, g.parentAtom);
     const std::string name =
-        NameWithSuffix(prefixBlock + parent.Str(), omitLocant ? "" : std::to_string(locant), suffix);
+        NameWithSuffix(prefixBlock + parent.Str(), omitLocant ? "" : std::to_string(locant), suffix, g);
     if (name.size() > NameString::kMax)
         Fail(kNameTooLong);
     else
@@ -390,7 +398,7 @@ bool NameRingWithGroup(RingParent& r, const GroupRecord& g, const std::vector<Su
         *substituentText = parent + (groupLocant.empty() ? "" : "-" + groupLocant + "-") + "yl";
         return true;
     } else {
-        name = NameWithSuffix(parent, groupLocant, suffix);
+        name = NameWithSuffix(parent, groupLocant, suffix, g);
     }
     if (name.size() > NameString::kMax)
         Fail(kNameTooLong);
