@@ -59,6 +59,39 @@ TEST_F(DragTest, FreeBondWithoutConstraintsEndsUnderThePointer) {
     EXPECT_EQ(doc.LastToolObject(), bond->atom2) << "the end atom is the current atom";
 }
 
+// Alt held turns both constraints off while it is down: the end is then exactly under the
+// pointer; the preferences are as they were after the drag.
+TEST_F(DragTest, AltLetsTheEndFollowThePointerExactly) {
+    SetTool(TypeToolBond, 1);
+    Prefs::Lengths() = Prefs::Angles() = true;
+    Page()->View()->scale = 4;
+    doc.SetDrawingArea(DRect{0, 0, 1600, 1600});
+    script.SetKeyDown(VK_MENU, true);
+    Drag({{200, 100}, {230, 150}, {263, 187}});
+    script.SetKeyDown(VK_MENU, false);
+    SVBond* bond = OnlyBond();
+    ASSERT_NE(bond, nullptr);
+    EXPECT_EQ(bond->atom2->position.y, 263 * 4);
+    EXPECT_EQ(bond->atom2->position.x, 187 * 4);
+    EXPECT_TRUE(Prefs::Lengths() && Prefs::Angles()) << "the preferences are back";
+}
+
+// A bond whose end lies on the start atom's pixel row (or column) is exactly horizontal (or
+// vertical) in the document, also from an atom that does not sit on a whole pixel.
+TEST_F(DragTest, BondOnThePixelRowOrColumnOfItsStartIsExact) {
+    SetTool(TypeToolBond, 1);
+    Page()->View()->scale = 4;
+    doc.SetDrawingArea(DRect{0, 0, 1600, 1600});
+    SVAtom* start = Page()->CreateAtom(DPoint{801.3, 400.7}, nullptr, -1);
+    doc.CommitPendingUndo();
+    Drag({{200, 100}, {200, 140}, {200, 180}});
+    ASSERT_EQ(start->bonds.size(), 1u);
+    EXPECT_EQ(start->bonds[0]->OtherAtom(start)->position.y, 801.3) << "horizontal";
+    Drag({{200, 100}, {240, 100}, {290, 100}});
+    ASSERT_EQ(start->bonds.size(), 2u);
+    EXPECT_EQ(start->bonds[1]->OtherAtom(start)->position.x, 400.7) << "vertical";
+}
+
 TEST_F(DragTest, DragThatComesBackCreatesNothingAndLeavesTheUndoStep) {
     SetTool(TypeToolBond, 1);
     SVAtom* other = Page()->CreateAtom(DPoint{50, 50}, nullptr, -1);
