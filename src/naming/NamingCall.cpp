@@ -206,6 +206,32 @@ bool SuffixAfterSubstituentForm(const GroupRecord& g, std::string& suffix) {
     return true;
 }
 
+// Esters of carboxylic acids: the group of the dictionary whose ester
+// oxygen carries an alkyl substituent.
+constexpr int kEsterClass = 66;
+
+// An ester named in the ester class after its acid ("acetic acid ethyl
+// ester"): acid is the group with the whole alkyl substituent among its
+// atoms, so that the parent and its prefixes are those of the acid; false
+// when the ester's alcohol part is not one alkyl substituent.
+bool EsterAcid(const GroupRecord& g, GroupRecord& acid, std::string& alkyl) {
+    const EngineState& s = Engine();
+    if (g.atomCount != 4) return false; // C, =O, O and the alkyl's first carbon
+    const int oxygen = g.atoms[2], first = g.atoms[3];
+    if (s.AtomElement[size_t(oxygen)] != 8 || !Bond(oxygen, first)) return false;
+    AtomSet taken, atoms;
+    taken.Add(oxygen);
+    if (!AlkylSubstituent(first, taken, alkyl, atoms)) return false;
+    acid = g;
+    acid.atomCount = 3;
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (atoms.Has(a)) {
+            if (acid.atomCount >= acid.atoms.size()) return false;
+            acid.atoms[acid.atomCount++] = uint8_t(a);
+        }
+    return true;
+}
+
 // The principal group when there is one, once; other groups of the list are
 // substituents.
 const GroupRecord* LonePrincipalGroup() {
@@ -526,11 +552,21 @@ void AssembleName() {
     const AtomSet parentAtoms = r ? SetOf(r->atomList) : chain ? SetOf(chain->atoms) : AtomSet();
     const bool withGroup = s.ParentKind == 0 || s.ParentKind == 2;
     const GroupRecord* g = withGroup ? LonePrincipalGroup() : nullptr;
+    const GroupRecord* perceived = g;
+    GroupRecord acid;
+    std::string esterAlkyl;
+    if (g && g->groupClass == kEsterClass) {
+        if (!EsterAcid(*g, acid, esterAlkyl)) {
+            Fail(kNotAssignable);
+            return;
+        }
+        g = &acid;
+    }
     std::vector<SubstituentPrefix> prefixes;
     bool named = false;
     if (s.ParentKind == 18) {
         named = NameGroupParent();
-    } else if (!loneParent || (withGroup && !g) || !CollectSimpleSubstituents(parentAtoms, g, prefixes)) {
+    } else if (!loneParent || (withGroup && !g) || !CollectSimpleSubstituents(parentAtoms, g, prefixes, perceived)) {
         named = false;
     } else if (prefixes.empty() && !g) {
         if (r && s.ParentKind == 5) {
@@ -552,6 +588,13 @@ void AssembleName() {
             named = NameChainWithPrefixes(*chain, g, prefixes);
     }
     if (!named && !Failed()) Fail(kNotAssignable);
+    if (named && !Failed() && !esterAlkyl.empty()) {
+        const std::string name = s.NameText.Str() + " " + esterAlkyl + " ester";
+        if (name.size() > NameString::kMax)
+            Fail(kNameTooLong);
+        else
+            s.NameText.Assign(name);
+    }
 }
 
 void NameComponent() {
