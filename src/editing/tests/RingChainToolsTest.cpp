@@ -14,6 +14,7 @@
 #include "editing/tools/RingGeometry.h"
 #include "editing/tools/RingTool.h"
 #include "editing/tools/SelectionPress.h"
+#include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
 
 namespace {
@@ -559,6 +560,66 @@ TEST_F(ToolDragTest, AtomDroppedOnAnAtomMergesAndALabelGoesToAnUnlabelledTarget)
     EXPECT_TRUE(Page()->Contains(dragged));
     EXPECT_EQ(dragged->position.x, 600) << "undo puts the atom back where it was";
     EXPECT_EQ(target->bonds.size(), 1u);
+}
+
+// An unlabelled atom with two bonds dropped on a labelled atom: the target takes both bonds and
+// keeps its own label.
+TEST_F(ToolDragTest, AtomWithTwoBondsDroppedOnALabelledAtomGivesItBothBonds) {
+    SetTool(TypeToolBond, 1);
+    SVBond* left = Bond(Doc(200, 100), Doc(200, 150));
+    SVAtom* dragged = left->atom2;
+    SVAtom* below = Page()->CreateAtom(Doc(250, 150), nullptr, -1);
+    Page()->CreateBond(dragged, below, 1, 1, -1, -1, -1);
+    SVAtom* target = Page()->CreateAtom(Doc(200, 300), nullptr, -1);
+    LabelAtom(target, "O");
+    doc.CommitPendingUndo();
+    std::vector<POINT> path{{150, 200}, {220, 200}, {300, 200}};
+    script.ScriptDrag(path);
+    Event_Capture(window_.get());
+    Tool_DragAtom(Page(), dragged, dragged->position);
+    Event_ReleaseCapture(window_.get());
+    EXPECT_FALSE(Page()->Contains(dragged));
+    EXPECT_EQ(target->bonds.size(), 2u) << "both bonds went over to the target";
+    ASSERT_TRUE(SVAtom::HasLabelText(target));
+    EXPECT_EQ(target->Label()->Text(), "O");
+    EXPECT_EQ(Atoms(), 3u);
+}
+
+// With both constraints on, a terminal atom moves on the circle of the bond length around its
+// neighbour in steps of 15 degrees; with Alt held it follows the pointer.
+TEST_F(ToolDragTest, ConstrainedTerminalAtomMovesOnItsBondLengthCircle) {
+    SetTool(TypeToolBond, 1);
+    Prefs::Lengths() = Prefs::Angles() = true;
+    SVBond* bond = Bond(Doc(200, 100), Doc(200, 150));
+    SVAtom* end = bond->atom2;
+    const DPoint centre = bond->atom1->position;
+    doc.CommitPendingUndo();
+    std::vector<POINT> path{{150, 200}, {170, 215}, {190, 243}};
+    script.ScriptDrag(path);
+    Event_Capture(window_.get());
+    Tool_DragAtom(Page(), end, end->position);
+    Event_ReleaseCapture(window_.get());
+    MSG m;
+    while (script.Peek(m, nullptr, 0, 0, true)) {
+    } // the release the drag saw
+    const double dy = end->position.y - centre.y, dx = end->position.x - centre.x;
+    EXPECT_NEAR(std::hypot(dy, dx), BondLength(), 1e-6);
+    const double degrees = std::atan2(dy, dx) * 180 / kPi;
+    EXPECT_NEAR(degrees / 15, std::round(degrees / 15), 1e-9) << degrees;
+    EXPECT_GT(dy, 0) << "towards the pointer, below the neighbour";
+
+    doc.CommitPendingUndo();
+    script.SetKeyDown(VK_MENU, true);
+    const Point from{View_DocToPixelY(*Page()->View(), end->position.y), View_DocToPixelX(*Page()->View(), end->position.x)};
+    path = {{from.h, from.v}, {from.h + 20, from.v + 5}, {from.h + 31, from.v + 17}};
+    script.ScriptDrag(path);
+    Event_Capture(window_.get());
+    Tool_DragAtom(Page(), end, end->position);
+    Event_ReleaseCapture(window_.get());
+    script.SetKeyDown(VK_MENU, false);
+    EXPECT_EQ(View_DocToPixelX(*Page()->View(), end->position.x), from.h + 31) << "Alt: the atom follows the pointer";
+    EXPECT_EQ(View_DocToPixelY(*Page()->View(), end->position.y), from.v + 17);
+    EXPECT_TRUE(Prefs::Lengths() && Prefs::Angles()) << "the preferences are back";
 }
 
 TEST_F(ToolDragTest, AtomPressAndReleaseWithoutMovingRecordsNothing) {
