@@ -275,7 +275,9 @@ TEST_F(TextEditingWindowTest, ACaptionIsTypedEditedWithArrowsCommittedAndUndone)
     Click(at);
     ASSERT_NE(document->ActiveText(), nullptr) << "the text tool's press starts a caption";
     ASSERT_NE(Document_TextEngine(document), nullptr);
+    const size_t created = document->UndoDepth();
     Type("Helo");
+    EXPECT_EQ(document->UndoDepth(), created) << "typing into the new, empty caption posts no typing step";
     Key(WM_KEYDOWN, VK_LEFT);
     Type("l");
     Key(WM_KEYDOWN, VK_END);
