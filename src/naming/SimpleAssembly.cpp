@@ -31,12 +31,24 @@ bool AlphabeticallyBefore(const std::string& a, const std::string& b) {
     return SortKey(a) < SortKey(b);
 }
 
-// The prefix text of a prefix-only group ("%chloro" → "chloro").
+// The prefix text of a group: its prefix form ("%chloro" → "chloro",
+// "ol%hydroxy" → "hydroxy", "amine!amino" → "amino") when that is one plain
+// word and the group's atoms are bonded to nothing but each other and the
+// parent atom.
 bool GroupPrefix(const GroupRecord& g, std::string& text) {
+    const EngineState& s = Engine();
     const std::string_view entry = GroupName(g);
-    if (entry.empty() || entry[0] != '%') return false;
-    text = entry.substr(1);
-    return IsPlainPrefix(text);
+    const size_t cut = entry.find_first_of(kGroupSeparators);
+    if (cut == std::string_view::npos) return false;
+    text = entry.substr(cut + 1);
+    if (!IsPlainPrefix(text)) return false;
+    AtomSet own;
+    for (int k = 0; k < g.atomCount; ++k)
+        own.Add(g.atoms[size_t(k)]);
+    for (int k = 0; k < g.atomCount; ++k)
+        for (int b = 1; b <= s.AtomCount; ++b)
+            if (Bond(g.atoms[size_t(k)], b) && !own.Has(b) && b != g.parentAtom) return false;
+    return true;
 }
 
 // The unbranched acyclic carbon chain that starts at first (bonded to the
@@ -202,7 +214,7 @@ bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* pr
     for (const GroupRecord* g = s.GroupList; g; g = g->next) {
         if (g == principal || g == skip) continue;
         SubstituentPrefix p;
-        if (g->groupClass != 0 || !GroupPrefix(*g, p.text) || !parentAtoms.Has(g->parentAtom)) return false;
+        if (!GroupPrefix(*g, p.text) || !parentAtoms.Has(g->parentAtom)) return false;
         p.parentAtom = g->parentAtom;
         for (int k = 0; k < g->atomCount; ++k) {
             const int a = g->atoms[size_t(k)];

@@ -16,6 +16,8 @@ It writes src/naming/tests/data/names/<key>.mol (Kekule form, no hydrogens)
 and src/naming/tests/data/names/names_opsin.txt, one line per structure:
 
     key <TAB> category <TAB> result <TAB> name <TAB> structure of the parsed name <TAB> structure of the input
+(for the category "stereo centres" the input without its stereo marks: the
+library cites no stereodescriptors)
 
 Structures are RDKit canonical SMILES (Debian's converter writes no InChI and
 Debian's RDKit is built without it); "-" when the converter cannot parse the
@@ -109,6 +111,20 @@ STRUCTURES = [
     ("methoxypyridine", "ethers", "COc1ccccn1"),
     ("ethylacetate", "esters", "CCOC(C)=O"),
     ("methylbenzoate", "esters", "COC(=O)c1ccccc1"),
+    ("aminophenol", "several groups", "Nc1ccc(O)cc1"),
+    ("hydroxybenzoicacid", "several groups", "OC(=O)c1ccc(O)cc1"),
+    ("lacticacid", "several groups", "CC(O)C(=O)O"),
+    ("glycine", "several groups", "NCC(=O)O"),
+    ("acetoaceticacid", "several groups", "CC(=O)CC(=O)O"),
+    ("hydroxyacetone", "several groups", "CC(=O)CO"),
+    ("aminobenzonitrile", "several groups", "N#Cc1ccc(N)cc1"),
+    ("nitrophenol", "several groups", "Oc1ccc([N+](=O)[O-])cc1"),
+    ("cyanoaceticacid", "several groups", "N#CCC(=O)O"),
+    ("hydroxybenzaldehyde", "several groups", "O=Cc1ccccc1O"),
+    ("aminoethanol", "several groups", "NCCO"),
+    ("sulfanilamide", "several groups", "Nc1ccc(S(N)(=O)=O)cc1"),
+    ("paracetamol", "several groups", "CC(=O)Nc1ccc(O)cc1"),
+    ("aspirin", "several groups", "CC(=O)Oc1ccccc1C(=O)O"),
     ("methylhexanoate", "esters", "CCCCCC(=O)OC"),
     ("isopropylacetate", "esters", "CC(=O)OC(C)C"),
     ("ethylchlorobenzoate", "esters", "CCOC(=O)c1ccc(Cl)cc1"),
@@ -242,7 +258,11 @@ def main():
             f.write(block)
         result, name = name_with_library(library, block)
         rendered = name.replace("#", "").replace("!", "") if result == 0 else ""
-        rows.append((key, category, result, name, rendered, Chem.MolToSmiles(Chem.MolFromSmiles(smiles))))
+        # The library cites no stereodescriptors: for the stereo category the
+        # input is compared by its constitution alone.
+        isomeric = category != "stereo centres"
+        rows.append((key, category, result, name, rendered,
+                     Chem.MolToSmiles(Chem.MolFromSmiles(smiles), isomericSmiles=isomeric)))
     parsed = parse_back([r[4] or "x" for r in rows])
     with open(os.path.join(DATA, "names_opsin.txt"), "w", newline="\n") as f:
         f.write("# Written by tools/refs/naming_call_opsin.py: key, category, result, name, structure of the "
