@@ -150,6 +150,10 @@ public:
     static void SetStepObserver(StepObserver observer);
     void JoinLexiconPhrases();
     void StripQualifiers();
+    bool EndsAtStopword(LigandNode* stopword);
+    void DropPercentWords(LigandNode* percent);
+    // Deletes the node and every node after it.
+    void RemoveFrom(LigandNode* node);
     void CompleteNodes();
     void CompleteValences(LigandNode* node);
     void LookupExactName();

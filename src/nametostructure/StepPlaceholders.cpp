@@ -4,7 +4,6 @@
 // steps, the parser and the sequence work end to end in the meantime.
 #include "nametostructure/NameTree.h"
 
-void nomTree::StripQualifiers() {}
 void nomTree::ResolveStereoTerms(int) {}
 void nomTree::ApplyStereoTerms(int) {}
 void nomTree::ApplyIsotopeTerms(LigandNode*, LigandNode*, int) {}

@@ -114,3 +114,29 @@ TEST(Substitution, SuffixesOnTheirParent) {
     EXPECT_FALSE(Lexicon().ConvertName("but-4-ene", message, true, true, true));
     EXPECT_EQ(message, "No such locant: Could not identify locant '4'");
 }
+
+TEST(Qualifiers, GradeAndPurityWordsAreDropped) {
+    const struct {
+        const char* name;
+        int atoms; // heavy atoms of the result, 0 for none
+        const char* message;
+    } cases[] = {
+        {"ethanol 95%", 3, ""},
+        {"ethanol 95 percent", 3, ""},
+        {"acetone, tech grade", 4, ""},
+        {"acetone technical grade", 4, ""},
+        {"styrene polymer", 0, "Structure cannot currently be generated for polymers: polymer"},
+        {"protein", 0, "Structure cannot be generated for biological macromolecules: protein"},
+        {"toluene mixture", 0, "Structure cannot be generated for mixtures: mixture"},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        auto molecule = Lexicon().ConvertName(c.name, message, true, false, true);
+        EXPECT_EQ(molecule ? molecule->GetNA() : 0, c.atoms) << c.name;
+        EXPECT_EQ(message, c.message) << c.name;
+    }
+    // Without the qualifier step the words stay and the name is not built.
+    std::string message;
+    EXPECT_FALSE(Lexicon().ConvertName("ethanol 95%", message, true, false, false));
+    EXPECT_EQ(message, "failure");
+}
