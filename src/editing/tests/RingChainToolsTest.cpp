@@ -284,6 +284,23 @@ TEST_F(RingTest, ClickOnABondedAtomPutsTheRingOnItsFreeSide) {
     EXPECT_GT(my, 2400 + 200) << "away from both neighbours, below the atom";
 }
 
+// On an atom with three bonds the ring is fused onto the first bond that gives new atoms.
+TEST_F(RingTest, ClickOnAnAtomWithThreeBondsFusesOntoItsFirstBond) {
+    const DPoint c{2000, 2000};
+    SVAtom* centre = Page()->CreateAtom(c, nullptr, -1);
+    std::vector<SVAtom*> spokes;
+    for (double degrees : {-90.0, 150.0, 30.0}) {
+        const double a = degrees * kPi / 180;
+        SVAtom* end = Page()->CreateAtom(DPoint{c.y + 450 * std::sin(a), c.x + 450 * std::cos(a)}, nullptr, -1);
+        Page()->CreateBond(centre, end, 1, 1, -1, -1, -1);
+        spokes.push_back(end);
+    }
+    ASSERT_EQ(Tool_ClickRing(Page(), c, false, false), 0);
+    EXPECT_EQ(spokes[0]->bonds.size(), 2u) << "the ring runs through the first bond's atom";
+    EXPECT_EQ(Atoms(), 7u) << "three new atoms; the sixth corner is a spoke's atom";
+    EXPECT_EQ(centre->bonds.size(), 3u) << "no second bond to the spoke the ring reuses";
+}
+
 TEST_F(RingTest, ShiftGivesTheOtherKekuleForm) {
     Ring(6, true);
     const DPoint a{1000, 1000}, b{1000, 1450};
@@ -340,6 +357,17 @@ TEST_F(ToolDragTest, RingDraggedFromAnAtomStandsOnTheEdgeToThePointer) {
     doc.CommitPendingUndo();
     doc.Undo();
     EXPECT_EQ(Atoms(), 0u) << "one undo step takes the ring and its start atom";
+}
+
+TEST_F(ToolDragTest, RingPressedAndReleasedOnItsStartAtomIsAClick) {
+    SetTool(TypeToolRing, 6);
+    ToolState().ringSize = 6;
+    SVAtom* start = Page()->CreateAtom(Doc(200, 100), nullptr, -1);
+    doc.CommitPendingUndo();
+    Drag({{200, 100}, {200, 101}, {201, 101}});
+    EXPECT_EQ(Atoms(), 6u) << "a ring at the atom, as a click makes";
+    EXPECT_EQ(start->bonds.size(), 2u);
+    EXPECT_TRUE(Page()->Contains(start));
 }
 
 TEST_F(ToolDragTest, RingReleasedOverTheStartAtomBuildsNothing) {
