@@ -195,6 +195,7 @@ void ReadTemplateGrid(Document& document, SVDrawing& drawing, const CSVXObject& 
     Document::TemplateGrid& layout = document.Template();
     layout.paneHeight = static_cast<int16_t>(Fixed(grid, SVXProp::PaneHeight));
     layout.columns = columns;
+    layout.second = rows; // the rows, which the writer stores again
     double cell[2] = {kDefaultCellSize, kDefaultCellSize};
     if (const auto* extent = grid.FindPropertyAs<CSVXPoint>(SVXProp::extent)) {
         cell[0] = std::trunc(extent->Values()[0] * kFixedToTwips);

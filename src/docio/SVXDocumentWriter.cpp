@@ -12,6 +12,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVGroup.h"
 #include "interchange/SVXTags.h"
+#include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "palettes/selection/SvSelection.h"
 
@@ -105,8 +106,9 @@ void SVXDocumentWriter::Write() {
         records_.EndObject();
         WriteFontTable(selection_->FontIds());
         for (const auto& drawing : document_->Drawings()) {
-            SvAllObjects all(drawing.get(), true);
-            WritePage(all, TakeNextID());
+            SvAllObjects* all = Drawing_AllObjects(drawing.get(), false);
+            if (!all) OSErr_Check(paramErr);
+            WritePage(*all, TakeNextID());
         }
     } else {
         records_.WriteRect(SVXProp::BoundingBox, selection_->Bounds());

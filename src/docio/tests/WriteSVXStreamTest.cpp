@@ -7,6 +7,7 @@
 #include "docio/DocumentReading.h"
 #include "docio/DocumentWriting.h"
 #include "docio/tests/ReadStandIns.h"
+#include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "text/SVText.h"
 
@@ -445,3 +446,60 @@ TEST_F(StreamWriting, CaptionsWriteRunsLinesJustificationAndVisibility) {
     EXPECT_FALSE(again->HasProperty(SVXProp::LineStarts)) << "one line";
     EXPECT_FALSE(again->HasProperty(SVXProp::Justification)) << "left";
 }
+
+namespace {
+
+// A template document of 2 rows and 3 columns: a templategrid record with ID 0 and a page for
+// every cell, with consecutive IDs above the highest object ID; the clipboard form writes the
+// selection's page alone. Opened again, it has its six cells, and saving it once more keeps them.
+TEST_F(StreamWriting, TemplateGridWritesEveryCellAndKeepsItsRowsThroughAnOpen) {
+    Selections_Install(); // each drawing's own all-objects selection, as in the program
+    Document::TemplateGrid& grid = source_->Template();
+    grid.second = 2;
+    grid.columns = 3;
+    grid.paneHeight = 100;
+    grid.paneWidth = 150;
+    for (int i = 1; i < 6; ++i) {
+        auto cell = std::make_unique<SVDrawing>(source_.get(), nullptr);
+        cell->SetExtent(Source().Extent());
+        source_->Drawings().push_back(std::move(cell));
+    }
+    Source().CreateAtom(DPoint{100, 200}, nullptr, 0);
+    source_->Drawings()[4]->CreateAtom(DPoint{300, 400}, nullptr, 0);
+    const int32_t highest = source_->GetMaxObjectID();
+
+    auto checkGrid = [](const CSVXObject& root, int32_t above) {
+        ASSERT_EQ(root.CountChildren(SVXObj::TemplateGrid), 1);
+        const CSVXObject& record = *root.ChildrenOfTag(SVXObj::TemplateGrid).begin()->second;
+        EXPECT_EQ(record.ID(), 0);
+        EXPECT_EQ(record.GetPropertyValue(SVXProp::NumRows), 2u);
+        EXPECT_EQ(record.GetPropertyValue(SVXProp::NumColumns), 3u);
+        ASSERT_EQ(root.CountChildren(SVXObj::Page), 6);
+        int32_t expected = above + 1;
+        for (const auto& page : root.ChildrenOfTag(SVXObj::Page)) EXPECT_EQ(page.second->ID(), expected++);
+    };
+    // The document writer's selection: every object of the drawing (IsEverything).
+    const std::string saved = Save(*Drawing_AllObjects(&Source(), false));
+    OSErr status = 0;
+    tree_ = ReadTree(saved, &status);
+    ASSERT_EQ(status, 0);
+    checkGrid(*tree_, highest);
+
+    const int clipboard = 1;
+    tree_ = ReadTree(Save(*Drawing_AllObjects(&Source(), false), &clipboard), &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(tree_->CountChildren(SVXObj::TemplateGrid), 0);
+    EXPECT_EQ(tree_->CountChildren(SVXObj::Page), 1);
+
+    Document reopened;
+    reopened.SuspendUndo();
+    VwInStreamPtr in(saved.data(), static_cast<uint32_t>(saved.size()));
+    ASSERT_EQ(Document_ReadSVXStream(reopened.CurrentDrawing(), &in, kReadWholeDocument, 0), 0);
+    ASSERT_EQ(reopened.Drawings().size(), 6u);
+    EXPECT_EQ(reopened.Drawings()[4]->KindList(SVObjectKind::Atom).size(), 1u);
+    tree_ = ReadTree(Save(*Drawing_AllObjects(reopened.CurrentDrawing(), false)), &status);
+    ASSERT_EQ(status, 0);
+    checkGrid(*tree_, reopened.GetMaxObjectID());
+}
+
+} // namespace
