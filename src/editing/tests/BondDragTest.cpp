@@ -140,6 +140,23 @@ TEST_F(DragTest, DraggingOntoABondedAtomCyclesTheOrder) {
     EXPECT_EQ(bond->order, 3) << "each drag is one step";
 }
 
+// Passing over an atom already bonded to the start shows the bond's next order only while the
+// pointer is there: the bond is as it was when the drag ends elsewhere.
+TEST_F(DragTest, PassingOverABondedAtomLeavesItsBondAsItWas) {
+    SetTool(TypeToolBond, 1);
+    SVBond* bond = Bond(DPoint{200, 100}, DPoint{200, 250});
+    doc.CommitPendingUndo();
+    Drag({{200, 100}, {200, 180}, {200, 250}, {240, 250}, {300, 260}});
+    EXPECT_EQ(bond->order, 1);
+    EXPECT_EQ(bond->displayType, 1);
+    EXPECT_EQ(Bonds(), 2u) << "the new bond ends where the pointer was let go";
+    EXPECT_EQ(Atoms(), 3u);
+    doc.CommitPendingUndo();
+    doc.Undo();
+    EXPECT_EQ(Bonds(), 1u);
+    EXPECT_EQ(bond->order, 1) << "undo leaves the passed bond alone";
+}
+
 TEST_F(DragTest, DashedToolOverADashedSingleGivesTheOtherLineDashed) {
     SetTool(TypeToolBond, 2);
     SVBond* bond = Bond(DPoint{200, 100}, DPoint{200, 250});
