@@ -472,7 +472,7 @@ bool NameGroupParent() {
                 through.atoms[through.atomCount++] = uint8_t(a);
             }
         std::vector<SubstituentPrefix> ringPrefixes;
-        if (!CollectSimpleSubstituents(SetOf(r->atomList), &through, ringPrefixes, g)) return false;
+        if (!CollectSimpleSubstituents(SetOf(r->atomList), &through, ringPrefixes, {g})) return false;
         SubstituentPrefix p;
         const bool ringNamed = NameRingWithGroup(*r, through, ringPrefixes, &p.text);
         if (Failed()) return true;
@@ -538,6 +538,110 @@ bool NameChainWithPrefixes(const ChainCandidate& chain, const GroupRecord* g,
     return true;
 }
 
+// Several principal groups of one kind, each once, cited as a multiplied
+// suffix ("ethane-1,2-diol", "hexanedioic acid", "benzene-1,4-dicarboxylic
+// acid" or its retained name) on a chain or on a carbocycle whose positions
+// are all alike, with simple substituents. The numbering gives the groups the
+// lowest locants, then the prefixes.
+bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const AtomSet& parentAtoms) {
+    EngineState& s = Engine();
+    std::vector<const GroupRecord*> groups;
+    for (size_t k = 1; k < s.NameParts.size() && s.NameParts[k]; ++k)
+        groups.push_back(s.NameParts[k]);
+    if (groups.size() < 2 || groups.size() > 4) return false;
+    GroupRecord all = *groups[0];
+    all.atomCount = 0;
+    std::string suffix;
+    for (const GroupRecord* g : groups) {
+        std::string own;
+        if ((g->multiplicity > 1 && g->multiplicity != groups.size()) || GroupName(*g) != GroupName(*groups[0]) || g->groupClass == kEsterClass ||
+            !DirectSuffix(*g, chain != nullptr, own))
+            return false;
+        const std::string_view entry = GroupName(*g);
+        if (entry[entry.find_first_of(kGroupSeparators)] == '?') return false; // amides
+        suffix = own;
+        for (int k = 0; k < g->atomCount; ++k) {
+            if (all.atomCount >= all.atoms.size()) return false;
+            all.atoms[all.atomCount++] = g->atoms[size_t(k)];
+        }
+    }
+    std::vector<SubstituentPrefix> prefixes, sites;
+    if (!CollectSimpleSubstituents(parentAtoms, &all, prefixes, groups)) return false;
+    for (const GroupRecord* g : groups)
+        sites.push_back({"", g->parentAtom});
+    // Numberings as locants of the sites and of the prefixes.
+    std::vector<std::pair<std::vector<int>, std::vector<int>>> numberings;
+    std::string parent;
+    bool omitLocants = false;
+    if (chain) {
+        if (!r && s.ParentKind == 3)
+            for (bool reversed : {false, true}) {
+                std::vector<int> a = ChainLocants(*chain, sites, reversed), b = ChainLocants(*chain, prefixes, reversed);
+                if (a.size() != sites.size() || b.size() != prefixes.size()) return false;
+                numberings.push_back({a, b});
+            }
+        omitLocants = true;
+        for (const GroupRecord* g : groups) {
+            omitLocants = omitLocants && InGroup(*g, g->parentAtom);
+            if (g->groupClass == 179 && !InGroup(*g, g->parentAtom)) {
+                const size_t n = chain->atoms.Size();
+                if (chain->atoms[0] == g->parentAtom || chain->atoms[n - 1] == g->parentAtom) return false;
+            }
+        }
+        ChainCandidate root = *chain;
+        root.score = 13;
+        uint8_t flags = 0;
+        NameString text;
+        ChainNodeText(root, "A", 0, text, 0, flags);
+        if (Failed()) return true;
+        parent = text.Str();
+    } else {
+        const size_t n = r->atomList.Size();
+        const bool alike = r->ringClass == kCarbocycle && !r->assemblyFlag && r->tripleBonds == 0 &&
+                           (r->doubleBonds == 0 || (n == 6 && r->doubleBonds == 3));
+        if (!alike || s.ParentKind != 1) return false;
+        NameParentRing(*r);
+        if (Failed()) return true;
+        for (const SubstituentPrefix& site : sites) {
+            AtomText p1, p2;
+            RingPathsAroundAtom(site.parentAtom, r->atomList, p1, p2);
+            for (const AtomText* p : {&p1, &p2}) {
+                if (p->Empty()) continue;
+                std::vector<int> a = PathLocants(*p, sites), b = PathLocants(*p, prefixes);
+                if (a.size() != sites.size() || b.size() != prefixes.size()) return false;
+                numberings.push_back({a, b});
+            }
+        }
+        parent = r->name.Str();
+    }
+    if (numberings.empty()) return false;
+    // Lowest group locants first, then the prefixes' choice among those.
+    std::vector<int> best;
+    for (auto& [a, b] : numberings) {
+        std::vector<int> sorted = a;
+        std::sort(sorted.begin(), sorted.end());
+        if (best.empty() || sorted < best) best = sorted;
+    }
+    std::vector<std::vector<int>> tied;
+    for (auto& [a, b] : numberings) {
+        std::vector<int> sorted = a;
+        std::sort(sorted.begin(), sorted.end());
+        if (sorted == best) tied.push_back(b);
+    }
+    const std::vector<int> prefixLocants = tied[ChooseLowestNumbering(prefixes, tied)];
+    std::string locants;
+    for (int l : best)
+        locants += (locants.empty() ? "" : ",") + std::to_string(l);
+    const std::string multiplied = std::string(s.NumeralPrefix[groups.size()].View()) + suffix;
+    const std::string name = NameWithSuffix(PrefixBlock(prefixes, prefixLocants) + parent,
+                                            omitLocants ? "" : locants, multiplied, *groups[0]);
+    if (name.size() > NameString::kMax)
+        Fail(kNameTooLong);
+    else
+        s.NameText.Assign(name);
+    return true;
+}
+
 // The name of a component whose parent is all of it, or all of it but one
 // principal group and simple substituents: a ring or a chain with or without
 // a directly cited suffix, with or without halogen-type and unbranched alkyl
@@ -550,6 +654,10 @@ void AssembleName() {
     const bool loneParent = (r && !r->next && s.RingParentList == r && !r->assemblyFlag) ||
                             (chain && !chain->next && !s.RingParentList);
     const AtomSet parentAtoms = r ? SetOf(r->atomList) : chain ? SetOf(chain->atoms) : AtomSet();
+    if ((s.ParentKind == 1 || s.ParentKind == 3) && loneParent) {
+        if (!NameWithSeveralGroups(r, chain, parentAtoms) && !Failed()) Fail(kNotAssignable);
+        return;
+    }
     const bool withGroup = s.ParentKind == 0 || s.ParentKind == 2;
     const GroupRecord* g = withGroup ? LonePrincipalGroup() : nullptr;
     const GroupRecord* perceived = g;
@@ -566,7 +674,7 @@ void AssembleName() {
     bool named = false;
     if (s.ParentKind == 18) {
         named = NameGroupParent();
-    } else if (!loneParent || (withGroup && !g) || !CollectSimpleSubstituents(parentAtoms, g, prefixes, perceived)) {
+    } else if (!loneParent || (withGroup && !g) || !CollectSimpleSubstituents(parentAtoms, g, prefixes, {perceived})) {
         named = false;
     } else if (prefixes.empty() && !g) {
         if (r && s.ParentKind == 5) {

@@ -205,14 +205,14 @@ std::vector<PrefixGroup> GroupPrefixes(const std::vector<SubstituentPrefix>& pre
 } // namespace
 
 bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* principal,
-                               std::vector<SubstituentPrefix>& out, const GroupRecord* skip) {
+                               std::vector<SubstituentPrefix>& out, const std::vector<const GroupRecord*>& skip) {
     const EngineState& s = Engine();
     AtomSet covered = parentAtoms;
     if (principal)
         for (int k = 0; k < principal->atomCount; ++k)
             covered.Add(principal->atoms[size_t(k)]);
     for (const GroupRecord* g = s.GroupList; g; g = g->next) {
-        if (g == principal || g == skip) continue;
+        if (g == principal || std::find(skip.begin(), skip.end(), g) != skip.end()) continue;
         SubstituentPrefix p;
         if (!GroupPrefix(*g, p.text) || !parentAtoms.Has(g->parentAtom)) return false;
         p.parentAtom = g->parentAtom;
