@@ -858,6 +858,11 @@ bool Text_DocumentWindowKey(Document* document, UINT message, WPARAM wParam) {
         case VK_DELETE:
             key = kTerDelete;
             break;
+        case VK_TAB: // the next caption of the row, with Shift the one before; not with Alt or Control
+            if (control != (GetKeyState(VK_MENU) < 0)) return false;
+            if (SVDrawing* drawing = document->ActiveText()->GetDrawing())
+                Drawing_MoveEditToNeighbour(drawing, shift ? kTerLeft : kTerRight);
+            return true;
         default:
             return false;
         }
@@ -872,11 +877,7 @@ bool Text_DocumentWindowKey(Document* document, UINT message, WPARAM wParam) {
     }
     if (message == WM_CHAR) {
         const auto c = static_cast<int32_t>(wParam & 0xFFFF);
-        if (c == 9) { // Tab: the next caption of the row; with Shift the one before
-            if (SVDrawing* drawing = document->ActiveText()->GetDrawing())
-                Drawing_MoveEditToNeighbour(drawing, shift ? kTerLeft : kTerRight);
-            return true;
-        }
+        if (c == 9) return false; // Tab was taken as a key press
         if (c == 27) { // Escape ends the edit
             if (SVDrawing* drawing = document->ActiveText()->GetDrawing()) Drawing_CommitTextEdit(drawing);
             return true;

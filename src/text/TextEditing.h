@@ -62,8 +62,8 @@ using TextScrollRect = bool (*)(Document* document, const Rect& r);
 TextScrollRect& Text_ScrollRectIntoView();
 
 // A key message of a document window for the text being edited: WM_KEYDOWN gives the arrows,
-// Home, End and Delete, WM_CHAR the characters, Backspace and Return, Tab (the next caption)
-// and Escape (ends the edit), WM_IME_CHAR a composed character (a double-byte one as lead byte
+// Home, End, Delete and Tab (the next caption), WM_CHAR the characters, Backspace, Return and
+// Escape (ends the edit), WM_IME_CHAR a composed character (a double-byte one as lead byte
 // times 256 plus trail byte). True when it was taken. The document window calls it for every
 // WM_KEYDOWN and WM_CHAR while a text is edited.
 bool Text_DocumentWindowKey(Document* document, UINT message, WPARAM wParam);

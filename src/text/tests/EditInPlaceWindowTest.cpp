@@ -898,10 +898,12 @@ TEST_F(TextEditingWindowTest, TabMovesToANewCaptionOfTheRowWithTheSameLayout) {
     ASSERT_NE(first, nullptr);
     first->SetWrapWidth(2000);
     Cmd_TextJustification(document, 260);
-    Key(WM_CHAR, 9);
+    Key(WM_KEYDOWN, VK_TAB);
     SVText* second = document->ActiveText();
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second, first) << "Tab moves the edit to a new caption";
+    Key(WM_CHAR, 9); // the character that follows the key press
+    EXPECT_EQ(document->ActiveText(), second) << "one move for one Tab";
     EXPECT_EQ(first->Characters(), "q1");
     const SVViewTransform& view = *document->CurrentDrawing()->View();
     EXPECT_NEAR(View_DocToPixelX(view, second->Position().x), first->GetPixelBounds().right + 20, 1);
