@@ -202,6 +202,9 @@ void SketchToSVXConverter::ExpandIntoFragment(SVXNode& node)
         point->NodeType = 12;
         point->position = node.position;
         auto bond = std::make_unique<SVXBond>(NextID());
+        // The connection carries the order of the bond it stands for, so that an expansion of
+        // the label keeps a double bond to the label double.
+        if (i < node.bonds.size() && node.bonds[i]) bond->Order = node.bonds[i]->Order;
         auto* added = static_cast<SVXNode*>(fragment->AddChild(std::move(point)));
         bond->Connect(added, centre);
         fragment->AddChild(std::move(bond));

@@ -210,12 +210,9 @@ TEST_F(SketchRoundTrip, RDKitFindsTheSourceMolecule)
         for (std::string field; std::getline(fields, field, '\t');) columns.push_back(field);
         if (columns.size() == 3) answers[columns[0]] = columns;
     }
-    // Known difference: the sketch reader shows an isotope carbon as a label
-    // and expands it into a fragment node whose connection bonds are single;
-    // our molfile writer expands that node with the inner bonds' orders, so
-    // O=[14C]=O comes back as O[14CH2]O. The interchange tree itself keeps
-    // both double bonds (checked above).
-    const std::set<std::string> known = {"co2_14c"};
+    // No known differences: an isotope carbon shown as a label comes back
+    // with the orders of its bonds (O=[14C]=O).
+    const std::set<std::string> known = {};
     for (const std::string& name : FixtureNames()) {
         auto found = answers.find(name);
         ASSERT_NE(found, answers.end()) << name << " has no stored answer";
