@@ -231,10 +231,14 @@ OSErr Doc_New(Document** out, int32_t mode) {
     if (!*out) {
         const int32_t kind = mode == 2 ? kWindowKindInvisible : kWindowKindDocument;
         if (mode != 2) SetUserControl(true, true);
-        status = S().newDocument ? S().newDocument(out, kind, mode == 2 ? 0 : mode)
-                                 : DocWindow_NewDocument(*out, nullptr, static_cast<int16_t>(kind), mode == 2 ? 0 : mode);
+        if (S().newDocument) {
+            status = S().newDocument(out, kind, mode == 2 ? 0 : mode);
+            if (*out) Document_UpdateWindowTitle(*out, kMsgUntitledTemplate);
+        } else {
+            // Made with its untitled title already: titling it again would skip a number.
+            status = DocWindow_NewDocument(*out, nullptr, static_cast<int16_t>(kind), mode == 2 ? 0 : mode);
+        }
         if (*out) {
-            Document_UpdateWindowTitle(*out, kMsgUntitledTemplate);
             if (mode != 2) {
                 if (S().select)
                     S().select(*out);

@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -337,6 +338,24 @@ TEST_F(DocWindowTest, CloseOptionsAndUnchangedDocuments) {
     DocWindow_FileServices().save = nullptr;
     EXPECT_EQ(saves, 1) << "'yes ' saves without asking";
     EXPECT_EQ(recorder.Count(UiEvent::kMessageBox), 0u);
+}
+
+// New Document numbers its untitled windows one by one.
+TEST_F(DocWindowTest, NewDocumentCommandNumbersItsWindowsOneByOne) {
+    const std::string prefix = "Untitled Document-";
+    std::vector<int> numbers;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(CommandHandler_Dispatch(16, Document_First()), noErr);
+        Document* made = Document_First();
+        ASSERT_NE(made, nullptr);
+        const std::string title = made->GetTitle();
+        ASSERT_EQ(title.rfind(prefix, 0), 0u) << title;
+        char window[128] = {};
+        GetWindowTextA(made->Port()->window, window, sizeof window);
+        EXPECT_EQ(title, window) << "the window shows the document's title";
+        numbers.push_back(std::atoi(title.c_str() + prefix.size()));
+    }
+    EXPECT_EQ(numbers[1], numbers[0] + 1);
 }
 
 TEST_F(DocWindowTest, CloseAllStopsAtTheFirstCancel) {
