@@ -19,6 +19,7 @@
 #include "shell/CommandRegistry.h"
 #include "shell/DocumentBinding.h"
 #include "shell/MenuSet.h"
+#include "shell/MenuState.h"
 
 #include <windows.h>
 
@@ -72,18 +73,6 @@ void InitControls() {
     InitCommonControlsEx(&controls);
 }
 
-// The Exit command of the file commands, least form: with no documents to close it asks the
-// loop to end.
-OSErr ExitCommand() {
-    return App_Quit(kQuitAsk);
-}
-
-void RegisterExitCommand() {
-    if (CommandHandler_IsRegistered(kCommandExit)) return;
-    auto* handler = new OSErrCommandHandlerVoid(kCommandExit, ExitCommand);
-    handler->SetOwned(true);
-}
-
 void IdleEventProc(TimedEvent&) {
     App_IdleTick();
 }
@@ -125,7 +114,8 @@ void HandleMessage(MSG& msg, bool& idleWanted) {
     }
     if (msg.message != WM_TIMER) idleWanted = true;
     if (msg.message != WM_QUIT && !TranslateForFrame(msg)) {
-        // A Print Screen key-up marks the menus stale here once the menus exist.
+        // A screen copy may put a picture on the clipboard: the paste items are looked at again.
+        if (msg.message == WM_KEYUP && msg.wParam == VK_SNAPSHOT) Menus_Invalidate();
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
@@ -153,6 +143,9 @@ AppStateRecord& AppState() {
 
 bool App_StartupComplete() {
     return AppState().startupComplete;
+}
+void App_NoteFailedStart(int exitCode) {
+    AppState().failedStartExitCode = exitCode;
 }
 bool App_QuitRequested() {
     return AppState().quitRequested;
@@ -286,7 +279,7 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     if (!App_CreateFrameWindow(instance, state.visibleStart ? showCommand : SW_HIDE)) return 0;
     state.accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(kAcceleratorTableId));
     App_ParseCommandLine(state.visibleStart ? commandLine : nullptr);
-    RegisterExitCommand();
+    Prefs_SetItemsFolderHooks(ItemsFolderHooks{nullptr, App_NoteFailedStart});
     const bool menusMade = Menus_Install(); // without its menus the program leaves through Exit
     if (!menusMade || !App_StartupContinue() || state.printLaunch)
         PostMessageA(App_FramePort()->window, WM_COMMAND, kCommandExit, 0);
@@ -294,5 +287,6 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     // analysis commands exist.
     state.idleEvent = TimedEvent_Create(kSpacedEvent, kIdleEventPeriod, IdleEventProc);
     // The DDE server starts here once it exists.
-    return App_Shutdown(App_RunMessageLoop());
+    const int exitCode = App_Shutdown(App_RunMessageLoop());
+    return state.failedStartExitCode ? state.failedStartExitCode : exitCode;
 }

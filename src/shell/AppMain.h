@@ -92,9 +92,14 @@ LaunchAction App_LaunchActionForType(TypeCode code);
 // The text of alert 539 for a file name.
 std::string App_NotAStructureFileText(const std::string& fileName);
 
+// The start-up work; false when the program cannot go on (App_Main then leaves through Exit, so
+// the whole shutdown runs).
 bool App_StartupContinue();
 bool App_StartupWork();
 bool App_PrintLaunch();
+// The items-folder search's way of ending a start (the user gave no folder): the code becomes the
+// program's exit code once the shutdown has run, instead of ending the process at once.
+void App_NoteFailedStart(int exitCode);
 
 // --- Idle ------------------------------------------------------------------------------------
 void App_IdleTick();
@@ -105,7 +110,7 @@ int App_RunMessageLoop();
 void App_SaveFramePlacement();
 int App_Shutdown(int exitCode);
 
-// The quit routine of the Exit command (31), least form until the file commands exist: with no
-// documents to close it sets quit requested. The save option 'ask' asks about changed documents.
+// The quit routine of the Exit command (31), of the OLE server and of automation: closes every
+// document (the save option 'ask' asks about changed ones) and then sets quit requested.
 constexpr uint32_t kQuitAsk = 0x0061736B;
 int16_t App_Quit(uint32_t saveOption);

@@ -20,6 +20,7 @@
 #include "shell/AppState.h"
 #include "shell/BusyCursor.h"
 #include "shell/DocWindow.h"
+#include "shell/FileCommands.h"
 #include "shell/Messages.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
@@ -178,15 +179,16 @@ bool App_StartupWork() {
     const LaunchList& launch = App_LaunchList();
     AppState().printLaunch = launch.mode == 2 && !launch.entries.empty();
 
-    // Without the table the element table below fails with its status.
-    Prefs_LocateItemsFolder();
+    // Without the table the element table below fails with its status; without any items
+    // folder the start ends.
+    if (!Prefs_LocateItemsFolder()) return false;
     // The generic nicknames of labels; without their file no label reads one, and start-up
     // goes on. The recent-files list is read here once it exists.
     Labels_SetGenericNicknameReader(ReadGenericNicknamesIfNewer);
     Labels_LoadDefinitions();
 
     if (!AppState().printLaunch) {
-        // The check marks of 226, 227 and 91 are set here once the menus exist.
+        // The check marks of 226, 227 and 91 follow the preferences from the making of the menus.
         Elements_SetHost({ReadIsotopeTableIfNewer, Alert_IsotopeTableLineError});
         const int16_t status = Elements_Load();
         if (status != noErr) {
@@ -196,9 +198,13 @@ bool App_StartupWork() {
         // The nickname and hot-key file is read here once the settings layer has it.
         OpenLaunchDocuments();
         if (!Document_First() && App_VisibleStart() && !App_NoEmptyWindow()) {
+            // The New Document command's document: from the last used stationery when there is one.
             Document* untitled = nullptr;
-            if (DocWindow_NewDocument(untitled, nullptr, kWindowDocument, 0) == noErr)
-                DocWindow_Select(untitled->Port());
+            const OSErr status = Doc_New(&untitled, 0);
+            if (status != noErr || !untitled) {
+                Err_ReportIfError(kAlertStop, status != noErr ? status : memFullErr);
+                return false;
+            }
         }
     }
     // Extension libraries come with their own part of the shell.

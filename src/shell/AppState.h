@@ -31,6 +31,7 @@ struct AppStateRecord {
     bool skipPrinterCheck = false;
     int16_t messageDepth = 0;
     bool quitRequested = false;
+    int failedStartExitCode = 0; // non-zero: the exit code of a start that could not go on
     TimedEvent* idleEvent = nullptr;
 };
 

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "docio/SVXReadContext.h"
+#include "document/Document.h"
 #include "document/Undo.h"
 #include "framework/TestSeams.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
+#include "shell/AppState.h"
+#include "shell/DocWindow.h"
+#include "shell/FileCommands.h"
 #include "shell/Messages.h"
 #include "text/LabelParser.h"
 #include "text/portable/NicknameGroups.h"
@@ -252,6 +256,83 @@ TEST(LaunchDocuments, StartupReadsTheGenericNicknamesWhenTheFileIsThere) {
     App_ResetLaunchState();
     DeleteFileA(table.c_str());
     RemoveDirectoryA(bare.c_str());
+}
+
+} // namespace
+
+namespace {
+
+OSErr CannotMakeDocument(Document** out, int32_t, int32_t) {
+    *out = nullptr;
+    return memFullErr;
+}
+
+bool NoStationery(VwFileSpec&) {
+    return false;
+}
+
+int16_t CancelBrowse(const std::string&, const std::string&, std::string&) {
+    return userCanceledErr;
+}
+
+// A start that cannot go on answers false, so that the program leaves through Exit and the whole
+// shutdown runs: when the untitled document cannot be made, and when the user gives no items
+// folder (whose exit code is kept for the end).
+TEST(StartupFailure, NoUntitledDocumentEndsTheStartWithItsAlert) {
+    while (Document* left = Document_First()) { // the untitled document is made only into an empty list
+        left->ClearModified();
+        DocWindow_Close(left);
+    }
+    Prefs_ReadAll();
+    Prefs_App().itemsPath = StagedItemsFolder();
+    App_ResetLaunchState();
+    FileCommandServices& services = FileCommands_Services();
+    const FileCommandServices saved = services;
+    services.newDocument = CannotMakeDocument;
+    services.lastUsedStationery = NoStationery;
+    const bool wasVisible = AppState().visibleStart;
+    AppState().visibleStart = true;
+    AppState().startupComplete = false;
+    UiRecorder recorder;
+    {
+        ScopedUiRecorder scope(recorder);
+        EXPECT_FALSE(App_StartupWork());
+    }
+    AppState().visibleStart = wasVisible;
+    services = saved;
+    EXPECT_FALSE(App_StartupComplete());
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    for (const UiEvent& e : recorder.events) {
+        if (e.kind != UiEvent::kAlert) continue;
+        EXPECT_NE(e.text.find(Err_GetMessageText(memFullErr)), std::string::npos) << e.text;
+    }
+    App_ResetLaunchState();
+}
+
+TEST(StartupFailure, CancelledItemsFolderSearchKeepsItsExitCodeForTheEnd) {
+    char temp[MAX_PATH + 1] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string empty = std::string(temp) + "sv-items-empty";
+    CreateDirectoryA(empty.c_str(), nullptr);
+    Prefs_ReadAll();
+    Prefs_App().itemsPath = empty;
+    App_ResetLaunchState();
+    AppState().failedStartExitCode = 0;
+    AppState().startupComplete = false;
+    const ItemsFolderHooks saved = Prefs_SetItemsFolderHooks(ItemsFolderHooks{CancelBrowse, App_NoteFailedStart});
+    UiRecorder recorder;
+    {
+        ScopedUiRecorder scope(recorder);
+        EXPECT_FALSE(App_StartupWork());
+    }
+    Prefs_SetItemsFolderHooks(saved);
+    EXPECT_EQ(AppState().failedStartExitCode, kExitNoItemsFolder);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << "the element table is not tried without its folder";
+    EXPECT_FALSE(App_StartupComplete());
+    AppState().failedStartExitCode = 0;
+    Prefs_App().itemsPath = StagedItemsFolder();
+    App_ResetLaunchState();
+    RemoveDirectoryA(empty.c_str());
 }
 
 } // namespace
