@@ -76,7 +76,8 @@ constexpr const char* kViswanadhanSource =
 constexpr const char* kBrotoSource = "Log(P) via Broto`s fragmentation method: Eur.J.Med.Chem.- Chim.Theor.,19,71(1984).";
 constexpr const char* kHenryBondSource = "Henry`s Law Constant via bond contribution method: Meylan and Howard, "
                                          "Environ.Toxicol.Chem.10,1283(1991).";
-constexpr const char* kHenryRegressionSource = "Henry`s Law Constant via regression equation: Computers Chem. 16,41 (1992).";
+constexpr const char* kHenryRegressionSource =
+    "Henry`s Law Constant via regression equation: Suzuki et al., Computers Chem. 16,41 (1992).";
 constexpr const char* kJobackSource = "Joback`s fragmentation method";
 constexpr const char* kSteinSource =
     "Joback`s fragmentation method modified by Stein and Brown: J. Chem. Inf. Comput. Sci.,34,581(1994).";
