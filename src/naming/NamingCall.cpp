@@ -522,7 +522,7 @@ bool NameChainWithPrefixes(const ChainCandidate& chain, const GroupRecord* g,
     if (chain.numberingTie && !g) numberings.push_back(ChainLocants(chain, prefixes, true));
     const std::vector<int>& locants = numberings[ChooseLowestNumbering(prefixes, numberings)];
     const size_t n = chain.atoms.Size();
-    const bool omit = !g && (n == 1 || (n == 2 && prefixes.size() == 1));
+    const bool omit = n == 1 || (!g && n == 2 && prefixes.size() == 1);
     std::string block = PrefixBlock(prefixes, omit ? std::vector<int>{} : locants);
     if (g) return NameChainWithGroup(chain, *g, block);
     if (omit) block.pop_back(); // "chloromethane"
@@ -535,6 +535,63 @@ bool NameChainWithPrefixes(const ChainCandidate& chain, const GroupRecord* g,
         Fail(kNameTooLong);
     else
         s.NameText.Assign(name);
+    return true;
+}
+
+// A chain parent with one monocycle bonded to one of its atoms: the ring's
+// substituent text ("phenyl", "(4-chloro-phenyl)", "pyridin-3-yl"), the chain
+// atom it is bonded to, and the ring's side of the structure; false for other
+// structures.
+bool RingOnChain(const ChainCandidate& chain, SubstituentPrefix& ringPrefix, AtomSet& ringSide) {
+    EngineState& s = Engine();
+    RingParent* r = s.RingParentList;
+    if (!r || r->next || r->assemblyFlag) return false;
+    const AtomSet ringAtoms = SetOf(r->atomList);
+    // The chain's side: what the chain reaches without entering the ring.
+    AtomSet chainSide;
+    std::vector<int> todo;
+    for (size_t i = 0; i < chain.atoms.Size(); ++i) {
+        chainSide.Add(chain.atoms[i]);
+        todo.push_back(chain.atoms[i]);
+    }
+    int ringAtom = 0, chainAtom = 0;
+    while (!todo.empty()) {
+        const int a = todo.back();
+        todo.pop_back();
+        for (int b = 1; b <= s.AtomCount; ++b) {
+            if (!Bond(a, b) || chainSide.Has(b)) continue;
+            if (ringAtoms.Has(b)) {
+                if (ringAtom) return false; // a second bond into the ring
+                ringAtom = b;
+                chainAtom = a;
+                continue;
+            }
+            chainSide.Add(b);
+            todo.push_back(b);
+        }
+    }
+    if (!ringAtom || Bond(ringAtom, chainAtom) != 1 || !SetOf(chain.atoms).Has(chainAtom)) return false;
+    GroupRecord through; // the chain's side, bonded to the ring
+    through.parentAtom = uint8_t(ringAtom);
+    std::vector<const GroupRecord*> skip;
+    for (int a = 1; a <= s.AtomCount; ++a) {
+        if (chainSide.Has(a)) {
+            if (through.atomCount >= through.atoms.size()) return false;
+            through.atoms[through.atomCount++] = uint8_t(a);
+        } else {
+            ringSide.Add(a);
+        }
+    }
+    for (const GroupRecord* g = s.GroupList; g; g = g->next)
+        if (chainSide.Has(g->parentAtom)) skip.push_back(g);
+    std::vector<SubstituentPrefix> ringPrefixes;
+    if (!CollectSimpleSubstituents(ringAtoms, &through, ringPrefixes, skip)) return false;
+    const bool named = NameRingWithGroup(*r, through, ringPrefixes, &ringPrefix.text);
+    if (Failed() || !named) return false;
+    ApplyRetainedSubstituentName(ringPrefix.text);
+    if (ringPrefix.text.find_first_of("0123456789") != std::string::npos)
+        ringPrefix.text = "(" + ringPrefix.text + ")";
+    ringPrefix.parentAtom = uint8_t(chainAtom);
     return true;
 }
 
@@ -651,8 +708,13 @@ void AssembleName() {
     EngineState& s = Engine();
     RingParent* r = s.ParentRing;
     const ChainCandidate* chain = r ? nullptr : s.ChainCandidateList;
+    SubstituentPrefix ringPrefix;
+    AtomSet ringSide;
+    const bool ringOnChain = chain && !chain->next && s.RingParentList && s.ParentKind != 3 &&
+                             RingOnChain(*chain, ringPrefix, ringSide);
+    if (Failed()) return;
     const bool loneParent = (r && !r->next && s.RingParentList == r && !r->assemblyFlag) ||
-                            (chain && !chain->next && !s.RingParentList);
+                            (chain && !chain->next && (!s.RingParentList || ringOnChain));
     const AtomSet parentAtoms = r ? SetOf(r->atomList) : chain ? SetOf(chain->atoms) : AtomSet();
     if ((s.ParentKind == 1 || s.ParentKind == 3) && loneParent) {
         if (!NameWithSeveralGroups(r, chain, parentAtoms) && !Failed()) Fail(kNotAssignable);
@@ -671,10 +733,13 @@ void AssembleName() {
         g = &acid;
     }
     std::vector<SubstituentPrefix> prefixes;
+    if (ringOnChain) prefixes.push_back(ringPrefix);
     bool named = false;
     if (s.ParentKind == 18) {
         named = NameGroupParent();
-    } else if (!loneParent || (withGroup && !g) || !CollectSimpleSubstituents(parentAtoms, g, prefixes, {perceived})) {
+    } else if (!loneParent || (withGroup && !g) ||
+               !CollectSimpleSubstituents(parentAtoms, g, prefixes, {perceived},
+                                          ringOnChain ? &ringSide : nullptr)) {
         named = false;
     } else if (prefixes.empty() && !g) {
         if (r && s.ParentKind == 5) {

@@ -205,14 +205,20 @@ std::vector<PrefixGroup> GroupPrefixes(const std::vector<SubstituentPrefix>& pre
 } // namespace
 
 bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* principal,
-                               std::vector<SubstituentPrefix>& out, const std::vector<const GroupRecord*>& skip) {
+                               std::vector<SubstituentPrefix>& out, const std::vector<const GroupRecord*>& skip,
+                               const AtomSet* elsewhere) {
     const EngineState& s = Engine();
     AtomSet covered = parentAtoms;
+    if (elsewhere)
+        for (int a = 1; a <= s.AtomCount; ++a)
+            if (elsewhere->Has(a)) covered.Add(a);
     if (principal)
         for (int k = 0; k < principal->atomCount; ++k)
             covered.Add(principal->atoms[size_t(k)]);
     for (const GroupRecord* g = s.GroupList; g; g = g->next) {
-        if (g == principal || std::find(skip.begin(), skip.end(), g) != skip.end()) continue;
+        if (g == principal || std::find(skip.begin(), skip.end(), g) != skip.end() ||
+            (elsewhere && elsewhere->Has(g->parentAtom)))
+            continue;
         SubstituentPrefix p;
         if (!GroupPrefix(*g, p.text) || !parentAtoms.Has(g->parentAtom)) return false;
         p.parentAtom = g->parentAtom;

@@ -21,10 +21,13 @@ struct SubstituentPrefix {
 
 // Finds the substituents of the parent (atoms outside parentAtoms and the
 // principal group; the group records of skip are left out of the group
-// list). False when some atom belongs to no substituent of these kinds.
+// list, and so are the atoms of elsewhere, named by the caller, with the
+// groups on them). False when some atom belongs to no substituent of these
+// kinds.
 bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* principal,
                                std::vector<SubstituentPrefix>& out,
-                               const std::vector<const GroupRecord*>& skip = {});
+                               const std::vector<const GroupRecord*>& skip = {},
+                               const AtomSet* elsewhere = nullptr);
 
 // The alkyl substituent that starts at first and runs away from the atoms of
 // taken (unbranched, or with a retained branched name): its prefix text, its
