@@ -34,6 +34,8 @@
 #include "settings/SettingsRecord.h"
 #include "shell/AppMain.h"
 #include "shell/DocWindow.h"
+#include "text/SVText.h"
+#include "text/TextEditing.h"
 
 #include <windows.h>
 
@@ -454,6 +456,45 @@ TEST_F(DrawToolsWindowTest, AtomShiftDraggedOntoAnotherAtomMergesWithIt) {
     Mouse(still, still, 12, {VK_SHIFT});
     EXPECT_EQ(document->UndoDepth(), steps);
     EXPECT_EQ(document->IsModified(), modified);
+}
+
+// The eraser on a labelled atom of a bond, pressed in the window, takes only the label (a text of
+// the text layer); Undo gives that label back and Redo takes it off again.
+TEST_F(DrawToolsWindowTest, EraserTakesALabelOffAndUndoGivesItBack) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    auto at = [&](int x, int y) {
+        const POINT c = At(x, y);
+        return DPoint{View_PixelToDocY(*drawing->View(), c.y + origin.v),
+                      View_PixelToDocX(*drawing->View(), c.x + origin.h)};
+    };
+    SVAtom* oxygen = drawing->CreateAtom(at(200, 200), nullptr, -1);
+    SVAtom* carbon = drawing->CreateAtom(at(260, 200), nullptr, -1);
+    drawing->CreateBond(oxygen, carbon, 1, 1, -1, -1, -1);
+    auto label = std::make_unique<SVText>(drawing);
+    label->SetText("OH");
+    Text_MakeLabelOf(label.get(), oxygen);
+    oxygen->AttachLabel(std::move(label));
+    document->CommitPendingUndo();
+    Repaint();
+
+    Document_SetTool(document, TypeToolDelete, 0);
+    Mouse(ClientOf(oxygen->position), ClientOf(oxygen->position));
+    EXPECT_TRUE(drawing->Contains(oxygen)) << "a labelled, bonded atom keeps its place";
+    EXPECT_FALSE(SVAtom::HasLabelText(oxygen));
+    EXPECT_EQ(oxygen->nodeType, NodeType::Vertex);
+    EXPECT_EQ(Count(SVObjectKind::Bond), 1u);
+
+    document->Undo();
+    ASSERT_TRUE(SVAtom::HasLabelText(oxygen)) << "undo gives the label back";
+    EXPECT_EQ(oxygen->Label()->Text(), "OH");
+    EXPECT_EQ(oxygen->Label()->OwnerAtom(), oxygen);
+    EXPECT_FALSE(oxygen->Label()->Object()->IsDeleted());
+    document->Redo();
+    document->CommitPendingUndo();
+    EXPECT_FALSE(SVAtom::HasLabelText(oxygen)) << "redo takes it off again";
+    document->Undo();
+    EXPECT_TRUE(SVAtom::HasLabelText(oxygen));
+    Repaint();
 }
 
 TEST_F(DrawToolsWindowTest, CrossHairDraggedWithShiftStaysOnItsLineAndRecordsNothing) {
