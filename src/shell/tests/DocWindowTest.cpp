@@ -893,6 +893,22 @@ TEST_F(FrameHelpTest, TheBuiltHelpFileIsFoundInTheProgramFolder) {
     EXPECT_EQ(HelpCalls()[0].data, 12288u);
 }
 
+// The system's HTML Help opens the built file at a topic of its context map: the caption's topic
+// and the contents.
+TEST_F(FrameHelpTest, TheSystemHelpOpensTheBuiltFileAtItsTopics) {
+    char full[MAX_PATH] = {};
+    ASSERT_GT(GetFullPathNameA(SKELVANE_STAGED_HELP, MAX_PATH, full, nullptr), 0u);
+    HtmlHelpFunction system = savedHelp;
+    HWND topic = system(nullptr, full, 0x000F, 12288); // a topic by its context number
+    EXPECT_NE(topic, nullptr) << "topic 12288 of " << full;
+    char title[128] = {};
+    if (topic) GetWindowTextA(topic, title, sizeof title);
+    EXPECT_STREQ(title, "Skelvane Help") << "the title the help compiler stored in the file";
+    HWND contents = system(nullptr, full, 0x0000, 0); // the default topic
+    EXPECT_NE(contents, nullptr);
+    system(nullptr, nullptr, 0x0012, 0); // closes every help window
+}
+
 int g_runs = 0;
 void CountRun() {
     ++g_runs;
