@@ -213,7 +213,12 @@ constexpr RetainedWholeName kRetainedNames[] = {
 bool ApplyRetainedNames(Bytes& t) {
     EngineState& s = Engine();
     for (const RetainedWholeName& r : kRetainedNames) {
-        if (t != std::string(r.prefix) + r.parent) continue;
+        // A lone prefix on a ring whose positions are all alike may come
+        // without its locant ("isopropyl-benzene" for "1-isopropyl-benzene").
+        const std::string_view prefix = r.prefix;
+        const bool lone = prefix.starts_with("1-") && prefix.find_first_of("0123456789", 1) == prefix.npos;
+        if (t != std::string(r.prefix) + r.parent && !(lone && t == std::string(prefix.substr(2)) + r.parent))
+            continue;
         if (std::string_view(r.parent).starts_with("prop")) s.NoteFlags[2] = 0;
         t = r.name;
         return false;

@@ -137,6 +137,8 @@ STRUCTURES = [
     ("methylresorcinol", "multiplied groups", "Cc1cc(O)cc(O)c1"),
     ("glutaraldehyde", "multiplied groups", "O=CCCCC=O"),
     ("adiponitrile", "multiplied groups", "N#CCCCCC#N"),
+    ("malononitrile", "multiplied groups", "N#CCC#N"),
+    ("cyclopropanedinitrile", "multiplied groups", "N#CC1CC1C#N"),
     ("cyclohexanediol", "multiplied groups", "OC1CCCCC1O"),
     ("phenylenediamine", "multiplied groups", "Nc1ccc(N)cc1"),
     ("hydroxybenzoicacid", "several groups", "OC(=O)c1ccc(O)cc1"),

@@ -220,13 +220,13 @@ TEST(NamingCall, WholeNamesOfRingsAndNamedGroups) {
 }
 
 TEST(NamingCall, StructuresWithUnformedPrefixesAreRefused) {
-    // Cumene's branch takes the retained isopropyl name.
+    // Cumene's branch takes the retained isopropyl name, and the whole its retained name.
     const std::string cumene = naming_test::MolText(
         naming_test::Atoms({"C", "C", "C", "C", "C", "C", "C", "C", "C"}),
         {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {7, 8, 1}, {7, 9, 1}});
     const Call named = NameMolfile(cumene);
     EXPECT_EQ(named.result, 0);
-    EXPECT_EQ(named.name, "Isopropyl-benzene");
+    EXPECT_EQ(named.name, "Cumene");
     // A branched substituent without a retained name (neopentyl) is not
     // formed: a clear refusal, no name.
     const std::string neopentyl = naming_test::MolText(
