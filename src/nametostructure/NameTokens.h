@@ -243,6 +243,10 @@ public:
     // to the order of the ene or yne word u.
     void SetBondOrderAtLocants(const LigandNode& u, nomTree& tree, const std::string& p,
                                const std::string& q);
+    // Indicated hydrogen at the locant's atom (its "hydro" alias first), or
+    // without one at the first aromatic atom that can take it; throws "Could
+    // not locate aromatic atom" when there is none.
+    bool PlaceIndicatedHydrogen(const nomToken* locant);
     // A free valence on the atom (else the first one) becomes a radical.
     void MarkRadical(int16_t atom);
     // Free valences of order 1 on bonded atoms become one more bond order.

@@ -117,6 +117,7 @@ public:
     void ApplyOlineRings();
     void ApplyPerPrefixes();
     void ApplyHydroPrefixes();
+    void ApplyHydroPrefixTo(LigandNode* parent, int pass);
     void AttachPrefixes();
     // The prefixes before one parent, in one of the two passes; each copy of
     // one prefix word at its locant (false when the walk for the parent ends).

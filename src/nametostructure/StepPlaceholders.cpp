@@ -71,6 +71,5 @@ void nomTree::BalanceMetalCharges() {}
 void nomTree::JoinAdjacentParents() {}
 void nomTree::ApplyOlineRings() {}
 void nomTree::ApplyPerPrefixes() {}
-void nomTree::ApplyHydroPrefixes() {}
 void nomTree::JoinNormalPrefix() {}
 void nomTree::BalanceIonCounts() {}

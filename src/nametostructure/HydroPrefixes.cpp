@@ -1,0 +1,79 @@
+// Hydro and perhydro prefixes saturate positions of aromatic parents.
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenListSearches.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+LigandNode* FirstHydroParent(LigandNode* head) {
+    LigandNode* parent = ParentOfPrefixes(head);
+    while (parent && IsMetal(parent) && parent->count != 1)
+        parent = ParentOfPrefixes(parent->next);
+    if (parent && parent->count != 1) {
+        LigandNode* back = parent->prev;
+        while (back && !(back->type == kTypeRoot && back->count == 1))
+            back = back->prev;
+        parent = back;
+    }
+    if (parent == head && !ParentOfPrefixes(parent ? parent->next : nullptr)) return nullptr;
+    return parent;
+}
+
+bool HasAromaticBond(LigandNode* r, int16_t atom) {
+    return atom >= 0 && r->CountBondsOfOrder(atom, 6) > 0;
+}
+
+} // namespace
+
+void nomTree::ApplyHydroPrefixes() {
+    for (LigandNode* parent = FirstHydroParent(root); parent; parent = ParentOfPrefixes(parent->next)) {
+        if (parent->subtype == kSubHydrochloride) continue;
+        for (int pass = 0; pass < 2; ++pass)
+            ApplyHydroPrefixTo(parent, pass);
+    }
+}
+
+void nomTree::ApplyHydroPrefixTo(LigandNode* parent, int pass) {
+    LigandNode* r = parent;
+    while (r && !((IsRootLike(r) || IsInfix(r)) && r->count == 1 && r->CountSaturableAromaticAtoms(true) > 1))
+        r = r->prev;
+    if (!r) return;
+    LigandNode* h = PreviousParentOrPermult(r);
+    if (!h || h->subtype != kSubHydroRoot || (h->type != kTypeRoot && h->type != kTypePermult)) return;
+    const int aromatic = r->CountSaturableAromaticAtoms(true);
+    if (!IsLocant(h->prev) && h->count > 1 && h->count >= aromatic - 1) {
+        h->type = kTypePermult;
+        h->count = 1;
+    }
+    if (h->type == kTypePermult) {
+        for (int16_t b = 0; b < r->fragment.GetNB(); ++b) {
+            if (r->BondOrder(b) != 6) continue;
+            const kvBond* bond = r->fragment.GetBond(b);
+            const int16_t a1 = bond->GetAtom1(), a2 = bond->GetAtom2();
+            r->SetBondOrder(b, 1);
+            r->SetAtomValence(a1, 0);
+            r->SetAtomValence(a2, 0);
+        }
+        r->name = h->name + r->name;
+        Remove(h);
+        return;
+    }
+    if (pass == 0 && !LocantBefore(h, r, -1, false)) return;
+    for (int i = 0; i < h->count; ++i) {
+        LigandNode* e = IsLocant(h->prev) ? h->prev : nullptr;
+        int16_t atom = e ? r->FindLocant(e->name, true, true) : -1;
+        if (e && !HasAromaticBond(r, atom)) {
+            atom = r->FindLocant(e->name + "hydro", true, true);
+            if (!HasAromaticBond(r, atom)) {
+                h->subtype = kSubRoot;
+                return;
+            }
+        }
+        if (!e && pass == 0) return;
+        r->PlaceIndicatedHydrogen(e);
+        if (e) Remove(e);
+    }
+    r->name = h->name + r->name;
+    Remove(h);
+}
