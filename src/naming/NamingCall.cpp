@@ -243,8 +243,8 @@ const GroupRecord* LonePrincipalGroup() {
 
 // A chain with its lone principal group: the locant is the group's position,
 // left out on chains of one or two carbons and for a group that holds the
-// chain's end carbon (acids). An oxo group on a chain end would be an
-// aldehyde, whose suffix the dictionary does not hold: refused.
+// chain's end carbon (acids). An oxo group on a chain end whose carbon has
+// no third neighbour would be an aldehyde missed by perception: refused.
 // Parent and suffix, or the retained name that replaces them.
 // A group of the amide class ("carboxylic acid?carbamoyl") is named as its
 // acid followed by the class word ("hexanoic acid amide") unless a retained
@@ -268,7 +268,12 @@ bool NameChainWithGroup(const ChainCandidate& chain, const GroupRecord& g,
     std::string suffix;
     if (position == chain.atoms.Size() || !DirectSuffix(g, true, suffix)) return false;
     const bool atEnd = position == 0 || position + 1 == chain.atoms.Size();
-    if (g.groupClass == 179 && atEnd) return false;
+    if (g.groupClass == 179 && atEnd) {
+        int neighbours = 0;
+        for (int b = 1; b <= s.AtomCount; ++b)
+            neighbours += Bond(g.parentAtom, b) != 0;
+        if (neighbours < 3) return false;
+    }
     size_t locant = 0;
     for (size_t k = 0; k < s.PrincipalAtoms.Size(); ++k)
         if (s.PrincipalAtoms[k] == position + 1) locant = k + 1;

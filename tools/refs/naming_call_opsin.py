@@ -122,6 +122,8 @@ STRUCTURES = [
     ("cyclohexylaceticacid", "rings on chains", "OC(=O)CC1CCCCC1"),
     ("ibuprofen", "rings on chains", "CC(C)Cc1ccc(C(C)C(=O)O)cc1"),
     ("acetophenone", "rings on chains", "CC(=O)c1ccccc1"),
+    ("propiophenone", "rings on chains", "CCC(=O)c1ccccc1"),
+    ("chloroacetophenone", "rings on chains", "CC(=O)c1ccc(Cl)cc1"),
     ("hexylbenzene", "rings on chains", "CCCCCCc1ccccc1"),
     ("glycerol", "multiplied groups", "OCC(O)CO"),
     ("propanediol", "multiplied groups", "CC(O)CO"),
