@@ -155,3 +155,27 @@ TEST(SDGReposition, OneFragmentIsNeverMovedAndTwoArePacked) {
 }
 
 } // namespace
+
+// Reference bonds whose directions changed by 175 to 185 degrees: measured plainly the changes
+// straddle +-180 and the fullest bin holds one side only; the second pass against the reversed
+// directions finds them together and turns the fragment by exactly 180 degrees.
+TEST(SDGOrientation, AFragmentTurnedHalfWayIsTurnedBack) {
+    std::unique_ptr<kvMolecule> m = kvtest::FromSmiles("CCCCCCC");
+    const std::vector<kvPoint2> points = sdgtest::ZigZag(7);
+    sdgtest::SetPositions(*m, points);
+    sdgtest::Layout layout(*m, kCleanup);
+    sdgtest::BeginFragment(*layout, 0);
+    SDG::PMM pmm(&*layout);
+    ASSERT_EQ(pmm.PMM_Bds.Count(), 6);
+    const int changes[] = {175, 177, 179, 181, 183, 185};
+    for (int16_t b = 0; b < 6; ++b) {
+        const int16_t a = std::min(m->GetBond(b)->GetAtom1(), m->GetBond(b)->GetAtom2());
+        const int16_t c = std::max(m->GetBond(b)->GetAtom1(), m->GetBond(b)->GetAtom2());
+        layout->m_bondDir[size_t(b)] = layout->Direction(a, c) + changes[b] * kvDegToRad;
+    }
+    pmm.RestoreRotation();
+    for (int16_t a = 0; a < 7; ++a) {
+        EXPECT_NEAR(m->AtomPos(a).x, 2 * pmm.PMM_Avg.x - points[size_t(a)].x, 1e-6) << a;
+        EXPECT_NEAR(m->AtomPos(a).y, 2 * pmm.PMM_Avg.y - points[size_t(a)].y, 1e-6) << a;
+    }
+}
