@@ -165,6 +165,14 @@ void NameParentRing(RingParent& r) {
     }
 }
 
+// The component's name text, or 229 when it would exceed 255 characters.
+void StoreName(const std::string& name) {
+    if (name.size() > NameString::kMax)
+        Fail(kNameTooLong);
+    else
+        Engine().NameText.Assign(name);
+}
+
 bool InGroup(const GroupRecord& g, int atom) {
     return std::find(g.atoms.begin(), g.atoms.begin() + g.atomCount, uint8_t(atom)) !=
            g.atoms.begin() + g.atomCount;
@@ -287,10 +295,7 @@ bool NameChainWithGroup(const ChainCandidate& chain, const GroupRecord& g,
     const bool omitLocant = chain.atoms.Size() <= 2 || InGroup(g, g.parentAtom);
     const std::string name =
         NameWithSuffix(prefixBlock + parent.Str(), omitLocant ? "" : std::to_string(locant), suffix, g);
-    if (name.size() > NameString::kMax)
-        Fail(kNameTooLong);
-    else
-        s.NameText.Assign(name);
+    StoreName(name);
     return true;
 }
 
@@ -312,7 +317,6 @@ std::vector<int> RingLocants(const NumberingTable& table, const std::vector<Subs
 // ring is numbered with its prefixes; a lone prefix on a ring whose positions
 // are all alike takes no locant.
 bool NameRingWithPrefixes(RingParent& r, const std::vector<SubstituentPrefix>& prefixes) {
-    EngineState& s = Engine();
     const bool carbocycle = r.ringClass == kCarbocycle;
     if (!carbocycle && r.ringClass != kSmallHeteroMonocycle && r.ringClass != kLargeHeteroMonocycle)
         return false;
@@ -345,10 +349,7 @@ bool NameRingWithPrefixes(RingParent& r, const std::vector<SubstituentPrefix>& p
     const std::vector<int>& locants = numberings[ChooseLowestNumbering(prefixes, numberings)];
     const bool omit = alike && prefixes.size() == 1;
     const std::string name = PrefixBlock(prefixes, omit ? std::vector<int>{} : locants) + r.name.Str();
-    if (name.size() > NameString::kMax)
-        Fail(kNameTooLong);
-    else
-        s.NameText.Assign(name);
+    StoreName(name);
     return true;
 }
 
@@ -368,7 +369,6 @@ std::vector<int> PathLocants(const AtomText& path, const std::vector<Substituent
 // locant is left out where every position is alike.
 bool NameRingWithGroup(RingParent& r, const GroupRecord& g, const std::vector<SubstituentPrefix>& prefixes,
                        std::string* substituentText = nullptr) {
-    EngineState& s = Engine();
     const bool carbocycle = r.ringClass == kCarbocycle;
     const size_t n = r.atomList.Size();
     const bool alike = carbocycle && !r.assemblyFlag && r.tripleBonds == 0 &&
@@ -431,10 +431,7 @@ bool NameRingWithGroup(RingParent& r, const GroupRecord& g, const std::vector<Su
     } else {
         name = NameWithSuffix(parent, groupLocant, suffix, g);
     }
-    if (name.size() > NameString::kMax)
-        Fail(kNameTooLong);
-    else
-        s.NameText.Assign(name);
+    StoreName(name);
     return true;
 }
 
@@ -493,10 +490,7 @@ bool NameGroupParent() {
         if (!covered.Has(a)) return false;
     if (parts.empty()) return false;
     const std::string name = PrefixBlock(parts, {}) + suffix;
-    if (name.size() > NameString::kMax)
-        Fail(kNameTooLong);
-    else
-        s.NameText.Assign(name);
+    StoreName(name);
     return true;
 }
 
@@ -521,7 +515,6 @@ std::vector<int> ChainLocants(const ChainCandidate& chain, const std::vector<Sub
 // A chain parent with simple substituents and at most one principal group.
 bool NameChainWithPrefixes(const ChainCandidate& chain, const GroupRecord* g,
                            const std::vector<SubstituentPrefix>& prefixes) {
-    EngineState& s = Engine();
     std::vector<std::vector<int>> numberings{ChainLocants(chain, prefixes, false)};
     if (numberings[0].empty()) return false;
     if (chain.numberingTie && !g) numberings.push_back(ChainLocants(chain, prefixes, true));
@@ -536,10 +529,7 @@ bool NameChainWithPrefixes(const ChainCandidate& chain, const GroupRecord* g,
     ChainNodeText(chain, "A", 0, text, 0, flags);
     if (Failed()) return true;
     const std::string name = block + text.Str();
-    if (name.size() > NameString::kMax)
-        Fail(kNameTooLong);
-    else
-        s.NameText.Assign(name);
+    StoreName(name);
     return true;
 }
 
@@ -697,10 +687,7 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
     const std::string multiplied = std::string(s.NumeralPrefix[groups.size()].View()) + suffix;
     const std::string name = NameWithSuffix(PrefixBlock(prefixes, prefixLocants) + parent,
                                             omitLocants ? "" : locants, multiplied, *groups[0]);
-    if (name.size() > NameString::kMax)
-        Fail(kNameTooLong);
-    else
-        s.NameText.Assign(name);
+    StoreName(name);
     return true;
 }
 
@@ -768,10 +755,7 @@ void AssembleName() {
     if (!named && !Failed()) Fail(kNotAssignable);
     if (named && !Failed() && !esterAlkyl.empty()) {
         const std::string name = s.NameText.Str() + " " + esterAlkyl + " ester";
-        if (name.size() > NameString::kMax)
-            Fail(kNameTooLong);
-        else
-            s.NameText.Assign(name);
+        StoreName(name);
     }
 }
 
