@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "framework/portable/Stream.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
+#include "settings/SettingsRecord.h"
 #include "shell/DocumentBinding.h"
 #include "framework/tests/WindowShot.h"
 
@@ -78,6 +80,7 @@ protected:
         CreateDirectoryA(folder.c_str(), nullptr);
         Clean();
         DocumentWriter_Services() = DocumentWriterServices{};
+        Settings_InstallDocumentDefaults(); // as the program's start-up does, whatever ran before
         document = new Document;
         Document_Link(document);
         SVDrawing* page = document->Drawings()[0].get();
@@ -165,6 +168,19 @@ TEST_F(ExportTest, DispatchWritesEachFormatAndKeepsTheViewScale) {
     std::string molfile;
     ASSERT_EQ(Export("mMOL", molfile), noErr);
     EXPECT_NE(molfile.find("  3  2  0  0  0  0  0  0  0  0999 V2000\r\n"), std::string::npos) << molfile;
+}
+
+// The document's XML form, made through the whole chain (document, interchange stream, XML),
+// is the stored file, and xmllint found that file well-formed (tools/refs/export_xmllint.sh
+// stores its verdict). SKELVANE_UPDATE_CLIPBOARD_REFS=1 writes the file again.
+TEST_F(ExportTest, XmlFormOfADocumentIsTheStoredWellFormedFile) {
+    std::string xml;
+    ASSERT_EQ(Export("SvxM", xml), noErr);
+    const std::string stored = std::string(SKELVANE_CLIPBOARD_TEST_DATA) + "/propene_document.svxml";
+    if (std::getenv("SKELVANE_UPDATE_CLIPBOARD_REFS")) WriteFile(stored, xml);
+    EXPECT_EQ(xml, ReadFile(stored));
+    EXPECT_NE(ReadFile(std::string(SKELVANE_CLIPBOARD_TEST_DATA) + "/xmllint.txt").find("propene_document.svxml: ok\n"),
+              std::string::npos);
 }
 
 TEST_F(ExportTest, OneHoldConvertsTheSelectionOnce) {
