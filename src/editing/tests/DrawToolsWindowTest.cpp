@@ -497,6 +497,24 @@ TEST_F(DrawToolsWindowTest, EraserTakesALabelOffAndUndoGivesItBack) {
     Repaint();
 }
 
+// While the rulers show, their marks follow the pointer through a drag, too.
+TEST_F(DrawToolsWindowTest, RulerMarksFollowTheBondDrag) {
+    DocWindowFields* fields = Document_WindowFields(document);
+    ASSERT_NE(fields, nullptr);
+    fields->rulers = true;
+    Repaint();
+    origin = Port_GetOrigin(document->Port());
+    page = Document_DrawingAreaRect(*document);
+    Document_SetTool(document, TypeToolBond, 1);
+    Prefs_App().fixedLengths = Prefs_App().fixedAngles = 0;
+    const POINT from = At(150, 150), to = At(230, 190);
+    Mouse(from, to);
+    EXPECT_EQ(Count(SVObjectKind::Bond), 1u);
+    EXPECT_EQ(fields->rulerMarkH, to.x + origin.h) << "the top ruler's mark is at the release";
+    EXPECT_EQ(fields->rulerMarkV, to.y + origin.v) << "the left ruler's mark is at the release";
+    fields->rulers = false;
+}
+
 TEST_F(DrawToolsWindowTest, CrossHairDraggedWithShiftStaysOnItsLineAndRecordsNothing) {
     DocWindowFields* fields = Document_WindowFields(document);
     ASSERT_NE(fields, nullptr);

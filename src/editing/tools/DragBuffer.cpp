@@ -8,6 +8,7 @@
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "drawing/PageDecorations.h"
+#include "drawing/Rulers.h"
 #include "drawing/SelectionDrawing.h"
 #include "drawing/DrawPipeline.h"
 #include "drawing/ObjectDrawing.h"
@@ -25,6 +26,12 @@
 #include "shell/DocWindow.h"
 
 namespace {
+
+// The rulers, with the marks that follow the pointer, are shown in the document's window.
+bool RulersShown(Document& document) {
+    const DocWindowFields* fields = Document_WindowFields(&document);
+    return fields && fields->rulers;
+}
 
 constexpr int32_t kCopyMode = 0;
 constexpr int32_t kEdgeRoom = 16;
@@ -297,6 +304,8 @@ bool Drag_AutoScroll(Point& point, const Rect& target, Rect* extra, bool exact, 
         if (now - pending < kScrollTicks) return false;
     }
     if (dv == 0 && dh == 0) return false;
+    // The ruler marks are inverted into the window; they go before it scrolls.
+    if (RulersShown(*document)) Document_TrackCrossHair(*document, -1, -1);
     (Drag_Services().scrollTo ? Drag_Services().scrollTo : &WindowScrollTo)(*document, valueV + dv, valueH + dh);
     if (extra) {
         extra->top -= dv;
@@ -334,5 +343,6 @@ bool Drag_MousePoint(Point& point, const Rect& limit, SvSelection& selection) {
     }
     point.v = std::clamp(point.v, limit.top, std::max(limit.top, limit.bottom - 1));
     point.h = std::clamp(point.h, limit.left, std::max(limit.left, limit.right - 1));
+    if (RulersShown(*document)) Document_TrackCrossHair(*document, point.h, point.v);
     return scrolled;
 }
