@@ -456,14 +456,12 @@ LRESULT CALLBACK DocWindow_Proc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT CALLBACK InvisibleWindow_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    try {
+    return Window_RunGuarded([&]() -> LRESULT {
         VwPort* port = Port_FromWindow(window);
         if (message == WM_CLOSE) {
             if (Document* document = Document_FindByWindow(port)) DocWindow_Close(document);
             return 0;
         }
         return DefWindowProcA(window, message, wParam, lParam);
-    } catch (...) {
-        return 0;
-    }
+    });
 }
