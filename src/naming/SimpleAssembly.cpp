@@ -183,6 +183,40 @@ bool AlkoxySubstituent(int oxygen, const AtomSet& taken, std::string& text, Atom
     return true;
 }
 
+// A carbon bonded to the parent and otherwise to one kind of halogen only:
+// "chloromethyl", "difluoromethyl", "trifluoromethyl".
+bool HalogenatedMethyl(int carbon, int parentAtom, std::string& text, AtomSet& covered) {
+    const EngineState& s = Engine();
+    if (s.AtomElement[size_t(carbon)] != 6 || s.RingAtoms.Has(carbon)) return false;
+    std::string halogen;
+    int count = 0;
+    AtomSet atoms;
+    for (const GroupRecord* g = s.GroupList; g; g = g->next) {
+        if (g->parentAtom != carbon) continue;
+        std::string prefix;
+        const std::string_view entry = GroupName(*g);
+        if (g->atomCount != 1 || !GroupPrefix(*g, prefix) ||
+            (entry != "%fluoro" && entry != "%chloro" && entry != "%bromo" && entry != "%iodo") ||
+            (!halogen.empty() && prefix != halogen))
+            return false;
+        halogen = prefix;
+        ++count;
+        atoms.Add(g->atoms[0]);
+    }
+    int bonds = 0;
+    for (int b = 1; b <= s.AtomCount; ++b)
+        if (Bond(carbon, b)) {
+            if (Bond(carbon, b) != 1 || (b != parentAtom && !atoms.Has(b))) return false;
+            ++bonds;
+        }
+    if (count == 0 || count > 3 || bonds != count + 1) return false;
+    text = (count > 1 ? std::string(s.NumeralPrefix[size_t(count)].View()) : "") + halogen + "methyl";
+    covered.Add(carbon);
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (atoms.Has(a)) covered.Add(a);
+    return true;
+}
+
 // Sorting key of a prefix: its text; equal texts are one prefix.
 struct PrefixGroup {
     std::string text;
@@ -220,7 +254,8 @@ bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* pr
             (elsewhere && elsewhere->Has(g->parentAtom)))
             continue;
         SubstituentPrefix p;
-        if (!GroupPrefix(*g, p.text) || !parentAtoms.Has(g->parentAtom)) return false;
+        if (!GroupPrefix(*g, p.text)) return false;
+        if (!parentAtoms.Has(g->parentAtom)) continue; // on a halogenated methyl, or refused below
         p.parentAtom = g->parentAtom;
         for (int k = 0; k < g->atomCount; ++k) {
             const int a = g->atoms[size_t(k)];
@@ -240,7 +275,8 @@ bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* pr
         if (!parentAtom) continue; // reached from its first carbon
         SubstituentPrefix p;
         p.parentAtom = uint8_t(parentAtom);
-        if (!AlkylSubstituent(a, parentAtoms, p.text, covered) && !AlkoxySubstituent(a, parentAtoms, p.text, covered))
+        if (!AlkylSubstituent(a, parentAtoms, p.text, covered) && !AlkoxySubstituent(a, parentAtoms, p.text, covered) &&
+            !HalogenatedMethyl(a, parentAtom, p.text, covered))
             return false;
         out.push_back(p);
     }
