@@ -183,6 +183,32 @@ bool AlkoxySubstituent(int oxygen, const AtomSet& taken, std::string& text, Atom
     return true;
 }
 
+// A sulfide sulfur bonded to the parent and to an alkyl substituent whose
+// name carries no locants: "methylsulfanyl", "tert-butylsulfanyl".
+bool SulfanylPrefix(const GroupRecord& g, const AtomSet& parentAtoms, std::string& text, AtomSet& covered) {
+    const EngineState& s = Engine();
+    if (GroupName(g) != "%$-\xFCsulfanyl" || !parentAtoms.Has(g.parentAtom) || g.atomCount < 1) return false;
+    const int sulfur = g.atoms[0];
+    if (s.AtomElement[size_t(sulfur)] != 16 || covered.Has(sulfur)) return false;
+    int carbon = 0, bonds = 0;
+    for (int b = 1; b <= s.AtomCount; ++b) {
+        if (!Bond(sulfur, b)) continue;
+        if (Bond(sulfur, b) != 1) return false;
+        ++bonds;
+        if (b != g.parentAtom) carbon = b;
+    }
+    if (bonds != 2 || !carbon || parentAtoms.Has(carbon)) return false;
+    AtomSet through = parentAtoms, atoms = covered;
+    through.Add(sulfur);
+    std::string alkyl;
+    if (!AlkylSubstituent(carbon, through, alkyl, atoms) || alkyl.find_first_of("0123456789") != std::string::npos)
+        return false;
+    text = alkyl + "sulfanyl";
+    covered = atoms;
+    covered.Add(sulfur);
+    return true;
+}
+
 // A carbon bonded to the parent and otherwise to one kind of halogen only:
 // "chloromethyl", "difluoromethyl", "trifluoromethyl".
 bool HalogenatedMethyl(int carbon, int parentAtom, std::string& text, AtomSet& covered) {
@@ -254,6 +280,11 @@ bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* pr
             (elsewhere && elsewhere->Has(g->parentAtom)))
             continue;
         SubstituentPrefix p;
+        if (SulfanylPrefix(*g, parentAtoms, p.text, covered)) {
+            p.parentAtom = g->parentAtom;
+            out.push_back(p);
+            continue;
+        }
         if (!GroupPrefix(*g, p.text)) return false;
         if (!parentAtoms.Has(g->parentAtom)) continue; // on a halogenated methyl, or refused below
         p.parentAtom = g->parentAtom;
