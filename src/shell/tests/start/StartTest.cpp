@@ -217,6 +217,50 @@ TEST_F(StartedProgram, ShowsAnUntitledDocumentAboveTheStatusBar) {
     EXPECT_EQ(CloseAndWait(frame), 0u);
 }
 
+// Presses a key with Control held, as the user types it into the program's front window.
+void TypeControlKey(WORD key) {
+    INPUT inputs[4] = {};
+    for (INPUT& in : inputs)
+        in.type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = VK_CONTROL;
+    inputs[1].ki.wVk = key;
+    inputs[2].ki.wVk = key;
+    inputs[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    inputs[3].ki.wVk = VK_CONTROL;
+    inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, inputs, sizeof(INPUT));
+}
+
+// Waits until the MDI client holds (or no longer holds) a document window of the title.
+bool WaitForDocument(HWND client, const char* title, bool present) {
+    for (int i = 0; i < 100; ++i) {
+        if ((FindChild(client, "VHWDocument", title) != nullptr) == present) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+// The shortcuts of the File menu through the program's own message loop: Ctrl+N makes a second
+// untitled window, Ctrl+W closes the unchanged front one without asking.
+TEST_F(StartedProgram, ControlNAndControlWMakeAndCloseADocument) {
+    ASSERT_TRUE(Start(""));
+    HWND frame = WaitForFrame(pi_);
+    ASSERT_NE(frame, nullptr);
+    HWND client = FindChild(frame, "MDIClient");
+    ASSERT_NE(client, nullptr);
+    ASSERT_TRUE(WaitForDocument(client, "Untitled Document-1", true));
+    SetForegroundWindow(frame);
+    Sleep(500);
+
+    TypeControlKey('N');
+    EXPECT_TRUE(WaitForDocument(client, "Untitled Document-2", true)) << "Ctrl+N made no new document";
+    TypeControlKey('W');
+    EXPECT_TRUE(WaitForDocument(client, "Untitled Document-2", false)) << "Ctrl+W left the document open";
+    EXPECT_NE(FindChild(client, "VHWDocument", "Untitled Document-1"), nullptr) << "only the front one closes";
+
+    EXPECT_EQ(CloseAndWait(frame), 0u);
+}
+
 TEST_F(StartedProgram, ComesBackAtTheSavedRestoredPlacement) {
     HKEY key = nullptr;
     ASSERT_EQ(
