@@ -24,6 +24,7 @@
 #include "framework/PortDraw.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
+#include "shell/BusyCursor.h"
 
 namespace {
 
@@ -195,6 +196,7 @@ OSErr Tool_TrackRing(SVAtom* atom, const DPoint& point, bool shift, bool control
     }
 
     constraints.Restore();
+    const BusyCursor busy(1.0); // the watch, should building take longer than a second
     OSErr status = 0;
     if (shown) {
         buffer.Draw(true);
