@@ -435,6 +435,104 @@ bool NameRingWithGroup(RingParent& r, const GroupRecord& g, const std::vector<Su
     return true;
 }
 
+// The one monocycle of the structure bonded once to what the atoms of start
+// reach without entering it, through an atom of attach: the ring's
+// substituent text ("phenyl", "4-chloro-phenyl", "pyridin-3-yl"), the atom it
+// is bonded to, and the ring's side of the structure; false otherwise.
+bool RingSubstituent(const AtomSet& start, const AtomSet& attach, SubstituentPrefix& ringPrefix,
+                     AtomSet& ringSide) {
+    EngineState& s = Engine();
+    RingParent* r = s.RingParentList;
+    if (!r || r->next || r->assemblyFlag) return false;
+    const AtomSet ringAtoms = SetOf(r->atomList);
+    AtomSet chainSide;
+    std::vector<int> todo;
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (start.Has(a)) {
+            if (ringAtoms.Has(a)) return false;
+            chainSide.Add(a);
+            todo.push_back(a);
+        }
+    int ringAtom = 0, chainAtom = 0;
+    while (!todo.empty()) {
+        const int a = todo.back();
+        todo.pop_back();
+        for (int b = 1; b <= s.AtomCount; ++b) {
+            if (!Bond(a, b) || chainSide.Has(b)) continue;
+            if (ringAtoms.Has(b)) {
+                if (ringAtom) return false; // a second bond into the ring
+                ringAtom = b;
+                chainAtom = a;
+                continue;
+            }
+            chainSide.Add(b);
+            todo.push_back(b);
+        }
+    }
+    if (!ringAtom || Bond(ringAtom, chainAtom) != 1 || !attach.Has(chainAtom)) return false;
+    GroupRecord through; // the chain's side, bonded to the ring
+    through.parentAtom = uint8_t(ringAtom);
+    std::vector<const GroupRecord*> skip;
+    for (int a = 1; a <= s.AtomCount; ++a) {
+        if (chainSide.Has(a)) {
+            if (through.atomCount >= through.atoms.size()) return false;
+            through.atoms[through.atomCount++] = uint8_t(a);
+        } else {
+            ringSide.Add(a);
+        }
+    }
+    for (const GroupRecord* g = s.GroupList; g; g = g->next)
+        if (chainSide.Has(g->parentAtom)) skip.push_back(g);
+    std::vector<SubstituentPrefix> ringPrefixes;
+    if (!CollectSimpleSubstituents(ringAtoms, &through, ringPrefixes, skip)) return false;
+    const bool named = NameRingWithGroup(*r, through, ringPrefixes, &ringPrefix.text);
+    if (Failed() || !named) return false;
+    ApplyRetainedSubstituentName(ringPrefix.text);
+    ringPrefix.parentAtom = uint8_t(chainAtom);
+    return true;
+}
+
+// A ring-bearing prefix in brackets when it carries locants of its own.
+std::string Bracketed(const std::string& text) {
+    return text.find_first_of("0123456789") != std::string::npos ? "(" + text + ")" : text;
+}
+
+// A chain parent with one monocycle bonded to one of its atoms.
+bool RingOnChain(const ChainCandidate& chain, SubstituentPrefix& ringPrefix, AtomSet& ringSide) {
+    const AtomSet atoms = SetOf(chain.atoms);
+    if (!RingSubstituent(atoms, atoms, ringPrefix, ringSide)) return false;
+    ringPrefix.text = Bracketed(ringPrefix.text);
+    return true;
+}
+
+// A carbon between the group atom n and the structure's monocycle, named as
+// the ring's methyl ("benzyl", "pyridin-2-ylmethyl").
+bool RingMethyl(int n, int carbon, std::string& text, AtomSet& covered) {
+    const EngineState& s = Engine();
+    if (s.AtomElement[size_t(carbon)] != 6 || s.RingAtoms.Has(carbon)) return false;
+    int bonds = 0;
+    for (int b = 1; b <= s.AtomCount; ++b)
+        bonds += Bond(carbon, b) != 0;
+    AtomSet start, attach, ringSide;
+    start.Add(n);
+    attach.Add(carbon);
+    SubstituentPrefix ring;
+    if (bonds != 2 || Bond(n, carbon) != 1 || !RingSubstituent(start, attach, ring, ringSide)) return false;
+    text = ring.text + "methyl";
+    // A substituted phenyl keeps its prefixes on the retained "benzyl"
+    // ("4-chloro-benzyl"), numbered from the same ring atom.
+    const std::string_view phenyl = "-phenylmethyl";
+    if (text.size() > phenyl.size() && text.compare(text.size() - phenyl.size(), phenyl.size(), phenyl) == 0)
+        text.replace(text.size() - phenyl.size() + 1, phenyl.size() - 1, "benzyl");
+    else
+        ApplyRetainedSubstituentName(text);
+    text = Bracketed(text);
+    covered.Add(carbon);
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (ringSide.Has(a)) covered.Add(a);
+    return true;
+}
+
 // A group that is the parent itself, cited after the substituent forms of
 // what it carries ("diethyl-amine", "phenyl-amine", "ethyl-methyl-amine"):
 // alkyl substituents and at most one monocycle with simple substituents of
@@ -460,7 +558,7 @@ bool NameGroupParent() {
             continue;
         }
         SubstituentPrefix p;
-        if (!AlkylSubstituent(b, taken, p.text, covered)) return false;
+        if (!AlkylSubstituent(b, taken, p.text, covered) && !RingMethyl(n, b, p.text, covered)) return false;
         parts.push_back(p);
     }
     if (ringAtom) {
@@ -530,63 +628,6 @@ bool NameChainWithPrefixes(const ChainCandidate& chain, const GroupRecord* g,
     if (Failed()) return true;
     const std::string name = block + text.Str();
     StoreName(name);
-    return true;
-}
-
-// A chain parent with one monocycle bonded to one of its atoms: the ring's
-// substituent text ("phenyl", "(4-chloro-phenyl)", "pyridin-3-yl"), the chain
-// atom it is bonded to, and the ring's side of the structure; false for other
-// structures.
-bool RingOnChain(const ChainCandidate& chain, SubstituentPrefix& ringPrefix, AtomSet& ringSide) {
-    EngineState& s = Engine();
-    RingParent* r = s.RingParentList;
-    if (!r || r->next || r->assemblyFlag) return false;
-    const AtomSet ringAtoms = SetOf(r->atomList);
-    // The chain's side: what the chain reaches without entering the ring.
-    AtomSet chainSide;
-    std::vector<int> todo;
-    for (size_t i = 0; i < chain.atoms.Size(); ++i) {
-        chainSide.Add(chain.atoms[i]);
-        todo.push_back(chain.atoms[i]);
-    }
-    int ringAtom = 0, chainAtom = 0;
-    while (!todo.empty()) {
-        const int a = todo.back();
-        todo.pop_back();
-        for (int b = 1; b <= s.AtomCount; ++b) {
-            if (!Bond(a, b) || chainSide.Has(b)) continue;
-            if (ringAtoms.Has(b)) {
-                if (ringAtom) return false; // a second bond into the ring
-                ringAtom = b;
-                chainAtom = a;
-                continue;
-            }
-            chainSide.Add(b);
-            todo.push_back(b);
-        }
-    }
-    if (!ringAtom || Bond(ringAtom, chainAtom) != 1 || !SetOf(chain.atoms).Has(chainAtom)) return false;
-    GroupRecord through; // the chain's side, bonded to the ring
-    through.parentAtom = uint8_t(ringAtom);
-    std::vector<const GroupRecord*> skip;
-    for (int a = 1; a <= s.AtomCount; ++a) {
-        if (chainSide.Has(a)) {
-            if (through.atomCount >= through.atoms.size()) return false;
-            through.atoms[through.atomCount++] = uint8_t(a);
-        } else {
-            ringSide.Add(a);
-        }
-    }
-    for (const GroupRecord* g = s.GroupList; g; g = g->next)
-        if (chainSide.Has(g->parentAtom)) skip.push_back(g);
-    std::vector<SubstituentPrefix> ringPrefixes;
-    if (!CollectSimpleSubstituents(ringAtoms, &through, ringPrefixes, skip)) return false;
-    const bool named = NameRingWithGroup(*r, through, ringPrefixes, &ringPrefix.text);
-    if (Failed() || !named) return false;
-    ApplyRetainedSubstituentName(ringPrefix.text);
-    if (ringPrefix.text.find_first_of("0123456789") != std::string::npos)
-        ringPrefix.text = "(" + ringPrefix.text + ")";
-    ringPrefix.parentAtom = uint8_t(chainAtom);
     return true;
 }
 
