@@ -125,6 +125,12 @@ protected:
     }
     // A client point of the page, from its upper left corner.
     POINT At(int x, int y) const { return POINT{page.left - origin.h + x, page.top - origin.v + y}; }
+    // The document point under a point of the page, from its upper left corner.
+    DPoint DocAt(int x, int y) const {
+        const POINT c = At(x, y);
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        return DPoint{View_PixelToDocY(view, c.y + origin.v), View_PixelToDocX(view, c.x + origin.h)};
+    }
     // A client point of a document point.
     POINT ClientOf(const DPoint& p) const {
         const SVViewTransform& view = *document->CurrentDrawing()->View();
@@ -418,15 +424,10 @@ TEST_F(DrawToolsWindowTest, AtomShiftDraggedOntoAnotherAtomMergesWithIt) {
     // right one with the bond tool and Shift.
     SVDrawing* drawing = document->CurrentDrawing();
     const double unit = drawing->View()->scale;
-    auto at = [&](int x, int y) {
-        const POINT c = At(x, y);
-        return DPoint{View_PixelToDocY(*drawing->View(), c.y + origin.v),
-                      View_PixelToDocX(*drawing->View(), c.x + origin.h)};
-    };
-    SVAtom* a = drawing->CreateAtom(at(100, 200), nullptr, -1);
-    SVAtom* b = drawing->CreateAtom(at(160, 200), nullptr, -1);
-    SVAtom* c = drawing->CreateAtom(at(260, 240), nullptr, -1);
-    SVAtom* d = drawing->CreateAtom(at(320, 210), nullptr, -1);
+    SVAtom* a = drawing->CreateAtom(DocAt(100, 200), nullptr, -1);
+    SVAtom* b = drawing->CreateAtom(DocAt(160, 200), nullptr, -1);
+    SVAtom* c = drawing->CreateAtom(DocAt(260, 240), nullptr, -1);
+    SVAtom* d = drawing->CreateAtom(DocAt(320, 210), nullptr, -1);
     drawing->CreateBond(a, b, 1, 1, -1, -1, -1);
     drawing->CreateBond(c, d, 1, 1, -1, -1, -1);
     document->CommitPendingUndo();
@@ -447,7 +448,7 @@ TEST_F(DrawToolsWindowTest, AtomShiftDraggedOntoAnotherAtomMergesWithIt) {
     document->Undo();
     EXPECT_EQ(Count(SVObjectKind::Atom), 4u) << "one undo brings the atom back";
     EXPECT_EQ(c->bonds.size(), 1u);
-    EXPECT_NEAR(b->position.x, at(160, 200).x, unit);
+    EXPECT_NEAR(b->position.x, DocAt(160, 200).x, unit);
 
     // A press and release on an atom without moving leaves no undo step.
     const size_t steps = document->UndoDepth();
@@ -462,13 +463,8 @@ TEST_F(DrawToolsWindowTest, AtomShiftDraggedOntoAnotherAtomMergesWithIt) {
 // the text layer); Undo gives that label back and Redo takes it off again.
 TEST_F(DrawToolsWindowTest, EraserTakesALabelOffAndUndoGivesItBack) {
     SVDrawing* drawing = document->CurrentDrawing();
-    auto at = [&](int x, int y) {
-        const POINT c = At(x, y);
-        return DPoint{View_PixelToDocY(*drawing->View(), c.y + origin.v),
-                      View_PixelToDocX(*drawing->View(), c.x + origin.h)};
-    };
-    SVAtom* oxygen = drawing->CreateAtom(at(200, 200), nullptr, -1);
-    SVAtom* carbon = drawing->CreateAtom(at(260, 200), nullptr, -1);
+    SVAtom* oxygen = drawing->CreateAtom(DocAt(200, 200), nullptr, -1);
+    SVAtom* carbon = drawing->CreateAtom(DocAt(260, 200), nullptr, -1);
     drawing->CreateBond(oxygen, carbon, 1, 1, -1, -1, -1);
     auto label = std::make_unique<SVText>(drawing);
     label->SetText("OH");
@@ -584,13 +580,8 @@ TEST_F(DrawToolsWindowTest, PenWithAltAndNoCurveSaysTheKeysMeanNothing) {
 
 TEST_F(DrawToolsWindowTest, RingClickedOnALoneAtomHangsBelowItAndADragBackBuildsNothing) {
     SVDrawing* drawing = document->CurrentDrawing();
-    auto at = [&](int x, int y) {
-        const POINT c = At(x, y);
-        return DPoint{View_PixelToDocY(*drawing->View(), c.y + origin.v),
-                      View_PixelToDocX(*drawing->View(), c.x + origin.h)};
-    };
-    SVAtom* lone = drawing->CreateAtom(at(150, 150), nullptr, -1);
-    SVAtom* other = drawing->CreateAtom(at(400, 150), nullptr, -1);
+    SVAtom* lone = drawing->CreateAtom(DocAt(150, 150), nullptr, -1);
+    SVAtom* other = drawing->CreateAtom(DocAt(400, 150), nullptr, -1);
     document->CommitPendingUndo();
     Repaint();
     Document_SetTool(document, TypeToolRing, 6);

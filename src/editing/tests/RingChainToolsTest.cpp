@@ -340,6 +340,16 @@ protected:
     }
     // A window pixel as a document point.
     static DPoint Doc(int32_t v, int32_t h) { return DPoint{v * 4.0, h * 4.0}; }
+    // Drags the atom from its own position along the path (window points) to the release.
+    void DragAtom(SVAtom* atom, const std::vector<POINT>& path) {
+        script.ScriptDrag(path);
+        Event_Capture(window_.get());
+        Tool_DragAtom(Page(), atom, atom->position);
+        Event_ReleaseCapture(window_.get());
+        MSG m;
+        while (script.Peek(m, nullptr, 0, 0, true)) {
+        } // the release the drag saw
+    }
 };
 
 TEST_F(ToolDragTest, RingDraggedFromAnAtomStandsOnTheEdgeToThePointer) {
@@ -574,10 +584,7 @@ TEST_F(ToolDragTest, AtomDroppedOnAnAtomMergesAndALabelGoesToAnUnlabelledTarget)
     LabelAtom(dragged, "N");
     doc.CommitPendingUndo();
     std::vector<POINT> path{{150, 200}, {200, 200}, {250, 200}};
-    script.ScriptDrag(path);
-    Event_Capture(window_.get());
-    Tool_DragAtom(Page(), dragged, dragged->position);
-    Event_ReleaseCapture(window_.get());
+    DragAtom(dragged, path);
     EXPECT_FALSE(Page()->Contains(dragged));
     EXPECT_EQ(target->bonds.size(), 2u) << "the bond went over to the target";
     ASSERT_TRUE(SVAtom::HasLabelText(target));
@@ -602,10 +609,7 @@ TEST_F(ToolDragTest, AtomWithTwoBondsDroppedOnALabelledAtomGivesItBothBonds) {
     LabelAtom(target, "O");
     doc.CommitPendingUndo();
     std::vector<POINT> path{{150, 200}, {220, 200}, {300, 200}};
-    script.ScriptDrag(path);
-    Event_Capture(window_.get());
-    Tool_DragAtom(Page(), dragged, dragged->position);
-    Event_ReleaseCapture(window_.get());
+    DragAtom(dragged, path);
     EXPECT_FALSE(Page()->Contains(dragged));
     EXPECT_EQ(target->bonds.size(), 2u) << "both bonds went over to the target";
     ASSERT_TRUE(SVAtom::HasLabelText(target));
@@ -623,13 +627,7 @@ TEST_F(ToolDragTest, ConstrainedTerminalAtomMovesOnItsBondLengthCircle) {
     const DPoint centre = bond->atom1->position;
     doc.CommitPendingUndo();
     std::vector<POINT> path{{150, 200}, {170, 215}, {190, 243}};
-    script.ScriptDrag(path);
-    Event_Capture(window_.get());
-    Tool_DragAtom(Page(), end, end->position);
-    Event_ReleaseCapture(window_.get());
-    MSG m;
-    while (script.Peek(m, nullptr, 0, 0, true)) {
-    } // the release the drag saw
+    DragAtom(end, path);
     const double dy = end->position.y - centre.y, dx = end->position.x - centre.x;
     EXPECT_NEAR(std::hypot(dy, dx), BondLength(), 1e-6);
     const double degrees = std::atan2(dy, dx) * 180 / kPi;
@@ -640,10 +638,7 @@ TEST_F(ToolDragTest, ConstrainedTerminalAtomMovesOnItsBondLengthCircle) {
     script.SetKeyDown(VK_MENU, true);
     const Point from{View_DocToPixelY(*Page()->View(), end->position.y), View_DocToPixelX(*Page()->View(), end->position.x)};
     path = {{from.h, from.v}, {from.h + 20, from.v + 5}, {from.h + 31, from.v + 17}};
-    script.ScriptDrag(path);
-    Event_Capture(window_.get());
-    Tool_DragAtom(Page(), end, end->position);
-    Event_ReleaseCapture(window_.get());
+    DragAtom(end, path);
     script.SetKeyDown(VK_MENU, false);
     EXPECT_EQ(View_DocToPixelX(*Page()->View(), end->position.x), from.h + 31) << "Alt: the atom follows the pointer";
     EXPECT_EQ(View_DocToPixelY(*Page()->View(), end->position.y), from.v + 17);
@@ -653,10 +648,7 @@ TEST_F(ToolDragTest, ConstrainedTerminalAtomMovesOnItsBondLengthCircle) {
 TEST_F(ToolDragTest, AtomPressAndReleaseWithoutMovingRecordsNothing) {
     SVBond* bond = Bond(Doc(200, 100), Doc(200, 150));
     doc.CommitPendingUndo();
-    script.ScriptDrag({{150, 200}, {150, 200}});
-    Event_Capture(window_.get());
-    Tool_DragAtom(Page(), bond->atom2, bond->atom2->position);
-    Event_ReleaseCapture(window_.get());
+    DragAtom(bond->atom2, std::vector<POINT>{{150, 200}, {150, 200}});
     EXPECT_EQ(doc.PendingUndo(), nullptr);
     EXPECT_EQ(bond->atom2->position.x, 600);
 }
@@ -666,10 +658,7 @@ TEST_F(ToolDragTest, AtomDroppedExactlyOnAnUnbondedAtomNudgesItUndoably) {
     SVAtom* lone = Page()->CreateAtom(Doc(260, 150), nullptr, -1);
     lone->SetVisible(false); // not a merge target
     doc.CommitPendingUndo();
-    script.ScriptDrag({{150, 200}, {150, 230}, {150, 260}});
-    Event_Capture(window_.get());
-    Tool_DragAtom(Page(), bond->atom2, bond->atom2->position);
-    Event_ReleaseCapture(window_.get());
+    DragAtom(bond->atom2, std::vector<POINT>{{150, 200}, {150, 230}, {150, 260}});
     EXPECT_EQ(bond->atom2->position.y, 1040);
     EXPECT_EQ(lone->position.x, 601) << "the atom under the drop moves one unit right";
     doc.CommitPendingUndo();
