@@ -247,6 +247,9 @@ public:
     // without one at the first aromatic atom that can take it; throws "Could
     // not locate aromatic atom" when there is none.
     bool PlaceIndicatedHydrogen(const nomToken* locant);
+    // The free valence a yl-type suffix gives: at the locant's atom, else at
+    // the second acid carbon, the chain end or the first atom that can take it.
+    void AddSuffixValence(const LigandNode& suffix, const std::string& locant);
     // A free valence on the atom (else the first one) becomes a radical.
     void MarkRadical(int16_t atom);
     // Free valences of order 1 on bonded atoms become one more bond order.

@@ -90,6 +90,7 @@ public:
     void ApplyReplacementPrefixes();
     void AttachSuffixes();
     bool ApplySuffix(LigandNode* suffix, LigandNode* parent, int repetition);
+    bool ApplyYlSuffix(LigandNode* suffix, LigandNode* parent, int repetition);
     void BuildYlenes();
     void ApplyHydroLocants();
     void AttachImines();

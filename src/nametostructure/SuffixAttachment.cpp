@@ -105,9 +105,56 @@ void LigandNode::SetBondOrderAtLocants(const LigandNode& u, nomTree& tree, const
     DropTildeLocant();
 }
 
+void LigandNode::AddSuffixValence(const LigandNode& suffix, const std::string& locant) {
+    const int v = suffix.value;
+    int16_t atom = -1;
+    if (!locant.empty()) {
+        atom = FindLocant(locant, false, false);
+    } else if (IsDiacidParent(this) && FreeHydrogens(static_cast<int16_t>(value), false) >= v) {
+        atom = static_cast<int16_t>(value);
+    } else {
+        const auto omega = locants.find("omega");
+        if (freeValences.size() == 1 && suffix.count > 1 && omega != locants.end() &&
+            FreeHydrogens(omega->second, false) >= v)
+            atom = omega->second;
+        else
+            atom = FindAtomWithHydrogens(v, 0, suffix.atomOffset);
+    }
+    if (!fragment.IsValidAtomIndex(atom)) return;
+    const auto site = sites.find(atom);
+    if (site != sites.end()) sites.erase(site);
+    AddFreeValence(atom, v);
+    AddGreekStereo(locant, atom, -1);
+    DropTildeLocant();
+}
+
+// A substituent suffix (yl, ylidene): the parent gets a free valence at the
+// locant, or by default once it is merged; false when deferred.
+bool nomTree::ApplyYlSuffix(LigandNode* r, LigandNode* s, int repetition) {
+    LigandNode* locant = LocantBefore(r, s, r->value, false);
+    if (!locant) locant = LocantsForSubstituent(r, s, r->value);
+    if (locant && locant->next != r && !IsLocant(locant->next)) locant = nullptr;
+    if (!locant && r->next && IsLocant(r->next) && r->next->separator == 'a' && r->next->name != "d" &&
+        s->FindLocant(r->next->name, false, false) >= 0)
+        locant = r->next;
+    if (!locant && !IsTrivialParent(s) && !IsDiacidParent(s) && s->AtomCount() > 1 && s->pending &&
+        s->subtype != kSubBranchedAlk && !IsAminoAcidLike(s)) {
+        LigandNode* moved = r;
+        if (MoveToSuffixes(s, &moved, repetition)) return false;
+    }
+    s->AddSuffixValence(*r, locant ? locant->name : std::string());
+    if (s->AtomCount() == 1 && s->AtomElement(0) != 6) s->type = kTypeInfix;
+    if (locant) s->name += "-" + locant->name + "-";
+    s->name += r->name;
+    if (locant) Remove(locant);
+    changed = true;
+    return true;
+}
+
 // One repetition of a suffix on its parent; false when the suffix was
 // deferred to the parent's own list (the walk then starts again).
 bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
+    if (r->subtype == kSubYl) return ApplyYlSuffix(r, s, repetition);
     LigandNode* locant = r->subtype == kSubBondChange
                              ? LocantBefore(r, s, 0, false)
                              : LocantsForSubstituent(r, s, r->FirstFreeValenceOrder());
@@ -146,8 +193,8 @@ void nomTree::AttachSuffixes() {
     std::set<const LigandNode*> passed;
     for (int guard = 0; guard < 10000; ++guard) {
         LigandNode* r = root;
-        while (r && !(IsSuffix(r) && r->subtype != kSubYl && r->subtype != kSubNamedCharge &&
-                      r->subtype != kSubIgnore && !passed.count(r)))
+        while (r && !(IsSuffix(r) && r->subtype != kSubNamedCharge && r->subtype != kSubIgnore &&
+                      !passed.count(r)))
             r = r->next;
         if (!r) return;
         LigandNode* s = PreviousParent(r);
