@@ -6,8 +6,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "framework/tests/WindowShot.h"
@@ -159,6 +161,22 @@ TEST_F(StartedProgram, OpensItsFrameIdlesAndSavesItsPlacementOnClose) {
     RegCloseKey(key);
 }
 
+// Saves a restored (not maximized) frame placement for the next start. A frame maximized at its
+// first show under an X server without a window manager keeps its old on-screen size, so shots
+// of the screen are taken of restored frames.
+bool SaveRestoredPlacement(const char* position) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kWindowKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return false;
+    RegSetValueExA(key, "WindowPosition", 0, REG_SZ, reinterpret_cast<const BYTE*>(position),
+                   static_cast<DWORD>(std::strlen(position) + 1));
+    DWORD no = 0;
+    RegSetValueExA(key, "WindowMaximized", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&no), sizeof no);
+    RegCloseKey(key);
+    return true;
+}
+
 // The first child of a window with the given class name (and title, when one is given).
 HWND FindChild(HWND parent, const char* className, const char* title = nullptr) {
     return FindWindowExA(parent, nullptr, className, title);
@@ -167,16 +185,7 @@ HWND FindChild(HWND parent, const char* className, const char* title = nullptr) 
 // What a user sees first: an untitled document window in the frame, its page drawn, and the
 // status bar below the documents.
 TEST_F(StartedProgram, ShowsAnUntitledDocumentAboveTheStatusBar) {
-    // A restored frame at a saved placement.
-    HKEY key = nullptr;
-    ASSERT_EQ(
-        RegCreateKeyExA(HKEY_CURRENT_USER, kWindowKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-        ERROR_SUCCESS);
-    const char position[] = "40,30,840,630";
-    RegSetValueExA(key, "WindowPosition", 0, REG_SZ, reinterpret_cast<const BYTE*>(position), sizeof position);
-    DWORD no = 0;
-    RegSetValueExA(key, "WindowMaximized", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&no), sizeof no);
-    RegCloseKey(key);
+    ASSERT_TRUE(SaveRestoredPlacement("40,30,840,630"));
 
     ASSERT_TRUE(Start(""));
     HWND frame = WaitForFrame(pi_);
@@ -262,16 +271,9 @@ TEST_F(StartedProgram, ControlNAndControlWMakeAndCloseADocument) {
 }
 
 TEST_F(StartedProgram, ComesBackAtTheSavedRestoredPlacement) {
-    HKEY key = nullptr;
-    ASSERT_EQ(
-        RegCreateKeyExA(HKEY_CURRENT_USER, kWindowKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-        ERROR_SUCCESS);
     const char position[] = "100,80,740,560";
-    RegSetValueExA(key, "WindowPosition", 0, REG_SZ, reinterpret_cast<const BYTE*>(position),
-                   sizeof position);
-    DWORD no = 0;
-    RegSetValueExA(key, "WindowMaximized", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&no), sizeof no);
-    RegCloseKey(key);
+    ASSERT_TRUE(SaveRestoredPlacement(position));
+    HKEY key = nullptr;
 
     ASSERT_TRUE(Start("/NOEMPTYWINDOW"));
     HWND frame = WaitForFrame(pi_);
@@ -308,6 +310,41 @@ std::string ExamplePath() {
     char full[MAX_PATH];
     const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
     return length > 0 && length < MAX_PATH ? std::string(full) : path;
+}
+
+// A document named on the command line opens in its own window (replacing no untitled one) and
+// its structure is drawn: dark bond pixels on the white page.
+TEST_F(StartedProgram, OpensTheNamedDocumentAndDrawsItsStructure) {
+    ASSERT_TRUE(SaveRestoredPlacement("40,30,840,630"));
+    ASSERT_TRUE(Start("\"" + ExamplePath() + "\""));
+    HWND frame = WaitForFrame(pi_);
+    ASSERT_NE(frame, nullptr);
+    HWND client = FindChild(frame, "MDIClient");
+    ASSERT_NE(client, nullptr);
+    HWND document = nullptr;
+    for (int i = 0; i < 100 && !document; ++i, Sleep(100))
+        document = FindChild(client, "VHWDocument", "Example.svx");
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(FindChild(client, "VHWDocument", "Untitled Document-1"), nullptr);
+    Sleep(1500); // painted
+
+    const WindowPixels shot = Window_CapturePixels(frame);
+    RECT r{};
+    GetWindowRect(document, &r);
+    POINT tl{r.left, r.top}, br{r.right, r.bottom};
+    ScreenToClient(frame, &tl);
+    ScreenToClient(frame, &br);
+    int dark = 0, white = 0;
+    for (int y = std::max(0L, tl.y + 30); y < std::min<long>(shot.height, br.y - 20); ++y)
+        for (int x = std::max(0L, tl.x + 20); x < std::min<long>(shot.width, br.x - 20); ++x) {
+            const uint32_t p = shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF;
+            if (p == 0xFFFFFF) ++white;
+            if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) ++dark;
+        }
+    EXPECT_GT(white, 10000) << "the page";
+    EXPECT_GT(dark, 100) << "the ring's bonds and its caption";
+    Window_SavePng(shot, SKELVANE_SHELL_SHOTS, "started-with-example");
+    EXPECT_EQ(CloseAndWait(frame), 0u);
 }
 
 TEST_F(StartedProgram, PrintOptionWithADocumentEndsByItself) {
