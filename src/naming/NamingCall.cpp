@@ -191,8 +191,9 @@ AtomSet SetOf(const AtomText& atoms) {
 bool DirectSuffix(const GroupRecord& g, bool onChain, std::string& suffix) {
     const std::string_view entry = GroupName(g);
     const size_t cut = entry.find_first_of(kGroupSeparators);
-    if (cut == std::string_view::npos || entry[cut] == '!' || entry[cut] == ':' || entry[cut] == '@')
-        return false; // cited after the substituent form; hydrazide and oxime classes
+    if (cut == std::string_view::npos || entry[cut] == '!' || entry[cut] == ':' || entry[cut] == '@' ||
+        g.attachmentCount != 0)
+        return false; // cited after the substituent form; hydrazide and oxime classes; substituted groups
     suffix = entry.substr(0, cut);
     if (suffix.empty()) return false;
     for (char c : suffix)
@@ -232,6 +233,7 @@ bool EsterAcid(const GroupRecord& g, GroupRecord& acid, std::string& alkyl) {
     if (!AlkylSubstituent(first, taken, alkyl, atoms)) return false;
     acid = g;
     acid.atomCount = 3;
+    acid.attachmentCount = 0; // the alcohol part is named by the ester word
     for (int a = 1; a <= s.AtomCount; ++a)
         if (atoms.Has(a)) {
             if (acid.atomCount >= acid.atoms.size()) return false;

@@ -33,13 +33,13 @@ bool AlphabeticallyBefore(const std::string& a, const std::string& b) {
 
 // The prefix text of a group: its prefix form ("%chloro" → "chloro",
 // "ol%hydroxy" → "hydroxy", "amine!amino" → "amino") when that is one plain
-// word and the group's atoms are bonded to nothing but each other and the
-// parent atom.
+// word, the group has no attachments and its atoms are bonded to nothing but
+// each other and the parent atom.
 bool GroupPrefix(const GroupRecord& g, std::string& text) {
     const EngineState& s = Engine();
     const std::string_view entry = GroupName(g);
     const size_t cut = entry.find_first_of(kGroupSeparators);
-    if (cut == std::string_view::npos) return false;
+    if (cut == std::string_view::npos || g.attachmentCount != 0) return false; // "dimethylamino" is not formed
     text = entry.substr(cut + 1);
     if (!IsPlainPrefix(text)) return false;
     AtomSet own;

@@ -232,6 +232,9 @@ STRUCTURES = [
     ("biphenyl", "ring assemblies", "c1ccc(cc1)-c1ccccc1"),
     ("sodiumacetate", "salts", "CC(=O)[O-].[Na+]"),
     ("lalanine", "stereo centres", "C[C@H](N)C(=O)O"),
+    ("oleicacid", "stereo centres", "CCCCCCCC/C=C\\CCCCCCCC(=O)O"),
+    ("dimethylaminoethanol", "several groups", "CN(C)CCO"),
+    ("diethylmalonate", "esters", "CCOC(=O)CC(=O)OCC"),
     # substituted parents
     ("methylpentane", "branched chains", "CCCC(C)C"),
     ("dimethylpropane", "branched chains", "CC(C)(C)C"),
