@@ -6,20 +6,6 @@
 
 namespace {
 
-LigandNode* FirstHydroParent(LigandNode* head) {
-    LigandNode* parent = ParentOfPrefixes(head);
-    while (parent && IsMetal(parent) && parent->count != 1)
-        parent = ParentOfPrefixes(parent->next);
-    if (parent && parent->count != 1) {
-        LigandNode* back = parent->prev;
-        while (back && !(back->type == kTypeRoot && back->count == 1))
-            back = back->prev;
-        parent = back;
-    }
-    if (parent == head && !ParentOfPrefixes(parent ? parent->next : nullptr)) return nullptr;
-    return parent;
-}
-
 bool HasAromaticBond(LigandNode* r, int16_t atom) {
     return atom >= 0 && r->CountBondsOfOrder(atom, 6) > 0;
 }
@@ -27,7 +13,7 @@ bool HasAromaticBond(LigandNode* r, int16_t atom) {
 } // namespace
 
 void nomTree::ApplyHydroPrefixes() {
-    for (LigandNode* parent = FirstHydroParent(root); parent; parent = ParentOfPrefixes(parent->next)) {
+    for (LigandNode* parent = FirstPrefixParent(root); parent; parent = ParentOfPrefixes(parent->next)) {
         if (parent->subtype == kSubHydrochloride) continue;
         for (int pass = 0; pass < 2; ++pass)
             ApplyHydroPrefixTo(parent, pass);

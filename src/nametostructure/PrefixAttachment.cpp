@@ -24,21 +24,6 @@ bool IsChalcogen(int element) {
     return element == 8 || element == 16 || element == 34 || element == 52;
 }
 
-// The first parent whose prefixes are attached, or none.
-LigandNode* FirstPrefixParent(LigandNode* head) {
-    LigandNode* parent = ParentOfPrefixes(head);
-    while (parent && IsMetal(parent) && parent->count != 1)
-        parent = ParentOfPrefixes(parent->next);
-    if (parent && parent->count != 1) {
-        LigandNode* back = parent->prev;
-        while (back && !(back->type == kTypeRoot && back->count == 1))
-            back = back->prev;
-        parent = back;
-    }
-    if (parent == head && !ParentOfPrefixes(parent ? parent->next : nullptr)) return nullptr;
-    return parent;
-}
-
 } // namespace
 
 void nomTree::AttachPrefixes() {

@@ -366,6 +366,20 @@ LigandNode* LocantsForSubstituent(LigandNode* substituent, LigandNode* parent, i
     return nullptr;
 }
 
+LigandNode* FirstPrefixParent(LigandNode* head) {
+    LigandNode* parent = ParentOfPrefixes(head);
+    while (parent && IsMetal(parent) && parent->count != 1)
+        parent = ParentOfPrefixes(parent->next);
+    if (parent && parent->count != 1) {
+        LigandNode* back = parent->prev;
+        while (back && !(back->type == kTypeRoot && back->count == 1))
+            back = back->prev;
+        parent = back;
+    }
+    if (parent == head && !ParentOfPrefixes(parent ? parent->next : nullptr)) return nullptr;
+    return parent;
+}
+
 void CountLigandValences(nomTree& tree, LigandNode* metal, int& ligands, int& valences) {
     if (!metal || !metal->prev || metal->separator == ' ') return;
     LigandNode* start = metal->prev;

@@ -42,5 +42,9 @@ LigandNode* LocantsForSubstituent(LigandNode* substituent, LigandNode* parent, i
 LigandNode* SkipPrefixGroup(LigandNode* n);
 // The parent that the prefixes from n belong to.
 LigandNode* ParentOfPrefixes(LigandNode* n);
+// The first parent whose prefixes (substituent or hydro) are applied, from
+// the list head: past metals counted more than once, back to a root counted
+// once; none when that is the head and no parent follows it.
+LigandNode* FirstPrefixParent(LigandNode* head);
 // The ligands and the valences they take, named before the metal word.
 void CountLigandValences(nomTree& tree, LigandNode* metal, int& ligands, int& valences);
