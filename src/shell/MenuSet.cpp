@@ -23,6 +23,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <vector>
@@ -64,6 +65,16 @@ const SubmenuRow kLaterSubmenus[] = {
     {kMenuAlign, 230}, {kMenuDistribute, 231}, {kMenuAddFrame, 232}, {kMenuCopyAs, 56}, {kMenuPasteSpecial, 57},
 };
 
+// One record for each item of the Font menu: the families follow the document fonts, so after the
+// families were listed again the records at the end are added or dropped.
+void MatchFontItems(Menu* font) {
+    const size_t count = static_cast<size_t>(std::max(GetMenuItemCount(font->handle), 0));
+    while (font->items.size() > count)
+        font->items.pop_back();
+    while (font->items.size() < count)
+        font->items.push_back(std::make_unique<MenuItem>(true, nullptr));
+}
+
 bool BuildMenus() {
     Menu* help = Load(kMenuHelp);
     if (!help) return false;
@@ -101,8 +112,7 @@ bool BuildMenus() {
     if (!font) return false;
     Font_Init(); // the installed families, listed once before the menu is filled
     Font_BuildMenu(font->handle);
-    for (int i = GetMenuItemCount(font->handle); i > 0; --i)
-        font->items.push_back(std::make_unique<MenuItem>(true, nullptr));
+    MatchFontItems(font);
     Menu_AttachSubmenu(font, -1, 256);
     Menu* style = Load(kMenuStyle);
     Menu* size = Load(kMenuSize);
@@ -218,6 +228,14 @@ LRESULT CALLBACK MenuFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_INITMENUPOPUP:
             if (StartsMenuUpdate(reinterpret_cast<HMENU>(wParam))) Menus_Update(Menus_FrontDocument());
             break;
+        case WM_FONTCHANGE:
+            // Fonts were added or removed: the families and the Font menu are listed again.
+            if (Menu* font = Menus_Get(kMenuFont)) {
+                Font_Init();
+                Font_BuildMenu(font->handle);
+                MatchFontItems(font);
+            }
+            return 0;
         case WM_MEASUREITEM:
             if (Menus_OnMeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
             break;

@@ -263,6 +263,26 @@ namespace {
 
 using menufix::MenuTest;
 
+// A change of the installed fonts lists the families again: an item the menu lost comes back, and
+// every item keeps its record.
+TEST_F(MenuTest, FontChangeListsTheFamiliesAgain) {
+    Menu* font = Menus_Get(kMenuFont);
+    ASSERT_NE(font, nullptr);
+    const int count = GetMenuItemCount(font->handle);
+    ASSERT_GT(count, 1);
+    ASSERT_EQ(font->items.size(), static_cast<size_t>(count));
+    char last[64] = {};
+    GetMenuStringA(font->handle, static_cast<UINT>(count - 1), last, sizeof last, MF_BYPOSITION);
+    DeleteMenu(font->handle, static_cast<UINT>(count - 1), MF_BYPOSITION);
+    SendMessageA(frame_, WM_FONTCHANGE, 0, 0);
+    ASSERT_EQ(GetMenuItemCount(font->handle), count);
+    EXPECT_EQ(font->items.size(), static_cast<size_t>(count));
+    char again[64] = {};
+    GetMenuStringA(font->handle, static_cast<UINT>(count - 1), again, sizeof again, MF_BYPOSITION);
+    EXPECT_STREQ(again, last);
+    EXPECT_EQ(Menu_FindByCommand(static_cast<uint16_t>(GetMenuItemID(font->handle, count - 1))), font);
+}
+
 TEST_F(MenuTest, WindowsLearnTheMenuKindOfACommand) {
     const auto kindOf = DocWindow_MenuServices().menuKindOf;
     ASSERT_TRUE(kindOf);
