@@ -77,7 +77,11 @@ void Bond_DeleteWithAtoms(SVBond* bond, bool update) {
     bond->MarkDeleted();
     if (auto factory = Objects_DeletionRecord()) bond->PostUndo(factory(bond));
     if (!replaying) bond->RefreshWithAtoms();
-    if (drawing) drawing->RemoveObject(bond);
+    if (drawing) {
+        drawing->RemoveObject(bond);
+        // From now on the bond belongs to its record; the crossing grid must not meet it again.
+        drawing->PendingBonds().erase(bond);
+    }
     const bool aGone = a ? DetachEnd(a, bond) : true;
     const bool bGone = b && b != a ? DetachEnd(b, bond) : true;
     SVAtom* keptA = aGone ? nullptr : a;
@@ -172,7 +176,11 @@ void Selection_DeleteMembers(SvSelection& selection, int32_t update) {
     }
     Document* document = drawing ? drawing->GetDocument() : nullptr;
     if (document && !document->IsReplaying()) {
+        // The bonds waiting for the crossing grid may be among the deleted ones, which from now
+        // on belong to their undo records.
+        drawing->PendingBonds().clear();
         document->InvalidateRect(bounds);
+        document->InvalidateRect(drawing->SelectionFrame());
         document->SetUndoCode(UndoCode::Delete);
     }
     if (drawing) drawing->RebuildCheckErrors();

@@ -407,6 +407,7 @@ TEST_F(DeletionTest, OnlyBondTakesBothAtomsAndUndoPutsEachBondBackOnce) {
     Object_DeleteOrReduce(bond, true, true);
     EXPECT_EQ(Atoms(), 0u);
     EXPECT_EQ(Bonds(), 0u);
+    EXPECT_EQ(Page()->PendingBonds().count(bond), 0u) << "the crossing grid no longer waits for it";
     doc.CommitPendingUndo();
     doc.Undo();
     EXPECT_EQ(Atoms(), 2u);
@@ -541,6 +542,7 @@ TEST_F(DeletionTest, ClearingASelectionKeepsAtomsWithUnchosenBonds) {
     EXPECT_TRUE(Page()->Contains(second));
     EXPECT_EQ(Atoms(), 2u);
     EXPECT_EQ(doc.UndoCode(), UndoCode::Delete);
+    EXPECT_TRUE(Page()->PendingBonds().empty()) << "no deleted bond waits for the crossing grid";
 }
 
 // A chosen labelled atom that keeps a bond loses its label, whether some or none of its bonds
