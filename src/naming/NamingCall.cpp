@@ -223,14 +223,31 @@ constexpr int kEsterClass = 66;
 // ester"): acid is the group with the whole alkyl substituent among its
 // atoms, so that the parent and its prefixes are those of the acid; false
 // when the ester's alcohol part is not one alkyl substituent.
-bool EsterAcid(const GroupRecord& g, GroupRecord& acid, std::string& alkyl) {
+bool RingSubstituent(const AtomSet& start, const AtomSet& attach, SubstituentPrefix& ringPrefix,
+                     AtomSet& ringSide);
+bool RingMethyl(int n, int carbon, std::string& text, AtomSet& covered);
+std::string Bracketed(const std::string& text);
+
+bool EsterAcid(const GroupRecord& g, GroupRecord& acid, std::string& alkyl, bool& ringAlcohol) {
     const EngineState& s = Engine();
     if (g.atomCount != 4) return false; // C, =O, O and the alkyl's first carbon
     const int oxygen = g.atoms[2], first = g.atoms[3];
     if (s.AtomElement[size_t(oxygen)] != 8 || !Bond(oxygen, first)) return false;
     AtomSet taken, atoms;
     taken.Add(oxygen);
-    if (!AlkylSubstituent(first, taken, alkyl, atoms)) return false;
+    ringAlcohol = false;
+    if (!AlkylSubstituent(first, taken, alkyl, atoms)) {
+        // The structure's monocycle as the alcohol part ("phenyl", "benzyl").
+        AtomSet start, attach;
+        start.Add(oxygen);
+        attach.Add(oxygen);
+        SubstituentPrefix ring;
+        if (s.RingAtoms.Has(first) && RingSubstituent(start, attach, ring, atoms))
+            alkyl = Bracketed(ring.text);
+        else if (!RingMethyl(oxygen, first, alkyl, atoms))
+            return false;
+        ringAlcohol = true;
+    }
     acid = g;
     acid.atomCount = 3;
     acid.attachmentCount = 0; // the alcohol part is named by the ester word
@@ -748,24 +765,25 @@ void AssembleName() {
     const bool ringOnChain = chain && !chain->next && s.RingParentList && s.ParentKind != 3 &&
                              RingOnChain(*chain, ringPrefix, ringSide);
     if (Failed()) return;
-    const bool loneParent = (r && !r->next && s.RingParentList == r && !r->assemblyFlag) ||
-                            (chain && !chain->next && (!s.RingParentList || ringOnChain));
-    const AtomSet parentAtoms = r ? SetOf(r->atomList) : chain ? SetOf(chain->atoms) : AtomSet();
-    if ((s.ParentKind == 1 || s.ParentKind == 3) && loneParent) {
-        if (!NameWithSeveralGroups(r, chain, parentAtoms) && !Failed()) Fail(kNotAssignable);
-        return;
-    }
     const bool withGroup = s.ParentKind == 0 || s.ParentKind == 2;
     const GroupRecord* g = withGroup ? LonePrincipalGroup() : nullptr;
     const GroupRecord* perceived = g;
     GroupRecord acid;
     std::string esterAlkyl;
+    bool ringAlcohol = false;
     if (g && g->groupClass == kEsterClass) {
-        if (!EsterAcid(*g, acid, esterAlkyl)) {
-            Fail(kNotAssignable);
+        if (ringOnChain || !EsterAcid(*g, acid, esterAlkyl, ringAlcohol)) {
+            if (!Failed()) Fail(kNotAssignable);
             return;
         }
         g = &acid;
+    }
+    const bool loneParent = (r && !r->next && s.RingParentList == r && !r->assemblyFlag && !ringAlcohol) ||
+                            (chain && !chain->next && (!s.RingParentList || ringOnChain || ringAlcohol));
+    const AtomSet parentAtoms = r ? SetOf(r->atomList) : chain ? SetOf(chain->atoms) : AtomSet();
+    if ((s.ParentKind == 1 || s.ParentKind == 3) && loneParent) {
+        if (!NameWithSeveralGroups(r, chain, parentAtoms) && !Failed()) Fail(kNotAssignable);
+        return;
     }
     std::vector<SubstituentPrefix> prefixes;
     if (ringOnChain) prefixes.push_back(ringPrefix);
