@@ -27,14 +27,29 @@ std::string UnappliedTermsCaution(const std::vector<StereoObj>& terms) {
     return text;
 }
 
+// The word "acid" after a word ending in "ic" belongs to that word's
+// ending ("propanoic acid", "benzenesulfonic acid"): the two are read as one
+// word, in which the lexicon holds the whole ending.
+void JoinAcidWords(std::string& text) {
+    static const std::string kAcid = "ic acid";
+    for (size_t at = text.find(kAcid); at != std::string::npos; at = text.find(kAcid, at + 1)) {
+        const size_t end = at + kAcid.size();
+        if (at == 0 || !std::isalpha(static_cast<unsigned char>(text[at - 1]))) continue;
+        if (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) continue;
+        text.erase(at + 2, 1);
+    }
+}
+
 } // namespace
 
-std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, std::string& message, bool layout,
-                                                      bool verbose, bool qualifiers) {
+std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, std::string& message,
+                                                      bool layout, bool verbose, bool qualifiers) {
     std::string text = name;
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     ApplySpellings(text);
     ReorderInvertedName(text);
+    JoinAcidWords(text);
 
     std::unique_ptr<kvMolecule> result;
     try {
@@ -81,7 +96,8 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
     } catch (const ChemNameExceptionVerbose& error) {
         message = verbose ? ChemNameExceptionVerbose_Report(error) : "failure";
     } catch (const kvErr2& error) {
-        message = verbose ? std::string("An unexpected error occurred in kv: ") + error.what() + ">" : "failure";
+        message =
+            verbose ? std::string("An unexpected error occurred in kv: ") + error.what() + ">" : "failure";
     } catch (const std::exception& error) {
         message = verbose ? std::string("An unexpected error occurred: ") + error.what() : "failure";
     } catch (...) {
