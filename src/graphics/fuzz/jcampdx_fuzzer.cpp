@@ -1,11 +1,12 @@
 // libFuzzer target of the JCAMP-DX reader and its ordinate decoding: any text through the spectrum
 // file front, the count and the first five spectra. Every spectrum returned must hold at least two
 // points, ascend in x and keep its peak ranges ordered.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
+#include "graphics/fuzz/SpectrumInvariants.h"
 #include "graphics/spectra/JcampDxReader.h"
 #include "graphics/spectra/Spectrum.h"
 #include "graphics/spectra/SpectrumFile.h"
@@ -19,9 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t index = 0; index < 6 && index <= count; ++index) {
         const std::unique_ptr<Spectrum> spectrum = reader.GetSpectrum(index);
         if (!spectrum) continue;
-        if (spectrum->PointCount() < 2 || spectrum->XSpacing() < 0) std::abort();
-        for (const PeakRange& range : spectrum->PeakRanges())
-            if (range.low > range.high) std::abort();
+        Fuzz_CheckSpectrum(*spectrum);
     }
     SpectrumFile file;
     if (file.Open(bytes.get(), size)) file.GetSpectrum(file.GetCount() > 0 ? 0 : 1);

@@ -1,12 +1,13 @@
 // libFuzzer target of the Galactic SPC reader: any bytes through the format test, the count and
 // the first five spectra, as the import asks for them. Every spectrum returned must hold at least
 // two points and ordered peak ranges; nothing may read outside the data.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "graphics/fuzz/SpectrumInvariants.h"
 #include "graphics/spectra/GalacticSpcReader.h"
 #include "graphics/spectra/Spectrum.h"
 
@@ -21,9 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t index = 0; index < 6 && index <= count; ++index) {
         const std::unique_ptr<Spectrum> spectrum = reader.GetSpectrum(index);
         if (!spectrum) continue;
-        if (spectrum->PointCount() < 2 || spectrum->XSpacing() < 0) std::abort();
-        for (const PeakRange& range : spectrum->PeakRanges())
-            if (range.low > range.high) std::abort();
+        Fuzz_CheckSpectrum(*spectrum);
         spectrum->Clone();
     }
     return 0;
