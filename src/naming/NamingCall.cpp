@@ -663,18 +663,31 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
     if (groups.size() < 2 || groups.size() > 4) return false;
     GroupRecord all = *groups[0];
     all.atomCount = 0;
-    std::string suffix;
+    all.attachmentCount = 0;
+    std::string suffix, esterAlkyl;
     for (const GroupRecord* g : groups) {
         std::string own;
-        if ((g->multiplicity > 1 && g->multiplicity != groups.size()) || GroupName(*g) != GroupName(*groups[0]) || g->groupClass == kEsterClass ||
-            !DirectSuffix(*g, chain != nullptr, own))
+        if ((g->multiplicity > 1 && g->multiplicity != groups.size()) || GroupName(*g) != GroupName(*groups[0]))
             return false;
+        // Esters of one alcohol part: "malonic acid diethyl ester".
+        GroupRecord acid;
+        const GroupRecord* record = g;
+        if (g->groupClass == kEsterClass) {
+            std::string alkyl;
+            bool ringAlcohol = false;
+            if (!EsterAcid(*g, acid, alkyl, ringAlcohol) || ringAlcohol ||
+                (!esterAlkyl.empty() && alkyl != esterAlkyl))
+                return false;
+            esterAlkyl = alkyl;
+            record = &acid;
+        }
+        if (!DirectSuffix(*record, chain != nullptr, own)) return false;
         const std::string_view entry = GroupName(*g);
         if (entry[entry.find_first_of(kGroupSeparators)] == '?') return false; // amides
         suffix = own;
-        for (int k = 0; k < g->atomCount; ++k) {
+        for (int k = 0; k < record->atomCount; ++k) {
             if (all.atomCount >= all.atoms.size()) return false;
-            all.atoms[all.atomCount++] = g->atoms[size_t(k)];
+            all.atoms[all.atomCount++] = record->atoms[size_t(k)];
         }
     }
     std::vector<SubstituentPrefix> prefixes, sites;
@@ -745,8 +758,10 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
     for (int l : best)
         locants += (locants.empty() ? "" : ",") + std::to_string(l);
     const std::string multiplied = std::string(s.NumeralPrefix[groups.size()].View()) + suffix;
-    const std::string name = NameWithSuffix(PrefixBlock(prefixes, prefixLocants) + parent,
-                                            omitLocants ? "" : locants, multiplied, *groups[0]);
+    std::string name = NameWithSuffix(PrefixBlock(prefixes, prefixLocants) + parent, omitLocants ? "" : locants,
+                                      multiplied, *groups[0]);
+    if (!esterAlkyl.empty())
+        name += " " + std::string(s.NumeralPrefix[groups.size()].View()) + esterAlkyl + " ester";
     StoreName(name);
     return true;
 }

@@ -238,6 +238,9 @@ STRUCTURES = [
     ("oleicacid", "stereo centres", "CCCCCCCC/C=C\\CCCCCCCC(=O)O"),
     ("dimethylaminoethanol", "several groups", "CN(C)CCO"),
     ("diethylmalonate", "esters", "CCOC(=O)CC(=O)OCC"),
+    ("dimethylphthalate", "esters", "COC(=O)c1ccccc1C(=O)OC"),
+    ("diethylsuccinate", "esters", "CCOC(=O)CCC(=O)OCC"),
+    ("ethylmethylsuccinate", "esters", "CCOC(=O)CCC(=O)OC"),
     # substituted parents
     ("methylpentane", "branched chains", "CCCC(C)C"),
     ("dimethylpropane", "branched chains", "CC(C)(C)C"),
