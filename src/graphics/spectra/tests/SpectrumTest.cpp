@@ -1,6 +1,7 @@
 // The spectrum model: axis words, smoothing, the peak rules of each class, ordering and copies.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -95,6 +96,20 @@ TEST(SpectrumModel, MassSpectrumOnABaselineGivesOneRangePerStick) {
     EXPECT_DOUBLE_EQ(ms.PeakRanges()[0].high, 120.0);
     EXPECT_DOUBLE_EQ(ms.PeakRanges()[1].low, 147.0);
     EXPECT_DOUBLE_EQ(ms.PeakRanges()[1].high, 150.0);
+}
+
+TEST(SpectrumModel, NmrRegionStartsAfterAndEndsBeforeItsThresholdCrossings) {
+    // One broad peak without a shared baseline value; the smoothed curve first exceeds 2 % of its
+    // range at index 33 and first falls below it again at 68 (computed from the definition).
+    std::vector<double> points(100);
+    for (int i = 0; i < 100; ++i) points[i] = 100 * std::exp(-std::pow((i - 50) / 5.0, 2)) + 0.001 * i;
+    SpectrumNMR nmr;
+    nmr.SetXLow(1.0);
+    nmr.SetXSpacing(0.5);
+    nmr.SetPoints(points);
+    ASSERT_EQ(nmr.PeakRanges().size(), 1u);
+    EXPECT_DOUBLE_EQ(nmr.PeakRanges()[0].low, 1.0 + 34 * 0.5);
+    EXPECT_DOUBLE_EQ(nmr.PeakRanges()[0].high, 1.0 + 67 * 0.5);
 }
 
 TEST(SpectrumModel, NegativeSpacingKeepsRangesOrderedAndMakeAscendingReverses) {
