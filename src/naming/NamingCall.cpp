@@ -681,8 +681,13 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
             esterAlkyl = alkyl;
             record = &acid;
         }
-        if (!DirectSuffix(*record, chain != nullptr, own)) return false;
         const std::string_view entry = GroupName(*g);
+        const size_t cut = entry.find_first_of(kGroupSeparators);
+        if (cut != std::string_view::npos && entry[cut] == '!' && g->attachmentCount == 0 &&
+            entry.substr(0, cut) == "amine")
+            own = "amine"; // primary amines: "ethane-1,2-diamine"
+        else if (!DirectSuffix(*record, chain != nullptr, own))
+            return false;
         if (entry[entry.find_first_of(kGroupSeparators)] == '?') return false; // amides
         suffix = own;
         for (int k = 0; k < record->atomCount; ++k) {
