@@ -14,6 +14,7 @@
 #include "framework/Control.h"
 #include "framework/ColorTable.h"
 #include "framework/Cursor.h"
+#include "framework/DialogHelp.h"
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
@@ -46,6 +47,7 @@ constexpr int16_t kAppNameList = 6;
 constexpr uint32_t kStyleSheetType = 0x734B4C53;     // 'sKLS'
 constexpr uint32_t kTemplateSheetType = 0x734B4C54;  // 'sKLT'
 constexpr int32_t kStorageEmbedded = 4;
+constexpr int16_t kOpenDialogHelp = 12305;
 
 void InvalidateMenus() {
     if (CommandHandler_Services().invalidateMenus) CommandHandler_Services().invalidateMenus();
@@ -97,7 +99,7 @@ std::string& RememberedOpenFolder() {
     return folder;
 }
 
-// The system's open dialog with the read-only box; help id 12305.
+// The system's open dialog with the read-only box and the Help button.
 OSErr SystemOpenDialog(const std::string& folder, bool insert, VwFileSpec& chosen, bool& readOnly) {
     char file[MAX_PATH] = {};
     OPENFILENAMEA dialog{};
@@ -108,7 +110,7 @@ OSErr SystemOpenDialog(const std::string& folder, bool insert, VwFileSpec& chose
     dialog.lpstrFile = file;
     dialog.nMaxFile = MAX_PATH;
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | (insert ? OFN_HIDEREADONLY : 0);
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_SHOWHELP | (insert ? OFN_HIDEREADONLY : 0);
     if (!GetOpenFileNameA(&dialog)) return userCanceledErr;
     chosen.SetPath(file);
     chosen.SetTypeFromExtension();
@@ -373,6 +375,7 @@ OSErr DocWindow_OpenCommand(Document* document, bool insert) {
     Cursor_Init();
     VwFileSpec chosen;
     bool readOnly = false;
+    Dialog_HelpNumber() = kOpenDialogHelp;
     OSErr status = DocWindow_OpenDialog()(folder, insert, chosen, readOnly);
     if (status != noErr) return status;
     folder = chosen.GetFolder();

@@ -4,6 +4,7 @@
 
 #include "document/Document.h"
 #include "framework/AppFrame.h"
+#include "framework/DialogHelp.h"
 #include "framework/Event.h"
 #include "framework/FileSpec.h"
 #include "framework/TestSeams.h"
@@ -359,7 +360,11 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         OnDestroy(window);
         return 0;
     default:
-        if (message != 0 && message == AppState().helpMessage) return 0;
+        if (message != 0 && message == AppState().helpMessage) {
+            // A system dialog's Help button: the topic of the dialog now shown.
+            Help_Show(kMsgHelpFileName, kHelpContext, static_cast<uint16_t>(Dialog_HelpNumber()));
+            return 0;
+        }
         break;
     }
     return DefFrameProcA(window, App_MdiClient(), message, wParam, lParam);

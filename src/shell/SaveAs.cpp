@@ -6,6 +6,7 @@
 #include "framework/Alert.h"
 #include "framework/AppFrame.h"
 #include "framework/Cursor.h"
+#include "framework/DialogHelp.h"
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
@@ -28,6 +29,7 @@ constexpr TypeCode kStyleSheet = TypeCode_Make("sKLS");
 constexpr TypeCode kTemplate = TypeCode_Make("SKLT");
 constexpr TypeCode kTemplateStyleSheet = TypeCode_Make("sKLT");
 constexpr TypeCode kText = TypeCode_Make("TEXT");
+constexpr int16_t kSaveDialogHelp = 12306;
 
 std::unique_ptr<std::string>& DefaultFolder() {
     static std::unique_ptr<std::string> folder;
@@ -86,7 +88,7 @@ OSErr SystemSaveDialog(const std::string& prompt, const std::string& proposedNam
     dialog.nMaxFile = MAX_PATH;
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.lpstrTitle = prompt.empty() ? nullptr : prompt.c_str();
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_SHOWHELP;
     dialog.lpstrDefExt = "svx";
     if (!GetSaveFileNameA(&dialog)) return userCanceledErr;
     spec.SetPath(file);
@@ -178,6 +180,7 @@ OSErr Doc_Save(Document* document, bool asStyleSheet, bool checkStructure, int32
     chosen.SetFolder(proposal.folder);
     chosen.SetTypeCode(proposal.type);
     bool readOnly = false;
+    Dialog_HelpNumber() = kSaveDialogHelp;
     const OSErr dialogStatus = (services.saveDialog ? services.saveDialog : SystemSaveDialog)(
         std::string(), proposal.name, chosen, readOnly);
     if (!Document_IsOpen(document)) return userCanceledErr;

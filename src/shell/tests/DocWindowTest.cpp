@@ -17,6 +17,7 @@
 #include "framework/Control.h"
 #include "framework/Event.h"
 #include "framework/FileSpec.h"
+#include "framework/DialogHelp.h"
 #include "framework/PortDraw.h"
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
@@ -589,8 +590,10 @@ TEST_F(DocWindowTest, OpenCommandOpensTheChosenFileAndInsertAddsItsObjects) {
     const OpenDialogFunction saved = DocWindow_OpenDialog();
     DocWindow_OpenDialog() = ScriptedOpenDialog;
     g_chosenPath.clear();
+    Dialog_HelpNumber() = 0;
     EXPECT_EQ(DocWindow_OpenCommand(nullptr, false), userCanceledErr);
     EXPECT_FALSE(g_dialogFolder.empty()) << "the documents folder at first";
+    EXPECT_EQ(Dialog_HelpNumber(), 12305) << "the Open dialog's help topic";
 
     g_chosenPath = ExampleCopy("Chosen.svx");
     EXPECT_EQ(DocWindow_OpenCommand(nullptr, false), noErr);
@@ -907,6 +910,15 @@ TEST_F(FrameHelpTest, TheSystemHelpOpensTheBuiltFileAtItsTopics) {
     HWND contents = system(nullptr, full, 0x0000, 0); // the default topic
     EXPECT_NE(contents, nullptr);
     system(nullptr, nullptr, 0x0012, 0); // closes every help window
+}
+
+// The Help button of a system dialog shows the topic of the dialog now shown.
+TEST_F(FrameHelpTest, ADialogsHelpButtonShowsItsTopic) {
+    PlaceHelpFile("program");
+    Dialog_HelpNumber() = 12306;
+    EXPECT_EQ(SendMessageA(Frame(), AppState().helpMessage, 0, 0), 0);
+    ASSERT_FALSE(HelpCalls().empty());
+    EXPECT_EQ(HelpCalls()[0].data, 12306u);
 }
 
 int g_runs = 0;

@@ -18,12 +18,14 @@
 #include "shell/DocumentBinding.h"
 #include "shell/FileCommands.h"
 #include "shell/SaveAs.h"
+#include "framework/DialogHelp.h"
 
 namespace {
 
 struct Dialog {
     std::string proposedName, proposedFolder;
     TypeCode proposedType = 0;
+    int16_t helpNumber = 0; // the dialog's help topic while it is up
     std::string chosen;  // full path; empty: cancelled
     Document* closeDuring = nullptr;
     int writes = 0;
@@ -48,6 +50,7 @@ protected:
             D().proposedName = name;
             D().proposedFolder = spec.GetFolder();
             D().proposedType = spec.GetTypeCode();
+            D().helpNumber = Dialog_HelpNumber();
             if (D().closeDuring) {
                 Document_Unlink(D().closeDuring);
                 delete D().closeDuring;
@@ -93,6 +96,7 @@ TEST_F(SaveAsTest, UntitledDocumentIsProposedAsUntitledSvxInTheDocumentsFolder) 
     EXPECT_EQ(D().proposedName, "untitled.svx");
     EXPECT_EQ(D().proposedFolder, "C:\\Users\\chemist\\Documents\\");
     EXPECT_EQ(D().proposedType, TypeCode_Make("SKLS"));
+    EXPECT_EQ(D().helpNumber, 12306) << "the Save dialog's help topic";
 }
 
 TEST_F(SaveAsTest, EmptyUntitledDocumentSavedThroughSaveIsAStyleSheetInTheItemsFolder) {
