@@ -51,6 +51,7 @@ void nomTree::JoinLexiconPhrases() {
         if (n->type == kTypeBuildable) n = ReplaceByAlternative(n);
         n = n->next;
     }
+    ReadChainStemsBeforeBondEndings();
 }
 
 void nomTree::LookupExactName() {

@@ -1,5 +1,6 @@
 // Multiplying prefixes (di, tri, bis ...) become the count of the word they
 // multiply.
+#include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/TokenTests.h"
@@ -20,5 +21,23 @@ void nomTree::ApplyMultipliers() {
         if (c->value == 1) o->countGiven = 1;
         Remove(c);
         c = o->next;
+    }
+}
+
+// "hexa", "penta" ... before the locants of ene or yne endings are the chain
+// stems, not multipliers: hexa-1,3-diene, octa-1,3,5,7-tetraen-1-ol.
+void nomTree::ReadChainStemsBeforeBondEndings() {
+    if (!lexicon) return;
+    for (LigandNode* c = root; c; c = c->next) {
+        if (!IsMultiplier(c) || c->subtype == kSubPermult || c->subtype == kSubRingMult) continue;
+        LigandNode* ending = c->next;
+        if (!ending || !IsLocant(ending)) continue;
+        while (ending && IsLocant(ending))
+            ending = ending->next;
+        if (ending && IsMultiplier(ending)) ending = ending->next;
+        if (!ending || ending->type != kTypeSuffix || ending->subtype != kSubBondChange) continue;
+        const nomToken* stem = lexicon->FindAlternative(c);
+        if (!stem || stem->type != kTypeRoot || stem->subtype != kSubAlkane) continue;
+        c = ReplaceByAlternative(c);
     }
 }

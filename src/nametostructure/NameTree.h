@@ -103,6 +103,7 @@ public:
     void BuildFunctionalClassNames();
     void BuildGlycols();
     void ApplyMultipliers();
+    void ReadChainStemsBeforeBondEndings();
     void ChainRepeatedUnits();
     void ApplyNProtection();
     void BuildCompoundSubstituents();
