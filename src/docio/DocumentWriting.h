@@ -37,10 +37,10 @@ struct SVXLabelElement {
 // What the writer uses of the shell, the window, the text and graphics layers and the chemical
 // analysis. Each has a plain default for a document without a window.
 struct SVXWriterHost {
-    // The document window's kind (0 none, 12 invisible); default 0.
+    // The document window's kind (0 none, 12 invisible); default: its port's kind.
     int32_t (*windowKind)(const Document& document) = nullptr;
     // The view's scale (document units a pixel) and the default scale (1440 / screen dpi);
-    // false when the drawing has no view.
+    // false when the drawing has no view. Default: the drawing's view and App_TwipsPerPixel.
     bool (*viewScale)(const SVDrawing& drawing, double& scale, double& defaultScale) = nullptr;
     // The window's state as document lengths: maximised, top-left corner, size (height, width).
     bool (*windowFrame)(const SVDrawing& drawing, bool& zoomed, DPoint& topLeft, DPoint& size) = nullptr;

@@ -11,6 +11,8 @@
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
 #include "document/SVGroup.h"
+#include "framework/AppFrame.h"
+#include "framework/Port.h"
 #include "interchange/SVXTags.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
@@ -64,6 +66,19 @@ public:
 private:
     bool opened_ = false;
 };
+
+// The kind of the document's window (0 without one).
+int32_t WindowKindOf(const Document& document) {
+    return document.Port() ? document.Port()->windowKind : 0;
+}
+
+// The drawing's view scale and the screen's (document units a pixel at full size).
+bool ViewScaleOf(const SVDrawing& drawing, double& scale, double& defaultScale) {
+    if (!drawing.View()) return false;
+    scale = drawing.View()->scale;
+    defaultScale = App_TwipsPerPixel();
+    return true;
+}
 
 int32_t TotalObjects(const Document& document) {
     int32_t total = document.CountObjects();
@@ -123,7 +138,7 @@ void SVXDocumentWriter::WriteDocumentProperties() {
     Document& document = *document_;
     SVDrawing& drawing = *selection_->GetDrawing();
     records_.WriteString(SVXProp::CreationProgram, "Skelvane 7.0");
-    const int32_t kind = host.windowKind ? host.windowKind(document) : 0;
+    const int32_t kind = host.windowKind ? host.windowKind(document) : WindowKindOf(document);
     if (kind != 0 && kind != 12) records_.WriteString(SVXProp::Name, document.GetTitle());
     if (host.comment) records_.WriteString(SVXProp::Comment, host.comment(document));
     SvStorage& colors = records_.Scratch();
@@ -131,7 +146,8 @@ void SVXDocumentWriter::WriteDocumentProperties() {
                                : OldFormat_WriteColorTable(document, kInterchangeColorTableVersion, colors));
     records_.WriteScratch(SVXProp::ColorTable);
     double scale = 0.0, defaultScale = 0.0;
-    if (host.viewScale && host.viewScale(drawing, scale, defaultScale) && defaultScale > 0.0 && scale != defaultScale)
+    const bool viewed = host.viewScale ? host.viewScale(drawing, scale, defaultScale) : ViewScaleOf(drawing, scale, defaultScale);
+    if (viewed && defaultScale > 0.0 && scale != defaultScale)
         records_.WriteInt16(SVXProp::Magnification, static_cast<int32_t>(std::trunc(scale * 1000.0 / defaultScale)));
     bool zoomed = false;
     DPoint topLeft, size;

@@ -2,8 +2,8 @@
 // the bond tool in a document window of the program's frame, then the File menu's Save (the
 // Save dialog answered with a path), Close and Open (the Open dialog answered with the same
 // path), each sent to the frame as the menu sends it. The reopened window shows the same bond
-// at the same place in the same colour (one the window's palette did not hold before), and its
-// document is bound to the file and unmodified. The windows' pixels are saved under the build
+// at the same place in the same colour (one the window's palette did not hold before), at the
+// magnification it was saved at, and its document is bound to the file and unmodified. The windows' pixels are saved under the build
 // folder.
 #include <gtest/gtest.h>
 
@@ -190,7 +190,9 @@ TEST_F(SaveOpenWindowTest, DrawnBondIsSavedClosedAndOpenedAgainAtItsPlace) {
     Palette_SetEntry(palette, custom, kBrown);
     bond->SetColor(static_cast<int16_t>(custom));
 
-    // Drawing marks the document changed, so that closing it would ask to save it.
+    // Zoomed in to 200 % when saved; drawing marks the document changed, so that closing it
+    // would ask to save it.
+    drawn->CurrentDrawing()->SetScale(7.5);
     Menu(kMenuSave);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
     ASSERT_NE(GetFileAttributesA(ChosenPath().c_str()), INVALID_FILE_ATTRIBUTES) << "Save wrote the file";
@@ -217,6 +219,8 @@ TEST_F(SaveOpenWindowTest, DrawnBondIsSavedClosedAndOpenedAgainAtItsPlace) {
     EXPECT_NEAR(reopened->atom1->position.y, start.y, kTolerance);
     EXPECT_NEAR(reopened->atom2->position.x, end.x, kTolerance);
     EXPECT_NEAR(reopened->atom2->position.y, end.y, kTolerance);
+
+    EXPECT_DOUBLE_EQ(opened->CurrentDrawing()->View()->scale, 7.5) << "opened at the magnification it was saved at";
 
     // The reopened window shows the bond where it was drawn.
     DocWindow_Select(opened->Port());
