@@ -28,8 +28,8 @@ std::string UnappliedTermsCaution(const std::vector<StereoObj>& terms) {
 }
 
 // The word "acid" after a word ending in "ic" belongs to that word's
-// ending ("propanoic acid", "benzenesulfonic acid"): the two are read as one
-// word, in which the lexicon holds the whole ending.
+// ending ("cyclohexanecarboxylic acid", "benzenesulfonic acid"): the two
+// are read as one word, in which the lexicon holds the whole ending.
 void JoinAcidWords(std::string& text) {
     static const std::string kAcid = "ic acid";
     for (size_t at = text.find(kAcid); at != std::string::npos; at = text.find(kAcid, at + 1)) {
