@@ -239,6 +239,12 @@ public:
     // stereo terms, locant names, sites and free valences. Throws "Could not
     // identify locant" when no atom can take it; the fragment is then as it was.
     void AttachSubstituent(LigandNode& n, const std::string& locant, bool preferNonChalcogen);
+    // Bonds a group that attaches by more than one bond (an oic acid's two
+    // oxygens) to one atom: the locant's, else atom 0 of a ring, else the
+    // first carbon with three hydrogens; a ring atom first gets a carbon of
+    // its own. The carrying atom, -1 when none fits (nothing is changed then).
+    int16_t AttachCharacteristicGroup(LigandNode& g, const std::string& locant);
+    int16_t CharacteristicGroupAtom(const LigandNode& g, const std::string& locant);
     // Raises the bond at the locants (or at the first unsaturable position)
     // to the order of the ene or yne word u.
     void SetBondOrderAtLocants(const LigandNode& u, nomTree& tree, const std::string& p,

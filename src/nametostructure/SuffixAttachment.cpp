@@ -179,7 +179,12 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
             if (MoveToSuffixes(s, &moved, repetition)) return false;
         }
         LigandNode piece(static_cast<const nomToken&>(*r));
-        s->AttachSubstituent(piece, text, false);
+        if (piece.freeValences.size() > 1) {
+            if (s->AttachCharacteristicGroup(piece, text) < 0)
+                throw ChemNameExceptionVerbose(2, "Could not identify locant '" + text + "'");
+        } else {
+            s->AttachSubstituent(piece, text, false);
+        }
         s->DropTildeLocant();
     }
     if (locant) s->name += "-" + locant->name + "-";

@@ -115,6 +115,38 @@ TEST(Substitution, SuffixesOnTheirParent) {
     EXPECT_EQ(message, "No such locant: Could not identify locant '4'");
 }
 
+// The oic acid ending puts both oxygens onto a chain end: the acid carbon
+// has one carbon neighbour and two oxygens, one of them doubly bonded.
+TEST(Substitution, OicAcidsOnTheChainEnds) {
+    const struct {
+        const char* name;
+        int acidCarbons;
+    } cases[] = {{"butanoic acid", 1}, {"hexanedioic acid", 2}, {"2-methylpropanoic acid", 1}};
+    for (const auto& c : cases) {
+        std::string message;
+        auto acid = Lexicon().ConvertName(c.name, message, true, true, true);
+        ASSERT_TRUE(acid) << c.name << ": " << message;
+        const kvCTab* table = acid->GetCTab();
+        int acidCarbons = 0;
+        for (int16_t a = 0; a < acid->GetNA(); ++a) {
+            if (acid->GetAtom(a)->GetType() != 6) continue;
+            int oxygens = 0, carbons = 0;
+            for (int j = 0; j < table->NumNeighbours(a); ++j)
+                (acid->GetAtom(table->NeighbourAtom(a, j))->GetType() == 8 ? oxygens : carbons) += 1;
+            if (oxygens == 2) {
+                EXPECT_EQ(carbons, 1) << c.name;
+                ++acidCarbons;
+            }
+        }
+        EXPECT_EQ(acidCarbons, c.acidCarbons) << c.name;
+        EXPECT_EQ(CountElement(*acid, 8), 2 * c.acidCarbons) << c.name;
+    }
+    // A locant whose atom has too few hydrogens for the group is refused.
+    std::string message;
+    EXPECT_FALSE(Lexicon().ConvertName("butan-2-oic acid", message, true, true, true));
+    EXPECT_EQ(message, "No such locant: Could not identify locant '2'");
+}
+
 TEST(Qualifiers, GradeAndPurityWordsAreDropped) {
     const struct {
         const char* name;

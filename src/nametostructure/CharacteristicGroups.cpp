@@ -1,0 +1,69 @@
+// Characteristic groups that a suffix bonds twice to one atom of its parent
+// (the hydroxy and oxo oxygens of an oic acid): the carrying atom is chosen,
+// the group's atoms are absorbed and bonded to it.
+#include "core/kvAtom.h"
+#include "nametostructure/NameTokens.h"
+#include "nametostructure/TokenCodes.h"
+
+namespace {
+
+// The group's attachment atom for a bond order (the last entry wins), -1 when none.
+int16_t AttachmentAtom(const LigandNode& g, int order) {
+    int16_t atom = -1;
+    for (const auto& [at, o] : g.freeValences)
+        if (o == order) atom = at;
+    return atom;
+}
+
+} // namespace
+
+int16_t LigandNode::CharacteristicGroupAtom(const LigandNode& g, const std::string& locant) {
+    if (!locant.empty()) return FindLocant(locant, false, false);
+    const int na = AtomCount();
+    if (na > 0 && FreeHydrogens(0, false) > 0 && IsRingAtom(0) && subtype != kSubSteroid) return 0;
+    for (int16_t a = 0; a < na; ++a)
+        if (AtomElement(a) == 6 && FreeHydrogens(a, true) > 2) return a;
+    const int16_t able = FindAtomWithHydrogens(3, 0, g.atomOffset);
+    if (able >= 0 && FreeHydrogens(able, false) > 2) return able;
+    for (int16_t a = 0; a < na; ++a)
+        if (AtomElement(a) == 6 && IsRingAtom(a) && FreeHydrogens(a, true) > 0) return a;
+    return -1;
+}
+
+int16_t LigandNode::AttachCharacteristicGroup(LigandNode& g, const std::string& locant) {
+    int16_t r = CharacteristicGroupAtom(g, locant);
+    if (r < 0 || !fragment.IsValidAtomIndex(r)) return -1;
+    const int16_t single = AttachmentAtom(g, 1), twice = AttachmentAtom(g, 2), thrice = AttachmentAtom(g, 3);
+    // A named atom without the hydrogens for the group's bonds is refused
+    // rather than given more bonds than its valence (a ring atom needs one,
+    // for the carbon that carries the group).
+    const int need = IsRingAtom(r) ? 1 : (single >= 0) + 2 * (twice >= 0) + 3 * (thrice >= 0);
+    if (FreeHydrogens(r, false) < need) return -1;
+    if (!(subtype == kSubCounterion && FreeHydrogens(r, true) >= 3)) {
+        sites.erase(r);
+        freeValences.erase(r);
+        if ((subtype == kSubYlene || subtype == kSubBridge) && freeValences.size() < 2) subtype = kSubRoot;
+    }
+    if (IsRingAtom(r)) {
+        // A ring atom carries the group on a carbon of its own.
+        const int16_t carbon = fragment.AddAtom(kvAtom::Create(6, 0, 0));
+        AddBond(r, carbon, 1);
+        r = carbon;
+    }
+    const int offset = AtomCount();
+    kvMolecule incoming(g.fragment);
+    fragment.AddMolecule(incoming, true);
+    fragment.DiscardPerception();
+    MergeSites(g, offset);
+    MergeLocantNames(g, offset);
+    MergeStereoDescriptors(g, offset);
+    DropTildeLocant();
+    if (thrice >= 0 && twice < 0 && single < 0) {
+        AddBond(r, static_cast<int16_t>(offset + thrice), 3);
+    } else {
+        if (twice >= 0) AddBond(r, static_cast<int16_t>(offset + twice), 2);
+        if (single >= 0) AddBond(r, static_cast<int16_t>(offset + single), 1);
+    }
+    fragment.DiscardPerception();
+    return r;
+}
