@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "naming/ComponentPair.h"
 #include "naming/EngineState.h"
 
 namespace tavlex {
@@ -280,6 +281,18 @@ void FlipAnionFlags() {
 }
 
 } // namespace
+
+bool PrepareSecondComponent(const ComponentPair& pair) {
+    EngineState& s = Engine();
+    s.FirstComponentName = s.NameText;
+    if (s.SecondNameWanted) s.FirstSecondComponentName = s.SecondName;
+    ReleaseCallState();
+    s.ComponentPass = 1;
+    ResetCallState();
+    if (!pair.Load(1)) return false;
+    FlipAnionFlags();
+    return true;
+}
 
 void ConvertNameText(NameString& text) {
     EngineState& s = Engine();

@@ -9,6 +9,10 @@
 #include "naming/NamingTypes.h"
 
 namespace tavlex {
+class ComponentPair;
+}
+
+namespace tavlex {
 
 // The texts of a generic inorganic second component.
 constexpr std::string_view kGenericCation = "GENERIC INORGANIC CATION; ";
@@ -28,5 +32,10 @@ void JoinComponentNames(NameString& second, NameString& tail, NameString& first)
 // Puts the cation's name first, capitalises the first free letter and spells
 // out the silicon code. 229 on overflow.
 void OrderAndCapitalizeName(NameString& text, NameString& tail);
+
+// After the first of two components has been named: keeps its name, releases
+// its perception, makes the second component the working structure (the
+// first's charge sign and the anion flags survive) and flips the anion flags.
+bool PrepareSecondComponent(const ComponentPair& pair);
 
 } // namespace tavlex

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "naming/ComponentPair.h"
 #include "naming/EngineState.h"
 #include "naming/GroupPerception.h"
 #include "naming/MolfileReader.h"
@@ -869,6 +870,24 @@ void NameComponent() {
         if (s.NoteFlags[k]) s.MessageFlags[k] = 1;
 }
 
+// Two components are named one after the other, each as the working
+// structure; the dictionary must hold the entry of two-component structures.
+void NameTwoComponents() {
+    RingSystemKey key;
+    key.bytes.fill(9);
+    int32_t entryEnd = 0;
+    if (!LookupDictionaryEntry(key, entryEnd)) {
+        if (!Failed()) Fail(kTwoComponentsTooComplex);
+        return;
+    }
+    ComponentPair pair;
+    pair.Separate();
+    if (!pair.Load(0) || !CheckElementsAndCharges()) return;
+    NameComponent();
+    if (Failed() || !PrepareSecondComponent(pair) || !CheckElementsAndCharges()) return;
+    NameComponent();
+}
+
 // Steps after the components: charge balance, joining, order and capitals.
 void FinishName() {
     EngineState& s = Engine();
@@ -912,10 +931,11 @@ int32_t NameStructure(const char* structure, const char* format, const char* fol
     if (!OpenDictionary(folder, fallbackFolder)) {
         Fail(kNoDictionary);
     } else if (ReadStructure(structure, format)) {
-        // The counter-ions and salts of two components are not named yet.
-        if (s.TwoComponents) Fail(kTwoComponentsTooComplex);
-        if (!Failed()) CheckElementsAndCharges();
-        if (!Failed()) NameComponent();
+        if (s.TwoComponents) {
+            NameTwoComponents();
+        } else if (CheckElementsAndCharges()) {
+            NameComponent();
+        }
         if (!Failed()) FinishName();
     }
     WriteOutput(name, message);

@@ -237,9 +237,60 @@ TEST(NamingCall, StructuresWithUnformedPrefixesAreRefused) {
     EXPECT_EQ(call.result, 274);
     EXPECT_EQ(call.name, "ERR-274 = Atom(s) not fully assignable to nomenclature terms");
     EXPECT_EQ(call.message, "");
-    // Two components are refused before perception.
-    const Call pair = NameMolfile(naming_test::MolText(naming_test::Atoms({"C", "C", "O"}), {{1, 2, 1}}));
-    EXPECT_EQ(pair.result, 267);
+}
+
+TEST(NamingCall, TwoComponentStructures) {
+    using naming_test::Atoms;
+    using naming_test::MolText;
+    using naming_test::BondSpec;
+    const std::vector<BondSpec> anilineBonds = {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1},
+                                                {5, 6, 2}, {6, 1, 1}, {1, 7, 1}};
+    auto with = [](std::vector<BondSpec> bonds, std::initializer_list<BondSpec> more) {
+        bonds.insert(bonds.end(), more);
+        return bonds;
+    };
+    struct Case {
+        const char* what;
+        std::string molfile;
+        int32_t result;
+        const char* name;
+    } cases[] = {
+        {"benzene and methanol",
+         MolText(Atoms({"C", "C", "C", "C", "C", "C", "C", "O"}),
+                 {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {7, 8, 1}}),
+         0, "Benzene; compound with methanol"},
+        {"aniline and acetic acid",
+         MolText(Atoms({"C", "C", "C", "C", "C", "C", "N", "C", "C", "O", "O"}),
+                 with(anilineBonds, {{8, 9, 1}, {9, 10, 2}, {9, 11, 1}})),
+         0, "Phenyl-amine; compound with acetic acid"},
+        {"anilinium acetate",
+         MolText({{"C"}, {"C"}, {"C"}, {"C"}, {"C"}, {"C"}, {"N", 3}, {"C"}, {"C"}, {"O"}, {"O", 5}},
+                 with(anilineBonds, {{8, 9, 1}, {9, 10, 2}, {9, 11, 1}})),
+         0, "Phenyl-ammonium; acetate"},
+        {"acetate drawn before its cation",
+         MolText({{"C"}, {"C"}, {"O"}, {"O", 5}, {"C"}, {"C"}, {"C"}, {"C"}, {"C"}, {"C"}, {"N", 3}},
+                 {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {5, 6, 2}, {6, 7, 1}, {7, 8, 2}, {8, 9, 1}, {9, 10, 2},
+                  {10, 5, 1}, {5, 11, 1}}),
+         0, "Phenyl-ammonium; acetate"},
+        {"two anilinium cations",
+         MolText({{"C"}, {"C"}, {"C"}, {"C"}, {"C"}, {"C"}, {"N", 3}, {"C"}, {"C"}, {"C"}, {"C"}, {"C"},
+                  {"C"}, {"N", 3}},
+                 with(anilineBonds, {{8, 9, 2}, {9, 10, 1}, {10, 11, 2}, {11, 12, 1}, {12, 13, 2},
+                                     {13, 8, 1}, {8, 14, 1}})),
+         292, "ERR-292 = Charges not balanced in this two component structure"},
+        // Ion forms of metals are not perceived: a clear refusal.
+        {"sodium acetate", MolText(Atoms({"C", "C", "O", "O", "Na"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}}),
+         210, "ERR-210 = Atom(s) out of organic component range"},
+        {"methane and hydrogen", MolText(Atoms({"C", "H", "H"}), {{2, 3, 1}}), 267,
+         "ERR-267 = This two component structure is too complex for this version"},
+    };
+    for (const Case& c : cases) {
+        const Call call = NameMolfile(c.molfile);
+        EXPECT_EQ(call.result, c.result) << c.what << ": " << call.name;
+        EXPECT_EQ(call.name, c.name) << c.what;
+        EXPECT_EQ(call.message, "") << c.what;
+        EXPECT_TRUE(call.secondNameKept && call.textKept) << c.what;
+    }
 }
 
 TEST(NamingCall, AminesAreNamedAfterWhatTheNitrogenCarries) {
