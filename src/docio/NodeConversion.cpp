@@ -153,6 +153,7 @@ SVAtom* SVXReadContext::CreateNodeAtom(const CSVXObject& record, SVDrawing& draw
     // A node directly in a group: its own fragment joins the group.
     if (top && !top->IsFragment() && atom->Parent()) atom->Parent()->SetParentNoUndo(top);
     atomIndex[record.ID()] = atom;
+    atomElements[atom] = record.HasProperty(SVXProp::Element) ? Value16(record, SVXProp::Element, 6) : 6;
     return atom;
 }
 

@@ -78,8 +78,10 @@ void SVXReadContext::ReadPage(CSVXObject& page, SVDrawing& drawing) {
     ClearContainerStack();
     if (!readIntoExisting && !drawing.Owner()) ReadPageLayout(page, *document_, swap_);
     hasChemistry = TreeHasChemistry(page);
+    const int32_t startCount = drawing.CountObjects();
     for (const auto& child : page.GetChildren()) ConvertChild(*child.second, drawing);
     if (auto resolve = Docio_ReadServices().resolvePendingLabels) resolve(*this, page, nullptr);
+    LayOutPositionless(drawing, startCount);
 
     bool arrows = page.Tag() == SVXObj::Graphic && page.HasProperty(SVXProp::ArrowType);
     for (const auto& child : page.GetChildren()) arrows = arrows || TreeHasArrow(*child.second);

@@ -124,6 +124,9 @@ public:
     std::vector<SVXParserAssignment> parserAssignments;
     std::map<SVAtom*, std::vector<int32_t>> tetrahedralOrderings;
     std::map<SVObject*, std::vector<int32_t>> bondOrderings;
+    // The element numbers of the nodes (carbon when absent), for the layout of a structure read
+    // without positions.
+    std::map<const SVAtom*, int32_t> atomElements;
     std::vector<SVObjectSet> altGroupSets;
     // Wanted drawing-order positions, in the order they were noted.
     std::multimap<int32_t, SVObject*> orderNotes;
@@ -143,6 +146,11 @@ public:
     bool sizeIsIdentity = true;
 
     void ClearContainerStack() { containerStack_.clear(); }
+
+    // When nodes were read and none had a position: lays out the atoms and bonds the page made
+    // (the drawing's objects from the start count on) keeping the parities of the file's
+    // neighbour orderings. A structure the layout cannot take keeps its positions.
+    void LayOutPositionless(SVDrawing& drawing, int32_t startCount);
 
 private:
     void PushContainer(SVObject* container);

@@ -9,6 +9,8 @@
 #include "docio/tests/ReadStandIns.h"
 #include "framework/AppFrame.h"
 #include "framework/TestSeams.h"
+#include "core/kvPeriodicTable.h"
+#include "layout/SDG_Run.h"
 #include "shell/Messages.h"
 
 using docio_test::Bytes;
@@ -241,6 +243,82 @@ TEST_F(StreamReading, LostCharactersAlertFollowsAnOpenOnly) {
               "Warning: Some Macintosh characters were present that have no local equivalent.");
     ASSERT_EQ(Read(OneNode(), kReadInsert), 0);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 1u) << "none after a paste";
+}
+
+// A but-2-ene chain 10-11=12-13 in a fragment, its nodes with or without positions; the double
+// bond's circular ordering names the bonds to 10 and 13 at the places given (0 elsewhere).
+std::string Butene(bool positions, uint32_t endBondPlace) {
+    Bytes b;
+    b.header().object(SVXObj::Document, 0).object(SVXObj::Page, 1).object(SVXObj::Fragment, 2);
+    const int32_t xs[] = {0, 20, 40, 60};
+    for (uint32_t i = 0; i < 4; ++i) {
+        b.object(SVXObj::Node, 10 + i);
+        if (positions) b.prop(SVXProp::p, PointAt(i % 2 == 0 ? 100 : 110, 100 + xs[i]));
+        b.end();
+    }
+    std::string ordering = Bytes().u32(20).u32(0).str();
+    ordering += endBondPlace == 2 ? Bytes().u32(22).u32(0).str() : Bytes().u32(0).u32(22).str();
+    b.object(SVXObj::Bond, 20).prop32(SVXProp::B, 10).prop32(SVXProp::E, 11).end();
+    b.object(SVXObj::Bond, 21).prop32(SVXProp::B, 11).prop32(SVXProp::E, 12).prop16(SVXProp::Order, 2)
+        .prop(SVXProp::BondCircularOrdering, ordering).end();
+    b.object(SVXObj::Bond, 22).prop32(SVXProp::B, 12).prop32(SVXProp::E, 13).end();
+    return b.end().end().end().str();
+}
+
+class PositionlessReading : public StreamReading {
+protected:
+    void SetUp() override {
+        StreamReading::SetUp();
+        if (kvPeriodicTable::Instance().Count() <= 0) kvPeriodicTable::Instance().LoadBuiltIn();
+        SDG_InstallForStructRecords();
+    }
+    std::vector<DPoint> Atoms() {
+        std::vector<DPoint> points;
+        for (SVObject* atom : Drawing().KindList(SVObjectKind::Atom)) points.push_back(PositionOf(atom));
+        return points;
+    }
+    static double Distance(const DPoint& a, const DPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+    // Which side of the line through the double bond's atoms a point lies on.
+    static bool LeftOf(const DPoint& from, const DPoint& to, const DPoint& p) {
+        return (to.x - from.x) * (p.y - from.y) - (to.y - from.y) * (p.x - from.x) > 0;
+    }
+};
+
+TEST_F(PositionlessReading, StructureWithoutPositionsIsLaidOutAtTheBondLength) {
+    ASSERT_EQ(Read(Butene(false, 2)), 0);
+    const std::vector<DPoint> atoms = Atoms();
+    ASSERT_EQ(atoms.size(), 4u);
+    for (size_t i = 0; i < atoms.size(); ++i)
+        for (size_t j = i + 1; j < atoms.size(); ++j)
+            EXPECT_GT(Distance(atoms[i], atoms[j]), 100.0) << "atoms " << i << " and " << j << " apart";
+    const double bondLength = Drawing().Setting(SVXProp::BondLength).doubleValue;
+    for (size_t i = 0; i + 1 < atoms.size(); ++i)
+        EXPECT_NEAR(Distance(atoms[i], atoms[i + 1]), bondLength, bondLength * 0.05) << "bond " << i;
+}
+
+TEST_F(PositionlessReading, DoubleBondOrderingDecidesTheSideOfTheEnds) {
+    // The two orderings name the far bond at opposite places around the double bond: one layout
+    // puts the chain's ends on one side of it, the other on opposite sides.
+    bool sameSide[2] = {};
+    for (uint32_t place : {2u, 3u}) {
+        Drawing().DeleteAllObjects();
+        ASSERT_EQ(Read(Butene(false, place)), 0);
+        const std::vector<DPoint> a = Atoms();
+        ASSERT_EQ(a.size(), 4u);
+        sameSide[place - 2] = LeftOf(a[1], a[2], a[0]) == LeftOf(a[1], a[2], a[3]);
+    }
+    EXPECT_NE(sameSide[0], sameSide[1]);
+}
+
+TEST_F(PositionlessReading, StructureWithPositionsKeepsThem) {
+    ASSERT_EQ(Read(Butene(true, 2)), 0);
+    const std::vector<DPoint> atoms = Atoms();
+    ASSERT_EQ(atoms.size(), 4u);
+    const int32_t xs[] = {0, 20, 40, 60};
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        EXPECT_DOUBLE_EQ(atoms[i].x, (100 + xs[i]) * 20.0) << i;
+        EXPECT_DOUBLE_EQ(atoms[i].y, (i % 2 == 0 ? 100 : 110) * 20.0) << i;
+    }
 }
 
 } // namespace
