@@ -1,5 +1,7 @@
 // Substituent prefixes attached to the parent they stand before, at their
 // locants or, without locants, by default once the parent is merged.
+#include <vector>
+
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
@@ -22,6 +24,13 @@ bool InOneWord(const LigandNode* first, const LigandNode* last) {
 
 bool IsChalcogen(int element) {
     return element == 8 || element == 16 || element == 34 || element == 52;
+}
+
+// A nitrogen locant ("n", "n'"): the nitrogen it names may come with a
+// suffix of the parent that is not attached yet (N-methylethanamine).
+bool IsNitrogenLocant(const LigandNode* n) {
+    return IsLocant(n) && !n->name.empty() && n->name[0] == 'n' &&
+           n->name.find_first_not_of('\'', 1) == std::string::npos;
 }
 
 } // namespace
@@ -77,8 +86,18 @@ bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
             !IsAminoAcidLike(y)) {
             // Without a locant the prefix waits in the parent's list until
             // the parent is merged.
+            // Nitrogen locants that name no atom yet wait with it, for the
+            // parent's deferred suffixes to bring their nitrogen.
+            std::vector<LigandNode*> nitrogenLocants;
+            if (j == 0 && y->suffixes)
+                for (LigandNode* l = a->prev; IsNitrogenLocant(l); l = l->prev)
+                    nitrogenLocants.push_back(l);
             LigandNode* moved = a;
             if (!MoveToPrefixes(y, &moved, j)) return false;
+            for (LigandNode* l : nitrogenLocants) {
+                LigandNode* locantMoved = l;
+                MoveToPrefixes(y, &locantMoved, 0);
+            }
             return true;
         }
         a->RemoveLocant("w");

@@ -147,6 +147,26 @@ TEST(Substitution, OicAcidsOnTheChainEnds) {
     EXPECT_EQ(message, "No such locant: Could not identify locant '2'");
 }
 
+// A prefix at a nitrogen locant waits for the amine suffix that brings the
+// nitrogen; without a nitrogen the locant is still refused.
+TEST(Substitution, NitrogenLocantsWaitForTheAmine) {
+    std::string message;
+    auto amine = Lexicon().ConvertName("N,N-dimethylethanamine", message, true, true, true);
+    ASSERT_TRUE(amine) << message;
+    const kvCTab* table = amine->GetCTab();
+    int nitrogens = 0;
+    for (int16_t a = 0; a < amine->GetNA(); ++a) {
+        if (amine->GetAtom(a)->GetType() != 7) continue;
+        EXPECT_EQ(table->NumNeighbours(a), 3);
+        ++nitrogens;
+    }
+    EXPECT_EQ(nitrogens, 1);
+    for (const char* name : {"N-methylethanol", "N-methylethane"}) {
+        EXPECT_FALSE(Lexicon().ConvertName(name, message, true, true, true)) << name;
+        EXPECT_EQ(message, "failure") << name;
+    }
+}
+
 TEST(Qualifiers, GradeAndPurityWordsAreDropped) {
     const struct {
         const char* name;
