@@ -3,6 +3,7 @@
 // open; documents recognised by their first bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "docio/DocumentReading.h"
@@ -318,6 +319,53 @@ TEST_F(PositionlessReading, StructureWithPositionsKeepsThem) {
     for (size_t i = 0; i < atoms.size(); ++i) {
         EXPECT_DOUBLE_EQ(atoms[i].x, (100 + xs[i]) * 20.0) << i;
         EXPECT_DOUBLE_EQ(atoms[i].y, (i % 2 == 0 ? 100 : 110) * 20.0) << i;
+    }
+}
+
+// A carbon (node 10) with four different neighbours, its bonds 20 to 23 listed in the given
+// order as its tetrahedral neighbour ordering; no node has a position.
+std::string Stereocentre(const std::vector<uint32_t>& ordering) {
+    Bytes b;
+    b.header().object(SVXObj::Document, 0).object(SVXObj::Page, 1).object(SVXObj::Fragment, 2);
+    Bytes ids;
+    for (uint32_t id : ordering) ids.u32(id);
+    b.object(SVXObj::Node, 10).prop16(SVXProp::Geometry, 7).prop(SVXProp::BondOrdering, ids.str()).end();
+    const unsigned elements[] = {6, 7, 8, 9};
+    for (uint32_t i = 0; i < 4; ++i) b.object(SVXObj::Node, 11 + i).prop16(SVXProp::Element, elements[i]).end();
+    for (uint32_t i = 0; i < 4; ++i)
+        b.object(SVXObj::Bond, 20 + i).prop32(SVXProp::B, 10).prop32(SVXProp::E, 11 + i).end();
+    return b.end().end().end().str();
+}
+
+// Parity of the permutation that takes one list of the same values to the other.
+bool EvenPermutation(std::vector<int32_t> from, const std::vector<int32_t>& to) {
+    int32_t exchanges = 0;
+    for (size_t i = 0; i < from.size(); ++i) {
+        const size_t j = static_cast<size_t>(std::find(from.begin() + long(i), from.end(), to[i]) - from.begin());
+        if (j != i) std::swap(from[i], from[j]), ++exchanges;
+    }
+    return exchanges % 2 == 0;
+}
+
+TEST_F(PositionlessReading, TetrahedralOrderingIsKeptThroughTheLayout) {
+    // Both hands of the centre: the neighbour order the drawn result gives has the parity of
+    // the file's order, so writing the laid-out structure keeps its configuration.
+    const std::vector<uint32_t> orderings[] = {{20, 21, 22, 23}, {21, 20, 22, 23}};
+    for (const std::vector<uint32_t>& ordering : orderings) {
+        Drawing().DeleteAllObjects();
+        ASSERT_EQ(Read(Stereocentre(ordering)), 0);
+        const auto& atoms = Drawing().KindList(SVObjectKind::Atom);
+        const auto& bonds = Drawing().KindList(SVObjectKind::Bond);
+        ASSERT_EQ(atoms.size(), 5u);
+        ASSERT_EQ(bonds.size(), 4u);
+        std::vector<SVBond*> drawn;
+        ASSERT_NE(SVAtom::ComputeStereoOrdering(static_cast<SVAtom*>(atoms[0]), drawn), 0) << ordering[0];
+        ASSERT_EQ(drawn.size(), 4u);
+        std::vector<int32_t> fileOrder, drawnOrder;
+        for (uint32_t id : ordering) fileOrder.push_back(static_cast<int32_t>(id - 20));
+        for (SVBond* bond : drawn)
+            drawnOrder.push_back(static_cast<int32_t>(std::find(bonds.begin(), bonds.end(), bond) - bonds.begin()));
+        EXPECT_TRUE(EvenPermutation(fileOrder, drawnOrder)) << "ordering starting " << ordering[0];
     }
 }
 
