@@ -1,6 +1,10 @@
 // The objects of one page: the page layout of an open, every child record through the
 // dispatcher, the pending labels, the reaction steps after everything else, and the tests of a
 // record tree for chemistry and arrows.
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include "docio/DocumentReading.h"
 #include "docio/SVXReadContext.h"
 #include "docio/portable/PropertyText.h"
@@ -56,6 +60,41 @@ bool IsChemistryText(const CSVXObject& record) {
     return text.size() == 1 && test && test(text);
 }
 
+// Repairs the drawing order from the orders the file gave: from the first object met below an
+// earlier one in file order, every object at or above it comes to the front in file order, so
+// what lies below the first break keeps its place. Only objects the drawing still holds count.
+void RestoreReadOrder(const std::multimap<int32_t, SVObject*>& notes, SVDrawing& drawing) {
+    std::set<const SVObject*> held;
+    for (const SVObject* object : drawing.Objects()) held.insert(object);
+    std::vector<SVObject*> ordered;
+    for (const auto& note : notes)
+        if (held.count(note.second)) ordered.push_back(note.second);
+    if (ordered.empty()) return;
+    int32_t highest = SVObject::GetSerial(ordered.front());
+    int32_t lowestBreak = highest;
+    bool broken = false;
+    for (const SVObject* object : ordered) {
+        const int32_t order = SVObject::GetSerial(object);
+        if (order < highest) {
+            broken = true;
+            lowestBreak = std::min(lowestBreak, order);
+        } else {
+            highest = order;
+        }
+    }
+    if (!broken) return;
+    for (SVObject* object : ordered)
+        if (SVObject::GetSerial(object) >= lowestBreak) object->BringToFront();
+}
+
+struct UndoSuspension {
+    explicit UndoSuspension(Document& document) : document_(document) { document_.SuspendUndo(); }
+    ~UndoSuspension() { document_.ResumeUndo(); }
+    UndoSuspension(const UndoSuspension&) = delete;
+    UndoSuspension& operator=(const UndoSuspension&) = delete;
+    Document& document_;
+};
+
 } // namespace
 
 bool TreeHasChemistry(const CSVXObject& record) {
@@ -80,6 +119,10 @@ void SVXReadContext::ReadPage(CSVXObject& page, SVDrawing& drawing) {
     hasChemistry = TreeHasChemistry(page);
     const int32_t startCount = drawing.CountObjects();
     for (const auto& child : page.GetChildren()) ConvertChild(*child.second, drawing);
+    if (!orderNotes.empty() && document_) {
+        const UndoSuspension suspended(*document_);
+        RestoreReadOrder(orderNotes, drawing);
+    }
     if (auto resolve = Docio_ReadServices().resolvePendingLabels) resolve(*this, page, nullptr);
     LayOutPositionless(drawing, startCount);
 

@@ -246,6 +246,29 @@ TEST_F(StreamReading, LostCharactersAlertFollowsAnOpenOnly) {
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 1u) << "none after a paste";
 }
 
+TEST_F(StreamReading, DrawingOrderFollowsTheOrderKeysOfTheFile) {
+    // Nodes 3, 4 and 5 are read in that order; 3 has no key. With keys 2, 1 the two keyed nodes
+    // are restacked in key order above node 3; with keys 1, 2 nothing moves.
+    struct Case {
+        uint32_t key4, key5;
+        std::vector<uint32_t> bottomToTop;
+    } cases[] = {{2, 1, {3, 5, 4}}, {1, 2, {3, 4, 5}}};
+    for (const Case& c : cases) {
+        Drawing().DeleteAllObjects();
+        Bytes b;
+        b.header().object(SVXObj::Document, 0).object(SVXObj::Page, 1);
+        Node(b, 3, 10, 10);
+        b.object(SVXObj::Node, 4).prop(SVXProp::p, PointAt(10, 40)).prop32(SVXProp::Z, c.key4).end();
+        b.object(SVXObj::Node, 5).prop(SVXProp::p, PointAt(10, 70)).prop32(SVXProp::Z, c.key5).end();
+        ASSERT_EQ(Read(b.end().end().str()), 0);
+        std::vector<uint32_t> stacked;
+        for (const SVObject* object : Drawing().Objects())
+            if (object->Kind() == SVObjectKind::Atom)
+                stacked.push_back(static_cast<uint32_t>(PositionOf(const_cast<SVObject*>(object)).x / 20 - 10) / 30 + 3);
+        EXPECT_EQ(stacked, c.bottomToTop) << "keys " << c.key4 << ", " << c.key5;
+    }
+}
+
 // A but-2-ene chain 10-11=12-13 in a fragment, its nodes with or without positions; the double
 // bond's circular ordering names the bonds to 10 and 13 at the places given (0 elsewhere).
 std::string Butene(bool positions, uint32_t endBondPlace) {
