@@ -123,7 +123,10 @@ void SVXReadContext::ReadPage(CSVXObject& page, SVDrawing& drawing) {
         const UndoSuspension suspended(*document_);
         RestoreReadOrder(orderNotes, drawing);
     }
-    if (auto resolve = Docio_ReadServices().resolvePendingLabels) resolve(*this, page, nullptr);
+    if (auto resolve = Docio_ReadServices().resolvePendingLabels)
+        resolve(*this, page, nullptr);
+    else
+        ResolvePendingLabels(nullptr);
     LayOutPositionless(drawing, startCount);
 
     bool arrows = page.Tag() == SVXObj::Graphic && page.HasProperty(SVXProp::ArrowType);

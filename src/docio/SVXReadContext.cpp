@@ -146,12 +146,15 @@ void SVXReadContext::ConvertChild(const CSVXObject& record, SVDrawing& drawing) 
 void SVXReadContext::ResolvePendingAfter(const CSVXObject& record, SVDrawing& drawing, size_t pendingBefore,
                                          int32_t objectsBefore) {
     auto resolve = Docio_ReadServices().resolvePendingLabels;
-    if (pendingLabels.size() <= pendingBefore || !resolve) return;
+    if (pendingLabels.size() <= pendingBefore) return;
     SVObjectSet gained;
     int32_t index = 0;
     for (SVObject* object : drawing.Objects())
         if (index++ >= objectsBefore) gained.insert(object);
-    resolve(*this, record, &gained);
+    if (resolve)
+        resolve(*this, record, &gained);
+    else
+        ResolvePendingLabels(&gained);
 }
 
 // --- Containers ------------------------------------------------------------------------------

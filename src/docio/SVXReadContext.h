@@ -151,6 +151,9 @@ public:
     // (the drawing's objects from the start count on) keeping the parities of the file's
     // neighbour orderings. A structure the layout cannot take keeps its positions.
     void LayOutPositionless(SVDrawing& drawing, int32_t startCount);
+    // Labels the pending atoms among the objects (all when none) from their element data; the
+    // others stay pending. Used when no layer installs its own resolver.
+    void ResolvePendingLabels(const SVObjectSet* objects);
 
 private:
     void PushContainer(SVObject* container);

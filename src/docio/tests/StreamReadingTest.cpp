@@ -269,6 +269,39 @@ TEST_F(StreamReading, DrawingOrderFollowsTheOrderKeysOfTheFile) {
     }
 }
 
+TEST_F(StreamReading, AtomsReadFromElementDataAloneGetTheirLabels) {
+    // No layer's resolver installed: the reader's own labels the atoms.
+    Docio_ReadServices().resolvePendingLabels = nullptr;
+    if (kvPeriodicTable::Instance().Count() <= 0) kvPeriodicTable::Instance().LoadBuiltIn();
+    struct Case {
+        const char* name;
+        std::string properties;
+        std::string label; // empty: no label
+    } cases[] = {
+        {"amine", Bytes().prop16(SVXProp::Element, 7).prop16(SVXProp::NumHydrogens, 2).str(), "NH2"},
+        {"hydroxyl", Bytes().prop16(SVXProp::Element, 8).prop16(SVXProp::NumHydrogens, 1).str(), "OH"},
+        {"oxygen without a hydrogen count", Bytes().prop16(SVXProp::Element, 8).str(), "O"},
+        {"deuterium", Bytes().prop16(SVXProp::Element, 1).prop16(SVXProp::Isotope, 2).str(), "D"},
+        {"carbon with its hydrogens", Bytes().prop16(SVXProp::Element, 6).prop16(SVXProp::NumHydrogens, 3).str(), ""},
+        {"repeated", Bytes().prop16(SVXProp::NumHydrogens, 2).prop16(SVXProp::LinkCountLow, 2)
+                         .prop16(SVXProp::LinkCountHigh, 4).str(), "[CH2]2-4"},
+    };
+    for (const Case& c : cases) {
+        Drawing().DeleteAllObjects();
+        Bytes b;
+        b.header().object(SVXObj::Document, 0).object(SVXObj::Page, 1).object(SVXObj::Fragment, 2);
+        b.object(SVXObj::Node, 3).prop(SVXProp::p, PointAt(10, 10)).raw(c.properties).end();
+        ASSERT_EQ(Read(b.end().end().end().str()), 0) << c.name;
+        const auto& atoms = Drawing().KindList(SVObjectKind::Atom);
+        ASSERT_EQ(atoms.size(), 1u) << c.name;
+        const SVAtomLabel* label = static_cast<SVAtom*>(atoms[0])->Label();
+        EXPECT_EQ(label ? label->Text() : std::string(), c.label) << c.name;
+        if (c.label == "D") {
+            EXPECT_EQ(static_cast<SVAtom*>(atoms[0])->isotope, 0) << "the letter stands for it";
+        }
+    }
+}
+
 // A but-2-ene chain 10-11=12-13 in a fragment, its nodes with or without positions; the double
 // bond's circular ordering names the bonds to 10 and 13 at the places given (0 elsewhere).
 std::string Butene(bool positions, uint32_t endBondPlace) {
