@@ -1,6 +1,7 @@
 // The objects of one page: the page layout of an open, every child record through the
-// dispatcher, the pending labels, the reaction steps after everything else, and the tests of a
-// record tree for chemistry and arrows.
+// dispatcher, the drawing order the file asks for, the pending labels, the layout of a structure
+// read without positions, the reaction steps after everything else, and the tests of a record
+// tree for chemistry and arrows.
 #include <algorithm>
 #include <set>
 #include <vector>
