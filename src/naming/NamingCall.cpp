@@ -34,7 +34,6 @@ constexpr int32_t kNoStructure = 315;
 constexpr int32_t kNoFormat = 316;
 constexpr int32_t kChargesTooComplex = 214;
 constexpr int32_t kTwoComponentsTooComplex = 267;
-constexpr int32_t kNotAssignable = 274;
 constexpr int32_t kChargesNotBalanced = 292;
 constexpr int32_t kNameTooLong = 229;
 constexpr const char* kDictionaryName = "TVLRD21.QXW";
@@ -131,39 +130,6 @@ bool ClassifyRingSystems() {
         if (Failed()) return false;
     }
     return true;
-}
-
-// Names the parent ring as a whole name: the ring alone, by its class.
-void NameParentRing(RingParent& r) {
-    uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = 0;
-    const PrefixList prefixes{};
-    AtomSet usedB, usedA, saturated, excluded, added;
-    switch (r.ringClass) {
-    case kCarbocycle:
-        NameCarbocycle(r, firstPart, bond, attachment, partner, prefixes, 0, start, 1);
-        break;
-    case kBridgedBicycle:
-    case kBridgedHeteroBicycle:
-    case kBridgedTricycle:
-    case kBridgedHeteroTricycle:
-        // A system classified beside others was named when it was filed.
-        if (r.name.Empty())
-            NameVonBaeyerSystem(r, firstPart, bond, attachment, partner, prefixes, 0, start, 1);
-        break;
-    case kSpiro:
-    case kHeteroSpiro:
-    case kDispiro:
-    case kHeteroDispiro:
-        if (r.name.Empty()) NameSpiroSystem(r, firstPart, bond, attachment, partner, prefixes, 1);
-        break;
-    case kSmallHeteroMonocycle:
-    case kLargeHeteroMonocycle:
-        NameHeteroMonocycle(r, firstPart, bond, attachment, partner, prefixes, 0, start, 1, usedB, usedA, 0,
-                            saturated, excluded, added);
-        break;
-    default:
-        Fail(kNotAssignable);
-    }
 }
 
 // The component's name text, or 229 when it would exceed 255 characters.

@@ -1776,4 +1776,36 @@ void NameHeteroMonocycle(RingParent& ring, uint8_t& firstPart, uint8_t& bondToPa
     if (!(first == second) && !second.Empty()) s.SecondNameWanted = 1;
 }
 
+void NameParentRing(RingParent& r) {
+    uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = 0;
+    const PrefixList prefixes{};
+    AtomSet usedB, usedA, saturated, excluded, added;
+    switch (r.ringClass) {
+    case kCarbocycle:
+        NameCarbocycle(r, firstPart, bond, attachment, partner, prefixes, 0, start, 1);
+        break;
+    case kBridgedBicycle:
+    case kBridgedHeteroBicycle:
+    case kBridgedTricycle:
+    case kBridgedHeteroTricycle:
+        // A system classified beside others was named when it was filed.
+        if (r.name.Empty())
+            NameVonBaeyerSystem(r, firstPart, bond, attachment, partner, prefixes, 0, start, 1);
+        break;
+    case kSpiro:
+    case kHeteroSpiro:
+    case kDispiro:
+    case kHeteroDispiro:
+        if (r.name.Empty()) NameSpiroSystem(r, firstPart, bond, attachment, partner, prefixes, 1);
+        break;
+    case kSmallHeteroMonocycle:
+    case kLargeHeteroMonocycle:
+        NameHeteroMonocycle(r, firstPart, bond, attachment, partner, prefixes, 0, start, 1, usedB, usedA, 0,
+                            saturated, excluded, added);
+        break;
+    default:
+        Fail(kNotAssignable);
+    }
+}
+
 } // namespace tavlex

@@ -58,6 +58,8 @@ void NameSpiroSystem(RingParent& ring, uint8_t& firstPart, uint8_t& bondToParent
 // The error of a partly hydrogenated ring whose hydro prefixes and indicated
 // hydrogen cannot be placed (267 is the two-component error of the host's table).
 constexpr int32_t kHydroPositionsError = 268;
+// A structure the engine cannot name (no parent it can assign).
+constexpr int32_t kNotAssignable = 274;
 
 // Heteromonocycles: Hantzsch-Widman names (class 9) with retained names and
 // the older second name, or replacement names on a "cyclo" stem (class 10);
@@ -73,6 +75,10 @@ void NameHeteroMonocycle(RingParent& ring, uint8_t& firstPart, uint8_t& bondToPa
 // hydroForm is set for names whose hydro forms take "tetrahydro" and the
 // like, retained for names that are retained in the strict sense.
 bool ApplyRetainedHeteroName(NamePart& name, uint8_t& hydroForm, uint8_t& retained);
+
+// Names a classified ring parent as a whole name, the ring alone, by its class; a system named
+// when it was filed beside others keeps its name; 274 for a class without a standalone name.
+void NameParentRing(RingParent& ring);
 
 // Removes every "!", "#", "%" and "&" of a name text.
 void StripNameMarkers(NamePart& text);

@@ -30,34 +30,6 @@ namespace {
 
 using namespace tavlex;
 
-// Names a ring parent standalone by its class, as the naming driver will.
-void NameRingParent(RingParent& r) {
-    uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = 0;
-    const PrefixList prefixes{};
-    switch (r.ringClass) {
-    case kCarbocycle:
-        NameCarbocycle(r, firstPart, bond, attachment, partner, prefixes, 0, start, 1);
-        break;
-    case kBridgedBicycle:
-    case kBridgedHeteroBicycle:
-    case kBridgedTricycle:
-    case kBridgedHeteroTricycle:
-        NameVonBaeyerSystem(r, firstPart, bond, attachment, partner, prefixes, 0, start, 1);
-        break;
-    case kSpiro:
-    case kHeteroSpiro:
-    case kDispiro:
-    case kHeteroDispiro:
-        NameSpiroSystem(r, firstPart, bond, attachment, partner, prefixes, 1);
-        break;
-    default: {
-        AtomSet usedB, usedA, saturated, excluded, added;
-        NameHeteroMonocycle(r, firstPart, bond, attachment, partner, prefixes, 0, start, 1, usedB, usedA, 0,
-                            saturated, excluded, added);
-    }
-    }
-}
-
 // A molfile of the atoms and single bonds given.
 std::string MolText(const std::vector<std::string>& symbols, const std::vector<std::pair<int, int>>& bonds) {
     std::string text = "bench\n  naming\n\n";
@@ -276,7 +248,7 @@ int main() {
                             std::abort();
                         if (s.FusedParentList) CommitPendingRingParent();
                     }
-                    NameRingParent(*s.RingParentList);
+                    NameParentRing(*s.RingParentList);
                     if (s.ErrorFlag) std::abort();
                     named += s.RingParentList->name.Size() > 0;
                     ReleaseCallState();
