@@ -702,23 +702,34 @@ void LookUpStructure(CDBBaseProc& database, CBaseFunc& molecule, uint8_t m, int3
     if (!notFound) structureNumber = number;
 }
 
-bool SearchDatabaseRecords(CDBBaseProc& database, uint8_t lookup, CBaseFunc& molecule, CDBVector& found,
-                           std::string& report, int32_t slot, uint16_t fieldSet, int32_t structureNumber,
-                           uint8_t m) {
+namespace {
+// The opening both reports share: the structure looked up when asked (header 61 into the report when
+// it is not there), its code read and header 48 begun in lines. False when there is no structure.
+bool OpenStructureReport(CDBBaseProc& database, uint8_t lookup, CBaseFunc& molecule, uint8_t m,
+                         int32_t& structureNumber, std::string& report, std::string& lines,
+                         std::vector<uint8_t>& code) {
     if (lookup == 1) LookUpStructure(database, molecule, m, structureNumber);
     if (structureNumber < 0) {
         if (lookup == 1) AppendHeader(report, 61);
         return false;
     }
+    int32_t length = 0;
+    database.ReadStructureRecord(structureNumber, code, length);
+    AppendHeader(lines, 48);
+    return true;
+}
+} // namespace
+
+bool SearchDatabaseRecords(CDBBaseProc& database, uint8_t lookup, CBaseFunc& molecule, CDBVector& found,
+                           std::string& report, int32_t slot, uint16_t fieldSet, int32_t structureNumber,
+                           uint8_t m) {
     // Items and lines are gathered first: a damaged record raises EDBError
     // and leaves the slot and the report as they were.
     std::string lines;
-    std::vector<CAllProperties> items;
     std::vector<uint8_t> code;
-    int32_t length = 0;
-    database.ReadStructureRecord(structureNumber, code, length);
+    if (!OpenStructureReport(database, lookup, molecule, m, structureNumber, report, lines, code)) return false;
+    std::vector<CAllProperties> items;
     const Real6 weight = MolecularWeightOfCode(code);
-    AppendHeader(lines, 48);
     for (int f : kDisplayOrder) {
         if (f != 2 && f != 4 && f != 6 && f != 13) continue;
         if (!TestBit(fieldSet, static_cast<uint8_t>(f)) || f > database.FieldCount) continue;
@@ -760,18 +771,11 @@ bool SearchDatabaseRecords(CDBBaseProc& database, uint8_t lookup, CBaseFunc& mol
 
 bool BuildDatabaseReport(CDBBaseProc& database, uint8_t lookup, CBaseFunc& molecule, std::string& report,
                          uint16_t fieldSet, int32_t structureNumber, uint8_t m) {
-    if (lookup == 1) LookUpStructure(database, molecule, m, structureNumber);
-    if (structureNumber < 0) {
-        if (lookup == 1) AppendHeader(report, 61);
-        return false;
-    }
     // The lines are gathered first: a damaged record leaves the report as it was.
     std::string lines;
     std::vector<uint8_t> code;
-    int32_t length = 0;
-    database.ReadStructureRecord(structureNumber, code, length);
+    if (!OpenStructureReport(database, lookup, molecule, m, structureNumber, report, lines, code)) return false;
     const Real6 weight = MolecularWeightOfCode(code);
-    AppendHeader(lines, 48);
     for (int f : kDisplayOrder) {
         if (f == -1) {
             AddLine("", lines);
