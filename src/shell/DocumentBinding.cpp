@@ -272,14 +272,7 @@ void Document_InvalidateWindow(Document* document, int32_t mode) {
     Rect r;
     Port_GetPortRect(port, r);
     if (mode == 1) ::InvalidateRect(port->window, nullptr, FALSE);
-    document->SetModified();
-    document->InvalidateRect(r);
-}
-
-void Document_InvalidateRect(Document* document, const Rect& rect) {
-    if (!document) return;
-    document->SetModified();
-    if (!Rect_IsEmpty(rect)) document->InvalidateRect(rect);
+    document->InvalidateRect(r); // marks the document modified
 }
 
 std::string FileName_StripKnownExtension(const std::string& name) {

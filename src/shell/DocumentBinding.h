@@ -70,8 +70,6 @@ bool Document_CanChange(Document* document);
 
 // Invalidates the document's window (mode 1: the whole port) and marks the document modified.
 void Document_InvalidateWindow(Document* document, int32_t mode);
-// Invalidates a rectangle of the window (pixels) and marks the document modified.
-void Document_InvalidateRect(Document* document, const Rect& rect);
 
 // The name without its extension when the file-type table knows the extension.
 std::string FileName_StripKnownExtension(const std::string& name);

@@ -248,7 +248,7 @@ TEST_F(DocumentBindingTest, StripKnownExtension) {
 
 TEST_F(DocumentBindingTest, InvalidationMarksModified) {
     Document* doc = NewDocument();
-    Document_InvalidateRect(doc, Rect{0, 0, 10, 10});
+    doc->InvalidateRect(Rect{0, 0, 10, 10});
     EXPECT_TRUE(doc->IsModified());
     Document* other = NewDocument();
     Document_InvalidateWindow(other, 1);
