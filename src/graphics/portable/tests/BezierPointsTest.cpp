@@ -1,0 +1,69 @@
+// Bezier paths of ellipses, arcs and wavy lines, and their flattening.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "graphics/portable/BezierPoints.h"
+
+namespace {
+
+TEST(BezierPoints, CircleStartsLeftAndRunsDown) {
+    std::vector<DPoint> points;
+    Ellipse_BezierPoints({0, 0}, {0, 50}, 1, points);
+    ASSERT_EQ(points.size(), 12u);
+    EXPECT_NEAR(points[1].x, -50, 1e-12);
+    EXPECT_NEAR(points[4].y, 50, 1e-12) << "then the bottom";
+    EXPECT_NEAR(points[7].x, 50, 1e-12);
+    EXPECT_NEAR(points[10].y, -50, 1e-12);
+    EXPECT_NEAR(points[2].y, 0.55197 * 50, 1e-12) << "handle factor";
+    Ellipse_BezierPoints({0, 0}, {0, 50}, 0.4, points);
+    EXPECT_NEAR(points[1].y, 20, 1e-12) << "the other semi-axis, a quarter turn on";
+    EXPECT_NEAR(points[4].x, 50, 1e-12);
+}
+
+TEST(BezierPoints, ArcKeepsItsQuartersAndRefitsTheLast) {
+    std::vector<DPoint> points;
+    Arc_BezierPoints({0, 0}, {0, 100}, -90, 90, points);
+    ASSERT_EQ(points.size(), 6u);
+    const double w = std::hypot(points[3].x - points[4].x, points[3].y - points[4].y);
+    EXPECT_NEAR(w, 0.52895 * 100, 0.01);
+    Arc_BezierPoints({0, 0}, {0, 100}, 0, 200, points);
+    EXPECT_EQ(points.size(), 12u);
+    Arc_BezierPoints({0, 0}, {0, 100}, 0, 300, points);
+    EXPECT_EQ(points.size(), 15u);
+    Arc_BezierPoints({0, 0}, {0, 100}, 0, 450, points);
+    EXPECT_EQ(points.size(), 12u) << "beyond a turn: the full circle";
+}
+
+TEST(BezierPoints, WavyLineFitsWholeHalfWaves) {
+    std::vector<DPoint> points;
+    Geom_WavyLinePoints({0, 0}, {0, 105}, {0, 20}, points);
+    // 105 / 20 rounds to 5 half-waves of 21: 6 anchors on the line, 5 peaks.
+    ASSERT_EQ(points.size(), 3u * 11);
+    EXPECT_EQ(points[1], (DPoint{0, 0}));
+    EXPECT_NEAR(points.back().x, 105 + 0, 1e-9);
+    EXPECT_NEAR(points[points.size() - 2].x, 105, 1e-9) << "ends on the end point";
+    EXPECT_NEAR(points[4].y, 10.5, 1e-9) << "first bulge to the right of travel (+y for +x)";
+    EXPECT_NEAR(points[10].y, -10.5, 1e-9) << "then the other side";
+    EXPECT_NEAR(points[7].x, 21, 1e-9);
+    std::vector<DPoint> none;
+    Geom_WavyLinePoints({0, 0}, {0, 0}, {0, 20}, none);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(BezierPoints, FlatteningSteps) {
+    std::vector<DPoint> out;
+    Bezier_Flatten({{0, -1}, {0, 0}, {0, 1}}, false, 20, out);
+    EXPECT_EQ(out.size(), 1u) << "one open triple: its anchor";
+    out.clear();
+    Bezier_Flatten({{0, -1}, {0, 0}, {0, 1}, {0, 9}, {0, 10}, {0, 11}}, false, 20, out);
+    EXPECT_EQ(out.size(), 9u) << "a short segment in 8 steps";
+    out.clear();
+    Bezier_Flatten({{0, -1}, {0, 0}, {0, 100}, {0, 900}, {0, 1000}, {0, 1001}}, false, 20, out);
+    EXPECT_EQ(out.size(), 51u) << "one step per 20 units of control polygon";
+    out.clear();
+    Bezier_Flatten({{0, -1}, {0, 0}, {0, 1}}, true, 20, out);
+    EXPECT_EQ(out.size(), 9u) << "a closed triple runs back to itself";
+}
+
+} // namespace
