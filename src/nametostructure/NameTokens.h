@@ -21,6 +21,13 @@ class StereoObj : public kvObject {
 public:
     StereoObj(const std::string& word, int kind, const std::string& locant)
         : word(word), locant(locant), kind(kind) {}
+    // One descriptor token's text (lower case) parsed; kind 0 when it is no
+    // stereo term. Strict (the name holds lexicon words) refuses the bare
+    // one-letter forms and d, l, dl.
+    StereoObj(const std::string& text, bool strict);
+
+    // "R", "S*", "cis+trans" and so on; "" for a kind outside the table.
+    std::string KindText() const;
 
     std::string word;   // the descriptor as written: "e", "z", "r", "cis", "-" ...
     std::string locant; // the locant written in front of it, empty when none
@@ -217,6 +224,17 @@ public:
     void MergeSites(const LigandNode& other, int offset);
     void MergeFreeValences(const LigandNode& other, int offset);
     void MergeStereoDescriptors(const LigandNode& other, int offset);
+    // Configuration marks of bonds (1 and 2 the two configurations, 3
+    // either); the setters discard the fragment's perception.
+    bool BondHasStereoMark(int16_t bond) const;
+    int GetBondStereoMark(int16_t bond) const;
+    void SetBondStereoMark(int16_t bond, int mark);
+    void InvertBondStereoMark(int16_t bond);
+    // Whether the node is still to be attached: free valences, or a yl
+    // suffix among its children.
+    bool HasOpenConnection() const;
+    // After a layout: wedges at the atoms that carry a mark, drawn for it.
+    void CompleteWedges();
 
     // --- Locants and atom bookkeeping --------------------------------------
     // The atom a locant text names, -1 when none (see FragmentBookkeeping.cpp

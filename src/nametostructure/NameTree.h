@@ -160,8 +160,12 @@ public:
     void CompleteNodes();
     void CompleteValences(LigandNode* node);
     void LookupExactName();
+    // The stereo passes: descriptor tokens into terms, tried on the parent
+    // (tentative: tokens that do not fit yet stay); then the parent's own
+    // terms applied to its finished fragment, failures kept as discarded.
     void ResolveStereoTerms(int tentative);
-    void ApplyStereoTerms(int flag = 0);
+    void SettlePendingTerms(LigandNode* parent);
+    void ApplyStereoTerms();
     void ApplyIsotopeTerms(LigandNode* node, LigandNode* end, int flag);
     void BuildSpiroUnions();
     void PrefixElementLocants();

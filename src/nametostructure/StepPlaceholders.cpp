@@ -4,13 +4,10 @@
 // steps, the parser and the sequence work end to end in the meantime.
 #include "nametostructure/NameTree.h"
 
-void nomTree::ResolveStereoTerms(int) {}
-void nomTree::ApplyStereoTerms(int) {}
 void nomTree::ApplyIsotopeTerms(LigandNode*, LigandNode*, int) {}
 void nomTree::BuildSpiroUnions() {}
 
 // Steps of the transform sequence that later parts of the converter fill in.
-void nomTree::NormaliseStereoTerms() {}
 void nomTree::ApplyIsotopeCounts() {}
 void nomTree::BuildCrownsAndAnnulenes() {}
 void nomTree::BuildAminoAcids() {}

@@ -358,7 +358,7 @@ bool nomTree::MergeAmbigs(LigandNode* node) {
     // An error leaves with the cut lists deleted (their holders go out of
     // scope); this tree keeps the words before the node.
     group.Transform();
-    group.ApplyStereoTerms(0);
+    group.ResolveStereoTerms(0);
 
     LigandNode* built = nullptr;
     int builtCount = 0;
@@ -414,7 +414,7 @@ void nomTree::EvaluateWords() {
 
         nomTree before = work.DeepCopy();
         work.Transform();
-        work.ApplyStereoTerms(1);
+        work.ResolveStereoTerms(1);
 
         bool stereoFits = true;
         for (const StereoObj& term : stereoTerms)

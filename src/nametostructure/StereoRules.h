@@ -1,0 +1,13 @@
+// Applying one stereo term to a node's fragment: configuration marks set on
+// its atoms and bonds so that the CIP labels come out as the term says.
+#pragma once
+
+#include "nametostructure/NameTokens.h"
+
+class kvCIPLabeler;
+
+// True when the term was applied, or deferred into the node's own terms
+// because the node is still to be attached (final false and an open
+// connection). False for no node and for kinds that are never applied (0, 1
+// and the relative R*, S*) and whenever the term cannot be placed.
+bool ApplyStereoTerm(StereoObj& term, LigandNode* node, kvCIPLabeler& labeler, bool final);

@@ -1,0 +1,295 @@
+// Stereo terms of names: the parsing of one descriptor word, the passes that
+// collect and settle terms, the rules that set configuration marks, and
+// whole names against the structures a reference converter gives
+// (tools/refs/stereo_names_opsin.py).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "core/kvAtom.h"
+#include "core/kvBond.h"
+#include "core/kvCTab.h"
+#include "core/kvPeriodicTable.h"
+#include "nametostructure/FragmentReader.h"
+#include "nametostructure/NameConverter.h"
+#include "nametostructure/StereoRules.h"
+#include "nametostructure/TokenCodes.h"
+#include "perception/kvCIPLabeler.h"
+
+namespace {
+
+nomConverter& Converter() {
+    static nomConverter converter;
+    if (!converter.IsLoaded()) {
+        EXPECT_TRUE(converter.LoadLexicon(SKELVANE_NTS_LEXICON));
+    }
+    return converter;
+}
+
+// Heavy atoms as element:hydrogens:neighbours, with the CIP label of a
+// centre, sorted; then the labels of the double bonds, sorted.
+std::string Describe(kvMolecule& m, bool mirror = false) {
+    kvCIPLabeler labeler(&m, false, false);
+    const kvCTab* table = m.GetCTab();
+    std::vector<std::string> atoms, bonds;
+    for (int16_t i = 0; i < m.GetNA(); ++i) {
+        if (m.GetAtom(i)->GetType() == 1) continue;
+        int heavy = 0;
+        for (int j = 0; j < table->NumNeighbours(i); ++j)
+            heavy += m.GetAtom(table->NeighbourAtom(i, j))->GetType() != 1;
+        std::string atom = kvPeriodicTable::Instance().SymbolOf(m.GetAtom(i)->GetType()) + ":" +
+                           std::to_string(table->TotalHydrogens(i)) + ":" + std::to_string(heavy);
+        const int code = labeler.AtomCode(i);
+        if (code >= 2 && code <= 5) atom += ":" + std::string(1, "RSrs"[code - 2 + (mirror && code < 4 ? (code == 2 ? 1 : -1) : 0)]);
+        atoms.push_back(atom);
+    }
+    for (int16_t b = 0; b < m.GetNB(); ++b)
+        if (labeler.BondCode(b) == 2 || labeler.BondCode(b) == 3) bonds.push_back(labeler.BondCode(b) == 2 ? "E" : "Z");
+    std::sort(atoms.begin(), atoms.end());
+    std::sort(bonds.begin(), bonds.end());
+    std::string text = "atoms=";
+    for (size_t i = 0; i < atoms.size(); ++i)
+        text += (i ? "," : "") + atoms[i];
+    text += "\tez=";
+    for (size_t i = 0; i < bonds.size(); ++i)
+        text += (i ? "," : "") + bonds[i];
+    return text;
+}
+
+std::unique_ptr<kvMolecule> Convert(const std::string& name, std::string& message) {
+    message.clear();
+    return Converter().ConvertName(name, message, true, true, true);
+}
+
+LigandNode* Word(const std::string& text, int type = kTypeUnknown) {
+    return new LigandNode(text, type, type == kTypeUnknown ? kSubUnknown : kSubRoot, "");
+}
+
+nomTree Words(std::initializer_list<const char*> texts) {
+    nomTree tree;
+    for (const char* t : texts)
+        tree.Append(Word(t));
+    return tree;
+}
+
+std::string Texts(const nomTree& tree) {
+    std::string text;
+    for (const LigandNode* n = tree.root; n; n = n->next)
+        text += (text.empty() ? "" : " ") + n->name;
+    return text;
+}
+
+// A node whose fragment is read from the text, with the locants given as
+// (name, atom) pairs.
+std::unique_ptr<LigandNode> Fragment(const char* text, std::initializer_list<std::pair<const char*, int>> locants) {
+    auto node = std::make_unique<LigandNode>("x", kTypeRoot, kSubRoot, "");
+    auto read = ReadFragment(text, 0, nullptr, nullptr, kvErr_Throw);
+    node->fragment = *read;
+    for (const auto& [name, atom] : locants)
+        node->SetLocant(name, static_cast<int16_t>(atom));
+    return node;
+}
+
+} // namespace
+
+TEST(StereoTerm, ParsesDescriptorWords) {
+    const struct {
+        const char* text;
+        bool strict;
+        int kind;
+        const char* word;
+        const char* locant;
+    } cases[] = {
+        {"2r", false, 2, "r", "2"},        {"4ar", false, 2, "r", "4a"},     {"1r*", false, 4, "r*", "1"},
+        {"17beta", false, 15, "beta", "17"}, {"5a", false, 14, "a", "5"},    {"3e", false, 6, "e", "3"},
+        {"2rs", false, 1, "rs", "2"},      {"x", false, 0, "", ""},          {"2,3r", false, 0, "", ""},
+        {"cistrans", false, 0, "", ""},    {"trans", true, 9, "trans", ""},  {"2trans", true, 9, "trans", "2"},
+        {"cis+trans", true, 10, "cis+trans", ""}, {"meso", true, 13, "meso", ""}, {"endo", true, 1, "endo", ""},
+        {"+/-", true, 1, "+/-", ""},       {"r", true, 0, "", ""},           {"e", true, 0, "", ""},
+        {"d", true, 0, "", ""},            {"2r", true, 2, "r", "2"},        {"5alpha", true, 0, "", ""},
+        {"5a", true, 0, "", ""},           {"r", false, 2, "r", ""},         {"dl", false, 1, "dl", ""},
+        {"'r", false, 0, "", ""},          {"2'r", false, 2, "r", "2'"},     {"2z", true, 7, "z", "2"},
+        {"", false, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        const StereoObj term(c.text, c.strict);
+        EXPECT_EQ(term.kind, c.kind) << c.text << (c.strict ? " strict" : "");
+        EXPECT_EQ(term.word, c.word) << c.text;
+        EXPECT_EQ(term.locant, c.locant) << c.text;
+        EXPECT_EQ(term.atom, -1);
+        EXPECT_FALSE(term.used);
+    }
+    EXPECT_EQ(StereoObj("", 4, "").KindText(), "R*");
+    EXPECT_EQ(StereoObj("", 1, "").KindText(), "<unparsable>");
+    EXPECT_EQ(StereoObj("", 10, "").KindText(), "cis+trans");
+    EXPECT_EQ(StereoObj("", 16, "").KindText(), "");
+}
+
+TEST(StereoPasses, CollectsPrefixDescriptors) {
+    nomTree both = Words({"cis", "+", "trans"});
+    both.NormaliseStereoTerms();
+    ASSERT_EQ(both.stereoTerms.size(), 1u);
+    EXPECT_EQ(both.stereoTerms[0].kind, 10);
+    EXPECT_TRUE(both.IsEmpty());
+
+    // A racemate written as 2R and S is dropped without being reported.
+    nomTree racemate = Words({"2r", "s"});
+    racemate.NormaliseStereoTerms();
+    EXPECT_TRUE(racemate.stereoTerms.empty());
+    EXPECT_TRUE(racemate.IsEmpty());
+
+    nomTree alone = Words({"2r"});
+    alone.NormaliseStereoTerms();
+    ASSERT_EQ(alone.stereoTerms.size(), 1u);
+    EXPECT_EQ(alone.stereoTerms[0].locant, "2");
+
+    // A bare r is an R term only where the name holds descriptors alone.
+    nomTree bare = Words({"r"});
+    bare.NormaliseStereoTerms();
+    ASSERT_EQ(bare.stereoTerms.size(), 1u);
+    EXPECT_EQ(bare.stereoTerms[0].kind, 2);
+    nomTree named = Words({"r"});
+    named.Append(Word("butane", kTypeRoot));
+    named.NormaliseStereoTerms();
+    EXPECT_TRUE(named.stereoTerms.empty());
+    EXPECT_EQ(Texts(named), "r butane");
+
+    // A term after the stopword is not collected.
+    nomTree stopped = Words({"cis"});
+    stopped.Append(Word("grade", kTypeStopword));
+    stopped.Append(Word("trans"));
+    stopped.NormaliseStereoTerms();
+    ASSERT_EQ(stopped.stereoTerms.size(), 1u);
+    EXPECT_EQ(stopped.stereoTerms[0].kind, 8);
+    EXPECT_EQ(Texts(stopped), "grade trans");
+}
+
+TEST(StereoPasses, RelativeTermsTakeTheReferenceSense) {
+    std::string message;
+    auto relative = Convert("(1r*,2s*)-2-methylcyclohexan-1-ol", message);
+    ASSERT_TRUE(relative) << message;
+    auto absolute = Convert("(1r,2s)-2-methylcyclohexan-1-ol", message);
+    ASSERT_TRUE(absolute) << message;
+    EXPECT_EQ(Describe(*relative), Describe(*absolute));
+    EXPECT_NE(Describe(*absolute).find(":R"), std::string::npos);
+}
+
+TEST(StereoPasses, FailedFirstTermRestoresTheParent) {
+    const nomToken* benzene = Converter().FindExact("benzene");
+    ASSERT_TRUE(benzene);
+    nomTree tree(&Converter());
+    tree.Append(new LigandNode(*benzene));
+    const kvMolecule before = tree.root->fragment;
+    ASSERT_EQ(before.GetBond(0)->GetOrder(), 6);
+    tree.stereoTerms.push_back(StereoObj("r", 2, "1"));
+    tree.ResolveStereoTerms(0);
+    ASSERT_EQ(tree.stereoTerms.size(), 1u);
+    EXPECT_EQ(tree.stereoTerms[0].word, "r");
+    for (int16_t b = 0; b < before.GetNB(); ++b)
+        EXPECT_EQ(tree.root->fragment.GetBond(b)->GetOrder(), before.GetBond(b)->GetOrder());
+}
+
+TEST(StereoRules, MarksFollowTheTerms) {
+    // 2R is retried at 2' when atom 2 is no centre.
+    auto node = Fragment("CCC(O)Cl", {{"1", 0}, {"2", 1}, {"2'", 2}});
+    {
+        kvMolecule copy(node->fragment);
+        kvCIPLabeler labeler(&copy, true, true);
+        StereoObj r("r", 2, "2");
+        EXPECT_TRUE(ApplyStereoTerm(r, node.get(), labeler, true));
+    }
+    EXPECT_FALSE(node->HasStereoParity(1));
+    EXPECT_TRUE(node->HasStereoParity(2));
+    EXPECT_EQ(kvCIPLabeler(&node->fragment, false, false).AtomCode(2), 2);
+
+    // cis+trans on a chain double bond: either configuration, drawn so.
+    auto chain = Fragment("CC=CC", {{"1", 0}, {"2", 1}, {"3", 2}, {"4", 3}});
+    {
+        kvMolecule copy(chain->fragment);
+        kvCIPLabeler labeler(&copy, true, true);
+        StereoObj either("cis+trans", 10, "2");
+        EXPECT_TRUE(ApplyStereoTerm(either, chain.get(), labeler, true));
+    }
+    EXPECT_EQ(chain->GetBondStereoMark(1), 3);
+    EXPECT_EQ(chain->fragment.GetBond(1)->GetGStereo(), 3);
+
+    // Still to be attached: the term waits in the node, tied to its atom.
+    auto open = Fragment("CC(O)CC", {{"1", 0}, {"2", 1}, {"3", 3}});
+    open->AddFreeValence(0, 1);
+    {
+        kvMolecule copy(open->fragment);
+        kvCIPLabeler labeler(&copy, true, true);
+        StereoObj s("s", 3, "2");
+        EXPECT_TRUE(ApplyStereoTerm(s, open.get(), labeler, false));
+    }
+    ASSERT_EQ(open->stereoTerms.size(), 1u);
+    EXPECT_EQ(open->stereoTerms[0].atom, 1);
+    EXPECT_FALSE(open->HasStereoParity(1));
+
+    StereoObj relative("r*", 4, "2");
+    kvCIPLabeler labeler(&node->fragment, true, true);
+    EXPECT_FALSE(ApplyStereoTerm(relative, node.get(), labeler, true));
+    EXPECT_FALSE(ApplyStereoTerm(relative, nullptr, labeler, true));
+}
+
+TEST(StereoRules, UnappliedTermsAreReported) {
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"(r)-propane", "Caution: Stereochemical terms discarded: r"},
+        {"meso-2,3,4-trichlorohexane", "Caution: Stereochemical terms discarded: meso"},
+        {"endo-butane", "Caution: Stereochemical terms discarded: endo"},
+        {"(2e)-butane", "Caution: Stereochemical terms discarded: 2e"},
+        // Written as one word, a racemate is a descriptor that is not applied.
+        {"(2rs)-butan-2-ol", "Caution: Stereochemical terms discarded: 2rs"},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        EXPECT_TRUE(Convert(c.name, message)) << c.name << ": " << message;
+        EXPECT_EQ(message, c.message) << c.name;
+    }
+    std::string message;
+    auto meso = Convert("meso-2,3-dichlorobutane", message);
+    ASSERT_TRUE(meso) << message;
+    EXPECT_EQ(message, "");
+    EXPECT_NE(Describe(*meso).find("C:1:3:R,C:1:3:S"), std::string::npos) << Describe(*meso);
+}
+
+// The names of stereo_names.txt against the reference converter's
+// structures: constitution, CIP labels of the centres and double bonds.
+TEST(StereoNames, AgreeWithTheReferenceConverter) {
+    std::ifstream names(SKELVANE_NTS_TEST_DATA "/stereo_names.txt");
+    std::ifstream in(SKELVANE_NTS_TEST_DATA "/stereo_names_opsin.txt");
+    ASSERT_TRUE(names && in);
+    std::map<std::string, std::string> flags;
+    for (std::string line; std::getline(names, line);)
+        if (const size_t tab = line.find('\t'); tab != std::string::npos) flags[line.substr(0, tab)] = line.substr(tab + 1);
+    int compared = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::stringstream cut(line);
+        for (std::string field; std::getline(cut, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() < 4) continue; // the reference converter does not know the name
+        std::string message;
+        auto molecule = Convert(fields[0], message);
+        EXPECT_TRUE(molecule) << fields[0] << ": " << message;
+        if (!molecule) continue;
+        if (flags[fields[0]] != "racemic") {
+            EXPECT_EQ(message, "") << fields[0];
+        }
+        const std::string expected = fields[2] + "\t" + fields[3];
+        const std::string ours = Describe(*molecule);
+        if (flags[fields[0]] == "mirror" && ours != expected)
+            EXPECT_EQ(Describe(*molecule, true), expected) << fields[0] << " (" << fields[1] << ")";
+        else
+            EXPECT_EQ(ours, expected) << fields[0] << " (" << fields[1] << ")";
+        ++compared;
+    }
+    EXPECT_GE(compared, 40);
+}
