@@ -1,5 +1,6 @@
 #include "clipboard/DocumentWriter.h"
 
+#include "analysis/ChemicalAnalysis.h"
 #include "clipboard/ExportByType.h"
 #include "clipboard/portable/ExportCodes.h"
 #include "clipboard/portable/ExportText.h"
@@ -98,6 +99,33 @@ private:
     uint8_t original_;
 };
 
+// The structure check before a write: a failed analysis answers its status; with warn, the
+// problems found are walked, and Stop there cancels the write.
+OSErr CheckStructures(SvSelection& selection, bool warn) {
+    auto* analysis = dynamic_cast<ChemicalAnalysis*>(selection.Analysis());
+    if (!analysis) return noErr;
+    if (analysis->Status() != noErr) return analysis->Status();
+    if (!warn || analysis->ProblemCount() == 0) return noErr;
+    auto walk = DocumentWriter_Services().showWarnings;
+    return walk && walk(*analysis, kDialogPossibleError) ? userCanceledErr : noErr;
+}
+
+// After a native file was written: the undo history goes. A document saved as a style sheet keeps
+// its own file (or stays untitled, with its title); one made from a style sheet now comes from the
+// sheet just saved. Any other native save binds the document to the file; a read-only document's
+// file is marked read-only again.
+void FinishNativeSave(Document* document, const VwFileSpec& spec, bool styleSheet) {
+    document->ClearUndo();
+    if (styleSheet) {
+        if (Document_StationerySpec(document)) Document_SetStationerySpec(document, &spec);
+        return;
+    }
+    Document_SetFileSpec(document, &spec);
+    document->SetFileType(spec.GetTypeCode());
+    if (Document_GetStorageState(document) != kStorageDdeClient) Document_SetStorageState(document, kStorageFile);
+    if (Document_IsReadOnly(document)) document->FileSpec()->SetLocked(true);
+}
+
 } // namespace
 
 DocumentWriterServices& DocumentWriter_Services() {
@@ -166,11 +194,12 @@ OSErr SafeSave_End(OSErr status, VwFileSpec& spec) {
     return status;
 }
 
-OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, VwFileSpec& spec, bool,
+OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, VwFileSpec& spec, bool warn,
                     double fittedResolution, double resolution) {
     if (!selection) return paramErr;
     // Nothing is touched for a format without a writer: an unknown code must not empty the file.
     if (!ExportCode_CanWrite(type)) return ExportCode_IsKnown(type) ? kMsgTypeNotSupported : paramErr;
+    if (const OSErr checked = CheckStructures(*selection, warn)) return checked;
     const bool native = IsNative(type);
     const bool styleSheet = type == kStyleSheet || type == kTemplateStyleSheet;
     spec.SetTypeCode(native ? NativeFileType(document, styleSheet) : ExportCode_FileType(type));
@@ -191,12 +220,11 @@ OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, V
     if (status != noErr || !document) return status;
     // The binding follows a complete write only: a failed save leaves the document as it was,
     // its undo history included.
-    if (native) document->ClearUndo();
-    if (ExportCode_IsDocumentFormat(type) && !styleSheet) {
+    if (native) {
+        FinishNativeSave(document, spec, styleSheet);
+    } else if (ExportCode_IsDocumentFormat(type)) {
         Document_SetFileSpec(document, &spec);
-        document->SetFileType(native ? spec.GetTypeCode() : type);
-        if (native && Document_GetStorageState(document) != kStorageDdeClient)
-            Document_SetStorageState(document, kStorageFile);
+        document->SetFileType(type);
     }
     if (ExportCode_IsCompleteFormat(type)) document->ClearModified();
     return noErr;

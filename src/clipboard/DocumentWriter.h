@@ -9,6 +9,7 @@
 #include "framework/portable/FileType.h"
 #include "framework/portable/Status.h"
 
+class ChemicalAnalysis;
 class Document;
 class SvSelection;
 class VwFileSpec;
@@ -18,12 +19,15 @@ constexpr int16_t kItemSaveOriginal = 1;
 constexpr int16_t kItemSaveCancel = 2;
 constexpr int16_t kItemSaveSvx = 3;
 constexpr int16_t kMsgFileExistsReplace = 556; // ""^0" already exists. ... replace it?"
+constexpr int32_t kDialogPossibleError = 284;  // "Possible Error in Drawing": Ignore, Stop, Ignore All
 
 // Writes the selection in the format of the code into the file. A document format binds the
 // document to the file and its type after the write succeeded; a complete format also clears the
 // modified flag. A code with no writer in this program (or none at all) writes nothing and
 // answers 536 or -50. The earlier file stays as it was, and no temporary file remains, unless the
-// whole write succeeded. warn is kept for the structure check.
+// whole write succeeded. Before anything is written the selection's structure analysis is taken:
+// with warn, the problems it found are shown one at a time, and Stop in that walk answers -128
+// with nothing written.
 OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, VwFileSpec& spec, bool warn,
                     double fittedResolution, double resolution);
 
@@ -55,5 +59,8 @@ struct DocumentWriterServices {
     OSErr (*replaceFile)(const std::string& written, const std::string& target) = nullptr;
     // Sends a DDE client's document back (default: nothing, 0).
     OSErr (*ddeSendBack)(Document* document) = nullptr;
+    // Walks the problems of an analysis in the dialog given, one problem at a time; true when
+    // the user chose Stop (default: none installed, nothing is shown and the save goes on).
+    bool (*showWarnings)(ChemicalAnalysis& analysis, int32_t dialogId) = nullptr;
 };
 DocumentWriterServices& DocumentWriter_Services();

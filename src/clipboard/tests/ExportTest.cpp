@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "analysis/ChemicalAnalysis.h"
 #include "clipboard/DocumentWriter.h"
 #include "clipboard/ExportByType.h"
 #include "clipboard/ExportOptions.h"
@@ -288,6 +290,109 @@ TEST_F(ExportTest, BindingFollowsTheFormat) {
         EXPECT_EQ(document->IsModified(), !c.clearsModified);
         EXPECT_EQ(Exists(folder + c.name), c.status == noErr);
     }
+}
+
+TEST_F(ExportTest, NativeSavesOfStyleSheetsAndReadOnlyDocuments) {
+    // An untitled document made from a style sheet, saved as another one: it stays untitled
+    // with its title, and now comes from the sheet just saved.
+    VwFileSpec stationery;
+    stationery.SetPath(folder + "Old.svs");
+    Document_SetStationerySpec(document, &stationery);
+    document->SetTitle("Untitled 7");
+    ASSERT_EQ(Write("sKLS", "Sheet.svs"), noErr);
+    EXPECT_FALSE(Document_HasFileSpec(document));
+    EXPECT_EQ(document->GetTitle(), "Untitled 7");
+    ASSERT_NE(Document_StationerySpec(document), nullptr);
+    EXPECT_EQ(Document_StationerySpec(document)->GetFullPath(), folder + "Sheet.svs");
+    EXPECT_EQ(Document_GetStorageState(document), kStorageStationery);
+    EXPECT_FALSE(document->IsModified());
+    Document_SetStationerySpec(document, nullptr);
+
+    // A document with its own file keeps it when a style sheet is saved from it.
+    Bind("Bound.svx", "SKLS");
+    document->SetModified();
+    ASSERT_EQ(Write("sKLS", "Sheet2.svs"), noErr);
+    ASSERT_TRUE(Document_HasFileSpec(document));
+    EXPECT_EQ(document->FileSpec()->GetFullPath(), folder + "Bound.svx");
+    EXPECT_EQ(document->FileType(), TypeCode_Make("SKLS"));
+    EXPECT_TRUE(Exists(folder + "Sheet2.svs"));
+
+    // A read-only document written under a new name: bound to it, and the file is read-only.
+    Document_SetReadOnly(document, true);
+    ASSERT_EQ(Write("SKLS", "Copy.svx"), noErr);
+    ASSERT_TRUE(Document_HasFileSpec(document));
+    EXPECT_EQ(document->FileSpec()->GetFullPath(), folder + "Copy.svx");
+    const DWORD attributes = GetFileAttributesA((folder + "Copy.svx").c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(GetFileAttributesA((folder + "Sheet2.svs").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    Document_SetReadOnly(document, false);
+}
+
+// What the warnings walk was shown, and how the user answers it.
+struct WarningsWalk {
+    int walks = 0;
+    int32_t dialog = 0;
+    std::vector<std::string> texts;
+    bool stop = false;
+};
+WarningsWalk& Walk() {
+    static WarningsWalk walk;
+    return walk;
+}
+bool RecordWalk(ChemicalAnalysis& analysis, int32_t dialog) {
+    ++Walk().walks;
+    Walk().dialog = dialog;
+    for (const AnalysisProblem& problem : analysis.Problems()) Walk().texts.push_back(problem.text);
+    return Walk().stop;
+}
+
+TEST_F(ExportTest, StructureWarningsAreWalkedBeforeAnythingIsWritten) {
+    Selection_Services().analysis = [](SvSelection& selection, int32_t option) -> std::unique_ptr<SelectionRecord> {
+        return std::make_unique<ChemicalAnalysis>(selection, option != 0);
+    };
+    DocumentWriter_Services().showWarnings = RecordWalk;
+    struct Case {
+        const char* label;
+        bool warn, stop, withProblem;
+        int walks;
+        OSErr status;
+    };
+    const Case cases[] = {
+        {"nothing to warn of", true, true, false, 0, noErr},
+        {"not asked to warn", false, true, true, 0, noErr},
+        {"Stop", true, true, true, 1, userCanceledErr},
+        {"Ignore", true, false, true, 1, noErr},
+    };
+    SVDrawing* page = document->CurrentDrawing();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.withProblem && page->KindList(SVObjectKind::Bond).size() == 2) {
+            // A lone bond beside the structure: a likely drawing error.
+            page->CreateBond(page->CreateAtom(DPoint{3000, 3000}, nullptr, -1),
+                             page->CreateAtom(DPoint{3000, 3500}, nullptr, -1), 1, 1, -1, -1, -1);
+        }
+        Walk() = WarningsWalk{};
+        Walk().stop = c.stop;
+        WriteFile(folder + "Earlier.svx", "earlier");
+        Document_SetFileSpec(document, nullptr);
+        document->SetModified();
+        VwFileSpec spec;
+        spec.SetPath(folder + "Earlier.svx");
+        EXPECT_EQ(Doc_WriteFile(document, All(), TypeCode_Make("SKLS"), spec, c.warn, 0, 0), c.status);
+        EXPECT_EQ(Walk().walks, c.walks);
+        if (c.walks) {
+            EXPECT_EQ(Walk().dialog, 284);
+            ASSERT_EQ(Walk().texts.size(), 1u);
+            EXPECT_EQ(Walk().texts[0], "This isolated bond is probably not intended to have chemical significance.");
+        }
+        const bool written = c.status == noErr;
+        EXPECT_EQ(ReadFile(folder + "Earlier.svx") == "earlier", !written);
+        EXPECT_EQ(Document_HasFileSpec(document), written);
+        EXPECT_EQ(document->IsModified(), !written);
+        EXPECT_EQ(CountFiles(folder, "SV"), 0) << "no temporary file";
+    }
+    Selection_Services().analysis = nullptr;
 }
 
 TEST_F(ExportTest, SaveToPathTakesTheTypeFromTheExtension) {

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ChemicalAnalysis.h"
+#include "clipboard/DocumentWriter.h"
+#include "docio/DocumentWriting.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -27,6 +30,7 @@
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
+#include "palettes/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
@@ -101,6 +105,7 @@ protected:
         Prefs_App().fixedLengths = 0;
         Prefs_App().fixedAngles = 0;
         Prefs_App().promptForComment = 0;
+        Prefs_App().checkStructure = 0;
         char folder[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, folder);
         ChosenPath() = std::string(folder) + "save-open-window.svx";
@@ -118,6 +123,11 @@ protected:
         }
         SaveAs_Services() = SaveAsServices{};
         DocWindow_OpenDialog() = previousOpenDialog_;
+        DocumentWriter_Services() = DocumentWriterServices{};
+        Selection_Services().analysis = nullptr;
+        Docio_WriterHost().warning = nullptr;
+        Docio_WriterHost().isDelocalised = nullptr;
+        Prefs_App().checkStructure = 0;
         Ui_SetRecorder(nullptr);
         DeleteFileA(ChosenPath().c_str());
         Pump();
@@ -158,6 +168,21 @@ protected:
     static RGBColor ColourOf(Document* document, int16_t index) {
         RGBColor colour;
         return Palette_GetEntry(document->Port()->palette, index, colour);
+    }
+
+    // A new document window with one bond dragged in it.
+    static Document* DrawnDocument(POINT& from, POINT& to) {
+        Document* drawn = nullptr;
+        if (DocWindow_NewDocument(drawn, nullptr, kWindowDocument, 0) != noErr || !drawn) return nullptr;
+        DocWindow_Select(drawn->Port());
+        Show(drawn);
+        const Rect page = Document_DrawingAreaRect(*drawn);
+        const Point origin = Port_GetOrigin(drawn->Port());
+        from = POINT{page.left - origin.h + 80, page.top - origin.v + 80};
+        to = POINT{from.x + 120, from.y + 60};
+        DragBond(drawn->Port()->window, from, to);
+        drawn->CommitPendingUndo();
+        return drawn;
     }
 
     UiRecorder recorder;
@@ -236,6 +261,83 @@ TEST_F(SaveOpenWindowTest, DrawnBondIsSavedClosedAndOpenedAgainAtItsPlace) {
     const WindowPixels shot = Window_CapturePixels(opened->Port()->window);
     ASSERT_TRUE(Window_SavePng(shot, SKELVANE_CLIPBOARD_SHOTS, "bond-reopened"));
     EXPECT_GE(ColouredAlong(shot, a, b, kBrown), 12) << "the reopened bond is drawn in its colour";
+}
+
+// What the structure-warnings walk was shown during a save, and the user's answer to it.
+struct WalkAnswer {
+    int walks = 0;
+    std::string text;
+    bool stop = true;
+};
+WalkAnswer& Answer() {
+    static WalkAnswer answer;
+    return answer;
+}
+bool AnswerWalk(ChemicalAnalysis& analysis, int32_t) {
+    ++Answer().walks;
+    Answer().text = analysis.ProblemCount() ? analysis.ProblemAt(0).text : std::string();
+    return Answer().stop;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::string bytes;
+    if (FILE* file = fopen(path.c_str(), "rb")) {
+        char chunk[4096];
+        for (size_t n; (n = fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, n);
+        fclose(file);
+    }
+    return bytes;
+}
+
+// With "Check Structure" on, File > Save walks the drawing's problems first (a lone bond is one);
+// Stop there writes nothing and leaves the document as it was, Ignore saves it.
+TEST_F(SaveOpenWindowTest, SaveStoppedInTheStructureWarningsWritesNothing) {
+    Analysis_Install();
+    DocumentWriter_Services().showWarnings = AnswerWalk;
+    Prefs_App().checkStructure = 1;
+    POINT from{}, to{};
+    Document* drawn = DrawnDocument(from, to);
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(OnlyBond(drawn), nullptr);
+    const std::string title = drawn->GetTitle();
+
+    Answer() = WalkAnswer{};
+    Menu(kMenuSave);
+    EXPECT_EQ(Answer().walks, 1);
+    EXPECT_EQ(Answer().text, "This isolated bond is probably not intended to have chemical significance.");
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << "a stopped save is no error";
+    EXPECT_EQ(GetFileAttributesA(ChosenPath().c_str()), INVALID_FILE_ATTRIBUTES) << "nothing written";
+    EXPECT_TRUE(drawn->IsModified());
+    EXPECT_FALSE(Document_HasFileSpec(drawn));
+    EXPECT_EQ(drawn->GetTitle(), title);
+
+    Answer() = WalkAnswer{};
+    Answer().stop = false;
+    Menu(kMenuSave);
+    EXPECT_EQ(Answer().walks, 1);
+    ASSERT_NE(GetFileAttributesA(ChosenPath().c_str()), INVALID_FILE_ATTRIBUTES) << "Ignore saves";
+    EXPECT_FALSE(drawn->IsModified());
+    ASSERT_TRUE(Document_HasFileSpec(drawn));
+    const std::string saved = FileBytes(ChosenPath());
+
+    // The Save of a document that has its file: a change, then Stop keeps the saved file.
+    SVBond* bond = OnlyBond(drawn);
+    ASSERT_NE(bond, nullptr);
+    bond->SetColor(3);
+    drawn->SetModified();
+    Answer() = WalkAnswer{};
+    Menu(kMenuSave);
+    EXPECT_EQ(Answer().walks, 1);
+    EXPECT_EQ(FileBytes(ChosenPath()), saved) << "the saved file is untouched";
+    EXPECT_TRUE(drawn->IsModified());
+
+    // Without "Check Structure" nothing is asked.
+    Prefs_App().checkStructure = 0;
+    Answer() = WalkAnswer{};
+    Menu(kMenuSave);
+    EXPECT_EQ(Answer().walks, 0);
+    EXPECT_NE(FileBytes(ChosenPath()), saved);
+    EXPECT_FALSE(drawn->IsModified());
 }
 
 } // namespace
