@@ -63,8 +63,8 @@ std::vector<ChainCandidate*> FreeNameTree(NameTreeNode* root) {
         work.pop_back();
         for (NameTreeNode* c = node->firstChild; c; c = c->nextSibling)
             work.push_back(c);
-        if (node->kind == kChainNode && node->data) {
-            auto* chain = static_cast<ChainCandidate*>(node->data);
+        if (node->kind == kChainNode && node->record) {
+            auto* chain = static_cast<ChainCandidate*>(node->record);
             if (std::find(freedChains.begin(), freedChains.end(), chain) == freedChains.end()) {
                 freedChains.push_back(chain);
                 delete chain;
@@ -244,6 +244,11 @@ void ResetCallState() {
     s.RingCount = 0;
     s.AssemblySetCount = 0;
     s.NameNodeStack.count = 0;
+    s.LastComponentLetter = 'A';
+    s.EthaneLocantsOmittable = 0;
+    s.SingleGroupChainParent = 0;
+    s.PropeneLocantsOmittable = 0;
+    s.MultipleSubstitutionLocants = 0;
 }
 
 void ReleaseCallState() {

@@ -111,11 +111,19 @@ struct ChainCandidate {
     ChainCandidate* next = nullptr;
 };
 
-enum NameNodeKind : uint8_t { kRingSystemNode = 0, kAssemblyNode = 1, kChainNode = 2 };
+enum NameNodeKind : uint8_t { kRingSystemNode = 0, kGroupNode = 1, kChainNode = 2 };
 
+// A node of the name tree: a ring system, a characteristic group or a chain,
+// placed on its parent node.
 struct NameTreeNode {
+    uint8_t position = 0;   // chain locant on a chain parent, else the parent's atom (0 for the root)
+    uint8_t parentAtom = 0; // the parent's atom bonded to this node (0 for the root)
+    uint8_t parentKind = 0; // kind of the parent node (the root: its own kind)
+    uint8_t bondOrder = 0;  // order of the bond to the parent; link codes on a functional parent
+    uint8_t childAtom = 0;  // this node's atom bonded to the parent
     uint8_t kind = kRingSystemNode;
-    void* data = nullptr; // a chain node owns its ChainCandidate
+    void* record = nullptr; // RingParent, GroupRecord or ChainCandidate; a chain node owns its chain
+    ShortText<24> label;    // "A" for the root, then "B", ...; children of X are XA, XB, ...
     NameTreeNode* firstChild = nullptr;
     NameTreeNode* nextSibling = nullptr;
 };
@@ -162,6 +170,14 @@ struct EngineState {
     ChainCandidate* ChainCandidateList = nullptr;
     NameTreeNode* NameTreeRoot = nullptr;
     NodeStack NameNodeStack;
+    // Outputs of the name tree: the letter of the last top-level tree, and
+    // the flags that let locants of short chain parents be left out.
+    uint8_t LastComponentLetter = 'A';
+    uint8_t EthaneLocantsOmittable = 0;
+    uint8_t SingleGroupChainParent = 0;
+    uint8_t PropeneLocantsOmittable = 0;
+    // The last substituent chain compared had more than one substituted position.
+    uint8_t MultipleSubstitutionLocants = 0;
     NameTreeNode* CurrentNode = nullptr;
     std::array<GroupRecord*, kMaxChain + 1> NameParts{}; // 1-based, ends at the first empty entry
     std::array<uint8_t, kMaxChain + 1> HeteroLocants{};  // 1-based

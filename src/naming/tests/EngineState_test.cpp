@@ -122,9 +122,9 @@ TEST_F(EngineStateTest, ReleaseFreesEveryRecordOfTheCall) {
     AppendChainCandidate(s.ChainCandidateList, c);
     NameTreeNode* root = Node();
     root->firstChild = Node(kChainNode);
-    root->firstChild->data = owned;
+    root->firstChild->record = owned;
     root->nextSibling = Node(kChainNode);
-    root->nextSibling->data = new ChainCandidate;
+    root->nextSibling->record = new ChainCandidate;
     s.NameTreeRoot = root;
 
     ReleaseCallState();

@@ -1,0 +1,166 @@
+// Group prefixes by the atom through which a group is reached: the record
+// rewritten for the attachment, the prefix records split off it, and which
+// record the dispatch picks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "naming/tests/NameTreeSupport.h"
+
+using namespace tavlex;
+using naming_test::BondSpec;
+using naming_test::Shown;
+
+namespace {
+
+class GroupPrefixesTest : public naming_test::NameTreeTest {
+protected:
+    // Runs the rules for the group reached at p from parent, as the tree
+    // builder does (its group atoms are the records' atoms).
+    static void Reach(int p, int parent) {
+        TreeBuilder b;
+        for (const GroupRecord* g = Engine().GroupList; g; g = g->next)
+            for (int a : AtomsOf(*g))
+                b.groupAtoms.Add(a);
+        NameGroupPrefixAtAtom(b, p, parent);
+    }
+};
+
+constexpr int C = 6, N = 7, O = 8, P = 15, S = 16, Se = 34;
+const std::string kC = "%\xFC";
+
+using Piece = std::pair<std::string, std::vector<int>>;
+
+struct PrefixCase {
+    const char* what;
+    std::vector<int> elements;
+    std::vector<BondSpec> bonds;
+    int code, variant;
+    std::vector<int> atoms, attachments;
+    std::string entry;
+    int p, parent;
+    std::string name;          // the record's entry afterwards
+    std::vector<int> kept;     // its atoms afterwards (empty: unchanged)
+    std::vector<Piece> pieces; // the records appended, in order
+    int marker = -1;           // -1: not checked
+    int code0 = -1;            // the record's code afterwards, -1: not checked
+};
+
+// Atom 1 is the parent carbon throughout.
+TEST_F(GroupPrefixesTest, PrefixRulesByFamilyAndReachedAtom) {
+    const std::vector<PrefixCase> cases = {
+        {"sulfonate ester through its ester O",
+         {C, O, S, O, O, C}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 2}, {3, 6, 1}},
+         12, 2, {2, 3, 4, 5}, {1}, "sulfonate", 2, 1,
+         "%oxy", {2}, {{"#\xFC" "sulfonyl", {3, 4, 5}}}, -1, 0},
+        {"phosphonic ester, one attachment: renamed in place",
+         {C, O, P, O, O, O}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}, {3, 6, 1}},
+         84, 2, {2, 3, 4, 5, 6}, {1}, "phosphate", 2, 1,
+         kC + "phosphonooxy", {}, {}},
+        {"phosphonic ester, two attachments: two one-atom records",
+         {C, O, P, O, O, O, C}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}, {3, 6, 1}, {6, 7, 1}},
+         84, 2, {2, 3, 4, 5, 6}, {1, 7}, "phosphate", 2, 1,
+         "%phosphoryloxy", {3, 4, 2}, {{"%oxy", {6}}, {"%hydroxy", {5}}}},
+        {"code 91 through S",
+         {C, S, P, S, S, S}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}, {3, 6, 1}},
+         91, 2, {2, 3, 4, 5, 6}, {1}, "tetrathiophosphate", 2, 1,
+         "%dithiophosphonosulfanyl", {}, {}},
+        {"carboximidic acid through C: chalcogen part, imino, methyl",
+         {C, C, N, O, C}, {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {3, 5, 1}},
+         8, 2, {2, 3, 4}, {1}, "carboximidic acid", 2, 1,
+         "%methyl", {2}, {{"imine!imino", {3}}, {"%hydroxy", {4}}}, -1, 0},
+        {"imidic acid through C whose nitrogen bears only that carbon",
+         {C, C, N, O}, {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}},
+         8, 2, {2, 3, 4}, {1}, "carboximidic acid", 2, 1,
+         "carboximidic acid", {}, {}},
+        {"guanidine, equal ends, single attachment",
+         {C, N, C, N, N, C, C}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}, {4, 6, 1}, {5, 7, 1}},
+         165, 0, {2, 3, 4, 5}, {1}, "guanidine", 2, 1,
+         "%guanidino", {2, 4, 5, 3}, {}, 80},
+        {"guanidine, equal ends, double attachment",
+         {C, N, C, N, N, C, C}, {{1, 2, 2}, {2, 3, 1}, {3, 4, 1}, {3, 5, 1}, {4, 6, 1}, {5, 7, 1}},
+         165, 0, {2, 3, 4, 5}, {1}, "guanidine", 2, 1,
+         kC + "carbamimidoylimino", {4, 5, 2, 3}, {}, 83, 0},
+        {"bridging thionocarbonate through O",
+         {C, O, C, S, S, C}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}, {5, 6, 1}},
+         51, 2, {2, 3, 4, 5}, {1, 6}, "carbonodithioate", 2, 1,
+         kC + "sulfanylthiocarbonyloxy", {}, {}},
+        {"monovalent carbonic diester keeps its entry",
+         {C, O, C, O, O}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}},
+         42, 2, {2, 3, 4, 5}, {1}, "carbonate", 2, 1,
+         "carbonate", {}, {}},
+        {"carbamic acid reached through its N",
+         {C, N, C, O, O}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}},
+         55, 0, {2, 3, 4, 5}, {1}, "carbamic acid", 2, 1,
+         "amine!amino", {2}, {{"%carboxy", {3, 5, 4}}}, -1, 0},
+    };
+    for (const PrefixCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Atoms(c.elements, c.bonds);
+        GroupRecord* r = Group(c.code, c.atoms, c.entry, 0, c.attachments, c.variant, false);
+        Reach(c.p, c.parent);
+        EXPECT_EQ(Engine().ErrorFlag, 0);
+        EXPECT_EQ(Shown(r->name.Str()), Shown(c.name));
+        EXPECT_EQ(AtomsOf(*r), c.kept.empty() ? c.atoms : c.kept);
+        if (c.marker >= 0) {
+            EXPECT_EQ(r->marker, c.marker);
+        }
+        if (c.code0 >= 0) {
+            EXPECT_EQ(r->groupClass, c.code0);
+        }
+        std::vector<Piece> pieces;
+        for (const GroupRecord* g : GroupsAfter(1))
+            pieces.push_back({Shown(g->name.Str()), AtomsOf(*g)});
+        std::vector<Piece> expected;
+        for (const Piece& e : c.pieces)
+            expected.push_back({Shown(e.first), e.second});
+        EXPECT_EQ(pieces, expected);
+        Restart();
+    }
+}
+
+TEST_F(GroupPrefixesTest, ThiosulfonateReachedThroughSeleniumIsRefused) {
+    Atoms({C, Se, S, O, S, C}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 2}, {3, 6, 1}});
+    Group(15, {2, 3, 4, 5}, "thiosulfonate", 0, {1}, 2, false);
+    Reach(2, 1);
+    EXPECT_EQ(Engine().ErrorCode, 270);
+}
+
+TEST_F(GroupPrefixesTest, OnlyTheFirstCandidateHoldingTheAtomIsRewritten) {
+    Atoms({C, O, S, O, O, C}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 2}, {3, 6, 1}});
+    GroupRecord* other = Group(30, {2, 3}, "not a candidate", 0, {}, 2, false);
+    GroupRecord* first = Group(12, {2, 3, 4, 5}, "sulfonate", 0, {1}, 2, false);
+    GroupRecord* second = Group(12, {2, 3, 4, 5}, "sulfonate", 0, {1}, 2, false);
+    Reach(2, 1);
+    EXPECT_EQ(other->name, "not a candidate");
+    EXPECT_EQ(first->name, "%oxy");
+    EXPECT_EQ(second->name, "sulfonate");
+    EXPECT_EQ(GroupsAfter(3).size(), 1u);
+    Restart();
+    // An atom that no candidate holds changes nothing.
+    Atoms({C, O, S, O, O, C}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 2}, {3, 6, 1}});
+    GroupRecord* held = Group(30, {2, 3, 4, 5}, "sulfonate", 0, {1}, 2, false);
+    Reach(2, 1);
+    EXPECT_EQ(held->name, "sulfonate");
+    EXPECT_EQ(GroupsAfter(1).size(), 0u);
+}
+
+// Amidine 2(=3)-4 on parent 1, reached at 2: the C=N bond moves to 4 unless
+// the other nitrogen has a double bond of its own and the group bridges.
+TEST_F(GroupPrefixesTest, AmidineImineBondMovesToTheOtherNitrogen) {
+    Atoms({N, N, C, N, C}, {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}});
+    Group(148, {2, 3, 4}, "amidine", 0, {1}, 0, false);
+    Reach(2, 1);
+    EXPECT_EQ(Bond(3, 2), 1);
+    EXPECT_EQ(Bond(3, 4), 2);
+    Restart();
+    Atoms({C, N, C, N, C}, {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}, {4, 5, 2}});
+    Group(148, {2, 3, 4}, "amidine", 0, {1, 5}, 0, false);
+    Reach(2, 1);
+    EXPECT_EQ(Bond(3, 2), 2);
+    EXPECT_EQ(Bond(3, 4), 1);
+}
+
+} // namespace
