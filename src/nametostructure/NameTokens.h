@@ -263,6 +263,22 @@ public:
     // its own. The carrying atom, -1 when none fits (nothing is changed then).
     int16_t AttachCharacteristicGroup(LigandNode& g, const std::string& locant);
     int16_t CharacteristicGroupAtom(const LigandNode& g, const std::string& locant);
+    // The node's fragment and bookkeeping as a further component, unbonded.
+    void AddComponent(LigandNode& n);
+    // Bonds the node's first (last) free valence to the locant's atom, else
+    // to this node's first free valence, else to the first atom that can
+    // take it; throws "Could not identify locant" when there is none.
+    void AttachPrefix(LigandNode& n, const std::string& locant, bool useLast);
+    // The node's group takes the place of the terminal atom (an oxime's =N
+    // for a carbonyl oxygen); keepValences carries its further free valences.
+    bool AttachAtTerminalAtom(LigandNode& n, int16_t atom, bool keepValences);
+    // A site at the atom, or at a chosen one (-1): a chain's omega end, the
+    // only atom, the first atom with hydrogen.
+    void AddSite(int16_t atom);
+    void AddDefaultFreeValence();
+    void SiteToFreeValence();
+    // Removes the atom; its neighbours get a free valence (a site) each.
+    void CutAtomToFreeValences(int16_t atom, bool toSites);
     // Raises the bond at the locants (or at the first unsaturable position)
     // to the order of the ene or yne word u.
     void SetBondOrderAtLocants(const LigandNode& u, nomTree& tree, const std::string& p,

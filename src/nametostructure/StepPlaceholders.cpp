@@ -51,8 +51,6 @@ void nomTree::AttachCarbonylLigands() {}
 void nomTree::BuildAzoCompounds() {}
 void nomTree::BuildRingAssemblies() {}
 void nomTree::LinkInfixes() {}
-void nomTree::ResolveTrailingAnions() {}
-void nomTree::BuildFunctionalClassNames() {}
 void nomTree::BuildGlycols() {}
 void nomTree::ChainRepeatedUnits() {}
 void nomTree::ApplyNProtection() {}
@@ -60,13 +58,8 @@ void nomTree::BuildCompoundSubstituents() {}
 void nomTree::BuildInnerSalts() {}
 void nomTree::BuildSalts() {}
 void nomTree::BuildEsters() {}
-void nomTree::BuildEthers() {}
-void nomTree::BuildKetones() {}
-void nomTree::BuildOximesAndAzines() {}
 void nomTree::BuildMultipliedParents() {}
-void nomTree::BalanceMetalCharges() {}
 void nomTree::JoinAdjacentParents() {}
 void nomTree::ApplyOlineRings() {}
 void nomTree::ApplyPerPrefixes() {}
 void nomTree::JoinNormalPrefix() {}
-void nomTree::BalanceIonCounts() {}

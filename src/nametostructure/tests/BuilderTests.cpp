@@ -471,8 +471,9 @@ TEST(Sequence, MergeAmbigs) {
     EXPECT_EQ(tree.Last()->name, "after");
     EXPECT_FALSE(node->pending);
 
-    // Two built fragments in the group, or none, is an error.
-    for (const char* definition : {"O,1", "x,x"}) {
+    // Two built fragments in the group (two carbon words, which no class
+    // word joins), or none, is an error.
+    for (const char* definition : {"CC,1", "x,x"}) {
         nomTree two(nullptr, new LigandNode("x", kTypeRoot, kSubTrivial,
                                             std::string(definition) == "x,x" ? "x,x" : "C,1"));
         two.root->suffixes = new LigandNode("s", kTypeRoot, kSubTrivial, definition);

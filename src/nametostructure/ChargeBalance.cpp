@@ -1,0 +1,156 @@
+// The charges of a salt's parts: a metal takes its charge from its written
+// oxidation state or from the anions after it; the ions are then counted so
+// that the salt is neutral and gathered into one node of components
+// (calcium chloride: one Ca2+ and two Cl-); neutral addends such as a
+// hydrochloride become components of the parent.
+#include "nametostructure/NameConverter.h"
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenListSearches.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+int CandidateAnions(LigandNode* n) { return n->AcidHydroxyls().Count(); }
+
+bool IsMetalParent(LigandNode* c) {
+    if (IsMetal(c)) return true;
+    return IsRootLike(c) && c->AtomCount() > 0 && c->AtomElement(0) == 50 && c->sites.empty() &&
+           c->NeighbourCount(0) < 4;
+}
+
+bool AnionFollows(LigandNode* c) {
+    for (LigandNode* n = c->next; n; n = n->next)
+        if (!IsSubstituent(n) && (n->NetCharge() < 0 || CandidateAnions(n) > 0)) return true;
+    return false;
+}
+
+// The metal's charge from the anions after it: their charge less their
+// candidate anion atoms, times their counts; false when a count is not
+// certain (a cation after it, a lone anion whose count was not written).
+bool AnionCharge(nomTree& tree, LigandNode* c, int& sum) {
+    bool reliable = true;
+    sum = 0;
+    for (LigandNode* n = c->next; n; n = n->next) {
+        if (IsSubstituent(n) || !IsRootLike(n)) continue;
+        const int q = n->NetCharge();
+        sum += (q - CandidateAnions(n)) * n->count;
+        if (q > 0 || (q < 0 && n->count == 1 && !n->countGiven)) reliable = false;
+    }
+    for (LigandNode* n = c->prev; n; n = n->prev)
+        if (n->NetCharge() > 0) reliable = false;
+    int ligands = 0, valences = 0;
+    CountLigandValences(tree, c, ligands, valences);
+    sum -= valences;
+    return reliable;
+}
+
+// The node's count beyond one as further copies of its fragment.
+void ExpandCount(LigandNode* r) {
+    if (r->count <= 1) return;
+    const LigandNode unit(*r);
+    for (int k = 1; k < unit.count; ++k) {
+        LigandNode copy(unit);
+        r->AddComponent(copy);
+        r->name += " " + unit.name;
+    }
+    r->count = 1;
+    r->countGiven = 1;
+}
+
+void GatherComponents(nomTree& tree, LigandNode* r, LigandNode* t) {
+    tree.MergeAmbigs(r);
+    ExpandCount(r);
+    tree.ApplyIsotopeTerms(r, nullptr, 0);
+    tree.MergeAmbigs(t);
+    for (int k = 0; k < t->count; ++k) {
+        LigandNode copy(*t);
+        r->AddComponent(copy);
+        r->name += " " + t->name;
+    }
+    if (t->countGiven) r->countGiven = 1;
+    tree.Remove(t);
+}
+
+// Counts of a cation R and an anion T that make them neutral together.
+void BalanceCounts(LigandNode* r, LigandNode* t) {
+    const int qr = std::abs(r->NetCharge()), qt = std::abs(t->NetCharge());
+    const int m = LeastCommonMultiple(qr * r->count, qt * t->count);
+    if (m == 0) return;
+    if (r->count == 1 && t->count == 1) {
+        if (m % qr == 0 && (m / qr == 1 || !r->countGiven)) r->count = m / qr;
+        if (m % qt == 0 && (m / qt == 1 || !t->countGiven)) t->count = m / qt;
+    } else if (t->count == 1 && !t->countGiven && m % qt == 0) {
+        t->count = m / qt;
+    }
+}
+
+} // namespace
+
+void nomTree::BalanceMetalCharges() {
+    for (LigandNode* c = root; c; c = c->next) {
+        if (c->NetCharge() > 0 || !IsMetalParent(c) || IsSubstituent(c) || c->NetCharge() != 0) continue;
+        if (c->prev && c->prev->NetCharge() > 0) {
+            c->ApplyValenceOverride(0);
+            c->subtype = kSubRoot;
+        } else if (c->value >= 0 && c->AtomCharge(0) == 0 && c->value - c->BondOrderSum(0) > 0) {
+            c->SetAtomCharge(0, c->value - c->BondOrderSum(0));
+            c->subtype = kSubRoot;
+        } else if (AnionFollows(c)) {
+            int sum = 0;
+            if (AnionCharge(*this, c, sum)) {
+                c->SetAtomCharge(0, std::min(c->HighestOxidationState(0), -sum / std::max(1, c->count)));
+            } else {
+                const bool unset = c->value < 0;
+                c->ApplyValenceOverride(0);
+                if (unset) c->value = c->AtomCharge(0);
+            }
+            ApplyIsotopeTerms(c, nullptr, 0);
+            c->subtype = kSubRoot;
+        } else if (IsSubstituent(c->prev)) {
+            c->subtype = kSubRoot;
+        }
+        changed = true;
+    }
+}
+
+void nomTree::BalanceIonCounts() {
+    bool charged = false, neutralSubstituent = false, cation = false;
+    int hydrochlorides = 0;
+    for (LigandNode* n = root; n; n = n->next) {
+        if (!IsRootLike(n)) continue;
+        charged = charged || n->NetCharge() != 0;
+        cation = cation || n->NetCharge() > 0;
+        neutralSubstituent = neutralSubstituent || (IsSubstituent(n) && n->NetCharge() == 0);
+        hydrochlorides += n->subtype == kSubHydrochloride;
+    }
+    if (charged && !neutralSubstituent) {
+        for (LigandNode* n = root; n; n = n->next)
+            if (IsNonmetalRoot(n) && !cation && n->TotalFreeHydrogens() > 0)
+                n->SetAtomCharge(0, n->FreeHydrogens(0, false));
+    }
+    // Ions of the same sign side by side, then of opposite signs.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (LigandNode* r = root; r && r->next;) {
+            LigandNode* t = r->next;
+            const int sr = Sign(r->NetCharge()), st = Sign(t->NetCharge());
+            const bool pair = IsRootLike(r) && IsRootLike(t) && sr != 0 && st != 0 &&
+                              (pass == 0 ? sr == st : sr != st);
+            if (!pair) {
+                r = t;
+                continue;
+            }
+            if (pass == 1) BalanceCounts(r, t);
+            GatherComponents(*this, r, t);
+        }
+    }
+    if (hydrochlorides == 0) return;
+    for (LigandNode* n = root; n; n = n->next) {
+        if (!IsRootLike(n) || IsSubstituent(n) || n->subtype == kSubHydrochloride) continue;
+        ApplyIsotopeTerms(n, nullptr, 1);
+        while (n->next && IsRootLike(n->next) && n->next->subtype == kSubHydrochloride)
+            GatherComponents(*this, n, n->next);
+    }
+}

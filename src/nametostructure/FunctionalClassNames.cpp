@@ -1,0 +1,181 @@
+// Functional-class words: a trailing one-atom word (chloride, bromide) made
+// a counter-ion, and counter-ion words joined with the group before them,
+// by a bond (methyl chloride, methylene chloride) or as an ion (sodium
+// chloride, where the word's free valence becomes its charge).
+#include "nametostructure/NameConverter.h"
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenListSearches.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+// A neutral addend (hydrochloride) is no anion of the base before it.
+bool IsTrailingAnionCandidate(LigandNode* p) {
+    return IsRootLike(p) && p->AtomCount() == 1 && p->AtomElement(0) != 6 && p->subtype != kSubEther &&
+           p->subtype != kSubOfEther && p->subtype != kSubHydrochloride && !IsSubstituent(p);
+}
+
+bool IsSingleHydrogen(LigandNode* n) {
+    return n && n->AtomCount() == 1 && n->AtomElement(0) == 1;
+}
+
+// The reasons a trailing one-atom word is the anion of what stands before
+// it rather than a substituent bonded into it.
+bool TakesTrailingAnion(LigandNode* q) {
+    const bool chainless =
+        !IsAcyclicChainRoot(q) &&
+        (q->RingCount() == 0 || !q->IsRingAtom(q->FindAtomWithHydrogens(1, 0, -1)));
+    bool multipliedLigands = false;
+    if (IsSubstituent(q) && IsMultiplier(q->prev) && q->prev->value > 1) {
+        LigandNode* parent = q->prev->prev;
+        const int n = q->prev->value;
+        multipliedLigands = IsParentOrInfix(parent) && parent->FreeValenceCount() >= n &&
+                            (parent->subtype != kSubClosed || parent->FreeValenceCount() == n) &&
+                            LocantCountBefore(parent) > 1;
+    }
+    const bool substituent = IsSubstituent(q) && !multipliedLigands;
+    LigandNode* before = q->prev;
+    const bool plainBefore =
+        !IsLocant(before) && !IsMultiplier(before) && (!IsRootLike(before) || before->RingCount() == 0);
+    return chainless || substituent || plainBefore;
+}
+
+void MakeCounterion(LigandNode* p) {
+    p->type = kTypeCounterion;
+    p->subtype = kSubCounterion;
+    p->AddDefaultFreeValence();
+}
+
+// A counter-ion word that is a charge rather than a bond: after a metal, an
+// ionic parent, a hydrogen cation, or a group whose valence it exceeds.
+bool IsIonicJoin(LigandNode* p, LigandNode* s) {
+    const bool oxide = s->subtype == kSubOxide;
+    const bool locantBefore = IsLocant(s->prev);
+    if (p->subtype == kSubOxime || p->subtype == kSubIonable) return true;
+    if (p->NetCharge() != 0 && (s->subtype == kSubIonable || (oxide && !locantBefore))) return true;
+    if (IsMetal(p)) return true;
+    if (IsSingleHydrogen(p)) {
+        LigandNode* before = p->prev;
+        if ((s->count >= 2 && !oxide) || IsMetal(before) ||
+            (IsRootLike(before) && before->AtomCount() > 0 && before->AtomCharge(0) > 0))
+            return true;
+    }
+    return IsSubstituent(p) && !oxide && !locantBefore &&
+           s->FirstFreeValenceOrder() > p->FirstFreeValenceOrder();
+}
+
+bool IsOrganylMetal(LigandNode* p, LigandNode* s) {
+    if (IsSubstituent(p) || s->subtype != kSubIonable || p->value != -1 || p->AtomCount() == 0) return false;
+    if (p->AtomCount() <= 1 && !IsSubstituent(PreviousParent(p))) return false;
+    const int element = p->AtomElement(0);
+    return element == 12 || element == 80 || element == 50 || element == 82;
+}
+
+
+void MakeIon(nomTree& tree, LigandNode* p, LigandNode* s) {
+    LigandNode* before = s->prev;
+    if (IsRootLike(before) && before->FreeValenceCount() == 1 && !IsSingleHydrogen(before) &&
+        s->FreeValenceCount() == s->FirstFreeValenceOrder()) {
+        const int count = IsMultiplier(before->prev) ? before->prev->value : before->count;
+        auto first = s->freeValences.begin();
+        if (first->second > count) first->second = static_cast<int16_t>(first->second - count);
+    }
+    s->FreeValenceToAnion();
+    s->type = kTypeRoot;
+    if (IsSingleHydrogen(p)) p->FreeValenceToCation();
+    tree.changed = true;
+}
+
+void JoinCounterion(nomTree& tree, LigandNode* p, LigandNode* s) {
+    const int t = p->FreeValenceCount();
+    if (t > 1 && LocantCountBefore(p) >= t && s->count == 1 && !IsCounterion(s->next)) s->count = t;
+    if (!LocantBefore(s, p, 1, false)) {
+        if (t > 1 && p->freeValences.size() == 1 && p->FirstFreeValenceOrder() > 1) p->SplitFreeValences();
+        if (s->subtype != kSubBridge && !IsCounterion(s->next) && s->FreeValenceCount() * s->count < t)
+            s->count = t;
+    }
+    tree.MergeAmbigs(s);
+    for (int k = 0; k < s->count; ++k) {
+        LigandNode* locant = LocantBefore(s, p, 1, false);
+        const std::string text = locant ? locant->name : "";
+        LigandNode copy(*s);
+        p->AttachPrefix(copy, text, false);
+        p->name += (text.empty() ? "" : "-" + text + "-") + s->name;
+        if (locant) tree.Remove(locant);
+    }
+    tree.Remove(s);
+    if (p->subtype == kSubBridge && p->FreeValenceCount() < 2) p->subtype = kSubRoot;
+}
+
+} // namespace
+
+void nomTree::ResolveTrailingAnions() {
+    for (LigandNode* p = Last(); p && p->prev;) {
+        LigandNode* q = p->prev;
+        if (!IsTrailingAnionCandidate(p) || IsMetalAtom(p) || (!q->sites.empty() && p->NetCharge() > 0)) {
+            p = q;
+            continue;
+        }
+        if (TakesTrailingAnion(q)) {
+            MakeCounterion(p);
+            changed = true;
+            p = q;
+            continue;
+        }
+        // Otherwise the atom is bonded into the parent before it.
+        if (IsRootLike(q) && !IsSubstituent(q) && q->locants.count("omega") && q->subtype != kSubYlene &&
+            !IsLocant(q->prev) && (p->NetCharge() == 0 || q->NetCharge() == 0)) {
+            const auto one = q->locants.find("1");
+            const int16_t atom = one != q->locants.end() && q->FreeHydrogens(one->second, false) >= 3
+                                     ? one->second
+                                     : q->locants.at("omega");
+            q->AddFreeValence(atom, 1);
+            changed = true;
+        }
+        if (p->separator != ' ' && q->count == 1 && q->FreeValenceCount() == 1 &&
+            !LocantBefore(q, p, 1, false) && !(IsMultiplier(q->prev) && q->prev->value > 1)) {
+            MergeAmbigs(q);
+            p->AttachSubstituent(*q, "", false);
+            p->name = q->name + p->name;
+            Remove(q);
+            ApplyIsotopeTerms(p, nullptr, 0);
+            continue;
+        }
+        p = q;
+    }
+}
+
+void nomTree::BuildFunctionalClassNames() {
+    for (LigandNode* s = root; s; s = s->next) {
+        if (!IsCounterion(s)) continue;
+        LigandNode* p = PreviousParent(s);
+        while (p && IsOximeOrAzineRoot(p) && IsLocant(p->prev))
+            p = PreviousParent(p);
+        if (!p) {
+            if (IsRadicalWord(s->next)) {
+                s->name += " " + s->next->name;
+                Remove(s->next);
+                s->type = kTypeRoot;
+                s->subtype = kSubRoot;
+                s->MarkRadical(s->FirstFreeValenceAtom());
+            }
+            return;
+        }
+        if (p->subtype == kSubGlycol) continue;
+        if (IsOrganylMetal(p, s)) {
+            for (int k = 0; k < s->count; ++k)
+                p->AddFreeValence(0, 1);
+        } else if (s->freeValences.size() == 1 && !IsLocant(s->prev) && IsIonicJoin(p, s)) {
+            MakeIon(*this, p, s);
+            continue;
+        }
+        if (p->subtype == kSubNonmetal && !IsCounterion(s->next) && s->count == 1 && p->value != 0) {
+            s->count = std::max(1, std::max(0, p->value - p->BondOrderSum(0)));
+            p->value = 0;
+        }
+        JoinCounterion(*this, p, s);
+        s = p;
+    }
+}
+
