@@ -455,8 +455,9 @@ bool ApplyAlphaBeta(StereoObj& term, LigandNode& node, kvCIPLabeler& labeler) {
 
 } // namespace
 
-bool ApplyStereoTerm(StereoObj& term, LigandNode* node, kvCIPLabeler& labeler, bool final) {
-    if (!node) return false;
+namespace {
+
+bool Dispatch(StereoObj& term, LigandNode* node, kvCIPLabeler& labeler, bool final) {
     switch (term.kind) {
     case 2:
     case 3:
@@ -479,6 +480,20 @@ bool ApplyStereoTerm(StereoObj& term, LigandNode* node, kvCIPLabeler& labeler, b
     default:
         return false;
     }
+}
+
+} // namespace
+
+bool ApplyStereoTerm(StereoObj& term, LigandNode* node, kvCIPLabeler& labeler, bool final) {
+    if (!node) return false;
+    // A rule that gives up leaves the fragment as it found it (a mark it set
+    // or a hydrogen it added would otherwise stay behind a discarded term).
+    const kvMolecule before = node->fragment;
+    const size_t terms = node->stereoTerms.size();
+    if (Dispatch(term, node, labeler, final)) return true;
+    node->fragment = before;
+    node->stereoTerms.resize(terms, term);
+    return false;
 }
 
 // --- Marks of a node's bonds and the open-connection test ---------------

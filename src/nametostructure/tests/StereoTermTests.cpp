@@ -229,6 +229,18 @@ TEST(StereoRules, MarksFollowTheTerms) {
     EXPECT_EQ(open->stereoTerms[0].atom, 1);
     EXPECT_FALSE(open->HasStereoParity(1));
 
+    // A rule that gives up changes nothing: alpha at a spiro centre, which
+    // has no bond outside its rings, sets no mark.
+    auto spiro = Fragment("C12(CC(C)CC1)CC(C)CCC2", {{"5", 0}});
+    {
+        kvMolecule copy(spiro->fragment);
+        kvCIPLabeler labeler(&copy, true, true);
+        ASSERT_NE(labeler.AtomCode(0), 1);
+        StereoObj alpha("alpha", 14, "5");
+        EXPECT_FALSE(ApplyStereoTerm(alpha, spiro.get(), labeler, true));
+    }
+    EXPECT_FALSE(spiro->HasStereoParity(0));
+
     StereoObj relative("r*", 4, "2");
     kvCIPLabeler labeler(&node->fragment, true, true);
     EXPECT_FALSE(ApplyStereoTerm(relative, node.get(), labeler, true));
