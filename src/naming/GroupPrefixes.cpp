@@ -368,9 +368,17 @@ void NameHeteroAttachedPrefix(PrefixContext& c) {
     if (a.atomCount) Append(a);
 }
 
+AtomSet RingParentAtoms(const RingParent& ring) {
+    AtomSet atoms = ring.atoms;
+    for (size_t i = 0; i < ring.atomList.Size(); ++i)
+        atoms.Add(ring.atomList[i]);
+    atoms.Remove(0);
+    return atoms;
+}
+
 RingParent* RingSystemOfAtom(int atom, RingParent* list) {
     for (RingParent* r = list; r; r = r->next)
-        if (r->atoms.Has(atom)) return r;
+        if (RingParentAtoms(*r).Has(atom)) return r;
     return nullptr;
 }
 

@@ -308,8 +308,9 @@ uint8_t LinkCode(const GroupRecord& g, int a) {
 }
 
 void ExpandRing(TreeBuilder& b, NameTreeNode*& children, const RingParent& ring) {
+    const AtomSet atoms = RingParentAtoms(ring);
     for (int a = 1; a <= kMaxAtoms; ++a)
-        if (ring.atoms.Has(a)) b.visited.Add(a);
+        if (atoms.Has(a)) b.visited.Add(a);
     for (size_t i = 0; i < ring.atomList.Size() && !Engine().ErrorFlag; ++i)
         ExpandNodeAtAtom(b, kRingSystemNode, int(i + 1), children, ring.atomList[i]);
 }

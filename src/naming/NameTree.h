@@ -71,6 +71,9 @@ void SplitSiliconAndCyanamideGroups(const TreeBuilder& b, GroupRecord* list);
 // Makes one child node for every neighbour of atom not yet visited.
 void ExpandNodeAtAtom(TreeBuilder& b, int parentKind, int index, NameTreeNode*& children, int atom);
 RingParent* RingSystemOfAtom(int atom, RingParent* list);
+// The atoms of a named ring system: its atom list (and, for an assembly,
+// its atom set).
+AtomSet RingParentAtoms(const RingParent& ring);
 GroupRecord* GroupRecordOfAtom(int atom, GroupRecord* list);
 
 // The substituent chain through startAtom, hung on parentAtom (owned by the

@@ -807,25 +807,35 @@ void AssembleName() {
     }
 }
 
+} // namespace
+
+bool PerceiveComponentParent() {
+    EngineState& s = Engine();
+    if (!PerceiveRingSystems() || !PerceiveCharacteristicGroups()) return false;
+    if (!CheckUnplacedCharges()) return false;
+    (s.ComponentPass ? s.ChargeSign2 : s.ChargeSign) = ComputeChargeSign();
+    if (s.SkipNaming) return true;
+    if (!ClassifyRingSystems()) return false;
+    if (s.RingParentList) {
+        if (!FindRingAssemblies()) {
+            if (!Failed()) Fail(kNotAssignable);
+            return false;
+        }
+        if (s.AssemblySetCount) BuildAssemblyParents();
+        if (Failed()) return false;
+    }
+    SelectParent();
+    if (Failed()) return false;
+    if (s.ParentKind != 18) CompleteParent();
+    return !Failed();
+}
+
+namespace {
+
 void NameComponent() {
     EngineState& s = Engine();
-    if (!PerceiveRingSystems() || !PerceiveCharacteristicGroups()) return;
-    if (!CheckUnplacedCharges()) return;
-    (s.ComponentPass ? s.ChargeSign2 : s.ChargeSign) = ComputeChargeSign();
+    if (!PerceiveComponentParent()) return;
     if (!s.SkipNaming) {
-        if (!ClassifyRingSystems()) return;
-        if (s.RingParentList) {
-            if (!FindRingAssemblies()) {
-                if (!Failed()) Fail(kNotAssignable);
-                return;
-            }
-            if (s.AssemblySetCount) BuildAssemblyParents();
-            if (Failed()) return;
-        }
-        SelectParent();
-        if (Failed()) return;
-        if (s.ParentKind != 18) CompleteParent();
-        if (Failed()) return;
         AssembleName();
         if (Failed()) return;
     }

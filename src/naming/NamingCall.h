@@ -22,4 +22,10 @@ constexpr size_t kMaxFolderLength = 255;
 int32_t NameStructure(const char* structure, const char* format, const char* folder, char* name,
                       char* secondName, char* text, char* message, const std::string& fallbackFolder);
 
+// The steps of a component before its name is assembled: ring systems,
+// characteristic groups, charges, ring classes and assemblies, parent
+// selection and chain completion. False on failure; true with nothing more
+// to do when the groups named the whole component (SkipNaming).
+bool PerceiveComponentParent();
+
 } // namespace tavlex
