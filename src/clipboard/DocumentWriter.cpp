@@ -11,6 +11,8 @@
 #include "framework/Dialog.h"
 #include "framework/FileSpec.h"
 #include "framework/FileStream.h"
+#include "framework/ResourceStrings.h"
+#include "palettes/progress/ProgressWindow.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "settings/Preferences.h"
@@ -110,6 +112,18 @@ OSErr CheckStructures(SvSelection& selection, bool warn) {
     return walk && walk(*analysis, kDialogPossibleError) ? userCanceledErr : noErr;
 }
 
+// The progress window of one save, "Saving..." over the selected objects, open while it lasts.
+class SavingProgress {
+public:
+    explicit SavingProgress(SvSelection& selection) {
+        std::string text;
+        Progress_Begin(Rsrc_GetString(text, kMsgSaving), selection.CountMembers(), 1);
+    }
+    ~SavingProgress() { Progress_End(noErr); }
+    SavingProgress(const SavingProgress&) = delete;
+    SavingProgress& operator=(const SavingProgress&) = delete;
+};
+
 // After a native file was written: the undo history goes. A document saved as a style sheet keeps
 // its own file (or stays untitled, with its title); one made from a style sheet now comes from the
 // sheet just saved. Any other native save binds the document to the file; a read-only document's
@@ -200,6 +214,7 @@ OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, V
     // Nothing is touched for a format without a writer: an unknown code must not empty the file.
     if (!ExportCode_CanWrite(type)) return ExportCode_IsKnown(type) ? kMsgTypeNotSupported : paramErr;
     if (const OSErr checked = CheckStructures(*selection, warn)) return checked;
+    SavingProgress progress(*selection);
     const bool native = IsNative(type);
     const bool styleSheet = type == kStyleSheet || type == kTemplateStyleSheet;
     spec.SetTypeCode(native ? NativeFileType(document, styleSheet) : ExportCode_FileType(type));

@@ -21,6 +21,7 @@
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
+#include "framework/AppFrame.h"
 #include "framework/FileSpec.h"
 #include "framework/TestSeams.h"
 #include "framework/portable/Stream.h"
@@ -29,6 +30,7 @@
 #include "settings/SettingsRecord.h"
 #include "shell/DocumentBinding.h"
 #include "framework/tests/WindowShot.h"
+#include "palettes/progress/ProgressWindow.h"
 
 namespace {
 
@@ -327,6 +329,25 @@ TEST_F(ExportTest, NativeSavesOfStyleSheetsAndReadOnlyDocuments) {
     EXPECT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_EQ(GetFileAttributesA((folder + "Sheet2.svs").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
     Document_SetReadOnly(document, false);
+}
+
+// The replacement of a save, noting whether the progress window was open meanwhile.
+bool g_progressOpenDuringReplace = false;
+OSErr ReplaceNotingProgress(const std::string& written, const std::string& target) {
+    g_progressOpenDuringReplace = Progress_Window() != nullptr;
+    return MoveFileExA(written.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) ? noErr : ioErr;
+}
+
+TEST_F(ExportTest, ProgressWindowIsOpenWhileTheFileIsWritten) {
+    App_SetInstance(GetModuleHandleA(nullptr));
+    DocumentWriter_Services().replaceFile = ReplaceNotingProgress;
+    WriteFile(folder + "Shown.svx", "earlier");
+    g_progressOpenDuringReplace = false;
+    ASSERT_EQ(Write("SKLS", "Shown.svx"), noErr);
+    EXPECT_TRUE(g_progressOpenDuringReplace);
+    EXPECT_EQ(Progress_Window(), nullptr) << "closed when the save ends";
+    EXPECT_EQ(Write("XXXX", "Shown.svx"), paramErr);
+    EXPECT_EQ(Progress_Window(), nullptr);
 }
 
 // What the warnings walk was shown, and how the user answers it.
