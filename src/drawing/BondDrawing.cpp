@@ -13,6 +13,7 @@
 #include "drawing/BondGeometry.h"
 #include "drawing/DrawPreferences.h"
 #include "drawing/DrawServices.h"
+#include "drawing/GraphicDrawing.h"
 #include "drawing/GraphicServices.h"
 #include "drawing/ObjectDrawing.h"
 #include "drawing/ViewTransform.h"
@@ -170,6 +171,8 @@ void Bond_DrawPieces(SVBond& bond, VwPort* port) {
             StrokePiece(bond, port, piece);
         else if (!piece.curve)
             FillPiece(bond, port, piece);
+        else
+            Drawing_DrawCurvePath(bond, port, piece.outline, 0);
     }
 }
 

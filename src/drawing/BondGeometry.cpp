@@ -7,6 +7,10 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "document/Undo.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
+#include "graphics/portable/BezierPoints.h"
 
 namespace {
 
@@ -132,6 +136,45 @@ void BuildLine(SVBond& bond, const DPoint& p1, const DPoint& p2, const DPoint& w
     style.widthB = boldDouble || dative ? lineWidth : bond.endExtent2;
     if (boldDouble) style.minWidth = 2 * std::sqrt(Len2(w1));
     Bond_BuildLinePieces(p1, p2, c, style, out);
+}
+
+// A dative bond: the head of a temporary medium arrow pointing at the head's atom, filled at any
+// scale, and the shaft of a plain line from the other end to the base of the head.
+void BuildDative(SVBond& bond, std::vector<BondPiece>& out) {
+    const bool headAtFirst = bond.displayType == 13;
+    std::unique_ptr<SVArrow> arrow = ArrowFactoryBase::CreateGraphic(bond.GetDrawing(), 2);
+    if (!arrow) return;
+    {
+        SVUndoSuspender quiet(bond.GetDocument());
+        arrow->SetAllSettings(bond.OwnSettings());
+    }
+    arrow->first = headAtFirst ? bond.end1 : bond.end2;
+    arrow->second = headAtFirst ? bond.end2 : bond.end1;
+    arrow->BuildGeometry();
+    const double lineWidth = Setting(bond, SVSettingId::LineWidth);
+    for (const GraphicOutline& head : arrow->outlines) {
+        BondPiece piece;
+        piece.start = arrow->shaftEnd;
+        piece.end = arrow->first;
+        piece.width = 8 * lineWidth;
+        piece.outline = head;
+        out.push_back(std::move(piece));
+    }
+    // The shaft runs in the bond's own direction, so that each end meets its own atom.
+    const DPoint from = headAtFirst ? arrow->shaftEnd : bond.end1;
+    const DPoint to = headAtFirst ? bond.end2 : arrow->shaftEnd;
+    BuildLine(bond, from, to, Bond_Perp(from, to, lineWidth), Bond_Perp(to, from, lineWidth), false, false, out);
+}
+
+// A wavy bond: one curve piece of half-waves as long as the bond's drawn width.
+void BuildWavy(const SVBond& bond, const DPoint& p1, const DPoint& p2, const DPoint& w1, std::vector<BondPiece>& out) {
+    BondPiece piece;
+    piece.start = p1;
+    piece.end = p2;
+    piece.width = Setting(bond, SVSettingId::BoldWidth);
+    piece.curve = 1;
+    Geom_WavyLinePoints(p1, p2, DPoint{-2 * w1.x, 2 * w1.y}, piece.outline);
+    if (!piece.outline.empty()) out.push_back(std::move(piece));
 }
 
 // The two segments of a double bond: the axis and a parallel line at the line spacing on the
@@ -268,6 +311,10 @@ void Bond_ComputeGeometry(SVBond& bond) {
     case 1:
         if (IsHashed(bond))
             BuildLine(bond, p1, p2, w1, w2, false, true, pieces);
+        else if (bond.displayType == 9)
+            BuildWavy(bond, p1, p2, w1, pieces);
+        else if (bond.displayType == 12 || bond.displayType == 13)
+            BuildDative(bond, pieces);
         else
             BuildLine(bond, p1, p2, w1, w2, bond.displayType == 2, false, pieces);
         break;

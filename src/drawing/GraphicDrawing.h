@@ -1,13 +1,28 @@
-// Graphic drawing helpers of the drawing layer: the gradient shading of ovals, rectangles and
-// rounded rectangles.
+// Graphic drawing: every graphic type drawn to a port by its code (lines, arrows, arcs, boxes,
+// brackets, circles, ovals, dots, signs and daggers), the gradient shading of ovals and boxes,
+// and the drawing of Bezier paths that the dashed shapes, the brace and the shadows take.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "framework/portable/Geometry.h"
 
+class SVArrow;
 class SVDrawing;
+class SVObject;
 class VwPort;
+
+// Draws the graphic to the port in its colour (red when highlighted); nothing when it is hidden.
+void Graphic_DrawToPort(SVArrow& graphic, VwPort* port);
 
 // Shades the oval in the rectangle (corner < 0), the rectangle (corner 0) or the rounded
 // rectangle whose corner ellipse is the corner in document units, from the port's fore colour at
 // the rim to its back colour at a highlight; in black-and-white output one solid fill.
 void Port_ShadeShape(const SVDrawing* drawing, VwPort* port, const Rect& r, double corner);
+
+// Draws a Bezier path (three control points per anchor) of the object's drawing in the colour
+// already selected, by curve flags: 1 closed, 2 dashed (dash length HashSpacing), 4 bold
+// (BoldWidth, else LineWidth), 128 filled.
+void Drawing_DrawCurvePath(const SVObject& object, VwPort* port, const std::vector<DPoint>& controls,
+                           uint16_t flags);

@@ -111,3 +111,12 @@ void Bezier_Flatten(const std::vector<DPoint>& controls, bool closed, double ste
         out.push_back(p3);
     }
 }
+
+void Geom_RoundRectPoints(const DRect& r, double radius, std::vector<DPoint>& out) {
+    const double k = (1 - kCircleHandle) * radius;
+    const double t = r.top, l = r.left, b = r.bottom, rt = r.right, q = radius;
+    out = {{t, l + k},      {t, l + q},      {t, l + q},      {t, rt - q},     {t, rt - q},     {t, rt - k},
+           {t + k, rt},     {t + q, rt},     {t + q, rt},     {b - q, rt},     {b - q, rt},     {b - k, rt},
+           {b, rt - k},     {b, rt - q},     {b, rt - q},     {b, l + q},      {b, l + q},      {b, l + k},
+           {b - k, l},      {b - q, l},      {b - q, l},      {t + q, l},      {t + q, l},      {t + k, l}};
+}

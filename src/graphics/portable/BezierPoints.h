@@ -27,3 +27,7 @@ void Geom_WavyLinePoints(const DPoint& start, const DPoint& end, const DPoint& s
 // stepLength along its control polygon, the segment's end anchor last. An open path has
 // (n / 3 - 1) segments; a closed one also runs from the last anchor back to the first.
 void Bezier_Flatten(const std::vector<DPoint>& controls, bool closed, double stepLength, std::vector<DPoint>& out);
+
+// The 24 points of the closed rounded rectangle with corner arcs of the radius, starting at the
+// top side and running clockwise on the page.
+void Geom_RoundRectPoints(const DRect& r, double radius, std::vector<DPoint>& out);

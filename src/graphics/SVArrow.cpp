@@ -1,0 +1,251 @@
+// Graphic objects: position, movement, geometry, hit testing, handles, tools and style changes.
+#include "graphics/SVArrow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/AtomGeometry.h"
+#include "document/Document.h"
+#include "document/ObjectServices.h"
+#include "document/SVAtom.h"
+#include "document/SVDrawing.h"
+#include "document/UndoRecords.h"
+#include "drawing/GraphicDrawing.h"
+#include "drawing/ObjectHighlighter.h"
+#include "drawing/ViewTransform.h"
+#include "graphics/portable/GraphicParts.h"
+
+namespace {
+
+constexpr int32_t kArrowChange = 208;
+constexpr int32_t kBracketChange = 254;
+constexpr int32_t kGraphicsTool = 1;
+constexpr int32_t kEraserTool = 5;
+constexpr int32_t kSelectionTool = 6;
+
+double ScaleOf(const SVObject& object) {
+    const double s = object.View() ? object.View()->scale : 1.0;
+    return s != 0 ? s : 1.0;
+}
+
+bool IsBracket(int32_t code) { return (GraphicType_Flags(code) & GraphicFlag::AnyBracket) != 0; }
+
+// Even-odd crossing test in document units.
+bool Inside(const GraphicOutline& polygon, const DPoint& p) {
+    bool inside = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const DPoint& a = polygon[i];
+        const DPoint& b = polygon[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
+}
+
+void RestorePoints(SVObject* graphic, const DPoint& first, const DPoint& second) {
+    auto* arrow = dynamic_cast<SVArrow*>(graphic);
+    if (!arrow) return;
+    arrow->PostUndo(std::make_unique<UndoMoveArrow>(arrow, arrow->first, arrow->second));
+    arrow->SetPoints(first, second);
+}
+
+// The graphics layer's restore step of the move record of transforms, installed at start.
+const bool kRestoreInstalled = (UndoMoveArrow::RestoreStep() = &RestorePoints, true);
+
+} // namespace
+
+SVArrow::SVArrow(SVDrawing* drawing, int32_t typeCode) : SVObject(drawing), code(typeCode) {
+    (void)kRestoreInstalled;
+}
+
+SVArrow::~SVArrow() = default;
+
+int32_t SVArrow::GetArcSweep() const { return Objects_ArcSweep(code); }
+
+void SVArrow::BuildGeometry() {
+    ArrowGeometryInput in;
+    in.code = code;
+    in.sweep = GetArcSweep();
+    in.p1 = first;
+    in.p2 = second;
+    in.lineWidth = GetLineWidth();
+    in.boldWidth = GetBoldWidth();
+    in.labelSize = GetSetting(SVSettingId::LabelSize).doubleValue;
+    in.scale = ScaleOf(*this);
+    ArrowGeometry g = Arrow_BuildGeometry(in);
+    bounds = g.bounds;
+    if (bounds.left == bounds.right) bounds.right = bounds.left + in.scale; // never reads as stale
+    shaftEnd = g.shaftEnd;
+    outlines = std::move(g.outlines);
+    secondOutlines = std::move(g.secondOutlines);
+}
+
+DPoint SVArrow::GetHandlePoint(int32_t part) const { return Graphic_HandlePoint(first, second, part); }
+
+void SVArrow::SetCode(int32_t newCode) {
+    Invalidate();
+    code = newCode;
+    Invalidate();
+}
+
+void SVArrow::SetPoints(const DPoint& newFirst, const DPoint& newSecond) {
+    first = newFirst;
+    second = newSecond;
+    Invalidate();
+}
+
+void SVArrow::Restyle(GraphicStyle style, bool on) {
+    const int32_t restyled = GraphicType_Restyled(code, style, on);
+    if (restyled == code) return;
+    PostUndo(std::make_unique<UndoChangeArrowType>(this, code));
+    SetCode(restyled);
+}
+
+// --- Geometry --------------------------------------------------------------------------------
+
+void SVArrow::Invalidate() {
+    SVObject::Invalidate();
+    bounds.left = bounds.right = 0;
+    outlines.clear();
+    secondOutlines.clear();
+}
+
+bool SVArrow::Recompute() {
+    if (IsGeometryStale()) BuildGeometry();
+    return SVObject::Recompute();
+}
+
+DRect& SVArrow::GetBounds(DRect& out) const {
+    const_cast<SVArrow*>(this)->Update();
+    if (IsGeometryStale()) const_cast<SVArrow*>(this)->BuildGeometry();
+    out = bounds;
+    for (SVObject* object : Attached()) {
+        if (!object->IsVisible()) continue;
+        DRect b;
+        object->GetBounds(b);
+        out = DRect{std::min(out.top, b.top), std::min(out.left, b.left), std::max(out.bottom, b.bottom),
+                    std::max(out.right, b.right)};
+    }
+    return out;
+}
+
+void SVArrow::MoveTo(const DPoint& where) {
+    PostUndo(std::make_unique<UndoMoveObject>(this));
+    const DPoint shift{where.y - first.y, where.x - first.x};
+    SetPoints(where, DPoint{second.y + shift.y, second.x + shift.x});
+}
+
+void SVArrow::Transform(const VwTransform& t) {
+    SVObject::Transform(t);
+    PostUndo(std::make_unique<UndoMoveArrow>(this, first, second));
+    DPoint a, b;
+    Transform_MapPoint(t, a, first);
+    Transform_MapPoint(t, b, second);
+    SetPoints(a, b);
+}
+
+void SVArrow::OnFlip(bool horizontal) {
+    const double cy = (first.y + second.y) / 2, cx = (first.x + second.x) / 2;
+    PostUndo(std::make_unique<UndoMoveArrow>(this, first, second));
+    if (horizontal)
+        SetPoints(DPoint{first.y, 2 * cx - first.x}, DPoint{second.y, 2 * cx - second.x});
+    else
+        SetPoints(DPoint{2 * cy - first.y, first.x}, DPoint{2 * cy - second.y, second.x});
+}
+
+// --- Drawing and deletion --------------------------------------------------------------------
+
+void SVArrow::DrawToPort(VwPort* port, int32_t) { Graphic_DrawToPort(*this, port); }
+
+void SVArrow::Delete() {
+    if (IsDeleted()) return;
+    MarkDeleted();
+    SVDrawing* drawing = GetDrawing();
+    if (auto factory = Objects_DeletionRecord()) PostUndo(factory(this));
+    if (drawing) drawing->RemoveObject(this);
+}
+
+void SVArrow::SetColor(int16_t index) {
+    colorIndex = index;
+    SVObject::SetColor(index);
+}
+
+// --- Hit testing and handles -----------------------------------------------------------------
+
+double SVArrow::PartTolerance() const { return (PickTolerance() + 1) * ScaleOf(*this); }
+
+bool SVArrow::HitTest(const DPoint& p) const {
+    const double t = GetHitTolerance();
+    const double radius = Geom_Distance(first, second);
+    if (code == 46 || code == 101) return std::fabs(Geom_Distance(p, second) - radius) < t;
+    if (IsGeometryStale() && (Flags() & GraphicFlag::LineOrStraightArrow))
+        return Geom_PointSegmentDistance(p, first, second) < t;
+    const_cast<SVArrow*>(this)->Update();
+    if (IsGeometryStale()) const_cast<SVArrow*>(this)->BuildGeometry();
+    if (!(p.y >= bounds.top - t && p.y < bounds.bottom + t && p.x >= bounds.left - t && p.x < bounds.right + t))
+        return false;
+    if (Flags() & GraphicFlag::Orbital) {
+        for (const auto* list : {&outlines, &secondOutlines})
+            for (const GraphicOutline& outline : *list)
+                if (outline.size() > 2 && Inside(outline, p)) return true;
+    }
+    return HitsDrawnShape(p, t);
+}
+
+// The drawn shape: lines and arrows along their shaft and heads, arcs along their ring, the
+// other shapes over their whole area.
+bool SVArrow::HitsDrawnShape(const DPoint& p, double t) const {
+    for (const GraphicOutline& outline : outlines)
+        if (outline.size() > 2 && Inside(outline, p)) return true;
+    const uint32_t f = Flags();
+    if (f & GraphicFlag::SweepClass) return std::fabs(Geom_Distance(p, second) - Geom_Distance(first, second)) < t;
+    if (GraphicType_Class(code) == GraphicClass::Straight) return Geom_PointSegmentDistance(p, first, second) < t;
+    return true;
+}
+
+bool SVArrow::VisitHitBoxes(ObjectHighlighter& highlighter) {
+    if (SVObject* group = GetGroup(false)) group->VisitHitBoxes(highlighter);
+    SVDrawing* drawing = GetDrawing();
+    if (!drawing || !View()) return false;
+    const int32_t marked = FirstHotPart();
+    const auto handle = [&](int32_t part) {
+        const DPoint d = GetHandlePoint(part);
+        const int32_t h = View_DocToPixelX(*View(), d.x), v = View_DocToPixelY(*View(), d.y);
+        const int32_t tol = PickTolerance();
+        highlighter.HighlightRectOutline(drawing, Rect{v - tol, h - tol, v + tol + 1, h + tol + 1});
+    };
+    handle(marked);
+    if ((Flags() & GraphicFlag::ChargeOrElectron) && code != 64 && code != 65) return false;
+    if (marked != 0 && marked != -1) handle(0);
+    if (marked != 1) handle(1);
+    if (Flags() & GraphicFlag::BracketPair)
+        for (int32_t part : {2, 3})
+            if (part != marked) handle(part);
+    return false;
+}
+
+bool SVArrow::AcceptsTool(int32_t toolType) const {
+    if (toolType == kEraserTool || toolType == kSelectionTool) return true;
+    if (toolType == kGraphicsTool) return IsBracket(code) && IsBracket(Objects_ToolState().variant);
+    return false;
+}
+
+void SVArrow::GetToolVariant(int32_t& out, int32_t toolType) {
+    if (toolType == kGraphicsTool) out = code;
+}
+
+void SVArrow::NoteToolKind() {
+    Objects_ToolState().type = kGraphicsTool;
+    Objects_ToolState().variant = code;
+}
+
+// --- Undo record -----------------------------------------------------------------------------
+
+UndoChangeArrowType::UndoChangeArrowType(SVArrow* graphic, int32_t savedCode)
+    : UndoCommand(graphic->GetDocument(), IsBracket(savedCode) ? kBracketChange : kArrowChange),
+      graphic_(graphic), saved_(savedCode) {}
+
+void UndoChangeArrowType::Undo() {
+    if (!graphic_) return;
+    Post(std::make_unique<UndoChangeArrowType>(graphic_, graphic_->code));
+    graphic_->SetCode(saved_);
+}

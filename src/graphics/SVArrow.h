@@ -1,0 +1,96 @@
+// Graphic objects: lines, arrows, arcs, boxes, brackets, circles, ovals, orbitals and the small
+// chemical symbols, all one kind of drawing object told apart by a graphic type code. The code
+// selects the class and the flag word that says what the shape is; everything else about the
+// shape is computed from the two defining points.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "document/SVObject.h"
+#include "document/Undo.h"
+#include "graphics/portable/ArrowGeometry.h"
+#include "graphics/portable/GraphicTypes.h"
+
+class SVArrow : public SVObject {
+public:
+    SVArrow(SVDrawing* drawing, int32_t code);
+    ~SVArrow() override;
+
+    int32_t code = 0;
+    int16_t colorIndex = 3;
+    DPoint first;                            // the end that carries the head
+    DPoint second;
+    DRect bounds;                            // computed; left equal to right: stale
+    DPoint shaftEnd;                         // computed: where the shaft meets the head
+    std::vector<GraphicOutline> outlines;    // computed: heads, oval outlines, filled lobes
+    std::vector<GraphicOutline> secondOutlines; // computed: opposite lobes, shadows
+    int32_t bracketUsage = 0;
+    int32_t repeatPattern = 0;
+    int32_t flipType = 0;
+    SVObjectSet associated;
+
+    uint32_t Flags() const { return GraphicType_Flags(code); }
+    bool IsGeometryStale() const { return bounds.left == bounds.right; }
+    // The arc sweep in degrees (negative: counter-clockwise), 0 for a type without one.
+    int32_t GetArcSweep() const;
+    // Recomputes the bounds, shaft end and outlines from the points and the type.
+    void BuildGeometry();
+    DPoint GetHandlePoint(int32_t part) const;
+
+    // The line-style changes of the graphic style command: the code moves to its styled form
+    // with an undo record; a code without such a form stays, with no record.
+    void SetBold(bool on) { Restyle(GraphicStyle::Bold, on); }
+    void SetDashed(bool on) { Restyle(GraphicStyle::Dashed, on); }
+    void SetFilled(bool on) { Restyle(GraphicStyle::Filled, on); }
+    void SetShaded(bool on) { Restyle(GraphicStyle::Shaded, on); }
+    // Changes the code without undo (the undo record's own restore step).
+    void SetCode(int32_t newCode);
+    void SetBracketUsage(int32_t usage) { bracketUsage = usage; }
+    // Moves both defining points without undo.
+    void SetPoints(const DPoint& newFirst, const DPoint& newSecond);
+
+    // --- Object protocol. ---
+    SVObjectKind Kind() const override { return SVObjectKind::Graphic; }
+    void Invalidate() override;
+    bool Recompute() override;
+    DRect& GetBounds(DRect& out) const override;
+    DPoint& GetPosition(DPoint& out) const override { return out = first; }
+    void MoveTo(const DPoint& where) override;
+    bool DrawsItself() const override { return true; }
+    void DrawToPort(VwPort* port, int32_t mask) override;
+    void Delete() override;
+    bool HitTest(const DPoint& where) const override;
+    bool VisitHitBoxes(ObjectHighlighter& highlighter) override;
+    bool AcceptsTool(int32_t toolType) const override;
+    void GetToolVariant(int32_t& out, int32_t toolType) override;
+    void OnFlip(bool horizontal) override;
+    int32_t PartAt(const DPoint& where) const override = 0;
+    void Transform(const VwTransform& t) override;
+    int16_t GetColor() const override { return colorIndex; }
+    void SetColor(int16_t index) override;
+    void Activate() override {}
+    void NoteToolKind() override;
+    void WriteInterchange(SVXObject&) override {}
+    void ForgetPeers() override { associated.clear(); }
+
+protected:
+    // The part tests of the subclasses use one pixel more than the hit tolerance.
+    double PartTolerance() const;
+
+private:
+    void Restyle(GraphicStyle style, bool on);
+    bool HitsDrawnShape(const DPoint& where, double tolerance) const;
+};
+
+// Code 254 "Bracket Change" for a bracket, else 208 "Arrow Change": a graphic and its type code
+// before a line-style change.
+class UndoChangeArrowType : public UndoCommand {
+public:
+    UndoChangeArrowType(SVArrow* graphic, int32_t savedCode);
+    void Undo() override;
+
+private:
+    SVArrow* graphic_;
+    int32_t saved_;
+};

@@ -1,0 +1,149 @@
+// Graphic objects in a document: the class made for each code, moves and transforms with their
+// undo records, line-style changes, hit tests and parts.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "document/tests/StructureStandIns.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/GraphicClasses.h"
+
+namespace {
+
+class ArrowObjectTest : public standin::StructureTest {
+protected:
+    ArrowObjectTest() { page()->View()->scale = 1; }
+    SVArrow* Graphic(int32_t code, DPoint first, DPoint second) {
+        SVArrow* g = Drawing_CreateGraphic(page(), code);
+        if (g) g->SetPoints(first, second);
+        return g;
+    }
+};
+
+std::string ClassOf(const SVArrow* g) {
+    if (dynamic_cast<const SVGraphicStraight*>(g)) return "straight";
+    if (dynamic_cast<const SVGraphicRectangle*>(g)) return "rectangle";
+    if (dynamic_cast<const SVGraphicArc*>(g)) return "arc";
+    if (dynamic_cast<const SVGraphicOval*>(g)) return "oval";
+    if (dynamic_cast<const SVGraphicCircle*>(g)) return "circle";
+    if (dynamic_cast<const SVGraphicOrbital*>(g)) return "orbital";
+    if (dynamic_cast<const SVGraphicCharge*>(g)) return "charge";
+    return "none";
+}
+
+TEST_F(ArrowObjectTest, EveryCodeMakesItsClassAndEntersTheDrawing) {
+    std::map<std::string, int> counts;
+    for (int32_t code = 0; code < kGraphicTypeCount; ++code) {
+        SVArrow* g = Drawing_CreateGraphic(page(), code);
+        ASSERT_NE(g, nullptr) << code;
+        EXPECT_EQ(g->code, code);
+        EXPECT_EQ(g->GetColor(), 3);
+        ++counts[ClassOf(g)];
+    }
+    EXPECT_EQ(page()->KindList(SVObjectKind::Graphic).size(), 129u);
+    EXPECT_EQ(counts["straight"], 32);
+    EXPECT_EQ(counts["rectangle"], 17);
+    EXPECT_EQ(counts["arc"], 32);
+    EXPECT_EQ(counts["oval"], 10);
+    EXPECT_EQ(counts["circle"], 10);
+    EXPECT_EQ(counts["orbital"], 15);
+    EXPECT_EQ(counts["charge"], 13);
+    EXPECT_EQ(Drawing_CreateGraphic(page(), 129), nullptr) << "no factory: no object";
+    EXPECT_EQ(Drawing_CreateGraphic(page(), -1), nullptr);
+    EXPECT_EQ(Objects_FlagsOfGraphicType(46), 0x200u) << "the flag table reaches the object layer";
+}
+
+TEST_F(ArrowObjectTest, ALaterRegistrationReplacesTheFirst) {
+    static const ArrowFactory<SVGraphicCircle> circles;
+    ArrowFactoryBase::Register(58, &circles);
+    EXPECT_EQ(ClassOf(ArrowFactoryBase::CreateGraphic(page(), 58).get()), "circle");
+    static const ArrowFactory<SVGraphicStraight> straight;
+    ArrowFactoryBase::Register(58, &straight);
+    EXPECT_EQ(ClassOf(ArrowFactoryBase::CreateGraphic(page(), 58).get()), "straight");
+}
+
+TEST_F(ArrowObjectTest, MoveShiftsBothPointsWithOneRecord) {
+    SVArrow* g = Graphic(58, {10, 20}, {30, 60});
+    const size_t before = PendingRecords();
+    g->MoveTo(DPoint{15, 20});
+    EXPECT_EQ(PendingRecords(), before + 1);
+    EXPECT_EQ(g->first, (DPoint{15, 20}));
+    EXPECT_EQ(g->second, (DPoint{35, 60}));
+    g->MoveTo(g->first);
+    EXPECT_EQ(PendingRecords(), before + 2) << "a move to its own point still records";
+    EXPECT_EQ(g->second, (DPoint{35, 60}));
+}
+
+TEST_F(ArrowObjectTest, StyleChangesRecordTheOldCodeAndUndoRestoresIt) {
+    SVArrow* g = Graphic(117, {0, 50}, {0, 0});
+    const size_t before = PendingRecords();
+    g->SetFilled(true);
+    EXPECT_EQ(g->code, 83);
+    EXPECT_EQ(PendingRecords(), before + 1);
+    g->SetFilled(false);
+    EXPECT_EQ(g->code, 46) << "not back to bold dashed";
+    g->SetShaded(false);
+    EXPECT_EQ(PendingRecords(), before + 2) << "an unchanged code posts nothing";
+    UndoChangeArrowType record(g, 117);
+    record.Undo();
+    EXPECT_EQ(g->code, 117);
+}
+
+TEST_F(ArrowObjectTest, GeometryIsStaleUntilRecomputedAndAfterEveryChange) {
+    SVArrow* g = Graphic(1, {0, 0}, {0, 100});
+    EXPECT_TRUE(g->IsGeometryStale());
+    DRect b;
+    g->GetBounds(b);
+    EXPECT_FALSE(g->IsGeometryStale());
+    EXPECT_EQ(g->outlines.size(), 1u) << "the head";
+    EXPECT_LT(b.left, 0);
+    g->MoveTo(DPoint{0, 10});
+    EXPECT_TRUE(g->IsGeometryStale());
+    EXPECT_TRUE(g->outlines.empty());
+}
+
+TEST_F(ArrowObjectTest, HitTests) {
+    const double t = SVObject::PickTolerance();
+    SVArrow* ring = Graphic(46, {0, 100}, {0, 0});
+    EXPECT_TRUE(ring->HitTest(DPoint{0, 100 + t - 1}));
+    EXPECT_FALSE(ring->HitTest(DPoint{0, 0})) << "a plain circle is not hit at its centre";
+    SVArrow* disc = Graphic(83, {0, 100}, {0, 0});
+    EXPECT_TRUE(disc->HitTest(DPoint{0, 0})) << "a filled circle is";
+    SVArrow* line = Graphic(58, {0, 0}, {0, 100});
+    EXPECT_TRUE(line->HitTest(DPoint{t - 1, 50})) << "a fresh line by its segment";
+    EXPECT_FALSE(line->HitTest(DPoint{t + 1, 50}));
+    EXPECT_TRUE(line->HitTest(DPoint{1, 50})) << "and after its geometry is computed";
+    EXPECT_FALSE(line->HitTest(DPoint{40, 50}));
+    SVArrow* dot = Graphic(63, {50, 50}, {50, 50});
+    EXPECT_TRUE(dot->HitTest(DPoint{50, 50})) << "two coincident points";
+}
+
+TEST_F(ArrowObjectTest, PartsThroughTheClasses) {
+    const double t = SVObject::PickTolerance() + 1; // the part tests' tolerance
+    SVArrow* circle = Graphic(46, {0, 100}, {0, 0});
+    EXPECT_EQ(circle->PartAt(DPoint{0, 100}), 720);
+    EXPECT_EQ(circle->PartAt(DPoint{-100, 0}), 630);
+    const DPoint handle = circle->GetHandlePoint(720);
+    EXPECT_NEAR(handle.x, 100, 1e-9);
+    SVArrow* box = Graphic(42, {0, 0}, {100, 200});
+    EXPECT_EQ(box->PartAt(DPoint{t - 0.5, 200}), 2);
+    EXPECT_EQ(box->PartAt(DPoint{t + 0.5, 200}), 6);
+    SVArrow* same = Graphic(58, {5, 5}, {5, 5});
+    EXPECT_EQ(same->PartAt(DPoint{5, 5}), 0) << "the first point wins";
+}
+
+TEST_F(ArrowObjectTest, ToolsAndDeletion) {
+    SVArrow* g = Graphic(42, {0, 0}, {10, 10});
+    EXPECT_TRUE(g->AcceptsTool(5));
+    EXPECT_TRUE(g->AcceptsTool(6));
+    EXPECT_FALSE(g->AcceptsTool(3));
+    g->NoteToolKind();
+    EXPECT_EQ(Objects_ToolState().type, 1);
+    EXPECT_EQ(Objects_ToolState().variant, 42);
+    g->Delete();
+    EXPECT_TRUE(g->IsDeleted());
+    EXPECT_TRUE(page()->KindList(SVObjectKind::Graphic).empty());
+}
+
+} // namespace
