@@ -20,6 +20,7 @@
 #include "text/LabelParser.h"
 #include "text/TextDrawing.h"
 #include "text/SVTextLayout.h"
+#include "text/TextPostScript.h"
 #include "text/TextUndo.h"
 #include "text/portable/TextStyleMaps.h"
 
@@ -523,6 +524,15 @@ void SVText::DrawToPort(VwPort* port, int32_t) {
 void SVText::DrawAttachedToPort(VwPort* port, int32_t flag) {
     if (atom_ && IsVisible()) DrawToPort(port, flag);
     SVObject::DrawAttachedToPort(port, flag);
+}
+
+void SVText::DrawToPostScript(PostScriptSink* sink) {
+    Text_WritePostScript(this, sink);
+}
+
+void SVText::DrawAttachedToPostScript(PostScriptSink* sink) {
+    if (atom_ && IsVisible()) DrawToPostScript(sink);
+    SVObject::DrawAttachedToPostScript(sink);
 }
 
 void SVText::Erase(VwPort* port) {

@@ -117,6 +117,8 @@ public:
     void DrawToPort(VwPort* port, int32_t flags) override; // the second pass
     // A label is drawn by its atom as the atom's attached object.
     void DrawAttachedToPort(VwPort* port, int32_t flag) override;
+    void DrawToPostScript(PostScriptSink* sink) override; // the second pass
+    void DrawAttachedToPostScript(PostScriptSink* sink) override;
     void Erase(VwPort* port) override;
     void Delete() override { DeleteText(); }
     void RemoveFromList() override;

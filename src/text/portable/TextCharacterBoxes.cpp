@@ -32,8 +32,9 @@ DRect CellBox(const Pen& pen, double advance, double rise, double capHeight) {
 
 bool IsZero(const DRect& r) { return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0; }
 
-// Extra width of every blank of a fully justified line that is not the text's last.
-double ExtraSpace(const std::string& text, const TextLines& lines, size_t line, int32_t first) {
+} // namespace
+
+double Text_ExtraSpace(const std::string& text, const TextLines& lines, size_t line, int32_t first) {
     if (line + 1 >= lines.ends.size()) return 0.0;
     int32_t end = lines.ends[line];
     while (end > first && IsBlank(text[static_cast<size_t>(end - 1)])) --end;
@@ -42,8 +43,6 @@ double ExtraSpace(const std::string& text, const TextLines& lines, size_t line, 
         if (IsBlank(text[static_cast<size_t>(i)])) ++blanks;
     return blanks > 0 ? (lines.widest - lines.widths[line]) / blanks : 0.0;
 }
-
-} // namespace
 
 double Text_LineOffset(const TextLines& lines, size_t line, int32_t justification) {
     if (line >= lines.widths.size()) return 0.0;
@@ -66,7 +65,7 @@ std::vector<DRect> Text_CharacterBoxes(const TextLayoutInput& in, const TextLine
         Pen pen{position, cosine, sine};
         pen.Down(down);
         pen.Along(-Text_LineOffset(lines, line, justification));
-        const double extra = justification == 2 ? ExtraSpace(text, lines, line, first) : 0.0;
+        const double extra = justification == 2 ? Text_ExtraSpace(text, lines, line, first) : 0.0;
         const int32_t end = std::min<int32_t>(lines.ends[line], static_cast<int32_t>(text.size()));
         for (int32_t i = first; i < end; ++i) {
             const TextStyleRun& run = (*in.runs)[Runs_IndexAt(*in.runs, i)];

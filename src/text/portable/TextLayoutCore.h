@@ -93,6 +93,10 @@ DRect Text_FrameBox(const TextLines& lines, const std::vector<TextLineMetric>& m
 // further down.
 double Text_LineOffset(const TextLines& lines, size_t line, int32_t justification);
 
+// Extra width of every blank of a fully justified line that is not the text's last (0 for a line
+// without inner blanks); first is the line's first character.
+double Text_ExtraSpace(const std::string& text, const TextLines& lines, size_t line, int32_t first);
+
 // Box of every character (top, left, bottom, right in document units): its cell from the
 // baseline up to the cap height over its advance, rotated with the text; subscripts lowered by
 // the descent, superscripts raised by half the cap height; blanks of fully justified lines

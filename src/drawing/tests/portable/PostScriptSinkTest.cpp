@@ -251,6 +251,15 @@ std::string TestPicture() {
     sink.SelectFont(PostScriptRun{1, 240.0, 0, 3});
     sink.EmitString("CH");
     sink.EmitOperator(30);
+    const PostScriptGraphicsState underline = sink.GSave(); // as a text's underline is written
+    sink.EmitReal(1);
+    sink.EmitOperator(35);
+    sink.EmitMatrix(Point{2, 0});
+    sink.EmitToken("rmoveto");
+    sink.EmitMatrix(Point{0, -20});
+    sink.EmitToken("rlineto");
+    sink.EmitStroke();
+    sink.GRestore(underline);
     sink.SelectFont(PostScriptRun{1, 240.0, 0x20, 3});
     sink.EmitString("3");
     sink.EmitOperator(30);
