@@ -56,6 +56,8 @@ public:
     void BuildAminoAcids();
     void BuildNucleotides();
     void BuildCarbohydrates();
+    void FinishSugarStem(LigandNode* stem, bool lForm);
+    void ApplyDeoxyTerms(LigandNode* stem, int highestLocant);
     void ApplyNaturalSkeletonTerms();
     void RereadPseudoSugars();
     void BuildCyanicAcids();

@@ -12,7 +12,6 @@ void nomTree::ApplyIsotopeCounts() {}
 void nomTree::BuildCrownsAndAnnulenes() {}
 void nomTree::BuildAminoAcids() {}
 void nomTree::BuildNucleotides() {}
-void nomTree::BuildCarbohydrates() {}
 void nomTree::ApplyNaturalSkeletonTerms() {}
 void nomTree::RereadPseudoSugars() {}
 void nomTree::BuildCyanicAcids() {}

@@ -305,3 +305,57 @@ TEST(StereoNames, AgreeWithTheReferenceConverter) {
     }
     EXPECT_GE(compared, 40);
 }
+
+// Sugars by their stem, configuration prefix, anomer and ring ending. The
+// stems' atoms come in lexicon order: C1, O1, C2, O2, ... (the ketose
+// fructose: C1, O1, C2, O2, ...), so the ring bond and the anomeric mark can
+// be read off the molecule without a layout.
+TEST(Carbohydrates, RingsAndAnomers) {
+    const struct {
+        const char* name;
+        int anomeric;  // atom of the anomeric carbon
+        int ringOxygen; // atom of the ring oxygen
+        int mark;       // its configuration mark
+    } cases[] = {
+        {"alpha-d-glucopyranose", 0, 9, 2}, {"beta-d-glucopyranose", 0, 9, 1},
+        {"beta-l-glucopyranose", 0, 9, 2},  {"alpha-d-glucose", 0, 9, 2},
+        {"beta-d-ribofuranose", 0, 7, 1},    {"beta-d-fructofuranose", 2, 9, 2},
+        {"alpha-d-fructopyranose", 2, 11, 1}, {"alpha,beta-d-glucopyranose", 0, 9, 0},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        auto m = Converter().ConvertName(c.name, message, false, true, true);
+        ASSERT_TRUE(m) << c.name << ": " << message;
+        EXPECT_EQ(message, "") << c.name;
+        EXPECT_GE(m->FindBond(static_cast<int16_t>(c.anomeric), static_cast<int16_t>(c.ringOxygen)), 0) << c.name;
+        EXPECT_EQ(m->GetAtom(static_cast<int16_t>(c.anomeric))->GetExtSter(), c.mark) << c.name;
+    }
+    // The open chain keeps its aldehyde.
+    std::string message;
+    auto open = Converter().ConvertName("d-glucose", message, false, true, true);
+    ASSERT_TRUE(open) << message;
+    EXPECT_EQ(open->GetBond(open->FindBond(0, 1))->GetOrder(), 2);
+}
+
+TEST(Carbohydrates, PrefixesDeoxyAndErrors) {
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"dl-glucose", "Caution: Stereochemical terms discarded: dl-glucose"},
+        {"d-erythropyranose", "Parse error: Cannot close cyclosugar"},
+        {"d-erythrofuranose", ""},
+        {"3-deoxy-d-erythrose", ""},
+        {"2-deoxy-d-ribose", ""},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        Converter().ConvertName(c.name, message, true, true, true);
+        EXPECT_EQ(message, c.message) << c.name;
+    }
+    // Deoxy: the oxygen at C2 gives way to a hydrogen, no centre is left there.
+    std::string message;
+    auto deoxy = Converter().ConvertName("2-deoxy-d-ribose", message, true, true, true);
+    ASSERT_TRUE(deoxy);
+    EXPECT_EQ(Describe(*deoxy), "atoms=C:1:2,C:1:3:R,C:1:3:S,C:2:2,C:2:2,O:0:1,O:1:1,O:1:1,O:1:1\tez=");
+}

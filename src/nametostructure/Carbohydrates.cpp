@@ -1,0 +1,211 @@
+// The carbohydrate transform: a configurational stem with its D/L prefix,
+// anomer word, deoxy positions and ending becomes one parent whose fragment
+// is the finished sugar (configuration inverted for L, the ring closed for a
+// pyranose or furanose, the anomeric centre configured).
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/kvAtom.h"
+#include "core/kvBond.h"
+#include "core/kvText.h"
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+bool IsDescriptor(const LigandNode* n) { return n && (n->type == kTypeUnknown || n->type == kTypeOrdinal); }
+bool IsStem(const LigandNode* n) { return n && n->type == kTypeSugar; }
+bool IsRingEnding(const LigandNode* n) { return n && n->type == kTypePyranose; }
+bool IsAlphaWord(const LigandNode* n) { return IsDescriptor(n) && (n->name == "a" || n->name == "alpha"); }
+bool IsBetaWord(const LigandNode* n) { return IsDescriptor(n) && (n->name == "b" || n->name == "beta"); }
+bool IsAnomerWord(const LigandNode* n) { return IsAlphaWord(n) || IsBetaWord(n); }
+bool BeginsWithDigit(const LigandNode* n) {
+    return IsDescriptor(n) && !n->name.empty() && n->name[0] >= '0' && n->name[0] <= '9';
+}
+
+LigandNode* PastThio(LigandNode* n) { return n && n->type == kTypeThio ? n->prev : n; }
+
+// The lowest numbered carbon that carries an oxygen joined by a double bond
+// and having no other neighbour; -1 when none.
+int16_t CarbonylCarbon(LigandNode& s, int n) {
+    for (int k = 1; k <= n; ++k) {
+        const int16_t c = s.FindLocant(std::to_string(k), false, false);
+        if (c >= 0 && s.AtomElement(c) == 6 && s.NeighbourByBond(c, 8, 2, 1) >= 0) return c;
+    }
+    return -1;
+}
+
+int16_t OxygenAt(LigandNode& s, int position) {
+    const int16_t o = s.FindLocant("o" + std::to_string(position), false, false);
+    return o >= 0 && s.AtomElement(o) == 8 ? o : -1;
+}
+
+// Closes the ring at the oxygen of the position, to the carbonyl carbon;
+// the anomeric carbon, -1 when nothing was closed.
+int16_t CloseAt(LigandNode& s, int position) {
+    const int16_t oxygen = OxygenAt(s, position);
+    if (oxygen < 0) throw ChemNameException(0, "Cannot close cyclosugar");
+    return s.ReduceCarbonylAndBond(oxygen, -1);
+}
+
+// The anomeric mark by the anomeric carbon's position and the word.
+int AnomericMark(LigandNode& s, int16_t carbon, bool alpha, bool lForm) {
+    const bool first = carbon == s.FindLocant("1", false, false);
+    int mark = first ? (alpha ? 2 : 1) : (alpha ? 1 : 2);
+    if (lForm) mark = 3 - mark;
+    return mark;
+}
+
+// A ring carbon with more than two neighbours, for a stem that came with a
+// ring of its own.
+int16_t FirstBranchedRingCarbon(LigandNode& s) {
+    for (int16_t a = 0; a < s.AtomCount(); ++a)
+        if (s.AtomElement(a) == 6 && s.IsRingAtom(a) && s.NeighbourCount(a) > 2) return a;
+    return -1;
+}
+
+} // namespace
+
+void nomTree::BuildCarbohydrates() {
+    // Stems that end in no "o" need an ending; without one they are read
+    // again.
+    bool anyStem = false;
+    for (LigandNode* n = root; n; n = n->next) {
+        if (!IsStem(n)) continue;
+        const LigandNode* e = n->next;
+        const bool ended = e && (e->type == kTypeEnderSugar || e->type == kTypePyranose ||
+                                 e->type == kTypeStructSugarEnder || e->type == kTypeMultSugar);
+        if (n->subtype != kSubTrivial && !ended && (n->name.empty() || n->name.back() != 'o'))
+            n = ReplaceByAlternative(n);
+        anyStem = anyStem || IsStem(n);
+    }
+    if (!anyStem) {
+        for (LigandNode* n = root; n; n = n->next)
+            if (IsSugarEnder(n)) n = ReplaceByAlternative(n);
+        return;
+    }
+
+    bool lForm = false;
+    std::vector<std::pair<LigandNode*, size_t>> racemates;
+    for (LigandNode* s = root; s; s = s->next) {
+        if (!IsStem(s)) continue;
+        LigandNode* p = PastThio(s->prev);
+        if (!IsDescriptor(p) || (p->name != "d" && p->name != "l" && p->name != "dl")) continue;
+        if (p->name == "l") {
+            s->InvertAllParities();
+            lForm = true;
+        } else if (p->name == "dl") {
+            // A racemate is never applied: it is reported as a discarded
+            // term, named by the whole sugar once its ending is taken.
+            racemates.emplace_back(s, stereoTerms.size());
+            stereoTerms.push_back(StereoObj(s->name, 1, ""));
+        }
+        s->name = p->name + "-" + s->name;
+        Remove(p);
+        changed = true;
+    }
+
+    for (LigandNode* s = root; s; s = s->next) {
+        if (IsSugarEnder(s)) {
+            s = ReplaceByAlternative(s);
+            continue;
+        }
+        if (!IsStem(s) || s->subtype == kSubTrivial) continue;
+        if (s->subtype == kSubDisugar) {
+            s = ReplaceByAlternative(s);
+            continue;
+        }
+        FinishSugarStem(s, lForm);
+        for (const auto& [stem, term] : racemates)
+            if (stem == s && term < stereoTerms.size()) stereoTerms[term].word = s->name;
+    }
+    PrefixElementLocants();
+}
+
+void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
+    const int n = s->HighestNumericLocant();
+    LigandNode* e = s->next;
+    int16_t anomeric = -1;
+    if (IsRingEnding(e)) {
+        const int16_t carbonyl = CarbonylCarbon(*s, n);
+        if (carbonyl >= 0) anomeric = CloseAt(*s, e->value + s->NumericLocantOf(carbonyl) - 1);
+    }
+    if ((IsSugarEnder(e) && e->subtype == kSubOse) || IsRingEnding(e)) {
+        s->name += e->name;
+        s->type = kTypeRoot;
+        s->subtype = kSubRoot;
+        Remove(e);
+        changed = true;
+    }
+
+    // The anomer word, read past a deoxy term and its locants.
+    LigandNode* t = PastThio(s->prev);
+    if (IsDeoxy(t)) {
+        t = t->prev;
+        while (BeginsWithDigit(t))
+            t = t->prev;
+    }
+    if (IsBetaWord(t) && IsAlphaWord(t->prev)) {
+        // Both anomers: the ring is closed, the anomeric centre left open.
+        if (s->RingCount() == 0) CloseAt(*s, std::min(5, n));
+        s->name = t->prev->name + "," + t->name + "-" + s->name;
+        Remove(t->prev);
+        Remove(t);
+    } else if (IsAnomerWord(t)) {
+        if (anomeric < 0) anomeric = s->RingCount() == 0 ? CloseAt(*s, std::min(5, n)) : FirstBranchedRingCarbon(*s);
+        if (anomeric >= 0) s->SetStereoParity(anomeric, AnomericMark(*s, anomeric, IsAlphaWord(t), lForm));
+        s->name = t->name + "-" + s->name;
+        Remove(t);
+    }
+
+    ApplyDeoxyTerms(s, n);
+
+    if (s->RingCount() > 0) {
+        s->AddLocant("a-t", s->FindLocant("1", false, false));
+        s->AddLocant("a-b", s->FindLocant("2", false, false));
+        s->AddLocant("a-l", s->FindLocant("3", false, false));
+    }
+}
+
+void nomTree::ApplyDeoxyTerms(LigandNode* s, int n) {
+    LigandNode* d = PastThio(s->prev);
+    if (IsAnomerWord(d)) d = d->prev;
+    if (!IsDeoxy(d)) return;
+    if (d->prev && d->prev->type == kTypePrefix) {
+        d->name = d->prev->name + d->name;
+        d->count = d->prev->value;
+        Remove(d->prev);
+    }
+    std::string positions;
+    for (int k = 0; k < std::max(1, d->count); ++k) {
+        LigandNode* x = d->prev;
+        if (!IsDescriptor(x) || s->FindLocant(x->name, false, false) < 0) break;
+        const int16_t carbon = s->FindLocant(x->name, false, false);
+        const int number = kvIsIntegerText(x->name.c_str()) ? static_cast<int>(kvParseLong(x->name.c_str())) : -1;
+        const int16_t oxygen = s->FindLocant("o" + x->name, false, false);
+        if (number == n && oxygen >= 0) {
+            s->RemoveAtom(oxygen);
+        } else {
+            if (oxygen < 0) throw ChemNameExceptionVerbose(2, "Could not find attachment candidate for -" + s->name);
+            for (int16_t b = 0; b < s->fragment.GetNB(); ++b) {
+                const kvBond* bond = s->fragment.GetBond(b);
+                if (bond->GetAtom1() == oxygen || bond->GetAtom2() == oxygen) {
+                    s->SetBondOrder(b, 1);
+                    break;
+                }
+            }
+            // The hydroxyl becomes a hydrogen in its place, so that the
+            // carbon's mark, inverted, keeps the arrangement around it.
+            s->SetAtomElement(oxygen, 1);
+            s->InvertStereoParity(carbon);
+        }
+        positions = x->name + (positions.empty() ? "" : "," + positions);
+        Remove(x);
+    }
+    s->name = (positions.empty() ? "" : positions + "-") + d->name + "-" + s->name;
+    Remove(d);
+    changed = true;
+}
