@@ -36,8 +36,10 @@ bool AnionCharge(nomTree& tree, LigandNode* c, int& sum) {
     for (LigandNode* n = c->next; n; n = n->next) {
         if (IsSubstituent(n) || !IsRootLike(n)) continue;
         const int q = n->NetCharge();
-        sum += (q - CandidateAnions(n)) * n->count;
-        if (q > 0 || (q < 0 && n->count == 1 && !n->countGiven)) reliable = false;
+        const int anions = CandidateAnions(n);
+        sum += (q - anions) * n->count;
+        // An acid's count is as uncertain as an anion's (calcium acetate).
+        if (q > 0 || ((q < 0 || anions > 0) && n->count == 1 && !n->countGiven)) reliable = false;
     }
     for (LigandNode* n = c->prev; n; n = n->prev)
         if (n->NetCharge() > 0) reliable = false;
@@ -87,6 +89,66 @@ void BalanceCounts(LigandNode* r, LigandNode* t) {
     }
 }
 
+// The charges the cations before an acid call for, and whether that sum is
+// certain (a cation whose count was not written leaves it open).
+int CationChargeBefore(LigandNode* c, bool& certain) {
+    int sum = 0;
+    certain = true;
+    for (LigandNode* n = c; n; n = n->prev) {
+        const int q = n->NetCharge();
+        sum += q * n->count;
+        if (q > 0 && n->count == 1 && !n->countGiven) certain = false;
+        if (q == 0 && sum > 0 && IsSubstituent(n) && IsParentOrInfix(n)) certain = true;
+    }
+    return sum;
+}
+
+int AnionChargeAfter(LigandNode* c, bool& reliable) {
+    int sum = 0;
+    reliable = !(c->NetCharge() < 0 && c->count == 1 && !c->countGiven);
+    for (LigandNode* n = c->next; n; n = n->next) {
+        const int q = n->NetCharge();
+        sum += (q - CandidateAnions(n)) * n->count;
+        if (q < 0 && n->count == 1 && !n->countGiven) reliable = false;
+    }
+    return sum;
+}
+
+// An acid after cations gives up as many protons as they call for.
+void ChargeAcidAfterCations(nomTree& tree, LigandNode* c) {
+    kvSet anions = c->AcidHydroxyls();
+    if (anions.IsEmpty()) return;
+    LigandNode* cation = c->prev;
+    while (cation && cation->NetCharge() <= 0)
+        cation = cation->prev;
+    if (!cation) return;
+    int v = 0;
+    for (LigandNode* n = c->prev; IsSubstituent(n); n = n->prev)
+        v += n->FreeValenceCount() * n->count;
+    bool certain = true, reliable = true;
+    const int x = CationChargeBefore(c, certain);
+    const int y = AnionChargeAfter(c, reliable);
+    if (x < 1) return;
+    const nomToken::AtomCounts former = c->sites;
+    c->sites.clear();
+    if (v > 0 && v < anions.Count()) {
+        int kept = 0;
+        for (const auto& [atom, n] : former)
+            if (kept++ < v) {
+                c->sites.emplace(atom, n);
+                anions.Remove(atom);
+            }
+    }
+    int wanted = anions.Count();
+    if (certain && anions.Count() >= x)
+        wanted = x;
+    else if (reliable && (certain || anions.Count() < x))
+        wanted = x + y;
+    for (int16_t atom = anions.FirstMember(); atom >= 0 && wanted > 0; atom = anions.NextMember(atom), --wanted)
+        c->SetAtomCharge(atom, c->AtomCharge(atom) - 1);
+    tree.changed = true;
+}
+
 } // namespace
 
 void nomTree::BalanceMetalCharges() {
@@ -114,6 +176,8 @@ void nomTree::BalanceMetalCharges() {
         }
         changed = true;
     }
+    for (LigandNode* c = root; c; c = c->next)
+        if (IsRootLike(c) && c->NetCharge() <= 0) ChargeAcidAfterCations(*this, c);
 }
 
 void nomTree::BalanceIonCounts() {
