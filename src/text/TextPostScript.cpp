@@ -7,6 +7,7 @@
 #include "drawing/portable/PostScriptSink.h"
 #include "drawing/portable/ViewMath.h"
 #include "framework/AppFrame.h"
+#include "framework/FontManager.h"
 #include "text/SVText.h"
 #include "text/SVTextLayout.h"
 #include "text/portable/TextSizes.h"
@@ -29,6 +30,32 @@ int32_t Pixels(const SVTextLayout& layout, double distance) {
 }
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+constexpr int32_t kFractionalWidths = 2061;
+
+// The font manager's measuring flags while a text is written: C follows the text's fractional
+// widths setting, A and B are raised when TrueType is enabled; all three restored after.
+class PostScriptFontFlags {
+public:
+    explicit PostScriptFontFlags(const SVText* text) : a_(Font_GetFlagA()), b_(Font_GetFlagB()), c_(Font_GetFlagC()) {
+        const uint8_t wanted = text->GetSetting(kFractionalWidths).intValue != 0 ? 1 : 0;
+        if (wanted != c_) Font_SetFlagC(wanted);
+        if (Font_IsTrueTypeEnabled()) {
+            Font_SetFlagA(1);
+            Font_SetFlagB(1);
+        }
+    }
+    ~PostScriptFontFlags() {
+        Font_SetFlagA(a_);
+        Font_SetFlagB(b_);
+        Font_SetFlagC(c_);
+    }
+    PostScriptFontFlags(const PostScriptFontFlags&) = delete;
+    PostScriptFontFlags& operator=(const PostScriptFontFlags&) = delete;
+
+private:
+    uint8_t a_, b_, c_;
+};
 
 } // namespace
 
@@ -129,6 +156,7 @@ void TextLayout_WriteLines(const SVTextLayout& layout, PostScriptSink* sink) {
 void Text_WritePostScript(SVText* text, PostScriptSink* sink) {
     if (!text || !sink || !text->IsVisible() || !sink->DrawsAttachedObjects()) return;
     text->Recompute();
+    const PostScriptFontFlags flags(text);
     const SVViewTransform* view = text->View();
     if (!view || !Text_Measurer()) return;
     const DPoint savedPosition = text->Position();
