@@ -308,6 +308,7 @@ uint8_t LinkCode(const GroupRecord& g, int a) {
 }
 
 void ExpandRing(TreeBuilder& b, NameTreeNode*& children, const RingParent& ring) {
+    b.hashGroup = false;
     const AtomSet atoms = RingParentAtoms(ring);
     for (int a = 1; a <= kMaxAtoms; ++a)
         if (atoms.Has(a)) b.visited.Add(a);
@@ -316,6 +317,7 @@ void ExpandRing(TreeBuilder& b, NameTreeNode*& children, const RingParent& ring)
 }
 
 void ExpandChain(TreeBuilder& b, NameTreeNode*& children, const ChainCandidate& chain, bool root) {
+    b.hashGroup = false;
     for (size_t i = 0; i < chain.atoms.Size(); ++i) {
         b.chainCarbons.Remove(chain.atoms[i]);
         b.visited.Add(chain.atoms[i]);

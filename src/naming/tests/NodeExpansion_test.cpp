@@ -129,6 +129,50 @@ TEST_F(NodeExpansionTest, SubstituentChainTiesAreBrokenInOrder) {
     }
 }
 
+// Forty equal two-carbon arms on the branch carbon 5: every one is compared,
+// and the last, whose end carries a chlorine, is the most substituted.
+TEST_F(NodeExpansionTest, EveryEqualChainIsCompared) {
+    std::vector<int> elements(45, C);
+    elements.push_back(17);
+    std::vector<BondSpec> bonds = {{1, 2, 1}, {2, 3, 1}, {3, 1, 1}, {1, 4, 1}, {4, 5, 1}, {45, 46, 1}};
+    for (int end = 6; end <= 45; ++end)
+        bonds.push_back({5, end, 1});
+    Atoms(elements, bonds);
+    RingRoot(Ring({1, 2, 3}));
+    Group(31, {46}, "%chloro");
+    BuildNameTree();
+    ASSERT_EQ(Engine().ErrorFlag, 0);
+    EXPECT_EQ(ChainAtoms(NodeLabelled("AA")), (std::vector<int>{4, 5, 45}));
+}
+
+// A "#" group (sulfur 4 on ring atom 1) carrying the chain 5-6-7-8 at 7: the
+// attachment may lie inside the chain, numbered from the end that gives it
+// the lower position; a plain group takes the longest chain from 7.
+TEST_F(NodeExpansionTest, SubstituentsOfHashGroupsMayHangInsideTheirChain) {
+    for (const char* entry : {"#\xFC" "sulfonyl", "%sulfanyl"}) {
+        const bool hash = entry[0] == '#';
+        SCOPED_TRACE(hash);
+        Atoms({C, C, C, 16, C, C, C, C},
+              {{1, 2, 1}, {2, 3, 1}, {3, 1, 1}, {1, 4, 1}, {4, 7, 1}, {5, 6, 1}, {6, 7, 1}, {7, 8, 1}});
+        RingRoot(Ring({1, 2, 3}));
+        Group(30, {4}, entry);
+        BuildNameTree();
+        ASSERT_EQ(Engine().ErrorFlag, 0);
+        const NameTreeNode* chain = NodeLabelled("AAA");
+        ASSERT_NE(chain, nullptr);
+        EXPECT_EQ(ChainAtoms(chain), hash ? (std::vector<int>{8, 7, 6, 5}) : (std::vector<int>{7, 6, 5}));
+        EXPECT_EQ(static_cast<const ChainCandidate*>(chain->record)->score, hash ? 13 : 0);
+        Restart();
+    }
+    // Attached at the middle of a symmetric chain: the first numbering stays.
+    Atoms({C, C, C, 16, C, C, C}, {{1, 2, 1}, {2, 3, 1}, {3, 1, 1}, {1, 4, 1}, {4, 6, 1}, {5, 6, 1}, {6, 7, 1}});
+    RingRoot(Ring({1, 2, 3}));
+    Group(30, {4}, "#\xFC" "sulfonyl");
+    BuildNameTree();
+    ASSERT_EQ(Engine().ErrorFlag, 0);
+    EXPECT_EQ(ChainAtoms(NodeLabelled("AAA")), (std::vector<int>{5, 6, 7}));
+}
+
 // Ring 1-3, chain 4-5-6 on ring atom 1 (or 4-5 when the group carbon is 5).
 TEST_F(NodeExpansionTest, ChainEndGroups) {
     // A two-atom C=O group at the chain end: the carbon stays, "%oxo" hangs on it.
