@@ -13,6 +13,7 @@
 #include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"
 #include "framework/portable/Stream.h"
+#include "text/portable/LabelFragment.h"
 
 class Document;
 class SVAtom;
@@ -94,6 +95,11 @@ public:
     int32_t TakeNextID() { return nextID_++; }
     // The stream ID of an object that exists only in the stream, handed out on first request.
     int32_t PageID(const void* object);
+    // The object's place in its drawing's order counted over the objects that carry one in the
+    // stream (groups and fragments carry none), so that a reopened document, whose fragments
+    // stand before their members, writes the same numbers; -1 for an object outside the order.
+    int32_t DrawingOrderOf(const SVObject& object);
+    void WriteDrawingOrder(const SVObject& object);
 
     void WriteSettings(const SVSettingsMap& settings, const Document* document);
     void WriteCommonProperties(SVObject& object);
@@ -102,6 +108,12 @@ public:
     void WriteAtom(SVAtom& atom);
     void WriteBond(SVBond& bond);
     void WriteElementProperties(const SVXLabelElement& element);
+    void WriteBondOrderDisplay(int32_t order, int32_t display, bool delocalised);
+    // The structure behind a label that stands for one (nickname, abbreviation, formula): the
+    // hidden objects of a contracted label, or the expansion of the label's parsed items.
+    void WriteLabelStructure(SVAtom& atom);
+    // The items of a label as an inner fragment at the current place, laid out afresh.
+    void WriteLabelExpansion(SVAtom& atom, const LabelFragment& items);
     // A text as an object record of the tag (closed when close is set).
     void WriteText(SVText& text, uint16_t tag, bool close);
     // Captions and labels of the text layer; false for other objects.
@@ -124,5 +136,6 @@ private:
     bool allowTemplateGrid_;
     int32_t nextID_ = 1;
     std::map<const void*, int32_t> pageIDs_;
+    std::map<const SVDrawing*, std::map<const SVObject*, int32_t>> drawingOrders_;
     std::set<const SVObject*> labelObjects_;
 };

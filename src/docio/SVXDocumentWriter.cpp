@@ -105,6 +105,26 @@ int32_t SVXDocumentWriter::PageID(const void* object) {
     return id;
 }
 
+int32_t SVXDocumentWriter::DrawingOrderOf(const SVObject& object) {
+    const SVDrawing* drawing = object.GetDrawing();
+    if (object.DrawOrder() < 0 || !drawing) return -1;
+    auto cached = drawingOrders_.find(drawing);
+    if (cached == drawingOrders_.end()) {
+        std::map<const SVObject*, int32_t> orders;
+        int32_t next = 0;
+        for (const SVObject* o : drawing->Objects())
+            if (o->Kind() != SVObjectKind::Group) orders[o] = next++;
+        cached = drawingOrders_.emplace(drawing, std::move(orders)).first;
+    }
+    const auto it = cached->second.find(&object);
+    return it == cached->second.end() ? -1 : it->second;
+}
+
+void SVXDocumentWriter::WriteDrawingOrder(const SVObject& object) {
+    const int32_t order = DrawingOrderOf(object);
+    if (order >= 0) records_.WriteInt16(SVXProp::Z, order);
+}
+
 void SVXDocumentWriter::Write() {
     if (!document_ || !selection_->GetDrawing()) OSErr_Check(paramErr);
     nextID_ = document_->GetMaxObjectID() + 1;

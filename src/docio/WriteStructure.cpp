@@ -11,15 +11,21 @@
 #include "document/SVDrawing.h"
 #include "interchange/SVXTags.h"
 #include "palettes/selection/SvSelection.h"
+#include "text/LabelParser.h"
 #include "text/SVText.h"
 
 namespace {
 
 // Node types of the interchange format.
 enum : int32_t {
-    kUnspecified = 0, kElement = 1, kElementList = 2, kMultiAttachment = 10, kVariableAttachment = 11,
-    kExternalConnectionPoint = 12
+    kUnspecified = 0, kElement = 1, kElementList = 2, kNickname = 4, kFragment = 5, kMultiAttachment = 10,
+    kVariableAttachment = 11, kExternalConnectionPoint = 12
 };
+
+// A label that stands for a structure: a nickname or a fragment (abbreviations, formulas).
+bool StandsForStructure(int32_t nodeType) {
+    return nodeType == kUnspecified || nodeType == kNickname || nodeType == kFragment;
+}
 
 void Step() {
     if (Docio_WriterHost().progressStep) Docio_WriterHost().progressStep();
@@ -58,7 +64,10 @@ bool DefaultLabelNode(SVAtom& atom, int32_t& nodeType, SVXLabelElement& element)
     // Status 0 parsed; 1 parsed with a hydrogen count to mend, which the group still answers.
     const int32_t status = parser ? parser->ParseResult() : -1;
     if ((status != 0 && status != 1) || parser->SingleGroup() != 1) {
-        nodeType = kUnspecified;
+        // The text layer's parsers say what the label stands for; other kinds stay unspecified.
+        auto* classified = dynamic_cast<LabelParser*>(parser);
+        const int32_t kind = classified ? classified->Classify() : kUnspecified;
+        nodeType = kind == kNickname || kind == kFragment ? kind : kUnspecified;
         return true;
     }
     int32_t shown = 0, position = -1, needed = 0;
@@ -130,7 +139,7 @@ void SVXDocumentWriter::WriteAtom(SVAtom& atom) {
     const SVXWriterHost& host = Docio_WriterHost();
     Step();
     records_.BeginObject(SVXObj::Node, static_cast<uint32_t>(atom.ID()));
-    if (atom.DrawOrder() >= 0) records_.WriteInt16(SVXProp::Z, atom.DrawOrder());
+    WriteDrawingOrder(atom);
     records_.WritePosition(SVXProp::p, atom.position);
 
     int32_t t = kElement;
@@ -175,10 +184,13 @@ void SVXDocumentWriter::WriteAtom(SVAtom& atom) {
         WriteElementProperties(element);
         WriteAtomGeometry(atom);
         WriteAtomQuery(atom);
-    } else if (t == kUnspecified) {
-        WriteAtomGeometry(atom);
-        WriteAtomQuery(atom);
+    } else if (StandsForStructure(t)) {
+        if (t == kUnspecified) {
+            WriteAtomGeometry(atom);
+            WriteAtomQuery(atom);
+        }
         if (host.writeLabelStructure) host.writeLabelStructure(*this, atom);
+        else if (atom.Label()) WriteLabelStructure(atom);
     } else if (t == kMultiAttachment || t == kVariableAttachment) {
         SvStorage& s = records_.Scratch();
         OSErr_Check(s.WriteShort(static_cast<int16_t>(attachments.size())));
@@ -263,13 +275,9 @@ void SVXDocumentWriter::WriteBond(SVBond& bond) {
     const SVXWriterHost& host = Docio_WriterHost();
     Step();
     records_.BeginObject(SVXObj::Bond, static_cast<uint32_t>(bond.ID()));
-    if (bond.DrawOrder() >= 0) records_.WriteInt16(SVXProp::Z, bond.DrawOrder());
+    WriteDrawingOrder(bond);
     const bool delocalised = host.isDelocalised && host.isDelocalised(bond);
-    const SVXBondKind kind = BondTypeToInterchange(bond.order, bond.displayType, delocalised);
-    if (kind.order != 1) records_.WriteInt16(SVXProp::Order, kind.order);
-    if (kind.display != 0) records_.WriteInt16(SVXProp::Display, kind.display);
-    if (kind.doublePosition != 0) records_.WriteInt16(SVXProp::DoublePosition, kind.doublePosition);
-    if (bond.order == 2 && kind.display2) records_.WriteInt8(SVXProp::Display2, 1);
+    WriteBondOrderDisplay(bond.order, bond.displayType, delocalised);
     if (bond.GetColor() != 3) records_.WriteInt16(SVXProp::color, bond.GetColor());
     const bool reversed = bond.order == 1 && bond.displayType == 13;
     const SVAtom* begin = reversed ? bond.atom2 : bond.atom1;
@@ -287,6 +295,14 @@ void SVXDocumentWriter::WriteBond(SVBond& bond) {
     if (SVBond::ComputeCircularOrdering(&bond, circular)) records_.WriteIDs(SVXProp::BondCircularOrdering, IDsOf(circular));
     WriteCommonProperties(bond);
     records_.EndObject();
+}
+
+void SVXDocumentWriter::WriteBondOrderDisplay(int32_t order, int32_t display, bool delocalised) {
+    const SVXBondKind kind = BondTypeToInterchange(order, display, delocalised);
+    if (kind.order != 1) records_.WriteInt16(SVXProp::Order, kind.order);
+    if (kind.display != 0) records_.WriteInt16(SVXProp::Display, kind.display);
+    if (kind.doublePosition != 0) records_.WriteInt16(SVXProp::DoublePosition, kind.doublePosition);
+    if (order == 2 && kind.display2) records_.WriteInt8(SVXProp::Display2, 1);
 }
 
 void SVXDocumentWriter::WriteCommonProperties(SVObject& object) {

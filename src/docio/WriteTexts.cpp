@@ -44,7 +44,7 @@ void SVXDocumentWriter::WriteText(SVText& text, uint16_t tag, bool close) {
     OSErr_Check(s.WriteBytes(characters.data(), static_cast<uint32_t>(characters.size())));
 
     records_.BeginObject(tag, static_cast<uint32_t>(text.ID()));
-    if (text.DrawOrder() >= 0) records_.WriteInt16(SVXProp::Z, text.DrawOrder());
+    WriteDrawingOrder(text);
     records_.WriteScratch(SVXProp::Text);
     const int32_t justification = text.JustificationSetting() & 0xFF;
     if (justification != 0) records_.WriteInt8(SVXProp::Justification, justification);

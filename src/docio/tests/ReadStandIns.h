@@ -130,8 +130,13 @@ class ReadFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Seen() = Record{};
-        savedServices_ = Docio_ReadServices();
-        savedLabels_ = Objects_LabelServices();
+        // Tests that start again call SetUp more than once; the services before the first call
+        // are the ones TearDown puts back, so no stand-in outlives its test.
+        if (!saved_) {
+            savedServices_ = Docio_ReadServices();
+            savedLabels_ = Objects_LabelServices();
+            saved_ = true;
+        }
         SVXReadServices& services = Docio_ReadServices();
         services.text = ConvertText;
         services.tags = ConvertTags;
@@ -190,6 +195,7 @@ protected:
 private:
     SVXReadServices savedServices_;
     SVLabelServices savedLabels_;
+    bool saved_ = false;
 };
 
 // A stream with one page; the caller writes the page's records between Begin and End.

@@ -53,6 +53,14 @@ void WriteCaption(SVXDocumentWriter& writer, SVObject& object) {
     writer.Records().EndObject();
 }
 
+void ExpectSameBytes(const std::string& actual, const std::string& expected) {
+    size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    EXPECT_EQ(at, expected.size()) << "first difference near " << Hex(actual.substr(at > 8 ? at - 8 : 0, 24))
+                                   << " / " << Hex(expected.substr(at > 8 ? at - 8 : 0, 24));
+    EXPECT_EQ(actual.size(), expected.size());
+}
+
 class StreamWriting : public standin::ReadFixture {
 protected:
     void SetUp() override {
@@ -400,22 +408,18 @@ TEST_F(StreamWriting, SavedAndOpenedIsTheSameDocumentAndSavesTheSameBytes) {
     }
     EXPECT_DOUBLE_EQ(reopened.Setting(SVXProp::BondLength).doubleValue, 300.0);
 
-    // Fragments carry no drawing order, so the reader puts each ahead of its members and the
-    // atoms' Z moves up by one; from the first reopened document on, the bytes stay the same.
+    // Fragments carry no drawing order and the reader puts each ahead of its members; the
+    // drawing order is written counted over the objects that carry one, so the reopened
+    // document saves the same bytes, and so does the one opened from those.
     SvAllObjects all(&back, true);
     const std::string second = Save(all);
-    EXPECT_EQ(second.size(), first.size());
+    ExpectSameBytes(second, first);
     Document again;
     again.SuspendUndo();
     VwInStreamPtr in2(second.data(), static_cast<uint32_t>(second.size()));
     ASSERT_EQ(Document_ReadSVXStream(again.CurrentDrawing(), &in2, kReadWholeDocument, 0), 0);
     SvAllObjects allAgain(again.CurrentDrawing(), true);
-    const std::string third = Save(allAgain);
-    size_t at = 0;
-    while (at < second.size() && at < third.size() && second[at] == third[at]) ++at;
-    EXPECT_EQ(at, second.size()) << "first difference near " << Hex(second.substr(at > 8 ? at - 8 : 0, 24)) << " / "
-                                 << Hex(third.substr(at > 8 ? at - 8 : 0, 24));
-    EXPECT_EQ(third.size(), second.size());
+    ExpectSameBytes(Save(allAgain), second);
 }
 
 TEST_F(StreamWriting, CaptionsWriteRunsLinesJustificationAndVisibility) {

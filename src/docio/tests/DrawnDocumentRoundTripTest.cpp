@@ -1,0 +1,311 @@
+// A document drawn with the program's own objects (the text layer's captions and labels, every
+// bond kind of the document model) saved, opened and saved again, as a binary stream and as
+// SVXML: the reopened document is the drawn one and the second save writes the same bytes.
+#include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "analysis/ChemicalAnalysis.h"
+#include "clipboard/portable/ExportText.h"
+#include "core/kvIsotopes.h"
+#include "docio/tests/portable/TreeBytes.h"
+#include "docio/DocumentReading.h"
+#include "docio/DocumentWriting.h"
+#include "docio/SVXReadContext.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "drawing/BondGeometry.h"
+#include "interchange/SVXBinaryStream.h"
+#include "interchange/SVXDataSource.h"
+#include "interchange/SVXDocument.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "text/LabelParser.h"
+#include "text/SVText.h"
+#include "text/SVTextLayout.h"
+
+namespace {
+
+int16_t ReadIsotopes(bool* force, std::string* text) {
+    std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
+    if (!in) return -43;
+    std::ostringstream all;
+    all << in.rdbuf();
+    *text = all.str();
+    *force = true;
+    return 0;
+}
+
+std::string Hex(const std::string& bytes, size_t at) {
+    std::ostringstream out;
+    for (size_t i = at > 8 ? at - 8 : 0; i < std::min(bytes.size(), at + 16); ++i)
+        out << std::hex << std::setw(2) << std::setfill('0') << (static_cast<unsigned>(bytes[i]) & 0xFF) << ' ';
+    return out.str();
+}
+
+void ExpectSameBytes(const std::string& actual, const std::string& expected, const char* what) {
+    size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    EXPECT_EQ(at, expected.size()) << what << ": first difference near " << Hex(actual, at) << "/ "
+                                   << Hex(expected, at);
+    EXPECT_EQ(actual.size(), expected.size()) << what;
+}
+
+// One line for every object of the drawing in drawing order, with what a user sees of it:
+// positions to 1/16 twip (the stream keeps 1/3276.8), labels and captions with their runs, bond
+// kinds and ends (a dative bond drawn from its second atom as the same bond from its first), the
+// atom values.
+// The SVXML form keeps only the side of a double bond that the user chose (bit 0x08); with
+// automaticSides false the sides chosen automatically (0x01 left, 0x02 centred) are left out.
+std::string Describe(SVDrawing& drawing, bool automaticSides = true) {
+    std::ostringstream out;
+    auto at = [](double v) { return std::llround(v * 16); };
+    for (SVObject* object : drawing.Objects()) {
+        if (object->Kind() == SVObjectKind::Group) continue;
+        out << object->ID() << ' ';
+        if (object->Kind() == SVObjectKind::Atom) {
+            auto* a = static_cast<SVAtom*>(object);
+            out << "atom " << at(a->position.y) << ',' << at(a->position.x) << " q" << int(a->charge) << " i"
+                << a->isotope << " r" << int(a->radical) << " s" << a->stereoDescriptor << " n" << a->nodeType;
+            if (a->Label()) out << " \"" << a->Label()->Text() << '"';
+        } else if (object->Kind() == SVObjectKind::Bond) {
+            auto* b = static_cast<SVBond*>(object);
+            const bool reversed = b->order == 1 && b->displayType == 13;
+            int32_t display = reversed ? 12 : b->displayType;
+            if (!automaticSides && b->order == 2 && !(display & 0x08)) display &= ~0x03;
+            out << "bond " << (reversed ? b->atom2 : b->atom1)->ID() << '-' << (reversed ? b->atom1 : b->atom2)->ID()
+                << " o" << int(b->order) << " d" << display << " s"
+                << b->stereoDescriptor;
+        } else if (auto* text = dynamic_cast<SVText*>(object)) {
+            out << "text \"" << text->Characters() << "\" " << at(text->Position().y) << ','
+                << at(text->Position().x) << " j" << text->JustificationSetting();
+            for (const TextStyleRun& run : text->StyleRuns())
+                out << " [" << run.start << ' ' << run.font << ' ' << int(run.face) << ' ' << run.size << ']';
+        } else {
+            out << "other";
+        }
+        out << " visible " << object->IsVisible() << '\n';
+    }
+    return out.str();
+}
+
+class DrawnDocumentRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedRead_ = Docio_ReadServices();
+        savedWriter_ = Docio_WriterHost();
+        savedLabels_ = Objects_LabelServices();
+        // What the program installs at start-up for reading and writing documents.
+        Selections_Install();
+        Analysis_Install();
+        BondGeometry_Install();
+        Text_InstallServices();
+        Text_LayoutPass() = Text_GeometryPass;
+        Docio_ReadServices().makeContractedParser = Text_MakeContractedParser;
+        Docio_ReadServices().isContractedParser = Text_IsContractedParser;
+        kvIsotopeTableHost host;
+        host.readIfNewer = ReadIsotopes;
+        Elements_SetHost(host);
+        Elements_Clear();
+        Elements_Load();
+        drawn_ = std::make_unique<Document>();
+        drawn_->SuspendUndo();
+    }
+    void TearDown() override {
+        drawn_.reset();
+        Elements_Clear();
+        Elements_SetHost(kvIsotopeTableHost{});
+        Docio_ReadServices() = savedRead_;
+        Docio_WriterHost() = savedWriter_;
+        Objects_LabelServices() = savedLabels_;
+    }
+
+    SVDrawing& Drawn() { return *drawn_->CurrentDrawing(); }
+
+    static std::string Save(Document& document) {
+        std::string bytes;
+        VwOutStreamString stream(bytes);
+        EXPECT_EQ(Document_WriteSVXStream(Drawing_AllObjects(document.CurrentDrawing(), false), &stream, nullptr), 0);
+        return bytes;
+    }
+    // Opened as the Open command does: by content, SVXML or binary.
+    static std::unique_ptr<Document> Open(const std::string& bytes) {
+        auto document = std::make_unique<Document>();
+        document->SuspendUndo();
+        VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        EXPECT_EQ(ReadDocumentFromStream(document->CurrentDrawing(), &in, 0), 0);
+        return document;
+    }
+    static std::string AsSVXML(const std::string& bytes) {
+        SVXMemorySource source(bytes.data(), bytes.size());
+        std::unique_ptr<SVXDocument> tree = SVXReadDocument(source, true);
+        std::string xml;
+        EXPECT_TRUE(tree);
+        if (tree) {
+            EXPECT_EQ(Export_TreeText(TypeCode_Make("SvxM"), *tree, xml), 0);
+        }
+        return xml;
+    }
+
+    SVAtom* Atom(double y, double x, SVObject* fragment = nullptr) {
+        return Drawn().CreateAtom(DPoint{y, x}, fragment, -1);
+    }
+    // A label typed on the atom, placed automatically or by the alignment chosen.
+    SVAtom* Labelled(SVAtom* atom, const std::string& characters, int32_t placement = NodeType::LabelAuto) {
+        auto* label = dynamic_cast<SVText*>(atom->CreateLabel(nullptr));
+        EXPECT_TRUE(label) << characters;
+        if (label) label->SetText(characters);
+        atom->nodeType = placement;
+        return atom;
+    }
+    // A ring of six with alternating double bonds and labelled atoms on it (element labels with
+    // hydrogens and charges, a formula), a chain of every single-bond style, every double-bond
+    // form and a triple bond, and a caption of two lines and two runs.
+    void DrawAll() {
+        std::vector<SVAtom*> ring;
+        for (int i = 0; i < 6; ++i) {
+            const double a = i * 3.14159265358979 / 3.0;
+            ring.push_back(Atom(2000 + 300 * std::sin(a), 2000 + 300 * std::cos(a), ring.empty() ? nullptr : ring[0]->Parent()));
+        }
+        for (int i = 0; i < 6; ++i) Drawn().CreateBond(ring[i], ring[(i + 1) % 6], int8_t(i % 2 ? 1 : 2), 1, -1, -1, 0);
+        ring_ = ring;
+        SVAtom* hydroxy = Labelled(Atom(1700, 1700), "OH");
+        Drawn().CreateBond(ring[2], hydroxy, 1, 7, -1, -1, 0);
+        SVAtom* amine = Labelled(Atom(2300, 1700), "NH2", NodeType::LabelLeft);
+        Drawn().CreateBond(ring[4], amine, 1, 1, -1, -1, 0);
+        SVAtom* ammonium = Labelled(Atom(2000, 2600), "NH3+");
+        Drawn().CreateBond(ring[0], ammonium, 1, 1, -1, -1, 0);
+        SVAtom* oxide = Labelled(Atom(1700, 2300), "O-");
+        Drawn().CreateBond(ring[1], oxide, 1, 1, -1, -1, 0);
+
+        SVAtom* previous = Atom(4000, 500);
+        const int8_t kinds[][2] = {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 10},
+                                   {1, 11}, {1, 12}, {1, 13}, {1, 14}, {1, 15}, {1, 16}, {1, 17}, {2, 0},
+                                   {2, 1}, {2, 2}, {2, 8}, {2, 9}, {2, 10}, {2, 0x12}, {2, 0x20},
+                                   {2, 0x04}, {2, 0x40}, {3, 1}, {4, 1}};
+        int step = 0;
+        for (const auto& kind : kinds) {
+            ++step;
+            SVAtom* next = Atom(4000 + (step % 2) * 150, 500 + 260 * step, previous->Parent());
+            Drawn().CreateBond(previous, next, kind[0], kind[1], -1, -1, 0);
+            previous = next;
+        }
+
+        SVText* caption = Drawing_CreateText(&Drawn(), nullptr, -1);
+        ASSERT_TRUE(caption);
+        caption->SetText("Compound 12\rfrom the amine");
+        caption->SetPositionNoUndo(DPoint{3000, 2000});
+        std::vector<TextStyleRun> runs = caption->StyleRuns();
+        ASSERT_FALSE(runs.empty());
+        TextStyleRun bold = runs.front();
+        bold.start = 9;
+        bold.face = 1;
+        runs.push_back(bold);
+        caption->SetStyleRuns(runs);
+    }
+
+    std::unique_ptr<Document> drawn_;
+    std::vector<SVAtom*> ring_;
+
+private:
+    SVXReadServices savedRead_;
+    SVXWriterHost savedWriter_;
+    SVLabelServices savedLabels_;
+};
+
+TEST_F(DrawnDocumentRoundTrip, BinaryStreamGivesTheDrawingBackAndTheSameBytes) {
+    DrawAll();
+    const std::string drawn = Describe(Drawn());
+    const std::string first = Save(*drawn_);
+    std::unique_ptr<Document> reopened = Open(first);
+    EXPECT_EQ(Describe(*reopened->CurrentDrawing()), drawn);
+    ExpectSameBytes(Save(*reopened), first, "second save");
+}
+
+// Through SVXML positions keep 1/100 point and double bonds only the sides the user chose;
+// the rest comes back as drawn, and the reopened document saves the same SVXML.
+TEST_F(DrawnDocumentRoundTrip, SVXMLGivesTheDrawingBackAndTheSameText) {
+    DrawAll();
+    const std::string drawn = Describe(Drawn(), false);
+    const std::string xml = AsSVXML(Save(*drawn_));
+    ASSERT_EQ(xml.compare(0, 5, "<?xml"), 0) << xml.substr(0, 40);
+    std::unique_ptr<Document> reopened = Open(xml);
+    EXPECT_EQ(Describe(*reopened->CurrentDrawing(), false), drawn);
+    EXPECT_EQ(AsSVXML(Save(*reopened)), xml);
+}
+
+} // namespace
+
+namespace {
+
+const CSVXObject* FindRecord(const CSVXObject& in, uint16_t tag, int32_t id) {
+    if (const CSVXObject* found = in.FindChild(tag, id)) return found;
+    for (const auto& child : in.GetChildren())
+        if (const CSVXObject* found = FindRecord(*child.second, tag, id)) return found;
+    return nullptr;
+}
+
+// A formula label is written with the structure it stands for inside its node: a node for
+// each of its atoms, its inner bonds, and a connection point with its bond for each bond drawn
+// to the label, the connections in order; the inner IDs lie above the document's and are the
+// same in two saves. Opened again, the drawing is the drawn one, the label holding its atoms.
+TEST_F(DrawnDocumentRoundTrip, FormulaLabelsAreWrittenWithTheirStructure) {
+    DrawAll();
+    SVAtom* carboxyl = Labelled(Atom(1000, 2300), "CO2H");
+    Drawn().CreateBond(ring_[1], carboxyl, 1, 1, -1, -1, 0);
+    SVAtom* methyl = Atom(700, 2600, carboxyl->Parent());
+    Drawn().CreateBond(carboxyl, methyl, 2, 1, -1, -1, 0);
+    const std::string drawn = Describe(Drawn());
+    const std::string first = Save(*drawn_);
+    EXPECT_EQ(Save(*drawn_), first);
+
+    OSErr status = 0;
+    std::unique_ptr<CSVXObject> tree = docio_test::ReadTree(first, &status);
+    ASSERT_EQ(status, 0);
+    const CSVXObject* node = FindRecord(*tree, SVXObj::Node, carboxyl->ID());
+    ASSERT_TRUE(node);
+    const auto inner = node->ChildrenOfTag(SVXObj::Fragment);
+    ASSERT_EQ(std::distance(inner.begin(), inner.end()), 1);
+    const CSVXObject& fragment = *inner.begin()->second;
+    EXPECT_GT(fragment.ID(), drawn_->GetMaxObjectID());
+    std::vector<int32_t> elements, connections;
+    for (const auto& n : fragment.ChildrenOfTag(SVXObj::Node)) {
+        if (n.second->GetPropertyValue(SVXProp::NodeType) == 12) {
+            connections.push_back(n.second->ID());
+            EXPECT_FALSE(n.second->HasProperty(SVXProp::p));
+        } else {
+            elements.push_back(n.second->HasProperty(SVXProp::Element)
+                                   ? static_cast<int32_t>(n.second->GetPropertyValue(SVXProp::Element)) : 6);
+            EXPECT_TRUE(n.second->HasProperty(SVXProp::p));
+        }
+    }
+    std::sort(elements.begin(), elements.end());
+    EXPECT_EQ(elements, (std::vector<int32_t>{6, 8, 8}));
+    EXPECT_EQ(connections.size(), 2u) << "one for each bond drawn to the label";
+    const auto* order = fragment.FindPropertyAs<CSVXINT32Array>(SVXProp::ConnectionOrder);
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->Values(), connections);
+    int connectionBonds = 0, doubles = 0;
+    for (const auto& b : fragment.ChildrenOfTag(SVXObj::Bond)) {
+        const auto begin = static_cast<int32_t>(b.second->GetPropertyValue(SVXProp::B));
+        if (std::find(connections.begin(), connections.end(), begin) == connections.end()) continue;
+        ++connectionBonds;
+        doubles += b.second->HasProperty(SVXProp::Order) && b.second->GetPropertyValue(SVXProp::Order) == 2;
+    }
+    EXPECT_EQ(connectionBonds, 2);
+    EXPECT_EQ(doubles, 1) << "the double bond drawn to the label is written on its connection bond";
+
+    std::unique_ptr<Document> reopened = Open(first);
+    EXPECT_EQ(Describe(*reopened->CurrentDrawing()), drawn);
+    SVAtom* back = dynamic_cast<SVAtom*>(reopened->CurrentDrawing()->FindObjectByID(carboxyl->ID()));
+    ASSERT_TRUE(back && back->Label());
+    auto* parser = dynamic_cast<LabelParser*>(back->Label()->Parser());
+    ASSERT_TRUE(parser);
+    EXPECT_EQ(parser->Fragment().atoms.size(), 3u);
+}
+
+} // namespace
