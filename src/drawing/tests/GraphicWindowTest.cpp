@@ -1,0 +1,168 @@
+// Dative and wavy bonds drawn as a user draws them, with the bond tool dragged across a document
+// window of the program's own frame, through the window's procedure, beside graphics of the
+// page (an arrow, a box, a filled circle and a bracket pair). The window's pixels show the
+// dative bond's head, the wave off the bond's axis and the graphics, and are saved as PNG.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/Document.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "drawing/ViewTransform.h"
+#include "drawing/WindowFields.h"
+#include "editing/tests/DocWindowTestSupport.h"
+#include "framework/Event.h"
+#include "framework/TestSeams.h"
+#include "framework/tests/WindowShot.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
+#include "palettes/tools/ToolState.h"
+
+namespace {
+
+struct Shot {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    bool Dark(int x, int y) const {
+        if (x < 0 || y < 0 || x >= w || y >= h) return false;
+        const uint32_t p = pixels[static_cast<size_t>(y) * w + x];
+        return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+    }
+    int DarkIn(int left, int top, int right, int bottom) const {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) n += Dark(x, y) ? 1 : 0;
+        return n;
+    }
+};
+
+class GraphicWindowTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() { docwin::DestroyFrame(); }
+    void SetUp() override {
+        docwin::EnsureFrame();
+        Ui_SetRecorder(&recorder);
+        ToolState_Reset();
+        Prefs_App().fixedLengths = 0;
+        Prefs_App().fixedAngles = 0;
+    }
+    void TearDown() override {
+        Event_SetSource(nullptr);
+        docwin::CloseDocuments();
+        Ui_SetRecorder(nullptr);
+        docwin::Pump();
+    }
+    Document* NewDocument() {
+        Document* document = nullptr;
+        EXPECT_EQ(DocWindow_NewDocument(document, nullptr, kWindowDocument, 0), noErr);
+        if (!document) return nullptr;
+        DocWindow_Select(document->Port());
+        document->CurrentDrawing()->SetScale(7.5); // 200 %
+        DocWindow_PageChanged(document);
+        DocWindow_LayoutScrollBars(document, 600, 500);
+        return document;
+    }
+    static void Repaint(Document* document) {
+        document->DropOffscreenPort();
+        InvalidateRect(document->Port()->window, nullptr, FALSE);
+        UpdateWindow(document->Port()->window);
+        docwin::Pump();
+    }
+    // Drags the bond tool of the variant from one client point to another.
+    static void DragBond(Document* document, int32_t variant, POINT from, POINT to) {
+        HWND window = document->Port()->window;
+        Document_SetTool(document, TypeToolBond, variant);
+        std::vector<POINT> path;
+        for (int i = 0; i <= 12; ++i) {
+            POINT p{from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12};
+            ClientToScreen(window, &p);
+            path.push_back(p);
+        }
+        path.insert(path.begin() + 1, path.back());
+        ScriptedEventSource script(5000, 10);
+        Event_SetSource(&script);
+        script.ScriptDrag(path, window);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        Event_SetSource(nullptr);
+    }
+    // Client pixel of a document point.
+    static POINT Client(Document* document, const DPoint& p) {
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        const Point origin = Port_GetOrigin(document->Port());
+        return POINT{View_DocToPixelX(view, p.x) - origin.h, View_DocToPixelY(view, p.y) - origin.v};
+    }
+    // Document point of a client pixel.
+    static DPoint Doc(Document* document, POINT c) {
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        const Point origin = Port_GetOrigin(document->Port());
+        return DPoint{View_PixelToDocY(view, c.y + origin.v), View_PixelToDocX(view, c.x + origin.h)};
+    }
+    static SVArrow* Graphic(Document* document, int32_t code, POINT first, POINT second) {
+        SVArrow* g = Drawing_CreateGraphic(document->CurrentDrawing(), code);
+        if (g) g->SetPoints(Doc(document, first), Doc(document, second));
+        return g;
+    }
+    static Shot Capture(HWND window, const std::string& name) {
+        const WindowPixels pixels = Window_CapturePixels(window);
+        EXPECT_TRUE(Window_SavePng(pixels, SKELVANE_DRAWING_SHOTS, name));
+        return Shot{pixels.pixels, pixels.width, pixels.height};
+    }
+
+    UiRecorder recorder;
+};
+
+TEST_F(GraphicWindowTest, DativeAndWavyBondsAndGraphicsShowInTheWindow) {
+    Document* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    HWND window = document->Port()->window;
+    const Rect page = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    const int x0 = page.left - origin.h + 60, y0 = page.top - origin.v + 60;
+
+    // Two bonds drawn with the mouse: dative from left to right, wavy below it.
+    const POINT dativeFrom{x0, y0}, dativeTo{x0 + 120, y0};
+    const POINT wavyFrom{x0, y0 + 80}, wavyTo{x0 + 120, y0 + 80};
+    DragBond(document, 12, dativeFrom, dativeTo);
+    DragBond(document, 9, wavyFrom, wavyTo);
+    document->CommitPendingUndo();
+    const auto& bonds = document->CurrentDrawing()->KindList(SVObjectKind::Bond);
+    ASSERT_EQ(bonds.size(), 2u);
+    const auto* dative = static_cast<const SVBond*>(bonds[0]);
+    const auto* wavy = static_cast<const SVBond*>(bonds[1]);
+    EXPECT_EQ(dative->displayType, 12);
+    EXPECT_EQ(wavy->displayType, 9);
+
+    // Graphics of the page to the right: an arrow pointing right, a box, a filled circle and a
+    // pair of square brackets.
+    const int gx = x0 + 200;
+    Graphic(document, 1, POINT{gx + 120, y0}, POINT{gx, y0});
+    Graphic(document, 42, POINT{gx, y0 + 50}, POINT{gx + 60, y0 + 110});
+    Graphic(document, 83, POINT{gx + 120, y0 + 80}, POINT{gx + 100, y0 + 80});
+    Graphic(document, 39, POINT{gx + 160, y0 + 40}, POINT{gx + 220, y0 + 120});
+    Repaint(document);
+    const Shot shot = Capture(window, "graphics-and-bonds");
+
+    // The dative head: tall near its point at the second atom, the shaft thin near the first.
+    const POINT tip = Client(document, static_cast<const SVBond*>(dative)->end2);
+    const int head = shot.DarkIn(tip.x - 8, tip.y - 8, tip.x - 7, tip.y + 9);
+    const int shaft = shot.DarkIn(x0 + 40, y0 - 8, x0 + 41, y0 + 9);
+    EXPECT_GE(shaft, 1) << "the shaft";
+    EXPECT_GE(head, shaft + 2) << "the filled head at the second atom is wider than the shaft";
+    // The wave swings to both sides of its axis.
+    EXPECT_GT(shot.DarkIn(x0 + 10, y0 + 80 - 8, x0 + 110, y0 + 80 - 2), 5) << "above the axis";
+    EXPECT_GT(shot.DarkIn(x0 + 10, y0 + 80 + 3, x0 + 110, y0 + 80 + 9), 5) << "below the axis";
+    // The graphics.
+    EXPECT_GE(shot.DarkIn(gx + 110, y0 - 5, gx + 111, y0 + 6), 4) << "the arrowhead";
+    EXPECT_GT(shot.DarkIn(gx + 10, y0 - 1, gx + 80, y0 + 2), 30) << "the arrow's shaft";
+    EXPECT_GT(shot.DarkIn(gx - 1, y0 + 55, gx + 2, y0 + 105), 40) << "the box's left side";
+    EXPECT_EQ(shot.DarkIn(gx + 20, y0 + 70, gx + 40, y0 + 90), 0) << "the box is hollow";
+    EXPECT_GT(shot.DarkIn(gx + 90, y0 + 70, gx + 110, y0 + 90), 350) << "the filled circle";
+    EXPECT_GT(shot.DarkIn(gx + 158, y0 + 50, gx + 163, y0 + 110), 50) << "the left bracket";
+    EXPECT_GT(shot.DarkIn(gx + 218, y0 + 50, gx + 223, y0 + 110), 50) << "the right bracket";
+    EXPECT_EQ(shot.DarkIn(gx + 175, y0 + 60, gx + 205, y0 + 100), 0) << "nothing between the brackets";
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+} // namespace
