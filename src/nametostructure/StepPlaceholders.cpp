@@ -10,7 +10,6 @@ void nomTree::BuildSpiroUnions() {}
 // Steps of the transform sequence that later parts of the converter fill in.
 void nomTree::ApplyIsotopeCounts() {}
 void nomTree::BuildCrownsAndAnnulenes() {}
-void nomTree::BuildAminoAcids() {}
 void nomTree::BuildNucleotides() {}
 void nomTree::ApplyNaturalSkeletonTerms() {}
 void nomTree::RereadPseudoSugars() {}

@@ -359,3 +359,25 @@ TEST(Carbohydrates, PrefixesDeoxyAndErrors) {
     ASSERT_TRUE(deoxy);
     EXPECT_EQ(Describe(*deoxy), "atoms=C:1:2,C:1:3:R,C:1:3:S,C:2:2,C:2:2,O:0:1,O:1:1,O:1:1,O:1:1\tez=");
 }
+
+// The configuration of the alpha carbon as the mark the prefix gives it:
+// 1 for L (also without a prefix), 2 for D, none for the racemate; the
+// amino group of beta-alanine on carbon 3.
+TEST(AminoAcids, PrefixesSetTheAlphaMark) {
+    const struct {
+        const char* name;
+        int mark;
+    } cases[] = {{"l-alanine", 1}, {"d-alanine", 2}, {"dl-alanine", 0}, {"alanine", 1}, {"d-threonine", 2}};
+    for (const auto& c : cases) {
+        std::string message;
+        auto m = Converter().ConvertName(c.name, message, false, true, true);
+        ASSERT_TRUE(m) << c.name << ": " << message;
+        EXPECT_EQ(message, "") << c.name;
+        EXPECT_EQ(m->GetAtom(1)->GetExtSter(), c.mark) << c.name;
+    }
+    std::string message;
+    auto beta = Converter().ConvertName("beta-alanine", message, false, true, true);
+    ASSERT_TRUE(beta) << message;
+    EXPECT_LT(beta->FindBond(0, 1), 0);
+    EXPECT_GE(beta->FindBond(0, 2), 0);
+}

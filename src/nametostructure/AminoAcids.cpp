@@ -1,0 +1,71 @@
+// Amino acids by name: the Greek locant that moves the amino group along
+// the chain (beta-alanine), the D/L prefixes that configure the alpha
+// carbon, and L as the form a name without a prefix means.
+#include "core/kvCTab.h"
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+// An amino acid that the lexicon holds as one word.
+bool IsWholeAminoAcid(const LigandNode* n) {
+    return n && n->type == kTypeAminoAcid && n->subtype == kSubAminoAcid;
+}
+
+bool IsConfigurationWord(const LigandNode* n) {
+    if (!IsLocant(n)) return false;
+    for (const char* word : {"d", "l", "dl", "+", "-", "+-", "+/-"})
+        if (n->name == word) return true;
+    return false;
+}
+
+// The alpha carbon: the first neighbour of the first nitrogen.
+int16_t AlphaCarbon(LigandNode& r) {
+    const int16_t nitrogen = r.NextAtomOfElement(7, -1);
+    if (nitrogen < 0) return -1;
+    const kvCTab* table = r.fragment.GetCTab(kvErr_Discard);
+    return table && table->NumNeighbours(nitrogen) > 0 ? table->NeighbourAtom(nitrogen, 0) : -1;
+}
+
+// beta-alanine and the like: the amino group moves to the Greek position.
+void MoveAminoGroup(nomTree& tree, LigandNode& r) {
+    LigandNode* v = r.prev;
+    if (!IsGreekLocant(v) || v->name == "d") return;
+    const int16_t atom = r.FindLocant(v->name, false, false);
+    const int16_t alpha = r.FindLocant("alpha", false, false);
+    if (atom <= 0 || atom == alpha) return;
+    r.UnbondLocants("nalpha", "alpha");
+    r.BondLocants("nalpha", v->name, 1);
+    r.name = v->name + "-" + r.name;
+    if (v->name != "alpha" && v->name != "beta") {
+        r.SetLocant("n" + v->name, atom);
+        r.RemoveLocantName("nalpha");
+        r.RemoveLocantName("na");
+    }
+    tree.Remove(v);
+}
+
+} // namespace
+
+void nomTree::BuildAminoAcids() {
+    for (LigandNode* r = root; r; r = r->next) {
+        if (!IsWholeAminoAcid(r)) continue;
+        MoveAminoGroup(*this, *r);
+        bool racemic = false;
+        for (LigandNode* v = r->prev; IsConfigurationWord(v); v = r->prev) {
+            if (v->name == "d" || v->name == "l") {
+                if (v->name == "d") r->InvertAllParities();
+                r->SetStereoParity(AlphaCarbon(*r), v->name == "d" ? 2 : 1);
+            } else if (v->name == "dl" || v->name == "+-" || v->name == "+/-") {
+                racemic = true;
+            }
+            r->name = v->name + "-" + r->name;
+            Remove(v);
+        }
+        const int16_t alpha = AlphaCarbon(*r);
+        if (!racemic && alpha >= 0 && !r->HasStereoParity(alpha)) r->SetStereoParity(alpha, 1);
+        r->type = kTypeRoot;
+        changed = true;
+    }
+}
