@@ -181,3 +181,22 @@ void LigandNode::CutAtomToFreeValences(int16_t atom, bool toSites) {
     }
     RemoveAtom(atom);
 }
+
+void LigandNode::JoinAtLocants(LigandNode& n, int order, const std::string& locant, const std::string& other) {
+    auto locate = [order](LigandNode& node, const std::string& text) -> int16_t {
+        if (text.empty()) return node.FindAtomWithHydrogens(order, 0, node.atomOffset);
+        const int16_t atom = node.FindLocant(text, false, false);
+        return atom >= 0 ? atom : node.FindLocant(text, true, true);
+    };
+    const int16_t there = locate(n, other);
+    const int16_t here = locate(*this, locant);
+    if (!n.fragment.IsValidAtomIndex(there) || !fragment.IsValidAtomIndex(here))
+        throw ChemNameExceptionVerbose(2, "Could not identify locant '" + locant + "'");
+    const int offset = AtomCount();
+    kvMolecule incoming(n.fragment);
+    fragment.AddMolecule(incoming, true);
+    fragment.DiscardPerception();
+    AddBond(here, static_cast<int16_t>(offset + there), order);
+    MergeStereoDescriptors(n, offset);
+    MergeLocantNames(n, offset);
+}

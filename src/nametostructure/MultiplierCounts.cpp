@@ -8,6 +8,18 @@
 void nomTree::ApplyMultipliers() {
     for (LigandNode* c = root; c;) {
         LigandNode* o = c->next;
+        // "per" before a group that fills every hydrogen of its parent
+        // (perfluoro): the group becomes the whole-structure prefix.
+        if (IsMultiplier(c) && c->subtype == kSubPermult) {
+            if (IsRootLike(o) && o->FreeValenceCount() == 1 && o->TotalFreeHydrogens() == 0) {
+                o->type = kTypePermult;
+                Remove(c);
+            } else {
+                o = ReplaceByAlternative(c)->next;
+            }
+            c = o;
+            continue;
+        }
         // The last multiplier of a run multiplies the word after it; locants
         // between them belong to later steps.
         if (!IsMultiplier(c) || c->subtype == kSubPermult || c->subtype == kSubRingMult || !o ||

@@ -279,6 +279,9 @@ public:
     void SiteToFreeValence();
     // Removes the atom; its neighbours get a free valence (a site) each.
     void CutAtomToFreeValences(int16_t atom, bool toSites);
+    // Bonds the node to this one between a locant of each (empty: the first
+    // atom that can take the bond); throws "Could not identify locant".
+    void JoinAtLocants(LigandNode& n, int order, const std::string& locant, const std::string& other);
     // Raises the bond at the locants (or at the first unsaturable position)
     // to the order of the ene or yne word u.
     void SetBondOrderAtLocants(const LigandNode& u, nomTree& tree, const std::string& p,

@@ -47,7 +47,6 @@ void nomTree::ApplyHydroLocants() {}
 void nomTree::AttachImines() {}
 void nomTree::AttachCarbonylLigands() {}
 void nomTree::BuildAzoCompounds() {}
-void nomTree::BuildRingAssemblies() {}
 void nomTree::LinkInfixes() {}
 void nomTree::BuildGlycols() {}
 void nomTree::ChainRepeatedUnits() {}
@@ -59,5 +58,3 @@ void nomTree::BuildEsters() {}
 void nomTree::BuildMultipliedParents() {}
 void nomTree::JoinAdjacentParents() {}
 void nomTree::ApplyOlineRings() {}
-void nomTree::ApplyPerPrefixes() {}
-void nomTree::JoinNormalPrefix() {}

@@ -55,6 +55,22 @@ std::string Convert(const std::string& name, std::string& message) {
     return molecule ? Describe(*molecule) : "-";
 }
 
+// Bonds between the atoms on the shortest path from a to b.
+int Distance(const kvCTab& table, int16_t a, int16_t b) {
+    std::vector<int> depth(static_cast<size_t>(table.NumAtoms()), -1);
+    std::vector<int16_t> queue = {a};
+    depth[static_cast<size_t>(a)] = 0;
+    for (size_t k = 0; k < queue.size(); ++k)
+        for (int j = 0; j < table.NumNeighbours(queue[k]); ++j) {
+            const int16_t n = table.NeighbourAtom(queue[k], j);
+            if (depth[static_cast<size_t>(n)] < 0) {
+                depth[static_cast<size_t>(n)] = depth[static_cast<size_t>(queue[k])] + 1;
+                queue.push_back(n);
+            }
+        }
+    return depth[static_cast<size_t>(b)];
+}
+
 } // namespace
 
 TEST(ClassNames, MatchTheReferenceConverter) {
@@ -117,5 +133,47 @@ TEST(ClassNames, LoneClassWordsAreNotJoined) {
     for (const auto& c : cases) {
         std::string message;
         EXPECT_EQ(Convert(c.name, message), c.described) << c.name << ": " << message;
+    }
+}
+
+// Ring assemblies join their rings where the name says: o-, m- and
+// p-terphenyl at neighbouring, 1,3 and 1,4 atoms of the middle ring, the
+// bipyridines next to (2,2') or opposite (4,4') each ring nitrogen.
+TEST(ClassNames, RingAssembliesJoinAtTheirPositions) {
+    const struct {
+        const char* name;
+        int element; // the atom whose distance to each joined atom is checked
+        int distance;
+    } cases[] = {
+        {"o-terphenyl", 0, 1}, {"m-terphenyl", 0, 2}, {"p-terphenyl", 0, 3},
+        {"2,2'-bipyridine", 7, 1}, {"4,4'-bipyridine", 7, 3},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        auto molecule = Lexicon().ConvertName(c.name, message, true, true, true);
+        ASSERT_TRUE(molecule) << c.name << ": " << message;
+        const kvCTab& table = *molecule->GetCTab();
+        // The joined atoms: ring carbons with three ring neighbours.
+        std::vector<int16_t> joined;
+        for (int16_t i = 0; i < molecule->GetNA(); ++i)
+            if (table.NumNeighbours(i) == 3) joined.push_back(i);
+        if (c.element == 0) {
+            // Pairs of joined atoms that far apart: the middle ring's pair
+            // and, at distance 1, also the two bonds to the outer rings.
+            int found = 0;
+            for (size_t i = 0; i < joined.size(); ++i)
+                for (size_t j = i + 1; j < joined.size(); ++j)
+                    found += Distance(table, joined[i], joined[j]) == c.distance;
+            EXPECT_EQ(joined.size(), 4u) << c.name;
+            EXPECT_EQ(found, c.distance == 1 ? 3 : 1) << c.name;
+            continue;
+        }
+        ASSERT_EQ(joined.size(), 2u) << c.name;
+        for (int16_t atom : joined) {
+            int nearest = 99;
+            for (int16_t i = 0; i < molecule->GetNA(); ++i)
+                if (molecule->GetAtom(i)->GetType() == c.element) nearest = std::min(nearest, Distance(table, atom, i));
+            EXPECT_EQ(nearest, c.distance) << c.name;
+        }
     }
 }

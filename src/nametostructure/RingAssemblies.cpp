@@ -1,0 +1,137 @@
+// Prefixes that build or change the whole structure: ring assemblies (bi,
+// ter: 2,2'-bipyridine, o-terphenyl), per- (perfluorohexane, perhydro) and
+// the n- of a straight chain (n-hexane).
+#include "nametostructure/NameConverter.h"
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenListSearches.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+bool IsOrthoMetaPara(const LigandNode* n) {
+    return IsLocant(n) && (n->name == "o" || n->name == "m" || n->name == "p");
+}
+
+// Ring copies joined to the assembly: at the written locant pairs, at the
+// positions o-, m-, p- give (1 to 1, then 2', 3' or 4' to 1), or by default.
+void JoinRings(nomTree& tree, LigandNode* n, LigandNode* r, LigandNode* locants, int order) {
+    const int rings = n->value;
+    std::string corner;
+    LigandNode* position = nullptr;
+    if (!locants && IsOrthoMetaPara(n->prev)) {
+        position = n->prev;
+        corner = "1";
+        n->name = position->name + "-" + n->name;
+    }
+    const LigandNode ring(*r);
+    r->name = n->name + r->name;
+    std::string assembly;
+    for (int i = 1; i < rings; ++i) {
+        LigandNode copy(ring);
+        if (locants && IsLocant(locants->next)) {
+            LigandNode* inNew = locants->next;
+            r->JoinAtLocants(copy, order, locants->name, inNew->BaseName());
+            assembly += (assembly.empty() ? "" : ":") + locants->name + "," + inNew->name;
+            LigandNode* after = inNew->next;
+            tree.Remove(locants);
+            tree.Remove(inNew);
+            locants = IsLocant(after) && after != n ? after : nullptr;
+        } else if (!corner.empty()) {
+            r->JoinAtLocants(copy, order, corner, "1");
+            corner = i == 1 ? std::string(position->name == "o" ? "2" : position->name == "m" ? "3" : "4") + "'"
+                            : corner + "'";
+        } else {
+            r->JoinAtLocants(copy, order, "", "");
+        }
+    }
+    if (position) tree.Remove(position);
+    r->count = 1;
+    if (!assembly.empty()) r->name = assembly + "-" + r->name;
+}
+
+} // namespace
+
+void nomTree::BuildRingAssemblies() {
+    for (LigandNode* n = root; n;) {
+        LigandNode* r = n->next;
+        if (n->type != kTypePrefix || n->subtype != kSubRingMult) {
+            n = r;
+            continue;
+        }
+        if (!IsRootLike(r) || !(r->RingCount() > 0 || !IsSubstituent(r) || LocantCountBefore(n) == 2)) {
+            n->subtype = kSubPrefix;
+            n = r;
+            continue;
+        }
+        MergeAmbigs(r);
+        int order = 1;
+        if (r->freeValences.size() == 1) {
+            order = r->FirstFreeValenceOrder();
+            r->freeValences.clear();
+        }
+        r->count = 2 * n->value - 2;
+        LigandNode* locants = FirstOfCountLocants(n, r);
+        if (locants && r->name == "phenyl" && locants->name != "1") locants = nullptr;
+        JoinRings(*this, n, r, locants, order);
+        Remove(n);
+        changed = true;
+        n = r;
+    }
+    AttachSuffixes();
+}
+
+void nomTree::ApplyPerPrefixes() {
+    for (LigandNode* x = root; x;) {
+        LigandNode* r = x->next;
+        if (x->type != kTypePermult) {
+            x = r;
+            continue;
+        }
+        LigandNode* chain = IsOneLetter(r, "n") && IsAcyclicChainRoot(r->next) &&
+                                    r->next->HighestNumericLocant() > 2
+                                ? r->next
+                                : nullptr;
+        LigandNode* target = chain ? chain : r;
+        if (!IsRootLike(target)) {
+            x = r;
+            continue;
+        }
+        MergeAmbigs(target);
+        if (target->TotalFreeHydrogens() <= 0) {
+            x = r;
+            continue;
+        }
+        if (x->subtype == kSubHydroRoot && target->CountSaturableAromaticAtoms(false) > 0) {
+            for (int16_t b = 0; b < target->fragment.GetNB(); ++b)
+                if (target->BondOrder(b) == 6) target->SetBondOrder(b, 1);
+        } else {
+            MergeAmbigs(x);
+            // Each group takes one hydrogen; the atom count bounds the loop.
+            for (int guard = 0; target->TotalFreeHydrogens() > 0 && guard < 4 * target->AtomCount() + 8; ++guard) {
+                LigandNode group(*x);
+                target->AttachSubstituent(group, "", !chain);
+            }
+        }
+        target->name = "per" + x->name + (chain ? "-n-" : "-") + target->name;
+        if (chain) Remove(r);
+        LigandNode* after = target;
+        Remove(x);
+        changed = true;
+        x = after->next;
+    }
+}
+
+void nomTree::JoinNormalPrefix() {
+    for (LigandNode* n = root; n;) {
+        LigandNode* q = n->next;
+        if (IsOneLetter(n, "n") && (IsAcyclicChainRoot(q) || IsTrivialParent(q)) && q->HighestNumericLocant() > 2 &&
+            q->locants.count("omega")) {
+            q->name = "n-" + q->name;
+            if (n->separator == ' ') q->separator = ' ';
+            Remove(n);
+            changed = true;
+        }
+        n = q;
+    }
+}
