@@ -2,6 +2,7 @@
 // placement of inserted objects, the template grid and the pages.
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "docio/DocumentProperties.h"
 #include "docio/DocumentReading.h"
@@ -275,6 +276,20 @@ private:
     Document& document_;
 };
 
+// What a failed insert made goes again, so that no half-read structure stays behind that undo
+// cannot take away: members before their containers, each leaving its container as it goes,
+// with undo recording suspended (the objects are only removed).
+void RemoveObjectsSince(SVDrawing& drawing, int32_t startCount) {
+    std::vector<SVObject*> made, containers;
+    int32_t index = 0;
+    for (SVObject* object : drawing.Objects())
+        if (index++ >= startCount) (object->Kind() == SVObjectKind::Group ? containers : made).push_back(object);
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        if (drawing.Contains(*it)) (*it)->Delete();
+    for (auto it = containers.rbegin(); it != containers.rend(); ++it)
+        if (drawing.Contains(*it)) (*it)->Delete();
+}
+
 } // namespace
 
 SVXReadResult& Docio_LastReadResult() {
@@ -294,6 +309,7 @@ OSErr Document_ReadSVXStream(SVDrawing* drawing, VwStream* stream, int mode, int
     {
         UndoSuspension suspension(document);
         ReadScope scope(stream);
+        const int32_t startCount = drawing->CountObjects();
         try {
             status = ReadStream(drawing, mode, flags);
         } catch (OSErr raised) {
@@ -303,6 +319,7 @@ OSErr Document_ReadSVXStream(SVDrawing* drawing, VwStream* stream, int mode, int
         } catch (...) {
             status = paramErr;
         }
+        if (status != noErr && mode == kReadInsert) RemoveObjectsSince(*drawing, startCount);
     }
     if (status != noErr || mode == kReadInsert) return status;
     if (auto lost = Docio_ReaderHost().fontMapLostCharacters; lost && lost())

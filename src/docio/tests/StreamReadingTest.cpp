@@ -158,6 +158,27 @@ TEST_F(StreamReading, ReadSuspendsUndoOnlyWhileReading) {
     document_->SuspendUndo();
 }
 
+// A failed insert takes back what it had made (a half-read structure that undo could not take
+// away); a failed open keeps what the damaged file gave.
+TEST_F(StreamReading, FailedInsertTakesBackWhatItMade) {
+    ASSERT_EQ(Read(OneNode(false, 10, 10)), 0); // the drawing now holds an object: a paste inserts
+    const std::vector<SVObject*> before(Drawing().Objects().begin(), Drawing().Objects().end());
+    Bytes b;
+    b.header().object(SVXObj::Document, 0).object(SVXObj::Page, 1).object(SVXObj::Fragment, 4);
+    Node(b, 5, 20, 20);
+    Node(b, 6, 30, 30);
+    b.object(SVXObj::Bond, 8).prop32(SVXProp::B, 5).prop32(SVXProp::E, 6).end().end().end();
+    b.object(SVXObj::Page, 2).object(SVXObj::Text, 7).end();
+    const std::string failing = b.end().end().str();
+    EXPECT_EQ(Read(failing, kReadInsert, kReadAdoptBondLength), paramErr);
+    EXPECT_EQ(std::vector<SVObject*>(Drawing().Objects().begin(), Drawing().Objects().end()), before);
+    EXPECT_EQ(Drawing().KindList(SVObjectKind::Atom).size(), 1u);
+    EXPECT_EQ(Drawing().KindList(SVObjectKind::Bond).size(), 0u);
+
+    EXPECT_EQ(Read(failing), paramErr);
+    EXPECT_EQ(Drawing().KindList(SVObjectKind::Atom).size(), 3u) << "an open keeps what it read";
+}
+
 TEST_F(StreamReading, DroppedInsertIsCentredOnTheDropPoint) {
     ASSERT_EQ(Read(OneNode(false, 10, 10)), 0); // the drawing now holds an object: a paste inserts
     Docio_ReaderHost().dropPoint = [](Point& pixel) {
