@@ -89,7 +89,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         }
         const kvCTab* ctab = root->fragment.GetCTab(kvErr_Throw, kvErr_Discard, false, nullptr);
         for (int16_t i = 0; i < result->GetNA(); ++i)
-            if (kvAtom* atom = result->GetAtom(i)) atom->SetNumImportedHs(ctab ? ctab->TotalHydrogens(i) : 0);
+            if (kvAtom* atom = result->GetAtom(i)) atom->SetNumImportedHs(ctab ? ctab->NumImplicitHydrogens(i) : 0);
         return result;
     } catch (const ChemNameException& error) {
         message = ChemNameException_Report(error);

@@ -4,11 +4,9 @@
 // steps, the parser and the sequence work end to end in the meantime.
 #include "nametostructure/NameTree.h"
 
-void nomTree::ApplyIsotopeTerms(LigandNode*, LigandNode*, int) {}
 void nomTree::BuildSpiroUnions() {}
 
 // Steps of the transform sequence that later parts of the converter fill in.
-void nomTree::ApplyIsotopeCounts() {}
 void nomTree::BuildCrownsAndAnnulenes() {}
 void nomTree::BuildNucleotides() {}
 void nomTree::ApplyNaturalSkeletonTerms() {}
@@ -24,7 +22,6 @@ void nomTree::BuildChains() {}
 void nomTree::BuildGlycerides() {}
 void nomTree::BuildAcyloins() {}
 void nomTree::ApplyChainBranching() {}
-void nomTree::TakeRomanNumerals() {}
 void nomTree::BuildVonBaeyerSystems() {}
 void nomTree::BuildAcenes() {}
 void nomTree::BuildQuinones() {}

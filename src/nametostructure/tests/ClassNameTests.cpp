@@ -26,14 +26,16 @@ nomConverter& Lexicon() {
 }
 
 // Heavy atoms as "element:hydrogens:neighbours" with a nonzero charge,
-// sorted; and the double and triple bonds.
+// sorted, where the hydrogens are the implied ones (a bonded deuterium is an
+// atom of its own, as the reference describes it); and the double and
+// triple bonds.
 std::string Describe(kvMolecule& m) {
     const kvCTab* table = m.GetCTab();
     std::vector<std::string> atoms;
     int doubles = 0, triples = 0;
     for (int16_t i = 0; i < m.GetNA(); ++i) {
         std::string atom = kvPeriodicTable::Instance().SymbolOf(m.GetAtom(i)->GetType()) + ":" +
-                           std::to_string(table->TotalHydrogens(i)) + ":" +
+                           std::to_string(table->NumImplicitHydrogens(i)) + ":" +
                            std::to_string(table->NumNeighbours(i));
         if (const int q = m.GetAtom(i)->GetCharge()) atom += (q > 0 ? "+" : "") + std::to_string(q);
         atoms.push_back(atom);
@@ -78,7 +80,8 @@ TEST(ClassNames, MatchTheReferenceConverter) {
     ASSERT_TRUE(in);
     // Drawn by design as ions where the reference draws covalent bonds: a
     // metal before halide words takes its charge from them.
-    const std::set<std::string> ionic = {"aluminum chloride", "silver chloride"};
+    const std::set<std::string> ionic = {"aluminum chloride", "silver chloride", "iron(III) chloride",
+                                         "iron(II) chloride", "copper(II) chloride", "tin(IV) chloride"};
     int compared = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
@@ -110,6 +113,24 @@ TEST(ClassNames, SaltsTakeTheirCountsFromTheCharges) {
          "atoms=Cl:0:0-1,Cl:0:0-1,Cl:0:0-1,Na:0:0+1,Na:0:0+1,Na:0:0+1\tbonds=0/0"},
         {"sodium dichloride", "atoms=Cl:0:0-1,Cl:0:0-1,Na:0:0+1\tbonds=0/0"},
         {"aluminum chloride", "atoms=Al:0:0+3,Cl:0:0-1,Cl:0:0-1,Cl:0:0-1\tbonds=0/0"},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        EXPECT_EQ(Convert(c.name, message), c.described) << c.name << ": " << message;
+    }
+}
+
+// A hydrogen label takes the hydrogens it names, and no more than the part
+// has; a label it cannot place is left over and the name is refused.
+TEST(ClassNames, HydrogenLabelsReplaceHydrogens) {
+    const struct {
+        const char* name;
+        const char* described;
+    } cases[] = {
+        {"ethane-d6", "atoms=C:0:4,C:0:4,H:0:1,H:0:1,H:0:1,H:0:1,H:0:1,H:0:1\tbonds=0/0"},
+        {"ethane-d3", "atoms=C:0:4,C:3:1,H:0:1,H:0:1,H:0:1\tbonds=0/0"},
+        {"ethane-d7", "-"},
+        {"methane-d", "atoms=C:3:1,H:0:1\tbonds=0/0"},
     };
     for (const auto& c : cases) {
         std::string message;
