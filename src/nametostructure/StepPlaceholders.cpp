@@ -12,7 +12,6 @@ void nomTree::BuildNucleotides() {}
 void nomTree::ApplyNaturalSkeletonTerms() {}
 void nomTree::RereadPseudoSugars() {}
 void nomTree::BuildCyanicAcids() {}
-void nomTree::MakeHydroLocants() {}
 void nomTree::ApplyThioReplacement() {}
 void nomTree::BuildSubstitutedBenzenes() {}
 void nomTree::CombineNumeralPrefixes() {}
@@ -40,7 +39,6 @@ void nomTree::ApplyChargeSuffixes() {}
 void nomTree::PrimeParentLocants() {}
 void nomTree::ApplyReplacementPrefixes() {}
 void nomTree::BuildYlenes() {}
-void nomTree::ApplyHydroLocants() {}
 void nomTree::AttachImines() {}
 void nomTree::AttachCarbonylLigands() {}
 void nomTree::BuildAzoCompounds() {}

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Reference structures with stereo for the names of
-src/nametostructure/tests/data/stereo_names.txt.
+src/nametostructure/tests/data/stereo_names.txt and parent_names.txt.
 
 Every name is turned into a structure by the name-to-structure program of
 Debian's libopsin-java; RDKit describes it in terms the converter's test
@@ -11,8 +11,8 @@ computes from its own molecule:
 atoms lists, sorted, every heavy atom as element symbol, hydrogen count and
 number of heavy neighbours, followed by its CIP label when it has one; ez
 lists, sorted, the CIP labels of the double bonds. A name OPSIN cannot
-convert is written as "name <TAB> -". Writes
-src/nametostructure/tests/data/stereo_names_opsin.txt.
+convert is written as "name <TAB> -". Writes stereo_names_opsin.txt and
+parent_names_opsin.txt beside the lists.
 
 Regenerating is a manual step: apt-get install -y libopsin-java python3-rdkit,
 run with /usr/bin/python3 and review the diff.
@@ -41,18 +41,16 @@ def describe(mol):
     return "atoms=" + ",".join(sorted(atoms)), "ez=" + ",".join(ez)
 
 
-def main():
-    if not os.path.exists(JAR):
-        raise SystemExit("%s is missing: apt-get install -y libopsin-java" % JAR)
+def convert(stem):
     names = []
-    with open(os.path.join(DATA, "stereo_names.txt")) as f:
+    with open(os.path.join(DATA, stem + ".txt")) as f:
         for line in f:
             if line.strip() and not line.startswith("#"):
                 names.append(line.rstrip("\n").split("\t")[0])
     run = subprocess.run(["java", "-jar", JAR, "-osmi"], input="\n".join(names) + "\n",
                          capture_output=True, text=True, check=True)
     smiles = run.stdout.split("\n")
-    with open(os.path.join(DATA, "stereo_names_opsin.txt"), "w") as out:
+    with open(os.path.join(DATA, stem + "_opsin.txt"), "w") as out:
         out.write("# Written by tools/refs/stereo_names_opsin.py; do not edit.\n")
         for name, s in zip(names, smiles):
             mol = Chem.MolFromSmiles(s) if s.strip() else None
@@ -61,6 +59,13 @@ def main():
                 continue
             atoms, ez = describe(mol)
             out.write("%s\t%s\t%s\t%s\n" % (name, Chem.MolToSmiles(mol), atoms, ez))
+
+
+def main():
+    if not os.path.exists(JAR):
+        raise SystemExit("%s is missing: apt-get install -y libopsin-java" % JAR)
+    for stem in ("stereo_names", "parent_names"):
+        convert(stem)
 
 
 if __name__ == "__main__":

@@ -271,12 +271,12 @@ TEST(StereoRules, UnappliedTermsAreReported) {
     EXPECT_NE(Describe(*meso).find("C:1:3:R,C:1:3:S"), std::string::npos) << Describe(*meso);
 }
 
-// The names of stereo_names.txt against the reference converter's
-// structures: constitution, CIP labels of the centres and double bonds.
-TEST(StereoNames, AgreeWithTheReferenceConverter) {
-    std::ifstream names(SKELVANE_NTS_TEST_DATA "/stereo_names.txt");
-    std::ifstream in(SKELVANE_NTS_TEST_DATA "/stereo_names_opsin.txt");
-    ASSERT_TRUE(names && in);
+// Names of a list against the reference converter's structures:
+// constitution, CIP labels of the centres and double bonds.
+void CheckAgainstReference(const std::string& list, int least) {
+    std::ifstream names(std::string(SKELVANE_NTS_TEST_DATA) + "/" + list + ".txt");
+    std::ifstream in(std::string(SKELVANE_NTS_TEST_DATA) + "/" + list + "_opsin.txt");
+    ASSERT_TRUE(names && in) << list;
     std::map<std::string, std::string> flags;
     for (std::string line; std::getline(names, line);)
         if (const size_t tab = line.find('\t'); tab != std::string::npos) flags[line.substr(0, tab)] = line.substr(tab + 1);
@@ -303,7 +303,18 @@ TEST(StereoNames, AgreeWithTheReferenceConverter) {
             EXPECT_EQ(ours, expected) << fields[0] << " (" << fields[1] << ")";
         ++compared;
     }
-    EXPECT_GE(compared, 40);
+    EXPECT_GE(compared, least) << list;
+}
+
+TEST(StereoNames, AgreeWithTheReferenceConverter) { CheckAgainstReference("stereo_names", 90); }
+
+TEST(ParentNames, AgreeWithTheReferenceConverter) {
+    CheckAgainstReference("parent_names", 10);
+    // Indicated hydrogen where the parent's form cannot take it is refused,
+    // not dropped: indene is held as 1H-indene.
+    std::string message;
+    EXPECT_FALSE(Convert("2h-indene", message));
+    EXPECT_TRUE(Convert("1h-indene", message)) << message;
 }
 
 // Sugars by their stem, configuration prefix, anomer and ring ending. The

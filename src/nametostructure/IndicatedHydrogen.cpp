@@ -1,0 +1,70 @@
+// Indicated hydrogen: a locant with the H word after it (1H-indole, 2H-pyran)
+// becomes one hydro locant, placed on the aromatic parent that follows or
+// turned into a hydro prefix when it belongs to no parent of its own.
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenListSearches.h"
+#include "nametostructure/TokenTests.h"
+
+void nomTree::MakeHydroLocants() {
+    for (LigandNode* n = root; n; n = n->next) {
+        if (n->type != kTypeHydroH || !IsLocant(n->prev)) continue;
+        LigandNode* locant = n->prev;
+        n->name = locant->name;
+        n->type = kTypeHydroLocant;
+        n->separator = locant->separator;
+        Remove(locant);
+        changed = true;
+    }
+}
+
+namespace {
+
+// The hydro locant written for the parent, past hydro prefixes (each with
+// its multiplier); none when the word before is something else.
+LigandNode* HydroLocantBefore(LigandNode* parent) {
+    LigandNode* n = parent->prev;
+    while (IsHydroRoot(n)) {
+        n = n->prev;
+        if (IsMultiplier(n)) n = n->prev;
+    }
+    return IsHydroLocant(n) ? n : nullptr;
+}
+
+// A parent whose lexicon form already has its indicated hydrogen there
+// (the CH2 of indene or fluorene): a ring carbon with two hydrogens and no
+// multiple bond.
+bool HoldsIndicatedHydrogen(LigandNode& p, int16_t atom) {
+    return p.AtomElement(atom) == 6 && p.IsRingAtom(atom) && p.CountBondsOfOrder(atom, 2) == 0 &&
+           p.FreeHydrogens(atom, true) >= 2;
+}
+
+} // namespace
+
+void nomTree::ApplyHydroLocants() {
+    for (LigandNode* p = root; p; p = p->next) {
+        if (!IsParentOrInfix(p) || p->count != 1) continue;
+        for (LigandNode* h = HydroLocantBefore(p); h; h = HydroLocantBefore(p)) {
+            const int16_t atom = LigandNode::AtomAtLocantToken(p, h, false);
+            if (atom < 0) break;
+            if (p->CountBondsOfOrder(atom, 6) > 0)
+                p->PlaceIndicatedHydrogen(h);
+            else if (!HoldsIndicatedHydrogen(*p, atom))
+                break;
+            Remove(h);
+            changed = true;
+        }
+    }
+    for (LigandNode* h = root; h; h = h->next) {
+        if (!IsHydroLocant(h) || !NextParent(h, false)) continue;
+        LigandNode* before = PreviousParent(h);
+        if (before && !IsSubstituent(before)) continue;
+        auto* locant = new LigandNode(h->name, kTypeUnknown, kSubUnknown, "");
+        locant->separator = h->separator;
+        InsertBefore(locant, h);
+        h->name = "hydro";
+        h->type = kTypeRoot;
+        h->subtype = kSubHydroRoot;
+        changed = true;
+    }
+}
