@@ -655,6 +655,13 @@ void BuildNameTree() {
     if (s.ErrorFlag || !ChainCarbons(b)) return;
     ExpandTree(b, s.NameTreeRoot, f);
     if (s.ErrorFlag) return;
+    // An atom that no node reached (a part not bonded to the parent) would
+    // be left out of the name.
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (s.AtomElement[size_t(a)] != 1 && !b.visited.Has(a)) {
+            Fail(kUnplacedAtom);
+            return;
+        }
     s.NameNodeStack.count = 0;
     PushTree(s.NameTreeRoot, s.NameNodeStack);
     if (s.NameNodeStack.count && s.NameNodeStack.slots[s.NameNodeStack.count]->label[0] != 'A')

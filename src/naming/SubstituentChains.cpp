@@ -10,7 +10,6 @@
 #include "naming/GroupPrefixes.h"
 #include "naming/LocantServices.h"
 #include "naming/NameTree.h"
-#include "naming/PathServices.h"
 
 namespace tavlex {
 
@@ -47,6 +46,21 @@ AtomText PathInPart(const AtomSet& part, int a, int b) {
     return path;
 }
 
+// The atoms of the set connected to a (a itself included).
+AtomSet ConnectedPart(const AtomSet& set, int a) {
+    const int n = Engine().AtomCount;
+    AtomSet part;
+    part.Add(a);
+    std::vector<int> queue = {a};
+    for (size_t q = 0; q < queue.size(); ++q)
+        for (int j = 1; j <= n; ++j)
+            if (set.Has(j) && !part.Has(j) && Bond(queue[q], j)) {
+                part.Add(j);
+                queue.push_back(j);
+            }
+    return part;
+}
+
 void FillBonds(ChainCandidate& c) {
     c.bondCodes.Clear();
     for (size_t k = 0; k + 1 < c.atoms.Size(); ++k)
@@ -55,15 +69,13 @@ void FillBonds(ChainCandidate& c) {
 
 void FillSubstituted(ChainCandidate& c, int parentAtom) {
     c.substituted.Clear();
-    auto inChain = [&](int x) {
-        for (size_t k = 0; k < c.atoms.Size(); ++k)
-            if (c.atoms[k] == x) return true;
-        return false;
-    };
+    AtomSet members;
+    for (size_t k = 0; k < c.atoms.Size(); ++k)
+        members.Add(c.atoms[k]);
     for (size_t k = 0; k < c.atoms.Size(); ++k) {
         uint8_t flag = 0;
         for (int j = 1; j <= Engine().AtomCount && !flag; ++j)
-            flag = Bond(c.atoms[k], j) && !inChain(j) && j != parentAtom;
+            flag = Bond(c.atoms[k], j) && !members.Has(j) && j != parentAtom;
         c.substituted.Push(flag);
     }
 }
@@ -291,13 +303,7 @@ void FoldChainEndGroup(TreeBuilder& b, ChainCandidate& c) {
 } // namespace
 
 ChainCandidate* SelectSubstituentChain(TreeBuilder& b, int a, bool hashMode, int parentAtom) {
-    AtomSet copy = b.chainCarbons;
-    AtomSetNode* parts = nullptr;
-    SplitConnectedSets(copy, parts, 1, a);
-    AtomSet part;
-    if (parts) part = parts->set;
-    FreeAtomSetList(parts);
-    part.Add(a);
+    const AtomSet part = ConnectedPart(b.chainCarbons, a);
     Candidates all;
     Live live = CollectChainCandidates(all, part, a, hashMode, parentAtom);
     BreakTies(live);

@@ -3,8 +3,9 @@
 // systems, ring perception of the ring fixtures, the parent chain of branched
 // alkanes (every pair of chain ends is a candidate path, so the work grows with
 // the square of the ends), ring-parent names of monocycles, von Baeyer and
-// spiro systems, and group perception with the
-// staged dictionary (or the one $SKELVANE_NAMING_DICTIONARY names). The molfiles it reads are
+// spiro systems, the name tree of a ring with a comb-shaped substituent (every
+// branch end is a chain candidate) and of the naming corpus, and group
+// perception with the staged dictionary (or the one $SKELVANE_NAMING_DICTIONARY names). The molfiles it reads are
 // left in $SKELVANE_BENCH_WORK, so that a peer can read the same texts
 // (tools/refs/naming_bench_rdkit.py, tools/refs/naming_rings_bench_rdkit.py).
 #include <cstdio>
@@ -19,12 +20,15 @@
 #include "naming/GroupPerception.h"
 #include "naming/MolfileReader.h"
 #include "naming/NameTables.h"
+#include "naming/NameTree.h"
+#include "naming/NamingCall.h"
 #include "naming/NamingDictionary.h"
 #include "naming/ParentSelection.h"
 #include "naming/PathServices.h"
 #include "naming/RingClassification.h"
 #include "naming/RingNaming.h"
 #include "naming/RingPerception.h"
+#include "naming/StructureChecks.h"
 
 namespace {
 
@@ -257,6 +261,45 @@ int main() {
             Bench_Line("naming ring name " + name, named, ms);
         }
     }
+    // Name tree of a 3-ring carrying a 40-carbon backbone with a methyl on
+    // every carbon: 41 chain candidates from the attachment, 42 nodes.
+    {
+        const int repeats = 2000;
+        long long nodes = 0;
+        const double ms = Bench_Millis([&] {
+            for (int r = 0; r < repeats; ++r) {
+                LoadNameTables();
+                ResetCallState();
+                AllocateBondMatrix();
+                EngineState& s = Engine();
+                s.AtomCount = 83;
+                s.RingAtoms.Clear(); // ring perception of the cases above leaves its atoms
+                for (int k = 1; k <= 83; ++k)
+                    s.AtomElement[size_t(k)] = 6;
+                SetBond(1, 2, 1);
+                SetBond(2, 3, 1);
+                SetBond(3, 1, 1);
+                SetBond(1, 4, 1);
+                for (int k = 0; k < 40; ++k) {
+                    if (k) SetBond(4 + k - 1, 4 + k, 1);
+                    SetBond(4 + k, 44 + k, 1);
+                }
+                RingParent ring;
+                for (int a : {1, 2, 3}) {
+                    ring.atomList.Push(uint8_t(a));
+                    s.RingAtoms.Add(a);
+                }
+                s.ParentRing = AppendRingParent(s.RingParentList, ring);
+                s.ParentKind = 5;
+                BuildNameTree();
+                if (s.ErrorFlag) std::abort();
+                nodes += s.NameNodeStack.count;
+                s.RingAtoms.Clear();
+                ReleaseCallState();
+            }
+        });
+        Bench_Line("naming name tree comb 83", nodes, ms);
+    }
     // Group perception with the staged dictionary over the chains (ether
     // oxygens, the 20-atom chain ending in a hydroxy group): every record of
     // the group section is read and tried.
@@ -279,6 +322,31 @@ int main() {
             });
             Bench_Line("naming group perception chain " + std::to_string(heavy), groups, ms);
         }
+        // Perception, parent and the name tree of every corpus structure
+        // whose tree is built.
+        std::vector<std::string> corpus;
+        const std::string dir = std::string(SKELVANE_SOURCE_DIR) + "/src/naming/tests/data/names/";
+        std::ifstream list(dir + "names_opsin.txt");
+        for (std::string line; std::getline(list, line);)
+            if (!line.empty() && line[0] != '#') corpus.push_back(ReadText(dir + line.substr(0, line.find('\t')) + ".mol"));
+        const int repeats = 20;
+        long long trees = 0;
+        const double ms = Bench_Millis([&] {
+            for (int r = 0; r < repeats; ++r)
+                for (const std::string& text : corpus) {
+                    LoadNameTables();
+                    ResetCallState();
+                    Engine().AssemblyMode = 2;
+                    if (ReadMolfile(text) && !Engine().TwoComponents && CheckElementsAndCharges() &&
+                        PerceiveComponentParent() &&
+                        !Engine().SkipNaming) {
+                        BuildNameTree();
+                        trees += Engine().ErrorFlag == 0;
+                    }
+                    ReleaseCallState();
+                }
+        });
+        Bench_Line("naming perception and name tree corpus " + std::to_string(corpus.size()), trees, ms);
         CloseDictionaryFile();
     }
     return 0;

@@ -95,6 +95,38 @@ TEST_F(GroupPrefixesTest, PrefixRulesByFamilyAndReachedAtom) {
          {C, N, C, O, O}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}},
          55, 0, {2, 3, 4, 5}, {1}, "carbamic acid", 2, 1,
          "amine!amino", {2}, {{"%carboxy", {3, 5, 4}}}, -1, 0},
+        {"sulfonate ester reached at an atom doubly bonded in the group keeps its entry",
+         {C, O, S, O, O, C}, {{1, 4, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 2}, {3, 6, 1}},
+         12, 2, {2, 3, 4, 5}, {1}, "sulfonate", 4, 1,
+         "sulfonate", {}, {}},
+        {"carboxylic acid reached through its carbon is unchanged",
+         {C, N, C, O, O}, {{1, 3, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}},
+         55, 0, {2, 3, 4, 5}, {1}, "carbamic acid", 3, 1,
+         "carbamic acid", {}, {}},
+        {"ester reached through its alkoxy O: oxy, oxo, the carbon to the chain",
+         {C, O, C, O}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}},
+         1, 2, {3, 4, 2}, {1}, "carboxylate", 2, 1,
+         "%oxy", {2}, {{"%oxo", {4}}}, -1, 0},
+        {"three-atom diazene oxide without attachments",
+         {C, N, N, O}, {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}},
+         197, 0, {2, 3, 4}, {}, "diazene oxide", 2, 1,
+         "%diazenyl", {2, 3}, {{"%oxy", {4}}}, -1, 13},
+        {"oxime reached through its oxygen keeps its entry, the carbon leaves",
+         {C, O, C, N}, {{1, 2, 1}, {2, 4, 1}, {3, 4, 2}},
+         175, 5, {3, 4, 2}, {1}, "oxime%hydroxyimino", 2, 1,
+         "oxime%hydroxyimino", {4, 2}, {}, -1, 0},
+        {"urea through a singly bonded nitrogen",
+         {C, N, C, O, N}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}},
+         161, 0, {2, 3, 4, 5}, {1}, "urea", 2, 1,
+         "%ureido", {2, 4, 5, 3}, {}, 0},
+        {"phosphane: one prefix per ligand",
+         {C, P, 17, 17}, {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}},
+         116, 2, {2, 3, 4}, {1}, "phosphane", 2, 1,
+         "%phosphanyl", {2}, {{"%chloro", {3}}, {"%chloro", {4}}}, -1, 0},
+        {"sulfonamide reached through its nitrogen",
+         {C, N, S, O, O, C}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 2}, {3, 6, 1}},
+         149, 2, {2, 3, 4, 5}, {1}, "sulfonamide", 2, 1,
+         "amine!amino", {2}, {{"#\xFC" "sulfonyl", {3, 4, 5}}}, -1, 0},
     };
     for (const PrefixCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,6 +151,20 @@ TEST_F(GroupPrefixesTest, PrefixRulesByFamilyAndReachedAtom) {
         EXPECT_EQ(pieces, expected);
         Restart();
     }
+}
+
+// Formamidine 2-3=4 reached at 2 through a double bond from its parent: the
+// entry stays and only its end atoms change places.
+TEST_F(GroupPrefixesTest, FormamidineOnADoubleBondSwapsItsEnds) {
+    Atoms({C, N, C, N}, {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}});
+    GroupRecord* r = Group(156, {2, 3, 4}, "formamidine%formimidoylimino", 0, {1}, 0, false);
+    r->endAtom1 = 2;
+    r->endAtom2 = 4;
+    Reach(2, 1);
+    EXPECT_EQ(r->name, "formamidine%formimidoylimino");
+    EXPECT_EQ(r->endAtom1, 4);
+    EXPECT_EQ(r->endAtom2, 2);
+    EXPECT_TRUE(GroupsAfter(1).empty());
 }
 
 TEST_F(GroupPrefixesTest, ThiosulfonateReachedThroughSeleniumIsRefused) {

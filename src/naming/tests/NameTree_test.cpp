@@ -109,6 +109,12 @@ TEST_F(NameTreeTest, AtomsOutsideRingsGroupsAndChains) {
     RingRoot(Ring({1, 2, 3}));
     BuildNameTree();
     EXPECT_EQ(Engine().ErrorCode, kUnplacedAtom);
+    Restart();
+    // A carbon pair not bonded to the parent would be left out of the name.
+    Atoms({C, C, C, C, C}, {{1, 2, 1}, {2, 3, 1}, {3, 1, 1}, {4, 5, 1}});
+    RingRoot(Ring({1, 2, 3}));
+    BuildNameTree();
+    EXPECT_EQ(Engine().ErrorCode, kUnplacedAtom);
 }
 
 TEST_F(NameTreeTest, LimitsOfDepthAndNodeCount) {

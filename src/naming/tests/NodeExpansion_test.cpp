@@ -212,9 +212,11 @@ TEST_F(NodeExpansionTest, ChainEndGroups) {
         std::vector<BondSpec> bonds = {{1, 2, 1}, {2, 3, 1}, {3, 1, 1}, {1, 4, 1}, {4, 5, 1},
                                        {5, 6, 1}, {6, 7, 2}, {7, 8, 1}};
         if (partner) bonds.push_back({8, 9, 1});
-        Atoms({C, C, C, C, C, C, N, O, C}, bonds);
+        std::vector<int> elements = {C, C, C, C, C, C, N, O};
+        if (partner) elements.push_back(C);
+        Atoms(elements, bonds);
         RingRoot(Ring({1, 2, 3}));
-        GroupRecord* oxime = Group(175, {6, 7, 8}, "oxime%hydroxyimino", 10,
+        GroupRecord* oxime = Group(175, {6, 7, 8}, "oxime%hydroxyimino", int(elements.size()) + 1,
                                    partner ? std::vector<int>{9} : std::vector<int>{});
         BuildNameTree();
         ASSERT_EQ(Engine().ErrorFlag, 0);
