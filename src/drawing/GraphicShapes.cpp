@@ -110,7 +110,7 @@ void DrawRoundedBox(const GraphicDrawContext& c, const Rect& r) {
     else if (code == 82) Port_PaintRoundRect(c.port, r, corner, corner);
     if (code == 103 || code == 119) {
         std::vector<DPoint> points;
-        Geom_RoundRectPoints(c.DocRect(r), 6 * c.lw, points);
+        Outline_RoundedRect(c.DocRect(r), 6 * c.lw, points);
         return c.DrawCurve(points, DashedCurveFlags(c, true));
     }
     Port_FrameRoundRect(c.port, r, corner, corner);

@@ -13,6 +13,7 @@
 #include "drawing/GraphicDrawing.h"
 #include "drawing/ObjectHighlighter.h"
 #include "drawing/ViewTransform.h"
+#include "framework/Region.h"
 #include "graphics/portable/GraphicParts.h"
 
 namespace {
@@ -59,7 +60,7 @@ SVArrow::SVArrow(SVDrawing* drawing, int32_t typeCode) : SVObject(drawing), code
 
 SVArrow::~SVArrow() = default;
 
-int32_t SVArrow::GetArcSweep() const { return Objects_ArcSweep(code); }
+int32_t SVArrow::GetArcSweep() const { return GraphicType_ArcSweep(code); }
 
 void SVArrow::BuildGeometry() {
     ArrowGeometryInput in;
@@ -105,6 +106,7 @@ void SVArrow::Restyle(GraphicStyle style, bool on) {
 void SVArrow::Invalidate() {
     SVObject::Invalidate();
     bounds.left = bounds.right = 0;
+    hitRegion_.reset();
     outlines.clear();
     secondOutlines.clear();
 }
@@ -181,6 +183,7 @@ bool SVArrow::HitTest(const DPoint& p) const {
         return Geom_PointSegmentDistance(p, first, second) < t;
     const_cast<SVArrow*>(this)->Update();
     if (IsGeometryStale()) const_cast<SVArrow*>(this)->BuildGeometry();
+    if (!View()) return false;
     if (!(p.y >= bounds.top - t && p.y < bounds.bottom + t && p.x >= bounds.left - t && p.x < bounds.right + t))
         return false;
     if (Flags() & GraphicFlag::Orbital) {
@@ -188,18 +191,8 @@ bool SVArrow::HitTest(const DPoint& p) const {
             for (const GraphicOutline& outline : *list)
                 if (outline.size() > 2 && Inside(outline, p)) return true;
     }
-    return HitsDrawnShape(p, t);
-}
-
-// The drawn shape: lines and arrows along their shaft and heads, arcs along their ring, the
-// other shapes over their whole area.
-bool SVArrow::HitsDrawnShape(const DPoint& p, double t) const {
-    for (const GraphicOutline& outline : outlines)
-        if (outline.size() > 2 && Inside(outline, p)) return true;
-    const uint32_t f = Flags();
-    if (f & GraphicFlag::SweepClass) return std::fabs(Geom_Distance(p, second) - Geom_Distance(first, second)) < t;
-    if (GraphicType_Class(code) == GraphicClass::Straight) return Geom_PointSegmentDistance(p, first, second) < t;
-    return true;
+    const Point pixel{View_DocToPixelY(*View(), p.y), View_DocToPixelX(*View(), p.x)};
+    return Region_PtIn(pixel.v, pixel.h, GetHitRegion());
 }
 
 bool SVArrow::VisitHitBoxes(ObjectHighlighter& highlighter) {

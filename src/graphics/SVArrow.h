@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "document/SVObject.h"
@@ -37,6 +38,8 @@ public:
     // Recomputes the bounds, shaft end and outlines from the points and the type.
     void BuildGeometry();
     DPoint GetHandlePoint(int32_t part) const;
+    // The pick region in window pixels, built on first request and kept until the graphic changes.
+    HRGN GetHitRegion() const;
 
     // The line-style changes of the graphic style command: the code moves to its styled form
     // with an undo record; a code without such a form stays, with no record.
@@ -79,8 +82,16 @@ protected:
     double PartTolerance() const;
 
 private:
+    // Owns the cached pick region.
+    struct RegionDeleter {
+        void operator()(HRGN__* region) const;
+    };
+    using OwnedRegion = std::unique_ptr<HRGN__, RegionDeleter>;
+
     void Restyle(GraphicStyle style, bool on);
-    bool HitsDrawnShape(const DPoint& where, double tolerance) const;
+    HRGN BuildHitRegion() const;
+
+    mutable OwnedRegion hitRegion_;
 };
 
 // Code 254 "Bracket Change" for a bracket, else 208 "Arrow Change": a graphic and its type code

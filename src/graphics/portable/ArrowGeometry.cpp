@@ -52,7 +52,8 @@ public:
     ArrowGeometry Build() {
         if (flags_ & GraphicFlag::Oval) BuildOvalOutline();
         else if (in_.code == 43) BuildRectangleShadow();
-        else if (!(flags_ & GraphicFlag::Orbital)) BuildArrowHead();
+        else if (flags_ & GraphicFlag::Orbital) BuildOrbitalLobes();
+        else BuildArrowHead();
         FirstBounds();
         for (const auto* list : {&out_.outlines, &out_.secondOutlines})
             for (const GraphicOutline& outline : *list) {
@@ -145,6 +146,78 @@ private:
             AddOutline(out_.outlines, {Sub(t2, sB), Sub(mirror(n), sB), Sub(mirror(c2), sB), Sub(t2, sB)});
         } else {
             AddOutline(out_.outlines, {t, c1, n, c2, t});
+        }
+    }
+
+    // --- Orbitals ----------------------------------------------------------------------------
+
+    // The lobe from the nucleus (the second point) along the vector to its round end.
+    GraphicOutline Lobe(const DPoint& v, bool narrow = false) const {
+        std::vector<DPoint> controls;
+        Shape_LobeCurve(in_.p2.y, in_.p2.x, v.x, v.y, narrow, controls);
+        GraphicOutline outline;
+        Bezier_Flatten(controls, true, 20 * s_, outline);
+        return outline;
+    }
+
+    // The ring of a dz2 orbital about the centre, across the vector.
+    GraphicOutline Ring(const DPoint& w) const {
+        static constexpr double kRing[24][2] = {
+            {-0.44556, -0.07935}, {-0.44556, 0},       {-0.44556, 0.09918}, {-0.14343, 0.13733},
+            {0, 0.13733},         {0.14343, 0.13733},  {0.44556, 0.09918},  {0.44556, 0},
+            {0.44556, -0.07935},  {0.22125, -0.12207}, {0.14038, -0.12665}, {0.14038, -0.12665},
+            {0.14038, -0.12665},  {0.14038, -0.12665}, {0.10681, -0.07935}, {0.07019, 0},
+            {0, 0},               {-0.07019, 0},       {-0.10681, -0.07935}, {-0.14038, -0.12665},
+            {-0.14038, -0.12665}, {-0.14038, -0.12665}, {-0.14038, -0.12665}, {-0.22125, -0.12207}};
+        std::vector<DPoint> controls;
+        for (const auto& q : kRing)
+            controls.push_back(DPoint{in_.p2.y + q[1] * w.y - q[0] * w.x, in_.p2.x + q[1] * w.x + q[0] * w.y});
+        GraphicOutline outline;
+        Bezier_Flatten(controls, true, 20 * s_, outline);
+        return outline;
+    }
+
+    void BuildOrbitalLobes() {
+        const DPoint v = Sub(in_.p1, in_.p2);
+        const DPoint back = Mul(v, -1), small = Mul(v, -0.4);
+        auto& a = out_.outlines;
+        auto& b = out_.secondOutlines;
+        switch (in_.code) {
+        case 54: case 88:
+            AddOutline(a, Lobe(small));
+            AddOutline(b, Lobe(v));
+            AddOutline(b, Lobe(small));
+            break;
+        case 53: case 89:
+            AddOutline(a, Lobe(v));
+            AddOutline(b, Lobe(v));
+            AddOutline(b, Lobe(small));
+            break;
+        case 55: case 85: {
+            AddOutline(a, Lobe(v, true));
+            AddOutline(a, Lobe(back, true));
+            GraphicOutline all;
+            for (const DPoint& d : {v, back, DPoint{v.y, -v.x}, DPoint{-v.y, v.x}}) {
+                const GraphicOutline lobe = Lobe(d, true);
+                all.insert(all.end(), lobe.begin(), lobe.end());
+            }
+            AddOutline(b, std::move(all));
+            break;
+        }
+        case 56: case 57: case 86: case 87:
+            AddOutline(a, Ring(back));
+            AddOutline(b, Lobe(v));
+            AddOutline(b, Lobe(back));
+            break;
+        case 52: case 91:
+            AddOutline(a, Lobe(v));
+            AddOutline(b, Lobe(v));
+            AddOutline(b, Lobe(back));
+            break;
+        default:
+            AddOutline(a, Lobe(v));
+            AddOutline(b, Lobe(v));
+            break;
         }
     }
 

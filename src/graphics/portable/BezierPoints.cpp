@@ -112,11 +112,28 @@ void Bezier_Flatten(const std::vector<DPoint>& controls, bool closed, double ste
     }
 }
 
-void Geom_RoundRectPoints(const DRect& r, double radius, std::vector<DPoint>& out) {
-    const double k = (1 - kCircleHandle) * radius;
+void Outline_RoundedRect(const DRect& r, double radius, std::vector<DPoint>& out) {
+    const double k = radius * kCircleHandle;
     const double t = r.top, l = r.left, b = r.bottom, rt = r.right, q = radius;
-    out = {{t, l + k},      {t, l + q},      {t, l + q},      {t, rt - q},     {t, rt - q},     {t, rt - k},
-           {t + k, rt},     {t + q, rt},     {t + q, rt},     {b - q, rt},     {b - q, rt},     {b - k, rt},
-           {b, rt - k},     {b, rt - q},     {b, rt - q},     {b, l + q},      {b, l + q},      {b, l + k},
-           {b - k, l},      {b - q, l},      {b - q, l},      {t + q, l},      {t + q, l},      {t + k, l}};
+    out = {{b - q + k, l},  {b - q, l},      {b - q, l},      {t + q - k, l},  {t + q, l},      {t + q, l},
+           {t, l + q - k},  {t, l + q},      {t, l + q},      {t, rt - q + k}, {t, rt - q},     {t, rt - q},
+           {t + q - k, rt}, {t + q, rt},     {t + q, rt},     {b - q, rt},     {b - q, rt},     {b - q + k, rt},
+           {b, rt - q + k}, {b, rt - q},     {b, rt - q},     {b, l + q},      {b, l + q},      {b, l + q - k}};
+}
+
+void Shape_LobeCurve(double ty, double tx, double dx, double dy, bool narrow, std::vector<DPoint>& out) {
+    const double s = narrow ? 0 : 0.15625, p = narrow ? 0.35228 : 0.29124, w = narrow ? 0.35741 : 0.51;
+    const double u = 0.6675, v = 0.86, q = 0.25;
+    out = {{ty + s * dx, tx - s * dy},
+           {ty, tx},
+           {ty - s * dx, tx + s * dy},
+           {ty + w * dy - p * dx, tx + w * dx + p * dy},
+           {ty + u * dy - p * dx, tx + u * dx + p * dy},
+           {ty + v * dy - p * dx, tx + v * dx + p * dy},
+           {ty + dy - q * dx, tx + dx + q * dy},
+           {ty + dy, tx + dx},
+           {ty + dy + q * dx, tx + dx - q * dy},
+           {ty + v * dy + p * dx, tx + v * dx - p * dy},
+           {ty + u * dy + p * dx, tx + u * dx - p * dy},
+           {ty + w * dy + p * dx, tx + w * dx - p * dy}};
 }

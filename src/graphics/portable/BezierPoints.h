@@ -28,6 +28,10 @@ void Geom_WavyLinePoints(const DPoint& start, const DPoint& end, const DPoint& s
 // (n / 3 - 1) segments; a closed one also runs from the last anchor back to the first.
 void Bezier_Flatten(const std::vector<DPoint>& controls, bool closed, double stepLength, std::vector<DPoint>& out);
 
-// The 24 points of the closed rounded rectangle with corner arcs of the radius, starting at the
-// top side and running clockwise on the page.
-void Geom_RoundRectPoints(const DRect& r, double radius, std::vector<DPoint>& out);
+// The 24 points of the closed rounded rectangle with corner arcs of the radius: from the lower
+// left corner up the left side, along the top, down the right side and back along the bottom.
+void Outline_RoundedRect(const DRect& r, double radius, std::vector<DPoint>& out);
+
+// The 12 points of the closed lobe from its pointed end at the tip to its round end at the tip
+// plus the axis (dx, dy); narrow lobes (those of the dxy orbitals) are slimmer and sharper.
+void Shape_LobeCurve(double tipY, double tipX, double dx, double dy, bool narrow, std::vector<DPoint>& out);

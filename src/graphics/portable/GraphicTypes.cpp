@@ -136,6 +136,13 @@ GraphicClass GraphicType_Class(int32_t code) {
 
 int32_t GraphicType_HeadClass(int32_t code) { return static_cast<int32_t>((GraphicType_Flags(code) & 0xC0) >> 6); }
 
+int32_t GraphicType_ArcSweep(int32_t code) {
+    static constexpr int32_t kSweeps[8] = {0, 90, 120, 180, 270, 0, 0, 0};
+    const uint32_t f = GraphicType_Flags(code);
+    const int32_t sweep = kSweeps[(f & GraphicFlag::SweepClass) >> 3];
+    return (f & GraphicFlag::PositiveSweep) ? sweep : -sweep;
+}
+
 bool GraphicType_IsBracketOrSymbol(int32_t code) {
     static constexpr int32_t kCodes[] = {39, 40, 41, 61, 74, 75, 76, 98, 99, 100, 125};
     if (std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes)) return true;

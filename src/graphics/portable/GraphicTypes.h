@@ -54,6 +54,9 @@ uint32_t GraphicType_Flags(int32_t code);
 GraphicClass GraphicType_Class(int32_t code);
 // The head size class: 0 none, 1 small, 2 medium, 3 large.
 int32_t GraphicType_HeadClass(int32_t code);
+// Degrees swept by an arc type from its first point (90, 120, 180 or 270; negative when the arc
+// runs counter-clockwise on the page), 0 for a type without a sweep class.
+int32_t GraphicType_ArcSweep(int32_t code);
 // Brackets and symbols, which fill and shading leave out.
 bool GraphicType_IsBracketOrSymbol(int32_t code);
 

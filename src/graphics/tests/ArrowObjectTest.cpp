@@ -119,6 +119,34 @@ TEST_F(ArrowObjectTest, HitTests) {
     EXPECT_TRUE(dot->HitTest(DPoint{50, 50})) << "two coincident points";
 }
 
+TEST_F(ArrowObjectTest, PickRegionsFollowTheDrawnShape) {
+    const struct {
+        const char* name;
+        int32_t code;
+        DPoint first, second, at;
+        bool hit;
+    } cases[] = {
+        {"box side", 42, {0, 0}, {100, 200}, {50, 1}, true},
+        {"box inside", 42, {0, 0}, {100, 200}, {50, 100}, false},
+        {"filled box inside", 81, {0, 0}, {100, 200}, {50, 100}, true},
+        {"bold box side", 112, {0, 0}, {100, 200}, {99, 100}, true},
+        {"bold box inside", 112, {0, 0}, {100, 200}, {50, 100}, false},
+        {"bracket strip", 39, {0, 0}, {160, 200}, {80, 1}, true},
+        {"bracket pair top edge", 39, {0, 0}, {160, 200}, {0, 100}, false},
+        {"bracket pair inside", 39, {0, 0}, {160, 200}, {80, 100}, false},
+        {"quarter arc on its sweep", 38, {0, 100}, {0, 0}, {-71, 71}, true},
+        {"quarter arc off its sweep", 38, {0, 100}, {0, 0}, {71, 71}, false},
+        {"slanted line on it", 58, {0, 0}, {100, 100}, {50, 51}, true},
+        {"slanted line beside it", 58, {0, 0}, {100, 100}, {50, 60}, false},
+        {"slanted line past its end", 58, {0, 0}, {100, 100}, {101, 101}, true},
+        {"circled plus inside", 66, {50, 50}, {50, 140}, {50, 60}, true},
+    };
+    for (const auto& c : cases) {
+        SVArrow* g = Graphic(c.code, c.first, c.second);
+        EXPECT_EQ(g->HitTest(c.at), c.hit) << c.name;
+    }
+}
+
 TEST_F(ArrowObjectTest, PartsThroughTheClasses) {
     const double t = SVObject::PickTolerance() + 1; // the part tests' tolerance
     SVArrow* circle = Graphic(46, {0, 100}, {0, 0});

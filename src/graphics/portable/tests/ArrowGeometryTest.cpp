@@ -159,3 +159,28 @@ TEST(ArrowOutlines, AngularRangeStartsPastTheRangeAndWraps) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ArrowOutlines, OrbitalLobesByType) {
+    const struct {
+        int32_t code;
+        size_t first, second;
+    } cases[] = {{50, 1, 1}, {52, 1, 2}, {53, 1, 2}, {54, 1, 2}, {55, 2, 1}, {56, 1, 2}, {91, 1, 2}};
+    for (const auto& c : cases) {
+        const ArrowGeometry g = Arrow_BuildGeometry(Input(c.code, {0, 300}, {0, 0}));
+        EXPECT_EQ(g.outlines.size(), c.first) << c.code;
+        EXPECT_EQ(g.secondOutlines.size(), c.second) << c.code;
+    }
+    // The p orbital: a lobe on each side of the nucleus, the bounds over both.
+    const ArrowGeometry p = Arrow_BuildGeometry(Input(52, {0, 300}, {0, 0}));
+    EXPECT_LT(p.bounds.left, -300);
+    EXPECT_GT(p.bounds.right, 300);
+    // The small back lobe of an sp3 hybrid reaches 0.4 as far.
+    const ArrowGeometry sp3 = Arrow_BuildGeometry(Input(54, {0, 300}, {0, 0}));
+    DRect small;
+    PointList_GetBounds(small, sp3.outlines[0].data(), sp3.outlines[0].size());
+    EXPECT_NEAR(small.left, -120, 1) << "the filled part is the back lobe";
+}
+
+} // namespace

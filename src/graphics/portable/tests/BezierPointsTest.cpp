@@ -67,3 +67,26 @@ TEST(BezierPoints, FlatteningSteps) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BezierPoints, RoundedRectAndLobe) {
+    std::vector<DPoint> points;
+    Outline_RoundedRect(DRect{0, 0, 100, 200}, 0, points);
+    ASSERT_EQ(points.size(), 24u);
+    for (const DPoint& p : points)
+        EXPECT_TRUE((p.y == 0 || p.y == 100) && (p.x == 0 || p.x == 200)) << "radius 0: the corners";
+    Outline_RoundedRect(DRect{0, 0, 100, 200}, 10, points);
+    EXPECT_EQ(points[4], (DPoint{10, 0})) << "up the left side to the top corner's arc";
+    EXPECT_NEAR(points[6].x, 10 - 5.5197, 1e-9);
+
+    Shape_LobeCurve(0, 0, 100, 0, false, points);
+    ASSERT_EQ(points.size(), 12u);
+    EXPECT_EQ(points[1], (DPoint{0, 0})) << "the pointed end at the tip";
+    EXPECT_EQ(points[7], (DPoint{0, 100})) << "the round end one axis further";
+    EXPECT_NEAR(points[4].y, -29.124, 1e-9) << "the side bulge";
+    Shape_LobeCurve(0, 0, 100, 0, true, points);
+    EXPECT_EQ(points[0], points[1]) << "a narrow lobe comes to a point";
+}
+
+} // namespace

@@ -39,6 +39,10 @@ TEST(GraphicTypes, FlagWordsAgreeWithTheClasses) {
     EXPECT_EQ(GraphicType_Flags(-1), 0u);
     EXPECT_EQ(GraphicType_Flags(129), 0u);
     EXPECT_EQ(GraphicType_HeadClass(1), 2) << "medium head";
+    const struct {
+        int32_t code, sweep;
+    } sweeps[] = {{6, -270}, {9, -90}, {12, 270}, {14, 120}, {35, -270}, {38, -90}, {105, -270}, {1, 0}, {46, 0}};
+    for (const auto& c : sweeps) EXPECT_EQ(GraphicType_ArcSweep(c.code), c.sweep) << c.code;
 }
 
 TEST(GraphicTypes, LineStyleChanges) {
