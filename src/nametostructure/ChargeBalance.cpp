@@ -218,3 +218,113 @@ void nomTree::BalanceIonCounts() {
             GatherComponents(*this, n, n->next);
     }
 }
+
+void nomTree::BuildSalts() {
+    if (!root || !root->next) return;
+    for (LigandNode* u = root; u; u = u->next) {
+        if (u->type != kTypeSalt || !u->prev || (u->subtype == kSubSaltOf && !u->next)) continue;
+        // The cation run before the salt word: metals and cations.
+        LigandNode* s = nullptr;
+        for (LigandNode* n = u->prev; IsRootLike(n) && (n->NetCharge() > 0 || IsMetal(n)); n = n->prev) {
+            if (IsMetal(n) && n->NetCharge() == 0) {
+                if (IsSubstituent(n)) n->FreeValenceToCation();
+                if (n->NetCharge() == 0) n->ApplyValenceOverride(0);
+                n->subtype = kSubRoot;
+            }
+            s = n;
+        }
+        if (!s || s == root) continue;
+        // The acid before the cations gives up its protons; its anion is
+        // set after them and the salt word goes.
+        LigandNode* a = s->prev;
+        if (!IsRootLike(a) || !a->sites.empty()) continue;
+        int cationCharge = 0;
+        for (LigandNode* n = s; n != u; n = n->next)
+            cationCharge += n->NetCharge() * n->count;
+        const kvSet anions = a->AcidHydroxyls();
+        for (int16_t atom = anions.FirstMember(); atom >= 0 && cationCharge + a->NetCharge() > 0;
+             atom = anions.NextMember(atom))
+            a->SetAtomCharge(atom, a->AtomCharge(atom) - 1);
+        nomTree tail = SplitAfter(u->prev);
+        nomTree cations = SplitAfter(a);
+        nomTree anion = SplitAfter(a->prev);
+        cations.root->separator = ' ';
+        a->separator = ' ';
+        AppendTree(cations);
+        AppendTree(anion);
+        AppendTree(tail);
+        LigandNode* after = u->prev;
+        Remove(u);
+        changed = true;
+        u = after;
+    }
+}
+
+namespace {
+
+// One acid site charged -1: a candidate anion atom, else a terminal
+// chalcogen, else (for a part without candidates) a nitrogen. False when
+// none is left.
+bool Deprotonate(LigandNode* n) {
+    const kvSet anions = n->AcidHydroxyls();
+    for (int16_t atom = anions.FirstMember(); atom >= 0; atom = anions.NextMember(atom))
+        if (n->AtomCharge(atom) == 0) {
+            n->SetAtomCharge(atom, -1);
+            return true;
+        }
+    for (int element : {8, 16, 34, 52}) {
+        const int16_t atom = n->NextTerminalAtom(element, -1);
+        if (atom >= 0) {
+            n->SetAtomCharge(atom, -1);
+            return true;
+        }
+    }
+    if (!anions.IsEmpty()) return false;
+    const int16_t nitrogen = n->FindElementWithCharge(7, 0, -1);
+    if (nitrogen < 0 || !n->CanTakeBonds(1, nitrogen)) return false;
+    n->SetAtomCharge(nitrogen, -1);
+    return true;
+}
+
+void ChargeSums(LigandNode* n, int& positive, int& negative) {
+    positive = negative = 0;
+    for (int16_t i = 0; i < n->AtomCount(); ++i) {
+        const int q = n->AtomCharge(i);
+        (q > 0 ? positive : negative) += std::abs(q);
+    }
+}
+
+} // namespace
+
+void nomTree::BuildInnerSalts() {
+    for (LigandNode* i = root; i; i = i->next) {
+        if (i->type != kTypeInnerSalt || !i->prev) continue;
+        nomTree tail = SplitAfter(i->prev);
+        Transform();
+        LigandNode* s = ParentOfPrefixes(root);
+        AppendTree(tail);
+        if (!s) continue;
+        MergeAmbigs(s);
+        int positive = 0, negative = 0;
+        ChargeSums(s, positive, negative);
+        // An uncharged base takes its proton onto its nitrogen first (the
+        // zwitterion of glycine inner salt).
+        if (positive == 0) {
+            const int16_t nitrogen = s->FindElementWithCharge(7, 0, -1);
+            if (nitrogen >= 0 && s->FreeHydrogens(nitrogen, false) > 0) s->SetAtomCharge(nitrogen, 1);
+            ChargeSums(s, positive, negative);
+        }
+        if (positive < i->count) continue;
+        bool done = true;
+        while (negative < positive && done) {
+            done = Deprotonate(s);
+            ChargeSums(s, positive, negative);
+        }
+        if (negative < positive) continue;
+        s->name += " " + i->name;
+        LigandNode* before = i->prev;
+        Remove(i);
+        changed = true;
+        i = before;
+    }
+}

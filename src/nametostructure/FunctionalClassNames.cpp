@@ -179,3 +179,40 @@ void nomTree::BuildFunctionalClassNames() {
     }
 }
 
+
+void nomTree::BuildEsters() {
+    for (LigandNode* e = root; e; e = e->next) {
+        if (e->type != kTypeEster || e->subtype != kSubUnknown) continue;
+        // The acid named first; the groups between it and the ester word
+        // are its alcohol part (benzoic acid ethyl ester).
+        LigandNode* a = root;
+        while (a && a != e && !IsParentOrInfix(a))
+            a = a->next;
+        if (!IsRootLike(a) || a->next == e || IsSubstituent(a)) continue;
+        bool groups = true;
+        for (LigandNode* n = a->next; n != e && groups; n = n->next)
+            groups = IsSubstituent(n) || IsMultiplier(n) || IsLocant(n);
+        if (!groups) continue;
+        MergeAmbigs(a);
+        if (a->sites.empty()) {
+            const kvSet acid = a->AcidHydroxyls();
+            for (int16_t atom = acid.FirstMember(); atom >= 0; atom = acid.NextMember(atom))
+                a->AddSite(atom);
+        }
+        if (a->sites.empty()) continue;
+        // The groups go before the acid, whose acid oxygens take them.
+        const char separator = a->separator;
+        nomTree rest = SplitAfter(e);
+        nomTree groupsPart = SplitAfter(a);
+        groupsPart.Remove(groupsPart.Last());
+        nomTree acid = SplitAfter(a->prev);
+        groupsPart.root->separator = separator;
+        a->separator = ' ';
+        a->name += " ester";
+        AppendTree(groupsPart);
+        AppendTree(acid);
+        AppendTree(rest);
+        changed = true;
+        e = a;
+    }
+}

@@ -47,9 +47,6 @@ void nomTree::BuildGlycols() {}
 void nomTree::ChainRepeatedUnits() {}
 void nomTree::ApplyNProtection() {}
 void nomTree::BuildCompoundSubstituents() {}
-void nomTree::BuildInnerSalts() {}
-void nomTree::BuildSalts() {}
-void nomTree::BuildEsters() {}
 void nomTree::BuildMultipliedParents() {}
 void nomTree::JoinAdjacentParents() {}
 void nomTree::ApplyOlineRings() {}

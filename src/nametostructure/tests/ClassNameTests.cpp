@@ -113,6 +113,9 @@ TEST(ClassNames, SaltsTakeTheirCountsFromTheCharges) {
          "atoms=Cl:0:0-1,Cl:0:0-1,Cl:0:0-1,Na:0:0+1,Na:0:0+1,Na:0:0+1\tbonds=0/0"},
         {"sodium dichloride", "atoms=Cl:0:0-1,Cl:0:0-1,Na:0:0+1\tbonds=0/0"},
         {"aluminum chloride", "atoms=Al:0:0+3,Cl:0:0-1,Cl:0:0-1,Cl:0:0-1\tbonds=0/0"},
+        // An inner salt: the base's nitrogen takes the acid's proton.
+        {"glycine inner salt", "atoms=C:0:3,C:2:2,N:3:1+1,O:0:1,O:0:1-1\tbonds=1/0"},
+        {"benzene inner salt", "-"},
     };
     for (const auto& c : cases) {
         std::string message;
