@@ -239,7 +239,7 @@ TEST(SeedLexicon, PhrasesJoinIntoOneWord) {
         if (line.empty() || line[0] == '#') continue;
         std::string key;
         for (char c : line)
-            if (c != ' ' && c != '-') key += c;
+            if (c != ' ' && c != '-' && c != ',') key += c;
         typed.insert(key);
     }
     for (const auto& entry : SeedSources().Entries()) {
