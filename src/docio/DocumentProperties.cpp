@@ -1,5 +1,6 @@
 // Settings of documents and objects from interchange properties.
 #include "docio/DocumentProperties.h"
+#include "docio/DocumentReading.h"
 
 #include <algorithm>
 #include <new>
@@ -233,7 +234,7 @@ OSErr ReadSettingsStream(VwStream* stream, DocumentSettingsFields& record) {
     OSErr status = noErr;
     std::unique_ptr<SvReadFontMap> fonts; // the read's own font map, freed when the read ends
     try {
-        if (SvReadFontMapFactory make = ReadFontMap_Factory()) fonts = make(true);
+        fonts = Docio_MakeReadFontMap();
         CurrentReadFontMap() = fonts.get();
         std::unique_ptr<CSVXObject> root = ReadInterchangeTree(storage);
         ReadDocumentProperties(nullptr, *root, record, nullptr);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "framework/portable/Geometry.h"
@@ -11,6 +12,7 @@
 
 class Document;
 class SVDrawing;
+class SvReadFontMap;
 class VwFileSpec;
 
 // Modes and flags of Document_ReadSVXStream.
@@ -56,6 +58,11 @@ struct SVXReaderHost {
                           int option) = nullptr;
 };
 SVXReaderHost& Docio_ReaderHost();
+
+// The font map of a read: the installed factory's, else one by the names of the stream's font
+// table (a font stored without a name keeps its number).
+std::unique_ptr<SvReadFontMap> Docio_MakeReadFontMap();
+std::unique_ptr<SvReadFontMap> Docio_MakeFontMapByName(bool platformWord);
 
 // One binary interchange stream into the drawing; see kRead*. 0, a raised status, or -50.
 OSErr Document_ReadSVXStream(SVDrawing* drawing, VwStream* stream, int mode, int flags);

@@ -35,7 +35,7 @@ public:
         : storage_(ReadStorage()), savedStream_(storage_.Stream()), savedSwap_(storage_.Swap()),
           savedMap_(CurrentReadFontMap()) {
         storage_.SetStream(stream);
-        if (SvReadFontMapFactory make = ReadFontMap_Factory()) map_ = make(true);
+        map_ = Docio_MakeReadFontMap();
         CurrentReadFontMap() = map_.get();
     }
     ~ReadScope() {

@@ -12,6 +12,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVGroup.h"
 #include "framework/AppFrame.h"
+#include "framework/FontManager.h"
 #include "framework/Port.h"
 #include "interchange/SVXTags.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -22,6 +23,13 @@ namespace {
 
 void Raise(OSErr status) {
     OSErr_Check(status);
+}
+
+// The family name a reader maps the font by; none for a number the font manager does not know.
+std::string FontNameOf(int16_t font) {
+    std::string name;
+    if (Font_HasFamily(font)) Font_GetFontName(name, font);
+    return name;
 }
 
 bool BySerial(const SVObject* a, const SVObject* b) {
@@ -267,7 +275,7 @@ void SVXDocumentWriter::WriteFontTable(const std::set<int16_t>& fonts) {
     Raise(s.WriteShort(0));
     Raise(s.WriteShort(static_cast<int16_t>(fonts.size())));
     for (int16_t font : fonts) {
-        const std::string name = host.fontName ? host.fontName(font) : std::string();
+        const std::string name = host.fontName ? host.fontName(font) : FontNameOf(font);
         Raise(s.WriteShort(font));
         Raise(s.WriteShort(static_cast<int16_t>(host.fontCodePage ? host.fontCodePage(font) : 1252)));
         Raise(s.WriteShort(static_cast<int16_t>(name.size())));

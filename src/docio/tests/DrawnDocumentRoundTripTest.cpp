@@ -11,6 +11,7 @@
 #include "analysis/ChemicalAnalysis.h"
 #include "clipboard/portable/ExportText.h"
 #include "core/kvIsotopes.h"
+#include "docio/tests/ReadStandIns.h"
 #include "docio/tests/portable/TreeBytes.h"
 #include "docio/DocumentReading.h"
 #include "docio/DocumentWriting.h"
@@ -20,10 +21,12 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "drawing/BondGeometry.h"
+#include "framework/FontManager.h"
 #include "interchange/SVXBinaryStream.h"
 #include "interchange/SVXDataSource.h"
 #include "interchange/SVXDocument.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "shell/TextStyleMenus.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 #include "text/SVTextLayout.h"
@@ -103,6 +106,8 @@ protected:
         Selections_Install();
         Analysis_Install();
         BondGeometry_Install();
+        savedStyleFonts_ = Selection_Services().styleFonts;
+        Selection_Services().styleFonts = TextStyle_StyleFonts; // as the menus install it
         Text_InstallServices();
         Text_LayoutPass() = Text_GeometryPass;
         Docio_ReadServices().makeContractedParser = Text_MakeContractedParser;
@@ -122,6 +127,7 @@ protected:
         Docio_ReadServices() = savedRead_;
         Docio_WriterHost() = savedWriter_;
         Objects_LabelServices() = savedLabels_;
+        Selection_Services().styleFonts = savedStyleFonts_;
     }
 
     SVDrawing& Drawn() { return *drawn_->CurrentDrawing(); }
@@ -215,6 +221,7 @@ private:
     SVXReadServices savedRead_;
     SVXWriterHost savedWriter_;
     SVLabelServices savedLabels_;
+    void (*savedStyleFonts_)(SVObject*, std::set<int16_t>&) = nullptr;
 };
 
 TEST_F(DrawnDocumentRoundTrip, BinaryStreamGivesTheDrawingBackAndTheSameBytes) {
@@ -306,6 +313,70 @@ TEST_F(DrawnDocumentRoundTrip, FormulaLabelsAreWrittenWithTheirStructure) {
     auto* parser = dynamic_cast<LabelParser*>(back->Label()->Parser());
     ASSERT_TRUE(parser);
     EXPECT_EQ(parser->Fragment().atoms.size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+// A stream whose font table names one font (stored as number 77) and whose caption uses it.
+std::string CaptionInNamedFont(const std::string& name) {
+    docio_test::Bytes table;
+    table.u16(0).u16(1).u16(77).u16(1252).u16(static_cast<unsigned>(name.size()));
+    const std::string fonts = table.str() + name;
+    docio_test::Bytes text;
+    text.u16(1).u16(0).u16(77).u16(0).u16(240).u16(3);
+    docio_test::Bytes b;
+    b.header().object(SVXObj::Document, 0).prop(SVXProp::FontTable, fonts).object(SVXObj::Page, 1);
+    b.object(SVXObj::Text, 2).prop(SVXProp::Text, text.str() + "Named").prop(SVXProp::p, standin::PointAt(100, 100));
+    return b.end().end().end().str();
+}
+
+// Fonts are saved by their family names and found by them on opening, so a text keeps its font
+// where the families are numbered otherwise; a name not known here gives font 5, and a font
+// stored without a name keeps its number.
+TEST_F(DrawnDocumentRoundTrip, FontsAreSavedAndFoundByTheirNames) {
+    if (Font_FamilyNumbers().size() < 3) {
+        ASSERT_EQ(Font_Init(), noErr);
+    }
+    int16_t family = -1;
+    std::string name;
+    for (int16_t number : Font_FamilyNumbers()) {
+        std::string n;
+        Font_GetFontName(n, number);
+        if (number >= kFirstEnumeratedFont && number != kFontInterface && !n.empty() &&
+            Font_GetFontNumber(n, -1) == number) {
+            family = number;
+            name = n;
+            break;
+        }
+    }
+    ASSERT_NE(family, -1) << "Wine enumerates families beyond the fixed ones";
+
+    SVText* caption = Drawing_CreateText(&Drawn(), nullptr, -1);
+    ASSERT_TRUE(caption);
+    caption->SetText("In a family");
+    std::vector<TextStyleRun> runs = caption->StyleRuns();
+    ASSERT_FALSE(runs.empty());
+    runs.front().font = family;
+    caption->SetStyleRuns(runs);
+    const std::string saved = Save(*drawn_);
+    EXPECT_NE(saved.find(name), std::string::npos) << "the font table names the family";
+    std::unique_ptr<Document> reopened = Open(saved);
+    const auto texts = reopened->CurrentDrawing()->KindList(SVObjectKind::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(static_cast<SVText*>(texts.front())->StyleRuns().front().font, family);
+
+    struct Case {
+        std::string name;
+        int16_t font;
+    } cases[] = {{name, family}, {"No Such Family Here", 5}, {"", 77}};
+    for (const Case& c : cases) {
+        std::unique_ptr<Document> opened = Open(CaptionInNamedFont(c.name));
+        const auto found = opened->CurrentDrawing()->KindList(SVObjectKind::Text);
+        ASSERT_EQ(found.size(), 1u) << c.name;
+        EXPECT_EQ(static_cast<SVText*>(found.front())->StyleRuns().front().font, c.font) << c.name;
+    }
 }
 
 } // namespace
