@@ -181,6 +181,28 @@ TEST_F(NameTreeTest, MarkedBondsAreRemovedAndSavedBondsRestored) {
     EXPECT_EQ(Engine().ErrorCode, kTreeInternalError);
 }
 
+// N-methylformamide as the functional parent: the methyl is re-hung on the
+// formyl carbon for the build (a marked bond) and put back on the nitrogen
+// afterwards as a restored bond; the parent's text in NameText is left alone.
+TEST_F(NameTreeTest, FormamideParentRehangsItsSubstituentForTheBuild) {
+    Atoms({C, O, N, C}, {{1, 2, 2}, {1, 3, 1}, {3, 4, 1}});
+    Engine().ParentKind = 18;
+    GroupRecord* g = Group(154, {1, 2, 3}, "formamide%formylamino", 0, {4}, 3);
+    Principal({g});
+    Engine().NameText.Assign("formamide");
+    BuildNameTree();
+    ASSERT_EQ(Engine().ErrorFlag, 0);
+    EXPECT_EQ(g->name, "formamide%");
+    EXPECT_EQ(g->attachmentCount, 0);
+    const NameTreeNode* methyl = NodeLabelled("AA");
+    ASSERT_NE(methyl, nullptr);
+    EXPECT_EQ(methyl->parentAtom, 1);
+    EXPECT_EQ(methyl->childAtom, 4);
+    EXPECT_EQ(Bond(1, 4), 0);
+    EXPECT_EQ(Bond(3, 4), 7);
+    EXPECT_EQ(Engine().NameText, "formamide");
+}
+
 TEST_F(NameTreeTest, ShortChainParentsLoseTheirLocants) {
     struct Case {
         int bond;
