@@ -15,6 +15,7 @@
 #include "framework/PortDraw.h"
 #include "graphics/LineDrawing.h"
 #include "graphics/SVArrow.h"
+#include "graphics/ShadedPolygon.h"
 #include "graphics/portable/BezierPoints.h"
 
 namespace {
@@ -161,6 +162,10 @@ void GraphicDrawContext::FrameOutlines(const std::vector<std::vector<DPoint>>& l
         if (!polygon.points.empty()) polygon.points.push_back(polygon.points.front());
         Port_FramePoly(port, &polygon);
     }
+}
+
+void GraphicDrawContext::ShadeOutlines(const std::vector<std::vector<DPoint>>& list, double levels) const {
+    for (const auto& outline : list) Port_PaintShadedPoly(PixelPolygon(*this, outline), port, levels);
 }
 
 void GraphicDrawContext::DrawCurve(const std::vector<DPoint>& controls, uint16_t curveFlags) const {

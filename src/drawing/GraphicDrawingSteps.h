@@ -34,6 +34,8 @@ struct GraphicDrawContext {
     void PaintOutlines(const std::vector<std::vector<DPoint>>& list) const;
     void EraseOutlines(const std::vector<std::vector<DPoint>>& list) const;
     void FrameOutlines(const std::vector<std::vector<DPoint>>& list) const;
+    // Graded fill of every outline of the list with the number of colour levels.
+    void ShadeOutlines(const std::vector<std::vector<DPoint>>& list, double levels) const;
     // The temporary curve of the graphic's settings and colour over the control points.
     void DrawCurve(const std::vector<DPoint>& controls, uint16_t curveFlags) const;
 };

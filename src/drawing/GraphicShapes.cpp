@@ -35,7 +35,8 @@ void FillOval(const GraphicDrawContext& c, Rect& r, bool shaded, bool filled, bo
 
 void DrawTiltedOval(const GraphicDrawContext& c) {
     SVArrow& g = c.graphic;
-    if (Is(g.code, {49, 96, 84, 97})) c.PaintOutlines(g.outlines);
+    if (Is(g.code, {49, 96})) c.ShadeOutlines(g.outlines, 0.4 * c.d);
+    else if (Is(g.code, {84, 97})) c.PaintOutlines(g.outlines);
     else if (g.code == 95) c.EraseOutlines(g.outlines);
     if (c.flags & GraphicFlag::Dashed) {
         std::vector<DPoint> points;
@@ -203,8 +204,14 @@ void GraphicStep_Box(const GraphicDrawContext& c) {
 void GraphicStep_Orbital(const GraphicDrawContext& c) {
     SVArrow& g = c.graphic;
     c.SetPenWidth(c.w);
-    // The polygon shading is not there yet: shaded lobes are painted like the filled ones.
-    const auto fill = [&c](const std::vector<std::vector<DPoint>>& list) { c.PaintOutlines(list); };
+    // Filled codes paint their lobes; the others shade them, with fewer levels for the small
+    // lobe of an sp3 hybrid.
+    const bool filled = g.code >= 85 && g.code <= 91;
+    const double levels = c.d * 7 / 24 * (g.code == 54 || g.code == 88 ? 0.4 : 1);
+    const auto fill = [&c, filled, levels](const std::vector<std::vector<DPoint>>& list) {
+        if (filled) c.PaintOutlines(list);
+        else c.ShadeOutlines(list, levels);
+    };
     if (g.code == 56 || g.code == 87) {
         c.EraseOutlines(g.secondOutlines);
         c.FrameOutlines(g.secondOutlines);

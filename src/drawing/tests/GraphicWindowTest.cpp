@@ -1,6 +1,6 @@
 // Dative and wavy bonds drawn as a user draws them, with the bond tool dragged across a document
 // window of the program's own frame, through the window's procedure, beside graphics of the
-// page (an arrow, a box, a filled circle and a bracket pair). The window's pixels show the
+// page (an arrow, a box, a filled circle, a bracket pair, a shaded p orbital and a shaded oval). The window's pixels show the
 // dative bond's head, the wave off the bond's axis and the graphics, and are saved as PNG.
 #include <gtest/gtest.h>
 
@@ -29,6 +29,17 @@ struct Shot {
         if (x < 0 || y < 0 || x >= w || y >= h) return false;
         const uint32_t p = pixels[static_cast<size_t>(y) * w + x];
         return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+    }
+    // Pixels neither dark nor white: the grades of a shading.
+    int Grey(int left, int top, int right, int bottom) const {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const uint32_t g = pixels[static_cast<size_t>(y) * w + x] & 0xFF;
+                n += !Dark(x, y) && g < 0xF0 ? 1 : 0;
+            }
+        return n;
     }
     int DarkIn(int left, int top, int right, int bottom) const {
         int n = 0;
@@ -141,6 +152,9 @@ TEST_F(GraphicWindowTest, DativeAndWavyBondsAndGraphicsShowInTheWindow) {
     Graphic(document, 42, POINT{gx, y0 + 50}, POINT{gx + 60, y0 + 110});
     Graphic(document, 83, POINT{gx + 120, y0 + 80}, POINT{gx + 100, y0 + 80});
     Graphic(document, 39, POINT{gx + 160, y0 + 40}, POINT{gx + 220, y0 + 120});
+    // Below them a shaded p orbital standing upright and a shaded tilted oval.
+    Graphic(document, 52, POINT{gx + 40, y0 + 150}, POINT{gx + 40, y0 + 200});
+    Graphic(document, 49, POINT{gx + 190, y0 + 170}, POINT{gx + 150, y0 + 200});
     Repaint(document);
     const Shot shot = Capture(window, "graphics-and-bonds");
 
@@ -162,6 +176,10 @@ TEST_F(GraphicWindowTest, DativeAndWavyBondsAndGraphicsShowInTheWindow) {
     EXPECT_GT(shot.DarkIn(gx + 158, y0 + 50, gx + 163, y0 + 110), 50) << "the left bracket";
     EXPECT_GT(shot.DarkIn(gx + 218, y0 + 50, gx + 223, y0 + 110), 50) << "the right bracket";
     EXPECT_EQ(shot.DarkIn(gx + 175, y0 + 60, gx + 205, y0 + 100), 0) << "nothing between the brackets";
+    EXPECT_GT(shot.DarkIn(gx + 25, y0 + 148, gx + 56, y0 + 200), 30) << "the upper lobe, dark at its rim";
+    EXPECT_GT(shot.DarkIn(gx + 20, y0 + 205, gx + 60, y0 + 250), 10) << "the lower lobe's outline";
+    EXPECT_GT(shot.Grey(gx + 20, y0 + 150, gx + 60, y0 + 200), 5) << "graded toward the highlight";
+    EXPECT_GT(shot.Grey(gx + 130, y0 + 170, gx + 210, y0 + 230), 5) << "the shaded oval";
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
 }
 
