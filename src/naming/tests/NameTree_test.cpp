@@ -203,6 +203,26 @@ TEST_F(NameTreeTest, FormamideParentRehangsItsSubstituentForTheBuild) {
     EXPECT_EQ(Engine().NameText, "formamide");
 }
 
+// Two class-193 groups on one atom of the parent with three marked bonds
+// there: 228, unless the parent is the single carbon of such a group.
+TEST_F(NameTreeTest, DoubledGroupsWithMarkedBondsOnOneAtom) {
+    for (bool singleCarbon : {false, true}) {
+        SCOPED_TRACE(singleCarbon);
+        Atoms({C, C, N, N, C, C, C}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 5}, {1, 6, 5}, {1, 7, 5}});
+        ChainRoot({1, 2});
+        Principal({Group(193, {3}, "amine!amino", 1), Group(193, {4}, "amine!amino", 1)});
+        Engine().AssemblyFlags[2] = singleCarbon;
+        for (int moved : {5, 6, 7}) { // the bonds chain completion moved onto atom 1
+            Engine().NameText.Push(uint8_t(moved < 7 ? 3 : 4));
+            Engine().NameText.Push(uint8_t(moved));
+            Engine().NameText.Push(1);
+        }
+        BuildNameTree();
+        EXPECT_EQ(Engine().ErrorCode, singleCarbon ? 0 : kTooManyMarkedBonds);
+        Restart();
+    }
+}
+
 TEST_F(NameTreeTest, ShortChainParentsLoseTheirLocants) {
     struct Case {
         int bond;
