@@ -2,7 +2,9 @@
 // template grid, the page and the order in which the page's objects are written.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <new>
+#include <set>
 
 #include "clipboard/OldFormatColorTable.h"
 #include "docio/DocumentProperties.h"
@@ -42,6 +44,25 @@ bool LiesInside(const SVObject* object, const SVObject* container) {
     for (const SVObject* p = object->Parent(); p; p = p->Parent())
         if (p == container) return true;
     return false;
+}
+
+// Groups and fragments carry no drawing order in a stream, and a reader makes them in its own
+// order; they are written in the order of their first members, which a reopened document keeps.
+void SortByFirstMember(std::vector<SVObject*>& groups, const std::vector<SVObject*>& objects) {
+    std::map<const SVObject*, int32_t> first;
+    for (const SVObject* g : groups) first[g] = SVObject::GetSerial(g);
+    std::set<const SVObject*> reached;
+    // Objects come in serial order, so the first member met is each container's first.
+    for (const SVObject* object : objects) {
+        if (object->Kind() == SVObjectKind::Group) continue;
+        for (const SVObject* p = object->Parent(); p; p = p->Parent()) {
+            const auto it = first.find(p);
+            if (it != first.end() && reached.insert(p).second) it->second = SVObject::GetSerial(object);
+        }
+    }
+    std::stable_sort(groups.begin(), groups.end(), [&first](const SVObject* a, const SVObject* b) {
+        return first.at(a) != first.at(b) ? first.at(a) < first.at(b) : a->ID() < b->ID();
+    });
 }
 
 DRect UnionOfBounds(const std::vector<SVObject*>& objects) {
@@ -334,6 +355,7 @@ void SVXDocumentWriter::WriteObjectSet(std::vector<SVObject*> w, SVObject* conta
         for (SVObject* object : w)
             if (object->Kind() == SVObjectKind::Group && (pass == 1 || object->Parent() == container))
                 groups.push_back(object);
+        SortByFirstMember(groups, w);
         for (SVObject* g : groups) {
             if (std::find(w.begin(), w.end(), g) == w.end()) continue;
             std::vector<SVObject*> inside;

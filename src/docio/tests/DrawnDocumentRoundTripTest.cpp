@@ -20,6 +20,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "document/SVGroup.h"
 #include "drawing/BondGeometry.h"
 #include "framework/FontManager.h"
 #include "interchange/SVXBinaryStream.h"
@@ -91,6 +92,12 @@ std::string Describe(SVDrawing& drawing, bool automaticSides = true) {
         } else {
             out << "other";
         }
+        // The user group the object lies in (an atom or bond through its fragment).
+        for (const SVObject* p = object->Parent(); p; p = p->Parent())
+            if (p->IsGroup()) {
+                out << " in group " << p->ID() << (p->IsFlaggedGroup() ? " integral" : "");
+                break;
+            }
         out << " visible " << object->IsVisible() << '\n';
     }
     return out.str();
@@ -169,8 +176,8 @@ protected:
         return atom;
     }
     // A ring of six with alternating double bonds and labelled atoms on it (element labels with
-    // hydrogens and charges, a formula), a chain of every single-bond style, every double-bond
-    // form and a triple bond, and a caption of two lines and two runs.
+    // hydrogens and charges), a chain of every single-bond style, every double-bond form and a
+    // triple bond, and a caption of two lines and two runs grouped with the chain.
     void DrawAll() {
         std::vector<SVAtom*> ring;
         for (int i = 0; i < 6; ++i) {
@@ -203,6 +210,12 @@ protected:
 
         SVText* caption = Drawing_CreateText(&Drawn(), nullptr, -1);
         ASSERT_TRUE(caption);
+        // The chain and the caption grouped, as integral.
+        SVGroup* group = Drawn().CreateGroup(-1);
+        ASSERT_TRUE(group);
+        group->integral = 1;
+        previous->Parent()->SetParentNoUndo(group);
+        caption->SetParentNoUndo(group);
         caption->SetText("Compound 12\rfrom the amine");
         caption->SetPositionNoUndo(DPoint{3000, 2000});
         std::vector<TextStyleRun> runs = caption->StyleRuns();
