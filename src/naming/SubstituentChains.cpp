@@ -22,43 +22,59 @@ using Live = std::vector<ChainCandidate*>;
 
 constexpr uint8_t kHashChainMark = 13;
 
-// The path from a to b inside the part (a tree of chain carbons).
-AtomText PathInPart(const AtomSet& part, int a, int b) {
+// The branch: the chain carbons connected to the start atom, with every
+// atom bonded to each of them.
+struct Branch {
+    AtomSet part;
+    std::vector<std::vector<int>> neighbours; // by atom number, filled for the part's atoms
+};
+
+Branch BranchOf(const AtomSet& chainCarbons, int a) {
     const int n = Engine().AtomCount;
-    std::vector<int> from(size_t(n) + 1, 0);
+    Branch g;
+    g.neighbours.resize(size_t(n) + 1);
+    g.part.Add(a);
     std::vector<int> queue = {a};
-    from[size_t(a)] = a;
+    for (size_t q = 0; q < queue.size(); ++q) {
+        const int x = queue[q];
+        for (int j = 1; j <= n; ++j) {
+            if (!Bond(x, j)) continue;
+            g.neighbours[size_t(x)].push_back(j);
+            if (chainCarbons.Has(j) && !g.part.Has(j)) {
+                g.part.Add(j);
+                queue.push_back(j);
+            }
+        }
+    }
+    return g;
+}
+
+// The way back to root from every atom of the branch (0: not reached).
+std::vector<int> PathsFrom(const Branch& g, int root) {
+    std::vector<int> from(g.neighbours.size(), 0);
+    std::vector<int> queue = {root};
+    from[size_t(root)] = root;
     for (size_t q = 0; q < queue.size(); ++q)
-        for (int j = 1; j <= n; ++j)
-            if (part.Has(j) && Bond(queue[q], j) && !from[size_t(j)]) {
+        for (int j : g.neighbours[size_t(queue[q])])
+            if (g.part.Has(j) && !from[size_t(j)]) {
                 from[size_t(j)] = queue[q];
                 queue.push_back(j);
             }
+    return from;
+}
+
+// The path from root to b inside the branch (a tree of chain carbons).
+AtomText PathTo(const std::vector<int>& from, int root, int b) {
     AtomText path;
     if (!from[size_t(b)]) return path;
     std::vector<int> back;
-    for (int x = b; x != a; x = from[size_t(x)])
+    for (int x = b; x != root; x = from[size_t(x)])
         back.push_back(x);
-    back.push_back(a);
+    back.push_back(root);
     if (back.size() > size_t(kMaxChain)) return path;
     for (auto it = back.rbegin(); it != back.rend(); ++it)
         path.Push(uint8_t(*it));
     return path;
-}
-
-// The atoms of the set connected to a (a itself included).
-AtomSet ConnectedPart(const AtomSet& set, int a) {
-    const int n = Engine().AtomCount;
-    AtomSet part;
-    part.Add(a);
-    std::vector<int> queue = {a};
-    for (size_t q = 0; q < queue.size(); ++q)
-        for (int j = 1; j <= n; ++j)
-            if (set.Has(j) && !part.Has(j) && Bond(queue[q], j)) {
-                part.Add(j);
-                queue.push_back(j);
-            }
-    return part;
 }
 
 void FillBonds(ChainCandidate& c) {
@@ -67,15 +83,15 @@ void FillBonds(ChainCandidate& c) {
         c.bondCodes.Push(Bond(c.atoms[k], c.atoms[k + 1]));
 }
 
-void FillSubstituted(ChainCandidate& c, int parentAtom) {
+void FillSubstituted(const Branch& g, ChainCandidate& c, int parentAtom) {
     c.substituted.Clear();
     AtomSet members;
     for (size_t k = 0; k < c.atoms.Size(); ++k)
         members.Add(c.atoms[k]);
     for (size_t k = 0; k < c.atoms.Size(); ++k) {
         uint8_t flag = 0;
-        for (int j = 1; j <= Engine().AtomCount && !flag; ++j)
-            flag = Bond(c.atoms[k], j) && !members.Has(j) && j != parentAtom;
+        for (int j : g.neighbours[c.atoms[k]])
+            flag = flag || (!members.Has(j) && j != parentAtom);
         c.substituted.Push(flag);
     }
 }
@@ -98,9 +114,9 @@ Counts CountsOf(const ChainCandidate& c) {
 
 // Every path that improves or ties the best so far is collected; the live
 // list keeps those equal to the final best on all three counts.
-Live CollectChainCandidates(Candidates& all, const AtomSet& part, int a, bool hashMode, int parentAtom) {
+Live CollectChainCandidates(Candidates& all, const Branch& g, int a, bool hashMode, int parentAtom) {
     AtomText ends;
-    ChainEndAtoms(part, ends);
+    ChainEndAtoms(g.part, ends);
     auto add = [&](AtomText atoms) {
         auto c = std::make_unique<ChainCandidate>();
         c->atoms = atoms;
@@ -113,18 +129,21 @@ Live CollectChainCandidates(Candidates& all, const AtomSet& part, int a, bool ha
         single.Push(uint8_t(a));
         add(single);
     } else if (!hashMode) {
+        const std::vector<int> from = PathsFrom(g, a);
         for (size_t e = 0; e < ends.Size(); ++e)
-            if (ends[e] != a) add(PathInPart(part, a, ends[e]));
+            if (ends[e] != a) add(PathTo(from, a, ends[e]));
     } else {
-        for (size_t i = 0; i < ends.Size(); ++i)
+        for (size_t i = 0; i < ends.Size(); ++i) {
+            const std::vector<int> from = PathsFrom(g, ends[i]);
             for (size_t j = i + 1; j < ends.Size(); ++j) {
-                const AtomText path = PathInPart(part, ends[i], ends[j]);
+                const AtomText path = PathTo(from, ends[i], ends[j]);
                 for (size_t k = 0; k < path.Size(); ++k)
                     if (path[k] == a) {
                         add(path);
                         break;
                     }
             }
+        }
     }
     Counts best;
     for (const auto& c : all) {
@@ -135,7 +154,7 @@ Live CollectChainCandidates(Candidates& all, const AtomSet& part, int a, bool ha
     Live live;
     for (const auto& c : all)
         if (!c->atoms.Empty() && CountsOf(*c) == best) {
-            FillSubstituted(*c, parentAtom);
+            FillSubstituted(g, *c, parentAtom);
             live.push_back(c.get());
         }
     return live;
@@ -180,11 +199,11 @@ bool KeepLowest(Live& live, bool bonds, std::initializer_list<int> values) {
 }
 
 // The candidates whose substituted positions carry the most bonds.
-bool KeepMostSubstituted(Live& live) {
-    auto score = [](const ChainCandidate& c) {
+bool KeepMostSubstituted(const Branch& g, Live& live) {
+    auto score = [&](const ChainCandidate& c) {
         int bonds = 0;
         for (size_t k = 0; k < c.atoms.Size(); ++k)
-            if (c.substituted[k]) bonds += Neighbours(c.atoms[k]);
+            if (c.substituted[k]) bonds += int(g.neighbours[c.atoms[k]].size());
         return bonds;
     };
     int best = -1;
@@ -197,9 +216,9 @@ bool KeepMostSubstituted(Live& live) {
     return live.size() > 1;
 }
 
-void BreakTies(Live& live) {
+void BreakTies(const Branch& g, Live& live) {
     if (live.size() > 1 && KeepLowest(live, true, {2, 3}) && KeepLowest(live, true, {2}) &&
-        KeepMostSubstituted(live))
+        KeepMostSubstituted(g, live))
         KeepLowest(live, false, {});
     live.resize(std::min<size_t>(live.size(), 1));
 }
@@ -303,10 +322,10 @@ void FoldChainEndGroup(TreeBuilder& b, ChainCandidate& c) {
 } // namespace
 
 ChainCandidate* SelectSubstituentChain(TreeBuilder& b, int a, bool hashMode, int parentAtom) {
-    const AtomSet part = ConnectedPart(b.chainCarbons, a);
+    const Branch g = BranchOf(b.chainCarbons, a);
     Candidates all;
-    Live live = CollectChainCandidates(all, part, a, hashMode, parentAtom);
-    BreakTies(live);
+    Live live = CollectChainCandidates(all, g, a, hashMode, parentAtom);
+    BreakTies(g, live);
     if (live.empty()) return nullptr;
     auto chosen = std::make_unique<ChainCandidate>(*live[0]);
     chosen->next = nullptr;
@@ -315,7 +334,7 @@ ChainCandidate* SelectSubstituentChain(TreeBuilder& b, int a, bool hashMode, int
         const size_t p = PositionOf(*chosen, a), q = PositionOf(reversed, a);
         if (q == p) {
             Live pair = {chosen.get(), &reversed};
-            BreakTies(pair);
+            BreakTies(g, pair);
             if (pair[0] == &reversed) *chosen = reversed;
         } else if (q < p) {
             *chosen = reversed;
