@@ -16,6 +16,9 @@ class VwPort;
 // Draws the graphic to the port in its colour (red when highlighted); nothing when it is hidden.
 void Graphic_DrawToPort(SVArrow& graphic, VwPort* port);
 
+// The text of a stereo flag graphic centred on its first point, its baseline there.
+void Graphic_DrawStereoFlagText(SVArrow& graphic, VwPort* port);
+
 // Shades the oval in the rectangle (corner < 0), the rectangle (corner 0) or the rounded
 // rectangle whose corner ellipse is the corner in document units, from the port's fore colour at
 // the rim to its back colour at a highlight; in black-and-white output one solid fill.

@@ -1,10 +1,16 @@
 // Graphic drawing of the small symbols: electron dots with their signs, circled and plain
 // charge signs, daggers and the frames of stereo flags.
 #include <algorithm>
+#include <cmath>
 
 #include "drawing/GraphicDrawingSteps.h"
 #include "framework/Port.h"
+#include "document/SVDrawing.h"
+#include "drawing/GraphicDrawing.h"
+#include "drawing/ViewTransform.h"
+#include "framework/FontManager.h"
 #include "framework/PortDraw.h"
+#include "graphics/GraphicClasses.h"
 #include "graphics/LineDrawing.h"
 #include "graphics/SVArrow.h"
 
@@ -83,4 +89,17 @@ void GraphicStep_Sign(const GraphicDrawContext& c) {
         return Port_FrameRoundRect(c.port, c.PixelRect(c.graphic.bounds), k - 1, k - 1);
     }
     DrawChargeSign(c);
+}
+
+void Graphic_DrawStereoFlagText(SVArrow& graphic, VwPort* port) {
+    const SVDrawing* drawing = graphic.GetDrawing();
+    if (!port || !drawing || !drawing->View()) return;
+    const double scale = drawing->View()->scale != 0 ? drawing->View()->scale : 1.0;
+    const double distance = std::hypot(graphic.first.x - graphic.second.x, graphic.first.y - graphic.second.y);
+    const int32_t size = std::max(1, View_RoundToPixels(distance, scale));
+    Port_SetFont(port, static_cast<int16_t>(graphic.GetSetting(SVSettingId::CaptionFont).intValue), size, 0);
+    const char* text = Graphic_StereoFlagText(graphic.code);
+    const int32_t width = Port_StringWidth(port, text);
+    Drawing_MoveToDoc(*drawing, port, graphic.first.x - width * scale / 2, graphic.first.y);
+    port->DrawString(text);
 }

@@ -16,6 +16,18 @@ SKELVANE_GRAPHIC_CLASS(SVGraphicArc)
 SKELVANE_GRAPHIC_CLASS(SVGraphicOval)
 SKELVANE_GRAPHIC_CLASS(SVGraphicCircle)
 SKELVANE_GRAPHIC_CLASS(SVGraphicOrbital)
-SKELVANE_GRAPHIC_CLASS(SVGraphicCharge)
-
 #undef SKELVANE_GRAPHIC_CLASS
+
+// Charges, electron symbols, daggers and stereo flags; the stereo flags (98 to 100) show their
+// text as an attached drawing.
+class SVGraphicCharge : public SVArrow {
+public:
+    using SVArrow::SVArrow;
+    int32_t PartAt(const DPoint& where) const override;
+    bool IsStereoFlag() const { return code >= 98 && code <= 100; }
+    bool HasVisibleAttached() const override;
+    void DrawAttachedToPort(VwPort* port, int32_t mask) override;
+};
+
+// The text of a stereo flag: "Rac" (98), "Abs" (99) or "Rel".
+const char* Graphic_StereoFlagText(int32_t code);

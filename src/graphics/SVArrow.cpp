@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "document/AtomGeometry.h"
 #include "document/Document.h"
@@ -13,7 +14,9 @@
 #include "drawing/GraphicDrawing.h"
 #include "drawing/ObjectHighlighter.h"
 #include "drawing/ViewTransform.h"
+#include "framework/FontManager.h"
 #include "framework/Region.h"
+#include "graphics/GraphicClasses.h"
 #include "graphics/portable/GraphicParts.h"
 
 namespace {
@@ -54,6 +57,19 @@ const bool kRestoreInstalled = (UndoMoveArrow::RestoreStep() = &RestorePoints, t
 
 } // namespace
 
+// The width and cap height of a stereo flag's text in document units, measured at the flag's
+// size in pixels in the caption font.
+void SVArrow::MeasureStereoFlag(ArrowGeometryInput& in) const {
+    const double size = std::max(Geom_Distance(first, second), in.scale);
+    VwFontRecord* font = Font_Get(static_cast<int16_t>(GetSetting(SVSettingId::CaptionFont).intValue),
+                                  std::max(1, View_RoundToPixels(size, in.scale)), 0);
+    if (!font) return;
+    const char* text = Graphic_StereoFlagText(code);
+    const int32_t width = Font_MeasureText(font, text, 0, static_cast<int32_t>(std::strlen(text)));
+    in.textWidth = std::max(0, width) * in.scale;
+    in.capHeight = Font_GetCapHeight(font) * in.scale;
+}
+
 SVArrow::SVArrow(SVDrawing* drawing, int32_t typeCode) : SVObject(drawing), code(typeCode) {
     (void)kRestoreInstalled;
 }
@@ -72,6 +88,7 @@ void SVArrow::BuildGeometry() {
     in.boldWidth = GetBoldWidth();
     in.labelSize = GetSetting(SVSettingId::LabelSize).doubleValue;
     in.scale = ScaleOf(*this);
+    if (code >= 98 && code <= 100) MeasureStereoFlag(in);
     ArrowGeometry g = Arrow_BuildGeometry(in);
     bounds = g.bounds;
     if (bounds.left == bounds.right) bounds.right = bounds.left + in.scale; // never reads as stale

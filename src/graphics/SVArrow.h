@@ -89,6 +89,7 @@ private:
     using OwnedRegion = std::unique_ptr<HRGN__, RegionDeleter>;
 
     void Restyle(GraphicStyle style, bool on);
+    void MeasureStereoFlag(ArrowGeometryInput& in) const;
     HRGN BuildHitRegion() const;
 
     mutable OwnedRegion hitRegion_;

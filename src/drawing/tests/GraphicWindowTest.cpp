@@ -1,6 +1,6 @@
 // Dative and wavy bonds drawn as a user draws them, with the bond tool dragged across a document
 // window of the program's own frame, through the window's procedure, beside graphics of the
-// page (an arrow, a box, a filled circle, a bracket pair, a shaded p orbital and a shaded oval). The window's pixels show the
+// page (an arrow, a box, a filled circle, a bracket pair, a shaded p orbital, a shaded oval and a stereo flag). The window's pixels show the
 // dative bond's head, the wave off the bond's axis and the graphics, and are saved as PNG.
 #include <gtest/gtest.h>
 
@@ -155,6 +155,8 @@ TEST_F(GraphicWindowTest, DativeAndWavyBondsAndGraphicsShowInTheWindow) {
     // Below them a shaded p orbital standing upright and a shaded tilted oval.
     Graphic(document, 52, POINT{gx + 40, y0 + 150}, POINT{gx + 40, y0 + 200});
     Graphic(document, 49, POINT{gx + 190, y0 + 170}, POINT{gx + 150, y0 + 200});
+    // And the stereo flag "Abs" with its baseline on its point, 14 pixels high.
+    SVArrow* flag = Graphic(document, 99, POINT{gx + 270, y0 + 200}, POINT{gx + 270, y0 + 186});
     Repaint(document);
     const Shot shot = Capture(window, "graphics-and-bonds");
 
@@ -180,6 +182,11 @@ TEST_F(GraphicWindowTest, DativeAndWavyBondsAndGraphicsShowInTheWindow) {
     EXPECT_GT(shot.DarkIn(gx + 20, y0 + 205, gx + 60, y0 + 250), 10) << "the lower lobe's outline";
     EXPECT_GT(shot.Grey(gx + 20, y0 + 150, gx + 60, y0 + 200), 5) << "graded toward the highlight";
     EXPECT_GT(shot.Grey(gx + 130, y0 + 170, gx + 210, y0 + 230), 5) << "the shaded oval";
+    EXPECT_GT(shot.DarkIn(gx + 250, y0 + 188, gx + 290, y0 + 201), 15) << "the flag's text";
+    const Rect frame = View_DocRectToPixels(*document->CurrentDrawing()->View(), flag->bounds);
+    EXPECT_GT(frame.right - frame.left, 20) << "the frame holds the measured text";
+    EXPECT_GT(shot.DarkIn(frame.left - origin.h - 1, y0 + 190, frame.left - origin.h + 2, y0 + 198), 3)
+        << "the rounded frame's left side";
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
 }
 
