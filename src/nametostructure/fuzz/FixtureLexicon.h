@@ -60,6 +60,21 @@ inline std::vector<nomToken> Words() {
         Word("pyridine", kTypeRoot, kSubTrivial, 6, {7, 6, 6, 6, 6, 6}, true),
         Word("nothing", kTypeRoot, kSubRoot, -1),
         Word("sodium", kTypeRoot, kSubMetal, -1, {11}),
+        // Class words and whole-structure prefixes: counter-ions, the ketone,
+        // ester, salt and inner-salt words, ring-assembly and per- prefixes,
+        // a hydrogen label, a Roman numeral and an acid anion with its site.
+        nomToken("chloride", kTypeCounterion, kSubIonable, "Cl,4@x"),
+        nomToken("oxide", kTypeCounterion, kSubOxide, "O,8@x"),
+        nomToken("ketone", kTypeRoot, kSubKetone, "C,2@x,=O,x"),
+        nomToken("ester", kTypeEster, kSubUnknown, "x,x"),
+        nomToken("salt", kTypeSalt, kSubUnknown, "x,x"),
+        nomToken("innersalt", kTypeInnerSalt, kSubUnknown, "x,x"),
+        nomToken("bi", kTypePrefix, kSubRingMult, "2"),
+        nomToken("per", kTypePrefix, kSubPermult, "1"),
+        nomToken("d", kTypeIsotope, kSubDeutero, "[2H],x"),
+        nomToken("deutero", kTypeIsotope, kSubDeutero, "[2H],x"),
+        nomToken("iii", kTypeRoman, kSubUnknown, "3"),
+        nomToken("acetate", kTypeRoot, kSubTrivial, "C,2,C(=O),1,O,1@x"),
         // Parents that reach the final build: delocalised rings with and
         // without indicated hydrogen, a pair of ions, a steroid-like skeleton
         // with orientation anchors and fusion atoms.
