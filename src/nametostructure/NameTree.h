@@ -55,6 +55,7 @@ public:
     void BuildCrownsAndAnnulenes();
     void BuildAminoAcids();
     void BuildNucleotides();
+    void ApplyNucleosideDeoxy(LigandNode* nucleoside);
     void BuildCarbohydrates();
     void FinishSugarStem(LigandNode* stem, bool lForm);
     void ApplyDeoxyTerms(LigandNode* stem, int highestLocant);

@@ -8,7 +8,6 @@ void nomTree::BuildSpiroUnions() {}
 
 // Steps of the transform sequence that later parts of the converter fill in.
 void nomTree::BuildCrownsAndAnnulenes() {}
-void nomTree::BuildNucleotides() {}
 void nomTree::ApplyNaturalSkeletonTerms() {}
 void nomTree::RereadPseudoSugars() {}
 void nomTree::BuildCyanicAcids() {}
