@@ -46,6 +46,7 @@ struct PrefixCase {
     std::vector<Piece> pieces; // the records appended, in order
     int marker = -1;           // -1: not checked
     int code0 = -1;            // the record's code afterwards, -1: not checked
+    int outer = 0;             // the record's outer atom
 };
 
 // Atom 1 is the parent carbon throughout.
@@ -127,11 +128,67 @@ TEST_F(GroupPrefixesTest, PrefixRulesByFamilyAndReachedAtom) {
          {C, N, S, O, O, C}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 2}, {3, 6, 1}},
          149, 2, {2, 3, 4, 5}, {1}, "sulfonamide", 2, 1,
          "amine!amino", {2}, {{"#\xFC" "sulfonyl", {3, 4, 5}}}, -1, 0},
+        {"phosphinic ester through its ester O",
+         {C, O, P, O, O}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}},
+         19, 2, {2, 3, 4, 5}, {1}, "phosphonate", 2, 1,
+         "%phosphinoyloxy", {4, 3, 2}, {{"%hydroxy", {5}}}, -1, 0},
+        {"phosphonic ester through its phosphorus",
+         {C, P, O, O, O}, {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {2, 5, 1}},
+         19, 2, {2, 3, 4, 5}, {1}, "phosphonate", 2, 1,
+         "%phosphoryl", {3, 2}, {{"%hydroxy", {4}}, {"%hydroxy", {5}}}, -1, 0},
+        {"phosphorimidic acid through O",
+         {C, O, P, N, O}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}},
+         88, 0, {2, 3, 4, 5}, {1}, "phosphorimidate", 2, 1,
+         "%phosphorimidoyloxy", {3, 4, 2}, {{"%hydroxy", {5}}}},
+        {"phosphorimidic acid through N",
+         {C, N, P, O, O}, {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}, {3, 5, 1}},
+         88, 0, {2, 3, 4, 5}, {1}, "phosphorimidate", 2, 1,
+         "%\xE0\x1F" "5\x22-phosphanylideneamino", {3, 2}, {{"%hydroxy", {4}}, {"%hydroxy", {5}}}, -1, 0},
+        {"phosphoramidic ester through N",
+         {C, N, P, O, O}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}},
+         103, 2, {2, 3, 4, 5}, {1}, "phosphoramidate", 2, 1,
+         "amine!amino", {2}, {{"%phosphoryl", {3, 4}}, {"%hydroxy", {5}}}, -1, 0},
+        {"phosphorochloridic acid through O",
+         {C, O, P, O, O, 17}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}, {3, 6, 1}},
+         94, 2, {2, 3, 4, 5, 6}, {1}, "phosphorochloridate", 2, 1,
+         "%phosphoryloxy", {3, 4, 2}, {{"%hydroxy", {5}}, {"%chloro", {6}}}, -1, 0},
+        {"isourea through its oxygen, monovalent",
+         {C, O, C, N, N}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}},
+         157, 0, {2, 3, 4, 5}, {1}, "isourea", 2, 1,
+         kC + "carbamimidoyloxy", {}, {}, 0, 0},
+        {"isothiourea through a singly bonded nitrogen",
+         {C, N, C, S, N}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {3, 5, 2}},
+         158, 0, {2, 3, 4, 5}, {1}, "isothiourea", 2, 1,
+         kC + "isothioureido", {2, 4, 5, 3}, {}, 0},
+        {"thiourea on a double bond",
+         {C, N, C, S, N}, {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}},
+         162, 0, {2, 3, 4, 5}, {1}, "thiourea", 2, 1,
+         kC + "thiocarbamoylimino", {}, {}, -1, 0},
+        {"formohydrazide through its far nitrogen",
+         {C, N, N, C, O}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 2}},
+         170, 4, {2, 3, 4, 5}, {1}, "formohydrazide", 2, 1,
+         ":hydrazino", {2, 3}, {{"%formyl", {4, 5}}}},
+        {"oxime through its nitrogen, free oxygen",
+         {C, N, O, C}, {{1, 2, 1}, {2, 3, 1}, {2, 4, 2}},
+         175, 5, {4, 2, 3}, {}, "oxime%hydroxyimino", 2, 1,
+         "amine!amino", {2}, {{"%hydroxy", {3}}}, -1, 0, 5},
+        {"oxime through its carbon",
+         {C, C, N, O}, {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}},
+         175, 5, {2, 3, 4}, {}, "oxime%hydroxyimino", 2, 1,
+         "%methyl", {2}, {{"%hydroxyimino", {3, 4}}}, -1, 0},
+        {"carbonimidoyl chloride through its carbon",
+         {C, C, N, 17, C}, {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {3, 5, 1}},
+         127, 0, {2, 3, 4}, {1}, "carbonimidoyl chloride", 2, 1,
+         "%methyl", {2}, {{"imine!imino", {3}}, {"%chloro", {4}}}, -1, 0},
+        {"carbonimidoyl azide named by its entry",
+         {C, C, N, N, N, N, C}, {{1, 2, 1}, {2, 3, 2}, {3, 7, 1}, {2, 4, 1}, {4, 5, 2}, {5, 6, 2}},
+         127, 0, {2, 3, 4, 5, 6}, {1}, "carbonimidoyl azide#?azidocarbonimidoyl", 2, 1,
+         "%methyl", {2}, {{"imine!imino", {3}}, {"%azido", {4, 5, 6}}}, -1, 0},
     };
     for (const PrefixCase& c : cases) {
         SCOPED_TRACE(c.what);
         Atoms(c.elements, c.bonds);
-        GroupRecord* r = Group(c.code, c.atoms, c.entry, 0, c.attachments, c.variant, false);
+        GroupRecord* r = Group(c.code, c.atoms, c.entry, c.outer, c.attachments, c.variant, false);
         Reach(c.p, c.parent);
         EXPECT_EQ(Engine().ErrorFlag, 0);
         EXPECT_EQ(Shown(r->name.Str()), Shown(c.name));
