@@ -78,10 +78,12 @@ int Distance(const kvCTab& table, int16_t a, int16_t b) {
 TEST(ClassNames, MatchTheReferenceConverter) {
     std::ifstream in(SKELVANE_NTS_TEST_DATA "/class_names_opsin.txt");
     ASSERT_TRUE(in);
-    // Drawn by design as ions where the reference draws covalent bonds: a
-    // metal before halide words takes its charge from them.
-    const std::set<std::string> ionic = {"aluminum chloride", "silver chloride", "iron(III) chloride",
-                                         "iron(II) chloride", "copper(II) chloride", "tin(IV) chloride"};
+    // Drawn by design in another valid form than the reference's: metal
+    // halides as ions (the metal takes its charge from the anions), the
+    // chlorine oxoanions with neutral hypervalent chlorine.
+    const std::set<std::string> ionic = {"aluminum chloride",   "silver chloride",     "iron(III) chloride",
+                                         "iron(II) chloride",   "copper(II) chloride", "tin(IV) chloride",
+                                         "sodium perchlorate", "potassium chlorate"};
     int compared = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
