@@ -32,6 +32,7 @@ struct EntryCase {
     int endAtom1;
     std::string expected;
     int expectedEnd1; // -1: not checked
+    int marker = -1;  // -1: not checked
 };
 
 TEST_F(NodeExpansionTest, GroupEntriesFollowTheirAttachment) {
@@ -52,6 +53,16 @@ TEST_F(NodeExpansionTest, GroupEntriesFollowTheirAttachment) {
         {"azo reached from a ring carbon without attachments", C, 1, {N, N}, {{4, 5, 2}}, {4, 5},
          "diazene!\xFC" "azo", 0, "diazene!\xFC" "diazenyl", -1},
         {"ylidene ending of a coded entry", C, 2, {C}, {}, {4}, "\x01m$ethyl", 0, "\x01mthylidene", -1},
+        {"ylidyne ending of a coded entry", C, 3, {C}, {}, {4}, "\x02meth", 0, "\x02methidyne", -1},
+        {"azoxy with its oxygen on the reached nitrogen", C, 1, {N, N, O}, {{4, 5, 2}, {4, 6, 1}}, {4, 5, 6},
+         "diazene >-oxide!azoxy", 4, "diazene >-oxide!\xFC\xE2-azoxy", 0},
+        {"azoxy with its oxygen on the far nitrogen", C, 1, {N, N, O}, {{4, 5, 2}, {5, 6, 1}}, {4, 5, 6},
+         "diazene >-oxide!azoxy", 4, "diazene >-oxide!\xFC\xE3-azoxy", 0},
+        {"disilazane through its nitrogen, ends alike", C, 1, {N, Si, Si, C, C},
+         {{4, 5, 1}, {4, 6, 1}, {5, 7, 1}, {6, 8, 1}}, {5, 4, 6}, "\x17" "disilazane%disilazanyl", 0,
+         "\x17" + kC + "disilazan-2-yl", 5, 55},
+        {"formimidic acid through N, linked O", C, 1, {N, C, O, C}, {{4, 5, 2}, {5, 6, 1}, {6, 7, 1}}, {4, 5, 6},
+         "formimidic acid" + kC + "formimidoyloxy", 0, "formimidic acid" + kC + "oxymethyleneamino", -1},
     };
     for (const EntryCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -69,6 +80,9 @@ TEST_F(NodeExpansionTest, GroupEntriesFollowTheirAttachment) {
         EXPECT_EQ(Shown(g->name.Str()), Shown(c.expected));
         if (c.expectedEnd1 >= 0) {
             EXPECT_EQ(g->endAtom1, c.expectedEnd1);
+        }
+        if (c.marker >= 0) {
+            EXPECT_EQ(g->marker, c.marker);
         }
         EXPECT_EQ(Engine().AtomElement[4], c.elements[0]); // the middle silicon is 14 again
         const NameTreeNode* node = NodeLabelled("AA");
