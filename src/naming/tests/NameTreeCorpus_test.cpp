@@ -1,7 +1,8 @@
 // The name tree of every structure of the stored naming corpus, built after
 // the call's own perception steps: it is built or refused with a code the
 // tree may give, never with an internal failure, and a built tree places
-// every heavy atom and leaves no marked bond.
+// every heavy atom, leaves no marked bond and gives every substituent group
+// a prefix form.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -41,6 +42,7 @@ TEST(NameTreeCorpus, EveryStructureIsBuiltOrRefusedCleanly) {
         ++built;
         EXPECT_EQ(o.unplaced, "") << key << ": atoms in no node";
         EXPECT_FALSE(o.markedLeft) << key;
+        EXPECT_EQ(o.bareGroups, "") << key << ": substituent groups without a prefix form";
     }
     std::string figures;
     for (const auto& [code, n] : codes)

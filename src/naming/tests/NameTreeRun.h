@@ -40,11 +40,27 @@ inline AtomSet PlacedAtoms() {
     return placed;
 }
 
+// Labels of substituent group nodes whose entry has no prefix form.
+inline std::string GroupsWithoutPrefix() {
+    const EngineState& s = Engine();
+    std::string out;
+    for (int k = 1; k <= s.NameNodeStack.count; ++k) {
+        const NameTreeNode& n = *s.NameNodeStack.slots[size_t(k)];
+        if (n.kind != kGroupNode || n.label.Size() < 2) continue;
+        const std::string entry = static_cast<const GroupRecord*>(n.record)->name.Str();
+        const size_t separator = entry.find_first_of("%!#?:@");
+        const std::string prefix = separator == std::string::npos ? "" : entry.substr(separator + 1);
+        if (prefix.empty() || prefix == "\xFC") out += " " + n.label.Str();
+    }
+    return out;
+}
+
 struct TreeRun {
     int32_t code = 0;
     bool tree = false; // the steps before the tree succeeded
     std::string unplaced; // heavy atoms no node stands for
     bool markedLeft = false;
+    std::string bareGroups; // substituent groups without a prefix form
 };
 
 inline TreeRun BuildTreeOfMolfile(const std::string& molfile) {
@@ -61,6 +77,7 @@ inline TreeRun BuildTreeOfMolfile(const std::string& molfile) {
         out.tree = true;
         BuildNameTree();
         if (!s.ErrorFlag) {
+            out.bareGroups = GroupsWithoutPrefix();
             const AtomSet placed = PlacedAtoms();
             for (int a = 1; a <= s.AtomCount; ++a) {
                 if (s.AtomElement[size_t(a)] != 1 && !placed.Has(a)) out.unplaced += " " + std::to_string(a);
