@@ -16,6 +16,7 @@
 #include "drawing/ViewTransform.h"
 #include "framework/FontManager.h"
 #include "framework/Region.h"
+#include "graphics/ArrowFactory.h"
 #include "graphics/GraphicClasses.h"
 #include "graphics/portable/GraphicParts.h"
 
@@ -116,6 +117,52 @@ void SVArrow::Restyle(GraphicStyle style, bool on) {
     if (restyled == code) return;
     PostUndo(std::make_unique<UndoChangeArrowType>(this, code));
     SetCode(restyled);
+}
+
+bool SVArrow::SplitBracketPair(SVArrow** left, SVArrow** right) {
+    const int32_t single = code == 39 ? 74 : code == 40 ? 61 : code == 41 ? 125 : -1;
+    SVDrawing* drawing = GetDrawing();
+    if (single < 0 || !drawing) return false;
+    SVArrow* a = Drawing_CreateGraphic(drawing, single);
+    SVArrow* b = Drawing_CreateGraphic(drawing, single);
+    if (!a || !b) return false;
+    const double top = std::min(first.y, second.y), bottom = std::max(first.y, second.y);
+    double l = std::min(first.x, second.x), r = std::max(first.x, second.x);
+    if (code == 41) {
+        const double inset = 0.13397459621556135 * (bottom - top); // a parenthesis bulges this far out
+        l += inset;
+        r -= inset;
+    }
+    a->SetPoints(DPoint{bottom, l}, DPoint{top, l});
+    b->SetPoints(DPoint{top, r}, DPoint{bottom, r});
+    const bool selected = !SelectedParts().IsEmpty();
+    for (SVArrow* bracket : {a, b}) {
+        bracket->SetParentNoUndo(Parent());
+        bracket->SetAllSettings(OwnSettings());
+        bracket->colorIndex = colorIndex;
+        if (selected) bracket->SetSelected(true);
+    }
+    Delete();
+    if (left) *left = a;
+    if (right) *right = b;
+    return true;
+}
+
+void SVArrow::SetSetting(int32_t id, const SVSettingValue& value) {
+    const SVSettingValue& current = GetSetting(SVSettingId::LabelSize);
+    if (id == SVSettingId::LabelSize && !value.Equals(current) && (Flags() & GraphicFlag::ChargeOrElectron) &&
+        current.doubleValue != 0) {
+        DRect b;
+        GetBounds(b);
+        const double cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
+        VwTransform t;
+        Transform_SetIdentity(t);
+        Transform_Translate(t, -cx, -cy);
+        Transform_Scale(t, value.doubleValue / current.doubleValue);
+        Transform_Translate(t, cx, cy);
+        Transform(t);
+    }
+    SVObject::SetSetting(id, value);
 }
 
 // --- Geometry --------------------------------------------------------------------------------

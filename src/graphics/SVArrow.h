@@ -50,11 +50,17 @@ public:
     // Changes the code without undo (the undo record's own restore step).
     void SetCode(int32_t newCode);
     void SetBracketUsage(int32_t usage) { bracketUsage = usage; }
+    // Replaces a bracket pair (39, 40, 41) by its two single brackets in the same drawing, group
+    // and selection, with undo; false, doing nothing, for any other code. Either output may be
+    // omitted.
+    bool SplitBracketPair(SVArrow** left, SVArrow** right);
     // Moves both defining points without undo.
     void SetPoints(const DPoint& newFirst, const DPoint& newSecond);
 
     // --- Object protocol. ---
     SVObjectKind Kind() const override { return SVObjectKind::Graphic; }
+    // A new label size scales charge and electron symbols about their centre.
+    void SetSetting(int32_t id, const SVSettingValue& value) override;
     void Invalidate() override;
     bool Recompute() override;
     DRect& GetBounds(DRect& out) const override;

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "document/AtomGeometry.h"
 #include "document/tests/StructureStandIns.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/GraphicClasses.h"
@@ -159,6 +160,46 @@ TEST_F(ArrowObjectTest, PartsThroughTheClasses) {
     EXPECT_EQ(box->PartAt(DPoint{t + 0.5, 200}), 6);
     SVArrow* same = Graphic(58, {5, 5}, {5, 5});
     EXPECT_EQ(same->PartAt(DPoint{5, 5}), 0) << "the first point wins";
+}
+
+TEST_F(ArrowObjectTest, SplittingBracketPairs) {
+    const struct {
+        int32_t code, single;
+        double inset;
+    } cases[] = {{41, 125, 13.397459621556135}, {39, 74, 0}, {40, 61, 0}};
+    for (const auto& c : cases) {
+        SVArrow* pair = Graphic(c.code, {0, 0}, {100, 300});
+        pair->SetSelected(true);
+        SVArrow* left = nullptr;
+        SVArrow* right = nullptr;
+        ASSERT_TRUE(pair->SplitBracketPair(&left, &right)) << c.code;
+        EXPECT_TRUE(pair->IsDeleted());
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(right, nullptr);
+        EXPECT_EQ(left->code, c.single);
+        EXPECT_NEAR(left->first.x, c.inset, 1e-9) << c.code;
+        EXPECT_EQ(left->first.y, 100) << "the left bracket runs up from the bottom";
+        EXPECT_EQ(left->second.y, 0);
+        EXPECT_NEAR(right->first.x, 300 - c.inset, 1e-9);
+        EXPECT_EQ(right->first.y, 0) << "the right one down from the top";
+        EXPECT_EQ(Geom_Distance(left->first, left->second), 100) << "as long as the box is high";
+        EXPECT_FALSE(left->SelectedParts().IsEmpty()) << "a selected pair leaves both selected";
+    }
+    SVArrow* box = Graphic(42, {0, 0}, {10, 10});
+    EXPECT_FALSE(box->SplitBracketPair(nullptr, nullptr));
+    EXPECT_FALSE(box->IsDeleted());
+}
+
+TEST_F(ArrowObjectTest, LabelSizeScalesChargeSymbolsOnly) {
+    page()->View()->scale = 0.01; // pixels far below the sizes used
+    SVArrow* plus = Graphic(77, {100, 100}, {100, 190});
+    SVArrow* line = Graphic(58, {100, 100}, {100, 190});
+    doc.MutableSettings()[SVSettingId::LabelSize] = SVSettingValue::FromDouble(200);
+    for (SVArrow* g : {plus, line}) g->SetSetting(SVSettingId::LabelSize, SVSettingValue::FromDouble(400));
+    EXPECT_NEAR(Geom_Distance(plus->first, plus->second), 180, 1e-6) << "the symbol doubles";
+    EXPECT_NEAR(plus->first.x, 100, 1e-6) << "about the centre of its bounds, its own point";
+    EXPECT_NEAR(plus->first.y, 100, 1e-6);
+    EXPECT_EQ(line->second, (DPoint{100, 190})) << "a line keeps its points";
 }
 
 TEST_F(ArrowObjectTest, ToolsAndDeletion) {
