@@ -20,16 +20,11 @@
 #include "perception/kvCIPLabeler.h"
 #include "perception/kvPerception.h"
 #include "perception/kvRingInfo.h"
+#include "nametostructure/tests/ShippedLexicon.h"
 
 namespace {
 
-nomConverter& Converter() {
-    static nomConverter converter;
-    if (!converter.IsLoaded()) {
-        EXPECT_TRUE(converter.LoadLexicon(SKELVANE_NTS_LEXICON));
-    }
-    return converter;
-}
+nomConverter& Converter() { return ShippedLexicon(); }
 
 // Heavy atoms as element:hydrogens:neighbours, with the CIP label of a
 // centre, sorted; then the labels of the double bonds, sorted.
