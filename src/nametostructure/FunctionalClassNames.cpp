@@ -10,10 +10,12 @@
 
 namespace {
 
-// A neutral addend (hydrochloride) is no anion of the base before it.
+// A neutral addend (hydrochloride) or a cation (ammonium) is no anion of
+// the group before it.
 bool IsTrailingAnionCandidate(LigandNode* p) {
     return IsRootLike(p) && p->AtomCount() == 1 && p->AtomElement(0) != 6 && p->subtype != kSubEther &&
-           p->subtype != kSubOfEther && p->subtype != kSubHydrochloride && !IsSubstituent(p);
+           p->subtype != kSubOfEther && p->subtype != kSubHydrochloride && p->NetCharge() <= 0 &&
+           !IsSubstituent(p);
 }
 
 bool IsSingleHydrogen(LigandNode* n) {
