@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "analysis/StructureCommands.h"
 #include "core/kvIsotopes.h"
 #include "docio/DocumentWriting.h"
 #include "document/AtomGeometry.h"
@@ -554,4 +555,5 @@ void Analysis_Install() {
         const AnalysisProblem* problem = analysis ? analysis->FirstProblemOf(&object) : nullptr;
         return problem ? problem->text : std::string();
     };
+    StructureCommands_Register();
 }

@@ -95,6 +95,9 @@ public:
     AnalysisProblem ProblemAt(size_t index) const {
         return index < problems_.size() ? problems_[index] : AnalysisProblem{};
     }
+    // Shows the problems one at a time in the dialog (284): Ignore goes on, Ignore All sets
+    // ignoreAll and ends, Stop selects the problem's object alone and answers true.
+    bool ShowWarnings(int32_t dialogId);
     // The first problem recorded on the object; none when there is none.
     const AnalysisProblem* FirstProblemOf(const SVObject* object) const;
 
@@ -152,5 +155,5 @@ std::vector<SVAtom*> ChargeSymbols_EntriesOf(const SVObject* symbol);
 bool Bond_IsDelocalised(const SVBond& bond);
 
 // Installs the analysis into the selections (both cached analyses) and the document writer's
-// warning and delocalisation lookups. Once, at start-up.
+// warning and delocalisation lookups, and registers the structure commands. Once, at start-up.
 void Analysis_Install();

@@ -340,6 +340,18 @@ void Document::SetHoverObject(SVObject* object) {
     hoverPart_ = -1;
 }
 
+void Document::ApplyNewSelection() {
+    const std::set<SVObject*> objects = std::move(newSelection_);
+    newSelection_.clear();
+    for (SVObject* object : objects)
+        object->SetSelected(true);
+}
+
+void Document::UnselectAllQuietly() {
+    for (SVObject* object : SelectedObjects())
+        object->SetSelected(false);
+}
+
 void Document::AddToNewSelection(SVObject* object) {
     if (!object) return;
     for (SVObject* member : newSelection_) {

@@ -142,6 +142,10 @@ public:
     const std::set<SVObject*>& NewSelection() const { return newSelection_; }
     void AddToNewSelection(SVObject* object);
     void ClearNewSelection() { newSelection_.clear(); }
+    // Selects the objects collected for selection and empties the set.
+    void ApplyNewSelection();
+    // Unselects every selected object of the document's drawings without redrawing the window.
+    void UnselectAllQuietly();
 
     // --- Undo manager (Undo.cpp) ---------------------------------------------------------
     void AddUndoCommand(std::unique_ptr<UndoCommand> record);

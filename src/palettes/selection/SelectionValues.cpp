@@ -13,8 +13,9 @@
 
 namespace {
 
-constexpr uint32_t kMolfileType = 0x6D4D4F4C; // 'mMOL'
-constexpr uint32_t kSmilesType = 0x534D497E;  // 'SMI~'
+// Type codes as the file-type table holds them: the bytes in memory spell the code.
+constexpr uint32_t kMolfileType = 0x4C4F4D6D; // "mMOL"
+constexpr uint32_t kSmilesType = 0x7E494D53;  // "SMI~"
 
 bool IsGroupLike(const SVObject* object) { return object && object->Kind() == SVObjectKind::Group; }
 

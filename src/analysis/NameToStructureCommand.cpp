@@ -1,0 +1,211 @@
+// Convert Name to Structure: the converter, its lexicon, the prompt and the insertion.
+#include "analysis/NameToStructureCommand.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "analysis/ConnTableDrawing.h"
+#include "core/kvMolecule.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "framework/Dialog.h"
+#include "framework/FileSpec.h"
+#include "framework/ResourceStrings.h"
+#include "framework/portable/ExitProcs.h"
+#include "nametostructure/NameToStructure.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SvSelection.h"
+#include "settings/Preferences.h"
+#include "shell/DocumentBinding.h"
+#include "shell/Messages.h"
+#include "text/SVText.h"
+
+namespace {
+
+constexpr const char* kLexiconName = "NameToStructure.dat";
+constexpr const char* kFailure = "failure";
+constexpr const char* kCannotGenerate = "A structure cannot be generated from the name: ";
+constexpr double kConverterBondLength = 1.4;
+constexpr int32_t kPromptDialog = 289;
+constexpr int32_t kPromptTextItem = 3;
+constexpr int16_t kStrInsertStructure = 89;
+constexpr int16_t kStrInsertStructurePrompt = 90;
+
+std::unique_ptr<NameToStructure>& Converter() {
+    static std::unique_ptr<NameToStructure> converter;
+    return converter;
+}
+
+std::string& LastName() {
+    static std::string name;
+    return name;
+}
+
+// The converter, made and given its lexicon on first use; none while the lexicon is missing or
+// unreadable (the next call tries again).
+NameToStructure* LoadedConverter() {
+    if (Converter()) return Converter().get();
+    VwFileSpec spec;
+    if (NameToStructure_LexiconFile(spec) != noErr) return nullptr;
+    std::unique_ptr<NameToStructure> converter = NameToStructure::Create();
+    if (!converter->LoadLexicon(spec.GetFullPath())) return nullptr;
+    Converter() = std::move(converter);
+    App_AddExitProc(NameToStructure_Release);
+    return Converter().get();
+}
+
+DRect BoundsOf(const SVObjectSet& objects) {
+    DRect all{};
+    bool first = true;
+    for (SVObject* object : objects) {
+        DRect r;
+        object->GetBounds(r);
+        if (first) {
+            all = r;
+            first = false;
+            continue;
+        }
+        all.top = std::min(all.top, r.top);
+        all.left = std::min(all.left, r.left);
+        all.bottom = std::max(all.bottom, r.bottom);
+        all.right = std::max(all.right, r.right);
+    }
+    return all;
+}
+
+// Moves the objects by (dy, dx), atoms taking their labels along, and brings the bonds'
+// crossings up to date.
+void Translate(const SVObjectSet& objects, double dy, double dx) {
+    VwTransform shift;
+    shift.tx = dx;
+    shift.ty = dy;
+    for (SVObject* object : objects)
+        if (object->Kind() == SVObjectKind::Atom) object->Transform(shift);
+    for (SVObject* object : objects)
+        if (object->Kind() == SVObjectKind::Bond) {
+            object->Transform(shift);
+            SVBond::UpdateCrossings(static_cast<SVBond*>(object));
+        }
+}
+
+void CentreInWindow(SVDrawing* drawing, const SVObjectSet& objects) {
+    Document* document = drawing->GetDocument();
+    if (!document || !drawing->View() || objects.empty()) return;
+    const DRect area = drawing->View()->PixelRectToDoc(document->GetDrawingAreaInWindow());
+    const DRect bounds = BoundsOf(objects);
+    Translate(objects, (area.top + area.bottom) / 2 - (bounds.top + bounds.bottom) / 2,
+              (area.left + area.right) / 2 - (bounds.left + bounds.right) / 2);
+}
+
+// The name and the converter's remarks below the structure, each selected.
+void AddCaptions(SVDrawing* drawing, const SVObjectSet& objects, const std::string& name, const std::string& remarks) {
+    const DRect bounds = BoundsOf(objects);
+    DPoint at{bounds.bottom, (bounds.left + bounds.right) / 2};
+    SVText* caption = Drawing_AddResultCaption(drawing, name, {}, at);
+    if (!caption || remarks.empty()) return;
+    DRect box;
+    caption->GetBounds(box);
+    at.y += box.bottom - box.top + drawing->Setting(SVSettingId::LabelSize).doubleValue;
+    Drawing_AddResultCaption(drawing, remarks, {}, at);
+}
+
+// The text a name is taken from: a bond-less atom's label, or the one selected text.
+SVText* SourceText(Document* document) {
+    SvSelection* selection = Document_Selection(document);
+    if (!selection) return nullptr;
+    const SVObjectSet& members = selection->Members();
+    if (members.size() != 1) return nullptr;
+    SVObject* only = *members.begin();
+    if (auto* atom = dynamic_cast<SVAtom*>(only))
+        return SVAtom::HasLabelText(atom) && atom->bonds.empty() ? dynamic_cast<SVText*>(atom->Label()) : nullptr;
+    return dynamic_cast<SVText*>(only);
+}
+
+// The one-line prompt: the name typed, or -128 thrown as MacError when cancelled.
+std::string AskForName(const std::string& initial) {
+    VwDialog dialog(kPromptDialog);
+    std::string title, prompt;
+    dialog.SetTitle(Rsrc_GetString(title, kStrInsertStructure));
+    dialog.ParamText(Rsrc_GetString(prompt, kStrInsertStructurePrompt));
+    std::string text = initial;
+    dialog.BindString(kPromptTextItem, &text);
+    if (dialog.RunModal(false, 0) != kItemOK) throw MacError(userCanceledErr);
+    return text;
+}
+
+} // namespace
+
+OSErr NameToStructure_LexiconFile(VwFileSpec& spec) {
+    spec.SetPath(Prefs_ItemsFolder() + kLexiconName);
+    return spec.Exists();
+}
+
+bool NameToStructure_LexiconAvailable() {
+    VwFileSpec spec;
+    return NameToStructure_LexiconFile(spec) == noErr;
+}
+
+void NameToStructure_Release() {
+    Converter().reset();
+}
+
+const std::string& NameToStructure_LastName() {
+    return LastName();
+}
+
+OSErr Cmd_NameToStructure(SVDrawing* drawing, const std::string& name, bool caption) {
+    NameToStructure* converter = LoadedConverter();
+    if (!converter || !drawing) return noErr;
+    std::string message;
+    std::unique_ptr<kvMolecule> molecule = converter->Convert(name, message, true, false, true);
+    Document* document = drawing->GetDocument();
+    if (!molecule) {
+        if (message.empty()) return noErr;
+        throw std::runtime_error(message == kFailure ? kCannotGenerate + name : message);
+    }
+    if (document) {
+        document->UnselectAllQuietly();
+        document->ClearNewSelection();
+    }
+    ConnTable table;
+    const double scale = drawing->Setting(SVSettingId::BondLength).doubleValue / kConverterBondLength;
+    ConnTable_FromMolecule(*molecule, table, nullptr, false, scale, nullptr);
+    SVObjectSet created;
+    const OSErr status = ConnTable_AddToDrawing(*drawing, table, nullptr, created, nullptr);
+    if (status != noErr) throw MacError(status);
+    if (document) document->UnselectAllQuietly();
+    for (SVObject* object : created)
+        object->SetSelected(true);
+    CentreInWindow(drawing, created);
+    if (caption) AddCaptions(drawing, created, name, message);
+    if (document) document->ApplyNewSelection();
+    return noErr;
+}
+
+OSErr Cmd_ConvertNameToStructure(Document* document) {
+    if (!Document_CanChange(document)) return noErr;
+    try {
+        SVDrawing* drawing = document->CurrentDrawing();
+        SVText* source = SourceText(document);
+        std::string name;
+        if (source) {
+            name = source->Characters();
+            drawing = source->GetDrawing();
+        } else {
+            name = AskForName(LastName());
+        }
+        LastName() = name;
+        Cmd_NameToStructure(drawing, name, source == nullptr);
+    } catch (const MacError& error) {
+        return error.Status();
+    } catch (const std::exception& error) {
+        return Err_SetMessageText(error.what());
+    } catch (...) {
+        return paramErr;
+    }
+    return noErr;
+}

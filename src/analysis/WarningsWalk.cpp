@@ -1,0 +1,150 @@
+// The warnings walk of an analysis and its display-area dialog.
+#include "analysis/WarningsWalk.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "analysis/ChemicalAnalysis.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVDrawing.h"
+#include "drawing/DrawPipeline.h"
+#include "framework/Port.h"
+#include "framework/PortDraw.h"
+
+namespace {
+
+constexpr int32_t kMargin = 5;
+constexpr int32_t kEraseColorIndex = 2;
+
+Rect Grown(Rect r, int32_t by) { return Rect{r.top - by, r.left - by, r.bottom + by, r.right + by}; }
+
+Rect Union(const Rect& a, const Rect& b) {
+    return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
+                std::max(a.right, b.right)};
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    return Rect{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+                std::min(a.right, b.right)};
+}
+
+// One direction of the view: its start for an area of size extent.
+int32_t ViewStart(int32_t extent, int32_t objectLow, int32_t objectHigh, int32_t unionLow, int32_t unionHigh) {
+    if (unionHigh - unionLow < extent - 2 * kMargin) return (unionLow + unionHigh) / 2 - extent / 2;
+    int32_t start = (objectLow + objectHigh) / 2 - extent / 2;
+    // No further than 5 pixels beyond the union on either side, the object kept in view.
+    start = std::max(start, unionLow - kMargin);
+    start = std::min(start, unionHigh + kMargin - extent);
+    start = std::min(start, objectLow - kMargin);
+    start = std::max(start, objectHigh + kMargin - extent);
+    return start;
+}
+
+} // namespace
+
+SVObject* Problem_ShownObject(SVObject* object) {
+    for (int guard = 0; object && guard < 16; ++guard) {
+        auto* label = dynamic_cast<SVAtomLabel*>(object);
+        SVAtom* owner = label ? label->OwnerAtom() : nullptr;
+        if (!owner) break;
+        object = owner;
+    }
+    return object;
+}
+
+Rect DisplayArea_View(const Rect& area, const Rect& object, const Rect& unionBounds) {
+    const int32_t width = area.right - area.left, height = area.bottom - area.top;
+    const int32_t left = ViewStart(width, object.left, object.right, unionBounds.left, unionBounds.right);
+    const int32_t top = ViewStart(height, object.top, object.bottom, unionBounds.top, unionBounds.bottom);
+    return Rect{top, left, top + height, left + width};
+}
+
+DisplayAreaDialog::DisplayAreaDialog(int32_t dialogId, const std::string& message, SVObject* object)
+    : VwDialog(dialogId), object_(Problem_ShownObject(object)) {
+    AddUserItem(kProblemDisplayArea);
+    ParamText(message, "", "", "");
+}
+
+DisplayAreaDialog::~DisplayAreaDialog() = default;
+
+bool DisplayAreaDialog::ItemEndsDialog(int32_t item) {
+    return item == kProblemIgnore || item == kProblemStop || item == kProblemIgnoreAll;
+}
+
+void DisplayAreaDialog::DrawUserItem(int32_t item, VwPort* port) {
+    DrawItem(item, port);
+}
+
+void DisplayAreaDialog::DrawItem(int32_t item, const DRAWITEMSTRUCT* draw) {
+    VwPort* port = GetPort();
+    if (item != kProblemDisplayArea || !port || !Window()) {
+        VwDialog::DrawItem(item, draw);
+        return;
+    }
+    // The port borrows the dialog's device context for the drawing, as its painting does.
+    HDC saved = port->dc;
+    const uint8_t fetched = port->fetched, borrowed = port->borrowed;
+    port->dc = GetDC(Window());
+    port->fetched = port->borrowed = 0;
+    Port_SetupDC(port);
+    DrawItem(item, port);
+    Port_ReleaseGdiObjects(port->dc);
+    ReleaseDC(Window(), port->dc);
+    port->dc = saved;
+    port->fetched = fetched;
+    port->borrowed = borrowed;
+}
+
+void DisplayAreaDialog::DrawItem(int32_t item, VwPort* port) {
+    if (item != kProblemDisplayArea || !object_ || !port) return;
+    SVDrawing* drawing = object_->GetDrawing();
+    if (!drawing || !drawing->View()) return;
+    RECT itemRect{};
+    GetItemRect(itemRect, item);
+    const Rect area{itemRect.top, itemRect.left, itemRect.bottom, itemRect.right};
+    const Rect bounds = object_->GetPixelBounds();
+    Rect all = bounds;
+    for (SVObject* attached : object_->Attached())
+        all = Union(all, attached->GetPixelBounds());
+    const Rect view = DisplayArea_View(area, bounds, all);
+
+    const Point savedOrigin = Port_GetOrigin(port);
+    VwPenState pen;
+    Port_GetPenState(port, pen);
+    Port_SetOrigin(port, view.left - area.left, view.top - area.top);
+    Port_ClipRect(port, view);
+    Port_SetBackColorIndex(port, kEraseColorIndex);
+    Port_EraseRect(port, view);
+    const DRect docView = drawing->View()->PixelRectToDoc(view);
+    Drawing_DrawAll(drawing, port, nullptr, &docView, nullptr, 0);
+    Port_HiliteRect(port, Intersection(Grown(bounds, kMargin), view));
+    Port_FrameRect(port, view);
+    Port_SetClip(port, nullptr);
+    Port_SetPenState(port, pen);
+    Port_SetOrigin(port, savedOrigin.h, savedOrigin.v);
+}
+
+int32_t ShowProblemDialog(int32_t dialogId, const std::string& message, SVObject* object) {
+    DisplayAreaDialog dialog(dialogId, message, object);
+    return dialog.RunModal(false, 0);
+}
+
+bool ChemicalAnalysis::ShowWarnings(int32_t dialogId) {
+    const std::vector<AnalysisProblem> problems = problems_;
+    Document* document = drawing_ ? drawing_->GetDocument() : nullptr;
+    for (const AnalysisProblem& problem : problems) {
+        const int32_t item = ShowProblemDialog(dialogId, problem.text, problem.object);
+        if (item == kProblemIgnoreAll) {
+            ignoreAll = true;
+            return false;
+        }
+        if (item == kProblemStop) {
+            if (document) document->UnselectAllQuietly();
+            if (problem.object) problem.object->SetSelected(true);
+            if (document) document->MarkDrawingsLayoutStale();
+            return true;
+        }
+    }
+    return false;
+}
