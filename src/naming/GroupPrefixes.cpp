@@ -45,8 +45,13 @@ int Neighbours(int atom) {
 }
 
 int LinkOrder(int a, int b) {
-    const uint8_t v = Bond(a, b);
-    return v == 5 ? 1 : v == 6 ? 2 : v <= 3 ? v : 0;
+    switch (const uint8_t v = Bond(a, b)) {
+    case 5:
+    case 7: return 1;
+    case 6:
+    case 8: return 2;
+    default: return v <= 3 ? v : 0;
+    }
 }
 
 void SetName(GroupRecord& g, const std::string& name) {

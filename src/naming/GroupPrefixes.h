@@ -48,7 +48,8 @@ std::vector<int> AtomsOf(const GroupRecord& g);
 bool Holds(const GroupRecord& g, int atom);
 void SetAtoms(GroupRecord& g, const std::vector<int>& atoms);
 int Neighbours(int atom);
-// The order of the bond to the parent: 1 for 1 and the marked 5, 2 for 2 and 6.
+// The order of a bond for a node: 1, 2 and 3 as they are, the marked and
+// restored single bonds (5, 7) 1, the marked and restored double bonds (6, 8) 2.
 int LinkOrder(int a, int b);
 // The last atom of the group in list order that passes the test (0 none).
 template <typename F> int LastAtom(const GroupRecord& g, F test) {

@@ -133,16 +133,6 @@ void AdjustGroupEntry(TreeBuilder& b, GroupRecord& r, int i, int atom, int paren
         SiliconHydrideEntry(r, i);
 }
 
-int BondOrderForNode(uint8_t value) {
-    switch (value) {
-    case 5:
-    case 7: return 1;
-    case 6:
-    case 8: return 2;
-    default: return value;
-    }
-}
-
 } // namespace
 
 void ExpandNodeAtAtom(TreeBuilder& b, int parentKind, int index, NameTreeNode*& children, int atom) {
@@ -160,7 +150,7 @@ void ExpandNodeAtAtom(TreeBuilder& b, int parentKind, int index, NameTreeNode*& 
         node.parentKind = uint8_t(parentKind);
         node.position = uint8_t(parentKind == kChainNode ? index : atom);
         node.childAtom = uint8_t(i);
-        node.bondOrder = uint8_t(BondOrderForNode(Bond(atom, i)));
+        node.bondOrder = uint8_t(LinkOrder(atom, i));
         ChainCandidate* chain = nullptr;
         if (ring) {
             node.kind = kRingSystemNode;
