@@ -1,6 +1,8 @@
 // The labels of atoms read from element data alone: after the objects of a record exist, an atom
 // of a non-carbon element, with a charge, radical or isotope, without a hydrogen count or with a
-// repeat range gets the label its element and hydrogen count give.
+// repeat range gets the label its element and hydrogen count give, with (on a page without
+// chemistry symbols) its charge and radical after it.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@ constexpr int32_t kElementNode = 1;
 constexpr int32_t kLinkNode = 13;
 constexpr int32_t kCarbon = 6;
 constexpr int32_t kHydrogen = 1;
+constexpr int32_t kDoubletRadical = 2; // the file's radical codes: 1 singlet, 2 doublet, 3 triplet
+constexpr uint8_t kFormulaFaces = 0x60;
+constexpr uint8_t kSuperscriptFace = 0x40;
 
 bool NeedsLabel(const SVXPendingLabel& pending) {
     const SVAtom& atom = *pending.atom;
@@ -39,15 +44,51 @@ std::string LabelText(const SVXPendingLabel& pending) {
     return text;
 }
 
+// The charge as the label reads it: a sign, or a digit and a sign ("2-"); signs repeated beyond 9.
+std::string ChargeText(int32_t charge) {
+    if (charge == 0) return {};
+    const char sign = charge > 0 ? '+' : '-';
+    const int32_t n = std::abs(charge);
+    if (n == 1) return std::string(1, sign);
+    if (n <= 9) return std::to_string(n) + sign;
+    return std::string(static_cast<size_t>(n), sign);
+}
+
+// A doublet as a dot, a singlet or triplet as the pair of dots the label reads as two electrons.
+std::string RadicalText(int32_t code) {
+    if (code == kDoubletRadical) return "\x95";
+    return code == 0 ? std::string() : ":";
+}
+
+// The label's text with the suffix; a counted charge ("2-") is raised, as the label reader wants
+// it (a lone sign or dot reads as it is).
+void SetMarkedText(SVAtomLabel& label, const std::string& body, const std::string& suffix) {
+    label.SetText(body + suffix);
+    if (suffix.empty() || suffix[0] < '0' || suffix[0] > '9') return;
+    const std::vector<SVLabelRun> runs = label.Runs();
+    const uint8_t base = runs.empty() ? 0 : runs.front().face;
+    const auto raised = static_cast<uint8_t>((base & ~kFormulaFaces) | kSuperscriptFace);
+    label.SetRuns({SVLabelRun{0, base}, SVLabelRun{static_cast<int32_t>(body.size()), raised}});
+}
+
 void Finish(const SVXPendingLabel& pending, bool pageHoldsChemistry) {
     if (pending.nodeType != kElementNode && pending.nodeType != kLinkNode) return;
-    if (pageHoldsChemistry && pending.element == kCarbon && pending.atom->isotope == 0) return;
+    SVAtom& atom = *pending.atom;
+    if (pageHoldsChemistry && pending.element == kCarbon && atom.isotope == 0) return;
     if (!NeedsLabel(pending)) return;
     const std::string text = LabelText(pending);
     if (text.empty()) return;
-    SVAtomLabel* label = pending.atom->CreateLabel(nullptr);
+    SVAtomLabel* label = atom.CreateLabel(nullptr);
     if (!label) return;
-    label->SetText(text);
+    // The label carries the charge and radical it shows: they leave the atom. A mass number is
+    // kept by the atom, as a raised number before the symbol does not read back as one.
+    std::string suffix;
+    if (!pageHoldsChemistry) {
+        suffix = ChargeText(atom.charge) + RadicalText(atom.radical);
+        atom.charge = 0;
+        atom.radical = 0;
+    }
+    SetMarkedText(*label, text, suffix);
     SetRepeatCountSuffix(*label, pending.linkLow, pending.linkHigh);
 }
 

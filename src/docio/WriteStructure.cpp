@@ -70,13 +70,25 @@ bool DefaultLabelNode(SVAtom& atom, int32_t& nodeType, SVXLabelElement& element)
         nodeType = kind == kNickname || kind == kFragment ? kind : kUnspecified;
         return true;
     }
+    nodeType = kElement;
+    // The element record is the parser's first item when it has items ("OH": oxygen with one
+    // hydrogen), else the group the parser answers for.
+    auto* textParser = dynamic_cast<LabelParser*>(parser);
+    if (textParser && !textParser->Fragment().atoms.empty()) {
+        const LabelAtom& first = textParser->Fragment().atoms.front();
+        element.element = first.atomicNumber;
+        element.isotope = first.isotope;
+        element.hydrogens = first.hydrogens;
+        element.radical = first.radicals;
+        element.charge = first.charge;
+        return true;
+    }
     int32_t shown = 0, position = -1, needed = 0;
     parser->GroupValues(element.element, element.charge, shown);
     parser->HydrogenQuery(position, needed);
     element.hydrogens = shown;
     element.isotope = atom.isotope;
     element.radical = 0;
-    nodeType = kElement;
     return true;
 }
 

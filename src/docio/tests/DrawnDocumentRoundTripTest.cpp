@@ -187,6 +187,7 @@ protected:
         for (int i = 0; i < 6; ++i) Drawn().CreateBond(ring[i], ring[(i + 1) % 6], int8_t(i % 2 ? 1 : 2), 1, -1, -1, 0);
         ring_ = ring;
         SVAtom* hydroxy = Labelled(Atom(1700, 1700), "OH");
+        hydroxy_ = hydroxy;
         Drawn().CreateBond(ring[2], hydroxy, 1, 7, -1, -1, 0);
         SVAtom* amine = Labelled(Atom(2300, 1700), "NH2", NodeType::LabelLeft);
         Drawn().CreateBond(ring[4], amine, 1, 1, -1, -1, 0);
@@ -229,6 +230,7 @@ protected:
 
     std::unique_ptr<Document> drawn_;
     std::vector<SVAtom*> ring_;
+    SVAtom* hydroxy_ = nullptr;
 
 private:
     SVXReadServices savedRead_;
@@ -286,6 +288,11 @@ TEST_F(DrawnDocumentRoundTrip, FormulaLabelsAreWrittenWithTheirStructure) {
     OSErr status = 0;
     std::unique_ptr<CSVXObject> tree = docio_test::ReadTree(first, &status);
     ASSERT_EQ(status, 0);
+    // An element label writes the element and hydrogens it reads as.
+    const CSVXObject* oxygen = FindRecord(*tree, SVXObj::Node, hydroxy_->ID());
+    ASSERT_TRUE(oxygen);
+    EXPECT_EQ(oxygen->GetPropertyValue(SVXProp::Element), 8u);
+    EXPECT_EQ(oxygen->GetPropertyValue(SVXProp::NumHydrogens), 1u);
     const CSVXObject* node = FindRecord(*tree, SVXObj::Node, carboxyl->ID());
     ASSERT_TRUE(node);
     const auto inner = node->ChildrenOfTag(SVXObj::Fragment);
@@ -389,6 +396,43 @@ TEST_F(DrawnDocumentRoundTrip, FontsAreSavedAndFoundByTheirNames) {
         const auto found = opened->CurrentDrawing()->KindList(SVObjectKind::Text);
         ASSERT_EQ(found.size(), 1u) << c.name;
         EXPECT_EQ(static_cast<SVText*>(found.front())->StyleRuns().front().font, c.font) << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A node of element data alone (another program's file) opens as a label that the label reader
+// reads back as the node's element and charge.
+TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
+    struct Case {
+        const char* name;
+        std::string properties;
+        int32_t element, charge;
+    } cases[] = {
+        {"ammonium", docio_test::Bytes().prop16(SVXProp::Element, 7).prop16(SVXProp::NumHydrogens, 4)
+                         .prop(SVXProp::Charge, "\x01").str(), 7, 1},
+        {"sulfide", docio_test::Bytes().prop16(SVXProp::Element, 16).prop(SVXProp::Charge, "\xFE").str(), 16, -2},
+    };
+    for (const Case& c : cases) {
+        docio_test::Bytes b;
+        b.header().object(SVXObj::Document, 0).object(SVXObj::Page, 1).object(SVXObj::Fragment, 2);
+        b.object(SVXObj::Node, 3).prop(SVXProp::p, standin::PointAt(10, 10)).raw(c.properties).end();
+        std::unique_ptr<Document> opened = Open(b.end().end().end().str());
+        auto* atom = dynamic_cast<SVAtom*>(opened->CurrentDrawing()->FindObjectByID(3));
+        ASSERT_TRUE(atom && atom->Label()) << c.name;
+        auto* parser = dynamic_cast<LabelParserDerived*>(atom->Label()->Parser());
+        if (!parser) {
+            atom->Label()->SetParser(Objects_LabelServices().makeParser(atom));
+            parser = dynamic_cast<LabelParserDerived*>(atom->Label()->Parser());
+        }
+        ASSERT_TRUE(parser) << c.name;
+        EXPECT_EQ(parser->GetStatus(), 0) << c.name << " \"" << atom->Label()->Text() << '"';
+        ASSERT_EQ(parser->Fragment().atoms.size(), 1u) << c.name;
+        const LabelAtom& read = parser->Fragment().atoms[0];
+        EXPECT_EQ(read.atomicNumber, c.element) << c.name;
+        EXPECT_EQ(read.charge, c.charge) << c.name;
     }
 }
 

@@ -298,6 +298,8 @@ TEST_F(StreamReading, AtomsReadFromElementDataAloneGetTheirLabels) {
         const char* name;
         std::string properties;
         std::string label; // empty: no label
+        int32_t raisedPrefix = 0;   // characters of the raised mass number
+        int32_t raisedSuffix = -1;  // where the raised charge or radical starts; -1 none
     } cases[] = {
         {"amine", Bytes().prop16(SVXProp::Element, 7).prop16(SVXProp::NumHydrogens, 2).str(), "NH2"},
         {"hydroxyl", Bytes().prop16(SVXProp::Element, 8).prop16(SVXProp::NumHydrogens, 1).str(), "OH"},
@@ -306,6 +308,14 @@ TEST_F(StreamReading, AtomsReadFromElementDataAloneGetTheirLabels) {
         {"carbon with its hydrogens", Bytes().prop16(SVXProp::Element, 6).prop16(SVXProp::NumHydrogens, 3).str(), ""},
         {"repeated", Bytes().prop16(SVXProp::NumHydrogens, 2).prop16(SVXProp::LinkCountLow, 2)
                          .prop16(SVXProp::LinkCountHigh, 4).str(), "[CH2]2-4"},
+        // The atom's charge and radical go into the label (a counted charge raised); the mass
+        // number stays with the atom.
+        {"ammonium", Bytes().prop16(SVXProp::Element, 7).prop16(SVXProp::NumHydrogens, 4).prop(SVXProp::Charge, "\x01").str(),
+         "NH4+"},
+        {"sulfide", Bytes().prop16(SVXProp::Element, 16).prop(SVXProp::Charge, "\xFE").str(), "S2-", 0, 1},
+        {"hydroxyl radical", Bytes().prop16(SVXProp::Element, 8).prop16(SVXProp::NumHydrogens, 1)
+                                 .prop(SVXProp::Radical, "\x02").str(), "OH\x95"},
+        {"carbon-13", Bytes().prop16(SVXProp::Isotope, 13).prop16(SVXProp::NumHydrogens, 4).str(), "CH4"},
     };
     for (const Case& c : cases) {
         Drawing().DeleteAllObjects();
@@ -317,8 +327,23 @@ TEST_F(StreamReading, AtomsReadFromElementDataAloneGetTheirLabels) {
         ASSERT_EQ(atoms.size(), 1u) << c.name;
         const SVAtomLabel* label = static_cast<SVAtom*>(atoms[0])->Label();
         EXPECT_EQ(label ? label->Text() : std::string(), c.label) << c.name;
-        if (c.label == "D") {
-            EXPECT_EQ(static_cast<SVAtom*>(atoms[0])->isotope, 0) << "the letter stands for it";
+        const auto* atom = static_cast<SVAtom*>(atoms[0]);
+        if (!c.label.empty()) {
+            EXPECT_EQ(atom->isotope, c.label == "CH4" ? 13 : 0) << c.name;
+            EXPECT_EQ(atom->charge, 0) << c.name;
+            EXPECT_EQ(atom->radical, 0) << c.name;
+        }
+        if (label && (c.raisedPrefix > 0 || c.raisedSuffix >= 0)) {
+            std::vector<int32_t> starts, faces, expectedStarts, expectedFaces;
+            for (const SVLabelRun& run : label->Runs()) {
+                starts.push_back(run.start);
+                faces.push_back(run.face & 0x60);
+            }
+            if (c.raisedPrefix > 0) expectedStarts.push_back(0), expectedFaces.push_back(0x40);
+            expectedStarts.push_back(c.raisedPrefix), expectedFaces.push_back(0);
+            if (c.raisedSuffix >= 0) expectedStarts.push_back(c.raisedSuffix), expectedFaces.push_back(0x40);
+            EXPECT_EQ(starts, expectedStarts) << c.name;
+            EXPECT_EQ(faces, expectedFaces) << c.name;
         }
     }
 }
