@@ -133,12 +133,21 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
         const int16_t carbonyl = CarbonylCarbon(*s, n);
         if (carbonyl >= 0) anomeric = CloseAt(*s, e->value + s->NumericLocantOf(carbonyl) - 1);
     }
-    if ((IsSugarEnder(e) && e->subtype == kSubOse) || IsRingEnding(e)) {
+    const bool alditol = IsSugarEnder(e) && e->subtype == kSubItol;
+    if (alditol) {
+        // The alditol: the aldehyde becomes the first alcohol of the chain.
+        const int16_t c1 = s->FindLocant("1", false, false);
+        const int16_t o1 = s->FindLocant("o1", false, false);
+        const int16_t bond = c1 >= 0 && o1 >= 0 ? s->fragment.FindBond(c1, o1) : -1;
+        if (bond >= 0 && s->BondOrder(bond) == 2) s->SetBondOrder(bond, 1);
+    }
+    if ((IsSugarEnder(e) && e->subtype == kSubOse) || IsRingEnding(e) || alditol) {
         s->name += e->name;
         s->type = kTypeRoot;
         s->subtype = kSubRoot;
         Remove(e);
         changed = true;
+        if (alditol) return;
     }
 
     // The anomer word, read past a deoxy term and its locants.
