@@ -274,7 +274,8 @@ const CSVXObject* FindRecord(const CSVXObject& in, uint16_t tag, int32_t id) {
 // A formula label is written with the structure it stands for inside its node: a node for
 // each of its atoms, its inner bonds, and a connection point with its bond for each bond drawn
 // to the label, the connections in order; the inner IDs lie above the document's and are the
-// same in two saves. Opened again, the drawing is the drawn one, the label holding its atoms.
+// same in two saves. Opened again, the drawing is the drawn one, the label holding its atoms,
+// and so it is after one more save and open.
 TEST_F(DrawnDocumentRoundTrip, FormulaLabelsAreWrittenWithTheirStructure) {
     DrawAll();
     SVAtom* carboxyl = Labelled(Atom(1000, 2300), "CO2H");
@@ -333,6 +334,10 @@ TEST_F(DrawnDocumentRoundTrip, FormulaLabelsAreWrittenWithTheirStructure) {
     auto* parser = dynamic_cast<LabelParser*>(back->Label()->Parser());
     ASSERT_TRUE(parser);
     EXPECT_EQ(parser->Fragment().atoms.size(), 3u);
+
+    // Saved again, the label writes the structure it holds, and the drawing still comes back.
+    std::unique_ptr<Document> again = Open(Save(*reopened));
+    EXPECT_EQ(Describe(*again->CurrentDrawing()), drawn);
 }
 
 } // namespace
