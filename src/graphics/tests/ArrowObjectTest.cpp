@@ -7,6 +7,7 @@
 
 #include "document/AtomGeometry.h"
 #include "document/tests/StructureStandIns.h"
+#include "drawing/ObjectHighlighter.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/GraphicClasses.h"
 
@@ -141,6 +142,10 @@ TEST_F(ArrowObjectTest, PickRegionsFollowTheDrawnShape) {
         {"slanted line beside it", 58, {0, 0}, {100, 100}, {50, 60}, false},
         {"slanted line past its end", 58, {0, 0}, {100, 100}, {101, 101}, true},
         {"circled plus inside", 66, {50, 50}, {50, 140}, {50, 60}, true},
+        {"horizontal arrow beside its shaft", 1, {0, 0}, {0, 100}, {2, 50}, true},
+        {"horizontal arrow past the band", 1, {0, 0}, {0, 100}, {5, 50}, false},
+        {"p orbital inside its far lobe", 52, {0, 300}, {0, 0}, {0, -200}, true},
+        {"p orbital beside its lobes", 52, {0, 300}, {0, 0}, {150, 0}, false},
     };
     for (const auto& c : cases) {
         SVArrow* g = Graphic(c.code, c.first, c.second);
@@ -200,6 +205,35 @@ TEST_F(ArrowObjectTest, LabelSizeScalesChargeSymbolsOnly) {
     EXPECT_NEAR(plus->first.x, 100, 1e-6) << "about the centre of its bounds, its own point";
     EXPECT_NEAR(plus->first.y, 100, 1e-6);
     EXPECT_EQ(line->second, (DPoint{100, 190})) << "a line keeps its points";
+}
+
+// Records the handle boxes a graphic hands to a highlighter.
+class HandleLog : public ObjectHighlighter {
+public:
+    void HighlightPolygonArea(SVDrawing*, const VwPolygon&) override {}
+    void HighlightRectArea(SVDrawing*, const Rect&) override {}
+    void HighlightPolygonOutline(SVDrawing*, const VwPolygon&) override {}
+    void HighlightRectOutline(SVDrawing*, const Rect& r) override { boxes.push_back(r); }
+    std::vector<Rect> boxes;
+};
+
+TEST_F(ArrowObjectTest, HandlesForTheHighlighter) {
+    const int32_t t = SVObject::PickTolerance();
+    const struct {
+        const char* name;
+        int32_t code;
+        size_t boxes;
+    } cases[] = {{"line: both ends, the first as the marked part", 58, 2},
+                 {"bracket pair: also the other corners", 39, 4},
+                 {"plus sign: the marked part only", 77, 1},
+                 {"radical cation: both handles", 64, 2}};
+    for (const auto& c : cases) {
+        SVArrow* g = Graphic(c.code, {10, 20}, {110, 220});
+        HandleLog log;
+        g->VisitHitBoxes(log);
+        ASSERT_EQ(log.boxes.size(), c.boxes) << c.name;
+        EXPECT_EQ(log.boxes[0], (Rect{10 - t, 20 - t, 10 + t + 1, 20 + t + 1})) << c.name;
+    }
 }
 
 TEST_F(ArrowObjectTest, ToolsAndDeletion) {
