@@ -2,6 +2,7 @@
 // folder, the element table and the documents named on the command line.
 #include "shell/AppMain.h"
 
+#include "analysis/AnalysisCommands.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "clipboard/ExportByType.h"
 #include "core/host/host.h"
@@ -167,6 +168,7 @@ bool App_StartupWork() {
     // Drawings embed their selections, and edits post the editing layer's records.
     Selections_Install();
     Analysis_Install();
+    AnalysisCommands_Register();
     Editing_InstallUndo();
     BondGeometry_Install();
     Text_InstallServices();

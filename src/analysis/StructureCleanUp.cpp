@@ -1,0 +1,225 @@
+#include "analysis/StructureCleanUp.h"
+
+#include <cmath>
+#include <memory>
+#include <new>
+#include <set>
+#include <vector>
+
+#include "analysis/portable/ConnTable.h"
+#include "core/kvIsotopes.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "document/SVSettings.h"
+#include "palettes/selection/SvSelection.h"
+#include "shell/DocumentBinding.h"
+
+namespace {
+
+constexpr int32_t kUndoStructureCleanUp = 228;
+constexpr int8_t kDativeStyles[2] = {12, 13};
+
+// Raises the document model's suspension counters of attached objects and crossings for the
+// run; lowered on every path out.
+class CleanUpSuspension {
+public:
+    CleanUpSuspension() {
+        ++Objects_DependentUpdateSuspension();
+        ++Objects_CrossingRefreshSuspension();
+    }
+    ~CleanUpSuspension() {
+        --Objects_CrossingRefreshSuspension();
+        --Objects_DependentUpdateSuspension();
+    }
+    CleanUpSuspension(const CleanUpSuspension&) = delete;
+    CleanUpSuspension& operator=(const CleanUpSuspension&) = delete;
+};
+
+// The atoms and bonds handed to the layout, by record index, and which of them it may move.
+struct CleanUpTable {
+    ConnTable table;
+    std::vector<SVAtom*> atoms; // record order
+    std::vector<SVBond*> bonds;
+    std::map<const SVAtom*, int16_t> atomIndex;
+    std::set<int16_t> atomsToPlace, bondsToPlace;
+};
+
+bool IsDative(const SVBond& bond) {
+    return bond.displayType == kDativeStyles[0] || bond.displayType == kDativeStyles[1];
+}
+
+// Multi-centre and variable-attachment nodes, and atoms whose label a bond joins at its second
+// or a later character (only the second atom when both ends are so joined).
+std::set<const SVAtom*> FixedAtoms(SvSelection& target) {
+    std::set<const SVAtom*> fixed;
+    for (SVObject* object : target.SelectedAtoms()) {
+        auto* atom = static_cast<SVAtom*>(object);
+        if (atom->nodeType == NodeType::AttachmentPoint) fixed.insert(atom);
+    }
+    for (SVObject* object : target.SelectedBonds()) {
+        auto* bond = static_cast<SVBond*>(object);
+        if (bond->labelIndex2 >= 1)
+            fixed.insert(bond->atom2);
+        else if (bond->labelIndex1 >= 1)
+            fixed.insert(bond->atom1);
+    }
+    return fixed;
+}
+
+int16_t ElementOf(const SVAtom& atom) {
+    if (!SVAtom::HasLabelText(&atom)) return 6;
+    const int element = Elements_FromSymbolString(atom.Label()->Text(), nullptr, false);
+    return static_cast<int16_t>(element > 0 && element <= 103 ? element : 0);
+}
+
+AtomRecord RecordOf(const SVAtom& atom) {
+    AtomRecord record;
+    if (SVAtom::HasLabelText(&atom)) record.symbol = atom.Label()->Text();
+    record.element = ElementOf(atom);
+    record.y = atom.position.y;
+    record.x = atom.position.x;
+    record.isotope = atom.isotope;
+    record.charge = atom.charge;
+    return record;
+}
+
+BondRecord RecordOf(const SVBond& bond, int16_t begin, int16_t end) {
+    BondRecord record;
+    record.begin = begin;
+    record.end = end;
+    record.order = static_cast<int8_t>(bond.order >= 1 && bond.order <= 4 ? bond.order : 1);
+    const bool singleStyle = bond.displayType >= 1 && bond.displayType <= 17;
+    record.style = record.order == 1 && !singleStyle ? int8_t(1) : bond.displayType;
+    return record;
+}
+
+// The members less the fixed atoms and their bonds are laid out; bonds between two of those
+// atoms that are not selected themselves go with them, in the table but not placed.
+CleanUpTable BuildTable(SvSelection& target) {
+    const std::set<const SVAtom*> fixed = FixedAtoms(target);
+    CleanUpTable work;
+    for (SVObject* object : target.SelectedAtoms()) {
+        auto* atom = static_cast<SVAtom*>(object);
+        if (fixed.count(atom) || work.table.atoms.size() >= 32000) continue;
+        const auto index = static_cast<int16_t>(work.atoms.size());
+        work.atomIndex[atom] = index;
+        work.atoms.push_back(atom);
+        work.table.atoms.push_back(RecordOf(*atom));
+        work.atomsToPlace.insert(index);
+    }
+    std::set<SVBond*> seen;
+    for (SVAtom* atom : work.atoms)
+        for (SVBond* bond : atom->bonds) {
+            if (!seen.insert(bond).second || work.bonds.size() >= 32000) continue;
+            const auto a = work.atomIndex.find(bond->atom1), b = work.atomIndex.find(bond->atom2);
+            if (a == work.atomIndex.end() || b == work.atomIndex.end()) continue;
+            const auto index = static_cast<int16_t>(work.bonds.size());
+            work.bonds.push_back(bond);
+            work.table.bonds.push_back(RecordOf(*bond, a->second, b->second));
+            work.table.atoms[size_t(a->second)].bonds.push_back(index);
+            work.table.atoms[size_t(b->second)].bonds.push_back(index);
+            if (target.Contains(bond)) work.bondsToPlace.insert(index);
+        }
+    return work;
+}
+
+template <class Object>
+std::map<int32_t, int32_t> HintTable(const std::map<Object*, int32_t>* hints, const std::vector<Object*>& records) {
+    std::map<int32_t, int32_t> table;
+    if (!hints) return table;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const auto hint = hints->find(records[i]);
+        if (hint != hints->end()) table[int32_t(i)] = hint->second & 7;
+    }
+    return table;
+}
+
+void MoveAtoms(const CleanUpTable& work) {
+    for (size_t i = 0; i < work.atoms.size(); ++i) {
+        const AtomRecord& record = work.table.atoms[i];
+        SVAtom* atom = work.atoms[i];
+        if (record.y != atom->position.y || record.x != atom->position.x) atom->MoveTo(DPoint{record.y, record.x});
+    }
+}
+
+// Bond types the layout changed (dative bonds keep theirs), and every crossing of the moved
+// bonds dropped on both sides before they are found again.
+void UpdateBonds(const CleanUpTable& work, const std::vector<BondRecord>& before) {
+    for (size_t i = 0; i < work.bonds.size(); ++i) {
+        SVBond* bond = work.bonds[i];
+        const BondRecord& record = work.table.bonds[i];
+        const bool changed = record.order != before[i].order || record.style != before[i].style;
+        if (changed && !IsDative(*bond)) bond->SetTypeAndOrder(record.style, record.order);
+        bond->RefreshWithAtoms();
+        if (!bond->crossings.empty()) {
+            for (SVBond* partner : SVBondSet(bond->crossings))
+                partner->PostUndo(std::make_unique<UndoChangeCrossings>(partner));
+            bond->PostUndo(std::make_unique<UndoChangeCrossings>(bond));
+            Bond_ReplaceCrossings(bond, {});
+        }
+    }
+}
+
+void FindCrossings(SVDrawing& drawing, const CleanUpTable& work) {
+    std::set<SVBond*> moved(work.bonds.begin(), work.bonds.end());
+    drawing.RefreshCrossingGrid(moved, 0);
+    for (SVBond* bond : work.bonds) SVBond::UpdateCrossings(bond);
+}
+
+// The layout's run and the write-back; 748 when the layout fails (nothing has moved then).
+OSErr RunCleanUp(SvSelection& target, SVDrawing& drawing, uint32_t mode, const CleanUpAtomHints* atomHints,
+                 const CleanUpBondHints* bondHints) {
+    target.Analysis(); // every labelled atom has its label parser
+    CleanUpTable work = BuildTable(target);
+    if (work.atoms.empty()) return noErr;
+    const std::vector<BondRecord> before = work.table.bonds;
+    const std::map<int32_t, int32_t> atomTable = HintTable(atomHints, work.atoms);
+    const std::map<int32_t, int32_t> bondTable = HintTable(bondHints, work.bonds);
+    const double bondLength = std::trunc(drawing.Setting(SVSettingId::BondLength).doubleValue);
+    const auto chainAngle = static_cast<int16_t>(drawing.Setting(SVSettingId::ChainAngle).doubleValue);
+    if (!ConnTable_Layout(work.table, mode, &work.atomsToPlace, &work.bondsToPlace, bondLength, chainAngle,
+                          atomTable.empty() ? nullptr : &atomTable, bondTable.empty() ? nullptr : &bondTable))
+        return kMsgCleanUpFailed;
+    MoveAtoms(work);
+    UpdateBonds(work, before);
+    FindCrossings(drawing, work);
+    return noErr;
+}
+
+} // namespace
+
+OSErr Cmd_CleanUpStructures(SvSelection& target, uint32_t mode, bool interactive, const CleanUpAtomHints* atomHints,
+                            const CleanUpBondHints* bondHints) {
+    (void)interactive; // the caller decides whether a failure is shown
+    SVDrawing* drawing = target.GetDrawing();
+    Document* document = target.GetDocument();
+    if (!drawing || !document) return noErr;
+    OSErr status = noErr;
+    {
+        const CleanUpSuspension suspension;
+        try {
+            status = RunCleanUp(target, *drawing, mode, atomHints, bondHints);
+        } catch (const MacError& error) {
+            status = error.Status();
+        } catch (const std::bad_alloc&) {
+            status = memFullErr;
+        } catch (const std::exception&) {
+            status = kMsgCleanUpFailed; // the layout's own failures
+        }
+    }
+    if (status != noErr) {
+        document->DiscardPendingUndo();
+        return status;
+    }
+    document->SetUndoCode(kUndoStructureCleanUp);
+    Document_InvalidateWindow(document, 1);
+    target.ForgetCaches();
+    return noErr;
+}
+
+OSErr Cmd_CleanUpStructure(SvSelection* target) {
+    if (!target || !Document_CanChange(target->GetDocument())) return noErr;
+    return Cmd_CleanUpStructures(*target, CleanUpMode::kCleanup, true, nullptr, nullptr);
+}

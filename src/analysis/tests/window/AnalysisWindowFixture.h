@@ -1,0 +1,215 @@
+// The document window fixture of the analysis commands' window tests: a document of the
+// program's frame, mouse presses and drags through the window's procedure, shortcuts through the
+// program's accelerator table, and the drawing's atoms and bonds. Not part of the program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "analysis/AnalysisCommands.h"
+#include "analysis/ChemicalAnalysis.h"
+#include "clipboard/ExportByType.h"
+#include "core/kvCore.h"
+#include "core/kvIsotopes.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "drawing/ViewTransform.h"
+#include "drawing/WindowFields.h"
+#include "editing/tests/DocWindowTestSupport.h"
+#include "framework/AppFrame.h"
+#include "framework/Event.h"
+#include "framework/TestSeams.h"
+#include "framework/tests/WindowShot.h"
+#include "layout/SDG_Run.h"
+#include "palettes/tools/ToolState.h"
+#include "shell/MenuSet.h"
+#include "shell/Menus.h"
+#include "shell/MenuState.h"
+#include "shell/TextStyleMenus.h"
+#include "text/SVText.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <windows.h>
+
+namespace analysiswin {
+
+using docwin::Pump;
+
+// The program's start-up services the commands need: the core, the analysis, the label layer,
+// the exports and the element table read from the project's isotope table.
+inline int16_t ReadIsotopeTable(bool* force, std::string* text) {
+    std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    *text = out.str();
+    *force = true;
+    return 0;
+}
+inline void InstallStartupServices() {
+    kvCore_Init();
+    Analysis_Install();
+    Text_InstallServices();
+    Export_InstallServices();
+    AnalysisCommands_Register();
+    SDG_InstallForStructRecords();
+    static bool elements = false;
+    if (elements) return;
+    elements = true;
+    kvIsotopeTableHost host;
+    host.readIfNewer = ReadIsotopeTable;
+    Elements_SetHost(host);
+    Elements_Clear();
+    EXPECT_EQ(Elements_Load(), 0);
+}
+
+class AnalysisWindowTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() { docwin::DestroyFrame(); }
+    void SetUp() override {
+        docwin::EnsureFrame();
+        InstallStartupServices();
+        Menu_ResetIdPools();
+        ASSERT_TRUE(Menus_Install());
+        Ui_SetRecorder(&recorder);
+        ToolState_Reset();
+        ASSERT_EQ(DocWindow_NewDocument(document, nullptr, kWindowDocument, 0), noErr);
+        DocWindow_Select(document->Port());
+        document->CurrentDrawing()->SetScale(15.0);
+        DocWindow_PageChanged(document);
+        DocWindow_LayoutScrollBars(document, 600, 500);
+        window = document->Port()->window;
+        page = Document_DrawingAreaRect(*document);
+        origin = Port_GetOrigin(document->Port());
+        Repaint();
+    }
+    void TearDown() override {
+        Event_SetSource(nullptr);
+        SDG_InstallForStructRecords();
+        docwin::CloseDocuments();
+        Menus_Uninstall();
+        TextStyleMenus_Reset();
+        Ui_SetRecorder(nullptr);
+        Pump();
+    }
+    void Repaint() {
+        document->DropOffscreenPort();
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        Pump();
+    }
+    POINT At(int x, int y) const { return POINT{page.left - origin.h + x, page.top - origin.v + y}; }
+    POINT ClientOf(const DPoint& p) const {
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        return POINT{View_DocToPixelX(view, p.x) - origin.h, View_DocToPixelY(view, p.y) - origin.v};
+    }
+    // A press at from that moves in steps to to, or a click when they are the same point.
+    void Mouse(POINT from, POINT to) {
+        std::vector<POINT> path;
+        const int steps = from.x == to.x && from.y == to.y ? 0 : 12;
+        for (int i = 0; i <= steps; ++i) {
+            POINT p{from.x + (to.x - from.x) * i / (steps ? steps : 1), from.y + (to.y - from.y) * i / (steps ? steps : 1)};
+            ClientToScreen(window, &p);
+            path.push_back(p);
+        }
+        if (steps) path.insert(path.begin() + 1, path.back()); // far enough at once that the press is a drag
+        ScriptedEventSource script(5000, 10);
+        Event_SetSource(&script);
+        script.ScriptDrag(path, window);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        Event_SetSource(nullptr);
+        document->CommitPendingUndo(); // as the main loop does after every message
+    }
+    // A key with the modifiers held (VK_CONTROL, VK_SHIFT, VK_MENU), through the program's
+    // accelerator table to the frame, after the menus were brought up to date as the main loop
+    // does before it waits. False when the table has no command for it.
+    bool Shortcut(WORD key, std::initializer_list<int> modifiers) {
+        Menus_Update(document);
+        BYTE state[256] = {};
+        GetKeyboardState(state);
+        BYTE changed[256];
+        std::copy(std::begin(state), std::end(state), std::begin(changed));
+        bool alt = false;
+        for (int m : modifiers) {
+            changed[m] |= 0x80;
+            alt = alt || m == VK_MENU;
+        }
+        if (alt) changed[VK_LMENU] |= 0x80;
+        SetKeyboardState(changed);
+        HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+        MSG msg{window, UINT(alt ? WM_SYSKEYDOWN : WM_KEYDOWN), key, alt ? LPARAM(1 | (1 << 29)) : LPARAM(1), 0, {}};
+        const bool translated = table && TranslateAcceleratorA(App_FramePort()->window, table, &msg);
+        SetKeyboardState(state);
+        Pump();
+        document->CommitPendingUndo();
+        return translated;
+    }
+    // The text of the last alert shown; empty when none was.
+    std::string LastAlertText() const {
+        for (auto e = recorder.events.rbegin(); e != recorder.events.rend(); ++e)
+            if (e->kind == UiEvent::kAlert) return e->text;
+        return std::string();
+    }
+    std::vector<SVAtom*> Atoms() const {
+        std::vector<SVAtom*> atoms;
+        for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Atom))
+            atoms.push_back(static_cast<SVAtom*>(o));
+        return atoms;
+    }
+    std::vector<SVBond*> Bonds() const {
+        std::vector<SVBond*> bonds;
+        for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Bond))
+            bonds.push_back(static_cast<SVBond*>(o));
+        return bonds;
+    }
+    std::vector<DPoint> Positions() const {
+        std::vector<DPoint> out;
+        for (SVAtom* atom : Atoms()) out.push_back(atom->position);
+        return out;
+    }
+    static double Length(const SVBond* b) {
+        return std::hypot(b->atom1->position.x - b->atom2->position.x, b->atom1->position.y - b->atom2->position.y);
+    }
+    // A benzene ring clicked onto the page, one atom dragged 25 pixels out of place, and the
+    // whole ring selected with the marquee.
+    SVAtom* DrawBentRingAndSelectIt() {
+        Document_SetTool(document, TypeToolRing, 12);
+        Mouse(At(200, 200), At(200, 200));
+        EXPECT_EQ(Atoms().size(), 6u);
+        SVAtom* bent = Atoms()[0];
+        for (SVAtom* atom : Atoms())
+            if (atom->position.y < bent->position.y) bent = atom;
+        Document_SetTool(document, TypeToolLasso, 1);
+        const POINT at = ClientOf(bent->position);
+        Mouse(at, POINT{at.x + 25, at.y - 15});
+        Mouse(At(60, 60), At(340, 340));
+        return bent;
+    }
+    // The Undo item of the Edit menu as the user reads it: without its mnemonic and shortcut.
+    std::string UndoItemText() {
+        Menus_Update(document);
+        char text[128] = {};
+        GetMenuStringA(GetMenu(App_FramePort()->window), 48, text, sizeof text, MF_BYCOMMAND);
+        std::string shown;
+        for (const char* c = text; *c && *c != '\t' && *c != '\b'; ++c)
+            if (*c != '&') shown += *c;
+        return shown;
+    }
+
+    UiRecorder recorder;
+    Document* document = nullptr;
+    HWND window = nullptr;
+    Rect page{};
+    Point origin{};
+};
+
+} // namespace analysiswin
