@@ -1,11 +1,27 @@
 #include "analysis/AnalysisCommands.h"
 
 #include "analysis/StructureCleanUp.h"
+#include "analysis/StructureToName.h"
+#include "analysis/StructureToNameLibrary.h"
 #include "shell/CommandRegistry.h"
+#include "shell/MenuSet.h"
+#include "shell/MenuState.h"
+
+namespace {
+
+// The naming commands stay in the menus when the structure-to-name library was located.
+bool NamingAvailable() {
+    return StructureToName_LocateLibrary(nullptr) == 0;
+}
+
+} // namespace
 
 void AnalysisCommands_Register() {
     static bool done = false;
     if (done) return;
     done = true;
+    MenuSet_Services().namingAvailable = NamingAvailable;
+    MenuState_Services().namingAvailable = NamingAvailable;
     (new OSErrCommandHandlerWhichobj(kCmdCleanUpStructure, Cmd_CleanUpStructure))->SetOwned(true);
+    (new OSErrCommandHandlerWhichobj(kCmdStructureToName, Cmd_StructureToName))->SetOwned(true);
 }

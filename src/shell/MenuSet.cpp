@@ -294,9 +294,11 @@ uint32_t DataMenuHelpNumber(uint16_t commandId) {
     return kind == kMenuFont || kind == kMenuSize || kind == kMenuColor ? static_cast<uint32_t>(Menu_GetHelpId(menu)) : 0;
 }
 
-// A context popup tracked on its own, not hung in the bar or under a holder.
+// A context popup tracked on its own, not hung in the bar or under a holder. A command that the
+// frame's menu bar holds as well (Convert Structure to Name) is the bar's and its shortcut's.
 bool IsPopupCommand(uint16_t commandId) {
     const Menu* menu = Menu_FindByCommand(commandId);
+    if (g_frame && Menu_FindByCommand(commandId, g_frame)) return false;
     return menu && !menu->parent && menu->menuId >= 70 && menu->menuId <= kMenuToolBars;
 }
 

@@ -1,0 +1,34 @@
+// Structure to name: the selection's structure sent as a molfile to the structure-to-name
+// library, and its answer used three ways: as a caption under the structure with the atom
+// numbers the library assigned (command 366), as the text of the "nAme" export, and as the
+// plain name for callers that want it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "analysis/portable/StructureToNameText.h"
+#include "formats/MolfileModel.h"
+#include "framework/portable/Status.h"
+
+class SvSelection;
+
+constexpr uint16_t kCmdStructureToName = 366;
+
+struct GeneratedName {
+    std::string plain;                   // the styled name's characters
+    StyledName styled;                   // with the library's markup applied in the caption style
+    std::string atomNumbers;             // "_"-separated, molfile atom order
+    std::unique_ptr<MDLMolFile> molfile; // the molfile sent, when asked for
+};
+
+// Names the selection: 0 with the name, or 741 with the stored message (library errors, bad
+// interchange data, any other failure), or the library's load status. Nothing is changed.
+OSErr Selection_GenerateName(SvSelection& target, GeneratedName& out, bool keepMolfile);
+
+// Command 366: the name as a caption below the middle of the selection, and the library's atom
+// numbers as the number texts of the selected atoms. Nothing when the document may not change.
+OSErr Cmd_StructureToName(SvSelection* target);
+
+// The "nAme" export: the plain name (read-only documents are named too).
+OSErr Export_StructureName(SvSelection& selection, std::string& text);

@@ -1,0 +1,176 @@
+// Convert Structure to Name the way a user runs it: a structure drawn in a document window of
+// the program's frame, selected with the marquee, then Alt+Shift+Ctrl+N through the program's
+// accelerator table. With a stand-in library whose answers the test sets, the caption, its
+// styles, the atom numbers, the error messages and the undo step are checked; with the build's
+// own library a drawn benzene ring is named. Screenshots go under the build folder
+// (analysis-shots).
+#include "analysis/StructureToName.h"
+#include "analysis/StructureToNameLibrary.h"
+#include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "shell/CommandRegistry.h"
+#include "shell/DocumentBinding.h"
+#include "shell/Messages.h"
+#include "text/SVText.h"
+
+#include <sstream>
+
+namespace {
+using SetAnswer = void (*)(const char*, const char*, const char*, const char*);
+using LastMolfile = const char* (*)(int*);
+
+class StructureToNameWindowTest : public analysiswin::AnalysisWindowTest {
+protected:
+    void UseLibraryIn(const char* folder) {
+        NamingSearchFolders folders;
+        folders.programFolder = std::string(folder) + "\\";
+        folders.itemsFolder = "stage\\no-such-folder\\";
+        StructureToName_SetSearchFoldersForTests(&folders);
+    }
+    void TearDown() override {
+        StructureToName_SetSearchFoldersForTests(nullptr);
+        AnalysisWindowTest::TearDown();
+    }
+    // Loads the stand-in and sets what it answers.
+    void StubAnswers(const char* name, const char* second, const char* numbers, const char* message) {
+        UseLibraryIn(SKELVANE_TAVLEX_STUB);
+        ASSERT_EQ(StructureToName_LoadLibrary(), 0);
+        HMODULE stub = GetModuleHandleA("tavlex.dll");
+        ASSERT_NE(stub, nullptr);
+        auto set = reinterpret_cast<SetAnswer>(reinterpret_cast<void*>(GetProcAddress(stub, "TavlexStub_SetAnswer")));
+        ASSERT_NE(set, nullptr) << "the stand-in is loaded";
+        set(name, second, numbers, message);
+    }
+    std::string StubMolfile() {
+        auto last = reinterpret_cast<LastMolfile>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("tavlex.dll"), "TavlexStub_LastMolfile")));
+        return last ? last(nullptr) : std::string();
+    }
+    std::vector<SVText*> Captions() const {
+        std::vector<SVText*> texts;
+        for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Text))
+            if (auto* text = dynamic_cast<SVText*>(o); text && !text->OwnerAtom()) texts.push_back(text);
+        return texts;
+    }
+    // A chain of four carbons drawn with the chain tool's clicks is too fiddly here: it is
+    // drawn by the document's own calls, from left to right, and selected with the marquee.
+    std::vector<SVAtom*> DrawChainAndSelectIt() {
+        SVDrawing* drawing = document->CurrentDrawing();
+        std::vector<SVAtom*> chain;
+        for (int i = 0; i < 4; ++i)
+            chain.push_back(drawing->CreateAtom(DPoint{3000.0 + (i % 2) * 250, 2000.0 + 433 * i}, nullptr, -1));
+        for (int i = 0; i < 3; ++i) drawing->CreateBond(chain[size_t(i)], chain[size_t(i) + 1], 1, 1, -1, -1, -1);
+        document->CommitPendingUndo();
+        Document_SetTool(document, TypeToolLasso, 1);
+        Mouse(At(20, 20), At(560, 460));
+        return chain;
+    }
+};
+
+// The x coordinates of the molfile's atoms, in molfile order.
+std::vector<double> MolfileXs(const std::string& molfile) {
+    std::istringstream in(molfile);
+    std::string line;
+    for (int i = 0; i < 3; ++i) std::getline(in, line);
+    std::getline(in, line);
+    const int atoms = std::stoi(line.substr(0, 3));
+    std::vector<double> xs;
+    for (int i = 0; i < atoms && std::getline(in, line); ++i) xs.push_back(std::stod(line.substr(0, 10)));
+    return xs;
+}
+
+TEST_F(StructureToNameWindowTest, TheNameBecomesAStyledCaptionBelowAndTheAtomsGetTheLibrarysNumbers) {
+    StubAnswers("#N!-methyl1%2&$a", "", "1_2_-_3", "");
+    const std::vector<SVAtom*> chain = DrawChainAndSelectIt();
+    const size_t steps = document->UndoDepth();
+    double lowest = 0, left = 1e9, right = -1e9;
+    for (SVAtom* atom : chain) {
+        lowest = std::max(lowest, atom->position.y);
+        left = std::min(left, atom->position.x);
+        right = std::max(right, atom->position.x);
+    }
+
+    ASSERT_TRUE(Shortcut('N', {VK_CONTROL, VK_SHIFT, VK_MENU}));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    const std::vector<SVText*> captions = Captions();
+    ASSERT_EQ(captions.size(), 1u);
+    SVText* caption = captions[0];
+    EXPECT_EQ(caption->Text(), "N-methyl12a");
+    DRect box;
+    caption->GetBounds(box);
+    EXPECT_GT(box.top, lowest) << "the caption is under the structure";
+    EXPECT_NEAR((box.left + box.right) / 2, (left + right) / 2, 200) << "and centred on it";
+    // Italic N, superscript 2, the a in font 7.
+    auto runAt = [&](int32_t position) { return caption->StyleRuns()[Runs_IndexAt(caption->StyleRuns(), position)]; };
+    EXPECT_TRUE(runAt(0).face & 2);
+    EXPECT_FALSE(runAt(1).face & 2);
+    EXPECT_TRUE(runAt(9).face & 64);
+    EXPECT_FALSE(runAt(8).face & 64);
+    EXPECT_EQ(runAt(10).font, 7);
+    EXPECT_NE(runAt(9).font, 7);
+
+    // Molfile atoms 1, 2 and 4 get 1, 2 and 3; atom 3 none. The molfile's order is read from the
+    // x coordinates the stand-in was sent.
+    const std::vector<double> xs = MolfileXs(StubMolfile());
+    ASSERT_EQ(xs.size(), 4u);
+    const char* expected[4] = {"1", "2", "", "3"};
+    for (size_t n = 0; n < 4; ++n) {
+        const size_t rank = size_t(std::count_if(xs.begin(), xs.end(), [&](double x) { return x < xs[n]; }));
+        EXPECT_EQ(chain[rank]->numberText, expected[n]) << "molfile atom " << n + 1;
+    }
+    Repaint();
+    WindowPixels shot = Window_CapturePixels(window);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_ANALYSIS_SHOTS, "name-caption"));
+
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    document->Undo();
+    EXPECT_TRUE(Captions().empty()) << "one undo takes the caption";
+    for (SVAtom* atom : chain) EXPECT_EQ(atom->numberText, "") << "and the numbers";
+}
+
+TEST_F(StructureToNameWindowTest, LibraryErrorsAreShownAndAddNothing) {
+    const struct {
+        const char* name;
+        const char* message;
+        const char* shown;
+    } cases[] = {
+        {"", "ERR-250 = whatever the library says", "Ring system(s) too complex"},
+        {"", "ERR-219 = Unsupported bonding", "Unsupported bonding"}, // no ring marker, no curve
+        {"", "ERR-301 = Valence problem", "Valence problem"},
+    };
+    DrawChainAndSelectIt();
+    for (const auto& c : cases) {
+        StubAnswers(c.name, "", "", c.message);
+        const size_t steps = document->UndoDepth(), alerts = recorder.Count(UiEvent::kAlert);
+        ASSERT_TRUE(Shortcut('N', {VK_CONTROL, VK_SHIFT, VK_MENU}));
+        ASSERT_EQ(recorder.Count(UiEvent::kAlert), alerts + 1) << c.message;
+        EXPECT_EQ(LastAlertText(), c.shown);
+        EXPECT_TRUE(Captions().empty()) << c.message;
+        EXPECT_EQ(document->UndoDepth(), steps) << c.message;
+    }
+}
+
+TEST_F(StructureToNameWindowTest, AReadOnlyDocumentIsStillNamedForTheExport) {
+    StubAnswers("", "butane", "", "");
+    DrawChainAndSelectIt();
+    Document_SetReadOnly(document, true);
+    SvAllObjects all(document->CurrentDrawing(), false);
+    std::string text;
+    EXPECT_EQ(Export_StructureName(all, text), noErr);
+    EXPECT_EQ(text, "butane") << "the second name when the first is empty";
+    Document_SetReadOnly(document, false);
+}
+
+TEST_F(StructureToNameWindowTest, TheBuildsLibraryNamesADrawnBenzeneRing) {
+    UseLibraryIn(SKELVANE_TAVLEX_STAGE);
+    DrawBentRingAndSelectIt();
+    ASSERT_TRUE(Shortcut('N', {VK_CONTROL, VK_SHIFT, VK_MENU}));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << (recorder.events.empty() ? "" : LastAlertText());
+    ASSERT_EQ(Captions().size(), 1u);
+    EXPECT_EQ(Captions()[0]->Text(), "Benzene");
+    Repaint();
+    WindowPixels shot = Window_CapturePixels(window);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_ANALYSIS_SHOTS, "name-benzene"));
+}
+
+} // namespace
