@@ -134,6 +134,7 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
         if (carbonyl >= 0) anomeric = CloseAt(*s, e->value + s->NumericLocantOf(carbonyl) - 1);
     }
     const bool alditol = IsSugarEnder(e) && e->subtype == kSubItol;
+    const bool glycoside = IsRingEnding(e) && e->subtype == kSubOside;
     if (alditol) {
         // The alditol: the aldehyde becomes the first alcohol of the chain.
         const int16_t c1 = s->FindLocant("1", false, false);
@@ -168,6 +169,14 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
         if (anomeric >= 0) s->SetStereoParity(anomeric, AnomericMark(*s, anomeric, IsAlphaWord(t), lForm));
         s->name = t->name + "-" + s->name;
         Remove(t);
+    }
+
+    if (glycoside) {
+        // A glycoside: the anomeric hydroxyl is where the aglycone word binds.
+        if (anomeric < 0) anomeric = FirstBranchedRingCarbon(*s);
+        const int16_t oxygen = anomeric >= 0 ? s->NeighbourByBond(anomeric, 8, 1, 1) : -1;
+        if (oxygen >= 0) s->sites.emplace(oxygen, 1);
+        s->separator = ' ';
     }
 
     ApplyDeoxyTerms(s, n);
