@@ -223,6 +223,35 @@ TEST_F(NameTreeTest, DoubledGroupsWithMarkedBondsOnOneAtom) {
     }
 }
 
+// A functional parent of the ester form (class 39, one attachment 4) is
+// expanded at its end atom only: reached through a nitrogen the root itself
+// carries the substituent; through an oxygen a second node of the group
+// does, with the oxygen's link code.
+TEST_F(NameTreeTest, FunctionalParentIsExpandedAtItsEndAtom) {
+    for (int end : {N, O}) {
+        SCOPED_TRACE(end);
+        Atoms({C, O, end, C}, {{1, 2, 2}, {1, 3, 1}, {3, 4, 1}});
+        Engine().ParentKind = 18;
+        GroupRecord* g = Group(39, {1, 2, 3}, "ester", 0, {4}, 2);
+        Principal({g});
+        BuildNameTree();
+        ASSERT_EQ(Engine().ErrorFlag, 0);
+        EXPECT_EQ(g->groupClass, 13);
+        EXPECT_EQ(g->endAtom1, 3);
+        const NameTreeNode* root = Engine().NameTreeRoot;
+        if (end == N) {
+            EXPECT_EQ(StackLabels(), (std::vector<std::string>{"AA", "A"}));
+            EXPECT_EQ(root->bondOrder, 0);
+        } else {
+            EXPECT_EQ(StackLabels(), (std::vector<std::string>{"A", "BA", "B"}));
+            EXPECT_EQ(root->bondOrder, 13);
+            EXPECT_EQ(NodeLabelled("B")->record, g);
+            EXPECT_EQ(NodeLabelled("B")->bondOrder, 61);
+        }
+        Restart();
+    }
+}
+
 TEST_F(NameTreeTest, ShortChainParentsLoseTheirLocants) {
     struct Case {
         int bond;
