@@ -2,6 +2,7 @@
 // bond kind of the document model) saved, opened and saved again, as a binary stream and as
 // SVXML: the reopened document is the drawn one and the second save writes the same bytes.
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -250,11 +251,21 @@ TEST_F(DrawnDocumentRoundTrip, BinaryStreamGivesTheDrawingBackAndTheSameBytes) {
 
 // Through SVXML positions keep 1/100 point and double bonds only the sides the user chose;
 // the rest comes back as drawn, and the reopened document saves the same SVXML.
+// The text is the stored file that xmllint found well-formed (tools/refs/docio-svxml-wellformed.sh
+// writes both again).
 TEST_F(DrawnDocumentRoundTrip, SVXMLGivesTheDrawingBackAndTheSameText) {
     DrawAll();
     const std::string drawn = Describe(Drawn(), false);
     const std::string xml = AsSVXML(Save(*drawn_));
     ASSERT_EQ(xml.compare(0, 5, "<?xml"), 0) << xml.substr(0, 40);
+    const std::string stored = docio_test::PathOf(SKELVANE_DOCIO_TEST_DATA, "drawn_document.svxml");
+    if (const char* folder = std::getenv("SKELVANE_WRITE_DOCIO_REFS")) {
+        std::ofstream(std::string(folder) + "/drawn_document.svxml", std::ios::binary) << xml;
+    }
+    EXPECT_EQ(xml, docio_test::ReadFile(stored));
+    EXPECT_NE(docio_test::ReadFile(docio_test::PathOf(SKELVANE_DOCIO_TEST_DATA, "xmllint.txt"))
+                  .find("drawn_document.svxml: ok\n"),
+              std::string::npos);
     std::unique_ptr<Document> reopened = Open(xml);
     EXPECT_EQ(Describe(*reopened->CurrentDrawing(), false), drawn);
     EXPECT_EQ(AsSVXML(Save(*reopened)), xml);
