@@ -37,6 +37,8 @@ constexpr int kMaxTreeNodes = 64;
 constexpr int32_t kEntryTooLong = 229;
 constexpr int32_t kTooManyMarkedBonds = 228;
 constexpr int32_t kUnplacedAtom = 274;
+// The host knows 285 by its text about stem-name candidates; the code is
+// part of the interface and is kept for the 65th node of a tree.
 constexpr int32_t kTooManyTreeNodes = 285;
 constexpr int32_t kTreeInternalError = 290;
 constexpr int32_t kTreeTooDeep = 291;
