@@ -109,7 +109,8 @@ OSErr CheckStructures(SvSelection& selection, bool warn) {
     if (analysis->Status() != noErr) return analysis->Status();
     if (!warn || analysis->ProblemCount() == 0) return noErr;
     auto walk = DocumentWriter_Services().showWarnings;
-    return walk && walk(*analysis, kDialogPossibleError) ? userCanceledErr : noErr;
+    const bool stopped = walk ? walk(*analysis, kDialogPossibleError) : analysis->ShowWarnings(kDialogPossibleError);
+    return stopped ? userCanceledErr : noErr;
 }
 
 // The progress window of one save, "Saving..." over the selected objects, open while it lasts.

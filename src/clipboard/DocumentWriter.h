@@ -60,7 +60,7 @@ struct DocumentWriterServices {
     // Sends a DDE client's document back (default: nothing, 0).
     OSErr (*ddeSendBack)(Document* document) = nullptr;
     // Walks the problems of an analysis in the dialog given, one problem at a time; true when
-    // the user chose Stop (default: none installed, nothing is shown and the save goes on).
+    // the user chose Stop (default: the analysis's own walk, ChemicalAnalysis::ShowWarnings).
     bool (*showWarnings)(ChemicalAnalysis& analysis, int32_t dialogId) = nullptr;
 };
 DocumentWriterServices& DocumentWriter_Services();

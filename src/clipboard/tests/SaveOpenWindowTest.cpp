@@ -263,21 +263,27 @@ TEST_F(SaveOpenWindowTest, DrawnBondIsSavedClosedAndOpenedAgainAtItsPlace) {
     EXPECT_GE(ColouredAlong(shot, a, b, kBrown), 12) << "the reopened bond is drawn in its colour";
 }
 
-// What the structure-warnings walk was shown during a save, and the user's answer to it.
-struct WalkAnswer {
-    int walks = 0;
-    std::string text;
-    bool stop = true;
+// The user in "Possible Error in Drawing": notes the message, saves the dialog's pixels once,
+// and clicks the item.
+struct ProblemAnswer {
+    int shown = 0;
+    std::string message;
+    int click = 1;
+    std::string shot;
+    void operator()(HWND dialog) {
+        ++shown;
+        char text[512] = {};
+        GetDlgItemTextA(dialog, 4, text, sizeof text);
+        message = text;
+        if (!shot.empty()) {
+            RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            GdiFlush();
+            Window_SaveShot(dialog, SKELVANE_CLIPBOARD_SHOTS, shot);
+            shot.clear();
+        }
+        PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(click), 0);
+    }
 };
-WalkAnswer& Answer() {
-    static WalkAnswer answer;
-    return answer;
-}
-bool AnswerWalk(ChemicalAnalysis& analysis, int32_t) {
-    ++Answer().walks;
-    Answer().text = analysis.ProblemCount() ? analysis.ProblemAt(0).text : std::string();
-    return Answer().stop;
-}
 
 std::string FileBytes(const std::string& path) {
     std::string bytes;
@@ -289,53 +295,64 @@ std::string FileBytes(const std::string& path) {
     return bytes;
 }
 
-// With "Check Structure" on, File > Save walks the drawing's problems first (a lone bond is one);
-// Stop there writes nothing and leaves the document as it was, Ignore saves it.
+constexpr int kProblemIgnore = 1, kProblemStop = 2;
+
+// With "Check Structure" on, File > Save shows the drawing's problems first (a lone bond is one)
+// in "Possible Error in Drawing"; Stop there writes nothing, leaves the document as it was and
+// selects the bond; Ignore saves it.
 TEST_F(SaveOpenWindowTest, SaveStoppedInTheStructureWarningsWritesNothing) {
     Analysis_Install();
-    DocumentWriter_Services().showWarnings = AnswerWalk;
     Prefs_App().checkStructure = 1;
     POINT from{}, to{};
     Document* drawn = DrawnDocument(from, to);
     ASSERT_NE(drawn, nullptr);
-    ASSERT_NE(OnlyBond(drawn), nullptr);
+    SVBond* bond = OnlyBond(drawn);
+    ASSERT_NE(bond, nullptr);
     const std::string title = drawn->GetTitle();
+    const std::string kLoneBond = "This isolated bond is probably not intended to have chemical significance.";
 
-    Answer() = WalkAnswer{};
+    ProblemAnswer stop;
+    stop.click = kProblemStop;
+    stop.shot = "possible-error-284";
+    recorder.modalScripts.push_back(std::ref(stop));
     Menu(kMenuSave);
-    EXPECT_EQ(Answer().walks, 1);
-    EXPECT_EQ(Answer().text, "This isolated bond is probably not intended to have chemical significance.");
+    EXPECT_EQ(stop.shown, 1);
+    EXPECT_EQ(stop.message, kLoneBond);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << "a stopped save is no error";
     EXPECT_EQ(GetFileAttributesA(ChosenPath().c_str()), INVALID_FILE_ATTRIBUTES) << "nothing written";
     EXPECT_TRUE(drawn->IsModified());
     EXPECT_FALSE(Document_HasFileSpec(drawn));
     EXPECT_EQ(drawn->GetTitle(), title);
+    EXPECT_TRUE(bond->SelectedParts().all) << "Stop selects the bond";
 
-    Answer() = WalkAnswer{};
-    Answer().stop = false;
+    ProblemAnswer ignore;
+    ignore.click = kProblemIgnore;
+    recorder.modalScripts.push_back(std::ref(ignore));
     Menu(kMenuSave);
-    EXPECT_EQ(Answer().walks, 1);
+    EXPECT_EQ(ignore.shown, 1);
     ASSERT_NE(GetFileAttributesA(ChosenPath().c_str()), INVALID_FILE_ATTRIBUTES) << "Ignore saves";
     EXPECT_FALSE(drawn->IsModified());
     ASSERT_TRUE(Document_HasFileSpec(drawn));
     const std::string saved = FileBytes(ChosenPath());
 
     // The Save of a document that has its file: a change, then Stop keeps the saved file.
-    SVBond* bond = OnlyBond(drawn);
-    ASSERT_NE(bond, nullptr);
     bond->SetColor(3);
     drawn->SetModified();
-    Answer() = WalkAnswer{};
+    ProblemAnswer again;
+    again.click = kProblemStop;
+    recorder.modalScripts.push_back(std::ref(again));
     Menu(kMenuSave);
-    EXPECT_EQ(Answer().walks, 1);
+    EXPECT_EQ(again.shown, 1);
     EXPECT_EQ(FileBytes(ChosenPath()), saved) << "the saved file is untouched";
     EXPECT_TRUE(drawn->IsModified());
 
     // Without "Check Structure" nothing is asked.
     Prefs_App().checkStructure = 0;
-    Answer() = WalkAnswer{};
+    ProblemAnswer unasked;
+    recorder.modalScripts.push_back(std::ref(unasked));
     Menu(kMenuSave);
-    EXPECT_EQ(Answer().walks, 0);
+    EXPECT_EQ(unasked.shown, 0);
+    recorder.modalScripts.clear();
     EXPECT_NE(FileBytes(ChosenPath()), saved);
     EXPECT_FALSE(drawn->IsModified());
 }
