@@ -10,10 +10,9 @@
 #include <sstream>
 
 #include "core/kvAtom.h"
-#include "core/kvBond.h"
 #include "core/kvCTab.h"
-#include "core/kvPeriodicTable.h"
 #include "nametostructure/NameConverter.h"
+#include "nametostructure/tests/MoleculeDescription.h"
 
 namespace {
 
@@ -25,36 +24,10 @@ nomConverter& Lexicon() {
     return converter;
 }
 
-// Heavy atoms as "element:hydrogens:neighbours" with a nonzero charge,
-// sorted, where the hydrogens are the implied ones (a bonded deuterium is an
-// atom of its own, as the reference describes it); and the double and
-// triple bonds.
-std::string Describe(kvMolecule& m) {
-    const kvCTab* table = m.GetCTab();
-    std::vector<std::string> atoms;
-    int doubles = 0, triples = 0;
-    for (int16_t i = 0; i < m.GetNA(); ++i) {
-        std::string atom = kvPeriodicTable::Instance().SymbolOf(m.GetAtom(i)->GetType()) + ":" +
-                           std::to_string(table->NumImplicitHydrogens(i)) + ":" +
-                           std::to_string(table->NumNeighbours(i));
-        if (const int q = m.GetAtom(i)->GetCharge()) atom += (q > 0 ? "+" : "") + std::to_string(q);
-        atoms.push_back(atom);
-    }
-    for (int16_t b = 0; b < m.GetNB(); ++b) {
-        doubles += m.GetBond(b)->GetOrder() == 2;
-        triples += m.GetBond(b)->GetOrder() == 3;
-    }
-    std::sort(atoms.begin(), atoms.end());
-    std::string text = "atoms=";
-    for (size_t i = 0; i < atoms.size(); ++i)
-        text += (i ? "," : "") + atoms[i];
-    return text + "\tbonds=" + std::to_string(doubles) + "/" + std::to_string(triples);
-}
-
 std::string Convert(const std::string& name, std::string& message) {
     message.clear();
     auto molecule = Lexicon().ConvertName(name, message, true, true, true);
-    return molecule ? Describe(*molecule) : "-";
+    return molecule ? DescribeMolecule(*molecule, true) : "-";
 }
 
 // Bonds between the atoms on the shortest path from a to b.

@@ -18,6 +18,7 @@
 #include "nametostructure/LexiconCompiler.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/TokenCodes.h"
+#include "nametostructure/tests/MoleculeDescription.h"
 
 namespace {
 
@@ -77,29 +78,7 @@ std::string FragmentText(const kvMolecule& m) {
     return text.str();
 }
 
-// Heavy atoms as "element:hydrogens:neighbours" with a nonzero charge,
-// sorted; and the double and triple bonds.
-std::string Describe(kvMolecule& m) {
-    const kvCTab* table = m.GetCTab();
-    std::vector<std::string> atoms;
-    int doubles = 0, triples = 0;
-    for (int16_t i = 0; i < m.GetNA(); ++i) {
-        std::string atom = kvPeriodicTable::Instance().SymbolOf(m.GetAtom(i)->GetType()) + ":" +
-                           std::to_string(table->TotalHydrogens(i)) + ":" +
-                           std::to_string(table->NumNeighbours(i));
-        if (const int q = m.GetAtom(i)->GetCharge()) atom += (q > 0 ? "+" : "") + std::to_string(q);
-        atoms.push_back(atom);
-    }
-    for (int16_t b = 0; b < m.GetNB(); ++b) {
-        doubles += m.GetBond(b)->GetOrder() == 2;
-        triples += m.GetBond(b)->GetOrder() == 3;
-    }
-    std::sort(atoms.begin(), atoms.end());
-    std::string text = "atoms=";
-    for (size_t i = 0; i < atoms.size(); ++i)
-        text += (i ? "," : "") + atoms[i];
-    return text + "\tbonds=" + std::to_string(doubles) + "/" + std::to_string(triples);
-}
+std::string Describe(kvMolecule& m) { return DescribeMolecule(m, false); }
 
 } // namespace
 
