@@ -115,7 +115,7 @@ void nomTree::BuildCarbohydrates() {
         }
         if (!IsStem(s) || s->subtype == kSubTrivial) continue;
         if (s->subtype == kSubDisugar) {
-            s = ReplaceByAlternative(s);
+            FinishDisaccharide(s);
             continue;
         }
         FinishSugarStem(s, lForm);
@@ -123,6 +123,25 @@ void nomTree::BuildCarbohydrates() {
             if (stem == s && term < stereoTerms.size()) stereoTerms[term].word = s->name;
     }
     PrefixElementLocants();
+}
+
+void nomTree::FinishDisaccharide(LigandNode*& s) {
+    LigandNode* e = s->next;
+    if (!IsSugarEnder(e) || e->subtype != kSubOse) {
+        s = ReplaceByAlternative(s);
+        return;
+    }
+    s->name += e->name;
+    s->type = kTypeRoot;
+    s->subtype = kSubRoot;
+    Remove(e);
+    if (IsAnomerWord(s->prev) && s->prev->name.size() > 1) {
+        // The anomer of a disaccharide is not applied: reported as discarded.
+        s->name = s->prev->name + "-" + s->name;
+        Remove(s->prev);
+        stereoTerms.push_back(StereoObj(s->name, 1, ""));
+    }
+    changed = true;
 }
 
 void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {

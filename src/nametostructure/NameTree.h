@@ -58,6 +58,7 @@ public:
     void ApplyNucleosideDeoxy(LigandNode* nucleoside);
     void BuildCarbohydrates();
     void FinishSugarStem(LigandNode* stem, bool lForm);
+    void FinishDisaccharide(LigandNode*& stem);
     void ApplyDeoxyTerms(LigandNode* stem, int highestLocant);
     void ApplyNaturalSkeletonTerms();
     void RereadPseudoSugars();

@@ -360,6 +360,8 @@ TEST(Carbohydrates, PrefixesDeoxyAndErrors) {
         const char* message;
     } cases[] = {
         {"dl-glucose", "Caution: Stereochemical terms discarded: dl-glucose"},
+        // The anomer of a disaccharide is not applied.
+        {"alpha-lactose", "Caution: Stereochemical terms discarded: alpha-lactose"},
         {"d-erythropyranose", "Parse error: Cannot close cyclosugar"},
         {"d-erythrofuranose", ""},
         {"3-deoxy-d-erythrose", ""},
