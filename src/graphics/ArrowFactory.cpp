@@ -36,17 +36,15 @@ const ArrowFactoryBase* FactoryOfClass(GraphicClass cls) {
 
 uint32_t FlagsOfType(int32_t code) { return GraphicType_Flags(code); }
 
-// Every code under the factory of its class, and the flag table for the object layer.
-bool RegisterAll() {
+const bool kRegistered = (Graphics_RegisterTypes(), true);
+
+} // namespace
+
+void Graphics_RegisterTypes() {
     for (int32_t code = 0; code < kGraphicTypeCount; ++code)
         ArrowFactoryBase::Register(code, FactoryOfClass(GraphicType_Class(code)));
     Objects_GraphicTypeFlags() = &FlagsOfType;
-    return true;
 }
-
-const bool kRegistered = RegisterAll();
-
-} // namespace
 
 void ArrowFactoryBase::Register(int32_t code, const ArrowFactoryBase* factory) { Registry()[code] = factory; }
 

@@ -31,3 +31,7 @@ public:
 // Makes a graphic of the code in the drawing, with the requested ID (0 for a new one), and
 // enters it into the drawing's graphics; none for a code without a factory.
 SVArrow* Drawing_CreateGraphic(SVDrawing* drawing, int32_t code, int32_t requestedID = 0);
+
+// Puts every type code under the factory of its class and gives the object layer the flag table
+// of the types; runs at program start.
+void Graphics_RegisterTypes();

@@ -1,7 +1,8 @@
 // Dative and wavy bonds drawn as a user draws them, with the bond tool dragged across a document
 // window of the program's own frame, through the window's procedure, beside graphics of the
 // page (an arrow, a box, a filled circle, a bracket pair, a shaded p orbital, a shaded oval and a stereo flag). The window's pixels show the
-// dative bond's head, the wave off the bond's axis and the graphics, and are saved as PNG.
+// dative bond's head, the wave off the bond's axis and the graphics, and are saved as PNG; so do
+// free curves, open and closed and filled.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +19,7 @@
 #include "framework/tests/WindowShot.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
+#include "graphics/SVSpline.h"
 #include "palettes/tools/ToolState.h"
 
 namespace {
@@ -187,6 +189,39 @@ TEST_F(GraphicWindowTest, DativeAndWavyBondsAndGraphicsShowInTheWindow) {
     EXPECT_GT(frame.right - frame.left, 20) << "the frame holds the measured text";
     EXPECT_GT(shot.DarkIn(frame.left - origin.h - 1, y0 + 190, frame.left - origin.h + 2, y0 + 198), 3)
         << "the rounded frame's left side";
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+TEST_F(GraphicWindowTest, CurvesShowInTheWindow) {
+    Document* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    HWND window = document->Port()->window;
+    const Rect page = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    const int x0 = page.left - origin.h + 60, y0 = page.top - origin.v + 60;
+    // An arch through the anchors (x0, y0 + 100), (x0 + 100, y0), (x0 + 200, y0 + 100), its handles
+    // along the axes; closed and filled, the same arch 250 pixels to the right.
+    const auto arch = [&](int dx) {
+        std::vector<DPoint> points;
+        const POINT c[] = {{x0, y0 + 100},       {x0, y0 + 100},       {x0, y0 + 50},
+                           {x0 + 50, y0},        {x0 + 100, y0},       {x0 + 150, y0},
+                           {x0 + 200, y0 + 50},  {x0 + 200, y0 + 100}, {x0 + 200, y0 + 100}};
+        for (POINT p : c) points.push_back(Doc(document, POINT{p.x + dx, p.y}));
+        return points;
+    };
+    SVSpline* open = Drawing_CreateSpline(document->CurrentDrawing());
+    open->SetPoints(arch(0));
+    SVSpline* filled = Drawing_CreateSpline(document->CurrentDrawing());
+    filled->style = CurveStyle::Closed | CurveStyle::Filled;
+    filled->SetPoints(arch(250));
+    Repaint(document);
+    const Shot shot = Capture(window, "curves");
+
+    EXPECT_GE(shot.DarkIn(x0 + 95, y0 - 2, x0 + 106, y0 + 3), 8) << "the top of the open arch";
+    EXPECT_GE(shot.DarkIn(x0 - 2, y0 + 80, x0 + 4, y0 + 95), 10) << "its left foot";
+    EXPECT_EQ(shot.DarkIn(x0 + 60, y0 + 40, x0 + 140, y0 + 95), 0) << "an open arch is hollow";
+    EXPECT_EQ(shot.DarkIn(x0 + 20, y0 + 103, x0 + 180, y0 + 110), 0) << "and not closed along its feet";
+    EXPECT_GT(shot.DarkIn(x0 + 310, y0 + 40, x0 + 390, y0 + 95), 4000) << "the closed curve is filled";
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
 }
 

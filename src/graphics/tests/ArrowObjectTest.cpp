@@ -15,7 +15,10 @@ namespace {
 
 class ArrowObjectTest : public standin::StructureTest {
 protected:
-    ArrowObjectTest() { page()->View()->scale = 1; }
+    ArrowObjectTest() {
+        page()->View()->scale = 1;
+        Graphics_RegisterTypes(); // the stand-in services of an earlier test took the flag table away
+    }
     SVArrow* Graphic(int32_t code, DPoint first, DPoint second) {
         SVArrow* g = Drawing_CreateGraphic(page(), code);
         if (g) g->SetPoints(first, second);

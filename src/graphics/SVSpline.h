@@ -1,0 +1,92 @@
+// The free curve of a drawing: a smooth path through control points in triples (incoming
+// handle, anchor, outgoing handle), optionally closed, dashed, bold, filled or shaded, flattened
+// into a pixel polyline for drawing and hit testing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "document/SVObject.h"
+#include "document/Undo.h"
+
+// Curve style bits, named by the menu items that set them.
+namespace CurveStyle {
+constexpr uint16_t Closed = 1;
+constexpr uint16_t Dashed = 2;
+constexpr uint16_t Bold = 4;
+constexpr uint16_t ArrowAtEnd = 8;
+constexpr uint16_t ArrowAtStart = 16;
+constexpr uint16_t HalfArrowAtEnd = 32;
+constexpr uint16_t HalfArrowAtStart = 64;
+constexpr uint16_t Filled = 128;
+constexpr uint16_t Shaded = 256;
+constexpr uint16_t Doubled = 512;
+} // namespace CurveStyle
+
+// The program's current curve style, 0 at start, which new curves take.
+uint16_t& Curves_DefaultType();
+
+class SVSpline : public SVObject {
+public:
+    explicit SVSpline(SVDrawing* drawing);
+    ~SVSpline() override;
+
+    uint16_t style = 0;
+    int16_t colorIndex = 3;
+    std::vector<DPoint> controlPoints;
+    int16_t pointCount = 0;
+    SVObjectSet associated;
+    DRect bounds;
+    std::vector<Point> polyline; // pixels; empty until flattened
+
+    // The control points in use.
+    std::vector<DPoint> UsedPoints() const;
+    void SetPoints(const std::vector<DPoint>& points);
+    // Recomputes, then appends the polyline in document units to the list.
+    void AppendPolyline(std::vector<DPoint>& out);
+    // Posts the record of the curve's type, colour and points before a change.
+    void PostChangeUndo();
+
+    // --- Object protocol. ---
+    SVObjectKind Kind() const override { return SVObjectKind::Curve; }
+    bool AcceptsSetting(int32_t id) const override;
+    void Invalidate() override;
+    bool Recompute() override;
+    DRect& GetBounds(DRect& out) const override;
+    DPoint& GetPosition(DPoint& out) const override;
+    void MoveTo(const DPoint& where) override;
+    bool DrawsItself() const override { return true; }
+    void DrawToPort(VwPort* port, int32_t mask) override;
+    void Delete() override;
+    bool HitTest(const DPoint& where) const override;
+    bool VisitHitBoxes(ObjectHighlighter& highlighter) override;
+    bool AcceptsTool(int32_t toolType) const override { return toolType == 5 || toolType == 6; }
+    void OnFlip(bool horizontal) override;
+    void Transform(const VwTransform& t) override;
+    int16_t GetColor() const override { return colorIndex; }
+    void SetColor(int16_t index) override;
+    void Activate() override {}
+    void NoteToolKind() override;
+    void WriteInterchange(SVXObject&) override {}
+    void ForgetPeers() override { associated.clear(); }
+
+private:
+    void Flatten();
+    void AppendPixelPoint(const DPoint& p);
+};
+
+// Code 202 "Drawing": a curve's style, colour and control points before a change.
+class UndoChangeSpline : public UndoCommand {
+public:
+    explicit UndoChangeSpline(SVSpline* curve);
+    void Undo() override;
+
+private:
+    SVSpline* curve_;
+    uint16_t style_;
+    int16_t color_;
+    std::vector<DPoint> points_;
+};
+
+// Makes a curve of the drawing and enters it into the drawing's curves.
+SVSpline* Drawing_CreateSpline(SVDrawing* drawing, int32_t requestedID = 0);

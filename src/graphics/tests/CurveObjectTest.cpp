@@ -1,0 +1,159 @@
+// Free curves in a document: the style taken at creation, moves with their undo record, the
+// flattened polyline and its merge rule, the hover handle, hit tests, settings and tools.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "document/tests/StructureStandIns.h"
+#include "drawing/ObjectHighlighter.h"
+#include "graphics/SVSpline.h"
+
+namespace {
+
+class CurveObjectTest : public standin::StructureTest {
+protected:
+    CurveObjectTest() { page()->View()->scale = 1; }
+    ~CurveObjectTest() override { Curves_DefaultType() = 0; }
+    SVSpline* Curve(const std::vector<DPoint>& points, uint16_t style = 0) {
+        SVSpline* curve = Drawing_CreateSpline(page());
+        curve->style = style;
+        curve->SetPoints(points);
+        return curve;
+    }
+};
+
+// Two anchors on one horizontal line, every handle on its anchor: a straight path.
+const std::vector<DPoint> kStraight{{50, 0}, {50, 0}, {50, 0}, {50, 200}, {50, 200}, {50, 200}};
+// Three anchors of an arch from (100, 0) over (0, 100) to (100, 200).
+const std::vector<DPoint> kArch{{100, 0},  {100, 0},  {50, 0},    {0, 50},    {0, 100},
+                                {0, 150},  {50, 200}, {100, 200}, {100, 200}};
+
+class HandleLog : public ObjectHighlighter {
+public:
+    void HighlightPolygonArea(SVDrawing*, const VwPolygon&) override {}
+    void HighlightRectArea(SVDrawing*, const Rect&) override {}
+    void HighlightPolygonOutline(SVDrawing*, const VwPolygon&) override {}
+    void HighlightRectOutline(SVDrawing*, const Rect& r) override { boxes.push_back(r); }
+    std::vector<Rect> boxes;
+};
+
+TEST_F(CurveObjectTest, ANewCurveTakesTheCurrentStyleAndKeepsIt) {
+    Curves_DefaultType() = CurveStyle::Closed | CurveStyle::Bold;
+    SVSpline* curve = Drawing_CreateSpline(page());
+    Curves_DefaultType() = CurveStyle::Dashed;
+    EXPECT_EQ(curve->style, CurveStyle::Closed | CurveStyle::Bold);
+    EXPECT_EQ(curve->GetColor(), 3);
+    EXPECT_EQ(curve->pointCount, 0);
+    EXPECT_EQ(page()->KindList(SVObjectKind::Curve).size(), 1u);
+    EXPECT_EQ(Drawing_CreateSpline(page())->style, CurveStyle::Dashed);
+}
+
+TEST_F(CurveObjectTest, MoveShiftsEveryPointWithOneRecordThatUndoes) {
+    SVSpline* curve = Curve({{10, 20}, {12, 30}, {14, 40}});
+    const size_t before = PendingRecords();
+    curve->MoveTo(DPoint{15, 20});
+    EXPECT_EQ(PendingRecords(), before + 1);
+    EXPECT_EQ(curve->UsedPoints(), (std::vector<DPoint>{{15, 20}, {17, 30}, {19, 40}}));
+    DPoint at;
+    EXPECT_EQ(curve->GetPosition(at), (DPoint{15, 20}));
+    UndoChangeSpline record(curve);
+    curve->style = CurveStyle::Filled;
+    curve->MoveTo(DPoint{0, 0});
+    record.Undo();
+    EXPECT_EQ(curve->UsedPoints(), (std::vector<DPoint>{{15, 20}, {17, 30}, {19, 40}}));
+    EXPECT_EQ(curve->style, 0);
+}
+
+TEST_F(CurveObjectTest, AStraightRunFlattensToItsEnds) {
+    SVSpline* curve = Curve(kStraight);
+    std::vector<DPoint> path;
+    curve->AppendPolyline(path);
+    EXPECT_EQ(path, (std::vector<DPoint>{{50, 0}, {50, 200}}));
+    DRect b;
+    curve->GetBounds(b);
+    EXPECT_LT(b.top, 50);
+    EXPECT_GT(b.bottom, 50);
+    EXPECT_LE(b.left, 0);
+    EXPECT_GE(b.right, 200);
+}
+
+TEST_F(CurveObjectTest, AppendPolylineAppendsToTheListEachTime) {
+    SVSpline* curve = Curve(kArch);
+    std::vector<DPoint> path{{-1, -1}};
+    curve->AppendPolyline(path);
+    const size_t n = path.size() - 1;
+    ASSERT_GT(n, 4u) << "a bent path keeps its turns";
+    EXPECT_EQ(path[1], (DPoint{100, 0}));
+    EXPECT_EQ(path[n], (DPoint{100, 200}));
+    curve->AppendPolyline(path);
+    ASSERT_EQ(path.size(), 1 + 2 * n);
+    EXPECT_EQ(path[0], (DPoint{-1, -1}));
+    EXPECT_TRUE(std::equal(path.begin() + 1, path.begin() + 1 + n, path.begin() + 1 + n));
+}
+
+TEST_F(CurveObjectTest, InvalidateEmptiesTheCurrentPolylineOnlyOnce) {
+    SVSpline* curve = Curve(kArch);
+    DRect b;
+    curve->GetBounds(b);
+    ASSERT_FALSE(curve->polyline.empty());
+    curve->Invalidate();
+    EXPECT_TRUE(curve->polyline.empty());
+    curve->polyline = {Point{1, 2}};
+    curve->Invalidate();
+    EXPECT_EQ(curve->polyline, (std::vector<Point>{Point{1, 2}})) << "already stale: nothing changes";
+}
+
+TEST_F(CurveObjectTest, TheHoverHandleSitsAtTheMiddlePoint) {
+    const int32_t t = SVObject::PickTolerance();
+    for (int count : {7, 8}) {
+        SVSpline* curve = Curve(kArch);
+        curve->polyline.clear();
+        for (int i = 0; i < count; ++i) curve->polyline.push_back(Point{10 * i, 100 + i});
+        HandleLog log;
+        curve->VisitHitBoxes(log);
+        ASSERT_EQ(log.boxes.size(), 1u) << count;
+        EXPECT_EQ(log.boxes[0], (Rect{30 - t, 103 - t, 30 + t + 1, 103 + t + 1})) << count << " points: index 3";
+    }
+    HandleLog none;
+    EXPECT_FALSE(Drawing_CreateSpline(page())->VisitHitBoxes(none));
+    EXPECT_TRUE(none.boxes.empty()) << "no points: no handle";
+}
+
+TEST_F(CurveObjectTest, HitTests) {
+    SVSpline* open = Curve(kArch);
+    const double t = open->GetHitTolerance();
+    EXPECT_TRUE(open->HitTest(DPoint{0, 100}));
+    EXPECT_TRUE(open->HitTest(DPoint{t - 1, 100}));
+    EXPECT_FALSE(open->HitTest(DPoint{50, 100})) << "inside an open curve is off it";
+    EXPECT_FALSE(open->HitTest(DPoint{100, 100})) << "no closing segment";
+    SVSpline* closed = Curve(kArch, CurveStyle::Closed);
+    EXPECT_TRUE(closed->HitTest(DPoint{100, 100})) << "the closing segment";
+    EXPECT_FALSE(closed->HitTest(DPoint{50, 100}));
+    SVSpline* filled = Curve(kArch, CurveStyle::Closed | CurveStyle::Filled);
+    EXPECT_TRUE(filled->HitTest(DPoint{50, 100})) << "a filled curve by its area";
+    EXPECT_FALSE(filled->HitTest(DPoint{150, 100}));
+}
+
+TEST_F(CurveObjectTest, SettingsToolsAndDeletion) {
+    SVSpline* curve = Curve(kArch);
+    const struct {
+        int32_t id;
+        bool accepted;
+    } settings[] = {{SVSettingId::BoldWidth, true},   {SVSettingId::LineWidth, true},
+                    {SVSettingId::HashSpacing, true}, {SVSettingId::BondLength, false},
+                    {SVSettingId::LabelSize, false}};
+    for (const auto& s : settings) EXPECT_EQ(curve->AcceptsSetting(s.id), s.accepted) << s.id;
+    EXPECT_TRUE(curve->AcceptsTool(5));
+    EXPECT_TRUE(curve->AcceptsTool(6));
+    EXPECT_FALSE(curve->AcceptsTool(8));
+    curve->NoteToolKind();
+    EXPECT_EQ(Objects_ToolState().type, 8);
+    EXPECT_EQ(Objects_ToolState().variant, 0);
+    curve->SetColor(5);
+    EXPECT_EQ(curve->GetColor(), 5);
+    curve->Delete();
+    EXPECT_TRUE(curve->IsDeleted());
+    EXPECT_TRUE(page()->KindList(SVObjectKind::Curve).empty());
+}
+
+} // namespace
