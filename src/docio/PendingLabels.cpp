@@ -80,6 +80,8 @@ void Finish(const SVXPendingLabel& pending, bool pageHoldsChemistry) {
     if (text.empty()) return;
     SVAtomLabel* label = atom.CreateLabel(nullptr);
     if (!label) return;
+    // A labelled atom is placed automatically, as one read with its label text.
+    if (atom.nodeType == NodeType::Vertex) atom.nodeType = NodeType::LabelAuto;
     // The label carries the charge and radical it shows: they leave the atom. A mass number is
     // kept by the atom, as a raised number before the symbol does not read back as one.
     std::string suffix;

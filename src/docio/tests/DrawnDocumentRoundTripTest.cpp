@@ -286,7 +286,7 @@ const CSVXObject* FindRecord(const CSVXObject& in, uint16_t tag, int32_t id) {
 // each of its atoms, its inner bonds, and a connection point with its bond for each bond drawn
 // to the label, the connections in order; the inner IDs lie above the document's and are the
 // same in two saves. Opened again, the drawing is the drawn one, the label holding its atoms,
-// and so it is after one more save and open.
+// and so it is after one more save and open, which writes the same bytes again.
 TEST_F(DrawnDocumentRoundTrip, FormulaLabelsAreWrittenWithTheirStructure) {
     DrawAll();
     SVAtom* carboxyl = Labelled(Atom(1000, 2300), "CO2H");
@@ -346,9 +346,13 @@ TEST_F(DrawnDocumentRoundTrip, FormulaLabelsAreWrittenWithTheirStructure) {
     ASSERT_TRUE(parser);
     EXPECT_EQ(parser->Fragment().atoms.size(), 3u);
 
-    // Saved again, the label writes the structure it holds, and the drawing still comes back.
-    std::unique_ptr<Document> again = Open(Save(*reopened));
+    // Saved again, the label writes the structure it holds, and the drawing still comes back;
+    // from the reopened document on the bytes stay the same (the first save gave the label's
+    // structure fresh IDs, which the reopened document keeps).
+    const std::string second = Save(*reopened);
+    std::unique_ptr<Document> again = Open(second);
     EXPECT_EQ(Describe(*again->CurrentDrawing()), drawn);
+    ExpectSameBytes(Save(*again), second, "saved after the second open");
 }
 
 } // namespace
