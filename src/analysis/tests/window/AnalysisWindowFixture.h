@@ -171,6 +171,19 @@ protected:
             bonds.push_back(static_cast<SVBond*>(o));
         return bonds;
     }
+    // Dark pixels of the shot within two pixels of the bond's midpoint: the bond is drawn there.
+    int InkAtMiddle(const WindowPixels& shot, const SVBond* b) const {
+        const POINT p = ClientOf(DPoint{(b->atom1->position.y + b->atom2->position.y) / 2,
+                                        (b->atom1->position.x + b->atom2->position.x) / 2});
+        int dark = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int x = p.x + dx, y = p.y + dy;
+                if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+                dark += (shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] & 0xFF) < 0x60;
+            }
+        return dark;
+    }
     std::vector<DPoint> Positions() const {
         std::vector<DPoint> out;
         for (SVAtom* atom : Atoms()) out.push_back(atom->position);

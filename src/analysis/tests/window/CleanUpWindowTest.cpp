@@ -21,7 +21,7 @@ using CleanUpWindowTest = analysiswin::AnalysisWindowTest;
 TEST_F(CleanUpWindowTest, ShiftControlKRegularisesABentRingAndOneUndoBendsItBack) {
     // A bond length with a fraction is laid out truncated to whole document units.
     document->SetSetting(SVSettingId::BondLength, SVSettingValue::FromDouble(430.9));
-    SVAtom* bent = DrawBentRingAndSelectIt();
+    DrawBentRingAndSelectIt();
     const std::vector<DPoint> before = Positions();
     double shortest = 1e9, longest = 0;
     for (SVBond* b : Bonds()) {
@@ -65,18 +65,7 @@ TEST_F(CleanUpWindowTest, ShiftControlKRegularisesABentRingAndOneUndoBendsItBack
     shot = Window_CapturePixels(window);
     ASSERT_TRUE(Window_SavePng(shot, SKELVANE_ANALYSIS_SHOTS, "cleanup-regular"));
     // The ring is drawn where the atoms now are: dark pixels along the middle of every bond.
-    for (SVBond* b : Bonds()) {
-        const POINT p = ClientOf(DPoint{(b->atom1->position.y + b->atom2->position.y) / 2,
-                                        (b->atom1->position.x + b->atom2->position.x) / 2});
-        int dark = 0;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
-                const int x = p.x + dx, y = p.y + dy;
-                if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
-                dark += (shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] & 0xFF) < 0x60;
-            }
-        EXPECT_GT(dark, 0) << "bond drawn at its new place";
-    }
+    for (SVBond* b : Bonds()) EXPECT_GT(InkAtMiddle(shot, b), 0) << "bond drawn at its new place";
 
     document->Undo();
     EXPECT_EQ(Positions().size(), before.size());
@@ -85,7 +74,6 @@ TEST_F(CleanUpWindowTest, ShiftControlKRegularisesABentRingAndOneUndoBendsItBack
         EXPECT_EQ(Positions()[i].y, before[i].y) << i;
     }
     EXPECT_EQ(document->UndoDepth(), steps);
-    (void)bent;
 }
 
 TEST_F(CleanUpWindowTest, ALayoutFailureShowsItsMessageAndChangesNothing) {
