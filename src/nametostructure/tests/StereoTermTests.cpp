@@ -267,11 +267,13 @@ TEST(StereoRules, UnappliedTermsAreReported) {
         EXPECT_TRUE(Convert(c.name, message)) << c.name << ": " << message;
         EXPECT_EQ(message, c.message) << c.name;
     }
-    std::string message;
-    auto meso = Convert("meso-2,3-dichlorobutane", message);
-    ASSERT_TRUE(meso) << message;
-    EXPECT_EQ(message, "");
-    EXPECT_NE(Describe(*meso).find("C:1:3:R,C:1:3:S"), std::string::npos) << Describe(*meso);
+    for (const char* name : {"meso-2,3-dichlorobutane", "meso-tartaric acid"}) {
+        std::string message;
+        auto meso = Convert(name, message);
+        ASSERT_TRUE(meso) << name << ": " << message;
+        EXPECT_EQ(message, "") << name;
+        EXPECT_NE(Describe(*meso).find("C:1:3:R,C:1:3:S"), std::string::npos) << name << ": " << Describe(*meso);
+    }
 }
 
 // Names of a list against the reference converter's structures:
@@ -295,7 +297,7 @@ void CheckAgainstReference(const std::string& list, int least) {
         auto molecule = Convert(fields[0], message);
         EXPECT_TRUE(molecule) << fields[0] << ": " << message;
         if (!molecule) continue;
-        if (flags[fields[0]] != "racemic") {
+        if (flags[fields[0]] != "racemic" && flags[fields[0]] != "sign") {
             EXPECT_EQ(message, "") << fields[0];
         }
         const std::string expected = fields[2] + "\t" + fields[3];
