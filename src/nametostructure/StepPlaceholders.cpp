@@ -19,7 +19,6 @@ void nomTree::BuildHeteromonocycles() {}
 void nomTree::BuildChains() {}
 void nomTree::BuildGlycerides() {}
 void nomTree::BuildAcyloins() {}
-void nomTree::ApplyChainBranching() {}
 void nomTree::BuildVonBaeyerSystems() {}
 void nomTree::BuildAcenes() {}
 void nomTree::BuildQuinones() {}
