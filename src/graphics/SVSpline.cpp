@@ -12,6 +12,8 @@
 #include "drawing/GraphicServices.h"
 #include "drawing/ObjectHighlighter.h"
 #include "drawing/ViewTransform.h"
+#include "framework/PortDraw.h"
+#include "graphics/ShadedPolygon.h"
 #include "graphics/portable/BezierPoints.h"
 
 namespace {
@@ -72,17 +74,18 @@ void SVSpline::Invalidate() {
     polyline.clear();
 }
 
-// One pixel point: a repeat is dropped, and the last point is replaced while it lies on the
-// straight run from the point before it to the new one, so that a straight run keeps its ends.
+// One pixel point: a repeat is dropped; the last point is replaced unless the new one leaves the
+// row and the column of the two before it and bends, so that a straight run along a row or a
+// column, or with equal steps, keeps only its ends.
 void SVSpline::AppendPixelPoint(const DPoint& p) {
     const Point q{View_DocToPixelY(*View(), p.y), View_DocToPixelX(*View(), p.x)};
     if (!polyline.empty() && polyline.back() == q) return;
     if (polyline.size() >= 2) {
         const Point& a = polyline[polyline.size() - 1];
         const Point& b = polyline[polyline.size() - 2];
-        const int64_t cross = int64_t(a.h - b.h) * (q.v - a.v) - int64_t(a.v - b.v) * (q.h - a.h);
-        const int64_t along = int64_t(a.h - b.h) * (q.h - a.h) + int64_t(a.v - b.v) * (q.v - a.v);
-        if (cross == 0 && along > 0) {
+        const bool leaves = (q.h != a.h || q.h != b.h) && (q.v != a.v || q.v != b.v);
+        const bool bends = q.h - 2 * a.h + b.h != 0 || q.v - 2 * a.v + b.v != 0;
+        if (!(leaves && bends)) {
             polyline.back() = q;
             return;
         }
@@ -115,6 +118,12 @@ bool SVSpline::Recompute() {
         double e = ((style & CurveStyle::Bold) ? GetBoldWidth() : GetLineWidth()) / 2 + ScaleOf(*this);
         if (style & CurveStyle::Doubled) e += GetBoldWidth();
         bounds = DRect{bounds.top - e, bounds.left - e, bounds.bottom + e, bounds.right + e};
+        for (bool atEnd : {false, true}) {
+            if (!HasArrowhead(atEnd) || (style & CurveStyle::Closed)) continue;
+            for (const DPoint& q : ArrowheadPolygon(atEnd))
+                bounds = DRect{std::min(bounds.top, q.y), std::min(bounds.left, q.x), std::max(bounds.bottom, q.y),
+                               std::max(bounds.right, q.x)};
+        }
     }
     return SVObject::Recompute();
 }
@@ -162,10 +171,83 @@ void SVSpline::OnFlip(bool horizontal) {
 
 // --- Drawing, deletion, hit testing ----------------------------------------------------------
 
+bool SVSpline::HasArrowhead(bool atEnd) const {
+    return style & (atEnd ? (CurveStyle::ArrowAtEnd | CurveStyle::HalfArrowAtEnd)
+                          : (CurveStyle::ArrowAtStart | CurveStyle::HalfArrowAtStart));
+}
+
+// The point the arrowhead at an end points away from: the end's outer handle, else the inner
+// handle (or the one after it) reflected through the end anchor.
+DPoint SVSpline::DirectionPoint(bool atEnd) const {
+    const std::vector<DPoint> p = UsedPoints();
+    const size_t n = p.size();
+    const auto at = [&](size_t k) { return atEnd ? p[n - 1 - k] : p[k]; };
+    const DPoint anchor = at(1);
+    if (!(at(0) == anchor)) return at(0);
+    const DPoint inner = !(at(2) == anchor) || n < 4 ? at(2) : at(3);
+    return DPoint{2 * anchor.y - inner.y, 2 * anchor.x - inner.x};
+}
+
+std::vector<DPoint> SVSpline::ArrowheadPolygon(bool atEnd) const {
+    const std::vector<DPoint> points = UsedPoints();
+    if (points.size() < 3) return {};
+    const bool half = style & (atEnd ? CurveStyle::HalfArrowAtEnd : CurveStyle::HalfArrowAtStart);
+    const double scale = ScaleOf(*this);
+    const double width = (style & CurveStyle::Bold) ? GetBoldWidth() : GetLineWidth();
+    const double length = std::max(8 * width, 8 * scale);
+    const DPoint a = atEnd ? points[points.size() - 2] : points[1];
+    DPoint p = DirectionPoint(atEnd);
+    if (p == a) return {};
+    Geom_PlaceAtDistance(p, a, length);
+    const DPoint d{a.y - p.y, a.x - p.x};
+    const DPoint n{-d.x * 5 / 16, d.y * 5 / 16};
+    const DPoint t{p.y + d.y * 5 / 32, p.x + d.x * 5 / 32};
+    const DPoint m{a.y + d.y * 5 / 32, a.x + d.x * 5 / 32};
+    DPoint plus{m.y + n.y, m.x + n.x}, minus{m.y - n.y, m.x - n.x};
+    if (d.y == 0 || d.x == 0) { // the wing on the positive side one pixel further out
+        DPoint& outer = (d.y == 0 ? n.y : n.x) > 0 ? plus : minus;
+        (d.y == 0 ? outer.y : outer.x) += scale;
+    }
+    if (half) {
+        const DPoint s{n.y / 6, n.x / 6};
+        return {DPoint{t.y + s.y, t.x + s.x}, DPoint{a.y + s.y, a.x + s.x}, minus};
+    }
+    return {t, plus, a, minus};
+}
+
+VwPolygon SVSpline::PixelPolygon(const std::vector<DPoint>& points) const {
+    VwPolygon polygon;
+    for (const DPoint& p : points)
+        polygon.points.push_back(DPoint{double(View_DocToPixelY(*View(), p.y)), double(View_DocToPixelX(*View(), p.x))});
+    return polygon;
+}
+
 void SVSpline::DrawToPort(VwPort* port, int32_t) {
-    if (!IsVisible() || !port) return;
+    if (!IsVisible() || !port || !View()) return;
+    Update();
+    if (polyline.empty()) return;
     Port_SelectColor(port, colorIndex, IsHighlighted());
-    Drawing_DrawCurvePath(*this, port, UsedPoints(), style);
+    Drawing_DrawCurvePath(*this, port, UsedPoints(),
+                          style & (CurveStyle::Closed | CurveStyle::Dashed | CurveStyle::Bold));
+    if (!(style & (CurveStyle::Closed | CurveStyle::Doubled)))
+        for (bool atEnd : {false, true}) {
+            if (!HasArrowhead(atEnd)) continue;
+            VwPolygon head = PixelPolygon(ArrowheadPolygon(atEnd));
+            if (head.points.empty()) continue;
+            head.points.push_back(head.points.front());
+            Port_PaintPoly(port, &head);
+        }
+    if (!(style & (CurveStyle::Filled | CurveStyle::Shaded))) return;
+    VwPolygon outline;
+    for (const Point& p : polyline) outline.points.push_back(DPoint{double(p.v), double(p.h)});
+    if (style & CurveStyle::Shaded) {
+        const double size = std::max(bounds.right - bounds.left, bounds.bottom - bounds.top) / ScaleOf(*this);
+        Port_PaintShadedPoly(outline, port, size);
+        outline.points.push_back(outline.points.front());
+        Port_FramePoly(port, &outline);
+    } else {
+        Port_PaintPoly(port, &outline);
+    }
 }
 
 void SVSpline::Delete() {

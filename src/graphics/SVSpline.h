@@ -9,6 +9,8 @@
 #include "document/SVObject.h"
 #include "document/Undo.h"
 
+struct VwPolygon;
+
 // Curve style bits, named by the menu items that set them.
 namespace CurveStyle {
 constexpr uint16_t Closed = 1;
@@ -46,6 +48,9 @@ public:
     void AppendPolyline(std::vector<DPoint>& out);
     // Posts the record of the curve's type, colour and points before a change.
     void PostChangeUndo();
+    // The polygon of the arrowhead at the start or end in document units; empty when the end has
+    // no direction.
+    std::vector<DPoint> ArrowheadPolygon(bool atEnd) const;
 
     // --- Object protocol. ---
     SVObjectKind Kind() const override { return SVObjectKind::Curve; }
@@ -72,6 +77,9 @@ public:
 
 private:
     void Flatten();
+    bool HasArrowhead(bool atEnd) const;
+    DPoint DirectionPoint(bool atEnd) const;
+    VwPolygon PixelPolygon(const std::vector<DPoint>& points) const;
     void AppendPixelPoint(const DPoint& p);
 };
 

@@ -200,17 +200,22 @@ TEST_F(GraphicWindowTest, CurvesShowInTheWindow) {
     const Point origin = Port_GetOrigin(document->Port());
     const int x0 = page.left - origin.h + 60, y0 = page.top - origin.v + 60;
     // An arch through the anchors (x0, y0 + 100), (x0 + 100, y0), (x0 + 200, y0 + 100), its handles
-    // along the axes; closed and filled, the same arch 250 pixels to the right.
-    const auto arch = [&](int dx) {
+    // along the axes, with an arrowhead at its end; closed and filled, the same arch 250 pixels to
+    // the right; closed and shaded, the same arch 150 pixels below.
+    const auto arch = [&](int dx, int dy = 0) {
         std::vector<DPoint> points;
         const POINT c[] = {{x0, y0 + 100},       {x0, y0 + 100},       {x0, y0 + 50},
                            {x0 + 50, y0},        {x0 + 100, y0},       {x0 + 150, y0},
                            {x0 + 200, y0 + 50},  {x0 + 200, y0 + 100}, {x0 + 200, y0 + 100}};
-        for (POINT p : c) points.push_back(Doc(document, POINT{p.x + dx, p.y}));
+        for (POINT p : c) points.push_back(Doc(document, POINT{p.x + dx, p.y + dy}));
         return points;
     };
     SVSpline* open = Drawing_CreateSpline(document->CurrentDrawing());
+    open->style = CurveStyle::ArrowAtEnd;
     open->SetPoints(arch(0));
+    SVSpline* shaded = Drawing_CreateSpline(document->CurrentDrawing());
+    shaded->style = CurveStyle::Closed | CurveStyle::Shaded;
+    shaded->SetPoints(arch(0, 150));
     SVSpline* filled = Drawing_CreateSpline(document->CurrentDrawing());
     filled->style = CurveStyle::Closed | CurveStyle::Filled;
     filled->SetPoints(arch(250));
@@ -221,7 +226,10 @@ TEST_F(GraphicWindowTest, CurvesShowInTheWindow) {
     EXPECT_GE(shot.DarkIn(x0 - 2, y0 + 80, x0 + 4, y0 + 95), 10) << "its left foot";
     EXPECT_EQ(shot.DarkIn(x0 + 60, y0 + 40, x0 + 140, y0 + 95), 0) << "an open arch is hollow";
     EXPECT_EQ(shot.DarkIn(x0 + 20, y0 + 103, x0 + 180, y0 + 110), 0) << "and not closed along its feet";
+    EXPECT_GE(shot.DarkIn(x0 + 196, y0 + 102, x0 + 205, y0 + 108), 10) << "the arrowhead below the end";
     EXPECT_GT(shot.DarkIn(x0 + 310, y0 + 40, x0 + 390, y0 + 95), 4000) << "the closed curve is filled";
+    EXPECT_GT(shot.Grey(x0 + 20, y0 + 170, x0 + 180, y0 + 250), 100) << "the shaded curve is graded";
+    EXPECT_GT(shot.DarkIn(x0 + 20, y0 + 249, x0 + 180, y0 + 252), 100) << "and framed along its closing line";
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
 }
 

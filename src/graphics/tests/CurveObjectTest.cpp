@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/tests/StructureStandIns.h"
 #include "drawing/ObjectHighlighter.h"
@@ -75,6 +76,61 @@ TEST_F(CurveObjectTest, AStraightRunFlattensToItsEnds) {
     EXPECT_GT(b.bottom, 50);
     EXPECT_LE(b.left, 0);
     EXPECT_GE(b.right, 200);
+}
+
+// Control points of a path through the anchors with every handle on its anchor.
+std::vector<DPoint> Triples(const std::vector<DPoint>& anchors) {
+    std::vector<DPoint> controls;
+    for (const DPoint& a : anchors) controls.insert(controls.end(), {a, a, a});
+    return controls;
+}
+
+TEST_F(CurveObjectTest, StraightRunsKeepTheirEndsAndBendsTheirTurns) {
+    const double third = 32; // handles at thirds: even steps of 12
+    const struct {
+        const char* name;
+        std::vector<DPoint> controls;
+        size_t points;
+    } cases[] = {
+        {"one row", Triples({{50, 0}, {50, 200}}), 2},
+        {"one column", Triples({{0, 30}, {90, 30}}), 2},
+        {"a corner", Triples({{0, 0}, {0, 100}, {100, 100}}), 3},
+        {"one triple: the anchor alone", Triples({{7, 9}}), 1},
+        {"a diagonal in equal steps of 12: every second one merges", {{0, 0}, {0, 0}, {third, third}, {2 * third, 2 * third}, {96, 96}, {96, 96}}, 5},
+        {"a diagonal in unequal steps keeps them", Triples({{0, 0}, {80, 80}}), 8},
+    };
+    for (const auto& c : cases) {
+        std::vector<DPoint> path;
+        Curve(c.controls)->AppendPolyline(path);
+        ASSERT_EQ(path.size(), c.points) << c.name;
+        EXPECT_EQ(path.front(), c.controls[1]) << c.name;
+        EXPECT_EQ(path.back(), c.controls[c.controls.size() - 2]) << c.name;
+    }
+}
+
+TEST_F(CurveObjectTest, ArrowheadsPointAwayFromTheCurveAndGrowItsBounds) {
+    SVSpline* curve = Curve(kStraight, CurveStyle::ArrowAtEnd);
+    const double length = std::max(8 * curve->GetLineWidth(), 8.0);
+    // The end's handles lie on its anchor: the direction is the reflected first anchor, to the right.
+    const std::vector<DPoint> head = curve->ArrowheadPolygon(true);
+    ASSERT_EQ(head.size(), 4u);
+    EXPECT_NEAR(head[0].x, 200 + length * 27 / 32, 1e-9) << "the tip beyond the end";
+    EXPECT_NEAR(head[0].y, 50, 1e-9);
+    EXPECT_EQ(head[2], (DPoint{50, 200})) << "the notch at the end anchor";
+    EXPECT_NEAR(head[1].x, 200 - length * 5 / 32, 1e-9) << "the wings behind it";
+    EXPECT_NEAR(std::abs(head[1].y - 50) + std::abs(head[3].y - 50), length * 5 / 8 + 1, 1e-9)
+        << "a horizontal head: one wing a pixel further out";
+    DRect b;
+    curve->GetBounds(b);
+    EXPECT_GE(b.right, head[0].x);
+
+    curve->style = CurveStyle::HalfArrowAtStart;
+    EXPECT_EQ(curve->ArrowheadPolygon(false).size(), 3u) << "a half head drops a wing";
+    EXPECT_LT(curve->ArrowheadPolygon(false)[0].x, 0) << "at the start it points left";
+
+    SVSpline* closed = Curve(kStraight, CurveStyle::ArrowAtEnd | CurveStyle::Closed);
+    closed->GetBounds(b);
+    EXPECT_LT(b.right, head[0].x) << "a closed curve has no arrowheads";
 }
 
 TEST_F(CurveObjectTest, AppendPolylineAppendsToTheListEachTime) {
