@@ -171,13 +171,14 @@ void nomTree::ResolveStereoTerms(int tentative) {
         }
         if (applied) {
             Remove(n);
+            changed = true;
         } else if (term.kind != 1 && n->name == "s" && n->separator == ' ') {
             // An S that begins a word is left to the words it may belong to.
         } else if (term.kind == 1 || !tentative) {
             stereoTerms.push_back(term);
             Remove(n);
+            changed = true;
         }
-        changed = true;
         n = after;
     }
     if (!stereoTerms.empty() && parent) SettlePendingTerms(parent);
