@@ -66,6 +66,17 @@ bool SVSpline::AcceptsSetting(int32_t id) const {
     return id == SVSettingId::BoldWidth || id == SVSettingId::LineWidth || id == SVSettingId::HashSpacing;
 }
 
+void SVSpline::SetCurveType(uint16_t type) {
+    constexpr uint16_t kFills = CurveStyle::Filled | CurveStyle::Shaded;
+    constexpr uint16_t kFillMask = 0xFF85; // no dashes and no arrowheads
+    PostUndo(std::make_unique<UndoSplineType>(this));
+    uint16_t next = type;
+    if ((type & kFills) && ((type ^ style) & kFills)) next = style ^ (type & kFills);
+    if (next & kFills) next &= kFillMask;
+    style = next;
+    Invalidate();
+}
+
 // --- Geometry --------------------------------------------------------------------------------
 
 void SVSpline::Invalidate() {
@@ -296,7 +307,7 @@ void SVSpline::NoteToolKind() {
 // --- Undo record and creation ----------------------------------------------------------------
 
 UndoChangeSpline::UndoChangeSpline(SVSpline* curve)
-    : UndoCommand(curve->GetDocument(), UndoCode::Drawing), curve_(curve), style_(curve->style),
+    : UndoCommand(curve->GetDocument(), kUndoCurveChange), curve_(curve), style_(curve->style),
       color_(curve->colorIndex), points_(curve->UsedPoints()) {}
 
 void UndoChangeSpline::Undo() {
@@ -305,6 +316,16 @@ void UndoChangeSpline::Undo() {
     curve_->style = style_;
     curve_->colorIndex = color_;
     curve_->SetPoints(points_);
+}
+
+UndoSplineType::UndoSplineType(SVSpline* curve)
+    : UndoCommand(curve->GetDocument(), kUndoCurveChange), curve_(curve), style_(curve->style) {}
+
+void UndoSplineType::Undo() {
+    if (!curve_) return;
+    Post(std::make_unique<UndoSplineType>(curve_));
+    curve_->style = style_;
+    curve_->Invalidate();
 }
 
 SVSpline* Drawing_CreateSpline(SVDrawing* drawing, int32_t requestedID) {

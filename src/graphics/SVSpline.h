@@ -48,6 +48,9 @@ public:
     void AppendPolyline(std::vector<DPoint>& out);
     // Posts the record of the curve's type, colour and points before a change.
     void PostChangeUndo();
+    // Sets the curve type with an undo record: Filled and Shaded exclude each other, and a filled
+    // or shaded curve has no dashes and no arrowheads.
+    void SetCurveType(uint16_t type);
     // The polygon of the arrowhead at the start or end in document units; empty when the end has
     // no direction.
     std::vector<DPoint> ArrowheadPolygon(bool atEnd) const;
@@ -83,7 +86,21 @@ private:
     void AppendPixelPoint(const DPoint& p);
 };
 
-// Code 202 "Drawing": a curve's style, colour and control points before a change.
+// Undo action 217 "Curve Change", of every curve record.
+constexpr int32_t kUndoCurveChange = 217;
+
+// A curve's type before a type change.
+class UndoSplineType : public UndoCommand {
+public:
+    explicit UndoSplineType(SVSpline* curve);
+    void Undo() override;
+
+private:
+    SVSpline* curve_;
+    uint16_t style_;
+};
+
+// A curve's style, colour and control points before a change.
 class UndoChangeSpline : public UndoCommand {
 public:
     explicit UndoChangeSpline(SVSpline* curve);

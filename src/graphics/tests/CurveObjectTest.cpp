@@ -85,6 +85,37 @@ std::vector<DPoint> Triples(const std::vector<DPoint>& anchors) {
     return controls;
 }
 
+TEST_F(CurveObjectTest, TypeChangesKeepFillsApartAndUndo) {
+    using namespace CurveStyle;
+    const struct {
+        const char* name;
+        uint16_t before, requested, after;
+    } cases[] = {
+        {"a plain change is taken as asked", Dashed, Dashed | Bold, Dashed | Bold},
+        {"shading a filled curve drops the fill", Filled | Closed, Filled | Shaded | Closed, Shaded | Closed},
+        {"filling a shaded curve drops the shading", Shaded, Shaded | Filled, Filled},
+        {"a fill drops dashes and arrowheads", Dashed | ArrowAtEnd | HalfArrowAtStart | Bold, Dashed | Bold | Filled,
+         Bold | Filled},
+        {"arrowheads cannot be added to a filled curve", Filled, Filled | ArrowAtStart, Filled},
+    };
+    for (const auto& c : cases) {
+        SVSpline* curve = Curve(kArch, c.before);
+        const size_t before = PendingRecords();
+        curve->SetCurveType(c.requested);
+        EXPECT_EQ(curve->style, c.after) << c.name;
+        ASSERT_EQ(PendingRecords(), before + 1) << c.name;
+        EXPECT_EQ(doc.PendingUndo()->records.back()->Code(), 217) << c.name;
+    }
+    SVSpline* curve = Curve(kArch, Bold);
+    UndoSplineType record(curve);
+    curve->SetCurveType(Filled);
+    DRect b;
+    curve->GetBounds(b);
+    record.Undo();
+    EXPECT_EQ(curve->style, Bold);
+    EXPECT_TRUE(curve->polyline.empty()) << "the geometry is stale again";
+}
+
 TEST_F(CurveObjectTest, StraightRunsKeepTheirEndsAndBendsTheirTurns) {
     const double third = 32; // handles at thirds: even steps of 12
     const struct {
