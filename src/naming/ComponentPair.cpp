@@ -35,6 +35,17 @@ void ComponentPair::Separate() {
     if (atomCount_) MarkComponent(1, all, first_);
 }
 
+AtomSet ComponentPair::Atoms(int component) const {
+    AtomSet set;
+    for (int k = 1; k <= atomCount_; ++k)
+        if (first_.Has(k) == (component == 0)) set.Add(k);
+    return set;
+}
+
+void ComponentPair::NameSecond(int component) {
+    if (component == 0) first_ = Atoms(1);
+}
+
 bool ComponentPair::Load(int component) const {
     EngineState& s = Engine();
     s.AtomCount = atomCount_;

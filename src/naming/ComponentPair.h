@@ -16,6 +16,10 @@ public:
     // Makes component 0 or 1 the working structure, renumbered from 1 and
     // without its hydrogen atoms. Fails with 267 when nothing is left of it.
     bool Load(int component) const;
+    // The atoms of component 0 or 1 under the numbering as read.
+    AtomSet Atoms(int component) const;
+    // Component 0 or 1 becomes the one named second.
+    void NameSecond(int component);
 
 private:
     uint8_t atomCount_ = 0;

@@ -98,7 +98,29 @@ struct ReadState {
     bool hydrogenRead = false;
     int carbons = 0;
     bool unsupportedCharge = false;
+    // Atoms whose valence column reads "no valence" (no hydrogens).
+    AtomSet noValence;
 };
+
+constexpr long kNoValence = 15;
+
+bool IsChargeCode(uint8_t code) {
+    return code == 1 || code == 2 || (code >= 8 && code <= 15);
+}
+
+// Writers mark a lone ion (Na+, Cl-) with the valence "none": it is read when
+// the atom has no bond and carries a charge; on any other atom it breaks the
+// valence rules.
+void CheckNoValenceAtoms(const ReadState& rs) {
+    const EngineState& s = Engine();
+    for (int k = 1; k <= s.AtomCount; ++k) {
+        if (!rs.noValence.Has(k)) continue;
+        bool bonded = false;
+        for (int j = 1; j <= s.AtomCount; ++j)
+            bonded = bonded || Bond(k, j) != 0;
+        if (bonded || !IsChargeCode(s.AtomChargeValence[size_t(k)])) FailOverriding(263);
+    }
+}
 
 // The valence of an element in its ordinary compounds, 0 for those with
 // none the valence codes know.
@@ -136,6 +158,8 @@ void ApplyAtomCharge(int k, long charge, long valence, ReadState& rs) {
         // hydrogen count, [SiH2] in a ring) is no lambda valence either.
         if (valence >= 3 && valence <= 7 && valence != NormalValence(s.AtomElement[k]))
             s.AtomChargeValence[k] = uint8_t(valence);
+        else if (valence == kNoValence)
+            rs.noValence.Add(k);
         else if (valence >= 8 && valence <= 15)
             FailOverriding(263);
         break;
@@ -388,6 +412,7 @@ bool ReadMolfile(std::string_view text) {
     if (!ReadBondBlock(lines, bonds)) return RefuseAsNotMolfile();
     lines.Skip((lists > 0 ? lists : 0) + (stextLines > 0 ? stextLines : 0));
     ReadPropertyLines(lines, rs);
+    CheckNoValenceAtoms(rs);
     if (rs.unsupportedCharge) Fail(214);
     if (s.ErrorCode != 0) {
         s.ErrorFlag = 1;

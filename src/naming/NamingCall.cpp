@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "naming/ComponentPair.h"
+#include "naming/ComponentSeparation.h"
 #include "naming/EngineState.h"
 #include "naming/GroupPerception.h"
 #include "naming/MolfileReader.h"
@@ -846,8 +847,10 @@ void NameComponent() {
         if (s.NoteFlags[k]) s.MessageFlags[k] = 1;
 }
 
-// Two components are named one after the other, each as the working
-// structure; the dictionary must hold the entry of two-component structures.
+// Two components: a counter-part (water, a counter-ion, an inorganic
+// component) gets its text and only the other is named; two organic
+// components are named one after the other, each as the working structure.
+// The dictionary must hold the entry of two-component structures.
 void NameTwoComponents() {
     RingSystemKey key;
     key.bytes.fill(9);
@@ -858,6 +861,12 @@ void NameTwoComponents() {
     }
     ComponentPair pair;
     pair.Separate();
+    bool organicPair = false;
+    if (!SeparateComponents(pair, entryEnd, organicPair)) return;
+    if (!organicPair) {
+        if (CheckElementsAndCharges()) NameComponent();
+        return;
+    }
     if (!pair.Load(0) || !CheckElementsAndCharges()) return;
     NameComponent();
     if (Failed() || !PrepareSecondComponent(pair) || !CheckElementsAndCharges()) return;

@@ -188,16 +188,19 @@ bool CheckNotationPatterns(const AtomBytes& hydrogens, const AtomBytes& valences
     return true;
 }
 
-bool CheckElementsAndCharges() {
+bool InOrganicRange(uint8_t element) {
     static constexpr uint8_t kAllowed[] = {1,  5,  6,  7,  8,  9,  14, 15, 16, 17, 32,
                                            33, 34, 35, 50, 51, 52, 53, 80, 82, 83};
+    for (uint8_t e : kAllowed)
+        if (e == element) return true;
+    return false;
+}
+
+bool CheckElementsAndCharges() {
     EngineState& st = Engine();
     int charged = 0;
     for (int k = 1; k <= st.AtomCount; ++k) {
-        bool allowed = false;
-        for (uint8_t e : kAllowed)
-            allowed = allowed || e == st.AtomElement[k];
-        if (!allowed) {
+        if (!InOrganicRange(st.AtomElement[k])) {
             Fail(210);
             return false;
         }

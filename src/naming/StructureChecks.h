@@ -25,6 +25,10 @@ bool CheckBondPatterns();
 // from the notation's valence (99 when none) or from the bond sums.
 bool CheckNotationPatterns(const AtomBytes& hydrogens, const AtomBytes& valences);
 
+// True for the elements the naming steps can name (H, B, C, N, O, F, Si, P,
+// S, Cl, Ge, As, Se, Br, Sn, Sb, Te, I, Hg, Pb, Bi).
+bool InOrganicRange(uint8_t element);
+
 // Elements outside the nameable set fail with 210, charges other than +1 and
 // -1 with 214.
 bool CheckElementsAndCharges();

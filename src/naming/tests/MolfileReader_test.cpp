@@ -59,6 +59,11 @@ TEST_F(MolfileReaderTest, RefusalsGiveTheirCodes) {
         {"M  ISO", MolText(Atoms({"C", "C"}), {{1, 2, 1}}, {"M  ISO  1   1  13"}), 213},
         {"M  STY", MolText(Atoms({"C", "C"}), {{1, 2, 1}}, {"M  STY  1   1 SUP"}), 221},
         {"valence column 9", MolText({{"C", 0, 0, 9}, {"C"}}, {{1, 2, 1}}), 263},
+        // "No valence" is the mark of a lone ion: on a bonded or uncharged atom
+        // it breaks the valence rules.
+        {"no valence on a bonded ion", MolText({{"C", 0, 0, 15}, {"C"}}, {{1, 2, 1}}, {"M  CHG  1   1   1"}),
+         263},
+        {"no valence on an uncharged lone atom", MolText({{"C"}, {"C"}, {"Na", 0, 0, 15}}, {{1, 2, 1}}), 263},
         {"atom list count", MolText(Atoms({"C", "C"}), {{1, 2, 1}}, {}, "\r\n", 1), 221},
         {"query atom", MolText(Atoms({"C", "Q"}), {{1, 2, 1}}), 218},
         {"unknown symbol", MolText(Atoms({"C", "Xx"}), {{1, 2, 1}}), 210},
@@ -195,6 +200,9 @@ TEST_F(MolfileReaderTest, ValenceCodesFromTheValenceColumnAndBondSums) {
         {"P with valence column 3", MolText({{"P", 0, 0, 3}, {"C"}}, {{1, 2, 1}}), 1, 0},
         {"N with valence column 3", MolText({{"N", 0, 0, 3}, {"C"}}, {{1, 2, 1}}), 1, 0},
         {"S with valence column 4", MolText({{"S", 0, 0, 4}, {"C"}, {"C"}}, {{1, 2, 1}, {1, 3, 1}}), 1, 4},
+        // Writers mark lone ions with "no valence": the charge list's code stands.
+        {"lone Na+ without valence", MolText({{"C"}, {"Na", 0, 0, 15}}, {}, {"M  CHG  1   2   1"}), 2, 1},
+        {"lone Cl- without valence", MolText({{"C"}, {"Cl", 0, 0, 15}}, {}, {"M  CHG  1   2  -1"}), 2, 2},
     };
     for (const Case& c : cases) {
         Restart();

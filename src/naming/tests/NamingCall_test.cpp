@@ -254,6 +254,7 @@ TEST(NamingCall, TwoComponentStructures) {
         std::string molfile;
         int32_t result;
         const char* name;
+        const char* message = "";
     } cases[] = {
         {"benzene and methanol",
          MolText(Atoms({"C", "C", "C", "C", "C", "C", "C", "O"}),
@@ -263,7 +264,7 @@ TEST(NamingCall, TwoComponentStructures) {
          MolText(Atoms({"C", "H", "H", "H", "H", "C", "C", "C", "C", "C", "C"}),
                  {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}, {6, 7, 2}, {7, 8, 1}, {8, 9, 2}, {9, 10, 1},
                   {10, 11, 2}, {11, 6, 1}}),
-         0, "Methane; compound with benzene"},
+         0, "Benzene; compound with methane"},
         {"aniline and acetic acid",
          MolText(Atoms({"C", "C", "C", "C", "C", "C", "N", "C", "C", "O", "O"}),
                  with(anilineBonds, {{8, 9, 1}, {9, 10, 2}, {9, 11, 1}})),
@@ -283,8 +284,34 @@ TEST(NamingCall, TwoComponentStructures) {
                  with(anilineBonds, {{8, 9, 2}, {9, 10, 1}, {10, 11, 2}, {11, 12, 1}, {12, 13, 2},
                                      {13, 8, 1}, {8, 14, 1}})),
          292, "ERR-292 = Charges not balanced in this two component structure"},
-        // Ion forms of metals are not perceived: a clear refusal.
-        {"sodium acetate", MolText(Atoms({"C", "C", "O", "O", "Na"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}}),
+        {"sodium acetate",
+         MolText({{"C"}, {"C"}, {"O"}, {"O", 5}, {"Na", 3}}, {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}}), 0,
+         "Sodium; acetate"},
+        {"sodium ion drawn first",
+         MolText({{"Na", 3}, {"C"}, {"C"}, {"O"}, {"O", 5}}, {{2, 3, 1}, {3, 4, 2}, {3, 5, 1}}), 0,
+         "Sodium; acetate"},
+        {"ethanol and water with its hydrogen atoms",
+         MolText(Atoms({"C", "C", "O", "H", "O", "H"}), {{1, 2, 1}, {2, 3, 1}, {4, 5, 1}, {5, 6, 1}}), 0,
+         "Ethanol; hydrate"},
+        {"sodium ion and methylammonium", MolText({{"Na", 3}, {"C"}, {"N", 3}}, {{2, 3, 1}}), 292,
+         "ERR-292 = Charges not balanced in this two component structure"},
+        // A metal atom drawn without its charge is an inorganic neutral
+        // component: the generic text and its note.
+        {"uncharged sodium and acetic acid",
+         MolText(Atoms({"C", "C", "O", "O", "Na"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}}), 0,
+         "Acetic acid; compound with GENERIC INORGANIC NEUTRAL COMPONENT",
+         "#9:  Generic second component substitute: replace with real name"},
+        // Of two organic components of one size, the one without atom 1 is
+        // named second.
+        {"ethanol drawn before propane",
+         MolText(Atoms({"C", "C", "O", "C", "C", "C"}), {{1, 2, 1}, {2, 3, 1}, {4, 5, 1}, {5, 6, 1}}), 0,
+         "Ethanol; compound with propane"},
+        {"propane drawn before ethanol",
+         MolText(Atoms({"C", "C", "C", "C", "C", "O"}), {{1, 2, 1}, {2, 3, 1}, {4, 5, 1}, {5, 6, 1}}), 0,
+         "Propane; compound with ethanol"},
+        {"organic second component with calcium",
+         MolText(Atoms({"C", "C", "C", "C", "C", "C", "C", "Ca"}),
+                 {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {7, 8, 1}}),
          210, "ERR-210 = Atom(s) out of organic component range"},
         {"methane and hydrogen", MolText(Atoms({"C", "H", "H"}), {{2, 3, 1}}), 267,
          "ERR-267 = This two component structure is too complex for this version"},
@@ -293,7 +320,7 @@ TEST(NamingCall, TwoComponentStructures) {
         const Call call = NameMolfile(c.molfile);
         EXPECT_EQ(call.result, c.result) << c.what << ": " << call.name;
         EXPECT_EQ(call.name, c.name) << c.what;
-        EXPECT_EQ(call.message, "") << c.what;
+        EXPECT_EQ(call.message, c.message) << c.what;
         EXPECT_TRUE(call.secondNameKept && call.textKept) << c.what;
     }
 }
