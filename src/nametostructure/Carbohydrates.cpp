@@ -207,6 +207,19 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
     }
 }
 
+// The number of oxygens bonded to an atom of a parent, or -1 without the atom.
+static int OxygensOn(const LigandNode& s, int16_t atom) {
+    if (atom < 0) return -1;
+    int count = 0;
+    for (int16_t b = 0; b < s.fragment.GetNB(); ++b) {
+        const kvBond* bond = s.fragment.GetBond(b);
+        if (bond->GetAtom1() != atom && bond->GetAtom2() != atom) continue;
+        const int16_t other = bond->GetAtom1() == atom ? bond->GetAtom2() : bond->GetAtom1();
+        if (s.AtomElement(other) == 8) ++count;
+    }
+    return count;
+}
+
 void nomTree::ApplyDeoxyTerms(LigandNode* s, int n) {
     LigandNode* d = PastThio(s->prev);
     if (IsAnomerWord(d)) d = d->prev;
@@ -217,12 +230,12 @@ void nomTree::ApplyDeoxyTerms(LigandNode* s, int n) {
         Remove(d->prev);
     }
     std::string positions;
-    for (int k = 0; k < std::max(1, d->count); ++k) {
-        LigandNode* x = d->prev;
-        if (!IsDescriptor(x) || s->FindLocant(x->name, false, false) < 0) break;
-        const int16_t carbon = s->FindLocant(x->name, false, false);
-        const int number = kvIsIntegerText(x->name.c_str()) ? static_cast<int>(kvParseLong(x->name.c_str())) : -1;
-        const int16_t oxygen = s->FindLocant("o" + x->name, false, false);
+    // Takes away the hydroxyl at one position; false if there is no such carbon.
+    auto takeAway = [&](const std::string& locant) {
+        const int16_t carbon = s->FindLocant(locant, false, false);
+        if (carbon < 0) return false;
+        const int number = kvIsIntegerText(locant.c_str()) ? static_cast<int>(kvParseLong(locant.c_str())) : -1;
+        const int16_t oxygen = s->FindLocant("o" + locant, false, false);
         if (number == n && oxygen >= 0) {
             s->RemoveAtom(oxygen);
         } else {
@@ -239,10 +252,28 @@ void nomTree::ApplyDeoxyTerms(LigandNode* s, int n) {
             s->SetAtomElement(oxygen, 1);
             s->InvertStereoParity(carbon);
         }
-        positions = x->name + (positions.empty() ? "" : "," + positions);
-        Remove(x);
+        positions = locant + (positions.empty() ? "" : "," + positions);
+        return true;
+    };
+    if (!IsDescriptor(d->prev) && d->count <= 1) {
+        // A lone deoxy word without a locant takes the lowest carbon that
+        // bears a plain hydroxyl: carbon 2 of an aldose, carbon 1 of a ketose.
+        for (int k = 1; k <= n && positions.empty(); ++k) {
+            const std::string locant = std::to_string(k);
+            const int16_t carbon = s->FindLocant(locant, false, false);
+            if (OxygensOn(*s, carbon) == 1 && s->NeighbourByBond(carbon, 8, 1, 1) >= 0) takeAway(locant);
+        }
+    } else {
+        for (int k = 0; k < std::max(1, d->count); ++k) {
+            LigandNode* x = d->prev;
+            if (!IsDescriptor(x) || !takeAway(x->name)) break;
+            Remove(x);
+        }
     }
-    s->name = (positions.empty() ? "" : positions + "-") + d->name + "-" + s->name;
+    // A deoxy word with a position the sugar does not have would leave the
+    // sugar as it was under a name that says otherwise.
+    if (positions.empty()) throw ChemNameExceptionVerbose(2, "Could not find attachment candidate for -" + s->name);
+    s->name = positions + "-" + d->name + "-" + s->name;
     Remove(d);
     changed = true;
 }

@@ -367,6 +367,8 @@ TEST(Carbohydrates, PrefixesDeoxyAndErrors) {
         {"d-erythropyranose", "Parse error: Cannot close cyclosugar"},
         {"d-erythrofuranose", ""},
         {"3-deoxy-d-erythrose", ""},
+        {"deoxy-d-fructose", ""},
+        {"9-deoxy-d-ribose", "No such locant: Could not find attachment candidate for -d-ribose"},
         {"2-deoxy-d-ribose", ""},
     };
     for (const auto& c : cases) {
