@@ -128,6 +128,14 @@ void LigandNode::AddSuffixValence(const LigandNode& suffix, const std::string& l
     DropTildeLocant();
 }
 
+// Whether the group suffix r, the last parent word, bonds to the one free
+// valence of the substituent s before it instead of replacing a hydrogen.
+static bool EndsAtFreeValence(const LigandNode* r, const LigandNode* s) {
+    return s->freeValences.size() == 1 && s->freeValences.begin()->second == 1 && !s->suffixes &&
+           s->count == 1 && r->count == 1 && r->freeValences.size() == 1 && r->FirstFreeValenceOrder() == 1 &&
+           r->NetCharge() == 0 && !NextParent(const_cast<LigandNode*>(r), false);
+}
+
 // A substituent suffix (yl, ylidene): the parent gets a free valence at the
 // locant, or by default once it is merged; false when deferred.
 bool nomTree::ApplyYlSuffix(LigandNode* r, LigandNode* s, int repetition) {
@@ -173,6 +181,15 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
     } else {
         MergeAmbigs(r);
         ApplyIsotopeTerms(r, nullptr, 0);
+        if (!locant && EndsAtFreeValence(r, s)) {
+            // An alkyl group before a last group word (methylamine, benzylamine):
+            // the group takes the alkyl group's free valence.
+            LigandNode piece(static_cast<const nomToken&>(*r));
+            s->AttachPrefix(piece, std::string(), false);
+            s->name += r->name;
+            changed = true;
+            return true;
+        }
         if (!locant && r->NetCharge() == 0 && s->pending && s->subtype != kSubBranchedAlk &&
             !IsAminoAcidLike(s)) {
             LigandNode* moved = r;
