@@ -267,7 +267,7 @@ void Port_ShadeShape(const SVDrawing* drawing, VwPort* port, const Rect& r, doub
 }
 
 void Drawing_DrawCurvePath(const SVObject& object, VwPort* port, const std::vector<DPoint>& controls,
-                           uint16_t flags) {
+                           uint16_t flags, double strokeWidth) {
     const SVDrawing* drawing = object.GetDrawing();
     if (!port || !drawing || !drawing->View() || controls.size() < 3) return;
     const double scale = drawing->View()->scale != 0 ? drawing->View()->scale : 1.0;
@@ -281,7 +281,7 @@ void Drawing_DrawCurvePath(const SVObject& object, VwPort* port, const std::vect
         Port_PaintPoly(port, &polygon);
         return;
     }
-    const double width = (flags & 4) ? object.GetBoldWidth() : object.GetLineWidth();
+    const double width = (flags & 4) ? object.GetBoldWidth() : strokeWidth > 0 ? strokeWidth : object.GetLineWidth();
     VwSavedPortState saved(port);
     Drawing_SetPortPenWidth(*drawing, port, width);
     if (!(flags & 2)) {

@@ -26,6 +26,6 @@ void Port_ShadeShape(const SVDrawing* drawing, VwPort* port, const Rect& r, doub
 
 // Draws a Bezier path (three control points per anchor) of the object's drawing in the colour
 // already selected, by curve flags: 1 closed, 2 dashed (dash length HashSpacing), 4 bold
-// (BoldWidth, else LineWidth), 128 filled.
+// (BoldWidth, else LineWidth, else the stroke width given), 128 filled.
 void Drawing_DrawCurvePath(const SVObject& object, VwPort* port, const std::vector<DPoint>& controls,
-                           uint16_t flags);
+                           uint16_t flags, double strokeWidth = 0);

@@ -238,8 +238,10 @@ void SVSpline::DrawToPort(VwPort* port, int32_t) {
     Update();
     if (polyline.empty()) return;
     Port_SelectColor(port, colorIndex, IsHighlighted());
-    Drawing_DrawCurvePath(*this, port, UsedPoints(),
-                          style & (CurveStyle::Closed | CurveStyle::Dashed | CurveStyle::Bold));
+    // Filled and shaded curves are outlined one pixel wide unless bold.
+    const bool fills = style & (CurveStyle::Filled | CurveStyle::Shaded);
+    Drawing_DrawCurvePath(*this, port, UsedPoints(), style & (CurveStyle::Closed | CurveStyle::Dashed | CurveStyle::Bold),
+                          fills ? ScaleOf(*this) : 0);
     if (!(style & (CurveStyle::Closed | CurveStyle::Doubled)))
         for (bool atEnd : {false, true}) {
             if (!HasArrowhead(atEnd)) continue;
@@ -248,7 +250,7 @@ void SVSpline::DrawToPort(VwPort* port, int32_t) {
             head.points.push_back(head.points.front());
             Port_PaintPoly(port, &head);
         }
-    if (!(style & (CurveStyle::Filled | CurveStyle::Shaded))) return;
+    if (!fills) return;
     VwPolygon outline;
     for (const Point& p : polyline) outline.points.push_back(DPoint{double(p.v), double(p.h)});
     if (style & CurveStyle::Shaded) {
