@@ -265,6 +265,7 @@ void SVSpline::DrawToPort(VwPort* port, int32_t) {
 
 void SVSpline::Delete() {
     if (IsDeleted()) return;
+    if (!IsDocumentUndoing()) InvalidateView();
     MarkDeleted();
     SVDrawing* drawing = GetDrawing();
     if (auto factory = Objects_DeletionRecord()) PostUndo(factory(this));
