@@ -361,7 +361,7 @@ bool RefuseAsNotMolfile() {
 
 } // namespace
 
-bool ElementFromSymbol(std::string_view symbol, uint8_t& element) {
+bool LookupElementSymbol(std::string_view symbol, uint8_t& element) {
     char key[2] = {' ', ' '};
     for (size_t i = 0; i < 2 && i < symbol.size(); ++i)
         key[i] = char(std::toupper(static_cast<unsigned char>(symbol[i])));
@@ -375,6 +375,11 @@ bool ElementFromSymbol(std::string_view symbol, uint8_t& element) {
             return true;
         }
     }
+    return false;
+}
+
+bool ElementFromSymbol(std::string_view symbol, uint8_t& element) {
+    if (LookupElementSymbol(symbol, element)) return true;
     element = 1;
     Fail(210);
     return false;

@@ -20,6 +20,8 @@ bool ReadMolfile(std::string_view text);
 // not matter); a symbol outside hydrogen..plutonium, or a noble gas, gives 1
 // and ErrorCode 210 (when no code is set yet) and returns false.
 bool ElementFromSymbol(std::string_view symbol, uint8_t& element);
+// The same lookup without a code: false for a symbol outside the table.
+bool LookupElementSymbol(std::string_view symbol, uint8_t& element);
 
 // Adds atom and, depth first, every atom bonded to it that lies in within.
 void MarkComponent(int atom, const AtomSet& within, AtomSet& marked);

@@ -8,6 +8,7 @@
 #include "naming/ComponentSeparation.h"
 #include "naming/EngineState.h"
 #include "naming/GroupPerception.h"
+#include "naming/LineNotationReader.h"
 #include "naming/MolfileReader.h"
 #include "naming/NameMarkup.h"
 #include "naming/NameSuffixes.h"
@@ -75,7 +76,7 @@ bool ReadStructure(const char* structure, const char* format) {
     std::string keyword(format);
     for (char& c : keyword)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    if (keyword != "MOLFILE") {
+    if (keyword != "MOLFILE" && keyword != "MIRTEX") {
         Fail(kUnknownFormat);
         return false;
     }
@@ -83,7 +84,7 @@ bool ReadStructure(const char* structure, const char* format) {
         Fail(kNoStructure);
         return false;
     }
-    return ReadMolfile(structure);
+    return keyword == "MIRTEX" ? ReadLineNotation(structure) : ReadMolfile(structure);
 }
 
 // A charged structure whose groups left the charge unplaced: one positive

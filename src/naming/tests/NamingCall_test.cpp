@@ -373,3 +373,33 @@ TEST(NamingCall, NamesParseBackToTheStructure) {
     EXPECT_GE(checked, 60);
     EXPECT_GE(named, 40);
 }
+
+// The line notation through the call: the structures are named as their
+// molfiles are (keyword in any case), and its refusals reach the name text.
+TEST(NamingCall, LineNotationStructures) {
+    struct Case {
+        const char* notation;
+        int32_t result;
+        const char* name;
+    } cases[] = {
+        {"<KWZ@MIRTEX=1-2-3@", 0, "Propane"},
+        {"<KWZ@MIRTEX=1=-6-1@", 0, "Benzene"},
+        {"<KWZ@MIRTEX=1-2O@", 0, "Methanol"},
+        {"<KWZ@MIRTEX=1=-6-1,1-7N@", 0, "Phenyl-amine"},
+        {"<KWZ@MIRTEX=1-2=3O,2-4O(-1),5NA(+1)@", 0, "Sodium; acetate"},
+        {"<KWZ@MIRTEX=1-2N(+1),3CL(-1)@", 0, "Methyl-ammonium; chloride"},
+        {"<KWZ@MIRTEX=1-2-3O,4O@", 0, "Ethanol; hydrate"},
+        {"<KWZ@MIRTEX=1-2=3O,2-4O,5O-6H,5-7H@", 0, "Acetic acid; hydrate"},
+        {"MIRTEX=1-2@", 312,
+         "ERR-312 = You have specified MIRTEX as input format, but it is not a valid MIRTEX structure"},
+        {"<KWZ@MIRTEX=1-125@", 212, "ERR-212 = Too many atoms: currently up to 125 atoms allowed"},
+    };
+    for (const Case& c : cases) {
+        for (const char* keyword : {"MIRTEX", "mirtex"}) {
+            const Call call = Name(c.notation, keyword, DictionaryFolder().c_str());
+            EXPECT_EQ(call.result, c.result) << c.notation << ": " << call.name;
+            EXPECT_EQ(call.name, c.name) << c.notation;
+            EXPECT_TRUE(call.secondNameKept && call.textKept) << c.notation;
+        }
+    }
+}
