@@ -128,12 +128,21 @@ void LigandNode::AddSuffixValence(const LigandNode& suffix, const std::string& l
     DropTildeLocant();
 }
 
+// How many alkyl groups s a one-word group suffix r takes: the value of a
+// multiplier written before s (not after locants) when r is one atom with
+// the hydrogens for them, else 1; 0 when a multiplier asks for more.
+static int AlkylCopies(LigandNode* r, LigandNode* s) {
+    LigandNode* m = s->prev;
+    if (!m || !IsMultiplier(m) || m->value < 2 || (m->prev && IsLocant(m->prev))) return 1;
+    return r->AtomCount() == 1 && r->FreeHydrogens(0, false) >= m->value - 1 ? m->value : 0;
+}
+
 // Whether the group suffix r, the last parent word, bonds to the one free
 // valence of the substituent s before it instead of replacing a hydrogen.
-static bool EndsAtFreeValence(const LigandNode* r, const LigandNode* s) {
+static bool EndsAtFreeValence(LigandNode* r, LigandNode* s) {
     return s->freeValences.size() == 1 && s->freeValences.begin()->second == 1 && !s->suffixes &&
-           s->count == 1 && r->count == 1 && r->freeValences.size() == 1 && r->FirstFreeValenceOrder() == 1 &&
-           r->NetCharge() == 0 && !NextParent(const_cast<LigandNode*>(r), false);
+           r->count == 1 && r->freeValences.size() == 1 && r->FirstFreeValenceOrder() == 1 &&
+           r->NetCharge() == 0 && !NextParent(r, true) && s->count == 1 && AlkylCopies(r, s) > 0;
 }
 
 // A substituent suffix (yl, ylidene): the parent gets a free valence at the
@@ -184,8 +193,18 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
         if (!locant && EndsAtFreeValence(r, s)) {
             // An alkyl group before a last group word (methylamine, benzylamine):
             // the group takes the alkyl group's free valence.
+            // Counted alkyl groups (triethylamine) take the group's hydrogens.
             LigandNode piece(static_cast<const nomToken&>(*r));
+            const int copies = AlkylCopies(r, s);
+            for (int i = 1; i < copies; ++i) {
+                LigandNode alkyl(static_cast<const nomToken&>(*s));
+                piece.AttachSubstituent(alkyl, std::string(), false);
+            }
             s->AttachPrefix(piece, std::string(), false);
+            if (copies > 1) {
+                s->name = s->prev->name + s->name;
+                Remove(s->prev);
+            }
             s->name += r->name;
             changed = true;
             return true;

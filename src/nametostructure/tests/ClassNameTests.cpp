@@ -135,6 +135,23 @@ TEST(ClassNames, LoneClassWordsAreNotJoined) {
     }
 }
 
+// A counted alkyl group before a last amine word stands on the nitrogen:
+// no more groups than the nitrogen has hydrogens, none after a locant.
+TEST(ClassNames, CountedAlkylGroupsStandOnTheAmine) {
+    const struct {
+        const char* name;
+        const char* described;
+    } cases[] = {
+        {"tetramethylamine", "-"},
+        {"dimethylamine", "atoms=C:3:1,C:3:1,N:1:2\tbonds=0/0"},
+        {"2,2-dimethylpropan-1-amine", "atoms=C:0:4,C:2:2,C:3:1,C:3:1,C:3:1,N:2:1\tbonds=0/0"},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        EXPECT_EQ(Convert(c.name, message), c.described) << c.name << ": " << message;
+    }
+}
+
 // Ring assemblies join their rings where the name says: o-, m- and
 // p-terphenyl at neighbouring, 1,3 and 1,4 atoms of the middle ring, the
 // bipyridines next to (2,2') or opposite (4,4') each ring nitrogen.
