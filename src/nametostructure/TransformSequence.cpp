@@ -416,10 +416,12 @@ void nomTree::EvaluateWords() {
         work.Transform();
         work.ResolveStereoTerms(1);
 
+        // The check looks at the terms the word itself left pending; terms
+        // written in front of the whole name are settled on its parent later.
         bool stereoFits = true;
-        for (const StereoObj& term : stereoTerms)
+        for (const StereoObj& term : work.stereoTerms)
             stereoFits = stereoFits && term.kind == 1;
-        for (const StereoObj& term : stereoTerms)
+        for (const StereoObj& term : work.stereoTerms)
             stereoFits = stereoFits || term.kind == 4 || term.kind == 5;
         if (!stereoFits && IsRootLike(rest.root) && rest.root->subtype == kSubEther) {
             const size_t n = stereoTerms.size();
