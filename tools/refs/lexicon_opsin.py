@@ -60,10 +60,10 @@ def names():
     return found
 
 
-def main():
+def reference_rows(wanted):
+    """One row a name: name, canonical SMILES, atoms, bonds; or name, "-"."""
     if not os.path.exists(JAR):
         raise SystemExit("%s is missing: apt-get install -y libopsin-java" % JAR)
-    wanted = names()
     run = subprocess.run(["java", "-jar", JAR, "-osmi"], input="\n".join(wanted) + "\n",
                          capture_output=True, text=True, check=True)
     answers = run.stdout.split("\n")[: len(wanted)]
@@ -77,6 +77,11 @@ def main():
             continue
         atoms, bonds = describe(Chem.Mol(mol))
         rows.append("\t".join([name, Chem.MolToSmiles(mol), atoms, bonds]))
+    return rows
+
+
+def main():
+    rows = reference_rows(names())
     with open(OUT, "w") as f:
         f.write("# Written by tools/refs/lexicon_opsin.py; do not edit.\n")
         f.write("\n".join(rows) + "\n")
