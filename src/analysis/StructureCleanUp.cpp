@@ -169,8 +169,9 @@ void FindCrossings(SVDrawing& drawing, const CleanUpTable& work) {
 }
 
 // The layout's run and the write-back; 748 when the layout fails (nothing has moved then).
+// writing is set once the drawing starts to change.
 OSErr RunCleanUp(SvSelection& target, SVDrawing& drawing, uint32_t mode, const CleanUpAtomHints* atomHints,
-                 const CleanUpBondHints* bondHints) {
+                 const CleanUpBondHints* bondHints, bool& writing) {
     target.Analysis(); // every labelled atom has its label parser
     CleanUpTable work = BuildTable(target);
     if (work.atoms.empty()) return noErr;
@@ -182,10 +183,19 @@ OSErr RunCleanUp(SvSelection& target, SVDrawing& drawing, uint32_t mode, const C
     if (!ConnTable_Layout(work.table, mode, &work.atomsToPlace, &work.bondsToPlace, bondLength, chainAngle,
                           atomTable.empty() ? nullptr : &atomTable, bondTable.empty() ? nullptr : &bondTable))
         return kMsgCleanUpFailed;
+    writing = true;
     MoveAtoms(work);
     UpdateBonds(work, before);
     FindCrossings(drawing, work);
     return noErr;
+}
+
+// A failure in the middle of the write-back: the changes made so far are undone through their own
+// records, so the document is as before and the undo stacks are too.
+void RollBack(Document& document) {
+    document.CommitPendingUndo();
+    document.Undo();
+    document.PopRedo();
 }
 
 } // namespace
@@ -197,10 +207,11 @@ OSErr Cmd_CleanUpStructures(SvSelection& target, uint32_t mode, bool interactive
     Document* document = target.GetDocument();
     if (!drawing || !document) return noErr;
     OSErr status = noErr;
+    bool writing = false;
     {
         const CleanUpSuspension suspension;
         try {
-            status = RunCleanUp(target, *drawing, mode, atomHints, bondHints);
+            status = RunCleanUp(target, *drawing, mode, atomHints, bondHints, writing);
         } catch (const MacError& error) {
             status = error.Status();
         } catch (const std::bad_alloc&) {
@@ -210,7 +221,10 @@ OSErr Cmd_CleanUpStructures(SvSelection& target, uint32_t mode, bool interactive
         }
     }
     if (status != noErr) {
-        document->DiscardPendingUndo();
+        if (writing && document->PendingUndo())
+            RollBack(*document);
+        else
+            document->DiscardPendingUndo();
         return status;
     }
     document->SetUndoCode(kUndoStructureCleanUp);

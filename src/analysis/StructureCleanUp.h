@@ -30,7 +30,8 @@ using CleanUpBondHints = std::map<SVBond*, int32_t>;
 // Multi-centre nodes and atoms joined at their second or a later label character keep their
 // places and stay out of the layout with their bonds. A layout failure answers 748 before
 // anything moves, for every caller (interactive callers alone show it); any non-zero answer
-// discards the pending undo group, so the document is as before.
+// leaves the document as before: the pending undo group is discarded, or undone when a failure
+// came in the middle of the write-back.
 OSErr Cmd_CleanUpStructures(SvSelection& target, uint32_t mode, bool interactive, const CleanUpAtomHints* atomHints,
                             const CleanUpBondHints* bondHints);
 

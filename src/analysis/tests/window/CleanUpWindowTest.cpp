@@ -98,6 +98,29 @@ TEST_F(CleanUpWindowTest, ALayoutFailureShowsItsMessageAndChangesNothing) {
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Positions()[i].y, before[i].y) << i;
 }
 
+// A failure in the middle of the write-back (here the bond geometry running out of memory once
+// the first atom has moved) is answered with its status and leaves the ring and the undo stack
+// as they were.
+TEST_F(CleanUpWindowTest, AFailureWhileWritingBackUndoesWhatWasWritten) {
+    DrawBentRingAndSelectIt();
+    const std::vector<DPoint> before = Positions();
+    const size_t steps = document->UndoDepth();
+    SVBond::GeometryStep& geometry = SVBond::Geometry();
+    const SVBond::GeometryStep saved = geometry;
+    geometry = [](SVBond&) { throw MacError(memFullErr); };
+    SvAllObjects all(document->CurrentDrawing(), false);
+    const OSErr status = Cmd_CleanUpStructures(all, CleanUpMode::kCleanup, false, nullptr, nullptr);
+    geometry = saved;
+    EXPECT_EQ(status, memFullErr);
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(Positions()[i].x, before[i].x) << i;
+        EXPECT_EQ(Positions()[i].y, before[i].y) << i;
+    }
+    EXPECT_EQ(document->UndoDepth(), steps);
+    EXPECT_FALSE(document->CanRedo()) << "no redo step of the rollback";
+    EXPECT_EQ(document->PendingUndo(), nullptr);
+}
+
 // Nodes that stay: a multi-centre node and an atom whose label a bond joins at its second
 // character keep their places; a dative bond keeps its style.
 TEST_F(CleanUpWindowTest, FixedNodesKeepTheirPlacesAndDativeBondsTheirStyle) {
