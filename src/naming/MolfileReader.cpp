@@ -417,7 +417,8 @@ bool ReadMolfile(std::string_view text) {
     if (!ReadBondBlock(lines, bonds)) return RefuseAsNotMolfile();
     lines.Skip((lists > 0 ? lists : 0) + (stextLines > 0 ? stextLines : 0));
     ReadPropertyLines(lines, rs);
-    CheckNoValenceAtoms(rs);
+    // The charges are known only when the property lines were read.
+    if (s.ErrorCode == 0) CheckNoValenceAtoms(rs);
     if (rs.unsupportedCharge) Fail(214);
     if (s.ErrorCode != 0) {
         s.ErrorFlag = 1;

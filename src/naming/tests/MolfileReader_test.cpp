@@ -64,6 +64,9 @@ TEST_F(MolfileReaderTest, RefusalsGiveTheirCodes) {
         {"no valence on a bonded ion", MolText({{"C", 0, 0, 15}, {"C"}}, {{1, 2, 1}}, {"M  CHG  1   1   1"}),
          263},
         {"no valence on an uncharged lone atom", MolText({{"C"}, {"C"}, {"Na", 0, 0, 15}}, {{1, 2, 1}}), 263},
+        // Without carbon the charge list is not read: the first code stands.
+        {"lone ions without carbon", MolText({{"Na", 0, 0, 15}, {"O", 0, 0, 15}}, {}, {"M  CHG  2   1   1   2  -1"}),
+         266},
         {"atom list count", MolText(Atoms({"C", "C"}), {{1, 2, 1}}, {}, "\r\n", 1), 221},
         {"query atom", MolText(Atoms({"C", "Q"}), {{1, 2, 1}}), 218},
         {"unknown symbol", MolText(Atoms({"C", "Xx"}), {{1, 2, 1}}), 210},
