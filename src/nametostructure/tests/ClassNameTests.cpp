@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 
@@ -28,6 +29,18 @@ std::string Convert(const std::string& name, std::string& message) {
     message.clear();
     auto molecule = Lexicon().ConvertName(name, message, true, true, true);
     return molecule ? DescribeMolecule(*molecule, true) : "-";
+}
+
+struct Described {
+    const char* name;
+    const char* described; // "-" for a name that is refused
+};
+
+void ExpectDescribed(std::initializer_list<Described> cases) {
+    for (const auto& c : cases) {
+        std::string message;
+        EXPECT_EQ(Convert(c.name, message), c.described) << c.name << ": " << message;
+    }
 }
 
 // Bonds between the atoms on the shortest path from a to b.
@@ -78,10 +91,7 @@ TEST(ClassNames, MatchTheReferenceConverter) {
 // The ion counts follow the charges unless the name gives them; given
 // counts that cannot balance leave the salt charged.
 TEST(ClassNames, SaltsTakeTheirCountsFromTheCharges) {
-    const struct {
-        const char* name;
-        const char* described;
-    } cases[] = {
+    ExpectDescribed({
         {"calcium chloride", "atoms=Ca:0:0+2,Cl:0:0-1,Cl:0:0-1\tbonds=0/0"},
         {"aluminum oxide", "atoms=Al:0:0+3,Al:0:0+3,O:0:0-2,O:0:0-2,O:0:0-2\tbonds=0/0"},
         {"trisodium chloride",
@@ -91,65 +101,40 @@ TEST(ClassNames, SaltsTakeTheirCountsFromTheCharges) {
         // An inner salt: the base's nitrogen takes the acid's proton.
         {"glycine inner salt", "atoms=C:0:3,C:2:2,N:3:1+1,O:0:1,O:0:1-1\tbonds=1/0"},
         {"benzene inner salt", "-"},
-    };
-    for (const auto& c : cases) {
-        std::string message;
-        EXPECT_EQ(Convert(c.name, message), c.described) << c.name << ": " << message;
-    }
+    });
 }
 
 // A hydrogen label takes the hydrogens it names, and no more than the part
 // has; a label it cannot place is left over and the name is refused.
 TEST(ClassNames, HydrogenLabelsReplaceHydrogens) {
-    const struct {
-        const char* name;
-        const char* described;
-    } cases[] = {
+    ExpectDescribed({
         {"ethane-d6", "atoms=C:0:4,C:0:4,H:0:1,H:0:1,H:0:1,H:0:1,H:0:1,H:0:1\tbonds=0/0"},
         {"ethane-d3", "atoms=C:0:4,C:3:1,H:0:1,H:0:1,H:0:1\tbonds=0/0"},
         {"ethane-d7", "-"},
         {"methane-d", "atoms=C:3:1,H:0:1\tbonds=0/0"},
-    };
-    for (const auto& c : cases) {
-        std::string message;
-        EXPECT_EQ(Convert(c.name, message), c.described) << c.name << ": " << message;
-    }
+    });
 }
 
 // Class words that find nothing to join: the word alone, or after a word
 // it cannot take.
 TEST(ClassNames, LoneClassWordsAreNotJoined) {
-    const struct {
-        const char* name;
-        const char* described;
-    } cases[] = {
+    ExpectDescribed({
         {"chloride", "atoms=Cl:0:0-1\tbonds=0/0"},
         {"oxime", "-"},
         {"diethyl", "-"},
         {"sodium potassium", "-"},
         {"acetone oxime oxime", "-"},
-    };
-    for (const auto& c : cases) {
-        std::string message;
-        EXPECT_EQ(Convert(c.name, message), c.described) << c.name << ": " << message;
-    }
+    });
 }
 
 // A counted alkyl group before a last amine word stands on the nitrogen:
 // no more groups than the nitrogen has hydrogens, none after a locant.
 TEST(ClassNames, CountedAlkylGroupsStandOnTheAmine) {
-    const struct {
-        const char* name;
-        const char* described;
-    } cases[] = {
+    ExpectDescribed({
         {"tetramethylamine", "-"},
         {"dimethylamine", "atoms=C:3:1,C:3:1,N:1:2\tbonds=0/0"},
         {"2,2-dimethylpropan-1-amine", "atoms=C:0:4,C:2:2,C:3:1,C:3:1,C:3:1,N:2:1\tbonds=0/0"},
-    };
-    for (const auto& c : cases) {
-        std::string message;
-        EXPECT_EQ(Convert(c.name, message), c.described) << c.name << ": " << message;
-    }
+    });
 }
 
 // Ring assemblies join their rings where the name says: o-, m- and
