@@ -20,6 +20,19 @@ bool IsConfigurationWord(const LigandNode* n) {
     return false;
 }
 
+// Whether the name states R or S itself, as a collected term or as a
+// descriptor word still in the list: then L is not assumed.
+bool NamesRorS(const nomTree& tree) {
+    for (const StereoObj& term : tree.stereoTerms)
+        if (term.kind >= 2 && term.kind <= 5) return true;
+    for (const LigandNode* n = tree.root; n; n = n->next) {
+        if (!IsLocant(n)) continue;
+        const StereoObj term(n->name, false);
+        if (term.kind >= 2 && term.kind <= 5) return true;
+    }
+    return false;
+}
+
 // The alpha carbon: the first neighbour of the first nitrogen.
 int16_t AlphaCarbon(LigandNode& r) {
     const int16_t nitrogen = r.NextAtomOfElement(7, -1);
@@ -64,7 +77,7 @@ void nomTree::BuildAminoAcids() {
             Remove(v);
         }
         const int16_t alpha = AlphaCarbon(*r);
-        if (!racemic && alpha >= 0 && !r->HasStereoParity(alpha)) r->SetStereoParity(alpha, 1);
+        if (!racemic && alpha >= 0 && !r->HasStereoParity(alpha) && !NamesRorS(*this)) r->SetStereoParity(alpha, 1);
         r->type = kTypeRoot;
         changed = true;
     }
