@@ -16,9 +16,11 @@
 #include "text/portable/LabelFragment.h"
 
 class Document;
+class SVArrow;
 class SVAtom;
 class SVBond;
 class SVDrawing;
+class SVSpline;
 class SVText;
 class SVObject;
 class SvSelection;
@@ -118,6 +120,10 @@ public:
     void WriteText(SVText& text, uint16_t tag, bool close);
     // Captions and labels of the text layer; false for other objects.
     bool WriteTextObject(SVObject& object);
+    // Graphics and curves; false for other objects.
+    bool WriteGraphicObject(SVObject& object);
+    void WriteGraphic(SVArrow& graphic);
+    void WriteCurve(SVSpline& curve);
 
 private:
     void WriteDocumentProperties();

@@ -56,11 +56,15 @@ void SVXReadContext::NoteDrawingOrder(SVObject* object, int32_t position) {
     orderNotes.emplace(position, object);
 }
 
-DPoint SVXReadContext::MapPosition(const CSVXPoint& point) const {
-    const DPoint raw{point.Values()[0] * kFixedToTwips, point.Values()[1] * kFixedToTwips};
-    if (positionIsIdentity) return raw;
+DPoint SVXReadContext::MapFixedPoint(int32_t y, int32_t x, const VwTransform& transform, bool identity) {
+    const DPoint raw{y * kFixedToTwips, x * kFixedToTwips};
+    if (identity) return raw;
     DPoint mapped;
-    return Transform_MapPoint(positionTransform, mapped, raw);
+    return Transform_MapPoint(transform, mapped, raw);
+}
+
+DPoint SVXReadContext::MapPosition(const CSVXPoint& point) const {
+    return MapFixedPoint(point.Values()[0], point.Values()[1], positionTransform, positionIsIdentity);
 }
 
 DRect SVXReadContext::MapRect(const CSVXRect& rect) const {
@@ -130,13 +134,10 @@ void SVXReadContext::ConvertChild(const CSVXObject& record, SVDrawing& drawing) 
     case SVXObj::Sequence:
     case SVXObj::CrossReference:
     case SVXObj::Table:
-    case SVXObj::Border: {
-        const auto& drawn = Docio_ReadServices().drawn;
-        const auto converter = drawn.find(record.Tag());
-        if (converter != drawn.end() && converter->second) converter->second(*this, record, drawing);
+    case SVXObj::Border:
+        ConvertDrawn(record, drawing);
         if (record.Tag() == SVXObj::Graphic) return;
         break;
-    }
     default:
         return; // pages, steps, object tags and the rest create nothing here
     }
@@ -183,12 +184,8 @@ void SVXReadContext::ConvertFragment(const CSVXObject& record, SVDrawing& drawin
     // All nodes before all bonds, so that a bond finds its atoms whatever its ID.
     for (const auto& node : record.ChildrenOfTag(SVXObj::Node)) ConvertNode(*node.second, drawing);
     for (const auto& bond : record.ChildrenOfTag(SVXObj::Bond)) ConvertBond(*bond.second, drawing);
-    const auto& drawn = Docio_ReadServices().drawn;
-    for (uint16_t tag : {SVXObj::Graphic, SVXObj::Curve}) {
-        const auto converter = drawn.find(tag);
-        if (converter == drawn.end() || !converter->second) continue;
-        for (const auto& child : record.ChildrenOfTag(tag)) converter->second(*this, *child.second, drawing);
-    }
+    for (uint16_t tag : {SVXObj::Graphic, SVXObj::Curve})
+        for (const auto& child : record.ChildrenOfTag(tag)) ConvertDrawn(*child.second, drawing);
     for (const auto& text : record.ChildrenOfTag(SVXObj::Text)) ConvertText(*text.second, drawing, false);
     ConvertAttachmentNodes(record, drawing);
     if (!orderNoted && record.HasProperty(SVXProp::ConnectionOrder)) {

@@ -15,6 +15,7 @@
 #include "framework/portable/Geometry.h"
 
 class Document;
+class SVArrow;
 class SVAtom;
 class SVBond;
 class SVDrawing;
@@ -102,11 +103,18 @@ public:
     void ConvertReactionStep(const CSVXObject& step, bool layout, SVDrawing& drawing);
     void ConvertNode(const CSVXObject& record, SVDrawing& drawing);
     void ConvertBond(const CSVXObject& record, SVDrawing& drawing);
+    void ConvertGraphic(const CSVXObject& record, SVDrawing& drawing);
+    void ConvertCurve(const CSVXObject& record, SVDrawing& drawing);
+    // Graphics, curves and the other drawn kinds: the installed converter of the record's tag, or
+    // the reader's own for graphics and curves.
+    void ConvertDrawn(const CSVXObject& record, SVDrawing& drawing);
 
     // --- Shared conventions. ---
     int16_t MapColor(int32_t fileIndex) const;
     void NoteDrawingOrder(SVObject* object, int32_t position);
     DPoint MapPosition(const CSVXPoint& point) const;
+    // A stream point (y, x in 1/65536 point) in document units, through the transform.
+    static DPoint MapFixedPoint(int32_t y, int32_t x, const VwTransform& transform, bool identity);
     DRect MapRect(const CSVXRect& rect) const;
     SVObject* TopContainer() const { return containerStack_.empty() ? nullptr : containerStack_.back(); }
     void JoinTopContainer(SVObject* object);
@@ -172,6 +180,7 @@ private:
     void ReadNodeLabel(const CSVXObject& record, SVAtom* atom, int32_t nodeType);
     void ConvertChildTexts(const CSVXObject& record, SVAtom* atom, SVDrawing& drawing, int32_t nodeType);
     void ConvertContractedLabel(const CSVXObject& record, SVAtom* atom, SVDrawing& drawing);
+    void ReadGraphicPoints(const CSVXObject& record, SVArrow& graphic, const SVDrawing& drawing);
 
     Document* document_;
     std::vector<int16_t> colorMap_;

@@ -113,6 +113,7 @@ void SVXDocumentWriter::WriteObject(SVObject& object) {
     default:
         Step();
         if (object.Kind() == SVObjectKind::Text && WriteTextObject(object)) break;
+        if (WriteGraphicObject(object)) break;
         if (Docio_WriterHost().writeObject) Docio_WriterHost().writeObject(*this, object);
         break;
     }

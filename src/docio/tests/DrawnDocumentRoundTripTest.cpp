@@ -24,6 +24,9 @@
 #include "document/SVGroup.h"
 #include "drawing/BondGeometry.h"
 #include "framework/FontManager.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
+#include "graphics/SVSpline.h"
 #include "interchange/SVXBinaryStream.h"
 #include "interchange/SVXDataSource.h"
 #include "interchange/SVXDocument.h"
@@ -90,6 +93,13 @@ std::string Describe(SVDrawing& drawing, bool automaticSides = true) {
                 << at(text->Position().x) << " j" << text->JustificationSetting();
             for (const TextStyleRun& run : text->StyleRuns())
                 out << " [" << run.start << ' ' << run.font << ' ' << int(run.face) << ' ' << run.size << ']';
+        } else if (auto* g = dynamic_cast<SVArrow*>(object)) {
+            out << "graphic " << g->code << ' ' << at(g->first.y) << ',' << at(g->first.x) << ' ' << at(g->second.y)
+                << ',' << at(g->second.x) << " u" << g->bracketUsage << " p" << g->repeatPattern << " f"
+                << g->flipType << " c" << g->colorIndex;
+        } else if (auto* curve = dynamic_cast<SVSpline*>(object)) {
+            out << "curve " << curve->style << " c" << curve->colorIndex;
+            for (const DPoint& p : curve->UsedPoints()) out << ' ' << at(p.y) << ',' << at(p.x);
         } else {
             out << "other";
         }
@@ -454,6 +464,139 @@ TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
         EXPECT_EQ(read.atomicNumber, c.element) << c.name;
         EXPECT_EQ(read.charge, c.charge) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every graphic type code (but the bracket pairs, which a reader splits) on a page of its own
+// place, a bracket with its polymer settings, and two curves: an open dashed one with an
+// arrowhead and a closed filled one. SVXML names one line type an attribute, none for dashed and
+// bold together, so its drawing leaves out the dashed bold arcs (121 to 124).
+void DrawGraphics(SVDrawing& drawing, bool dashedBoldArcs = true) {
+    Graphics_RegisterTypes();
+    for (int32_t code = 0; code <= 128; ++code) {
+        if ((code >= 39 && code <= 41) || (!dashedBoldArcs && code >= 121 && code <= 124)) continue;
+        const double y = 200 + 300 * (code / 12), x = 200 + 400 * (code % 12);
+        SVArrow* graphic = Drawing_CreateGraphic(&drawing, code);
+        ASSERT_TRUE(graphic) << code;
+        graphic->SetPoints(DPoint{y, x}, DPoint{y + 150, x + 250});
+        if (code == 74) {
+            graphic->bracketUsage = 3;
+            graphic->repeatPattern = 1;
+            graphic->flipType = 2;
+        }
+    }
+    const struct {
+        uint16_t style;
+        std::vector<DPoint> points;
+    } curves[] = {
+        {CurveStyle::Dashed | CurveStyle::ArrowAtEnd,
+         {{4000, 100}, {4000, 200}, {3900, 300}, {4100, 500}, {4300, 700}, {4200, 800}, {4200, 900}}},
+        {CurveStyle::Closed | CurveStyle::Filled,
+         {{5000, 1000}, {5000, 1100}, {4800, 1300}, {5200, 1500}, {5400, 1700}, {5300, 1800}, {5300, 1900}}},
+    };
+    for (const auto& c : curves) {
+        SVSpline* curve = Drawing_CreateSpline(&drawing);
+        ASSERT_TRUE(curve);
+        curve->style = c.style;
+        curve->SetPoints(c.points);
+    }
+}
+
+// Graphics and curves saved and opened are the drawn ones, with their codes, points, bracket
+// settings, curve types, colours and order, and the second save writes the same bytes.
+TEST_F(DrawnDocumentRoundTrip, GraphicsAndCurvesComeBackAsDrawn) {
+    DrawGraphics(Drawn());
+    const std::string drawn = Describe(Drawn());
+    ASSERT_EQ(Drawn().KindList(SVObjectKind::Graphic).size(), 126u);
+    const std::string first = Save(*drawn_);
+    std::unique_ptr<Document> reopened = Open(first);
+    EXPECT_EQ(Describe(*reopened->CurrentDrawing()), drawn);
+    ExpectSameBytes(Save(*reopened), first, "second save");
+}
+
+TEST_F(DrawnDocumentRoundTrip, GraphicsAndCurvesComeBackThroughSVXML) {
+    DrawGraphics(Drawn(), false);
+    const std::string drawn = Describe(Drawn());
+    const std::string xml = AsSVXML(Save(*drawn_));
+    std::unique_ptr<Document> reopened = Open(xml);
+    EXPECT_EQ(Describe(*reopened->CurrentDrawing()), drawn);
+    EXPECT_EQ(AsSVXML(Save(*reopened)), xml);
+}
+
+// The written record of a graphic: its kind and style properties, its points in its own order
+// (the head first) and its colour; a curve's type and points, y before x.
+TEST_F(DrawnDocumentRoundTrip, GraphicRecordsCarryTheirTypeRow) {
+    Graphics_RegisterTypes();
+    SVArrow* arrow = Drawing_CreateGraphic(&Drawn(), 1);
+    ASSERT_TRUE(arrow);
+    arrow->SetPoints(DPoint{300, 200}, DPoint{100, 400});
+    arrow->SetColor(5);
+    SVArrow* box = Drawing_CreateGraphic(&Drawn(), 42);
+    ASSERT_TRUE(box);
+    box->SetPoints(DPoint{10, 10}, DPoint{50, 90});
+    SVSpline* curve = Drawing_CreateSpline(&Drawn());
+    ASSERT_TRUE(curve);
+    curve->style = 0;
+    curve->SetPoints({{20, 10}, {40, 30}, {60, 50}, {80, 70}});
+    OSErr status = 0;
+    std::unique_ptr<CSVXObject> tree = docio_test::ReadTree(Save(*drawn_), &status);
+    ASSERT_EQ(status, 0);
+
+    const CSVXObject* a = FindRecord(*tree, SVXObj::Graphic, arrow->ID());
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->GetPropertyValue(SVXProp::GraphicType), 1u);
+    EXPECT_EQ(a->GetPropertyValue(SVXProp::ArrowType), 2u);
+    EXPECT_EQ(a->GetPropertyValue(SVXProp::HeadSize), 1500u);
+    EXPECT_EQ(a->GetPropertyValue(SVXProp::color), 5u);
+    const auto* bounds = a->FindPropertyAs<CSVXRect>(SVXProp::BoundingBox);
+    ASSERT_TRUE(bounds);
+    EXPECT_EQ(bounds->Values(), (std::vector<int32_t>{15 * 65536, 10 * 65536, 5 * 65536, 20 * 65536}));
+
+    const CSVXObject* b = FindRecord(*tree, SVXObj::Graphic, box->ID());
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->GetPropertyValue(SVXProp::GraphicType), 3u);
+    EXPECT_TRUE(b->HasProperty(SVXProp::RectangleType));
+    EXPECT_FALSE(b->HasProperty(SVXProp::LineType));
+    EXPECT_FALSE(b->HasProperty(SVXProp::color));
+
+    const CSVXObject* c = FindRecord(*tree, SVXObj::Curve, curve->ID());
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->HasProperty(SVXProp::CurveType)) << "written also when 0";
+    const auto* points = c->FindPropertyAs<CSVXSplinePoints>(SVXProp::CurvePoints);
+    ASSERT_TRUE(points);
+    EXPECT_EQ(points->Values(), (std::vector<int32_t>{65536, 32768, 2 * 65536, 98304, 3 * 65536, 163840,
+                                                      4 * 65536, 229376}));
+}
+
+// A bracket pair opens as its two single brackets, both at the pair's place in the order; a curve
+// record without points is refused.
+TEST_F(DrawnDocumentRoundTrip, BracketPairsOpenAsTwoBrackets) {
+    Graphics_RegisterTypes();
+    const struct {
+        int32_t pair, single;
+    } cases[] = {{39, 74}, {40, 61}, {41, 125}};
+    for (const auto& c : cases) {
+        auto document = std::make_unique<Document>();
+        document->SuspendUndo();
+        SVArrow* pair = Drawing_CreateGraphic(document->CurrentDrawing(), c.pair);
+        ASSERT_TRUE(pair);
+        pair->SetPoints(DPoint{100, 100}, DPoint{400, 600});
+        std::unique_ptr<Document> opened = Open(Save(*document));
+        const auto graphics = opened->CurrentDrawing()->KindList(SVObjectKind::Graphic);
+        ASSERT_EQ(graphics.size(), 2u) << c.pair;
+        for (SVObject* g : graphics) EXPECT_EQ(static_cast<SVArrow*>(g)->code, c.single) << c.pair;
+    }
+
+    docio_test::Bytes b;
+    b.header().object(SVXObj::Document, 0).object(SVXObj::Page, 1).object(SVXObj::Curve, 2).prop16(SVXProp::CurveType, 0);
+    const std::string bytes = b.end().end().end().str();
+    auto document = std::make_unique<Document>();
+    document->SuspendUndo();
+    VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    EXPECT_EQ(ReadDocumentFromStream(document->CurrentDrawing(), &in, 0), -50);
 }
 
 } // namespace
