@@ -472,7 +472,7 @@ namespace {
 
 // Every graphic type code (but the bracket pairs, which a reader splits) on a page of its own
 // place, a bracket with its polymer settings, and two curves: an open dashed one with an
-// arrowhead and a closed filled one. SVXML names one line type an attribute, none for dashed and
+// arrowhead and a closed filled one; the first arrow and the first curve grouped. SVXML names one line type an attribute, none for dashed and
 // bold together, so its drawing leaves out the dashed bold arcs (121 to 124).
 void DrawGraphics(SVDrawing& drawing, bool dashedBoldArcs = true) {
     Graphics_RegisterTypes();
@@ -497,11 +497,15 @@ void DrawGraphics(SVDrawing& drawing, bool dashedBoldArcs = true) {
         {CurveStyle::Closed | CurveStyle::Filled,
          {{5000, 1000}, {5000, 1100}, {4800, 1300}, {5200, 1500}, {5400, 1700}, {5300, 1800}, {5300, 1900}}},
     };
+    SVGroup* group = drawing.CreateGroup(-1);
+    ASSERT_TRUE(group);
+    drawing.KindList(SVObjectKind::Graphic).front()->SetParentNoUndo(group);
     for (const auto& c : curves) {
         SVSpline* curve = Drawing_CreateSpline(&drawing);
         ASSERT_TRUE(curve);
         curve->style = c.style;
         curve->SetPoints(c.points);
+        if (&c == &curves[0]) curve->SetParentNoUndo(group);
     }
 }
 
@@ -511,6 +515,10 @@ TEST_F(DrawnDocumentRoundTrip, GraphicsAndCurvesComeBackAsDrawn) {
     DrawGraphics(Drawn());
     const std::string drawn = Describe(Drawn());
     ASSERT_EQ(Drawn().KindList(SVObjectKind::Graphic).size(), 126u);
+    ASSERT_NE(drawn.find("curve 10 c3 64000,1600 64000,3200 62400,4800 65600,8000 68800,11200 67200,12800 "
+                         "67200,14400 in group"),
+              std::string::npos)
+        << drawn;
     const std::string first = Save(*drawn_);
     std::unique_ptr<Document> reopened = Open(first);
     EXPECT_EQ(Describe(*reopened->CurrentDrawing()), drawn);
