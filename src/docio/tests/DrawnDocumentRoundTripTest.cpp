@@ -534,6 +534,26 @@ TEST_F(DrawnDocumentRoundTrip, GraphicsAndCurvesComeBackThroughSVXML) {
     EXPECT_EQ(AsSVXML(Save(*reopened)), xml);
 }
 
+// A reaction arrow and a plus sign drawn between structures keep their places in the drawing
+// order among the atoms, bonds and texts.
+TEST_F(DrawnDocumentRoundTrip, ArrowsAmongStructuresKeepTheirOrder) {
+    DrawAll();
+    Graphics_RegisterTypes();
+    SVArrow* arrow = Drawing_CreateGraphic(&Drawn(), 0);
+    ASSERT_TRUE(arrow);
+    arrow->SetPoints(DPoint{2000, 3400}, DPoint{2000, 2800});
+    SVArrow* plus = Drawing_CreateGraphic(&Drawn(), 77);
+    ASSERT_TRUE(plus);
+    plus->SetPoints(DPoint{2000, 1300}, DPoint{2100, 1400});
+    SVAtom* product = Atom(2000, 3700);
+    Drawn().CreateBond(product, Atom(2150, 3960, product->Parent()), 1, 1, -1, -1, 0);
+    const std::string drawn = Describe(Drawn());
+    const std::string first = Save(*drawn_);
+    std::unique_ptr<Document> reopened = Open(first);
+    EXPECT_EQ(Describe(*reopened->CurrentDrawing()), drawn);
+    ExpectSameBytes(Save(*reopened), first, "second save");
+}
+
 // The written record of a graphic: its kind and style properties, its points in its own order
 // (the head first) and its colour; a curve's type and points, y before x.
 TEST_F(DrawnDocumentRoundTrip, GraphicRecordsCarryTheirTypeRow) {
