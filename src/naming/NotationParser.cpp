@@ -347,6 +347,11 @@ bool Parser::Symbol(NotationAtom& a) {
         a.kind = 2;
         return true;
     }
+    if (s == "G" && At() == '*') {
+        ++i_;
+        a.kind = 1;
+        return true;
+    }
     if (s.size() == 1) {
         switch (s[0]) {
         case 'D':
@@ -374,11 +379,6 @@ bool Parser::Symbol(NotationAtom& a) {
         }
     }
     if (s.size() == 2 && (s == "AH" || s == "GH" || s == "MH" || s == "QH" || s == "XH")) {
-        a.kind = 1;
-        return true;
-    }
-    if (s == "G" && At() == '*') {
-        ++i_;
         a.kind = 1;
         return true;
     }
