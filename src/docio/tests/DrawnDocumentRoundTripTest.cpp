@@ -554,6 +554,33 @@ TEST_F(DrawnDocumentRoundTrip, ArrowsAmongStructuresKeepTheirOrder) {
     ExpectSameBytes(Save(*reopened), first, "second save");
 }
 
+// Streams of graphics and curves with a few bytes changed open or fail with a status; none
+// crashes, and a failed open leaves an empty drawing.
+TEST_F(DrawnDocumentRoundTrip, MutatedGraphicStreamsOpenOrFail) {
+    DrawGraphics(Drawn());
+    const std::string saved = Save(*drawn_);
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
+    int opened = 0, failed = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = saved;
+        for (int k = 0, n = 1 + static_cast<int>(next() % 3); k < n; ++k)
+            bytes[next() % bytes.size()] = static_cast<char>(next() & 0xFF);
+        auto document = std::make_unique<Document>();
+        document->SuspendUndo();
+        VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        const OSErr status = ReadDocumentFromStream(document->CurrentDrawing(), &in, 0);
+        if (status == 0) {
+            ++opened;
+        } else {
+            ++failed;
+            EXPECT_EQ(document->CurrentDrawing()->CountObjects(), 0) << round << " status " << status;
+        }
+    }
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(failed, 0);
+}
+
 // The written record of a graphic: its kind and style properties, its points in its own order
 // (the head first) and its colour; a curve's type and points, y before x.
 TEST_F(DrawnDocumentRoundTrip, GraphicRecordsCarryTheirTypeRow) {
