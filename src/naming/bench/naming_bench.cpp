@@ -5,7 +5,8 @@
 // the square of the ends), ring-parent names of monocycles, von Baeyer and
 // spiro systems, the name tree of a ring with a comb-shaped substituent (every
 // branch end is a chain candidate) and of the naming corpus, and group
-// perception with the staged dictionary (or the one $SKELVANE_NAMING_DICTIONARY names). The molfiles it reads are
+// perception with the staged dictionary (or the one $SKELVANE_NAMING_DICTIONARY names), and
+// the line-notation reader on a long chain and on a notation of the longest length. The molfiles it reads are
 // left in $SKELVANE_BENCH_WORK, so that a peer can read the same texts
 // (tools/refs/naming_bench_rdkit.py, tools/refs/naming_rings_bench_rdkit.py).
 #include <cstdio>
@@ -18,11 +19,13 @@
 #include "BenchReport.h"
 #include "naming/EngineState.h"
 #include "naming/GroupPerception.h"
+#include "naming/LineNotationReader.h"
 #include "naming/MolfileReader.h"
 #include "naming/NameTables.h"
 #include "naming/NameTree.h"
 #include "naming/NamingCall.h"
 #include "naming/NamingDictionary.h"
+#include "naming/NotationParser.h"
 #include "naming/ParentSelection.h"
 #include "naming/PathServices.h"
 #include "naming/RingClassification.h"
@@ -348,6 +351,37 @@ int main() {
         });
         Bench_Line("naming perception and name tree corpus " + std::to_string(corpus.size()), trees, ms);
         CloseDictionaryFile();
+    }
+    // The line notation: the 41-atom chain with its 84 hydrogen atoms written
+    // out (folded by the parser), and a notation of the longest length taken,
+    // mostly a comment, which normalisation passes over.
+    {
+        std::string chain = "<KWZ@MIRTEX=1--41";
+        for (int i = 5; i <= 41; i += 5)
+            chain += "," + std::to_string(i) + "O";
+        int h = 41;
+        for (int i = 1; i <= 41; ++i) {
+            const int hydrogens = (i % 5 == 0 ? 2 : 4) - (i > 1) - (i < 41);
+            for (int k = 0; k < hydrogens; ++k)
+                chain += "," + std::to_string(i) + "-" + std::to_string(++h) + "H";
+        }
+        std::string padded = "<KWZ@MIRTEX=1-2-3%%";
+        padded += std::string(kMaxNotationLength - 12, 'x') + "%%@";
+        using Case = std::pair<std::string, std::string>;
+        for (const auto& [name, text] : {Case{"chain 41 with 84 H", chain + "@"}, Case{"30000 characters", padded}}) {
+            const int repeats = name[0] == 'c' ? 20000 : 2000;
+            long long atoms = 0;
+            const double ms = Bench_Millis([&] {
+                for (int r = 0; r < repeats; ++r) {
+                    LoadNameTables();
+                    ResetCallState();
+                    if (!ReadLineNotation(text)) std::abort();
+                    atoms += Engine().AtomCount;
+                    ReleaseCallState();
+                }
+            });
+            Bench_Line("naming line notation read " + name, atoms, ms);
+        }
     }
     return 0;
 }
