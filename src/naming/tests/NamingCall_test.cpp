@@ -390,6 +390,7 @@ TEST(NamingCall, LineNotationStructures) {
         {"<KWZ@MIRTEX=1-2N(+1),3CL(-1)@", 0, "Methyl-ammonium; chloride"},
         {"<KWZ@MIRTEX=1-2-3O,4O@", 0, "Ethanol; hydrate"},
         {"<KWZ@MIRTEX=1-2=3O,2-4O,5O-6H,5-7H@", 0, "Acetic acid; hydrate"},
+        {"<KWZ@MIRTEX=1=-6-1,1-7N(+1),8-9=10O,9-11O(-1)@", 0, "Phenyl-ammonium; acetate"},
         {"MIRTEX=1-2@", 312,
          "ERR-312 = You have specified MIRTEX as input format, but it is not a valid MIRTEX structure"},
         {"<KWZ@MIRTEX=1-125@", 212, "ERR-212 = Too many atoms: currently up to 125 atoms allowed"},
