@@ -87,6 +87,9 @@ private:
         if (!r_.error) r_.error = e;
         return false;
     }
+    // "(" items separated by "," and ")": `item` reads one; a missing "," or
+    // ")" is `error`.
+    template <typename Item> bool List(int error, Item item);
     bool Number(long& n);
     bool SignedNumber(long& n);
     bool Range();
@@ -118,6 +121,20 @@ private:
     bool clearHydrogens_ = false;
     size_t entries_ = 0;
 };
+
+template <typename Item> bool Parser::List(int error, Item item) {
+    ++i_;
+    for (;;) {
+        if (!item()) return false;
+        if (At() == ',') {
+            ++i_;
+            continue;
+        }
+        if (At() != ')') return Error(error);
+        ++i_;
+        return true;
+    }
+}
 
 bool Parser::Number(long& n) {
     if (!IsDigit(At())) return Error(785);
@@ -160,17 +177,7 @@ bool Parser::Quoted() {
 }
 
 bool Parser::OptionList() {
-    ++i_;
-    for (;;) {
-        if (!OptionItem()) return false;
-        if (At() == ',') {
-            ++i_;
-            continue;
-        }
-        if (At() != ')') return Error(308);
-        ++i_;
-        return true;
-    }
+    return List(308, [this] { return OptionItem(); });
 }
 
 bool Parser::OptionItem() {
@@ -217,8 +224,7 @@ bool Parser::OptionItem() {
 
 // ";(" items: FC values are read while no negative value was seen.
 bool Parser::PathOptions() {
-    ++i_;
-    for (;;) {
+    return List(309, [this] {
         if (t_.substr(i_, 2) != "FC") return Error(309);
         i_ += 2;
         long n = 0;
@@ -229,31 +235,17 @@ bool Parser::PathOptions() {
             else if (!r_.refusal)
                 r_.refusal = 214;
         }
-        if (At() == ',') {
-            ++i_;
-            continue;
-        }
-        if (At() != ')') return Error(309);
-        ++i_;
         return true;
-    }
+    });
 }
 
 bool Parser::StereoList() {
-    ++i_;
-    for (;;) {
+    return List(309, [this] {
         if (t_.substr(i_, 2) != "ST") return Error(309);
         i_ += 2;
         long n = 0;
-        if (!Quoted() && !Number(n)) return false;
-        if (At() == ',') {
-            ++i_;
-            continue;
-        }
-        if (At() != ')') return Error(309);
-        ++i_;
-        return true;
-    }
+        return Quoted() || Number(n);
+    });
 }
 
 bool Parser::MainStructure() {
@@ -403,17 +395,7 @@ bool Parser::Symbol(NotationAtom& a) {
 }
 
 bool Parser::AttributeList(NotationAtom& a) {
-    ++i_;
-    for (;;) {
-        if (!Attribute(a)) return false;
-        if (At() == ',') {
-            ++i_;
-            continue;
-        }
-        if (At() != ')') return Error(315);
-        ++i_;
-        return true;
-    }
+    return List(315, [this, &a] { return Attribute(a); });
 }
 
 bool Parser::Attribute(NotationAtom& a) {
@@ -494,8 +476,7 @@ bool Parser::Bond(uint16_t& first, uint16_t& second, bool& range) {
 }
 
 bool Parser::BondAttributes(uint16_t& flags) {
-    ++i_;
-    for (;;) {
+    return List(312, [this, &flags] {
         const char c = At();
         if (c != 'A' && c != 'B' && c != 'C' && c != 'R' && c != 'S' && c != 'U') return Error(312);
         ++i_;
@@ -505,14 +486,8 @@ bool Parser::BondAttributes(uint16_t& flags) {
             ++i_;
         else if ((c == 'A' || c == 'B' || c == 'S' || c == 'U') && (At() == '+' || At() == '-'))
             ++i_;
-        if (At() == ',') {
-            ++i_;
-            continue;
-        }
-        if (At() != ')') return Error(312);
-        ++i_;
         return true;
-    }
+    });
 }
 
 bool Parser::AddBond(int a, int b, uint16_t flags) {

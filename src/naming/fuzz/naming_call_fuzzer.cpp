@@ -3,24 +3,11 @@
 // an empty message, within the host's buffers, and leaves nothing allocated.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "naming/NamingCall.h"
+#include "NamingCallCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::string dictionary = SKELVANE_NAMING_DICTIONARY;
-    const std::string folder = dictionary.substr(0, dictionary.find_last_of("\\/") + 1);
-    char name[601] = {}, second[601] = {}, notes[801] = {}, message[241] = {};
-    const int32_t result =
-        tavlex::NameStructure(text.c_str(), "MOLFILE", folder.c_str(), name, second, notes, message, "");
-    const size_t length = strnlen(name, sizeof name);
-    if (length > 255 || second[0] || notes[0]) std::abort();
-    const bool error = std::strncmp(name, "ERR-", 4) == 0;
-    if ((result != 0) != error) std::abort();
-    if (error && message[0]) std::abort();
-    if (result == 310) std::abort(); // the staged dictionary is there
+    NameAndCheck(std::string(reinterpret_cast<const char*>(data), size), "MOLFILE");
     return 0;
 }

@@ -5,10 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "naming/NamingCall.h"
+#include "NamingCallCheck.h"
 #include "naming/NotationParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -19,17 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (parse.error == 0 && (b.a < 0 || b.b < 0 || size_t(b.a) >= parse.atoms.size() ||
                                  size_t(b.b) >= parse.atoms.size()))
             std::abort();
-    const std::string dictionary = SKELVANE_NAMING_DICTIONARY;
-    const std::string folder = dictionary.substr(0, dictionary.find_last_of("\\/") + 1);
-    const std::string envelope = "<KWZ@MIRTEX=" + text;
-    char name[601] = {}, second[601] = {}, notes[801] = {}, message[241] = {};
-    const int32_t result =
-        tavlex::NameStructure(envelope.c_str(), "MIRTEX", folder.c_str(), name, second, notes, message, "");
-    const size_t length = strnlen(name, sizeof name);
-    if (length > 255 || second[0] || notes[0]) std::abort();
-    const bool error = std::strncmp(name, "ERR-", 4) == 0;
-    if ((result != 0) != error) std::abort();
-    if (error && message[0]) std::abort();
-    if (result == 310) std::abort(); // the staged dictionary is there
+    NameAndCheck("<KWZ@MIRTEX=" + text, "MIRTEX");
     return 0;
 }
