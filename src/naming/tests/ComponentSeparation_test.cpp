@@ -6,6 +6,7 @@
 #include "NamingTestSupport.h"
 #include "naming/ComponentPair.h"
 #include "naming/ComponentSeparation.h"
+#include "naming/DictionaryCompiler.h"
 #include "naming/MolfileReader.h"
 #include "naming/NamingDictionary.h"
 
@@ -187,6 +188,39 @@ TEST_F(ComponentSeparationTest, SecondOrganicComponentsTheStepsCannotTake) {
     // A component of nothing but hydrogen.
     EXPECT_FALSE(Separate(MolText(Atoms({"C", "C", "H", "H"}), {{1, 2, 1}, {3, 4, 1}})));
     EXPECT_EQ(Engine().ErrorCode, 267);
+}
+
+// Classes the shipped entry does not use, from an entry of its own: "(IV)"
+// after a class-52 cation, a record of no listed class gives its name alone
+// (never its record bytes), an uncharged match of an ammonium record is
+// ammonia.
+TEST_F(ComponentSeparationTest, RecordClassesOfAHandmadeEntry) {
+    const DictionaryCompileResult compiled = CompileDictionary({{"test", R"(section ions
+q 52 0 "cerium" | 58 n0 q10
+- 200 0 "oddity" | S n0 u0
+- 31 0 "ammonium" | N n0 u0
+)"}});
+    ASSERT_TRUE(compiled.ok) << compiled.error;
+    struct Case {
+        const char* what;
+        std::string molfile;
+        const char* text;
+        uint8_t cationFlag;
+    } cases[] = {
+        {"cerium(IV)",
+         MolText({{"C"}, {"C"}, {"O"}, {"O", 5}, {"Ce"}}, {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}},
+                 {"M  CHG  1   5   4"}),
+         "cerium(IV); ", 1},
+        {"unlisted class", MolText(Atoms({"C", "C", "O", "S"}), {{1, 2, 1}, {2, 3, 1}}), "oddity", 0},
+        {"uncharged ammonium", MolText(Atoms({"C", "C", "O", "N"}), {{1, 2, 1}, {2, 3, 1}}),
+         "; compound with ammonia", 0},
+    };
+    for (const Case& c : cases) {
+        UseDictionaryBytes(compiled.bytes);
+        ASSERT_TRUE(Separate(c.molfile)) << c.what << " " << Engine().ErrorCode;
+        EXPECT_EQ(Engine().NameSuffix.Str(), c.text) << c.what;
+        EXPECT_EQ(Engine().PairFlags[0], c.cationFlag) << c.what;
+    }
 }
 
 } // namespace
