@@ -1,6 +1,7 @@
 // Registration of the structure commands with the command registry and the menu state.
 #include "analysis/StructureCommands.h"
 
+#include "analysis/LabelExpansion.h"
 #include "analysis/NameToStructureCommand.h"
 #include "analysis/NmrShiftCommand.h"
 #include "shell/CommandRegistry.h"
@@ -11,6 +12,7 @@ void StructureCommands_Register() {
     if (done) return;
     done = true;
     (new OSErrCommandHandlerDoc(kCmdConvertNameToStructure, Cmd_ConvertNameToStructure))->SetOwned(true);
+    (new OSErrCommandHandlerWhichobj(kCmdExpandLabel, Cmd_ExpandLabels))->SetOwned(true);
     for (CommandId id : {kCmdProtonShifts, kCmdCarbonShifts})
         (new OSErrCommandHandlerWhichobjCmd(id, Cmd_PredictNMRShifts))->SetOwned(true);
     MenuState_Services().nameLexiconExists = NameToStructure_LexiconAvailable;

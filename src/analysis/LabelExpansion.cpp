@@ -1,0 +1,191 @@
+// Expanding atom labels into drawn atoms and bonds.
+#include "analysis/LabelExpansion.h"
+
+#include <cmath>
+#include <exception>
+#include <set>
+
+#include "analysis/ChemicalAnalysis.h"
+#include "analysis/ConnTableDrawing.h"
+#include "analysis/StructureCleanUp.h"
+#include "analysis/WarningsWalk.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionKinds.h"
+#include "palettes/selection/SvSelection.h"
+#include "text/LabelParser.h"
+#include "text/SVText.h"
+
+namespace {
+
+constexpr int8_t kSingleStyle = 1;
+constexpr int8_t kDoubleStyle = 2;
+
+// Raises the dependent-update suspension counter for its lifetime.
+class DependentSuspension {
+public:
+    DependentSuspension() { ++Objects_DependentUpdateSuspension(); }
+    ~DependentSuspension() { --Objects_DependentUpdateSuspension(); }
+    DependentSuspension(const DependentSuspension&) = delete;
+    DependentSuspension& operator=(const DependentSuspension&) = delete;
+};
+
+LabelParser* ParserOf(SVAtom* atom) {
+    SVAtomLabel* label = atom->Label();
+    return label ? dynamic_cast<LabelParser*>(label->Parser()) : nullptr;
+}
+
+// The parser of the atom's label, made through the analysis of the whole drawing when the label
+// has none yet.
+LabelParser* EnsureParser(SVAtom* atom) {
+    if (LabelParser* parser = ParserOf(atom)) return parser;
+    Analysis_OfDrawing(atom->GetDrawing());
+    return ParserOf(atom);
+}
+
+bool Expandable(LabelParser& parser) {
+    const int32_t kind = parser.Classify();
+    if (kind != LabelKind::Unspecified && kind != LabelKind::Nickname && kind != LabelKind::Fragment) return false;
+    const int32_t error = parser.GetStatus();
+    if (error != 0 && error != LabelStatus::Valence) return false;
+    return !parser.Fragment().atoms.empty();
+}
+
+struct ExpansionSets {
+    SVObjectSet created;
+    SVObjectSet attachments;
+    SVObjectSet doomed;
+    OSErr status = noErr;
+};
+
+// The record that takes the anchor's place (as the insertion chooses it), -1 for none.
+int32_t AttachmentRecordOf(const ConnTable& table, const SVAtom* anchor) {
+    if (table.atoms.empty()) return -1;
+    if (anchor->bonds.empty()) return 0;
+    for (const BondRecord& bond : table.bonds)
+        if (bond.begin < 0) return bond.end >= 0 && bond.end < static_cast<int32_t>(table.atoms.size()) ? bond.end : -1;
+    return -1;
+}
+
+// Gives an expansion of several atoms the structure layout's geometry and turns it about its
+// attachment record so that it points away from the atom the label is bonded to; the clean-up
+// afterwards starts from there.
+void PlaceExpansion(ConnTable& table, const SVAtom* anchor, double bondLength) {
+    const int32_t attach = AttachmentRecordOf(table, anchor);
+    if (table.atoms.size() < 2 || attach < 0 || anchor->bonds.empty()) return;
+    if (!ConnTable_Layout(table, CleanUpMode::kDeNovo, nullptr, nullptr, bondLength, 0, nullptr, nullptr)) return;
+    const SVAtom* neighbour = anchor->bonds.front()->OtherAtom(anchor);
+    const AtomRecord& a = table.atoms[static_cast<size_t>(attach)];
+    double cy = 0, cx = 0;
+    for (const AtomRecord& r : table.atoms) {
+        cy += r.y - a.y;
+        cx += r.x - a.x;
+    }
+    if (cx == 0 && cy == 0) return;
+    const double turn = std::atan2(anchor->position.y - neighbour->position.y, anchor->position.x - neighbour->position.x) -
+                        std::atan2(cy, cx);
+    const double cosT = std::cos(turn), sinT = std::sin(turn), ay = a.y, ax = a.x;
+    for (AtomRecord& r : table.atoms) {
+        const double dx = r.x - ax, dy = r.y - ay;
+        r.x = ax + dx * cosT - dy * sinT;
+        r.y = ay + dx * sinT + dy * cosT;
+    }
+}
+
+void ExpandAtom(SVAtom* atom, LabelParser& parser, ExpansionSets& sets) {
+    SVObjectSet made;
+    SVAtom* attachment = nullptr;
+    ConnTable table = Labels_ConnTableOf(parser.Fragment());
+    PlaceExpansion(table, atom, atom->GetDrawing()->Setting(SVSettingId::BondLength).doubleValue);
+    sets.status = ConnTable_AddToDrawing(*atom->GetDrawing(), table, atom, made, &attachment);
+    if (attachment) sets.attachments.insert(attachment);
+    parser.CollectSymbols(sets.doomed, true);
+    sets.doomed.insert(atom);
+    sets.created.insert(made.begin(), made.end());
+}
+
+// Deletes the doomed objects; an atom takes its own label along.
+void DeleteDoomed(const SVObjectSet& doomed) {
+    for (SVObject* object : doomed) {
+        auto* label = dynamic_cast<SVAtomLabel*>(object);
+        if (label && label->OwnerAtom() && doomed.count(label->OwnerAtom())) continue;
+        if (!object->IsDeleted()) object->Delete();
+    }
+}
+
+void LayOut(const ExpansionSets& sets) {
+    SVObjectSet toLayOut;
+    for (SVObject* object : sets.created)
+        if (!sets.attachments.count(object)) toLayOut.insert(object);
+    if (sets.created.empty() || toLayOut.empty()) return;
+    SvSetSelection selection((*sets.created.begin())->GetDrawing(), true, toLayOut);
+    Cmd_CleanUpStructures(selection, CleanUpMode::kDeNovo, true, nullptr, nullptr);
+}
+
+} // namespace
+
+ConnTable Labels_ConnTableOf(const LabelFragment& fragment) {
+    ConnTable table;
+    for (const LabelAtom& atom : fragment.atoms) {
+        AtomRecord record;
+        record.symbol = atom.symbol;
+        record.element = atom.atomicNumber;
+        record.y = atom.y;
+        record.x = atom.x;
+        record.bonds = atom.bonds;
+        record.isotope = atom.isotope;
+        record.hydrogens = atom.hydrogens;
+        record.radical = atom.radicals;
+        record.charge = atom.charge;
+        table.atoms.push_back(record);
+    }
+    for (const LabelBond& bond : fragment.bonds) {
+        BondRecord record;
+        record.begin = bond.first < 0 ? -1 : bond.first;
+        record.end = bond.second;
+        record.order = static_cast<int8_t>(bond.order);
+        record.style = bond.order == 2 ? kDoubleStyle : kSingleStyle;
+        table.bonds.push_back(record);
+    }
+    return table;
+}
+
+OSErr Labels_Expand(const SVObjectSet& candidates) {
+    ExpansionSets sets;
+    for (SVObject* object : candidates) {
+        auto* atom = dynamic_cast<SVAtom*>(object);
+        if (!atom || !SVAtom::HasLabelText(atom) || !atom->GetDrawing()) continue;
+        LabelParser* parser = EnsureParser(atom);
+        // A contracted label is restored from what it holds, never expanded from its text.
+        if (!parser || !parser->KeepContracted() || !Expandable(*parser)) continue;
+        ExpandAtom(atom, *parser, sets);
+    }
+    DeleteDoomed(sets.doomed);
+    LayOut(sets);
+    for (SVObject* object : sets.created)
+        if (!object->IsDeleted()) object->SetSelected(true);
+    return sets.status;
+}
+
+OSErr Cmd_ExpandLabels(SvSelection* target) {
+    if (!target) return noErr;
+    const SVObjectSet candidates = target->Members();
+    SVDrawing* drawing = target->GetDrawing();
+    Document* document = drawing ? drawing->GetDocument() : nullptr;
+    auto* analysis = dynamic_cast<ChemicalAnalysis*>(target->Analysis());
+    if (analysis && !analysis->HasOnlyProblemsOfKinds({AnalysisKind::Valence}) &&
+        analysis->ShowWarnings(kProblemDialog))
+        return noErr;
+    OSErr status = noErr;
+    try {
+        const DependentSuspension suspended;
+        status = Labels_Expand(candidates);
+    } catch (...) {
+        status = noErr;
+    }
+    if (document) document->SetUndoCode(kUndoLabelExpansion);
+    return status;
+}

@@ -1,0 +1,28 @@
+// Expand Label: each selected labelled atom is replaced by the atoms and bonds its label stands
+// for, grown out of the place where the label was and laid out around it, in one undo step
+// "Label Expansion".
+#pragma once
+
+#include <cstdint>
+
+#include "analysis/portable/ConnTable.h"
+#include "document/SVObject.h"
+#include "document/Undo.h"
+#include "framework/portable/Status.h"
+#include "text/portable/LabelFragment.h"
+
+class SvSelection;
+
+constexpr uint16_t kCmdExpandLabel = 357;
+constexpr int32_t kUndoLabelExpansion = 232;
+
+// The connection table of a label's expansion: one atom record per expansion atom, one bond
+// record per bond (an outside bond begins at -1).
+ConnTable Labels_ConnTableOf(const LabelFragment& fragment);
+
+// Expands the labelled atoms among the candidates; the status of the last expansion (0 when
+// none ran).
+OSErr Labels_Expand(const SVObjectSet& candidates);
+
+// The command: the structure check first (Stop there changes nothing), then the expansion.
+OSErr Cmd_ExpandLabels(SvSelection* target);

@@ -1,0 +1,197 @@
+// Convert Name to Structure the way a user runs it: Shift+Ctrl+N through the program's
+// accelerator table and the frame's window procedure, the name typed into the prompt, the
+// structure checked in the document and in the window's pixels (screenshots under the build
+// folder, analysis-shots); a selected caption as the name; a name the converter rejects; a
+// missing lexicon.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/NameToStructureCommand.h"
+#include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "framework/AppFrame.h"
+#include "framework/TestSeams.h"
+#include "framework/tests/WindowShot.h"
+#include "settings/Preferences.h"
+#include "shell/MenuState.h"
+#include "text/SVText.h"
+
+#include <windows.h>
+
+namespace {
+
+// The staged items folder of this build, which holds the compiled lexicon.
+std::string StagedItemsFolder() {
+    char path[MAX_PATH + 1] = {};
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, n);
+    folder = folder.substr(0, folder.find_last_of('\\')); // bin
+    folder = folder.substr(0, folder.find_last_of('\\') + 1);
+    return folder + "stage\\Skelvane\\Skelvane Items";
+}
+
+// What the prompt showed, and the name typed into it (none: Cancel).
+struct Prompt {
+    std::string name;
+    bool cancel = false;
+    std::string title, prompt, initial;
+    bool shown = false;
+    void operator()(HWND dialog) {
+        shown = true;
+        char text[256] = {};
+        GetWindowTextA(dialog, text, sizeof text);
+        title = text;
+        GetDlgItemTextA(dialog, 4, text, sizeof text);
+        prompt = text;
+        GetDlgItemTextA(dialog, 3, text, sizeof text);
+        initial = text;
+        if (!cancel) SetDlgItemTextA(dialog, 3, name.c_str());
+        PostMessageA(dialog, WM_COMMAND, cancel ? 2 : 1, 0);
+    }
+};
+
+class NameToStructureWindowTest : public analysiswin::AnalysisWindowTest {
+protected:
+    void SetUp() override {
+        savedItems = Prefs_App().itemsPath;
+        Prefs_App().itemsPath = StagedItemsFolder();
+        AnalysisWindowTest::SetUp();
+    }
+    void TearDown() override {
+        AnalysisWindowTest::TearDown();
+        Prefs_App().itemsPath = savedItems;
+        NameToStructure_Release();
+    }
+    bool ControlShiftN() { return Shortcut('N', {VK_CONTROL, VK_SHIFT}); }
+    std::vector<SVText*> Captions() const {
+        std::vector<SVText*> out;
+        for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Text))
+            if (auto* t = dynamic_cast<SVText*>(o); t && !t->IsLabel()) out.push_back(t);
+        return out;
+    }
+    std::string LastAlertText() const {
+        for (auto it = recorder.events.rbegin(); it != recorder.events.rend(); ++it)
+            if (it->kind == UiEvent::kAlert) return it->text;
+        return {};
+    }
+    static bool Selected(const SVObject* o) { return !o->SelectedParts().IsEmpty(); }
+    bool MenuItemEnabled(UINT id) {
+        Menus_Invalidate();
+        Menus_Update(document);
+        const UINT state = GetMenuState(GetMenu(App_FramePort()->window), id, MF_BYCOMMAND);
+        return state != UINT(-1) && !(state & (MF_GRAYED | MF_DISABLED));
+    }
+
+    std::string savedItems;
+};
+
+TEST_F(NameToStructureWindowTest, TypingBenzeneAddsARingCentredInTheWindowWithItsCaption) {
+    ASSERT_TRUE(MenuItemEnabled(kCmdConvertNameToStructure)) << "lexicon in " << StagedItemsFolder();
+    document->SetSetting(SVSettingId::BondLength, SVSettingValue::FromDouble(420.0));
+    Prompt prompt;
+    prompt.name = "benzene";
+    recorder.modalScripts.push_back(std::ref(prompt));
+    ASSERT_TRUE(ControlShiftN());
+    ASSERT_TRUE(prompt.shown);
+    EXPECT_EQ(prompt.title, "Insert Structure");
+    EXPECT_EQ(prompt.prompt, "Insert Structure whose name is:");
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+
+    const auto atoms = Atoms();
+    const auto bonds = Bonds();
+    ASSERT_EQ(atoms.size(), 6u);
+    ASSERT_EQ(bonds.size(), 6u);
+    DPoint centre{};
+    double bottom = -1e9;
+    for (SVAtom* a : atoms) {
+        EXPECT_TRUE(Selected(a));
+        EXPECT_FALSE(SVAtom::HasLabelText(a)) << "ring carbons are drawn bare";
+        centre = DPoint{centre.y + a->position.y / 6, centre.x + a->position.x / 6};
+        bottom = std::max(bottom, a->position.y);
+    }
+    for (SVBond* b : bonds)
+        EXPECT_NEAR(std::hypot(b->atom1->position.x - b->atom2->position.x, b->atom1->position.y - b->atom2->position.y),
+                    420.0, 1.0) << "scaled to the document's bond length";
+    // Centred in the visible drawing area.
+    const Rect area = document->GetDrawingAreaInWindow();
+    const POINT c = ClientOf(centre);
+    EXPECT_NEAR(c.x, (area.left + area.right) / 2 - origin.h, 2);
+    EXPECT_NEAR(c.y, (area.top + area.bottom) / 2 - origin.v, 2);
+    // The typed name as a selected caption below the ring.
+    const std::vector<SVText*> captions = Captions();
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0]->Characters(), "benzene");
+    EXPECT_TRUE(Selected(captions[0]));
+    EXPECT_GT(captions[0]->Position().y, bottom);
+    EXPECT_NEAR(captions[0]->Position().x, centre.x, 300);
+    EXPECT_EQ(NameToStructure_LastName(), "benzene");
+
+    Repaint();
+    const WindowPixels shot = Window_CapturePixels(window);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_ANALYSIS_SHOTS, "name-benzene"));
+    // Ink where the ring is drawn: the middle of every bond.
+    for (SVBond* b : bonds)
+        EXPECT_GT(InkAtMiddle(shot, b), 0) << "bond drawn";
+
+    // The next prompt starts with the last name; Cancel adds nothing.
+    Prompt cancel;
+    cancel.cancel = true;
+    recorder.modalScripts.push_back(std::ref(cancel));
+    ASSERT_TRUE(ControlShiftN());
+    EXPECT_EQ(cancel.initial, "benzene");
+    EXPECT_EQ(Atoms().size(), 6u);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << "Cancel shows nothing";
+}
+
+TEST_F(NameToStructureWindowTest, ARejectedNameIsReportedAndAddsNothing) {
+    Prompt prompt;
+    prompt.name = "florbicane";
+    recorder.modalScripts.push_back(std::ref(prompt));
+    ASSERT_TRUE(ControlShiftN());
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_EQ(LastAlertText(), "A structure cannot be generated from the name: florbicane");
+    EXPECT_TRUE(document->CurrentDrawing()->Objects().empty());
+}
+
+TEST_F(NameToStructureWindowTest, ASelectedCaptionIsConvertedWithoutPromptOrCaption) {
+    SVText* caption = Drawing_AddResultCaption(document->CurrentDrawing(), "ethanol", {}, DPoint{2000, 2000});
+    ASSERT_NE(caption, nullptr);
+    ASSERT_TRUE(Selected(caption));
+    Prompt never;
+    never.cancel = true;
+    recorder.modalScripts.push_back(std::ref(never));
+    ASSERT_TRUE(ControlShiftN());
+    EXPECT_FALSE(never.shown) << "no prompt for a selected name";
+    recorder.modalScripts.clear();
+    EXPECT_EQ(Atoms().size(), 3u);
+    EXPECT_EQ(Captions().size(), 1u) << "only the caption that was there";
+    EXPECT_FALSE(Selected(caption)) << "the source caption is no longer selected";
+    EXPECT_EQ(NameToStructure_LastName(), "ethanol");
+    int labelled = 0;
+    for (SVAtom* a : Atoms())
+        if (SVAtom::HasLabelText(a)) {
+            ++labelled;
+            EXPECT_EQ(a->Label()->Text(), "OH");
+        }
+    EXPECT_EQ(labelled, 1);
+}
+
+TEST_F(NameToStructureWindowTest, WithoutTheLexiconTheItemIsDisabledAndNothingIsAdded) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    Prefs_App().itemsPath = std::string(temp) + "no-lexicon-here";
+    CreateDirectoryA(Prefs_App().itemsPath.c_str(), nullptr);
+    EXPECT_FALSE(NameToStructure_LexiconAvailable());
+    EXPECT_FALSE(MenuItemEnabled(kCmdConvertNameToStructure));
+    EXPECT_EQ(Cmd_NameToStructure(document->CurrentDrawing(), "benzene", true), noErr);
+    EXPECT_TRUE(document->CurrentDrawing()->Objects().empty());
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+} // namespace
