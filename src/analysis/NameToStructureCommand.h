@@ -14,7 +14,7 @@ class VwFileSpec;
 
 constexpr uint16_t kCmdConvertNameToStructure = 365;
 
-// Points the specification at "NameToStructure.dat" in the items folder; 0 when it exists, else
+// Points the file record at "NameToStructure.dat" in the items folder; 0 when it exists, else
 // the status of the look-up (-43 when the file is missing).
 OSErr NameToStructure_LexiconFile(VwFileSpec& spec);
 // Whether the lexicon file exists (the menu enables the command by it).
