@@ -37,7 +37,9 @@ struct NamingLibrary {
     NamingLibrary() = default;
     NamingLibrary(const NamingLibrary&) = delete;
     NamingLibrary& operator=(const NamingLibrary&) = delete;
-    ~NamingLibrary() { host::FreeDynamicLibrary(module); }
+    // Not freed at exit: the system unloads the library with the process, while freeing it from a
+    // static destructor runs its detach after parts of the runtime are already gone.
+    ~NamingLibrary() = default;
 
     // Back to the state before any search, the library released.
     void Reset() {
