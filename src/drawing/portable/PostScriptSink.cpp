@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "drawing/portable/PostScriptProcSet.h"
+#include "drawing/portable/ViewMath.h"
 #include "framework/portable/Status.h"
 #include "framework/portable/Stream.h"
 
@@ -50,13 +51,10 @@ std::string ConvertLineEndings(const std::string& text, const std::string& endin
     return out;
 }
 
-// Halves away from zero.
-int32_t RoundHalfAway(double v) {
-    return static_cast<int32_t>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
-}
-
+// A setting in document units as output units: divided by the view scale (none for 0), halves
+// away from zero, as the view transform rounds.
 int32_t Scaled(int32_t setting, double scale) {
-    return scale == 0.0 ? setting : RoundHalfAway(setting / scale);
+    return View_RoundToPixels(setting, scale);
 }
 
 } // namespace
