@@ -7,10 +7,12 @@
 
 namespace {
 
-// Load and unload of the library: the tables it allocates for its lifetime.
+// Load of the library: the tables it allocates for its lifetime. Their holders
+// free them when the library unloads; releasing them here as well would run in
+// an order across files that nothing fixes, after a holder may already be gone,
+// and free them twice.
 struct LibraryLifetime {
     LibraryLifetime() { propengine::LoadTypeTables(); }
-    ~LibraryLifetime() { propengine::ReleaseTypeTables(); }
 };
 const LibraryLifetime kLibraryLifetime;
 
