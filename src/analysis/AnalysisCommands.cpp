@@ -1,5 +1,6 @@
 #include "analysis/AnalysisCommands.h"
 
+#include "analysis/CheckStructureCommand.h"
 #include "analysis/StructureCleanUp.h"
 #include "analysis/StructureToName.h"
 #include "analysis/StructureToNameLibrary.h"
@@ -22,6 +23,8 @@ void AnalysisCommands_Register() {
     done = true;
     MenuSet_Services().namingAvailable = NamingAvailable;
     MenuState_Services().namingAvailable = NamingAvailable;
+    (new OSErrCommandHandlerWhichobj(kCmdCheckStructure, Cmd_CheckStructure))->SetOwned(true);
     (new OSErrCommandHandlerWhichobj(kCmdCleanUpStructure, Cmd_CleanUpStructure))->SetOwned(true);
     (new OSErrCommandHandlerWhichobj(kCmdStructureToName, Cmd_StructureToName))->SetOwned(true);
+    (new VoidCommandHandlerVoid(kCmdAboutNamingEngine, Cmd_AboutNamingEngine))->SetOwned(true);
 }

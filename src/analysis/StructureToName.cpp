@@ -2,12 +2,15 @@
 
 #include <exception>
 
+#include "analysis/CheckStructureCommand.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/StructureToNameLibrary.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
+#include "document/Undo.h"
+#include "framework/Dialog.h"
 #include "formats/MolfileModel.h"
 #include "formats/MolfileWriter.h"
 #include "formats/SVXToMolfile.h"
@@ -57,6 +60,8 @@ std::unique_ptr<MDLMolFile> SelectionMolfile(SvSelection& target) {
 OSErr GenerateName(SvSelection& target, GeneratedName& out, bool keepMolfile) {
     SVDrawing* drawing = target.GetDrawing();
     if (!drawing) return noErr;
+    // The drawing's problems first: Stop there names nothing.
+    if (const OSErr checked = CheckStructure(target, false)) return checked;
     std::unique_ptr<MDLMolFile> molfile = SelectionMolfile(target);
     const std::string text = Molfile_Text(*molfile, kMolfileOptions);
     NamingReply reply;
@@ -118,4 +123,10 @@ OSErr Export_StructureName(SvSelection& selection, std::string& text) {
     const OSErr status = Selection_GenerateName(selection, name, false);
     text = status == noErr ? name.plain : std::string();
     return status;
+}
+
+void Cmd_AboutNamingEngine() {
+    VwDialog dialog(kAboutNamingEngineDialog);
+    dialog.ParamText(StructureToName_VersionText());
+    dialog.RunModal(false, 0);
 }

@@ -14,6 +14,8 @@
 class SvSelection;
 
 constexpr uint16_t kCmdStructureToName = 366;
+constexpr uint16_t kCmdAboutNamingEngine = 367;
+constexpr int32_t kAboutNamingEngineDialog = 304;
 
 struct GeneratedName {
     std::string plain;                   // the styled name's characters
@@ -32,3 +34,6 @@ OSErr Cmd_StructureToName(SvSelection* target);
 
 // The "nAme" export: the plain name (read-only documents are named too).
 OSErr Export_StructureName(SvSelection& selection, std::string& text);
+
+// Command 367: the notice of the naming engine with its version (the library is loaded for it).
+void Cmd_AboutNamingEngine();

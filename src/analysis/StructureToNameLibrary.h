@@ -36,3 +36,13 @@ struct NamingSearchFolders {
     std::string registeredFolder;
 };
 void StructureToName_SetSearchFoldersForTests(const NamingSearchFolders* folders);
+// Tests: the first-use notice counts as not shown in this run yet; what the last notice showed.
+void StructureToName_ForgetNoticeForTests();
+struct NamingNoticeSeen {
+    bool shown = false;
+    int count = 0;              // notices shown in this run
+    std::string text;           // the window's text as it was read back
+    int width = 0, height = 0;  // the window's outer size
+    bool windowLeftOpen = true; // the window still existed after it was closed
+};
+NamingNoticeSeen StructureToName_LastNoticeForTests();

@@ -161,6 +161,84 @@ TEST_F(StructureToNameWindowTest, AReadOnlyDocumentIsStillNamedForTheExport) {
     Document_SetReadOnly(document, false);
 }
 
+TEST_F(StructureToNameWindowTest, TheFirstNamingOfARunShowsTheEngineNoticeForTwoSeconds) {
+    StubAnswers("butane", "", "", "");
+    DrawChainAndSelectIt();
+    StructureToName_ForgetNoticeForTests();
+    const int before = StructureToName_LastNoticeForTests().count;
+    DWORD start = GetTickCount();
+    ASSERT_TRUE(Shortcut('N', {VK_CONTROL, VK_SHIFT, VK_MENU}));
+    const DWORD firstTook = GetTickCount() - start;
+    EXPECT_GE(firstTook, 1900u) << "the notice stays two seconds";
+    const NamingNoticeSeen notice = StructureToName_LastNoticeForTests();
+    ASSERT_EQ(notice.count, before + 1);
+    EXPECT_NE(notice.text.find("version 2.2"), std::string::npos) << notice.text;
+    EXPECT_EQ(notice.width, 650 + 2 * GetSystemMetrics(SM_CXDLGFRAME));
+    EXPECT_EQ(notice.height, 145 + 2 * GetSystemMetrics(SM_CYDLGFRAME));
+    EXPECT_FALSE(notice.windowLeftOpen) << "closed afterwards";
+    ASSERT_EQ(Captions().size(), 1u);
+
+    // The structure selected again (the caption became the selection).
+    document->UnselectAllQuietly();
+    for (SVAtom* atom : Atoms()) atom->SetSelected(true);
+    for (SVBond* bond : Bonds()) bond->SetSelected(true);
+    start = GetTickCount();
+    ASSERT_TRUE(Shortcut('N', {VK_CONTROL, VK_SHIFT, VK_MENU}));
+    EXPECT_LT(GetTickCount() - start, 1500u) << "once a run";
+    EXPECT_EQ(StructureToName_LastNoticeForTests().count, notice.count);
+    EXPECT_EQ(Captions().size(), 2u);
+}
+
+TEST_F(StructureToNameWindowTest, StopAtTheDrawingsProblemsNamesNothing) {
+    StubAnswers("pentane", "", "", "");
+    // A carbon with five bonds: the warnings come up before the library is asked.
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* centre = drawing->CreateAtom(DPoint{3000, 3000}, nullptr, -1);
+    for (int i = 0; i < 5; ++i) {
+        SVAtom* arm = drawing->CreateAtom(DPoint{3000 + 420 * std::sin(i * 1.2566), 3000 + 420 * std::cos(i * 1.2566)},
+                                          nullptr, -1);
+        drawing->CreateBond(centre, arm, 1, 1, -1, -1, -1);
+    }
+    document->CommitPendingUndo();
+    Document_SetTool(document, TypeToolLasso, 1);
+    Mouse(At(20, 20), At(560, 460));
+    int calls = 0;
+    auto last = reinterpret_cast<LastMolfile>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("tavlex.dll"), "TavlexStub_LastMolfile")));
+    ASSERT_NE(last, nullptr);
+    last(&calls);
+    int dialogs = 0;
+    recorder.modalScripts.push_back([&dialogs](HWND dialog) {
+        ++dialogs;
+        PostMessageA(dialog, WM_COMMAND, 2, 0); // Stop
+    });
+    const size_t steps = document->UndoDepth();
+    ASSERT_TRUE(Shortcut('N', {VK_CONTROL, VK_SHIFT, VK_MENU}));
+    recorder.modalScripts.clear();
+    EXPECT_EQ(dialogs, 1) << "the problem is shown";
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << "Stop is not an error";
+    EXPECT_TRUE(Captions().empty());
+    EXPECT_EQ(document->UndoDepth(), steps);
+    int callsAfter = 0;
+    last(&callsAfter);
+    EXPECT_EQ(callsAfter, calls) << "the library was not asked";
+}
+
+TEST_F(StructureToNameWindowTest, AboutTavlexShowsTheEnginesVersion) {
+    StubAnswers("", "", "", "");
+    std::string shown;
+    recorder.modalScripts.push_back([&shown](HWND dialog) {
+        char text[300] = {};
+        GetDlgItemTextA(dialog, 3, text, sizeof text);
+        shown = text;
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdAboutNamingEngine, 0);
+    analysiswin::Pump();
+    recorder.modalScripts.clear();
+    EXPECT_NE(shown.find("Tavlex naming engine, version 2.2"), std::string::npos) << shown;
+}
+
 TEST_F(StructureToNameWindowTest, TheBuildsLibraryNamesADrawnBenzeneRing) {
     UseLibraryIn(SKELVANE_TAVLEX_STAGE);
     DrawBentRingAndSelectIt();
