@@ -79,6 +79,30 @@ bool Overlaps(double a, double b, double low, double high) {
     return std::max(a, b) >= std::min(low, high) && std::min(a, b) <= std::max(low, high);
 }
 
+// Code 207: a deleted spectrum, owned while it is out of its drawing; undo puts it back and
+// posts its creation record, whose undo deletes it again.
+class UndoDeletePictLikeThing : public UndoCommand {
+public:
+    explicit UndoDeletePictLikeThing(SVObject* object)
+        : UndoCommand(object->GetDocument(), UndoCode::Delete), object_(object), drawing_(object->GetDrawing()) {}
+    ~UndoDeletePictLikeThing() override { delete object_; }
+    void Undo() override {
+        SVObject* object = object_;
+        object_ = nullptr;
+        if (!object || !drawing_) return;
+        if (auto record = SVDrawing::CreationRecord()) Post(record(object));
+        object->ClearDeleted();
+        drawing_->AddObject(object);
+        object->SetSelected(true);
+        object->MarkChanged();
+        object->InvalidateView();
+    }
+
+private:
+    SVObject* object_;
+    SVDrawing* drawing_;
+};
+
 } // namespace
 
 std::vector<std::pair<double, double>> Spectrum_ParseRanges(const std::string& text) {
@@ -225,7 +249,7 @@ void SVSpectrum::Delete() {
     MarkDeleted();
     if (!IsDocumentUndoing()) InvalidateView();
     SVDrawing* drawing = GetDrawing();
-    if (auto factory = Objects_DeletionRecord()) PostUndo(factory(this));
+    if (!IsUndoSuspended()) PostUndo(std::make_unique<UndoDeletePictLikeThing>(this));
     if (drawing) drawing->RemoveObject(this);
 }
 
