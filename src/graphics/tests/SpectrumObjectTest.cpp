@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/tests/StructureStandIns.h"
+#include "drawing/portable/PostScriptSink.h"
 #include "graphics/SVObjectTag.h"
 #include "graphics/spectra/SpectrumMS.h"
 #include "graphics/spectra/win/SVSpectrum.h"
@@ -175,6 +176,29 @@ TEST_F(SpectrumObjectTest, FrameLaysTheDisplayOutAndDeletionUndoes) {
     EXPECT_FALSE(spectrum->IsDeleted());
     doc.Redo();
     EXPECT_TRUE(page()->KindList(SVObjectKind::PictureLike).empty()) << "redo deletes it again";
+}
+
+// Records what the spectrum writes and the fonts its texts are set in.
+class RecordingSink : public PostScriptSink {
+public:
+    void WriteText(const std::string& text) override { out += text; }
+    void WriteProlog() override {}
+    void SelectFont(const PostScriptRun& run) override { runs.push_back(run); }
+    bool DrawsAttachedObjects() const override { return true; }
+    std::string out;
+    std::vector<PostScriptRun> runs;
+};
+
+TEST_F(SpectrumObjectTest, PostScriptSetsTheLabelsInTheLabelFont) {
+    RecordingSink sink;
+    spectrum->DrawToPostScript(&sink);
+    EXPECT_NE(sink.out.find("(20)"), std::string::npos) << "a tick label of the bottom axis";
+    ASSERT_FALSE(sink.runs.empty());
+    for (const PostScriptRun& run : sink.runs) {
+        EXPECT_EQ(run.font, page()->Setting(SVSettingId::LabelFont).intValue);
+        EXPECT_EQ(run.face, page()->Setting(SVSettingId::LabelFace).intValue & ~0x60);
+        EXPECT_GT(run.size, 0.0);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "document/SVDrawing.h"
 #include "drawing/GraphicServices.h"
 #include "drawing/ObjectHighlighter.h"
+#include "drawing/portable/PostScriptSink.h"
 #include "drawing/ViewTransform.h"
 #include "framework/FontManager.h"
 #include "framework/Port.h"
@@ -66,6 +67,30 @@ private:
     VwPort* port_;
     DRect frame_;
     bool highlighted_;
+};
+
+// The plot written to a PostScript sink; texts are set in the drawing's label font and face
+// (without the underline and outline bits) at the axis's label size.
+class SinkPlotContext : public SXPlotContext {
+public:
+    SinkPlotContext(const SVDrawing& drawing, PostScriptSink* sink, const DRect& frame, int16_t color)
+        : SXPlotContext(frame.top, frame.left, View_ValuesOf(*drawing.View()), sink), drawing_(drawing),
+          color_(color) {}
+
+protected:
+    void SelectPostScriptFont() override {
+        PostScriptRun run;
+        run.font = static_cast<int16_t>(drawing_.Setting(SVSettingId::LabelFont).intValue);
+        run.face = static_cast<uint8_t>(drawing_.Setting(SVSettingId::LabelFace).intValue & ~0x60);
+        run.size = TextSize() * kTwipsPerPoint;
+        run.color = color_;
+        Sink()->SelectFont(run);
+    }
+
+private:
+    static constexpr double kTwipsPerPoint = 20.0;
+    const SVDrawing& drawing_;
+    int16_t color_;
 };
 
 // The pixel rectangle of a document rectangle grown by some pixels on every side.
@@ -213,7 +238,7 @@ void SVSpectrum::DrawWith(VwPort* port, PostScriptSink* sink, const SVPartSet& p
     const SVPartSet* previous = drawnParts_;
     drawnParts_ = &parts;
     if (sink) {
-        SXPlotContext context(frame_.top, frame_.left, View_ValuesOf(*drawing->View()), sink);
+        SinkPlotContext context(*drawing, sink, frame_, color_);
         display_->Draw(context, pass, mode);
     } else if (port) {
         VwSavedPortState saved(port);
