@@ -297,6 +297,10 @@ TEST_F(SpectrumWindowTest, OpenedSpectrumIsDrawnAndABandIsAssignedToAtomsWithUnd
     shot = Shot{Window_CapturePixels(window)};
     Window_SavePng(shot.pixels, SKELVANE_GRAPHICS_SHOTS, "spectrum-assigned");
     EXPECT_GT(shot.CountIn(frame, 0x00FF00), 10) << "the assignment's range framed in green";
+    const int redBefore = shot.CountIn(frame, kRed);
+    spectrum->RedrawCurrentPeak();
+    shot = Shot{Window_CapturePixels(window)};
+    EXPECT_GT(shot.CountIn(frame, kRed), redBefore + 10) << "the current peak framed in red again";
 
     document->Undo();
     EXPECT_TRUE(AssignmentValues(spectrum).empty());

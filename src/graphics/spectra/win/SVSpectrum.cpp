@@ -340,6 +340,24 @@ void SVSpectrum::HideCurrentPeak() {
     DrawAssignmentHighlights(AssignedPartners(), true);
 }
 
+void SVSpectrum::RedrawCurrentPeak() {
+    Document* document = GetDocument();
+    SVDrawing* drawing = GetDrawing();
+    if (!display_ || !document || !document->Port() || !drawing || !drawing->View()) return;
+    VwPort* port = document->Port();
+    VwPortDC dc(port);
+    VwSavedPortState saved(port);
+    const int32_t current = FirstHotPart();
+    const SVPartSet parts = current == -1 ? SVPartSet::AllParts() : SVPartSet{{current}, 0};
+    const SVPartSet* previous = drawnParts_;
+    drawnParts_ = &parts;
+    PortPlotContext context(*drawing, port, frame_, false);
+    context.SetPen(color_);
+    display_->DrawTrace(context, 0);
+    drawnParts_ = previous;
+    saved.Restore();
+}
+
 void SVSpectrum::DrawAssignmentHighlights(const SVObjectSet& objects, bool erase) {
     Document* document = GetDocument();
     if (!display_ || !document || !View()) return;

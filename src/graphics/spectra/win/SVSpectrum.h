@@ -32,6 +32,8 @@ public:
     // Frames the current peak on the window and shows the assigned objects, or takes both away.
     void ShowCurrentPeak();
     void HideCurrentPeak();
+    // Draws the trace again on the window: the current peak's points only when there is one.
+    void RedrawCurrentPeak();
     // Frames (or, erasing, invalidates) the ranges of the owner's assignments that the objects carry.
     void DrawAssignmentHighlights(const SVObjectSet& objects, bool erase);
 
