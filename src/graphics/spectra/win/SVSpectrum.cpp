@@ -27,7 +27,12 @@ class PortPlotContext : public SXPlotContext {
 public:
     PortPlotContext(const SVDrawing& drawing, VwPort* port, const DRect& frame, bool highlighted)
         : SXPlotContext(frame.top, frame.left, View_ValuesOf(*drawing.View()), nullptr), drawing_(drawing),
-          port_(port), frame_(frame), highlighted_(highlighted) {}
+          port_(port), frame_(frame), highlighted_(highlighted), font_(port->fontRecord) {}
+    ~PortPlotContext() override { // the port's font as it was
+        if (font_ && port_->fontRecord != font_) Port_SetFontRecord(port_, font_);
+    }
+    PortPlotContext(const PortPlotContext&) = delete;
+    PortPlotContext& operator=(const PortPlotContext&) = delete;
 
     void SetPen(int16_t colorIndex) override {
         port_->PenSize(1);
@@ -67,6 +72,7 @@ private:
     VwPort* port_;
     DRect frame_;
     bool highlighted_;
+    VwFontRecord* font_;
 };
 
 // The plot written to a PostScript sink; texts are set in the drawing's label font and face
