@@ -4,6 +4,7 @@
 
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "document/Undo.h"
 #include "graphics/spectra/Spectrum.h"
 #include "graphics/spectra/SpectrumFile.h"
 #include "graphics/spectra/win/SVSpectrum.h"
@@ -13,17 +14,6 @@ namespace {
 
 constexpr int32_t kMostSpectra = 5;
 constexpr OSErr kNoSpectra = 528;
-
-class RecordingOff {
-public:
-    explicit RecordingOff(Document& document) : document_(document) { document_.SuspendUndo(); }
-    ~RecordingOff() { document_.ResumeUndo(); }
-    RecordingOff(const RecordingOff&) = delete;
-    RecordingOff& operator=(const RecordingOff&) = delete;
-
-private:
-    Document& document_;
-};
 
 } // namespace
 
@@ -39,7 +29,7 @@ OSErr ImportSpectra(SVDrawing* drawing, const std::string& bytes) {
     for (int32_t i = 0; i < std::min(n, kMostSpectra); ++i) {
         std::unique_ptr<Spectrum> spectrum = file.GetSpectrum(i);
         if (!spectrum) return Err_SetMessageText(file.GetErrorText());
-        RecordingOff off(*document);
+        SVUndoSuspender off(document);
         Document_InsertSpectrum(document, std::move(spectrum), 0);
     }
     Drawing_StackSpectra(*drawing);

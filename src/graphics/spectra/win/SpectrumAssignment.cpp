@@ -23,25 +23,10 @@ bool CarriesAssignment(const SVObject* object) {
     return false;
 }
 
-// Tags are attached with recording held off: the assignment's own records restore them.
-class RecordingOff {
-public:
-    explicit RecordingOff(Document* document) : document_(document) {
-        if (document_) document_->SuspendUndo();
-    }
-    ~RecordingOff() {
-        if (document_) document_->ResumeUndo();
-    }
-    RecordingOff(const RecordingOff&) = delete;
-    RecordingOff& operator=(const RecordingOff&) = delete;
-
-private:
-    Document* document_;
-};
-
 void AttachAssignment(SVObject* object, const std::string& value) {
     SVDrawing* drawing = object->GetDrawing();
-    RecordingOff off(object->GetDocument());
+    // Recording is held off: the assignment's own records restore the tag.
+    SVUndoSuspender off(object->GetDocument());
     object->AttachTag(kAssignmentTagKind, SVObjectTag::MakeStringTag(drawing, kAssignmentTagKind, value), true);
     object->InvalidateView();
 }
