@@ -326,4 +326,27 @@ TEST_F(SpectrumWindowTest, OpenedSpectrumIsDrawnAndABandIsAssignedToAtomsWithUnd
     for (SVObject* atom : atoms) EXPECT_EQ(AssignmentValues(atom), std::vector<std::string>{value});
 }
 
+TEST_F(SpectrumWindowTest, EraserTakesTheSpectrumAwayAndUndoBringsItBack) {
+    Menu(kMenuOpen);
+    document = Document_First();
+    ASSERT_NE(document, nullptr);
+    DocWindow_Select(document->Port());
+    Show();
+    SVSpectrum* spectrum = OnlySpectrum();
+    ASSERT_NE(spectrum, nullptr);
+    const RECT frame = ClientRectOf(spectrum->Frame());
+    const POINT band = TraceBottomOf(*spectrum, 1);
+    ASSERT_TRUE(Capture("spectrum-before-eraser").Near(band.x, band.y, kBlack, 2));
+
+    Document_SetTool(document, TypeToolDelete, 0);
+    Mouse(band, band);
+    EXPECT_EQ(OnlySpectrum(), nullptr);
+    EXPECT_EQ(Capture("spectrum-erased").CountIn(frame, kBlack), 0) << "nothing left of the plot";
+    EXPECT_EQ(document->UndoCode(), UndoCode::Delete);
+
+    document->Undo();
+    ASSERT_EQ(OnlySpectrum(), spectrum);
+    EXPECT_TRUE(Capture("spectrum-erase-undone").Near(band.x, band.y, kBlack, 2)) << "drawn again";
+}
+
 } // namespace
