@@ -27,6 +27,7 @@
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
 #include "graphics/SVObjectTag.h"
+#include "graphics/spectra/tests/SpcFixture.h"
 #include "graphics/spectra/win/SVSpectrum.h"
 #include "graphics/spectra/win/SpectrumAssignment.h"
 #include "palettes/tools/ToolState.h"
@@ -347,6 +348,55 @@ TEST_F(SpectrumWindowTest, EraserTakesTheSpectrumAwayAndUndoBringsItBack) {
     document->Undo();
     ASSERT_EQ(OnlySpectrum(), spectrum);
     EXPECT_TRUE(Capture("spectrum-erase-undone").Near(band.x, band.y, kBlack, 2)) << "drawn again";
+}
+
+TEST_F(SpectrumWindowTest, MassSpectrumFromAnSpcFileShowsItsSticksAndAStickIsSelected) {
+    // A mass spectrum (experiment type 9) of 41 raw 16-bit values, zero but for three sticks.
+    std::vector<uint8_t> spc = NewerSpc(9, 0, 41, 0.0, 40.0);
+    const std::pair<int, int> sticks[] = {{10, 50}, {20, 100}, {30, 70}};
+    for (const auto& [i, value] : sticks) {
+        spc[512 + 32 + 2 * i] = static_cast<uint8_t>(value);
+        spc[512 + 32 + 2 * i + 1] = 0;
+    }
+    for (int i = 0; i < 41; ++i)
+        if (i != 10 && i != 20 && i != 30) spc[512 + 32 + 2 * i] = spc[512 + 32 + 2 * i + 1] = 0;
+    DeleteFileA(ChosenPath().c_str());
+    ChosenPath() = ChosenPath().substr(0, ChosenPath().size() - 4) + ".spc";
+    std::ofstream(ChosenPath(), std::ios::binary).write(reinterpret_cast<const char*>(spc.data()),
+                                                       static_cast<std::streamsize>(spc.size()));
+    Menu(kMenuOpen);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    document = Document_First();
+    ASSERT_NE(document, nullptr);
+    DocWindow_Select(document->Port());
+    Show();
+    SVSpectrum* spectrum = OnlySpectrum();
+    ASSERT_NE(spectrum, nullptr);
+    ASSERT_EQ(spectrum->GetSpectrum()->PeakRanges().size(), 3u) << "one range per stick";
+
+    // Each stick is a vertical line from the zero line up to its value.
+    const Shot shot = Capture("spectrum-mass-sticks");
+    const SpectrumView& view = *spectrum->Display();
+    const DRect f = spectrum->Frame();
+    for (const auto& [i, value] : sticks) {
+        const POINT top = ClientOf(DPoint{f.top + view.YScale().Map(value), f.left + view.XScale().Map(i)});
+        const POINT zero = ClientOf(DPoint{f.top + view.YScale().Map(0), f.left + view.XScale().Map(i)});
+        int dark = 0, rows = 0;
+        for (int y = top.y + 2; y < zero.y - 1; ++y, ++rows) dark += shot.Near(top.x, y, kBlack, 0) ? 1 : 0;
+        EXPECT_GT(rows, 5) << i;
+        EXPECT_EQ(dark, rows) << "the stick at " << i;
+    }
+
+    Document_SetTool(document, TypeToolLasso, 0);
+    const RECT frame = ClientRectOf(f);
+    const POINT beside{frame.right + 40, frame.top + 20};
+    Mouse(beside, beside);
+    // A click on the stick a little below its top (the range ends at the top itself).
+    POINT onStick = ClientOf(DPoint{f.top + view.YScale().Map(100), f.left + view.XScale().Map(20)});
+    onStick.y += 3;
+    Mouse(onStick, onStick);
+    EXPECT_EQ(spectrum->SelectedParts().parts, std::set<int32_t>{1}) << "the stick at 20";
+    EXPECT_EQ(spectrum->SelectedRangesText(), "18.5-20,");
 }
 
 } // namespace
