@@ -53,7 +53,8 @@ struct SVXReaderHost {
     OSErr (*applyWindowState)(Document& document, const SVXWindowState& state) = nullptr;
     // The version-coded reader of the earliest documents; 526 (unknown version) without one.
     OSErr (*readVersionCoded)(SVDrawing& drawing, VwStream& stream) = nullptr;
-    // The import by type code of foreign formats; 536 without one.
+    // The import by type code of foreign formats; without one, spectrum files are read by
+    // ImportSpectra and the others give 536.
     OSErr (*importStream)(SVDrawing& drawing, const std::string& bytes, const std::string& path, uint32_t type,
                           int option) = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "framework/FileSpec.h"
 #include "framework/Window.h"
 #include "framework/PortDraw.h"
+#include "graphics/spectra/win/SpectrumAssignment.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/AppState.h"
@@ -169,6 +170,7 @@ bool App_StartupWork() {
     Selections_Install();
     Analysis_Install();
     AnalysisCommands_Register();
+    SpectrumCommands_Register();
     Editing_InstallUndo();
     BondGeometry_Install();
     Text_InstallServices();

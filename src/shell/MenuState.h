@@ -7,6 +7,7 @@
 #include <string>
 
 class Document;
+class SvSelection;
 
 void Menus_Invalidate();
 bool Menus_IsCurrent();
@@ -40,6 +41,8 @@ struct MenuStateServices {
     bool (*colorEntry)(Document* document, int32_t index, uint16_t rgb[3]) = nullptr;
     int32_t (*pixelDepth)(Document* document) = nullptr;
     int32_t (*currentToolType)() = nullptr;       // 8 for the curve tool
+    // The spectrum-structure assignment item: 0 disabled, else the string id of its text.
+    int16_t (*spectrumAssignmentText)(SvSelection* selection) = nullptr;
 };
 MenuStateServices& MenuState_Services();
 

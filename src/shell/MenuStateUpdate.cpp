@@ -409,6 +409,11 @@ void UpdateSelectionItems(Document* document, SvSelection* selection) {
             Menu_EnableItem(structure, 357);
             break;
         }
+    if (auto assignment = MenuState_Services().spectrumAssignmentText) {
+        const int16_t text = assignment(selection);
+        Menu_SetItemEnabled(structure, 363, text != 0);
+        if (text != 0) Menu_SetItemText(structure, 363, Str(text));
+    }
     FindJoin(selection, drawing);
 }
 

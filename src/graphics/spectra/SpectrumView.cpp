@@ -73,7 +73,8 @@ void SXAxisX::Draw(SXPlotContext& context, int32_t part) const {
     for (const double v : scale.TickValues(ticks))
         if (SXScale::IsMajor(v, ticks.major))
             context.DrawText(scale.Map(v), 2, rect.top + 1.2 * l, 4, Num_FormatTickLabel(v, ticks.decimals));
-    if (!title.empty()) context.DrawText((scale.out0 + scale.out1) / 2, 2, rect.top + 1.4 * l, 4, title);
+    if (!title.empty())
+        context.DrawText((scale.out0 + scale.out1) / 2, 2, rect.top + 1.4 * l + context.AscentDocument(), 4, title);
 }
 
 void SXAxisY::Draw(SXPlotContext& context, int32_t part) const {

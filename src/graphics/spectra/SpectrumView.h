@@ -70,6 +70,8 @@ public:
     // A rectangle framed in a colour on the window (document units relative to the frame).
     virtual void FrameRect(const DRect&, const RGBColor&) {}
 
+    // The label font's ascent in document units.
+    double AscentDocument() const { return AscentPixels() * (view_.scale > 0 ? view_.scale : 1.0); }
     PostScriptSink* Sink() const { return sink_; }
     const ViewValues& View() const { return view_; }
     int32_t TextSize() const { return textSize_; }
