@@ -155,6 +155,11 @@ INT_PTR NalvexToolBar::DialogProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (IsActive()) PropertyPalette_Toggle();
         return TRUE;
     }
+    if (message == WM_MOUSEACTIVATE) {
+        // A click leaves the document window active, as a click on one of the items does.
+        SetWindowLongPtrA(window_, DWLP_MSGRESULT, MA_NOACTIVATE);
+        return TRUE;
+    }
     return VwDialog::DialogProc(message, wParam, lParam);
 }
 

@@ -156,6 +156,21 @@ TEST_F(PropertyPaletteWindowTest, ShowsEstimatesOfTheSelectedRingAndFollowsTheSe
     ASSERT_NE(Palette(), nullptr);
     EXPECT_TRUE(IsWindowVisible(Palette()->Window()));
     EXPECT_EQ(Window_GetText(Palette()->Window()), "Chemical Properties");
+    EXPECT_EQ(GetWindow(Palette()->Window(), GW_OWNER), Frame()) << "it floats over the frame";
+    EXPECT_EQ(SendMessageA(Palette()->Window(), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(Frame()),
+                           MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+              MA_NOACTIVATE)
+        << "a click on the palette leaves the document active";
+    SetActiveWindow(Frame());
+    SetWindowPos(Frame(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(Palette()->Window()));
+    bool paletteFirst = false;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (w == Palette()->Window()) paletteFirst = true;
+        if (w == Palette()->Window() || w == Frame()) break;
+    }
+    EXPECT_TRUE(paletteFirst) << "the frame brought to the front stays under its palette";
     EXPECT_TRUE(Checked(kMenuView, kCmdShowChemicalProperties));
     EXPECT_TRUE(Checked(kMenuToolBars, kCmdShowChemicalProperties));
     Idle();
@@ -308,6 +323,10 @@ TEST_F(PropertyPaletteWindowTest, ClogPRowsOnlyWithTheLibrary) {
         EXPECT_FALSE(IsWindowVisible(Item(item))) << item;
     PropertyPalette_Destroy();
 
+    // A folder that is no full path would resolve from the current directory: not used.
+    const std::string relative = SKELVANE_CLOGP_STUB;
+    ClogP_SetFolderForTests(&relative);
+    EXPECT_FALSE(LoadClogPLibrary());
     const std::string stub = FullPath(SKELVANE_CLOGP_STUB);
     ClogP_SetFolderForTests(&stub);
     ChooseShowChemicalProperties();
@@ -323,7 +342,11 @@ TEST_F(PropertyPaletteWindowTest, ClogPRowsOnlyWithTheLibrary) {
     for (int32_t item = 23; item <= 26; ++item)
         EXPECT_TRUE(IsWindowVisible(Item(item))) << item;
     DrawRing(200, 200);
+    char before[MAX_PATH], after[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, before);
     Idle();
+    GetCurrentDirectoryA(MAX_PATH, after);
+    EXPECT_STREQ(after, before) << "the ClogP calls leave the current directory alone";
     EXPECT_EQ(Row(kPropertyRowClogP), "2.125");
     EXPECT_EQ(Row(kPropertyRowCmr), "2.6093");
     auto last = reinterpret_cast<const char* (*)()>(
