@@ -7,9 +7,9 @@
 #include "analysis/ClogPLibrary.h"
 #include "analysis/PropertyInterfaceBinding.h"
 #include "analysis/PropertyReport.h"
+#include "analysis/StructureToName.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
-#include "document/SVSettings.h"
 #include "framework/AppFrame.h"
 #include "framework/Port.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -56,16 +56,6 @@ void CheckMenuItems(bool checked) {
         if (Menu* menu = Menus_Get(menuId); menu && menu->handle)
             CheckMenuItem(menu->handle, kCmdShowChemicalProperties,
                           MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
-}
-
-// The caption style of the drawing, its sub- and superscript bits cleared.
-TextStyleRun CaptionRun(const SVDrawing& drawing) {
-    TextStyleRun run;
-    run.font = static_cast<int16_t>(drawing.Setting(SVSettingId::CaptionFont).intValue);
-    run.size = drawing.Setting(SVSettingId::CaptionSize).doubleValue;
-    run.face = static_cast<uint8_t>(drawing.Setting(SVSettingId::CaptionFace).intValue & 0x9F);
-    run.color = 3;
-    return run;
 }
 
 void PlaceNearFrame(HWND palette) {
@@ -242,7 +232,7 @@ void NalvexToolBar::PasteValues() {
     if (!placed || !drawing) return;
     const DRect bounds = placed->Bounds();
     document->UnselectAllQuietly();
-    Drawing_AddResultCaption(drawing, text, {CaptionRun(*drawing)},
+    Drawing_AddResultCaption(drawing, text, {ResultCaption_Style(*drawing)},
                              DPoint{bounds.bottom, (bounds.left + bounds.right) / 2});
 }
 
