@@ -161,9 +161,11 @@ TEST_F(PropertyPaletteWindowTest, ShowsEstimatesOfTheSelectedRingAndFollowsTheSe
                            MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
               MA_NOACTIVATE)
         << "a click on the palette leaves the document active";
-    SetActiveWindow(Frame());
-    SetWindowPos(Frame(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetActiveWindow(Palette()->Window());
+    SendMessageA(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(Frame()),
+                 MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
     Pump();
+    EXPECT_EQ(GetActiveWindow(), Frame());
     EXPECT_TRUE(IsWindowVisible(Palette()->Window()));
     bool paletteFirst = false;
     for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
