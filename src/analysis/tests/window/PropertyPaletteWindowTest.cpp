@@ -193,9 +193,9 @@ TEST_F(PropertyPaletteWindowTest, ShowsEstimatesOfTheSelectedRingAndFollowsTheSe
     const double boiling = std::stod(Row(0));
     EXPECT_GT(boiling, 320.0) << "a six-ring boils near 350 K";
     EXPECT_LT(boiling, 390.0);
-    const double logP = std::stod(Row(6));
-    EXPECT_GT(logP, 1.5) << "a hydrocarbon ring is lipophilic";
-    EXPECT_LT(logP, 4.0);
+    // The shipped database holds one measured log P of benzene (2.13): a single database value is
+    // not shown, the first estimate (Crippen's) is.
+    EXPECT_EQ(Row(6), "2.03");
     const PropertyRowTexts expected = RowsOfAnswer(molfile);
     for (int32_t row = 0; row < 10; ++row) {
         EXPECT_EQ(Row(row), expected[size_t(row)]) << "row " << row;
