@@ -1,9 +1,14 @@
 #include "analysis/AnalysisCommands.h"
 
 #include "analysis/CheckStructureCommand.h"
+#include "analysis/ClogPLibrary.h"
+#include "analysis/PropertyInterfaceBinding.h"
+#include "analysis/PropertyPalette.h"
+#include "analysis/PropertyReport.h"
 #include "analysis/StructureCleanUp.h"
 #include "analysis/StructureToName.h"
 #include "analysis/StructureToNameLibrary.h"
+#include "framework/portable/ExitProcs.h"
 #include "shell/CommandRegistry.h"
 #include "shell/MenuSet.h"
 #include "shell/MenuState.h"
@@ -27,4 +32,14 @@ void AnalysisCommands_Register() {
     (new OSErrCommandHandlerWhichobj(kCmdCleanUpStructure, Cmd_CleanUpStructure))->SetOwned(true);
     (new OSErrCommandHandlerWhichobj(kCmdStructureToName, Cmd_StructureToName))->SetOwned(true);
     (new VoidCommandHandlerVoid(kCmdAboutNamingEngine, Cmd_AboutNamingEngine))->SetOwned(true);
+    // The Chemical Properties palette is offered only while the property interface is bound.
+    MenuSet_Services().propertyAvailable = EnsurePropertyInterface;
+    (new VoidCommandHandlerVoid(kCmdShowChemicalProperties, PropertyPalette_Toggle))->SetOwned(true);
+    // At exit, newest first: the palette and its report files, the ClogP library, its folder
+    // text, and the property interface last.
+    App_AddExitProc(PropertyInterface_Release);
+    App_AddExitProc(ClogP_ReleaseFolder);
+    App_AddExitProc(ClogP_Unload);
+    App_AddExitProc(PropertyReport_RemoveFiles);
+    App_AddExitProc(PropertyPalette_Destroy);
 }

@@ -26,16 +26,6 @@ namespace {
 
 constexpr const char* kNoNameMessage = "Sorry, no name could be generated for this structure";
 
-// The drawing's caption style: font, size and face (less its sub- and superscript bits).
-TextStyleRun CaptionStyle(const SVDrawing& drawing) {
-    TextStyleRun run;
-    run.font = static_cast<int16_t>(drawing.Setting(SVSettingId::CaptionFont).intValue);
-    run.size = drawing.Setting(SVSettingId::CaptionSize).doubleValue;
-    run.face = static_cast<uint8_t>(drawing.Setting(SVSettingId::CaptionFace).intValue & 0x9F);
-    run.color = 3;
-    return run;
-}
-
 // Ring markers with ring bonds, or any curve: what the library cannot name as drawn.
 bool HasDelocalisedMarkers(SvSelection& target) {
     if (!target.SelectedCurves().empty()) return true;
@@ -71,7 +61,7 @@ OSErr GenerateName(SvSelection& target, GeneratedName& out, bool keepMolfile) {
         if (!reply.message.empty()) return Err_SetMessageText(reply.message);
         return status;
     }
-    out.styled = Name_ApplyMarkup(reply.text, CaptionStyle(*drawing));
+    out.styled = Name_ApplyMarkup(reply.text, ResultCaption_Style(*drawing));
     out.plain = out.styled.text;
     out.atomNumbers = numbers;
     if (keepMolfile) out.molfile = std::move(molfile);
@@ -116,6 +106,15 @@ OSErr Cmd_StructureToName(SvSelection* target) {
                              DPoint{bounds.bottom, (bounds.left + bounds.right) / 2});
     AssignAtomNumbers(atoms, name);
     return noErr;
+}
+
+TextStyleRun ResultCaption_Style(const SVDrawing& drawing) {
+    TextStyleRun run;
+    run.font = static_cast<int16_t>(drawing.Setting(SVSettingId::CaptionFont).intValue);
+    run.size = drawing.Setting(SVSettingId::CaptionSize).doubleValue;
+    run.face = static_cast<uint8_t>(drawing.Setting(SVSettingId::CaptionFace).intValue & 0x9F);
+    run.color = 3;
+    return run;
 }
 
 OSErr Export_StructureName(SvSelection& selection, std::string& text) {

@@ -12,6 +12,7 @@
 #include "framework/portable/Status.h"
 
 class SvSelection;
+class SVDrawing;
 
 constexpr uint16_t kCmdStructureToName = 366;
 constexpr uint16_t kCmdAboutNamingEngine = 367;
@@ -31,6 +32,10 @@ OSErr Selection_GenerateName(SvSelection& target, GeneratedName& out, bool keepM
 // Command 366: the name as a caption below the middle of the selection, and the library's atom
 // numbers as the number texts of the selected atoms. Nothing when the document may not change.
 OSErr Cmd_StructureToName(SvSelection* target);
+
+// The style of a result caption: the drawing's caption font, size and face less its sub- and
+// superscript bits, in the default colour.
+TextStyleRun ResultCaption_Style(const SVDrawing& drawing);
 
 // The "nAme" export: the plain name (read-only documents are named too).
 OSErr Export_StructureName(SvSelection& selection, std::string& text);

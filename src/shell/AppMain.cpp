@@ -1,6 +1,7 @@
 // App_Main: start-up in its fixed order, the message loop with the idle work, and shutdown.
 #include "shell/AppMain.h"
 
+#include "analysis/AnalysisCommands.h"
 #include "core/host/host.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
@@ -280,11 +281,12 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     state.accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(kAcceleratorTableId));
     App_ParseCommandLine(state.visibleStart ? commandLine : nullptr);
     Prefs_SetItemsFolderHooks(ItemsFolderHooks{nullptr, App_NoteFailedStart});
+    // The analysis commands decide which optional items the menus keep: the naming commands and,
+    // when the property request library can be bound, command 88.
+    AnalysisCommands_Register();
     const bool menusMade = Menus_Install(); // without its menus the program leaves through Exit
     if (!menusMade || !App_StartupContinue() || state.printLaunch)
         PostMessageA(App_FramePort()->window, WM_COMMAND, kCommandExit, 0);
-    // The property request library is bound here (command 88 removed without it) once the
-    // analysis commands exist.
     state.idleEvent = TimedEvent_Create(kSpacedEvent, kIdleEventPeriod, IdleEventProc);
     // The DDE server starts here once it exists.
     const int exitCode = App_Shutdown(App_RunMessageLoop());

@@ -1,0 +1,267 @@
+#include "analysis/NalvexToolBar.h"
+
+#include <memory>
+#include <sstream>
+
+#include "analysis/ChemicalAnalysis.h"
+#include "analysis/ClogPLibrary.h"
+#include "analysis/PropertyInterfaceBinding.h"
+#include "analysis/PropertyReport.h"
+#include "analysis/StructureToName.h"
+#include "document/Document.h"
+#include "document/SVDrawing.h"
+#include "framework/AppFrame.h"
+#include "framework/Port.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SvSelection.h"
+#include "shell/DocWindow.h"
+#include "shell/DocumentBinding.h"
+#include "shell/MenuSet.h"
+#include "text/SVText.h"
+
+using propinterface::PropertyResult;
+using propinterface::RecordList;
+
+namespace {
+
+constexpr int32_t kMaxAtoms = 100;
+constexpr int kPlacementInset = 24; // pixels from the top right corner of the frame's client area
+
+std::unique_ptr<NalvexToolBar>& Palette() {
+    static std::unique_ptr<NalvexToolBar> palette;
+    return palette;
+}
+
+Document* FrontDocument() {
+    return Document_FindByWindow(Doc_GetFrontWindow());
+}
+
+// One fragment, no bond of order 4, fewer than 100 atoms and a mass: a structure the estimation
+// library can take.
+bool Qualifies(SvSelection& set) {
+    if (set.StructureCount() != 1 || set.CountOrderFourBonds() != 0) return false;
+    auto* analysis = dynamic_cast<ChemicalAnalysis*>(set.Analysis());
+    return analysis && analysis->GetAtomCount() < kMaxAtoms && analysis->GetExactMass() > 0;
+}
+
+RECT ItemRectInDialog(HWND dialog, int32_t item) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(dialog, item), &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void CheckMenuItems(bool checked) {
+    for (int16_t menuId : {kMenuView, kMenuToolBars})
+        if (Menu* menu = Menus_Get(menuId); menu && menu->handle)
+            CheckMenuItem(menu->handle, kCmdShowChemicalProperties,
+                          MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void PlaceNearFrame(HWND palette) {
+    VwPort* frame = App_FramePort();
+    if (!frame || !frame->window) return;
+    RECT client{}, own{};
+    GetClientRect(frame->window, &client);
+    GetWindowRect(palette, &own);
+    POINT at{client.right - (own.right - own.left) - kPlacementInset, kPlacementInset * 2};
+    ClientToScreen(frame->window, &at);
+    SetWindowPos(palette, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
+uint16_t& PropertyPalette_ChoiceMask() {
+    static uint16_t mask = 0x0FFF;
+    return mask;
+}
+
+NalvexToolBar::NalvexToolBar() : VwDialog(kDialogChemicalProperties) {
+    SetTitle("Chemical Properties");
+}
+
+bool NalvexToolBar::IsActive() {
+    return window_ && IsWindowVisible(window_);
+}
+
+void NalvexToolBar::InitItems() {
+    const uint16_t mask = PropertyPalette_ChoiceMask();
+    for (int32_t row = 0; row < kPropertyRowCount; ++row)
+        SetItemCheck(PropertyRow_CheckItem(row), (mask >> row) & 1);
+    UpdateButtons();
+    if (!LoadClogPLibrary()) HideClogPRows();
+}
+
+// Without the ClogP library its two rows go, and the buttons and the window's bottom move up.
+void NalvexToolBar::HideClogPRows() {
+    const int delta = ItemRectInDialog(window_, PropertyRow_ValueItem(kPropertyRowCmr)).bottom -
+                      ItemRectInDialog(window_, PropertyRow_ValueItem(kPropertyRowClogP - 1)).bottom;
+    for (int32_t item = PropertyRow_CheckItem(kPropertyRowClogP);
+         item <= PropertyRow_ValueItem(kPropertyRowCmr); ++item) {
+        ShowItem(item, false);
+        EnableItem(item, false);
+    }
+    for (int32_t item : {kItemPropertyReport, kItemPropertyPaste}) {
+        const RECT r = ItemRectInDialog(window_, item);
+        SetWindowPos(ItemWindow(item), nullptr, r.left, r.top - delta, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    RECT frame{};
+    GetWindowRect(window_, &frame);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top - delta,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void NalvexToolBar::ReadChoices() {
+    uint16_t mask = 0;
+    for (int32_t row = 0; row < kPropertyRowCount; ++row)
+        if (GetItemCheck(PropertyRow_CheckItem(row))) mask = static_cast<uint16_t>(mask | (1u << row));
+    PropertyPalette_ChoiceMask() = mask;
+}
+
+// Both buttons serve only when some checked row has a value.
+void NalvexToolBar::UpdateButtons() {
+    bool any = false;
+    for (int32_t row = 0; row < kPropertyRowCount && !any; ++row)
+        any = GetItemCheck(PropertyRow_CheckItem(row)) && !GetItemText(PropertyRow_ValueItem(row)).empty();
+    EnableItem(kItemPropertyReport, any);
+    EnableItem(kItemPropertyPaste, any);
+}
+
+void NalvexToolBar::ItemChanged(int32_t item) {
+    if (item == kItemPropertyReport) {
+        ShowReport();
+    } else if (item == kItemPropertyPaste) {
+        PasteValues();
+    } else if (item >= PropertyRow_CheckItem(0) && item <= PropertyRow_CheckItem(kPropertyRowCount - 1) &&
+               item % 2) {
+        ReadChoices();
+        UpdateButtons();
+    }
+}
+
+INT_PTR NalvexToolBar::DialogProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        // The close box hides the palette, as its menu command does.
+        if (IsActive()) PropertyPalette_Toggle();
+        return TRUE;
+    }
+    if (message == WM_MOUSEACTIVATE) {
+        // A click leaves the document window active, as a click on one of the items does.
+        SetWindowLongPtrA(window_, DWLP_MSGRESULT, MA_NOACTIVATE);
+        return TRUE;
+    }
+    return VwDialog::DialogProc(message, wParam, lParam);
+}
+
+SvSelection* NalvexToolBar::EvaluatedSet() {
+    Document* document = FrontDocument();
+    if (!document) return nullptr;
+    SvSelection* selection = Document_Selection(document);
+    if (selection && selection->FirstObjectDrawing()) return selection;
+    return document->CurrentDrawing() ? Document_AllObjects(document) : nullptr;
+}
+
+void NalvexToolBar::UpdateValues() {
+    SvSelection* set = EvaluatedSet();
+    if (set && Qualifies(*set)) {
+        const std::string& molfile = set->MolfileText();
+        if (molfile == molfile_) return;
+        molfile_ = molfile;
+        valuesShown_ = true;
+        PropertyRowTexts rows;
+        Evaluate(*set, rows);
+        WriteRows(rows);
+        return;
+    }
+    if (!valuesShown_) return;
+    molfile_.clear();
+    valuesShown_ = false;
+    WriteRows(PropertyRowTexts{});
+}
+
+// One request for the estimates (answered, read and cancelled), then ClogP and CMR.
+void NalvexToolBar::Evaluate(SvSelection& set, PropertyRowTexts& rows) {
+    if (const PropertyInterfaceEntries* entries = PropertyInterface_Entries()) {
+        std::istringstream in(molfile_);
+        int handle = 0;
+        bool posted = false;
+        try {
+            posted = entries->postFull(&in, &handle) == 0;
+        } catch (...) {
+            posted = false;
+        }
+        if (posted) {
+            RecordList<PropertyResult>* results = nullptr;
+            if (entries->queryFull(handle, &results) == 0)
+                PropertyRows_FromResults(results, decimals_, NumberText_Environment().separators, rows);
+            entries->cancel(handle);
+        }
+    }
+    if (!LoadClogPLibrary()) return;
+    const std::string& smiles = set.SmilesText();
+    if (const auto logP = ClogP_CalcLogP(smiles)) rows[kPropertyRowClogP] = PropertyRow_ClogPText(*logP);
+    if (const auto cmr = ClogP_CalcCmr(smiles)) rows[kPropertyRowCmr] = PropertyRow_ClogPText(*cmr);
+}
+
+void NalvexToolBar::WriteRows(const PropertyRowTexts& rows) {
+    for (int32_t row = 0; row < kPropertyRowCount; ++row)
+        SetItemText(PropertyRow_ValueItem(row), rows[static_cast<size_t>(row)]);
+    UpdateButtons();
+}
+
+void NalvexToolBar::ShowReport() {
+    PropertyReport_Show(molfile_);
+}
+
+void NalvexToolBar::PasteValues() {
+    Document* document = FrontDocument();
+    const uint16_t mask = PropertyPalette_ChoiceMask();
+    if (!document || mask == 0 || !Document_CanChange(document)) return;
+    std::string text;
+    for (int32_t row = 0; row < kPropertyRowCount; ++row) {
+        const std::string value = GetItemText(PropertyRow_ValueItem(row));
+        if (!((mask >> row) & 1) || value.empty()) continue;
+        if (!text.empty()) text += '\r';
+        text += GetItemText(PropertyRow_CheckItem(row)) + " " + value;
+    }
+    if (text.empty()) return;
+    SvSelection* selection = Document_Selection(document);
+    const bool fromSelection = selection && !selection->SelectedAtoms().empty();
+    SvSelection* placed = fromSelection ? selection : Document_AllObjects(document);
+    SVDrawing* drawing = fromSelection ? selection->FirstObjectDrawing() : document->CurrentDrawing();
+    if (!placed || !drawing) return;
+    const DRect bounds = placed->Bounds();
+    document->UnselectAllQuietly();
+    Drawing_AddResultCaption(drawing, text, {ResultCaption_Style(*drawing)},
+                             DPoint{bounds.bottom, (bounds.left + bounds.right) / 2});
+}
+
+NalvexToolBar* PropertyPalette_Get() {
+    return Palette().get();
+}
+
+bool PropertyPalette_IsShown() {
+    return Palette() && Palette()->IsActive();
+}
+
+void PropertyPalette_Toggle() {
+    if (!EnsurePropertyInterface()) return;
+    std::unique_ptr<NalvexToolBar>& palette = Palette();
+    if (!palette) {
+        auto made = std::make_unique<NalvexToolBar>();
+        if (!made->Create(0, 0)) return;
+        SendMessageA(made->Window(), WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(made.get()));
+        PlaceNearFrame(made->Window());
+        palette = std::move(made);
+    }
+    const bool show = !palette->IsActive();
+    if (show)
+        ShowWindow(palette->Window(), SW_SHOWNOACTIVATE);
+    else
+        palette->Show(false);
+    CheckMenuItems(show);
+}
+
+void PropertyPalette_Destroy() {
+    Palette().reset();
+}
