@@ -434,16 +434,17 @@ TEST_F(DrawnDocumentRoundTrip, FontsAreSavedAndFoundByTheirNames) {
 namespace {
 
 // A node of element data alone (another program's file) opens as a label that the label reader
-// reads back as the node's element and charge.
+// reads back as the node's element and charge; one with its hydrogens recorded is parsed on open.
 TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
     struct Case {
         const char* name;
         std::string properties;
         int32_t element, charge;
+        bool parsedOnOpen;
     } cases[] = {
         {"ammonium", docio_test::Bytes().prop16(SVXProp::Element, 7).prop16(SVXProp::NumHydrogens, 4)
-                         .prop(SVXProp::Charge, "\x01").str(), 7, 1},
-        {"sulfide", docio_test::Bytes().prop16(SVXProp::Element, 16).prop(SVXProp::Charge, "\xFE").str(), 16, -2},
+                         .prop(SVXProp::Charge, "\x01").str(), 7, 1, true},
+        {"sulfide", docio_test::Bytes().prop16(SVXProp::Element, 16).prop(SVXProp::Charge, "\xFE").str(), 16, -2, false},
     };
     for (const Case& c : cases) {
         docio_test::Bytes b;
@@ -453,6 +454,7 @@ TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
         auto* atom = dynamic_cast<SVAtom*>(opened->CurrentDrawing()->FindObjectByID(3));
         ASSERT_TRUE(atom && atom->Label()) << c.name;
         auto* parser = dynamic_cast<LabelParserDerived*>(atom->Label()->Parser());
+        EXPECT_EQ(parser != nullptr, c.parsedOnOpen) << c.name;
         if (!parser) {
             atom->Label()->SetParser(Objects_LabelServices().makeParser(atom));
             parser = dynamic_cast<LabelParserDerived*>(atom->Label()->Parser());
