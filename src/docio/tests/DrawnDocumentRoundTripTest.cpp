@@ -656,4 +656,37 @@ TEST_F(DrawnDocumentRoundTrip, BracketPairsOpenAsTwoBrackets) {
     EXPECT_EQ(ReadDocumentFromStream(document->CurrentDrawing(), &in, 0), -50);
 }
 
+// The document's comment is saved with it and comes back on open, in both forms; an empty one is
+// not written; a paste keeps the comment of the document it goes into.
+TEST_F(DrawnDocumentRoundTrip, CommentIsSavedAndReadBack) {
+    const char* comments[] = {"Batch 7, recrystallised", "first line\rsecond line", "caf\xC3\xA9 \xE2\x80\x94 note"};
+    for (const char* comment : comments) {
+        SCOPED_TRACE(comment);
+        auto document = std::make_unique<Document>();
+        document->SuspendUndo();
+        document->CurrentDrawing()->CreateAtom(DPoint{100, 100}, nullptr, -1);
+        document->SetComment(comment);
+        const std::string saved = Save(*document);
+        EXPECT_EQ(Open(saved)->GetComment(), comment);
+        EXPECT_EQ(Open(AsSVXML(saved))->GetComment(), comment);
+    }
+    auto plain = std::make_unique<Document>();
+    plain->SuspendUndo();
+    plain->CurrentDrawing()->CreateAtom(DPoint{100, 100}, nullptr, -1);
+    const std::string uncommented = Save(*plain);
+    EXPECT_EQ(Open(uncommented)->GetComment(), "");
+    EXPECT_EQ(AsSVXML(uncommented).find("Comment"), std::string::npos);
+
+    auto other = std::make_unique<Document>();
+    other->SuspendUndo();
+    other->CurrentDrawing()->CreateAtom(DPoint{100, 100}, nullptr, -1);
+    other->SetComment("from the other document");
+    const std::string pasted = Save(*other);
+    plain->SetComment("kept");
+    VwInStreamPtr in(pasted.data(), static_cast<uint32_t>(pasted.size()));
+    ASSERT_EQ(Document_ReadSVXStream(plain->CurrentDrawing(), &in, kReadInsert, kReadAdoptBondLength), 0);
+    EXPECT_EQ(plain->CurrentDrawing()->KindList(SVObjectKind::Atom).size(), 2u);
+    EXPECT_EQ(plain->GetComment(), "kept");
+}
+
 } // namespace
