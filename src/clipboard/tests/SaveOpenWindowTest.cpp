@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/ChemicalAnalysis.h"
+#include "clipboard/DocumentComment.h"
 #include "clipboard/DocumentWriter.h"
 #include "clipboard/ExportByType.h"
 #include "docio/DocumentWriting.h"
@@ -369,6 +370,7 @@ TEST_F(SaveOpenWindowTest, SaveStoppedInTheStructureWarningsWritesNothing) {
 struct CommentAnswer {
     std::string typed;
     bool cancel = false;
+    bool keep = false; // OK on the text as shown
     int shown = 0;
     std::string title, prompt, initial;
     void operator()(HWND dialog) {
@@ -380,7 +382,7 @@ struct CommentAnswer {
         prompt = text;
         GetDlgItemTextA(dialog, 3, text, sizeof text);
         initial = text;
-        if (!cancel) SetDlgItemTextA(dialog, 3, typed.c_str());
+        if (!cancel && !keep) SetDlgItemTextA(dialog, 3, typed.c_str());
         if (shown == 1) {
             RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             GdiFlush();
@@ -431,6 +433,16 @@ TEST_F(SaveOpenWindowTest, CommentTypedBeforeSavingComesBackWithTheFile) {
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->GetComment(), answer.typed);
     EXPECT_NE(OnlyBond(opened), nullptr);
+
+    // A comment of two lines (as another program may store it) is offered as it is and kept
+    // when the user only clicks OK.
+    opened->SetComment("line one\rline two");
+    CommentAnswer kept;
+    kept.keep = true;
+    recorder.modalScripts.push_back(std::ref(kept));
+    ASSERT_EQ(Document_EditComment(opened), noErr);
+    EXPECT_EQ(kept.shown, 1);
+    EXPECT_EQ(opened->GetComment(), "line one\rline two");
 }
 
 std::string MenuItemText(HMENU menu, UINT id) {
