@@ -17,6 +17,7 @@
 #include "palettes/selection/SelectionKinds.h"
 #include "settings/Preferences.h"
 #include "shell/DocumentBinding.h"
+#include "shell/RecentFiles.h"
 #include "shell/SaveAs.h"
 
 #include <windows.h>
@@ -127,8 +128,8 @@ public:
 
 // After a native file was written: the undo history goes. A document saved as a style sheet keeps
 // its own file (or stays untitled, with its title); one made from a style sheet now comes from the
-// sheet just saved. Any other native save binds the document to the file; a read-only document's
-// file is marked read-only again.
+// sheet just saved. Any other native save binds the document to the file and puts the file at the
+// head of the recent files; a read-only document's file is marked read-only again.
 void FinishNativeSave(Document* document, const VwFileSpec& spec, bool styleSheet) {
     document->ClearUndo();
     if (styleSheet) {
@@ -137,7 +138,10 @@ void FinishNativeSave(Document* document, const VwFileSpec& spec, bool styleShee
     }
     Document_SetFileSpec(document, &spec);
     document->SetFileType(spec.GetTypeCode());
-    if (Document_GetStorageState(document) != kStorageDdeClient) Document_SetStorageState(document, kStorageFile);
+    if (Document_GetStorageState(document) != kStorageDdeClient) {
+        Document_SetStorageState(document, kStorageFile);
+        RecentFiles_Add(spec);
+    }
     if (Document_IsReadOnly(document)) document->FileSpec()->SetLocked(true);
 }
 
@@ -241,6 +245,7 @@ OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, V
     } else if (ExportCode_IsDocumentFormat(type)) {
         Document_SetFileSpec(document, &spec);
         document->SetFileType(type);
+        RecentFiles_Add(spec);
     }
     if (ExportCode_IsCompleteFormat(type)) document->ClearModified();
     return noErr;

@@ -1,5 +1,7 @@
 #include "clipboard/ExportByType.h"
 
+#include "analysis/StructureToName.h"
+#include "clipboard/DocumentComment.h"
 #include "clipboard/portable/ExportCodes.h"
 #include "clipboard/portable/ExportText.h"
 #include "clipboard/portable/SharedExportTree.h"
@@ -9,6 +11,7 @@
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
 #include "shell/Messages.h"
+#include "shell/SaveAs.h"
 
 #include <exception>
 #include <initializer_list>
@@ -35,6 +38,15 @@ OSErr ExportTree(TypeCode code, SvSelection& selection, VwStream* stream) {
     const OSErr status = Export_TreeText(code, *tree, text);
     if (status != noErr) return status;
     return WriteText(stream, text);
+}
+
+// The systematic name of the selection's structure. A name that cannot be made is its status
+// (the library's message kept for the report), never an empty file answered as success.
+OSErr ExportName(SvSelection& selection, VwStream* stream) {
+    std::string name;
+    const OSErr status = Export_StructureName(selection, name);
+    if (status != noErr) return status;
+    return WriteText(stream, name);
 }
 
 } // namespace
@@ -82,6 +94,7 @@ OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fitted
         if (OneOf(code, {"BMP ", "GIFf", "PNGf", "TIFF", "EPSF", "EPSI", "EPSP", "EPST", "WMFL", "EMFL", "SK35"}))
             return kMsgTypeNotSupported;
         if (OneOf(code, {"SKLS", "sKLS", "SKLT", "sKLT"})) return Document_WriteSVXStream(selection, stream, nullptr);
+        if (code == TypeCode_FromText("nAme")) return ExportName(*selection, stream);
         if (ExportCode_IsTreeFormat(code)) return ExportTree(code, *selection, stream);
     } catch (const std::exception& error) {
         return Err_SetMessageText(error.what());
@@ -90,6 +103,7 @@ OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fitted
 }
 
 void Export_InstallServices() {
+    SaveAs_Services().askComment = Document_EditComment;
     SelectionServices& services = Selection_Services();
     services.writeInterchange = [](SvSelection& selection, std::string& out) -> int16_t {
         out.clear();

@@ -27,6 +27,19 @@ int32_t Signed(const CSVXObject& record, uint16_t tag, int32_t absent) {
     return record.HasProperty(tag) ? static_cast<int32_t>(record.GetPropertyValue(tag)) : absent;
 }
 
+// The valence share of a file bond order; 0 for the query and dative orders, which count by the
+// drawn bond.
+double ValenceOfOrder(int32_t order) {
+    struct Share {
+        int32_t order;
+        double valence;
+    };
+    static constexpr Share kShares[] = {{1, 1.0}, {2, 2.0}, {4, 3.0}, {8, 4.0}, {128, 1.5}, {256, 2.5}, {512, 3.5}};
+    for (const Share& share : kShares)
+        if (share.order == order) return share.valence;
+    return 0.0;
+}
+
 int8_t EndIndex(const CSVXObject& record, uint16_t tag) {
     return record.HasProperty(tag) ? static_cast<int8_t>(record.GetPropertyValue(tag)) : int8_t{-1};
 }
@@ -81,6 +94,7 @@ void SVXReadContext::ConvertBond(const CSVXObject& record, SVDrawing& drawing) {
     if (!bond) throw memFullErr;
 
     bondIndex[record.ID()] = bond;
+    if (const double valence = ValenceOfOrder(Signed(record, SVXProp::Order, 1)); valence > 0) bondValences[bond] = valence;
     if (record.HasProperty(SVXProp::Z)) NoteDrawingOrder(bond, Signed(record, SVXProp::Z, 0));
     if (const auto* ordering = record.FindPropertyAs<CSVXINT32Array>(SVXProp::BondCircularOrdering)) {
         std::vector<int32_t>& ids = bondOrderings[bond];

@@ -31,7 +31,6 @@ struct SVXWindowState {
 // What the last open read that the document itself has no place for.
 struct SVXReadResult {
     int16_t magnification = 1000; // tenths of a percent
-    std::string comment;
     bool hasFixInPlaceExtent = false;
     double fixInPlaceExtent[2] = {0.0, 0.0};
     int16_t templateRows = 0;

@@ -11,6 +11,7 @@
 #include "document/SVDrawing.h"
 #include "framework/FileSpec.h"
 #include "shell/Messages.h"
+#include "shell/RecentFiles.h"
 
 namespace {
 
@@ -231,6 +232,7 @@ OSErr Document_OpenFile(Document* document, const VwFileSpec& given, bool keepTi
 
     OSErr status = noErr;
     bool fit = false;
+    bool stationery = false;
     if (OneOf(type, kImportTypes)) {
         std::string bytes;
         status = File_ReadAll(spec, bytes);
@@ -242,7 +244,7 @@ OSErr Document_OpenFile(Document* document, const VwFileSpec& given, bool keepTi
         status = File_ReadAll(spec, bytes);
         if (status != noErr) return status;
         status = ReadBytesAsDocument(drawing, bytes);
-        const bool stationery = (type & 0xFF) == 's';
+        stationery = (type & 0xFF) == 's';
         if (status == noErr && stationery) {
             document->SetFileSpec(nullptr);
             document->SetTitle(keepTitle ? title : document->GetTitle());
@@ -263,6 +265,7 @@ OSErr Document_OpenFile(Document* document, const VwFileSpec& given, bool keepTi
     if (status == noErr) {
         (void)fit; // fitting the document to what was imported belongs to the document window
         document->ClearUndo();
+        if (!stationery) RecentFiles_Add(spec);
         document->ClearModified();
     }
     return status;

@@ -1,14 +1,22 @@
 // The labels of atoms read from element data alone: after the objects of a record exist, an atom
-// of a non-carbon element, with a charge, radical or isotope, without a hydrogen count or with a
-// repeat range gets the label its element and hydrogen count give, with (on a page without
-// chemistry symbols) its charge and radical after it.
+// of a non-carbon element, with a charge, radical or isotope, without a hydrogen count, with a
+// hydrogen count other than its bonds leave it, or with a repeat range gets the label its element
+// and hydrogen count give, with (on a page without chemistry symbols) its charge and radical
+// after it.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/kvPeriodicTable.h"
 #include "docio/SVXReadContext.h"
+#include "docio/portable/BondTypeFromInterchange.h"
 #include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVGroup.h"
 #include "document/SVAtomLabel.h"
 
 namespace {
@@ -21,10 +29,32 @@ constexpr int32_t kDoubletRadical = 2; // the file's radical codes: 1 singlet, 2
 constexpr uint8_t kFormulaFaces = 0x60;
 constexpr uint8_t kSuperscriptFace = 0x40;
 
-bool NeedsLabel(const SVXPendingLabel& pending) {
+constexpr double kCarbonValence = 4.0;
+
+using BondValences = std::map<const SVObject*, double>;
+
+// The bond's share of its atoms' valence: what its file order gave (an aromatic bond one and a
+// half), else its drawn order, a dashed double bond counting one and a half.
+double ValenceOf(const SVBond& bond, const BondValences& fromFile) {
+    if (const auto found = fromFile.find(&bond); found != fromFile.end()) return found->second;
+    constexpr uint8_t kHalfBits = DoubleBondBits::SecondDashed | DoubleBondBits::Dashed;
+    if (bond.order == 2 && (static_cast<uint8_t>(bond.displayType) & kHalfBits)) return 1.5;
+    return bond.order;
+}
+
+// The hydrogens an uncharged carbon shows by itself: what its bonds leave of its valence.
+int32_t ImplicitCarbonHydrogens(const SVAtom& atom, const BondValences& fromFile) {
+    double used = 0.0;
+    for (const SVBond* bond : atom.bonds) used += ValenceOf(*bond, fromFile);
+    return std::max(0, static_cast<int32_t>(std::floor(kCarbonValence - used)));
+}
+
+bool NeedsLabel(const SVXPendingLabel& pending, const BondValences& fromFile) {
     const SVAtom& atom = *pending.atom;
-    return atom.radical != 0 || atom.charge != 0 || atom.isotope != 0 || pending.hydrogenCode == 0 ||
-           pending.linkLow != pending.linkHigh || pending.element != kCarbon;
+    if (atom.radical != 0 || atom.charge != 0 || atom.isotope != 0 || pending.hydrogenCode == 0 ||
+        pending.linkLow != pending.linkHigh || pending.element != kCarbon)
+        return true;
+    return ImplicitCarbonHydrogens(atom, fromFile) != ~pending.hydrogenCode;
 }
 
 // The element's symbol followed by its recorded hydrogens ("NH2", "OH"); deuterium and tritium
@@ -71,11 +101,25 @@ void SetMarkedText(SVAtomLabel& label, const std::string& body, const std::strin
     label.SetRuns({SVLabelRun{0, base}, SVLabelRun{static_cast<int32_t>(body.size()), raised}});
 }
 
-void Finish(const SVXPendingLabel& pending, bool pageHoldsChemistry) {
+// An automatically placed label with its hydrogens recorded, on an atom of a structure, is read
+// by the label parser as a typed one would be.
+void ParseInFragment(SVAtom& atom, const SVXPendingLabel& pending) {
+    auto* fragment = dynamic_cast<SVFragment*>(atom.Parent());
+    auto make = Objects_LabelServices().makeParser;
+    if (atom.nodeType != NodeType::LabelAuto || pending.hydrogenCode == 0 || !fragment || fragment->members.empty() ||
+        !make)
+        return;
+    std::unique_ptr<SVLabelParser> parser = make(&atom);
+    if (!parser) return;
+    atom.Label()->SetParser(std::move(parser));
+    SVAtom::ReparseLabel(&atom, nullptr);
+}
+
+void Finish(const SVXPendingLabel& pending, bool pageHoldsChemistry, const BondValences& fromFile) {
     if (pending.nodeType != kElementNode && pending.nodeType != kLinkNode) return;
     SVAtom& atom = *pending.atom;
     if (pageHoldsChemistry && pending.element == kCarbon && atom.isotope == 0) return;
-    if (!NeedsLabel(pending)) return;
+    if (!NeedsLabel(pending, fromFile)) return;
     const std::string text = LabelText(pending);
     if (text.empty()) return;
     SVAtomLabel* label = atom.CreateLabel(nullptr);
@@ -91,6 +135,7 @@ void Finish(const SVXPendingLabel& pending, bool pageHoldsChemistry) {
         atom.radical = 0;
     }
     SetMarkedText(*label, text, suffix);
+    ParseInFragment(atom, pending);
     SetRepeatCountSuffix(*label, pending.linkLow, pending.linkHigh);
 }
 
@@ -104,7 +149,7 @@ void SVXReadContext::ResolvePendingLabels(const SVObjectSet* objects) {
             kept.push_back(pending);
             continue;
         }
-        Finish(pending, hasChemistry);
+        Finish(pending, hasChemistry, bondValences);
     }
     pendingLabels = std::move(kept);
 }

@@ -237,7 +237,10 @@ OSErr ReadStream(SVDrawing* drawing, int mode, int flags) {
     result.window.isZoomed = root->HasProperty(SVXProp::WindowIsZoomed);
     result.window.hasPosition = root->HasProperty(SVXProp::WindowPosition);
     result.magnification = MagnificationOf(*root);
-    if (root->HasProperty(SVXProp::Comment)) result.comment = ReadStringProperty(*root, SVXProp::Comment, ReadStorage().Swap());
+    // The comment of an opened file becomes the document's; a paste keeps the comment of the
+    // document it goes into.
+    if (!intoExisting && root->HasProperty(SVXProp::Comment))
+        document.SetComment(ReadStringProperty(*root, SVXProp::Comment, ReadStorage().Swap()));
 
     DocumentSettingsFields incoming;
     ColorTableScope colors;

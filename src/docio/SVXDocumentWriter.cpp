@@ -189,7 +189,8 @@ void SVXDocumentWriter::WriteDocumentProperties() {
     records_.WriteString(SVXProp::CreationProgram, "Skelvane 7.0");
     const int32_t kind = host.windowKind ? host.windowKind(document) : WindowKindOf(document);
     if (kind != 0 && kind != 12) records_.WriteString(SVXProp::Name, document.GetTitle());
-    if (host.comment) records_.WriteString(SVXProp::Comment, host.comment(document));
+    const std::string comment = host.comment ? host.comment(document) : document.GetComment();
+    if (!comment.empty()) records_.WriteString(SVXProp::Comment, comment);
     SvStorage& colors = records_.Scratch();
     Raise(host.writeColorTable ? host.writeColorTable(document, colors)
                                : OldFormat_WriteColorTable(document, kInterchangeColorTableVersion, colors));

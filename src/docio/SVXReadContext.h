@@ -132,6 +132,9 @@ public:
     std::vector<SVXParserAssignment> parserAssignments;
     std::map<SVAtom*, std::vector<int32_t>> tetrahedralOrderings;
     std::map<SVObject*, std::vector<int32_t>> bondOrderings;
+    // The share of its atoms' valence that each bond's file order gives (1.5 for an aromatic
+    // bond, which the drawing may show as a single one).
+    std::map<const SVObject*, double> bondValences;
     // The element numbers of the nodes (carbon when absent), for the layout of a structure read
     // without positions.
     std::map<const SVAtom*, int32_t> atomElements;

@@ -82,6 +82,9 @@ public:
     uint64_t ModificationTime() const { return modificationTime_; }
     uint32_t SerialNumber() const { return serial_; }
     bool FitsDrawingAreaToContents() const { return fitToContents_ != 0; }
+    // The document's comment, saved with it and read back on open.
+    std::string GetComment() const { return comment_; }
+    void SetComment(const std::string& text) { comment_ = text; }
 
     // --- Window, file and page -----------------------------------------------------------
     VwPort* Port() const { return port_; }
@@ -214,6 +217,7 @@ private:
     uint8_t modified_ = 0;
     uint32_t saveCount_ = 0;
     std::string title_;
+    std::string comment_;
     uint8_t trackingOff_ = 0;
     VwPort* port_ = nullptr;
     DRect drawingArea_{};

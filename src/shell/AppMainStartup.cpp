@@ -24,6 +24,7 @@
 #include "shell/DocWindow.h"
 #include "shell/FileCommands.h"
 #include "shell/Messages.h"
+#include "shell/RecentFiles.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 #include "text/portable/NicknameGroups.h"
@@ -186,8 +187,9 @@ bool App_StartupWork() {
     // Without the table the element table below fails with its status; without any items
     // folder the start ends.
     if (!Prefs_LocateItemsFolder()) return false;
+    RecentFiles_Load();
     // The generic nicknames of labels; without their file no label reads one, and start-up
-    // goes on. The recent-files list is read here once it exists.
+    // goes on.
     Labels_SetGenericNicknameReader(ReadGenericNicknamesIfNewer);
     Labels_LoadDefinitions();
 

@@ -23,6 +23,7 @@
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
 #include "shell/OwnerDrawnMenus.h"
+#include "shell/RecentFiles.h"
 #include "shell/TextStyleMenus.h"
 
 #include <algorithm>
@@ -115,7 +116,7 @@ void UpdateFileItems() {
     Menu_EnableTitle(M(kMenuOpenSpecial));
     Menu_EnableTitle(M(kMenuApplyObjectSettings));
     Menu_EnableTitle(M(kMenuApplyDocumentSettings));
-    // The recent-files items are refreshed here once the recent-files list exists.
+    RecentFiles_UpdateMenu();
     std::string name;
     if (auto query = MenuState_Services().lastUsedStationery) name = query();
     Menu_SetItemText(file, 16, Menus_NewDocumentItemText(name));

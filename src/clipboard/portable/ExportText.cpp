@@ -91,7 +91,8 @@ OSErr Write(TypeCode code, const SVXDocument& tree, std::string& out) {
         if (status != 0) throw std::runtime_error(message.empty() ? "The sketch could not be written." : message);
         return noErr;
     }
-    // The structure name has no engine here: refused as an unsupported type, never written empty.
+    // The structure name is made from the selection by the naming library, not from a tree: the
+    // dispatcher over selections answers it; from a tree alone it is refused, never written empty.
     if (code == kName) return kMsgTypeNotSupported;
     return paramErr;
 }

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "analysis/ChemicalAnalysis.h"
+#include "analysis/StructureToNameLibrary.h"
 #include "clipboard/DocumentWriter.h"
 #include "clipboard/ExportByType.h"
 #include "clipboard/ExportOptions.h"
 #include "clipboard/portable/ExportOptionsValues.h"
 #include "clipboard/portable/SharedExportTree.h"
 #include "core/kvIsotopes.h"
+#include "docio/DocumentWriting.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
@@ -29,6 +31,7 @@
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
 #include "shell/DocumentBinding.h"
+#include "shell/Messages.h"
 #include "framework/tests/WindowShot.h"
 #include "palettes/progress/ProgressWindow.h"
 
@@ -155,7 +158,7 @@ TEST_F(ExportTest, DispatchWritesEachFormatAndKeepsTheViewScale) {
         {"mRXN", 561, nullptr},
         // Formats not built yet answer a status, never an empty success.
         {"GIFf", 536, nullptr}, {"BMP ", 536, nullptr}, {"WMFL", 536, nullptr}, {"EPSF", 536, nullptr},
-        {"SK35", 536, nullptr}, {"nAme", 536, nullptr},
+        {"SK35", 536, nullptr},
         // A code that names no format fails and writes nothing.
         {"XXXX", paramErr, nullptr},
     };
@@ -174,12 +177,49 @@ TEST_F(ExportTest, DispatchWritesEachFormatAndKeepsTheViewScale) {
     EXPECT_NE(molfile.find("  3  2  0  0  0  0  0  0  0  0999 V2000\r\n"), std::string::npos) << molfile;
 }
 
+// The name export asks the structure-to-name library for the selection's name and writes it; a
+// library that cannot be loaded, or a name it cannot make, is its status, with nothing written.
+TEST_F(ExportTest, NameExportWritesTheNamingLibrarysAnswer) {
+    NamingSearchFolders nowhere;
+    nowhere.programFolder = folder + "no-library\\";
+    nowhere.itemsFolder = folder + "no-items\\";
+    StructureToName_SetSearchFoldersForTests(&nowhere);
+    std::string out;
+    EXPECT_EQ(Export("nAme", out), 741);
+    EXPECT_NE(Err_GetMessageText(741).find("tavlex.dll"), std::string::npos) << Err_GetMessageText(741);
+    EXPECT_TRUE(out.empty());
+
+    NamingSearchFolders stub;
+    stub.programFolder = std::string(SKELVANE_TAVLEX_STUB) + "\\";
+    stub.itemsFolder = nowhere.itemsFolder;
+    StructureToName_SetSearchFoldersForTests(&stub);
+    ASSERT_EQ(StructureToName_LoadLibrary(), 0);
+    using SetAnswer = void (*)(const char*, const char*, const char*, const char*);
+    auto set = reinterpret_cast<SetAnswer>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("tavlex.dll"), "TavlexStub_SetAnswer")));
+    ASSERT_NE(set, nullptr);
+    set("prop-1-ene", "", "", "");
+    EXPECT_EQ(Export("nAme", out), noErr);
+    EXPECT_EQ(out, "prop-1-ene");
+    set("ERR-250 = ring system too complex", "", "", "");
+    out.clear();
+    EXPECT_EQ(Export("nAme", out), 741);
+    EXPECT_EQ(Err_GetMessageText(741), "Ring system(s) too complex");
+    EXPECT_TRUE(out.empty());
+    StructureToName_SetSearchFoldersForTests(nullptr);
+}
+
 // The document's XML form, made through the whole chain (document, interchange stream, XML),
 // is the stored file, and xmllint found that file well-formed (tools/refs/export_xmllint.sh
 // stores its verdict). SKELVANE_UPDATE_CLIPBOARD_REFS=1 writes the file again.
 TEST_F(ExportTest, XmlFormOfADocumentIsTheStoredWellFormedFile) {
+    // The fonts unnamed, whether or not the font manager has listed the system's families.
+    const SVXWriterHost saved = Docio_WriterHost();
+    Docio_WriterHost().fontName = [](int16_t) { return std::string(); };
     std::string xml;
-    ASSERT_EQ(Export("SvxM", xml), noErr);
+    const OSErr status = Export("SvxM", xml);
+    Docio_WriterHost() = saved;
+    ASSERT_EQ(status, noErr);
     const std::string stored = std::string(SKELVANE_CLIPBOARD_TEST_DATA) + "/propene_document.svxml";
     if (std::getenv("SKELVANE_UPDATE_CLIPBOARD_REFS")) WriteFile(stored, xml);
     EXPECT_EQ(xml, ReadFile(stored));

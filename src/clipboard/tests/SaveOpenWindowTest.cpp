@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "analysis/ChemicalAnalysis.h"
+#include "clipboard/DocumentComment.h"
 #include "clipboard/DocumentWriter.h"
+#include "clipboard/ExportByType.h"
 #include "docio/DocumentWriting.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -35,7 +37,12 @@
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
 #include "shell/DocumentBinding.h"
+#include "shell/MenuSet.h"
+#include "shell/MenuState.h"
+#include "shell/Menus.h"
+#include "shell/RecentFiles.h"
 #include "shell/SaveAs.h"
+#include "shell/tests/MenuShot.h"
 
 namespace {
 
@@ -128,6 +135,7 @@ protected:
         Docio_WriterHost().warning = nullptr;
         Docio_WriterHost().isDelocalised = nullptr;
         Prefs_App().checkStructure = 0;
+        RecentFiles_ResetForTests();
         Ui_SetRecorder(nullptr);
         DeleteFileA(ChosenPath().c_str());
         Pump();
@@ -355,6 +363,178 @@ TEST_F(SaveOpenWindowTest, SaveStoppedInTheStructureWarningsWritesNothing) {
     recorder.modalScripts.clear();
     EXPECT_NE(FileBytes(ChosenPath()), saved);
     EXPECT_FALSE(drawn->IsModified());
+}
+
+// The user in the comment prompt: notes what it shows, saves its pixels once, types a comment
+// and clicks OK, or clicks Cancel.
+struct CommentAnswer {
+    std::string typed;
+    bool cancel = false;
+    bool keep = false; // OK on the text as shown
+    int shown = 0;
+    std::string title, prompt, initial;
+    void operator()(HWND dialog) {
+        ++shown;
+        char text[256] = {};
+        GetWindowTextA(dialog, text, sizeof text);
+        title = text;
+        GetDlgItemTextA(dialog, 4, text, sizeof text);
+        prompt = text;
+        GetDlgItemTextA(dialog, 3, text, sizeof text);
+        initial = text;
+        if (!cancel && !keep) SetDlgItemTextA(dialog, 3, typed.c_str());
+        if (shown == 1) {
+            RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            GdiFlush();
+            Window_SaveShot(dialog, SKELVANE_CLIPBOARD_SHOTS, "comment-prompt");
+        }
+        PostMessageA(dialog, WM_COMMAND, cancel ? 2 : 1, 0);
+    }
+};
+
+// With "Prompt For Comment" on, File > Save of a new document asks for its comment first; the
+// comment typed there is saved and is the document's comment again after Close and Open.
+// Cancel in the prompt writes nothing.
+TEST_F(SaveOpenWindowTest, CommentTypedBeforeSavingComesBackWithTheFile) {
+    Export_InstallServices();
+    SaveAs_Services().saveDialog = AnswerSaveDialog;
+    Prefs_App().promptForComment = 1;
+    POINT from{}, to{};
+    Document* drawn = DrawnDocument(from, to);
+    ASSERT_NE(drawn, nullptr);
+
+    CommentAnswer cancelled;
+    cancelled.cancel = true;
+    recorder.modalScripts.push_back(std::ref(cancelled));
+    Menu(kMenuSave);
+    EXPECT_EQ(cancelled.shown, 1);
+    EXPECT_EQ(GetFileAttributesA(ChosenPath().c_str()), INVALID_FILE_ATTRIBUTES) << "nothing written";
+    EXPECT_TRUE(drawn->IsModified());
+    EXPECT_EQ(drawn->GetComment(), "");
+
+    CommentAnswer answer;
+    answer.typed = "Recrystallised from ethanol, mp 121 C";
+    recorder.modalScripts.push_back(std::ref(answer));
+    Menu(kMenuSave);
+    ASSERT_EQ(answer.shown, 1);
+    EXPECT_EQ(answer.title, "Set Document Comment");
+    EXPECT_EQ(answer.prompt, "Comment:");
+    EXPECT_EQ(answer.initial, "");
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    ASSERT_NE(GetFileAttributesA(ChosenPath().c_str()), INVALID_FILE_ATTRIBUTES) << "Save wrote the file";
+    EXPECT_FALSE(drawn->IsModified());
+    EXPECT_NE(FileBytes(ChosenPath()).find(answer.typed), std::string::npos);
+
+    Menu(kMenuClose);
+    ASSERT_EQ(Document_First(), nullptr);
+    Prefs_App().promptForComment = 0;
+    Menu(kMenuOpen);
+    Document* opened = Document_First();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetComment(), answer.typed);
+    EXPECT_NE(OnlyBond(opened), nullptr);
+
+    // A comment of two lines (as another program may store it) is offered as it is and kept
+    // when the user only clicks OK.
+    opened->SetComment("line one\rline two");
+    CommentAnswer kept;
+    kept.keep = true;
+    recorder.modalScripts.push_back(std::ref(kept));
+    ASSERT_EQ(Document_EditComment(opened), noErr);
+    EXPECT_EQ(kept.shown, 1);
+    EXPECT_EQ(opened->GetComment(), "line one\rline two");
+}
+
+std::string MenuItemText(HMENU menu, UINT id) {
+    char text[256] = {};
+    GetMenuStringA(menu, id, text, sizeof text, MF_BYCOMMAND);
+    return text;
+}
+
+// The File menu's items from its first separator below "List Nicknames" to Exit: the separator
+// ("-") and the recent files between them.
+std::vector<std::string> TailOfFileMenu(HMENU menu) {
+    std::vector<std::string> tail;
+    const int count = GetMenuItemCount(menu);
+    int from = 0;
+    for (int i = 0; i < count; ++i)
+        if (GetMenuItemID(menu, static_cast<UINT>(i)) == 30) from = i + 1;
+    for (int i = from; i < count; ++i) {
+        char text[256] = {};
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        tail.push_back(GetMenuItemID(menu, static_cast<UINT>(i)) == 0 ? std::string("-") : std::string(text));
+    }
+    return tail;
+}
+
+// Two documents saved one after the other are listed in the File menu, the last one first, and
+// kept in the preferences; choosing an item opens its file; an item whose file was deleted
+// meanwhile reports it and leaves the menu.
+TEST_F(SaveOpenWindowTest, SavedFilesAreListedInTheFileMenuAndOpenFromThere) {
+    // The frame of these tests has no menu bar: the program's menus for this test alone.
+    struct ProgramMenus {
+        ProgramMenus() { installed = Menus_Install(); }
+        ~ProgramMenus() {
+            RecentFiles_ResetForTests();
+            Menus_Uninstall();
+        }
+        bool installed = false;
+    } menus;
+    ASSERT_TRUE(menus.installed);
+    RecentFiles_ResetForTests();
+    RecentFiles_PolicyKey() = "Software\\SkelvaneTests\\NoPolicies";
+    const std::string first = ChosenPath(), second = first.substr(0, first.size() - 4) + "-second.svx";
+    DeleteFileA(second.c_str());
+    POINT from{}, to{};
+    for (const std::string& path : {first, second}) {
+        ChosenPath() = path;
+        ASSERT_NE(DrawnDocument(from, to), nullptr);
+        Menu(kMenuSave);
+        ASSERT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+        Menu(kMenuClose);
+    }
+    ASSERT_EQ(Document_First(), nullptr);
+    ASSERT_NE(Menus_Get(kMenuFile), nullptr);
+    HMENU file = Menus_Get(kMenuFile)->handle;
+    ASSERT_EQ(RecentFiles_Count(), 2u);
+    EXPECT_EQ(TailOfFileMenu(file), (std::vector<std::string>{"-", "&1 save-open-window-second.svx",
+                                                              "&2 save-open-window.svx", "-", "E&xit Skelvane Quellon\bAlt+F4"}));
+    EXPECT_EQ(Prefs_GetString("File1", "", kRecentFilesSection), second);
+    EXPECT_EQ(Prefs_GetString("File2", "", kRecentFilesSection), first);
+    EXPECT_EQ(Prefs_GetString("File3", "x", kRecentFilesSection), "");
+
+    Menus_Update(nullptr);
+    EXPECT_EQ(GetMenuState(file, RecentFiles_ItemId(1), MF_BYCOMMAND) & MF_GRAYED, 0u) << "enabled without a document";
+    menufix::LastShot() = menufix::PopupShot{};
+    menufix::LastShot().name = "recent-files";
+    SetTimer(nullptr, 0, 50, menufix::ShootPopupTimer);
+    TrackPopupMenu(file, TPM_LEFTBUTTON, 40, 60, 0, Frame(), nullptr);
+    EXPECT_TRUE(menufix::LastShot().taken);
+
+    // The older file, chosen from the menu, opens and moves to the head of the list.
+    Menu(RecentFiles_ItemId(1));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << recorder.events.back().text;
+    Document* opened = Document_First();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->FileSpec()->GetFullPath(), first);
+    EXPECT_NE(OnlyBond(opened), nullptr);
+    EXPECT_EQ(RecentFiles_PathAt(0), first);
+    EXPECT_EQ(MenuItemText(file, RecentFiles_ItemId(0)), "&1 save-open-window.svx");
+    Menu(kMenuClose);
+
+    // The other one was deleted: choosing it says so and takes exactly its item away.
+    ASSERT_TRUE(DeleteFileA(second.c_str()));
+    Menu(RecentFiles_ItemId(1));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_EQ(Document_First(), nullptr);
+    EXPECT_EQ(RecentFiles_Count(), 1u);
+    EXPECT_EQ(TailOfFileMenu(file), (std::vector<std::string>{"-", "&1 save-open-window.svx", "-",
+                                                              "E&xit Skelvane Quellon\bAlt+F4"}));
+    EXPECT_EQ(Prefs_GetString("File2", "x", kRecentFilesSection), "");
+    RecentFiles_ResetForTests();
+    EXPECT_EQ(TailOfFileMenu(file), (std::vector<std::string>{"-", "E&xit Skelvane Quellon\bAlt+F4"}));
+    ChosenPath() = first;
+    DeleteFileA(second.c_str());
 }
 
 } // namespace

@@ -434,16 +434,17 @@ TEST_F(DrawnDocumentRoundTrip, FontsAreSavedAndFoundByTheirNames) {
 namespace {
 
 // A node of element data alone (another program's file) opens as a label that the label reader
-// reads back as the node's element and charge.
+// reads back as the node's element and charge; one with its hydrogens recorded is parsed on open.
 TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
     struct Case {
         const char* name;
         std::string properties;
         int32_t element, charge;
+        bool parsedOnOpen;
     } cases[] = {
         {"ammonium", docio_test::Bytes().prop16(SVXProp::Element, 7).prop16(SVXProp::NumHydrogens, 4)
-                         .prop(SVXProp::Charge, "\x01").str(), 7, 1},
-        {"sulfide", docio_test::Bytes().prop16(SVXProp::Element, 16).prop(SVXProp::Charge, "\xFE").str(), 16, -2},
+                         .prop(SVXProp::Charge, "\x01").str(), 7, 1, true},
+        {"sulfide", docio_test::Bytes().prop16(SVXProp::Element, 16).prop(SVXProp::Charge, "\xFE").str(), 16, -2, false},
     };
     for (const Case& c : cases) {
         docio_test::Bytes b;
@@ -453,6 +454,7 @@ TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
         auto* atom = dynamic_cast<SVAtom*>(opened->CurrentDrawing()->FindObjectByID(3));
         ASSERT_TRUE(atom && atom->Label()) << c.name;
         auto* parser = dynamic_cast<LabelParserDerived*>(atom->Label()->Parser());
+        EXPECT_EQ(parser != nullptr, c.parsedOnOpen) << c.name;
         if (!parser) {
             atom->Label()->SetParser(Objects_LabelServices().makeParser(atom));
             parser = dynamic_cast<LabelParserDerived*>(atom->Label()->Parser());
@@ -652,6 +654,39 @@ TEST_F(DrawnDocumentRoundTrip, BracketPairsOpenAsTwoBrackets) {
     document->SuspendUndo();
     VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
     EXPECT_EQ(ReadDocumentFromStream(document->CurrentDrawing(), &in, 0), -50);
+}
+
+// The document's comment is saved with it and comes back on open, in both forms; an empty one is
+// not written; a paste keeps the comment of the document it goes into.
+TEST_F(DrawnDocumentRoundTrip, CommentIsSavedAndReadBack) {
+    const char* comments[] = {"Batch 7, recrystallised", "first line\rsecond line", "caf\xC3\xA9 \xE2\x80\x94 note"};
+    for (const char* comment : comments) {
+        SCOPED_TRACE(comment);
+        auto document = std::make_unique<Document>();
+        document->SuspendUndo();
+        document->CurrentDrawing()->CreateAtom(DPoint{100, 100}, nullptr, -1);
+        document->SetComment(comment);
+        const std::string saved = Save(*document);
+        EXPECT_EQ(Open(saved)->GetComment(), comment);
+        EXPECT_EQ(Open(AsSVXML(saved))->GetComment(), comment);
+    }
+    auto plain = std::make_unique<Document>();
+    plain->SuspendUndo();
+    plain->CurrentDrawing()->CreateAtom(DPoint{100, 100}, nullptr, -1);
+    const std::string uncommented = Save(*plain);
+    EXPECT_EQ(Open(uncommented)->GetComment(), "");
+    EXPECT_EQ(AsSVXML(uncommented).find("Comment"), std::string::npos);
+
+    auto other = std::make_unique<Document>();
+    other->SuspendUndo();
+    other->CurrentDrawing()->CreateAtom(DPoint{100, 100}, nullptr, -1);
+    other->SetComment("from the other document");
+    const std::string pasted = Save(*other);
+    plain->SetComment("kept");
+    VwInStreamPtr in(pasted.data(), static_cast<uint32_t>(pasted.size()));
+    ASSERT_EQ(Document_ReadSVXStream(plain->CurrentDrawing(), &in, kReadInsert, kReadAdoptBondLength), 0);
+    EXPECT_EQ(plain->CurrentDrawing()->KindList(SVObjectKind::Atom).size(), 2u);
+    EXPECT_EQ(plain->GetComment(), "kept");
 }
 
 } // namespace

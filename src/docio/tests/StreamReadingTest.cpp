@@ -305,7 +305,8 @@ TEST_F(StreamReading, AtomsReadFromElementDataAloneGetTheirLabels) {
         {"hydroxyl", Bytes().prop16(SVXProp::Element, 8).prop16(SVXProp::NumHydrogens, 1).str(), "OH"},
         {"oxygen without a hydrogen count", Bytes().prop16(SVXProp::Element, 8).str(), "O"},
         {"deuterium", Bytes().prop16(SVXProp::Element, 1).prop16(SVXProp::Isotope, 2).str(), "D"},
-        {"carbon with its hydrogens", Bytes().prop16(SVXProp::Element, 6).prop16(SVXProp::NumHydrogens, 3).str(), ""},
+        {"carbon with its hydrogens", Bytes().prop16(SVXProp::Element, 6).prop16(SVXProp::NumHydrogens, 4).str(), ""},
+        {"carbon short of a hydrogen", Bytes().prop16(SVXProp::Element, 6).prop16(SVXProp::NumHydrogens, 3).str(), "CH3"},
         {"repeated", Bytes().prop16(SVXProp::NumHydrogens, 2).prop16(SVXProp::LinkCountLow, 2)
                          .prop16(SVXProp::LinkCountHigh, 4).str(), "[CH2]2-4"},
         // The atom's charge and radical go into the label (a counted charge raised); the mass
@@ -344,6 +345,43 @@ TEST_F(StreamReading, AtomsReadFromElementDataAloneGetTheirLabels) {
             if (c.raisedSuffix >= 0) expectedStarts.push_back(c.raisedSuffix), expectedFaces.push_back(0x40);
             EXPECT_EQ(starts, expectedStarts) << c.name;
             EXPECT_EQ(faces, expectedFaces) << c.name;
+        }
+    }
+}
+
+// A carbon recorded with the hydrogens its bonds leave it is drawn bare; with other hydrogens it
+// is labelled with them. Ring carbons between two aromatic bonds leave one hydrogen.
+TEST_F(StreamReading, CarbonsWithOtherHydrogensThanTheirBondsLeaveAreLabelled) {
+    Docio_ReadServices().resolvePendingLabels = nullptr;
+    if (kvPeriodicTable::Instance().Count() <= 0) kvPeriodicTable::Instance().LoadBuiltIn();
+    struct Case {
+        const char* name;
+        int32_t order;  // of both bonds at the middle carbon
+        int32_t hydrogens;
+        const char* label; // of the middle carbon
+    } cases[] = {
+        {"methylene", 1, 2, ""}, {"carbene", 1, 0, "C"}, {"too many", 1, 3, "CH3"},
+        {"aromatic", 128, 1, ""}, {"aromatic without", 128, 0, "C"}, {"allene centre", 2, 0, ""},
+    };
+    for (const Case& c : cases) {
+        Drawing().DeleteAllObjects();
+        Bytes b;
+        b.header().object(SVXObj::Document, 0).object(SVXObj::Page, 1).object(SVXObj::Fragment, 2);
+        for (int32_t i = 0; i < 3; ++i) {
+            b.object(SVXObj::Node, 10 + i).prop(SVXProp::p, PointAt(100 + 10 * (i % 2), 100 + 20 * i));
+            if (i == 1) b.prop16(SVXProp::NumHydrogens, c.hydrogens);
+            b.end();
+        }
+        b.object(SVXObj::Bond, 20).prop32(SVXProp::B, 10).prop32(SVXProp::E, 11).prop16(SVXProp::Order, c.order).end();
+        b.object(SVXObj::Bond, 21).prop32(SVXProp::B, 11).prop32(SVXProp::E, 12).prop16(SVXProp::Order, c.order).end();
+        ASSERT_EQ(Read(b.end().end().end().str()), 0) << c.name;
+        auto* middle = dynamic_cast<SVAtom*>(Drawing().FindObjectByID(11));
+        ASSERT_TRUE(middle) << c.name;
+        EXPECT_EQ(middle->Label() ? middle->Label()->Text() : std::string(), c.label) << c.name;
+        for (int32_t end : {10, 12}) {
+            auto* atom = dynamic_cast<SVAtom*>(Drawing().FindObjectByID(end));
+            ASSERT_TRUE(atom) << c.name;
+            EXPECT_EQ(atom->Label(), nullptr) << c.name << " end without a hydrogen count";
         }
     }
 }
