@@ -33,6 +33,18 @@ bool IsNitrogenLocant(const LigandNode* n) {
            n->name.find_first_not_of('\'', 1) == std::string::npos;
 }
 
+// An ylene prefix on a parent with two sites (ethylene carbonate) bonds its
+// second free valence to the second site: the ring the class name means.
+void CloseYleneRing(LigandNode* y, int16_t firstNew) {
+    const auto valence = y->freeValences.lower_bound(firstNew);
+    const int16_t site = y->FirstSite();
+    if (valence == y->freeValences.end() || valence->second != 1 || site < 0 || site >= firstNew) return;
+    const int16_t atom = valence->first;
+    y->freeValences.erase(valence);
+    y->sites.erase(y->sites.find(site));
+    y->AddBond(site, atom, 1);
+}
+
 } // namespace
 
 void nomTree::AttachPrefixes() {
@@ -105,7 +117,11 @@ bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
         if (y->subtype == kSubAlkane || y->subtype == kSubBranchedAlk) y->subtype = kSubRoot;
         if (!z && !y->sites.empty()) a->DropOrthoLocants();
         LigandNode piece(static_cast<const nomToken&>(*a));
+        const bool ring = a->subtype == kSubYlene && copies == 1 && a->freeValences.size() == 2 &&
+                          y->SiteCount() == 2 && !locant;
+        const auto firstNew = static_cast<int16_t>(y->AtomCount());
         y->AttachSubstituent(piece, locant ? locant->name : std::string(), z);
+        if (ring) CloseYleneRing(y, firstNew);
         if (locant) attached += locant->name + "-";
         attached += a->name;
         if (y->subtype != kSubInfix) attached += "-";

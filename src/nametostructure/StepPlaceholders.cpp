@@ -35,7 +35,6 @@ void nomTree::ApplyOniaPrefixes() {}
 void nomTree::ApplyChargeSuffixes() {}
 void nomTree::PrimeParentLocants() {}
 void nomTree::ApplyReplacementPrefixes() {}
-void nomTree::BuildYlenes() {}
 void nomTree::AttachImines() {}
 void nomTree::AttachCarbonylLigands() {}
 void nomTree::BuildAzoCompounds() {}

@@ -145,6 +145,19 @@ static bool EndsAtFreeValence(LigandNode* r, LigandNode* s) {
            r->NetCharge() == 0 && !NextParent(r, true) && s->count == 1 && AlkylCopies(r, s) > 0;
 }
 
+// Whether the group suffix r, counted as many times as the ylene s before it
+// has single free valences (hexamethylenediamine), takes one of them in
+// this repetition.
+static bool EndsAtYleneValence(LigandNode* r, LigandNode* s, int repetition) {
+    if (s->subtype != kSubYlene || s->suffixes || r->count < 2 || NextParent(r, true) || r->NetCharge() != 0 ||
+        r->freeValences.size() != 1 || r->FirstFreeValenceOrder() != 1 ||
+        static_cast<int>(s->freeValences.size()) != r->count - repetition)
+        return false;
+    for (const auto& valence : s->freeValences)
+        if (valence.second != 1) return false;
+    return true;
+}
+
 // A substituent suffix (yl, ylidene): the parent gets a free valence at the
 // locant, or by default once it is merged; false when deferred.
 bool nomTree::ApplyYlSuffix(LigandNode* r, LigandNode* s, int repetition) {
@@ -190,6 +203,13 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
     } else {
         MergeAmbigs(r);
         ApplyIsotopeTerms(r, nullptr, 0);
+        if (!locant && EndsAtYleneValence(r, s, repetition)) {
+            LigandNode piece(static_cast<const nomToken&>(*r));
+            s->AttachPrefix(piece, std::string(), false);
+            if (repetition == 0) s->name += r->name;
+            changed = true;
+            return true;
+        }
         if (!locant && EndsAtFreeValence(r, s)) {
             // An alkyl group before a last group word (methylamine, benzylamine):
             // the group takes the alkyl group's free valence.

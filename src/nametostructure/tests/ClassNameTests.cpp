@@ -137,6 +137,19 @@ TEST(ClassNames, CountedAlkylGroupsStandOnTheAmine) {
     });
 }
 
+// An ylene's two free valences stand where its locants say, else at its
+// first two atoms (a lone ylene is then its alkene) or at both chain ends
+// (trimethylene); free valences nothing takes are radical centres.
+TEST(ClassNames, YlenesAreFreeWhereTheirLocantsSay) {
+    ExpectDescribed({
+        {"propylene", "atoms=C:1:2,C:2:1,C:3:1\tbonds=1/0"},
+        {"1,3-propylene", "atoms=C:2:1,C:2:1,C:2:2\tbonds=0/0"},
+        {"trimethylene", "atoms=C:2:1,C:2:1,C:2:2\tbonds=0/0"},
+        {"1,3-propylene dichloride", "atoms=C:2:2,C:2:2,C:2:2,Cl:0:1,Cl:0:1\tbonds=0/0"},
+        {"1,5-propylene", "-"},
+    });
+}
+
 // Ring assemblies join their rings where the name says: o-, m- and
 // p-terphenyl at neighbouring, 1,3 and 1,4 atoms of the middle ring, the
 // bipyridines next to (2,2') or opposite (4,4') each ring nitrogen.

@@ -232,7 +232,7 @@ TEST(SeedLexicon, PhrasesJoinIntoOneWord) {
         const char* name;
         int words; // top-level words before the join
     } cases[] = {{"acetic acid", 2},
-                 {"methylene chloride", 3},
+                 {"methylene chloride", 2},
                  {"lithium aluminum hydride", 3},
                  {"ACETIC ACID", 2},
                  {"aceticacid", 1}};
