@@ -39,7 +39,6 @@ void nomTree::AttachImines() {}
 void nomTree::AttachCarbonylLigands() {}
 void nomTree::BuildAzoCompounds() {}
 void nomTree::LinkInfixes() {}
-void nomTree::BuildGlycols() {}
 void nomTree::ChainRepeatedUnits() {}
 void nomTree::ApplyNProtection() {}
 void nomTree::BuildCompoundSubstituents() {}
