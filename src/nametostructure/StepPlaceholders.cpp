@@ -29,7 +29,6 @@ void nomTree::AttachBridges() {}
 void nomTree::BuildSpiroSystems() {}
 void nomTree::ApplyOxidationStates() {}
 void nomTree::ClassifyImines() {}
-void nomTree::BuildAcids() {}
 void nomTree::ApplyBasicGroups() {}
 void nomTree::ApplyOniaPrefixes() {}
 void nomTree::ApplyChargeSuffixes() {}
