@@ -41,6 +41,4 @@ void nomTree::LinkInfixes() {}
 void nomTree::ChainRepeatedUnits() {}
 void nomTree::ApplyNProtection() {}
 void nomTree::BuildCompoundSubstituents() {}
-void nomTree::BuildMultipliedParents() {}
-void nomTree::JoinAdjacentParents() {}
 void nomTree::ApplyOlineRings() {}

@@ -150,6 +150,16 @@ TEST(ClassNames, YlenesAreFreeWhereTheirLocantsSay) {
     });
 }
 
+// A locant written between two parents names an atom of the first one;
+// one it lacks is reported, not dropped.
+TEST(ClassNames, LocantsBetweenParentsNameTheFirst) {
+    for (const char* name : {"benzene 7-phenol", "methane 2-ethanol"}) {
+        std::string message;
+        EXPECT_EQ(Convert(name, message), "-") << name;
+        EXPECT_EQ(message, "No such locant: Could not identify locant") << name;
+    }
+}
+
 // Ring assemblies join their rings where the name says: o-, m- and
 // p-terphenyl at neighbouring, 1,3 and 1,4 atoms of the middle ring, the
 // bipyridines next to (2,2') or opposite (4,4') each ring nitrogen.

@@ -1,0 +1,90 @@
+// Multiplied parents: a divalent group carries as many copies of the parent
+// after it as it has free valences, each bonded at the locant written for
+// it (4,4'-methylenedianiline, 2,2'-oxydiethanol).
+#include <vector>
+
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenListSearches.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+std::string Unprimed(const std::string& text) {
+    const size_t prime = text.find('\'');
+    return prime == std::string::npos ? text : text.substr(0, prime);
+}
+
+// The atom of a copy of p that a locant names: primes count the copies.
+int16_t CopyAtom(LigandNode* p, const std::string& text) {
+    const int16_t atom = p->FindLocant(text, false, false);
+    return atom >= 0 ? atom : p->FindLocant(Unprimed(text), false, false);
+}
+
+// The count locants written right before s when every one names an atom of
+// p; empty otherwise.
+std::vector<LigandNode*> LocantRun(LigandNode* s, LigandNode* p, int count) {
+    std::vector<LigandNode*> run;
+    LigandNode* l = s->prev;
+    for (int k = 0; k < count && IsLocant(l); ++k, l = l->prev)
+        run.insert(run.begin(), l);
+    if (static_cast<int>(run.size()) != count || IsLocant(l)) return {};
+    for (LigandNode* locant : run)
+        if (CopyAtom(p, locant->name) < 0 || p->FreeHydrogens(CopyAtom(p, locant->name), false) < 1) return {};
+    return run;
+}
+
+bool Multiplies(LigandNode* s, LigandNode* p) {
+    if (!(IsRootLike(s) || IsInfix(s)) || s->freeValences.empty() || !(IsRootLike(p) || IsInfix(p))) return false;
+    if (IsSubstituent(p) || p->count < 2 || s->count != 1) return false;
+    const int valences = s->FreeValenceCount();
+    return valences == p->count && p->TotalFreeHydrogens() > 0 && s->sites.empty();
+}
+
+// Free valences of order above 1 become that many single ones on their atom.
+void SplitOrders(LigandNode* s) {
+    LigandNode::AtomCounts single;
+    for (const auto& [atom, order] : s->freeValences)
+        for (int k = 0; k < order; ++k)
+            single.emplace(atom, static_cast<int16_t>(1));
+    s->freeValences = single;
+}
+
+} // namespace
+
+void nomTree::BuildMultipliedParents() {
+    for (LigandNode* s = root; s && s->next; s = s->next) {
+        LigandNode* p = s->next;
+        if (!Multiplies(s, p)) continue;
+        MergeAmbigs(s);
+        MergeAmbigs(p);
+        if (!Multiplies(s, p)) continue;
+        const std::vector<LigandNode*> run = LocantRun(s, p, p->count);
+        SplitOrders(s);
+        std::string written;
+        for (int k = 0; k < p->count; ++k) {
+            LigandNode copy(static_cast<const nomToken&>(*p));
+            copy.count = 1;
+            copy.sites.clear();
+            copy.freeValences.clear();
+            const int16_t atom = run.empty() ? copy.FindAtomWithHydrogens(1, 0, -1)
+                                             : CopyAtom(&copy, run[static_cast<size_t>(k)]->name);
+            if (atom < 0) throw ChemNameExceptionVerbose(2, "Could not identify locant");
+            copy.AddFreeValence(atom, 1);
+            copy.DropChainEndNames();
+            copy.ClearLocantNames();
+            s->AttachPrefix(copy, std::string(), false);
+            if (!run.empty()) written += (k ? "," : "") + run[static_cast<size_t>(k)]->name;
+        }
+        s->name = (written.empty() ? "" : written + "-") + s->name + p->name;
+        if (!run.empty() && s->separator == 'a') s->separator = run.front()->separator;
+        for (LigandNode* locant : run)
+            Remove(locant);
+        Remove(p);
+        if (s->freeValences.empty()) {
+            s->type = kTypeRoot;
+            s->subtype = kSubRoot;
+        }
+        changed = true;
+    }
+}
