@@ -71,8 +71,10 @@ void nomTree::BuildMultipliedParents() {
                                              : CopyAtom(&copy, run[static_cast<size_t>(k)]->name);
             if (atom < 0) throw ChemNameExceptionVerbose(2, "Could not identify locant");
             copy.AddFreeValence(atom, 1);
+            // Each copy keeps its locants, primed once more than the one before.
             copy.DropChainEndNames();
-            copy.ClearLocantNames();
+            for (int prime = 0; prime < k; ++prime)
+                copy.PrimeAllLocants();
             s->AttachPrefix(copy, std::string(), false);
             if (!run.empty()) written += (k ? "," : "") + run[static_cast<size_t>(k)]->name;
         }

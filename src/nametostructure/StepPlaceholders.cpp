@@ -36,7 +36,6 @@ void nomTree::PrimeParentLocants() {}
 void nomTree::ApplyReplacementPrefixes() {}
 void nomTree::AttachImines() {}
 void nomTree::AttachCarbonylLigands() {}
-void nomTree::BuildAzoCompounds() {}
 void nomTree::LinkInfixes() {}
 void nomTree::ChainRepeatedUnits() {}
 void nomTree::ApplyNProtection() {}
