@@ -117,6 +117,10 @@ int AnionChargeAfter(LigandNode* c, bool& reliable) {
 // An acid after cations gives up as many protons as they call for.
 void ChargeAcidAfterCations(nomTree& tree, LigandNode* c) {
     kvSet anions = c->AcidHydroxyls();
+    // A hydrogen the name kept on an acid oxygen (sodium hydrogen carbonate)
+    // is bonded as an atom: that oxygen is no anion.
+    for (int16_t atom = anions.FirstMember(); atom >= 0; atom = anions.NextMember(atom))
+        if (c->NeighbourByBond(atom, 1, 1, 99) >= 0) anions.Remove(atom);
     if (anions.IsEmpty()) return;
     LigandNode* cation = c->prev;
     while (cation && cation->NetCharge() <= 0)

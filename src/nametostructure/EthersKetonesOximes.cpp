@@ -132,6 +132,13 @@ void nomTree::BuildEthers() {
             // Without a group before it (the word alone) the word waits.
             LigandNode* g = PreviousParent(q);
             if (!g) continue;
+            if (IsMetal(g) && q->AtomCount() == 1) {
+                // After a metal the word is the chalcogenide anion (sodium sulfide).
+                q->SetAtomCharge(0, -2);
+                q->subtype = kSubRoot;
+                changed = true;
+                continue;
+            }
             if (EtherOnParent(*this, q, g)) return;
             EtherAsJoint(*this, q);
         } else if (q->subtype == kSubOfEther && q->next) {

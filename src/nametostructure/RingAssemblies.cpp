@@ -52,7 +52,51 @@ void JoinRings(nomTree& tree, LigandNode* n, LigandNode* r, LigandNode* locants,
 
 } // namespace
 
+// "hydrogen" (counted by a multiplier before it) or "bi" before the anion of
+// a polybasic acid: that many of its acid oxygens keep their hydrogen
+// (sodium hydrogen carbonate, sodium bisulfite, sodium dihydrogen phosphate).
+static void KeepAcidHydrogens(nomTree& tree) {
+    for (LigandNode* h = tree.root; h && h->next;) {
+        LigandNode* a = h->next;
+        const bool bi = h->type == kTypePrefix && h->subtype == kSubRingMult && h->name == "bi";
+        const bool hydrogen = (IsRootLike(h) || IsCounterion(h)) && h->name == "hydrogen" && a->separator == ' ';
+        if ((!bi && !hydrogen) || !IsRootLike(a) || IsSubstituent(a) || a->count != 1) {
+            h = a;
+            continue;
+        }
+        LigandNode* m = h->prev;
+        const bool counted = hydrogen && IsMultiplier(m) && m->subtype == kSubPrefix && m->value > 1;
+        const int kept = counted ? m->value : hydrogen ? h->count : 1;
+        tree.MergeAmbigs(a);
+        if (a->SiteCount() <= kept) {
+            h = a;
+            continue;
+        }
+        // The kept hydrogen is bonded as an atom, so that the charge balance
+        // does not take it; the final build makes it implicit again.
+        for (int k = 0; k < kept; ++k) {
+            const auto site = std::prev(a->sites.end());
+            const int16_t oxygen = site->first;
+            a->sites.erase(site);
+            LigandNode proton("hydrogen", kTypeRoot, kSubRoot, "[H],x");
+            const auto at = static_cast<int16_t>(a->AtomCount());
+            a->AddComponent(proton);
+            a->AddBond(oxygen, at, 1);
+        }
+        // The other acid oxygens carry the anion's charge.
+        while (a->LowerFirstSiteCharge())
+            a->sites.erase(a->sites.begin());
+        a->name = (counted ? m->name : std::string()) + h->name + (hydrogen ? " " : "") + a->name;
+        a->separator = counted ? m->separator : h->separator;
+        if (counted) tree.Remove(m);
+        tree.Remove(h);
+        tree.changed = true;
+        h = a;
+    }
+}
+
 void nomTree::BuildRingAssemblies() {
+    KeepAcidHydrogens(*this);
     for (LigandNode* n = root; n;) {
         LigandNode* r = n->next;
         if (n->type != kTypePrefix || n->subtype != kSubRingMult) {
