@@ -2,6 +2,7 @@
 // a counter-ion, and counter-ion words joined with the group before them,
 // by a bond (methyl chloride, methylene chloride) or as an ion (sodium
 // chloride, where the word's free valence becomes its charge).
+#include "core/kvCTab.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
@@ -10,10 +11,11 @@
 
 namespace {
 
-// A neutral addend (hydrochloride) or a cation (ammonium) is no anion of
-// the group before it.
+// A neutral addend (hydrochloride, borane) or a cation (ammonium) is no
+// anion of the group before it.
 bool IsTrailingAnionCandidate(LigandNode* p) {
     return IsRootLike(p) && p->AtomCount() == 1 && p->AtomElement(0) != 6 && p->subtype != kSubEther &&
+           p->subtype != kSubTrivial &&
            p->subtype != kSubOfEther && p->subtype != kSubHydrochloride && p->NetCharge() <= 0 &&
            !IsSubstituent(p);
 }
@@ -110,6 +112,75 @@ void JoinCounterion(nomTree& tree, LigandNode* p, LigandNode* s) {
     if (p->subtype == kSubBridge && p->FreeValenceCount() < 2) p->subtype = kSubRoot;
 }
 
+// The oxide word after a whole parent: an epoxide across its first
+// non-aromatic C=C (styrene oxide), else the N-oxide of an amine or ring
+// nitrogen (N+ O-, trimethylamine oxide), else the P=O of a phosphine.
+// False when the parent has none of them.
+bool OxidiseParent(LigandNode* p) {
+    const kvCTab* table = p->fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
+    if (!table) return false;
+    auto aromatic = [&](int16_t a) {
+        for (int j = 0; j < table->NumNeighbours(a); ++j)
+            if (p->BondOrder(table->NeighbourBond(a, j)) == 6) return true;
+        return false;
+    };
+    for (int16_t b = 0; b < p->fragment.GetNB(); ++b) {
+        const int16_t a = table->BondAtom1(b), c = table->BondAtom2(b);
+        if (p->BondOrder(b) != 2 || p->AtomElement(a) != 6 || p->AtomElement(c) != 6 || aromatic(a) || aromatic(c))
+            continue;
+        p->SetBondOrder(b, 1);
+        const auto o = static_cast<int16_t>(p->AtomCount());
+        LigandNode oxygen("oxygen", kTypeRoot, kSubRoot, "O,x");
+        p->AddComponent(oxygen);
+        p->AddBond(a, o, 1);
+        p->AddBond(c, o, 1);
+        return true;
+    }
+    for (int16_t a = 0; a < p->AtomCount(); ++a) {
+        const int element = p->AtomElement(a);
+        if ((element != 7 && element != 15) || p->AtomCharge(a) != 0 || p->FreeHydrogens(a, true) != 0 ||
+            p->BondOrderSum(a) != 3)
+            continue;
+        const auto o = static_cast<int16_t>(p->AtomCount());
+        LigandNode oxygen("oxygen", kTypeRoot, kSubRoot, "O,x");
+        p->AddComponent(oxygen);
+        if (element == 15) {
+            p->AddBond(a, o, 2);
+        } else {
+            p->AddBond(a, o, 1);
+            p->SetAtomCharge(a, 1);
+            p->SetAtomCharge(o, -1);
+        }
+        return true;
+    }
+    return false;
+}
+
+// An oxide word after groups (ethyl methyl oxide, diphenyl oxide) is their
+// ether oxygen; after a whole parent it oxidises the parent.
+bool ApplyOxideWord(nomTree& tree, LigandNode* p, LigandNode* s) {
+    if (s->subtype != kSubOxide || s->count != 1 || IsCounterion(s->next)) return false;
+    LigandNode* locant = IsLocant(s->prev) && s->prev->name == "n" ? s->prev : nullptr;
+    if (IsSubstituent(p)) {
+        const bool pair = p->count == 2 || (IsSubstituent(PreviousParent(p)) && !IsLocant(p->prev));
+        if (locant || !pair || p->FreeValenceCount() != 1 || IsMetal(p)) return false;
+        s->type = kTypeRoot;
+        s->subtype = kSubEther;
+        s->freeValences.clear();
+        tree.changed = true;
+        return true;
+    }
+    if (!IsRootLike(p) || p->NetCharge() != 0 || IsMetal(p) || !p->freeValences.empty() || !p->sites.empty())
+        return false;
+    tree.MergeAmbigs(p);
+    if (!OxidiseParent(p)) return false;
+    p->name += " " + (locant ? locant->name + "-" : std::string()) + s->name;
+    if (locant) tree.Remove(locant);
+    tree.Remove(s);
+    tree.changed = true;
+    return true;
+}
+
 } // namespace
 
 void nomTree::ResolveTrailingAnions() {
@@ -165,6 +236,10 @@ void nomTree::BuildFunctionalClassNames() {
             return;
         }
         if (p->subtype == kSubGlycol) continue;
+        if (ApplyOxideWord(*this, p, s)) {
+            s = p;
+            continue;
+        }
         if (IsOrganylMetal(p, s)) {
             for (int k = 0; k < s->count; ++k)
                 p->AddFreeValence(0, 1);
