@@ -158,6 +158,13 @@ static bool EndsAtYleneValence(LigandNode* r, LigandNode* s, int repetition) {
     return true;
 }
 
+// Whether the doubly bonding group suffix r, written as a word of its own,
+// stands for the carbonyl oxygen of the whole parent s before it.
+static bool ReplacesCarbonylOxygen(LigandNode* r, LigandNode* s) {
+    return r->separator == ' ' && r->count == 1 && r->freeValences.size() == 1 && r->FirstFreeValenceOrder() == 2 &&
+           !IsSubstituent(s) && !s->suffixes && s->NextCarbonylAtom(8, -1) >= 0;
+}
+
 // A substituent suffix (yl, ylidene): the parent gets a free valence at the
 // locant, or by default once it is merged; false when deferred.
 bool nomTree::ApplyYlSuffix(LigandNode* r, LigandNode* s, int repetition) {
@@ -203,6 +210,15 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
     } else {
         MergeAmbigs(r);
         ApplyIsotopeTerms(r, nullptr, 0);
+        if (!locant && ReplacesCarbonylOxygen(r, s)) {
+            // A word of its own after a ketone (acetone imine): the group
+            // takes the place of the carbonyl oxygen, as an oxime does.
+            LigandNode piece(static_cast<const nomToken&>(*r));
+            s->AttachAtTerminalAtom(piece, s->NextCarbonylAtom(8, -1), false);
+            s->name += " " + r->name;
+            changed = true;
+            return true;
+        }
         if (!locant && EndsAtYleneValence(r, s, repetition)) {
             LigandNode piece(static_cast<const nomToken&>(*r));
             s->AttachPrefix(piece, std::string(), false);

@@ -17,10 +17,10 @@
 
 namespace {
 
-// The names of the reference table of the seed lexicon's whole molecules.
-std::vector<std::string> SeedNames() {
+// The names of a reference table (first field of each line).
+std::vector<std::string> TableNames(const std::string& file) {
     std::vector<std::string> names;
-    std::ifstream in(SKELVANE_SOURCE_DIR "/src/nametostructure/tests/data/lexicon_opsin.txt");
+    std::ifstream in(SKELVANE_SOURCE_DIR "/src/nametostructure/tests/data/" + file);
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#') names.push_back(line.substr(0, line.find('\t')));
     return names;
@@ -37,7 +37,7 @@ int SeedLexicon() {
     });
     if (!converter.IsLoaded()) return 1;
     Bench_Line("seed lexicon load (entries)", static_cast<long long>(converter.Words().size()), load / loads);
-    const std::vector<std::string> names = SeedNames();
+    const std::vector<std::string> names = TableNames("lexicon_opsin.txt");
     std::vector<double> times;
     int failed = 0;
     for (const std::string& name : names) {
@@ -57,6 +57,30 @@ int SeedLexicon() {
     std::fprintf(stderr, "%d of %lld seed names failed\n", failed, n);
     if (const char* work = std::getenv("SKELVANE_BENCH_WORK")) {
         std::ofstream out(std::string(work) + "/nametostructure_names.txt");
+        for (const std::string& name : names)
+            out << name << "\n";
+    }
+    return 0;
+}
+
+// The functional-class, salt, imide, glycol, multiplied-parent and acid
+// names of the class-name reference table, converted one after the other
+// with layout (also written for the peer's run).
+int ClassNames() {
+    nomConverter converter;
+    if (!converter.LoadLexicon(SKELVANE_NTS_LEXICON)) return 1;
+    const std::vector<std::string> names = TableNames("class_names_opsin.txt");
+    int failed = 0;
+    const double ms = Bench_Millis([&] {
+        for (const std::string& name : names) {
+            std::string message;
+            failed += !converter.ConvertName(name, message, true, false, true);
+        }
+    });
+    Bench_Line("convert class names, all (names)", static_cast<long long>(names.size()), ms);
+    std::fprintf(stderr, "%d of %zu class names failed\n", failed, names.size());
+    if (const char* work = std::getenv("SKELVANE_BENCH_WORK")) {
+        std::ofstream out(std::string(work) + "/nametostructure_class_names.txt");
         for (const std::string& name : names)
             out << name << "\n";
     }
@@ -108,5 +132,6 @@ int main() {
         const double ms = Bench_Millis([&] { converter.ConvertName(name, error, false, true, true); });
         Bench_Line("convert inverted name (bytes)", static_cast<long long>(name.size()), ms);
     }
-    return SeedLexicon();
+    if (const int failed = SeedLexicon()) return failed;
+    return ClassNames();
 }
