@@ -125,6 +125,21 @@ void nomTree::BuildCarbohydrates() {
     PrefixElementLocants();
 }
 
+// The acids of a sugar: the aldehyde carbon (onic), the last carbon
+// (uronic) or both (aric) become carboxylic acid carbons.
+static void FinishSugarAcid(LigandNode& s, int ending, int n) {
+    auto oxidise = [&s](const std::string& carbonLocant, int order) {
+        const int16_t carbon = s.FindLocant(carbonLocant, false, false);
+        if (carbon < 0) return;
+        const auto oxygen = static_cast<int16_t>(s.AtomCount());
+        LigandNode atom("oxygen", kTypeRoot, kSubRoot, "O,x");
+        s.AddComponent(atom);
+        s.AddBond(carbon, oxygen, order);
+    };
+    if (ending != kSubUron) oxidise("1", 1);
+    if (ending != kSubOn) oxidise(std::to_string(n), 2);
+}
+
 void nomTree::FinishDisaccharide(LigandNode*& s) {
     LigandNode* e = s->next;
     if (!IsSugarEnder(e) || e->subtype != kSubOse) {
@@ -154,6 +169,16 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
     }
     const bool alditol = IsSugarEnder(e) && e->subtype == kSubItol;
     const bool glycoside = IsRingEnding(e) && e->subtype == kSubOside;
+    if (IsSugarEnder(e) && (e->subtype == kSubOn || e->subtype == kSubUron || e->subtype == kSubAr)) {
+        FinishSugarAcid(*s, e->subtype, n);
+        s->name += e->name;
+        s->type = kTypeRoot;
+        s->subtype = e->subtype == kSubAr ? kSubDiacid : kSubRoot;
+        if (e->subtype == kSubAr) s->value = s->FindLocant(std::to_string(n), false, false);
+        Remove(e);
+        changed = true;
+        return;
+    }
     if (alditol) {
         // The alditol: the aldehyde becomes the first alcohol of the chain.
         const int16_t c1 = s->FindLocant("1", false, false);
