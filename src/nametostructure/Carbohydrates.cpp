@@ -215,6 +215,18 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
         Remove(t);
     }
 
+    if (LigandNode* y = s->next; IsSuffix(y) && y->subtype == kSubYl && y->value == 1 && s->RingCount() > 0) {
+        // A glycosyl group: the anomeric hydroxyl gives way to the free valence.
+        if (anomeric < 0) anomeric = FirstBranchedRingCarbon(*s);
+        const int16_t oxygen = anomeric >= 0 ? s->NeighbourByBond(anomeric, 8, 1, 1) : -1;
+        if (oxygen >= 0) {
+            s->CutAtomToFreeValences(oxygen, false);
+            s->name += y->name;
+            Remove(y);
+            changed = true;
+        }
+    }
+
     if (glycoside) {
         // A glycoside: the anomeric hydroxyl is where the aglycone word binds.
         if (anomeric < 0) anomeric = FirstBranchedRingCarbon(*s);
