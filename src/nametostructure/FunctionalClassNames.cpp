@@ -138,8 +138,11 @@ bool OxidiseParent(LigandNode* p) {
     }
     for (int16_t a = 0; a < p->AtomCount(); ++a) {
         const int element = p->AtomElement(a);
-        if ((element != 7 && element != 15) || p->AtomCharge(a) != 0 || p->FreeHydrogens(a, true) != 0 ||
-            p->BondOrderSum(a) != 3)
+        // A trivalent phosphorus may still carry the hydrogens its prefixes
+        // take later (triphenylphosphine oxide).
+        const int hydrogens = p->FreeHydrogens(a, true);
+        if ((element != 7 && element != 15) || p->AtomCharge(a) != 0 || (element == 7 && hydrogens != 0) ||
+            p->BondOrderSum(a) + hydrogens != 3)
             continue;
         const auto o = static_cast<int16_t>(p->AtomCount());
         LigandNode oxygen("oxygen", kTypeRoot, kSubRoot, "O,x");
