@@ -150,6 +150,17 @@ TEST(ClassNames, YlenesAreFreeWhereTheirLocantsSay) {
     });
 }
 
+// Carbonyl ligands of the one metal of a name are carbon monoxide
+// components beside it; with two metals none is placed.
+TEST(ClassNames, CarbonylLigandsStandBesideTheMetal) {
+    ExpectDescribed({
+        {"nickel tetracarbonyl", "atoms=C:0:1,C:0:1,C:0:1,C:0:1,Ni:0:0,O:0:1,O:0:1,O:0:1,O:0:1\tbonds=4/0"},
+        {"iron pentacarbonyl",
+         "atoms=C:0:1,C:0:1,C:0:1,C:0:1,C:0:1,Fe:0:0,O:0:1,O:0:1,O:0:1,O:0:1,O:0:1\tbonds=5/0"},
+        {"nickel iron tetracarbonyl", "-"},
+    });
+}
+
 // A locant written between two parents names an atom of the first one;
 // one it lacks is reported, not dropped.
 TEST(ClassNames, LocantsBetweenParentsNameTheFirst) {
