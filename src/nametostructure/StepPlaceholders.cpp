@@ -39,4 +39,3 @@ void nomTree::LinkInfixes() {}
 void nomTree::ChainRepeatedUnits() {}
 void nomTree::ApplyNProtection() {}
 void nomTree::BuildCompoundSubstituents() {}
-void nomTree::ApplyOlineRings() {}
