@@ -220,8 +220,11 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
             return true;
         }
         if (!locant && EndsAtYleneValence(r, s, repetition)) {
+            // Each group's atom is named N, N', ... for the prefixes on it.
             LigandNode piece(static_cast<const nomToken&>(*r));
+            const auto atom = static_cast<int16_t>(s->AtomCount());
             s->AttachPrefix(piece, std::string(), false);
+            if (s->AtomElement(atom) == 7) s->AddLocant("n" + std::string(static_cast<size_t>(repetition), '\''), atom);
             if (repetition == 0) s->name += r->name;
             changed = true;
             return true;
