@@ -164,6 +164,25 @@ bool OxidiseParent(LigandNode* p) {
 bool ApplyOxideWord(nomTree& tree, LigandNode* p, LigandNode* s) {
     if (s->subtype != kSubOxide || s->count != 1 || IsCounterion(s->next)) return false;
     LigandNode* locant = IsLocant(s->prev) && s->prev->name == "n" ? s->prev : nullptr;
+    if (p->subtype == kSubYlene && p->count == 1 && p->freeValences.size() == 2 && !locant &&
+        p->FirstFreeValenceOrder() == 1 && std::prev(p->freeValences.end())->second == 1) {
+        // The ylene's two free valences close a ring through the oxygen
+        // (trimethylene oxide is oxetane).
+        tree.MergeAmbigs(p);
+        const int16_t first = p->freeValences.begin()->first;
+        const int16_t second = std::prev(p->freeValences.end())->first;
+        const auto o = static_cast<int16_t>(p->AtomCount());
+        LigandNode oxygen("oxygen", kTypeRoot, kSubRoot, "O,x");
+        p->AddComponent(oxygen);
+        p->AddBond(first, o, 1);
+        p->AddBond(second, o, 1);
+        p->freeValences.clear();
+        p->subtype = kSubRoot;
+        p->name += " " + s->name;
+        tree.Remove(s);
+        tree.changed = true;
+        return true;
+    }
     if (IsSubstituent(p)) {
         const bool pair = p->count == 2 || (IsSubstituent(PreviousParent(p)) && !IsLocant(p->prev));
         if (locant || !pair || p->FreeValenceCount() != 1 || IsMetal(p)) return false;
