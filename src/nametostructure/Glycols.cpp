@@ -1,6 +1,7 @@
 // Glycol names: the diol of the divalent group before the glycol word
 // (trimethylene glycol), its unit repeated through ether oxygens when a
 // multiplier stands before the group (diethylene glycol, triethylene glycol).
+#include "core/kvCTab.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/TokenListSearches.h"
@@ -34,6 +35,36 @@ void RepeatUnit(LigandNode* r, int count) {
         LigandNode copy(static_cast<const nomToken&>(unit));
         r->AttachSubstituent(copy, std::string(), false);
     }
+}
+
+// Acid anion words after the glycol (ethylene glycol diacetate): each takes
+// the place of a hydroxyl hydrogen, the ester of the glycol.
+void EsterifyGlycol(nomTree& tree, LigandNode* r) {
+    LigandNode* m = r->next;
+    const bool counted = IsMultiplier(m) && m->subtype == kSubPrefix;
+    LigandNode* a = counted ? m->next : m;
+    if (!IsRootLike(a) || IsSubstituent(a) || a->separator == 'a' || (counted && a->count != 1)) return;
+    const int count = counted ? m->value : a->count;
+    tree.MergeAmbigs(a);
+    if (a->SiteCount() != 1 || r->CountTerminalAtoms(8) < count) return;
+    for (int k = 0; k < count; ++k) {
+        const int16_t hydroxyl = r->NextTerminalAtom(8, -1);
+        const auto at = static_cast<int16_t>(r->AtomCount());
+        LigandNode acid(static_cast<const nomToken&>(*a));
+        acid.SiteToFreeValence();
+        r->AddComponent(acid);
+        const int16_t oxygen = static_cast<int16_t>(at + acid.FirstFreeValenceAtom());
+        r->freeValences.erase(oxygen);
+        // The acid's oxygen takes the place of the hydroxyl oxygen.
+        const kvCTab* table = r->fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
+        const int16_t carbon = table && table->NumNeighbours(hydroxyl) == 1 ? table->NeighbourAtom(hydroxyl, 0) : -1;
+        if (carbon < 0) return;
+        r->AddBond(carbon, oxygen, 1);
+        r->RemoveAtom(hydroxyl);
+    }
+    r->name += " " + (counted ? m->name : std::string()) + a->name;
+    if (counted) tree.Remove(m);
+    tree.Remove(a);
 }
 
 } // namespace
@@ -77,6 +108,7 @@ void nomTree::BuildGlycols() {
         r->count = 1;
         r->sites.clear();
         Remove(g);
+        EsterifyGlycol(*this, r);
         g = r;
         changed = true;
     }
