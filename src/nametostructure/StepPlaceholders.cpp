@@ -35,7 +35,6 @@ void nomTree::ApplyChargeSuffixes() {}
 void nomTree::PrimeParentLocants() {}
 void nomTree::ApplyReplacementPrefixes() {}
 void nomTree::AttachImines() {}
-void nomTree::LinkInfixes() {}
 void nomTree::ChainRepeatedUnits() {}
 void nomTree::ApplyNProtection() {}
 void nomTree::BuildCompoundSubstituents() {}

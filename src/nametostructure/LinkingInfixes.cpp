@@ -1,0 +1,43 @@
+// Linking infixes written after a group (benzyloxy): the group bonds to the
+// infix, which then stands as one substituent with the infix's other free
+// valence.
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenListSearches.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+// The linking atom of an infix such as oxy: one atom, one free valence of
+// order 2 that stands for two bonds.
+bool IsLinkingAtom(const LigandNode* r) {
+    return IsInfix(r) && r->subtype == kSubInfix && r->AtomCount() == 1 && r->freeValences.size() == 1 &&
+           r->FirstFreeValenceOrder() == 2 && r->count == 1;
+}
+
+} // namespace
+
+void nomTree::LinkInfixes() {
+    for (LigandNode* r = root; r; r = r->next) {
+        LigandNode* p = r->prev;
+        // Before a multiplied parent the infix links its copies instead.
+        if (!IsLinkingAtom(r) || !p || !IsSubstituent(p) || p->count != 1 || p->FreeValenceCount() != 1 ||
+            IsMultiplier(r->next) || IsLocant(p->prev) || IsMultiplier(p->prev))
+            continue;
+        MergeAmbigs(p);
+        MergeAmbigs(r);
+        const int16_t atom = r->FirstFreeValenceAtom();
+        r->freeValences.clear();
+        r->AddFreeValence(atom, 1);
+        r->AddFreeValence(atom, 1);
+        LigandNode group(static_cast<const nomToken&>(*p));
+        group.ClearLocantNames();
+        r->AttachPrefix(group, std::string(), false);
+        r->name = p->name + r->name;
+        r->separator = p->separator;
+        r->type = kTypeRoot;
+        r->subtype = kSubRoot;
+        Remove(p);
+        changed = true;
+    }
+}
