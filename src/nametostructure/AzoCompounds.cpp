@@ -9,11 +9,10 @@ void nomTree::BuildAzoCompounds() {
     for (LigandNode* r = root; r; r = r->next) {
         if (!IsAzo(r)) continue;
         LigandNode* p = r->next;
-        if (!p) {
-            // A lone azo word at the head of the list is left as it is.
-            if (r != root) r = ReplaceByAlternative(r);
-            continue;
-        }
+        // An azo word with nothing after it is left as it is: read on as a
+        // linking group after the groups of other words it would join them
+        // wrongly (diethyl azodicarboxylate), so the name is refused.
+        if (!p) continue;
         if (!IsRootLike(p) || IsSubstituent(p)) {
             r = ReplaceByAlternative(r);
             continue;
