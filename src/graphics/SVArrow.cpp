@@ -17,6 +17,7 @@
 #include "framework/FontManager.h"
 #include "framework/Region.h"
 #include "graphics/ArrowFactory.h"
+#include "graphics/GraphicUndo.h"
 #include "graphics/GraphicClasses.h"
 #include "graphics/portable/GraphicParts.h"
 
@@ -226,8 +227,8 @@ void SVArrow::Delete() {
     if (IsDeleted()) return;
     MarkDeleted();
     SVDrawing* drawing = GetDrawing();
-    if (auto factory = Objects_DeletionRecord()) PostUndo(factory(this));
     if (drawing) drawing->RemoveObject(this);
+    if (GetDocument()) Graphic_PostDeletion(this);
 }
 
 void SVArrow::SetColor(int16_t index) {

@@ -13,6 +13,7 @@
 #include "drawing/ObjectHighlighter.h"
 #include "drawing/ViewTransform.h"
 #include "framework/PortDraw.h"
+#include "graphics/GraphicUndo.h"
 #include "graphics/ShadedPolygon.h"
 #include "graphics/portable/BezierPoints.h"
 
@@ -268,8 +269,8 @@ void SVSpline::Delete() {
     if (!IsDocumentUndoing()) InvalidateView();
     MarkDeleted();
     SVDrawing* drawing = GetDrawing();
-    if (auto factory = Objects_DeletionRecord()) PostUndo(factory(this));
     if (drawing) drawing->RemoveObject(this);
+    if (GetDocument()) Graphic_PostDeletion(this);
 }
 
 bool SVSpline::HitTest(const DPoint& p) const {

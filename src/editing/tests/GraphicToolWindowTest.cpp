@@ -1,0 +1,255 @@
+// The graphic tool the way a user works it: presses and drags of the mouse in a document window of
+// the program's own frame, through the window's procedure. The graphics made, the undo steps and
+// the window's pixels are checked; screenshots go under the build folder (editing-shots).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "drawing/ViewTransform.h"
+#include "drawing/WindowFields.h"
+#include "editing/tests/DocWindowTestSupport.h"
+#include "editing/tools/GraphicTool.h"
+#include "editing/undo/UndoReplay.h"
+#include "framework/Event.h"
+#include "framework/TestSeams.h"
+#include "framework/tests/WindowShot.h"
+#include "graphics/SVArrow.h"
+#include "palettes/tools/ToolState.h"
+#include "settings/Preferences.h"
+#include "shell/DocWindow.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr int16_t kSolidArrow = 1;
+constexpr int16_t kBox = 42;
+constexpr int16_t kSquareBrackets = 39;
+constexpr int16_t kOrbital = 50;
+
+// A scripted pointer whose Shift key goes down after the press has been read: Shift held while
+// dragging, not at the press.
+class ShiftWhileDragging : public ScriptedEventSource {
+public:
+    ShiftWhileDragging() : ScriptedEventSource(5000, 10) {}
+    bool on = false;
+    POINT CursorPos() override {
+        ++reads_;
+        return ScriptedEventSource::CursorPos();
+    }
+    int16_t AsyncKeyState(int32_t key) override {
+        if (on && key == VK_SHIFT) return reads_ > 2 ? static_cast<int16_t>(0x8000) : 0;
+        return ScriptedEventSource::AsyncKeyState(key);
+    }
+
+private:
+    int reads_ = 0;
+};
+
+class GraphicToolWindowTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() { docwin::DestroyFrame(); }
+    void SetUp() override {
+        docwin::EnsureFrame();
+        Ui_SetRecorder(&recorder);
+        ToolState_Reset();
+        Prefs_App().fixedLengths = 0;
+        Prefs_App().fixedAngles = 0;
+        ASSERT_EQ(DocWindow_NewDocument(document, nullptr, kWindowDocument, 0), noErr);
+        DocWindow_Select(document->Port());
+        document->CurrentDrawing()->SetScale(15.0);
+        DocWindow_PageChanged(document);
+        DocWindow_LayoutScrollBars(document, 600, 500);
+        Repaint();
+        window = document->Port()->window;
+        page = Document_DrawingAreaRect(*document);
+        origin = Port_GetOrigin(document->Port());
+    }
+    void TearDown() override {
+        Event_SetSource(nullptr);
+        docwin::CloseDocuments();
+        Ui_SetRecorder(nullptr);
+        docwin::Pump();
+    }
+    void Repaint() {
+        document->DropOffscreenPort();
+        InvalidateRect(document->Port()->window, nullptr, FALSE);
+        UpdateWindow(document->Port()->window);
+        docwin::Pump();
+    }
+    POINT At(int x, int y) const { return POINT{page.left - origin.h + x, page.top - origin.v + y}; }
+    POINT ClientOf(const DPoint& p) const {
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        return POINT{View_DocToPixelX(view, p.x) - origin.h, View_DocToPixelY(view, p.y) - origin.v};
+    }
+    // A press at from moving in steps to to and released there; a click when they are equal.
+    void Mouse(POINT from, POINT to, std::vector<int> keys = {}, bool shiftWhileDragging = false) {
+        std::vector<POINT> path;
+        const int steps = from.x == to.x && from.y == to.y ? 0 : 12;
+        for (int i = 0; i <= steps; ++i) {
+            POINT p{from.x + (steps ? (to.x - from.x) * i / steps : 0), from.y + (steps ? (to.y - from.y) * i / steps : 0)};
+            ClientToScreen(window, &p);
+            path.push_back(p);
+        }
+        if (steps) path.insert(path.begin() + 1, path.back());
+        ShiftWhileDragging script;
+        script.on = shiftWhileDragging;
+        Event_SetSource(&script);
+        for (int key : keys) script.SetKeyDown(key, true);
+        script.ScriptDrag(path, window);
+        WPARAM flags = MK_LBUTTON;
+        for (int key : keys) flags |= key == VK_SHIFT ? MK_SHIFT : 0;
+        SendMessageA(window, WM_LBUTTONDOWN, flags, MAKELPARAM(from.x, from.y));
+        Event_SetSource(nullptr);
+        document->CommitPendingUndo();
+    }
+    std::vector<SVArrow*> Graphics() const {
+        std::vector<SVArrow*> out;
+        for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Graphic))
+            out.push_back(static_cast<SVArrow*>(o));
+        return out;
+    }
+    void Undo() {
+        document->Undo();
+        document->CommitPendingUndo();
+    }
+    WindowPixels Shot(const std::string& name) {
+        Repaint();
+        WindowPixels pixels = Window_CapturePixels(window);
+        Window_SavePng(pixels, SKELVANE_EDITING_SHOTS, name);
+        return pixels;
+    }
+    static bool Dark(const WindowPixels& s, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int xx = x + dx, yy = y + dy;
+                if (xx < 0 || yy < 0 || xx >= s.width || yy >= s.height) continue;
+                const uint32_t p = s.pixels[static_cast<size_t>(yy) * s.width + xx];
+                if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) return true;
+            }
+        return false;
+    }
+    // Dark pixels along the middle three fifths of a segment (of 13 looked at).
+    static int DarkAlong(const WindowPixels& s, POINT a, POINT b) {
+        int dark = 0;
+        for (int i = 4; i <= 16; ++i) dark += Dark(s, a.x + (b.x - a.x) * i / 20, a.y + (b.y - a.y) * i / 20) ? 1 : 0;
+        return dark;
+    }
+
+    UiRecorder recorder;
+    Document* document = nullptr;
+    HWND window = nullptr;
+    Rect page{};
+    Point origin{};
+};
+
+TEST_F(GraphicToolWindowTest, ArrowDraggedOutIsDrawnSnapsToTheAxisAndUndoes) {
+    Document_SetTool(document, TypeToolArrow, kSolidArrow);
+    const POINT tail = At(100, 100), head = At(260, 102); // two pixels off the horizontal
+    Mouse(tail, head);
+    ASSERT_EQ(Graphics().size(), 1u);
+    SVArrow* arrow = Graphics()[0];
+    EXPECT_EQ(arrow->code, kSolidArrow);
+    EXPECT_EQ(ClientOf(arrow->second).x, tail.x) << "the press point is the tail";
+    EXPECT_EQ(ClientOf(arrow->first).x, head.x) << "the head follows the pointer";
+    EXPECT_DOUBLE_EQ(arrow->first.y, arrow->second.y) << "within 4 pixels of the horizontal it is horizontal";
+    ASSERT_EQ(document->UndoDepth(), 1u);
+    const WindowPixels shot = Shot("graphic-tool-arrow");
+    EXPECT_GE(DarkAlong(shot, ClientOf(arrow->second), ClientOf(arrow->first)), 12);
+    Undo();
+    EXPECT_TRUE(Graphics().empty());
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+TEST_F(GraphicToolWindowTest, ClickGivesAnArrowOfTwoBondLengthsAndOtherGraphicsNothing) {
+    Document_SetTool(document, TypeToolArrow, kSolidArrow);
+    const POINT at = At(200, 200);
+    Mouse(at, at);
+    ASSERT_EQ(Graphics().size(), 1u);
+    SVArrow* arrow = Graphics()[0];
+    const double bond = arrow->GetSetting(SVSettingId::BondLength).doubleValue;
+    EXPECT_DOUBLE_EQ(arrow->first.x - arrow->second.x, 2 * bond);
+    EXPECT_DOUBLE_EQ(arrow->first.y, arrow->second.y);
+    EXPECT_EQ(ClientOf(arrow->second).x, at.x);
+
+    const size_t steps = document->UndoDepth();
+    Document_SetTool(document, TypeToolArrow, kBox);
+    Mouse(At(300, 300), At(300, 300));
+    EXPECT_EQ(Graphics().size(), 1u) << "a box clicked and not drawn out is removed";
+    EXPECT_EQ(document->UndoDepth(), steps) << "and leaves no undo step";
+}
+
+TEST_F(GraphicToolWindowTest, BoxWithShiftIsSquareAndItsCornerIsDraggedByItsHandle) {
+    Document_SetTool(document, TypeToolArrow, kBox);
+    Mouse(At(100, 100), At(220, 160), {}, true);
+    ASSERT_EQ(Graphics().size(), 1u);
+    SVArrow* box = Graphics()[0];
+    EXPECT_DOUBLE_EQ(std::fabs(box->first.x - box->second.x), std::fabs(box->first.y - box->second.y))
+        << "Shift makes a new box a square";
+    EXPECT_NEAR(std::fabs(box->first.x - box->second.x), 120 * 15.0, 15.0);
+    // A Shift-press on the moving corner drags it; the other corner stays, and Shift held keeps
+    // the box square.
+    const DPoint stays = box->second;
+    const POINT corner = ClientOf(box->first);
+    const double side = std::fabs(box->first.x - box->second.x);
+    Mouse(corner, POINT{corner.x + 40, corner.y + 30}, {VK_SHIFT});
+    EXPECT_DOUBLE_EQ(box->second.x, stays.x);
+    EXPECT_DOUBLE_EQ(box->second.y, stays.y);
+    EXPECT_NEAR(std::fabs(box->first.x - box->second.x), std::fabs(box->first.y - box->second.y), 1e-6);
+    EXPECT_GT(std::fabs(box->first.x - box->second.x), side + 30 * 15.0);
+    ASSERT_EQ(document->UndoDepth(), 2u);
+    EXPECT_EQ(document->UndoCode(), 203) << "Move";
+    const WindowPixels shot = Shot("graphic-tool-box");
+    EXPECT_GE(DarkAlong(shot, ClientOf(box->second), POINT{ClientOf(box->first).x, ClientOf(box->second).y}), 12);
+    Undo();
+    EXPECT_EQ(ClientOf(box->first).x, corner.x);
+}
+
+TEST_F(GraphicToolWindowTest, ArrowHeadDroppedOnItsTailDeletesItInOneStep) {
+    Document_SetTool(document, TypeToolArrow, kSolidArrow);
+    const POINT tail = At(100, 200), head = At(250, 200);
+    Mouse(tail, head);
+    ASSERT_EQ(Graphics().size(), 1u);
+    Mouse(ClientOf(Graphics()[0]->first), tail, {VK_SHIFT});
+    EXPECT_TRUE(Graphics().empty());
+    ASSERT_EQ(document->UndoDepth(), 2u);
+    Undo();
+    ASSERT_EQ(Graphics().size(), 1u);
+}
+
+TEST_F(GraphicToolWindowTest, ShiftPressOnNothingBeepsTwiceThenExplains) {
+    Document_SetTool(document, TypeToolArrow, kSolidArrow);
+    for (int i = 0; i < 3; ++i) Mouse(At(300, 300), At(300, 300), {VK_SHIFT});
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_EQ(recorder.events.back().text.rfind("To use this tool with the Shift key pressed, you must click", 0), 0u);
+    EXPECT_TRUE(Graphics().empty());
+}
+
+TEST_F(GraphicToolWindowTest, BracketPairBecomesTwoSingleBracketsAndOrbitalSitsOnItsAtom) {
+    Document_SetTool(document, TypeToolArrow, kSquareBrackets);
+    Mouse(At(100, 100), At(250, 220));
+    ASSERT_EQ(Graphics().size(), 2u);
+    for (SVArrow* g : Graphics()) EXPECT_EQ(g->code, 74);
+
+    SVAtom* atom = document->CurrentDrawing()->CreateAtom(DPoint{300 * 15.0, 400 * 15.0}, nullptr, 0);
+    document->CommitPendingUndo();
+    Repaint();
+    Document_SetTool(document, TypeToolArrow, kOrbital);
+    const POINT on = ClientOf(atom->position);
+    Mouse(on, POINT{on.x, on.y - 60});
+    ASSERT_EQ(Graphics().size(), 3u);
+    SVArrow* orbital = Graphics().back();
+    EXPECT_EQ(orbital->code, kOrbital);
+    EXPECT_DOUBLE_EQ(orbital->second.x, atom->position.x) << "the orbital hangs on the atom";
+    EXPECT_DOUBLE_EQ(orbital->second.y, atom->position.y);
+    EXPECT_LT(orbital->first.y, atom->position.y);
+    Shot("graphic-tool-brackets-orbital");
+}
+
+} // namespace
