@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/AtomGeometry.h"
+#include "document/Document.h"
 #include "document/ObjectServices.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr int32_t kPenTool = 8;
+const RGBColor kHandleColor{0, 0, 65535};
 
 double ScaleOf(const SVObject& object) {
     const double s = object.View() ? object.View()->scale : 1.0;
@@ -37,6 +39,18 @@ bool Inside(const std::vector<DPoint>& polygon, const DPoint& p) {
 }
 
 } // namespace
+
+int16_t& Curves_ExtendMode() {
+    static int16_t mode = 0;
+    return mode;
+}
+
+SVSpline* Curves_ActiveCurve(const SVDrawing* drawing) {
+    if (!drawing) return nullptr;
+    for (SVObject* object : drawing->KindList(SVObjectKind::Curve))
+        if (auto* curve = static_cast<SVSpline*>(object); curve->active && !curve->IsDeleted()) return curve;
+    return nullptr;
+}
 
 uint16_t& Curves_DefaultType() {
     static uint16_t type = 0;
@@ -236,6 +250,14 @@ VwPolygon SVSpline::PixelPolygon(const std::vector<DPoint>& points) const {
 
 void SVSpline::DrawToPort(VwPort* port, int32_t) {
     if (!IsVisible() || !port || !View()) return;
+    DrawCurve(port);
+    // The handles of the curve in editing show in its document's window, never in a copy.
+    const Document* document = GetDocument();
+    if (active && document && (port == document->Port() || port == document->OffscreenPort()))
+        DrawControlHandles(port);
+}
+
+void SVSpline::DrawCurve(VwPort* port) {
     Update();
     if (polyline.empty()) return;
     Port_SelectColor(port, colorIndex, IsHighlighted());
@@ -264,8 +286,67 @@ void SVSpline::DrawToPort(VwPort* port, int32_t) {
     }
 }
 
+void SVSpline::Activate() {
+    SVDrawing* drawing = GetDrawing();
+    SVSpline* before = Curves_ActiveCurve(drawing);
+    if (before == this) return;
+    Document* document = GetDocument();
+    if (before) {
+        if (document) document->InvalidateRect(before->GetHandleBounds());
+        before->active = false;
+    }
+    active = true;
+    if (document) document->InvalidateRect(GetHandleBounds());
+}
+
+Rect SVSpline::GetHandleBounds() const {
+    const std::vector<DPoint> points = UsedPoints();
+    if (points.empty() || !View()) return Rect{};
+    Rect r{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const DPoint& p : points) {
+        const int32_t v = View_DocToPixelY(*View(), p.y), h = View_DocToPixelX(*View(), p.x);
+        r = Rect{std::min(r.top, v), std::min(r.left, h), std::max(r.bottom, v), std::max(r.right, h)};
+    }
+    return Rect{r.top - 3, r.left - 3, r.bottom + 3, r.right + 3};
+}
+
+void SVSpline::DrawControlHandles(VwPort* port) const {
+    const std::vector<DPoint> points = UsedPoints();
+    const int32_t n = static_cast<int32_t>(points.size());
+    if (!port || n < 3 || !View()) return;
+    VwSavedPortState saved(port);
+    port->SetForeRGB(kHandleColor);
+    port->PenSize(1);
+    // Which points: all of a closed curve; of an open one the outer handle of the end being
+    // extended, never the other.
+    const bool closed = style & CurveStyle::Closed;
+    const int16_t mode = closed ? 0 : Curves_ExtendMode();
+    int32_t from = 0, count = n;
+    if (!closed) {
+        from = mode == 1 ? 0 : 1;
+        count = mode == 0 ? n - 2 : n - 1;
+    }
+    Point last{};
+    for (int32_t i = from; i < from + count; ++i) {
+        const Point q{View_DocToPixelY(*View(), points[i].y), View_DocToPixelX(*View(), points[i].x)};
+        Port_PaintRect(port, Rect{q.v - 2, q.h - 2, q.v + 3, q.h + 3});
+        // Lines run from each incoming handle to its anchor and on to the outgoing handle.
+        if (i > from && i % 3 != 0) {
+            port->MoveTo(last.h, last.v);
+            port->LineTo(q.h, q.v);
+        }
+        last = q;
+    }
+    saved.Restore();
+}
+
 void SVSpline::Delete() {
     if (IsDeleted()) return;
+    if (active) {
+        if (Document* document = GetDocument()) document->InvalidateRect(GetHandleBounds());
+        active = false;
+        Curves_ExtendMode() = 0;
+    }
     if (!IsDocumentUndoing()) InvalidateView();
     MarkDeleted();
     SVDrawing* drawing = GetDrawing();
@@ -329,6 +410,7 @@ void UndoSplineType::Undo() {
     if (!curve_) return;
     Post(std::make_unique<UndoSplineType>(curve_));
     curve_->style = style_;
+    if (curve_->active) Curves_DefaultType() = style_;
     curve_->Invalidate();
 }
 

@@ -40,6 +40,7 @@ public:
     SVObjectSet associated;
     DRect bounds;
     std::vector<Point> polyline; // pixels; empty until flattened
+    bool active = false;         // its drawing's curve in editing, whose control points are shown
 
     // The control points in use.
     std::vector<DPoint> UsedPoints() const;
@@ -73,12 +74,19 @@ public:
     void Transform(const VwTransform& t) override;
     int16_t GetColor() const override { return colorIndex; }
     void SetColor(int16_t index) override;
-    void Activate() override {}
+    // Makes this the drawing's active curve (the one before it stops being active).
+    void Activate() override;
     void NoteToolKind() override;
+    // The control points of the active curve: a box of 5 by 5 pixels on each point shown and the
+    // lines from each anchor to its handles (an open curve's outer handles only where it is
+    // being extended); and their pixel bounds grown by 3.
+    void DrawControlHandles(VwPort* port) const;
+    Rect GetHandleBounds() const;
     void WriteInterchange(SVXObject&) override {}
     void ForgetPeers() override { associated.clear(); }
 
 private:
+    void DrawCurve(VwPort* port);
     void Flatten();
     bool HasArrowhead(bool atEnd) const;
     DPoint DirectionPoint(bool atEnd) const;
@@ -112,6 +120,11 @@ private:
     int16_t color_;
     std::vector<DPoint> points_;
 };
+
+// The drawing's active curve, or none.
+SVSpline* Curves_ActiveCurve(const SVDrawing* drawing);
+// The extend mode of the active curve: 0 none, 1 extending at its start, 2 at its end.
+int16_t& Curves_ExtendMode();
 
 // Makes a curve of the drawing and enters it into the drawing's curves.
 SVSpline* Drawing_CreateSpline(SVDrawing* drawing, int32_t requestedID = 0);

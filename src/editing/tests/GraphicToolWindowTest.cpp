@@ -20,9 +20,13 @@
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
 #include "graphics/SVArrow.h"
+#include "graphics/SVSpline.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
+#include "shell/MenuSet.h"
+#include "shell/MenuState.h"
+#include "shell/Menus.h"
 
 #include <windows.h>
 
@@ -124,6 +128,21 @@ protected:
         WindowPixels pixels = Window_CapturePixels(window);
         Window_SavePng(pixels, SKELVANE_EDITING_SHOTS, name);
         return pixels;
+    }
+    // The count of blue pixels (the handles of the curve in editing) in a square around a point.
+    static int BlueAround(const WindowPixels& s, POINT c, int r) {
+        int n = 0;
+        for (int y = c.y - r; y <= c.y + r; ++y)
+            for (int x = c.x - r; x <= c.x + r; ++x) {
+                if (x < 0 || y < 0 || x >= s.width || y >= s.height) continue;
+                const uint32_t p = s.pixels[static_cast<size_t>(y) * s.width + x];
+                n += (p & 0xFF) > 0xC0 && ((p >> 16) & 0xFF) < 0x40 && ((p >> 8) & 0xFF) < 0x40 ? 1 : 0;
+            }
+        return n;
+    }
+    void Command(uint16_t id) {
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        document->CommitPendingUndo();
     }
     static bool Dark(const WindowPixels& s, int x, int y) {
         for (int dy = -1; dy <= 1; ++dy)
@@ -250,6 +269,64 @@ TEST_F(GraphicToolWindowTest, BracketPairBecomesTwoSingleBracketsAndOrbitalSitsO
     EXPECT_DOUBLE_EQ(orbital->second.y, atom->position.y);
     EXPECT_LT(orbital->first.y, atom->position.y);
     Shot("graphic-tool-brackets-orbital");
+}
+
+// The pen draws a curve of three anchors and shows its handles; the Curves commands give the curve
+// in editing its style, with the menu's marks and greyed items following, and undo.
+TEST_F(GraphicToolWindowTest, PenCurveIsStyledByTheCurvesMenu) {
+    ASSERT_TRUE(Menus_Install());
+    Document_SetTool(document, TypeToolSpline, 0);
+    const POINT a = At(100, 300), b = At(220, 200), c = At(340, 300);
+    Mouse(a, a);
+    Mouse(b, POINT{b.x + 60, b.y}); // the new anchor's handles are pulled out along the row
+    Mouse(c, c);
+    SVSpline* curve = Curves_ActiveCurve(document->CurrentDrawing());
+    ASSERT_NE(curve, nullptr);
+    ASSERT_EQ(curve->pointCount, 9);
+    EXPECT_EQ(ClientOf(curve->controlPoints[4]).x, b.x);
+    EXPECT_EQ(ClientOf(curve->controlPoints[5]).x, b.x + 60);
+    WindowPixels shot = Shot("pen-curve-editing");
+    const Point on = curve->polyline[curve->polyline.size() / 4];
+    EXPECT_TRUE(Dark(shot, on.h - origin.h, on.v - origin.v)) << "the curve is drawn";
+    EXPECT_GE(BlueAround(shot, b, 3), 9) << "the anchor's handle box shows";
+    EXPECT_GE(BlueAround(shot, POINT{b.x + 60, b.y}, 3), 9) << "and its outgoing handle";
+
+    ASSERT_TRUE(curve->SelectedParts().IsEmpty()) << "nothing is selected: the commands go to the curve in editing";
+    const size_t steps = document->UndoDepth();
+    Command(194); // Bold
+    Command(197); // Arrow at End
+    EXPECT_EQ(curve->style, CurveStyle::Bold | CurveStyle::ArrowAtEnd);
+    EXPECT_EQ(document->UndoDepth(), steps + 2);
+    EXPECT_EQ(document->UndoCode(), 217) << "Curve Change";
+    Menus_Update(document);
+    Menu* menu = Menu_FindById(kMenuCurves);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Menu_GetItemMark(menu, 194), kMarkCheck);
+    EXPECT_EQ(Menu_GetItemMark(menu, 197), kMarkCheck);
+    EXPECT_EQ(Menu_GetItemMark(menu, 192), kMarkNone);
+    for (uint16_t greyed : {195, 199, 200, 201, 202}) EXPECT_FALSE(Menu_IsItemEnabled(menu, greyed)) << greyed;
+    for (uint16_t open : {192, 193, 196, 198}) EXPECT_TRUE(Menu_IsItemEnabled(menu, open)) << open;
+    shot = Shot("pen-curve-bold-arrow");
+    int head = 0;
+    for (int y = c.y + 6; y <= c.y + 18; ++y)
+        for (int x = c.x; x <= c.x + 12; ++x) head += Dark(shot, x, y) ? 1 : 0;
+    EXPECT_GE(head, 20) << "the arrowhead reaches beyond the end anchor";
+
+    Command(201); // Filled drops the arrowhead
+    EXPECT_EQ(curve->style, CurveStyle::Bold | CurveStyle::Filled);
+    document->Undo();
+    EXPECT_EQ(curve->style, CurveStyle::Bold | CurveStyle::ArrowAtEnd);
+    EXPECT_EQ(Curves_DefaultType(), CurveStyle::Bold | CurveStyle::ArrowAtEnd)
+        << "undoing a type change of the curve in editing gives the default type the restored one";
+    Command(192); // Plain
+    EXPECT_EQ(curve->style, 0);
+    EXPECT_EQ(Curves_DefaultType(), 0);
+
+    Document_SetTool(document, TypeToolLasso, 0);
+    EXPECT_EQ(Curves_ActiveCurve(document->CurrentDrawing()), nullptr) << "another tool ends the editing";
+    shot = Shot("pen-curve-done");
+    EXPECT_EQ(BlueAround(shot, b, 3), 0) << "the handles are gone";
+    Menus_Uninstall();
 }
 
 } // namespace

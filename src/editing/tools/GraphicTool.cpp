@@ -14,7 +14,9 @@
 #include "drawing/HitTesting.h"
 #include "drawing/ViewTransform.h"
 #include "editing/tools/DragBuffer.h"
+#include "editing/commands/CurveCommands.h"
 #include "editing/tools/DragFeedback.h"
+#include "editing/tools/PenTool.h"
 #include "editing/tools/RingGeometry.h"
 #include "editing/tools/ToolConstraint.h"
 #include "framework/Alert.h"
@@ -22,6 +24,7 @@
 #include "framework/ToolboxShims.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
+#include "graphics/SVSpline.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
@@ -450,8 +453,58 @@ bool Tool_DragGraphicPoint(SVArrow* g, SVAtom* startAtom, bool moveSecond) {
     return true;
 }
 
+namespace {
+
+SVSpline* AsCurve(SVObject& curve) { return static_cast<SVSpline*>(&curve); }
+
+// Ends curve editing in every drawing of the document: the curve that was active becomes the new
+// selection.
+void EndCurveEditing(Document* document) {
+    if (!document) return;
+    for (const auto& drawing : document->Drawings()) {
+        SVSpline* curve = Curves_ActiveCurve(drawing.get());
+        if (!curve) continue;
+        document->ClearNewSelection();
+        document->AddToNewSelection(curve);
+        curve->MarkChanged();
+        document->InvalidateRect(curve->GetHandleBounds());
+        curve->active = false;
+        Curves_ExtendMode() = 0;
+    }
+}
+
+void InstallPenCurves() {
+    PenCurveServices& s = Pen_CurveServices();
+    s.create = [](SVDrawing& drawing) -> SVObject* {
+        SVSpline* curve = Drawing_CreateSpline(&drawing, -1);
+        if (curve) curve->SetPoints(std::vector<DPoint>(3));
+        return curve;
+    };
+    s.points = [](SVObject& curve) { return &AsCurve(curve)->controlPoints; };
+    s.closed = [](const SVObject& curve) { return (static_cast<const SVSpline&>(curve).style & CurveStyle::Closed) != 0; };
+    s.editing = [](SVDrawing& drawing) -> SVObject* { return Curves_ActiveCurve(&drawing); };
+    s.beginEditing = [](SVObject& curve) { curve.Activate(); };
+    s.postChangeUndo = [](SVObject& curve) { AsCurve(curve)->PostChangeUndo(); };
+    s.changed = [](SVObject& curve) {
+        SVSpline* c = AsCurve(curve);
+        c->pointCount = static_cast<int16_t>(std::min<size_t>(c->controlPoints.size(), INT16_MAX));
+        c->Invalidate();
+    };
+    s.draw = [](SVObject& curve, VwPort* port) {
+        Drag_RenderObject(&curve, port);
+        AsCurve(curve)->DrawControlHandles(port);
+    };
+    s.type = [](const SVObject& curve) { return static_cast<int16_t>(static_cast<const SVSpline&>(curve).style); };
+    Tool_Services().endCurveEditing = &EndCurveEditing;
+    Selection_Services().curveInEditing = [](SVDrawing& drawing) -> SVObject* { return Curves_ActiveCurve(&drawing); };
+}
+
+} // namespace
+
 void GraphicTools_Install() {
     Selection_Services().graphicType = [](const SVObject* graphic) -> int32_t {
         return graphic && graphic->Kind() == SVObjectKind::Graphic ? static_cast<const SVArrow*>(graphic)->code : -1;
     };
+    InstallPenCurves();
+    CurveCommands_Register();
 }
