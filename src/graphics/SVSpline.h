@@ -66,6 +66,7 @@ public:
     void MoveTo(const DPoint& where) override;
     bool DrawsItself() const override { return true; }
     void DrawToPort(VwPort* port, int32_t mask) override;
+    void DrawToPostScript(PostScriptSink* sink) override;
     void Delete() override;
     bool HitTest(const DPoint& where) const override;
     bool VisitHitBoxes(ObjectHighlighter& highlighter) override;
