@@ -27,6 +27,7 @@
 #include "shell/MenuSet.h"
 #include "shell/MenuState.h"
 #include "shell/Menus.h"
+#include "text/SVText.h"
 
 #include <windows.h>
 
@@ -61,6 +62,7 @@ protected:
     static void TearDownTestSuite() { docwin::DestroyFrame(); }
     void SetUp() override {
         docwin::EnsureFrame();
+        Text_InstallServices(); // atoms get their labels from the text layer
         Ui_SetRecorder(&recorder);
         ToolState_Reset();
         Prefs_App().fixedLengths = 0;
@@ -269,6 +271,34 @@ TEST_F(GraphicToolWindowTest, BracketPairBecomesTwoSingleBracketsAndOrbitalSitsO
     EXPECT_DOUBLE_EQ(orbital->second.y, atom->position.y);
     EXPECT_LT(orbital->first.y, atom->position.y);
     Shot("graphic-tool-brackets-orbital");
+}
+
+// Square brackets drawn around the middle of a chain of four atoms: the end atoms, whose bonds
+// cross the brackets, become star atoms; undo takes brackets and stars away.
+TEST_F(GraphicToolWindowTest, BracketsAroundAChainGiveItsOpenBondsStarAtoms) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    std::vector<SVAtom*> chain;
+    for (int x : {100, 200, 300, 400}) {
+        const POINT c = At(x, 200);
+        chain.push_back(drawing->CreateAtom(DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0}, nullptr, -1));
+    }
+    for (size_t i = 0; i + 1 < chain.size(); ++i) drawing->CreateBond(chain[i], chain[i + 1], 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    ASSERT_EQ(ClientOf(chain[0]->position).x, At(100, 200).x);
+    Document_SetTool(document, TypeToolArrow, kSquareBrackets);
+    Mouse(At(170, 150), At(330, 250));
+    ASSERT_EQ(Graphics().size(), 2u);
+    for (SVAtom* end : {chain[0], chain[3]}) {
+        ASSERT_TRUE(SVAtom::HasLabelText(end));
+        EXPECT_EQ(end->Label()->Text(), "*");
+    }
+    EXPECT_FALSE(SVAtom::HasLabelText(chain[1])) << "an enclosed atom stays as it is";
+    Shot("graphic-tool-star-atoms");
+    document->Undo();
+    EXPECT_TRUE(Graphics().empty());
+    EXPECT_FALSE(SVAtom::HasLabelText(chain[0]));
+    EXPECT_FALSE(SVAtom::HasLabelText(chain[3]));
 }
 
 // The pen draws a curve of three anchors and shows its handles; the Curves commands give the curve

@@ -449,7 +449,12 @@ bool Tool_DragGraphicPoint(SVArrow* g, SVAtom* startAtom, bool moveSecond) {
     Rect done = g->GetPixelBounds();
     if (existed) Drag_WidenRect(done, oldArea);
     document->InvalidateRect(done);
-    if (flags & F::BracketPair) g->SplitBracketPair(nullptr, nullptr);
+    SVArrow *left = nullptr, *right = nullptr;
+    if ((flags & F::BracketPair) && g->SplitBracketPair(&left, &right)) {
+        // The open bonds of what the brackets enclose end in star atoms, at both brackets.
+        left->UpdateStarAtoms(true);
+        right->UpdateStarAtoms(true);
+    }
     return true;
 }
 
