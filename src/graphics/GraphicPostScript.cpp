@@ -8,6 +8,7 @@
 #include "document/Undo.h"
 #include "drawing/GraphicDrawing.h"
 #include "drawing/ObjectPostScript.h"
+#include "drawing/portable/PointListOutline.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
 #include "graphics/portable/PolygonShading.h"
@@ -121,11 +122,65 @@ void WriteShadedCurve(SVSpline& curve, PostScriptSink& sink) {
     WritePlainCurve(curve, sink, points, closed, curve.colorIndex);
 }
 
+// One closed outline of an object: stroked at the width, or filled; shaded, as filled copies from
+// the colour at the rim to the page's colour inside its own clip.
+void WriteOutline(const SVObject& object, PostScriptSink& sink, const std::vector<DPoint>& points, bool filled,
+                  bool shaded, double width, const RGBColor& color) {
+    const auto pixels = [&](const std::vector<DPoint>& list) {
+        std::vector<Point> out;
+        for (const DPoint& q : list) out.push_back(PostScript_Pixel(object, q));
+        return out;
+    };
+    const PostScriptGraphicsState saved = sink.GSave();
+    if (!shaded) {
+        sink.SetColor(color);
+        sink.EmitReal(PostScript_Pixels(object, width));
+        sink.EmitOperator(kOpLineWidth);
+        sink.EmitPath(pixels(points));
+        if (filled) sink.EmitFill();
+        else sink.EmitStroke();
+    } else {
+        sink.EmitReal(0);
+        sink.EmitOperator(kOpLineWidth);
+        sink.EmitPath(pixels(points));
+        sink.EmitToken("cp clip np");
+        double lo = points[0].x, hi = lo, top = points[0].y, bottom = top;
+        for (const DPoint& q : points) {
+            lo = std::min(lo, q.x), hi = std::max(hi, q.x), top = std::min(top, q.y), bottom = std::max(bottom, q.y);
+        }
+        const int32_t steps = Shade_LevelCount(std::max(hi - lo, bottom - top));
+        const ShadeHighlight highlight = Shade_ComputeHighlight(points);
+        for (int32_t i = 0; i <= steps; ++i) {
+            const double t = 1 - static_cast<double>(i) / steps;
+            const auto mix = [t](uint16_t a, uint16_t z) { return static_cast<uint16_t>(z + t * t * (a - z)); };
+            const RGBColor step{mix(color.red, kPageColor.red), mix(color.green, kPageColor.green),
+                                mix(color.blue, kPageColor.blue)};
+            WriteOutline(object, sink, Shade_StepOutline(points, highlight, i, steps), true, false, 0, step);
+        }
+    }
+    sink.GRestore(saved);
+}
+
+// A doubled curve: the two edges of its band, the inner one filled or shaded as the curve is.
+void WriteDoubledCurve(SVSpline& curve, PostScriptSink& sink) {
+    std::vector<DPoint> path;
+    curve.AppendPolyline(path);
+    const auto edges = PointList_Outline(path, curve.style & CurveStyle::Closed, curve.GetBoldWidth());
+    if (edges.size() != 2) return;
+    const double width = (curve.style & CurveStyle::Bold) ? curve.GetBoldWidth() : curve.GetLineWidth();
+    const RGBColor color = sink.ColorOfIndex(curve.colorIndex);
+    for (size_t k = 0; k < 2; ++k) {
+        const bool inside = PointList_BoundsWidth(edges[k]) < PointList_BoundsWidth(edges[1 - k]);
+        WriteOutline(curve, sink, edges[k], inside && (curve.style & CurveStyle::Filled),
+                     inside && (curve.style & CurveStyle::Shaded), width, color);
+    }
+}
+
 } // namespace
 
 void SVSpline::DrawToPostScript(PostScriptSink* sink) {
     if (!sink || !IsVisible()) return;
-    if (style & CurveStyle::Doubled) return; // the band of a doubled curve has no PostScript form yet
+    if (style & CurveStyle::Doubled) return WriteDoubledCurve(*this, *sink);
     if (style & CurveStyle::Shaded) return WriteShadedCurve(*this, *sink);
     WritePlainCurve(*this, *sink, UsedPoints(), style, colorIndex);
 }

@@ -13,8 +13,10 @@
 #include "drawing/GraphicServices.h"
 #include "drawing/ObjectHighlighter.h"
 #include "drawing/ViewTransform.h"
+#include "drawing/portable/PointListOutline.h"
 #include "framework/PortDraw.h"
 #include "graphics/GraphicUndo.h"
+#include "graphics/LineDrawing.h"
 #include "graphics/ShadedPolygon.h"
 #include "graphics/portable/BezierPoints.h"
 
@@ -257,10 +259,45 @@ void SVSpline::DrawToPort(VwPort* port, int32_t) {
         DrawControlHandles(port);
 }
 
+// The two edges of the band of a doubled curve, in document units; none when it has no band.
+std::vector<std::vector<DPoint>> SVSpline::DoubledEdges() {
+    std::vector<DPoint> path;
+    AppendPolyline(path);
+    return PointList_Outline(path, style & CurveStyle::Closed, GetBoldWidth());
+}
+
+void SVSpline::DrawDoubled(VwPort* port) {
+    const std::vector<std::vector<DPoint>> edges = DoubledEdges();
+    if (edges.size() != 2 || !GetDrawing()) return;
+    const bool closed = style & CurveStyle::Closed;
+    Drawing_SetPortPenWidth(*GetDrawing(), port, (style & CurveStyle::Bold) ? GetBoldWidth() : GetLineWidth());
+    for (size_t k = 0; k < 2; ++k) {
+        // The narrower edge of a closed band is its inside, which the fill and the shading take.
+        const bool inside = closed && PointList_BoundsWidth(edges[k]) < PointList_BoundsWidth(edges[1 - k]);
+        VwPolygon polygon = PixelPolygon(edges[k]);
+        if (closed) polygon.points.push_back(polygon.points.front());
+        if (inside && (style & CurveStyle::Filled)) {
+            Port_PaintPoly(port, &polygon);
+            continue;
+        }
+        if (inside && (style & CurveStyle::Shaded)) {
+            const double size = std::max(bounds.right - bounds.left, bounds.bottom - bounds.top) / ScaleOf(*this);
+            Port_PaintShadedPoly(polygon, port, size);
+        }
+        Port_FramePoly(port, &polygon);
+    }
+}
+
 void SVSpline::DrawCurve(VwPort* port) {
     Update();
     if (polyline.empty()) return;
     Port_SelectColor(port, colorIndex, IsHighlighted());
+    if (style & CurveStyle::Doubled) {
+        VwSavedPortState saved(port);
+        DrawDoubled(port);
+        saved.Restore();
+        return;
+    }
     // Filled and shaded curves are outlined one pixel wide unless bold.
     const bool fills = style & (CurveStyle::Filled | CurveStyle::Shaded);
     Drawing_DrawCurvePath(*this, port, UsedPoints(), style & (CurveStyle::Closed | CurveStyle::Dashed | CurveStyle::Bold),
@@ -354,6 +391,25 @@ void SVSpline::Delete() {
     if (GetDocument()) Graphic_PostDeletion(this);
 }
 
+// A doubled curve is hit on either edge of its band, and inside a filled or shaded closed band;
+// one without a band only near its first anchor.
+bool SVSpline::HitsDoubled(const DPoint& p, double t) const {
+    const std::vector<std::vector<DPoint>> edges = const_cast<SVSpline*>(this)->DoubledEdges();
+    if (edges.empty()) return controlPoints.size() > 1 && Geom_IsNear(p, controlPoints[1], t);
+    const bool closed = style & CurveStyle::Closed;
+    if (closed && edges.size() == 2 && (style & (CurveStyle::Filled | CurveStyle::Shaded))) {
+        const bool firstInside = PointList_BoundsWidth(edges[0]) < PointList_BoundsWidth(edges[1]);
+        if (Inside(edges[firstInside ? 0 : 1], p)) return true;
+    }
+    for (const std::vector<DPoint>& edge : edges)
+        for (size_t i = 0; i < edge.size(); ++i) {
+            const size_t j = i + 1 < edge.size() ? i + 1 : 0;
+            if (j == 0 && !closed) break;
+            if (Geom_PointSegmentDistance(p, edge[i], edge[j]) < t) return true;
+        }
+    return false;
+}
+
 bool SVSpline::HitTest(const DPoint& p) const {
     const double t = GetHitTolerance();
     DRect b;
@@ -362,6 +418,7 @@ bool SVSpline::HitTest(const DPoint& p) const {
     std::vector<DPoint> path;
     const_cast<SVSpline*>(this)->AppendPolyline(path);
     if (path.empty()) return false;
+    if (style & CurveStyle::Doubled) return HitsDoubled(p, t);
     if (style & (CurveStyle::Filled | CurveStyle::Shaded)) return Inside(path, p);
     if (path.size() == 1) return Geom_Distance(p, path[0]) < t;
     for (size_t i = 1; i < path.size(); ++i)

@@ -88,6 +88,9 @@ public:
 
 private:
     void DrawCurve(VwPort* port);
+    std::vector<std::vector<DPoint>> DoubledEdges();
+    void DrawDoubled(VwPort* port);
+    bool HitsDoubled(const DPoint& p, double tolerance) const;
     void Flatten();
     bool HasArrowhead(bool atEnd) const;
     DPoint DirectionPoint(bool atEnd) const;

@@ -351,6 +351,20 @@ TEST_F(GraphicToolWindowTest, PenCurveIsStyledByTheCurvesMenu) {
     Command(192); // Plain
     EXPECT_EQ(curve->style, 0);
     EXPECT_EQ(Curves_DefaultType(), 0);
+    Command(195); // Doubled: two edges beside the path, nothing on it
+    EXPECT_EQ(curve->style, CurveStyle::Doubled);
+    shot = Shot("pen-curve-doubled");
+    // Down the column through a point of the path: two dark runs (the edges) with light between.
+    const Point along = curve->polyline[curve->polyline.size() / 4];
+    const int x = along.h - origin.h, y = along.v - origin.v;
+    const auto darkAt = [&](int yy) {
+        const uint32_t p = shot.pixels[static_cast<size_t>(yy) * shot.width + x];
+        return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+    };
+    int runs = 0;
+    for (int yy = y - 8; yy <= y + 8; ++yy) runs += darkAt(yy) && !darkAt(yy - 1) ? 1 : 0;
+    EXPECT_EQ(runs, 2);
+    Command(192);
 
     Document_SetTool(document, TypeToolLasso, 0);
     EXPECT_EQ(Curves_ActiveCurve(document->CurrentDrawing()), nullptr) << "another tool ends the editing";

@@ -133,4 +133,16 @@ TEST_F(GraphicPostScriptTest, ShadedCurveFillsGradedCopiesInsideItsClipThenStrok
     EXPECT_NE(text.find(" 1 " + Op(14), clip), std::string::npos) << "the outline stroked at the end";
 }
 
+TEST_F(GraphicPostScriptTest, DoubledCurveWritesTheTwoEdgesOfItsBandTheInnerOneFilled) {
+    std::vector<DPoint> square;
+    for (const DPoint& corner : {DPoint{0, 0}, DPoint{0, 300}, DPoint{300, 300}, DPoint{300, 0}})
+        square.insert(square.end(), 3, corner);
+    SVSpline* curve = Curve(square, CurveStyle::Closed | CurveStyle::Doubled | CurveStyle::Filled);
+    const std::string text = Written(curve);
+    const std::string stroke = " " + Op(16) + " ", fill = " f ";
+    EXPECT_NE(text.find(stroke), std::string::npos) << "the outer edge stroked: " << text;
+    EXPECT_NE(text.find(fill), std::string::npos) << "the inner edge filled: " << text;
+    EXPECT_EQ(text.find(Op(14)), std::string::npos) << "no curve operator: the band is two outlines";
+}
+
 } // namespace
