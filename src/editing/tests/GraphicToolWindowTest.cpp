@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/AtomGeometry.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -299,6 +300,36 @@ TEST_F(GraphicToolWindowTest, BracketsAroundAChainGiveItsOpenBondsStarAtoms) {
     EXPECT_TRUE(Graphics().empty());
     EXPECT_FALSE(SVAtom::HasLabelText(chain[0]));
     EXPECT_FALSE(SVAtom::HasLabelText(chain[3]));
+}
+
+// A charge pressed on an atom starts beside it, opposite its bond, and the drag moves it round
+// the atom at one distance.
+TEST_F(GraphicToolWindowTest, ChargeSymbolOrbitsTheAtomItWasPressedOn) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    const auto docAt = [&](int x, int y) {
+        const POINT c = At(x, y);
+        return DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0};
+    };
+    SVAtom* atom = drawing->CreateAtom(docAt(300, 300), nullptr, -1);
+    SVAtom* other = drawing->CreateAtom(docAt(360, 300), nullptr, -1);
+    drawing->CreateBond(atom, other, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    Document_SetTool(document, TypeToolArrow, 64); // circled plus
+    const POINT on = ClientOf(atom->position);
+    Mouse(on, POINT{on.x, on.y - 80});
+    ASSERT_EQ(Graphics().size(), 1u);
+    SVArrow* charge = Graphics()[0];
+    const DPoint centre{(charge->first.y + charge->second.y) / 2, (charge->first.x + charge->second.x) / 2};
+    EXPECT_LT(centre.y, atom->position.y - 15.0) << "dragged up, it sits above the atom";
+    EXPECT_NEAR(centre.x, atom->position.x, 15.0 * 2);
+    const double radius = Geom_Distance(centre, atom->position);
+    EXPECT_LT(radius, 40 * 15.0) << "at the orbit, not at the pointer";
+    Mouse(ClientOf(charge->first), ClientOf(charge->first), {VK_SHIFT}); // a Shift-click leaves it
+    Shot("graphic-tool-charge");
+    document->Undo();
+    document->Undo();
+    EXPECT_TRUE(Graphics().empty());
 }
 
 // The pen draws a curve of three anchors and shows its handles; the Curves commands give the curve
