@@ -332,6 +332,42 @@ TEST_F(GraphicToolWindowTest, ChargeSymbolOrbitsTheAtomItWasPressedOn) {
     EXPECT_TRUE(Graphics().empty());
 }
 
+// A charge pressed on the "C" of "Cl", whose bond goes straight down, sits straight above the box
+// of both letters; with the bond going straight up it sits below.
+TEST_F(GraphicToolWindowTest, ChargeOnATwoLetterLabelSitsAboveOrBelowItsBox) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    const auto docAt = [&](int x, int y) {
+        const POINT c = At(x, y);
+        return DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0};
+    };
+    for (const bool bondUp : {false, true}) {
+        SVAtom* atom = drawing->CreateAtom(docAt(bondUp ? 400 : 200, 300), nullptr, -1);
+        SVAtom* other = drawing->CreateAtom(docAt(bondUp ? 400 : 200, bondUp ? 240 : 360), nullptr, -1);
+        drawing->CreateBond(atom, other, 1, 1, -1, -1, -1);
+        ASSERT_NE(atom->CreateLabel(nullptr), nullptr);
+        atom->Label()->SetText("Cl");
+        atom->MarkChanged();
+        document->CommitPendingUndo();
+        Repaint();
+        const DRect c = atom->Label()->CharBox(0), l = atom->Label()->CharBox(1);
+        const DRect box = DRect_Union(c, l);
+        Document_SetTool(document, TypeToolArrow, 64);
+        const POINT on = ClientOf(DRect_Centre(c));
+        Mouse(on, on);
+        ASSERT_FALSE(Graphics().empty());
+        SVArrow* charge = Graphics().back();
+        const DPoint centre{(charge->first.y + charge->second.y) / 2, (charge->first.x + charge->second.x) / 2};
+        DRect b;
+        charge->GetBounds(b);
+        const double pixel = 15.0;
+        const DPoint boxCentre{(box.top + pixel + box.bottom) / 2, (box.left + pixel + box.right) / 2};
+        const double r = ((b.bottom - b.top) + std::max(box.right - box.left - pixel, box.bottom - box.top - pixel)) / 2;
+        EXPECT_NEAR(centre.x, boxCentre.x, pixel) << bondUp;
+        EXPECT_NEAR(centre.y, bondUp ? boxCentre.y + r : boxCentre.y - r, 2 * pixel) << bondUp;
+    }
+    Shot("graphic-tool-charge-label");
+}
+
 // The pen draws a curve of three anchors and shows its handles; the Curves commands give the curve
 // in editing its style, with the menu's marks and greyed items following, and undo.
 TEST_F(GraphicToolWindowTest, PenCurveIsStyledByTheCurvesMenu) {

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
+#include <string>
 
 #include "document/AtomGeometry.h"
 #include "document/Document.h"
@@ -101,9 +103,21 @@ Orbit PlaceSymbolAtAtom(SVArrow& g, SVAtom& atom, const DPoint& pressed) {
     atom.GetBounds(b);
     DPoint d{1, 0};
     const int16_t reach = static_cast<int16_t>(std::trunc(atom.GetHitTolerance() + h));
-    int8_t index = -1;
-    if (SVAtom::HasLabelText(&atom)) atom.LabelCharAtPoint(pressed, index, nullptr);
-    if (SVAtom::HasLabelText(&atom) && index >= 0) {
+    SVAtomLabel* label = SVAtom::HasLabelText(&atom) ? atom.Label() : nullptr;
+    const int32_t index = label && label->Object() ? label->Object()->PartAt(pressed) : -1;
+    if (label && index >= 0 && index < static_cast<int32_t>(label->Text().size())) {
+        // The box of the character pressed, with its partner of a two-letter element symbol.
+        const std::string& text = label->Text();
+        const auto upper = [&](int32_t i) { return i >= 0 && i < int32_t(text.size()) && std::isupper(uint8_t(text[i])); };
+        const auto lower = [&](int32_t i) { return i >= 0 && i < int32_t(text.size()) && std::islower(uint8_t(text[i])); };
+        b = label->CharBox(index);
+        if (upper(index) && lower(index + 1))
+            b = DRect_Union(b, label->CharBox(index + 1));
+        else if (lower(index) && upper(index - 1))
+            b = DRect_Union(b, label->CharBox(index - 1));
+        const double pixel = atom.View() ? atom.View()->scale : 0.0;
+        b.top += pixel;
+        b.left += pixel;
         // A bond straight up puts the symbol below the label; a new bond's direction below it too.
         bool up = false;
         for (SVBond* bond : atom.bonds) {
@@ -111,14 +125,16 @@ Orbit PlaceSymbolAtAtom(SVArrow& g, SVAtom& atom, const DPoint& pressed) {
             if (!other || other->position.y >= atom.position.y) continue;
             double a = std::atan2(other->position.y - atom.position.y, other->position.x - atom.position.x);
             if (a < 0) a += 2 * kPi;
-            if (std::fabs(a - 3 * kPi / 2) <= kEighthPi) up = true;
-            break;
+            if (std::fabs(a - 3 * kPi / 2) <= kEighthPi) {
+                up = true;
+                break;
+            }
         }
         if (!up) {
             int8_t none = -1;
             DPoint end;
-            atom.NextBondPoint(DRect_Centre(b), reach, none, end, 1);
             const DPoint c = DRect_Centre(b);
+            atom.NextBondPoint(c, reach, none, end, 1);
             double a = std::atan2(end.y - c.y, end.x - c.x);
             if (a < 0) a += 2 * kPi;
             up = std::fabs(a - kPi / 2) <= kEighthPi;
