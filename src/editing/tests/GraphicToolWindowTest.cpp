@@ -20,6 +20,7 @@
 #include "framework/Event.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
+#include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
 #include "palettes/tools/ToolState.h"
@@ -187,6 +188,25 @@ TEST_F(GraphicToolWindowTest, ArrowDraggedOutIsDrawnSnapsToTheAxisAndUndoes) {
     Undo();
     EXPECT_TRUE(Graphics().empty());
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+TEST_F(GraphicToolWindowTest, FixedAnglesTurnAnArrowToFifteenDegreeStepsAndAltFreesIt) {
+    Prefs_App().fixedAngles = 1;
+    Document_SetTool(document, TypeToolArrow, kSolidArrow);
+    const POINT tail = At(100, 300), head = At(200, 270); // 16.7 degrees up
+    Mouse(tail, head);
+    ASSERT_EQ(Graphics().size(), 1u);
+    SVArrow* arrow = Graphics()[0];
+    const double degrees = std::atan2(arrow->second.y - arrow->first.y, arrow->first.x - arrow->second.x) * 180 / 3.14159265358979323846;
+    EXPECT_NEAR(degrees, 15, 1e-6);
+    Mouse(At(100, 400), At(200, 370), {VK_MENU}); // Alt frees it
+    ASSERT_EQ(Graphics().size(), 2u);
+    SVArrow* free = Graphics()[1];
+    const double freeDegrees = std::atan2(free->second.y - free->first.y, free->first.x - free->second.x) * 180 / 3.14159265358979323846;
+    EXPECT_GT(std::fabs(freeDegrees - 15), 1);
+    EXPECT_EQ(Prefs_App().fixedAngles, 1) << "the drags leave the preference as it was";
+    EXPECT_EQ(Prefs_App().fixedLengths, 0);
+    Prefs_App().fixedAngles = 0;
 }
 
 TEST_F(GraphicToolWindowTest, ClickGivesAnArrowOfTwoBondLengthsAndOtherGraphicsNothing) {
@@ -366,6 +386,36 @@ TEST_F(GraphicToolWindowTest, ChargeOnATwoLetterLabelSitsAboveOrBelowItsBox) {
         EXPECT_NEAR(centre.y, bondUp ? boxCentre.y + r : boxCentre.y - r, 2 * pixel) << bondUp;
     }
     Shot("graphic-tool-charge-label");
+}
+
+// The Curves commands on a selection: Bold goes to every selected curve and box unless all have
+// it, then comes off all of them; Plain takes every style away; each is one undo step.
+TEST_F(GraphicToolWindowTest, CurvesCommandsStyleTheSelectedCurvesAndGraphicsTogether) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVSpline* plain = Drawing_CreateSpline(drawing, -1);
+    SVSpline* bold = Drawing_CreateSpline(drawing, -1);
+    plain->SetPoints({{3000, 1500}, {3000, 1500}, {1500, 3000}, {3000, 4500}, {3000, 4500}, {3000, 4500}});
+    bold->SetPoints({{4500, 1500}, {4500, 1500}, {3000, 3000}, {4500, 4500}, {4500, 4500}, {4500, 4500}});
+    bold->style = CurveStyle::Bold | CurveStyle::Dashed;
+    SVArrow* box = Drawing_CreateGraphic(drawing, kBox, -1);
+    box->SetPoints(DPoint{1500, 6000}, DPoint{4500, 9000});
+    for (SVObject* o : std::vector<SVObject*>{plain, bold, box}) o->SetSelected(true);
+    document->CommitPendingUndo();
+    const size_t steps = document->UndoDepth();
+    Command(194); // Bold
+    EXPECT_EQ(plain->style, CurveStyle::Bold) << "one lacked Bold: all get it";
+    EXPECT_EQ(bold->style, CurveStyle::Bold | CurveStyle::Dashed);
+    EXPECT_NE(GraphicType_Flags(box->code) & GraphicFlag::Bold, 0u) << "the box becomes its bold form";
+    Menus_Update(document);
+    Command(194);
+    EXPECT_EQ(plain->style, 0) << "all had Bold: it comes off";
+    EXPECT_EQ(GraphicType_Flags(box->code) & GraphicFlag::Bold, 0u);
+    Command(192); // Plain
+    EXPECT_EQ(bold->style, 0);
+    EXPECT_EQ(box->code, kBox);
+    EXPECT_EQ(document->UndoDepth(), steps + 3);
+    document->Undo();
+    EXPECT_EQ(bold->style, CurveStyle::Dashed);
 }
 
 // The pen draws a curve of three anchors and shows its handles; the Curves commands give the curve
