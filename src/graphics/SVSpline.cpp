@@ -19,6 +19,7 @@
 #include "graphics/LineDrawing.h"
 #include "graphics/ShadedPolygon.h"
 #include "graphics/portable/BezierPoints.h"
+#include "graphics/portable/CurveDashes.h"
 
 namespace {
 
@@ -288,6 +289,22 @@ void SVSpline::DrawDoubled(VwPort* port) {
     }
 }
 
+void SVSpline::DrawDashed(VwPort* port, int32_t dash) {
+    if (!GetDrawing() || polyline.empty()) return;
+    std::vector<Point> path = polyline;
+    if (style & CurveStyle::Closed) path.push_back(path.front());
+    VwSavedPortState saved(port);
+    Drawing_SetPortPenWidth(*GetDrawing(), port, (style & CurveStyle::Bold) ? GetBoldWidth() : GetLineWidth());
+    port->MoveTo(path.front().h, path.front().v);
+    for (const DashMove& move : Curve_DashWalk(path, dash)) {
+        if (move.draw)
+            port->LineTo(move.to.h, move.to.v);
+        else
+            port->MoveTo(move.to.h, move.to.v);
+    }
+    saved.Restore();
+}
+
 void SVSpline::DrawCurve(VwPort* port) {
     Update();
     if (polyline.empty()) return;
@@ -300,8 +317,15 @@ void SVSpline::DrawCurve(VwPort* port) {
     }
     // Filled and shaded curves are outlined one pixel wide unless bold.
     const bool fills = style & (CurveStyle::Filled | CurveStyle::Shaded);
-    Drawing_DrawCurvePath(*this, port, UsedPoints(), style & (CurveStyle::Closed | CurveStyle::Dashed | CurveStyle::Bold),
-                          fills ? ScaleOf(*this) : 0);
+    const int32_t dash = (style & CurveStyle::Dashed) && !fills
+                             ? Curve_DashLength(GetHashSpacing(), ScaleOf(*this), style & CurveStyle::Bold,
+                                                GetBoldWidth(), GetLineWidth())
+                             : 0;
+    if (dash > 50)
+        DrawDashed(port, dash);
+    else
+        Drawing_DrawCurvePath(*this, port, UsedPoints(), style & (CurveStyle::Closed | CurveStyle::Bold),
+                              fills ? ScaleOf(*this) : 0);
     if (!(style & (CurveStyle::Closed | CurveStyle::Doubled)))
         for (bool atEnd : {false, true}) {
             if (!HasArrowhead(atEnd)) continue;

@@ -90,6 +90,7 @@ private:
     void DrawCurve(VwPort* port);
     std::vector<std::vector<DPoint>> DoubledEdges();
     void DrawDoubled(VwPort* port);
+    void DrawDashed(VwPort* port, int32_t dash);
     bool HitsDoubled(const DPoint& p, double tolerance) const;
     void Flatten();
     bool HasArrowhead(bool atEnd) const;

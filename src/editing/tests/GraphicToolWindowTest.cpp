@@ -482,6 +482,23 @@ TEST_F(GraphicToolWindowTest, PenCurveIsStyledByTheCurvesMenu) {
     for (int yy = y - 8; yy <= y + 8; ++yy) runs += darkAt(yy) && !darkAt(yy - 1) ? 1 : 0;
     EXPECT_EQ(runs, 2);
     Command(192);
+    Command(193); // Dashed: dashes and gaps along the path
+    EXPECT_EQ(curve->style, CurveStyle::Dashed);
+    shot = Shot("pen-curve-dashed");
+    int inked = 0, samples = 0;
+    for (size_t i = 1; i < curve->polyline.size(); ++i) {
+        const Point a = curve->polyline[i - 1], b = curve->polyline[i];
+        const int n = std::max(std::abs(b.h - a.h), std::abs(b.v - a.v));
+        for (int k = 0; k < n; ++k, ++samples) {
+            const int sx = a.h + (b.h - a.h) * k / n - origin.h, sy = a.v + (b.v - a.v) * k / n - origin.v;
+            const uint32_t px = shot.pixels[static_cast<size_t>(sy) * shot.width + sx];
+            inked += ((px >> 16) & 0xFF) < 0x60 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(samples, 100);
+    EXPECT_GT(inked, samples / 4) << "dashes";
+    EXPECT_LT(inked, samples * 3 / 4) << "and gaps";
+    Command(192);
 
     Document_SetTool(document, TypeToolLasso, 0);
     EXPECT_EQ(Curves_ActiveCurve(document->CurrentDrawing()), nullptr) << "another tool ends the editing";
