@@ -418,6 +418,23 @@ TEST_F(GraphicToolWindowTest, CurvesCommandsStyleTheSelectedCurvesAndGraphicsTog
     EXPECT_EQ(bold->style, CurveStyle::Dashed);
 }
 
+// A curve of two anchors deleted with the pen comes back on undo as the curve in editing.
+TEST_F(GraphicToolWindowTest, CurveDeletedWithThePenIsInEditingAgainAfterUndo) {
+    Document_SetTool(document, TypeToolSpline, 0);
+    const POINT a = At(100, 300), b = At(260, 300);
+    Mouse(a, a);
+    Mouse(b, b);
+    SVSpline* curve = Curves_ActiveCurve(document->CurrentDrawing());
+    ASSERT_NE(curve, nullptr);
+    ASSERT_EQ(curve->pointCount, 6);
+    Mouse(b, b, {VK_SHIFT, VK_MENU}); // Shift and Alt on an anchor take it away: the curve goes
+    EXPECT_TRUE(curve->IsDeleted());
+    EXPECT_EQ(Curves_ActiveCurve(document->CurrentDrawing()), nullptr);
+    document->Undo();
+    EXPECT_FALSE(curve->IsDeleted());
+    EXPECT_EQ(Curves_ActiveCurve(document->CurrentDrawing()), curve);
+}
+
 // The pen draws a curve of three anchors and shows its handles; the Curves commands give the curve
 // in editing its style, with the menu's marks and greyed items following, and undo.
 TEST_F(GraphicToolWindowTest, PenCurveIsStyledByTheCurvesMenu) {
