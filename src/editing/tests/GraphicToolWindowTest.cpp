@@ -253,6 +253,29 @@ TEST_F(GraphicToolWindowTest, BoxWithShiftIsSquareAndItsCornerIsDraggedByItsHand
     EXPECT_EQ(ClientOf(box->first).x, corner.x);
 }
 
+// A half-circle arc is drawn out from its first point; a Shift-drag of that end moves it about
+// the arc's centre, which stays, with one Move step that undoes.
+TEST_F(GraphicToolWindowTest, ArcEndIsDraggedAboutItsCentre) {
+    Document_SetTool(document, TypeToolArrow, 36); // 180-degree plain arc
+    Mouse(At(200, 200), At(300, 200));
+    ASSERT_EQ(Graphics().size(), 1u);
+    SVArrow* arc = Graphics()[0];
+    EXPECT_EQ(ClientOf(arc->second).x, At(200, 200).x) << "the press point is the centre";
+    const DPoint centre = arc->second;
+    const POINT end = ClientOf(arc->first);
+    EXPECT_TRUE(arc->HitTest(arc->first)) << "its end is on it";
+    EXPECT_EQ(arc->PartAt(arc->first), 0);
+    Mouse(end, POINT{end.x, end.y - 60}, {VK_SHIFT});
+    EXPECT_DOUBLE_EQ(arc->second.x, centre.x);
+    EXPECT_DOUBLE_EQ(arc->second.y, centre.y);
+    EXPECT_NEAR(ClientOf(arc->first).y, end.y - 60, 1);
+    EXPECT_EQ(document->UndoCode(), 203);
+    const WindowPixels shot = Shot("graphic-tool-arc");
+    EXPECT_TRUE(Dark(shot, ClientOf(arc->first).x, ClientOf(arc->first).y)) << "the arc reaches its moved end";
+    document->Undo();
+    EXPECT_EQ(ClientOf(arc->first).x, end.x);
+}
+
 TEST_F(GraphicToolWindowTest, ArrowHeadDroppedOnItsTailDeletesItInOneStep) {
     Document_SetTool(document, TypeToolArrow, kSolidArrow);
     const POINT tail = At(100, 200), head = At(250, 200);
