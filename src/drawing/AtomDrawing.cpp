@@ -1,6 +1,7 @@
 // The atom's share of the drawing protocol.
 #include "drawing/AtomDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -12,6 +13,7 @@
 #include "drawing/GraphicServices.h"
 #include "drawing/ObjectDrawing.h"
 #include "drawing/ViewTransform.h"
+#include "framework/FontManager.h"
 #include "framework/PortDraw.h"
 
 namespace {
@@ -120,13 +122,19 @@ void Atom_DrawAttachmentNumber(SVAtom& atom, VwPort* port, const DPoint& centre,
     const bool blackAndWhite = BlackAndWhiteOutput() > 0;
     if (blackAndWhite && mode != 0) return;
     const std::string text = std::to_string(number);
-    SIZE extent{};
-    {
-        VwPortDC dc(port);
-        if (dc.Get()) GetTextExtentPoint32A(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
-    }
+    // The label font of the atom at its label size in pixels.
+    const SVViewTransform* view = atom.View();
+    const double size = std::trunc(Setting(atom, SVSettingId::LabelSize));
+    const int32_t pixels = std::max(1, view ? View_RoundToPixels(size, view->scale) : static_cast<int32_t>(size));
+    const int16_t savedFont = Port_GetFontNumber(port);
+    const double savedSize = Port_GetTextSize(port);
+    const uint8_t savedFace = Port_GetTextFace(port);
+    Port_SetFont(port, static_cast<int16_t>(atom.GetSetting(SVSettingId::LabelFont).intValue), pixels,
+                 static_cast<uint8_t>(atom.GetSetting(SVSettingId::LabelFace).intValue));
+    const int32_t width = Port_StringWidth(port, text);
+    const int32_t capHeight = static_cast<int32_t>(Port_GetFontCapHeight(port));
     Drawing_MoveToDoc(*atom.GetDrawing(), port, centre.x, centre.y);
-    port->Move(-(extent.cx / 2), extent.cy / 3);
+    port->Move(-(width / 2), capHeight / 2);
     if (!blackAndWhite) {
         if (mode == 1)
             port->SetForeIndex(2);
@@ -134,6 +142,7 @@ void Atom_DrawAttachmentNumber(SVAtom& atom, VwPort* port, const DPoint& centre,
             Port_SelectColor(port, atom.colorIndex, atom.IsHighlighted());
     }
     port->DrawString(text.c_str(), static_cast<int32_t>(text.size()));
+    Port_SetFont(port, savedFont, savedSize, savedFace);
 }
 
 bool Atom_ShowsSelf(const SVAtom& atom) { return atom.IsVisible() && HasMark(atom); }

@@ -179,17 +179,19 @@ void GraphicStep_Arrow(const GraphicDrawContext& c) {
     DrawArrowShafts(c);
 }
 
+void Graphic_WavePoints(const SVArrow& g, std::vector<DPoint>& points) {
+    const DPoint side = Bond_Perp(g.first, g.second, g.GetBoldWidth());
+    Geom_WavyLinePoints(g.first, g.second, DPoint{-2 * side.x, 2 * side.y}, points);
+}
+
 void GraphicStep_Line(const GraphicDrawContext& c) {
     SVArrow& g = c.graphic;
     if (g.code == 58 || g.code == 59) return WideLine(c, g.first, g.second, c.w);
     if (g.code == 60)
         return Drawing_DrawDashedWideLine(c.drawing, c.port, g.first.x, g.first.y, g.second.x, g.second.y, c.w,
                                           g.GetHashSpacing());
-    // The wavy line: the control polygon of the wave, one half-wave per BoldWidth.
-    const double bold = g.GetBoldWidth();
-    const DPoint side = Bond_Perp(g.first, g.second, bold);
     std::vector<DPoint> points;
-    Geom_WavyLinePoints(g.first, g.second, DPoint{-2 * side.x, 2 * side.y}, points);
+    Graphic_WavePoints(g, points);
     if (points.size() <= 5) return;
     c.SetPenWidth(c.w);
     const VwPolygon polygon = PixelPolygon(c, points);

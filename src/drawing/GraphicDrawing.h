@@ -16,6 +16,10 @@ class VwPort;
 // Draws the graphic to the port in its colour (red when highlighted); nothing when it is hidden.
 void Graphic_DrawToPort(SVArrow& graphic, VwPort* port);
 
+// The control points of the wavy line (code 128): one half-wave per BoldWidth from the first
+// point to the second.
+void Graphic_WavePoints(const SVArrow& graphic, std::vector<DPoint>& points);
+
 // The text of a stereo flag graphic centred on its first point, its baseline there.
 void Graphic_DrawStereoFlagText(SVArrow& graphic, VwPort* port);
 

@@ -9,6 +9,7 @@
 #include "document/Document.h"
 #include "document/ObjectServices.h"
 #include "document/SVAtom.h"
+#include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/UndoRecords.h"
 #include "drawing/GraphicDrawing.h"
@@ -17,6 +18,7 @@
 #include "framework/FontManager.h"
 #include "framework/Region.h"
 #include "graphics/ArrowFactory.h"
+#include "graphics/GraphicUndo.h"
 #include "graphics/GraphicClasses.h"
 #include "graphics/portable/GraphicParts.h"
 
@@ -148,6 +150,49 @@ bool SVArrow::SplitBracketPair(SVArrow** left, SVArrow** right) {
     return true;
 }
 
+UndoStarLabel::UndoStarLabel(SVAtom* atom)
+    : UndoCommand(atom->GetDocument(), kBracketChange), atom_(atom), star_(SVAtom::HasLabelText(atom)) {}
+
+void UndoStarLabel::Undo() { Atom_SetStarLabel(atom_, star_); }
+
+void Atom_SetStarLabel(SVAtom* atom, bool on) {
+    if (!atom || SVAtom::HasLabelText(atom) == on) return;
+    atom->PostUndo(std::make_unique<UndoStarLabel>(atom));
+    {
+        SVUndoSuspender quiet(atom->GetDocument());
+        if (on) {
+            if (!atom->Label()) atom->CreateLabel(nullptr);
+            if (SVAtomLabel* label = atom->Label()) label->SetText("*");
+        } else {
+            atom->DetachLabel().reset();
+        }
+    }
+    atom->MarkChanged();
+    atom->Invalidate();
+    atom->InvalidateNeighbours();
+}
+
+void SVArrow::UpdateStarAtoms(bool on) {
+    SVDrawing* drawing = GetDrawing();
+    if (!drawing || !(Flags() & GraphicFlag::SingleBracket)) return;
+    // The outside of a bracket lies to the left of its direction as seen on the screen.
+    const double outX = second.y - first.y, outY = first.x - second.x;
+    std::vector<SVAtom*> candidates;
+    for (SVObject* object : drawing->KindList(SVObjectKind::Bond)) {
+        auto* bond = static_cast<SVBond*>(object);
+        if (!bond->atom1 || !bond->atom2 ||
+            !Geom_SegmentsCross(bond->atom1->position, bond->atom2->position, first, second, 0))
+            continue;
+        const auto side = [&](const SVAtom* a) {
+            return (a->position.x - first.x) * outX + (a->position.y - first.y) * outY;
+        };
+        SVAtom* outer = side(bond->atom1) > side(bond->atom2) ? bond->atom1 : bond->atom2;
+        if (SVAtom::HasLabelText(outer) != on && outer->bonds.size() == 1) candidates.push_back(outer);
+    }
+    for (SVAtom* atom : candidates)
+        if (on || (atom->Label() && atom->Label()->Text() == "*")) Atom_SetStarLabel(atom, on);
+}
+
 void SVArrow::SetSetting(int32_t id, const SVSettingValue& value) {
     const SVSettingValue& current = GetSetting(SVSettingId::LabelSize);
     if (id == SVSettingId::LabelSize && !value.Equals(current) && (Flags() & GraphicFlag::ChargeOrElectron) &&
@@ -226,8 +271,8 @@ void SVArrow::Delete() {
     if (IsDeleted()) return;
     MarkDeleted();
     SVDrawing* drawing = GetDrawing();
-    if (auto factory = Objects_DeletionRecord()) PostUndo(factory(this));
     if (drawing) drawing->RemoveObject(this);
+    if (GetDocument()) Graphic_PostDeletion(this);
 }
 
 void SVArrow::SetColor(int16_t index) {

@@ -13,6 +13,8 @@
 #include "graphics/portable/ArrowGeometry.h"
 #include "graphics/portable/GraphicTypes.h"
 
+class SVAtom;
+
 class SVArrow : public SVObject {
 public:
     SVArrow(SVDrawing* drawing, int32_t code);
@@ -54,6 +56,9 @@ public:
     // and selection, with undo; false, doing nothing, for any other code. Either output may be
     // omitted.
     bool SplitBracketPair(SVArrow** left, SVArrow** right);
+    // A single bracket gives the outer end atom of every bond crossing it, when that atom has no
+    // other bond, the label "*" (on) or takes such a label away (off).
+    void UpdateStarAtoms(bool on);
     // Moves both defining points without undo.
     void SetPoints(const DPoint& newFirst, const DPoint& newSecond);
 
@@ -68,6 +73,7 @@ public:
     void MoveTo(const DPoint& where) override;
     bool DrawsItself() const override { return true; }
     void DrawToPort(VwPort* port, int32_t mask) override;
+    void DrawToPostScript(PostScriptSink* sink) override;
     void Delete() override;
     bool HitTest(const DPoint& where) const override;
     bool VisitHitBoxes(ObjectHighlighter& highlighter) override;
@@ -112,3 +118,17 @@ private:
     SVArrow* graphic_;
     int32_t saved_;
 };
+
+// Code 254 "Bracket Change": whether an atom showed the star label before a bracket gave or took it.
+class UndoStarLabel : public UndoCommand {
+public:
+    explicit UndoStarLabel(SVAtom* atom);
+    void Undo() override;
+
+private:
+    SVAtom* atom_;
+    bool star_;
+};
+
+// Gives the atom the label "*" or takes its label away, with undo.
+void Atom_SetStarLabel(SVAtom* atom, bool on);

@@ -125,6 +125,13 @@ private:
         HRGN covered = Polygon(sector);
         for (const GraphicOutline& outline : g_.outlines) Combine(covered, Polygon(outline), Region_Union);
         Combine(ring, covered, Region_Intersect);
+        // The ends lie on the sector's edges: a disc of the tolerance round each keeps them in.
+        const double turn = g_.GetArcSweep() * 3.14159265358979323846 / 180;
+        const DPoint farEnd{c.y + r.x * std::sin(turn) + r.y * std::cos(turn), c.x + r.x * std::cos(turn) - r.y * std::sin(turn)};
+        for (const DPoint& end : {g_.first, farEnd}) {
+            const Point p{View_DocToPixelY(view_, end.y), View_DocToPixelX(view_, end.x)};
+            Combine(ring, Region_NewOval(Rect{p.v - t_ - 1, p.h - t_ - 1, p.v + t_ + 2, p.h + t_ + 2}), Region_Union);
+        }
         return ring;
     }
 

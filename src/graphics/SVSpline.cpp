@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/AtomGeometry.h"
+#include "document/Document.h"
 #include "document/ObjectServices.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
@@ -12,13 +13,18 @@
 #include "drawing/GraphicServices.h"
 #include "drawing/ObjectHighlighter.h"
 #include "drawing/ViewTransform.h"
+#include "drawing/portable/PointListOutline.h"
 #include "framework/PortDraw.h"
+#include "graphics/GraphicUndo.h"
+#include "graphics/LineDrawing.h"
 #include "graphics/ShadedPolygon.h"
 #include "graphics/portable/BezierPoints.h"
+#include "graphics/portable/CurveDashes.h"
 
 namespace {
 
 constexpr int32_t kPenTool = 8;
+const RGBColor kHandleColor{0, 0, 65535};
 
 double ScaleOf(const SVObject& object) {
     const double s = object.View() ? object.View()->scale : 1.0;
@@ -36,6 +42,18 @@ bool Inside(const std::vector<DPoint>& polygon, const DPoint& p) {
 }
 
 } // namespace
+
+int16_t& Curves_ExtendMode() {
+    static int16_t mode = 0;
+    return mode;
+}
+
+SVSpline* Curves_ActiveCurve(const SVDrawing* drawing) {
+    if (!drawing) return nullptr;
+    for (SVObject* object : drawing->KindList(SVObjectKind::Curve))
+        if (auto* curve = static_cast<SVSpline*>(object); curve->active && !curve->IsDeleted()) return curve;
+    return nullptr;
+}
 
 uint16_t& Curves_DefaultType() {
     static uint16_t type = 0;
@@ -235,13 +253,79 @@ VwPolygon SVSpline::PixelPolygon(const std::vector<DPoint>& points) const {
 
 void SVSpline::DrawToPort(VwPort* port, int32_t) {
     if (!IsVisible() || !port || !View()) return;
+    DrawCurve(port);
+    // The handles of the curve in editing show in its document's window, never in a copy.
+    const Document* document = GetDocument();
+    if (active && document && (port == document->Port() || port == document->OffscreenPort()))
+        DrawControlHandles(port);
+}
+
+// The two edges of the band of a doubled curve, in document units; none when it has no band.
+std::vector<std::vector<DPoint>> SVSpline::DoubledEdges() {
+    std::vector<DPoint> path;
+    AppendPolyline(path);
+    return PointList_Outline(path, style & CurveStyle::Closed, GetBoldWidth());
+}
+
+void SVSpline::DrawDoubled(VwPort* port) {
+    const std::vector<std::vector<DPoint>> edges = DoubledEdges();
+    if (edges.size() != 2 || !GetDrawing()) return;
+    const bool closed = style & CurveStyle::Closed;
+    Drawing_SetPortPenWidth(*GetDrawing(), port, (style & CurveStyle::Bold) ? GetBoldWidth() : GetLineWidth());
+    for (size_t k = 0; k < 2; ++k) {
+        // The narrower edge of a closed band is its inside, which the fill and the shading take.
+        const bool inside = closed && PointList_BoundsWidth(edges[k]) < PointList_BoundsWidth(edges[1 - k]);
+        VwPolygon polygon = PixelPolygon(edges[k]);
+        if (closed) polygon.points.push_back(polygon.points.front());
+        if (inside && (style & CurveStyle::Filled)) {
+            Port_PaintPoly(port, &polygon);
+            continue;
+        }
+        if (inside && (style & CurveStyle::Shaded)) {
+            const double size = std::max(bounds.right - bounds.left, bounds.bottom - bounds.top) / ScaleOf(*this);
+            Port_PaintShadedPoly(polygon, port, size);
+        }
+        Port_FramePoly(port, &polygon);
+    }
+}
+
+void SVSpline::DrawDashed(VwPort* port, int32_t dash) {
+    if (!GetDrawing() || polyline.empty()) return;
+    std::vector<Point> path = polyline;
+    if (style & CurveStyle::Closed) path.push_back(path.front());
+    VwSavedPortState saved(port);
+    Drawing_SetPortPenWidth(*GetDrawing(), port, (style & CurveStyle::Bold) ? GetBoldWidth() : GetLineWidth());
+    port->MoveTo(path.front().h, path.front().v);
+    for (const DashMove& move : Curve_DashWalk(path, dash)) {
+        if (move.draw)
+            port->LineTo(move.to.h, move.to.v);
+        else
+            port->MoveTo(move.to.h, move.to.v);
+    }
+    saved.Restore();
+}
+
+void SVSpline::DrawCurve(VwPort* port) {
     Update();
     if (polyline.empty()) return;
     Port_SelectColor(port, colorIndex, IsHighlighted());
+    if (style & CurveStyle::Doubled) {
+        VwSavedPortState saved(port);
+        DrawDoubled(port);
+        saved.Restore();
+        return;
+    }
     // Filled and shaded curves are outlined one pixel wide unless bold.
     const bool fills = style & (CurveStyle::Filled | CurveStyle::Shaded);
-    Drawing_DrawCurvePath(*this, port, UsedPoints(), style & (CurveStyle::Closed | CurveStyle::Dashed | CurveStyle::Bold),
-                          fills ? ScaleOf(*this) : 0);
+    const int32_t dash = (style & CurveStyle::Dashed) && !fills
+                             ? Curve_DashLength(GetHashSpacing(), ScaleOf(*this), style & CurveStyle::Bold,
+                                                GetBoldWidth(), GetLineWidth())
+                             : 0;
+    if (dash > 50)
+        DrawDashed(port, dash);
+    else
+        Drawing_DrawCurvePath(*this, port, UsedPoints(), style & (CurveStyle::Closed | CurveStyle::Bold),
+                              fills ? ScaleOf(*this) : 0);
     if (!(style & (CurveStyle::Closed | CurveStyle::Doubled)))
         for (bool atEnd : {false, true}) {
             if (!HasArrowhead(atEnd)) continue;
@@ -263,13 +347,91 @@ void SVSpline::DrawToPort(VwPort* port, int32_t) {
     }
 }
 
+void SVSpline::Activate() {
+    SVDrawing* drawing = GetDrawing();
+    SVSpline* before = Curves_ActiveCurve(drawing);
+    if (before == this) return;
+    Document* document = GetDocument();
+    if (before) {
+        if (document) document->InvalidateRect(before->GetHandleBounds());
+        before->active = false;
+    }
+    active = true;
+    if (document) document->InvalidateRect(GetHandleBounds());
+}
+
+Rect SVSpline::GetHandleBounds() const {
+    const std::vector<DPoint> points = UsedPoints();
+    if (points.empty() || !View()) return Rect{};
+    Rect r{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const DPoint& p : points) {
+        const int32_t v = View_DocToPixelY(*View(), p.y), h = View_DocToPixelX(*View(), p.x);
+        r = Rect{std::min(r.top, v), std::min(r.left, h), std::max(r.bottom, v), std::max(r.right, h)};
+    }
+    return Rect{r.top - 3, r.left - 3, r.bottom + 3, r.right + 3};
+}
+
+void SVSpline::DrawControlHandles(VwPort* port) const {
+    const std::vector<DPoint> points = UsedPoints();
+    const int32_t n = static_cast<int32_t>(points.size());
+    if (!port || n < 3 || !View()) return;
+    VwSavedPortState saved(port);
+    port->SetForeRGB(kHandleColor);
+    port->PenSize(1);
+    // Which points: all of a closed curve; of an open one the outer handle of the end being
+    // extended, never the other.
+    const bool closed = style & CurveStyle::Closed;
+    const int16_t mode = closed ? 0 : Curves_ExtendMode();
+    int32_t from = 0, count = n;
+    if (!closed) {
+        from = mode == 1 ? 0 : 1;
+        count = mode == 0 ? n - 2 : n - 1;
+    }
+    Point last{};
+    for (int32_t i = from; i < from + count; ++i) {
+        const Point q{View_DocToPixelY(*View(), points[i].y), View_DocToPixelX(*View(), points[i].x)};
+        Port_PaintRect(port, Rect{q.v - 2, q.h - 2, q.v + 3, q.h + 3});
+        // Lines run from each incoming handle to its anchor and on to the outgoing handle.
+        if (i > from && i % 3 != 0) {
+            port->MoveTo(last.h, last.v);
+            port->LineTo(q.h, q.v);
+        }
+        last = q;
+    }
+    saved.Restore();
+}
+
 void SVSpline::Delete() {
     if (IsDeleted()) return;
+    if (active) {
+        if (Document* document = GetDocument()) document->InvalidateRect(GetHandleBounds());
+        active = false;
+        Curves_ExtendMode() = 0;
+    }
     if (!IsDocumentUndoing()) InvalidateView();
     MarkDeleted();
     SVDrawing* drawing = GetDrawing();
-    if (auto factory = Objects_DeletionRecord()) PostUndo(factory(this));
     if (drawing) drawing->RemoveObject(this);
+    if (GetDocument()) Graphic_PostDeletion(this);
+}
+
+// A doubled curve is hit on either edge of its band, and inside a filled or shaded closed band;
+// one without a band only near its first anchor.
+bool SVSpline::HitsDoubled(const DPoint& p, double t) const {
+    const std::vector<std::vector<DPoint>> edges = const_cast<SVSpline*>(this)->DoubledEdges();
+    if (edges.empty()) return controlPoints.size() > 1 && Geom_IsNear(p, controlPoints[1], t);
+    const bool closed = style & CurveStyle::Closed;
+    if (closed && edges.size() == 2 && (style & (CurveStyle::Filled | CurveStyle::Shaded))) {
+        const bool firstInside = PointList_BoundsWidth(edges[0]) < PointList_BoundsWidth(edges[1]);
+        if (Inside(edges[firstInside ? 0 : 1], p)) return true;
+    }
+    for (const std::vector<DPoint>& edge : edges)
+        for (size_t i = 0; i < edge.size(); ++i) {
+            const size_t j = i + 1 < edge.size() ? i + 1 : 0;
+            if (j == 0 && !closed) break;
+            if (Geom_PointSegmentDistance(p, edge[i], edge[j]) < t) return true;
+        }
+    return false;
 }
 
 bool SVSpline::HitTest(const DPoint& p) const {
@@ -280,6 +442,7 @@ bool SVSpline::HitTest(const DPoint& p) const {
     std::vector<DPoint> path;
     const_cast<SVSpline*>(this)->AppendPolyline(path);
     if (path.empty()) return false;
+    if (style & CurveStyle::Doubled) return HitsDoubled(p, t);
     if (style & (CurveStyle::Filled | CurveStyle::Shaded)) return Inside(path, p);
     if (path.size() == 1) return Geom_Distance(p, path[0]) < t;
     for (size_t i = 1; i < path.size(); ++i)
@@ -328,6 +491,7 @@ void UndoSplineType::Undo() {
     if (!curve_) return;
     Post(std::make_unique<UndoSplineType>(curve_));
     curve_->style = style_;
+    if (curve_->active) Curves_DefaultType() = style_;
     curve_->Invalidate();
 }
 

@@ -40,6 +40,7 @@ public:
     SVObjectSet associated;
     DRect bounds;
     std::vector<Point> polyline; // pixels; empty until flattened
+    bool active = false;         // its drawing's curve in editing, whose control points are shown
 
     // The control points in use.
     std::vector<DPoint> UsedPoints() const;
@@ -65,6 +66,7 @@ public:
     void MoveTo(const DPoint& where) override;
     bool DrawsItself() const override { return true; }
     void DrawToPort(VwPort* port, int32_t mask) override;
+    void DrawToPostScript(PostScriptSink* sink) override;
     void Delete() override;
     bool HitTest(const DPoint& where) const override;
     bool VisitHitBoxes(ObjectHighlighter& highlighter) override;
@@ -73,12 +75,23 @@ public:
     void Transform(const VwTransform& t) override;
     int16_t GetColor() const override { return colorIndex; }
     void SetColor(int16_t index) override;
-    void Activate() override {}
+    // Makes this the drawing's active curve (the one before it stops being active).
+    void Activate() override;
     void NoteToolKind() override;
+    // The control points of the active curve: a box of 5 by 5 pixels on each point shown and the
+    // lines from each anchor to its handles (an open curve's outer handles only where it is
+    // being extended); and their pixel bounds grown by 3.
+    void DrawControlHandles(VwPort* port) const;
+    Rect GetHandleBounds() const;
     void WriteInterchange(SVXObject&) override {}
     void ForgetPeers() override { associated.clear(); }
 
 private:
+    void DrawCurve(VwPort* port);
+    std::vector<std::vector<DPoint>> DoubledEdges();
+    void DrawDoubled(VwPort* port);
+    void DrawDashed(VwPort* port, int32_t dash);
+    bool HitsDoubled(const DPoint& p, double tolerance) const;
     void Flatten();
     bool HasArrowhead(bool atEnd) const;
     DPoint DirectionPoint(bool atEnd) const;
@@ -112,6 +125,11 @@ private:
     int16_t color_;
     std::vector<DPoint> points_;
 };
+
+// The drawing's active curve, or none.
+SVSpline* Curves_ActiveCurve(const SVDrawing* drawing);
+// The extend mode of the active curve: 0 none, 1 extending at its start, 2 at its end.
+int16_t& Curves_ExtendMode();
 
 // Makes a curve of the drawing and enters it into the drawing's curves.
 SVSpline* Drawing_CreateSpline(SVDrawing* drawing, int32_t requestedID = 0);

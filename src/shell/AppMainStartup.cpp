@@ -11,6 +11,7 @@
 #include "docio/SVXReadContext.h"
 #include "document/Document.h"
 #include "drawing/BondGeometry.h"
+#include "editing/tools/GraphicTool.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/Alert.h"
 #include "framework/FileSpec.h"
@@ -174,6 +175,7 @@ bool App_StartupWork() {
     SpectrumCommands_Register();
     Editing_InstallUndo();
     BondGeometry_Install();
+    GraphicTools_Install();
     Text_InstallServices();
     // Contracted labels read from documents hold their structures in the text layer's parsers.
     Docio_ReadServices().makeContractedParser = Text_MakeContractedParser;

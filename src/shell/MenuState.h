@@ -43,6 +43,7 @@ struct MenuStateServices {
     int32_t (*currentToolType)() = nullptr;       // 8 for the curve tool
     // The spectrum-structure assignment item: 0 disabled, else the string id of its text.
     int16_t (*spectrumAssignmentText)(SvSelection* selection) = nullptr;
+    void (*updateCurvesMenu)(Document* document) = nullptr; // the Curves menu's marks and items
 };
 MenuStateServices& MenuState_Services();
 

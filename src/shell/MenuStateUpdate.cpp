@@ -744,6 +744,7 @@ void Menus_Update(Document* document) {
     UpdateClipboardItems(document);
     UpdateViewItems(document);
     if (document) UpdateDocumentItems(document);
+    if (auto curves = MenuState_Services().updateCurvesMenu) curves(document);
     if (state.join) Menu_EnableItem(M(kMenuObject), 235);
     const bool textSelected = TextSelected(document);
     Menus_UpdateTextItems(document);

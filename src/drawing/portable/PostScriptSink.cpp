@@ -147,14 +147,13 @@ void PostScriptSink::SetColor(const RGBColor& rgb) {
     colorValid_ = true;
 }
 
-void PostScriptSink::SetColorIndex(int16_t index) {
-    RGBColor rgb;
-    if (!colorTable_.empty()) {
-        const bool inside = index >= 0 && static_cast<size_t>(index) < colorTable_.size();
-        rgb = colorTable_[inside ? static_cast<size_t>(index) : 0];
-    }
-    SetColor(rgb);
+RGBColor PostScriptSink::ColorOfIndex(int16_t index) const {
+    if (colorTable_.empty()) return RGBColor{};
+    const bool inside = index >= 0 && static_cast<size_t>(index) < colorTable_.size();
+    return colorTable_[inside ? static_cast<size_t>(index) : 0];
 }
+
+void PostScriptSink::SetColorIndex(int16_t index) { SetColor(ColorOfIndex(index)); }
 
 void PostScriptSink::SetLineWidth(uint32_t width) {
     EmitReal(static_cast<double>(width));

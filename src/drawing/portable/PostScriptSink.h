@@ -125,6 +125,8 @@ public:
 
     // The colour table: the palette of the port whose colours the sink writes.
     void SetColorTable(std::vector<RGBColor> table) { colorTable_ = std::move(table); }
+    // The table's colour of an index (entry 0 for one outside it; black without a table).
+    RGBColor ColorOfIndex(int16_t index) const;
     // The line ending of the file being written ("\r\n" unless the export chose another).
     void SetLineEnding(std::string ending) { lineEnding_ = std::move(ending); }
     const std::string& LineEnding() const { return lineEnding_; }

@@ -89,6 +89,12 @@ TEST_F(AtomDrawingTest, ConnectionPointNumberFollowsThePreference) {
     EXPECT_TRUE(Object_ShowsAttached(atom));
     Atom_DrawAttachmentNumber(*atom, port(), atom->position, 7, 0);
     EXPECT_GT(Inked(Rect{80, 80, 120, 120}), 0) << "the number with the preference on";
+    const int32_t small = Inked(Rect{40, 40, 160, 160});
+    Clear();
+    doc.MutableSettings()[SVSettingId::LabelSize] = SVSettingValue::FromDouble(600);
+    Atom_DrawAttachmentNumber(*atom, port(), atom->position, 7, 0);
+    EXPECT_GT(Inked(Rect{40, 40, 160, 160}), 2 * small) << "the number is set in the label size";
+    doc.MutableSettings()[SVSettingId::LabelSize] = SVSettingValue::FromDouble(150);
     Clear();
     BlackAndWhiteOutput() = 1;
     Atom_DrawAttachedToPort(*atom, port(), 1);

@@ -6,6 +6,7 @@
 
 #include "document/Document.h"
 #include "drawing/BondGeometry.h"
+#include "editing/tools/GraphicTool.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/AppFrame.h"
 #include "framework/PortDraw.h"
@@ -33,6 +34,7 @@ inline void EnsureFrame() {
     Selections_Install();
     Editing_InstallUndo();
     BondGeometry_Install();
+    GraphicTools_Install();
     if (App_FramePort() && App_FramePort()->window && IsWindow(App_FramePort()->window)) return;
     ASSERT_TRUE(App_CreateFrameWindow(instance, SW_SHOWNORMAL));
     MoveWindow(App_FramePort()->window, 0, 0, 900, 700, TRUE);

@@ -13,6 +13,7 @@
 #include "framework/Cursor.h"
 #include "framework/Event.h"
 #include "framework/ToolboxShims.h"
+#include "graphics/SVSpline.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
 
@@ -80,10 +81,7 @@ PenCurveServices& Pen_CurveServices() {
     return services;
 }
 
-int16_t& Pen_ExtensionMode() {
-    static int16_t mode = 0;
-    return mode;
-}
+int16_t& Pen_ExtensionMode() { return Curves_ExtendMode(); }
 
 int16_t& Pen_CurveType() {
     static int16_t type = 0;

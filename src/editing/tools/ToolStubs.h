@@ -1,6 +1,6 @@
-// The press routines of the tools that are not drawn here yet: graphics, alternative groups and
-// templates. Each leaves the drawing as it is. The headers of the tools that are drawn come with
-// this one for the press dispatch.
+// The press routines of the tools that are not drawn here yet: alternative groups and templates.
+// Each leaves the drawing as it is. The headers of the tools that are drawn come with this one for
+// the press dispatch.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include "framework/portable/Geometry.h"
 #include "editing/tools/AtomDrag.h"
 #include "editing/tools/Chain.h"
+#include "editing/tools/GraphicTool.h"
 #include "editing/tools/PenTool.h"
 #include "editing/tools/RingTool.h"
 #include "editing/tools/SelectionPress.h"
@@ -18,7 +19,6 @@ class SVBond;
 class SVDrawing;
 class SVObject;
 
-void Tool_ArrowPress(SVDrawing* drawing, const DPoint& point, SVObject* graphic, bool shift);
 void Tool_AltGroupPress(SVDrawing* drawing, const DPoint& point, SVObject* group, bool shift, bool stillDown);
 void Tool_ClickTemplateOnBond(SVBond* bond, bool control);
 void Tool_ClickTemplate(SVDrawing* drawing, const DPoint& point, bool control);

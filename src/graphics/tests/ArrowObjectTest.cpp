@@ -170,6 +170,17 @@ TEST_F(ArrowObjectTest, PartsThroughTheClasses) {
     EXPECT_EQ(same->PartAt(DPoint{5, 5}), 0) << "the first point wins";
 }
 
+// Each kind of graphic whose first point lies on its outline is hit there and has its end part
+// there, so that a Shift-press of the graphic tool can take that end.
+TEST_F(ArrowObjectTest, EveryKindIsHitAtItsFirstPointWhereItsEndPartIs) {
+    page()->View()->scale = 15;
+    for (int32_t code : {1, 6, 36, 42, 50, 58, 74, 125, 128}) {
+        SVArrow* g = Graphic(code, {3000, 3000}, {4500, 6000});
+        EXPECT_TRUE(g->HitTest(g->first)) << code;
+        EXPECT_EQ(g->PartAt(g->first), 0) << code;
+    }
+}
+
 TEST_F(ArrowObjectTest, SplittingBracketPairs) {
     const struct {
         int32_t code, single;

@@ -221,6 +221,26 @@ TEST_F(CurveObjectTest, HitTests) {
     EXPECT_FALSE(filled->HitTest(DPoint{150, 100}));
 }
 
+// A doubled curve is hit on the two edges of its band, not on the path between them; filled, also
+// inside its inner edge; without a band only near its first anchor.
+TEST_F(CurveObjectTest, DoubledCurvesAreHitOnTheEdgesOfTheirBand) {
+    std::vector<DPoint> square;
+    for (const DPoint& corner : {DPoint{0, 0}, DPoint{0, 300}, DPoint{300, 300}, DPoint{300, 0}})
+        square.insert(square.end(), 3, corner);
+    SVSpline* doubled = Curve(square, CurveStyle::Closed | CurveStyle::Doubled);
+    const double half = doubled->GetBoldWidth() / 2;
+    ASSERT_GT(half, doubled->GetHitTolerance() + 1);
+    EXPECT_TRUE(doubled->HitTest(DPoint{-half, 150})) << "the outer edge";
+    EXPECT_TRUE(doubled->HitTest(DPoint{half, 150})) << "the inner edge";
+    EXPECT_FALSE(doubled->HitTest(DPoint{0, 150})) << "the path between them";
+    EXPECT_FALSE(doubled->HitTest(DPoint{150, 150})) << "inside an unfilled band";
+    SVSpline* filled = Curve(square, CurveStyle::Closed | CurveStyle::Doubled | CurveStyle::Filled);
+    EXPECT_TRUE(filled->HitTest(DPoint{150, 150}));
+    SVSpline* dot = Curve({{40, 40}, {40, 40}, {40, 40}}, CurveStyle::Doubled);
+    EXPECT_TRUE(dot->HitTest(DPoint{41, 41})) << "no band: near the anchor";
+    EXPECT_FALSE(dot->HitTest(DPoint{40, 40 + 2 * doubled->GetHitTolerance() + 2}));
+}
+
 TEST_F(CurveObjectTest, SettingsToolsAndDeletion) {
     SVSpline* curve = Curve(kArch);
     const struct {

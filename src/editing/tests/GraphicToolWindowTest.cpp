@@ -1,0 +1,550 @@
+// The graphic tool the way a user works it: presses and drags of the mouse in a document window of
+// the program's own frame, through the window's procedure. The graphics made, the undo steps and
+// the window's pixels are checked; screenshots go under the build folder (editing-shots).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "document/AtomGeometry.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "drawing/ViewTransform.h"
+#include "drawing/WindowFields.h"
+#include "editing/tests/DocWindowTestSupport.h"
+#include "editing/tools/GraphicTool.h"
+#include "editing/undo/UndoReplay.h"
+#include "framework/Event.h"
+#include "framework/TestSeams.h"
+#include "framework/tests/WindowShot.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
+#include "graphics/SVSpline.h"
+#include "palettes/tools/ToolState.h"
+#include "settings/Preferences.h"
+#include "shell/DocWindow.h"
+#include "shell/MenuSet.h"
+#include "shell/MenuState.h"
+#include "shell/Menus.h"
+#include "text/SVText.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr int16_t kSolidArrow = 1;
+constexpr int16_t kBox = 42;
+constexpr int16_t kSquareBrackets = 39;
+constexpr int16_t kOrbital = 50;
+
+// A scripted pointer whose Shift key goes down after the press has been read: Shift held while
+// dragging, not at the press.
+class ShiftWhileDragging : public ScriptedEventSource {
+public:
+    ShiftWhileDragging() : ScriptedEventSource(5000, 10) {}
+    bool on = false;
+    POINT CursorPos() override {
+        ++reads_;
+        return ScriptedEventSource::CursorPos();
+    }
+    int16_t AsyncKeyState(int32_t key) override {
+        if (on && key == VK_SHIFT) return reads_ > 2 ? static_cast<int16_t>(0x8000) : 0;
+        return ScriptedEventSource::AsyncKeyState(key);
+    }
+
+private:
+    int reads_ = 0;
+};
+
+class GraphicToolWindowTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() { docwin::DestroyFrame(); }
+    void SetUp() override {
+        docwin::EnsureFrame();
+        Text_InstallServices(); // atoms get their labels from the text layer
+        Ui_SetRecorder(&recorder);
+        ToolState_Reset();
+        Prefs_App().fixedLengths = 0;
+        Prefs_App().fixedAngles = 0;
+        ASSERT_EQ(DocWindow_NewDocument(document, nullptr, kWindowDocument, 0), noErr);
+        DocWindow_Select(document->Port());
+        document->CurrentDrawing()->SetScale(15.0);
+        DocWindow_PageChanged(document);
+        DocWindow_LayoutScrollBars(document, 600, 500);
+        Repaint();
+        window = document->Port()->window;
+        page = Document_DrawingAreaRect(*document);
+        origin = Port_GetOrigin(document->Port());
+    }
+    void TearDown() override {
+        Event_SetSource(nullptr);
+        docwin::CloseDocuments();
+        Ui_SetRecorder(nullptr);
+        docwin::Pump();
+    }
+    void Repaint() {
+        document->DropOffscreenPort();
+        InvalidateRect(document->Port()->window, nullptr, FALSE);
+        UpdateWindow(document->Port()->window);
+        docwin::Pump();
+    }
+    POINT At(int x, int y) const { return POINT{page.left - origin.h + x, page.top - origin.v + y}; }
+    POINT ClientOf(const DPoint& p) const {
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        return POINT{View_DocToPixelX(view, p.x) - origin.h, View_DocToPixelY(view, p.y) - origin.v};
+    }
+    // A press at from moving in steps to to and released there; a click when they are equal.
+    void Mouse(POINT from, POINT to, std::vector<int> keys = {}, bool shiftWhileDragging = false) {
+        std::vector<POINT> path;
+        const int steps = from.x == to.x && from.y == to.y ? 0 : 12;
+        for (int i = 0; i <= steps; ++i) {
+            POINT p{from.x + (steps ? (to.x - from.x) * i / steps : 0), from.y + (steps ? (to.y - from.y) * i / steps : 0)};
+            ClientToScreen(window, &p);
+            path.push_back(p);
+        }
+        if (steps) path.insert(path.begin() + 1, path.back());
+        ShiftWhileDragging script;
+        script.on = shiftWhileDragging;
+        Event_SetSource(&script);
+        for (int key : keys) script.SetKeyDown(key, true);
+        script.ScriptDrag(path, window);
+        WPARAM flags = MK_LBUTTON;
+        for (int key : keys) flags |= key == VK_SHIFT ? MK_SHIFT : 0;
+        SendMessageA(window, WM_LBUTTONDOWN, flags, MAKELPARAM(from.x, from.y));
+        Event_SetSource(nullptr);
+        document->CommitPendingUndo();
+    }
+    std::vector<SVArrow*> Graphics() const {
+        std::vector<SVArrow*> out;
+        for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Graphic))
+            out.push_back(static_cast<SVArrow*>(o));
+        return out;
+    }
+    void Undo() {
+        document->Undo();
+        document->CommitPendingUndo();
+    }
+    WindowPixels Shot(const std::string& name) {
+        Repaint();
+        WindowPixels pixels = Window_CapturePixels(window);
+        Window_SavePng(pixels, SKELVANE_EDITING_SHOTS, name);
+        return pixels;
+    }
+    // The count of blue pixels (the handles of the curve in editing) in a square around a point.
+    static int BlueAround(const WindowPixels& s, POINT c, int r) {
+        int n = 0;
+        for (int y = c.y - r; y <= c.y + r; ++y)
+            for (int x = c.x - r; x <= c.x + r; ++x) {
+                if (x < 0 || y < 0 || x >= s.width || y >= s.height) continue;
+                const uint32_t p = s.pixels[static_cast<size_t>(y) * s.width + x];
+                n += (p & 0xFF) > 0xC0 && ((p >> 16) & 0xFF) < 0x40 && ((p >> 8) & 0xFF) < 0x40 ? 1 : 0;
+            }
+        return n;
+    }
+    void Command(uint16_t id) {
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        document->CommitPendingUndo();
+    }
+    static bool Dark(const WindowPixels& s, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int xx = x + dx, yy = y + dy;
+                if (xx < 0 || yy < 0 || xx >= s.width || yy >= s.height) continue;
+                const uint32_t p = s.pixels[static_cast<size_t>(yy) * s.width + xx];
+                if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) return true;
+            }
+        return false;
+    }
+    // Dark pixels along the middle three fifths of a segment (of 13 looked at).
+    static int DarkAlong(const WindowPixels& s, POINT a, POINT b) {
+        int dark = 0;
+        for (int i = 4; i <= 16; ++i) dark += Dark(s, a.x + (b.x - a.x) * i / 20, a.y + (b.y - a.y) * i / 20) ? 1 : 0;
+        return dark;
+    }
+
+    UiRecorder recorder;
+    Document* document = nullptr;
+    HWND window = nullptr;
+    Rect page{};
+    Point origin{};
+};
+
+TEST_F(GraphicToolWindowTest, ArrowDraggedOutIsDrawnSnapsToTheAxisAndUndoes) {
+    Document_SetTool(document, TypeToolArrow, kSolidArrow);
+    const POINT tail = At(100, 100), head = At(260, 102); // two pixels off the horizontal
+    Mouse(tail, head);
+    ASSERT_EQ(Graphics().size(), 1u);
+    SVArrow* arrow = Graphics()[0];
+    EXPECT_EQ(arrow->code, kSolidArrow);
+    EXPECT_EQ(ClientOf(arrow->second).x, tail.x) << "the press point is the tail";
+    EXPECT_EQ(ClientOf(arrow->first).x, head.x) << "the head follows the pointer";
+    EXPECT_DOUBLE_EQ(arrow->first.y, arrow->second.y) << "within 4 pixels of the horizontal it is horizontal";
+    ASSERT_EQ(document->UndoDepth(), 1u);
+    const WindowPixels shot = Shot("graphic-tool-arrow");
+    EXPECT_GE(DarkAlong(shot, ClientOf(arrow->second), ClientOf(arrow->first)), 12);
+    Undo();
+    EXPECT_TRUE(Graphics().empty());
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+TEST_F(GraphicToolWindowTest, FixedAnglesTurnAnArrowToFifteenDegreeStepsAndAltFreesIt) {
+    Prefs_App().fixedAngles = 1;
+    Document_SetTool(document, TypeToolArrow, kSolidArrow);
+    const POINT tail = At(100, 300), head = At(200, 270); // 16.7 degrees up
+    Mouse(tail, head);
+    ASSERT_EQ(Graphics().size(), 1u);
+    SVArrow* arrow = Graphics()[0];
+    const double degrees = std::atan2(arrow->second.y - arrow->first.y, arrow->first.x - arrow->second.x) * 180 / 3.14159265358979323846;
+    EXPECT_NEAR(degrees, 15, 1e-6);
+    Mouse(At(100, 400), At(200, 370), {VK_MENU}); // Alt frees it
+    ASSERT_EQ(Graphics().size(), 2u);
+    SVArrow* free = Graphics()[1];
+    const double freeDegrees = std::atan2(free->second.y - free->first.y, free->first.x - free->second.x) * 180 / 3.14159265358979323846;
+    EXPECT_GT(std::fabs(freeDegrees - 15), 1);
+    EXPECT_EQ(Prefs_App().fixedAngles, 1) << "the drags leave the preference as it was";
+    EXPECT_EQ(Prefs_App().fixedLengths, 0);
+    Prefs_App().fixedAngles = 0;
+}
+
+TEST_F(GraphicToolWindowTest, ClickGivesAnArrowOfTwoBondLengthsAndOtherGraphicsNothing) {
+    Document_SetTool(document, TypeToolArrow, kSolidArrow);
+    const POINT at = At(200, 200);
+    Mouse(at, at);
+    ASSERT_EQ(Graphics().size(), 1u);
+    SVArrow* arrow = Graphics()[0];
+    const double bond = arrow->GetSetting(SVSettingId::BondLength).doubleValue;
+    EXPECT_DOUBLE_EQ(arrow->first.x - arrow->second.x, 2 * bond);
+    EXPECT_DOUBLE_EQ(arrow->first.y, arrow->second.y);
+    EXPECT_EQ(ClientOf(arrow->second).x, at.x);
+
+    const size_t steps = document->UndoDepth();
+    Document_SetTool(document, TypeToolArrow, kBox);
+    Mouse(At(300, 300), At(300, 300));
+    EXPECT_EQ(Graphics().size(), 1u) << "a box clicked and not drawn out is removed";
+    EXPECT_EQ(document->UndoDepth(), steps) << "and leaves no undo step";
+}
+
+TEST_F(GraphicToolWindowTest, BoxWithShiftIsSquareAndItsCornerIsDraggedByItsHandle) {
+    Document_SetTool(document, TypeToolArrow, kBox);
+    Mouse(At(100, 100), At(220, 160), {}, true);
+    ASSERT_EQ(Graphics().size(), 1u);
+    SVArrow* box = Graphics()[0];
+    EXPECT_DOUBLE_EQ(std::fabs(box->first.x - box->second.x), std::fabs(box->first.y - box->second.y))
+        << "Shift makes a new box a square";
+    EXPECT_NEAR(std::fabs(box->first.x - box->second.x), 120 * 15.0, 15.0);
+    // A Shift-press on the moving corner drags it; the other corner stays, and Shift held keeps
+    // the box square.
+    const DPoint stays = box->second;
+    const POINT corner = ClientOf(box->first);
+    const double side = std::fabs(box->first.x - box->second.x);
+    Mouse(corner, POINT{corner.x + 40, corner.y + 30}, {VK_SHIFT});
+    EXPECT_DOUBLE_EQ(box->second.x, stays.x);
+    EXPECT_DOUBLE_EQ(box->second.y, stays.y);
+    EXPECT_NEAR(std::fabs(box->first.x - box->second.x), std::fabs(box->first.y - box->second.y), 1e-6);
+    EXPECT_GT(std::fabs(box->first.x - box->second.x), side + 30 * 15.0);
+    ASSERT_EQ(document->UndoDepth(), 2u);
+    EXPECT_EQ(document->UndoCode(), 203) << "Move";
+    const WindowPixels shot = Shot("graphic-tool-box");
+    EXPECT_GE(DarkAlong(shot, ClientOf(box->second), POINT{ClientOf(box->first).x, ClientOf(box->second).y}), 12);
+    Undo();
+    EXPECT_EQ(ClientOf(box->first).x, corner.x);
+}
+
+// A half-circle arc is drawn out from its first point; a Shift-drag of that end moves it about
+// the arc's centre, which stays, with one Move step that undoes.
+TEST_F(GraphicToolWindowTest, ArcEndIsDraggedAboutItsCentre) {
+    Document_SetTool(document, TypeToolArrow, 36); // 180-degree plain arc
+    Mouse(At(200, 200), At(300, 200));
+    ASSERT_EQ(Graphics().size(), 1u);
+    SVArrow* arc = Graphics()[0];
+    EXPECT_EQ(ClientOf(arc->second).x, At(200, 200).x) << "the press point is the centre";
+    const DPoint centre = arc->second;
+    const POINT end = ClientOf(arc->first);
+    EXPECT_TRUE(arc->HitTest(arc->first)) << "its end is on it";
+    EXPECT_EQ(arc->PartAt(arc->first), 0);
+    Mouse(end, POINT{end.x, end.y - 60}, {VK_SHIFT});
+    EXPECT_DOUBLE_EQ(arc->second.x, centre.x);
+    EXPECT_DOUBLE_EQ(arc->second.y, centre.y);
+    EXPECT_NEAR(ClientOf(arc->first).y, end.y - 60, 1);
+    EXPECT_EQ(document->UndoCode(), 203);
+    const WindowPixels shot = Shot("graphic-tool-arc");
+    EXPECT_TRUE(Dark(shot, ClientOf(arc->first).x, ClientOf(arc->first).y)) << "the arc reaches its moved end";
+    document->Undo();
+    EXPECT_EQ(ClientOf(arc->first).x, end.x);
+}
+
+TEST_F(GraphicToolWindowTest, ArrowHeadDroppedOnItsTailDeletesItInOneStep) {
+    Document_SetTool(document, TypeToolArrow, kSolidArrow);
+    const POINT tail = At(100, 200), head = At(250, 200);
+    Mouse(tail, head);
+    ASSERT_EQ(Graphics().size(), 1u);
+    Mouse(ClientOf(Graphics()[0]->first), tail, {VK_SHIFT});
+    EXPECT_TRUE(Graphics().empty());
+    ASSERT_EQ(document->UndoDepth(), 2u);
+    Undo();
+    ASSERT_EQ(Graphics().size(), 1u);
+}
+
+TEST_F(GraphicToolWindowTest, ShiftPressOnNothingBeepsTwiceThenExplains) {
+    Document_SetTool(document, TypeToolArrow, kSolidArrow);
+    for (int i = 0; i < 3; ++i) Mouse(At(300, 300), At(300, 300), {VK_SHIFT});
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_EQ(recorder.events.back().text.rfind("To use this tool with the Shift key pressed, you must click", 0), 0u);
+    EXPECT_TRUE(Graphics().empty());
+}
+
+TEST_F(GraphicToolWindowTest, BracketPairBecomesTwoSingleBracketsAndOrbitalSitsOnItsAtom) {
+    Document_SetTool(document, TypeToolArrow, kSquareBrackets);
+    Mouse(At(100, 100), At(250, 220));
+    ASSERT_EQ(Graphics().size(), 2u);
+    for (SVArrow* g : Graphics()) EXPECT_EQ(g->code, 74);
+
+    SVAtom* atom = document->CurrentDrawing()->CreateAtom(DPoint{300 * 15.0, 400 * 15.0}, nullptr, 0);
+    document->CommitPendingUndo();
+    Repaint();
+    Document_SetTool(document, TypeToolArrow, kOrbital);
+    const POINT on = ClientOf(atom->position);
+    Mouse(on, POINT{on.x, on.y - 60});
+    ASSERT_EQ(Graphics().size(), 3u);
+    SVArrow* orbital = Graphics().back();
+    EXPECT_EQ(orbital->code, kOrbital);
+    EXPECT_DOUBLE_EQ(orbital->second.x, atom->position.x) << "the orbital hangs on the atom";
+    EXPECT_DOUBLE_EQ(orbital->second.y, atom->position.y);
+    EXPECT_LT(orbital->first.y, atom->position.y);
+    Shot("graphic-tool-brackets-orbital");
+}
+
+// Square brackets drawn around the middle of a chain of four atoms: the end atoms, whose bonds
+// cross the brackets, become star atoms; undo takes brackets and stars away.
+TEST_F(GraphicToolWindowTest, BracketsAroundAChainGiveItsOpenBondsStarAtoms) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    std::vector<SVAtom*> chain;
+    for (int x : {100, 200, 300, 400}) {
+        const POINT c = At(x, 200);
+        chain.push_back(drawing->CreateAtom(DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0}, nullptr, -1));
+    }
+    for (size_t i = 0; i + 1 < chain.size(); ++i) drawing->CreateBond(chain[i], chain[i + 1], 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    ASSERT_EQ(ClientOf(chain[0]->position).x, At(100, 200).x);
+    Document_SetTool(document, TypeToolArrow, kSquareBrackets);
+    Mouse(At(170, 150), At(330, 250));
+    ASSERT_EQ(Graphics().size(), 2u);
+    for (SVAtom* end : {chain[0], chain[3]}) {
+        ASSERT_TRUE(SVAtom::HasLabelText(end));
+        EXPECT_EQ(end->Label()->Text(), "*");
+    }
+    EXPECT_FALSE(SVAtom::HasLabelText(chain[1])) << "an enclosed atom stays as it is";
+    Shot("graphic-tool-star-atoms");
+    document->Undo();
+    EXPECT_TRUE(Graphics().empty());
+    EXPECT_FALSE(SVAtom::HasLabelText(chain[0]));
+    EXPECT_FALSE(SVAtom::HasLabelText(chain[3]));
+}
+
+// A charge pressed on an atom starts beside it, opposite its bond, and the drag moves it round
+// the atom at one distance.
+TEST_F(GraphicToolWindowTest, ChargeSymbolOrbitsTheAtomItWasPressedOn) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    const auto docAt = [&](int x, int y) {
+        const POINT c = At(x, y);
+        return DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0};
+    };
+    SVAtom* atom = drawing->CreateAtom(docAt(300, 300), nullptr, -1);
+    SVAtom* other = drawing->CreateAtom(docAt(360, 300), nullptr, -1);
+    drawing->CreateBond(atom, other, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    Document_SetTool(document, TypeToolArrow, 64); // circled plus
+    const POINT on = ClientOf(atom->position);
+    Mouse(on, POINT{on.x, on.y - 80});
+    ASSERT_EQ(Graphics().size(), 1u);
+    SVArrow* charge = Graphics()[0];
+    const DPoint centre{(charge->first.y + charge->second.y) / 2, (charge->first.x + charge->second.x) / 2};
+    EXPECT_LT(centre.y, atom->position.y - 15.0) << "dragged up, it sits above the atom";
+    EXPECT_NEAR(centre.x, atom->position.x, 15.0 * 2);
+    const double radius = Geom_Distance(centre, atom->position);
+    EXPECT_LT(radius, 40 * 15.0) << "at the orbit, not at the pointer";
+    Mouse(ClientOf(charge->first), ClientOf(charge->first), {VK_SHIFT}); // a Shift-click leaves it
+    Shot("graphic-tool-charge");
+    document->Undo();
+    document->Undo();
+    EXPECT_TRUE(Graphics().empty());
+}
+
+// A charge pressed on the "C" of "Cl", whose bond goes straight down, sits straight above the box
+// of both letters; with the bond going straight up it sits below.
+TEST_F(GraphicToolWindowTest, ChargeOnATwoLetterLabelSitsAboveOrBelowItsBox) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    const auto docAt = [&](int x, int y) {
+        const POINT c = At(x, y);
+        return DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0};
+    };
+    for (const bool bondUp : {false, true}) {
+        SVAtom* atom = drawing->CreateAtom(docAt(bondUp ? 400 : 200, 300), nullptr, -1);
+        SVAtom* other = drawing->CreateAtom(docAt(bondUp ? 400 : 200, bondUp ? 240 : 360), nullptr, -1);
+        drawing->CreateBond(atom, other, 1, 1, -1, -1, -1);
+        ASSERT_NE(atom->CreateLabel(nullptr), nullptr);
+        atom->Label()->SetText("Cl");
+        atom->MarkChanged();
+        document->CommitPendingUndo();
+        Repaint();
+        const DRect c = atom->Label()->CharBox(0), l = atom->Label()->CharBox(1);
+        const DRect box = DRect_Union(c, l);
+        Document_SetTool(document, TypeToolArrow, 64);
+        const POINT on = ClientOf(DRect_Centre(c));
+        Mouse(on, on);
+        ASSERT_FALSE(Graphics().empty());
+        SVArrow* charge = Graphics().back();
+        const DPoint centre{(charge->first.y + charge->second.y) / 2, (charge->first.x + charge->second.x) / 2};
+        DRect b;
+        charge->GetBounds(b);
+        const double pixel = 15.0;
+        const DPoint boxCentre{(box.top + pixel + box.bottom) / 2, (box.left + pixel + box.right) / 2};
+        const double r = ((b.bottom - b.top) + std::max(box.right - box.left - pixel, box.bottom - box.top - pixel)) / 2;
+        EXPECT_NEAR(centre.x, boxCentre.x, pixel) << bondUp;
+        EXPECT_NEAR(centre.y, bondUp ? boxCentre.y + r : boxCentre.y - r, 2 * pixel) << bondUp;
+    }
+    Shot("graphic-tool-charge-label");
+}
+
+// The Curves commands on a selection: Bold goes to every selected curve and box unless all have
+// it, then comes off all of them; Plain takes every style away; each is one undo step.
+TEST_F(GraphicToolWindowTest, CurvesCommandsStyleTheSelectedCurvesAndGraphicsTogether) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVSpline* plain = Drawing_CreateSpline(drawing, -1);
+    SVSpline* bold = Drawing_CreateSpline(drawing, -1);
+    plain->SetPoints({{3000, 1500}, {3000, 1500}, {1500, 3000}, {3000, 4500}, {3000, 4500}, {3000, 4500}});
+    bold->SetPoints({{4500, 1500}, {4500, 1500}, {3000, 3000}, {4500, 4500}, {4500, 4500}, {4500, 4500}});
+    bold->style = CurveStyle::Bold | CurveStyle::Dashed;
+    SVArrow* box = Drawing_CreateGraphic(drawing, kBox, -1);
+    box->SetPoints(DPoint{1500, 6000}, DPoint{4500, 9000});
+    for (SVObject* o : std::vector<SVObject*>{plain, bold, box}) o->SetSelected(true);
+    document->CommitPendingUndo();
+    const size_t steps = document->UndoDepth();
+    Command(194); // Bold
+    EXPECT_EQ(plain->style, CurveStyle::Bold) << "one lacked Bold: all get it";
+    EXPECT_EQ(bold->style, CurveStyle::Bold | CurveStyle::Dashed);
+    EXPECT_NE(GraphicType_Flags(box->code) & GraphicFlag::Bold, 0u) << "the box becomes its bold form";
+    Menus_Update(document);
+    Command(194);
+    EXPECT_EQ(plain->style, 0) << "all had Bold: it comes off";
+    EXPECT_EQ(GraphicType_Flags(box->code) & GraphicFlag::Bold, 0u);
+    Command(192); // Plain
+    EXPECT_EQ(bold->style, 0);
+    EXPECT_EQ(box->code, kBox);
+    EXPECT_EQ(document->UndoDepth(), steps + 3);
+    document->Undo();
+    EXPECT_EQ(bold->style, CurveStyle::Dashed);
+}
+
+// A curve of two anchors deleted with the pen comes back on undo as the curve in editing.
+TEST_F(GraphicToolWindowTest, CurveDeletedWithThePenIsInEditingAgainAfterUndo) {
+    Document_SetTool(document, TypeToolSpline, 0);
+    const POINT a = At(100, 300), b = At(260, 300);
+    Mouse(a, a);
+    Mouse(b, b);
+    SVSpline* curve = Curves_ActiveCurve(document->CurrentDrawing());
+    ASSERT_NE(curve, nullptr);
+    ASSERT_EQ(curve->pointCount, 6);
+    Mouse(b, b, {VK_SHIFT, VK_MENU}); // Shift and Alt on an anchor take it away: the curve goes
+    EXPECT_TRUE(curve->IsDeleted());
+    EXPECT_EQ(Curves_ActiveCurve(document->CurrentDrawing()), nullptr);
+    document->Undo();
+    EXPECT_FALSE(curve->IsDeleted());
+    EXPECT_EQ(Curves_ActiveCurve(document->CurrentDrawing()), curve);
+}
+
+// The pen draws a curve of three anchors and shows its handles; the Curves commands give the curve
+// in editing its style, with the menu's marks and greyed items following, and undo.
+TEST_F(GraphicToolWindowTest, PenCurveIsStyledByTheCurvesMenu) {
+    ASSERT_TRUE(Menus_Install());
+    Document_SetTool(document, TypeToolSpline, 0);
+    const POINT a = At(100, 300), b = At(220, 200), c = At(340, 300);
+    Mouse(a, a);
+    Mouse(b, POINT{b.x + 60, b.y}); // the new anchor's handles are pulled out along the row
+    Mouse(c, c);
+    SVSpline* curve = Curves_ActiveCurve(document->CurrentDrawing());
+    ASSERT_NE(curve, nullptr);
+    ASSERT_EQ(curve->pointCount, 9);
+    EXPECT_EQ(ClientOf(curve->controlPoints[4]).x, b.x);
+    EXPECT_EQ(ClientOf(curve->controlPoints[5]).x, b.x + 60);
+    WindowPixels shot = Shot("pen-curve-editing");
+    const Point on = curve->polyline[curve->polyline.size() / 4];
+    EXPECT_TRUE(Dark(shot, on.h - origin.h, on.v - origin.v)) << "the curve is drawn";
+    EXPECT_GE(BlueAround(shot, b, 3), 9) << "the anchor's handle box shows";
+    EXPECT_GE(BlueAround(shot, POINT{b.x + 60, b.y}, 3), 9) << "and its outgoing handle";
+
+    ASSERT_TRUE(curve->SelectedParts().IsEmpty()) << "nothing is selected: the commands go to the curve in editing";
+    const size_t steps = document->UndoDepth();
+    Command(194); // Bold
+    Command(197); // Arrow at End
+    EXPECT_EQ(curve->style, CurveStyle::Bold | CurveStyle::ArrowAtEnd);
+    EXPECT_EQ(document->UndoDepth(), steps + 2);
+    EXPECT_EQ(document->UndoCode(), 217) << "Curve Change";
+    Menus_Update(document);
+    Menu* menu = Menu_FindById(kMenuCurves);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Menu_GetItemMark(menu, 194), kMarkCheck);
+    EXPECT_EQ(Menu_GetItemMark(menu, 197), kMarkCheck);
+    EXPECT_EQ(Menu_GetItemMark(menu, 192), kMarkNone);
+    for (uint16_t greyed : {195, 199, 200, 201, 202}) EXPECT_FALSE(Menu_IsItemEnabled(menu, greyed)) << greyed;
+    for (uint16_t open : {192, 193, 196, 198}) EXPECT_TRUE(Menu_IsItemEnabled(menu, open)) << open;
+    shot = Shot("pen-curve-bold-arrow");
+    int head = 0;
+    for (int y = c.y + 6; y <= c.y + 18; ++y)
+        for (int x = c.x; x <= c.x + 12; ++x) head += Dark(shot, x, y) ? 1 : 0;
+    EXPECT_GE(head, 20) << "the arrowhead reaches beyond the end anchor";
+
+    Command(201); // Filled drops the arrowhead
+    EXPECT_EQ(curve->style, CurveStyle::Bold | CurveStyle::Filled);
+    document->Undo();
+    EXPECT_EQ(curve->style, CurveStyle::Bold | CurveStyle::ArrowAtEnd);
+    EXPECT_EQ(Curves_DefaultType(), CurveStyle::Bold | CurveStyle::ArrowAtEnd)
+        << "undoing a type change of the curve in editing gives the default type the restored one";
+    Command(192); // Plain
+    EXPECT_EQ(curve->style, 0);
+    EXPECT_EQ(Curves_DefaultType(), 0);
+    Command(195); // Doubled: two edges beside the path, nothing on it
+    EXPECT_EQ(curve->style, CurveStyle::Doubled);
+    shot = Shot("pen-curve-doubled");
+    // Down the column through a point of the path: two dark runs (the edges) with light between.
+    const Point along = curve->polyline[curve->polyline.size() / 4];
+    const int x = along.h - origin.h, y = along.v - origin.v;
+    const auto darkAt = [&](int yy) {
+        const uint32_t p = shot.pixels[static_cast<size_t>(yy) * shot.width + x];
+        return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+    };
+    int runs = 0;
+    for (int yy = y - 8; yy <= y + 8; ++yy) runs += darkAt(yy) && !darkAt(yy - 1) ? 1 : 0;
+    EXPECT_EQ(runs, 2);
+    Command(192);
+    Command(193); // Dashed: dashes and gaps along the path
+    EXPECT_EQ(curve->style, CurveStyle::Dashed);
+    shot = Shot("pen-curve-dashed");
+    int inked = 0, samples = 0;
+    for (size_t i = 1; i < curve->polyline.size(); ++i) {
+        const Point a = curve->polyline[i - 1], b = curve->polyline[i];
+        const int n = std::max(std::abs(b.h - a.h), std::abs(b.v - a.v));
+        for (int k = 0; k < n; ++k, ++samples) {
+            const int sx = a.h + (b.h - a.h) * k / n - origin.h, sy = a.v + (b.v - a.v) * k / n - origin.v;
+            const uint32_t px = shot.pixels[static_cast<size_t>(sy) * shot.width + sx];
+            inked += ((px >> 16) & 0xFF) < 0x60 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(samples, 100);
+    EXPECT_GT(inked, samples / 4) << "dashes";
+    EXPECT_LT(inked, samples * 3 / 4) << "and gaps";
+    Command(192);
+
+    Document_SetTool(document, TypeToolLasso, 0);
+    EXPECT_EQ(Curves_ActiveCurve(document->CurrentDrawing()), nullptr) << "another tool ends the editing";
+    shot = Shot("pen-curve-done");
+    EXPECT_EQ(BlueAround(shot, b, 3), 0) << "the handles are gone";
+    Menus_Uninstall();
+}
+
+} // namespace

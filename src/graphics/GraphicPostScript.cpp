@@ -1,0 +1,243 @@
+// The PostScript of graphics and curves: each graphic as one call of the procedure set's shape
+// operator by its code, each curve as its Bezier segments written backwards for the curve
+// operator, with the arrowheads' end handles repaired and the graded fill of shaded curves.
+#include <algorithm>
+#include <cmath>
+
+#include "document/AtomGeometry.h"
+#include "document/Undo.h"
+#include "drawing/GraphicDrawing.h"
+#include "drawing/ObjectPostScript.h"
+#include "drawing/portable/PointListOutline.h"
+#include "graphics/SVArrow.h"
+#include "graphics/SVSpline.h"
+#include "graphics/portable/PolygonShading.h"
+
+namespace {
+
+constexpr int16_t kOpGRestore = 1;
+constexpr int16_t kOpGSave = 2;
+constexpr int16_t kOpShape = 3;     // "Ar"
+constexpr int16_t kOpCurve = 14;    // "Sp"
+constexpr int16_t kOpDashed = 15;   // "dL"
+constexpr int16_t kOpStroke = 16;   // "st"
+constexpr int16_t kOpLineWidth = 35; // "sl"
+constexpr double kHandleReach = 20;  // a repaired end handle lies this far from its anchor
+const RGBColor kPageColor{65535, 65535, 65535};
+
+bool Same(const DPoint& a, const DPoint& b) { return a.x == b.x && a.y == b.y; }
+
+// The shape operator's code of the dashed and bold forms 101 to 127.
+int32_t ShapeCodeOf(int32_t code) {
+    static constexpr int32_t kShapes[] = {46, 48, 44, 42, 35, 36, 37, 38};
+    if (code == 126) return 46;
+    if (code == 127) return 48;
+    return kShapes[(code - 101) % 8];
+}
+
+// The end handle an arrowhead points along, when the anchor's own handle lies on it: the next
+// point that does not, 20 units from the anchor.
+bool RepairHandle(const std::vector<DPoint>& p, int32_t anchor, int32_t handle, int32_t outer, int32_t further,
+                  DPoint& out) {
+    const int32_t n = static_cast<int32_t>(p.size());
+    if (!Same(p[handle], p[anchor])) return false;
+    DPoint chosen = p[outer];
+    if (Same(chosen, p[anchor]) && n > 3) chosen = p[further];
+    if (Same(chosen, p[anchor])) chosen.y += 20;
+    Geom_PlaceAtDistance(chosen, p[anchor], kHandleReach);
+    out = chosen;
+    return true;
+}
+
+// The plain form of a curve of the given points and flags, drawn with the object's view and
+// settings, in the colour given or else the colour index.
+void WritePlainCurve(const SVObject& curve, PostScriptSink& sink, std::vector<DPoint> p, uint16_t flags,
+                     int16_t colorIndex, const RGBColor* color = nullptr) {
+    if (p.size() == 3) p.insert(p.end(), p.begin(), p.end());
+    PostScriptObjectBracket bracket(curve, sink, colorIndex);
+    if (color) sink.SetColor(*color);
+    const int32_t n = static_cast<int32_t>(p.size());
+    if (n < 6) return;
+    const auto emit = [&](const DPoint& q) { PostScript_EmitPoint(sink, curve, q); };
+    const bool closedForm = flags & (CurveStyle::Closed | CurveStyle::Shaded);
+    DPoint start, end;
+    bool startFixed = false, endFixed = false;
+    if (closedForm) {
+        emit(p[0]);
+        emit(p[n - 1]);
+        emit(p[n - 2]);
+    } else {
+        if (flags & (CurveStyle::ArrowAtStart | CurveStyle::HalfArrowAtStart))
+            startFixed = RepairHandle(p, 1, 2, 0, 3, start);
+        if (flags & (CurveStyle::ArrowAtEnd | CurveStyle::HalfArrowAtEnd))
+            endFixed = RepairHandle(p, n - 2, n - 3, n - 1, n - 4, end);
+    }
+    for (int32_t pos = 3; pos < n; pos += 3) {
+        emit(pos == n - 3 && endFixed ? end : p[pos]);
+        emit(pos == 3 && startFixed ? start : p[pos - 1]);
+        emit(p[pos - 2]);
+    }
+    sink.EmitReal(closedForm ? n / 3 : n / 3 - 1);
+    emit(p[n - 2]);
+    sink.EmitReal(flags);
+    sink.EmitOperator(kOpCurve);
+    sink.EmitChar('\r');
+}
+
+// A shaded curve: copies of it filled from its colour at the rim to the page's colour, shrinking
+// toward a highlight inside the curve's own outline, then the outline stroked over them.
+void WriteShadedCurve(SVSpline& curve, PostScriptSink& sink) {
+    SVUndoSuspender quiet(curve.GetDocument());
+    curve.Update();
+    std::vector<DPoint> outline;
+    curve.AppendPolyline(outline);
+    const std::vector<DPoint> points = curve.UsedPoints();
+    const int32_t n = static_cast<int32_t>(points.size());
+    const uint16_t closed = curve.style & CurveStyle::Closed;
+    if (n < 3 || outline.empty()) return;
+    DRect b;
+    curve.GetBounds(b);
+    const int32_t steps = Shade_LevelCount(std::max(b.bottom - b.top, b.right - b.left));
+    const ShadeHighlight highlight = Shade_ComputeHighlight(outline);
+    const RGBColor from = sink.ColorOfIndex(curve.colorIndex);
+    const PostScriptGraphicsState saved = sink.GSave();
+    PostScript_EmitPoint(sink, curve, points[1]);
+    sink.EmitToken("M");
+    for (int32_t k = 1; k <= n / 3; ++k) {
+        for (int32_t i : {3 * k - 1, 3 * k, 3 * k + 1}) PostScript_EmitPoint(sink, curve, points[i % n]);
+        sink.EmitToken("curveto");
+    }
+    sink.EmitToken("cp clip np");
+    for (int32_t i = 0; i <= steps; ++i) {
+        const double t = 1 - static_cast<double>(i) / steps;
+        const auto mix = [t](uint16_t a, uint16_t z) { return static_cast<uint16_t>(z + t * t * (a - z)); };
+        const RGBColor color{mix(from.red, kPageColor.red), mix(from.green, kPageColor.green),
+                             mix(from.blue, kPageColor.blue)};
+        sink.ForgetColor();
+        WritePlainCurve(curve, sink, Shade_StepOutline(points, highlight, i, steps),
+                        static_cast<uint16_t>(CurveStyle::Filled | closed), curve.colorIndex, &color);
+    }
+    sink.GRestore(saved);
+    sink.ForgetColor();
+    WritePlainCurve(curve, sink, points, closed, curve.colorIndex);
+}
+
+// One closed outline of an object: stroked at the width, or filled; shaded, as filled copies from
+// the colour at the rim to the page's colour inside its own clip.
+void WriteOutline(const SVObject& object, PostScriptSink& sink, const std::vector<DPoint>& points, bool filled,
+                  bool shaded, double width, const RGBColor& color) {
+    const auto pixels = [&](const std::vector<DPoint>& list) {
+        std::vector<Point> out;
+        for (const DPoint& q : list) out.push_back(PostScript_Pixel(object, q));
+        return out;
+    };
+    const PostScriptGraphicsState saved = sink.GSave();
+    if (!shaded) {
+        sink.SetColor(color);
+        sink.EmitReal(PostScript_Pixels(object, width));
+        sink.EmitOperator(kOpLineWidth);
+        sink.EmitPath(pixels(points));
+        if (filled) sink.EmitFill();
+        else sink.EmitStroke();
+    } else {
+        sink.EmitReal(0);
+        sink.EmitOperator(kOpLineWidth);
+        sink.EmitPath(pixels(points));
+        sink.EmitToken("cp clip np");
+        double lo = points[0].x, hi = lo, top = points[0].y, bottom = top;
+        for (const DPoint& q : points) {
+            lo = std::min(lo, q.x), hi = std::max(hi, q.x), top = std::min(top, q.y), bottom = std::max(bottom, q.y);
+        }
+        const int32_t steps = Shade_LevelCount(std::max(hi - lo, bottom - top));
+        const ShadeHighlight highlight = Shade_ComputeHighlight(points);
+        for (int32_t i = 0; i <= steps; ++i) {
+            const double t = 1 - static_cast<double>(i) / steps;
+            const auto mix = [t](uint16_t a, uint16_t z) { return static_cast<uint16_t>(z + t * t * (a - z)); };
+            const RGBColor step{mix(color.red, kPageColor.red), mix(color.green, kPageColor.green),
+                                mix(color.blue, kPageColor.blue)};
+            WriteOutline(object, sink, Shade_StepOutline(points, highlight, i, steps), true, false, 0, step);
+        }
+    }
+    sink.GRestore(saved);
+}
+
+// A doubled curve: the two edges of its band, the inner one filled or shaded as the curve is.
+void WriteDoubledCurve(SVSpline& curve, PostScriptSink& sink) {
+    std::vector<DPoint> path;
+    curve.AppendPolyline(path);
+    const auto edges = PointList_Outline(path, curve.style & CurveStyle::Closed, curve.GetBoldWidth());
+    if (edges.size() != 2) return;
+    const double width = (curve.style & CurveStyle::Bold) ? curve.GetBoldWidth() : curve.GetLineWidth();
+    const RGBColor color = sink.ColorOfIndex(curve.colorIndex);
+    for (size_t k = 0; k < 2; ++k) {
+        const bool inside = PointList_BoundsWidth(edges[k]) < PointList_BoundsWidth(edges[1 - k]);
+        WriteOutline(curve, sink, edges[k], inside && (curve.style & CurveStyle::Filled),
+                     inside && (curve.style & CurveStyle::Shaded), width, color);
+    }
+}
+
+} // namespace
+
+void SVSpline::DrawToPostScript(PostScriptSink* sink) {
+    if (!sink || !IsVisible()) return;
+    if (style & CurveStyle::Doubled) return WriteDoubledCurve(*this, *sink);
+    if (style & CurveStyle::Shaded) return WriteShadedCurve(*this, *sink);
+    WritePlainCurve(*this, *sink, UsedPoints(), style, colorIndex);
+}
+
+void SVArrow::DrawToPostScript(PostScriptSink* sink) {
+    if (!sink || !IsVisible()) return;
+    if (Same(first, second) && !(Flags() & GraphicFlag::Sign)) return;
+    Update();
+    const auto emit = [&](const DPoint& q) { PostScript_EmitPoint(*sink, *this, q); };
+    if (code == 128) {
+        std::vector<DPoint> wave;
+        Graphic_WavePoints(*this, wave);
+        if (wave.size() < 6) return;
+        WritePlainCurve(*this, *sink, wave, 0, colorIndex);
+        return;
+    }
+    PostScriptObjectBracket bracket(*this, *sink, colorIndex);
+    if (code >= 98 && code <= 100) {
+        DRect frame;
+        GetBounds(frame);
+        emit(DPoint{frame.top, frame.left});
+        emit(DPoint{frame.bottom, frame.right});
+        sink->EmitReal(44);
+        sink->EmitOperator(kOpShape);
+        return;
+    }
+    if (code == 125) {
+        emit(first);
+        sink->EmitToken("M");
+        sink->EmitChar('\r');
+        const double k = 2 * std::sqrt(3.0);
+        emit(DPoint{(first.y + second.y) / 2 + (first.x - second.x) / k, (first.x + second.x) / 2 + (second.y - first.y) / k});
+        emit(second);
+        sink->EmitReal(PostScript_Pixels(*this, Geom_Distance(first, second)));
+        sink->EmitToken("arct");
+        sink->EmitChar('\r');
+        sink->EmitOperator(kOpStroke);
+        return;
+    }
+    emit(first);
+    emit(second);
+    if (code <= 100) {
+        sink->EmitReal(code);
+    } else {
+        if (code >= 109 && code <= 124) {
+            sink->EmitReal(PostScript_Pixels(*this, GetBoldWidth()));
+            sink->EmitOperator(kOpLineWidth);
+        }
+        if ((code >= 101 && code <= 108) || (code >= 117 && code <= 124)) sink->EmitOperator(kOpDashed);
+        sink->EmitReal(ShapeCodeOf(code));
+    }
+    sink->EmitOperator(kOpShape);
+    if (code == 126 || code == 127)
+        for (const GraphicOutline& outline : outlines) {
+            std::vector<Point> pixels;
+            for (const DPoint& q : outline) pixels.push_back(PostScript_Pixel(*this, q));
+            sink->EmitPath(pixels);
+            sink->EmitFill();
+        }
+}
