@@ -184,9 +184,13 @@ bool SuffixAfterSubstituentForm(const GroupRecord& g, std::string& suffix) {
     return true;
 }
 
-// Esters of carboxylic acids: the group of the dictionary whose ester
-// oxygen carries an alkyl substituent.
-constexpr int kEsterClass = 66;
+// Esters of carboxylic acids: a carboxylic acid group whose oxygen carries
+// the alcohol part as its attachment.
+constexpr int kCarboxylicAcidClass = 1;
+
+bool IsCarboxylicEster(const GroupRecord& g) {
+    return g.groupClass == kCarboxylicAcidClass && g.attachmentCount > 0;
+}
 
 // An ester named in the ester class after its acid ("acetic acid ethyl
 // ester"): acid is the group with the whole alkyl substituent among its
@@ -641,7 +645,7 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
         // Esters of one alcohol part: "malonic acid diethyl ester".
         GroupRecord acid;
         const GroupRecord* record = g;
-        if (g->groupClass == kEsterClass) {
+        if (IsCarboxylicEster(*g)) {
             std::string alkyl;
             bool ringAlcohol = false;
             if (!EsterAcid(*g, acid, alkyl, ringAlcohol) || ringAlcohol ||
@@ -760,7 +764,7 @@ void AssembleName() {
     GroupRecord acid;
     std::string esterAlkyl;
     bool ringAlcohol = false;
-    if (g && g->groupClass == kEsterClass) {
+    if (g && IsCarboxylicEster(*g)) {
         if (ringOnChain || !EsterAcid(*g, acid, esterAlkyl, ringAlcohol)) {
             if (!Failed()) Fail(kNotAssignable);
             return;
