@@ -8,11 +8,11 @@
 #include "naming/RetainedSubstituentNames.h"
 #include "naming/SingleAttachment.h"
 #include "naming/StereoDescriptors.h"
+#include "naming/SubstituentSet.h"
 
 namespace tavlex {
 namespace {
 
-constexpr int32_t kNotAssignable = 274;
 constexpr size_t kMaxItemLabel = 24;
 constexpr size_t kMaxLevelItems = 44;
 
@@ -87,10 +87,9 @@ void AssembleLevel(ComponentAssembly& a, size_t level) {
             }
         }
         if (set.size() > 1) {
-            // Sets of siblings are joined as a whole, in the prefix order
-            // of the parent; that step is not part of this assembly.
-            Fail(kNotAssignable);
-            return;
+            AttachSubstituentSet(a, set);
+            if (Engine().ErrorFlag) return;
+            continue;
         }
         const int parent = AttachSingleSubstituent(a, set[0]);
         if (!parent || Engine().ErrorFlag) return;

@@ -237,3 +237,35 @@ TEST_F(ComponentAssemblyTest, FortyFiveItemsOnOneLevelAreTooMany) {
 }
 
 } // namespace
+
+namespace {
+
+class SubstituentSetTest : public ComponentAssemblyTest {};
+
+TEST_F(SubstituentSetTest, TwoMethylsOnButane) {
+    // Butane 1..4 with methyls 5 on 2 and 6 on 3.
+    Atoms({6, 6, 6, 6, 6, 6}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {2, 5, 1}, {3, 6, 1}});
+    Node("A", kChainNode, ChainRoot({1, 2, 3, 4}));
+    Node("AA", kChainNode, Chain(1, 5), 2, 2, 2, 5);
+    Node("AB", kChainNode, Chain(1, 6), 3, 2, 3, 6);
+    AssembleComponentName(a_, 'A');
+    ASSERT_EQ(Engine().ErrorCode, 0);
+    EXPECT_EQ(a_.items[3].label, "A");
+    EXPECT_EQ(a_.items[3].name, "2,3-dimethyl-butane");
+}
+
+TEST_F(SubstituentSetTest, OxoAndMethylOnPropylGiveIsobutyryl) {
+    // Hexane 1..6; propyl 7-8-9 on atom 2 with =O 10 on 7 and methyl 11 on 8.
+    Atoms({6, 6, 6, 6, 6, 6, 6, 6, 6, 8, 6},
+          {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {2, 7, 1}, {7, 8, 1}, {8, 9, 1}, {7, 10, 2},
+           {8, 11, 1}});
+    Node("A", kChainNode, ChainRoot({1, 2, 3, 4, 5, 6}));
+    Node("AA", kChainNode, Chain(3, 7), 2, 2, 2, 7);
+    Node("AAA", kGroupNode, Group(179, {10}, "one%oxo", 7), 1, 2, 7, 10, 2);
+    Node("AAB", kChainNode, Chain(1, 11), 2, 2, 8, 11);
+    AssembleComponentName(a_, 'A');
+    ASSERT_EQ(Engine().ErrorCode, 0);
+    EXPECT_EQ(a_.items[4].name, "2-isobutyryl-hexane");
+}
+
+} // namespace
