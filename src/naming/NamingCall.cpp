@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
+#include "naming/ComponentAssembly.h"
 #include "naming/ComponentPair.h"
 #include "naming/ComponentSeparation.h"
 #include "naming/EngineState.h"
@@ -11,6 +13,7 @@
 #include "naming/LineNotationReader.h"
 #include "naming/MolfileReader.h"
 #include "naming/NameMarkup.h"
+#include "naming/NameTree.h"
 #include "naming/NameSuffixes.h"
 #include "naming/NameTables.h"
 #include "naming/NamingDictionary.h"
@@ -838,10 +841,48 @@ bool PerceiveComponentParent() {
 
 namespace {
 
+// True when no ring system of the tree but its root is a substituent: ring
+// substituents take their names from the ring naming of each node, which
+// the tree's nodes do not carry yet.
+bool RingsOnlyAtTheRoot() {
+    const NodeStack& stack = Engine().NameNodeStack;
+    for (int k = 1; k <= stack.count; ++k) {
+        const NameTreeNode* node = stack.slots[size_t(k)];
+        if (node && node->kind == kRingSystemNode && node->label.Size() > 1) return false;
+    }
+    return true;
+}
+
+// A ring or chain parent with substituent prefixes and no suffix is named
+// through its name tree; false, with the failure state cleared, when the
+// tree or its assembly refuses the structure (the simpler assembly then
+// names it or gives its own refusal). Ring assemblies are left to the
+// simpler assembly, which refuses them.
+bool NameThroughTree() {
+    EngineState& s = Engine();
+    if (s.ParentKind != 4 && s.ParentKind != 5) return false;
+    if (s.ParentRing && s.ParentRing->assemblyFlag) return false;
+    BuildNameTree();
+    if (!Failed() && s.LastComponentLetter == 'A' && RingsOnlyAtTheRoot()) {
+        if (s.ParentRing) NameParentRing(*s.ParentRing);
+        auto assembly = std::make_unique<ComponentAssembly>();
+        assembly->stack = s.NameNodeStack;
+        if (!Failed()) AssembleComponentName(*assembly, 'A');
+        for (const AssemblyItem& item : assembly->items)
+            if (!Failed() && item.label == "A" && item.name.size() <= NameString::kMax) {
+                s.NameText.Assign(item.name);
+                return true;
+            }
+    }
+    s.ErrorFlag = 0;
+    s.ErrorCode = 0;
+    return false;
+}
+
 void NameComponent() {
     EngineState& s = Engine();
     if (!PerceiveComponentParent()) return;
-    if (!s.SkipNaming) {
+    if (!s.SkipNaming && !NameThroughTree()) {
         AssembleName();
         if (Failed()) return;
     }
