@@ -853,25 +853,67 @@ bool RingsOnlyAtTheRoot() {
     return true;
 }
 
-// A ring or chain parent with substituent prefixes and no suffix is named
+// The lone principal group of a saturated chain parent, cited as a direct
+// suffix; nullptr for any other parent.
+const GroupRecord* ChainSuffixGroup() {
+    const EngineState& s = Engine();
+    const GroupRecord* g = LonePrincipalGroup();
+    const ChainCandidate* chain = s.ChainCandidateList;
+    std::string suffix;
+    if (s.ParentKind != 2 || !g || !chain || chain->next || s.RingParentList || !DirectSuffix(*g, true, suffix))
+        return nullptr;
+    for (size_t k = 0; k < chain->bondCodes.Size(); ++k)
+        if (BondOrderOf(chain->bondCodes[k]) != 1) return nullptr;
+    return g;
+}
+
+// The chain parent's name with its prefixes (the tree's text) joined to the
+// suffix of its principal group, with the locant rules of the chain path.
+bool JoinChainSuffix(const GroupRecord& g, const std::string& parent) {
+    const EngineState& s = Engine();
+    const ChainCandidate& chain = *s.ChainCandidateList;
+    size_t position = chain.atoms.Size();
+    for (size_t i = 0; i < chain.atoms.Size(); ++i)
+        if (chain.atoms[i] == g.parentAtom) position = i;
+    size_t locant = 0;
+    for (size_t k = 0; k < s.PrincipalAtoms.Size(); ++k)
+        if (s.PrincipalAtoms[k] == position + 1) locant = k + 1;
+    std::string suffix;
+    if (position == chain.atoms.Size() || locant == 0 || !DirectSuffix(g, true, suffix)) return false;
+    if (g.groupClass == 179 && (position == 0 || position + 1 == chain.atoms.Size())) return false;
+    const bool omitLocant = chain.atoms.Size() <= 2 || InGroup(g, g.parentAtom);
+    const std::string name = NameWithSuffix(parent, omitLocant ? "" : std::to_string(locant), suffix, g);
+    if (name.size() > NameString::kMax) return false;
+    Engine().NameText.Assign(name);
+    return true;
+}
+
+// A ring or chain parent with substituent prefixes and no suffix, or a
+// saturated chain with one principal group cited as a suffix, is named
 // through its name tree; false, with the failure state cleared, when the
 // tree or its assembly refuses the structure (the simpler assembly then
 // names it or gives its own refusal). Ring assemblies are left to the
 // simpler assembly, which refuses them.
 bool NameThroughTree() {
     EngineState& s = Engine();
-    if (s.ParentKind != 4 && s.ParentKind != 5) return false;
+    const GroupRecord* suffixGroup = ChainSuffixGroup();
+    if (s.ParentKind != 4 && s.ParentKind != 5 && !suffixGroup) return false;
     if (s.ParentRing && s.ParentRing->assemblyFlag) return false;
     BuildNameTree();
-    if (!Failed() && s.LastComponentLetter == 'A' && RingsOnlyAtTheRoot()) {
+    const char lastTree = suffixGroup ? 'B' : 'A';
+    if (!Failed() && s.LastComponentLetter == lastTree && RingsOnlyAtTheRoot()) {
         if (s.ParentRing) NameParentRing(*s.ParentRing);
         auto assembly = std::make_unique<ComponentAssembly>();
         assembly->stack = s.NameNodeStack;
         if (!Failed()) AssembleComponentName(*assembly, 'A');
         for (const AssemblyItem& item : assembly->items)
             if (!Failed() && item.label == "A" && item.name.size() <= NameString::kMax) {
-                s.NameText.Assign(item.name);
-                return true;
+                if (!suffixGroup) {
+                    s.NameText.Assign(item.name);
+                    return true;
+                }
+                if (JoinChainSuffix(*suffixGroup, item.name)) return true;
+                break;
             }
     }
     s.ErrorFlag = 0;

@@ -236,6 +236,12 @@ TEST(NamingCall, BranchedPrefixesAndUnformedNames) {
     const Call branched = NameMolfile(neopentyl);
     EXPECT_EQ(branched.result, 0);
     EXPECT_EQ(branched.name, "(2,2-Dimethyl-propyl)-benzene");
+    // The same branch on a chain parent with its principal group as suffix.
+    const std::string neopentylAlcohol = naming_test::MolText(naming_test::Atoms({"C", "C", "C", "C", "C", "O"}),
+                                                              {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}, {2, 5, 1}, {1, 6, 1}});
+    const Call alcohol = NameMolfile(neopentylAlcohol);
+    EXPECT_EQ(alcohol.result, 0);
+    EXPECT_EQ(alcohol.name, "2,2-Dimethyl-propan-1-ol");
     // A ring assembly (biphenyl) has no assembly name yet: a clear refusal.
     const std::string biphenyl = naming_test::MolText(
         naming_test::Atoms({"C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C"}),
