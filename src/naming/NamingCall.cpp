@@ -853,8 +853,8 @@ bool RingsOnlyAtTheRoot() {
     return true;
 }
 
-// The lone principal group of a saturated chain parent, cited as a direct
-// suffix; nullptr for any other parent.
+// The lone principal group of a chain parent, cited as a direct suffix;
+// nullptr for any other parent.
 const GroupRecord* ChainSuffixGroup() {
     const EngineState& s = Engine();
     const GroupRecord* g = LonePrincipalGroup();
@@ -862,8 +862,6 @@ const GroupRecord* ChainSuffixGroup() {
     std::string suffix;
     if (s.ParentKind != 2 || !g || !chain || chain->next || s.RingParentList || !DirectSuffix(*g, true, suffix))
         return nullptr;
-    for (size_t k = 0; k < chain->bondCodes.Size(); ++k)
-        if (BondOrderOf(chain->bondCodes[k]) != 1) return nullptr;
     return g;
 }
 
@@ -905,7 +903,14 @@ bool NameThroughTree() {
         if (s.ParentRing) NameParentRing(*s.ParentRing);
         auto assembly = std::make_unique<ComponentAssembly>();
         assembly->stack = s.NameNodeStack;
+        // A chain parent before a suffix keeps all its locants ("prop-1-ene").
+        ChainCandidate* root = s.NameTreeRoot && s.NameTreeRoot->kind == kChainNode
+                                   ? static_cast<ChainCandidate*>(s.NameTreeRoot->record)
+                                   : nullptr;
+        const uint8_t mark = root ? root->score : 0;
+        if (root && suffixGroup) root->score = 13;
         if (!Failed()) AssembleComponentName(*assembly, 'A');
+        if (root) root->score = mark;
         for (const AssemblyItem& item : assembly->items)
             if (!Failed() && item.label == "A" && item.name.size() <= NameString::kMax) {
                 if (!suffixGroup) {
