@@ -11,6 +11,7 @@
 #include "naming/EngineState.h"
 #include "naming/GroupPerception.h"
 #include "naming/LineNotationReader.h"
+#include "naming/LocantServices.h"
 #include "naming/MolfileReader.h"
 #include "naming/NameMarkup.h"
 #include "naming/NameTree.h"
@@ -853,16 +854,47 @@ bool RingsOnlyAtTheRoot() {
     return true;
 }
 
-// The lone principal group of a chain parent, cited as a direct suffix;
-// nullptr for any other parent.
-const GroupRecord* ChainSuffixGroup() {
+// The lone principal group of a chain parent, or of a carbocyclic
+// monocycle, cited as a direct suffix; nullptr for any other parent.
+const GroupRecord* SuffixGroup() {
     const EngineState& s = Engine();
     const GroupRecord* g = LonePrincipalGroup();
     const ChainCandidate* chain = s.ChainCandidateList;
+    const RingParent* r = s.ParentRing;
     std::string suffix;
-    if (s.ParentKind != 2 || !g || !chain || chain->next || s.RingParentList || !DirectSuffix(*g, true, suffix))
-        return nullptr;
-    return g;
+    if (!g) return nullptr;
+    if (s.ParentKind == 2 && chain && !chain->next && !s.RingParentList && DirectSuffix(*g, true, suffix)) return g;
+    if (s.ParentKind == 0 && r && !r->next && s.RingParentList == r && r->ringClass == kCarbocycle &&
+        !r->assemblyFlag && DirectSuffix(*g, false, suffix))
+        return g;
+    return nullptr;
+}
+
+// Names the parent ring with the principal group at the lowest locant.
+void NameRingAroundGroup(RingParent& r, const GroupRecord& g) {
+    GroupRecord record;
+    record.parentAtom = g.parentAtom;
+    PrefixList list{};
+    list[1] = &record;
+    uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = 0;
+    NameCarbocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1);
+}
+
+// The ring parent's name with its prefixes joined to the suffix of its
+// principal group; the group's locant is left out where every position of
+// the ring is alike.
+bool JoinRingSuffix(const GroupRecord& g, const std::string& parent) {
+    const EngineState& s = Engine();
+    const RingParent& r = *s.ParentRing;
+    std::string suffix;
+    if (!DirectSuffix(g, false, suffix)) return false;
+    const LocantText locant = AtomLocant(g.parentAtom, kRingLocant, s.RingParentList);
+    if (locant.Empty()) return false;
+    const bool alike = r.tripleBonds == 0 && (r.doubleBonds == 0 || r.atomList.Size() == size_t(2 * r.doubleBonds));
+    const std::string name = NameWithSuffix(parent, alike ? "" : locant.Str(), suffix, g);
+    if (name.size() > NameString::kMax) return false;
+    Engine().NameText.Assign(name);
+    return true;
 }
 
 // The chain parent's name with its prefixes (the tree's text) joined to the
@@ -894,13 +926,16 @@ bool JoinChainSuffix(const GroupRecord& g, const std::string& parent) {
 // simpler assembly, which refuses them.
 bool NameThroughTree() {
     EngineState& s = Engine();
-    const GroupRecord* suffixGroup = ChainSuffixGroup();
+    const GroupRecord* suffixGroup = SuffixGroup();
     if (s.ParentKind != 4 && s.ParentKind != 5 && !suffixGroup) return false;
     if (s.ParentRing && s.ParentRing->assemblyFlag) return false;
     BuildNameTree();
     const char lastTree = suffixGroup ? 'B' : 'A';
     if (!Failed() && s.LastComponentLetter == lastTree && RingsOnlyAtTheRoot()) {
-        if (s.ParentRing) NameParentRing(*s.ParentRing);
+        if (s.ParentRing && suffixGroup)
+            NameRingAroundGroup(*s.ParentRing, *suffixGroup);
+        else if (s.ParentRing)
+            NameParentRing(*s.ParentRing);
         auto assembly = std::make_unique<ComponentAssembly>();
         assembly->stack = s.NameNodeStack;
         // A chain parent before a suffix keeps all its locants ("prop-1-ene").
@@ -917,7 +952,8 @@ bool NameThroughTree() {
                     s.NameText.Assign(item.name);
                     return true;
                 }
-                if (JoinChainSuffix(*suffixGroup, item.name)) return true;
+                if (s.ParentRing ? JoinRingSuffix(*suffixGroup, item.name) : JoinChainSuffix(*suffixGroup, item.name))
+                    return true;
                 break;
             }
     }

@@ -242,6 +242,13 @@ TEST(NamingCall, BranchedPrefixesAndUnformedNames) {
     const Call alcohol = NameMolfile(neopentylAlcohol);
     EXPECT_EQ(alcohol.result, 0);
     EXPECT_EQ(alcohol.name, "2,2-Dimethyl-propan-1-ol");
+    // A ring whose positions are not all alike cites its suffix's locant.
+    const std::string cyclohexenol = naming_test::MolText(
+        naming_test::Atoms({"C", "C", "C", "C", "C", "C", "O"}),
+        {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}, {1, 7, 1}});
+    const Call enol = NameMolfile(cyclohexenol);
+    EXPECT_EQ(enol.result, 0);
+    EXPECT_EQ(enol.name, "Cyclohex-2-en-1-ol");
     // A ring assembly (biphenyl) has no assembly name yet: a clear refusal.
     const std::string biphenyl = naming_test::MolText(
         naming_test::Atoms({"C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C"}),
