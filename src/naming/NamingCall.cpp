@@ -854,8 +854,8 @@ bool RingsOnlyAtTheRoot() {
     return true;
 }
 
-// The lone principal group of a chain parent, or of a carbocyclic
-// monocycle, cited as a direct suffix; nullptr for any other parent.
+// The lone principal group of a chain parent, or of a monocycle, cited as a
+// direct suffix; nullptr for any other parent.
 const GroupRecord* SuffixGroup() {
     const EngineState& s = Engine();
     const GroupRecord* g = LonePrincipalGroup();
@@ -864,8 +864,10 @@ const GroupRecord* SuffixGroup() {
     std::string suffix;
     if (!g) return nullptr;
     if (s.ParentKind == 2 && chain && !chain->next && !s.RingParentList && DirectSuffix(*g, true, suffix)) return g;
-    if (s.ParentKind == 0 && r && !r->next && s.RingParentList == r && r->ringClass == kCarbocycle &&
-        !r->assemblyFlag && DirectSuffix(*g, false, suffix))
+    const bool monocycle = r && (r->ringClass == kCarbocycle || r->ringClass == kSmallHeteroMonocycle ||
+                                 r->ringClass == kLargeHeteroMonocycle);
+    if (s.ParentKind == 0 && monocycle && !r->next && s.RingParentList == r && !r->assemblyFlag &&
+        DirectSuffix(*g, false, suffix))
         return g;
     return nullptr;
 }
@@ -877,12 +879,18 @@ void NameRingAroundGroup(RingParent& r, const GroupRecord& g) {
     PrefixList list{};
     list[1] = &record;
     uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = 0;
-    NameCarbocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1);
+    if (r.ringClass == kCarbocycle) {
+        NameCarbocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1);
+        return;
+    }
+    AtomSet usedB, usedA, saturated, excluded, added;
+    NameHeteroMonocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1, usedB, usedA, 0, saturated,
+                        excluded, added);
 }
 
 // The ring parent's name with its prefixes joined to the suffix of its
 // principal group; the group's locant is left out where every position of
-// the ring is alike.
+// a carbocycle is alike.
 bool JoinRingSuffix(const GroupRecord& g, const std::string& parent) {
     const EngineState& s = Engine();
     const RingParent& r = *s.ParentRing;
@@ -890,7 +898,12 @@ bool JoinRingSuffix(const GroupRecord& g, const std::string& parent) {
     if (!DirectSuffix(g, false, suffix)) return false;
     const LocantText locant = AtomLocant(g.parentAtom, kRingLocant, s.RingParentList);
     if (locant.Empty()) return false;
-    const bool alike = r.tripleBonds == 0 && (r.doubleBonds == 0 || r.atomList.Size() == size_t(2 * r.doubleBonds));
+    const bool alike = r.ringClass == kCarbocycle && r.tripleBonds == 0 &&
+                       (r.doubleBonds == 0 || r.atomList.Size() == size_t(2 * r.doubleBonds));
+    // Hydro prefixes and indicated hydrogen of a heterocycle's name are not
+    // placed against the prefixes here.
+    if (r.ringClass != kCarbocycle && r.name.View().find_first_of("0123456789") != std::string_view::npos)
+        return false;
     const std::string name = NameWithSuffix(parent, alike ? "" : locant.Str(), suffix, g);
     if (name.size() > NameString::kMax) return false;
     Engine().NameText.Assign(name);
