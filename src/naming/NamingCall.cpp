@@ -932,7 +932,7 @@ bool JoinChainSuffix(const GroupRecord& g, const std::string& parent) {
 }
 
 // A ring or chain parent with substituent prefixes and no suffix, or a
-// saturated chain with one principal group cited as a suffix, is named
+// chain or monocycle with one principal group cited as a suffix, is named
 // through its name tree; false, with the failure state cleared, when the
 // tree or its assembly refuses the structure (the simpler assembly then
 // names it or gives its own refusal). Ring assemblies are left to the
