@@ -842,14 +842,29 @@ bool PerceiveComponentParent() {
 
 namespace {
 
-// True when no ring system of the tree but its root is a substituent: ring
-// substituents take their names from the ring naming of each node, which
-// the tree's nodes do not carry yet.
-bool RingsOnlyAtTheRoot() {
+// Names every ring system below the root as the substituent it is, numbered
+// from its attachment ("phenyl", "cyclohexyl", "pyridin-3-yl"); false when
+// one is not a monocycle (those substituent names are not formed here).
+bool NameRingNodes() {
     const NodeStack& stack = Engine().NameNodeStack;
     for (int k = 1; k <= stack.count; ++k) {
-        const NameTreeNode* node = stack.slots[size_t(k)];
-        if (node && node->kind == kRingSystemNode && node->label.Size() > 1) return false;
+        NameTreeNode* node = stack.slots[size_t(k)];
+        if (!node || node->kind != kRingSystemNode || node->label.Size() < 2) continue;
+        RingParent& r = *static_cast<RingParent*>(node->record);
+        if (r.assemblyFlag) return false;
+        uint8_t firstPart = 0, bond = node->bondOrder, attachment = node->childAtom, partner = node->parentAtom,
+                start = 0;
+        const PrefixList none{};
+        if (r.ringClass == kCarbocycle) {
+            NameCarbocycle(r, firstPart, bond, attachment, partner, none, 0, start, 1);
+        } else if (r.ringClass == kSmallHeteroMonocycle || r.ringClass == kLargeHeteroMonocycle) {
+            AtomSet usedB, usedA, saturated, excluded, added;
+            NameHeteroMonocycle(r, firstPart, bond, attachment, partner, none, 0, start, 1, usedB, usedA, 0,
+                                saturated, excluded, added);
+        } else {
+            return false;
+        }
+        if (Failed() || r.name.Empty()) return false;
     }
     return true;
 }
@@ -944,7 +959,7 @@ bool NameThroughTree() {
     if (s.ParentRing && s.ParentRing->assemblyFlag) return false;
     BuildNameTree();
     const char lastTree = suffixGroup ? 'B' : 'A';
-    if (!Failed() && s.LastComponentLetter == lastTree && RingsOnlyAtTheRoot()) {
+    if (!Failed() && s.LastComponentLetter == lastTree && NameRingNodes()) {
         if (s.ParentRing && suffixGroup)
             NameRingAroundGroup(*s.ParentRing, *suffixGroup);
         else if (s.ParentRing)
