@@ -545,6 +545,7 @@ bool NameGroupParent() {
     covered.Add(n);
     std::vector<SubstituentPrefix> parts;
     int ringAtom = 0;
+    bool systematic = false;
     for (int b = 1; b <= s.AtomCount; ++b) {
         if (!Bond(n, b)) continue;
         if (Bond(n, b) != 1) return false;
@@ -554,7 +555,12 @@ bool NameGroupParent() {
             continue;
         }
         SubstituentPrefix p;
-        if (!AlkylSubstituent(b, taken, p.text, covered) && !RingMethyl(n, b, p.text, covered)) return false;
+        if (!AlkylSubstituent(b, taken, p.text, covered) && !RingMethyl(n, b, p.text, covered)) {
+            // A lone branched alkyl without a retained name: "(2,2-dimethyl-propyl)-amine"; beside
+            // other prefixes its parentheses would not be alphabetized.
+            if (!SystematicAlkylSubstituent(b, taken, p.text, covered)) return false;
+            systematic = true;
+        }
         parts.push_back(p);
     }
     if (ringAtom) {
@@ -582,7 +588,7 @@ bool NameGroupParent() {
     }
     for (int a = 1; a <= s.AtomCount; ++a)
         if (!covered.Has(a)) return false;
-    if (parts.empty()) return false;
+    if (parts.empty() || (systematic && parts.size() > 1)) return false;
     const std::string name = PrefixBlock(parts, {}) + suffix;
     StoreName(name);
     return true;

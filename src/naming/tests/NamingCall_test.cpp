@@ -242,6 +242,13 @@ TEST(NamingCall, BranchedPrefixesAndUnformedNames) {
     const Call alcohol = NameMolfile(neopentylAlcohol);
     EXPECT_EQ(alcohol.result, 0);
     EXPECT_EQ(alcohol.name, "2,2-Dimethyl-propan-1-ol");
+    // A primary amine cited after the substituent form of a branched alkyl
+    // without a retained name.
+    const std::string neopentylAmine = naming_test::MolText(naming_test::Atoms({"C", "C", "C", "C", "C", "N"}),
+                                                            {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}, {2, 5, 1}, {1, 6, 1}});
+    const Call amine = NameMolfile(neopentylAmine);
+    EXPECT_EQ(amine.result, 0);
+    EXPECT_EQ(amine.name, "(2,2-Dimethyl-propyl)-amine");
     // A ring whose positions are not all alike cites its suffix's locant.
     const std::string cyclohexenol = naming_test::MolText(
         naming_test::Atoms({"C", "C", "C", "C", "C", "C", "O"}),
