@@ -15,17 +15,13 @@
 #include "naming/NameMarkup.h"
 #include "naming/RingNaming.h"
 #include "naming/tests/NameTreeRun.h"
+#include "naming/tests/NamingTestSupport.h"
 
 using namespace tavlex;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using naming_test::ReadFile;
 
 // The assembled and rendered name of tree "A"; empty when the structure is
 // not a prefix-only one; "ERR-" and the code when the assembly failed.
