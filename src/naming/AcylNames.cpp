@@ -60,18 +60,6 @@ void InsertStemEnding(std::string& text, size_t i, bool fusedOrHeteroRing) {
         text.insert(i, before(5) == "antan" || EndsWith(before(5), "en") ? "e" : "ane");
 }
 
-struct OxoEnding {
-    std::string_view prefix, afterEne, otherwise;
-};
-
-constexpr OxoEnding kOxoEndings[] = {
-    {"1-oxo", "oyl", "anoyl"},
-    {"1-imioxo", "imidoyl", "animidoyl"},
-    {"1-thioxo", "ethioyl", "anethioyl"},
-    {"1-selenoxo", "selenoyl", "aneselenoyl"},
-    {"1-telluroxo", "telluroyl", "anetelluroyl"},
-};
-
 } // namespace
 
 void AppendBenzeneAcylName(std::string_view ending, std::string& text, int mode) {

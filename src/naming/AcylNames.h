@@ -16,6 +16,21 @@ constexpr int kMaxPrefixes = 44;
 using PrefixTexts = std::array<std::string, kMaxPrefixes>;
 using PrefixAtoms = std::array<uint8_t, kMaxPrefixes>;
 
+// An oxo prefix at position 1 of a chain and the acyl endings that replace
+// the chain's final "yl" with it: after an "-enyl"/"-ynyl" ending, or
+// otherwise ("1-oxo" makes "propanoyl" and "propenoyl").
+struct OxoEnding {
+    std::string_view prefix, afterEne, otherwise;
+};
+
+inline constexpr OxoEnding kOxoEndings[] = {
+    {"1-oxo", "oyl", "anoyl"},
+    {"1-imioxo", "imidoyl", "animidoyl"},
+    {"1-thioxo", "ethioyl", "anethioyl"},
+    {"1-selenoxo", "selenoyl", "aneselenoyl"},
+    {"1-telluroxo", "telluroyl", "anetelluroyl"},
+};
+
 // Mode 0: the text's final "phenyl" becomes "benzene" + ending; mode 1:
 // appends the benzoyl form of the ending ("benzoyl", "thiobenzoyl", ...).
 void AppendBenzeneAcylName(std::string_view ending, std::string& text, int mode);

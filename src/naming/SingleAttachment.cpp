@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "naming/AcylNames.h"
 #include "naming/LocantServices.h"
 #include "naming/RetainedSubstituentNames.h"
 #include "naming/StereoDescriptors.h"
@@ -40,18 +41,6 @@ constexpr std::string_view kOxyChildren[] = {
 // Amide-class children that count as leaves.
 constexpr std::string_view kLeafAmideChildren[] = {
     "#SEC<butyl", "#SEC<butylidene", "#TERT<butyl", "#O<tolyl", "#M<tolyl", "#P<tolyl", "isopropyl",
-};
-
-struct OxoAcylEnding {
-    std::string_view prefix, afterEne, otherwise;
-};
-
-constexpr OxoAcylEnding kOxoAcylEndings[] = {
-    {"1-oxo", "oyl", "anoyl"},
-    {"1-imioxo", "imidoyl", "animidoyl"},
-    {"1-thioxo", "ethioyl", "anethioyl"},
-    {"1-selenoxo", "selenoyl", "aneselenoyl"},
-    {"1-telluroxo", "telluroyl", "anetelluroyl"},
 };
 
 // Ester-type parent entries by class code: the text, and the text when
@@ -228,8 +217,8 @@ struct Join {
         const int carbons = int(chain->atoms.Size());
         const auto doubleAt = [&](size_t k) { return BondOrderOf(chain->bondCodes[k - 1]) == 2; };
         const bool longEnough = carbons > 4 || (carbons == 4 && (doubleAt(2) || doubleAt(3)));
-        const OxoAcylEnding* ending = nullptr;
-        for (const OxoAcylEnding& e : kOxoAcylEndings)
+        const OxoEnding* ending = nullptr;
+        for (const OxoEnding& e : kOxoEndings)
             if (b == e.prefix) ending = &e;
         if (longEnough && ending) {
             a.acylFormed = true;
