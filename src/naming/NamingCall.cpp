@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
+#include "naming/ComponentAssembly.h"
 #include "naming/ComponentPair.h"
 #include "naming/ComponentSeparation.h"
 #include "naming/EngineState.h"
 #include "naming/GroupPerception.h"
 #include "naming/LineNotationReader.h"
+#include "naming/LocantServices.h"
 #include "naming/MolfileReader.h"
 #include "naming/NameMarkup.h"
+#include "naming/NameTree.h"
 #include "naming/NameSuffixes.h"
 #include "naming/NameTables.h"
 #include "naming/NamingDictionary.h"
@@ -184,9 +188,13 @@ bool SuffixAfterSubstituentForm(const GroupRecord& g, std::string& suffix) {
     return true;
 }
 
-// Esters of carboxylic acids: the group of the dictionary whose ester
-// oxygen carries an alkyl substituent.
-constexpr int kEsterClass = 66;
+// Esters of carboxylic acids: a carboxylic acid group whose oxygen carries
+// the alcohol part as its attachment.
+constexpr int kCarboxylicAcidClass = 1;
+
+bool IsCarboxylicEster(const GroupRecord& g) {
+    return g.groupClass == kCarboxylicAcidClass && g.attachmentCount > 0;
+}
 
 // An ester named in the ester class after its acid ("acetic acid ethyl
 // ester"): acid is the group with the whole alkyl substituent among its
@@ -537,6 +545,7 @@ bool NameGroupParent() {
     covered.Add(n);
     std::vector<SubstituentPrefix> parts;
     int ringAtom = 0;
+    bool systematic = false;
     for (int b = 1; b <= s.AtomCount; ++b) {
         if (!Bond(n, b)) continue;
         if (Bond(n, b) != 1) return false;
@@ -546,7 +555,12 @@ bool NameGroupParent() {
             continue;
         }
         SubstituentPrefix p;
-        if (!AlkylSubstituent(b, taken, p.text, covered) && !RingMethyl(n, b, p.text, covered)) return false;
+        if (!AlkylSubstituent(b, taken, p.text, covered) && !RingMethyl(n, b, p.text, covered)) {
+            // A lone branched alkyl without a retained name: "(2,2-dimethyl-propyl)-amine"; beside
+            // other prefixes its parentheses would not be alphabetized.
+            if (!SystematicAlkylSubstituent(b, taken, p.text, covered)) return false;
+            systematic = true;
+        }
         parts.push_back(p);
     }
     if (ringAtom) {
@@ -574,7 +588,7 @@ bool NameGroupParent() {
     }
     for (int a = 1; a <= s.AtomCount; ++a)
         if (!covered.Has(a)) return false;
-    if (parts.empty()) return false;
+    if (parts.empty() || (systematic && parts.size() > 1)) return false;
     const std::string name = PrefixBlock(parts, {}) + suffix;
     StoreName(name);
     return true;
@@ -641,7 +655,7 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
         // Esters of one alcohol part: "malonic acid diethyl ester".
         GroupRecord acid;
         const GroupRecord* record = g;
-        if (g->groupClass == kEsterClass) {
+        if (IsCarboxylicEster(*g)) {
             std::string alkyl;
             bool ringAlcohol = false;
             if (!EsterAcid(*g, acid, alkyl, ringAlcohol) || ringAlcohol ||
@@ -760,7 +774,7 @@ void AssembleName() {
     GroupRecord acid;
     std::string esterAlkyl;
     bool ringAlcohol = false;
-    if (g && g->groupClass == kEsterClass) {
+    if (g && IsCarboxylicEster(*g)) {
         if (ringOnChain || !EsterAcid(*g, acid, esterAlkyl, ringAlcohol)) {
             if (!Failed()) Fail(kNotAssignable);
             return;
@@ -834,10 +848,158 @@ bool PerceiveComponentParent() {
 
 namespace {
 
+// Names every ring system below the root as the substituent it is, numbered
+// from its attachment ("phenyl", "cyclohexyl", "pyridin-3-yl"); false when
+// one is not a monocycle (those substituent names are not formed here).
+bool NameRingNodes() {
+    const NodeStack& stack = Engine().NameNodeStack;
+    for (int k = 1; k <= stack.count; ++k) {
+        NameTreeNode* node = stack.slots[size_t(k)];
+        if (!node || node->kind != kRingSystemNode || node->label.Size() < 2) continue;
+        RingParent& r = *static_cast<RingParent*>(node->record);
+        if (r.assemblyFlag) return false;
+        uint8_t firstPart = 0, bond = node->bondOrder, attachment = node->childAtom, partner = node->parentAtom,
+                start = 0;
+        const PrefixList none{};
+        if (r.ringClass == kCarbocycle) {
+            NameCarbocycle(r, firstPart, bond, attachment, partner, none, 0, start, 1);
+        } else if (r.ringClass == kSmallHeteroMonocycle || r.ringClass == kLargeHeteroMonocycle) {
+            AtomSet usedB, usedA, saturated, excluded, added;
+            NameHeteroMonocycle(r, firstPart, bond, attachment, partner, none, 0, start, 1, usedB, usedA, 0,
+                                saturated, excluded, added);
+        } else {
+            return false;
+        }
+        if (Failed() || r.name.Empty()) return false;
+    }
+    return true;
+}
+
+// The lone principal group of a chain parent, or of a monocycle, cited as a
+// direct suffix; nullptr for any other parent.
+const GroupRecord* SuffixGroup() {
+    const EngineState& s = Engine();
+    const GroupRecord* g = LonePrincipalGroup();
+    const ChainCandidate* chain = s.ChainCandidateList;
+    const RingParent* r = s.ParentRing;
+    std::string suffix;
+    if (!g) return nullptr;
+    if (s.ParentKind == 2 && chain && !chain->next && !s.RingParentList && DirectSuffix(*g, true, suffix)) return g;
+    const bool monocycle = r && (r->ringClass == kCarbocycle || r->ringClass == kSmallHeteroMonocycle ||
+                                 r->ringClass == kLargeHeteroMonocycle);
+    if (s.ParentKind == 0 && monocycle && !r->next && s.RingParentList == r && !r->assemblyFlag &&
+        DirectSuffix(*g, false, suffix))
+        return g;
+    return nullptr;
+}
+
+// Names the parent ring with the principal group at the lowest locant.
+void NameRingAroundGroup(RingParent& r, const GroupRecord& g) {
+    GroupRecord record;
+    record.parentAtom = g.parentAtom;
+    PrefixList list{};
+    list[1] = &record;
+    uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = 0;
+    if (r.ringClass == kCarbocycle) {
+        NameCarbocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1);
+        return;
+    }
+    AtomSet usedB, usedA, saturated, excluded, added;
+    NameHeteroMonocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1, usedB, usedA, 0, saturated,
+                        excluded, added);
+}
+
+// The ring parent's name with its prefixes joined to the suffix of its
+// principal group; the group's locant is left out where every position of
+// a carbocycle is alike.
+bool JoinRingSuffix(const GroupRecord& g, const std::string& parent) {
+    const EngineState& s = Engine();
+    const RingParent& r = *s.ParentRing;
+    std::string suffix;
+    if (!DirectSuffix(g, false, suffix)) return false;
+    const LocantText locant = AtomLocant(g.parentAtom, kRingLocant, s.RingParentList);
+    if (locant.Empty()) return false;
+    const bool alike = r.ringClass == kCarbocycle && r.tripleBonds == 0 &&
+                       (r.doubleBonds == 0 || r.atomList.Size() == size_t(2 * r.doubleBonds));
+    // Hydro prefixes and indicated hydrogen of a heterocycle's name are not
+    // placed against the prefixes here.
+    if (r.ringClass != kCarbocycle && r.name.View().find_first_of("0123456789") != std::string_view::npos)
+        return false;
+    const std::string name = NameWithSuffix(parent, alike ? "" : locant.Str(), suffix, g);
+    if (name.size() > NameString::kMax) return false;
+    Engine().NameText.Assign(name);
+    return true;
+}
+
+// The chain parent's name with its prefixes (the tree's text) joined to the
+// suffix of its principal group, with the locant rules of the chain path.
+bool JoinChainSuffix(const GroupRecord& g, const std::string& parent) {
+    const EngineState& s = Engine();
+    const ChainCandidate& chain = *s.ChainCandidateList;
+    size_t position = chain.atoms.Size();
+    for (size_t i = 0; i < chain.atoms.Size(); ++i)
+        if (chain.atoms[i] == g.parentAtom) position = i;
+    size_t locant = 0;
+    for (size_t k = 0; k < s.PrincipalAtoms.Size(); ++k)
+        if (s.PrincipalAtoms[k] == position + 1) locant = k + 1;
+    std::string suffix;
+    if (position == chain.atoms.Size() || locant == 0 || !DirectSuffix(g, true, suffix)) return false;
+    if (g.groupClass == 179 && (position == 0 || position + 1 == chain.atoms.Size())) return false;
+    const bool omitLocant = chain.atoms.Size() <= 2 || InGroup(g, g.parentAtom);
+    const std::string name = NameWithSuffix(parent, omitLocant ? "" : std::to_string(locant), suffix, g);
+    if (name.size() > NameString::kMax) return false;
+    Engine().NameText.Assign(name);
+    return true;
+}
+
+// A ring or chain parent with substituent prefixes and no suffix, or a
+// chain or monocycle with one principal group cited as a suffix, is named
+// through its name tree; false, with the failure state cleared, when the
+// tree or its assembly refuses the structure (the simpler assembly then
+// names it or gives its own refusal). Ring assemblies are left to the
+// simpler assembly, which refuses them.
+bool NameThroughTree() {
+    EngineState& s = Engine();
+    const GroupRecord* suffixGroup = SuffixGroup();
+    if (s.ParentKind != 4 && s.ParentKind != 5 && !suffixGroup) return false;
+    if (s.ParentRing && s.ParentRing->assemblyFlag) return false;
+    BuildNameTree();
+    const char lastTree = suffixGroup ? 'B' : 'A';
+    if (!Failed() && s.LastComponentLetter == lastTree && NameRingNodes()) {
+        if (s.ParentRing && suffixGroup)
+            NameRingAroundGroup(*s.ParentRing, *suffixGroup);
+        else if (s.ParentRing)
+            NameParentRing(*s.ParentRing);
+        auto assembly = std::make_unique<ComponentAssembly>();
+        assembly->stack = s.NameNodeStack;
+        // A chain parent before a suffix keeps all its locants ("prop-1-ene").
+        ChainCandidate* root = s.NameTreeRoot && s.NameTreeRoot->kind == kChainNode
+                                   ? static_cast<ChainCandidate*>(s.NameTreeRoot->record)
+                                   : nullptr;
+        const uint8_t mark = root ? root->score : 0;
+        if (root && suffixGroup) root->score = 13;
+        if (!Failed()) AssembleComponentName(*assembly, 'A');
+        if (root) root->score = mark;
+        for (const AssemblyItem& item : assembly->items)
+            if (!Failed() && item.label == "A" && item.name.size() <= NameString::kMax) {
+                if (!suffixGroup) {
+                    s.NameText.Assign(item.name);
+                    return true;
+                }
+                if (s.ParentRing ? JoinRingSuffix(*suffixGroup, item.name) : JoinChainSuffix(*suffixGroup, item.name))
+                    return true;
+                break;
+            }
+    }
+    s.ErrorFlag = 0;
+    s.ErrorCode = 0;
+    return false;
+}
+
 void NameComponent() {
     EngineState& s = Engine();
     if (!PerceiveComponentParent()) return;
-    if (!s.SkipNaming) {
+    if (!s.SkipNaming && !NameThroughTree()) {
         AssembleName();
         if (Failed()) return;
     }

@@ -1,4 +1,10 @@
+// Retained substituent names and the locant prefixes of finished
+// substituents.
 #include "naming/RetainedSubstituentNames.h"
+
+#include "naming/LocantServices.h"
+#include "naming/StereoDescriptors.h"
+#include "naming/SubstituentLocants.h"
 
 namespace tavlex {
 
@@ -71,12 +77,99 @@ constexpr RetainedSubstituent kRetainedSubstituentNames[] = {
 } // namespace
 
 bool ApplyRetainedSubstituentName(std::string& text) {
+    constexpr char kOpenMark = char(0x92), kCloseMark = char(0x93);
+    size_t open = std::string::npos, close = std::string::npos;
+    std::string plain;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == kOpenMark)
+            open = k;
+        else if (text[k] == kCloseMark)
+            close = k;
+        else
+            plain += text[k];
+    }
+    const size_t first = plain.find(kBlockOpen), last = plain.rfind(kBlockClose);
+    for (char& c : plain)
+        if (c == kBlockOpen)
+            c = kBracketedBlockOpen;
+        else if (c == kBlockClose)
+            c = kBracketedBlockClose;
+    std::string block;
+    if (first != std::string::npos && last != std::string::npos && last >= first) {
+        const size_t end = std::min(last + 2, plain.size());
+        block = plain.substr(first, end - first);
+        plain.erase(first, end - first);
+    }
+    bool replaced = false;
     for (const RetainedSubstituent& r : kRetainedSubstituentNames)
-        if (text == r.systematic) {
-            text = r.retained;
-            return true;
+        if (plain == r.systematic) {
+            plain = r.retained;
+            replaced = true;
+            break;
         }
+    if (block.empty()) {
+        text = plain;
+    } else if (replaced) {
+        text = "(" + block + plain + ")";
+    } else {
+        text = block + plain;
+        if (open != std::string::npos && close != std::string::npos) {
+            text.insert(std::min(open, text.size()), 1, '(');
+            text.insert(std::min(close, text.size()), 1, ')');
+        }
+    }
+    return replaced;
+}
+
+namespace {
+
+// Substituent names cited after their locant without a bracket or a
+// compound mark.
+constexpr std::string_view kPlainOxyNames[] = {
+    "methoxy", "acetoxy", "ethoxy", "propoxy", "isopropoxy", "butoxy", "isobutoxy",
+    "#TERT<butoxy", "phenoxy", "#SEC<butoxy", "cyclopropoxy", "cyclobutoxy",
+};
+
+bool IsPlainOxyName(std::string_view text) {
+    for (std::string_view n : kPlainOxyNames)
+        if (n == text) return true;
     return false;
+}
+
+} // namespace
+
+std::string ParentLocantText(const ComponentAssembly& a, int item) {
+    const EngineState& s = Engine();
+    const AssemblyItem& it = a.items[size_t(item)];
+    const bool omittable = s.EthaneLocantsOmittable && !it.label.empty() && it.label[0] < 'B';
+    if (it.label.size() == 2 && omittable) return "ACETIC";
+    std::string locant(AtomLocant(it.locantValue, it.locantStyle, s.RingParentList).View());
+    const int parent = a.ParentOf(item);
+    if (const NameTreeNode* node = a.NodeOf(item))
+        MarkHeteroatomLocant(*node, a.parentLocants, locant, parent && NodeNumberingOpen(a.NodeOf(parent)),
+                             false);
+    return locant;
+}
+
+void PrefixParentLocant(ComponentAssembly& a, bool startsSimple, int item) {
+    AssemblyItem& it = a.items[size_t(item)];
+    std::string locant = ParentLocantText(a, item);
+    std::string& t = it.name;
+    if (t.size() + locant.size() + 3 > kMaxNameText) {
+        Fail(kEntryTooLong);
+        return;
+    }
+    if (Engine().AssemblyFlags[2] && it.label.size() == 2 && locant == "1") locant = "@";
+    const bool none = locant == "ACETIC";
+    const std::string lead = none ? "" : locant + "-";
+    if (a.retained)
+        t = lead + t;
+    else if (t.find('-') != std::string::npos)
+        t = startsSimple ? lead + "\xFC" + t : (none ? "(" : locant + "-(") + t + ")";
+    else if (IsPlainOxyName(t) || a.acylFormed)
+        t = lead + t;
+    else
+        t = lead + "\xFC" + t;
 }
 
 } // namespace tavlex

@@ -107,10 +107,10 @@ void LongestPath(int atom, int previous, const AtomSet& tree, std::vector<int>& 
     path.insert(path.end(), best.begin(), best.end());
 }
 
-// A branched alkyl whose systematic name ("1-methyl-ethyl") has a retained
-// name ("isopropyl"): its chain from the attachment carbon with methyl
-// branches only.
-bool BranchedAlkylPrefix(int first, const AtomSet& taken, std::string& text) {
+// The systematic name of a branched alkyl with methyl branches only
+// ("1-methyl-ethyl", "2,2-dimethyl-propyl"): its longest chain from the
+// attachment carbon.
+bool BranchedAlkylText(int first, const AtomSet& taken, std::string& text) {
     AtomSet tree;
     if (!AlkylTree(first, taken, tree)) return false;
     std::vector<int> path;
@@ -139,7 +139,13 @@ bool BranchedAlkylPrefix(int first, const AtomSet& taken, std::string& text) {
     uint8_t flags = 0;
     ChainNodeText(chain, "AB", 1, out, uint8_t(first), flags);
     text = PrefixBlock(branches, locants) + out.Str();
-    return ApplyRetainedSubstituentName(text);
+    return !branches.empty();
+}
+
+// A branched alkyl whose systematic name ("1-methyl-ethyl") has a retained
+// name ("isopropyl").
+bool BranchedAlkylPrefix(int first, const AtomSet& taken, std::string& text) {
+    return BranchedAlkylText(first, taken, text) && ApplyRetainedSubstituentName(text);
 }
 
 bool AlkylPrefix(int first, const AtomSet& taken, std::string& text) {
@@ -324,6 +330,16 @@ bool AlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSe
     if (AlkylChain(first, taken, chain))
         for (size_t i = 0; i < chain.atoms.Size(); ++i)
             tree.Add(chain.atoms[i]);
+    for (int t = 1; t <= Engine().AtomCount; ++t)
+        if (tree.Has(t)) covered.Add(t);
+    return true;
+}
+
+bool SystematicAlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSet& covered) {
+    AtomSet tree;
+    if (!AlkylTree(first, taken, tree) || !BranchedAlkylText(first, taken, text)) return false;
+    text.erase(std::remove(text.begin(), text.end(), char(0xFC)), text.end());
+    text = "(" + text + ")";
     for (int t = 1; t <= Engine().AtomCount; ++t)
         if (tree.Has(t)) covered.Add(t);
     return true;

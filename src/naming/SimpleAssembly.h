@@ -34,6 +34,11 @@ bool CollectSimpleSubstituents(const AtomSet& parentAtoms, const GroupRecord* pr
 // atoms added to covered; false for any other substituent.
 bool AlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSet& covered);
 
+// A branched alkyl with methyl branches only and no retained name, as its
+// systematic name in parentheses ("(2,2-dimethyl-propyl)"); its atoms added
+// to covered; false for any other substituent.
+bool SystematicAlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSet& covered);
+
 // The prefix block for substituents whose locants are given (one per entry,
 // in the same order), ending in "-"; locants empty: no locants are cited.
 std::string PrefixBlock(const std::vector<SubstituentPrefix>& prefixes, const std::vector<int>& locants);

@@ -6,7 +6,8 @@
 // spiro systems, the name tree of a ring with a comb-shaped substituent (every
 // branch end is a chain candidate) and of the naming corpus, and group
 // perception with the staged dictionary (or the one $SKELVANE_NAMING_DICTIONARY names), and
-// the line-notation reader on a long chain and on a notation of the longest length. The molfiles it reads are
+// the line-notation reader on a long chain and on a notation of the longest length,
+// and the whole naming call over the corpus. The molfiles it reads are
 // left in $SKELVANE_BENCH_WORK, so that a peer can read the same texts
 // (tools/refs/naming_bench_rdkit.py, tools/refs/naming_rings_bench_rdkit.py).
 #include <cstdio>
@@ -351,6 +352,19 @@ int main() {
         });
         Bench_Line("naming perception and name tree corpus " + std::to_string(corpus.size()), trees, ms);
         CloseDictionaryFile();
+        // The whole naming call over the corpus: perception, the name tree
+        // and its assembly (or the simpler assembly), markup and output.
+        std::string folder = SKELVANE_NAMING_DICTIONARY;
+        folder.erase(folder.find_last_of('/') + 1);
+        long long named = 0;
+        const double callMs = Bench_Millis([&] {
+            for (int r = 0; r < repeats; ++r)
+                for (const std::string& text : corpus) {
+                    char name[601] = {}, second[601] = {}, more[801] = {}, message[241] = {};
+                    named += NameStructure(text.c_str(), "MOLFILE", folder.c_str(), name, second, more, message, folder) == 0;
+                }
+        });
+        Bench_Line("naming call corpus " + std::to_string(corpus.size()), named, callMs);
     }
     // The line notation: the 41-atom chain with its 84 hydrogen atoms written
     // out (folded by the parser), and a notation of the longest length taken,

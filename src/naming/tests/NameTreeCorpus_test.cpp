@@ -12,17 +12,13 @@
 
 #include "naming/NameTree.h"
 #include "naming/tests/NameTreeRun.h"
+#include "naming/tests/NamingTestSupport.h"
 
 using namespace tavlex;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using naming_test::ReadFile;
 
 TEST(NameTreeCorpus, EveryStructureIsBuiltOrRefusedCleanly) {
     const std::string dir = std::string(SKELVANE_NAMING_TEST_DATA) + "/names/";

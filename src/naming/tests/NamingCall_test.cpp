@@ -219,7 +219,7 @@ TEST(NamingCall, WholeNamesOfRingsAndNamedGroups) {
     EXPECT_EQ(call.name, "Formamide");
 }
 
-TEST(NamingCall, StructuresWithUnformedPrefixesAreRefused) {
+TEST(NamingCall, BranchedPrefixesAndUnformedNames) {
     // Cumene's branch takes the retained isopropyl name, and the whole its retained name.
     const std::string cumene = naming_test::MolText(
         naming_test::Atoms({"C", "C", "C", "C", "C", "C", "C", "C", "C"}),
@@ -227,13 +227,41 @@ TEST(NamingCall, StructuresWithUnformedPrefixesAreRefused) {
     const Call named = NameMolfile(cumene);
     EXPECT_EQ(named.result, 0);
     EXPECT_EQ(named.name, "Cumene");
-    // A branched substituent without a retained name (neopentyl) is not
-    // formed: a clear refusal, no name.
+    // A branched substituent without a retained name is named through the
+    // name tree: "(2,2-dimethyl-propyl)".
     const std::string neopentyl = naming_test::MolText(
         naming_test::Atoms({"C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C"}),
         {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {7, 8, 1},
          {8, 9, 1}, {8, 10, 1}, {8, 11, 1}});
-    const Call call = NameMolfile(neopentyl);
+    const Call branched = NameMolfile(neopentyl);
+    EXPECT_EQ(branched.result, 0);
+    EXPECT_EQ(branched.name, "(2,2-Dimethyl-propyl)-benzene");
+    // The same branch on a chain parent with its principal group as suffix.
+    const std::string neopentylAlcohol = naming_test::MolText(naming_test::Atoms({"C", "C", "C", "C", "C", "O"}),
+                                                              {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}, {2, 5, 1}, {1, 6, 1}});
+    const Call alcohol = NameMolfile(neopentylAlcohol);
+    EXPECT_EQ(alcohol.result, 0);
+    EXPECT_EQ(alcohol.name, "2,2-Dimethyl-propan-1-ol");
+    // A primary amine cited after the substituent form of a branched alkyl
+    // without a retained name.
+    const std::string neopentylAmine = naming_test::MolText(naming_test::Atoms({"C", "C", "C", "C", "C", "N"}),
+                                                            {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}, {2, 5, 1}, {1, 6, 1}});
+    const Call amine = NameMolfile(neopentylAmine);
+    EXPECT_EQ(amine.result, 0);
+    EXPECT_EQ(amine.name, "(2,2-Dimethyl-propyl)-amine");
+    // A ring whose positions are not all alike cites its suffix's locant.
+    const std::string cyclohexenol = naming_test::MolText(
+        naming_test::Atoms({"C", "C", "C", "C", "C", "C", "O"}),
+        {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}, {1, 7, 1}});
+    const Call enol = NameMolfile(cyclohexenol);
+    EXPECT_EQ(enol.result, 0);
+    EXPECT_EQ(enol.name, "Cyclohex-2-en-1-ol");
+    // A ring assembly (biphenyl) has no assembly name yet: a clear refusal.
+    const std::string biphenyl = naming_test::MolText(
+        naming_test::Atoms({"C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C"}),
+        {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {7, 8, 2},
+         {8, 9, 1}, {9, 10, 2}, {10, 11, 1}, {11, 12, 2}, {12, 7, 1}});
+    const Call call = NameMolfile(biphenyl);
     EXPECT_EQ(call.result, 274);
     EXPECT_EQ(call.name, "ERR-274 = Atom(s) not fully assignable to nomenclature terms");
     EXPECT_EQ(call.message, "");

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,14 @@
 #include "naming/NameTables.h"
 
 namespace naming_test {
+
+// The whole of a file (the stored corpora and their reference tables).
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // Each test starts from a fresh call state and releases it at the end, so
 // that LeakSanitizer sees every record the test made.

@@ -1,0 +1,240 @@
+// Lowest-locant numbering of ring and chain parents: the numbering among the
+// candidates that gives the prefixes, group by group in prefix order, the
+// lowest locants.
+#include <algorithm>
+#include <vector>
+
+#include "naming/LocantServices.h"
+#include "naming/SubstituentLocants.h"
+
+namespace tavlex {
+namespace {
+
+constexpr char kIndirect = char(239);
+constexpr size_t kMaxFusedCandidates = 8;
+
+using Candidate = std::vector<uint8_t>; // entry k-1: what stands at locant k
+
+bool Indirect(const std::string& entry) { return !entry.empty() && entry[0] == kIndirect; }
+
+// The work list of one pass: the entries taking part, the others empty.
+std::vector<std::string> PassEntries(const LocantAssignment& a, bool indirectPass) {
+    std::vector<std::string> q(size_t(a.count));
+    for (int i = 0; i < a.count; ++i)
+        if (Indirect(a.prefixes[size_t(i)]) == indirectPass) q[size_t(i)] = a.prefixes[size_t(i)];
+    return q;
+}
+
+// The attachment groups of a pass: each entry with the later identical ones.
+std::vector<std::vector<uint8_t>> AttachmentGroups(const LocantAssignment& a, std::vector<std::string> q) {
+    std::vector<std::vector<uint8_t>> groups;
+    for (size_t b = 0; b < q.size(); ++b) {
+        if (q[b].empty()) continue;
+        std::vector<uint8_t> group{a.attachments[b]};
+        for (size_t k = b + 1; k < q.size(); ++k)
+            if (q[k] == q[b]) {
+                group.push_back(a.attachments[k]);
+                q[k].clear();
+            }
+        q[b].clear();
+        groups.push_back(group);
+    }
+    return groups;
+}
+
+// Positions (1..n) of the group's members in the candidate, increasing.
+std::vector<uint8_t> Positions(const Candidate& c, const std::vector<uint8_t>& group) {
+    std::vector<uint8_t> out;
+    for (size_t k = 0; k < c.size(); ++k)
+        if (std::find(group.begin(), group.end(), c[k]) != group.end()) out.push_back(uint8_t(k + 1));
+    return out;
+}
+
+void Eliminate(const LocantAssignment& a, bool indirectPass, std::vector<Candidate>& candidates) {
+    for (const std::vector<uint8_t>& group : AttachmentGroups(a, PassEntries(a, indirectPass))) {
+        if (candidates.size() <= 1) return;
+        std::vector<std::vector<uint8_t>> positions;
+        for (const Candidate& c : candidates)
+            positions.push_back(Positions(c, group));
+        const std::vector<uint8_t> lowest = *std::min_element(positions.begin(), positions.end());
+        std::vector<Candidate> kept;
+        for (size_t k = 0; k < candidates.size(); ++k)
+            if (positions[k] == lowest) kept.push_back(candidates[k]);
+        candidates = kept;
+    }
+}
+
+// Both passes; true when the indirect pass ran.
+bool ChooseLowest(const LocantAssignment& a, std::vector<Candidate>& candidates) {
+    Eliminate(a, false, candidates);
+    bool indirectRan = false;
+    const bool anyIndirect = std::any_of(a.prefixes.begin(), a.prefixes.begin() + a.count, Indirect);
+    if (candidates.size() > 1 && anyIndirect) {
+        Eliminate(a, true, candidates);
+        indirectRan = true;
+    }
+    for (int i = 0; i < a.count; ++i)
+        if (Indirect(a.prefixes[size_t(i)])) a.prefixes[size_t(i)].erase(0, 1);
+    return indirectRan;
+}
+
+void WriteLocants(const LocantAssignment& a, const Candidate& chosen) {
+    for (int j = 0; j < a.count; ++j) {
+        const auto at = std::find(chosen.begin(), chosen.end(), a.attachments[size_t(j)]);
+        a.locants[size_t(j)] = at == chosen.end() ? "" : NumberText(int(at - chosen.begin()) + 1).Str();
+    }
+}
+
+std::vector<Candidate> RingCandidates(const RingParent& r) {
+    const size_t n = r.atomList.Size();
+    std::vector<Candidate> out;
+    for (size_t t = 0; t < r.numberings.size(); ++t) {
+        if (t > 0 && r.numberings[t][0].number == 0) continue;
+        Candidate c;
+        for (size_t k = 0; k < n; ++k)
+            c.push_back(r.numberings[t][k].number);
+        out.push_back(c);
+    }
+    return out;
+}
+
+void NumberRing(LocantAssignment& a, RingParent& r) {
+    std::vector<Candidate> candidates = RingCandidates(r);
+    const bool indirectRan = ChooseLowest(a, candidates);
+    if (candidates.empty()) return;
+    if (a.parentIndex) {
+        for (size_t t = 0; t < candidates.size() && t < r.numberings.size(); ++t)
+            for (size_t k = 0; k < candidates[t].size(); ++k)
+                r.numberings[t][k].number = candidates[t][k];
+        for (size_t t = candidates.size(); t < r.numberings.size(); ++t)
+            r.numberings[t][0].number = 0;
+        if (candidates.size() == 1) {
+            if (!indirectRan) a.openFlag = 0;
+            r.ambiguous = 0;
+        }
+    }
+    if (!a.parentIndex && candidates.size() == 1) r.alternatives = 0;
+    WriteLocants(a, candidates[0]);
+}
+
+// Fused systems: the locant codes of the ring-list positions, compared as
+// number then letter.
+using Codes = std::vector<LocantPair>;
+
+Codes CodesOf(const RingParent& r, size_t record, const std::vector<uint8_t>& group) {
+    Codes out;
+    for (size_t k = 0; k < r.atomList.Size(); ++k)
+        if (std::find(group.begin(), group.end(), r.atomList[k]) != group.end())
+            out.push_back(r.numberings[record][k]);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void EliminateRecords(const LocantAssignment& a, const RingParent& r, bool indirectPass,
+                      std::vector<size_t>& records) {
+    for (const std::vector<uint8_t>& group : AttachmentGroups(a, PassEntries(a, indirectPass))) {
+        if (records.size() <= 1) return;
+        std::vector<Codes> codes;
+        for (size_t rec : records)
+            codes.push_back(CodesOf(r, rec, group));
+        const Codes lowest = *std::min_element(codes.begin(), codes.end());
+        std::vector<size_t> kept;
+        for (size_t k = 0; k < records.size(); ++k)
+            if (codes[k] == lowest) kept.push_back(records[k]);
+        records = kept;
+    }
+}
+
+void NumberFusedRing(LocantAssignment& a, RingParent& r) {
+    std::vector<size_t> records{0};
+    for (size_t t = 1; t < r.numberings.size() && records.size() < kMaxFusedCandidates; ++t)
+        if (r.numberings[t][0].number) records.push_back(t);
+    EliminateRecords(a, r, false, records);
+    bool indirectRan = false;
+    if (records.size() > 1 && std::any_of(a.prefixes.begin(), a.prefixes.begin() + a.count, Indirect)) {
+        EliminateRecords(a, r, true, records);
+        indirectRan = true;
+    }
+    for (int i = 0; i < a.count; ++i)
+        if (Indirect(a.prefixes[size_t(i)])) a.prefixes[size_t(i)].erase(0, 1);
+    const NumberingTable first = r.numberings[records[0]];
+    if (a.parentIndex) {
+        std::vector<NumberingTable> tied;
+        for (size_t k = 1; k < records.size(); ++k)
+            tied.push_back(r.numberings[records[k]]);
+        r.numberings[0] = first;
+        for (size_t t = 1; t <= kMaxFusedCandidates && t < r.numberings.size(); ++t)
+            r.numberings[t][0].number = 0;
+        for (size_t k = 0; k < tied.size(); ++k)
+            r.numberings[k + 1] = tied[k];
+        if (records.size() == 1) {
+            if (!indirectRan) a.openFlag = 0;
+            r.ambiguous = 0;
+        }
+    }
+    if (!a.parentIndex && records.size() == 1) r.alternatives = 0;
+    for (int j = 0; j < a.count; ++j) {
+        size_t k = 0;
+        while (k < r.atomList.Size() && r.atomList[k] != a.attachments[size_t(j)]) ++k;
+        if (k == r.atomList.Size()) continue;
+        LocantPair pair = first[k];
+        LocantText locant = NumberText(pair.number);
+        if (const uint8_t mark = LocantLetterCode(pair.letter)) locant.Push(mark);
+        a.locants[size_t(j)] = locant.Str();
+    }
+}
+
+void NumberChain(LocantAssignment& a, ChainCandidate& chain) {
+    EngineState& s = Engine();
+    Candidate forward(s.PrincipalAtoms.bytes.begin(), s.PrincipalAtoms.bytes.begin() + s.PrincipalAtoms.Size());
+    Candidate reverse(forward.rbegin(), forward.rend());
+    std::vector<Candidate> candidates{forward, reverse};
+    const bool indirectRan = ChooseLowest(a, candidates);
+    if (a.parentIndex && candidates.size() == 1) {
+        if (!indirectRan && !s.AssemblyFlags[2]) a.openFlag = 0;
+        chain.numberingTie = 0;
+        chain.score = 0;
+    }
+    s.PrincipalAtoms.Clear();
+    for (uint8_t c : candidates[0])
+        s.PrincipalAtoms.Push(c);
+    WriteLocants(a, candidates[0]);
+}
+
+} // namespace
+
+void AssignLowestLocants(LocantAssignment a) {
+    if (!a.parent.record || a.count <= 0) return;
+    if (a.parent.kind == kChainNode) {
+        NumberChain(a, *static_cast<ChainCandidate*>(a.parent.record));
+        return;
+    }
+    RingParent& r = *static_cast<RingParent*>(a.parent.record);
+    if (r.ringClass >= 11 && r.ringClass <= 13)
+        NumberFusedRing(a, r);
+    else if (r.ringClass <= 10)
+        NumberRing(a, r);
+}
+
+bool AttachmentPairIsSymmetric(RingParent& r, int first, int second) {
+    if (r.numberings[1][0].number == 0 || r.assemblyFlag || Engine().FusedResultKind != 11)
+        return r.alternatives != 0;
+    if (r.ringClass >= 11 && r.ringClass <= 13) {
+        r.alternatives = 1;
+    } else if (r.ringClass <= 10) {
+        std::vector<Candidate> us, vs;
+        for (const Candidate& c : RingCandidates(r)) {
+            const auto pos = [&](int atom) {
+                const auto at = std::find(c.begin(), c.end(), uint8_t(atom));
+                return uint8_t(at == c.end() ? 0 : at - c.begin() + 1);
+            };
+            us.push_back({pos(first), pos(second)});
+            vs.push_back({pos(second), pos(first)});
+        }
+        if (!us.empty() && *std::min_element(us.begin(), us.end()) == *std::min_element(vs.begin(), vs.end()))
+            r.alternatives = 1;
+    }
+    return r.alternatives != 0;
+}
+
+} // namespace tavlex

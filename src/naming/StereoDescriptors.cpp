@@ -1,0 +1,150 @@
+// Stereodescriptor blocks of name-tree nodes.
+#include "naming/StereoDescriptors.h"
+
+#include <vector>
+
+#include "naming/LocantServices.h"
+
+namespace tavlex {
+namespace {
+
+constexpr uint8_t kDoubleBondMarkA = 0xC0; // descriptor code 10
+constexpr uint8_t kDoubleBondMarkB = 0xBF; // descriptor code 18
+constexpr uint8_t kCentreMarkA = 0xC6;     // descriptor code 1
+constexpr uint8_t kCentreMarkB = 0xC7;     // descriptor code 2
+constexpr size_t kMaxDescriptors = 64;
+
+bool InAtomRange(int atom) { return atom >= 1 && atom <= kMaxAtoms; }
+
+bool UncitedDoubleBond(int atom) {
+    if (!InAtomRange(atom)) return false;
+    const uint8_t d = Engine().DoubleBondDescriptor[size_t(atom)];
+    return d == 10 || d == 18;
+}
+
+// Marks an atom's double-bond descriptor cited and gives its marker byte.
+uint8_t CiteDoubleBond(int atom) {
+    uint8_t& d = Engine().DoubleBondDescriptor[size_t(atom)];
+    const uint8_t mark = d == 18 ? kDoubleBondMarkB : kDoubleBondMarkA;
+    d = d == 18 ? 180 : 100;
+    return mark;
+}
+
+void MarkCited(int atom) {
+    if (UncitedDoubleBond(atom)) CiteDoubleBond(atom);
+}
+
+bool UncitedCentre(int atom) {
+    if (!InAtomRange(atom)) return false;
+    const uint8_t d = Engine().CentreDescriptor[size_t(atom)];
+    return d == 1 || d == 2;
+}
+
+uint8_t CiteCentre(int atom) {
+    uint8_t& d = Engine().CentreDescriptor[size_t(atom)];
+    const uint8_t mark = d == 2 ? kCentreMarkB : kCentreMarkA;
+    d = d == 2 ? 22 : 11;
+    return mark;
+}
+
+using Entries = std::vector<LocantText>;
+
+void AddEntry(Entries& entries, LocantText locant, uint8_t mark) {
+    if (entries.size() >= kMaxDescriptors) return;
+    locant.Push(mark);
+    entries.push_back(locant);
+}
+
+LocantText RingLocantOf(int atom) { return AtomLocant(atom, kRingLocant, Engine().RingParentList); }
+
+// One entry: the marker alone; several: the locants in locant order.
+void WriteBlock(Entries& entries, std::string& out) {
+    if (entries.empty()) return;
+    out += kBlockOpen;
+    if (entries.size() == 1) {
+        out += char(entries[0].Back());
+    } else {
+        SortLocantTexts(entries.data(), int(entries.size()));
+        for (size_t k = 0; k < entries.size(); ++k) {
+            if (k) out += ',';
+            out += entries[k].View();
+        }
+    }
+    out += kBlockClose;
+    out += '-';
+}
+
+void RingDoubleBonds(const RingParent& ring, Entries& entries) {
+    AtomSet set;
+    for (size_t k = 0; k < ring.atomList.Size(); ++k)
+        set.Add(ring.atomList[k]);
+    for (int j = 1; j <= kMaxAtoms; ++j) {
+        if (!set.Has(j) || !UncitedDoubleBond(j)) continue;
+        for (int l = 1; l <= kMaxAtoms; ++l) {
+            if (l == j || !set.Has(l) || !UncitedDoubleBond(l) || BondOrderOf(Bond(j, l)) != 2) continue;
+            set.Remove(j);
+            set.Remove(l);
+            const LocantText a = RingLocantOf(j), b = RingLocantOf(l);
+            const bool first = a.Size() != b.Size() ? a.Size() < b.Size() : CompareTexts(a, b) <= 0;
+            const int chosen = first ? j : l;
+            const uint8_t mark = CiteDoubleBond(chosen);
+            CiteDoubleBond(chosen == j ? l : j);
+            AddEntry(entries, first ? a : b, mark);
+            break;
+        }
+    }
+}
+
+void ChainDoubleBonds(const ChainCandidate& chain, Entries& entries) {
+    const int n = int(chain.atoms.Size());
+    for (int k = 1; k < n; ++k)
+        if (BondOrderOf(chain.bondCodes[size_t(k - 1)]) != 2) MarkCited(chain.atoms[size_t(k - 1)]);
+    if (n) MarkCited(chain.atoms[size_t(n - 1)]);
+    for (int k = 1; k < n; ++k) {
+        const int atom = chain.atoms[size_t(k - 1)];
+        if (BondOrderOf(chain.bondCodes[size_t(k - 1)]) == 2 && UncitedDoubleBond(atom))
+            AddEntry(entries, NumberText(k), CiteDoubleBond(atom));
+    }
+}
+
+} // namespace
+
+void EZDescriptorPrefix(const NameTreeNode& node, std::string& out) {
+    out.clear();
+    if (!node.record) return;
+    Entries entries;
+    if (node.kind == kRingSystemNode)
+        RingDoubleBonds(*static_cast<const RingParent*>(node.record), entries);
+    else if (node.kind == kChainNode)
+        ChainDoubleBonds(*static_cast<const ChainCandidate*>(node.record), entries);
+    WriteBlock(entries, out);
+}
+
+void RSDescriptorPrefix(const NameTreeNode& node, std::string& out) {
+    if (!node.record) return;
+    Entries entries;
+    if (node.kind == kRingSystemNode) {
+        const RingParent& ring = *static_cast<const RingParent*>(node.record);
+        for (size_t k = 0; k < ring.atomList.Size(); ++k)
+            if (UncitedCentre(ring.atomList[k]))
+                AddEntry(entries, RingLocantOf(ring.atomList[k]), CiteCentre(ring.atomList[k]));
+    } else if (node.kind == kGroupNode) {
+        const GroupRecord& g = *static_cast<const GroupRecord*>(node.record);
+        for (int k = 0; k < g.atomCount && k < int(g.atoms.size()); ++k)
+            if (UncitedCentre(g.atoms[size_t(k)])) AddEntry(entries, LocantText(), CiteCentre(g.atoms[size_t(k)]));
+    } else {
+        const ChainCandidate& chain = *static_cast<const ChainCandidate*>(node.record);
+        for (size_t k = 0; k < chain.atoms.Size(); ++k)
+            if (UncitedCentre(chain.atoms[k])) AddEntry(entries, NumberText(int(k + 1)), CiteCentre(chain.atoms[k]));
+    }
+    WriteBlock(entries, out);
+}
+
+std::string DescriptorBlock(const NameTreeNode& node) {
+    std::string block, centres;
+    EZDescriptorPrefix(node, block);
+    RSDescriptorPrefix(node, centres);
+    return block + centres;
+}
+
+} // namespace tavlex

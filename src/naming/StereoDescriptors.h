@@ -1,0 +1,26 @@
+// The stereodescriptor block of a name-tree node: the double-bond
+// descriptors and the stereocentre descriptors of the atoms the node covers,
+// each cited once per name ("(2E,4Z)-", "(R)-").
+#pragma once
+
+#include <string>
+
+#include "naming/EngineState.h"
+
+namespace tavlex {
+
+// Block markers of a descriptor block; inside brackets they become 5 and 6.
+constexpr char kBlockOpen = 8;
+constexpr char kBlockClose = 9;
+constexpr char kBracketedBlockOpen = 5;
+constexpr char kBracketedBlockClose = 6;
+
+// Empties out and writes the node's double-bond descriptor block, if any;
+// the cited atoms are marked so that no later node cites them again.
+void EZDescriptorPrefix(const NameTreeNode& node, std::string& out);
+// Appends the node's stereocentre descriptor block, if any.
+void RSDescriptorPrefix(const NameTreeNode& node, std::string& out);
+// Both blocks of the node, the double-bond block first.
+std::string DescriptorBlock(const NameTreeNode& node);
+
+} // namespace tavlex
