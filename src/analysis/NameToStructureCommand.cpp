@@ -14,7 +14,6 @@
 #include "document/SVDrawing.h"
 #include "framework/Dialog.h"
 #include "framework/FileSpec.h"
-#include "framework/ResourceStrings.h"
 #include "framework/portable/ExitProcs.h"
 #include "nametostructure/NameToStructure.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -30,8 +29,6 @@ constexpr const char* kLexiconName = "NameToStructure.dat";
 constexpr const char* kFailure = "failure";
 constexpr const char* kCannotGenerate = "A structure cannot be generated from the name: ";
 constexpr double kConverterBondLength = 1.4;
-constexpr int32_t kPromptDialog = 289;
-constexpr int32_t kPromptTextItem = 3;
 constexpr int16_t kStrInsertStructure = 89;
 constexpr int16_t kStrInsertStructurePrompt = 90;
 
@@ -125,18 +122,6 @@ SVText* SourceText(Document* document) {
     return dynamic_cast<SVText*>(only);
 }
 
-// The one-line prompt: the name typed, or -128 thrown as MacError when cancelled.
-std::string AskForName(const std::string& initial) {
-    VwDialog dialog(kPromptDialog);
-    std::string title, prompt;
-    dialog.SetTitle(Rsrc_GetString(title, kStrInsertStructure));
-    dialog.ParamText(Rsrc_GetString(prompt, kStrInsertStructurePrompt));
-    std::string text = initial;
-    dialog.BindString(kPromptTextItem, &text);
-    if (dialog.RunModal(false, 0) != kItemOK) throw MacError(userCanceledErr);
-    return text;
-}
-
 } // namespace
 
 OSErr NameToStructure_LexiconFile(VwFileSpec& spec) {
@@ -196,7 +181,7 @@ OSErr Cmd_ConvertNameToStructure(Document* document) {
             name = source->Characters();
             drawing = source->GetDrawing();
         } else {
-            name = AskForName(LastName());
+            name = Dialog_PromptLine(kStrInsertStructure, kStrInsertStructurePrompt, LastName());
         }
         LastName() = name;
         Cmd_NameToStructure(drawing, name, source == nullptr);
