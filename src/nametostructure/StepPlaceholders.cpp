@@ -4,7 +4,6 @@
 // steps, the parser and the sequence work end to end in the meantime.
 #include "nametostructure/NameTree.h"
 
-void nomTree::BuildSpiroUnions() {}
 
 // Steps of the transform sequence that later parts of the converter fill in.
 void nomTree::BuildCrownsAndAnnulenes() {}
