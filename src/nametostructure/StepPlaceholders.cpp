@@ -25,7 +25,6 @@ void nomTree::ApplyOxidationStates() {}
 void nomTree::ClassifyImines() {}
 void nomTree::ApplyBasicGroups() {}
 void nomTree::ApplyOniaPrefixes() {}
-void nomTree::ApplyChargeSuffixes() {}
 void nomTree::PrimeParentLocants() {}
 void nomTree::AttachImines() {}
 void nomTree::ChainRepeatedUnits() {}
