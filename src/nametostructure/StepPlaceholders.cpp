@@ -18,7 +18,6 @@ void nomTree::BuildChains() {}
 void nomTree::BuildGlycerides() {}
 void nomTree::BuildAcyloins() {}
 void nomTree::BuildAcenes() {}
-void nomTree::BuildQuinones() {}
 void nomTree::BuildBridgeWords() {}
 void nomTree::AttachBridges() {}
 void nomTree::ApplyOxidationStates() {}

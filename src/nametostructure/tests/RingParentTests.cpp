@@ -1,7 +1,7 @@
 // Ring parents built from parts of a name: von Baeyer and spiro descriptors
 // over a chain, heteroatom prefixes before a ring stem or any parent, and
 // whole names against the structures a reference converter gives
-// (tools/refs/stereo_names_opsin.py, ring_names.txt).
+// (tools/refs/ring_names_opsin.py, ring_names.txt).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,9 +26,52 @@ std::unique_ptr<kvMolecule> Convert(const std::string& name, std::string& messag
     return ShippedLexicon().ConvertName(name, message, true, true, true);
 }
 
+// Heavy atoms as element:hydrogens[charge]:neighbour elements, sorted: tells
+// ring isomers apart that the element:hydrogens:neighbours form does not.
+std::string Neighbours(kvMolecule& m) {
+    const kvCTab* table = m.GetCTab();
+    const auto symbol = [&](int16_t a) { return kvPeriodicTable::Instance().SymbolOf(m.GetAtom(a)->GetType()); };
+    std::vector<std::string> atoms;
+    for (int16_t i = 0; i < m.GetNA(); ++i) {
+        if (m.GetAtom(i)->GetType() == 1) continue;
+        std::vector<std::string> next;
+        for (int j = 0; j < table->NumNeighbours(i); ++j)
+            if (m.GetAtom(table->NeighbourAtom(i, j))->GetType() != 1) next.push_back(symbol(table->NeighbourAtom(i, j)));
+        std::sort(next.begin(), next.end());
+        std::string atom = symbol(i) + ":" + std::to_string(table->TotalHydrogens(i));
+        if (const int q = m.GetAtom(i)->GetCharge()) atom += (q > 0 ? "+" : "") + std::to_string(q);
+        atom += ":";
+        for (const std::string& n : next)
+            atom += n;
+        atoms.push_back(atom);
+    }
+    std::sort(atoms.begin(), atoms.end());
+    std::string text = "next=";
+    for (size_t i = 0; i < atoms.size(); ++i)
+        text += (i ? "," : "") + atoms[i];
+    return text;
+}
+
 } // namespace
 
-TEST(RingNames, AgreeWithTheReferenceConverter) { CheckAgainstReference("ring_names", 36); }
+TEST(RingNames, AgreeWithTheReferenceConverter) {
+    CheckAgainstReference("ring_names", 88);
+    std::ifstream in(std::string(SKELVANE_NTS_TEST_DATA) + "/ring_names_opsin.txt");
+    int compared = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::stringstream cut(line);
+        for (std::string field; std::getline(cut, field, '\t');)
+            fields.push_back(field);
+        if (line.empty() || line[0] == '#' || fields.size() < 5) continue;
+        std::string message;
+        auto molecule = Convert(fields[0], message);
+        if (!molecule) continue; // reported above
+        EXPECT_EQ(Neighbours(*molecule), fields[4]) << fields[0] << " (" << fields[1] << ")";
+        ++compared;
+    }
+    EXPECT_GE(compared, 88);
+}
 
 // Descriptors whose numbers do not fit the parent chain are refused with
 // the text of the descriptor and the parent as written.
@@ -59,4 +102,15 @@ TEST(RingNames, PartsOutsideTheirPatternKeepOtherReadings) {
     std::string message;
     EXPECT_FALSE(Convert("ole", message));
     EXPECT_FALSE(Convert("bicyclo", message));
+}
+
+// A quinone ending with no ring word before it is put on a benzene ring.
+TEST(RingNames, QuinoneWithoutRingWordTakesBenzene) {
+    std::string message;
+    auto bare = Convert("1,4-quinone", message);
+    ASSERT_TRUE(bare) << message;
+    auto benzo = Convert("1,4-benzoquinone", message);
+    ASSERT_TRUE(benzo) << message;
+    EXPECT_EQ(Neighbours(*bare), Neighbours(*benzo));
+    EXPECT_EQ(Neighbours(*bare), "next=C:0:CCO,C:0:CCO,C:1:CC,C:1:CC,C:1:CC,C:1:CC,O:0:C,O:0:C");
 }
