@@ -19,7 +19,6 @@ void nomTree::BuildGlycerides() {}
 void nomTree::BuildAcyloins() {}
 void nomTree::BuildAcenes() {}
 void nomTree::BuildBridgeWords() {}
-void nomTree::AttachBridges() {}
 void nomTree::ApplyOxidationStates() {}
 void nomTree::ClassifyImines() {}
 void nomTree::ApplyBasicGroups() {}
