@@ -11,7 +11,6 @@ void nomTree::ApplyNaturalSkeletonTerms() {}
 void nomTree::RereadPseudoSugars() {}
 void nomTree::BuildCyanicAcids() {}
 void nomTree::ApplyThioReplacement() {}
-void nomTree::BuildSubstitutedBenzenes() {}
 void nomTree::CombineNumeralPrefixes() {}
 void nomTree::ResolveAcidDerivers() {}
 void nomTree::BuildChains() {}
