@@ -14,6 +14,7 @@
 #include "core/kvCTab.h"
 #include "core/kvPeriodicTable.h"
 #include "nametostructure/NameConverter.h"
+#include "nametostructure/TokenCodes.h"
 #include "nametostructure/tests/ShippedLexicon.h"
 
 // Defined beside the stereo-name comparison.
@@ -113,4 +114,33 @@ TEST(RingNames, QuinoneWithoutRingWordTakesBenzene) {
     ASSERT_TRUE(benzo) << message;
     EXPECT_EQ(Neighbours(*bare), Neighbours(*benzo));
     EXPECT_EQ(Neighbours(*bare), "next=C:0:CCO,C:0:CCO,C:1:CC,C:1:CC,C:1:CC,C:1:CC,O:0:C,O:0:C");
+}
+
+// A six-membered stem after its heteroatom prefixes: one "az" before "ine"
+// is the lexicon's special azine (pyridine); after "ox" with a prefix of four
+// hydrogens before it the stem is re-read; two nitrogens make it a
+// heterocycle whose prefixes are placed later.
+TEST(RingNames, SixMemberedStems) {
+    nomConverter& lexicon = ShippedLexicon();
+    const auto tree = [&](std::initializer_list<const char*> words) {
+        nomTree t(&lexicon);
+        for (const char* w : words)
+            t.Append(new LigandNode(*lexicon.FindExact(w)));
+        t.BuildHeteromonocycles();
+        return t;
+    };
+    nomTree azine = tree({"az", "ine"});
+    ASSERT_EQ(azine.Size(), 1);
+    EXPECT_EQ(azine.root->name, "azine");
+    EXPECT_EQ(azine.root->AtomElement(0), 7);
+    EXPECT_EQ(azine.root->AtomCount(), 6);
+
+    nomTree reread = tree({"sila", "ox", "ine"});
+    ASSERT_EQ(reread.Size(), 3);
+    EXPECT_NE(reread.Last()->type, kTypeHeterocyc);
+
+    nomTree diazine = tree({"az", "az", "ine"});
+    ASSERT_EQ(diazine.Size(), 3);
+    EXPECT_EQ(diazine.Last()->type, kTypeRoot);
+    EXPECT_EQ(diazine.Last()->subtype, kSubHeterocyc);
 }
