@@ -14,7 +14,6 @@ void nomTree::ApplyThioReplacement() {}
 void nomTree::CombineNumeralPrefixes() {}
 void nomTree::ResolveAcidDerivers() {}
 void nomTree::BuildChains() {}
-void nomTree::BuildGlycerides() {}
 void nomTree::BuildAcyloins() {}
 void nomTree::BuildAcenes() {}
 void nomTree::BuildBridgeWords() {}

@@ -56,7 +56,7 @@ std::string Neighbours(kvMolecule& m) {
 } // namespace
 
 TEST(RingNames, AgreeWithTheReferenceConverter) {
-    CheckAgainstReference("ring_names", 137);
+    CheckAgainstReference("ring_names", 140);
     std::ifstream in(std::string(SKELVANE_NTS_TEST_DATA) + "/ring_names_opsin.txt");
     int compared = 0;
     for (std::string line; std::getline(in, line);) {
@@ -71,7 +71,7 @@ TEST(RingNames, AgreeWithTheReferenceConverter) {
         EXPECT_EQ(Neighbours(*molecule), fields[4]) << fields[0] << " (" << fields[1] << ")";
         ++compared;
     }
-    EXPECT_GE(compared, 137);
+    EXPECT_GE(compared, 140);
 }
 
 // Descriptors whose numbers do not fit the parent chain are refused with
@@ -143,4 +143,16 @@ TEST(RingNames, SixMemberedStems) {
     ASSERT_EQ(diazine.Size(), 3);
     EXPECT_EQ(diazine.Last()->type, kTypeRoot);
     EXPECT_EQ(diazine.Last()->subtype, kSubHeterocyc);
+}
+
+// Acyl chains without locants go on the glycerol oxygens in turn (the
+// reference converter puts them on carbons).
+TEST(RingNames, GlyceridesWithoutLocantsAreEsters) {
+    std::string message;
+    auto bare = Convert("tripalmitoylglycerol", message);
+    ASSERT_TRUE(bare) << message;
+    auto placed = Convert("1,2,3-tripalmitoylglycerol", message);
+    ASSERT_TRUE(placed) << message;
+    EXPECT_EQ(Neighbours(*bare), Neighbours(*placed));
+    EXPECT_NE(Neighbours(*bare).find("O:0:CC,O:0:CC,O:0:CC"), std::string::npos) << Neighbours(*bare);
 }
