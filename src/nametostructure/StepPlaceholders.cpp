@@ -14,7 +14,6 @@ void nomTree::ApplyThioReplacement() {}
 void nomTree::CombineNumeralPrefixes() {}
 void nomTree::ResolveAcidDerivers() {}
 void nomTree::BuildChains() {}
-void nomTree::BuildAcyloins() {}
 void nomTree::BuildAcenes() {}
 void nomTree::BuildBridgeWords() {}
 void nomTree::ApplyOxidationStates() {}
