@@ -7,7 +7,6 @@
 
 // Steps of the transform sequence that later parts of the converter fill in.
 void nomTree::BuildCrownsAndAnnulenes() {}
-void nomTree::ApplyNaturalSkeletonTerms() {}
 void nomTree::RereadPseudoSugars() {}
 void nomTree::BuildCyanicAcids() {}
 void nomTree::ApplyThioReplacement() {}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/kvAtom.h"
+#include "core/kvBond.h"
 #include "core/kvCTab.h"
 #include "core/kvPeriodicTable.h"
 #include "nametostructure/NameConverter.h"
@@ -155,4 +156,39 @@ TEST(RingNames, GlyceridesWithoutLocantsAreEsters) {
     ASSERT_TRUE(placed) << message;
     EXPECT_EQ(Neighbours(*bare), Neighbours(*placed));
     EXPECT_NE(Neighbours(*bare).find("O:0:CC,O:0:CC,O:0:CC"), std::string::npos) << Neighbours(*bare);
+}
+
+// Steroid terms: 5alpha (or 5a) becomes a descriptor of the skeleton written
+// in front of its text; nor removes the atom at its locant, seco the bond
+// between its two locants.
+TEST(RingNames, SteroidTerms) {
+    nomConverter& lexicon = ShippedLexicon();
+    for (const char* written : {"5alpha", "5a"}) {
+        nomTree tree(&lexicon);
+        tree.Append(new LigandNode(written, kTypeUnknown, kSubUnknown, "x,x"));
+        tree.Append(new LigandNode(*lexicon.FindExact("androstane")));
+        tree.ApplyNaturalSkeletonTerms();
+        ASSERT_EQ(tree.Size(), 1) << written;
+        EXPECT_EQ(tree.root->name, "5alpha-androstane");
+        ASSERT_EQ(tree.root->stereoTerms.size(), 1u);
+        EXPECT_EQ(tree.root->stereoTerms[0].kind, 14);
+        EXPECT_EQ(tree.root->stereoTerms[0].locant, "5");
+    }
+    std::string message;
+    auto nor = Convert("19-norandrostane", message);
+    ASSERT_TRUE(nor) << message;
+    auto estrane = Convert("estrane", message);
+    ASSERT_TRUE(estrane) << message;
+    EXPECT_EQ(Neighbours(*nor), Neighbours(*estrane));
+    auto seco = Convert("9,10-secoandrostane", message);
+    ASSERT_TRUE(seco) << message;
+    int heavy = 0, bonds = 0;
+    for (int16_t i = 0; i < seco->GetNA(); ++i)
+        heavy += seco->GetAtom(i)->GetType() != 1;
+    for (int16_t b = 0; b < seco->GetNB(); ++b)
+        bonds += seco->GetAtom(seco->GetBond(b)->GetAtom1())->GetType() != 1 &&
+                 seco->GetAtom(seco->GetBond(b)->GetAtom2())->GetType() != 1;
+    EXPECT_EQ(heavy, 19);
+    EXPECT_EQ(bonds, 21); // one ring bond fewer than androstane's 22
+    EXPECT_FALSE(Convert("21-norandrostane", message));
 }
