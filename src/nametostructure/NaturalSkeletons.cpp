@@ -39,6 +39,25 @@ void RemoveNorAtom(LigandNode& p, const std::string& locant) {
     p.RemoveAtom(a);
 }
 
+// abeo: "5(4->3)" moves the bond 5-4 to 5-3; the arrow is read with the
+// locant after it.
+bool MoveAbeoBond(nomTree& tree, LigandNode& p, LigandNode* r) {
+    LigandNode* a = r->prev;
+    LigandNode* b = a->prev;
+    LigandNode* c = b->prev;
+    const std::string to = a->name.substr(a->name.find_first_not_of("->"));
+    const int16_t at = p.FindLocant(to, true, true), from = p.FindLocant(b->name, true, true),
+                  centre = p.FindLocant(c->name, true, true);
+    const kvCTab* table = p.fragment.GetCTab();
+    if (at < 0 || from < 0 || centre < 0 || table->BondBetween(centre, from) < 0) return false;
+    p.RemoveBond(centre, from);
+    p.AddBond(centre, at, 1);
+    p.name = c->name + "(" + b->name + "->" + to + ")-" + r->name + "-" + p.name;
+    for (LigandNode* n : {a, b, c})
+        tree.Remove(n);
+    return true;
+}
+
 } // namespace
 
 void nomTree::ApplyNaturalSkeletonTerms() {
@@ -87,7 +106,10 @@ void nomTree::ApplyNaturalSkeletonTerms() {
                     p->name = b->name + "," + a->name + "-" + r->name + "-" + p->name;
                     Remove(a);
                     Remove(b);
-                } else if (r->subtype == kSubNatNor || r->subtype == kSubNatSeco) {
+                } else if (r->subtype == kSubNatAbeo && IsLocant(r->prev) && IsLocant(r->prev->prev) &&
+                           IsLocant(r->prev->prev->prev)) {
+                    failed = !MoveAbeoBond(*this, *p, r);
+                } else if (r->subtype == kSubNatNor || r->subtype == kSubNatSeco || r->subtype == kSubNatAbeo) {
                     failed = true;
                 }
             }

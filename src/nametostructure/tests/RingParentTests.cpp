@@ -160,7 +160,7 @@ TEST(RingNames, GlyceridesWithoutLocantsAreEsters) {
 
 // Steroid terms: 5alpha (or 5a) becomes a descriptor of the skeleton written
 // in front of its text; nor removes the atom at its locant, seco the bond
-// between its two locants.
+// between its two locants, abeo moves a bond.
 TEST(RingNames, SteroidTerms) {
     nomConverter& lexicon = ShippedLexicon();
     for (const char* written : {"5alpha", "5a"}) {
@@ -191,4 +191,13 @@ TEST(RingNames, SteroidTerms) {
     EXPECT_EQ(heavy, 19);
     EXPECT_EQ(bonds, 21); // one ring bond fewer than androstane's 22
     EXPECT_FALSE(Convert("21-norandrostane", message));
+    // abeo: the bond 5-4 becomes 5-3, so C4 is left as a third methyl group
+    // on a five-membered ring A.
+    auto abeo = Convert("5(4->3)abeo-androstane", message);
+    ASSERT_TRUE(abeo) << message;
+    const std::string described = Neighbours(*abeo);
+    size_t methyls = 0;
+    for (size_t at = described.find("C:3:C"); at != std::string::npos; at = described.find("C:3:C", at + 1))
+        ++methyls;
+    EXPECT_EQ(methyls, 3u) << described;
 }
