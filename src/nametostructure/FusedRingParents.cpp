@@ -3,7 +3,6 @@
 // locants name and the atoms its numeric locants name (furo[3,2-b]pyridine,
 // benzo[b]thiophene, naphtho[2,1-b]furan). The grown system is renumbered
 // as a fused ring system.
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -15,10 +14,6 @@
 #include "nametostructure/TokenTests.h"
 
 namespace {
-
-bool StartsWithDigit(const LigandNode* n) {
-    return IsLocant(n) && !n->name.empty() && std::isdigit(static_cast<unsigned char>(n->name[0]));
-}
 
 bool IsLetterLocant(const LigandNode* n) {
     if (!IsLocant(n) || n->name.empty()) return false;
@@ -34,8 +29,6 @@ bool HasHeteroatom(const LigandNode& n) {
         if (n.AtomElement(i) != 6 && n.AtomElement(i) != 1) return true;
     return false;
 }
-
-std::string UpToApostrophe(const std::string& text) { return text.substr(0, text.find('\'')); }
 
 // The perimeter of the fragment, oriented from its locant 1 to its locant 2;
 // false when either is not on it.
@@ -79,9 +72,9 @@ void FusePrefix(nomTree& tree, LigandNode* i, LigandNode* j, const AtomCycle& z)
     std::string locants;
     if (i->subtype != kSubBenzo) {
         AtomCycle p;
-        if (!OrientedPerimeter(*i, i->fragment, p) || !StartsWithDigit(k)) throw Contradiction(written);
-        while (StartsWithDigit(k)) {
-            const int16_t atom = i->FindLocant(UpToApostrophe(k->name), true, true);
+        if (!OrientedPerimeter(*i, i->fragment, p) || !IsDigitLocant(k)) throw Contradiction(written);
+        while (IsDigitLocant(k)) {
+            const int16_t atom = i->FindLocant(k->BaseName(), true, true);
             if (atom < 0) throw Contradiction(written);
             incoming.push_back(atom);
             locants += (locants.empty() ? "" : ",") + k->name;
@@ -156,7 +149,7 @@ void nomTree::FuseBenzo() {
         while (IsHydroLocant(w))
             w = w->prev;
         bool fused = false;
-        if ((!after || IsLocant(after) || after->separator == ' ') && StartsWithDigit(w) && HasHeteroatom(*e)) {
+        if ((!after || IsLocant(after) || after->separator == ' ') && IsDigitLocant(w) && HasHeteroatom(*e)) {
             AtomCycle z;
             if (OrientedPerimeter(*e, e->fragment, z)) {
                 const int length = static_cast<int>(z.size());
@@ -177,7 +170,7 @@ void nomTree::FuseBenzo() {
             }
         }
         if (!fused) e->FuseAtEndBond(*b);
-        if (StartsWithDigit(e)) b->name += "-";
+        if (IsDigitLocant(e)) b->name += "-";
         e->name = b->name + e->name;
         Remove(b);
         changed = true;

@@ -2,7 +2,6 @@
 // written before them: the 5alpha/5beta descriptor of a steroid, and the
 // operators nor (an atom removed), seco (a ring bond broken) and abeo (a
 // bond moved) at their locants.
-#include <cctype>
 #include <string>
 
 #include "core/kvCTab.h"
@@ -12,10 +11,6 @@
 #include "nametostructure/TokenTests.h"
 
 namespace {
-
-bool StartsWithDigit(const LigandNode* n) {
-    return IsLocant(n) && !n->name.empty() && std::isdigit(static_cast<unsigned char>(n->name[0]));
-}
 
 bool IsSkeletonTerm(const LigandNode* n) {
     return IsNatDeriver(n) || IsLocant(n) || IsHydroH(n) || IsHydroRoot(n);
@@ -68,7 +63,7 @@ void nomTree::ApplyNaturalSkeletonTerms() {
             Remove(p->prev->prev);
         }
         for (LigandNode* n = root; n; n = n->next)
-            if (IsLocant(n) && (n->name == "alpha" || n->name == "beta") && StartsWithDigit(n->prev)) {
+            if (IsLocant(n) && (n->name == "alpha" || n->name == "beta") && IsDigitLocant(n->prev)) {
                 n->name = n->prev->name + n->name;
                 Remove(n->prev);
             }

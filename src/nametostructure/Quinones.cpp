@@ -1,7 +1,6 @@
 // Quinones: the ending quinone after a ring word puts two oxo groups on the
 // ring at the locants before it (1,4-benzoquinone, 1,4-naphthoquinone); a
 // quinone without a ring word before it gets a benzene parent.
-#include <cctype>
 
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
@@ -10,10 +9,6 @@
 #include "nametostructure/TokenTests.h"
 
 namespace {
-
-bool StartsWithDigit(const LigandNode* n) {
-    return IsLocant(n) && !n->name.empty() && std::isdigit(static_cast<unsigned char>(n->name[0]));
-}
 
 bool IsRingWord(LigandNode* n) { return (IsRootLike(n) || IsBenzo(n)) && n->RingCount() > 0; }
 
@@ -30,14 +25,14 @@ void nomTree::BuildQuinones() {
         if (IsRootLike(w) || IsBenzo(w) || IsOpFuser(w)) {
             LigandNode* l = w->prev;
             if (IsLocant(l) && !(v->next && v->next->type == kTypeYlene) &&
-                (!StartsWithDigit(l) || StartsWithDigit(l->prev))) {
+                (!IsDigitLocant(l) || IsDigitLocant(l->prev))) {
                 w->type = kTypeRoot;
                 w->subtype = kSubRoot;
                 v->subtype = kSubSuffix;
                 MergeAmbigs(v);
                 w->AttachSubstituent(*v, l->name, false);
                 std::string text = l->name;
-                if (StartsWithDigit(l)) {
+                if (IsDigitLocant(l)) {
                     LigandNode* earlier = l->prev;
                     w->AttachSubstituent(*v, earlier->name, false);
                     text = earlier->name + "," + text;
@@ -76,7 +71,7 @@ void nomTree::BuildQuinones() {
                 continue;
             }
             insertBefore = c;
-        } else if (StartsWithDigit(w) && StartsWithDigit(w->prev)) {
+        } else if (IsDigitLocant(w) && IsDigitLocant(w->prev)) {
             if (IsRingWord(w->prev->prev)) {
                 v->subtype = kSubSuffix;
                 v->count = 2;

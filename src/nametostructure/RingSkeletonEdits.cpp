@@ -22,15 +22,6 @@ int16_t BondBetween(kvMolecule& m, int16_t a, int16_t b) {
     return table ? table->BondBetween(a, b) : -1;
 }
 
-// Appends the incoming fragment's atoms and bonds; the offset of its atom 0.
-int16_t AppendAtoms(kvMolecule& into, const kvMolecule& from) {
-    const int16_t offset = static_cast<int16_t>(into.GetNA());
-    kvMolecule incoming(from);
-    into.AddMolecule(incoming, true);
-    into.DiscardPerception();
-    return offset;
-}
-
 } // namespace
 
 void LigandNode::ReplaceAtom(LigandNode& r, const std::string& locant, int v) {
@@ -77,9 +68,8 @@ void LigandNode::FuseAtEndBond(LigandNode& n) {
     RemoveLocantName(std::to_string(count - 1));
     n.ClearLocantNames();
     n.NumberAtoms(0, 9999, count - 4);
-    const int16_t offset = AppendAtoms(fragment, n.fragment);
-    MergeStereoDescriptors(n, offset);
-    MergeLocantNames(n, offset);
+    const int16_t offset = static_cast<int16_t>(AtomCount());
+    AddComponent(n);
     RemoveBond(offset, static_cast<int16_t>(offset + 1));
     MergeAtomInto(c, offset);
     MergeAtomInto(d, offset);
@@ -91,7 +81,8 @@ void LigandNode::FusePericyclic(LigandNode& n, const std::vector<int16_t>& path,
         throw ChemNameExceptionVerbose(3, "Contradictory pericyclic definition");
     for (int16_t atom : other)
         if (atom < 0 || atom >= n.AtomCount()) throw ChemNameExceptionVerbose(3, "Contradictory pericyclic definition");
-    const int16_t offset = AppendAtoms(fragment, n.fragment);
+    const int16_t offset = static_cast<int16_t>(AtomCount());
+    AddComponent(n);
     for (size_t i = 0; i + 1 < path.size(); ++i) {
         const int16_t bond = BondBetween(fragment, path[i], path[i + 1]);
         if (bond < 0 || path[i] >= offset || path[i + 1] >= offset)

@@ -11,15 +11,14 @@
 
 namespace {
 
-std::string UpToApostrophe(const std::string& text) { return text.substr(0, text.find('\'')); }
-
 // The node when it is a locant whose text up to its apostrophe names an
 // atom of the component.
 LigandNode* LocantOf(LigandNode* n, LigandNode* component) {
-    return IsLocant(n) && component->FindLocant(UpToApostrophe(n->name), true, true) >= 0 ? n : nullptr;
+    return IsLocant(n) && component->FindLocant(n->BaseName(), true, true) >= 0 ? n : nullptr;
 }
 
-std::string TextOf(const LigandNode* n) { return n ? n->name : std::string(); }
+// The text of a locant up to its apostrophe, empty when there is none.
+std::string BaseOf(const LigandNode* n) { return n ? n->BaseName() : std::string(); }
 
 } // namespace
 
@@ -45,7 +44,7 @@ void nomTree::BuildSpiroUnions() {
                 LigandNode* y = x ? LocantOf(x->prev, q) : nullptr;
                 MergeAmbigs(q);
                 LigandNode copy(*q);
-                q->FuseAtLocants(copy, UpToApostrophe(TextOf(x)), UpToApostrophe(TextOf(y)));
+                q->FuseAtLocants(copy, BaseOf(x), BaseOf(y));
                 q->name = s->name + l->name + "[" + q->name;
                 if (y) q->name = y->name + "-" + q->name;
                 if (x) q->name = x->name + "-" + q->name;
@@ -65,7 +64,7 @@ void nomTree::BuildSpiroUnions() {
             }
             r->PrimeAllLocants();
             MergeAmbigs(r);
-            q->FuseAtLocants(*r, UpToApostrophe(TextOf(x)), y ? UpToApostrophe(y->name) + "'" : std::string());
+            q->FuseAtLocants(*r, BaseOf(x), y ? y->BaseName() + "'" : std::string());
             q->name = s->name + "[" + q->name + "-" + (x ? x->name + "-" : "") + (y ? y->name + "-" : "") + r->name + "]";
             for (LigandNode* n : {r, x, y})
                 if (n) Remove(n);
