@@ -185,9 +185,9 @@ def ringname_bench():
         return ms
 
     start = min(opsin("") for _ in range(3))
-    rounds = 5
+    rounds = 10
     line("convert ring_names.txt (names)", len(names), (opsin("\n".join(names * rounds) + "\n") - start) / rounds)
-    line("convert naphtho[2,1-b]furan x100 (names)", 100, opsin("naphtho[2,1-b]furan\n" * 100) - start)
+    line("convert naphtho[2,1-b]furan x1000 (names)", 1000, opsin("naphtho[2,1-b]furan\n" * 1000) - start)
 
 
 PEERS = {"corpus_bench": corpus_bench, "fragment_bench": fragment_bench, "builder_bench": builder_bench,

@@ -42,12 +42,12 @@ int main() {
     if (!converter.LoadLexicon(SKELVANE_NTS_LEXICON)) return 1;
     int failed = 0;
     const std::vector<std::string> names = RingNames();
-    const int rounds = 5;
+    const int rounds = 10;
     const double ms = ConvertAll(converter, names, rounds, failed);
     Bench_Line("convert ring_names.txt (names)", static_cast<long long>(names.size()), ms);
     std::fprintf(stderr, "%d of %zu ring names failed\n", failed / rounds, names.size());
     const std::vector<std::string> one{"naphtho[2,1-b]furan"};
-    Bench_Line("convert naphtho[2,1-b]furan x100 (names)", 100, ConvertAll(converter, one, 100, failed) * 100);
+    Bench_Line("convert naphtho[2,1-b]furan x1000 (names)", 1000, ConvertAll(converter, one, 1000, failed) * 1000);
     if (const char* work = std::getenv("SKELVANE_BENCH_WORK")) {
         std::ofstream out(std::string(work) + "/ring_names.txt");
         for (const std::string& name : names)
