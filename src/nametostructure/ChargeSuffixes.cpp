@@ -20,6 +20,23 @@ int16_t NextChargeable(LigandNode& p, int16_t from) {
     return -1;
 }
 
+// In a ring of several nitrogens, the nitrogen that the last substituent
+// locant before the parent names takes the charge, so that each named
+// nitrogen can carry its group (1-ethyl-3-methylimidazolium); -1 otherwise.
+int16_t NamedNitrogen(LigandNode& p) {
+    int nitrogens = 0;
+    for (int16_t i = 0; i < p.AtomCount(); ++i)
+        nitrogens += p.AtomElement(i) == 7 && p.AtomCharge(i) == 0;
+    if (nitrogens < 2) return -1;
+    for (LigandNode* n = p.prev; n && n->separator != ' '; n = n->prev) {
+        if (!IsLocant(n)) continue;
+        const int16_t atom = p.FindLocant(n->name, true, true);
+        if (atom >= 0 && p.AtomElement(atom) == 7 && p.AtomCharge(atom) == 0) return atom;
+        if (n->separator == '(') break;
+    }
+    return -1;
+}
+
 int16_t FirstHeteroatom(LigandNode& p) {
     for (int16_t i = 0; i < p.AtomCount(); ++i)
         if (IsHeteroatom(p.AtomElement(i))) return i;
@@ -53,6 +70,7 @@ void nomTree::ApplyChargeSuffixes() {
         // prefixes take their places (1-methylpyridinium); other parents
         // take the ending once their suffixes are on.
         const bool now = a >= 0 && p->RingCount() > 0;
+        if (now && !l && NamedNitrogen(*p) >= 0) a = NamedNitrogen(*p);
         if (!l && !now && p->subtype != kSubOline && p->subtype != kSubBranchedAlk && !IsAminoAcidLike(p) &&
             MoveToSuffixes(p, &c, 0))
             continue;
