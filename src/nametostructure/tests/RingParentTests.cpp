@@ -57,7 +57,7 @@ std::string Neighbours(kvMolecule& m) {
 } // namespace
 
 TEST(RingNames, AgreeWithTheReferenceConverter) {
-    CheckAgainstReference("ring_names", 172);
+    CheckAgainstReference("ring_names", 195);
     std::ifstream in(std::string(SKELVANE_NTS_TEST_DATA) + "/ring_names_opsin.txt");
     int compared = 0;
     for (std::string line; std::getline(in, line);) {
@@ -72,7 +72,7 @@ TEST(RingNames, AgreeWithTheReferenceConverter) {
         EXPECT_EQ(Neighbours(*molecule), fields[4]) << fields[0] << " (" << fields[1] << ")";
         ++compared;
     }
-    EXPECT_GE(compared, 172);
+    EXPECT_GE(compared, 195);
 }
 
 // Descriptors whose numbers do not fit the parent chain are refused with
