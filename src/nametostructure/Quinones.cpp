@@ -1,5 +1,6 @@
 // Quinones: the ending quinone after a ring word puts two oxo groups on the
-// ring at the locants before it (1,4-benzoquinone, 1,4-naphthoquinone); a
+// ring at the locants before it (1,4-benzoquinone, 1,4-naphthoquinone,
+// p-benzoquinone); a
 // quinone without a ring word before it gets a benzene parent.
 
 #include "nametostructure/NameConverter.h"
@@ -26,12 +27,25 @@ void nomTree::BuildQuinones() {
             LigandNode* l = w->prev;
             if (IsLocant(l) && !(v->next && v->next->type == kTypeYlene) &&
                 (!IsDigitLocant(l) || IsDigitLocant(l->prev))) {
+                const bool benzo = IsBenzo(w);
                 w->type = kTypeRoot;
                 w->subtype = kSubRoot;
                 v->subtype = kSubSuffix;
                 MergeAmbigs(v);
-                w->AttachSubstituent(*v, l->name, false);
                 std::string text = l->name;
+                if (benzo && (text == "o" || text == "p")) {
+                    // o- and p-benzoquinone: the oxo groups at 1,2 or 1,4.
+                    w->AttachSubstituent(*v, "1", false);
+                    w->AttachSubstituent(*v, text == "o" ? "2" : "4", false);
+                    w->name = text + "-" + w->name + v->name;
+                    Remove(l);
+                    LigandNode* next = v->next;
+                    Remove(v);
+                    changed = true;
+                    v = next;
+                    continue;
+                }
+                w->AttachSubstituent(*v, l->name, false);
                 if (IsDigitLocant(l)) {
                     LigandNode* earlier = l->prev;
                     w->AttachSubstituent(*v, earlier->name, false);
