@@ -42,6 +42,22 @@ int ReplacementCount(LigandNode* stem) {
 } // namespace
 
 void nomTree::BuildHeteromonocycles() {
+    // The stem ole loses its e before a suffix, so heteroatom prefixes and
+    // then ol with more of the word after it name the five-membered ring
+    // (1,3,4-oxadiazol-2-amine).
+    for (LigandNode* o = root; o; o = o->next) {
+        if (!IsSuffix(o) || o->name != "ol" || !IsReplacement(o->prev) || !o->next) continue;
+        if (!IsLocant(o->next) && !IsSuffix(o->next)) continue;
+        const nomToken* stem = lexicon ? lexicon->FindExact("ole") : nullptr;
+        if (!stem || stem->type != kTypeHeterocyc) break;
+        auto* made = new LigandNode(*stem);
+        made->name = o->name;
+        made->separator = o->separator;
+        InsertAfter(made, o);
+        Remove(o);
+        o = made;
+        changed = true;
+    }
     for (LigandNode* h = root; h; h = h->next) {
         if (!IsHeterocycleLike(h)) continue;
         const int n = ReplacementCount(h);
