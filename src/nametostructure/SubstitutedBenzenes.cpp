@@ -1,6 +1,7 @@
 // Trivial names of substituted benzenes whose second group
 // comes from a part-two entry of the lexicon: toluidines, xylidines,
-// anisidines, phenetidines, cymenes (o-toluidine, 2,6-xylidine, p-cymene).
+// anisidines, phenetidines, cymenes, picolines (o-toluidine, 2,6-xylidine,
+// p-cymene, 4-picoline).
 // The locants before the name place the group.
 #include <string>
 
@@ -81,6 +82,8 @@ void nomTree::BuildSubstitutedBenzenes() {
             Remove(l1);
             Remove(l2);
             l2 = nullptr;
+        } else if (q->subtype == kSubPicoline) {
+            attach("2"); // picoline alone: 2-methylpyridine
         } else {
             const int16_t one = q->FindLocant("1", true, true);
             const int f = one >= 0 ? q->FreeHydrogens(one, false) : 0;
