@@ -169,8 +169,29 @@ def sdg_bench():
         print(f"# layout.{cls} " + layout_quality(mols)[2:], flush=True)
 
 
+def ringname_bench():
+    """libopsin-java converts the ring names our program converted, in one run of its command-line
+    program per case; the time of a run on an empty input (the Java start) is taken off."""
+    import subprocess
+    jar = "/usr/share/java/opsin-cli.jar"
+    if not os.path.exists(jar):
+        return
+    with open(os.path.join(WORK, "ring_names.txt")) as f:
+        names = [n for n in f.read().splitlines() if n]
+
+    def opsin(text):
+        _, ms = timed(lambda: subprocess.run(["java", "-jar", jar, "-osmi"], input=text, capture_output=True,
+                                             text=True, check=True))
+        return ms
+
+    start = min(opsin("") for _ in range(3))
+    rounds = 10
+    line("convert ring_names.txt (names)", len(names), (opsin("\n".join(names * rounds) + "\n") - start) / rounds)
+    line("convert naphtho[2,1-b]furan x1000 (names)", 1000, opsin("naphtho[2,1-b]furan\n" * 1000) - start)
+
+
 PEERS = {"corpus_bench": corpus_bench, "fragment_bench": fragment_bench, "builder_bench": builder_bench,
-         "naming_bench": naming_bench, "sdg_bench": sdg_bench}
+         "naming_bench": naming_bench, "sdg_bench": sdg_bench, "ringname_bench": ringname_bench}
 
 
 def main():

@@ -236,6 +236,23 @@ public:
     // After a layout: wedges at the atoms that carry a mark, drawn for it.
     void CompleteWedges();
 
+    // --- Ring skeleton edits (RingSkeletonEdits.cpp) -------------------------
+    // The atom of the locant (without one, the first carbon with room for
+    // the incoming element's bonds) takes the element and charge of r's atom
+    // 0, with the explicit valence v + 1 when v is above 0; throws "Could not
+    // identify locant" when there is none.
+    void ReplaceAtom(LigandNode& r, const std::string& locant, int v);
+    // Absorbs n and merges its atom b into atom a (a spiro junction); the
+    // locants name the atoms (empty: the first atom able to take two bonds).
+    void FuseAtAtoms(LigandNode& n, int16_t a, int16_t b);
+    void FuseAtLocants(LigandNode& n, const std::string& p, const std::string& q);
+    // Fuses n's atoms 0 and 1 onto the atoms of the two highest numbers.
+    void FuseAtEndBond(LigandNode& n);
+    // Fuses n along a path of this node's atoms and the matching path of
+    // n's atoms; throws "Contradictory pericyclic definition" (code 3) when
+    // this node's path is not bonded.
+    void FusePericyclic(LigandNode& n, const std::vector<int16_t>& path, const std::vector<int16_t>& other);
+
     // --- Locants and atom bookkeeping --------------------------------------
     // The atom a locant text names, -1 when none (see FragmentBookkeeping.cpp
     // for the order of the strategies).

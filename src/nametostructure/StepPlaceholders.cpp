@@ -4,36 +4,22 @@
 // steps, the parser and the sequence work end to end in the meantime.
 #include "nametostructure/NameTree.h"
 
-void nomTree::BuildSpiroUnions() {}
 
 // Steps of the transform sequence that later parts of the converter fill in.
 void nomTree::BuildCrownsAndAnnulenes() {}
-void nomTree::ApplyNaturalSkeletonTerms() {}
 void nomTree::RereadPseudoSugars() {}
 void nomTree::BuildCyanicAcids() {}
 void nomTree::ApplyThioReplacement() {}
-void nomTree::BuildSubstitutedBenzenes() {}
 void nomTree::CombineNumeralPrefixes() {}
 void nomTree::ResolveAcidDerivers() {}
-void nomTree::BuildHeteromonocycles() {}
 void nomTree::BuildChains() {}
-void nomTree::BuildGlycerides() {}
-void nomTree::BuildAcyloins() {}
-void nomTree::BuildVonBaeyerSystems() {}
 void nomTree::BuildAcenes() {}
-void nomTree::BuildQuinones() {}
-void nomTree::FuseBenzo() {}
-void nomTree::BuildFusedSystems() {}
 void nomTree::BuildBridgeWords() {}
-void nomTree::AttachBridges() {}
-void nomTree::BuildSpiroSystems() {}
 void nomTree::ApplyOxidationStates() {}
 void nomTree::ClassifyImines() {}
 void nomTree::ApplyBasicGroups() {}
 void nomTree::ApplyOniaPrefixes() {}
-void nomTree::ApplyChargeSuffixes() {}
 void nomTree::PrimeParentLocants() {}
-void nomTree::ApplyReplacementPrefixes() {}
 void nomTree::AttachImines() {}
 void nomTree::ChainRepeatedUnits() {}
 void nomTree::ApplyNProtection() {}

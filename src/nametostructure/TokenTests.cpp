@@ -1,6 +1,8 @@
 // The token type tests.
 #include "nametostructure/TokenTests.h"
 
+#include <cctype>
+
 #include "core/kvAtom.h"
 #include "nametostructure/TokenCodes.h"
 
@@ -29,6 +31,9 @@ bool IsParentOrInfix(const nomToken* n) { return IsRootLike(n) || IsInfix(n); }
 bool IsMultiplier(const nomToken* n) { return TypeIs(n, kTypePrefix); }
 bool IsChainableMultiplier(const nomToken* n) { return TypeIs(n, kTypePrefix) && n->subtype == kSubChainable; }
 bool IsLocant(const nomToken* n) { return TypeIs(n, kTypeUnknown) || TypeIs(n, kTypeOrdinal); }
+bool IsDigitLocant(const nomToken* n) {
+    return IsLocant(n) && !n->name.empty() && std::isdigit(static_cast<unsigned char>(n->name[0]));
+}
 bool IsRadicalWord(const nomToken* n) { return TypeIs(n, kTypeRadical); }
 bool IsCounterion(const nomToken* n) { return TypeIs(n, kTypeCounterion) || SubtypeIs(n, kSubCounterion); }
 bool IsAcyclicChainRoot(const nomToken* n) {

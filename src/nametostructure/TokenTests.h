@@ -11,6 +11,8 @@ bool IsParentOrInfix(const nomToken* node);
 bool IsMultiplier(const nomToken* node);
 bool IsChainableMultiplier(const nomToken* node);
 bool IsLocant(const nomToken* node);
+// A locant word whose text begins with a digit (3, 4a, 2').
+bool IsDigitLocant(const nomToken* node);
 bool IsRadicalWord(const nomToken* node);
 bool IsCounterion(const nomToken* node);
 bool IsAcyclicChainRoot(const nomToken* node);

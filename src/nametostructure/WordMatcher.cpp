@@ -37,7 +37,10 @@ bool RejectedPair(const nomToken* c, const nomToken* r) {
            IsStopword(c) ||
            (r->type == kTypeEnderSugar && c->type != kTypeSugar && c->type != kTypeEnderSugar &&
             c->type != kTypePyranose && c->type != kTypeMultSugar) ||
-           c->type == kTypeOin;
+           c->type == kTypeOin ||
+           // bicyclo, tricyclo ... stand before their bracket; joined to a
+           // word they are a multiplier and cyclo (bicyclohexyl).
+           (IsCyclo(c) && c->value > 1);
 }
 
 bool IsVowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }

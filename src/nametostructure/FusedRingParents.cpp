@@ -1,0 +1,253 @@
+// Fusion names: a benzo prefix fused to a heteromonocycle (1,3-benzodioxole)
+// and fusion prefixes fused onto a base component along the bond its letter
+// locants name and the atoms its numeric locants name (furo[3,2-b]pyridine,
+// benzo[b]thiophene, naphtho[2,1-b]furan). The grown system is renumbered
+// as a fused ring system.
+#include <string>
+#include <vector>
+
+#include "core/kvText.h"
+#include "nametostructure/NameTree.h"
+#include "nametostructure/RingPerimeter.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenListSearches.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+bool IsLetterLocant(const LigandNode* n) {
+    if (!IsLocant(n) || n->name.empty()) return false;
+    for (const char c : n->name)
+        if (c < 'a' || c > 'z') return false;
+    return true;
+}
+
+bool IsNumeric(const LigandNode* n) { return IsLocant(n) && kvIsIntegerText(n->name.c_str()); }
+
+bool HasHeteroatom(const LigandNode& n) {
+    for (int16_t i = 0; i < n.AtomCount(); ++i)
+        if (n.AtomElement(i) != 6 && n.AtomElement(i) != 1) return true;
+    return false;
+}
+
+// The perimeter of the fragment, oriented from its locant 1 to its locant 2;
+// false when either is not on it.
+bool OrientedPerimeter(LigandNode& n, kvMolecule& fragment, AtomCycle& cycle) {
+    if (n.RingCount() < 1) return false;
+    RingPerimeter(cycle, fragment);
+    const int16_t one = n.FindLocant("1", true, true), two = n.FindLocant("2", true, true);
+    return one >= 0 && two >= 0 && OrientCycle(cycle, one, two);
+}
+
+ChemNameExceptionVerbose Contradiction(const std::string& text) {
+    return ChemNameExceptionVerbose(3, "Contradictory pericyclic definition: '" + text + "'");
+}
+
+int16_t At(const AtomCycle& z, int index) {
+    const int length = static_cast<int>(z.size());
+    return length ? z[static_cast<size_t>(((index % length) + length) % length)] : -1;
+}
+
+// The base atoms that a run of fusion letters names along the base
+// perimeter: "a" is the bond from position 0 to 1, "b" from 1 to 2, and so
+// on; the letters of a peri-fusion name consecutive bonds. Empty when a
+// letter lies beyond the perimeter.
+std::vector<int16_t> LetteredAtoms(const AtomCycle& z, const std::string& letters) {
+    const int length = static_cast<int>(z.size());
+    if (letters.empty() || letters[0] - 'a' >= length) return {};
+    std::vector<int16_t> atoms{At(z, letters[0] - 'a')};
+    for (const char c : letters) {
+        if (c - 'a' >= length) return {};
+        atoms.push_back(At(z, c - 'a' + 1));
+    }
+    return atoms;
+}
+
+// One fusion of the prefix onto the base: by its own numeric locants and the
+// base's letters, or, for benzo, by letters or by the first free bond.
+void FusePrefix(nomTree& tree, LigandNode* i, LigandNode* j, const AtomCycle& z) {
+    LigandNode* k = i->next;
+    const std::string written = i->name + "[" + (k ? k->name : std::string()) + "]" + j->name;
+    std::vector<int16_t> incoming, onBase;
+    std::string locants;
+    if (i->subtype != kSubBenzo) {
+        AtomCycle p;
+        if (!OrientedPerimeter(*i, i->fragment, p) || !IsDigitLocant(k)) throw Contradiction(written);
+        while (IsDigitLocant(k)) {
+            const int16_t atom = i->FindLocant(k->BaseName(), true, true);
+            if (atom < 0) throw Contradiction(written);
+            incoming.push_back(atom);
+            locants += (locants.empty() ? "" : ",") + k->name;
+            LigandNode* next = k->next;
+            tree.Remove(k);
+            k = next;
+        }
+        if (!IsLetterLocant(k)) throw Contradiction(written);
+        onBase = LetteredAtoms(z, k->name);
+        locants += "-" + k->name;
+    } else if (IsLetterLocant(k)) {
+        onBase = LetteredAtoms(z, k->name);
+        for (size_t t = 0; t < onBase.size(); ++t)
+            incoming.push_back(static_cast<int16_t>(t));
+        locants = k->name;
+    } else {
+        // No locants: the first bond of two carbons with hydrogen on the rim.
+        for (size_t t = 0; t + 1 < z.size() && onBase.empty(); ++t)
+            if (j->AtomElement(z[t]) == 6 && j->AtomElement(z[t + 1]) == 6 && j->FreeHydrogens(z[t], false) > 0 &&
+                j->FreeHydrogens(z[t + 1], false) > 0 && j->NeighbourCount(z[t]) == 2 &&
+                j->NeighbourCount(z[t + 1]) == 2)
+                onBase = {z[t], z[t + 1]};
+        incoming = {0, 1};
+        if (onBase.empty()) throw Contradiction(i->name + j->name);
+        k = nullptr;
+    }
+    if (onBase.size() != incoming.size()) throw Contradiction(written);
+    j->FusePericyclic(*i, onBase, incoming);
+    if (k) {
+        i->name += "[" + locants + "]";
+        tree.Remove(k);
+    }
+}
+
+} // namespace
+
+void nomTree::FuseBenzo() {
+    for (LigandNode* b = root; b;) {
+        if (!IsBenzo(b) || !b->next) {
+            b = b->next;
+            continue;
+        }
+        LigandNode* e = b->next;
+        bool replacementPassed = false, allNumeric = true;
+        while (IsMultiplier(e) || IsReplacement(e) || IsLocant(e) || IsHydroLocant(e)) {
+            replacementPassed |= IsReplacement(e);
+            if (IsLocant(e) && !IsNumeric(e)) allNumeric = false;
+            e = e->next;
+        }
+        LigandNode* after = e ? e->next : nullptr;
+        const bool main = e && allNumeric && (IsRootLike(e) || IsOpFuser(e)) &&
+                          (e->subtype == kSubHeterocyc || replacementPassed || HasHeteroatom(*e)) &&
+                          e->IsMonocycle() &&
+                          (!IsMultiplier(b->prev) || b->prev->subtype == kSubKis || b->prev->subtype == kSubRingMult);
+        if (!main) {
+            // Left for the fusion of prefixes with locants, or not a fusion.
+            if (e && (IsRootLike(e) || IsOpFuser(e) || IsBenzo(e)) && e->RingCount() > 0) {
+                b->type = kTypeOpFuser;
+            } else if (e && IsRootLike(e)) {
+                b->type = kTypeUnknown;
+                changed = true;
+            } else if (!IsLocant(e) || IsNumeric(e)) {
+                b = ReplaceByAlternative(b);
+            } else {
+                b->type = kTypeUnknown;
+                changed = true;
+            }
+            b = b->next ? b->next->next : nullptr;
+            continue;
+        }
+        LigandNode* w = b->prev;
+        while (IsHydroLocant(w))
+            w = w->prev;
+        bool fused = false;
+        if ((!after || IsLocant(after) || after->separator == ' ') && IsDigitLocant(w) && HasHeteroatom(*e)) {
+            AtomCycle z;
+            if (OrientedPerimeter(*e, e->fragment, z)) {
+                const int length = static_cast<int>(z.size());
+                const int k = static_cast<int>(kvParseLong(w->name.c_str()));
+                for (int i = 0; i < length; ++i)
+                    if (e->AtomElement(z[static_cast<size_t>(i)]) != 6) {
+                        RotateCycle(z, At(z, length + i - k + 1));
+                        break;
+                    }
+                const std::vector<int16_t> path{At(z, length - 2), At(z, length - 1)};
+                if (e->AtomElement(path[0]) == 6 && e->AtomElement(path[1]) == 6) {
+                    e->FusePericyclic(*b, path, {0, 1});
+                    e->RenumberFusedSystem();
+                    b->name = w->name + "-" + b->name;
+                    Remove(w);
+                    fused = true;
+                }
+            }
+        }
+        if (!fused) e->FuseAtEndBond(*b);
+        if (IsDigitLocant(e)) b->name += "-";
+        e->name = b->name + e->name;
+        Remove(b);
+        changed = true;
+        b = e;
+        if (e->subtype == kSubHeterocyc) {
+            // The heteroatom prefixes and their locants are applied to the
+            // fused system now, as one sub-name.
+            int need = 0;
+            LigandNode* p = e->prev;
+            for (; IsReplacement(p) || IsMultiplier(p); p = p->prev)
+                need += IsMultiplier(p) ? p->value - 1 : p->count;
+            for (; need > 0 && IsNumeric(p); --need)
+                p = p->prev;
+            LigandNode* first = p ? p->next : root;
+            if (first != e) {
+                nomTree tail = SplitAfter(e);
+                nomTree part = SplitAfter(first->prev);
+                part.Transform();
+                AppendTree(part);
+                b = tail.root;
+                AppendTree(tail);
+            }
+        }
+    }
+}
+
+void nomTree::BuildFusedSystems() {
+    // Prefixes that stand before no ring component are no fusion prefixes.
+    for (LigandNode* a = root; a; a = a->next) {
+        if (!IsOpFuser(a)) continue;
+        LigandNode* e = a->next;
+        while (IsLocant(e) || IsHydroH(e) || IsReplacement(e) || IsMultiplier(e))
+            e = e->next;
+        if (!IsRootLike(e) && !IsOpFuser(e) && !IsHeterocycleLike(e)) {
+            a->type = kTypeRoot;
+            changed = true;
+        }
+    }
+    LigandNode* j = nullptr;
+    kvMolecule base;
+    for (LigandNode* i = Last(); i;) {
+        LigandNode* before = i->prev;
+        if (i->AtomCount() == 0 || i->RingCount() < 1) {
+            i = before;
+            continue;
+        }
+        if (!IsOpFuser(i) || !j) {
+            if (IsRootLike(i) || IsOpFuser(i)) {
+                if (IsOpFuser(i)) {
+                    i->type = kTypeRoot;
+                    changed = true;
+                }
+                j = i;
+                base = kvMolecule();
+            }
+            i = before;
+            continue;
+        }
+        if (IsMultiplier(before)) {
+            i->name = before->name + i->name;
+            i->count = before->value;
+            Remove(before);
+        }
+        if (base.GetNA() == 0) base = j->fragment;
+        AtomCycle z;
+        if (!OrientedPerimeter(*j, base, z)) return;
+        for (int r = 0; r < i->count; ++r)
+            FusePrefix(*this, i, j, z);
+        j->name = i->name + j->name;
+        before = i->prev;
+        Remove(i);
+        changed = true;
+        LigandNode* back = before;
+        while (IsLocant(back) || IsHydroH(back) || IsReplacement(back) || IsMultiplier(back))
+            back = back->prev;
+        if (!IsOpFuser(back) && !IsHeterocycleLike(back)) j->RenumberFusedSystem();
+        i = before;
+    }
+}
+

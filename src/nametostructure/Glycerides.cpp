@@ -1,0 +1,70 @@
+// Glycerides: acyl chains esterified onto the oxygens of glycerol at the
+// locants before them (1,2,3-tristearoylglycerol).
+#include "core/kvAtom.h"
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenListSearches.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+bool IsIgnoredSuffix(const LigandNode* n) { return IsSuffix(n) && n->subtype == kSubIgnore; }
+
+// Without locants the chains go on the free oxygens in locant order.
+std::string FreeOxygen(LigandNode& g) {
+    for (const char* locant : {"1", "2", "3"}) {
+        const int16_t atom = g.FindLocant(locant, true, true);
+        if (atom >= 0 && g.AtomElement(atom) == 8 && g.FreeHydrogens(atom, false) > 0) return locant;
+    }
+    return "";
+}
+
+} // namespace
+
+void nomTree::BuildGlycerides() {
+    for (LigandNode* g = root; g; g = g->next) {
+        if (g->type != kTypeGlycerin) continue;
+        LigandNode* s = g->prev;
+        if (IsIgnoredSuffix(s)) s = s->prev;
+        LigandNode* before = s ? s->prev : nullptr;
+        const bool applies = s && s->locants.count("omega") && s->locants.count("1") && before &&
+                             ((IsMultiplier(before) && before->value < 4) ||
+                              (IsGreekLocant(before) && g->FindLocant(before->name, true, true) >= 0));
+        if (!applies) {
+            g = ReplaceByAlternative(g);
+            continue;
+        }
+        const int16_t one = s->FindLocant("1", true, true);
+        if (s->FreeHydrogens(one, false) > 2) {
+            // The acyl carbonyl.
+            const int16_t oxygen = s->fragment.AddAtom(kvAtom::Create(8, 0, 0));
+            s->fragment.DiscardPerception();
+            s->AddBond(one, oxygen, 2);
+        }
+        s->AddFreeValence(one, 1);
+        if (IsMultiplier(s->prev)) {
+            s->count = s->prev->value;
+            s->name = s->prev->name + s->name;
+            Remove(s->prev);
+        }
+        MergeAmbigs(s);
+        for (int k = 0; k < s->count; ++k) {
+            LigandNode* l = LocantBefore(s, g, 1, false);
+            LigandNode acyl(*s);
+            acyl.count = 1;
+            g->AttachSubstituent(acyl, l ? l->name : FreeOxygen(*g), false);
+            if (l) {
+                s->name = l->name + (k == 0 ? "-" : ",") + s->name;
+                Remove(l);
+            }
+        }
+        if (IsIgnoredSuffix(g->prev)) {
+            s->name += g->prev->name;
+            Remove(g->prev);
+        }
+        g->name = s->name + g->name;
+        Remove(s);
+        g->type = kTypeRoot;
+        changed = true;
+    }
+}

@@ -1,0 +1,129 @@
+// Natural-product skeletons (steroids and the like) modified by the terms
+// written before them: the 5alpha/5beta descriptor of a steroid, and the
+// operators nor (an atom removed), seco (a ring bond broken) and abeo (a
+// bond moved) at their locants.
+#include <string>
+
+#include "core/kvCTab.h"
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenListSearches.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+bool IsSkeletonTerm(const LigandNode* n) {
+    return IsNatDeriver(n) || IsLocant(n) || IsHydroH(n) || IsHydroRoot(n);
+}
+
+bool IsFiveDescriptor(const std::string& text) {
+    return text == "5a" || text == "5alpha" || text == "5b" || text == "5beta";
+}
+
+// The atom removed by nor: a chain end goes, a ring atom's neighbours are
+// bonded to each other first.
+void RemoveNorAtom(LigandNode& p, const std::string& locant) {
+    const int16_t a = p.FindLocant(locant, false, false);
+    const int neighbours = a >= 0 ? p.NeighbourCount(a) : -1;
+    if (neighbours != 1 && neighbours != 2) throw ChemNameExceptionVerbose(2, "Could not locate nor atom");
+    if (neighbours == 2) {
+        const kvCTab* table = p.fragment.GetCTab();
+        p.AddBond(table->NeighbourAtom(a, 0), table->NeighbourAtom(a, 1), 1);
+    }
+    p.RemoveLocantName(locant);
+    p.RemoveAtom(a);
+}
+
+// abeo: "5(4->3)" moves the bond 5-4 to 5-3; the arrow is read with the
+// locant after it.
+bool MoveAbeoBond(nomTree& tree, LigandNode& p, LigandNode* r) {
+    LigandNode* a = r->prev;
+    LigandNode* b = a->prev;
+    LigandNode* c = b->prev;
+    const std::string to = a->name.substr(a->name.find_first_not_of("->"));
+    const int16_t at = p.FindLocant(to, true, true), from = p.FindLocant(b->name, true, true),
+                  centre = p.FindLocant(c->name, true, true);
+    const kvCTab* table = p.fragment.GetCTab();
+    if (at < 0 || from < 0 || centre < 0 || table->BondBetween(centre, from) < 0) return false;
+    p.RemoveBond(centre, from);
+    p.AddBond(centre, at, 1);
+    p.name = c->name + "(" + b->name + "->" + to + ")-" + r->name + "-" + p.name;
+    for (LigandNode* n : {a, b, c})
+        tree.Remove(n);
+    return true;
+}
+
+} // namespace
+
+void nomTree::ApplyNaturalSkeletonTerms() {
+    for (LigandNode* p = Last(); p; p = p->prev) {
+        if (!IsNaturalSkeleton(*p)) continue;
+        if (IsNatDeriver(p->prev) && IsMultiplier(p->prev->prev)) {
+            p->prev->count = p->prev->prev->value;
+            Remove(p->prev->prev);
+        }
+        for (LigandNode* n = root; n; n = n->next)
+            if (IsLocant(n) && (n->name == "alpha" || n->name == "beta") && IsDigitLocant(n->prev)) {
+                n->name = n->prev->name + n->name;
+                Remove(n->prev);
+            }
+        LigandNode* r = p->prev;
+        while (r && !IsSkeletonTerm(r))
+            r = r->prev;
+        while (IsSkeletonTerm(r)) {
+            if (!IsNatDeriver(r)) {
+                const int16_t a5 = p->FindLocant("5", true, true);
+                LigandNode* d = p->prev;
+                if (a5 >= 0 && p->subtype == kSubSteroid && IsLocant(d) && IsFiveDescriptor(d->name) &&
+                    p->BondOrderSum(a5) <= 4) {
+                    const std::string text = d->name == "5a" ? "5alpha" : d->name == "5b" ? "5beta" : d->name;
+                    p->stereoTerms.emplace_back(text, false);
+                    p->name = text + "-" + p->name;
+                    if (r == d) r = r->prev;
+                    Remove(d);
+                } else if (IsLocant(r) && p->FindLocant(r->name, true, true) < 0) {
+                    break;
+                } else {
+                    r = r->prev;
+                }
+                continue;
+            }
+            bool failed = false;
+            for (int k = 0; k < r->count && !failed; ++k) {
+                LigandNode* a = LocantBefore(r, p, -1, false);
+                LigandNode* b = a ? LocantBefore(a, p, -1, false) : nullptr;
+                if (r->subtype == kSubNatNor && a) {
+                    RemoveNorAtom(*p, a->name);
+                    p->name = a->name + "-" + r->name + "-" + p->name;
+                    Remove(a);
+                } else if (r->subtype == kSubNatSeco && a && b) {
+                    p->RemoveBondAtLocants(b->name, a->name);
+                    p->name = b->name + "," + a->name + "-" + r->name + "-" + p->name;
+                    Remove(a);
+                    Remove(b);
+                } else if (r->subtype == kSubNatAbeo && IsLocant(r->prev) && IsLocant(r->prev->prev) &&
+                           IsLocant(r->prev->prev->prev)) {
+                    failed = !MoveAbeoBond(*this, *p, r);
+                } else if (r->subtype == kSubNatNor || r->subtype == kSubNatSeco || r->subtype == kSubNatAbeo) {
+                    failed = true;
+                }
+            }
+            if (failed) {
+                r = ReplaceByAlternative(r);
+                r = r->prev;
+                continue;
+            }
+            LigandNode* before = r->prev;
+            Remove(r);
+            changed = true;
+            r = before;
+            while (r && !IsSkeletonTerm(r))
+                r = r->prev;
+        }
+    }
+    for (LigandNode* n = Last(); n;) {
+        LigandNode* before = n->prev;
+        if (IsNatDeriver(n)) ReplaceByAlternative(n);
+        n = before;
+    }
+}

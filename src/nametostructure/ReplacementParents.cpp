@@ -1,0 +1,170 @@
+// Parents named by replacing skeletal carbons with heteroatoms: the
+// Hantzsch-Widman rings (a stem of the ring size and saturation after its
+// heteroatom prefixes: oxazole, 1,3-thiazolidine, azepine) and replacement
+// ("a") prefixes before any parent (silacyclohexane, 7-oxabicyclo[2.2.1]
+// heptane, 2,5,8-trioxanonane).
+#include "nametostructure/NameConverter.h"
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenListSearches.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+bool InElements(int element, std::initializer_list<int> elements) {
+    for (const int e : elements)
+        if (e == element) return true;
+    return false;
+}
+
+// Five ring atoms, or a bicyclic ring of nine: the size where a second
+// heteroatom without a locant goes to position 3 (oxazole, thiazole).
+bool IsAzoleSize(LigandNode& r) {
+    return r.AtomCount() == 5 || (r.AtomCount() == 9 && !r.IsMonocycle());
+}
+
+bool IsHeterocycleOrOline(const LigandNode* r) {
+    return r->subtype == kSubHeterocyc || r->subtype == kSubOline;
+}
+
+// The number of heteroatoms the replacement prefixes before the stem give.
+int ReplacementCount(LigandNode* stem) {
+    int n = 0;
+    LigandNode* earliest = nullptr;
+    for (LigandNode* p = stem->prev; IsReplacement(p); p = p->prev) {
+        n += p->count;
+        earliest = p;
+    }
+    if (earliest && earliest->count == 1 && IsMultiplier(earliest->prev)) n += earliest->prev->value - 1;
+    return n;
+}
+
+} // namespace
+
+void nomTree::BuildHeteromonocycles() {
+    // The stem ole loses its e before a suffix, so heteroatom prefixes and
+    // then ol with more of the word after it name the five-membered ring
+    // (1,3,4-oxadiazol-2-amine).
+    for (LigandNode* o = root; o; o = o->next) {
+        if (!IsSuffix(o) || o->name != "ol" || !IsReplacement(o->prev) || !o->next) continue;
+        if (!IsLocant(o->next) && !IsSuffix(o->next)) continue;
+        const nomToken* stem = lexicon ? lexicon->FindExact("ole") : nullptr;
+        if (!stem || stem->type != kTypeHeterocyc) break;
+        auto* made = new LigandNode(*stem);
+        made->name = o->name;
+        made->separator = o->separator;
+        InsertAfter(made, o);
+        Remove(o);
+        o = made;
+        changed = true;
+    }
+    for (LigandNode* h = root; h; h = h->next) {
+        if (!IsHeterocycleLike(h)) continue;
+        const int n = ReplacementCount(h);
+        if (n == 0) {
+            h = ReplaceByAlternative(h);
+            continue;
+        }
+        LigandNode* r1 = h->prev;
+        const bool fuser = IsOpFuser(h);
+        if (h->AtomCount() == 6) {
+            const int element = r1->AtomCount() > 0 ? r1->AtomElement(0) : 0;
+            const auto special = [&](const char* key) {
+                const nomToken* entry = lexicon ? lexicon->FindExact(key) : nullptr;
+                if (!entry) return false;
+                auto* made = new LigandNode(*entry);
+                made->name = r1->name + h->name;
+                made->separator = h->separator;
+                InsertAfter(made, h);
+                Remove(r1);
+                Remove(h);
+                h = made;
+                changed = true;
+                return true;
+            };
+            if (InElements(element, {7, 14, 32, 50, 82})) {
+                if (h->subtype == kSubIne && n == 1 && r1->name == "az" && special("special-azine")) continue;
+                if (h->subtype == kSubIne && n > 1) {
+                    h->subtype = kSubHeterocyc;
+                } else if (h->subtype != kSubIne && h->subtype != kSubInane) {
+                    h = ReplaceByAlternative(h);
+                    continue;
+                }
+            } else if (InElements(element, {8, 16, 34, 52, 80, 83})) {
+                if (h->subtype != kSubIne && h->subtype != kSubAne && !fuser) {
+                    h = ReplaceByAlternative(h);
+                    continue;
+                }
+                if (h->subtype == kSubIne && n == 1 && r1->name == "ox" && special("special-oxine")) continue;
+                LigandNode* before = r1->prev;
+                if (n > 1 && IsReplacement(before) && r1->FreeHydrogens(0, false) == 2 &&
+                    before->FreeHydrogens(0, false) == 4) {
+                    h = ReplaceByAlternative(h);
+                    continue;
+                }
+                h->subtype = kSubHeterocyc;
+            } else if (!(element == 15 && r1->subtype == kSubPhosphor && h->subtype == kSubIne) &&
+                       h->subtype != kSubInine && h->subtype != kSubInane) {
+                h = ReplaceByAlternative(h);
+                continue;
+            }
+        }
+        if (!fuser) {
+            h->type = kTypeRoot;
+            changed = true;
+        }
+        if (n == 1) {
+            h->ReplaceAtom(*r1, "", 0);
+            if (h->subtype == kSubHeterocyc) h->subtype = kSubRoot;
+            h->name = r1->name + h->name;
+            Remove(r1);
+        }
+    }
+}
+
+void nomTree::ApplyReplacementPrefixes() {
+    for (LigandNode* a = root; a;) {
+        if (!IsReplacement(a)) {
+            a = a->next;
+            continue;
+        }
+        LigandNode* r = NextParent(a, false);
+        if (!r) return;
+        if (IsInfix(r) || r->type == kTypeYlene) {
+            a->type = kTypeRoot;
+            a->NameChainEnd(static_cast<int16_t>(a->AtomCount() - 1));
+            changed = true;
+            a = a->next;
+            continue;
+        }
+        LigandNode* l = LocantBefore(a, r, 0, true);
+        if (l && IsHeterocycleOrOline(r) && IsLocant(l->next) && IsReplacement(l->next->next) && IsAzoleSize(*r) &&
+            r->next && ((IsMultiplier(r->next) && r->next->value == 2) || r->next->count == 2))
+            l = nullptr;
+        while (IsReplacement(a)) {
+            for (; a->count > 0; --a->count) {
+                if (IsHeterocycleOrOline(r) && !l) {
+                    const bool third = IsAzoleSize(*r) && r->AtomElement(0) != 6 && r->AtomElement(2) == 6;
+                    r->ReplaceAtom(*a, third ? "3" : "", 0);
+                } else {
+                    r->ReplaceAtom(*a, l ? l->name : "", 0);
+                }
+                r->name = a->name + "-" + r->name;
+                if (l) {
+                    r->name = l->name + "-" + r->name;
+                    LigandNode* next = l->next;
+                    Remove(l);
+                    l = IsLocant(next) ? next : nullptr;
+                }
+            }
+            if (!IsReplacement(r->prev) && r->AtomCount() == 9 && !r->IsMonocycle() && r->subtype == kSubOline)
+                r->subtype = kSubRoot;
+            LigandNode* next = a->next;
+            Remove(a);
+            changed = true;
+            a = next;
+        }
+        if (r->subtype == kSubHeterocyc || (r->AtomCount() == 9 && !r->IsMonocycle() && r->subtype == kSubOline))
+            r->subtype = kSubRoot;
+    }
+}
