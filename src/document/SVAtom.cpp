@@ -391,10 +391,16 @@ void SVAtom::Delete() {
     if (!IsDocumentUndoing()) InvalidateNeighbourhood(nullptr);
     for (size_t i = bonds.size(); i-- > 0;)
         if (i < bonds.size()) bonds[i]->Delete();
+    ForgetReactionMapping();
     MarkDeleted();
     SVDrawing* drawing = GetDrawing();
     if (auto factory = Objects_DeletionRecord()) PostUndo(factory(this));
     if (drawing) drawing->RemoveObject(this);
+}
+
+void SVAtom::ForgetReactionMapping() {
+    SVDrawing* drawing = GetDrawing();
+    if (drawing && drawing->ReactionMap()) drawing->ReactionMap()->ForgetAtom(*this);
 }
 
 void SVAtom::RemoveFromList() {

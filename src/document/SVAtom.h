@@ -88,6 +88,8 @@ public:
     void UpdateNeighbourBonds();
     SVAtomSet& CollectConnected(SVAtomSet& set, const SVAtomSet* excluded);
     SVAtomSet& CollectFragment(SVAtomSet& set, const SVAtomSet* excluded);
+    // Before the atom is deleted: its drawing's reaction map drops its pair (with undo).
+    void ForgetReactionMapping();
     int8_t BondIndexHere(const SVBond* bond) const; // the bond's label index at this atom
 
     // --- Property changes with undo (PropertyChanges.cpp). ---

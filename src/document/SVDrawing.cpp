@@ -79,6 +79,7 @@ SVDrawing::~SVDrawing() {
 
 void SVDrawing::DeleteAllObjects() {
     SVUndoSuspender suspend(document_);
+    DeleteReactionMap(); // it names the objects about to go
     std::vector<SVObject*> doomed(objects_.begin(), objects_.end());
     for (auto& list : lists_)
         for (SVObject* object : list)

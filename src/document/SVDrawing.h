@@ -85,6 +85,14 @@ public:
     virtual void Note(SVSelectionEvent event) = 0;
 };
 
+// The reaction atom map a drawing carries (the analysis layer defines it). The drawing owns it:
+// deleting all objects destroys it, and an atom about to be deleted is first forgotten by it.
+class SVDrawingReactionMap {
+public:
+    virtual ~SVDrawingReactionMap() = default;
+    virtual void ForgetAtom(SVAtom& atom) = 0;
+};
+
 // Content alignment codes of table cells.
 enum : int32_t {
     kAlignLeft = 176, kAlignCentre = 177, kAlignRight = 178,
@@ -114,6 +122,11 @@ public:
     const std::vector<SVObject*>& KindList(SVObjectKind kind) const;
     int32_t CountObjects() const { return static_cast<int32_t>(objects_.size()); }
     bool Contains(const SVObject* object) const;
+
+    // The reaction atom map: none until first use.
+    SVDrawingReactionMap* ReactionMap() const { return reactionMap_.get(); }
+    void SetReactionMap(std::unique_ptr<SVDrawingReactionMap> map) { reactionMap_ = std::move(map); }
+    void DeleteReactionMap() { reactionMap_.reset(); }
 
     // Structure objects (StructureCreation.cpp). Each is appended to its list and registered.
     SVAtom* CreateAtom(const DPoint& position, SVObject* fragment, int32_t requestedID);
@@ -243,6 +256,7 @@ private:
     bool gridStale_ = false;
     std::set<SVBond*> pendingBonds_;
     std::unique_ptr<SVEmbeddedSelections> selections_;
+    std::unique_ptr<SVDrawingReactionMap> reactionMap_;
     bool dying_ = false;
 
     void NoteSelections(SVSelectionEvent event) {

@@ -59,6 +59,7 @@ void Atom_DeleteObject(SVAtom* atom) {
         auto& atoms = point->attachment->atoms;
         atoms.erase(std::remove(atoms.begin(), atoms.end(), atom), atoms.end());
     }
+    atom->ForgetReactionMapping();
     atom->MarkDeleted();
     // The record owns the atom (and the label the atom owns) until it is undone.
     if (auto factory = Objects_DeletionRecord()) atom->PostUndo(factory(atom));
