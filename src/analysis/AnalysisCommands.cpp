@@ -5,6 +5,7 @@
 #include "analysis/PropertyInterfaceBinding.h"
 #include "analysis/PropertyPalette.h"
 #include "analysis/PropertyReport.h"
+#include "analysis/ReactionMapping.h"
 #include "analysis/StructureCleanUp.h"
 #include "analysis/StructureToName.h"
 #include "analysis/StructureToNameLibrary.h"
@@ -42,4 +43,5 @@ void AnalysisCommands_Register() {
     App_AddExitProc(ClogP_Unload);
     App_AddExitProc(PropertyReport_RemoveFiles);
     App_AddExitProc(PropertyPalette_Destroy);
+    ReactionMapCommands_Register();
 }

@@ -151,6 +151,7 @@ bool Atom_ShowsAttached(const SVAtom& atom) {
     if (!atom.IsVisible()) return false;
     if (atom.nodeType == 16 && Drawing_Preferences().showAttachmentRankIndicators) return true;
     if (SVAtom::HasLabelText(&atom)) return true;
+    if (auto shows = Drawing_Services().showsMapNumber; shows && shows(atom)) return true;
     return Object_BaseShowsAttached(&atom);
 }
 
@@ -168,6 +169,7 @@ void Atom_DrawAttachedToPort(SVAtom& atom, VwPort* port, int32_t mask) {
         label->DrawAttachedToPort(port, mask);
     }
     Object_BaseDrawAttachedToPort(&atom, port, mask);
+    if (auto draw = Drawing_Services().drawMapNumber) draw(atom, port);
 }
 
 void Atom_EraseFromPort(SVAtom& atom, VwPort* port) {

@@ -12,6 +12,7 @@
 
 class Document;
 class PostScriptSink;
+class SVAtom;
 class VwPort;
 
 struct DrawServices {
@@ -29,6 +30,9 @@ struct DrawServices {
     void (*closePicture)(VwPort* port) = nullptr;         // ends the recording on the port
     void (*closeWindow)(Document* document) = nullptr;    // the hidden window of a deferred picture
     void (*reportError)(OSErr status) = nullptr;
+    // The reaction map number beside an atom: whether it is shown, and its drawing.
+    bool (*showsMapNumber)(const SVAtom& atom) = nullptr;
+    void (*drawMapNumber)(const SVAtom& atom, VwPort* port) = nullptr;
 };
 DrawServices& Drawing_Services();
 

@@ -8,6 +8,7 @@
 
 class Document;
 class SvSelection;
+class SVAtom;
 
 void Menus_Invalidate();
 bool Menus_IsCurrent();
@@ -44,6 +45,7 @@ struct MenuStateServices {
     // The spectrum-structure assignment item: 0 disabled, else the string id of its text.
     int16_t (*spectrumAssignmentText)(SvSelection* selection) = nullptr;
     void (*updateCurvesMenu)(Document* document) = nullptr; // the Curves menu's marks and items
+    int32_t (*atomMapNumber)(const SVAtom& atom) = nullptr; // reaction map number, 0 without a map
 };
 MenuStateServices& MenuState_Services();
 

@@ -365,6 +365,12 @@ void UpdateSelectionItems(Document* document, SvSelection* selection) {
         Menu_EnableItem(M(kMenuEdit), 58);
         for (uint16_t id : {355, 356, 359, 360, 361})
             Menu_EnableItem(structure, id);
+        if (auto number = MenuState_Services().atomMapNumber)
+            for (SVObject* a : atoms)
+                if (a->Kind() == SVObjectKind::Atom && number(*static_cast<const SVAtom*>(a)) > 0) {
+                    Menu_EnableItem(structure, 362);
+                    break;
+                }
         std::set<bool> values;
         for (SVObject* a : atoms)
             values.insert(a->GetSetting(kShowStereoAtoms).intValue != 0);

@@ -1,0 +1,26 @@
+// Registration of the reaction mapping: the two Structure menu commands, the map tool's press,
+// the map display that follows the tool, and the menu's test for mapped atoms.
+#include "analysis/ReactionMap.h"
+#include "analysis/ReactionMapDisplay.h"
+#include "analysis/ReactionMapTool.h"
+#include "analysis/ReactionMapping.h"
+#include "drawing/DrawServices.h"
+#include "editing/tools/MouseDown.h"
+#include "palettes/tools/ToolState.h"
+#include "shell/CommandRegistry.h"
+#include "shell/MenuState.h"
+
+void ReactionMapCommands_Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    (new VoidCommandHandlerWhichobj(kCmdMapReactionAtoms, Cmd_MapReactionAtoms))->SetOwned(true);
+    (new VoidCommandHandlerWhichobj(kCmdClearReactionMap, Cmd_ClearReactionMap))->SetOwned(true);
+    Tool_PressServices().mappingPress = [](Document& document, Point where, SVAtom& atom) {
+        Tool_ReactionMap(document, where, &atom);
+    };
+    Tool_Services().showReactionMap = ReactionMap_ShowInDocument;
+    MenuState_Services().atomMapNumber = ReactionMap_NumberOf;
+    Drawing_Services().showsMapNumber = ReactionMap_HasVisibleNumber;
+    Drawing_Services().drawMapNumber = ReactionMap_DrawNumber;
+}

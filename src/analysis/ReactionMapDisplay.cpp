@@ -1,0 +1,135 @@
+#include "analysis/ReactionMapDisplay.h"
+
+#include <cmath>
+#include <string>
+
+#include <windows.h>
+
+#include "analysis/ReactionMap.h"
+#include "analysis/portable/MapNumberBox.h"
+#include "document/SVAtom.h"
+#include "document/SVDrawing.h"
+#include "drawing/ViewTransform.h"
+#include "framework/Port.h"
+#include "framework/PortDraw.h"
+#include "graphics/LineDrawing.h"
+#include "settings/Preferences.h"
+
+namespace {
+
+struct TextSize {
+    double width = 0.0;
+    double height = 0.0;
+};
+
+// The width and line height of the text at the atom's label size, in document units: measured
+// with a font whose pixel height is the label size, so that one pixel stands for one unit.
+TextSize MeasureText(const SVAtom& atom, const std::string& text) {
+    const double size = atom.GetSetting(SVSettingId::LabelSize).doubleValue;
+    TextSize out{0.6 * size * double(text.size()), 1.2 * size};
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return out;
+    HFONT font = CreateFontA(-int(std::lround(std::max(size, 1.0))), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0,
+                             0, 0, "Arial");
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    SIZE extent{};
+    TEXTMETRICA metrics{};
+    if (font && GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &extent) && GetTextMetricsA(dc, &metrics))
+        out = TextSize{double(extent.cx), double(metrics.tmHeight)};
+    if (old) SelectObject(dc, old);
+    if (font) DeleteObject(font);
+    DeleteDC(dc);
+    return out;
+}
+
+DRect BoundsOf(const SVObject& object) {
+    DRect bounds;
+    return object.GetBounds(bounds);
+}
+
+// The atom's own box: its label's bounds, else a small box at its position.
+DRect AtomBox(const SVAtom& atom, double g) {
+    if (SVObject* label = atom.LabelObject()) return BoundsOf(*label);
+    const DPoint& p = atom.position;
+    return DRect{p.y - g, p.x - g, p.y + g, p.x + g};
+}
+
+// The first shown attached object other than the label, if any.
+const SVObject* ShownAttached(const SVAtom& atom) {
+    for (SVObject* object : atom.Attached())
+        if (object != atom.LabelObject() && object->IsVisible()) return object;
+    return nullptr;
+}
+
+bool MapShown(const SVReactionMap* map) {
+    return map && (map->display || Prefs_App().displayReactionMapping);
+}
+
+} // namespace
+
+double ReactionMap_PixelUnit() {
+    static const double unit = [] {
+        HDC screen = GetDC(nullptr);
+        const int ppi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+        if (screen) ReleaseDC(nullptr, screen);
+        return 1440.0 / (ppi > 0 ? ppi : 96);
+    }();
+    return unit;
+}
+
+bool ReactionMap_HasVisibleNumber(const SVAtom& atom) {
+    const SVReactionMap* map = SVReactionMap::Of(atom.GetDrawing());
+    return MapShown(map) && map->pairs.NumberOf(&atom) > 0;
+}
+
+DRect ReactionMap_NumberBox(const SVAtom& atom) {
+    const SVReactionMap* map = SVReactionMap::Of(atom.GetDrawing());
+    const int32_t number = map ? map->pairs.NumberOf(&atom) : 0;
+    const double g = ReactionMap_PixelUnit();
+    const TextSize text = MeasureText(atom, std::to_string(number));
+    MapNumberPlace place;
+    place.atomBox = AtomBox(atom, g);
+    place.textWidth = text.width;
+    place.lineHeight = text.height;
+    place.pixelUnit = g;
+    if (const SVObject* attached = ShownAttached(atom)) {
+        place.reference = BoundsOf(*attached);
+        place.attached = true;
+    } else {
+        // Where a one-character label would stand: centred on the atom.
+        const TextSize two = MeasureText(atom, "2");
+        const DPoint& p = atom.position;
+        place.reference = DRect{p.y - two.height / 2, p.x - two.width / 2, p.y + two.height / 2, p.x + two.width / 2};
+    }
+    return MapNumber_Box(place);
+}
+
+DRect ReactionMap_NumberBounds(const SVAtom& atom) {
+    return ReactionMap_HasVisibleNumber(atom) ? ReactionMap_NumberBox(atom) : BoundsOf(atom);
+}
+
+void ReactionMap_DrawNumber(const SVAtom& atom, VwPort* port) {
+    if (!port || !ReactionMap_HasVisibleNumber(atom)) return;
+    const SVDrawing& drawing = *atom.GetDrawing();
+    const SVReactionMap* map = SVReactionMap::Of(&drawing);
+    const int32_t number = map->pairs.NumberOf(&atom);
+    const bool manual = number <= int32_t(map->pairs.Manual().size());
+    const SVViewTransform& view = *drawing.View();
+    const double g = ReactionMap_PixelUnit();
+    const DRect box = ReactionMap_NumberBox(atom);
+    auto colour = [&] {
+        if (manual)
+            port->SetForeIndex(atom.colorIndex);
+        else
+            port->SetForeRGB(RGBColor{0x8000, 0x8000, 0x8000});
+    };
+    colour();
+    Drawing_SetPortPenWidth(drawing, port, 0.75 * atom.GetLineWidth());
+    const int32_t corner = view.scale != 0 ? int32_t(std::lround(6 * g / view.scale)) : 0;
+    Port_FrameRoundRect(port, View_DocRectToPixels(view, box), corner, corner);
+    const std::string text = std::to_string(number);
+    colour();
+    Drawing_MoveToDoc(drawing, port, box.left + 3 * g, box.bottom - 3 * g);
+    port->DrawString(text.c_str(), int32_t(text.size()));
+    port->SetForeIndex(3);
+}

@@ -1,0 +1,78 @@
+#include "analysis/ReactionStepFinder.h"
+
+#include <cmath>
+#include <set>
+
+#include "document/SVObject.h"
+#include "graphics/SVArrow.h"
+#include "graphics/portable/GraphicTypes.h"
+#include "palettes/selection/SvSelection.h"
+
+namespace {
+
+bool Encloses(const DRect& outer, const DRect& inner) {
+    return outer.top <= inner.top && outer.left <= inner.left && inner.bottom <= outer.bottom &&
+           inner.right <= outer.right;
+}
+
+DRect BoundsOf(const SVObject& object) {
+    DRect bounds;
+    return object.GetBounds(bounds);
+}
+
+} // namespace
+
+int32_t ReactionStepMember::ObjectID() const {
+    return object ? object->ID() : 0;
+}
+
+ReactionStepFinder::ReactionStepFinder(SvSelection& selection) {
+    FindArrow(selection);
+    if (status_ == noErr) ClassifyFragments(selection);
+}
+
+// The longest selected straight reaction arrow; the first of equal ones wins.
+void ReactionStepFinder::FindArrow(SvSelection& selection) {
+    double longest = -1.0;
+    for (SVObject* object : selection.SelectedArrows()) {
+        auto* arrow = dynamic_cast<SVArrow*>(object);
+        if (!arrow || !(arrow->Flags() & GraphicFlag::StraightArrow)) continue;
+        const double length = std::hypot(arrow->first.x - arrow->second.x, arrow->first.y - arrow->second.y);
+        if (length <= longest) continue;
+        longest = length;
+        arrow_ = arrow;
+    }
+    if (!arrow_) {
+        status_ = kStatusNoReactionArrow;
+        return;
+    }
+    axis_ = ReactionArrowAxis::FromTailAndHead(arrow_->second.y, arrow_->second.x, arrow_->first.y, arrow_->first.x);
+}
+
+void ReactionStepFinder::ClassifyFragments(SvSelection& selection) {
+    const SVObjectSet& candidates = selection.SelectedGroups();
+    if (candidates.empty()) {
+        status_ = kStatusNoReactionStructure;
+        return;
+    }
+    // Structures that enclose the arrow, and structures inside another candidate, take no part.
+    const DRect arrowBounds = BoundsOf(*arrow_);
+    std::set<SVObject*> excluded;
+    for (SVObject* c : candidates)
+        if (Encloses(BoundsOf(*c), arrowBounds)) excluded.insert(c);
+    for (SVObject* c : candidates)
+        if (c->Parent() && candidates.count(c->Parent())) excluded.insert(c);
+    std::vector<ReactionStepSide> sides;
+    std::vector<SVObject*> kept;
+    for (SVObject* c : candidates) {
+        if (excluded.count(c)) continue;
+        const DRect b = BoundsOf(*c);
+        const double side = axis_.SideOf((b.top + b.bottom) / 2, (b.left + b.right) / 2, b.bottom - b.top);
+        sides.push_back({int32_t(kept.size()), side});
+        kept.push_back(c);
+    }
+    const ReactionStepOrder order = ReactionStep_Order(std::move(sides));
+    for (const ReactionStepSide& s : order.members) members_.push_back({kept[size_t(s.index)], s.side});
+    reactants_ = order.reactants;
+    products_ = order.products;
+}

@@ -1,0 +1,485 @@
+// Reaction mapping as the user drives it: Map Reaction Atoms and Clear Reaction Map chosen from
+// the Structure menu (WM_COMMAND to the program's frame), Undo through its shortcut, and drags and
+// clicks of the reaction map tool through the document window's procedure.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis/ReactionMap.h"
+#include "analysis/ReactionMapDisplay.h"
+#include "analysis/ReactionMapTool.h"
+#include "analysis/ReactionMapping.h"
+#include "analysis/ReactionStepFinder.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SvSelection.h"
+#include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "document/SVGroup.h"
+#include "settings/Preferences.h"
+
+#include <windows.h>
+
+namespace {
+
+using analysiswin::Pump;
+
+constexpr double kBond = 420;
+
+class ReactionMapWindowTest : public analysiswin::AnalysisWindowTest {
+protected:
+    void SetUp() override {
+        AnalysisWindowTest::SetUp();
+        savedAutomatic = Prefs_App().automaticReactionMapping;
+        savedDisplay = Prefs_App().displayReactionMapping;
+        Prefs_App().automaticReactionMapping = 0;
+        Prefs_App().displayReactionMapping = 0;
+    }
+    void TearDown() override {
+        Prefs_App().automaticReactionMapping = savedAutomatic;
+        Prefs_App().displayReactionMapping = savedDisplay;
+        AnalysisWindowTest::TearDown();
+    }
+
+    // A chain of atoms from (y, x) to the right, one bond length apart, with the bond orders given
+    // and a label for every atom that has one ("" for carbon).
+    std::vector<SVAtom*> Chain(double y, double x, std::vector<int8_t> orders, std::vector<const char*> labels = {}) {
+        SVDrawing* drawing = document->CurrentDrawing();
+        std::vector<SVAtom*> atoms;
+        for (size_t i = 0; i <= orders.size(); ++i) {
+            SVAtom* atom = drawing->CreateAtom(DPoint{y, x + kBond * double(i)}, nullptr, -1);
+            if (i < labels.size() && *labels[i])
+                if (SVAtomLabel* label = atom->CreateLabel(nullptr)) label->SetText(labels[i]);
+            atoms.push_back(atom);
+        }
+        for (size_t i = 0; i < orders.size(); ++i)
+            drawing->CreateBond(atoms[i], atoms[i + 1], orders[i], orders[i], -1, -1, -1);
+        document->CommitPendingUndo();
+        return atoms;
+    }
+    void SelectAll() {
+        document->UnselectAllQuietly();
+        for (SVObject* o : document->CurrentDrawing()->Objects()) o->SetSelected(true);
+    }
+    void Command(uint16_t id) {
+        SendMessageA(App_FramePort()->window, WM_COMMAND, id, 0);
+        Pump();
+        document->CommitPendingUndo();
+    }
+    // Edit > Undo and Redo as the main loop runs them (the menu items have no handler here).
+    void Undo() {
+        document->Undo();
+        Pump();
+    }
+    void Redo() {
+        document->Redo();
+        Pump();
+    }
+    SVReactionMap* Map() const { return SVReactionMap::Of(document->CurrentDrawing()); }
+    const std::vector<AtomMapPair>& Automatic() const { return Map()->pairs.Automatic(); }
+    static SVBond* BondBetween(SVAtom* a, SVAtom* b) {
+        for (SVBond* bond : a->bonds)
+            if (bond->OtherAtom(a) == b) return bond;
+        return nullptr;
+    }
+    static std::set<SVAtom*> SetOf(std::initializer_list<std::vector<SVAtom*>> parts) {
+        std::set<SVAtom*> all;
+        for (const auto& part : parts) all.insert(part.begin(), part.end());
+        return all;
+    }
+    // Every automatic pair leads from the reactant atoms to the product atoms.
+    void ExpectPairsFromTo(const std::set<SVAtom*>& reactants, const std::set<SVAtom*>& products, const char* layout) {
+        ASSERT_NE(Map(), nullptr) << layout;
+        EXPECT_FALSE(Automatic().empty()) << layout;
+        for (const AtomMapPair& pair : Automatic()) {
+            EXPECT_TRUE(reactants.count(pair.first)) << layout << ": pair " << pair.number << " starts in a reactant";
+            EXPECT_TRUE(products.count(pair.second)) << layout << ": pair " << pair.number << " ends in a product";
+        }
+    }
+    // A press on the atom with the map tool that moves to the point, or a click there.
+    void MapDrag(SVAtom* from, POINT to) { Mouse(ClientOf(from->position), to); }
+    size_t Beeps(int32_t ms) const {
+        size_t n = 0;
+        for (const UiEvent& e : recorder.events) n += e.kind == UiEvent::kBeep && e.value == ms;
+        return n;
+    }
+    // Ink of the map number colours (mid grey) within the rectangle of window pixels.
+    static int GreyPixels(const WindowPixels& shot, const Rect& r) {
+        int n = 0;
+        for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, shot.height); ++y)
+            for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, shot.width); ++x) {
+                const uint32_t p = shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)];
+                const int red = int(p >> 16 & 0xFF), green = int(p >> 8 & 0xFF), blue = int(p & 0xFF);
+                n += red > 0x60 && red < 0xA0 && green > 0x60 && green < 0xA0 && blue > 0x60 && blue < 0xA0;
+            }
+        return n;
+    }
+
+    // The window pixels of an atom's number box.
+    Rect BoxPixels(const SVAtom* atom) const {
+        const Rect r = View_DocRectToPixels(*document->CurrentDrawing()->View(), ReactionMap_NumberBox(*atom));
+        return Rect{r.top - origin.v, r.left - origin.h, r.bottom - origin.v, r.right - origin.h};
+    }
+    static int InkIn(const WindowPixels& shot, const Rect& r) {
+        int n = 0;
+        for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, shot.height); ++y)
+            for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, shot.width); ++x)
+                n += (shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] & 0xFF) < 0x40;
+        return n;
+    }
+
+    uint8_t savedAutomatic = 0, savedDisplay = 0;
+};
+
+TEST_F(ReactionMapWindowTest, MapReactionAtomsSplitsTheStructuresByPosition) {
+    struct Layout {
+        const char* name;
+        DPoint reactant, product, third; // third.x 0: no third structure (a second reactant)
+    };
+    const Layout layouts[] = {
+        {"side by side", {3000, 1500}, {3000, 4500}, {0, 0}},
+        {"stacked", {1500, 2500}, {4500, 2500}, {0, 0}},
+        {"three in a row", {3000, 1500}, {3000, 6000}, {3000, 3600}},
+    };
+    for (const Layout& layout : layouts) {
+        document->CurrentDrawing()->DeleteAllObjects();
+        const std::vector<SVAtom*> propene = Chain(layout.reactant.y, layout.reactant.x, {1, 2});
+        const std::vector<SVAtom*> propane = Chain(layout.product.y, layout.product.x, {1, 1, 1});
+        std::vector<SVAtom*> water;
+        if (layout.third.x != 0) water = Chain(layout.third.y, layout.third.x, {}, {"O"});
+        SelectAll();
+        Command(kCmdMapReactionAtoms);
+        ExpectPairsFromTo(SetOf({propene, water}), SetOf({propane}), layout.name);
+    }
+}
+
+TEST_F(ReactionMapWindowTest, MappingMarksTheBondsAndUndoRestoresAndPicksTheMapTool) {
+    const std::vector<SVAtom*> propene = Chain(3000, 1500, {1, 2});
+    const std::vector<SVAtom*> propane = Chain(3000, 4500, {1, 1});
+    SelectAll();
+    const size_t steps = document->UndoDepth();
+    Command(kCmdMapReactionAtoms);
+    ASSERT_NE(Map(), nullptr);
+    EXPECT_EQ(Automatic().size(), 3u) << "every propene atom has its propane partner";
+    EXPECT_FALSE(Map()->display) << "the command does not switch the numbers on";
+    EXPECT_EQ(BondBetween(propene[1], propene[2])->reactionParticipation, 3) << "the double bond changes type";
+    EXPECT_EQ(BondBetween(propene[0], propene[1])->reactionParticipation, 0) << "the unchanged bond";
+    EXPECT_EQ(BondBetween(propane[0], propane[1])->reactionParticipation, 0);
+    EXPECT_EQ(document->UndoDepth(), steps + 1) << "one step";
+    EXPECT_EQ(UndoItemText(), "Undo Change Reaction Mapping");
+
+    Undo();
+    EXPECT_TRUE(Map()->pairs.Manual().empty());
+    EXPECT_TRUE(Automatic().empty()) << "the map as it was";
+    EXPECT_EQ(BondBetween(propene[1], propene[2])->reactionParticipation, 0) << "the mark undone";
+    Redo();
+    EXPECT_EQ(Automatic().size(), 3u) << "redo brings the pairs back";
+    EXPECT_EQ(BondBetween(propene[1], propene[2])->reactionParticipation, 3);
+}
+
+TEST_F(ReactionMapWindowTest, ASingleStructureGivesAnUndoStepAndNoPairs) {
+    Chain(3000, 1500, {1, 2});
+    SelectAll();
+    const size_t steps = document->UndoDepth();
+    Command(kCmdMapReactionAtoms);
+    ASSERT_NE(Map(), nullptr);
+    EXPECT_EQ(Map()->pairs.Count(), 0u);
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    EXPECT_EQ(UndoItemText(), "Undo Change Reaction Mapping");
+}
+
+TEST_F(ReactionMapWindowTest, ClearReactionMapRemovesTheSelectedPairsAndMarks) {
+    const std::vector<SVAtom*> propene = Chain(3000, 1500, {1, 2});
+    Chain(3000, 4500, {1, 1});
+    SelectAll();
+    Command(kCmdMapReactionAtoms);
+    ASSERT_EQ(Automatic().size(), 3u);
+    Menus_Update(document);
+    EXPECT_TRUE(GetMenuState(GetMenu(App_FramePort()->window), kCmdClearReactionMap, MF_BYCOMMAND) == MF_ENABLED)
+        << "Clear is offered while mapped atoms are selected";
+    const size_t steps = document->UndoDepth();
+    Command(kCmdClearReactionMap);
+    EXPECT_EQ(Map()->pairs.Count(), 0u);
+    EXPECT_EQ(BondBetween(propene[1], propene[2])->reactionParticipation, 0);
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    EXPECT_EQ(UndoItemText(), "Undo Clear Reaction Mapping");
+    Menus_Update(document);
+    EXPECT_NE(GetMenuState(GetMenu(App_FramePort()->window), kCmdClearReactionMap, MF_BYCOMMAND) & MF_GRAYED, 0u)
+        << "nothing left to clear";
+    Undo();
+    EXPECT_EQ(Automatic().size(), 3u);
+    EXPECT_EQ(BondBetween(propene[1], propene[2])->reactionParticipation, 3);
+}
+
+// Undoing a change of the map makes the map tool current, which shows the numbers. (After the
+// mapping command the restored selection then brings the selection tool back.)
+TEST_F(ReactionMapWindowTest, UndoOfAPairMakesTheMapToolCurrent) {
+    const std::vector<SVAtom*> a = Chain(3000, 1500, {1});
+    const std::vector<SVAtom*> b = Chain(3000, 4500, {1});
+    Document_SetTool(document, TypeToolBond, 1);
+    ReactionMap_SetPartner(*a[0], b[0]); // as the interchange reader sets a pair
+    document->CommitPendingUndo();
+    ASSERT_EQ(Map()->pairs.Manual().size(), 1u);
+    EXPECT_FALSE(Map()->display);
+    Undo();
+    EXPECT_EQ(Map()->pairs.Count(), 0u);
+    EXPECT_EQ(ToolState().type, kToolReactionMap);
+    EXPECT_TRUE(Map()->display) << "the tool shows the numbers";
+    Redo();
+    EXPECT_EQ(ReactionMap_PartnerOf(*a[0]), b[0]);
+}
+
+// Deleting the drawing's objects destroys its map; an undo record of the map that names the
+// deleted atoms (by ID) then finds none and restores nothing, even when new atoms have come.
+TEST_F(ReactionMapWindowTest, UndoAfterTheAtomsAreGoneRestoresNothing) {
+    const std::vector<SVAtom*> a = Chain(3000, 1500, {1});
+    const std::vector<SVAtom*> b = Chain(3000, 4500, {1});
+    Document_SetTool(document, kToolReactionMap, 0);
+    MapDrag(a[0], ClientOf(b[0]->position));
+    MapDrag(a[1], ClientOf(b[1]->position));
+    ASSERT_EQ(Map()->pairs.Count(), 2u);
+    document->CurrentDrawing()->DeleteAllObjects();
+    EXPECT_EQ(Map(), nullptr) << "the map went with the objects";
+    {
+        SVUndoSuspender quiet(document);
+        Chain(3000, 1500, {1, 1, 1});
+    }
+    Undo();
+    ASSERT_NE(Map(), nullptr);
+    EXPECT_EQ(Map()->pairs.Count(), 0u) << "no pair names a destroyed atom";
+}
+
+TEST_F(ReactionMapWindowTest, DeletingAMappedAtomRemovesItsPairWithUndo) {
+    const std::vector<SVAtom*> propene = Chain(3000, 1500, {1, 2});
+    Chain(3000, 4500, {1, 1});
+    SelectAll();
+    Command(kCmdMapReactionAtoms);
+    ASSERT_EQ(Automatic().size(), 3u);
+    SVAtom* end = propene[2];
+    SVAtom* partner = ReactionMap_PartnerOf(*end);
+    ASSERT_NE(partner, nullptr);
+    document->UnselectAllQuietly();
+    Document_SetTool(document, TypeToolDelete, 0);
+    Mouse(ClientOf(end->position), ClientOf(end->position)); // the eraser
+    ASSERT_FALSE(document->CurrentDrawing()->Contains(end)) << "the atom is erased";
+    EXPECT_EQ(Automatic().size(), 2u) << "the pair of the deleted atom went";
+    EXPECT_EQ(Automatic()[0].number, 1);
+    EXPECT_EQ(Automatic()[1].number, 2) << "the rest renumbered";
+    Undo();
+    EXPECT_TRUE(document->CurrentDrawing()->Contains(end)) << "the atom is back";
+    EXPECT_EQ(Automatic().size(), 3u);
+    EXPECT_EQ(ReactionMap_PartnerOf(*end), partner) << "and so is its pair";
+}
+
+// File input names atoms by ID: a pair is set only when both IDs name atoms of this drawing.
+TEST_F(ReactionMapWindowTest, APairNamedByIDsNeedsTwoAtomsOfTheDrawing) {
+    const std::vector<SVAtom*> a = Chain(3000, 1500, {1});
+    SVBond* bond = a[0]->bonds[0];
+    const struct {
+        const char* name;
+        int32_t first, second;
+        bool set;
+    } cases[] = {
+        {"a bond", a[0]->ID(), bond->ID(), false},
+        {"no object", a[0]->ID(), 999999, false},
+        {"itself", a[0]->ID(), a[0]->ID(), false},
+        {"two atoms", a[0]->ID(), a[1]->ID(), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReactionMap_SetPartnerByIDs(*document->CurrentDrawing(), c.first, c.second), c.set) << c.name;
+        EXPECT_EQ(ReactionMap_PairCount(*document->CurrentDrawing()), c.set ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(ReactionMapWindowTest, DraggingBetweenDifferentElementsAsksFirst) {
+    const std::vector<SVAtom*> reactant = Chain(3000, 1500, {1});
+    const std::vector<SVAtom*> product = Chain(3000, 4500, {1}, {"", "N"});
+    Document_SetTool(document, kToolReactionMap, 0);
+    const size_t steps = document->UndoDepth();
+    recorder.answers.push_back(2); // Cancel
+    MapDrag(reactant[0], ClientOf(product[1]->position));
+    EXPECT_NE(LastAlertText().find("You have dragged between atoms with different element types."), std::string::npos)
+        << LastAlertText();
+    EXPECT_EQ(Beeps(83), 1u) << "declining beeps (5 ticks)";
+    EXPECT_EQ(Map()->pairs.Count(), 0u) << "nothing changed";
+    EXPECT_EQ(document->UndoDepth(), steps) << "no undo record";
+
+    recorder.answers.push_back(1); // Continue
+    MapDrag(reactant[0], ClientOf(product[1]->position));
+    ASSERT_EQ(Map()->pairs.Manual().size(), 1u);
+    EXPECT_EQ(Map()->pairs.Manual()[0].first, reactant[0]);
+    EXPECT_EQ(Map()->pairs.Manual()[0].second, product[1]);
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    EXPECT_EQ(UndoItemText(), "Undo Change Reaction Mapping");
+
+    const size_t alerts = recorder.Count(UiEvent::kAlert);
+    MapDrag(reactant[1], ClientOf(product[0]->position));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), alerts) << "two carbons never ask";
+    EXPECT_EQ(Map()->pairs.Manual().size(), 2u);
+}
+
+TEST_F(ReactionMapWindowTest, ClickingAMappedAtomRemovesItsPair) {
+    const std::vector<SVAtom*> reactant = Chain(3000, 1500, {1});
+    const std::vector<SVAtom*> product = Chain(3000, 4500, {1});
+    Document_SetTool(document, kToolReactionMap, 0);
+    MapDrag(reactant[0], ClientOf(product[0]->position));
+    MapDrag(reactant[1], ClientOf(product[1]->position));
+    ASSERT_EQ(Map()->pairs.Count(), 2u);
+    const size_t steps = document->UndoDepth();
+    MapDrag(reactant[0], ClientOf(reactant[0]->position));
+    ASSERT_EQ(Map()->pairs.Count(), 1u);
+    EXPECT_EQ(Map()->pairs.Manual()[0].first, reactant[1]);
+    EXPECT_EQ(Map()->pairs.Manual()[0].number, 1) << "renumbered";
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    Undo();
+    EXPECT_EQ(Map()->pairs.Count(), 2u);
+    EXPECT_EQ(ReactionMap_PartnerOf(*reactant[0]), product[0]);
+}
+
+TEST_F(ReactionMapWindowTest, WithAutomaticMappingOneDrawnPairCompletesTheMap) {
+    Prefs_App().automaticReactionMapping = 1;
+    const std::vector<SVAtom*> propene = Chain(3000, 1500, {1, 2});
+    const std::vector<SVAtom*> propane = Chain(3000, 4500, {1, 1});
+    Document_SetTool(document, kToolReactionMap, 0);
+    const size_t steps = document->UndoDepth();
+    MapDrag(propene[0], ClientOf(propane[0]->position));
+    ASSERT_EQ(Map()->pairs.Manual().size(), 1u);
+    EXPECT_EQ(Automatic().size(), 2u) << "the other two atoms found by the mapper";
+    EXPECT_EQ(ReactionMap_PartnerOf(*propene[2]), propane[2]);
+    EXPECT_EQ(BondBetween(propene[1], propene[2])->reactionParticipation, 3);
+    EXPECT_EQ(document->UndoDepth(), steps + 1) << "one step for the drag";
+    EXPECT_TRUE(Map()->display);
+    Repaint();
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "reaction-map-tool"));
+    const WindowPixels shot = Window_CapturePixels(window);
+    EXPECT_GT(GreyPixels(shot, BoxPixels(propane[2])), 0) << "an automatic number is drawn in grey";
+    EXPECT_LT(4 * GreyPixels(shot, BoxPixels(propane[0])), GreyPixels(shot, BoxPixels(propane[2])))
+        << "the manual one in the atom's colour (grey at most from the digit's smoothing)";
+    EXPECT_GT(InkIn(shot, BoxPixels(propane[0])), 0);
+
+    // Another tool hides the numbers (the preference is off): the atom's own bounds again.
+    Document_SetTool(document, TypeToolBond, 1);
+    EXPECT_FALSE(ReactionMap_HasVisibleNumber(*propane[2]));
+    DRect own;
+    propane[2]->GetBounds(own);
+    const DRect bounds = ReactionMap_NumberBounds(*propane[2]);
+    EXPECT_EQ(bounds.left, own.left);
+    EXPECT_EQ(bounds.right, own.right);
+    Repaint();
+    EXPECT_EQ(GreyPixels(Window_CapturePixels(window), BoxPixels(propane[2])), 0) << "no number drawn";
+}
+
+// A large drawn reaction (two long chains of rings) returns within the budget plus the time of
+// the conversion and the write-back, with the pairs found so far written.
+TEST_F(ReactionMapWindowTest, ALargeReactionReturnsWithinTheBudget) {
+    for (int row = 0; row < 12; ++row) {
+        Chain(600 + 500.0 * row, 600, std::vector<int8_t>(12, 1));
+        Chain(600 + 500.0 * row, 9000, std::vector<int8_t>(12, 1));
+    }
+    SelectAll();
+    const auto start = std::chrono::steady_clock::now();
+    Command(kCmdMapReactionAtoms);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(ms, kReactionMapBudgetMs + 3000) << "budget and overhead";
+    ASSERT_NE(Map(), nullptr);
+    EXPECT_GT(Automatic().size(), 0u) << "pairs found so far";
+}
+
+// The reaction step of the interchange writer, recognised from the longest straight arrow.
+class ReactionStepTest : public ReactionMapWindowTest {
+protected:
+    // A two-atom structure in a fragment of its own, centred at (y, x).
+    SVObject* Structure(double y, double x, double width = kBond) {
+        SVDrawing* drawing = document->CurrentDrawing();
+        SVFragment* fragment = drawing->CreateFragment(-1);
+        SVAtom* a = drawing->CreateAtom(DPoint{y, x - width / 2}, fragment, -1);
+        SVAtom* b = drawing->CreateAtom(DPoint{y, x + width / 2}, fragment, -1);
+        drawing->CreateBond(a, b, 1, 1, -1, -1, -1);
+        return fragment;
+    }
+    // A four-atom ring whose box is the rectangle given.
+    SVObject* Frame(double top, double left, double bottom, double right) {
+        SVDrawing* drawing = document->CurrentDrawing();
+        SVFragment* fragment = drawing->CreateFragment(-1);
+        std::vector<SVAtom*> corners;
+        for (DPoint p : {DPoint{top, left}, DPoint{top, right}, DPoint{bottom, right}, DPoint{bottom, left}})
+            corners.push_back(drawing->CreateAtom(p, fragment, -1));
+        for (size_t i = 0; i < 4; ++i) drawing->CreateBond(corners[i], corners[(i + 1) % 4], 1, 1, -1, -1, -1);
+        return fragment;
+    }
+    static int32_t StraightArrowCode() {
+        for (int32_t code = 0; code < 128; ++code)
+            if (GraphicType_Flags(code) & GraphicFlag::StraightArrow) return code;
+        return -1;
+    }
+    SVArrow* Arrow(DPoint tail, DPoint head, int32_t code = StraightArrowCode()) {
+        SVArrow* arrow = Drawing_CreateGraphic(document->CurrentDrawing(), code);
+        arrow->SetPoints(head, tail);
+        arrow->BuildGeometry();
+        return arrow;
+    }
+    std::unique_ptr<ReactionStepFinder> Find() {
+        document->CommitPendingUndo();
+        SvSelection* all = Drawing_AllObjects(document->CurrentDrawing(), true);
+        all->ForgetCaches();
+        return std::make_unique<ReactionStepFinder>(*all);
+    }
+};
+
+TEST_F(ReactionStepTest, TheArrowDecidesReactantsAndProducts) {
+    SVObject* left = Structure(3000, 1500);
+    SVObject* right = Structure(3000, 6000);
+    SVArrow* arrow = Arrow({3000, 2500}, {3000, 4500});
+    auto step = Find();
+    ASSERT_EQ(step->Status(), noErr);
+    ASSERT_EQ(step->Members().size(), 2u);
+    EXPECT_EQ(step->ReactantCount(), 1);
+    EXPECT_EQ(step->ProductCount(), 1);
+    EXPECT_EQ(step->Members()[0].object, left) << "left of a left-to-right arrow: the reactant";
+    EXPECT_EQ(step->Members()[1].object, right);
+    EXPECT_EQ(step->Arrow(), arrow);
+
+    arrow->SetPoints({3000, 2500}, {3000, 4500}); // the head now points left
+    arrow->BuildGeometry();
+    step = Find();
+    ASSERT_EQ(step->Members().size(), 2u);
+    EXPECT_EQ(step->Members()[0].object, right) << "reversed, they swap";
+    EXPECT_EQ(step->Members()[1].object, left);
+}
+
+TEST_F(ReactionStepTest, WithoutAnArrowTheStatusIs561) {
+    Structure(3000, 1500);
+    Structure(3000, 6000);
+    auto step = Find();
+    EXPECT_EQ(step->Status(), kStatusNoReactionArrow);
+    EXPECT_TRUE(step->Members().empty());
+}
+
+TEST_F(ReactionStepTest, AStructureAroundTheArrowTakesNoPart) {
+    SVObject* left = Structure(3000, 1500);
+    Frame(2200, 2200, 3800, 4800); // around the arrow
+    SVObject* right = Structure(3000, 6000);
+    Arrow({3000, 2500}, {3000, 4500});
+    auto step = Find();
+    ASSERT_EQ(step->Members().size(), 2u);
+    EXPECT_EQ(step->Members()[0].object, left);
+    EXPECT_EQ(step->Members()[1].object, right);
+}
+
+TEST_F(ReactionStepTest, OnTheNextRowBelowAndLeftOfAHorizontalHeadIsAProduct) {
+    SVObject* reactant = Structure(3000, 1500);
+    SVObject* below = Structure(5000, 1500);
+    Arrow({3000, 2500}, {3000, 4500});
+    auto step = Find();
+    ASSERT_EQ(step->Members().size(), 2u);
+    EXPECT_EQ(step->ReactantCount(), 1);
+    EXPECT_EQ(step->ProductCount(), 1);
+    EXPECT_EQ(step->Members()[0].object, reactant);
+    EXPECT_EQ(step->Members()[1].object, below) << "the scheme goes on in the next row";
+}
+
+} // namespace
+
