@@ -23,4 +23,5 @@ void ReactionMapCommands_Register() {
     MenuState_Services().atomMapNumber = ReactionMap_NumberOf;
     Drawing_Services().showsMapNumber = ReactionMap_HasVisibleNumber;
     Drawing_Services().drawMapNumber = ReactionMap_DrawNumber;
+    Drawing_Services().writeMapNumber = ReactionMap_WriteNumberPS;
 }

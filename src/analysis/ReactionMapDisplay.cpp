@@ -10,12 +10,17 @@
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
 #include "drawing/ViewTransform.h"
+#include "drawing/portable/PostScriptSink.h"
+#include "framework/AppFrame.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "graphics/LineDrawing.h"
 #include "settings/Preferences.h"
 
 namespace {
+
+constexpr int16_t kPostScriptShow = 30;
+constexpr int16_t kPostScriptRoundRect = 49;
 
 struct TextSize {
     double width = 0.0;
@@ -68,13 +73,7 @@ bool MapShown(const SVReactionMap* map) {
 } // namespace
 
 double ReactionMap_PixelUnit() {
-    static const double unit = [] {
-        HDC screen = GetDC(nullptr);
-        const int ppi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
-        if (screen) ReleaseDC(nullptr, screen);
-        return 1440.0 / (ppi > 0 ? ppi : 96);
-    }();
-    return unit;
+    return App_TwipsPerPixel();
 }
 
 bool ReactionMap_HasVisibleNumber(const SVAtom& atom) {
@@ -132,4 +131,30 @@ void ReactionMap_DrawNumber(const SVAtom& atom, VwPort* port) {
     Drawing_MoveToDoc(drawing, port, box.left + 3 * g, box.bottom - 3 * g);
     port->DrawString(text.c_str(), int32_t(text.size()));
     port->SetForeIndex(3);
+}
+
+void ReactionMap_WriteNumberPS(const SVAtom& atom, PostScriptSink* sink) {
+    if (!sink || !ReactionMap_HasVisibleNumber(atom)) return;
+    const SVDrawing& drawing = *atom.GetDrawing();
+    const SVViewTransform& view = *drawing.View();
+    const DRect box = ReactionMap_NumberBox(atom);
+    const Rect pixels = View_DocRectToPixels(view, box);
+    // The frame, in the atom's colour whatever the kind of pair.
+    const PostScriptGraphicsState state = sink->GSave();
+    sink->SetLineWidth(uint32_t(std::max(1L, std::lround(0.75 * atom.GetLineWidth() / (view.scale != 0 ? view.scale : 1.0)))));
+    sink->SetColorIndex(atom.colorIndex);
+    sink->EmitMatrix(Point{pixels.top, pixels.left});
+    sink->EmitMatrix(Point{pixels.bottom, pixels.right});
+    sink->EmitOperator(kPostScriptRoundRect);
+    sink->GRestore(state);
+    // The digits centred in the box, in the label font and the atom's colour.
+    const std::string text = std::to_string(SVReactionMap::Of(&drawing)->pairs.NumberOf(&atom));
+    const TextSize size = MeasureText(atom, text);
+    const double centreX = (box.left + box.right) / 2, centreY = (box.top + box.bottom) / 2;
+    sink->SelectFont(PostScriptRun{int16_t(atom.GetSetting(SVSettingId::LabelFont).intValue),
+                                   atom.GetSetting(SVSettingId::LabelSize).doubleValue,
+                                   uint8_t(atom.GetSetting(SVSettingId::LabelFace).intValue & 0x9F), atom.colorIndex});
+    sink->MoveTo(View_DocToPixelX(view, centreX - size.width / 2), View_DocToPixelY(view, centreY + size.height / 3));
+    sink->EmitString(text);
+    sink->EmitOperator(kPostScriptShow);
 }

@@ -5,6 +5,7 @@
 #include "framework/portable/Geometry.h"
 
 class SVAtom;
+class PostScriptSink;
 class VwPort;
 
 // The drawing has a map that is shown (its display flag or the "Display Reaction Mapping"
@@ -16,5 +17,8 @@ DRect ReactionMap_NumberBox(const SVAtom& atom);
 DRect ReactionMap_NumberBounds(const SVAtom& atom);
 // Draws the frame and the digits into the port when the number is shown.
 void ReactionMap_DrawNumber(const SVAtom& atom, VwPort* port);
+// Writes the frame and the digits to a PostScript sink when the number is shown, both in the
+// atom's colour.
+void ReactionMap_WriteNumberPS(const SVAtom& atom, PostScriptSink* sink);
 // One pixel unit: document units per screen pixel at 100 %.
 double ReactionMap_PixelUnit();

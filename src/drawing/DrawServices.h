@@ -33,6 +33,7 @@ struct DrawServices {
     // The reaction map number beside an atom: whether it is shown, and its drawing.
     bool (*showsMapNumber)(const SVAtom& atom) = nullptr;
     void (*drawMapNumber)(const SVAtom& atom, VwPort* port) = nullptr;
+    void (*writeMapNumber)(const SVAtom& atom, PostScriptSink* sink) = nullptr;
 };
 DrawServices& Drawing_Services();
 

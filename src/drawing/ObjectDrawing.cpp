@@ -75,6 +75,8 @@ void Object_Render(SVObject* object, VwPort* port, PostScriptSink* sink, int32_t
             Object_DrawAttachedToPort(object, port, mask);
         }
         if (sink && takes) object->DrawAttachedToPostScript(sink);
+        if (sink && services.writeMapNumber && object->Kind() == SVObjectKind::Atom)
+            services.writeMapNumber(*static_cast<SVAtom*>(object), sink);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@
 #include "palettes/selection/SvSelection.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "document/SVGroup.h"
+#include "drawing/ObjectDrawing.h"
+#include "drawing/portable/PostScriptSink.h"
+#include "framework/portable/Stream.h"
 #include "settings/Preferences.h"
 
 #include <windows.h>
@@ -118,6 +122,16 @@ protected:
         return n;
     }
 
+    // What the atom writes to a PostScript sink.
+    std::string PostScriptOf(SVAtom* atom) {
+        std::string text;
+        VwOutStreamString out(text);
+        PostScriptStreamSink sink(out, false, document->CurrentDrawing()->View()->scale);
+        sink.SetLineEnding("\n");
+        Object_Render(atom, nullptr, &sink, 0);
+        sink.FlushLine();
+        return text;
+    }
     // The window pixels of an atom's number box.
     Rect BoxPixels(const SVAtom* atom) const {
         const Rect r = View_DocRectToPixels(*document->CurrentDrawing()->View(), ReactionMap_NumberBox(*atom));
@@ -359,6 +373,14 @@ TEST_F(ReactionMapWindowTest, WithAutomaticMappingOneDrawnPairCompletesTheMap) {
     EXPECT_LT(4 * GreyPixels(shot, BoxPixels(propane[0])), GreyPixels(shot, BoxPixels(propane[2])))
         << "the manual one in the atom's colour (grey at most from the digit's smoothing)";
     EXPECT_GT(InkIn(shot, BoxPixels(propane[0])), 0);
+
+    // In PostScript both kinds of pair take the atom's colour: the two numbers are written alike.
+    const std::string manualPs = PostScriptOf(propane[0]), automaticPs = PostScriptOf(propane[2]);
+    EXPECT_NE(manualPs.find("dR"), std::string::npos) << "the rounded frame:\n" << manualPs;
+    EXPECT_NE(automaticPs.find("show"), std::string::npos) << "the digits:\n" << automaticPs;
+    const std::regex digits("[0-9]+");
+    EXPECT_EQ(std::regex_replace(manualPs, digits, "#"), std::regex_replace(automaticPs, digits, "#"))
+        << manualPs << "\n" << automaticPs;
 
     // Another tool hides the numbers (the preference is off): the atom's own bounds again.
     Document_SetTool(document, TypeToolBond, 1);
