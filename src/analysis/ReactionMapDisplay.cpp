@@ -3,8 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include <windows.h>
-
 #include "analysis/ReactionMap.h"
 #include "analysis/portable/MapNumberBox.h"
 #include "document/SVAtom.h"
@@ -12,6 +10,7 @@
 #include "drawing/ViewTransform.h"
 #include "drawing/portable/PostScriptSink.h"
 #include "framework/AppFrame.h"
+#include "framework/FontManager.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "graphics/LineDrawing.h"
@@ -27,24 +26,27 @@ struct TextSize {
     double height = 0.0;
 };
 
-// The width and line height of the text at the atom's label size, in document units: measured
-// with a font whose pixel height is the label size, so that one pixel stands for one unit.
+struct LabelFontOf {
+    int16_t number;
+    double size;
+    uint8_t face;
+};
+
+// The atom's label font settings, the face without bits 0x60.
+LabelFontOf LabelFontSettings(const SVAtom& atom) {
+    return LabelFontOf{int16_t(atom.GetSetting(SVSettingId::LabelFont).intValue),
+                       atom.GetSetting(SVSettingId::LabelSize).doubleValue,
+                       uint8_t(atom.GetSetting(SVSettingId::LabelFace).intValue & 0x9F)};
+}
+
+// The width and line height of the text in the atom's label font at the label size, in document
+// units (the font is sized in them).
 TextSize MeasureText(const SVAtom& atom, const std::string& text) {
-    const double size = atom.GetSetting(SVSettingId::LabelSize).doubleValue;
-    TextSize out{0.6 * size * double(text.size()), 1.2 * size};
-    HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc) return out;
-    HFONT font = CreateFontA(-int(std::lround(std::max(size, 1.0))), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0,
-                             0, 0, "Arial");
-    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-    SIZE extent{};
-    TEXTMETRICA metrics{};
-    if (font && GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &extent) && GetTextMetricsA(dc, &metrics))
-        out = TextSize{double(extent.cx), double(metrics.tmHeight)};
-    if (old) SelectObject(dc, old);
-    if (font) DeleteObject(font);
-    DeleteDC(dc);
-    return out;
+    const LabelFontOf font = LabelFontSettings(atom);
+    VwFontRecord* record = Font_Get(font.number, std::trunc(font.size), font.face);
+    if (!record) return TextSize{0.6 * font.size * double(text.size()), 1.2 * font.size};
+    const double width = Font_MeasureText(record, text.c_str(), 0, int32_t(text.size()));
+    return TextSize{width, Font_GetAscent(record) + Font_GetDescent(record) + Font_GetLeading(record)};
 }
 
 DRect BoundsOf(const SVObject& object) {
@@ -127,6 +129,8 @@ void ReactionMap_DrawNumber(const SVAtom& atom, VwPort* port) {
     const int32_t corner = view.scale != 0 ? int32_t(std::lround(6 * g / view.scale)) : 0;
     Port_FrameRoundRect(port, View_DocRectToPixels(view, box), corner, corner);
     const std::string text = std::to_string(number);
+    const LabelFontOf font = LabelFontSettings(atom);
+    Port_SetFont(port, font.number, double(std::lround(font.size / (view.scale != 0 ? view.scale : 1.0))), font.face);
     colour();
     Drawing_MoveToDoc(drawing, port, box.left + 3 * g, box.bottom - 3 * g);
     port->DrawString(text.c_str(), int32_t(text.size()));
@@ -151,9 +155,8 @@ void ReactionMap_WriteNumberPS(const SVAtom& atom, PostScriptSink* sink) {
     const std::string text = std::to_string(SVReactionMap::Of(&drawing)->pairs.NumberOf(&atom));
     const TextSize size = MeasureText(atom, text);
     const double centreX = (box.left + box.right) / 2, centreY = (box.top + box.bottom) / 2;
-    sink->SelectFont(PostScriptRun{int16_t(atom.GetSetting(SVSettingId::LabelFont).intValue),
-                                   atom.GetSetting(SVSettingId::LabelSize).doubleValue,
-                                   uint8_t(atom.GetSetting(SVSettingId::LabelFace).intValue & 0x9F), atom.colorIndex});
+    const LabelFontOf font = LabelFontSettings(atom);
+    sink->SelectFont(PostScriptRun{font.number, font.size, font.face, atom.colorIndex});
     sink->MoveTo(View_DocToPixelX(view, centreX - size.width / 2), View_DocToPixelY(view, centreY + size.height / 3));
     sink->EmitString(text);
     sink->EmitOperator(kPostScriptShow);
