@@ -194,6 +194,25 @@ TEST_F(ReactionMapWindowTest, MappingMarksTheBondsAndUndoRestoresAndPicksTheMapT
     EXPECT_EQ(BondBetween(propene[1], propene[2])->reactionParticipation, 3);
 }
 
+// A pair the user drew decides the sides and holds; mapping again keeps the numbers.
+TEST_F(ReactionMapWindowTest, AManualPairLeadsTheMappingAndMappingAgainKeepsTheNumbers) {
+    const std::vector<SVAtom*> propene = Chain(3000, 1500, {1, 2});
+    const std::vector<SVAtom*> propane = Chain(3000, 4500, {1, 1});
+    Document_SetTool(document, kToolReactionMap, 0);
+    MapDrag(propene[0], ClientOf(propane[2]->position)); // the chain read the other way round
+    ASSERT_EQ(Map()->pairs.Manual().size(), 1u);
+    SelectAll();
+    Command(kCmdMapReactionAtoms);
+    ASSERT_EQ(Map()->pairs.Manual().size(), 1u);
+    EXPECT_EQ(ReactionMap_PartnerOf(*propene[0]), propane[2]) << "the manual pair holds";
+    EXPECT_EQ(ReactionMap_NumberOf(*propene[0]), 1);
+    EXPECT_EQ(ReactionMap_PartnerOf(*propene[2]), propane[0]) << "the rest follows its direction";
+    ASSERT_EQ(Automatic().size(), 2u);
+    const std::vector<AtomMapPair> before = Automatic();
+    Command(kCmdMapReactionAtoms);
+    EXPECT_EQ(Automatic(), before) << "unchanged pairs keep their numbers";
+}
+
 TEST_F(ReactionMapWindowTest, ASingleStructureGivesAnUndoStepAndNoPairs) {
     Chain(3000, 1500, {1, 2});
     SelectAll();
