@@ -34,7 +34,7 @@ Rect AroundPoint(Point p, int16_t margin) {
 
 Rect Spanning(Point a, Point b) {
     Rect r;
-    Rect_Union(r, AroundPoint(a, 3), AroundPoint(b, 3));
+    Rect_Union(r, AroundPoint(a, 6), AroundPoint(b, 6));
     return r;
 }
 
@@ -76,6 +76,7 @@ SVAtom* TrackDrag(Document& document, SVAtom& start) {
             VwPort* port = buffer.Port();
             port->MoveTo(from.h, from.v);
             port->LineTo(to.h, to.v);
+            if (target) Port_FrameRect(port, AroundPoint(to, 4)); // the atom the drag would pair
             Rect_Union(area, area, Spanning(from, to));
         }
         Rect shown = area;

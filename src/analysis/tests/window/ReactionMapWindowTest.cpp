@@ -354,6 +354,57 @@ TEST_F(ReactionMapWindowTest, DraggingBetweenDifferentElementsAsksFirst) {
     EXPECT_EQ(Map()->pairs.Manual().size(), 2u);
 }
 
+// An event source that takes a picture of the window when the drag reads the pointer for the
+// given time (the line of the pass before is on the screen then).
+class ShotDuringDrag : public ScriptedEventSource {
+public:
+    ShotDuringDrag(HWND w, int read) : ScriptedEventSource(5000, 10), window(w), shotAt(read) {}
+    POINT CursorPos() override {
+        if (++reads == shotAt) shot = Window_CapturePixels(window);
+        return ScriptedEventSource::CursorPos();
+    }
+    HWND window;
+    int shotAt;
+    int reads = 0;
+    WindowPixels shot;
+};
+
+TEST_F(ReactionMapWindowTest, DraggingShowsALineFromTheAtom) {
+    const std::vector<SVAtom*> reactant = Chain(3000, 1500, {1});
+    const std::vector<SVAtom*> product = Chain(3000, 4500, {1});
+    Document_SetTool(document, kToolReactionMap, 0);
+    Repaint();
+    const POINT from = ClientOf(reactant[1]->position), to = ClientOf(product[0]->position);
+    std::vector<POINT> path;
+    for (int i = 0; i <= 12; ++i) {
+        POINT p{from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12};
+        ClientToScreen(window, &p);
+        path.push_back(p);
+    }
+    path.insert(path.begin() + 1, path.back());
+    ShotDuringDrag script(window, int(path.size()));
+    Event_SetSource(&script);
+    script.ScriptDrag(path, window);
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    Event_SetSource(nullptr);
+    document->CommitPendingUndo();
+    ASSERT_GT(script.shot.width, 0);
+    const POINT middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    int dark = 0;
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy)
+            dark += (script.shot.pixels[size_t(middle.y + dy) * size_t(script.shot.width) + size_t(middle.x + dx)] & 0xFF) < 0x60;
+    EXPECT_GT(dark, 0) << "the line between the structures while dragging";
+    Window_SavePng(script.shot, SKELVANE_ANALYSIS_SHOTS, "reaction-map-drag");
+    EXPECT_EQ(ReactionMap_PartnerOf(*reactant[1]), product[0]);
+    Repaint();
+    const WindowPixels after = Window_CapturePixels(window);
+    int left = 0;
+    for (int dx = -2; dx <= 2; ++dx)
+        left += (after.pixels[size_t(middle.y) * size_t(after.width) + size_t(middle.x + dx)] & 0xFF) < 0x60;
+    EXPECT_EQ(left, 0) << "gone after the release";
+}
+
 TEST_F(ReactionMapWindowTest, ClickingAMappedAtomRemovesItsPair) {
     const std::vector<SVAtom*> reactant = Chain(3000, 1500, {1});
     const std::vector<SVAtom*> product = Chain(3000, 4500, {1});
