@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/ChemicalAnalysis.h"
+#include "analysis/LabelExpansion.h"
 #include "analysis/ReactionMap.h"
 #include "analysis/portable/ConnTable.h"
 #include "analysis/portable/ReactionCoreMapping.h"
@@ -139,7 +140,59 @@ AtomRecord RecordOf(SVAtom& atom) {
     return record;
 }
 
-// Step 5 for one side: its atoms in drawing order, and the bonds whose two atoms are on it.
+LabelParser* ParserOf(SVAtom& atom) {
+    if (!SVAtom::HasLabelText(&atom)) return nullptr;
+    auto parser = [&atom] { return dynamic_cast<LabelParser*>(atom.Label()->Parser()); };
+    if (!parser()) Analysis_OfDrawing(atom.GetDrawing()); // brings the label's parse up to date
+    return parser();
+}
+
+void AddBondRecord(SideTable& work, SVBond* bond, int16_t a, int16_t b, int8_t order, int8_t style) {
+    BondRecord record;
+    record.begin = a;
+    record.end = b;
+    record.order = order;
+    record.style = style;
+    const auto index = int16_t(work.bonds.size());
+    work.bonds.push_back(bond);
+    work.table.bonds.push_back(record);
+    work.table.atoms[size_t(a)].bonds.push_back(index);
+    work.table.atoms[size_t(b)].bonds.push_back(index);
+}
+
+// A label that stands for several atoms and hangs on its structure by one bond: its atoms become
+// records (only the one the outside bond reaches is the drawn atom), its inner bonds bond records
+// without a drawn bond. False for any other atom.
+bool AppendExpansion(SideTable& work, SVAtom& atom) {
+    LabelParser* parser = ParserOf(atom);
+    if (!parser || parser->Fragment().atoms.size() < 2) return false;
+    const ConnTable expansion = Labels_ConnTableOf(parser->Fragment());
+    int32_t attachment = -1, outside = 0;
+    for (const BondRecord& bond : expansion.bonds)
+        if (bond.begin < 0) {
+            ++outside;
+            attachment = bond.end;
+        }
+    const auto offset = int32_t(work.atoms.size());
+    if (outside != 1 || attachment < 0 || attachment >= int32_t(expansion.atoms.size()) ||
+        offset + int32_t(expansion.atoms.size()) > 32000)
+        return false;
+    for (size_t i = 0; i < expansion.atoms.size(); ++i) {
+        AtomRecord record = expansion.atoms[i];
+        record.bonds.clear();
+        work.table.atoms.push_back(record);
+        work.atoms.push_back(int32_t(i) == attachment ? &atom : nullptr);
+    }
+    work.index[&atom] = int16_t(offset + attachment);
+    for (const BondRecord& bond : expansion.bonds)
+        if (bond.begin >= 0 && bond.end >= 0 && bond.end < int32_t(expansion.atoms.size()))
+            AddBondRecord(work, nullptr, int16_t(offset + bond.begin), int16_t(offset + bond.end), bond.order,
+                          bond.style);
+    return true;
+}
+
+// Step 5 for one side: its atoms in drawing order (labels expanded), and the bonds whose two atoms
+// are on it.
 SideTable TableOf(const AtomSet& side) {
     SideTable work;
     std::vector<SVAtom*> atoms(side.begin(), side.end());
@@ -148,26 +201,19 @@ SideTable TableOf(const AtomSet& side) {
     });
     for (SVAtom* atom : atoms) {
         if (work.atoms.size() >= 32000) break;
+        if (AppendExpansion(work, *atom)) continue;
         work.index[atom] = int16_t(work.atoms.size());
         work.atoms.push_back(atom);
         work.table.atoms.push_back(RecordOf(*atom));
     }
     std::set<SVBond*> seen;
-    for (SVAtom* atom : work.atoms)
+    for (SVAtom* atom : atoms)
         for (SVBond* bond : atom->bonds) {
             if (!seen.insert(bond).second || work.bonds.size() >= 32000) continue;
             const auto a = work.index.find(bond->atom1), b = work.index.find(bond->atom2);
             if (a == work.index.end() || b == work.index.end()) continue;
-            BondRecord record;
-            record.begin = a->second;
-            record.end = b->second;
-            record.order = int8_t(bond->order >= 1 && bond->order <= 4 ? bond->order : 1);
-            record.style = bond->displayType;
-            const auto index = int16_t(work.bonds.size());
-            work.bonds.push_back(bond);
-            work.table.bonds.push_back(record);
-            work.table.atoms[size_t(a->second)].bonds.push_back(index);
-            work.table.atoms[size_t(b->second)].bonds.push_back(index);
+            AddBondRecord(work, bond, a->second, b->second, int8_t(bond->order >= 1 && bond->order <= 4 ? bond->order : 1),
+                          bond->displayType);
         }
     return work;
 }
@@ -210,6 +256,7 @@ void WritePairs(MappingRun& run, const SideTable& r, const SideTable& p, const R
         if (record < 0) continue;
         SVAtom* a = r.atoms[i];
         SVAtom* b = p.atoms[size_t(record)];
+        if (!a || !b) continue; // atoms of a label's expansion
         if (!run.selection.Contains(a) || !run.selection.Contains(b)) continue;
         const int32_t t = run.map->pairs.NumberOf(a);
         if (t != -1 && t <= manual) continue;
@@ -223,7 +270,7 @@ void WritePairs(MappingRun& run, const SideTable& r, const SideTable& p, const R
 void WriteMarks(MappingRun& run, const SideTable& side, const std::vector<int32_t>& statuses) {
     for (size_t j = 0; j < side.bonds.size(); ++j) {
         SVBond* bond = side.bonds[j];
-        if (!(run.mapped.count(bond->atom1) || run.mapped.count(bond->atom2))) continue;
+        if (!bond || !(run.mapped.count(bond->atom1) || run.mapped.count(bond->atom2))) continue;
         const int8_t value = Reaction_ParticipationOfStatus(statuses[j]);
         if (value != bond->reactionParticipation) SetParticipation(run, bond, value);
     }
@@ -246,9 +293,7 @@ void MapSides(MappingRun& run, bool afterPair) {
 
 int16_t ReactionMap_ElementOf(SVAtom& atom) {
     if (!SVAtom::HasLabelText(&atom)) return 6;
-    auto parserOf = [&atom] { return dynamic_cast<LabelParser*>(atom.Label()->Parser()); };
-    if (!parserOf()) Analysis_OfDrawing(atom.GetDrawing()); // brings the label's parse up to date
-    if (LabelParser* parser = parserOf())
+    if (LabelParser* parser = ParserOf(atom))
         if (!parser->Fragment().atoms.empty()) {
             const int16_t element = parser->Fragment().atoms.front().atomicNumber;
             return element >= 1 && element <= 109 ? element : int16_t(0);

@@ -213,6 +213,25 @@ TEST_F(ReactionMapWindowTest, AManualPairLeadsTheMappingAndMappingAgainKeepsTheN
     EXPECT_EQ(Automatic(), before) << "unchanged pairs keep their numbers";
 }
 
+// A label that stands for several atoms is mapped as those atoms: the acid drawn as "CO2H" meets
+// the acid drawn atom by atom, and its C=O and C-O bonds stay unchanged.
+TEST_F(ReactionMapWindowTest, ALabelIsMappedAsTheAtomsItStandsFor) {
+    const std::vector<SVAtom*> label = Chain(3000, 1500, {1}, {"", "CO2H"});
+    const std::vector<SVAtom*> drawn = Chain(3000, 4500, {1, 2}, {"", "", "O"});
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* hydroxyl = drawing->CreateAtom(DPoint{3000 + kBond, 4500 + kBond}, nullptr, -1);
+    if (SVAtomLabel* text = hydroxyl->CreateLabel(nullptr)) text->SetText("OH");
+    drawing->CreateBond(drawn[1], hydroxyl, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    SelectAll();
+    Command(kCmdMapReactionAtoms);
+    EXPECT_EQ(ReactionMap_PartnerOf(*label[1]), drawn[1]) << "the label's carbon is the carboxyl carbon";
+    EXPECT_EQ(ReactionMap_PartnerOf(*label[0]), drawn[0]);
+    EXPECT_EQ(ReactionMap_PartnerOf(*drawn[2]), nullptr) << "its partner only exists in the label";
+    EXPECT_EQ(BondBetween(drawn[1], drawn[2])->reactionParticipation, 0) << "C=O is not made";
+    EXPECT_EQ(BondBetween(drawn[1], hydroxyl)->reactionParticipation, 0) << "nor C-O";
+}
+
 TEST_F(ReactionMapWindowTest, ASingleStructureGivesAnUndoStepAndNoPairs) {
     Chain(3000, 1500, {1, 2});
     SelectAll();
