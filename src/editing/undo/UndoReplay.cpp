@@ -14,6 +14,7 @@
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
 #include "shell/BusyCursor.h"
+#include "shell/CommandRegistry.h"
 #include "text/SVText.h"
 #include "text/TextStyleCommands.h"
 
@@ -66,7 +67,29 @@ void UndoReplay_After(Document& document, UndoGroup&) {
     if (!ReplayCursors().empty()) ReplayCursors().pop_back();
 }
 
+namespace {
+
+constexpr CommandId kCmdUndo = 48;
+constexpr CommandId kCmdRedo = 49;
+
+OSErr UndoCommand_Undo(Document* document) {
+    if (document) document->Undo();
+    return noErr;
+}
+
+OSErr UndoCommand_Redo(Document* document) {
+    if (document) document->Redo();
+    return noErr;
+}
+
+} // namespace
+
 void Editing_InstallUndo() {
+    // Edit > Undo (Ctrl+Z) and Redo (Ctrl+Shift+Z) of the front document.
+    if (!CommandHandler_IsRegistered(kCmdUndo))
+        (new OSErrCommandHandlerDoc(kCmdUndo, UndoCommand_Undo))->SetOwned(true);
+    if (!CommandHandler_IsRegistered(kCmdRedo))
+        (new OSErrCommandHandlerDoc(kCmdRedo, UndoCommand_Redo))->SetOwned(true);
     SVDrawing::CreationRecord() = &Editing_CreationRecord;
     Objects_DeletionRecord() = &Editing_DeletionRecord;
     UndoGroup::Hooks().before = &UndoReplay_Before;

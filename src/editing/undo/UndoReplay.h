@@ -13,6 +13,6 @@ void UndoReplay_Before(Document& document, UndoGroup& group);
 // the drawings marked stale while the selection tool is current.
 void UndoReplay_After(Document& document, UndoGroup& group);
 
-// Installs the creation and deletion records, the replay steps and the deletion of selected
-// objects (once, at start-up, after the selections).
+// Installs the creation and deletion records, the replay steps, the deletion of selected
+// objects and the Undo and Redo commands (once, at start-up, after the selections).
 void Editing_InstallUndo();
