@@ -36,6 +36,9 @@ struct SVXReadResult {
     int16_t templateRows = 0;
     double templateCellSize[2] = {0.0, 0.0}; // width, height
     SVXWindowState window;
+    // Spectra left out because their records were damaged, and what was wrong with the first.
+    int32_t refusedSpectra = 0;
+    std::string spectrumProblem;
 };
 SVXReadResult& Docio_LastReadResult();
 

@@ -20,6 +20,7 @@ class SVArrow;
 class SVAtom;
 class SVBond;
 class SVDrawing;
+class SVSpectrum;
 class SVSpline;
 class SVText;
 class SVObject;
@@ -79,6 +80,10 @@ struct SVXWriterHost {
 };
 SVXWriterHost& Docio_WriterHost();
 
+// The object's attached objects in the order they are written: by drawing order and ID, then
+// (value tags have neither) by kind and value text, so that two saves write them alike.
+std::vector<SVObject*> Docio_AttachedInWriteOrder(const SVObject& object);
+
 // The objects of the selection as one stream; noTemplateGrid (any non-null value) forbids the
 // template-grid form. 0, the status of the first failing write, or -50.
 OSErr Document_WriteSVXStream(SvSelection* selection, VwStream* stream, const void* noTemplateGrid);
@@ -124,6 +129,12 @@ public:
     bool WriteGraphicObject(SVObject& object);
     void WriteGraphic(SVArrow& graphic);
     void WriteCurve(SVSpline& curve);
+    // Spectra with their model; false for other objects.
+    bool WriteSpectrumObject(SVObject& object);
+    void WriteSpectrum(SVSpectrum& spectrum);
+    // An attached object tag inside its owner's record, with its place among the owner's tags
+    // as record ID; other attached objects are not written there.
+    void WriteObjectTag(SVObject& tag, int32_t recordID);
 
 private:
     void WriteDocumentProperties();

@@ -112,4 +112,6 @@ void SVXReadContext::ConvertDrawn(const CSVXObject& record, SVDrawing& drawing) 
         ConvertGraphic(record, drawing);
     else if (record.Tag() == SVXObj::Curve)
         ConvertCurve(record, drawing);
+    else if (record.Tag() == SVXObj::Spectrum)
+        ConvertSpectrum(record, drawing);
 }

@@ -3,11 +3,33 @@
 #include "docio/SVXReadContext.h"
 #include "docio/portable/ObjectTagFields.h"
 #include "document/SVDrawing.h"
+#include "graphics/SVObjectTag.h"
 #include "interchange/SVXTags.h"
 
+namespace {
+
+// A value tag (not drawn) of the record's kind, type and value. A value shorter than its type
+// leaves the type's zero value.
+SVObject* MakeValueTag(SVDrawing& drawing, const SVXTagFields& fields) {
+    auto* tag = new SVObjectTag(&drawing, fields.kind);
+    switch (fields.valueType) {
+    case SVXTagValueType::Double: tag->SetDouble(fields.doubleValue); break;
+    case SVXTagValueType::Long: tag->SetInteger(fields.longValue); break;
+    case SVXTagValueType::String: tag->SetString(fields.stringValue); break;
+    default: break;
+    }
+    tag->SetTracking(fields.tracking);
+    tag->SetPersistent(fields.persistent);
+    tag->ApplyVisibility(false);
+    return tag;
+}
+
+} // namespace
+
 void SVXReadContext::ConvertObjectTags(const CSVXObject& record, SVObject* owner, SVDrawing& drawing) {
-    const auto make = Docio_ReadServices().makeObjectTag;
-    if (!owner || !make) return;
+    const auto installed = Docio_ReadServices().makeObjectTag;
+    const auto make = installed ? installed : MakeValueTag;
+    if (!owner) return;
     for (const auto& child : record.ChildrenOfTag(SVXObj::ObjectTag)) {
         const CSVXObject& tagRecord = *child.second;
         SVXTagFields fields = ObjectTag_ReadFields(tagRecord, swap_);

@@ -2,6 +2,7 @@
 // placement of inserted objects, the template grid and the pages.
 #include <cmath>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "docio/DocumentProperties.h"
@@ -293,6 +294,16 @@ void RemoveObjectsSince(SVDrawing& drawing, int32_t startCount) {
         if (drawing.Contains(*it)) (*it)->Delete();
 }
 
+// The read went on without the spectra whose records were damaged; the user is told so.
+void WarnOfRefusedSpectra(const SVXReadResult& result) {
+    if (result.refusedSpectra == 0) return;
+    if (result.refusedSpectra == 1)
+        Alert_Show(2, "Warning: A damaged spectrum was left out: " + result.spectrumProblem + ".");
+    else
+        Alert_Show(2, "Warning: " + std::to_string(result.refusedSpectra) +
+                          " damaged spectra were left out; the first: " + result.spectrumProblem + ".");
+}
+
 } // namespace
 
 SVXReadResult& Docio_LastReadResult() {
@@ -324,6 +335,7 @@ OSErr Document_ReadSVXStream(SVDrawing* drawing, VwStream* stream, int mode, int
         }
         if (status != noErr && mode == kReadInsert) RemoveObjectsSince(*drawing, startCount);
     }
+    if (status == noErr) WarnOfRefusedSpectra(Docio_LastReadResult());
     if (status != noErr || mode == kReadInsert) return status;
     if (auto lost = Docio_ReaderHost().fontMapLostCharacters; lost && lost())
         Alert_Show(2, kLostCharactersText);

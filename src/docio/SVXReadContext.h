@@ -105,6 +105,9 @@ public:
     void ConvertBond(const CSVXObject& record, SVDrawing& drawing);
     void ConvertGraphic(const CSVXObject& record, SVDrawing& drawing);
     void ConvertCurve(const CSVXObject& record, SVDrawing& drawing);
+    // A spectrum record whose model cannot be read whole is left out and noted in the read's
+    // result; the rest of the page reads on.
+    void ConvertSpectrum(const CSVXObject& record, SVDrawing& drawing);
     // Graphics, curves and the other drawn kinds: the installed converter of the record's tag, or
     // the reader's own for graphics and curves.
     void ConvertDrawn(const CSVXObject& record, SVDrawing& drawing);

@@ -114,6 +114,7 @@ void SVXDocumentWriter::WriteObject(SVObject& object) {
         Step();
         if (object.Kind() == SVObjectKind::Text && WriteTextObject(object)) break;
         if (WriteGraphicObject(object)) break;
+        if (WriteSpectrumObject(object)) break;
         if (Docio_WriterHost().writeObject) Docio_WriterHost().writeObject(*this, object);
         break;
     }
@@ -133,11 +134,8 @@ void SVXDocumentWriter::WriteFragment(const std::vector<SVObject*>& objects, int
     }
     records_.WriteRect(SVXProp::BoundingBox, all);
     if (!objects.empty() && objects.front()->Parent() && objects.front()->Parent()->IsFragment()) {
-        SVObject* fragment = objects.front()->Parent();
-        std::vector<SVObject*> tags(fragment->Attached().begin(), fragment->Attached().end());
-        std::stable_sort(tags.begin(), tags.end(), BySerial);
-        for (size_t i = 0; i < tags.size(); ++i)
-            if (Docio_WriterHost().writeTag) Docio_WriterHost().writeTag(*this, *tags[i], static_cast<int32_t>(i));
+        const std::vector<SVObject*> tags = Docio_AttachedInWriteOrder(*objects.front()->Parent());
+        for (size_t i = 0; i < tags.size(); ++i) WriteObjectTag(*tags[i], static_cast<int32_t>(i));
     }
     std::vector<int32_t> connections;
     for (SVObject* object : s)
@@ -322,10 +320,8 @@ void SVXDocumentWriter::WriteCommonProperties(SVObject& object) {
     const SVXWriterHost& host = Docio_WriterHost();
     // Attached objects are object tags; each takes its place in the list as its record ID and
     // keeps its own document ID.
-    std::vector<SVObject*> tags(object.Attached().begin(), object.Attached().end());
-    std::stable_sort(tags.begin(), tags.end(), BySerial);
-    for (size_t i = 0; i < tags.size(); ++i)
-        if (host.writeTag) host.writeTag(*this, *tags[i], static_cast<int32_t>(i));
+    const std::vector<SVObject*> tags = Docio_AttachedInWriteOrder(object);
+    for (size_t i = 0; i < tags.size(); ++i) WriteObjectTag(*tags[i], static_cast<int32_t>(i));
     if (!object.IsVisible()) records_.WriteInt8(SVXProp::Visible, 0);
     if (object.IgnoresWarnings()) records_.WriteFlag(SVXProp::IgnoreWarnings);
     if (host.warning) {

@@ -25,6 +25,11 @@ public:
     void SetString(const std::string& value);
     double DoubleValue() const { return doubleValue_; }
     int32_t IntegerValue() const { return integerValue_; }
+    const std::string& StringValue() const { return stringValue_; }
+    bool Tracking() const { return tracking_ != 0; }
+    bool Persistent() const { return persistent_ != 0; }
+    void SetTracking(bool on) { tracking_ = on ? 1 : 0; }
+    void SetPersistent(bool on) { persistent_ = on ? 1 : 0; }
     // Type 3 answers the string, every other type an empty text.
     static std::string ValueText(const SVObject* tag);
     // Same type and equal values (doubles equal, integers equal, strings byte for byte); tags

@@ -188,6 +188,9 @@ std::unique_ptr<CSVXProperty> CSVXProperty_ForTag(uint16_t tag, int32_t length) 
     case SVXProp::CrossReferenceDocument:
     case SVXProp::CrossReferenceIdentifier:
     case SVXProp::CrossReferenceSequence:
+    case SVXProp::XAxisLabel:
+    case SVXProp::YAxisLabel:
+    case SVXProp::SpectrumData:
         return std::make_unique<CSVXProperty>();
     default:
         if (length <= 4 && length != 3) return std::make_unique<CSVXSmallProperty>();

@@ -1,6 +1,7 @@
 #include "docio/portable/SVXRecordWriter.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -17,6 +18,12 @@ int32_t ToSVXCoordinate(double twips) {
     if (value >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
     if (value <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(value);
+}
+
+void AppendSVXDouble(std::string& out, double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
 }
 
 SVXRecordWriter::SVXRecordWriter(SvStorage& storage)
@@ -67,6 +74,12 @@ void SVXRecordWriter::WriteInt32(uint16_t tag, int32_t value) {
     Raise(storage_.WriteShort(static_cast<int16_t>(tag)));
     Raise(storage_.WriteShort(4));
     Raise(storage_.WriteLong(value));
+}
+
+void SVXRecordWriter::WriteDouble(uint16_t tag, double value) {
+    std::string bytes;
+    AppendSVXDouble(bytes, value);
+    WriteProperty(tag, bytes);
 }
 
 void SVXRecordWriter::WritePoint(uint16_t tag, int32_t a, int32_t b) {

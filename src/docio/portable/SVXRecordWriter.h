@@ -13,6 +13,8 @@
 
 // Document lengths (twips) as stream coordinates (1/65536 point), truncated toward zero.
 int32_t ToSVXCoordinate(double twips);
+// The eight bytes of an IEEE double, little-endian as the stream holds them.
+void AppendSVXDouble(std::string& out, double value);
 
 class SVXRecordWriter {
 public:
@@ -30,6 +32,7 @@ public:
     void WriteInt8(uint16_t tag, int32_t value);
     void WriteInt16(uint16_t tag, int32_t value); // the low 16 bits
     void WriteInt32(uint16_t tag, int32_t value);
+    void WriteDouble(uint16_t tag, double value); // 8 bytes
     void WritePoint(uint16_t tag, int32_t a, int32_t b);
     void WriteRect(uint16_t tag, int32_t a, int32_t b, int32_t c, int32_t d);
     // A document point (y, x) and rectangle (top, left, bottom, right) in stream coordinates.

@@ -17,6 +17,7 @@
 #include "docio/DocumentReading.h"
 #include "docio/DocumentWriting.h"
 #include "docio/SVXReadContext.h"
+#include "docio/SpectrumImport.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -24,9 +25,13 @@
 #include "document/SVGroup.h"
 #include "drawing/BondGeometry.h"
 #include "framework/FontManager.h"
+#include "framework/TestSeams.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
+#include "graphics/SVObjectTag.h"
 #include "graphics/SVSpline.h"
+#include "graphics/spectra/Spectrum.h"
+#include "graphics/spectra/win/SVSpectrum.h"
 #include "interchange/SVXBinaryStream.h"
 #include "interchange/SVXDataSource.h"
 #include "interchange/SVXDocument.h"
@@ -100,9 +105,22 @@ std::string Describe(SVDrawing& drawing, bool automaticSides = true) {
         } else if (auto* curve = dynamic_cast<SVSpline*>(object)) {
             out << "curve " << curve->style << " c" << curve->colorIndex;
             for (const DPoint& p : curve->UsedPoints()) out << ' ' << at(p.y) << ',' << at(p.x);
+        } else if (auto* spectrum = dynamic_cast<SVSpectrum*>(object)) {
+            // The y values are compared on their own (SVXML keeps about four digits of them).
+            const Spectrum& m = *spectrum->GetSpectrum();
+            const DRect f = spectrum->Frame();
+            out << "spectrum " << m.SpectrumClass() << ' ' << std::setprecision(17) << m.XSpacing() << ' ' << m.XLow()
+                << " x" << m.XType() << " y" << m.YType() << " \"" << m.XUnitName() << "\" \"" << m.YUnitName()
+                << "\" n" << m.PointCount() << " peaks " << m.PeakRanges().size() << ' ' << at(f.top) << ','
+                << at(f.left) << ' ' << at(f.bottom) << ',' << at(f.right) << " c" << spectrum->GetColor();
         } else {
             out << "other";
         }
+        for (SVObject* attached : Docio_AttachedInWriteOrder(*object))
+            if (const SVObjectTag* tag = SVObjectTag::Of(attached))
+                out << " tag \"" << tag->TagKind() << "\" " << tag->TagType() << " \"" << tag->StringValue() << "\" "
+                    << tag->IntegerValue() << ' ' << tag->DoubleValue() << " t" << tag->Tracking() << " p"
+                    << tag->Persistent() << " v" << tag->IsVisible();
         // The user group the object lies in (an atom or bond through its fragment).
         for (const SVObject* p = object->Parent(); p; p = p->Parent())
             if (p->IsGroup()) {
@@ -687,6 +705,163 @@ TEST_F(DrawnDocumentRoundTrip, CommentIsSavedAndReadBack) {
     ASSERT_EQ(Document_ReadSVXStream(plain->CurrentDrawing(), &in, kReadInsert, kReadAdoptBondLength), 0);
     EXPECT_EQ(plain->CurrentDrawing()->KindList(SVObjectKind::Atom).size(), 2u);
     EXPECT_EQ(plain->GetComment(), "kept");
+}
+
+// A spectrum opened from a JCAMP-DX file, moved, with its second band assigned to the two atoms
+// of a bond as the assignment command does it (the same value tag on the spectrum and on each
+// atom), beside a caption.
+SVSpectrum* DrawAssignedSpectrum(Document& document) {
+    SVDrawing& drawing = *document.CurrentDrawing();
+    EXPECT_EQ(ImportSpectra(&drawing, docio_test::ReadFile(docio_test::PathOf(SKELVANE_DOCIO_TEST_DATA, "two-bands.jdx"))),
+              0);
+    auto* spectrum = dynamic_cast<SVSpectrum*>(drawing.KindList(SVObjectKind::PictureLike).front());
+    EXPECT_TRUE(spectrum && spectrum->GetSpectrum());
+    if (!spectrum || !spectrum->GetSpectrum()) return nullptr;
+    // Moved off the import's place, on the 1/100 point grid that SVXML keeps.
+    spectrum->SetFrame(DRect{2500.4, 700.6, 5600.4, 5300.6});
+    SVAtom* a = drawing.CreateAtom(DPoint{1000, 1000}, nullptr, -1);
+    SVAtom* b = drawing.CreateAtom(DPoint{1000, 1300}, a->Parent(), -1);
+    drawing.CreateBond(a, b, 1, 1, -1, -1, 0);
+    SVText* caption = Drawing_CreateText(&drawing, nullptr, -1);
+    caption->SetText("IR of the ketone");
+    caption->SetPositionNoUndo(DPoint{2300, 700});
+    spectrum->SelectPart(1);
+    const std::string value = spectrum->SelectedRangesText();
+    EXPECT_FALSE(value.empty());
+    for (SVObject* object : std::vector<SVObject*>{spectrum, a, b})
+        object->AttachTag(kAssignmentTagKind, SVObjectTag::MakeStringTag(&drawing, kAssignmentTagKind, value), true);
+    spectrum->UnselectPart(1);
+    return spectrum;
+}
+
+std::vector<std::vector<double>> SpectrumPoints(SVDrawing& drawing) {
+    std::vector<std::vector<double>> points;
+    for (SVObject* object : drawing.Objects())
+        if (auto* spectrum = dynamic_cast<SVSpectrum*>(object)) points.push_back(spectrum->GetSpectrum()->Points());
+    return points;
+}
+
+// Saved and opened, the spectrum is the imported one - its values, axes, titles, frame and colour -
+// and the assignment tags are on the spectrum and both atoms; the second save writes the same
+// bytes, and the library reads the stream.
+TEST_F(DrawnDocumentRoundTrip, SpectraAndTheirAssignmentsComeBackAsSaved) {
+    ASSERT_TRUE(DrawAssignedSpectrum(*drawn_));
+    const std::string drawn = Describe(Drawn());
+    ASSERT_NE(drawn.find("spectrum 2 20 400 x1 y2 \"Wavenumbers\""), std::string::npos) << drawn;
+    ASSERT_EQ(std::count(drawn.begin(), drawn.end(), '\n'), 5) << drawn;
+    size_t tags = 0;
+    for (size_t at = drawn.find("tag \"/VH/SV/assign\" 3 \""); at != std::string::npos;
+         at = drawn.find("tag \"/VH/SV/assign\" 3 \"", at + 1))
+        ++tags;
+    EXPECT_EQ(tags, 3u) << drawn;
+    const std::string first = Save(*drawn_);
+    std::unique_ptr<Document> reopened = Open(first);
+    EXPECT_EQ(Describe(*reopened->CurrentDrawing()), drawn);
+    EXPECT_EQ(SpectrumPoints(*reopened->CurrentDrawing()), SpectrumPoints(Drawn()));
+    ExpectSameBytes(Save(*reopened), first, "second save");
+    EXPECT_FALSE(AsSVXML(first).empty());
+}
+
+// Through SVXML the y values keep what the XML form stores of them: integers over a ten-thousandth
+// of their range; everything else comes back as saved, and the reopened document writes the same
+// SVXML.
+TEST_F(DrawnDocumentRoundTrip, SpectraAndTheirAssignmentsComeBackThroughSVXML) {
+    ASSERT_TRUE(DrawAssignedSpectrum(*drawn_));
+    const std::string drawn = Describe(Drawn());
+    const std::string xml = AsSVXML(Save(*drawn_));
+    ASSERT_NE(xml.find("<spectrum"), std::string::npos) << xml;
+    std::unique_ptr<Document> reopened = Open(xml);
+    EXPECT_EQ(Describe(*reopened->CurrentDrawing()), drawn);
+    const std::vector<double> saved = SpectrumPoints(Drawn()).at(0);
+    const std::vector<std::vector<double>> read = SpectrumPoints(*reopened->CurrentDrawing());
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0].size(), saved.size());
+    const auto [low, high] = std::minmax_element(saved.begin(), saved.end());
+    for (size_t i = 0; i < saved.size(); ++i)
+        EXPECT_NEAR(read[0][i], saved[i], (*high - *low) * 0.00005 + 1e-12) << i;
+    EXPECT_EQ(AsSVXML(Save(*reopened)), xml);
+}
+
+// A damaged spectrum record is left out with a warning that says what was wrong; the structure,
+// the caption, the tags of the atoms and the document's other objects open as saved.
+TEST_F(DrawnDocumentRoundTrip, DamagedSpectrumRecordsAreLeftOutWithAWarning) {
+    ASSERT_TRUE(DrawAssignedSpectrum(*drawn_));
+    std::string kept;
+    std::istringstream lines(Describe(Drawn()));
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" spectrum ") == std::string::npos) kept += line + '\n';
+    const std::string saved = Save(*drawn_);
+    auto at = [&saved](uint16_t tag) {
+        const std::string key{static_cast<char>(tag & 0xFF), static_cast<char>(tag >> 8)};
+        const size_t found = saved.find(key + std::string("\x08\x00", 2));
+        EXPECT_NE(found, std::string::npos) << tag;
+        return found;
+    };
+    const double nan = std::nan("");
+    std::string nanBytes(reinterpret_cast<const char*>(&nan), 8);
+    const struct {
+        const char* name;
+        size_t at;
+        std::string bytes;
+        const char* warning;
+    } cases[] = {
+        {"spacing renamed", at(SVXProp::XSpacing), std::string("\xFE\x0A", 2), "the spectrum has no x spacing"},
+        {"first x not a number", at(SVXProp::XLow) + 4, nanBytes, "the spectrum's first x is not a finite number"},
+        {"values renamed", saved.find(std::string("\x86\x0A", 2)), std::string("\xFE\x0A", 2),
+         "the spectrum has no y values"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.at, std::string::npos) << c.name;
+        std::string bytes = saved;
+        bytes.replace(c.at, c.bytes.size(), c.bytes);
+        UiRecorder recorder;
+        ScopedUiRecorder scope(recorder);
+        std::unique_ptr<Document> reopened = Open(bytes);
+        EXPECT_EQ(Describe(*reopened->CurrentDrawing()), kept) << c.name;
+        ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u) << c.name;
+        for (const UiEvent& e : recorder.events) {
+            if (e.kind == UiEvent::kAlert) {
+                EXPECT_EQ(e.text, std::string("Warning: A damaged spectrum was left out: ") + c.warning + ".") << c.name;
+            }
+        }
+    }
+}
+
+// Streams of a spectrum with a few bytes changed open or fail with a status; none crashes, and
+// what opens holds only whole spectra.
+TEST_F(DrawnDocumentRoundTrip, MutatedSpectrumStreamsOpenOrFail) {
+    ASSERT_TRUE(DrawAssignedSpectrum(*drawn_));
+    const std::string saved = Save(*drawn_);
+    const size_t from = saved.find(std::string("\x10\x80", 2));
+    ASSERT_NE(from, std::string::npos);
+    uint32_t seed = 4242;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
+    int opened = 0, failed = 0;
+    UiRecorder recorder;
+    ScopedUiRecorder scope(recorder);
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes = saved;
+        // Changes inside the spectrum's record, its header and properties before the values.
+        for (int k = 0, n = 1 + static_cast<int>(next() % 3); k < n; ++k)
+            bytes[from + next() % 200] = static_cast<char>(next() & 0xFF);
+        auto document = std::make_unique<Document>();
+        document->SuspendUndo();
+        VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        if (ReadDocumentFromStream(document->CurrentDrawing(), &in, 0) != 0) {
+            ++failed;
+            continue;
+        }
+        ++opened;
+        for (SVObject* object : document->CurrentDrawing()->Objects())
+            if (auto* spectrum = dynamic_cast<SVSpectrum*>(object)) {
+                EXPECT_TRUE(spectrum->GetSpectrum()) << round;
+                DRect bounds;
+                spectrum->GetBounds(bounds);
+                EXPECT_LE(bounds.top, bounds.bottom) << round;
+            }
+    }
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(failed, 0);
 }
 
 } // namespace

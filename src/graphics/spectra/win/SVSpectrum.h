@@ -90,6 +90,8 @@ private:
 // last comma is ignored.
 std::vector<std::pair<double, double>> Spectrum_ParseRanges(const std::string& text);
 
+// A new spectrum object without a model in the drawing, with the ID asked for when it is free.
+SVSpectrum* Drawing_CreateSpectrum(SVDrawing* drawing, int32_t requestedID);
 // A new spectrum object in the drawing for the model, laid out and selected; none for no model.
 SVSpectrum* Document_InsertSpectrum(Document* document, std::unique_ptr<Spectrum> spectrum, int32_t mode);
 // The drawing's spectra one above the other from the top margin, with equal gaps of 0 to 1000.

@@ -13,6 +13,14 @@ constexpr double kMaxGap = 1000.0;
 
 } // namespace
 
+SVSpectrum* Drawing_CreateSpectrum(SVDrawing* drawing, int32_t requestedID) {
+    if (!drawing) return nullptr;
+    auto* object = new SVSpectrum(drawing); // the drawing owns its objects
+    drawing->AppendToKindList(object);
+    drawing->RegisterObject(object, requestedID);
+    return object;
+}
+
 SVSpectrum* Document_InsertSpectrum(Document* document, std::unique_ptr<Spectrum> spectrum, int32_t mode) {
     if (!document || !spectrum) return nullptr;
     SVDrawing* drawing = document->CurrentDrawing();
@@ -20,9 +28,7 @@ SVSpectrum* Document_InsertSpectrum(Document* document, std::unique_ptr<Spectrum
         if (mode == kInteractive) Sound_SysBeep(5);
         return nullptr;
     }
-    auto* object = new SVSpectrum(drawing); // the drawing owns its objects
-    drawing->AppendToKindList(object);
-    drawing->RegisterObject(object, 0);
+    SVSpectrum* object = Drawing_CreateSpectrum(drawing, 0);
     object->SetSpectrum(std::move(spectrum));
     object->SetFrame(object->Frame());
     object->Invalidate();

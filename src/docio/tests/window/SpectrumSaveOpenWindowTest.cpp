@@ -1,0 +1,197 @@
+// A spectrum imported from a JCAMP-DX file into a new document, with a band assigned to two
+// atoms, saved by File > Save, closed and opened again by File > Open in a document window of the
+// program's frame: the spectrum is drawn where it was and keeps its assignment. The window's
+// pixels are saved under the build folder (docio-shots).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "clipboard/ExportByType.h"
+#include "docio/SpectrumImport.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVDrawing.h"
+#include "drawing/ViewTransform.h"
+#include "editing/tests/DocWindowTestSupport.h"
+#include "framework/AppFrame.h"
+#include "framework/FileSpec.h"
+#include "framework/Port.h"
+#include "framework/TestSeams.h"
+#include "framework/tests/WindowShot.h"
+#include "graphics/SVObjectTag.h"
+#include "graphics/spectra/win/SVSpectrum.h"
+#include "settings/Preferences.h"
+#include "shell/DocWindow.h"
+#include "shell/DocumentBinding.h"
+#include "shell/MenuSet.h"
+#include "shell/Menus.h"
+#include "shell/SaveAs.h"
+
+namespace {
+
+constexpr WPARAM kMenuOpen = 17, kMenuClose = 19, kMenuSave = 21;
+
+std::string& ChosenPath() {
+    static std::string path;
+    return path;
+}
+
+OSErr AnswerSaveDialog(const std::string&, const std::string&, VwFileSpec& spec, bool& readOnly) {
+    spec.SetPath(ChosenPath());
+    readOnly = false;
+    return spec.SetTypeFromExtension();
+}
+
+OSErr AnswerOpenDialog(const std::string&, bool, VwFileSpec& chosen, bool& readOnly) {
+    chosen.SetPath(ChosenPath());
+    readOnly = false;
+    return chosen.SetTypeFromExtension();
+}
+
+std::string TempPath(const char* name) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + name;
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+SVSpectrum* OnlySpectrum(Document* document) {
+    const auto& list = document->CurrentDrawing()->KindList(SVObjectKind::PictureLike);
+    return list.size() == 1 ? dynamic_cast<SVSpectrum*>(list[0]) : nullptr;
+}
+
+std::string AssignmentOf(const SVObject* object) {
+    for (SVObject* attached : object->Attached())
+        if (const SVObjectTag* tag = SVObjectTag::Of(attached); tag && tag->TagKind() == kAssignmentTagKind)
+            return tag->StringValue();
+    return {};
+}
+
+class SpectrumSaveOpenWindowTest : public ::testing::Test {
+protected:
+    // The frame and its menus stay for the rest of the run (another suite may use the frame).
+    void SetUp() override {
+        docwin::EnsureFrame();
+        if (!Menus_Get(kMenuFile)) {
+            ASSERT_TRUE(Menus_Install());
+        }
+        Export_InstallServices();
+        Ui_SetRecorder(&recorder);
+        Prefs_App().promptForComment = 0;
+        Prefs_App().checkStructure = 0;
+        jdx_ = TempPath("two-bands-save.jdx");
+        svx_ = TempPath("two-bands-save.svx");
+        std::ofstream(jdx_, std::ios::binary) << FileText(std::string(SKELVANE_DOCIO_TEST_DATA) + "/two-bands.jdx");
+        DeleteFileA(svx_.c_str());
+        SaveAs_Services() = SaveAsServices{};
+        SaveAs_Services().saveDialog = AnswerSaveDialog;
+        previousOpenDialog_ = DocWindow_OpenDialog();
+        DocWindow_OpenDialog() = AnswerOpenDialog;
+    }
+    void TearDown() override {
+        while (Document* d = Document_First()) {
+            d->ClearModified();
+            DocWindow_Close(d);
+        }
+        SaveAs_Services() = SaveAsServices{};
+        DocWindow_OpenDialog() = previousOpenDialog_;
+        Ui_SetRecorder(nullptr);
+        DeleteFileA(jdx_.c_str());
+        DeleteFileA(svx_.c_str());
+        docwin::Pump();
+    }
+    static void Menu(WPARAM command) {
+        SendMessageA(App_FramePort()->window, WM_COMMAND, command, 0);
+        docwin::Pump();
+    }
+    // Dark pixels of the window inside the spectrum's frame.
+    static int TraceInk(Document* document, SVSpectrum& spectrum, const std::string& shotName) {
+        document->CurrentDrawing()->SetScale(15.0);
+        DocWindow_PageChanged(document);
+        DocWindow_LayoutScrollBars(document, 600, 500);
+        HWND window = document->Port()->window;
+        document->DropOffscreenPort();
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        docwin::Pump();
+        const WindowPixels shot = Window_CapturePixels(window);
+        EXPECT_TRUE(Window_SavePng(shot, SKELVANE_DOCIO_SHOTS, shotName));
+        const Rect r = document->CurrentDrawing()->View()->DocRectToPixels(spectrum.Frame());
+        const Point origin = Port_GetOrigin(document->Port());
+        int ink = 0;
+        for (int y = r.top - origin.v; y < r.bottom - origin.v; ++y)
+            for (int x = r.left - origin.h; x < r.right - origin.h; ++x)
+                if (x >= 0 && y >= 0 && x < shot.width && y < shot.height &&
+                    (shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF) == 0)
+                    ++ink;
+        return ink;
+    }
+
+    UiRecorder recorder;
+    std::string jdx_, svx_;
+    OpenDialogFunction previousOpenDialog_ = nullptr;
+};
+
+TEST_F(SpectrumSaveOpenWindowTest, SpectrumAndItsAssignmentComeBackAfterSaveCloseAndOpen) {
+    Document* drawn = nullptr;
+    ASSERT_EQ(DocWindow_NewDocument(drawn, nullptr, kWindowDocument, 0), noErr);
+    ASSERT_NE(drawn, nullptr);
+    DocWindow_Select(drawn->Port());
+    ASSERT_EQ(ImportSpectra(drawn->CurrentDrawing(), FileText(jdx_)), noErr);
+    SVSpectrum* spectrum = OnlySpectrum(drawn);
+    ASSERT_NE(spectrum, nullptr);
+    SVDrawing& drawing = *drawn->CurrentDrawing();
+    // Propane, whose first two atoms take the band (a structure that the save's check passes).
+    SVAtom* a = drawing.CreateAtom(DPoint{4400, 600}, nullptr, -1);
+    SVAtom* b = drawing.CreateAtom(DPoint{4550, 860}, a->Parent(), -1);
+    SVAtom* c = drawing.CreateAtom(DPoint{4400, 1120}, a->Parent(), -1);
+    drawing.CreateBond(a, b, 1, 1, -1, -1, 0);
+    drawing.CreateBond(b, c, 1, 1, -1, -1, 0);
+    spectrum->SelectPart(0);
+    const std::string value = spectrum->SelectedRangesText();
+    spectrum->UnselectPart(0);
+    ASSERT_FALSE(value.empty());
+    for (SVObject* object : std::vector<SVObject*>{spectrum, a, b})
+        object->AttachTag(kAssignmentTagKind, SVObjectTag::MakeStringTag(&drawing, kAssignmentTagKind, value), true);
+    drawn->SetModified();
+    const DRect frame = spectrum->Frame();
+    const std::vector<double> points = spectrum->GetSpectrum()->Points();
+    const int drawnInk = TraceInk(drawn, *spectrum, "spectrum-before-save");
+    EXPECT_GT(drawnInk, 200) << "axes and trace drawn";
+
+    ChosenPath() = svx_;
+    Menu(kMenuSave);
+    ASSERT_NE(GetFileAttributesA(svx_.c_str()), INVALID_FILE_ATTRIBUTES) << "Save wrote the file";
+    Menu(kMenuClose);
+    ASSERT_EQ(Document_First(), nullptr);
+    Menu(kMenuOpen);
+    Document* opened = Document_First();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    SVSpectrum* reopened = OnlySpectrum(opened);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_TRUE(reopened->GetSpectrum());
+    EXPECT_EQ(reopened->GetSpectrum()->Points(), points);
+    EXPECT_NEAR(reopened->Frame().top, frame.top, 1.0 / 3276.8);
+    EXPECT_NEAR(reopened->Frame().right, frame.right, 1.0 / 3276.8);
+    EXPECT_EQ(AssignmentOf(reopened), value);
+    const auto& atoms = opened->CurrentDrawing()->KindList(SVObjectKind::Atom);
+    ASSERT_EQ(atoms.size(), 3u);
+    EXPECT_EQ(AssignmentOf(atoms[0]), value);
+    EXPECT_EQ(AssignmentOf(atoms[1]), value);
+    EXPECT_EQ(AssignmentOf(atoms[2]), "");
+    // The frame comes back within 1/3276.8 twip, so a pixel of an edge may round the other way.
+    EXPECT_NEAR(TraceInk(opened, *reopened, "spectrum-reopened"), drawnInk, drawnInk / 100) << "drawn as before";
+}
+
+} // namespace
