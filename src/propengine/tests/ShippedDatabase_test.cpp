@@ -66,7 +66,7 @@ std::string Renumbered(const std::string& molfile, const std::vector<int>& order
     std::vector<std::string> atomLines(static_cast<size_t>(atoms));
     for (int i = 0; i < atoms; ++i) atomLines[static_cast<size_t>(order[static_cast<size_t>(i)])] = lines[4 + static_cast<size_t>(i)];
     auto renumber = [&](const std::string& field) {
-        char text[8];
+        char text[16];
         std::snprintf(text, sizeof text, "%3d", order[static_cast<size_t>(std::stoi(field) - 1)] + 1);
         return std::string(text);
     };
@@ -132,8 +132,9 @@ TEST_F(ShippedDatabase, EveryValueCitesAPublicSourceAndNoTextHoldsTheRecordMark)
         std::ifstream in(e.path(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string extension = e.path().extension().string();
-        if (extension == ".LIT" || extension == ".NOT")
+        if (extension == ".LIT" || extension == ".NOT") {
             EXPECT_EQ(bytes.find('\x1e'), std::string::npos) << e.path();
+        }
     }
 }
 
@@ -169,7 +170,9 @@ TEST_F(ShippedDatabase, CodeIndexAndFieldIndexAreSorted) {
     for (int32_t n = 0; n < db.CodeIndexCount; ++n) {
         int32_t structure = -1, length = 0;
         db.ReadCodeAt(db.ReadCodeIndexEntry(n), structure, code, length);
-        if (n > 0) EXPECT_NE(CompareCodes(previous, code), 3) << "code index entry " << n;
+        if (n > 0) {
+            EXPECT_NE(CompareCodes(previous, code), 3) << "code index entry " << n;
+        }
         previous = code;
     }
     ASSERT_GT(db.IndexRecordCount, db.StructureCount);
