@@ -130,5 +130,35 @@ function(skelvane_bench name)
     file(APPEND ${CMAKE_BINARY_DIR}/benchmarks.txt "${name}\n")
 endfunction()
 
+# A tool of the build that runs on the build machine, for the windows configuration: its sources
+# compiled with the host compiler, one object a source so that the compiler cache and parallel
+# builds apply, and linked into ${CMAKE_BINARY_DIR}/host/<name>. The tool's path goes into the
+# variable out.
+#   skelvane_host_tool(out name SOURCES ... [LINK_OPTIONS ...])
+function(skelvane_host_tool out name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINK_OPTIONS" ${ARGN})
+    find_program(SKELVANE_HOST_CXX NAMES g++ c++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+    set(tool ${CMAKE_BINARY_DIR}/host/${name})
+    set(objects)
+    foreach(source ${ARG_SOURCES})
+        file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+        string(REPLACE "../" "" relative ${relative})
+        set(object ${CMAKE_BINARY_DIR}/host/${name}.dir/${relative}.o)
+        get_filename_component(objectDir ${object} DIRECTORY)
+        add_custom_command(OUTPUT ${object}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${objectDir}
+            COMMAND ${CMAKE_CXX_COMPILER_LAUNCHER} ${SKELVANE_HOST_CXX} -std=c++20 -O1 -w
+                    -I${CMAKE_SOURCE_DIR}/src -MD -MF ${object}.d -c ${source} -o ${object}
+            DEPENDS ${source} DEPFILE ${object}.d
+            COMMENT "Host ${name}: ${relative}" VERBATIM)
+        list(APPEND objects ${object})
+    endforeach()
+    add_custom_command(OUTPUT ${tool}
+        COMMAND ${SKELVANE_HOST_CXX} ${objects} -o ${tool} ${ARG_LINK_OPTIONS}
+        DEPENDS ${objects}
+        COMMENT "Linking the host ${name}" VERBATIM)
+    set(${out} ${tool} PARENT_SCOPE)
+endfunction()
+
 # Fuzz targets and their replay test (skelvane_fuzz_targets).
 include(${CMAKE_CURRENT_LIST_DIR}/SkelvaneFuzz.cmake)
