@@ -9,22 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "BenchReport.h"
+#include "NameListBench.h"
 #include "core/kvCore.h"
 #include "nametostructure/LexiconFormat.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/fuzz/FixtureLexicon.h"
 
 namespace {
-
-// The names of a reference table (first field of each line).
-std::vector<std::string> TableNames(const std::string& file) {
-    std::vector<std::string> names;
-    std::ifstream in(SKELVANE_SOURCE_DIR "/src/nametostructure/tests/data/" + file);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] != '#') names.push_back(line.substr(0, line.find('\t')));
-    return names;
-}
 
 // Load time of the shipped lexicon and the spread of conversion times over
 // its whole-molecule names (also written for the peer's run).
@@ -37,7 +28,7 @@ int SeedLexicon() {
     });
     if (!converter.IsLoaded()) return 1;
     Bench_Line("seed lexicon load (entries)", static_cast<long long>(converter.Words().size()), load / loads);
-    const std::vector<std::string> names = TableNames("lexicon_opsin.txt");
+    const std::vector<std::string> names = Bench_ListNames("lexicon_opsin.txt");
     std::vector<double> times;
     int failed = 0;
     for (const std::string& name : names) {
@@ -69,14 +60,9 @@ int SeedLexicon() {
 int ClassNames() {
     nomConverter converter;
     if (!converter.LoadLexicon(SKELVANE_NTS_LEXICON)) return 1;
-    const std::vector<std::string> names = TableNames("class_names_opsin.txt");
+    const std::vector<std::string> names = Bench_ListNames("class_names_opsin.txt");
     int failed = 0;
-    const double ms = Bench_Millis([&] {
-        for (const std::string& name : names) {
-            std::string message;
-            failed += !converter.ConvertName(name, message, true, false, true);
-        }
-    });
+    const double ms = Bench_ConvertAll(converter, names, 1, failed);
     Bench_Line("convert class names, all (names)", static_cast<long long>(names.size()), ms);
     std::fprintf(stderr, "%d of %zu class names failed\n", failed, names.size());
     if (const char* work = std::getenv("SKELVANE_BENCH_WORK")) {

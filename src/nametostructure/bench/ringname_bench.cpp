@@ -9,45 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "BenchReport.h"
+#include "NameListBench.h"
 #include "core/kvCore.h"
 #include "nametostructure/NameConverter.h"
-
-namespace {
-
-std::vector<std::string> RingNames() {
-    std::vector<std::string> names;
-    std::ifstream in(SKELVANE_SOURCE_DIR "/src/nametostructure/tests/data/ring_names.txt");
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] != '#') names.push_back(line.substr(0, line.find('\t')));
-    return names;
-}
-
-double ConvertAll(nomConverter& converter, const std::vector<std::string>& names, int rounds, int& failed) {
-    failed = 0;
-    return Bench_Millis([&] {
-        for (int r = 0; r < rounds; ++r)
-            for (const std::string& name : names) {
-                std::string message;
-                failed += !converter.ConvertName(name, message, true, false, true);
-            }
-    }) / rounds;
-}
-
-} // namespace
 
 int main() {
     kvCore_Init();
     nomConverter converter;
     if (!converter.LoadLexicon(SKELVANE_NTS_LEXICON)) return 1;
     int failed = 0;
-    const std::vector<std::string> names = RingNames();
+    const std::vector<std::string> names = Bench_ListNames("ring_names.txt");
     const int rounds = 10;
-    const double ms = ConvertAll(converter, names, rounds, failed);
+    const double ms = Bench_ConvertAll(converter, names, rounds, failed);
     Bench_Line("convert ring_names.txt (names)", static_cast<long long>(names.size()), ms);
     std::fprintf(stderr, "%d of %zu ring names failed\n", failed / rounds, names.size());
     const std::vector<std::string> one{"naphtho[2,1-b]furan"};
-    Bench_Line("convert naphtho[2,1-b]furan x1000 (names)", 1000, ConvertAll(converter, one, 1000, failed) * 1000);
+    Bench_Line("convert naphtho[2,1-b]furan x1000 (names)", 1000, Bench_ConvertAll(converter, one, 1000, failed) * 1000);
     if (const char* work = std::getenv("SKELVANE_BENCH_WORK")) {
         std::ofstream out(std::string(work) + "/ring_names.txt");
         for (const std::string& name : names)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchReport.h"
+#include "NameListBench.h"
 #include "core/kvCore.h"
 #include "nametostructure/NameConverter.h"
 
@@ -26,25 +26,6 @@ std::string Polyene(int k) {
     return "(" + terms + ")-" + stems[k] + "-" + locants + "-" + multipliers[k] + "ene";
 }
 
-std::vector<std::string> ListNames(const char* list) {
-    std::vector<std::string> names;
-    std::ifstream in(std::string(SKELVANE_SOURCE_DIR "/src/nametostructure/tests/data/") + list);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] != '#') names.push_back(line.substr(0, line.find('\t')));
-    return names;
-}
-
-double ConvertAll(nomConverter& converter, const std::vector<std::string>& names, int rounds, int& failed) {
-    failed = 0;
-    return Bench_Millis([&] {
-        for (int r = 0; r < rounds; ++r)
-            for (const std::string& name : names) {
-                std::string message;
-                failed += !converter.ConvertName(name, message, true, false, true);
-            }
-    }) / rounds;
-}
-
 } // namespace
 
 int main() {
@@ -55,14 +36,14 @@ int main() {
     int failed = 0;
     for (int k : {1, 3, 5}) {
         const std::vector<std::string> one{Polyene(k)};
-        const double ms = ConvertAll(converter, one, 20, failed);
+        const double ms = Bench_ConvertAll(converter, one, 20, failed);
         if (failed) std::fprintf(stderr, "%s did not convert\n", one[0].c_str());
         Bench_Line("polyene with E terms (terms)", k, ms);
         all.push_back(one[0]);
     }
     for (const char* list : {"stereo_names.txt", "parent_names.txt"}) {
-        const std::vector<std::string> names = ListNames(list);
-        const double ms = ConvertAll(converter, names, 3, failed);
+        const std::vector<std::string> names = Bench_ListNames(list);
+        const double ms = Bench_ConvertAll(converter, names, 3, failed);
         Bench_Line(std::string("convert ") + list + " (names)", static_cast<long long>(names.size()), ms);
         std::fprintf(stderr, "%d of %zu names of %s failed\n", failed, names.size(), list);
         all.insert(all.end(), names.begin(), names.end());
