@@ -2,7 +2,6 @@
 // source, every structure is found again however its atoms are numbered, and
 // the built files keep the orders the search relies on.
 #include "propengine/AtomTypes.h"
-#include "propengine/DatabaseBuilder.h"
 #include "propengine/PropertyDatabase.h"
 #include "propengine/tests/PerceptionFixtures.h"
 
@@ -92,18 +91,15 @@ std::string Renumbered(const std::string& molfile, const std::vector<int>& order
     return out;
 }
 
+// The database as the build staged it beside the library.
 class ShippedDatabase : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Folder = "propengine_shipped_db";
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
         LoadTypeTables();
-        std::string message;
-        Built = BuildPropertyDatabase(SourceText("table.txt"), SourceText, Folder, message);
-        EXPECT_TRUE(Built) << message;
+        Built = fs::exists(fs::path(Folder) / "property.COD");
+        EXPECT_TRUE(Built) << "the build stages the database in " << Folder;
     }
-    static inline std::string Folder;
+    static inline const std::string Folder = SKELVANE_PROPDB_STAGED;
     static inline bool Built = false;
 };
 
