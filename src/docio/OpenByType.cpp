@@ -5,6 +5,7 @@
 #include <new>
 
 #include "docio/DocumentReading.h"
+#include "docio/ImportByType.h"
 #include "docio/portable/ContentSniffing.h"
 #include "docio/SpectrumImport.h"
 #include "document/Document.h"
@@ -93,12 +94,9 @@ OSErr ReadByFirstBytes(SVDrawing* drawing, VwStream* stream, int depth) {
 }
 
 OSErr Import(SVDrawing* drawing, const std::string& bytes, const std::string& path, TypeCode type) {
-    auto import = Docio_ReaderHost().importStream;
-    // Spectrum files need no other layer: without the import host they are read here.
-    const bool spectra = type == TypeCode_Make("DX  ") || type == TypeCode_Make("SPC ") || type == TypeCode_Make("JDX ");
-    if (!import) return spectra ? ImportSpectra(drawing, bytes) : kNotUnderstood;
     const bool whole = type == TypeCode_Make("mSKC") || type == TypeCode_Make("mTGF") || type == kSKLS;
-    return import(*drawing, bytes, path, type, whole ? 3 : 0);
+    if (auto import = Docio_ReaderHost().importStream) return import(*drawing, bytes, path, type, whole ? 3 : 0);
+    return Document_ImportStream(drawing, bytes, path, type, false, whole ? 3 : 0);
 }
 
 // The content tests in order, each only while nothing has succeeded.

@@ -16,9 +16,11 @@
 #include "drawing/HitTesting.h"
 #include "drawing/ViewTransform.h"
 #include "editing/tools/DragBuffer.h"
+#include "editing/undo/ObjectUndoRecords.h"
 #include "editing/commands/CurveCommands.h"
 #include "editing/tools/DragFeedback.h"
 #include "editing/tools/PenTool.h"
+#include "editing/tools/RingBuild.h"
 #include "editing/tools/RingGeometry.h"
 #include "editing/tools/ToolConstraint.h"
 #include "framework/Alert.h"
@@ -520,6 +522,27 @@ void InstallPenCurves() {
     Selection_Services().curveInEditing = [](SVDrawing& drawing) -> SVObject* { return Curves_ActiveCurve(&drawing); };
 }
 
+// Ring circles (the ring tool's circle mode, rings of delocalised bonds read from files): a plain
+// circle graphic around the centre, its rim point to the right of it.
+SVObject* CreateRingCircle(SVDrawing& drawing, const DPoint& centre, double radius, SVObject* parent) {
+    SVArrow* circle = Drawing_CreateGraphic(&drawing, 46);
+    if (!circle) return nullptr;
+    circle->SetPoints(DPoint{centre.y, centre.x + radius}, centre);
+    if (parent) circle->SetParentNoUndo(parent);
+    circle->BuildGeometry();
+    circle->PostUndo(std::make_unique<UndoCreateObject>(circle));
+    circle->InvalidateView();
+    return circle;
+}
+
+bool RingCircleNear(SVDrawing& drawing, const DPoint& centre) {
+    for (SVObject* object : drawing.KindList(SVObjectKind::Graphic)) {
+        const auto* graphic = static_cast<const SVArrow*>(object);
+        if (graphic->code == 46 && Geom_Distance(graphic->second, centre) < graphic->GetHitTolerance()) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void GraphicTools_Install() {
@@ -528,4 +551,6 @@ void GraphicTools_Install() {
     };
     InstallPenCurves();
     CurveCommands_Register();
+    Ring_CircleServices().create = CreateRingCircle;
+    Ring_CircleServices().existsNear = RingCircleNear;
 }

@@ -238,9 +238,10 @@ TEST_F(SpectrumWindowTest, OpenedSpectrumIsDrawnAndABandIsAssignedToAtomsWithUnd
     EXPECT_TRUE(shot.Near(axisMid.x, axisMid.y, kBlack, 1)) << "the bottom axis line";
     EXPECT_EQ(shot.CountIn(frame, kRed), 0) << "nothing selected yet";
 
-    // The imported spectrum comes selected as a whole. A click beside it takes the selection
-    // away; a click on the second band with the selection tool then selects that peak only.
-    EXPECT_TRUE(spectrum->SelectedParts().all);
+    // A spectrum opened from its file comes unselected, as every opened structure does. A click
+    // beside it selects nothing; a click on the second band with the selection tool then selects
+    // that peak only.
+    EXPECT_TRUE(spectrum->SelectedParts().IsEmpty());
     Document_SetTool(document, TypeToolLasso, 0);
     const POINT beside{frame.right + 40, frame.top + 20};
     Mouse(beside, beside);
