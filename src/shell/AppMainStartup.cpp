@@ -5,6 +5,8 @@
 #include "analysis/AnalysisCommands.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "clipboard/ExportByType.h"
+#include "clipboard/CopyPaste.h"
+#include "shell/TextNotationCommands.h"
 #include "core/host/host.h"
 #include "core/kvCore.h"
 #include "core/kvIsotopes.h"
@@ -181,6 +183,8 @@ bool App_StartupWork() {
     Docio_ReadServices().makeContractedParser = Text_MakeContractedParser;
     Docio_ReadServices().isContractedParser = Text_IsContractedParser;
     Export_InstallServices();
+    Clipboard_InstallCommands();
+    TextNotationCommands_Register();
     BusyCursor busy(1.0);
     SeedDocumentNumber();
     const LaunchList& launch = App_LaunchList();

@@ -1,0 +1,221 @@
+#include "clipboard/CopyPaste.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "analysis/CheckStructureCommand.h"
+#include "clipboard/Clipboard.h"
+#include "clipboard/ScrapFormats.h"
+#include "clipboard/portable/SharedExportTree.h"
+#include "document/Document.h"
+#include "document/SVDrawing.h"
+#include "editing/commands/ObjectDeletion.h"
+#include "editing/undo/ObjectUndoRecords.h"
+#include "framework/Port.h"
+#include "framework/ResourceStrings.h"
+#include "palettes/progress/ProgressWindow.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionKinds.h"
+#include "palettes/tools/ToolState.h"
+#include "settings/Preferences.h"
+#include "shell/BusyCursor.h"
+#include "shell/CommandRegistry.h"
+#include "shell/DocumentBinding.h"
+#include "shell/MenuState.h"
+#include "shell/Messages.h"
+#include "text/SVText.h"
+#include "text/TextEditing.h"
+
+namespace {
+
+constexpr int32_t kUndoPaste = 212;
+constexpr int16_t kMsgClipboardEmpty = 557;
+constexpr int16_t kStrCopying = 23, kStrCutting = 29;
+
+// Message 557 for the report of an empty clipboard.
+OSErr StoreClipboardEmpty() {
+    std::string text;
+    return Err_SetMessageText(Rsrc_GetString(text, kMsgClipboardEmpty));
+}
+
+// Centres the new objects on the drop point.
+void MoveToDropPoint(SVDrawing& drawing, const SVObjectSet& objects, const DPoint& drop) {
+    SvSetSelection set(&drawing, true, objects);
+    const DRect bounds = set.Bounds();
+    VwTransform t;
+    Transform_SetIdentity(t);
+    Transform_Translate(t, drop.x - (bounds.left + bounds.right) / 2, drop.y - (bounds.top + bounds.bottom) / 2);
+    for (SVObject* object : set.OrderedObjects())
+        object->Transform(t);
+}
+
+void InvalidateSelection(Document& document, SVDrawing& drawing) {
+    drawing.SelectionFrameStale() = true;
+    if (SvLassoedOnly* selection = Drawing_UserSelection(&drawing, true); selection && drawing.View())
+        document.InvalidateRect(drawing.View()->DocRectToPixels(selection->BoundsWithAttached()));
+}
+
+SVDrawing* TargetDrawing(Document* document) {
+    if (auto mouse = CommandHandler_Services().mouseDrawing)
+        if (SVDrawing* drawing = mouse(); drawing && drawing->GetDocument() == document) return drawing;
+    return document->CurrentDrawing();
+}
+
+void SelectAll(Document* document) {
+    Document_SetTool(document, TypeToolLasso, -1);
+    SVDrawing* drawing = TargetDrawing(document);
+    if (!drawing) return;
+    for (SVObject* object : drawing->Objects())
+        object->SetSelected(true);
+    drawing->NoteSelectionChanged();
+    if (document->Port()) InvalidateRect(document->Port()->window, nullptr, FALSE);
+}
+
+OSErr CopyWithProgress(Document* document, int16_t textId, bool cut) {
+    SvLassoedOnly* selection = Document_Selection(document);
+    if (!selection || selection->Members().empty()) return noErr;
+    std::string text;
+    Progress_Begin(Rsrc_GetString(text, textId), 2 * selection->CountMembers(), 0);
+    const OSErr status = Document_CopySelection(document);
+    Progress_End(noErr);
+    if (status == noErr && cut) Selection_DeleteMembers(*selection, 1);
+    return status;
+}
+
+} // namespace
+
+std::vector<SVObject*> Paste_RecordCreatedObjects(SVDrawing& drawing, const SVObjectSet& before) {
+    // What hangs on atoms and bonds goes first on undo, atom labels with their atoms.
+    std::vector<SVObject*> atoms, bonds, others;
+    for (SVObject* object : drawing.Objects()) {
+        if (before.count(object)) continue;
+        if (const auto* text = dynamic_cast<const SVText*>(object); text && text->IsLabel()) continue;
+        (object->Kind() == SVObjectKind::Atom ? atoms : object->Kind() == SVObjectKind::Bond ? bonds : others)
+            .push_back(object);
+    }
+    atoms.insert(atoms.end(), bonds.begin(), bonds.end());
+    atoms.insert(atoms.end(), others.begin(), others.end());
+    for (SVObject* object : atoms) {
+        object->PostUndo(std::make_unique<UndoCreateObject>(object));
+        if (Document* document = drawing.GetDocument()) document->AddToNewSelection(object);
+    }
+    return atoms;
+}
+
+OSErr Document_CopySelection(Document* document) {
+    SvLassoedOnly* selection = document ? Document_Selection(document) : nullptr;
+    if (!selection) return paramErr;
+    if (Prefs_App().checkStructure)
+        if (const OSErr status = CheckStructure(*selection, false)) return status;
+    ExportTreeHold hold;
+    // Without the OLE layer's data object the formats are made now and put at once; the program
+    // makes no picture of its own yet, so none is put beside them.
+    const bool text = selection->SingleLabeledAtom() || selection->SingleText();
+    std::unique_ptr<ScrapList> list = ScrapList_Copy(text);
+    list->ProduceAll(*selection, true);
+    return Clipboard_PutAll(nullptr, *list, true);
+}
+
+OSErr Clipboard_PutAll(VwPict* picture, ScrapList& list, bool open) {
+    (void)picture;
+    if (open)
+        if (const OSErr status = Clipboard_Open()) return status;
+    const OSErr put = list.PutAll(true, false);
+    const OSErr closed = open ? Clipboard_Close() : noErr;
+    return put != noErr ? put : closed;
+}
+
+bool Clipboard_CanPaste() {
+    VwPasteContext* context = Clipboard_Access().currentContext ? Clipboard_Access().currentContext() : nullptr;
+    if (!context) return true;
+    const bool offered = ScrapList_Paste()->IsAnyOffered(context);
+    VwReference::Release(context);
+    return offered;
+}
+
+bool Document_Paste(SVDrawing* drawing, int16_t mode, const DPoint* dropPoint) {
+    if (!drawing || !drawing->GetDocument()) return false;
+    Document& document = *drawing->GetDocument();
+    BusyCursor busy(1.0);
+    if (document.PendingUndo()) document.CommitPendingUndo();
+    document.UnselectAllQuietly();
+    Document_EndTextEditing(&document);
+    document.SetUndoCode(kUndoPaste);
+    document.ClearNewSelection();
+
+    const SVObjectSet before(drawing->Objects().begin(), drawing->Objects().end());
+    std::unique_ptr<ScrapList> list = ScrapList_Paste();
+    const bool inserted = list->PasteFirstAvailable(drawing, mode);
+    if (!inserted) {
+        if (mode == 4) Err_ReportIfError(kAlertStop, StoreClipboardEmpty(), drawing);
+        document.DiscardPendingUndo();
+        return false;
+    }
+    const std::vector<SVObject*> created = Paste_RecordCreatedObjects(*drawing, before);
+
+    Document_SetTool(&document, TypeToolLasso, -1);
+    document.UnselectAllQuietly();
+    document.ApplyNewSelection();
+    if (dropPoint && !created.empty()) {
+        const SVObjectSet objects(created.begin(), created.end());
+        MoveToDropPoint(*drawing, objects, *dropPoint);
+    }
+    drawing->NoteSelectionChanged();
+    InvalidateSelection(document, *drawing);
+    if (document.Port()) InvalidateRect(document.Port()->window, nullptr, FALSE);
+    document.EndUndoGroup();
+    return true;
+}
+
+OSErr Document_EditCommand(Document* document, int32_t command) {
+    if (!document) return noErr;
+    switch (command) {
+    case 50:
+        if (!Document_CanChange(document)) return noErr;
+        return CopyWithProgress(document, kStrCutting, true);
+    case 51:
+        return CopyWithProgress(document, kStrCopying, false);
+    case 52:
+        if (!Document_CanChange(document)) return noErr;
+        Document_Paste(TargetDrawing(document), 4, nullptr);
+        return noErr;
+    case 53: {
+        if (!Document_CanChange(document)) return noErr;
+        SvLassoedOnly* selection = Document_Selection(document);
+        if (selection && !selection->Members().empty()) {
+            Selection_DeleteMembers(*selection, 1);
+            if (document->Port()) InvalidateRect(document->Port()->window, nullptr, FALSE);
+        }
+        return noErr;
+    }
+    case 54:
+        SelectAll(document);
+        return noErr;
+    default:
+        return noErr;
+    }
+}
+
+namespace {
+
+// Cut, Copy, Paste, Clear and Select All go to the text being edited when there is one.
+OSErr EditCommands_Handle(Document* document, CommandId id) {
+    if (!document) return noErr;
+    if (SVText* text = document->ActiveText()) {
+        Drawing_TextEditCommand(text->GetDrawing(), id);
+        return noErr;
+    }
+    return Document_EditCommand(document, id);
+}
+
+} // namespace
+
+void Clipboard_InstallCommands() {
+    Clipboard_Install();
+    for (CommandId id : {50, 51, 52, 53, 54})
+        if (!CommandHandler_IsRegistered(id)) (new OSErrCommandHandlerDocCmd(id, EditCommands_Handle))->SetOwned(true);
+    MenuState_Services().canPaste = Clipboard_CanPaste;
+    MenuState_Services().clipboardHasText = [] { return Clipboard_HasFormat(TypeCode_Make("TEXT")); };
+}

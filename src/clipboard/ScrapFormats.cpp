@@ -1,0 +1,430 @@
+#include "clipboard/ScrapFormats.h"
+
+#include <exception>
+
+#include "analysis/NameToStructureCommand.h"
+#include "clipboard/ExportByType.h"
+#include "clipboard/portable/ExportOptionsValues.h"
+#include "docio/DocumentReading.h"
+#include "docio/ImportByType.h"
+#include "docio/PasteCaption.h"
+#include "docio/PastePlacement.h"
+#include "docio/portable/ContentSniffing.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVDrawing.h"
+#include "framework/Port.h"
+#include "framework/ResourceStrings.h"
+#include "framework/portable/Stream.h"
+#include "interchange/SVXTags.h"
+#include "palettes/progress/ProgressWindow.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionKinds.h"
+#include "palettes/selection/SvSelection.h"
+#include "settings/Preferences.h"
+#include "shell/Messages.h"
+#include "text/SVText.h"
+
+namespace {
+
+constexpr int16_t kStrPasting = 25;
+const char kClipboardName[] = "<clipboard>";
+constexpr int16_t kStrSourceDocument = 38;
+
+std::string SourceDocumentText() {
+    std::string text;
+    return Rsrc_GetString(text, kStrSourceDocument);
+}
+
+// Exports the selection as the type, appending to out; the output stream before is current
+// again afterwards, also when the export throws.
+OSErr ExportAs(SvSelection& selection, const char* type, std::string& out) {
+    VwOutStreamString stream(out);
+    StreamRedirect redirect(&stream);
+    return Document_ExportByType(TypeCode_FromText(type), &selection, 0, 0);
+}
+
+OSErr ReadStream(VwStream* stream, std::string& out) {
+    uint32_t length = 0;
+    if (const OSErr status = stream->GetLength(length)) return status;
+    uint32_t position = 0;
+    stream->GetPosition(position);
+    out.assign(length > position ? length - position : 0, '\0');
+    return out.empty() ? noErr : stream->Read(out.data(), static_cast<uint32_t>(out.size()));
+}
+
+OSErr WriteStream(VwStream* stream, const std::string& bytes) {
+    return bytes.empty() ? noErr : stream->Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+bool WindowIsVisible(const SVDrawing& drawing) {
+    const Document* document = drawing.GetDocument();
+    return document && document->Port() && document->Port()->windowKind != kWindowInvisible;
+}
+
+// The progress window of a paste into a visible window.
+class PasteProgress {
+public:
+    PasteProgress(const SVDrawing& drawing, size_t total) : shown_(WindowIsVisible(drawing)) {
+        if (!shown_) return;
+        std::string text;
+        Rsrc_GetString(text, kStrPasting);
+        Progress_Begin(text, static_cast<int32_t>(total), 0);
+    }
+    ~PasteProgress() {
+        if (shown_) Progress_End(noErr);
+    }
+
+private:
+    bool shown_;
+};
+
+SVObjectSet ObjectsNotIn(const SVDrawing& drawing, const SVObjectSet& before) {
+    SVObjectSet added;
+    for (SVObject* object : drawing.Objects())
+        if (!before.count(object)) added.insert(object);
+    return added;
+}
+
+// Pasted interchange data lands 10 pixels right and down of its stored place while that is in
+// view, else in the middle of the view; a drop or a hidden window leaves it where the read put it.
+void DisplaceNewObjects(SVDrawing& drawing, const SVObjectSet& added) {
+    Point drop;
+    if (added.empty() || Clipboard_GetDropPoint(drop) || !WindowIsVisible(drawing) || !drawing.View()) return;
+    SvSetSelection set(&drawing, true, added);
+    const SVViewTransform& view = *drawing.View();
+    Rect moved = view.DocRectToPixels(set.Bounds());
+    moved.left += 10, moved.right += 10, moved.top += 10, moved.bottom += 10;
+    const Rect area = drawing.GetDocument()->GetDrawingAreaInWindow();
+    const bool meets = moved.left < area.right && area.left < moved.right && moved.top < area.bottom &&
+                       area.top < moved.bottom;
+    int32_t dx = 10, dy = 10;
+    if (!meets) {
+        dx = (area.left + area.right) / 2 - (moved.left + moved.right) / 2 + 10;
+        dy = (area.top + area.bottom) / 2 - (moved.top + moved.bottom) / 2 + 10;
+    }
+    const DRect origin = view.PixelRectToDoc(Rect{0, 0, 0, 0});
+    const DRect shifted = view.PixelRectToDoc(Rect{static_cast<int16_t>(dy), static_cast<int16_t>(dx),
+                                                    static_cast<int16_t>(dy), static_cast<int16_t>(dx)});
+    VwTransform t;
+    Transform_SetIdentity(t);
+    Transform_Translate(t, shifted.left - origin.left, shifted.top - origin.top);
+    Document& document = *drawing.GetDocument();
+    document.SuspendUndo();
+    for (SVObject* object : set.OrderedObjects())
+        object->Transform(t);
+    document.ResumeUndo();
+    document.InvalidateRect(view.DocRectToPixels(set.Bounds()));
+}
+
+bool ImportData(SVDrawing* drawing, const std::string& data, const char* type, int mode) {
+    return Document_ImportStream(drawing, data, kClipboardName, TypeCode_FromText(type), true, mode) == noErr;
+}
+
+} // namespace
+
+// --- SVIF ----------------------------------------------------------------------------------
+
+bool SvSVXScrapData::IsEnabled() {
+    return Prefs_App().putSvxOnClipboard != 0;
+}
+
+OSErr SvSVXScrapData::Produce(SvSelection& selection) {
+    if (HasData()) return noErr;
+    data_ = selection.InterchangeData();
+    return noErr;
+}
+
+bool SvSVXScrapData::Insert(SVDrawing* drawing, int16_t mode) {
+    if (!drawing || !HasData()) return false;
+    PasteProgress progress(*drawing, data_.size());
+    const SVObjectSet before(drawing->Objects().begin(), drawing->Objects().end());
+    VwInStreamPtr stream(data_.data(), static_cast<uint32_t>(data_.size()));
+    const OSErr status = Document_ReadSVXStream(drawing, &stream, kReadInsert, mode);
+    const SVObjectSet added = ObjectsNotIn(*drawing, before);
+    DisplaceNewObjects(*drawing, added);
+    if (!added.empty() && drawing->View()) {
+        SvSetSelection set(drawing, true, added);
+        drawing->GetDocument()->InvalidateRect(drawing->View()->DocRectToPixels(set.Bounds()));
+    }
+    for (SVObject* object : added)
+        drawing->GetDocument()->AddToNewSelection(object);
+    return status == noErr;
+}
+
+OSErr SvSVXScrapData::InsertFromStream(SVDrawing* drawing, VwStream* stream, int16_t mode) {
+    return Document_ReadSVXStream(drawing, stream, kReadInsert, mode);
+}
+
+OSErr SvSVXScrapData::WriteToStream(VwStream* stream, SvSelection& selection) {
+    return WriteStream(stream, selection.InterchangeData());
+}
+
+// --- STRU ----------------------------------------------------------------------------------
+
+bool SvStructureScrapData::IsEnabled() {
+    return Prefs_App().putStructureOnClipboard != 0;
+}
+
+OSErr SvStructureScrapData::Produce(SvSelection&) {
+    // The older native format is not written by this program; the format stays empty, so it is
+    // neither put nor embedded.
+    return noErr;
+}
+
+bool SvStructureScrapData::TakeComment(int16_t kind, int32_t count, const uint8_t* bytes) {
+    if (kind != 100 || !comments_.Take(count, bytes)) return false;
+    data_ = comments_.data;
+    return true;
+}
+
+bool SvStructureScrapData::Insert(SVDrawing* drawing, int16_t mode) {
+    if (!drawing || !HasData()) return false;
+    PasteProgress progress(*drawing, data_.size());
+    std::string embedded;
+    bool interchange = false;
+    if (!FindEmbeddedDocument(data_, embedded, interchange) || !interchange) return false;
+    return Drawing_InsertInterchangeData(drawing, embedded, mode) == noErr;
+}
+
+// --- swsD ----------------------------------------------------------------------------------
+
+bool SvSketchScrapData::IsEnabled() {
+    return Prefs_App().putIsisSketchOnClipboard != 0;
+}
+
+OSErr SvSketchScrapData::Produce(SvSelection& selection) {
+    if (HasData()) return noErr;
+    return ExportAs(selection, "mSKC", data_);
+}
+
+bool SvSketchScrapData::Insert(SVDrawing* drawing, int16_t) {
+    if (!drawing || !HasData()) return false;
+    bool adopt = false;
+    if (drawing->CountObjects() == 0) {
+        if (auto ask = Docio_ChangeSettingsDialog())
+            adopt = ask(drawing->GetDocument()->GetTitle(), SourceDocumentText());
+    }
+    return ImportData(drawing, data_, "mSKC", adopt ? kImportWholeDocument : 0);
+}
+
+OSErr SvSketchScrapData::InsertFromStream(SVDrawing* drawing, VwStream* stream, int16_t) {
+    std::string bytes;
+    if (const OSErr status = ReadStream(stream, bytes)) return status;
+    return Document_ImportStream(drawing, bytes, kClipboardName, TypeCode_Make("mSKC"), false,
+                                 drawing->CountObjects() == 0 ? kImportWholeDocument : 0);
+}
+
+OSErr SvSketchScrapData::WriteToStream(VwStream* stream, SvSelection& selection) {
+    std::string bytes;
+    const OSErr status = ExportAs(selection, "mSKC", bytes);
+    return status ? status : WriteStream(stream, bytes);
+}
+
+// --- swsC ----------------------------------------------------------------------------------
+
+OSErr SvMolFileScrapData::Produce(SvSelection& selection) {
+    if (HasData()) return noErr;
+    std::string text;
+    OSErr status = ExportAs(selection, "mRXN", text);
+    if (status != noErr) {
+        text.clear();
+        status = ExportAs(selection, "mMOL", text);
+    }
+    if (!text.empty()) data_ = Molfile_ToClipboardLayout(text, ExportOptions_EOL());
+    return status;
+}
+
+bool SvMolFileScrapData::Insert(SVDrawing* drawing, int16_t) {
+    if (!drawing || !HasData()) return false;
+    return ImportData(drawing, Molfile_FromClipboardLayout(data_), "mMOL", 0);
+}
+
+OSErr SvMolFileScrapData::InsertFromStream(SVDrawing* drawing, VwStream* stream, int16_t) {
+    std::string bytes;
+    if (const OSErr status = ReadStream(stream, bytes)) return status;
+    return Document_ImportStream(drawing, Molfile_FromClipboardLayout(bytes), kClipboardName, TypeCode_Make("mMOL"),
+                                 false, 0);
+}
+
+OSErr SvMolFileScrapData::WriteToStream(VwStream* stream, SvSelection& selection) {
+    SvMolFileScrapData fresh;
+    const OSErr status = fresh.Produce(selection);
+    return status ? status : WriteStream(stream, fresh.Data());
+}
+
+// --- F1GD ----------------------------------------------------------------------------------
+
+OSErr SvF1ScrapData::Produce(SvSelection& selection) {
+    if (HasData()) return noErr;
+    return ExportAs(selection, "SKF1", data_);
+}
+
+bool SvF1ScrapData::Insert(SVDrawing* drawing, int16_t) {
+    // Read as the sketch and molfile formats are; when it does not insert, the paste goes on with
+    // the next format of the list.
+    if (!drawing || !HasData()) return false;
+    return ImportData(drawing, data_, "SKF1", 0);
+}
+
+OSErr SvF1ScrapData::InsertFromStream(SVDrawing* drawing, VwStream* stream, int16_t) {
+    std::string bytes;
+    if (const OSErr status = ReadStream(stream, bytes)) return status;
+    return Document_ImportStream(drawing, bytes, kClipboardName, TypeCode_Make("SKF1"), false, 0);
+}
+
+OSErr SvF1ScrapData::WriteToStream(VwStream* stream, SvSelection& selection) {
+    std::string bytes;
+    const OSErr status = ExportAs(selection, "SKF1", bytes);
+    return status ? status : WriteStream(stream, bytes);
+}
+
+// --- SMIL and SLN --------------------------------------------------------------------------
+
+OSErr SvNotationScrapData::Produce(SvSelection& selection) {
+    data_.clear();
+    VwOutStreamString stream(data_);
+    return WriteToStream(&stream, selection);
+}
+
+OSErr SvNotationScrapData::WriteToStream(VwStream* stream, SvSelection& selection) {
+    notation_.clear();
+    const OSErr status = ExportAs(selection, format_, notation_);
+    if (status != noErr) return status;
+    return WriteStream(stream, notation_ + std::string(1, '\0'));
+}
+
+// --- TEXT ----------------------------------------------------------------------------------
+
+namespace {
+
+SVText* SelectedText(SvSelection& selection) {
+    if (SVAtom* atom = selection.SingleLabeledAtom())
+        if (atom->Label()) return dynamic_cast<SVText*>(atom->Label()->Object());
+    return dynamic_cast<SVText*>(selection.SingleText());
+}
+
+} // namespace
+
+OSErr SvTextScrapData::Produce(SvSelection& selection) {
+    data_.clear();
+    VwOutStreamString stream(data_);
+    return WriteToStream(&stream, selection);
+}
+
+OSErr SvTextScrapData::WriteToStream(VwStream* stream, SvSelection& selection) {
+    SVText* text = SelectedText(selection);
+    if (!text) return userCanceledErr;
+    text_ = text->Characters();
+    return WriteStream(stream, text_ + std::string(1, '\0'));
+}
+
+bool SvTextScrapData::Fetch() {
+    if (!text_.empty()) return false;
+    text_ = Clipboard_GetData(TypeCode_Make("TEXT"));
+    if (insertMode_ == 0) {
+        if (text_.find_first_not_of(' ') == std::string::npos) text_.clear();
+        else if (styles_.empty()) styles_ = Clipboard_GetData(TypeCode_Make("styl"));
+    }
+    return HasData();
+}
+
+bool SvTextScrapData::Insert(SVDrawing* drawing, int16_t) {
+    if (text_.empty()) return false;
+    if (SVDrawing* target = Clipboard_ContextMenuDrawing()) drawing = target;
+    if (!drawing || !drawing->GetDocument()) return false;
+    Document& document = *drawing->GetDocument();
+    OSErr status = noErr;
+    try {
+        switch (insertMode_) {
+        case 1:
+            status = Document_ImportStream(drawing, text_, "<put_data>", TypeCode_Make("SMI~"), true, 0);
+            break;
+        case 2:
+            status = Cmd_NameToStructure(drawing, text_, false);
+            break;
+        default:
+            status = Document_PasteTextAsCaption(document, text_, nullptr, Document_GetPasteCenter(document))
+                         ? noErr
+                         : paramErr;
+        }
+    } catch (const OSErr raised) {
+        status = raised;
+    } catch (const std::exception& error) {
+        status = Err_SetMessageText(error.what());
+    } catch (...) {
+        status = paramErr;
+    }
+    Err_ReportIfError(kAlertStop, status, drawing);
+    return status == noErr;
+}
+
+OSErr SvTextScrapData::InsertFromStream(SVDrawing* drawing, VwStream* stream, int16_t) {
+    std::string text;
+    const OSErr status = ReadStream(stream, text);
+    if (status != noErr || !drawing || !drawing->GetDocument()) return status;
+    Document& document = *drawing->GetDocument();
+    DPoint point = Document_GetPasteCenter(document);
+    if (SvSelection* selection = Drawing_UserSelection(drawing, true); selection && selection->CountMembers() > 0) {
+        const DRect bounds = selection->Bounds();
+        point = DPoint{bounds.bottom + 2 * drawing->Setting(2076).doubleValue, (bounds.left + bounds.right) / 2};
+    }
+    const size_t zero = text.find('\0');
+    if (zero != std::string::npos) text.resize(zero);
+    Document_PasteTextAsCaption(document, text, nullptr, point);
+    return status;
+}
+
+// --- The lists -----------------------------------------------------------------------------
+
+namespace {
+
+void AppendStructureFormats(ScrapList& list) {
+    list.Append(new SvSVXScrapData);
+    list.Append(new SvStructureScrapData);
+    list.Append(new SvSketchScrapData);
+    list.Append(new SvMolFileScrapData);
+    list.Append(new SvF1ScrapData);
+}
+
+} // namespace
+
+std::unique_ptr<ScrapList> ScrapList_Structure() {
+    auto list = std::make_unique<ScrapList>();
+    AppendStructureFormats(*list);
+    return list;
+}
+
+std::unique_ptr<ScrapList> ScrapList_Copy(bool text) {
+    auto list = ScrapList_Structure();
+    if (text) list->Append(new SvTextScrapData(0));
+    return list;
+}
+
+std::unique_ptr<ScrapList> ScrapList_Paste() {
+    auto list = std::make_unique<ScrapList>();
+    list->Append(new SvSVXScrapData);
+    list->Append(new SvStructureScrapData);
+    list->Append(new SvSketchScrapData);
+    list->Append(new SvF1ScrapData);
+    list->Append(new SvMolFileScrapData);
+    list->Append(new SvTextScrapData(0));
+    return list;
+}
+
+std::unique_ptr<ScrapList> ScrapList_DataObject(bool text) {
+    auto list = std::make_unique<ScrapList>();
+    if (text) list->Append(new SvTextScrapData(0));
+    list->Append(new SvStructureScrapData);
+    list->Append(new SvSketchScrapData);
+    list->Append(new SvF1ScrapData);
+    list->Append(new SvMolFileScrapData);
+    list->Append(new SvNotationScrapData("SMI~", "SMIL"));
+    list->Append(new SvNotationScrapData("SLN~", "SLN "));
+    return list;
+}
+
+SVDrawing*& Clipboard_ContextMenuDrawing() {
+    static SVDrawing* drawing = nullptr;
+    return drawing;
+}

@@ -1,0 +1,379 @@
+// The Edit menu's clipboard commands as a user drives them in a document window of the program's
+// frame: a bond dragged with the bond tool, Select All, Copy and Paste sent to the frame as the
+// menu sends them (the pasted bond lands 10 pixels right and down of the copied one, selected,
+// and goes again with one Undo), Cut, a molfile pasted from another program's clipboard format,
+// text pasted as a caption, an empty clipboard, and a molfile opened with File > Open.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/ChemicalAnalysis.h"
+#include "clipboard/Clipboard.h"
+#include "core/kvCore.h"
+#include "core/kvIsotopes.h"
+#include "clipboard/CopyPaste.h"
+#include "clipboard/ExportByType.h"
+#include "clipboard/portable/ScrapData.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "drawing/ViewTransform.h"
+#include "drawing/WindowFields.h"
+#include "editing/tests/DocWindowTestSupport.h"
+#include "editing/tools/GraphicTool.h"
+#include "editing/undo/UndoReplay.h"
+#include "framework/AppFrame.h"
+#include "framework/Event.h"
+#include "framework/FileSpec.h"
+#include "framework/Port.h"
+#include "framework/TestSeams.h"
+#include "framework/tests/WindowShot.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/tools/ToolState.h"
+#include "settings/Preferences.h"
+#include "shell/DocWindow.h"
+#include "shell/MenuState.h"
+#include "shell/TextNotationCommands.h"
+#include "interchange/SVXTags.h"
+#include "layout/SDG_Run.h"
+#include "text/SVText.h"
+
+namespace {
+
+constexpr WPARAM kMenuCopyAsSmiles = 320, kMenuPasteSmiles = 336;
+constexpr WPARAM kMenuOpen = 17, kMenuUndo = 48, kMenuRedo = 49, kMenuCut = 50, kMenuCopy = 51, kMenuPaste = 52,
+                 kMenuClear = 53, kMenuSelectAll = 54;
+
+using docwin::Pump;
+
+const char kEthanol[] =
+    "ethanol\r\n  test\r\n\r\n"
+    "  3  2  0  0  0  0  0  0  0  0999 V2000\r\n"
+    "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+    "    1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+    "    2.5981    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+    "  1  2  1  0\r\n  2  3  1  0\r\nM  END\r\n";
+
+int16_t ReadIsotopeTable(bool* force, std::string* text) {
+    std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    *text = out.str();
+    *force = true;
+    return 0;
+}
+
+std::string& ChosenPath() {
+    static std::string path;
+    return path;
+}
+
+OSErr AnswerOpenDialog(const std::string&, bool, VwFileSpec& chosen, bool& readOnly) {
+    chosen.SetPath(ChosenPath());
+    readOnly = false;
+    return chosen.SetTypeFromExtension();
+}
+
+// Puts blocks on the system clipboard the way another program does.
+void PutOnClipboard(const std::vector<std::pair<UINT, std::string>>& blocks) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    for (const auto& [format, bytes] : blocks) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size() + 1);
+        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+        GlobalUnlock(block);
+        SetClipboardData(format, block);
+    }
+    CloseClipboard();
+}
+
+class ClipboardWindowTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() {
+        if (App_FramePort() && App_FramePort()->window) DestroyWindow(App_FramePort()->window);
+        Pump();
+        App_SetFramePort(nullptr);
+    }
+    void SetUp() override {
+        docwin::EnsureFrame();
+        kvCore_Init();
+        kvIsotopeTableHost host;
+        host.readIfNewer = ReadIsotopeTable;
+        Elements_SetHost(host);
+        Elements_Clear();
+        ASSERT_EQ(Elements_Load(), 0);
+        Ui_SetRecorder(&recorder);
+        ToolState_Reset();
+        Document_SetTool(nullptr, TypeToolBond, 1);
+        Prefs_App().fixedLengths = 0;
+        Prefs_App().fixedAngles = 0;
+        Prefs_App().checkStructure = 0;
+        Prefs_App().putSvxOnClipboard = 1;
+        Prefs_App().putIsisSketchOnClipboard = 1;
+        Prefs_App().putStructureOnClipboard = 1;
+        Export_InstallServices();
+        Editing_InstallUndo();
+        Clipboard_InstallCommands();
+        TextNotationCommands_Register();
+        SDG_InstallForStructRecords();
+        GraphicTools_Install();
+        Text_InstallServices();
+        previousOpenDialog_ = DocWindow_OpenDialog();
+        DocWindow_OpenDialog() = AnswerOpenDialog;
+    }
+    void TearDown() override {
+        Event_SetSource(nullptr);
+        docwin::CloseDocuments();
+        DocWindow_OpenDialog() = previousOpenDialog_;
+        Ui_SetRecorder(nullptr);
+        Elements_Clear();
+        Elements_SetHost(kvIsotopeTableHost{});
+        if (!ChosenPath().empty()) std::remove(ChosenPath().c_str());
+        Pump();
+    }
+    static HWND Frame() { return App_FramePort()->window; }
+    static void Menu(WPARAM command) {
+        SendMessageA(Frame(), WM_COMMAND, command, 0);
+        Pump();
+    }
+    static void Show(Document* document) {
+        document->CurrentDrawing()->SetScale(15.0);
+        DocWindow_PageChanged(document);
+        DocWindow_LayoutScrollBars(document, 600, 500);
+        document->DropOffscreenPort();
+        InvalidateRect(document->Port()->window, nullptr, FALSE);
+        UpdateWindow(document->Port()->window);
+        Pump();
+    }
+    static void DragBond(HWND window, POINT from, POINT to) {
+        std::vector<POINT> path;
+        for (int i = 0; i <= 12; ++i) {
+            POINT p{from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12};
+            ClientToScreen(window, &p);
+            path.push_back(p);
+        }
+        path.insert(path.begin() + 1, path.back());
+        ScriptedEventSource script(5000, 10);
+        Event_SetSource(&script);
+        script.ScriptDrag(path, window);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        Event_SetSource(nullptr);
+    }
+    static Document* NewWindow() {
+        Document* document = nullptr;
+        if (DocWindow_NewDocument(document, nullptr, kWindowDocument, 0) != noErr || !document) return nullptr;
+        DocWindow_Select(document->Port());
+        Show(document);
+        return document;
+    }
+    // A new document window with one bond dragged in it.
+    static Document* DrawnDocument() {
+        Document* drawn = NewWindow();
+        if (!drawn) return nullptr;
+        const Rect page = Document_DrawingAreaRect(*drawn);
+        const Point origin = Port_GetOrigin(drawn->Port());
+        const POINT from{page.left - origin.h + 80, page.top - origin.v + 80};
+        DragBond(drawn->Port()->window, from, POINT{from.x + 120, from.y + 60});
+        drawn->CommitPendingUndo();
+        return drawn;
+    }
+    static size_t Count(Document* document, SVObjectKind kind) {
+        return document->CurrentDrawing()->KindList(kind).size();
+    }
+    // Selected atoms and bonds (the selection also holds the fragment they make up).
+    static int SelectedChemistry(Document* document) {
+        int n = 0;
+        for (SVObject* object : Document_Selection(document)->Members())
+            n += object->Kind() == SVObjectKind::Atom || object->Kind() == SVObjectKind::Bond ? 1 : 0;
+        return n;
+    }
+    static bool OnClipboard(const char* name) {
+        return IsClipboardFormatAvailable(RegisterClipboardFormatA(name)) != 0;
+    }
+
+    UiRecorder recorder;
+    OpenDialogFunction previousOpenDialog_ = nullptr;
+};
+
+TEST_F(ClipboardWindowTest, CopiedBondPastesBesideItselfSelectedAndGoesWithOneUndo) {
+    Document* drawn = DrawnDocument();
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(Count(drawn, SVObjectKind::Bond), 1u);
+    const SVBond* original = static_cast<SVBond*>(drawn->CurrentDrawing()->KindList(SVObjectKind::Bond)[0]);
+    const DPoint start = original->atom1->position;
+
+    Menu(kMenuSelectAll);
+    EXPECT_EQ(SelectedChemistry(drawn), 3) << "Select All takes both atoms and the bond";
+    Menu(kMenuCopy);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_TRUE(OnClipboard("Skelvane Interchange Format"));
+    EXPECT_TRUE(OnClipboard("MDLCT")) << "the molfile goes along for other programs";
+    EXPECT_TRUE(OnClipboard("MDLSK"));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT)) << "text only for a single caption or label";
+    EXPECT_TRUE(Clipboard_CanPaste());
+
+    const size_t undoDepth = drawn->UndoDepth();
+    Menu(kMenuPaste);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    ASSERT_EQ(Count(drawn, SVObjectKind::Bond), 2u);
+    EXPECT_EQ(Count(drawn, SVObjectKind::Atom), 4u);
+    EXPECT_EQ(drawn->UndoDepth(), undoDepth + 1) << "the paste is one undo step";
+    EXPECT_EQ(SelectedChemistry(drawn), 3) << "the pasted objects are the selection";
+    const auto& bonds = drawn->CurrentDrawing()->KindList(SVObjectKind::Bond);
+    const SVBond* pasted = static_cast<SVBond*>(bonds[0] == original ? bonds[1] : bonds[0]);
+    const SVObjectSet& selected = Document_Selection(drawn)->Members();
+    EXPECT_EQ(selected.count(const_cast<SVBond*>(pasted)), 1u);
+    EXPECT_EQ(selected.count(const_cast<SVBond*>(original)), 0u);
+    const SVViewTransform& view = *drawn->CurrentDrawing()->View();
+    EXPECT_EQ(View_DocToPixelX(view, pasted->atom1->position.x) - View_DocToPixelX(view, start.x), 10);
+    EXPECT_EQ(View_DocToPixelY(view, pasted->atom1->position.y) - View_DocToPixelY(view, start.y), 10);
+    Show(drawn);
+    const WindowPixels shot = Window_CapturePixels(drawn->Port()->window);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_CLIPBOARD_SHOTS, "paste-beside"));
+
+    Menu(kMenuUndo);
+    EXPECT_EQ(Count(drawn, SVObjectKind::Bond), 1u) << "Undo takes the pasted bond away";
+    EXPECT_EQ(Count(drawn, SVObjectKind::Atom), 2u);
+    Menu(kMenuRedo);
+    EXPECT_EQ(Count(drawn, SVObjectKind::Bond), 2u) << "Redo brings it back";
+    EXPECT_EQ(Count(drawn, SVObjectKind::Atom), 4u);
+}
+
+TEST_F(ClipboardWindowTest, CutEmptiesTheDrawingAndPasteInAnotherWindowBringsTheBond) {
+    Document* drawn = DrawnDocument();
+    ASSERT_NE(drawn, nullptr);
+    Menu(kMenuSelectAll);
+    Menu(kMenuCut);
+    EXPECT_EQ(Count(drawn, SVObjectKind::Bond), 0u);
+    EXPECT_EQ(Count(drawn, SVObjectKind::Atom), 0u);
+    EXPECT_TRUE(OnClipboard("Skelvane Interchange Format"));
+
+    Document* other = NewWindow();
+    ASSERT_NE(other, nullptr);
+    Menu(kMenuPaste);
+    EXPECT_EQ(Count(other, SVObjectKind::Bond), 1u);
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u);
+    EXPECT_EQ(Count(drawn, SVObjectKind::Bond), 0u) << "the paste goes to the front window";
+
+    Menu(kMenuSelectAll);
+    Menu(kMenuClear);
+    EXPECT_EQ(Count(other, SVObjectKind::Bond), 0u) << "Clear deletes without touching the clipboard";
+    EXPECT_TRUE(OnClipboard("Skelvane Interchange Format"));
+}
+
+TEST_F(ClipboardWindowTest, MolfileOfAnotherProgramPastesAsAStructure) {
+    Document* document = NewWindow();
+    ASSERT_NE(document, nullptr);
+    // The line layout of that program's clipboard: a length byte before each line.
+    std::string layout;
+    std::string text(kEthanol);
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find("\r\n", at);
+        const std::string line = text.substr(at, end - at);
+        layout += static_cast<char>(line.size() + 1);
+        layout += line + " ";
+        at = end + 2;
+    }
+    PutOnClipboard({{RegisterClipboardFormatA("MDLCT"), layout}});
+    EXPECT_TRUE(Clipboard_CanPaste());
+    Menu(kMenuPaste);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(Count(document, SVObjectKind::Atom), 3u);
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 2u);
+    bool oxygen = false;
+    for (SVObject* object : document->CurrentDrawing()->KindList(SVObjectKind::Atom)) {
+        const auto* atom = static_cast<SVAtom*>(object);
+        if (atom->Label() && atom->Label()->Text() == "OH") oxygen = true;
+    }
+    EXPECT_TRUE(oxygen) << "the oxygen is labelled OH";
+    EXPECT_EQ(SelectedChemistry(document), 5) << "the pasted structure is selected";
+}
+
+TEST_F(ClipboardWindowTest, PlainTextPastesAsACaptionAndAnEmptyClipboardSaysSo) {
+    Document* document = NewWindow();
+    ASSERT_NE(document, nullptr);
+    PutOnClipboard({{CF_TEXT, "Scheme 1"}});
+    Menu(kMenuPaste);
+    ASSERT_EQ(Count(document, SVObjectKind::Text), 1u);
+    EXPECT_EQ(static_cast<SVText*>(document->CurrentDrawing()->KindList(SVObjectKind::Text)[0])->Characters(),
+              "Scheme 1");
+
+    PutOnClipboard({{CF_TEXT, "   "}});
+    const size_t undoDepth = document->UndoDepth();
+    Menu(kMenuPaste);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 1u) << "blanks are no data: the empty-clipboard message";
+    EXPECT_EQ(Count(document, SVObjectKind::Text), 1u);
+    EXPECT_EQ(document->UndoDepth(), undoDepth) << "no undo step remains";
+}
+
+TEST_F(ClipboardWindowTest, MolfileOpensThroughFileOpen) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    ChosenPath() = std::string(folder) + "clipboard-window-ethanol.mol";
+    if (FILE* file = std::fopen(ChosenPath().c_str(), "wb")) {
+        std::fputs(kEthanol, file);
+        std::fclose(file);
+    }
+    Menu(kMenuOpen);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    Document* opened = Document_First();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(Count(opened, SVObjectKind::Atom), 3u);
+    EXPECT_EQ(Count(opened, SVObjectKind::Bond), 2u);
+    // Scaled to the document's bond length.
+    const SVBond* bond = static_cast<SVBond*>(opened->CurrentDrawing()->KindList(SVObjectKind::Bond)[0]);
+    const double length = std::hypot(bond->atom1->position.x - bond->atom2->position.x,
+                                     bond->atom1->position.y - bond->atom2->position.y);
+    EXPECT_NEAR(length, opened->CurrentDrawing()->Setting(SVXProp::BondLength).doubleValue, 1.0);
+    Show(opened);
+    const WindowPixels shot = Window_CapturePixels(opened->Port()->window);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_CLIPBOARD_SHOTS, "molfile-opened"));
+}
+
+// Copy As SMILES puts the line on the clipboard as text; Paste Special SMILES reads such a line
+// back as a structure, in one undoable step.
+TEST_F(ClipboardWindowTest, SmilesGoesOutAsTextAndComesBackAsAStructure) {
+    Document* drawn = DrawnDocument();
+    ASSERT_NE(drawn, nullptr);
+    Menu(kMenuSelectAll);
+    Menu(kMenuCopyAsSmiles);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE block = GetClipboardData(CF_TEXT);
+    const std::string text = block ? static_cast<const char*>(GlobalLock(block)) : "";
+    if (block) GlobalUnlock(block);
+    CloseClipboard();
+    EXPECT_EQ(text.substr(0, 2), "CC") << text;
+    EXPECT_TRUE(OnClipboard("SLNSTRING"));
+
+    Document* other = NewWindow();
+    ASSERT_NE(other, nullptr);
+    PutOnClipboard({{CF_TEXT, "Oc1ccccc1"}});
+    const size_t depth = other->UndoDepth();
+    Menu(kMenuPasteSmiles);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 7u);
+    EXPECT_EQ(Count(other, SVObjectKind::Bond), 7u);
+    EXPECT_EQ(other->UndoDepth(), depth + 1);
+    EXPECT_EQ(Count(other, SVObjectKind::Graphic), 1u) << "the aromatic ring is drawn with a circle";
+    Show(other);
+    ASSERT_TRUE(Window_SavePng(Window_CapturePixels(other->Port()->window), SKELVANE_CLIPBOARD_SHOTS, "phenol-pasted"));
+    Menu(kMenuUndo);
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 0u);
+
+    PutOnClipboard({{CF_TEXT, "C1CC"}});
+    Menu(kMenuPasteSmiles);
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 0u) << "an unclosed ring inserts nothing";
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 1u) << "the reader's message is shown";
+}
+
+} // namespace
