@@ -3,6 +3,7 @@
 // reaction steps.
 #include "docio/SVXReadContext.h"
 
+#include "analysis/ReactionMap.h"
 #include "docio/DocumentProperties.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -232,7 +233,15 @@ void SVXReadContext::ConvertReactionStep(const CSVXObject& step, bool layout, SV
     auto mapAtoms = Docio_ReadServices().mapAtoms;
     for (size_t i = 0; i + 1 < map.size(); i += 2) {
         const auto first = atomIndex.find(map[i]), second = atomIndex.find(map[i + 1]);
-        if (first != atomIndex.end() && second != atomIndex.end() && mapAtoms) mapAtoms(first->second, second->second);
+        if (first == atomIndex.end() || second == atomIndex.end()) continue;
+        // A file may pair an atom with itself or with an atom of another page.
+        SVAtom* a = first->second;
+        SVAtom* b = second->second;
+        if (a == b || a->GetDrawing() != &drawing || b->GetDrawing() != &drawing) continue;
+        if (mapAtoms)
+            mapAtoms(a, b);
+        else
+            ReactionMap_SetPartner(*a, b);
     }
     if (layout) ConvertReactionLayout(step, drawing);
 }

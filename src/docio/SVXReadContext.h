@@ -72,7 +72,7 @@ struct SVXReadServices {
     TagConverter tags = nullptr; // replaces the built-in object-tag converter when installed
     ObjectTagMaker makeObjectTag = nullptr;
     PendingResolver resolvePendingLabels = nullptr;
-    AtomMapper mapAtoms = nullptr;
+    AtomMapper mapAtoms = nullptr; // replaces the drawing's reaction map (a manual pair) when installed
     ContractedParserFactory makeContractedParser = nullptr;
     ContractedTest isContractedParser = nullptr;
     AnalysisKinds analysisKinds = nullptr;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/ChemicalAnalysis.h"
+#include "analysis/ReactionMap.h"
 #include "clipboard/portable/ExportText.h"
 #include "core/kvIsotopes.h"
 #include "docio/tests/ReadStandIns.h"
@@ -30,12 +31,14 @@
 #include "graphics/SVArrow.h"
 #include "graphics/SVObjectTag.h"
 #include "graphics/SVSpline.h"
+#include "graphics/portable/GraphicTypes.h"
 #include "graphics/spectra/Spectrum.h"
 #include "graphics/spectra/win/SVSpectrum.h"
 #include "interchange/SVXBinaryStream.h"
 #include "interchange/SVXDataSource.h"
 #include "interchange/SVXDocument.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionKinds.h"
 #include "shell/TextStyleMenus.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
@@ -862,6 +865,114 @@ TEST_F(DrawnDocumentRoundTrip, MutatedSpectrumStreamsOpenOrFail) {
     }
     EXPECT_GT(opened, 0);
     EXPECT_GT(failed, 0);
+}
+
+// --- Reactions ---------------------------------------------------------------------------
+
+// The atom pairs of the drawing's reaction map by number, as object IDs, and the reaction marks of
+// the bonds.
+std::string DescribeReactionMap(const SVDrawing& drawing) {
+    std::ostringstream out;
+    for (int32_t k = 1; k <= ReactionMap_PairCount(drawing); ++k) {
+        SVAtom* first = ReactionMap_AtomWithNumber(drawing, k);
+        SVAtom* partner = first ? ReactionMap_PartnerOf(*first) : nullptr;
+        out << k << ": " << (first ? first->ID() : 0) << '-' << (partner ? partner->ID() : 0) << '\n';
+    }
+    for (const SVObject* object : drawing.KindList(SVObjectKind::Bond))
+        out << "bond " << object->ID() << " r" << int(static_cast<const SVBond*>(object)->reactionParticipation) << '\n';
+    return out.str();
+}
+
+// The IDs of one list property of the page's reaction step ("none" without a step).
+std::string StepList(const std::string& bytes, uint16_t tag) {
+    std::unique_ptr<CSVXObject> tree = docio_test::ReadTree(bytes);
+    if (!tree) return "unreadable";
+    for (const auto& page : tree->ChildrenOfTag(SVXObj::Page))
+        for (const auto& step : page.second->ChildrenOfTag(SVXObj::ReactionStep)) {
+            const auto* list = step.second->FindPropertyAs<CSVXINT32Array>(tag);
+            std::string ids;
+            for (int32_t id : list ? list->Values() : std::vector<int32_t>{}) ids += std::to_string(id) + ' ';
+            return ids;
+        }
+    return "none";
+}
+
+class ReactionRoundTrip : public DrawnDocumentRoundTrip {
+protected:
+    // Propene left of a straight arrow, propane right of it; the first pair set by the user, the
+    // other two found by the mapping, and the double bond marked as changed.
+    void DrawReaction() {
+        Graphics_RegisterTypes();
+        for (int i = 0; i < 3; ++i) {
+            reactant_.push_back(Atom(3000 + (i % 2) * 150, 1000 + 260 * i, reactant_.empty() ? nullptr : reactant_[0]->Parent()));
+            product_.push_back(Atom(3000 + (i % 2) * 150, 4000 + 260 * i, product_.empty() ? nullptr : product_[0]->Parent()));
+        }
+        Drawn().CreateBond(reactant_[0], reactant_[1], 1, 1, -1, -1, 0);
+        SVBond* changed = Drawn().CreateBond(reactant_[1], reactant_[2], 2, 2, -1, -1, 0);
+        changed->reactionParticipation = 3;
+        Drawn().CreateBond(product_[0], product_[1], 1, 1, -1, -1, 0);
+        Drawn().CreateBond(product_[1], product_[2], 1, 1, -1, -1, 0);
+        arrow_ = Drawing_CreateGraphic(&Drawn(), 0);
+        ASSERT_TRUE(arrow_);
+        ASSERT_TRUE(GraphicType_Flags(arrow_->code) & GraphicFlag::StraightArrow);
+        arrow_->SetPoints(DPoint{3075, 3500}, DPoint{3075, 2000}); // head, tail
+        arrow_->BuildGeometry();
+        ReactionMap_SetPartner(*reactant_[0], product_[0]);
+        SVReactionMap& map = SVReactionMap::Ensure(Drawn());
+        map.pairs.AddPair(reactant_[1], product_[1], true);
+        map.pairs.AddPair(reactant_[2], product_[2], true);
+    }
+    std::vector<SVAtom*> reactant_, product_;
+    SVArrow* arrow_ = nullptr;
+};
+
+// Saved and opened, as a binary stream and as SVXML, the reaction keeps its step (reactant,
+// product, arrow), its numbered atom pairs and its bond marks; a second save writes the same.
+TEST_F(ReactionRoundTrip, StepAndAtomMapComeBackAsSaved) {
+    DrawReaction();
+    const std::string map = DescribeReactionMap(Drawn());
+    const std::string drawn = Describe(Drawn());
+    ASSERT_EQ(ReactionMap_PairCount(Drawn()), 3);
+    const std::string first = Save(*drawn_);
+    EXPECT_EQ(StepList(first, SVXProp::ReactionStepReactants), std::to_string(reactant_[0]->Parent()->ID()) + " ");
+    EXPECT_EQ(StepList(first, SVXProp::ReactionStepProducts), std::to_string(product_[0]->Parent()->ID()) + " ");
+    EXPECT_EQ(StepList(first, SVXProp::ReactionStepArrows), std::to_string(arrow_->ID()) + " ");
+    std::string pairs;
+    for (int i = 0; i < 3; ++i) pairs += std::to_string(reactant_[i]->ID()) + ' ' + std::to_string(product_[i]->ID()) + ' ';
+    EXPECT_EQ(StepList(first, SVXProp::ReactionStepAtomMap), pairs) << "in number order, reactant atom first";
+
+    std::unique_ptr<Document> reopened = Open(first);
+    EXPECT_EQ(DescribeReactionMap(*reopened->CurrentDrawing()), map);
+    EXPECT_EQ(Describe(*reopened->CurrentDrawing()), drawn) << "the step moves nothing when an arrow is drawn";
+    ExpectSameBytes(Save(*reopened), first, "second save");
+
+    const std::string xml = AsSVXML(first);
+    EXPECT_NE(xml.find("<step"), std::string::npos) << xml;
+    std::unique_ptr<Document> fromXML = Open(xml);
+    EXPECT_EQ(DescribeReactionMap(*fromXML->CurrentDrawing()), map);
+    EXPECT_EQ(AsSVXML(Save(*fromXML)), xml);
+}
+
+// Only pairs whose two atoms are written go into the step: a copy of the reactant alone writes
+// none, and a map without an arrow writes a step of its pairs only.
+TEST_F(ReactionRoundTrip, OnlyPairsOfWrittenAtomsAreSaved) {
+    DrawReaction();
+    SVObjectSet reactant;
+    for (SVObject* object : Drawn().Objects())
+        if (object->Parent() == reactant_[0]->Parent()) reactant.insert(object);
+    SvSetSelection reactantOnly(&Drawn(), true, reactant);
+    std::string part;
+    {
+        VwOutStreamString stream(part);
+        ASSERT_EQ(Document_WriteSVXStream(&reactantOnly, &stream, nullptr), 0);
+    }
+    EXPECT_EQ(StepList(part, SVXProp::ReactionStepAtomMap), "none");
+
+    arrow_->Delete();
+    const std::string unarrowed = Save(*drawn_);
+    EXPECT_EQ(StepList(unarrowed, SVXProp::ReactionStepReactants), "");
+    EXPECT_EQ(StepList(unarrowed, SVXProp::ReactionStepArrows), "");
+    EXPECT_EQ(ReactionMap_PairCount(*Open(unarrowed)->CurrentDrawing()), 3);
 }
 
 } // namespace
