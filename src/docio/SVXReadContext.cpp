@@ -9,7 +9,10 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/SVGroup.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
 #include "interchange/SVXTags.h"
+#include "text/SVText.h"
 
 namespace {
 
@@ -31,6 +34,25 @@ private:
 std::vector<int32_t> IdsOf(const CSVXObject& record, uint16_t tag) {
     const auto* list = record.FindPropertyAs<CSVXINT32Array>(tag);
     return list ? list->Values() : std::vector<int32_t>{};
+}
+
+// The arrow and the plus signs of a reaction step laid out in a row, when no layer makes its own:
+// a plain reaction arrow from its first point (the head) to its second, and a "+" caption
+// standing at its point.
+constexpr int32_t kStepArrowCode = 2;
+
+void MakeStepArrow(SVDrawing& drawing, double y, double fromX, double toX) {
+    if (SVArrow* arrow = Drawing_CreateGraphic(&drawing, kStepArrowCode, 0)) {
+        arrow->SetPoints(DPoint{y, fromX}, DPoint{y, toX});
+        arrow->BuildGeometry();
+    }
+}
+
+void MakePlusSign(SVDrawing& drawing, double y, double x) {
+    if (SVText* plus = Drawing_CreateText(&drawing, nullptr, -1)) {
+        plus->ResetStyleToSettings(DPoint{y, x});
+        plus->SetText("+");
+    }
 }
 
 } // namespace
@@ -267,10 +289,10 @@ void SVXReadContext::ConvertReactionLayout(const CSVXObject& step, SVDrawing& dr
         }
         x += bondLength / 2;
         if (k == reactants) {
-            if (services.makeStepArrow) services.makeStepArrow(drawing, y, x + bondLength, x);
+            (services.makeStepArrow ? services.makeStepArrow : MakeStepArrow)(drawing, y, x + bondLength, x);
             x += 1.5 * bondLength;
         } else if (k > 0) {
-            if (services.makePlusSign) services.makePlusSign(drawing, y, x);
+            (services.makePlusSign ? services.makePlusSign : MakePlusSign)(drawing, y, x);
             x += bondLength / 2;
         }
         VwTransform shift;

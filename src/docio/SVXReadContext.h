@@ -76,7 +76,7 @@ struct SVXReadServices {
     ContractedParserFactory makeContractedParser = nullptr;
     ContractedTest isContractedParser = nullptr;
     AnalysisKinds analysisKinds = nullptr;
-    StepArrowMaker makeStepArrow = nullptr;
+    StepArrowMaker makeStepArrow = nullptr; // replace the reader's own arrow and "+" caption
     PlusSignMaker makePlusSign = nullptr;
     // The label reader's test of a one-character text standing for chemistry.
     bool (*isChemistrySign)(const std::string& text) = nullptr;
