@@ -455,17 +455,26 @@ TEST_F(DrawnDocumentRoundTrip, FontsAreSavedAndFoundByTheirNames) {
 namespace {
 
 // A node of element data alone (another program's file) opens as a label that the label reader
-// reads back as the node's element and charge; one with its hydrogens recorded is parsed on open.
+// reads back as the node's element, mass number and charge; one with its hydrogens recorded is
+// parsed on open. The label's text is saved, and opens again the same. (A mass number before
+// counted hydrogens stays on the atom: the label reader does not read "13CH4" back.)
 TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
     struct Case {
         const char* name;
         std::string properties;
-        int32_t element, charge;
+        int32_t element, isotope, charge;
         bool parsedOnOpen;
+        const char* text;
     } cases[] = {
         {"ammonium", docio_test::Bytes().prop16(SVXProp::Element, 7).prop16(SVXProp::NumHydrogens, 4)
-                         .prop(SVXProp::Charge, "\x01").str(), 7, 1, true},
-        {"sulfide", docio_test::Bytes().prop16(SVXProp::Element, 16).prop(SVXProp::Charge, "\xFE").str(), 16, -2, false},
+                         .prop(SVXProp::Charge, "\x01").str(), 7, 0, 1, true, "NH4+"},
+        {"sulfide", docio_test::Bytes().prop16(SVXProp::Element, 16).prop(SVXProp::Charge, "\xFE").str(), 16, 0, -2,
+         false, "S2-"},
+        {"oxygen-18 hydroxide", docio_test::Bytes().prop16(SVXProp::Element, 8).prop16(SVXProp::Isotope, 18)
+                                    .prop16(SVXProp::NumHydrogens, 1).prop(SVXProp::Charge, "\xFF").str(), 8, 18, -1, true,
+         "18OH-"},
+        {"oxygen-18 oxide", docio_test::Bytes().prop16(SVXProp::Element, 8).prop16(SVXProp::Isotope, 18)
+                                .prop(SVXProp::Charge, "\xFE").str(), 8, 18, -2, false, "18O2-"},
     };
     for (const Case& c : cases) {
         docio_test::Bytes b;
@@ -474,6 +483,12 @@ TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
         std::unique_ptr<Document> opened = Open(b.end().end().end().str());
         auto* atom = dynamic_cast<SVAtom*>(opened->CurrentDrawing()->FindObjectByID(3));
         ASSERT_TRUE(atom && atom->Label()) << c.name;
+        EXPECT_EQ(atom->Label()->Text(), c.text) << c.name;
+        EXPECT_EQ(atom->isotope, 0) << c.name << ": the label carries the mass number";
+        if (c.isotope != 0) {
+            ASSERT_FALSE(atom->Label()->Runs().empty()) << c.name;
+            EXPECT_TRUE(atom->Label()->Runs().front().face & 0x40) << c.name << ": raised";
+        }
         auto* parser = dynamic_cast<LabelParserDerived*>(atom->Label()->Parser());
         EXPECT_EQ(parser != nullptr, c.parsedOnOpen) << c.name;
         if (!parser) {
@@ -486,6 +501,15 @@ TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
         const LabelAtom& read = parser->Fragment().atoms[0];
         EXPECT_EQ(read.atomicNumber, c.element) << c.name;
         EXPECT_EQ(read.charge, c.charge) << c.name;
+        if (c.isotope != 0) {
+            EXPECT_EQ(read.isotope, c.isotope) << c.name;
+        }
+        const std::string saved = Save(*opened);
+        std::unique_ptr<Document> again = Open(saved);
+        auto* reread = dynamic_cast<SVAtom*>(again->CurrentDrawing()->FindObjectByID(3));
+        ASSERT_TRUE(reread && reread->Label()) << c.name;
+        EXPECT_EQ(reread->Label()->Text(), c.text) << c.name;
+        ExpectSameBytes(Save(*again), saved, c.name);
     }
 }
 
