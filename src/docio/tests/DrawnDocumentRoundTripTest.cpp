@@ -972,6 +972,11 @@ TEST_F(ReactionRoundTrip, StepAndAtomMapComeBackAsSaved) {
 
     const std::string xml = AsSVXML(first);
     EXPECT_NE(xml.find("<step"), std::string::npos) << xml;
+    // The fuzz seeds of a mapped reaction are these two streams.
+    if (const char* folder = std::getenv("SKELVANE_WRITE_DOCIO_REFS")) {
+        std::ofstream(std::string(folder) + "/mapped_reaction.svx", std::ios::binary) << first;
+        std::ofstream(std::string(folder) + "/mapped_reaction.svxml", std::ios::binary) << xml;
+    }
     std::unique_ptr<Document> fromXML = Open(xml);
     EXPECT_EQ(DescribeReactionMap(*fromXML->CurrentDrawing()), map);
     EXPECT_EQ(AsSVXML(Save(*fromXML)), xml);
@@ -997,6 +1002,41 @@ TEST_F(ReactionRoundTrip, OnlyPairsOfWrittenAtomsAreSaved) {
     EXPECT_EQ(StepList(unarrowed, SVXProp::ReactionStepReactants), "");
     EXPECT_EQ(StepList(unarrowed, SVXProp::ReactionStepArrows), "");
     EXPECT_EQ(ReactionMap_PairCount(*Open(unarrowed)->CurrentDrawing()), 3);
+}
+
+// Reaction streams with a few bytes changed open or fail; whatever opens pairs only atoms of the
+// drawing, each with another.
+TEST_F(ReactionRoundTrip, MutatedReactionStreamsOpenOrFail) {
+    DrawReaction();
+    const std::string saved = Save(*drawn_);
+    uint32_t seed = 4242;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
+    int opened = 0, failed = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = saved;
+        for (int k = 0, n = 1 + static_cast<int>(next() % 3); k < n; ++k)
+            bytes[next() % bytes.size()] = static_cast<char>(next() & 0xFF);
+        auto document = std::make_unique<Document>();
+        document->SuspendUndo();
+        VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        if (ReadDocumentFromStream(document->CurrentDrawing(), &in, 0) != 0) {
+            ++failed;
+            EXPECT_EQ(document->CurrentDrawing()->CountObjects(), 0) << round;
+            continue;
+        }
+        ++opened;
+        const SVDrawing& drawing = *document->CurrentDrawing();
+        for (int32_t k = 1; k <= ReactionMap_PairCount(drawing); ++k) {
+            SVAtom* first = ReactionMap_AtomWithNumber(drawing, k);
+            SVAtom* partner = first ? ReactionMap_PartnerOf(*first) : nullptr;
+            ASSERT_TRUE(first && partner) << round;
+            EXPECT_NE(first, partner) << round;
+            EXPECT_EQ(first->GetDrawing(), &drawing) << round;
+            EXPECT_EQ(partner->GetDrawing(), &drawing) << round;
+        }
+    }
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(failed, 0);
 }
 
 } // namespace
