@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <sstream>
 
@@ -194,6 +195,36 @@ protected:
             EXPECT_EQ(Export_TreeText(TypeCode_Make("SvxM"), *tree, xml), 0);
         }
         return xml;
+    }
+
+    // Opens `rounds` copies of the stream with one to three bytes changed (at from + a place below
+    // span, or anywhere when span is 0). Some open and some fail; a failed open leaves an empty
+    // drawing when emptyOnFailure is set, and every opened document goes to check.
+    static void ExpectMutatedStreamsOpenOrFail(const std::string& saved, uint32_t seed, int rounds, size_t from,
+                                               size_t span, bool emptyOnFailure,
+                                               const std::function<void(Document&, int)>& check = nullptr) {
+        auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
+        int opened = 0, failed = 0;
+        for (int round = 0; round < rounds; ++round) {
+            std::string bytes = saved;
+            for (int k = 0, n = 1 + static_cast<int>(next() % 3); k < n; ++k)
+                bytes[span ? from + next() % span : next() % bytes.size()] = static_cast<char>(next() & 0xFF);
+            auto document = std::make_unique<Document>();
+            document->SuspendUndo();
+            VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            const OSErr status = ReadDocumentFromStream(document->CurrentDrawing(), &in, 0);
+            if (status != 0) {
+                ++failed;
+                if (emptyOnFailure) {
+                    EXPECT_EQ(document->CurrentDrawing()->CountObjects(), 0) << round << " status " << status;
+                }
+                continue;
+            }
+            ++opened;
+            if (check) check(*document, round);
+        }
+        EXPECT_GT(opened, 0);
+        EXPECT_GT(failed, 0);
     }
 
     SVAtom* Atom(double y, double x, SVObject* fragment = nullptr) {
@@ -605,27 +636,7 @@ TEST_F(DrawnDocumentRoundTrip, ArrowsAmongStructuresKeepTheirOrder) {
 // crashes, and a failed open leaves an empty drawing.
 TEST_F(DrawnDocumentRoundTrip, MutatedGraphicStreamsOpenOrFail) {
     DrawGraphics(Drawn());
-    const std::string saved = Save(*drawn_);
-    uint32_t seed = 12345;
-    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
-    int opened = 0, failed = 0;
-    for (int round = 0; round < 300; ++round) {
-        std::string bytes = saved;
-        for (int k = 0, n = 1 + static_cast<int>(next() % 3); k < n; ++k)
-            bytes[next() % bytes.size()] = static_cast<char>(next() & 0xFF);
-        auto document = std::make_unique<Document>();
-        document->SuspendUndo();
-        VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        const OSErr status = ReadDocumentFromStream(document->CurrentDrawing(), &in, 0);
-        if (status == 0) {
-            ++opened;
-        } else {
-            ++failed;
-            EXPECT_EQ(document->CurrentDrawing()->CountObjects(), 0) << round << " status " << status;
-        }
-    }
-    EXPECT_GT(opened, 0);
-    EXPECT_GT(failed, 0);
+    ExpectMutatedStreamsOpenOrFail(Save(*drawn_), 12345, 300, 0, 0, true);
 }
 
 // The written record of a graphic: its kind and style properties, its points in its own order
@@ -861,34 +872,18 @@ TEST_F(DrawnDocumentRoundTrip, MutatedSpectrumStreamsOpenOrFail) {
     const std::string saved = Save(*drawn_);
     const size_t from = saved.find(std::string("\x10\x80", 2));
     ASSERT_NE(from, std::string::npos);
-    uint32_t seed = 4242;
-    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
-    int opened = 0, failed = 0;
     UiRecorder recorder;
     ScopedUiRecorder scope(recorder);
-    for (int round = 0; round < 200; ++round) {
-        std::string bytes = saved;
-        // Changes inside the spectrum's record, its header and properties before the values.
-        for (int k = 0, n = 1 + static_cast<int>(next() % 3); k < n; ++k)
-            bytes[from + next() % 200] = static_cast<char>(next() & 0xFF);
-        auto document = std::make_unique<Document>();
-        document->SuspendUndo();
-        VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        if (ReadDocumentFromStream(document->CurrentDrawing(), &in, 0) != 0) {
-            ++failed;
-            continue;
-        }
-        ++opened;
-        for (SVObject* object : document->CurrentDrawing()->Objects())
+    // Changes inside the spectrum's record, its header and properties before the values.
+    ExpectMutatedStreamsOpenOrFail(saved, 4242, 200, from, 200, false, [](Document& document, int round) {
+        for (SVObject* object : document.CurrentDrawing()->Objects())
             if (auto* spectrum = dynamic_cast<SVSpectrum*>(object)) {
                 EXPECT_TRUE(spectrum->GetSpectrum()) << round;
                 DRect bounds;
                 spectrum->GetBounds(bounds);
                 EXPECT_LE(bounds.top, bounds.bottom) << round;
             }
-    }
-    EXPECT_GT(opened, 0);
-    EXPECT_GT(failed, 0);
+    });
 }
 
 // --- Reactions ---------------------------------------------------------------------------
@@ -1008,24 +1003,8 @@ TEST_F(ReactionRoundTrip, OnlyPairsOfWrittenAtomsAreSaved) {
 // drawing, each with another.
 TEST_F(ReactionRoundTrip, MutatedReactionStreamsOpenOrFail) {
     DrawReaction();
-    const std::string saved = Save(*drawn_);
-    uint32_t seed = 4242;
-    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
-    int opened = 0, failed = 0;
-    for (int round = 0; round < 300; ++round) {
-        std::string bytes = saved;
-        for (int k = 0, n = 1 + static_cast<int>(next() % 3); k < n; ++k)
-            bytes[next() % bytes.size()] = static_cast<char>(next() & 0xFF);
-        auto document = std::make_unique<Document>();
-        document->SuspendUndo();
-        VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        if (ReadDocumentFromStream(document->CurrentDrawing(), &in, 0) != 0) {
-            ++failed;
-            EXPECT_EQ(document->CurrentDrawing()->CountObjects(), 0) << round;
-            continue;
-        }
-        ++opened;
-        const SVDrawing& drawing = *document->CurrentDrawing();
+    ExpectMutatedStreamsOpenOrFail(Save(*drawn_), 4242, 300, 0, 0, true, [](Document& document, int round) {
+        const SVDrawing& drawing = *document.CurrentDrawing();
         for (int32_t k = 1; k <= ReactionMap_PairCount(drawing); ++k) {
             SVAtom* first = ReactionMap_AtomWithNumber(drawing, k);
             SVAtom* partner = first ? ReactionMap_PartnerOf(*first) : nullptr;
@@ -1034,9 +1013,7 @@ TEST_F(ReactionRoundTrip, MutatedReactionStreamsOpenOrFail) {
             EXPECT_EQ(first->GetDrawing(), &drawing) << round;
             EXPECT_EQ(partner->GetDrawing(), &drawing) << round;
         }
-    }
-    EXPECT_GT(opened, 0);
-    EXPECT_GT(failed, 0);
+    });
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "analysis/ReactionMapping.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "clipboard/DocumentWriter.h"
+#include "docio/tests/window/SaveOpenDialogs.h"
 #include "framework/FileSpec.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
@@ -29,38 +31,12 @@ namespace {
 
 using analysiswin::Pump;
 
-constexpr WPARAM kMenuOpen = 17, kMenuClose = 19, kMenuSave = 21, kMenuSaveAs = 22;
+constexpr WPARAM kMenuOpen = 17, kMenuSave = 21, kMenuSaveAs = 22;
 constexpr double kBond = 420;
 
-std::string& ChosenPath() {
-    static std::string path;
-    return path;
-}
-
-OSErr AnswerSaveDialog(const std::string&, const std::string&, VwFileSpec& spec, bool& readOnly) {
-    spec.SetPath(ChosenPath());
-    readOnly = false;
-    return spec.SetTypeFromExtension();
-}
-
-OSErr AnswerOpenDialog(const std::string&, bool, VwFileSpec& chosen, bool& readOnly) {
-    chosen.SetPath(ChosenPath());
-    readOnly = false;
-    return chosen.SetTypeFromExtension();
-}
-
-std::string TempPath(const std::string& name) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + name;
-}
-
-std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using docio_window::ChosenPath;
+using docio_window::FileText;
+using docio_window::TempPath;
 
 bool Exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -92,27 +68,17 @@ protected:
         savedAutomatic_ = Prefs_App().automaticReactionMapping;
         Prefs_App().displayReactionMapping = 0;
         Prefs_App().automaticReactionMapping = 0;
-        SaveAs_Services() = SaveAsServices{};
-        SaveAs_Services().saveDialog = AnswerSaveDialog;
-        previousOpenDialog_ = DocWindow_OpenDialog();
-        DocWindow_OpenDialog() = AnswerOpenDialog;
+        dialogs_ = std::make_unique<docio_window::AnsweredFileDialogs>();
     }
     void TearDown() override {
-        while (Document* d = Document_First()) {
-            d->ClearModified();
-            DocWindow_Close(d);
-        }
-        SaveAs_Services() = SaveAsServices{};
-        DocWindow_OpenDialog() = previousOpenDialog_;
+        docio_window::CloseUnasked();
+        dialogs_.reset();
         Prefs_App().displayReactionMapping = savedDisplay_;
         Prefs_App().automaticReactionMapping = savedAutomatic_;
         for (const std::string& path : written_) DeleteFileA(path.c_str());
         AnalysisWindowTest::TearDown();
     }
-    void Menu(WPARAM command) {
-        SendMessageA(App_FramePort()->window, WM_COMMAND, command, 0);
-        Pump();
-    }
+    static void Menu(WPARAM command) { docio_window::FrameCommand(command); }
     std::string Written(const std::string& name) {
         const std::string path = TempPath(name);
         DeleteFileA(path.c_str());
@@ -147,19 +113,11 @@ protected:
         document->SetModified();
     }
     void Shot(Document* shown, const std::string& name) {
-        shown->CurrentDrawing()->SetScale(15.0);
-        DocWindow_PageChanged(shown);
-        DocWindow_LayoutScrollBars(shown, 600, 500);
-        HWND shownWindow = shown->Port()->window;
-        shown->DropOffscreenPort();
-        InvalidateRect(shownWindow, nullptr, FALSE);
-        UpdateWindow(shownWindow);
-        Pump();
-        EXPECT_TRUE(Window_SavePng(Window_CapturePixels(shownWindow), SKELVANE_DOCIO_SHOTS, name));
+        EXPECT_TRUE(Window_SavePng(docio_window::RedrawnPixels(*shown), SKELVANE_DOCIO_SHOTS, name));
     }
 
     std::vector<std::string> written_;
-    OpenDialogFunction previousOpenDialog_ = nullptr;
+    std::unique_ptr<docio_window::AnsweredFileDialogs> dialogs_;
     uint8_t savedDisplay_ = 0, savedAutomatic_ = 0;
 };
 
@@ -175,10 +133,7 @@ TEST_F(DocumentSaveOpenWindowTest, MappedReactionKeepsItsAtomPairsThroughSaveClo
         ChosenPath() = Written(name);
         Menu(kMenuSaveAs);
         ASSERT_TRUE(Exists(ChosenPath())) << "Save wrote the file";
-        Menu(kMenuClose);
-        ASSERT_EQ(Document_First(), nullptr);
-        Menu(kMenuOpen);
-        Document* opened = Document_First();
+        Document* opened = docio_window::CloseAndOpenAgain();
         ASSERT_NE(opened, nullptr);
         EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
         EXPECT_EQ(PairsByPosition(*opened->CurrentDrawing()), pairs);
@@ -219,11 +174,10 @@ TEST_F(DocumentSaveOpenWindowTest, SaveOfAnOpenedSpectrumFileAsksAndWritesSVXBes
     EXPECT_EQ(opened->FileSpec()->GetFileName(), "opened-bands.svx");
     EXPECT_FALSE(opened->IsModified());
 
-    Menu(kMenuClose);
     ChosenPath() = svx;
-    Menu(kMenuOpen);
-    ASSERT_NE(Document_First(), nullptr);
-    EXPECT_EQ(Document_First()->CurrentDrawing()->KindList(SVObjectKind::PictureLike).size(), 1u);
+    Document* reopened = docio_window::CloseAndOpenAgain();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->CurrentDrawing()->KindList(SVObjectKind::PictureLike).size(), 1u);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
 }
 
