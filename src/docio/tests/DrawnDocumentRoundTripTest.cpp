@@ -1016,4 +1016,25 @@ TEST_F(ReactionRoundTrip, MutatedReactionStreamsOpenOrFail) {
     });
 }
 
+// A mapped reaction inserted twice into one drawing (a paste, whose objects take new IDs) gives
+// each copy's atoms the pairs of that copy: six pairs, none across the copies.
+TEST_F(ReactionRoundTrip, InsertedTwiceEachCopyKeepsItsOwnPairs) {
+    DrawReaction();
+    const std::string saved = Save(*drawn_);
+    Document target;
+    target.SuspendUndo();
+    SVDrawing& drawing = *target.CurrentDrawing();
+    ASSERT_EQ(Drawing_InsertInterchangeData(&drawing, saved, 0), 0);
+    const int32_t firstCopyEnd = drawing.GetMaxObjectID();
+    ASSERT_EQ(Drawing_InsertInterchangeData(&drawing, saved, 0), 0);
+    ASSERT_EQ(ReactionMap_PairCount(drawing), 6);
+    for (int32_t k = 1; k <= 6; ++k) {
+        SVAtom* first = ReactionMap_AtomWithNumber(drawing, k);
+        SVAtom* partner = first ? ReactionMap_PartnerOf(*first) : nullptr;
+        ASSERT_TRUE(first && partner) << k;
+        EXPECT_EQ(first->ID() <= firstCopyEnd, partner->ID() <= firstCopyEnd) << k << ": pairs stay in their copy";
+        EXPECT_LT(first->position.x, partner->position.x) << k << ": reactant atom to product atom";
+    }
+}
+
 } // namespace
