@@ -1,5 +1,6 @@
 #include "analysis/ReactionStepFinder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -20,6 +21,17 @@ DRect BoundsOf(const SVObject& object) {
     return object.GetBounds(bounds);
 }
 
+// A set of objects by drawing order, then ID: the order of equal arrows and equal sides, which
+// the set's own order (by address) would make differ between two runs.
+std::vector<SVObject*> InDrawingOrder(const SVObjectSet& objects) {
+    std::vector<SVObject*> ordered(objects.begin(), objects.end());
+    std::stable_sort(ordered.begin(), ordered.end(), [](const SVObject* a, const SVObject* b) {
+        const int32_t sa = SVObject::GetSerial(a), sb = SVObject::GetSerial(b);
+        return sa != sb ? sa < sb : a->ID() < b->ID();
+    });
+    return ordered;
+}
+
 } // namespace
 
 int32_t ReactionStepMember::ObjectID() const {
@@ -34,7 +46,7 @@ ReactionStepFinder::ReactionStepFinder(SvSelection& selection) {
 // The longest selected straight reaction arrow; the first of equal ones wins.
 void ReactionStepFinder::FindArrow(SvSelection& selection) {
     double longest = -1.0;
-    for (SVObject* object : selection.SelectedArrows()) {
+    for (SVObject* object : InDrawingOrder(selection.SelectedArrows())) {
         auto* arrow = dynamic_cast<SVArrow*>(object);
         if (!arrow || !(arrow->Flags() & GraphicFlag::StraightArrow)) continue;
         const double length = std::hypot(arrow->first.x - arrow->second.x, arrow->first.y - arrow->second.y);
@@ -50,7 +62,8 @@ void ReactionStepFinder::FindArrow(SvSelection& selection) {
 }
 
 void ReactionStepFinder::ClassifyFragments(SvSelection& selection) {
-    const SVObjectSet& candidates = selection.SelectedGroups();
+    const SVObjectSet& candidateSet = selection.SelectedGroups();
+    const std::vector<SVObject*> candidates = InDrawingOrder(candidateSet);
     if (candidates.empty()) {
         status_ = kStatusNoReactionStructure;
         return;
@@ -61,7 +74,7 @@ void ReactionStepFinder::ClassifyFragments(SvSelection& selection) {
     for (SVObject* c : candidates)
         if (Encloses(BoundsOf(*c), arrowBounds)) excluded.insert(c);
     for (SVObject* c : candidates)
-        if (c->Parent() && candidates.count(c->Parent())) excluded.insert(c);
+        if (c->Parent() && candidateSet.count(c->Parent())) excluded.insert(c);
     std::vector<ReactionStepSide> sides;
     std::vector<SVObject*> kept;
     for (SVObject* c : candidates) {

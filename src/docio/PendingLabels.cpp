@@ -1,8 +1,8 @@
 // The labels of atoms read from element data alone: after the objects of a record exist, an atom
 // of a non-carbon element, with a charge, radical or isotope, without a hydrogen count, with a
 // hydrogen count other than its bonds leave it, or with a repeat range gets the label its element
-// and hydrogen count give, with (on a page without chemistry symbols) its charge and radical
-// after it.
+// and hydrogen count give, with its mass number before it and (on a page without chemistry
+// symbols) its charge and radical after it.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -90,15 +90,21 @@ std::string RadicalText(int32_t code) {
     return code == 0 ? std::string() : ":";
 }
 
-// The label's text with the suffix; a counted charge ("2-") is raised, as the label reader wants
-// it (a lone sign or dot reads as it is).
-void SetMarkedText(SVAtomLabel& label, const std::string& body, const std::string& suffix) {
-    label.SetText(body + suffix);
-    if (suffix.empty() || suffix[0] < '0' || suffix[0] > '9') return;
+// The label's text: the mass number, raised, before the symbol, as the label reader reads one; a
+// counted charge ("2-") in the suffix raised too (a lone sign or dot reads as it is).
+void SetMarkedText(SVAtomLabel& label, const std::string& massNumber, const std::string& body,
+                   const std::string& suffix) {
+    label.SetText(massNumber + body + suffix);
+    const bool raisedSuffix = !suffix.empty() && suffix[0] >= '0' && suffix[0] <= '9';
+    if (massNumber.empty() && !raisedSuffix) return;
     const std::vector<SVLabelRun> runs = label.Runs();
     const uint8_t base = runs.empty() ? 0 : runs.front().face;
     const auto raised = static_cast<uint8_t>((base & ~kFormulaFaces) | kSuperscriptFace);
-    label.SetRuns({SVLabelRun{0, base}, SVLabelRun{static_cast<int32_t>(body.size()), raised}});
+    std::vector<SVLabelRun> marked;
+    if (!massNumber.empty()) marked.push_back(SVLabelRun{0, raised});
+    marked.push_back(SVLabelRun{static_cast<int32_t>(massNumber.size()), base});
+    if (raisedSuffix) marked.push_back(SVLabelRun{static_cast<int32_t>(massNumber.size() + body.size()), raised});
+    label.SetRuns(marked);
 }
 
 // An automatically placed label with its hydrogens recorded, on an atom of a structure, is read
@@ -126,15 +132,21 @@ void Finish(const SVXPendingLabel& pending, bool pageHoldsChemistry, const BondV
     if (!label) return;
     // A labelled atom is placed automatically, as one read with its label text.
     if (atom.nodeType == NodeType::Vertex) atom.nodeType = NodeType::LabelAuto;
-    // The label carries the charge and radical it shows: they leave the atom. A mass number is
-    // kept by the atom, as a raised number before the symbol does not read back as one.
+    // The label carries the mass number, and the charge and radical it shows: they leave the atom.
+    // The label reader reads a raised mass number before an element with at most one hydrogen
+    // ("13C", "18OH") but not before counted ones ("13CH4"): there the atom keeps it.
+    std::string massNumber;
+    if (atom.isotope > 0 && pending.hydrogenCode >= ~1) {
+        massNumber = std::to_string(atom.isotope);
+        atom.isotope = 0;
+    }
     std::string suffix;
     if (!pageHoldsChemistry) {
         suffix = ChargeText(atom.charge) + RadicalText(atom.radical);
         atom.charge = 0;
         atom.radical = 0;
     }
-    SetMarkedText(*label, text, suffix);
+    SetMarkedText(*label, massNumber, text, suffix);
     ParseInFragment(atom, pending);
     SetRepeatCountSuffix(*label, pending.linkLow, pending.linkHigh);
 }

@@ -329,6 +329,7 @@ void SVXDocumentWriter::WritePage(SvSelection& selection, int32_t id) {
     for (SVObject* object : set)
         if (!labelObjects_.count(object)) objects.push_back(object);
     WriteObjectSet(std::move(objects), nullptr);
+    WriteReactionStep(selection, set);
     records_.EndObject();
 }
 

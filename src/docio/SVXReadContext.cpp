@@ -3,12 +3,16 @@
 // reaction steps.
 #include "docio/SVXReadContext.h"
 
+#include "analysis/ReactionMap.h"
 #include "docio/DocumentProperties.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/SVGroup.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
 #include "interchange/SVXTags.h"
+#include "text/SVText.h"
 
 namespace {
 
@@ -30,6 +34,25 @@ private:
 std::vector<int32_t> IdsOf(const CSVXObject& record, uint16_t tag) {
     const auto* list = record.FindPropertyAs<CSVXINT32Array>(tag);
     return list ? list->Values() : std::vector<int32_t>{};
+}
+
+// The arrow and the plus signs of a reaction step laid out in a row, when no layer makes its own:
+// a plain reaction arrow from its first point (the head) to its second, and a "+" caption
+// standing at its point.
+constexpr int32_t kStepArrowCode = 2;
+
+void MakeStepArrow(SVDrawing& drawing, double y, double fromX, double toX) {
+    if (SVArrow* arrow = Drawing_CreateGraphic(&drawing, kStepArrowCode, 0)) {
+        arrow->SetPoints(DPoint{y, fromX}, DPoint{y, toX});
+        arrow->BuildGeometry();
+    }
+}
+
+void MakePlusSign(SVDrawing& drawing, double y, double x) {
+    if (SVText* plus = Drawing_CreateText(&drawing, nullptr, -1)) {
+        plus->ResetStyleToSettings(DPoint{y, x});
+        plus->SetText("+");
+    }
 }
 
 } // namespace
@@ -232,7 +255,15 @@ void SVXReadContext::ConvertReactionStep(const CSVXObject& step, bool layout, SV
     auto mapAtoms = Docio_ReadServices().mapAtoms;
     for (size_t i = 0; i + 1 < map.size(); i += 2) {
         const auto first = atomIndex.find(map[i]), second = atomIndex.find(map[i + 1]);
-        if (first != atomIndex.end() && second != atomIndex.end() && mapAtoms) mapAtoms(first->second, second->second);
+        if (first == atomIndex.end() || second == atomIndex.end()) continue;
+        // A file may pair an atom with itself or with an atom of another page.
+        SVAtom* a = first->second;
+        SVAtom* b = second->second;
+        if (a == b || a->GetDrawing() != &drawing || b->GetDrawing() != &drawing) continue;
+        if (mapAtoms)
+            mapAtoms(a, b);
+        else
+            ReactionMap_SetPartner(*a, b);
     }
     if (layout) ConvertReactionLayout(step, drawing);
 }
@@ -258,10 +289,10 @@ void SVXReadContext::ConvertReactionLayout(const CSVXObject& step, SVDrawing& dr
         }
         x += bondLength / 2;
         if (k == reactants) {
-            if (services.makeStepArrow) services.makeStepArrow(drawing, y, x + bondLength, x);
+            (services.makeStepArrow ? services.makeStepArrow : MakeStepArrow)(drawing, y, x + bondLength, x);
             x += 1.5 * bondLength;
         } else if (k > 0) {
-            if (services.makePlusSign) services.makePlusSign(drawing, y, x);
+            (services.makePlusSign ? services.makePlusSign : MakePlusSign)(drawing, y, x);
             x += bondLength / 2;
         }
         VwTransform shift;

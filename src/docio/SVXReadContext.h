@@ -72,11 +72,11 @@ struct SVXReadServices {
     TagConverter tags = nullptr; // replaces the built-in object-tag converter when installed
     ObjectTagMaker makeObjectTag = nullptr;
     PendingResolver resolvePendingLabels = nullptr;
-    AtomMapper mapAtoms = nullptr;
+    AtomMapper mapAtoms = nullptr; // replaces the drawing's reaction map (a manual pair) when installed
     ContractedParserFactory makeContractedParser = nullptr;
     ContractedTest isContractedParser = nullptr;
     AnalysisKinds analysisKinds = nullptr;
-    StepArrowMaker makeStepArrow = nullptr;
+    StepArrowMaker makeStepArrow = nullptr; // replace the reader's own arrow and "+" caption
     PlusSignMaker makePlusSign = nullptr;
     // The label reader's test of a one-character text standing for chemistry.
     bool (*isChemistrySign)(const std::string& text) = nullptr;

@@ -1,6 +1,7 @@
 // Dispatch by object tag and the containers: groups, fragments, attachment nodes, reaction steps.
 #include <gtest/gtest.h>
 
+#include "analysis/ReactionMap.h"
 #include "docio/tests/ReadStandIns.h"
 
 using docio_test::Bytes;
@@ -89,6 +90,36 @@ TEST_F(Conversion, ReactionStepMapsAtomPairsAndIgnoresAnOddLastID) {
     ASSERT_EQ(mapped.size(), 1u) << "(99, 5) names an unknown atom; the odd 3 is ignored";
     EXPECT_EQ(mapped[0].first, Atom(3));
     EXPECT_EQ(mapped[0].second, Atom(4));
+}
+
+// Without an installed mapper the pairs become manual pairs of the drawing's reaction map, in file
+// order. A pair that names a bond, an atom twice or an atom of another drawing is ignored.
+TEST_F(Conversion, ReactionStepPairsJoinTheDrawingsMapAndNeedTwoAtomsOfIt) {
+    Docio_ReadServices().mapAtoms = nullptr;
+    Bytes b = Begin();
+    b.object(SVXObj::Fragment, 2);
+    for (int id : {3, 4, 5, 7}) b.object(SVXObj::Node, id).prop(SVXProp::p, PointAt(0, id * 20)).end();
+    b.object(SVXObj::Bond, 6).prop32(SVXProp::B, 3).prop32(SVXProp::E, 4).end();
+    b.end().end().end();
+    ASSERT_EQ(ConvertPage(b.str()), 0);
+    Document other;
+    other.SuspendUndo();
+    context_->atomIndex[8] = other.CurrentDrawing()->CreateAtom(DPoint{0, 0}, nullptr, -1);
+    Bytes step;
+    step.header().object(SVXObj::Document, 0).object(SVXObj::ReactionStep, 9);
+    step.prop(SVXProp::ReactionStepAtomMap,
+              Bytes().u32(5).u32(7).u32(6).u32(3).u32(4).u32(4).u32(8).u32(3).u32(3).u32(4).str());
+    step.end().end();
+    auto tree = docio_test::ReadTree(step.str());
+    ASSERT_TRUE(tree);
+    context_->ConvertReactionStep(*tree->FindChild(SVXObj::ReactionStep, 9), false, Drawing());
+    ASSERT_EQ(ReactionMap_PairCount(Drawing()), 2);
+    EXPECT_EQ(ReactionMap_AtomWithNumber(Drawing(), 1), Atom(5));
+    EXPECT_EQ(ReactionMap_PartnerOf(*Atom(5)), Atom(7));
+    EXPECT_EQ(ReactionMap_AtomWithNumber(Drawing(), 2), Atom(3));
+    EXPECT_EQ(ReactionMap_PartnerOf(*Atom(3)), Atom(4));
+    EXPECT_TRUE(ReactionMap_MappedAtoms(Drawing(), true).count(Atom(7))) << "a manual pair";
+    EXPECT_EQ(ReactionMap_PairCount(*other.CurrentDrawing()), 0);
 }
 
 TEST_F(Conversion, AttachmentNodesCollectTheirAtoms) {

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "analysis/ChemicalAnalysis.h"
+#include "analysis/ReactionMap.h"
 #include "clipboard/portable/ExportText.h"
 #include "core/kvIsotopes.h"
 #include "docio/tests/ReadStandIns.h"
@@ -30,12 +32,14 @@
 #include "graphics/SVArrow.h"
 #include "graphics/SVObjectTag.h"
 #include "graphics/SVSpline.h"
+#include "graphics/portable/GraphicTypes.h"
 #include "graphics/spectra/Spectrum.h"
 #include "graphics/spectra/win/SVSpectrum.h"
 #include "interchange/SVXBinaryStream.h"
 #include "interchange/SVXDataSource.h"
 #include "interchange/SVXDocument.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionKinds.h"
 #include "shell/TextStyleMenus.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
@@ -191,6 +195,36 @@ protected:
             EXPECT_EQ(Export_TreeText(TypeCode_Make("SvxM"), *tree, xml), 0);
         }
         return xml;
+    }
+
+    // Opens `rounds` copies of the stream with one to three bytes changed (at from + a place below
+    // span, or anywhere when span is 0). Some open and some fail; a failed open leaves an empty
+    // drawing when emptyOnFailure is set, and every opened document goes to check.
+    static void ExpectMutatedStreamsOpenOrFail(const std::string& saved, uint32_t seed, int rounds, size_t from,
+                                               size_t span, bool emptyOnFailure,
+                                               const std::function<void(Document&, int)>& check = nullptr) {
+        auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
+        int opened = 0, failed = 0;
+        for (int round = 0; round < rounds; ++round) {
+            std::string bytes = saved;
+            for (int k = 0, n = 1 + static_cast<int>(next() % 3); k < n; ++k)
+                bytes[span ? from + next() % span : next() % bytes.size()] = static_cast<char>(next() & 0xFF);
+            auto document = std::make_unique<Document>();
+            document->SuspendUndo();
+            VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            const OSErr status = ReadDocumentFromStream(document->CurrentDrawing(), &in, 0);
+            if (status != 0) {
+                ++failed;
+                if (emptyOnFailure) {
+                    EXPECT_EQ(document->CurrentDrawing()->CountObjects(), 0) << round << " status " << status;
+                }
+                continue;
+            }
+            ++opened;
+            if (check) check(*document, round);
+        }
+        EXPECT_GT(opened, 0);
+        EXPECT_GT(failed, 0);
     }
 
     SVAtom* Atom(double y, double x, SVObject* fragment = nullptr) {
@@ -452,17 +486,26 @@ TEST_F(DrawnDocumentRoundTrip, FontsAreSavedAndFoundByTheirNames) {
 namespace {
 
 // A node of element data alone (another program's file) opens as a label that the label reader
-// reads back as the node's element and charge; one with its hydrogens recorded is parsed on open.
+// reads back as the node's element, mass number and charge; one with its hydrogens recorded is
+// parsed on open. The label's text is saved, and opens again the same. (A mass number before
+// counted hydrogens stays on the atom: the label reader does not read "13CH4" back.)
 TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
     struct Case {
         const char* name;
         std::string properties;
-        int32_t element, charge;
+        int32_t element, isotope, charge;
         bool parsedOnOpen;
+        const char* text;
     } cases[] = {
         {"ammonium", docio_test::Bytes().prop16(SVXProp::Element, 7).prop16(SVXProp::NumHydrogens, 4)
-                         .prop(SVXProp::Charge, "\x01").str(), 7, 1, true},
-        {"sulfide", docio_test::Bytes().prop16(SVXProp::Element, 16).prop(SVXProp::Charge, "\xFE").str(), 16, -2, false},
+                         .prop(SVXProp::Charge, "\x01").str(), 7, 0, 1, true, "NH4+"},
+        {"sulfide", docio_test::Bytes().prop16(SVXProp::Element, 16).prop(SVXProp::Charge, "\xFE").str(), 16, 0, -2,
+         false, "S2-"},
+        {"oxygen-18 hydroxide", docio_test::Bytes().prop16(SVXProp::Element, 8).prop16(SVXProp::Isotope, 18)
+                                    .prop16(SVXProp::NumHydrogens, 1).prop(SVXProp::Charge, "\xFF").str(), 8, 18, -1, true,
+         "18OH-"},
+        {"oxygen-18 oxide", docio_test::Bytes().prop16(SVXProp::Element, 8).prop16(SVXProp::Isotope, 18)
+                                .prop(SVXProp::Charge, "\xFE").str(), 8, 18, -2, false, "18O2-"},
     };
     for (const Case& c : cases) {
         docio_test::Bytes b;
@@ -471,6 +514,12 @@ TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
         std::unique_ptr<Document> opened = Open(b.end().end().end().str());
         auto* atom = dynamic_cast<SVAtom*>(opened->CurrentDrawing()->FindObjectByID(3));
         ASSERT_TRUE(atom && atom->Label()) << c.name;
+        EXPECT_EQ(atom->Label()->Text(), c.text) << c.name;
+        EXPECT_EQ(atom->isotope, 0) << c.name << ": the label carries the mass number";
+        if (c.isotope != 0) {
+            ASSERT_FALSE(atom->Label()->Runs().empty()) << c.name;
+            EXPECT_TRUE(atom->Label()->Runs().front().face & 0x40) << c.name << ": raised";
+        }
         auto* parser = dynamic_cast<LabelParserDerived*>(atom->Label()->Parser());
         EXPECT_EQ(parser != nullptr, c.parsedOnOpen) << c.name;
         if (!parser) {
@@ -483,6 +532,15 @@ TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
         const LabelAtom& read = parser->Fragment().atoms[0];
         EXPECT_EQ(read.atomicNumber, c.element) << c.name;
         EXPECT_EQ(read.charge, c.charge) << c.name;
+        if (c.isotope != 0) {
+            EXPECT_EQ(read.isotope, c.isotope) << c.name;
+        }
+        const std::string saved = Save(*opened);
+        std::unique_ptr<Document> again = Open(saved);
+        auto* reread = dynamic_cast<SVAtom*>(again->CurrentDrawing()->FindObjectByID(3));
+        ASSERT_TRUE(reread && reread->Label()) << c.name;
+        EXPECT_EQ(reread->Label()->Text(), c.text) << c.name;
+        ExpectSameBytes(Save(*again), saved, c.name);
     }
 }
 
@@ -578,27 +636,7 @@ TEST_F(DrawnDocumentRoundTrip, ArrowsAmongStructuresKeepTheirOrder) {
 // crashes, and a failed open leaves an empty drawing.
 TEST_F(DrawnDocumentRoundTrip, MutatedGraphicStreamsOpenOrFail) {
     DrawGraphics(Drawn());
-    const std::string saved = Save(*drawn_);
-    uint32_t seed = 12345;
-    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
-    int opened = 0, failed = 0;
-    for (int round = 0; round < 300; ++round) {
-        std::string bytes = saved;
-        for (int k = 0, n = 1 + static_cast<int>(next() % 3); k < n; ++k)
-            bytes[next() % bytes.size()] = static_cast<char>(next() & 0xFF);
-        auto document = std::make_unique<Document>();
-        document->SuspendUndo();
-        VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        const OSErr status = ReadDocumentFromStream(document->CurrentDrawing(), &in, 0);
-        if (status == 0) {
-            ++opened;
-        } else {
-            ++failed;
-            EXPECT_EQ(document->CurrentDrawing()->CountObjects(), 0) << round << " status " << status;
-        }
-    }
-    EXPECT_GT(opened, 0);
-    EXPECT_GT(failed, 0);
+    ExpectMutatedStreamsOpenOrFail(Save(*drawn_), 12345, 300, 0, 0, true);
 }
 
 // The written record of a graphic: its kind and style properties, its points in its own order
@@ -834,34 +872,169 @@ TEST_F(DrawnDocumentRoundTrip, MutatedSpectrumStreamsOpenOrFail) {
     const std::string saved = Save(*drawn_);
     const size_t from = saved.find(std::string("\x10\x80", 2));
     ASSERT_NE(from, std::string::npos);
-    uint32_t seed = 4242;
-    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
-    int opened = 0, failed = 0;
     UiRecorder recorder;
     ScopedUiRecorder scope(recorder);
-    for (int round = 0; round < 200; ++round) {
-        std::string bytes = saved;
-        // Changes inside the spectrum's record, its header and properties before the values.
-        for (int k = 0, n = 1 + static_cast<int>(next() % 3); k < n; ++k)
-            bytes[from + next() % 200] = static_cast<char>(next() & 0xFF);
-        auto document = std::make_unique<Document>();
-        document->SuspendUndo();
-        VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        if (ReadDocumentFromStream(document->CurrentDrawing(), &in, 0) != 0) {
-            ++failed;
-            continue;
-        }
-        ++opened;
-        for (SVObject* object : document->CurrentDrawing()->Objects())
+    // Changes inside the spectrum's record, its header and properties before the values.
+    ExpectMutatedStreamsOpenOrFail(saved, 4242, 200, from, 200, false, [](Document& document, int round) {
+        for (SVObject* object : document.CurrentDrawing()->Objects())
             if (auto* spectrum = dynamic_cast<SVSpectrum*>(object)) {
                 EXPECT_TRUE(spectrum->GetSpectrum()) << round;
                 DRect bounds;
                 spectrum->GetBounds(bounds);
                 EXPECT_LE(bounds.top, bounds.bottom) << round;
             }
+    });
+}
+
+// --- Reactions ---------------------------------------------------------------------------
+
+// The atom pairs of the drawing's reaction map by number, as object IDs, and the reaction marks of
+// the bonds.
+std::string DescribeReactionMap(const SVDrawing& drawing) {
+    std::ostringstream out;
+    for (int32_t k = 1; k <= ReactionMap_PairCount(drawing); ++k) {
+        SVAtom* first = ReactionMap_AtomWithNumber(drawing, k);
+        SVAtom* partner = first ? ReactionMap_PartnerOf(*first) : nullptr;
+        out << k << ": " << (first ? first->ID() : 0) << '-' << (partner ? partner->ID() : 0) << '\n';
     }
-    EXPECT_GT(opened, 0);
-    EXPECT_GT(failed, 0);
+    for (const SVObject* object : drawing.KindList(SVObjectKind::Bond))
+        out << "bond " << object->ID() << " r" << int(static_cast<const SVBond*>(object)->reactionParticipation) << '\n';
+    return out.str();
+}
+
+// The IDs of one list property of the page's reaction step ("none" without a step).
+std::string StepList(const std::string& bytes, uint16_t tag) {
+    std::unique_ptr<CSVXObject> tree = docio_test::ReadTree(bytes);
+    if (!tree) return "unreadable";
+    for (const auto& page : tree->ChildrenOfTag(SVXObj::Page))
+        for (const auto& step : page.second->ChildrenOfTag(SVXObj::ReactionStep)) {
+            const auto* list = step.second->FindPropertyAs<CSVXINT32Array>(tag);
+            std::string ids;
+            for (int32_t id : list ? list->Values() : std::vector<int32_t>{}) ids += std::to_string(id) + ' ';
+            return ids;
+        }
+    return "none";
+}
+
+class ReactionRoundTrip : public DrawnDocumentRoundTrip {
+protected:
+    // Propene left of a straight arrow, propane right of it; the first pair set by the user, the
+    // other two found by the mapping, and the double bond marked as changed.
+    void DrawReaction() {
+        Graphics_RegisterTypes();
+        for (int i = 0; i < 3; ++i) {
+            reactant_.push_back(Atom(3000 + (i % 2) * 150, 1000 + 260 * i, reactant_.empty() ? nullptr : reactant_[0]->Parent()));
+            product_.push_back(Atom(3000 + (i % 2) * 150, 4000 + 260 * i, product_.empty() ? nullptr : product_[0]->Parent()));
+        }
+        Drawn().CreateBond(reactant_[0], reactant_[1], 1, 1, -1, -1, 0);
+        SVBond* changed = Drawn().CreateBond(reactant_[1], reactant_[2], 2, 2, -1, -1, 0);
+        changed->reactionParticipation = 3;
+        Drawn().CreateBond(product_[0], product_[1], 1, 1, -1, -1, 0);
+        Drawn().CreateBond(product_[1], product_[2], 1, 1, -1, -1, 0);
+        arrow_ = Drawing_CreateGraphic(&Drawn(), 0);
+        ASSERT_TRUE(arrow_);
+        ASSERT_TRUE(GraphicType_Flags(arrow_->code) & GraphicFlag::StraightArrow);
+        arrow_->SetPoints(DPoint{3075, 3500}, DPoint{3075, 2000}); // head, tail
+        arrow_->BuildGeometry();
+        ReactionMap_SetPartner(*reactant_[0], product_[0]);
+        SVReactionMap& map = SVReactionMap::Ensure(Drawn());
+        map.pairs.AddPair(reactant_[1], product_[1], true);
+        map.pairs.AddPair(reactant_[2], product_[2], true);
+    }
+    std::vector<SVAtom*> reactant_, product_;
+    SVArrow* arrow_ = nullptr;
+};
+
+// Saved and opened, as a binary stream and as SVXML, the reaction keeps its step (reactant,
+// product, arrow), its numbered atom pairs and its bond marks; a second save writes the same.
+TEST_F(ReactionRoundTrip, StepAndAtomMapComeBackAsSaved) {
+    DrawReaction();
+    const std::string map = DescribeReactionMap(Drawn());
+    const std::string drawn = Describe(Drawn());
+    ASSERT_EQ(ReactionMap_PairCount(Drawn()), 3);
+    const std::string first = Save(*drawn_);
+    EXPECT_EQ(StepList(first, SVXProp::ReactionStepReactants), std::to_string(reactant_[0]->Parent()->ID()) + " ");
+    EXPECT_EQ(StepList(first, SVXProp::ReactionStepProducts), std::to_string(product_[0]->Parent()->ID()) + " ");
+    EXPECT_EQ(StepList(first, SVXProp::ReactionStepArrows), std::to_string(arrow_->ID()) + " ");
+    std::string pairs;
+    for (int i = 0; i < 3; ++i) pairs += std::to_string(reactant_[i]->ID()) + ' ' + std::to_string(product_[i]->ID()) + ' ';
+    EXPECT_EQ(StepList(first, SVXProp::ReactionStepAtomMap), pairs) << "in number order, reactant atom first";
+
+    std::unique_ptr<Document> reopened = Open(first);
+    EXPECT_EQ(DescribeReactionMap(*reopened->CurrentDrawing()), map);
+    EXPECT_EQ(Describe(*reopened->CurrentDrawing()), drawn) << "the step moves nothing when an arrow is drawn";
+    ExpectSameBytes(Save(*reopened), first, "second save");
+
+    const std::string xml = AsSVXML(first);
+    EXPECT_NE(xml.find("<step"), std::string::npos) << xml;
+    // The fuzz seeds of a mapped reaction are these two streams.
+    if (const char* folder = std::getenv("SKELVANE_WRITE_DOCIO_REFS")) {
+        std::ofstream(std::string(folder) + "/mapped_reaction.svx", std::ios::binary) << first;
+        std::ofstream(std::string(folder) + "/mapped_reaction.svxml", std::ios::binary) << xml;
+    }
+    std::unique_ptr<Document> fromXML = Open(xml);
+    EXPECT_EQ(DescribeReactionMap(*fromXML->CurrentDrawing()), map);
+    EXPECT_EQ(AsSVXML(Save(*fromXML)), xml);
+}
+
+// Only pairs whose two atoms are written go into the step: a copy of the reactant alone writes
+// none, and a map without an arrow writes a step of its pairs only.
+TEST_F(ReactionRoundTrip, OnlyPairsOfWrittenAtomsAreSaved) {
+    DrawReaction();
+    SVObjectSet reactant;
+    for (SVObject* object : Drawn().Objects())
+        if (object->Parent() == reactant_[0]->Parent()) reactant.insert(object);
+    SvSetSelection reactantOnly(&Drawn(), true, reactant);
+    std::string part;
+    {
+        VwOutStreamString stream(part);
+        ASSERT_EQ(Document_WriteSVXStream(&reactantOnly, &stream, nullptr), 0);
+    }
+    EXPECT_EQ(StepList(part, SVXProp::ReactionStepAtomMap), "none");
+
+    arrow_->Delete();
+    const std::string unarrowed = Save(*drawn_);
+    EXPECT_EQ(StepList(unarrowed, SVXProp::ReactionStepReactants), "");
+    EXPECT_EQ(StepList(unarrowed, SVXProp::ReactionStepArrows), "");
+    EXPECT_EQ(ReactionMap_PairCount(*Open(unarrowed)->CurrentDrawing()), 3);
+}
+
+// Reaction streams with a few bytes changed open or fail; whatever opens pairs only atoms of the
+// drawing, each with another.
+TEST_F(ReactionRoundTrip, MutatedReactionStreamsOpenOrFail) {
+    DrawReaction();
+    ExpectMutatedStreamsOpenOrFail(Save(*drawn_), 4242, 300, 0, 0, true, [](Document& document, int round) {
+        const SVDrawing& drawing = *document.CurrentDrawing();
+        for (int32_t k = 1; k <= ReactionMap_PairCount(drawing); ++k) {
+            SVAtom* first = ReactionMap_AtomWithNumber(drawing, k);
+            SVAtom* partner = first ? ReactionMap_PartnerOf(*first) : nullptr;
+            ASSERT_TRUE(first && partner) << round;
+            EXPECT_NE(first, partner) << round;
+            EXPECT_EQ(first->GetDrawing(), &drawing) << round;
+            EXPECT_EQ(partner->GetDrawing(), &drawing) << round;
+        }
+    });
+}
+
+// A mapped reaction inserted twice into one drawing (a paste, whose objects take new IDs) gives
+// each copy's atoms the pairs of that copy: six pairs, none across the copies.
+TEST_F(ReactionRoundTrip, InsertedTwiceEachCopyKeepsItsOwnPairs) {
+    DrawReaction();
+    const std::string saved = Save(*drawn_);
+    Document target;
+    target.SuspendUndo();
+    SVDrawing& drawing = *target.CurrentDrawing();
+    ASSERT_EQ(Drawing_InsertInterchangeData(&drawing, saved, 0), 0);
+    const int32_t firstCopyEnd = drawing.GetMaxObjectID();
+    ASSERT_EQ(Drawing_InsertInterchangeData(&drawing, saved, 0), 0);
+    ASSERT_EQ(ReactionMap_PairCount(drawing), 6);
+    for (int32_t k = 1; k <= 6; ++k) {
+        SVAtom* first = ReactionMap_AtomWithNumber(drawing, k);
+        SVAtom* partner = first ? ReactionMap_PartnerOf(*first) : nullptr;
+        ASSERT_TRUE(first && partner) << k;
+        EXPECT_EQ(first->ID() <= firstCopyEnd, partner->ID() <= firstCopyEnd) << k << ": pairs stay in their copy";
+        EXPECT_LT(first->position.x, partner->position.x) << k << ": reactant atom to product atom";
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include "core/kvIsotopes.h"
 #include "docio/tests/ReadStandIns.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
+#include "text/SVText.h"
 
 using docio_test::Bytes;
 using standin::PointAt;
@@ -17,6 +20,25 @@ protected:
         ASSERT_EQ(docio_test::LoadShippedElements(), 0);
     }
     OSErr ConvertFile(const std::string& path) { return ConvertPage(docio_test::ReadFile(path)); }
+    // Three single-atom fragments named by a step as two reactants and a product (and a product
+    // that is no component), converted and laid out in a row with a bond length of 400.
+    void ConvertLaidOutStep() {
+        document_->SetSetting(SVSettingId::BondLength, SVSettingValue::FromDouble(400.0));
+        Bytes b = standin::Begin();
+        for (int f = 0; f < 3; ++f) {
+            b.object(SVXObj::Fragment, 10 * (f + 1));
+            b.object(SVXObj::Node, 10 * (f + 1) + 1).prop(SVXProp::p, PointAt(50, 10 + 100 * f)).end();
+            b.end();
+        }
+        b.object(SVXObj::ReactionStep, 40);
+        b.prop(SVXProp::ReactionStepReactants, Bytes().u32(10).u32(20).str());
+        b.prop(SVXProp::ReactionStepProducts, Bytes().u32(30).u32(99).str()); // 99 is not a component
+        b.end();
+        ASSERT_EQ(ConvertPage(standin::End(b)), 0);
+        const CSVXObject* step = tree_->FindChild(SVXObj::Page, 1)->FindChild(SVXObj::ReactionStep, 40);
+        ASSERT_TRUE(step);
+        context_->ConvertReactionStep(*step, true, Drawing());
+    }
 };
 
 struct ArrowsAndPluses {
@@ -90,23 +112,33 @@ TEST_F(FixtureConversion, ReactionStepLayoutPutsTheArrowBetweenReactantsAndProdu
     Made() = ArrowsAndPluses{};
     Docio_ReadServices().makeStepArrow = MakeArrow;
     Docio_ReadServices().makePlusSign = MakePlus;
-    document_->SetSetting(SVSettingId::BondLength, SVSettingValue::FromDouble(400.0));
-    Bytes b = standin::Begin();
-    for (int f = 0; f < 3; ++f) {
-        b.object(SVXObj::Fragment, 10 * (f + 1));
-        b.object(SVXObj::Node, 10 * (f + 1) + 1).prop(SVXProp::p, PointAt(50, 10 + 100 * f)).end();
-        b.end();
-    }
-    b.object(SVXObj::ReactionStep, 40);
-    b.prop(SVXProp::ReactionStepReactants, Bytes().u32(10).u32(20).str());
-    b.prop(SVXProp::ReactionStepProducts, Bytes().u32(30).u32(99).str()); // 99 is not a component
-    b.end();
-    ASSERT_EQ(ConvertPage(standin::End(b)), 0);
-    const CSVXObject* step = tree_->FindChild(SVXObj::Page, 1)->FindChild(SVXObj::ReactionStep, 40);
-    ASSERT_TRUE(step);
-    context_->ConvertReactionStep(*step, true, Drawing());
+    ConvertLaidOutStep();
     EXPECT_EQ(Made().pluses, 1) << "between the two reactants";
     EXPECT_EQ(Made().arrows, 1) << "before the first product; the missing one adds nothing";
     EXPECT_GT(Made().arrowFrom, Made().arrowTo) << "the first point lies a bond length to the right";
     EXPECT_DOUBLE_EQ(Made().arrowFrom - Made().arrowTo, 400.0);
+}
+
+// Without a layer of its own the reader draws the step's arrow (code 2, head a bond length to the
+// right of its tail, between the reactants and the product) and a "+" caption between the reactants.
+TEST_F(FixtureConversion, ReactionStepLayoutDrawsItsOwnArrowAndPlusSign) {
+    Graphics_RegisterTypes();
+    Docio_ReadServices().makeStepArrow = nullptr;
+    Docio_ReadServices().makePlusSign = nullptr;
+    ConvertLaidOutStep();
+    const auto& graphics = Drawing().KindList(SVObjectKind::Graphic);
+    ASSERT_EQ(graphics.size(), 1u);
+    const auto* arrow = static_cast<const SVArrow*>(graphics[0]);
+    EXPECT_EQ(arrow->code, 2);
+    EXPECT_DOUBLE_EQ(arrow->first.x - arrow->second.x, 400.0);
+    EXPECT_DOUBLE_EQ(arrow->first.y, arrow->second.y);
+    EXPECT_LT(Atom(21)->position.x, arrow->second.x) << "the reactants left of the tail";
+    EXPECT_GT(Atom(31)->position.x, arrow->first.x) << "the product right of the head";
+    std::vector<const SVText*> texts;
+    for (const SVObject* object : Drawing().Objects())
+        if (const auto* text = dynamic_cast<const SVText*>(object)) texts.push_back(text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->Characters(), "+");
+    EXPECT_GT(texts[0]->Position().x, Atom(11)->position.x);
+    EXPECT_LT(texts[0]->Position().x, Atom(21)->position.x);
 }

@@ -7,11 +7,13 @@
 #include <windows.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "clipboard/ExportByType.h"
 #include "docio/SpectrumImport.h"
+#include "docio/tests/window/SaveOpenDialogs.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
@@ -33,37 +35,11 @@
 
 namespace {
 
-constexpr WPARAM kMenuOpen = 17, kMenuClose = 19, kMenuSave = 21;
+constexpr WPARAM kMenuSave = 21;
 
-std::string& ChosenPath() {
-    static std::string path;
-    return path;
-}
-
-OSErr AnswerSaveDialog(const std::string&, const std::string&, VwFileSpec& spec, bool& readOnly) {
-    spec.SetPath(ChosenPath());
-    readOnly = false;
-    return spec.SetTypeFromExtension();
-}
-
-OSErr AnswerOpenDialog(const std::string&, bool, VwFileSpec& chosen, bool& readOnly) {
-    chosen.SetPath(ChosenPath());
-    readOnly = false;
-    return chosen.SetTypeFromExtension();
-}
-
-std::string TempPath(const char* name) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + name;
-}
-
-std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using docio_window::ChosenPath;
+using docio_window::FileText;
+using docio_window::TempPath;
 
 SVSpectrum* OnlySpectrum(Document* document) {
     const auto& list = document->CurrentDrawing()->KindList(SVObjectKind::PictureLike);
@@ -93,38 +69,20 @@ protected:
         svx_ = TempPath("two-bands-save.svx");
         std::ofstream(jdx_, std::ios::binary) << FileText(std::string(SKELVANE_DOCIO_TEST_DATA) + "/two-bands.jdx");
         DeleteFileA(svx_.c_str());
-        SaveAs_Services() = SaveAsServices{};
-        SaveAs_Services().saveDialog = AnswerSaveDialog;
-        previousOpenDialog_ = DocWindow_OpenDialog();
-        DocWindow_OpenDialog() = AnswerOpenDialog;
+        dialogs_ = std::make_unique<docio_window::AnsweredFileDialogs>();
     }
     void TearDown() override {
-        while (Document* d = Document_First()) {
-            d->ClearModified();
-            DocWindow_Close(d);
-        }
-        SaveAs_Services() = SaveAsServices{};
-        DocWindow_OpenDialog() = previousOpenDialog_;
+        docio_window::CloseUnasked();
+        dialogs_.reset();
         Ui_SetRecorder(nullptr);
         DeleteFileA(jdx_.c_str());
         DeleteFileA(svx_.c_str());
         docwin::Pump();
     }
-    static void Menu(WPARAM command) {
-        SendMessageA(App_FramePort()->window, WM_COMMAND, command, 0);
-        docwin::Pump();
-    }
+    static void Menu(WPARAM command) { docio_window::FrameCommand(command); }
     // Dark pixels of the window inside the spectrum's frame.
     static int TraceInk(Document* document, SVSpectrum& spectrum, const std::string& shotName) {
-        document->CurrentDrawing()->SetScale(15.0);
-        DocWindow_PageChanged(document);
-        DocWindow_LayoutScrollBars(document, 600, 500);
-        HWND window = document->Port()->window;
-        document->DropOffscreenPort();
-        InvalidateRect(window, nullptr, FALSE);
-        UpdateWindow(window);
-        docwin::Pump();
-        const WindowPixels shot = Window_CapturePixels(window);
+        const WindowPixels shot = docio_window::RedrawnPixels(*document);
         EXPECT_TRUE(Window_SavePng(shot, SKELVANE_DOCIO_SHOTS, shotName));
         const Rect r = document->CurrentDrawing()->View()->DocRectToPixels(spectrum.Frame());
         const Point origin = Port_GetOrigin(document->Port());
@@ -139,7 +97,7 @@ protected:
 
     UiRecorder recorder;
     std::string jdx_, svx_;
-    OpenDialogFunction previousOpenDialog_ = nullptr;
+    std::unique_ptr<docio_window::AnsweredFileDialogs> dialogs_;
 };
 
 TEST_F(SpectrumSaveOpenWindowTest, SpectrumAndItsAssignmentComeBackAfterSaveCloseAndOpen) {
@@ -172,10 +130,7 @@ TEST_F(SpectrumSaveOpenWindowTest, SpectrumAndItsAssignmentComeBackAfterSaveClos
     ChosenPath() = svx_;
     Menu(kMenuSave);
     ASSERT_NE(GetFileAttributesA(svx_.c_str()), INVALID_FILE_ATTRIBUTES) << "Save wrote the file";
-    Menu(kMenuClose);
-    ASSERT_EQ(Document_First(), nullptr);
-    Menu(kMenuOpen);
-    Document* opened = Document_First();
+    Document* opened = docio_window::CloseAndOpenAgain();
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
     SVSpectrum* reopened = OnlySpectrum(opened);

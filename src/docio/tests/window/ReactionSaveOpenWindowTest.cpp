@@ -1,0 +1,184 @@
+// Documents saved and opened again through the File menu of the program's frame, as a user does
+// it: a drawn reaction whose atoms were mapped by Structure > Map Reaction Atoms keeps its atom
+// pairs through File > Save As (SVX and SVXML), Close and File > Open; and a spectrum file opened by
+// File > Open is saved by File > Save after the question whether to keep its format or write an
+// SVX file beside it. The window's pixels are saved under the build folder (docio-shots).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/ReactionMap.h"
+#include "analysis/ReactionMapping.h"
+#include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "clipboard/DocumentWriter.h"
+#include "docio/tests/window/SaveOpenDialogs.h"
+#include "framework/FileSpec.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
+#include "graphics/portable/GraphicTypes.h"
+#include "graphics/spectra/win/SVSpectrum.h"
+#include "settings/Preferences.h"
+#include "shell/DocWindow.h"
+#include "shell/SaveAs.h"
+
+namespace {
+
+using analysiswin::Pump;
+
+constexpr WPARAM kMenuOpen = 17, kMenuSave = 21, kMenuSaveAs = 22;
+constexpr double kBond = 420;
+
+using docio_window::ChosenPath;
+using docio_window::FileText;
+using docio_window::TempPath;
+
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The map's pairs as the positions of their two atoms, by number; the IDs of a reopened document
+// are its own.
+std::string PairsByPosition(const SVDrawing& drawing) {
+    std::ostringstream out;
+    for (int32_t k = 1; k <= ReactionMap_PairCount(drawing); ++k) {
+        SVAtom* first = ReactionMap_AtomWithNumber(drawing, k);
+        SVAtom* partner = first ? ReactionMap_PartnerOf(*first) : nullptr;
+        if (!first || !partner) continue;
+        out << k << ": " << first->position.y << ',' << first->position.x << " -> " << partner->position.y << ','
+            << partner->position.x << '\n';
+    }
+    return out.str();
+}
+
+class DocumentSaveOpenWindowTest : public analysiswin::AnalysisWindowTest {
+protected:
+    // The frame stays for the other suites of this program.
+    static void TearDownTestSuite() {}
+    void SetUp() override {
+        AnalysisWindowTest::SetUp();
+        Prefs_App().promptForComment = 0;
+        Prefs_App().checkStructure = 0;
+        savedDisplay_ = Prefs_App().displayReactionMapping;
+        savedAutomatic_ = Prefs_App().automaticReactionMapping;
+        Prefs_App().displayReactionMapping = 0;
+        Prefs_App().automaticReactionMapping = 0;
+        dialogs_ = std::make_unique<docio_window::AnsweredFileDialogs>();
+    }
+    void TearDown() override {
+        docio_window::CloseUnasked();
+        dialogs_.reset();
+        Prefs_App().displayReactionMapping = savedDisplay_;
+        Prefs_App().automaticReactionMapping = savedAutomatic_;
+        for (const std::string& path : written_) DeleteFileA(path.c_str());
+        AnalysisWindowTest::TearDown();
+    }
+    static void Menu(WPARAM command) { docio_window::FrameCommand(command); }
+    std::string Written(const std::string& name) {
+        const std::string path = TempPath(name);
+        DeleteFileA(path.c_str());
+        written_.push_back(path);
+        return path;
+    }
+    std::vector<SVAtom*> Chain(double y, double x, const std::vector<int8_t>& orders) {
+        SVDrawing* drawing = document->CurrentDrawing();
+        std::vector<SVAtom*> atoms;
+        for (size_t i = 0; i <= orders.size(); ++i)
+            atoms.push_back(drawing->CreateAtom(DPoint{y + (i % 2) * kBond / 2, x + kBond * double(i)}, nullptr, -1));
+        for (size_t i = 0; i < orders.size(); ++i)
+            drawing->CreateBond(atoms[i], atoms[i + 1], orders[i], orders[i], -1, -1, -1);
+        return atoms;
+    }
+    // Propene, a straight reaction arrow and propane, mapped by the menu command.
+    void DrawMappedReaction() {
+        Chain(3000, 1500, {1, 2});
+        Chain(3000, 4500, {1, 1});
+        int32_t code = 0;
+        while (code < 128 && !(GraphicType_Flags(code) & GraphicFlag::StraightArrow)) ++code;
+        SVArrow* arrow = Drawing_CreateGraphic(document->CurrentDrawing(), code);
+        ASSERT_TRUE(arrow);
+        arrow->SetPoints(DPoint{3100, 4100}, DPoint{3100, 2600}); // head, tail
+        arrow->BuildGeometry();
+        document->CommitPendingUndo();
+        document->UnselectAllQuietly();
+        for (SVObject* o : document->CurrentDrawing()->Objects()) o->SetSelected(true);
+        Menu(kCmdMapReactionAtoms);
+        document->CommitPendingUndo();
+        document->UnselectAllQuietly();
+        document->SetModified();
+    }
+    void Shot(Document* shown, const std::string& name) {
+        EXPECT_TRUE(Window_SavePng(docio_window::RedrawnPixels(*shown), SKELVANE_DOCIO_SHOTS, name));
+    }
+
+    std::vector<std::string> written_;
+    std::unique_ptr<docio_window::AnsweredFileDialogs> dialogs_;
+    uint8_t savedDisplay_ = 0, savedAutomatic_ = 0;
+};
+
+TEST_F(DocumentSaveOpenWindowTest, MappedReactionKeepsItsAtomPairsThroughSaveCloseAndOpen) {
+    DrawMappedReaction();
+    const std::string pairs = PairsByPosition(*document->CurrentDrawing());
+    ASSERT_EQ(ReactionMap_PairCount(*document->CurrentDrawing()), 3) << "the command mapped propene onto propane";
+    for (const char* name : {"mapped-reaction.svx", "mapped-reaction.svxml"}) {
+        SCOPED_TRACE(name);
+        Document* drawn = Document_First();
+        ASSERT_NE(drawn, nullptr);
+        DocWindow_Select(drawn->Port());
+        ChosenPath() = Written(name);
+        Menu(kMenuSaveAs);
+        ASSERT_TRUE(Exists(ChosenPath())) << "Save wrote the file";
+        Document* opened = docio_window::CloseAndOpenAgain();
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+        EXPECT_EQ(PairsByPosition(*opened->CurrentDrawing()), pairs);
+        EXPECT_EQ(opened->UndoDepth(), 0u) << "opening posts nothing to undo";
+        document = opened;
+    }
+    Prefs_App().displayReactionMapping = 1;
+    Shot(document, "reaction-map-reopened");
+}
+
+// The Save of a document read from a spectrum file asks (dialog 305, shown over the frame) whether
+// to write the original format or an SVX file; SVX writes the file beside the spectrum file and
+// binds the document to it, and the spectrum opens again from it.
+TEST_F(DocumentSaveOpenWindowTest, SaveOfAnOpenedSpectrumFileAsksAndWritesSVXBesideIt) {
+    const std::string jdx = Written("opened-bands.jdx");
+    const std::string svx = Written("opened-bands.svx");
+    std::ofstream(jdx, std::ios::binary) << FileText(std::string(SKELVANE_DOCIO_TEST_DATA) + "/two-bands.jdx");
+    docwin::CloseDocuments();
+    ChosenPath() = jdx;
+    Menu(kMenuOpen);
+    Document* opened = Document_First();
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(opened->CurrentDrawing()->KindList(SVObjectKind::PictureLike).size(), 1u);
+    opened->SetModified();
+
+    bool visible = false, originalEnabled = true;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        visible = IsWindowVisible(dialog) != 0;
+        originalEnabled = IsWindowEnabled(GetDlgItem(dialog, kItemSaveOriginal)) != 0;
+        PostMessageA(dialog, WM_COMMAND, kItemSaveSvx, 0);
+    });
+    Menu(kMenuSave);
+    EXPECT_TRUE(recorder.modalScripts.empty()) << "the question was asked";
+    EXPECT_TRUE(visible);
+    EXPECT_FALSE(originalEnabled) << "no spectrum file writer: only SVX";
+    ASSERT_TRUE(Exists(svx));
+    EXPECT_EQ(FileText(svx).substr(0, 8), "VjSV0100");
+    EXPECT_EQ(opened->FileSpec()->GetFileName(), "opened-bands.svx");
+    EXPECT_FALSE(opened->IsModified());
+
+    ChosenPath() = svx;
+    Document* reopened = docio_window::CloseAndOpenAgain();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->CurrentDrawing()->KindList(SVObjectKind::PictureLike).size(), 1u);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+} // namespace

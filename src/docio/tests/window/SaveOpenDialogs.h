@@ -1,0 +1,110 @@
+// The Save and Open dialogs of the docio window tests, answered with the path a test chooses, the
+// temporary files they read and write, menu commands and the window's pixels. Not part of the
+// program.
+#pragma once
+
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "document/Document.h"
+#include "editing/tests/DocWindowTestSupport.h"
+#include "framework/AppFrame.h"
+#include "framework/FileSpec.h"
+#include "framework/Port.h"
+#include "framework/portable/Status.h"
+#include "framework/tests/WindowShot.h"
+#include "shell/DocWindow.h"
+#include "shell/SaveAs.h"
+
+namespace docio_window {
+
+inline std::string& ChosenPath() {
+    static std::string path;
+    return path;
+}
+
+inline OSErr AnswerSaveDialog(const std::string&, const std::string&, VwFileSpec& spec, bool& readOnly) {
+    spec.SetPath(ChosenPath());
+    readOnly = false;
+    return spec.SetTypeFromExtension();
+}
+
+inline OSErr AnswerOpenDialog(const std::string&, bool, VwFileSpec& chosen, bool& readOnly) {
+    chosen.SetPath(ChosenPath());
+    readOnly = false;
+    return chosen.SetTypeFromExtension();
+}
+
+inline std::string TempPath(const std::string& name) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + name;
+}
+
+inline std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Installs the answering Save and Open dialogs for its life and puts the earlier ones back.
+class AnsweredFileDialogs {
+public:
+    AnsweredFileDialogs() : previousOpen_(DocWindow_OpenDialog()) {
+        SaveAs_Services() = SaveAsServices{};
+        SaveAs_Services().saveDialog = AnswerSaveDialog;
+        DocWindow_OpenDialog() = AnswerOpenDialog;
+    }
+    ~AnsweredFileDialogs() {
+        SaveAs_Services() = SaveAsServices{};
+        DocWindow_OpenDialog() = previousOpen_;
+    }
+    AnsweredFileDialogs(const AnsweredFileDialogs&) = delete;
+    AnsweredFileDialogs& operator=(const AnsweredFileDialogs&) = delete;
+
+private:
+    OpenDialogFunction previousOpen_;
+};
+
+// Closes every document without the question about its changes.
+inline void CloseUnasked() {
+    while (Document* d = Document_First()) {
+        d->ClearModified();
+        DocWindow_Close(d);
+    }
+}
+
+// The document's window drawn afresh at full size, 600 by 500 pixels, and its pixels.
+inline WindowPixels RedrawnPixels(Document& document) {
+    document.CurrentDrawing()->SetScale(15.0);
+    DocWindow_PageChanged(&document);
+    DocWindow_LayoutScrollBars(&document, 600, 500);
+    HWND window = document.Port()->window;
+    document.DropOffscreenPort();
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    docwin::Pump();
+    return Window_CapturePixels(window);
+}
+
+// A menu command chosen in the program's frame.
+inline void FrameCommand(WPARAM command) {
+    SendMessageA(App_FramePort()->window, WM_COMMAND, command, 0);
+    docwin::Pump();
+}
+
+// File > Close of the only document, then File > Open of the chosen file: the document opened,
+// none when the close left a document or the open made none.
+inline Document* CloseAndOpenAgain() {
+    constexpr WPARAM kOpen = 17, kClose = 19;
+    FrameCommand(kClose);
+    if (Document_First()) return nullptr;
+    FrameCommand(kOpen);
+    return Document_First();
+}
+
+} // namespace docio_window
