@@ -13,6 +13,7 @@
 #include "framework/portable/ExitProcs.h"
 #include "framework/portable/TickCount.h"
 #include "layout/SDG_Run.h"
+#include "palettes/toolbars/PaletteCommands.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
 #include "settings/StyleSheets.h"
@@ -251,7 +252,7 @@ int App_Shutdown(int exitCode) {
     if (App_FramePort()) {
         App_SaveFramePlacement();
         Prefs_WriteAll();
-        // The palette collections are destroyed here once they exist.
+        Palettes_ShutDown();
         VwPort* frame = state.framePort.release();
         Wind_Dispose(frame);
     }
@@ -285,6 +286,7 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     // when the property request library can be bound, command 88.
     AnalysisCommands_Register();
     const bool menusMade = Menus_Install(); // without its menus the program leaves through Exit
+    Palettes_StartUp();
     if (!menusMade || !App_StartupContinue() || state.printLaunch)
         PostMessageA(App_FramePort()->window, WM_COMMAND, kCommandExit, 0);
     state.idleEvent = TimedEvent_Create(kSpacedEvent, kIdleEventPeriod, IdleEventProc);

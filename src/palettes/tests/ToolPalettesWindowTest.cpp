@@ -1,0 +1,265 @@
+// The tool palettes as a user meets them: after start-up the main palette floats beside the
+// program's frame; clicks on its items (a bond, a ring, a choice on a sub-palette that pops out
+// while the button is held) make their tools current and mark the items; a drag in a document
+// window then draws with the chosen tool. Everything goes through the real window procedures;
+// the palettes' pixels are checked and saved under the build folder.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/SVBond.h"
+#include "editing/tests/DocWindowTestSupport.h"
+#include "framework/Event.h"
+#include "framework/TestSeams.h"
+#include "framework/ToolBar.h"
+#include "framework/tests/WindowShot.h"
+#include "palettes/toolbars/MainToolBar.h"
+#include "palettes/toolbars/PaletteCommands.h"
+#include "palettes/toolbars/ToolBarCollection.h"
+#include "palettes/toolbars/ToolSubPalettes.h"
+#include "palettes/tools/ToolState.h"
+
+namespace {
+
+constexpr uint32_t kShadow = 0x909090;
+
+
+RECT ItemRectIn(VwToolBar& palette, int32_t item) {
+    RECT r{};
+    palette.GetItemRect(r, item);
+    return r;
+}
+
+POINT ItemCentre(VwToolBar& palette, int32_t item) {
+    RECT r{};
+    GetClientRect(palette.ItemWindow(item), &r);
+    return {r.right / 2, r.bottom / 2};
+}
+
+// A press and a release on an item of a palette, as the mouse sends them to the item's window.
+void Click(VwToolBar& palette, int32_t item) {
+    HWND w = palette.ItemWindow(item);
+    const POINT p = ItemCentre(palette, item);
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    docwin::Pump();
+}
+
+uint32_t PixelAt(const WindowPixels& shot, int x, int y) {
+    return shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF;
+}
+
+// The sunken frame of a chosen button: its top edge, one pixel above the item, in the shadow colour.
+int ShadowAlongTop(const WindowPixels& shot, const RECT& item) {
+    int n = 0;
+    for (int x = item.left; x < item.right - 1; ++x)
+        n += PixelAt(shot, x, item.top - 1) == kShadow;
+    return n;
+}
+
+bool IsMarked(VwToolBar& palette, int32_t item, const WindowPixels& shot) {
+    const RECT r = ItemRectIn(palette, item);
+    return ShadowAlongTop(shot, r) >= (r.right - r.left) - 2;
+}
+
+WindowPixels Shot(VwToolBar& palette, const char* name) {
+    InvalidateRect(palette.Window(), nullptr, TRUE);
+    UpdateWindow(palette.Window());
+    docwin::Pump();
+    WindowPixels shot = Window_CapturePixels(palette.Window());
+    Window_SavePng(shot, SKELVANE_PALETTES_SHOTS, name);
+    return shot;
+}
+
+class ToolPalettesWindowTest : public ::testing::Test {
+protected:
+    // The palettes go with the suite; the frame stays for the program's other tests (its
+    // destruction leaves the frame's port without a window for them).
+    static void TearDownTestSuite() { Palettes_ShutDown(); }
+    void SetUp() override {
+        docwin::EnsureFrame();
+        Ui_SetRecorder(&recorder);
+        Prefs_App().fixedLengths = 0;
+        Prefs_App().fixedAngles = 0;
+        Palettes_StartUp();
+        collection = Palettes_ForWindow(App_FramePort()->window);
+        ASSERT_NE(collection, nullptr);
+        main = collection->Main();
+        ASSERT_NE(main, nullptr);
+        // Beside the frame, so that it covers no document window.
+        main->MoveTo(40, 920);
+        docwin::Pump();
+    }
+    void TearDown() override {
+        Event_SetSource(nullptr);
+        docwin::CloseDocuments();
+        Ui_SetRecorder(nullptr);
+        docwin::Pump();
+    }
+
+    ToolBarCollection* collection = nullptr;
+    MainToolBar* main = nullptr;
+    UiRecorder recorder;
+};
+
+TEST_F(ToolPalettesWindowTest, MainPaletteFloatsAfterStartUpWithItsSubPalettes) {
+    EXPECT_TRUE(main->IsActive()) << "the main palette is shown";
+    EXPECT_TRUE(IsWindowVisible(main->FrameWindow()));
+    EXPECT_EQ(Palette_FromWindow(main->Window()), main);
+    EXPECT_EQ(Palette_FromFrame(main->FrameWindow()), main);
+    EXPECT_EQ(Palette_FindByCommand(App_MdiClient(), 82), main);
+    EXPECT_EQ(main->Title(), "Tools");
+    for (int32_t item : {1070, 1075, 1077, 1079, 1081, 1083, 1085, 1087}) {
+        auto* sub = dynamic_cast<ToolSubPalette*>(main->GetSubDialog(item));
+        ASSERT_NE(sub, nullptr) << item;
+        EXPECT_FALSE(sub->IsActive()) << item;
+        ASSERT_NE(sub->TornOffCopy(), nullptr) << item;
+        EXPECT_EQ(sub->TornOffCopy()->ToggleCommand(), sub->Kind().command) << item;
+        EXPECT_EQ(Palette_FindByCommand(App_MdiClient(), sub->Kind().command), sub->TornOffCopy()) << item;
+    }
+    RECT client{};
+    GetClientRect(main->Window(), &client);
+    EXPECT_EQ(client.right, 49);
+    const RECT benzene = ItemRectIn(*main, 1099);
+    EXPECT_LE(benzene.bottom, client.bottom) << "the last row is inside the palette";
+    Shot(*main, "main-palette");
+}
+
+TEST_F(ToolPalettesWindowTest, ClicksChooseBondRingAndSubPaletteToolsAndMarkTheItems) {
+    Click(*main, 1068);
+    EXPECT_EQ(ToolState().type, TypeToolBond);
+    EXPECT_EQ(ToolState().subtype, 1);
+    EXPECT_EQ(main->ChosenItem(), 1068);
+    WindowPixels shot = Shot(*main, "solid-bond-chosen");
+    EXPECT_TRUE(IsMarked(*main, 1068, shot)) << "the solid bond button is shown pressed";
+    EXPECT_FALSE(IsMarked(*main, 1066, shot));
+
+    Click(*main, 1099);
+    EXPECT_EQ(ToolState().type, TypeToolRing);
+    EXPECT_EQ(ToolState().subtype, 12);
+    EXPECT_EQ(ToolState().ringSize, 6);
+    shot = Shot(*main, "benzene-chosen");
+    EXPECT_TRUE(IsMarked(*main, 1099, shot));
+    EXPECT_FALSE(IsMarked(*main, 1068, shot)) << "choosing the ring releases the bond button";
+
+    // Press Multiple Bonds: its sub-palette opens beside it; slide onto Triple Bond and let go.
+    auto* multiple = dynamic_cast<ToolSubPalette*>(main->GetSubDialog(1070));
+    ASSERT_NE(multiple, nullptr);
+    const std::vector<COLORREF> before = main->ItemImageOf(1070)->colours;
+    HWND owner = main->ItemWindow(1070);
+    const POINT p = ItemCentre(*main, 1070);
+    SendMessageA(owner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    docwin::Pump();
+    ASSERT_TRUE(multiple->IsActive()) << "the sub-palette pops out while the button is held";
+    RECT ownerRect{}, subRect{};
+    GetWindowRect(owner, &ownerRect);
+    GetWindowRect(multiple->Window(), &subRect);
+    EXPECT_GE(subRect.left, ownerRect.right - 1) << "it opens right of the item";
+    WindowPixels subShot = Shot(*multiple, "multiple-bonds-open");
+    EXPECT_GT(subShot.width, 0);
+    POINT triple = ItemCentre(*multiple, 6007);
+    MapWindowPoints(multiple->ItemWindow(6007), owner, &triple, 1);
+    SendMessageA(owner, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(triple.x, triple.y));
+    SendMessageA(owner, WM_LBUTTONUP, 0, MAKELPARAM(triple.x, triple.y));
+    docwin::Pump();
+    EXPECT_EQ(ToolState().type, TypeToolBond);
+    EXPECT_EQ(ToolState().subtype, static_cast<int16_t>(0xF300)) << "the triple bond tool";
+    EXPECT_EQ(main->ChosenItem(), 1070) << "the main palette highlights Multiple Bonds";
+    EXPECT_EQ(multiple->ChosenItem(), 6007);
+    EXPECT_EQ(static_cast<AppDialog*>(multiple->TornOffCopy())->ChosenItem(), 6007) << "the torn-off copy agrees";
+    EXPECT_EQ(main->GetSubPaletteValue(multiple), 6007);
+    EXPECT_FALSE(multiple->IsActive()) << "the pop-up closes after the choice";
+    shot = Shot(*main, "triple-bond-chosen");
+    EXPECT_TRUE(IsMarked(*main, 1070, shot));
+    EXPECT_FALSE(IsMarked(*main, 1099, shot));
+    EXPECT_NE(main->ItemImageOf(1070)->colours, before) << "the item shows the chosen picture";
+    const RECT r = ItemRectIn(*main, 1070);
+    int black = 0;
+    for (int y = r.bottom - 8; y < r.bottom; ++y)
+        for (int x = r.right - 5; x < r.right; ++x)
+            black += PixelAt(shot, x, y) == 0;
+    EXPECT_GE(black, 6) << "the small triangle marks an item with a sub-palette";
+
+    // A quick click on Multiple Bonds repeats the last choice.
+    Click(*main, 1068);
+    Click(*main, 1070);
+    EXPECT_EQ(ToolState().subtype, static_cast<int16_t>(0xF300));
+}
+
+TEST_F(ToolPalettesWindowTest, ToolChosenOnThePaletteDrawsABondByDragging) {
+    Click(*main, 1099);
+    Click(*main, 1068);
+    ASSERT_EQ(ToolState().type, TypeToolBond);
+    ASSERT_EQ(ToolState().subtype, 1);
+
+    Document* document = nullptr;
+    ASSERT_EQ(DocWindow_NewDocument(document, nullptr, kWindowDocument, 0), noErr);
+    ASSERT_NE(document, nullptr);
+    DocWindow_Select(document->Port());
+    document->CurrentDrawing()->SetScale(15.0);
+    DocWindow_PageChanged(document);
+    HWND window = document->Port()->window;
+    const Rect page = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    const POINT from{page.left - origin.h + 80, page.top - origin.v + 80};
+    const POINT to{from.x + 120, from.y + 60};
+    std::vector<POINT> path;
+    for (int i = 0; i <= 12; ++i) {
+        POINT q{from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12};
+        ClientToScreen(window, &q);
+        path.push_back(q);
+    }
+    path.insert(path.begin() + 1, path.back());
+    ScriptedEventSource script(5000, 10);
+    Event_SetSource(&script);
+    script.ScriptDrag(path, window);
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    Event_SetSource(nullptr);
+    document->CommitPendingUndo();
+
+    SVDrawing* drawing = document->CurrentDrawing();
+    ASSERT_EQ(drawing->KindList(SVObjectKind::Atom).size(), 2u);
+    ASSERT_EQ(drawing->KindList(SVObjectKind::Bond).size(), 1u);
+    const auto* bond = static_cast<const SVBond*>(drawing->KindList(SVObjectKind::Bond)[0]);
+    EXPECT_EQ(bond->order, 1) << "the solid bond tool drew a single bond";
+    EXPECT_EQ(document->UndoCode(), UndoCode::Drawing);
+    document->Undo();
+    EXPECT_EQ(drawing->KindList(SVObjectKind::Bond).size(), 0u) << "one undo step takes the bond back";
+    EXPECT_EQ(drawing->KindList(SVObjectKind::Atom).size(), 0u);
+}
+
+TEST_F(ToolPalettesWindowTest, ToolSetByCodeIsEchoedOnTheMainPalette) {
+    Click(*main, 1068);
+    Document* document = nullptr;
+    ASSERT_EQ(DocWindow_NewDocument(document, nullptr, kWindowDocument, 0), noErr);
+    DocWindow_Select(document->Port());
+    Document_SetTool(document, TypeToolRing, 6);
+    EXPECT_EQ(main->ChosenItem(), 1093) << "Cyclohexane Ring is highlighted";
+    const WindowPixels shot = Shot(*main, "cyclohexane-by-code");
+    EXPECT_TRUE(IsMarked(*main, 1093, shot));
+}
+
+TEST_F(ToolPalettesWindowTest, PlacementIsKeptInThePreferences) {
+    main->MoveTo(120, 930);
+    main->SavePlacement("Application", true, true);
+    PalettePlacement record;
+    main->ReadPlacement("Application", record);
+    EXPECT_EQ(record.h, 930);
+    EXPECT_EQ(record.v, 120);
+    EXPECT_EQ(record.visible, 1);
+    EXPECT_EQ(record.floating, 1);
+    EXPECT_EQ(record.subpaletteItem, main->ChosenItem());
+    // A sub-palette (it has an owner) writes nothing.
+    auto* arcs = main->GetSubDialog(1085);
+    arcs->SavePlacement("Application", true, true);
+    EXPECT_EQ(Prefs_GetInt("Palette Horizontal Pos", -7, "ToolBars\\Arcs\\Application"), -7);
+    // The close button hides the palette; it is not destroyed.
+    SendMessageA(main->FrameWindow(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(main->IsActive());
+    EXPECT_TRUE(IsWindow(main->Window()));
+    main->Show(true);
+    EXPECT_TRUE(main->IsActive());
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+// Registration of the palette menu commands.
+#include "palettes/toolbars/PaletteCommands.h"
+
+#include "shell/CommandRegistry.h"
+
+namespace {
+
+constexpr CommandId kPaletteCommands[] = {82, 84, 85, 86, 87, 88, 89, 83, 112, 113, 114, 115, 116, 117, 118, 119};
+
+} // namespace
+
+void Palettes_RegisterCommands() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    for (CommandId command : kPaletteCommands)
+        (new VoidCommandHandlerDocCmd(command, Palettes_TogglePalette))->SetOwned(true);
+}

@@ -1,0 +1,281 @@
+// Palette collections: which palettes a frame window has, showing and hiding them, placement
+// sets, the palette menu commands and their check marks, and the start and end of the program's
+// palettes.
+#include "palettes/toolbars/ToolBarCollection.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "document/Document.h"
+#include "framework/AppFrame.h"
+#include "framework/Port.h"
+#include "framework/Window.h"
+#include "palettes/toolbars/MainToolBar.h"
+#include "palettes/toolbars/ToolSubPalettes.h"
+#include "palettes/tools/ToolState.h"
+#include "settings/Preferences.h"
+#include "shell/AppMain.h"
+#include "shell/DocumentBinding.h"
+#include "shell/Menus.h"
+
+namespace {
+
+std::map<HWND, std::unique_ptr<ToolBarCollection>>& Collections() {
+    static std::map<HWND, std::unique_ptr<ToolBarCollection>> map;
+    return map;
+}
+
+HWND MainFrameWindow() {
+    VwPort* frame = App_FramePort();
+    return frame ? frame->window : nullptr;
+}
+
+// The frame whose collection shows the tools: the container's frame while a document is active
+// in place, else the program's main frame.
+ToolBarCollection* HostingCollection() {
+    HWND host = App_InPlaceFrameWindow() ? App_InPlaceFrameWindow() : MainFrameWindow();
+    return Palettes_ForWindow(host);
+}
+
+// Depth of a palette: the number of palettes it is nested in.
+int32_t Depth(VwToolBar* palette) {
+    int32_t depth = 0;
+    for (VwToolBar* owner = palette->Owner(); owner; owner = owner->Owner())
+        ++depth;
+    return depth;
+}
+
+} // namespace
+
+// --- A collection ------------------------------------------------------------------------------------------
+
+ToolBarCollection::~ToolBarCollection() {
+    Destroy();
+}
+
+void ToolBarCollection::HandContext(AppDialog* palette) {
+    palette->SetCollectionContext(nullptr, frame_, client_, statusBar_);
+}
+
+void ToolBarCollection::Register(AppDialog* palette, bool shown, int16_t h, int16_t v) {
+    PalettePlacement record;
+    record.visible = shown ? 1 : 0;
+    record.h = h;
+    record.v = v;
+    palette->DefaultPlacement().visible = record.visible;
+    palette->DefaultPlacement().h = h;
+    palette->DefaultPlacement().v = v;
+    palettes_[palette] = record;
+    HandContext(palette);
+}
+
+void ToolBarCollection::Build(void* inPlace, HWND frame, HWND client, HWND statusBar) {
+    inPlace_ = inPlace ? 1 : 0;
+    SetContext(inPlace, frame, client, statusBar);
+    const ToolStateRecord& tool = ToolState();
+    savedType_ = tool.type;
+    savedLastType_ = tool.lastType;
+    savedSubtype_ = tool.subtype;
+    savedLastSubtype_ = tool.lastSubtype;
+
+    main_ = new MainToolBar(this);
+    main_->SetUp(kMainToolBarFirst, kMainToolBarLast, "Tools", 82, false);
+    Register(main_, true, 90, 30);
+
+    for (int32_t n = 0; n < kSubPaletteCount; ++n) {
+        ToolSubPalette* popUp = SubPalette_Make(n, this);
+        popUp->SetUpAs(true);
+        main_->AttachSubDialog(popUp->Kind().mainItem, popUp, true);
+        ToolSubPalette* tornOff = SubPalette_Make(n, this);
+        tornOff->SetUpAs(false);
+        Register(tornOff, false, -100, -100);
+        popUp->SetTornOffCopy(tornOff);
+    }
+    shown_ = 0;
+    Palettes_UpdateMenuChecks(nullptr);
+}
+
+void ToolBarCollection::SetContext(void* inPlace, HWND frame, HWND client, HWND statusBar) {
+    inPlaceObject_ = inPlace;
+    frame_ = frame;
+    client_ = client;
+    statusBar_ = statusBar;
+    for (auto& [palette, record] : palettes_)
+        HandContext(palette);
+}
+
+void ToolBarCollection::Show(bool show, bool park) {
+    if ((shown_ != 0) == show) return;
+    shown_ = show ? 1 : 0;
+    for (auto& [palette, record] : palettes_) {
+        if (!show) {
+            record.visible = palette->IsActive() ? 1 : 0;
+            record.floating = palette->IsFloating() ? 1 : 0;
+            if (park && record.visible && record.floating) palette->Dock(0, 100, 100);
+        }
+        if (palette->IsFloating()) continue;
+        if (show) {
+            palette->Show(record.visible != 0);
+            if (record.visible && record.floating) palette->Float(true);
+        } else {
+            palette->Show(false);
+        }
+    }
+    ToolStateRecord& tool = ToolState();
+    if (show) {
+        tool.type = savedType_;
+        tool.lastType = savedLastType_;
+        tool.subtype = savedSubtype_;
+        tool.lastSubtype = savedLastSubtype_;
+    } else {
+        savedType_ = tool.type;
+        savedLastType_ = tool.lastType;
+        savedSubtype_ = tool.subtype;
+        savedLastSubtype_ = tool.lastSubtype;
+    }
+}
+
+void ToolBarCollection::LoadPlacements(const char* set) {
+    struct Entry {
+        AppDialog* palette;
+        PalettePlacement record;
+        int32_t depth;
+    };
+    std::vector<Entry> entries;
+    for (auto& [palette, record] : palettes_) {
+        Entry e{palette, {}, Depth(palette)};
+        palette->ReadPlacement(set, e.record);
+        entries.push_back(e);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
+    for (bool visiblePass : {false, true})
+        for (Entry& e : entries)
+            if ((e.record.visible != 0) == visiblePass) e.palette->RestorePlacement(set, e.record);
+    if (main_) {
+        const int32_t chosen = main_->ChosenItem();
+        if (auto* sub = dynamic_cast<AppDialog*>(main_->GetSubDialog(chosen))) {
+            const int32_t value = main_->GetSubPaletteValue(sub);
+            if (value != -1) sub->ItemChanged(value);
+        }
+    }
+    shown_ = 1;
+}
+
+void ToolBarCollection::SavePlacements(const char* set) {
+    for (auto& [palette, record] : palettes_) {
+        const bool visible = shown_ ? palette->IsActive() : record.visible != 0;
+        const bool floating = shown_ ? palette->IsFloating() : record.floating != 0;
+        palette->SavePlacement(set, visible, floating);
+    }
+}
+
+void ToolBarCollection::Destroy() {
+    if (palettes_.empty() && !main_) return;
+    Show(false, true);
+    if (main_) palettes_.erase(main_);
+    for (auto& [palette, record] : palettes_)
+        delete palette;
+    palettes_.clear();
+    delete main_;
+    main_ = nullptr;
+}
+
+// --- The collections of the program --------------------------------------------------------------------------
+
+ToolBarCollection* Palettes_ForWindow(HWND frame) {
+    auto found = Collections().find(frame);
+    return found == Collections().end() ? nullptr : found->second.get();
+}
+
+void Palettes_CreateForMainFrame() {
+    HWND frame = MainFrameWindow();
+    if (!frame || Palettes_ForWindow(frame)) return;
+    auto collection = std::make_unique<ToolBarCollection>();
+    ToolBarCollection* built = collection.get();
+    Collections()[frame] = std::move(collection);
+    built->Build(nullptr, frame, App_MdiClient(), App_StatusBar());
+}
+
+void Palettes_ShowForWindow(HWND window, bool show, bool park, bool useTemporarySet) {
+    if (!Palettes_ForWindow(window) && show && window && window == MainFrameWindow()) Palettes_CreateForMainFrame();
+    ToolBarCollection* collection = Palettes_ForWindow(window);
+    if (!collection) return;
+    if (show && !collection->PlacementLoaded()) {
+        collection->LoadPlacements("Application");
+        static const struct { int32_t type, subtype; } kOpenTools[] = {{6, 0}, {6, 1}, {3, 1}};
+        const int32_t open = Prefs_App().openTool;
+        if (open >= 1 && open <= 3) {
+            Document* front = Document_FindByWindow(Wind_Front());
+            Document_SetTool(front, kOpenTools[open - 1].type, kOpenTools[open - 1].subtype);
+        }
+        collection->SetPlacementLoaded();
+        return;
+    }
+    if (useTemporarySet && !show) collection->SavePlacements("temp");
+    collection->Show(show, park);
+    if (useTemporarySet && show) collection->LoadPlacements("temp");
+}
+
+void Palettes_DestroyAll() {
+    while (!Collections().empty()) {
+        auto first = Collections().begin();
+        std::unique_ptr<ToolBarCollection> collection = std::move(first->second);
+        Collections().erase(first);
+        collection->Destroy();
+    }
+}
+
+void Palettes_TogglePalette(Document*, uint16_t command) {
+    HWND owner = App_InPlaceFrameWindow() ? App_InPlaceFrameWindow() : App_MdiClient();
+    const char* set = App_InPlaceFrameWindow() ? "InPlace" : "Application";
+    VwToolBar* palette = Palette_FindByCommand(owner, command);
+    if (!palette) return;
+    PalettePlacement record;
+    if (palette->IsActive()) {
+        palette->SavePlacement(set, true, palette->IsFloating());
+        palette->ReadPlacement(set, record);
+        palette->Dock(0, record.dockedH, record.dockedV);
+        palette->Show(false);
+    } else {
+        palette->ReadPlacement(set, record);
+        record.visible = 1;
+        palette->RestorePlacement(set, record);
+        palette->Show(true);
+    }
+    Palettes_UpdateMenuChecks(nullptr);
+}
+
+void Palettes_UpdateMenuChecks(Document*) {
+    HWND owner = App_InPlaceFrameWindow() ? App_InPlaceFrameWindow() : App_MdiClient();
+    if (!owner) return;
+    for (VwToolBar* palette : Palette_All()) {
+        if (!palette->ToggleCommand() || palette->MainAreaWindow() != owner) continue;
+        const uint16_t command = static_cast<uint16_t>(palette->ToggleCommand());
+        Menu* menu = Menu_FindByCommand(command, MainFrameWindow());
+        if (!menu) continue;
+        if (Menu_FindItemByCommand(menu, command) == 0) continue;
+        Menu_CheckItem(menu, command, palette->IsActive());
+    }
+}
+
+// --- Start and end ------------------------------------------------------------------------------------------------
+
+void Palettes_StartUp() {
+    ToolBar_SetHost(ToolBarHost{Prefs_GetInt, Prefs_GetBool, Prefs_SetInt, Prefs_SetBool});
+    ToolServices& services = Tool_Services();
+    services.frontDocument = [] { return Document_FindByWindow(Wind_Front()); };
+    services.paletteItemHit = [](int16_t item) {
+        ToolBarCollection* collection = HostingCollection();
+        if (!collection || !collection->Main()) return false;
+        collection->Main()->ItemChanged(item);
+        return true;
+    };
+    Palettes_RegisterCommands();
+    Palettes_ShowForWindow(MainFrameWindow(), true, false, false);
+}
+
+void Palettes_ShutDown() {
+    if (ToolBarCollection* collection = HostingCollection()) collection->SavePlacements("Application");
+    Palettes_DestroyAll();
+}

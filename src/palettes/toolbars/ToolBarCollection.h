@@ -1,0 +1,63 @@
+// The palettes shown for one frame window, and the process-wide map from frame windows to them:
+// building a collection, showing and hiding it, placement sets, the menu commands that show and
+// hide single palettes and their check marks.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+
+#include "framework/ToolBar.h"
+#include "palettes/toolbars/PaletteCommands.h"
+
+class AppDialog;
+class Document;
+class MainToolBar;
+
+class ToolBarCollection {
+public:
+    ToolBarCollection() = default;
+    ~ToolBarCollection();
+    ToolBarCollection(const ToolBarCollection&) = delete;
+    ToolBarCollection& operator=(const ToolBarCollection&) = delete;
+
+    void Build(void* inPlace, HWND frame, HWND client, HWND statusBar);
+    void Show(bool show, bool park);
+    void LoadPlacements(const char* set);
+    void SavePlacements(const char* set);
+    void SetContext(void* inPlace, HWND frame, HWND client, HWND statusBar);
+    void Destroy();
+
+    // Hands the collection's context values to a palette.
+    void HandContext(AppDialog* palette);
+    MainToolBar* Main() const { return main_; }
+    bool IsShown() const { return shown_ != 0; }
+    bool PlacementLoaded() const { return placementLoaded_ != 0; }
+    void SetPlacementLoaded() { placementLoaded_ = 1; }
+    HWND ClientWindow() const { return client_; }
+    const std::map<AppDialog*, PalettePlacement>& Palettes() const { return palettes_; }
+
+private:
+    void Register(AppDialog* palette, bool shown, int16_t h, int16_t v);
+
+    uint8_t inPlace_ = 0;
+    uint8_t shown_ = 0;
+    uint8_t placementLoaded_ = 0;
+    int32_t savedType_ = 0, savedLastType_ = 0;
+    int16_t savedSubtype_ = 0, savedLastSubtype_ = 0;
+    void* inPlaceObject_ = nullptr;
+    HWND frame_ = nullptr;
+    HWND client_ = nullptr;
+    HWND statusBar_ = nullptr;
+    MainToolBar* main_ = nullptr;
+    std::map<AppDialog*, PalettePlacement> palettes_; // owns the palettes
+};
+
+// The collection of a frame window, or none.
+ToolBarCollection* Palettes_ForWindow(HWND frame);
+void Palettes_CreateForMainFrame();
+void Palettes_ShowForWindow(HWND window, bool show, bool park, bool useTemporarySet);
+void Palettes_DestroyAll();
+void Palettes_UpdateMenuChecks(Document* document);
+
