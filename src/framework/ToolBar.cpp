@@ -321,7 +321,7 @@ void VwToolBar::ShowTornOffCopy() {
             copy->MoveTo(static_cast<int16_t>(at.v - (owner_ ? 10 : 0)), at.h);
             break;
         }
-        copy->Relayout();
+        copy->AfterInit(); // fits the palette into its frame again
     }
     copy->Show(true);
 }

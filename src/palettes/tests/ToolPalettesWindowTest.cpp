@@ -263,3 +263,70 @@ TEST_F(ToolPalettesWindowTest, PlacementIsKeptInThePreferences) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ToolPalettesWindowTest, DraggingTheCaptionMovesTheFloatingPalette) {
+    HWND frame = main->FrameWindow();
+    RECT before{};
+    GetWindowRect(frame, &before);
+    const POINT press{10, Palette_GetCaptionHeight() / 2}; // on the caption, left of its buttons
+    POINT screen = press;
+    ClientToScreen(frame, &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(frame, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+    ASSERT_TRUE(Palette_DragInProgress());
+    for (int step = 1; step <= 4; ++step) {
+        SetCursorPos(screen.x - 10 * step, screen.y + 15 * step);
+        SendMessageA(frame, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x - 10 * step, press.y + 15 * step));
+    }
+    SendMessageA(frame, WM_LBUTTONUP, 0, MAKELPARAM(press.x - 40, press.y + 60));
+    docwin::Pump();
+    EXPECT_FALSE(Palette_DragInProgress());
+    RECT after{};
+    GetWindowRect(frame, &after);
+    EXPECT_EQ(after.left - before.left, -40);
+    EXPECT_EQ(after.top - before.top, 60);
+    EXPECT_TRUE(main->IsActive());
+    Shot(*main, "main-palette-moved");
+}
+
+TEST_F(ToolPalettesWindowTest, ReleasingOnTheDragStripTearsTheSubPaletteOff) {
+    auto* arrows = dynamic_cast<ToolSubPalette*>(main->GetSubDialog(1075));
+    ASSERT_NE(arrows, nullptr);
+    VwToolBar* copy = arrows->TornOffCopy();
+    ASSERT_NE(copy, nullptr);
+    copy->Show(false);
+    HWND owner = main->ItemWindow(1075);
+    const POINT p = ItemCentre(*main, 1075);
+    SendMessageA(owner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    ASSERT_TRUE(arrows->IsActive());
+    POINT strip{20, 4};
+    MapWindowPoints(arrows->Window(), owner, &strip, 1);
+    SendMessageA(owner, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(strip.x, strip.y));
+    SendMessageA(owner, WM_LBUTTONUP, 0, MAKELPARAM(strip.x, strip.y));
+    docwin::Pump();
+    EXPECT_FALSE(arrows->IsActive()) << "the pop-up closes";
+    EXPECT_TRUE(copy->IsActive()) << "its torn-off copy floats in its own frame";
+    char title[64] = {};
+    GetWindowTextA(copy->FrameWindow(), title, sizeof title);
+    EXPECT_STREQ(title, "Arrows");
+    const int16_t before = ToolState().subtype;
+    Click(*copy, 12084);
+    EXPECT_EQ(ToolState().type, TypeToolArrow);
+    EXPECT_EQ(ToolState().subtype, 18) << "Dashed (Large) from the torn-off copy";
+    EXPECT_NE(ToolState().subtype, before);
+    EXPECT_EQ(main->ChosenItem(), 1075);
+    EXPECT_EQ(arrows->ChosenItem(), 12084) << "the pop-up shows the same choice";
+    EXPECT_EQ(main->GetSubPaletteValue(arrows), 12084);
+    RECT inFrame{};
+    GetWindowRect(copy->Window(), &inFrame);
+    MapWindowPoints(nullptr, copy->FrameWindow(), reinterpret_cast<POINT*>(&inFrame), 2);
+    EXPECT_EQ(inFrame.left, 0);
+    EXPECT_EQ(inFrame.top, Palette_GetCaptionHeight()) << "the palette sits below the frame's caption";
+    const WindowPixels shot = Shot(*copy, "arrows-torn-off");
+    EXPECT_TRUE(IsMarked(*copy, 12084, shot)) << "the chosen arrow is shown pressed";
+    copy->Show(false);
+}
+
+} // namespace

@@ -10,9 +10,6 @@ constexpr CommandId kPaletteCommands[] = {82, 84, 85, 86, 87, 88, 89, 83, 112, 1
 } // namespace
 
 void Palettes_RegisterCommands() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
     for (CommandId command : kPaletteCommands)
         (new VoidCommandHandlerDocCmd(command, Palettes_TogglePalette))->SetOwned(true);
 }
