@@ -330,3 +330,57 @@ TEST_F(ToolPalettesWindowTest, ReleasingOnTheDragStripTearsTheSubPaletteOff) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ToolPalettesWindowTest, ChoicesFollowTheItemTables) {
+    struct Case {
+        int32_t main; // the main item that carries the sub-palette, or 0 for a main item alone
+        int32_t item;
+        int32_t type;
+        int16_t subtype;
+    } const cases[] = {
+        {0, 1066, TypeToolLasso, 0},         {0, 1088, TypeToolChain, 0},
+        {0, 1090, TypeToolRing, 3},          {0, 1096, TypeToolRing, 9},
+        {1083, 5010, TypeToolAtom, 11},      {1083, 5001, TypeToolArrow, 66},
+        {1087, 5302, TypeToolAtom, 16},      {1087, 5306, TypeToolArrow, 98},
+        {1079, 4024, TypeToolArrow, 128},    {1081, 6108, TypeToolArrow, 75},
+        {1077, 12056, TypeToolArrow, 87},    {1085, 4032, TypeToolArrow, 108},
+        {1070, 6012, TypeToolBond, 16},
+        {0, 1070, TypeToolBond, 16}, // a click on Multiple Bonds repeats the last choice
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        VwToolBar* palette = c.main ? main->GetSubDialog(c.main)->TornOffCopy() : main;
+        ASSERT_NE(palette, nullptr);
+        if (c.main) palette->Show(true);
+        Click(*palette, c.item);
+        EXPECT_EQ(ToolState().type, c.type);
+        EXPECT_EQ(ToolState().subtype, c.subtype);
+        EXPECT_EQ(main->ChosenItem(), c.main ? c.main : c.item);
+        if (c.main) {
+            EXPECT_EQ(ToolState().lastType, c.type) << "the variant is the last tool, for Control+Tab";
+            palette->Show(false);
+        }
+    }
+    // Choosing Benzene clears the choice of every sub-palette.
+    Click(*main, 1099);
+    for (const auto& [item, entry] : main->SubPalettes())
+        EXPECT_EQ(static_cast<AppDialog*>(entry.palette)->ChosenItem(), -1) << item;
+    EXPECT_EQ(main->HelpContextId(1070), 8194);
+    EXPECT_EQ(main->HelpContextId(1068), 8194);
+    EXPECT_EQ(Palette_FromWindow(App_MdiClient()), nullptr) << "a window of no palette";
+}
+
+TEST_F(ToolPalettesWindowTest, APaletteOffTheDesktopComesBackBesideTheMainArea) {
+    main->Show(false);
+    main->MoveTo(-400, -400);
+    main->Show(true);
+    RECT frame{}, client{};
+    GetWindowRect(main->FrameWindow(), &frame);
+    GetWindowRect(App_MdiClient(), &client);
+    EXPECT_EQ(frame.left, client.left + 50);
+    EXPECT_EQ(frame.top, client.top + 50);
+}
+
+} // namespace

@@ -193,9 +193,10 @@ void RingPicture(Ink& k, int item) {
         const int n = item == 1098 ? 5 : 6;
         const std::vector<POINT> outer = k.Ring(n, radius), inner = k.Ring(n, radius - 3);
         k.Poly(outer, true, kInk, false);
-        for (int e = 0; e < n; e += 2) {
-            if (n == 5 && e == 4) break;
-            k.Line(inner[e].x, inner[e].y, inner[(e + 1) % n].x, inner[(e + 1) % n].y);
+        // The inner lines of the double bonds, shortened at both ends.
+        for (int e = 0; e + (n == 5 ? 1 : 0) < n; e += 2) {
+            const POINT a = inner[e], b = inner[(e + 1) % n];
+            k.Line(a.x + (b.x - a.x) / 4, a.y + (b.y - a.y) / 4, b.x - (b.x - a.x) / 4, b.y - (b.y - a.y) / 4);
         }
         return;
     }
