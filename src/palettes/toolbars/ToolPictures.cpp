@@ -191,12 +191,12 @@ void RingPicture(Ink& k, int item) {
     case 1098:
     case 1099: {
         const int n = item == 1098 ? 5 : 6;
-        const std::vector<POINT> outer = k.Ring(n, radius), inner = k.Ring(n, radius - 3);
+        const std::vector<POINT> outer = k.Ring(n, radius), inner = k.Ring(n, radius - 2.5);
         k.Poly(outer, true, kInk, false);
         // The inner lines of the double bonds, shortened at both ends.
         for (int e = 0; e + (n == 5 ? 1 : 0) < n; e += 2) {
             const POINT a = inner[e], b = inner[(e + 1) % n];
-            k.Line(a.x + (b.x - a.x) / 4, a.y + (b.y - a.y) / 4, b.x - (b.x - a.x) / 4, b.y - (b.y - a.y) / 4);
+            k.Line(a.x + (b.x - a.x) / 6, a.y + (b.y - a.y) / 6, b.x - (b.x - a.x) / 6, b.y - (b.y - a.y) / 6);
         }
         return;
     }
