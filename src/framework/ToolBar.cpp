@@ -391,6 +391,10 @@ void VwToolBar::RestorePlacement(const char* name, const PalettePlacement& recor
         if (docked && Dock(0, ReadInt(section, kDockedHorizontal, -1), ReadInt(section, kDockedVertical, -1))) {
             Show(true);
         } else {
+            // A palette that cannot dock where it was docked floats at the docking area's corner.
+            RECT area{};
+            if (docked && mainArea_ && GetWindowRect(mainArea_, &area))
+                MoveTo(static_cast<int16_t>(area.top), static_cast<int16_t>(area.left));
             Show(true);
             Float(true);
             if (ReadBool(section, kMinimized, false)) ToggleRollUp(true);

@@ -384,3 +384,29 @@ TEST_F(ToolPalettesWindowTest, APaletteOffTheDesktopComesBackBesideTheMainArea) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ToolPalettesWindowTest, TheButtonUnderThePointerIsRaised) {
+    Click(*main, 1068);
+    HWND w = main->ItemWindow(1072);
+    const POINT p = ItemCentre(*main, 1072);
+    SendMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    docwin::Pump();
+    const RECT r = ItemRectIn(*main, 1072);
+    WindowPixels shot = Window_CapturePixels(main->Window());
+    int lit = 0;
+    for (int x = r.left; x < r.right - 1; ++x)
+        lit += PixelAt(shot, x, r.top - 1) == 0xFFFFFF;
+    EXPECT_GE(lit, (r.right - r.left) - 2) << "a raised frame around Dashed Bond";
+    EXPECT_TRUE(IsMarked(*main, 1068, shot)) << "the chosen button stays sunken";
+    SendMessageA(main->ItemWindow(1066), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    docwin::Pump();
+    shot = Window_CapturePixels(main->Window());
+    lit = 0;
+    for (int x = r.left; x < r.right - 1; ++x)
+        lit += PixelAt(shot, x, r.top - 1) == 0xFFFFFF;
+    EXPECT_EQ(lit, 0) << "the frame goes when the pointer moves on";
+}
+
+} // namespace

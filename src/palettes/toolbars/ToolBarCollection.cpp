@@ -82,6 +82,7 @@ void ToolBarCollection::Build(void* inPlace, HWND frame, HWND client, HWND statu
     main_ = new MainToolBar(this);
     main_->SetUp(kMainToolBarFirst, kMainToolBarLast, "Tools", 82, false);
     Register(main_, true, 90, 30);
+    main_->DefaultPlacement().floating = 0; // docked
 
     for (int32_t n = 0; n < kSubPaletteCount; ++n) {
         ToolSubPalette* popUp = SubPalette_Make(n, this);
