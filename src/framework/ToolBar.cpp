@@ -135,6 +135,7 @@ VwToolBar::~VwToolBar() {
     for (auto& [item, entry] : subPalettes_)
         if (entry.owned) delete entry.palette;
     subPalettes_.clear();
+    Float(false); // a docked palette's windows go with its frame
     CloseWindow();
 }
 

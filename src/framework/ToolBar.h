@@ -110,9 +110,15 @@ public:
     bool IsFloating() const { return floating_ != 0; }
     void SetSize(int32_t width, int32_t height);
     void ToggleRollUp(bool repaint);
+    // Docks at a stored position (kind 0, dock parent's client coordinates), at a drop point
+    // (kind 1, screen) or at the default spot (kind 2); false when the palette cannot dock.
     bool Dock(int32_t kind, int32_t x, int32_t y);
     bool Float(bool showFrame);
     void DockAtDefault();
+    bool IsDockingAvailable();
+    bool IsInDockZone(POINT screen);
+    // Right and bottom edges (plus 1) of the docked palettes' bands of the dock parent.
+    POINT GetDockedExtent();
 
     HWND FrameWindow() const { return frame_; }
     HWND MainAreaWindow() const { return mainArea_; }
@@ -173,6 +179,13 @@ protected:
     void EndDrag();
     void DrawDragOutline(POINT screen);
 
+    // Docking (ToolBarDock.cpp).
+    void MoveMainArea(POINT before, POINT after);
+    void RepaintDockArea();
+    void FitDockedHeight();
+    void DrawDockedFrame(HDC dc);
+    POINT anchorOffset_{}; // press point less the client's top-left, for a drop
+
     HWND frame_ = nullptr;
     VwDockSite* dockSite_ = nullptr;
     HWND dockParent_ = nullptr;
@@ -196,6 +209,11 @@ protected:
 constexpr int32_t kPaletteStripHeight = 10;
 // The system small-caption height less 1, at least 10 pixels.
 int32_t Palette_GetCaptionHeight();
+
+// The background window of a docking area lives while the area has docked palettes.
+void Dock_UpdateBackground(HWND window);
+// WM_NCPAINT and an erasing invalidation for a window and all its descendants.
+void Window_RepaintTree(HWND window);
 
 // True from the press that starts a palette drag to its release (one drag at a time).
 bool Palette_DragInProgress();

@@ -306,7 +306,12 @@ void VwToolBar::DrawDragOutline(POINT screen) {
     DragState& d = Drag();
     RECT r = d.outer;
     OffsetRect(&r, screen.x - d.anchor.x, screen.y - d.anchor.y);
-    DrawOutline(r, false);
+    const bool docking = IsInDockZone(screen);
+    if (docking) {
+        r.right -= (d.outer.right - d.outer.left) - (d.client.right - d.client.left);
+        r.bottom -= (d.outer.bottom - d.outer.top) - (d.client.bottom - d.client.top);
+    }
+    DrawOutline(r, docking);
 }
 
 void VwToolBar::TrackDrag() {
@@ -340,23 +345,12 @@ void VwToolBar::EndDrag() {
     ClientToScreen(window_, &drop);
     DrawDragOutline(drop);
     d.outlineDrawn = false;
+    if (IsInDockZone(drop)) {
+        anchorOffset_ = {d.anchor.x - d.client.left, d.anchor.y - d.client.top};
+        if (!floating_) Float(false);
+        Dock(1, drop.x, drop.y);
+        return;
+    }
     if (!floating_) Float(true);
     MoveTo(static_cast<int16_t>(d.outer.top + drop.y - d.anchor.y), static_cast<int16_t>(d.outer.left + drop.x - d.anchor.x));
-}
-
-// --- Docking: palettes float in their frames; there is no docking area yet. ------------------------------------
-
-bool VwToolBar::Dock(int32_t, int32_t, int32_t) {
-    return false;
-}
-
-bool VwToolBar::Float(bool showFrame) {
-    if (floating_) return false;
-    floating_ = 1;
-    if (showFrame && frame_) ShowWindow(frame_, SW_SHOWNA);
-    return true;
-}
-
-void VwToolBar::DockAtDefault() {
-    if (floating_ && CanDock()) Dock(2, 0, 0);
 }

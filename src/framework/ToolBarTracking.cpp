@@ -153,6 +153,11 @@ void VwToolBar::RedrawItem(int32_t item) {
 void VwToolBar::DrawContents() {
     for (auto& [item, bitmap] : bitmapItems_)
         if (bitmap->On() || bitmap->DownCount() != 0) DrawItemFrame(item);
+    if (!floating_ && port_ && window_) {
+        HDC dc = GetDC(window_);
+        DrawDockedFrame(dc);
+        ReleaseDC(window_, dc);
+    }
 }
 
 void VwToolBar::SetItemDown(int32_t item, bool down) {

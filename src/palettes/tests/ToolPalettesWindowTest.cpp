@@ -87,7 +87,11 @@ protected:
         ASSERT_NE(collection, nullptr);
         main = collection->Main();
         ASSERT_NE(main, nullptr);
-        // Beside the frame, so that it covers no document window.
+        static bool first = true;
+        if (first) startedDocked = !main->IsFloating();
+        first = false;
+        // Floating beside the frame, so that it covers no document window.
+        main->Float(true);
         main->MoveTo(40, 920);
         docwin::Pump();
     }
@@ -98,6 +102,7 @@ protected:
         docwin::Pump();
     }
 
+    static inline bool startedDocked = false;
     ToolBarCollection* collection = nullptr;
     MainToolBar* main = nullptr;
     UiRecorder recorder;
@@ -407,6 +412,72 @@ TEST_F(ToolPalettesWindowTest, TheButtonUnderThePointerIsRaised) {
     for (int x = r.left; x < r.right - 1; ++x)
         lit += PixelAt(shot, x, r.top - 1) == 0xFFFFFF;
     EXPECT_EQ(lit, 0) << "the frame goes when the pointer moves on";
+}
+
+} // namespace
+
+namespace {
+
+int MdiLeft() {
+    RECT r{};
+    GetWindowRect(App_MdiClient(), &r);
+    POINT p{r.left, r.top};
+    ScreenToClient(App_FramePort()->window, &p);
+    return p.x;
+}
+
+TEST_F(ToolPalettesWindowTest, TheMainPaletteDocksBesideTheMainAreaAndFloatsAgain) {
+    EXPECT_TRUE(startedDocked) << "the main palette starts docked";
+    HWND frame = App_FramePort()->window;
+    const int floatingLeft = MdiLeft();
+    main->DockAtDefault();
+    ASSERT_FALSE(main->IsFloating());
+    EXPECT_EQ(GetParent(main->Window()), frame);
+    EXPECT_FALSE(IsWindowVisible(main->FrameWindow()));
+    EXPECT_TRUE(main->IsActive());
+    RECT r{};
+    GetWindowRect(main->Window(), &r);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0) << "the first vertical palette docks at the docking area's corner";
+    EXPECT_EQ(MdiLeft(), r.right + 1) << "the main area moves right by the palette's width plus 1";
+    EXPECT_NE(FindWindowExA(frame, nullptr, "DockBackgroundWndClass", nullptr), nullptr);
+    SendMessageA(frame, WM_SIZE, 0, 0); // the frame's own layout keeps the room
+    EXPECT_EQ(MdiLeft(), r.right + 1);
+    Click(*main, 1099);
+    EXPECT_EQ(ToolState().subtype, 12) << "a docked palette's items work";
+    InvalidateRect(frame, nullptr, TRUE);
+    UpdateWindow(frame);
+    docwin::Pump();
+    Window_SavePng(Window_CapturePixels(frame), SKELVANE_PALETTES_SHOTS, "main-palette-docked");
+    main->Float(true);
+    EXPECT_TRUE(main->IsFloating());
+    EXPECT_EQ(MdiLeft(), floatingLeft);
+    EXPECT_EQ(FindWindowExA(frame, nullptr, "DockBackgroundWndClass", nullptr), nullptr)
+        << "floating the last docked palette takes the background away";
+}
+
+TEST_F(ToolPalettesWindowTest, DroppingTheCaptionAtTheFramesLeftEdgeDocksThePalette) {
+    HWND frame = main->FrameWindow();
+    const int floatingLeft = MdiLeft();
+    const POINT press{10, Palette_GetCaptionHeight() / 2};
+    POINT screen = press;
+    ClientToScreen(frame, &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(frame, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+    RECT host{};
+    GetWindowRect(App_FramePort()->window, &host);
+    const POINT drop{host.left + 10, host.top + 200};
+    SetCursorPos(drop.x, drop.y);
+    POINT local = drop;
+    ScreenToClient(frame, &local);
+    SendMessageA(frame, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(local.x, local.y));
+    SendMessageA(frame, WM_LBUTTONUP, 0, MAKELPARAM(local.x, local.y));
+    docwin::Pump();
+    EXPECT_FALSE(main->IsFloating()) << "dropped in the docking zone";
+    EXPECT_GT(MdiLeft(), floatingLeft);
+    main->Float(true);
+    EXPECT_EQ(MdiLeft(), floatingLeft);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "shell/DocumentBinding.h"
+#include "shell/FrameWindow.h"
 #include "shell/Menus.h"
 
 namespace {
@@ -273,6 +274,12 @@ void Palettes_StartUp() {
         return true;
     };
     Palettes_RegisterCommands();
+    // The frame lays its main area out beside the docked palettes.
+    FrameWindow_Services().isPaletteWindow = [](HWND window) {
+        VwToolBar* palette = Palette_FromWindow(window);
+        return palette && !palette->IsFloating();
+    };
+    FrameWindow_Services().paletteCaptionHeight = [] { return 0; };
     Palettes_ShowForWindow(MainFrameWindow(), true, false, false);
 }
 
