@@ -481,3 +481,40 @@ TEST_F(ToolPalettesWindowTest, DroppingTheCaptionAtTheFramesLeftEdgeDocksThePale
 }
 
 } // namespace
+
+namespace {
+
+// Presses and releases a caption button of a palette frame (0 roll-up, 1 close).
+void ClickCaptionButton(HWND frame, int button) {
+    RECT client{};
+    GetClientRect(frame, &client);
+    const int bw = GetSystemMetrics(SM_CXSMSIZE) - 3;
+    const int x = client.right - 2 - bw / 2 - (button == 0 ? bw + 3 : 0);
+    const int y = Palette_GetCaptionHeight() / 2 + 1;
+    SendMessageA(frame, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(frame, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    docwin::Pump();
+}
+
+TEST_F(ToolPalettesWindowTest, CaptionButtonsRollThePaletteUpAndCloseIt) {
+    HWND frame = main->FrameWindow();
+    ASSERT_TRUE(main->HasRollUpButton()) << "the main palette is taller than the roll-up threshold";
+    RECT full{};
+    GetWindowRect(frame, &full);
+    ClickCaptionButton(frame, 0);
+    RECT rolled{};
+    GetWindowRect(frame, &rolled);
+    EXPECT_LT(rolled.bottom - rolled.top, Palette_GetCaptionHeight() + 12) << "only the caption stays";
+    ClickCaptionButton(frame, 0);
+    RECT back{};
+    GetWindowRect(frame, &back);
+    EXPECT_EQ(back.bottom - back.top, full.bottom - full.top);
+    ClickCaptionButton(frame, 1);
+    EXPECT_FALSE(main->IsActive()) << "the close button hides the palette";
+    EXPECT_TRUE(IsWindow(main->Window()));
+    main->Show(true);
+    // A sub-palette is lower than the threshold: no roll-up button.
+    EXPECT_FALSE(main->GetSubDialog(1085)->TornOffCopy()->HasRollUpButton());
+}
+
+} // namespace
