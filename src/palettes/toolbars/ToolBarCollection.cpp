@@ -162,6 +162,7 @@ void ToolBarCollection::LoadPlacements(const char* set) {
         }
     }
     shown_ = 1;
+    Palettes_UpdateMenuChecks(nullptr);
 }
 
 void ToolBarCollection::SavePlacements(const char* set) {
