@@ -4,6 +4,7 @@
 #include "editing/tests/DocWindowTestSupport.h"
 #include "palettes/toolbars/PaletteCommands.h"
 #include "shell/CommandRegistry.h"
+#include "shell/MenuSet.h"
 
 #include <windows.h>
 
@@ -32,7 +33,11 @@ int ShownFrames(const char* title) {
 
 TEST(PaletteCommands, EachCommandShowsAndHidesItsPalette) {
     docwin::EnsureFrame();
+    ASSERT_TRUE(Menus_Install());
     Palettes_StartUp();
+    HMENU bar = GetMenu(App_FramePort()->window);
+    auto checked = [bar](UINT command) { return (GetMenuState(bar, command, MF_BYCOMMAND) & MF_CHECKED) != 0; };
+    EXPECT_TRUE(checked(82)) << "Show Main Tools is checked while the main palette shows";
     Document* document = nullptr; // the commands work on the front document
     ASSERT_EQ(DocWindow_NewDocument(document, nullptr, kWindowDocument, 0), noErr);
     struct Case {
@@ -46,11 +51,14 @@ TEST(PaletteCommands, EachCommandShowsAndHidesItsPalette) {
         EXPECT_EQ(ShownFrames(c.title), 0) << "hidden at first";
         CommandHandler_Dispatch(c.command, document);
         EXPECT_EQ(ShownFrames(c.title), 1) << "the command shows the torn-off palette";
+        EXPECT_TRUE(checked(c.command)) << "and checks its menu item";
         CommandHandler_Dispatch(c.command, document);
         EXPECT_EQ(ShownFrames(c.title), 0) << "and hides it again";
+        EXPECT_FALSE(checked(c.command));
     }
     docwin::CloseDocuments();
     Palettes_ShutDown();
+    Menus_Uninstall();
     EXPECT_EQ(FindWindowA("DialogParentClass", "Tools"), nullptr) << "the palettes go at exit";
 }
 
