@@ -278,7 +278,7 @@ void Palettes_StartUp() {
     // The frame lays its main area out beside the docked palettes.
     FrameWindow_Services().isPaletteWindow = [](HWND window) {
         VwToolBar* palette = Palette_FromWindow(window);
-        return palette && !palette->IsFloating();
+        return palette && !palette->IsFloating() && IsWindowVisible(window);
     };
     FrameWindow_Services().paletteCaptionHeight = [] { return 0; };
     Palettes_ShowForWindow(MainFrameWindow(), true, false, false);
