@@ -446,6 +446,10 @@ TEST_F(ToolPalettesWindowTest, TheMainPaletteDocksBesideTheMainAreaAndFloatsAgai
     EXPECT_EQ(MdiLeft(), r.right + 1);
     Click(*main, 1099);
     EXPECT_EQ(ToolState().subtype, 12) << "a docked palette's items work";
+    main->Show(false);
+    EXPECT_EQ(MdiLeft(), floatingLeft) << "hiding the docked palette gives its room back";
+    main->Show(true);
+    EXPECT_EQ(MdiLeft(), r.right + 1);
     InvalidateRect(frame, nullptr, TRUE);
     UpdateWindow(frame);
     docwin::Pump();

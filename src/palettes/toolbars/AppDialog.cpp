@@ -43,7 +43,11 @@ void AppDialog::SelectItem(int32_t item, bool notify) {
 void AppDialog::Show(bool show) {
     const bool was = IsActive();
     VwToolBar::Show(show);
-    if (was != show) Palettes_UpdateMenuChecks(nullptr);
+    if (was == show) return;
+    Palettes_UpdateMenuChecks(nullptr);
+    // A docked palette that comes or goes gives the frame's main area room or takes it.
+    if (!IsFloating() && collection_ && collection_->FrameWindow())
+        SendMessageA(collection_->FrameWindow(), WM_SIZE, 0, 0);
 }
 
 int32_t AppDialog::HelpContextId(int32_t) {

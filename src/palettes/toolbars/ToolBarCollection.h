@@ -36,6 +36,7 @@ public:
     bool PlacementLoaded() const { return placementLoaded_ != 0; }
     void SetPlacementLoaded() { placementLoaded_ = 1; }
     HWND ClientWindow() const { return client_; }
+    HWND FrameWindow() const { return frame_; }
     const std::map<AppDialog*, PalettePlacement>& Palettes() const { return palettes_; }
 
 private:
