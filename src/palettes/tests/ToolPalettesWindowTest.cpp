@@ -522,3 +522,32 @@ TEST_F(ToolPalettesWindowTest, CaptionButtonsRollThePaletteUpAndCloseIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ToolPalettesWindowTest, ADoubleClickOnThePaletteBackgroundDocksOrFloatsIt) {
+    const RECT left = ItemRectIn(*main, 1066), right = ItemRectIn(*main, 1067);
+    auto doubleClickBetweenItems = [&] {
+        POINT p{(left.right + right.left) / 2, (left.top + left.bottom) / 2};
+        POINT screen = p;
+        ClientToScreen(main->Window(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        SendMessageA(main->Window(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        docwin::Pump();
+    };
+    ASSERT_TRUE(main->IsFloating());
+    doubleClickBetweenItems();
+    EXPECT_FALSE(main->IsFloating()) << "a floating palette docks at the default place";
+    doubleClickBetweenItems();
+    EXPECT_TRUE(main->IsFloating()) << "a docked one floats again";
+    EXPECT_TRUE(main->IsActive());
+    // A double click on an item changes nothing of the docking.
+    HWND item = main->ItemWindow(1068);
+    POINT c = ItemCentre(*main, 1068), screen = c;
+    ClientToScreen(item, &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(main->Window(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+    EXPECT_TRUE(main->IsFloating());
+}
+
+} // namespace
