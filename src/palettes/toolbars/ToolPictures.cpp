@@ -100,8 +100,9 @@ public:
         }
         return p;
     }
-    // An arrow head at (x, y) pointing along (dx, dy); half draws only the upper barb.
-    void Head(int x, int y, double dx, double dy, bool filled, bool half = false) {
+    // An arrow head at (x, y) pointing along (dx, dy); half draws one barb only (the other one
+    // with otherBarb).
+    void Head(int x, int y, double dx, double dy, bool filled, bool half = false, bool otherBarb = false) {
         const double len = std::hypot(dx, dy);
         dx /= len;
         dy /= len;
@@ -109,7 +110,8 @@ public:
         const POINT a{int(x - 5 * dx - 3 * dy), int(y - 5 * dy + 3 * dx)};
         const POINT b{int(x - 5 * dx + 3 * dy), int(y - 5 * dy - 3 * dx)};
         if (half) {
-            Line(tip.x, tip.y, b.x, b.y);
+            const POINT barb = otherBarb ? a : b;
+            Line(tip.x, tip.y, barb.x, barb.y);
         } else if (filled) {
             Poly({tip, a, b}, true, kInk, true);
         } else {
@@ -343,7 +345,7 @@ void CurvedArrow(Ink& k, int degrees, bool clockwise, bool half) {
     const double rx = (k.R() - k.L() - 1) / 2.0, ry = (k.B() - k.T() - 1) / 2.0;
     const int x = int(k.CX() + rx * std::cos(to)), y = int(k.CY() - ry * std::sin(to));
     const double s = clockwise ? 1 : -1;
-    k.Head(x, y, s * std::sin(to), s * std::cos(to), true, half);
+    k.Head(x, y, s * std::sin(to), s * std::cos(to), true, half, !clockwise);
 }
 
 void ArrowPicture(Ink& k, int item) {
