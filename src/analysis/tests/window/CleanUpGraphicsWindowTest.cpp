@@ -11,22 +11,12 @@ namespace {
 
 class CleanUpGraphicsWindowTest : public analysiswin::AnalysisWindowTest {
 protected:
-    std::vector<SVArrow*> Graphics() const {
-        std::vector<SVArrow*> out;
-        for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Graphic))
-            out.push_back(static_cast<SVArrow*>(o));
-        return out;
-    }
     size_t Curves() const { return document->CurrentDrawing()->KindList(SVObjectKind::Curve).size(); }
     DPoint RingCentre() const {
         DPoint c{0, 0};
         const std::vector<SVAtom*> atoms = Atoms();
         for (SVAtom* a : atoms) c = DPoint{c.y + a->position.y / double(atoms.size()), c.x + a->position.x / double(atoms.size())};
         return c;
-    }
-    void SelectAll() {
-        Document_SetTool(document, TypeToolLasso, 1);
-        Mouse(At(20, 20), At(560, 460));
     }
     // A cyclohexane skeleton clicked with the ring tool, with one atom dragged out of place.
     void DrawBentSkeleton() {
@@ -39,11 +29,6 @@ protected:
         Document_SetTool(document, TypeToolLasso, 1);
         const POINT at = ClientOf(top->position);
         Mouse(at, POINT{at.x + 12, at.y - 10});
-    }
-    void Shot(const char* name) {
-        Repaint();
-        WindowPixels shot = Window_CapturePixels(window);
-        ASSERT_TRUE(Window_SavePng(shot, SKELVANE_ANALYSIS_SHOTS, name));
     }
 };
 
@@ -113,17 +98,7 @@ TEST_F(CleanUpGraphicsWindowTest, ARingMarkerCurveBecomesACircleAndUndoBringsThe
 }
 
 TEST_F(CleanUpGraphicsWindowTest, APlusBesideANitrogenFollowsItsAtom) {
-    SVDrawing* drawing = document->CurrentDrawing();
-    SVAtom* methyl = drawing->CreateAtom(DPoint{3000, 2200}, nullptr, -1);
-    SVAtom* carbon = drawing->CreateAtom(DPoint{3100, 2500}, nullptr, -1);
-    SVAtom* nitrogen = drawing->CreateAtom(DPoint{3500, 3400}, nullptr, -1);
-    drawing->CreateBond(methyl, carbon, 1, 1, -1, -1, -1);
-    drawing->CreateBond(carbon, nitrogen, 1, 1, -1, -1, -1);
-    ASSERT_NE(nitrogen->CreateLabel(nullptr), nullptr);
-    nitrogen->Label()->SetText("NH3");
-    nitrogen->MarkChanged();
-    document->CommitPendingUndo();
-    Repaint();
+    SVAtom* nitrogen = DrawLabelledChain({{3000, 2200}, {3100, 2500}, {3500, 3400}}, "NH3").back();
     Document_SetTool(document, TypeToolArrow, 77);
     const POINT on = ClientOf(DRect_Centre(nitrogen->Label()->CharBox(0)));
     Mouse(on, on);

@@ -24,21 +24,11 @@ protected:
         StructureToName_SetSearchFoldersForTests(nullptr);
         AnalysisWindowTest::TearDown();
     }
-    std::vector<SVArrow*> Graphics() const {
-        std::vector<SVArrow*> out;
-        for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Graphic))
-            out.push_back(static_cast<SVArrow*>(o));
-        return out;
-    }
     std::vector<SVText*> Captions() const {
         std::vector<SVText*> texts;
         for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Text))
             if (auto* text = dynamic_cast<SVText*>(o); text && !text->OwnerAtom()) texts.push_back(text);
         return texts;
-    }
-    void SelectAll() {
-        Document_SetTool(document, TypeToolLasso, 1);
-        Mouse(At(20, 20), At(560, 460));
     }
     ChemicalAnalysis* Analysis() {
         SvSelection* selection = Document_Selection(document);
@@ -71,11 +61,6 @@ protected:
         Mouse(c, rim);
         EXPECT_EQ(Graphics().size(), 1u);
         return Graphics().empty() ? nullptr : Graphics()[0];
-    }
-    void Shot(const char* name) {
-        Repaint();
-        WindowPixels shot = Window_CapturePixels(window);
-        ASSERT_TRUE(Window_SavePng(shot, SKELVANE_ANALYSIS_SHOTS, name));
     }
     // Check Structure from the Structure menu; the number of warnings dialogs it brought up.
     int CheckStructureDialogs() {
@@ -118,17 +103,7 @@ TEST_F(DrawnGraphicsWindowTest, ACircleInACyclohexaneSkeletonMakesItBenzene) {
 }
 
 TEST_F(DrawnGraphicsWindowTest, APlusDrawnBesideANitrogenMakesACation) {
-    SVDrawing* drawing = document->CurrentDrawing();
-    SVAtom* methyl = drawing->CreateAtom(DPoint{3250, 2200}, nullptr, -1);
-    SVAtom* carbon = drawing->CreateAtom(DPoint{3000, 2630}, nullptr, -1);
-    SVAtom* nitrogen = drawing->CreateAtom(DPoint{3250, 3060}, nullptr, -1);
-    drawing->CreateBond(methyl, carbon, 1, 1, -1, -1, -1);
-    drawing->CreateBond(carbon, nitrogen, 1, 1, -1, -1, -1);
-    ASSERT_NE(nitrogen->CreateLabel(nullptr), nullptr);
-    nitrogen->Label()->SetText("NH3");
-    nitrogen->MarkChanged();
-    document->CommitPendingUndo();
-    Repaint();
+    SVAtom* nitrogen = DrawLabelledChain({{3250, 2200}, {3000, 2630}, {3250, 3060}}, "NH3").back();
     SelectAll();
     EXPECT_EQ(Formula(), "C2H8N") << Problems();
 
