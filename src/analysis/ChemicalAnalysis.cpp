@@ -554,15 +554,11 @@ void Analysis_Install() {
         return std::make_unique<ChemicalAnalysis>(selection, option != 0);
     };
     SVXWriterHost& writer = Docio_WriterHost();
+    // The drawing's delocalised bonds are scanned once and kept until the drawing changes.
     writer.isDelocalised = [](const SVBond& bond) {
         if (Bond_IsDelocalised(bond)) return true;
         SvSelection* all = bond.GetDrawing() ? Drawing_AllObjects(bond.GetDrawing(), true) : nullptr;
-        if (!all || !Analysis_Graphics().ringMarkers) return false;
-        std::vector<AnalysisRingMarker> markers;
-        Analysis_Graphics().ringMarkers(*all, markers);
-        for (const AnalysisRingMarker& marker : markers)
-            if (std::find(marker.bonds.begin(), marker.bonds.end(), &bond) != marker.bonds.end()) return true;
-        return false;
+        return all && all->Fragments().count(const_cast<SVBond*>(&bond)) != 0;
     };
     writer.warning = [](const SVObject& object) -> std::string {
         ChemicalAnalysis* analysis = Analysis_OfDrawing(object.GetDrawing());
