@@ -129,8 +129,16 @@ void Brackets(SvSelection& selection, std::vector<AnalysisBracket>& out) {
             AddBracketGroup(*group, out);
 }
 
+// Set while a charge-symbol map is being built: bringing a label up to date then may make its
+// parser, which must not ask for the map being built.
+bool& BuildingSymbolMap() {
+    static bool building = false;
+    return building;
+}
+
 // The symbols the drawing's map gives an atom or caption, for its label.
 void LabelSymbols(SVObject* target, std::vector<LabelDrawnSymbol>& out) {
+    if (BuildingSymbolMap()) return;
     SVDrawing* drawing = target ? target->GetDrawing() : nullptr;
     SvSelection* all = drawing ? Drawing_AllObjects(drawing, true) : nullptr;
     SVChargeSymbolMap* map = all ? Selection_ChargeSymbolMap(*all) : nullptr;
@@ -150,6 +158,13 @@ bool LabelBondDelocalised(const SVBond& bond) {
 void AnalysisGraphics_Install() {
     SelectionServices& services = Selection_Services();
     services.chargeSymbols = [](SvSelection& selection) -> std::unique_ptr<SelectionRecord> {
+        struct Building {
+            bool outer = !BuildingSymbolMap();
+            Building() { BuildingSymbolMap() = true; }
+            ~Building() {
+                if (outer) BuildingSymbolMap() = false;
+            }
+        } building;
         return std::make_unique<SVChargeSymbolMap>(selection);
     };
     services.bracketRecords = [](SvSelection& selection) -> std::unique_ptr<SelectionRecord> {
