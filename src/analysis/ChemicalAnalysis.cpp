@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "analysis/AnalysisGraphics.h"
 #include "analysis/StructureCommands.h"
 #include "core/kvIsotopes.h"
 #include "docio/DocumentWriting.h"
@@ -50,14 +51,20 @@ DRect BoundsOf(SVObject* object) {
 }
 
 // The parser of a label or caption text, made and attached (undo suspended) when it has none.
-LabelParser* EnsureParser(SVObject* object, SVAtom* atom, SvSelection* selection, bool flag) {
+// A parser it has reads the text again: symbols drawn or moved beside it since its last parse
+// change its charge and radicals without changing the text. The parser outlives the analysed
+// selection, so it reads the drawing's objects rather than the selection's.
+LabelParser* EnsureParser(SVObject* object, SVAtom* atom, bool flag) {
     auto* label = dynamic_cast<SVAtomLabel*>(object);
     if (!label) return nullptr;
-    if (auto* parser = dynamic_cast<LabelParser*>(label->Parser())) return parser;
+    if (auto* parser = dynamic_cast<LabelParser*>(label->Parser())) {
+        if (auto* derived = dynamic_cast<LabelParserDerived*>(parser)) derived->Reparse();
+        return parser;
+    }
     auto* text = dynamic_cast<SVText*>(object);
     if (!text) return nullptr;
     SVUndoSuspender suspend(object->GetDrawing() ? object->GetDrawing()->GetDocument() : nullptr);
-    label->SetParser(std::make_unique<LabelParserDerived>(text, atom, selection, flag));
+    label->SetParser(std::make_unique<LabelParserDerived>(text, atom, nullptr, flag));
     return dynamic_cast<LabelParser*>(label->Parser());
 }
 
@@ -227,7 +234,7 @@ void ChemicalAnalysis::CountAtoms(SvSelection& selection) {
         SVObject* labelObject = atom->LabelObject();
         const std::string* labelText = atom->Label() ? &atom->Label()->Text() : nullptr;
         if (labelObject && labelText && HasLabelCharacters(*labelText)) {
-            LabelParser* parser = EnsureParser(labelObject, atom, &selection, !reportQueries_);
+            LabelParser* parser = EnsureParser(labelObject, atom, !reportQueries_);
             if (*labelText == "*" || (*labelText == "*\r" && atom->bonds.size() < 2))
                 unpaired_ += m;
             else if (parser)
@@ -296,7 +303,7 @@ void ChemicalAnalysis::CountCaptions(SvSelection& selection) {
             RecordQuery(text);
             continue;
         }
-        if (LabelParser* parser = EnsureParser(text, nullptr, &selection, false))
+        if (LabelParser* parser = EnsureParser(text, nullptr, false))
             CountLabel(text, *parser, nullptr, 1.0);
     }
 }
@@ -306,8 +313,15 @@ void ChemicalAnalysis::CheckSymbolsAndRings(SvSelection& selection) {
     if (Analysis_Graphics().chargeSymbols) Analysis_Graphics().chargeSymbols(selection, selected);
     std::vector<const AnalysisRingMarker*> positiveMarkers, negativeMarkers;
     int32_t freePositive = 0, freeNegative = 0;
+    // A symbol beside an atom of the drawing is no free symbol, even with its atom unselected.
+    auto attached = [this](const AnalysisChargeSymbol& symbol) {
+        return !symbol.atoms.empty() ||
+               std::any_of(symbols_.begin(), symbols_.end(), [&](const AnalysisChargeSymbol& s) {
+                   return s.symbol == symbol.symbol && !s.atoms.empty();
+               });
+    };
     for (const AnalysisChargeSymbol& symbol : selected) {
-        if (!symbol.atoms.empty()) continue;
+        if (attached(symbol)) continue;
         const AnalysisRingMarker* marker = nullptr;
         for (const AnalysisRingMarker& candidate : markers_)
             if (!candidate.curve && candidate.marker != symbol.symbol &&
@@ -540,20 +554,17 @@ void Analysis_Install() {
         return std::make_unique<ChemicalAnalysis>(selection, option != 0);
     };
     SVXWriterHost& writer = Docio_WriterHost();
+    // The drawing's delocalised bonds are scanned once and kept until the drawing changes.
     writer.isDelocalised = [](const SVBond& bond) {
         if (Bond_IsDelocalised(bond)) return true;
         SvSelection* all = bond.GetDrawing() ? Drawing_AllObjects(bond.GetDrawing(), true) : nullptr;
-        if (!all || !Analysis_Graphics().ringMarkers) return false;
-        std::vector<AnalysisRingMarker> markers;
-        Analysis_Graphics().ringMarkers(*all, markers);
-        for (const AnalysisRingMarker& marker : markers)
-            if (std::find(marker.bonds.begin(), marker.bonds.end(), &bond) != marker.bonds.end()) return true;
-        return false;
+        return all && all->Fragments().count(const_cast<SVBond*>(&bond)) != 0;
     };
     writer.warning = [](const SVObject& object) -> std::string {
         ChemicalAnalysis* analysis = Analysis_OfDrawing(object.GetDrawing());
         const AnalysisProblem* problem = analysis ? analysis->FirstProblemOf(&object) : nullptr;
         return problem ? problem->text : std::string();
     };
+    AnalysisGraphics_Install();
     StructureCommands_Register();
 }

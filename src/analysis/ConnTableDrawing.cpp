@@ -1,5 +1,6 @@
 // Adding a connection table to a drawing as atoms and bonds with the labels their records need.
 #include "analysis/ConnTableDrawing.h"
+#include "analysis/ReactionMap.h"
 
 #include <map>
 #include <string>
@@ -179,7 +180,12 @@ int16_t ConnTable_AddToDrawing(SVDrawing& drawing, const ConnTable& table, SVAto
             MoveAnchorBond(anchor, end->second, record, created);
         }
     }
-    if (attachment && attach >= 0) *attachment = atoms[attach];
+    if (attach >= 0) {
+        // The expanded atom's reaction-map partner goes with the atom that takes its place.
+        SVAtom* partner = ReactionMap_PartnerOf(*anchor);
+        if (partner && partner != anchor) ReactionMap_SetPartner(*atoms[attach], partner);
+        if (attachment) *attachment = atoms[attach];
+    }
 
     for (SVObject* object : SVObjectSet(created)) {
         auto* atom = dynamic_cast<SVAtom*>(object);

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "analysis/CleanUpGraphics.h"
 #include "analysis/portable/ConnTable.h"
 #include "core/kvIsotopes.h"
 #include "document/Document.h"
@@ -173,6 +174,7 @@ void FindCrossings(SVDrawing& drawing, const CleanUpTable& work) {
 OSErr RunCleanUp(SvSelection& target, SVDrawing& drawing, uint32_t mode, const CleanUpAtomHints* atomHints,
                  const CleanUpBondHints* bondHints, bool& writing) {
     target.Analysis(); // every labelled atom has its label parser
+    const CleanUpGraphicsNote graphics = CleanUpGraphics_Note(target);
     CleanUpTable work = BuildTable(target);
     if (work.atoms.empty()) return noErr;
     const std::vector<BondRecord> before = work.table.bonds;
@@ -187,6 +189,7 @@ OSErr RunCleanUp(SvSelection& target, SVDrawing& drawing, uint32_t mode, const C
     MoveAtoms(work);
     UpdateBonds(work, before);
     FindCrossings(drawing, work);
+    CleanUpGraphics_Apply(target, graphics, std::set<SVBond*>(work.bonds.begin(), work.bonds.end()));
     return noErr;
 }
 
@@ -225,11 +228,13 @@ OSErr Cmd_CleanUpStructures(SvSelection& target, uint32_t mode, bool interactive
             RollBack(*document);
         else
             document->DiscardPendingUndo();
+        CleanUpGraphics_RefreshCheckList(*drawing);
         return status;
     }
     document->SetUndoCode(kUndoStructureCleanUp);
     Document_InvalidateWindow(document, 1);
     target.ForgetCaches();
+    CleanUpGraphics_RefreshCheckList(*drawing);
     return noErr;
 }
 

@@ -120,6 +120,11 @@ void LabelParser::GroupValues(int32_t& element, int32_t& charge, int32_t& shown)
 
 // --- LabelParserDerived -------------------------------------------------------------------------
 
+LabelDrawingLookups& Label_DrawingLookups() {
+    static LabelDrawingLookups lookups;
+    return lookups;
+}
+
 // The label text, its atom and the atom's bonds as the parser reads them.
 class LabelParserDerived::TextSource : public LabelSource {
 public:
@@ -151,9 +156,29 @@ public:
             info.order = bond->order;
             info.type = static_cast<uint8_t>(bond->displayType);
             info.atomIsFirst = bond->atom1 == atom_;
+            info.delocalised = Label_DrawingLookups().delocalised && Label_DrawingLookups().delocalised(*bond);
             info.key = info.atomIsFirst ? bond->labelIndex1 : bond->labelIndex2;
             if (info.key < 0) info.key = CharacterAt(info.atomIsFirst ? bond->end1 : bond->end2);
             out.push_back(info);
+        }
+        return out;
+    }
+    // The symbols beside the atom (or caption), keyed by the character under each one's anchor,
+    // moved back over spaces.
+    std::vector<LabelCharProperty> CharProperties() const override {
+        std::vector<LabelCharProperty> out;
+        auto lookup = Label_DrawingLookups().symbols;
+        if (!lookup || !text_) return out;
+        std::vector<LabelDrawnSymbol> symbols;
+        lookup(atom_ ? static_cast<SVObject*>(atom_) : static_cast<SVObject*>(text_), symbols);
+        if (symbols.empty()) return out;
+        text_->Recompute();
+        const std::string& characters = text_->Characters();
+        for (const LabelDrawnSymbol& symbol : symbols) {
+            int32_t key = text_->PartAt(symbol.position);
+            while (key >= 0 && size_t(key) < characters.size() && characters[size_t(key)] == ' ')
+                --key;
+            out.push_back(LabelCharProperty{key, symbol.tag, symbol.value});
         }
         return out;
     }

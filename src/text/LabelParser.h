@@ -21,6 +21,20 @@ class SVBond;
 class SVText;
 class SvSelection;
 
+// What a label reads of the drawing around it: the charge and radical symbols drawn beside its
+// atom (or beside the caption), each at its anchor, and whether a bond of the atom is
+// delocalised. The chemistry layer installs them; without them a label has neither.
+struct LabelDrawnSymbol {
+    DPoint position;
+    int32_t tag = 0; // kLabelChargeTag or kLabelRadicalTag
+    int32_t value = 0;
+};
+struct LabelDrawingLookups {
+    void (*symbols)(SVObject* target, std::vector<LabelDrawnSymbol>& out) = nullptr;
+    bool (*delocalised)(const SVBond& bond) = nullptr;
+};
+LabelDrawingLookups& Label_DrawingLookups();
+
 class LabelParser : public SVLabelParser {
 public:
     ~LabelParser() override = default;

@@ -7,6 +7,7 @@
 
 #include "analysis/ConnTableDrawing.h"
 #include "analysis/LabelInsertion.h"
+#include "analysis/ReactionMap.h"
 #include "core/kvIsotopes.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -151,6 +152,27 @@ TEST_F(ConnTableDrawingTest, AnExpansionGrowsOutOfTheLabelledAtom) {
     ASSERT_EQ(atoms.size(), 2u);
     EXPECT_DOUBLE_EQ(atoms[0]->position.x - attachment->position.x, 400);
     EXPECT_DOUBLE_EQ(atoms[0]->position.y - attachment->position.y, -400);
+}
+
+// A mapped labelled atom's partner is mapped to the attachment atom that takes its place.
+TEST_F(ConnTableDrawingTest, TheAnchorsMapPartnerGoesToTheAttachmentAtom) {
+    SVAtom* ring = Page()->CreateAtom(DPoint{1000, 1000}, nullptr, -1);
+    SVAtom* anchor = Page()->CreateAtom(DPoint{1000, 2000}, nullptr, -1);
+    Page()->CreateBond(ring, anchor, 1, 1, -1, -1, -1);
+    SVAtom* product = Page()->CreateAtom(DPoint{1000, 6000}, nullptr, -1);
+    ReactionMap_SetPartner(*anchor, product);
+    ASSERT_EQ(ReactionMap_PartnerOf(*anchor), product);
+    ConnTable table;
+    table.atoms = {Rec("C", 6, 500, 300, 3), Rec("O", 8, 100, 700, 0)};
+    table.bonds = {BondRec(1, 0), BondRec(-1, 1)};
+    SVObjectSet created;
+    SVAtom* attachment = nullptr;
+    ASSERT_EQ(ConnTable_AddToDrawing(*Page(), table, anchor, created, &attachment), 0);
+    ASSERT_NE(attachment, nullptr);
+    EXPECT_EQ(ReactionMap_PartnerOf(*attachment), product);
+    EXPECT_EQ(ReactionMap_PartnerOf(*product), attachment);
+    EXPECT_EQ(ReactionMap_PartnerOf(*anchor), nullptr);
+    EXPECT_EQ(ReactionMap_PairCount(*Page()), 1);
 }
 
 TEST_F(ConnTableDrawingTest, AnAnchorWithoutBondsGivesItsPlaceToTheFirstRecord) {

@@ -28,6 +28,7 @@
 #include "framework/Event.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
+#include "graphics/SVArrow.h"
 #include "layout/SDG_Run.h"
 #include "palettes/tools/ToolState.h"
 #include "shell/MenuSet.h"
@@ -170,6 +171,34 @@ protected:
         for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Bond))
             bonds.push_back(static_cast<SVBond*>(o));
         return bonds;
+    }
+    std::vector<SVArrow*> Graphics() const {
+        std::vector<SVArrow*> out;
+        for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Graphic))
+            out.push_back(static_cast<SVArrow*>(o));
+        return out;
+    }
+    // Everything on the page, with the marquee.
+    void SelectAll() {
+        Document_SetTool(document, TypeToolLasso, 1);
+        Mouse(At(20, 20), At(560, 460));
+    }
+    void Shot(const char* name) {
+        Repaint();
+        WindowPixels shot = Window_CapturePixels(window);
+        ASSERT_TRUE(Window_SavePng(shot, SKELVANE_ANALYSIS_SHOTS, name));
+    }
+    // Atoms at the points in a chain of single bonds, the last one labelled with the text.
+    std::vector<SVAtom*> DrawLabelledChain(const std::vector<DPoint>& points, const char* label) {
+        SVDrawing* drawing = document->CurrentDrawing();
+        std::vector<SVAtom*> atoms;
+        for (const DPoint& p : points) atoms.push_back(drawing->CreateAtom(p, nullptr, -1));
+        for (size_t i = 1; i < atoms.size(); ++i) drawing->CreateBond(atoms[i - 1], atoms[i], 1, 1, -1, -1, -1);
+        if (atoms.back()->CreateLabel(nullptr)) atoms.back()->Label()->SetText(label);
+        atoms.back()->MarkChanged();
+        document->CommitPendingUndo();
+        Repaint();
+        return atoms;
     }
     // Dark pixels of the shot within two pixels of the bond's midpoint: the bond is drawn there.
     int InkAtMiddle(const WindowPixels& shot, const SVBond* b) const {
