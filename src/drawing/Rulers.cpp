@@ -183,6 +183,41 @@ void Document_TrackCrossHair(Document& document, int32_t h, int32_t v) {
     clip.Restore();
 }
 
+void Document_TrackSelectionMarks(Document& document, const Rect& r) {
+    VwPort* port = document.Port();
+    DocWindowFields* fields = Document_WindowFields(&document);
+    if (!port || !port->window || !fields) return;
+    VwPortDC scope(port);
+    HDC dc = scope.Get();
+    if (!dc) return;
+    VwSavedClip clip(port);
+    Port_ClearClip(port);
+    const Rect area = DocWindow_GetDrawingRect(document);
+    Rect pr;
+    Port_GetPortRect(port, pr);
+    const int32_t rulerTop = pr.top + document.Template().paneHeight + 1;
+    const int32_t rulerLeft = pr.left + 1;
+    // Top and bottom are rows in the left ruler, left and right columns in the top ruler.
+    const int32_t wanted[4] = {r.top >= area.top && r.top < area.bottom ? r.top : -1,
+                               r.left >= area.left && r.left < area.right ? r.left : -1,
+                               r.bottom >= area.top && r.bottom < area.bottom ? r.bottom : -1,
+                               r.right >= area.left && r.right < area.right ? r.right : -1};
+    for (int i = 0; i < 4; ++i) {
+        int32_t& mark = fields->selectionMarks[i];
+        if (wanted[i] == mark) continue;
+        const bool row = i % 2 == 0;
+        for (const int32_t at : {mark, wanted[i]}) {
+            if (at <= 0) continue;
+            if (row)
+                Invert(dc, at, rulerLeft, at + 1, rulerLeft + kMarkLength);
+            else
+                Invert(dc, rulerTop, at, rulerTop + kMarkLength, at + 1);
+        }
+        mark = wanted[i];
+    }
+    clip.Restore();
+}
+
 bool Document_DrawCrossHair(Document& document, VwPort* port) {
     const DocWindowFields* fields = Document_WindowFields(&document);
     SVDrawing* drawing = document.CurrentDrawing();

@@ -17,6 +17,9 @@ void Document_DrawVerticalRuler(Document& document);
 // Moves the marks of both rulers to column h and row v of the window (-1, or a position outside
 // the drawing area, removes a mark).
 void Document_TrackCrossHair(Document& document, int32_t h, int32_t v);
+// Moves the four ruler marks of the selection to the rectangle's sides (a side outside the drawing
+// area, or -1, takes its mark away).
+void Document_TrackSelectionMarks(Document& document, const Rect& r);
 // The cross-hair axes and grid; false when the document does not show them.
 bool Document_DrawCrossHair(Document& document, VwPort* port);
 // The slide outline; false when "Slide Guides" is off.

@@ -6,6 +6,7 @@
 #include "analysis/ChemicalAnalysis.h"
 #include "clipboard/ExportByType.h"
 #include "clipboard/CopyPaste.h"
+#include "shell/SelectionMover.h"
 #include "shell/TextNotationCommands.h"
 #include "core/host/host.h"
 #include "core/kvCore.h"
@@ -185,6 +186,7 @@ bool App_StartupWork() {
     Export_InstallServices();
     Clipboard_InstallCommands();
     TextNotationCommands_Register();
+    SelectionMover_Install();
     BusyCursor busy(1.0);
     SeedDocumentNumber();
     const LaunchList& launch = App_LaunchList();

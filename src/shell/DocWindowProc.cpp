@@ -1,6 +1,7 @@
 // The window procedures of the document windows and of the invisible windows, and the interface
 // colours.
 #include "shell/DocWindow.h"
+#include "shell/DocumentKeys.h"
 #include "shell/GuardedWindowProc.h"
 
 #include "document/Document.h"
@@ -364,15 +365,16 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (App_HelpMode && Help_TopicForHitTest(static_cast<int32_t>(wParam))) return 0;
         break;
     case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
     case WM_CHAR:
     case WM_IME_CHAR:
-        // Keys for the caption or label being edited; the document's other keys are not routed yet.
-        if (document && port && document->ActiveText()) {
-            VwPortDC dc(port);
-            if (Text_DocumentWindowKey(document, message, wParam)) {
-                InvalidateMenus();
-                return 0;
+        if (document && port) {
+            const bool handled = DocWindow_KeyMessage(window, document, port, message, wParam, lParam);
+            {
+                VwPortDC dc(port);
+                AdjustCursor(document, port);
             }
+            if (handled) return 0;
         }
         break;
     case WM_KEYUP:
