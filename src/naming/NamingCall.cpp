@@ -1062,14 +1062,16 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
 
 // A group parent whose own name is its suffix form ("formamide"), which the
 // substituents on its atoms precede as prefixes ("N,N-dimethyl-formamide");
-// not a group cited after what it carries ("!" entries: amines).
-bool GroupParentNamedAlone() {
+// with withCitedAfter also a group cited after what it carries ("!"
+// entries: "diphenyl-amine").
+bool GroupParentNamedAlone(bool withCitedAfter) {
     const GroupRecord* g = Engine().ParentKind == 18 ? Engine().NameParts[1] : nullptr;
     if (!g || g->multiplicity > 1 || Engine().NameParts[2]) return false;
     const std::string_view entry = GroupName(*g);
     const size_t cut = entry.find_first_of(kGroupSeparators);
     // Variant 3 is the formamide kind, renamed to its suffix form by the tree.
-    return g->order == 3 || (cut != std::string_view::npos && cut > 0 && entry[cut] == '%');
+    if (cut == std::string_view::npos || cut == 0) return g->order == 3;
+    return g->order == 3 || entry[cut] == '%' || (withCitedAfter && entry[cut] == '!');
 }
 
 // A ring or chain parent with substituent prefixes and no suffix, a group
@@ -1078,10 +1080,11 @@ bool GroupParentNamedAlone() {
 // failure state cleared, when the tree or its assembly refuses the
 // structure (the simpler assembly then names it or gives its own refusal).
 // Ring assemblies are left to the simpler assembly, which refuses them.
-bool NameThroughTree() {
+bool NameThroughTree(bool amineParents = false) {
     EngineState& s = Engine();
     const std::vector<const GroupRecord*> groups = SuffixGroups();
-    if (s.ParentKind != 4 && s.ParentKind != 5 && !GroupParentNamedAlone() && groups.empty()) return false;
+    if (s.ParentKind != 4 && s.ParentKind != 5 && !GroupParentNamedAlone(amineParents) && groups.empty())
+        return false;
     if (s.ParentRing && s.ParentRing->assemblyFlag) return false;
     BuildNameTree();
     const char lastTree = char('A' + groups.size());
@@ -1116,7 +1119,16 @@ bool NameThroughTree() {
 void NameComponent() {
     EngineState& s = Engine();
     if (!PerceiveComponentParent()) return;
-    if (!s.SkipNaming && !NameThroughTree()) AssembleSimpleName();
+    if (!s.SkipNaming && !NameThroughTree()) {
+        AssembleSimpleName();
+        // Amines the simpler assembly cannot name (two rings on the
+        // nitrogen) are named through the tree, in its style ("diphenyl-amine").
+        if (Failed() && s.ErrorCode == kNotAssignable && s.ParentKind == 18 && s.ChargeSign == 0) {
+            s.ErrorFlag = 0;
+            s.ErrorCode = 0;
+            if (!NameThroughTree(true)) Fail(kNotAssignable);
+        }
+    }
     if (Failed()) return;
     ConvertNameText(s.NameText);
     if (Failed()) return;

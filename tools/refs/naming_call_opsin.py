@@ -352,6 +352,11 @@ STRUCTURES = [
     ("phenoxybenzoicacid", "ethers", "OC(=O)c1ccc(Oc2ccccc2)cc1"),
     ("dinitrobenzoicacid", "several groups", "OC(=O)c1cc(cc(c1)[N+](=O)[O-])[N+](=O)[O-]"),
     ("chloronitrobenzoicacid", "several groups", "OC(=O)c1ccc(cc1Cl)[N+](=O)[O-]"),
+    ("methyldiphenylamine", "amines", "c1ccc(N(C)c2ccccc2)cc1"),
+    ("benzylaniline", "amines", "c1ccc(NCc2ccccc2)cc1"),
+    ("triphenylamine", "amines", "c1ccc(N(c2ccccc2)c2ccccc2)cc1"),
+    ("chlorodiphenylamine", "amines", "Clc1ccc(Nc2ccccc2)cc1"),
+    ("phenylpyridinylamine", "amines", "c1ccc(Nc2ccccn2)cc1"),
 ]
 
 
