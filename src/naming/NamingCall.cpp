@@ -898,7 +898,8 @@ std::vector<const GroupRecord*> SuffixGroups() {
     for (const GroupRecord* g : groups) {
         const GroupEntry other = ReadGroupEntry(GroupName(*g));
         if (g->groupClass != groups[0]->groupClass || other.suffix != form.suffix ||
-            other.separator != form.separator || (g->attachmentCount != 0 && !IsCarboxylicEster(*g)))
+            other.separator != form.separator ||
+            (g->attachmentCount != 0 && !IsCarboxylicEster(*g) && form.functionalClass != kAmideClass))
             return {};
     }
     const ChainCandidate* chain = s.ChainCandidateList;
@@ -968,16 +969,24 @@ bool SuffixLocantsOmitted(const std::vector<const GroupRecord*>& groups) {
                            (r->doubleBonds == 0 || r->atomList.Size() == size_t(2 * r->doubleBonds));
         return groups.size() == 1 && alike;
     }
-    const size_t carbons = s.ChainCandidateList->atoms.Size();
+    const ChainCandidate& chain = *s.ChainCandidateList;
+    const size_t carbons = chain.atoms.Size();
     if (carbons == 1 || (carbons == 2 && groups.size() == 1)) return true;
-    return std::all_of(groups.begin(), groups.end(), [](const GroupRecord* g) { return InGroup(*g, g->parentAtom); });
+    // A suffix with a chain form ("oic acid", "al", "nitrile") stands for
+    // the chain's end carbon, whether the group record holds it or not.
+    std::string suffix = ReadGroupEntry(GroupName(*groups[0])).suffix;
+    const bool endForm = ChainSuffixForm(suffix);
+    return std::all_of(groups.begin(), groups.end(), [&](const GroupRecord* g) {
+        const bool atEnd = chain.atoms[0] == g->parentAtom || chain.atoms[carbons - 1] == g->parentAtom;
+        return InGroup(*g, g->parentAtom) || (endForm && atEnd);
+    });
 }
 
 // The parent's name with its prefixes joined to the suffix of the principal
 // groups, or the retained name that replaces both; an amide-class group gets
 // its class word ("hexanoic acid amide"). Locants of the groups in locants.
 bool JoinGroupSuffix(const std::vector<const GroupRecord*>& groups, const std::string& parent,
-                     std::vector<std::string>& locants, std::string& name) {
+                     std::vector<std::string>& locants, std::string& name, bool classParts) {
     const EngineState& s = Engine();
     GroupEntry form = ReadGroupEntry(GroupName(*groups[0]));
     if (!s.ParentRing) ChainSuffixForm(form.suffix);
@@ -991,7 +1000,10 @@ bool JoinGroupSuffix(const std::vector<const GroupRecord*>& groups, const std::s
     if (SuffixLocantsOmitted(groups)) cited.assign(groups.size(), "");
     std::string locantList, suffix;
     if (!BuildSuffix(form.suffix, cited, locantList, suffix)) return false;
-    const bool amide = form.functionalClass == kAmideClass;
+    // Amides whose nitrogen carries substituents are named after their acid,
+    // the substituents in the class part that follows ("acetic acid
+    // dimethylamide").
+    const bool amide = form.functionalClass == kAmideClass && !classParts;
     std::string parentText = parent, suffixText = locantList.empty() ? suffix : "-" + locantList + "-" + suffix;
     if (ApplyRetainedAcidName(parentText, suffixText, amide && groups.size() == 1 ? kAmideForm : kNoFunctionalClass) &&
         (!amide || groups.size() == 1)) {
@@ -1003,11 +1015,18 @@ bool JoinGroupSuffix(const std::vector<const GroupRecord*>& groups, const std::s
     return true;
 }
 
-// The ester parts of the principal groups that carry an alcohol part, each
-// assembled from its own tree ("B", "C", …); false when a part is not an
-// ester.
+// True when some principal group carries a part of its own (an ester's
+// alcohol part, an amide's substituents on nitrogen).
+bool HasClassParts() {
+    for (const NameTreeNode* n = Engine().NameTreeRoot->nextSibling; n; n = n->nextSibling)
+        if (n->firstChild) return true;
+    return false;
+}
+
+// The ester or amide parts of the principal groups that carry one, each
+// assembled from its own tree ("B", "C", …); false when a part is neither.
 bool CollectClassParts(ComponentAssembly& assembly, const std::vector<std::string>& locants,
-                       std::vector<ClassPart>& parts) {
+                       std::vector<ClassPart>& parts, bool amide) {
     const EngineState& s = Engine();
     size_t k = 0;
     for (const NameTreeNode* n = s.NameTreeRoot->nextSibling; n; n = n->nextSibling, ++k) {
@@ -1018,8 +1037,11 @@ bool CollectClassParts(ComponentAssembly& assembly, const std::vector<std::strin
         if (Failed()) return false;
         const auto item = std::find_if(assembly.items.begin(), assembly.items.end(),
                                        [&](const AssemblyItem& it) { return it.label == std::string(1, letter); });
-        if (item == assembly.items.end() || !item->name.ends_with(" ester") || item->name.size() <= 6 ||
-            item->name[0] == ' ')
+        if (item == assembly.items.end() || item->name.size() <= 6 || item->name[0] == ' ' ||
+            item->name[0] == '-' || item->name.starts_with("(-"))
+            return false;
+        if (amide ? !item->name.ends_with("amide") && !item->name.ends_with("amide)")
+                  : !item->name.ends_with(" ester"))
             return false;
         parts.push_back({locants[k], item->name});
     }
@@ -1039,10 +1061,19 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
                   const std::string& parent) {
     std::vector<std::string> locants;
     std::string name;
-    if (!JoinGroupSuffix(groups, parent, locants, name)) return false;
+    const bool classParts = HasClassParts();
+    const bool amide = ReadGroupEntry(GroupName(*groups[0])).functionalClass == kAmideClass;
+    if (!JoinGroupSuffix(groups, parent, locants, name, classParts)) return false;
     std::vector<ClassPart> parts;
-    if (!CollectClassParts(assembly, locants, parts)) return false;
-    if (!parts.empty()) {
+    if (!CollectClassParts(assembly, locants, parts, amide)) return false;
+    if (amide && !parts.empty()) {
+        // One amide group with its part, which loses its brackets; several
+        // are not formed ("diphenylamide" would read as one nitrogen).
+        if (parts.size() != 1 || groups.size() != 1) return false;
+        std::string& text = parts[0].text;
+        if (text.starts_with("(") && text.ends_with(")")) text = text.substr(1, text.size() - 2);
+        name += " " + text;
+    } else if (!parts.empty()) {
         // Locants tell which acid group of several carries which alcohol
         // part, unless the parent's numbering could run either way: a lone
         // ester of a symmetric diacid is its "mono" ester.
