@@ -852,6 +852,39 @@ bool PerceiveComponentParent() {
 
 namespace {
 
+// Names a ring system by its class: as a parent with the prefix sites of
+// list (attachment 0), or as a substituent bonded by attachment to partner;
+// false for the classes not named here.
+bool NameRingSystem(RingParent& r, uint8_t bond, uint8_t attachment, uint8_t partner, const PrefixList& list) {
+    uint8_t firstPart = attachment ? 0 : 1, start = 0;
+    switch (r.ringClass) {
+    case kCarbocycle:
+        NameCarbocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1);
+        return true;
+    case kSmallHeteroMonocycle:
+    case kLargeHeteroMonocycle: {
+        AtomSet usedB, usedA, saturated, excluded, added;
+        NameHeteroMonocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1, usedB, usedA, 0, saturated,
+                            excluded, added);
+        return true;
+    }
+    case kBridgedBicycle:
+    case kBridgedHeteroBicycle:
+    case kBridgedTricycle:
+    case kBridgedHeteroTricycle:
+        NameVonBaeyerSystem(r, firstPart, bond, attachment, partner, list, 0, start, 1);
+        return true;
+    case kSpiro:
+    case kHeteroSpiro:
+    case kDispiro:
+    case kHeteroDispiro:
+        NameSpiroSystem(r, firstPart, bond, attachment, partner, list, 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Names every ring system below the root as the substituent it is, numbered
 // from its attachment ("phenyl", "cyclohexyl", "pyridin-3-yl"); false when
 // one is not a monocycle (those substituent names are not formed here).
@@ -862,19 +895,10 @@ bool NameRingNodes() {
         if (!node || node->kind != kRingSystemNode || node->label.Size() < 2) continue;
         RingParent& r = *static_cast<RingParent*>(node->record);
         if (r.assemblyFlag) return false;
-        uint8_t firstPart = 0, bond = node->bondOrder, attachment = node->childAtom, partner = node->parentAtom,
-                start = 0;
         const PrefixList none{};
-        if (r.ringClass == kCarbocycle) {
-            NameCarbocycle(r, firstPart, bond, attachment, partner, none, 0, start, 1);
-        } else if (r.ringClass == kSmallHeteroMonocycle || r.ringClass == kLargeHeteroMonocycle) {
-            AtomSet usedB, usedA, saturated, excluded, added;
-            NameHeteroMonocycle(r, firstPart, bond, attachment, partner, none, 0, start, 1, usedB, usedA, 0,
-                                saturated, excluded, added);
-        } else {
+        if (!NameRingSystem(r, node->bondOrder, node->childAtom, node->parentAtom, none) || Failed() ||
+            r.name.Empty())
             return false;
-        }
-        if (Failed() || r.name.Empty()) return false;
     }
     return true;
 }
@@ -906,8 +930,7 @@ std::vector<const GroupRecord*> SuffixGroups() {
     const RingParent* r = s.ParentRing;
     const bool chainParent = (s.ParentKind == 2 || s.ParentKind == 3) && chain && !chain->next;
     const bool monocycle = (s.ParentKind == 0 || s.ParentKind == 1) && r && !r->assemblyFlag &&
-                           (r->ringClass == kCarbocycle || r->ringClass == kSmallHeteroMonocycle ||
-                            r->ringClass == kLargeHeteroMonocycle);
+                           r->ringClass <= kLargeHeteroMonocycle;
     return chainParent || monocycle ? groups : std::vector<const GroupRecord*>{};
 }
 
@@ -919,14 +942,7 @@ void NameRingAroundGroups(RingParent& r, const std::vector<const GroupRecord*>& 
         records[k].parentAtom = groups[k]->parentAtom;
         list[k + 1] = &records[k];
     }
-    uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = 0;
-    if (r.ringClass == kCarbocycle) {
-        NameCarbocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1);
-        return;
-    }
-    AtomSet usedB, usedA, saturated, excluded, added;
-    NameHeteroMonocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1, usedB, usedA, 0, saturated,
-                        excluded, added);
+    NameRingSystem(r, 1, 0, 0, list);
 }
 
 // The locant of a principal group on the ring parent; false when it has none
@@ -935,8 +951,8 @@ void NameRingAroundGroups(RingParent& r, const std::vector<const GroupRecord*>& 
 bool RingGroupLocant(const GroupRecord& g, std::string& locant) {
     const EngineState& s = Engine();
     const RingParent& r = *s.ParentRing;
-    if (r.ringClass != kCarbocycle && r.name.View().find_first_of("0123456789") != std::string_view::npos)
-        return false;
+    const bool heteromonocycle = r.ringClass == kSmallHeteroMonocycle || r.ringClass == kLargeHeteroMonocycle;
+    if (heteromonocycle && r.name.View().find_first_of("0123456789") != std::string_view::npos) return false;
     locant = AtomLocant(g.parentAtom, kRingLocant, s.RingParentList).Str();
     return !locant.empty();
 }
