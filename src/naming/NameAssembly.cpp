@@ -19,7 +19,20 @@ bool TakesBisForm(std::string_view suffix) {
 bool MultipliedFormNotFormed(std::string_view suffix) {
     for (std::string_view s : {"thioic acid", "dithioic acid", "selenoic acid", "telluroic acid"})
         if (suffix == s) return true;
-    return suffix.find("oxide") != std::string_view::npos && suffix != "hydroperoxide";
+    return false;
+}
+
+bool IsNitrileOxide(std::string_view suffix) {
+    return suffix == "carbonitrile oxide" || suffix == "nitrile oxide";
+}
+
+// "carbonitrile /-oxide"; for several groups each oxide gets its italic N,
+// one more prime a group: "dicarbonitrile /,/'-dioxide".
+std::string NitrileOxideSuffix(std::string_view suffix, size_t count, const std::string& multiplier) {
+    std::string out = multiplier + std::string(suffix.substr(0, suffix.size() - 5));
+    for (size_t k = 0; k < count; ++k)
+        out += "/" + std::string(k, '\'') + (k + 1 < count ? "," : "-");
+    return out + multiplier + "oxide";
 }
 
 std::string Multiplier(size_t count, bool bisForm) {
@@ -74,12 +87,16 @@ bool BuildSuffix(std::string_view suffix, std::vector<std::string> locants, std:
     const bool cite = std::none_of(locants.begin(), locants.end(), [](const std::string& l) { return l.empty(); });
     locantList = cite ? JoinLocants(locants) : "";
     if (locants.size() == 1) {
-        multiplied = std::string(suffix);
+        multiplied = IsNitrileOxide(suffix) ? NitrileOxideSuffix(suffix, 1, "") : std::string(suffix);
         return true;
     }
     if (MultipliedFormNotFormed(suffix)) return false;
     const std::string prefix = Multiplier(locants.size(), TakesBisForm(suffix));
     if (prefix.empty()) return false;
+    if (IsNitrileOxide(suffix)) {
+        multiplied = NitrileOxideSuffix(suffix, locants.size(), prefix);
+        return true;
+    }
     multiplied = prefix + (TakesBisForm(suffix) ? "-" : "") + std::string(suffix);
     return true;
 }

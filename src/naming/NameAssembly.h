@@ -26,8 +26,9 @@ GroupEntry ReadGroupEntry(std::string_view entry, uint8_t functionalClass = 0);
 // given (one each; empty locants are not cited): one group keeps its
 // suffix, several get their locants in order and the multiplying prefix of
 // their count ("1,4" and "diol"; "bis", "tris", "tetrakis" … before
-// "hydroperoxide" and "disulfane"). False for suffixes whose multiplied form
-// is not formed (thio acids, nitrile oxides).
+// "hydroperoxide" and "disulfane"; nitrile oxides with the italic N of
+// each oxide, "dicarbonitrile /,/'-dioxide"). False for suffixes whose
+// multiplied form is not formed (thio acids).
 bool BuildSuffix(std::string_view suffix, std::vector<std::string> locants, std::string& locantList,
                  std::string& multiplied);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "naming/NameAssembly.h"
+#include "naming/NameSuffixes.h"
 #include "naming/NameTables.h"
 
 using namespace tavlex;
@@ -41,7 +42,9 @@ TEST(NameAssemblyTest, SuffixesOfOneAndSeveralGroups) {
         {"hydroperoxide", {"1", "2", "3", "4"}, true, "1,2,3,4", "tetrakis-hydroperoxide"},
         {"disulfane", {"1", "2"}, true, "1,2", "bis-disulfane"},
         {"thioic acid", {"1", "4"}, false, "", ""},
-        {"nitrile oxide", {"1", "4"}, false, "", ""},
+        {"carbonitrile oxide", {"3"}, true, "3", "carbonitrile /-oxide"},
+        {"carbonitrile oxide", {"4", "1"}, true, "1,4", "dicarbonitrile /,/'-dioxide"},
+        {"nitrile oxide", {"1", "2", "3"}, true, "1,2,3", "trinitrile /,/',/''-trioxide"},
     };
     for (const Case& c : cases) {
         std::string list, multiplied;
@@ -66,4 +69,19 @@ TEST(NameAssemblyTest, EsterPartsAfterTheAcid) {
     EXPECT_EQ(MonoClassPart("ethyl ester"), "monoethyl ester");
     EXPECT_EQ(MonoClassPart("(2-chloro-ethyl) ester"), "mono-(2-chloro-ethyl) ester");
     EXPECT_EQ(MonoClassPart("#tert!-butyl ester"), "mono-#tert!-butyl ester");
+}
+
+TEST(NameAssemblyTest, ParentAndSuffixJoinWithElision) {
+    EXPECT_EQ(JoinSuffix("ethane", "", "ol"), "ethanol");
+    EXPECT_EQ(JoinSuffix("butane", "1,4", "diol"), "butane-1,4-diol");
+    EXPECT_EQ(JoinSuffix("cyclohexane", "1,3", "dione"), "cyclohexane-1,3-dione");
+    EXPECT_EQ(JoinSuffix("hexane", "", "oic acid"), "hexanoic acid");
+    std::string suffix = "carboxylic acid";
+    EXPECT_TRUE(ChainSuffixForm(suffix));
+    EXPECT_EQ(suffix, "oic acid");
+    suffix = "carbonitrile oxide";
+    EXPECT_TRUE(ChainSuffixForm(suffix));
+    EXPECT_EQ(suffix, "nitrile oxide");
+    suffix = "ol";
+    EXPECT_FALSE(ChainSuffixForm(suffix));
 }
