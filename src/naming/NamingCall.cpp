@@ -1169,8 +1169,10 @@ void NameComponent() {
     if (!s.SkipNaming && !NameThroughTree()) {
         AssembleSimpleName();
         // Amines the simpler assembly cannot name (two rings on the
-        // nitrogen) are named through the tree, in its style ("diphenyl-amine").
-        if (Failed() && s.ErrorCode == kNotAssignable && s.ParentKind == 18 && s.ChargeSign == 0) {
+        // nitrogen) are named through the tree, in its style ("diphenyl-amine"),
+        // when no tree was built for the component yet.
+        if (Failed() && s.ErrorCode == kNotAssignable && s.ParentKind == 18 && s.ChargeSign == 0 &&
+            !s.NameTreeRoot) {
             s.ErrorFlag = 0;
             s.ErrorCode = 0;
             if (!NameThroughTree(true)) Fail(kNotAssignable);
