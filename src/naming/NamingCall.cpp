@@ -1163,9 +1163,22 @@ bool NameThroughTree(bool amineParents = false) {
     return false;
 }
 
+// An acid beside an amide on a benzene or a chain of up to three carbons
+// was taken together as the amic acid of a diacid ("phthalamic acid"), the
+// amide's nitrogen moved into the parent; neither assembly forms those
+// names, and naming the parent alone would lose the amide: refused.
+bool AmicAcidForm() {
+    const uint8_t state = Engine().AssemblyState;
+    return state >= 2 && state <= 5;
+}
+
 void NameComponent() {
     EngineState& s = Engine();
     if (!PerceiveComponentParent()) return;
+    if (!s.SkipNaming && AmicAcidForm()) {
+        Fail(kNotAssignable);
+        return;
+    }
     if (!s.SkipNaming && !NameThroughTree()) {
         AssembleSimpleName();
         // Amines the simpler assembly cannot name (two rings on the
