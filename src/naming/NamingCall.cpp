@@ -670,9 +670,13 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
         }
         const std::string_view entry = GroupName(*g);
         const size_t cut = entry.find_first_of(kGroupSeparators);
-        if (cut != std::string_view::npos && entry[cut] == '!' && g->attachmentCount == 0 &&
+        // Primary amines: "ethane-1,2-diamine"; the record of a substituted
+        // one holds what its nitrogen carries, which this name would lose.
+        const int ownAtoms = int(std::count_if(g->atoms.begin(), g->atoms.begin() + std::min<int>(g->atomCount, 11),
+                                               [&](uint8_t a) { return a != g->parentAtom; }));
+        if (cut != std::string_view::npos && entry[cut] == '!' && g->attachmentCount == 0 && ownAtoms == 1 &&
             entry.substr(0, cut) == "amine")
-            own = "amine"; // primary amines: "ethane-1,2-diamine"
+            own = "amine";
         else if (!DirectSuffix(*record, chain != nullptr, own))
             return false;
         if (entry[entry.find_first_of(kGroupSeparators)] == '?') return false; // amides
@@ -1152,6 +1156,9 @@ bool NameThroughTree(bool amineParents = false) {
         if (!Failed()) AssembleComponentName(*assembly, 'A');
         if (root) root->score = mark;
         const AssemblyItem* item = Failed() ? nullptr : RootItem(*assembly);
+        // A "+" marks a pair the joins should have consumed; a name that
+        // still holds one would not read back: left to the simpler assembly.
+        if (item && item->name.find('+') != std::string::npos) item = nullptr;
         if (item && groups.empty()) {
             s.NameText.Assign(item->name);
             return true;
