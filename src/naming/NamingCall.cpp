@@ -872,16 +872,21 @@ bool NameRingSystem(RingParent& r, uint8_t bond, uint8_t attachment, uint8_t par
                             excluded, added);
         return true;
     }
+    // Von Baeyer and spiro systems when saturated: the double-bond locants
+    // of their unsaturated forms are not checked against the reference
+    // tools here.
     case kBridgedBicycle:
     case kBridgedHeteroBicycle:
     case kBridgedTricycle:
     case kBridgedHeteroTricycle:
+        if (r.doubleBonds || r.tripleBonds) return false;
         NameVonBaeyerSystem(r, firstPart, bond, attachment, partner, list, 0, start, 1);
         return true;
     case kSpiro:
     case kHeteroSpiro:
     case kDispiro:
     case kHeteroDispiro:
+        if (r.doubleBonds || r.tripleBonds) return false;
         NameSpiroSystem(r, firstPart, bond, attachment, partner, list, 1);
         return true;
     default:
@@ -938,15 +943,16 @@ std::vector<const GroupRecord*> SuffixGroups() {
     return chainParent || monocycle ? groups : std::vector<const GroupRecord*>{};
 }
 
-// Names the parent ring with its principal groups at the lowest locants.
-void NameRingAroundGroups(RingParent& r, const std::vector<const GroupRecord*>& groups) {
+// Names the parent ring with its principal groups at the lowest locants;
+// false for a ring not named here.
+bool NameRingAroundGroups(RingParent& r, const std::vector<const GroupRecord*>& groups) {
     std::vector<GroupRecord> records(groups.size());
     PrefixList list{};
     for (size_t k = 0; k < groups.size() && k + 1 < list.size(); ++k) {
         records[k].parentAtom = groups[k]->parentAtom;
         list[k + 1] = &records[k];
     }
-    NameRingSystem(r, 1, 0, 0, list);
+    return NameRingSystem(r, 1, 0, 0, list);
 }
 
 // The locant of a principal group on the ring parent; false when it has none
@@ -1141,8 +1147,9 @@ bool NameThroughTree(bool amineParents = false) {
     const char lastTree = char('A' + groups.size());
     if (!Failed() && s.LastComponentLetter == lastTree && NameRingNodes()) {
         const bool ringRoot = s.NameTreeRoot && s.NameTreeRoot->kind == kRingSystemNode;
+        bool ringNamed = true;
         if (ringRoot && !groups.empty())
-            NameRingAroundGroups(*s.ParentRing, groups);
+            ringNamed = NameRingAroundGroups(*s.ParentRing, groups);
         else if (ringRoot)
             NameParentRing(*s.ParentRing);
         auto assembly = std::make_unique<ComponentAssembly>();
@@ -1153,9 +1160,9 @@ bool NameThroughTree(bool amineParents = false) {
                                    : nullptr;
         const uint8_t mark = root ? root->score : 0;
         if (root && !groups.empty()) root->score = 13;
-        if (!Failed()) AssembleComponentName(*assembly, 'A');
+        if (!Failed() && ringNamed) AssembleComponentName(*assembly, 'A');
         if (root) root->score = mark;
-        const AssemblyItem* item = Failed() ? nullptr : RootItem(*assembly);
+        const AssemblyItem* item = Failed() || !ringNamed ? nullptr : RootItem(*assembly);
         // A "+" marks a pair the joins should have consumed; a name that
         // still holds one would not read back: left to the simpler assembly.
         if (item && item->name.find('+') != std::string::npos) item = nullptr;
