@@ -1137,8 +1137,42 @@ bool GroupParentNamedAlone(bool withCitedAfter) {
 // failure state cleared, when the tree or its assembly refuses the
 // structure (the simpler assembly then names it or gives its own refusal).
 // Ring assemblies are left to the simpler assembly, which refuses them.
+// An ester of formic acid: the acid group of one carbon is the parent,
+// the alcohol part its tree "B".
+bool FormicEster() {
+    const EngineState& s = Engine();
+    const GroupRecord* g = s.ParentKind == 18 ? s.NameParts[1] : nullptr;
+    if (!g || s.NameParts[2] || g->multiplicity > 1 || !IsCarboxylicEster(*g)) return false;
+    int carbons = 0;
+    for (int a = 1; a <= s.AtomCount; ++a)
+        carbons += IsFreeAtom(*g, a) && s.AtomElement[size_t(a)] == 6;
+    return carbons == 1;
+}
+
+// "formic acid methyl ester": the acid's own tree carries nothing, its
+// ester part is assembled from tree "B".
+bool NameFormicEster() {
+    EngineState& s = Engine();
+    BuildNameTree();
+    if (Failed() || s.LastComponentLetter != 'B' || !s.NameTreeRoot || s.NameTreeRoot->firstChild ||
+        !NameRingNodes())
+        return false;
+    auto assembly = std::make_unique<ComponentAssembly>();
+    assembly->stack = s.NameNodeStack;
+    std::vector<ClassPart> parts;
+    if (!CollectClassParts(*assembly, {""}, parts, false) || parts.size() != 1) return false;
+    s.NameText.Assign("formic acid" + JoinClassParts(parts, false));
+    return true;
+}
+
 bool NameThroughTree(bool amineParents = false) {
     EngineState& s = Engine();
+    if (FormicEster()) {
+        if (NameFormicEster()) return true;
+        s.ErrorFlag = 0;
+        s.ErrorCode = 0;
+        return false;
+    }
     const std::vector<const GroupRecord*> groups = SuffixGroups();
     if (s.ParentKind != 4 && s.ParentKind != 5 && !GroupParentNamedAlone(amineParents) && groups.empty())
         return false;
