@@ -13,6 +13,7 @@
 #include "naming/LineNotationReader.h"
 #include "naming/LocantServices.h"
 #include "naming/MolfileReader.h"
+#include "naming/NameAssembly.h"
 #include "naming/NameMarkup.h"
 #include "naming/NameTree.h"
 #include "naming/NameSuffixes.h"
@@ -236,6 +237,14 @@ bool EsterAcid(const GroupRecord& g, GroupRecord& acid, std::string& alkyl, bool
     return true;
 }
 
+// Atoms bonded to the atom (hydrogens were removed when the structure was read).
+int HeavyNeighbourCount(int atom) {
+    int neighbours = 0;
+    for (int b = 1; b <= Engine().AtomCount; ++b)
+        neighbours += Bond(atom, b) != 0;
+    return neighbours;
+}
+
 // The principal group when there is one, once; other groups of the list are
 // substituents.
 const GroupRecord* LonePrincipalGroup() {
@@ -272,12 +281,7 @@ bool NameChainWithGroup(const ChainCandidate& chain, const GroupRecord& g,
     std::string suffix;
     if (position == chain.atoms.Size() || !DirectSuffix(g, true, suffix)) return false;
     const bool atEnd = position == 0 || position + 1 == chain.atoms.Size();
-    if (g.groupClass == 179 && atEnd) {
-        int neighbours = 0;
-        for (int b = 1; b <= s.AtomCount; ++b)
-            neighbours += Bond(g.parentAtom, b) != 0;
-        if (neighbours < 3) return false;
-    }
+    if (g.groupClass == 179 && atEnd && HeavyNeighbourCount(g.parentAtom) < 3) return false;
     size_t locant = 0;
     for (size_t k = 0; k < s.PrincipalAtoms.Size(); ++k)
         if (s.PrincipalAtoms[k] == position + 1) locant = k + 1;
@@ -666,9 +670,13 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
         }
         const std::string_view entry = GroupName(*g);
         const size_t cut = entry.find_first_of(kGroupSeparators);
-        if (cut != std::string_view::npos && entry[cut] == '!' && g->attachmentCount == 0 &&
+        // Primary amines: "ethane-1,2-diamine"; the record of a substituted
+        // one holds what its nitrogen carries, which this name would lose.
+        const int ownAtoms = int(std::count_if(g->atoms.begin(), g->atoms.begin() + std::min<int>(g->atomCount, 11),
+                                               [&](uint8_t a) { return a != g->parentAtom; }));
+        if (cut != std::string_view::npos && entry[cut] == '!' && g->attachmentCount == 0 && ownAtoms == 1 &&
             entry.substr(0, cut) == "amine")
-            own = "amine"; // primary amines: "ethane-1,2-diamine"
+            own = "amine";
         else if (!DirectSuffix(*record, chain != nullptr, own))
             return false;
         if (entry[entry.find_first_of(kGroupSeparators)] == '?') return false; // amides
@@ -759,7 +767,7 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
 // a directly cited suffix, with or without halogen-type and unbranched alkyl
 // prefixes. Every other structure needs substituent prefixes or suffixes that
 // are not formed: 274.
-void AssembleName() {
+void AssembleSimpleName() {
     EngineState& s = Engine();
     RingParent* r = s.ParentRing;
     const ChainCandidate* chain = r ? nullptr : s.ChainCandidateList;
@@ -848,6 +856,44 @@ bool PerceiveComponentParent() {
 
 namespace {
 
+// Names a ring system by its class: as a parent with the prefix sites of
+// list (attachment 0), or as a substituent bonded by attachment to partner;
+// false for the classes not named here.
+bool NameRingSystem(RingParent& r, uint8_t bond, uint8_t attachment, uint8_t partner, const PrefixList& list) {
+    uint8_t firstPart = attachment ? 0 : 1, start = 0;
+    switch (r.ringClass) {
+    case kCarbocycle:
+        NameCarbocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1);
+        return true;
+    case kSmallHeteroMonocycle:
+    case kLargeHeteroMonocycle: {
+        AtomSet usedB, usedA, saturated, excluded, added;
+        NameHeteroMonocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1, usedB, usedA, 0, saturated,
+                            excluded, added);
+        return true;
+    }
+    // Von Baeyer and spiro systems when saturated: the double-bond locants
+    // of their unsaturated forms are not checked against the reference
+    // tools here.
+    case kBridgedBicycle:
+    case kBridgedHeteroBicycle:
+    case kBridgedTricycle:
+    case kBridgedHeteroTricycle:
+        if (r.doubleBonds || r.tripleBonds) return false;
+        NameVonBaeyerSystem(r, firstPart, bond, attachment, partner, list, 0, start, 1);
+        return true;
+    case kSpiro:
+    case kHeteroSpiro:
+    case kDispiro:
+    case kHeteroDispiro:
+        if (r.doubleBonds || r.tripleBonds) return false;
+        NameSpiroSystem(r, firstPart, bond, attachment, partner, list, 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Names every ring system below the root as the substituent it is, numbered
 // from its attachment ("phenyl", "cyclohexyl", "pyridin-3-yl"); false when
 // one is not a monocycle (those substituent names are not formed here).
@@ -858,117 +904,287 @@ bool NameRingNodes() {
         if (!node || node->kind != kRingSystemNode || node->label.Size() < 2) continue;
         RingParent& r = *static_cast<RingParent*>(node->record);
         if (r.assemblyFlag) return false;
-        uint8_t firstPart = 0, bond = node->bondOrder, attachment = node->childAtom, partner = node->parentAtom,
-                start = 0;
         const PrefixList none{};
-        if (r.ringClass == kCarbocycle) {
-            NameCarbocycle(r, firstPart, bond, attachment, partner, none, 0, start, 1);
-        } else if (r.ringClass == kSmallHeteroMonocycle || r.ringClass == kLargeHeteroMonocycle) {
-            AtomSet usedB, usedA, saturated, excluded, added;
-            NameHeteroMonocycle(r, firstPart, bond, attachment, partner, none, 0, start, 1, usedB, usedA, 0,
-                                saturated, excluded, added);
-        } else {
+        if (!NameRingSystem(r, node->bondOrder, node->childAtom, node->parentAtom, none) || Failed() ||
+            r.name.Empty())
             return false;
-        }
-        if (Failed() || r.name.Empty()) return false;
     }
     return true;
 }
 
-// The lone principal group of a chain parent, or of a monocycle, cited as a
-// direct suffix; nullptr for any other parent.
-const GroupRecord* SuffixGroup() {
+// The principal groups of a chain parent, or of a monocycle, cited together
+// as a direct suffix: groups of one kind, whose attachments (the alcohol
+// parts of esters) are named as functional-class parts; empty for any other
+// parent.
+std::vector<const GroupRecord*> SuffixGroups() {
     const EngineState& s = Engine();
-    const GroupRecord* g = LonePrincipalGroup();
+    std::vector<const GroupRecord*> groups;
+    for (size_t k = 1; k < s.NameParts.size() && s.NameParts[k]; ++k)
+        groups.push_back(s.NameParts[k]);
+    if (groups.empty()) return {};
+    const std::string_view entry = GroupName(*groups[0]);
+    const GroupEntry form = ReadGroupEntry(entry);
+    if (form.suffix.empty() || (form.separator != '%' && form.separator != '#' && form.separator != '?'))
+        return {};
+    for (char c : form.suffix)
+        if (static_cast<unsigned char>(c) < 32) return {};
+    for (const GroupRecord* g : groups) {
+        const GroupEntry other = ReadGroupEntry(GroupName(*g));
+        if (g->groupClass != groups[0]->groupClass || other.suffix != form.suffix ||
+            other.separator != form.separator ||
+            (g->attachmentCount != 0 && !IsCarboxylicEster(*g) && form.functionalClass != kAmideClass))
+            return {};
+    }
     const ChainCandidate* chain = s.ChainCandidateList;
     const RingParent* r = s.ParentRing;
-    std::string suffix;
-    if (!g) return nullptr;
-    if (s.ParentKind == 2 && chain && !chain->next && !s.RingParentList && DirectSuffix(*g, true, suffix)) return g;
-    const bool monocycle = r && (r->ringClass == kCarbocycle || r->ringClass == kSmallHeteroMonocycle ||
-                                 r->ringClass == kLargeHeteroMonocycle);
-    if (s.ParentKind == 0 && monocycle && !r->next && s.RingParentList == r && !r->assemblyFlag &&
-        DirectSuffix(*g, false, suffix))
-        return g;
-    return nullptr;
+    const bool chainParent = (s.ParentKind == 2 || s.ParentKind == 3) && chain && !chain->next;
+    const bool monocycle = (s.ParentKind == 0 || s.ParentKind == 1) && r && !r->assemblyFlag &&
+                           r->ringClass <= kLargeHeteroMonocycle;
+    return chainParent || monocycle ? groups : std::vector<const GroupRecord*>{};
 }
 
-// Names the parent ring with the principal group at the lowest locant.
-void NameRingAroundGroup(RingParent& r, const GroupRecord& g) {
-    GroupRecord record;
-    record.parentAtom = g.parentAtom;
+// Names the parent ring with its principal groups at the lowest locants;
+// false for a ring not named here.
+bool NameRingAroundGroups(RingParent& r, const std::vector<const GroupRecord*>& groups) {
+    std::vector<GroupRecord> records(groups.size());
     PrefixList list{};
-    list[1] = &record;
-    uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = 0;
-    if (r.ringClass == kCarbocycle) {
-        NameCarbocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1);
-        return;
+    for (size_t k = 0; k < groups.size() && k + 1 < list.size(); ++k) {
+        records[k].parentAtom = groups[k]->parentAtom;
+        list[k + 1] = &records[k];
     }
-    AtomSet usedB, usedA, saturated, excluded, added;
-    NameHeteroMonocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1, usedB, usedA, 0, saturated,
-                        excluded, added);
+    return NameRingSystem(r, 1, 0, 0, list);
 }
 
-// The ring parent's name with its prefixes joined to the suffix of its
-// principal group; the group's locant is left out where every position of
-// a carbocycle is alike.
-bool JoinRingSuffix(const GroupRecord& g, const std::string& parent) {
+// The locant of a principal group on the ring parent; false when it has none
+// or when the heterocycle's name holds hydro prefixes or indicated hydrogen,
+// which are not placed against the prefixes here.
+bool RingGroupLocant(const GroupRecord& g, std::string& locant) {
     const EngineState& s = Engine();
     const RingParent& r = *s.ParentRing;
-    std::string suffix;
-    if (!DirectSuffix(g, false, suffix)) return false;
-    const LocantText locant = AtomLocant(g.parentAtom, kRingLocant, s.RingParentList);
-    if (locant.Empty()) return false;
-    const bool alike = r.ringClass == kCarbocycle && r.tripleBonds == 0 &&
-                       (r.doubleBonds == 0 || r.atomList.Size() == size_t(2 * r.doubleBonds));
-    // Hydro prefixes and indicated hydrogen of a heterocycle's name are not
-    // placed against the prefixes here.
-    if (r.ringClass != kCarbocycle && r.name.View().find_first_of("0123456789") != std::string_view::npos)
-        return false;
-    const std::string name = NameWithSuffix(parent, alike ? "" : locant.Str(), suffix, g);
-    if (name.size() > NameString::kMax) return false;
-    Engine().NameText.Assign(name);
-    return true;
+    const bool heteromonocycle = r.ringClass == kSmallHeteroMonocycle || r.ringClass == kLargeHeteroMonocycle;
+    if (heteromonocycle && r.name.View().find_first_of("0123456789") != std::string_view::npos) return false;
+    locant = AtomLocant(g.parentAtom, kRingLocant, s.RingParentList).Str();
+    return !locant.empty();
 }
 
-// The chain parent's name with its prefixes (the tree's text) joined to the
-// suffix of its principal group, with the locant rules of the chain path.
-bool JoinChainSuffix(const GroupRecord& g, const std::string& parent) {
+// The locant of a principal group on the chain parent; false when its atom
+// is not on the chain, or for an oxo group on a chain end whose carbon has
+// no third neighbour (an aldehyde missed by perception).
+bool ChainGroupLocant(const GroupRecord& g, std::string& locant) {
     const EngineState& s = Engine();
     const ChainCandidate& chain = *s.ChainCandidateList;
     size_t position = chain.atoms.Size();
     for (size_t i = 0; i < chain.atoms.Size(); ++i)
         if (chain.atoms[i] == g.parentAtom) position = i;
-    size_t locant = 0;
+    if (position == chain.atoms.Size()) return false;
+    if (g.groupClass == 179 && (position == 0 || position + 1 == chain.atoms.Size()) &&
+        HeavyNeighbourCount(g.parentAtom) < 3)
+        return false;
     for (size_t k = 0; k < s.PrincipalAtoms.Size(); ++k)
-        if (s.PrincipalAtoms[k] == position + 1) locant = k + 1;
-    std::string suffix;
-    if (position == chain.atoms.Size() || locant == 0 || !DirectSuffix(g, true, suffix)) return false;
-    if (g.groupClass == 179 && (position == 0 || position + 1 == chain.atoms.Size())) return false;
-    const bool omitLocant = chain.atoms.Size() <= 2 || InGroup(g, g.parentAtom);
-    const std::string name = NameWithSuffix(parent, omitLocant ? "" : std::to_string(locant), suffix, g);
-    if (name.size() > NameString::kMax) return false;
+        if (s.PrincipalAtoms[k] == position + 1) locant = std::to_string(k + 1);
+    return !locant.empty();
+}
+
+// Locants are left out where they say nothing: one group on a chain of one
+// or two carbons or on a carbocycle whose positions are all alike, and groups
+// that all hold their chain's end carbons (acids).
+bool SuffixLocantsOmitted(const std::vector<const GroupRecord*>& groups) {
+    const EngineState& s = Engine();
+    if (const RingParent* r = s.ParentRing) {
+        const bool alike = r->ringClass == kCarbocycle && r->tripleBonds == 0 &&
+                           (r->doubleBonds == 0 || r->atomList.Size() == size_t(2 * r->doubleBonds));
+        return groups.size() == 1 && alike;
+    }
+    const ChainCandidate& chain = *s.ChainCandidateList;
+    const size_t carbons = chain.atoms.Size();
+    if (carbons == 1 || (carbons == 2 && groups.size() == 1)) return true;
+    // A suffix with a chain form ("oic acid", "al", "nitrile") stands for
+    // the chain's end carbon, whether the group record holds it or not.
+    std::string suffix = ReadGroupEntry(GroupName(*groups[0])).suffix;
+    const bool endForm = ChainSuffixForm(suffix);
+    return std::all_of(groups.begin(), groups.end(), [&](const GroupRecord* g) {
+        const bool atEnd = chain.atoms[0] == g->parentAtom || chain.atoms[carbons - 1] == g->parentAtom;
+        return InGroup(*g, g->parentAtom) || (endForm && atEnd);
+    });
+}
+
+// The parent's name with its prefixes joined to the suffix of the principal
+// groups, or the retained name that replaces both; an amide-class group gets
+// its class word ("hexanoic acid amide"). Locants of the groups in locants.
+bool JoinGroupSuffix(const std::vector<const GroupRecord*>& groups, const std::string& parent,
+                     std::vector<std::string>& locants, std::string& name, bool classParts) {
+    const EngineState& s = Engine();
+    GroupEntry form = ReadGroupEntry(GroupName(*groups[0]));
+    if (!s.ParentRing) ChainSuffixForm(form.suffix);
+    locants.clear();
+    for (const GroupRecord* g : groups) {
+        std::string locant;
+        if (!(s.ParentRing ? RingGroupLocant(*g, locant) : ChainGroupLocant(*g, locant))) return false;
+        locants.push_back(locant);
+    }
+    std::vector<std::string> cited = locants;
+    if (SuffixLocantsOmitted(groups)) cited.assign(groups.size(), "");
+    std::string locantList, suffix;
+    if (!BuildSuffix(form.suffix, cited, locantList, suffix)) return false;
+    // Amides whose nitrogen carries substituents are named after their acid,
+    // the substituents in the class part that follows ("acetic acid
+    // dimethylamide").
+    const bool amide = form.functionalClass == kAmideClass && !classParts;
+    std::string parentText = parent, suffixText = locantList.empty() ? suffix : "-" + locantList + "-" + suffix;
+    if (ApplyRetainedAcidName(parentText, suffixText, amide && groups.size() == 1 ? kAmideForm : kNoFunctionalClass) &&
+        (!amide || groups.size() == 1)) {
+        name = parentText;
+        return true;
+    }
+    name = JoinSuffix(parent, locantList, suffix);
+    if (amide) name += " " + std::string(groups.size() > 1 ? s.NumeralPrefix[groups.size()].View() : "") + "amide";
+    return true;
+}
+
+// True when some principal group carries a part of its own (an ester's
+// alcohol part, an amide's substituents on nitrogen).
+bool HasClassParts() {
+    for (const NameTreeNode* n = Engine().NameTreeRoot->nextSibling; n; n = n->nextSibling)
+        if (n->firstChild) return true;
+    return false;
+}
+
+// The ester or amide parts of the principal groups that carry one, each
+// assembled from its own tree ("B", "C", …); false when a part is neither.
+bool CollectClassParts(ComponentAssembly& assembly, const std::vector<std::string>& locants,
+                       std::vector<ClassPart>& parts, bool amide) {
+    const EngineState& s = Engine();
+    size_t k = 0;
+    for (const NameTreeNode* n = s.NameTreeRoot->nextSibling; n; n = n->nextSibling, ++k) {
+        if (k >= locants.size() || n->kind != kGroupNode) return false;
+        if (!n->firstChild) continue;
+        const char letter = char(n->label[0]);
+        AssembleComponentName(assembly, letter);
+        if (Failed()) return false;
+        const auto item = std::find_if(assembly.items.begin(), assembly.items.end(),
+                                       [&](const AssemblyItem& it) { return it.label == std::string(1, letter); });
+        if (item == assembly.items.end() || item->name.size() <= 6 || item->name[0] == ' ' ||
+            item->name[0] == '-' || item->name.starts_with("(-"))
+            return false;
+        if (amide ? !item->name.ends_with("amide") && !item->name.ends_with("amide)")
+                  : !item->name.ends_with(" ester"))
+            return false;
+        parts.push_back({locants[k], item->name});
+    }
+    return true;
+}
+
+// The text of tree "A" in the assembly.
+const AssemblyItem* RootItem(const ComponentAssembly& assembly) {
+    for (const AssemblyItem& item : assembly.items)
+        if (item.label == "A" && item.name.size() <= NameString::kMax) return &item;
+    return nullptr;
+}
+
+// The name of a component with principal groups: parent and prefixes from
+// tree "A", the suffix of the groups, then the ester parts of their trees.
+bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupRecord*>& groups,
+                  const std::string& parent) {
+    std::vector<std::string> locants;
+    std::string name;
+    const bool classParts = HasClassParts();
+    const bool amide = ReadGroupEntry(GroupName(*groups[0])).functionalClass == kAmideClass;
+    if (!JoinGroupSuffix(groups, parent, locants, name, classParts)) return false;
+    std::vector<ClassPart> parts;
+    if (!CollectClassParts(assembly, locants, parts, amide)) return false;
+    if (amide && !parts.empty()) {
+        // One amide group with its part, which loses its brackets; several
+        // are not formed ("diphenylamide" would read as one nitrogen).
+        if (parts.size() != 1 || groups.size() != 1) return false;
+        std::string& text = parts[0].text;
+        if (text.starts_with("(") && text.ends_with(")")) text = text.substr(1, text.size() - 2);
+        name += " " + text;
+    } else if (!parts.empty()) {
+        // Locants tell which acid group of several carries which alcohol
+        // part, unless the parent's numbering could run either way: a lone
+        // ester of a symmetric diacid is its "mono" ester.
+        const bool someFree = parts.size() < groups.size();
+        if (someFree && parts.size() == 1 && groups.size() == 2 && NodeNumberingOpen(Engine().NameTreeRoot))
+            name += " " + MonoClassPart(parts[0].text);
+        else
+            name += JoinClassParts(parts, someFree);
+    }
+    if (name.size() > NameString::kMax) {
+        Fail(kNameTooLong);
+        return true;
+    }
     Engine().NameText.Assign(name);
     return true;
 }
 
-// A ring or chain parent with substituent prefixes and no suffix, or a
-// chain or monocycle with one principal group cited as a suffix, is named
-// through its name tree; false, with the failure state cleared, when the
-// tree or its assembly refuses the structure (the simpler assembly then
-// names it or gives its own refusal). Ring assemblies are left to the
-// simpler assembly, which refuses them.
-bool NameThroughTree() {
+// A group parent whose own name is its suffix form ("formamide"), which the
+// substituents on its atoms precede as prefixes ("N,N-dimethyl-formamide");
+// with withCitedAfter also a group cited after what it carries ("!"
+// entries: "diphenyl-amine").
+bool GroupParentNamedAlone(bool withCitedAfter) {
+    const GroupRecord* g = Engine().ParentKind == 18 ? Engine().NameParts[1] : nullptr;
+    if (!g || g->multiplicity > 1 || Engine().NameParts[2]) return false;
+    const std::string_view entry = GroupName(*g);
+    const size_t cut = entry.find_first_of(kGroupSeparators);
+    // Variant 3 is the formamide kind, renamed to its suffix form by the tree.
+    if (cut == std::string_view::npos || cut == 0) return g->order == 3;
+    return g->order == 3 || entry[cut] == '%' || (withCitedAfter && entry[cut] == '!');
+}
+
+// A ring or chain parent with substituent prefixes and no suffix, a group
+// parent named alone, or a chain or monocycle with principal groups of one
+// kind cited as a suffix, is named through its name tree; false, with the
+// failure state cleared, when the tree or its assembly refuses the
+// structure (the simpler assembly then names it or gives its own refusal).
+// Ring assemblies are left to the simpler assembly, which refuses them.
+// An ester of formic acid: the acid group of one carbon is the parent,
+// the alcohol part its tree "B".
+bool FormicEster() {
+    const EngineState& s = Engine();
+    const GroupRecord* g = s.ParentKind == 18 ? s.NameParts[1] : nullptr;
+    if (!g || s.NameParts[2] || g->multiplicity > 1 || !IsCarboxylicEster(*g)) return false;
+    int carbons = 0;
+    for (int a = 1; a <= s.AtomCount; ++a)
+        carbons += IsFreeAtom(*g, a) && s.AtomElement[size_t(a)] == 6;
+    return carbons == 1;
+}
+
+// "formic acid methyl ester": the acid's own tree carries nothing, its
+// ester part is assembled from tree "B".
+bool NameFormicEster() {
     EngineState& s = Engine();
-    const GroupRecord* suffixGroup = SuffixGroup();
-    if (s.ParentKind != 4 && s.ParentKind != 5 && !suffixGroup) return false;
+    BuildNameTree();
+    if (Failed() || s.LastComponentLetter != 'B' || !s.NameTreeRoot || s.NameTreeRoot->firstChild ||
+        !NameRingNodes())
+        return false;
+    auto assembly = std::make_unique<ComponentAssembly>();
+    assembly->stack = s.NameNodeStack;
+    std::vector<ClassPart> parts;
+    if (!CollectClassParts(*assembly, {""}, parts, false) || parts.size() != 1) return false;
+    s.NameText.Assign("formic acid" + JoinClassParts(parts, false));
+    return true;
+}
+
+bool NameThroughTree(bool amineParents = false) {
+    EngineState& s = Engine();
+    if (FormicEster()) {
+        if (NameFormicEster()) return true;
+        s.ErrorFlag = 0;
+        s.ErrorCode = 0;
+        return false;
+    }
+    const std::vector<const GroupRecord*> groups = SuffixGroups();
+    if (s.ParentKind != 4 && s.ParentKind != 5 && !GroupParentNamedAlone(amineParents) && groups.empty())
+        return false;
     if (s.ParentRing && s.ParentRing->assemblyFlag) return false;
     BuildNameTree();
-    const char lastTree = suffixGroup ? 'B' : 'A';
+    const char lastTree = char('A' + groups.size());
     if (!Failed() && s.LastComponentLetter == lastTree && NameRingNodes()) {
-        if (s.ParentRing && suffixGroup)
-            NameRingAroundGroup(*s.ParentRing, *suffixGroup);
-        else if (s.ParentRing)
+        const bool ringRoot = s.NameTreeRoot && s.NameTreeRoot->kind == kRingSystemNode;
+        bool ringNamed = true;
+        if (ringRoot && !groups.empty())
+            ringNamed = NameRingAroundGroups(*s.ParentRing, groups);
+        else if (ringRoot)
             NameParentRing(*s.ParentRing);
         auto assembly = std::make_unique<ComponentAssembly>();
         assembly->stack = s.NameNodeStack;
@@ -977,32 +1193,53 @@ bool NameThroughTree() {
                                    ? static_cast<ChainCandidate*>(s.NameTreeRoot->record)
                                    : nullptr;
         const uint8_t mark = root ? root->score : 0;
-        if (root && suffixGroup) root->score = 13;
-        if (!Failed()) AssembleComponentName(*assembly, 'A');
+        if (root && !groups.empty()) root->score = 13;
+        if (!Failed() && ringNamed) AssembleComponentName(*assembly, 'A');
         if (root) root->score = mark;
-        for (const AssemblyItem& item : assembly->items)
-            if (!Failed() && item.label == "A" && item.name.size() <= NameString::kMax) {
-                if (!suffixGroup) {
-                    s.NameText.Assign(item.name);
-                    return true;
-                }
-                if (s.ParentRing ? JoinRingSuffix(*suffixGroup, item.name) : JoinChainSuffix(*suffixGroup, item.name))
-                    return true;
-                break;
-            }
+        const AssemblyItem* item = Failed() || !ringNamed ? nullptr : RootItem(*assembly);
+        // A "+" marks a pair the joins should have consumed; a name that
+        // still holds one would not read back: left to the simpler assembly.
+        if (item && item->name.find('+') != std::string::npos) item = nullptr;
+        if (item && groups.empty()) {
+            s.NameText.Assign(item->name);
+            return true;
+        }
+        if (item && AssembleName(*assembly, groups, std::string(item->name))) return true;
     }
     s.ErrorFlag = 0;
     s.ErrorCode = 0;
     return false;
 }
 
+// An acid beside an amide on a benzene or a chain of up to three carbons
+// was taken together as the amic acid of a diacid ("phthalamic acid"), the
+// amide's nitrogen moved into the parent; neither assembly forms those
+// names, and naming the parent alone would lose the amide: refused.
+bool AmicAcidForm() {
+    const uint8_t state = Engine().AssemblyState;
+    return state >= 2 && state <= 5;
+}
+
 void NameComponent() {
     EngineState& s = Engine();
     if (!PerceiveComponentParent()) return;
-    if (!s.SkipNaming && !NameThroughTree()) {
-        AssembleName();
-        if (Failed()) return;
+    if (!s.SkipNaming && AmicAcidForm()) {
+        Fail(kNotAssignable);
+        return;
     }
+    if (!s.SkipNaming && !NameThroughTree()) {
+        AssembleSimpleName();
+        // Amines the simpler assembly cannot name (two rings on the
+        // nitrogen) are named through the tree, in its style ("diphenyl-amine"),
+        // when no tree was built for the component yet.
+        if (Failed() && s.ErrorCode == kNotAssignable && s.ParentKind == 18 && s.ChargeSign == 0 &&
+            !s.NameTreeRoot) {
+            s.ErrorFlag = 0;
+            s.ErrorCode = 0;
+            if (!NameThroughTree(true)) Fail(kNotAssignable);
+        }
+    }
+    if (Failed()) return;
     ConvertNameText(s.NameText);
     if (Failed()) return;
     // Component notes become the call's notes.

@@ -62,7 +62,8 @@ void GroupNamePart(const GroupRecord& group, std::string_view label, uint8_t mar
 
     Bytes text;
     if (label.size() <= 1) {
-        text = suffix;
+        // A name as perception wrote it starts with its central-element code.
+        text = !suffix.empty() && static_cast<unsigned char>(suffix[0]) < 32 ? suffix.substr(1) : suffix;
         if (separator == '!' && Engine().ParentKind != 18) text.insert(0, 1, '!');
         const char* word =
             label.empty() || label[0] <= 'A' ? nullptr : FunctionalClassWord(c, form, separator);

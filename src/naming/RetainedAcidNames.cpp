@@ -179,7 +179,9 @@ bool ApplyRetainedAcidName(std::string& parent, std::string& suffix, int functio
     if (ChainEnding(parent, "propane"))
         return FromChainScheme(kPropane, parent, suffix, "propane", functionalClass);
     if (EndsWith(parent, "methane")) {
-        if (suffix == "one") return Replace(parent, suffix, "methane", "formaldehyde");
+        // Only the bare carbonyl carbon is formaldehyde: a methanone with
+        // substituents keeps its name ("diphenyl-methanone").
+        if (suffix == "one" && parent == "methane") return Replace(parent, suffix, "methane", "formaldehyde");
         return false;
     }
     for (std::string_view ending : {"ethane", "ethene", "ethyne"})

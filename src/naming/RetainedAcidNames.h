@@ -8,7 +8,13 @@
 namespace tavlex {
 
 // Functional classes of a name that select a form of the retained names.
-enum FunctionalClass : int { kNoFunctionalClass = 0, kAmideForm = 1, kHydrazideClass = 6 };
+enum FunctionalClass : int {
+    kNoFunctionalClass = 0,
+    kAmideForm = 1,
+    kAmideClass = 5,
+    kHydrazideClass = 6,
+    kOximeClass = 7,
+};
 
 // Replaces the end of parent and the suffix (its locants included, such as
 // "-3-carboxylic acid") by the retained name; true when it did, the suffix

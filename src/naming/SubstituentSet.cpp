@@ -433,6 +433,9 @@ int AttachSubstituentSet(ComponentAssembly& a, const std::vector<int>& set) {
         }
         b += (e ? "-" : "") + entry;
     }
+    // An oxo prefix on a one-carbon parent left the acyl name as the first
+    // prefix and no count: that prefix is the whole name ("benzoyl").
+    if (j.m == 0 && a.parentTag == "CARBONYL") b += j.prefixes[0];
     const bool single = j.m == 1;
     if (!j.Compose(b, single) || !j.ParentLocant(b, single)) return 0;
     p.name = b;

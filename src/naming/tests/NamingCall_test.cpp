@@ -365,12 +365,13 @@ TEST(NamingCall, AminesAreNamedAfterWhatTheNitrogenCarries) {
         {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {4, 8, 1}}));
     EXPECT_EQ(chloro.result, 0);
     EXPECT_EQ(chloro.name, "4-Chloro-phenyl-amine");
-    // Two rings on the nitrogen are not formed.
+    // Two rings on the nitrogen are named through the name tree.
     const Call diphenyl = NameMolfile(naming_test::MolText(
         naming_test::Atoms({"C", "C", "C", "C", "C", "C", "N", "C", "C", "C", "C", "C", "C"}),
         {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {7, 8, 1},
          {8, 9, 2}, {9, 10, 1}, {10, 11, 2}, {11, 12, 1}, {12, 13, 2}, {13, 8, 1}}));
-    EXPECT_EQ(diphenyl.result, 274);
+    EXPECT_EQ(diphenyl.result, 0);
+    EXPECT_EQ(diphenyl.name, "Diphenyl-amine");
 }
 
 // tools/refs/naming_call_opsin.py: each structure was named by the library and

@@ -37,6 +37,7 @@ TEST(RetainedAcidNames, ParentAndSuffixPairs) {
          "ene",
          "oic acid", kNoFunctionalClass, "acrylic acid", true},
         {"methane", "one", kNoFunctionalClass, "formaldehyde", true},
+        {"diphenyl-methane", "one", kNoFunctionalClass, "diphenyl-methane", false},
         {"methane", "oic acid", kNoFunctionalClass, "methane", false},
         {"hexane", "oic acid", kNoFunctionalClass, "hexane", false},
     };

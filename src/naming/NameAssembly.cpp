@@ -1,0 +1,132 @@
+#include "naming/NameAssembly.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "naming/EngineState.h"
+#include "naming/NodeTexts.h"
+
+namespace tavlex {
+
+namespace {
+
+// Suffixes multiplied by "bis", "tris", then the numeral and "kis".
+bool TakesBisForm(std::string_view suffix) {
+    return suffix == "hydroperoxide" || suffix == "disulfane";
+}
+
+bool MultipliedFormNotFormed(std::string_view suffix) {
+    for (std::string_view s : {"thioic acid", "dithioic acid", "selenoic acid", "telluroic acid"})
+        if (suffix == s) return true;
+    return false;
+}
+
+bool IsNitrileOxide(std::string_view suffix) {
+    return suffix == "carbonitrile oxide" || suffix == "nitrile oxide";
+}
+
+// "carbonitrile /-oxide"; for several groups each oxide gets its italic N,
+// one more prime a group: "dicarbonitrile /,/'-dioxide".
+std::string NitrileOxideSuffix(std::string_view suffix, size_t count, const std::string& multiplier) {
+    std::string out = multiplier + std::string(suffix.substr(0, suffix.size() - 5));
+    for (size_t k = 0; k < count; ++k)
+        out += "/" + std::string(k, '\'') + (k + 1 < count ? "," : "-");
+    return out + multiplier + "oxide";
+}
+
+std::string Multiplier(size_t count, bool bisForm) {
+    const EngineState& s = Engine();
+    if (count < 2 || count >= s.NumeralPrefix.size()) return "";
+    if (!bisForm) return std::string(s.NumeralPrefix[count].View());
+    if (count == 2) return "bis";
+    if (count == 3) return "tris";
+    return std::string(s.NumeralPrefix[count].View()) + "kis";
+}
+
+// Locants in numbering order: by their number, then as text ("4" before "4a").
+bool LocantBefore(const std::string& a, const std::string& b) {
+    const int na = std::atoi(a.c_str()), nb = std::atoi(b.c_str());
+    return na != nb ? na < nb : a < b;
+}
+
+std::string JoinLocants(std::vector<std::string> locants) {
+    std::sort(locants.begin(), locants.end(), LocantBefore);
+    std::string out;
+    for (const std::string& l : locants)
+        out += (out.empty() ? "" : ",") + l;
+    return out;
+}
+
+// A part's alphabetical key: its letters without brackets and italic marks.
+std::string SortKey(std::string_view text) {
+    std::string key;
+    for (char c : text)
+        if (c >= 'a' && c <= 'z') key += c;
+    return key;
+}
+
+} // namespace
+
+GroupEntry ReadGroupEntry(std::string_view entry, uint8_t functionalClass) {
+    GroupEntry out;
+    out.functionalClass = functionalClass;
+    const size_t cut = entry.find_first_of(kGroupSeparators);
+    out.suffix = std::string(entry.substr(0, cut));
+    if (cut == std::string_view::npos) return out;
+    out.separator = entry[cut];
+    if (out.separator == '?' && out.functionalClass == 0) out.functionalClass = kAmideClass;
+    if (out.separator == ':') out.functionalClass = kHydrazideClass;
+    if (out.separator == '@') out.functionalClass = kOximeClass;
+    return out;
+}
+
+bool BuildSuffix(std::string_view suffix, std::vector<std::string> locants, std::string& locantList,
+                 std::string& multiplied) {
+    if (locants.empty()) return false;
+    const bool cite = std::none_of(locants.begin(), locants.end(), [](const std::string& l) { return l.empty(); });
+    locantList = cite ? JoinLocants(locants) : "";
+    if (locants.size() == 1) {
+        multiplied = IsNitrileOxide(suffix) ? NitrileOxideSuffix(suffix, 1, "") : std::string(suffix);
+        return true;
+    }
+    if (MultipliedFormNotFormed(suffix)) return false;
+    const std::string prefix = Multiplier(locants.size(), TakesBisForm(suffix));
+    if (prefix.empty()) return false;
+    if (IsNitrileOxide(suffix)) {
+        multiplied = NitrileOxideSuffix(suffix, locants.size(), prefix);
+        return true;
+    }
+    multiplied = prefix + (TakesBisForm(suffix) ? "-" : "") + std::string(suffix);
+    return true;
+}
+
+std::string JoinClassParts(std::vector<ClassPart> parts, bool citeLocants) {
+    std::map<std::string, std::vector<std::string>> byText;
+    for (const ClassPart& p : parts)
+        byText[p.text].push_back(p.locant);
+    std::vector<std::pair<std::string, std::vector<std::string>>> ordered(byText.begin(), byText.end());
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return SortKey(a.first) < SortKey(b.first); });
+    std::string out;
+    for (const auto& [text, locants] : ordered) {
+        out += ' ';
+        if (citeLocants) out += JoinLocants(locants) + "-";
+        if (locants.size() > 1) {
+            const bool compound = !text.empty() && (text[0] == '(' || text[0] == '[');
+            out += Multiplier(locants.size(), compound) + (compound ? "-" : "");
+        }
+        out += text;
+    }
+    return out;
+}
+
+std::string MonoClassPart(std::string_view part) {
+    const std::string_view alkyl = part.substr(0, part.rfind(' '));
+    const bool compound = part.starts_with("(") || alkyl.find('-') != std::string_view::npos ||
+                          alkyl.ends_with("<") || part.starts_with("#SEC") || part.starts_with("#TERT") ||
+                          part.starts_with("#sec") || part.starts_with("#tert");
+    return (compound ? "mono-" : "mono") + std::string(part);
+}
+
+} // namespace tavlex

@@ -1,0 +1,52 @@
+// The suffix of a component's principal groups and the join of parent,
+// suffix and functional-class parts: "butane-1,4-diol", "terephthalic acid",
+// "succinic acid ethyl ester methyl ester".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "naming/RetainedAcidNames.h"
+
+namespace tavlex {
+
+// A group entry split at its separator: the suffix form and the functional
+// class the separator sets ("?" amide, ":" hydrazide, "@" oxime) when the
+// name has none yet.
+struct GroupEntry {
+    std::string suffix;
+    char separator = 0;
+    uint8_t functionalClass = 0;
+};
+GroupEntry ReadGroupEntry(std::string_view entry, uint8_t functionalClass = 0);
+
+// The locant list and the suffix of the principal groups whose locants are
+// given (one each; empty locants are not cited): one group keeps its
+// suffix, several get their locants in order and the multiplying prefix of
+// their count ("1,4" and "diol"; "bis", "tris", "tetrakis" … before
+// "hydroperoxide" and "disulfane"; nitrile oxides with the italic N of
+// each oxide, "dicarbonitrile /,/'-dioxide"). False for suffixes whose
+// multiplied form is not formed (thio acids).
+bool BuildSuffix(std::string_view suffix, std::vector<std::string> locants, std::string& locantList,
+                 std::string& multiplied);
+
+// One functional-class part of a name ("ethyl ester") and the locant of the
+// group it belongs to.
+struct ClassPart {
+    std::string locant;
+    std::string text;
+};
+
+// The parts as they follow the parent's name, each after a blank: equal
+// parts once with the multiplying prefix of their count ("diethyl ester",
+// "bis-(2-chloro-ethyl) ester"), in alphabetical order; with citeLocants
+// each with the locants of its groups ("4-ethyl ester").
+std::string JoinClassParts(std::vector<ClassPart> parts, bool citeLocants);
+
+// The single ester of a symmetric diacid: "monoethyl ester", and "mono-"
+// before a compound part ("mono-(2-chloro-ethyl) ester", "mono-#tert!-butyl").
+std::string MonoClassPart(std::string_view part);
+
+} // namespace tavlex
