@@ -289,6 +289,7 @@ void SVDrawing::NoteMembershipChanged() {
 }
 void SVDrawing::NoteSelectionChanged() {
     ++notifications_;
+    selectionFrameStale_ = true;
     NoteSelections(SVSelectionEvent::Selection);
 }
 void SVDrawing::NoteMembersChanged() {

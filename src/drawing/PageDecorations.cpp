@@ -5,6 +5,7 @@
 #include "document/SVDrawing.h"
 #include "drawing/ErrorHighlighter.h"
 #include "drawing/ViewTransform.h"
+#include "drawing/SelectionFrame.h"
 #include "framework/FontManager.h"
 #include "framework/Port.h"
 #include "settings/Preferences.h"
@@ -120,7 +121,6 @@ void Document_DrawHeaderFooter(Document& document, VwPort* port, int32_t pageNum
 void Document_DrawPageDecorations(Document& document, VwPort* port, bool withSelectionFrame) {
     SVDrawing* drawing = document.CurrentDrawing();
     if (!drawing || !port) return;
-    (void)withSelectionFrame; // the selection frame is drawn by the selection layer with the selection
     const Document::PageLayout& page = document.Page();
     const DRect extent = document.DrawingArea();
     VwPortDC scope(port);
@@ -136,5 +136,9 @@ void Document_DrawPageDecorations(Document& document, VwPort* port, bool withSel
         const std::vector<SVCheckEntry> entries = drawing->CheckList();
         for (const SVCheckEntry& entry : entries)
             Document_HighlightCheckEntry(document, port, entry);
+    }
+    if (withSelectionFrame) {
+        Drawing_RecomputeSelectionFrame(drawing);
+        Drawing_DrawSelectionFrame(drawing, port);
     }
 }

@@ -13,6 +13,7 @@
 #include "drawing/HitTesting.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowUpdate.h"
+#include "drawing/SelectionFrame.h"
 #include "editing/tools/AtomDrag.h"
 #include "editing/tools/DragBuffer.h"
 #include "editing/tools/MouseDown.h"
@@ -126,6 +127,8 @@ bool SelectionRegion::Meets(const Rect& r) const {
 
 int32_t Drawing_HitSelectionHandle(SVDrawing* drawing, Point where) {
     if (!drawing || !drawing->GetDocument() || drawing->GetDocument()->SelectedObjects().empty()) return 0;
+    if (drawing->SelectionFrameStale() || Rect_IsEmpty(drawing->SelectionFrame()))
+        Drawing_RecomputeSelectionFrame(drawing);
     const Rect frame = drawing->SelectionFrame();
     if (frame.bottom <= frame.top || frame.right <= frame.left) return 0;
     const int32_t t = SVObject::PickTolerance();

@@ -1,0 +1,370 @@
+// Moving the selection as a user does in a document window of the program's frame: a drag of the
+// selected bond moves it as one undoable Move, a drag with Control held leaves a duplicate, the
+// resize handle scales it, the arrow keys nudge it a pixel at a time (ten with Alt), Delete
+// clears it and Escape deselects; Home and End scroll to the corners of the page.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "clipboard/CopyPaste.h"
+#include "clipboard/ExportByType.h"
+#include "core/kvCore.h"
+#include "core/kvIsotopes.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "document/Undo.h"
+#include "drawing/ViewTransform.h"
+#include "drawing/WindowFields.h"
+#include "editing/tests/DocWindowTestSupport.h"
+#include "framework/AppFrame.h"
+#include "framework/Control.h"
+#include "framework/Event.h"
+#include "framework/Port.h"
+#include "framework/TestSeams.h"
+#include "framework/tests/WindowShot.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/tools/ToolState.h"
+#include "settings/Preferences.h"
+#include "shell/DocWindow.h"
+#include "shell/SelectionMover.h"
+#include "text/SVText.h"
+#include "text/TextEditing.h"
+
+namespace {
+
+constexpr WPARAM kMenuUndo = 48, kMenuSelectAll = 54;
+
+using docwin::Pump;
+
+int16_t ReadIsotopeTable(bool* force, std::string* text) {
+    std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    *text = out.str();
+    *force = true;
+    return 0;
+}
+
+// A dark pixel within radius r of (x, y).
+bool IsDark(const WindowPixels& shot, int x, int y, int r) {
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px < 0 || py < 0 || px >= shot.width || py >= shot.height) continue;
+            const uint32_t c = shot.pixels[static_cast<size_t>(py) * shot.width + px];
+            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 96) return true;
+        }
+    return false;
+}
+
+// Holds keys down in the thread's keyboard state (what GetKeyState reads) for a scope.
+class HeldKeys {
+public:
+    explicit HeldKeys(std::initializer_list<int> keys) {
+        GetKeyboardState(saved_);
+        BYTE state[256];
+        std::copy(std::begin(saved_), std::end(saved_), state);
+        for (int k : keys) state[k] = 0x80;
+        SetKeyboardState(state);
+    }
+    ~HeldKeys() { SetKeyboardState(saved_); }
+
+private:
+    BYTE saved_[256];
+};
+
+class SelectionMoveWindowTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() { docwin::DestroyFrame(); }
+    void SetUp() override {
+        docwin::EnsureFrame();
+        kvCore_Init();
+        kvIsotopeTableHost host;
+        host.readIfNewer = ReadIsotopeTable;
+        Elements_SetHost(host);
+        Elements_Clear();
+        ASSERT_EQ(Elements_Load(), 0);
+        Ui_SetRecorder(&recorder);
+        ToolState_Reset();
+        Document_SetTool(nullptr, TypeToolBond, 1);
+        Prefs_App().fixedLengths = 0;
+        Prefs_App().fixedAngles = 0;
+        Prefs_App().checkStructure = 0;
+        Export_InstallServices();
+        Clipboard_InstallCommands();
+        Text_InstallServices();
+        SelectionMover_Install();
+    }
+    void TearDown() override {
+        Event_SetSource(nullptr);
+        docwin::CloseDocuments();
+        Ui_SetRecorder(nullptr);
+        Elements_Clear();
+        Elements_SetHost(kvIsotopeTableHost{});
+        Pump();
+    }
+    static HWND Frame() { return App_FramePort()->window; }
+    static void Menu(WPARAM command) {
+        SendMessageA(Frame(), WM_COMMAND, command, 0);
+        Pump();
+    }
+    static void Show(Document* document) {
+        document->CurrentDrawing()->SetScale(15.0);
+        DocWindow_PageChanged(document);
+        DocWindow_LayoutScrollBars(document, 600, 500);
+        document->DropOffscreenPort();
+        InvalidateRect(document->Port()->window, nullptr, FALSE);
+        UpdateWindow(document->Port()->window);
+        Pump();
+    }
+    // A press at from, a drag to to and the release there, in client pixels of the window.
+    static void Drag(HWND window, POINT from, POINT to, std::initializer_list<int> held = {}) {
+        std::vector<POINT> path;
+        for (int i = 0; i <= 12; ++i) {
+            POINT p{from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12};
+            ClientToScreen(window, &p);
+            path.push_back(p);
+        }
+        path.insert(path.begin() + 1, path.back());
+        ScriptedEventSource script(5000, 10);
+        for (int key : held) script.SetKeyDown(key, true);
+        Event_SetSource(&script);
+        script.ScriptDrag(path, window);
+        WPARAM flags = MK_LBUTTON;
+        for (int key : held) flags |= key == VK_CONTROL ? MK_CONTROL : key == VK_SHIFT ? MK_SHIFT : 0;
+        SendMessageA(window, WM_LBUTTONDOWN, flags, MAKELPARAM(from.x, from.y));
+        Event_SetSource(nullptr);
+        Pump();
+    }
+    // Client pixels of a document point.
+    static POINT Client(Document* document, const DPoint& p) {
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        const Point origin = Port_GetOrigin(document->Port());
+        return POINT{View_DocToPixelX(view, p.x) - origin.h, View_DocToPixelY(view, p.y) - origin.v};
+    }
+    static Document* NewWindow() {
+        Document* document = nullptr;
+        if (DocWindow_NewDocument(document, nullptr, kWindowDocument, 0) != noErr || !document) return nullptr;
+        DocWindow_Select(document->Port());
+        Show(document);
+        return document;
+    }
+    // A new document window with one bond dragged in it, everything selected.
+    static Document* SelectedBond() {
+        Document* drawn = NewWindow();
+        if (!drawn) return nullptr;
+        const Rect page = Document_DrawingAreaRect(*drawn);
+        const Point origin = Port_GetOrigin(drawn->Port());
+        const POINT from{page.left - origin.h + 80, page.top - origin.v + 80};
+        Drag(drawn->Port()->window, from, POINT{from.x + 120, from.y + 60});
+        drawn->CommitPendingUndo();
+        Menu(kMenuSelectAll);
+        return drawn;
+    }
+    static SVBond* FirstBond(Document* document) {
+        const auto& bonds = document->CurrentDrawing()->KindList(SVObjectKind::Bond);
+        return bonds.empty() ? nullptr : static_cast<SVBond*>(bonds[0]);
+    }
+    static size_t Count(Document* document, SVObjectKind kind) {
+        return document->CurrentDrawing()->KindList(kind).size();
+    }
+    static double Scale(Document* document) { return document->CurrentDrawing()->View()->scale; }
+    static POINT Middle(Document* document, const SVBond* bond) {
+        return Client(document, DPoint{(bond->atom1->position.y + bond->atom2->position.y) / 2,
+                                       (bond->atom1->position.x + bond->atom2->position.x) / 2});
+    }
+    static void Key(Document* document, WPARAM key) {
+        SendMessageA(document->Port()->window, WM_KEYDOWN, key, 1);
+        Pump();
+    }
+    static void Char(Document* document, WPARAM c) {
+        SendMessageA(document->Port()->window, WM_CHAR, c, 1);
+        Pump();
+    }
+
+    UiRecorder recorder;
+};
+
+TEST_F(SelectionMoveWindowTest, DraggingTheSelectionMovesItAsOneUndoableMove) {
+    Document* document = SelectedBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    ASSERT_NE(bond, nullptr);
+    const DPoint a1 = bond->atom1->position, a2 = bond->atom2->position;
+    const POINT from = Middle(document, bond);
+    const size_t depth = document->UndoDepth();
+
+    Drag(document->Port()->window, from, POINT{from.x + 40, from.y + 30});
+    document->CommitPendingUndo();
+    const double s = Scale(document);
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u) << "a plain drag moves, it does not copy";
+    EXPECT_NEAR(bond->atom1->position.x - a1.x, 40 * s, 1e-6);
+    EXPECT_NEAR(bond->atom1->position.y - a1.y, 30 * s, 1e-6);
+    EXPECT_NEAR(bond->atom2->position.x - a2.x, 40 * s, 1e-6) << "both atoms move together";
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "the drag is one undo step";
+    EXPECT_EQ(document->UndoCode(), UndoCode::Move);
+    EXPECT_EQ(Document_Selection(document)->Members().count(bond), 1u) << "the moved bond stays selected";
+    Show(document);
+    const WindowPixels shot = Window_CapturePixels(document->Port()->window);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_SHELL_SHOTS, "selection-moved"));
+    // The bond's middle is drawn at the new place, and nothing is left at the old one.
+    const POINT now = Middle(document, bond);
+    EXPECT_TRUE(IsDark(shot, now.x, now.y, 2)) << "the bond shows where it was dropped";
+    EXPECT_FALSE(IsDark(shot, from.x, from.y, 1)) << "nothing is left where it was";
+
+    Menu(kMenuUndo);
+    EXPECT_NEAR(bond->atom1->position.x, a1.x, 1e-9) << "Undo puts the bond back";
+    EXPECT_NEAR(bond->atom2->position.y, a2.y, 1e-9);
+}
+
+TEST_F(SelectionMoveWindowTest, ControlDragLeavesADuplicateAndTheOriginalStays) {
+    Document* document = SelectedBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    const DPoint a1 = bond->atom1->position;
+    const POINT from = Middle(document, bond);
+    Drag(document->Port()->window, from, POINT{from.x, from.y + 60}, {VK_CONTROL});
+    document->CommitPendingUndo();
+    ASSERT_EQ(Count(document, SVObjectKind::Bond), 2u) << "Control makes the drag a duplicate";
+    EXPECT_EQ(Count(document, SVObjectKind::Atom), 4u);
+    EXPECT_NEAR(bond->atom1->position.x, a1.x, 1e-9) << "the original stays where it was";
+    const auto& bonds = document->CurrentDrawing()->KindList(SVObjectKind::Bond);
+    SVBond* copy = static_cast<SVBond*>(bonds[0] == bond ? bonds[1] : bonds[0]);
+    EXPECT_NEAR(copy->atom1->position.y - a1.y, 60 * Scale(document), 1e-6);
+    EXPECT_NEAR(copy->atom1->position.x, a1.x, 1e-6);
+    const SVObjectSet& selected = Document_Selection(document)->Members();
+    EXPECT_EQ(selected.count(copy), 1u) << "the duplicate becomes the selection";
+    EXPECT_EQ(selected.count(bond), 0u);
+    EXPECT_EQ(Transform_RepeatValues().lastCommand, 704);
+
+    Menu(kMenuUndo);
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u) << "one Undo takes the duplicate away";
+    EXPECT_EQ(Count(document, SVObjectKind::Atom), 2u);
+}
+
+TEST_F(SelectionMoveWindowTest, ShiftLocksTheDragToTheAxisOfTheLargerDistance) {
+    Document* document = SelectedBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    const DPoint a1 = bond->atom1->position;
+    const POINT from = Middle(document, bond);
+    Drag(document->Port()->window, from, POINT{from.x + 50, from.y + 12}, {VK_SHIFT});
+    EXPECT_NEAR(bond->atom1->position.x - a1.x, 50 * Scale(document), 1e-6);
+    EXPECT_NEAR(bond->atom1->position.y, a1.y, 1e-9) << "the smaller distance does not count";
+}
+
+TEST_F(SelectionMoveWindowTest, ArrowKeysNudgeAPixelAndTenWithAlt) {
+    Document* document = SelectedBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    const DPoint a1 = bond->atom1->position;
+    const double s = Scale(document);
+    Key(document, VK_RIGHT);
+    document->CommitPendingUndo();
+    EXPECT_NEAR(bond->atom1->position.x - a1.x, s, 1e-6) << "a tap of the right arrow moves one pixel";
+    EXPECT_EQ(document->UndoCode(), UndoCode::Move);
+    {
+        HeldKeys alt{VK_MENU};
+        Key(document, VK_UP);
+    }
+    document->CommitPendingUndo();
+    EXPECT_NEAR(bond->atom1->position.y - a1.y, -10 * s, 1e-6) << "with Alt ten pixels";
+    Menu(kMenuUndo);
+    EXPECT_NEAR(bond->atom1->position.y, a1.y, 1e-6) << "each nudge is its own undo step";
+    EXPECT_NEAR(bond->atom1->position.x - a1.x, s, 1e-6);
+}
+
+TEST_F(SelectionMoveWindowTest, DeleteClearsTheSelectionAndEscapeDeselects) {
+    Document* document = SelectedBond();
+    ASSERT_NE(document, nullptr);
+    Char(document, 27);
+    EXPECT_TRUE(Document_Selection(document)->Members().empty()) << "Escape deselects";
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u);
+    Key(document, VK_DELETE);
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u) << "Delete with nothing selected deletes nothing";
+
+    Menu(kMenuSelectAll);
+    Key(document, VK_DELETE);
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 0u) << "Delete clears the selection";
+    EXPECT_EQ(Count(document, SVObjectKind::Atom), 0u);
+    Menu(kMenuUndo);
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u) << "and Undo brings it back";
+}
+
+TEST_F(SelectionMoveWindowTest, TheResizeHandleScalesTheSelection) {
+    Document* document = SelectedBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    const double length = std::hypot(bond->atom2->position.x - bond->atom1->position.x,
+                                     bond->atom2->position.y - bond->atom1->position.y);
+    Show(document);
+    const Rect frame = document->CurrentDrawing()->SelectionFrame();
+    ASSERT_GT(frame.right, frame.left);
+    const Point origin = Port_GetOrigin(document->Port());
+    const POINT corner{frame.right - 2 - origin.h, frame.bottom - 2 - origin.v};
+    const WindowPixels framed = Window_CapturePixels(document->Port()->window);
+    ASSERT_TRUE(Window_SavePng(framed, SKELVANE_SHELL_SHOTS, "selection-frame"));
+    EXPECT_TRUE(IsDark(framed, corner.x, corner.y, 0)) << "the resize handle shows at the frame's corner";
+    EXPECT_FALSE(IsDark(framed, corner.x - 30, corner.y - 3, 0)) << "inside the frame, off the bond, is white";
+    const int32_t width = frame.right - frame.left;
+    Drag(document->Port()->window, corner, POINT{corner.x + width / 2, corner.y + width / 2});
+    document->CommitPendingUndo();
+    const double now = std::hypot(bond->atom2->position.x - bond->atom1->position.x,
+                                  bond->atom2->position.y - bond->atom1->position.y);
+    EXPECT_GT(now / length, 1.3) << "dragging the handle out by half the width enlarges the bond";
+    EXPECT_LT(now / length, 1.7);
+    EXPECT_EQ(Transform_RepeatValues().lastCommand, 706);
+    Menu(kMenuUndo);
+    const double back = std::hypot(bond->atom2->position.x - bond->atom1->position.x,
+                                   bond->atom2->position.y - bond->atom1->position.y);
+    EXPECT_NEAR(back, length, 1e-6);
+}
+
+TEST_F(SelectionMoveWindowTest, HomeAndEndScrollToTheCornersOfThePage) {
+    Document* document = NewWindow();
+    ASSERT_NE(document, nullptr);
+    document->CurrentDrawing()->SetScale(3.0);
+    DocWindow_PageChanged(document);
+    DocWindow_LayoutScrollBars(document, 600, 500);
+    DocWindowFields* fields = Document_WindowFields(document);
+    ASSERT_NE(fields->vScroll, nullptr);
+    int32_t min = 0, max = 0;
+    fields->vScroll->GetRange(min, max);
+    ASSERT_LT(min, max) << "the enlarged page needs scrolling";
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_PAGE;
+    GetScrollInfo(fields->vScroll->window, SB_CTL, &info);
+    Key(document, VK_END);
+    EXPECT_EQ(fields->vScroll->GetValue(), max - std::max<int32_t>(static_cast<int32_t>(info.nPage) - 1, 0))
+        << "End shows the bottom of the page";
+    Key(document, VK_HOME);
+    EXPECT_EQ(fields->vScroll->GetValue(), min);
+}
+
+TEST_F(SelectionMoveWindowTest, ReturnEndsTheEditOfAnAtomLabel) {
+    Document* document = SelectedBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    Char(document, 27);
+    Document_SetTool(document, TypeToolText, -1);
+    const POINT at = Client(document, bond->atom2->position);
+    Drag(document->Port()->window, at, at);
+    ASSERT_NE(document->ActiveText(), nullptr) << "a click of the text tool on an atom opens its label";
+    Char(document, 'O');
+    Prefs_App().labelOptionReturn = 1;
+    Char(document, 13);
+    EXPECT_EQ(document->ActiveText(), nullptr) << "Return ends the label's edit";
+    EXPECT_TRUE(SVAtom::HasLabelText(bond->atom2));
+}
+
+} // namespace
