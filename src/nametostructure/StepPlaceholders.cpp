@@ -6,14 +6,10 @@
 
 
 // Steps of the transform sequence that later parts of the converter fill in.
-void nomTree::BuildCrownsAndAnnulenes() {}
 void nomTree::RereadPseudoSugars() {}
 void nomTree::BuildCyanicAcids() {}
 void nomTree::ApplyThioReplacement() {}
-void nomTree::CombineNumeralPrefixes() {}
 void nomTree::ResolveAcidDerivers() {}
-void nomTree::BuildChains() {}
-void nomTree::BuildAcenes() {}
 void nomTree::BuildBridgeWords() {}
 void nomTree::ApplyOxidationStates() {}
 void nomTree::ClassifyImines() {}

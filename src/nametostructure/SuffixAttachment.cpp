@@ -273,14 +273,19 @@ void nomTree::AttachSuffixes() {
     std::set<const LigandNode*> passed;
     for (int guard = 0; guard < 10000; ++guard) {
         LigandNode* r = root;
-        while (r && !(IsSuffix(r) && r->subtype != kSubNamedCharge && r->subtype != kSubIgnore &&
-                      !passed.count(r)))
+        while (r && !(IsSuffix(r) && r->subtype != kSubNamedCharge && !passed.count(r)))
             r = r->next;
         if (!r) return;
         LigandNode* s = PreviousParent(r);
         if (!s) return;
         if (IsSubstituent(s) && IsRingMultiplier(s->prev)) {
             passed.insert(r);
+            continue;
+        }
+        if (r->subtype == kSubIgnore) {
+            // An ending that adds nothing to its parent (the "ane" of a chain).
+            s->name += r->name;
+            Remove(r);
             continue;
         }
         const int copies = r->count;
