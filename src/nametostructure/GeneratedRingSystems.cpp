@@ -200,7 +200,9 @@ void nomTree::BuildSpiroSystems() {
                     s->RemoveBond(end, static_cast<int16_t>(sum));
                 }
             }
-        } catch (const std::exception&) {
+        } catch (const ChemNameExceptionVerbose&) {
+            // The converter's own errors while closing the rings; anything
+            // else (out of memory) is not a contradiction and passes on.
             throw contradiction;
         }
         s->name = text + s->name;

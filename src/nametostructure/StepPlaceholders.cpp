@@ -14,7 +14,6 @@ void nomTree::BuildBridgeWords() {}
 void nomTree::ApplyOxidationStates() {}
 void nomTree::ClassifyImines() {}
 void nomTree::ApplyBasicGroups() {}
-void nomTree::ApplyOniaPrefixes() {}
 void nomTree::PrimeParentLocants() {}
 void nomTree::AttachImines() {}
 void nomTree::ChainRepeatedUnits() {}

@@ -254,7 +254,7 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
             if (MoveToSuffixes(s, &moved, repetition)) return false;
         }
         LigandNode piece(static_cast<const nomToken&>(*r));
-        if (piece.freeValences.size() > 1) {
+        if (piece.freeValences.size() > 1 || piece.subtype == kSubMakeFree) {
             if (s->AttachCharacteristicGroup(piece, text) < 0)
                 throw ChemNameExceptionVerbose(2, "Could not identify locant '" + text + "'");
         } else {
@@ -282,9 +282,21 @@ void nomTree::AttachSuffixes() {
             passed.insert(r);
             continue;
         }
-        if (r->subtype == kSubIgnore) {
+        if (r->subtype == kSubIgnore && r->name != "oyl") {
             // An ending that adds nothing to its parent (the "ane" of a chain).
             s->name += r->name;
+            Remove(r);
+            continue;
+        }
+        if (r->subtype == kSubIgnore) {
+            // An acyl ending that no glyceride took: the group it stands for.
+            const nomToken* acyl = lexicon ? lexicon->FindExact("special-oyl") : nullptr;
+            if (!acyl) return;
+            LigandNode* group = new LigandNode(*acyl);
+            group->name = r->name;
+            group->count = r->count;
+            group->separator = r->separator;
+            InsertAfter(group, r);
             Remove(r);
             continue;
         }

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Reference structures for the generated parents of
-src/nametostructure/tests/data/generated_names.txt.
+src/nametostructure/tests/data/generated_names.txt and the characteristic
+groups of group_names.txt (written to <list>_opsin.txt).
 
 Every name is turned into a structure by the name-to-structure program of
 Debian's libopsin-java and described by RDKit as in ring_names_opsin.py:
@@ -17,7 +18,7 @@ run with /usr/bin/python3 and review the diff.
 import os
 import subprocess
 
-from rdkit import Chem, RDLogger
+from rdkit import RDLogger
 
 import ring_names_opsin as rings
 import stereo_names_opsin as common
@@ -25,11 +26,9 @@ import stereo_names_opsin as common
 RDLogger.DisableLog("rdApp.*")
 
 
-def main():
-    if not os.path.exists(common.JAR):
-        raise SystemExit("%s is missing: apt-get install -y libopsin-java" % common.JAR)
+def convert(stem):
     names, given = [], []
-    with open(os.path.join(common.DATA, "generated_names.txt")) as f:
+    with open(os.path.join(common.DATA, stem + ".txt")) as f:
         for line in f:
             if line.strip() and not line.startswith("#"):
                 fields = line.rstrip("\n").split("\t")
@@ -37,15 +36,14 @@ def main():
                 given.append(fields[-1])
     run = subprocess.run(["java", "-jar", common.JAR, "-osmi", "-allowRadicals"], input="\n".join(given) + "\n",
                          capture_output=True, text=True, check=True)
-    with open(os.path.join(common.DATA, "generated_names_opsin.txt"), "w") as out:
-        out.write("# Written by tools/refs/generated_names_opsin.py; do not edit.\n")
-        for name, s in zip(names, run.stdout.split("\n")):
-            mol = Chem.MolFromSmiles(s) if s.strip() else None
-            if mol is None:
-                out.write("%s\t-\n" % name)
-                continue
-            atoms, ez = common.describe(mol)
-            out.write("%s\t%s\t%s\t%s\t%s\n" % (name, Chem.MolToSmiles(mol), atoms, ez, rings.neighbours(mol)))
+    rings.write_answers(stem, "generated_names_opsin.py", names, run.stdout.split("\n"))
+
+
+def main():
+    if not os.path.exists(common.JAR):
+        raise SystemExit("%s is missing: apt-get install -y libopsin-java" % common.JAR)
+    for stem in ("generated_names", "group_names"):
+        convert(stem)
 
 
 if __name__ == "__main__":

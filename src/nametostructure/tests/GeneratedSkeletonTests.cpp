@@ -1,7 +1,7 @@
 // Parents generated from the numbers of a name: chains from numerical terms,
 // crown ethers, annulenes and acenes, against stored reference answers
 // (tools/refs/generated_names_opsin.py, generated_names.txt), the joins of
-// numerical terms, and sizes that are refused.
+// numerical terms, lambda terms, and sizes that are refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,7 +38,14 @@ nomTree Words(const std::vector<std::string>& words) {
 
 } // namespace
 
-TEST(GeneratedSkeletons, AgreeWithTheReferenceConverter) { CheckNeighboursAgainstReference("generated_names", 59); }
+TEST(GeneratedSkeletons, AgreeWithTheReferenceConverter) { CheckNeighboursAgainstReference("generated_names", 62); }
+
+// Acyl groups named by the oyl suffix on chains (group_names.txt): the oxo
+// oxygen and the free valence on the chain end (butanoyl chloride was a
+// butyl chloride while the ending was dropped).
+TEST(GeneratedSkeletons, AcylSuffixesAgreeWithTheReferenceConverter) {
+    CheckNeighboursAgainstReference("group_names", 9);
+}
 
 // The ring atoms a crown's oxygens take, and the chain a combined term gives.
 TEST(GeneratedSkeletons, AtomsWhereTheNameSaysThem) {
@@ -126,5 +133,34 @@ TEST(GeneratedSkeletons, ImpossibleOrOversizedSkeletonsAreRefused) {
         std::string message;
         EXPECT_FALSE(ShippedLexicon().ConvertName(c.name, message, true, true, true)) << c.name;
         EXPECT_EQ(message, c.message) << c.name;
+    }
+}
+
+// A lambda term gives the atom its locant names, else the atom named 1, else
+// atom 0, the valence written (the field holds it plus one), and is written
+// in front of the parent.
+TEST(GeneratedSkeletons, LambdaTermsSetTheValenceOfTheirAtom) {
+    const struct {
+        const char* locant;    // before the lambda word, or none
+        const char* numbering; // the parent's definition
+        int atom;
+        const char* name;
+    } cases[] = {
+        {"2", "S,1,C,2,C,3", 1, "2lambda4-chain"},
+        {nullptr, "C,2,S,1,C,3", 1, "lambda4-chain"},
+        {nullptr, "S,x,C,x", 0, "lambda4-chain"},
+        {"9", "C,2,S,1", 1, "9lambda4-chain"},
+    };
+    for (const auto& c : cases) {
+        nomTree tree(&ShippedLexicon());
+        if (c.locant) tree.Append(new LigandNode(c.locant, kTypeUnknown, kSubUnknown, "x,x"));
+        tree.Append(new LigandNode("lambda", kTypeLambda, kSubUnknown, "x,x"));
+        tree.Append(new LigandNode("4", kTypeUnknown, kSubUnknown, "x,x"));
+        auto* parent = new LigandNode("chain", kTypeRoot, kSubRoot, c.numbering);
+        tree.Append(parent);
+        tree.ApplyLambdaLocants(parent);
+        ASSERT_EQ(tree.Size(), 1) << c.name;
+        EXPECT_EQ(parent->name, c.name);
+        EXPECT_EQ(parent->AtomValence(static_cast<int16_t>(c.atom)), 5) << c.name;
     }
 }
