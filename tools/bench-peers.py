@@ -192,7 +192,8 @@ def ringname_bench():
         generated = [n for n in f.read().splitlines() if n]
     line("convert generated_names.txt (names)", len(generated),
          (opsin("\n".join(generated * rounds) + "\n") - start) / rounds)
-    line("convert nonanonacontatrictane x100 (names)", 100, opsin("nonanonacontatrictane\n" * 100) - start)
+    # A hundred copies take about as long as the Java start; ten times as many, scaled to a hundred.
+    line("convert nonanonacontatrictane x100 (names)", 100, (opsin("nonanonacontatrictane\n" * 1000) - start) / 10)
 
 
 PEERS = {"corpus_bench": corpus_bench, "fragment_bench": fragment_bench, "builder_bench": builder_bench,
