@@ -248,8 +248,10 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
             changed = true;
             return true;
         }
+        // An acyl group goes on the chain end at once: the prefix it makes is
+        // attached before any deferred group would be.
         if (!locant && r->NetCharge() == 0 && s->pending && s->subtype != kSubBranchedAlk &&
-            !IsAminoAcidLike(s)) {
+            !IsAminoAcidLike(s) && r->subtype != kSubMakeFree) {
             LigandNode* moved = r;
             if (MoveToSuffixes(s, &moved, repetition)) return false;
         }
