@@ -13,11 +13,12 @@ namespace {
 int Magnitude(int value) { return value > 0 ? static_cast<int>(std::floor(std::log10(value) + 1e-9)) : 0; }
 
 // A term that can stand before a higher one in a combined number: the
-// chainable terms and the plain units di to nona, which the lexicon holds
-// once, as multiplying prefixes.
+// chainable terms and the plain units tri to nona, which the lexicon holds
+// once, as multiplying prefixes. The unit 2 is "do" (dotriacontane): "di"
+// before a term multiplies the group (ditriacontyl ether).
 bool IsNumeralTerm(const nomToken* n) {
     return IsChainableMultiplier(n) ||
-           (IsMultiplier(n) && n->subtype == kSubPrefix && n->value > 0 && n->value < 10);
+           (IsMultiplier(n) && n->subtype == kSubPrefix && n->value > 2 && n->value < 10);
 }
 
 bool FollowedByLocantOrNothing(const LigandNode* c) { return !c->next || IsLocant(c->next); }

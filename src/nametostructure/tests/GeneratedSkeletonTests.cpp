@@ -38,13 +38,13 @@ nomTree Words(const std::vector<std::string>& words) {
 
 } // namespace
 
-TEST(GeneratedSkeletons, AgreeWithTheReferenceConverter) { CheckNeighboursAgainstReference("generated_names", 62); }
+TEST(GeneratedSkeletons, AgreeWithTheReferenceConverter) { CheckNeighboursAgainstReference("generated_names", 65); }
 
 // Acyl groups named by the oyl suffix on chains (group_names.txt): the oxo
 // oxygen and the free valence on the chain end (butanoyl chloride was a
-// butyl chloride while the ending was dropped).
+// butyl chloride while the ending was dropped), in class names and prefixes.
 TEST(GeneratedSkeletons, AcylSuffixesAgreeWithTheReferenceConverter) {
-    CheckNeighboursAgainstReference("group_names", 9);
+    CheckNeighboursAgainstReference("group_names", 16);
 }
 
 // The ring atoms a crown's oxygens take, and the chain a combined term gives.
@@ -85,6 +85,16 @@ TEST(GeneratedSkeletons, NumericalTermsJoinInOrderOfMagnitude) {
     hundreds.CombineNumeralPrefixes();
     ASSERT_TRUE(hundreds.root && !hundreds.root->next);
     EXPECT_EQ(hundreds.root->value, 131);
+
+    nomTree units = Words({"tetra", "triaconta"});
+    units.CombineNumeralPrefixes();
+    ASSERT_TRUE(units.root && !units.root->next);
+    EXPECT_EQ(units.root->value, 34);
+
+    // "di" multiplies a group; the unit 2 of a number is "do".
+    nomTree di = Words({"di", "triaconta"});
+    di.CombineNumeralPrefixes();
+    EXPECT_EQ(di.Size(), 2);
 
     nomTree reversed = Words({"triaconta", "hen"});
     reversed.CombineNumeralPrefixes();
