@@ -21,17 +21,13 @@ std::string ChainDefinition(int atoms) {
 
 bool IsSuffixOf(const LigandNode* n, int subtype) { return IsSuffix(n) && n->subtype == subtype; }
 
-bool IsNumberText(const LigandNode* n) {
-    return IsLocant(n) && !n->name.empty() && n->name.size() < 6 && kvIsIntegerText(n->name.c_str());
-}
-
 // The atoms a von Baeyer descriptor after `cyclo` counts: 2, the three main
 // bridges and every secondary bridge length; 0 when a number is missing.
 int DescriptorAtoms(const LigandNode* cyclo) {
     int atoms = 2;
     const LigandNode* n = cyclo->next;
     for (int i = 1; i <= 3 * cyclo->value - 3; ++i, n = n->next) {
-        if (!IsNumberText(n)) return 0;
+        if (!IsNumberLocant(n, 6)) return 0;
         if (i <= 3 || (i - 1) % 3 == 0) atoms += static_cast<int>(kvParseLong(n->name.c_str()));
     }
     return atoms;

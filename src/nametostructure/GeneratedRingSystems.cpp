@@ -15,9 +15,7 @@
 
 namespace {
 
-bool IsNumberWord(const LigandNode* n) {
-    return IsLocant(n) && n->name.size() < 6 && kvIsIntegerText(n->name.c_str());
-}
+bool IsNumberWord(const LigandNode* n) { return IsNumberLocant(n, 6); }
 
 int NumberOf(const LigandNode* n) { return static_cast<int>(kvParseLong(n->name.c_str())); }
 

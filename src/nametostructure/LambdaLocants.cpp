@@ -5,16 +5,8 @@
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenTests.h"
 
-namespace {
-
-bool IsNumberWord(const LigandNode* n) {
-    return IsLocant(n) && n->name.size() > 0 && n->name.size() < 4 && kvIsIntegerText(n->name.c_str());
-}
-
-} // namespace
-
 void nomTree::ApplyLambdaLocants(LigandNode* q) {
-    while (q && IsNumberWord(q->prev) && IsLambda(q->prev->prev)) {
+    while (q && IsNumberLocant(q->prev, 4) && IsLambda(q->prev->prev)) {
         LigandNode* number = q->prev;
         LigandNode* l = number->prev;
         const int n = static_cast<int>(kvParseLong(number->name.c_str()));

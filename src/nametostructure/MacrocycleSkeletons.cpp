@@ -11,9 +11,7 @@
 
 namespace {
 
-bool IsNumberWord(const LigandNode* n) {
-    return IsLocant(n) && !n->name.empty() && n->name.size() < 10 && kvIsIntegerText(n->name.c_str());
-}
+bool IsNumberWord(const LigandNode* n) { return IsNumberLocant(n, 10); }
 
 long long NumberOf(const LigandNode* n) { return kvParseLong(n->name.c_str()); }
 
