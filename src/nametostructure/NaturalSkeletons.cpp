@@ -20,16 +20,22 @@ bool IsFiveDescriptor(const std::string& text) {
     return text == "5a" || text == "5alpha" || text == "5b" || text == "5beta";
 }
 
-// The atom removed by nor: a chain end goes, a ring atom's neighbours are
-// bonded to each other first.
+// The atom removed by nor: a chain end goes (or, on a stereo centre shared
+// by two rings, becomes the hydrogen that keeps its configuration), a ring
+// atom's neighbours are bonded to each other first.
 void RemoveNorAtom(LigandNode& p, const std::string& locant) {
     const int16_t a = p.FindLocant(locant, false, false);
     const int neighbours = a >= 0 ? p.NeighbourCount(a) : -1;
     if (neighbours != 1 && neighbours != 2) throw ChemNameExceptionVerbose(2, "Could not locate nor atom");
-    if (neighbours == 2) {
-        const kvCTab* table = p.fragment.GetCTab();
-        p.AddBond(table->NeighbourAtom(a, 0), table->NeighbourAtom(a, 1), 1);
+    const kvCTab* table = p.fragment.GetCTab();
+    if (neighbours == 1) {
+        const int16_t n = table->NeighbourAtom(a, 0);
+        if (p.StereoParity(n) != 0 && p.RingCountOfAtom(n) == 2) {
+            p.SetAtomElement(a, 1);
+            return;
+        }
     }
+    if (neighbours == 2) p.AddBond(table->NeighbourAtom(a, 0), table->NeighbourAtom(a, 1), 1);
     p.RemoveLocantName(locant);
     p.RemoveAtom(a);
 }

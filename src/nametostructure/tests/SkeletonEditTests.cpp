@@ -1,5 +1,7 @@
 // Skeleton edits named by operators before a parent: the carbon a homo term
-// inserts and names, on a ring and on a natural-product skeleton.
+// inserts and names, on a ring and on a natural-product skeleton; the atom a
+// nor term takes away; benzo and pericyclic fusions; numerals after a
+// one-atom parent.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,4 +72,78 @@ TEST(SkeletonEdits, HomoTermOnASteroid) {
 
     std::string message;
     EXPECT_TRUE(lexicon.ConvertName("4a-homoandrostane", message, true, true, true)) << message;
+}
+
+// A nor term on a chain end beside a stereo centre shared by two rings keeps
+// the atom as the hydrogen of that centre; without the centre's
+// configuration the atom goes.
+TEST(SkeletonEdits, NorBesideARingStereoCentreLeavesAHydrogen) {
+    nomConverter& lexicon = ShippedLexicon();
+    for (const bool configured : {true, false}) {
+        nomTree tree(&lexicon);
+        tree.Append(new LigandNode("19", kTypeUnknown, kSubUnknown, "x,x"));
+        tree.Append(new LigandNode(*lexicon.FindExact("nor")));
+        auto* skeleton = new LigandNode(*lexicon.FindExact("androstane"));
+        tree.Append(skeleton);
+        const int before = skeleton->AtomCount();
+        const int16_t centre = skeleton->FindLocant("10", false, false), methyl = skeleton->FindLocant("19", false, false);
+        ASSERT_TRUE(centre >= 0 && methyl >= 0);
+        if (configured) skeleton->SetStereoParity(centre, 1);
+        tree.ApplyNaturalSkeletonTerms();
+        ASSERT_EQ(tree.Size(), 1);
+        EXPECT_EQ(tree.root->name, "19-nor-androstane");
+        if (configured) {
+            EXPECT_EQ(tree.root->AtomCount(), before);
+            EXPECT_EQ(tree.root->AtomElement(methyl), 1);
+            EXPECT_TRUE(Bonded(*tree.root, methyl, centre));
+        } else {
+            EXPECT_EQ(tree.root->AtomCount(), before - 1);
+        }
+    }
+}
+
+// A benzo ring fused onto the last two numbered atoms of a six-membered ring
+// renames them 4a and 8a; a pericyclic path through atoms that are not
+// bonded is refused with code 3 before anything is fused.
+TEST(SkeletonEdits, FusionsOntoARing) {
+    LigandNode ring("ring", kTypeRoot, kSubRoot, "c1,1,c,2,c,3,c,4,c,5,c1,6");
+    LigandNode benzo("benzo", kTypeBenzo, kSubBenzo, "c1,1,c,2,c,3,c,4,c,5,c1,6");
+    const int16_t five = ring.FindLocant("5", false, false), six = ring.FindLocant("6", false, false);
+    ring.FuseAtEndBond(benzo);
+    EXPECT_EQ(ring.AtomCount(), 10);
+    ASSERT_TRUE(ring.locants.count("4a") && ring.locants.count("8a"));
+    EXPECT_EQ(ring.locants.find("4a")->second, five);
+    EXPECT_EQ(ring.locants.find("8a")->second, six);
+    EXPECT_FALSE(ring.locants.count("5") && ring.locants.find("5")->second == five);
+
+    LigandNode base("ring", kTypeRoot, kSubRoot, "c1,1,c,2,c,3,c,4,c,5,c1,6");
+    LigandNode other("benzo", kTypeBenzo, kSubBenzo, "c1,1,c,2,c,3,c,4,c,5,c1,6");
+    try {
+        base.FusePericyclic(other, {0, 2}, {0, 1});
+        ADD_FAILURE() << "atoms 0 and 2 are not bonded";
+    } catch (const ChemNameExceptionVerbose& e) {
+        EXPECT_EQ(e.code, 3);
+        EXPECT_EQ(std::string(e.what()), "Contradictory pericyclic definition");
+    }
+}
+
+// A roman numeral after a one-atom parent is its oxidation state; boron
+// never takes one.
+TEST(SkeletonEdits, RomanNumeralsAfterAOneAtomParent) {
+    nomConverter& lexicon = ShippedLexicon();
+    nomTree iron(&lexicon);
+    iron.Append(new LigandNode(*lexicon.FindExact("iron")));
+    iron.Append(new LigandNode(*lexicon.FindExact("iii")));
+    iron.TakeRomanNumerals();
+    ASSERT_EQ(iron.Size(), 1);
+    EXPECT_EQ(iron.root->subtype, kSubMetal);
+    EXPECT_EQ(iron.root->value, 3);
+    EXPECT_EQ(iron.root->name, "iron(iii)");
+
+    nomTree boron(&lexicon);
+    boron.Append(new LigandNode("boron", kTypeRoot, kSubNonmetal, "B,x"));
+    boron.Append(new LigandNode(*lexicon.FindExact("iii")));
+    boron.TakeRomanNumerals();
+    EXPECT_EQ(boron.Size(), 2);
+    EXPECT_EQ(boron.root->name, "boron");
 }
