@@ -258,6 +258,34 @@ TEST(SeedLexicon, PhrasesJoinIntoOneWord) {
     EXPECT_EQ(message, "failure");
 }
 
+// When a three-word and a five-word phrase both start at a word, the longer
+// one is joined.
+TEST(SeedLexicon, TheLongestPhraseIsJoined) {
+    nomLexiconCompiler compiler;
+    compiler.AddSource("ethanepropanebutane\tbuildable\tunknown\t-\tx,x\n"
+                       "ethanepropanebutane\troot\ttrivial\t-\tC,x\n"
+                       "ethanepropanebutanepentanehexane\tbuildable\tunknown\t-\tx,x\n"
+                       "ethanepropanebutanepentanehexane\troot\ttrivial\t-\tCCCCC,x\n"
+                       "ethane\troot\talkane\t-\tC,1,C,2\npropane\troot\talkane\t-\tC,1,C,2,C,3\n"
+                       "butane\troot\talkane\t-\tC,1,C,2,C,3,C,4\npentane\troot\talkane\t-\tC,1,C,2,C,3,C,4,C,5\n"
+                       "hexane\troot\talkane\t-\tC,1,C,2,C,3,C,4,C,5,C,6",
+                       "src");
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(compiler.Write(bytes));
+    nomConverter lexicon;
+    ASSERT_TRUE(lexicon.LoadLexiconData(bytes.data(), bytes.size()));
+    nomTree tree = lexicon.Parse("ethane propane butane pentane hexane");
+    ASSERT_EQ(tree.Size(), 5);
+    tree.JoinLexiconPhrases();
+    ASSERT_EQ(tree.Size(), 1);
+    EXPECT_EQ(tree.root->name, "ethanepropanebutanepentanehexane");
+    EXPECT_EQ(tree.root->fragment.GetNA(), 5);
+    nomTree three = lexicon.Parse("ethane propane butane hexane");
+    three.JoinLexiconPhrases();
+    ASSERT_EQ(three.Size(), 2);
+    EXPECT_EQ(three.root->fragment.GetNA(), 1);
+}
+
 TEST(SeedLexicon, ExactNamesReplaceTheWholeList) {
     nomLexiconCompiler compiler;
     compiler.AddSource("exact-ethanebenzene\troot\ttrivial\t-\tCCc1ccccc1,x\n"
