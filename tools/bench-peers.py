@@ -188,6 +188,12 @@ def ringname_bench():
     rounds = 10
     line("convert ring_names.txt (names)", len(names), (opsin("\n".join(names * rounds) + "\n") - start) / rounds)
     line("convert naphtho[2,1-b]furan x1000 (names)", 1000, opsin("naphtho[2,1-b]furan\n" * 1000) - start)
+    with open(os.path.join(WORK, "generated_names.txt")) as f:
+        generated = [n for n in f.read().splitlines() if n]
+    line("convert generated_names.txt (names)", len(generated),
+         (opsin("\n".join(generated * rounds) + "\n") - start) / rounds)
+    # A hundred copies take about as long as the Java start; ten times as many, scaled to a hundred.
+    line("convert nonanonacontatrictane x100 (names)", 100, (opsin("nonanonacontatrictane\n" * 1000) - start) / 10)
 
 
 PEERS = {"corpus_bench": corpus_bench, "fragment_bench": fragment_bench, "builder_bench": builder_bench,

@@ -1,6 +1,7 @@
 // Characteristic groups that a suffix bonds twice to one atom of its parent
-// (the hydroxy and oxo oxygens of an oic acid): the carrying atom is chosen,
-// the group's atoms are absorbed and bonded to it.
+// (the hydroxy and oxo oxygens of an oic acid; the oxo oxygen and the free
+// valence of an acyl group): the carrying atom is chosen, the group's atoms
+// are absorbed and bonded to it.
 #include "core/kvAtom.h"
 #include "nametostructure/NameTokens.h"
 #include "nametostructure/TokenCodes.h"
@@ -37,7 +38,8 @@ int16_t LigandNode::AttachCharacteristicGroup(LigandNode& g, const std::string& 
     // A named atom without the hydrogens for the group's bonds is refused
     // rather than given more bonds than its valence (a ring atom needs one,
     // for the carbon that carries the group).
-    const int need = IsRingAtom(r) ? 1 : (single >= 0) + 2 * (twice >= 0) + 3 * (thrice >= 0);
+    const int need = IsRingAtom(r) ? 1
+                                   : (single >= 0 || g.subtype == kSubMakeFree) + 2 * (twice >= 0) + 3 * (thrice >= 0);
     if (FreeHydrogens(r, false) < need) return -1;
     if (!(subtype == kSubCounterion && FreeHydrogens(r, true) >= 3)) {
         sites.erase(r);
@@ -62,7 +64,10 @@ int16_t LigandNode::AttachCharacteristicGroup(LigandNode& g, const std::string& 
         AddBond(r, static_cast<int16_t>(offset + thrice), 3);
     } else {
         if (twice >= 0) AddBond(r, static_cast<int16_t>(offset + twice), 2);
-        if (single >= 0) AddBond(r, static_cast<int16_t>(offset + single), 1);
+        if (g.subtype == kSubMakeFree)
+            AddFreeValence(r, 1); // an acyl group (oyl): bonded where its oxo carbon is
+        else if (single >= 0)
+            AddBond(r, static_cast<int16_t>(offset + single), 1);
     }
     fragment.DiscardPerception();
     return r;

@@ -15,9 +15,7 @@
 
 namespace {
 
-bool IsNumberWord(const LigandNode* n) {
-    return IsLocant(n) && n->name.size() < 6 && kvIsIntegerText(n->name.c_str());
-}
+bool IsNumberWord(const LigandNode* n) { return IsNumberLocant(n, 6); }
 
 int NumberOf(const LigandNode* n) { return static_cast<int>(kvParseLong(n->name.c_str())); }
 
@@ -200,7 +198,9 @@ void nomTree::BuildSpiroSystems() {
                     s->RemoveBond(end, static_cast<int16_t>(sum));
                 }
             }
-        } catch (const std::exception&) {
+        } catch (const ChemNameExceptionVerbose&) {
+            // The converter's own errors while closing the rings; anything
+            // else (out of memory) is not a contradiction and passes on.
             throw contradiction;
         }
         s->name = text + s->name;

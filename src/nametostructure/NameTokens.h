@@ -307,6 +307,9 @@ public:
     // without one at the first aromatic atom that can take it; throws "Could
     // not locate aromatic atom" when there is none.
     bool PlaceIndicatedHydrogen(const nomToken* locant);
+    // Inserts a carbon after the atom of h's number (towards k's atom, else
+    // the next numbered one) and names it h ("homo" terms).
+    bool InsertHomoAtom(const std::string& h, const std::string& k);
     // The free valence a yl-type suffix gives: at the locant's atom, else at
     // the second acid carbon, the chain end or the first atom that can take it.
     void AddSuffixValence(const LigandNode& suffix, const std::string& locant);

@@ -70,6 +70,8 @@ public:
     void ResolveAcidDerivers();
     void BuildHeteromonocycles();
     void BuildChains();
+    // Applies the lambda terms written before the parent q to its atoms.
+    void ApplyLambdaLocants(LigandNode* q);
     void BuildGlycerides();
     void BuildAcyloins();
     void ApplyChainBranching();

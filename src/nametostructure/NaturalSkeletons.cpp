@@ -1,7 +1,7 @@
 // Natural-product skeletons (steroids and the like) modified by the terms
 // written before them: the 5alpha/5beta descriptor of a steroid, and the
-// operators nor (an atom removed), seco (a ring bond broken) and abeo (a
-// bond moved) at their locants.
+// operators nor (an atom removed), homo (a carbon inserted), seco (a ring
+// bond broken) and abeo (a bond moved) at their locants.
 #include <string>
 
 #include "core/kvCTab.h"
@@ -20,16 +20,22 @@ bool IsFiveDescriptor(const std::string& text) {
     return text == "5a" || text == "5alpha" || text == "5b" || text == "5beta";
 }
 
-// The atom removed by nor: a chain end goes, a ring atom's neighbours are
-// bonded to each other first.
+// The atom removed by nor: a chain end goes (or, on a stereo centre shared
+// by two rings, becomes the hydrogen that keeps its configuration), a ring
+// atom's neighbours are bonded to each other first.
 void RemoveNorAtom(LigandNode& p, const std::string& locant) {
     const int16_t a = p.FindLocant(locant, false, false);
     const int neighbours = a >= 0 ? p.NeighbourCount(a) : -1;
     if (neighbours != 1 && neighbours != 2) throw ChemNameExceptionVerbose(2, "Could not locate nor atom");
-    if (neighbours == 2) {
-        const kvCTab* table = p.fragment.GetCTab();
-        p.AddBond(table->NeighbourAtom(a, 0), table->NeighbourAtom(a, 1), 1);
+    const kvCTab* table = p.fragment.GetCTab();
+    if (neighbours == 1) {
+        const int16_t n = table->NeighbourAtom(a, 0);
+        if (p.StereoParity(n) != 0 && p.RingCountOfAtom(n) == 2) {
+            p.SetAtomElement(a, 1);
+            return;
+        }
     }
+    if (neighbours == 2) p.AddBond(table->NeighbourAtom(a, 0), table->NeighbourAtom(a, 1), 1);
     p.RemoveLocantName(locant);
     p.RemoveAtom(a);
 }
@@ -92,7 +98,21 @@ void nomTree::ApplyNaturalSkeletonTerms() {
             for (int k = 0; k < r->count && !failed; ++k) {
                 LigandNode* a = LocantBefore(r, p, -1, false);
                 LigandNode* b = a ? LocantBefore(a, p, -1, false) : nullptr;
-                if (r->subtype == kSubNatNor && a) {
+                if (r->subtype == kSubNatHomo && IsLocant(r->prev)) {
+                    LigandNode* h = r->prev;
+                    LigandNode* closed = h->prev;
+                    if (IsLocant(closed) && closed->subtype == kSubClosed && IsLocant(closed->prev)) {
+                        LigandNode* g = closed->prev;
+                        p->InsertHomoAtom(g->name + h->name, closed->name);
+                        p->name = g->name + "(" + closed->name + ")" + h->name + "-" + r->name + "-" + p->name;
+                        Remove(g);
+                        Remove(closed);
+                    } else {
+                        p->InsertHomoAtom(h->name, "");
+                        p->name = h->name + "-" + r->name + "-" + p->name;
+                    }
+                    Remove(h);
+                } else if (r->subtype == kSubNatNor && a) {
                     RemoveNorAtom(*p, a->name);
                     p->name = a->name + "-" + r->name + "-" + p->name;
                     Remove(a);
@@ -104,7 +124,8 @@ void nomTree::ApplyNaturalSkeletonTerms() {
                 } else if (r->subtype == kSubNatAbeo && IsLocant(r->prev) && IsLocant(r->prev->prev) &&
                            IsLocant(r->prev->prev->prev)) {
                     failed = !MoveAbeoBond(*this, *p, r);
-                } else if (r->subtype == kSubNatNor || r->subtype == kSubNatSeco || r->subtype == kSubNatAbeo) {
+                } else if (r->subtype == kSubNatNor || r->subtype == kSubNatSeco || r->subtype == kSubNatAbeo ||
+                           r->subtype == kSubNatHomo) {
                     failed = true;
                 }
             }

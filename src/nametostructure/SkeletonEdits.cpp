@@ -1,5 +1,36 @@
-// Edits of a parent's ring skeleton: indicated hydrogen.
+// Edits of a parent's ring skeleton: indicated hydrogen, and the carbon a
+// homo term inserts.
+#include <cctype>
+
+#include "core/kvAtom.h"
 #include "nametostructure/NameTokens.h"
+
+namespace {
+
+// The digits and primes of a locant (4a gives 4, 2'b gives 2').
+std::string NumericPart(const std::string& text) {
+    std::string part;
+    for (char c : text)
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == '\'') part += c;
+    return part;
+}
+
+} // namespace
+
+bool LigandNode::InsertHomoAtom(const std::string& h, const std::string& k) {
+    const int16_t a = FindLocant(NumericPart(h), false, false);
+    if (a < 0) throw ChemNameExceptionVerbose(2, "Could not locate homo atom");
+    const int16_t b = k.empty() ? FindNextLocant(NumericPart(h)) : FindLocant(NumericPart(k), false, false);
+    const int16_t c = fragment.AddAtom(kvAtom::Create(6, 0, 0));
+    fragment.DiscardPerception();
+    if (b >= 0) {
+        RemoveBond(a, b);
+        AddBond(b, c, 1);
+    }
+    AddBond(a, c, 1);
+    if (!locants.count(h)) AddLocant(h, c);
+    return true;
+}
 
 bool LigandNode::PlaceIndicatedHydrogen(const nomToken* locant) {
     int16_t atom = -1;

@@ -6,19 +6,14 @@
 
 
 // Steps of the transform sequence that later parts of the converter fill in.
-void nomTree::BuildCrownsAndAnnulenes() {}
 void nomTree::RereadPseudoSugars() {}
 void nomTree::BuildCyanicAcids() {}
 void nomTree::ApplyThioReplacement() {}
-void nomTree::CombineNumeralPrefixes() {}
 void nomTree::ResolveAcidDerivers() {}
-void nomTree::BuildChains() {}
-void nomTree::BuildAcenes() {}
 void nomTree::BuildBridgeWords() {}
 void nomTree::ApplyOxidationStates() {}
 void nomTree::ClassifyImines() {}
 void nomTree::ApplyBasicGroups() {}
-void nomTree::ApplyOniaPrefixes() {}
 void nomTree::PrimeParentLocants() {}
 void nomTree::AttachImines() {}
 void nomTree::ChainRepeatedUnits() {}

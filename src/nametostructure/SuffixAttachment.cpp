@@ -248,13 +248,15 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
             changed = true;
             return true;
         }
+        // An acyl group goes on the chain end at once: the prefix it makes is
+        // attached before any deferred group would be.
         if (!locant && r->NetCharge() == 0 && s->pending && s->subtype != kSubBranchedAlk &&
-            !IsAminoAcidLike(s)) {
+            !IsAminoAcidLike(s) && r->subtype != kSubMakeFree) {
             LigandNode* moved = r;
             if (MoveToSuffixes(s, &moved, repetition)) return false;
         }
         LigandNode piece(static_cast<const nomToken&>(*r));
-        if (piece.freeValences.size() > 1) {
+        if (piece.freeValences.size() > 1 || piece.subtype == kSubMakeFree) {
             if (s->AttachCharacteristicGroup(piece, text) < 0)
                 throw ChemNameExceptionVerbose(2, "Could not identify locant '" + text + "'");
         } else {
@@ -273,14 +275,31 @@ void nomTree::AttachSuffixes() {
     std::set<const LigandNode*> passed;
     for (int guard = 0; guard < 10000; ++guard) {
         LigandNode* r = root;
-        while (r && !(IsSuffix(r) && r->subtype != kSubNamedCharge && r->subtype != kSubIgnore &&
-                      !passed.count(r)))
+        while (r && !(IsSuffix(r) && r->subtype != kSubNamedCharge && !passed.count(r)))
             r = r->next;
         if (!r) return;
         LigandNode* s = PreviousParent(r);
         if (!s) return;
         if (IsSubstituent(s) && IsRingMultiplier(s->prev)) {
             passed.insert(r);
+            continue;
+        }
+        if (r->subtype == kSubIgnore && r->name != "oyl") {
+            // An ending that adds nothing to its parent (the "ane" of a chain).
+            s->name += r->name;
+            Remove(r);
+            continue;
+        }
+        if (r->subtype == kSubIgnore) {
+            // An acyl ending that no glyceride took: the group it stands for.
+            const nomToken* acyl = lexicon ? lexicon->FindExact("special-oyl") : nullptr;
+            if (!acyl) return;
+            LigandNode* group = new LigandNode(*acyl);
+            group->name = r->name;
+            group->count = r->count;
+            group->separator = r->separator;
+            InsertAfter(group, r);
+            Remove(r);
             continue;
         }
         const int copies = r->count;

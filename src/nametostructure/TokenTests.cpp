@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/kvAtom.h"
+#include "core/kvText.h"
 #include "nametostructure/TokenCodes.h"
 
 namespace {
@@ -31,6 +32,9 @@ bool IsParentOrInfix(const nomToken* n) { return IsRootLike(n) || IsInfix(n); }
 bool IsMultiplier(const nomToken* n) { return TypeIs(n, kTypePrefix); }
 bool IsChainableMultiplier(const nomToken* n) { return TypeIs(n, kTypePrefix) && n->subtype == kSubChainable; }
 bool IsLocant(const nomToken* n) { return TypeIs(n, kTypeUnknown) || TypeIs(n, kTypeOrdinal); }
+bool IsNumberLocant(const nomToken* n, size_t length) {
+    return IsLocant(n) && !n->name.empty() && n->name.size() < length && kvIsIntegerText(n->name.c_str());
+}
 bool IsDigitLocant(const nomToken* n) {
     return IsLocant(n) && !n->name.empty() && std::isdigit(static_cast<unsigned char>(n->name[0]));
 }

@@ -11,6 +11,9 @@ bool IsParentOrInfix(const nomToken* node);
 bool IsMultiplier(const nomToken* node);
 bool IsChainableMultiplier(const nomToken* node);
 bool IsLocant(const nomToken* node);
+// A locant word whose text is a whole number shorter than `length` characters
+// (the ring sizes and bridge lengths of generated skeletons).
+bool IsNumberLocant(const nomToken* node, size_t length);
 // A locant word whose text begins with a digit (3, 4a, 2').
 bool IsDigitLocant(const nomToken* node);
 bool IsRadicalWord(const nomToken* node);

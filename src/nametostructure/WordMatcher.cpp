@@ -38,6 +38,10 @@ bool RejectedPair(const nomToken* c, const nomToken* r) {
            (r->type == kTypeEnderSugar && c->type != kTypeSugar && c->type != kTypeEnderSugar &&
             c->type != kTypePyranose && c->type != kTypeMultSugar) ||
            c->type == kTypeOin ||
+           // The acene endings count the rings of the multiplier before
+           // them; after any other word they are the end of a longer one
+           // (methyl + thiophene, not methylthio + phene).
+           (r->type == kTypeAcene && c->type != kTypePrefix) ||
            // bicyclo, tricyclo ... stand before their bracket; joined to a
            // word they are a multiplier and cyclo (bicyclohexyl).
            (IsCyclo(c) && c->value > 1);

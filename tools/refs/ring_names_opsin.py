@@ -37,6 +37,19 @@ def neighbours(mol):
     return "next=" + ",".join(sorted(atoms))
 
 
+def write_answers(stem, script, names, smiles):
+    """Writes <stem>_opsin.txt: each name with OPSIN's SMILES described by RDKit."""
+    with open(os.path.join(common.DATA, stem + "_opsin.txt"), "w") as out:
+        out.write("# Written by tools/refs/%s; do not edit.\n" % script)
+        for name, s in zip(names, smiles):
+            mol = Chem.MolFromSmiles(s) if s.strip() else None
+            if mol is None:
+                out.write("%s\t-\n" % name)
+                continue
+            atoms, ez = common.describe(mol)
+            out.write("%s\t%s\t%s\t%s\t%s\n" % (name, Chem.MolToSmiles(mol), atoms, ez, neighbours(mol)))
+
+
 def main():
     if not os.path.exists(common.JAR):
         raise SystemExit("%s is missing: apt-get install -y libopsin-java" % common.JAR)
@@ -48,15 +61,7 @@ def main():
                 names.append(line.rstrip("\n").split("\t")[0])
     run = subprocess.run(["java", "-jar", common.JAR, "-osmi"], input="\n".join(names) + "\n",
                          capture_output=True, text=True, check=True)
-    with open(os.path.join(common.DATA, "ring_names_opsin.txt"), "w") as out:
-        out.write("# Written by tools/refs/ring_names_opsin.py; do not edit.\n")
-        for name, s in zip(names, run.stdout.split("\n")):
-            mol = Chem.MolFromSmiles(s) if s.strip() else None
-            if mol is None:
-                out.write("%s\t-\n" % name)
-                continue
-            atoms, ez = common.describe(mol)
-            out.write("%s\t%s\t%s\t%s\t%s\n" % (name, Chem.MolToSmiles(mol), atoms, ez, neighbours(mol)))
+    write_answers("ring_names", "ring_names_opsin.py", names, run.stdout.split("\n"))
 
 
 if __name__ == "__main__":

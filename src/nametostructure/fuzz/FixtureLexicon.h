@@ -75,6 +75,15 @@ inline std::vector<nomToken> Words() {
         nomToken("deutero", kTypeIsotope, kSubDeutero, "[2H],x"),
         nomToken("iii", kTypeRoman, kSubUnknown, "3"),
         nomToken("acetate", kTypeRoot, kSubTrivial, "C,2,C(=O),1,O,1@x"),
+        // Skeletons generated from numbers: numerical terms that join, the
+        // crown, annulene and acene words.
+        Word("hen", kTypePrefix, kSubChainable, 1),
+        Word("triaconta", kTypePrefix, kSubChainable, 30),
+        Word("hecta", kTypePrefix, kSubChainable, 100),
+        nomToken("an", kTypeSuffix, kSubIgnore, "x,x"),
+        nomToken("crown", kTypeCrown, kSubUnknown, "x,x"),
+        nomToken("annulene", kTypeAnnulene, kSubUnknown, "x,x"),
+        nomToken("cene", kTypeAcene, kSubAcene, "c1,1,c,2,c,3,c,4,c,5,c1,6"),
         // Parents that reach the final build: delocalised rings with and
         // without indicated hydrogen, a pair of ions, a steroid-like skeleton
         // with orientation anchors and fusion atoms.

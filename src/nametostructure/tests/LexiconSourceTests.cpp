@@ -80,6 +80,14 @@ std::string FragmentText(const kvMolecule& m) {
 
 std::string Describe(kvMolecule& m) { return DescribeMolecule(m, false); }
 
+// Loads the lexicon compiled from one source text.
+bool LoadSource(nomConverter& lexicon, const char* source) {
+    nomLexiconCompiler compiler;
+    compiler.AddSource(source, "src");
+    std::vector<uint8_t> bytes;
+    return compiler.Write(bytes) && lexicon.LoadLexiconData(bytes.data(), bytes.size());
+}
+
 } // namespace
 
 TEST(LexiconCompiler, RefusesFaultyLinesWithTheirNumbers) {
@@ -258,15 +266,34 @@ TEST(SeedLexicon, PhrasesJoinIntoOneWord) {
     EXPECT_EQ(message, "failure");
 }
 
-TEST(SeedLexicon, ExactNamesReplaceTheWholeList) {
-    nomLexiconCompiler compiler;
-    compiler.AddSource("exact-ethanebenzene\troot\ttrivial\t-\tCCc1ccccc1,x\n"
-                       "ethane\troot\talkane\t-\tC,1,C,2\nbenzene\troot\troot\t-\tc1ccccc1,x",
-                       "src");
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(compiler.Write(bytes));
+// When a three-word and a five-word phrase both start at a word, the longer
+// one is joined.
+TEST(SeedLexicon, TheLongestPhraseIsJoined) {
     nomConverter lexicon;
-    ASSERT_TRUE(lexicon.LoadLexiconData(bytes.data(), bytes.size()));
+    ASSERT_TRUE(LoadSource(lexicon, "ethanepropanebutane\tbuildable\tunknown\t-\tx,x\n"
+                                    "ethanepropanebutane\troot\ttrivial\t-\tC,x\n"
+                                    "ethanepropanebutanepentanehexane\tbuildable\tunknown\t-\tx,x\n"
+                                    "ethanepropanebutanepentanehexane\troot\ttrivial\t-\tCCCCC,x\n"
+                                    "ethane\troot\talkane\t-\tC,1,C,2\npropane\troot\talkane\t-\tC,1,C,2,C,3\n"
+                                    "butane\troot\talkane\t-\tC,1,C,2,C,3,C,4\n"
+                                    "pentane\troot\talkane\t-\tC,1,C,2,C,3,C,4,C,5\n"
+                                    "hexane\troot\talkane\t-\tC,1,C,2,C,3,C,4,C,5,C,6"));
+    nomTree tree = lexicon.Parse("ethane propane butane pentane hexane");
+    ASSERT_EQ(tree.Size(), 5);
+    tree.JoinLexiconPhrases();
+    ASSERT_EQ(tree.Size(), 1);
+    EXPECT_EQ(tree.root->name, "ethanepropanebutanepentanehexane");
+    EXPECT_EQ(tree.root->fragment.GetNA(), 5);
+    nomTree three = lexicon.Parse("ethane propane butane hexane");
+    three.JoinLexiconPhrases();
+    ASSERT_EQ(three.Size(), 2);
+    EXPECT_EQ(three.root->fragment.GetNA(), 1);
+}
+
+TEST(SeedLexicon, ExactNamesReplaceTheWholeList) {
+    nomConverter lexicon;
+    ASSERT_TRUE(LoadSource(lexicon, "exact-ethanebenzene\troot\ttrivial\t-\tCCc1ccccc1,x\n"
+                                    "ethane\troot\talkane\t-\tC,1,C,2\nbenzene\troot\troot\t-\tc1ccccc1,x"));
     nomTree tree = lexicon.Parse("ethane benzene");
     ASSERT_EQ(tree.Size(), 2);
     tree.LookupExactName();

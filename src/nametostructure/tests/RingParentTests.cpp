@@ -56,9 +56,11 @@ std::string Neighbours(kvMolecule& m) {
 
 } // namespace
 
-TEST(RingNames, AgreeWithTheReferenceConverter) {
-    CheckAgainstReference("ring_names", 195);
-    std::ifstream in(std::string(SKELVANE_NTS_TEST_DATA) + "/ring_names_opsin.txt");
+// The names of a list with stored reference answers in the ring-name form
+// convert, agree in atoms and stereo labels, and in each atom's neighbours.
+void CheckNeighboursAgainstReference(const std::string& list, int least) {
+    CheckAgainstReference(list, least);
+    std::ifstream in(std::string(SKELVANE_NTS_TEST_DATA) + "/" + list + "_opsin.txt");
     int compared = 0;
     for (std::string line; std::getline(in, line);) {
         std::vector<std::string> fields;
@@ -72,8 +74,10 @@ TEST(RingNames, AgreeWithTheReferenceConverter) {
         EXPECT_EQ(Neighbours(*molecule), fields[4]) << fields[0] << " (" << fields[1] << ")";
         ++compared;
     }
-    EXPECT_GE(compared, 195);
+    EXPECT_GE(compared, least) << list;
 }
+
+TEST(RingNames, AgreeWithTheReferenceConverter) { CheckNeighboursAgainstReference("ring_names", 195); }
 
 // Descriptors whose numbers do not fit the parent chain are refused with
 // the text of the descriptor and the parent as written.
