@@ -47,19 +47,17 @@ def corpus_names():
 
 
 def opsin(names):
-    """OPSIN's SMILES for every name, "" where it gives none."""
+    """OPSIN's SMILES for every name ("" where it gives none) and its messages,
+    which it writes in order, one line each, for the names it refuses."""
     run = subprocess.run(["java", "-jar", JAR, "-osmi"], input="\n".join(names) + "\n",
                          capture_output=True, text=True, check=True)
     answers = run.stdout.split("\n")[: len(names)]
     if len(answers) != len(names):
         raise SystemExit("expected %d answers, got %d" % (len(names), len(answers)))
-    return answers
-
-
-def opsin_message(name):
-    run = subprocess.run(["java", "-jar", JAR, "-osmi"], input=name + "\n", capture_output=True, text=True)
-    lines = [l.strip() for l in run.stderr.splitlines() if l.strip()]
-    return lines[-1] if lines else "no structure"
+    said = [l.strip() for l in run.stderr.splitlines() if l.strip()][1:]  # after the prompt
+    refused = [name for name, text in zip(names, answers) if not text.strip()]
+    messages = dict(zip(refused, said)) if len(said) == len(refused) else {}
+    return answers, messages
 
 
 # Elements whose unpaired electrons both programs count alike; a metal's
@@ -108,10 +106,11 @@ def main():
         raise SystemExit("%s is missing: apt-get install -y libopsin-java" % JAR)
     names = corpus_names()
     rows = []
-    for name, text in zip(names, opsin(names)):
+    answers, messages = opsin(names)
+    for name, text in zip(names, answers):
         mol = Chem.MolFromSmiles(text) if text.strip() else None
         if mol is None:
-            rows.append("%s\t-\t%s" % (name, opsin_message(name)))
+            rows.append("%s\t-\t%s" % (name, messages.get(name, "no structure")))
             continue
         canonical = Chem.MolToSmiles(mol)
         rows.append("\t".join((name, canonical) + graph(canonical)))
