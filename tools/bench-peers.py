@@ -196,8 +196,23 @@ def ringname_bench():
     line("convert nonanonacontatrictane x100 (names)", 100, (opsin("nonanonacontatrictane\n" * 1000) - start) / 10)
 
 
+def nametostructure_bench():
+    """libopsin-java converts the corpus names our program converted, one at a time in one warmed JVM
+    (tools/refs/OpsinNameTimes.java), for the spread of conversion times."""
+    import subprocess
+    jar = "/usr/share/java/opsin-cli.jar"
+    names = os.path.join(WORK, "nametostructure_corpus_names.txt")
+    if not os.path.exists(jar) or not os.path.exists(names):
+        return
+    timer = os.path.join(ROOT, "tools", "refs", "OpsinNameTimes.java")
+    run = subprocess.run(["java", "-cp", jar, timer, names, "convert corpus names"], capture_output=True,
+                         text=True, check=True)
+    print(run.stdout, end="", flush=True)
+
+
 PEERS = {"corpus_bench": corpus_bench, "fragment_bench": fragment_bench, "builder_bench": builder_bench,
-         "naming_bench": naming_bench, "sdg_bench": sdg_bench, "ringname_bench": ringname_bench}
+         "naming_bench": naming_bench, "sdg_bench": sdg_bench, "ringname_bench": ringname_bench,
+         "nametostructure_bench": nametostructure_bench}
 
 
 def main():

@@ -73,6 +73,40 @@ int ClassNames() {
     return 0;
 }
 
+// The names of the reference corpus (its second column), each converted with
+// layout and timed on its own; the spread and the list for the peer's run.
+int CorpusNames() {
+    nomConverter converter;
+    if (!converter.LoadLexicon(SKELVANE_NTS_LEXICON)) return 1;
+    std::vector<std::string> names;
+    std::ifstream in(SKELVANE_SOURCE_DIR "/src/nametostructure/tests/data/corpus_names.txt");
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+        names.push_back(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
+    }
+    std::vector<double> times;
+    int failed = 0;
+    for (const std::string& name : names) {
+        std::string message;
+        times.push_back(Bench_Millis([&] { failed += !converter.ConvertName(name, message, true, false, true); }));
+    }
+    if (times.empty()) return 1;
+    std::sort(times.begin(), times.end());
+    const auto at = [&](double q) { return times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))]; };
+    const long long n = static_cast<long long>(times.size());
+    Bench_Line("convert corpus names p50 (names)", n, at(0.5));
+    Bench_Line("convert corpus names p95 (names)", n, at(0.95));
+    Bench_Line("convert corpus names max (names)", n, times.back());
+    std::fprintf(stderr, "%d of %lld corpus names without a structure\n", failed, n);
+    if (const char* work = std::getenv("SKELVANE_BENCH_WORK")) {
+        std::ofstream out(std::string(work) + "/nametostructure_corpus_names.txt");
+        for (const std::string& name : names)
+            out << name << "\n";
+    }
+    return 0;
+}
+
 } // namespace
 
 int main() {
@@ -119,5 +153,6 @@ int main() {
         Bench_Line("convert inverted name (bytes)", static_cast<long long>(name.size()), ms);
     }
     if (const int failed = SeedLexicon()) return failed;
+    if (const int failed = CorpusNames()) return failed;
     return ClassNames();
 }

@@ -1,0 +1,208 @@
+// A structure as a labelled graph, in the terms of the corpus's stored
+// answers (tools/refs/corpus_opsin.py): atoms labelled "symbol:hydrogens:
+// charge:mass:radical:cip" (a radical only on a nonmetal), bonds labelled with the E/Z of a double bond
+// outside rings, and the double and triple bonds of the Kekule form counted.
+// Two graphs are compared by an isomorphism search under these labels, so
+// that positional isomers and stereoisomers differ. Not part of the program.
+#pragma once
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/kvAtom.h"
+#include "core/kvBond.h"
+#include "core/kvCTab.h"
+#include "core/kvMolecule.h"
+#include "core/kvPeriodicTable.h"
+#include "perception/kvCIPLabeler.h"
+#include "perception/kvPerception.h"
+
+struct LabelledGraph {
+    std::vector<std::string> atoms;
+    std::vector<std::vector<std::pair<int, std::string>>> next; // neighbour, bond label
+    std::string kekule;                                          // "doubles/triples"
+
+    void AddBond(int a, int b, const std::string& label) {
+        next[a].push_back({b, label});
+        next[b].push_back({a, label});
+    }
+};
+
+// The graph of a stored answer: the atoms=, bonds= and kekule= fields.
+inline LabelledGraph GraphFromAnswer(const std::string& atoms, const std::string& bonds, const std::string& kekule) {
+    LabelledGraph g;
+    g.kekule = kekule.substr(kekule.find('=') + 1);
+    std::stringstream atomList(atoms.substr(atoms.find('=') + 1));
+    for (std::string atom; std::getline(atomList, atom, ',');)
+        g.atoms.push_back(atom);
+    g.next.resize(g.atoms.size());
+    std::stringstream bondList(bonds.substr(bonds.find('=') + 1));
+    for (std::string bond; std::getline(bondList, bond, ',');) {
+        const size_t dash = bond.find('-');
+        size_t end = dash + 1;
+        while (end < bond.size() && bond[end] >= '0' && bond[end] <= '9')
+            ++end;
+        const int a = std::stoi(bond.substr(0, dash)), b = std::stoi(bond.substr(dash + 1, end - dash - 1));
+        if (a < 0 || b < 0 || a >= static_cast<int>(g.atoms.size()) || b >= static_cast<int>(g.atoms.size()))
+            continue;
+        g.AddBond(a, b, bond.substr(end));
+    }
+    return g;
+}
+
+// A hydrogen atom counted on its neighbour rather than kept as an atom.
+inline bool IsCountedHydrogen(const kvMolecule& m, const kvCTab* table, int16_t i) {
+    const kvAtom* a = m.GetAtom(i);
+    if (a->GetType() != 1 || a->GetMass() || a->GetCharge() || table->NumNeighbours(i) != 1) return false;
+    return m.GetAtom(table->NeighbourAtom(i, 0))->GetType() != 1;
+}
+
+// Elements whose unpaired electrons are compared (the reference counts a
+// metal ion's d electrons; the drawing has none).
+inline bool RadicalIsCompared(int element) {
+    static const int elements[] = {1, 5, 6, 7, 8, 9, 14, 15, 16, 17, 34, 35, 53};
+    return std::find(std::begin(elements), std::end(elements), element) != std::end(elements);
+}
+
+inline LabelledGraph GraphOfMolecule(kvMolecule& m) {
+    LabelledGraph g;
+    kvCIPLabeler labeler(&m, false, false);
+    const kvPerception* perception = m.Perceive(kvErr_Discard);
+    const kvCTab* table = m.GetCTab();
+    std::vector<int> index(static_cast<size_t>(m.GetNA()), -1);
+    for (int16_t i = 0; i < m.GetNA(); ++i) {
+        if (IsCountedHydrogen(m, table, i)) continue;
+        int hydrogens = table->NumImplicitHydrogens(i);
+        for (int j = 0; j < table->NumNeighbours(i); ++j)
+            hydrogens += IsCountedHydrogen(m, table, table->NeighbourAtom(i, j));
+        const kvAtom* a = m.GetAtom(i);
+        const int code = labeler.AtomCode(i);
+        const std::string cip = code >= 2 && code <= 5 ? std::string(1, "RSrs"[code - 2]) : "-";
+        index[static_cast<size_t>(i)] = static_cast<int>(g.atoms.size());
+        g.atoms.push_back(kvPeriodicTable::Instance().SymbolOf(a->GetType()) + ":" + std::to_string(hydrogens) +
+                          ":" + std::to_string(a->GetCharge()) + ":" + std::to_string(a->GetMass()) + ":" +
+                          (a->GetRadical() && RadicalIsCompared(a->GetType()) ? "1" : "0") + ":" + cip);
+    }
+    g.next.resize(g.atoms.size());
+    int doubles = 0, triples = 0;
+    for (int16_t b = 0; b < m.GetNB(); ++b) {
+        const kvBond* bond = m.GetBond(b);
+        doubles += bond->GetOrder() == 2;
+        triples += bond->GetOrder() == 3;
+        const int x = index[static_cast<size_t>(bond->GetAtom1())], y = index[static_cast<size_t>(bond->GetAtom2())];
+        if (x < 0 || y < 0) continue;
+        std::string label;
+        const bool inRing = perception && perception->GetRingInfo().AllRingBonds().Contains(b);
+        // Only a configuration the name gave: the layout draws every double
+        // bond one way or the other.
+        if (bond->GetOrder() == 2 && !inRing && (bond->GetExtSter() == 1 || bond->GetExtSter() == 2)) {
+            const int code = labeler.BondCode(b);
+            if (code == 2 || code == 3) label = code == 2 ? "E" : "Z";
+        }
+        g.AddBond(x, y, label);
+    }
+    g.kekule = std::to_string(doubles) + "/" + std::to_string(triples);
+    return g;
+}
+
+// Colour refinement of the two graphs together: atoms of one colour have
+// equal labels and, round after round, equal multisets of (bond, colour)
+// neighbours. Returns the colours of a's atoms followed by b's.
+inline std::vector<int> RefinedColours(const LabelledGraph& a, const LabelledGraph& b) {
+    const size_t n = a.atoms.size() + b.atoms.size();
+    const auto graphOf = [&](size_t i) -> const LabelledGraph& { return i < a.atoms.size() ? a : b; };
+    const auto local = [&](size_t i) { return i < a.atoms.size() ? i : i - a.atoms.size(); };
+    std::vector<std::string> keys(n);
+    for (size_t i = 0; i < n; ++i)
+        keys[i] = graphOf(i).atoms[local(i)];
+    std::vector<int> colours(n);
+    size_t classes = 0;
+    for (;;) {
+        std::map<std::string, int> ids;
+        for (const std::string& key : keys)
+            ids.emplace(key, 0);
+        int id = 0;
+        for (auto& entry : ids)
+            entry.second = id++;
+        for (size_t i = 0; i < n; ++i)
+            colours[i] = ids[keys[i]];
+        if (ids.size() == classes) return colours;
+        classes = ids.size();
+        for (size_t i = 0; i < n; ++i) {
+            const size_t offset = i < a.atoms.size() ? 0 : a.atoms.size();
+            std::vector<std::string> around;
+            for (const auto& [j, label] : graphOf(i).next[local(i)])
+                around.push_back(label + "/" + std::to_string(colours[offset + static_cast<size_t>(j)]));
+            std::sort(around.begin(), around.end());
+            keys[i] = std::to_string(colours[i]);
+            for (const std::string& s : around)
+                keys[i] += " " + s;
+        }
+    }
+}
+
+// True when a one-to-one map of a's atoms onto b's keeps every label and bond.
+inline bool SameStructure(const LabelledGraph& a, const LabelledGraph& b) {
+    if (a.atoms.size() != b.atoms.size() || a.kekule != b.kekule) return false;
+    const std::vector<int> colours = RefinedColours(a, b);
+    const size_t n = a.atoms.size();
+    std::vector<int> ca(colours.begin(), colours.begin() + static_cast<long>(n));
+    std::vector<int> cb(colours.begin() + static_cast<long>(n), colours.end());
+    std::vector<int> sa = ca, sb = cb;
+    std::sort(sa.begin(), sa.end());
+    std::sort(sb.begin(), sb.end());
+    if (sa != sb) return false;
+    // Atoms of a in breadth-first order, so that each has mapped neighbours.
+    std::vector<int> order;
+    std::vector<bool> seen(n, false);
+    for (size_t s = 0; s < n; ++s) {
+        if (seen[s]) continue;
+        seen[s] = true;
+        order.push_back(static_cast<int>(s));
+        for (size_t k = order.size() - 1; k < order.size(); ++k)
+            for (const auto& [j, label] : a.next[static_cast<size_t>(order[k])])
+                if (!seen[static_cast<size_t>(j)]) {
+                    seen[static_cast<size_t>(j)] = true;
+                    order.push_back(j);
+                }
+    }
+    std::vector<int> map(n, -1), used(n, 0);
+    long budget = 2000000;
+    const auto bondLabel = [](const LabelledGraph& g, int x, int y, std::string& label) {
+        for (const auto& [j, l] : g.next[static_cast<size_t>(x)])
+            if (j == y) {
+                label = l;
+                return true;
+            }
+        return false;
+    };
+    const auto fits = [&](int x, int y) {
+        for (const auto& [j, label] : a.next[static_cast<size_t>(x)]) {
+            const int mapped = map[static_cast<size_t>(j)];
+            if (mapped < 0) continue;
+            std::string other;
+            if (!bondLabel(b, y, mapped, other) || other != label) return false;
+        }
+        return true;
+    };
+    const auto search = [&](const auto& self, size_t k) -> bool {
+        if (k == n) return true;
+        if (--budget < 0) return false;
+        const int x = order[k];
+        for (size_t y = 0; y < n; ++y) {
+            if (used[y] || cb[y] != ca[static_cast<size_t>(x)] || !fits(x, static_cast<int>(y))) continue;
+            map[static_cast<size_t>(x)] = static_cast<int>(y);
+            used[y] = 1;
+            if (self(self, k + 1)) return true;
+            map[static_cast<size_t>(x)] = -1;
+            used[y] = 0;
+        }
+        return false;
+    };
+    return search(search, 0);
+}
