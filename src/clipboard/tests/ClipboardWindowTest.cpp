@@ -376,4 +376,79 @@ TEST_F(ClipboardWindowTest, SmilesGoesOutAsTextAndComesBackAsAStructure) {
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 1u) << "the reader's message is shown";
 }
 
+// The enhanced metafile on the clipboard played into a white bitmap of its own size.
+WindowPixels PlayClipboardPicture() {
+    WindowPixels shot;
+    if (!OpenClipboard(nullptr)) return shot;
+    if (HENHMETAFILE picture = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE))) {
+        ENHMETAHEADER header{};
+        GetEnhMetaFileHeader(picture, sizeof header, &header);
+        shot.width = header.rclBounds.right - header.rclBounds.left + 21;
+        shot.height = header.rclBounds.bottom - header.rclBounds.top + 21;
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), shot.width, -shot.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        RECT all{0, 0, shot.width, shot.height}, into{10, 10, shot.width - 11, shot.height - 11};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        PlayEnhMetaFile(dc, picture, &into);
+        GdiFlush();
+        const auto* p = static_cast<const uint32_t*>(bits);
+        shot.pixels.assign(p, p + static_cast<size_t>(shot.width) * shot.height);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    CloseClipboard();
+    return shot;
+}
+
+int DarkPixels(const WindowPixels& shot) {
+    int n = 0;
+    for (uint32_t pixel : shot.pixels)
+        n += ((pixel & 0xFF) + ((pixel >> 8) & 0xFF) + ((pixel >> 16) & 0xFF)) < 300 ? 1 : 0;
+    return n;
+}
+
+TEST_F(ClipboardWindowTest, CopyPutsThePictureAndThePictureAloneComesBackAsTheBond) {
+    Document* drawn = DrawnDocument();
+    ASSERT_NE(drawn, nullptr);
+    Menu(kMenuSelectAll);
+    Menu(kMenuCopy);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_ENHMETAFILE)) << "a word processor takes the drawing as a picture";
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+
+    const WindowPixels shot = PlayClipboardPicture();
+    ASSERT_GT(shot.width, 100) << "the picture spans the bond's 120 pixels";
+    ASSERT_GT(shot.height, 40);
+    EXPECT_GT(DarkPixels(shot), 100) << "the bond's line is drawn in the picture";
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_CLIPBOARD_SHOTS, "copied-picture"));
+
+    // Only the picture stays, as a word processor gives it back.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    auto* record = static_cast<METAFILEPICT*>(GlobalLock(GetClipboardData(CF_METAFILEPICT)));
+    ASSERT_NE(record, nullptr);
+    METAFILEPICT copy = *record;
+    copy.hMF = CopyMetaFileW(record->hMF, nullptr);
+    GlobalUnlock(GetClipboardData(CF_METAFILEPICT));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof copy);
+    *static_cast<METAFILEPICT*>(GlobalLock(block)) = copy;
+    GlobalUnlock(block);
+    SetClipboardData(CF_METAFILEPICT, block);
+    CloseClipboard();
+    ASSERT_FALSE(OnClipboard("Skelvane Interchange Format"));
+    ASSERT_FALSE(OnClipboard("MDLCT"));
+
+    Document* other = NewWindow();
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(Clipboard_CanPaste());
+    Menu(kMenuPaste);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(Count(other, SVObjectKind::Bond), 1u) << "the comments inside the picture bring the bond back";
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u);
+}
+
 } // namespace
