@@ -21,6 +21,7 @@
 #include "core/kvIsotopes.h"
 #include "clipboard/CopyPaste.h"
 #include "clipboard/ExportByType.h"
+#include "clipboard/ExportMetafile.h"
 #include "clipboard/portable/ScrapData.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -36,6 +37,8 @@
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
+#include "framework/portable/MetafileRecords.h"
+#include "framework/portable/Stream.h"
 #include "framework/tests/WindowShot.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
@@ -449,6 +452,56 @@ TEST_F(ClipboardWindowTest, CopyPutsThePictureAndThePictureAloneComesBackAsTheBo
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
     EXPECT_EQ(Count(other, SVObjectKind::Bond), 1u) << "the comments inside the picture bring the bond back";
     EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u);
+}
+
+TEST_F(ClipboardWindowTest, MetafileExportCarriesTheHeaderAndTheInterchangeComments) {
+    Document* drawn = DrawnDocument();
+    ASSERT_NE(drawn, nullptr);
+    Menu(kMenuSelectAll);
+    SvLassoedOnly* selection = Document_Selection(drawn);
+    ASSERT_NE(selection, nullptr);
+    const double scale = drawn->CurrentDrawing()->View()->scale;
+
+    std::string placeable;
+    {
+        VwOutStreamString stream(placeable);
+        StreamRedirect redirect(&stream);
+        ASSERT_EQ(Export_WriteMetafile(*selection, true, 0, false), noErr);
+    }
+    ASSERT_GT(placeable.size(), 22u + 18u);
+    auto word = [&](size_t at) {
+        const auto* p = reinterpret_cast<const uint8_t*>(placeable.data()) + at;
+        return static_cast<uint16_t>(p[0] | p[1] << 8);
+    };
+    EXPECT_EQ(word(0) | word(2) << 16, 0x9AC6CDD7u);
+    EXPECT_EQ(word(14), static_cast<uint16_t>(1440.0 / scale)) << "units per inch from the view scale";
+    uint16_t checksum = 0;
+    for (size_t at = 0; at < 20; at += 2)
+        checksum ^= word(at);
+    EXPECT_EQ(word(20), checksum);
+    bool interchange = false;
+    EXPECT_EQ(Metafile_ForEachComment(reinterpret_cast<const uint8_t*>(placeable.data()) + 22, placeable.size() - 22,
+                                      [&](int32_t count, const uint8_t* bytes) {
+                                          interchange |= count > 5 && std::memcmp(bytes, "SVIF", 5) == 0;
+                                      }),
+              noErr);
+    EXPECT_TRUE(interchange) << "the structures travel inside the picture";
+
+    std::string bare, enhanced;
+    {
+        VwOutStreamString stream(bare);
+        StreamRedirect redirect(&stream);
+        ASSERT_EQ(Export_WriteMetafile(*selection, false, 0, false), noErr);
+    }
+    ASSERT_GT(bare.size(), 18u);
+    EXPECT_EQ(bare.substr(0, 4), std::string("\x01\x00\x09\x00", 4)) << "the preview form has no placeable header";
+    {
+        VwOutStreamString stream(enhanced);
+        StreamRedirect redirect(&stream);
+        ASSERT_EQ(Export_WriteMetafile(*selection, true, 0, true), noErr);
+    }
+    ASSERT_GT(enhanced.size(), 44u);
+    EXPECT_EQ(enhanced.substr(40, 4), " EMF");
 }
 
 } // namespace
