@@ -69,6 +69,65 @@ OSErr PlayMapped(const VwPict* picture, VwPort* port, HDC dc, const Rect& destin
     return status;
 }
 
+// The mapping of a picture played into another one: its window records are rewritten so that
+// its frame lands on the destination in the outer picture's coordinates.
+struct NestedMapping {
+    HDC context = nullptr;
+    int mapMode = MM_ANISOTROPIC;
+    Rect outer;
+    POINT windowOrigin, windowExtent, viewportOrigin, viewportExtent;
+    bool modePending = true, originPending = true, extentPending = true;
+};
+
+POINT ParamPoint(const METARECORD* record) {
+    return POINT{static_cast<int16_t>(record->rdParm[1]), static_cast<int16_t>(record->rdParm[0])};
+}
+
+void ApplyNestedMapping(NestedMapping& m) {
+    const int vx = m.viewportExtent.x ? m.viewportExtent.x : 1,
+              vy = m.viewportExtent.y ? m.viewportExtent.y : 1;
+    const int x = m.windowOrigin.x + MulDiv(m.outer.left - m.viewportOrigin.x, m.windowExtent.x, vx);
+    const int y = m.windowOrigin.y + MulDiv(m.outer.top - m.viewportOrigin.y, m.windowExtent.y, vy);
+    const int w = MulDiv(Width(m.outer), m.windowExtent.x, vx),
+              h = MulDiv(Height(m.outer), m.windowExtent.y, vy);
+    if (m.modePending && !SetMapMode(m.context, m.mapMode)) Record(315);
+    if (m.originPending && !SetWindowOrgEx(m.context, x, y, nullptr)) Record(317);
+    if (m.extentPending && !SetWindowExtEx(m.context, w, h, nullptr)) Record(319);
+    m.modePending = m.originPending = m.extentPending = false;
+}
+
+int CALLBACK NestedRecordProc(HDC dc, HANDLETABLE* table, METARECORD* record, int objects, LPARAM data) {
+    auto& m = *reinterpret_cast<NestedMapping*>(data);
+    switch (record->rdFunction) {
+    case META_SETMAPMODE:
+        m.mapMode = static_cast<int16_t>(record->rdParm[0]);
+        m.modePending = true;
+        return 1;
+    case META_SETWINDOWORG:
+        m.windowOrigin = ParamPoint(record);
+        m.originPending = true;
+        return 1;
+    case META_SETWINDOWEXT:
+        m.windowExtent = ParamPoint(record);
+        m.extentPending = true;
+        return 1;
+    case META_SETVIEWPORTORG:
+        Trace_Log('w', "Metafile should not change Viewport Origin");
+        m.viewportOrigin = ParamPoint(record);
+        m.originPending = true;
+        return 1;
+    case META_SETVIEWPORTEXT:
+        Trace_Log('w', "Metafile should not change Viewport Extent");
+        m.viewportExtent = ParamPoint(record);
+        m.extentPending = true;
+        return 1;
+    default:
+        if (m.modePending || m.originPending || m.extentPending) ApplyNestedMapping(m);
+        PlayMetaFileRecord(dc, table, record, static_cast<UINT>(objects));
+        return 1;
+    }
+}
+
 } // namespace
 
 VwPict::VwPict(const VwPict& other)
@@ -160,14 +219,32 @@ OSErr Picture_Draw(VwPict* picture, VwPort* port, const Rect& destination) {
     HDC dc = scope.Get();
     if (!dc) return paramErr;
     if (!picture->metafile) return picture->bitmap ? DrawBitmap(picture, dc, destination) : noErr;
-    if (port->recording) {
-        // Into another picture: the records are played into the recording as they are, then the
-        // outer picture's mapping is set again.
-        const OSErr status = PlayMetaFile(dc, picture->metafile) ? noErr : OSErr_FromFailedCall(505);
-        if (port->recordedPicture) Picture_SetFrameMapping(port->recordedPicture, dc);
+    if (port->recording && port->recordedPicture) {
+        const OSErr status =
+            Picture_PlayInto(dc, picture, port->recordedPicture->frame, picture->frame, destination);
+        Picture_SetFrameMapping(port->recordedPicture, dc);
         return status;
     }
     return PlayMapped(picture, port, dc, destination);
+}
+
+OSErr Picture_PlayInto(HDC context, const VwPict* picture, const Rect& outer, const Rect& frame,
+                       const Rect& destination) {
+    if (!context || !picture || !picture->metafile) return paramErr;
+    NestedMapping m{};
+    m.context = context;
+    m.outer = outer;
+    m.windowOrigin = POINT{frame.left, frame.top};
+    m.windowExtent = POINT{Width(frame), Height(frame)};
+    m.viewportOrigin = POINT{destination.left, destination.top};
+    m.viewportExtent = POINT{Width(destination), Height(destination)};
+    HGDIOBJ pen = SelectObject(context, GetStockObject(NULL_PEN));
+    HGDIOBJ brush = SelectObject(context, GetStockObject(NULL_BRUSH));
+    const BOOL played =
+        EnumMetaFile(context, picture->metafile, NestedRecordProc, reinterpret_cast<LPARAM>(&m));
+    if (pen) SelectObject(context, pen);
+    if (brush) SelectObject(context, brush);
+    return played ? static_cast<OSErr>(noErr) : OSErr_FromFailedCall(505);
 }
 
 size_t Picture_GetDataSize(const VwPict* picture) {

@@ -44,6 +44,10 @@ HMETAFILE Picture_Close(VwPort* port);
 void Picture_Dispose(VwPict* picture);
 // Draws the picture so that its frame lands on the destination.
 OSErr Picture_Draw(VwPict* picture, VwPort* port, const Rect& destination);
+// Plays the picture record by record into a recording context so that its frame lands on the
+// destination in the coordinates of the outer frame; its own mapping records do not leak.
+OSErr Picture_PlayInto(HDC context, const VwPict* picture, const Rect& outer, const Rect& frame,
+                       const Rect& destination);
 OSErr Picture_SetFrameMapping(const VwPict* picture, HDC context);
 
 size_t Picture_GetDataSize(const VwPict* picture);

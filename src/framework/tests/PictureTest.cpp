@@ -42,6 +42,29 @@ TEST(Picture, DrawsItsFrameOntoTheDestinationAtThatSize) {
     Picture_Dispose(picture);
 }
 
+TEST(Picture, APictureDrawnIntoARecordingLandsAtItsDestination) {
+    OffscreenPort recorder = MakeOffscreen(Rect{0, 0, 10, 10});
+    OffscreenPort target = MakeOffscreen(Rect{0, 0, 150, 200});
+    ASSERT_TRUE(recorder && target);
+    VwPict* inner = RecordBlackFrame(recorder.get(), Rect{0, 0, 100, 200});
+    VwPict* outer = Picture_Open(new VwPict, recorder.get(), Rect{0, 0, 100, 200}, 1.0, 1.0);
+    const Rect destination{10, 20, 60, 120};
+    EXPECT_EQ(Picture_Draw(inner, recorder.get(), destination), noErr);
+    const RECT mark{190, 90, 200, 100}; // drawn after: the outer mapping holds again
+    FillRect(recorder->dc, &mark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    Picture_Close(recorder.get());
+
+    const RECT all{0, 0, 200, 150};
+    FillRect(target->dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(Picture_Draw(outer, target.get(), Rect{0, 0, 100, 200}), noErr);
+    EXPECT_EQ(CountPixels(target.get(), destination, 0), Area(destination));
+    EXPECT_EQ(CountPixels(target.get(), Rect{90, 190, 100, 200}, 0), 100)
+        << "the inner mapping does not leak";
+    EXPECT_EQ(CountPixels(target.get(), Rect{0, 0, 150, 200}, 0), Area(destination) + 100);
+    Picture_Dispose(inner);
+    Picture_Dispose(outer);
+}
+
 TEST(Picture, CommentsComeBackInOrderOnlyFromARecording) {
     OffscreenPort port = MakeOffscreen(Rect{0, 0, 10, 10});
     ASSERT_TRUE(port);
