@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "framework/portable/MetafileRecords.h"
+
 namespace {
 
 int32_t Width(const Rect& r) {
@@ -171,5 +173,27 @@ OSErr Picture_GetPlaceableBits(const VwPict* picture, int32_t unitsPerInch, std:
     bytes += static_cast<char>(checksum & 0xFF);
     bytes += static_cast<char>(checksum >> 8);
     out.insert(0, bytes);
+    return noErr;
+}
+
+OSErr Picture_SetPlaceableBits(VwPict* picture, const std::string& bytes, int32_t& unitsPerInch) {
+    if (!picture) return paramErr;
+    const auto* bits = reinterpret_cast<const uint8_t*>(bytes.data());
+    Rect frame;
+    const int header = Placeable_ReadHeader(bits, bytes.size(), frame, unitsPerInch);
+    if (header < 0) return paramErr;
+    std::string body = bytes;
+    if (header == 1) {
+        body.erase(0, kPlaceableHeaderBytes);
+    } else {
+        const int32_t d = Screen_PixelsPerInch();
+        frame = Rect{d, d, 5 * d, 5 * d};
+        unitsPerInch = d;
+    }
+    if (picture->metafile) DeleteMetaFile(picture->metafile);
+    picture->metafile =
+        SetMetaFileBitsEx(static_cast<UINT>(body.size()), reinterpret_cast<const BYTE*>(body.data()));
+    if (!picture->metafile) OSErr_FromFailedCall(915);
+    picture->frame = frame;
     return noErr;
 }

@@ -21,3 +21,7 @@ bool Picture_FrameOfExtents(int32_t mapMode, int32_t x, int32_t y, int32_t& widt
 // The metafile's bits, after the standard 22-byte placeable header (frame as bounding box, the
 // units per inch, checksum) when asked for it; -50 without metafile bits.
 OSErr Picture_GetPlaceableBits(const VwPict* picture, int32_t unitsPerInch, std::string& out, bool header);
+// Metafile bits with or without the placeable header: with a sound header the frame and units
+// come from it; without the key the bits are taken whole with the frame {d, d, 5d, 5d} and units
+// d, the screen's pixels per inch. -50 for a key whose header fails its checksum (nothing made).
+OSErr Picture_SetPlaceableBits(VwPict* picture, const std::string& bytes, int32_t& unitsPerInch);

@@ -36,3 +36,16 @@ OSErr Metafile_ForEachComment(const uint8_t* bits, size_t size,
     }
     return paramErr;
 }
+
+int Placeable_ReadHeader(const uint8_t* bits, size_t size, Rect& frame, int32_t& unitsPerInch) {
+    if (!bits || size < 4 || Long(bits) != kPlaceableKey) return 0;
+    if (size < kPlaceableHeaderBytes) return paramErr;
+    uint16_t checksum = 0;
+    for (size_t at = 0; at < 20; at += 2)
+        checksum ^= Word(bits + at);
+    if (checksum != Word(bits + 20)) return paramErr;
+    auto value = [&](size_t at) { return static_cast<int32_t>(static_cast<int16_t>(Word(bits + at))); };
+    frame = Rect{value(8), value(6), value(12), value(10)};
+    unitsPerInch = Word(bits + 14);
+    return 1;
+}

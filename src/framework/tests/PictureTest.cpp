@@ -120,6 +120,38 @@ TEST(PictureForms, ClipboardBlockAndEnhancedMetafileHaveThePictureSize) {
     Picture_Dispose(picture);
 }
 
+TEST(PictureForms, PlaceableBitsGoOutAndComeBackWithFrameAndUnits) {
+    OffscreenPort port = MakeOffscreen(Rect{0, 0, 10, 10});
+    ASSERT_TRUE(port);
+    VwPict* picture = RecordBlackFrame(port.get(), Rect{0, 0, 30, 40});
+    std::string placeable, bare;
+    ASSERT_EQ(Picture_GetPlaceableBits(picture, 720, placeable, true), noErr);
+    ASSERT_EQ(Picture_GetPlaceableBits(picture, 720, bare, false), noErr);
+    EXPECT_EQ(placeable.size(), bare.size() + 22);
+
+    VwPict back;
+    int32_t units = 0;
+    EXPECT_EQ(Picture_SetPlaceableBits(&back, placeable, units), noErr);
+    EXPECT_EQ(units, 720);
+    EXPECT_EQ(back.frame.bottom, 30);
+    EXPECT_EQ(back.frame.right, 40);
+    EXPECT_EQ(Picture_GetBits(&back), bare);
+
+    VwPict whole;
+    EXPECT_EQ(Picture_SetPlaceableBits(&whole, bare, units), noErr);
+    EXPECT_EQ(units, Screen_PixelsPerInch()) << "bits without the header: the screen's resolution";
+    EXPECT_EQ(whole.frame.bottom, 5 * units);
+
+    std::string broken = placeable;
+    broken[20] ^= 1;
+    VwPict refused;
+    EXPECT_EQ(Picture_SetPlaceableBits(&refused, broken, units), paramErr);
+    EXPECT_EQ(refused.metafile, nullptr) << "a wrong checksum makes no metafile";
+    DeleteMetaFile(back.metafile);
+    DeleteMetaFile(whole.metafile);
+    Picture_Dispose(picture);
+}
+
 TEST(PictureForms, FrameOfTheBlockByMapMode) {
     const int32_t ppi = Screen_PixelsPerInch();
     const struct {

@@ -88,4 +88,36 @@ TEST(MetafileRecords, BrokenBitsEndTheWalkWithAStatus) {
     EXPECT_EQ(status, noErr);
 }
 
+TEST(MetafileRecords, PlaceableHeaderIsTakenOnlyWithItsChecksum) {
+    std::string header;
+    for (uint16_t w : {0xCDD7, 0x9AC6, 0, 1, 2, 41, 32, 720, 0, 0})
+        Word(header, w);
+    uint16_t checksum = 0;
+    for (size_t at = 0; at < 20; at += 2)
+        checksum ^= static_cast<uint16_t>(static_cast<uint8_t>(header[at]) |
+                                          static_cast<uint8_t>(header[at + 1]) << 8);
+    Word(header, checksum);
+    Rect frame;
+    int32_t units = 0;
+    EXPECT_EQ(
+        Placeable_ReadHeader(reinterpret_cast<const uint8_t*>(header.data()), header.size(), frame, units),
+        1);
+    EXPECT_EQ(frame.left, 1);
+    EXPECT_EQ(frame.top, 2);
+    EXPECT_EQ(frame.right, 41);
+    EXPECT_EQ(frame.bottom, 32);
+    EXPECT_EQ(units, 720);
+    std::string broken = header;
+    broken[21] ^= 0x10;
+    const std::string bare = Metafile({});
+    const struct {
+        std::string bits;
+        int answer;
+    } cases[] = {{broken, paramErr}, {header.substr(0, 12), paramErr}, {bare, 0}, {"", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Placeable_ReadHeader(reinterpret_cast<const uint8_t*>(c.bits.data()), c.bits.size(), frame,
+                                       units),
+                  c.answer);
+}
+
 } // namespace
