@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "clipboard/PictureScrap.h"
+#include "framework/PictureForms.h"
 #include "framework/Port.h"
 #include "framework/Window.h"
 
@@ -96,6 +98,19 @@ std::string VwClipboard::GetData(TypeCode type) {
     return bytes;
 }
 
+VwPict* VwClipboard::GetPicture() {
+    const bool opened = openCount_ == 0;
+    if (opened && !OpenClipboard(FrontWindow())) OSErr_FromLastError(579);
+    VwPict* picture = nullptr;
+    if (IsClipboardFormatAvailable(CF_METAFILEPICT)) {
+        if (HANDLE block = GetClipboardData(CF_METAFILEPICT))
+            picture = Clipboard_GetPicture(Port_FromWindow(FrontWindow()), block);
+        else OSErr_FromLastError(587);
+    }
+    if (opened && !CloseClipboard()) OSErr_FromLastError(594);
+    return picture;
+}
+
 VwPasteContext* VwClipboard::CurrentPasteContext() {
     VwPasteContext* context = pushed_.empty() ? this : pushed_.back();
     VwReference::Retain(context);
@@ -169,4 +184,5 @@ void Clipboard_Install() {
     ClipboardAccess& access = Clipboard_Access();
     access.currentContext = [] { return VwClipboard::Instance().CurrentPasteContext(); };
     access.putData = PutData;
+    PictureScrap_Install();
 }

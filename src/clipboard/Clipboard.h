@@ -20,6 +20,8 @@ public:
 
     bool HasFormat(TypeCode type) override;
     std::string GetData(TypeCode type) override;
+    // The metafile-picture block on the clipboard as a new picture, or none.
+    VwPict* GetPicture() override;
 
     // The paste context now: the top of the pushed ones, else the clipboard (retained).
     VwPasteContext* CurrentPasteContext();

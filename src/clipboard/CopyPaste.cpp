@@ -7,12 +7,14 @@
 
 #include "analysis/CheckStructureCommand.h"
 #include "clipboard/Clipboard.h"
+#include "clipboard/PictureScrap.h"
 #include "clipboard/ScrapFormats.h"
 #include "clipboard/portable/SharedExportTree.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "editing/commands/ObjectDeletion.h"
 #include "editing/undo/ObjectUndoRecords.h"
+#include "framework/Picture.h"
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
 #include "palettes/progress/ProgressWindow.h"
@@ -110,19 +112,23 @@ OSErr Document_CopySelection(Document* document) {
     if (Prefs_App().checkStructure)
         if (const OSErr status = CheckStructure(*selection, false)) return status;
     ExportTreeHold hold;
-    // Without the OLE layer's data object the formats are made now and put at once; the program
-    // makes no picture of its own yet, so none is put beside them.
+    // Without the OLE layer's data object the formats and the picture, with the structure
+    // formats inside it, are made now and put at once.
     const bool text = selection->SingleLabeledAtom() || selection->SingleText();
     std::unique_ptr<ScrapList> list = ScrapList_Copy(text);
-    list->ProduceAll(*selection, true);
-    return Clipboard_PutAll(nullptr, *list, true);
+    VwPict* picture = nullptr;
+    Selection_RenderPicture(*selection, &picture, *list, false, 0);
+    const OSErr status = Clipboard_PutAll(picture, *list, true);
+    Picture_Dispose(picture);
+    return status;
 }
 
 OSErr Clipboard_PutAll(VwPict* picture, ScrapList& list, bool open) {
-    (void)picture;
     if (open)
         if (const OSErr status = Clipboard_Open()) return status;
-    const OSErr put = list.PutAll(true, false);
+    const OSErr drawn = picture ? Clipboard_PutPicture(picture) : noErr;
+    const OSErr listed = list.PutAll(true, false);
+    const OSErr put = drawn != noErr ? drawn : listed;
     const OSErr closed = open ? Clipboard_Close() : noErr;
     return put != noErr ? put : closed;
 }

@@ -7,6 +7,7 @@
 #include "clipboard/portable/ExportOptionsValues.h"
 #include "docio/DocumentReading.h"
 #include "docio/ImportByType.h"
+#include "clipboard/PictureScrap.h"
 #include "docio/PasteCaption.h"
 #include "docio/PastePlacement.h"
 #include "docio/portable/ContentSniffing.h"
@@ -405,6 +406,7 @@ std::unique_ptr<ScrapList> ScrapList_Paste() {
     auto list = std::make_unique<ScrapList>();
     list->Append(new SvSVXScrapData);
     list->Append(new SvStructureScrapData);
+    list->Append(new SvPictureScrapData);
     list->Append(new SvSketchScrapData);
     list->Append(new SvF1ScrapData);
     list->Append(new SvMolFileScrapData);

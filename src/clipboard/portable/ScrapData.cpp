@@ -97,10 +97,14 @@ bool SvCommentScrapData::TakeComment(int16_t kind, int32_t count, const uint8_t*
     return true;
 }
 
-OSErr SvCommentScrapData::WriteComments(VwPort*) {
-    // Pictures are recorded by the windows layer; without a recording port there is nothing to
-    // write into.
-    return noErr;
+OSErr SvCommentScrapData::WriteComments(VwPort* port) {
+    // Pictures are recorded by the windows layer; without it there is nothing to write into.
+    if (!HasData() || !Clipboard_Access().writeComment) return noErr;
+    auto write = [](void* context, int16_t kind, const std::string& comment) {
+        return Clipboard_Access().writeComment(static_cast<VwPort*>(context), kind, comment);
+    };
+    return Comments_Write(std::string(CommentSignature(), static_cast<size_t>(CommentSignatureLength())), data_,
+                          CommentKind(), write, port);
 }
 
 OSErr Comments_Write(const std::string& signature, const std::string& data, int16_t kind, CommentWriter write,

@@ -44,6 +44,8 @@ struct ClipboardAccess {
     // Puts a block of bytes under the type's format; the clipboard is open. -102 for a type
     // without a registered format.
     OSErr (*putData)(const std::string& bytes, TypeCode type) = nullptr;
+    // Writes one picture comment into the picture the port records; 0 when it records none.
+    OSErr (*writeComment)(VwPort* port, int16_t kind, const std::string& comment) = nullptr;
 };
 ClipboardAccess& Clipboard_Access();
 

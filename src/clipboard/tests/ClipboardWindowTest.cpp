@@ -21,6 +21,7 @@
 #include "core/kvIsotopes.h"
 #include "clipboard/CopyPaste.h"
 #include "clipboard/ExportByType.h"
+#include "clipboard/ExportMetafile.h"
 #include "clipboard/portable/ScrapData.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -36,6 +37,8 @@
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
+#include "framework/portable/MetafileRecords.h"
+#include "framework/portable/Stream.h"
 #include "framework/tests/WindowShot.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
@@ -374,6 +377,131 @@ TEST_F(ClipboardWindowTest, SmilesGoesOutAsTextAndComesBackAsAStructure) {
     Menu(kMenuPasteSmiles);
     EXPECT_EQ(Count(other, SVObjectKind::Atom), 0u) << "an unclosed ring inserts nothing";
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 1u) << "the reader's message is shown";
+}
+
+// The enhanced metafile on the clipboard played into a white bitmap of its own size.
+WindowPixels PlayClipboardPicture() {
+    WindowPixels shot;
+    if (!OpenClipboard(nullptr)) return shot;
+    if (HENHMETAFILE picture = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE))) {
+        ENHMETAHEADER header{};
+        GetEnhMetaFileHeader(picture, sizeof header, &header);
+        shot.width = header.rclBounds.right - header.rclBounds.left + 21;
+        shot.height = header.rclBounds.bottom - header.rclBounds.top + 21;
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), shot.width, -shot.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        RECT all{0, 0, shot.width, shot.height}, into{10, 10, shot.width - 11, shot.height - 11};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        PlayEnhMetaFile(dc, picture, &into);
+        GdiFlush();
+        const auto* p = static_cast<const uint32_t*>(bits);
+        shot.pixels.assign(p, p + static_cast<size_t>(shot.width) * shot.height);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    CloseClipboard();
+    return shot;
+}
+
+int DarkPixels(const WindowPixels& shot) {
+    int n = 0;
+    for (uint32_t pixel : shot.pixels)
+        n += ((pixel & 0xFF) + ((pixel >> 8) & 0xFF) + ((pixel >> 16) & 0xFF)) < 300 ? 1 : 0;
+    return n;
+}
+
+TEST_F(ClipboardWindowTest, CopyPutsThePictureAndThePictureAloneComesBackAsTheBond) {
+    Document* drawn = DrawnDocument();
+    ASSERT_NE(drawn, nullptr);
+    Menu(kMenuSelectAll);
+    Menu(kMenuCopy);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_ENHMETAFILE)) << "a word processor takes the drawing as a picture";
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+
+    const WindowPixels shot = PlayClipboardPicture();
+    ASSERT_GT(shot.width, 100) << "the picture spans the bond's 120 pixels";
+    ASSERT_GT(shot.height, 40);
+    EXPECT_GT(DarkPixels(shot), 100) << "the bond's line is drawn in the picture";
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_CLIPBOARD_SHOTS, "copied-picture"));
+
+    // Only the picture stays, as a word processor gives it back.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    auto* record = static_cast<METAFILEPICT*>(GlobalLock(GetClipboardData(CF_METAFILEPICT)));
+    ASSERT_NE(record, nullptr);
+    METAFILEPICT copy = *record;
+    copy.hMF = CopyMetaFileW(record->hMF, nullptr);
+    GlobalUnlock(GetClipboardData(CF_METAFILEPICT));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof copy);
+    *static_cast<METAFILEPICT*>(GlobalLock(block)) = copy;
+    GlobalUnlock(block);
+    SetClipboardData(CF_METAFILEPICT, block);
+    CloseClipboard();
+    ASSERT_FALSE(OnClipboard("Skelvane Interchange Format"));
+    ASSERT_FALSE(OnClipboard("MDLCT"));
+
+    Document* other = NewWindow();
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(Clipboard_CanPaste());
+    Menu(kMenuPaste);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(Count(other, SVObjectKind::Bond), 1u) << "the comments inside the picture bring the bond back";
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u);
+}
+
+TEST_F(ClipboardWindowTest, MetafileExportCarriesTheHeaderAndTheInterchangeComments) {
+    Document* drawn = DrawnDocument();
+    ASSERT_NE(drawn, nullptr);
+    Menu(kMenuSelectAll);
+    SvLassoedOnly* selection = Document_Selection(drawn);
+    ASSERT_NE(selection, nullptr);
+    const double scale = drawn->CurrentDrawing()->View()->scale;
+
+    std::string placeable;
+    {
+        VwOutStreamString stream(placeable);
+        StreamRedirect redirect(&stream);
+        ASSERT_EQ(Export_WriteMetafile(*selection, true, 0, false), noErr);
+    }
+    ASSERT_GT(placeable.size(), 22u + 18u);
+    auto word = [&](size_t at) {
+        const auto* p = reinterpret_cast<const uint8_t*>(placeable.data()) + at;
+        return static_cast<uint16_t>(p[0] | p[1] << 8);
+    };
+    EXPECT_EQ(word(0) | word(2) << 16, 0x9AC6CDD7u);
+    EXPECT_EQ(word(14), static_cast<uint16_t>(1440.0 / scale)) << "units per inch from the view scale";
+    uint16_t checksum = 0;
+    for (size_t at = 0; at < 20; at += 2)
+        checksum ^= word(at);
+    EXPECT_EQ(word(20), checksum);
+    bool interchange = false;
+    EXPECT_EQ(Metafile_ForEachComment(reinterpret_cast<const uint8_t*>(placeable.data()) + 22, placeable.size() - 22,
+                                      [&](int32_t count, const uint8_t* bytes) {
+                                          interchange |= count > 5 && std::memcmp(bytes, "SVIF", 5) == 0;
+                                      }),
+              noErr);
+    EXPECT_TRUE(interchange) << "the structures travel inside the picture";
+
+    std::string bare, enhanced;
+    {
+        VwOutStreamString stream(bare);
+        StreamRedirect redirect(&stream);
+        ASSERT_EQ(Export_WriteMetafile(*selection, false, 0, false), noErr);
+    }
+    ASSERT_GT(bare.size(), 18u);
+    EXPECT_EQ(bare.substr(0, 4), std::string("\x01\x00\x09\x00", 4)) << "the preview form has no placeable header";
+    {
+        VwOutStreamString stream(enhanced);
+        StreamRedirect redirect(&stream);
+        ASSERT_EQ(Export_WriteMetafile(*selection, true, 0, true), noErr);
+    }
+    ASSERT_GT(enhanced.size(), 44u);
+    EXPECT_EQ(enhanced.substr(40, 4), " EMF");
 }
 
 } // namespace

@@ -1,0 +1,199 @@
+#include "framework/PictureForms.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "framework/portable/MetafileRecords.h"
+
+namespace {
+
+int32_t Width(const Rect& r) {
+    return r.right - r.left;
+}
+int32_t Height(const Rect& r) {
+    return r.bottom - r.top;
+}
+
+// The picture's size in hundredths of a millimetre as the metafile-picture block gives it.
+void BlockExtents(const VwPict* picture, int32_t& x, int32_t& y) {
+    if (picture->extent) {
+        const double* e = picture->extent;
+        x = static_cast<int32_t>(std::lround(static_cast<int32_t>(e[3] - e[1]) * 2540.0 / 1440.0));
+        y = static_cast<int32_t>(std::lround(static_cast<int32_t>(e[2] - e[0]) * 2540.0 / 1440.0));
+        return;
+    }
+    const double ppi = Screen_PixelsPerInch();
+    x = static_cast<int32_t>(std::lround(Width(picture->frame) * 2540.0 / ppi) / picture->scaleH);
+    y = static_cast<int32_t>(std::lround(Height(picture->frame) * 2540.0 / ppi) / picture->scaleV);
+}
+
+} // namespace
+
+HGLOBAL Picture_ToMetaFilePict(const VwPict* picture) {
+    if (!picture || !picture->metafile) return nullptr;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
+    if (!block) {
+        OSErr_FromFailedCall(480);
+        return nullptr;
+    }
+    auto* record = static_cast<METAFILEPICT*>(GlobalLock(block));
+    if (!record) {
+        OSErr_FromFailedCall(485);
+        GlobalFree(block);
+        return nullptr;
+    }
+    int32_t x = 0, y = 0;
+    BlockExtents(picture, x, y);
+    record->mm = MM_ANISOTROPIC;
+    record->xExt = x;
+    record->yExt = y;
+    record->hMF = CopyMetaFileW(picture->metafile, nullptr);
+    const bool made = record->hMF != nullptr;
+    GlobalUnlock(block);
+    if (!made) {
+        OSErr_FromFailedCall(507);
+        GlobalFree(block);
+        return nullptr;
+    }
+    return block;
+}
+
+HENHMETAFILE Picture_ToEnhMetaFile(const VwPict* picture) {
+    const std::string bits = Picture_GetBits(picture);
+    if (bits.empty()) {
+        if (picture && picture->metafile) OSErr_FromFailedCall(589);
+        return nullptr;
+    }
+    METAFILEPICT record{MM_ANISOTROPIC, 0, 0, nullptr};
+    if (picture->extent) {
+        const double* e = picture->extent;
+        record.xExt = static_cast<LONG>((e[3] - e[1]) * 2540 / 1440);
+        record.yExt = static_cast<LONG>((e[2] - e[0]) * 2540 / 1440);
+    } else {
+        const double twips = Screen_TwipsPerPixel();
+        record.xExt = static_cast<LONG>(Width(picture->frame) / picture->scaleH * twips * 2540 / 1440);
+        record.yExt = static_cast<LONG>(Height(picture->frame) / picture->scaleV * twips * 2540 / 1440);
+    }
+    record.xExt = std::abs(record.xExt);
+    record.yExt = std::abs(record.yExt);
+    HDC screen = GetDC(nullptr);
+    HENHMETAFILE enhanced = SetWinMetaFileBits(static_cast<UINT>(bits.size()),
+                                               reinterpret_cast<const BYTE*>(bits.data()), screen, &record);
+    if (screen) ReleaseDC(nullptr, screen);
+    if (!enhanced) OSErr_FromFailedCall(564);
+    return enhanced;
+}
+
+bool Picture_FrameOfExtents(int32_t mapMode, int32_t x, int32_t y, int32_t& width, int32_t& height) {
+    const double ppi = Screen_PixelsPerInch(), twips = Screen_TwipsPerPixel();
+    auto hundredthsMm = [&](int32_t v) { return static_cast<int32_t>(std::lround(ppi * v / 2540)); };
+    switch (mapMode) {
+    case MM_TEXT:
+        width = x, height = y;
+        return true;
+    case MM_LOMETRIC:
+        width = static_cast<int32_t>(std::lround(ppi * x / 254)),
+        height = static_cast<int32_t>(std::lround(ppi * y / 254));
+        return true;
+    case MM_HIMETRIC:
+        width = hundredthsMm(x), height = hundredthsMm(y);
+        return true;
+    case MM_LOENGLISH:
+        width = static_cast<int32_t>(x * 1440 / twips * 0.01),
+        height = static_cast<int32_t>(y * 1440 / twips * 0.01);
+        return true;
+    case MM_HIENGLISH:
+        width = static_cast<int32_t>(x * 1440 / twips * 0.001),
+        height = static_cast<int32_t>(y * 1440 / twips * 0.001);
+        return true;
+    case MM_TWIPS:
+        width = static_cast<int32_t>(x / twips), height = static_cast<int32_t>(y / twips);
+        return true;
+    case MM_ISOTROPIC:
+    case MM_ANISOTROPIC:
+        if (x == 0 || y == 0)
+            width = 360, height = 360;
+        else if (x < 0 || y < 0)
+            width = 360, height = static_cast<int32_t>(static_cast<int64_t>(y) * 360 / x);
+        else
+            width = hundredthsMm(x), height = hundredthsMm(y);
+        return true;
+    default:
+        return false;
+    }
+}
+
+VwPict* Clipboard_GetPicture(VwPort* port, HGLOBAL block) {
+    (void)port;
+    auto* record = block ? static_cast<const METAFILEPICT*>(GlobalLock(block)) : nullptr;
+    if (!record) return nullptr;
+    VwPict* picture = nullptr;
+    if (GlobalSize(block) < sizeof(METAFILEPICT)) {
+        GlobalUnlock(block);
+        return nullptr;
+    }
+    HMETAFILE copy = CopyMetaFileW(record->hMF, nullptr);
+    if (!copy) {
+        OSErr_FromFailedCall(616);
+    } else {
+        picture = new VwPict;
+        picture->metafile = copy;
+        int32_t width = 0, height = 0;
+        if (Picture_FrameOfExtents(record->mm, record->xExt, record->yExt, width, height))
+            picture->frame = Rect{0, 0, static_cast<int32_t>(height), static_cast<int32_t>(width)};
+        else
+            Trace_Log('e', "Unhandled map mode !! ");
+    }
+    GlobalUnlock(block);
+    return picture;
+}
+
+OSErr Picture_GetPlaceableBits(const VwPict* picture, int32_t unitsPerInch, std::string& out, bool header) {
+    out = Picture_GetBits(picture);
+    if (out.empty()) return paramErr;
+    if (!header) return noErr;
+    const uint16_t words[10] = {0xCDD7,
+                                0x9AC6,
+                                0,
+                                static_cast<uint16_t>(picture->frame.left),
+                                static_cast<uint16_t>(picture->frame.top),
+                                static_cast<uint16_t>(picture->frame.right),
+                                static_cast<uint16_t>(picture->frame.bottom),
+                                static_cast<uint16_t>(unitsPerInch),
+                                0,
+                                0};
+    uint16_t checksum = 0;
+    std::string bytes;
+    for (uint16_t word : words) {
+        checksum ^= word;
+        bytes += static_cast<char>(word & 0xFF);
+        bytes += static_cast<char>(word >> 8);
+    }
+    bytes += static_cast<char>(checksum & 0xFF);
+    bytes += static_cast<char>(checksum >> 8);
+    out.insert(0, bytes);
+    return noErr;
+}
+
+OSErr Picture_SetPlaceableBits(VwPict* picture, const std::string& bytes, int32_t& unitsPerInch) {
+    if (!picture) return paramErr;
+    const auto* bits = reinterpret_cast<const uint8_t*>(bytes.data());
+    Rect frame;
+    const int header = Placeable_ReadHeader(bits, bytes.size(), frame, unitsPerInch);
+    if (header < 0) return paramErr;
+    std::string body = bytes;
+    if (header == 1) {
+        body.erase(0, kPlaceableHeaderBytes);
+    } else {
+        const int32_t d = Screen_PixelsPerInch();
+        frame = Rect{d, d, 5 * d, 5 * d};
+        unitsPerInch = d;
+    }
+    if (picture->metafile) DeleteMetaFile(picture->metafile);
+    picture->metafile =
+        SetMetaFileBitsEx(static_cast<UINT>(body.size()), reinterpret_cast<const BYTE*>(body.data()));
+    if (!picture->metafile) OSErr_FromFailedCall(915);
+    picture->frame = frame;
+    return noErr;
+}

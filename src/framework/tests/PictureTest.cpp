@@ -1,0 +1,179 @@
+// Pictures recorded through a port: drawn scaled into a destination, comments found again in
+// order, and the clipboard's metafile-picture block and enhanced metafile of the right size.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/Picture.h"
+#include "framework/PictureForms.h"
+#include "framework/tests/PortTestSupport.h"
+
+namespace {
+
+// A picture of the frame holding a black rectangle over its whole frame.
+VwPict* RecordBlackFrame(VwPort* port, const Rect& frame) {
+    VwPict* picture = Picture_Open(new VwPict, port, frame, 1.0, 1.0);
+    const RECT all{frame.left, frame.top, frame.right, frame.bottom};
+    FillRect(port->dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    Picture_Close(port);
+    return picture;
+}
+
+TEST(Picture, DrawsItsFrameOntoTheDestinationAtThatSize) {
+    OffscreenPort recorder = MakeOffscreen(Rect{0, 0, 10, 10});
+    OffscreenPort target = MakeOffscreen(Rect{0, 0, 150, 200});
+    ASSERT_TRUE(recorder && target);
+    HDC recorderDC = recorder->dc;
+    VwPict* picture = RecordBlackFrame(recorder.get(), Rect{0, 0, 100, 200});
+    ASSERT_NE(picture->metafile, nullptr);
+    EXPECT_EQ(recorder->dc, recorderDC) << "closing gives the port its own context back";
+    EXPECT_FALSE(recorder->recording);
+
+    const RECT all{0, 0, 200, 150};
+    FillRect(target->dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const Rect destination{10, 20, 60, 120};
+    EXPECT_EQ(Picture_Draw(picture, target.get(), destination), noErr);
+    EXPECT_EQ(CountPixels(target.get(), destination, 0), Area(destination)) << "half size at the destination";
+    EXPECT_EQ(CountPixels(target.get(), Rect{0, 0, 150, 200}, 0), Area(destination)) << "nothing outside it";
+    Picture_Dispose(picture);
+}
+
+TEST(Picture, APictureDrawnIntoARecordingLandsAtItsDestination) {
+    OffscreenPort recorder = MakeOffscreen(Rect{0, 0, 10, 10});
+    OffscreenPort target = MakeOffscreen(Rect{0, 0, 150, 200});
+    ASSERT_TRUE(recorder && target);
+    VwPict* inner = RecordBlackFrame(recorder.get(), Rect{0, 0, 100, 200});
+    VwPict* outer = Picture_Open(new VwPict, recorder.get(), Rect{0, 0, 100, 200}, 1.0, 1.0);
+    const Rect destination{10, 20, 60, 120};
+    EXPECT_EQ(Picture_Draw(inner, recorder.get(), destination), noErr);
+    const RECT mark{190, 90, 200, 100}; // drawn after: the outer mapping holds again
+    FillRect(recorder->dc, &mark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    Picture_Close(recorder.get());
+
+    const RECT all{0, 0, 200, 150};
+    FillRect(target->dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(Picture_Draw(outer, target.get(), Rect{0, 0, 100, 200}), noErr);
+    EXPECT_EQ(CountPixels(target.get(), destination, 0), Area(destination));
+    EXPECT_EQ(CountPixels(target.get(), Rect{90, 190, 100, 200}, 0), 100)
+        << "the inner mapping does not leak";
+    EXPECT_EQ(CountPixels(target.get(), Rect{0, 0, 150, 200}, 0), Area(destination) + 100);
+    Picture_Dispose(inner);
+    Picture_Dispose(outer);
+}
+
+TEST(Picture, CommentsComeBackInOrderOnlyFromARecording) {
+    OffscreenPort port = MakeOffscreen(Rect{0, 0, 10, 10});
+    ASSERT_TRUE(port);
+    EXPECT_EQ(Picture_AddComment(port.get(), 3, "abc"), noErr) << "not recording: nothing written";
+    VwPict* picture = Picture_Open(new VwPict, port.get(), Rect{0, 0, 10, 10}, 1.0, 1.0);
+    EXPECT_EQ(Picture_AddComment(port.get(), 9, "SVIF\0one!"), noErr);
+    EXPECT_EQ(Picture_AddComment(port.get(), 4, "two!"), noErr);
+    Picture_Close(port.get());
+    std::vector<std::pair<int16_t, std::string>> found;
+    Picture_EnumComments(picture, [&](int16_t kind, int32_t count, const uint8_t* bytes) {
+        found.emplace_back(kind, std::string(reinterpret_cast<const char*>(bytes), count));
+    });
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], std::make_pair(int16_t{100}, std::string("SVIF\0one!", 9)));
+    EXPECT_EQ(found[1], std::make_pair(int16_t{100}, std::string("two!")));
+
+    VwPict copy(*picture);
+    EXPECT_EQ(Picture_GetBits(&copy), Picture_GetBits(picture)) << "a copy holds the same metafile";
+    DeleteMetaFile(copy.metafile);
+    Picture_Dispose(picture);
+}
+
+TEST(PictureForms, ClipboardBlockAndEnhancedMetafileHaveThePictureSize) {
+    OffscreenPort port = MakeOffscreen(Rect{0, 0, 10, 10});
+    ASSERT_TRUE(port);
+    const int32_t ppi = Screen_PixelsPerInch();
+    VwPict* picture = RecordBlackFrame(port.get(), Rect{0, 0, ppi / 2, ppi});
+    HGLOBAL block = Picture_ToMetaFilePict(picture);
+    ASSERT_NE(block, nullptr);
+    const auto* record = static_cast<const METAFILEPICT*>(GlobalLock(block));
+    EXPECT_EQ(record->mm, MM_ANISOTROPIC);
+    EXPECT_EQ(record->xExt, 2540) << "one inch in hundredths of a millimetre";
+    EXPECT_EQ(record->yExt, 1270);
+    GlobalUnlock(block);
+
+    VwPict* back = Clipboard_GetPicture(port.get(), block);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->frame.right, ppi);
+    EXPECT_EQ(back->frame.bottom, ppi / 2);
+    EXPECT_EQ(Picture_GetBits(back), Picture_GetBits(picture));
+    Picture_Dispose(back);
+    DeleteMetaFile(static_cast<METAFILEPICT*>(GlobalLock(block))->hMF);
+    GlobalUnlock(block);
+    GlobalFree(block);
+
+    HENHMETAFILE enhanced = Picture_ToEnhMetaFile(picture);
+    ASSERT_NE(enhanced, nullptr);
+    ENHMETAHEADER header{};
+    GetEnhMetaFileHeader(enhanced, sizeof header, &header);
+    EXPECT_NEAR(header.rclFrame.right - header.rclFrame.left, 2540, 30);
+    EXPECT_NEAR(header.rclFrame.bottom - header.rclFrame.top, 1270, 30);
+    DeleteEnhMetaFile(enhanced);
+    Picture_Dispose(picture);
+}
+
+TEST(PictureForms, PlaceableBitsGoOutAndComeBackWithFrameAndUnits) {
+    OffscreenPort port = MakeOffscreen(Rect{0, 0, 10, 10});
+    ASSERT_TRUE(port);
+    VwPict* picture = RecordBlackFrame(port.get(), Rect{0, 0, 30, 40});
+    std::string placeable, bare;
+    ASSERT_EQ(Picture_GetPlaceableBits(picture, 720, placeable, true), noErr);
+    ASSERT_EQ(Picture_GetPlaceableBits(picture, 720, bare, false), noErr);
+    EXPECT_EQ(placeable.size(), bare.size() + 22);
+
+    VwPict back;
+    int32_t units = 0;
+    EXPECT_EQ(Picture_SetPlaceableBits(&back, placeable, units), noErr);
+    EXPECT_EQ(units, 720);
+    EXPECT_EQ(back.frame.bottom, 30);
+    EXPECT_EQ(back.frame.right, 40);
+    EXPECT_EQ(Picture_GetBits(&back), bare);
+
+    VwPict whole;
+    EXPECT_EQ(Picture_SetPlaceableBits(&whole, bare, units), noErr);
+    EXPECT_EQ(units, Screen_PixelsPerInch()) << "bits without the header: the screen's resolution";
+    EXPECT_EQ(whole.frame.bottom, 5 * units);
+
+    std::string broken = placeable;
+    broken[20] ^= 1;
+    VwPict refused;
+    EXPECT_EQ(Picture_SetPlaceableBits(&refused, broken, units), paramErr);
+    EXPECT_EQ(refused.metafile, nullptr) << "a wrong checksum makes no metafile";
+    DeleteMetaFile(back.metafile);
+    DeleteMetaFile(whole.metafile);
+    Picture_Dispose(picture);
+}
+
+TEST(PictureForms, FrameOfTheBlockByMapMode) {
+    const int32_t ppi = Screen_PixelsPerInch();
+    const struct {
+        int32_t mode, x, y;
+        bool known;
+        int32_t width, height;
+    } cases[] = {
+        {MM_ANISOTROPIC, 0, 0, true, 360, 360},
+        {MM_ISOTROPIC, -100, 50, true, 360, -180},
+        {MM_HIMETRIC, 2540, 5080, true, ppi, 2 * ppi},
+        {MM_ANISOTROPIC, 2540, 1270, true, ppi, ppi / 2},
+        {MM_TEXT, 10, 20, true, 10, 20},
+        {MM_TWIPS, 1440, 720, true, ppi, ppi / 2},
+        {MM_LOMETRIC, 254, 508, true, ppi, 2 * ppi},
+        {99, 10, 10, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t width = 0, height = 0;
+        EXPECT_EQ(Picture_FrameOfExtents(c.mode, c.x, c.y, width, height), c.known) << c.mode;
+        EXPECT_EQ(width, c.width) << c.mode;
+        EXPECT_EQ(height, c.height) << c.mode;
+    }
+}
+
+} // namespace
