@@ -12,6 +12,7 @@
 #include "framework/FileSpec.h"
 #include "framework/FileStream.h"
 #include "framework/ResourceStrings.h"
+#include "framework/Window.h"
 #include "palettes/progress/ProgressWindow.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
@@ -31,7 +32,34 @@ constexpr TypeCode kStyleSheet = TypeCode_Make("sKLS");
 constexpr TypeCode kTemplate = TypeCode_Make("SKLT");
 constexpr TypeCode kTemplateStyleSheet = TypeCode_Make("sKLT");
 constexpr TypeCode kXml = TypeCode_Make("SvxM");
+constexpr TypeCode kEpsBinary = TypeCode_Make("EPSF");
+constexpr TypeCode kEpsBinaryIfDrawn = TypeCode_Make("EPSP");
+constexpr TypeCode kTextFile = TypeCode_Make("TEXT");
 constexpr int kMaxTemporaryNumber = 10000;
+
+bool IsEps(TypeCode type) {
+    return type == kEpsBinary || type == kEpsBinaryIfDrawn || type == TypeCode_Make("EPSI") ||
+           type == TypeCode_Make("EPST");
+}
+
+// The document window titled with the name of the file being written, for the time it is written.
+class WritingTitle {
+public:
+    WritingTitle(Document* document, const std::string& fileName) : port_(document ? document->Port() : nullptr) {
+        if (!port_) return;
+        saved_ = Wind_GetTitle(port_);
+        Wind_SetTitle(port_, fileName.c_str());
+    }
+    ~WritingTitle() {
+        if (port_) Wind_SetTitle(port_, saved_.c_str());
+    }
+    WritingTitle(const WritingTitle&) = delete;
+    WritingTitle& operator=(const WritingTitle&) = delete;
+
+private:
+    VwPort* port_;
+    std::string saved_;
+};
 
 // The save in progress: the file finally replaced, whether a temporary name was used, and
 // whether this save made the written file (only then may a failure delete it).
@@ -213,9 +241,38 @@ OSErr SafeSave_End(OSErr status, VwFileSpec& spec) {
     return status;
 }
 
+OSErr Doc_ExportEPSFile(SVDrawing* drawing, VwFileSpec& spec, TypeCode type, const DRect& bounds) {
+    if (!drawing || !drawing->View()) return paramErr;
+    ScaleKeeper keeper(drawing);
+    Document* document = drawing->GetDocument();
+    std::string saving;
+    Progress_Begin(Rsrc_GetString(saving, kMsgSaving), 2 * static_cast<int32_t>(drawing->Objects().size()), 1);
+    WritingTitle title(document, spec.GetFileName());
+    spec.SetTypeCode(type == kEpsBinary || type == kEpsBinaryIfDrawn ? kEpsBinary : kTextFile);
+    SvObjectsIntersectingRect meeting(drawing, bounds, false);
+    OSErr status = SafeSave_Begin(document, spec);
+    if (status == noErr) {
+        VwOutStreamFile stream(spec);
+        StreamRedirect redirect(&stream);
+        status = Document_ExportByType(type, &meeting, 0, 0);
+    }
+    const OSErr finished = SafeSave_End(status, spec);
+    Progress_End(noErr);
+    return status != noErr ? status : finished;
+}
+
 OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, VwFileSpec& spec, bool warn,
                     double fittedResolution, double resolution) {
     if (!selection) return paramErr;
+    if (IsEps(type)) {
+        SVDrawing* drawing = document ? document->CurrentDrawing() : selection->GetDrawing();
+        if (!drawing || !drawing->View()) return paramErr;
+        ScaleKeeper keeper(drawing);
+        drawing->SetScale(1.0);
+        SvSelection* everything = Drawing_AllObjects(drawing, false);
+        everything->RecomputeMembers();
+        return Doc_ExportEPSFile(drawing, spec, type, everything->Bounds());
+    }
     // Nothing is touched for a format without a writer: an unknown code must not empty the file.
     if (!ExportCode_CanWrite(type)) return ExportCode_IsKnown(type) ? kMsgTypeNotSupported : paramErr;
     if (const OSErr checked = CheckStructures(*selection, warn)) return checked;

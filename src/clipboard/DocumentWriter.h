@@ -9,8 +9,11 @@
 #include "framework/portable/FileType.h"
 #include "framework/portable/Status.h"
 
+#include "framework/portable/Geometry.h"
+
 class ChemicalAnalysis;
 class Document;
+class SVDrawing;
 class SvSelection;
 class VwFileSpec;
 
@@ -30,6 +33,12 @@ constexpr int32_t kDialogPossibleError = 284;  // "Possible Error in Drawing": I
 // with nothing written.
 OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, VwFileSpec& spec, bool warn,
                     double fittedResolution, double resolution);
+
+// Writes the objects of the drawing that meet the bounds (document units) into the file as
+// Encapsulated PostScript (EPSF and EPSP binary, EPSI and EPST text), through a temporary file as
+// Doc_WriteFile does; the document window shows the file's name meanwhile. Binds nothing. The
+// EPS codes of Doc_WriteFile come here with the bounds of every object at scale 1.
+OSErr Doc_ExportEPSFile(SVDrawing* drawing, VwFileSpec& spec, TypeCode type, const DRect& bounds);
 
 // The Save command of a document: one held for a DDE client goes back to it, an untitled one goes
 // to Save As (as a style sheet when it holds no object); one of a foreign format asks first

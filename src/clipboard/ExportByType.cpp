@@ -2,10 +2,12 @@
 
 #include "analysis/StructureToName.h"
 #include "clipboard/DocumentComment.h"
+#include "clipboard/ExportEPS.h"
 #include "clipboard/portable/ExportCodes.h"
 #include "clipboard/portable/ExportText.h"
 #include "clipboard/portable/SharedExportTree.h"
 #include "docio/DocumentWriting.h"
+#include "drawing/ObjectPostScript.h"
 #include "document/SVDrawing.h"
 #include "framework/portable/Stream.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -91,8 +93,8 @@ OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fitted
     try {
         // The picture writers and the older native format are not part of this program yet: they
         // are refused rather than answered with an empty file.
-        if (OneOf(code, {"BMP ", "GIFf", "PNGf", "TIFF", "EPSF", "EPSI", "EPSP", "EPST", "WMFL", "EMFL", "SK35"}))
-            return kMsgTypeNotSupported;
+        if (OneOf(code, {"EPSF", "EPSI", "EPSP", "EPST"})) return Export_WriteEPS(code, *selection, resolution, *stream);
+        if (OneOf(code, {"BMP ", "GIFf", "PNGf", "TIFF", "WMFL", "EMFL", "SK35"})) return kMsgTypeNotSupported;
         if (OneOf(code, {"SKLS", "sKLS", "SKLT", "sKLT"})) return Document_WriteSVXStream(selection, stream, nullptr);
         if (code == TypeCode_FromText("nAme")) return ExportName(*selection, stream);
         if (ExportCode_IsTreeFormat(code)) return ExportTree(code, *selection, stream);
@@ -104,6 +106,7 @@ OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fitted
 
 void Export_InstallServices() {
     SaveAs_Services().askComment = Document_EditComment;
+    PostScript_InstallPictureBrackets();
     SelectionServices& services = Selection_Services();
     services.writeInterchange = [](SvSelection& selection, std::string& out) -> int16_t {
         out.clear();

@@ -8,6 +8,7 @@
 
 #include "framework/portable/Geometry.h"
 
+class PostScriptSink;
 class SVAtom;
 class VwPort;
 
@@ -16,6 +17,11 @@ bool Atom_ShowsAttached(const SVAtom& atom);
 void Atom_DrawToPort(SVAtom& atom, VwPort* port, int32_t mask);
 void Atom_DrawAttachedToPort(SVAtom& atom, VwPort* port, int32_t mask);
 void Atom_EraseFromPort(SVAtom& atom, VwPort* port);
+// The marks of the special node types as procedure-set calls in the atom's colour.
+void Atom_DrawToPostScript(SVAtom& atom, PostScriptSink* sink);
+// The label, or a connection point's number while rank indicators are shown; then the attached
+// objects.
+void Atom_DrawAttachedToPostScript(SVAtom& atom, PostScriptSink* sink);
 
 // Signed size of the node mark in document units: negative puts a variable-attachment mark above
 // the atom.

@@ -7,6 +7,7 @@
 
 #include "framework/portable/Geometry.h"
 
+class PostScriptSink;
 class SVAtom;
 class SVBond;
 class VwPort;
@@ -17,6 +18,11 @@ void Bond_DrawToPort(SVBond& bond, VwPort* port, int32_t mask);
 void Bond_DrawAttachedToPort(SVBond& bond, VwPort* port, int32_t mask);
 void Bond_EraseFromPort(SVBond& bond, VwPort* port);
 void Bond_DrawPieces(SVBond& bond, VwPort* port);
+// Each piece as a closed path, filled (a hollow wedge stroked), a curve piece as a curve; nothing
+// for a bond whose geometry cannot be computed.
+void Bond_DrawToPostScript(SVBond& bond, PostScriptSink* sink);
+// The rank numbers at labelled end atoms (while they are shown), then the attached objects.
+void Bond_DrawAttachedToPostScript(SVBond& bond, PostScriptSink* sink);
 
 // -1 without a label at the atom; else 1 plus the number of the atom's bonds older than this one.
 int32_t Bond_AttachmentRank(const SVAtom& atom, const SVBond& bond);

@@ -50,6 +50,18 @@ void Object_DrawAttachedToPort(SVObject* object, VwPort* port, int32_t mask) {
     if (object) object->DrawAttachedToPort(port, mask);
 }
 
+void Object_DrawToPostScript(SVObject* object, PostScriptSink* sink) {
+    if (SVAtom* atom = AsAtom(object)) return Atom_DrawToPostScript(*atom, sink);
+    if (SVBond* bond = AsBond(object)) return Bond_DrawToPostScript(*bond, sink);
+    if (object) object->DrawToPostScript(sink);
+}
+
+void Object_DrawAttachedToPostScript(SVObject* object, PostScriptSink* sink) {
+    if (SVAtom* atom = AsAtom(object)) return Atom_DrawAttachedToPostScript(*atom, sink);
+    if (SVBond* bond = AsBond(object)) return Bond_DrawAttachedToPostScript(*bond, sink);
+    if (object) object->DrawAttachedToPostScript(sink);
+}
+
 void Object_EraseFromPort(SVObject* object, VwPort* port) {
     if (SVAtom* atom = AsAtom(object)) return Atom_EraseFromPort(*atom, port);
     if (SVBond* bond = AsBond(object)) return Bond_EraseFromPort(*bond, port);
@@ -66,7 +78,7 @@ void Object_Render(SVObject* object, VwPort* port, PostScriptSink* sink, int32_t
             if (sink && services.beforePort) services.beforePort(sink);
             Object_DrawToPort(object, port, mask);
         }
-        if (sink) object->DrawToPostScript(sink);
+        if (sink) Object_DrawToPostScript(object, sink);
     }
     if (Object_ShowsAttached(object)) {
         const bool takes = !sink || !services.takesAttached || services.takesAttached(sink);
@@ -74,7 +86,7 @@ void Object_Render(SVObject* object, VwPort* port, PostScriptSink* sink, int32_t
             if (sink && !takes && services.beforeAttached) services.beforeAttached(sink);
             Object_DrawAttachedToPort(object, port, mask);
         }
-        if (sink && takes) object->DrawAttachedToPostScript(sink);
+        if (sink && takes) Object_DrawAttachedToPostScript(object, sink);
         if (sink && services.writeMapNumber && object->Kind() == SVObjectKind::Atom)
             services.writeMapNumber(*static_cast<SVAtom*>(object), sink);
     }

@@ -16,6 +16,8 @@ bool Object_ShowsAttached(SVObject* object);
 void Object_DrawToPort(SVObject* object, VwPort* port, int32_t mask);
 void Object_DrawAttachedToPort(SVObject* object, VwPort* port, int32_t mask);
 void Object_EraseFromPort(SVObject* object, VwPort* port);
+void Object_DrawToPostScript(SVObject* object, PostScriptSink* sink);
+void Object_DrawAttachedToPostScript(SVObject* object, PostScriptSink* sink);
 // Brings the object up to date, then draws it and its attached objects to the port and the sink.
 void Object_Render(SVObject* object, VwPort* port, PostScriptSink* sink, int32_t mask);
 // Renders the visible attached objects in the member set (all of them without a set).

@@ -18,11 +18,9 @@ namespace {
 constexpr int16_t kOpGRestore = 1;
 constexpr int16_t kOpGSave = 2;
 constexpr int16_t kOpShape = 3;     // "Ar"
-constexpr int16_t kOpCurve = 14;    // "Sp"
 constexpr int16_t kOpDashed = 15;   // "dL"
 constexpr int16_t kOpStroke = 16;   // "st"
 constexpr int16_t kOpLineWidth = 35; // "sl"
-constexpr double kHandleReach = 20;  // a repaired end handle lies this far from its anchor
 const RGBColor kPageColor{65535, 65535, 65535};
 
 bool Same(const DPoint& a, const DPoint& b) { return a.x == b.x && a.y == b.y; }
@@ -33,55 +31,6 @@ int32_t ShapeCodeOf(int32_t code) {
     if (code == 126) return 46;
     if (code == 127) return 48;
     return kShapes[(code - 101) % 8];
-}
-
-// The end handle an arrowhead points along, when the anchor's own handle lies on it: the next
-// point that does not, 20 units from the anchor.
-bool RepairHandle(const std::vector<DPoint>& p, int32_t anchor, int32_t handle, int32_t outer, int32_t further,
-                  DPoint& out) {
-    const int32_t n = static_cast<int32_t>(p.size());
-    if (!Same(p[handle], p[anchor])) return false;
-    DPoint chosen = p[outer];
-    if (Same(chosen, p[anchor]) && n > 3) chosen = p[further];
-    if (Same(chosen, p[anchor])) chosen.y += 20;
-    Geom_PlaceAtDistance(chosen, p[anchor], kHandleReach);
-    out = chosen;
-    return true;
-}
-
-// The plain form of a curve of the given points and flags, drawn with the object's view and
-// settings, in the colour given or else the colour index.
-void WritePlainCurve(const SVObject& curve, PostScriptSink& sink, std::vector<DPoint> p, uint16_t flags,
-                     int16_t colorIndex, const RGBColor* color = nullptr) {
-    if (p.size() == 3) p.insert(p.end(), p.begin(), p.end());
-    PostScriptObjectBracket bracket(curve, sink, colorIndex);
-    if (color) sink.SetColor(*color);
-    const int32_t n = static_cast<int32_t>(p.size());
-    if (n < 6) return;
-    const auto emit = [&](const DPoint& q) { PostScript_EmitPoint(sink, curve, q); };
-    const bool closedForm = flags & (CurveStyle::Closed | CurveStyle::Shaded);
-    DPoint start, end;
-    bool startFixed = false, endFixed = false;
-    if (closedForm) {
-        emit(p[0]);
-        emit(p[n - 1]);
-        emit(p[n - 2]);
-    } else {
-        if (flags & (CurveStyle::ArrowAtStart | CurveStyle::HalfArrowAtStart))
-            startFixed = RepairHandle(p, 1, 2, 0, 3, start);
-        if (flags & (CurveStyle::ArrowAtEnd | CurveStyle::HalfArrowAtEnd))
-            endFixed = RepairHandle(p, n - 2, n - 3, n - 1, n - 4, end);
-    }
-    for (int32_t pos = 3; pos < n; pos += 3) {
-        emit(pos == n - 3 && endFixed ? end : p[pos]);
-        emit(pos == 3 && startFixed ? start : p[pos - 1]);
-        emit(p[pos - 2]);
-    }
-    sink.EmitReal(closedForm ? n / 3 : n / 3 - 1);
-    emit(p[n - 2]);
-    sink.EmitReal(flags);
-    sink.EmitOperator(kOpCurve);
-    sink.EmitChar('\r');
 }
 
 // A shaded curve: copies of it filled from its colour at the rim to the page's colour, shrinking
@@ -114,12 +63,12 @@ void WriteShadedCurve(SVSpline& curve, PostScriptSink& sink) {
         const RGBColor color{mix(from.red, kPageColor.red), mix(from.green, kPageColor.green),
                              mix(from.blue, kPageColor.blue)};
         sink.ForgetColor();
-        WritePlainCurve(curve, sink, Shade_StepOutline(points, highlight, i, steps),
+        PostScript_WriteCurve(curve, sink, Shade_StepOutline(points, highlight, i, steps),
                         static_cast<uint16_t>(CurveStyle::Filled | closed), curve.colorIndex, &color);
     }
     sink.GRestore(saved);
     sink.ForgetColor();
-    WritePlainCurve(curve, sink, points, closed, curve.colorIndex);
+    PostScript_WriteCurve(curve, sink, points, closed, curve.colorIndex);
 }
 
 // One closed outline of an object: stroked at the width, or filled; shaded, as filled copies from
@@ -182,7 +131,7 @@ void SVSpline::DrawToPostScript(PostScriptSink* sink) {
     if (!sink || !IsVisible()) return;
     if (style & CurveStyle::Doubled) return WriteDoubledCurve(*this, *sink);
     if (style & CurveStyle::Shaded) return WriteShadedCurve(*this, *sink);
-    WritePlainCurve(*this, *sink, UsedPoints(), style, colorIndex);
+    PostScript_WriteCurve(*this, *sink, UsedPoints(), style, colorIndex);
 }
 
 void SVArrow::DrawToPostScript(PostScriptSink* sink) {
@@ -194,7 +143,7 @@ void SVArrow::DrawToPostScript(PostScriptSink* sink) {
         std::vector<DPoint> wave;
         Graphic_WavePoints(*this, wave);
         if (wave.size() < 6) return;
-        WritePlainCurve(*this, *sink, wave, 0, colorIndex);
+        PostScript_WriteCurve(*this, *sink, wave, 0, colorIndex);
         return;
     }
     PostScriptObjectBracket bracket(*this, *sink, colorIndex);

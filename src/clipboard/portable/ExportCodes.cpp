@@ -35,7 +35,7 @@ bool ExportCode_IsKnown(TypeCode code) {
 
 bool ExportCode_CanWrite(TypeCode code) {
     return OneOf(code, {"SKF1", "SKFQ", "mSKC", "mTGF", "mMOL", "MDL~", "mRXN", "msiM", "TEXT", "SvCt", "cSmd",
-                        "SMI~", "SLN~", "SvxM", "SKLS", "sKLS", "SKLT", "sKLT"});
+                        "SMI~", "SLN~", "SvxM", "SKLS", "sKLS", "SKLT", "sKLT", "EPSF", "EPSI", "EPSP", "EPST"});
 }
 
 TypeCode ExportCode_FileType(TypeCode code) {

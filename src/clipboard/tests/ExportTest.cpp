@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "analysis/StructureToNameLibrary.h"
 #include "clipboard/DocumentWriter.h"
 #include "clipboard/ExportByType.h"
+#include "clipboard/ExportEPS.h"
 #include "clipboard/ExportOptions.h"
 #include "clipboard/portable/ExportOptionsValues.h"
 #include "clipboard/portable/SharedExportTree.h"
@@ -23,10 +25,12 @@
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
+#include "drawing/BondGeometry.h"
 #include "framework/AppFrame.h"
 #include "framework/FileSpec.h"
 #include "framework/TestSeams.h"
 #include "framework/portable/Stream.h"
+#include "drawing/portable/PostScriptSink.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
@@ -79,6 +83,7 @@ protected:
         Elements_Clear();
         ASSERT_EQ(Elements_Load(), 0);
         Selections_Install();
+        BondGeometry_Install();
         Export_InstallServices();
         ExportOptions_SetEOL(2);
         char temp[MAX_PATH] = {};
@@ -156,8 +161,11 @@ TEST_F(ExportTest, DispatchWritesEachFormatAndKeepsTheViewScale) {
         {"SvxM", 0, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<!DOCTYPE SVXML"},
         // A drawing without an arrow has no reaction: nothing is written.
         {"mRXN", 561, nullptr},
+        // Encapsulated PostScript: the text alone, or behind the binary header.
+        {"EPSI", 0, "%!PS-Adobe-2.0 EPSF-1.2\r\n"}, {"EPST", 0, "%!PS-Adobe-2.0 EPSF-1.2\r\n"},
+        {"EPSF", 0, "\xC5\xD0\xD3\xC6\x20"},
         // Formats not built yet answer a status, never an empty success.
-        {"GIFf", 536, nullptr}, {"BMP ", 536, nullptr}, {"WMFL", 536, nullptr}, {"EPSF", 536, nullptr},
+        {"GIFf", 536, nullptr}, {"BMP ", 536, nullptr}, {"WMFL", 536, nullptr},
         {"SK35", 536, nullptr},
         // A code that names no format fails and writes nothing.
         {"XXXX", paramErr, nullptr},
@@ -320,6 +328,8 @@ TEST_F(ExportTest, BindingFollowsTheFormat) {
         {"GIFf", "a.gif", 536, false, false}, // a picture: binds nothing
         {"mMOL", "a.mol", 0, true, false},   // a document format that may lose data
         {"SvxM", "a.xml", 0, true, true},    // complete
+        {"EPSI", "a.epi", 0, false, false},  // Encapsulated PostScript: a picture
+        {"EPSP", "a.eps", 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -332,6 +342,82 @@ TEST_F(ExportTest, BindingFollowsTheFormat) {
         EXPECT_EQ(document->IsModified(), !c.clearsModified);
         EXPECT_EQ(Exists(folder + c.name), c.status == noErr);
     }
+}
+
+// The EPS header: the bounding box in whole points around the bounds, the fonts named once each,
+// and the procedure set in the file or only asked for, as the preference says.
+TEST_F(ExportTest, EpsCommentsNameTheBoxTheFontsAndTheProcedureSet) {
+    DRect rounded;
+    EXPECT_EQ(EPS_BoundingBoxLine(DRect{50, 100, 410, 1030}, rounded), "%%BoundingBox: 5 2 52 21");
+    EXPECT_EQ(rounded.left, 100);
+    EXPECT_EQ(rounded.top, 40);
+    EXPECT_EQ(rounded.right, 1040);
+    EXPECT_EQ(rounded.bottom, 420);
+
+    std::string text;
+    VwOutStreamString stream(text);
+    PostScriptStreamSink sink(stream, false, 15);
+    std::string line = "%%DocumentFonts:";
+    EPS_AddFont(sink, line, 3, 0);
+    EPS_AddFont(sink, line, 3, 1);
+    EPS_AddFont(sink, line, 3, 0x20); // the style is the face's two low bits: plain again
+    ASSERT_EQ(sink.Fonts().size(), 2u);
+    EXPECT_EQ(line, "%%DocumentFonts: " + sink.Fonts()[0].postScriptName + " " + sink.Fonts()[1].postScriptName);
+    EXPECT_NE(sink.Fonts()[0].postScriptName, sink.Fonts()[1].postScriptName);
+
+    const struct {
+        uint8_t header;
+        const char* comment;
+        const char* present;
+        const char* absent;
+    } cases[] = {
+        {1, "%%DocumentSuppliedProcSets: skeldict30 24 13\r\n", "%%BeginProcSet: skeldict30 24 13", "errstp"},
+        {0, "%%DocumentNeededProcSets: skeldict30 24 13\r\n", "Skelvane Laser Prep not loaded", "%%BeginProcSet"},
+    };
+    for (const auto& c : cases) {
+        Prefs_App().putPostScriptHeader = c.header;
+        std::string out;
+        ASSERT_EQ(Export("EPSI", out), noErr);
+        EXPECT_NE(out.find(c.comment), std::string::npos) << out.substr(0, 400);
+        EXPECT_NE(out.find(c.present), std::string::npos);
+        EXPECT_EQ(out.find(c.absent), std::string::npos);
+        EXPECT_LT(out.find("%%EndComments\r\n"), out.find("skeldict30 begin"));
+        EXPECT_NE(out.find("%%Trailer"), std::string::npos);
+    }
+    Prefs_App().putPostScriptHeader = 0;
+}
+
+// The binary form: the 32-byte header with the PostScript text's place and length, then the
+// text; the view's scale and scroll position are as before the export.
+TEST_F(ExportTest, EpsBinaryFormHasItsHeaderAndTheViewIsKept) {
+    SVViewTransform& view = *document->CurrentDrawing()->View();
+    document->CurrentDrawing()->SetScale(7.5);
+    view.originX = 300;
+    view.originY = -120;
+    std::string out;
+    ASSERT_EQ(Export("EPSF", out), noErr);
+    EXPECT_EQ(view.scale, 7.5);
+    EXPECT_EQ(view.originX, 300);
+    EXPECT_EQ(view.originY, -120);
+    const std::string header = EPS_BinaryHeader(static_cast<uint32_t>(out.size() - 32), 0);
+    ASSERT_EQ(header.size(), 32u);
+    EXPECT_EQ(out.substr(0, 32), header);
+    EXPECT_EQ(out.substr(28, 4), std::string("\xFF\xFF\0\0", 4)) << "no checksum";
+    EXPECT_EQ(out.compare(32, 23, "%!PS-Adobe-2.0 EPSF-1.2"), 0);
+    // Drawn without the scroll offset: the bonds lie inside the bounding box (output units are
+    // twentieths of a point).
+    const size_t box = out.find("%%BoundingBox: ");
+    ASSERT_NE(box, std::string::npos);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + box, "%%%%BoundingBox: %d %d %d %d", &left, &top, &right, &bottom), 4);
+    const size_t path = out.find("\r\nnp\r\n", out.find("%%EndProlog"));
+    ASSERT_NE(path, std::string::npos) << out.substr(out.find("%%EndProlog"));
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + path + 6, "%d %d", &x, &y), 2);
+    EXPECT_GE(x, left * 20);
+    EXPECT_LE(x, right * 20);
+    EXPECT_GE(y, top * 20);
+    EXPECT_LE(y, bottom * 20);
 }
 
 TEST_F(ExportTest, NativeSavesOfStyleSheetsAndReadOnlyDocuments) {

@@ -3,13 +3,16 @@
 // Save dialog answered with a path), Close and Open (the Open dialog answered with the same
 // path), each sent to the frame as the menu sends it. The reopened window shows the same bond
 // at the same place in the same colour (one the window's palette did not hold before), at the
-// magnification it was saved at, and its document is bound to the file and unmodified. The windows' pixels are saved under the build
-// folder.
+// magnification it was saved at, and its document is bound to the file and unmodified. A drawn
+// structure saved under a name ending in ".eps" becomes Encapsulated PostScript. The windows'
+// pixels are saved under the build folder.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "clipboard/DocumentComment.h"
 #include "clipboard/DocumentWriter.h"
 #include "clipboard/ExportByType.h"
+#include "core/kvIsotopes.h"
 #include "docio/DocumentWriting.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -43,6 +47,8 @@
 #include "shell/RecentFiles.h"
 #include "shell/SaveAs.h"
 #include "shell/tests/MenuShot.h"
+#include "text/SVText.h"
+#include "text/TextEditing.h"
 
 namespace {
 
@@ -55,6 +61,51 @@ void Pump() {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+int16_t ReadIsotopes(bool* force, std::string* text) {
+    *text = ReadWhole(SKELVANE_ISOTOPES_TABLE);
+    *force = true;
+    return text->empty() ? -43 : 0;
+}
+
+uint32_t Little(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value |= uint32_t(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+size_t Occurrences(const std::string& text, const std::string& word) {
+    size_t n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+// A press at from that moves in steps to to (a drag), or a click when from is to, through the
+// document window's procedure.
+void MouseIn(Document* document, POINT from, POINT to) {
+    HWND window = document->Port()->window;
+    std::vector<POINT> path;
+    const int steps = from.x == to.x && from.y == to.y ? 0 : 12;
+    for (int i = 0; i <= steps; ++i) {
+        POINT p{from.x + (to.x - from.x) * i / (steps ? steps : 1), from.y + (to.y - from.y) * i / (steps ? steps : 1)};
+        ClientToScreen(window, &p);
+        path.push_back(p);
+    }
+    if (steps) path.insert(path.begin() + 1, path.back()); // far enough at once that the press is a drag
+    ScriptedEventSource script(5000, 10);
+    Event_SetSource(&script);
+    script.ScriptDrag(path, window);
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    Event_SetSource(nullptr);
+    document->CommitPendingUndo(); // as the main loop does after every message
 }
 
 std::string& ChosenPath() {
@@ -535,6 +586,132 @@ TEST_F(SaveOpenWindowTest, SavedFilesAreListedInTheFileMenuAndOpenFromThere) {
     EXPECT_EQ(TailOfFileMenu(file), (std::vector<std::string>{"-", "E&xit Skelvane Quellon\bAlt+F4"}));
     ChosenPath() = first;
     DeleteFileA(second.c_str());
+}
+
+
+// An untitled document window at 100 %, the text layer and the element table as the program has
+// them, and a chosen path ending in ".eps"; everything as before afterwards.
+struct EpsSession {
+    EpsSession() : savedPath(ChosenPath()) {
+        Text_InstallServices();
+        Export_InstallServices();
+        kvIsotopeTableHost host;
+        host.readIfNewer = ReadIsotopes;
+        Elements_SetHost(host);
+        Elements_Clear();
+        Elements_Load();
+        Prefs_App().putPostScriptHeader = 1;
+        ChosenPath() = savedPath.substr(0, savedPath.rfind('\\') + 1) + "eps-export-window.eps";
+        DeleteFileA(ChosenPath().c_str());
+        if (DocWindow_NewDocument(document, nullptr, kWindowDocument, 0) != noErr) return;
+        DocWindow_Select(document->Port());
+    }
+    ~EpsSession() {
+        if (document) Document_EndTextEditing(document);
+        Prefs_App().putPostScriptHeader = 0;
+        Elements_Clear();
+        Elements_SetHost(kvIsotopeTableHost{});
+        DeleteFileA(ChosenPath().c_str());
+        ChosenPath() = savedPath;
+    }
+    std::string savedPath;
+    Document* document = nullptr;
+};
+
+// The structure drawn in the window (C-C=O: two bonds dragged, the second clicked once more to
+// make it double, "O" typed on its far atom with the text tool) and saved with a name ending in
+// ".eps": the file holds the binary header, the structuring comments, the bonds as filled
+// outlines and the label shown in its font. The window's pixels and the PostScript text go under
+// the build folder.
+TEST_F(SaveOpenWindowTest, ADrawnStructureSavedAsEpsHoldsItsBondsAndItsLabel) {
+    EpsSession session;
+    Document* document = session.document;
+    HWND window = document->Port()->window;
+    const Rect page = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    const auto At = [&](int x, int y) { return POINT{page.left - origin.h + x, page.top - origin.v + y}; };
+    const auto ClientOf = [&](const DPoint& p) {
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        return POINT{View_DocToPixelX(view, p.x) - origin.h, View_DocToPixelY(view, p.y) - origin.v};
+    };
+    const auto Mouse = [&](POINT from, POINT to) { MouseIn(document, from, to); };
+    const auto Type = [&](const std::string& keys) {
+        for (char c : keys) SendMessageA(window, WM_CHAR, static_cast<uint8_t>(c), 1);
+        document->CommitPendingUndo();
+    };
+    const auto Bonds = [&] {
+        std::vector<SVBond*> out;
+        for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Bond)) out.push_back(static_cast<SVBond*>(o));
+        return out;
+    };
+    // The user draws C-C=O: two bonds, the second clicked once more to make it double, and the
+    // label typed on its far atom.
+    Document_SetTool(document, TypeToolBond, 1);
+    const POINT a = At(120, 200), b = At(220, 150), c = At(320, 200);
+    Mouse(a, b);
+    Mouse(b, c);
+    ASSERT_EQ(Bonds().size(), 2u);
+    // The far atom is the rightmost one; its only bond is the second.
+    SVAtom* oxygen = nullptr;
+    for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Atom)) {
+        auto* atom = static_cast<SVAtom*>(o);
+        if (!oxygen || atom->position.x > oxygen->position.x) oxygen = atom;
+    }
+    ASSERT_NE(oxygen, nullptr);
+    ASSERT_EQ(oxygen->bonds.size(), 1u);
+    SVBond* second = oxygen->bonds[0];
+    const DPoint middle{(second->atom1->position.y + second->atom2->position.y) / 2,
+                        (second->atom1->position.x + second->atom2->position.x) / 2};
+    Mouse(ClientOf(middle), ClientOf(middle));
+    ASSERT_EQ(second->order, 2) << "a click on a bond with the bond tool makes it double";
+    Document_SetTool(document, TypeToolText, 0);
+    Mouse(ClientOf(oxygen->position), ClientOf(oxygen->position));
+    ASSERT_NE(document->ActiveText(), nullptr);
+    Type("O");
+    Type("\x1b"); // Escape ends the edit
+    Document_EndTextEditing(document);
+    ASSERT_TRUE(SVAtom::HasLabelText(oxygen));
+    Show(document);
+    ASSERT_TRUE(Window_SaveShot(window, SKELVANE_CLIPBOARD_SHOTS, "eps-export-structure"));
+
+    // File > Save of the untitled document: the Save dialog takes the ".eps" name; the warning
+    // that the format keeps less than the document is answered with OK.
+    std::string warning;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        char text[512] = {};
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            GetWindowTextA(child, text, sizeof text);
+            if (std::string(text).find("eps-export-window.eps") != std::string::npos) warning = text;
+        }
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    Menu(kMenuSave);
+    EXPECT_FALSE(warning.empty()) << "the data-loss warning names the file";
+    EXPECT_TRUE(recorder.modalScripts.empty());
+    const std::string file = ReadWhole(ChosenPath());
+    ASSERT_GE(file.size(), 32u) << "Save wrote the file";
+    EXPECT_EQ(file.substr(0, 4), "\xC5\xD0\xD3\xC6") << "the binary form";
+    ASSERT_EQ(Little(file, 4), 32u);
+    ASSERT_EQ(Little(file, 8), file.size() - 32) << "the PostScript text fills the rest (no preview yet)";
+    const std::string ps = file.substr(32);
+    {
+        std::ofstream keep(std::string(SKELVANE_CLIPBOARD_SHOTS) + "/eps-export-structure.eps", std::ios::binary);
+        keep << ps;
+    }
+    EXPECT_EQ(ps.rfind("%!PS-Adobe-2.0 EPSF-1.2\r\n%%Creator: Skelvane Quellon(tm) 7.0\r\n", 0), 0u) << ps.substr(0, 200);
+    EXPECT_NE(ps.find("%%Title: eps-export-window.eps\r\n"), std::string::npos) << "the window shows the file's name";
+    EXPECT_NE(ps.find("%%BoundingBox: "), std::string::npos);
+    EXPECT_NE(ps.find("%%DocumentSuppliedProcSets: skeldict30 24 13"), std::string::npos);
+    const size_t body = ps.find("%%EndProlog");
+    ASSERT_NE(body, std::string::npos);
+    EXPECT_EQ(Occurrences(ps.substr(body), "cp\r\nf"), 3u) << "the single bond and both lines of the double one";
+    EXPECT_NE(ps.find("(O)show", body), std::string::npos) << "the label in its font: " << ps.substr(body);
+    EXPECT_NE(ps.find(" tx", body), std::string::npos) << "a font selected for the label";
+    EXPECT_NE(ps.rfind("%%Trailer\r\nshowpage"), std::string::npos);
+    EXPECT_EQ(GetFileAttributesA((ChosenPath().substr(0, ChosenPath().rfind('\\') + 1) + "SV_Temp.0").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(document->IsModified()) << "a picture export keeps the document modified";
+    EXPECT_FALSE(Document_HasFileSpec(document)) << "and binds nothing";
 }
 
 } // namespace

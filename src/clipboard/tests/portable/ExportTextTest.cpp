@@ -232,6 +232,7 @@ TEST(ExportCodesTest, GroupsOfTheDocumentWriter) {
         {"MDL~", true, false, true, "TEXT"}, {"SMI~", true, false, true, "TEXT"}, {"SLN~", false, false, true, "TEXT"},
         {"GIFf", false, false, false, "GIFf"}, {"STRU", true, false, false, "STRU"}, {"DX  ", true, false, false, "DX  "},
         {"SK21", true, false, false, "SK21"}, {"mSKC", true, false, true, "mSKC"}, {"XXXX", false, false, false, "XXXX"},
+        {"EPSF", false, false, true, "EPSF"}, {"EPSI", false, false, true, "EPSI"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
