@@ -1,4 +1,5 @@
 #include "clipboard/ExportByType.h"
+#include "clipboard/ExportMetafile.h"
 
 #include "analysis/StructureToName.h"
 #include "clipboard/DocumentComment.h"
@@ -94,7 +95,9 @@ OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fitted
         // The picture writers and the older native format are not part of this program yet: they
         // are refused rather than answered with an empty file.
         if (OneOf(code, {"EPSF", "EPSI", "EPSP", "EPST"})) return Export_WriteEPS(code, *selection, resolution, *stream);
-        if (OneOf(code, {"BMP ", "GIFf", "PNGf", "TIFF", "WMFL", "EMFL", "SK35"})) return kMsgTypeNotSupported;
+        if (OneOf(code, {"WMFL", "EMFL"}))
+            return Export_WriteMetafile(*selection, true, 0, code == TypeCode_FromText("EMFL"));
+        if (OneOf(code, {"BMP ", "GIFf", "PNGf", "TIFF", "SK35"})) return kMsgTypeNotSupported;
         if (OneOf(code, {"SKLS", "sKLS", "SKLT", "sKLT"})) return Document_WriteSVXStream(selection, stream, nullptr);
         if (code == TypeCode_FromText("nAme")) return ExportName(*selection, stream);
         if (ExportCode_IsTreeFormat(code)) return ExportTree(code, *selection, stream);

@@ -502,6 +502,20 @@ TEST_F(ClipboardWindowTest, MetafileExportCarriesTheHeaderAndTheInterchangeComme
     }
     ASSERT_GT(enhanced.size(), 44u);
     EXPECT_EQ(enhanced.substr(40, 4), " EMF");
+
+    // Saving by type reaches the same writer: a placeable metafile for WMFL, an enhanced one for EMFL.
+    for (const char* code : {"WMFL", "EMFL"}) {
+        std::string out;
+        {
+            VwOutStreamString stream(out);
+            StreamRedirect redirect(&stream);
+            ASSERT_EQ(Document_ExportByType(TypeCode_FromText(code), selection, 0, 0), noErr) << code;
+        }
+        if (std::strcmp(code, "WMFL") == 0)
+            EXPECT_EQ(out.substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
+        else
+            EXPECT_EQ(out.substr(40, 4), " EMF");
+    }
 }
 
 } // namespace

@@ -165,7 +165,7 @@ TEST_F(ExportTest, DispatchWritesEachFormatAndKeepsTheViewScale) {
         {"EPSI", 0, "%!PS-Adobe-2.0 EPSF-1.2\r\n"}, {"EPST", 0, "%!PS-Adobe-2.0 EPSF-1.2\r\n"},
         {"EPSF", 0, "\xC5\xD0\xD3\xC6\x20"},
         // Formats not built yet answer a status, never an empty success.
-        {"GIFf", 536, nullptr}, {"BMP ", 536, nullptr}, {"WMFL", 536, nullptr},
+        {"GIFf", 536, nullptr}, {"BMP ", 536, nullptr},
         {"SK35", 536, nullptr},
         // A code that names no format fails and writes nothing.
         {"XXXX", paramErr, nullptr},

@@ -752,7 +752,8 @@ TEST_F(SelectionTest, MarqueeSelectsWhatItEnclosesAndABondNeedsBothAtoms) {
     EXPECT_TRUE(Marked(bond_->atom1));
     EXPECT_FALSE(Marked(bond_->atom2));
     EXPECT_FALSE(Marked(bond_)) << "one atom of the bond is not enough";
-    Press({{90, 90}, {110, 160}});
+    // A press inside the selection's frame would drag the selection: this one starts outside it.
+    Press({{80, 80}, {110, 160}});
     EXPECT_TRUE(Marked(bond_->atom2));
     EXPECT_TRUE(Marked(bond_));
     EXPECT_FALSE(Marked(other_));
@@ -778,7 +779,7 @@ TEST_F(SelectionTest, OptionSwapsMarqueeAndLasso) {
     Press(stroke);
     EXPECT_TRUE(Marked(bond_->atom1));
     SetTool(TypeToolLasso, 0);
-    Press({{90, 90}, {110, 160}}, false, true);
+    Press({{80, 80}, {110, 160}}, false, true);
     EXPECT_TRUE(Marked(bond_)) << "lasso tool with Option draws a marquee";
     Press({{80, 80}, {80, 170}, {120, 170}, {120, 80}});
     EXPECT_TRUE(Marked(bond_)) << "a lasso around the bond";
