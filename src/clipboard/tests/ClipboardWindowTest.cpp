@@ -148,36 +148,9 @@ protected:
         SendMessageA(Frame(), WM_COMMAND, command, 0);
         Pump();
     }
-    static void Show(Document* document) {
-        document->CurrentDrawing()->SetScale(15.0);
-        DocWindow_PageChanged(document);
-        DocWindow_LayoutScrollBars(document, 600, 500);
-        document->DropOffscreenPort();
-        InvalidateRect(document->Port()->window, nullptr, FALSE);
-        UpdateWindow(document->Port()->window);
-        Pump();
-    }
-    static void DragBond(HWND window, POINT from, POINT to) {
-        std::vector<POINT> path;
-        for (int i = 0; i <= 12; ++i) {
-            POINT p{from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12};
-            ClientToScreen(window, &p);
-            path.push_back(p);
-        }
-        path.insert(path.begin() + 1, path.back());
-        ScriptedEventSource script(5000, 10);
-        Event_SetSource(&script);
-        script.ScriptDrag(path, window);
-        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-        Event_SetSource(nullptr);
-    }
-    static Document* NewWindow() {
-        Document* document = nullptr;
-        if (DocWindow_NewDocument(document, nullptr, kWindowDocument, 0) != noErr || !document) return nullptr;
-        DocWindow_Select(document->Port());
-        Show(document);
-        return document;
-    }
+    static void Show(Document* document) { docwin::Show(document); }
+    static void DragBond(HWND window, POINT from, POINT to) { docwin::Drag(window, from, to); }
+    static Document* NewWindow() { return docwin::NewWindow(); }
     // A new document window with one bond dragged in it.
     static Document* DrawnDocument() {
         Document* drawn = NewWindow();

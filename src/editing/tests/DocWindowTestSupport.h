@@ -9,6 +9,8 @@
 #include "editing/tools/GraphicTool.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/AppFrame.h"
+#include "framework/Event.h"
+#include "framework/TestSeams.h"
 #include "framework/PortDraw.h"
 #include "framework/Window.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -18,6 +20,9 @@
 #include "shell/DocWindow.h"
 
 #include <windows.h>
+
+#include <initializer_list>
+#include <vector>
 
 namespace docwin {
 
@@ -52,6 +57,47 @@ inline void Pump() {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+}
+
+// Shows the document's current drawing at the scale in a drawing area of 600 x 500 pixels and
+// paints the window from a fresh offscreen image.
+inline void Show(Document* document, double scale = 15.0) {
+    document->CurrentDrawing()->SetScale(scale);
+    DocWindow_PageChanged(document);
+    DocWindow_LayoutScrollBars(document, 600, 500);
+    document->DropOffscreenPort();
+    InvalidateRect(document->Port()->window, nullptr, FALSE);
+    UpdateWindow(document->Port()->window);
+    Pump();
+}
+
+// A press at from, a drag to to in twelve steps and the release there (client pixels of the
+// window), with the keys held (virtual keys) as the event routines see them.
+inline void Drag(HWND window, POINT from, POINT to, std::initializer_list<int> held = {}) {
+    std::vector<POINT> path;
+    for (int i = 0; i <= 12; ++i) {
+        POINT p{from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12};
+        ClientToScreen(window, &p);
+        path.push_back(p);
+    }
+    path.insert(path.begin() + 1, path.back());
+    ScriptedEventSource script(5000, 10);
+    for (int key : held) script.SetKeyDown(key, true);
+    Event_SetSource(&script);
+    script.ScriptDrag(path, window);
+    WPARAM flags = MK_LBUTTON;
+    for (int key : held) flags |= key == VK_CONTROL ? MK_CONTROL : key == VK_SHIFT ? MK_SHIFT : 0;
+    SendMessageA(window, WM_LBUTTONDOWN, flags, MAKELPARAM(from.x, from.y));
+    Event_SetSource(nullptr);
+}
+
+// A new untitled document window in front, shown as Show does; none when it cannot be made.
+inline Document* NewWindow() {
+    Document* document = nullptr;
+    if (DocWindow_NewDocument(document, nullptr, kWindowDocument, 0) != noErr || !document) return nullptr;
+    DocWindow_Select(document->Port());
+    Show(document);
+    return document;
 }
 
 // Closes every document window without asking to save.
