@@ -8,6 +8,7 @@
 #include "naming/ComponentAssembly.h"
 #include "naming/ComponentPair.h"
 #include "naming/ComponentSeparation.h"
+#include "naming/FusedRings.h"
 #include "naming/EngineState.h"
 #include "naming/GroupPerception.h"
 #include "naming/LineNotationReader.h"
@@ -125,9 +126,18 @@ void NamePendingRingParent() {
     if (!Failed()) CommitPendingRingParent();
 }
 
+// A system of two or more rings that has a name in the dictionary takes it;
+// other systems are classified for naming by rule.
+bool NamedFromDictionary(const RingSystemDescriptor& d) {
+    int32_t entryEnd = 0;
+    return d.key.bytes[0] >= 2 && LookupDictionaryEntry(d.key, entryEnd) && NameRingSystemFromDictionary(d, entryEnd);
+}
+
 bool ClassifyRingSystems() {
     EngineState& s = Engine();
     for (const RingSystemDescriptor* d = s.RingSystemList; d; d = d->next) {
+        if (NamedFromDictionary(*d)) continue;
+        if (Failed()) return false;
         if (ClassifyRingSystem(*d, *s.RingSystems[d->system], d->system, s.Rings) != 1) {
             FailOverriding(s.ErrorCode ? s.ErrorCode : kNotAssignable);
             return false;
@@ -867,6 +877,9 @@ bool NameRingNodes() {
             AtomSet usedB, usedA, saturated, excluded, added;
             NameHeteroMonocycle(r, firstPart, bond, attachment, partner, none, 0, start, 1, usedB, usedA, 0,
                                 saturated, excluded, added);
+        } else if (IsFusedClass(r.ringClass)) {
+            AtomSet saturated;
+            NameFusedRingSystem(r, firstPart, bond, attachment, partner, none, saturated, 1);
         } else {
             return false;
         }
@@ -886,7 +899,7 @@ const GroupRecord* SuffixGroup() {
     if (!g) return nullptr;
     if (s.ParentKind == 2 && chain && !chain->next && !s.RingParentList && DirectSuffix(*g, true, suffix)) return g;
     const bool monocycle = r && (r->ringClass == kCarbocycle || r->ringClass == kSmallHeteroMonocycle ||
-                                 r->ringClass == kLargeHeteroMonocycle);
+                                 r->ringClass == kLargeHeteroMonocycle || IsFusedClass(r->ringClass));
     if (s.ParentKind == 0 && monocycle && !r->next && s.RingParentList == r && !r->assemblyFlag &&
         DirectSuffix(*g, false, suffix))
         return g;
@@ -902,6 +915,11 @@ void NameRingAroundGroup(RingParent& r, const GroupRecord& g) {
     uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = 0;
     if (r.ringClass == kCarbocycle) {
         NameCarbocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1);
+        return;
+    }
+    if (IsFusedClass(r.ringClass)) {
+        AtomSet saturated;
+        NameFusedRingSystem(r, firstPart, bond, attachment, partner, list, saturated, 1);
         return;
     }
     AtomSet usedB, usedA, saturated, excluded, added;
@@ -923,7 +941,8 @@ bool JoinRingSuffix(const GroupRecord& g, const std::string& parent) {
                        (r.doubleBonds == 0 || r.atomList.Size() == size_t(2 * r.doubleBonds));
     // Hydro prefixes and indicated hydrogen of a heterocycle's name are not
     // placed against the prefixes here.
-    if (r.ringClass != kCarbocycle && r.name.View().find_first_of("0123456789") != std::string_view::npos)
+    if (r.ringClass != kCarbocycle && !IsFusedClass(r.ringClass) &&
+        r.name.View().find_first_of("0123456789") != std::string_view::npos)
         return false;
     const std::string name = NameWithSuffix(parent, alike ? "" : locant.Str(), suffix, g);
     if (name.size() > NameString::kMax) return false;

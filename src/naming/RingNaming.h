@@ -40,6 +40,17 @@ void MancudeCount(const AtomText& atoms, AtomSet& set, int mode, int& count, int
 // fusion atoms and outside d.
 void MancudeCountOutside(const RingParent& parent, const AtomSet& d, const AtomSet& s, int& count);
 
+// The substituent prefixes of a parent ring: the ring atoms that carry them
+// (also written to HeteroLocants, one entry per prefix) and their atoms. With
+// adjustValences and GroupFlag set, the valence codes 4 to 6 of the carrying
+// atoms are reset as the principal group's suffix needs.
+struct PrefixSets {
+    AtomSet substituted;
+    AtomSet atoms;
+    int count = 0;
+};
+PrefixSets CollectPrefixes(bool parent, const PrefixList& prefixes, bool adjustValences);
+
 // Ring names. The arguments are shared: firstPart 1 for the parent hydride,
 // bondToParent the order of a substituent's free valence, attachmentAtom the
 // ring atom that carries it, partnerAtom the atom outside it is bonded to,
