@@ -12,8 +12,9 @@ ring closures as closure atoms), and checks with Debian's libopsin-java and
 python3-rdkit that
   - the name parses back to the drawn skeleton, and
   - "<locant>-chloro<name>" parses back to the skeleton with chlorine on the
-    atom of that locant, for every carbon that carries hydrogen (this pins
-    the numbering; heteroatom and fusion locants follow from it);
+    atom of that locant, for every carbon that carries hydrogen, and
+    "<locant>-methyl<name>" with methyl on each NH (this pins the numbering;
+    the locants of the other heteroatoms and of fusion atoms follow from it);
 an entry that fails a check is reported and not written.
 
 Run by hand from the repository root after changing the table:
@@ -96,6 +97,46 @@ RINGS = [
     ("phenoxathiine", "c1cccc2Oc3ccccc3Sc12", "1 2 3 4 4a 10 10a 6 7 8 9 9a 5 5a"),
     ("dibenzofuran", "c1cccc2oc3ccccc3c12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 9b"),
     ("dibenzothiophene", "c1cccc2sc3ccccc3c12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 9b"),
+    ("1,3-benzodioxole", "O1COc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("1,4-benzodioxine", "O1C=COc2ccccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("2,1,3-benzothiadiazole", "n1snc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("2,1,3-benzoxadiazole", "n1onc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("quinolizine", "C1C=CC=C2C=CC=CN12", "4 3 2 1 9a 9 8 7 6 5"),
+    ("pyrrolizine", "C1C=CN2C=CC=C12", "1 2 3 4 5 6 7 7a"),
+    ("imidazo[1,2-a]pyridine", "n1ccn2ccccc12", "1 2 3 4 5 6 7 8 8a"),
+    ("imidazo[1,2-a]pyrimidine", "n1ccn2cccnc12", "1 2 3 4 5 6 7 8 8a"),
+    ("imidazo[1,5-a]pyridine", "c1ncn2ccccc12", "1 2 3 4 5 6 7 8 8a"),
+    ("pyrazolo[1,5-a]pyrimidine", "n1ccc2ncccn12", "1 2 3 3a 4 5 6 7 8"),
+    ("pyrazolo[1,5-a]pyridine", "n1ccc2ccccn12", "1 2 3 3a 4 5 6 7 8"),
+    ("[1,2,4]triazolo[1,5-a]pyrimidine", "n1cnc2ncccn12", "1 2 3 3a 4 5 6 7 8"),
+    ("[1,2,4]triazolo[4,3-a]pyridine", "c1nnc2ccccn12", "3 2 1 8a 8 7 6 5 4"),
+    ("thieno[2,3-b]pyridine", "s1ccc2cccnc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("thieno[3,2-b]pyridine", "s1ccc2ncccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("thieno[2,3-c]pyridine", "s1ccc2ccncc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("thieno[3,2-c]pyridine", "s1ccc2cnccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("thieno[3,2-b]thiophene", "s1ccc2sccc12", "1 2 3 3a 4 5 6 6a"),
+    ("thieno[2,3-b]thiophene", "s1ccc2ccsc12", "1 2 3 3a 4 5 6 6a"),
+    ("furo[3,2-b]pyridine", "o1ccc2ncccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("furo[2,3-b]pyridine", "o1ccc2cccnc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("pyrrolo[2,3-b]pyridine", "[nH]1ccc2cccnc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("pyrrolo[3,2-b]pyridine", "[nH]1ccc2ncccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("pyrrolo[2,3-c]pyridine", "[nH]1ccc2ccncc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("pyrrolo[3,2-c]pyridine", "[nH]1ccc2cnccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("pyrazolo[3,4-b]pyridine", "[nH]1ncc2cccnc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("pyrazolo[3,4-d]pyrimidine", "[nH]1ncc2cncnc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("imidazo[4,5-b]pyridine", "[nH]1cnc2ncccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("imidazo[4,5-c]pyridine", "[nH]1cnc2cnccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("pyrido[2,3-d]pyrimidine", "n1cncc2cccnc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("pyrido[2,3-b]pyrazine", "n1ccnc2ncccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("pyrido[3,4-b]indole", "c1nccc2c3ccccc3[nH]c12", "1 2 3 4 4a 4b 5 6 7 8 8a 9 9a"),
+    ("naphtho[2,3-b]furan", "o1ccc2cc3ccccc3cc12", "1 2 3 3a 4 4a 5 6 7 8 8a 9 9a"),
+    ("benzo[g]quinoline", "n1cccc2cc3ccccc3cc12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 10 10a"),
+    ("benzo[h]quinoline", "n1cccc2ccc3ccccc3c12", "1 2 3 4 4a 5 6 6a 7 8 9 10 10a 10b"),
+    ("phenalene", "C1C=Cc2cccc3cccc1c23", "1 2 3 3a 4 5 6 6a 7 8 9 9a 9b"),
+    ("pentacene", "c1cccc2cc3cc4cc5ccccc5cc4cc3cc12",
+     "1 2 3 4 4a 5 5a 6 6a 7 7a 8 9 10 11 11a 12 12a 13 13a 14 14a"),
+    ("porphine", "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3",
+     "2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 1 21 24 23 22"),
 ]
 
 KEY_ORDER = ["O", "S", "Se", "Te", "N", "P", "As", "Sb", "Bi", "Si", "Ge", "Sn", "Pb", "B", "Hg"]
@@ -126,10 +167,10 @@ def parse(names):
     return mols
 
 
-def with_chlorine(mol, index):
+def with_atom(mol, index, element):
     rw = Chem.RWMol(mol)
-    cl = rw.AddAtom(Chem.Atom(17))
-    rw.AddBond(index, cl, Chem.BondType.SINGLE)
+    added = rw.AddAtom(Chem.Atom(element))
+    rw.AddBond(index, added, Chem.BondType.SINGLE)
     return rw.GetMol()
 
 
@@ -200,14 +241,16 @@ def main():
         names.append(name)
         wanted.append(skeleton(mol))
         for a in mol.GetAtoms():
-            if a.GetSymbol() == "C" and a.GetTotalNumHs() > 0:
-                names.append("%s-chloro%s" % (locants[a.GetIdx()], name))
-                wanted.append(skeleton(with_chlorine(mol, a.GetIdx())))
+            if a.GetTotalNumHs() == 0:
+                continue
+            carbon = a.GetSymbol() == "C"
+            names.append("%s-%s%s" % (locants[a.GetIdx()], "chloro" if carbon else "methyl", name))
+            wanted.append(skeleton(with_atom(mol, a.GetIdx(), 17 if carbon else 6)))
     parsed = parse(names)
     failed = set()
     for text, mol, want in zip(names, parsed, wanted):
         if mol is None or skeleton(mol) != want:
-            base = text.split("-chloro")[-1] if "-chloro" in text else text
+            base = text.split("-", 1)[1][6:] if text.split("-", 1)[0][:1].isdigit() and "-" in text else text
             failed.add(base)
             print("check failed:", text, skeleton(mol) if mol else "-", want)
     sections = {}
