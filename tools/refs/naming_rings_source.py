@@ -135,6 +135,10 @@ RINGS = [
     ("phenalene", "C1C=Cc2cccc3cccc1c23", "1 2 3 3a 4 5 6 6a 7 8 9 9a 9b"),
     ("pentacene", "c1cccc2cc3cc4cc5ccccc5cc4cc3cc12",
      "1 2 3 4 4a 5 5a 6 6a 7 7a 8 9 10 11 11a 12 12a 13 13a 14 14a"),
+    ("fluoranthene", "c1ccc2cccc3-c4ccccc4-c1c23", "1 2 3 3a 4 5 6 6a 6b 7 8 9 10 10a 10b 10c"),
+    ("#s-indacene", "c1cc2cc3cccc3cc2c1", "2 3 3a 4 4a 5 6 7 7a 8 8a 1"),
+    ("#as-indacene", "c1ccc2ccc3cccc3c12", "1 2 3 3a 4 5 5a 6 7 8 8a 8b"),
+    ("dibenzo[b,f]azepine", "c1cccc2[nH]c3ccccc3ccc12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 10 11 11a"),
     ("porphine", "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3",
      "2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 1 21 24 23 22"),
 ]
@@ -238,6 +242,7 @@ def main():
             print("bad drawing or locant list:", name)
             continue
         entries.append((name, mol, locants))
+        name = name.replace("#", "")  # the italic mark of the name text
         names.append(name)
         wanted.append(skeleton(mol))
         for a in mol.GetAtoms():
@@ -250,8 +255,7 @@ def main():
     failed = set()
     for text, mol, want in zip(names, parsed, wanted):
         if mol is None or skeleton(mol) != want:
-            base = text.split("-", 1)[1][6:] if text.split("-", 1)[0][:1].isdigit() and "-" in text else text
-            failed.add(base)
+            failed.update(e[0] for e in entries if e[0].replace("#", "") in text)
             print("check failed:", text, skeleton(mol) if mol else "-", want)
     sections = {}
     for name, mol, locants in entries:
