@@ -447,6 +447,15 @@ STRUCTURES = [
     ("nitroquinoline", "fused rings", "O=[N+]([O-])c1cccc2ncccc12"),
     ("fluoroindole", "fused rings", "Fc1ccc2[nH]ccc2c1"),
     ("isoquinolinol", "fused rings", "Oc1nccc2ccccc12"),
+    ("benzenesulfonicacid", "sulfonic acids", "OS(=O)(=O)c1ccccc1"),
+    ("methanesulfonicacid", "sulfonic acids", "CS(=O)(=O)O"),
+    ("toluenesulfonicacid", "sulfonic acids", "Cc1ccc(cc1)S(=O)(=O)O"),
+    ("ethanesulfonicacid", "sulfonic acids", "CCS(=O)(=O)O"),
+    ("benzenesulfonamide", "sulfonic acids", "NS(=O)(=O)c1ccccc1"),
+    ("methanesulfonamide", "sulfonic acids", "CS(N)(=O)=O"),
+    ("naphthalenesulfonicacid", "sulfonic acids", "OS(=O)(=O)c1ccc2ccccc2c1"),
+    ("sulfanilicacid", "sulfonic acids", "Nc1ccc(cc1)S(=O)(=O)O"),
+    ("chlorobenzenesulfonamide", "sulfonic acids", "NS(=O)(=O)c1ccc(Cl)cc1"),
 ]
 
 
