@@ -456,6 +456,16 @@ STRUCTURES = [
     ("naphthalenesulfonicacid", "sulfonic acids", "OS(=O)(=O)c1ccc2ccccc2c1"),
     ("sulfanilicacid", "sulfonic acids", "Nc1ccc(cc1)S(=O)(=O)O"),
     ("chlorobenzenesulfonamide", "sulfonic acids", "NS(=O)(=O)c1ccc(Cl)cc1"),
+    ("benzoxazine", "fused rings", "C1C=Nc2ccccc2O1"),
+    ("benzodiazepine15", "fused rings", "C1=CNc2ccccc2N=C1"),
+    ("benzazepine1", "fused rings", "C1=CC=Cc2ccccc2N1"),
+    ("phenanthroline17", "fused rings", "c1cnc2c(c1)ccc1ncccc12"),
+    ("deazapurine", "fused rings", "c1ncc2cc[nH]c2n1"),
+    ("pyridopyrimidine", "fused rings", "c1cnc2cncnc2c1"),
+    ("imidazothiazole", "fused rings", "c1cn2ccsc2n1"),
+    ("cyclopentapyridine", "fused rings", "C1=Cc2cccnc2C1"),
+    ("benzoselenophene", "fused rings", "c1ccc2[se]ccc2c1"),
+    ("tetrahydrobenzazepine", "fused rings", "C1CCc2ccccc2NC1"),
 ]
 
 
