@@ -981,7 +981,6 @@ bool NameThroughTree() {
     EngineState& s = Engine();
     const GroupRecord* suffixGroup = SuffixGroup();
     if (s.ParentKind != 4 && s.ParentKind != 5 && !suffixGroup) return false;
-    if (s.ParentRing && s.ParentRing->assemblyFlag) return false;
     BuildNameTree();
     const char lastTree = suffixGroup ? 'B' : 'A';
     if (!Failed() && s.LastComponentLetter == lastTree && NameRingNodes()) {

@@ -1775,6 +1775,10 @@ void NameHeteroMonocycle(RingParent& ring, uint8_t& firstPart, uint8_t& bondToPa
 }
 
 void NameParentRing(RingParent& r) {
+    if (r.assemblyFlag) {
+        if (!NameRingAssembly(r)) Fail(kNotAssignable);
+        return;
+    }
     uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = 0;
     const PrefixList prefixes{};
     AtomSet usedB, usedA, saturated, excluded, added;

@@ -91,6 +91,12 @@ bool ApplyRetainedHeteroName(NamePart& name, uint8_t& hydroForm, uint8_t& retain
 // when it was filed beside others keeps its name; 274 for a class without a standalone name.
 void NameParentRing(RingParent& ring);
 
+// Names a ring assembly record of identical monocycles joined by single
+// bonds as a parent (biphenyl, bicyclohexyl, 2,2'-bipyridinyl): its name
+// texts and its numberings, member after member; false when the assembly is
+// not of that kind.
+bool NameRingAssembly(RingParent& assembly);
+
 // Removes every "!", "#", "%" and "&" of a name text.
 void StripNameMarkers(NamePart& text);
 

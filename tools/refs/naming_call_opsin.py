@@ -466,6 +466,23 @@ STRUCTURES = [
     ("cyclopentapyridine", "fused rings", "C1=Cc2cccnc2C1"),
     ("benzoselenophene", "fused rings", "c1ccc2[se]ccc2c1"),
     ("tetrahydrobenzazepine", "fused rings", "C1CCc2ccccc2NC1"),
+    ("pterphenyl", "ring assemblies", "c1ccc(cc1)-c1ccc(cc1)-c1ccccc1"),
+    ("mterphenyl", "ring assemblies", "c1ccc(cc1)-c1cccc(c1)-c1ccccc1"),
+    ("bicyclohexyl", "ring assemblies", "C1CCC(CC1)C1CCCCC1"),
+    ("bipyridine22", "ring assemblies", "c1ccc(nc1)-c1ccccn1"),
+    ("bipyridine44", "ring assemblies", "c1cc(ccn1)-c1ccncc1"),
+    ("bipyridine24", "ring assemblies", "c1ccc(nc1)-c1ccncc1"),
+    ("bithiophene", "ring assemblies", "c1csc(c1)-c1cccs1"),
+    ("terpyridine", "ring assemblies", "c1ccc(nc1)-c1cccc(n1)-c1ccccn1"),
+    ("methylbiphenyl4", "ring assemblies", "Cc1ccc(cc1)-c1ccccc1"),
+    ("dichlorobiphenyl", "ring assemblies", "Clc1ccc(cc1)-c1ccc(Cl)cc1"),
+    ("methylchlorobiphenyl", "ring assemblies", "Cc1ccccc1-c1ccccc1Cl"),
+    ("chlorobiphenyl3", "ring assemblies", "Clc1cccc(c1)-c1ccccc1"),
+    ("nitrobiphenyl", "ring assemblies", "O=[N+]([O-])c1ccc(cc1)-c1ccccc1"),
+    ("dimethylbipyridine", "ring assemblies", "Cc1ccnc(c1)-c1cc(C)ccn1"),
+    ("bicyclopropyl", "ring assemblies", "C1CC1C1CC1"),
+    ("biphenylol", "ring assemblies", "Oc1ccc(cc1)-c1ccccc1"),
+    ("tercyclohexane", "ring assemblies", "C1CCC(CC1)C1CCC(CC1)C1CCCCC1"),
 ]
 
 
