@@ -70,13 +70,6 @@ bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-AtomSet ListSet(const AtomText& list) {
-    AtomSet out;
-    for (size_t i = 0; i < list.Size(); ++i)
-        out.Add(list[i]);
-    return out;
-}
-
 LocantText LocantOf(int atom) {
     return AtomLocant(atom, kRingLocant, Engine().RingParentList);
 }
@@ -145,7 +138,7 @@ NamePart ReplacementPrefixes(const RingParent& r) {
             out.Append(prefix);
             out.Push('-');
         }
-        if (s.ChargedAtom && s.AtomElement[s.ChargedAtom] == element && ListSet(r.atomList).Has(s.ChargedAtom) &&
+        if (s.ChargedAtom && s.AtomElement[s.ChargedAtom] == element && AtomSetOf(r.atomList).Has(s.ChargedAtom) &&
             !prefix.empty()) {
             out.Append(lambdaLocant(s.ChargedAtom));
             out.Push('-');
@@ -334,30 +327,23 @@ void MarkPrefixKind(NamePart& name, bool hydro, bool bracketed, bool retained) {
     name.Insert(0, mark);
 }
 
-// "-2-yl", "-1(E)-ylidene": the free valence of a substituent prefix; a
-// locant "1" is not cited.
-void AppendPrefixEnding(NamePart& name, bool firstText, uint8_t valence, uint8_t attachAtom) {
+// "-2-yl", "-1(E)-ylidene": the free valence of a substituent prefix. The
+// locant is cited also when it is 1: positions of a fused system are not
+// alike, and "naphthalenyl" would not say which one is meant.
+void AppendPrefixEnding(NamePart& name, uint8_t valence, uint8_t attachAtom) {
     EngineState& s = Engine();
     LocantText locant = LocantOf(attachAtom);
     uint8_t* descriptor = attachAtom >= 1 && attachAtom <= kMaxAtoms ? &s.DoubleBondDescriptor[attachAtom] : nullptr;
-    const bool stereo = valence == 2 && descriptor && (*descriptor == 10 || *descriptor == 18);
-    const uint8_t letter = stereo && *descriptor == 10 ? 0xC0 : 0xBF;
-    if (!(locant == std::string_view("1\x0E")) && !(locant == std::string_view("1"))) {
-        if (stereo) {
-            LocantText framed("(");
-            framed.Append(locant);
-            framed.Push(letter);
-            framed.Push(')');
-            locant = framed;
-        }
-        name.Push('-');
-        name.Append(locant);
-        name.Push('-');
-    } else if (stereo && firstText) {
-        name.Append("-(");
-        name.Push(letter);
-        name.Append(")-");
+    if (valence == 2 && descriptor && (*descriptor == 10 || *descriptor == 18)) {
+        LocantText framed("(");
+        framed.Append(locant);
+        framed.Push(*descriptor == 10 ? 0xC0 : 0xBF);
+        framed.Push(')');
+        locant = framed;
     }
+    name.Push('-');
+    name.Append(locant);
+    name.Push('-');
     AppendYl(valence, name);
 }
 
@@ -372,7 +358,7 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
         if (!record.secondName.Empty()) record.secondName.Erase(0);
         bracketed = true;
     }
-    const AtomSet ringAtoms = ListSet(record.atomList);
+    const AtomSet ringAtoms = AtomSetOf(record.atomList);
     const PrefixSets p = CollectPrefixes(isParent == 1, prefixes, true);
 
     saturatedSet.Clear();
@@ -449,7 +435,7 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
             if (text->Empty()) continue;
             DropFinalE(*text);
             if (!retained && hydro.Empty() && !bracketed && IsRetainedFusedName(text->View())) retained = true;
-            AppendPrefixEnding(*text, text == &record.name, prefixValence, attachAtom);
+            AppendPrefixEnding(*text, prefixValence, attachAtom);
             MarkPrefixKind(*text, !hydro.Empty(), bracketed, retained);
         }
         if (attachAtom >= 1 && attachAtom <= kMaxAtoms && prefixValence == 2) {

@@ -11,6 +11,14 @@
 
 namespace tavlex {
 
+// The atoms of a list as a set.
+inline AtomSet AtomSetOf(const AtomText& list) {
+    AtomSet out;
+    for (size_t i = 0; i < list.Size(); ++i)
+        out.Add(list[i]);
+    return out;
+}
+
 // Classes 11 to 13: fused systems.
 inline bool IsFusedClass(uint8_t ringClass) {
     return ringClass >= 11 && ringClass <= 13;

@@ -491,6 +491,16 @@ bool RingSubstituent(const AtomSet& start, const AtomSet& attach, SubstituentPre
         if (chainSide.Has(g->parentAtom)) skip.push_back(g);
     std::vector<SubstituentPrefix> ringPrefixes;
     if (!CollectSimpleSubstituents(ringAtoms, &through, ringPrefixes, skip)) return false;
+    if (IsFusedClass(r->ringClass)) {
+        // A fused ring without substituents of its own: its prefix form.
+        if (!ringPrefixes.empty()) return false;
+        AtomSet saturated;
+        NameFusedRingSystem(*r, 0, 1, uint8_t(ringAtom), uint8_t(chainAtom), PrefixList{}, saturated, 1);
+        if (Failed() || r->name.Empty()) return false;
+        ringPrefix.text = r->name.Str();
+        ringPrefix.parentAtom = uint8_t(chainAtom);
+        return true;
+    }
     const bool named = NameRingWithGroup(*r, through, ringPrefixes, &ringPrefix.text);
     if (Failed() || !named) return false;
     ApplyRetainedSubstituentName(ringPrefix.text);

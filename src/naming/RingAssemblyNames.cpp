@@ -25,13 +25,6 @@ struct Member {
     std::vector<std::vector<int>> numberings; // atom at each locant, 1-based by index + 1
 };
 
-AtomSet ListSet(const AtomText& list) {
-    AtomSet out;
-    for (size_t i = 0; i < list.Size(); ++i)
-        out.Add(list[i]);
-    return out;
-}
-
 // The ring's atoms in cyclic order from start, one way and the other.
 std::vector<std::vector<int>> Traversals(const AtomSet& ring, int start) {
     const EngineState& s = Engine();
@@ -109,7 +102,7 @@ bool ChainMembers(const RingParent& a, std::vector<Member>& chain) {
     if (!set) return false;
     std::vector<Member> members;
     for (RingParent* m = s.AuxParentList; m; m = m->next)
-        if (set->second.Has(m->system)) members.push_back({m, ListSet(m->atomList), 0, 0, {}});
+        if (set->second.Has(m->system)) members.push_back({m, AtomSetOf(m->atomList), 0, 0, {}});
     const auto linkBetween = [](const Member& x, const Member& y, int& ax, int& ay) {
         int count = 0;
         for (int i = 1; i <= kMaxAtoms; ++i)
@@ -196,7 +189,7 @@ std::string LocantSet(const std::vector<Member>& chain) {
 // most of them in member 1, then at the lowest member-local locants.
 void KeepLowestOuterBonds(const RingParent& a, size_t unit, std::vector<std::vector<int>>& candidates) {
     const EngineState& s = Engine();
-    const AtomSet assembly = ListSet(a.atomList);
+    const AtomSet assembly = AtomSetOf(a.atomList);
     using Score = std::pair<std::vector<int>, std::vector<std::pair<int, int>>>;
     std::vector<Score> scores;
     for (const std::vector<int>& c : candidates) {
@@ -223,7 +216,7 @@ void KeepLowestOuterBonds(const RingParent& a, size_t unit, std::vector<std::vec
 
 bool NameRingAssembly(RingParent& a) {
     EngineState& s = Engine();
-    if (!a.assemblyFlag || a.tripleBonds || (s.ChargedAtom && ListSet(a.atomList).Has(s.ChargedAtom))) return false;
+    if (!a.assemblyFlag || a.tripleBonds || (s.ChargedAtom && AtomSetOf(a.atomList).Has(s.ChargedAtom))) return false;
     std::vector<Member> chain;
     if (!ChainMembers(a, chain)) return false;
     const RingParent& m1 = *chain.front().record;

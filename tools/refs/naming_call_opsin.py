@@ -483,6 +483,10 @@ STRUCTURES = [
     ("bicyclopropyl", "ring assemblies", "C1CC1C1CC1"),
     ("biphenylol", "ring assemblies", "Oc1ccc(cc1)-c1ccccc1"),
     ("tercyclohexane", "ring assemblies", "C1CCC(CC1)C1CCC(CC1)C1CCCCC1"),
+    ("naphthylaceticacid", "rings on chains", "OC(=O)Cc1cccc2ccccc12"),
+    ("quinolinylmethanol", "rings on chains", "OCc1ccc2ccccc2n1"),
+    ("indolylethylamine", "rings on chains", "NCCc1c[nH]c2ccccc12"),
+    ("benzylnaphthalene", "rings on chains", "c1ccc(cc1)Cc1ccc2ccccc2c1"),
 ]
 
 

@@ -125,7 +125,7 @@ TEST_F(FusedRingsTest, SubstituentFormsAndTheirMarks) {
         EXPECT_EQ(r->name[0], c.mark) << c.key << " " << r->name.Str();
         EXPECT_EQ(r->name.View().substr(r->name.Size() - 2), "yl") << c.key;
     }
-    // The free valence at locant 1 is cited without its locant.
+    // The free valence at locant 1 is cited with its locant.
     Restart();
     RingParent* r = Perceived("naphthalene");
     ASSERT_TRUE(r);
@@ -135,7 +135,7 @@ TEST_F(FusedRingsTest, SubstituentFormsAndTheirMarks) {
     const PrefixList none{};
     AtomSet saturated;
     NameFusedRingSystem(*r, 0, 1, one, 0, none, saturated, 1);
-    EXPECT_EQ(r->name.Str(), "\xB0naphthalenyl");
+    EXPECT_EQ(r->name.Str(), "\xB0naphthalen-1\x0E-yl");
 }
 
 TEST_F(FusedRingsTest, TripleBondInAPartlyHydrogenatedSystemFails) {
