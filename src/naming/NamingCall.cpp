@@ -910,8 +910,7 @@ const GroupRecord* SuffixGroup() {
     if (s.ParentKind == 2 && chain && !chain->next && !s.RingParentList && DirectSuffix(*g, true, suffix)) return g;
     const bool monocycle = r && (r->ringClass == kCarbocycle || r->ringClass == kSmallHeteroMonocycle ||
                                  r->ringClass == kLargeHeteroMonocycle || IsFusedClass(r->ringClass));
-    if (s.ParentKind == 0 && monocycle && !r->next && s.RingParentList == r && !r->assemblyFlag &&
-        DirectSuffix(*g, false, suffix))
+    if (s.ParentKind == 0 && monocycle && !r->next && s.RingParentList == r && DirectSuffix(*g, false, suffix))
         return g;
     return nullptr;
 }
@@ -923,6 +922,11 @@ void NameRingAroundGroup(RingParent& r, const GroupRecord& g) {
     PrefixList list{};
     list[1] = &record;
     uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = 0;
+    if (r.assemblyFlag) {
+        // The group's atom is one of the assembly's outer bonds.
+        NameParentRing(r);
+        return;
+    }
     if (r.ringClass == kCarbocycle) {
         NameCarbocycle(r, firstPart, bond, attachment, partner, list, 0, start, 1);
         return;
@@ -947,7 +951,7 @@ bool JoinRingSuffix(const GroupRecord& g, const std::string& parent) {
     if (!DirectSuffix(g, false, suffix)) return false;
     const LocantText locant = AtomLocant(g.parentAtom, kRingLocant, s.RingParentList);
     if (locant.Empty()) return false;
-    const bool alike = r.ringClass == kCarbocycle && r.tripleBonds == 0 &&
+    const bool alike = r.ringClass == kCarbocycle && !r.assemblyFlag && r.tripleBonds == 0 &&
                        (r.doubleBonds == 0 || r.atomList.Size() == size_t(2 * r.doubleBonds));
     // Hydro prefixes and indicated hydrogen of a heterocycle's name are not
     // placed against the prefixes here.

@@ -487,6 +487,11 @@ STRUCTURES = [
     ("quinolinylmethanol", "rings on chains", "OCc1ccc2ccccc2n1"),
     ("indolylethylamine", "rings on chains", "NCCc1c[nH]c2ccccc12"),
     ("benzylnaphthalene", "rings on chains", "c1ccc(cc1)Cc1ccc2ccccc2c1"),
+    ("biphenylcarboxylicacid", "ring assemblies", "OC(=O)c1ccc(cc1)-c1ccccc1"),
+    ("biphenyldiol", "ring assemblies", "Oc1ccc(cc1)-c1ccc(O)cc1"),
+    ("bipyridinol", "ring assemblies", "Oc1ccnc(c1)-c1ccccn1"),
+    ("chlorobiphenylol", "ring assemblies", "Oc1ccc(cc1)-c1ccc(Cl)cc1"),
+    ("biphenylol2", "ring assemblies", "Oc1ccccc1-c1ccccc1"),
 ]
 
 
