@@ -352,6 +352,13 @@ void AppendPrefixEnding(NamePart& name, uint8_t valence, uint8_t attachAtom) {
 void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixValence, uint8_t attachAtom,
                          uint8_t partnerAtom, const PrefixList& prefixes, AtomSet& saturatedSet, uint8_t mainCall) {
     EngineState& s = Engine();
+    if (record.givenName.Empty()) {
+        record.givenName = record.name;
+        record.givenSecondName = record.secondName;
+    } else {
+        record.name = record.givenName;
+        record.secondName = record.givenSecondName;
+    }
     bool bracketed = false, retained = false;
     if (record.name[0] == kBracketedPrefixMark) {
         record.name.Erase(0);

@@ -98,6 +98,9 @@ TEST_F(FusedRingsTest, HydroPrefixesIndicatedHydrogenAndHydroStateNames) {
         NameParentRing(*r);
         EXPECT_FALSE(Engine().ErrorFlag) << c.key << " " << Engine().ErrorCode;
         EXPECT_EQ(r->name.Str(), c.name) << c.key;
+        // Naming the system again gives the same name, not a second hydro text.
+        NameParentRing(*r);
+        EXPECT_EQ(r->name.Str(), c.name) << c.key;
     }
 }
 
