@@ -318,9 +318,14 @@ bool IsRetainedFusedName(std::string_view name) {
            std::end(kRetainedFusedNames);
 }
 
+// A prefix whose name begins with a locant ("1-benzofuran-2-yl",
+// "1,5-naphthyridin-2-yl") is enclosed like a hydro prefix: cited bare after
+// a locant or beside other prefixes, its first locant would be read as theirs
+// ("1-benzofuran-4-yl-methyl-amine" names a benzofuranylmethylamine).
 void MarkPrefixKind(NamePart& name, bool hydro, bool bracketed, bool retained) {
     uint8_t mark = kRingPrefixMark;
-    if (hydro || bracketed || name.View().find(char(kLambdaMark)) != std::string_view::npos)
+    const bool leadingLocant = name[0] >= '0' && name[0] <= '9';
+    if (hydro || bracketed || leadingLocant || name.View().find(char(kLambdaMark)) != std::string_view::npos)
         mark = kBracketedPrefixMark;
     else if (retained)
         mark = kRetainedPrefixMark;

@@ -571,6 +571,13 @@ STRUCTURES = [
     ("bipyridinol", "ring assemblies", "Oc1ccnc(c1)-c1ccccn1"),
     ("chlorobiphenylol", "ring assemblies", "Oc1ccc(cc1)-c1ccc(Cl)cc1"),
     ("biphenylol2", "ring assemblies", "Oc1ccccc1-c1ccccc1"),
+    # Fused prefixes whose names begin with a locant, enclosed so that the
+    # locant is not read as the parent's.
+    ("benzofuranylmethylamine", "amines", "CNc1cccc2occc12"),
+    ("benzofuranylphenylamine", "amines", "c1ccc(cc1)Nc1ccc2occc2c1"),
+    ("acetylbenzofuran", "rings on chains", "CC(=O)c1cc2ccccc2o1"),
+    ("benzofuranylphenylmethanone", "rings on chains", "O=C(c1ccccc1)c1cc2ccccc2o1"),
+    ("naphthyridinylmethanol", "rings on chains", "OCc1ccc2ncccc2n1"),
 ]
 
 

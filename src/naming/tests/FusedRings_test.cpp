@@ -114,7 +114,10 @@ TEST_F(FusedRingsTest, SubstituentFormsAndTheirMarks) {
         {"thiochromane", 0, 0xFC},  // thiochroman keeps the plain mark
         {"chromane", 0, 0xB0},      // chroman is retained
         {"tetralin", 0, 0xFB},      // hydro prefixes: in parentheses
-        {"benzofuran", 0, 0xFC},
+        {"dibenzofuran", 0, 0xFC},
+        // A name that begins with a locant is enclosed, retained or not.
+        {"benzofuran", 0, 0xFB},
+        {"naphthyridine18", 0, 0xFB},
     };
     for (const Case& c : cases) {
         Restart();
