@@ -981,9 +981,12 @@ bool NameRingAroundGroups(RingParent& r, const std::vector<const GroupRecord*>& 
         list[k + 1] = &records[k];
     }
     if (r.assemblyFlag) {
-        // The groups' atoms are among the assembly's outer bonds, which its
-        // numbering already takes into account.
-        NameParentRing(r);
+        // The groups' atoms take the lowest locants the assembly's numberings
+        // allow, the other outer bonds the next.
+        AtomSet principal;
+        for (const GroupRecord* g : groups)
+            principal.Add(g->parentAtom);
+        if (!NameRingAssembly(r, &principal)) Fail(kNotAssignable);
         return true;
     }
     return NameRingSystem(r, 1, 0, 0, list);

@@ -184,6 +184,30 @@ std::string LocantSet(const std::vector<Member>& chain) {
     return out;
 }
 
+// The locants of the principal atoms in a numbering, each as its member-local
+// locant and member, in ascending order: 2 before 2' before 3.
+std::vector<std::pair<int, int>> PrincipalLocants(const std::vector<int>& numbering, size_t unit,
+                                                  const AtomSet& principal) {
+    std::vector<std::pair<int, int>> out;
+    for (size_t p = 0; p < numbering.size(); ++p)
+        if (principal.Has(numbering[p])) out.push_back({int(p % unit) + 1, int(p / unit) + 1});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The principal groups first: the numberings that give their atoms the
+// lowest locants.
+void KeepLowestPrincipalLocants(size_t unit, const AtomSet& principal, std::vector<std::vector<int>>& candidates) {
+    std::vector<std::vector<std::pair<int, int>>> sets;
+    for (const std::vector<int>& c : candidates)
+        sets.push_back(PrincipalLocants(c, unit, principal));
+    const auto best = *std::min_element(sets.begin(), sets.end());
+    std::vector<std::vector<int>> kept;
+    for (size_t k = 0; k < candidates.size(); ++k)
+        if (sets[k] == best) kept.push_back(candidates[k]);
+    candidates = kept;
+}
+
 // The outer-bond criterion: the numberings that put the atoms bonded to
 // the rest of the structure (one entry per bond) into the earliest members,
 // most of them in member 1, then at the lowest member-local locants.
@@ -214,7 +238,7 @@ void KeepLowestOuterBonds(const RingParent& a, size_t unit, std::vector<std::vec
 
 } // namespace
 
-bool NameRingAssembly(RingParent& a) {
+bool NameRingAssembly(RingParent& a, const AtomSet* principal) {
     EngineState& s = Engine();
     if (!a.assemblyFlag || a.tripleBonds || (s.ChargedAtom && AtomSetOf(a.atomList).Has(s.ChargedAtom))) return false;
     std::vector<Member> chain;
@@ -248,6 +272,7 @@ bool NameRingAssembly(RingParent& a) {
         (stem.empty() || stem.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos))
         return false;
 
+    if (principal && !candidates.empty()) KeepLowestPrincipalLocants(size, *principal, candidates);
     KeepLowestOuterBonds(a, size, candidates);
     for (size_t slot = 0; slot < a.numberings.size(); ++slot)
         a.numberings[slot][0].number = 0;

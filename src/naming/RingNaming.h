@@ -94,8 +94,9 @@ void NameParentRing(RingParent& ring);
 // Names a ring assembly record of identical monocycles joined by single
 // bonds as a parent (biphenyl, bicyclohexyl, 2,2'-bipyridinyl): its name
 // texts and its numberings, member after member; false when the assembly is
-// not of that kind.
-bool NameRingAssembly(RingParent& assembly);
+// not of that kind. The atoms of principal (when given) carry the principal
+// groups, which take the lowest locants before the other outer bonds.
+bool NameRingAssembly(RingParent& assembly, const AtomSet* principal = nullptr);
 
 // Removes every "!", "#", "%" and "&" of a name text.
 void StripNameMarkers(NamePart& text);

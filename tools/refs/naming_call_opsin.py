@@ -578,6 +578,12 @@ STRUCTURES = [
     ("acetylbenzofuran", "rings on chains", "CC(=O)c1cc2ccccc2o1"),
     ("benzofuranylphenylmethanone", "rings on chains", "O=C(c1ccccc1)c1cc2ccccc2o1"),
     ("naphthyridinylmethanol", "rings on chains", "OCc1ccc2ncccc2n1"),
+    # Principal groups on an assembly take the lowest locants before the
+    # other substituents.
+    ("chlorobiphenylol2", "ring assemblies", "Oc1ccc(cc1)-c1ccccc1Cl"),
+    ("bromobiphenylol3", "ring assemblies", "Oc1cccc(c1)-c1ccccc1Br"),
+    ("methylbiphenylcarboxylicacid", "ring assemblies", "OC(=O)c1ccc(cc1)-c1ccccc1C"),
+    ("chlorobiphenyldiol", "ring assemblies", "Oc1ccc(c(Cl)c1)-c1ccc(O)cc1"),
 ]
 
 

@@ -98,4 +98,32 @@ TEST_F(RingAssemblyNamesTest, NumberingsFollowTheLinksAndTheOuterBonds) {
     EXPECT_FALSE(NameRingAssembly(copy));
 }
 
+// The position (1-based, member after member) in numbering slot 0 of the
+// ring atom bonded to an atom of the element.
+int PositionOfNeighbour(const RingParent& r, int element) {
+    for (int k = 0; k < 12; ++k)
+        for (int b = 1; b <= Engine().AtomCount; ++b)
+            if (Engine().AtomElement[size_t(b)] == element && Bond(r.numberings[0][size_t(k)].number, b)) return k + 1;
+    return 0;
+}
+
+TEST_F(RingAssemblyNamesTest, PrincipalGroupsTakeTheLowestLocantsFirst) {
+    // 2'-Chloro-biphenyl-4-ol: by the outer bonds alone the chlorine's
+    // member comes first (2-chloro-biphenyl-4'-ol); with the hydroxy carbon
+    // as principal atom its member does, the chlorine at 2'.
+    RingParent* r = Assembly("chlorobiphenylol2");
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(NameRingAssembly(*r));
+    EXPECT_EQ(PositionOfNeighbour(*r, 17), 2);
+    EXPECT_EQ(PositionOfNeighbour(*r, 8), 6 + 4);
+    AtomSet principal;
+    for (int a = 1; a <= Engine().AtomCount; ++a)
+        for (int b = 1; b <= Engine().AtomCount; ++b)
+            if (Engine().AtomElement[size_t(b)] == 8 && Engine().AtomElement[size_t(a)] == 6 && Bond(a, b))
+                principal.Add(a);
+    ASSERT_TRUE(NameRingAssembly(*r, &principal));
+    EXPECT_EQ(PositionOfNeighbour(*r, 8), 4);
+    EXPECT_EQ(PositionOfNeighbour(*r, 17), 6 + 2);
+}
+
 } // namespace
