@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Reference check of whole names from the naming call: each structure below is
 written as a molfile, named by the library (TavlexName through ctypes), and
-the name, with its italic marks "#" and "!" dropped, is parsed back by the
+the name, with its italic marks "#" and "!" dropped and its superscripts
+"%2,6&" written "^{2,6}", is parsed back by the
 name-to-structure program of Debian's libopsin-java; the structure it gives
 is compared with the input.
 
@@ -584,7 +585,15 @@ STRUCTURES = [
     ("bromobiphenylol3", "ring assemblies", "Oc1cccc(c1)-c1ccccc1Br"),
     ("methylbiphenylcarboxylicacid", "ring assemblies", "OC(=O)c1ccc(cc1)-c1ccccc1C"),
     ("chlorobiphenyldiol", "ring assemblies", "Oc1ccc(c(Cl)c1)-c1ccc(O)cc1"),
+    # Von Baeyer names with a superscript bridge locant.
+    ("tricyclodecane", "bridged rings", "C1CC2CC1C1CCCC21"),
+    ("gammacarboline", "bridged rings", "c1ccc2c(c1)[nH]c1ccncc12"),
 ]
+
+
+def plain_text(name):
+    """The name as the converter reads it: no italic marks, superscripts in ^{}."""
+    return name.replace("#", "").replace("!", "").replace("%", "^{").replace("&", "}")
 
 
 def name_with_library(library, molfile):
@@ -620,7 +629,7 @@ def main():
         with open(os.path.join(DATA, key + ".mol"), "w", newline="\n") as f:
             f.write(block)
         result, name = name_with_library(library, block)
-        rendered = name.replace("#", "").replace("!", "") if result == 0 else ""
+        rendered = plain_text(name) if result == 0 else ""
         # The library cites no stereodescriptors: for the stereo category the
         # input is compared by its constitution alone.
         isomeric = category != "stereo centres"
