@@ -1196,6 +1196,24 @@ bool NameFormicEster() {
     return true;
 }
 
+// A primary amine whose one carbon carries two or more substituents: the
+// tree's one-carbon form cites them behind a single "C-" as one compound
+// prefix ("C-(chloro-phenyl)-methylamine" reads as a chlorobenzylamine,
+// "C-dicyclohexyl-methylamine" as nothing), so it is not named that way.
+bool OneCarbonAmineWithSeveralPrefixes() {
+    const EngineState& s = Engine();
+    const NameTreeNode* root = s.NameTreeRoot;
+    if (!s.AssemblyFlags[2] || !root || root->kind != kGroupNode) return false;
+    for (const NameTreeNode* c = root->firstChild; c; c = c->nextSibling) {
+        if (c->kind != kChainNode || static_cast<const ChainCandidate*>(c->record)->atoms.Size() != 1) continue;
+        int prefixes = 0;
+        for (const NameTreeNode* g = c->firstChild; g; g = g->nextSibling)
+            ++prefixes;
+        if (prefixes >= 2) return true;
+    }
+    return false;
+}
+
 // A ring or chain parent with substituent prefixes and no suffix, a group
 // parent named alone, or a chain or ring parent with principal groups of one
 // kind cited as a suffix, is named through its name tree; false, with the
@@ -1214,7 +1232,7 @@ bool NameThroughTree(bool amineParents = false) {
         return false;
     BuildNameTree();
     const char lastTree = char('A' + groups.size());
-    if (!Failed() && s.LastComponentLetter == lastTree && NameRingNodes()) {
+    if (!Failed() && s.LastComponentLetter == lastTree && !OneCarbonAmineWithSeveralPrefixes() && NameRingNodes()) {
         const bool ringRoot = s.NameTreeRoot && s.NameTreeRoot->kind == kRingSystemNode;
         bool ringNamed = true;
         if (ringRoot && !groups.empty())

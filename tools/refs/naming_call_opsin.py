@@ -588,6 +588,11 @@ STRUCTURES = [
     # Von Baeyer names with a superscript bridge locant.
     ("tricyclodecane", "bridged rings", "C1CC2CC1C1CCCC21"),
     ("gammacarboline", "bridged rings", "c1ccc2c(c1)[nH]c1ccncc12"),
+    # Refused: primary amines on one carbon with several substituents, which
+    # the one-carbon form would cite as one compound prefix.
+    ("benzhydrylamine", "amines", "NC(c1ccccc1)c1ccccc1"),
+    ("phenylpyridylmethylamine", "amines", "NC(c1ccccc1)c1ccncc1"),
+    ("chlorophenylmethylamine", "amines", "NC(Cl)c1ccccc1"),
 ]
 
 
