@@ -19,6 +19,7 @@ struct AtomLine {
     std::vector<uint8_t> closures;
     uint8_t minN = 0, maxN = 7, unsat = 0, sum = 0, charge = 0;
     std::array<uint8_t, 2> locant{{' ', ' '}};
+    bool hasLocant = false;
 };
 
 struct Section {
@@ -67,6 +68,16 @@ int KeyIndexOf(const std::string& symbol) {
     for (int k = 0; k < 15; ++k)
         if (symbol == kOrder[k]) return 3 + k;
     throw CompileError{"element \"" + symbol + "\" is not counted in a ring key"};
+}
+
+// The key byte that counts atoms of the element: 2 for carbon, 3..17 for
+// the heteroatoms; -1 for an element the key does not count.
+int KeyIndexOfElement(uint8_t element) {
+    static constexpr uint8_t kNumbers[15] = {8, 16, 34, 52, 7, 15, 33, 51, 83, 14, 32, 50, 82, 5, 80};
+    if (element == 6) return 2;
+    for (int k = 0; k < 15; ++k)
+        if (element == kNumbers[k]) return 3 + k;
+    return -1;
 }
 
 std::vector<std::string> Split(const std::string& s, char sep) {
@@ -169,10 +180,19 @@ AtomLine ParseAtom(const std::string& spec, int position) {
         case 'q':
             a.charge = uint8_t(Number(v, 0, 14, "charge code"));
             break;
-        case 'l':
-            if (v.empty() || v.size() > 2) throw CompileError{"a locant has one or two characters"};
-            a.locant = {uint8_t(v[0]), uint8_t(v.size() > 1 ? v[1] : ' ')};
+        case 'l': {
+            // The number as one byte, then the letter (blank when none).
+            size_t d = 0;
+            while (d < v.size() && std::isdigit(static_cast<unsigned char>(v[d])))
+                ++d;
+            const bool letter = d < v.size() && ((v[d] >= 'a' && v[d] <= 'j') || (v[d] >= 'A' && v[d] <= 'D') ||
+                                                 v[d] == '"');
+            if (d == 0 || v.size() > d + 1 || (d < v.size() && !letter))
+                throw CompileError{"a locant is a number and at most one letter"};
+            a.locant = {uint8_t(Number(v.substr(0, d), 1, 255, "locant")), uint8_t(d < v.size() ? v[d] : ' ')};
+            a.hasLocant = true;
             break;
+        }
         default:
             throw CompileError{"unknown atom field \"" + w + "\""};
         }
@@ -181,11 +201,35 @@ AtomLine ParseAtom(const std::string& spec, int position) {
     return a;
 }
 
-void AppendRecord(const std::string& line, std::vector<uint8_t>& out) {
+bool IsAttachment(const AtomLine& a) {
+    return a.kind >= 6 && a.kind <= 15;
+}
+
+// A ring pattern must be the ring system of its key: its atoms other than
+// attachments have the key's composition and ring count, and each has a
+// locant.
+void CheckRingPattern(const std::vector<AtomLine>& atoms, const std::array<uint8_t, 18>& key) {
+    std::array<int, 18> counts{};
+    for (const AtomLine& a : atoms) {
+        if (IsAttachment(a)) continue;
+        if (!a.hasLocant) throw CompileError{"a ring atom without its locant"};
+        ++counts[1];
+        counts[0] += int(a.closures.size());
+        const int at = KeyIndexOfElement(a.element);
+        if (at < 0) throw CompileError{"a ring atom whose element the key does not count"};
+        ++counts[size_t(at)];
+    }
+    for (size_t k = 0; k < key.size(); ++k)
+        if (counts[k] != key[k]) throw CompileError{"the pattern's composition differs from its key"};
+}
+
+void AppendRecord(const std::string& line, std::vector<uint8_t>& out, const std::array<uint8_t, 18>* ringKey) {
     const size_t quote = line.find('"');
     if (quote == std::string::npos) throw CompileError{"a record needs its quoted name text"};
     const std::vector<std::string> head = Words(line.substr(0, quote));
-    if (head.size() != 3) throw CompileError{"a record starts with its flag, class and code"};
+    // Ring records carry no central-element code.
+    if (ringKey && head.size() != 2) throw CompileError{"a ring record starts with its flag and class"};
+    if (!ringKey && head.size() != 3) throw CompileError{"a record starts with its flag, class and code"};
     uint8_t flag;
     if (head[0] == "-")
         flag = 0xFD;
@@ -194,7 +238,7 @@ void AppendRecord(const std::string& line, std::vector<uint8_t>& out) {
     else
         flag = uint8_t(Number(head[0], 0, 252, "flag"));
     const uint8_t groupClass = uint8_t(Number(head[1], 0, 255, "class"));
-    const uint8_t code = uint8_t(Number(head[2], 0, 255, "central-element code"));
+    const uint8_t code = ringKey ? 0 : uint8_t(Number(head[2], 0, 255, "central-element code"));
     size_t at = quote;
     const std::string name = QuotedText(line, at);
     const size_t bar = line.find('|', at);
@@ -204,6 +248,7 @@ void AppendRecord(const std::string& line, std::vector<uint8_t>& out) {
     for (const std::string& spec : Split(line.substr(bar + 1), ';'))
         atoms.push_back(ParseAtom(spec, int(atoms.size()) + 1));
     if (atoms.size() > 127) throw CompileError{"more than 127 atoms"};
+    if (ringKey && flag != 0xFD && flag != 0xFE) CheckRingPattern(atoms, *ringKey);
 
     std::vector<uint8_t> body{0, uint8_t(atoms.size())};
     for (const AtomLine& a : atoms) {
@@ -214,7 +259,7 @@ void AppendRecord(const std::string& line, std::vector<uint8_t>& out) {
     std::string text;
     text += char(flag);
     text += char(groupClass);
-    text += char(code);
+    if (!ringKey) text += char(code);
     text += name;
     if (text.size() > 200) throw CompileError{"name text longer than 200 bytes"};
     body.push_back(uint8_t(text.size()));
@@ -253,6 +298,8 @@ Section ParseSectionLine(const std::vector<std::string>& words) {
     return s;
 }
 
+constexpr std::array<uint8_t, 18> kIonKey{9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+
 void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
     for (int k = 0; k < 4; ++k)
         out[at + size_t(k)] = uint8_t(v >> (8 * k));
@@ -289,7 +336,8 @@ DictionaryCompileResult CompileDictionary(const std::vector<DictionarySource>& s
                     continue;
                 }
                 if (!inGroups && !current) throw CompileError{"a record before its section"};
-                AppendRecord(line, inGroups ? groups : current->records);
+                const bool ring = current && current->key != kIonKey;
+                AppendRecord(line, inGroups ? groups : current->records, ring ? &current->key : nullptr);
             }
         } catch (const CompileError& e) {
             result.error = source.name + ":" + std::to_string(lineNumber) + ": " + e.what;

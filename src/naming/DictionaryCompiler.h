@@ -24,12 +24,16 @@ struct DictionaryCompileResult {
 //   # comment
 //   section groups | section ions | section ring <rings> <atoms> [<Symbol><count> ...]
 //   <flag> <class> <code> "<text>" | <atom> ; <atom> ; ...
+//   (ring sections: <flag> <class> "<text>" | ..., without the code)
 // flag "-" writes 0xFD (no per-atom data), "q" 0xFE (a charge per atom), a
 // number that byte (a locant per atom). An atom is its element (a symbol, a
 // number, "*" for any, "R" for 10), then any of k<kind> p<parent> b<backtrack>
 // n<min>-<max> (or n<count>) u<unsaturation> s<sum> c<atom>,<atom>
-// q<charge> l<two locant characters>. The parent defaults to 1, the
-// backtrack to the previous position. Texts take \xHH, \" and \\.
+// q<charge> l<locant> (a number and at most one letter: a..j, A..D or a
+// double quote). The parent defaults to 1, the backtrack to the previous
+// position. Texts take \xHH, \" and \\. A ring record is refused when its
+// atoms other than attachments differ from the section key in composition
+// or ring count, or when one of them has no locant.
 DictionaryCompileResult CompileDictionary(const std::vector<DictionarySource>& sources);
 
 } // namespace tavlex

@@ -82,6 +82,10 @@ struct RingParent {
     std::array<NumberingTable, kNumberings> numberings{};
     NamePart name;
     NamePart secondName;
+    // A fused system's name texts as its dictionary entry or classification
+    // gave them: naming the system again starts from them.
+    NamePart givenName;
+    NamePart givenSecondName;
     RingParent* next = nullptr;
 };
 

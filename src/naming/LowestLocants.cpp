@@ -78,10 +78,15 @@ bool ChooseLowest(const LocantAssignment& a, std::vector<Candidate>& candidates)
     return indirectRan;
 }
 
-void WriteLocants(const LocantAssignment& a, const Candidate& chosen) {
+// unit: the member size of a ring assembly, whose later members' locants
+// are primed (0 for any other parent).
+void WriteLocants(const LocantAssignment& a, const Candidate& chosen, int unit = 0) {
     for (int j = 0; j < a.count; ++j) {
         const auto at = std::find(chosen.begin(), chosen.end(), a.attachments[size_t(j)]);
-        a.locants[size_t(j)] = at == chosen.end() ? "" : NumberText(int(at - chosen.begin()) + 1).Str();
+        const int position = int(at - chosen.begin());
+        a.locants[size_t(j)] = at == chosen.end() ? ""
+                               : unit > 0 ? NumberText(position % unit + 1).Str() + std::string(size_t(position / unit), '\'')
+                                          : NumberText(position + 1).Str();
     }
 }
 
@@ -114,7 +119,8 @@ void NumberRing(LocantAssignment& a, RingParent& r) {
         }
     }
     if (!a.parentIndex && candidates.size() == 1) r.alternatives = 0;
-    WriteLocants(a, candidates[0]);
+    const int members = r.assemblyFlag ? r.assemblyPosition : 0;
+    WriteLocants(a, candidates[0], members >= 2 ? int(r.atomList.Size()) / members : 0);
 }
 
 // Fused systems: the locant codes of the ring-list positions, compared as

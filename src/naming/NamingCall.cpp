@@ -8,6 +8,7 @@
 #include "naming/ComponentAssembly.h"
 #include "naming/ComponentPair.h"
 #include "naming/ComponentSeparation.h"
+#include "naming/FusedRings.h"
 #include "naming/EngineState.h"
 #include "naming/GroupPerception.h"
 #include "naming/LineNotationReader.h"
@@ -126,9 +127,18 @@ void NamePendingRingParent() {
     if (!Failed()) CommitPendingRingParent();
 }
 
+// A system of two or more rings that has a name in the dictionary takes it;
+// other systems are classified for naming by rule.
+bool NamedFromDictionary(const RingSystemDescriptor& d) {
+    int32_t entryEnd = 0;
+    return d.key.bytes[0] >= 2 && LookupDictionaryEntry(d.key, entryEnd) && NameRingSystemFromDictionary(d, entryEnd);
+}
+
 bool ClassifyRingSystems() {
     EngineState& s = Engine();
     for (const RingSystemDescriptor* d = s.RingSystemList; d; d = d->next) {
+        if (NamedFromDictionary(*d)) continue;
+        if (Failed()) return false;
         if (ClassifyRingSystem(*d, *s.RingSystems[d->system], d->system, s.Rings) != 1) {
             FailOverriding(s.ErrorCode ? s.ErrorCode : kNotAssignable);
             return false;
@@ -485,6 +495,16 @@ bool RingSubstituent(const AtomSet& start, const AtomSet& attach, SubstituentPre
         if (chainSide.Has(g->parentAtom)) skip.push_back(g);
     std::vector<SubstituentPrefix> ringPrefixes;
     if (!CollectSimpleSubstituents(ringAtoms, &through, ringPrefixes, skip)) return false;
+    if (IsFusedClass(r->ringClass)) {
+        // A fused ring without substituents of its own: its prefix form.
+        if (!ringPrefixes.empty()) return false;
+        AtomSet saturated;
+        NameFusedRingSystem(*r, 0, 1, uint8_t(ringAtom), uint8_t(chainAtom), PrefixList{}, saturated, 1);
+        if (Failed() || r->name.Empty()) return false;
+        ringPrefix.text = r->name.Str();
+        ringPrefix.parentAtom = uint8_t(chainAtom);
+        return true;
+    }
     const bool named = NameRingWithGroup(*r, through, ringPrefixes, &ringPrefix.text);
     if (Failed() || !named) return false;
     ApplyRetainedSubstituentName(ringPrefix.text);
@@ -889,14 +909,22 @@ bool NameRingSystem(RingParent& r, uint8_t bond, uint8_t attachment, uint8_t par
         if (r.doubleBonds || r.tripleBonds) return false;
         NameSpiroSystem(r, firstPart, bond, attachment, partner, list, 1);
         return true;
+    case kDictionaryFused:
+    case kFusedBicycle:
+    case kFusedHeteroBicycle: {
+        AtomSet saturated;
+        NameFusedRingSystem(r, firstPart, bond, attachment, partner, list, saturated, 1);
+        return true;
+    }
     default:
         return false;
     }
 }
 
 // Names every ring system below the root as the substituent it is, numbered
-// from its attachment ("phenyl", "cyclohexyl", "pyridin-3-yl"); false when
-// one is not a monocycle (those substituent names are not formed here).
+// from its attachment ("phenyl", "cyclohexyl", "pyridin-3-yl",
+// "naphthalen-2-yl"); false for a ring assembly or a system whose class is
+// not named here.
 bool NameRingNodes() {
     const NodeStack& stack = Engine().NameNodeStack;
     for (int k = 1; k <= stack.count; ++k) {
@@ -912,7 +940,7 @@ bool NameRingNodes() {
     return true;
 }
 
-// The principal groups of a chain parent, or of a monocycle, cited together
+// The principal groups of a chain parent, or of a ring parent, cited together
 // as a direct suffix: groups of one kind, whose attachments (the alcohol
 // parts of esters) are named as functional-class parts; empty for any other
 // parent.
@@ -938,9 +966,9 @@ std::vector<const GroupRecord*> SuffixGroups() {
     const ChainCandidate* chain = s.ChainCandidateList;
     const RingParent* r = s.ParentRing;
     const bool chainParent = (s.ParentKind == 2 || s.ParentKind == 3) && chain && !chain->next;
-    const bool monocycle = (s.ParentKind == 0 || s.ParentKind == 1) && r && !r->assemblyFlag &&
-                           r->ringClass <= kLargeHeteroMonocycle;
-    return chainParent || monocycle ? groups : std::vector<const GroupRecord*>{};
+    const bool ringParent = (s.ParentKind == 0 || s.ParentKind == 1) && r &&
+                            (r->ringClass <= kLargeHeteroMonocycle || IsFusedClass(r->ringClass));
+    return chainParent || ringParent ? groups : std::vector<const GroupRecord*>{};
 }
 
 // Names the parent ring with its principal groups at the lowest locants;
@@ -951,6 +979,15 @@ bool NameRingAroundGroups(RingParent& r, const std::vector<const GroupRecord*>& 
     for (size_t k = 0; k < groups.size() && k + 1 < list.size(); ++k) {
         records[k].parentAtom = groups[k]->parentAtom;
         list[k + 1] = &records[k];
+    }
+    if (r.assemblyFlag) {
+        // The groups' atoms take the lowest locants the assembly's numberings
+        // allow, the other outer bonds the next.
+        AtomSet principal;
+        for (const GroupRecord* g : groups)
+            principal.Add(g->parentAtom);
+        if (!NameRingAssembly(r, &principal)) Fail(kNotAssignable);
+        return true;
     }
     return NameRingSystem(r, 1, 0, 0, list);
 }
@@ -991,7 +1028,7 @@ bool ChainGroupLocant(const GroupRecord& g, std::string& locant) {
 bool SuffixLocantsOmitted(const std::vector<const GroupRecord*>& groups) {
     const EngineState& s = Engine();
     if (const RingParent* r = s.ParentRing) {
-        const bool alike = r->ringClass == kCarbocycle && r->tripleBonds == 0 &&
+        const bool alike = r->ringClass == kCarbocycle && !r->assemblyFlag && r->tripleBonds == 0 &&
                            (r->doubleBonds == 0 || r->atomList.Size() == size_t(2 * r->doubleBonds));
         return groups.size() == 1 && alike;
     }
@@ -1131,12 +1168,6 @@ bool GroupParentNamedAlone(bool withCitedAfter) {
     return g->order == 3 || entry[cut] == '%' || (withCitedAfter && entry[cut] == '!');
 }
 
-// A ring or chain parent with substituent prefixes and no suffix, a group
-// parent named alone, or a chain or monocycle with principal groups of one
-// kind cited as a suffix, is named through its name tree; false, with the
-// failure state cleared, when the tree or its assembly refuses the
-// structure (the simpler assembly then names it or gives its own refusal).
-// Ring assemblies are left to the simpler assembly, which refuses them.
 // An ester of formic acid: the acid group of one carbon is the parent,
 // the alcohol part its tree "B".
 bool FormicEster() {
@@ -1165,6 +1196,29 @@ bool NameFormicEster() {
     return true;
 }
 
+// A primary amine whose one carbon carries two or more substituents: the
+// tree's one-carbon form cites them behind a single "C-" as one compound
+// prefix ("C-(chloro-phenyl)-methylamine" reads as a chlorobenzylamine,
+// "C-dicyclohexyl-methylamine" as nothing), so it is not named that way.
+bool OneCarbonAmineWithSeveralPrefixes() {
+    const EngineState& s = Engine();
+    const NameTreeNode* root = s.NameTreeRoot;
+    if (!s.AssemblyFlags[2] || !root || root->kind != kGroupNode) return false;
+    for (const NameTreeNode* c = root->firstChild; c; c = c->nextSibling) {
+        if (c->kind != kChainNode || static_cast<const ChainCandidate*>(c->record)->atoms.Size() != 1) continue;
+        int prefixes = 0;
+        for (const NameTreeNode* g = c->firstChild; g; g = g->nextSibling)
+            ++prefixes;
+        if (prefixes >= 2) return true;
+    }
+    return false;
+}
+
+// A ring or chain parent with substituent prefixes and no suffix, a group
+// parent named alone, or a chain or ring parent with principal groups of one
+// kind cited as a suffix, is named through its name tree; false, with the
+// failure state cleared, when the tree or its assembly refuses the
+// structure (the simpler assembly then names it or gives its own refusal).
 bool NameThroughTree(bool amineParents = false) {
     EngineState& s = Engine();
     if (FormicEster()) {
@@ -1176,10 +1230,9 @@ bool NameThroughTree(bool amineParents = false) {
     const std::vector<const GroupRecord*> groups = SuffixGroups();
     if (s.ParentKind != 4 && s.ParentKind != 5 && !GroupParentNamedAlone(amineParents) && groups.empty())
         return false;
-    if (s.ParentRing && s.ParentRing->assemblyFlag) return false;
     BuildNameTree();
     const char lastTree = char('A' + groups.size());
-    if (!Failed() && s.LastComponentLetter == lastTree && NameRingNodes()) {
+    if (!Failed() && s.LastComponentLetter == lastTree && !OneCarbonAmineWithSeveralPrefixes() && NameRingNodes()) {
         const bool ringRoot = s.NameTreeRoot && s.NameTreeRoot->kind == kRingSystemNode;
         bool ringNamed = true;
         if (ringRoot && !groups.empty())

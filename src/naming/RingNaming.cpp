@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "naming/FusedRings.h"
 #include "naming/LocantServices.h"
 #include "naming/PathServices.h"
 #include "naming/RingClassification.h"
@@ -143,12 +144,7 @@ HeteroKinds HeteroKindsOf(const AtomText& atoms) {
     return h;
 }
 
-// Substituted ring atoms, prefix atoms and HeteroLocants of a parent ring.
-struct PrefixSets {
-    AtomSet substituted;
-    AtomSet atoms;
-    int count = 0;
-};
+} // namespace
 
 PrefixSets CollectPrefixes(bool parent, const PrefixList& prefixes, bool adjustValences) {
     EngineState& s = Engine();
@@ -175,6 +171,8 @@ PrefixSets CollectPrefixes(bool parent, const PrefixList& prefixes, bool adjustV
     }
     return p;
 }
+
+namespace {
 
 void SetLetterAndSeparator(const RingParent& ring, bool forced, uint8_t& letter, uint8_t separator) {
     EngineState& s = Engine();
@@ -1777,6 +1775,10 @@ void NameHeteroMonocycle(RingParent& ring, uint8_t& firstPart, uint8_t& bondToPa
 }
 
 void NameParentRing(RingParent& r) {
+    if (r.assemblyFlag) {
+        if (!NameRingAssembly(r)) Fail(kNotAssignable);
+        return;
+    }
     uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = 0;
     const PrefixList prefixes{};
     AtomSet usedB, usedA, saturated, excluded, added;
@@ -1802,6 +1804,11 @@ void NameParentRing(RingParent& r) {
     case kLargeHeteroMonocycle:
         NameHeteroMonocycle(r, firstPart, bond, attachment, partner, prefixes, 0, start, 1, usedB, usedA, 0,
                             saturated, excluded, added);
+        break;
+    case kDictionaryFused:
+    case kFusedBicycle:
+    case kFusedHeteroBicycle:
+        NameFusedRingSystem(r, firstPart, bond, attachment, partner, prefixes, saturated, 1);
         break;
     default:
         Fail(kNotAssignable);

@@ -40,6 +40,17 @@ void MancudeCount(const AtomText& atoms, AtomSet& set, int mode, int& count, int
 // fusion atoms and outside d.
 void MancudeCountOutside(const RingParent& parent, const AtomSet& d, const AtomSet& s, int& count);
 
+// The substituent prefixes of a parent ring: the ring atoms that carry them
+// (also written to HeteroLocants, one entry per prefix) and their atoms. With
+// adjustValences and GroupFlag set, the valence codes 4 to 6 of the carrying
+// atoms are reset as the principal group's suffix needs.
+struct PrefixSets {
+    AtomSet substituted;
+    AtomSet atoms;
+    int count = 0;
+};
+PrefixSets CollectPrefixes(bool parent, const PrefixList& prefixes, bool adjustValences);
+
 // Ring names. The arguments are shared: firstPart 1 for the parent hydride,
 // bondToParent the order of a substituent's free valence, attachmentAtom the
 // ring atom that carries it, partnerAtom the atom outside it is bonded to,
@@ -79,6 +90,13 @@ bool ApplyRetainedHeteroName(NamePart& name, uint8_t& hydroForm, uint8_t& retain
 // Names a classified ring parent as a whole name, the ring alone, by its class; a system named
 // when it was filed beside others keeps its name; 274 for a class without a standalone name.
 void NameParentRing(RingParent& ring);
+
+// Names a ring assembly record of identical monocycles joined by single
+// bonds as a parent (biphenyl, bicyclohexyl, 2,2'-bipyridinyl): its name
+// texts and its numberings, member after member; false when the assembly is
+// not of that kind. The atoms of principal (when given) carry the principal
+// groups, which take the lowest locants before the other outer bonds.
+bool NameRingAssembly(RingParent& assembly, const AtomSet* principal = nullptr);
 
 // Removes every "!", "#", "%" and "&" of a name text.
 void StripNameMarkers(NamePart& text);

@@ -365,6 +365,19 @@ int main() {
                 }
         });
         Bench_Line("naming call corpus " + std::to_string(corpus.size()), named, callMs);
+        // Fused systems named from the dictionary's ring entries: the ring
+        // matcher's work grows with the system and its symmetry numberings.
+        for (const char* key : {"naphthalene", "tetralin", "triphenylene", "pyrene", "porphyrin"}) {
+            const std::string text = ReadText(dir + key + ".mol");
+            long long fused = 0;
+            const double fusedMs = Bench_Millis([&] {
+                for (int r = 0; r < 2000; ++r) {
+                    char name[601] = {}, second[601] = {}, more[801] = {}, message[241] = {};
+                    fused += NameStructure(text.c_str(), "MOLFILE", folder.c_str(), name, second, more, message, folder) == 0;
+                }
+            });
+            Bench_Line(std::string("naming call fused ") + key, fused, fusedMs);
+        }
     }
     // The line notation: the 41-atom chain with its 84 hydrogen atoms written
     // out (folded by the parser), and a notation of the longest length taken,

@@ -256,14 +256,14 @@ TEST(NamingCall, BranchedPrefixesAndUnformedNames) {
     const Call enol = NameMolfile(cyclohexenol);
     EXPECT_EQ(enol.result, 0);
     EXPECT_EQ(enol.name, "Cyclohex-2-en-1-ol");
-    // A ring assembly (biphenyl) has no assembly name yet: a clear refusal.
+    // A ring assembly of benzene rings.
     const std::string biphenyl = naming_test::MolText(
         naming_test::Atoms({"C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C"}),
         {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {7, 8, 2},
          {8, 9, 1}, {9, 10, 2}, {10, 11, 1}, {11, 12, 2}, {12, 7, 1}});
     const Call call = NameMolfile(biphenyl);
-    EXPECT_EQ(call.result, 274);
-    EXPECT_EQ(call.name, "ERR-274 = Atom(s) not fully assignable to nomenclature terms");
+    EXPECT_EQ(call.result, 0);
+    EXPECT_EQ(call.name, "Biphenyl");
     EXPECT_EQ(call.message, "");
 }
 

@@ -24,7 +24,7 @@ const char* const kSmallDictionary = R"(# test dictionary
 section groups
 - 183 0 "ol%hydroxy" | O n1 u0 ; R k8
 section ring 1 6 C6
-0 0 0 "benzene" | C n2-3 l1 ; C p1 n2-3 l2 ; C p2 n2-3 l3 ; C p3 n2-3 l4 ; C p4 n2-3 l5 ; C p5 c1 n2-3 l6
+0 0 "benzene" | C n2-3 l1 ; C p1 n2-3 l2 ; C p2 n2-3 l3 ; C p3 n2-3 l4 ; C p4 n2-3 l5 ; C p5 c1 n2-3 l6
 section ions
 - 0 0 "water" | O n0
 q 28 0 "sodium" | Na n0 q1
@@ -114,6 +114,14 @@ TEST_F(NamingDictionaryTest, CompilerErrorsNameTheLine) {
         {"section groups\n- 1 0 \"x | O", "test:2: text without its closing quote"},
         {"section ring 1 6 C6\nsection ring 1 6 C6", "test:2: a second section with the same key"},
         {"section ring 1 6 Cl6", "test:1: element \"Cl\" is not counted in a ring key"},
+        // Ring records: composition and ring count of the key, a locant on every ring atom.
+        {"section ring 1 3 C3\n0 1 \"x\" | C l1 ; C p1 l2 ; N p2 c1 l3",
+         "test:2: the pattern's composition differs from its key"},
+        {"section ring 1 3 C3\n0 1 \"x\" | C l1 ; C p1 l2 ; C p2 l3",
+         "test:2: the pattern's composition differs from its key"},
+        {"section ring 1 3 C3\n0 1 \"x\" | C l1 ; C p1 ; C p2 c1 l3", "test:2: a ring atom without its locant"},
+        {"section ring 1 3 C3\n0 1 0 \"x\" | C l1", "test:2: a ring record starts with its flag and class"},
+        {"section ring 1 3 C3\n0 1 \"x\" | C l1x", "test:2: a locant is a number and at most one letter"},
     };
     for (const Case& c : cases) {
         const DictionaryCompileResult r = CompileDictionary({{"test", c.text}});
@@ -249,7 +257,8 @@ TEST_F(NamingDictionaryTest, RingMatcherEnumeratesMappings) {
     ASSERT_TRUE(LookupDictionaryEntry(Key({1, 6, 6}), entryEnd));
     NamePart name;
     ASSERT_TRUE(ReadPatternRecord(name, Engine().DictionaryPosition, entryEnd));
-    EXPECT_EQ(Engine().Pattern.atoms[6].locant[0], '6');
+    EXPECT_EQ(Engine().Pattern.atoms[6].locant[0], 6);
+    EXPECT_EQ(Engine().Pattern.atoms[6].locant[1], ' ');
     BuildTargetGraph(Engine().RingAtoms);
     int scan = Engine().Target.count;
     int mappings = 0;

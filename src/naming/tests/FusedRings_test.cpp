@@ -1,0 +1,228 @@
+// Fused ring systems: names and numberings from the dictionary's ring
+// entries, the choice among the numberings, hydro prefixes, the names of
+// hydro states and the substituent forms with their prefix marks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "naming/FusedRings.h"
+#include "naming/GroupPerception.h"
+#include "naming/MolfileReader.h"
+#include "naming/NamingCall.h"
+#include "naming/NamingDictionary.h"
+#include "naming/RingClassification.h"
+#include "naming/RingPerception.h"
+#include "naming/StructureChecks.h"
+#include "naming/tests/NamingTestSupport.h"
+
+using namespace tavlex;
+
+namespace {
+
+class FusedRingsTest : public naming_test::EngineTest {
+protected:
+    void TearDown() override {
+        CloseDictionaryFile();
+        EngineTest::TearDown();
+    }
+
+    // The ring parent of a stored corpus structure, perceived and classified
+    // with the shipped dictionary.
+    RingParent* Perceived(const std::string& key) {
+        const std::string molfile =
+            naming_test::ReadFile(std::string(SKELVANE_NAMING_TEST_DATA) + "/names/" + key + ".mol");
+        EXPECT_TRUE(OpenDictionaryFile(SKELVANE_NAMING_DICTIONARY));
+        EXPECT_TRUE(ReadMolfile(molfile.c_str())) << key;
+        EXPECT_TRUE(CheckElementsAndCharges() && PerceiveComponentParent()) << key << " " << Engine().ErrorCode;
+        return Engine().RingParentList;
+    }
+};
+
+std::string Locants(const RingParent& r, size_t slot) {
+    std::string out;
+    for (size_t i = 0; i < r.atomList.Size(); ++i) {
+        const LocantPair p = r.numberings[slot][i];
+        out += std::to_string(p.number);
+        if (p.letter != kFusedBlankLetter && p.letter != ' ') out += char(p.letter);
+        out += ' ';
+    }
+    return out;
+}
+
+TEST_F(FusedRingsTest, DictionaryEntriesGiveNameNumberingAndAlternatives) {
+    RingParent* r = Perceived("naphthalene");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->ringClass, kDictionaryFused);
+    EXPECT_EQ(r->name.Str(), "naphthalene");
+    EXPECT_EQ(r->mancude, 1);
+    EXPECT_EQ(r->doubleBonds, 5);
+    // Naphthalene's four symmetry numberings, each a permutation of the
+    // locants 1..8, 4a, 8a over the same atoms.
+    int tables = 0;
+    for (size_t slot = 0; slot < 16 && r->numberings[slot][0].number; ++slot, ++tables) {
+        std::string l = Locants(*r, slot);
+        EXPECT_NE(l.find("4a "), std::string::npos) << l;
+        EXPECT_NE(l.find("8a "), std::string::npos) << l;
+    }
+    EXPECT_EQ(tables, 4);
+    EXPECT_EQ(r->atomList.Size(), 10u);
+
+    // Quinoline has one numbering.
+    Restart();
+    r = Perceived("quinoline");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->name.Str(), "quinoline");
+    EXPECT_EQ(r->numberings[1][0].number, 0);
+}
+
+TEST_F(FusedRingsTest, HydroPrefixesIndicatedHydrogenAndHydroStateNames) {
+    struct Case {
+        const char* key;
+        const char* name; // engine text, 14 the letter code of a plain locant
+    } cases[] = {
+        {"tetralin", "1\x0E,2\x0E,3\x0E,4\x0E-tetrahydro-naphthalene"},
+        {"decalin", "decahydro-naphthalene"},
+        {"indene", "1\x0E*-indene"},
+        {"indane", "indan"},
+        {"chromane", "chroman"},
+        {"thiochromane", "thiochroman"},
+        {"acenaphthene", "acenaphthene"},
+        {"indoline", "2\x0E,3\x0E-dihydro-1\x0E*-indole"},
+        {"purine9h", "7\x0E*-purine"},
+        {"quinoline", "quinoline"},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        RingParent* r = Perceived(c.key);
+        ASSERT_TRUE(r) << c.key;
+        NameParentRing(*r);
+        EXPECT_FALSE(Engine().ErrorFlag) << c.key << " " << Engine().ErrorCode;
+        EXPECT_EQ(r->name.Str(), c.name) << c.key;
+        // Naming the system again gives the same name, not a second hydro text.
+        NameParentRing(*r);
+        EXPECT_EQ(r->name.Str(), c.name) << c.key;
+    }
+}
+
+TEST_F(FusedRingsTest, SubstituentFormsAndTheirMarks) {
+    struct Case {
+        const char* key;
+        int listPosition; // of the attachment atom in the atom list
+        uint8_t mark;
+    } cases[] = {
+        {"quinoline", 0, 0xB0},     // retained name
+        {"thiochromane", 0, 0xFC},  // thiochroman keeps the plain mark
+        {"chromane", 0, 0xB0},      // chroman is retained
+        {"tetralin", 0, 0xFB},      // hydro prefixes: in parentheses
+        {"dibenzofuran", 0, 0xFC},
+        // A name that begins with a locant is enclosed, retained or not.
+        {"benzofuran", 0, 0xFB},
+        {"naphthyridine18", 0, 0xFB},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        RingParent* r = Perceived(c.key);
+        ASSERT_TRUE(r) << c.key;
+        const uint8_t attach = r->atomList[size_t(c.listPosition)];
+        const PrefixList none{};
+        AtomSet saturated;
+        NameFusedRingSystem(*r, 0, 1, attach, 0, none, saturated, 1);
+        ASSERT_FALSE(Engine().ErrorFlag) << c.key << " " << Engine().ErrorCode;
+        EXPECT_EQ(r->name[0], c.mark) << c.key << " " << r->name.Str();
+        EXPECT_EQ(r->name.View().substr(r->name.Size() - 2), "yl") << c.key;
+    }
+    // The free valence at locant 1 is cited with its locant.
+    Restart();
+    RingParent* r = Perceived("naphthalene");
+    ASSERT_TRUE(r);
+    uint8_t one = 0;
+    for (size_t i = 0; i < r->atomList.Size(); ++i)
+        if (r->numberings[0][i].number == 1 && r->numberings[0][i].letter == kFusedBlankLetter) one = r->atomList[i];
+    const PrefixList none{};
+    AtomSet saturated;
+    NameFusedRingSystem(*r, 0, 1, one, 0, none, saturated, 1);
+    EXPECT_EQ(r->name.Str(), "\xB0naphthalen-1\x0E-yl");
+}
+
+TEST_F(FusedRingsTest, TripleBondInAPartlyHydrogenatedSystemFails) {
+    RingParent* r = Perceived("naphthalene");
+    ASSERT_TRUE(r);
+    r->tripleBonds = 1;
+    NameParentRing(*r);
+    EXPECT_EQ(Engine().ErrorCode, 220);
+}
+
+// A record of four atoms 1..4 with hand-made numberings.
+RingParent Record(std::initializer_list<std::initializer_list<int>> numberings) {
+    RingParent r;
+    r.ringClass = kDictionaryFused;
+    for (int a = 1; a <= 4; ++a)
+        r.atomList.Push(uint8_t(a));
+    size_t slot = 0;
+    for (const auto& table : numberings) {
+        size_t i = 0;
+        for (int n : table)
+            r.numberings[slot][i++] = LocantPair{uint8_t(n), kFusedBlankLetter};
+        ++slot;
+    }
+    return r;
+}
+
+TEST_F(FusedRingsTest, NumberingChoiceCriteria) {
+    naming_test::SetStructure({8, 6, 8, 6, 6, 6}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 1, 1}, {2, 5, 1}, {4, 6, 1}});
+    const AtomSet ring = [] {
+        AtomSet s;
+        for (int a = 1; a <= 4; ++a)
+            s.Add(a);
+        return s;
+    }();
+    AtomSet none, prefixes;
+    FusedNumberingInput in;
+    in.numberingSet = &ring;
+    in.ringAtoms = &ring;
+    in.prefixAttachments = &prefixes;
+    in.prefixAtoms = &none;
+    in.saturatedSet = &none;
+
+    // Heteroatoms of a hetero bicycle: {1,3} beats {1,4}.
+    RingParent hetero = Record({{1, 2, 4, 3}, {1, 2, 3, 4}});
+    hetero.ringClass = kFusedHeteroBicycle;
+    ChooseFusedNumbering(hetero, in);
+    EXPECT_EQ(hetero.numberings[0][2].number, 3);
+    EXPECT_EQ(hetero.numberings[1][0].number, 0);
+
+    // The prefix's free valence at 2 beats 3.
+    RingParent prefix = Record({{1, 3, 2, 4}, {1, 2, 3, 4}});
+    in.attachAtom = 2;
+    ChooseFusedNumbering(prefix, in);
+    EXPECT_EQ(prefix.numberings[0][1].number, 2);
+    in.attachAtom = 0;
+
+    // Three prefixes on two atoms compare as a list: {1,1,4} beats {1,4,4}.
+    RingParent list = Record({{4, 2, 3, 1}, {1, 2, 3, 4}});
+    prefixes.Add(1);
+    prefixes.Add(4);
+    in.prefixCount = 3;
+    Engine().HeteroLocants[1] = 1;
+    Engine().HeteroLocants[2] = 1;
+    Engine().HeteroLocants[3] = 4;
+    ChooseFusedNumbering(list, in);
+    EXPECT_EQ(list.numberings[0][0].number, 1);
+    EXPECT_EQ(list.numberings[0][3].number, 4);
+    prefixes.Clear();
+    in.prefixCount = 0;
+
+    // A full tie: the first candidate stays in front, the other follows, and
+    // the junction criterion marks the tie; with a template name the note
+    // on alphabetical order is raised.
+    RingParent tie = Record({{1, 2, 3, 4}, {3, 4, 1, 2}});
+    in.resultKind = 0;
+    Engine().NoteFlags.fill(0);
+    ChooseFusedNumbering(tie, in);
+    EXPECT_EQ(tie.numberings[0][0].number, 1);
+    EXPECT_EQ(tie.numberings[1][0].number, 3);
+    EXPECT_EQ(tie.ambiguous, 1);
+    EXPECT_EQ(Engine().NoteFlags[5], 1);
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// Ring assemblies of identical monocycles named as parents: the two name
+// texts (bracketed and hyphenated locant sets) and the numberings kept for
+// the prefixes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "naming/MolfileReader.h"
+#include "naming/NamingCall.h"
+#include "naming/NamingDictionary.h"
+#include "naming/RingNaming.h"
+#include "naming/StructureChecks.h"
+#include "naming/tests/NamingTestSupport.h"
+
+using namespace tavlex;
+
+namespace {
+
+class RingAssemblyNamesTest : public naming_test::EngineTest {
+protected:
+    void TearDown() override {
+        CloseDictionaryFile();
+        EngineTest::TearDown();
+    }
+
+    // The assembly record of a stored corpus structure.
+    RingParent* Assembly(const std::string& key) {
+        const std::string molfile =
+            naming_test::ReadFile(std::string(SKELVANE_NAMING_TEST_DATA) + "/names/" + key + ".mol");
+        EXPECT_TRUE(OpenDictionaryFile(SKELVANE_NAMING_DICTIONARY));
+        EXPECT_TRUE(ReadMolfile(molfile.c_str())) << key;
+        EXPECT_TRUE(CheckElementsAndCharges() && PerceiveComponentParent()) << key << " " << Engine().ErrorCode;
+        for (RingParent* r = Engine().RingParentList; r; r = r->next)
+            if (r->assemblyFlag) return r;
+        return nullptr;
+    }
+};
+
+TEST_F(RingAssemblyNamesTest, NamesOfAssembliesOfIdenticalMonocycles) {
+    struct Case {
+        const char* key;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        // The locant set [1,1'] of carbocycles is left out.
+        {"biphenyl", "biphenyl", "biphenyl"},
+        {"bicyclohexyl", "bicyclohexyl", "bicyclohexyl"},
+        {"bipyridine22", "[2,2']bipyridinyl", "2,2'-bipyridinyl"},
+        {"bipyridine24", "[2,4']bipyridinyl", "2,4'-bipyridinyl"},
+        // Three members: junctions separated by ";", primes by member.
+        {"tercyclohexane", "[1,1';4',1'']tercyclohexane", "1,1';4',1''-tercyclohexane"},
+        {"terpyridine", "[2,2';6',2'']terpyridine", "2,2';6',2''-terpyridine"},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        RingParent* r = Assembly(c.key);
+        ASSERT_TRUE(r) << c.key;
+        NameParentRing(*r);
+        ASSERT_FALSE(Engine().ErrorFlag) << c.key << " " << Engine().ErrorCode;
+        EXPECT_EQ(r->name.Str(), c.first) << c.key;
+        EXPECT_EQ(r->secondName.Str(), c.second) << c.key;
+    }
+}
+
+TEST_F(RingAssemblyNamesTest, NumberingsFollowTheLinksAndTheOuterBonds) {
+    // Biphenyl: each member numbered from its link atom, in either
+    // direction, and the chain from either end: eight numberings left open.
+    RingParent* r = Assembly("biphenyl");
+    ASSERT_TRUE(r);
+    NameParentRing(*r);
+    int slots = 0;
+    while (slots < 17 && r->numberings[size_t(slots)][0].number)
+        ++slots;
+    EXPECT_EQ(slots, 8);
+    EXPECT_EQ(r->ambiguous, 1);
+    // 3-Chlorobiphenyl: the substituted member comes first, the chlorine
+    // at 3 (not 5); only the other member's two directions are left.
+    Restart();
+    r = Assembly("chlorobiphenyl3");
+    ASSERT_TRUE(r);
+    NameParentRing(*r);
+    EXPECT_NE(r->numberings[1][0].number, 0);
+    EXPECT_EQ(r->numberings[2][0].number, 0);
+    int chlorine = 0;
+    for (int a = 1; a <= Engine().AtomCount; ++a)
+        if (Engine().AtomElement[size_t(a)] == 17) chlorine = a;
+    int position = 0;
+    for (int k = 0; k < 12; ++k)
+        for (int b = 1; b <= Engine().AtomCount; ++b)
+            if (b == chlorine && Bond(r->numberings[0][size_t(k)].number, b)) position = k + 1;
+    EXPECT_EQ(position, 3);
+    // Members joined by a double bond are not named here.
+    Restart();
+    r = Assembly("bicyclohexyl");
+    ASSERT_TRUE(r);
+    RingParent copy = *r;
+    copy.tripleBonds = 1;
+    EXPECT_FALSE(NameRingAssembly(copy));
+}
+
+// The position (1-based, member after member) in numbering slot 0 of the
+// ring atom bonded to an atom of the element.
+int PositionOfNeighbour(const RingParent& r, int element) {
+    for (int k = 0; k < 12; ++k)
+        for (int b = 1; b <= Engine().AtomCount; ++b)
+            if (Engine().AtomElement[size_t(b)] == element && Bond(r.numberings[0][size_t(k)].number, b)) return k + 1;
+    return 0;
+}
+
+TEST_F(RingAssemblyNamesTest, PrincipalGroupsTakeTheLowestLocantsFirst) {
+    // 2'-Chloro-biphenyl-4-ol: by the outer bonds alone the chlorine's
+    // member comes first (2-chloro-biphenyl-4'-ol); with the hydroxy carbon
+    // as principal atom its member does, the chlorine at 2'.
+    RingParent* r = Assembly("chlorobiphenylol2");
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(NameRingAssembly(*r));
+    EXPECT_EQ(PositionOfNeighbour(*r, 17), 2);
+    EXPECT_EQ(PositionOfNeighbour(*r, 8), 6 + 4);
+    AtomSet principal;
+    for (int a = 1; a <= Engine().AtomCount; ++a)
+        for (int b = 1; b <= Engine().AtomCount; ++b)
+            if (Engine().AtomElement[size_t(b)] == 8 && Engine().AtomElement[size_t(a)] == 6 && Bond(a, b))
+                principal.Add(a);
+    ASSERT_TRUE(NameRingAssembly(*r, &principal));
+    EXPECT_EQ(PositionOfNeighbour(*r, 8), 4);
+    EXPECT_EQ(PositionOfNeighbour(*r, 17), 6 + 2);
+}
+
+} // namespace

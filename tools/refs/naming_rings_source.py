@@ -1,0 +1,310 @@
+#!/usr/bin/python3
+"""Writes the ring-system section of the naming dictionary source
+(data/naming/rings.txt) from the table below and checks every entry with the
+reference tools.
+
+Each entry is authored here: a retained or systematic name of a fused ring
+system as in the IUPAC Recommendations (2013, P-25) and the fused-ring
+nomenclature recommendations (1998), the system drawn as SMILES, and the
+IUPAC locant of each SMILES atom in SMILES order. The script turns the
+drawing into a ring pattern (a depth-first walk from the atom of locant 1,
+ring closures as closure atoms), and checks with Debian's libopsin-java and
+python3-rdkit that
+  - the name parses back to the drawn skeleton, and
+  - "<locant>-chloro<name>" parses back to the skeleton with chlorine on the
+    atom of that locant, for every carbon that carries hydrogen, and
+    "<locant>-methyl<name>" with methyl on each NH (this pins the numbering;
+    the locants of the other heteroatoms and of fusion atoms follow from it);
+an entry that fails a check is reported and not written.
+
+Run by hand from the repository root after changing the table:
+
+  /usr/bin/python3 tools/refs/naming_rings_source.py
+"""
+import os
+import subprocess
+import sys
+
+from rdkit import Chem, RDLogger
+
+RDLogger.DisableLog("rdApp.*")
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+OUT = os.path.join(ROOT, "data", "naming", "rings.txt")
+JAR = "/usr/share/java/opsin-cli.jar"
+
+# name, SMILES, locant of each SMILES atom
+RINGS = [
+    # Carbocycles.
+    ("naphthalene", "c1cccc2ccccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("azulene", "c1ccc2cccccc12", "1 2 3 3a 4 5 6 7 8 8a"),
+    ("indene", "C1C=Cc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("anthracene", "c1cccc2cc3ccccc3cc12", "1 2 3 4 4a 10 10a 5 6 7 8 8a 9 9a"),
+    ("phenanthrene", "c1cccc2c3ccccc3ccc12", "1 2 3 4 4a 4b 5 6 7 8 8a 9 10 10a"),
+    ("fluorene", "c1cccc2c3ccccc3Cc12", "1 2 3 4 4a 4b 5 6 7 8 8a 9 9a"),
+    ("acenaphthylene", "c1cc2cccc3cccc1c23", "1 2 2a 3 4 5 5a 6 7 8 8a 8b"),
+    ("pyrene", "c1ccc2ccc3cccc4ccc1c2c34", "1 2 3 3a 4 5 5a 6 7 8 8a 9 10 10a 10b 10c"),
+    ("biphenylene", "c1cccc2-c3ccccc3-c12", "1 2 3 4 4a 4b 5 6 7 8 8a 8b"),
+    ("naphthacene", "c1cccc2cc3cc4ccccc4cc3cc12",
+     "1 2 3 4 4a 5 5a 6 6a 7 8 9 10 10a 11 11a 12 12a"),
+    ("chrysene", "c1cccc2c3ccc4ccccc4c3ccc12",
+     "1 2 3 4 4a 4b 5 6 6a 7 8 9 10 10a 10b 11 12 12a"),
+    ("triphenylene", "c1cccc2c3ccccc3c4ccccc4c12",
+     "1 2 3 4 4a 4b 5 6 7 8 8a 8b 9 10 11 12 12a 12b"),
+    # Nitrogen heterocycles.
+    ("quinoline", "n1cccc2ccccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("isoquinoline", "c1nccc2ccccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("quinazoline", "n1cncc2ccccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("quinoxaline", "n1ccnc2ccccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("cinnoline", "n1nccc2ccccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("phthalazine", "c1nncc2ccccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("1,5-naphthyridine", "n1cccc2ncccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("1,6-naphthyridine", "n1cccc2cnccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("1,7-naphthyridine", "n1cccc2ccncc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("1,8-naphthyridine", "n1cccc2cccnc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("2,6-naphthyridine", "c1nccc2cnccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("2,7-naphthyridine", "c1nccc2ccncc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("pteridine", "n1cncc2nccnc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("indole", "[nH]1ccc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("isoindole", "c1[nH]cc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("indolizine", "c1ccn2ccccc12", "1 2 3 4 5 6 7 8 8a"),
+    ("indazole", "[nH]1ncc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("benzimidazole", "[nH]1cnc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("benzotriazole", "[nH]1nnc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("purine", "n1cnc2[nH]cnc2c1", "1 2 3 4 9 8 7 5 6"),
+    ("carbazole", "c1cccc2c3ccccc3[nH]c12", "1 2 3 4 4a 4b 5 6 7 8 8a 9 9a"),
+    ("acridine", "c1cccc2nc3ccccc3cc12", "1 2 3 4 4a 10 10a 5 6 7 8 8a 9 9a"),
+    ("phenazine", "c1cccc2nc3ccccc3nc12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 10 10a"),
+    ("phenanthridine", "c1cccc2ncc3ccccc3c12", "1 2 3 4 4a 5 6 6a 7 8 9 10 10a 10b"),
+    ("1,10-phenanthroline", "n1cccc2ccc3cccnc3c12", "1 2 3 4 4a 5 6 6a 7 8 9 10 10a 10b"),
+    ("perimidine", "C1Nc2cccc3cccc(N1)c23", "2 1 9a 9 8 7 6a 6 5 4 3a 3 9b"),
+    # Oxygen and sulfur heterocycles, and mixed ones.
+    ("1-benzofuran", "o1ccc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("2-benzofuran", "c1occ2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("1-benzothiophene", "s1ccc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("2-benzothiophene", "c1scc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("1,3-benzoxazole", "o1cnc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("1,3-benzothiazole", "s1cnc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("1,2-benzoxazole", "o1ncc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("1,2-benzothiazole", "s1ncc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("chromene", "O1CC=Cc2ccccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("isochromene", "C1OC=Cc2ccccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("thiochromene", "S1CC=Cc2ccccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("xanthene", "c1cccc2Oc3ccccc3Cc12", "1 2 3 4 4a 10 10a 5 6 7 8 8a 9 9a"),
+    ("thioxanthene", "c1cccc2Sc3ccccc3Cc12", "1 2 3 4 4a 10 10a 5 6 7 8 8a 9 9a"),
+    ("phenothiazine", "c1cccc2Sc3ccccc3Nc12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 10 10a"),
+    ("phenoxazine", "c1cccc2Oc3ccccc3Nc12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 10 10a"),
+    ("thianthrene", "c1cccc2Sc3ccccc3Sc12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 10 10a"),
+    ("phenoxathiine", "c1cccc2Oc3ccccc3Sc12", "1 2 3 4 4a 10 10a 6 7 8 9 9a 5 5a"),
+    ("dibenzofuran", "c1cccc2oc3ccccc3c12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 9b"),
+    ("dibenzothiophene", "c1cccc2sc3ccccc3c12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 9b"),
+    ("1,3-benzodioxole", "O1COc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("1,4-benzodioxine", "O1C=COc2ccccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("2,1,3-benzothiadiazole", "n1snc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("2,1,3-benzoxadiazole", "n1onc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("quinolizine", "C1C=CC=C2C=CC=CN12", "4 3 2 1 9a 9 8 7 6 5"),
+    ("pyrrolizine", "C1C=CN2C=CC=C12", "1 2 3 4 5 6 7 7a"),
+    ("imidazo[1,2-a]pyridine", "n1ccn2ccccc12", "1 2 3 4 5 6 7 8 8a"),
+    ("imidazo[1,2-a]pyrimidine", "n1ccn2cccnc12", "1 2 3 4 5 6 7 8 8a"),
+    ("imidazo[1,5-a]pyridine", "c1ncn2ccccc12", "1 2 3 4 5 6 7 8 8a"),
+    ("pyrazolo[1,5-a]pyrimidine", "n1ccc2ncccn12", "1 2 3 3a 4 5 6 7 8"),
+    ("pyrazolo[1,5-a]pyridine", "n1ccc2ccccn12", "1 2 3 3a 4 5 6 7 8"),
+    ("[1,2,4]triazolo[1,5-a]pyrimidine", "n1cnc2ncccn12", "1 2 3 3a 4 5 6 7 8"),
+    ("[1,2,4]triazolo[4,3-a]pyridine", "c1nnc2ccccn12", "3 2 1 8a 8 7 6 5 4"),
+    ("thieno[2,3-b]pyridine", "s1ccc2cccnc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("thieno[3,2-b]pyridine", "s1ccc2ncccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("thieno[2,3-c]pyridine", "s1ccc2ccncc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("thieno[3,2-c]pyridine", "s1ccc2cnccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("thieno[3,2-b]thiophene", "s1ccc2sccc12", "1 2 3 3a 4 5 6 6a"),
+    ("thieno[2,3-b]thiophene", "s1ccc2ccsc12", "1 2 3 3a 4 5 6 6a"),
+    ("furo[3,2-b]pyridine", "o1ccc2ncccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("furo[2,3-b]pyridine", "o1ccc2cccnc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("pyrrolo[2,3-b]pyridine", "[nH]1ccc2cccnc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("pyrrolo[3,2-b]pyridine", "[nH]1ccc2ncccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("pyrrolo[2,3-c]pyridine", "[nH]1ccc2ccncc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("pyrrolo[3,2-c]pyridine", "[nH]1ccc2cnccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("pyrazolo[3,4-b]pyridine", "[nH]1ncc2cccnc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("pyrazolo[3,4-d]pyrimidine", "[nH]1ncc2cncnc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("imidazo[4,5-b]pyridine", "[nH]1cnc2ncccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("imidazo[4,5-c]pyridine", "[nH]1cnc2cnccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("pyrido[2,3-d]pyrimidine", "n1cncc2cccnc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("pyrido[2,3-b]pyrazine", "n1ccnc2ncccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("pyrido[3,4-b]indole", "c1nccc2c3ccccc3[nH]c12", "1 2 3 4 4a 4b 5 6 7 8 8a 9 9a"),
+    ("naphtho[2,3-b]furan", "o1ccc2cc3ccccc3cc12", "1 2 3 3a 4 4a 5 6 7 8 8a 9 9a"),
+    ("benzo[g]quinoline", "n1cccc2cc3ccccc3cc12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 10 10a"),
+    ("benzo[h]quinoline", "n1cccc2ccc3ccccc3c12", "1 2 3 4 4a 5 6 6a 7 8 9 10 10a 10b"),
+    ("phenalene", "C1C=Cc2cccc3cccc1c23", "1 2 3 3a 4 5 6 6a 7 8 9 9a 9b"),
+    ("pentacene", "c1cccc2cc3cc4cc5ccccc5cc4cc3cc12",
+     "1 2 3 4 4a 5 5a 6 6a 7 7a 8 9 10 11 11a 12 12a 13 13a 14 14a"),
+    ("fluoranthene", "c1ccc2cccc3-c4ccccc4-c1c23", "1 2 3 3a 4 5 6 6a 6b 7 8 9 10 10a 10b 10c"),
+    ("#s-indacene", "c1cc2cc3cccc3cc2c1", "2 3 3a 4 4a 5 6 7 7a 8 8a 1"),
+    ("#as-indacene", "c1ccc2ccc3cccc3c12", "1 2 3 3a 4 5 5a 6 7 8 8a 8b"),
+    ("dibenzo[b,f]azepine", "c1cccc2[nH]c3ccccc3ccc12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 10 11 11a"),
+    ("1,2,3-benzotriazine", "n1nncc2ccccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("1,2,4-benzotriazine", "n1ncnc2ccccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("1,4-benzoxazine", "O1CC=Nc2ccccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("1,4-benzothiazine", "S1CC=Nc2ccccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("isothiochromene", "C1SC=Cc2ccccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("1-benzoselenophene", "[se]1ccc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("benzo[c]cinnoline", "c1cccc2nnc3ccccc3c12", "1 2 3 4 4a 5 6 6a 7 8 9 10 10a 10b"),
+    ("1,7-phenanthroline", "n1cccc2ccc3ncccc3c12", "1 2 3 4 4a 5 6 6a 7 8 9 10 10a 10b"),
+    ("4,7-phenanthroline", "c1ccnc2ccc3ncccc3c12", "1 2 3 4 4a 5 6 6a 7 8 9 10 10a 10b"),
+    ("pyrazino[2,3-b]pyrazine", "n1ccnc2nccnc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("pyrido[3,2-d]pyrimidine", "n1cncc2ncccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("pyrido[4,3-d]pyrimidine", "n1cncc2cnccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("pyrido[3,4-d]pyrimidine", "n1cncc2ccncc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("pyrido[2,3-b]pyrazine", "n1ccnc2ncccc12", "1 2 3 4 4a 5 6 7 8 8a"),
+    ("imidazo[1,2-b]pyridazine", "n1ccn2ncccc12", "1 2 3 4 5 6 7 8 8a"),
+    ("furo[3,2-c]pyridine", "o1ccc2cnccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("furo[2,3-c]pyridine", "o1ccc2ccncc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("cyclopenta[b]pyridine", "n1cccc2CC=Cc12", "1 2 3 4 4a 5 6 7 7a"),
+    ("1-benzazepine", "N1C=CC=Cc2ccccc12", "1 2 3 4 5 5a 6 7 8 9 9a"),
+    ("3-benzazepine", "C1=CNC=Cc2ccccc12", "1 2 3 4 5 5a 6 7 8 9 9a"),
+    ("1,5-benzodiazepine", "N1C=CC=Nc2ccccc12", "1 2 3 4 5 5a 6 7 8 9 9a"),
+    ("1,4-benzodiazepine", "N1=CCN=Cc2ccccc12", "1 2 3 4 5 5a 6 7 8 9 9a"),
+    ("thieno[2,3-d]pyrimidine", "n1cnc2sccc2c1", "1 2 3 7a 7 6 5 4a 4"),
+    ("pyrrolo[2,3-d]pyrimidine", "n1cnc2[nH]ccc2c1", "3 2 1 7a 7 6 5 4a 4"),
+    ("imidazo[2,1-b][1,3]thiazole", "s1ccn2ccnc12", "1 2 3 4 5 6 7 7a"),
+    ("porphine", "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3",
+     "2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 1 21 24 23 22"),
+]
+
+KEY_ORDER = ["O", "S", "Se", "Te", "N", "P", "As", "Sb", "Bi", "Si", "Ge", "Sn", "Pb", "B", "Hg"]
+
+
+def skeleton(mol):
+    """The graph of heavy atoms with every bond single, as canonical SMILES."""
+    rw = Chem.RWMol(mol)
+    for a in rw.GetAtoms():
+        a.SetIsAromatic(False)
+        a.SetNoImplicit(True)
+        a.SetNumExplicitHs(0)
+        a.SetFormalCharge(0)
+    for b in rw.GetBonds():
+        b.SetBondType(Chem.BondType.SINGLE)
+        b.SetIsAromatic(False)
+    return Chem.MolToSmiles(rw.GetMol(), canonical=True)
+
+
+def parse(names):
+    run = subprocess.run(["java", "-jar", JAR, "-osmi"], input="\n".join(names) + "\n",
+                         capture_output=True, text=True, check=False)
+    out = run.stdout.split("\n")
+    mols = []
+    for k in range(len(names)):
+        text = out[k].strip() if k < len(out) else ""
+        mols.append(Chem.MolFromSmiles(text) if text else None)
+    return mols
+
+
+def with_atom(mol, index, element):
+    rw = Chem.RWMol(mol)
+    added = rw.AddAtom(Chem.Atom(element))
+    rw.AddBond(index, added, Chem.BondType.SINGLE)
+    return rw.GetMol()
+
+
+def locant_field(locant):
+    return "l" + locant
+
+
+def pattern(mol, locants):
+    """The pattern atoms of the drawing, a depth-first walk from locant 1."""
+    start = locants.index("1")
+    order, parent = [], {}
+    seen = set()
+    stack = [(start, None)]
+    while stack:
+        a, p = stack.pop()
+        if a in seen:
+            continue
+        seen.add(a)
+        order.append(a)
+        parent[a] = p
+        nbrs = sorted((n.GetIdx() for n in mol.GetAtomWithIdx(a).GetNeighbors()), reverse=True)
+        for n in nbrs:
+            if n not in seen:
+                stack.append((n, a))
+    position = {a: k + 1 for k, a in enumerate(order)}
+    fields = []
+    for a in order:
+        atom = mol.GetAtomWithIdx(a)
+        degree = atom.GetDegree()
+        symbol = atom.GetSymbol()
+        top = {"C": 4, "N": 4, "O": 2, "S": 4, "Se": 4}.get(symbol, degree)
+        words = [symbol]
+        if parent[a] is not None:
+            words.append("p%d" % position[parent[a]])
+        closures = [position[n.GetIdx()] for n in atom.GetNeighbors()
+                    if position[n.GetIdx()] < position[a] and n.GetIdx() != parent[a]]
+        if closures:
+            words.append("c" + ",".join(str(c) for c in sorted(closures)))
+        words.append("n%d-%d" % (degree, max(degree, top)) if top > degree else "n%d" % degree)
+        words.append(locant_field(locants[a]))
+        fields.append(" ".join(words))
+    return " ; ".join(fields)
+
+
+def section_key(mol):
+    counts = {}
+    for a in mol.GetAtoms():
+        counts[a.GetSymbol()] = counts.get(a.GetSymbol(), 0) + 1
+    rings = mol.GetRingInfo().NumRings()
+    words = ["section", "ring", str(rings), str(mol.GetNumAtoms())]
+    if counts.get("C"):
+        words.append("C%d" % counts["C"])
+    for symbol in KEY_ORDER:
+        if counts.get(symbol):
+            words.append("%s%d" % (symbol, counts[symbol]))
+    return " ".join(words)
+
+
+def main():
+    entries, names, wanted = [], [], []
+    for name, smiles, locant_text in RINGS:
+        mol = Chem.MolFromSmiles(smiles)
+        locants = locant_text.split()
+        if mol is None or len(locants) != mol.GetNumAtoms() or len(set(locants)) != len(locants):
+            print("bad drawing or locant list:", name)
+            continue
+        entries.append((name, mol, locants))
+        name = name.replace("#", "")  # the italic mark of the name text
+        names.append(name)
+        wanted.append(skeleton(mol))
+        for a in mol.GetAtoms():
+            if a.GetTotalNumHs() == 0:
+                continue
+            carbon = a.GetSymbol() == "C"
+            names.append("%s-%s%s" % (locants[a.GetIdx()], "chloro" if carbon else "methyl", name))
+            wanted.append(skeleton(with_atom(mol, a.GetIdx(), 17 if carbon else 6)))
+    parsed = parse(names)
+    failed = set()
+    for text, mol, want in zip(names, parsed, wanted):
+        if mol is None or skeleton(mol) != want:
+            failed.update(e[0] for e in entries if e[0].replace("#", "") in text)
+            print("check failed:", text, skeleton(mol) if mol else "-", want)
+    sections = {}
+    for name, mol, locants in entries:
+        if name in failed:
+            continue
+        sections.setdefault(section_key(mol), []).append('1 1 "%s" | %s' % (name, pattern(mol, locants)))
+    with open(OUT, "w", newline="\n") as f:
+        f.write("# Ring systems named from the dictionary, written by tools/refs/naming_rings_source.py\n"
+                "# from its table (change the table and run it again, do not edit here): under the\n"
+                "# composition key of the ring system (rings, atoms, then the counts of carbon and of\n"
+                "# each heteroatom), the ring patterns with their names and the locant of each atom.\n"
+                "# Names and numbering as in the IUPAC Recommendations (2013, P-25) and the\n"
+                "# fused-ring nomenclature recommendations (1998).\n"
+                "#\n"
+                "# Record: flag class \"name\" | atoms. Flag 1: every mapping of the pattern gives a\n"
+                "# numbering; class 1: the name is that of the mancude system. l gives an atom's\n"
+                "# locant (number and letter), c the earlier atoms it must also be bonded to.\n")
+        for key in sorted(sections):
+            f.write("\n" + key + "\n")
+            for line in sections[key]:
+                f.write(line + "\n")
+    print("%d entries written, %d failed" % (len(entries) - len(failed), len(failed)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
