@@ -1,6 +1,7 @@
 // Amino acids by name: the Greek locant that moves the amino group along
 // the chain (beta-alanine), the D/L prefixes that configure the alpha
-// carbon, and L as the form a name without a prefix means.
+// carbon, L as the form a name without a prefix means, and the aminoacyl
+// groups of peptide names, each bonded to the nitrogen of the next.
 #include "core/kvCTab.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
@@ -59,6 +60,35 @@ void MoveAminoGroup(nomTree& tree, LigandNode& r) {
     tree.Remove(v);
 }
 
+// An aminoacyl group (glycyl): an amino acid word with a free valence at
+// its carboxyl carbon.
+bool IsAminoacyl(const LigandNode* n) {
+    return n && n->subtype == kSubAminoAcid && !n->freeValences.empty();
+}
+
+// A peptide name lists its residues from the amino end: every aminoacyl
+// group acylates the nitrogen of the residue after it, and a group named
+// with the locant N right before an aminoacyl group stands on that
+// group's nitrogen (N-acetyl-L-phenylalanylglycine).
+void ChainAminoacylGroups(nomTree& tree) {
+    for (LigandNode* q = tree.root; q; q = q->next) {
+        if (!IsAminoacyl(q)) continue;
+        LigandNode* p = q->prev;
+        if (IsAminoacyl(p)) {
+            q->AttachSubstituent(*p, "n", false);
+            q->name = p->name + "-" + q->name;
+            tree.Remove(p);
+        } else if (p && !p->freeValences.empty() && IsLocant(p->prev) && p->prev->name == "n" &&
+                   q->FindLocant("n", false, false) >= 0) {
+            LigandNode* locant = p->prev;
+            q->AttachSubstituent(*p, "n", false);
+            q->name = "n-" + p->name + "-" + q->name;
+            tree.Remove(p);
+            tree.Remove(locant);
+        }
+    }
+}
+
 } // namespace
 
 void nomTree::BuildAminoAcids() {
@@ -81,4 +111,5 @@ void nomTree::BuildAminoAcids() {
         r->type = kTypeRoot;
         changed = true;
     }
+    ChainAminoacylGroups(*this);
 }
