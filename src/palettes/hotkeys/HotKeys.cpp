@@ -23,6 +23,7 @@
 #include "shell/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "shell/DocumentBinding.h"
+#include "shell/DocumentKeys.h"
 #include "shell/Messages.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
@@ -37,7 +38,7 @@ constexpr int32_t kBeepTicks = 5;
 constexpr uint32_t kMaxHotKeyFileSize = 1u << 20; // far beyond any real table
 constexpr int32_t kKeyBackspace = 8, kKeyReturn = 13, kKeySpace = 32, kKeyApostrophe = 39, kKeyPeriod = 46,
                   kKeySlash = 47, kKeyEquals = 61, kKeyQuestion = 63, kKeyDelete = 127, kKeyIgnored = 255;
-constexpr int16_t kCommandAtomProperties = 352, kCommandBondProperties = 353;
+constexpr CommandId kCommandAtomProperties = 352, kCommandBondProperties = 353;
 constexpr uint8_t kKeptBondBits = 0x54;
 constexpr uint32_t kTypeText = 0x54455854; // 'TEXT'
 
@@ -213,17 +214,27 @@ OSErr NumberAtoms(SvSelection& selection) {
     return noErr;
 }
 
+// A property command that is not there (yet) is a key without a meaning: a beep, not an error.
+bool PropertyCommandMissing(CommandId id) {
+    if (CommandHandler_IsRegistered(id)) return false;
+    Beep();
+    return true;
+}
+
 OSErr PropertiesOf(Document* document, SvSelection* selection, SVAtom* atom, SVBond* bond) {
     if (!selection->GetMemberSet().empty()) {
-        if (!selection->SelectedAtoms().empty()) return CommandHandler_Dispatch(kCommandAtomProperties, document);
-        if (!selection->SelectedBonds().empty()) return CommandHandler_Dispatch(kCommandBondProperties, document);
-        return kHotKeyNoSelection;
+        const CommandId id = !selection->SelectedAtoms().empty()   ? kCommandAtomProperties
+                             : !selection->SelectedBonds().empty() ? kCommandBondProperties
+                                                                   : 0;
+        if (id == 0) return kHotKeyNoSelection;
+        return PropertyCommandMissing(id) ? noErr : CommandHandler_Dispatch(id, document);
     }
+    const CommandId id = atom ? kCommandAtomProperties : kCommandBondProperties;
+    if (PropertyCommandMissing(id)) return noErr;
     SVObject* hovered = document->LastHoverObject();
     std::unique_ptr<SvSpecificObject>& kept = atom ? Kept().atom : Kept().bond;
     kept = std::make_unique<SvSpecificObject>(atom ? static_cast<SVObject*>(atom) : bond);
-    const OSErr status =
-        CommandHandler_DispatchForObject(atom ? kCommandAtomProperties : kCommandBondProperties, kept.get());
+    const OSErr status = CommandHandler_DispatchForObject(id, kept.get());
     document->SetLastHoverObject(hovered);
     return status;
 }
@@ -459,3 +470,5 @@ OSErr Document_HotKey(Document* document, int32_t key) {
     if (key == kKeyEquals && !value.empty() && !IsToolKey(key)) document->SetUndoCode(kUndoCodeNickname);
     return noErr;
 }
+
+void HotKeys_Install() { DocWindow_HotKeyHandler() = Document_HotKey; }

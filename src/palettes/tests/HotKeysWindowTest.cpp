@@ -100,6 +100,7 @@ protected:
         Prefs_App().itemsPath = ItemsFolder();
         WriteHotKeys(ReadFile(SKELVANE_HOTKEYS_FILE));
         HotKeys_Table() = HotKeyTable{};
+        HotKeys_Install();
         document = NewWindow();
         ASSERT_NE(document, nullptr);
         window = document->Port()->window;
@@ -139,17 +140,25 @@ protected:
         const SVViewTransform& view = *document->CurrentDrawing()->View();
         return DPoint{View_PixelToDocY(view, page.top + y), View_PixelToDocX(view, page.left + x)};
     }
-    // The pointer rests over the object, then the key is typed; the edit is committed as the
-    // main loop commits it after the message.
-    OSErr TypeOver(SVObject* object, int32_t key) {
-        document->SetHoverObject(object);
-        const OSErr status = Document_HotKey(document, key);
+    // A key typed in the document window as the keyboard sends it: Delete as a key press, every
+    // other character as a typed character. The edit is committed as the main loop commits it
+    // after the message.
+    void Key(int32_t key) {
+        if (key == 127)
+            SendMessageA(window, WM_KEYDOWN, VK_DELETE, 1);
+        else
+            SendMessageA(window, WM_CHAR, static_cast<WPARAM>(key), 1);
         document->CommitPendingUndo();
         Pump();
-        return status;
+    }
+    // The pointer rests over the object (as the hover leaves it), then the key is typed.
+    void TypeOver(SVObject* object, int32_t key) {
+        document->SetHoverObject(object);
+        Key(key);
     }
     static std::string LabelOf(const SVAtom* atom) { return SVAtom::HasLabelText(atom) ? atom->Label()->Text() : ""; }
     size_t Beeps() const { return recorder.Count(UiEvent::kBeep); }
+    size_t Alerts() const { return recorder.Count(UiEvent::kAlert); }
 
     UiRecorder recorder;
     Document* document = nullptr;
@@ -162,8 +171,9 @@ protected:
 
 TEST_F(HotKeysWindowTest, OverAChainEndOGivesOHAndNGivesNH2EachOneUndoStep) {
     const size_t depth = document->UndoDepth();
-    EXPECT_EQ(TypeOver(right, 'o'), noErr);
+    TypeOver(right, 'o');
     EXPECT_EQ(LabelOf(right), "OH");
+    EXPECT_EQ(Alerts(), 0u);
     EXPECT_NE(right->nodeType, NodeType::Vertex);
     EXPECT_EQ(document->UndoDepth(), depth + 1);
     EXPECT_EQ(Beeps(), 0u);
@@ -171,7 +181,7 @@ TEST_F(HotKeysWindowTest, OverAChainEndOGivesOHAndNGivesNH2EachOneUndoStep) {
     const WindowPixels shot = Window_CapturePixels(window);
     EXPECT_TRUE(Window_SavePng(shot, SKELVANE_PALETTES_SHOTS, "hotkey-o-over-atom"));
 
-    EXPECT_EQ(TypeOver(left, 'N'), noErr) << "the capital takes the letter's value";
+    TypeOver(left, 'N');
     EXPECT_EQ(LabelOf(left), "NH2");
     EXPECT_EQ(document->UndoDepth(), depth + 2);
     document->Undo();
@@ -184,12 +194,12 @@ TEST_F(HotKeysWindowTest, OverAChainEndOGivesOHAndNGivesNH2EachOneUndoStep) {
 TEST_F(HotKeysWindowTest, TypingTheSameElementAgainCountsItsHydrogensDown) {
     const char* expected[] = {"NH2", "NH", "N", "NH4"}; // valences 3 and 5 with one bond
     for (const char* label : expected) {
-        ASSERT_EQ(TypeOver(right, 'n'), noErr);
+        TypeOver(right, 'n');
         EXPECT_EQ(LabelOf(right), label);
     }
-    EXPECT_EQ(TypeOver(right, 'l'), noErr);
+    TypeOver(right, 'l');
     EXPECT_EQ(LabelOf(right), "Cl") << "another element starts afresh";
-    EXPECT_EQ(TypeOver(right, 'l'), noErr);
+    TypeOver(right, 'l');
     EXPECT_EQ(LabelOf(right), "Cl") << "a halogen over itself stays bare";
 }
 
@@ -200,12 +210,12 @@ TEST_F(HotKeysWindowTest, DigitsOverTheBondSetItsOrderAndCCentresTheDoubleBond) 
         int display;
     } const cases[] = {{'2', 2, 0}, {'c', 2, 10}, {'3', 3, 0}, {'1', 1, 1}};
     for (const Case& c : cases) {
-        EXPECT_EQ(TypeOver(bond, c.key), noErr);
+        TypeOver(bond, c.key);
         EXPECT_EQ(bond->order, c.order) << char(c.key);
         EXPECT_EQ(bond->displayType, c.display) << char(c.key);
     }
     EXPECT_EQ(Beeps(), 0u);
-    EXPECT_EQ(TypeOver(bond, 'q'), noErr);
+    TypeOver(bond, 'q');
     EXPECT_EQ(Beeps(), 1u) << "a key without a meaning for a bond beeps";
     const size_t depth = document->UndoDepth();
     TypeOver(bond, '2');
@@ -217,12 +227,12 @@ TEST_F(HotKeysWindowTest, DigitsOverTheBondSetItsOrderAndCCentresTheDoubleBond) 
 TEST_F(HotKeysWindowTest, DeleteRemovesABondButOnlyTakesALabelOffFirst) {
     TypeOver(right, 'o');
     ASSERT_EQ(LabelOf(right), "OH");
-    EXPECT_EQ(TypeOver(right, 127), noErr);
+    TypeOver(right, 127);
     EXPECT_TRUE(drawing->Contains(right)) << "a labelled atom loses its label first";
     EXPECT_EQ(LabelOf(right), "");
     EXPECT_EQ(right->nodeType, NodeType::Vertex);
 
-    EXPECT_EQ(TypeOver(bond, 127), noErr);
+    TypeOver(bond, 127);
     EXPECT_FALSE(drawing->Contains(bond));
     EXPECT_EQ(document->LastHoverObject(), nullptr) << "the deleted object is no longer remembered";
     document->Undo();
@@ -239,17 +249,17 @@ TEST_F(HotKeysWindowTest, ALoneAtomLosingItsLabelGoesAway) {
 }
 
 TEST_F(HotKeysWindowTest, ReturnOpensTheAtomsLabelForEditing) {
-    EXPECT_EQ(TypeOver(right, 13), noErr);
+    TypeOver(right, 13);
     ASSERT_NE(document->ActiveText(), nullptr);
     EXPECT_EQ(document->ActiveText()->OwnerAtom(), right);
     Document_EndTextEditing(document);
 }
 
 TEST_F(HotKeysWindowTest, APeriodMakesTheHoveredAtomAnAttachmentPoint) {
-    EXPECT_EQ(TypeOver(right, '.'), noErr);
+    TypeOver(right, '.');
     EXPECT_EQ(right->nodeType, NodeType::ConnectionPoint);
     EXPECT_EQ(document->LastHoverObject(), right);
-    EXPECT_EQ(TypeOver(right, 'o'), noErr);
+    TypeOver(right, 'o');
     EXPECT_EQ(LabelOf(right), "") << "an attachment point takes no label";
 }
 
@@ -257,17 +267,19 @@ TEST_F(HotKeysWindowTest, KeysBoundToToolsSwitchToolsAndUnknownToolsBeep) {
     WriteHotKeys("6 TOOL_CYCLOHEXANE\ng TOOL_NOSUCHTOOL\n+ FREE_SITE+\n");
     document->SetHoverObject(nullptr);
     document->SetLastHoverObject(nullptr);
-    EXPECT_EQ(Document_HotKey(document, '6'), noErr) << "a tool key works over nothing";
-    EXPECT_EQ(ToolState().type, TypeToolRing);
+    Key('6');
+    EXPECT_EQ(ToolState().type, TypeToolRing) << "a tool key works over nothing";
     EXPECT_EQ(ToolState().subtype, 6);
     EXPECT_EQ(Beeps(), 0u);
-    EXPECT_EQ(Document_HotKey(document, 'g'), noErr);
+    Key('g');
     EXPECT_EQ(Beeps(), 1u);
-    EXPECT_EQ(Document_HotKey(document, 'o'), noErr) << "nothing under the pointer, nothing selected";
-    EXPECT_EQ(Beeps(), 2u);
-    EXPECT_EQ(TypeOver(left, '+'), noErr);
+    Key('o');
+    EXPECT_EQ(Beeps(), 2u) << "nothing under the pointer, nothing selected";
+    TypeOver(left, '+');
     EXPECT_EQ(left->substituentMode, 1);
     EXPECT_EQ(left->substituentCount, 1);
+    TypeOver(left, '+');
+    EXPECT_EQ(left->substituentCount, 2);
 }
 
 TEST_F(HotKeysWindowTest, AChangedFileTakesEffectAtTheNextKeyAndAMissingOneIsReported) {
@@ -277,7 +289,10 @@ TEST_F(HotKeysWindowTest, AChangedFileTakesEffectAtTheNextKeyAndAMissingOneIsRep
     TypeOver(left, 'o');
     EXPECT_EQ(LabelOf(left), "SH");
     std::remove(HotKeyPath().c_str());
-    EXPECT_EQ(TypeOver(left, 'o'), kHotKeyFileMissing);
+    TypeOver(left, 'o');
+    ASSERT_EQ(Alerts(), 1u);
+    EXPECT_NE(recorder.events.back().text.find("HotKeys.txt\" doesn't exist"), std::string::npos)
+        << recorder.events.back().text;
     EXPECT_EQ(LabelOf(left), "SH") << "nothing changes without the file";
 }
 
@@ -285,11 +300,12 @@ TEST_F(HotKeysWindowTest, WithAtomsSelectedTheKeyLabelsEverySelectedAtom) {
     left->SetSelected(true);
     right->SetSelected(true);
     document->SetLastHoverObject(nullptr);
-    EXPECT_EQ(Document_HotKey(document, 'o'), noErr);
-    document->CommitPendingUndo();
+    Key('o');
     EXPECT_EQ(LabelOf(left), "OH");
     EXPECT_EQ(LabelOf(right), "OH");
-    EXPECT_EQ(Document_HotKey(document, '/'), paramErr) << "the atom properties command is not registered";
+    Key('/');
+    EXPECT_EQ(Alerts(), 0u) << "no atom properties command yet: a beep, no error";
+    EXPECT_EQ(Beeps(), 1u);
 }
 
 } // namespace
