@@ -252,7 +252,7 @@ int8_t PlacedDoubleType(const SVBond& bond, int32_t key) {
 }
 
 void BondKey(SVBond* bond, int32_t key) {
-    const int32_t upper = std::toupper(key & 0xFF);
+    const int32_t upper = key >= 0 && key < 256 ? std::toupper(key) : -1;
     if (upper == '1') {
         bond->SetTypeAndOrder(1, 1);
     } else if (upper >= '2' && upper <= '4') {
