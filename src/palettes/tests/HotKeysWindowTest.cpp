@@ -29,8 +29,10 @@
 #include "framework/tests/WindowShot.h"
 #include "palettes/hotkeys/HotKeys.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SvSelection.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
+#include "shell/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
@@ -38,6 +40,27 @@
 namespace {
 
 using docwin::Pump;
+
+// What the atom properties command and the atom numbering were run on.
+struct Target {
+    CommandId command = 0;
+    std::vector<SVObject*> atoms;
+    int calls = 0;
+};
+Target& LastTarget() {
+    static Target target;
+    return target;
+}
+void NoteAtoms(SvSelection* selection, CommandId id) {
+    LastTarget().command = id;
+    LastTarget().atoms.assign(selection->SelectedAtoms().begin(), selection->SelectedAtoms().end());
+    ++LastTarget().calls;
+}
+OSErr PropertiesCommand(SvSelection* selection, CommandId id) {
+    NoteAtoms(selection, id);
+    return noErr;
+}
+void NumberAtoms(SvSelection& selection) { NoteAtoms(&selection, 0); }
 
 int16_t ReadIsotopeTable(bool* force, std::string* text) {
     std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
@@ -306,6 +329,40 @@ TEST_F(HotKeysWindowTest, WithAtomsSelectedTheKeyLabelsEverySelectedAtom) {
     Key('/');
     EXPECT_EQ(Alerts(), 0u) << "no atom properties command yet: a beep, no error";
     EXPECT_EQ(Beeps(), 1u);
+}
+
+TEST_F(HotKeysWindowTest, PropertiesAndNumbersGoToTheHoveredAtomAloneOrToTheSelection) {
+    LastTarget() = Target{};
+    OSErrCommandHandlerWhichobjCmd atomProperties(352, PropertiesCommand);
+    HotKeys_Services().numberAtoms = NumberAtoms;
+    TypeOver(right, '/');
+    EXPECT_EQ(LastTarget().command, 352);
+    EXPECT_EQ(LastTarget().atoms, std::vector<SVObject*>{right}) << "nothing selected: the hovered atom only";
+    EXPECT_EQ(document->LastHoverObject(), right);
+    TypeOver(left, '\'');
+    EXPECT_EQ(LastTarget().atoms, std::vector<SVObject*>{left});
+    EXPECT_EQ(LastTarget().calls, 2);
+
+    left->SetSelected(true);
+    right->SetSelected(true);
+    TypeOver(left, '?');
+    EXPECT_EQ(LastTarget().atoms.size(), 2u) << "a selection with atoms: the selection, whatever is hovered";
+    HotKeys_Services().numberAtoms = nullptr;
+    CommandHandler_Unregister(352);
+}
+
+TEST_F(HotKeysWindowTest, AnIsotopeValueShowsItsMassNumberRaisedAndTakesHydrogens) {
+    WriteHotKeys("i <sup>13</sup>C\n");
+    TypeOver(right, 'i');
+    ASSERT_EQ(LabelOf(right), "13CH3");
+    const std::vector<SVLabelRun> runs = right->Label()->Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].start, 0);
+    EXPECT_EQ(runs[0].face & 0x60, 0x40) << "the mass number is superscript";
+    EXPECT_EQ(runs[1].start, 2);
+    EXPECT_EQ(runs[1].face & 0x60, 0x60) << "the rest in formula style";
+    TypeOver(right, 'I');
+    EXPECT_EQ(right->Label()->Runs().size(), 2u) << "typing over a label starts again from one run";
 }
 
 } // namespace
