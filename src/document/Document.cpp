@@ -337,6 +337,7 @@ void Document::MarkDrawingsLayoutStale() {
 
 void Document::SetHoverObject(SVObject* object) {
     hoverObject_ = object;
+    if (object) lastHoverObject_ = object;
     hoverPart_ = -1;
 }
 

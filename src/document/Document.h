@@ -139,7 +139,11 @@ public:
     void RedrawSelection(bool wholeWindow = false);
     void MarkDrawingsLayoutStale();
     SVObject* HoverObject() const { return hoverObject_; }
-    void SetHoverObject(SVObject* object);
+    void SetHoverObject(SVObject* object); // an object also becomes the last hovered object
+    // The object the pointer was last over: kept when the hover is cleared (a key typed), dropped
+    // when the object leaves its drawing.
+    SVObject* LastHoverObject() const { return lastHoverObject_; }
+    void SetLastHoverObject(SVObject* object) { lastHoverObject_ = object; }
 
     // --- New selection -------------------------------------------------------------------
     const std::set<SVObject*>& NewSelection() const { return newSelection_; }
@@ -241,6 +245,7 @@ private:
     SVObject* lastToolObject_ = nullptr;
     Rect dirtyExtent_{};
     SVObject* hoverObject_ = nullptr;
+    SVObject* lastHoverObject_ = nullptr;
     int32_t hoverPart_ = -1;
     std::set<SVObject*> newSelection_;
     std::vector<std::unique_ptr<UndoGroup>> undoStack_;

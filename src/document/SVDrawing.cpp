@@ -88,6 +88,7 @@ void SVDrawing::DeleteAllObjects() {
         for (SVObject* object : doomed) {
             if (document_->LastToolObject() == object) document_->SetLastToolObject(nullptr);
             if (document_->HoverObject() == object) document_->SetHoverObject(nullptr);
+            if (document_->LastHoverObject() == object) document_->SetLastHoverObject(nullptr);
         }
     }
     // Group links between objects that die together are cut first, so no destructor reaches a
@@ -173,6 +174,7 @@ void SVDrawing::RemoveObject(SVObject* object) {
         object->RemoveFromList();
         objects_.erase(object);
         if (document_ && document_->HoverObject() == object) document_->SetHoverObject(nullptr);
+        if (document_ && document_->LastHoverObject() == object) document_->SetLastHoverObject(nullptr);
     }
     checkListStale_ = true;
     NoteMembershipChanged();

@@ -21,6 +21,7 @@
 #include "framework/Window.h"
 #include "framework/PortDraw.h"
 #include "graphics/spectra/win/SpectrumAssignment.h"
+#include "palettes/hotkeys/HotKeys.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/AppState.h"
@@ -187,6 +188,7 @@ bool App_StartupWork() {
     Clipboard_InstallCommands();
     TextNotationCommands_Register();
     SelectionMover_Install();
+    HotKeys_Install();
     BusyCursor busy(1.0);
     SeedDocumentNumber();
     const LaunchList& launch = App_LaunchList();

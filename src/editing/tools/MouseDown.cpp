@@ -219,15 +219,15 @@ int32_t Tool_PenWidthPixels(double lineWidth, double scale) {
     return std::max(Drag_LineWidthPixels(lineWidth, scale), 1);
 }
 
-void Tool_ChangeFreeSites(SVAtom& atom, bool lower) {
+void Tool_ChangeFreeSites(SVAtom& atom, bool lower, int32_t siteKind) {
     if (atom.nodeType == NodeType::ConnectionPoint) return;
     int32_t kind = atom.substituentMode;
     int32_t count = atom.substituentCount;
     if (lower) {
-        if (kind == 1 && --count < 0) kind = count = 0;
+        if (kind == siteKind && --count < 0) kind = count = 0;
     } else {
-        if (kind != 1) {
-            kind = 1;
+        if (kind != siteKind) {
+            kind = siteKind;
             count = 0;
         }
         count = std::min(count + 1, kMaxFreeSites);

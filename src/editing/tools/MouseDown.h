@@ -50,8 +50,9 @@ void Tool_SetMissCount(int16_t count);
 // A miss: beeps for the first two, then shows the note alert with the message every time.
 void Tool_Miss(int16_t message);
 
-// The free-site count of an atom raised (or, with lower, lowered) by one, with undo.
-void Tool_ChangeFreeSites(SVAtom& atom, bool lower);
+// The count of an atom's substituent kind (1 free sites, 2 up to, 3 exactly) raised (or, with
+// lower, lowered) by one, with undo; raising a kind the atom does not have starts it at 0.
+void Tool_ChangeFreeSites(SVAtom& atom, bool lower, int32_t kind = 1);
 
 // The pen width of presses: the drawing's line width in pixels, halves away from zero, at least 1.
 int32_t Tool_PenWidthPixels(double lineWidth, double scale);

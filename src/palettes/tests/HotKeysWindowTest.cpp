@@ -1,0 +1,368 @@
+// Hot keys in a document window of the program's frame: with the pointer over an atom of a drawn
+// bond, "o" labels it OH and "n" NH2 (one undo step each), Return opens the label, a digit over
+// the bond changes its order and "C" centres a double bond, Delete removes a bond or takes a
+// label away, "." makes an attachment point, a key bound to a tool switches tools, and the
+// hot-key file is read again when it changes. The window's pixels are saved under the build folder.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/ChemicalAnalysis.h"
+#include "core/kvCore.h"
+#include "core/kvIsotopes.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "drawing/ViewTransform.h"
+#include "drawing/WindowFields.h"
+#include "editing/tests/DocWindowTestSupport.h"
+#include "framework/AppFrame.h"
+#include "framework/Port.h"
+#include "framework/TestSeams.h"
+#include "framework/tests/WindowShot.h"
+#include "palettes/hotkeys/HotKeys.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SvSelection.h"
+#include "palettes/tools/ToolState.h"
+#include "settings/Preferences.h"
+#include "shell/CommandRegistry.h"
+#include "shell/DocWindow.h"
+#include "text/SVText.h"
+#include "text/TextEditing.h"
+
+namespace {
+
+using docwin::Pump;
+
+// What the atom properties command and the atom numbering were run on.
+struct Target {
+    CommandId command = 0;
+    std::vector<SVObject*> atoms;
+    int calls = 0;
+};
+Target& LastTarget() {
+    static Target target;
+    return target;
+}
+void NoteAtoms(SvSelection* selection, CommandId id) {
+    LastTarget().command = id;
+    LastTarget().atoms.assign(selection->SelectedAtoms().begin(), selection->SelectedAtoms().end());
+    ++LastTarget().calls;
+}
+OSErr PropertiesCommand(SvSelection* selection, CommandId id) {
+    NoteAtoms(selection, id);
+    return noErr;
+}
+void NumberAtoms(SvSelection& selection) { NoteAtoms(&selection, 0); }
+
+int16_t ReadIsotopeTable(bool* force, std::string* text) {
+    std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    *text = out.str();
+    *force = true;
+    return 0;
+}
+
+std::string ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The items folder of these tests, with the shipped hot-key file copied in.
+std::string ItemsFolder() {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "skelvane-hotkeys-test\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+std::string HotKeyPath() { return ItemsFolder() + "VH Skelvane HotKeys.txt"; }
+
+// Writes the hot-key file with a modification time later than any before.
+void WriteHotKeys(const std::string& text) {
+    static uint64_t stamp = 0x01D0000000000000ull;
+    {
+        std::ofstream out(HotKeyPath(), std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    HANDLE file = CreateFileA(HotKeyPath().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    stamp += 10000000ull * 60;
+    FILETIME time{static_cast<DWORD>(stamp), static_cast<DWORD>(stamp >> 32)};
+    SetFileTime(file, nullptr, nullptr, &time);
+    CloseHandle(file);
+}
+
+class HotKeysWindowTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() { docwin::DestroyFrame(); }
+    void SetUp() override {
+        docwin::EnsureFrame();
+        kvCore_Init();
+        kvIsotopeTableHost host;
+        host.readIfNewer = ReadIsotopeTable;
+        Elements_SetHost(host);
+        Elements_Clear();
+        ASSERT_EQ(Elements_Load(), 0);
+        Analysis_Install();
+        Text_InstallServices();
+        Ui_SetRecorder(&recorder);
+        ToolState_Reset();
+        Document_SetTool(nullptr, TypeToolBond, 1);
+        Prefs_App().checkStructure = 0;
+        Prefs_App().itemsPath = ItemsFolder();
+        WriteHotKeys(ReadFile(SKELVANE_HOTKEYS_FILE));
+        HotKeys_Table() = HotKeyTable{};
+        HotKeys_Install();
+        document = NewWindow();
+        ASSERT_NE(document, nullptr);
+        window = document->Port()->window;
+        drawing = document->CurrentDrawing();
+        // A bond from a carbon at the left to one at the right, as the bond tool leaves it.
+        left = drawing->CreateAtom(DocAt(150, 150), nullptr, -1);
+        right = drawing->CreateAtom(DocAt(210, 180), nullptr, -1);
+        bond = drawing->CreateBond(left, right, 1, 1, -1, -1, -1);
+        document->CommitPendingUndo();
+        Repaint();
+    }
+    void TearDown() override {
+        docwin::CloseDocuments();
+        Ui_SetRecorder(nullptr);
+        Elements_Clear();
+        Elements_SetHost(kvIsotopeTableHost{});
+        Pump();
+    }
+    static Document* NewWindow() {
+        Document* made = nullptr;
+        if (DocWindow_NewDocument(made, nullptr, kWindowDocument, 0) != noErr || !made) return nullptr;
+        DocWindow_Select(made->Port());
+        made->CurrentDrawing()->SetScale(15.0);
+        DocWindow_PageChanged(made);
+        DocWindow_LayoutScrollBars(made, 600, 500);
+        return made;
+    }
+    void Repaint() {
+        document->DropOffscreenPort();
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        Pump();
+    }
+    // A document point of a client point measured from the page's top left corner.
+    DPoint DocAt(int x, int y) const {
+        const Rect page = Document_DrawingAreaRect(*document);
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        return DPoint{View_PixelToDocY(view, page.top + y), View_PixelToDocX(view, page.left + x)};
+    }
+    // A key typed in the document window as the keyboard sends it: Delete as a key press, every
+    // other character as a typed character. The edit is committed as the main loop commits it
+    // after the message.
+    void Key(int32_t key) {
+        if (key == 127)
+            SendMessageA(window, WM_KEYDOWN, VK_DELETE, 1);
+        else
+            SendMessageA(window, WM_CHAR, static_cast<WPARAM>(key), 1);
+        document->CommitPendingUndo();
+        Pump();
+    }
+    // The pointer rests over the object (as the hover leaves it), then the key is typed.
+    void TypeOver(SVObject* object, int32_t key) {
+        document->SetHoverObject(object);
+        Key(key);
+    }
+    static std::string LabelOf(const SVAtom* atom) { return SVAtom::HasLabelText(atom) ? atom->Label()->Text() : ""; }
+    size_t Beeps() const { return recorder.Count(UiEvent::kBeep); }
+    size_t Alerts() const { return recorder.Count(UiEvent::kAlert); }
+
+    UiRecorder recorder;
+    Document* document = nullptr;
+    HWND window = nullptr;
+    SVDrawing* drawing = nullptr;
+    SVAtom* left = nullptr;
+    SVAtom* right = nullptr;
+    SVBond* bond = nullptr;
+};
+
+TEST_F(HotKeysWindowTest, OverAChainEndOGivesOHAndNGivesNH2EachOneUndoStep) {
+    const size_t depth = document->UndoDepth();
+    TypeOver(right, 'o');
+    EXPECT_EQ(LabelOf(right), "OH");
+    EXPECT_EQ(Alerts(), 0u);
+    EXPECT_NE(right->nodeType, NodeType::Vertex);
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    EXPECT_EQ(Beeps(), 0u);
+    Repaint();
+    const WindowPixels shot = Window_CapturePixels(window);
+    EXPECT_TRUE(Window_SavePng(shot, SKELVANE_PALETTES_SHOTS, "hotkey-o-over-atom"));
+
+    TypeOver(left, 'N');
+    EXPECT_EQ(LabelOf(left), "NH2");
+    EXPECT_EQ(document->UndoDepth(), depth + 2);
+    document->Undo();
+    EXPECT_EQ(LabelOf(left), "");
+    EXPECT_EQ(left->nodeType, NodeType::Vertex);
+    document->Undo();
+    EXPECT_EQ(LabelOf(right), "") << "undo takes the OH label away again";
+}
+
+TEST_F(HotKeysWindowTest, TypingTheSameElementAgainCountsItsHydrogensDown) {
+    const char* expected[] = {"NH2", "NH", "N", "NH4"}; // valences 3 and 5 with one bond
+    for (const char* label : expected) {
+        TypeOver(right, 'n');
+        EXPECT_EQ(LabelOf(right), label);
+    }
+    TypeOver(right, 'l');
+    EXPECT_EQ(LabelOf(right), "Cl") << "another element starts afresh";
+    TypeOver(right, 'l');
+    EXPECT_EQ(LabelOf(right), "Cl") << "a halogen over itself stays bare";
+}
+
+TEST_F(HotKeysWindowTest, DigitsOverTheBondSetItsOrderAndCCentresTheDoubleBond) {
+    struct Case {
+        int32_t key;
+        int order;
+        int display;
+    } const cases[] = {{'2', 2, 0}, {'c', 2, 10}, {'3', 3, 0}, {'1', 1, 1}};
+    for (const Case& c : cases) {
+        TypeOver(bond, c.key);
+        EXPECT_EQ(bond->order, c.order) << char(c.key);
+        EXPECT_EQ(bond->displayType, c.display) << char(c.key);
+    }
+    EXPECT_EQ(Beeps(), 0u);
+    TypeOver(bond, 'q');
+    EXPECT_EQ(Beeps(), 1u) << "a key without a meaning for a bond beeps";
+    const size_t depth = document->UndoDepth();
+    TypeOver(bond, '2');
+    document->Undo();
+    EXPECT_EQ(bond->order, 1);
+    EXPECT_EQ(document->UndoDepth(), depth);
+}
+
+TEST_F(HotKeysWindowTest, DeleteRemovesABondButOnlyTakesALabelOffFirst) {
+    TypeOver(right, 'o');
+    ASSERT_EQ(LabelOf(right), "OH");
+    TypeOver(right, 127);
+    EXPECT_TRUE(drawing->Contains(right)) << "a labelled atom loses its label first";
+    EXPECT_EQ(LabelOf(right), "");
+    EXPECT_EQ(right->nodeType, NodeType::Vertex);
+
+    TypeOver(bond, 127);
+    EXPECT_FALSE(drawing->Contains(bond));
+    EXPECT_EQ(document->LastHoverObject(), nullptr) << "the deleted object is no longer remembered";
+    document->Undo();
+    EXPECT_TRUE(drawing->Contains(bond)) << "undo brings the bond back";
+}
+
+TEST_F(HotKeysWindowTest, ALoneAtomLosingItsLabelGoesAway) {
+    SVAtom* lone = drawing->CreateAtom(DocAt(300, 300), nullptr, -1);
+    document->CommitPendingUndo();
+    TypeOver(lone, 'o');
+    ASSERT_EQ(LabelOf(lone), "OH2");
+    TypeOver(lone, ' ');
+    EXPECT_FALSE(drawing->Contains(lone)) << "a plain atom without bonds is deleted";
+}
+
+TEST_F(HotKeysWindowTest, ReturnOpensTheAtomsLabelForEditing) {
+    TypeOver(right, 13);
+    ASSERT_NE(document->ActiveText(), nullptr);
+    EXPECT_EQ(document->ActiveText()->OwnerAtom(), right);
+    Document_EndTextEditing(document);
+}
+
+TEST_F(HotKeysWindowTest, APeriodMakesTheHoveredAtomAnAttachmentPoint) {
+    TypeOver(right, '.');
+    EXPECT_EQ(right->nodeType, NodeType::ConnectionPoint);
+    EXPECT_EQ(document->LastHoverObject(), right);
+    TypeOver(right, 'o');
+    EXPECT_EQ(LabelOf(right), "") << "an attachment point takes no label";
+}
+
+TEST_F(HotKeysWindowTest, KeysBoundToToolsSwitchToolsAndUnknownToolsBeep) {
+    WriteHotKeys("6 TOOL_CYCLOHEXANE\ng TOOL_NOSUCHTOOL\n+ FREE_SITE+\n");
+    document->SetHoverObject(nullptr);
+    document->SetLastHoverObject(nullptr);
+    Key('6');
+    EXPECT_EQ(ToolState().type, TypeToolRing) << "a tool key works over nothing";
+    EXPECT_EQ(ToolState().subtype, 6);
+    EXPECT_EQ(Beeps(), 0u);
+    Key('g');
+    EXPECT_EQ(Beeps(), 1u);
+    Key('o');
+    EXPECT_EQ(Beeps(), 2u) << "nothing under the pointer, nothing selected";
+    TypeOver(left, '+');
+    EXPECT_EQ(left->substituentMode, 1);
+    EXPECT_EQ(left->substituentCount, 1);
+    TypeOver(left, '+');
+    EXPECT_EQ(left->substituentCount, 2);
+}
+
+TEST_F(HotKeysWindowTest, AChangedFileTakesEffectAtTheNextKeyAndAMissingOneIsReported) {
+    TypeOver(right, 'o');
+    EXPECT_EQ(LabelOf(right), "OH");
+    WriteHotKeys("o S\n");
+    TypeOver(left, 'o');
+    EXPECT_EQ(LabelOf(left), "SH");
+    std::remove(HotKeyPath().c_str());
+    TypeOver(left, 'o');
+    ASSERT_EQ(Alerts(), 1u);
+    EXPECT_NE(recorder.events.back().text.find("HotKeys.txt\" doesn't exist"), std::string::npos)
+        << recorder.events.back().text;
+    EXPECT_EQ(LabelOf(left), "SH") << "nothing changes without the file";
+}
+
+TEST_F(HotKeysWindowTest, WithAtomsSelectedTheKeyLabelsEverySelectedAtom) {
+    left->SetSelected(true);
+    right->SetSelected(true);
+    document->SetLastHoverObject(nullptr);
+    Key('o');
+    EXPECT_EQ(LabelOf(left), "OH");
+    EXPECT_EQ(LabelOf(right), "OH");
+    Key('/');
+    EXPECT_EQ(Alerts(), 0u) << "no atom properties command yet: a beep, no error";
+    EXPECT_EQ(Beeps(), 1u);
+}
+
+TEST_F(HotKeysWindowTest, PropertiesAndNumbersGoToTheHoveredAtomAloneOrToTheSelection) {
+    LastTarget() = Target{};
+    OSErrCommandHandlerWhichobjCmd atomProperties(352, PropertiesCommand);
+    HotKeys_Services().numberAtoms = NumberAtoms;
+    TypeOver(right, '/');
+    EXPECT_EQ(LastTarget().command, 352);
+    EXPECT_EQ(LastTarget().atoms, std::vector<SVObject*>{right}) << "nothing selected: the hovered atom only";
+    EXPECT_EQ(document->LastHoverObject(), right);
+    TypeOver(left, '\'');
+    EXPECT_EQ(LastTarget().atoms, std::vector<SVObject*>{left});
+    EXPECT_EQ(LastTarget().calls, 2);
+
+    left->SetSelected(true);
+    right->SetSelected(true);
+    TypeOver(left, '?');
+    EXPECT_EQ(LastTarget().atoms.size(), 2u) << "a selection with atoms: the selection, whatever is hovered";
+    HotKeys_Services().numberAtoms = nullptr;
+    CommandHandler_Unregister(352);
+}
+
+TEST_F(HotKeysWindowTest, AnIsotopeValueShowsItsMassNumberRaisedAndTakesHydrogens) {
+    WriteHotKeys("i <sup>13</sup>C\n");
+    TypeOver(right, 'i');
+    ASSERT_EQ(LabelOf(right), "13CH3");
+    const std::vector<SVLabelRun> runs = right->Label()->Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].start, 0);
+    EXPECT_EQ(runs[0].face & 0x60, 0x40) << "the mass number is superscript";
+    EXPECT_EQ(runs[1].start, 2);
+    EXPECT_EQ(runs[1].face & 0x60, 0x60) << "the rest in formula style";
+    TypeOver(right, 'I');
+    EXPECT_EQ(right->Label()->Runs().size(), 2u) << "typing over a label starts again from one run";
+}
+
+} // namespace
