@@ -2,6 +2,7 @@
 // sets, the palette menu commands and their check marks, and the start and end of the program's
 // palettes.
 #include "palettes/toolbars/ToolBarCollection.h"
+#include "palettes/toolbars/AnalysisToolBar.h"
 
 #include <algorithm>
 #include <memory>
@@ -94,6 +95,9 @@ void ToolBarCollection::Build(void* inPlace, HWND frame, HWND client, HWND statu
         Register(tornOff, false, -100, -100);
         popUp->SetTornOffCopy(tornOff);
     }
+    auto* analysis = new AnalysisToolBar(this);
+    analysis->SetUp(0, -1, "Analysis", kAnalysisToolBarCommand, false);
+    Register(analysis, false, 300, 60);
     shown_ = 0;
     Palettes_UpdateMenuChecks(nullptr);
 }
