@@ -233,6 +233,6 @@ bool App_StartupWork() {
 bool App_StartupContinue() {
     Toolbox_Init();
     if (!App_StartupWork()) return false;
-    // The launch documents are printed here in print-launch mode once printing exists.
+    if (AppState().printLaunch) Print_LaunchDocuments();
     return true;
 }

@@ -15,6 +15,11 @@
 #include "drawing/PrintRecord.h"
 #include "drawing/portable/WindowGeometry.h"
 #include "framework/Alert.h"
+#include "framework/FileSpec.h"
+#include "framework/Window.h"
+#include "framework/portable/FileType.h"
+#include "shell/AppMain.h"
+#include "shell/BusyCursor.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "shell/DocumentBinding.h"
@@ -111,6 +116,46 @@ std::string StoredPrintRecord(const Document& document) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The record's range becomes every page of the document's grid.
+void RangeOfAllPages(Document& document, PrintRecord& record) {
+    const Document::PageLayout& page = document.Page();
+    record.Values().firstPage = 1;
+    record.Values().lastPage = static_cast<int16_t>(std::clamp<int32_t>(page.widthPages, 1, kMaxPagesPerAxis) *
+                                                    std::clamp<int32_t>(page.heightPages, 1, kMaxPagesPerAxis));
+}
+
+// The structure files printing at start-up reads.
+bool IsPrintableType(TypeCode type) {
+    for (const char* code : {"SK20", "SK21", "SK35", "SKLS", "STRU"})
+        if (type == TypeCode_FromText(code)) return true;
+    return false;
+}
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Reads one launch document into the document and prints it; the document is emptied again.
+OSErr PrintLaunchEntry(Document& document, LaunchEntry& entry) {
+    const TypeCode type = entry.typeCode ? entry.typeCode : FileType_FromFileName(entry.path).typeCode;
+    if (!IsPrintableType(type)) {
+        Alert_Show(kAlertStop, App_NotAStructureFileText(FileNameOf(entry.path)));
+        return noErr;
+    }
+    VwFileSpec spec;
+    spec.SetPath(entry.path);
+    spec.SetTypeFromExtension();
+    OSErr status = Document_OpenFile(&document, spec, false, type, false);
+    if (status != noErr) return status;
+    DocWindow_Select(document.Port());
+    status = Document_PrintAllPages(&document);
+    Wind_Hide(document.Port());
+    entry.path.clear();
+    Doc_DeleteContents(&document);
+    return status;
+}
+
 void ReadPrintRecord(Document& document, const std::vector<uint8_t>& bytes) {
     if (bytes.size() < kMacPrintRecordSize) return;
     auto record = std::make_shared<PrintRecord>();
@@ -186,10 +231,7 @@ OSErr Document_PrintCommand(Document* document) {
     const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(*document);
     std::shared_ptr<PrintRecord> kept = CopyOf(record);
     const bool wasFront = FrontDocument() == document;
-    const Document::PageLayout& page = document->Page();
-    record->Values().firstPage = 1;
-    record->Values().lastPage = static_cast<int16_t>(std::clamp<int32_t>(page.widthPages, 1, kMaxPagesPerAxis) *
-                                                     std::clamp<int32_t>(page.heightPages, 1, kMaxPagesPerAxis));
+    RangeOfAllPages(*document, *record);
     OSErr status = noErr;
     if (record->RunPrintDialog()) {
         if (!Document_IsOpen(document)) return userCanceledErr;
@@ -206,6 +248,35 @@ OSErr Document_PrintCommand(Document* document) {
     }
     PostPageSetupUndo(*document, kept, document->Page().margins);
     return status;
+}
+
+OSErr Document_PrintAllPages(Document* document) {
+    if (!document) return paramErr;
+    if (!Document_GetPrintRecord(*document)) {
+        const OSErr status = PageSetup_Command(document);
+        if (!Document_GetPrintRecord(*document)) return status != noErr ? status : Err_PendingStatus(memFullErr);
+    }
+    if (const OSErr entered = PrMgr_Enter()) return entered;
+    PrMgr_ClearError();
+    PrMgr_Leave();
+    BusyCursor busy;
+    const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(*document);
+    RangeOfAllPages(*document, *record);
+    if (!record->RunPrintDialog() || !Document_IsOpen(document)) return userCanceledErr;
+    Document_UpdatePageScale(*document);
+    DocWindow_PageChanged(document);
+    PrMgr_ClearError();
+    return Document_Print(*document);
+}
+
+bool Print_LaunchDocuments() {
+    OSErr status = PrMgr_Open();
+    Document* document = nullptr;
+    if (status == noErr) status = DocWindow_NewDocument(document, nullptr, kWindowDocument, 0);
+    if (status == noErr && document)
+        for (LaunchEntry& entry : App_LaunchList().entries)
+            if (!entry.path.empty()) Err_ReportIfError(kAlertStop, PrintLaunchEntry(*document, entry));
+    return Err_ReportIfError(kAlertStop, status);
 }
 
 void PrintCommands_Install() {
