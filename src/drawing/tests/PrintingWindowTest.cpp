@@ -234,4 +234,35 @@ TEST_F(PrintingWindowTest, DocumentsNamedAtStartArePrintedOneAfterTheOther) {
     App_ResetLaunchState();
 }
 
+TEST_F(PrintingWindowTest, LandscapePagesAndPostersPrintWhatTheWindowShows) {
+    StandInPrinter printer;
+    Document* document = RingDocument();
+    ASSERT_NE(document, nullptr);
+    document->Page().printTrimMarks = 0;
+    printer.answers = {DialogAnswer{true, true, 1, false, -1}, DialogAnswer{}};
+    Command(kCmdPageSetup);
+    Command(kCmdPrint);
+    ASSERT_EQ(printer.sheets.size(), 1u);
+    const Sheet& turned = printer.sheets[0];
+    EXPECT_GT(turned.width, turned.height) << "printed on a landscape sheet";
+    Save(turned, "printed-landscape");
+    EXPECT_GT(turned.DarkIn(0, 100, 500, 400), 100) << "the ring near the top left";
+
+    // A poster two sheets wide: the document's own size divided between them, the ring on the
+    // left sheet only, and no registration marks.
+    document->Page().separatePages = 0;
+    document->Page().widthPages = 2;
+    document->Page().pageWidth = 2 * 10800.0;
+    document->Page().printTrimMarks = 1;
+    DocWindow_PageChanged(document);
+    printer.sheets.clear();
+    printer.answers = {DialogAnswer{}};
+    Command(kCmdPrint);
+    ASSERT_EQ(printer.sheets.size(), 2u);
+    EXPECT_GT(printer.sheets[0].DarkIn(0, 100, 600, 400), 100);
+    EXPECT_EQ(printer.sheets[1].DarkIn(0, 0, printer.sheets[1].width, printer.sheets[1].height), 0)
+        << "the right half is empty: no ring and no marks";
+    Save(printer.sheets[0], "printed-poster-left");
+}
+
 } // namespace
