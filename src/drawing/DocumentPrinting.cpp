@@ -137,14 +137,16 @@ void DrawHeaderFooterLine(Document& document, VwPort* port, const std::string& t
     for (const auto& piece : pieces) {
         if (piece.text.empty()) continue;
         const int32_t width = Font_TextWidth(dc, piece.text.c_str(), static_cast<int32_t>(piece.text.size()));
-        const int32_t h = piece.which == 0 ? left : piece.which == 1 ? (left + right - width) / 2 : right - width;
+        const int32_t h = piece.which == 0   ? left
+                          : piece.which == 1 ? (left + right - width) / 2
+                                             : right - width;
         port->MoveTo(h, baseline);
         port->DrawString(piece.text.c_str(), static_cast<int32_t>(piece.text.size()));
     }
 }
 
-void DrawHeaderFooter(Document& document, VwPort* port, const PagePlacementInput& in, const PagePlacement& placed,
-                      int32_t column, int32_t row) {
+void DrawHeaderFooter(Document& document, VwPort* port, const PagePlacementInput& in,
+                      const PagePlacement& placed, int32_t column, int32_t row) {
     const Document::PageLayout& page = document.Page();
     const bool showFooter = Prefs_App().showFooter != 0;
     if (!showFooter && page.header.empty() && page.footer.empty()) return;
@@ -207,7 +209,8 @@ OSErr Document_CheckPrintManager(Document& document) {
 
 bool Document_PrinterPage(const Document& document, PageExtentInput& in) {
     const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(document);
-    if (!record || record->Values().horizontalResolution < 2 || record->Values().verticalResolution < 2) return false;
+    if (!record || record->Values().horizontalResolution < 2 || record->Values().verticalResolution < 2)
+        return false;
     const Rect page = record->PageRect();
     in.havePrintRecord = true;
     in.pageHeightPixels = page.bottom - page.top;

@@ -180,7 +180,9 @@ OSErr PrMgr_OpenPage(TPPrPortRec* port, const Rect* clip) {
     HDC dc = port->dc;
     Note(SetMapMode(dc, MM_ANISOTROPIC) != 0, 362);
     Note(SetWindowExtEx(dc, values.horizontalSize, values.verticalSize, nullptr) != 0, 365);
-    Note(SetViewportExtEx(dc, PrMgr_System().deviceCaps(dc, HORZRES), PrMgr_System().deviceCaps(dc, VERTRES), nullptr) != 0, 367);
+    Note(SetViewportExtEx(dc, PrMgr_System().deviceCaps(dc, HORZRES), PrMgr_System().deviceCaps(dc, VERTRES),
+                          nullptr) != 0,
+         367);
     Port_SetupDC(port);
     if (clip) Port_ClipRect(port, *clip);
     return noErr;

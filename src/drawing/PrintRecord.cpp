@@ -22,10 +22,10 @@ constexpr WORD kDevModeVersion = 0x0400;
 constexpr size_t kMaxNamesOffset = 1000;
 
 // A locked view of a movable block, unlocked at the end of the scope.
-template <typename T>
-class Locked {
+template <typename T> class Locked {
 public:
-    explicit Locked(HGLOBAL block) : block_(block), data_(block ? static_cast<T*>(GlobalLock(block)) : nullptr) {}
+    explicit Locked(HGLOBAL block)
+        : block_(block), data_(block ? static_cast<T*>(GlobalLock(block)) : nullptr) {}
     ~Locked() {
         if (data_) GlobalUnlock(block_);
     }
@@ -351,5 +351,6 @@ void PrintRecord::FromMacPrintRecord(const uint8_t* bytes) {
     dm->dmOrientation = mode.orientation;
     dm->dmPaperSize = mode.paperSize;
     dm->dmScale = mode.scale;
-    std::memcpy(dm->dmFormName, mode.formName.c_str(), std::min<size_t>(mode.formName.size(), CCHFORMNAME - 1));
+    std::memcpy(dm->dmFormName, mode.formName.c_str(),
+                std::min<size_t>(mode.formName.size(), CCHFORMNAME - 1));
 }

@@ -61,7 +61,8 @@ public:
     void Undo() override {
         Document* document = GetDocument();
         if (!document) return;
-        Post(std::make_unique<UndoPageSetup>(document, Document_GetPrintRecord(*document), document->Page().margins));
+        Post(std::make_unique<UndoPageSetup>(document, Document_GetPrintRecord(*document),
+                                             document->Page().margins));
         PutBack(*document, record_, margins_);
     }
 
@@ -120,8 +121,9 @@ std::string StoredPrintRecord(const Document& document) {
 void RangeOfAllPages(Document& document, PrintRecord& record) {
     const Document::PageLayout& page = document.Page();
     record.Values().firstPage = 1;
-    record.Values().lastPage = static_cast<int16_t>(std::clamp<int32_t>(page.widthPages, 1, kMaxPagesPerAxis) *
-                                                    std::clamp<int32_t>(page.heightPages, 1, kMaxPagesPerAxis));
+    record.Values().lastPage =
+        static_cast<int16_t>(std::clamp<int32_t>(page.widthPages, 1, kMaxPagesPerAxis) *
+                             std::clamp<int32_t>(page.heightPages, 1, kMaxPagesPerAxis));
 }
 
 // The structure files printing at start-up reads.
@@ -199,7 +201,8 @@ OSErr PageSetup_Run(Document* document) {
     PostPageSetupUndo(*document, saved, savedMargins);
     Document_UpdatePageScale(*document);
     DocWindow_PageChanged(document);
-    if (!SameArea(area, document->DrawingArea()) && ObjectsOutside(*document) && !KeepPageWithObjectsOutside()) {
+    if (!SameArea(area, document->DrawingArea()) && ObjectsOutside(*document) &&
+        !KeepPageWithObjectsOutside()) {
         PutBack(*document, saved, savedMargins);
         return userCanceledErr;
     }
@@ -254,7 +257,8 @@ OSErr Document_PrintAllPages(Document* document) {
     if (!document) return paramErr;
     if (!Document_GetPrintRecord(*document)) {
         const OSErr status = PageSetup_Command(document);
-        if (!Document_GetPrintRecord(*document)) return status != noErr ? status : Err_PendingStatus(memFullErr);
+        if (!Document_GetPrintRecord(*document))
+            return status != noErr ? status : Err_PendingStatus(memFullErr);
     }
     if (const OSErr entered = PrMgr_Enter()) return entered;
     PrMgr_ClearError();
@@ -282,7 +286,8 @@ bool Print_LaunchDocuments() {
 void PrintCommands_Install() {
     if (!CommandHandler_IsRegistered(kCmdPageSetup))
         (new OSErrCommandHandlerDoc(kCmdPageSetup, PageSetupHandler))->SetOwned(true);
-    if (!CommandHandler_IsRegistered(kCmdPrint)) (new OSErrCommandHandlerDoc(kCmdPrint, PrintHandler))->SetOwned(true);
+    if (!CommandHandler_IsRegistered(kCmdPrint))
+        (new OSErrCommandHandlerDoc(kCmdPrint, PrintHandler))->SetOwned(true);
     Docio_WriterHost().printRecord = StoredPrintRecord;
     Docio_ReaderHost().applyPrintRecord = ReadPrintRecord;
 }

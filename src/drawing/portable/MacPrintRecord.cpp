@@ -76,12 +76,14 @@ const PaperSizeEntry kPaperSizes[] = {
 
 // The words every exported record starts from (version 3); the empty record differs only in its
 // version word.
+// clang-format off
 constexpr Words kStartWords = {
     3, 0, 720, 720, 0, 0, 7296, 5520, static_cast<uint16_t>(-312), static_cast<uint16_t>(-300), 7608, 5820,
     0x0367, 1320, 1020, 2, 0, 720, 720, 0, 0, 7296, 5520, 1,
     0, 100, 0, 1, 1, 257, 0, 1, 9999, 1, 1, 0,
     0, 0, 0, 0, 0, 2, 25, 400, 0, 0, 64, 0,
     0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+// clang-format on
 
 constexpr uint16_t kEmptyVersion = 0xFFFF;
 constexpr uint16_t kDeviceWordLandscape = 0x0365;
@@ -112,7 +114,7 @@ void PutPaper(Words& words, int16_t paperSize) {
         int16_t size;
         uint16_t code, word46;
     };
-    static const PaperWords kKnown[] = {{1, 0, 96}, {2, 0, 64}, {5, 1, 96}, {8, 8, 576},
+    static const PaperWords kKnown[] = {{1, 0, 96}, {2, 0, 64},  {5, 1, 96},  {8, 8, 576},
                                         {9, 2, 96}, {13, 3, 96}, {17, 7, 576}};
     words[30] = 255;
     words[46] = 64;
@@ -188,8 +190,10 @@ bool MacPrintRecord_Import(const uint8_t* bytes, PrintSetupValues& values, Print
     for (size_t i = 0; i < kWords; ++i)
         words[i] = static_cast<uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]);
     if (words[0] == kEmptyVersion) return false;
-    const int32_t top = Signed(words[4]), left = Signed(words[5]), bottom = Signed(words[6]), right = Signed(words[7]);
-    if (top || left || bottom || right) values.SetPageRect(top, left, bottom, right, Signed(words[3]), Signed(words[2]));
+    const int32_t top = Signed(words[4]), left = Signed(words[5]), bottom = Signed(words[6]),
+                  right = Signed(words[7]);
+    if (top || left || bottom || right)
+        values.SetPageRect(top, left, bottom, right, Signed(words[3]), Signed(words[2]));
     if (words[8] || words[9] || words[10] || words[11])
         values.SetPaperRect(Signed(words[8]), Signed(words[9]), Signed(words[10]), Signed(words[11]),
                             Signed(words[3]), Signed(words[2]));

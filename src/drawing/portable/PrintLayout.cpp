@@ -63,7 +63,8 @@ PagePlacement PrintLayout_PlacePage(const PagePlacementInput& in, int32_t column
                              PrintLayout_Pixels(in, in.margins[2]), PrintLayout_Pixels(in, in.margins[3])};
     const Rect& m = out.marginsPixels;
     if (in.poster) {
-        const double cellW = in.pageWidth / std::max(in.across, 1), cellH = in.pageHeight / std::max(in.down, 1);
+        const double cellW = in.pageWidth / std::max(in.across, 1),
+                     cellH = in.pageHeight / std::max(in.down, 1);
         out.portOrigin = Point{-(in.paper.top + m.top + 1), -(in.paper.left + m.left + 1)};
         out.viewOriginX = column * cellW;
         out.viewOriginY = row * cellH;

@@ -22,9 +22,9 @@ std::vector<PrintedPage> PrintLayout_PageSequence(int32_t across, int32_t down, 
 
 // What the placement of a page is computed from.
 struct PagePlacementInput {
-    double unitsPerPixel = 1.0; // s: document units a printer pixel
-    double pageScale = 1.0;     // ps; 0 skips the divisions by it
-    Rect paper;                 // the sheet in printer pixels, relative to the printable area
+    double unitsPerPixel = 1.0;       // s: document units a printer pixel
+    double pageScale = 1.0;           // ps; 0 skips the divisions by it
+    Rect paper;                       // the sheet in printer pixels, relative to the printable area
     double margins[4] = {0, 0, 0, 0}; // top, left, bottom, right, document units
     double overlap = 0.0;
     int32_t across = 1, down = 1;
@@ -34,11 +34,11 @@ struct PagePlacementInput {
 };
 
 struct PagePlacement {
-    Point portOrigin;          // the port coordinates of the printable area's top-left pixel
-    double viewOriginX = 0.0;  // the drawing's view origin (document units)
+    Point portOrigin;         // the port coordinates of the printable area's top-left pixel
+    double viewOriginX = 0.0; // the drawing's view origin (document units)
     double viewOriginY = 0.0;
-    Rect clip;                 // in port coordinates
-    Rect marginsPixels;        // the document margins as pixels
+    Rect clip;          // in port coordinates
+    Rect marginsPixels; // the document margins as pixels
 };
 PagePlacement PrintLayout_PlacePage(const PagePlacementInput& in, int32_t column, int32_t row);
 

@@ -32,15 +32,18 @@ Rect PrintSetupValues::PageRect() const {
 
 Rect PrintSetupValues::PaperRect() const {
     if (paperRectSet) return paperRect;
-    return Rect{-physicalOffsetY, -physicalOffsetX, physicalHeight - physicalOffsetY, physicalWidth - physicalOffsetX};
+    return Rect{-physicalOffsetY, -physicalOffsetX, physicalHeight - physicalOffsetY,
+                physicalWidth - physicalOffsetX};
 }
 
-void PrintSetupValues::SetPageRect(int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t h, int32_t v) {
+void PrintSetupValues::SetPageRect(int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t h,
+                                   int32_t v) {
     pageRect = ScaledRect(*this, top, left, bottom, right, h, v);
     pageRectSet = true;
 }
 
-void PrintSetupValues::SetPaperRect(int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t h, int32_t v) {
+void PrintSetupValues::SetPaperRect(int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t h,
+                                    int32_t v) {
     paperRect = ScaledRect(*this, top, left, bottom, right, h, v);
     paperRectSet = true;
 }

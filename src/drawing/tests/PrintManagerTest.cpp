@@ -15,7 +15,8 @@ class PrintManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { PrMgr_ClearError(); }
     void TearDown() override {
-        while (PrMgr_NestingCount() > 0) PrMgr_Leave();
+        while (PrMgr_NestingCount() > 0)
+            PrMgr_Leave();
         PrMgr_ClearError();
         Prefs_App().units = 1;
     }
@@ -28,7 +29,8 @@ TEST_F(PrintManagerTest, BracketsNestAndNeverGoBelowZero) {
     EXPECT_EQ(PrMgr_NestingCount(), 2);
     EXPECT_EQ(PrMgr_Open(), noErr);
     EXPECT_EQ(PrMgr_NestingCount(), 2) << "a test keeps no bracket";
-    for (int i = 0; i < 3; ++i) PrMgr_Leave();
+    for (int i = 0; i < 3; ++i)
+        PrMgr_Leave();
     EXPECT_EQ(PrMgr_NestingCount(), 0);
     EXPECT_EQ(PrMgr_Open(), noErr);
     EXPECT_EQ(PrMgr_NestingCount(), 0);

@@ -5,7 +5,6 @@
 // changes; the page setup is undoable and travels with the document's stored record.
 #include <gtest/gtest.h>
 
-
 #include <cmath>
 #include <deque>
 #include <map>
@@ -58,7 +57,8 @@ protected:
         SVAtom* ring[6];
         for (int i = 0; i < 6; ++i) {
             const double a = i * 3.14159265358979 / 3;
-            ring[i] = page->CreateAtom(DPoint{2880 + 540 * std::sin(a), 2880 + 540 * std::cos(a)}, nullptr, -1);
+            ring[i] =
+                page->CreateAtom(DPoint{2880 + 540 * std::sin(a), 2880 + 540 * std::cos(a)}, nullptr, -1);
         }
         for (int i = 0; i < 6; ++i)
             page->CreateBond(ring[i], ring[(i + 1) % 6], static_cast<int8_t>(i % 2 ? 1 : 2), 1, -1, -1, -1);
@@ -116,7 +116,8 @@ TEST_F(PrintingWindowTest, PrintPutsTheDrawingAndItsHeaderAndFooterOnThePage) {
     EXPECT_EQ(AlertText(), "");
     EXPECT_EQ(printer.dialogsShown, 2) << "a document without a page setup gets one first";
     ASSERT_EQ(printer.sheets.size(), 1u);
-    EXPECT_EQ(printer.documentNames.at(0).rfind(document->GetTitle(), 0), 0u) << "named by the window's title";
+    EXPECT_EQ(printer.documentNames.at(0).rfind(document->GetTitle(), 0), 0u)
+        << "named by the window's title";
     EXPECT_EQ(printer.LiveContexts(), 0u) << "the print document deletes its context";
     const Sheet& sheet = printer.sheets[0];
     Save(sheet, "printed-page");
@@ -134,8 +135,10 @@ TEST_F(PrintingWindowTest, PrintPutsTheDrawingAndItsHeaderAndFooterOnThePage) {
     const int right = corner + 700, bottom = corner + 950;
     const struct {
         int left, top, right, bottom;
-    } marks[] = {{corner - 38, corner, corner - 13, corner + 1}, {corner, corner - 38, corner + 1, corner - 13},
-                 {right + 13, corner, right + 38, corner + 1},   {right, bottom + 13, right + 1, bottom + 38}};
+    } marks[] = {{corner - 38, corner, corner - 13, corner + 1},
+                 {corner, corner - 38, corner + 1, corner - 13},
+                 {right + 13, corner, right + 38, corner + 1},
+                 {right, bottom + 13, right + 1, bottom + 38}};
     for (const auto& m : marks)
         EXPECT_GE(sheet.DarkIn(m.left, m.top, m.right + 1, m.bottom + 1), 20) << m.left << "," << m.top;
     EXPECT_GT(sheet.DarkIn(0, 990, 300, 1030), 5) << "the footer with the title at the left";
@@ -263,6 +266,36 @@ TEST_F(PrintingWindowTest, LandscapePagesAndPostersPrintWhatTheWindowShows) {
     EXPECT_EQ(printer.sheets[1].DarkIn(0, 0, printer.sheets[1].width, printer.sheets[1].height), 0)
         << "the right half is empty: no ring and no marks";
     Save(printer.sheets[0], "printed-poster-left");
+}
+
+TEST_F(PrintingWindowTest, ASmallerPageWarnsOfObjectsOutsideIt) {
+    StandInPrinter printer;
+    Document* document = RingDocument();
+    ASSERT_NE(document, nullptr);
+    // A second ring near the right edge of the 7.5 inch page: the printer's 7 inches cut it.
+    SVDrawing* page = document->CurrentDrawing();
+    SVAtom* a = page->CreateAtom(DPoint{2880, 10300}, nullptr, -1);
+    SVAtom* b = page->CreateAtom(DPoint{2880, 10700}, nullptr, -1);
+    page->CreateBond(a, b, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    const DRect before = document->DrawingArea();
+
+    recorder.answers = {2}; // Cancel
+    printer.answers = {DialogAnswer{}};
+    Command(kCmdPageSetup);
+    EXPECT_NE(AlertText().find("outside of the printable area"), std::string::npos);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert) + recorder.Count(UiEvent::kMessageBox), 1u)
+        << "the cancel is not reported";
+    EXPECT_EQ(document->DrawingArea(), before) << "Cancel puts the page back";
+    EXPECT_FALSE(Document_GetPrintRecord(*document));
+
+    recorder.events.clear();
+    recorder.answers = {1}; // OK
+    printer.answers = {DialogAnswer{}};
+    Command(kCmdPageSetup);
+    EXPECT_NE(AlertText().find("outside of the printable area"), std::string::npos);
+    EXPECT_TRUE(Document_GetPrintRecord(*document)) << "OK keeps the new page";
+    EXPECT_LT(document->DrawingArea().right, before.right);
 }
 
 } // namespace

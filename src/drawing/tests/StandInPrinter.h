@@ -41,7 +41,8 @@ struct Sheet {
     int DarkIn(int left, int top, int right, int bottom) const {
         int n = 0;
         for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) n += Dark(x, y) ? 1 : 0;
+            for (int x = left; x < right; ++x)
+                n += Dark(x, y) ? 1 : 0;
         return n;
     }
 };
@@ -56,7 +57,7 @@ public:
     std::vector<std::string> documentNames;
     int dialogsShown = 0;
     bool failStartDoc = false;
-    RECT marginsGiven{};        // the margins the last Page Setup dialog was handed
+    RECT marginsGiven{};          // the margins the last Page Setup dialog was handed
     bool namesHandedOver = false; // the last dialog was handed printer names
 
     StandInPrinter() {
@@ -158,14 +159,21 @@ private:
         const bool l = it->second.landscape;
         switch (index) {
         case LOGPIXELSX:
-        case LOGPIXELSY: return kDpi;
+        case LOGPIXELSY:
+            return kDpi;
         case PHYSICALOFFSETX:
-        case PHYSICALOFFSETY: return kOffset;
-        case HORZRES: return Width(l);
-        case VERTRES: return Height(l);
-        case PHYSICALWIDTH: return l ? kSheetH : kSheetW;
-        case PHYSICALHEIGHT: return l ? kSheetW : kSheetH;
-        default: return GetDeviceCaps(dc, index);
+        case PHYSICALOFFSETY:
+            return kOffset;
+        case HORZRES:
+            return Width(l);
+        case VERTRES:
+            return Height(l);
+        case PHYSICALWIDTH:
+            return l ? kSheetH : kSheetW;
+        case PHYSICALHEIGHT:
+            return l ? kSheetW : kSheetH;
+        default:
+            return GetDeviceCaps(dc, index);
         }
     }
     static HGLOBAL NewMode(bool landscape) {

@@ -61,7 +61,7 @@ TEST(PrintPagePlacement, SmallerDocumentIsCentredAndLaterPagesScroll) {
     in.documentWidth = 2 * 12240.0 - 2400.0; // 2400 units (500 pixels) narrower than the two sheets
     in.overlap = 480.0;                      // 100 pixels
     const PagePlacement first = PrintLayout_PlacePage(in, 0, 0);
-    const int32_t hx = (500 - 100) / 2;      // the overlap shrinks the whole printed area
+    const int32_t hx = (500 - 100) / 2; // the overlap shrinks the whole printed area
     EXPECT_EQ(first.portOrigin, (Point{74, 74 - hx}));
     EXPECT_EQ(first.clip, (Rect{0, 0, 3300, 2550 - hx}));
     const PagePlacement second = PrintLayout_PlacePage(in, 1, 0);
