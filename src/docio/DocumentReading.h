@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"
@@ -59,6 +60,8 @@ struct SVXReaderHost {
     // ImportSpectra and the others give 536.
     OSErr (*importStream)(SVDrawing& drawing, const std::string& bytes, const std::string& path, uint32_t type,
                           int option) = nullptr;
+    // The stored page-setup record of an opened document (120 bytes) for the printing layer.
+    void (*applyPrintRecord)(Document& document, const std::vector<uint8_t>& bytes) = nullptr;
 };
 SVXReaderHost& Docio_ReaderHost();
 

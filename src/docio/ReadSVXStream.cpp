@@ -176,6 +176,8 @@ void ApplyOpenSettings(Document& document, SVDrawing& drawing, const DocumentSet
                        int16_t magnification) {
     for (int i = 0; i < 4; ++i) document.Page().margins[i] = record.margins[i];
     document.MutableSettings() = record.settings;
+    if (record.hasPrintRecord && Docio_ReaderHost().applyPrintRecord)
+        Docio_ReaderHost().applyPrintRecord(document, record.printRecord);
     const double perPixel = App_TwipsPerPixel();
     const double scale = magnification * perPixel * 0.001;
     drawing.SetScale(scale != 0.0 ? scale : perPixel);

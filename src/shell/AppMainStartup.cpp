@@ -6,6 +6,7 @@
 #include "analysis/ChemicalAnalysis.h"
 #include "clipboard/ExportByType.h"
 #include "clipboard/CopyPaste.h"
+#include "shell/PrintCommands.h"
 #include "shell/SelectionMover.h"
 #include "shell/TextNotationCommands.h"
 #include "core/host/host.h"
@@ -186,6 +187,7 @@ bool App_StartupWork() {
     Docio_ReadServices().isContractedParser = Text_IsContractedParser;
     Export_InstallServices();
     Clipboard_InstallCommands();
+    PrintCommands_Install();
     TextNotationCommands_Register();
     SelectionMover_Install();
     HotKeys_Install();
@@ -231,6 +233,6 @@ bool App_StartupWork() {
 bool App_StartupContinue() {
     Toolbox_Init();
     if (!App_StartupWork()) return false;
-    // The launch documents are printed here in print-launch mode once printing exists.
+    if (AppState().printLaunch) Print_LaunchDocuments();
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "drawing/DocumentPrinting.h"
 #include "drawing/Rulers.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowUpdate.h"
@@ -223,7 +224,7 @@ void Document_ComputeExtent(Document* document) {
     const Document::PageLayout& page = document->Page();
     PageExtentInput in;
     in.usePrinterPage = page.separatePages != 0;
-    in.havePrintRecord = false; // without a print record the page is 10 x 7.5 inches
+    Document_PrinterPage(*document, in); // without a print record the page is 10 x 7.5 inches
     for (int i = 0; i < 4; ++i)
         in.margins[i] = page.margins[i];
     in.pageScale = page.printScale;

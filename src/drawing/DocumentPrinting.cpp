@@ -1,0 +1,287 @@
+#include "drawing/DocumentPrinting.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "document/Document.h"
+#include "document/SVDrawing.h"
+#include "drawing/PageDecorations.h"
+#include "drawing/PrintManager.h"
+#include "drawing/PrintRecord.h"
+#include "drawing/ViewTransform.h"
+#include "drawing/WindowUpdate.h"
+#include "drawing/DrawPipeline.h"
+#include "drawing/portable/PrintLayout.h"
+#include "framework/FontManager.h"
+#include "framework/Port.h"
+#include "framework/PortDraw.h"
+#include "framework/ResourceStrings.h"
+#include "framework/Window.h"
+#include "palettes/progress/ProgressWindow.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SvSelection.h"
+#include "settings/Preferences.h"
+#include "text/TextEditing.h"
+
+namespace {
+
+constexpr int32_t kPaletteAsBackground = 0xe000;
+constexpr double kMarkLong = 540.0, kMarkShort = 180.0, kCaptionSize = 200.0;
+
+// The records by document serial number: a closed document's record goes at the next look-up,
+// and a serial number is never given twice.
+std::map<uint32_t, std::shared_ptr<PrintRecord>>& Records() {
+    static std::map<uint32_t, std::shared_ptr<PrintRecord>> records;
+    for (auto it = records.begin(); it != records.end();) {
+        bool open = false;
+        for (Document* d = Document_First(); d && !open; d = d->Next())
+            open = d->SerialNumber() == it->first;
+        it = open ? std::next(it) : records.erase(it);
+    }
+    return records;
+}
+
+int32_t Clamped(int16_t pages) {
+    return std::clamp<int32_t>(pages, 1, kMaxPagesPerAxis);
+}
+
+PagePlacementInput LayoutOf(const Document& document, const PrintRecord& record) {
+    const Document::PageLayout& page = document.Page();
+    const PrintSetupValues& v = record.Values();
+    PagePlacementInput in;
+    in.unitsPerPixel = 1440.0 / std::max(v.horizontalResolution, 1);
+    in.pageScale = page.printScale;
+    in.paper = record.PaperRect();
+    std::copy(std::begin(page.margins), std::end(page.margins), in.margins);
+    in.overlap = page.pageOverlap;
+    in.across = Clamped(page.widthPages);
+    in.down = Clamped(page.heightPages);
+    const DRect area = document.DrawingArea();
+    in.pageWidth = area.right - area.left;
+    in.pageHeight = area.bottom - area.top;
+    in.poster = page.separatePages == 0;
+    // Glued pages print the area the window shows, made of the printer's pages; a poster
+    // divides the document's own size.
+    in.documentWidth = in.poster ? page.pageWidth : in.pageWidth;
+    in.documentHeight = in.poster ? page.pageHeight : in.pageHeight;
+    return in;
+}
+
+// The drawing's view origin, the document's drawing area and the port's pen and clip, put back
+// at the end of a page.
+class PageStateScope {
+public:
+    PageStateScope(Document& document, SVDrawing& drawing, VwPort* port)
+        : document_(document), view_(*drawing.View()), port_(port), originX_(view_.originX),
+          originY_(view_.originY), area_(document.DrawingArea()), origin_(port) {
+        Port_GetPenState(port, pen_);
+    }
+    ~PageStateScope() {
+        Port_SetPenState(port_, pen_);
+        Port_ClearClip(port_);
+        view_.originX = originX_;
+        view_.originY = originY_;
+        document_.SetDrawingArea(area_);
+    }
+    PageStateScope(const PageStateScope&) = delete;
+    PageStateScope& operator=(const PageStateScope&) = delete;
+
+private:
+    Document& document_;
+    SVViewTransform& view_;
+    VwPort* port_;
+    double originX_, originY_;
+    DRect area_;
+    PortOriginScope origin_;
+    VwPenState pen_;
+};
+
+void TakeWindowPalette(Document& document, VwPort* port) {
+    if (port->GetDepth() <= 1) return;
+    VwPort* window = document.Port();
+    VwPalette* palette = window && window->GetDepth() > 1 ? window->palette : nullptr;
+    Port_SetPalette(port, palette, kPaletteAsBackground);
+    Port_RealizePalette(port);
+    port->SetForeIndex(0);
+    Port_SetBackColorIndex(port, 2);
+    if (Prefs_App().printBackgroundColor) {
+        Rect all;
+        Port_EraseRect(port, Port_GetPortRect(port, all));
+    }
+}
+
+void DrawMarks(const Document& document, const SVDrawing& drawing, VwPort* port, const PagePlacementInput& in,
+               int32_t column, int32_t row) {
+    if (!document.Page().printTrimMarks || in.poster) return;
+    const SVViewTransform& view = *drawing.View();
+    const int32_t right = View_DocToPixelX(view, in.documentWidth);
+    const int32_t bottom = View_DocToPixelY(view, in.documentHeight);
+    for (const MarkLine& line :
+         PrintLayout_RegistrationMarks(column, row, in.across, in.down, PrintLayout_Pixels(in, kMarkLong),
+                                       PrintLayout_Pixels(in, kMarkShort), right, bottom)) {
+        port->MoveTo(line.from.h, line.from.v);
+        port->LineTo(line.to.h, line.to.v);
+    }
+}
+
+void DrawHeaderFooterLine(Document& document, VwPort* port, const std::string& text, int32_t number,
+                          int32_t left, int32_t right, int32_t baseline) {
+    const HeaderFooterParts parts = Document_ExpandHeaderFooter(document, text, std::to_string(number));
+    HDC dc = port->dc;
+    SetBkMode(dc, TRANSPARENT);
+    const struct {
+        const std::string& text;
+        int which;
+    } pieces[] = {{parts.left, 0}, {parts.centre, 1}, {parts.right, 2}};
+    for (const auto& piece : pieces) {
+        if (piece.text.empty()) continue;
+        const int32_t width = Font_TextWidth(dc, piece.text.c_str(), static_cast<int32_t>(piece.text.size()));
+        const int32_t h = piece.which == 0   ? left
+                          : piece.which == 1 ? (left + right - width) / 2
+                                             : right - width;
+        port->MoveTo(h, baseline);
+        port->DrawString(piece.text.c_str(), static_cast<int32_t>(piece.text.size()));
+    }
+}
+
+void DrawHeaderFooter(Document& document, VwPort* port, const PagePlacementInput& in,
+                      const PagePlacement& placed, int32_t column, int32_t row) {
+    const Document::PageLayout& page = document.Page();
+    const bool showFooter = Prefs_App().showFooter != 0;
+    if (!showFooter && page.header.empty() && page.footer.empty()) return;
+    const int16_t font = static_cast<int16_t>(document.Setting(kSettingCaptionFont).intValue);
+    Port_SetFont(port, font, std::max(1, PrintLayout_Pixels(in, kCaptionSize)), 0);
+    port->SetForeIndex(3);
+    const int32_t number = in.across * row + column + 1;
+    const HeaderFooterBox box = PrintLayout_HeaderFooterBox(in, placed, column, row);
+    Port_SetOrigin(port, box.portOrigin.h, box.portOrigin.v);
+    const std::string footer = !page.footer.empty() ? page.footer : showFooter ? kDefaultFooter : "";
+    if (!footer.empty())
+        DrawHeaderFooterLine(document, port, footer, number, box.left, box.right,
+                             box.bottom + PrintLayout_Pixels(in, page.margins[2] - page.footerPosition));
+    if (!page.header.empty()) {
+        const int32_t baseline = box.top - PrintLayout_Pixels(in, page.margins[0] - page.headerPosition) +
+                                 static_cast<int32_t>(Port_GetFontCapHeight(port));
+        DrawHeaderFooterLine(document, port, page.header, number, box.left, box.right, baseline);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<PrintRecord> Document_GetPrintRecord(const Document& document) {
+    auto& records = Records();
+    const auto it = records.find(document.SerialNumber());
+    return it != records.end() ? it->second : nullptr;
+}
+
+void Document_SetPrintRecord(Document& document, std::shared_ptr<PrintRecord> record) {
+    auto& records = Records();
+    if (record)
+        records[document.SerialNumber()] = std::move(record);
+    else
+        records.erase(document.SerialNumber());
+}
+
+void Document_MakePrintRecord(Document& document) {
+    std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(document);
+    if (!record) {
+        record = std::make_shared<PrintRecord>();
+        Document_SetPrintRecord(document, record);
+    }
+    record->TakeDefaultPrinter();
+    std::fill(std::begin(document.Page().margins), std::end(document.Page().margins), 720.0);
+    Document_UpdatePageScale(document);
+}
+
+void Document_UpdatePageScale(Document& document) {
+    const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(document);
+    const double scale = record ? record->ScalePercent() * 0.01 : 1.0;
+    document.Page().printScale = scale != 0 ? scale : 1.0;
+}
+
+OSErr Document_CheckPrintManager(Document& document) {
+    if (!Document_GetPrintRecord(document)) return noErr;
+    const OSErr status = PrMgr_Enter();
+    if (status == noErr) PrMgr_Leave();
+    return status;
+}
+
+bool Document_PrinterPage(const Document& document, PageExtentInput& in) {
+    const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(document);
+    if (!record || record->Values().horizontalResolution < 2 || record->Values().verticalResolution < 2)
+        return false;
+    const Rect page = record->PageRect();
+    in.havePrintRecord = true;
+    in.pageHeightPixels = page.bottom - page.top;
+    in.pageWidthPixels = page.right - page.left;
+    in.resolutionV = record->Values().verticalResolution;
+    in.resolutionH = record->Values().horizontalResolution;
+    return true;
+}
+
+OSErr Document_DrawPage(Document& document, TPPrPortRec* port, int32_t column, int32_t row) {
+    SVDrawing* drawing = document.CurrentDrawing();
+    if (!drawing || !port || !port->record) return paramErr;
+    const PagePlacementInput in = LayoutOf(document, *port->record);
+    ViewScaleScope scale(drawing);
+    PageStateScope kept(document, *drawing, port);
+    drawing->SetScale(in.unitsPerPixel);
+    Drawing_AllObjects(drawing, false)->RecomputeMembers();
+    TakeWindowPalette(document, port);
+
+    const PagePlacement placed = PrintLayout_PlacePage(in, column, row);
+    SVViewTransform& view = *drawing->View();
+    Port_SetOrigin(port, placed.portOrigin.h, placed.portOrigin.v);
+    view.originX = placed.viewOriginX;
+    view.originY = placed.viewOriginY;
+    Port_PenNormal(port);
+    port->PenSize(std::max(1, PrintLayout_Pixels(in, drawing->Setting(SVSettingId::LineWidth).doubleValue)));
+    Port_ClipRect(port, placed.clip);
+    const DRect area = View_PixelRectToDoc(view, placed.clip);
+    document.SetDrawingArea(area);
+    OSErr status = Drawing_DrawAll(drawing, port, nullptr, &area, nullptr, 0);
+    if (status != noErr && PrMgr_GetError() == noErr) PrMgr_SetError(status);
+    Port_ClearClip(port);
+    if (status == noErr) {
+        DrawMarks(document, *drawing, port, in, column, row);
+        DrawHeaderFooter(document, port, in, placed, column, row);
+    }
+    return status;
+}
+
+OSErr Document_Print(Document& document) {
+    document.UnselectAllQuietly();
+    Document_EndTextEditing(&document);
+    if (document.Port() && document.Port()->window) Document_Update(document, document.Port());
+    const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(document);
+    if (!record) return paramErr;
+    if (const OSErr entered = PrMgr_Enter()) return entered;
+    PrMgr_ClearError();
+    PrMgr_Leave();
+    TPPrPortRec* port = PrMgr_OpenDoc(*record, document.Port());
+    OSErr status = PrMgr_GetError();
+    if (status != noErr || !port) return status != noErr ? status : paramErr;
+    const Document::PageLayout& page = document.Page();
+    const PrintSetupValues& values = record->Values();
+    const std::vector<PrintedPage> pages =
+        PrintLayout_PageSequence(Clamped(page.widthPages), Clamped(page.heightPages), values.firstPage,
+                                 values.lastPage, values.copies, values.collate);
+    std::string text;
+    Progress_Begin(Rsrc_GetString(text, kMsgPrinting), static_cast<int32_t>(pages.size()), 1);
+    for (const PrintedPage& sheet : pages) {
+        if (status != noErr) break;
+        status = Progress_Step(1);
+        if (status != noErr) break;
+        PrMgr_OpenPage(port, nullptr);
+        status = PrMgr_GetError();
+        if (status != noErr) break;
+        status = Document_DrawPage(document, port, sheet.column, sheet.row);
+        PrMgr_ClosePage(port);
+        if (status == noErr) status = PrMgr_GetError();
+    }
+    PrMgr_CloseDoc(port);
+    if (status == noErr) status = PrMgr_GetError();
+    Progress_End(noErr);
+    return status;
+}

@@ -1,0 +1,293 @@
+#include "shell/PrintCommands.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "docio/DocumentReading.h"
+#include "docio/DocumentWriting.h"
+#include "document/Document.h"
+#include "document/SVDrawing.h"
+#include "document/Undo.h"
+#include "drawing/DocumentPrinting.h"
+#include "drawing/PrintManager.h"
+#include "drawing/PrintRecord.h"
+#include "drawing/portable/WindowGeometry.h"
+#include "framework/Alert.h"
+#include "framework/FileSpec.h"
+#include "framework/Window.h"
+#include "framework/portable/FileType.h"
+#include "shell/AppMain.h"
+#include "shell/BusyCursor.h"
+#include "shell/CommandRegistry.h"
+#include "shell/DocWindow.h"
+#include "shell/DocumentBinding.h"
+#include "shell/Messages.h"
+
+namespace {
+
+constexpr CommandId kCmdPageSetup = 24;
+constexpr CommandId kCmdPrint = 25;
+
+using Margins = double[4];
+
+void CopyMargins(const double (&from)[4], double (&to)[4]) {
+    std::copy(std::begin(from), std::end(from), to);
+}
+
+std::shared_ptr<PrintRecord> CopyOf(const std::shared_ptr<PrintRecord>& record) {
+    if (!record) return nullptr;
+    auto copy = std::make_shared<PrintRecord>();
+    copy->CopyFrom(*record);
+    return copy;
+}
+
+// A document's page setup and margins put back; the page of its window follows.
+void PutBack(Document& document, std::shared_ptr<PrintRecord> record, const double (&margins)[4]) {
+    Document_SetPrintRecord(document, std::move(record));
+    CopyMargins(margins, document.Page().margins);
+    Document_UpdatePageScale(document);
+    DocWindow_PageChanged(&document);
+}
+
+// The page setup and margins from before a change; undoing it posts the setup it replaces.
+class UndoPageSetup : public UndoCommand {
+public:
+    UndoPageSetup(Document* document, std::shared_ptr<PrintRecord> record, const double (&margins)[4])
+        : UndoCommand(document, UndoCode::SettingsChange), record_(std::move(record)) {
+        CopyMargins(margins, margins_);
+    }
+    void Undo() override {
+        Document* document = GetDocument();
+        if (!document) return;
+        Post(std::make_unique<UndoPageSetup>(document, Document_GetPrintRecord(*document),
+                                             document->Page().margins));
+        PutBack(*document, record_, margins_);
+    }
+
+private:
+    std::shared_ptr<PrintRecord> record_;
+    Margins margins_{};
+};
+
+void PostPageSetupUndo(Document& document, std::shared_ptr<PrintRecord> before, const double (&margins)[4]) {
+    document.SetUndoCode(UndoCode::SettingsChange);
+    document.AddUndoCommand(std::make_unique<UndoPageSetup>(&document, std::move(before), margins));
+}
+
+Document* FrontDocument() {
+    return Document_FindByWindow(Doc_GetFrontWindow());
+}
+
+bool ChangedFront(Document* document, bool wasFront) {
+    return wasFront && FrontDocument() != document;
+}
+
+bool SameArea(const DRect& a, const DRect& b) {
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+// True when the page no longer holds every object of the current drawing.
+bool ObjectsOutside(Document& document) {
+    SVDrawing* drawing = document.CurrentDrawing();
+    if (!drawing || drawing->CountObjects() == 0) return false;
+    const DRect bounds = drawing->ObjectsBounds();
+    const DRect area = document.DrawingArea();
+    return area.right < bounds.right || area.bottom < bounds.bottom;
+}
+
+// The warning of objects outside the new page: true when the user keeps the new page.
+bool KeepPageWithObjectsOutside() {
+    return Alert_ShowString(kAlertCaution, kMsgObjectsOutsidePage) == 1;
+}
+
+OSErr PageSetupHandler(Document* document) {
+    return PageSetup_Command(document);
+}
+
+OSErr PrintHandler(Document* document) {
+    return Document_PrintCommand(document);
+}
+
+std::string StoredPrintRecord(const Document& document) {
+    const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(document);
+    if (!record) return {};
+    const MacPrintBytes bytes = record->ToMacPrintRecord();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The record's range becomes every page of the document's grid.
+void RangeOfAllPages(Document& document, PrintRecord& record) {
+    const Document::PageLayout& page = document.Page();
+    record.Values().firstPage = 1;
+    record.Values().lastPage =
+        static_cast<int16_t>(std::clamp<int32_t>(page.widthPages, 1, kMaxPagesPerAxis) *
+                             std::clamp<int32_t>(page.heightPages, 1, kMaxPagesPerAxis));
+}
+
+// The structure files printing at start-up reads.
+bool IsPrintableType(TypeCode type) {
+    for (const char* code : {"SK20", "SK21", "SK35", "SKLS", "STRU"})
+        if (type == TypeCode_FromText(code)) return true;
+    return false;
+}
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Reads one launch document into the document and prints it; the document is emptied again.
+OSErr PrintLaunchEntry(Document& document, LaunchEntry& entry) {
+    const TypeCode type = entry.typeCode ? entry.typeCode : FileType_FromFileName(entry.path).typeCode;
+    if (!IsPrintableType(type)) {
+        Alert_Show(kAlertStop, App_NotAStructureFileText(FileNameOf(entry.path)));
+        return noErr;
+    }
+    VwFileSpec spec;
+    spec.SetPath(entry.path);
+    spec.SetTypeFromExtension();
+    OSErr status = Document_OpenFile(&document, spec, false, type, false);
+    if (status != noErr) return status;
+    DocWindow_Select(document.Port());
+    status = Document_PrintAllPages(&document);
+    Wind_Hide(document.Port());
+    entry.path.clear();
+    Doc_DeleteContents(&document);
+    return status;
+}
+
+void ReadPrintRecord(Document& document, const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < kMacPrintRecordSize) return;
+    auto record = std::make_shared<PrintRecord>();
+    record->FromMacPrintRecord(bytes.data());
+    Document_SetPrintRecord(document, record->DeviceMode() ? std::move(record) : nullptr);
+    Document_UpdatePageScale(document);
+}
+
+} // namespace
+
+OSErr PageSetup_Run(Document* document) {
+    if (!document) return paramErr;
+    // Without a printer the user is told so, rather than of the failure of the dialog.
+    if (const OSErr noPrinter = PrMgr_Open()) return noPrinter;
+    std::shared_ptr<PrintRecord> saved = CopyOf(Document_GetPrintRecord(*document));
+    if (saved) {
+        PrMgr_ClearError();
+    } else {
+        Document_MakePrintRecord(*document);
+        if (!Document_GetPrintRecord(*document)) return Err_PendingStatus(memFullErr);
+    }
+    Margins savedMargins;
+    CopyMargins(document->Page().margins, savedMargins);
+    const DRect area = document->DrawingArea();
+    const bool wasFront = FrontDocument() == document;
+
+    // The record stays alive through the dialog even if its document goes meanwhile.
+    const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(*document);
+    Margins margins;
+    CopyMargins(document->Page().margins, margins);
+    const bool accepted = record->PageSetupDialog(margins);
+    if (!Document_IsOpen(document)) return userCanceledErr;
+    if (!accepted) {
+        if (ChangedFront(document, wasFront)) return userCanceledErr;
+        const OSErr status = PrMgr_GetError();
+        Document_SetPrintRecord(*document, saved);
+        Document_UpdatePageScale(*document);
+        return status != noErr ? status : userCanceledErr;
+    }
+    CopyMargins(margins, document->Page().margins);
+    PostPageSetupUndo(*document, saved, savedMargins);
+    Document_UpdatePageScale(*document);
+    DocWindow_PageChanged(document);
+    if (!SameArea(area, document->DrawingArea()) && ObjectsOutside(*document) &&
+        !KeepPageWithObjectsOutside()) {
+        PutBack(*document, saved, savedMargins);
+        return userCanceledErr;
+    }
+    return noErr;
+}
+
+OSErr PageSetup_Command(Document* document) {
+    if (!document) return noErr;
+    const OSErr status = PageSetup_Run(document);
+    if (status == noErr) {
+        document->RedrawSelection(true);
+        document->SetModified();
+    }
+    return status;
+}
+
+OSErr Document_PrintCommand(Document* document) {
+    if (!document) return paramErr;
+    document->UnselectAllQuietly();
+    if (!Document_GetPrintRecord(*document)) {
+        const OSErr status = PageSetup_Command(document);
+        if (status != noErr || !Document_GetPrintRecord(*document)) return status;
+    }
+    if (const OSErr entered = PrMgr_Enter()) return entered;
+    PrMgr_ClearError();
+    PrMgr_Leave();
+
+    const DRect area = document->DrawingArea();
+    const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(*document);
+    std::shared_ptr<PrintRecord> kept = CopyOf(record);
+    const bool wasFront = FrontDocument() == document;
+    RangeOfAllPages(*document, *record);
+    OSErr status = noErr;
+    if (record->RunPrintDialog()) {
+        if (!Document_IsOpen(document)) return userCanceledErr;
+        Document_UpdatePageScale(*document);
+        DocWindow_PageChanged(document);
+        if (!ChangedFront(document, wasFront)) status = Document_Print(*document);
+    }
+    if (!Document_IsOpen(document) || ChangedFront(document, wasFront)) return userCanceledErr;
+    if (SameArea(area, document->DrawingArea())) return status;
+    // A printer with another page: the change is one undoable step, and the user may go back.
+    if (ObjectsOutside(*document) && !KeepPageWithObjectsOutside()) {
+        PutBack(*document, kept, document->Page().margins);
+        return userCanceledErr;
+    }
+    PostPageSetupUndo(*document, kept, document->Page().margins);
+    return status;
+}
+
+OSErr Document_PrintAllPages(Document* document) {
+    if (!document) return paramErr;
+    if (!Document_GetPrintRecord(*document)) {
+        const OSErr status = PageSetup_Command(document);
+        if (!Document_GetPrintRecord(*document))
+            return status != noErr ? status : Err_PendingStatus(memFullErr);
+    }
+    if (const OSErr entered = PrMgr_Enter()) return entered;
+    PrMgr_ClearError();
+    PrMgr_Leave();
+    BusyCursor busy;
+    const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(*document);
+    RangeOfAllPages(*document, *record);
+    if (!record->RunPrintDialog() || !Document_IsOpen(document)) return userCanceledErr;
+    Document_UpdatePageScale(*document);
+    DocWindow_PageChanged(document);
+    PrMgr_ClearError();
+    return Document_Print(*document);
+}
+
+bool Print_LaunchDocuments() {
+    OSErr status = PrMgr_Open();
+    Document* document = nullptr;
+    if (status == noErr) status = DocWindow_NewDocument(document, nullptr, kWindowDocument, 0);
+    if (status == noErr && document)
+        for (LaunchEntry& entry : App_LaunchList().entries)
+            if (!entry.path.empty()) Err_ReportIfError(kAlertStop, PrintLaunchEntry(*document, entry));
+    return Err_ReportIfError(kAlertStop, status);
+}
+
+void PrintCommands_Install() {
+    if (!CommandHandler_IsRegistered(kCmdPageSetup))
+        (new OSErrCommandHandlerDoc(kCmdPageSetup, PageSetupHandler))->SetOwned(true);
+    if (!CommandHandler_IsRegistered(kCmdPrint))
+        (new OSErrCommandHandlerDoc(kCmdPrint, PrintHandler))->SetOwned(true);
+    Docio_WriterHost().printRecord = StoredPrintRecord;
+    Docio_ReaderHost().applyPrintRecord = ReadPrintRecord;
+}
