@@ -14,6 +14,7 @@
 #include "docio/SVXReadContext.h"
 #include "document/Document.h"
 #include "drawing/BondGeometry.h"
+#include "editing/commands/ObjectCommands.h"
 #include "editing/tools/GraphicTool.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/Alert.h"
@@ -186,6 +187,7 @@ bool App_StartupWork() {
     Docio_ReadServices().isContractedParser = Text_IsContractedParser;
     Export_InstallServices();
     Clipboard_InstallCommands();
+    ObjectCommands_Install();
     TextNotationCommands_Register();
     SelectionMover_Install();
     HotKeys_Install();
