@@ -8,6 +8,7 @@
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "drawing/ViewTransform.h"
+#include "editing/commands/DependentUpdates.h"
 #include "graphics/SVSpline.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
@@ -19,14 +20,6 @@
 namespace {
 
 constexpr int kMaxPasses = 10;
-
-class DependentUpdatesQuiet {
-public:
-    DependentUpdatesQuiet() { ++Objects_DependentUpdateSuspension(); }
-    ~DependentUpdatesQuiet() { --Objects_DependentUpdateSuspension(); }
-    DependentUpdatesQuiet(const DependentUpdatesQuiet&) = delete;
-    DependentUpdatesQuiet& operator=(const DependentUpdatesQuiet&) = delete;
-};
 
 // One axis of the grid cell: the cell of the given number that holds the coordinate.
 void NarrowToCell(int32_t& low, int32_t& high, int32_t at, int32_t cells) {

@@ -15,6 +15,7 @@
 #include "document/SVGroup.h"
 #include "document/Undo.h"
 #include "drawing/ViewTransform.h"
+#include "editing/commands/DependentUpdates.h"
 #include "editing/undo/ObjectUndoRecords.h"
 #include "graphics/SVSpline.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -25,15 +26,6 @@
 #include "shell/MenuState.h"
 
 namespace {
-
-// Holds the quieting of dependent updates for a scope.
-class DependentUpdatesQuiet {
-public:
-    DependentUpdatesQuiet() { ++Objects_DependentUpdateSuspension(); }
-    ~DependentUpdatesQuiet() { --Objects_DependentUpdateSuspension(); }
-    DependentUpdatesQuiet(const DependentUpdatesQuiet&) = delete;
-    DependentUpdatesQuiet& operator=(const DependentUpdatesQuiet&) = delete;
-};
 
 void InvalidateObjects(Document* document, const SVObjectSet& objects) {
     if (!document || !document->Port()) return;
