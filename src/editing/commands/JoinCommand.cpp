@@ -59,9 +59,20 @@ std::vector<SVAtom*> JoinableAtoms(SvSelection& selection) {
     return list;
 }
 
-SVObjectSet StructureOf(SVObject* atom) {
-    if (auto dependents = SVDrawing::Dependents()) return dependents(atom);
-    return SVObjectSet{atom};
+// The atoms and bonds reachable from the atom through bonds.
+SVObjectSet StructureOf(SVAtom* start) {
+    SVObjectSet structure{start};
+    std::vector<SVAtom*> pending{start};
+    while (!pending.empty()) {
+        SVAtom* atom = pending.back();
+        pending.pop_back();
+        for (SVBond* bond : atom->bonds) {
+            structure.insert(bond);
+            SVAtom* other = bond->OtherAtom(atom);
+            if (other && structure.insert(other).second) pending.push_back(other);
+        }
+    }
+    return structure;
 }
 
 // The members of the atom's fragment, or its structure when it belongs to none.

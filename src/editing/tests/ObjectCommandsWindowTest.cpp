@@ -300,23 +300,34 @@ TEST_F(ObjectCommandsWindowTest, JoinFusesCoincidingAtomsOfTwoStructures) {
     EXPECT_NE(first->Parent(), second->Parent());
 }
 
-TEST_F(ObjectCommandsWindowTest, JoinKeepsOneBondToACommonNeighbourAndTakesTheLabel) {
-    // Two bonds from one atom each to the same neighbour position: after the joins the shared
-    // neighbour has one bond to the joined atom.
+TEST_F(ObjectCommandsWindowTest, JoinOfTwoBondsLaidOnEachOtherKeepsOneBond) {
+    // Two one-bond structures drawn on top of each other: both pairs of atoms fuse, and the bond
+    // that the second fusion would double goes with the removed atom.
     SVAtom* a = Page()->CreateAtom(DPoint{1500, 1500}, nullptr, -1);
     SVAtom* n = Page()->CreateAtom(DPoint{1500, 2500}, a->Parent(), -1);
     Page()->CreateBond(a, n, 1, 1, -1, -1, -1);
     SVAtom* b = Page()->CreateAtom(DPoint{1500, 1500}, nullptr, -1);
-    SVAtom* m = Page()->CreateAtom(DPoint{2500, 1500}, b->Parent(), -1);
+    SVAtom* m = Page()->CreateAtom(DPoint{1500, 2500}, b->Parent(), -1);
     Page()->CreateBond(b, m, 1, 1, -1, -1, -1);
+    // Two atoms of a's structure lying on each other are not joined.
+    SVAtom* same = Page()->CreateAtom(DPoint{3000, 3000}, a->Parent(), -1);
+    SVAtom* twin = Page()->CreateAtom(DPoint{3000, 3000}, a->Parent(), -1);
+    Page()->CreateBond(n, same, 1, 1, -1, -1, -1);
+    Page()->CreateBond(same, twin, 1, 1, -1, -1, -1);
     document->CommitPendingUndo();
-    SvSetSelection both(Page(), true, SVObjectSet{a, b, n, m});
+    SvSetSelection both(Page(), true, SVObjectSet{a, b, n, m, same, twin});
     Selection_JoinAtoms(both, both);
     document->CommitPendingUndo();
-    SVAtom* survivor = b->ID() > a->ID() ? b : a;
-    EXPECT_TRUE(survivor->IsValid() || !survivor->IsDeleted());
-    EXPECT_EQ(survivor->bonds.size(), 2u);
-    EXPECT_TRUE((a->ID() < b->ID() ? a : b)->IsDeleted()) << "the atom with the smaller ID goes";
+    EXPECT_TRUE(a->IsDeleted()) << "the atoms with the smaller IDs go";
+    EXPECT_TRUE(n->IsDeleted());
+    EXPECT_FALSE(same->IsDeleted() || twin->IsDeleted());
+    EXPECT_EQ(b->bonds.size(), 1u) << "one bond between the survivors";
+    EXPECT_EQ(m->bonds.size(), 2u) << "the survivor took the other structure's bond onwards";
+    EXPECT_EQ(Count(SVObjectKind::Bond), 3u);
+    EXPECT_EQ(Count(SVObjectKind::Atom), 4u);
+    document->Undo();
+    EXPECT_EQ(Count(SVObjectKind::Atom), 6u) << "one undo step";
+    EXPECT_EQ(Count(SVObjectKind::Bond), 4u);
 }
 
 // One straight open curve along y = 3000 from x0 to x1: two anchors with their handles, the outer
