@@ -232,6 +232,22 @@ TEST_F(ObjectCommandsWindowTest, UngroupFreesInnerGroupsAndKeepsAnIntegralOnesMe
     EXPECT_EQ(Groups(), 2u) << "the outer group is dissolved";
 }
 
+TEST_F(ObjectCommandsWindowTest, UngroupOfOneOfTwoMembersReleasesTheOtherToo) {
+    SVBond* first = DrawBond(60, 60, 80, 0);
+    SVBond* second = DrawBond(60, 160, 80, 0);
+    Menu(kMenuSelectAll);
+    Menu(kCmdGroup);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Groups(), 1u);
+    SelectOnly(SVObjectSet{first, first->atom1, first->atom2});
+    EXPECT_TRUE(Enabled(kMenuObject, kCmdUngroup));
+    Menu(kCmdUngroup);
+    document->CommitPendingUndo();
+    EXPECT_EQ(first->Parent()->Parent(), nullptr);
+    EXPECT_EQ(second->Parent()->Parent(), nullptr) << "the group's last member is released as well";
+    EXPECT_EQ(Groups(), 0u);
+}
+
 TEST_F(ObjectCommandsWindowTest, BringToFrontAndSendToBackReorderTheSelectionWithItsEndAtoms) {
     SVBond* low = DrawBond(60, 60, 80, 0);
     SVBond* high = DrawBond(60, 160, 80, 0);
