@@ -15,6 +15,7 @@
 #include "docio/SVXReadContext.h"
 #include "document/Document.h"
 #include "drawing/BondGeometry.h"
+#include "editing/commands/ObjectCommands.h"
 #include "editing/tools/GraphicTool.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/Alert.h"
@@ -188,6 +189,7 @@ bool App_StartupWork() {
     Export_InstallServices();
     Clipboard_InstallCommands();
     PrintCommands_Install();
+    ObjectCommands_Install();
     TextNotationCommands_Register();
     SelectionMover_Install();
     HotKeys_Install();

@@ -46,6 +46,7 @@ struct MenuStateServices {
     int16_t (*spectrumAssignmentText)(SvSelection* selection) = nullptr;
     void (*updateCurvesMenu)(Document* document) = nullptr; // the Curves menu's marks and items
     int32_t (*atomMapNumber)(const SVAtom& atom) = nullptr; // reaction map number, 0 without a map
+    int32_t (*openCurveCount)(SvSelection* selection) = nullptr; // selected curves neither closed nor shaded
 };
 MenuStateServices& MenuState_Services();
 

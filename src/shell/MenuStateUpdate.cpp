@@ -253,16 +253,17 @@ bool Within(const SVAtom* a, const SVAtom* b, double t) {
     return std::fabs(pa.x - pb.x) < t && std::fabs(pa.y - pb.y) < t;
 }
 
-SVObject* Outermost(SVObject* object) {
-    SVObject* top = object;
-    for (int guard = 0; top && top->Parent() && guard < 1000; ++guard)
-        top = top->Parent();
-    return top;
-}
+// The outermost integral group around the object, none for most: atoms of two structures in no
+// such group may be joined, as Join itself decides.
+SVObject* Outermost(SVObject* object) { return object ? object->GetFlaggedGroup() : nullptr; }
 
 void FindJoin(SvSelection* selection, SVDrawing* drawing) {
     PassState& state = State();
     if (state.join || !drawing) return;
+    if (auto open = MenuState_Services().openCurveCount; open && open(selection) >= 2) {
+        state.join = 1;
+        return;
+    }
     SVObject* first = selection->SelectedBonds().empty() ? nullptr : *selection->SelectedBonds().begin();
     if (!first && !selection->SelectedAtoms().empty()) first = *selection->SelectedAtoms().begin();
     if (!first || !first->View()) return;
