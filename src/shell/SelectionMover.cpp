@@ -35,6 +35,7 @@
 #include "palettes/selection/SelectionKinds.h"
 #include "palettes/selection/SvSelection.h"
 #include "palettes/selection/TransformSelection.h"
+#include "palettes/toolbars/InfoToolBar.h"
 #include "drawing/WindowUpdate.h"
 #include "settings/Preferences.h"
 #include "shell/BusyCursor.h"
@@ -454,6 +455,7 @@ void SelectionMover::Finish() {
             repeat.lastCommand = kRepeatMove;
             repeat.horizontal = d.h * view.scale;
             repeat.vertical = d.v * view.scale;
+            InfoBar_ShowGeometry(DPoint{}, DPoint{repeat.vertical, repeat.horizontal});
             document_->SetUndoCode(UndoCode::Move);
             VwTransform t;
             Transform_SetIdentity(t);
@@ -552,6 +554,7 @@ void Selection_CopyTo(SvSelection& selection, const DPoint& from, const DPoint& 
     SVDrawing* source = selection.GetDrawing();
     Document* document = target ? target->GetDocument() : nullptr;
     if (!source || !document) return;
+    if (target == source) InfoBar_ShowGeometry(from, to);
     const std::string data = selection.InterchangeData();
     if (data.empty()) return;
     const SVObjectSet members = selection.Members();

@@ -31,6 +31,7 @@
 #include "graphics/SVSpline.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
+#include "palettes/toolbars/InfoToolBar.h"
 #include "palettes/tools/ToolState.h"
 
 namespace {
@@ -434,6 +435,7 @@ bool Tool_DragGraphicPoint(SVArrow* g, SVAtom* startAtom, bool moveSecond) {
         if ((flags & (F::Electron | F::Sign)) == F::Electron && Same(p, fixed)) p.x = fixed.x + k;
         cursor.Hide(!constrained);
         if (!scrolled && Same(p, moving())) continue;
+        InfoBar_ShowGeometry(fixed, p);
 
         // Store the point and show the graphic.
         if (orbit.on) {

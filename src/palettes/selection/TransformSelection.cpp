@@ -154,8 +154,11 @@ void Objects_UpdateCrossingsAfterTransform(SVDrawing* drawing, const TransformSp
                     static_cast<SVBond*>(stretched)->AddCrossingIfIntersects(other);
         }
     } else {
+        // The moved bonds leave their old cells and take the new ones before crossings are sought.
         drawing->GridStale() = true;
         std::set<SVBond*> pending;
+        for (const SVObjectSet* moved : {&split.rigid, &split.stretched})
+            for (SVObject* object : *moved) pending.insert(static_cast<SVBond*>(object));
         drawing->RefreshCrossingGrid(pending, 0);
         for (SVObject* object : split.rigid) {
             auto* bond = static_cast<SVBond*>(object);

@@ -3,6 +3,7 @@
 // palettes.
 #include "palettes/toolbars/ToolBarCollection.h"
 #include "palettes/toolbars/AnalysisToolBar.h"
+#include "palettes/toolbars/InfoToolBar.h"
 
 #include <algorithm>
 #include <memory>
@@ -98,6 +99,9 @@ void ToolBarCollection::Build(void* inPlace, HWND frame, HWND client, HWND statu
     auto* analysis = new AnalysisToolBar(this);
     analysis->SetUp(0, -1, "Analysis", kAnalysisToolBarCommand, false);
     Register(analysis, false, 300, 60);
+    auto* info = new InfoToolBar(this);
+    info->SetUp(0, -1, "Info", kInfoToolBarCommand, false);
+    Register(info, false, 300, 200);
     shown_ = 0;
     Palettes_UpdateMenuChecks(nullptr);
 }

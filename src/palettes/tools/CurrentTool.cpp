@@ -11,19 +11,10 @@
 
 namespace {
 
-// The document model's copy of the current tool, which the objects read.
-void MirrorIntoObjects() {
-    const ToolStateRecord& tool = ToolState();
-    SVToolState& objects = Objects_ToolState();
-    objects.type = tool.type;
-    objects.variant = tool.subtype;
-    if (tool.type == TypeToolBond) objects.bondTool = tool.subtype;
-}
-
 void Store(int32_t type, int32_t subtype) {
     ToolState().type = type;
     ToolState().subtype = static_cast<int16_t>(subtype);
-    MirrorIntoObjects();
+    ToolState_MirrorIntoObjects();
 }
 
 void InvalidateMenus() {

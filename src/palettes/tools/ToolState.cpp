@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "document/ObjectServices.h"
+
 namespace {
 
 ToolStateRecord gToolState;
@@ -11,7 +13,17 @@ ToolStateRecord gToolState;
 
 ToolStateRecord& ToolState() { return gToolState; }
 
-void ToolState_Reset() { gToolState = ToolStateRecord{}; }
+void ToolState_MirrorIntoObjects() {
+    SVToolState& objects = Objects_ToolState();
+    objects.type = gToolState.type;
+    objects.variant = gToolState.subtype;
+    if (gToolState.type == TypeToolBond) objects.bondTool = gToolState.subtype;
+}
+
+void ToolState_Reset() {
+    gToolState = ToolStateRecord{};
+    ToolState_MirrorIntoObjects();
+}
 
 const ToolNameRow ToolHotKeyNames[] = {
     {"TOOL_LASSO", 6, 0},

@@ -44,6 +44,8 @@ struct ToolStateRecord {
 ToolStateRecord& ToolState();
 // Puts the tool back to its state at start-up (solid bond, lasso remembered, cursor 2).
 void ToolState_Reset();
+// Copies the current tool into the document model's record of it, which the objects read.
+void ToolState_MirrorIntoObjects();
 
 // One row of a tool-naming table.
 struct ToolNameRow {
