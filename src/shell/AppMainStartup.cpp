@@ -25,6 +25,7 @@
 #include "graphics/spectra/win/SpectrumAssignment.h"
 #include "palettes/hotkeys/HotKeys.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "settings/Nicknames.h"
 #include "settings/Preferences.h"
 #include "shell/AppState.h"
 #include "shell/BusyCursor.h"
@@ -216,6 +217,7 @@ bool App_StartupWork() {
             return false;
         }
         // The nickname and hot-key file is read here once the settings layer has it.
+        Nicknames_Install();
         OpenLaunchDocuments();
         if (!Document_First() && App_VisibleStart() && !App_NoEmptyWindow()) {
             // The New Document command's document: from the last used stationery when there is one.
