@@ -256,6 +256,39 @@ TEST_F(DefaultNicknames, LabelsWithShippedNicknamesExpandToTheirGroups) {
         EXPECT_EQ(Expand(label), formula) << label;
 }
 
+// Element counts in symbol order ("C6H5"), as the reference file writes them.
+std::string Counts(const LabelFragment& f) {
+    std::map<std::string, int> counts;
+    for (const LabelAtom& a : f.atoms) {
+        ++counts[a.symbol];
+        if (a.hydrogens) counts["H"] += a.hydrogens;
+    }
+    std::string out;
+    for (const auto& [symbol, n] : counts)
+        out += symbol + std::to_string(n);
+    return out;
+}
+
+TEST_F(DefaultNicknames, EveryShippedNicknameExpandsToItsReferenceFormula) {
+    std::ifstream in(SKELVANE_SETTINGS_TEST_DATA "/nickname-formulas.txt");
+    std::string line;
+    size_t checked = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name, formula;
+        fields >> name >> formula;
+        labeltest::Source source(name);
+        source.Bonds({1});
+        source.nicknames = &Store();
+        LabelParserCore parser(source);
+        ASSERT_EQ(parser.GetStatus(), 0) << name;
+        EXPECT_EQ(Counts(parser.Fragment()), formula) << name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, Store().Count()) << "every nickname of the file has a reference formula";
+}
+
 TEST(NicknameSource, LinesNameTheirErrors) {
     try {
         NicknameSource_Read("# comment\nMe C\nXx C(C\n", 20.0);
