@@ -25,6 +25,7 @@
 #include "graphics/spectra/win/SpectrumAssignment.h"
 #include "palettes/hotkeys/HotKeys.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "settings/NicknameCommands.h"
 #include "settings/Nicknames.h"
 #include "settings/Preferences.h"
 #include "shell/AppState.h"
@@ -191,6 +192,7 @@ bool App_StartupWork() {
     Clipboard_InstallCommands();
     PrintCommands_Install();
     ObjectCommands_Install();
+    NicknameCommands_Install();
     TextNotationCommands_Register();
     SelectionMover_Install();
     HotKeys_Install();

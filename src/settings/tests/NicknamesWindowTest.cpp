@@ -5,12 +5,16 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "analysis/ChemicalAnalysis.h"
+#include "clipboard/CopyPaste.h"
+#include "clipboard/ExportByType.h"
 #include "core/kvIsotopes.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -23,6 +27,7 @@
 #include "framework/tests/WindowShot.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
+#include "settings/NicknameCommands.h"
 #include "settings/Nicknames.h"
 #include "settings/Preferences.h"
 #include "text/LabelParser.h"
@@ -191,6 +196,9 @@ protected:
         NicknameFileTest::SetUp();
         docwin::EnsureFrame();
         Text_InstallServices();
+        Export_InstallServices();
+        Clipboard_InstallCommands();
+        NicknameCommands_Install();
         ToolState_Reset();
         InstallShippedFile();
         Nicknames_Install(); // as the program's start does
@@ -289,6 +297,98 @@ TEST_F(NicknameLabelWindowTest, TypedNicknamesExpandToTheirGroupsInTheFormula) {
     EXPECT_EQ(Formula(), "C8H21NSi");
     docwin::Show(document);
     ASSERT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_SETTINGS_SHOTS, "nickname-labels-tbs"));
+}
+
+// What the user does in the list dialog: select a row, then press buttons in turn.
+struct ListScript {
+    std::string select;           // name of the row to select (none: keep the dialog's choice)
+    std::vector<int32_t> presses; // items pressed in turn
+    std::vector<std::string> rows;
+    bool deleteEnabled = false, pasteEnabled = false;
+    std::string shot;
+    bool ran = false;
+    void operator()(HWND dialog) {
+        ran = true;
+        HWND list = GetDlgItem(dialog, kNicknameListItem);
+        const int count = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char text[80] = {};
+            SendMessageA(list, LB_GETTEXT, WPARAM(i), LPARAM(text));
+            rows.push_back(text);
+        }
+        const auto at = std::find(rows.begin(), rows.end(), select);
+        if (at != rows.end()) {
+            SendMessageA(list, LB_SETCURSEL, WPARAM(at - rows.begin()), 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kNicknameListItem, LBN_SELCHANGE), LPARAM(list));
+        }
+        deleteEnabled = IsWindowEnabled(GetDlgItem(dialog, kNicknameDeleteItem));
+        pasteEnabled = IsWindowEnabled(GetDlgItem(dialog, kNicknamePasteItem));
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        if (!shot.empty()) Window_SavePng(Window_CapturePixels(dialog), SKELVANE_SETTINGS_SHOTS, shot);
+        for (int32_t item : presses)
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(item, BN_CLICKED), LPARAM(GetDlgItem(dialog, item)));
+    }
+};
+
+TEST_F(NicknameLabelWindowTest, ListNicknamesDeletesANicknameAndPastesOne) {
+    const POINT a{page.left - origin.h + 220, page.top - origin.v + 160};
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* atom = drawing->CreateAtom(DocOf(a), nullptr, -1);
+    SVAtom* other = drawing->CreateAtom(DocOf(POINT{a.x + 60, a.y}), nullptr, -1);
+    drawing->CreateBond(atom, other, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    docwin::Show(document);
+    Label(atom, a, "Ph");
+    EXPECT_EQ(Formula(), "C7H8") << "toluene";
+
+    // Delete "Ph": confirmed, the table loses it, the label no longer reads, the file follows.
+    ListScript deletion;
+    deletion.select = "Ph";
+    deletion.presses = {kNicknameDeleteItem, 1}; // Delete, then Done
+    deletion.shot = "nickname-list";
+    recorder.modalScripts.push_back(std::ref(deletion));
+    SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdListNicknames, 0);
+    docwin::Pump();
+    EXPECT_TRUE(deletion.ran);
+    EXPECT_EQ(deletion.rows.size(), size_t(Nicknames_Table().Count() + 1));
+    EXPECT_TRUE(deletion.deleteEnabled);
+    EXPECT_TRUE(deletion.pasteEnabled) << "a document is open";
+    const auto alert = std::find_if(recorder.events.rbegin(), recorder.events.rend(),
+                                    [](const UiEvent& e) { return e.kind == UiEvent::kAlert; });
+    ASSERT_NE(alert, recorder.events.rend());
+    EXPECT_EQ(alert->text, "Are you sure you want to delete the nickname \"Ph\"?");
+    EXPECT_EQ(Nicknames_Table().Find("Ph"), nullptr);
+    auto* parser = dynamic_cast<LabelParser*>(static_cast<SVText*>(atom->LabelObject())->Parser());
+    ASSERT_NE(parser, nullptr);
+    EXPECT_NE(parser->GetStatus(), 0) << "the label is read again without the nickname";
+    NicknameStore written;
+    std::ifstream in(Nicknames_FilePath(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string file = bytes.str();
+    NicknameFile_Read(reinterpret_cast<const uint8_t*>(file.data()), file.size(), written.MutableEntries());
+    EXPECT_EQ(written.Find("Ph"), nullptr);
+    EXPECT_EQ(written.Count(), Nicknames_Table().Count());
+
+    // Paste "Et": the dialog ends and the name arrives in the document as text.
+    const size_t before = drawing->Objects().size();
+    ListScript paste;
+    paste.select = "Et";
+    paste.presses = {kNicknamePasteItem};
+    recorder.modalScripts.push_back(std::ref(paste));
+    SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdListNicknames, 0);
+    docwin::Pump();
+    EXPECT_GT(drawing->Objects().size(), before) << "Paste put the name into the document";
+    bool pasted = false;
+    for (SVObject* o : drawing->KindList(SVObjectKind::Atom))
+        if (auto* text = dynamic_cast<SVText*>(static_cast<SVAtom*>(o)->LabelObject()))
+            pasted = pasted || text->Characters() == "Et";
+    for (SVObject* o : drawing->KindList(SVObjectKind::Text))
+        pasted = pasted || static_cast<SVText*>(o)->Characters() == "Et";
+    EXPECT_TRUE(pasted) << "the pasted text is the name";
+    docwin::Show(document);
+    ASSERT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_SETTINGS_SHOTS, "nickname-pasted"));
+    EXPECT_EQ(Nicknames_ListIndex(), int32_t(std::find(paste.rows.begin(), paste.rows.end(), "Et") - paste.rows.begin()));
 }
 
 } // namespace
