@@ -30,6 +30,7 @@
 #include "settings/NicknameCommands.h"
 #include "settings/Nicknames.h"
 #include "settings/Preferences.h"
+#include "settings/tools/NicknameSource.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
@@ -307,6 +308,14 @@ struct ListScript {
     bool deleteEnabled = false, pasteEnabled = false;
     std::string shot;
     bool ran = false;
+    // After the presses: the rows and buttons as the user then sees them.
+    int rowsAfter = -1;
+    bool deleteAfter = true, pasteAfter = true;
+    void Look(HWND dialog) {
+        rowsAfter = int(SendMessageA(GetDlgItem(dialog, kNicknameListItem), LB_GETCOUNT, 0, 0));
+        deleteAfter = IsWindowEnabled(GetDlgItem(dialog, kNicknameDeleteItem));
+        pasteAfter = IsWindowEnabled(GetDlgItem(dialog, kNicknamePasteItem));
+    }
     void operator()(HWND dialog) {
         ran = true;
         HWND list = GetDlgItem(dialog, kNicknameListItem);
@@ -326,7 +335,11 @@ struct ListScript {
         RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         if (!shot.empty()) Window_SavePng(Window_CapturePixels(dialog), SKELVANE_SETTINGS_SHOTS, shot);
         for (int32_t item : presses)
-            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(item, BN_CLICKED), LPARAM(GetDlgItem(dialog, item)));
+            if (item == 1 || item == 2 || item == kNicknamePasteItem)
+                PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(item, BN_CLICKED), LPARAM(GetDlgItem(dialog, item)));
+            else
+                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(item, BN_CLICKED), LPARAM(GetDlgItem(dialog, item)));
+        Look(dialog);
     }
 };
 
@@ -389,6 +402,34 @@ TEST_F(NicknameLabelWindowTest, ListNicknamesDeletesANicknameAndPastesOne) {
     docwin::Show(document);
     ASSERT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_SETTINGS_SHOTS, "nickname-pasted"));
     EXPECT_EQ(Nicknames_ListIndex(), int32_t(std::find(paste.rows.begin(), paste.rows.end(), "Et") - paste.rows.begin()));
+}
+
+TEST_F(NicknameFileTest, DeletingTheLastNicknameLeavesAnEmptyListAndTheChooseDialogAnswersItsName) {
+    Nickname only = NicknameSource_Fragment("Qq", "CC", 20.0);
+    Nicknames_Table().Insert(only);
+    Nicknames_ListIndex() = 0;
+    ListScript deletion;
+    deletion.presses = {kNicknameDeleteItem, 1};
+    recorder.modalScripts.push_back(std::ref(deletion));
+    std::string name;
+    EXPECT_EQ(NicknameDialog_Run(kNicknameListDialog, name), 1);
+    EXPECT_EQ(deletion.rows, std::vector<std::string>{"Qq"});
+    EXPECT_EQ(deletion.rowsAfter, 0);
+    EXPECT_FALSE(deletion.deleteAfter);
+    EXPECT_FALSE(deletion.pasteAfter);
+    EXPECT_EQ(Nicknames_Table().Count(), 0u);
+
+    Nicknames_Table().Insert(only);
+    ListScript cancel;
+    cancel.select = "Qq";
+    cancel.presses = {2};
+    recorder.modalScripts.push_back(std::ref(cancel));
+    EXPECT_EQ(Nicknames_Choose(), "") << "cancelled: no name";
+    ListScript ok;
+    ok.select = "Qq";
+    ok.presses = {1};
+    recorder.modalScripts.push_back(std::ref(ok));
+    EXPECT_EQ(Nicknames_Choose(), "Qq");
 }
 
 } // namespace
