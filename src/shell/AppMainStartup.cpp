@@ -25,6 +25,8 @@
 #include "graphics/spectra/win/SpectrumAssignment.h"
 #include "palettes/hotkeys/HotKeys.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "settings/NicknameCommands.h"
+#include "settings/Nicknames.h"
 #include "settings/Preferences.h"
 #include "shell/AppState.h"
 #include "shell/BusyCursor.h"
@@ -190,6 +192,7 @@ bool App_StartupWork() {
     Clipboard_InstallCommands();
     PrintCommands_Install();
     ObjectCommands_Install();
+    NicknameCommands_Install();
     TextNotationCommands_Register();
     SelectionMover_Install();
     HotKeys_Install();
@@ -216,6 +219,7 @@ bool App_StartupWork() {
             return false;
         }
         // The nickname and hot-key file is read here once the settings layer has it.
+        Nicknames_Install();
         OpenLaunchDocuments();
         if (!Document_First() && App_VisibleStart() && !App_NoEmptyWindow()) {
             // The New Document command's document: from the last used stationery when there is one.

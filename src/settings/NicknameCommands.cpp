@@ -1,0 +1,50 @@
+#include "settings/NicknameCommands.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "document/Document.h"
+#include "shell/CommandRegistry.h"
+
+namespace {
+
+constexpr CommandId kCmdPasteText = 52;
+
+// The name as plain text on the clipboard, for the Paste command to read.
+bool PutTextOnClipboard(const std::string& text) {
+    if (!OpenClipboard(nullptr)) return false;
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    bool done = false;
+    if (memory) {
+        if (char* bytes = static_cast<char*>(GlobalLock(memory))) {
+            std::memcpy(bytes, text.c_str(), text.size() + 1);
+            GlobalUnlock(memory);
+            done = SetClipboardData(CF_TEXT, memory) != nullptr;
+        }
+        if (!done) GlobalFree(memory);
+    }
+    CloseClipboard();
+    return done;
+}
+
+// Command 30: the list dialog; its Paste puts the selected name into the front document.
+void ListNicknames() {
+    std::string name;
+    if (NicknameDialog_Run(kNicknameListDialog, name) != kNicknamePasteItem || name.empty()) return;
+    if (Document* front = Document_First(); front && PutTextOnClipboard(name))
+        CommandHandler_Dispatch(kCmdPasteText, front);
+}
+
+} // namespace
+
+std::string Nicknames_Choose() {
+    std::string name;
+    return NicknameDialog_Run(kNicknameChooseDialog, name) == 1 ? name : std::string();
+}
+
+void NicknameCommands_Install() {
+    if (!CommandHandler_IsRegistered(kCmdListNicknames))
+        (new VoidCommandHandlerVoid(kCmdListNicknames, ListNicknames))->SetOwned(true);
+}

@@ -1,0 +1,435 @@
+// The program's nickname table as a user meets it: the nickname file of the items folder read
+// at start, re-read only when it changed, written back safely; and nicknames typed as atom
+// labels in a document window expanding to their groups in the structure's formula.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "analysis/ChemicalAnalysis.h"
+#include "clipboard/CopyPaste.h"
+#include "clipboard/ExportByType.h"
+#include "core/kvIsotopes.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "drawing/ViewTransform.h"
+#include "editing/tests/DocWindowTestSupport.h"
+#include "framework/Event.h"
+#include "framework/TestSeams.h"
+#include "framework/tests/WindowShot.h"
+#include "palettes/selection/SelectionKinds.h"
+#include "palettes/tools/ToolState.h"
+#include "settings/NicknameCommands.h"
+#include "settings/Nicknames.h"
+#include "settings/Preferences.h"
+#include "settings/tools/NicknameSource.h"
+#include "text/LabelParser.h"
+#include "text/SVText.h"
+#include "text/TextEditing.h"
+#include "text/portable/NicknameGroups.h"
+
+namespace {
+
+int16_t ReadIsotopes(bool* force, std::string* text) {
+    std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    *text = out.str();
+    *force = true;
+    return 0;
+}
+
+std::string TempItemsFolder() {
+    char buffer[MAX_PATH];
+    GetTempPathA(MAX_PATH, buffer);
+    const std::string folder = std::string(buffer) + "settings_tests nicknames\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+// The table, its file and the items folder of one test: the shipped file copied in (or not).
+class NicknameFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kvIsotopeTableHost host;
+        host.readIfNewer = ReadIsotopes;
+        Elements_SetHost(host);
+        Elements_Clear();
+        ASSERT_EQ(Elements_Load(), 0);
+        savedItems_ = Prefs_App().itemsPath;
+        folder_ = TempItemsFolder();
+        Prefs_App().itemsPath = folder_;
+        DeleteFileA(Nicknames_FilePath().c_str());
+        Nicknames_Table().Clear();
+        Nicknames_ResetForTest();
+        Ui_SetRecorder(&recorder);
+    }
+    void TearDown() override {
+        Ui_SetRecorder(nullptr);
+        DeleteFileA(Nicknames_FilePath().c_str());
+        RemoveDirectoryA(folder_.c_str());
+        Prefs_App().itemsPath = savedItems_;
+        Nicknames_Table().Clear();
+        Nicknames_ResetForTest();
+        Labels_NicknameTable() = nullptr;
+        Elements_Clear();
+        Elements_SetHost(kvIsotopeTableHost{});
+    }
+    void InstallShippedFile() {
+        ASSERT_TRUE(CopyFileA(SKELVANE_NICKNAME_FILE, Nicknames_FilePath().c_str(), FALSE));
+    }
+    void WriteFile(const std::string& bytes) {
+        std::ofstream(Nicknames_FilePath(), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    // Moves the file's write time, as another instance's save does.
+    void Touch(int seconds) {
+        HANDLE h = CreateFileA(Nicknames_FilePath().c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        FILETIME t{};
+        GetFileTime(h, nullptr, nullptr, &t);
+        ULARGE_INTEGER v{{t.dwLowDateTime, t.dwHighDateTime}};
+        v.QuadPart += uint64_t(seconds) * 10000000;
+        t.dwLowDateTime = v.LowPart, t.dwHighDateTime = v.HighPart;
+        SetFileTime(h, nullptr, nullptr, &t);
+        CloseHandle(h);
+    }
+    size_t Alerts() const { return recorder.Count(UiEvent::kAlert); }
+
+    UiRecorder recorder;
+    std::string folder_, savedItems_;
+};
+
+TEST_F(NicknameFileTest, TheFileIsReadWhenItChangedAndMergedIntoTheTable) {
+    EXPECT_EQ(Nicknames_ReadIfChanged(), -43) << "no file yet";
+    EXPECT_EQ(Alerts(), 0u) << "a missing file is silent";
+    InstallShippedFile();
+    ASSERT_EQ(Nicknames_ReadIfChanged(), 0);
+    const uint32_t shipped = Nicknames_Table().Count();
+    EXPECT_GE(shipped, 30u);
+    ASSERT_NE(Nicknames_Table().Find("Ph"), nullptr);
+    NicknameDefinition found;
+    ASSERT_TRUE(Nicknames_FindLongestPrefix("TBSO", &found));
+    EXPECT_EQ(found.name, "TBS");
+
+    // Unchanged file: nothing is read, so an erased entry stays erased until the file changes.
+    Nicknames_Table().Erase("Ph");
+    EXPECT_EQ(Nicknames_ReadIfChanged(), 0);
+    EXPECT_EQ(Nicknames_Table().Find("Ph"), nullptr);
+    Touch(5);
+    EXPECT_EQ(Nicknames_ReadIfChanged(), 0);
+    EXPECT_NE(Nicknames_Table().Find("Ph"), nullptr) << "a changed file is merged in";
+    EXPECT_EQ(Alerts(), 0u);
+
+    // Writing replaces the file whole; what another instance reads back is the table.
+    Nickname mine = *Nicknames_Table().Find("Me");
+    mine.definition.name = "Mx";
+    Nicknames_Table().Insert(mine);
+    ASSERT_EQ(Nicknames_Write(), 0);
+    NicknameStore other;
+    std::ifstream in(Nicknames_FilePath(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string file = bytes.str();
+    EXPECT_EQ(NicknameFile_Read(reinterpret_cast<const uint8_t*>(file.data()), file.size(), other.MutableEntries()).status, 0);
+    EXPECT_EQ(other.Count(), shipped + 1);
+    EXPECT_NE(other.Find("Mx"), nullptr);
+    EXPECT_EQ(GetFileAttributesA((Nicknames_FilePath() + ".new").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "no temporary file is left";
+}
+
+TEST_F(NicknameFileTest, CorruptAndLockedFilesAreToldAndLoseNothing) {
+    WriteFile("");
+    EXPECT_EQ(Nicknames_ReadIfChanged(), 0) << "an empty file holds no nicknames";
+    EXPECT_EQ(Alerts(), 0u);
+
+    WriteFile("SKLVXXXX\0\0\0\0");
+    Touch(10);
+    EXPECT_EQ(Nicknames_ReadIfChanged(), 657);
+    ASSERT_EQ(Alerts(), 1u);
+    EXPECT_EQ(recorder.events.back().text, "The Nicknames file appears to be corrupted.");
+    Touch(20);
+    EXPECT_EQ(Nicknames_ReadIfChanged(), 657);
+    EXPECT_EQ(Alerts(), 1u) << "a wrong header is told once a run";
+
+    // A cut record: the records before it stay, and it is told every time.
+    InstallShippedFile();
+    std::ifstream in(Nicknames_FilePath(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    in.close();
+    WriteFile(bytes.str().substr(0, bytes.str().size() / 2));
+    Touch(30);
+    EXPECT_EQ(Nicknames_ReadIfChanged(), 657);
+    EXPECT_EQ(Alerts(), 2u);
+    EXPECT_GT(Nicknames_Table().Count(), 5u);
+
+    // A file another program holds open without sharing cannot be written: message 658.
+    HANDLE held = CreateFileA(Nicknames_FilePath().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(Nicknames_CheckWritable());
+    ASSERT_EQ(Alerts(), 3u);
+    EXPECT_EQ(recorder.events.back().text,
+              "\"VH Skelvane Nicknames.dat\" file is locked or cannot be written.  Changes will not be saved.");
+    EXPECT_NE(Nicknames_Write(), 0) << "the failure is the result";
+    CloseHandle(held);
+    EXPECT_TRUE(Nicknames_CheckWritable());
+    DeleteFileA(Nicknames_FilePath().c_str());
+    EXPECT_TRUE(Nicknames_CheckWritable());
+    EXPECT_EQ(GetFileAttributesA(Nicknames_FilePath().c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the check leaves no file behind";
+}
+
+// Labels typed with the text tool on atoms drawn in a document window of the frame.
+class NicknameLabelWindowTest : public NicknameFileTest {
+protected:
+    static void TearDownTestSuite() { docwin::DestroyFrame(); }
+    void SetUp() override {
+        NicknameFileTest::SetUp();
+        docwin::EnsureFrame();
+        Text_InstallServices();
+        Export_InstallServices();
+        Clipboard_InstallCommands();
+        NicknameCommands_Install();
+        ToolState_Reset();
+        InstallShippedFile();
+        Nicknames_Install(); // as the program's start does
+        document = docwin::NewWindow();
+        ASSERT_NE(document, nullptr);
+        Document_SetTool(document, TypeToolText, 0);
+        window = document->Port()->window;
+        page = Document_DrawingAreaRect(*document);
+        origin = Port_GetOrigin(document->Port());
+    }
+    void TearDown() override {
+        Event_SetSource(nullptr);
+        if (document) Document_EndTextEditing(document);
+        docwin::CloseDocuments();
+        docwin::Pump();
+        NicknameFileTest::TearDown();
+    }
+    DPoint DocOf(POINT client) const {
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        return DPoint{View_PixelToDocY(view, client.y + origin.v), View_PixelToDocX(view, client.x + origin.h)};
+    }
+    void Click(POINT client) {
+        POINT screen = client;
+        ClientToScreen(window, &screen);
+        ScriptedEventSource script(5000, 10);
+        Event_SetSource(&script);
+        script.SetCursorPos(screen);
+        script.Post(WM_LBUTTONUP, window, screen);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+        Event_SetSource(nullptr);
+        document->CommitPendingUndo();
+    }
+    void Type(const std::string& keys) {
+        for (char c : keys)
+            SendMessageA(window, WM_CHAR, static_cast<uint8_t>(c), 1);
+        SendMessageA(window, WM_CHAR, 27, 1); // Escape ends the edit
+        document->CommitPendingUndo();
+    }
+    // Types the label on the given atom with the text tool.
+    void Label(SVAtom* atom, POINT at, const std::string& text) {
+        Click(at);
+        ASSERT_EQ(document->ActiveText() ? document->ActiveText()->OwnerAtom() : nullptr, atom);
+        Type(text);
+    }
+    std::string Formula() {
+        SVObjectSet all;
+        for (SVObject* o : document->CurrentDrawing()->Objects())
+            all.insert(o);
+        SvSetSelection selection(document->CurrentDrawing(), true, all);
+        ChemicalAnalysis analysis(selection, false);
+        std::string text, faces;
+        analysis.GetFormula(text, faces);
+        return text;
+    }
+
+    Document* document = nullptr;
+    HWND window = nullptr;
+    Rect page;
+    Point origin;
+};
+
+TEST_F(NicknameLabelWindowTest, TypedNicknamesExpandToTheirGroupsInTheFormula) {
+    // Two bonded carbons: the left one becomes Ph, the right one NMe2, whose bond meets its N
+    // (N,N-dimethylaniline, C8H11N).
+    const POINT a{page.left - origin.h + 220, page.top - origin.v + 160};
+    const POINT b{a.x + 60, a.y};
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* left = drawing->CreateAtom(DocOf(a), nullptr, -1);
+    SVAtom* right = drawing->CreateAtom(DocOf(b), nullptr, -1);
+    ASSERT_TRUE(left && right);
+    drawing->CreateBond(left, right, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    docwin::Show(document);
+    EXPECT_EQ(Formula(), "C2H6");
+
+    Label(right, b, "NMe2");
+    EXPECT_EQ(Formula(), "C3H9N");
+    Label(left, a, "Ph");
+    EXPECT_EQ(drawing->KindList(SVObjectKind::Bond).size(), 1u);
+    EXPECT_EQ(drawing->KindList(SVObjectKind::Atom).size(), 2u);
+    for (SVAtom* atom : {left, right}) {
+        auto* text = dynamic_cast<SVText*>(atom->LabelObject());
+        ASSERT_NE(text, nullptr);
+        if (!text->Parser()) atom->Update();
+        auto* parser = dynamic_cast<LabelParser*>(text->Parser());
+        ASSERT_NE(parser, nullptr);
+        EXPECT_EQ(parser->GetStatus(), 0) << text->Characters();
+    }
+    EXPECT_EQ(Formula(), "C8H11N") << "N,N-dimethylaniline";
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    docwin::Show(document);
+    ASSERT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_SETTINGS_SHOTS, "nickname-labels-ph"));
+
+    // Another nickname on the same atom: tert-butyldimethylsilyl-N,N-dimethylamine.
+    Label(left, a, "TBS");
+    EXPECT_EQ(Formula(), "C8H21NSi");
+    docwin::Show(document);
+    ASSERT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_SETTINGS_SHOTS, "nickname-labels-tbs"));
+}
+
+// What the user does in the list dialog: select a row, then press buttons in turn.
+struct ListScript {
+    std::string select;           // name of the row to select (none: keep the dialog's choice)
+    std::vector<int32_t> presses; // items pressed in turn
+    std::vector<std::string> rows;
+    bool deleteEnabled = false, pasteEnabled = false;
+    std::string shot;
+    bool ran = false;
+    // After the presses: the rows and buttons as the user then sees them.
+    int rowsAfter = -1;
+    bool deleteAfter = true, pasteAfter = true;
+    void Look(HWND dialog) {
+        rowsAfter = int(SendMessageA(GetDlgItem(dialog, kNicknameListItem), LB_GETCOUNT, 0, 0));
+        deleteAfter = IsWindowEnabled(GetDlgItem(dialog, kNicknameDeleteItem));
+        pasteAfter = IsWindowEnabled(GetDlgItem(dialog, kNicknamePasteItem));
+    }
+    void operator()(HWND dialog) {
+        ran = true;
+        HWND list = GetDlgItem(dialog, kNicknameListItem);
+        const int count = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char text[80] = {};
+            SendMessageA(list, LB_GETTEXT, WPARAM(i), LPARAM(text));
+            rows.push_back(text);
+        }
+        const auto at = std::find(rows.begin(), rows.end(), select);
+        if (at != rows.end()) {
+            SendMessageA(list, LB_SETCURSEL, WPARAM(at - rows.begin()), 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kNicknameListItem, LBN_SELCHANGE), LPARAM(list));
+        }
+        deleteEnabled = IsWindowEnabled(GetDlgItem(dialog, kNicknameDeleteItem));
+        pasteEnabled = IsWindowEnabled(GetDlgItem(dialog, kNicknamePasteItem));
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        if (!shot.empty()) Window_SavePng(Window_CapturePixels(dialog), SKELVANE_SETTINGS_SHOTS, shot);
+        for (int32_t item : presses)
+            if (item == 1 || item == 2 || item == kNicknamePasteItem)
+                PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(item, BN_CLICKED), LPARAM(GetDlgItem(dialog, item)));
+            else
+                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(item, BN_CLICKED), LPARAM(GetDlgItem(dialog, item)));
+        Look(dialog);
+    }
+};
+
+TEST_F(NicknameLabelWindowTest, ListNicknamesDeletesANicknameAndPastesOne) {
+    const POINT a{page.left - origin.h + 220, page.top - origin.v + 160};
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* atom = drawing->CreateAtom(DocOf(a), nullptr, -1);
+    SVAtom* other = drawing->CreateAtom(DocOf(POINT{a.x + 60, a.y}), nullptr, -1);
+    drawing->CreateBond(atom, other, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    docwin::Show(document);
+    Label(atom, a, "Ph");
+    EXPECT_EQ(Formula(), "C7H8") << "toluene";
+
+    // Delete "Ph": confirmed, the table loses it, the label no longer reads, the file follows.
+    ListScript deletion;
+    deletion.select = "Ph";
+    deletion.presses = {kNicknameDeleteItem, 1}; // Delete, then Done
+    deletion.shot = "nickname-list";
+    recorder.modalScripts.push_back(std::ref(deletion));
+    SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdListNicknames, 0);
+    docwin::Pump();
+    EXPECT_TRUE(deletion.ran);
+    EXPECT_EQ(deletion.rows.size(), size_t(Nicknames_Table().Count() + 1));
+    EXPECT_TRUE(deletion.deleteEnabled);
+    EXPECT_TRUE(deletion.pasteEnabled) << "a document is open";
+    const auto alert = std::find_if(recorder.events.rbegin(), recorder.events.rend(),
+                                    [](const UiEvent& e) { return e.kind == UiEvent::kAlert; });
+    ASSERT_NE(alert, recorder.events.rend());
+    EXPECT_EQ(alert->text, "Are you sure you want to delete the nickname \"Ph\"?");
+    EXPECT_EQ(Nicknames_Table().Find("Ph"), nullptr);
+    auto* parser = dynamic_cast<LabelParser*>(static_cast<SVText*>(atom->LabelObject())->Parser());
+    ASSERT_NE(parser, nullptr);
+    EXPECT_NE(parser->GetStatus(), 0) << "the label is read again without the nickname";
+    NicknameStore written;
+    std::ifstream in(Nicknames_FilePath(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string file = bytes.str();
+    NicknameFile_Read(reinterpret_cast<const uint8_t*>(file.data()), file.size(), written.MutableEntries());
+    EXPECT_EQ(written.Find("Ph"), nullptr);
+    EXPECT_EQ(written.Count(), Nicknames_Table().Count());
+
+    // Paste "Et": the dialog ends and the name arrives in the document as text.
+    const size_t before = drawing->Objects().size();
+    ListScript paste;
+    paste.select = "Et";
+    paste.presses = {kNicknamePasteItem};
+    recorder.modalScripts.push_back(std::ref(paste));
+    SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdListNicknames, 0);
+    docwin::Pump();
+    EXPECT_GT(drawing->Objects().size(), before) << "Paste put the name into the document";
+    bool pasted = false;
+    for (SVObject* o : drawing->KindList(SVObjectKind::Atom))
+        if (auto* text = dynamic_cast<SVText*>(static_cast<SVAtom*>(o)->LabelObject()))
+            pasted = pasted || text->Characters() == "Et";
+    for (SVObject* o : drawing->KindList(SVObjectKind::Text))
+        pasted = pasted || static_cast<SVText*>(o)->Characters() == "Et";
+    EXPECT_TRUE(pasted) << "the pasted text is the name";
+    docwin::Show(document);
+    ASSERT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_SETTINGS_SHOTS, "nickname-pasted"));
+    EXPECT_EQ(Nicknames_ListIndex(), int32_t(std::find(paste.rows.begin(), paste.rows.end(), "Et") - paste.rows.begin()));
+}
+
+TEST_F(NicknameFileTest, DeletingTheLastNicknameLeavesAnEmptyListAndTheChooseDialogAnswersItsName) {
+    Nickname only = NicknameSource_Fragment("Qq", "CC", 20.0);
+    Nicknames_Table().Insert(only);
+    Nicknames_ListIndex() = 0;
+    ListScript deletion;
+    deletion.presses = {kNicknameDeleteItem, 1};
+    recorder.modalScripts.push_back(std::ref(deletion));
+    std::string name;
+    EXPECT_EQ(NicknameDialog_Run(kNicknameListDialog, name), 1);
+    EXPECT_EQ(deletion.rows, std::vector<std::string>{"Qq"});
+    EXPECT_EQ(deletion.rowsAfter, 0);
+    EXPECT_FALSE(deletion.deleteAfter);
+    EXPECT_FALSE(deletion.pasteAfter);
+    EXPECT_EQ(Nicknames_Table().Count(), 0u);
+
+    Nicknames_Table().Insert(only);
+    ListScript cancel;
+    cancel.select = "Qq";
+    cancel.presses = {2};
+    recorder.modalScripts.push_back(std::ref(cancel));
+    EXPECT_EQ(Nicknames_Choose(), "") << "cancelled: no name";
+    ListScript ok;
+    ok.select = "Qq";
+    ok.presses = {1};
+    recorder.modalScripts.push_back(std::ref(ok));
+    EXPECT_EQ(Nicknames_Choose(), "Qq");
+}
+
+} // namespace
