@@ -8,6 +8,7 @@
 #include "clipboard/CopyPaste.h"
 #include "shell/PrintCommands.h"
 #include "shell/SelectionMover.h"
+#include "shell/RepeatCommands.h"
 #include "shell/TextNotationCommands.h"
 #include "core/host/host.h"
 #include "core/kvCore.h"
@@ -193,6 +194,7 @@ bool App_StartupWork() {
     TextNotationCommands_Register();
     SelectionMover_Install();
     HotKeys_Install();
+    RepeatCommands_Install();
     BusyCursor busy(1.0);
     SeedDocumentNumber();
     const LaunchList& launch = App_LaunchList();
