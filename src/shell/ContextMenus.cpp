@@ -153,7 +153,7 @@ void PrepareSelectionPopup(Document* document, SvSelection& selection, SVDrawing
     BondPopup_Prepare(selection);
     CaptionPopup_Prepare(selection);
     AlignmentPopup_Prepare(selection);
-    UnofferedPopup_Prepare(M(kBracket));
+    BracketPopup_Prepare(drawing, selection);
     CurvePopup_Prepare(drawing, selection);
     UnofferedPopup_Prepare(M(kTablePopup));
 }
@@ -180,7 +180,7 @@ Choice Choose(Document& document, SVDrawing& drawing, SvSelection& selection, SV
         if (IsBracket(hit)) {
             for (int16_t id = kBracketUsage; id <= kFlipType; ++id)
                 Hang(id, static_cast<uint16_t>(1059 + (id - kBracketUsage)));
-            UnofferedPopup_Prepare(M(kBracket));
+            BracketPopup_Prepare(&drawing, selection);
             return {M(kBracket)};
         }
         break;
@@ -374,4 +374,5 @@ void ContextMenus_Install() {
     AtomContextCommands_Install();
     BondContextCommands_Install();
     SelectionContextCommands_Install();
+    BracketContextCommands_Install();
 }

@@ -31,6 +31,10 @@ void SelectionPopup_Prepare(SvSelection& selection);
 void MoleculePopup_Prepare(Document* document, SvSelection& selection);
 void SelectionContextCommands_Install();
 
+// Bracket popup and its commands.
+void BracketPopup_Prepare(SVDrawing* drawing, SvSelection& selection);
+void BracketContextCommands_Install();
+
 // The popups that mirror the menu bar.
 void AlignmentPopup_Prepare(SvSelection& selection);
 void CurvePopup_Prepare(SVDrawing* drawing, SvSelection& selection);

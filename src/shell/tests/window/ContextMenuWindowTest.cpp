@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
 #include "shell/ContextMenus.h"
 #include "shell/GenericLabelMenu.h"
 #include "shell/MenuSet.h"
@@ -216,6 +218,39 @@ TEST_F(ContextMenuWindowTest, AGenericLabelFromTheFileLabelsTheAtom) {
     ASSERT_NE(atom->Label(), nullptr);
     EXPECT_EQ(atom->Label()->Text(), "R") << "the part after the tab only describes the label";
     GenericLabelMenu_Reset();
+}
+
+TEST_F(ContextMenuWindowTest, ABracketsUsageAndKindChangeFromItsPopupAndUndoTogether) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    const DPoint top{bond->atom1->position.y - 300, bond->atom2->position.x + 900};
+    SVArrow* bracket = Drawing_CreateGraphic(document->CurrentDrawing(), 74);
+    ASSERT_NE(bracket, nullptr);
+    bracket->SetPoints(top, DPoint{top.y + 1200, top.x});
+    document->CommitPendingUndo();
+    Show(document);
+    Script().pick = [&](::Menu*) -> uint16_t {
+        EXPECT_EQ(Mark(101, 1056), kMarkCheck) << "Brackets";
+        EXPECT_EQ(Mark(102, 1072), kMarkCheck) << "usage unspecified";
+        EXPECT_FALSE(Enabled(104, 1121)) << "no two bonds cross it: no flip type";
+        return 1075; // Copolymer (co)
+    };
+    const size_t depth = document->UndoDepth();
+    RightClick(document, Client(document, DPoint{top.y + 600, top.x}));
+    document->CommitPendingUndo();
+    ASSERT_EQ(Script().shown, 101) << "the Bracket popup";
+    EXPECT_EQ(bracket->bracketUsage, 6);
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+
+    Script().pick = [](::Menu*) -> uint16_t { return 1057; }; // Parentheses
+    RightClick(document, Client(document, DPoint{top.y + 600, top.x}));
+    document->CommitPendingUndo();
+    EXPECT_EQ(bracket->code, 125);
+    Menu(kMenuUndo);
+    EXPECT_EQ(bracket->code, 74) << "Undo gives the brackets back";
+    Menu(kMenuUndo);
+    EXPECT_EQ(bracket->bracketUsage, 0) << "and then the usage";
 }
 
 // The popup as Windows shows it: tracked over the frame at the pointer, dismissed by the user.
