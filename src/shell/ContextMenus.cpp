@@ -357,6 +357,7 @@ OSErr ContextMenu_Show(Document* document, Point screen) {
         if (choice.selection) PrepareSelectionPopup(document, *selection, drawing);
         if (choice.popup) {
             AppendedItems appended(choice.popup, document, selection);
+            ContextWarningItems warnings(choice.popup, hit);
             Run(document, choice.popup, screen, selection);
         }
     }

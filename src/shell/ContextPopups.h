@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class Document;
 class Menu;
+class SVObject;
+struct SVCheckEntry;
 class SVDrawing;
 class SvSelection;
 
@@ -45,3 +48,25 @@ void DocumentPopup_Prepare(Document* document);
 void ToolBarPopup_Prepare();
 // Popups whose commands are not offered yet: every item greyed.
 void UnofferedPopup_Prepare(Menu* popup);
+
+// The object's label (for an atom), the shown warning entries of the object or its label, and
+// the dialog that explains each of them for the selected objects.
+SVObject* ContextWarnings_LabelOf(SVObject* object);
+std::vector<const SVCheckEntry*> ContextWarnings_EntriesOf(SVObject* object);
+void ContextWarnings_Explain(SvSelection* selection);
+
+// "Display Warnings" (and, when a warning shows on the object, "Explain This Warning" and a
+// separator) at the top of the popup for one showing, when chemical warnings are shown.
+class ContextWarningItems {
+public:
+    ContextWarningItems(Menu* popup, SVObject* hit);
+    ~ContextWarningItems();
+    ContextWarningItems(const ContextWarningItems&) = delete;
+    ContextWarningItems& operator=(const ContextWarningItems&) = delete;
+    uint16_t DisplayId() const { return display_; }
+
+private:
+    Menu* popup_;
+    uint16_t display_ = 0, explain_ = 0, separator_ = 0;
+    bool inserted_ = false;
+};

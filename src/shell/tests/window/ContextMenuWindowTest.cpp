@@ -253,6 +253,27 @@ TEST_F(ContextMenuWindowTest, ABracketsUsageAndKindChangeFromItsPopupAndUndoToge
     EXPECT_EQ(bracket->bracketUsage, 0) << "and then the usage";
 }
 
+TEST_F(ContextMenuWindowTest, AnAtomWithAWarningOffersToHideItsWarningForThisShowingOnly) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    SVAtom* atom = FirstBond(document)->atom1;
+    Prefs_App().showChemicalWarnings = 1;
+    document->CurrentDrawing()->SetCheckList({SVCheckEntry{atom, 1, "Unusual valence."}});
+    ::Menu* popup = Menus_Get(71);
+    const int32_t items = Menu_CountItems(popup);
+    Script().pick = [&](::Menu* shown) -> uint16_t {
+        EXPECT_EQ(Menu_GetItemText(shown, Menu_GetItemCommand(shown, 1)), "Display Warnings");
+        EXPECT_EQ(Menu_GetItemText(shown, Menu_GetItemCommand(shown, 2)), "Explain This Warning");
+        EXPECT_TRUE(Menu_IsSeparator(shown, 3));
+        EXPECT_EQ(Menu_GetItemMark(shown, Menu_GetItemCommand(shown, 1)), kMarkCheck) << "its warning shows";
+        return Menu_GetItemCommand(shown, 1);
+    };
+    RightClick(document, Client(document, atom->position));
+    Prefs_App().showChemicalWarnings = 0;
+    EXPECT_TRUE(atom->IgnoresWarnings()) << "Display Warnings turned the atom's warning marks off";
+    EXPECT_EQ(Menu_CountItems(popup), items) << "the warning items live for one showing";
+}
+
 // The popup as Windows shows it: tracked over the frame at the pointer, dismissed by the user.
 void CALLBACK ShootAndDismiss(HWND, UINT, UINT_PTR id, DWORD) {
     HWND popup = FindWindowA("#32768", nullptr);
