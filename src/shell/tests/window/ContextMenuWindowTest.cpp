@@ -8,7 +8,9 @@
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
 #include "shell/ContextMenus.h"
+#include "shell/AppMain.h"
 #include "shell/GenericLabelMenu.h"
+#include "shell/Help.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
 
@@ -272,6 +274,34 @@ TEST_F(ContextMenuWindowTest, AnAtomWithAWarningOffersToHideItsWarningForThisSho
     Prefs_App().showChemicalWarnings = 0;
     EXPECT_TRUE(atom->IgnoresWarnings()) << "Display Warnings turned the atom's warning marks off";
     EXPECT_EQ(Menu_CountItems(popup), items) << "the warning items live for one showing";
+}
+
+TEST_F(ContextMenuWindowTest, InHelpModeTheChosenItemShowsHelpAndChangesNothing) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    const HtmlHelpFunction savedHelp = Help_HtmlHelp();
+    const HelpFolders savedFolders = Help_Folders();
+    static std::vector<DWORD_PTR> topics;
+    topics.clear();
+    Help_HtmlHelp() = [](HWND, const char*, UINT, DWORD_PTR data) -> HWND {
+        topics.push_back(data);
+        return reinterpret_cast<HWND>(1);
+    };
+    const std::string folder = std::string(SKELVANE_SHELL_SHOTS) + "\\";
+    Help_Folders() = HelpFolders{folder, folder};
+    { std::ofstream(folder + "SkelvaneQuellonHelp.chm") << "help"; }
+    const size_t depth = document->UndoDepth();
+    App_HelpMode = true;
+    Script().pick = [](::Menu*) -> uint16_t { return 592; };
+    RightClick(document, Middle(document, bond));
+    Help_HtmlHelp() = savedHelp;
+    Help_Folders() = savedFolders;
+    EXPECT_FALSE(App_HelpMode) << "the choice ends help mode";
+    EXPECT_EQ(bond->order, 1) << "nothing is executed";
+    EXPECT_EQ(document->UndoDepth(), depth);
+    ASSERT_FALSE(topics.empty());
+    EXPECT_EQ(topics.front(), 592u) << "the help topic of the chosen command";
 }
 
 // The popup as Windows shows it: tracked over the frame at the pointer, dismissed by the user.
