@@ -2,9 +2,11 @@
 // for the lines below it, "#" a comment; a part after a tab only describes the label.
 #include "shell/GenericLabelMenu.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "document/SVAtom.h"
 #include "document/SVAtomLabel.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr int16_t kStrFileName = 71; // "Generic Nicknames.txt"
 constexpr uint16_t kAtomProperties = 352;
+constexpr uint8_t kStyleToggled = 0x20, kStyleSet = 0x40;
 
 std::map<uint16_t, Menu*>& Items() {
     static std::map<uint16_t, Menu*> items;
@@ -42,18 +45,33 @@ std::string ReadFile() {
     return text;
 }
 
+// From the ";" on, the label takes its first run's style with bit 0x20 inverted and 0x40 set.
+void StyleFrom(SVAtomLabel& label, int32_t start) {
+    std::vector<SVLabelRun> runs = label.Runs();
+    const uint8_t face = runs.empty() ? 0 : runs.front().face;
+    runs.erase(std::remove_if(runs.begin(), runs.end(), [start](const SVLabelRun& r) { return r.start >= start; }),
+               runs.end());
+    if (runs.empty() && start > 0) runs.push_back(SVLabelRun{0, face});
+    runs.push_back(SVLabelRun{start, static_cast<uint8_t>((face ^ kStyleToggled) | kStyleSet)});
+    label.SetRuns(runs);
+}
+
 // The label text of an item: its title without the ";" that marks where the style changes.
 void AtomCmd_GenericLabel(SvSelection* selection, CommandId id) {
     const auto found = Items().find(id);
     if (!selection || found == Items().end()) return;
     std::string text = Menu_GetItemText(found->second, id);
     if (text.empty()) return;
-    if (const size_t semicolon = text.find(';'); semicolon != std::string::npos) text.erase(semicolon, 1);
+    const size_t semicolon = text.find(';');
+    if (semicolon != std::string::npos) text.erase(semicolon, 1);
     for (SVObject* object : selection->SelectedAtoms()) {
         auto* atom = dynamic_cast<SVAtom*>(object);
         if (!atom) continue;
         if (SVObject* old = atom->LabelObject()) old->Delete();
-        if (SVAtomLabel* label = atom->CreateLabel(nullptr)) label->SetText(text);
+        if (SVAtomLabel* label = atom->CreateLabel(nullptr)) {
+            label->SetText(text);
+            if (semicolon != std::string::npos) StyleFrom(*label, static_cast<int32_t>(semicolon));
+        }
         atom->RefreshLabel();
     }
 }

@@ -215,10 +215,23 @@ TEST_F(ContextMenuWindowTest, AGenericLabelFromTheFileLabelsTheAtom) {
         return chosen;
     };
     RightClick(document, Client(document, atom->position));
-    GenericLabelMenu_Path().clear();
     ASSERT_NE(chosen, 0);
     ASSERT_NE(atom->Label(), nullptr);
     EXPECT_EQ(atom->Label()->Text(), "R") << "the part after the tab only describes the label";
+
+    Script().pick = [&](::Menu*) -> uint16_t {
+        ::Menu* halogens = Menu_FindByHandle(GetSubMenu(Menus_Get(kMenuGenericLabel)->handle, 1));
+        EXPECT_NE(halogens, nullptr) << "a line \"-Halogens\" makes a submenu";
+        return halogens ? Menu_GetItemCommand(halogens, 1) : 0;
+    };
+    RightClick(document, Client(document, atom->position));
+    GenericLabelMenu_Path().clear();
+    ASSERT_NE(atom->Label(), nullptr);
+    EXPECT_EQ(atom->Label()->Text(), "Hal") << "the semicolon is not inserted";
+    const std::vector<SVLabelRun> runs = atom->Label()->Runs();
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.back().start, 1) << "the style changes where the semicolon stood";
+    EXPECT_EQ(runs.back().face & 0x40, 0x40);
     GenericLabelMenu_Reset();
 }
 
