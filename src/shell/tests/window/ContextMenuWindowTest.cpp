@@ -39,6 +39,27 @@ uint16_t ScriptedTracker(Menu* popup, Point) {
     return s.pick ? s.pick(popup) : 0;
 }
 
+// Saves the popup menu Windows shows under a name, then ends the menu.
+std::string& ShotName() {
+    static std::string name;
+    return name;
+}
+void CALLBACK ShootAndDismiss(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND popup = FindWindowA("#32768", nullptr);
+    if (!popup || !IsWindowVisible(popup)) return;
+    KillTimer(nullptr, id);
+    const WindowPixels shot = Window_CapturePixels(popup);
+    Window_SavePng(shot, SKELVANE_SHELL_SHOTS, ShotName().c_str());
+    Script().calls = shot.width > 0 && shot.height > 0 ? 1 : -1;
+    EndMenu();
+}
+// Shows a menu as Windows draws it over the frame and saves its picture.
+void ShootMenu(::Menu* menu, const std::string& name) {
+    ShotName() = name;
+    SetTimer(nullptr, 0, 50, ShootAndDismiss);
+    TrackPopupMenu(menu->handle, TPM_LEFTBUTTON, 200, 200, 0, App_FramePort()->window, nullptr);
+}
+
 class ContextMenuWindowTest : public ContextWindowTest {
 protected:
     void SetUp() override {
@@ -152,6 +173,7 @@ TEST_F(ContextMenuWindowTest, InsideTheFrameOfASelectionTheSelectionPopupMarksMi
         EXPECT_EQ(Mark(91, 803), kMarkMixed) << "Simple Ring on one atom";
         EXPECT_EQ(Mark(91, 805), kMarkMixed) << "Spiro or Higher on the other";
         EXPECT_EQ(Mark(91, 800), kMarkNone);
+        ShootMenu(Menus_Get(91), "context-ring-bond-count-mixed");
         return 801; // No Ring Bonds
     };
     const size_t depth = document->UndoDepth();
@@ -318,21 +340,12 @@ TEST_F(ContextMenuWindowTest, InHelpModeTheChosenItemShowsHelpAndChangesNothing)
 }
 
 // The popup as Windows shows it: tracked over the frame at the pointer, dismissed by the user.
-void CALLBACK ShootAndDismiss(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND popup = FindWindowA("#32768", nullptr);
-    if (!popup || !IsWindowVisible(popup)) return;
-    KillTimer(nullptr, id);
-    const WindowPixels shot = Window_CapturePixels(popup);
-    Window_SavePng(shot, SKELVANE_SHELL_SHOTS, "context-bond-popup");
-    Script().calls = shot.width > 0 && shot.height > 0 ? 1 : -1;
-    EndMenu();
-}
-
 TEST_F(ContextMenuWindowTest, ThePopupIsTrackedAtThePointerAndDismissingItRunsNothing) {
     Document* document = OneBond();
     ASSERT_NE(document, nullptr);
     SVBond* bond = FirstBond(document);
     ContextMenu_Tracker() = nullptr;
+    ShotName() = "context-bond-popup";
     SetTimer(nullptr, 0, 50, ShootAndDismiss);
     RightClick(document, Middle(document, bond));
     EXPECT_EQ(Script().calls, 1) << "the popup showed";
