@@ -335,7 +335,7 @@ OSErr ContextMenu_Show(Document* document, Point screen) {
     }
     SVDrawing* drawing = document->CurrentDrawing();
     VwPort* port = document->Port();
-    if (!drawing || !port || !port->window) return noErr;
+    if (!drawing || !port || !port->window || !M(kSelectionPopup)) return noErr; // no menus made
     POINT client{screen.h, screen.v};
     ScreenToClient(port->window, &client);
     const Point origin = Port_GetOrigin(port);
