@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "document/SVSettings.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
 #include "shell/ContextMenus.h"
@@ -337,6 +338,32 @@ TEST_F(ContextMenuWindowTest, InHelpModeTheChosenItemShowsHelpAndChangesNothing)
     EXPECT_EQ(document->UndoDepth(), depth);
     ASSERT_FALSE(topics.empty());
     EXPECT_EQ(topics.front(), 592u) << "the help topic of the chosen command";
+}
+
+TEST_F(ContextMenuWindowTest, ShowAtomNumberTurnsOnThenOffAndEditLabelOpensTheAtomsLabel) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    SVAtom* atom = FirstBond(document)->atom2;
+    const POINT at = Client(document, atom->position);
+    Script().pick = [](::Menu*) -> uint16_t {
+        EXPECT_EQ(Mark(71, 429), kMarkNone) << "atom numbers are not shown yet";
+        return 429;
+    };
+    RightClick(document, at);
+    document->CommitPendingUndo();
+    EXPECT_TRUE(atom->GetSetting(SVSettingId::ShowAtomNumber).intValue != 0);
+    EXPECT_EQ(document->UndoCode(), 225) << "Settings Change";
+    Script().pick = [](::Menu*) -> uint16_t {
+        EXPECT_EQ(Mark(71, 429), kMarkCheck);
+        return 429;
+    };
+    RightClick(document, at);
+    EXPECT_FALSE(atom->GetSetting(SVSettingId::ShowAtomNumber).intValue != 0) << "chosen while checked: off";
+
+    Script().pick = [](::Menu*) -> uint16_t { return 416; };
+    RightClick(document, at);
+    ASSERT_NE(document->ActiveText(), nullptr) << "Edit Label edits the atom's new label in place";
+    EXPECT_EQ(document->ActiveText()->OwnerAtom(), atom);
 }
 
 // The popup as Windows shows it: tracked over the frame at the pointer, dismissed by the user.
