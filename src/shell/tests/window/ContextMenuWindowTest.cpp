@@ -366,6 +366,34 @@ TEST_F(ContextMenuWindowTest, ShowAtomNumberTurnsOnThenOffAndEditLabelOpensTheAt
     EXPECT_EQ(document->ActiveText()->OwnerAtom(), atom);
 }
 
+TEST_F(ContextMenuWindowTest, DoubleBondStylesAndPositionsKeepOrDropTheirBitsAsOffered) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    struct Case {
+        int8_t before;
+        uint16_t command;
+        int8_t after;
+        const char* what;
+    };
+    // 0x10 bold, 0x20 either, 0x08 explicit position, 0x02 centred.
+    const Case cases[] = {
+        {0x10 | 0x08 | 0x02, 593, 0x10 | 0x08 | 0x02, "Bold on a bold bond keeps its position"},
+        {0x08 | 0x02, 593, 0x10, "Bold on a plain positioned bond resets the position"},
+        {0x20, 658, 0x08 | 0x02, "a position drops the either style"},
+        {0x10, 656, 0x10, "Automatic keeps the bold style"},
+    };
+    for (const Case& c : cases) {
+        bond->displayType = c.before;
+        bond->order = 2;
+        Script().pick = [&](::Menu*) -> uint16_t { return c.command; };
+        RightClick(document, Middle(document, bond));
+        document->CommitPendingUndo();
+        EXPECT_EQ(bond->displayType, c.after) << c.what;
+        EXPECT_EQ(bond->order, 2) << c.what;
+    }
+}
+
 // The popup as Windows shows it: tracked over the frame at the pointer, dismissed by the user.
 TEST_F(ContextMenuWindowTest, ThePopupIsTrackedAtThePointerAndDismissingItRunsNothing) {
     Document* document = OneBond();
