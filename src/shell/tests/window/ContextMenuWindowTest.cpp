@@ -249,6 +249,7 @@ TEST_F(ContextMenuWindowTest, AGenericLabelFromTheFileLabelsTheAtom) {
     };
     RightClick(document, Client(document, atom->position));
     GenericLabelMenu_Path().clear();
+    EXPECT_EQ(Script().shown, 70) << "a labelled atom has the popup with the text submenus";
     ASSERT_NE(atom->Label(), nullptr);
     EXPECT_EQ(atom->Label()->Text(), "Hal") << "the semicolon is not inserted";
     const std::vector<SVLabelRun> runs = atom->Label()->Runs();
