@@ -1,13 +1,17 @@
 // The Selection popup (with its Group submenu) and the Molecule popup: whole molecules cut,
 // copied, cleared or selected from a right click on one of their atoms or bonds; the integral
 // flag of groups; the display of chemical warnings of the selected objects.
+#include <cmath>
 #include <vector>
 
 #include "clipboard/CopyPaste.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
 #include "document/SVGroup.h"
 #include "drawing/WindowUpdate.h"
+#include "graphics/SVSpline.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
@@ -26,7 +30,8 @@ constexpr uint16_t kCut = 50, kCopy = 51, kClear = 53, kDisplayWarnings = 544, k
 constexpr uint16_t kGroup = 233, kUngroup = 234, kFront = 236, kBack = 237, kIntegral = 688;
 constexpr uint16_t kMoleculeCut = 672, kMoleculeCopy = 673, kMoleculeClear = 674, kMoleculeSelect = 675;
 constexpr uint16_t kCheckStructure = 355, kCopyAsHolder = 676;
-constexpr uint16_t kArrangeItems[] = {235, 238, 239, 242, 243};
+constexpr uint16_t kJoin = 235;
+constexpr uint16_t kArrangeItems[] = {238, 239, 242, 243};
 
 Menu* M(int16_t id) {
     return Menus_Get(id);
@@ -68,6 +73,31 @@ void PrepareWarnings(Menu* popup, SvSelection& selection) {
         (object->IgnoresWarnings() ? ignoring : showing) = true;
     Menu_SetItemMark(popup, kDisplayWarnings, !showing ? kMarkNone : ignoring ? kMarkMixed : kMarkCheck);
     Menu_DisableItem(popup, kExplainWarnings); // the explanations are offered by Check Structure
+}
+
+// Join: two open curves, or two atoms of the selection (with the element atoms at the ends of its
+// bonds) lying on each other within the first atom's hit tolerance.
+bool CanJoin(SvSelection& selection) {
+    int32_t open = 0;
+    for (SVObject* object : selection.SelectedCurves())
+        if (auto* curve = dynamic_cast<SVSpline*>(object); curve && !(curve->style & (CurveStyle::Closed | CurveStyle::Shaded)))
+            ++open;
+    if (open == 2) return true;
+    std::vector<SVAtom*> atoms;
+    for (SVObject* object : selection.SelectedAtoms())
+        if (auto* atom = dynamic_cast<SVAtom*>(object)) atoms.push_back(atom);
+    for (SVObject* object : selection.SelectedBonds())
+        if (auto* bond = dynamic_cast<SVBond*>(object))
+            for (SVAtom* end : {bond->atom1, bond->atom2})
+                if (end && end->nodeType == NodeType::Vertex && !selection.Members().count(end)) atoms.push_back(end);
+    if (atoms.size() < 2) return false;
+    const double tolerance = atoms.front()->GetHitTolerance();
+    for (size_t i = 0; i < atoms.size(); ++i)
+        for (size_t j = i + 1; j < atoms.size(); ++j)
+            if (atoms[i] != atoms[j] && std::fabs(atoms[i]->position.x - atoms[j]->position.x) < tolerance &&
+                std::fabs(atoms[i]->position.y - atoms[j]->position.y) < tolerance)
+                return true;
+    return false;
 }
 
 // The whole molecules of the target: the outermost container of every object, with its members.
@@ -159,7 +189,8 @@ void SelectionPopup_Prepare(SvSelection& selection) {
         Menu_DisableItem(popup, kFront);
         Menu_DisableItem(popup, kBack);
     }
-    // Join, the flips, Rotate and Scale follow the Object menu's rules for the same selection.
+    Menu_SetItemEnabled(popup, kJoin, CanJoin(selection));
+    // The flips, Rotate and Scale follow the Object menu's rules for the same selection.
     for (uint16_t id : kArrangeItems)
         Menu_CopyItemEnable(M(kMenuObject), id, popup, id);
 }

@@ -174,6 +174,7 @@ TEST_F(ContextMenuWindowTest, InsideTheFrameOfASelectionTheSelectionPopupMarksMi
         EXPECT_EQ(Mark(91, 803), kMarkMixed) << "Simple Ring on one atom";
         EXPECT_EQ(Mark(91, 805), kMarkMixed) << "Spiro or Higher on the other";
         EXPECT_EQ(Mark(91, 800), kMarkNone);
+        EXPECT_FALSE(Enabled(78, 235)) << "no two atoms lie on each other: no Join";
         ShootMenu(Menus_Get(91), "context-ring-bond-count-mixed");
         return 801; // No Ring Bonds
     };
@@ -393,6 +394,27 @@ TEST_F(ContextMenuWindowTest, DoubleBondStylesAndPositionsKeepOrDropTheirBitsAsO
         EXPECT_EQ(bond->displayType, c.after) << c.what;
         EXPECT_EQ(bond->order, 2) << c.what;
     }
+}
+
+TEST_F(ContextMenuWindowTest, TwoSelectedAtomsDroppedOntoEachOtherOfferJoin) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    const double tolerance = bond->atom1->GetHitTolerance();
+    ASSERT_GT(tolerance, 0.0);
+    bond->atom2->position = DPoint{bond->atom1->position.y + tolerance / 2, bond->atom1->position.x + tolerance / 2};
+    bond->atom2->MarkChanged();
+    Document_SetTool(document, TypeToolLasso, -1);
+    Menu(kMenuSelectAll);
+    Show(document);
+    bool offered = false;
+    Script().pick = [&](::Menu*) -> uint16_t {
+        offered = Enabled(78, 235);
+        return 0;
+    };
+    RightClick(document, Client(document, bond->atom1->position));
+    ASSERT_EQ(Script().shown, 78);
+    EXPECT_TRUE(offered) << "Join";
 }
 
 // The popup as Windows shows it: tracked over the frame at the pointer, dismissed by the user.
