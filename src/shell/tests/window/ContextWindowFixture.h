@@ -96,29 +96,9 @@ protected:
         SendMessageA(Frame(), WM_COMMAND, command, 0);
         docwin::Pump();
     }
-    static void Show(Document* document) {
-        document->CurrentDrawing()->SetScale(15.0);
-        DocWindow_PageChanged(document);
-        DocWindow_LayoutScrollBars(document, 600, 500);
-        document->DropOffscreenPort();
-        InvalidateRect(document->Port()->window, nullptr, FALSE);
-        UpdateWindow(document->Port()->window);
-        docwin::Pump();
-    }
-    // A press at from, a drag to to and the release there, in client pixels of the window.
+    static void Show(Document* document) { docwin::Show(document); }
     static void Drag(HWND window, POINT from, POINT to) {
-        std::vector<POINT> path;
-        for (int i = 0; i <= 12; ++i) {
-            POINT p{from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12};
-            ClientToScreen(window, &p);
-            path.push_back(p);
-        }
-        path.insert(path.begin() + 1, path.back());
-        ScriptedEventSource script(5000, 10);
-        Event_SetSource(&script);
-        script.ScriptDrag(path, window);
-        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-        Event_SetSource(nullptr);
+        docwin::Drag(window, from, to);
         docwin::Pump();
     }
     // A right press at a client point of the document window, the pointer there.
@@ -137,13 +117,7 @@ protected:
         const Point origin = Port_GetOrigin(document->Port());
         return POINT{View_DocToPixelX(view, p.x) - origin.h, View_DocToPixelY(view, p.y) - origin.v};
     }
-    static Document* NewWindow() {
-        Document* document = nullptr;
-        if (DocWindow_NewDocument(document, nullptr, kWindowDocument, 0) != noErr || !document) return nullptr;
-        DocWindow_Select(document->Port());
-        Show(document);
-        return document;
-    }
+    static Document* NewWindow() { return docwin::NewWindow(); }
     // A new document window with one bond dragged in it, nothing selected.
     static Document* OneBond() {
         Document* drawn = NewWindow();
