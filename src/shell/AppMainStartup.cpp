@@ -8,6 +8,8 @@
 #include "clipboard/CopyPaste.h"
 #include "shell/PrintCommands.h"
 #include "shell/SelectionMover.h"
+#include "shell/ContextMenus.h"
+#include "shell/RepeatCommands.h"
 #include "shell/TextNotationCommands.h"
 #include "core/host/host.h"
 #include "core/kvCore.h"
@@ -196,6 +198,8 @@ bool App_StartupWork() {
     TextNotationCommands_Register();
     SelectionMover_Install();
     HotKeys_Install();
+    RepeatCommands_Install();
+    ContextMenus_Install();
     BusyCursor busy(1.0);
     SeedDocumentNumber();
     const LaunchList& launch = App_LaunchList();

@@ -20,6 +20,7 @@
 #include "palettes/tools/ToolState.h"
 #include "shell/AppMain.h"
 #include "shell/CommandRegistry.h"
+#include "shell/ContextMenus.h"
 #include "shell/DocumentBinding.h"
 #include "shell/Help.h"
 #include "shell/Messages.h"
@@ -409,6 +410,11 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_RBUTTONDOWN:
         if (document && App_InMenuLoop) SendMessageA(window, WM_CANCELMODE, 0, 0);
+        if (document) {
+            POINT at{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+            ClientToScreen(window, &at);
+            Err_ReportIfError(kAlertStop, ContextMenu_Show(document, Point{at.y, at.x}));
+        }
         return 0;
     case WM_MOUSEWHEEL:
         if (document) Wheel(document, wParam);

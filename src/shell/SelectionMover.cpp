@@ -39,6 +39,7 @@
 #include "drawing/WindowUpdate.h"
 #include "settings/Preferences.h"
 #include "shell/BusyCursor.h"
+#include "shell/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "shell/DocumentBinding.h"
 #include "text/SVText.h"
@@ -463,6 +464,7 @@ void SelectionMover::Finish() {
             Objects_TransformSelection(*selection_, t);
             tracking_ = Unite(initial_, feedback_);
         }
+        CommandHandler_SetLastCommandId(repeat.lastCommand);
         RedrawWindow(document_);
     } else if (buffer_) {
         // Nothing moved: the window shows the drawing as it was.

@@ -1,0 +1,181 @@
+// The bracket popup: the kind of bracket (brackets, parentheses, braces) and the polymer
+// properties of the selected brackets — usage, repeat pattern and flip type — each undoable.
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "analysis/BracketAnalysis.h"
+#include "document/Document.h"
+#include "document/SVDrawing.h"
+#include "graphics/SVArrow.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionKinds.h"
+#include "shell/AppMain.h"
+#include "shell/CommandRegistry.h"
+#include "shell/ContextPopups.h"
+#include "shell/MenuSet.h"
+#include "shell/Menus.h"
+
+namespace {
+
+constexpr int16_t kBracketPopup = 101, kUsage = 102, kRepeat = 103, kFlip = 104;
+constexpr int32_t kBrackets = 74, kParentheses = 125, kBraces = 61;
+constexpr int32_t kBracketChange = 254, kArrowChange = 208;
+constexpr uint32_t kBracketTypeBits = (1u << 29) | (1u << 30);
+
+// Bracket usage values in menu order (position 1 first).
+constexpr int32_t kUsageValues[] = {0, 18, 13, 6, 7, 9, 8, 10, 17, 11, 5, 15, 14, 12, 4, 16, 3};
+constexpr int32_t kUsageCount = static_cast<int32_t>(sizeof kUsageValues / sizeof kUsageValues[0]);
+
+Menu* M(int16_t id) {
+    return Menus_Get(id);
+}
+
+bool IsBracketType(int32_t code) {
+    return (GraphicType_Flags(code) & kBracketTypeBits) != 0;
+}
+
+int32_t UsagePosition(int32_t value) {
+    for (int32_t i = 0; i < kUsageCount; ++i)
+        if (kUsageValues[i] == value) return i;
+    return -1;
+}
+
+std::vector<SVArrow*> Graphics(SvSelection* selection) {
+    std::vector<SVArrow*> graphics;
+    if (!selection) return graphics;
+    for (SVObject* object : selection->SelectedArrows())
+        if (auto* graphic = dynamic_cast<SVArrow*>(object)) graphics.push_back(graphic);
+    return graphics;
+}
+
+// A bracket's usage, repeat pattern and flip type before a change.
+class UndoBracketProperties : public UndoCommand {
+public:
+    explicit UndoBracketProperties(SVArrow* graphic)
+        : UndoCommand(graphic->GetDocument(), IsBracketType(graphic->code) ? kBracketChange : kArrowChange),
+          graphic_(graphic), usage_(graphic->bracketUsage), repeat_(graphic->repeatPattern), flip_(graphic->flipType) {}
+    void Undo() override {
+        Post(std::make_unique<UndoBracketProperties>(graphic_));
+        graphic_->SetBracketUsage(usage_);
+        graphic_->repeatPattern = repeat_;
+        graphic_->flipType = flip_;
+        graphic_->MarkChanged();
+        graphic_->Invalidate();
+    }
+
+private:
+    SVArrow* graphic_;
+    int32_t usage_, repeat_, flip_;
+};
+
+// The brackets of the drawing crossed by exactly two bonds that belong to the target.
+std::set<SVArrow*> FlipEligible(SVDrawing* drawing, SvSelection* target) {
+    std::set<SVArrow*> eligible;
+    SvAllObjects* all = drawing ? Drawing_AllObjects(drawing, true) : nullptr;
+    BracketAnalysis* analysis = all ? Selection_BracketAnalysis(*all) : nullptr;
+    if (!analysis || !target) return eligible;
+    std::map<SVArrow*, std::set<SVBond*>> crossings;
+    for (const auto& side : analysis->Sides())
+        if (side->graphic) crossings[side->graphic].insert(side->crossingBonds.begin(), side->crossingBonds.end());
+    const SVObjectSet& members = target->Members();
+    for (const auto& [graphic, bonds] : crossings)
+        if (bonds.size() == 2 && members.count(graphic)) eligible.insert(graphic);
+    return eligible;
+}
+
+void MarkValues(Menu* menu, const std::set<int32_t>& positions, int32_t count) {
+    const uint8_t mark = positions.size() < 2 ? kMarkCheck : kMarkMixed;
+    for (int32_t i = 0; i < count; ++i)
+        Menu_SetItemMark(menu, Menu_GetItemCommand(menu, i + 1), positions.count(i) ? mark : kMarkNone);
+}
+
+void Repaint(SVArrow* graphic) {
+    Document* document = graphic->GetDocument();
+    if (document && document->Port()) document->InvalidateRect(graphic->GetPixelBounds());
+}
+
+void BracketCmd_Kind(SvSelection* selection, CommandId id) {
+    const int32_t type = id == 1057 ? kParentheses : id == 1058 ? kBraces : kBrackets;
+    for (SVArrow* graphic : Graphics(selection)) {
+        if (graphic->code != kBraces && graphic->code != kBrackets && graphic->code != kParentheses) continue;
+        if (graphic->code == type) continue;
+        graphic->PostUndo(std::make_unique<UndoChangeArrowType>(graphic, graphic->code));
+        Repaint(graphic);
+        graphic->SetCode(type);
+        graphic->MarkChanged();
+        graphic->Invalidate();
+        Repaint(graphic);
+    }
+}
+
+void Change(SVArrow* graphic, int32_t SVArrow::*field, int32_t value) {
+    if (graphic->*field == value) return;
+    graphic->PostUndo(std::make_unique<UndoBracketProperties>(graphic));
+    Repaint(graphic);
+    if (field == &SVArrow::bracketUsage)
+        graphic->SetBracketUsage(value);
+    else
+        graphic->*field = value;
+    graphic->MarkChanged();
+    graphic->Invalidate();
+    Repaint(graphic);
+}
+
+void BracketCmd_Usage(SvSelection* selection, CommandId id) {
+    for (SVArrow* graphic : Graphics(selection))
+        Change(graphic, &SVArrow::bracketUsage, kUsageValues[id - 1072]);
+}
+
+void BracketCmd_Repeat(SvSelection* selection, CommandId id) {
+    for (SVArrow* graphic : Graphics(selection))
+        Change(graphic, &SVArrow::repeatPattern, id - 1104);
+}
+
+void BracketCmd_Flip(SvSelection* selection, CommandId id) {
+    SVDrawing* drawing = selection ? selection->GetDrawing() : nullptr;
+    for (SVArrow* graphic : FlipEligible(drawing, selection))
+        Change(graphic, &SVArrow::flipType, id - 1120);
+}
+
+} // namespace
+
+void BracketPopup_Prepare(SVDrawing* drawing, SvSelection& selection) {
+    for (int16_t id : {kBracketPopup, kUsage, kRepeat, kFlip})
+        Menu_EnableAll(M(id));
+    if (App_HelpMode) return;
+    std::set<int32_t> kinds, usages, repeats, flips;
+    for (SVArrow* graphic : Graphics(&selection)) {
+        if (!IsBracketType(graphic->code)) continue;
+        if (graphic->code == kBrackets || graphic->code == kParentheses || graphic->code == kBraces)
+            kinds.insert(graphic->code);
+        if (const int32_t position = UsagePosition(graphic->bracketUsage); position >= 0) usages.insert(position);
+        repeats.insert(graphic->repeatPattern);
+        flips.insert(graphic->flipType);
+    }
+    if (kinds.empty()) {
+        for (int16_t id : {kBracketPopup, kUsage, kRepeat, kFlip})
+            Menu_DisableAll(M(id));
+        return;
+    }
+    const uint8_t m = kinds.size() == 1 ? kMarkCheck : kMarkMixed;
+    Menu_SetItemMark(M(kBracketPopup), 1056, kinds.count(kBrackets) ? m : kMarkNone);
+    Menu_SetItemMark(M(kBracketPopup), 1057, kinds.count(kParentheses) ? m : kMarkNone);
+    Menu_SetItemMark(M(kBracketPopup), 1058, kinds.count(kBraces) ? m : kMarkNone);
+    MarkValues(M(kUsage), usages, kUsageCount);
+    MarkValues(M(kRepeat), repeats, 3);
+    MarkValues(M(kFlip), flips, 3);
+    if (FlipEligible(drawing, &selection).empty()) Menu_DisableAll(M(kFlip));
+}
+
+void BracketContextCommands_Install() {
+    struct Row {
+        CommandId first, last;
+        VoidCommandHandlerWhichobjCmd::Callback callback;
+    };
+    for (const Row& row : {Row{1056, 1058, BracketCmd_Kind}, Row{1072, 1088, BracketCmd_Usage},
+                           Row{1104, 1106, BracketCmd_Repeat}, Row{1120, 1122, BracketCmd_Flip}})
+        for (CommandId id = row.first; id <= row.last; ++id)
+            if (!CommandHandler_IsRegistered(id)) (new VoidCommandHandlerWhichobjCmd(id, row.callback))->SetOwned(true);
+}

@@ -1,0 +1,379 @@
+// The context menu of a right press: what lies under the pointer, the selection made for it, the
+// popup chosen and prepared, its tracking and the command it runs.
+#include "shell/ContextMenus.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "document/SVGroup.h"
+#include "drawing/HitTesting.h"
+#include "drawing/ViewTransform.h"
+#include "drawing/WindowUpdate.h"
+#include "framework/AppFrame.h"
+#include "framework/Cursor.h"
+#include "framework/Port.h"
+#include "graphics/SVArrow.h"
+#include "graphics/portable/GraphicTypes.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionKinds.h"
+#include "palettes/tools/ToolState.h"
+#include "shell/AppMain.h"
+#include "shell/CommandRegistry.h"
+#include "shell/ContextPopups.h"
+#include "shell/DocumentBinding.h"
+#include "shell/Help.h"
+#include "shell/MenuSet.h"
+#include "shell/MenuState.h"
+#include "shell/Menus.h"
+#include "shell/Messages.h"
+#include "text/SVText.h"
+#include "text/TextEditing.h"
+
+namespace {
+
+enum PopupId : int16_t {
+    kAtomLabelled = 70, kAtomPlain = 71, kBond = 72, kCaption = 73, kCaptionEditing = 74, kCurve = 75,
+    kDocumentPopup = 76, kObjectPopup = 77, kSelectionPopup = 78, kSingle = 79, kBondPosition = 84,
+    kMolecule = 85, kCopyAs = 86, kAlignment = 87, kTablePopup = 100, kBracket = 101, kBracketUsage = 102,
+    kFlipType = 104, kToolBars = 105,
+};
+constexpr uint16_t kObjectSettings = 224;
+constexpr uint32_t kBracketTypeBits = (1u << 29) | (1u << 30);
+
+struct ClickState {
+    SVDrawing* drawing = nullptr;
+    DPoint point{};
+};
+ClickState g_click;
+ContextMenuTracker g_tracker = nullptr;
+
+enum class Hit { None, Atom, Bond, Curve, Text, Table, Graphic, Other };
+
+Hit Classify(const SVObject* object) {
+    if (!object) return Hit::None;
+    switch (object->Kind()) {
+    case SVObjectKind::Atom: return Hit::Atom;
+    case SVObjectKind::Bond: return Hit::Bond;
+    case SVObjectKind::Curve: return Hit::Curve;
+    case SVObjectKind::Text: return Hit::Text;
+    case SVObjectKind::Table: return Hit::Table;
+    case SVObjectKind::Graphic: return Hit::Graphic;
+    default: return Hit::Other;
+    }
+}
+
+Menu* M(int16_t id) {
+    return Menus_Get(id);
+}
+
+void Hang(int16_t menuId, uint16_t holder) {
+    Menu_AttachSubmenu(M(menuId), -1, holder);
+}
+
+bool IsBracket(const SVObject* object) {
+    const auto* graphic = dynamic_cast<const SVArrow*>(object);
+    return graphic && (graphic->Flags() & kBracketTypeBits);
+}
+
+bool IsSelected(const SVObject* object) {
+    return !object->SelectedParts().IsEmpty();
+}
+
+SVObject* FindHit(Document& document, SVDrawing& drawing, const DPoint& at) {
+    if (document.FitsDrawingAreaToContents()) return nullptr; // made with kind 3
+    if (SVObject* atom = Drawing_FindObjectAt(drawing, at, nullptr)) return atom;
+    if (SVObject* any = Drawing_FindNextObjectAt(drawing, at, nullptr)) return any;
+    return Drawing_FindAttachedAt(drawing, at);
+}
+
+// The object under the pointer becomes the selection, unless it is selected already; a bond
+// brings its unlabelled atoms. True when the selection changed.
+bool SelectHit(Document& document, SVObject* hit, Hit kind) {
+    if (!hit || IsSelected(hit) || hit == document.ActiveText()) return false;
+    Document_EndTextEditing(&document);
+    document.UnselectAllQuietly();
+    hit->SetSelected(true);
+    if (kind == Hit::Bond) {
+        auto* bond = static_cast<SVBond*>(hit);
+        for (SVAtom* atom : {bond->atom1, bond->atom2})
+            if (atom && !SVAtom::HasLabelText(atom)) atom->SetSelected(true);
+    }
+    document.MarkDrawingsLayoutStale();
+    return true;
+}
+
+bool HoldsIntegralGroup(SvSelection& selection) {
+    for (SVObject* object : selection.SelectedGroups()) {
+        const auto* group = dynamic_cast<const SVGroupLikeThing*>(object);
+        if (group && object->IsGroup() && group->integral) return true;
+    }
+    return false;
+}
+
+bool InFrame(SVDrawing& drawing, Point local) {
+    const Rect& r = drawing.SelectionFrame();
+    return local.h >= r.left && local.h < r.right && local.v >= r.top && local.v < r.bottom;
+}
+
+struct Choice {
+    Menu* popup = nullptr;
+    bool selection = false;
+};
+
+void PrepareSelectionPopup(Document* document, SvSelection& selection, SVDrawing* drawing) {
+    Hang(kMenuAlign, 546);
+    Hang(17, 547);
+    Hang(25, 548);
+    Hang(kAtomPlain, 550);
+    Hang(kCopyAs, 676);
+    Hang(kMolecule, 554);
+    Hang(99, 555);
+    Hang(kBond, 551);
+    for (int16_t id = kSingle; id <= kBondPosition; ++id)
+        Hang(id, static_cast<uint16_t>(448 + (id - kSingle)));
+    Hang(kCaption, 552);
+    Hang(kMenuFont, 480);
+    Hang(kMenuSize, 482);
+    Hang(kMenuStyle, 481);
+    Hang(kAlignment, 483);
+    Hang(kBracket, 557);
+    for (int16_t id = kBracketUsage; id <= kFlipType; ++id)
+        Hang(id, static_cast<uint16_t>(1059 + (id - kBracketUsage)));
+    Hang(kCurve, 553);
+    Hang(kTablePopup, 556);
+    Hang(kMenuColor, 549);
+    SelectionPopup_Prepare(selection);
+    AtomPopup_Prepare(selection);
+    MoleculePopup_Prepare(document, selection);
+    BondPopup_Prepare(selection);
+    CaptionPopup_Prepare(selection);
+    AlignmentPopup_Prepare(selection);
+    BracketPopup_Prepare(drawing, selection);
+    CurvePopup_Prepare(drawing, selection);
+    UnofferedPopup_Prepare(M(kTablePopup));
+}
+
+Choice Choose(Document& document, SVDrawing& drawing, SvSelection& selection, SVObject* hit, Point local,
+              bool hadSelection, bool changed) {
+    const Hit kind = Classify(hit);
+    if (Document_CheckChangeable(&document, nullptr) != noErr) {
+        Hang(kCopyAs, 676);
+        MoleculePopup_Prepare(&document, selection);
+        return {M(kMolecule)};
+    }
+    if (HoldsIntegralGroup(selection)) return {M(kSelectionPopup), true};
+    if (hadSelection && !changed && !selection.SingleLabeledAtom() && InFrame(drawing, local)) {
+        const int32_t count = static_cast<int32_t>(selection.Members().size());
+        if (count != 1 || kind == Hit::None || kind == Hit::Curve || kind == Hit::Other)
+            return {M(kSelectionPopup), true};
+    }
+    switch (kind) {
+    case Hit::Curve:
+        CurvePopup_Prepare(&drawing, selection);
+        return {M(kCurve)};
+    case Hit::Graphic:
+        if (IsBracket(hit)) {
+            for (int16_t id = kBracketUsage; id <= kFlipType; ++id)
+                Hang(id, static_cast<uint16_t>(1059 + (id - kBracketUsage)));
+            BracketPopup_Prepare(&drawing, selection);
+            return {M(kBracket)};
+        }
+        break;
+    case Hit::Table:
+        Hang(kMenuAlign, 546);
+        UnofferedPopup_Prepare(M(kTablePopup));
+        return {M(kTablePopup)};
+    case Hit::Bond:
+        for (int16_t id = kSingle; id <= kBondPosition; ++id)
+            Hang(id, static_cast<uint16_t>(448 + (id - kSingle)));
+        Hang(kCopyAs, 676);
+        BondPopup_Prepare(selection);
+        return {M(kBond)};
+    case Hit::Atom:
+        Hang(kCopyAs, 676);
+        if (SVAtom::HasLabelText(static_cast<SVAtom*>(hit))) {
+            Hang(kMenuFont, 393);
+            Hang(kMenuSize, 395);
+            Hang(kMenuStyle, 394);
+            Hang(kAlignment, 396);
+            Hang(kMenuColor, 397);
+            AtomPopup_PrepareLabelled(selection);
+            AlignmentPopup_Prepare(selection);
+            MoleculePopup_Prepare(&document, selection);
+            return {M(kAtomLabelled)};
+        }
+        AtomPopup_Prepare(selection);
+        MoleculePopup_Prepare(&document, selection);
+        return {M(kAtomPlain)};
+    default: break;
+    }
+    if (kind != Hit::Text) {
+        if (hit) {
+            Hang(kMenuColor, 528);
+            ObjectPopup_Prepare();
+            return {M(kObjectPopup)};
+        }
+        DocumentPopup_Prepare(&document);
+        return {M(kDocumentPopup)};
+    }
+    if (hit != document.ActiveText()) {
+        Hang(kAlignment, 483);
+        Hang(kMenuFont, 480);
+        Hang(kMenuSize, 482);
+        Hang(kMenuStyle, 481);
+        CaptionPopup_Prepare(selection);
+        AlignmentPopup_Prepare(selection);
+        return {M(kCaption)};
+    }
+    Hang(kAlignment, 499);
+    Hang(kMenuFont, 496);
+    Hang(kMenuSize, 498);
+    Hang(kMenuStyle, 497);
+    Hang(kMenuColor, 500);
+    CaptionEditingPopup_Prepare(&document);
+    AlignmentPopup_Prepare(selection);
+    return {M(kCaptionEditing)};
+}
+
+bool TakesSettingsItem(int16_t id) {
+    return id == kBond || id == kObjectPopup || id == kCurve || id == kBracket;
+}
+bool TakesColorItem(int16_t id) {
+    return id == kBond || id == kCaption || id == kCurve || id == kBracket;
+}
+bool TakesMoleculeItem(int16_t id) {
+    return id == kAtomLabelled || id == kAtomPlain || id == kBond;
+}
+
+// Items the popup takes for one showing only, and takes out again.
+class AppendedItems {
+public:
+    AppendedItems(Menu* popup, Document* document, SvSelection* selection)
+        : popup_(popup), colorParent_(M(kMenuColor) ? M(kMenuColor)->parent : nullptr) {
+        const int16_t id = popup->menuId;
+        if (TakesSettingsItem(id)) Menu_InsertItem(popup, "Object Settings...", kObjectSettings, 0);
+        if (TakesColorItem(id)) Menu_AppendSubmenu(popup, M(kMenuColor), 0);
+        if (TakesMoleculeItem(id)) {
+            Menu_AppendSubmenu(popup, M(kMolecule), 0);
+            Hang(kCopyAs, 676);
+            if (selection) MoleculePopup_Prepare(document, *selection);
+        }
+    }
+    ~AppendedItems() {
+        const int16_t id = popup_->menuId;
+        if (TakesMoleculeItem(id)) Menu_RemoveSubmenu(popup_, M(kMolecule));
+        if (TakesColorItem(id)) Menu_RemoveSubmenu(popup_, M(kMenuColor));
+        if (TakesSettingsItem(id)) Menu_DeleteItem(popup_, kObjectSettings);
+        // The Color menu belongs to the menu bar again.
+        if (Menu* color = M(kMenuColor)) color->parent = colorParent_;
+    }
+    AppendedItems(const AppendedItems&) = delete;
+    AppendedItems& operator=(const AppendedItems&) = delete;
+
+private:
+    Menu* popup_;
+    HMENU colorParent_;
+};
+
+uint16_t Track(Menu* popup, Point screen) {
+    if (g_tracker) return g_tracker(popup, screen);
+    HWND owner = App_FramePort() ? App_FramePort()->window : nullptr;
+    return Menu_TrackPopup(owner, popup, screen.v, screen.h, 0, true);
+}
+
+// Tracks the popup and runs the choice: help in help mode, else the command for the selection.
+void Run(Document* document, Menu* popup, Point screen, SvSelection* selection) {
+    Cursor_Set(0);
+    const uint16_t chosen = Track(popup, screen);
+    if (App_HelpMode) {
+        App_HelpMode = false;
+        if (chosen) Help_Show(kMsgHelpFileName, kHelpContext, chosen);
+        if (document) Document_SetTool(document, ToolState().type, ToolState().subtype);
+        return;
+    }
+    if (!chosen) return;
+    OSErr status = noErr;
+    if (!document)
+        status = CommandHandler_Dispatch(chosen, nullptr);
+    else if (Document_IsOpen(document))
+        status = CommandHandler_DispatchForObject(chosen, selection);
+    Err_Alert(kAlertStop, status, nullptr);
+}
+
+void Refresh(Document& document) {
+    if (document.Port()) Document_Update(document, document.Port());
+}
+
+} // namespace
+
+ContextMenuTracker& ContextMenu_Tracker() {
+    return g_tracker;
+}
+
+SVDrawing* Mouse_GetDrawing() {
+    return g_click.drawing;
+}
+
+DPoint& Mouse_GetDocPoint(DPoint& out) {
+    out = g_click.point;
+    return out;
+}
+
+OSErr ContextMenu_Show(Document* document, Point screen) {
+    if (!document) {
+        Menu* toolbars = M(kToolBars);
+        if (!toolbars) return noErr;
+        ToolBarPopup_Prepare();
+        Run(nullptr, toolbars, screen, nullptr);
+        Menus_Invalidate();
+        return noErr;
+    }
+    SVDrawing* drawing = document->CurrentDrawing();
+    VwPort* port = document->Port();
+    if (!drawing || !port || !port->window || !M(kSelectionPopup)) return noErr; // no menus made
+    POINT client{screen.h, screen.v};
+    ScreenToClient(port->window, &client);
+    const Point origin = Port_GetOrigin(port);
+    const Point local{client.y + origin.v, client.x + origin.h};
+    const SVViewTransform& view = *drawing->View();
+    g_click.drawing = drawing;
+    g_click.point = DPoint{View_PixelToDocY(view, local.v), View_PixelToDocX(view, local.h)};
+
+    SVObject* hit = FindHit(*document, *drawing, g_click.point);
+    SvLassoedOnly* selection = Drawing_UserSelection(drawing, true);
+    const bool hadSelection = selection && selection->Count() > 0;
+    const bool changed = SelectHit(*document, hit, Classify(hit));
+    if (changed) Refresh(*document);
+    Menus_Invalidate();
+    Menus_Update(document);
+
+    if (selection) {
+        Choice choice = Choose(*document, *drawing, *selection, hit, local, hadSelection, changed);
+        if (choice.selection) PrepareSelectionPopup(document, *selection, drawing);
+        if (choice.popup) {
+            AppendedItems appended(choice.popup, document, selection);
+            ContextWarningItems warnings(choice.popup, hit);
+            Run(document, choice.popup, screen, selection);
+        }
+    }
+    if (ToolState().type != TypeToolLasso && Document_IsOpen(document)) {
+        document->UnselectAllQuietly();
+        Refresh(*document);
+    }
+    g_click.drawing = nullptr;
+    Menus_Invalidate();
+    return noErr;
+}
+
+void ContextMenus_Install() {
+    CommandHandler_Services().mouseDrawing = Mouse_GetDrawing;
+    AtomContextCommands_Install();
+    BondContextCommands_Install();
+    SelectionContextCommands_Install();
+    BracketContextCommands_Install();
+}
