@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/EditCommandIds.h"
 #include "framework/portable/Geometry.h"
 
 class VwPort;
@@ -38,8 +39,7 @@ constexpr int32_t kItemCancel = 2;
 constexpr UINT_PTR kDialogIdleTimer = 1;
 constexpr UINT kDialogIdlePeriod = 250; // ms
 
-// Edit menu commands that dialogs perform on a focused edit item.
-enum : uint16_t { kCmdCut = 50, kCmdCopy = 51, kCmdPaste = 52, kCmdClear = 53, kCmdSelectAll = 54 };
+// Edit menu commands that dialogs perform on a focused edit item: framework/EditCommandIds.h.
 
 // The record a subclassed control window keeps in its user data.
 struct ControlHook {

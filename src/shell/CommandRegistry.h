@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/EditCommandIds.h"
 #include "framework/portable/Status.h"
 
 class Document;
@@ -14,8 +15,8 @@ class SvSelection;
 
 using CommandId = uint16_t;
 
-constexpr CommandId kCmdSelectAll = 54; // leaves the last command id alone
-constexpr CommandId kCmdRepeat = 55;    // leaves the last command id alone
+// Select All (kCmdSelectAll, framework/EditCommandIds.h) and Repeat leave the last command id alone.
+constexpr CommandId kCmdRepeat = 55;
 
 // Base of the ten handler variants. Constructing one registers it for its id (the last
 // registration of an id wins; an owned earlier handler is freed, a static one forgotten).

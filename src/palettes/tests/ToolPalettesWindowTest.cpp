@@ -396,6 +396,10 @@ TEST_F(ToolPalettesWindowTest, TheButtonUnderThePointerIsRaised) {
     Click(*main, 1068);
     HWND w = main->ItemWindow(1072);
     const POINT p = ItemCentre(*main, 1072);
+    // The pointer itself over the item too, so that the palette's idle pass keeps the hover.
+    POINT screen = p;
+    ClientToScreen(w, &screen);
+    SetCursorPos(screen.x, screen.y);
     SendMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
     docwin::Pump();
     const RECT r = ItemRectIn(*main, 1072);

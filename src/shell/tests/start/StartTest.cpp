@@ -182,6 +182,15 @@ HWND FindChild(HWND parent, const char* className, const char* title = nullptr) 
     return FindWindowExA(parent, nullptr, className, title);
 }
 
+// Waits until the MDI client holds (or no longer holds) a document window of the title.
+bool WaitForDocument(HWND client, const char* title, bool present) {
+    for (int i = 0; i < 100; ++i) {
+        if ((FindChild(client, "VHWDocument", title) != nullptr) == present) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
 // What a user sees first: an untitled document window in the frame, its page drawn, and the
 // status bar below the documents.
 TEST_F(StartedProgram, ShowsAnUntitledDocumentAboveTheStatusBar) {
@@ -190,10 +199,12 @@ TEST_F(StartedProgram, ShowsAnUntitledDocumentAboveTheStatusBar) {
     ASSERT_TRUE(Start(""));
     HWND frame = WaitForFrame(pi_);
     ASSERT_NE(frame, nullptr);
-    Sleep(2000); // the first show, layout and paint settle
-
     HWND client = FindChild(frame, "MDIClient");
     ASSERT_NE(client, nullptr);
+    // Start-up work goes on after the frame shows: wait for the document, then let its first
+    // layout and paint settle.
+    ASSERT_TRUE(WaitForDocument(client, "Untitled Document-1", true)) << "no untitled document window";
+    Sleep(2000);
     HWND document = FindChild(client, "VHWDocument", "Untitled Document-1");
     ASSERT_NE(document, nullptr) << "no untitled document window";
     EXPECT_TRUE(IsWindowVisible(document));
@@ -238,15 +249,6 @@ void TypeControlKey(WORD key) {
     inputs[3].ki.wVk = VK_CONTROL;
     inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(4, inputs, sizeof(INPUT));
-}
-
-// Waits until the MDI client holds (or no longer holds) a document window of the title.
-bool WaitForDocument(HWND client, const char* title, bool present) {
-    for (int i = 0; i < 100; ++i) {
-        if ((FindChild(client, "VHWDocument", title) != nullptr) == present) return true;
-        Sleep(100);
-    }
-    return false;
 }
 
 // The shortcuts of the File menu through the program's own message loop: Ctrl+N makes a second
