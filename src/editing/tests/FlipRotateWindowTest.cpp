@@ -1,0 +1,434 @@
+// Flipping and rotating a drawn structure as a user does in a document window: the Object menu's
+// Flip Horizontal and Flip Vertical (with Alt, and the two always-swapping ids, stereo bonds take
+// their mirror type), a substituent flipped back onto the atom it hangs on, the Rotate dialog,
+// and the rotation handle dragged with live feedback; each is one undo step.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "clipboard/CopyPaste.h"
+#include "clipboard/ExportByType.h"
+#include "core/kvCore.h"
+#include "core/kvIsotopes.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "drawing/SelectionFrame.h"
+#include "drawing/ViewTransform.h"
+#include "drawing/WindowFields.h"
+#include "editing/commands/FlipCommands.h"
+#include "editing/commands/FlipObjects.h"
+#include "editing/commands/RotateDialog.h"
+#include "editing/commands/RotateObjects.h"
+#include "editing/commands/RotationDrag.h"
+#include "editing/tests/DocWindowTestSupport.h"
+#include "framework/AppFrame.h"
+#include "framework/Event.h"
+#include "framework/Port.h"
+#include "framework/TestSeams.h"
+#include "framework/tests/WindowShot.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SvSelection.h"
+#include "palettes/tools/ToolState.h"
+#include "settings/Preferences.h"
+#include "shell/SelectionMover.h"
+#include "text/SVText.h"
+
+namespace fliptest {
+
+constexpr WPARAM kMenuUndo = 48, kMenuSelectAll = 54;
+constexpr double kPi = 3.14159265358979323846;
+
+int16_t ReadIsotopeTable(bool* force, std::string* text) {
+    std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    *text = out.str();
+    *force = true;
+    return 0;
+}
+
+bool IsDark(const WindowPixels& shot, int x, int y, int r) {
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px < 0 || py < 0 || px >= shot.width || py >= shot.height) continue;
+            const uint32_t c = shot.pixels[static_cast<size_t>(py) * shot.width + px];
+            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 96) return true;
+        }
+    return false;
+}
+
+// A scripted drag that saves the window's pixels when the pointer is read for the given time.
+class CapturingSource : public ScriptedEventSource {
+public:
+    CapturingSource(HWND window, int32_t at) : ScriptedEventSource(5000, 10), window_(window), at_(at) {}
+    POINT CursorPos() override {
+        if (++reads_ == at_) shot = Window_CapturePixels(window_);
+        return ScriptedEventSource::CursorPos();
+    }
+    WindowPixels shot;
+
+private:
+    HWND window_;
+    int32_t at_;
+    int32_t reads_ = 0;
+};
+
+class FlipRotateWindowTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() { docwin::DestroyFrame(); }
+    void SetUp() override {
+        docwin::EnsureFrame();
+        kvCore_Init();
+        kvIsotopeTableHost host;
+        host.readIfNewer = ReadIsotopeTable;
+        Elements_SetHost(host);
+        Elements_Clear();
+        ASSERT_EQ(Elements_Load(), 0);
+        Ui_SetRecorder(&recorder);
+        ToolState_Reset();
+        Document_SetTool(nullptr, TypeToolBond, 1);
+        Prefs_App().fixedLengths = 0;
+        Prefs_App().fixedAngles = 0;
+        Prefs_App().checkStructure = 0;
+        Export_InstallServices();
+        Clipboard_InstallCommands();
+        Text_InstallServices();
+        SelectionMover_Install();
+        FlipCommands_Install();
+    }
+    void TearDown() override {
+        Event_SetSource(nullptr);
+        docwin::CloseDocuments();
+        Ui_SetRecorder(nullptr);
+        Elements_Clear();
+        Elements_SetHost(kvIsotopeTableHost{});
+        docwin::Pump();
+    }
+    static HWND Frame() { return App_FramePort()->window; }
+    static void Menu(WPARAM command) {
+        SendMessageA(Frame(), WM_COMMAND, command, 0);
+        docwin::Pump();
+    }
+    static void Show(Document* document) {
+        document->CurrentDrawing()->SetScale(15.0);
+        DocWindow_PageChanged(document);
+        DocWindow_LayoutScrollBars(document, 600, 500);
+        document->DropOffscreenPort();
+        InvalidateRect(document->Port()->window, nullptr, FALSE);
+        UpdateWindow(document->Port()->window);
+        docwin::Pump();
+    }
+    static std::vector<POINT> Path(HWND window, POINT from, POINT to) {
+        std::vector<POINT> path;
+        for (int i = 0; i <= 12; ++i) {
+            POINT p{from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12};
+            ClientToScreen(window, &p);
+            path.push_back(p);
+        }
+        path.insert(path.begin() + 1, path.back());
+        return path;
+    }
+    static void Press(HWND window, POINT from, ScriptedEventSource& script, const std::vector<POINT>& path) {
+        Event_SetSource(&script);
+        script.ScriptDrag(path, window);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        Event_SetSource(nullptr);
+        docwin::Pump();
+    }
+    static void Drag(HWND window, POINT from, POINT to) {
+        ScriptedEventSource script(5000, 10);
+        Press(window, from, script, Path(window, from, to));
+    }
+    static POINT Client(Document* document, const DPoint& p) {
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        const Point origin = Port_GetOrigin(document->Port());
+        return POINT{View_DocToPixelX(view, p.x) - origin.h, View_DocToPixelY(view, p.y) - origin.v};
+    }
+    // A new window with a chain of three bonds drawn by the bond tool: down-right, right, up-right.
+    Document* DrawnChain() {
+        Document* document = nullptr;
+        if (DocWindow_NewDocument(document, nullptr, kWindowDocument, 0) != noErr || !document) return nullptr;
+        DocWindow_Select(document->Port());
+        Show(document);
+        const Rect page = Document_DrawingAreaRect(*document);
+        const Point origin = Port_GetOrigin(document->Port());
+        POINT p{page.left - origin.h + 80, page.top - origin.v + 100};
+        for (POINT step : {POINT{60, 40}, POINT{70, 0}, POINT{60, -40}}) {
+            const POINT q{p.x + step.x, p.y + step.y};
+            Drag(document->Port()->window, p, q);
+            document->CommitPendingUndo();
+            p = q;
+        }
+        return document;
+    }
+    static std::vector<SVBond*> Bonds(Document* document) {
+        std::vector<SVBond*> bonds;
+        for (SVObject* object : document->CurrentDrawing()->KindList(SVObjectKind::Bond))
+            bonds.push_back(static_cast<SVBond*>(object));
+        return bonds;
+    }
+    static std::vector<DPoint> Positions(Document* document) {
+        std::vector<DPoint> points;
+        for (SVObject* object : document->CurrentDrawing()->KindList(SVObjectKind::Atom))
+            points.push_back(static_cast<SVAtom*>(object)->position);
+        return points;
+    }
+    static void ExpectPositions(Document* document, const std::vector<DPoint>& expected, const char* what) {
+        const std::vector<DPoint> now = Positions(document);
+        ASSERT_EQ(now.size(), expected.size()) << what;
+        for (size_t i = 0; i < now.size(); ++i) {
+            EXPECT_NEAR(now[i].x, expected[i].x, 1e-6) << what << ", atom " << i;
+            EXPECT_NEAR(now[i].y, expected[i].y, 1e-6) << what << ", atom " << i;
+        }
+    }
+    static bool SameBondDirection(const SVBond* bond, double angle, double tolerance) {
+        const double a = std::atan2(bond->atom2->position.y - bond->atom1->position.y,
+                                    bond->atom2->position.x - bond->atom1->position.x);
+        return std::fabs(std::remainder(a - angle, 2 * kPi)) < tolerance;
+    }
+    static double Direction(const SVBond* bond) {
+        return std::atan2(bond->atom2->position.y - bond->atom1->position.y,
+                          bond->atom2->position.x - bond->atom1->position.x);
+    }
+
+    UiRecorder recorder;
+};
+
+TEST_F(FlipRotateWindowTest, FlipHorizontalMirrorsTheStructureAsOneUndoableFlip) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(Bonds(document).size(), 3u);
+    SVBond* wedge = Bonds(document)[0];
+    wedge->SetTypeAndOrder(7, 1);
+    document->CommitPendingUndo();
+    Menu(kMenuSelectAll);
+    const std::vector<DPoint> before = Positions(document);
+    const DRect b = Document_Selection(document)->BoundsWithAttached();
+    const size_t depth = document->UndoDepth();
+
+    Menu(kCmdFlipHorizontal);
+    document->CommitPendingUndo();
+    std::vector<DPoint> mirrored = before;
+    for (DPoint& p : mirrored) p.x = b.left + b.right - p.x;
+    ExpectPositions(document, mirrored, "each atom is mirrored across the selection's centre line");
+    EXPECT_EQ(wedge->displayType, 7) << "without Alt a wedge stays a wedge: the drawing shows the mirror image";
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "the flip is one undo step";
+    EXPECT_EQ(document->UndoCode(), UndoCode::Flip);
+    Show(document);
+    const WindowPixels shot = Window_CapturePixels(document->Port()->window);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_EDITING_SHOTS, "flip-horizontal"));
+    for (SVBond* bond : Bonds(document)) {
+        const DPoint m{(bond->atom1->position.y + bond->atom2->position.y) / 2,
+                       (bond->atom1->position.x + bond->atom2->position.x) / 2};
+        const POINT at = Client(document, m);
+        EXPECT_TRUE(IsDark(shot, at.x, at.y, 2)) << "the bond is drawn at its mirrored place";
+    }
+
+    Menu(kMenuUndo);
+    ExpectPositions(document, before, "Undo puts every atom back");
+}
+
+struct StereoCase {
+    uint16_t command;
+    bool alt;
+    int8_t expected;
+    const char* name;
+};
+
+TEST_F(FlipRotateWindowTest, StereoBondsTakeTheirMirrorTypeWithAltOrTheSwappingIds) {
+    const StereoCase cases[] = {{kCmdFlipHorizontal, false, 7, "238 without Alt keeps the wedge"},
+                                {kCmdFlipHorizontal, true, 4, "238 with Alt makes it hashed"},
+                                {kCmdFlipVertical, true, 4, "239 with Alt makes it hashed"},
+                                {kCmdFlipHorizontalStereo, false, 4, "240 always swaps"},
+                                {kCmdFlipVerticalStereo, false, 4, "241 always swaps"}};
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    SVBond* wedge = Bonds(document)[1];
+    Menu(kMenuSelectAll);
+    for (const StereoCase& c : cases) {
+        wedge->SetTypeAndOrder(7, 1);
+        document->CommitPendingUndo();
+        {
+            ScriptedEventSource keys(5000, 10);
+            keys.SetKeyDown(VK_MENU, c.alt);
+            ScopedEventSource scope(keys);
+            Selection_Flip(Document_Selection(document), c.command);
+        }
+        document->CommitPendingUndo();
+        EXPECT_EQ(wedge->displayType, c.expected) << c.name;
+        Menu(kMenuUndo);
+        EXPECT_EQ(wedge->displayType, 7) << c.name << ": Undo gives the wedge back";
+    }
+}
+
+TEST_F(FlipRotateWindowTest, StereoFlipTableAndDoubleBondSides) {
+    const int8_t table[][2] = {{1, 1}, {2, 10}, {3, 6}, {4, 7}, {5, 8}, {6, 3}, {7, 4},
+                               {8, 5}, {9, 9}, {10, 2}, {11, 2}, {12, 12}};
+    for (const auto& row : table) EXPECT_EQ(Bond_FlipStereoType(row[0]), row[1]) << "type " << int(row[0]);
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = Bonds(document)[1];
+    Menu(kMenuSelectAll);
+    const int8_t sides[][2] = {{8, 9}, {9, 8}, {10, 10}, {1, 1}};
+    for (const auto& side : sides) {
+        bond->SetTypeAndOrder(side[0], 2);
+        document->CommitPendingUndo();
+        Menu(kCmdFlipVertical);
+        EXPECT_EQ(bond->displayType, side[1]) << "double bond type " << int(side[0]);
+    }
+}
+
+TEST_F(FlipRotateWindowTest, AFlippedSubstituentStaysOnTheAtomItHangsOn) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    const std::vector<SVBond*> bonds = Bonds(document);
+    SVBond* last = bonds[2];
+    SVAtom* hinge = last->atom1;
+    SVAtom* tip = last->atom2;
+    const DPoint hingeAt = hinge->position, rest = bonds[1]->atom1->position;
+    // The last bond and its outer atom selected with the marquee, the attachment atom with them.
+    Document_SetTool(document, TypeToolLasso, 1);
+    const POINT a = Client(document, hinge->position), t = Client(document, tip->position);
+    Drag(document->Port()->window, POINT{a.x - 8, t.y - 8}, POINT{t.x + 8, a.y + 8});
+    SvSelection* selection = Document_Selection(document);
+    ASSERT_EQ(selection->SelectedBonds().count(last), 1u);
+    ASSERT_EQ(selection->SelectedBonds().size(), 1u) << "only the last bond is selected";
+    const double length = std::hypot(tip->position.x - hingeAt.x, tip->position.y - hingeAt.y);
+    const double toRest = std::atan2(rest.y - hingeAt.y, rest.x - hingeAt.x);
+    const double before = std::atan2(tip->position.y - hingeAt.y, tip->position.x - hingeAt.x);
+
+    Menu(kCmdFlipHorizontal);
+    document->CommitPendingUndo();
+    EXPECT_NEAR(hinge->position.x, hingeAt.x, 1e-6) << "the attachment atom stays where it was";
+    EXPECT_NEAR(hinge->position.y, hingeAt.y, 1e-6);
+    EXPECT_NEAR(std::hypot(tip->position.x - hingeAt.x, tip->position.y - hingeAt.y), length, 1e-6);
+    const double after = std::atan2(tip->position.y - hingeAt.y, tip->position.x - hingeAt.x);
+    EXPECT_NEAR(std::remainder(after - toRest + (before - toRest), 2 * kPi), 0.0, 1e-6)
+        << "the substituent is mirrored across the line of the bond it hangs on";
+    EXPECT_EQ(document->UndoCode(), UndoCode::Flip);
+    Menu(kMenuUndo);
+    EXPECT_NEAR(std::atan2(tip->position.y - hingeAt.y, tip->position.x - hingeAt.x), before, 1e-9);
+}
+
+TEST_F(FlipRotateWindowTest, TheRotateDialogTurnsBy90CounterClockwiseAndRemembersItsValues) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    Menu(kMenuSelectAll);
+    const std::vector<double> directions = [&] {
+        std::vector<double> d;
+        for (SVBond* bond : Bonds(document)) d.push_back(Direction(bond));
+        return d;
+    }();
+    std::string caption, shown;
+    bool rotateEnabled = true, clockwise = false, labelsEnabled = true;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        char text[64] = {};
+        GetWindowTextA(dialog, text, sizeof text);
+        caption = text;
+        GetDlgItemTextA(dialog, 3, text, sizeof text);
+        shown = text;
+        rotateEnabled = IsWindowEnabled(GetDlgItem(dialog, 1));
+        clockwise = IsDlgButtonChecked(dialog, 5) == BST_CHECKED;
+        labelsEnabled = IsWindowEnabled(GetDlgItem(dialog, 4));
+        SetDlgItemTextA(dialog, 3, "90");
+        CheckRadioButton(dialog, 5, 6, 6);
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(6, BN_CLICKED), 0);
+        PostMessageA(dialog, WM_COMMAND, 1, 0);
+    });
+    RotateDialog_Values() = RotateDialogValues{};
+    const size_t depth = document->UndoDepth();
+    Menu(kCmdRotate);
+    document->CommitPendingUndo();
+    EXPECT_EQ(caption, "Rotate Objects");
+    EXPECT_EQ(std::stod(shown.empty() ? "1" : shown), 0.0) << "the first use offers 0";
+    EXPECT_FALSE(rotateEnabled) << "Rotate waits for a non-zero angle";
+    EXPECT_TRUE(clockwise) << "clockwise is chosen first";
+    EXPECT_FALSE(labelsEnabled) << "no labelled atoms: the label option is disabled";
+    const std::vector<SVBond*> bonds = Bonds(document);
+    for (size_t i = 0; i < bonds.size(); ++i)
+        EXPECT_TRUE(SameBondDirection(bonds[i], directions[i] - kPi / 2, 1e-6))
+            << "bond " << i << " turned a quarter counter-clockwise on the screen";
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    EXPECT_EQ(document->UndoCode(), UndoCode::Rotate);
+    EXPECT_EQ(Transform_RepeatValues().lastCommand, 707);
+
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        char text[64] = {};
+        GetDlgItemTextA(dialog, 3, text, sizeof text);
+        shown = text;
+        clockwise = IsDlgButtonChecked(dialog, 5) == BST_CHECKED;
+        PostMessageA(dialog, WM_COMMAND, 2, 0);
+    });
+    Menu(kCmdRotate);
+    EXPECT_EQ(std::stod(shown.empty() ? "0" : shown), 90.0) << "the next use offers the last angle";
+    EXPECT_FALSE(clockwise) << "and the last direction";
+    Menu(kMenuUndo);
+    for (size_t i = 0; i < bonds.size(); ++i)
+        EXPECT_TRUE(SameBondDirection(bonds[i], directions[i], 1e-9)) << "Undo turns bond " << i << " back";
+}
+
+TEST_F(FlipRotateWindowTest, DraggingTheRotateHandleTurnsTheSelectionWithLiveFeedback) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    Menu(kMenuSelectAll);
+    Show(document);
+    SVDrawing* drawing = document->CurrentDrawing();
+    const Rect frame = drawing->SelectionFrame();
+    ASSERT_GT(frame.right, frame.left);
+    const Point origin = Port_GetOrigin(document->Port());
+    const POINT handle{frame.right - 2 - origin.h, frame.top + 2 - origin.v};
+    const int32_t radius = SelectionFrame_HandleSide();
+    const POINT arc{frame.right - 1 - origin.h - radius * 7 / 10, frame.top + 1 - origin.v + radius * 7 / 10};
+    const POINT centre{(frame.left + frame.right) / 2 - origin.h, (frame.top + frame.bottom) / 2 - origin.v};
+    const WindowPixels framed = Window_CapturePixels(document->Port()->window);
+    EXPECT_TRUE(IsDark(framed, arc.x, arc.y, 1)) << "the rotate handle shows at the frame's top right";
+    // A quarter turn clockwise: the handle's offset from the centre turned by 90 degrees.
+    const POINT to{centre.x - (handle.y - centre.y), centre.y + (handle.x - centre.x)};
+    const double expected = std::atan2(to.y - centre.y, to.x - centre.x) -
+                            std::atan2(handle.y - centre.y, handle.x - centre.x);
+    std::vector<double> directions;
+    for (SVBond* bond : Bonds(document)) directions.push_back(Direction(bond));
+    const SVBond* flat = Bonds(document)[1];
+    const POINT middle = Client(document, DPoint{(flat->atom1->position.y + flat->atom2->position.y) / 2,
+                                                 (flat->atom1->position.x + flat->atom2->position.x) / 2});
+    const std::vector<POINT> path = Path(document->Port()->window, handle, to);
+    CapturingSource script(document->Port()->window, static_cast<int32_t>(path.size()));
+    Press(document->Port()->window, handle, script, path);
+    document->CommitPendingUndo();
+
+    ASSERT_TRUE(Window_SavePng(script.shot, SKELVANE_EDITING_SHOTS, "rotation-drag-feedback"));
+    EXPECT_FALSE(IsDark(script.shot, middle.x, middle.y, 1)) << "while dragging the structure is not left behind";
+    EXPECT_TRUE(IsDark(script.shot, to.x, to.y, 12)) << "the turned feedback follows the pointer";
+    const std::vector<SVBond*> bonds = Bonds(document);
+    for (size_t i = 0; i < bonds.size(); ++i)
+        EXPECT_TRUE(SameBondDirection(bonds[i], directions[i] + expected, 1e-6))
+            << "bond " << i << " turned with the pointer";
+    EXPECT_EQ(document->UndoCode(), UndoCode::Rotate);
+    Show(document);
+    ASSERT_TRUE(Window_SavePng(Window_CapturePixels(document->Port()->window), SKELVANE_EDITING_SHOTS,
+                               "rotation-drag-done"));
+    Menu(kMenuUndo);
+    for (size_t i = 0; i < bonds.size(); ++i)
+        EXPECT_TRUE(SameBondDirection(bonds[i], directions[i], 1e-9)) << "Undo turns bond " << i << " back";
+}
+
+TEST(RotationAngleTest, AnglesComeIntoTheHalfOpenTurn) {
+    struct Case {
+        double a0, a, degrees;
+    } const cases[] = {{0, kPi, 180.0}, {kPi, 0, 180.0}, {0, -kPi / 2, -90.0}, {3, -3, 360 - 6 * 57.29577951308232},
+                       {0, 0, 0.0}};
+    for (const Case& c : cases) EXPECT_NEAR(RotationDrag_Angle(c.a0, c.a), c.degrees, 1e-9) << c.a0 << " to " << c.a;
+    const int32_t turns[][2] = {{190, -170}, {-190, 170}, {180, 180}, {-180, -180}, {10, 10}, {900, 180}, {-545, 175}};
+    for (const auto& t : turns) EXPECT_EQ(Rotation_Normalise(t[0]), t[1]) << t[0];
+}
+
+} // namespace fliptest
