@@ -421,6 +421,76 @@ TEST_F(FlipRotateWindowTest, DraggingTheRotateHandleTurnsTheSelectionWithLiveFee
         EXPECT_TRUE(SameBondDirection(bonds[i], directions[i], 1e-9)) << "Undo turns bond " << i << " back";
 }
 
+// The label "OH" typed on the chain's last atom, and a caption beside the chain.
+struct LabelledChain {
+    SVAtom* tip = nullptr;
+    SVText* label = nullptr;
+    SVText* caption = nullptr;
+};
+
+TEST_F(FlipRotateWindowTest, LabelsAndCaptionsFollowTheFlipAndTurnOnlyWhenAsked) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    LabelledChain chain;
+    chain.tip = Bonds(document)[2]->atom2;
+    Document_SetTool(document, TypeToolText, -1);
+    const POINT at = Client(document, chain.tip->position);
+    Drag(document->Port()->window, at, at);
+    ASSERT_NE(document->ActiveText(), nullptr);
+    for (char c : std::string("OH")) SendMessageA(document->Port()->window, WM_CHAR, c, 1);
+    Prefs_App().labelOptionReturn = 1;
+    SendMessageA(document->Port()->window, WM_CHAR, 13, 1);
+    docwin::Pump();
+    chain.label = dynamic_cast<SVText*>(chain.tip->LabelObject());
+    ASSERT_NE(chain.label, nullptr) << "the atom has its label";
+    chain.label->SetAlignment(7);
+    chain.caption = Drawing_CreateText(document->CurrentDrawing(), nullptr, -1);
+    ASSERT_NE(chain.caption, nullptr);
+    chain.caption->SetText("flipped");
+    chain.caption->MoveTo(DPoint{chain.tip->position.y + 900, chain.tip->position.x});
+    chain.caption->SetJustificationSetting(0);
+    document->CommitPendingUndo();
+    Document_SetTool(document, TypeToolLasso, 1);
+    Menu(kMenuSelectAll);
+    const DRect b = Document_Selection(document)->BoundsWithAttached();
+    const DPoint captionAt = chain.caption->Position();
+
+    Menu(kCmdFlipHorizontal);
+    document->CommitPendingUndo();
+    EXPECT_EQ(chain.label->Alignment(), 9) << "a left-aligned label becomes right-aligned";
+    EXPECT_EQ(chain.caption->JustificationSetting(), -1) << "a left-justified caption becomes right-justified";
+    EXPECT_NEAR(chain.caption->Position().x, b.left + b.right - captionAt.x, 1e-6) << "its anchor is mirrored";
+    EXPECT_NEAR(chain.caption->Position().y, captionAt.y, 1e-6);
+    Show(document);
+    ASSERT_TRUE(Window_SavePng(Window_CapturePixels(document->Port()->window), SKELVANE_EDITING_SHOTS,
+                               "flip-labels"));
+    Menu(kMenuUndo);
+    EXPECT_EQ(chain.label->Alignment(), 7) << "Undo gives the label its side back";
+    EXPECT_EQ(chain.caption->JustificationSetting(), 0);
+    EXPECT_NEAR(chain.caption->Position().x, captionAt.x, 1e-6);
+
+    // Rotate with and without the label option: the caption always turns, the label only when asked.
+    for (const bool turnLabels : {false, true}) {
+        bool labelsEnabled = false;
+        recorder.modalScripts.push_back([&, turnLabels](HWND dialog) {
+            labelsEnabled = IsWindowEnabled(GetDlgItem(dialog, 4));
+            SetDlgItemTextA(dialog, 3, "30");
+            CheckDlgButton(dialog, 4, turnLabels ? BST_CHECKED : BST_UNCHECKED);
+            CheckRadioButton(dialog, 5, 6, 5);
+            PostMessageA(dialog, WM_COMMAND, 1, 0);
+        });
+        RotateDialog_Values() = RotateDialogValues{};
+        Menu(kCmdRotate);
+        document->CommitPendingUndo();
+        EXPECT_TRUE(labelsEnabled) << "with a labelled atom the label option is offered";
+        EXPECT_EQ(chain.caption->Rotation(), 30) << "the caption turns";
+        EXPECT_EQ(chain.label->Rotation(), turnLabels ? 30 : 0) << "the label turns only when asked";
+        Menu(kMenuUndo);
+        EXPECT_EQ(chain.caption->Rotation(), 0) << "Undo gives the caption its angle back";
+        EXPECT_EQ(chain.label->Rotation(), 0);
+    }
+}
+
 TEST(RotationAngleTest, AnglesComeIntoTheHalfOpenTurn) {
     struct Case {
         double a0, a, degrees;
