@@ -34,6 +34,8 @@
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
 #include "palettes/tools/ToolState.h"
@@ -489,6 +491,57 @@ TEST_F(FlipRotateWindowTest, LabelsAndCaptionsFollowTheFlipAndTurnOnlyWhenAsked)
         EXPECT_EQ(chain.caption->Rotation(), 0) << "Undo gives the caption its angle back";
         EXPECT_EQ(chain.label->Rotation(), 0);
     }
+}
+
+TEST_F(FlipRotateWindowTest, GraphicsMirrorTheirPointsAndArrowsTurnTheOtherWay) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVArrow* arrow = Drawing_CreateGraphic(drawing, 21);
+    SVArrow* bracket = Drawing_CreateGraphic(drawing, 61);
+    SVArrow* arc = Drawing_CreateGraphic(drawing, 35);
+    ASSERT_TRUE(arrow && bracket && arc);
+    const DPoint base = Bonds(document)[0]->atom1->position;
+    arrow->SetPoints(DPoint{base.y + 1500, base.x + 300}, DPoint{base.y + 1500, base.x + 1500});
+    bracket->SetPoints(DPoint{base.y + 2000, base.x + 200}, DPoint{base.y + 2600, base.x + 200});
+    arc->SetPoints(DPoint{base.y + 2200, base.x + 2600}, DPoint{base.y + 2200, base.x + 2000});
+    ASSERT_NE(arc->GetArcSweep(), 0) << "code 35 is a plain arc";
+    ASSERT_TRUE((arc->Flags() & GraphicFlag::SweepClass) && !(arc->Flags() & GraphicFlag::HeadClass));
+    document->CommitPendingUndo();
+    Menu(kMenuSelectAll);
+    const DRect b = Document_Selection(document)->BoundsWithAttached();
+    const double sum = b.left + b.right;
+    const auto mirror = [&](DPoint p) { return DPoint{p.y, sum - p.x}; };
+    const DPoint arrowFirst = arrow->first, bracketFirst = bracket->first, bracketSecond = bracket->second;
+    const DPoint arcStart = arc->first, arcCentre = arc->second;
+    const double r = std::hypot(arcStart.y - arcCentre.y, arcStart.x - arcCentre.x);
+    const double end = std::atan2(arcStart.y - arcCentre.y, arcStart.x - arcCentre.x) + arc->GetArcSweep() * kPi / 180;
+    const DPoint arcEnd{arcCentre.y + r * std::sin(end), arcCentre.x + r * std::cos(end)};
+
+    Show(document);
+    ASSERT_TRUE(Window_SavePng(Window_CapturePixels(document->Port()->window), SKELVANE_EDITING_SHOTS,
+                               "flip-graphics-before"));
+    Menu(kCmdFlipHorizontal);
+    document->CommitPendingUndo();
+    EXPECT_EQ(arrow->code, 24) << "a straight arrow becomes its partner";
+    EXPECT_NEAR(arrow->first.x, mirror(arrowFirst).x, 1e-6) << "and its head end is mirrored";
+    EXPECT_EQ(bracket->code, 61) << "a straight bracket keeps its code";
+    EXPECT_NEAR(bracket->first.y, mirror(bracketSecond).y, 1e-6) << "and exchanges its two points";
+    EXPECT_NEAR(bracket->second.y, mirror(bracketFirst).y, 1e-6);
+    EXPECT_NEAR(bracket->first.x, mirror(bracketSecond).x, 1e-6);
+    EXPECT_EQ(arc->code, 35) << "a plain arc keeps its sweep";
+    EXPECT_NEAR(arc->second.x, mirror(arcCentre).x, 1e-6) << "its centre is mirrored";
+    EXPECT_NEAR(arc->first.x, mirror(arcEnd).x, 1e-6) << "and it starts where the mirrored arc starts";
+    EXPECT_NEAR(arc->first.y, mirror(arcEnd).y, 1e-6);
+    Show(document);
+    ASSERT_TRUE(Window_SavePng(Window_CapturePixels(document->Port()->window), SKELVANE_EDITING_SHOTS,
+                               "flip-graphics"));
+
+    Menu(kMenuUndo);
+    EXPECT_EQ(arrow->code, 21) << "Undo gives the arrow its code back";
+    EXPECT_NEAR(arrow->first.x, arrowFirst.x, 1e-9);
+    EXPECT_NEAR(bracket->first.y, bracketFirst.y, 1e-9);
+    EXPECT_NEAR(arc->first.x, arcStart.x, 1e-9);
 }
 
 TEST(RotationAngleTest, AnglesComeIntoTheHalfOpenTurn) {
