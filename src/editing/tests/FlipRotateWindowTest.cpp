@@ -544,6 +544,56 @@ TEST_F(FlipRotateWindowTest, GraphicsMirrorTheirPointsAndArrowsTurnTheOtherWay) 
     EXPECT_NEAR(arc->first.x, arcStart.x, 1e-9);
 }
 
+// Rotates the selection by the dialog, clockwise by the angle.
+void RotateByDialog(UiRecorder& recorder, const char* angle) {
+    recorder.modalScripts.push_back([angle](HWND dialog) {
+        SetDlgItemTextA(dialog, 3, angle);
+        CheckRadioButton(dialog, 5, 6, 5);
+        PostMessageA(dialog, WM_COMMAND, 1, 0);
+    });
+    SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdRotate, 0);
+    docwin::Pump();
+}
+
+TEST_F(FlipRotateWindowTest, ASubstituentTurnsAboutItsAttachmentAtomAndASegmentAboutItsFrame) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    const std::vector<SVBond*> bonds = Bonds(document);
+    SVAtom* hinge = bonds[2]->atom1;
+    SVAtom* tip = bonds[2]->atom2;
+    const DPoint hingeAt = hinge->position, tipAt = tip->position;
+    Document_SetTool(document, TypeToolLasso, 1);
+    POINT a = Client(document, hinge->position), t = Client(document, tip->position);
+    Drag(document->Port()->window, POINT{a.x - 8, t.y - 8}, POINT{t.x + 8, a.y + 8});
+    ASSERT_EQ(Document_Selection(document)->SelectedBonds().size(), 1u);
+
+    RotateByDialog(recorder, "90");
+    document->CommitPendingUndo();
+    EXPECT_NEAR(hinge->position.x, hingeAt.x, 1e-6) << "the substituent turns about the atom it hangs on";
+    EXPECT_NEAR(hinge->position.y, hingeAt.y, 1e-6);
+    // Clockwise on the screen: (dx, dy) becomes (-dy, dx) with y growing downwards.
+    EXPECT_NEAR(tip->position.x - hingeAt.x, -(tipAt.y - hingeAt.y), 1e-6);
+    EXPECT_NEAR(tip->position.y - hingeAt.y, tipAt.x - hingeAt.x, 1e-6);
+    Menu(kMenuUndo);
+    EXPECT_NEAR(tip->position.x, tipAt.x, 1e-9);
+
+    // The middle bond alone hangs on both neighbours: it turns about its frame's centre.
+    SVBond* middle = bonds[1];
+    const DPoint m{(middle->atom1->position.y + middle->atom2->position.y) / 2,
+                   (middle->atom1->position.x + middle->atom2->position.x) / 2};
+    a = Client(document, middle->atom1->position), t = Client(document, middle->atom2->position);
+    Drag(document->Port()->window, POINT{a.x - 8, a.y - 25}, POINT{t.x + 8, t.y + 20});
+    ASSERT_EQ(Document_Selection(document)->SelectedBonds().size(), 1u);
+    ASSERT_EQ(Document_Selection(document)->SelectedAtoms().size(), 2u);
+    RotateByDialog(recorder, "90");
+    document->CommitPendingUndo();
+    const double pixel = document->CurrentDrawing()->View()->scale;
+    EXPECT_NEAR((middle->atom1->position.x + middle->atom2->position.x) / 2, m.x, pixel);
+    EXPECT_NEAR((middle->atom1->position.y + middle->atom2->position.y) / 2, m.y, pixel);
+    EXPECT_TRUE(SameBondDirection(middle, kPi / 2, 1e-6)) << "the horizontal bond now points down the screen";
+    EXPECT_NEAR(bonds[0]->atom1->position.x, Positions(document)[0].x, 1e-9) << "the rest stays";
+}
+
 TEST(RotationAngleTest, AnglesComeIntoTheHalfOpenTurn) {
     struct Case {
         double a0, a, degrees;
