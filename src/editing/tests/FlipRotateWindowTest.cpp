@@ -29,6 +29,7 @@
 #include "editing/commands/RotateObjects.h"
 #include "editing/commands/RotationDrag.h"
 #include "editing/tests/DocWindowTestSupport.h"
+#include "editing/tools/SelectionPress.h"
 #include "framework/AppFrame.h"
 #include "framework/Event.h"
 #include "framework/Port.h"
@@ -592,6 +593,40 @@ TEST_F(FlipRotateWindowTest, ASubstituentTurnsAboutItsAttachmentAtomAndASegmentA
     EXPECT_NEAR((middle->atom1->position.y + middle->atom2->position.y) / 2, m.y, pixel);
     EXPECT_TRUE(SameBondDirection(middle, kPi / 2, 1e-6)) << "the horizontal bond now points down the screen";
     EXPECT_NEAR(bonds[0]->atom1->position.x, Positions(document)[0].x, 1e-9) << "the rest stays";
+}
+
+TEST_F(FlipRotateWindowTest, ADragBackToItsStartTurnsNothingAndADoubleClickAsksForTheAngle) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    Menu(kMenuSelectAll);
+    Show(document);
+    const Rect frame = document->CurrentDrawing()->SelectionFrame();
+    const Point origin = Port_GetOrigin(document->Port());
+    const POINT handle{frame.right - 2 - origin.h, frame.top + 2 - origin.v};
+    const std::vector<DPoint> before = Positions(document);
+    const size_t depth = document->UndoDepth();
+    std::vector<POINT> path = Path(document->Port()->window, handle, POINT{handle.x - 60, handle.y + 80});
+    const std::vector<POINT> back = Path(document->Port()->window, POINT{handle.x - 60, handle.y + 80}, handle);
+    path.insert(path.end(), back.begin() + 2, back.end());
+    ScriptedEventSource script(5000, 10);
+    Press(document->Port()->window, handle, script, path);
+    document->CommitPendingUndo();
+    ExpectPositions(document, before, "a drag that ends where it began turns nothing");
+    EXPECT_EQ(document->UndoDepth(), depth) << "and records nothing";
+
+    // The selection tool's double click on the handle runs the Rotate command for the drawing.
+    ASSERT_NE(Tool_SelectionServices().rotateCommand, nullptr);
+    RotateDialog_Values() = RotateDialogValues{};
+    std::string caption;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        char text[64] = {};
+        GetWindowTextA(dialog, text, sizeof text);
+        caption = text;
+        PostMessageA(dialog, WM_COMMAND, 2, 0);
+    });
+    Tool_SelectionServices().rotateCommand(*document->CurrentDrawing());
+    EXPECT_EQ(caption, "Rotate Objects");
+    ExpectPositions(document, before, "Cancel turns nothing");
 }
 
 TEST(RotationAngleTest, AnglesComeIntoTheHalfOpenTurn) {
