@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -41,6 +42,10 @@
 #include "palettes/selection/SvSelection.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
+#include "shell/MenuSet.h"
+#include "shell/MenuState.h"
+#include "shell/Menus.h"
+#include "shell/TextStyleMenus.h"
 #include "shell/SelectionMover.h"
 #include "text/SVText.h"
 
@@ -150,6 +155,10 @@ protected:
     static void Drag(HWND window, POINT from, POINT to) {
         ScriptedEventSource script(5000, 10);
         Press(window, from, script, Path(window, from, to));
+    }
+    static void Char(Document* document, WPARAM c) {
+        SendMessageA(document->Port()->window, WM_CHAR, c, 1);
+        docwin::Pump();
     }
     static POINT Client(Document* document, const DPoint& p) {
         const SVViewTransform& view = *document->CurrentDrawing()->View();
@@ -627,6 +636,59 @@ TEST_F(FlipRotateWindowTest, ADragBackToItsStartTurnsNothingAndADoubleClickAsksF
     Tool_SelectionServices().rotateCommand(*document->CurrentDrawing());
     EXPECT_EQ(caption, "Rotate Objects");
     ExpectPositions(document, before, "Cancel turns nothing");
+}
+
+// The program's menus for one test.
+struct InstalledMenus {
+    InstalledMenus() {
+        Menu_ResetIdPools();
+        installed = Menus_Install();
+    }
+    ~InstalledMenus() {
+        Menus_Uninstall();
+        TextStyleMenus_Reset();
+    }
+    bool installed = false;
+};
+
+TEST_F(FlipRotateWindowTest, TheObjectMenuOffersTheCommandsAndShiftCtrlHFlipsAsUndoFlip) {
+    InstalledMenus menus;
+    ASSERT_TRUE(menus.installed);
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    const auto enabled = [&](uint16_t id) {
+        Menus_Update(document);
+        const UINT state = GetMenuState(GetMenu(Frame()), id, MF_BYCOMMAND);
+        return state != UINT(-1) && !(state & (MF_GRAYED | MF_DISABLED));
+    };
+    Char(document, 27);
+    EXPECT_FALSE(enabled(kCmdFlipHorizontal)) << "nothing selected: nothing to flip";
+    Menu(kMenuSelectAll);
+    EXPECT_TRUE(enabled(kCmdFlipHorizontal));
+    EXPECT_TRUE(enabled(kCmdFlipVertical));
+    EXPECT_TRUE(enabled(kCmdRotate));
+    const std::vector<DPoint> before = Positions(document);
+
+    // Shift+Ctrl+H through the program's accelerator table.
+    Menus_Update(document);
+    BYTE saved[256] = {};
+    GetKeyboardState(saved);
+    BYTE held[256];
+    std::copy(std::begin(saved), std::end(saved), std::begin(held));
+    held[VK_CONTROL] = held[VK_SHIFT] = 0x80;
+    SetKeyboardState(held);
+    HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+    MSG msg{document->Port()->window, WM_KEYDOWN, 'H', 1, 0, {}};
+    const bool translated = table && TranslateAcceleratorA(Frame(), table, &msg);
+    SetKeyboardState(saved);
+    docwin::Pump();
+    document->CommitPendingUndo();
+    ASSERT_TRUE(translated);
+    EXPECT_NE(Positions(document)[0].x, before[0].x) << "the shortcut flips the selection";
+    Menus_Update(document);
+    char text[64] = {};
+    GetMenuStringA(GetMenu(Frame()), 48, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_NE(std::string(text).find("Flip"), std::string::npos) << "the Edit menu offers to undo the Flip: " << text;
 }
 
 TEST(RotationAngleTest, AnglesComeIntoTheHalfOpenTurn) {
