@@ -87,6 +87,14 @@ void TurnTexts(SvSelection& selection, double degrees, bool rotateLabels) {
     }
 }
 
+// Attached objects are not erased and queued redraws not flushed one object at a time meanwhile.
+struct SuspendedDependents {
+    SuspendedDependents() { ++Objects_DependentUpdateSuspension(); }
+    ~SuspendedDependents() { --Objects_DependentUpdateSuspension(); }
+    SuspendedDependents(const SuspendedDependents&) = delete;
+    SuspendedDependents& operator=(const SuspendedDependents&) = delete;
+};
+
 void TurnCurvePoints(SVObject* object, const VwTransform& t) {
     auto* curve = static_cast<SVSpline*>(object);
     if (curve->IsValid()) curve->InvalidateView();
@@ -116,6 +124,7 @@ void RotateSelection(SvSelection* selection, double degrees, bool /*aboutCentre*
     const DPoint c = ChooseCentre(*selection, drawing, curve);
     document->SetUndoCode(UndoCode::Rotate);
     BusyCursor busy(1.0);
+    SuspendedDependents suspended;
     VwTransform t;
     Transform_Translate(t, -c.x, -c.y);
     Transform_Rotate(t, degrees * kRadiansPerDegree);
