@@ -62,7 +62,8 @@ double Direction(const DPoint& from, const DPoint& to) { return std::atan2(to.y 
 
 // A curve in point editing mirrors its control points about its own bounds and nothing else.
 void FlipCurvePoints(SVObject* object, bool vertical) {
-    auto* curve = static_cast<SVSpline*>(object);
+    auto* curve = dynamic_cast<SVSpline*>(object);
+    if (!curve) return;
     if (Document* document = curve->GetDocument()) document->SetUndoCode(UndoCode::Flip);
     DRect b;
     curve->GetBounds(b);

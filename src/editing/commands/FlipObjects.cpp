@@ -168,7 +168,9 @@ void Object_Flip(SVObject* object, bool vertical, double mirrorSum, bool swapSte
     switch (object->Kind()) {
     case SVObjectKind::Atom: FlipAtom(static_cast<SVAtom*>(object), vertical, mirrorSum); break;
     case SVObjectKind::Bond: FlipBond(static_cast<SVBond*>(object), swapStereoBonds); break;
-    case SVObjectKind::Curve: FlipCurve(static_cast<SVSpline*>(object), vertical, mirrorSum); break;
+    case SVObjectKind::Curve:
+        if (auto* curve = dynamic_cast<SVSpline*>(object)) FlipCurve(curve, vertical, mirrorSum);
+        break;
     case SVObjectKind::Graphic:
         if (auto* graphic = dynamic_cast<SVArrow*>(object)) FlipGraphic(graphic, vertical, mirrorSum);
         break;

@@ -96,7 +96,8 @@ struct SuspendedDependents {
 };
 
 void TurnCurvePoints(SVObject* object, const VwTransform& t) {
-    auto* curve = static_cast<SVSpline*>(object);
+    auto* curve = dynamic_cast<SVSpline*>(object);
+    if (!curve) return;
     if (curve->IsValid()) curve->InvalidateView();
     curve->PostChangeUndo();
     curve->Transform(t);

@@ -143,7 +143,8 @@ bool RotationTracker::Prepare() {
     }
     for (SVObject* text : selection_.AllTexts())
         if (!attachedToGraphics.count(text)) texts_.insert(text);
-    for (SVObject* object : selection_.SelectedCurves()) curves_.push_back(static_cast<SVSpline*>(object));
+    for (SVObject* object : selection_.SelectedCurves())
+        if (auto* curve = dynamic_cast<SVSpline*>(object)) curves_.push_back(curve);
     boxes_ = selection_.SelectedTables();
     boxes_.insert(selection_.SelectedPictures().begin(), selection_.SelectedPictures().end());
     ChooseCentre();

@@ -38,6 +38,7 @@
 #include "framework/tests/WindowShot.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
+#include "graphics/SVSpline.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
 #include "palettes/tools/ToolState.h"
@@ -689,6 +690,46 @@ TEST_F(FlipRotateWindowTest, TheObjectMenuOffersTheCommandsAndShiftCtrlHFlipsAsU
     char text[64] = {};
     GetMenuStringA(GetMenu(Frame()), 48, text, sizeof text, MF_BYCOMMAND);
     EXPECT_NE(std::string(text).find("Flip"), std::string::npos) << "the Edit menu offers to undo the Flip: " << text;
+}
+
+TEST_F(FlipRotateWindowTest, ACurveInPointEditingTurnsAndMirrorsOnlyItsOwnPoints) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    SVSpline* curve = Drawing_CreateSpline(document->CurrentDrawing());
+    ASSERT_NE(curve, nullptr);
+    const DPoint base = Bonds(document)[0]->atom1->position;
+    std::vector<DPoint> drawn;
+    for (int i = 0; i < 6; ++i) drawn.push_back(DPoint{base.y + 1500 + 150 * (i % 3), base.x + 300 * i});
+    curve->SetPoints(drawn);
+    document->CommitPendingUndo();
+    Menu(kMenuSelectAll);
+    curve->active = true;
+    const std::vector<DPoint> atoms = Positions(document), points = curve->UsedPoints();
+    DRect b;
+    curve->GetBounds(b);
+
+    Menu(kCmdFlipVertical);
+    document->CommitPendingUndo();
+    ExpectPositions(document, atoms, "the structure stays while a curve is edited");
+    ASSERT_EQ(curve->UsedPoints().size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_NEAR(curve->controlPoints[i].y, b.top + b.bottom - points[i].y, 1e-6) << "point " << i;
+        EXPECT_NEAR(curve->controlPoints[i].x, points[i].x, 1e-9) << "point " << i;
+    }
+    EXPECT_EQ(document->UndoCode(), UndoCode::Flip);
+    Menu(kMenuUndo);
+    EXPECT_NEAR(curve->controlPoints[0].y, points[0].y, 1e-9) << "Undo puts the points back";
+
+    curve->GetBounds(b);
+    const DPoint c{(b.top + b.bottom) / 2, (b.left + b.right) / 2};
+    RotateSelection(Document_Selection(document), 90, true, false);
+    document->CommitPendingUndo();
+    ExpectPositions(document, atoms, "the structure stays while a curve is turned");
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_NEAR(curve->controlPoints[i].x - c.x, -(points[i].y - c.y), 1e-6) << "point " << i;
+        EXPECT_NEAR(curve->controlPoints[i].y - c.y, points[i].x - c.x, 1e-6) << "point " << i;
+    }
+    curve->active = false;
 }
 
 TEST(RotationAngleTest, AnglesComeIntoTheHalfOpenTurn) {
