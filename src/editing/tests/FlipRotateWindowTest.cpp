@@ -108,7 +108,6 @@ protected:
         Prefs_App().fixedLengths = 0;
         Prefs_App().fixedAngles = 0;
         Prefs_App().checkStructure = 0;
-        Export_InstallServices();
         Clipboard_InstallCommands();
         Text_InstallServices();
         SelectionMover_Install();
@@ -118,8 +117,7 @@ protected:
         Event_SetSource(nullptr);
         docwin::CloseDocuments();
         Ui_SetRecorder(nullptr);
-        Elements_Clear();
-        Elements_SetHost(kvIsotopeTableHost{});
+        // The element table stays loaded: the suites after this one draw with it.
         docwin::Pump();
     }
     static HWND Frame() { return App_FramePort()->window; }
@@ -127,15 +125,7 @@ protected:
         SendMessageA(Frame(), WM_COMMAND, command, 0);
         docwin::Pump();
     }
-    static void Show(Document* document) {
-        document->CurrentDrawing()->SetScale(15.0);
-        DocWindow_PageChanged(document);
-        DocWindow_LayoutScrollBars(document, 600, 500);
-        document->DropOffscreenPort();
-        InvalidateRect(document->Port()->window, nullptr, FALSE);
-        UpdateWindow(document->Port()->window);
-        docwin::Pump();
-    }
+    static void Show(Document* document) { docwin::Show(document); }
     static std::vector<POINT> Path(HWND window, POINT from, POINT to) {
         std::vector<POINT> path;
         for (int i = 0; i <= 12; ++i) {
@@ -154,8 +144,8 @@ protected:
         docwin::Pump();
     }
     static void Drag(HWND window, POINT from, POINT to) {
-        ScriptedEventSource script(5000, 10);
-        Press(window, from, script, Path(window, from, to));
+        docwin::Drag(window, from, to);
+        docwin::Pump();
     }
     static void Char(Document* document, WPARAM c) {
         SendMessageA(document->Port()->window, WM_CHAR, c, 1);
@@ -168,10 +158,8 @@ protected:
     }
     // A new window with a chain of three bonds drawn by the bond tool: down-right, right, up-right.
     Document* DrawnChain() {
-        Document* document = nullptr;
-        if (DocWindow_NewDocument(document, nullptr, kWindowDocument, 0) != noErr || !document) return nullptr;
-        DocWindow_Select(document->Port());
-        Show(document);
+        Document* document = docwin::NewWindow();
+        if (!document) return nullptr;
         const Rect page = Document_DrawingAreaRect(*document);
         const Point origin = Port_GetOrigin(document->Port());
         POINT p{page.left - origin.h + 80, page.top - origin.v + 100};
@@ -605,7 +593,7 @@ TEST_F(FlipRotateWindowTest, ASubstituentTurnsAboutItsAttachmentAtomAndASegmentA
     EXPECT_NEAR(bonds[0]->atom1->position.x, Positions(document)[0].x, 1e-9) << "the rest stays";
 }
 
-TEST_F(FlipRotateWindowTest, ADragBackToItsStartTurnsNothingAndADoubleClickAsksForTheAngle) {
+TEST_F(FlipRotateWindowTest, ADragOfTheRotateHandleBackToItsStartTurnsNothing) {
     Document* document = DrawnChain();
     ASSERT_NE(document, nullptr);
     Menu(kMenuSelectAll);
@@ -623,8 +611,14 @@ TEST_F(FlipRotateWindowTest, ADragBackToItsStartTurnsNothingAndADoubleClickAsksF
     document->CommitPendingUndo();
     ExpectPositions(document, before, "a drag that ends where it began turns nothing");
     EXPECT_EQ(document->UndoDepth(), depth) << "and records nothing";
+}
 
-    // The selection tool's double click on the handle runs the Rotate command for the drawing.
+// The selection tool's double click on the handle runs the Rotate command for the drawing.
+TEST_F(FlipRotateWindowTest, ADoubleClickOnTheRotateHandleAsksForTheAngle) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    Menu(kMenuSelectAll);
+    const std::vector<DPoint> before = Positions(document);
     ASSERT_NE(Tool_SelectionServices().rotateCommand, nullptr);
     RotateDialog_Values() = RotateDialogValues{};
     std::string caption;
