@@ -8,6 +8,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "editing/commands/DependentUpdates.h"
 #include "drawing/SelectionFrame.h"
 #include "drawing/ViewTransform.h"
 #include "graphics/SVSpline.h"
@@ -87,14 +88,6 @@ void TurnTexts(SvSelection& selection, double degrees, bool rotateLabels) {
     }
 }
 
-// Attached objects are not erased and queued redraws not flushed one object at a time meanwhile.
-struct SuspendedDependents {
-    SuspendedDependents() { ++Objects_DependentUpdateSuspension(); }
-    ~SuspendedDependents() { --Objects_DependentUpdateSuspension(); }
-    SuspendedDependents(const SuspendedDependents&) = delete;
-    SuspendedDependents& operator=(const SuspendedDependents&) = delete;
-};
-
 void TurnCurvePoints(SVObject* object, const VwTransform& t) {
     auto* curve = dynamic_cast<SVSpline*>(object);
     if (!curve) return;
@@ -125,7 +118,7 @@ void RotateSelection(SvSelection* selection, double degrees, bool /*aboutCentre*
     const DPoint c = ChooseCentre(*selection, drawing, curve);
     document->SetUndoCode(UndoCode::Rotate);
     BusyCursor busy(1.0);
-    SuspendedDependents suspended;
+    DependentUpdatesQuiet quiet; // attached objects refresh once, after every object moved
     VwTransform t;
     Transform_Translate(t, -c.x, -c.y);
     Transform_Rotate(t, degrees * kRadiansPerDegree);
