@@ -24,6 +24,7 @@ SvSelection* UserSelection(SVDrawing* drawing) {
 }
 
 bool CanTransform(SvSelection& selection, bool rotate) {
+    if (rotate) return selection.CanRotate();
     for (SVObject* object : selection.Members())
         if (rotate ? object->CanRotate() : (object->CanScale() || object->CanRotate())) return true;
     return false;

@@ -51,7 +51,7 @@ int16_t& Curves_ExtendMode() {
 SVSpline* Curves_ActiveCurve(const SVDrawing* drawing) {
     if (!drawing) return nullptr;
     for (SVObject* object : drawing->KindList(SVObjectKind::Curve))
-        if (auto* curve = static_cast<SVSpline*>(object); curve->active && !curve->IsDeleted()) return curve;
+        if (auto* curve = dynamic_cast<SVSpline*>(object); curve && curve->active && !curve->IsDeleted()) return curve;
     return nullptr;
 }
 

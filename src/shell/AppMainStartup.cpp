@@ -17,6 +17,7 @@
 #include "docio/SVXReadContext.h"
 #include "document/Document.h"
 #include "drawing/BondGeometry.h"
+#include "editing/commands/FlipCommands.h"
 #include "editing/commands/ObjectCommands.h"
 #include "editing/tools/GraphicTool.h"
 #include "editing/undo/UndoReplay.h"
@@ -195,6 +196,7 @@ bool App_StartupWork() {
     PrintCommands_Install();
     ObjectCommands_Install();
     NicknameCommands_Install();
+    FlipCommands_Install();
     TextNotationCommands_Register();
     SelectionMover_Install();
     HotKeys_Install();

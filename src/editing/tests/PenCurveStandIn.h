@@ -47,7 +47,7 @@ inline PenState& State() {
 inline void Install() {
     State() = PenState{};
     Pen_ExtensionMode() = 0;
-    PenCurveServices& s = Pen_CurveServices();
+    PenCurveServices& s = Pen_CurveServices() = PenCurveServices{}; // none of the real curve's entries stay
     s.create = [](SVDrawing& drawing) -> SVObject* {
         auto* curve = new PenCurve(&drawing);
         curve->points.assign(3, DPoint{});

@@ -1,0 +1,20 @@
+// The Object menu's Rotate... command: a dialog asks for an angle and a direction (kept for the
+// run of the program) and whether atom labels turn too, then turns the selection.
+#pragma once
+
+#include <cstdint>
+
+class SvSelection;
+
+constexpr uint16_t kCmdRotate = 242;
+
+// The values the dialog offers next: the angle in degrees and the chosen radio item (5 clockwise,
+// 6 counter-clockwise).
+struct RotateDialogValues {
+    double angle = 0.0;
+    int32_t direction = 5;
+};
+RotateDialogValues& RotateDialog_Values();
+
+// Runs the dialog for the selection when its document may be changed.
+void RotateDialog_Run(SvSelection* selection);
