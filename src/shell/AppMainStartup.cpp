@@ -15,6 +15,7 @@
 #include "docio/SVXReadContext.h"
 #include "document/Document.h"
 #include "drawing/BondGeometry.h"
+#include "editing/commands/LabelCommands.h"
 #include "editing/commands/ObjectCommands.h"
 #include "editing/tools/GraphicTool.h"
 #include "editing/undo/UndoReplay.h"
@@ -190,6 +191,7 @@ bool App_StartupWork() {
     Clipboard_InstallCommands();
     PrintCommands_Install();
     ObjectCommands_Install();
+    LabelCommands_Install();
     TextNotationCommands_Register();
     SelectionMover_Install();
     HotKeys_Install();
