@@ -188,6 +188,18 @@ int8_t ReversedType(int8_t type) {
     }
 }
 
+// The graphics that go with the set's objects (charge and radical symbols among them) join it.
+void AddAttachedGraphics(SVDrawing* drawing, SVObjectSet& set) {
+    SvSelection* all = Drawing_AllObjects(drawing, true);
+    if (!all) return;
+    for (SVObject* graphic : drawing->KindList(SVObjectKind::Graphic)) {
+        SVObject* owner = all->AttachToNearestFragment(graphic);
+        auto* label = dynamic_cast<SVText*>(owner);
+        if (label && label->OwnerAtom()) owner = label->OwnerAtom();
+        if (owner && set.count(owner)) set.insert(graphic);
+    }
+}
+
 void ForgetDrawingCaches(SVDrawing* drawing) {
     drawing->RebuildCheckErrors();
     for (bool deep : {false, true})
@@ -211,6 +223,7 @@ int16_t SVText::ContractObjects(const std::string& text, const SVObjectSet& obje
     const int32_t status = StatusOf(analysis);
     ContractionParts parts = SortMembers(set);
     if (set.empty()) return noErr;
+    if (parts.innerBond) AddAttachedGraphics(drawing, set);
 
     const std::map<SVAtom*, SVBond*> ends = MakeEnds(drawing, parts, set);
     SVAtom* label = MakeLabelAtom(drawing, parts, set);

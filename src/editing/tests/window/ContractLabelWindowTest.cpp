@@ -15,6 +15,9 @@
 #include "editing/commands/ContractLabel.h"
 #include "editing/commands/LabelCommands.h"
 #include "editing/undo/ContractionUndoRecords.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
+#include "graphics/portable/GraphicTypes.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 
@@ -189,6 +192,37 @@ TEST_F(ContractLabelWindowTest, TheSecondPromptOffersTheFirstTextAndCancelChange
     EXPECT_EQ(cancel.initial, "CO2H") << "the last text is the default";
     ExpectGroupDrawn();
     EXPECT_EQ(document->UndoDepth(), steps);
+}
+
+TEST_F(ContractLabelWindowTest, AChargeSymbolGoesWithItsAtom) {
+    DrawBenzoicAcid();
+    int32_t minus = -1;
+    for (int32_t code = 0; code < 129 && minus < 0; ++code)
+        if (GraphicType_Flags(code) & GraphicFlag::MinusSign) minus = code;
+    ASSERT_GE(minus, 0);
+    hydroxy->Label()->SetText("O");
+    hydroxy->MarkChanged();
+    SVArrow* charge = Drawing_CreateGraphic(document->CurrentDrawing(), minus, 0);
+    ASSERT_NE(charge, nullptr);
+    charge->SetPoints(DPoint{hydroxy->position.y - 120, hydroxy->position.x + 120},
+                      DPoint{hydroxy->position.y - 120, hydroxy->position.x + 120});
+    document->CommitPendingUndo();
+    const std::string anion = Formula();
+    ASSERT_EQ(anion.rfind("C7H5O2", 0), 0u) << anion;
+    ASSERT_EQ(anion.back(), '-') << anion;
+    Select(group);
+    LabelPrompt prompt("CO2");
+    Command(kCmdContractLabel, &prompt);
+    SVAtom* label = nullptr;
+    for (SVAtom* a : Atoms())
+        if (a->Label() && a->Label()->Text() == "CO2") label = a;
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(document->CurrentDrawing()->Contains(charge)) << "the symbol is held with its oxygen";
+    EXPECT_EQ(charge->ContractionOwner(), label);
+    EXPECT_EQ(Formula(), anion) << "the charge is still counted";
+    document->Undo();
+    EXPECT_TRUE(document->CurrentDrawing()->Contains(charge));
+    EXPECT_EQ(Formula(), anion);
 }
 
 TEST_F(ContractLabelWindowTest, StopAtAStructureWarningChangesNothing) {
