@@ -72,6 +72,7 @@ ContractionParts SortMembers(SVObjectSet& set) {
         }
         ++it;
     }
+    std::vector<SVBond*> loose;
     for (SVObject* object : set) {
         if (auto* atom = dynamic_cast<SVAtom*>(object)) {
             for (SVBond* bond : atom->bonds)
@@ -87,11 +88,15 @@ ContractionParts SortMembers(SVObjectSet& set) {
                 SVAtom* inside = first ? bond->atom1 : bond->atom2;
                 AddBorder(parts, inside);
                 AddCrossing(parts, bond, inside);
+            } else {
+                loose.push_back(bond);
             }
         }
     }
-    // A selected bond that leaves the set keeps its place in the drawing.
+    // A selected bond that leaves the set keeps its place in the drawing, and so does one whose
+    // atoms both stay: hiding it would leave them bonded to nothing drawn.
     for (const Crossing& c : parts.crossings) set.erase(c.bond);
+    for (SVBond* bond : loose) set.erase(bond);
     return parts;
 }
 

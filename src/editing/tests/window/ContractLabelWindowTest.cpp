@@ -225,6 +225,20 @@ TEST_F(ContractLabelWindowTest, AChargeSymbolGoesWithItsAtom) {
     EXPECT_EQ(Formula(), anion);
 }
 
+TEST_F(ContractLabelWindowTest, ABondWhoseAtomsStayIsNotHidden) {
+    DrawBenzoicAcid();
+    SVBond* distant = ring[3]->bonds.front();
+    std::vector<SVObject*> selected = group;
+    selected.push_back(distant);
+    Select(selected);
+    LabelPrompt prompt("CO2H");
+    Command(kCmdContractLabel, &prompt);
+    ASSERT_NE(LabelAtom(), nullptr);
+    EXPECT_TRUE(document->CurrentDrawing()->Contains(distant));
+    EXPECT_EQ(distant->ContractionOwner(), nullptr);
+    EXPECT_EQ(Formula(), "C7H6O2");
+}
+
 TEST_F(ContractLabelWindowTest, StopAtAStructureWarningChangesNothing) {
     DrawBenzoicAcid();
     // An atom on top of the hydroxy oxygen: a warning of the structure check.
