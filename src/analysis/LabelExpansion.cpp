@@ -155,11 +155,22 @@ ConnTable Labels_ConnTableOf(const LabelFragment& fragment) {
 
 OSErr Labels_Expand(const SVObjectSet& candidates) {
     ExpansionSets sets;
+    // A contracted label that is not to be kept is restored from what it holds, never expanded
+    // from its text.
+    SVObjectSet rest;
     for (SVObject* object : candidates) {
+        auto* atom = dynamic_cast<SVAtom*>(object);
+        LabelParser* parser = atom && SVAtom::HasLabelText(atom) ? ParserOf(atom) : nullptr;
+        auto* text = parser && !parser->KeepContracted() ? dynamic_cast<SVText*>(atom->LabelObject()) : nullptr;
+        if (text && dynamic_cast<LabelParserContracted*>(parser))
+            text->ExpandContracted();
+        else
+            rest.insert(object);
+    }
+    for (SVObject* object : rest) {
         auto* atom = dynamic_cast<SVAtom*>(object);
         if (!atom || !SVAtom::HasLabelText(atom) || !atom->GetDrawing()) continue;
         LabelParser* parser = EnsureParser(atom);
-        // A contracted label is restored from what it holds, never expanded from its text.
         if (!parser || !parser->KeepContracted() || !Expandable(*parser)) continue;
         ExpandAtom(atom, *parser, sets);
     }

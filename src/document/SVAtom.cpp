@@ -475,6 +475,6 @@ void SVAtom::NoteToolKind() {
 }
 
 void SVAtom::MarkChanged() {
-    if (label_) label_->SetParser(nullptr);
+    if (label_ && !(label_->Parser() && label_->Parser()->HoldsObjects())) label_->SetParser(nullptr);
     SVObject::MarkChanged();
 }

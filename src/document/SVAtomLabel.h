@@ -32,6 +32,9 @@ public:
     virtual void HydrogenQuery(int32_t& position, int32_t& needed) = 0;
     // For a single group: its element number, charge and the hydrogen count it shows now.
     virtual void GroupValues(int32_t& element, int32_t& charge, int32_t& shown) = 0;
+    // True for a parser that holds drawing objects (a contracted label): it does not read the
+    // atom's surroundings, so a change of the atom keeps it.
+    virtual bool HoldsObjects() const { return false; }
 };
 
 // An atom's label text.

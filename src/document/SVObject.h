@@ -197,6 +197,9 @@ public:
     bool IsHighlighted() const { return highlighted_ != 0; }
     SVObject* Companion() const { return companion_; }
     void SetCompanion(SVObject* object) { companion_ = object; }
+    // The label atom that holds the object while it is contracted into a label; none otherwise.
+    SVObject* ContractionOwner() const { return contractionOwner_; }
+    void SetContractionOwner(SVObject* owner) { contractionOwner_ = owner; }
 
     // --- Geometry in pixels. ---
     Rect GetPixelBounds() const;
@@ -248,6 +251,7 @@ private:
     uint8_t visible_ = 1;
     SVPartSet hotParts_;
     SVObject* companion_ = nullptr;
+    SVObject* contractionOwner_ = nullptr;
     SVDrawing* drawing_ = nullptr;
     SVViewTransform* view_ = nullptr;
     SVSettingsMap settings_;

@@ -18,6 +18,7 @@
 #include "document/Document.h"
 #include "drawing/BondGeometry.h"
 #include "editing/commands/FlipCommands.h"
+#include "editing/commands/LabelCommands.h"
 #include "editing/commands/ObjectCommands.h"
 #include "editing/tools/GraphicTool.h"
 #include "editing/undo/UndoReplay.h"
@@ -197,6 +198,7 @@ bool App_StartupWork() {
     ObjectCommands_Install();
     NicknameCommands_Install();
     FlipCommands_Install();
+    LabelCommands_Install();
     TextNotationCommands_Register();
     SelectionMover_Install();
     HotKeys_Install();

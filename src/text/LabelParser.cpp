@@ -448,6 +448,10 @@ std::unique_ptr<SVLabelParser> Text_MakeContractedParser(const std::vector<SVObj
     return parser;
 }
 
+bool Text_ContractedFragment(const std::vector<SVObject*>& objects, LabelFragment& fragment) {
+    return BuildHiddenFragment(objects, fragment);
+}
+
 bool Text_IsContractedParser(const SVLabelParser* parser) {
     return dynamic_cast<const LabelParserContracted*>(parser) != nullptr;
 }

@@ -116,6 +116,7 @@ public:
     int16_t Parse() override { return 0; }
     int32_t Classify() override { return LabelKind::Fragment; }
     void CollectSymbols(SVObjectSet&, bool) override {}
+    bool HoldsObjects() const override { return true; }
     void Transform(const VwTransform& transform) override;
     void Flip(bool vertical, double axis, bool reflect) override;
     bool ParseFormula(std::vector<std::pair<LabelAtom, double>>& list) override {
@@ -142,5 +143,8 @@ private:
 // bonds than a fragment can index; the objects then stay in the drawing.
 std::unique_ptr<SVLabelParser> Text_MakeContractedParser(const std::vector<SVObject*>& objects, SVAtom* atom,
                                                          int32_t kind);
+// The fragment of contracted objects, as a contracted label's parser holds it: atoms of node type
+// 16 among them are where bonds leave for the outside. False when the indices run out.
+bool Text_ContractedFragment(const std::vector<SVObject*>& objects, LabelFragment& fragment);
 // Whether the parser is a contracted label's (the document reader keeps those on its atoms).
 bool Text_IsContractedParser(const SVLabelParser* parser);

@@ -44,6 +44,12 @@ public:
     virtual bool IsFormulaText() const;
     virtual void PostResizeUndo(int32_t) {}
 
+    // --- Contracted labels (the editing layer's operations). ---
+    // Replaces the objects by one new atom whose label reads the text and holds them.
+    static int16_t ContractObjects(const std::string& text, const SVObjectSet& objects, bool check);
+    // Puts the objects this label holds back into the drawing and deletes its atom.
+    int16_t ExpandContracted();
+
     // --- Characters, runs, lines. ---
     const std::string& Characters() const { return text_; }
     void SetText(const std::string& text) override;

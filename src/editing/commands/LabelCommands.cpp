@@ -1,0 +1,21 @@
+// Registration of the label, stereo, attachment and frame commands.
+#include "editing/commands/LabelCommands.h"
+
+#include "document/Undo.h"
+#include "editing/commands/ContractLabel.h"
+#include "editing/commands/FrameBrackets.h"
+#include "editing/commands/MultiCentre.h"
+#include "editing/commands/StereoDisplay.h"
+#include "shell/CommandRegistry.h"
+
+void LabelCommands_Install() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    (new OSErrCommandHandlerWhichobj(kCmdContractLabel, ContractLabelCommand))->SetOwned(true);
+    (new VoidCommandHandlerDoc(kCmdShowStereochemistry, Cmd_ShowStereochemistry))->SetOwned(true);
+    for (CommandId id : {kCmdMultiCentreAttachment, kCmdVariableAttachment})
+        (new VoidCommandHandlerDocCmd(id, Cmd_AddAttachment))->SetOwned(true);
+    for (CommandId id = kCmdFrameBrackets; id <= kCmdFrameLast; ++id)
+        (new VoidCommandHandlerDocCmd(id, FrameCommand))->SetOwned(true);
+}

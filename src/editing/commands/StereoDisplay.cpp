@@ -1,0 +1,194 @@
+// Showing stereo descriptors and assigning their codes.
+#include "editing/commands/StereoDisplay.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "analysis/portable/ConnTable.h"
+#include "core/kvIsotopes.h"
+#include "core/kvMolecule.h"
+#include "document/Document.h"
+#include "document/ObjectServices.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "document/SVSettings.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SvSelection.h"
+#include "perception/kvCIPLabeler.h"
+#include "shell/DocumentBinding.h"
+
+namespace {
+
+constexpr const char* kAtomTexts[] = {"", "", "(R)", "(S)", "(r)", "(s)", ""};
+constexpr const char* kBondTexts[] = {"", "", "(E)", "(Z)"};
+
+// The structure of the set's atoms and bonds for the core, with the record of every object.
+struct StereoTable {
+    ConnTable table;
+    std::map<const SVAtom*, int16_t> atomIndex;
+    std::vector<SVBond*> bonds;
+};
+
+int16_t ElementOf(const SVAtom& atom) {
+    if (!SVAtom::HasLabelText(&atom)) return 6;
+    const int element = Elements_FromSymbolString(atom.Label()->Text(), nullptr, false);
+    return static_cast<int16_t>(element > 0 && element <= 103 ? element : 0);
+}
+
+StereoTable BuildTable(const SVObjectSet& objects) {
+    StereoTable work;
+    for (SVObject* object : objects) {
+        auto* atom = dynamic_cast<SVAtom*>(object);
+        if (!atom || work.table.atoms.size() >= 32000) continue;
+        AtomRecord record;
+        if (SVAtom::HasLabelText(atom)) record.symbol = atom->Label()->Text();
+        record.element = ElementOf(*atom);
+        record.y = atom->position.y;
+        record.x = atom->position.x;
+        record.isotope = atom->isotope;
+        record.charge = atom->charge;
+        work.atomIndex[atom] = static_cast<int16_t>(work.table.atoms.size());
+        work.table.atoms.push_back(record);
+    }
+    for (SVObject* object : objects) {
+        auto* bond = dynamic_cast<SVBond*>(object);
+        if (!bond) continue;
+        const auto a = work.atomIndex.find(bond->atom1), b = work.atomIndex.find(bond->atom2);
+        if (a == work.atomIndex.end() || b == work.atomIndex.end()) continue;
+        BondRecord record;
+        record.begin = a->second;
+        record.end = b->second;
+        record.order = static_cast<int8_t>(bond->order >= 1 && bond->order <= 4 ? bond->order : 1);
+        record.style = record.order == 1 ? bond->displayType : int8_t(1);
+        work.bonds.push_back(bond);
+        work.table.bonds.push_back(record);
+    }
+    return work;
+}
+
+bool IsStereoType(int8_t type) { return (type >= 2 && type <= 8) || type == 10 || type == 11; }
+
+// Whether a bond of the atom marks it with the narrow end of a stereo bond.
+bool NarrowEndAt(const SVAtom& atom) {
+    for (const SVBond* bond : atom.bonds) {
+        const int8_t t = bond->displayType;
+        if (bond->order != 1) continue;
+        if (t == 2 || t == 3 || t == 6) return true;
+        if (bond->atom1 == &atom && (t == 4 || t == 7 || t == 10)) return true;
+        if (bond->atom2 == &atom && (t == 5 || t == 8 || t == 11)) return true;
+    }
+    return false;
+}
+
+int32_t AtomCodeFor(const SVAtom& atom, int d) {
+    if (d > 7) return 1;
+    if (Objects_SuppressWideEndOnlyStereo() && d >= 2 && d <= 5 && atom.nodeType != NodeType::HydrogenDot &&
+        atom.nodeType != NodeType::HydrogenDash && !NarrowEndAt(atom))
+        return 6;
+    return d >= 1 && d <= 5 ? d : 6;
+}
+
+int32_t BondCodeFor(int c) {
+    if (c > 6) return 1;
+    if (c == 0) return 0;
+    if (c == 2) return 2;
+    if (c == 3 || c == 6) return 3;
+    return 1;
+}
+
+bool SelectionIsWholeDrawing(SvSelection& selection) {
+    SVDrawing* drawing = selection.GetDrawing();
+    SvSelection* all = drawing ? Drawing_AllObjects(drawing, true) : nullptr;
+    return all && all->Members() == selection.Members();
+}
+
+// The atoms connected to the objects, with their bonds.
+SVObjectSet StructuresOf(const SVObjectSet& objects) {
+    SVAtomSet atoms;
+    for (SVObject* object : objects) {
+        if (auto* atom = dynamic_cast<SVAtom*>(object)) atoms.insert(atom);
+        if (auto* bond = dynamic_cast<SVBond*>(object))
+            for (SVAtom* end : {bond->atom1, bond->atom2})
+                if (end) atoms.insert(end);
+    }
+    SVAtomSet reached;
+    for (SVAtom* atom : atoms) {
+        if (reached.count(atom)) continue;
+        SVAtomSet one;
+        atom->CollectConnected(one, nullptr);
+        reached.insert(one.begin(), one.end());
+    }
+    SVObjectSet out;
+    for (SVAtom* atom : reached) {
+        out.insert(atom);
+        for (SVBond* bond : atom->bonds) out.insert(bond);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string Stereo_AtomDescriptorText(int32_t code) {
+    return code >= 0 && code <= 6 ? kAtomTexts[code] : "";
+}
+
+std::string Stereo_BondDescriptorText(int32_t code) {
+    return code >= 0 && code <= 3 ? kBondTexts[code] : "";
+}
+
+void Stereo_AssignDescriptors(const SVObjectSet& objects) {
+    StereoTable work = BuildTable(objects);
+    if (work.table.atoms.empty()) return;
+    bool stereoBond = false;
+    for (const SVBond* bond : work.bonds) stereoBond = stereoBond || (bond->order == 1 && IsStereoType(bond->displayType));
+    kvMolecule molecule;
+    ConnTable_ToMolecule(work.table, molecule, nullptr);
+    const kvCIPLabeler labeler(&molecule, false, stereoBond);
+    for (const auto& [atom, index] : work.atomIndex) {
+        const int d = index < molecule.GetNA() ? labeler.AtomCode(index) : 1;
+        const_cast<SVAtom*>(atom)->SetStereoDescriptor(AtomCodeFor(*atom, d));
+    }
+    const std::vector<int32_t> core = ConnTable_CoreBondIndices(work.table);
+    for (size_t i = 0; i < work.bonds.size(); ++i) {
+        const int c = i < core.size() && core[i] >= 0 ? labeler.BondCode(int16_t(core[i])) : 1;
+        work.bonds[i]->SetStereoDescriptor(BondCodeFor(c));
+    }
+}
+
+void Cmd_ShowStereochemistry(Document* document) {
+    if (!document || !Document_CanChange(document)) return;
+    SvLassoedOnly* selection = Document_Selection(document);
+    if (!selection) return;
+    const SVObjectSet atoms = selection->SelectedAtoms(), bonds = selection->SelectedBonds();
+    const bool any = selection->Count() > 0;
+    bool show = document->Setting(SVSettingId::ShowAtomStereo).intValue == 0;
+    if (any) {
+        show = true;
+        for (SVObject* a : atoms) show = show && a->GetSetting(SVSettingId::ShowAtomStereo).intValue == 0;
+        for (SVObject* b : bonds) show = show && b->GetSetting(SVSettingId::ShowBondStereo).intValue == 0;
+    }
+    if (!any || SelectionIsWholeDrawing(*selection)) {
+        document->SetSetting(SVSettingId::ShowAtomStereo, SVSettingValue::FromBool(show));
+        document->SetSetting(SVSettingId::ShowBondStereo, SVSettingValue::FromBool(show));
+    }
+    if (show) {
+        SVObjectSet pending;
+        for (SVObject* a : atoms)
+            if (static_cast<SVAtom*>(a)->stereoDescriptor == 0) pending.insert(a), a->MarkChanged();
+        for (SVObject* b : bonds)
+            if (static_cast<SVBond*>(b)->stereoDescriptor == 0) pending.insert(b), b->MarkChanged();
+        // The codes are computed over the whole structures the objects belong to.
+        if (!pending.empty()) Stereo_AssignDescriptors(StructuresOf(pending));
+    }
+    for (SVObject* a : atoms) a->SetSetting(SVSettingId::ShowAtomStereo, SVSettingValue::FromBool(show));
+    for (SVObject* b : bonds) b->SetSetting(SVSettingId::ShowBondStereo, SVSettingValue::FromBool(show));
+    if (document->Port()) document->InvalidateRect(document->GetDrawingAreaInWindow());
+    if (any) document->MarkDrawingsLayoutStale();
+    for (const auto& drawing : document->Drawings()) {
+        for (bool deep : {false, true})
+            if (SvSelection* all = Drawing_AllObjects(drawing.get(), deep)) all->ForgetCaches();
+        drawing->RebuildCheckErrors();
+    }
+}

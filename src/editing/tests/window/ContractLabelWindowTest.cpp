@@ -1,0 +1,290 @@
+// Contract Label chosen from the Structure menu (WM_COMMAND to the program's frame): the carboxyl
+// group of benzoic acid becomes one atom labelled CO2H that holds the group, the formula stays,
+// Undo and Redo take the group out and back, and Expand Label restores a held group.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#define SKELVANE_ANALYSIS_SHOTS SKELVANE_EDITING_SHOTS
+#include "analysis/LabelExpansion.h"
+#include "analysis/WarningsWalk.h"
+#include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "editing/commands/ContractLabel.h"
+#include "editing/commands/LabelCommands.h"
+#include "editing/undo/ContractionUndoRecords.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
+#include "graphics/portable/GraphicTypes.h"
+#include "text/LabelParser.h"
+#include "text/SVText.h"
+
+#include <windows.h>
+
+namespace {
+
+using analysiswin::Pump;
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Answers the label prompt with the text (or Cancel) and remembers what it offered.
+struct LabelPrompt {
+    explicit LabelPrompt(std::string answer, bool cancelIt = false) : text(std::move(answer)), cancel(cancelIt) {}
+    std::string text;
+    bool cancel = false;
+    std::string title, prompt, initial;
+    int shown = 0;
+    void operator()(HWND dialog) {
+        ++shown;
+        char buffer[256] = {};
+        GetWindowTextA(dialog, buffer, sizeof buffer);
+        title = buffer;
+        GetDlgItemTextA(dialog, 4, buffer, sizeof buffer);
+        prompt = buffer;
+        GetDlgItemTextA(dialog, 3, buffer, sizeof buffer);
+        initial = buffer;
+        if (!cancel) SetDlgItemTextA(dialog, 3, text.c_str());
+        PostMessageA(dialog, WM_COMMAND, cancel ? 2 : 1, 0);
+    }
+};
+
+class ContractLabelWindowTest : public analysiswin::AnalysisWindowTest {
+protected:
+    void SetUp() override {
+        AnalysisWindowTest::SetUp();
+        LabelCommands_Install();
+        LastContractText().clear();
+    }
+    // Benzoic acid: a six-ring of bond length 420 with C(=O)OH on ring atom 0.
+    void DrawBenzoicAcid() {
+        SVDrawing* drawing = document->CurrentDrawing();
+        for (int i = 0; i < 6; ++i)
+            ring.push_back(drawing->CreateAtom(
+                DPoint{3000 + 420 * std::sin(i * kPi / 3), 3000 + 420 * std::cos(i * kPi / 3)}, nullptr, -1));
+        for (int i = 0; i < 6; ++i)
+            drawing->CreateBond(ring[size_t(i)], ring[size_t((i + 1) % 6)], i % 2 ? 1 : 2, i % 2 ? 1 : 2, -1, -1, -1);
+        carbon = drawing->CreateAtom(DPoint{3000, 3840}, nullptr, -1);
+        oxo = drawing->CreateAtom(DPoint{3000 - 364, 4050}, nullptr, -1);
+        hydroxy = drawing->CreateAtom(DPoint{3000 + 364, 4050}, nullptr, -1);
+        ringBond = drawing->CreateBond(ring[0], carbon, 1, 1, -1, -1, -1);
+        group = {carbon, oxo, hydroxy, drawing->CreateBond(carbon, oxo, 2, 2, -1, -1, -1),
+                 drawing->CreateBond(carbon, hydroxy, 1, 1, -1, -1, -1)};
+        for (auto [atom, text] : {std::pair{oxo, "O"}, std::pair{hydroxy, "OH"}}) {
+            if (SVAtomLabel* label = atom->CreateLabel(nullptr)) label->SetText(text);
+            atom->MarkChanged();
+        }
+        document->CommitPendingUndo();
+        Repaint();
+    }
+    void Select(const std::vector<SVObject*>& objects) {
+        document->UnselectAllQuietly();
+        for (SVObject* o : objects) o->SetSelected(true);
+    }
+    // The formula of everything on the page.
+    std::string Formula() {
+        SvSelection* all = Drawing_AllObjects(document->CurrentDrawing(), true);
+        auto* analysis = all ? dynamic_cast<ChemicalAnalysis*>(all->Analysis()) : nullptr;
+        if (!analysis) return "(no analysis)";
+        std::string text, faces;
+        analysis->GetFormula(text, faces);
+        return text;
+    }
+    // Chooses the command with the prompt answered; warnings dialogs are passed over (or the
+    // first one stopped).
+    void Command(uint16_t id, LabelPrompt* prompt, bool stop = false) {
+        if (prompt) recorder.modalScripts.push_back(std::ref(*prompt));
+        for (int i = 0; i < 4; ++i)
+            recorder.modalScripts.push_back([this, stop](HWND dialog) {
+                ++warnings;
+                PostMessageA(dialog, WM_COMMAND, stop ? kProblemStop : kProblemIgnore, 0);
+            });
+        SendMessageA(App_FramePort()->window, WM_COMMAND, id, 0);
+        recorder.modalScripts.clear();
+        Pump();
+        document->CommitPendingUndo();
+    }
+    SVAtom* LabelAtom() const {
+        for (SVAtom* a : Atoms())
+            if (a->Label() && a->Label()->Text() == "CO2H") return a;
+        return nullptr;
+    }
+    static LabelParserContracted* Held(const SVAtom* atom) {
+        return atom && atom->Label() ? dynamic_cast<LabelParserContracted*>(atom->Label()->Parser()) : nullptr;
+    }
+    // The group drawn as it was: in the drawing, owned by nothing, the ring bond on its carbon.
+    void ExpectGroupDrawn() {
+        const SVDrawing* drawing = document->CurrentDrawing();
+        for (SVObject* o : group) {
+            EXPECT_TRUE(drawing->Contains(o));
+            EXPECT_EQ(o->ContractionOwner(), nullptr);
+        }
+        EXPECT_EQ(ringBond->OtherAtom(ring[0]), carbon);
+        EXPECT_EQ(Atoms().size(), 9u);
+        EXPECT_EQ(LabelAtom(), nullptr);
+    }
+
+    std::vector<SVAtom*> ring;
+    SVAtom* carbon = nullptr;
+    SVAtom* oxo = nullptr;
+    SVAtom* hydroxy = nullptr;
+    SVBond* ringBond = nullptr;
+    std::vector<SVObject*> group;
+    int warnings = 0;
+};
+
+TEST_F(ContractLabelWindowTest, TheCarboxylGroupBecomesOneLabelThatHoldsIt) {
+    DrawBenzoicAcid();
+    ASSERT_EQ(Formula(), "C7H6O2");
+    Select(group);
+    LabelPrompt prompt("CO2H");
+    const size_t steps = document->UndoDepth();
+    Command(kCmdContractLabel, &prompt);
+    EXPECT_EQ(prompt.shown, 1);
+    EXPECT_EQ(prompt.title, "Contract Label");
+    EXPECT_EQ(prompt.prompt, "Enter atom label to contract to:");
+    SVAtom* label = LabelAtom();
+    ASSERT_NE(label, nullptr) << "one atom labelled CO2H";
+    EXPECT_EQ(Atoms().size(), 7u);
+    EXPECT_DOUBLE_EQ(label->position.x, carbon->position.x) << "where the group's carbon was";
+    EXPECT_EQ(ringBond->OtherAtom(ring[0]), label) << "the ring bond now ends at the label";
+    LabelParserContracted* held = Held(label);
+    ASSERT_NE(held, nullptr);
+    SVObjectSet inside;
+    held->GetObjects(inside);
+    for (SVObject* o : group) {
+        EXPECT_TRUE(inside.count(o)) << "the parser holds the group";
+        EXPECT_FALSE(document->CurrentDrawing()->Contains(o));
+        EXPECT_EQ(o->ContractionOwner(), label);
+    }
+    EXPECT_EQ(Formula(), "C7H6O2") << "the chemistry still sees the group";
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    EXPECT_EQ(document->UndoCode(), UndoCode::ContractLabel);
+    EXPECT_EQ(UndoItemText(), "Undo Contract Label");
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "contract-label"));
+
+    document->Undo();
+    ExpectGroupDrawn();
+    EXPECT_EQ(Formula(), "C7H6O2");
+    document->Redo();
+    document->CommitPendingUndo();
+    label = LabelAtom();
+    ASSERT_NE(label, nullptr) << "redo contracts again";
+    EXPECT_EQ(Held(label), held) << "the same parser with the same objects";
+    held->GetObjects(inside);
+    EXPECT_EQ(inside.size(), group.size() + 2) << "the group, its end atom and the bond to it";
+    EXPECT_EQ(carbon->ContractionOwner(), label);
+    EXPECT_EQ(Formula(), "C7H6O2");
+}
+
+TEST_F(ContractLabelWindowTest, TheSecondPromptOffersTheFirstTextAndCancelChangesNothing) {
+    DrawBenzoicAcid();
+    Select(group);
+    LabelPrompt first("CO2H");
+    Command(kCmdContractLabel, &first);
+    ASSERT_NE(LabelAtom(), nullptr);
+    document->Undo();
+    Select(group);
+    LabelPrompt cancel("", true);
+    const size_t steps = document->UndoDepth();
+    Command(kCmdContractLabel, &cancel);
+    EXPECT_EQ(cancel.initial, "CO2H") << "the last text is the default";
+    ExpectGroupDrawn();
+    EXPECT_EQ(document->UndoDepth(), steps);
+}
+
+TEST_F(ContractLabelWindowTest, AChargeSymbolGoesWithItsAtom) {
+    DrawBenzoicAcid();
+    int32_t minus = -1;
+    for (int32_t code = 0; code < 129 && minus < 0; ++code)
+        if (GraphicType_Flags(code) & GraphicFlag::MinusSign) minus = code;
+    ASSERT_GE(minus, 0);
+    hydroxy->Label()->SetText("O");
+    hydroxy->MarkChanged();
+    SVArrow* charge = Drawing_CreateGraphic(document->CurrentDrawing(), minus, 0);
+    ASSERT_NE(charge, nullptr);
+    charge->SetPoints(DPoint{hydroxy->position.y - 120, hydroxy->position.x + 120},
+                      DPoint{hydroxy->position.y - 120, hydroxy->position.x + 120});
+    document->CommitPendingUndo();
+    const std::string anion = Formula();
+    ASSERT_EQ(anion.rfind("C7H5O2", 0), 0u) << anion;
+    ASSERT_EQ(anion.back(), '-') << anion;
+    Select(group);
+    LabelPrompt prompt("CO2");
+    Command(kCmdContractLabel, &prompt);
+    SVAtom* label = nullptr;
+    for (SVAtom* a : Atoms())
+        if (a->Label() && a->Label()->Text() == "CO2") label = a;
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(document->CurrentDrawing()->Contains(charge)) << "the symbol is held with its oxygen";
+    EXPECT_EQ(charge->ContractionOwner(), label);
+    EXPECT_EQ(Formula(), anion) << "the charge is still counted";
+    document->Undo();
+    EXPECT_TRUE(document->CurrentDrawing()->Contains(charge));
+    EXPECT_EQ(Formula(), anion);
+}
+
+TEST_F(ContractLabelWindowTest, ABondWhoseAtomsStayIsNotHidden) {
+    DrawBenzoicAcid();
+    SVBond* distant = ring[3]->bonds.front();
+    std::vector<SVObject*> selected = group;
+    selected.push_back(distant);
+    Select(selected);
+    LabelPrompt prompt("CO2H");
+    Command(kCmdContractLabel, &prompt);
+    ASSERT_NE(LabelAtom(), nullptr);
+    EXPECT_TRUE(document->CurrentDrawing()->Contains(distant));
+    EXPECT_EQ(distant->ContractionOwner(), nullptr);
+    EXPECT_EQ(Formula(), "C7H6O2");
+}
+
+TEST_F(ContractLabelWindowTest, StopAtAStructureWarningChangesNothing) {
+    DrawBenzoicAcid();
+    // An atom on top of the hydroxy oxygen: a warning of the structure check.
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* close = drawing->CreateAtom(DPoint{hydroxy->position.y, hydroxy->position.x + 10}, nullptr, -1);
+    SVBond* extra = drawing->CreateBond(carbon, close, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    std::vector<SVObject*> selected = group;
+    selected.push_back(close);
+    selected.push_back(extra);
+    Select(selected);
+    LabelPrompt prompt("CO2H");
+    const size_t atoms = Atoms().size();
+    Command(kCmdContractLabel, &prompt, true);
+    EXPECT_EQ(warnings, 1) << "the walk stopped at the first warning";
+    EXPECT_EQ(LabelAtom(), nullptr);
+    EXPECT_EQ(Atoms().size(), atoms);
+    EXPECT_EQ(ringBond->OtherAtom(ring[0]), carbon);
+    EXPECT_TRUE(drawing->Contains(close));
+    EXPECT_EQ(close->ContractionOwner(), nullptr);
+}
+
+TEST_F(ContractLabelWindowTest, ExpandLabelPutsAHeldGroupBack) {
+    DrawBenzoicAcid();
+    Select(group);
+    LabelPrompt prompt("CO2H");
+    Command(kCmdContractLabel, &prompt);
+    SVAtom* label = LabelAtom();
+    ASSERT_NE(label, nullptr);
+    Held(label)->SetKeepContracted(false); // as a contracted label read from a file
+    Select({label});
+    Command(kCmdExpandLabel, nullptr);
+    ExpectGroupDrawn();
+    EXPECT_EQ(ringBond->displayType, 1);
+    EXPECT_EQ(carbon->bonds.size(), 3u) << "no end atom left on the carbon";
+    EXPECT_FALSE(carbon->SelectedParts().IsEmpty()) << "the group comes back selected";
+    EXPECT_EQ(Formula(), "C7H6O2");
+    EXPECT_EQ(document->UndoCode(), kUndoLabelExpansion);
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "contract-label-expanded"));
+
+    document->Undo();
+    label = LabelAtom();
+    ASSERT_NE(label, nullptr) << "undo contracts the group again";
+    EXPECT_EQ(carbon->ContractionOwner(), label);
+    EXPECT_EQ(ringBond->OtherAtom(ring[0]), label);
+    EXPECT_EQ(Formula(), "C7H6O2");
+}
+
+} // namespace
