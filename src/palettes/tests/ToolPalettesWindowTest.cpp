@@ -257,6 +257,7 @@ TEST_F(ToolPalettesWindowTest, PlacementIsKeptInThePreferences) {
     EXPECT_EQ(record.subpaletteItem, main->ChosenItem());
     // A sub-palette (it has an owner) writes nothing.
     auto* arcs = main->GetSubDialog(1085);
+    ASSERT_TRUE(Prefs_SetInt("Palette Horizontal Pos", -7, "ToolBars\\Arcs\\Application"));
     arcs->SavePlacement("Application", true, true);
     EXPECT_EQ(Prefs_GetInt("Palette Horizontal Pos", -7, "ToolBars\\Arcs\\Application"), -7);
     // The close button hides the palette; it is not destroyed.

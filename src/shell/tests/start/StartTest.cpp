@@ -349,9 +349,52 @@ TEST_F(StartedProgram, OpensTheNamedDocumentAndDrawsItsStructure) {
     EXPECT_EQ(CloseAndWait(frame), 0u);
 }
 
+struct AlertFind {
+    DWORD processId;
+    HWND okButton;
+    std::string text;
+};
+
+BOOL CALLBACK FindAlertChild(HWND child, LPARAM data) {
+    auto* find = reinterpret_cast<AlertFind*>(data);
+    char cls[64] = {}, title[512] = {};
+    GetClassNameA(child, cls, sizeof cls);
+    GetWindowTextA(child, title, sizeof title);
+    if (std::string(cls) == "Button" && std::string(title) == "OK") find->okButton = child;
+    else if (std::strlen(title) > find->text.size()) find->text = title;
+    return TRUE;
+}
+
+BOOL CALLBACK FindAlert(HWND window, LPARAM data) {
+    auto* find = reinterpret_cast<AlertFind*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid != find->processId || !IsWindowVisible(window)) return TRUE;
+    AlertFind inner{pid, nullptr, {}};
+    EnumChildWindows(window, FindAlertChild, reinterpret_cast<LPARAM>(&inner));
+    if (!inner.okButton) return TRUE;
+    *find = inner;
+    return FALSE;
+}
+
+// Printing the documents named with /P ends the program by itself. On a machine without a
+// printer the program first says so in an alert; the user's OK ends it.
 TEST_F(StartedProgram, PrintOptionWithADocumentEndsByItself) {
     ASSERT_TRUE(Start("/P \"" + ExamplePath() + "\""));
-    ASSERT_EQ(WaitForSingleObject(pi_.hProcess, kStartTimeoutMs), WAIT_OBJECT_0) << "still running";
+    std::string alertText;
+    const DWORD start = GetTickCount();
+    while (WaitForSingleObject(pi_.hProcess, 200) == WAIT_TIMEOUT && GetTickCount() - start < kStartTimeoutMs) {
+        AlertFind find{pi_.dwProcessId, nullptr, {}};
+        EnumWindows(FindAlert, reinterpret_cast<LPARAM>(&find));
+        if (!find.okButton) continue;
+        alertText = find.text;
+        SendMessageA(find.okButton, BM_CLICK, 0, 0);
+    }
+    ASSERT_EQ(WaitForSingleObject(pi_.hProcess, 0), WAIT_OBJECT_0) << "still running";
+    if (!alertText.empty()) {
+        std::printf("alert: %s\n", alertText.c_str());
+        EXPECT_NE(alertText.find("printer"), std::string::npos) << alertText;
+    }
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(pi_.hProcess, &code);
     EXPECT_EQ(code, 0u);
