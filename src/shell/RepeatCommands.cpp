@@ -9,6 +9,7 @@
 #include "document/SVDrawing.h"
 #include "document/Undo.h"
 #include "drawing/WindowUpdate.h"
+#include "editing/commands/RotateObjects.h"
 #include "framework/ResourceStrings.h"
 #include "framework/portable/Geometry.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -81,17 +82,11 @@ void Move(Document& document, SvSelection& selection) {
     Objects_TransformSelection(selection, t);
 }
 
-// The stored angle (radians) about the centre of the selection's bounds.
+// The stored angle (degrees) with the stored options: bit 1 about the centre, bit 0 labels too.
 void Rotate(SvSelection& selection) {
     const TransformRepeat& repeat = Transform_RepeatValues();
-    const DRect b = selection.Bounds();
-    const double cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
-    VwTransform t;
-    Transform_SetIdentity(t);
-    Transform_Translate(t, -cx, -cy);
-    Transform_Rotate(t, repeat.horizontal);
-    Transform_Translate(t, cx, cy);
-    Objects_TransformSelection(selection, t);
+    const int options = static_cast<int>(repeat.vertical);
+    RotateSelection(&selection, repeat.horizontal, (options & 2) != 0, (options & 1) != 0);
 }
 
 // A repeat that still left objects off the page is taken back at once.

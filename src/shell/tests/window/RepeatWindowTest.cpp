@@ -79,6 +79,30 @@ TEST_F(RepeatWindowTest, RepeatOfADuplicateAddsAnotherCopyAndOfAResizeScalesAgai
     EXPECT_NEAR(after / before, 0.5, 1e-6) << "Repeat of a resize scales by the stored factors";
 }
 
+TEST_F(RepeatWindowTest, RepeatOfARotationTurnsTheSelectionByTheSameAngleAgain) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    Menu(kMenuSelectAll);
+    SVBond* bond = FirstBond(document);
+    const double dx = bond->atom2->position.x - bond->atom1->position.x;
+    const double dy = bond->atom2->position.y - bond->atom1->position.y;
+    TransformRepeat& repeat = Transform_RepeatValues();
+    repeat = TransformRepeat{};
+    repeat.horizontal = 90; // degrees, as the Rotate dialog stores them
+    repeat.vertical = 2;
+    CommandHandler_SetLastCommandId(kCmdRepeatRotate);
+    const size_t depth = document->UndoDepth();
+    Menu(kMenuRepeat);
+    document->CommitPendingUndo();
+    const double ex = bond->atom2->position.x - bond->atom1->position.x;
+    const double ey = bond->atom2->position.y - bond->atom1->position.y;
+    EXPECT_NEAR(dx * ex + dy * ey, 0, 1e-6) << "turned a quarter, not 90 radians: " << dx << "," << dy << " -> " << ex << "," << ey;
+    EXPECT_NEAR(std::hypot(ex, ey), std::hypot(dx, dy), 1e-6);
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    Menu(kMenuUndo);
+    EXPECT_NEAR(bond->atom2->position.x - bond->atom1->position.x, dx, 1e-6);
+}
+
 TEST_F(RepeatWindowTest, ARepeatedMoveOffThePageIsRefusedAndChangesNothing) {
     Document* document = OneBond();
     ASSERT_NE(document, nullptr);
