@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "analysis/ArrowCrossings.h"
 #include "analysis/CleanUpGraphics.h"
 #include "analysis/portable/ConnTable.h"
 #include "core/kvIsotopes.h"
@@ -175,6 +176,7 @@ OSErr RunCleanUp(SvSelection& target, SVDrawing& drawing, uint32_t mode, const C
                  const CleanUpBondHints* bondHints, bool& writing) {
     target.Analysis(); // every labelled atom has its label parser
     const CleanUpGraphicsNote graphics = CleanUpGraphics_Note(target);
+    const SVArrowCrossingRecord crossings(target);
     CleanUpTable work = BuildTable(target);
     if (work.atoms.empty()) return noErr;
     const std::vector<BondRecord> before = work.table.bonds;
@@ -190,6 +192,7 @@ OSErr RunCleanUp(SvSelection& target, SVDrawing& drawing, uint32_t mode, const C
     UpdateBonds(work, before);
     FindCrossings(drawing, work);
     CleanUpGraphics_Apply(target, graphics, std::set<SVBond*>(work.bonds.begin(), work.bonds.end()));
+    ArrowCrossings_Apply(crossings);
     return noErr;
 }
 

@@ -1,6 +1,7 @@
 // Structure clean-up: gives the drawn structures of a selection regular geometry with the
 // structure layout, in place, and writes the new positions, the bond types the layout changed
-// and the bond crossings back to the drawing as one undoable step "Structure Clean Up".
+// and the bond crossings back to the drawing as one undoable step "Structure Clean Up"; the ring
+// circles, charge symbols and the lines and brackets drawn across or beside the structures follow.
 #pragma once
 
 #include <cstdint>

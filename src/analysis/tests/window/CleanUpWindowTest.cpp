@@ -3,10 +3,15 @@
 // program's accelerator table and the frame's window procedure. The document, its undo steps,
 // the alerts and the window's pixels are checked; screenshots go under the build folder
 // (analysis-shots).
+#include <map>
+
 #include "analysis/StructureCleanUp.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "core/StructRecords.h"
+#include "document/AtomGeometry.h"
 #include "document/SVSettings.h"
+#include "drawing/portable/ViewMath.h"
+#include "graphics/ArrowFactory.h"
 #include "palettes/selection/DrawingSelections.h"
 
 namespace {
@@ -152,6 +157,113 @@ TEST_F(CleanUpWindowTest, FixedNodesKeepTheirPlacesAndDativeBondsTheirStyle) {
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(Length(bonds[i]), 430.0, 0.01) << "bond " << i;
     EXPECT_EQ(bonds[1]->displayType, 12);
     EXPECT_EQ(bonds[1]->order, 1);
+}
+
+// A bent zigzag chain a-b-c-d drawn in code, with the drawing's bond length 430.9.
+class CleanUpCrossingsWindowTest : public analysiswin::AnalysisWindowTest {
+protected:
+    std::vector<SVAtom*> DrawZigzag() {
+        SVDrawing* drawing = document->CurrentDrawing();
+        document->SetSetting(SVSettingId::BondLength, SVSettingValue::FromDouble(430.9));
+        std::vector<SVAtom*> chain;
+        const double xs[4] = {1000, 1300, 1700, 2100}, ys[4] = {1000, 1400, 1000, 1500};
+        for (int i = 0; i < 4; ++i) chain.push_back(drawing->CreateAtom(DPoint{ys[i], xs[i]}, nullptr, -1));
+        for (int i = 0; i < 3; ++i) drawing->CreateBond(chain[size_t(i)], chain[size_t(i) + 1], 1, 1, -1, -1, -1);
+        document->CommitPendingUndo();
+        Repaint();
+        return chain;
+    }
+    // Positive on the graphic's first side: to the right of the way from its first point.
+    static double Side(const SVArrow& g, const DPoint& p) {
+        return (g.second.x - g.first.x) * (p.y - g.first.y) - (g.second.y - g.first.y) * (p.x - g.first.x);
+    }
+    static DPoint Middle(const SVBond* b) {
+        return DPoint{(b->atom1->position.y + b->atom2->position.y) / 2, (b->atom1->position.x + b->atom2->position.x) / 2};
+    }
+};
+
+// A line drawn with the graphic tool across the three bonds of a bent chain: after Clean Up it is
+// one mark across each bond again (two of them new), a bond length long at the bond's middle with
+// the same atoms on its first side; Undo leaves the one line where it was drawn.
+TEST_F(CleanUpCrossingsWindowTest, ALineAcrossBondsIsPutBackAcrossEachOfThem) {
+    const std::vector<SVAtom*> chain = DrawZigzag();
+    Document_SetTool(document, TypeToolArrow, 58);
+    Mouse(ClientOf(DPoint{1200, 850}), ClientOf(DPoint{1200, 2250}));
+    ASSERT_EQ(Graphics().size(), 1u);
+    SVArrow* line = Graphics()[0];
+    const DPoint drawnFirst = line->first, drawnSecond = line->second;
+    std::map<SVBond*, SVAtom*> firstSide;
+    for (SVBond* b : Bonds()) {
+        ASSERT_NE(Side(*line, b->atom1->position) > 0, Side(*line, b->atom2->position) > 0) << "the line crosses it";
+        firstSide[b] = Side(*line, b->atom1->position) > 0 ? b->atom1 : b->atom2;
+    }
+    const std::vector<DPoint> before = Positions();
+    SelectAll();
+    const size_t steps = document->UndoDepth();
+    ASSERT_TRUE(Shortcut('K', {VK_CONTROL, VK_SHIFT}));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlertText();
+    EXPECT_EQ(document->UndoDepth(), steps + 1) << "one undo step";
+    EXPECT_GT(Geom_Distance(chain[3]->position, before[3]), 50.0) << "the layout moved the chain";
+    ASSERT_EQ(Graphics().size(), 3u) << "one mark per crossed bond";
+    for (SVBond* b : Bonds()) {
+        SVArrow* mark = nullptr;
+        for (SVArrow* g : Graphics())
+            if (!mark || Geom_Distance(DPoint{(g->first.y + g->second.y) / 2, (g->first.x + g->second.x) / 2}, Middle(b)) <
+                             Geom_Distance(DPoint{(mark->first.y + mark->second.y) / 2, (mark->first.x + mark->second.x) / 2}, Middle(b)))
+                mark = g;
+        EXPECT_EQ(mark->code, 58);
+        const DPoint m = Middle(b);
+        EXPECT_NEAR((mark->first.x + mark->second.x) / 2, m.x, 0.5);
+        EXPECT_NEAR((mark->first.y + mark->second.y) / 2, m.y, 0.5);
+        EXPECT_NEAR(Geom_Distance(mark->first, mark->second), 430.9, 0.01) << "a bond length long";
+        const bool steep = std::fabs(b->atom1->position.y - b->atom2->position.y) > std::fabs(b->atom1->position.x - b->atom2->position.x);
+        EXPECT_EQ(mark->first.y == mark->second.y, steep) << "across the bond";
+        EXPECT_GT(Side(*mark, firstSide[b]->position), 0) << "the same atom on its first side";
+    }
+    Shot("cleanup-line-across-bonds");
+    document->Undo();
+    ASSERT_EQ(Graphics().size(), 1u);
+    EXPECT_EQ(line->first.x, drawnFirst.x);
+    EXPECT_EQ(line->first.y, drawnFirst.y);
+    EXPECT_EQ(line->second.x, drawnSecond.x);
+    EXPECT_EQ(line->second.y, drawnSecond.y);
+}
+
+// Square brackets beside a bent chain, crossing none of its bonds: after Clean Up they stand
+// along the left and right sides of the box round the atoms, the left one running up and the
+// right one down, each as tall as the box; Undo puts them back.
+TEST_F(CleanUpCrossingsWindowTest, BracketsBesideAChainStandAlongItsBoxAgain) {
+    DrawZigzag();
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVArrow* left = Drawing_CreateGraphic(drawing, 74, -1);
+    SVArrow* right = Drawing_CreateGraphic(drawing, 74, -1);
+    left->SetPoints(DPoint{1700, 800}, DPoint{800, 800});
+    right->SetPoints(DPoint{800, 2300}, DPoint{1700, 2300});
+    for (SVArrow* g : {left, right}) g->Recompute();
+    document->CommitPendingUndo();
+    SelectAll();
+    ASSERT_TRUE(Shortcut('K', {VK_CONTROL, VK_SHIFT}));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlertText();
+    double top = 1e9, bottom = -1e9, leftmost = 1e9, rightmost = -1e9;
+    for (SVAtom* a : Atoms()) {
+        top = std::min(top, a->position.y);
+        bottom = std::max(bottom, a->position.y);
+        leftmost = std::min(leftmost, a->position.x);
+        rightmost = std::max(rightmost, a->position.x);
+    }
+    const double margin = (SVObject::PickTolerance() + SVObject::PickTolerance() / 2) * Drawing_ScreenScale();
+    const double height = bottom - top + 2 * margin, widen = height / 16 + left->GetLineWidth() / 2;
+    EXPECT_NEAR(left->first.x, leftmost - margin - widen, 0.5);
+    EXPECT_EQ(left->first.x, left->second.x);
+    EXPECT_NEAR(left->first.y, bottom + margin, 0.5) << "runs up from the bottom";
+    EXPECT_NEAR(left->second.y, top - margin, 0.5);
+    EXPECT_NEAR(right->first.x, rightmost + margin + widen, 0.5);
+    EXPECT_NEAR(right->first.y, top - margin, 0.5) << "runs down from the top";
+    EXPECT_NEAR(right->second.y, bottom + margin, 0.5);
+    Shot("cleanup-brackets-beside-chain");
+    document->Undo();
+    EXPECT_EQ(left->first.y, 1700);
+    EXPECT_EQ(right->second.x, 2300);
 }
 
 } // namespace
