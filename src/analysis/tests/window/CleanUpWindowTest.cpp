@@ -266,4 +266,36 @@ TEST_F(CleanUpCrossingsWindowTest, BracketsBesideAChainStandAlongItsBoxAgain) {
     EXPECT_EQ(right->second.x, 2300);
 }
 
+// Brackets across the end bonds of a repeating unit stay across them after Clean Up, at the
+// bonds' middles and still facing the unit.
+TEST_F(CleanUpCrossingsWindowTest, BracketsAcrossBondsKeepFacingTheUnit) {
+    const std::vector<SVAtom*> chain = DrawZigzag();
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVArrow* left = Drawing_CreateGraphic(drawing, 74, -1);
+    SVArrow* right = Drawing_CreateGraphic(drawing, 74, -1);
+    left->SetPoints(DPoint{1400, 1150}, DPoint{1000, 1150});
+    right->SetPoints(DPoint{1050, 1900}, DPoint{1450, 1900});
+    for (SVArrow* g : {left, right}) g->Recompute();
+    document->CommitPendingUndo();
+    ASSERT_GT(Side(*left, chain[1]->position), 0);
+    ASSERT_GT(Side(*right, chain[2]->position), 0);
+    SelectAll();
+    ASSERT_TRUE(Shortcut('K', {VK_CONTROL, VK_SHIFT}));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlertText();
+    ASSERT_EQ(Graphics().size(), 2u);
+    const std::vector<SVBond*> bonds = Bonds();
+    const struct {
+        SVArrow* bracket;
+        SVBond* bond;
+        SVAtom* inside;
+    } cases[] = {{left, bonds[0], chain[1]}, {right, bonds[2], chain[2]}};
+    for (const auto& c : cases) {
+        const DPoint m = Middle(c.bond);
+        EXPECT_NEAR((c.bracket->first.x + c.bracket->second.x) / 2, m.x, 0.5);
+        EXPECT_NEAR((c.bracket->first.y + c.bracket->second.y) / 2, m.y, 0.5);
+        EXPECT_GT(Side(*c.bracket, c.inside->position), 0) << "facing the unit";
+    }
+    Shot("cleanup-brackets-across-bonds");
+}
+
 } // namespace
