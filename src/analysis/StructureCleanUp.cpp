@@ -14,6 +14,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "document/SVGroup.h"
 #include "document/SVSettings.h"
 #include "palettes/selection/SvSelection.h"
 #include "shell/DocumentBinding.h"
@@ -97,8 +98,31 @@ BondRecord RecordOf(const SVBond& bond, int16_t begin, int16_t end) {
     return record;
 }
 
-// The members less the fixed atoms and their bonds are laid out; bonds between two of those
-// atoms that are not selected themselves go with them, in the table but not placed.
+// The other atoms of the members' outermost groups (fixed ones and nodes left out): they go
+// with the members into the table as context, but the layout does not place them.
+std::vector<SVAtom*> GroupContext(const std::vector<SVAtom*>& members, const std::set<const SVAtom*>& fixed) {
+    std::set<SVObject*> groups;
+    for (SVAtom* atom : members) {
+        SVObject* outermost = nullptr;
+        for (SVObject* p = atom->Parent(); p; p = p->Parent())
+            if (p->IsGroup()) outermost = p;
+        if (outermost) groups.insert(outermost);
+    }
+    std::vector<SVAtom*> context;
+    for (SVObject* group : groups) {
+        SVObjectSet all;
+        SVGroupLikeThing::CollectMembers(group, all);
+        for (SVObject* object : all)
+            if (auto* atom = dynamic_cast<SVAtom*>(object);
+                atom && !fixed.count(atom) && atom->nodeType != NodeType::AttachmentPoint)
+                context.push_back(atom);
+    }
+    return context;
+}
+
+// The members less the fixed atoms and their bonds are laid out; the rest of their groups' atoms,
+// and bonds between two atoms of the table that are not selected themselves, go with them, in
+// the table but not placed.
 CleanUpTable BuildTable(SvSelection& target) {
     const std::set<const SVAtom*> fixed = FixedAtoms(target);
     CleanUpTable work;
@@ -110,6 +134,12 @@ CleanUpTable BuildTable(SvSelection& target) {
         work.atoms.push_back(atom);
         work.table.atoms.push_back(RecordOf(*atom));
         work.atomsToPlace.insert(index);
+    }
+    for (SVAtom* atom : GroupContext(work.atoms, fixed)) {
+        if (work.atomIndex.count(atom) || work.table.atoms.size() >= 32000) continue;
+        work.atomIndex[atom] = static_cast<int16_t>(work.atoms.size());
+        work.atoms.push_back(atom);
+        work.table.atoms.push_back(RecordOf(*atom));
     }
     std::set<SVBond*> seen;
     for (SVAtom* atom : work.atoms)

@@ -8,16 +8,35 @@
 #include "analysis/StructureCleanUp.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "core/StructRecords.h"
+#include "core/kvMolecule.h"
+#include "core/kvSet.h"
 #include "document/AtomGeometry.h"
 #include "document/SVSettings.h"
 #include "drawing/portable/ViewMath.h"
 #include "graphics/ArrowFactory.h"
+#include "document/SVGroup.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionKinds.h"
 
 namespace {
 
 bool FailingLayout(kvMolecule&, uint32_t, const kvSet*, const kvSet*, double, LayoutRequest*, kvCallbackTimer*,
                    sdgException*) {
+    return false;
+}
+
+// What the layout was handed: atoms and bonds of the molecule, and how many of each to place.
+struct LayoutCall {
+    int atoms = -1, bonds = -1, atomsToPlace = -1, bondsToPlace = -1;
+};
+LayoutCall& LastLayoutCall() {
+    static LayoutCall call;
+    return call;
+}
+bool NotingLayout(kvMolecule& molecule, uint32_t, const kvSet* atoms, const kvSet* bonds, double, LayoutRequest*,
+                  kvCallbackTimer*, sdgException*) {
+    LastLayoutCall() = LayoutCall{molecule.GetNA(), molecule.GetNB(), atoms ? atoms->Count() : -1,
+                                  bonds ? bonds->Count() : -1};
     return false;
 }
 
@@ -157,6 +176,27 @@ TEST_F(CleanUpWindowTest, FixedNodesKeepTheirPlacesAndDativeBondsTheirStyle) {
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(Length(bonds[i]), 430.0, 0.01) << "bond " << i;
     EXPECT_EQ(bonds[1]->displayType, 12);
     EXPECT_EQ(bonds[1]->order, 1);
+}
+
+// A caller that names part of a group (automation or DDE; the window selects whole groups): the
+// group's other atoms and the bonds to them go to the layout as context, not to be placed.
+TEST_F(CleanUpWindowTest, TheRestOfAGroupGoesToTheLayoutWithoutBeingPlaced) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    std::vector<SVAtom*> chain;
+    for (int i = 0; i < 5; ++i) chain.push_back(drawing->CreateAtom(DPoint{1000.0 + (i % 2) * 300, 1000.0 + 380 * i}, nullptr, -1));
+    std::vector<SVBond*> bonds;
+    for (int i = 0; i < 4; ++i) bonds.push_back(drawing->CreateBond(chain[size_t(i)], chain[size_t(i) + 1], 1, 1, -1, -1, -1));
+    SVGroup* group = drawing->CreateGroup(-1);
+    for (SVAtom* atom : chain) atom->SetParentNoUndo(group);
+    for (SVBond* bond : bonds) bond->SetParentNoUndo(group);
+    document->CommitPendingUndo();
+    StructRecords_SetLayout(NotingLayout);
+    SvSetSelection part(drawing, false, SVObjectSet{chain[0], chain[1], chain[2], bonds[0], bonds[1]});
+    EXPECT_EQ(Cmd_CleanUpStructures(part, CleanUpMode::kCleanup, false, nullptr, nullptr), kMsgCleanUpFailed);
+    EXPECT_EQ(LastLayoutCall().atoms, 5);
+    EXPECT_EQ(LastLayoutCall().bonds, 4);
+    EXPECT_EQ(LastLayoutCall().atomsToPlace, 3);
+    EXPECT_EQ(LastLayoutCall().bondsToPlace, 2);
 }
 
 // A bent zigzag chain a-b-c-d drawn in code, with the drawing's bond length 430.9.
