@@ -168,6 +168,16 @@ std::map<int32_t, int32_t> HintTable(const std::map<Object*, int32_t>* hints, co
     return table;
 }
 
+// Every atom of the table has its label made again and is erased with its neighbours.
+void RefreshLabels(const CleanUpTable& work) {
+    for (SVAtom* atom : work.atoms) {
+        atom->RefreshLabel();
+        atom->InvalidateView();
+        for (SVBond* bond : atom->bonds)
+            if (SVAtom* other = bond->atom1 == atom ? bond->atom2 : bond->atom1) other->InvalidateView();
+    }
+}
+
 void MoveAtoms(const CleanUpTable& work) {
     for (size_t i = 0; i < work.atoms.size(); ++i) {
         const AtomRecord& record = work.table.atoms[i];
@@ -209,6 +219,7 @@ OSErr RunCleanUp(SvSelection& target, SVDrawing& drawing, uint32_t mode, const C
     const SVArrowCrossingRecord crossings(target);
     CleanUpTable work = BuildTable(target);
     if (work.atoms.empty()) return noErr;
+    RefreshLabels(work);
     const std::vector<BondRecord> before = work.table.bonds;
     const std::map<int32_t, int32_t> atomTable = HintTable(atomHints, work.atoms);
     const std::map<int32_t, int32_t> bondTable = HintTable(bondHints, work.bonds);
