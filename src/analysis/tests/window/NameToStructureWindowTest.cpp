@@ -1,8 +1,8 @@
 // Convert Name to Structure the way a user runs it: Shift+Ctrl+N through the program's
 // accelerator table and the frame's window procedure, the name typed into the prompt, the
 // structure checked in the document and in the window's pixels (screenshots under the build
-// folder, analysis-shots); a selected caption as the name; a name the converter rejects; a
-// missing lexicon.
+// folder, analysis-shots); from the paper's context menu the structure lands at the click; a
+// selected caption as the name; a name the converter rejects; a missing lexicon.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,13 +18,18 @@
 #include "framework/AppFrame.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SvSelection.h"
 #include "settings/Preferences.h"
+#include "shell/ContextMenus.h"
 #include "shell/MenuState.h"
 #include "text/SVText.h"
 
 #include <windows.h>
 
 namespace {
+
+using analysiswin::Pump;
 
 // The staged items folder of this build, which holds the compiled lexicon.
 std::string StagedItemsFolder() {
@@ -56,6 +61,24 @@ struct Prompt {
     }
 };
 
+// The context menu's choice: Convert Name to Structure from the paper's popup, with what the
+// popup offered and where the click was.
+struct PopupChoice {
+    int16_t shown = 0;
+    bool offered = false;
+    DPoint click{};
+};
+PopupChoice& Choice() {
+    static PopupChoice choice;
+    return choice;
+}
+uint16_t ChooseConvertName(Menu* popup, Point) {
+    Choice().shown = popup ? popup->menuId : 0;
+    Choice().offered = Menu_IsItemEnabled(popup, kCmdConvertNameToStructure);
+    Mouse_GetDocPoint(Choice().click);
+    return Choice().offered ? kCmdConvertNameToStructure : 0;
+}
+
 class NameToStructureWindowTest : public analysiswin::AnalysisWindowTest {
 protected:
     void SetUp() override {
@@ -64,6 +87,7 @@ protected:
         AnalysisWindowTest::SetUp();
     }
     void TearDown() override {
+        ContextMenu_Tracker() = nullptr;
         AnalysisWindowTest::TearDown();
         Prefs_App().itemsPath = savedItems;
         NameToStructure_Release();
@@ -147,6 +171,66 @@ TEST_F(NameToStructureWindowTest, TypingBenzeneAddsARingCentredInTheWindowWithIt
     EXPECT_EQ(cancel.initial, "benzene");
     EXPECT_EQ(Atoms().size(), 6u);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << "Cancel shows nothing";
+}
+
+TEST_F(NameToStructureWindowTest, FromThePapersPopupTheStructureGoesWhereTheUserClicked) {
+    ContextMenus_Install();
+    Choice() = PopupChoice{};
+    ContextMenu_Tracker() = ChooseConvertName;
+    Document_SetTool(document, TypeToolLasso, 1); // the lasso keeps the selection after the popup
+    Prompt prompt;
+    prompt.name = "benzene";
+    recorder.modalScripts.push_back(std::ref(prompt));
+    const POINT click = At(150, 120);
+    const size_t steps = document->UndoDepth();
+    SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(click.x, click.y));
+    SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(click.x, click.y));
+    Pump();
+    ContextMenu_Tracker() = nullptr;
+    document->CommitPendingUndo();
+    EXPECT_EQ(Choice().shown, 76) << "the paper's popup";
+    ASSERT_TRUE(Choice().offered);
+    ASSERT_TRUE(prompt.shown);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    ASSERT_EQ(Atoms().size(), 6u);
+    ASSERT_EQ(Captions().size(), 1u);
+
+    // The ring with its caption, still selected, is centred on the click.
+    SvSelection* selection = Drawing_UserSelection(document->CurrentDrawing(), true);
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->Members().size(), 14u) << "six atoms, six bonds, their fragment and the caption";
+    const DRect bounds = selection->Bounds();
+    EXPECT_NEAR((bounds.left + bounds.right) / 2, Choice().click.x, 1e-6);
+    EXPECT_NEAR((bounds.top + bounds.bottom) / 2, Choice().click.y, 1e-6);
+    const POINT centre = ClientOf(DPoint{(bounds.top + bounds.bottom) / 2, (bounds.left + bounds.right) / 2});
+    EXPECT_NEAR(centre.x, click.x, 1);
+    EXPECT_NEAR(centre.y, click.y, 1);
+    EXPECT_GT(Captions()[0]->Position().y, Atoms()[0]->position.y) << "the caption moved along, below the ring";
+    for (SVBond* b : Bonds())
+        EXPECT_NEAR(Length(b), document->CurrentDrawing()->Setting(SVSettingId::BondLength).doubleValue, 1.0);
+    EXPECT_EQ(UndoItemText().find("Move"), std::string::npos) << "the insertion is not named a move";
+
+    Repaint();
+    const WindowPixels shot = Window_CapturePixels(window);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_ANALYSIS_SHOTS, "name-benzene-at-click"));
+    for (SVBond* b : Bonds())
+        EXPECT_GT(InkAtMiddle(shot, b), 0) << "bond drawn at the click";
+
+    // One undo step takes it all away.
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    document->Undo();
+    EXPECT_TRUE(document->CurrentDrawing()->Objects().empty());
+
+    // The keys, after the popup, centre in the window again.
+    Prompt again;
+    again.name = "benzene";
+    recorder.modalScripts.push_back(std::ref(again));
+    ASSERT_TRUE(Shortcut('N', {VK_CONTROL, VK_SHIFT}));
+    ASSERT_EQ(Atoms().size(), 6u);
+    DPoint ring{};
+    for (SVAtom* a : Atoms()) ring = DPoint{ring.y + a->position.y / 6, ring.x + a->position.x / 6};
+    const Rect area = document->GetDrawingAreaInWindow();
+    EXPECT_NEAR(ClientOf(ring).x, (area.left + area.right) / 2 - origin.h, 2);
 }
 
 TEST_F(NameToStructureWindowTest, ARejectedNameIsReportedAndAddsNothing) {
