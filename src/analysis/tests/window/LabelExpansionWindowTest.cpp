@@ -69,6 +69,34 @@ protected:
         document->CommitPendingUndo();
     }
     static std::string LabelOf(const SVAtom* a) { return a->Label() ? a->Label()->Text() : std::string(); }
+    // A ring with a carboxyl group drawn on it (the carbon at x = cx + 840, O and OH beyond it),
+    // contracted to one atom labelled CO2H.
+    SVAtom* ContractedCarboxyl(double cx) {
+        SVDrawing* drawing = document->CurrentDrawing();
+        SVAtom* carbon = RingWithLabel(nullptr, cx);
+        SVAtom* oxo = drawing->CreateAtom(DPoint{3000 - 364, cx + 1050}, nullptr, -1);
+        SVAtom* hydroxy = drawing->CreateAtom(DPoint{3000 + 364, cx + 1050}, nullptr, -1);
+        for (auto [atom, text] : {std::pair{oxo, "O"}, std::pair{hydroxy, "OH"}}) {
+            if (SVAtomLabel* label = atom->CreateLabel(nullptr)) label->SetText(text);
+            atom->MarkChanged();
+        }
+        const SVObjectSet group{carbon, oxo, hydroxy, drawing->CreateBond(carbon, oxo, 2, 2, -1, -1, -1),
+                                drawing->CreateBond(carbon, hydroxy, 1, 1, -1, -1, -1)};
+        EXPECT_EQ(SVText::ContractObjects("CO2H", group, false), noErr);
+        document->CommitPendingUndo();
+        return Labelled("CO2H");
+    }
+    // No two atoms on or near each other, and every bond about the drawing's bond length of 420.
+    void ExpectRegularGeometry() const {
+        const std::vector<SVAtom*> atoms = Atoms();
+        for (size_t i = 0; i < atoms.size(); ++i)
+            for (size_t j = i + 1; j < atoms.size(); ++j)
+                EXPECT_GT(std::hypot(atoms[i]->position.x - atoms[j]->position.x,
+                                     atoms[i]->position.y - atoms[j]->position.y), 250)
+                    << LabelOf(atoms[i]) << " at " << atoms[i]->position.x << "," << atoms[i]->position.y << " and "
+                    << LabelOf(atoms[j]) << " at " << atoms[j]->position.x << "," << atoms[j]->position.y;
+        for (SVBond* b : Bonds()) EXPECT_NEAR(Length(b), 420, 60);
+    }
     SVAtom* AtomAt(double y, double x) const {
         for (SVAtom* a : Atoms())
             if (std::fabs(a->position.x - x) < 1 && std::fabs(a->position.y - y) < 1) return a;
@@ -168,6 +196,9 @@ TEST_F(LabelExpansionWindowTest, TwoLabelsExpandInOneUndoStepAndAnUnreadableOneS
     EXPECT_EQ(LabelOf(unreadable), "Qzx") << "the unreadable label stays";
     EXPECT_FALSE(unreadable->IsDeleted());
     EXPECT_EQ(Atoms().size(), atomsBefore - 2 + 2 + 3);
+    ExpectRegularGeometry();
+    Repaint();
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "label-expansion-two"));
     document->Undo();
     EXPECT_EQ(Atoms().size(), atomsBefore) << "undo gives both labels back";
     int labelled = 0;
@@ -177,20 +208,8 @@ TEST_F(LabelExpansionWindowTest, TwoLabelsExpandInOneUndoStepAndAnUnreadableOneS
 
 TEST_F(LabelExpansionWindowTest, AContractedLabelOfAnOpenedFileGivesBackItsAtomsBesideAnExpandedLabel) {
     // A carboxyl group drawn on one ring and contracted to CO2H; OCH3 typed on another.
-    SVDrawing* drawing = document->CurrentDrawing();
-    SVAtom* carboxylRing = RingWithLabel(nullptr, 2000);
-    SVAtom* oxo = drawing->CreateAtom(DPoint{3000 - 364, 3050}, nullptr, -1);
-    SVAtom* hydroxy = drawing->CreateAtom(DPoint{3000 + 364, 3050}, nullptr, -1);
-    for (auto [atom, text] : {std::pair{oxo, "O"}, std::pair{hydroxy, "OH"}}) {
-        if (SVAtomLabel* label = atom->CreateLabel(nullptr)) label->SetText(text);
-        atom->MarkChanged();
-    }
-    const SVObjectSet group{carboxylRing, oxo, hydroxy, drawing->CreateBond(carboxylRing, oxo, 2, 2, -1, -1, -1),
-                            drawing->CreateBond(carboxylRing, hydroxy, 1, 1, -1, -1, -1)};
+    ASSERT_NE(ContractedCarboxyl(2000), nullptr);
     RingWithLabel("OCH3", 5000);
-    ASSERT_EQ(SVText::ContractObjects("CO2H", group, false), noErr);
-    document->CommitPendingUndo();
-    ASSERT_NE(Labelled("CO2H"), nullptr);
     const std::string formula = Formula();
     EXPECT_EQ(formula, "C14H14O3");
 
@@ -229,6 +248,7 @@ TEST_F(LabelExpansionWindowTest, AContractedLabelOfAnOpenedFileGivesBackItsAtoms
     ASSERT_NE(ether, nullptr);
     EXPECT_EQ(LabelOf(ether), "O");
     EXPECT_EQ(ether->bonds.size(), 2u);
+    ExpectRegularGeometry();
     EXPECT_EQ(Formula(), formula);
     EXPECT_FALSE(carbon->SelectedParts().IsEmpty()) << "the restored group is selected";
     EXPECT_EQ(document->UndoDepth(), steps + 1) << "one step";
@@ -240,6 +260,42 @@ TEST_F(LabelExpansionWindowTest, AContractedLabelOfAnOpenedFileGivesBackItsAtoms
     ASSERT_NE(Labelled("CO2H"), nullptr) << "undo contracts the group again";
     ASSERT_NE(Labelled("OCH3"), nullptr);
     EXPECT_EQ(Atoms().size(), 14u);
+    EXPECT_EQ(Formula(), formula);
+}
+
+TEST_F(LabelExpansionWindowTest, ALabelContractedInThisSessionIsExpandedFromItsStructure) {
+    SVAtom* contracted = ContractedCarboxyl(3000);
+    ASSERT_NE(contracted, nullptr);
+    auto* parser = dynamic_cast<LabelParserContracted*>(contracted->Label()->Parser());
+    ASSERT_NE(parser, nullptr);
+    ASSERT_TRUE(parser->KeepContracted()) << "kept until the document is read from a file";
+    const std::string formula = Formula();
+    EXPECT_EQ(formula, "C7H6O2");
+    const DPoint where = contracted->position;
+    Select({contracted});
+    const size_t steps = document->UndoDepth();
+    ExpandLabel();
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(Labelled("CO2H"), nullptr);
+    EXPECT_EQ(Atoms().size(), 9u) << "the ring and C, O, O";
+    for (SVAtom* a : Atoms()) EXPECT_NE(a->nodeType, NodeType::ConnectionPoint);
+    SVAtom* carbon = AtomAt(where.y, where.x);
+    ASSERT_NE(carbon, nullptr) << "the attachment atom where the label was";
+    EXPECT_EQ(carbon->bonds.size(), 3u);
+    ExpectRegularGeometry();
+    EXPECT_EQ(Formula(), formula);
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    EXPECT_EQ(document->UndoCode(), kUndoLabelExpansion);
+    Repaint();
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "label-expansion-session-contracted"));
+
+    document->Undo();
+    contracted = Labelled("CO2H");
+    ASSERT_NE(contracted, nullptr) << "undo gives the label back";
+    EXPECT_EQ(Atoms().size(), 7u);
+    EXPECT_EQ(Formula(), formula);
+    document->Redo();
+    EXPECT_EQ(Labelled("CO2H"), nullptr);
     EXPECT_EQ(Formula(), formula);
 }
 
