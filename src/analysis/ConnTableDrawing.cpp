@@ -81,11 +81,12 @@ int32_t BondValence(const SVAtom* atom) {
     return valence;
 }
 
-// The element symbol followed by the explicit hydrogens it carries ("NH2", "OH"); a computed
-// count (0 or more) is the label's own to show, so the text is the symbol alone ("C").
+// The element symbol followed by the hydrogens it carries ("NH2", "OH", "CH4"): the explicit
+// count, or for a carbon that shows its symbol the record's own count (a lone "C" would read as
+// a bare carbon atom, so methane would lose its hydrogens).
 void SetElementWithHydrogens(SVText* text, const SVAtom* atom, const ElementInfo& element) {
     std::string label = element.Symbol();
-    const int32_t hydrogens = atom->hydrogenMode < 0 ? ~atom->hydrogenMode : 0;
+    const int32_t hydrogens = atom->hydrogenMode < 0 ? ~atom->hydrogenMode : atom->hydrogenMode;
     if (hydrogens > 0) label += "H";
     if (hydrogens > 1) label += std::to_string(hydrogens);
     text->SetText(label);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <exception>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/ConnTableDrawing.h"
@@ -116,13 +118,45 @@ void DeleteDoomed(const SVObjectSet& doomed) {
     }
 }
 
+// The pieces of the objects to lay out: atoms joined through bonds among them, each piece with
+// the bonds of its atoms that are to be laid out.
+std::vector<SVObjectSet> PiecesOf(const SVObjectSet& toLayOut) {
+    std::vector<SVObjectSet> pieces;
+    SVObjectSet seen;
+    for (SVObject* object : toLayOut) {
+        auto* start = dynamic_cast<SVAtom*>(object);
+        if (!start || !seen.insert(start).second) continue;
+        SVObjectSet piece;
+        std::vector<SVAtom*> pending{start};
+        while (!pending.empty()) {
+            SVAtom* atom = pending.back();
+            pending.pop_back();
+            piece.insert(atom);
+            for (SVBond* bond : atom->bonds) {
+                if (!toLayOut.count(bond)) continue;
+                piece.insert(bond);
+                SVAtom* other = bond->OtherAtom(atom);
+                if (toLayOut.count(other) && seen.insert(other).second) pending.push_back(other);
+            }
+        }
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+// Cleans the new atoms up piece by piece: the clean-up leaves out the bonds to the attachment
+// atoms, so one run over pieces that only those bonds join would lay them out side by side as
+// one structure, on top of each other and away from their expansions.
 void LayOut(const ExpansionSets& sets) {
     SVObjectSet toLayOut;
     for (SVObject* object : sets.created)
         if (!sets.attachments.count(object)) toLayOut.insert(object);
     if (sets.created.empty() || toLayOut.empty()) return;
-    SvSetSelection selection((*sets.created.begin())->GetDrawing(), true, toLayOut);
-    Cmd_CleanUpStructures(selection, CleanUpMode::kDeNovo, true, nullptr, nullptr);
+    SVDrawing* drawing = (*sets.created.begin())->GetDrawing();
+    for (const SVObjectSet& piece : PiecesOf(toLayOut)) {
+        SvSetSelection selection(drawing, true, piece);
+        Cmd_CleanUpStructures(selection, CleanUpMode::kDeNovo, true, nullptr, nullptr);
+    }
 }
 
 } // namespace

@@ -18,7 +18,9 @@
 #include "nametostructure/NameToStructure.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
+#include "palettes/selection/TransformSelection.h"
 #include "settings/Preferences.h"
+#include "shell/ContextMenus.h"
 #include "shell/DocumentBinding.h"
 #include "shell/Messages.h"
 #include "text/SVText.h"
@@ -110,6 +112,40 @@ void AddCaptions(SVDrawing* drawing, const SVObjectSet& objects, const std::stri
     Drawing_AddResultCaption(drawing, remarks, {}, at);
 }
 
+// From a context menu the drawing's selection (the new structure with its captions) goes where
+// the user clicked: the structure through the selection transform, each caption to its moved
+// place. The insertion's undo step keeps its name.
+void PlaceAtClick(SVDrawing* drawing) {
+    if (!Mouse_GetDrawing()) return;
+    SvSelection* selection = Drawing_UserSelection(drawing, true);
+    if (!selection || selection->Members().empty()) return;
+    DPoint click;
+    Mouse_GetDocPoint(click);
+    const DRect bounds = selection->Bounds();
+    const double dx = click.x - (bounds.left + bounds.right) / 2, dy = click.y - (bounds.top + bounds.bottom) / 2;
+    SVObjectSet structure;
+    std::vector<SVText*> captions;
+    for (SVObject* object : selection->Members()) {
+        auto* text = dynamic_cast<SVText*>(object);
+        if (text && !text->IsLabel())
+            captions.push_back(text);
+        else
+            structure.insert(object);
+    }
+    Document* document = drawing->GetDocument();
+    const bool pending = document && document->PendingUndo();
+    const int32_t code = pending ? document->UndoCode() : UndoCode::None;
+    VwTransform shift;
+    Transform_SetIdentity(shift);
+    Transform_Translate(shift, dx, dy);
+    Objects_TransformSet(shift, structure);
+    for (SVText* caption : captions) {
+        caption->Invalidate();
+        caption->MoveTo(DPoint{caption->Position().y + dy, caption->Position().x + dx});
+    }
+    if (pending) document->SetUndoCode(code);
+}
+
 // The text a name is taken from: a bond-less atom's label, or the one selected text.
 SVText* SourceText(Document* document) {
     SvSelection* selection = Document_Selection(document);
@@ -168,6 +204,7 @@ OSErr Cmd_NameToStructure(SVDrawing* drawing, const std::string& name, bool capt
     CentreInWindow(drawing, created);
     if (caption) AddCaptions(drawing, created, name, message);
     if (document) document->ApplyNewSelection();
+    PlaceAtClick(drawing);
     return noErr;
 }
 

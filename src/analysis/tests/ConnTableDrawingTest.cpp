@@ -86,16 +86,17 @@ TEST_F(ConnTableDrawingTest, SingleAtomTablesShowWhatTheirRecordsSay) {
         AtomRecord record;
         std::string label;
     } cases[] = {
-        {"lone carbon", Rec("C", 6, 0, 0, 4), "C"},
+        {"lone carbon", Rec("C", 6, 0, 0, 4), "CH4"},
         {"deuterium", Rec("H", 1, 0, 0, 1, 2), "D"},
         {"tritium", Rec("H", 1, 0, 0, 1, 3), "T"},
         {"amine nitrogen", Rec("N", 7, 0, 0, 2), "NH2"},
         {"hydroxide", Rec("O", 8, 0, 0, 1, 0, -1), "OH-"},
-        {"methyl cation", Rec("C", 6, 0, 0, 3, 0, 1), "C+"},
-        {"carbon 13", Rec("C", 6, 0, 0, 4, 13), "13C"},
+        {"methyl cation", Rec("C", 6, 0, 0, 3, 0, 1), "CH3+"},
+        {"carbon 13", Rec("C", 6, 0, 0, 4, 13), "13CH4"},
         // Helium 3 keeps its mass number: only hydrogen's isotopes have letters of their own.
         {"helium 3", Rec("He", 2, 0, 0, 0, 3), "3He"},
-        {"methyl radical", Rec("C", 6, 0, 0, 3, 0, 0, 1), "C\x95"},
+        {"methyl radical", Rec("C", 6, 0, 0, 3, 0, 0, 1), "CH3\x95"},
+        {"atomic carbon", Rec("C", 6, 0, 0, 0), "C"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

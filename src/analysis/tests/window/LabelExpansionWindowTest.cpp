@@ -1,16 +1,26 @@
 // Expand Label chosen from the Structure menu (WM_COMMAND to the program's frame): a methoxy
 // label on a ring grows out of its place, two labels expand in one undo step "Label Expansion",
-// an unreadable label stays, and Stop in the warnings dialog cancels everything.
+// an unreadable label stays, a contracted label of an opened file gives back the atoms it holds,
+// and Stop in the warnings dialog cancels everything.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/LabelExpansion.h"
 #include "analysis/WarningsWalk.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "docio/DocumentWriting.h"
+#include "docio/SVXReadContext.h"
+#include "framework/FileSpec.h"
+#include "framework/portable/Stream.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "shell/DocWindow.h"
+#include "text/LabelParser.h"
 #include "text/SVText.h"
 
 #include <windows.h>
@@ -23,7 +33,8 @@ constexpr double kPi = 3.14159265358979323846;
 
 class LabelExpansionWindowTest : public analysiswin::AnalysisWindowTest {
 protected:
-    // A six-ring of bond length 420 around (3000, 3000) with a labelled atom on ring atom 0.
+    // A six-ring of bond length 420 around (3000, 3000) with a labelled atom on ring atom 0 (a
+    // bare carbon without text).
     SVAtom* RingWithLabel(const char* text, double cx = 3000) {
         SVDrawing* drawing = document->CurrentDrawing();
         std::vector<SVAtom*> ring;
@@ -34,7 +45,7 @@ protected:
             drawing->CreateBond(ring[size_t(i)], ring[size_t((i + 1) % 6)], i % 2 ? 1 : 2, i % 2 ? 1 : 2, -1, -1, -1);
         SVAtom* labelled = drawing->CreateAtom(DPoint{3000, cx + 840}, nullptr, -1);
         drawing->CreateBond(ring[0], labelled, 1, 1, -1, -1, -1);
-        if (SVAtomLabel* label = labelled->CreateLabel(nullptr)) label->SetText(text);
+        if (SVAtomLabel* label = text ? labelled->CreateLabel(nullptr) : nullptr) label->SetText(text);
         ringAtom = ring[0];
         document->CommitPendingUndo();
         return labelled;
@@ -58,6 +69,82 @@ protected:
         document->CommitPendingUndo();
     }
     static std::string LabelOf(const SVAtom* a) { return a->Label() ? a->Label()->Text() : std::string(); }
+    // A ring with a carboxyl group drawn on it (the carbon at x = cx + 840, O and OH beyond it),
+    // contracted to one atom labelled CO2H.
+    SVAtom* ContractedCarboxyl(double cx) {
+        SVDrawing* drawing = document->CurrentDrawing();
+        SVAtom* carbon = RingWithLabel(nullptr, cx);
+        SVAtom* oxo = drawing->CreateAtom(DPoint{3000 - 364, cx + 1050}, nullptr, -1);
+        SVAtom* hydroxy = drawing->CreateAtom(DPoint{3000 + 364, cx + 1050}, nullptr, -1);
+        for (auto [atom, text] : {std::pair{oxo, "O"}, std::pair{hydroxy, "OH"}}) {
+            if (SVAtomLabel* label = atom->CreateLabel(nullptr)) label->SetText(text);
+            atom->MarkChanged();
+        }
+        const SVObjectSet group{carbon, oxo, hydroxy, drawing->CreateBond(carbon, oxo, 2, 2, -1, -1, -1),
+                                drawing->CreateBond(carbon, hydroxy, 1, 1, -1, -1, -1)};
+        EXPECT_EQ(SVText::ContractObjects("CO2H", group, false), noErr);
+        document->CommitPendingUndo();
+        return Labelled("CO2H");
+    }
+    // No two atoms on or near each other, and every bond about the drawing's bond length of 420.
+    void ExpectRegularGeometry() const {
+        const std::vector<SVAtom*> atoms = Atoms();
+        for (size_t i = 0; i < atoms.size(); ++i)
+            for (size_t j = i + 1; j < atoms.size(); ++j)
+                EXPECT_GT(std::hypot(atoms[i]->position.x - atoms[j]->position.x,
+                                     atoms[i]->position.y - atoms[j]->position.y), 250)
+                    << LabelOf(atoms[i]) << " at " << atoms[i]->position.x << "," << atoms[i]->position.y << " and "
+                    << LabelOf(atoms[j]) << " at " << atoms[j]->position.x << "," << atoms[j]->position.y;
+        for (SVBond* b : Bonds()) EXPECT_NEAR(Length(b), 420, 60);
+    }
+    SVAtom* AtomAt(double y, double x) const {
+        for (SVAtom* a : Atoms())
+            if (std::fabs(a->position.x - x) < 1 && std::fabs(a->position.y - y) < 1) return a;
+        return nullptr;
+    }
+    SVAtom* Labelled(const std::string& text) const {
+        for (SVAtom* a : Atoms())
+            if (LabelOf(a) == text) return a;
+        return nullptr;
+    }
+    // The formula of everything on the page.
+    std::string Formula() {
+        SvSelection* all = Drawing_AllObjects(document->CurrentDrawing(), true);
+        auto* analysis = all ? dynamic_cast<ChemicalAnalysis*>(all->Analysis()) : nullptr;
+        if (!analysis) return "(no analysis)";
+        std::string text, faces;
+        analysis->GetFormula(text, faces);
+        return text;
+    }
+    // Writes the document to a file and opens it in a window of its own, which the test goes on
+    // with, as the program reads it: contracted labels keep their structures.
+    void SaveAndReopen(const char* name) {
+        std::string bytes;
+        VwOutStreamString stream(bytes);
+        ASSERT_EQ(Document_WriteSVXStream(Drawing_AllObjects(document->CurrentDrawing(), false), &stream, nullptr), 0);
+        CreateDirectoryA(SKELVANE_ANALYSIS_SHOTS, nullptr);
+        const std::string path = std::string(SKELVANE_ANALYSIS_SHOTS) + "/" + name;
+        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        const SVXReadServices saved = Docio_ReadServices();
+        Docio_ReadServices().makeContractedParser = Text_MakeContractedParser;
+        Docio_ReadServices().isContractedParser = Text_IsContractedParser;
+        VwFileSpec spec;
+        spec.SetPath(path);
+        spec.SetTypeFromExtension();
+        Document* opened = nullptr;
+        const OSErr status = DocWindow_OpenFile(opened, spec, 0, 0);
+        Docio_ReadServices() = saved;
+        ASSERT_EQ(status, noErr);
+        ASSERT_NE(opened, nullptr);
+        document = opened;
+        document->CurrentDrawing()->SetScale(15.0);
+        DocWindow_PageChanged(document);
+        DocWindow_LayoutScrollBars(document, 600, 500);
+        window = document->Port()->window;
+        page = Document_DrawingAreaRect(*document);
+        origin = Port_GetOrigin(document->Port());
+        Repaint();
+    }
 
     SVAtom* ringAtom = nullptr;
     int ignored = 0;
@@ -109,11 +196,107 @@ TEST_F(LabelExpansionWindowTest, TwoLabelsExpandInOneUndoStepAndAnUnreadableOneS
     EXPECT_EQ(LabelOf(unreadable), "Qzx") << "the unreadable label stays";
     EXPECT_FALSE(unreadable->IsDeleted());
     EXPECT_EQ(Atoms().size(), atomsBefore - 2 + 2 + 3);
+    ExpectRegularGeometry();
+    Repaint();
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "label-expansion-two"));
     document->Undo();
     EXPECT_EQ(Atoms().size(), atomsBefore) << "undo gives both labels back";
     int labelled = 0;
     for (SVAtom* a : Atoms()) labelled += !LabelOf(a).empty();
     EXPECT_EQ(labelled, 3);
+}
+
+TEST_F(LabelExpansionWindowTest, AContractedLabelOfAnOpenedFileGivesBackItsAtomsBesideAnExpandedLabel) {
+    // A carboxyl group drawn on one ring and contracted to CO2H; OCH3 typed on another.
+    ASSERT_NE(ContractedCarboxyl(2000), nullptr);
+    RingWithLabel("OCH3", 5000);
+    const std::string formula = Formula();
+    EXPECT_EQ(formula, "C14H14O3");
+
+    SaveAndReopen("contracted-label.svx");
+    SVAtom* contracted = Labelled("CO2H");
+    SVAtom* methoxy = Labelled("OCH3");
+    ASSERT_NE(contracted, nullptr);
+    ASSERT_NE(methoxy, nullptr);
+    auto* parser = dynamic_cast<LabelParserContracted*>(contracted->Label()->Parser());
+    ASSERT_NE(parser, nullptr) << "the opened label holds its structure";
+    EXPECT_FALSE(parser->KeepContracted());
+    ASSERT_EQ(Atoms().size(), 14u);
+    const DPoint labelAt = contracted->position, methoxyAt = methoxy->position;
+    EXPECT_EQ(Formula(), formula);
+
+    Select({contracted, methoxy});
+    const size_t steps = document->UndoDepth();
+    ExpandLabel();
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(Labelled("CO2H"), nullptr);
+    EXPECT_EQ(Labelled("OCH3"), nullptr);
+    ASSERT_EQ(Atoms().size(), 17u) << "two rings, C, O, OH and O, CH3";
+    for (SVAtom* a : Atoms()) EXPECT_NE(a->nodeType, NodeType::ConnectionPoint) << "no end atom left";
+    // The held atoms come back where they were drawn, not laid out anew.
+    SVAtom* restoredO = AtomAt(3000 - 364, 3050);
+    SVAtom* restoredOH = AtomAt(3000 + 364, 3050);
+    SVAtom* carbon = AtomAt(labelAt.y, labelAt.x);
+    ASSERT_TRUE(restoredO && restoredOH && carbon);
+    EXPECT_EQ(LabelOf(restoredO), "O");
+    EXPECT_EQ(LabelOf(restoredOH), "OH");
+    EXPECT_EQ(carbon->bonds.size(), 3u) << "the ring bond ends at the carboxyl carbon again";
+    ASSERT_EQ(restoredOH->bonds.size(), 1u);
+    EXPECT_EQ(restoredOH->bonds[0]->OtherAtom(restoredOH), carbon);
+    // The methoxy label is expanded from its text beside it: O in its place, bonded to two.
+    SVAtom* ether = AtomAt(methoxyAt.y, methoxyAt.x);
+    ASSERT_NE(ether, nullptr);
+    EXPECT_EQ(LabelOf(ether), "O");
+    EXPECT_EQ(ether->bonds.size(), 2u);
+    ExpectRegularGeometry();
+    EXPECT_EQ(Formula(), formula);
+    EXPECT_FALSE(carbon->SelectedParts().IsEmpty()) << "the restored group is selected";
+    EXPECT_EQ(document->UndoDepth(), steps + 1) << "one step";
+    EXPECT_EQ(document->UndoCode(), kUndoLabelExpansion);
+    Repaint();
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "label-expansion-contracted"));
+
+    document->Undo();
+    ASSERT_NE(Labelled("CO2H"), nullptr) << "undo contracts the group again";
+    ASSERT_NE(Labelled("OCH3"), nullptr);
+    EXPECT_EQ(Atoms().size(), 14u);
+    EXPECT_EQ(Formula(), formula);
+}
+
+TEST_F(LabelExpansionWindowTest, ALabelContractedInThisSessionIsExpandedFromItsStructure) {
+    SVAtom* contracted = ContractedCarboxyl(3000);
+    ASSERT_NE(contracted, nullptr);
+    auto* parser = dynamic_cast<LabelParserContracted*>(contracted->Label()->Parser());
+    ASSERT_NE(parser, nullptr);
+    ASSERT_TRUE(parser->KeepContracted()) << "kept until the document is read from a file";
+    const std::string formula = Formula();
+    EXPECT_EQ(formula, "C7H6O2");
+    const DPoint where = contracted->position;
+    Select({contracted});
+    const size_t steps = document->UndoDepth();
+    ExpandLabel();
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(Labelled("CO2H"), nullptr);
+    EXPECT_EQ(Atoms().size(), 9u) << "the ring and C, O, O";
+    for (SVAtom* a : Atoms()) EXPECT_NE(a->nodeType, NodeType::ConnectionPoint);
+    SVAtom* carbon = AtomAt(where.y, where.x);
+    ASSERT_NE(carbon, nullptr) << "the attachment atom where the label was";
+    EXPECT_EQ(carbon->bonds.size(), 3u);
+    ExpectRegularGeometry();
+    EXPECT_EQ(Formula(), formula);
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    EXPECT_EQ(document->UndoCode(), kUndoLabelExpansion);
+    Repaint();
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "label-expansion-session-contracted"));
+
+    document->Undo();
+    contracted = Labelled("CO2H");
+    ASSERT_NE(contracted, nullptr) << "undo gives the label back";
+    EXPECT_EQ(Atoms().size(), 7u);
+    EXPECT_EQ(Formula(), formula);
+    document->Redo();
+    EXPECT_EQ(Labelled("CO2H"), nullptr);
+    EXPECT_EQ(Formula(), formula);
 }
 
 TEST_F(LabelExpansionWindowTest, StopInTheWarningsDialogCancelsEverything) {

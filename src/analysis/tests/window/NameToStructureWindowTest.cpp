@@ -1,11 +1,17 @@
 // Convert Name to Structure the way a user runs it: Shift+Ctrl+N through the program's
 // accelerator table and the frame's window procedure, the name typed into the prompt, the
 // structure checked in the document and in the window's pixels (screenshots under the build
-// folder, analysis-shots); a selected caption as the name; a name the converter rejects; a
-// missing lexicon.
+// folder, analysis-shots); the structures drawn for the names of the converter's reference
+// answers (tools/refs/name_structures_opsin.py) agree with them; from the paper's context menu the structure lands at the click; a
+// selected caption as the name; a name the converter rejects; a missing lexicon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,13 +24,20 @@
 #include "framework/AppFrame.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
+#include "analysis/ChemicalAnalysis.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionKinds.h"
+#include "palettes/selection/SvSelection.h"
 #include "settings/Preferences.h"
+#include "shell/ContextMenus.h"
 #include "shell/MenuState.h"
 #include "text/SVText.h"
 
 #include <windows.h>
 
 namespace {
+
+using analysiswin::Pump;
 
 // The staged items folder of this build, which holds the compiled lexicon.
 std::string StagedItemsFolder() {
@@ -56,6 +69,86 @@ struct Prompt {
     }
 };
 
+// A reference answer: the name, the heavy atoms as "element:hydrogens:neighbours" and the number
+// of double bonds.
+struct ReferenceStructure {
+    std::string name;
+    std::vector<std::string> atoms;
+    int doubles = 0;
+};
+std::vector<ReferenceStructure> ReferenceStructures() {
+    std::vector<ReferenceStructure> out;
+    std::ifstream in(SKELVANE_NAME_STRUCTURES_OPSIN);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string smiles, atoms, doubles;
+        ReferenceStructure r;
+        std::getline(fields, r.name, '\t');
+        std::getline(fields, smiles, '\t');
+        std::getline(fields, atoms, '\t');
+        std::getline(fields, doubles, '\t');
+        std::istringstream list(atoms.substr(atoms.find('=') + 1));
+        for (std::string atom; std::getline(list, atom, ',');) r.atoms.push_back(atom);
+        r.doubles = std::stoi(doubles.substr(doubles.find('=') + 1));
+        out.push_back(r);
+    }
+    return out;
+}
+// The element of a drawn atom: carbon when bare, else its label without the hydrogens.
+std::string ElementOf(const SVAtom* atom) {
+    if (!SVAtom::HasLabelText(atom)) return "C";
+    const std::string text = atom->Label()->Text();
+    std::string element;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == 'H' && (i + 1 == text.size() || !std::islower(static_cast<unsigned char>(text[i + 1])))) {
+            while (i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]))) ++i;
+            continue;
+        }
+        element += text[i];
+    }
+    return element;
+}
+// The Hill formula of a reference's atoms, as the analysis writes it.
+std::string HillFormula(const std::vector<std::string>& atoms) {
+    std::map<std::string, int> counts;
+    for (const std::string& atom : atoms) {
+        const size_t first = atom.find(':'), second = atom.find(':', first + 1);
+        ++counts[atom.substr(0, first)];
+        counts["H"] += std::stoi(atom.substr(first + 1, second - first - 1));
+    }
+    std::string formula;
+    auto put = [&](const std::string& element) {
+        const int n = counts[element];
+        if (n > 0) formula += element + (n > 1 ? std::to_string(n) : "");
+        counts.erase(element);
+    };
+    put("C");
+    put("H");
+    for (const auto& [element, n] : counts)
+        if (n > 0) formula += element + (n > 1 ? std::to_string(n) : "");
+    return formula;
+}
+
+// The context menu's choice: Convert Name to Structure from the paper's popup, with what the
+// popup offered and where the click was.
+struct PopupChoice {
+    int16_t shown = 0;
+    bool offered = false;
+    DPoint click{};
+};
+PopupChoice& Choice() {
+    static PopupChoice choice;
+    return choice;
+}
+uint16_t ChooseConvertName(Menu* popup, Point) {
+    Choice().shown = popup ? popup->menuId : 0;
+    Choice().offered = Menu_IsItemEnabled(popup, kCmdConvertNameToStructure);
+    Mouse_GetDocPoint(Choice().click);
+    return Choice().offered ? kCmdConvertNameToStructure : 0;
+}
+
 class NameToStructureWindowTest : public analysiswin::AnalysisWindowTest {
 protected:
     void SetUp() override {
@@ -64,6 +157,7 @@ protected:
         AnalysisWindowTest::SetUp();
     }
     void TearDown() override {
+        ContextMenu_Tracker() = nullptr;
         AnalysisWindowTest::TearDown();
         Prefs_App().itemsPath = savedItems;
         NameToStructure_Release();
@@ -147,6 +241,110 @@ TEST_F(NameToStructureWindowTest, TypingBenzeneAddsARingCentredInTheWindowWithIt
     EXPECT_EQ(cancel.initial, "benzene");
     EXPECT_EQ(Atoms().size(), 6u);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << "Cancel shows nothing";
+}
+
+TEST_F(NameToStructureWindowTest, TypedNamesGiveTheReferenceStructures) {
+    const std::vector<ReferenceStructure> references = ReferenceStructures();
+    ASSERT_GE(references.size(), 10u) << SKELVANE_NAME_STRUCTURES_OPSIN;
+    SVDrawing* drawing = document->CurrentDrawing();
+    for (const ReferenceStructure& reference : references) {
+        SCOPED_TRACE(reference.name);
+        const size_t before = drawing->Objects().size();
+        Prompt prompt;
+        prompt.name = reference.name;
+        recorder.modalScripts.push_back(std::ref(prompt));
+        ASSERT_TRUE(ControlShiftN());
+        EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+        ASSERT_GT(drawing->Objects().size(), before);
+        // The new structure: the selected atoms and bonds.
+        SVObjectSet structure;
+        std::vector<std::string> atoms;
+        int doubles = 0;
+        for (SVAtom* a : Atoms())
+            if (Selected(a)) {
+                structure.insert(a);
+                atoms.push_back(ElementOf(a) + ":" + std::to_string(a->bonds.size()));
+            }
+        for (SVBond* b : Bonds())
+            if (Selected(b)) {
+                structure.insert(b);
+                doubles += b->order == 2;
+            }
+        std::vector<std::string> expected;
+        for (const std::string& atom : reference.atoms)
+            expected.push_back(atom.substr(0, atom.find(':')) + atom.substr(atom.rfind(':')));
+        std::sort(atoms.begin(), atoms.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(atoms, expected) << "elements and heavy neighbours";
+        EXPECT_EQ(doubles, reference.doubles);
+        SvSetSelection drawn(drawing, true, structure);
+        auto* analysis = dynamic_cast<ChemicalAnalysis*>(drawn.Analysis());
+        ASSERT_NE(analysis, nullptr);
+        std::string formula, faces;
+        analysis->GetFormula(formula, faces);
+        EXPECT_EQ(formula, HillFormula(reference.atoms)) << "the hydrogens drawn and implied";
+        document->UnselectAllQuietly();
+    }
+}
+
+TEST_F(NameToStructureWindowTest, FromThePapersPopupTheStructureGoesWhereTheUserClicked) {
+    ContextMenus_Install();
+    Choice() = PopupChoice{};
+    ContextMenu_Tracker() = ChooseConvertName;
+    Document_SetTool(document, TypeToolLasso, 1); // the lasso keeps the selection after the popup
+    Prompt prompt;
+    prompt.name = "benzene";
+    recorder.modalScripts.push_back(std::ref(prompt));
+    const POINT click = At(150, 120);
+    const size_t steps = document->UndoDepth();
+    SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(click.x, click.y));
+    SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(click.x, click.y));
+    Pump();
+    ContextMenu_Tracker() = nullptr;
+    document->CommitPendingUndo();
+    EXPECT_EQ(Choice().shown, 76) << "the paper's popup";
+    ASSERT_TRUE(Choice().offered);
+    ASSERT_TRUE(prompt.shown);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    ASSERT_EQ(Atoms().size(), 6u);
+    ASSERT_EQ(Captions().size(), 1u);
+
+    // The ring with its caption, still selected, is centred on the click.
+    SvSelection* selection = Drawing_UserSelection(document->CurrentDrawing(), true);
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->Members().size(), 14u) << "six atoms, six bonds, their fragment and the caption";
+    const DRect bounds = selection->Bounds();
+    EXPECT_NEAR((bounds.left + bounds.right) / 2, Choice().click.x, 1e-6);
+    EXPECT_NEAR((bounds.top + bounds.bottom) / 2, Choice().click.y, 1e-6);
+    const POINT centre = ClientOf(DPoint{(bounds.top + bounds.bottom) / 2, (bounds.left + bounds.right) / 2});
+    EXPECT_NEAR(centre.x, click.x, 1);
+    EXPECT_NEAR(centre.y, click.y, 1);
+    EXPECT_GT(Captions()[0]->Position().y, Atoms()[0]->position.y) << "the caption moved along, below the ring";
+    for (SVBond* b : Bonds())
+        EXPECT_NEAR(Length(b), document->CurrentDrawing()->Setting(SVSettingId::BondLength).doubleValue, 1.0);
+    EXPECT_EQ(UndoItemText().find("Move"), std::string::npos) << "the insertion is not named a move";
+
+    Repaint();
+    const WindowPixels shot = Window_CapturePixels(window);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_ANALYSIS_SHOTS, "name-benzene-at-click"));
+    for (SVBond* b : Bonds())
+        EXPECT_GT(InkAtMiddle(shot, b), 0) << "bond drawn at the click";
+
+    // One undo step takes it all away.
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    document->Undo();
+    EXPECT_TRUE(document->CurrentDrawing()->Objects().empty());
+
+    // The keys, after the popup, centre in the window again.
+    Prompt again;
+    again.name = "benzene";
+    recorder.modalScripts.push_back(std::ref(again));
+    ASSERT_TRUE(Shortcut('N', {VK_CONTROL, VK_SHIFT}));
+    ASSERT_EQ(Atoms().size(), 6u);
+    DPoint ring{};
+    for (SVAtom* a : Atoms()) ring = DPoint{ring.y + a->position.y / 6, ring.x + a->position.x / 6};
+    const Rect area = document->GetDrawingAreaInWindow();
+    EXPECT_NEAR(ClientOf(ring).x, (area.left + area.right) / 2 - origin.h, 2);
 }
 
 TEST_F(NameToStructureWindowTest, ARejectedNameIsReportedAndAddsNothing) {
