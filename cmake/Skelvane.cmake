@@ -73,8 +73,15 @@ function(skelvane_test name)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600
         ENVIRONMENT "SKELVANE_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    # The window tests share one clipboard: under Wine every program of the prefix reads and
+    # writes the same one, so programs that put data on it and read it back run one at a time.
+    if(name IN_LIST SKELVANE_CLIPBOARD_TESTS)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK clipboard)
+    endif()
     set_property(GLOBAL APPEND PROPERTY SKELVANE_TEST_TARGETS ${name})
 endfunction()
+set(SKELVANE_CLIPBOARD_TESTS framework_tests clipboard_tests editing_tests settings_tests shell_window_tests
+    analysis_window_tests)
 
 # skelvane_relative_test_paths()
 # Called once every folder is declared: in the compile definitions of the test

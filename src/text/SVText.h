@@ -119,6 +119,8 @@ public:
     DRect& GetBounds(DRect& out) const override;
     DPoint& GetPosition(DPoint& out) const override { return out = position_; }
     void MoveTo(const DPoint& where) override;
+    // A caption moves with the objects it is transformed with; a label follows its atom instead.
+    void Transform(const VwTransform& t) override;
     bool DrawsItself() const override { return true; }
     void DrawToPort(VwPort* port, int32_t flags) override; // the second pass
     // A label is drawn by its atom as the atom's attached object.

@@ -198,6 +198,32 @@ TEST_F(SelectionMoveWindowTest, DraggingTheSelectionMovesItAsOneUndoableMove) {
     EXPECT_NEAR(bond->atom2->position.y, a2.y, 1e-9);
 }
 
+TEST_F(SelectionMoveWindowTest, ACaptionInTheSelectionMovesWithItAndUndoPutsItBack) {
+    Document* document = SelectedBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    SVText* caption = Drawing_CreateText(document->CurrentDrawing(), nullptr, 0);
+    ASSERT_NE(caption, nullptr);
+    caption->SetText("Ethane");
+    caption->MoveTo(DPoint{bond->atom2->position.y + 40 * Scale(document), bond->atom1->position.x});
+    document->CommitPendingUndo();
+    Menu(kMenuSelectAll);
+    ASSERT_EQ(Document_Selection(document)->Members().count(caption), 1u);
+    const DPoint at = caption->Position(), a1 = bond->atom1->position;
+
+    const POINT from = Middle(document, bond);
+    Drag(document->Port()->window, from, POINT{from.x + 50, from.y + 20});
+    document->CommitPendingUndo();
+    const double s = Scale(document);
+    EXPECT_NEAR(bond->atom1->position.x - a1.x, 50 * s, 1e-6);
+    EXPECT_NEAR(caption->Position().x - at.x, 50 * s, 1e-6) << "the caption goes along with the bond";
+    EXPECT_NEAR(caption->Position().y - at.y, 20 * s, 1e-6);
+
+    Menu(kMenuUndo);
+    EXPECT_NEAR(caption->Position().x, at.x, 1e-9) << "one Undo puts bond and caption back";
+    EXPECT_NEAR(bond->atom1->position.x, a1.x, 1e-9);
+}
+
 TEST_F(SelectionMoveWindowTest, ControlDragLeavesADuplicateAndTheOriginalStays) {
     Document* document = SelectedBond();
     ASSERT_NE(document, nullptr);
