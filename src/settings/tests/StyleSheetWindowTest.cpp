@@ -22,6 +22,8 @@
 #include "document/SVDrawing.h"
 #include "drawing/WindowFields.h"
 #include "editing/tests/DocWindowTestSupport.h"
+#include "framework/AppFrame.h"
+#include "framework/ColorTable.h"
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
@@ -29,6 +31,7 @@
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
 #include "palettes/tools/ToolState.h"
+#include "settings/ApplySettings.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsByKey.h"
 #include "settings/StyleSheets.h"
@@ -77,7 +80,12 @@ double BondLengthSetting(Document* document) {
 
 class StyleSheetWindowTest : public ::testing::Test {
 protected:
-    // The frame stays for the later suites: a destroyed frame would leave their dialogs no owner.
+    // The frame goes, and with it the program's record of it, so that later dialogs have no
+    // destroyed owner.
+    static void TearDownTestSuite() {
+        docwin::DestroyFrame();
+        App_SetFramePort(nullptr);
+    }
     void SetUp() override {
         docwin::EnsureFrame();
         ApplySettingsCommands_Install();
@@ -353,6 +361,34 @@ TEST_F(StyleSheetWindowTest, CurrentDocumentSettingsRedrawTheSelectionAsOneUndo)
     Menu(kMenuUndo);
     for (double length : BondLengths(target)) EXPECT_NEAR(length, 450, 1e-6);
     EXPECT_DOUBLE_EQ(BondLengthSetting(target), 720) << "the document's own length stays";
+}
+
+// Document settings bring the style sheet's page colour: the window repaints in it by itself, and
+// Undo gives the white page back.
+TEST_F(StyleSheetWindowTest, DocumentSettingsBringTheStyleSheetsPageColour) {
+    constexpr RGBColor kCream{0xFFFF, 0xF0F0, 0xC0C0};
+    constexpr uint32_t kCreamPixel = 0xFFF0C0, kWhitePixel = 0xFFFFFF;
+    Document* source = DocumentWithABond();
+    ASSERT_NE(source, nullptr);
+    ColorTable_SetEntry(Port_GetColorTable(source->Port()), 2, kCream);
+    Menu(kMenuSaveAs);
+    SettingsRecord read;
+    VwFileSpec saved;
+    saved.SetPath(ChosenPath());
+    ASSERT_EQ(StyleSheet_ReadFile(saved, &read), noErr);
+    ASSERT_EQ(read.background, kCream) << "the style sheet keeps the page colour";
+
+    Document* target = DocumentWithABond();
+    ASSERT_NE(target, nullptr);
+    HWND window = target->Port()->window;
+    // A point of the page away from the bond.
+    const size_t at = static_cast<size_t>(400) * docio_window::RedrawnPixels(*target).width + 300;
+    ASSERT_EQ(docio_window::RedrawnPixels(*target).pixels.at(at), kWhitePixel);
+    Menu(kCmdApplyDocumentSettingsOther);
+    EXPECT_EQ(Window_CapturePixels(window).pixels.at(at), kCreamPixel) << "repainted without being asked";
+    Shot(target, "document-settings-page-colour");
+    Menu(kMenuUndo);
+    EXPECT_EQ(Window_CapturePixels(window).pixels.at(at), kWhitePixel) << "Undo repaints the white page";
 }
 
 } // namespace
