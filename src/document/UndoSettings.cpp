@@ -55,6 +55,7 @@ void UndoSettingsCommand::Undo() {
         ColorTable_Dispose(colors_);
         colors_ = nullptr;
     }
+    document->InvalidateRect(document->GetDrawingAreaInWindow()); // drawn again in the old settings
 }
 
 UndoColorTable::UndoColorTable(Document* document, VwHandle* colors)

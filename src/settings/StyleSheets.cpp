@@ -20,6 +20,7 @@
 #include "settings/ApplySettings.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
+#include "text/TextEditing.h"
 #include "settings/portable/StyleSheetNative.h"
 
 namespace {
@@ -95,9 +96,18 @@ DefaultSettings& Defaults() {
 }
 
 // A new document's settings: the default-settings file's when it can be read, else the factory's.
+// Reading an interchange file itself starts from the defaults of a new document: within that read
+// the factory's are given, so that the file is not read again from inside its own read.
 void FillNewDocumentSettings(SVSettingsMap& settings, double (&margins)[4]) {
+    static bool reading = false;
+    if (reading) {
+        Settings_FillFactoryDefaults(settings, margins);
+        return;
+    }
     DefaultSettings& defaults = Defaults();
+    reading = true;
     StyleSheet_ReloadIfChanged(kNewDocumentSettingsStringId, defaults.record, defaults.fileTime);
+    reading = false;
     settings = defaults.record.settings;
     std::memcpy(margins, defaults.record.margins, sizeof margins);
 }
@@ -139,6 +149,7 @@ FrontDocumentQuery& StyleSheet_IsFrontDocument() {
 
 OSErr Document_ApplySettingsFromFile(Document* document, bool changeDocument) {
     if (!document) return paramErr;
+    Document_EndTextEditing(document);
     Cursor_Init();
     const bool wasFront = StyleSheet_IsFrontDocument()(document);
     VwFileSpec chosen;

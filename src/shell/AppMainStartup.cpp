@@ -1,6 +1,7 @@
 // The start-up work after the frame exists: the chemistry core, the preferences and the items
 // folder, the element table and the documents named on the command line.
 #include "shell/AppMain.h"
+#include "shell/ApplySettingsCommands.h"
 
 #include "analysis/AnalysisCommands.h"
 #include "analysis/ChemicalAnalysis.h"
@@ -203,6 +204,7 @@ bool App_StartupWork() {
     SelectionMover_Install();
     HotKeys_Install();
     RepeatCommands_Install();
+    ApplySettingsCommands_Install();
     ContextMenus_Install();
     BusyCursor busy(1.0);
     SeedDocumentNumber();

@@ -27,6 +27,7 @@
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
+#include "settings/StyleSheets.h"
 #include "shell/AppMain.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocumentBinding.h"
@@ -53,14 +54,25 @@ void InvalidateMenus() {
     if (CommandHandler_Services().invalidateMenus) CommandHandler_Services().invalidateMenus();
 }
 
+// The settings of a new document: the factory's, with the map and margins that new documents
+// take (the default-settings file's once the settings layer is installed).
 SettingsRecord& DefaultSettings() {
     static SettingsRecord record;
-    static bool made = false;
-    if (!made) {
-        record.SetDefaults();
-        made = true;
-    }
+    record.SetDefaults();
+    if (DefaultSettingsFill fill = Document_DefaultSettingsFill()) fill(record.settings, record.margins);
     return record;
+}
+
+// The settings of the last used stationery, when it exists and reads as a settings file.
+bool StationerySettings(SettingsRecord& record) {
+    const VwFileSpec* last = Prefs_LastUsedLocation();
+    if (!last || last->GetFileName().empty()) return false;
+    VwFileSpec spec(*last);
+    if (spec.Exists() != noErr) return false;
+    record.SetDefaults();
+    if (StyleSheet_ReadFile(spec, &record) == noErr) return true;
+    record.ReleasePrintRecord();
+    return false;
 }
 
 void CentreCrossHair(Document* document) {
@@ -69,6 +81,15 @@ void CentreCrossHair(Document* document) {
     DocWindowFields* f = Document_WindowFields(document);
     f->crossHairCentre.h = (r.left + r.right - 16) / 2;
     f->crossHairCentre.v = (r.top + r.bottom + document->Template().paneHeight) / 2;
+}
+
+// A document made from a style sheet stays untitled: it remembers the file it came from and is
+// titled after it, and a style sheet becomes the last used stationery.
+void NoteStationery(Document* document, const VwFileSpec& spec, uint32_t type) {
+    if ((type != kStyleSheetType && type != kTemplateSheetType) || Document_HasFileSpec(document)) return;
+    Document_SetStationerySpec(document, &spec);
+    Document_UpdateWindowTitle(document, kMsgUntitledTemplate);
+    if (type == kStyleSheetType) Prefs_SetLastUsedLocation(spec);
 }
 
 bool IsShownDocumentWindow(const VwPort* port) {
@@ -262,8 +283,11 @@ OSErr DocWindow_NewDocument(Document*& out, const ShortRect* placement, int16_t 
 
 OSErr DocWindow_NewFromStyleSheet(Document*& out, const ShortRect* placement, int16_t windowKind,
                                   int32_t documentKind) {
-    // Without a readable last used stationery file the default settings apply.
-    const OSErr status = DocWindow_NewDocument(out, placement, windowKind, documentKind);
+    SettingsRecord stationery;
+    const OSErr status = StationerySettings(stationery)
+                             ? DocWindow_CreateDocument(out, placement, windowKind, documentKind, &stationery)
+                             : DocWindow_NewDocument(out, placement, windowKind, documentKind);
+    stationery.ReleasePrintRecord();
     if (status == noErr && windowKind == kWindowDocument) Document_SelectDefaultTool(out, windowKind);
     return status;
 }
@@ -344,6 +368,7 @@ OSErr DocWindow_OpenFile(Document*& out, const VwFileSpec& spec, int32_t mode, u
         return status;
     }
     Document_SetFileSpec(document, document->FileSpec()); // the window takes the file's name
+    NoteStationery(document, spec, type ? type : assumedType);
     if (mode == 2) {
         document->ClearNewSelection();
         out = document;

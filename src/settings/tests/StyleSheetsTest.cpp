@@ -7,9 +7,11 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "docio/portable/SvStorage.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -109,6 +111,41 @@ TEST_F(StyleSheetsTest, BothFormsFillTheRecord) {
         EXPECT_EQ(ReadInto(c.bytes, r), c.status) << c.name;
     }
     EXPECT_EQ(StyleSheet_ReadStream(nullptr, &record), -50);
+}
+
+// Damaged files of both forms, from a fixed seed: every read ends with a status (the sanitized
+// native reader has its own fuzz target; this one also goes through the interchange settings of a
+// whole document) and leaves the shared reader storage on the stream it had.
+TEST_F(StyleSheetsTest, DamagedFilesEndWithAStatus) {
+    const std::vector<std::vector<uint8_t>> seeds = {
+        ReadWhole(std::string(SKELVANE_EXAMPLES_DIR) + "/Example.svx"), Fixture("v22113-rich.svs"),
+        Fixture("v22100-rich.svs"), Fixture("v22084-rich.svs"), Fixture("v22065.svs")};
+    std::mt19937 random(20261217);
+    VwStream* const before = ReadStorage().Stream();
+    size_t failed = 0, reads = 0;
+    for (const std::vector<uint8_t>& seed : seeds) {
+        SettingsRecord intact;
+        ASSERT_EQ(ReadInto(seed, intact), noErr) << "each seed reads whole";
+        for (int round = 0; round < 300; ++round) {
+            std::vector<uint8_t> bytes = seed;
+            const int edits = 1 + static_cast<int>(random() % 4);
+            for (int e = 0; e < edits && !bytes.empty(); ++e) {
+                const size_t at = random() % bytes.size();
+                switch (random() % 4) {
+                case 0: bytes[at] = static_cast<uint8_t>(random()); break;
+                case 1: bytes[at] ^= static_cast<uint8_t>(1u << (random() % 8)); break;
+                case 2: bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(random())); break;
+                default: bytes.resize(at); break;
+                }
+            }
+            SettingsRecord record;
+            failed += ReadInto(bytes, record) != noErr;
+            ++reads;
+            ASSERT_EQ(ReadStorage().Stream(), before);
+        }
+    }
+    EXPECT_GT(failed, 0u) << "damage is noticed";
+    EXPECT_LT(failed, reads) << "and not every change is damage";
 }
 
 TEST_F(StyleSheetsTest, DefaultsFollowTheSettingsFile) {

@@ -1,0 +1,25 @@
+// The commands that apply settings from a file or from the document itself: Object > Apply Object
+// Settings from > Other... and Current Document (the selected objects, and the document's defaults
+// when the user agrees), and File > Apply Document Settings from > Other... (the document's
+// defaults alone: the selection is set aside meanwhile). Each is one undo step.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/portable/Status.h"
+
+class Document;
+
+constexpr uint16_t kCmdApplyObjectSettingsOther = 272;
+constexpr uint16_t kCmdApplyObjectSettingsCurrent = 273;
+constexpr uint16_t kCmdApplyDocumentSettingsOther = 274;
+// "Set defaults for "^0"?" with the buttons "Set defaults" and "Don't set defaults".
+constexpr int16_t kMsgSetDefaultsFor = 645;
+
+// 0 when the document may not change; -128 when the file dialog was cancelled; else the status
+// of the read or the apply (a bad file changes nothing).
+OSErr ApplyObjectSettings_Handle(Document* document, uint16_t commandId);
+OSErr ApplyDocumentSettings_Handle(Document* document, uint16_t commandId);
+
+// Registers the three commands.
+void ApplySettingsCommands_Install();
