@@ -73,6 +73,12 @@ function(skelvane_test name)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600
         ENVIRONMENT "SKELVANE_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    # Under Wine a program that dies can still end with exit code 0: a program passes only when
+    # it printed the test framework's closing summary, and fails when any test failed.
+    if(SKELVANE_WINDOWS)
+        set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
+            FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+    endif()
     # The window tests share one clipboard: under Wine every program of the prefix reads and
     # writes the same one, so programs that put data on it and read it back run one at a time.
     if(name IN_LIST SKELVANE_CLIPBOARD_TESTS)

@@ -110,8 +110,10 @@ inline void CloseDocuments() {
 
 // Destroys the frame at the end of a suite, before the other tests of the program change the
 // services its windows call when they are destroyed.
+// Destroys the frame and forgets it, so that later dialogs of the program get no dead owner.
 inline void DestroyFrame() {
     if (App_FramePort() && App_FramePort()->window) DestroyWindow(App_FramePort()->window);
+    App_SetFramePort(nullptr);
     Pump();
 }
 
