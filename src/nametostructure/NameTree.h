@@ -72,6 +72,8 @@ public:
     void BuildChains();
     // Applies the lambda terms written before the parent q to its atoms.
     void ApplyLambdaLocants(LigandNode* q);
+    // Joins the lambda term g with its number and a locant 1 before it; gives the number.
+    int TakeLambdaNumber(LigandNode* g);
     void BuildGlycerides();
     void BuildAcyloins();
     void ApplyChainBranching();

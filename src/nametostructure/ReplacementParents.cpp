@@ -3,6 +3,7 @@
 // heteroatom prefixes: oxazole, 1,3-thiazolidine, azepine) and replacement
 // ("a") prefixes before any parent (silacyclohexane, 7-oxabicyclo[2.2.1]
 // heptane, 2,5,8-trioxanonane).
+#include "core/kvText.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
@@ -114,12 +115,39 @@ void nomTree::BuildHeteromonocycles() {
             changed = true;
         }
         if (n == 1) {
-            h->ReplaceAtom(*r1, "", 0);
+            LigandNode* g = IsNumberLocant(r1->prev, 4) && IsLambda(r1->prev->prev) ? r1->prev->prev : nullptr;
+            const int lambda = g ? TakeLambdaNumber(g) : 0;
+            h->ReplaceAtom(*r1, "", lambda);
             if (h->subtype == kSubHeterocyc) h->subtype = kSubRoot;
             h->name = r1->name + h->name;
             Remove(r1);
+            if (g) {
+                h->name = g->name + "-" + h->name;
+                Remove(g);
+            }
         }
     }
+    // A ring the lexicon names whole (thiomorpholine, thiolane) takes the
+    // lambda terms written before it as a built ring does.
+    for (LigandNode* q = root; q; q = q->next)
+        if (q->type == kTypeRoot && q->AtomCount() > 0 && IsNumberLocant(q->prev, 4) && IsLambda(q->prev->prev)) {
+            ApplyLambdaLocants(q);
+            changed = true;
+        }
+}
+
+// The number after the lambda term g joins its text ("1" "l" "6" becomes
+// "1l6"; a locant other than 1 stays for the replacement it names).
+int nomTree::TakeLambdaNumber(LigandNode* g) {
+    LigandNode* number = g->next;
+    const int lambda = static_cast<int>(kvParseLong(number->name.c_str()));
+    g->name += number->name;
+    Remove(number);
+    if (IsLocant(g->prev) && g->prev->name == "1") {
+        g->name = "1" + g->name;
+        Remove(g->prev);
+    }
+    return lambda;
 }
 
 void nomTree::ApplyReplacementPrefixes() {
@@ -147,7 +175,13 @@ void nomTree::ApplyReplacementPrefixes() {
                     const bool third = IsAzoleSize(*r) && r->AtomElement(0) != 6 && r->AtomElement(2) == 6;
                     r->ReplaceAtom(*a, third ? "3" : "", 0);
                 } else {
-                    r->ReplaceAtom(*a, l ? l->name : "", 0);
+                    const bool lambda = l && IsLambda(l->next) && IsNumberLocant(l->next->next, 4);
+                    r->ReplaceAtom(*a, l ? l->name : "", lambda ? static_cast<int>(kvParseLong(l->next->next->name.c_str())) : 0);
+                    if (lambda) {
+                        l->name += l->next->name + l->next->next->name;
+                        Remove(l->next->next);
+                        Remove(l->next);
+                    }
                 }
                 r->name = a->name + "-" + r->name;
                 if (l) {
