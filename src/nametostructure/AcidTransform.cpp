@@ -89,10 +89,18 @@ bool BuildOrthoAcid(nomTree& tree, LigandNode* ortho) {
 // element locant before the ester group (or before the acid word) naming
 // the doubly bonded one exchanges the two bond orders.
 bool ApplyChalcogenLocant(nomTree& tree, LigandNode* t) {
-    if (!IsSuffix(t) || t->AtomCount() != 2 || t->freeValences.size() != 2) return false;
+    if (!IsSuffix(t)) return false;
+    const bool carbo = t->AtomCount() == 3 && t->AtomElement(0) == 6;
+    if (!carbo && (t->AtomCount() != 2 || t->freeValences.size() != 2)) return false;
     int16_t single = -1, doubled = -1;
-    for (const auto& [atom, order] : t->freeValences)
-        (order == 1 ? single : doubled) = atom;
+    if (carbo) {
+        // The carbo form (benzenecarbothioate): the carbon holds both chalcogens.
+        for (int16_t a = 1; a < 3; ++a)
+            (t->CountBondsOfOrder(a, 2) > 0 ? doubled : single) = a;
+    } else {
+        for (const auto& [atom, order] : t->freeValences)
+            (order == 1 ? single : doubled) = atom;
+    }
     if (single < 0 || doubled < 0 || t->AtomElement(single) == t->AtomElement(doubled)) return false;
     LigandNode* locant = nullptr;
     for (LigandNode* n = t->prev; n && !locant; n = n->prev)
@@ -100,7 +108,10 @@ bool ApplyChalcogenLocant(nomTree& tree, LigandNode* t) {
             locant = n;
     if (!locant) return false;
     const int element = ChalcogenOfLocant(locant->name);
-    if (element == t->AtomElement(doubled)) {
+    if (element == t->AtomElement(doubled) && carbo) {
+        t->SetAtomElement(doubled, t->AtomElement(single));
+        t->SetAtomElement(single, element);
+    } else if (element == t->AtomElement(doubled)) {
         t->freeValences.clear();
         t->AddFreeValence(doubled, 1);
         t->AddFreeValence(single, 2);
