@@ -5,6 +5,33 @@
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenTests.h"
 
+namespace {
+
+struct BondingNumbers {
+    int element;
+    std::initializer_list<int> numbers;
+};
+
+// The bonding numbers an element takes in the lambda convention.
+const BondingNumbers kBondingNumbers[] = {
+    {5, {1, 3}},        {6, {2, 4}},        {7, {1, 3, 5}},     {14, {2, 4}},      {15, {1, 3, 5}},
+    {16, {2, 4, 6}}, {17, {1, 3, 5, 7}}, {32, {2, 4}},       {33, {1, 3, 5}},   {34, {2, 4, 6}},
+    {35, {1, 3, 5, 7}}, {50, {2, 4}},       {51, {1, 3, 5}},    {52, {2, 4, 6}}, {53, {1, 3, 5, 7}},
+    {82, {2, 4}},       {83, {1, 3, 5}},
+};
+
+} // namespace
+
+void CheckBondingNumber(int element, int lambda, const std::string& term) {
+    for (const auto& e : kBondingNumbers)
+        if (e.element == element) {
+            for (const int n : e.numbers)
+                if (n == lambda) return;
+            break;
+        }
+    throw ChemNameExceptionVerbose(2, "Impossible bonding number: '" + term + "'");
+}
+
 void nomTree::ApplyLambdaLocants(LigandNode* q) {
     while (q && IsNumberLocant(q->prev, 4) && IsLambda(q->prev->prev)) {
         LigandNode* number = q->prev;
@@ -14,6 +41,7 @@ void nomTree::ApplyLambdaLocants(LigandNode* q) {
         int16_t atom = a ? q->FindLocant(a->name, true, true) : -1;
         if (atom < 0) atom = q->FindLocant("1", true, true);
         if (atom < 0) atom = 0;
+        CheckBondingNumber(q->AtomElement(atom), n, l->name + number->name);
         q->SetAtomValence(atom, n + 1);
         l->name += number->name;
         Remove(number);

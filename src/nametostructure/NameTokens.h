@@ -242,6 +242,10 @@ public:
     // 0, with the explicit valence v + 1 when v is above 0; throws "Could not
     // identify locant" when there is none.
     void ReplaceAtom(LigandNode& r, const std::string& locant, int v);
+    // Gives the oxygen at the locant (or an oxygen on the atom it names; the
+    // first oxygen without a locant) the element of r's atom 0; false when
+    // there is none.
+    bool ReplaceOxygenByChalcogen(const LigandNode& r, const std::string& locant);
     // Absorbs n and merges its atom b into atom a (a spiro junction); the
     // locants name the atoms (empty: the first atom able to take two bonds).
     void FuseAtAtoms(LigandNode& n, int16_t a, int16_t b);
@@ -374,6 +378,10 @@ public:
 // parenthesis" and the like).
 std::string ChemNameException_Report(const ChemNameException& error);
 std::string ChemNameExceptionVerbose_Report(const ChemNameExceptionVerbose& error);
+
+// Throws the conversion error for a lambda term whose number the element
+// cannot take (1lambda9-thiolane); term is the term's text.
+void CheckBondingNumber(int element, int lambda, const std::string& term);
 
 // Token predicates; each is false for no token.
 bool IsAminoAcidLike(const nomToken* token);

@@ -38,8 +38,38 @@ void LigandNode::ReplaceAtom(LigandNode& r, const std::string& locant, int v) {
     DropNitrogenLocants(r);
     SetAtomElement(d, r.AtomElement(0));
     SetAtomCharge(d, r.AtomCharge(0));
-    if (v > 0) SetAtomValence(d, v + 1);
+    if (v > 0) {
+        CheckBondingNumber(r.AtomElement(0), v, "l" + std::to_string(v));
+        SetAtomValence(d, v + 1);
+    }
     MergeLocantNames(r, d);
+}
+
+bool LigandNode::ReplaceOxygenByChalcogen(const LigandNode& r, const std::string& locant) {
+    if (r.AtomCount() == 0) return false;
+    int16_t c = -1;
+    if (!locant.empty()) {
+        c = FindLocant(locant, false, false);
+        if (c < 0) return false;
+        if (AtomElement(c) != 8) {
+            int16_t o = NeighbourByBond(c, 8, 1, 2);
+            if (o < 0) o = NeighbourByBond(c, 8, 2, 1);
+            c = o;
+        }
+    } else {
+        for (int16_t i = 0; i < AtomCount() && c < 0; ++i)
+            if (AtomElement(i) == 8) c = i;
+    }
+    if (c < 0) return false;
+    const int element = r.AtomElement(0);
+    SetAtomElement(c, element);
+    // An O- locant for the ester group now names the new chalcogen.
+    if (FindLocant("o", false, false) == c) {
+        RemoveLocantName("o");
+        const char* name = element == 16 ? "s" : element == 34 ? "se" : element == 52 ? "te" : nullptr;
+        if (name && FindLocant(name, false, false) < 0) AddLocant(name, c);
+    }
+    return true;
 }
 
 void LigandNode::FuseAtAtoms(LigandNode& n, int16_t a, int16_t b) {

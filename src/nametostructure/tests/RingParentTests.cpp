@@ -110,6 +110,23 @@ TEST(RingNames, PartsOutsideTheirPatternKeepOtherReadings) {
     EXPECT_FALSE(Convert("bicyclo", message));
 }
 
+// A thio operator needs an oxygen where its locant points (or anywhere in a
+// parent named systematically); without one the name is refused, and the
+// lambda term stays a term of its own ring.
+TEST(RingNames, ThioOperatorsAndLambdaTermsOnlyWhereTheyFit) {
+    for (const char* name : {"2-thiopyridine", "thiobenzene", "5-thiouracil", "thio", "2,4,6-trithiouracil",
+                             "1lambda6-benzene", "1λ9-thiolane", "1λ5-thiolane"}) {
+        std::string message;
+        EXPECT_FALSE(Convert(name, message)) << name;
+    }
+    std::string message;
+    auto bare = Convert("thiolane-1,1-dione", message);
+    ASSERT_TRUE(bare) << message;
+    auto lambda = Convert("1λ6-thiolane-1,1-dione", message);
+    ASSERT_TRUE(lambda) << message;
+    EXPECT_EQ(Neighbours(*bare), Neighbours(*lambda));
+}
+
 // A quinone ending with no ring word before it is put on a benzene ring.
 TEST(RingNames, QuinoneWithoutRingWordTakesBenzene) {
     std::string message;

@@ -1,0 +1,74 @@
+// The thio, seleno and telluro operators: an oxygen of the parent after the
+// operator becomes the chalcogen (2-thiouracil, 2,4-dithiouracil,
+// thiochromen-4-one); a locant before the operator names the atom that
+// carries the oxygen, or the oxygen itself.
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenListSearches.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+bool IsThio(const LigandNode* n) { return n && n->type == kTypeThio; }
+
+bool IsSuffixWithAtoms(LigandNode* n) { return IsSuffix(n) && n->AtomCount() > 0; }
+
+// Whether the operator t can act on n: a parent named systematically (or
+// taking a yl ending), or any parent whose atom named by the locant before t
+// holds a terminal oxygen.
+bool OperatorApplies(LigandNode* t, LigandNode* n) {
+    const bool locantBefore = IsLocant(t->prev) || (IsMultiplier(t->prev) && IsLocant(t->prev->prev));
+    if ((!IsTrivialParent(n) || IsYlSuffix(n->next)) && !IsLoverAcid(n) && (!IsDiacidParent(n) || locantBefore) &&
+        (IsRootLike(n) || IsBenzo(n) || IsSuffixWithAtoms(n)))
+        return true;
+    // With a multiplier (2,4-dithiouracil) its nearest locant is read.
+    LigandNode* before = IsMultiplier(t->prev) ? t->prev : t;
+    if (!IsLocant(before->prev) || !LocantBefore(before, n, 0, true)) return false;
+    const int16_t atom = n->FindLocant(before->prev->name, false, false);
+    if (atom < 0) return false;
+    return n->AtomElement(atom) == 8 || n->NeighbourByBond(atom, 8, 1, 2) >= 0 || n->NeighbourByBond(atom, 8, 2, 1) >= 0;
+}
+
+} // namespace
+
+void nomTree::ApplyThioReplacement() {
+    for (LigandNode* t = root; t; t = t->next) {
+        if (!IsThio(t)) continue;
+        LigandNode* n = t->next;
+        if (!n || n->count != 1 || !OperatorApplies(t, n)) {
+            t = ReplaceByAlternative(t);
+            continue;
+        }
+        LigandNode* multiplier = IsMultiplier(t->prev) && t->prev->value < 10 && t->count == 1 ? t->prev : nullptr;
+        bool failed = false;
+        while (t->count >= 1) {
+            LigandNode* l = LocantBefore(multiplier ? multiplier : t, n, 0, true);
+            bool ok = n->ReplaceOxygenByChalcogen(*t, l ? l->name : "");
+            if (!ok && !l && IsSuffixWithAtoms(n->next)) ok = n->next->ReplaceOxygenByChalcogen(*t, "");
+            if (!ok) {
+                failed = true;
+                break;
+            }
+            if (l) {
+                t->name = l->name + "-" + t->name;
+                Remove(l);
+            }
+            if (multiplier) {
+                t->count = multiplier->value;
+                t->name = multiplier->name + t->name;
+                Remove(multiplier);
+                multiplier = nullptr;
+            }
+            --t->count;
+        }
+        if (failed) {
+            t = ReplaceByAlternative(t);
+            continue;
+        }
+        n->name = t->name + n->name;
+        LigandNode* done = t;
+        t = n;
+        Remove(done);
+        changed = true;
+    }
+}
