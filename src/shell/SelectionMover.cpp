@@ -35,7 +35,7 @@
 #include "palettes/selection/SelectionKinds.h"
 #include "palettes/selection/SvSelection.h"
 #include "palettes/selection/TransformSelection.h"
-#include "palettes/toolbars/InfoToolBar.h"
+#include "palettes/toolbars/InfoDisplay.h"
 #include "drawing/WindowUpdate.h"
 #include "settings/Preferences.h"
 #include "shell/BusyCursor.h"

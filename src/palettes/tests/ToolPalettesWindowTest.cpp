@@ -434,6 +434,8 @@ int MdiLeft() {
 TEST_F(ToolPalettesWindowTest, TheMainPaletteDocksBesideTheMainAreaAndFloatsAgain) {
     EXPECT_TRUE(startedDocked) << "the main palette starts docked";
     HWND frame = App_FramePort()->window;
+    // The Style palette starts docked too: floating, it leaves the main palette the only docked one.
+    if (VwToolBar* style = Palette_FindByCommand(App_MdiClient(), 85); style && !style->IsFloating()) style->Float(true);
     const int floatingLeft = MdiLeft();
     main->DockAtDefault();
     ASSERT_FALSE(main->IsFloating());

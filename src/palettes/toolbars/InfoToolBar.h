@@ -1,33 +1,16 @@
 // The "Info" palette: the pointer position and the last movement, the position and size of the
 // selection at a chosen reference point, and an angle, a distance and a percentage while objects
-// are dragged, rotated or resized. The free functions update the program's current info palette
-// (the one made last) and do nothing while it is hidden.
+// are dragged, rotated or resized (the free functions of InfoDisplay.h fill it).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "framework/portable/Geometry.h"
 #include "palettes/toolbars/AppDialog.h"
+#include "palettes/toolbars/InfoDisplay.h"
 
 constexpr int32_t kInfoToolBarDialog = 12200;
 constexpr int32_t kInfoToolBarCommand = 89;
-
-// A line from first to second, in document coordinates.
-struct InfoLine {
-    DPoint first;
-    DPoint second;
-};
-
-// What Info_Show fills besides the selection: the pointer, the movement, the angle, the
-// distance and the percentage of the reference line's length to the line's.
-namespace InfoShow {
-constexpr int32_t Pointer = 1;
-constexpr int32_t Movement = 2;
-constexpr int32_t Angle = 4;
-constexpr int32_t Distance = 8;
-constexpr int32_t Percentage = 16;
-} // namespace InfoShow
 
 class InfoToolBar : public AppDialog {
 public:
@@ -43,18 +26,3 @@ public:
     // The reference point under a point of the selector item (its client pixels); -1 for none.
     int32_t ReferencePointAt(POINT p) const;
 };
-
-// The texts of items 1 to 11 (index 0 is item 1).
-const std::string& Info_Text(int32_t item);
-// The reference point of the selection fields: row = point / 3 (top, middle, bottom), column =
-// point % 3 (left, centre, right).
-int32_t& Info_ReferencePoint();
-
-void Info_Clear(bool refresh);
-void Info_ShowSelectionBounds(const DRect& bounds);
-void Info_Show(const InfoLine& line, const InfoLine& reference, const DRect& bounds, int32_t flags, bool force);
-void InfoBar_ShowGeometry(const DPoint& from, const DPoint& to);
-void Info_ShowScale(double factor);
-void Info_ShowAngle(double radians);
-void Info_ShowSize(int32_t height, int32_t width);
-void Info_Refresh();

@@ -3,7 +3,11 @@
 // palettes.
 #include "palettes/toolbars/ToolBarCollection.h"
 #include "palettes/toolbars/AnalysisToolBar.h"
+#include "palettes/toolbars/ColorBar.h"
+#include "palettes/toolbars/GeneralCommandsToolBar.h"
 #include "palettes/toolbars/InfoToolBar.h"
+#include "palettes/toolbars/ObjectCommandsToolBar.h"
+#include "palettes/toolbars/StyleToolBar.h"
 
 #include <algorithm>
 #include <memory>
@@ -87,6 +91,13 @@ void ToolBarCollection::Build(void* inPlace, HWND frame, HWND client, HWND statu
     Register(main_, true, 90, 30);
     main_->DefaultPlacement().floating = 0; // docked
 
+    auto* object = new ObjectCommandsToolBar(this);
+    object->SetUp();
+    Register(object, false, -100, -100);
+    auto* general = new GeneralCommandsToolBar(this);
+    general->SetUp();
+    Register(general, false, 0, 100);
+
     for (int32_t n = 0; n < kSubPaletteCount; ++n) {
         ToolSubPalette* popUp = SubPalette_Make(n, this);
         popUp->SetUpAs(true);
@@ -96,6 +107,17 @@ void ToolBarCollection::Build(void* inPlace, HWND frame, HWND client, HWND statu
         Register(tornOff, false, -100, -100);
         popUp->SetTornOffCopy(tornOff);
     }
+    auto* colourPopUp = new ColorBar(this, true);
+    auto* colours = new ColorBar(this, false);
+    colours->EnsureInitialized();
+    Register(colours, false, -100, -100);
+    colourPopUp->SetTornOffCopy(colours);
+    auto* style = new StyleToolBar(this);
+    style->SetUp();
+    style->AttachSubDialog(kStyleColorItem, colourPopUp, true);
+    Register(style, true, 50, 100);
+    style->DefaultPlacement().floating = 0; // docked
+
     auto* analysis = new AnalysisToolBar(this);
     analysis->SetUp(0, -1, "Analysis", kAnalysisToolBarCommand, false);
     Register(analysis, false, 300, 60);
