@@ -27,6 +27,7 @@
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "palettes/toolbars/InfoDisplay.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "palettes/selection/SvSelection.h"
 #include "palettes/selection/TransformSelection.h"
@@ -288,6 +289,7 @@ void RotationTracker::Step(const Point& mouse, bool labels) {
     buffer_->Show(Unite(shown_, area_));
     shown_ = area_;
     DrawAngleText();
+    Info_ShowAngle(angle_ / kDegreesPerRadian);
 }
 
 void RotationTracker::Track() {
