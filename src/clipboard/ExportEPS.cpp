@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "clipboard/ExportByType.h"
+#include "clipboard/ExportTIFF.h"
 #include "clipboard/portable/ExportOptionsValues.h"
 #include "core/FileTime.h"
 #include "document/Document.h"
@@ -42,20 +43,6 @@ constexpr const char* kCommentEnd = "%%EndComments";
 void PutLittle(std::string& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
-
-// The TIFF resolution preference while the export runs: the requested one when there is one.
-class TiffResolutionScope {
-public:
-    explicit TiffResolutionScope(double resolution) : saved_(Prefs_App().tiffResolution) {
-        if (resolution != 0) Prefs_App().tiffResolution = static_cast<int16_t>(resolution);
-    }
-    ~TiffResolutionScope() { Prefs_App().tiffResolution = saved_; }
-    TiffResolutionScope(const TiffResolutionScope&) = delete;
-    TiffResolutionScope& operator=(const TiffResolutionScope&) = delete;
-
-private:
-    int16_t saved_;
-};
 
 // The view at scale 1 without scrolling while the picture is drawn, so that its output units are
 // the document units of the bounding box; the scale and origin are as before afterwards.

@@ -18,6 +18,7 @@
 #include "clipboard/ExportByType.h"
 #include "clipboard/ExportEPS.h"
 #include "clipboard/ExportOptions.h"
+#include "clipboard/ExportRaster.h"
 #include "clipboard/portable/ExportOptionsValues.h"
 #include "clipboard/portable/SharedExportTree.h"
 #include "core/kvIsotopes.h"
@@ -150,6 +151,9 @@ protected:
 };
 
 TEST_F(ExportTest, DispatchWritesEachFormatAndKeepsTheViewScale) {
+    const AppPreferences saved = Prefs_App();
+    Prefs_App().transparentGifs = 0;
+    Prefs_App().tiffResolution = 300;
     document->CurrentDrawing()->SetScale(7.5);
     struct Case {
         const char* code;
@@ -164,8 +168,9 @@ TEST_F(ExportTest, DispatchWritesEachFormatAndKeepsTheViewScale) {
         // Encapsulated PostScript: the text alone, or behind the binary header.
         {"EPSI", 0, "%!PS-Adobe-2.0 EPSF-1.2\r\n"}, {"EPST", 0, "%!PS-Adobe-2.0 EPSF-1.2\r\n"},
         {"EPSF", 0, "\xC5\xD0\xD3\xC6\x20"},
-        // Formats not built yet answer a status, never an empty success.
-        {"GIFf", 536, nullptr}, {"BMP ", 536, nullptr},
+        // Pictures of the selection.
+        {"GIFf", 0, "GIF87a"}, {"BMP ", 0, "BM"}, {"PNGf", 0, "\x89PNG\r\n\x1a\n"}, {"TIFF", 0, "II*"},
+        // A format not built yet answers a status, never an empty success.
         {"SK35", 536, nullptr},
         // A code that names no format fails and writes nothing.
         {"XXXX", paramErr, nullptr},
@@ -183,6 +188,101 @@ TEST_F(ExportTest, DispatchWritesEachFormatAndKeepsTheViewScale) {
     std::string molfile;
     ASSERT_EQ(Export("mMOL", molfile), noErr);
     EXPECT_NE(molfile.find("  3  2  0  0  0  0  0  0  0  0999 V2000\r\n"), std::string::npos) << molfile;
+    Prefs_App() = saved;
+}
+
+// The picture exports: the frame of the selection at the screen scale, finer in proportion to a
+// fitted resolution (GIF and BMP), at the TIFF resolution for TIFF, supersampled and transparent
+// as the preferences ask; the view scale as before after each.
+TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
+    const AppPreferences saved = Prefs_App();
+    SVDrawing* drawing = document->CurrentDrawing();
+    drawing->SetScale(7.5);
+    const auto SizeAt = [&](double scale) {
+        ScaleKeeper keeper(drawing);
+        drawing->SetScale(scale);
+        const Rect r = Export_PictureBounds(*All(), *drawing);
+        return std::pair<uint32_t, uint32_t>(r.right - r.left, r.bottom - r.top);
+    };
+    const auto Little = [](const std::string& bytes, size_t at, int count) {
+        uint32_t value = 0;
+        for (int i = 0; i < count; ++i) value |= uint32_t(uint8_t(bytes[at + size_t(i)])) << (8 * i);
+        return value;
+    };
+    const auto Big = [](const std::string& bytes, size_t at) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i) value = value << 8 | uint8_t(bytes[at + i]);
+        return value;
+    };
+    // The picture's width and height as its file states them.
+    const auto SizeOf = [&](const char* code, const std::string& file) -> std::pair<uint32_t, uint32_t> {
+        const std::string type = code;
+        if (type == "GIFf") return {Little(file, 6, 2), Little(file, 8, 2)};
+        if (type == "BMP ") return {Little(file, 18, 4), Little(file, 22, 4)};
+        if (type == "PNGf") return {Big(file, 16), Big(file, 20)};
+        // TIFF: the width and length entries of the first directory.
+        std::pair<uint32_t, uint32_t> size{};
+        const uint32_t directory = Little(file, 4, 4);
+        for (uint32_t i = 0, n = Little(file, directory, 2); i < n; ++i) {
+            const size_t entry = directory + 2 + 12 * i;
+            const uint32_t tag = Little(file, entry, 2);
+            const uint32_t value = Little(file, entry + 8, Little(file, entry + 2, 2) == 3 ? 2 : 4);
+            if (tag == 256) size.first = value;
+            if (tag == 257) size.second = value;
+        }
+        return size;
+    };
+    const double screen = Export_ScreenScale();
+    struct Case {
+        const char* what;
+        const char* code;
+        double fitted, resolution;
+        bool transparent, antialiased;
+        std::pair<uint32_t, uint32_t> size;
+        const char* starts;
+    };
+    const auto bmpWidth = [](std::pair<uint32_t, uint32_t> s) { return std::pair{(s.first + 3) / 4 * 4, s.second}; };
+    const auto quarter = [&] {
+        ScaleKeeper keeper(drawing);
+        drawing->SetScale(screen / 4);
+        const Rect r = Export_PictureBounds(*All(), *drawing);
+        return std::pair<uint32_t, uint32_t>(r.right / 4 - r.left / 4, r.bottom / 4 - r.top / 4);
+    };
+    const Case cases[] = {
+        {"GIF at the screen scale", "GIFf", 0, 0, false, false, SizeAt(screen), "GIF87a"},
+        {"GIF fitted at 72", "GIFf", 72, 0, false, false, SizeAt(screen), "GIF87a"},
+        {"GIF fitted at 144: half as many pixels", "GIFf", 144, 0, false, false, SizeAt(2 * screen), "GIF87a"},
+        {"transparent GIF", "GIFf", 0, 0, true, false, SizeAt(screen), "GIF89a"},
+        {"supersampled GIF", "GIFf", 0, 0, false, true, quarter(), "GIF87a"},
+        {"BMP: the width padded", "BMP ", 0, 0, false, false, bmpWidth(SizeAt(screen)), "BM"},
+        {"PNG ignores the sizing numbers", "PNGf", 144, 300, false, false, SizeAt(screen), "\x89PNG"},
+        {"TIFF at the preference's 300", "TIFF", 0, 0, false, false, SizeAt(4.8), "II*"},
+        {"TIFF at a requested 20: the coarsest scale", "TIFF", 0, 20, false, false, SizeAt(40), "II*"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs_App().transparentGifs = c.transparent;
+        Prefs_App().antialiasedGifs = c.antialiased;
+        Prefs_App().tiffResolution = 300;
+        std::string out;
+        {
+            VwOutStreamString stream(out);
+            StreamRedirect redirect(&stream);
+            ASSERT_EQ(Document_ExportByType(TypeCode_FromText(c.code), All(), c.fitted, c.resolution), noErr);
+        }
+        EXPECT_EQ(out.rfind(c.starts, 0), 0u);
+        EXPECT_EQ(SizeOf(c.code, out), c.size);
+        EXPECT_EQ(drawing->View()->scale, 7.5);
+        EXPECT_EQ(Prefs_App().tiffResolution, 300) << "the preference is as before";
+    }
+    // A file of a picture: a failed write keeps the earlier file.
+    const std::string target = folder + "Kept.gif";
+    WriteFile(target, "earlier");
+    DocumentWriter_Services().replaceFile = +[](const std::string&, const std::string&) { return ioErr; };
+    EXPECT_EQ(Write("GIFf", "Kept.gif"), ioErr);
+    EXPECT_EQ(ReadFile(target), "earlier");
+    EXPECT_EQ(CountFiles(folder, "SV"), 0);
+    Prefs_App() = saved;
 }
 
 // The name export asks the structure-to-name library for the selection's name and writes it; a
@@ -297,7 +397,7 @@ TEST_F(ExportTest, FailedWriteOrReplacementKeepsTheEarlierFile) {
         {"the export fails", "mRXN", false, 561},
         {"the replacement fails", "mMOL", true, ioErr},
         {"the code names no format", "XXXX", false, paramErr},
-        {"the format is not built", "GIFf", false, 536},
+        {"the format is not built", "SK35", false, 536},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -325,7 +425,7 @@ TEST_F(ExportTest, BindingFollowsTheFormat) {
     };
     const Case cases[] = {
         {"SLN~", "a.sln", 0, false, false},  // not a document format
-        {"GIFf", "a.gif", 536, false, false}, // a picture: binds nothing
+        {"GIFf", "a.gif", 0, false, false},   // a picture: binds nothing
         {"mMOL", "a.mol", 0, true, false},   // a document format that may lose data
         {"SvxM", "a.xml", 0, true, true},    // complete
         {"EPSI", "a.epi", 0, false, false},  // Encapsulated PostScript: a picture
