@@ -12,6 +12,7 @@
 #include "docio/DocumentWriting.h"
 #include "drawing/ObjectPostScript.h"
 #include "document/SVDrawing.h"
+#include "drawing/DrawServices.h"
 #include "framework/portable/Stream.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
@@ -92,6 +93,14 @@ void ScaleKeeper::Restore() {
     if (!armed_) return;
     armed_ = false;
     drawing_->SetScale(saved_);
+}
+
+ExportFlagScope::ExportFlagScope() : saved_(Drawing_PictureRecording()) {
+    Drawing_PictureRecording() = 1;
+}
+
+ExportFlagScope::~ExportFlagScope() {
+    Drawing_PictureRecording() = saved_;
 }
 
 double& Export_ScreenScale() {

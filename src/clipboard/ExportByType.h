@@ -2,6 +2,8 @@
 // type code names, to the current output stream of the export's output storage.
 #pragma once
 
+#include <cstdint>
+
 #include "docio/portable/SvStorage.h"
 #include "framework/portable/FileType.h"
 #include "framework/portable/Status.h"
@@ -40,6 +42,19 @@ private:
     SVDrawing* drawing_;
     double saved_ = 1.0;
     bool armed_ = false;
+};
+
+// The drawing layer's export flag for a scope: while set, objects draw at full quality for
+// output rather than for the screen.
+class ExportFlagScope {
+public:
+    ExportFlagScope();
+    ~ExportFlagScope();
+    ExportFlagScope(const ExportFlagScope&) = delete;
+    ExportFlagScope& operator=(const ExportFlagScope&) = delete;
+
+private:
+    uint8_t saved_;
 };
 
 // 1440 divided by the screen's pixels per inch: the view scale of the screen-resolution exports.

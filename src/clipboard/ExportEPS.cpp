@@ -67,18 +67,6 @@ private:
     double originX_ = 0, originY_ = 0;
 };
 
-// While set, objects draw at full quality for output rather than for the screen.
-class ExportFlagScope {
-public:
-    ExportFlagScope() : saved_(Drawing_PictureRecording()) { Drawing_PictureRecording() = 1; }
-    ~ExportFlagScope() { Drawing_PictureRecording() = saved_; }
-    ExportFlagScope(const ExportFlagScope&) = delete;
-    ExportFlagScope& operator=(const ExportFlagScope&) = delete;
-
-private:
-    uint8_t saved_;
-};
-
 std::vector<RGBColor> PaletteColors(const VwPalette* palette) {
     std::vector<RGBColor> colors;
     for (int32_t i = 0; palette && i < Palette_GetCount(palette); ++i) {

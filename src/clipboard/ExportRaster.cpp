@@ -31,6 +31,7 @@ void DrawMembers(SvSelection& selection, SVDrawing& drawing, VwPort* port, const
     Port_SetBackColorIndex(port, 2);
     port->SetForeIndex(3);
     Port_EraseRect(port, bounds);
+    ExportFlagScope exporting;
     Drawing_DrawObjects(&drawing, port, nullptr, selection, nullptr, nullptr, 0);
 }
 

@@ -73,9 +73,10 @@ void TiffBandRenderer::DrawBand(int32_t first) {
     Port_SetBackColorIndex(band_, 2);
     band_->SetForeIndex(3);
     Port_EraseRect(band_, area);
-    const Rect drawn{top, bounds_.left, bounds_.top + end_, bounds_.right};
-    const DRect clip = View_PixelRectToDoc(*drawing_->View(), drawn);
-    if (const OSErr status = Drawing_DrawObjects(drawing_, band_, nullptr, selection_, &clip, nullptr, 0))
+    // Every object is drawn into every band, the bitmap cutting it: an object just outside the
+    // band still reaches into it with half its stroke.
+    ExportFlagScope exporting;
+    if (const OSErr status = Drawing_DrawObjects(drawing_, band_, nullptr, selection_, nullptr, nullptr, 0))
         throw MacError(status);
     ++bandsDrawn_;
     if (colour_) {

@@ -19,6 +19,7 @@
 #include "clipboard/ExportEPS.h"
 #include "clipboard/ExportOptions.h"
 #include "clipboard/ExportRaster.h"
+#include "clipboard/ExportTIFF.h"
 #include "clipboard/portable/ExportOptionsValues.h"
 #include "clipboard/portable/SharedExportTree.h"
 #include "core/kvIsotopes.h"
@@ -283,6 +284,44 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
     EXPECT_EQ(ReadFile(target), "earlier");
     EXPECT_EQ(CountFiles(folder, "SV"), 0);
     Prefs_App() = saved;
+}
+
+// The TIFF renderer: at 1440 / resolution (1 to 40) while it lives; with a budget of three rows it
+// draws the picture band by band, and every row is the row of the picture drawn at once.
+TEST_F(ExportTest, TiffBandsGiveTheRowsOfTheWholePicture) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    drawing->SetScale(7.5);
+    for (const auto& [resolution, scale] : {std::pair{300, 4.8}, std::pair{20, 40.0}, std::pair{2000, 1.0}}) {
+        TiffBandRenderer renderer(nullptr, resolution, 0x200000, false, *All());
+        EXPECT_DOUBLE_EQ(drawing->View()->scale, scale) << resolution;
+    }
+    EXPECT_EQ(drawing->View()->scale, 7.5);
+    for (bool colour : {false, true}) {
+        SCOPED_TRACE(colour ? "colour" : "black and white");
+        std::vector<std::string> whole;
+        int32_t rowBytes = 0;
+        size_t used = 0;
+        {
+            TiffBandRenderer once(nullptr, 300, 0x200000, colour, *All());
+            EXPECT_EQ(once.ColourCount(), colour ? 256 : 2);
+            EXPECT_EQ(once.BandHeight(), once.Height());
+            rowBytes = once.RowBytes();
+            used = colour ? size_t(once.Width()) : size_t(once.Width() + 7) / 8;
+            for (int32_t row = 0; row < once.Height(); ++row)
+                whole.emplace_back(reinterpret_cast<const char*>(once.Row(row)), used);
+            EXPECT_EQ(once.BandsDrawn(), 1);
+        }
+        EXPECT_EQ(drawing->View()->scale, 7.5);
+        const char ground = colour ? whole[0][0] : '\0';
+        int inked = 0;
+        for (const std::string& row : whole) inked += row.find_first_not_of(ground) != std::string::npos ? 1 : 0;
+        EXPECT_GT(inked, int(whole.size()) / 2) << "the bonds cross most rows";
+        TiffBandRenderer bands(nullptr, 300, 3 * rowBytes, colour, *All());
+        ASSERT_EQ(bands.BandHeight(), 3);
+        for (int32_t row = 0; row < bands.Height(); ++row)
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(bands.Row(row)), used), whole[size_t(row)]) << row;
+        EXPECT_EQ(bands.BandsDrawn(), (bands.Height() + 2) / 3);
+    }
 }
 
 // The name export asks the structure-to-name library for the selection's name and writes it; a
