@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "clipboard/ExportByType.h"
+#include "clipboard/ExportMetafile.h"
 #include "clipboard/ExportTIFF.h"
 #include "clipboard/portable/ExportOptionsValues.h"
 #include "core/FileTime.h"
@@ -101,6 +102,20 @@ std::string FontsLine(PostScriptStreamSink& sink, SvSelection& selection, const 
     return line;
 }
 
+// The Windows metafile preview of the binary form, one pixel a point. A document without a
+// window has no port to record it in: its file carries the PostScript text alone.
+OSErr RecordPreview(SvSelection& selection, SVDrawing& drawing, std::string& preview) {
+    preview.clear();
+    Document* document = drawing.GetDocument();
+    if (!document || !document->Port()) return noErr;
+    drawing.SetScale(20.0);
+    VwOutStreamString stream(preview);
+    StreamRedirect redirect(&stream);
+    const OSErr status = Export_WriteMetafile(selection, false, 0, false);
+    if (status != noErr) preview.clear();
+    return status;
+}
+
 } // namespace
 
 std::string EPS_BoundingBoxLine(const DRect& bounds, DRect& rounded) {
@@ -177,10 +192,14 @@ OSErr Export_WriteEPS(TypeCode code, SvSelection& selection, double resolution, 
         const OSErr written = text.empty() ? noErr : out.Write(text.data(), static_cast<uint32_t>(text.size()));
         return written != noErr ? written : drawn;
     }
-    // The binary form. Its Windows picture preview waits for the metafile writer: until then the
-    // preview is empty and readers take the PostScript text alone.
-    const std::string header = EPS_BinaryHeader(static_cast<uint32_t>(text.size()), 0);
+    // The binary form: the header, the PostScript text and the Windows picture preview.
+    std::string preview;
+    if (const OSErr status = RecordPreview(selection, *drawing, preview)) return status;
+    const std::string header =
+        EPS_BinaryHeader(static_cast<uint32_t>(text.size()), static_cast<uint32_t>(preview.size()));
     if (const OSErr status = out.Write(header.data(), static_cast<uint32_t>(header.size()))) return status;
-    if (const OSErr status = out.Write(text.data(), static_cast<uint32_t>(text.size()))) return status;
+    for (const std::string* part : {&text, &preview})
+        if (!part->empty())
+            if (const OSErr status = out.Write(part->data(), static_cast<uint32_t>(part->size()))) return status;
     return drawn;
 }

@@ -13,6 +13,7 @@
 #include <png.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "clipboard/DocumentWriter.h"
 #include "clipboard/ExportByType.h"
 #include "clipboard/ExportRaster.h"
+#include "clipboard/PictureScrap.h"
 #include "core/kvIsotopes.h"
 #include "docio/DocumentWriting.h"
 #include "document/Document.h"
@@ -38,6 +40,7 @@
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
+#include "framework/portable/MetafileRecords.h"
 #include "framework/tests/WindowShot.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
@@ -577,6 +580,7 @@ struct ExportSession {
     explicit ExportSession(const char* name) : savedPath(ChosenPath()) {
         Text_InstallServices();
         Export_InstallServices();
+        PictureScrap_Install(); // pictures carry their comments, as the clipboard commands set up
         kvIsotopeTableHost host;
         host.readIfNewer = ReadIsotopes;
         Elements_SetHost(host);
@@ -603,8 +607,8 @@ struct ExportSession {
 // The structure drawn in the window (C-C=O: two bonds dragged, the second clicked once more to
 // make it double, "O" typed on its far atom with the text tool) and saved with a name ending in
 // ".eps": the file holds the binary header, the structuring comments, the bonds as filled
-// outlines and the label shown in its font. The window's pixels and the PostScript text go under
-// the build folder.
+// outlines and the label shown in its font, then a Windows metafile preview carrying the
+// structure. The window's pixels and the PostScript text go under the build folder.
 TEST_F(SaveOpenWindowTest, ADrawnStructureSavedAsEpsHoldsItsBondsAndItsLabel) {
     ExportSession session("eps-export-window.eps");
     Document* document = session.document;
@@ -674,8 +678,20 @@ TEST_F(SaveOpenWindowTest, ADrawnStructureSavedAsEpsHoldsItsBondsAndItsLabel) {
     ASSERT_GE(file.size(), 32u) << "Save wrote the file";
     EXPECT_EQ(file.substr(0, 4), "\xC5\xD0\xD3\xC6") << "the binary form";
     ASSERT_EQ(Little(file, 4), 32u);
-    ASSERT_EQ(Little(file, 8), file.size() - 32) << "the PostScript text fills the rest (no preview yet)";
-    const std::string ps = file.substr(32);
+    const uint32_t textLength = Little(file, 8), previewLength = Little(file, 16);
+    ASSERT_EQ(Little(file, 12), 32 + textLength) << "the preview follows the PostScript text";
+    ASSERT_GT(previewLength, 18u);
+    ASSERT_EQ(file.size(), 32 + textLength + previewLength);
+    const std::string preview = file.substr(32 + textLength);
+    EXPECT_EQ(preview.substr(0, 4), std::string("\x01\x00\x09\x00", 4)) << "a Windows metafile, no placeable header";
+    bool interchange = false;
+    EXPECT_EQ(Metafile_ForEachComment(reinterpret_cast<const uint8_t*>(preview.data()), preview.size(),
+                                      [&](int32_t count, const uint8_t* bytes) {
+                                          interchange |= count > 5 && std::memcmp(bytes, "SVIF", 5) == 0;
+                                      }),
+              noErr);
+    EXPECT_TRUE(interchange) << "the preview carries the structure";
+    const std::string ps = file.substr(32, textLength);
     {
         std::ofstream keep(std::string(SKELVANE_CLIPBOARD_SHOTS) + "/eps-export-structure.eps", std::ios::binary);
         keep << ps;
