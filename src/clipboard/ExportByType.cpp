@@ -12,6 +12,7 @@
 #include "docio/DocumentWriting.h"
 #include "drawing/ObjectPostScript.h"
 #include "document/SVDrawing.h"
+#include "document/SVSettings.h"
 #include "drawing/DrawServices.h"
 #include "framework/portable/Stream.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -101,6 +102,12 @@ ExportFlagScope::ExportFlagScope() : saved_(Drawing_PictureRecording()) {
 
 ExportFlagScope::~ExportFlagScope() {
     Drawing_PictureRecording() = saved_;
+}
+
+DRect Export_StrokeBounds(SvSelection& selection, SVDrawing& drawing) {
+    const double width = drawing.Setting(SVSettingId::LineWidth).doubleValue;
+    const DRect bounds = selection.Bounds();
+    return DRect{bounds.top - width, bounds.left - width, bounds.bottom + width, bounds.right + width};
 }
 
 double& Export_ScreenScale() {

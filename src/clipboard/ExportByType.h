@@ -6,6 +6,7 @@
 
 #include "docio/portable/SvStorage.h"
 #include "framework/portable/FileType.h"
+#include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"
 
 class SVDrawing;
@@ -56,6 +57,10 @@ public:
 private:
     uint8_t saved_;
 };
+
+// The selection's bounds widened by the line width on every side: the area a picture of it takes,
+// strokes on its edge included.
+DRect Export_StrokeBounds(SvSelection& selection, SVDrawing& drawing);
 
 // 1440 divided by the screen's pixels per inch: the view scale of the screen-resolution exports.
 double& Export_ScreenScale();

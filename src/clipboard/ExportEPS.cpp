@@ -172,9 +172,7 @@ OSErr Export_WriteEPS(TypeCode code, SvSelection& selection, double resolution, 
     selection.RecomputeMembers();
     // Widened by a line width on every side, so that the clip to the box does not cut the strokes
     // at its edges.
-    DRect bounds = selection.Bounds();
-    const double margin = drawing->Setting(SVSettingId::LineWidth).doubleValue;
-    bounds = DRect{bounds.top - margin, bounds.left - margin, bounds.bottom + margin, bounds.right + margin};
+    DRect bounds = Export_StrokeBounds(selection, *drawing);
     comments += EPS_BoundingBoxLine(bounds, bounds) + eol;
     if (selection.UsesColor()) comments += kCommentColors + eol;
     comments += kCommentEnd + eol;

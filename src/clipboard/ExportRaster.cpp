@@ -9,7 +9,6 @@
 #include "clipboard/ExportByType.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
-#include "document/SVSettings.h"
 #include "drawing/SelectionDrawing.h"
 #include "drawing/ViewTransform.h"
 #include "framework/BitMap.h"
@@ -57,13 +56,7 @@ OSErr ReadInto(VwPort* port, const Rect& rect, ExportBitmap& bitmap) {
 } // namespace
 
 Rect Export_PictureBounds(SvSelection& selection, SVDrawing& drawing) {
-    const double lineWidth = drawing.Setting(SVSettingId::LineWidth).doubleValue;
-    DRect bounds = selection.Bounds();
-    bounds.left -= lineWidth;
-    bounds.top -= lineWidth;
-    bounds.right += lineWidth;
-    bounds.bottom += lineWidth;
-    Rect rect = drawing.View()->DocRectToPixels(bounds);
+    Rect rect = drawing.View()->DocRectToPixels(Export_StrokeBounds(selection, drawing));
     if (rect.right <= rect.left) rect.right = rect.left + 1;
     if (rect.bottom <= rect.top) rect.bottom = rect.top + 1;
     return rect;

@@ -215,23 +215,22 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         for (size_t i = 0; i < 4; ++i) value = value << 8 | uint8_t(bytes[at + i]);
         return value;
     };
+    // The value of a one-number entry of a TIFF file's first directory.
+    const auto TiffTag = [&](const std::string& file, uint32_t wanted) -> uint32_t {
+        const uint32_t directory = Little(file, 4, 4);
+        for (uint32_t i = 0, n = Little(file, directory, 2); i < n; ++i) {
+            const size_t entry = directory + 2 + 12 * i;
+            if (Little(file, entry, 2) == wanted) return Little(file, entry + 8, Little(file, entry + 2, 2) == 3 ? 2 : 4);
+        }
+        return 0xFFFFFFFF;
+    };
     // The picture's width and height as its file states them.
     const auto SizeOf = [&](const char* code, const std::string& file) -> std::pair<uint32_t, uint32_t> {
         const std::string type = code;
         if (type == "GIFf") return {Little(file, 6, 2), Little(file, 8, 2)};
         if (type == "BMP ") return {Little(file, 18, 4), Little(file, 22, 4)};
         if (type == "PNGf") return {Big(file, 16), Big(file, 20)};
-        // TIFF: the width and length entries of the first directory.
-        std::pair<uint32_t, uint32_t> size{};
-        const uint32_t directory = Little(file, 4, 4);
-        for (uint32_t i = 0, n = Little(file, directory, 2); i < n; ++i) {
-            const size_t entry = directory + 2 + 12 * i;
-            const uint32_t tag = Little(file, entry, 2);
-            const uint32_t value = Little(file, entry + 8, Little(file, entry + 2, 2) == 3 ? 2 : 4);
-            if (tag == 256) size.first = value;
-            if (tag == 257) size.second = value;
-        }
-        return size;
+        return {TiffTag(file, 256), TiffTag(file, 257)};
     };
     const double screen = Export_ScreenScale();
     struct Case {
@@ -265,6 +264,7 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         Prefs_App().transparentGifs = c.transparent;
         Prefs_App().antialiasedGifs = c.antialiased;
         Prefs_App().tiffResolution = 300;
+        Prefs_App().tiffColors = 2;
         std::string out;
         {
             VwOutStreamString stream(out);
@@ -275,6 +275,11 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         EXPECT_EQ(SizeOf(c.code, out), c.size);
         EXPECT_EQ(drawing->View()->scale, 7.5);
         EXPECT_EQ(Prefs_App().tiffResolution, 300) << "the preference is as before";
+        if (std::string(c.code) == "TIFF") {
+            EXPECT_EQ(TiffTag(out, 258), 1u) << "palette colours asked, but a black structure: one bit a pixel";
+            EXPECT_EQ(TiffTag(out, 262), 0u) << "white is zero";
+            EXPECT_EQ(TiffTag(out, 296), 2u) << "resolution in inches";
+        }
     }
     // A file of a picture: a failed write keeps the earlier file.
     const std::string target = folder + "Kept.gif";
