@@ -273,6 +273,10 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         }
         EXPECT_EQ(out.rfind(c.starts, 0), 0u);
         EXPECT_EQ(SizeOf(c.code, out), c.size);
+        // Kept under the build folder for a look at them.
+        CreateDirectoryA(SKELVANE_CLIPBOARD_SHOTS, nullptr);
+        const char* extension = c.code[0] == 'G' ? "gif" : c.code[0] == 'B' ? "bmp" : c.code[0] == 'P' ? "png" : "tif";
+        WriteFile(std::string(SKELVANE_CLIPBOARD_SHOTS) + "/picture-" + std::to_string(&c - cases) + "." + extension, out);
         EXPECT_EQ(drawing->View()->scale, 7.5);
         EXPECT_EQ(Prefs_App().tiffResolution, 300) << "the preference is as before";
         if (std::string(c.code) == "TIFF") {
