@@ -295,6 +295,60 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
     Prefs_App() = saved;
 }
 
+// The TIFF layout follows the "Colors" option once the selection uses colour: palette, CMYK in
+// planes or interleaved; Monochrome stays one bit; fax compression of a colour picture is PackBits.
+TEST_F(ExportTest, TiffOfAColouredBondFollowsTheColourOption) {
+    const AppPreferences saved = Prefs_App();
+    SVDrawing* drawing = document->CurrentDrawing();
+    drawing->KindList(SVObjectKind::Bond)[0]->SetColor(5);
+    ASSERT_TRUE(All()->UsesColor());
+    const auto Tag = [](const std::string& file, uint32_t wanted) -> uint32_t {
+        const auto little = [&](size_t at, int count) {
+            uint32_t value = 0;
+            for (int i = 0; i < count; ++i) value |= uint32_t(uint8_t(file[at + size_t(i)])) << (8 * i);
+            return value;
+        };
+        const uint32_t directory = little(4, 4);
+        for (uint32_t i = 0, n = little(directory, 2); i < n; ++i) {
+            const size_t entry = directory + 2 + 12 * i;
+            if (little(entry, 2) != wanted) continue;
+            const int size = little(entry + 2, 2) == 3 ? 2 : 4;
+            // The first of several values lies where the entry points.
+            const size_t at = size * little(entry + 4, 4) > 4 ? little(entry + 8, 4) : entry + 8;
+            return little(at, size);
+        }
+        return 0xFFFFFFFF;
+    };
+    struct Case {
+        int8_t colors, compression;
+        uint32_t bits, photometric, samples, planar, compressionTag;
+    };
+    const Case cases[] = {
+        {1, 4, 1, 0, 1, 1, 4},     // Monochrome: one bit, fax group 4
+        {2, 4, 8, 3, 1, 1, 32773}, // RGB Indexed: a palette, fax refused for colour
+        {3, 1, 8, 5, 4, 2, 1},     // CMYK Planar
+        {4, 5, 8, 5, 4, 1, 32946}, // CMYK Contiguous, Deflate
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.colors));
+        Prefs_App().tiffColors = c.colors;
+        Prefs_App().tiffCompression = c.compression;
+        Prefs_App().tiffResolution = 150;
+        std::string out;
+        {
+            VwOutStreamString stream(out);
+            StreamRedirect redirect(&stream);
+            ASSERT_EQ(Document_ExportByType(TypeCode_FromText("TIFF"), All(), 0, 0), noErr);
+        }
+        EXPECT_EQ(Tag(out, 258), c.bits);
+        EXPECT_EQ(Tag(out, 262), c.photometric);
+        EXPECT_EQ(Tag(out, 277), c.samples);
+        EXPECT_EQ(Tag(out, 284), c.planar);
+        EXPECT_EQ(Tag(out, 259), c.compressionTag);
+    }
+    Prefs_App() = saved;
+}
+
 // The TIFF renderer: at 1440 / resolution (1 to 40) while it lives; with a budget of three rows it
 // draws the picture band by band, and every row is the row of the picture drawn at once.
 TEST_F(ExportTest, TiffBandsGiveTheRowsOfTheWholePicture) {
