@@ -258,6 +258,7 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         {"PNG ignores the sizing numbers", "PNGf", 144, 300, false, false, SizeAt(screen), "\x89PNG"},
         {"TIFF at the preference's 300", "TIFF", 0, 0, false, false, SizeAt(4.8), "II*"},
         {"TIFF at a requested 20: the coarsest scale", "TIFF", 0, 20, false, false, SizeAt(40), "II*"},
+        {"TIFF at the fitted 150 when none is asked", "TIFF", 150, 0, false, false, SizeAt(9.6), "II*"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -751,6 +752,15 @@ TEST_F(ExportTest, SaveToPathTakesTheTypeFromTheExtension) {
     // A requested size writes the objects meeting the fitted rectangle: here all of them.
     ASSERT_EQ(Doc_SaveToPath(document, folder + "Sized.smi", TypeCode_Make("SMI~"), 72, 400, 400), noErr);
     EXPECT_EQ(ReadFile(folder + "Sized.smi"), "CC=C");
+    // A picture of a requested size: at 72 pixels per inch, the wider side fills the 160 pixels
+    // asked for (the frame adds its margin of a line width).
+    document->CurrentDrawing()->SetScale(Export_ScreenScale());
+    ASSERT_EQ(Doc_SaveToPath(document, folder + "Sized.gif", 0, 72, 160, 160), noErr);
+    const std::string gif = ReadFile(folder + "Sized.gif");
+    ASSERT_GE(gif.size(), 10u);
+    const int width = uint8_t(gif[6]) | uint8_t(gif[7]) << 8;
+    EXPECT_GE(width, 160);
+    EXPECT_LE(width, 164);
     // An extension the table does not know: its status, nothing written.
     EXPECT_NE(Doc_SaveToPath(document, folder + "Odd.qqq", 0, 0, 0, 0), noErr);
     EXPECT_FALSE(Exists(folder + "Odd.qqq"));
