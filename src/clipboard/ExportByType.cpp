@@ -14,6 +14,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
 #include "drawing/DrawServices.h"
+#include "framework/AppFrame.h"
 #include "framework/portable/Stream.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
@@ -110,9 +111,8 @@ DRect Export_StrokeBounds(SvSelection& selection, SVDrawing& drawing) {
     return DRect{bounds.top - width, bounds.left - width, bounds.bottom + width, bounds.right + width};
 }
 
-double& Export_ScreenScale() {
-    static double scale = 1440.0 / 96.0;
-    return scale;
+double Export_ScreenScale() {
+    return App_TwipsPerPixel();
 }
 
 OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fittedResolution, double resolution) {

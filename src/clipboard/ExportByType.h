@@ -62,8 +62,9 @@ private:
 // strokes on its edge included.
 DRect Export_StrokeBounds(SvSelection& selection, SVDrawing& drawing);
 
-// 1440 divided by the screen's pixels per inch: the view scale of the screen-resolution exports.
-double& Export_ScreenScale();
+// 1440 divided by the screen's pixels per inch, as the frame fixed it when it was made: the view
+// scale of the screen-resolution exports.
+double Export_ScreenScale();
 
 // Installs the selection's interchange bytes and its export by type code (the molfile and
 // SMILES texts) as the selection services, the comment prompt of Save As and the picture
