@@ -35,6 +35,7 @@ TiffBandRenderer::TiffBandRenderer(VwPort* port, int32_t resolution, int32_t mem
     : selection_(selection), drawing_(selection.GetDrawing()), colour_(colour) {
     if (!drawing_ || !drawing_->View() || resolution <= 0) throw MacError(paramErr);
     savedScale_ = drawing_->View()->scale;
+    bool progress = false;
     try {
         scale_ = std::clamp(1440.0 / resolution, 1.0, 40.0);
         drawing_->SetScale(scale_);
@@ -49,8 +50,16 @@ TiffBandRenderer::TiffBandRenderer(VwPort* port, int32_t resolution, int32_t mem
         band_ = BitMap_NewPort(port, colour_ ? 8 : 1, first);
         if (!band_) throw MacError(memFullErr);
         if (!colour_) pixels_.assign(size_t(rowBytes_) * size_t(bandHeight_), 0);
+        // Every band draws every selected object once.
+        const int32_t bands = (height_ + bandHeight_ - 1) / bandHeight_;
+        std::string saving;
+        Progress_Begin(Rsrc_GetString(saving, kMsgSaving), selection_.CountMembers() * bands + height_, 0);
+        progress = true;
         Row(0);
+        progress = false;
+        Progress_End(noErr);
     } catch (...) {
+        if (progress) Progress_End(noErr);
         if (band_) BitMap_DisposePort(band_);
         if (drawing_->View()->scale != savedScale_) drawing_->SetScale(savedScale_);
         throw;
