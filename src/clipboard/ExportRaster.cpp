@@ -44,9 +44,7 @@ OSErr ReadInto(VwPort* port, const Rect& rect, ExportBitmap& bitmap) {
     bitmap.width = rect.right - rect.left;
     bitmap.height = rect.bottom - rect.top;
     bitmap.rowBytes = pixels.rowBytes;
-    for (size_t i = 0; i < colours.size() && i < bitmap.palette.size(); ++i)
-        bitmap.palette[i] = ExportRGB{static_cast<uint8_t>(colours[i].red >> 8), static_cast<uint8_t>(colours[i].green >> 8),
-                                      static_cast<uint8_t>(colours[i].blue >> 8)};
+    bitmap.palette = Export_Palette(colours);
     bitmap.colourCount = static_cast<int32_t>(colours.size());
     bitmap.transparentIndex = bitmap.pixels[0];
     if (bitmap.colourCount == 256) ExportBitmap_CompactPalette(bitmap);
@@ -54,6 +52,14 @@ OSErr ReadInto(VwPort* port, const Rect& rect, ExportBitmap& bitmap) {
 }
 
 } // namespace
+
+std::array<ExportRGB, 256> Export_Palette(const std::vector<RGBColor>& colours) {
+    std::array<ExportRGB, 256> palette{};
+    for (size_t i = 0; i < colours.size() && i < palette.size(); ++i)
+        palette[i] = ExportRGB{static_cast<uint8_t>(colours[i].red >> 8), static_cast<uint8_t>(colours[i].green >> 8),
+                               static_cast<uint8_t>(colours[i].blue >> 8)};
+    return palette;
+}
 
 Rect Export_PictureBounds(SvSelection& selection, SVDrawing& drawing) {
     Rect rect = drawing.View()->DocRectToPixels(Export_StrokeBounds(selection, drawing));

@@ -3,7 +3,11 @@
 // a compact palette; and the PNG file of a selection rendered so.
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "clipboard/portable/ExportBitmap.h"
+#include "framework/portable/Color.h"
 #include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"
 
@@ -13,6 +17,9 @@ class SvSelection;
 // The selection's device rectangle at the drawing's view scale, widened by the line width so
 // that strokes on its edge are whole, and at least one pixel each way.
 Rect Export_PictureBounds(SvSelection& selection, SVDrawing& drawing);
+
+// A colour table read from a bitmap (16 bits a channel) as a picture palette (8 bits a channel).
+std::array<ExportRGB, 256> Export_Palette(const std::vector<RGBColor>& colours);
 
 // Draws the selection at the scale (a quarter of it with supersampling) into the bitmap; the
 // drawing's view scale is as before afterwards. The status of a failed read, with no pixels.

@@ -95,10 +95,7 @@ void TiffBandRenderer::DrawBand(int32_t first) {
         if (status != noErr || read.bytes.empty()) throw MacError(status != noErr ? status : static_cast<OSErr>(ioErr));
         pixels_ = std::move(read.bytes);
         rowBytes_ = read.rowBytes;
-        palette_ = {};
-        for (size_t i = 0; i < colours.size() && i < palette_.size(); ++i)
-            palette_[i] = ExportRGB{static_cast<uint8_t>(colours[i].red >> 8), static_cast<uint8_t>(colours[i].green >> 8),
-                                    static_cast<uint8_t>(colours[i].blue >> 8)};
+        palette_ = Export_Palette(colours);
         colourCount_ = static_cast<int32_t>(colours.size());
     } else {
         VwBitMap record;
