@@ -4,16 +4,22 @@
 #include "analysis/StructureToName.h"
 #include "clipboard/DocumentComment.h"
 #include "clipboard/ExportEPS.h"
+#include "clipboard/ExportRaster.h"
+#include "clipboard/ExportTIFF.h"
 #include "clipboard/portable/ExportCodes.h"
 #include "clipboard/portable/ExportText.h"
 #include "clipboard/portable/SharedExportTree.h"
 #include "docio/DocumentWriting.h"
 #include "drawing/ObjectPostScript.h"
 #include "document/SVDrawing.h"
+#include "document/SVSettings.h"
+#include "drawing/DrawServices.h"
+#include "framework/AppFrame.h"
 #include "framework/portable/Stream.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
 #include "shell/Messages.h"
+#include "settings/Preferences.h"
 #include "shell/SaveAs.h"
 
 #include <exception>
@@ -52,6 +58,17 @@ OSErr ExportName(SvSelection& selection, VwStream* stream) {
     return WriteText(stream, name);
 }
 
+// A Windows bitmap or a GIF of the selection: at the screen scale, or finer in proportion to the
+// fitted resolution; supersampled and with a transparent ground as the preferences ask.
+OSErr ExportBitmapFile(TypeCode code, SvSelection& selection, double fittedResolution, VwStream* stream) {
+    const double scale = fittedResolution == 0 ? Export_ScreenScale() : Export_ScreenScale() * fittedResolution / 72;
+    ExportBitmap bitmap;
+    if (const OSErr status = Export_RenderBitmap(selection, bitmap, scale, Prefs_App().antialiasedGifs != 0))
+        return status;
+    if (Prefs_App().transparentGifs == 0) bitmap.transparentIndex = -1;
+    return code == TypeCode_FromText("GIFf") ? Export_WriteGIF(bitmap, *stream) : Export_WriteBMP(bitmap, *stream);
+}
+
 } // namespace
 
 SvStorage& Export_OutputStorage() {
@@ -80,9 +97,22 @@ void ScaleKeeper::Restore() {
     drawing_->SetScale(saved_);
 }
 
-double& Export_ScreenScale() {
-    static double scale = 1440.0 / 96.0;
-    return scale;
+ExportFlagScope::ExportFlagScope() : saved_(Drawing_PictureRecording()) {
+    Drawing_PictureRecording() = 1;
+}
+
+ExportFlagScope::~ExportFlagScope() {
+    Drawing_PictureRecording() = saved_;
+}
+
+DRect Export_StrokeBounds(SvSelection& selection, SVDrawing& drawing) {
+    const double width = drawing.Setting(SVSettingId::LineWidth).doubleValue;
+    const DRect bounds = selection.Bounds();
+    return DRect{bounds.top - width, bounds.left - width, bounds.bottom + width, bounds.right + width};
+}
+
+double Export_ScreenScale() {
+    return App_TwipsPerPixel();
 }
 
 OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fittedResolution, double resolution) {
@@ -92,12 +122,18 @@ OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fitted
     VwStream* stream = Export_OutputStorage().Stream();
     if (!stream) return paramErr;
     try {
-        // The picture writers and the older native format are not part of this program yet: they
-        // are refused rather than answered with an empty file.
+        if (OneOf(code, {"BMP ", "GIFf"})) return ExportBitmapFile(code, *selection, fittedResolution, stream);
+        if (code == TypeCode_FromText("PNGf")) return Export_WritePNG(*selection, Export_ScreenScale());
+        if (code == TypeCode_FromText("TIFF")) {
+            TiffResolutionScope tiff(resolution);
+            return Export_WriteTIFF(*selection);
+        }
         if (OneOf(code, {"EPSF", "EPSI", "EPSP", "EPST"})) return Export_WriteEPS(code, *selection, resolution, *stream);
         if (OneOf(code, {"WMFL", "EMFL"}))
             return Export_WriteMetafile(*selection, true, 0, code == TypeCode_FromText("EMFL"));
-        if (OneOf(code, {"BMP ", "GIFf", "PNGf", "TIFF", "SK35"})) return kMsgTypeNotSupported;
+        // The older native format is not part of this program yet: it is refused rather than
+        // answered with an empty file.
+        if (code == TypeCode_FromText("SK35")) return kMsgTypeNotSupported;
         if (OneOf(code, {"SKLS", "sKLS", "SKLT", "sKLT"})) return Document_WriteSVXStream(selection, stream, nullptr);
         if (code == TypeCode_FromText("nAme")) return ExportName(*selection, stream);
         if (ExportCode_IsTreeFormat(code)) return ExportTree(code, *selection, stream);

@@ -2,8 +2,11 @@
 // type code names, to the current output stream of the export's output storage.
 #pragma once
 
+#include <cstdint>
+
 #include "docio/portable/SvStorage.h"
 #include "framework/portable/FileType.h"
+#include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"
 
 class SVDrawing;
@@ -42,8 +45,26 @@ private:
     bool armed_ = false;
 };
 
-// 1440 divided by the screen's pixels per inch: the view scale of the screen-resolution exports.
-double& Export_ScreenScale();
+// The drawing layer's export flag for a scope: while set, objects draw at full quality for
+// output rather than for the screen.
+class ExportFlagScope {
+public:
+    ExportFlagScope();
+    ~ExportFlagScope();
+    ExportFlagScope(const ExportFlagScope&) = delete;
+    ExportFlagScope& operator=(const ExportFlagScope&) = delete;
+
+private:
+    uint8_t saved_;
+};
+
+// The selection's bounds widened by the line width on every side: the area a picture of it takes,
+// strokes on its edge included.
+DRect Export_StrokeBounds(SvSelection& selection, SVDrawing& drawing);
+
+// 1440 divided by the screen's pixels per inch, as the frame fixed it when it was made: the view
+// scale of the screen-resolution exports.
+double Export_ScreenScale();
 
 // Installs the selection's interchange bytes and its export by type code (the molfile and
 // SMILES texts) as the selection services, the comment prompt of Save As and the picture
@@ -52,8 +73,8 @@ void Export_InstallServices();
 
 // Writes the members of the selection in the format of the code to the current output stream.
 // A resolution of 0 takes the fitted resolution. 0 on success; 561 for a reaction file of a
-// selection without a reaction; 536 for a format this program cannot write yet (the bitmap and
-// metafile pictures, the older native format); the naming status when the structure name cannot be made; -50 for a code that names no
+// selection without a reaction; 536 for a format this program cannot write yet (the older native
+// format); the naming status when the structure name cannot be made; -50 for a code that names no
 // format, or without a selection or a current stream (nothing is written then); a writer's error
 // (a structure too large for its format, bad interchange data) is kept as the message of 741.
 // The drawing's view scale is the same after the call as before it.

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "clipboard/ExportByType.h"
+#include "clipboard/ExportMetafile.h"
+#include "clipboard/ExportTIFF.h"
 #include "clipboard/portable/ExportOptionsValues.h"
 #include "core/FileTime.h"
 #include "document/Document.h"
@@ -43,20 +45,6 @@ void PutLittle(std::string& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// The TIFF resolution preference while the export runs: the requested one when there is one.
-class TiffResolutionScope {
-public:
-    explicit TiffResolutionScope(double resolution) : saved_(Prefs_App().tiffResolution) {
-        if (resolution != 0) Prefs_App().tiffResolution = static_cast<int16_t>(resolution);
-    }
-    ~TiffResolutionScope() { Prefs_App().tiffResolution = saved_; }
-    TiffResolutionScope(const TiffResolutionScope&) = delete;
-    TiffResolutionScope& operator=(const TiffResolutionScope&) = delete;
-
-private:
-    int16_t saved_;
-};
-
 // The view at scale 1 without scrolling while the picture is drawn, so that its output units are
 // the document units of the bounding box; the scale and origin are as before afterwards.
 class ExportView {
@@ -78,18 +66,6 @@ private:
     ScaleKeeper keeper_;
     SVViewTransform* view_;
     double originX_ = 0, originY_ = 0;
-};
-
-// While set, objects draw at full quality for output rather than for the screen.
-class ExportFlagScope {
-public:
-    ExportFlagScope() : saved_(Drawing_PictureRecording()) { Drawing_PictureRecording() = 1; }
-    ~ExportFlagScope() { Drawing_PictureRecording() = saved_; }
-    ExportFlagScope(const ExportFlagScope&) = delete;
-    ExportFlagScope& operator=(const ExportFlagScope&) = delete;
-
-private:
-    uint8_t saved_;
 };
 
 std::vector<RGBColor> PaletteColors(const VwPalette* palette) {
@@ -124,6 +100,20 @@ std::string FontsLine(PostScriptStreamSink& sink, SvSelection& selection, const 
             for (const TextStyleRun& run : text->StyleRuns()) EPS_AddFont(sink, line, run.font, run.face);
     EPS_AddFont(sink, line, static_cast<int16_t>(drawing.Setting(SVSettingId::LabelFont).intValue), 0);
     return line;
+}
+
+// The Windows metafile preview of the binary form, one pixel a point. A document without a
+// window has no port to record it in: its file carries the PostScript text alone.
+OSErr RecordPreview(SvSelection& selection, SVDrawing& drawing, std::string& preview) {
+    preview.clear();
+    Document* document = drawing.GetDocument();
+    if (!document || !document->Port()) return noErr;
+    drawing.SetScale(20.0);
+    VwOutStreamString stream(preview);
+    StreamRedirect redirect(&stream);
+    const OSErr status = Export_WriteMetafile(selection, false, 0, false);
+    if (status != noErr) preview.clear();
+    return status;
 }
 
 } // namespace
@@ -182,9 +172,7 @@ OSErr Export_WriteEPS(TypeCode code, SvSelection& selection, double resolution, 
     selection.RecomputeMembers();
     // Widened by a line width on every side, so that the clip to the box does not cut the strokes
     // at its edges.
-    DRect bounds = selection.Bounds();
-    const double margin = drawing->Setting(SVSettingId::LineWidth).doubleValue;
-    bounds = DRect{bounds.top - margin, bounds.left - margin, bounds.bottom + margin, bounds.right + margin};
+    DRect bounds = Export_StrokeBounds(selection, *drawing);
     comments += EPS_BoundingBoxLine(bounds, bounds) + eol;
     if (selection.UsesColor()) comments += kCommentColors + eol;
     comments += kCommentEnd + eol;
@@ -202,10 +190,14 @@ OSErr Export_WriteEPS(TypeCode code, SvSelection& selection, double resolution, 
         const OSErr written = text.empty() ? noErr : out.Write(text.data(), static_cast<uint32_t>(text.size()));
         return written != noErr ? written : drawn;
     }
-    // The binary form. Its Windows picture preview waits for the metafile writer: until then the
-    // preview is empty and readers take the PostScript text alone.
-    const std::string header = EPS_BinaryHeader(static_cast<uint32_t>(text.size()), 0);
+    // The binary form: the header, the PostScript text and the Windows picture preview.
+    std::string preview;
+    if (const OSErr status = RecordPreview(selection, *drawing, preview)) return status;
+    const std::string header =
+        EPS_BinaryHeader(static_cast<uint32_t>(text.size()), static_cast<uint32_t>(preview.size()));
     if (const OSErr status = out.Write(header.data(), static_cast<uint32_t>(header.size()))) return status;
-    if (const OSErr status = out.Write(text.data(), static_cast<uint32_t>(text.size()))) return status;
+    for (const std::string* part : {&text, &preview})
+        if (!part->empty())
+            if (const OSErr status = out.Write(part->data(), static_cast<uint32_t>(part->size()))) return status;
     return drawn;
 }

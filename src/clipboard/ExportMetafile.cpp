@@ -43,12 +43,7 @@ std::string EnhancedBytes(const VwPict* picture) {
 // The selection drawn into the picture at the view scale, its native data after it.
 OSErr Record(SvSelection& selection, SVDrawing& drawing, VwPort* port, VwPict* picture) {
     const double lineWidth = drawing.Setting(SVSettingId::LineWidth).doubleValue;
-    DRect bounds = selection.Bounds();
-    bounds.left -= lineWidth;
-    bounds.top -= lineWidth;
-    bounds.right += lineWidth;
-    bounds.bottom += lineWidth;
-    const Rect frame = drawing.View()->DocRectToPixels(bounds);
+    const Rect frame = drawing.View()->DocRectToPixels(Export_StrokeBounds(selection, drawing));
     Port_ClipRect(port, frame);
     Picture_Open(picture, port, frame, 1.0, 1.0);
     Port_PenNormal(port);

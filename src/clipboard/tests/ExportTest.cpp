@@ -18,6 +18,8 @@
 #include "clipboard/ExportByType.h"
 #include "clipboard/ExportEPS.h"
 #include "clipboard/ExportOptions.h"
+#include "clipboard/ExportRaster.h"
+#include "clipboard/ExportTIFF.h"
 #include "clipboard/portable/ExportOptionsValues.h"
 #include "clipboard/portable/SharedExportTree.h"
 #include "core/kvIsotopes.h"
@@ -150,6 +152,9 @@ protected:
 };
 
 TEST_F(ExportTest, DispatchWritesEachFormatAndKeepsTheViewScale) {
+    const AppPreferences saved = Prefs_App();
+    Prefs_App().transparentGifs = 0;
+    Prefs_App().tiffResolution = 300;
     document->CurrentDrawing()->SetScale(7.5);
     struct Case {
         const char* code;
@@ -164,8 +169,9 @@ TEST_F(ExportTest, DispatchWritesEachFormatAndKeepsTheViewScale) {
         // Encapsulated PostScript: the text alone, or behind the binary header.
         {"EPSI", 0, "%!PS-Adobe-2.0 EPSF-1.2\r\n"}, {"EPST", 0, "%!PS-Adobe-2.0 EPSF-1.2\r\n"},
         {"EPSF", 0, "\xC5\xD0\xD3\xC6\x20"},
-        // Formats not built yet answer a status, never an empty success.
-        {"GIFf", 536, nullptr}, {"BMP ", 536, nullptr},
+        // Pictures of the selection.
+        {"GIFf", 0, "GIF87a"}, {"BMP ", 0, "BM"}, {"PNGf", 0, "\x89PNG\r\n\x1a\n"}, {"TIFF", 0, "II*"},
+        // A format not built yet answers a status, never an empty success.
         {"SK35", 536, nullptr},
         // A code that names no format fails and writes nothing.
         {"XXXX", paramErr, nullptr},
@@ -183,6 +189,203 @@ TEST_F(ExportTest, DispatchWritesEachFormatAndKeepsTheViewScale) {
     std::string molfile;
     ASSERT_EQ(Export("mMOL", molfile), noErr);
     EXPECT_NE(molfile.find("  3  2  0  0  0  0  0  0  0  0999 V2000\r\n"), std::string::npos) << molfile;
+    Prefs_App() = saved;
+}
+
+// The picture exports: the frame of the selection at the screen scale, finer in proportion to a
+// fitted resolution (GIF and BMP), at the TIFF resolution for TIFF, supersampled and transparent
+// as the preferences ask; the view scale as before after each.
+TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
+    const AppPreferences saved = Prefs_App();
+    SVDrawing* drawing = document->CurrentDrawing();
+    drawing->SetScale(7.5);
+    const auto SizeAt = [&](double scale) {
+        ScaleKeeper keeper(drawing);
+        drawing->SetScale(scale);
+        const Rect r = Export_PictureBounds(*All(), *drawing);
+        return std::pair<uint32_t, uint32_t>(r.right - r.left, r.bottom - r.top);
+    };
+    const auto Little = [](const std::string& bytes, size_t at, int count) {
+        uint32_t value = 0;
+        for (int i = 0; i < count; ++i) value |= uint32_t(uint8_t(bytes[at + size_t(i)])) << (8 * i);
+        return value;
+    };
+    const auto Big = [](const std::string& bytes, size_t at) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i) value = value << 8 | uint8_t(bytes[at + i]);
+        return value;
+    };
+    // The value of a one-number entry of a TIFF file's first directory.
+    const auto TiffTag = [&](const std::string& file, uint32_t wanted) -> uint32_t {
+        const uint32_t directory = Little(file, 4, 4);
+        for (uint32_t i = 0, n = Little(file, directory, 2); i < n; ++i) {
+            const size_t entry = directory + 2 + 12 * i;
+            if (Little(file, entry, 2) == wanted) return Little(file, entry + 8, Little(file, entry + 2, 2) == 3 ? 2 : 4);
+        }
+        return 0xFFFFFFFF;
+    };
+    // The picture's width and height as its file states them.
+    const auto SizeOf = [&](const char* code, const std::string& file) -> std::pair<uint32_t, uint32_t> {
+        const std::string type = code;
+        if (type == "GIFf") return {Little(file, 6, 2), Little(file, 8, 2)};
+        if (type == "BMP ") return {Little(file, 18, 4), Little(file, 22, 4)};
+        if (type == "PNGf") return {Big(file, 16), Big(file, 20)};
+        return {TiffTag(file, 256), TiffTag(file, 257)};
+    };
+    const double screen = Export_ScreenScale();
+    struct Case {
+        const char* what;
+        const char* code;
+        double fitted, resolution;
+        bool transparent, antialiased;
+        std::pair<uint32_t, uint32_t> size;
+        const char* starts;
+    };
+    const auto bmpWidth = [](std::pair<uint32_t, uint32_t> s) { return std::pair{(s.first + 3) / 4 * 4, s.second}; };
+    const auto quarter = [&] {
+        ScaleKeeper keeper(drawing);
+        drawing->SetScale(screen / 4);
+        const Rect r = Export_PictureBounds(*All(), *drawing);
+        return std::pair<uint32_t, uint32_t>(r.right / 4 - r.left / 4, r.bottom / 4 - r.top / 4);
+    };
+    const Case cases[] = {
+        {"GIF at the screen scale", "GIFf", 0, 0, false, false, SizeAt(screen), "GIF87a"},
+        {"GIF fitted at 72", "GIFf", 72, 0, false, false, SizeAt(screen), "GIF87a"},
+        {"GIF fitted at 144: half as many pixels", "GIFf", 144, 0, false, false, SizeAt(2 * screen), "GIF87a"},
+        {"transparent GIF", "GIFf", 0, 0, true, false, SizeAt(screen), "GIF89a"},
+        {"supersampled GIF", "GIFf", 0, 0, false, true, quarter(), "GIF87a"},
+        {"BMP: the width padded", "BMP ", 0, 0, false, false, bmpWidth(SizeAt(screen)), "BM"},
+        {"PNG ignores the sizing numbers", "PNGf", 144, 300, false, false, SizeAt(screen), "\x89PNG"},
+        {"TIFF at the preference's 300", "TIFF", 0, 0, false, false, SizeAt(4.8), "II*"},
+        {"TIFF at a requested 20: the coarsest scale", "TIFF", 0, 20, false, false, SizeAt(40), "II*"},
+        {"TIFF at the fitted 150 when none is asked", "TIFF", 150, 0, false, false, SizeAt(9.6), "II*"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs_App().transparentGifs = c.transparent;
+        Prefs_App().antialiasedGifs = c.antialiased;
+        Prefs_App().tiffResolution = 300;
+        Prefs_App().tiffColors = 2;
+        std::string out;
+        {
+            VwOutStreamString stream(out);
+            StreamRedirect redirect(&stream);
+            ASSERT_EQ(Document_ExportByType(TypeCode_FromText(c.code), All(), c.fitted, c.resolution), noErr);
+        }
+        EXPECT_EQ(out.rfind(c.starts, 0), 0u);
+        EXPECT_EQ(SizeOf(c.code, out), c.size);
+        // Kept under the build folder for a look at them.
+        CreateDirectoryA(SKELVANE_CLIPBOARD_SHOTS, nullptr);
+        const char* extension = c.code[0] == 'G' ? "gif" : c.code[0] == 'B' ? "bmp" : c.code[0] == 'P' ? "png" : "tif";
+        WriteFile(std::string(SKELVANE_CLIPBOARD_SHOTS) + "/picture-" + std::to_string(&c - cases) + "." + extension, out);
+        EXPECT_EQ(drawing->View()->scale, 7.5);
+        EXPECT_EQ(Prefs_App().tiffResolution, 300) << "the preference is as before";
+        if (std::string(c.code) == "TIFF") {
+            EXPECT_EQ(TiffTag(out, 258), 1u) << "palette colours asked, but a black structure: one bit a pixel";
+            EXPECT_EQ(TiffTag(out, 262), 0u) << "white is zero";
+            EXPECT_EQ(TiffTag(out, 296), 2u) << "resolution in inches";
+        }
+    }
+    // A file of a picture: a failed write keeps the earlier file.
+    const std::string target = folder + "Kept.gif";
+    WriteFile(target, "earlier");
+    DocumentWriter_Services().replaceFile = +[](const std::string&, const std::string&) { return ioErr; };
+    EXPECT_EQ(Write("GIFf", "Kept.gif"), ioErr);
+    EXPECT_EQ(ReadFile(target), "earlier");
+    EXPECT_EQ(CountFiles(folder, "SV"), 0);
+    Prefs_App() = saved;
+}
+
+// The TIFF layout follows the "Colors" option once the selection uses colour: palette, CMYK in
+// planes or interleaved; Monochrome stays one bit; fax compression of a colour picture is PackBits.
+TEST_F(ExportTest, TiffOfAColouredBondFollowsTheColourOption) {
+    const AppPreferences saved = Prefs_App();
+    SVDrawing* drawing = document->CurrentDrawing();
+    drawing->KindList(SVObjectKind::Bond)[0]->SetColor(5);
+    ASSERT_TRUE(All()->UsesColor());
+    const auto Tag = [](const std::string& file, uint32_t wanted) -> uint32_t {
+        const auto little = [&](size_t at, int count) {
+            uint32_t value = 0;
+            for (int i = 0; i < count; ++i) value |= uint32_t(uint8_t(file[at + size_t(i)])) << (8 * i);
+            return value;
+        };
+        const uint32_t directory = little(4, 4);
+        for (uint32_t i = 0, n = little(directory, 2); i < n; ++i) {
+            const size_t entry = directory + 2 + 12 * i;
+            if (little(entry, 2) != wanted) continue;
+            const int size = little(entry + 2, 2) == 3 ? 2 : 4;
+            // The first of several values lies where the entry points.
+            const size_t at = size * little(entry + 4, 4) > 4 ? little(entry + 8, 4) : entry + 8;
+            return little(at, size);
+        }
+        return 0xFFFFFFFF;
+    };
+    struct Case {
+        int8_t colors, compression;
+        uint32_t bits, photometric, samples, planar, compressionTag;
+    };
+    const Case cases[] = {
+        {1, 4, 1, 0, 1, 1, 4},     // Monochrome: one bit, fax group 4
+        {2, 4, 8, 3, 1, 1, 32773}, // RGB Indexed: a palette, fax refused for colour
+        {3, 1, 8, 5, 4, 2, 1},     // CMYK Planar
+        {4, 5, 8, 5, 4, 1, 32946}, // CMYK Contiguous, Deflate
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.colors));
+        Prefs_App().tiffColors = c.colors;
+        Prefs_App().tiffCompression = c.compression;
+        Prefs_App().tiffResolution = 150;
+        std::string out;
+        {
+            VwOutStreamString stream(out);
+            StreamRedirect redirect(&stream);
+            ASSERT_EQ(Document_ExportByType(TypeCode_FromText("TIFF"), All(), 0, 0), noErr);
+        }
+        EXPECT_EQ(Tag(out, 258), c.bits);
+        EXPECT_EQ(Tag(out, 262), c.photometric);
+        EXPECT_EQ(Tag(out, 277), c.samples);
+        EXPECT_EQ(Tag(out, 284), c.planar);
+        EXPECT_EQ(Tag(out, 259), c.compressionTag);
+    }
+    Prefs_App() = saved;
+}
+
+// The TIFF renderer: at 1440 / resolution (1 to 40) while it lives; with a budget of three rows it
+// draws the picture band by band, and every row is the row of the picture drawn at once.
+TEST_F(ExportTest, TiffBandsGiveTheRowsOfTheWholePicture) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    drawing->SetScale(7.5);
+    for (const auto& [resolution, scale] : {std::pair{300, 4.8}, std::pair{20, 40.0}, std::pair{2000, 1.0}}) {
+        TiffBandRenderer renderer(nullptr, resolution, 0x200000, false, *All());
+        EXPECT_DOUBLE_EQ(drawing->View()->scale, scale) << resolution;
+    }
+    EXPECT_EQ(drawing->View()->scale, 7.5);
+    for (bool colour : {false, true}) {
+        SCOPED_TRACE(colour ? "colour" : "black and white");
+        std::vector<std::string> whole;
+        int32_t rowBytes = 0;
+        size_t used = 0;
+        {
+            TiffBandRenderer once(nullptr, 300, 0x200000, colour, *All());
+            EXPECT_EQ(once.ColourCount(), colour ? 256 : 2);
+            EXPECT_EQ(once.BandHeight(), once.Height());
+            rowBytes = once.RowBytes();
+            used = colour ? size_t(once.Width()) : size_t(once.Width() + 7) / 8;
+            for (int32_t row = 0; row < once.Height(); ++row)
+                whole.emplace_back(reinterpret_cast<const char*>(once.Row(row)), used);
+            EXPECT_EQ(once.BandsDrawn(), 1);
+        }
+        EXPECT_EQ(drawing->View()->scale, 7.5);
+        const char ground = colour ? whole[0][0] : '\0';
+        int inked = 0;
+        for (const std::string& row : whole) inked += row.find_first_not_of(ground) != std::string::npos ? 1 : 0;
+        EXPECT_GT(inked, int(whole.size()) / 2) << "the bonds cross most rows";
+        TiffBandRenderer bands(nullptr, 300, 3 * rowBytes, colour, *All());
+        ASSERT_EQ(bands.BandHeight(), 3);
+        for (int32_t row = 0; row < bands.Height(); ++row)
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(bands.Row(row)), used), whole[size_t(row)]) << row;
+        EXPECT_EQ(bands.BandsDrawn(), (bands.Height() + 2) / 3);
+    }
 }
 
 // The name export asks the structure-to-name library for the selection's name and writes it; a
@@ -297,7 +500,7 @@ TEST_F(ExportTest, FailedWriteOrReplacementKeepsTheEarlierFile) {
         {"the export fails", "mRXN", false, 561},
         {"the replacement fails", "mMOL", true, ioErr},
         {"the code names no format", "XXXX", false, paramErr},
-        {"the format is not built", "GIFf", false, 536},
+        {"the format is not built", "SK35", false, 536},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -325,7 +528,7 @@ TEST_F(ExportTest, BindingFollowsTheFormat) {
     };
     const Case cases[] = {
         {"SLN~", "a.sln", 0, false, false},  // not a document format
-        {"GIFf", "a.gif", 536, false, false}, // a picture: binds nothing
+        {"GIFf", "a.gif", 0, false, false},   // a picture: binds nothing
         {"mMOL", "a.mol", 0, true, false},   // a document format that may lose data
         {"SvxM", "a.xml", 0, true, true},    // complete
         {"EPSI", "a.epi", 0, false, false},  // Encapsulated PostScript: a picture
@@ -549,6 +752,15 @@ TEST_F(ExportTest, SaveToPathTakesTheTypeFromTheExtension) {
     // A requested size writes the objects meeting the fitted rectangle: here all of them.
     ASSERT_EQ(Doc_SaveToPath(document, folder + "Sized.smi", TypeCode_Make("SMI~"), 72, 400, 400), noErr);
     EXPECT_EQ(ReadFile(folder + "Sized.smi"), "CC=C");
+    // A picture of a requested size: at 72 pixels per inch, the wider side fills the 160 pixels
+    // asked for (the frame adds its margin of a line width).
+    document->CurrentDrawing()->SetScale(Export_ScreenScale());
+    ASSERT_EQ(Doc_SaveToPath(document, folder + "Sized.gif", 0, 72, 160, 160), noErr);
+    const std::string gif = ReadFile(folder + "Sized.gif");
+    ASSERT_GE(gif.size(), 10u);
+    const int width = uint8_t(gif[6]) | uint8_t(gif[7]) << 8;
+    EXPECT_GE(width, 160);
+    EXPECT_LE(width, 164);
     // An extension the table does not know: its status, nothing written.
     EXPECT_NE(Doc_SaveToPath(document, folder + "Odd.qqq", 0, 0, 0, 0), noErr);
     EXPECT_FALSE(Exists(folder + "Odd.qqq"));

@@ -10,7 +10,10 @@
 
 #include <windows.h>
 
+#include <png.h>
+
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +23,8 @@
 #include "clipboard/DocumentComment.h"
 #include "clipboard/DocumentWriter.h"
 #include "clipboard/ExportByType.h"
+#include "clipboard/ExportRaster.h"
+#include "clipboard/PictureScrap.h"
 #include "core/kvIsotopes.h"
 #include "docio/DocumentWriting.h"
 #include "document/Document.h"
@@ -35,6 +40,7 @@
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
+#include "framework/portable/MetafileRecords.h"
 #include "framework/tests/WindowShot.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
@@ -569,23 +575,24 @@ TEST_F(SaveOpenWindowTest, SavedFilesAreListedInTheFileMenuAndOpenFromThere) {
 
 
 // An untitled document window at 100 %, the text layer and the element table as the program has
-// them, and a chosen path ending in ".eps"; everything as before afterwards.
-struct EpsSession {
-    EpsSession() : savedPath(ChosenPath()) {
+// them, and a chosen path with the given name; everything as before afterwards.
+struct ExportSession {
+    explicit ExportSession(const char* name) : savedPath(ChosenPath()) {
         Text_InstallServices();
         Export_InstallServices();
+        PictureScrap_Install(); // pictures carry their comments, as the clipboard commands set up
         kvIsotopeTableHost host;
         host.readIfNewer = ReadIsotopes;
         Elements_SetHost(host);
         Elements_Clear();
         Elements_Load();
         Prefs_App().putPostScriptHeader = 1;
-        ChosenPath() = savedPath.substr(0, savedPath.rfind('\\') + 1) + "eps-export-window.eps";
+        ChosenPath() = savedPath.substr(0, savedPath.rfind('\\') + 1) + name;
         DeleteFileA(ChosenPath().c_str());
         if (DocWindow_NewDocument(document, nullptr, kWindowDocument, 0) != noErr) return;
         DocWindow_Select(document->Port());
     }
-    ~EpsSession() {
+    ~ExportSession() {
         if (document) Document_EndTextEditing(document);
         Prefs_App().putPostScriptHeader = 0;
         Elements_Clear();
@@ -600,10 +607,10 @@ struct EpsSession {
 // The structure drawn in the window (C-C=O: two bonds dragged, the second clicked once more to
 // make it double, "O" typed on its far atom with the text tool) and saved with a name ending in
 // ".eps": the file holds the binary header, the structuring comments, the bonds as filled
-// outlines and the label shown in its font. The window's pixels and the PostScript text go under
-// the build folder.
+// outlines and the label shown in its font, then a Windows metafile preview carrying the
+// structure. The window's pixels and the PostScript text go under the build folder.
 TEST_F(SaveOpenWindowTest, ADrawnStructureSavedAsEpsHoldsItsBondsAndItsLabel) {
-    EpsSession session;
+    ExportSession session("eps-export-window.eps");
     Document* document = session.document;
     HWND window = document->Port()->window;
     const Rect page = Document_DrawingAreaRect(*document);
@@ -671,8 +678,20 @@ TEST_F(SaveOpenWindowTest, ADrawnStructureSavedAsEpsHoldsItsBondsAndItsLabel) {
     ASSERT_GE(file.size(), 32u) << "Save wrote the file";
     EXPECT_EQ(file.substr(0, 4), "\xC5\xD0\xD3\xC6") << "the binary form";
     ASSERT_EQ(Little(file, 4), 32u);
-    ASSERT_EQ(Little(file, 8), file.size() - 32) << "the PostScript text fills the rest (no preview yet)";
-    const std::string ps = file.substr(32);
+    const uint32_t textLength = Little(file, 8), previewLength = Little(file, 16);
+    ASSERT_EQ(Little(file, 12), 32 + textLength) << "the preview follows the PostScript text";
+    ASSERT_GT(previewLength, 18u);
+    ASSERT_EQ(file.size(), 32 + textLength + previewLength);
+    const std::string preview = file.substr(32 + textLength);
+    EXPECT_EQ(preview.substr(0, 4), std::string("\x01\x00\x09\x00", 4)) << "a Windows metafile, no placeable header";
+    bool interchange = false;
+    EXPECT_EQ(Metafile_ForEachComment(reinterpret_cast<const uint8_t*>(preview.data()), preview.size(),
+                                      [&](int32_t count, const uint8_t* bytes) {
+                                          interchange |= count > 5 && std::memcmp(bytes, "SVIF", 5) == 0;
+                                      }),
+              noErr);
+    EXPECT_TRUE(interchange) << "the preview carries the structure";
+    const std::string ps = file.substr(32, textLength);
     {
         std::ofstream keep(std::string(SKELVANE_CLIPBOARD_SHOTS) + "/eps-export-structure.eps", std::ios::binary);
         keep << ps;
@@ -687,6 +706,107 @@ TEST_F(SaveOpenWindowTest, ADrawnStructureSavedAsEpsHoldsItsBondsAndItsLabel) {
     EXPECT_NE(ps.find("(O)show", body), std::string::npos) << "the label in its font: " << ps.substr(body);
     EXPECT_NE(ps.find(" tx", body), std::string::npos) << "a font selected for the label";
     EXPECT_NE(ps.rfind("%%Trailer\r\nshowpage"), std::string::npos);
+    EXPECT_EQ(GetFileAttributesA((ChosenPath().substr(0, ChosenPath().rfind('\\') + 1) + "SV_Temp.0").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(document->IsModified()) << "a picture export keeps the document modified";
+    EXPECT_FALSE(Document_HasFileSpec(document)) << "and binds nothing";
+}
+
+// A PNG file read back with the library, as red, green, blue and alpha.
+struct DecodedPng {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* At(int x, int y) const {
+        if (x < 0 || y < 0 || uint32_t(x) >= width || uint32_t(y) >= height) return nullptr;
+        return rgba.data() + (size_t(y) * width + size_t(x)) * 4;
+    }
+    bool Dark(int x, int y) const {
+        const uint8_t* p = At(x, y);
+        return p && p[3] == 255 && p[0] < 0x60 && p[1] < 0x60 && p[2] < 0x60;
+    }
+    bool Clear(int x, int y) const {
+        const uint8_t* p = At(x, y);
+        return p && p[3] == 0;
+    }
+};
+
+bool DecodePng(const std::string& file, DecodedPng& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return false;
+    image.format = PNG_FORMAT_RGBA;
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    out.width = image.width;
+    out.height = image.height;
+    return true;
+}
+
+// Two bonds dragged in the window and File > Save with a name ending in ".png": the file is an
+// interlaced palette PNG of the drawing's frame at screen resolution; read back, its pixels are
+// dark along both bonds and transparent on the ground between them.
+TEST_F(SaveOpenWindowTest, ADrawnStructureSavedAsPngShowsItsBondsOnATransparentGround) {
+    ExportSession session("png-export-window.png");
+    Document* document = session.document;
+    ASSERT_NE(document, nullptr);
+    const Rect page = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    const auto At = [&](int x, int y) { return POINT{page.left - origin.h + x, page.top - origin.v + y}; };
+    Document_SetTool(document, TypeToolBond, 1);
+    const POINT a = At(120, 200), b = At(220, 150), c = At(320, 200);
+    MouseIn(document, a, b);
+    MouseIn(document, b, c);
+    SVDrawing* drawing = document->CurrentDrawing();
+    ASSERT_EQ(drawing->KindList(SVObjectKind::Bond).size(), 2u);
+    Show(document);
+    ASSERT_DOUBLE_EQ(drawing->View()->scale, Export_ScreenScale()) << "the window shows screen pixels";
+    const Rect frame = Export_PictureBounds(*Drawing_AllObjects(drawing, false), *drawing);
+
+    recorder.modalScripts.push_back([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
+    Menu(kMenuSave);
+    EXPECT_TRUE(recorder.modalScripts.empty()) << "the data-loss warning was shown and answered";
+    const std::string file = ReadWhole(ChosenPath());
+    ASSERT_GE(file.size(), 33u) << "Save wrote the file";
+    {
+        std::ofstream keep(std::string(SKELVANE_CLIPBOARD_SHOTS) + "/png-export-structure.png", std::ios::binary);
+        keep << file;
+    }
+    EXPECT_EQ(file.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(file[25], 3) << "a palette image";
+    EXPECT_EQ(file[28], 1) << "interlaced";
+    DecodedPng png;
+    ASSERT_TRUE(DecodePng(file, png));
+    EXPECT_EQ(png.width, uint32_t(frame.right - frame.left));
+    EXPECT_EQ(png.height, uint32_t(frame.bottom - frame.top));
+    // A client point of the window in the picture.
+    const auto Image = [&](POINT p) { return POINT{p.x + origin.h - frame.left, p.y + origin.v - frame.top}; };
+    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, c}}) {
+        const POINT p = Image(from), q = Image(to);
+        int hits = 0;
+        for (int i = 2; i <= 18; ++i) {
+            const int x = p.x + (q.x - p.x) * i / 20, y = p.y + (q.y - p.y) * i / 20;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) found = png.Dark(x + dx, y + dy);
+            hits += found ? 1 : 0;
+        }
+        EXPECT_EQ(hits, 17) << "dark all along the bond from " << p.x << "," << p.y;
+    }
+    EXPECT_TRUE(png.Clear(0, 0)) << "the top-left colour is transparent";
+    const POINT between = Image(POINT{b.x, c.y});
+    EXPECT_TRUE(png.Clear(between.x, between.y - 2)) << "the ground under the peak";
+    size_t dark = 0, clear = 0;
+    for (uint32_t y = 0; y < png.height; ++y)
+        for (uint32_t x = 0; x < png.width; ++x) {
+            dark += png.Dark(int(x), int(y)) ? 1 : 0;
+            clear += png.Clear(int(x), int(y)) ? 1 : 0;
+        }
+    EXPECT_GE(dark, 200u) << "lines a pixel wide over the 200 columns of the two bonds";
+    EXPECT_GT(clear, size_t(png.width) * png.height / 2);
+    EXPECT_EQ(dark + clear, size_t(png.width) * png.height) << "black on a transparent ground, nothing else";
     EXPECT_EQ(GetFileAttributesA((ChosenPath().substr(0, ChosenPath().rfind('\\') + 1) + "SV_Temp.0").c_str()),
               INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(document->IsModified()) << "a picture export keeps the document modified";

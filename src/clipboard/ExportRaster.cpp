@@ -1,0 +1,118 @@
+#include "clipboard/ExportRaster.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clipboard/ExportByType.h"
+#include "document/Document.h"
+#include "document/SVDrawing.h"
+#include "drawing/SelectionDrawing.h"
+#include "drawing/ViewTransform.h"
+#include "framework/BitMap.h"
+#include "framework/PortDraw.h"
+#include "framework/ResourceStrings.h"
+#include "palettes/progress/ProgressWindow.h"
+#include "palettes/selection/SvSelection.h"
+
+namespace {
+
+struct PortDisposer {
+    void operator()(VwPort* port) const { BitMap_DisposePort(port); }
+};
+using OffscreenPort = std::unique_ptr<VwPort, PortDisposer>;
+
+// The window's colours: objects in index 3 on a ground of index 2.
+void DrawMembers(SvSelection& selection, SVDrawing& drawing, VwPort* port, const Rect& bounds) {
+    VwPortDC scope(port);
+    Port_SetBackColorIndex(port, 2);
+    port->SetForeIndex(3);
+    Port_EraseRect(port, bounds);
+    ExportFlagScope exporting;
+    Drawing_DrawObjects(&drawing, port, nullptr, selection, nullptr, nullptr, 0);
+}
+
+// The pixels and colour table of the port, read as an 8-bit bitmap with rows top first.
+OSErr ReadInto(VwPort* port, const Rect& rect, ExportBitmap& bitmap) {
+    VwPixels pixels;
+    std::vector<RGBColor> colours;
+    const OSErr status = BitMap_ReadPixels(port, pixels, colours);
+    if (status != noErr || pixels.bytes.empty()) return status != noErr ? status : static_cast<OSErr>(paramErr);
+    bitmap.pixels = std::move(pixels.bytes);
+    bitmap.width = rect.right - rect.left;
+    bitmap.height = rect.bottom - rect.top;
+    bitmap.rowBytes = pixels.rowBytes;
+    bitmap.palette = Export_Palette(colours);
+    bitmap.colourCount = static_cast<int32_t>(colours.size());
+    bitmap.transparentIndex = bitmap.pixels[0];
+    if (bitmap.colourCount == 256) ExportBitmap_CompactPalette(bitmap);
+    return noErr;
+}
+
+} // namespace
+
+std::array<ExportRGB, 256> Export_Palette(const std::vector<RGBColor>& colours) {
+    std::array<ExportRGB, 256> palette{};
+    for (size_t i = 0; i < colours.size() && i < palette.size(); ++i)
+        palette[i] = ExportRGB{static_cast<uint8_t>(colours[i].red >> 8), static_cast<uint8_t>(colours[i].green >> 8),
+                               static_cast<uint8_t>(colours[i].blue >> 8)};
+    return palette;
+}
+
+Rect Export_PictureBounds(SvSelection& selection, SVDrawing& drawing) {
+    Rect rect = drawing.View()->DocRectToPixels(Export_StrokeBounds(selection, drawing));
+    if (rect.right <= rect.left) rect.right = rect.left + 1;
+    if (rect.bottom <= rect.top) rect.bottom = rect.top + 1;
+    return rect;
+}
+
+OSErr Export_RenderBitmap(SvSelection& selection, ExportBitmap& bitmap, double scale, bool supersample) {
+    bitmap = ExportBitmap{};
+    SVDrawing* drawing = selection.GetDrawing();
+    if (!drawing || !drawing->View() || scale <= 0) return paramErr;
+    // The window's port gives the bitmaps its palette; a document without a window draws into
+    // bitmaps like the frame's.
+    VwPort* port = drawing->GetDocument() ? drawing->GetDocument()->Port() : nullptr;
+    ScaleKeeper keeper(drawing);
+    drawing->SetScale(supersample ? scale * 0.25 : scale);
+    selection.RecomputeMembers();
+    const Rect bounds = Export_PictureBounds(selection, *drawing);
+    Rect target = bounds;
+    if (supersample) {
+        target = Rect{bounds.top / 4, bounds.left / 4, bounds.bottom / 4, bounds.right / 4};
+        if (target.right <= target.left) target.right = target.left + 1;
+        if (target.bottom <= target.top) target.bottom = target.top + 1;
+    }
+    OffscreenPort source(BitMap_NewPort(port, 8, bounds));
+    if (!source) return memFullErr;
+    DrawMembers(selection, *drawing, source.get(), bounds);
+    keeper.Restore();
+    if (!supersample) return ReadInto(source.get(), bounds, bitmap);
+    OffscreenPort reduced(BitMap_NewPort(port, 8, target));
+    if (!reduced) return memFullErr;
+    {
+        VwPortDC scope(reduced.get());
+        SetStretchBltMode(scope.Get(), HALFTONE);
+        SetBrushOrgEx(scope.Get(), 0, 0, nullptr);
+        BitMap_CopyBits(source.get(), reduced.get(), bounds, target, kSrcCopy);
+    }
+    return ReadInto(reduced.get(), target, bitmap);
+}
+
+OSErr Export_WritePNG(SvSelection& selection, double scale) {
+    VwStream* stream = Export_OutputStorage().Stream();
+    if (!stream) return paramErr;
+    std::string saving;
+    Progress_Begin(Rsrc_GetString(saving, kMsgSaving), static_cast<int32_t>(selection.Members().size()), 0);
+    ExportBitmap bitmap;
+    OSErr status = Export_RenderBitmap(selection, bitmap, scale, false);
+    if (status == noErr) {
+        // Every PNG shows the top-left pixel's colour as transparent.
+        bitmap.transparentIndex = bitmap.pixels[0];
+        status = Export_WritePNGBitmap(bitmap, *stream);
+    }
+    Progress_End(noErr);
+    return status;
+}

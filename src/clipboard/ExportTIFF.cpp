@@ -1,0 +1,136 @@
+#include "clipboard/ExportTIFF.h"
+
+#include <algorithm>
+#include <string>
+
+#include "clipboard/ExportByType.h"
+#include "clipboard/ExportRaster.h"
+#include "document/Document.h"
+#include "document/SVDrawing.h"
+#include "drawing/SelectionDrawing.h"
+#include "drawing/ViewTransform.h"
+#include "framework/BitMap.h"
+#include "framework/PortDraw.h"
+#include "framework/ResourceStrings.h"
+#include "palettes/progress/ProgressWindow.h"
+#include "palettes/selection/SvSelection.h"
+#include "settings/Preferences.h"
+
+namespace {
+
+constexpr int32_t kMemoryBudget = 0x200000;
+
+} // namespace
+
+TiffResolutionScope::TiffResolutionScope(double resolution) : saved_(Prefs_App().tiffResolution) {
+    if (resolution != 0) Prefs_App().tiffResolution = static_cast<int16_t>(resolution);
+}
+
+TiffResolutionScope::~TiffResolutionScope() {
+    Prefs_App().tiffResolution = saved_;
+}
+
+TiffBandRenderer::TiffBandRenderer(VwPort* port, int32_t resolution, int32_t memoryBudget, bool colour,
+                                   SvSelection& selection)
+    : selection_(selection), drawing_(selection.GetDrawing()), colour_(colour) {
+    if (!drawing_ || !drawing_->View() || resolution <= 0) throw MacError(paramErr);
+    savedScale_ = drawing_->View()->scale;
+    bool progress = false;
+    try {
+        scale_ = std::clamp(1440.0 / resolution, 1.0, 40.0);
+        drawing_->SetScale(scale_);
+        selection_.RecomputeMembers();
+        bounds_ = Export_PictureBounds(selection_, *drawing_);
+        height_ = bounds_.bottom - bounds_.top;
+        width_ = bounds_.right - bounds_.left;
+        rowBytes_ = colour_ ? (width_ + 3) / 4 * 4 : (width_ + 31) / 32 * 4;
+        bandHeight_ = height_;
+        if (int64_t{rowBytes_} * height_ > memoryBudget) bandHeight_ = std::max(1, memoryBudget / rowBytes_);
+        const Rect first{bounds_.top, bounds_.left, bounds_.top + bandHeight_, bounds_.right};
+        band_ = BitMap_NewPort(port, colour_ ? 8 : 1, first);
+        if (!band_) throw MacError(memFullErr);
+        if (!colour_) pixels_.assign(size_t(rowBytes_) * size_t(bandHeight_), 0);
+        // Every band draws every selected object once.
+        const int32_t bands = (height_ + bandHeight_ - 1) / bandHeight_;
+        std::string saving;
+        Progress_Begin(Rsrc_GetString(saving, kMsgSaving), selection_.CountMembers() * bands + height_, 0);
+        progress = true;
+        Row(0);
+        progress = false;
+        Progress_End(noErr);
+    } catch (...) {
+        if (progress) Progress_End(noErr);
+        if (band_) BitMap_DisposePort(band_);
+        if (drawing_->View()->scale != savedScale_) drawing_->SetScale(savedScale_);
+        throw;
+    }
+}
+
+TiffBandRenderer::~TiffBandRenderer() {
+    BitMap_DisposePort(band_);
+    if (drawing_->View()->scale != savedScale_) drawing_->SetScale(savedScale_);
+}
+
+void TiffBandRenderer::DrawBand(int32_t first) {
+    first_ = first;
+    end_ = std::min(first + bandHeight_, height_);
+    const int32_t top = bounds_.top + first;
+    Port_SetOrigin(band_, bounds_.left, top);
+    Rect area;
+    Port_GetPortRect(band_, area);
+    VwPortDC scope(band_);
+    Port_SetBackColorIndex(band_, 2);
+    band_->SetForeIndex(3);
+    Port_EraseRect(band_, area);
+    // Every object is drawn into every band, the bitmap cutting it: an object just outside the
+    // band still reaches into it with half its stroke.
+    ExportFlagScope exporting;
+    if (const OSErr status = Drawing_DrawObjects(drawing_, band_, nullptr, selection_, nullptr, nullptr, 0))
+        throw MacError(status);
+    ++bandsDrawn_;
+    if (colour_) {
+        VwPixels read;
+        std::vector<RGBColor> colours;
+        const OSErr status = BitMap_ReadPixels(band_, read, colours);
+        if (status != noErr || read.bytes.empty()) throw MacError(status != noErr ? status : static_cast<OSErr>(ioErr));
+        pixels_ = std::move(read.bytes);
+        rowBytes_ = read.rowBytes;
+        palette_ = Export_Palette(colours);
+        colourCount_ = static_cast<int32_t>(colours.size());
+    } else {
+        VwBitMap record;
+        record.baseAddress = pixels_.data();
+        BitMap_SetBounds(record, area);
+        BitMap_ComputeRowBytes(record);
+        if (const OSErr status = BitMap_CopyFromPort(band_, record)) throw MacError(status);
+    }
+}
+
+const uint8_t* TiffBandRenderer::Row(int32_t row) {
+    if (row < 0 || row >= height_) throw MacError(paramErr);
+    if (row < first_ || row >= end_) {
+        DrawBand(bandHeight_ * (row / bandHeight_));
+        Progress_Step(1);
+    }
+    return pixels_.data() + size_t(row - first_) * size_t(rowBytes_);
+}
+
+OSErr Export_WriteTIFF(SvSelection& selection) {
+    VwStream* stream = Export_OutputStorage().Stream();
+    SVDrawing* drawing = selection.GetDrawing();
+    VwPort* port = drawing && drawing->GetDocument() ? drawing->GetDocument()->Port() : nullptr;
+    if (!stream) return paramErr;
+    const AppPreferences& prefs = Prefs_App();
+    const bool colour = prefs.tiffColors != 1 && (!selection.SelectedPictures().empty() || selection.UsesColor());
+    const TiffOptions options{prefs.tiffColors, prefs.tiffCompression, prefs.tiffResolution};
+    try {
+        TiffBandRenderer renderer(port, prefs.tiffResolution, kMemoryBudget, colour, selection);
+        std::string saving;
+        Progress_Begin(Rsrc_GetString(saving, kMsgSaving), renderer.Height(), 0);
+        const OSErr status = Tiff_WriteRows(renderer, options, *stream, [] { return Progress_Step(1); });
+        Progress_End(noErr);
+        return status;
+    } catch (const MacError& error) {
+        return error.Status();
+    }
+}
