@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "docio/portable/CSVXObject.h"
+#include "docio/portable/TextRecordFields.h"
 #include "document/SVObject.h"
 #include "framework/portable/Geometry.h"
 
@@ -204,3 +205,8 @@ bool TreeHasArrow(const CSVXObject& record);
 // "[" + text + "]" + first + "-" + last when the two differ, the counts in the lowered style.
 class SVAtomLabel;
 void SetRepeatCountSuffix(SVAtomLabel& label, int32_t first, int32_t last);
+
+// The style a text read without runs takes from the drawing: the label settings in the formula
+// face for a label, the caption settings for a caption.
+class SVDrawing;
+SVXTextDefaults Docio_TextDefaults(const SVDrawing& drawing, bool label);

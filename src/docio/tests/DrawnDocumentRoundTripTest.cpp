@@ -487,8 +487,8 @@ namespace {
 
 // A node of element data alone (another program's file) opens as a label that the label reader
 // reads back as the node's element, mass number and charge; one with its hydrogens recorded is
-// parsed on open. The label's text is saved, and opens again the same. (A mass number before
-// counted hydrogens stays on the atom: the label reader does not read "13CH4" back.)
+// parsed on open. The label is in the drawing's label style (font, size, formula face; the mass
+// number raised before it). Its text is saved, and opens again the same.
 TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
     struct Case {
         const char* name;
@@ -506,6 +506,13 @@ TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
          "18OH-"},
         {"oxygen-18 oxide", docio_test::Bytes().prop16(SVXProp::Element, 8).prop16(SVXProp::Isotope, 18)
                                 .prop(SVXProp::Charge, "\xFE").str(), 8, 18, -2, false, "18O2-"},
+        {"carbon-13 methane", docio_test::Bytes().prop16(SVXProp::Element, 6).prop16(SVXProp::Isotope, 13)
+                                  .prop16(SVXProp::NumHydrogens, 4).str(), 6, 13, 0, true, "13CH4"},
+        {"nitrogen-15 amide", docio_test::Bytes().prop16(SVXProp::Element, 7).prop16(SVXProp::Isotope, 15)
+                                  .prop16(SVXProp::NumHydrogens, 2).prop(SVXProp::Charge, "\xFF").str(), 7, 15, -1, true,
+         "15NH2-"},
+        {"oxygen-18 water", docio_test::Bytes().prop16(SVXProp::Element, 8).prop16(SVXProp::Isotope, 18)
+                                .prop16(SVXProp::NumHydrogens, 2).str(), 8, 18, 0, true, "18OH2"},
     };
     for (const Case& c : cases) {
         docio_test::Bytes b;
@@ -516,9 +523,19 @@ TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
         ASSERT_TRUE(atom && atom->Label()) << c.name;
         EXPECT_EQ(atom->Label()->Text(), c.text) << c.name;
         EXPECT_EQ(atom->isotope, 0) << c.name << ": the label carries the mass number";
-        if (c.isotope != 0) {
-            ASSERT_FALSE(atom->Label()->Runs().empty()) << c.name;
-            EXPECT_TRUE(atom->Label()->Runs().front().face & 0x40) << c.name << ": raised";
+        const auto* text = dynamic_cast<const SVText*>(atom->Label()->Object());
+        ASSERT_TRUE(text && !text->StyleRuns().empty()) << c.name;
+        const SVDrawing& drawing = *opened->CurrentDrawing();
+        const size_t body = c.isotope == 0 ? 0 : std::to_string(c.isotope).size();
+        for (const TextStyleRun& run : text->StyleRuns()) {
+            EXPECT_EQ(run.font, drawing.Setting(SVXProp::LabelFont).intValue) << c.name;
+            EXPECT_EQ(run.size, drawing.Setting(SVXProp::LabelSize).doubleValue) << c.name;
+            const uint8_t script = run.face & 0x60;
+            if (size_t(run.start) == body) {
+                EXPECT_EQ(script, 0x60) << c.name << ": the symbol and counts in the formula face";
+            } else {
+                EXPECT_EQ(script, 0x40) << c.name << ": mass number and counted charge raised";
+            }
         }
         auto* parser = dynamic_cast<LabelParserDerived*>(atom->Label()->Parser());
         EXPECT_EQ(parser != nullptr, c.parsedOnOpen) << c.name;
