@@ -139,15 +139,16 @@ void ParseInFragment(SVAtom& atom, const SVXPendingLabel& pending) {
     SVAtom::ReparseLabel(&atom, nullptr);
 }
 
-void Finish(const SVXPendingLabel& pending, bool pageHoldsChemistry, const BondValences& fromFile) {
-    if (pending.nodeType != kElementNode && pending.nodeType != kLinkNode) return;
+// True when the atom was given a label.
+bool Finish(const SVXPendingLabel& pending, bool pageHoldsChemistry, const BondValences& fromFile) {
+    if (pending.nodeType != kElementNode && pending.nodeType != kLinkNode) return false;
     SVAtom& atom = *pending.atom;
-    if (pageHoldsChemistry && pending.element == kCarbon && atom.isotope == 0) return;
-    if (!NeedsLabel(pending, fromFile)) return;
+    if (pageHoldsChemistry && pending.element == kCarbon && atom.isotope == 0) return false;
+    if (!NeedsLabel(pending, fromFile)) return false;
     const std::string text = LabelText(pending);
-    if (text.empty()) return;
+    if (text.empty()) return false;
     SVAtomLabel* label = atom.CreateLabel(nullptr);
-    if (!label) return;
+    if (!label) return false;
     GiveLabelStyle(*label, atom);
     // A labelled atom is placed automatically, as one read with its label text.
     if (atom.nodeType == NodeType::Vertex) atom.nodeType = NodeType::LabelAuto;
@@ -166,6 +167,7 @@ void Finish(const SVXPendingLabel& pending, bool pageHoldsChemistry, const BondV
     SetMarkedText(*label, massNumber, text, suffix);
     ParseInFragment(atom, pending);
     SetRepeatCountSuffix(*label, pending.linkLow, pending.linkHigh);
+    return true;
 }
 
 } // namespace
@@ -178,7 +180,7 @@ void SVXReadContext::ResolvePendingLabels(const SVObjectSet* objects) {
             kept.push_back(pending);
             continue;
         }
-        Finish(pending, hasChemistry, bondValences);
+        if (Finish(pending, hasChemistry, bondValences)) labelsInDrawingStyle.insert(pending.atom);
     }
     pendingLabels = std::move(kept);
 }

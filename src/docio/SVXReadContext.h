@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -147,6 +148,8 @@ public:
     std::multimap<int32_t, SVObject*> orderNotes;
     // Objects of contracted labels and the atom whose label they belong to.
     std::map<SVObject*, SVAtom*> labelOwners;
+    // Atoms whose labels were made here in the drawing's own label style (not the stream's).
+    std::set<const SVAtom*> labelsInDrawingStyle;
     bool nodesSeen = false;
     bool positionsSeen = false;
     bool hasChemistry = false;
@@ -166,6 +169,10 @@ public:
     // (the drawing's objects from the start count on) keeping the parities of the file's
     // neighbour orderings. A structure the layout cannot take keeps its positions.
     void LayOutPositionless(SVDrawing& drawing, int32_t startCount);
+    // When the read scales or moves what it reads: the labels of the new atoms (the drawing's
+    // objects from the start count on) that kept the stream's style are resized by the read
+    // transforms, their bonds kept at their letters.
+    void ScaleReadLabels(SVDrawing& drawing, int32_t startCount);
     // Labels the pending atoms among the objects (all when none) from their element data; the
     // others stay pending. Used when no layer installs its own resolver.
     void ResolvePendingLabels(const SVObjectSet* objects);

@@ -14,6 +14,7 @@
 #include "analysis/ReactionMap.h"
 #include "clipboard/portable/ExportText.h"
 #include "core/kvIsotopes.h"
+#include "core/kvPeriodicTable.h"
 #include "docio/tests/ReadStandIns.h"
 #include "docio/tests/portable/TreeBytes.h"
 #include "docio/DocumentReading.h"
@@ -727,6 +728,72 @@ TEST_F(DrawnDocumentRoundTrip, BracketPairsOpenAsTwoBrackets) {
     document->SuspendUndo();
     VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
     EXPECT_EQ(ReadDocumentFromStream(document->CurrentDrawing(), &in, 0), -50);
+}
+
+// A structure pasted from a document of twice the bond length is drawn at half the size, its
+// labels with it; a paste at the same bond length leaves the label as it was. A label made from
+// element data is in the drawing's label size already and stays so.
+TEST_F(DrawnDocumentRoundTrip, PastedLabelsAreScaledWithTheirStructure) {
+    constexpr double own = 600;
+    for (const double factor : {2.0, 1.0}) {
+        SCOPED_TRACE(factor);
+        auto source = std::make_unique<Document>();
+        source->SuspendUndo();
+        source->SetSetting(SVXProp::BondLength, SVSettingValue::FromDouble(own * factor));
+        SVDrawing& drawing = *source->CurrentDrawing();
+        SVAtom* carbon = drawing.CreateAtom(DPoint{2000, 2000}, nullptr, -1);
+        SVAtom* oxygen = drawing.CreateAtom(DPoint{2000, 2000 + own * factor}, carbon->Parent(), -1);
+        drawing.CreateBond(carbon, oxygen, 1, 1, -1, -1, 0);
+        auto* label = dynamic_cast<SVText*>(oxygen->CreateLabel(nullptr));
+        ASSERT_TRUE(label);
+        label->SetText("OH");
+        TextStyleRun run = label->StyleRuns().front();
+        run.size = 240;
+        run.face = 0x60;
+        label->SetStyleRuns({run});
+        const std::string copied = Save(*source);
+
+        auto target = std::make_unique<Document>();
+        target->SuspendUndo();
+        target->SetSetting(SVXProp::BondLength, SVSettingValue::FromDouble(own));
+        // A drawing that holds something keeps its settings; what comes in is scaled to them.
+        SVAtom* before = target->CurrentDrawing()->CreateAtom(DPoint{500, 500}, nullptr, -1);
+        VwInStreamPtr in(copied.data(), static_cast<uint32_t>(copied.size()));
+        ASSERT_EQ(Document_ReadSVXStream(target->CurrentDrawing(), &in, kReadInsert, kReadAdoptBondLength), 0);
+        SVAtom* pasted = nullptr;
+        SVAtom* other = nullptr;
+        for (SVObject* object : target->CurrentDrawing()->KindList(SVObjectKind::Atom)) {
+            auto* atom = static_cast<SVAtom*>(object);
+            if (atom != before) (atom->Label() ? pasted : other) = atom;
+        }
+        ASSERT_TRUE(pasted && other);
+        auto* text = dynamic_cast<SVText*>(pasted->LabelObject());
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->Text(), "OH");
+        EXPECT_NEAR(std::abs(pasted->position.x - other->position.x), own, 1e-6) << "the structure at the bond length";
+        for (const TextStyleRun& r : text->StyleRuns()) EXPECT_NEAR(r.size, 240 / factor, 1e-6);
+    }
+
+    if (kvPeriodicTable::Instance().Count() <= 0) kvPeriodicTable::Instance().LoadBuiltIn();
+    auto target = std::make_unique<Document>();
+    target->SuspendUndo();
+    target->SetSetting(SVXProp::BondLength, SVSettingValue::FromDouble(own));
+    target->SetSetting(SVXProp::LabelSize, SVSettingValue::FromDouble(240));
+    target->CurrentDrawing()->CreateAtom(DPoint{500, 500}, nullptr, -1);
+    docio_test::Bytes b;
+    b.header().object(SVXObj::Document, 0).prop32(SVXProp::BondLength, static_cast<uint32_t>(own * 2 / 20 * 65536));
+    b.object(SVXObj::Page, 1).object(SVXObj::Fragment, 2);
+    b.object(SVXObj::Node, 3).prop(SVXProp::p, standin::PointAt(10, 10)).prop16(SVXProp::Element, 7);
+    b.prop16(SVXProp::NumHydrogens, 3).end();
+    const std::string ammonia = b.end().end().end().str();
+    VwInStreamPtr in(ammonia.data(), static_cast<uint32_t>(ammonia.size()));
+    ASSERT_EQ(Document_ReadSVXStream(target->CurrentDrawing(), &in, kReadInsert, kReadAdoptBondLength), 0);
+    SVText* label = nullptr;
+    for (SVObject* atom : target->CurrentDrawing()->KindList(SVObjectKind::Atom))
+        if (!label) label = dynamic_cast<SVText*>(static_cast<SVAtom*>(atom)->LabelObject());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->Text(), "NH3");
+    for (const TextStyleRun& r : label->StyleRuns()) EXPECT_EQ(r.size, 240);
 }
 
 // The document's comment is saved with it and comes back on open, in both forms; an empty one is
