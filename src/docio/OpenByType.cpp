@@ -6,6 +6,7 @@
 
 #include "docio/DocumentReading.h"
 #include "docio/ImportByType.h"
+#include "docio/PastePicture.h"
 #include "docio/portable/ContentSniffing.h"
 #include "docio/SpectrumImport.h"
 #include "document/Document.h"
@@ -253,7 +254,11 @@ OSErr Document_OpenFile(Document* document, const VwFileSpec& given, bool keepTi
             document->SetFileSpec(nullptr);
             status = noErr;
         }
-    } else if (type == kWMFL || !sniff) {
+    } else if (type == kWMFL) {
+        status = Document_OpenMetafile(drawing, spec);
+        if (status == kNotUnderstood) status = Err_FileOperationFailed(spec, kVerbRead, kNotUnderstood);
+        fit = true;
+    } else if (!sniff) {
         status = Err_FileOperationFailed(spec, kVerbRead, kNotUnderstood);
     } else {
         status = SniffAndOpen(drawing, spec);

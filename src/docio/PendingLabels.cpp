@@ -18,6 +18,8 @@
 #include "document/SVBond.h"
 #include "document/SVGroup.h"
 #include "document/SVAtomLabel.h"
+#include "document/SVDrawing.h"
+#include "text/SVText.h"
 
 namespace {
 
@@ -107,6 +109,22 @@ void SetMarkedText(SVAtomLabel& label, const std::string& massNumber, const std:
     label.SetRuns(marked);
 }
 
+// A new label text is made in the caption style; a label read from element data takes the
+// drawing's label font and size in the formula face (counts lowered, charges raised), in the
+// atom's colour, as a typed label does.
+void GiveLabelStyle(SVAtomLabel& label, const SVAtom& atom) {
+    auto* text = dynamic_cast<SVText*>(label.Object());
+    SVDrawing* drawing = atom.GetDrawing();
+    if (!text || !drawing) return;
+    const SVXTextDefaults defaults = Docio_TextDefaults(*drawing, true);
+    TextStyleRun run;
+    run.font = defaults.font;
+    run.face = defaults.face;
+    run.size = defaults.size;
+    run.color = atom.colorIndex;
+    text->SetStyleRuns({run});
+}
+
 // An automatically placed label with its hydrogens recorded, on an atom of a structure, is read
 // by the label parser as a typed one would be.
 void ParseInFragment(SVAtom& atom, const SVXPendingLabel& pending) {
@@ -121,22 +139,22 @@ void ParseInFragment(SVAtom& atom, const SVXPendingLabel& pending) {
     SVAtom::ReparseLabel(&atom, nullptr);
 }
 
-void Finish(const SVXPendingLabel& pending, bool pageHoldsChemistry, const BondValences& fromFile) {
-    if (pending.nodeType != kElementNode && pending.nodeType != kLinkNode) return;
+// True when the atom was given a label.
+bool Finish(const SVXPendingLabel& pending, bool pageHoldsChemistry, const BondValences& fromFile) {
+    if (pending.nodeType != kElementNode && pending.nodeType != kLinkNode) return false;
     SVAtom& atom = *pending.atom;
-    if (pageHoldsChemistry && pending.element == kCarbon && atom.isotope == 0) return;
-    if (!NeedsLabel(pending, fromFile)) return;
+    if (pageHoldsChemistry && pending.element == kCarbon && atom.isotope == 0) return false;
+    if (!NeedsLabel(pending, fromFile)) return false;
     const std::string text = LabelText(pending);
-    if (text.empty()) return;
+    if (text.empty()) return false;
     SVAtomLabel* label = atom.CreateLabel(nullptr);
-    if (!label) return;
+    if (!label) return false;
+    GiveLabelStyle(*label, atom);
     // A labelled atom is placed automatically, as one read with its label text.
     if (atom.nodeType == NodeType::Vertex) atom.nodeType = NodeType::LabelAuto;
     // The label carries the mass number, and the charge and radical it shows: they leave the atom.
-    // The label reader reads a raised mass number before an element with at most one hydrogen
-    // ("13C", "18OH") but not before counted ones ("13CH4"): there the atom keeps it.
     std::string massNumber;
-    if (atom.isotope > 0 && pending.hydrogenCode >= ~1) {
+    if (atom.isotope > 0) {
         massNumber = std::to_string(atom.isotope);
         atom.isotope = 0;
     }
@@ -149,6 +167,7 @@ void Finish(const SVXPendingLabel& pending, bool pageHoldsChemistry, const BondV
     SetMarkedText(*label, massNumber, text, suffix);
     ParseInFragment(atom, pending);
     SetRepeatCountSuffix(*label, pending.linkLow, pending.linkHigh);
+    return true;
 }
 
 } // namespace
@@ -161,7 +180,7 @@ void SVXReadContext::ResolvePendingLabels(const SVObjectSet* objects) {
             kept.push_back(pending);
             continue;
         }
-        Finish(pending, hasChemistry, bondValences);
+        if (Finish(pending, hasChemistry, bondValences)) labelsInDrawingStyle.insert(pending.atom);
     }
     pendingLabels = std::move(kept);
 }

@@ -10,8 +10,10 @@
 #include "docio/SVXReadContext.h"
 #include "docio/portable/PropertyText.h"
 #include "document/Document.h"
+#include "document/SVAtom.h"
 #include "document/SVDrawing.h"
 #include "interchange/SVXTags.h"
+#include "text/SVText.h"
 
 namespace {
 
@@ -112,6 +114,17 @@ bool TreeHasArrow(const CSVXObject& record) {
     return false;
 }
 
+void SVXReadContext::ScaleReadLabels(SVDrawing& drawing, int32_t startCount) {
+    if (positionIsIdentity && sizeIsIdentity) return;
+    int32_t number = 0;
+    for (SVObject* object : drawing.Objects()) {
+        if (number++ < startCount || object->Kind() != SVObjectKind::Atom) continue;
+        auto* atom = static_cast<SVAtom*>(object);
+        if (!SVAtom::HasLabelText(atom) || labelsInDrawingStyle.count(atom)) continue;
+        if (auto* label = dynamic_cast<SVText*>(atom->LabelObject())) label->ScaleBy(sizeTransform, &positionTransform);
+    }
+}
+
 void SVXReadContext::ReadPage(CSVXObject& page, SVDrawing& drawing) {
     orderNotes.clear();
     orderNoted = false;
@@ -128,6 +141,7 @@ void SVXReadContext::ReadPage(CSVXObject& page, SVDrawing& drawing) {
         resolve(*this, page, nullptr);
     else
         ResolvePendingLabels(nullptr);
+    ScaleReadLabels(drawing, startCount);
     LayOutPositionless(drawing, startCount);
 
     bool arrows = page.Tag() == SVXObj::Graphic && page.HasProperty(SVXProp::ArrowType);

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "docio/portable/CSVXObject.h"
+#include "docio/portable/TextRecordFields.h"
 #include "document/SVObject.h"
 #include "framework/portable/Geometry.h"
 
@@ -146,6 +148,8 @@ public:
     std::multimap<int32_t, SVObject*> orderNotes;
     // Objects of contracted labels and the atom whose label they belong to.
     std::map<SVObject*, SVAtom*> labelOwners;
+    // Atoms whose labels were made here in the drawing's own label style (not the stream's).
+    std::set<const SVAtom*> labelsInDrawingStyle;
     bool nodesSeen = false;
     bool positionsSeen = false;
     bool hasChemistry = false;
@@ -165,6 +169,10 @@ public:
     // (the drawing's objects from the start count on) keeping the parities of the file's
     // neighbour orderings. A structure the layout cannot take keeps its positions.
     void LayOutPositionless(SVDrawing& drawing, int32_t startCount);
+    // When the read scales or moves what it reads: the labels of the new atoms (the drawing's
+    // objects from the start count on) that kept the stream's style are resized by the read
+    // transforms, their bonds kept at their letters.
+    void ScaleReadLabels(SVDrawing& drawing, int32_t startCount);
     // Labels the pending atoms among the objects (all when none) from their element data; the
     // others stay pending. Used when no layer installs its own resolver.
     void ResolvePendingLabels(const SVObjectSet* objects);
@@ -204,3 +212,8 @@ bool TreeHasArrow(const CSVXObject& record);
 // "[" + text + "]" + first + "-" + last when the two differ, the counts in the lowered style.
 class SVAtomLabel;
 void SetRepeatCountSuffix(SVAtomLabel& label, int32_t first, int32_t last);
+
+// The style a text read without runs takes from the drawing: the label settings in the formula
+// face for a label, the caption settings for a caption.
+class SVDrawing;
+SVXTextDefaults Docio_TextDefaults(const SVDrawing& drawing, bool label);

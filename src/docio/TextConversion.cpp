@@ -9,9 +9,7 @@
 #include "interchange/SVXTags.h"
 #include "text/SVText.h"
 
-namespace {
-
-SVXTextDefaults DefaultsFor(const SVDrawing& drawing, bool label) {
+SVXTextDefaults Docio_TextDefaults(const SVDrawing& drawing, bool label) {
     SVXTextDefaults defaults;
     if (label) {
         defaults.font = static_cast<int16_t>(drawing.Setting(SVXProp::LabelFont).intValue);
@@ -24,6 +22,8 @@ SVXTextDefaults DefaultsFor(const SVDrawing& drawing, bool label) {
     }
     return defaults;
 }
+
+namespace {
 
 std::vector<TextStyleRun> RunsOf(const SVXTextFields& fields, const SVXReadContext& context) {
     std::vector<TextStyleRun> runs;
@@ -59,7 +59,8 @@ void SVXReadContext::ConvertTextRecord(const CSVXObject& record, SVDrawing& draw
         if (!text) throw static_cast<OSErr>(memFullErr);
         created = true;
     }
-    const SVXTextFields fields = TextRecord_Read(record, DefaultsFor(drawing, atom != nullptr), App_TwipsPerPixel(), swap_);
+    const SVXTextFields fields =
+        TextRecord_Read(record, Docio_TextDefaults(drawing, atom != nullptr), App_TwipsPerPixel(), swap_);
     if (!fields.hasText) return;
     if (created && fields.blank) {
         text->Delete();

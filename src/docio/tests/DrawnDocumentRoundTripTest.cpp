@@ -14,6 +14,7 @@
 #include "analysis/ReactionMap.h"
 #include "clipboard/portable/ExportText.h"
 #include "core/kvIsotopes.h"
+#include "core/kvPeriodicTable.h"
 #include "docio/tests/ReadStandIns.h"
 #include "docio/tests/portable/TreeBytes.h"
 #include "docio/DocumentReading.h"
@@ -487,8 +488,8 @@ namespace {
 
 // A node of element data alone (another program's file) opens as a label that the label reader
 // reads back as the node's element, mass number and charge; one with its hydrogens recorded is
-// parsed on open. The label's text is saved, and opens again the same. (A mass number before
-// counted hydrogens stays on the atom: the label reader does not read "13CH4" back.)
+// parsed on open. The label is in the drawing's label style (font, size, formula face; the mass
+// number raised before it). Its text is saved, and opens again the same.
 TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
     struct Case {
         const char* name;
@@ -506,6 +507,13 @@ TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
          "18OH-"},
         {"oxygen-18 oxide", docio_test::Bytes().prop16(SVXProp::Element, 8).prop16(SVXProp::Isotope, 18)
                                 .prop(SVXProp::Charge, "\xFE").str(), 8, 18, -2, false, "18O2-"},
+        {"carbon-13 methane", docio_test::Bytes().prop16(SVXProp::Element, 6).prop16(SVXProp::Isotope, 13)
+                                  .prop16(SVXProp::NumHydrogens, 4).str(), 6, 13, 0, true, "13CH4"},
+        {"nitrogen-15 amide", docio_test::Bytes().prop16(SVXProp::Element, 7).prop16(SVXProp::Isotope, 15)
+                                  .prop16(SVXProp::NumHydrogens, 2).prop(SVXProp::Charge, "\xFF").str(), 7, 15, -1, true,
+         "15NH2-"},
+        {"oxygen-18 water", docio_test::Bytes().prop16(SVXProp::Element, 8).prop16(SVXProp::Isotope, 18)
+                                .prop16(SVXProp::NumHydrogens, 2).str(), 8, 18, 0, true, "18OH2"},
     };
     for (const Case& c : cases) {
         docio_test::Bytes b;
@@ -516,9 +524,19 @@ TEST_F(DrawnDocumentRoundTrip, LabelsMadeFromElementDataReadBackAsTheirValues) {
         ASSERT_TRUE(atom && atom->Label()) << c.name;
         EXPECT_EQ(atom->Label()->Text(), c.text) << c.name;
         EXPECT_EQ(atom->isotope, 0) << c.name << ": the label carries the mass number";
-        if (c.isotope != 0) {
-            ASSERT_FALSE(atom->Label()->Runs().empty()) << c.name;
-            EXPECT_TRUE(atom->Label()->Runs().front().face & 0x40) << c.name << ": raised";
+        const auto* text = dynamic_cast<const SVText*>(atom->Label()->Object());
+        ASSERT_TRUE(text && !text->StyleRuns().empty()) << c.name;
+        const SVDrawing& drawing = *opened->CurrentDrawing();
+        const size_t body = c.isotope == 0 ? 0 : std::to_string(c.isotope).size();
+        for (const TextStyleRun& run : text->StyleRuns()) {
+            EXPECT_EQ(run.font, drawing.Setting(SVXProp::LabelFont).intValue) << c.name;
+            EXPECT_EQ(run.size, drawing.Setting(SVXProp::LabelSize).doubleValue) << c.name;
+            const uint8_t script = run.face & 0x60;
+            if (size_t(run.start) == body) {
+                EXPECT_EQ(script, 0x60) << c.name << ": the symbol and counts in the formula face";
+            } else {
+                EXPECT_EQ(script, 0x40) << c.name << ": mass number and counted charge raised";
+            }
         }
         auto* parser = dynamic_cast<LabelParserDerived*>(atom->Label()->Parser());
         EXPECT_EQ(parser != nullptr, c.parsedOnOpen) << c.name;
@@ -710,6 +728,72 @@ TEST_F(DrawnDocumentRoundTrip, BracketPairsOpenAsTwoBrackets) {
     document->SuspendUndo();
     VwInStreamPtr in(bytes.data(), static_cast<uint32_t>(bytes.size()));
     EXPECT_EQ(ReadDocumentFromStream(document->CurrentDrawing(), &in, 0), -50);
+}
+
+// A structure pasted from a document of twice the bond length is drawn at half the size, its
+// labels with it; a paste at the same bond length leaves the label as it was. A label made from
+// element data is in the drawing's label size already and stays so.
+TEST_F(DrawnDocumentRoundTrip, PastedLabelsAreScaledWithTheirStructure) {
+    constexpr double own = 600;
+    for (const double factor : {2.0, 1.0}) {
+        SCOPED_TRACE(factor);
+        auto source = std::make_unique<Document>();
+        source->SuspendUndo();
+        source->SetSetting(SVXProp::BondLength, SVSettingValue::FromDouble(own * factor));
+        SVDrawing& drawing = *source->CurrentDrawing();
+        SVAtom* carbon = drawing.CreateAtom(DPoint{2000, 2000}, nullptr, -1);
+        SVAtom* oxygen = drawing.CreateAtom(DPoint{2000, 2000 + own * factor}, carbon->Parent(), -1);
+        drawing.CreateBond(carbon, oxygen, 1, 1, -1, -1, 0);
+        auto* label = dynamic_cast<SVText*>(oxygen->CreateLabel(nullptr));
+        ASSERT_TRUE(label);
+        label->SetText("OH");
+        TextStyleRun run = label->StyleRuns().front();
+        run.size = 240;
+        run.face = 0x60;
+        label->SetStyleRuns({run});
+        const std::string copied = Save(*source);
+
+        auto target = std::make_unique<Document>();
+        target->SuspendUndo();
+        target->SetSetting(SVXProp::BondLength, SVSettingValue::FromDouble(own));
+        // A drawing that holds something keeps its settings; what comes in is scaled to them.
+        SVAtom* before = target->CurrentDrawing()->CreateAtom(DPoint{500, 500}, nullptr, -1);
+        VwInStreamPtr in(copied.data(), static_cast<uint32_t>(copied.size()));
+        ASSERT_EQ(Document_ReadSVXStream(target->CurrentDrawing(), &in, kReadInsert, kReadAdoptBondLength), 0);
+        SVAtom* pasted = nullptr;
+        SVAtom* other = nullptr;
+        for (SVObject* object : target->CurrentDrawing()->KindList(SVObjectKind::Atom)) {
+            auto* atom = static_cast<SVAtom*>(object);
+            if (atom != before) (atom->Label() ? pasted : other) = atom;
+        }
+        ASSERT_TRUE(pasted && other);
+        auto* text = dynamic_cast<SVText*>(pasted->LabelObject());
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->Text(), "OH");
+        EXPECT_NEAR(std::abs(pasted->position.x - other->position.x), own, 1e-6) << "the structure at the bond length";
+        for (const TextStyleRun& r : text->StyleRuns()) EXPECT_NEAR(r.size, 240 / factor, 1e-6);
+    }
+
+    if (kvPeriodicTable::Instance().Count() <= 0) kvPeriodicTable::Instance().LoadBuiltIn();
+    auto target = std::make_unique<Document>();
+    target->SuspendUndo();
+    target->SetSetting(SVXProp::BondLength, SVSettingValue::FromDouble(own));
+    target->SetSetting(SVXProp::LabelSize, SVSettingValue::FromDouble(240));
+    target->CurrentDrawing()->CreateAtom(DPoint{500, 500}, nullptr, -1);
+    docio_test::Bytes b;
+    b.header().object(SVXObj::Document, 0).prop32(SVXProp::BondLength, static_cast<uint32_t>(own * 2 / 20 * 65536));
+    b.object(SVXObj::Page, 1).object(SVXObj::Fragment, 2);
+    b.object(SVXObj::Node, 3).prop(SVXProp::p, standin::PointAt(10, 10)).prop16(SVXProp::Element, 7);
+    b.prop16(SVXProp::NumHydrogens, 3).end();
+    const std::string ammonia = b.end().end().end().str();
+    VwInStreamPtr in(ammonia.data(), static_cast<uint32_t>(ammonia.size()));
+    ASSERT_EQ(Document_ReadSVXStream(target->CurrentDrawing(), &in, kReadInsert, kReadAdoptBondLength), 0);
+    SVText* label = nullptr;
+    for (SVObject* atom : target->CurrentDrawing()->KindList(SVObjectKind::Atom))
+        if (!label) label = dynamic_cast<SVText*>(static_cast<SVAtom*>(atom)->LabelObject());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->Text(), "NH3");
+    for (const TextStyleRun& r : label->StyleRuns()) EXPECT_EQ(r.size, 240);
 }
 
 // The document's comment is saved with it and comes back on open, in both forms; an empty one is

@@ -309,14 +309,14 @@ TEST_F(StreamReading, AtomsReadFromElementDataAloneGetTheirLabels) {
         {"carbon short of a hydrogen", Bytes().prop16(SVXProp::Element, 6).prop16(SVXProp::NumHydrogens, 3).str(), "CH3"},
         {"repeated", Bytes().prop16(SVXProp::NumHydrogens, 2).prop16(SVXProp::LinkCountLow, 2)
                          .prop16(SVXProp::LinkCountHigh, 4).str(), "[CH2]2-4"},
-        // The atom's charge and radical go into the label (a counted charge raised); the mass
-        // number stays with the atom.
+        // The atom's charge, radical and mass number go into the label (a counted charge and
+        // the mass number raised).
         {"ammonium", Bytes().prop16(SVXProp::Element, 7).prop16(SVXProp::NumHydrogens, 4).prop(SVXProp::Charge, "\x01").str(),
          "NH4+"},
         {"sulfide", Bytes().prop16(SVXProp::Element, 16).prop(SVXProp::Charge, "\xFE").str(), "S2-", 0, 1},
         {"hydroxyl radical", Bytes().prop16(SVXProp::Element, 8).prop16(SVXProp::NumHydrogens, 1)
                                  .prop(SVXProp::Radical, "\x02").str(), "OH\x95"},
-        {"carbon-13", Bytes().prop16(SVXProp::Isotope, 13).prop16(SVXProp::NumHydrogens, 4).str(), "CH4"},
+        {"carbon-13", Bytes().prop16(SVXProp::Isotope, 13).prop16(SVXProp::NumHydrogens, 4).str(), "13CH4", 2},
     };
     for (const Case& c : cases) {
         Drawing().DeleteAllObjects();
@@ -330,7 +330,7 @@ TEST_F(StreamReading, AtomsReadFromElementDataAloneGetTheirLabels) {
         EXPECT_EQ(label ? label->Text() : std::string(), c.label) << c.name;
         const auto* atom = static_cast<SVAtom*>(atoms[0]);
         if (!c.label.empty()) {
-            EXPECT_EQ(atom->isotope, c.label == "CH4" ? 13 : 0) << c.name;
+            EXPECT_EQ(atom->isotope, 0) << c.name;
             EXPECT_EQ(atom->charge, 0) << c.name;
             EXPECT_EQ(atom->radical, 0) << c.name;
         }

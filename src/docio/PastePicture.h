@@ -1,0 +1,25 @@
+// A picture pasted or opened into a drawing: the structures it carries in its comments are
+// inserted as chemistry.
+#pragma once
+
+#include <string>
+
+#include "framework/portable/Status.h"
+
+class SVDrawing;
+class VwFileSpec;
+struct VwPict;
+
+// Takes over the picture and inserts what its comments carry (mode as the clipboard's inserts
+// take it). The program has no picture object to place a picture without such comments, so the
+// picture is then freed and nothing is inserted. True when something was inserted.
+bool Document_PastePicture(SVDrawing* drawing, VwPict* picture, int16_t mode, int32_t scale);
+
+// Metafile bytes (with or without the placeable header) as a picture pasted into the drawing,
+// undo suspended; unless select, nothing stays selected. Memory errors and unreadable headers are
+// returned as they are; a picture that carries no structures gives 536.
+OSErr Document_ImportMetafilePicture(SVDrawing* drawing, const std::string& bytes, bool select, int16_t mode);
+
+// The metafile file opened into the drawing, the structures where the file put them; -39 for a
+// file of 32 bytes or less.
+OSErr Document_OpenMetafile(SVDrawing* drawing, const VwFileSpec& spec);
