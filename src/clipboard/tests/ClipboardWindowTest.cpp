@@ -66,15 +66,6 @@ const char kEthanol[] =
     "    2.5981    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
     "  1  2  1  0\r\n  2  3  1  0\r\nM  END\r\n";
 
-int16_t ReadIsotopeTable(bool* force, std::string* text) {
-    std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    *text = out.str();
-    *force = true;
-    return 0;
-}
-
 std::string& ChosenPath() {
     static std::string path;
     return path;
@@ -107,19 +98,7 @@ protected:
         App_SetFramePort(nullptr);
     }
     void SetUp() override {
-        docwin::EnsureFrame();
-        kvCore_Init();
-        kvIsotopeTableHost host;
-        host.readIfNewer = ReadIsotopeTable;
-        Elements_SetHost(host);
-        Elements_Clear();
-        ASSERT_EQ(Elements_Load(), 0);
-        Ui_SetRecorder(&recorder);
-        ToolState_Reset();
-        Document_SetTool(nullptr, TypeToolBond, 1);
-        Prefs_App().fixedLengths = 0;
-        Prefs_App().fixedAngles = 0;
-        Prefs_App().checkStructure = 0;
+        docwin::StartDrawingTest(recorder);
         Prefs_App().putSvxOnClipboard = 1;
         Prefs_App().putIsisSketchOnClipboard = 1;
         Prefs_App().putStructureOnClipboard = 1;

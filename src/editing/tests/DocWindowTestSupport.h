@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/kvCore.h"
+#include "core/kvIsotopes.h"
 #include "document/Document.h"
 #include "drawing/BondGeometry.h"
 #include "editing/tools/GraphicTool.h"
@@ -14,6 +16,7 @@
 #include "framework/PortDraw.h"
 #include "framework/Window.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
 #include "shell/AppMain.h"
@@ -21,7 +24,10 @@
 
 #include <windows.h>
 
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace docwin {
@@ -116,5 +122,35 @@ inline void DestroyFrame() {
     App_SetFramePort(nullptr);
     Pump();
 }
+
+#ifdef SKELVANE_ISOTOPES_TABLE
+// The element table read from the source tree's isotope table.
+inline int16_t ReadIsotopeTable(bool* force, std::string* text) {
+    std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    *text = out.str();
+    *force = true;
+    return 0;
+}
+
+// The common start of a drawing window test: the frame, the element table, the recorder taking
+// the alerts, the bond tool, and free bond lengths and angles without structure checks.
+inline void StartDrawingTest(UiRecorder& recorder) {
+    EnsureFrame();
+    kvCore_Init();
+    kvIsotopeTableHost host;
+    host.readIfNewer = ReadIsotopeTable;
+    Elements_SetHost(host);
+    Elements_Clear();
+    ASSERT_EQ(Elements_Load(), 0);
+    Ui_SetRecorder(&recorder);
+    ToolState_Reset();
+    Document_SetTool(nullptr, TypeToolBond, 1);
+    Prefs_App().fixedLengths = 0;
+    Prefs_App().fixedAngles = 0;
+    Prefs_App().checkStructure = 0;
+}
+#endif
 
 } // namespace docwin

@@ -39,15 +39,6 @@
 
 namespace ctxwin {
 
-inline int16_t ReadIsotopeTable(bool* force, std::string* text) {
-    std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    *text = out.str();
-    *force = true;
-    return 0;
-}
-
 // A dark pixel within radius r of (x, y).
 inline bool IsDark(const WindowPixels& shot, int x, int y, int r) {
     for (int dy = -r; dy <= r; ++dy)
@@ -64,19 +55,7 @@ class ContextWindowTest : public ::testing::Test {
 protected:
     static void TearDownTestSuite() { docwin::DestroyFrame(); }
     void SetUp() override {
-        docwin::EnsureFrame();
-        kvCore_Init();
-        kvIsotopeTableHost host;
-        host.readIfNewer = ReadIsotopeTable;
-        Elements_SetHost(host);
-        Elements_Clear();
-        ASSERT_EQ(Elements_Load(), 0);
-        Ui_SetRecorder(&recorder);
-        ToolState_Reset();
-        Document_SetTool(nullptr, TypeToolBond, 1);
-        Prefs_App().fixedLengths = 0;
-        Prefs_App().fixedAngles = 0;
-        Prefs_App().checkStructure = 0;
+        docwin::StartDrawingTest(recorder);
         Export_InstallServices();
         Clipboard_InstallCommands();
         Text_InstallServices();
