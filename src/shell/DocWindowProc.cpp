@@ -17,6 +17,7 @@
 #include "framework/Event.h"
 #include "framework/Port.h"
 #include "framework/Window.h"
+#include "palettes/selection/PointerTracking.h"
 #include "palettes/tools/ToolState.h"
 #include "shell/AppMain.h"
 #include "shell/CommandRegistry.h"
@@ -399,7 +400,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 const Point origin = Port_GetOrigin(port);
                 Document_TrackCrossHair(*document, LOWORD(lParam) + origin.h, HIWORD(lParam) + origin.v);
             }
-            AdjustCursor(document, port);
+            DocWindow_PointerMoved(document, lParam);
         }
         return 0;
     case WM_LBUTTONDOWN:
