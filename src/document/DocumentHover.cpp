@@ -22,10 +22,10 @@ void Document::ChangeHover(SVObject* object) {
     if (!port_) return SetHoverReference(object, object ? object->FirstHotPart() : -1);
     VwPortDC dc(port_);
     if (SVObject* shown = hoverObject_) {
-        // The boxes drawn again with the parts they were shown with take the highlight away.
+        // The highlight goes with the parts it was shown with.
         const SVPartSet present = shown->HotParts();
         shown->HotParts() = SVPartSet::OfPart(hoverPart_);
-        shown->ShowHover();
+        shown->HideHover();
         shown->HotParts() = present;
         SetHoverReference(nullptr, -1);
     }

@@ -197,6 +197,8 @@ void SVObject::ShowHover() {
     clip.Restore();
 }
 
+void SVObject::HideHover() { ShowHover(); }
+
 void SVObject::ShowHoverAllParts() {
     ShowHover();
     AddHotParts(SVPartSet::AllParts());

@@ -108,6 +108,8 @@ public:
     virtual void AddHotParts(const SVPartSet& parts);
     virtual bool IsPartSelected(int32_t part) const;
     virtual void ShowHover();
+    // Takes the hover highlight away; for boxes drawn in highlight mode, drawing them again.
+    virtual void HideHover();
     virtual void ShowHoverAllParts();
     virtual void Invalidate();
     virtual void Update();

@@ -90,13 +90,21 @@ HICON DocumentIcon(Document* document) {
     return LoadIconA(App_Instance(), MAKEINTRESOURCEA(id));
 }
 
+// The current tool's cursor, whatever lies under the pointer.
+void ShowToolCursor(Document* document, VwPort* port) {
+    if (!document || !port) return;
+    Tools_UpdateCursors();
+    Cursor_Set(ToolState().cursorId);
+}
+
+// The pointer's shape and the hover for the pointer where it is now and the keys now down.
 void AdjustCursor(Document* document, VwPort* port) {
     if (!document || !port) return;
     Point where;
     Port_GetMouse(port, where);
-    (void)where; // the cursor follows the current tool
     Tools_UpdateCursors();
-    Cursor_Set(ToolState().cursorId);
+    const bool shift = Event_IsKeyDown(kKeyShift);
+    DocWindow_TrackPointer(document, where, shift, Event_IsKeyDown(kKeyOption), Event_IsKeyDown(kKeyControl), shift);
 }
 
 void Paint(HWND window, VwPort* port) {
@@ -374,7 +382,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             const bool handled = DocWindow_KeyMessage(window, document, port, message, wParam, lParam);
             {
                 VwPortDC dc(port);
-                AdjustCursor(document, port);
+                ShowToolCursor(document, port);
             }
             if (handled) return 0;
         }
@@ -383,7 +391,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYUP:
         if (port) {
             VwPortDC dc(port);
-            AdjustCursor(document, port);
+            ShowToolCursor(document, port);
         }
         return 0;
     case WM_COMMAND:

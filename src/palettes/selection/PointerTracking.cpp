@@ -16,7 +16,9 @@
 #include "framework/Event.h"
 #include "framework/Port.h"
 #include "graphics/SVArrow.h"
+#include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/ToolCursors.h"
+#include "palettes/toolbars/InfoToolBar.h"
 #include "palettes/tools/ToolState.h"
 #include "shell/AppMain.h"
 #include "shell/DocWindow.h"
@@ -176,6 +178,17 @@ PointerChoice ChoosePointer(Document& document, Point where, bool inArea, bool s
     return ToolChoice(document, *drawing, where, shift, alt, ctrl);
 }
 
+// The info palette: the pointer's document point and the selection's bounds while the pointer is
+// over the drawing area, nothing elsewhere.
+void ShowPointerInfo(Document& document, Point where, bool inArea) {
+    SVDrawing* drawing = document.CurrentDrawing();
+    if (!inArea || !drawing || !drawing->View()) return Info_Clear(true);
+    const DPoint point{View_PixelToDocY(*drawing->View(), where.v), View_PixelToDocX(*drawing->View(), where.h)};
+    SvLassoedOnly* selection = Document_Selection(&document);
+    const DRect bounds = selection ? selection->BoundsWithAttached() : DRect{};
+    Info_Show(InfoLine{point, point}, InfoLine{}, bounds, InfoShow::Pointer, false);
+}
+
 bool TakesPartUnderPointer(int32_t type) {
     return type == TypeToolArrow || type == TypeToolBond || type == TypeToolChain || type == TypeToolLasso ||
            type == TypeToolRing;
@@ -189,6 +202,7 @@ void DocWindow_TrackPointer(Document* document, Point where, bool shift, bool al
     if (!port || !port->window || IsIconic(port->window)) return;
     const bool inArea = Inside(where, document->GetDrawingAreaInWindow());
     if (!inArea) document->ChangeHover(nullptr);
+    ShowPointerInfo(*document, where, inArea);
     if (ViewOnly(*document)) {
         Cursor_Set(kCursorArrow);
         return;

@@ -8,13 +8,17 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "analysis/ChemicalAnalysis.h"
+#include "core/host/host.h"
 #include "core/kvCore.h"
 #include "core/kvIsotopes.h"
 #include "document/Document.h"
@@ -24,17 +28,30 @@
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
 #include "editing/tests/DocWindowTestSupport.h"
+#include "framework/AppFrame.h"
 #include "framework/Cursor.h"
+#include "framework/Dialog.h"
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
+#include "framework/ToolBar.h"
 #include "framework/tests/WindowShot.h"
+#include "graphics/spectra/SpectrumMS.h"
+#include "graphics/spectra/SpectrumView.h"
+#include "graphics/spectra/win/SVSpectrum.h"
 #include "palettes/hotkeys/HotKeys.h"
+#include "palettes/selection/ToolCursors.h"
+#include "palettes/toolbars/InfoToolBar.h"
+#include "palettes/toolbars/PaletteCommands.h"
+#include "palettes/toolbars/ToolBarCollection.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
+#include "shell/MenuSet.h"
+#include "shell/Menus.h"
 #include "shell/SelectionMover.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
+#include "text/portable/NumberText.h"
 
 namespace {
 
@@ -147,6 +164,23 @@ protected:
         ScopedEventSource scope(keys);
         SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
     }
+    // The keys held and the pointer at a client point while a message is sent to the window.
+    LRESULT SendWithPointerAt(POINT at, std::initializer_list<int> held, UINT message, WPARAM wParam, LPARAM lParam) {
+        ScriptedEventSource keys;
+        for (int key : held) keys.SetKeyDown(key, true);
+        POINT screen = at;
+        ClientToScreen(window, &screen);
+        keys.SetCursorPos(screen);
+        ScopedEventSource scope(keys);
+        return SendMessageA(window, message, wParam, lParam);
+    }
+    // Selects the whole bond with the marquee.
+    void SelectTheBond() {
+        Tools_ChooseFromPalette(TypeToolLasso, 1);
+        docwin::Drag(window, POINT{from.x - 30, from.y - 30}, POINT{to.x + 30, to.y + 30});
+        Pump();
+        docwin::Show(document);
+    }
     WindowPixels Shot() const { return Window_CapturePixels(window); }
     static std::string LabelOf(const SVAtom* atom) { return SVAtom::HasLabelText(atom) ? atom->Label()->Text() : ""; }
 
@@ -245,12 +279,8 @@ TEST_F(HoverWindowTest, ThePointerShowsTheCurrentToolAndWhatTheObjectUnderItAsks
 }
 
 TEST_F(HoverWindowTest, TheSelectionToolShowsWhatAPressWouldDo) {
-    // The marquee around the whole bond selects it.
-    Tools_ChooseFromPalette(TypeToolLasso, 1);
-    docwin::Drag(window, POINT{from.x - 30, from.y - 30}, POINT{to.x + 30, to.y + 30});
-    Pump();
+    SelectTheBond();
     ASSERT_FALSE(end->SelectedParts().IsEmpty());
-    docwin::Show(document);
     const Rect frame = drawing->SelectionFrame();
     const Point origin = Port_GetOrigin(document->Port());
     const POINT handle{frame.right - origin.h - 2, frame.bottom - origin.v - 2};
@@ -285,6 +315,118 @@ TEST_F(HoverWindowTest, TheSelectionToolShowsWhatAPressWouldDo) {
     Move(Client(end->position));
     EXPECT_EQ(Cursor_LastId(), 0) << "an unselected atom: the arrow";
     EXPECT_EQ(document->HoverObject(), end);
+}
+
+TEST_F(HoverWindowTest, TheSystemsCursorRequestAsksWhereThePointerIsNow) {
+    SelectTheBond();
+    Move(Client(start->position));
+    ASSERT_EQ(Cursor_LastId(), kCursorOpenHand);
+    const LPARAM request = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
+    EXPECT_EQ(SendWithPointerAt(empty, {}, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), request), 1);
+    EXPECT_EQ(Cursor_LastId(), kCursorMarquee);
+    EXPECT_EQ(document->HoverObject(), nullptr);
+    document->UnselectAllQuietly();
+    Tools_ChooseFromPalette(TypeToolBond, 1);
+    SendWithPointerAt(Middle(), {}, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), request);
+    EXPECT_EQ(Cursor_LastId(), 200) << "the bond tool's target over the bond";
+    EXPECT_EQ(document->HoverObject(), bond);
+}
+
+TEST_F(HoverWindowTest, TheInfoPaletteShowsThePointerAndTheSelectionWhileOverTheDrawing) {
+    SelectTheBond();
+    struct Palettes {
+        int32_t units = NumberText_Environment().units;
+        ~Palettes() {
+            host::UseRealClock();
+            Palettes_ShutDown();
+            Menus_Uninstall();
+            NumberText_Environment().units = units;
+        }
+    } const palettes;
+    NumberText_Environment().units = LengthUnit::Points;
+    Menu_ResetIdPools();
+    ASSERT_TRUE(Menus_Install());
+    Palettes_StartUp();
+    SendMessageA(App_FramePort()->window, WM_COMMAND, kInfoToolBarCommand, 0);
+    Pump();
+    auto* palette = dynamic_cast<InfoToolBar*>(Palette_FindByCommand(App_MdiClient(), kInfoToolBarCommand));
+    ASSERT_TRUE(palette && palette->IsActive());
+    const auto text = [palette](int32_t item) { return Window_GetText(GetDlgItem(palette->Window(), item)); };
+
+    // Long after any drag's numbers, the pointer 60 pixels right of and 90 below the start atom.
+    host::SetFakeClock(1000, 0, host::kUnixEpochAsFileTime);
+    InfoBar_ShowGeometry(DPoint{}, DPoint{});
+    host::AdvanceFakeClock(2100);
+    const POINT at{Client(start->position).x + 60, Client(start->position).y + 90};
+    Move(at);
+    EXPECT_EQ(text(1), NumberText_Format(start->position.x + 900.0)) << "15 document units a pixel";
+    EXPECT_EQ(text(2), NumberText_Format(start->position.y + 1350.0));
+    const double left = std::min(start->position.x, end->position.x);
+    const double top = std::min(start->position.y, end->position.y);
+    EXPECT_EQ(text(5), NumberText_Format(left)) << "the selection's left edge";
+    EXPECT_EQ(text(6), NumberText_Format(top)) << "and its top";
+    EXPECT_EQ(text(3), "") << "no movement while hovering";
+
+    const Rect area = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    Move(POINT{area.left - origin.h - 3, area.top - origin.v + 40});
+    EXPECT_EQ(text(1), "") << "off the drawing area";
+    EXPECT_EQ(text(5), "");
+}
+
+// A mass spectrum with sticks at 10, 20 and 30, one peak range below each.
+std::unique_ptr<Spectrum> ThreeSticks() {
+    std::vector<double> points(41, 0.0);
+    points[10] = 50, points[20] = 100, points[30] = 70;
+    auto spectrum = std::make_unique<SpectrumMS>();
+    spectrum->SetXLow(0);
+    spectrum->SetXSpacing(1);
+    spectrum->SetPoints(std::move(points));
+    return spectrum;
+}
+
+TEST_F(HoverWindowTest, MovingFromPeakToPeakOfASpectrumFramesOnlyThePeakUnderThePointer) {
+    SVSpectrum* spectrum = Document_InsertSpectrum(document, ThreeSticks(), 0);
+    ASSERT_NE(spectrum, nullptr);
+    ASSERT_EQ(spectrum->GetSpectrum()->PeakRanges().size(), 3u);
+    document->CommitPendingUndo();
+    spectrum->Unselect();
+    // 200 by 150 pixels to the right of the bond, clear of it and of the empty point.
+    const double top = start->position.y - 600, left = start->position.x + 2100;
+    spectrum->SetFrame(DRect{top, left, top + 2250, left + 3000});
+    Tools_ChooseFromPalette(TypeToolLasso, 0);
+    docwin::Show(document);
+    Move(empty);
+    const WindowPixels before = Shot();
+    // A peak's range in client pixels: its middle, and the half size of the square around it.
+    const Point origin = Port_GetOrigin(document->Port());
+    const auto rangeOf = [&](int32_t index) {
+        return View_DocRectToPixels(*drawing->View(), spectrum->Display()->PeakRangeRect(index));
+    };
+    const auto peak = [&](int32_t index) {
+        const Rect r = rangeOf(index);
+        return POINT{(r.left + r.right) / 2 - origin.h, (r.top + r.bottom) / 2 - origin.v};
+    };
+    const auto around = [&](int32_t index) {
+        const Rect r = rangeOf(index);
+        return std::max(r.right - r.left, r.bottom - r.top) / 2 + 3;
+    };
+
+    Move(peak(0));
+    ASSERT_EQ(document->HoverObject(), spectrum);
+    EXPECT_EQ(spectrum->CurrentPeak(), 0);
+    Pump();
+    const WindowPixels first = Shot();
+    EXPECT_GT(Differing(before, first, peak(0), around(0)), 0) << "the first peak is framed";
+    Move(peak(2));
+    Pump();
+    EXPECT_EQ(spectrum->CurrentPeak(), 2);
+    const WindowPixels third = Shot();
+    EXPECT_EQ(Differing(before, third, peak(0), around(0)), 0) << "the first peak's frame went with the move";
+    EXPECT_GT(Differing(before, third, peak(2), around(2)), 0) << "the third peak is framed";
+    Move(empty);
+    EXPECT_EQ(document->HoverObject(), nullptr);
+    EXPECT_EQ(spectrum->CurrentPeak(), 2) << "the last peak stays the spectrum's current one";
 }
 
 TEST_F(HoverWindowTest, AKeyTypedWithThePointerOverAnAtomLabelsIt) {
