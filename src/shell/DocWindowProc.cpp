@@ -90,13 +90,6 @@ HICON DocumentIcon(Document* document) {
     return LoadIconA(App_Instance(), MAKEINTRESOURCEA(id));
 }
 
-// The current tool's cursor, whatever lies under the pointer.
-void ShowToolCursor(Document* document, VwPort* port) {
-    if (!document || !port) return;
-    Tools_UpdateCursors();
-    Cursor_Set(ToolState().cursorId);
-}
-
 // The pointer's shape and the hover for the pointer where it is now and the keys now down.
 void AdjustCursor(Document* document, VwPort* port) {
     if (!document || !port) return;
@@ -382,7 +375,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             const bool handled = DocWindow_KeyMessage(window, document, port, message, wParam, lParam);
             {
                 VwPortDC dc(port);
-                ShowToolCursor(document, port);
+                AdjustCursor(document, port);
             }
             if (handled) return 0;
         }
@@ -391,7 +384,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYUP:
         if (port) {
             VwPortDC dc(port);
-            ShowToolCursor(document, port);
+            AdjustCursor(document, port);
         }
         return 0;
     case WM_COMMAND:

@@ -317,10 +317,19 @@ TEST_F(HoverWindowTest, TheSelectionToolShowsWhatAPressWouldDo) {
     EXPECT_EQ(document->HoverObject(), end);
 }
 
-TEST_F(HoverWindowTest, TheSystemsCursorRequestAsksWhereThePointerIsNow) {
+TEST_F(HoverWindowTest, KeysAndTheSystemsCursorRequestAskWhereThePointerIsNow) {
     SelectTheBond();
-    Move(Client(start->position));
+    const POINT atom = Client(start->position);
+    Move(atom);
     ASSERT_EQ(Cursor_LastId(), kCursorOpenHand);
+    SendWithPointerAt(atom, {VK_CONTROL}, WM_KEYDOWN, VK_CONTROL, 1);
+    EXPECT_EQ(Cursor_LastId(), kCursorOpenHandPlus) << "Control pressed over the selection adds to it";
+    SendWithPointerAt(atom, {}, WM_KEYUP, VK_CONTROL, 0xC0000001);
+    EXPECT_EQ(Cursor_LastId(), kCursorOpenHand);
+    SendWithPointerAt(atom, {VK_SHIFT}, WM_KEYDOWN, VK_SHIFT, 1);
+    EXPECT_EQ(Cursor_LastId(), kCursorArrow) << "Shift over a selected atom";
+    EXPECT_EQ(document->HoverObject(), start);
+
     const LPARAM request = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
     EXPECT_EQ(SendWithPointerAt(empty, {}, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), request), 1);
     EXPECT_EQ(Cursor_LastId(), kCursorMarquee);
