@@ -335,12 +335,6 @@ void Document::MarkDrawingsLayoutStale() {
     for (SVDrawing* drawing : SpannedDrawings()) drawing->SelectionFrameStale() = true;
 }
 
-void Document::SetHoverObject(SVObject* object) {
-    hoverObject_ = object;
-    if (object) lastHoverObject_ = object;
-    hoverPart_ = -1;
-}
-
 void Document::ApplyNewSelection() {
     const std::set<SVObject*> objects = std::move(newSelection_);
     newSelection_.clear();

@@ -138,8 +138,20 @@ public:
     Rect& DirtyExtent() { return dirtyExtent_; }
     void RedrawSelection(bool wholeWindow = false);
     void MarkDrawingsLayoutStale();
+    // The hover reference (DocumentHover.cpp): the object under the pointer whose hit boxes are
+    // highlighted on the window, and the part it was highlighted with (-1 the whole object).
     SVObject* HoverObject() const { return hoverObject_; }
-    void SetHoverObject(SVObject* object); // an object also becomes the last hovered object
+    int32_t HoverPart() const { return hoverPart_; }
+    // Moves the highlight to the object (none: takes it away); an object also becomes the last
+    // hovered object.
+    void SetHoverObject(SVObject* object);
+    // Hides the highlight of the hovered object and shows the object's; nothing when the
+    // reference already names the object with its present hot part. Without a window port only
+    // the reference changes.
+    void ChangeHover(SVObject* object);
+    // Sets the reference without drawing: for a repaint that draws the highlight itself, and for
+    // an object that leaves its drawing (its area is redrawn anyway).
+    void SetHoverReference(SVObject* object, int32_t part);
     // The object the pointer was last over: kept when the hover is cleared (a key typed), dropped
     // when the object leaves its drawing.
     SVObject* LastHoverObject() const { return lastHoverObject_; }

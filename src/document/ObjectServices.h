@@ -6,6 +6,7 @@
 #include <vector>
 
 class SVAtom;
+class SVObject;
 
 // The current tool: its type, variant and the bond-tool value; the palettes keep it here.
 struct SVToolState {
@@ -14,6 +15,12 @@ struct SVToolState {
     int32_t bondTool = 0;
 };
 SVToolState& Objects_ToolState();
+
+// Draws an object's hit boxes in the hover highlight on its document's window port, so that
+// drawing them twice restores the screen; the selection layer installs it. None: hovering draws
+// nothing.
+using HoverHighlightDrawer = void (*)(SVObject& object);
+HoverHighlightDrawer& Objects_HoverHighlightDrawer();
 
 // Flags of a graphic type (0 to 128) from the graphics layer's table; 0 until installed.
 using GraphicTypeFlags = uint32_t (*)(int32_t graphicType);

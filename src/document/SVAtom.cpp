@@ -12,6 +12,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/PropertyChanges.h"
+#include "drawing/ObjectHighlighter.h"
 
 SVLabelServices& Objects_LabelServices() {
     static SVLabelServices services;
@@ -419,7 +420,10 @@ bool SVAtom::HitTest(const DPoint& where) const {
 bool SVAtom::VisitHitBoxes(ObjectHighlighter& highlighter) {
     if (SVObject* companion = Companion()) companion->VisitHitBoxes(highlighter);
     if (SVObject* text = LabelObject()) return text->VisitHitBoxes(highlighter);
-    return false;
+    if (!View()) return false;
+    // A bare vertex: the square of the pick tolerance around its pixel position.
+    highlighter.HighlightPoint(GetDrawing(), position);
+    return true;
 }
 
 bool SVAtom::EditingOwnLabel() const {

@@ -10,6 +10,7 @@
 #include "document/PropertyChanges.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
+#include "drawing/ObjectHighlighter.h"
 
 // --- End transfer ----------------------------------------------------------------------------
 
@@ -267,6 +268,23 @@ std::vector<DPoint> SVBond::HitPolygon() const {
     const DPoint p1{a.y + qy + n.y, a.x + qx + n.x}, p2{b.y - qy + n.y, b.x - qx + n.x};
     const DPoint p3{b.y - qy - n.y, b.x - qx - n.x}, p4{a.y + qy - n.y, a.x + qx - n.x};
     return {p1, p2, p3, p4, p1};
+}
+
+// Without a hot part the middle half of the line, filled; with one the box around that end.
+bool SVBond::VisitHitBoxes(ObjectHighlighter& highlighter) {
+    if (SVObject* companion = Companion()) companion->VisitHitBoxes(highlighter);
+    if (!View()) return false;
+    const int32_t part = FirstHotPart();
+    if (part != -1) {
+        highlighter.HighlightPoint(GetDrawing(), part == 0 ? end1 : end2);
+        return true;
+    }
+    VwPolygon polygon;
+    for (const DPoint& p : HitPolygon())
+        polygon.points.push_back(DPoint{static_cast<double>(View()->DocToPixelY(p.y)),
+                                        static_cast<double>(View()->DocToPixelX(p.x))});
+    highlighter.HighlightPolygonArea(GetDrawing(), polygon);
+    return true;
 }
 
 bool SVBond::AcceptsTool(int32_t toolType) const {

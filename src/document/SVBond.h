@@ -81,7 +81,7 @@ public:
     void Delete() override;
     void RemoveFromList() override;
     bool HitTest(const DPoint& where) const override;
-    bool VisitHitBoxes(ObjectHighlighter&) override { return false; }
+    bool VisitHitBoxes(ObjectHighlighter& highlighter) override;
     bool AcceptsTool(int32_t toolType) const override;
     void GetToolVariant(int32_t& out, int32_t toolType) override;
     void OnFlip(bool) override {}

@@ -87,7 +87,7 @@ void SVDrawing::DeleteAllObjects() {
     if (document_) {
         for (SVObject* object : doomed) {
             if (document_->LastToolObject() == object) document_->SetLastToolObject(nullptr);
-            if (document_->HoverObject() == object) document_->SetHoverObject(nullptr);
+            if (document_->HoverObject() == object) document_->SetHoverReference(nullptr, -1);
             if (document_->LastHoverObject() == object) document_->SetLastHoverObject(nullptr);
         }
     }
@@ -173,7 +173,7 @@ void SVDrawing::RemoveObject(SVObject* object) {
     if (Contains(object)) {
         object->RemoveFromList();
         objects_.erase(object);
-        if (document_ && document_->HoverObject() == object) document_->SetHoverObject(nullptr);
+        if (document_ && document_->HoverObject() == object) document_->SetHoverReference(nullptr, -1);
         if (document_ && document_->LastHoverObject() == object) document_->SetLastHoverObject(nullptr);
     }
     checkListStale_ = true;
@@ -376,6 +376,6 @@ void SVDrawing::FlushChanges() {
     if (checkListStale_ && CheckStructuresPreference() && changed_.empty()) {
         RebuildCheckErrors();
         if (document_ && Port()) document_->InvalidateRect(GetExtentPixels());
-        if (document_ && document_->HoverObject()) document_->SetHoverObject(nullptr);
+        if (document_ && document_->HoverObject()) document_->SetHoverReference(nullptr, -1);
     }
 }

@@ -9,6 +9,8 @@
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "document/Undo.h"
+#include "document/ObjectServices.h"
+#include "framework/Port.h"
 
 namespace {
 
@@ -177,9 +179,25 @@ void SVObject::UnselectPart(int32_t part) {
     RefreshSelection();
 }
 
-// Hover highlighting draws through the selection layer's highlighters; without them there is
-// nothing to draw, and the all-parts form still marks every part hot.
-void SVObject::ShowHover() {}
+HoverHighlightDrawer& Objects_HoverHighlightDrawer() {
+    static HoverHighlightDrawer drawer = nullptr;
+    return drawer;
+}
+
+// The hit boxes in the hover highlight, clipped to the drawing area of the document's window;
+// drawing them again takes the highlight away.
+void SVObject::ShowHover() {
+    Document* document = GetDocument();
+    VwPort* port = document ? document->Port() : nullptr;
+    if (!port || !Objects_HoverHighlightDrawer()) return;
+    VwPortDC dc(port);
+    VwSavedClip clip(port);
+    document->ClipToDrawingArea();
+    Objects_HoverHighlightDrawer()(*this);
+    clip.Restore();
+}
+
+void SVObject::HideHover() { ShowHover(); }
 
 void SVObject::ShowHoverAllParts() {
     ShowHover();

@@ -37,6 +37,8 @@ struct SVPartSet {
     // ORs the all flags; with the all flag the set is emptied, else the other's parts are added.
     void Union(const SVPartSet& other);
     static SVPartSet AllParts() { SVPartSet s; s.all = 1; return s; }
+    // The set of one part, or all parts for -1.
+    static SVPartSet OfPart(int32_t part) { return part == -1 ? AllParts() : SVPartSet{{part}, 0}; }
 };
 
 // An object and its first hot part (-1 for none or no object).
@@ -106,6 +108,8 @@ public:
     virtual void AddHotParts(const SVPartSet& parts);
     virtual bool IsPartSelected(int32_t part) const;
     virtual void ShowHover();
+    // Takes the hover highlight away; for boxes drawn in highlight mode, drawing them again.
+    virtual void HideHover();
     virtual void ShowHoverAllParts();
     virtual void Invalidate();
     virtual void Update();

@@ -238,8 +238,10 @@ void Document_Update(Document& document, VwPort* port) {
     else
         Port_SetPalette(port, nullptr, kPaletteBackground);
     Port_RealizePalette(port);
+    // The repaint takes the hover highlight away; it is drawn again at the end.
     SVObject* hovered = document.HoverObject();
-    document.SetHoverObject(nullptr);
+    const int32_t hoveredPart = document.HoverPart();
+    document.SetHoverReference(nullptr, -1);
     BusyCursor busy(1.0);
     ClipToArea(document, port, true);
     DrawAllObjects all(drawing);
@@ -273,6 +275,6 @@ void Document_Update(Document& document, VwPort* port) {
     Document_DrawPageDecorations(document, port, true);
     if (hovered) {
         hovered->ShowHover();
-        document.SetHoverObject(hovered);
+        document.SetHoverReference(hovered, hoveredPart);
     }
 }

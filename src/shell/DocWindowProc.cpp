@@ -17,6 +17,7 @@
 #include "framework/Event.h"
 #include "framework/Port.h"
 #include "framework/Window.h"
+#include "palettes/selection/PointerTracking.h"
 #include "palettes/tools/ToolState.h"
 #include "shell/AppMain.h"
 #include "shell/CommandRegistry.h"
@@ -89,13 +90,14 @@ HICON DocumentIcon(Document* document) {
     return LoadIconA(App_Instance(), MAKEINTRESOURCEA(id));
 }
 
+// The pointer's shape and the hover for the pointer where it is now and the keys now down.
 void AdjustCursor(Document* document, VwPort* port) {
     if (!document || !port) return;
     Point where;
     Port_GetMouse(port, where);
-    (void)where; // the cursor follows the current tool
     Tools_UpdateCursors();
-    Cursor_Set(ToolState().cursorId);
+    const bool shift = Event_IsKeyDown(kKeyShift);
+    DocWindow_TrackPointer(document, where, shift, Event_IsKeyDown(kKeyOption), Event_IsKeyDown(kKeyControl), shift);
 }
 
 void Paint(HWND window, VwPort* port) {
@@ -399,7 +401,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 const Point origin = Port_GetOrigin(port);
                 Document_TrackCrossHair(*document, LOWORD(lParam) + origin.h, HIWORD(lParam) + origin.v);
             }
-            AdjustCursor(document, port);
+            DocWindow_PointerMoved(document, lParam);
         }
         return 0;
     case WM_LBUTTONDOWN:

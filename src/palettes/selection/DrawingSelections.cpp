@@ -2,6 +2,7 @@
 #include "palettes/selection/DrawingSelections.h"
 
 #include "document/Document.h"
+#include "palettes/selection/HitBoxHighlighter.h"
 #include "shell/CommandRegistry.h"
 
 namespace {
@@ -67,6 +68,7 @@ void Selections_Install() {
     commands.documentSelection = [](Document* document) -> SvSelection* { return Document_Selection(document); };
     commands.selectionDrawing = [](SvSelection* selection) { return selection->GetDrawing(); };
     commands.emptySelection = &EmptySelection;
+    HitBoxHighlighter_Install();
 }
 
 SvLassoedOnly* Drawing_UserSelection(SVDrawing* drawing, bool deep) {

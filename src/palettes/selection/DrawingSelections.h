@@ -28,8 +28,8 @@ public:
     SvAllObjects deepAll;
 };
 
-// Installs the factory of the embedded selections into the document model and the selection
-// lookups of the command registry (once, at start-up).
+// Installs the factory of the embedded selections into the document model, the selection
+// lookups of the command registry and the hover highlight of the objects (once, at start-up).
 void Selections_Install();
 
 // The drawing's embedded selections; none for no drawing (or before Selections_Install).

@@ -9,6 +9,13 @@ namespace {
 
 ToolStateRecord gToolState;
 
+// The bond tool's cursor over a bond, by its subtype.
+int16_t BondTargetCursor(int16_t subtype) {
+    const uint16_t bits = static_cast<uint16_t>(subtype);
+    if ((bits & 0xF000) != 0 || (subtype >= 14 && subtype <= 17)) return 200;
+    return static_cast<int16_t>(199 + subtype);
+}
+
 } // namespace
 
 ToolStateRecord& ToolState() { return gToolState; }
@@ -17,7 +24,8 @@ void ToolState_MirrorIntoObjects() {
     SVToolState& objects = Objects_ToolState();
     objects.type = gToolState.type;
     objects.variant = gToolState.subtype;
-    if (gToolState.type == TypeToolBond) objects.bondTool = gToolState.subtype;
+    // A bond under the pointer shows the bond tool's target cursor.
+    if (gToolState.type == TypeToolBond) objects.bondTool = BondTargetCursor(gToolState.subtype);
 }
 
 void ToolState_Reset() {
@@ -116,12 +124,6 @@ const MainToolRow* Tools_FindMainItem(int32_t type, int16_t subtype) {
 }
 
 namespace {
-
-int16_t BondTargetCursor(int16_t subtype) {
-    const uint16_t bits = static_cast<uint16_t>(subtype);
-    if ((bits & 0xF000) != 0 || (subtype >= 14 && subtype <= 17)) return 200;
-    return static_cast<int16_t>(199 + subtype);
-}
 
 int16_t PlainCursor(int32_t type) {
     switch (type) {

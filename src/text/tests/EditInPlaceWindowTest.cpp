@@ -368,6 +368,8 @@ TEST_F(TextEditingWindowTest, ALabelTypedOnAnAtomIsParsedIntoAtomsAndBonds) {
     ASSERT_NE(parser, nullptr) << "the committed label gets its parser";
     EXPECT_EQ(parser->GetStatus(), 0);
     EXPECT_GE(parser->Fragment().atoms.size(), 3u) << "C, O and O of the carboxyl group";
+    EXPECT_EQ(document->HoverObject(), atom) << "the edited atom is hovered";
+    document->ChangeHover(nullptr); // the label looked at without the hover highlight over it
     Repaint();
     ASSERT_TRUE(SaveShot(window, "label-committed", pixels, w, h));
     // The bond stops short of the label's characters instead of running into its C.

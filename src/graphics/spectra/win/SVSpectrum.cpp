@@ -303,6 +303,8 @@ OSErr SVSpectrum::Open(int32_t) { return -128; }
 
 void SVSpectrum::ShowHover() { ShowCurrentPeak(); }
 
+void SVSpectrum::HideHover() { HideCurrentPeak(); }
+
 void SVSpectrum::SetColor(int16_t index) {
     color_ = index;
     SVObject::SetColor(index);

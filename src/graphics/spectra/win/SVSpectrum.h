@@ -66,6 +66,7 @@ public:
     int32_t PartAt(const DPoint& where) const override;
     OSErr Open(int32_t toolType) override;
     void ShowHover() override;
+    void HideHover() override;
     void Transform(const VwTransform& t) override;
     int16_t GetColor() const override { return color_; }
     void SetColor(int16_t index) override;

@@ -107,6 +107,13 @@ TEST_F(ContextMenuWindowTest, ARightClickOnABondOffersItsKindsAndMakesItDoubleIn
     EXPECT_TRUE(Document_Selection(document)->Members().empty()) << "with the bond tool the selection goes again";
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
 
+    // The pointer moved off the bond, whose hover highlight would cover the lines looked at.
+    POINT aside = Middle(document, bond);
+    aside.y += 80;
+    POINT screen = aside;
+    ClientToScreen(document->Port()->window, &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(document->Port()->window, WM_MOUSEMOVE, 0, MAKELPARAM(aside.x, aside.y));
     Show(document);
     const WindowPixels shot = Window_CapturePixels(document->Port()->window);
     ASSERT_TRUE(Window_SavePng(shot, SKELVANE_SHELL_SHOTS, "context-bond-double"));
