@@ -73,6 +73,14 @@ HWND WaitForFrame(const PROCESS_INFORMATION& pi) {
     return nullptr;
 }
 
+// The frame's pixels, with the frame kept above the windows of test programs that run beside it.
+WindowPixels ShotAboveOthers(HWND frame) {
+    SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sleep(500);
+    return Window_CapturePixels(frame);
+}
+
 bool ReadText(HKEY key, const char* name, std::string& out) {
     char buffer[256] = {};
     DWORD size = sizeof buffer - 1, type = 0;
@@ -223,7 +231,7 @@ TEST_F(StartedProgram, ShowsAnUntitledDocumentAboveTheStatusBar) {
     EXPECT_FALSE(SendMessageA(bar, SB_ISSIMPLE, 0, 0)) << "the bar shows its two parts, not a prompt";
 
     // The middle of the document window shows the white page; the shot shows the whole frame.
-    const WindowPixels shot = Window_CapturePixels(frame);
+    const WindowPixels shot = ShotAboveOthers(frame);
     ASSERT_FALSE(shot.pixels.empty());
     RECT inside{};
     GetWindowRect(document, &inside);
@@ -330,7 +338,7 @@ TEST_F(StartedProgram, OpensTheNamedDocumentAndDrawsItsStructure) {
     EXPECT_EQ(FindChild(client, "VHWDocument", "Untitled Document-1"), nullptr);
     Sleep(1500); // painted
 
-    const WindowPixels shot = Window_CapturePixels(frame);
+    const WindowPixels shot = ShotAboveOthers(frame);
     RECT r{};
     GetWindowRect(document, &r);
     POINT tl{r.left, r.top}, br{r.right, r.bottom};
