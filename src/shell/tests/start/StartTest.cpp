@@ -231,16 +231,27 @@ TEST_F(StartedProgram, ShowsAnUntitledDocumentAboveTheStatusBar) {
     EXPECT_FALSE(SendMessageA(bar, SB_ISSIMPLE, 0, 0)) << "the bar shows its two parts, not a prompt";
 
     // The middle of the document window shows the white page; the shot shows the whole frame.
+    // Points where a palette the user left open lies above the document are not the page's.
     const WindowPixels shot = ShotAboveOthers(frame);
     ASSERT_FALSE(shot.pixels.empty());
+    Window_SavePng(shot, SKELVANE_SHELL_SHOTS, "started-program");
     RECT inside{};
     GetWindowRect(document, &inside);
-    POINT middle{(inside.left + inside.right) / 2, (inside.top + inside.bottom) / 2};
-    ScreenToClient(frame, &middle);
-    ASSERT_LT(middle.x, shot.width);
-    ASSERT_LT(middle.y, shot.height);
-    EXPECT_EQ(shot.pixels[static_cast<size_t>(middle.y) * shot.width + middle.x] & 0xFFFFFF, 0xFFFFFFu);
-    Window_SavePng(shot, SKELVANE_SHELL_SHOTS, "started-program");
+    int seen = 0;
+    for (int i = 1; i <= 5; ++i)
+        for (int j = 1; j <= 5; ++j) {
+            const POINT screen{inside.left + (inside.right - inside.left) * (2 + i) / 10,
+                               inside.top + (inside.bottom - inside.top) * (2 + j) / 10};
+            const HWND at = WindowFromPoint(screen);
+            if (at != document && !IsChild(document, at)) continue;
+            POINT p = screen;
+            ScreenToClient(frame, &p);
+            if (p.x < 0 || p.y < 0 || p.x >= shot.width || p.y >= shot.height) continue;
+            ++seen;
+            EXPECT_EQ(shot.pixels[static_cast<size_t>(p.y) * shot.width + p.x] & 0xFFFFFF, 0xFFFFFFu)
+                << "page pixel at " << p.x << "," << p.y;
+        }
+    EXPECT_GT(seen, 0) << "some of the page is in view";
 
     EXPECT_EQ(CloseAndWait(frame), 0u);
 }
