@@ -96,8 +96,7 @@ void AdjustCursor(Document* document, VwPort* port) {
     Point where;
     Port_GetMouse(port, where);
     Tools_UpdateCursors();
-    const bool shift = Event_IsKeyDown(kKeyShift);
-    DocWindow_TrackPointer(document, where, shift, Event_IsKeyDown(kKeyOption), Event_IsKeyDown(kKeyControl), shift);
+    DocWindow_TrackPointerWithKeys(document, where);
 }
 
 void Paint(HWND window, VwPort* port) {

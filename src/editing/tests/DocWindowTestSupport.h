@@ -8,6 +8,7 @@
 #include "core/kvIsotopes.h"
 #include "document/Document.h"
 #include "drawing/BondGeometry.h"
+#include "drawing/ViewTransform.h"
 #include "editing/tools/GraphicTool.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/AppFrame.h"
@@ -15,6 +16,7 @@
 #include "framework/TestSeams.h"
 #include "framework/PortDraw.h"
 #include "framework/Window.h"
+#include "framework/tests/WindowShot.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
@@ -121,6 +123,25 @@ inline void DestroyFrame() {
     if (App_FramePort() && App_FramePort()->window) DestroyWindow(App_FramePort()->window);
     App_SetFramePort(nullptr);
     Pump();
+}
+
+// Client pixels of a document point in the document's window.
+inline POINT ClientPoint(Document* document, const DPoint& p) {
+    const SVViewTransform& view = *document->CurrentDrawing()->View();
+    const Point origin = Port_GetOrigin(document->Port());
+    return POINT{View_DocToPixelX(view, p.x) - origin.h, View_DocToPixelY(view, p.y) - origin.v};
+}
+
+// A dark pixel within radius r of (x, y).
+inline bool IsDark(const WindowPixels& shot, int x, int y, int r) {
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px < 0 || py < 0 || px >= shot.width || py >= shot.height) continue;
+            const uint32_t c = shot.pixels[static_cast<size_t>(py) * shot.width + px];
+            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 96) return true;
+        }
+    return false;
 }
 
 #ifdef SKELVANE_ISOTOPES_TABLE

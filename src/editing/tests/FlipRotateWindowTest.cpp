@@ -55,16 +55,7 @@ namespace fliptest {
 constexpr WPARAM kMenuUndo = 48, kMenuSelectAll = 54;
 constexpr double kPi = 3.14159265358979323846;
 
-bool IsDark(const WindowPixels& shot, int x, int y, int r) {
-    for (int dy = -r; dy <= r; ++dy)
-        for (int dx = -r; dx <= r; ++dx) {
-            const int px = x + dx, py = y + dy;
-            if (px < 0 || py < 0 || px >= shot.width || py >= shot.height) continue;
-            const uint32_t c = shot.pixels[static_cast<size_t>(py) * shot.width + px];
-            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 96) return true;
-        }
-    return false;
-}
+using docwin::IsDark;
 
 // A scripted drag that saves the window's pixels when the pointer is read for the given time.
 class CapturingSource : public ScriptedEventSource {

@@ -228,7 +228,11 @@ void DocWindow_TrackPointer(Document* document, Point where, bool shift, bool al
 void DocWindow_PointerMoved(Document* document, LPARAM lParam) {
     if (!document || !document->Port()) return;
     const Point origin = Port_GetOrigin(document->Port());
-    const Point where{static_cast<int16_t>(HIWORD(lParam)) + origin.v, static_cast<int16_t>(LOWORD(lParam)) + origin.h};
+    DocWindow_TrackPointerWithKeys(
+        document, Point{static_cast<int16_t>(HIWORD(lParam)) + origin.v, static_cast<int16_t>(LOWORD(lParam)) + origin.h});
+}
+
+void DocWindow_TrackPointerWithKeys(Document* document, Point where) {
     const bool shift = Event_IsKeyDown(kKeyShift);
     DocWindow_TrackPointer(document, where, shift, Event_IsKeyDown(kKeyOption), Event_IsKeyDown(kKeyControl), shift);
 }

@@ -14,3 +14,5 @@ class Document;
 void DocWindow_TrackPointer(Document* document, Point where, bool shift, bool alt, bool ctrl, bool shiftAgain);
 // The same for a WM_MOUSEMOVE of the document's window: its client point and the keys now down.
 void DocWindow_PointerMoved(Document* document, LPARAM lParam);
+// The tracking at a point in port coordinates with the modifier keys as they are now down.
+void DocWindow_TrackPointerWithKeys(Document* document, Point where);

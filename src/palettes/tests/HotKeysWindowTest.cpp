@@ -62,15 +62,6 @@ OSErr PropertiesCommand(SvSelection* selection, CommandId id) {
 }
 void NumberAtoms(SvSelection& selection) { NoteAtoms(&selection, 0); }
 
-int16_t ReadIsotopeTable(bool* force, std::string* text) {
-    std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    *text = out.str();
-    *force = true;
-    return 0;
-}
-
 std::string ReadFile(const char* path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -110,7 +101,7 @@ protected:
         docwin::EnsureFrame();
         kvCore_Init();
         kvIsotopeTableHost host;
-        host.readIfNewer = ReadIsotopeTable;
+        host.readIfNewer = docwin::ReadIsotopeTable;
         Elements_SetHost(host);
         Elements_Clear();
         ASSERT_EQ(Elements_Load(), 0);

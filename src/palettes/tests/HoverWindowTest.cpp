@@ -57,15 +57,6 @@ namespace {
 
 using docwin::Pump;
 
-int16_t ReadIsotopeTable(bool* force, std::string* text) {
-    std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    *text = out.str();
-    *force = true;
-    return 0;
-}
-
 // The items folder of the hot-key tests (the program reads the file's path once), holding the
 // shipped hot-key file.
 std::string ItemsWithHotKeys() {
@@ -98,7 +89,7 @@ protected:
         docwin::EnsureFrame();
         kvCore_Init();
         kvIsotopeTableHost host;
-        host.readIfNewer = ReadIsotopeTable;
+        host.readIfNewer = docwin::ReadIsotopeTable;
         Elements_SetHost(host);
         Elements_Clear();
         ASSERT_EQ(Elements_Load(), 0);

@@ -48,13 +48,18 @@ using docwin::Pump;
 
 // The program's start-up services the commands need: the core, the analysis, the label layer,
 // the exports and the element table read from the project's isotope table.
-inline int16_t ReadIsotopeTable(bool* force, std::string* text) {
-    std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    *text = out.str();
-    *force = true;
-    return 0;
+using docwin::ReadIsotopeTable;
+
+// Dark pixels inside an item's window in a shot of the palette window that holds it.
+inline int InkInItem(const WindowPixels& shot, HWND item, HWND palette) {
+    RECT r;
+    GetWindowRect(item, &r);
+    MapWindowPoints(nullptr, palette, reinterpret_cast<POINT*>(&r), 2);
+    int dark = 0;
+    for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, shot.height); ++y)
+        for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, shot.width); ++x)
+            dark += (shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] & 0xFF) < 0x60;
+    return dark;
 }
 inline void InstallStartupServices() {
     kvCore_Init();

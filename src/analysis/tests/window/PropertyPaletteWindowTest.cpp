@@ -111,14 +111,7 @@ protected:
     void ClickEmptyPage() { Mouse(At(520, 420), At(520, 420)); }
     // Dark pixels inside an item of the palette's shot: its text is drawn.
     int InkIn(const WindowPixels& shot, int32_t item) const {
-        RECT r;
-        GetWindowRect(Item(item), &r);
-        MapWindowPoints(nullptr, Palette()->Window(), reinterpret_cast<POINT*>(&r), 2);
-        int dark = 0;
-        for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, shot.height); ++y)
-            for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, shot.width); ++x)
-                dark += (shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] & 0xFF) < 0x60;
-        return dark;
+        return analysiswin::InkInItem(shot, Item(item), Palette()->Window());
     }
     // The rows the interface's own answer gives for a molfile text.
     static PropertyRowTexts RowsOfAnswer(const std::string& molfile) {

@@ -39,17 +39,7 @@
 
 namespace ctxwin {
 
-// A dark pixel within radius r of (x, y).
-inline bool IsDark(const WindowPixels& shot, int x, int y, int r) {
-    for (int dy = -r; dy <= r; ++dy)
-        for (int dx = -r; dx <= r; ++dx) {
-            const int px = x + dx, py = y + dy;
-            if (px < 0 || py < 0 || px >= shot.width || py >= shot.height) continue;
-            const uint32_t c = shot.pixels[static_cast<size_t>(py) * shot.width + px];
-            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 96) return true;
-        }
-    return false;
-}
+using docwin::IsDark;
 
 class ContextWindowTest : public ::testing::Test {
 protected:
@@ -90,12 +80,7 @@ protected:
         SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
         docwin::Pump();
     }
-    // Client pixels of a document point.
-    static POINT Client(Document* document, const DPoint& p) {
-        const SVViewTransform& view = *document->CurrentDrawing()->View();
-        const Point origin = Port_GetOrigin(document->Port());
-        return POINT{View_DocToPixelX(view, p.x) - origin.h, View_DocToPixelY(view, p.y) - origin.v};
-    }
+    static POINT Client(Document* document, const DPoint& p) { return docwin::ClientPoint(document, p); }
     static Document* NewWindow() { return docwin::NewWindow(); }
     // A new document window with one bond dragged in it, nothing selected.
     static Document* OneBond() {

@@ -45,17 +45,7 @@ constexpr WPARAM kMenuUndo = 48, kMenuSelectAll = 54;
 
 using docwin::Pump;
 
-// A dark pixel within radius r of (x, y).
-bool IsDark(const WindowPixels& shot, int x, int y, int r) {
-    for (int dy = -r; dy <= r; ++dy)
-        for (int dx = -r; dx <= r; ++dx) {
-            const int px = x + dx, py = y + dy;
-            if (px < 0 || py < 0 || px >= shot.width || py >= shot.height) continue;
-            const uint32_t c = shot.pixels[static_cast<size_t>(py) * shot.width + px];
-            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 96) return true;
-        }
-    return false;
-}
+using docwin::IsDark;
 
 // Holds keys down in the thread's keyboard state (what GetKeyState reads) for a scope.
 class HeldKeys {
@@ -102,12 +92,7 @@ protected:
         docwin::Drag(window, from, to, held);
         Pump();
     }
-    // Client pixels of a document point.
-    static POINT Client(Document* document, const DPoint& p) {
-        const SVViewTransform& view = *document->CurrentDrawing()->View();
-        const Point origin = Port_GetOrigin(document->Port());
-        return POINT{View_DocToPixelX(view, p.x) - origin.h, View_DocToPixelY(view, p.y) - origin.v};
-    }
+    static POINT Client(Document* document, const DPoint& p) { return docwin::ClientPoint(document, p); }
     static Document* NewWindow() { return docwin::NewWindow(); }
     // A new document window with one bond dragged in it, everything selected.
     static Document* SelectedBond() {
