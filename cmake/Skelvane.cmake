@@ -16,6 +16,15 @@ endif()
 target_include_directories(skelvane_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
 
 if(SKELVANE_WINDOWS)
+    # The pointer shapes, made from their readable source into a resource script that the
+    # program's resources include.
+    include(${CMAKE_CURRENT_LIST_DIR}/SkelvaneCursors.cmake)
+    set(SKELVANE_CURSORS_RC ${CMAKE_BINARY_DIR}/generated/Cursors.rc)
+    skelvane_cursors(${CMAKE_SOURCE_DIR}/data/cursors/Cursors.txt ${SKELVANE_CURSORS_RC})
+    target_include_directories(skelvane_options INTERFACE ${CMAKE_BINARY_DIR}/generated)
+endif()
+
+if(SKELVANE_WINDOWS)
     # Static runtime so that no mingw DLL has to travel with the deliverables;
     # the C99 printf family so that %lld, %zu and friends behave as on Linux.
     target_compile_definitions(skelvane_options INTERFACE
