@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/Document.h"
+#include "palettes/hotkeys/HotKeys.h"
 #include "shell/CommandRegistry.h"
 
 namespace {
@@ -44,7 +45,14 @@ std::string Nicknames_Choose() {
     return NicknameDialog_Run(kNicknameChooseDialog, name) == 1 ? name : std::string();
 }
 
+// The "=" hot key asks for its nickname in the choose dialog; a cancelled choice is none.
+static bool ChooseNicknameForHotKey(std::string& name) {
+    name = Nicknames_Choose();
+    return !name.empty();
+}
+
 void NicknameCommands_Install() {
+    HotKeys_Services().chooseNickname = ChooseNicknameForHotKey;
     if (!CommandHandler_IsRegistered(kCmdListNicknames))
         (new VoidCommandHandlerVoid(kCmdListNicknames, ListNicknames))->SetOwned(true);
 }

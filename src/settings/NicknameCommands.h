@@ -25,5 +25,5 @@ int32_t NicknameDialog_Run(int32_t templateId, std::string& name);
 // Runs the choose dialog; the chosen name, empty when cancelled.
 std::string Nicknames_Choose();
 
-// Registers command 30.
+// Registers command 30 and lets the "=" hot key choose its nickname.
 void NicknameCommands_Install();

@@ -25,6 +25,7 @@
 #include "framework/Event.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
+#include "palettes/hotkeys/HotKeys.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/NicknameCommands.h"
@@ -430,6 +431,61 @@ TEST_F(NicknameFileTest, DeletingTheLastNicknameLeavesAnEmptyListAndTheChooseDia
     ok.presses = {1};
     recorder.modalScripts.push_back(std::ref(ok));
     EXPECT_EQ(Nicknames_Choose(), "Qq");
+}
+
+// The "=" hot key over an atom asks for a nickname in the choose dialog and puts it on the atom
+// under the pointer, one undo step named "Nickname"; a cancelled choice changes nothing.
+TEST_F(NicknameLabelWindowTest, TheEqualsHotKeyPutsTheChosenNicknameOnTheAtomUnderThePointer) {
+    const std::string hotKeys = folder_ + "VH Skelvane HotKeys.txt";
+    ASSERT_TRUE(CopyFileA(SKELVANE_HOTKEY_FILE, hotKeys.c_str(), FALSE));
+    struct Cleanup {
+        std::string path;
+        ~Cleanup() {
+            DeleteFileA(path.c_str());
+            HotKeys_Table() = HotKeyTable{};
+        }
+    } cleanup{hotKeys};
+    HotKeys_Install();
+    Document_SetTool(document, TypeToolBond, 1);
+    const POINT a{page.left - origin.h + 220, page.top - origin.v + 160};
+    const POINT b{a.x + 60, a.y};
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* left = drawing->CreateAtom(DocOf(a), nullptr, -1);
+    SVAtom* right = drawing->CreateAtom(DocOf(b), nullptr, -1);
+    ASSERT_TRUE(left && right);
+    drawing->CreateBond(left, right, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    docwin::Show(document);
+    auto labelOf = [](SVAtom* atom) { return SVAtom::HasLabelText(atom) ? atom->Label()->Text() : std::string(); };
+
+    ListScript cancel;
+    cancel.select = "Ph";
+    cancel.presses = {2};
+    recorder.modalScripts.push_back(std::ref(cancel));
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(b.x, b.y));
+    ASSERT_EQ(document->HoverObject(), right) << "the pointer rests on the right atom";
+    SendMessageA(window, WM_CHAR, '=', 1);
+    EXPECT_FALSE(cancel.rows.empty()) << "the choose dialog listed the nicknames";
+    EXPECT_EQ(labelOf(right), "");
+    EXPECT_EQ(Formula(), "C2H6");
+
+    ListScript choose;
+    choose.select = "Ph";
+    choose.presses = {1};
+    recorder.modalScripts.push_back(std::ref(choose));
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(b.x, b.y));
+    SendMessageA(window, WM_CHAR, '=', 1);
+    document->CommitPendingUndo();
+    EXPECT_EQ(labelOf(right), "Ph");
+    EXPECT_EQ(labelOf(left), "") << "only the atom under the pointer";
+    EXPECT_EQ(Formula(), "C7H8") << "toluene";
+    EXPECT_EQ(document->UndoCode(), 241) << "Undo Nickname";
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    docwin::Show(document);
+    ASSERT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_SETTINGS_SHOTS, "nickname-hot-key"));
+    document->Undo();
+    EXPECT_EQ(labelOf(right), "");
+    EXPECT_EQ(Formula(), "C2H6");
 }
 
 } // namespace
