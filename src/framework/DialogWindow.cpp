@@ -351,6 +351,11 @@ INT_PTR VwDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
             IsDlgButtonChecked(window_, item) == BST_INDETERMINATE)
             CheckDlgButton(window_, item, BST_UNCHECKED);
         [[fallthrough]];
+    case kItemStatic:
+        // A static item that notifies its dialog tells of being enabled or disabled by the same
+        // message as of a click; only the click is a hit.
+        if (code == STN_ENABLE || code == STN_DISABLE) return TRUE;
+        [[fallthrough]];
     default: {
         const int16_t kept = hitItem_;
         ItemChanged(item);

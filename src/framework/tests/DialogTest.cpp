@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -219,6 +220,20 @@ TEST_F(DialogTest, OkReadsTheBoundItemsBackAndCancelDoesNot) {
     cancel.BindInt(10, &count);
     EXPECT_EQ(cancel.RunModal(false, 0), kItemCancel);
     EXPECT_EQ(count, 7) << "Cancel reads nothing back";
+}
+
+TEST_F(DialogTest, AStaticItemEnabledOrDisabledIsNotHitButItsClickIs) {
+    Script([](HWND dialog) {
+        HWND item = GetDlgItem(dialog, 22);
+        SetWindowLongPtrA(item, GWL_STYLE, GetWindowLongPtrA(item, GWL_STYLE) | SS_NOTIFY);
+        EnableWindow(item, FALSE);
+        EnableWindow(item, TRUE);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(22, STN_CLICKED), reinterpret_cast<LPARAM>(item));
+        PostMessageA(dialog, WM_COMMAND, kItemCancel, 0);
+    });
+    TestDialog dialog(kTestDialogItems);
+    EXPECT_EQ(dialog.RunModal(false, 0), kItemCancel);
+    EXPECT_EQ(std::count(dialog.changed.begin(), dialog.changed.end(), 22), 1) << "the click alone";
 }
 
 TEST_F(DialogTest, OutOfRangeOkBeepsAndStaysOpen) {

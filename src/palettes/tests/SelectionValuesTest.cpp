@@ -58,6 +58,20 @@ TEST_F(SelectionValuesTest, CountsOverTwoStructures) {
     EXPECT_FALSE(user.IsEverything());
 }
 
+TEST_F(SelectionValuesTest, EverySelectedObjectIsEverythingForTheDocumentsSelection) {
+    TwoStructures();
+    for (SVObject* object : Page()->Objects())
+        object->SetSelected(true);
+    SvLassoedOnly* user = Drawing_UserSelection(Page(), true);
+    ASSERT_NE(user, nullptr);
+    user->ForgetCaches();
+    EXPECT_TRUE(user->IsEverything()) << user->GetMemberSet().size() << " selected of "
+                                      << Drawing_AllObjects(Page(), false)->CountMembers();
+    b2->SetSelected(false);
+    user->ForgetCaches();
+    EXPECT_FALSE(user->IsEverything());
+}
+
 TEST_F(SelectionValuesTest, GroupedMembers) {
     TwoStructures();
     SVGroup* group = Page()->CreateGroup(-1);
