@@ -11,6 +11,7 @@ constexpr int32_t kNicknameChooseDialog = 282;
 constexpr int32_t kNicknameListItem = 4;
 constexpr int32_t kNicknameDeleteItem = 3;
 constexpr int32_t kNicknamePasteItem = 5;
+constexpr int32_t kNicknamePreviewItem = 6;
 constexpr int16_t kNicknameDeleteMessage = 656; // "Are you sure you want to delete the nickname "^0"?"
 
 // The row of the list selected last, kept for the program run.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "document/SVSettings.h"
 #include "drawing/ViewTransform.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "framework/Event.h"
@@ -29,6 +31,7 @@
 #include "palettes/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/NicknameCommands.h"
+#include "settings/NicknameListDialog.h"
 #include "settings/Nicknames.h"
 #include "settings/Preferences.h"
 #include "settings/tools/NicknameSource.h"
@@ -486,6 +489,70 @@ TEST_F(NicknameLabelWindowTest, TheEqualsHotKeyPutsTheChosenNicknameOnTheAtomUnd
     document->Undo();
     EXPECT_EQ(labelOf(right), "");
     EXPECT_EQ(Formula(), "C2H6");
+}
+
+// The list dialog draws the selected nickname in its preview: its atoms and bonds, an attachment
+// point where it bonds, fitted into the item; another row draws another structure.
+TEST_F(NicknameLabelWindowTest, TheListDialogPreviewsTheSelectedNickname) {
+    struct Seen {
+        size_t atoms = 0, bonds = 0, attachments = 0;
+        int ink = 0;
+        bool fits = false;
+    };
+    EditShortCutDialog dialog(kNicknameListDialog);
+    std::map<std::string, Seen> seen;
+    auto look = [&](HWND window, const std::string& name) {
+        HWND list = GetDlgItem(window, kNicknameListItem);
+        const LRESULT row = SendMessageA(list, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(name.c_str()));
+        ASSERT_NE(row, LB_ERR) << name;
+        SendMessageA(list, LB_SETCURSEL, WPARAM(row), 0);
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(kNicknameListItem, LBN_SELCHANGE), LPARAM(list));
+        HWND item = GetDlgItem(window, kNicknamePreviewItem);
+        RedrawWindow(item, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        Seen& s = seen[name];
+        SVDrawing* drawing = dialog.PreviewDrawing();
+        ASSERT_NE(drawing, nullptr);
+        for (SVObject* o : drawing->KindList(SVObjectKind::Atom)) {
+            ++s.atoms;
+            if (static_cast<SVAtom*>(o)->nodeType == 16) ++s.attachments;
+        }
+        s.bonds = drawing->KindList(SVObjectKind::Bond).size();
+        const WindowPixels shot = Window_CapturePixels(item);
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                s.ink += docwin::IsDark(shot, x, y, 0) ? 1 : 0;
+        RECT r{};
+        GetClientRect(item, &r);
+        Rect bounds{};
+        bool any = false;
+        for (SVObject* o : drawing->Objects()) {
+            const Rect b = o->GetPixelBounds();
+            bounds = any ? Rect{std::min(bounds.top, b.top), std::min(bounds.left, b.left),
+                                std::max(bounds.bottom, b.bottom), std::max(bounds.right, b.right)}
+                         : b;
+            any = true;
+        }
+        s.fits = bounds.right - bounds.left <= r.right - 10 && bounds.bottom - bounds.top <= r.bottom - 10;
+        Window_SavePng(shot, SKELVANE_SETTINGS_SHOTS, "nickname-preview-" + name);
+    };
+    recorder.modalScripts.push_back([&](HWND window) {
+        look(window, "Ph");
+        look(window, "Et");
+        look(window, "TBS");
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(kItemOK, BN_CLICKED), 0);
+    });
+    EXPECT_EQ(dialog.RunModal(false, 0), kItemOK);
+    EXPECT_EQ(seen["Ph"].atoms, 7u) << "six ring atoms and the attachment point";
+    EXPECT_EQ(seen["Ph"].bonds, 7u);
+    EXPECT_EQ(seen["Ph"].attachments, 1u);
+    EXPECT_EQ(seen["Et"].atoms, 3u);
+    EXPECT_EQ(seen["Et"].bonds, 2u);
+    EXPECT_EQ(seen["TBS"].atoms, 8u) << "silicon, six carbons and the attachment point";
+    for (const auto& [name, s] : seen) {
+        EXPECT_GT(s.ink, 20) << name << " is drawn";
+        EXPECT_TRUE(s.fits) << name << " fits the preview";
+    }
+    EXPECT_GT(seen["Ph"].ink, seen["Et"].ink) << "a ring has more ink than a two-carbon chain";
 }
 
 } // namespace
