@@ -6,6 +6,7 @@
 
 #include "document/Document.h"
 #include "palettes/hotkeys/HotKeys.h"
+#include "settings/DefineNickname.h"
 #include "shell/CommandRegistry.h"
 
 namespace {
@@ -55,4 +56,6 @@ void NicknameCommands_Install() {
     HotKeys_Services().chooseNickname = ChooseNicknameForHotKey;
     if (!CommandHandler_IsRegistered(kCmdListNicknames))
         (new VoidCommandHandlerVoid(kCmdListNicknames, ListNicknames))->SetOwned(true);
+    if (!CommandHandler_IsRegistered(kCmdDefineNickname))
+        (new OSErrCommandHandlerWhichobj(kCmdDefineNickname, Cmd_DefineNickname))->SetOwned(true);
 }

@@ -1,5 +1,6 @@
 // The analysis palette.
 #include "palettes/toolbars/AnalysisToolBar.h"
+#include "palettes/toolbars/FormulaDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -256,23 +257,7 @@ void AnalysisToolBar::DrawItem(int32_t item, const DRAWITEMSTRUCT* draw) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     if (item == kFormula) {
-        // Digits sit lower (the formula style), charges higher (superscripts).
-        TEXTMETRICA metrics{};
-        GetTextMetricsA(dc, &metrics);
-        const int shift = metrics.tmHeight / 3;
-        int x = r.left;
-        const int baseline = r.top + (r.bottom - r.top - metrics.tmHeight) / 2;
-        for (size_t i = 0; i < record_.formula.size(); ++i) {
-            const uint8_t style = i < record_.formulaStyles.size() ? static_cast<uint8_t>(record_.formulaStyles[i]) : 0;
-            const char c = record_.formula[i];
-            int y = baseline;
-            if ((style & kFormulaStyle) == kSuperscript) y -= shift;
-            else if (c >= '0' && c <= '9') y += shift;
-            TextOutA(dc, x, y, &c, 1);
-            SIZE size{};
-            GetTextExtentPoint32A(dc, &c, 1, &size);
-            x += size.cx;
-        }
+        Formula_DrawStyled(dc, r, record_.formula, record_.formulaStyles);
         return;
     }
     if (item != kPattern || record_.peaks.empty()) return;

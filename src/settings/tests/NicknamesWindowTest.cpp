@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -30,6 +31,7 @@
 #include "palettes/hotkeys/HotKeys.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
+#include "settings/DefineNickname.h"
 #include "settings/NicknameCommands.h"
 #include "settings/NicknameListDialog.h"
 #include "settings/Nicknames.h"
@@ -553,6 +555,97 @@ TEST_F(NicknameLabelWindowTest, TheListDialogPreviewsTheSelectedNickname) {
         EXPECT_TRUE(s.fits) << name << " fits the preview";
     }
     EXPECT_GT(seen["Ph"].ink, seen["Et"].ink) << "a ring has more ink than a two-carbon chain";
+}
+
+// Define Nickname on a drawn CH2-OH hanging off a carbon: the dialog shows the fragment's formula,
+// keeps OK off for a name that starts badly, refuses a name inside a selected label and an element
+// symbol the user does not override; the accepted nickname expands in a label typed afterwards.
+TEST_F(NicknameLabelWindowTest, DefineNicknameMakesTheSelectedFragmentANicknameThatLabelsUse) {
+    const POINT a{page.left - origin.h + 160, page.top - origin.v + 160};
+    const POINT b{a.x + 50, a.y}, c{a.x + 100, a.y};
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* outside = drawing->CreateAtom(DocOf(a), nullptr, -1);
+    SVAtom* carbon = drawing->CreateAtom(DocOf(b), outside->Parent(), -1);
+    SVAtom* oxygen = drawing->CreateAtom(DocOf(c), outside->Parent(), -1);
+    drawing->CreateBond(outside, carbon, 1, 1, -1, -1, -1);
+    SVBond* inner = drawing->CreateBond(carbon, oxygen, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    docwin::Show(document);
+    Label(oxygen, c, "OH");
+    EXPECT_EQ(Formula(), "C2H6O");
+    Document_SetTool(document, TypeToolLasso, 0);
+    for (SVObject* object : std::initializer_list<SVObject*>{carbon, oxygen, inner})
+        object->SetSelected(true);
+
+    struct Seen {
+        bool okAtFirst = true, okForDash = true, okForName = false;
+    } seen;
+    recorder.answers = {1, 2}; // the label message, then "Enter another" for the element symbol
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        auto ok = [&] { return IsWindowEnabled(GetDlgItem(dialog, kItemOK)) != FALSE; };
+        auto press = [&] { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kItemOK, BN_CLICKED), 0); };
+        seen.okAtFirst = ok();
+        SetDlgItemTextA(dialog, kDefineNicknameNameItem, "-x");
+        seen.okForDash = ok();
+        SetDlgItemTextA(dialog, kDefineNicknameNameItem, "OH");
+        seen.okForName = ok();
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Window_SavePng(Window_CapturePixels(dialog), SKELVANE_SETTINGS_SHOTS, "define-nickname");
+        press(); // inside the selected label "OH": refused
+        SetDlgItemTextA(dialog, kDefineNicknameNameItem, "Co");
+        press(); // cobalt, not overridden: refused
+        SetDlgItemTextA(dialog, kDefineNicknameNameItem, "Hm");
+        press();
+    });
+    SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdDefineNickname, 0);
+    docwin::Pump();
+    EXPECT_FALSE(seen.okAtFirst) << "no name yet";
+    EXPECT_FALSE(seen.okForDash);
+    EXPECT_TRUE(seen.okForName);
+    std::vector<std::string> alerts;
+    for (const UiEvent& e : recorder.events)
+        if (e.kind == UiEvent::kAlert) alerts.push_back(e.text.substr(0, e.text.find('\x01')));
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0], "Sorry, one of the labels in the nickname contains that string.");
+    EXPECT_EQ(alerts[1].rfind("The name you have given is the same as an element symbol.", 0), 0u);
+    EXPECT_EQ(Nicknames_Table().Find("Co"), nullptr);
+
+    const Nickname* made = Nicknames_Table().Find("Hm");
+    ASSERT_NE(made, nullptr);
+    const NicknameDefinition& d = made->definition;
+    ASSERT_EQ(d.items.size(), 2u) << "the carbon and the label's oxygen";
+    EXPECT_EQ(d.items[0].element, 6);
+    EXPECT_EQ(d.items[0].fragment.atoms.size(), 2u) << "CH2";
+    EXPECT_EQ(d.items[1].element, 8);
+    ASSERT_EQ(d.links.size(), 1u);
+    EXPECT_EQ(d.attachmentCount, 1);
+    EXPECT_EQ(d.attachmentItems[0], 0) << "the carbon bonds to the outside";
+    NicknameStore written;
+    std::ifstream in(Nicknames_FilePath(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string file = bytes.str();
+    NicknameFile_Read(reinterpret_cast<const uint8_t*>(file.data()), file.size(), written.MutableEntries());
+    EXPECT_NE(written.Find("Hm"), nullptr) << "the file has the new nickname";
+
+    // The new nickname in a label: Hm on a methyl's neighbour reads as ethanol's CH2OH.
+    document->UnselectAllQuietly();
+    Document_SetTool(document, TypeToolText, 0);
+    const POINT d1{a.x, a.y + 120}, d2{a.x + 50, a.y + 120};
+    SVAtom* methyl = drawing->CreateAtom(DocOf(d1), nullptr, -1);
+    SVAtom* group = drawing->CreateAtom(DocOf(d2), methyl->Parent(), -1);
+    drawing->CreateBond(methyl, group, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    docwin::Show(document);
+    Label(group, d2, "Hm");
+    SVObjectSet pair{methyl, group};
+    for (SVBond* bond : methyl->bonds)
+        pair.insert(bond);
+    SvSetSelection selection(drawing, true, pair);
+    ChemicalAnalysis analysis(selection, false);
+    std::string formula, faces;
+    analysis.GetFormula(formula, faces);
+    EXPECT_EQ(formula, "C2H6O") << "CH3-Hm: ethanol";
 }
 
 } // namespace
