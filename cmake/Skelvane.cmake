@@ -21,7 +21,6 @@ if(SKELVANE_WINDOWS)
     include(${CMAKE_CURRENT_LIST_DIR}/SkelvaneCursors.cmake)
     set(SKELVANE_CURSORS_RC ${CMAKE_BINARY_DIR}/generated/Cursors.rc)
     skelvane_cursors(${CMAKE_SOURCE_DIR}/data/cursors/Cursors.txt ${SKELVANE_CURSORS_RC})
-    target_include_directories(skelvane_options INTERFACE ${CMAKE_BINARY_DIR}/generated)
 endif()
 
 if(SKELVANE_WINDOWS)

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -305,8 +306,9 @@ TEST_F(HotKeysWindowTest, AChangedFileTakesEffectAtTheNextKeyAndAMissingOneIsRep
     std::remove(HotKeyPath().c_str());
     TypeOver(left, 'o');
     ASSERT_EQ(Alerts(), 1u);
-    EXPECT_NE(recorder.events.back().text.find("HotKeys.txt\" doesn't exist"), std::string::npos)
-        << recorder.events.back().text;
+    const auto alert = std::find_if(recorder.events.rbegin(), recorder.events.rend(),
+                                    [](const UiEvent& e) { return e.kind == UiEvent::kAlert; });
+    EXPECT_NE(alert->text.find("HotKeys.txt\" doesn't exist"), std::string::npos) << alert->text;
     EXPECT_EQ(LabelOf(left), "SH") << "nothing changes without the file";
 }
 

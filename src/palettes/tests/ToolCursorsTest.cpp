@@ -112,9 +112,8 @@ TEST(ToolCursors, EveryToolOfTheMainPaletteShowsACursorOfTheResources) {
         // The ring tool's target cursor is used only up to eight atoms.
         const bool targetUsed = ToolState().targetCursorId != 0 &&
                                 (tool.type != TypeToolRing || ToolState().ringSize <= 8);
-        if (targetUsed)
-            EXPECT_TRUE(HasCursorResource(ToolState().targetCursorId))
-                << "item " << tool.item << " target cursor " << ToolState().targetCursorId;
+        EXPECT_TRUE(!targetUsed || HasCursorResource(ToolState().targetCursorId))
+            << "item " << tool.item << " target cursor " << ToolState().targetCursorId;
     }
     ToolState_Reset();
 }

@@ -244,6 +244,16 @@ protected:
         SendMessageA(window, WM_CHAR, 27, 1); // Escape ends the edit
         document->CommitPendingUndo();
     }
+    // Two atoms at the window points, bonded by a single bond, and shown.
+    std::pair<SVAtom*, SVAtom*> BondedPair(POINT a, POINT b) {
+        SVDrawing* drawing = document->CurrentDrawing();
+        SVAtom* first = drawing->CreateAtom(DocOf(a), nullptr, -1);
+        SVAtom* second = drawing->CreateAtom(DocOf(b), nullptr, -1);
+        if (first && second) drawing->CreateBond(first, second, 1, 1, -1, -1, -1);
+        document->CommitPendingUndo();
+        docwin::Show(document);
+        return {first, second};
+    }
     // Types the label on the given atom with the text tool.
     void Label(SVAtom* atom, POINT at, const std::string& text) {
         Click(at);
@@ -273,12 +283,8 @@ TEST_F(NicknameLabelWindowTest, TypedNicknamesExpandToTheirGroupsInTheFormula) {
     const POINT a{page.left - origin.h + 220, page.top - origin.v + 160};
     const POINT b{a.x + 60, a.y};
     SVDrawing* drawing = document->CurrentDrawing();
-    SVAtom* left = drawing->CreateAtom(DocOf(a), nullptr, -1);
-    SVAtom* right = drawing->CreateAtom(DocOf(b), nullptr, -1);
+    const auto [left, right] = BondedPair(a, b);
     ASSERT_TRUE(left && right);
-    drawing->CreateBond(left, right, 1, 1, -1, -1, -1);
-    document->CommitPendingUndo();
-    docwin::Show(document);
     EXPECT_EQ(Formula(), "C2H6");
 
     Label(right, b, "NMe2");
@@ -352,11 +358,7 @@ struct ListScript {
 TEST_F(NicknameLabelWindowTest, ListNicknamesDeletesANicknameAndPastesOne) {
     const POINT a{page.left - origin.h + 220, page.top - origin.v + 160};
     SVDrawing* drawing = document->CurrentDrawing();
-    SVAtom* atom = drawing->CreateAtom(DocOf(a), nullptr, -1);
-    SVAtom* other = drawing->CreateAtom(DocOf(POINT{a.x + 60, a.y}), nullptr, -1);
-    drawing->CreateBond(atom, other, 1, 1, -1, -1, -1);
-    document->CommitPendingUndo();
-    docwin::Show(document);
+    SVAtom* atom = BondedPair(a, POINT{a.x + 60, a.y}).first;
     Label(atom, a, "Ph");
     EXPECT_EQ(Formula(), "C7H8") << "toluene";
 
@@ -455,12 +457,8 @@ TEST_F(NicknameLabelWindowTest, TheEqualsHotKeyPutsTheChosenNicknameOnTheAtomUnd
     const POINT a{page.left - origin.h + 220, page.top - origin.v + 160};
     const POINT b{a.x + 60, a.y};
     SVDrawing* drawing = document->CurrentDrawing();
-    SVAtom* left = drawing->CreateAtom(DocOf(a), nullptr, -1);
-    SVAtom* right = drawing->CreateAtom(DocOf(b), nullptr, -1);
+    const auto [left, right] = BondedPair(a, b);
     ASSERT_TRUE(left && right);
-    drawing->CreateBond(left, right, 1, 1, -1, -1, -1);
-    document->CommitPendingUndo();
-    docwin::Show(document);
     auto labelOf = [](SVAtom* atom) { return SVAtom::HasLabelText(atom) ? atom->Label()->Text() : std::string(); };
 
     ListScript cancel;
@@ -632,11 +630,7 @@ TEST_F(NicknameLabelWindowTest, DefineNicknameMakesTheSelectedFragmentANicknameT
     document->UnselectAllQuietly();
     Document_SetTool(document, TypeToolText, 0);
     const POINT d1{a.x, a.y + 120}, d2{a.x + 50, a.y + 120};
-    SVAtom* methyl = drawing->CreateAtom(DocOf(d1), nullptr, -1);
-    SVAtom* group = drawing->CreateAtom(DocOf(d2), methyl->Parent(), -1);
-    drawing->CreateBond(methyl, group, 1, 1, -1, -1, -1);
-    document->CommitPendingUndo();
-    docwin::Show(document);
+    const auto [methyl, group] = BondedPair(d1, d2);
     Label(group, d2, "Hm");
     SVObjectSet pair{methyl, group};
     for (SVBond* bond : methyl->bonds)
