@@ -69,6 +69,15 @@ OSErr ExportBitmapFile(TypeCode code, SvSelection& selection, double fittedResol
     return code == TypeCode_FromText("GIFf") ? Export_WriteGIF(bitmap, *stream) : Export_WriteBMP(bitmap, *stream);
 }
 
+// A metafile of the selection, with the placeable header: two document units a pixel, or with a
+// requested size the fitted picture at the requested resolution (units per inch).
+OSErr ExportMetafileFile(TypeCode code, SvSelection& selection, double fittedResolution, double resolution) {
+    SVDrawing* drawing = selection.GetDrawing();
+    if (!drawing || !drawing->View()) return paramErr;
+    drawing->SetScale(fittedResolution == 0 ? 2.0 : (1440 / resolution) * fittedResolution / resolution);
+    return Export_WriteMetafile(selection, true, resolution, code == TypeCode_FromText("EMFL"));
+}
+
 } // namespace
 
 SvStorage& Export_OutputStorage() {
@@ -129,8 +138,7 @@ OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fitted
             return Export_WriteTIFF(*selection);
         }
         if (OneOf(code, {"EPSF", "EPSI", "EPSP", "EPST"})) return Export_WriteEPS(code, *selection, resolution, *stream);
-        if (OneOf(code, {"WMFL", "EMFL"}))
-            return Export_WriteMetafile(*selection, true, 0, code == TypeCode_FromText("EMFL"));
+        if (OneOf(code, {"WMFL", "EMFL"})) return ExportMetafileFile(code, *selection, fittedResolution, resolution);
         // The older native format is not part of this program yet: it is refused rather than
         // answered with an empty file.
         if (code == TypeCode_FromText("SK35")) return kMsgTypeNotSupported;

@@ -108,6 +108,7 @@ protected:
     void TearDown() override {
         DocumentWriter_Services() = DocumentWriterServices{};
         while (Document* d = Document_First()) {
+            if (d->FileSpec() && d->FileSpec()->IsOpen()) d->FileSpec()->Close();
             Document_ForgetBinding(d);
             Document_Unlink(d);
             delete d;
@@ -724,8 +725,8 @@ TEST_F(ExportTest, StructureWarningsAreWalkedBeforeAnythingIsWritten) {
         }
         Walk() = WarningsWalk{};
         Walk().stop = c.stop;
+        Document_SetFileSpec(document, nullptr); // lets go of the file a save before kept open
         WriteFile(folder + "Earlier.svx", "earlier");
-        Document_SetFileSpec(document, nullptr);
         document->SetModified();
         VwFileSpec spec;
         spec.SetPath(folder + "Earlier.svx");
