@@ -6,6 +6,7 @@
 #include "clipboard/ExportEPS.h"
 #include "clipboard/ExportRaster.h"
 #include "clipboard/ExportTIFF.h"
+#include "clipboard/OldFormatWriter.h"
 #include "clipboard/portable/ExportCodes.h"
 #include "clipboard/portable/ExportText.h"
 #include "clipboard/portable/SharedExportTree.h"
@@ -139,9 +140,8 @@ OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fitted
         }
         if (OneOf(code, {"EPSF", "EPSI", "EPSP", "EPST"})) return Export_WriteEPS(code, *selection, resolution, *stream);
         if (OneOf(code, {"WMFL", "EMFL"})) return ExportMetafileFile(code, *selection, fittedResolution, resolution);
-        // The older native format is not part of this program yet: it is refused rather than
-        // answered with an empty file.
-        if (code == TypeCode_FromText("SK35")) return kMsgTypeNotSupported;
+        if (code == TypeCode_FromText("SK35"))
+            return OldFormat_WriteDocument(selection->GetDrawing(), stream, kOldFormatVersion);
         if (OneOf(code, {"SKLS", "sKLS", "SKLT", "sKLT"})) return Document_WriteSVXStream(selection, stream, nullptr);
         if (code == TypeCode_FromText("nAme")) return ExportName(*selection, stream);
         if (ExportCode_IsTreeFormat(code)) return ExportTree(code, *selection, stream);

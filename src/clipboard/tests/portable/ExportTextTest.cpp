@@ -233,7 +233,7 @@ TEST(ExportCodesTest, GroupsOfTheDocumentWriter) {
         {"GIFf", false, false, true, "GIFf"}, {"STRU", true, false, false, "STRU"}, {"DX  ", true, false, false, "DX  "},
         {"SK21", true, false, false, "SK21"}, {"mSKC", true, false, true, "mSKC"}, {"XXXX", false, false, false, "XXXX"},
         {"EPSF", false, false, true, "EPSF"}, {"EPSI", false, false, true, "EPSI"}, {"PNGf", false, false, true, "PNGf"},
-        {"BMP ", false, false, true, "BMP "}, {"TIFF", false, false, true, "TIFF"}, {"SK35", true, false, false, "SK35"},
+        {"BMP ", false, false, true, "BMP "}, {"TIFF", false, false, true, "TIFF"}, {"SK35", true, false, true, "SK35"},
         {"EMFL", false, false, true, "EMFL"},
     };
     for (const Case& c : cases) {
