@@ -214,8 +214,9 @@ void OldFormatFile::BondSection(const SVDrawing& drawing) {
         auto* bond = static_cast<SVBond*>(object);
         Word(index_.count(bond->atom1) ? index_[bond->atom1] : int16_t(-1));
         Word(index_.count(bond->atom2) ? index_[bond->atom2] : int16_t(-1));
-        Byte(static_cast<uint8_t>(bond->displayType >= 4 ? 3 : bond->displayType));
-        Byte(static_cast<uint8_t>(bond->displayType < 1 ? 255 : bond->order));
+        // The order byte (the older format draws at most three lines), then the type byte.
+        Byte(static_cast<uint8_t>(bond->order >= 4 ? 3 : bond->order));
+        Byte(static_cast<uint8_t>(bond->order < 1 ? 255 : bond->displayType));
         crossings += bond->crossings.size();
     }
     Word(static_cast<int16_t>(crossings / 2));

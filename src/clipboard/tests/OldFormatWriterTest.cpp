@@ -104,8 +104,8 @@ protected:
         atom->colorIndex = colour;
         return atom;
     }
-    // Three atoms (two of colour 3, one of 5, the last with a label of 300 characters), a bond
-    // of each display kind, a graphic the older format has not before a line, an arrow of a
+    // Three atoms (two of colour 3, one of 5, the last with a label of 300 characters), a single,
+    // a quadruple and a zero-order bond, a graphic the older format has not before a line, an arrow of a
     // styled code, a curve, an empty caption and one of two characters.
     void Draw() {
         SVAtom* a = Atom(30.7, 40.2, 3);
@@ -116,10 +116,11 @@ protected:
         label->SetText(std::string(300, 'x'));
         c->nodeType = 15;
         page->CreateBond(a, b, 1, 1, -1, -1, -1);
-        SVBond* wide = page->CreateBond(b, c, 2, 5, -1, -1, -1);
-        wide->displayType = 5;
-        SVBond* hidden = page->CreateBond(a, c, 1, 1, -1, -1, -1);
-        hidden->displayType = 0;
+        SVBond* quadruple = page->CreateBond(b, c, 2, 5, -1, -1, -1);
+        quadruple->order = 4;
+        quadruple->displayType = 5;
+        SVBond* zero = page->CreateBond(a, c, 1, 1, -1, -1, -1);
+        zero->order = 0;
         for (int32_t code : {99, 1, 103}) {
             SVArrow* graphic = Drawing_CreateGraphic(page, code);
             ASSERT_NE(graphic, nullptr) << code;
@@ -164,14 +165,14 @@ TEST_F(OldFormatWriterTest, DrawingIsWrittenInTheOlderLayout) {
         int16_t first, second;
         uint8_t display, type;
     };
-    for (const BondRecord& expected : {BondRecord{0, 1, 1, 1}, BondRecord{1, 2, 3, 2}, BondRecord{0, 2, 0, 255}}) {
+    for (const BondRecord& expected : {BondRecord{0, 1, 1, 1}, BondRecord{1, 2, 3, 5}, BondRecord{0, 2, 0, 255}}) {
         EXPECT_EQ(r.Short(), expected.first);
         EXPECT_EQ(r.Short(), expected.second);
         EXPECT_EQ(r.Byte(), expected.display);
         EXPECT_EQ(r.Byte(), expected.type);
     }
-    EXPECT_EQ(static_cast<SVBond*>(page->KindList(SVObjectKind::Bond)[2])->order, 1)
-        << "the hidden bond's type is changed in the file only";
+    EXPECT_EQ(static_cast<SVBond*>(page->KindList(SVObjectKind::Bond)[2])->displayType, 1)
+        << "the zero-order bond's type is changed in the file only";
     EXPECT_EQ(r.Short(), 0) << "no crossings";
 
     ASSERT_EQ(r.Short(), 2) << "type 99 is not written";
