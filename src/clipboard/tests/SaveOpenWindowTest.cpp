@@ -409,6 +409,26 @@ TEST_F(SaveOpenWindowTest, SavedAsAMetafileTheDocumentIsBoundToIt) {
     EXPECT_FALSE(drawn->FileSpec()->IsOpen());
 }
 
+// File > Save As "….skm": after the data-loss warning, the older native document; the document is
+// bound to it with its type and stays modified, as the older format may lose data.
+TEST_F(SaveOpenWindowTest, SavedAsTheOlderFormatTheDocumentIsBoundAndStaysModified) {
+    ChosenPath() = ChosenPath().substr(0, ChosenPath().size() - 4) + ".skm";
+    DeleteFileA(ChosenPath().c_str());
+    POINT from{}, to{};
+    Document* drawn = DrawnDocument(from, to);
+    ASSERT_NE(drawn, nullptr);
+    recorder.modalScripts.push_back([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
+    Menu(kMenuSaveAs);
+    EXPECT_TRUE(recorder.modalScripts.empty()) << "the data-loss warning was shown and answered";
+    const std::string written = FileBytes(ChosenPath());
+    ASSERT_GT(written.size(), 4u) << "Save As wrote the file";
+    EXPECT_EQ(written.substr(0, 4), std::string("VY\0\0", 4)) << "the plain version, no template grid";
+    EXPECT_EQ(written.substr(4, 2), std::string("\0\x02", 2)) << "the two atoms of the bond";
+    ASSERT_TRUE(Document_HasFileSpec(drawn));
+    EXPECT_EQ(drawn->FileType(), TypeCode_Make("SK35"));
+    EXPECT_TRUE(drawn->IsModified());
+}
+
 constexpr int kProblemIgnore = 1, kProblemStop = 2;
 
 // With "Check Structure" on, File > Save shows the drawing's problems first (a lone bond is one)
