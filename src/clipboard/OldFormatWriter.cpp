@@ -50,17 +50,23 @@ bool IsSpecialText(const SVText* text) {
 }
 
 // The atom's query attributes differ from their reset values: the substituent count kinds, the
-// hydrogen flag, the ring-bond type and the unsaturation.
+// hydrogen flag, the ring-bond type, the unsaturation and the reaction and valence marks.
 bool HasQueryAttributes(const SVAtom* atom) {
     return (atom->substituentMode >= 1 && atom->substituentMode <= 3) || atom->implicitHydrogens != 1 ||
-           atom->ringBondCount != -1 || atom->unsaturation != 0;
+           atom->ringBondCount != -1 || atom->unsaturation != 0 || atom->reactionChange != 0 ||
+           atom->reactionStereo != 0 || atom->translation != 0 || atom->abnormalValence != 0;
+}
+
+// A bond's query tag, or the topology and reaction marks that such a tag shows.
+bool HasQueryMarks(const SVBond* bond) {
+    return bond->FindTag("query") || bond->topology != 0 || bond->reactionParticipation != 0;
 }
 
 bool HasQueryProperties(const SVDrawing& drawing) {
     for (SVObject* atom : drawing.KindList(SVObjectKind::Atom))
         if (HasQueryAttributes(static_cast<SVAtom*>(atom))) return true;
     for (SVObject* bond : drawing.KindList(SVObjectKind::Bond))
-        if (bond->FindTag("query")) return true;
+        if (HasQueryMarks(static_cast<SVBond*>(bond))) return true;
     return false;
 }
 

@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clipboard/DocumentWriter.h"
@@ -266,11 +268,26 @@ TEST_F(OldFormatWriterTest, QueryPropertiesAndFailingWritesWriteNothingWhole) {
     }
     EXPECT_EQ(OldFormat_WriteDocument(page, nullptr, kOldFormatVersion), paramErr);
 
-    // An atom with query attributes needs records this program does not write: refused whole.
-    static_cast<SVAtom*>(page->KindList(SVObjectKind::Atom)[0])->implicitHydrogens = 0;
-    std::string refused;
-    EXPECT_EQ(Export(refused), 536);
-    EXPECT_TRUE(refused.empty());
+    // Query attributes of an atom or a bond need records this program does not write: refused
+    // whole, one at a time.
+    SVAtom* atom = static_cast<SVAtom*>(page->KindList(SVObjectKind::Atom)[0]);
+    SVBond* bond = static_cast<SVBond*>(page->KindList(SVObjectKind::Bond)[0]);
+    const std::vector<std::pair<const char*, std::function<void(int)>>> marks = {
+        {"hydrogens", [&](int on) { atom->implicitHydrogens = on ? 0 : 1; }},
+        {"ring bonds", [&](int on) { atom->ringBondCount = on ? 2 : -1; }},
+        {"substituents", [&](int on) { atom->substituentMode = on ? 3 : 0; }},
+        {"reaction change", [&](int on) { atom->reactionChange = on ? 1 : 0; }},
+        {"bond topology", [&](int on) { bond->topology = on ? 1 : 0; }},
+    };
+    for (const auto& [what, set] : marks) {
+        set(1);
+        std::string refused;
+        EXPECT_EQ(Export(refused), 536) << what;
+        EXPECT_TRUE(refused.empty()) << what;
+        set(0);
+    }
+    std::string plain;
+    EXPECT_EQ(Export(plain), noErr) << "the marks undone";
 }
 
 TEST(OldFormatTables, GraphicTypesAndColourRuns) {
