@@ -173,6 +173,17 @@ void FinishNativeSave(Document* document, const VwFileSpec& spec, bool styleShee
     if (Document_IsReadOnly(document)) document->FileSpec()->SetLocked(true);
 }
 
+// After a native save (not of a style sheet), failed or not, the document's file is open again for reading, as after
+// opening it: no other program replaces it meanwhile, and the next change reopens it for writing.
+// A file that cannot be opened now is reported by that next change.
+void ReopenDocumentFile(Document* document) {
+    if (!document || !Document_HasFileSpec(document)) return;
+    VwFileSpec& file = *document->FileSpec();
+    if (file.IsOpen()) return;
+    file.SetWriteAccess(false);
+    (void)file.Open();
+}
+
 } // namespace
 
 DocumentWriterServices& DocumentWriter_Services() {
@@ -294,11 +305,15 @@ OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, V
     }
     const OSErr finished = SafeSave_End(status, spec);
     if (status == noErr) status = finished;
-    if (status != noErr || !document) return status;
+    if (status != noErr || !document) {
+        if (native && !styleSheet) ReopenDocumentFile(document);
+        return status;
+    }
     // The binding follows a complete write only: a failed save leaves the document as it was,
     // its undo history included.
     if (native) {
         FinishNativeSave(document, spec, styleSheet);
+        if (!styleSheet) ReopenDocumentFile(document);
     } else if (ExportCode_IsDocumentFormat(type)) {
         Document_SetFileSpec(document, &spec);
         document->SetFileType(type);

@@ -6,6 +6,7 @@
 #include "clipboard/ExportEPS.h"
 #include "clipboard/ExportRaster.h"
 #include "clipboard/ExportTIFF.h"
+#include "clipboard/OldFormatWriter.h"
 #include "clipboard/portable/ExportCodes.h"
 #include "clipboard/portable/ExportText.h"
 #include "clipboard/portable/SharedExportTree.h"
@@ -69,6 +70,15 @@ OSErr ExportBitmapFile(TypeCode code, SvSelection& selection, double fittedResol
     return code == TypeCode_FromText("GIFf") ? Export_WriteGIF(bitmap, *stream) : Export_WriteBMP(bitmap, *stream);
 }
 
+// A metafile of the selection, with the placeable header: two document units a pixel, or with a
+// requested size the fitted picture at the requested resolution (units per inch).
+OSErr ExportMetafileFile(TypeCode code, SvSelection& selection, double fittedResolution, double resolution) {
+    SVDrawing* drawing = selection.GetDrawing();
+    if (!drawing || !drawing->View()) return paramErr;
+    drawing->SetScale(fittedResolution == 0 ? 2.0 : (1440 / resolution) * fittedResolution / resolution);
+    return Export_WriteMetafile(selection, true, resolution, code == TypeCode_FromText("EMFL"));
+}
+
 } // namespace
 
 SvStorage& Export_OutputStorage() {
@@ -129,11 +139,9 @@ OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fitted
             return Export_WriteTIFF(*selection);
         }
         if (OneOf(code, {"EPSF", "EPSI", "EPSP", "EPST"})) return Export_WriteEPS(code, *selection, resolution, *stream);
-        if (OneOf(code, {"WMFL", "EMFL"}))
-            return Export_WriteMetafile(*selection, true, 0, code == TypeCode_FromText("EMFL"));
-        // The older native format is not part of this program yet: it is refused rather than
-        // answered with an empty file.
-        if (code == TypeCode_FromText("SK35")) return kMsgTypeNotSupported;
+        if (OneOf(code, {"WMFL", "EMFL"})) return ExportMetafileFile(code, *selection, fittedResolution, resolution);
+        if (code == TypeCode_FromText("SK35"))
+            return OldFormat_WriteDocument(selection->GetDrawing(), stream, kOldFormatVersion);
         if (OneOf(code, {"SKLS", "sKLS", "SKLT", "sKLT"})) return Document_WriteSVXStream(selection, stream, nullptr);
         if (code == TypeCode_FromText("nAme")) return ExportName(*selection, stream);
         if (ExportCode_IsTreeFormat(code)) return ExportTree(code, *selection, stream);

@@ -36,7 +36,7 @@ bool ExportCode_IsKnown(TypeCode code) {
 bool ExportCode_CanWrite(TypeCode code) {
     return OneOf(code, {"SKF1", "SKFQ", "mSKC", "mTGF", "mMOL", "MDL~", "mRXN", "msiM", "TEXT", "SvCt", "cSmd",
                         "SMI~", "SLN~", "SvxM", "SKLS", "sKLS", "SKLT", "sKLT", "EPSF", "EPSI", "EPSP", "EPST",
-                        "BMP ", "GIFf", "PNGf", "TIFF"});
+                        "BMP ", "GIFf", "PNGf", "TIFF", "WMFL", "EMFL", "SK35"});
 }
 
 TypeCode ExportCode_FileType(TypeCode code) {

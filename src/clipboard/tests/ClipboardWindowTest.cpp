@@ -455,18 +455,30 @@ TEST_F(ClipboardWindowTest, MetafileExportCarriesTheHeaderAndTheInterchangeComme
     ASSERT_GT(enhanced.size(), 44u);
     EXPECT_EQ(enhanced.substr(40, 4), " EMF");
 
-    // Saving by type reaches the same writer: a placeable metafile for WMFL, an enhanced one for EMFL.
-    for (const char* code : {"WMFL", "EMFL"}) {
+    // Saving by type reaches the same writer: a placeable metafile for WMFL, an enhanced one for EMFL,
+    // drawn at two document units a pixel (720 units an inch), or at the requested resolution for a
+    // requested size; the window's view scale as before.
+    struct ByType {
+        const char* code;
+        double fitted, resolution;
+        uint16_t unitsPerInch;
+    };
+    for (const ByType& c : {ByType{"WMFL", 0, 0, 720}, ByType{"WMFL", 144, 300, 300}, ByType{"EMFL", 0, 0, 0}}) {
+        SCOPED_TRACE(c.code);
         std::string out;
         {
             VwOutStreamString stream(out);
             StreamRedirect redirect(&stream);
-            ASSERT_EQ(Document_ExportByType(TypeCode_FromText(code), selection, 0, 0), noErr) << code;
+            ASSERT_EQ(Document_ExportByType(TypeCode_FromText(c.code), selection, c.fitted, c.resolution), noErr);
         }
-        if (std::strcmp(code, "WMFL") == 0)
+        EXPECT_EQ(drawn->CurrentDrawing()->View()->scale, scale);
+        ASSERT_GT(out.size(), 44u);
+        if (c.unitsPerInch) {
             EXPECT_EQ(out.substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
-        else
+            EXPECT_EQ(uint8_t(out[14]) | uint8_t(out[15]) << 8, c.unitsPerInch);
+        } else {
             EXPECT_EQ(out.substr(40, 4), " EMF");
+        }
     }
 }
 

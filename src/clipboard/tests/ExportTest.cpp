@@ -108,6 +108,7 @@ protected:
     void TearDown() override {
         DocumentWriter_Services() = DocumentWriterServices{};
         while (Document* d = Document_First()) {
+            if (d->FileSpec() && d->FileSpec()->IsOpen()) d->FileSpec()->Close();
             Document_ForgetBinding(d);
             Document_Unlink(d);
             delete d;
@@ -171,8 +172,8 @@ TEST_F(ExportTest, DispatchWritesEachFormatAndKeepsTheViewScale) {
         {"EPSF", 0, "\xC5\xD0\xD3\xC6\x20"},
         // Pictures of the selection.
         {"GIFf", 0, "GIF87a"}, {"BMP ", 0, "BM"}, {"PNGf", 0, "\x89PNG\r\n\x1a\n"}, {"TIFF", 0, "II*"},
-        // A format not built yet answers a status, never an empty success.
-        {"SK35", 536, nullptr},
+        // The older native document, in its plain version.
+        {"SK35", 0, "VY"},
         // A code that names no format fails and writes nothing.
         {"XXXX", paramErr, nullptr},
     };
@@ -500,7 +501,6 @@ TEST_F(ExportTest, FailedWriteOrReplacementKeepsTheEarlierFile) {
         {"the export fails", "mRXN", false, 561},
         {"the replacement fails", "mMOL", true, ioErr},
         {"the code names no format", "XXXX", false, paramErr},
-        {"the format is not built", "SK35", false, 536},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -724,8 +724,8 @@ TEST_F(ExportTest, StructureWarningsAreWalkedBeforeAnythingIsWritten) {
         }
         Walk() = WarningsWalk{};
         Walk().stop = c.stop;
+        Document_SetFileSpec(document, nullptr); // lets go of the file a save before kept open
         WriteFile(folder + "Earlier.svx", "earlier");
-        Document_SetFileSpec(document, nullptr);
         document->SetModified();
         VwFileSpec spec;
         spec.SetPath(folder + "Earlier.svx");

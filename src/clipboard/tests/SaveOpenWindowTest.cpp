@@ -58,7 +58,7 @@
 
 namespace {
 
-constexpr WPARAM kMenuOpen = 17, kMenuClose = 19, kMenuSave = 21;
+constexpr WPARAM kMenuOpen = 17, kMenuClose = 19, kMenuSave = 21, kMenuSaveAs = 22;
 
 void Pump() {
     MSG msg;
@@ -337,6 +337,96 @@ std::string FileBytes(const std::string& path) {
         fclose(file);
     }
     return bytes;
+}
+
+// File > Save As a native file: the document is bound to it, titled with its name, unmodified,
+// without undo history, and keeps the file open for reading, so that no other program removes it
+// meanwhile. The next change opens it for writing; Save then writes over it and opens it for
+// reading again.
+TEST_F(SaveOpenWindowTest, SavedAsNativeTheDocumentKeepsItsFileOpenForReading) {
+    POINT from{}, to{};
+    Document* drawn = DrawnDocument(from, to);
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_GT(drawn->UndoDepth(), 0u);
+    HWND window = drawn->Port()->window;
+    Menu(kMenuSaveAs);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    const std::string written = FileBytes(ChosenPath());
+    ASSERT_FALSE(written.empty()) << "Save As wrote the file";
+    ASSERT_TRUE(Document_HasFileSpec(drawn));
+    const VwFileSpec& file = *drawn->FileSpec();
+    EXPECT_EQ(file.GetFullPath(), ChosenPath());
+    EXPECT_EQ(file.GetTypeCode(), TypeCode_Make("SKLS"));
+    EXPECT_TRUE(file.IsOpen()) << "the saved file stays open";
+    EXPECT_FALSE(file.HasWriteAccess()) << "for reading";
+    EXPECT_FALSE(drawn->IsModified());
+    EXPECT_EQ(drawn->UndoDepth(), 0u);
+    EXPECT_FALSE(drawn->CanUndo());
+    EXPECT_EQ(Document_GetStorageState(drawn), kStorageFile);
+    char title[256] = {};
+    GetWindowTextA(window, title, sizeof title);
+    EXPECT_EQ(std::string(title), "save-open-window.svx");
+    EXPECT_FALSE(DeleteFileA(ChosenPath().c_str())) << "another program cannot delete the open file";
+    EXPECT_EQ(FileBytes(ChosenPath()), written) << "but can read it";
+    Show(drawn);
+    Window_SaveShot(window, SKELVANE_CLIPBOARD_SHOTS, "saved-as-native");
+
+    // A second bond: the change opens the file for writing first.
+    DragBond(window, POINT{from.x, from.y + 120}, POINT{to.x, to.y + 120});
+    drawn->CommitPendingUndo();
+    ASSERT_EQ(drawn->CurrentDrawing()->KindList(SVObjectKind::Bond).size(), 2u);
+    EXPECT_TRUE(drawn->IsModified());
+    EXPECT_TRUE(drawn->FileSpec()->IsOpen() && drawn->FileSpec()->HasWriteAccess());
+
+    Menu(kMenuSave);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_GT(FileBytes(ChosenPath()).size(), written.size()) << "Save wrote over the open file";
+    EXPECT_TRUE(drawn->FileSpec()->IsOpen());
+    EXPECT_FALSE(drawn->FileSpec()->HasWriteAccess());
+    EXPECT_FALSE(drawn->IsModified());
+    EXPECT_EQ(drawn->UndoDepth(), 0u);
+    const std::string folder = ChosenPath().substr(0, ChosenPath().rfind('\\') + 1);
+    EXPECT_EQ(GetFileAttributesA((folder + "SV_Temp.0").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// File > Save As "….wmf": a Windows metafile with the placeable header; the picture holds the
+// whole document, so the document is bound to it and unmodified, and the file is not kept open.
+TEST_F(SaveOpenWindowTest, SavedAsAMetafileTheDocumentIsBoundToIt) {
+    ChosenPath() = ChosenPath().substr(0, ChosenPath().size() - 4) + ".wmf";
+    DeleteFileA(ChosenPath().c_str());
+    POINT from{}, to{};
+    Document* drawn = DrawnDocument(from, to);
+    ASSERT_NE(drawn, nullptr);
+    Menu(kMenuSaveAs);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    const std::string written = FileBytes(ChosenPath());
+    ASSERT_GT(written.size(), 40u) << "Save As wrote the file";
+    EXPECT_EQ(written.substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
+    ASSERT_TRUE(Document_HasFileSpec(drawn));
+    EXPECT_EQ(drawn->FileSpec()->GetFullPath(), ChosenPath());
+    EXPECT_EQ(drawn->FileType(), TypeCode_Make("WMFL"));
+    EXPECT_FALSE(drawn->IsModified());
+    EXPECT_FALSE(drawn->FileSpec()->IsOpen());
+}
+
+// File > Save As "….skm": after the data-loss warning, the older native document; the document is
+// bound to it with its type and stays modified, as the older format may lose data.
+TEST_F(SaveOpenWindowTest, SavedAsTheOlderFormatTheDocumentIsBoundAndStaysModified) {
+    ChosenPath() = ChosenPath().substr(0, ChosenPath().size() - 4) + ".skm";
+    DeleteFileA(ChosenPath().c_str());
+    POINT from{}, to{};
+    Document* drawn = DrawnDocument(from, to);
+    ASSERT_NE(drawn, nullptr);
+    recorder.modalScripts.push_back([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
+    Menu(kMenuSaveAs);
+    EXPECT_TRUE(recorder.modalScripts.empty()) << "the data-loss warning was shown and answered";
+    const std::string written = FileBytes(ChosenPath());
+    ASSERT_GT(written.size(), 4u) << "Save As wrote the file";
+    EXPECT_EQ(written.substr(0, 4), std::string("VY\0\0", 4)) << "the plain version, no template grid";
+    EXPECT_EQ(written.substr(4, 2), std::string("\0\x02", 2)) << "the two atoms of the bond";
+    ASSERT_TRUE(Document_HasFileSpec(drawn));
+    EXPECT_EQ(drawn->FileType(), TypeCode_Make("SK35"));
+    EXPECT_TRUE(drawn->IsModified());
 }
 
 constexpr int kProblemIgnore = 1, kProblemStop = 2;

@@ -227,13 +227,14 @@ TEST(ExportCodesTest, GroupsOfTheDocumentWriter) {
         const char* fileType;
     };
     const Case cases[] = {
-        {"SKLS", true, true, true, "SKLS"}, {"SvxM", true, true, true, "TEXT"}, {"WMFL", true, true, false, "WMFL"},
+        {"SKLS", true, true, true, "SKLS"}, {"SvxM", true, true, true, "TEXT"}, {"WMFL", true, true, true, "WMFL"},
         {"PIC4", true, true, false, "PICT"}, {"PICT", true, true, false, "PICT"}, {"mMOL", true, false, true, "mMOL"},
         {"MDL~", true, false, true, "TEXT"}, {"SMI~", true, false, true, "TEXT"}, {"SLN~", false, false, true, "TEXT"},
         {"GIFf", false, false, true, "GIFf"}, {"STRU", true, false, false, "STRU"}, {"DX  ", true, false, false, "DX  "},
         {"SK21", true, false, false, "SK21"}, {"mSKC", true, false, true, "mSKC"}, {"XXXX", false, false, false, "XXXX"},
         {"EPSF", false, false, true, "EPSF"}, {"EPSI", false, false, true, "EPSI"}, {"PNGf", false, false, true, "PNGf"},
-        {"BMP ", false, false, true, "BMP "}, {"TIFF", false, false, true, "TIFF"}, {"SK35", true, false, false, "SK35"},
+        {"BMP ", false, false, true, "BMP "}, {"TIFF", false, false, true, "TIFF"}, {"SK35", true, false, true, "SK35"},
+        {"EMFL", false, false, true, "EMFL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -1,0 +1,350 @@
+// The older native document: a drawing of atoms, bonds, graphics, a curve, captions and a long
+// label written by type code and read back section by section with the layout's own reader here;
+// refusals and failing writes.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clipboard/DocumentWriter.h"
+#include "clipboard/ExportByType.h"
+#include "clipboard/OldFormatWriter.h"
+#include "clipboard/portable/ExportCodes.h"
+#include "docio/portable/SvStorage.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "framework/FileSpec.h"
+#include "framework/portable/Stream.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
+#include "graphics/SVSpline.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "shell/DocumentBinding.h"
+#include "text/SVText.h"
+
+namespace {
+
+// Reads the big-endian values of a written file in order; past the end everything is 0 and
+// `over` is set.
+struct Reader {
+    const std::string& bytes;
+    size_t at = 0;
+    bool over = false;
+    uint8_t Byte() {
+        if (at >= bytes.size()) {
+            over = true;
+            return 0;
+        }
+        return static_cast<uint8_t>(bytes[at++]);
+    }
+    int16_t Short() {
+        const uint8_t high = Byte();
+        return static_cast<int16_t>(high << 8 | Byte());
+    }
+    int32_t Long() {
+        const uint16_t high = static_cast<uint16_t>(Short());
+        return int32_t(uint32_t(high) << 16 | static_cast<uint16_t>(Short()));
+    }
+    std::string Chars(size_t n) {
+        std::string text;
+        for (size_t i = 0; i < n; ++i) text += static_cast<char>(Byte());
+        return text;
+    }
+    std::vector<int16_t> Shorts(size_t n) {
+        std::vector<int16_t> values;
+        for (size_t i = 0; i < n; ++i) values.push_back(Short());
+        return values;
+    }
+};
+
+// A string stream whose writes fail once the given number of bytes is reached.
+class FailingStream : public VwOutStreamString {
+public:
+    FailingStream(std::string& text, size_t limit) : VwOutStreamString(text), text_(text), limit_(limit) {}
+    OSErr Write(const void* source, uint32_t count) override {
+        if (text_.size() + count > limit_) return dskFulErr;
+        return VwOutStreamString::Write(source, count);
+    }
+
+private:
+    std::string& text_;
+    size_t limit_;
+};
+
+class OldFormatWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Selections_Install();
+        Text_InstallServices();
+        Graphics_RegisterTypes();
+        document = new Document;
+        Document_Link(document);
+        document->SuspendUndo();
+        page = document->CurrentDrawing();
+    }
+    void TearDown() override {
+        while (Document* d = Document_First()) {
+            if (d->FileSpec() && d->FileSpec()->IsOpen()) d->FileSpec()->Close();
+            Document_ForgetBinding(d);
+            Document_Unlink(d);
+            delete d;
+        }
+    }
+    OSErr Export(std::string& out) {
+        VwOutStreamString stream(out);
+        StreamRedirect redirect(&stream);
+        return Document_ExportByType(TypeCode_Make("SK35"), Drawing_AllObjects(page, false), 0, 0);
+    }
+    SVAtom* Atom(double y, double x, int16_t colour) {
+        SVAtom* atom = page->CreateAtom(DPoint{y, x}, nullptr, -1);
+        atom->colorIndex = colour;
+        return atom;
+    }
+    // Three atoms (two of colour 3, one of 5, the last with a label of 300 characters), a single,
+    // a quadruple and a zero-order bond, a graphic the older format has not before a line, an arrow of a
+    // styled code, a curve, an empty caption and one of two characters.
+    void Draw() {
+        SVAtom* a = Atom(30.7, 40.2, 3);
+        SVAtom* b = Atom(-12.9, 500, 3);
+        SVAtom* c = Atom(700, 300, 5);
+        auto* label = dynamic_cast<SVText*>(c->CreateLabel(nullptr));
+        ASSERT_NE(label, nullptr);
+        label->SetText(std::string(300, 'x'));
+        c->nodeType = 15;
+        page->CreateBond(a, b, 1, 1, -1, -1, -1);
+        SVBond* quadruple = page->CreateBond(b, c, 2, 5, -1, -1, -1);
+        quadruple->order = 4;
+        quadruple->displayType = 5;
+        SVBond* zero = page->CreateBond(a, c, 1, 1, -1, -1, -1);
+        zero->order = 0;
+        for (int32_t code : {99, 1, 103}) {
+            SVArrow* graphic = Drawing_CreateGraphic(page, code);
+            ASSERT_NE(graphic, nullptr) << code;
+            graphic->first = DPoint{100, 200};
+            graphic->second = DPoint{150, 260};
+        }
+        SVSpline* curve = Drawing_CreateSpline(page);
+        ASSERT_NE(curve, nullptr);
+        curve->SetPoints({DPoint{1, 2}, DPoint{3, 4}, DPoint{5, 6}, DPoint{7, 8}});
+        Drawing_CreateText(page, nullptr, -1)->SetText("");
+        SVText* caption = Drawing_CreateText(page, nullptr, -1);
+        caption->SetText("Hi");
+        caption->SetPositionNoUndo(DPoint{900, 100});
+    }
+
+    Document* document = nullptr;
+    SVDrawing* page = nullptr;
+};
+
+TEST_F(OldFormatWriterTest, DrawingIsWrittenInTheOlderLayout) {
+    Draw();
+    std::string file;
+    ASSERT_EQ(Export(file), noErr);
+    Reader r{file};
+    EXPECT_EQ(r.Short(), 22105) << "no query properties: the plain version";
+    EXPECT_EQ(r.Short(), 0) << "no template grid";
+
+    ASSERT_EQ(r.Short(), 3);
+    EXPECT_EQ(r.Shorts(6), (std::vector<int16_t>{30, 40, -12, 500, 700, 300})) << "truncated toward zero";
+    EXPECT_EQ(r.Chars(3), std::string("\x01\x01\x0f", 3)) << "node types";
+    const SVObject* fragment = page->KindList(SVObjectKind::Atom)[0]->Parent();
+    ASSERT_NE(fragment, nullptr);
+    const int16_t id = static_cast<int16_t>(fragment->ID());
+    EXPECT_EQ(r.Shorts(3), (std::vector<int16_t>{id, id, id})) << "the fragment's ID";
+    EXPECT_EQ(r.Byte(), 0);
+    EXPECT_EQ(r.Byte(), 0);
+    EXPECT_EQ(r.Byte(), 44) << "300 characters, modulo 256";
+    EXPECT_EQ(r.Chars(300), std::string(300, 'x'));
+
+    ASSERT_EQ(r.Short(), 3);
+    struct BondRecord {
+        int16_t first, second;
+        uint8_t display, type;
+    };
+    for (const BondRecord& expected : {BondRecord{0, 1, 1, 1}, BondRecord{1, 2, 3, 5}, BondRecord{0, 2, 0, 255}}) {
+        EXPECT_EQ(r.Short(), expected.first);
+        EXPECT_EQ(r.Short(), expected.second);
+        EXPECT_EQ(r.Byte(), expected.display);
+        EXPECT_EQ(r.Byte(), expected.type);
+    }
+    EXPECT_EQ(static_cast<SVBond*>(page->KindList(SVObjectKind::Bond)[2])->displayType, 1)
+        << "the zero-order bond's type is changed in the file only";
+    EXPECT_EQ(r.Short(), 0) << "no crossings";
+
+    ASSERT_EQ(r.Short(), 2) << "type 99 is not written";
+    EXPECT_EQ(r.Byte(), 1);
+    EXPECT_EQ(r.Shorts(5), (std::vector<int16_t>{100, 200, 150, 260, 0}));
+    EXPECT_EQ(r.Byte(), 44) << "a styled code in its older form";
+    r.Shorts(5);
+
+    ASSERT_EQ(r.Short(), 1);
+    const int16_t points = r.Short();
+    EXPECT_EQ(points, int16_t(page->KindList(SVObjectKind::Curve).size() == 1
+                                  ? static_cast<SVSpline*>(page->KindList(SVObjectKind::Curve)[0])->UsedPoints().size()
+                                  : 0));
+    EXPECT_EQ(r.Short(), 0);
+    r.Byte();
+    EXPECT_EQ(r.Shorts(2), (std::vector<int16_t>{1, 2}));
+    r.Shorts(2 * size_t(points) - 2);
+
+    // The caption of two characters (the empty one has no record), then the label.
+    EXPECT_EQ(r.Short(), 2);
+    r.Shorts(4);
+    EXPECT_EQ(r.Shorts(2), (std::vector<int16_t>{900, 100}));
+    r.Byte();
+    r.Shorts(4);
+    r.Shorts(size_t(r.Short()));
+    const int16_t runs = r.Short();
+    ASSERT_GE(runs, 1);
+    r.Chars(10 * size_t(runs));
+    EXPECT_EQ(r.Chars(2), "Hi");
+    EXPECT_EQ(r.Short(), ~2) << "the label names its atom";
+    r.Shorts(6);
+    r.Byte();
+    r.Shorts(4);
+    r.Shorts(size_t(r.Short()));
+    r.Chars(10 * size_t(r.Short()));
+    EXPECT_EQ(r.Short(), 0) << "end of the texts";
+
+    EXPECT_EQ(r.Shorts(4), (std::vector<int16_t>{3, 2, 5, -1})) << "atom colours";
+    EXPECT_EQ(r.Shorts(2), (std::vector<int16_t>{3, -1})) << "bond colours";
+    EXPECT_EQ(r.Shorts(2), (std::vector<int16_t>{3, -1})) << "graphic colours";
+    EXPECT_EQ(r.Shorts(2), (std::vector<int16_t>{3, -1})) << "curve colours";
+
+    const int16_t ordered = r.Short();
+    bool graphicOne = false, graphicZero = false;
+    for (int16_t i = 0; i < ordered; ++i) {
+        const uint8_t kind = r.Byte();
+        EXPECT_EQ(r.Byte(), 0);
+        const int16_t index = r.Short();
+        graphicOne |= kind == 3 && index == 1;
+        graphicZero |= kind == 3 && index == 0;
+    }
+    EXPECT_GE(ordered, 3 + 3 + 2 + 1 + 1);
+    EXPECT_TRUE(graphicOne) << "the line keeps its list position";
+    EXPECT_FALSE(graphicZero);
+
+    const int16_t fonts = r.Short();
+    ASSERT_GE(fonts, 1);
+    for (int16_t i = 0; i < fonts; ++i) {
+        r.Short();
+        r.Chars(r.Byte());
+    }
+    r.Chars(120);
+    r.Shorts(4);
+    EXPECT_EQ(r.Long(), -1) << "no pictures";
+    EXPECT_EQ(r.Short(), 0) << "no palette: an empty colour table";
+    r.Shorts(3);
+    r.Byte();
+    r.Shorts(3);
+    r.Byte();
+    r.Shorts(4);
+    r.Chars(2);
+    r.Shorts(7);
+    EXPECT_FALSE(r.over);
+    EXPECT_EQ(r.at, file.size()) << "the settings end the file";
+}
+
+TEST_F(OldFormatWriterTest, QueryPropertiesAndFailingWritesWriteNothingWhole) {
+    Draw();
+    // A failing write at every length gives its status, and the output storage is as before.
+    SvStorage& storage = Export_OutputStorage();
+    std::string whole;
+    ASSERT_EQ(Export(whole), noErr);
+    for (size_t limit : {size_t(0), size_t(3), whole.size() / 2, whole.size() - 1}) {
+        std::string out;
+        FailingStream stream(out, limit);
+        StreamRedirect redirect(&stream);
+        EXPECT_EQ(Document_ExportByType(TypeCode_Make("SK35"), Drawing_AllObjects(page, false), 0, 0), dskFulErr)
+            << limit;
+        EXPECT_EQ(storage.Stream(), &stream);
+        EXPECT_FALSE(storage.Swap());
+    }
+    EXPECT_EQ(OldFormat_WriteDocument(page, nullptr, kOldFormatVersion), paramErr);
+
+    // Query attributes of an atom or a bond need records this program does not write: refused
+    // whole, one at a time.
+    SVAtom* atom = static_cast<SVAtom*>(page->KindList(SVObjectKind::Atom)[0]);
+    SVBond* bond = static_cast<SVBond*>(page->KindList(SVObjectKind::Bond)[0]);
+    const std::vector<std::pair<const char*, std::function<void(int)>>> marks = {
+        {"hydrogens", [&](int on) { atom->implicitHydrogens = on ? 0 : 1; }},
+        {"ring bonds", [&](int on) { atom->ringBondCount = on ? 2 : -1; }},
+        {"substituents", [&](int on) { atom->substituentMode = on ? 3 : 0; }},
+        {"reaction change", [&](int on) { atom->reactionChange = on ? 1 : 0; }},
+        {"bond topology", [&](int on) { bond->topology = on ? 1 : 0; }},
+    };
+    for (const auto& [what, set] : marks) {
+        set(1);
+        std::string refused;
+        EXPECT_EQ(Export(refused), 536) << what;
+        EXPECT_TRUE(refused.empty()) << what;
+        set(0);
+    }
+    std::string plain;
+    EXPECT_EQ(Export(plain), noErr) << "the marks undone";
+}
+
+TEST(OldFormatTables, GraphicTypesAndColourRuns) {
+    struct Case {
+        int32_t code, version, written;
+    };
+    for (const Case& c : {Case{82, 22105, 44}, Case{126, 22113, 46}, Case{127, 22105, 48}, Case{104, 22105, 42},
+                          Case{121, 22105, 35}, Case{106, 22105, 36}, Case{115, 22105, 37}, Case{124, 22105, 38},
+                          Case{125, 22105, 74}, Case{128, 22105, 58}, Case{98, 22105, -1}, Case{100, 22113, -1},
+                          Case{1, 22105, 1}, Case{103, 22115, 103}}) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(OldFormat_MapGraphicType(c.code, c.version), c.written);
+    }
+    EXPECT_EQ(OldFormat_ColorRuns({3, 3, 5}, {0, 1, 2}), (std::vector<int16_t>{3, 2, 5, -1}));
+    EXPECT_EQ(OldFormat_ColorRuns({4, 6, 4}, {0, 3, 7}), (std::vector<int16_t>{4, 3, 6, 7, 4, -1}));
+    EXPECT_TRUE(OldFormat_ColorRuns({}, {}).empty());
+}
+
+// Saving as the older format writes the file, binds the document to it and keeps it modified
+// (the format may lose data); a drawing it cannot hold leaves the earlier file as it was.
+TEST_F(OldFormatWriterTest, SaveBindsAndKeepsTheFlagOrLeavesTheEarlierFile) {
+    Draw();
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string path = std::string(temp) + "sv-old-format.skm";
+    DeleteFileA(path.c_str());
+    document->SetModified();
+    VwFileSpec spec;
+    spec.SetPath(path);
+    ASSERT_EQ(Doc_WriteFile(document, Drawing_AllObjects(page, false), TypeCode_Make("SK35"), spec, false, 0, 0),
+              noErr);
+    ASSERT_TRUE(Document_HasFileSpec(document));
+    EXPECT_EQ(document->FileType(), TypeCode_Make("SK35"));
+    EXPECT_TRUE(document->IsModified());
+    auto read = [&] {
+        std::string bytes;
+        if (FILE* f = fopen(path.c_str(), "rb")) {
+            char chunk[4096];
+            for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+            fclose(f);
+        }
+        return bytes;
+    };
+    const std::string written = read();
+    EXPECT_EQ(written.rfind("VY", 0), 0u);
+    std::string expected;
+    ASSERT_EQ(Export(expected), noErr);
+    EXPECT_EQ(written.size(), expected.size());
+
+    static_cast<SVAtom*>(page->KindList(SVObjectKind::Atom)[0])->ringBondCount = 2;
+    VwFileSpec again;
+    again.SetPath(path);
+    EXPECT_EQ(Doc_WriteFile(document, Drawing_AllObjects(page, false), TypeCode_Make("SK35"), again, false, 0, 0),
+              536);
+    EXPECT_EQ(read(), written);
+    Document_SetFileSpec(document, nullptr);
+    DeleteFileA(path.c_str());
+}
+
+} // namespace
