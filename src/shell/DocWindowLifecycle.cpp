@@ -22,6 +22,7 @@
 #include "framework/Resources.h"
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
+#include "framework/portable/FileDialogFilters.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
 #include "palettes/tools/ToolState.h"
@@ -127,14 +128,21 @@ OSErr SystemOpenDialog(const std::string& folder, bool insert, VwFileSpec& chose
     dialog.lStructSize = sizeof dialog;
     VwPort* frame = App_FramePort();
     dialog.hwndOwner = frame ? frame->window : nullptr;
-    dialog.lpstrFilter = "Skelvane documents (*.svx;*.svxml;*.svd)\0*.svx;*.svxml;*.svd\0All files (*.*)\0*.*\0";
+    const FileFilterList filters = FileDialog_BuildFilter(false, false, 0, 0);
+    dialog.lpstrFilter = filters.text.c_str();
+    dialog.nFilterIndex = 1;
     dialog.lpstrFile = file;
     dialog.nMaxFile = MAX_PATH;
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_SHOWHELP | (insert ? OFN_HIDEREADONLY : 0);
     if (!GetOpenFileNameA(&dialog)) return userCanceledErr;
     chosen.SetPath(file);
+    TypeCode type = 0;
+    int32_t format = 0;
+    FileDialog_ApplyChoice(filters, false, static_cast<int32_t>(dialog.nFilterIndex), file, type, format);
     chosen.SetTypeFromExtension();
+    if (type != 0) chosen.SetTypeCode(type);
+    if (format != 0) chosen.SetFormatNumber(format);
     readOnly = (dialog.Flags & OFN_READONLY) != 0;
     return noErr;
 }

@@ -4,6 +4,7 @@
 #include "clipboard/DocumentWriter.h"
 #include "document/Document.h"
 #include "framework/Alert.h"
+#include "framework/portable/FileDialogFilters.h"
 #include "framework/AppFrame.h"
 #include "framework/Cursor.h"
 #include "framework/DialogHelp.h"
@@ -83,7 +84,10 @@ OSErr SystemSaveDialog(const std::string& prompt, const std::string& proposedNam
     dialog.lStructSize = sizeof dialog;
     VwPort* frame = App_FramePort();
     dialog.hwndOwner = frame ? frame->window : nullptr;
-    dialog.lpstrFilter = "Skelvane Documents (*.svx)\0*.svx\0Style Sheets (*.svs)\0*.svs\0All Files (*.*)\0*.*\0";
+    const FileFilterList filters =
+        FileDialog_BuildFilter(true, false, spec.GetTypeCode(), spec.GetFormatNumber());
+    dialog.lpstrFilter = filters.text.c_str();
+    dialog.nFilterIndex = static_cast<DWORD>(FileDialog_InitialSaveFilter(filters, spec.GetTypeCode()));
     dialog.lpstrFile = file;
     dialog.nMaxFile = MAX_PATH;
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
@@ -92,7 +96,11 @@ OSErr SystemSaveDialog(const std::string& prompt, const std::string& proposedNam
     dialog.lpstrDefExt = "svx";
     if (!GetSaveFileNameA(&dialog)) return userCanceledErr;
     spec.SetPath(file);
-    spec.SetTypeFromExtension();
+    TypeCode type = 0;
+    int32_t format = 0;
+    FileDialog_ApplyChoice(filters, true, static_cast<int32_t>(dialog.nFilterIndex), file, type, format);
+    spec.SetTypeCode(type);
+    spec.SetFormatNumber(format);
     readOnly = false;
     return noErr;
 }
