@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/AnalysisGraphics.h"
 #include "document/AtomGeometry.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -25,6 +26,7 @@
 #include "graphics/SVSpline.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
+#include "shell/ContextMenus.h"
 #include "shell/DocWindow.h"
 #include "shell/MenuSet.h"
 #include "shell/MenuState.h"
@@ -65,6 +67,7 @@ protected:
     void SetUp() override {
         docwin::EnsureFrame();
         Text_InstallServices(); // atoms get their labels from the text layer
+        AnalysisGraphics_Install(); // bracket records and the atoms charge symbols belong to
         Ui_SetRecorder(&recorder);
         ToolState_Reset();
         Prefs_App().fixedLengths = 0;
@@ -343,6 +346,141 @@ TEST_F(GraphicToolWindowTest, BracketsAroundAChainGiveItsOpenBondsStarAtoms) {
     EXPECT_TRUE(Graphics().empty());
     EXPECT_FALSE(SVAtom::HasLabelText(chain[0]));
     EXPECT_FALSE(SVAtom::HasLabelText(chain[3]));
+}
+
+// The item the scripted user picks from the next popup.
+uint16_t& PopupPick() {
+    static uint16_t pick = 0;
+    return pick;
+}
+uint16_t PickFromPopup(Menu*, Point) { return PopupPick(); }
+
+// A bracket clicked onto a bond where another bracket already stands is moved across that one, to
+// its left along its direction, by half the distance from the bond's atom on its right to its
+// line; pairing with nothing, it faces the other way. The atom outside the first becomes a star.
+TEST_F(GraphicToolWindowTest, BracketClickedWhereAnotherStandsMovesAcrossItAndFacesAway) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    const auto docAt = [&](int x, int y) {
+        const POINT c = At(x, y);
+        return DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0};
+    };
+    SVAtom* a = drawing->CreateAtom(docAt(200, 300), nullptr, -1);
+    SVAtom* b = drawing->CreateAtom(docAt(300, 300), nullptr, -1);
+    drawing->CreateBond(a, b, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    Document_SetTool(document, TypeToolArrow, kSquareBrackets);
+    Mouse(At(270, 300), At(270, 300));
+    ASSERT_EQ(Graphics().size(), 1u);
+    SVArrow* first = Graphics()[0];
+    EXPECT_EQ(first->code, 74) << "a pair clicked on a bond becomes one bracket";
+    const double middle = (a->position.x + b->position.x) / 2;
+    EXPECT_DOUBLE_EQ(first->first.x, middle);
+    EXPECT_DOUBLE_EQ(first->second.x, middle);
+    EXPECT_GT(first->first.y, first->second.y) << "unpaired, it runs up the page";
+    ASSERT_TRUE(SVAtom::HasLabelText(a));
+    EXPECT_EQ(a->Label()->Text(), "*");
+    EXPECT_FALSE(SVAtom::HasLabelText(b));
+
+    const size_t depth = document->UndoDepth();
+    Mouse(At(225, 300), At(225, 300)); // on the bond, beside the bracket
+    ASSERT_EQ(Graphics().size(), 2u);
+    SVArrow* second = Graphics()[1];
+    const double across = (3 * a->position.x + b->position.x) / 4; // half of b's distance to the first
+    EXPECT_DOUBLE_EQ(second->first.x, across);
+    EXPECT_DOUBLE_EQ(second->second.x, across);
+    EXPECT_GT(second->first.y, second->second.y) << "it pairs with nothing: mirrored";
+    EXPECT_DOUBLE_EQ(first->first.x, middle) << "the first stays where it was";
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    const WindowPixels shot = Shot("graphic-tool-bracket-walk");
+    EXPECT_GE(DarkAlong(shot, ClientOf(second->first), ClientOf(second->second)), 10);
+    EXPECT_GE(DarkAlong(shot, ClientOf(first->first), ClientOf(first->second)), 10);
+    Undo();
+    EXPECT_EQ(Graphics().size(), 1u);
+}
+
+// Brackets drawn around a chain give its open bonds star atoms; the bracket popup's usage
+// "MultipleGroup" takes the stars away from both brackets' bonds and "SRU" gives them back, each
+// one undo step with the usage.
+TEST_F(GraphicToolWindowTest, BracketUsageOfAGroupTakesTheStarsAwayAndAPolymerUsageGivesThemBack) {
+    ASSERT_TRUE(Menus_Install());
+    ContextMenus_Install();
+    ContextMenu_Tracker() = PickFromPopup;
+    SVDrawing* drawing = document->CurrentDrawing();
+    std::vector<SVAtom*> chain;
+    for (int x : {100, 200, 300, 400}) {
+        const POINT c = At(x, 200);
+        chain.push_back(drawing->CreateAtom(DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0}, nullptr, -1));
+    }
+    for (size_t i = 0; i + 1 < chain.size(); ++i) drawing->CreateBond(chain[i], chain[i + 1], 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    Document_SetTool(document, TypeToolArrow, kSquareBrackets);
+    Mouse(At(170, 150), At(330, 250));
+    ASSERT_EQ(Graphics().size(), 2u);
+    const auto stars = [&] {
+        return int(SVAtom::HasLabelText(chain[0])) + int(SVAtom::HasLabelText(chain[3]));
+    };
+    ASSERT_EQ(stars(), 2);
+    const auto rightClick = [&](uint16_t pick) {
+        PopupPick() = pick;
+        const POINT at = At(170, 200 - 20);
+        SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        docwin::Pump();
+        document->CommitPendingUndo();
+    };
+    SVArrow* left = Graphics()[0]->first.x < Graphics()[1]->first.x ? Graphics()[0] : Graphics()[1];
+    const size_t depth = document->UndoDepth();
+    rightClick(1087); // MultipleGroup
+    EXPECT_EQ(left->bracketUsage, 16);
+    EXPECT_EQ(stars(), 0) << "a group has no open polymer bonds, at either bracket";
+    const WindowPixels plain = Shot("graphic-tool-bracket-group");
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    rightClick(1088); // SRU
+    EXPECT_EQ(left->bracketUsage, 3);
+    EXPECT_EQ(stars(), 2);
+    const WindowPixels starred = Shot("graphic-tool-bracket-sru");
+    const POINT end = ClientOf(chain[0]->position);
+    // The star stands a little above the atom, where its bond does not reach.
+    EXPECT_TRUE(Dark(starred, end.x - 1, end.y - 4)) << "the star is drawn at the end atom";
+    EXPECT_FALSE(Dark(plain, end.x - 1, end.y - 4)) << "an unlabelled chain end shows nothing";
+    Undo();
+    EXPECT_EQ(left->bracketUsage, 16);
+    EXPECT_EQ(stars(), 0);
+    ContextMenu_Tracker() = nullptr;
+    Menus_Uninstall();
+}
+
+// A charge drawn beside a labelled atom, not on it, belongs to the atom: the atom's label is
+// parsed again and shows the hydrogens the charged atom has ("NH2" becomes "NH3").
+TEST_F(GraphicToolWindowTest, ChargeDrawnBesideALabelChargesItsAtom) {
+    kvCore_Init();
+    kvIsotopeTableHost host;
+    host.readIfNewer = docwin::ReadIsotopeTable;
+    Elements_SetHost(host);
+    Elements_Clear();
+    ASSERT_EQ(Elements_Load(), 0);
+    SVDrawing* drawing = document->CurrentDrawing();
+    const POINT c = At(300, 300), o = At(360, 300);
+    SVAtom* n = drawing->CreateAtom(DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0}, nullptr, -1);
+    SVAtom* carbon = drawing->CreateAtom(DPoint{(o.y + origin.v) * 15.0, (o.x + origin.h) * 15.0}, nullptr, -1);
+    drawing->CreateBond(n, carbon, 1, 1, -1, -1, -1);
+    ASSERT_NE(n->CreateLabel(nullptr), nullptr);
+    n->Label()->SetText("NH2");
+    n->nodeType = NodeType::LabelAuto;
+    SVAtom::ReparseLabel(n, nullptr);
+    document->CommitPendingUndo();
+    Repaint();
+    ASSERT_EQ(n->Label()->Text(), "NH2");
+    const double size = n->GetSetting(SVSettingId::LabelSize).doubleValue;
+    const DRect box = n->Label()->CharBox(0);
+    const POINT press = ClientOf(DPoint{box.top + size / 2, box.left - size / 2});
+    Document_SetTool(document, TypeToolArrow, 77); // plus
+    Mouse(press, press);
+    ASSERT_EQ(Graphics().size(), 1u);
+    EXPECT_EQ(n->Label()->Text(), "NH3") << "the plus beside the label is the atom's";
+    Shot("graphic-tool-charge-beside-label");
 }
 
 // A charge pressed on an atom starts beside it, opposite its bond, and the drag moves it round
