@@ -579,6 +579,44 @@ TEST_F(GraphicToolWindowTest, CurvesCommandsStyleTheSelectedCurvesAndGraphicsTog
     EXPECT_EQ(bold->style, CurveStyle::Dashed);
 }
 
+// The popup of a curve carries the Curves items with the marks and greyed items of the Curves
+// menu: a bold curve shows Bold checked and Dashed open; Plain picked from the popup takes the
+// style away in one undo step.
+TEST_F(GraphicToolWindowTest, CurvePopupOffersTheCurvesItemsWithTheirMarks) {
+    ASSERT_TRUE(Menus_Install());
+    ContextMenus_Install();
+    static uint8_t boldMark, plainMark;
+    static int16_t shown;
+    static bool dashedOpen;
+    ContextMenu_Tracker() = [](Menu* popup, Point) -> uint16_t {
+        shown = popup ? popup->menuId : 0;
+        boldMark = popup ? Menu_GetItemMark(popup, 194) : 0;
+        plainMark = popup ? Menu_GetItemMark(popup, 192) : 0;
+        dashedOpen = popup && Menu_IsItemEnabled(popup, 193);
+        return 192; // Plain
+    };
+    SVSpline* curve = Drawing_CreateSpline(document->CurrentDrawing(), -1);
+    curve->SetPoints({{3000, 1500}, {3000, 1500}, {1500, 3000}, {3000, 4500}, {3000, 4500}, {3000, 4500}});
+    curve->style = CurveStyle::Bold;
+    document->CommitPendingUndo();
+    Repaint();
+    const size_t steps = document->UndoDepth();
+    Document_SetTool(document, TypeToolLasso, 0);
+    const POINT at = ClientOf(DPoint{3000, 1500});
+    SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    docwin::Pump();
+    document->CommitPendingUndo();
+    EXPECT_EQ(shown, 75) << "the Curve popup";
+    EXPECT_EQ(boldMark, kMarkCheck);
+    EXPECT_EQ(plainMark, kMarkNone);
+    EXPECT_TRUE(dashedOpen);
+    EXPECT_EQ(curve->style, 0) << "Plain from the popup";
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    ContextMenu_Tracker() = nullptr;
+    Menus_Uninstall();
+}
+
 // A curve of two anchors deleted with the pen comes back on undo as the curve in editing.
 TEST_F(GraphicToolWindowTest, CurveDeletedWithThePenIsInEditingAgainAfterUndo) {
     Document_SetTool(document, TypeToolSpline, 0);
