@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <set>
+#include <vector>
 
 #include "analysis/BracketAnalysis.h"
 #include "document/AtomGeometry.h"
@@ -328,6 +331,7 @@ bool SVArrow::VisitHitBoxes(ObjectHighlighter& highlighter) {
         highlighter.HighlightRectOutline(drawing, Rect{v - tol, h - tol, v + tol + 1, h + tol + 1});
     };
     handle(marked);
+    HighlightBracketed(highlighter);
     if ((Flags() & GraphicFlag::ChargeOrElectron) && code != 64 && code != 65) return false;
     if (marked != 0 && marked != -1) handle(0);
     if (marked != 1) handle(1);
@@ -335,6 +339,39 @@ bool SVArrow::VisitHitBoxes(ObjectHighlighter& highlighter) {
         for (int32_t part : {2, 3})
             if (part != marked) handle(part);
     return false;
+}
+
+void SVArrow::HighlightBracketed(ObjectHighlighter& highlighter) {
+    static int32_t running = 0; // the brackets handed on below come back here
+    const SVToolState& tool = Objects_ToolState();
+    if (running > 0 || !IsBracket(code) || tool.type != kGraphicsTool || !IsBracket(tool.variant)) return;
+    ++running;
+    std::vector<SVObject*> objects;
+    if (const BracketAnalysis* records = Drawing_BracketRecords(GetDrawing())) {
+        const BracketSide* nearest = nullptr;
+        double best = std::numeric_limits<double>::max();
+        for (const auto& side : records->Sides()) {
+            const double d = Geom_PointSegmentDistance(first, side->start, side->end);
+            if (d < best) {
+                best = d;
+                nearest = side.get();
+            }
+        }
+        if (nearest) {
+            for (const BracketSide* member : nearest->groupMembers) objects.push_back(member->graphic);
+            // A grouped side encloses what its whole group does: not what lies beyond its partner.
+            const std::set<SVAtom*>& atoms = nearest->groupMembers.empty() ? nearest->enclosedAtoms : nearest->groupAtoms;
+            objects.insert(objects.end(), atoms.begin(), atoms.end());
+        }
+    }
+    for (SVObject* object : objects) {
+        if (!object || object == this) continue;
+        const SVPartSet saved = object->HotParts();
+        object->HotParts() = SVPartSet::AllParts();
+        object->VisitHitBoxes(highlighter);
+        object->HotParts() = saved;
+    }
+    --running;
 }
 
 bool SVArrow::AcceptsTool(int32_t toolType) const {

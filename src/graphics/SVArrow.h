@@ -104,6 +104,9 @@ private:
     using OwnedRegion = std::unique_ptr<HRGN__, RegionDeleter>;
 
     void Restyle(GraphicStyle style, bool on);
+    // With a bracket tool in hand: the brackets grouped with the side nearest the first point and
+    // the atoms that side encloses are highlighted whole with this bracket.
+    void HighlightBracketed(ObjectHighlighter& highlighter);
     void MeasureStereoFlag(ArrowGeometryInput& in) const;
     HRGN BuildHitRegion() const;
 

@@ -13,6 +13,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "drawing/ObjectHighlighter.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
 #include "editing/tests/DocWindowTestSupport.h"
@@ -450,6 +451,69 @@ TEST_F(GraphicToolWindowTest, BracketUsageOfAGroupTakesTheStarsAwayAndAPolymerUs
     EXPECT_EQ(stars(), 0);
     ContextMenu_Tracker() = nullptr;
     Menus_Uninstall();
+}
+
+// Records the boxes a highlighter is handed.
+class BoxLog : public ObjectHighlighter {
+public:
+    void HighlightPolygonArea(SVDrawing*, const VwPolygon&) override {}
+    void HighlightRectArea(SVDrawing*, const Rect& r) override { boxes.push_back(r); }
+    void HighlightPolygonOutline(SVDrawing*, const VwPolygon&) override {}
+    void HighlightRectOutline(SVDrawing*, const Rect& r) override { boxes.push_back(r); }
+    bool Holds(int32_t h, int32_t v) const {
+        for (const Rect& r : boxes)
+            if (r.left <= h && h < r.right && r.top <= v && v < r.bottom) return true;
+        return false;
+    }
+    std::vector<Rect> boxes;
+};
+
+// With a bracket tool in hand, a bracket under the pointer is highlighted with the bracket it pairs
+// with and the atoms it encloses; with another tool only its own handles show.
+TEST_F(GraphicToolWindowTest, BracketToolHighlightsTheBracketsPartnerAndWhatItEncloses) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    std::vector<SVAtom*> chain;
+    for (int x : {100, 200, 300, 400}) {
+        const POINT c = At(x, 200);
+        chain.push_back(drawing->CreateAtom(DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0}, nullptr, -1));
+    }
+    for (size_t i = 0; i + 1 < chain.size(); ++i) drawing->CreateBond(chain[i], chain[i + 1], 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Document_SetTool(document, TypeToolArrow, kSquareBrackets);
+    Mouse(At(170, 150), At(330, 250));
+    ASSERT_EQ(Graphics().size(), 2u);
+    SVArrow* left = Graphics()[0]->first.x < Graphics()[1]->first.x ? Graphics()[0] : Graphics()[1];
+    SVArrow* right = left == Graphics()[0] ? Graphics()[1] : Graphics()[0];
+    const SVViewTransform& view = *drawing->View();
+    const auto holds = [&](const BoxLog& log, const DPoint& p) {
+        return log.Holds(View_DocToPixelX(view, p.x), View_DocToPixelY(view, p.y));
+    };
+    BoxLog log;
+    left->VisitHitBoxes(log);
+    EXPECT_TRUE(holds(log, right->first)) << "the partner's handles";
+    EXPECT_TRUE(holds(log, right->second));
+    EXPECT_TRUE(holds(log, chain[1]->position)) << "the enclosed atoms";
+    EXPECT_TRUE(holds(log, chain[2]->position));
+    EXPECT_FALSE(holds(log, chain[0]->position)) << "not the star atoms outside";
+    EXPECT_FALSE(holds(log, chain[3]->position));
+    EXPECT_TRUE(right->HotParts().IsEmpty()) << "the partner's marked part is given back";
+    // The pointer over the bracket: its partner's handles and the enclosed atoms light up.
+    const POINT over = ClientOf(DPoint{(left->first.y + left->second.y) / 2, left->first.x});
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+    docwin::Pump();
+    const WindowPixels lit = Window_CapturePixels(window);
+    Window_SavePng(lit, SKELVANE_EDITING_SHOTS, "graphic-tool-bracket-hover");
+    const auto inked = [&](const SVAtom* atom) { // off the bond's row, inside the box
+        const POINT p = ClientOf(atom->position);
+        return (lit.pixels[static_cast<size_t>(p.y - 2) * lit.width + p.x] & 0xFFFFFF) != 0xFFFFFF;
+    };
+    EXPECT_TRUE(inked(chain[1])) << "the enclosed atoms' boxes are drawn";
+    EXPECT_TRUE(inked(chain[2]));
+    document->SetHoverObject(nullptr);
+    Document_SetTool(document, TypeToolLasso, 0);
+    BoxLog plain;
+    left->VisitHitBoxes(plain);
+    EXPECT_EQ(plain.boxes.size(), 2u) << "another tool: the bracket's own two handles";
 }
 
 // A charge drawn beside a labelled atom, not on it, belongs to the atom: the atom's label is
