@@ -13,6 +13,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "drawing/AtomDrawing.h"
 #include "drawing/ObjectHighlighter.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
@@ -545,6 +546,36 @@ TEST_F(GraphicToolWindowTest, ChargeDrawnBesideALabelChargesItsAtom) {
     ASSERT_EQ(Graphics().size(), 1u);
     EXPECT_EQ(n->Label()->Text(), "NH3") << "the plus beside the label is the atom's";
     Shot("graphic-tool-charge-beside-label");
+}
+
+// The label of an atom whose one bond is an off-centre double bond sits between the bond's two
+// lines: moved across the bond from where a single bond would leave it.
+TEST_F(GraphicToolWindowTest, LabelAtAnOffCentreDoubleBondSitsBetweenItsLines) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    const auto docAt = [&](int x, int y) {
+        const POINT c = At(x, y);
+        return DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0};
+    };
+    std::vector<SVAtom*> oxygens;
+    for (int8_t order : {1, 2}) {
+        const int y = order == 1 ? 200 : 300;
+        SVAtom* carbon = drawing->CreateAtom(docAt(200, y), nullptr, -1);
+        SVAtom* oxygen = drawing->CreateAtom(docAt(260, y), nullptr, -1);
+        drawing->CreateBond(carbon, oxygen, order, 1, -1, -1, -1);
+        ASSERT_NE(oxygen->CreateLabel(nullptr), nullptr);
+        oxygen->Label()->SetText("O");
+        oxygen->MarkChanged();
+        oxygens.push_back(oxygen);
+    }
+    document->CommitPendingUndo();
+    Repaint();
+    const auto rise = [](SVAtom* atom) {
+        return static_cast<SVText*>(atom->LabelObject())->Position().y - atom->position.y;
+    };
+    const double across = Atom_IndicatorAnchor(*oxygens[1]).y - oxygens[1]->position.y;
+    EXPECT_NE(across, 0);
+    EXPECT_NEAR(rise(oxygens[1]) - rise(oxygens[0]), across, 1e-6);
+    Shot("graphic-tool-carbonyl-label");
 }
 
 // A charge pressed on an atom starts beside it, opposite its bond, and the drag moves it round
