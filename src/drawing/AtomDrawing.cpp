@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "document/AtomGeometry.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "drawing/DrawPreferences.h"
@@ -88,6 +89,35 @@ double Atom_MarkerRadius(const SVAtom& atom) {
 
 double Atom_IndicatorSize(const SVAtom& atom) {
     return 2 * Setting(atom, SVSettingId::LineWidth) + Setting(atom, SVSettingId::LabelSize);
+}
+
+// The geometry class of a double bond: bit 2 for a bond drawn centred, bit 1 when its second line
+// lies to the left of the direction from the first atom to the second (on the screen); the
+// anchor moves the other way for that side.
+namespace {
+int32_t DoubleBondClass(const SVBond& bond) {
+    const int32_t placement = bond.displayType & 0x03;
+    return placement == 2 ? 2 : placement == 0 ? 1 : 0;
+}
+} // namespace
+
+DPoint Atom_IndicatorAnchor(SVAtom& atom) {
+    const DPoint at = atom.position;
+    if (atom.bonds.size() != 1 || !atom.bonds[0] || atom.bonds[0]->order != 2) return at;
+    SVBond& bond = *atom.bonds[0];
+    const int32_t geometryClass = DoubleBondClass(bond);
+    if (geometryClass & 2) return at;
+    // The other end as the bond's geometry has it; the geometry is not brought up to date here,
+    // as it may be asking for this very anchor while it clips the bond at the atom's label.
+    const SVAtom* other = bond.atom1 == &atom ? bond.atom2 : bond.atom1;
+    DPoint p = other ? other->position : at;
+    if (bond.IsValid()) p = bond.atom1 == &atom ? bond.end2 : bond.end1;
+    const double d = Geom_Distance(at, p);
+    if (d == 0) return at;
+    double o = std::max(5 * atom.GetLineWidth(), 2 * bond.GetBondSpacing()) / 4;
+    if (bond.atom1 == &atom) o = -o;
+    if (geometryClass & 1) o = -o;
+    return DPoint{at.y - o * (at.x - p.x) / d, at.x + o * (at.y - p.y) / d};
 }
 
 void Atom_DrawVariableMark(SVAtom& atom, VwPort* port) {

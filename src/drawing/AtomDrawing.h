@@ -28,6 +28,10 @@ void Atom_DrawAttachedToPostScript(SVAtom& atom, PostScriptSink* sink);
 double Atom_MarkerRadius(const SVAtom& atom);
 // 2 x LineWidth + LabelSize: the size of attachment-rank indicators.
 double Atom_IndicatorSize(const SVAtom& atom);
+// The point where indicator texts and the label sit: the atom's position, or for an atom whose one
+// bond is a double bond drawn to one side, that position moved across the bond towards the
+// middle of its two lines.
+DPoint Atom_IndicatorAnchor(SVAtom& atom);
 void Atom_DrawVariableMark(SVAtom& atom, VwPort* port);
 void Atom_DrawConnectionBox(SVAtom& atom, VwPort* port, double size);
 // The number centred on the point (the atom's own number on the atom): nothing while the rank indicators are hidden; in

@@ -5,6 +5,7 @@
 #include "document/SVDrawing.h"
 #include "drawing/AtomDrawing.h"
 #include "drawing/DrawPreferences.h"
+#include "drawing/DrawServices.h"
 #include "drawing/ObjectPostScript.h"
 
 namespace {
@@ -62,9 +63,14 @@ void WriteMark(SVAtom& atom, PostScriptSink& sink) {
 } // namespace
 
 void Atom_DrawToPostScript(SVAtom& atom, PostScriptSink* sink) {
-    if (!sink || !atom.IsVisible() || !atom.View() || !HasPostScriptMark(atom.nodeType)) return;
-    PostScriptObjectBracket bracket(atom, *sink, atom.colorIndex);
-    WriteMark(atom, *sink);
+    if (!sink || !atom.IsVisible() || !atom.View()) return;
+    if (HasPostScriptMark(atom.nodeType)) {
+        PostScriptObjectBracket bracket(atom, *sink, atom.colorIndex);
+        WriteMark(atom, *sink);
+    }
+    const DrawServices& services = Drawing_Services();
+    if (services.writeMapHighlight && services.showsMapNumber && services.showsMapNumber(atom))
+        services.writeMapHighlight(atom, sink);
 }
 
 void Atom_DrawAttachedToPostScript(SVAtom& atom, PostScriptSink* sink) {

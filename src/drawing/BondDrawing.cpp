@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "document/AtomGeometry.h"
 #include "document/Document.h"
@@ -13,6 +14,7 @@
 #include "drawing/BondGeometry.h"
 #include "drawing/DrawPreferences.h"
 #include "drawing/DrawServices.h"
+#include "drawing/FontMetrics.h"
 #include "drawing/GraphicDrawing.h"
 #include "drawing/GraphicServices.h"
 #include "drawing/ObjectDrawing.h"
@@ -131,6 +133,20 @@ DPoint Bond_RankIndicatorPoint(SVAtom& atom, SVBond& bond) {
     DPoint point = there;
     Geom_PlaceAtDistance(point, here, Atom_IndicatorSize(atom) / 2);
     return point;
+}
+
+DRect& Bond_RankIndicatorBounds(DRect& out, SVAtom& atom, SVBond& bond) {
+    const DPoint c = Bond_RankIndicatorPoint(atom, bond);
+    const FontSpec font{static_cast<int16_t>(atom.GetSetting(SVSettingId::LabelFont).intValue),
+                        atom.GetSetting(SVSettingId::LabelSize).doubleValue,
+                        static_cast<uint8_t>(atom.GetSetting(SVSettingId::LabelFace).intValue)};
+    const double w = FontMetrics_StringWidth(font, std::to_string(Bond_AttachmentRank(atom, bond)));
+    const double h = FontMetrics_Lookup(font.number, font.size, font.face).LineHeight();
+    out.top = c.y + h / 2 - h;
+    out.bottom = c.y + h / 2;
+    out.left = c.x - std::trunc(w / 2);
+    out.right = out.left + w;
+    return out;
 }
 
 bool Bond_ShowsSelf(const SVBond& bond) { return bond.IsVisible(); }

@@ -28,6 +28,9 @@ void Bond_DrawAttachedToPostScript(SVBond& bond, PostScriptSink* sink);
 int32_t Bond_AttachmentRank(const SVAtom& atom, const SVBond& bond);
 // The point on the bond half the atom's indicator size from its end at the atom.
 DPoint Bond_RankIndicatorPoint(SVAtom& atom, SVBond& bond);
+// The document rectangle of the rank number at that point, in the atom's label font: as wide as
+// the number and one line high, centred on the point.
+DRect& Bond_RankIndicatorBounds(DRect& out, SVAtom& atom, SVBond& bond);
 
 // Set by the document window while the quick line for stale bonds is not wanted.
 uint8_t& Drawing_NoQuickLines();

@@ -34,6 +34,8 @@ struct DrawServices {
     bool (*showsMapNumber)(const SVAtom& atom) = nullptr;
     void (*drawMapNumber)(const SVAtom& atom, VwPort* port) = nullptr;
     void (*writeMapNumber)(const SVAtom& atom, PostScriptSink* sink) = nullptr;
+    // The highlight of a mapped atom in PostScript, written after its own marks.
+    void (*writeMapHighlight)(const SVAtom& atom, PostScriptSink* sink) = nullptr;
 };
 DrawServices& Drawing_Services();
 

@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <set>
+#include <vector>
 
+#include "analysis/BracketAnalysis.h"
 #include "document/AtomGeometry.h"
 #include "document/Document.h"
 #include "document/ObjectServices.h"
@@ -18,6 +22,7 @@
 #include "framework/FontManager.h"
 #include "framework/Region.h"
 #include "graphics/ArrowFactory.h"
+#include "graphics/BracketRecords.h"
 #include "graphics/GraphicUndo.h"
 #include "graphics/GraphicClasses.h"
 #include "graphics/portable/GraphicParts.h"
@@ -109,8 +114,9 @@ void SVArrow::SetCode(int32_t newCode) {
 }
 
 void SVArrow::SetPoints(const DPoint& newFirst, const DPoint& newSecond) {
-    first = newFirst;
-    second = newSecond;
+    const DPoint f = newFirst, s = newSecond; // either may be one of the graphic's own points
+    first = f;
+    second = s;
     Invalidate();
 }
 
@@ -173,24 +179,33 @@ void Atom_SetStarLabel(SVAtom* atom, bool on) {
 }
 
 void SVArrow::UpdateStarAtoms(bool on) {
-    SVDrawing* drawing = GetDrawing();
-    if (!drawing || !(Flags() & GraphicFlag::SingleBracket)) return;
-    // The outside of a bracket lies to the left of its direction as seen on the screen.
-    const double outX = second.y - first.y, outY = first.x - second.x;
+    BracketAnalysis* records = Drawing_BracketRecords(GetDrawing());
+    if (!records) return;
     std::vector<SVAtom*> candidates;
-    for (SVObject* object : drawing->KindList(SVObjectKind::Bond)) {
-        auto* bond = static_cast<SVBond*>(object);
-        if (!bond->atom1 || !bond->atom2 ||
-            !Geom_SegmentsCross(bond->atom1->position, bond->atom2->position, first, second, 0))
-            continue;
-        const auto side = [&](const SVAtom* a) {
-            return (a->position.x - first.x) * outX + (a->position.y - first.y) * outY;
-        };
-        SVAtom* outer = side(bond->atom1) > side(bond->atom2) ? bond->atom1 : bond->atom2;
-        if (SVAtom::HasLabelText(outer) != on && outer->bonds.size() == 1) candidates.push_back(outer);
+    for (const auto& side : records->Sides()) {
+        if (side->graphic != this) continue;
+        for (SVBond* bond : side->crossingBonds) {
+            SVAtom* outer = side->enclosedAtoms.count(bond->atom1) ? bond->atom2 : bond->atom1;
+            if (outer && SVAtom::HasLabelText(outer) != on && outer->bonds.size() == 1 &&
+                std::find(candidates.begin(), candidates.end(), outer) == candidates.end())
+                candidates.push_back(outer);
+        }
     }
+    // The records go with the first label changed: only the atoms are kept.
     for (SVAtom* atom : candidates)
         if (on || (atom->Label() && atom->Label()->Text() == "*")) Atom_SetStarLabel(atom, on);
+}
+
+void SVArrow::SetBracketUsage(int32_t usage) {
+    const auto mixture = [](int32_t u) { return u >= 13 && u <= 16; };
+    if ((Flags() & GraphicFlag::AnyBracket) && mixture(usage) != mixture(bracketUsage)) {
+        const bool on = mixture(bracketUsage);
+        std::vector<SVArrow*> partners;
+        if (BracketAnalysis* records = Drawing_BracketRecords(GetDrawing()))
+            partners = BracketRecords_Partners(*records, this);
+        for (SVArrow* bracket : partners) bracket->UpdateStarAtoms(on);
+    }
+    bracketUsage = usage;
 }
 
 void SVArrow::SetSetting(int32_t id, const SVSettingValue& value) {
@@ -316,6 +331,7 @@ bool SVArrow::VisitHitBoxes(ObjectHighlighter& highlighter) {
         highlighter.HighlightRectOutline(drawing, Rect{v - tol, h - tol, v + tol + 1, h + tol + 1});
     };
     handle(marked);
+    HighlightBracketed(highlighter);
     if ((Flags() & GraphicFlag::ChargeOrElectron) && code != 64 && code != 65) return false;
     if (marked != 0 && marked != -1) handle(0);
     if (marked != 1) handle(1);
@@ -323,6 +339,39 @@ bool SVArrow::VisitHitBoxes(ObjectHighlighter& highlighter) {
         for (int32_t part : {2, 3})
             if (part != marked) handle(part);
     return false;
+}
+
+void SVArrow::HighlightBracketed(ObjectHighlighter& highlighter) {
+    static int32_t running = 0; // the brackets handed on below come back here
+    const SVToolState& tool = Objects_ToolState();
+    if (running > 0 || !IsBracket(code) || tool.type != kGraphicsTool || !IsBracket(tool.variant)) return;
+    ++running;
+    std::vector<SVObject*> objects;
+    if (const BracketAnalysis* records = Drawing_BracketRecords(GetDrawing())) {
+        const BracketSide* nearest = nullptr;
+        double best = std::numeric_limits<double>::max();
+        for (const auto& side : records->Sides()) {
+            const double d = Geom_PointSegmentDistance(first, side->start, side->end);
+            if (d < best) {
+                best = d;
+                nearest = side.get();
+            }
+        }
+        if (nearest) {
+            for (const BracketSide* member : nearest->groupMembers) objects.push_back(member->graphic);
+            // A grouped side encloses what its whole group does: not what lies beyond its partner.
+            const std::set<SVAtom*>& atoms = nearest->groupMembers.empty() ? nearest->enclosedAtoms : nearest->groupAtoms;
+            objects.insert(objects.end(), atoms.begin(), atoms.end());
+        }
+    }
+    for (SVObject* object : objects) {
+        if (!object || object == this) continue;
+        const SVPartSet saved = object->HotParts();
+        object->HotParts() = SVPartSet::AllParts();
+        object->VisitHitBoxes(highlighter);
+        object->HotParts() = saved;
+    }
+    --running;
 }
 
 bool SVArrow::AcceptsTool(int32_t toolType) const {

@@ -51,13 +51,16 @@ public:
     void SetShaded(bool on) { Restyle(GraphicStyle::Shaded, on); }
     // Changes the code without undo (the undo record's own restore step).
     void SetCode(int32_t newCode);
-    void SetBracketUsage(int32_t usage) { bracketUsage = usage; }
+    // Stores the usage. A bracket whose usage moves into or out of the mixtures and groups (13 to
+    // 16) first brings the star atoms of the brackets it pairs with up to date: polymers end their
+    // open bonds in star atoms, mixtures and groups do not. No undo record of its own.
+    void SetBracketUsage(int32_t usage);
     // Replaces a bracket pair (39, 40, 41) by its two single brackets in the same drawing, group
     // and selection, with undo; false, doing nothing, for any other code. Either output may be
     // omitted.
     bool SplitBracketPair(SVArrow** left, SVArrow** right);
-    // A single bracket gives the outer end atom of every bond crossing it, when that atom has no
-    // other bond, the label "*" (on) or takes such a label away (off).
+    // A bracket gives the outer end atom of every bond crossing it, when that atom has no other
+    // bond, the label "*" (on) or takes such a label away (off), with undo.
     void UpdateStarAtoms(bool on);
     // Moves both defining points without undo.
     void SetPoints(const DPoint& newFirst, const DPoint& newSecond);
@@ -101,6 +104,9 @@ private:
     using OwnedRegion = std::unique_ptr<HRGN__, RegionDeleter>;
 
     void Restyle(GraphicStyle style, bool on);
+    // With a bracket tool in hand: the brackets grouped with the side nearest the first point and
+    // the atoms that side encloses are highlighted whole with this bracket.
+    void HighlightBracketed(ObjectHighlighter& highlighter);
     void MeasureStereoFlag(ArrowGeometryInput& in) const;
     HRGN BuildHitRegion() const;
 

@@ -9,6 +9,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "drawing/AtomDrawing.h"
 #include "text/LabelParser.h"
 #include "framework/AppFrame.h"
 #include "text/SVText.h"
@@ -219,7 +220,10 @@ void SVTextLayout::AlignLabelToAtom() {
                     at.y -= metrics_[line].height * cosine_, at.x += metrics_[line].height * sine_;
         }
     }
-    if (atom) at.y += atom->position.y, at.x += atom->position.x;
+    if (atom) {
+        const DPoint anchor = Atom_IndicatorAnchor(*atom);
+        at.y += anchor.y, at.x += anchor.x;
+    }
     text_->SetPositionNoUndo(at);
 }
 

@@ -8,6 +8,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "drawing/AtomDrawing.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/portable/BondPieces.h"
 #include "framework/AppFrame.h"
@@ -226,7 +227,8 @@ bool BorrowOneLetterLayout(SVText* text) {
         text->HitMaskRows() = label->HitMaskRows();
         text->CharBoxes() = label->CharBoxes();
         text->LineHeights() = label->LineHeights();
-        text->OffsetBy(atom->position.x - other->position.x, atom->position.y - other->position.y);
+        const DPoint here = Atom_IndicatorAnchor(*atom), there = Atom_IndicatorAnchor(*other);
+        text->OffsetBy(here.x - there.x, here.y - there.y);
         text->SetLineStarts(label->LineStarts());
         return true;
     }

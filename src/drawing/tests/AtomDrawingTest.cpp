@@ -2,7 +2,10 @@
 // point, the box and number of an external connection point, and the colour left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "drawing/AtomDrawing.h"
+#include "drawing/BondGeometry.h"
 #include "drawing/ObjectDrawing.h"
 #include "drawing/tests/DrawingFixture.h"
 
@@ -125,6 +128,50 @@ TEST_F(AtomDrawingTest, ColouredAtomLeavesTheForegroundAtEntryZero) {
     indexed.indices.clear();
     Atom_DrawToPort(*atom, &indexed, 0);
     EXPECT_EQ(indexed.indices, std::vector<int32_t>{0}) << "colour index 0 needs no reset";
+}
+
+} // namespace
+
+namespace {
+
+// The anchor of an atom whose one bond is double moves across the bond by a quarter of the larger
+// of five line widths and two spacings, towards the bond's second line; otherwise it is the atom.
+TEST_F(AtomDrawingTest, IndicatorAnchorSitsBetweenTheLinesOfAnOffCentreDoubleBond) {
+    struct Case {
+        int8_t order, display;
+        bool atFirst;
+        double dy; // expected offset along y (the bond runs along x); x never moves
+    };
+    SVAtom* probe = Atom(0, 0);
+    SVBond* sample = Bond(probe, Atom(600, 0), 2, 0);
+    const double o = std::max(5 * probe->GetLineWidth(), 2 * sample->GetBondSpacing()) / 4;
+    sample->Delete();
+    // Placement 0 puts the second line below a bond running to the right, 1 above, 2 both sides.
+    const Case cases[] = {
+        {2, 0, false, o}, {2, 0, true, o}, {2, 1, false, -o}, {2, 1, true, -o},
+        {2, 2, false, 0}, {1, 0, false, 0}, {3, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SVAtom* first = Atom(0, 3000);
+        SVAtom* second = Atom(600, 3000);
+        SVBond* bond = Bond(first, second, c.order, c.display);
+        bond->Recompute();
+        SVAtom* atom = c.atFirst ? first : second;
+        const DPoint anchor = Atom_IndicatorAnchor(*atom);
+        EXPECT_DOUBLE_EQ(anchor.x, atom->position.x) << int(c.order) << '/' << int(c.display);
+        EXPECT_NEAR(anchor.y - atom->position.y, c.dy, 1e-9) << int(c.order) << '/' << int(c.display) << '/' << c.atFirst;
+        // The drawn lines: the anchor moves to the side of the one off the atoms' axis.
+        double side = 0;
+        for (const BondPiece& piece : Bond_Pieces(*bond)) side += piece.start.y + piece.end.y - 2 * atom->position.y;
+        if (c.dy != 0) {
+            EXPECT_GT((anchor.y - atom->position.y) * side, 0) << "towards the second line";
+        }
+        bond->Delete();
+    }
+    SVAtom* centre = Atom(0, 6000);
+    Bond(centre, Atom(600, 6000), 2, 0);
+    Bond(centre, Atom(0, 6600), 1, 1);
+    EXPECT_DOUBLE_EQ(Atom_IndicatorAnchor(*centre).y, centre->position.y) << "two bonds: the atom itself";
 }
 
 } // namespace

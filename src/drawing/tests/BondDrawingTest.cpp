@@ -2,7 +2,10 @@
 // the one-pixel rule at unlabelled atoms, colours, erasing, and ends clipped at labels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "drawing/BondDrawing.h"
+#include "drawing/FontMetrics.h"
 #include "drawing/ObjectDrawing.h"
 #include "drawing/tests/DrawingFixture.h"
 #include "drawing/ViewTransform.h"
@@ -154,6 +157,43 @@ TEST_F(BondDrawingTest, OnlyTheOlderOfTwoCrossingBondsGetsAGap) {
     const int32_t half = View_RoundToPixels(newer->GetLineWidth() / 2 + 2 * margin / 2, 15);
     EXPECT_EQ(PixelAt(port(), 100, 100), kColorRefWhite) << "the gap where the newer bond passes";
     EXPECT_EQ(PixelAt(port(), 100 - half - 2, 100), kColorRefBlack) << "the line resumes beyond the gap";
+}
+
+} // namespace
+
+namespace {
+
+// The rank number's rectangle is one line of the label font high and as wide as the number,
+// centred on the rank point; an atom without a label gives the width of "-1". The metrics come
+// from one cached record per font, size and face.
+TEST_F(BondDrawingTest, RankNumberBoundsAreOneLineOfTheLabelFontAroundTheRankPoint) {
+    doc.MutableSettings()[SVSettingId::LabelSize] = SVSettingValue::FromDouble(200);
+    SVAtom* n = Atom(0, 0);
+    SVAtom* c = Atom(900, 0);
+    GiveLabel(n, "N", NodeType::LabelAuto);
+    SVBond* bond = Bond(n, c);
+    bond->Update();
+    const FontSpec font{static_cast<int16_t>(n->GetSetting(SVSettingId::LabelFont).intValue), 200,
+                        static_cast<uint8_t>(n->GetSetting(SVSettingId::LabelFace).intValue)};
+    const FontMetricsRecord& metrics = FontMetrics_Lookup(font.number, font.size, font.face);
+    ASSERT_NE(metrics.font, nullptr);
+    EXPECT_DOUBLE_EQ(metrics.strokeWidth, (metrics.ascent * 3 + 2) * 0.2);
+    const size_t cached = FontMetrics_CacheSize();
+    EXPECT_EQ(&FontMetrics_Lookup(font.number, font.size, font.face), &metrics) << "one record per key";
+    EXPECT_EQ(FontMetrics_CacheSize(), cached);
+
+    DRect r;
+    Bond_RankIndicatorBounds(r, *n, *bond);
+    const DPoint at = Bond_RankIndicatorPoint(*n, *bond);
+    const double w = FontMetrics_StringWidth(font, "1"), h = metrics.LineHeight();
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
+    EXPECT_DOUBLE_EQ(r.bottom - r.top, h);
+    EXPECT_DOUBLE_EQ(r.bottom, at.y + h / 2);
+    EXPECT_DOUBLE_EQ(r.left, at.x - std::trunc(w / 2));
+    EXPECT_DOUBLE_EQ(r.right - r.left, w);
+    Bond_RankIndicatorBounds(r, *c, *bond);
+    EXPECT_DOUBLE_EQ(r.right - r.left, FontMetrics_StringWidth(font, "-1")) << "no label: rank -1";
 }
 
 } // namespace

@@ -269,3 +269,45 @@ TEST_F(PipelineTest, SelectionsOfTheSelectionLayerDrawTheirMembers) {
 }
 
 } // namespace
+
+#include "drawing/PictureRecording.h"
+#include "framework/Picture.h"
+
+namespace {
+
+// A picture of the drawing at 600 dots per inch: eight units a pixel, 2.5 pixels a point, the
+// selection's bounds as its extent; the bond drawn into it comes back when the picture is drawn.
+// A port that records already gives none.
+TEST_F(PipelineTest, PictureOfASelectionRecordsAtTheResolutionAndDrawsBack) {
+    SVAtom* a = Atom(300, 600);
+    SVAtom* b = Atom(1500, 1200);
+    Bond(a, b);
+    doc.SetPort(port());
+    SvAllObjects all(page(), false);
+    DRect bounds{};
+    VwPict* picture = Drawing_MakePicture(page(), all, &bounds, 600);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_DOUBLE_EQ(page()->View()->scale, 8);
+    EXPECT_EQ(Drawing_PictureRecording(), 1);
+    EXPECT_TRUE(port()->recording);
+    EXPECT_DOUBLE_EQ(picture->scaleH, 2.5);
+    EXPECT_LE(bounds.left, 300);
+    EXPECT_GE(bounds.right, 1500);
+    ASSERT_NE(picture->extent, nullptr);
+    EXPECT_DOUBLE_EQ(picture->extent[1], bounds.left);
+    EXPECT_DOUBLE_EQ(picture->extent[3], bounds.right);
+    EXPECT_EQ(Drawing_MakePicture(page(), all, nullptr, 600), nullptr) << "one picture at a time";
+    EXPECT_EQ(Drawing_DrawObjects(page(), port(), nullptr, all, nullptr, nullptr, 0), 0);
+    Picture_Close(port());
+    Drawing_PictureRecording() = 0;
+    page()->SetScale(15);
+    EXPECT_GT(Picture_GetDataSize(picture), 0u);
+    Clear();
+    Port_ClipRect(port(), Rect{0, 0, 200, 200}); // the picture's clip is the caller's to undo
+    ASSERT_EQ(Picture_Draw(picture, port(), Rect{20, 20, 120, 180}), noErr);
+    EXPECT_GT(Inked(Rect{20, 20, 120, 180}), 10) << "the bond is in the picture";
+    Picture_Dispose(picture);
+    doc.SetPort(nullptr);
+}
+
+} // namespace

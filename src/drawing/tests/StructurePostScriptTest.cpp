@@ -150,6 +150,29 @@ TEST_F(StructurePostScriptTest, SpecialNodeTypesWriteTheirMarks) {
     EXPECT_EQ(Written(Atom(50, 50)), "") << "a plain vertex writes nothing";
 }
 
+// A mapped atom writes its map highlight after its own mark, through the analysis layer's hook;
+// an atom without a shown map number writes none.
+TEST_F(StructurePostScriptTest, MappedAtomsWriteTheirMapHighlightAfterTheirMark) {
+    static const SVAtom* mapped = nullptr;
+    Drawing_Services().showsMapNumber = [](const SVAtom& atom) { return &atom == mapped; };
+    Drawing_Services().writeMapHighlight = [](const SVAtom&, PostScriptSink* out) {
+        out->FlushLine();
+        out->WriteText("%map\r");
+    };
+    SVAtom* point = Atom(300, 600);
+    point->nodeType = NodeType::HydrogenDot;
+    Bond(point, Atom(1200, 600));
+    SVAtom* plain = Atom(0, 0);
+    mapped = point;
+    const std::string text = Written(point);
+    ASSERT_NE(text.find("%map"), std::string::npos) << text;
+    EXPECT_LT(text.find("arc fill"), text.find("%map")) << "after the mark";
+    mapped = plain;
+    EXPECT_EQ(Written(plain), " %map ") << "a plain vertex writes only its highlight";
+    mapped = nullptr;
+    EXPECT_EQ(Written(plain), "");
+}
+
 TEST_F(StructurePostScriptTest, APictureOfAStructureHasTheSetupTheBondsAndTheTrailer) {
     std::string out;
     VwOutStreamString stream(out);

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "analysis/AnalysisGraphics.h"
 #include "document/AtomGeometry.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "drawing/AtomDrawing.h"
+#include "drawing/ObjectHighlighter.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
 #include "editing/tests/DocWindowTestSupport.h"
@@ -25,6 +28,7 @@
 #include "graphics/SVSpline.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
+#include "shell/ContextMenus.h"
 #include "shell/DocWindow.h"
 #include "shell/MenuSet.h"
 #include "shell/MenuState.h"
@@ -65,6 +69,7 @@ protected:
     void SetUp() override {
         docwin::EnsureFrame();
         Text_InstallServices(); // atoms get their labels from the text layer
+        AnalysisGraphics_Install(); // bracket records and the atoms charge symbols belong to
         Ui_SetRecorder(&recorder);
         ToolState_Reset();
         Prefs_App().fixedLengths = 0;
@@ -345,6 +350,234 @@ TEST_F(GraphicToolWindowTest, BracketsAroundAChainGiveItsOpenBondsStarAtoms) {
     EXPECT_FALSE(SVAtom::HasLabelText(chain[3]));
 }
 
+// The item the scripted user picks from the next popup.
+uint16_t& PopupPick() {
+    static uint16_t pick = 0;
+    return pick;
+}
+uint16_t PickFromPopup(Menu*, Point) { return PopupPick(); }
+
+// A bracket clicked onto a bond where another bracket already stands is moved across that one, to
+// its left along its direction, by half the distance from the bond's atom on its right to its
+// line; pairing with nothing, it faces the other way. The atom outside the first becomes a star.
+TEST_F(GraphicToolWindowTest, BracketClickedWhereAnotherStandsMovesAcrossItAndFacesAway) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    const auto docAt = [&](int x, int y) {
+        const POINT c = At(x, y);
+        return DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0};
+    };
+    SVAtom* a = drawing->CreateAtom(docAt(200, 300), nullptr, -1);
+    SVAtom* b = drawing->CreateAtom(docAt(300, 300), nullptr, -1);
+    drawing->CreateBond(a, b, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    Document_SetTool(document, TypeToolArrow, kSquareBrackets);
+    Mouse(At(270, 300), At(270, 300));
+    ASSERT_EQ(Graphics().size(), 1u);
+    SVArrow* first = Graphics()[0];
+    EXPECT_EQ(first->code, 74) << "a pair clicked on a bond becomes one bracket";
+    const double middle = (a->position.x + b->position.x) / 2;
+    EXPECT_DOUBLE_EQ(first->first.x, middle);
+    EXPECT_DOUBLE_EQ(first->second.x, middle);
+    EXPECT_GT(first->first.y, first->second.y) << "unpaired, it runs up the page";
+    ASSERT_TRUE(SVAtom::HasLabelText(a));
+    EXPECT_EQ(a->Label()->Text(), "*");
+    EXPECT_FALSE(SVAtom::HasLabelText(b));
+
+    const size_t depth = document->UndoDepth();
+    Mouse(At(225, 300), At(225, 300)); // on the bond, beside the bracket
+    ASSERT_EQ(Graphics().size(), 2u);
+    SVArrow* second = Graphics()[1];
+    const double across = (3 * a->position.x + b->position.x) / 4; // half of b's distance to the first
+    EXPECT_DOUBLE_EQ(second->first.x, across);
+    EXPECT_DOUBLE_EQ(second->second.x, across);
+    EXPECT_GT(second->first.y, second->second.y) << "it pairs with nothing: mirrored";
+    EXPECT_DOUBLE_EQ(first->first.x, middle) << "the first stays where it was";
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    const WindowPixels shot = Shot("graphic-tool-bracket-walk");
+    EXPECT_GE(DarkAlong(shot, ClientOf(second->first), ClientOf(second->second)), 10);
+    EXPECT_GE(DarkAlong(shot, ClientOf(first->first), ClientOf(first->second)), 10);
+    Undo();
+    EXPECT_EQ(Graphics().size(), 1u);
+}
+
+// Brackets drawn around a chain give its open bonds star atoms; the bracket popup's usage
+// "MultipleGroup" takes the stars away from both brackets' bonds and "SRU" gives them back, each
+// one undo step with the usage.
+TEST_F(GraphicToolWindowTest, BracketUsageOfAGroupTakesTheStarsAwayAndAPolymerUsageGivesThemBack) {
+    ASSERT_TRUE(Menus_Install());
+    ContextMenus_Install();
+    ContextMenu_Tracker() = PickFromPopup;
+    SVDrawing* drawing = document->CurrentDrawing();
+    std::vector<SVAtom*> chain;
+    for (int x : {100, 200, 300, 400}) {
+        const POINT c = At(x, 200);
+        chain.push_back(drawing->CreateAtom(DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0}, nullptr, -1));
+    }
+    for (size_t i = 0; i + 1 < chain.size(); ++i) drawing->CreateBond(chain[i], chain[i + 1], 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    Document_SetTool(document, TypeToolArrow, kSquareBrackets);
+    Mouse(At(170, 150), At(330, 250));
+    ASSERT_EQ(Graphics().size(), 2u);
+    const auto stars = [&] {
+        return int(SVAtom::HasLabelText(chain[0])) + int(SVAtom::HasLabelText(chain[3]));
+    };
+    ASSERT_EQ(stars(), 2);
+    const auto rightClick = [&](uint16_t pick) {
+        PopupPick() = pick;
+        const POINT at = At(170, 200 - 20);
+        SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        docwin::Pump();
+        document->CommitPendingUndo();
+    };
+    SVArrow* left = Graphics()[0]->first.x < Graphics()[1]->first.x ? Graphics()[0] : Graphics()[1];
+    const size_t depth = document->UndoDepth();
+    rightClick(1087); // MultipleGroup
+    EXPECT_EQ(left->bracketUsage, 16);
+    EXPECT_EQ(stars(), 0) << "a group has no open polymer bonds, at either bracket";
+    const WindowPixels plain = Shot("graphic-tool-bracket-group");
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    rightClick(1088); // SRU
+    EXPECT_EQ(left->bracketUsage, 3);
+    EXPECT_EQ(stars(), 2);
+    const WindowPixels starred = Shot("graphic-tool-bracket-sru");
+    const POINT end = ClientOf(chain[0]->position);
+    // The star stands a little above the atom, where its bond does not reach.
+    EXPECT_TRUE(Dark(starred, end.x - 1, end.y - 4)) << "the star is drawn at the end atom";
+    EXPECT_FALSE(Dark(plain, end.x - 1, end.y - 4)) << "an unlabelled chain end shows nothing";
+    Undo();
+    EXPECT_EQ(left->bracketUsage, 16);
+    EXPECT_EQ(stars(), 0);
+    ContextMenu_Tracker() = nullptr;
+    Menus_Uninstall();
+}
+
+// Records the boxes a highlighter is handed.
+class BoxLog : public ObjectHighlighter {
+public:
+    void HighlightPolygonArea(SVDrawing*, const VwPolygon&) override {}
+    void HighlightRectArea(SVDrawing*, const Rect& r) override { boxes.push_back(r); }
+    void HighlightPolygonOutline(SVDrawing*, const VwPolygon&) override {}
+    void HighlightRectOutline(SVDrawing*, const Rect& r) override { boxes.push_back(r); }
+    bool Holds(int32_t h, int32_t v) const {
+        for (const Rect& r : boxes)
+            if (r.left <= h && h < r.right && r.top <= v && v < r.bottom) return true;
+        return false;
+    }
+    std::vector<Rect> boxes;
+};
+
+// With a bracket tool in hand, a bracket under the pointer is highlighted with the bracket it pairs
+// with and the atoms it encloses; with another tool only its own handles show.
+TEST_F(GraphicToolWindowTest, BracketToolHighlightsTheBracketsPartnerAndWhatItEncloses) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    std::vector<SVAtom*> chain;
+    for (int x : {100, 200, 300, 400}) {
+        const POINT c = At(x, 200);
+        chain.push_back(drawing->CreateAtom(DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0}, nullptr, -1));
+    }
+    for (size_t i = 0; i + 1 < chain.size(); ++i) drawing->CreateBond(chain[i], chain[i + 1], 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Document_SetTool(document, TypeToolArrow, kSquareBrackets);
+    Mouse(At(170, 150), At(330, 250));
+    ASSERT_EQ(Graphics().size(), 2u);
+    SVArrow* left = Graphics()[0]->first.x < Graphics()[1]->first.x ? Graphics()[0] : Graphics()[1];
+    SVArrow* right = left == Graphics()[0] ? Graphics()[1] : Graphics()[0];
+    const SVViewTransform& view = *drawing->View();
+    const auto holds = [&](const BoxLog& log, const DPoint& p) {
+        return log.Holds(View_DocToPixelX(view, p.x), View_DocToPixelY(view, p.y));
+    };
+    BoxLog log;
+    left->VisitHitBoxes(log);
+    EXPECT_TRUE(holds(log, right->first)) << "the partner's handles";
+    EXPECT_TRUE(holds(log, right->second));
+    EXPECT_TRUE(holds(log, chain[1]->position)) << "the enclosed atoms";
+    EXPECT_TRUE(holds(log, chain[2]->position));
+    EXPECT_FALSE(holds(log, chain[0]->position)) << "not the star atoms outside";
+    EXPECT_FALSE(holds(log, chain[3]->position));
+    EXPECT_TRUE(right->HotParts().IsEmpty()) << "the partner's marked part is given back";
+    // The pointer over the bracket: its partner's handles and the enclosed atoms light up.
+    const POINT over = ClientOf(DPoint{(left->first.y + left->second.y) / 2, left->first.x});
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+    docwin::Pump();
+    const WindowPixels lit = Window_CapturePixels(window);
+    Window_SavePng(lit, SKELVANE_EDITING_SHOTS, "graphic-tool-bracket-hover");
+    const auto inked = [&](const SVAtom* atom) { // off the bond's row, inside the box
+        const POINT p = ClientOf(atom->position);
+        return (lit.pixels[static_cast<size_t>(p.y - 2) * lit.width + p.x] & 0xFFFFFF) != 0xFFFFFF;
+    };
+    EXPECT_TRUE(inked(chain[1])) << "the enclosed atoms' boxes are drawn";
+    EXPECT_TRUE(inked(chain[2]));
+    document->SetHoverObject(nullptr);
+    Document_SetTool(document, TypeToolLasso, 0);
+    BoxLog plain;
+    left->VisitHitBoxes(plain);
+    EXPECT_EQ(plain.boxes.size(), 2u) << "another tool: the bracket's own two handles";
+}
+
+// A charge drawn beside a labelled atom, not on it, belongs to the atom: the atom's label is
+// parsed again and shows the hydrogens the charged atom has ("NH2" becomes "NH3").
+TEST_F(GraphicToolWindowTest, ChargeDrawnBesideALabelChargesItsAtom) {
+    kvCore_Init();
+    kvIsotopeTableHost host;
+    host.readIfNewer = docwin::ReadIsotopeTable;
+    Elements_SetHost(host);
+    Elements_Clear();
+    ASSERT_EQ(Elements_Load(), 0);
+    SVDrawing* drawing = document->CurrentDrawing();
+    const POINT c = At(300, 300), o = At(360, 300);
+    SVAtom* n = drawing->CreateAtom(DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0}, nullptr, -1);
+    SVAtom* carbon = drawing->CreateAtom(DPoint{(o.y + origin.v) * 15.0, (o.x + origin.h) * 15.0}, nullptr, -1);
+    drawing->CreateBond(n, carbon, 1, 1, -1, -1, -1);
+    ASSERT_NE(n->CreateLabel(nullptr), nullptr);
+    n->Label()->SetText("NH2");
+    n->nodeType = NodeType::LabelAuto;
+    SVAtom::ReparseLabel(n, nullptr);
+    document->CommitPendingUndo();
+    Repaint();
+    ASSERT_EQ(n->Label()->Text(), "NH2");
+    const double size = n->GetSetting(SVSettingId::LabelSize).doubleValue;
+    const DRect box = n->Label()->CharBox(0);
+    const POINT press = ClientOf(DPoint{box.top + size / 2, box.left - size / 2});
+    Document_SetTool(document, TypeToolArrow, 77); // plus
+    Mouse(press, press);
+    ASSERT_EQ(Graphics().size(), 1u);
+    EXPECT_EQ(n->Label()->Text(), "NH3") << "the plus beside the label is the atom's";
+    Shot("graphic-tool-charge-beside-label");
+}
+
+// The label of an atom whose one bond is an off-centre double bond sits between the bond's two
+// lines: moved across the bond from where a single bond would leave it.
+TEST_F(GraphicToolWindowTest, LabelAtAnOffCentreDoubleBondSitsBetweenItsLines) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    const auto docAt = [&](int x, int y) {
+        const POINT c = At(x, y);
+        return DPoint{(c.y + origin.v) * 15.0, (c.x + origin.h) * 15.0};
+    };
+    std::vector<SVAtom*> oxygens;
+    for (int8_t order : {1, 2}) {
+        const int y = order == 1 ? 200 : 300;
+        SVAtom* carbon = drawing->CreateAtom(docAt(200, y), nullptr, -1);
+        SVAtom* oxygen = drawing->CreateAtom(docAt(260, y), nullptr, -1);
+        drawing->CreateBond(carbon, oxygen, order, 1, -1, -1, -1);
+        ASSERT_NE(oxygen->CreateLabel(nullptr), nullptr);
+        oxygen->Label()->SetText("O");
+        oxygen->MarkChanged();
+        oxygens.push_back(oxygen);
+    }
+    document->CommitPendingUndo();
+    Repaint();
+    const auto rise = [](SVAtom* atom) {
+        return static_cast<SVText*>(atom->LabelObject())->Position().y - atom->position.y;
+    };
+    const double across = Atom_IndicatorAnchor(*oxygens[1]).y - oxygens[1]->position.y;
+    EXPECT_NE(across, 0);
+    EXPECT_NEAR(rise(oxygens[1]) - rise(oxygens[0]), across, 1e-6);
+    Shot("graphic-tool-carbonyl-label");
+}
+
 // A charge pressed on an atom starts beside it, opposite its bond, and the drag moves it round
 // the atom at one distance.
 TEST_F(GraphicToolWindowTest, ChargeSymbolOrbitsTheAtomItWasPressedOn) {
@@ -439,6 +672,44 @@ TEST_F(GraphicToolWindowTest, CurvesCommandsStyleTheSelectedCurvesAndGraphicsTog
     EXPECT_EQ(document->UndoDepth(), steps + 3);
     document->Undo();
     EXPECT_EQ(bold->style, CurveStyle::Dashed);
+}
+
+// The popup of a curve carries the Curves items with the marks and greyed items of the Curves
+// menu: a bold curve shows Bold checked and Dashed open; Plain picked from the popup takes the
+// style away in one undo step.
+TEST_F(GraphicToolWindowTest, CurvePopupOffersTheCurvesItemsWithTheirMarks) {
+    ASSERT_TRUE(Menus_Install());
+    ContextMenus_Install();
+    static uint8_t boldMark, plainMark;
+    static int16_t shown;
+    static bool dashedOpen;
+    ContextMenu_Tracker() = [](Menu* popup, Point) -> uint16_t {
+        shown = popup ? popup->menuId : 0;
+        boldMark = popup ? Menu_GetItemMark(popup, 194) : 0;
+        plainMark = popup ? Menu_GetItemMark(popup, 192) : 0;
+        dashedOpen = popup && Menu_IsItemEnabled(popup, 193);
+        return 192; // Plain
+    };
+    SVSpline* curve = Drawing_CreateSpline(document->CurrentDrawing(), -1);
+    curve->SetPoints({{3000, 1500}, {3000, 1500}, {1500, 3000}, {3000, 4500}, {3000, 4500}, {3000, 4500}});
+    curve->style = CurveStyle::Bold;
+    document->CommitPendingUndo();
+    Repaint();
+    const size_t steps = document->UndoDepth();
+    Document_SetTool(document, TypeToolLasso, 0);
+    const POINT at = ClientOf(DPoint{3000, 1500});
+    SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    docwin::Pump();
+    document->CommitPendingUndo();
+    EXPECT_EQ(shown, 75) << "the Curve popup";
+    EXPECT_EQ(boldMark, kMarkCheck);
+    EXPECT_EQ(plainMark, kMarkNone);
+    EXPECT_TRUE(dashedOpen);
+    EXPECT_EQ(curve->style, 0) << "Plain from the popup";
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    ContextMenu_Tracker() = nullptr;
+    Menus_Uninstall();
 }
 
 // A curve of two anchors deleted with the pen comes back on undo as the curve in editing.

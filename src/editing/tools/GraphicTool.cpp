@@ -6,7 +6,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "analysis/BracketAnalysis.h"
 #include "document/AtomGeometry.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -14,6 +16,7 @@
 #include "document/SVDrawing.h"
 #include "document/UndoRecords.h"
 #include "drawing/HitTesting.h"
+#include "drawing/portable/ViewMath.h"
 #include "drawing/ViewTransform.h"
 #include "editing/tools/DragBuffer.h"
 #include "editing/undo/ObjectUndoRecords.h"
@@ -27,6 +30,7 @@
 #include "framework/Event.h"
 #include "framework/ToolboxShims.h"
 #include "graphics/ArrowFactory.h"
+#include "graphics/BracketRecords.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -194,8 +198,87 @@ void PutBracketAcrossBond(SVArrow& g, const SVBond& bond) {
         g.SetPoints(DPoint{mid.y, mid.x - half}, DPoint{mid.y, mid.x + half});
     else
         g.SetPoints(DPoint{mid.y - half, mid.x}, DPoint{mid.y + half, mid.x});
-    g.SetPoints(g.second, g.first); // it pairs with no other side: it faces the other way
-    g.MarkChanged();
+}
+
+bool NearPoint(const DPoint& p, const DPoint& centre) { return Geom_PointNear(p.x, p.y, centre.x, centre.y, 1.0) != 0; }
+
+// The sides of the drawing's other brackets, as they lie before the new one is placed.
+std::vector<BracketRecordSide> OtherBracketSides(SVDrawing& drawing, const SVArrow& g) {
+    std::vector<BracketRecordSide> sides;
+    if (const BracketAnalysis* records = Drawing_BracketRecords(&drawing))
+        for (const auto& side : records->Sides())
+            if (side->graphic != &g) sides.push_back(BracketRecord_Side(*side));
+    return sides;
+}
+
+// A new bracket across a bond whose first point lies on an end of another bracket's side moves
+// across that side, to its left on the screen, by half the distance from the bond's atom on the
+// right of the side to its line; the walk then starts again. A move of nothing would find the
+// same side again, so then the walk goes on with the next side; it ends after a bounded number of
+// moves in any case.
+void MoveOffBracketSides(SVArrow& g, const SVBond& bond) {
+    const std::vector<BracketRecordSide> sides = OtherBracketSides(*g.GetDrawing(), g);
+    const size_t maxMoves = 4 * sides.size() + 4;
+    size_t moves = 0;
+    for (size_t i = 0; i < sides.size();) {
+        const BracketRecordSide& o = sides[i];
+        const double dx = o.to.x - o.from.x, dy = o.to.y - o.from.y, length = std::hypot(dx, dy);
+        if (length == 0 || !(NearPoint(g.first, o.from) || NearPoint(g.first, o.to))) {
+            ++i;
+            continue;
+        }
+        const SVAtom* atom = o.leftAtoms.count(bond.atom1) ? bond.atom2 : bond.atom1;
+        const DPoint at = atom->position;
+        const double across = length < 0.1 ? Geom_Distance(at, o.from)
+                                            : std::fabs(dy * (at.x - o.from.x) - dx * (at.y - o.from.y)) / length;
+        const double s = across / 2;
+        const DPoint step{-dx * s / length, dy * s / length};
+        g.SetPoints(DPoint{g.first.y + step.y, g.first.x + step.x}, DPoint{g.second.y + step.y, g.second.x + step.x});
+        const bool onwards = NearPoint(g.first, o.from) && !NearPoint(g.second, o.to);
+        i = s == 0 || onwards || ++moves >= maxMoves ? i + 1 : 0;
+    }
+}
+
+// A bracket that pairs with no other side faces the other way; then its open bonds end in star
+// atoms.
+void SettleNewBracket(SVArrow& g) {
+    const BracketAnalysis* records = Drawing_BracketRecords(g.GetDrawing());
+    bool paired = false;
+    if (records)
+        for (const auto& side : records->Sides())
+            paired = paired || (side->graphic == &g && side->groupMembers.size() > 1);
+    if (!paired) {
+        g.SetPoints(g.second, g.first);
+        g.MarkChanged();
+    }
+    g.UpdateStarAtoms(true);
+}
+
+// The atom a charge or electron symbol belongs to by position, asked afresh.
+SVAtom* SymbolOwner(SVArrow& symbol) {
+    SvAllObjects* all = Drawing_AllObjects(symbol.GetDrawing(), true);
+    if (!all) return nullptr;
+    all->ForgetAssociations(); // the symbol may have moved since it was last asked
+    SVObject* owner = all->AttachToNearestFragment(&symbol);
+    return owner && owner->Kind() == SVObjectKind::Atom ? static_cast<SVAtom*>(owner) : nullptr;
+}
+
+// A charge or radical symbol that left one atom for another: both labels are parsed again, the
+// one it left first, so that each counts the symbols beside it now.
+void ReassociateSymbol(SVArrow& symbol, SVAtom* startAtom) {
+    SVAtom* newAtom = SymbolOwner(symbol);
+    if (startAtom && startAtom != newAtom) {
+        if (newAtom) newAtom->MarkChanged();
+        startAtom->MarkChanged();
+        SVAtom::ReparseLabel(startAtom, nullptr);
+    }
+    if (SvAllObjects* all = Drawing_AllObjects(symbol.GetDrawing(), true)) all->ForgetAssociations();
+    if (newAtom) {
+        newAtom->MarkChanged();
+        SVAtom::ReparseLabel(newAtom, nullptr);
+    } else {
+        symbol.MarkChanged();
+    }
 }
 
 void RemoveQuietly(SVArrow& g, Document& document) {
@@ -229,7 +312,10 @@ bool FinishDegenerate(SVArrow& g, bool existed, const DPoint& fixed, const Rect&
             other->MarkChanged();
             document.InvalidateRect(other->GetPixelBounds());
         } else if (top && top->Kind() == SVObjectKind::Bond) {
-            PutBracketAcrossBond(g, *static_cast<SVBond*>(top));
+            auto* bond = static_cast<SVBond*>(top);
+            PutBracketAcrossBond(g, *bond);
+            MoveOffBracketSides(g, *bond);
+            SettleNewBracket(g);
             document.InvalidateRect(g.GetPixelBounds());
             return false;
         }
@@ -280,6 +366,7 @@ void Tool_ArrowPress(SVDrawing* drawing, const DPoint& press, SVObject* hit, boo
                 g->SetPoints(g->second, g->first);
                 g->MarkChanged();
             }
+            if (part == 0 || part == 1) startAtom = SymbolOwner(*g);
         } else {
             moveSecond = part == 1 && (g->Flags() & F::LineOrStraightArrow);
         }
@@ -292,13 +379,9 @@ void Tool_ArrowPress(SVDrawing* drawing, const DPoint& press, SVObject* hit, boo
     }
     const uint32_t flags = g->Flags();
     if ((flags & F::ChargeOrElectron) && g->code != 62) {
-        g->MarkChanged();
-        if (startAtom) {
-            startAtom->MarkChanged();
-            SVAtom::ReparseLabel(startAtom, nullptr);
-        }
-    } else if (g->code == 62 && startAtom) {
-        startAtom->MarkChanged();
+        ReassociateSymbol(*g, startAtom);
+    } else if (g->code == 62) {
+        if (SVAtom* owner = SymbolOwner(*g)) owner->MarkChanged();
     } else if (flags & F::AnyBracket) {
         g->MarkChanged();
     }
