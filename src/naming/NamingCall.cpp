@@ -8,6 +8,7 @@
 #include "naming/ComponentAssembly.h"
 #include "naming/ComponentPair.h"
 #include "naming/ComponentSeparation.h"
+#include "naming/DrawnStereo.h"
 #include "naming/FusedRings.h"
 #include "naming/EngineState.h"
 #include "naming/GroupPerception.h"
@@ -90,7 +91,10 @@ bool ReadStructure(const char* structure, const char* format) {
         Fail(kNoStructure);
         return false;
     }
-    return keyword == "MIRTEX" ? ReadLineNotation(structure) : ReadMolfile(structure);
+    if (keyword == "MIRTEX") return ReadLineNotation(structure);
+    if (!ReadMolfile(structure)) return false;
+    SetDrawnStereoCodes(structure);
+    return true;
 }
 
 // A charged structure whose groups left the charge unplaced: one positive

@@ -17,8 +17,7 @@ It writes src/naming/tests/data/names/<key>.mol (Kekule form, no hydrogens)
 and src/naming/tests/data/names/names_opsin.txt, one line per structure:
 
     key <TAB> category <TAB> result <TAB> name <TAB> structure of the parsed name <TAB> structure of the input
-(for the category "stereo centres" the input without its stereo marks: the
-library cites no stereodescriptors)
+(with its configurations: the library cites the drawn ones)
 
 Structures are RDKit canonical SMILES (Debian's converter writes no InChI and
 Debian's RDKit is built without it); "-" when the converter cannot parse the
@@ -354,6 +353,28 @@ STRUCTURES = [
     ("citricacidhydrate", "component pairs", "OC(=O)CC(O)(CC(=O)O)C(=O)O.O"),
     ("lalanine", "stereo centres", "C[C@H](N)C(=O)O"),
     ("oleicacid", "stereo centres", "CCCCCCCC/C=C\\CCCCCCCC(=O)O"),
+    # Drawn configurations: wedges and the geometry of double bonds.
+    ("rbutanol", "stereo centres", "C[C@@H](O)CC"),
+    ("sbutanol", "stereo centres", "C[C@H](O)CC"),
+    ("rchlorobutane", "stereo centres", "CC[C@@H](C)Cl"),
+    ("rphenylethanol", "stereo centres", "C[C@@H](O)c1ccccc1"),
+    ("lthreonine", "stereo centres", "C[C@@H](O)[C@H](N)C(=O)O"),
+    ("methylcyclohexanolrr", "stereo centres", "C[C@@H]1CCCC[C@H]1O"),
+    ("sbutylbenzoicacid", "stereo centres", "CC[C@H](C)c1ccc(cc1)C(=O)O"),
+    ("ebutene", "stereo centres", "C/C=C/C"),
+    ("zbutene", "stereo centres", "C/C=C\\C"),
+    ("ezhexadiene", "stereo centres", "C/C=C/C=C\\C"),
+    ("ecrotonicacid", "stereo centres", "C/C=C/C(=O)O"),
+    ("ecinnamicacid", "stereo centres", "OC(=O)/C=C/c1ccccc1"),
+    ("zcyclooctene", "stereo centres", "C1CCC/C=C\\CC1"),
+    ("epropenylbenzoicacid", "stereo centres", "C/C=C/c1ccc(cc1)C(=O)O"),
+    ("rsecbutylchlorobenzene", "stereo centres", "CC[C@@H](C)c1ccc(Cl)cc1"),
+    ("dipropenylbenzene", "stereo centres", "C/C=C/c1ccc(/C=C\\C)cc1"),
+    ("emethylcrotonate", "stereo centres", "C/C=C/C(=O)OC"),
+    ("rrtartaricacid", "stereo centres", "O=C(O)[C@H](O)[C@@H](O)C(=O)O"),
+    ("rlacticacid", "stereo centres", "C[C@@H](O)C(=O)O"),
+    ("rmethylcyclohexanone", "stereo centres", "C[C@@H]1CCCCC1=O"),
+    ("zstilbene", "stereo centres", "c1ccc(cc1)/C=C\\c1ccccc1"),
     ("dimethylaminoethanol", "several groups", "CN(C)CCO"),
     ("diethylmalonate", "esters", "CCOC(=O)CC(=O)OCC"),
     ("dimethylphthalate", "esters", "COC(=O)c1ccccc1C(=O)OC"),
@@ -635,11 +656,7 @@ def main():
             f.write(block)
         result, name = name_with_library(library, block)
         rendered = plain_text(name) if result == 0 else ""
-        # The library cites no stereodescriptors: for the stereo category the
-        # input is compared by its constitution alone.
-        isomeric = category != "stereo centres"
-        rows.append((key, category, result, name, rendered,
-                     Chem.MolToSmiles(Chem.MolFromSmiles(smiles), isomericSmiles=isomeric)))
+        rows.append((key, category, result, name, rendered, Chem.MolToSmiles(Chem.MolFromSmiles(smiles))))
     parsed = parse_back([r[4] or "x" for r in rows])
     with open(os.path.join(DATA, "names_opsin.txt"), "w", newline="\n") as f:
         f.write("# Written by tools/refs/naming_call_opsin.py: key, category, result, name, structure of the "
