@@ -1223,6 +1223,46 @@ bool OneCarbonAmineWithSeveralPrefixes() {
 // kind cited as a suffix, is named through its name tree; false, with the
 // failure state cleared, when the tree or its assembly refuses the
 // structure (the simpler assembly then names it or gives its own refusal).
+// Assembles the tree into NameText, with the ring names of the variant (1
+// the names, 0 the alternative ones); false when the tree's name cannot be
+// formed.
+bool AssembleTree(const std::vector<const GroupRecord*>& groups, uint8_t ringNameVariant) {
+    EngineState& s = Engine();
+    auto assembly = std::make_unique<ComponentAssembly>();
+    assembly->stack = s.NameNodeStack;
+    assembly->ringNameVariant = ringNameVariant;
+    // A chain parent before a suffix keeps all its locants ("prop-1-ene").
+    ChainCandidate* root = s.NameTreeRoot && s.NameTreeRoot->kind == kChainNode
+                               ? static_cast<ChainCandidate*>(s.NameTreeRoot->record)
+                               : nullptr;
+    const uint8_t mark = root ? root->score : 0;
+    if (root && !groups.empty()) root->score = 13;
+    if (!Failed()) AssembleComponentName(*assembly, 'A');
+    if (root) root->score = mark;
+    const AssemblyItem* item = Failed() ? nullptr : RootItem(*assembly);
+    // A "+" marks a pair the joins should have consumed; a name that
+    // still holds one would not read back: left to the simpler assembly.
+    if (!item || item->name.find('+') != std::string::npos) return false;
+    if (!groups.empty()) return AssembleName(*assembly, groups, std::string(item->name));
+    s.NameText.Assign(item->name);
+    return true;
+}
+
+// The alternative name, with the alternative ring names, cites the
+// descriptors afresh. It is never returned: when it cannot be formed the
+// name stands for it and the call goes on.
+void AssembleAlternativeName(const std::vector<const GroupRecord*>& groups) {
+    EngineState& s = Engine();
+    const NameString name = s.NameText;
+    if (s.SecondNameWanted) {
+        ResetDescriptorMarks(s.CentreDescriptor, s.DoubleBondDescriptor);
+        if (AssembleTree(groups, 0) && !Failed()) s.SecondName = s.NameText;
+        s.ErrorFlag = 0;
+        s.ErrorCode = 0;
+    }
+    s.NameText = name;
+}
+
 bool NameThroughTree(bool amineParents = false) {
     EngineState& s = Engine();
     if (FormicEster()) {
@@ -1243,25 +1283,10 @@ bool NameThroughTree(bool amineParents = false) {
             ringNamed = NameRingAroundGroups(*s.ParentRing, groups);
         else if (ringRoot)
             NameParentRing(*s.ParentRing);
-        auto assembly = std::make_unique<ComponentAssembly>();
-        assembly->stack = s.NameNodeStack;
-        // A chain parent before a suffix keeps all its locants ("prop-1-ene").
-        ChainCandidate* root = s.NameTreeRoot && s.NameTreeRoot->kind == kChainNode
-                                   ? static_cast<ChainCandidate*>(s.NameTreeRoot->record)
-                                   : nullptr;
-        const uint8_t mark = root ? root->score : 0;
-        if (root && !groups.empty()) root->score = 13;
-        if (!Failed() && ringNamed) AssembleComponentName(*assembly, 'A');
-        if (root) root->score = mark;
-        const AssemblyItem* item = Failed() || !ringNamed ? nullptr : RootItem(*assembly);
-        // A "+" marks a pair the joins should have consumed; a name that
-        // still holds one would not read back: left to the simpler assembly.
-        if (item && item->name.find('+') != std::string::npos) item = nullptr;
-        if (item && groups.empty()) {
-            s.NameText.Assign(item->name);
+        if (!Failed() && ringNamed && AssembleTree(groups, 1)) {
+            if (!Failed()) AssembleAlternativeName(groups);
             return true;
         }
-        if (item && AssembleName(*assembly, groups, std::string(item->name))) return true;
     }
     s.ErrorFlag = 0;
     s.ErrorCode = 0;
@@ -1298,6 +1323,10 @@ void NameComponent() {
     }
     if (Failed()) return;
     ConvertNameText(s.NameText);
+    if (!Failed() && s.SecondNameWanted && !s.SecondName.Empty())
+        ConvertNameText(s.SecondName);
+    else
+        s.SecondName = s.NameText;
     if (Failed()) return;
     // Component notes become the call's notes.
     for (size_t k = 1; k < 10; ++k)
@@ -1342,9 +1371,20 @@ void FinishName() {
             return;
         }
     }
+    // Each join flips the anion flags: the alternative texts are joined and
+    // ordered under the flags the name itself had, so that the name's order
+    // is not turned back.
+    const auto flags = s.PairFlags;
     if (!s.FirstComponentName.Empty()) JoinComponentNames(s.NameText, s.NameSuffix, s.FirstComponentName);
+    const auto joinedFlags = s.PairFlags;
+    if (!Failed() && !s.FirstSecondComponentName.Empty()) {
+        s.PairFlags = flags;
+        JoinComponentNames(s.SecondName, s.SecondNameSuffix, s.FirstSecondComponentName);
+        s.PairFlags = joinedFlags;
+    }
     if (Failed()) return;
     OrderAndCapitalizeName(s.NameText, s.NameSuffix);
+    if (!Failed() && !s.SecondName.Empty()) OrderAndCapitalizeName(s.SecondName, s.SecondNameSuffix);
 }
 
 void WriteOutput(char* name, char* message) {
