@@ -98,7 +98,9 @@ bool ReadStructure(const char* structure, const char* format) {
 }
 
 // A charged structure whose groups left the charge unplaced: one positive
-// heteroatom at most, and no negative atom.
+// heteroatom at most, and no negative atom. The charge may sit on any atom of
+// the component in hand; each component is loaded as the whole working
+// structure, so a charge of the other component is never walked here.
 bool CheckUnplacedCharges() {
     EngineState& s = Engine();
     if (s.ChargedAtom != 255) return true;

@@ -466,3 +466,31 @@ TEST(NamingCall, AlternativeNamesAreJoinedLikeTheName) {
         EXPECT_EQ(second[0], 0) << c.file;
     }
 }
+
+// A charge the groups left unplaced may sit on one heteroatom of the
+// component: a positive carbon, two positive atoms or a negative one are
+// refused (charges in the other component of a salt are that one's own).
+TEST(NamingCall, ChargesTheComponentCannotCarry) {
+    using naming_test::MolText;
+    struct Case {
+        const char* what;
+        std::string molfile;
+        int32_t result;
+        const char* name;
+    } cases[] = {
+        {"propylammonium", MolText({{"C"}, {"C"}, {"C"}, {"N", 3}}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}}), 0,
+         "Propyl-ammonium"},
+        {"positive carbon", MolText({{"C"}, {"C", 3}, {"C"}}, {{1, 2, 1}, {2, 3, 1}}), 214,
+         "ERR-214 = Charge(s) too complex"},
+        {"two ammonium nitrogens", MolText({{"N", 3}, {"C"}, {"C"}, {"N", 3}}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}}),
+         214, "ERR-214 = Charge(s) too complex"},
+        {"ammonium and carboxylate in one",
+         MolText({{"N", 3}, {"C"}, {"C"}, {"O"}, {"O", 5}}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}}), 214,
+         "ERR-214 = Charge(s) too complex"},
+    };
+    for (const Case& c : cases) {
+        const Call call = NameMolfile(c.molfile);
+        EXPECT_EQ(call.result, c.result) << c.what << ": " << call.name;
+        EXPECT_EQ(call.name, c.name) << c.what;
+    }
+}
