@@ -958,7 +958,8 @@ std::vector<const GroupRecord*> SuffixGroups() {
     if (groups.empty()) return {};
     const std::string_view entry = GroupName(*groups[0]);
     const GroupEntry form = ReadGroupEntry(entry);
-    if (form.suffix.empty() || (form.separator != '%' && form.separator != '#' && form.separator != '?'))
+    if (form.suffix.empty() ||
+        (form.separator != '%' && form.separator != '#' && form.separator != '?' && form.separator != '@'))
         return {};
     for (char c : form.suffix)
         if (static_cast<unsigned char>(c) < 32) return {};
@@ -1131,8 +1132,13 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
     std::vector<std::string> locants;
     std::string name;
     const bool classParts = HasClassParts();
-    const bool amide = ReadGroupEntry(GroupName(*groups[0])).functionalClass == kAmideClass;
+    const uint8_t functionalClass = ReadGroupEntry(GroupName(*groups[0])).functionalClass;
+    const bool amide = functionalClass == kAmideClass;
+    // An oxime's hydroxy group carries nothing here ("propan-2-one oxime",
+    // "butane-2,3-dione dioxime"); its O-substituted forms are not formed.
+    if (functionalClass == kOximeClass && classParts) return false;
     if (!JoinGroupSuffix(groups, parent, locants, name, classParts)) return false;
+    if (functionalClass == kOximeClass) name += " " + Multiplier(groups.size(), false) + "oxime";
     std::vector<ClassPart> parts;
     if (!CollectClassParts(assembly, locants, parts, amide)) return false;
     if (amide && !parts.empty()) {

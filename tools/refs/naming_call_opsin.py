@@ -609,6 +609,18 @@ STRUCTURES = [
     # Von Baeyer names with a superscript bridge locant.
     ("tricyclodecane", "bridged rings", "C1CC2CC1C1CCCC21"),
     ("gammacarboline", "bridged rings", "c1ccc2c(c1)[nH]c1ccncc12"),
+    # Oximes, named in the oxime class after their aldehyde or ketone, and
+    # as hydroxyimino prefixes.
+    ("acetoneoxime", "oximes", "CC(C)=NO"),
+    ("acetaldoxime", "oximes", "CC=NO"),
+    ("benzaldoxime", "oximes", "ON=Cc1ccccc1"),
+    ("cyclohexanoneoxime", "oximes", "ON=C1CCCCC1"),
+    ("acetophenoneoxime", "oximes", "CC(=NO)c1ccccc1"),
+    ("dimethylglyoxime", "oximes", "CC(=NO)C(C)=NO"),
+    ("cyclohexanedionedioxime", "oximes", "ON=C1CCC(=NO)CC1"),
+    ("hydroxybutanoneoxime", "oximes", "CC(=NO)CCO"),
+    ("hydroxyiminopropionicacid", "oximes", "CC(=NO)C(=O)O"),
+    ("hydroxyiminomethylbenzoicacid", "oximes", "ON=Cc1ccc(cc1)C(=O)O"),
     # Refused: primary amines on one carbon with several substituents, which
     # the one-carbon form would cite as one compound prefix.
     ("benzhydrylamine", "amines", "NC(c1ccccc1)c1ccccc1"),
