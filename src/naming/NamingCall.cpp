@@ -959,7 +959,8 @@ std::vector<const GroupRecord*> SuffixGroups() {
     const std::string_view entry = GroupName(*groups[0]);
     const GroupEntry form = ReadGroupEntry(entry);
     if (form.suffix.empty() ||
-        (form.separator != '%' && form.separator != '#' && form.separator != '?' && form.separator != '@'))
+        (form.separator != '%' && form.separator != '#' && form.separator != '?' && form.separator != '@' &&
+         form.separator != ':'))
         return {};
     for (char c : form.suffix)
         if (static_cast<unsigned char>(c) < 32) return {};
@@ -1134,11 +1135,13 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
     const bool classParts = HasClassParts();
     const uint8_t functionalClass = ReadGroupEntry(GroupName(*groups[0])).functionalClass;
     const bool amide = functionalClass == kAmideClass;
-    // An oxime's hydroxy group carries nothing here ("propan-2-one oxime",
-    // "butane-2,3-dione dioxime"); its O-substituted forms are not formed.
-    if (functionalClass == kOximeClass && classParts) return false;
+    // An oxime's hydroxy group and a hydrazide's nitrogens carry nothing here
+    // ("propan-2-one oxime", "butane-2,3-dione dioxime", "acetic acid
+    // hydrazide"); their substituted forms are not formed.
+    const bool oxime = functionalClass == kOximeClass, hydrazide = functionalClass == kHydrazideClass;
+    if ((oxime || hydrazide) && classParts) return false;
     if (!JoinGroupSuffix(groups, parent, locants, name, classParts)) return false;
-    if (functionalClass == kOximeClass) name += " " + Multiplier(groups.size(), false) + "oxime";
+    if (oxime || hydrazide) name += " " + Multiplier(groups.size(), false) + (oxime ? "oxime" : "hydrazide");
     std::vector<ClassPart> parts;
     if (!CollectClassParts(assembly, locants, parts, amide)) return false;
     if (amide && !parts.empty()) {

@@ -621,6 +621,15 @@ STRUCTURES = [
     ("hydroxybutanoneoxime", "oximes", "CC(=NO)CCO"),
     ("hydroxyiminopropionicacid", "oximes", "CC(=NO)C(=O)O"),
     ("hydroxyiminomethylbenzoicacid", "oximes", "ON=Cc1ccc(cc1)C(=O)O"),
+    # Hydrazides, named in the hydrazide class after their acid, and as
+    # hydrazinocarbonyl prefixes; several on one parent are refused (228).
+    ("acetohydrazide", "hydrazides", "CC(=O)NN"),
+    ("benzohydrazide", "hydrazides", "NNC(=O)c1ccccc1"),
+    ("nicotinohydrazide", "hydrazides", "NNC(=O)c1cccnc1"),
+    ("isoniazid", "hydrazides", "NNC(=O)c1ccncc1"),
+    ("chloroacetohydrazide", "hydrazides", "NNC(=O)CCl"),
+    ("hydrazinocarbonylbenzoicacid", "hydrazides", "NNC(=O)c1ccc(cc1)C(=O)O"),
+    ("succinohydrazide", "hydrazides", "NNC(=O)CCC(=O)NN"),
     # Refused: primary amines on one carbon with several substituents, which
     # the one-carbon form would cite as one compound prefix.
     ("benzhydrylamine", "amines", "NC(c1ccccc1)c1ccccc1"),
