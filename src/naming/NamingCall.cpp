@@ -1053,6 +1053,18 @@ bool SuffixLocantsOmitted(const std::vector<const GroupRecord*>& groups) {
     });
 }
 
+// An acid beside an amide on a benzene or a chain of up to three carbons
+// was taken together as the amic acid of a diacid ("phthalamic acid"), the
+// amide's nitrogen moved into the parent: the carbamoyl form of the retained
+// name (2 to 4 on a ring by the atoms between the two groups, 2 on a chain),
+// or 0.
+int AmicAcidForm() {
+    const EngineState& s = Engine();
+    if (s.AssemblyState < 2 || s.AssemblyState > 5) return 0;
+    if (!s.ParentRing) return kCarbamoylForm2;
+    return s.AssemblyState <= kCarbamoylForm4 ? s.AssemblyState : 0;
+}
+
 // The parent's name with its prefixes joined to the suffix of the principal
 // groups, or the retained name that replaces both; an amide-class group gets
 // its class word ("hexanoic acid amide"). Locants of the groups in locants.
@@ -1076,6 +1088,13 @@ bool JoinGroupSuffix(const std::vector<const GroupRecord*>& groups, const std::s
     // dimethylamide").
     const bool amide = form.functionalClass == kAmideClass && !classParts;
     std::string parentText = parent, suffixText = locantList.empty() ? suffix : "-" + locantList + "-" + suffix;
+    if (const int amic = AmicAcidForm()) {
+        // Perception took the amide into the parent: only the amic acid's
+        // retained name tells it.
+        if (groups.size() != 1 || classParts || !ApplyRetainedAcidName(parentText, suffixText, amic)) return false;
+        name = parentText;
+        return true;
+    }
     if (ApplyRetainedAcidName(parentText, suffixText, amide && groups.size() == 1 ? kAmideForm : kNoFunctionalClass) &&
         (!amide || groups.size() == 1)) {
         name = parentText;
@@ -1304,23 +1323,15 @@ bool NameThroughTree(bool amineParents = false) {
     return false;
 }
 
-// An acid beside an amide on a benzene or a chain of up to three carbons
-// was taken together as the amic acid of a diacid ("phthalamic acid"), the
-// amide's nitrogen moved into the parent; neither assembly forms those
-// names, and naming the parent alone would lose the amide: refused.
-bool AmicAcidForm() {
-    const uint8_t state = Engine().AssemblyState;
-    return state >= 2 && state <= 5;
-}
-
 void NameComponent() {
     EngineState& s = Engine();
     if (!PerceiveComponentParent()) return;
-    if (!s.SkipNaming && AmicAcidForm()) {
+    // Neither assembly forms an amic acid but through its retained name.
+    if (!s.SkipNaming && AmicAcidForm() && !NameThroughTree()) {
         Fail(kNotAssignable);
         return;
     }
-    if (!s.SkipNaming && !NameThroughTree()) {
+    if (!s.SkipNaming && !AmicAcidForm() && !NameThroughTree()) {
         AssembleSimpleName();
         // Amines the simpler assembly cannot name (two rings on the
         // nitrogen) are named through the tree, in its style ("diphenyl-amine"),

@@ -262,6 +262,14 @@ STRUCTURES = [
     ("carbamoylbenzoicacid", "amic acids", "NC(=O)c1ccc(cc1)C(O)=O"),
     ("ethylmalonamate", "amic acids", "CCOC(=O)CC(N)=O"),
     ("adipamicacid", "amic acids", "OC(=O)CCCCC(N)=O"),
+    ("oxalamicacid", "amic acids", "NC(=O)C(=O)O"),
+    ("malonamicacid", "amic acids", "NC(=O)CC(=O)O"),
+    ("phthalamicacid", "amic acids", "NC(=O)c1ccccc1C(=O)O"),
+    ("isophthalamicacid", "amic acids", "NC(=O)c1cccc(c1)C(=O)O"),
+    # Refused: amic acids with substituents (their retained names are not
+    # numbered here).
+    ("chlorophthalamicacid", "amic acids", "NC(=O)c1ccc(Cl)cc1C(=O)O"),
+    ("nmethylsuccinamicacid", "amic acids", "CNC(=O)CCC(=O)O"),
     ("nmethylethylenediamine", "amines", "NCCNC"),
     ("nmethylphenylenediamine", "amines", "Nc1ccc(NC)cc1"),
     ("formylmethylaminobutyramide", "amides", "C(=O)N(C)CCCC(=O)N(C)C"),
