@@ -1148,7 +1148,7 @@ const AssemblyItem* RootItem(const ComponentAssembly& assembly) {
 // The name of a component with principal groups: parent and prefixes from
 // tree "A", the suffix of the groups, then the ester parts of their trees.
 bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupRecord*>& groups,
-                  const std::string& parent) {
+                  const std::string& parent, std::string* multipliedAmideName) {
     std::vector<std::string> locants;
     std::string name;
     const bool classParts = HasClassParts();
@@ -1164,12 +1164,24 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
     std::vector<ClassPart> parts;
     if (!CollectClassParts(assembly, locants, parts, amide)) return false;
     if (amide && !parts.empty()) {
-        // One amide group with its part, which loses its brackets; several
-        // are not formed ("diphenylamide" would read as one nitrogen).
-        if (parts.size() != 1 || groups.size() != 1) return false;
-        std::string& text = parts[0].text;
-        if (text.starts_with("(") && text.ends_with(")")) text = text.substr(1, text.size() - 2);
-        name += " " + text;
+        // One amide group with its part, which loses its brackets. Several
+        // alike are multiplied in brackets ("hexanedioic acid
+        // bis(methylamide)": "dimethylamide" would read as one nitrogen),
+        // kept in multipliedAmideName for when the simpler assembly gives no
+        // name; others are not formed.
+        for (ClassPart& part : parts)
+            if (part.text.starts_with("(") && part.text.ends_with(")"))
+                part.text = part.text.substr(1, part.text.size() - 2);
+        if (parts.size() == 1 && groups.size() == 1) {
+            name += " " + parts[0].text;
+        } else {
+            const bool alike = std::all_of(parts.begin(), parts.end(),
+                                           [&](const ClassPart& p) { return p.text == parts[0].text; });
+            name += " " + Multiplier(parts.size(), true) + "(" + parts[0].text + ")";
+            if (multipliedAmideName && alike && parts.size() == groups.size() && name.size() <= NameString::kMax)
+                *multipliedAmideName = name;
+            return false;
+        }
     } else if (!parts.empty()) {
         // Locants tell which acid group of several carries which alcohol
         // part, unless the parent's numbering could run either way: a lone
@@ -1256,7 +1268,8 @@ bool OneCarbonAmineWithSeveralPrefixes() {
 // Assembles the tree into NameText, with the ring names of the variant (1
 // the names, 0 the alternative ones); false when the tree's name cannot be
 // formed.
-bool AssembleTree(const std::vector<const GroupRecord*>& groups, uint8_t ringNameVariant) {
+bool AssembleTree(const std::vector<const GroupRecord*>& groups, uint8_t ringNameVariant,
+                  std::string* multipliedAmideName = nullptr) {
     EngineState& s = Engine();
     auto assembly = std::make_unique<ComponentAssembly>();
     assembly->stack = s.NameNodeStack;
@@ -1273,7 +1286,7 @@ bool AssembleTree(const std::vector<const GroupRecord*>& groups, uint8_t ringNam
     // A "+" marks a pair the joins should have consumed; a name that
     // still holds one would not read back: left to the simpler assembly.
     if (!item || item->name.find('+') != std::string::npos) return false;
-    if (!groups.empty()) return AssembleName(*assembly, groups, std::string(item->name));
+    if (!groups.empty()) return AssembleName(*assembly, groups, std::string(item->name), multipliedAmideName);
     s.NameText.Assign(item->name);
     return true;
 }
@@ -1293,7 +1306,7 @@ void AssembleAlternativeName(const std::vector<const GroupRecord*>& groups) {
     s.NameText = name;
 }
 
-bool NameThroughTree(bool amineParents = false) {
+bool NameThroughTree(bool amineParents = false, std::string* multipliedAmideName = nullptr) {
     EngineState& s = Engine();
     if (FormicEster()) {
         if (NameFormicEster()) return true;
@@ -1313,7 +1326,7 @@ bool NameThroughTree(bool amineParents = false) {
             ringNamed = NameRingAroundGroups(*s.ParentRing, groups);
         else if (ringRoot)
             NameParentRing(*s.ParentRing);
-        if (!Failed() && ringNamed && AssembleTree(groups, 1)) {
+        if (!Failed() && ringNamed && AssembleTree(groups, 1, multipliedAmideName)) {
             if (!Failed()) AssembleAlternativeName(groups);
             return true;
         }
@@ -1331,7 +1344,8 @@ void NameComponent() {
         Fail(kNotAssignable);
         return;
     }
-    if (!s.SkipNaming && !AmicAcidForm() && !NameThroughTree()) {
+    std::string multipliedAmides;
+    if (!s.SkipNaming && !AmicAcidForm() && !NameThroughTree(false, &multipliedAmides)) {
         AssembleSimpleName();
         // Amines the simpler assembly cannot name (two rings on the
         // nitrogen) are named through the tree, in its style ("diphenyl-amine"),
@@ -1341,6 +1355,11 @@ void NameComponent() {
             s.ErrorFlag = 0;
             s.ErrorCode = 0;
             if (!NameThroughTree(true)) Fail(kNotAssignable);
+        } else if (Failed() && s.ErrorCode == kNotAssignable && !multipliedAmides.empty()) {
+            s.ErrorFlag = 0;
+            s.ErrorCode = 0;
+            s.NameText.Assign(multipliedAmides);
+            s.SecondName.Clear();
         }
     }
     if (Failed()) return;

@@ -638,6 +638,12 @@ STRUCTURES = [
     ("chloroacetohydrazide", "hydrazides", "NNC(=O)CCl"),
     ("hydrazinocarbonylbenzoicacid", "hydrazides", "NNC(=O)c1ccc(cc1)C(=O)O"),
     ("succinohydrazide", "hydrazides", "NNC(=O)CCC(=O)NN"),
+    # Several substituted amide groups alike, where the N-locant form is not
+    # made: multiplied in brackets; unlike ones are refused.
+    ("dimethyladipamide", "amides", "CNC(=O)CCCCC(=O)NC"),
+    ("diisopropyladipamide", "amides", "CC(C)NC(=O)CCCCC(=O)NC(C)C"),
+    ("diphenyladipamide", "amides", "O=C(Nc1ccccc1)CCCCC(=O)Nc1ccccc1"),
+    ("trimethyladipamide", "amides", "CNC(=O)CCCCC(=O)N(C)C"),
     # Refused: primary amines on one carbon with several substituents, which
     # the one-carbon form would cite as one compound prefix.
     ("benzhydrylamine", "amines", "NC(c1ccccc1)c1ccccc1"),
