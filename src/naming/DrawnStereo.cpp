@@ -106,6 +106,24 @@ void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const s
     }
 }
 
+// Without a wedge, and without a double bond whose ends both carry another
+// neighbour, the drawing states no configuration: the labeler is not run.
+bool MayStateConfigurations(const MDLMolFile& table) {
+    constexpr int32_t kWedge = 1, kHash = 6;
+    std::vector<int> neighbours(table.atoms.size() + 1, 0);
+    for (const MDLBond& b : table.bonds)
+        for (int32_t atom : {b.atom1, b.atom2})
+            if (atom >= 1 && size_t(atom) < neighbours.size()) ++neighbours[size_t(atom)];
+    const auto count = [&](int32_t atom) {
+        return atom >= 1 && size_t(atom) < neighbours.size() ? neighbours[size_t(atom)] : 0;
+    };
+    for (const MDLBond& b : table.bonds) {
+        if (b.type == 1 && (b.stereo == kWedge || b.stereo == kHash)) return true;
+        if (b.type == 2 && b.stereo != kEitherDoubleBond && count(b.atom1) >= 2 && count(b.atom2) >= 2) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void SetDrawnStereoCodes(std::string_view molfile) {
@@ -113,6 +131,7 @@ void SetDrawnStereoCodes(std::string_view molfile) {
     std::unique_ptr<kvMolecule> molecule;
     try {
         table = TableOf(molfile);
+        if (!MayStateConfigurations(table)) return;
         molecule = Molfile_ToMolecule(table);
     } catch (const std::exception&) {
         return;

@@ -1260,11 +1260,6 @@ bool OneCarbonAmineWithSeveralPrefixes() {
     return false;
 }
 
-// A ring or chain parent with substituent prefixes and no suffix, a group
-// parent named alone, or a chain or ring parent with principal groups of one
-// kind cited as a suffix, is named through its name tree; false, with the
-// failure state cleared, when the tree or its assembly refuses the
-// structure (the simpler assembly then names it or gives its own refusal).
 // Assembles the tree into NameText, with the ring names of the variant (1
 // the names, 0 the alternative ones); false when the tree's name cannot be
 // formed.
@@ -1306,6 +1301,11 @@ void AssembleAlternativeName(const std::vector<const GroupRecord*>& groups) {
     s.NameText = name;
 }
 
+// A ring or chain parent with substituent prefixes and no suffix, a group
+// parent named alone, or a chain or ring parent with principal groups of one
+// kind cited as a suffix, is named through its name tree; false, with the
+// failure state cleared, when the tree or its assembly refuses the
+// structure (the simpler assembly then names it or gives its own refusal).
 bool NameThroughTree(bool amineParents = false, std::string* multipliedAmideName = nullptr) {
     EngineState& s = Engine();
     if (FormicEster()) {
