@@ -106,20 +106,49 @@ void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const s
     }
 }
 
-// Without a wedge, and without a double bond whose ends both carry another
-// neighbour, the drawing states no configuration: the labeler is not run.
+// Atoms (1-based) bonded to each atom of the table.
+std::vector<std::vector<int32_t>> Neighbours(const MDLMolFile& table) {
+    std::vector<std::vector<int32_t>> out(table.atoms.size() + 1);
+    for (const MDLBond& b : table.bonds)
+        if (table.ValidAtom(b.atom1) && table.ValidAtom(b.atom2)) {
+            out[size_t(b.atom1)].push_back(b.atom2);
+            out[size_t(b.atom2)].push_back(b.atom1);
+        }
+    return out;
+}
+
+// True when a path of fewer than seven bonds other than the bond itself joins
+// its ends: the bond lies in a ring of fewer than eight atoms.
+bool InSmallRing(const std::vector<std::vector<int32_t>>& neighbours, int32_t from, int32_t to) {
+    std::vector<int> distance(neighbours.size(), -1);
+    std::vector<int32_t> queue{from};
+    distance[size_t(from)] = 0;
+    for (size_t at = 0; at < queue.size(); ++at) {
+        const int32_t atom = queue[at];
+        if (distance[size_t(atom)] >= kSmallestStereoRing - 2) continue;
+        for (int32_t next : neighbours[size_t(atom)]) {
+            if ((atom == from && next == to) || distance[size_t(next)] >= 0) continue;
+            if (next == to) return true;
+            distance[size_t(next)] = distance[size_t(atom)] + 1;
+            queue.push_back(next);
+        }
+    }
+    return false;
+}
+
+// Without a wedge, and without a double bond outside the small rings whose
+// ends both carry another neighbour, the drawing states no configuration:
+// the labeler is not run.
 bool MayStateConfigurations(const MDLMolFile& table) {
     constexpr int32_t kWedge = 1, kHash = 6;
-    std::vector<int> neighbours(table.atoms.size() + 1, 0);
-    for (const MDLBond& b : table.bonds)
-        for (int32_t atom : {b.atom1, b.atom2})
-            if (atom >= 1 && size_t(atom) < neighbours.size()) ++neighbours[size_t(atom)];
-    const auto count = [&](int32_t atom) {
-        return atom >= 1 && size_t(atom) < neighbours.size() ? neighbours[size_t(atom)] : 0;
-    };
+    const std::vector<std::vector<int32_t>> neighbours = Neighbours(table);
     for (const MDLBond& b : table.bonds) {
         if (b.type == 1 && (b.stereo == kWedge || b.stereo == kHash)) return true;
-        if (b.type == 2 && b.stereo != kEitherDoubleBond && count(b.atom1) >= 2 && count(b.atom2) >= 2) return true;
+        if (b.type != 2 || b.stereo == kEitherDoubleBond || !table.ValidAtom(b.atom1) || !table.ValidAtom(b.atom2))
+            continue;
+        if (neighbours[size_t(b.atom1)].size() >= 2 && neighbours[size_t(b.atom2)].size() >= 2 &&
+            !InSmallRing(neighbours, b.atom1, b.atom2))
+            return true;
     }
     return false;
 }
