@@ -35,15 +35,6 @@ std::string NitrileOxideSuffix(std::string_view suffix, size_t count, const std:
     return out + multiplier + "oxide";
 }
 
-std::string Multiplier(size_t count, bool bisForm) {
-    const EngineState& s = Engine();
-    if (count < 2 || count >= s.NumeralPrefix.size()) return "";
-    if (!bisForm) return std::string(s.NumeralPrefix[count].View());
-    if (count == 2) return "bis";
-    if (count == 3) return "tris";
-    return std::string(s.NumeralPrefix[count].View()) + "kis";
-}
-
 // Locants in numbering order: by their number, then as text ("4" before "4a").
 bool LocantBefore(const std::string& a, const std::string& b) {
     const int na = std::atoi(a.c_str()), nb = std::atoi(b.c_str());
@@ -67,6 +58,16 @@ std::string SortKey(std::string_view text) {
 }
 
 } // namespace
+
+std::string Multiplier(size_t count, bool bisForm) {
+    const EngineState& s = Engine();
+    if (count < 2 || count >= s.NumeralPrefix.size()) return "";
+    if (!bisForm) return std::string(s.NumeralPrefix[count].View());
+    if (count == 2) return "bis";
+    if (count == 3) return "tris";
+    return std::string(s.NumeralPrefix[count].View()) + "kis";
+}
+
 
 GroupEntry ReadGroupEntry(std::string_view entry, uint8_t functionalClass) {
     GroupEntry out;

@@ -32,6 +32,10 @@ GroupEntry ReadGroupEntry(std::string_view entry, uint8_t functionalClass = 0);
 bool BuildSuffix(std::string_view suffix, std::vector<std::string> locants, std::string& locantList,
                  std::string& multiplied);
 
+// The multiplying prefix of a count ("di", "tri"; with bisForm "bis", "tris",
+// "tetrakis"); empty below 2.
+std::string Multiplier(size_t count, bool bisForm);
+
 // One functional-class part of a name ("ethyl ester") and the locant of the
 // group it belongs to.
 struct ClassPart {

@@ -285,7 +285,7 @@ void FlipAnionFlags() {
 bool PrepareSecondComponent(const ComponentPair& pair) {
     EngineState& s = Engine();
     s.FirstComponentName = s.NameText;
-    if (s.SecondNameWanted) s.FirstSecondComponentName = s.SecondName;
+    if (!s.SecondName.Empty()) s.FirstSecondComponentName = s.SecondName;
     ReleaseCallState();
     s.ComponentPass = 1;
     ResetCallState();

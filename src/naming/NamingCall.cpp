@@ -8,6 +8,7 @@
 #include "naming/ComponentAssembly.h"
 #include "naming/ComponentPair.h"
 #include "naming/ComponentSeparation.h"
+#include "naming/DrawnStereo.h"
 #include "naming/FusedRings.h"
 #include "naming/EngineState.h"
 #include "naming/GroupPerception.h"
@@ -90,11 +91,16 @@ bool ReadStructure(const char* structure, const char* format) {
         Fail(kNoStructure);
         return false;
     }
-    return keyword == "MIRTEX" ? ReadLineNotation(structure) : ReadMolfile(structure);
+    if (keyword == "MIRTEX") return ReadLineNotation(structure);
+    if (!ReadMolfile(structure)) return false;
+    SetDrawnStereoCodes(structure);
+    return true;
 }
 
 // A charged structure whose groups left the charge unplaced: one positive
-// heteroatom at most, and no negative atom.
+// heteroatom at most, and no negative atom. The charge may sit on any atom of
+// the component in hand; each component is loaded as the whole working
+// structure, so a charge of the other component is never walked here.
 bool CheckUnplacedCharges() {
     EngineState& s = Engine();
     if (s.ChargedAtom != 255) return true;
@@ -952,7 +958,9 @@ std::vector<const GroupRecord*> SuffixGroups() {
     if (groups.empty()) return {};
     const std::string_view entry = GroupName(*groups[0]);
     const GroupEntry form = ReadGroupEntry(entry);
-    if (form.suffix.empty() || (form.separator != '%' && form.separator != '#' && form.separator != '?'))
+    if (form.suffix.empty() ||
+        (form.separator != '%' && form.separator != '#' && form.separator != '?' && form.separator != '@' &&
+         form.separator != ':'))
         return {};
     for (char c : form.suffix)
         if (static_cast<unsigned char>(c) < 32) return {};
@@ -1045,6 +1053,18 @@ bool SuffixLocantsOmitted(const std::vector<const GroupRecord*>& groups) {
     });
 }
 
+// An acid beside an amide on a benzene or a chain of up to three carbons
+// was taken together as the amic acid of a diacid ("phthalamic acid"), the
+// amide's nitrogen moved into the parent: the carbamoyl form of the retained
+// name (2 to 4 on a ring by the atoms between the two groups, 2 on a chain),
+// or 0.
+int AmicAcidForm() {
+    const EngineState& s = Engine();
+    if (s.AssemblyState < 2 || s.AssemblyState > 5) return 0;
+    if (!s.ParentRing) return kCarbamoylForm2;
+    return s.AssemblyState <= kCarbamoylForm4 ? s.AssemblyState : 0;
+}
+
 // The parent's name with its prefixes joined to the suffix of the principal
 // groups, or the retained name that replaces both; an amide-class group gets
 // its class word ("hexanoic acid amide"). Locants of the groups in locants.
@@ -1068,6 +1088,13 @@ bool JoinGroupSuffix(const std::vector<const GroupRecord*>& groups, const std::s
     // dimethylamide").
     const bool amide = form.functionalClass == kAmideClass && !classParts;
     std::string parentText = parent, suffixText = locantList.empty() ? suffix : "-" + locantList + "-" + suffix;
+    if (const int amic = AmicAcidForm()) {
+        // Perception took the amide into the parent: only the amic acid's
+        // retained name tells it.
+        if (groups.size() != 1 || classParts || !ApplyRetainedAcidName(parentText, suffixText, amic)) return false;
+        name = parentText;
+        return true;
+    }
     if (ApplyRetainedAcidName(parentText, suffixText, amide && groups.size() == 1 ? kAmideForm : kNoFunctionalClass) &&
         (!amide || groups.size() == 1)) {
         name = parentText;
@@ -1121,21 +1148,40 @@ const AssemblyItem* RootItem(const ComponentAssembly& assembly) {
 // The name of a component with principal groups: parent and prefixes from
 // tree "A", the suffix of the groups, then the ester parts of their trees.
 bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupRecord*>& groups,
-                  const std::string& parent) {
+                  const std::string& parent, std::string* multipliedAmideName) {
     std::vector<std::string> locants;
     std::string name;
     const bool classParts = HasClassParts();
-    const bool amide = ReadGroupEntry(GroupName(*groups[0])).functionalClass == kAmideClass;
+    const uint8_t functionalClass = ReadGroupEntry(GroupName(*groups[0])).functionalClass;
+    const bool amide = functionalClass == kAmideClass;
+    // An oxime's hydroxy group and a hydrazide's nitrogens carry nothing here
+    // ("propan-2-one oxime", "butane-2,3-dione dioxime", "acetic acid
+    // hydrazide"); their substituted forms are not formed.
+    const bool oxime = functionalClass == kOximeClass, hydrazide = functionalClass == kHydrazideClass;
+    if ((oxime || hydrazide) && classParts) return false;
     if (!JoinGroupSuffix(groups, parent, locants, name, classParts)) return false;
+    if (oxime || hydrazide) name += " " + Multiplier(groups.size(), false) + (oxime ? "oxime" : "hydrazide");
     std::vector<ClassPart> parts;
     if (!CollectClassParts(assembly, locants, parts, amide)) return false;
     if (amide && !parts.empty()) {
-        // One amide group with its part, which loses its brackets; several
-        // are not formed ("diphenylamide" would read as one nitrogen).
-        if (parts.size() != 1 || groups.size() != 1) return false;
-        std::string& text = parts[0].text;
-        if (text.starts_with("(") && text.ends_with(")")) text = text.substr(1, text.size() - 2);
-        name += " " + text;
+        // One amide group with its part, which loses its brackets. Several
+        // alike are multiplied in brackets ("hexanedioic acid
+        // bis(methylamide)": "dimethylamide" would read as one nitrogen),
+        // kept in multipliedAmideName for when the simpler assembly gives no
+        // name; others are not formed.
+        for (ClassPart& part : parts)
+            if (part.text.starts_with("(") && part.text.ends_with(")"))
+                part.text = part.text.substr(1, part.text.size() - 2);
+        if (parts.size() == 1 && groups.size() == 1) {
+            name += " " + parts[0].text;
+        } else {
+            const bool alike = std::all_of(parts.begin(), parts.end(),
+                                           [&](const ClassPart& p) { return p.text == parts[0].text; });
+            name += " " + Multiplier(parts.size(), true) + "(" + parts[0].text + ")";
+            if (multipliedAmideName && alike && parts.size() == groups.size() && name.size() <= NameString::kMax)
+                *multipliedAmideName = name;
+            return false;
+        }
     } else if (!parts.empty()) {
         // Locants tell which acid group of several carries which alcohol
         // part, unless the parent's numbering could run either way: a lone
@@ -1214,12 +1260,53 @@ bool OneCarbonAmineWithSeveralPrefixes() {
     return false;
 }
 
+// Assembles the tree into NameText, with the ring names of the variant (1
+// the names, 0 the alternative ones); false when the tree's name cannot be
+// formed.
+bool AssembleTree(const std::vector<const GroupRecord*>& groups, uint8_t ringNameVariant,
+                  std::string* multipliedAmideName = nullptr) {
+    EngineState& s = Engine();
+    auto assembly = std::make_unique<ComponentAssembly>();
+    assembly->stack = s.NameNodeStack;
+    assembly->ringNameVariant = ringNameVariant;
+    // A chain parent before a suffix keeps all its locants ("prop-1-ene").
+    ChainCandidate* root = s.NameTreeRoot && s.NameTreeRoot->kind == kChainNode
+                               ? static_cast<ChainCandidate*>(s.NameTreeRoot->record)
+                               : nullptr;
+    const uint8_t mark = root ? root->score : 0;
+    if (root && !groups.empty()) root->score = 13;
+    if (!Failed()) AssembleComponentName(*assembly, 'A');
+    if (root) root->score = mark;
+    const AssemblyItem* item = Failed() ? nullptr : RootItem(*assembly);
+    // A "+" marks a pair the joins should have consumed; a name that
+    // still holds one would not read back: left to the simpler assembly.
+    if (!item || item->name.find('+') != std::string::npos) return false;
+    if (!groups.empty()) return AssembleName(*assembly, groups, std::string(item->name), multipliedAmideName);
+    s.NameText.Assign(item->name);
+    return true;
+}
+
+// The alternative name, with the alternative ring names, cites the
+// descriptors afresh. It is never returned: when it cannot be formed the
+// name stands for it and the call goes on.
+void AssembleAlternativeName(const std::vector<const GroupRecord*>& groups) {
+    EngineState& s = Engine();
+    const NameString name = s.NameText;
+    if (s.SecondNameWanted) {
+        ResetDescriptorMarks(s.CentreDescriptor, s.DoubleBondDescriptor);
+        if (AssembleTree(groups, 0) && !Failed()) s.SecondName = s.NameText;
+        s.ErrorFlag = 0;
+        s.ErrorCode = 0;
+    }
+    s.NameText = name;
+}
+
 // A ring or chain parent with substituent prefixes and no suffix, a group
 // parent named alone, or a chain or ring parent with principal groups of one
 // kind cited as a suffix, is named through its name tree; false, with the
 // failure state cleared, when the tree or its assembly refuses the
 // structure (the simpler assembly then names it or gives its own refusal).
-bool NameThroughTree(bool amineParents = false) {
+bool NameThroughTree(bool amineParents = false, std::string* multipliedAmideName = nullptr) {
     EngineState& s = Engine();
     if (FormicEster()) {
         if (NameFormicEster()) return true;
@@ -1239,48 +1326,26 @@ bool NameThroughTree(bool amineParents = false) {
             ringNamed = NameRingAroundGroups(*s.ParentRing, groups);
         else if (ringRoot)
             NameParentRing(*s.ParentRing);
-        auto assembly = std::make_unique<ComponentAssembly>();
-        assembly->stack = s.NameNodeStack;
-        // A chain parent before a suffix keeps all its locants ("prop-1-ene").
-        ChainCandidate* root = s.NameTreeRoot && s.NameTreeRoot->kind == kChainNode
-                                   ? static_cast<ChainCandidate*>(s.NameTreeRoot->record)
-                                   : nullptr;
-        const uint8_t mark = root ? root->score : 0;
-        if (root && !groups.empty()) root->score = 13;
-        if (!Failed() && ringNamed) AssembleComponentName(*assembly, 'A');
-        if (root) root->score = mark;
-        const AssemblyItem* item = Failed() || !ringNamed ? nullptr : RootItem(*assembly);
-        // A "+" marks a pair the joins should have consumed; a name that
-        // still holds one would not read back: left to the simpler assembly.
-        if (item && item->name.find('+') != std::string::npos) item = nullptr;
-        if (item && groups.empty()) {
-            s.NameText.Assign(item->name);
+        if (!Failed() && ringNamed && AssembleTree(groups, 1, multipliedAmideName)) {
+            if (!Failed()) AssembleAlternativeName(groups);
             return true;
         }
-        if (item && AssembleName(*assembly, groups, std::string(item->name))) return true;
     }
     s.ErrorFlag = 0;
     s.ErrorCode = 0;
     return false;
 }
 
-// An acid beside an amide on a benzene or a chain of up to three carbons
-// was taken together as the amic acid of a diacid ("phthalamic acid"), the
-// amide's nitrogen moved into the parent; neither assembly forms those
-// names, and naming the parent alone would lose the amide: refused.
-bool AmicAcidForm() {
-    const uint8_t state = Engine().AssemblyState;
-    return state >= 2 && state <= 5;
-}
-
 void NameComponent() {
     EngineState& s = Engine();
     if (!PerceiveComponentParent()) return;
-    if (!s.SkipNaming && AmicAcidForm()) {
+    // Neither assembly forms an amic acid but through its retained name.
+    if (!s.SkipNaming && AmicAcidForm() && !NameThroughTree()) {
         Fail(kNotAssignable);
         return;
     }
-    if (!s.SkipNaming && !NameThroughTree()) {
+    std::string multipliedAmides;
+    if (!s.SkipNaming && !AmicAcidForm() && !NameThroughTree(false, &multipliedAmides)) {
         AssembleSimpleName();
         // Amines the simpler assembly cannot name (two rings on the
         // nitrogen) are named through the tree, in its style ("diphenyl-amine"),
@@ -1290,10 +1355,19 @@ void NameComponent() {
             s.ErrorFlag = 0;
             s.ErrorCode = 0;
             if (!NameThroughTree(true)) Fail(kNotAssignable);
+        } else if (Failed() && s.ErrorCode == kNotAssignable && !multipliedAmides.empty()) {
+            s.ErrorFlag = 0;
+            s.ErrorCode = 0;
+            s.NameText.Assign(multipliedAmides);
+            s.SecondName.Clear();
         }
     }
     if (Failed()) return;
     ConvertNameText(s.NameText);
+    if (!Failed() && s.SecondNameWanted && !s.SecondName.Empty())
+        ConvertNameText(s.SecondName);
+    else
+        s.SecondName = s.NameText;
     if (Failed()) return;
     // Component notes become the call's notes.
     for (size_t k = 1; k < 10; ++k)
@@ -1338,9 +1412,20 @@ void FinishName() {
             return;
         }
     }
+    // Each join flips the anion flags: the alternative texts are joined and
+    // ordered under the flags the name itself had, so that the name's order
+    // is not turned back.
+    const auto flags = s.PairFlags;
     if (!s.FirstComponentName.Empty()) JoinComponentNames(s.NameText, s.NameSuffix, s.FirstComponentName);
+    const auto joinedFlags = s.PairFlags;
+    if (!Failed() && !s.FirstSecondComponentName.Empty()) {
+        s.PairFlags = flags;
+        JoinComponentNames(s.SecondName, s.SecondNameSuffix, s.FirstSecondComponentName);
+        s.PairFlags = joinedFlags;
+    }
     if (Failed()) return;
     OrderAndCapitalizeName(s.NameText, s.NameSuffix);
+    if (!Failed() && !s.SecondName.Empty()) OrderAndCapitalizeName(s.SecondName, s.SecondNameSuffix);
 }
 
 void WriteOutput(char* name, char* message) {

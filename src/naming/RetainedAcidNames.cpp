@@ -163,9 +163,35 @@ bool ChainEnding(const std::string& parent, std::string_view ending) {
     return EndsWith(parent, ending) && !EndsWith(parent, std::string("cyclo") + std::string(ending));
 }
 
+// The amic acids: a bare parent, the suffix of its one acid group and the
+// name for each carbamoyl form (2, 3, 4; empty where there is none).
+struct AmicAcid {
+    const char* parent;
+    const char* suffix;
+    const char* names[3];
+};
+constexpr AmicAcid kAmicAcids[] = {
+    {"benzene", "carboxylic acid", {"phthalamic acid", "isophthalamic acid", "terephthalamic acid"}},
+    {"propane", "oic acid", {"malonamic acid", "", ""}},
+    {"ethane", "oic acid", {"oxalamic acid", "", ""}},
+    {"butane", "oic acid", {"succinamic acid", "", ""}},
+};
+
+bool ApplyAmicAcidName(std::string& parent, std::string& suffix, int form) {
+    for (const AmicAcid& a : kAmicAcids) {
+        const std::string_view ending = a.parent;
+        if (suffix != a.suffix || parent != ending) continue;
+        const char* name = a.names[form - kCarbamoylForm2];
+        return *name && Replace(parent, suffix, ending, name);
+    }
+    return false;
+}
+
 } // namespace
 
 bool ApplyRetainedAcidName(std::string& parent, std::string& suffix, int functionalClass) {
+    if (functionalClass >= kCarbamoylForm2 && functionalClass <= kCarbamoylForm4)
+        return ApplyAmicAcidName(parent, suffix, functionalClass);
     static const std::string kPropeneEnding = "prop\xBC"
                                               "2\xBC"
                                               "ene";

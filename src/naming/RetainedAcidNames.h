@@ -11,6 +11,11 @@ namespace tavlex {
 enum FunctionalClass : int {
     kNoFunctionalClass = 0,
     kAmideForm = 1,
+    // The amic acids of diacids: the amide on the neighbour atom of the acid
+    // group's parent atom (2), one further (3) or two further (4).
+    kCarbamoylForm2 = 2,
+    kCarbamoylForm3 = 3,
+    kCarbamoylForm4 = 4,
     kAmideClass = 5,
     kHydrazideClass = 6,
     kOximeClass = 7,

@@ -123,6 +123,7 @@ struct Join {
     bool simple = false;
     bool groupMode = false;
     std::string rest; // the part before a combined imino prefix
+    bool closeBlock = false; // a bracket opened before the child's descriptor block
 
     bool CIsOneCarbonChain() const { return IsOneCarbonChainItem(a, child); }
 
@@ -153,7 +154,17 @@ struct Join {
             EZDescriptorPrefix(*cNode, ez);
             RSDescriptorPrefix(*cNode, rs);
         }
-        b = (!ez.empty() && rs.empty() ? std::string(1, kOptionalOpen) : "") + ez + rs + b;
+        const std::string block = ez + rs;
+        if (block.empty()) return;
+        if (none) {
+            b = (rs.empty() ? std::string(1, kOptionalOpen) : "") + block + b;
+        } else {
+            // After a locant the block stands in brackets with the child's
+            // name ("4-((E)-propenyl)"), as in the several-substituent
+            // entries; in front of the locant it would read as its own.
+            closeBlock = !Starts(c.name, kBracketChild);
+            b += (closeBlock ? "(" : "") + InBrackets(block);
+        }
     }
 
     void ChildName() {
@@ -162,7 +173,7 @@ struct Join {
         else if (Starts(c.name, kBracketChild))
             b += c.name + ")";
         else
-            b += c.name + (Starts(b, kOptionalOpen) ? std::string(1, kOptionalClose) : "");
+            b += c.name + (closeBlock ? ")" : Starts(b, kOptionalOpen) ? std::string(1, kOptionalClose) : "");
         c.label.clear();
     }
 

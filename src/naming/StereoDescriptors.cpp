@@ -140,6 +140,12 @@ void RSDescriptorPrefix(const NameTreeNode& node, std::string& out) {
     WriteBlock(entries, out);
 }
 
+std::string InBrackets(std::string block) {
+    for (char& ch : block)
+        ch = ch == kBlockOpen ? kBracketedBlockOpen : ch == kBlockClose ? kBracketedBlockClose : ch;
+    return block;
+}
+
 std::string DescriptorBlock(const NameTreeNode& node) {
     std::string block, centres;
     EZDescriptorPrefix(node, block);

@@ -20,6 +20,8 @@ constexpr char kBracketedBlockClose = 6;
 void EZDescriptorPrefix(const NameTreeNode& node, std::string& out);
 // Appends the node's stereocentre descriptor block, if any.
 void RSDescriptorPrefix(const NameTreeNode& node, std::string& out);
+// The block with the markers it takes inside brackets of the name.
+std::string InBrackets(std::string block);
 // Both blocks of the node, the double-bond block first.
 std::string DescriptorBlock(const NameTreeNode& node);
 

@@ -142,11 +142,7 @@ struct SetJoin {
                 return false;
             }
             entry += c.name;
-            if (opened) {
-                for (char& ch : entry)
-                    ch = ch == kBlockOpen ? kBracketedBlockOpen : ch == kBlockClose ? kBracketedBlockClose : ch;
-                entry += ")";
-            }
+            if (opened) entry = InBrackets(entry) + ")";
             prefixes[size_t(e)] = entry;
             c.label.clear();
             if (const RingParent* r = cNode && cNode->kind == kRingSystemNode

@@ -17,8 +17,7 @@ It writes src/naming/tests/data/names/<key>.mol (Kekule form, no hydrogens)
 and src/naming/tests/data/names/names_opsin.txt, one line per structure:
 
     key <TAB> category <TAB> result <TAB> name <TAB> structure of the parsed name <TAB> structure of the input
-(for the category "stereo centres" the input without its stereo marks: the
-library cites no stereodescriptors)
+(with its configurations: the library cites the drawn ones)
 
 Structures are RDKit canonical SMILES (Debian's converter writes no InChI and
 Debian's RDKit is built without it); "-" when the converter cannot parse the
@@ -263,6 +262,14 @@ STRUCTURES = [
     ("carbamoylbenzoicacid", "amic acids", "NC(=O)c1ccc(cc1)C(O)=O"),
     ("ethylmalonamate", "amic acids", "CCOC(=O)CC(N)=O"),
     ("adipamicacid", "amic acids", "OC(=O)CCCCC(N)=O"),
+    ("oxalamicacid", "amic acids", "NC(=O)C(=O)O"),
+    ("malonamicacid", "amic acids", "NC(=O)CC(=O)O"),
+    ("phthalamicacid", "amic acids", "NC(=O)c1ccccc1C(=O)O"),
+    ("isophthalamicacid", "amic acids", "NC(=O)c1cccc(c1)C(=O)O"),
+    # Refused: amic acids with substituents (their retained names are not
+    # numbered here).
+    ("chlorophthalamicacid", "amic acids", "NC(=O)c1ccc(Cl)cc1C(=O)O"),
+    ("nmethylsuccinamicacid", "amic acids", "CNC(=O)CCC(=O)O"),
     ("nmethylethylenediamine", "amines", "NCCNC"),
     ("nmethylphenylenediamine", "amines", "Nc1ccc(NC)cc1"),
     ("formylmethylaminobutyramide", "amides", "C(=O)N(C)CCCC(=O)N(C)C"),
@@ -354,6 +361,37 @@ STRUCTURES = [
     ("citricacidhydrate", "component pairs", "OC(=O)CC(O)(CC(=O)O)C(=O)O.O"),
     ("lalanine", "stereo centres", "C[C@H](N)C(=O)O"),
     ("oleicacid", "stereo centres", "CCCCCCCC/C=C\\CCCCCCCC(=O)O"),
+    # Drawn configurations: wedges and the geometry of double bonds.
+    ("rbutanol", "stereo centres", "C[C@@H](O)CC"),
+    ("sbutanol", "stereo centres", "C[C@H](O)CC"),
+    ("rchlorobutane", "stereo centres", "CC[C@@H](C)Cl"),
+    ("rphenylethanol", "stereo centres", "C[C@@H](O)c1ccccc1"),
+    ("lthreonine", "stereo centres", "C[C@@H](O)[C@H](N)C(=O)O"),
+    ("methylcyclohexanolrr", "stereo centres", "C[C@@H]1CCCC[C@H]1O"),
+    ("sbutylbenzoicacid", "stereo centres", "CC[C@H](C)c1ccc(cc1)C(=O)O"),
+    ("ebutene", "stereo centres", "C/C=C/C"),
+    ("zbutene", "stereo centres", "C/C=C\\C"),
+    ("ezhexadiene", "stereo centres", "C/C=C/C=C\\C"),
+    ("ecrotonicacid", "stereo centres", "C/C=C/C(=O)O"),
+    ("ecinnamicacid", "stereo centres", "OC(=O)/C=C/c1ccccc1"),
+    ("zcyclooctene", "stereo centres", "C1CCC/C=C\\CC1"),
+    ("epropenylbenzoicacid", "stereo centres", "C/C=C/c1ccc(cc1)C(=O)O"),
+    ("chloroethylphenylethanol", "stereo centres", "C[C@@H](Cl)c1ccc(cc1)[C@H](C)O"),
+    ("maleicacid", "stereo centres", "OC(=O)/C=C\\C(=O)O"),
+    ("bromochlorofluoromethane", "stereo centres", "F[C@H](Cl)Br"),
+    ("tetrahydrofurylmethanol", "stereo centres", "OC[C@H]1CCCO1"),
+    ("methylcyclohexanecarboxylicacid", "stereo centres", "C[C@@H]1CCC[C@H](C1)C(=O)O"),
+    ("cyclohexenylbenzene", "stereo centres", "C1=C[C@H](CCC1)c1ccccc1"),
+    ("secbutylacetate", "stereo centres", "C[C@@H](OC(C)=O)CC"),
+    ("ethylidenecyclohexanone", "stereo centres", "C/C=C1\\CCCCC1=O"),
+    ("sorbicacid", "stereo centres", "O=C(O)/C=C/C=C/C"),
+    ("rsecbutylchlorobenzene", "stereo centres", "CC[C@@H](C)c1ccc(Cl)cc1"),
+    ("dipropenylbenzene", "stereo centres", "C/C=C/c1ccc(/C=C\\C)cc1"),
+    ("emethylcrotonate", "stereo centres", "C/C=C/C(=O)OC"),
+    ("rrtartaricacid", "stereo centres", "O=C(O)[C@H](O)[C@@H](O)C(=O)O"),
+    ("rlacticacid", "stereo centres", "C[C@@H](O)C(=O)O"),
+    ("rmethylcyclohexanone", "stereo centres", "C[C@@H]1CCCCC1=O"),
+    ("zstilbene", "stereo centres", "c1ccc(cc1)/C=C\\c1ccccc1"),
     ("dimethylaminoethanol", "several groups", "CN(C)CCO"),
     ("diethylmalonate", "esters", "CCOC(=O)CC(=O)OCC"),
     ("dimethylphthalate", "esters", "COC(=O)c1ccccc1C(=O)OC"),
@@ -588,6 +626,33 @@ STRUCTURES = [
     # Von Baeyer names with a superscript bridge locant.
     ("tricyclodecane", "bridged rings", "C1CC2CC1C1CCCC21"),
     ("gammacarboline", "bridged rings", "c1ccc2c(c1)[nH]c1ccncc12"),
+    # Oximes, named in the oxime class after their aldehyde or ketone, and
+    # as hydroxyimino prefixes.
+    ("acetoneoxime", "oximes", "CC(C)=NO"),
+    ("acetaldoxime", "oximes", "CC=NO"),
+    ("benzaldoxime", "oximes", "ON=Cc1ccccc1"),
+    ("cyclohexanoneoxime", "oximes", "ON=C1CCCCC1"),
+    ("acetophenoneoxime", "oximes", "CC(=NO)c1ccccc1"),
+    ("dimethylglyoxime", "oximes", "CC(=NO)C(C)=NO"),
+    ("cyclohexanedionedioxime", "oximes", "ON=C1CCC(=NO)CC1"),
+    ("hydroxybutanoneoxime", "oximes", "CC(=NO)CCO"),
+    ("hydroxyiminopropionicacid", "oximes", "CC(=NO)C(=O)O"),
+    ("hydroxyiminomethylbenzoicacid", "oximes", "ON=Cc1ccc(cc1)C(=O)O"),
+    # Hydrazides, named in the hydrazide class after their acid, and as
+    # hydrazinocarbonyl prefixes; several on one parent are refused (228).
+    ("acetohydrazide", "hydrazides", "CC(=O)NN"),
+    ("benzohydrazide", "hydrazides", "NNC(=O)c1ccccc1"),
+    ("nicotinohydrazide", "hydrazides", "NNC(=O)c1cccnc1"),
+    ("isoniazid", "hydrazides", "NNC(=O)c1ccncc1"),
+    ("chloroacetohydrazide", "hydrazides", "NNC(=O)CCl"),
+    ("hydrazinocarbonylbenzoicacid", "hydrazides", "NNC(=O)c1ccc(cc1)C(=O)O"),
+    ("succinohydrazide", "hydrazides", "NNC(=O)CCC(=O)NN"),
+    # Several substituted amide groups alike, where the N-locant form is not
+    # made: multiplied in brackets; unlike ones are refused.
+    ("dimethyladipamide", "amides", "CNC(=O)CCCCC(=O)NC"),
+    ("diisopropyladipamide", "amides", "CC(C)NC(=O)CCCCC(=O)NC(C)C"),
+    ("diphenyladipamide", "amides", "O=C(Nc1ccccc1)CCCCC(=O)Nc1ccccc1"),
+    ("trimethyladipamide", "amides", "CNC(=O)CCCCC(=O)N(C)C"),
     # Refused: primary amines on one carbon with several substituents, which
     # the one-carbon form would cite as one compound prefix.
     ("benzhydrylamine", "amines", "NC(c1ccccc1)c1ccccc1"),
@@ -635,11 +700,7 @@ def main():
             f.write(block)
         result, name = name_with_library(library, block)
         rendered = plain_text(name) if result == 0 else ""
-        # The library cites no stereodescriptors: for the stereo category the
-        # input is compared by its constitution alone.
-        isomeric = category != "stereo centres"
-        rows.append((key, category, result, name, rendered,
-                     Chem.MolToSmiles(Chem.MolFromSmiles(smiles), isomericSmiles=isomeric)))
+        rows.append((key, category, result, name, rendered, Chem.MolToSmiles(Chem.MolFromSmiles(smiles))))
     parsed = parse_back([r[4] or "x" for r in rows])
     with open(os.path.join(DATA, "names_opsin.txt"), "w", newline="\n") as f:
         f.write("# Written by tools/refs/naming_call_opsin.py: key, category, result, name, structure of the "

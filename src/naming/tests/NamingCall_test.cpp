@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "naming/EngineState.h"
+#include "naming/NamingCall.h"
 #include "naming/Tavlex.h"
 #include "naming/tests/NamingTestSupport.h"
 
@@ -431,5 +433,64 @@ TEST(NamingCall, LineNotationStructures) {
             EXPECT_EQ(call.name, c.name) << c.notation;
             EXPECT_TRUE(call.secondNameKept && call.textKept) << c.notation;
         }
+    }
+}
+
+// The alternative name (built with the alternative ring names, never
+// returned) goes through the same joining and ordering as the name: a salt
+// keeps the cation first in both, whichever component the file draws first.
+TEST(NamingCall, AlternativeNamesAreJoinedLikeTheName) {
+    struct Case {
+        const char* file;
+        const char* name;
+        const char* alternative;
+    } cases[] = {
+        {"names/adamantylmethanol.mol", "Adamantan-1-yl-methanol", "Tricyclo[3.3.1.1%3,7&]decan-1-yl-methanol"},
+        {"names/benzene.mol", "Benzene", "Benzene"},
+        {"pairs_methylammonium_adamantanecarboxylate.mol", "Methyl-ammonium; adamantane-1-carboxylate",
+         "Methyl-ammonium; tricyclo[3.3.1.1%3,7&]decane-1-carboxylate"},
+        {"pairs_adamantanecarboxylate_methylammonium.mol", "Methyl-ammonium; adamantane-1-carboxylate",
+         "Methyl-ammonium; tricyclo[3.3.1.1%3,7&]decane-1-carboxylate"},
+        {"pairs_adamantanol_benzene.mol", "Adamantan-1-ol; compound with benzene",
+         "Tricyclo[3.3.1.1%3,7&]decan-1-ol; compound with benzene"},
+    };
+    for (const Case& c : cases) {
+        const std::string molfile = ReadText(std::string(SKELVANE_NAMING_TEST_DATA) + "/" + c.file);
+        char name[601] = {}, second[601] = {}, text[801] = {}, message[241] = {};
+        const int32_t result =
+            tavlex::NameStructure(molfile.c_str(), "MOLFILE", DictionaryFolder().c_str(), name, second, text, message, "");
+        EXPECT_EQ(result, 0) << c.file << ": " << name;
+        EXPECT_STREQ(name, c.name) << c.file;
+        const tavlex::EngineState& s = tavlex::Engine();
+        EXPECT_EQ(s.SecondName.Str() + s.SecondNameSuffix.Str(), c.alternative) << c.file;
+        EXPECT_EQ(second[0], 0) << c.file;
+    }
+}
+
+// A charge the groups left unplaced may sit on one heteroatom of the
+// component: a positive carbon, two positive atoms or a negative one are
+// refused (charges in the other component of a salt are that one's own).
+TEST(NamingCall, ChargesTheComponentCannotCarry) {
+    using naming_test::MolText;
+    struct Case {
+        const char* what;
+        std::string molfile;
+        int32_t result;
+        const char* name;
+    } cases[] = {
+        {"propylammonium", MolText({{"C"}, {"C"}, {"C"}, {"N", 3}}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}}), 0,
+         "Propyl-ammonium"},
+        {"positive carbon", MolText({{"C"}, {"C", 3}, {"C"}}, {{1, 2, 1}, {2, 3, 1}}), 214,
+         "ERR-214 = Charge(s) too complex"},
+        {"two ammonium nitrogens", MolText({{"N", 3}, {"C"}, {"C"}, {"N", 3}}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}}),
+         214, "ERR-214 = Charge(s) too complex"},
+        {"ammonium and carboxylate in one",
+         MolText({{"N", 3}, {"C"}, {"C"}, {"O"}, {"O", 5}}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 2}, {3, 5, 1}}), 214,
+         "ERR-214 = Charge(s) too complex"},
+    };
+    for (const Case& c : cases) {
+        const Call call = NameMolfile(c.molfile);
+        EXPECT_EQ(call.result, c.result) << c.what << ": " << call.name;
+        EXPECT_EQ(call.name, c.name) << c.what;
     }
 }

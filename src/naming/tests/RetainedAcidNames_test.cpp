@@ -16,6 +16,14 @@ TEST(RetainedAcidNames, ParentAndSuffixPairs) {
     } cases[] = {
         {"benzene", "carboxylic acid", kNoFunctionalClass, "benzoic acid", true},
         {"benzene", "carboxylic acid", kAmideForm, "benzamide", true},
+        // Amic acids: of a bare parent only.
+        {"benzene", "carboxylic acid", kCarbamoylForm2, "phthalamic acid", true},
+        {"benzene", "carboxylic acid", kCarbamoylForm4, "terephthalamic acid", true},
+        {"4-chloro-benzene", "carboxylic acid", kCarbamoylForm2, "4-chloro-benzene", false},
+        {"butane", "oic acid", kCarbamoylForm2, "succinamic acid", true},
+        {"ethane", "oic acid", kCarbamoylForm2, "oxalamic acid", true},
+        {"methane", "oic acid", kCarbamoylForm2, "methane", false},
+        {"propane", "oic acid", kCarbamoylForm3, "propane", false},
         {"4-methyl-benzene", "carboxylic acid", kNoFunctionalClass, "4-methyl-benzoic acid", true},
         {"benzene", "ol", kNoFunctionalClass, "phenol", true},
         {"benzene", "sulfonic acid", kNoFunctionalClass, "benzene", false},

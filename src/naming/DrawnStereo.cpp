@@ -1,0 +1,174 @@
+#include "naming/DrawnStereo.h"
+
+#include <exception>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/kvBond.h"
+#include "core/kvMolecule.h"
+#include "core/kvSet.h"
+#include "formats/MolfileMolecule.h"
+#include "formats/MolfileReader.h"
+#include "naming/EngineState.h"
+#include "perception/kvCIPLabeler.h"
+#include "perception/kvPerception.h"
+#include "perception/kvRingInfo.h"
+
+namespace tavlex {
+
+namespace {
+
+// The labeler's codes.
+constexpr int kLabelR = 2, kLabelS = 3, kLabelE = 2, kLabelZ = 3;
+// The engine's codes.
+constexpr uint8_t kCentreS = 1, kCentreR = 2, kBondZ = 10, kBondE = 18;
+constexpr int kSmallestStereoRing = 8;
+
+// Molfile bond stereo codes that leave a double bond's configuration open:
+// "either" on the double bond itself, a wavy single bond at one of its ends.
+constexpr int32_t kEitherDoubleBond = 3, kWavyBond = 4;
+
+MDLMolFile TableOf(std::string_view molfile) {
+    std::istringstream in{std::string(molfile.substr(0, molfile.find('\0')))};
+    return Molfile_Read(in);
+}
+
+// File atoms (1-based) at which a double bond's configuration is drawn open.
+std::vector<bool> OpenDoubleBondEnds(const MDLMolFile& table) {
+    std::vector<bool> open(table.atoms.size() + 1, false);
+    for (const MDLBond& b : table.bonds) {
+        const bool eitherDouble = b.type == 2 && b.stereo == kEitherDoubleBond;
+        if (!eitherDouble && !(b.type == 1 && b.stereo == kWavyBond)) continue;
+        for (int32_t atom : {b.atom1, b.atom2})
+            if (atom >= 1 && size_t(atom) < open.size() && (eitherDouble || atom == b.atom1)) open[size_t(atom)] = true;
+    }
+    return open;
+}
+
+// Engine atom of each file atom (0 for a removed hydrogen).
+std::vector<int> EngineAtomOfFileAtom(int fileAtoms) {
+    const EngineState& s = Engine();
+    std::vector<int> engineAtom(size_t(fileAtoms) + 1, 0);
+    for (int k = 1; k <= s.AtomCount; ++k) {
+        const int input = s.InputAtomNumber[size_t(k)];
+        if (input >= 1 && input <= fileAtoms) engineAtom[size_t(input)] = k;
+    }
+    return engineAtom;
+}
+
+// Double bonds of rings smaller than eight atoms have one configuration only;
+// those of a ring whose atoms all carry double bonds (an annulene) are left
+// uncited, because the retained names of such rings state no numbering.
+bool RingFixesConfiguration(const kvCIPLabeler& labeler, int16_t bond, const std::vector<int>& doubleBonds) {
+    const kvPerception* perception = labeler.Perception();
+    if (!perception) return true;
+    const kvRingInfo& rings = perception->GetRingInfo();
+    const kvSet of = rings.RingsOfBond(bond, false);
+    for (int16_t r = of.FirstMember(); r >= 0; r = of.NextMember(r)) {
+        if (rings.RingSize(r) < kSmallestStereoRing) return true;
+        const kvSet& atoms = rings.RingAtomsOf(r);
+        bool conjugated = true;
+        for (int16_t a = atoms.FirstMember(); a >= 0 && conjugated; a = atoms.NextMember(a))
+            conjugated = doubleBonds[size_t(a)] != 0;
+        if (conjugated) return true;
+    }
+    return false;
+}
+
+void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const std::vector<bool>& openEnds) {
+    EngineState& s = Engine();
+    const std::vector<int> engineAtom = EngineAtomOfFileAtom(molecule.GetNA());
+    std::vector<int> doubleBonds(size_t(molecule.GetNA()), 0);
+    for (int16_t b = 0; b < molecule.GetNB(); ++b) {
+        const kvBond* bond = molecule.GetBond(b);
+        if (bond->GetOrder() != kvBond_Double) continue;
+        ++doubleBonds[size_t(bond->GetAtom1())];
+        ++doubleBonds[size_t(bond->GetAtom2())];
+    }
+    for (int16_t a = 0; a < molecule.GetNA(); ++a) {
+        const int k = engineAtom[size_t(a) + 1];
+        const int code = labeler.AtomCode(a);
+        if (k == 0 || doubleBonds[size_t(a)] != 0 || (code != kLabelR && code != kLabelS)) continue;
+        s.CentreDescriptor[size_t(k)] = code == kLabelR ? kCentreR : kCentreS;
+    }
+    for (int16_t b = 0; b < molecule.GetNB(); ++b) {
+        const kvBond* bond = molecule.GetBond(b);
+        const int16_t a1 = bond->GetAtom1(), a2 = bond->GetAtom2();
+        const int k1 = engineAtom[size_t(a1) + 1], k2 = engineAtom[size_t(a2) + 1];
+        const int code = labeler.BondCode(b);
+        if (bond->GetOrder() != kvBond_Double || k1 == 0 || k2 == 0 || (code != kLabelE && code != kLabelZ) ||
+            doubleBonds[size_t(a1)] != 1 || doubleBonds[size_t(a2)] != 1 || openEnds[size_t(a1) + 1] ||
+            openEnds[size_t(a2) + 1] || RingFixesConfiguration(labeler, b, doubleBonds))
+            continue;
+        s.DoubleBondDescriptor[size_t(k1)] = s.DoubleBondDescriptor[size_t(k2)] = code == kLabelE ? kBondE : kBondZ;
+    }
+}
+
+// Atoms (1-based) bonded to each atom of the table.
+std::vector<std::vector<int32_t>> Neighbours(const MDLMolFile& table) {
+    std::vector<std::vector<int32_t>> out(table.atoms.size() + 1);
+    for (const MDLBond& b : table.bonds)
+        if (table.ValidAtom(b.atom1) && table.ValidAtom(b.atom2)) {
+            out[size_t(b.atom1)].push_back(b.atom2);
+            out[size_t(b.atom2)].push_back(b.atom1);
+        }
+    return out;
+}
+
+// True when a path of fewer than seven bonds other than the bond itself joins
+// its ends: the bond lies in a ring of fewer than eight atoms.
+bool InSmallRing(const std::vector<std::vector<int32_t>>& neighbours, int32_t from, int32_t to) {
+    std::vector<int> distance(neighbours.size(), -1);
+    std::vector<int32_t> queue{from};
+    distance[size_t(from)] = 0;
+    for (size_t at = 0; at < queue.size(); ++at) {
+        const int32_t atom = queue[at];
+        if (distance[size_t(atom)] >= kSmallestStereoRing - 2) continue;
+        for (int32_t next : neighbours[size_t(atom)]) {
+            if ((atom == from && next == to) || distance[size_t(next)] >= 0) continue;
+            if (next == to) return true;
+            distance[size_t(next)] = distance[size_t(atom)] + 1;
+            queue.push_back(next);
+        }
+    }
+    return false;
+}
+
+// Without a wedge, and without a double bond outside the small rings whose
+// ends both carry another neighbour, the drawing states no configuration:
+// the labeler is not run.
+bool MayStateConfigurations(const MDLMolFile& table) {
+    constexpr int32_t kWedge = 1, kHash = 6;
+    const std::vector<std::vector<int32_t>> neighbours = Neighbours(table);
+    for (const MDLBond& b : table.bonds) {
+        if (b.type == 1 && (b.stereo == kWedge || b.stereo == kHash)) return true;
+        if (b.type != 2 || b.stereo == kEitherDoubleBond || !table.ValidAtom(b.atom1) || !table.ValidAtom(b.atom2))
+            continue;
+        if (neighbours[size_t(b.atom1)].size() >= 2 && neighbours[size_t(b.atom2)].size() >= 2 &&
+            !InSmallRing(neighbours, b.atom1, b.atom2))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void SetDrawnStereoCodes(std::string_view molfile) {
+    MDLMolFile table;
+    std::unique_ptr<kvMolecule> molecule;
+    try {
+        table = TableOf(molfile);
+        if (!MayStateConfigurations(table)) return;
+        molecule = Molfile_ToMolecule(table);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!molecule || molecule->GetNA() != Engine().InputAtomCount) return;
+    const kvCIPLabeler labeler(molecule.get(), false, false);
+    if (labeler.TimedOut()) return;
+    TakeLabels(*molecule, labeler, OpenDoubleBondEnds(table));
+}
+
+} // namespace tavlex
