@@ -1002,7 +1002,9 @@ bool NameRingAroundGroups(RingParent& r, const std::vector<const GroupRecord*>& 
 bool RingGroupLocant(const GroupRecord& g, std::string& locant) {
     const EngineState& s = Engine();
     const RingParent& r = *s.ParentRing;
-    const bool heteromonocycle = r.ringClass == kSmallHeteroMonocycle || r.ringClass == kLargeHeteroMonocycle;
+    // The digits of an assembly's name are its link locants.
+    const bool heteromonocycle =
+        (r.ringClass == kSmallHeteroMonocycle || r.ringClass == kLargeHeteroMonocycle) && !r.assemblyFlag;
     if (heteromonocycle && r.name.View().find_first_of("0123456789") != std::string_view::npos) return false;
     locant = AtomLocant(g.parentAtom, kRingLocant, s.RingParentList).Str();
     return !locant.empty();
