@@ -650,6 +650,25 @@ STRUCTURES = [
     ("benzaldoxime", "acid halides, hydrazides, oximes", "ON=Cc1ccccc1"),
     ("cyclohexanoneoxime", "acid halides, hydrazides, oximes", "ON=C1CCCCC1"),
     ("hydroxyiminopropionicacid", "acid halides, hydrazides, oximes", "OC(=O)CC=NO"),
+    # Sulfoxides, sulfones, isocyanates, peroxides, nitrites, nitrates,
+    # hydrazones, disulfides, nitroso groups (the last two refused).
+    ("dimethylsulfoxide", "further characteristic groups", "CS(C)=O"),
+    ("dimethylsulfone", "further characteristic groups", "CS(C)(=O)=O"),
+    ("ethylsulfonylbenzene", "further characteristic groups", "CCS(=O)(=O)c1ccccc1"),
+    ("methylisocyanate", "further characteristic groups", "CN=C=O"),
+    ("methylisothiocyanate", "further characteristic groups", "CN=C=S"),
+    ("phenylisocyanate", "further characteristic groups", "O=C=Nc1ccccc1"),
+    ("methylhydroperoxide", "further characteristic groups", "COO"),
+    ("tertbutylhydroperoxide", "further characteristic groups", "CC(C)(C)OO"),
+    ("ditertbutylperoxide", "further characteristic groups", "CC(C)(C)OOC(C)(C)C"),
+    ("methylnitrite", "further characteristic groups", "CON=O"),
+    ("ethylnitrate", "further characteristic groups", "CCO[N+](=O)[O-]"),
+    ("acetaldehydehydrazone", "further characteristic groups", "CC=NN"),
+    ("dimethyldisulfide", "further characteristic groups", "CSSC"),
+    ("methylphenyldisulfide", "further characteristic groups", "CSSc1ccccc1"),
+    ("nitrosobenzene", "further characteristic groups", "O=Nc1ccccc1"),
+    ("peraceticacid", "further characteristic groups", "CC(=O)OO"),
+    ("nitrosodimethylamine", "further characteristic groups", "CN(C)N=O"),
 ]
 
 
