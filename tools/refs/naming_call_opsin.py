@@ -669,6 +669,10 @@ STRUCTURES = [
     ("nitrosobenzene", "further characteristic groups", "O=Nc1ccccc1"),
     ("peraceticacid", "further characteristic groups", "CC(=O)OO"),
     ("nitrosodimethylamine", "further characteristic groups", "CN(C)N=O"),
+    # Carbamates, cited from their nitrogen (the last one refused).
+    ("bocglycine", "further characteristic groups", "CC(C)(C)OC(=O)NCC(=O)O"),
+    ("ethylphenylcarbamate", "further characteristic groups", "CCOC(=O)Nc1ccccc1"),
+    ("methylmethylcarbamate", "further characteristic groups", "CNC(=O)OC"),
 ]
 
 
