@@ -330,9 +330,20 @@ MemberKind KindOf(const RingParent& m) {
             AtomSet open = AtomSetOf(m.atomList);
             return PairsAllAtoms(m.atomList, open) ? MemberKind::kFused : MemberKind::kOther;
         }
+        // Without a double bond only the chalcogens and a nitrogen at a
+        // fusion position (indolizine), which need no indicated hydrogen.
         const AtomSet own = AtomSetOf(m.atomList);
-        for (size_t i = 0; i < m.atomList.Size(); ++i)
-            if (!HasDoubleBondInto(m.atomList[i], own)) return MemberKind::kOther;
+        const EngineState& s = Engine();
+        for (size_t i = 0; i < m.atomList.Size(); ++i) {
+            const int atom = m.atomList[i];
+            if (HasDoubleBondInto(atom, own)) continue;
+            const int element = s.AtomElement[size_t(atom)];
+            int ringNeighbours = 0;
+            for (size_t k = 0; k < m.atomList.Size(); ++k)
+                ringNeighbours += Bond(atom, m.atomList[k]) != 0;
+            const bool chalcogen = element == 8 || element == 16 || element == 34 || element == 52;
+            if (!chalcogen && !(element == 7 && ringNeighbours == 3)) return MemberKind::kOther;
+        }
         return MemberKind::kFused;
     }
     case kBridgedTricycle:

@@ -615,6 +615,10 @@ STRUCTURES = [
     ("methylbinaphthyl", "ring assemblies", "Cc1ccc2ccccc2c1-c1cccc2ccccc12"),
     ("ternaphthalene", "ring assemblies", "c1ccc2cc(ccc2c1)-c1ccc2cc(ccc2c1)-c1ccc2ccccc2c1"),
     ("icosahydrobinaphthyl", "ring assemblies", "C1CCC2CC(CCC2C1)C1CCC2CCCCC2C1"),
+    ("bibenzothiazolyl", "ring assemblies", "c1ccc2sc(nc2c1)-c1nc2ccccc2s1"),
+    ("bibenzofuranyl", "ring assemblies", "c1ccc2c(c1)occ2-c1coc2ccccc12"),
+    ("biindolizinyl", "ring assemblies", "c1cc2ccc(cn2c1)-c1ccc2cccn2c1"),
+    ("bibenzothiazolylmethanol", "ring assemblies", "OCc1ccc2sc(nc2c1)-c1nc2ccccc2s1"),
     ("icosahydrobinaphthylylmethanol", "ring assemblies", "OCC1CCC2CC(CCC2C1)C1CCC2CCCCC2C1"),
     # Members of one ring system that differ in their unsaturation are no
     # assembly of identical rings (refused, not named "bicyclohexyl").
