@@ -35,6 +35,11 @@ const ChainForm kChainForms[] = {
     {"carboximidoselenoic acid", "imidoselenoic acid"},
     {"carboximidotelluroic acid", "imidotelluroic acid"},
     {"carboxamidine", "amidine"},
+    {"carbohydrazide", "hydrazide"},
+    {"carbonyl fluoride", "oyl fluoride"},
+    {"carbonyl chloride", "oyl chloride"},
+    {"carbonyl bromide", "oyl bromide"},
+    {"carbonyl iodide", "oyl iodide"},
 };
 
 bool IsVowel(char c) {

@@ -929,7 +929,7 @@ bool NameRingSystem(RingParent& r, uint8_t bond, uint8_t attachment, uint8_t par
 
 // Names every ring system below the root as the substituent it is, numbered
 // from its attachment ("phenyl", "cyclohexyl", "pyridin-3-yl",
-// "naphthalen-2-yl"); false for a ring assembly or a system whose class is
+// "naphthalen-2-yl", "biphenyl-4-yl"); false for a system whose class is
 // not named here.
 bool NameRingNodes() {
     const NodeStack& stack = Engine().NameNodeStack;
@@ -937,7 +937,11 @@ bool NameRingNodes() {
         NameTreeNode* node = stack.slots[size_t(k)];
         if (!node || node->kind != kRingSystemNode || node->label.Size() < 2) continue;
         RingParent& r = *static_cast<RingParent*>(node->record);
-        if (r.assemblyFlag) return false;
+        if (r.assemblyFlag) {
+            const AssemblyPrefix prefix{node->childAtom, node->parentAtom, node->bondOrder};
+            if (!NameRingAssembly(r, nullptr, &prefix) || Failed()) return false;
+            continue;
+        }
         const PrefixList none{};
         if (!NameRingSystem(r, node->bondOrder, node->childAtom, node->parentAtom, none) || Failed() ||
             r.name.Empty())
@@ -1006,7 +1010,9 @@ bool NameRingAroundGroups(RingParent& r, const std::vector<const GroupRecord*>& 
 bool RingGroupLocant(const GroupRecord& g, std::string& locant) {
     const EngineState& s = Engine();
     const RingParent& r = *s.ParentRing;
-    const bool heteromonocycle = r.ringClass == kSmallHeteroMonocycle || r.ringClass == kLargeHeteroMonocycle;
+    // The digits of an assembly's name are its link locants.
+    const bool heteromonocycle =
+        (r.ringClass == kSmallHeteroMonocycle || r.ringClass == kLargeHeteroMonocycle) && !r.assemblyFlag;
     if (heteromonocycle && r.name.View().find_first_of("0123456789") != std::string_view::npos) return false;
     locant = AtomLocant(g.parentAtom, kRingLocant, s.RingParentList).Str();
     return !locant.empty();

@@ -54,12 +54,38 @@ int LocantOf(const std::vector<int>& numbering, int atom) {
     return at == numbering.end() ? 0 : int(at - numbering.begin()) + 1;
 }
 
+// The locant of a fused member's atom in a numbering slot, as a sortable key
+// (number, then letter: 4 before 4a before 5).
+int FusedLocantKey(const RingParent& r, size_t slot, size_t index) {
+    const LocantPair& pair = r.numberings[slot][index];
+    return pair.number * 256 + pair.letter;
+}
+
+// A fused member's atoms in the order of their locants in a numbering slot:
+// the position of an atom then ranks its locant, as for the monocycles.
+std::vector<int> AtomsByLocant(const RingParent& r, size_t slot) {
+    std::vector<size_t> order(r.atomList.Size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t x, size_t y) { return FusedLocantKey(r, slot, x) < FusedLocantKey(r, slot, y); });
+    std::vector<int> atoms;
+    for (size_t i : order)
+        atoms.push_back(r.atomList[i]);
+    return atoms;
+}
+
 // The member's candidate numberings: every traversal for a carbocycle, the
 // numberings of its own name for a heteromonocycle; then those that give its
 // link atoms (the previous one first) the lowest locants.
 bool MemberNumberings(Member& m) {
     std::vector<std::vector<int>> all;
-    if (m.record->ringClass == kCarbocycle) {
+    if (m.record->ringClass == kDictionaryFused) {
+        for (size_t slot = 0; slot < m.record->numberings.size(); ++slot) {
+            if (m.record->numberings[slot][0].number == 0) break;
+            all.push_back(AtomsByLocant(*m.record, slot));
+        }
+    } else if (m.record->ringClass == kCarbocycle) {
         for (int a = 1; a <= kMaxAtoms; ++a)
             if (m.atoms.Has(a))
                 for (std::vector<int>& t : Traversals(m.atoms, a))
@@ -70,6 +96,9 @@ bool MemberNumberings(Member& m) {
         copy.chargedAtom = 0;
         copy.attachmentAtom = 0;
         copy.next = nullptr;
+        // A bridged member was numbered when it was filed, for its own
+        // substituents: numbered again here, the link atoms deciding.
+        if (m.record->ringClass != kSmallHeteroMonocycle) copy.name.Clear();
         NameParentRing(copy);
         if (Engine().ErrorFlag) return false;
         const size_t n = copy.atomList.Size();
@@ -96,7 +125,7 @@ bool MemberNumberings(Member& m) {
 
 // The member ring systems of the assembly in chain order from a terminal
 // member, with their link atoms.
-bool ChainMembers(const RingParent& a, std::vector<Member>& chain) {
+bool ChainMembers(const RingParent& a, std::vector<Member>& chain, int& linkOrder) {
     EngineState& s = Engine();
     const SetPair* set = a.system >= 1 && a.system <= kMaxRings ? s.AssemblySets[a.system] : nullptr;
     if (!set) return false;
@@ -129,7 +158,9 @@ bool ChainMembers(const RingParent& a, std::vector<Member>& chain) {
         for (size_t o = 0; o < members.size() && !grown; ++o) {
             int ax = 0, ay = 0;
             if (used[o] || linkBetween(chain.back(), members[o], ax, ay) != 1) continue;
-            if (Bond(ax, ay) != 1) return false; // members joined by a double bond: not named here
+            // Only two members may be joined by a double bond (bicyclohexylidene).
+            if (Bond(ax, ay) != 1 && (Bond(ax, ay) != 2 || members.size() != 2)) return false;
+            linkOrder = Bond(ax, ay);
             chain.back().nextLink = ax;
             members[o].prevLink = ay;
             chain.push_back(members[o]);
@@ -211,7 +242,7 @@ void KeepLowestPrincipalLocants(size_t unit, const AtomSet& principal, std::vect
 // The outer-bond criterion: the numberings that put the atoms bonded to
 // the rest of the structure (one entry per bond) into the earliest members,
 // most of them in member 1, then at the lowest member-local locants.
-void KeepLowestOuterBonds(const RingParent& a, size_t unit, std::vector<std::vector<int>>& candidates) {
+void KeepLowestOuterBonds(const RingParent& a, size_t unit, int partner, std::vector<std::vector<int>>& candidates) {
     const EngineState& s = Engine();
     const AtomSet assembly = AtomSetOf(a.atomList);
     using Score = std::pair<std::vector<int>, std::vector<std::pair<int, int>>>;
@@ -221,7 +252,7 @@ void KeepLowestOuterBonds(const RingParent& a, size_t unit, std::vector<std::vec
         score.first.assign(9, 0);
         for (size_t p = 0; p < c.size(); ++p)
             for (int b = 1; b <= s.AtomCount; ++b)
-                if (!assembly.Has(b) && Bond(c[p], b)) {
+                if (!assembly.Has(b) && b != partner && Bond(c[p], b)) {
                     const int member = int(p / unit);
                     if (member < 9) --score.first[size_t(member)]; // more entries rank first
                     score.second.push_back({int(p % unit) + 1, member + 1});
@@ -236,18 +267,249 @@ void KeepLowestOuterBonds(const RingParent& a, size_t unit, std::vector<std::vec
     candidates = kept;
 }
 
+// The attachment of a prefix first: the numberings that put the ring atom
+// carrying the free valence into the earliest member, then at the lowest
+// member-local locant.
+void KeepLowestAttachment(size_t unit, int attachment, std::vector<std::vector<int>>& candidates) {
+    std::vector<std::pair<int, int>> keys;
+    for (const std::vector<int>& c : candidates) {
+        const int p = LocantOf(c, attachment);
+        keys.push_back(p ? std::pair<int, int>{int(size_t(p - 1) / unit), int(size_t(p - 1) % unit)}
+                         : std::pair<int, int>{9, 0});
+    }
+    const auto best = *std::min_element(keys.begin(), keys.end());
+    std::vector<std::vector<int>> kept;
+    for (size_t k = 0; k < candidates.size(); ++k)
+        if (keys[k] == best) kept.push_back(candidates[k]);
+    candidates = kept;
+}
+
+// True when the bonds of the ring atoms in open can pair every one of them
+// with a neighbour (a double bond at each atom of the mancude form); a
+// depth-first search over the lowest unpaired atom, bounded by the few
+// neighbours of a ring atom.
+bool PairsAllAtoms(const AtomText& atoms, AtomSet& open) {
+    int first = 0;
+    for (size_t i = 0; i < atoms.Size() && !first; ++i)
+        if (open.Has(atoms[i])) first = atoms[i];
+    if (!first) return true;
+    open.Remove(first);
+    for (size_t i = 0; i < atoms.Size(); ++i) {
+        const int other = atoms[i];
+        if (!open.Has(other) || !Bond(first, other)) continue;
+        open.Remove(other);
+        const bool paired = PairsAllAtoms(atoms, open);
+        open.Add(other);
+        if (paired) {
+            open.Add(first);
+            return true;
+        }
+    }
+    open.Add(first);
+    return false;
+}
+
+enum class MemberKind { kBenzene, kCycloalkane, kHeteromonocycle, kBicyclo, kTricyclo, kAdamantane, kFused, kOther };
+
+MemberKind KindOf(const RingParent& m) {
+    if (m.tripleBonds) return MemberKind::kOther;
+    switch (m.ringClass) {
+    case kCarbocycle:
+        if (m.atomList.Size() == 6 && m.doubleBonds == 3) return MemberKind::kBenzene;
+        return m.doubleBonds == 0 ? MemberKind::kCycloalkane : MemberKind::kOther;
+    case kSmallHeteroMonocycle:
+        return MemberKind::kHeteromonocycle;
+    case kBridgedBicycle:
+        return m.doubleBonds == 0 ? MemberKind::kBicyclo : MemberKind::kOther;
+    case kDictionaryFused: {
+        // Fused members in their mancude form, every atom with a double bond
+        // inside the member, or fully saturated with a mancude form of that
+        // kind (no hydro locants or indicated hydrogen to place).
+        if (m.mancude != 1) return MemberKind::kOther;
+        if (m.doubleBonds == 0) {
+            AtomSet open = AtomSetOf(m.atomList);
+            return PairsAllAtoms(m.atomList, open) ? MemberKind::kFused : MemberKind::kOther;
+        }
+        // Without a double bond only the chalcogens and a nitrogen at a
+        // fusion position (indolizine), which need no indicated hydrogen.
+        const AtomSet own = AtomSetOf(m.atomList);
+        const EngineState& s = Engine();
+        for (size_t i = 0; i < m.atomList.Size(); ++i) {
+            const int atom = m.atomList[i];
+            if (HasDoubleBondInto(atom, own)) continue;
+            const int element = s.AtomElement[size_t(atom)];
+            int ringNeighbours = 0;
+            for (size_t k = 0; k < m.atomList.Size(); ++k)
+                ringNeighbours += Bond(atom, m.atomList[k]) != 0;
+            const bool chalcogen = element == 8 || element == 16 || element == 34 || element == 52;
+            if (!chalcogen && !(element == 7 && ringNeighbours == 3)) return MemberKind::kOther;
+        }
+        return MemberKind::kFused;
+    }
+    case kBridgedTricycle:
+        if (m.doubleBonds) return MemberKind::kOther;
+        return m.name.View().find("adamantane") != std::string_view::npos ? MemberKind::kAdamantane
+                                                                           : MemberKind::kTricyclo;
+    default:
+        return MemberKind::kOther;
+    }
+}
+
+// The size stem of a carbocyclic member: hex, hept for five atoms and more,
+// prop, but below.
+std::string SizeStem(size_t size) {
+    const EngineState& s = Engine();
+    if (size > 4) return std::string(s.NumeralPrefix[size].View().substr(0, s.NumeralPrefix[size].Size() - 1));
+    return std::string(s.AlkaneStem[size].View());
+}
+
+// The von Baeyer descriptor of a bridged member's name, "2.2.1]" from
+// "bicyclo[2.2.1]heptane"; empty when the name has none.
+std::string BridgeDescriptor(const RingParent& m, std::string_view head) {
+    const std::string name = m.name.Str();
+    const size_t at = name.find(head);
+    if (at == std::string::npos) return {};
+    const size_t close = name.find(']', at + head.size());
+    return close == std::string::npos ? std::string{} : name.substr(at + head.size(), close - at - head.size() + 1);
+}
+
+// The name stem of the assembly: multiplier, member name and ending
+// ("biphenyl", "bicyclohexylidene", "[2,2']" comes in front later); empty
+// when the members' kind is not named here.
+std::string AssemblyStem(MemberKind kind, const RingParent& m1, size_t n, int linkOrder, std::string_view hetero) {
+    const EngineState& s = Engine();
+    const std::string ending = n == 2 ? (linkOrder == 2 ? "ylidene" : "yl") : "ane";
+    std::string name = s.AssemblyMultiplier[n].Str();
+    switch (kind) {
+    case MemberKind::kBenzene:
+        return name + "phenyl";
+    case MemberKind::kCycloalkane:
+        return name + "cyclo" + SizeStem(m1.atomList.Size()) + ending;
+    case MemberKind::kBicyclo:
+    case MemberKind::kTricyclo: {
+        const char* head = kind == MemberKind::kBicyclo ? "bicyclo[" : "tricyclo[";
+        const std::string descriptor = BridgeDescriptor(m1, head);
+        if (descriptor.empty()) return {};
+        return name + "[" + head + descriptor + SizeStem(m1.atomList.Size()) + ending + "]";
+    }
+    case MemberKind::kAdamantane:
+        // The members' stem is adamant-: biadamantyl, teradamantane.
+        return name + (n == 2 ? "adamant" + ending : std::string("adamantane"));
+    case MemberKind::kHeteromonocycle:
+        name += hetero;
+        if (n == 2) {
+            if (name.back() == 'e') name.pop_back();
+            name += "yl";
+        }
+        return name;
+    case MemberKind::kFused: // named from the members' numberings
+    case MemberKind::kOther:
+        break;
+    }
+    return {};
+}
+
+// The dictionary name of a fused member, as the assembly cites it; empty
+// when it holds marks that are not written here.
+std::string FusedMemberName(const RingParent& m) {
+    const std::string name = (m.givenName.Empty() ? m.name : m.givenName).Str();
+    if (name.empty() || name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-,[]") != std::string::npos)
+        return {};
+    return name;
+}
+
+// Fused members (binaphthalenyl, biquinolinyl): the chosen direction's atoms
+// become the assembly's atom list, member after member, and each numbering
+// gives every atom its member's locant (number and letter), the primes
+// following from the member; the name is the member's, with "yl" for two
+// members and the multiplier in front.
+bool FinishFusedAssembly(RingParent& a, const std::vector<Member>& chain, const std::vector<Member>& reversed,
+                         std::vector<std::vector<int>> candidates, size_t unit, const AssemblyPrefix* prefix) {
+    const std::vector<Member>& way = reversed.front().atoms.Has(candidates[0][0]) ? reversed : chain;
+    std::erase_if(candidates, [&](const std::vector<int>& c) { return !way.front().atoms.Has(c[0]); });
+    const RingParent& m1 = *way.front().record;
+    std::vector<LocantPair> byRank;
+    {
+        std::vector<size_t> order(m1.atomList.Size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](size_t x, size_t y) { return FusedLocantKey(m1, 0, x) < FusedLocantKey(m1, 0, y); });
+        for (size_t i : order)
+            byRank.push_back(m1.numberings[0][i]);
+    }
+    const std::string member = FusedMemberName(m1);
+    if (member.empty() || byRank.size() != unit) return false;
+    a.atomList.Clear();
+    for (int atom : candidates[0])
+        a.atomList.Push(uint8_t(atom));
+    for (size_t slot = 0; slot < a.numberings.size(); ++slot)
+        a.numberings[slot] = NumberingTable{};
+    for (size_t slot = 0; slot < candidates.size() && slot < kMaxAssemblyNumberings; ++slot)
+        for (size_t i = 0; i < a.atomList.Size() && i < size_t(kMaxChain); ++i) {
+            const size_t base = i / unit * unit;
+            const auto at = std::find(candidates[slot].begin() + long(base), candidates[slot].begin() + long(base + unit),
+                                      int(a.atomList[i]));
+            a.numberings[slot][i] = byRank[size_t(at - candidates[slot].begin()) - base];
+        }
+    a.alternatives = candidates.size() > 1 ? 1 : 0;
+    a.ambiguous = a.alternatives;
+    // The members' own fusion atoms would prime the locants twice.
+    a.junctionAtoms.Clear();
+
+    const EngineState& s = Engine();
+    const size_t n = way.size();
+    std::string name = member;
+    if (n == 2) {
+        if (name.back() == 'e') name.pop_back();
+        name += "yl";
+    }
+    const bool wrap = name.find('[') != std::string::npos || (name[0] >= '0' && name[0] <= '9') ||
+                      name.starts_with("di");
+    name = s.AssemblyMultiplier[n].Str() + (wrap ? "[" + name + "]" : name);
+    std::string locants;
+    for (size_t k = 0; k + 1 < n; ++k) {
+        if (k) locants += ';';
+        locants += AtomLocant(way[k].nextLink, kRingLocant, s.RingParentList).Str() + "," +
+                   AtomLocant(way[k + 1].prevLink, kRingLocant, s.RingParentList).Str();
+    }
+    // Fully saturated members: the hydro prefix of all their atoms, without
+    // locants (icosahydro- for two naphthalenes).
+    std::string hydro;
+    if (a.doubleBonds == 0) {
+        if (a.atomList.Size() >= s.NumeralPrefix.size()) return false;
+        hydro = s.NumeralPrefix[a.atomList.Size()].Str() + "hydro-";
+    }
+    const std::string first = hydro + "[" + locants + "]" + name;
+    const std::string second = hydro + locants + "-" + name;
+    if (second.size() + 8 > NamePart::kMax) return false;
+    a.name.Assign(first);
+    a.secondName.Assign(second);
+    if (!prefix) return true;
+    for (NamePart* text : {&a.name, &a.secondName}) {
+        AppendLocantYl(*text, prefix->order, prefix->attachment);
+        text->Insert(0, 0xFB);
+    }
+    return true;
+}
+
 } // namespace
 
-bool NameRingAssembly(RingParent& a, const AtomSet* principal) {
+bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPrefix* prefix) {
     EngineState& s = Engine();
     if (!a.assemblyFlag || a.tripleBonds || (s.ChargedAtom && AtomSetOf(a.atomList).Has(s.ChargedAtom))) return false;
     std::vector<Member> chain;
-    if (!ChainMembers(a, chain)) return false;
+    int linkOrder = 1;
+    if (!ChainMembers(a, chain, linkOrder)) return false;
     const RingParent& m1 = *chain.front().record;
     const size_t n = chain.size(), size = m1.atomList.Size();
-    const bool benzene = m1.ringClass == kCarbocycle && size == 6 && m1.doubleBonds == 3;
-    const bool saturated = m1.ringClass == kCarbocycle && m1.doubleBonds == 0;
-    if (!benzene && !saturated && m1.ringClass != kSmallHeteroMonocycle) return false;
+    const MemberKind kind = KindOf(m1);
+    if (kind == MemberKind::kOther) return false;
+    // Members alike in their unsaturation too (no decahydronaphthalene
+    // beside naphthalene).
+    for (const Member& m : chain)
+        if (m.record->doubleBonds != m1.doubleBonds || KindOf(*m.record) != kind) return false;
+    if (linkOrder == 2 && (kind == MemberKind::kHeteromonocycle || kind == MemberKind::kFused)) return false;
     if (n > 8 || a.atomList.Size() != n * size) return false;
 
     std::vector<Member> reversed(chain.rbegin(), chain.rend());
@@ -262,18 +524,21 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal) {
     // The direction whose links have the lower locants; both when tied.
     std::vector<Member>* chosen = links[1] < links[0] ? &reversed : &chain;
     std::vector<std::vector<int>> candidates;
-    std::vector<int> prefix;
-    Combine(*chosen, 0, prefix, candidates);
-    if (links[0] == links[1]) Combine(reversed, 0, prefix, candidates);
+    std::vector<int> start;
+    Combine(*chosen, 0, start, candidates);
+    if (links[0] == links[1]) Combine(reversed, 0, start, candidates);
     // The stem of a heteromonocycle member: its own name, without locants or
     // hydro prefixes.
-    const std::string stem = chosen->front().record->name.Str();
-    if (!benzene && !saturated &&
-        (stem.empty() || stem.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos))
+    const std::string hetero = chosen->front().record->name.Str();
+    if (kind == MemberKind::kHeteromonocycle &&
+        (hetero.empty() || hetero.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos))
         return false;
 
+    if (prefix && !candidates.empty()) KeepLowestAttachment(size, prefix->attachment, candidates);
     if (principal && !candidates.empty()) KeepLowestPrincipalLocants(size, *principal, candidates);
-    KeepLowestOuterBonds(a, size, candidates);
+    KeepLowestOuterBonds(a, size, prefix ? prefix->partner : 0, candidates);
+    if (candidates.empty()) return false;
+    if (kind == MemberKind::kFused) return FinishFusedAssembly(a, chain, reversed, candidates, size, prefix);
     for (size_t slot = 0; slot < a.numberings.size(); ++slot)
         a.numberings[slot][0].number = 0;
     for (size_t slot = 0; slot < candidates.size() && slot < kMaxAssemblyNumberings; ++slot)
@@ -283,27 +548,24 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal) {
     a.alternatives = candidates.size() > 1 ? 1 : 0;
     a.ambiguous = a.alternatives;
 
-    std::string name = s.AssemblyMultiplier[n].Str();
-    if (benzene) {
-        name += "phenyl";
-    } else if (saturated) {
-        name += "cyclo" + std::string(size > 4 ? s.NumeralPrefix[size].View().substr(0, s.NumeralPrefix[size].Size() - 1)
-                                              : s.AlkaneStem[size].View());
-        name += n == 2 ? "yl" : "ane";
-    } else {
-        name += stem;
-        if (n == 2) {
-            if (name.back() == 'e') name.pop_back();
-            name += "yl";
-        }
-    }
+    const std::string name = AssemblyStem(kind, m1, n, linkOrder, hetero);
+    if (name.empty()) return false;
     std::string locants = LocantSet(*chosen);
-    if ((benzene || saturated) && locants == "1,1'") locants.clear();
+    if ((kind == MemberKind::kBenzene || kind == MemberKind::kCycloalkane) && locants == "1,1'") locants.clear();
     const std::string first = locants.empty() ? name : "[" + locants + "]" + name;
     const std::string second = locants.empty() ? name : locants + "-" + name;
     if (second.size() > NamePart::kMax) return false;
     a.name.Assign(first);
     a.secondName.Assign(second);
+    if (!prefix) return true;
+    // A prefix: "-4-yl" after the name, cited in parentheses when the name
+    // begins with its locant set.
+    for (NamePart* text : {&a.name, &a.secondName}) {
+        if (text->Size() + 8 > NamePart::kMax) return false;
+        AppendLocantYl(*text, prefix->order, prefix->attachment);
+        const uint8_t lead = (*text)[0];
+        text->Insert(0, lead == '[' || (lead >= '0' && lead <= '9') ? 0xFB : 0xFC);
+    }
     return true;
 }
 

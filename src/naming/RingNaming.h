@@ -91,12 +91,25 @@ bool ApplyRetainedHeteroName(NamePart& name, uint8_t& hydroForm, uint8_t& retain
 // when it was filed beside others keeps its name; 274 for a class without a standalone name.
 void NameParentRing(RingParent& ring);
 
-// Names a ring assembly record of identical monocycles joined by single
-// bonds as a parent (biphenyl, bicyclohexyl, 2,2'-bipyridinyl): its name
-// texts and its numberings, member after member; false when the assembly is
-// not of that kind. The atoms of principal (when given) carry the principal
-// groups, which take the lowest locants before the other outer bonds.
-bool NameRingAssembly(RingParent& assembly, const AtomSet* principal = nullptr);
+// The free valence of a ring assembly named as a substituent: the ring atom
+// that carries it, the atom outside it is bonded to, the bond order (1 yl,
+// 2 ylidene, 3 ylidyne).
+struct AssemblyPrefix {
+    int attachment = 0;
+    int partner = 0;
+    int order = 1;
+};
+
+// Names a ring assembly record of identical ring systems joined by single
+// bonds (two members also by a double bond) as a parent or, with prefix, as
+// a substituent: benzene, cycloalkane, heteromonocycle, bicyclo and tricyclo
+// members (biphenyl, bicyclohexylidene, 2,2'-bipyridinyl, biadamantyl,
+// biphenyl-4-yl): its name texts and its numberings, member after member;
+// false when the assembly is not of that kind. The atoms of principal (when
+// given) carry the principal groups, which take the lowest locants before
+// the other outer bonds; a prefix's attachment takes them before both.
+bool NameRingAssembly(RingParent& assembly, const AtomSet* principal = nullptr,
+                      const AssemblyPrefix* prefix = nullptr);
 
 // Removes every "!", "#", "%" and "&" of a name text.
 void StripNameMarkers(NamePart& text);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "naming/FusedRings.h"
 #include "naming/MolfileReader.h"
 #include "naming/NamingCall.h"
 #include "naming/NamingDictionary.h"
@@ -50,6 +51,19 @@ TEST_F(RingAssemblyNamesTest, NamesOfAssembliesOfIdenticalMonocycles) {
         // Three members: junctions separated by ";", primes by member.
         {"tercyclohexane", "[1,1';4',1'']tercyclohexane", "1,1';4',1''-tercyclohexane"},
         {"terpyridine", "[2,2';6',2'']terpyridine", "2,2';6',2''-terpyridine"},
+        // Two members joined by a double bond; bridged members.
+        {"bicyclohexylidene", "bicyclohexylidene", "bicyclohexylidene"},
+        {"binorbornyl", "[2,2']bi[bicyclo[2.2.1]heptyl]", "2,2'-bi[bicyclo[2.2.1]heptyl]"},
+        {"biadamantyl", "[1,1']biadamantyl", "1,1'-biadamantyl"},
+        // Fused members: their own locants (with the blank letter mark 0x0E),
+        // primed by member.
+        {"binaphthyl11", "[1\x0E,1\x0E']binaphthalenyl", "1\x0E,1\x0E'-binaphthalenyl"},
+        {"biquinolinyl", "[2\x0E,2\x0E']biquinolinyl", "2\x0E,2\x0E'-biquinolinyl"},
+        {"ternaphthalene", "[2\x0E,2\x0E';6\x0E',2\x0E'']ternaphthalene",
+         "2\x0E,2\x0E';6\x0E',2\x0E''-ternaphthalene"},
+        // Fully saturated fused members: one hydro prefix, no locants.
+        {"icosahydrobinaphthyl", "icosahydro-[2\x0E,2\x0E']binaphthalenyl",
+         "icosahydro-2\x0E,2\x0E'-binaphthalenyl"},
     };
     for (const Case& c : cases) {
         Restart();
@@ -59,6 +73,42 @@ TEST_F(RingAssemblyNamesTest, NamesOfAssembliesOfIdenticalMonocycles) {
         ASSERT_FALSE(Engine().ErrorFlag) << c.key << " " << Engine().ErrorCode;
         EXPECT_EQ(r->name.Str(), c.first) << c.key;
         EXPECT_EQ(r->secondName.Str(), c.second) << c.key;
+    }
+}
+
+TEST_F(RingAssemblyNamesTest, AssembliesNamedAsSubstituents) {
+    // The ring atom bonded to the atom outside (element 6, or the ring atom
+    // bonded to oxygen's carbon) takes the free valence; the prefix is cited
+    // in parentheses when it begins with its locant set.
+    struct Case {
+        const char* key;
+        const char* first;
+    } cases[] = {
+        {"biphenylylmethanol", "\xFC" "biphenyl-4-yl"},
+        {"bipyridinylmethanol", "\xFB[2,2']bipyridinyl-6-yl"},
+        {"bicyclohexylidenylmethanol", "\xFC" "bicyclohexyliden-4-yl"},
+        // The links first (2,2'), then the attachment: 5, not 2 with the
+        // links at 2,5'.
+        {"binorbornylylmethanol", "\xFB[2,2']bi[bicyclo[2.2.1]heptyl]-5-yl"},
+        {"terphenylylmethanol", "\xFB[1,1';4',1'']terphenyl-4-yl"},
+        {"binaphthylmethanol", "\xFB[1\x0E,1\x0E']binaphthalenyl-2\x0E-yl"},
+        {"binaphthylylmethanol", "\xFB[2\x0E,2\x0E']binaphthalenyl-6\x0E-yl"},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        RingParent* r = Assembly(c.key);
+        ASSERT_TRUE(r) << c.key;
+        const AtomSet ring = AtomSetOf(r->atomList);
+        AssemblyPrefix prefix;
+        for (int a = 1; a <= Engine().AtomCount && !prefix.attachment; ++a)
+            for (int b = 1; b <= Engine().AtomCount; ++b)
+                if (ring.Has(a) && !ring.Has(b) && Bond(a, b)) {
+                    prefix.attachment = a;
+                    prefix.partner = b;
+                    break;
+                }
+        ASSERT_TRUE(NameRingAssembly(*r, nullptr, &prefix)) << c.key;
+        EXPECT_EQ(r->name.Str(), c.first) << c.key;
     }
 }
 
@@ -89,7 +139,12 @@ TEST_F(RingAssemblyNamesTest, NumberingsFollowTheLinksAndTheOuterBonds) {
         for (int b = 1; b <= Engine().AtomCount; ++b)
             if (b == chlorine && Bond(r->numberings[0][size_t(k)].number, b)) position = k + 1;
     EXPECT_EQ(position, 3);
-    // Members joined by a double bond are not named here.
+    // Members that differ in their double bonds are not identical.
+    Restart();
+    r = Assembly("cyclohexylcyclohexene");
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(NameRingAssembly(*r));
+    // A triple bond in the assembly is not named here.
     Restart();
     r = Assembly("bicyclohexyl");
     ASSERT_TRUE(r);
