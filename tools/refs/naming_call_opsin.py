@@ -676,6 +676,7 @@ STRUCTURES = [
     ("hydroxybutanoneoxime", "oximes", "CC(=NO)CCO"),
     ("hydroxyiminopropionicacid", "oximes", "CC(=NO)C(=O)O"),
     ("hydroxyiminomethylbenzoicacid", "oximes", "ON=Cc1ccc(cc1)C(=O)O"),
+    ("hydroxyiminopropionicacid3", "acid halides, hydrazides, oximes", "OC(=O)CC=NO"),
     # Hydrazides, named in the hydrazide class after their acid, and as
     # hydrazinocarbonyl prefixes; several on one parent are refused (228).
     ("acetohydrazide", "hydrazides", "CC(=O)NN"),
