@@ -2,7 +2,10 @@
 // (the hydroxy and oxo oxygens of an oic acid; the oxo oxygen and the free
 // valence of an acyl group): the carrying atom is chosen, the group's atoms
 // are absorbed and bonded to it.
+#include <vector>
+
 #include "core/kvAtom.h"
+#include "core/kvSet.h"
 #include "nametostructure/NameTokens.h"
 #include "nametostructure/TokenCodes.h"
 
@@ -16,7 +19,50 @@ int16_t AttachmentAtom(const LigandNode& g, int order) {
     return atom;
 }
 
+// Atom indices held across the removal of an atom keep naming their atoms.
+void LowerAbove(std::vector<int16_t>& atoms, int16_t removed) {
+    for (int16_t& atom : atoms)
+        if (atom > removed) --atom;
+}
+
+void LowerAbove(kvSet& atoms, int16_t removed) {
+    atoms.Remove(removed);
+    atoms.Shift(removed + 1, 1);
+}
+
 } // namespace
+
+bool LigandNode::BridgeAcidCentres(LigandNode& b, kvSet& centres) {
+    if (centres.IsEmpty()) centres = AcidCentres();
+    // The first two centres that still carry a hydroxy oxygen, and those oxygens.
+    std::vector<int16_t> ends, oxygens;
+    for (int16_t x = centres.FirstMember(); x >= 0 && ends.size() < 2; x = centres.NextMember(x)) {
+        if (!fragment.IsValidAtomIndex(x)) break;
+        const int16_t oxygen = NeighbourByBond(x, 8, 1, 1);
+        if (oxygen < 0) continue;
+        ends.push_back(x);
+        oxygens.push_back(oxygen);
+    }
+    if (ends.size() < 2) return false;
+    for (size_t k = 0; k < oxygens.size(); ++k) {
+        const int16_t oxygen = oxygens[k];
+        RemoveAtom(oxygen);
+        LowerAbove(ends, oxygen);
+        LowerAbove(oxygens, oxygen);
+        LowerAbove(centres, oxygen);
+    }
+    const auto offset = static_cast<int16_t>(AtomCount());
+    kvMolecule incoming(b.fragment);
+    fragment.AddMolecule(incoming, true);
+    fragment.DiscardPerception();
+    AddBond(ends[0], offset, 1);
+    AddBond(ends[1], offset, 1);
+    MergeStereoDescriptors(b, offset);
+    MergeLocantNames(b, offset);
+    if (b.sites.size() > 1) AddFreeValence(offset, 1);
+    fragment.DiscardPerception();
+    return true;
+}
 
 int16_t LigandNode::CharacteristicGroupAtom(const LigandNode& g, const std::string& locant) {
     if (!locant.empty()) return FindLocant(locant, false, false);

@@ -242,6 +242,7 @@ void nomTree::ResolveTrailingAnions() {
 }
 
 void nomTree::BuildFunctionalClassNames() {
+    BuildAnhydrides();
     for (LigandNode* s = root; s; s = s->next) {
         if (!IsCounterion(s)) continue;
         LigandNode* p = PreviousParent(s);

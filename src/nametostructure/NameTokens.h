@@ -284,6 +284,10 @@ public:
     // its own. The carrying atom, -1 when none fits (nothing is changed then).
     int16_t AttachCharacteristicGroup(LigandNode& g, const std::string& locant);
     int16_t CharacteristicGroupAtom(const LigandNode& g, const std::string& locant);
+    // Bonds the first two acid centres (computed when the set is empty) that
+    // carry a hydroxy oxygen through b's first atom, in place of those
+    // oxygens (an anhydride); false when there are fewer than two.
+    bool BridgeAcidCentres(LigandNode& b, kvSet& centres);
     // The node's fragment and bookkeeping as a further component, unbonded.
     void AddComponent(LigandNode& n);
     // Bonds the node's first (last) free valence to the locant's atom, else

@@ -109,6 +109,7 @@ public:
     void LinkInfixes();
     void ResolveTrailingAnions();
     void BuildFunctionalClassNames();
+    void BuildAnhydrides();
     void BuildGlycols();
     void ApplyMultipliers();
     void ReadChainStemsBeforeBondEndings();

@@ -212,3 +212,25 @@ TEST(ClassNames, RingAssembliesJoinAtTheirPositions) {
         }
     }
 }
+
+// An anhydride word joins the acid groups named before it through one
+// oxygen: two molecules of a monoacid, two acids, or an acid's own groups
+// in a ring (twice for a dianhydride); the acids of inorganic anhydrides
+// (oxides) are not joined.
+TEST(ClassNames, AnhydridesJoinAcidGroupsThroughOneOxygen) {
+    ExpectDescribed({
+        {"propanoic anhydride", "atoms=C:0:3,C:0:3,C:2:2,C:2:2,C:3:1,C:3:1,O:0:1,O:0:1,O:0:2\tbonds=2/0"},
+        {"acetic formic anhydride", "atoms=C:0:3,C:1:2,C:3:1,O:0:1,O:0:1,O:0:2\tbonds=2/0"},
+        {"pyromellitic dianhydride",
+         "atoms=C:0:3,C:0:3,C:0:3,C:0:3,C:0:3,C:0:3,C:0:3,C:0:3,C:1:2,C:1:2,O:0:1,O:0:1,O:0:1,O:0:1,O:0:2,O:0:2"
+         "\tbonds=7/0"},
+        {"sulfuric anhydride", "-"},
+        {"acetic formic propanoic anhydride", "-"},
+        {"anhydride", "-"},
+    });
+    // The ring of a cyclic anhydride closes between the two acid carbons.
+    std::string message;
+    auto molecule = Lexicon().ConvertName("glutaric anhydride", message, false, true, true);
+    ASSERT_TRUE(molecule) << message;
+    EXPECT_EQ(molecule->GetNB() - molecule->GetNA() + 1, 1);
+}
