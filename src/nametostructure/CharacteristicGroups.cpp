@@ -77,10 +77,48 @@ int16_t LigandNode::CharacteristicGroupAtom(const LigandNode& g, const std::stri
     return -1;
 }
 
-int16_t LigandNode::AttachCharacteristicGroup(LigandNode& g, const std::string& locant) {
-    int16_t r = CharacteristicGroupAtom(g, locant);
+int16_t LigandNode::LactoneClosingAtom(const LigandNode& g, const std::string& locant) {
+    if (!locant.empty()) return FindLocant(locant, false, false);
+    const auto omega = locants.find("omega");
+    if (omega == locants.end()) {
+        const int highest = HighestNumericLocant();
+        return highest > 0 ? FindLocant(std::to_string(highest), false, false) : int16_t(-1);
+    }
+    // An existing hydroxy group closes the ring, else the chain end.
+    const int16_t single = AttachmentAtom(g, 1);
+    const int element = single >= 0 ? g.AtomElement(single) : 8;
+    const int16_t terminal = NextTerminalAtom(element, -1);
+    const int16_t carrier = terminal >= 0 ? NeighbourByBond(terminal, 0, 1, 99) : int16_t(-1);
+    return carrier >= 0 ? carrier : omega->second;
+}
+
+int16_t LigandNode::AttachCharacteristicGroup(LigandNode& g, const std::string& locant, const std::string& second) {
+    // A lactone's one locant names the atom its ring oxygen closes on, and
+    // the acid carbon is found as for an acid; of two, the first names the
+    // acid carbon.
+    const bool lactone = g.subtype == kSubLactone;
+    const std::string carrier = lactone && second.empty() ? std::string() : locant;
+    const std::string closes = second.empty() ? locant : second;
+    int16_t r = CharacteristicGroupAtom(g, carrier);
     if (r < 0 || !fragment.IsValidAtomIndex(r)) return -1;
     const int16_t single = AttachmentAtom(g, 1), twice = AttachmentAtom(g, 2), thrice = AttachmentAtom(g, 3);
+    int16_t closing = -1, ringOxygen = -1;
+    if (lactone) {
+        closing = LactoneClosingAtom(g, closes);
+        if (closing < 0 || closing == r || g.sites.empty())
+            throw ChemNameExceptionVerbose(2, "Could not identify locant");
+        // The closing atom's own hydroxy group gives way to the ring oxygen.
+        const int element = single >= 0 ? g.AtomElement(single) : 8;
+        const int16_t hydroxy = NeighbourByBond(closing, element, 1, 1);
+        if (hydroxy >= 0) {
+            RemoveAtom(hydroxy);
+            if (r > hydroxy) --r;
+            if (closing > hydroxy) --closing;
+        }
+        if (FreeHydrogens(closing, false) < 1) return -1;
+        ringOxygen = g.sites.begin()->first;
+        g.sites.clear();
+    }
     // A named atom without the hydrogens for the group's bonds is refused
     // rather than given more bonds than its valence (a ring atom needs one,
     // for the carbon that carries the group).
@@ -115,6 +153,7 @@ int16_t LigandNode::AttachCharacteristicGroup(LigandNode& g, const std::string& 
         else if (single >= 0)
             AddBond(r, static_cast<int16_t>(offset + single), 1);
     }
+    if (lactone) AddBond(closing, static_cast<int16_t>(offset + ringOxygen), 1);
     fragment.DiscardPerception();
     return r;
 }
