@@ -130,7 +130,8 @@ int16_t LigandNode::AttachCharacteristicGroup(LigandNode& g, const std::string& 
         freeValences.erase(r);
         if ((subtype == kSubYlene || subtype == kSubBridge) && freeValences.size() < 2) subtype = kSubRoot;
     }
-    if (IsRingAtom(r)) {
+    const bool ownFreeAtom = g.subtype == kSubMakeFree && single >= 0;
+    if (IsRingAtom(r) && !ownFreeAtom) {
         // A ring atom carries the group on a carbon of its own.
         const int16_t carbon = fragment.AddAtom(kvAtom::Create(6, 0, 0));
         AddBond(r, carbon, 1);
@@ -148,7 +149,11 @@ int16_t LigandNode::AttachCharacteristicGroup(LigandNode& g, const std::string& 
         AddBond(r, static_cast<int16_t>(offset + thrice), 3);
     } else {
         if (twice >= 0) AddBond(r, static_cast<int16_t>(offset + twice), 2);
-        if (g.subtype == kSubMakeFree)
+        if (ownFreeAtom) {
+            // A group that is itself the free end (sulfonyl): bonded to r and free at its atom.
+            AddBond(r, static_cast<int16_t>(offset + single), 1);
+            AddFreeValence(static_cast<int16_t>(offset + single), 1);
+        } else if (g.subtype == kSubMakeFree)
             AddFreeValence(r, 1); // an acyl group (oyl): bonded where its oxo carbon is
         else if (single >= 0)
             AddBond(r, static_cast<int16_t>(offset + single), 1);
