@@ -266,3 +266,14 @@ TEST(ClassNames, IcAndOusMetalsTakeTheirStates) {
         EXPECT_EQ(described, Convert(pair.numbered, other)) << pair.named;
     }
 }
+
+// A one-atom bridge prefix on a chain bonds its atom to the two atoms its
+// locants name (an epoxide ring); one atom twice, or a missing locant, is
+// refused.
+TEST(ClassNames, OneAtomBridgePrefixesCloseChainRings) {
+    ExpectDescribed({
+        {"1,2-epoxybutane", "atoms=C:1:3,C:2:2,C:2:2,C:3:1,O:0:2\tbonds=0/0"},
+        {"1,1-epoxybutane", "-"},
+        {"1,5-epoxybutane", "-"},
+    });
+}
