@@ -2,7 +2,10 @@
 // (the hydroxy and oxo oxygens of an oic acid; the oxo oxygen and the free
 // valence of an acyl group): the carrying atom is chosen, the group's atoms
 // are absorbed and bonded to it.
+#include <vector>
+
 #include "core/kvAtom.h"
+#include "core/kvSet.h"
 #include "nametostructure/NameTokens.h"
 #include "nametostructure/TokenCodes.h"
 
@@ -16,7 +19,50 @@ int16_t AttachmentAtom(const LigandNode& g, int order) {
     return atom;
 }
 
+// Atom indices held across the removal of an atom keep naming their atoms.
+void LowerAbove(std::vector<int16_t>& atoms, int16_t removed) {
+    for (int16_t& atom : atoms)
+        if (atom > removed) --atom;
+}
+
+void LowerAbove(kvSet& atoms, int16_t removed) {
+    atoms.Remove(removed);
+    atoms.Shift(removed + 1, 1);
+}
+
 } // namespace
+
+bool LigandNode::BridgeAcidCentres(LigandNode& b, kvSet& centres) {
+    if (centres.IsEmpty()) centres = AcidCentres();
+    // The first two centres that still carry a hydroxy oxygen, and those oxygens.
+    std::vector<int16_t> ends, oxygens;
+    for (int16_t x = centres.FirstMember(); x >= 0 && ends.size() < 2; x = centres.NextMember(x)) {
+        if (!fragment.IsValidAtomIndex(x)) break;
+        const int16_t oxygen = NeighbourByBond(x, 8, 1, 1);
+        if (oxygen < 0) continue;
+        ends.push_back(x);
+        oxygens.push_back(oxygen);
+    }
+    if (ends.size() < 2) return false;
+    for (size_t k = 0; k < oxygens.size(); ++k) {
+        const int16_t oxygen = oxygens[k];
+        RemoveAtom(oxygen);
+        LowerAbove(ends, oxygen);
+        LowerAbove(oxygens, oxygen);
+        LowerAbove(centres, oxygen);
+    }
+    const auto offset = static_cast<int16_t>(AtomCount());
+    kvMolecule incoming(b.fragment);
+    fragment.AddMolecule(incoming, true);
+    fragment.DiscardPerception();
+    AddBond(ends[0], offset, 1);
+    AddBond(ends[1], offset, 1);
+    MergeStereoDescriptors(b, offset);
+    MergeLocantNames(b, offset);
+    if (b.sites.size() > 1) AddFreeValence(offset, 1);
+    fragment.DiscardPerception();
+    return true;
+}
 
 int16_t LigandNode::CharacteristicGroupAtom(const LigandNode& g, const std::string& locant) {
     if (!locant.empty()) return FindLocant(locant, false, false);
@@ -31,10 +77,48 @@ int16_t LigandNode::CharacteristicGroupAtom(const LigandNode& g, const std::stri
     return -1;
 }
 
-int16_t LigandNode::AttachCharacteristicGroup(LigandNode& g, const std::string& locant) {
-    int16_t r = CharacteristicGroupAtom(g, locant);
+int16_t LigandNode::LactoneClosingAtom(const LigandNode& g, const std::string& locant) {
+    if (!locant.empty()) return FindLocant(locant, false, false);
+    const auto omega = locants.find("omega");
+    if (omega == locants.end()) {
+        const int highest = HighestNumericLocant();
+        return highest > 0 ? FindLocant(std::to_string(highest), false, false) : int16_t(-1);
+    }
+    // An existing hydroxy group closes the ring, else the chain end.
+    const int16_t single = AttachmentAtom(g, 1);
+    const int element = single >= 0 ? g.AtomElement(single) : 8;
+    const int16_t terminal = NextTerminalAtom(element, -1);
+    const int16_t carrier = terminal >= 0 ? NeighbourByBond(terminal, 0, 1, 99) : int16_t(-1);
+    return carrier >= 0 ? carrier : omega->second;
+}
+
+int16_t LigandNode::AttachCharacteristicGroup(LigandNode& g, const std::string& locant, const std::string& second) {
+    // A lactone's one locant names the atom its ring oxygen closes on, and
+    // the acid carbon is found as for an acid; of two, the first names the
+    // acid carbon.
+    const bool lactone = g.subtype == kSubLactone;
+    const std::string carrier = lactone && second.empty() ? std::string() : locant;
+    const std::string closes = second.empty() ? locant : second;
+    int16_t r = CharacteristicGroupAtom(g, carrier);
     if (r < 0 || !fragment.IsValidAtomIndex(r)) return -1;
     const int16_t single = AttachmentAtom(g, 1), twice = AttachmentAtom(g, 2), thrice = AttachmentAtom(g, 3);
+    int16_t closing = -1, ringOxygen = -1;
+    if (lactone) {
+        closing = LactoneClosingAtom(g, closes);
+        if (closing < 0 || closing == r || g.sites.empty())
+            throw ChemNameExceptionVerbose(2, "Could not identify locant");
+        // The closing atom's own hydroxy group gives way to the ring oxygen.
+        const int element = single >= 0 ? g.AtomElement(single) : 8;
+        const int16_t hydroxy = NeighbourByBond(closing, element, 1, 1);
+        if (hydroxy >= 0) {
+            RemoveAtom(hydroxy);
+            if (r > hydroxy) --r;
+            if (closing > hydroxy) --closing;
+        }
+        if (FreeHydrogens(closing, false) < 1) return -1;
+        ringOxygen = g.sites.begin()->first;
+        g.sites.clear();
+    }
     // A named atom without the hydrogens for the group's bonds is refused
     // rather than given more bonds than its valence (a ring atom needs one,
     // for the carbon that carries the group).
@@ -46,7 +130,8 @@ int16_t LigandNode::AttachCharacteristicGroup(LigandNode& g, const std::string& 
         freeValences.erase(r);
         if ((subtype == kSubYlene || subtype == kSubBridge) && freeValences.size() < 2) subtype = kSubRoot;
     }
-    if (IsRingAtom(r)) {
+    const bool ownFreeAtom = g.subtype == kSubMakeFree && single >= 0;
+    if (IsRingAtom(r) && !ownFreeAtom) {
         // A ring atom carries the group on a carbon of its own.
         const int16_t carbon = fragment.AddAtom(kvAtom::Create(6, 0, 0));
         AddBond(r, carbon, 1);
@@ -64,11 +149,16 @@ int16_t LigandNode::AttachCharacteristicGroup(LigandNode& g, const std::string& 
         AddBond(r, static_cast<int16_t>(offset + thrice), 3);
     } else {
         if (twice >= 0) AddBond(r, static_cast<int16_t>(offset + twice), 2);
-        if (g.subtype == kSubMakeFree)
+        if (ownFreeAtom) {
+            // A group that is itself the free end (sulfonyl): bonded to r and free at its atom.
+            AddBond(r, static_cast<int16_t>(offset + single), 1);
+            AddFreeValence(static_cast<int16_t>(offset + single), 1);
+        } else if (g.subtype == kSubMakeFree)
             AddFreeValence(r, 1); // an acyl group (oyl): bonded where its oxo carbon is
         else if (single >= 0)
             AddBond(r, static_cast<int16_t>(offset + single), 1);
     }
+    if (lactone) AddBond(closing, static_cast<int16_t>(offset + ringOxygen), 1);
     fragment.DiscardPerception();
     return r;
 }

@@ -15,7 +15,7 @@ namespace {
 // anion of the group before it.
 bool IsTrailingAnionCandidate(LigandNode* p) {
     return IsRootLike(p) && p->AtomCount() == 1 && p->AtomElement(0) != 6 && p->subtype != kSubEther &&
-           p->subtype != kSubTrivial &&
+           p->subtype != kSubTrivial && p->subtype != kSubMethanoBridge &&
            p->subtype != kSubOfEther && p->subtype != kSubHydrochloride && p->NetCharge() <= 0 &&
            !IsSubstituent(p);
 }
@@ -136,25 +136,33 @@ bool OxidiseParent(LigandNode* p) {
         p->AddBond(c, o, 1);
         return true;
     }
-    for (int16_t a = 0; a < p->AtomCount(); ++a) {
+    // A nitrogen without hydrogen first (a tertiary amine, a ring nitrogen),
+    // then a saturated one with hydrogen (methylamine oxide). A trivalent
+    // phosphorus may still carry the hydrogens its prefixes take later
+    // (triphenylphosphine oxide).
+    auto oxidisable = [&](int16_t a, int pass) {
         const int element = p->AtomElement(a);
-        // A trivalent phosphorus may still carry the hydrogens its prefixes
-        // take later (triphenylphosphine oxide).
         const int hydrogens = p->FreeHydrogens(a, true);
-        if ((element != 7 && element != 15) || p->AtomCharge(a) != 0 || (element == 7 && hydrogens != 0) ||
-            p->BondOrderSum(a) + hydrogens != 3)
-            continue;
-        const auto o = static_cast<int16_t>(p->AtomCount());
-        LigandNode oxygen("oxygen", kTypeRoot, kSubRoot, "O,x");
-        p->AddComponent(oxygen);
-        if (element == 15) {
-            p->AddBond(a, o, 2);
-        } else {
-            p->AddBond(a, o, 1);
-            p->SetAtomCharge(a, 1);
-            p->SetAtomCharge(o, -1);
+        if ((element != 7 && element != 15) || p->AtomCharge(a) != 0 || p->BondOrderSum(a) + hydrogens != 3)
+            return false;
+        if (element == 15) return pass == 0;
+        return pass == 0 ? hydrogens == 0 : hydrogens > 0 && p->NeighbourCount(a) == p->BondOrderSum(a);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int16_t a = 0; a < p->AtomCount(); ++a) {
+            if (!oxidisable(a, pass)) continue;
+            const auto o = static_cast<int16_t>(p->AtomCount());
+            LigandNode oxygen("oxygen", kTypeRoot, kSubRoot, "O,x");
+            p->AddComponent(oxygen);
+            if (p->AtomElement(a) == 15) {
+                p->AddBond(a, o, 2);
+            } else {
+                p->AddBond(a, o, 1);
+                p->SetAtomCharge(a, 1);
+                p->SetAtomCharge(o, -1);
+            }
+            return true;
         }
-        return true;
     }
     return false;
 }
@@ -242,6 +250,7 @@ void nomTree::ResolveTrailingAnions() {
 }
 
 void nomTree::BuildFunctionalClassNames() {
+    BuildAnhydrides();
     for (LigandNode* s = root; s; s = s->next) {
         if (!IsCounterion(s)) continue;
         LigandNode* p = PreviousParent(s);

@@ -40,6 +40,27 @@ void JoinAcidWords(std::string& text) {
     }
 }
 
+// In an anhydride name the acids are named by their "ic" words alone
+// ("propanoic anhydride", "acetic formic anhydride"): each is read as its
+// acid, whose groups the anhydride word then joins.
+void ReadAnhydrideAcids(std::string& text) {
+    const size_t last = text.rfind(' ');
+    if (last == std::string::npos) return;
+    const std::string word = text.substr(last + 1);
+    if (word != "anhydride" && word != "dianhydride") return;
+    std::string read;
+    size_t start = 0;
+    for (size_t end = text.find(' '); start <= last; end = text.find(' ', start)) {
+        const std::string part = text.substr(start, end - start);
+        read += part;
+        const bool named = text.compare(end + 1, 5, "acid ") == 0;
+        if (part.size() > 2 && part.compare(part.size() - 2, 2, "ic") == 0 && !named) read += " acid";
+        read += ' ';
+        start = end + 1;
+    }
+    text = read + word;
+}
+
 } // namespace
 
 std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, std::string& message,
@@ -49,6 +70,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     ApplySpellings(text);
     ReorderInvertedName(text);
+    ReadAnhydrideAcids(text);
     JoinAcidWords(text);
 
     std::unique_ptr<kvMolecule> result;

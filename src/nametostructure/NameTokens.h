@@ -282,8 +282,18 @@ public:
     // oxygens) to one atom: the locant's, else atom 0 of a ring, else the
     // first carbon with three hydrogens; a ring atom first gets a carbon of
     // its own. The carrying atom, -1 when none fits (nothing is changed then).
-    int16_t AttachCharacteristicGroup(LigandNode& g, const std::string& locant);
+    // A lactone (olide) closes its ring on the atom of the second locant, or
+    // of the only one (the acid carbon then found as without a locant).
+    int16_t AttachCharacteristicGroup(LigandNode& g, const std::string& locant, const std::string& second = {});
     int16_t CharacteristicGroupAtom(const LigandNode& g, const std::string& locant);
+    // The atom a lactone's ring oxygen closes on: the locant's, else the
+    // highest numbered atom (no chain end named), an atom with a hydroxy
+    // group, or the chain end; -1 when none.
+    int16_t LactoneClosingAtom(const LigandNode& g, const std::string& locant);
+    // Bonds the first two acid centres (computed when the set is empty) that
+    // carry a hydroxy oxygen through b's first atom, in place of those
+    // oxygens (an anhydride); false when there are fewer than two.
+    bool BridgeAcidCentres(LigandNode& b, kvSet& centres);
     // The node's fragment and bookkeeping as a further component, unbonded.
     void AddComponent(LigandNode& n);
     // Bonds the node's first (last) free valence to the locant's atom, else

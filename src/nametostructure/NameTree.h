@@ -109,6 +109,7 @@ public:
     void LinkInfixes();
     void ResolveTrailingAnions();
     void BuildFunctionalClassNames();
+    void BuildAnhydrides();
     void BuildGlycols();
     void ApplyMultipliers();
     void ReadChainStemsBeforeBondEndings();
@@ -133,6 +134,9 @@ public:
     // one prefix word at its locant (false when the walk for the parent ends).
     void AttachPrefixesTo(LigandNode* parent, int pass);
     bool AttachCopies(LigandNode* receiver, LigandNode* prefix, int pass, bool z);
+    // A one-atom bridge prefix on a parent it did not bridge as a ring name
+    // (1,2-epoxybutane): its atom bonds to the atoms of its two locants.
+    bool AttachBridgingPrefix(LigandNode* receiver, LigandNode* prefix);
     void JoinNormalPrefix();
     void BalanceIonCounts();
     void MergeAllAmbigs();

@@ -69,6 +69,10 @@ void nomTree::AttachPrefixesTo(LigandNode* parent, int pass) {
             y = y->prev;
         if (!y) return;
         LigandNode* a = PreviousParentOrPermult(y);
+        if (IsMethanoBridge(a) && a->AtomCount() == 1 && a->freeValences.empty()) {
+            if (!AttachBridgingPrefix(y, a)) return;
+            continue;
+        }
         // Multiplied whole-structure prefixes ("per") are not taken here.
         if (!a || !IsSubstituent(a) || a->type == kTypePermult || !IsParentOrInfix(a)) return;
         if (!y->sites.empty() && y->TotalFreeHydrogens() == 0)
@@ -81,6 +85,27 @@ void nomTree::AttachPrefixesTo(LigandNode* parent, int pass) {
             (y->sites.empty() || y->TotalFreeHydrogens() > 0) && (y->separator != ' ' || InOneWord(a, y));
         if (!AttachCopies(y, a, pass, z)) return;
     }
+}
+
+bool nomTree::AttachBridgingPrefix(LigandNode* y, LigandNode* a) {
+    LigandNode* second = LocantBefore(a, y, 1, false);
+    LigandNode* first = second ? LocantBefore(second, y, 1, false) : nullptr;
+    if (!first || a->count != 1) return false;
+    const int16_t one = y->FindLocant(first->name, true, true), other = y->FindLocant(second->name, true, true);
+    if (one < 0 || other < 0 || one == other || y->FreeHydrogens(one, false) < 1 ||
+        y->FreeHydrogens(other, false) < 1)
+        return false;
+    MergeAmbigs(a);
+    const auto bridge = static_cast<int16_t>(y->AtomCount());
+    LigandNode piece(static_cast<const nomToken&>(*a));
+    y->AddComponent(piece);
+    y->AddBond(one, bridge, 1);
+    y->AddBond(other, bridge, 1);
+    y->name = first->name + "," + second->name + "-" + a->name + y->name;
+    Remove(first);
+    Remove(second);
+    Remove(a);
+    return true;
 }
 
 bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {

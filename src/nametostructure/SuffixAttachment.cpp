@@ -256,9 +256,19 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
             if (MoveToSuffixes(s, &moved, repetition)) return false;
         }
         LigandNode piece(static_cast<const nomToken&>(*r));
+        // A lactone's second locant (butane-1,4-olide) names the atom its
+        // ring closes on, the first the acid carbon.
+        LigandNode* closing = r->subtype == kSubLactone && locant && IsLocant(locant->next) &&
+                                      locant->next->next == r
+                                  ? locant->next
+                                  : nullptr;
         if (piece.freeValences.size() > 1 || piece.subtype == kSubMakeFree) {
-            if (s->AttachCharacteristicGroup(piece, text) < 0)
+            if (s->AttachCharacteristicGroup(piece, text, closing ? closing->name : std::string()) < 0)
                 throw ChemNameExceptionVerbose(2, "Could not identify locant '" + text + "'");
+            if (closing) {
+                locant->name += "," + closing->name;
+                Remove(closing);
+            }
         } else {
             s->AttachSubstituent(piece, text, false);
         }

@@ -212,3 +212,68 @@ TEST(ClassNames, RingAssembliesJoinAtTheirPositions) {
         }
     }
 }
+
+// An anhydride word joins the acid groups named before it through one
+// oxygen: two molecules of a monoacid, two acids, or an acid's own groups
+// in a ring (twice for a dianhydride); the acids of inorganic anhydrides
+// (oxides) are not joined.
+TEST(ClassNames, AnhydridesJoinAcidGroupsThroughOneOxygen) {
+    ExpectDescribed({
+        {"propanoic anhydride", "atoms=C:0:3,C:0:3,C:2:2,C:2:2,C:3:1,C:3:1,O:0:1,O:0:1,O:0:2\tbonds=2/0"},
+        {"acetic formic anhydride", "atoms=C:0:3,C:1:2,C:3:1,O:0:1,O:0:1,O:0:2\tbonds=2/0"},
+        {"pyromellitic dianhydride",
+         "atoms=C:0:3,C:0:3,C:0:3,C:0:3,C:0:3,C:0:3,C:0:3,C:0:3,C:1:2,C:1:2,O:0:1,O:0:1,O:0:1,O:0:1,O:0:2,O:0:2"
+         "\tbonds=7/0"},
+        {"sulfuric anhydride", "-"},
+        {"acetic formic propanoic anhydride", "-"},
+        {"anhydride", "-"},
+    });
+    // The ring of a cyclic anhydride closes between the two acid carbons.
+    std::string message;
+    auto molecule = Lexicon().ConvertName("glutaric anhydride", message, false, true, true);
+    ASSERT_TRUE(molecule) << message;
+    EXPECT_EQ(molecule->GetNB() - molecule->GetNA() + 1, 1);
+}
+
+// A lactone closes its ring on the atom its locant names (of two, the
+// second; none: the chain end), never on the acid carbon itself.
+TEST(ClassNames, LactonesCloseOnTheirLocant) {
+    const char* butanolide = "atoms=C:0:3,C:2:2,C:2:2,C:2:2,O:0:1,O:0:2\tbonds=1/0";
+    ExpectDescribed({
+        {"butan-4-olide", butanolide},
+        {"butane-1,4-olide", butanolide},
+        {"butanolide", butanolide},
+        {"pentan-4-olide", "atoms=C:0:3,C:1:3,C:2:2,C:2:2,C:3:1,O:0:1,O:0:2\tbonds=1/0"},
+        {"butan-1-olide", "-"},
+        {"butan-7-olide", "-"},
+    });
+}
+
+// The -ic and -ous names of a metal give its higher and lower state, as the
+// Roman numerals do.
+TEST(ClassNames, IcAndOusMetalsTakeTheirStates) {
+    const struct {
+        const char* named;
+        const char* numbered;
+    } pairs[] = {{"ferric chloride", "iron(III) chloride"},
+                 {"ferrous sulfate", "iron(II) sulfate"},
+                 {"cuprous oxide", "copper(I) oxide"},
+                 {"stannic chloride", "tin(IV) chloride"}};
+    for (const auto& pair : pairs) {
+        std::string message, other;
+        const std::string described = Convert(pair.named, message);
+        EXPECT_NE(described, "-") << pair.named << ": " << message;
+        EXPECT_EQ(described, Convert(pair.numbered, other)) << pair.named;
+    }
+}
+
+// A one-atom bridge prefix on a chain bonds its atom to the two atoms its
+// locants name (an epoxide ring); one atom twice, or a missing locant, is
+// refused.
+TEST(ClassNames, OneAtomBridgePrefixesCloseChainRings) {
+    ExpectDescribed({
+        {"1,2-epoxybutane", "atoms=C:1:3,C:2:2,C:2:2,C:3:1,O:0:2\tbonds=0/0"},
+        {"1,1-epoxybutane", "-"},
+        {"1,5-epoxybutane", "-"},
+    });
+}
