@@ -142,6 +142,9 @@ private:
     void WritePage(SvSelection& selection, int32_t id);
     void WritePageSetup();
     void WriteObjectSet(std::vector<SVObject*> objects, SVObject* container);
+    // The named alternative groups of the set in the container, each with its alternatives;
+    // what they write leaves the set.
+    void WriteAltGroups(std::vector<SVObject*>& objects, SVObject* container);
     // The step of the reaction the selection shows and the drawing's atom-map pairs among the
     // page's objects; nothing when there is neither.
     void WriteReactionStep(SvSelection& selection, const std::set<SVObject*>& objects);

@@ -19,7 +19,7 @@ namespace {
 // Interchange node types.
 enum : int32_t {
     kUnspecified = 0, kElement = 1, kElementList = 2, kElementListNickname = 3, kGenericNickname = 7,
-    kAnonymousAlternativeGroup = 8, kExternalConnectionPoint = 12, kLinkNode = 13,
+    kAnonymousAlternativeGroup = 8, kNamedAlternativeGroup = 9, kExternalConnectionPoint = 12, kLinkNode = 13,
 };
 constexpr int32_t kTetrahedral = 7;
 
@@ -131,6 +131,8 @@ void SVXReadContext::ConvertNode(const CSVXObject& record, SVDrawing& drawing) {
     } else if (t == kUnspecified || t == kElement || t == kElementList || t == kElementListNickname ||
                t == kGenericNickname || t == kLinkNode) {
         ReadNodeLabel(record, atom, t);
+    } else if (t == kNamedAlternativeGroup && record.HasProperty(SVXProp::AltGroupID)) {
+        altGroupReferences[atom] = static_cast<int32_t>(record.GetPropertyValue(SVXProp::AltGroupID));
     }
     if (record.HasProperty(SVXProp::AS)) atom->SetStereoDescriptor(static_cast<int8_t>(record.GetPropertyValue(SVXProp::AS)));
     ConvertChildTexts(record, atom, drawing, t);

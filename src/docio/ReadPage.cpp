@@ -141,8 +141,11 @@ void SVXReadContext::ReadPage(CSVXObject& page, SVDrawing& drawing) {
         resolve(*this, page, nullptr);
     else
         ResolvePendingLabels(nullptr);
+    AttachCaptionsToAtoms(drawing, startCount);
     ScaleReadLabels(drawing, startCount);
     LayOutPositionless(drawing, startCount);
+    PlaceAltGroupSets(drawing);
+    BindAltGroupLabels(drawing);
 
     bool arrows = page.Tag() == SVXObj::Graphic && page.HasProperty(SVXProp::ArrowType);
     for (const auto& child : page.GetChildren()) arrows = arrows || TreeHasArrow(*child.second);

@@ -16,6 +16,7 @@
 #include "analysis/ReactionMap.h"
 #include "analysis/ReactionMapping.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "document/SVAltGroup.h"
 #include "clipboard/DocumentWriter.h"
 #include "docio/tests/window/SaveOpenDialogs.h"
 #include "framework/FileSpec.h"
@@ -26,6 +27,7 @@
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
 #include "shell/SaveAs.h"
+#include "text/SVText.h"
 
 namespace {
 
@@ -179,6 +181,66 @@ TEST_F(DocumentSaveOpenWindowTest, SaveOfAnOpenedSpectrumFileAsksAndWritesSVXBes
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->CurrentDrawing()->KindList(SVObjectKind::PictureLike).size(), 1u);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+// A named alternative group with its two alternatives and a structure whose atom is labelled with
+// the group's title keeps title, boxes, alternatives and the label's binding through File > Save
+// As (SVX and SVXML), Close and File > Open.
+TEST_F(DocumentSaveOpenWindowTest, AlternativeGroupKeepsItsAlternativesThroughSaveCloseAndOpen) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAltGroup* group = Drawing_CreateAltGroupAt(drawing, DPoint{1500, 1500}, -1);
+    ASSERT_TRUE(group);
+    group->SetText("R1");
+    group->ContentBox() = DRect{1500, 1500, 3300, 3300};
+    group->FitFrame();
+    for (double y : {1900.0, 2700.0}) Chain(y, 1800, {1})[0]->nodeType = NodeType::ConnectionPoint;
+    std::vector<SVAtom*> user = Chain(2400, 4500, {1, 1});
+    auto* label = dynamic_cast<SVText*>(user[2]->CreateLabel(nullptr));
+    ASSERT_TRUE(label);
+    label->SetText("R1");
+    user[2]->nodeType = NodeType::LabelAuto;
+    AltGroup_BindAllLabels(drawing);
+    ASSERT_EQ(user[2]->altGroup, group);
+    document->CommitPendingUndo();
+    document->UnselectAllQuietly();
+    document->SetModified();
+    const DRect title = group->TitleBox(), content = group->ContentBox();
+    Shot(document, "alternative-group-drawn");
+
+    for (const char* name : {"alternative-group.svx", "alternative-group.svxml"}) {
+        SCOPED_TRACE(name);
+        // SVXML keeps lengths to 1/100 point.
+        const double tolerance = std::string(name).find("svxml") != std::string::npos ? 0.21 : 0.01;
+        Document* drawn = Document_First();
+        ASSERT_NE(drawn, nullptr);
+        DocWindow_Select(drawn->Port());
+        ChosenPath() = Written(name);
+        Menu(kMenuSaveAs);
+        ASSERT_TRUE(Exists(ChosenPath())) << "Save wrote the file";
+        Document* opened = docio_window::CloseAndOpenAgain();
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+        EXPECT_EQ(opened->UndoDepth(), 0u) << "opening posts nothing to undo";
+        SVAltGroup* reopened = nullptr;
+        SVAtom* bound = nullptr;
+        for (SVObject* object : opened->CurrentDrawing()->Objects()) {
+            if (auto* g = dynamic_cast<SVAltGroup*>(object)) reopened = g;
+            if (object->Kind() == SVObjectKind::Atom && static_cast<SVAtom*>(object)->altGroup) bound = static_cast<SVAtom*>(object);
+        }
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->Characters(), "R1");
+        EXPECT_NEAR(reopened->TitleBox().top, title.top, tolerance);
+        EXPECT_NEAR(reopened->TitleBox().right, title.right, tolerance);
+        EXPECT_NEAR(reopened->ContentBox().bottom, content.bottom, tolerance);
+        EXPECT_NEAR(reopened->ContentBox().right, content.right, tolerance);
+        const AltGroupMembers members(reopened);
+        EXPECT_EQ(members.status, 0);
+        EXPECT_EQ(members.fragments.size(), 2u);
+        ASSERT_NE(bound, nullptr) << "the R1 label is bound to the group again";
+        EXPECT_EQ(bound->altGroup, reopened);
+        document = opened;
+    }
+    Shot(document, "alternative-group-reopened");
 }
 
 } // namespace
