@@ -133,6 +133,7 @@ void SVXReadContext::ReadPage(CSVXObject& page, SVDrawing& drawing) {
     hasChemistry = TreeHasChemistry(page);
     const int32_t startCount = drawing.CountObjects();
     for (const auto& child : page.GetChildren()) ConvertChild(*child.second, drawing);
+    AssignContractedAttachments();
     if (!orderNotes.empty() && document_) {
         const UndoSuspension suspended(*document_);
         RestoreReadOrder(orderNotes, drawing);

@@ -40,6 +40,7 @@ struct SVXPendingLabel {
 // A contracted label whose parser the page reader completes: connection-order atom ID to
 // bond-ordering ID.
 struct SVXParserAssignment {
+    SVAtom* atom = nullptr;
     std::string labelText;
     std::map<int32_t, int32_t> connections;
 };
@@ -181,6 +182,9 @@ public:
     void ScaleReadLabels(SVDrawing& drawing, int32_t startCount);
     // The new plain captions that lie over unlabelled atoms become their labels.
     void AttachCaptionsToAtoms(SVDrawing& drawing, int32_t startCount);
+    // The contracted labels of the page learn which of their connection points each bond drawn
+    // to the label stands for.
+    void AssignContractedAttachments();
     // Labels the pending atoms among the objects (all when none) from their element data; the
     // others stay pending. Used when no layer installs its own resolver.
     void ResolvePendingLabels(const SVObjectSet* objects);

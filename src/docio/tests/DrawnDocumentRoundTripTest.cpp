@@ -410,11 +410,28 @@ TEST_F(DrawnDocumentRoundTrip, FormulaLabelsAreWrittenWithTheirStructure) {
     auto* parser = dynamic_cast<LabelParser*>(back->Label()->Parser());
     ASSERT_TRUE(parser);
     EXPECT_EQ(parser->Fragment().atoms.size(), 3u);
+    // Each bond drawn to the label is tied to the connection point it stands for: the one whose
+    // inner atom is bonded the same way (the double bond to the methyl).
+    auto* contracted = dynamic_cast<LabelParserContracted*>(parser);
+    ASSERT_TRUE(contracted);
+    ASSERT_EQ(contracted->AttachmentMap().size(), 2u);
+    for (const auto& [point, crossing] : contracted->AttachmentMap()) {
+        ASSERT_TRUE(point && crossing && !point->bonds.empty());
+        EXPECT_EQ(point->bonds.front()->order, crossing->order) << "connection point " << point->ID();
+    }
+    const auto* firstOrdering = FindRecord(*tree, SVXObj::Node, carboxyl->ID())->FindPropertyAs<CSVXINT32Array>(SVXProp::BondOrdering);
+    ASSERT_TRUE(firstOrdering);
 
     // Saved again, the label writes the structure it holds, and the drawing still comes back;
     // from the reopened document on the bytes stay the same (the first save gave the label's
     // structure fresh IDs, which the reopened document keeps).
     const std::string second = Save(*reopened);
+    std::unique_ptr<CSVXObject> secondTree = docio_test::ReadTree(second, &status);
+    ASSERT_EQ(status, 0);
+    const auto* secondOrdering =
+        FindRecord(*secondTree, SVXObj::Node, carboxyl->ID())->FindPropertyAs<CSVXINT32Array>(SVXProp::BondOrdering);
+    ASSERT_TRUE(secondOrdering) << "the held structure writes the order of the bonds drawn to it";
+    EXPECT_EQ(secondOrdering->Values(), firstOrdering->Values());
     std::unique_ptr<Document> again = Open(second);
     EXPECT_EQ(Describe(*again->CurrentDrawing()), drawn);
     ExpectSameBytes(Save(*again), second, "saved after the second open");
