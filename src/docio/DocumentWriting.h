@@ -128,6 +128,8 @@ public:
     // Graphics and curves; false for other objects.
     bool WriteGraphicObject(SVObject& object);
     void WriteGraphic(SVArrow& graphic);
+    // The charges and radicals the symbol stands for: (object ID, property tag) per entry.
+    void WriteRepresentedProperties(SVObject& symbol);
     void WriteCurve(SVSpline& curve);
     // Spectra with their model; false for other objects.
     bool WriteSpectrumObject(SVObject& object);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/ChargeSymbolMap.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/ReactionMap.h"
 #include "clipboard/portable/ExportText.h"
@@ -1180,6 +1181,64 @@ TEST_F(DrawnDocumentRoundTrip, CaptionsOverAtomsOpenAsTheirLabels) {
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"OH", "NH2"}));
     EXPECT_EQ(captions, (std::vector<std::string>{"OH", "Me\rEt", "#%&"}));
+}
+
+// A charge symbol and an electron drawn beside atoms name, in the stream, the atom and the
+// property (charge, radical) each stands for; a symbol beside no atom names nothing.
+TEST_F(DrawnDocumentRoundTrip, ChargeSymbolsNameTheAtomsTheyStandFor) {
+    Graphics_RegisterTypes();
+    drawn_->SetSetting(SVXProp::BondLength, SVSettingValue::FromDouble(260)); // the search radius
+    auto codeWith = [](uint32_t flag) {
+        int32_t code = 0;
+        while (code < 128 && !(GraphicType_Flags(code) & flag)) ++code;
+        return code;
+    };
+    SVAtom* cation = Atom(2000, 2000);
+    SVAtom* radical = Atom(2000, 2260, cation->Parent());
+    Drawn().CreateBond(cation, radical, 1, 1, -1, -1, 0);
+    struct Symbol {
+        uint32_t flag;
+        DPoint at;
+        int32_t target;
+        uint16_t tag;
+    };
+    const Symbol symbols[] = {{GraphicFlag::PlusSign, DPoint{1930, 1930}, cation->ID(), SVXProp::Charge},
+                              {GraphicFlag::Electron, DPoint{1930, 2300}, radical->ID(), SVXProp::Radical},
+                              {GraphicFlag::PlusSign, DPoint{6000, 6000}, 0, 0}};
+    std::vector<SVArrow*> graphics;
+    for (const Symbol& symbol : symbols) {
+        // The first code that is only a plus sign (the ones before also carry an electron).
+        const int32_t code = symbol.flag == GraphicFlag::PlusSign ? 77 : codeWith(symbol.flag);
+        ASSERT_TRUE(GraphicType_Flags(code) & symbol.flag);
+        SVArrow* graphic = Drawing_CreateGraphic(&Drawn(), code);
+        ASSERT_TRUE(graphic);
+        graphic->SetPoints(symbol.at, DPoint{symbol.at.y + 30, symbol.at.x + 30});
+        graphic->BuildGeometry();
+        graphics.push_back(graphic);
+    }
+    SvSelection& all = *Drawing_AllObjects(&Drawn(), false);
+    const SVChargeSymbolMap* map = Selection_ChargeSymbolMap(all);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->Size(), 2u) << "the symbols beside atoms are mapped";
+    OSErr status = 0;
+    const std::unique_ptr<CSVXObject> tree = docio_test::ReadTree(Save(*drawn_), &status);
+    ASSERT_EQ(status, 0);
+    for (size_t k = 0; k < graphics.size(); ++k) {
+        const CSVXObject* record = FindRecord(*tree, SVXObj::Graphic, graphics[k]->ID());
+        ASSERT_TRUE(record) << k;
+        const CSVXProperty* represents = record->FindProperty(SVXProp::RepresentsProperty);
+        if (symbols[k].target == 0) {
+            EXPECT_FALSE(represents) << k;
+            continue;
+        }
+        ASSERT_TRUE(represents) << k;
+        const std::vector<uint8_t>& b = represents->Bytes();
+        ASSERT_EQ(b.size(), 6u) << k;
+        const int32_t id = b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24;
+        const uint16_t tag = static_cast<uint16_t>(b[4] | b[5] << 8);
+        EXPECT_EQ(id, symbols[k].target) << k;
+        EXPECT_EQ(tag, symbols[k].tag) << k;
+    }
 }
 
 // --- Named alternative groups ------------------------------------------------------------------
