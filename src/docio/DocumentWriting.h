@@ -17,6 +17,7 @@
 
 class Document;
 class SVArrow;
+struct BracketGroup;
 class SVAtom;
 class SVBond;
 class SVDrawing;
@@ -150,6 +151,10 @@ private:
     // The step of the reaction the selection shows and the drawing's atom-map pairs among the
     // page's objects; nothing when there is neither.
     void WriteReactionStep(SvSelection& selection, const std::set<SVObject*>& objects);
+    // The bracketed groups the selection's bracket analysis finds, nested as they enclose each
+    // other.
+    void WriteBracketedGroups(SvSelection& selection);
+    void WriteBracketedGroup(const BracketGroup& group);
     void WriteLabelText(SVAtom& atom);
     void WriteAtomGeometry(SVAtom& atom);
     void WriteAtomQuery(SVAtom& atom);

@@ -330,6 +330,7 @@ void SVXDocumentWriter::WritePage(SvSelection& selection, int32_t id) {
         if (!labelObjects_.count(object)) objects.push_back(object);
     WriteObjectSet(std::move(objects), nullptr);
     WriteReactionStep(selection, set);
+    WriteBracketedGroups(selection);
     records_.EndObject();
 }
 

@@ -9,21 +9,28 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "analysis/BracketAnalysis.h"
 #include "analysis/ReactionMap.h"
 #include "analysis/ReactionMapping.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
-#include "document/SVAltGroup.h"
 #include "clipboard/DocumentWriter.h"
+#include "docio/portable/CSVXProperty.h"
+#include "docio/portable/CSVXObject.h"
 #include "docio/tests/window/SaveOpenDialogs.h"
+#include "document/SVAltGroup.h"
 #include "framework/FileSpec.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
+#include "graphics/SVObjectTag.h"
 #include "graphics/portable/GraphicTypes.h"
 #include "graphics/spectra/win/SVSpectrum.h"
+#include "interchange/SVXTags.h"
+#include "palettes/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
 #include "shell/SaveAs.h"
@@ -241,6 +248,76 @@ TEST_F(DocumentSaveOpenWindowTest, AlternativeGroupKeepsItsAlternativesThroughSa
         document = opened;
     }
     Shot(document, "alternative-group-reopened");
+}
+
+// A methyl drawn in brackets with the bracket tool and marked as a group repeated three times is
+// saved with its bracketed group (the enclosed atom, the usage and count, both brackets and the
+// bond crossing them) and opens again with brackets, usage and count.
+TEST_F(DocumentSaveOpenWindowTest, BracketedGroupIsSavedWithWhatItEncloses) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* outer = drawing->CreateAtom(DPoint{3250, 1970}, nullptr, -1);
+    SVAtom* silicon = drawing->CreateAtom(DPoint{3000, 2400}, nullptr, -1);
+    SVAtom* methyl = drawing->CreateAtom(DPoint{3250, 2830}, nullptr, -1);
+    drawing->CreateBond(outer, silicon, 1, 1, -1, -1, -1);
+    SVBond* crossing = drawing->CreateBond(silicon, methyl, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    Document_SetTool(document, TypeToolArrow, 39); // square brackets, drawn as a pair and split
+    const POINT m = ClientOf(methyl->position);
+    Mouse(POINT{m.x - 14, m.y - 20}, POINT{m.x + 14, m.y + 20});
+    ASSERT_EQ(Graphics().size(), 2u);
+    for (SVArrow* bracket : Graphics()) bracket->SetBracketUsage(16);
+    SVArrow* right = Graphics()[0]->first.x > Graphics()[1]->first.x ? Graphics()[0] : Graphics()[1];
+    right->AttachTag("bracketusage", SVObjectTag::MakeStringTag(drawing, "bracketusage", "3"), true);
+    document->CommitPendingUndo();
+    document->UnselectAllQuietly();
+    document->SetModified();
+
+    DocWindow_Select(document->Port());
+    ChosenPath() = Written("bracketed-group.svx");
+    Menu(kMenuSaveAs);
+    ASSERT_TRUE(Exists(ChosenPath()));
+    const std::string saved = FileText(ChosenPath());
+    std::unique_ptr<CSVXObject> tree;
+    ASSERT_EQ(ReadInterchangeTreeFromBytes(saved.data(), static_cast<uint32_t>(saved.size()), tree), 0);
+    const CSVXObject* page = tree->ChildrenOfTag(SVXObj::Page).begin()->second.get();
+    const auto groups = page->ChildrenOfTag(SVXObj::BracketedGroup);
+    ASSERT_EQ(std::distance(groups.begin(), groups.end()), 1);
+    const CSVXObject& group = *groups.begin()->second;
+    const CSVXProperty* enclosed = group.FindProperty(SVXProp::BracketedObjectIDs);
+    ASSERT_TRUE(enclosed);
+    EXPECT_EQ(enclosed->Length(), 4) << "one atom enclosed";
+    const std::vector<uint8_t>& b = enclosed->Bytes();
+    const uint32_t id = b.size() == 4 ? b[0] | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24 : enclosed->PayloadWord();
+    EXPECT_EQ(id, static_cast<uint32_t>(methyl->ID()));
+    EXPECT_EQ(group.GetPropertyValue(SVXProp::BracketUsage), 16u);
+    EXPECT_TRUE(group.HasProperty(SVXProp::RepeatCount));
+    std::set<int32_t> graphics, bonds, inner;
+    for (const auto& attachment : group.ChildrenOfTag(SVXObj::BracketAttachment)) {
+        graphics.insert(static_cast<int32_t>(attachment.second->GetPropertyValue(SVXProp::GraphicID)));
+        for (const auto& bond : attachment.second->ChildrenOfTag(SVXObj::CrossingBond)) {
+            bonds.insert(static_cast<int32_t>(bond.second->GetPropertyValue(SVXProp::BondID)));
+            inner.insert(static_cast<int32_t>(bond.second->GetPropertyValue(SVXProp::InnerAtomID)));
+        }
+    }
+    EXPECT_EQ(graphics, (std::set<int32_t>{Graphics()[0]->ID(), Graphics()[1]->ID()}));
+    EXPECT_EQ(bonds, std::set<int32_t>{crossing->ID()});
+    EXPECT_EQ(inner, std::set<int32_t>{methyl->ID()});
+
+    Document* opened = docio_window::CloseAndOpenAgain();
+    ASSERT_NE(opened, nullptr);
+    document = opened;
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    ASSERT_EQ(Graphics().size(), 2u);
+    std::string count;
+    for (SVArrow* bracket : Graphics()) {
+        EXPECT_EQ(bracket->bracketUsage, 16);
+        if (const SVObjectTag* tag = SVObjectTag::Of(bracket->FindTag("bracketusage"))) count = tag->StringValue();
+    }
+    EXPECT_EQ(count, "3");
+    BracketAnalysis* analysis = Selection_BracketAnalysis(*Drawing_AllObjects(opened->CurrentDrawing(), false));
+    ASSERT_NE(analysis, nullptr);
+    EXPECT_EQ(analysis->Groups().size(), 1u);
 }
 
 } // namespace
