@@ -13,6 +13,7 @@
 
 class Document;
 class SVDrawing;
+class SVText;
 class SvReadFontMap;
 class VwFileSpec;
 
@@ -72,6 +73,9 @@ std::unique_ptr<SvReadFontMap> Docio_MakeFontMapByName(bool platformWord);
 
 // One binary interchange stream into the drawing; see kRead*. 0, a raised status, or -50.
 OSErr Document_ReadSVXStream(SVDrawing* drawing, VwStream* stream, int mode, int flags);
+// A plain one-line caption lying over an unlabelled atom of its drawing, which reads as a label,
+// becomes that atom's label (without undo); false when it stays a caption.
+bool Docio_AttachCaptionToAtom(SVText* caption);
 // Interchange bytes inserted into the drawing as new objects (they join the new-selection set).
 OSErr Drawing_InsertInterchangeData(SVDrawing* drawing, const std::string& bytes, int flags);
 OSErr ApplyWindowState(Document& document, const SVXWindowState& state);

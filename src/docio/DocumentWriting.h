@@ -17,6 +17,7 @@
 
 class Document;
 class SVArrow;
+struct BracketGroup;
 class SVAtom;
 class SVBond;
 class SVDrawing;
@@ -128,6 +129,8 @@ public:
     // Graphics and curves; false for other objects.
     bool WriteGraphicObject(SVObject& object);
     void WriteGraphic(SVArrow& graphic);
+    // The charges and radicals the symbol stands for: (object ID, property tag) per entry.
+    void WriteRepresentedProperties(SVObject& symbol);
     void WriteCurve(SVSpline& curve);
     // Spectra with their model; false for other objects.
     bool WriteSpectrumObject(SVObject& object);
@@ -142,9 +145,16 @@ private:
     void WritePage(SvSelection& selection, int32_t id);
     void WritePageSetup();
     void WriteObjectSet(std::vector<SVObject*> objects, SVObject* container);
+    // The named alternative groups of the set in the container, each with its alternatives;
+    // what they write leaves the set.
+    void WriteAltGroups(std::vector<SVObject*>& objects, SVObject* container);
     // The step of the reaction the selection shows and the drawing's atom-map pairs among the
     // page's objects; nothing when there is neither.
     void WriteReactionStep(SvSelection& selection, const std::set<SVObject*>& objects);
+    // The bracketed groups the selection's bracket analysis finds, nested as they enclose each
+    // other.
+    void WriteBracketedGroups(SvSelection& selection);
+    void WriteBracketedGroup(const BracketGroup& group);
     void WriteLabelText(SVAtom& atom);
     void WriteAtomGeometry(SVAtom& atom);
     void WriteAtomQuery(SVAtom& atom);

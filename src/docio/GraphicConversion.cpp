@@ -114,4 +114,6 @@ void SVXReadContext::ConvertDrawn(const CSVXObject& record, SVDrawing& drawing) 
         ConvertCurve(record, drawing);
     else if (record.Tag() == SVXObj::Spectrum)
         ConvertSpectrum(record, drawing);
+    else if (record.Tag() == SVXObj::NamedAlternativeGroup)
+        ConvertAltGroup(record, drawing);
 }

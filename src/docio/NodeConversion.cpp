@@ -10,16 +10,18 @@
 #include "docio/portable/PropertyText.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
+#include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/SVGroup.h"
 #include "interchange/SVXTags.h"
+#include "text/LabelParser.h"
 
 namespace {
 
 // Interchange node types.
 enum : int32_t {
     kUnspecified = 0, kElement = 1, kElementList = 2, kElementListNickname = 3, kGenericNickname = 7,
-    kAnonymousAlternativeGroup = 8, kExternalConnectionPoint = 12, kLinkNode = 13,
+    kAnonymousAlternativeGroup = 8, kNamedAlternativeGroup = 9, kExternalConnectionPoint = 12, kLinkNode = 13,
 };
 constexpr int32_t kTetrahedral = 7;
 
@@ -131,6 +133,8 @@ void SVXReadContext::ConvertNode(const CSVXObject& record, SVDrawing& drawing) {
     } else if (t == kUnspecified || t == kElement || t == kElementList || t == kElementListNickname ||
                t == kGenericNickname || t == kLinkNode) {
         ReadNodeLabel(record, atom, t);
+    } else if (t == kNamedAlternativeGroup && record.HasProperty(SVXProp::AltGroupID)) {
+        altGroupReferences[atom] = static_cast<int32_t>(record.GetPropertyValue(SVXProp::AltGroupID));
     }
     if (record.HasProperty(SVXProp::AS)) atom->SetStereoDescriptor(static_cast<int8_t>(record.GetPropertyValue(SVXProp::AS)));
     ConvertChildTexts(record, atom, drawing, t);
@@ -257,6 +261,7 @@ void SVXReadContext::ConvertContractedLabel(const CSVXObject& record, SVAtom* at
         collected.push_back(object);
     }
     SVXParserAssignment assignment;
+    assignment.atom = atom;
     assignment.labelText = atom->Label()->Text();
     for (size_t i = 0; i < std::min(bondOrdering.size(), connectionOrder.size()); ++i)
         assignment.connections[connectionOrder[i]] = bondOrdering[i];
@@ -274,4 +279,24 @@ void SVXReadContext::ConvertContractedLabel(const CSVXObject& record, SVAtom* at
     const int32_t alignment = label->Alignment();
     label->SetParser(std::move(parser));
     label->SetAlignment(alignment);
+}
+
+void SVXReadContext::AssignContractedAttachments() {
+    for (const SVXParserAssignment& assignment : parserAssignments) {
+        SVAtomLabel* label = assignment.atom ? assignment.atom->Label() : nullptr;
+        auto* parser = label ? dynamic_cast<LabelParserContracted*>(label->Parser()) : nullptr;
+        if (!parser) continue;
+        std::map<SVAtom*, SVBond*> ends;
+        for (const auto& [pointID, bondID] : assignment.connections) {
+            const auto point = atomIndex.find(pointID);
+            const auto bond = bondIndex.find(bondID);
+            if (point == atomIndex.end() || bond == bondIndex.end()) continue;
+            auto* crossing = dynamic_cast<SVBond*>(bond->second);
+            // Only a bond that meets the label atom stands for one of its connection points.
+            if (crossing && (crossing->atom1 == assignment.atom || crossing->atom2 == assignment.atom))
+                ends[point->second] = crossing;
+        }
+        if (!ends.empty()) parser->SetAttachmentMap(std::move(ends));
+    }
+    parserAssignments.clear();
 }

@@ -133,6 +133,7 @@ void SVXReadContext::ReadPage(CSVXObject& page, SVDrawing& drawing) {
     hasChemistry = TreeHasChemistry(page);
     const int32_t startCount = drawing.CountObjects();
     for (const auto& child : page.GetChildren()) ConvertChild(*child.second, drawing);
+    AssignContractedAttachments();
     if (!orderNotes.empty() && document_) {
         const UndoSuspension suspended(*document_);
         RestoreReadOrder(orderNotes, drawing);
@@ -141,8 +142,11 @@ void SVXReadContext::ReadPage(CSVXObject& page, SVDrawing& drawing) {
         resolve(*this, page, nullptr);
     else
         ResolvePendingLabels(nullptr);
+    AttachCaptionsToAtoms(drawing, startCount);
     ScaleReadLabels(drawing, startCount);
     LayOutPositionless(drawing, startCount);
+    PlaceAltGroupSets(drawing);
+    BindAltGroupLabels(drawing);
 
     bool arrows = page.Tag() == SVXObj::Graphic && page.HasProperty(SVXProp::ArrowType);
     for (const auto& child : page.GetChildren()) arrows = arrows || TreeHasArrow(*child.second);

@@ -330,6 +330,7 @@ void SVXDocumentWriter::WritePage(SvSelection& selection, int32_t id) {
         if (!labelObjects_.count(object)) objects.push_back(object);
     WriteObjectSet(std::move(objects), nullptr);
     WriteReactionStep(selection, set);
+    WriteBracketedGroups(selection);
     records_.EndObject();
 }
 
@@ -352,6 +353,9 @@ void SVXDocumentWriter::WritePageSetup() {
 
 void SVXDocumentWriter::WriteObjectSet(std::vector<SVObject*> w, SVObject* container) {
     std::stable_sort(w.begin(), w.end(), BySerial);
+    // Named alternative groups first: their alternatives are written inside them, not as the
+    // page's own fragments.
+    WriteAltGroups(w, container);
     for (int pass = 0; pass < 2; ++pass) {
         std::vector<SVObject*> groups;
         for (SVObject* object : w)

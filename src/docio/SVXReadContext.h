@@ -18,6 +18,7 @@
 
 class Document;
 class SVArrow;
+class SVAltGroup;
 class SVAtom;
 class SVBond;
 class SVDrawing;
@@ -39,6 +40,7 @@ struct SVXPendingLabel {
 // A contracted label whose parser the page reader completes: connection-order atom ID to
 // bond-ordering ID.
 struct SVXParserAssignment {
+    SVAtom* atom = nullptr;
     std::string labelText;
     std::map<int32_t, int32_t> connections;
 };
@@ -110,6 +112,8 @@ public:
     // A spectrum record whose model cannot be read whole is left out and noted in the read's
     // result; the rest of the page reads on.
     void ConvertSpectrum(const CSVXObject& record, SVDrawing& drawing);
+    // A named alternative group: its title, its alternatives and its two boxes.
+    void ConvertAltGroup(const CSVXObject& record, SVDrawing& drawing);
     // Graphics, curves and the other drawn kinds: the installed converter of the record's tag, or
     // the reader's own for graphics and curves.
     void ConvertDrawn(const CSVXObject& record, SVDrawing& drawing);
@@ -144,6 +148,9 @@ public:
     // without positions.
     std::map<const SVAtom*, int32_t> atomElements;
     std::vector<SVObjectSet> altGroupSets;
+    // The groups read by file ID, and the nodes that stand for a group by its file ID.
+    std::map<int32_t, SVAltGroup*> altGroupIndex;
+    std::map<SVAtom*, int32_t> altGroupReferences;
     // Wanted drawing-order positions, in the order they were noted.
     std::multimap<int32_t, SVObject*> orderNotes;
     // Objects of contracted labels and the atom whose label they belong to.
@@ -173,9 +180,18 @@ public:
     // objects from the start count on) that kept the stream's style are resized by the read
     // transforms, their bonds kept at their letters.
     void ScaleReadLabels(SVDrawing& drawing, int32_t startCount);
+    // The new plain captions that lie over unlabelled atoms become their labels.
+    void AttachCaptionsToAtoms(SVDrawing& drawing, int32_t startCount);
+    // The contracted labels of the page learn which of their connection points each bond drawn
+    // to the label stands for.
+    void AssignContractedAttachments();
     // Labels the pending atoms among the objects (all when none) from their element data; the
     // others stay pending. Used when no layer installs its own resolver.
     void ResolvePendingLabels(const SVObjectSet* objects);
+    // After the page: the groups read without a content box side by side, right of what the
+    // user has selected; then every atom label bound to the group titled with its text.
+    void PlaceAltGroupSets(SVDrawing& drawing);
+    void BindAltGroupLabels(SVDrawing& drawing);
 
 private:
     void PushContainer(SVObject* container);

@@ -1,11 +1,13 @@
 // The graphic objects of a stream write: graphics (lines, arrows, arcs, boxes, ovals, orbitals,
 // brackets and symbols) with the properties of their type code's row, their bracket settings,
 // their two defining points and colour; curves with their type and control points.
+#include "analysis/ChargeSymbolMap.h"
 #include "docio/DocumentWriting.h"
 #include "docio/portable/GraphicTypeTable.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
 #include "interchange/SVXTags.h"
+#include "palettes/selection/DrawingSelections.h"
 
 namespace {
 
@@ -50,11 +52,29 @@ void SVXDocumentWriter::WriteGraphic(SVArrow& graphic) {
                    {SVXProp::PolymerFlipType, graphic.flipType}};
     for (const auto& p : polymer)
         if (p.value != 0) records_.WriteInt8(p.tag, p.value);
+    WriteRepresentedProperties(graphic);
     // The two defining points, in the graphic's order: the first carries the head.
     records_.WriteRect(SVXProp::BoundingBox, DRect{graphic.first.y, graphic.first.x, graphic.second.y, graphic.second.x});
     if (graphic.colorIndex != kDefaultColor) records_.WriteInt16(SVXProp::color, graphic.colorIndex);
     WriteCommonProperties(graphic);
     records_.EndObject();
+}
+
+void SVXDocumentWriter::WriteRepresentedProperties(SVObject& symbol) {
+    SvSelection* all = symbol.GetDrawing() ? Drawing_AllObjects(symbol.GetDrawing(), false) : nullptr;
+    const SVChargeSymbolMap* map = all ? Selection_ChargeSymbolMap(*all) : nullptr;
+    if (!map) return;
+    SvSelection& written = Selection();
+    SvStorage& s = records_.Scratch();
+    int32_t count = 0;
+    for (const SVChargeSymbolEntry* entry : map->EntriesOfSymbol(&symbol)) {
+        // Only what the stream holds can be named: an atom written, or one whose label is.
+        if (!entry->target || (!written.IsEverything() && !written.Contains(entry->target))) continue;
+        OSErr_Check(s.WriteLong(entry->target->ID()));
+        OSErr_Check(s.WriteShort(static_cast<int16_t>(entry->property)));
+        ++count;
+    }
+    if (count > 0) records_.WriteScratch(SVXProp::RepresentsProperty);
 }
 
 void SVXDocumentWriter::WriteCurve(SVSpline& curve) {

@@ -2,11 +2,14 @@
 // with a node for every atom item of the label, a bond for every bond item, a connection point
 // for every bond that leaves the label, the items laid out afresh from the label atom's real
 // neighbours; a label read from a file writes the hidden objects it holds.
+#include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
 #include "core/StructRecords.h"
 #include "docio/DocumentWriting.h"
+#include "document/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
@@ -102,6 +105,13 @@ std::vector<DPoint> LaidOutPositions(const SVAtom& atom, const LabelFragment& it
     return positions;
 }
 
+// The named alternative group of the drawing titled with the text, or none.
+SVAltGroup* GroupTitled(const SVDrawing& drawing, const std::string& title) {
+    for (SVObject* object : drawing.KindList(SVObjectKind::Text))
+        if (auto* group = dynamic_cast<SVAltGroup*>(object); group && group->Characters() == title) return group;
+    return nullptr;
+}
+
 std::vector<int32_t> IDsOf(const std::vector<SVBond*>& bonds) {
     std::vector<int32_t> ids;
     for (const SVBond* bond : bonds) ids.push_back(bond ? bond->ID() : 0);
@@ -145,6 +155,13 @@ void SVXDocumentWriter::WriteLabelExpansion(SVAtom& atom, const LabelFragment& i
             records_.WriteString(SVXProp::GenericNickname, item.symbol);
         } else if (item.atomicNumber == kNamedAlternativeGroupItem) {
             records_.WriteInt16(SVXProp::NodeType, kNamedAlternativeGroupNode);
+            if (SVAltGroup* group = drawing ? GroupTitled(*drawing, item.symbol) : nullptr)
+                records_.WriteInt32(SVXProp::AltGroupID, PageID(group));
+            if (item.bonds.size() >= 2) {
+                std::vector<int32_t> ids;
+                for (int32_t index : item.bonds) ids.push_back(bondBase + index);
+                records_.WriteIDs(SVXProp::BondOrdering, ids);
+            }
         } else {
             SVXLabelElement element;
             element.element = item.atomicNumber;
@@ -191,6 +208,23 @@ void SVXDocumentWriter::WriteLabelStructure(SVAtom& atom) {
         contracted->GetObjects(held);
         if (held.empty()) return;
         WriteFragment(std::vector<SVObject*>(held.begin(), held.end()), TakeNextID());
+        // The bonds drawn to the label, in the order of the connection points they stand for.
+        const std::map<SVAtom*, SVBond*>& ends = contracted->AttachmentMap();
+        if (ends.size() < 2) return;
+        std::vector<SVObject*> points;
+        for (SVObject* object : held)
+            if (object->Kind() == SVObjectKind::Atom && static_cast<SVAtom*>(object)->nodeType == NodeType::ConnectionPoint)
+                points.push_back(object);
+        std::stable_sort(points.begin(), points.end(), [](const SVObject* a, const SVObject* b) {
+            const int32_t sa = SVObject::GetSerial(a), sb = SVObject::GetSerial(b);
+            return sa != sb ? sa < sb : a->ID() < b->ID();
+        });
+        std::vector<int32_t> ids;
+        for (SVObject* point : points) {
+            const auto end = ends.find(static_cast<SVAtom*>(point));
+            ids.push_back(end != ends.end() && end->second ? end->second->ID() : 0);
+        }
+        records_.WriteIDs(SVXProp::BondOrdering, ids);
         return;
     }
     auto* derived = dynamic_cast<LabelParserDerived*>(parser);

@@ -6,6 +6,7 @@
 #include "docio/portable/BondTypeToInterchange.h"
 #include "document/Document.h"
 #include "document/ObjectServices.h"
+#include "document/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
@@ -19,7 +20,7 @@ namespace {
 // Node types of the interchange format.
 enum : int32_t {
     kUnspecified = 0, kElement = 1, kElementList = 2, kNickname = 4, kFragment = 5, kMultiAttachment = 10,
-    kVariableAttachment = 11, kExternalConnectionPoint = 12
+    kNamedAlternativeGroup = 9, kVariableAttachment = 11, kExternalConnectionPoint = 12
 };
 
 // A label that stands for a structure: a nickname or a fragment (abbreviations, formulas).
@@ -163,6 +164,7 @@ void SVXDocumentWriter::WriteAtom(SVAtom& atom) {
         else
             WriteLabelText(atom);
         parsed = (host.labelNode ? host.labelNode : DefaultLabelNode)(atom, t, element);
+        if (atom.altGroup) t = kNamedAlternativeGroup, parsed = false;
         if (atom.nodeType != NodeType::LabelAuto) records_.WriteInt8(SVXProp::LabelDisplay, LabelDisplay(atom.nodeType));
     } else if (atom.nodeType == NodeType::HydrogenDot) {
         records_.WriteFlag(SVXProp::HDot);
@@ -202,6 +204,13 @@ void SVXDocumentWriter::WriteAtom(SVAtom& atom) {
         }
         if (host.writeLabelStructure) host.writeLabelStructure(*this, atom);
         else if (atom.Label()) WriteLabelStructure(atom);
+    } else if (t == kNamedAlternativeGroup) {
+        records_.WriteInt32(SVXProp::AltGroupID, PageID(atom.altGroup));
+        if (atom.bonds.size() >= 2) {
+            std::vector<SVBond*> bonds(atom.bonds.begin(), atom.bonds.end());
+            std::stable_sort(bonds.begin(), bonds.end(), BySerial);
+            records_.WriteIDs(SVXProp::BondOrdering, IDsOf(bonds));
+        }
     } else if (t == kMultiAttachment || t == kVariableAttachment) {
         SvStorage& s = records_.Scratch();
         OSErr_Check(s.WriteShort(static_cast<int16_t>(attachments.size())));

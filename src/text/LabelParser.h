@@ -129,6 +129,7 @@ public:
     // to the caller, who owns them from now on.
     std::vector<SVObject*> SetObjects(const SVObjectSet& objects);
     const std::map<SVAtom*, SVBond*>& AttachmentMap() const { return attachments_; }
+    void SetAttachmentMap(std::map<SVAtom*, SVBond*> map) { attachments_ = std::move(map); }
 
 private:
     std::vector<std::unique_ptr<SVObject>> objects_;

@@ -3,6 +3,7 @@
 // SVXML: the reopened document is the drawn one and the second save writes the same bytes.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iomanip>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/ChargeSymbolMap.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/ReactionMap.h"
 #include "clipboard/portable/ExportText.h"
@@ -22,6 +24,7 @@
 #include "docio/SVXReadContext.h"
 #include "docio/SpectrumImport.h"
 #include "document/Document.h"
+#include "document/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
@@ -408,11 +411,28 @@ TEST_F(DrawnDocumentRoundTrip, FormulaLabelsAreWrittenWithTheirStructure) {
     auto* parser = dynamic_cast<LabelParser*>(back->Label()->Parser());
     ASSERT_TRUE(parser);
     EXPECT_EQ(parser->Fragment().atoms.size(), 3u);
+    // Each bond drawn to the label is tied to the connection point it stands for: the one whose
+    // inner atom is bonded the same way (the double bond to the methyl).
+    auto* contracted = dynamic_cast<LabelParserContracted*>(parser);
+    ASSERT_TRUE(contracted);
+    ASSERT_EQ(contracted->AttachmentMap().size(), 2u);
+    for (const auto& [point, crossing] : contracted->AttachmentMap()) {
+        ASSERT_TRUE(point && crossing && !point->bonds.empty());
+        EXPECT_EQ(point->bonds.front()->order, crossing->order) << "connection point " << point->ID();
+    }
+    const auto* firstOrdering = FindRecord(*tree, SVXObj::Node, carboxyl->ID())->FindPropertyAs<CSVXINT32Array>(SVXProp::BondOrdering);
+    ASSERT_TRUE(firstOrdering);
 
     // Saved again, the label writes the structure it holds, and the drawing still comes back;
     // from the reopened document on the bytes stay the same (the first save gave the label's
     // structure fresh IDs, which the reopened document keeps).
     const std::string second = Save(*reopened);
+    std::unique_ptr<CSVXObject> secondTree = docio_test::ReadTree(second, &status);
+    ASSERT_EQ(status, 0);
+    const auto* secondOrdering =
+        FindRecord(*secondTree, SVXObj::Node, carboxyl->ID())->FindPropertyAs<CSVXINT32Array>(SVXProp::BondOrdering);
+    ASSERT_TRUE(secondOrdering) << "the held structure writes the order of the bonds drawn to it";
+    EXPECT_EQ(secondOrdering->Values(), firstOrdering->Values());
     std::unique_ptr<Document> again = Open(second);
     EXPECT_EQ(Describe(*again->CurrentDrawing()), drawn);
     ExpectSameBytes(Save(*again), second, "saved after the second open");
@@ -1119,6 +1139,366 @@ TEST_F(ReactionRoundTrip, InsertedTwiceEachCopyKeepsItsOwnPairs) {
         EXPECT_EQ(first->ID() <= firstCopyEnd, partner->ID() <= firstCopyEnd) << k << ": pairs stay in their copy";
         EXPECT_LT(first->position.x, partner->position.x) << k << ": reactant atom to product atom";
     }
+}
+
+// A file that writes an atom label as a caption over its atom opens with the caption as that
+// atom's label; a caption over no atom, a caption of two lines and one that reads as no label stay
+// captions.
+TEST_F(DrawnDocumentRoundTrip, CaptionsOverAtomsOpenAsTheirLabels) {
+    struct Case {
+        const char* text;
+        bool overAtom;
+        bool becomesLabel;
+    };
+    const Case cases[] = {{"OH", true, true}, {"NH2", true, true}, {"OH", false, false},
+                          {"Me\rEt", true, false}, {"#%&", true, false}};
+    std::vector<SVAtom*> atoms;
+    double x = 1000;
+    for (const Case& c : cases) {
+        SVAtom* a = Atom(2000, x);
+        SVAtom* b = Atom(2150, x + 260, a->Parent());
+        Drawn().CreateBond(a, b, 1, 1, -1, -1, 0);
+        atoms.push_back(b);
+        SVText* caption = Drawing_CreateText(&Drawn(), nullptr, -1);
+        ASSERT_TRUE(caption);
+        caption->SetText(c.text);
+        caption->SetPositionNoUndo(c.overAtom ? DPoint{b->position.y + 60, b->position.x - 60} : DPoint{3000, x});
+        DRect box;
+        caption->GetBounds(box);
+        if (c.overAtom) {
+            ASSERT_TRUE(box.top <= b->position.y && box.bottom >= b->position.y && box.left <= b->position.x &&
+                        box.right >= b->position.x)
+                << c.text << ": the caption covers the atom";
+        }
+        x += 1000;
+    }
+    const std::unique_ptr<Document> reopened = Open(Save(*drawn_));
+    std::vector<std::string> labels, captions;
+    for (SVObject* object : reopened->CurrentDrawing()->Objects()) {
+        if (object->Kind() == SVObjectKind::Atom && static_cast<SVAtom*>(object)->Label())
+            labels.push_back(static_cast<SVAtom*>(object)->Label()->Text());
+        if (auto* text = dynamic_cast<SVText*>(object)) captions.push_back(text->Characters());
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"OH", "NH2"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"OH", "Me\rEt", "#%&"}));
+}
+
+// A charge symbol and an electron drawn beside atoms name, in the stream, the atom and the
+// property (charge, radical) each stands for; a symbol beside no atom names nothing.
+TEST_F(DrawnDocumentRoundTrip, ChargeSymbolsNameTheAtomsTheyStandFor) {
+    Graphics_RegisterTypes();
+    drawn_->SetSetting(SVXProp::BondLength, SVSettingValue::FromDouble(260)); // the search radius
+    auto codeWith = [](uint32_t flag) {
+        int32_t code = 0;
+        while (code < 128 && !(GraphicType_Flags(code) & flag)) ++code;
+        return code;
+    };
+    SVAtom* cation = Atom(2000, 2000);
+    SVAtom* radical = Atom(2000, 2260, cation->Parent());
+    Drawn().CreateBond(cation, radical, 1, 1, -1, -1, 0);
+    struct Symbol {
+        uint32_t flag;
+        DPoint at;
+        int32_t target;
+        uint16_t tag;
+    };
+    const Symbol symbols[] = {{GraphicFlag::PlusSign, DPoint{1930, 1930}, cation->ID(), SVXProp::Charge},
+                              {GraphicFlag::Electron, DPoint{1930, 2300}, radical->ID(), SVXProp::Radical},
+                              {GraphicFlag::PlusSign, DPoint{6000, 6000}, 0, 0}};
+    std::vector<SVArrow*> graphics;
+    for (const Symbol& symbol : symbols) {
+        // The first code that is only a plus sign (the ones before also carry an electron).
+        const int32_t code = symbol.flag == GraphicFlag::PlusSign ? 77 : codeWith(symbol.flag);
+        ASSERT_TRUE(GraphicType_Flags(code) & symbol.flag);
+        SVArrow* graphic = Drawing_CreateGraphic(&Drawn(), code);
+        ASSERT_TRUE(graphic);
+        graphic->SetPoints(symbol.at, DPoint{symbol.at.y + 30, symbol.at.x + 30});
+        graphic->BuildGeometry();
+        graphics.push_back(graphic);
+    }
+    SvSelection& all = *Drawing_AllObjects(&Drawn(), false);
+    const SVChargeSymbolMap* map = Selection_ChargeSymbolMap(all);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->Size(), 2u) << "the symbols beside atoms are mapped";
+    OSErr status = 0;
+    const std::unique_ptr<CSVXObject> tree = docio_test::ReadTree(Save(*drawn_), &status);
+    ASSERT_EQ(status, 0);
+    for (size_t k = 0; k < graphics.size(); ++k) {
+        const CSVXObject* record = FindRecord(*tree, SVXObj::Graphic, graphics[k]->ID());
+        ASSERT_TRUE(record) << k;
+        const CSVXProperty* represents = record->FindProperty(SVXProp::RepresentsProperty);
+        if (symbols[k].target == 0) {
+            EXPECT_FALSE(represents) << k;
+            continue;
+        }
+        ASSERT_TRUE(represents) << k;
+        const std::vector<uint8_t>& b = represents->Bytes();
+        ASSERT_EQ(b.size(), 6u) << k;
+        const int32_t id = b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24;
+        const uint16_t tag = static_cast<uint16_t>(b[4] | b[5] << 8);
+        EXPECT_EQ(id, symbols[k].target) << k;
+        EXPECT_EQ(tag, symbols[k].tag) << k;
+    }
+}
+
+// --- Named alternative groups ------------------------------------------------------------------
+
+class AltGroupRoundTrip : public DrawnDocumentRoundTrip {
+protected:
+    // A chain of the given length whose first atom is a connection point bonded by the order.
+    std::vector<SVAtom*> Alternative(double y, double x, int atoms, int8_t order = 1) {
+        std::vector<SVAtom*> chain;
+        for (int i = 0; i < atoms; ++i) {
+            chain.push_back(Atom(y + (i % 2) * 150, x + 260 * i, chain.empty() ? nullptr : chain[0]->Parent()));
+            if (i > 0) Drawn().CreateBond(chain[i - 1], chain[i], i == 1 ? order : 1, 1, -1, -1, 0);
+        }
+        chain[0]->nodeType = NodeType::ConnectionPoint;
+        return chain;
+    }
+    SVAltGroup* Group(const std::string& title, const DRect& content) {
+        SVAltGroup* group = Drawing_CreateAltGroupAt(&Drawn(), DPoint{content.top, content.left}, -1);
+        EXPECT_TRUE(group);
+        group->SetText(title);
+        group->ContentBox() = content;
+        group->FitFrame();
+        return group;
+    }
+    // "R1" over a methyl and an ethyl (valence 1 each), and a ring atom labelled R1 beside it.
+    void DrawGroupAndUser() {
+        group_ = Group("R1", DRect{1000, 1000, 2400, 2400});
+        Alternative(1300, 1200, 2);
+        Alternative(1900, 1200, 3);
+        SVAtom* a = Atom(1500, 4000);
+        SVAtom* b = Atom(1650, 4260, a->Parent());
+        Drawn().CreateBond(a, b, 1, 1, -1, -1, 0);
+        user_ = Labelled(b, "R1");
+        AltGroup_BindAllLabels(&Drawn());
+    }
+    static SVAltGroup* OnlyGroup(SVDrawing& drawing) {
+        SVAltGroup* found = nullptr;
+        int count = 0;
+        for (SVObject* object : drawing.Objects())
+            if (auto* group = dynamic_cast<SVAltGroup*>(object)) found = group, ++count;
+        EXPECT_EQ(count, 1);
+        return found;
+    }
+    static std::string Boxes(const SVAltGroup& group) {
+        std::ostringstream out;
+        auto at = [](double v) { return std::llround(v * 16); };
+        const DRect& t = group.TitleBox();
+        const DRect& c = group.ContentBox();
+        out << '"' << group.Characters() << "\" title " << at(t.top) << ',' << at(t.left) << ',' << at(t.bottom) << ','
+            << at(t.right) << " content " << at(c.top) << ',' << at(c.left) << ',' << at(c.bottom) << ',' << at(c.right);
+        return out.str();
+    }
+    // The labelled atoms with the title of the group each is bound to.
+    static std::string Bindings(SVDrawing& drawing) {
+        std::ostringstream out;
+        for (SVObject* object : drawing.Objects())
+            if (object->Kind() == SVObjectKind::Atom && static_cast<SVAtom*>(object)->Label()) {
+                auto* atom = static_cast<SVAtom*>(object);
+                out << atom->Label()->Text() << "->" << (atom->altGroup ? atom->altGroup->Characters() : "-") << ' ';
+            }
+        return out.str();
+    }
+    SVAltGroup* group_ = nullptr;
+    SVAtom* user_ = nullptr;
+};
+
+// The alternatives of a group are checked as the group's messages say: each case a content box
+// with what the user drew into it.
+TEST_F(AltGroupRoundTrip, MembersAreCheckedAsDrawn) {
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        int16_t status;
+        size_t fragments;
+    };
+    const Case cases[] = {
+        {"nothing inside", [] {}, 683, 0},
+        {"two of valence 1",
+         [this] { Alternative(1300, 1200, 2), Alternative(1900, 1200, 3); }, 0, 2},
+        {"valences 1 and 2",
+         [this] { Alternative(1300, 1200, 2), Alternative(1900, 1200, 3, 2); }, 682, 1},
+        {"no attachment point",
+         [this] {
+             Alternative(1300, 1200, 2);
+             SVAtom* a = Atom(1900, 1200);
+             Drawn().CreateBond(a, Atom(1900, 1460, a->Parent()), 1, 1, -1, -1, 0);
+         },
+         681, 1},
+        {"a molecule across the edge",
+         [this] { Alternative(1300, 1200, 2), Alternative(1900, 1900, 4); }, 684, 1},
+    };
+    for (const Case& c : cases) {
+        Drawn().DeleteAllObjects();
+        SVAltGroup* group = Group("R1", DRect{1000, 1000, 2400, 2400});
+        c.draw();
+        const AltGroupMembers members(group);
+        EXPECT_EQ(members.status, c.status) << c.what;
+        EXPECT_EQ(members.fragments.size(), c.fragments) << c.what;
+        if (c.status == 0) {
+            EXPECT_EQ(members.valence, 1) << c.what;
+        }
+    }
+    EXPECT_EQ(AltGroupMembers(nullptr).status, -50);
+}
+
+// The group is hit on its title and on the band of its box outline, not inside the content area;
+// a resize is undone to both boxes and the title's place.
+TEST_F(AltGroupRoundTrip, HitsItsTitleAndOutlineAndUndoesAResize) {
+    SVAltGroup* group = Group("R1", DRect{1000, 1000, 2400, 2400});
+    const DRect title = group->TitleBox();
+    const double t = group->GetHitTolerance();
+    ASSERT_GT(t, 0);
+    EXPECT_TRUE(group->HitTest(DPoint{(title.top + title.bottom) / 2, (title.left + title.right) / 2}));
+    EXPECT_TRUE(group->HitTest(DPoint{1700, 1000 + t / 2})) << "left outline";
+    EXPECT_TRUE(group->HitTest(DPoint{2400 - t / 2, 1700})) << "bottom outline";
+    EXPECT_FALSE(group->HitTest(DPoint{1700, 1700})) << "inside the content area";
+    EXPECT_FALSE(group->HitTest(DPoint{1700, 2400 + 3 * t})) << "outside";
+
+    const std::string before = Boxes(*group);
+    const DPoint position = group->Position();
+    UndoResizeAltGroup record(group, UndoCode::Resize);
+    group->SetTitleBox(DRect{title.top + 500, title.left + 300, title.bottom + 500, title.right + 300});
+    EXPECT_EQ(group->ContentBox().left, 1300) << "the content box follows the title";
+    EXPECT_EQ(group->Position().x, position.x + 300);
+    record.Undo();
+    EXPECT_EQ(Boxes(*group), before);
+    EXPECT_EQ(group->Position().x, position.x);
+    EXPECT_EQ(group->Position().y, position.y);
+}
+
+// Labels are bound to the group whose title is their text, case and all; renaming the group
+// moves the binding, deleting it clears it; an ordinary caption is no group.
+TEST_F(AltGroupRoundTrip, LabelsAreBoundToTheGroupOfTheirTitle) {
+    SVAltGroup* group = Group("R1", DRect{1000, 1000, 2400, 2400});
+    Labelled(Atom(3000, 3000), "R1");
+    Labelled(Atom(3000, 3500), "r1");
+    Labelled(Atom(3000, 4000), "R12");
+    Labelled(Atom(3000, 4500), "R2");
+    SVAtom* unlabelled = Atom(3000, 5000);
+    unlabelled->altGroup = group;
+    AltGroup_BindAllLabels(&Drawn());
+    EXPECT_EQ(Bindings(Drawn()), "R1->R1 r1->- R12->- R2->- ");
+    AltGroup_BindAtom(unlabelled);
+    EXPECT_EQ(unlabelled->altGroup, nullptr);
+
+    group->SetText("R2");
+    EXPECT_EQ(Bindings(Drawn()), "R1->- r1->- R12->- R2->R2 ");
+    SVText* caption = Drawing_CreateText(&Drawn(), nullptr, -1);
+    ASSERT_TRUE(caption);
+    caption->SetText("R1");
+    AltGroup_FitIfGroup(caption); // nothing to fit
+    AltGroup_BindAllLabels(&Drawn());
+    EXPECT_EQ(Bindings(Drawn()), "R1->- r1->- R12->- R2->R2 ") << "a caption titles no group";
+    group->Delete();
+    EXPECT_EQ(Bindings(Drawn()), "R1->- r1->- R12->- R2->- ");
+}
+
+// Saved and opened as a binary stream and as SVXML, the group keeps its title, its boxes and its
+// alternatives, the atom labelled with its title is bound to it again, and a second save writes
+// the same.
+TEST_F(AltGroupRoundTrip, GroupAndItsAlternativesComeBackAsSaved) {
+    DrawGroupAndUser();
+    ASSERT_EQ(user_->altGroup, group_);
+    const std::string drawn = Describe(Drawn()) + Boxes(*group_);
+    const std::string first = Save(*drawn_);
+    OSErr status = 0;
+    const std::unique_ptr<CSVXObject> tree = docio_test::ReadTree(first, &status);
+    ASSERT_EQ(status, 0);
+    const CSVXObject* page = tree->ChildrenOfTag(SVXObj::Page).empty() ? nullptr : tree->ChildrenOfTag(SVXObj::Page).begin()->second.get();
+    ASSERT_TRUE(page);
+    const auto groups = page->ChildrenOfTag(SVXObj::NamedAlternativeGroup);
+    ASSERT_FALSE(groups.empty());
+    const CSVXObject* record = groups.begin()->second.get();
+    EXPECT_TRUE(record->HasProperty(SVXProp::GroupFrame));
+    EXPECT_TRUE(record->HasProperty(SVXProp::TextFrame));
+    EXPECT_EQ(record->CountChildren(SVXObj::Fragment), 2) << "the alternatives inside the group";
+    EXPECT_EQ(static_cast<int16_t>(record->GetPropertyValue(SVXProp::Valence)), 1);
+    const CSVXObject* node = FindRecord(*tree, SVXObj::Node, user_->ID());
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->GetPropertyValue(SVXProp::NodeType), 9u);
+    EXPECT_EQ(static_cast<int32_t>(node->GetPropertyValue(SVXProp::AltGroupID)), record->ID());
+    // The fuzz seeds of an alternative group are these two streams.
+    if (const char* folder = std::getenv("SKELVANE_WRITE_DOCIO_REFS")) {
+        std::ofstream(std::string(folder) + "/alternative_group.svx", std::ios::binary) << first;
+        std::ofstream(std::string(folder) + "/alternative_group.svxml", std::ios::binary) << AsSVXML(first);
+    }
+
+    for (bool xml : {false, true}) {
+        const std::unique_ptr<Document> reopened = Open(xml ? AsSVXML(first) : first);
+        SVDrawing& drawing = *reopened->CurrentDrawing();
+        SVAltGroup* group = OnlyGroup(drawing);
+        ASSERT_TRUE(group) << xml;
+        EXPECT_EQ(Describe(drawing) + Boxes(*group), drawn) << xml;
+        EXPECT_EQ(Bindings(drawing), "R1->R1 ") << xml;
+        const AltGroupMembers members(group);
+        EXPECT_EQ(members.status, 0) << xml;
+        EXPECT_EQ(members.fragments.size(), 2u) << xml;
+        if (xml) {
+            EXPECT_EQ(AsSVXML(Save(*reopened)), AsSVXML(first));
+        } else {
+            ExpectSameBytes(Save(*reopened), first, "second save");
+        }
+    }
+}
+
+// A group read without its content box stacks its alternatives, draws its box around them and
+// stands beside the page's objects; a group with a blank title is not kept.
+TEST_F(AltGroupRoundTrip, GroupWithoutFramesStacksItsAlternatives) {
+    DrawGroupAndUser();
+    std::string xml = AsSVXML(Save(*drawn_));
+    for (const char* attribute : {"GroupFrame=\"", "TextFrame=\""}) {
+        const size_t at = xml.find(attribute);
+        ASSERT_NE(at, std::string::npos) << attribute;
+        xml.erase(at, xml.find('"', at + std::strlen(attribute)) + 2 - at);
+    }
+    const std::unique_ptr<Document> reopened = Open(xml);
+    SVDrawing& drawing = *reopened->CurrentDrawing();
+    SVAltGroup* group = OnlyGroup(drawing);
+    ASSERT_TRUE(group);
+    const AltGroupMembers members(group);
+    EXPECT_EQ(members.status, 0);
+    ASSERT_EQ(members.fragments.size(), 2u);
+    DRect first, second, title = group->TitleBox();
+    for (size_t k = 0; k < 2; ++k) {
+        DRect& r = k ? second : first;
+        std::vector<SVObject*> objects(members.fragments[k]->begin(), members.fragments[k]->end());
+        objects[0]->GetBounds(r);
+        for (SVObject* object : objects) {
+            DRect b;
+            object->GetBounds(b);
+            r = DRect{std::min(r.top, b.top), std::min(r.left, b.left), std::max(r.bottom, b.bottom), std::max(r.right, b.right)};
+        }
+    }
+    const DRect& upper = first.top < second.top ? first : second;
+    const DRect& lower = first.top < second.top ? second : first;
+    EXPECT_NEAR(lower.left, upper.left, 1.0) << "left edges aligned";
+    EXPECT_GE(lower.top, upper.bottom) << "stacked";
+    EXPECT_LE(title.bottom, group->ContentBox().top + 1) << "title above the box";
+    EXPECT_GT(title.right, title.left);
+    EXPECT_EQ(Bindings(drawing), "R1->R1 ");
+
+    std::string blank = AsSVXML(Save(*drawn_));
+    const size_t text = blank.rfind(">R1<"); // the title (the label comes first)
+    ASSERT_NE(text, std::string::npos);
+    blank.replace(text, 4, ">  <");
+    const std::unique_ptr<Document> untitled = Open(blank);
+    for (SVObject* object : untitled->CurrentDrawing()->Objects())
+        EXPECT_FALSE(dynamic_cast<SVAltGroup*>(object)) << "a blank group is left out";
+}
+
+TEST_F(AltGroupRoundTrip, MutatedGroupStreamsOpenOrFail) {
+    DrawGroupAndUser();
+    const std::string saved = Save(*drawn_);
+    ExpectMutatedStreamsOpenOrFail(saved, 73, 300, 0, 0, false, [](Document& document, int round) {
+        for (SVObject* object : document.CurrentDrawing()->Objects())
+            if (auto* group = dynamic_cast<SVAltGroup*>(object)) {
+                const AltGroupMembers members(group);
+                EXPECT_GE(members.fragments.size(), 0u) << round;
+            }
+    });
 }
 
 } // namespace

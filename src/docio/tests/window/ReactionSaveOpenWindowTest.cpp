@@ -9,23 +9,32 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "analysis/BracketAnalysis.h"
 #include "analysis/ReactionMap.h"
 #include "analysis/ReactionMapping.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "clipboard/DocumentWriter.h"
+#include "docio/portable/CSVXProperty.h"
+#include "docio/portable/CSVXObject.h"
 #include "docio/tests/window/SaveOpenDialogs.h"
+#include "document/SVAltGroup.h"
 #include "framework/FileSpec.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
+#include "graphics/SVObjectTag.h"
 #include "graphics/portable/GraphicTypes.h"
 #include "graphics/spectra/win/SVSpectrum.h"
+#include "interchange/SVXTags.h"
+#include "palettes/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
 #include "shell/SaveAs.h"
+#include "text/SVText.h"
 
 namespace {
 
@@ -179,6 +188,136 @@ TEST_F(DocumentSaveOpenWindowTest, SaveOfAnOpenedSpectrumFileAsksAndWritesSVXBes
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->CurrentDrawing()->KindList(SVObjectKind::PictureLike).size(), 1u);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+// A named alternative group with its two alternatives and a structure whose atom is labelled with
+// the group's title keeps title, boxes, alternatives and the label's binding through File > Save
+// As (SVX and SVXML), Close and File > Open.
+TEST_F(DocumentSaveOpenWindowTest, AlternativeGroupKeepsItsAlternativesThroughSaveCloseAndOpen) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAltGroup* group = Drawing_CreateAltGroupAt(drawing, DPoint{1500, 1500}, -1);
+    ASSERT_TRUE(group);
+    group->SetText("R1");
+    group->ContentBox() = DRect{1500, 1500, 3300, 3300};
+    group->FitFrame();
+    for (double y : {1900.0, 2700.0}) Chain(y, 1800, {1})[0]->nodeType = NodeType::ConnectionPoint;
+    std::vector<SVAtom*> user = Chain(2400, 4500, {1, 1});
+    auto* label = dynamic_cast<SVText*>(user[2]->CreateLabel(nullptr));
+    ASSERT_TRUE(label);
+    label->SetText("R1");
+    user[2]->nodeType = NodeType::LabelAuto;
+    AltGroup_BindAllLabels(drawing);
+    ASSERT_EQ(user[2]->altGroup, group);
+    document->CommitPendingUndo();
+    document->UnselectAllQuietly();
+    document->SetModified();
+    const DRect title = group->TitleBox(), content = group->ContentBox();
+    Shot(document, "alternative-group-drawn");
+
+    for (const char* name : {"alternative-group.svx", "alternative-group.svxml"}) {
+        SCOPED_TRACE(name);
+        // SVXML keeps lengths to 1/100 point.
+        const double tolerance = std::string(name).find("svxml") != std::string::npos ? 0.21 : 0.01;
+        Document* drawn = Document_First();
+        ASSERT_NE(drawn, nullptr);
+        DocWindow_Select(drawn->Port());
+        ChosenPath() = Written(name);
+        Menu(kMenuSaveAs);
+        ASSERT_TRUE(Exists(ChosenPath())) << "Save wrote the file";
+        Document* opened = docio_window::CloseAndOpenAgain();
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+        EXPECT_EQ(opened->UndoDepth(), 0u) << "opening posts nothing to undo";
+        SVAltGroup* reopened = nullptr;
+        SVAtom* bound = nullptr;
+        for (SVObject* object : opened->CurrentDrawing()->Objects()) {
+            if (auto* g = dynamic_cast<SVAltGroup*>(object)) reopened = g;
+            if (object->Kind() == SVObjectKind::Atom && static_cast<SVAtom*>(object)->altGroup) bound = static_cast<SVAtom*>(object);
+        }
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->Characters(), "R1");
+        EXPECT_NEAR(reopened->TitleBox().top, title.top, tolerance);
+        EXPECT_NEAR(reopened->TitleBox().right, title.right, tolerance);
+        EXPECT_NEAR(reopened->ContentBox().bottom, content.bottom, tolerance);
+        EXPECT_NEAR(reopened->ContentBox().right, content.right, tolerance);
+        const AltGroupMembers members(reopened);
+        EXPECT_EQ(members.status, 0);
+        EXPECT_EQ(members.fragments.size(), 2u);
+        ASSERT_NE(bound, nullptr) << "the R1 label is bound to the group again";
+        EXPECT_EQ(bound->altGroup, reopened);
+        document = opened;
+    }
+    Shot(document, "alternative-group-reopened");
+}
+
+// A methyl drawn in brackets with the bracket tool and marked as a group repeated three times is
+// saved with its bracketed group (the enclosed atom, the usage and count, both brackets and the
+// bond crossing them) and opens again with brackets, usage and count.
+TEST_F(DocumentSaveOpenWindowTest, BracketedGroupIsSavedWithWhatItEncloses) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* outer = drawing->CreateAtom(DPoint{3250, 1970}, nullptr, -1);
+    SVAtom* silicon = drawing->CreateAtom(DPoint{3000, 2400}, nullptr, -1);
+    SVAtom* methyl = drawing->CreateAtom(DPoint{3250, 2830}, nullptr, -1);
+    drawing->CreateBond(outer, silicon, 1, 1, -1, -1, -1);
+    SVBond* crossing = drawing->CreateBond(silicon, methyl, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    Document_SetTool(document, TypeToolArrow, 39); // square brackets, drawn as a pair and split
+    const POINT m = ClientOf(methyl->position);
+    Mouse(POINT{m.x - 14, m.y - 20}, POINT{m.x + 14, m.y + 20});
+    ASSERT_EQ(Graphics().size(), 2u);
+    for (SVArrow* bracket : Graphics()) bracket->SetBracketUsage(16);
+    SVArrow* right = Graphics()[0]->first.x > Graphics()[1]->first.x ? Graphics()[0] : Graphics()[1];
+    right->AttachTag("bracketusage", SVObjectTag::MakeStringTag(drawing, "bracketusage", "3"), true);
+    document->CommitPendingUndo();
+    document->UnselectAllQuietly();
+    document->SetModified();
+
+    DocWindow_Select(document->Port());
+    ChosenPath() = Written("bracketed-group.svx");
+    Menu(kMenuSaveAs);
+    ASSERT_TRUE(Exists(ChosenPath()));
+    const std::string saved = FileText(ChosenPath());
+    std::unique_ptr<CSVXObject> tree;
+    ASSERT_EQ(ReadInterchangeTreeFromBytes(saved.data(), static_cast<uint32_t>(saved.size()), tree), 0);
+    const CSVXObject* page = tree->ChildrenOfTag(SVXObj::Page).begin()->second.get();
+    const auto groups = page->ChildrenOfTag(SVXObj::BracketedGroup);
+    ASSERT_EQ(std::distance(groups.begin(), groups.end()), 1);
+    const CSVXObject& group = *groups.begin()->second;
+    const CSVXProperty* enclosed = group.FindProperty(SVXProp::BracketedObjectIDs);
+    ASSERT_TRUE(enclosed);
+    EXPECT_EQ(enclosed->Length(), 4) << "one atom enclosed";
+    const std::vector<uint8_t>& b = enclosed->Bytes();
+    const uint32_t id = b.size() == 4 ? b[0] | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24 : enclosed->PayloadWord();
+    EXPECT_EQ(id, static_cast<uint32_t>(methyl->ID()));
+    EXPECT_EQ(group.GetPropertyValue(SVXProp::BracketUsage), 16u);
+    EXPECT_TRUE(group.HasProperty(SVXProp::RepeatCount));
+    std::set<int32_t> graphics, bonds, inner;
+    for (const auto& attachment : group.ChildrenOfTag(SVXObj::BracketAttachment)) {
+        graphics.insert(static_cast<int32_t>(attachment.second->GetPropertyValue(SVXProp::GraphicID)));
+        for (const auto& bond : attachment.second->ChildrenOfTag(SVXObj::CrossingBond)) {
+            bonds.insert(static_cast<int32_t>(bond.second->GetPropertyValue(SVXProp::BondID)));
+            inner.insert(static_cast<int32_t>(bond.second->GetPropertyValue(SVXProp::InnerAtomID)));
+        }
+    }
+    EXPECT_EQ(graphics, (std::set<int32_t>{Graphics()[0]->ID(), Graphics()[1]->ID()}));
+    EXPECT_EQ(bonds, std::set<int32_t>{crossing->ID()});
+    EXPECT_EQ(inner, std::set<int32_t>{methyl->ID()});
+
+    Document* opened = docio_window::CloseAndOpenAgain();
+    ASSERT_NE(opened, nullptr);
+    document = opened;
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    ASSERT_EQ(Graphics().size(), 2u);
+    std::string count;
+    for (SVArrow* bracket : Graphics()) {
+        EXPECT_EQ(bracket->bracketUsage, 16);
+        if (const SVObjectTag* tag = SVObjectTag::Of(bracket->FindTag("bracketusage"))) count = tag->StringValue();
+    }
+    EXPECT_EQ(count, "3");
+    BracketAnalysis* analysis = Selection_BracketAnalysis(*Drawing_AllObjects(opened->CurrentDrawing(), false));
+    ASSERT_NE(analysis, nullptr);
+    EXPECT_EQ(analysis->Groups().size(), 1u);
 }
 
 } // namespace
