@@ -69,6 +69,7 @@ public:
     void CombineNumeralPrefixes();
     void ResolveAcidDerivers();
     void BuildHeteromonocycles();
+    void SplitAzineWords();
     void BuildChains();
     // Applies the lambda terms written before the parent q to its atoms.
     void ApplyLambdaLocants(LigandNode* q);
@@ -82,6 +83,7 @@ public:
     void BuildAcenes();
     void BuildQuinones();
     void FuseBenzo();
+    void ElideBenzoVowel();
     void BuildFusedSystems();
     void BuildBridgeWords();
     void AttachBridges();
