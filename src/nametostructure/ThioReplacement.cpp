@@ -13,14 +13,33 @@ bool IsThio(const LigandNode* n) { return n && n->type == kTypeThio; }
 
 bool IsSuffixWithAtoms(LigandNode* n) { return IsSuffix(n) && n->AtomCount() > 0; }
 
+// The one terminal oxygen of a trivial parent, or none: the operator without
+// a locant can mean only that one (thioacetone, thiobenzophenone,
+// thiophosgene, thiocoumarin; ring oxygens stay).
+int16_t OnlyTerminalOxygen(LigandNode& n) {
+    if (!IsTrivialParent(&n) || !IsRootLike(&n)) return -1;
+    int16_t found = -1;
+    for (int16_t i = 0; i < n.AtomCount(); ++i) {
+        if (n.AtomElement(i) != 8 || n.NeighbourCount(i) != 1) continue;
+        if (found >= 0) return -1;
+        found = i;
+    }
+    return found;
+}
+
+bool LocantBeforeOperator(const LigandNode* t) {
+    return IsLocant(t->prev) || (IsMultiplier(t->prev) && IsLocant(t->prev->prev));
+}
+
 // Whether the operator t can act on n: a parent named systematically (or
 // taking a yl ending), or any parent whose atom named by the locant before t
 // holds a terminal oxygen.
 bool OperatorApplies(LigandNode* t, LigandNode* n) {
-    const bool locantBefore = IsLocant(t->prev) || (IsMultiplier(t->prev) && IsLocant(t->prev->prev));
+    const bool locantBefore = LocantBeforeOperator(t);
     if ((!IsTrivialParent(n) || IsYlSuffix(n->next)) && !IsLoverAcid(n) && (!IsDiacidParent(n) || locantBefore) &&
         (IsRootLike(n) || IsBenzo(n) || IsSuffixWithAtoms(n)))
         return true;
+    if (t->count == 1 && !locantBefore && OnlyTerminalOxygen(*n) >= 0) return true;
     // With a multiplier (2,4-dithiouracil) its nearest locant is read.
     LigandNode* before = IsMultiplier(t->prev) ? t->prev : t;
     if (!IsLocant(before->prev) || !LocantBefore(before, n, 0, true)) return false;
@@ -43,7 +62,9 @@ void nomTree::ApplyThioReplacement() {
         bool failed = false;
         while (t->count >= 1) {
             LigandNode* l = LocantBefore(multiplier ? multiplier : t, n, 0, true);
-            bool ok = n->ReplaceOxygenByChalcogen(*t, l ? l->name : "");
+            const int16_t terminal = l || LocantBeforeOperator(t) ? -1 : OnlyTerminalOxygen(*n);
+            bool ok = terminal >= 0 ? (n->SetAtomElement(terminal, t->AtomElement(0)), true)
+                                    : n->ReplaceOxygenByChalcogen(*t, l ? l->name : "");
             if (!ok && !l && IsSuffixWithAtoms(n->next)) ok = n->next->ReplaceOxygenByChalcogen(*t, "");
             if (!ok) {
                 failed = true;
