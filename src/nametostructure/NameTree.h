@@ -65,6 +65,7 @@ public:
     void BuildCyanicAcids();
     void MakeHydroLocants();
     void ApplyThioReplacement();
+    LigandNode* ReadAsLinkingSulfur(LigandNode* thio);
     void BuildSubstitutedBenzenes();
     void CombineNumeralPrefixes();
     void ResolveAcidDerivers();

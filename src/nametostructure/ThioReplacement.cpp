@@ -50,12 +50,27 @@ bool OperatorApplies(LigandNode* t, LigandNode* n) {
 
 } // namespace
 
+// An operator that replaces no oxygen is the linking sulfur after a group
+// (2-(methylthio)ethanol) or before a multiplied parent (2,2'-thiodiethanol);
+// alone, or with only a locant before a parent (2-thiopyridine), it is no
+// word.
+LigandNode* nomTree::ReadAsLinkingSulfur(LigandNode* t) {
+    const bool between = IsRootLike(t->prev) || (t->next && IsMultiplier(t->next));
+    LigandNode* read = ReplaceByAlternative(t);
+    if (!between && IsInfix(read)) {
+        read->type = kTypeUnknown;
+        read->subtype = kSubUnknown;
+        changed = true;
+    }
+    return read;
+}
+
 void nomTree::ApplyThioReplacement() {
     for (LigandNode* t = root; t; t = t->next) {
         if (!IsThio(t)) continue;
         LigandNode* n = t->next;
         if (!n || n->count != 1 || !OperatorApplies(t, n)) {
-            t = ReplaceByAlternative(t);
+            t = ReadAsLinkingSulfur(t);
             continue;
         }
         LigandNode* multiplier = IsMultiplier(t->prev) && t->prev->value < 10 && t->count == 1 ? t->prev : nullptr;
@@ -83,7 +98,7 @@ void nomTree::ApplyThioReplacement() {
             --t->count;
         }
         if (failed) {
-            t = ReplaceByAlternative(t);
+            t = ReadAsLinkingSulfur(t);
             continue;
         }
         n->name = t->name + n->name;
