@@ -120,13 +120,7 @@ void nomTree::ElideBenzoVowel() {
     for (LigandNode* b = root; b; b = b->next) {
         if (b->name != "benz" || !IsRootLike(b) || !IsReplacement(b->next) || b->next->separator == ' ') continue;
         if (!benzo && (!lexicon || !(benzo = lexicon->FindExact("benzo")) || !IsBenzo(benzo))) return;
-        auto* made = new LigandNode(*benzo);
-        made->name = b->name;
-        made->separator = b->separator;
-        InsertAfter(made, b);
-        Remove(b);
-        b = made;
-        changed = true;
+        b = ReadAs(b, *benzo);
     }
 }
 

@@ -39,6 +39,9 @@ public:
     // The node's next lexicon reading in its place (keeping count, countGiven
     // and separator), or the node itself made unknown when it has none.
     LigandNode* ReplaceByAlternative(LigandNode* node);
+    // A new node of the reading in the node's place, with the node's text and
+    // separator (a word the matcher read otherwise); the changed flag is set.
+    LigandNode* ReadAs(LigandNode* node, const nomToken& reading);
     // Deletes every top-level node.
     void Clear();
 

@@ -81,13 +81,7 @@ void nomTree::BuildHeteromonocycles() {
         if (!IsLocant(o->next) && !IsSuffix(o->next)) continue;
         const nomToken* stem = lexicon ? lexicon->FindExact("ole") : nullptr;
         if (!stem || stem->type != kTypeHeterocyc) break;
-        auto* made = new LigandNode(*stem);
-        made->name = o->name;
-        made->separator = o->separator;
-        InsertAfter(made, o);
-        Remove(o);
-        o = made;
-        changed = true;
+        o = ReadAs(o, *stem);
     }
     for (LigandNode* h = root; h; h = h->next) {
         if (!IsHeterocycleLike(h)) continue;
