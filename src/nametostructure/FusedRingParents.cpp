@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/kvText.h"
+#include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/RingPerimeter.h"
 #include "nametostructure/TokenCodes.h"
@@ -111,7 +112,20 @@ void FusePrefix(nomTree& tree, LigandNode* i, LigandNode* j, const AtomCycle& z)
 
 } // namespace
 
+// "benz" before a heteroatom prefix is the prefix benzo with its final o
+// elided (2H-1,4-benzoxazine, 3-benzazepine); the word matcher reads it as
+// the trivial root of benzoyl names.
+void nomTree::ElideBenzoVowel() {
+    const nomToken* benzo = nullptr;
+    for (LigandNode* b = root; b; b = b->next) {
+        if (b->name != "benz" || !IsRootLike(b) || !IsReplacement(b->next) || b->next->separator == ' ') continue;
+        if (!benzo && (!lexicon || !(benzo = lexicon->FindExact("benzo")) || !IsBenzo(benzo))) return;
+        b = ReadAs(b, *benzo);
+    }
+}
+
 void nomTree::FuseBenzo() {
+    ElideBenzoVowel();
     for (LigandNode* b = root; b;) {
         if (!IsBenzo(b) || !b->next) {
             b = b->next;

@@ -39,6 +39,31 @@ bool HoldsIndicatedHydrogen(LigandNode& p, int16_t atom) {
            p.FreeHydrogens(atom, true) >= 2;
 }
 
+// A substituent locant naming a ring nitrogen of an aromatic parent that has
+// no hydrogen in the lexicon's tautomer implies the indicated hydrogen there
+// (9-methyladenine is 9-methyl-9H-adenine): the atom named by the first
+// such locant before the parent's prefixes, when another ring nitrogen holds
+// the hydrogen that moves (none in pyridine).
+bool IsAromaticRingNitrogen(LigandNode* p, int16_t atom) {
+    return p->AtomElement(atom) == 7 && p->AtomCharge(atom) == 0 && p->CountBondsOfOrder(atom, 6) == 2 &&
+           p->NeighbourCount(atom) == 2;
+}
+
+int16_t ImpliedHydrogenAtom(LigandNode* p) {
+    bool held = false;
+    for (int16_t i = 0; i < p->AtomCount() && !held; ++i)
+        held = IsAromaticRingNitrogen(p, i) && p->FreeHydrogens(i, false) > 0;
+    if (!held) return -1;
+    for (LigandNode* n = p->prev; n && (IsLocant(n) || IsSubstituent(n) || IsMultiplier(n)); n = n->prev) {
+        if (!IsLocant(n) || !IsSubstituent(n->next)) continue;
+        const int16_t atom = LigandNode::AtomAtLocantToken(p, n, false);
+        if (atom >= 0 && IsAromaticRingNitrogen(p, atom) && p->AtomValence(atom) == 0 &&
+            p->FreeHydrogens(atom, false) == 0)
+            return atom;
+    }
+    return -1;
+}
+
 } // namespace
 
 void nomTree::ApplyHydroLocants() {
@@ -52,6 +77,11 @@ void nomTree::ApplyHydroLocants() {
             else if (!HoldsIndicatedHydrogen(*p, atom))
                 break;
             Remove(h);
+            changed = true;
+        }
+        const int16_t implied = p->RingCount() > 0 ? ImpliedHydrogenAtom(p) : -1;
+        if (implied >= 0) {
+            p->SetAtomValence(implied, p->BondOrderSum(implied) + 2);
             changed = true;
         }
     }

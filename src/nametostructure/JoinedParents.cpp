@@ -9,9 +9,11 @@
 
 namespace {
 
-bool IsWholeNeutralParent(const LigandNode* n) {
-    return IsRootLike(n) && !IsSubstituent(n) && n->NetCharge() == 0 && n->sites.empty() && n->count == 1 &&
-           (n->subtype == kSubRoot || n->subtype == kSubTrivial || n->subtype == kSubAlkane);
+// A neutral parent standing whole; the first of a pair may still hold the
+// sites its groups will take (dimethyl sulfide borane).
+bool IsWholeNeutralParent(const LigandNode* n, bool sitesAllowed = false) {
+    return IsRootLike(n) && !IsSubstituent(n) && n->NetCharge() == 0 && (sitesAllowed || n->sites.empty()) &&
+           n->count == 1 && (n->subtype == kSubRoot || n->subtype == kSubTrivial || n->subtype == kSubAlkane);
 }
 
 int HeavyAtoms(const LigandNode* n) {
@@ -26,7 +28,7 @@ int HeavyAtoms(const LigandNode* n) {
 void nomTree::JoinAdjacentParents() {
     for (LigandNode* s = root; s && s->next;) {
         LigandNode* p = s->next;
-        if (p->separator != ' ' || p->next || !IsWholeNeutralParent(s) || !IsWholeNeutralParent(p)) {
+        if (p->separator != ' ' || p->next || !IsWholeNeutralParent(s, true) || !IsWholeNeutralParent(p)) {
             s = p;
             continue;
         }
@@ -34,7 +36,7 @@ void nomTree::JoinAdjacentParents() {
         MergeAmbigs(p);
         // Only a one-atom part or a chain is taken so (benzene after a parent is
         // no addend).
-        if (!IsWholeNeutralParent(s) || !IsWholeNeutralParent(p) ||
+        if (!IsWholeNeutralParent(s, true) || !IsWholeNeutralParent(p) ||
             (HeavyAtoms(p) != 1 && !p->locants.count("omega"))) {
             s = p;
             continue;

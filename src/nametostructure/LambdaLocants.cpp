@@ -20,6 +20,14 @@ const BondingNumbers kBondingNumbers[] = {
     {82, {2, 4}},       {83, {1, 3, 5}},
 };
 
+// The bonding number of a lambda term written as one word without a locant
+// ("l5" of lambda5-phosphane), 0 for any other text.
+int JoinedLambdaNumber(const LigandNode* n) {
+    if (!IsLocant(n) || n->name.size() < 2 || n->name.size() > 3 || n->name[0] != 'l') return 0;
+    const std::string digits = n->name.substr(1);
+    return kvIsIntegerText(digits.c_str()) ? static_cast<int>(kvParseLong(digits.c_str())) : 0;
+}
+
 } // namespace
 
 void CheckBondingNumber(int element, int lambda, const std::string& term) {
@@ -49,6 +57,15 @@ void nomTree::ApplyLambdaLocants(LigandNode* q) {
             l->name = a->name + l->name;
             Remove(a);
         }
+        q->name = l->name + "-" + q->name;
+        Remove(l);
+    }
+    if (const int n = q ? JoinedLambdaNumber(q->prev) : 0) {
+        LigandNode* l = q->prev;
+        int16_t atom = q->FindLocant("1", true, true);
+        if (atom < 0) atom = 0;
+        CheckBondingNumber(q->AtomElement(atom), n, l->name);
+        q->SetAtomValence(atom, n + 1);
         q->name = l->name + "-" + q->name;
         Remove(l);
     }

@@ -114,6 +114,16 @@ LigandNode* nomTree::ReplaceByAlternative(LigandNode* node) {
     return replacement;
 }
 
+LigandNode* nomTree::ReadAs(LigandNode* node, const nomToken& reading) {
+    auto* made = new LigandNode(reading);
+    made->name = node->name;
+    made->separator = node->separator;
+    InsertAfter(made, node);
+    Remove(node);
+    changed = true;
+    return made;
+}
+
 void nomTree::Clear() {
     LigandNode::DeleteList(root);
     root = nullptr;

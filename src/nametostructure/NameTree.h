@@ -39,6 +39,9 @@ public:
     // The node's next lexicon reading in its place (keeping count, countGiven
     // and separator), or the node itself made unknown when it has none.
     LigandNode* ReplaceByAlternative(LigandNode* node);
+    // A new node of the reading in the node's place, with the node's text and
+    // separator (a word the matcher read otherwise); the changed flag is set.
+    LigandNode* ReadAs(LigandNode* node, const nomToken& reading);
     // Deletes every top-level node.
     void Clear();
 
@@ -65,10 +68,12 @@ public:
     void BuildCyanicAcids();
     void MakeHydroLocants();
     void ApplyThioReplacement();
+    LigandNode* ReadAsLinkingSulfur(LigandNode* thio);
     void BuildSubstitutedBenzenes();
     void CombineNumeralPrefixes();
     void ResolveAcidDerivers();
     void BuildHeteromonocycles();
+    void SplitAzineWords();
     void BuildChains();
     // Applies the lambda terms written before the parent q to its atoms.
     void ApplyLambdaLocants(LigandNode* q);
@@ -82,6 +87,7 @@ public:
     void BuildAcenes();
     void BuildQuinones();
     void FuseBenzo();
+    void ElideBenzoVowel();
     void BuildFusedSystems();
     void BuildBridgeWords();
     void AttachBridges();

@@ -1,6 +1,6 @@
 // Quinones: the ending quinone after a ring word puts two oxo groups on the
 // ring at the locants before it (1,4-benzoquinone, 1,4-naphthoquinone,
-// p-benzoquinone); a
+// o-, m- and p-benzoquinone); a
 // quinone without a ring word before it gets a benzene parent.
 
 #include "nametostructure/NameConverter.h"
@@ -33,10 +33,10 @@ void nomTree::BuildQuinones() {
                 v->subtype = kSubSuffix;
                 MergeAmbigs(v);
                 std::string text = l->name;
-                if (benzo && (text == "o" || text == "p")) {
-                    // o- and p-benzoquinone: the oxo groups at 1,2 or 1,4.
+                if (benzo && (text == "o" || text == "m" || text == "p")) {
+                    // o-, m- and p-benzoquinone: the oxo groups at 1,2, 1,3 or 1,4.
                     w->AttachSubstituent(*v, "1", false);
-                    w->AttachSubstituent(*v, text == "o" ? "2" : "4", false);
+                    w->AttachSubstituent(*v, text == "o" ? "2" : text == "m" ? "3" : "4", false);
                     w->name = text + "-" + w->name + v->name;
                     Remove(l);
                     LigandNode* next = v->next;

@@ -40,9 +40,39 @@ int ReplacementCount(LigandNode* stem) {
     return n;
 }
 
+// The reading of the word with the given type, or none.
+const nomToken* ReadingOfType(nomConverter& lexicon, const std::string& word, int type) {
+    for (const nomToken* t = lexicon.FindExact(word); t; t = lexicon.FindAlternative(t))
+        if (t->type == type) return t;
+    return nullptr;
+}
+
 } // namespace
 
+// The class word azine joined to a heteroatom prefix or a multiplier is the
+// prefix az and the six-membered stem ine (1,2-oxazine, 2H-1,4-benzothiazine,
+// 1,2,4-triazine): the word matcher takes the longest word at each place.
+void nomTree::SplitAzineWords() {
+    if (!lexicon) return;
+    for (LigandNode* w = root; w; w = w->next) {
+        if (w->subtype != kSubAzine || w->separator == ' ' || w->name != "azine") continue;
+        if (!IsReplacement(w->prev) && !IsMultiplier(w->prev)) continue;
+        const nomToken* az = ReadingOfType(*lexicon, "az", kTypeReplacement);
+        const nomToken* ine = ReadingOfType(*lexicon, "ine", kTypeHeterocyc);
+        if (!az || !ine) return;
+        auto* prefix = new LigandNode(*az);
+        auto* stem = new LigandNode(*ine);
+        prefix->separator = w->separator;
+        InsertAfter(prefix, w);
+        InsertAfter(stem, prefix);
+        Remove(w);
+        w = stem;
+        changed = true;
+    }
+}
+
 void nomTree::BuildHeteromonocycles() {
+    SplitAzineWords();
     // The stem ole loses its e before a suffix, so heteroatom prefixes and
     // then ol with more of the word after it name the five-membered ring
     // (1,3,4-oxadiazol-2-amine).
@@ -51,13 +81,7 @@ void nomTree::BuildHeteromonocycles() {
         if (!IsLocant(o->next) && !IsSuffix(o->next)) continue;
         const nomToken* stem = lexicon ? lexicon->FindExact("ole") : nullptr;
         if (!stem || stem->type != kTypeHeterocyc) break;
-        auto* made = new LigandNode(*stem);
-        made->name = o->name;
-        made->separator = o->separator;
-        InsertAfter(made, o);
-        Remove(o);
-        o = made;
-        changed = true;
+        o = ReadAs(o, *stem);
     }
     for (LigandNode* h = root; h; h = h->next) {
         if (!IsHeterocycleLike(h)) continue;

@@ -13,14 +13,33 @@ bool IsThio(const LigandNode* n) { return n && n->type == kTypeThio; }
 
 bool IsSuffixWithAtoms(LigandNode* n) { return IsSuffix(n) && n->AtomCount() > 0; }
 
+// The one terminal oxygen of a trivial parent, or none: the operator without
+// a locant can mean only that one (thioacetone, thiobenzophenone,
+// thiophosgene, thiocoumarin; ring oxygens stay).
+int16_t OnlyTerminalOxygen(LigandNode& n) {
+    if (!IsTrivialParent(&n) || !IsRootLike(&n)) return -1;
+    int16_t found = -1;
+    for (int16_t i = 0; i < n.AtomCount(); ++i) {
+        if (n.AtomElement(i) != 8 || n.NeighbourCount(i) != 1) continue;
+        if (found >= 0) return -1;
+        found = i;
+    }
+    return found;
+}
+
+bool LocantBeforeOperator(const LigandNode* t) {
+    return IsLocant(t->prev) || (IsMultiplier(t->prev) && IsLocant(t->prev->prev));
+}
+
 // Whether the operator t can act on n: a parent named systematically (or
 // taking a yl ending), or any parent whose atom named by the locant before t
 // holds a terminal oxygen.
 bool OperatorApplies(LigandNode* t, LigandNode* n) {
-    const bool locantBefore = IsLocant(t->prev) || (IsMultiplier(t->prev) && IsLocant(t->prev->prev));
+    const bool locantBefore = LocantBeforeOperator(t);
     if ((!IsTrivialParent(n) || IsYlSuffix(n->next)) && !IsLoverAcid(n) && (!IsDiacidParent(n) || locantBefore) &&
         (IsRootLike(n) || IsBenzo(n) || IsSuffixWithAtoms(n)))
         return true;
+    if (t->count == 1 && !locantBefore && OnlyTerminalOxygen(*n) >= 0) return true;
     // With a multiplier (2,4-dithiouracil) its nearest locant is read.
     LigandNode* before = IsMultiplier(t->prev) ? t->prev : t;
     if (!IsLocant(before->prev) || !LocantBefore(before, n, 0, true)) return false;
@@ -31,19 +50,36 @@ bool OperatorApplies(LigandNode* t, LigandNode* n) {
 
 } // namespace
 
+// An operator that replaces no oxygen is the linking sulfur after a group
+// (2-(methylthio)ethanol) or before a multiplied parent (2,2'-thiodiethanol);
+// alone, or with only a locant before a parent (2-thiopyridine), it is no
+// word.
+LigandNode* nomTree::ReadAsLinkingSulfur(LigandNode* t) {
+    const bool between = IsRootLike(t->prev) || (t->next && IsMultiplier(t->next));
+    LigandNode* read = ReplaceByAlternative(t);
+    if (!between && IsInfix(read)) {
+        read->type = kTypeUnknown;
+        read->subtype = kSubUnknown;
+        changed = true;
+    }
+    return read;
+}
+
 void nomTree::ApplyThioReplacement() {
     for (LigandNode* t = root; t; t = t->next) {
         if (!IsThio(t)) continue;
         LigandNode* n = t->next;
         if (!n || n->count != 1 || !OperatorApplies(t, n)) {
-            t = ReplaceByAlternative(t);
+            t = ReadAsLinkingSulfur(t);
             continue;
         }
         LigandNode* multiplier = IsMultiplier(t->prev) && t->prev->value < 10 && t->count == 1 ? t->prev : nullptr;
         bool failed = false;
         while (t->count >= 1) {
             LigandNode* l = LocantBefore(multiplier ? multiplier : t, n, 0, true);
-            bool ok = n->ReplaceOxygenByChalcogen(*t, l ? l->name : "");
+            const int16_t terminal = l || LocantBeforeOperator(t) ? -1 : OnlyTerminalOxygen(*n);
+            bool ok = terminal >= 0 ? (n->SetAtomElement(terminal, t->AtomElement(0)), true)
+                                    : n->ReplaceOxygenByChalcogen(*t, l ? l->name : "");
             if (!ok && !l && IsSuffixWithAtoms(n->next)) ok = n->next->ReplaceOxygenByChalcogen(*t, "");
             if (!ok) {
                 failed = true;
@@ -62,7 +98,7 @@ void nomTree::ApplyThioReplacement() {
             --t->count;
         }
         if (failed) {
-            t = ReplaceByAlternative(t);
+            t = ReadAsLinkingSulfur(t);
             continue;
         }
         n->name = t->name + n->name;
