@@ -178,6 +178,10 @@ TEST_F(LabelExpansionWindowTest, AMethoxyLabelGrowsOutOfItsPlace) {
     EXPECT_NEAR(length, 420, 30) << "the methyl placed by the layout at the drawing's bond length";
     EXPECT_GT(std::hypot(methyl->position.x - ringAtom->position.x, methyl->position.y - ringAtom->position.y), 500)
         << "away from the ring";
+    // Bent at O by the chain angle, as a chemist draws an ether, not straight on.
+    const double bend = std::atan2(methyl->position.y - oxygen->position.y, methyl->position.x - oxygen->position.x) -
+                        std::atan2(ringAtom->position.y - oxygen->position.y, ringAtom->position.x - oxygen->position.x);
+    EXPECT_NEAR(std::fabs(std::remainder(bend, 2 * kPi)) * 180 / kPi, 120, 3);
     EXPECT_FALSE(oxygen->SelectedParts().IsEmpty()) << "the new atoms are selected";
     EXPECT_EQ(document->UndoDepth(), steps + 1);
     EXPECT_EQ(document->UndoCode(), kUndoLabelExpansion);
