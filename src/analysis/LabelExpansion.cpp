@@ -25,6 +25,7 @@ namespace {
 
 constexpr int8_t kSingleStyle = 1;
 constexpr int8_t kDoubleStyle = 2;
+constexpr double kDefaultChainAngle = 120.0;
 
 // Raises the dependent-update suspension counter for its lifetime.
 class DependentSuspension {
@@ -72,37 +73,85 @@ int32_t AttachmentRecordOf(const ConnTable& table, const SVAtom* anchor) {
     return -1;
 }
 
+// The records bonded to the record within the table.
+std::vector<int32_t> NeighboursOf(const ConnTable& table, int32_t record) {
+    std::vector<int32_t> out;
+    for (const BondRecord& bond : table.bonds) {
+        if (bond.begin < 0 || bond.end < 0) continue;
+        if (bond.begin == record) out.push_back(bond.end);
+        if (bond.end == record) out.push_back(bond.begin);
+    }
+    return out;
+}
+
+// Turns every record about the centre by the angle.
+void Turn(ConnTable& table, double cy, double cx, double turn) {
+    const double cosT = std::cos(turn), sinT = std::sin(turn);
+    for (AtomRecord& r : table.atoms) {
+        const double dx = r.x - cx, dy = r.y - cy;
+        r.x = cx + dx * cosT - dy * sinT;
+        r.y = cy + dx * sinT + dy * cosT;
+    }
+}
+
+// The summed distances of the records from the points.
+double TotalDistance(const ConnTable& table, const std::vector<DPoint>& points) {
+    double sum = 0;
+    for (const AtomRecord& r : table.atoms)
+        for (const DPoint& p : points) sum += std::hypot(r.x - p.x, r.y - p.y);
+    return sum;
+}
+
 // Gives an expansion of several atoms the structure layout's geometry and turns it about its
-// attachment record so that it points away from the atom the label is bonded to; the clean-up
-// afterwards starts from there.
-void PlaceExpansion(ConnTable& table, const SVAtom* anchor, double bondLength) {
+// attachment record, away from the atom the label is bonded to: an expansion that goes on from its
+// attachment record as a chain (OMe, OEt) leaves it at the drawing's chain angle, bent to the side
+// away from that atom's other neighbours; a branching one (COOH) points its centre straight away.
+// The clean-up afterwards starts from there.
+void PlaceExpansion(ConnTable& table, const SVAtom* anchor, double bondLength, double chainAngle) {
     const int32_t attach = AttachmentRecordOf(table, anchor);
     if (table.atoms.size() < 2 || attach < 0 || anchor->bonds.empty()) return;
     if (!ConnTable_Layout(table, CleanUpMode::kDeNovo, nullptr, nullptr, bondLength, 0, nullptr, nullptr)) return;
     const SVAtom* neighbour = anchor->bonds.front()->OtherAtom(anchor);
     const AtomRecord& a = table.atoms[static_cast<size_t>(attach)];
+    const double ay = a.y, ax = a.x;
+    const std::vector<int32_t> next = NeighboursOf(table, attach);
     double cy = 0, cx = 0;
-    for (const AtomRecord& r : table.atoms) {
-        cy += r.y - a.y;
-        cx += r.x - a.x;
+    if (next.size() == 1) {
+        cy = table.atoms[static_cast<size_t>(next.front())].y - ay;
+        cx = table.atoms[static_cast<size_t>(next.front())].x - ax;
+    } else {
+        for (const AtomRecord& r : table.atoms) {
+            cy += r.y - ay;
+            cx += r.x - ax;
+        }
     }
     if (cx == 0 && cy == 0) return;
-    const double turn = std::atan2(anchor->position.y - neighbour->position.y, anchor->position.x - neighbour->position.x) -
-                        std::atan2(cy, cx);
-    const double cosT = std::cos(turn), sinT = std::sin(turn), ay = a.y, ax = a.x;
-    for (AtomRecord& r : table.atoms) {
-        const double dx = r.x - ax, dy = r.y - ay;
-        r.x = ax + dx * cosT - dy * sinT;
-        r.y = ay + dx * sinT + dy * cosT;
+    const double away = std::atan2(anchor->position.y - neighbour->position.y, anchor->position.x - neighbour->position.x);
+    const double turn = away - std::atan2(cy, cx);
+    if (next.size() != 1) {
+        Turn(table, ay, ax, turn);
+        return;
     }
+    // A chain: the bend's two sides tried, the one farther from the neighbour's other atoms kept.
+    std::vector<DPoint> others;
+    for (const SVBond* bond : neighbour->bonds)
+        if (const SVAtom* other = bond->OtherAtom(neighbour); other && other != anchor) others.push_back(other->position);
+    const double angle = chainAngle > 0 && chainAngle < 180 ? chainAngle : kDefaultChainAngle;
+    const double bend = (180.0 - angle) * std::acos(-1.0) / 180.0;
+    ConnTable left = table;
+    Turn(left, ay, ax, turn + bend);
+    Turn(table, ay, ax, turn - bend);
+    if (TotalDistance(left, others) > TotalDistance(table, others)) table = std::move(left);
 }
 
 void ExpandAtom(SVAtom* atom, LabelParser& parser, ExpansionSets& sets) {
     SVObjectSet made;
     SVAtom* attachment = nullptr;
     ConnTable table = Labels_ConnTableOf(parser.Fragment());
-    PlaceExpansion(table, atom, atom->GetDrawing()->Setting(SVSettingId::BondLength).doubleValue);
-    sets.status = ConnTable_AddToDrawing(*atom->GetDrawing(), table, atom, made, &attachment);
+    SVDrawing* drawing = atom->GetDrawing();
+    PlaceExpansion(table, atom, drawing->Setting(SVSettingId::BondLength).doubleValue,
+                   drawing->Setting(SVSettingId::ChainAngle).doubleValue);
+    sets.status = ConnTable_AddToDrawing(*drawing, table, atom, made, &attachment);
     if (attachment) sets.attachments.insert(attachment);
     parser.CollectSymbols(sets.doomed, true);
     sets.doomed.insert(atom);

@@ -12,8 +12,9 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
-#include "framework/Dialog.h"
 #include "framework/FileSpec.h"
+#include "framework/ResourceStrings.h"
+#include "framework/TextPrompt.h"
 #include "framework/portable/ExitProcs.h"
 #include "nametostructure/NameToStructure.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -218,7 +219,10 @@ OSErr Cmd_ConvertNameToStructure(Document* document) {
             name = source->Characters();
             drawing = source->GetDrawing();
         } else {
-            name = Dialog_PromptLine(kStrInsertStructure, kStrInsertStructurePrompt, LastName());
+            // The source text is this command's own choice above, so the prompt gets no selection.
+            std::string title, prompt;
+            name = Dialog_AskText(nullptr, LastName(), Rsrc_GetString(title, kStrInsertStructure),
+                                  Rsrc_GetString(prompt, kStrInsertStructurePrompt));
         }
         LastName() = name;
         Cmd_NameToStructure(drawing, name, source == nullptr);

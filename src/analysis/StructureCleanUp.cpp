@@ -16,6 +16,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVGroup.h"
 #include "document/SVSettings.h"
+#include "document/Undo.h"
 #include "palettes/selection/SvSelection.h"
 #include "shell/DocumentBinding.h"
 
@@ -245,6 +246,31 @@ void RollBack(Document& document) {
     document.PopRedo();
 }
 
+// The records in the step in progress before the clean-up began: a command that runs the
+// clean-up as part of its own step (Expand Label) has posted its changes there.
+size_t RecordsBefore(const Document& document) {
+    return document.PendingUndo() ? document.PendingUndo()->records.size() : 0;
+}
+
+// A failure inside another command's step: only what the clean-up added is undone, last first and
+// without being recorded; the command's own records stay in the step, so it can still be undone.
+void RollBackTo(Document& document, size_t mark) {
+    UndoGroup* group = document.PendingUndo();
+    if (!group || group->records.size() <= mark) return;
+    std::vector<std::unique_ptr<UndoCommand>> added;
+    for (size_t i = mark; i < group->records.size(); ++i) added.push_back(std::move(group->records[i]));
+    group->records.resize(mark);
+    const SVUndoSuspender quiet(&document);
+    document.SetReplaying(true);
+    ++Objects_DependentUpdateSuspension();
+    while (!added.empty()) {
+        added.back()->Undo();
+        added.pop_back();
+    }
+    --Objects_DependentUpdateSuspension();
+    document.SetReplaying(false);
+}
+
 } // namespace
 
 OSErr Cmd_CleanUpStructures(SvSelection& target, uint32_t mode, bool interactive, const CleanUpAtomHints* atomHints,
@@ -255,6 +281,7 @@ OSErr Cmd_CleanUpStructures(SvSelection& target, uint32_t mode, bool interactive
     if (!drawing || !document) return noErr;
     OSErr status = noErr;
     bool writing = false;
+    const size_t mark = RecordsBefore(*document);
     {
         const CleanUpSuspension suspension;
         try {
@@ -268,7 +295,9 @@ OSErr Cmd_CleanUpStructures(SvSelection& target, uint32_t mode, bool interactive
         }
     }
     if (status != noErr) {
-        if (writing && document->PendingUndo())
+        if (mark > 0)
+            RollBackTo(*document, mark);
+        else if (writing && document->PendingUndo())
             RollBack(*document);
         else
             document->DiscardPendingUndo();

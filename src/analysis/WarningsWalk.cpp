@@ -9,6 +9,7 @@
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
 #include "drawing/DrawPipeline.h"
+#include "framework/BitMap.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 
@@ -39,6 +40,50 @@ int32_t ViewStart(int32_t extent, int32_t objectLow, int32_t objectHigh, int32_t
     start = std::min(start, objectLow - kMargin);
     start = std::max(start, objectHigh + kMargin - extent);
     return start;
+}
+
+bool IsEmpty(const Rect& r) { return r.bottom <= r.top || r.right <= r.left; }
+
+// Erases the rectangle and draws the drawing's objects in it.
+void DrawDirectly(SVDrawing* drawing, VwPort* port, const Rect& r) {
+    if (IsEmpty(r)) return;
+    Port_EraseRect(port, r);
+    const DRect area = drawing->View()->PixelRectToDoc(r);
+    Drawing_DrawAll(drawing, port, nullptr, &area, nullptr, 0);
+}
+
+// The part of the document's offscreen image that is valid and within the window's drawing area,
+// in window pixels; empty when there is none.
+Rect CoveredByImage(Document* document) {
+    if (!document || !document->IsOffscreenImageValid() || !document->OffscreenPort()) return Rect{};
+    Rect image;
+    Port_GetPortRect(document->OffscreenPort(), image);
+    const Rect covered = Intersection(image, document->GetDrawingAreaInWindow());
+    return IsEmpty(covered) ? Rect{} : covered;
+}
+
+// The drawing in the view rectangle (window pixels): what the document's offscreen image holds of
+// it copied, the strips that the image does not cover drawn directly; all of it drawn when there is
+// no valid image.
+void DrawView(SVDrawing* drawing, VwPort* port, const Rect& view) {
+    const Rect covered = CoveredByImage(drawing->GetDocument());
+    const Rect inside = Intersection(view, covered);
+    if (IsEmpty(inside)) {
+        DrawDirectly(drawing, port, view);
+        return;
+    }
+    // Black on white so that the copy keeps the image's colours.
+    const ColorRef fore = port->foreColor;
+    port->SetForeIndex(0);
+    Port_SetBackColorIndex(port, 1);
+    BitMap_CopyBits(drawing->GetDocument()->OffscreenPort(), port, inside, inside, 0);
+    Port_SetForeColor(port, fore);
+    Port_SetBackColorIndex(port, kEraseColorIndex);
+    // Above and below across the whole view, left and right between them.
+    DrawDirectly(drawing, port, Rect{view.top, view.left, inside.top, view.right});
+    DrawDirectly(drawing, port, Rect{inside.bottom, view.left, view.bottom, view.right});
+    DrawDirectly(drawing, port, Rect{inside.top, view.left, inside.bottom, inside.left});
+    DrawDirectly(drawing, port, Rect{inside.top, inside.right, inside.bottom, view.right});
 }
 
 } // namespace
@@ -116,8 +161,7 @@ void DisplayAreaDialog::DrawItem(int32_t item, VwPort* port) {
     Port_ClipRect(port, view);
     Port_SetBackColorIndex(port, kEraseColorIndex);
     Port_EraseRect(port, view);
-    const DRect docView = drawing->View()->PixelRectToDoc(view);
-    Drawing_DrawAll(drawing, port, nullptr, &docView, nullptr, 0);
+    DrawView(drawing, port, view);
     Port_HiliteRect(port, Intersection(Grown(bounds, kMargin), view));
     Port_FrameRect(port, view);
     Port_SetClip(port, nullptr);

@@ -306,7 +306,7 @@ struct DialogHost {
 void Dialog_SetHost(const DialogHost& host);
 const DialogHost& Dialog_Host();
 
-// The one-line text prompt (dialog 289: the prompt line "^0", an edit field, OK and Cancel) with
-// the title and prompt of the two string ids and the initial text: the text when the user clicks
-// OK; MacError(-128) is thrown for Cancel.
+// The one-line text prompt (Dialog_AskText without a selection) with the title and prompt of the
+// two string ids and the initial text: the text when the user clicks OK; MacError(-128) is thrown
+// for Cancel.
 std::string Dialog_PromptLine(int16_t titleString, int16_t promptString, const std::string& initial);

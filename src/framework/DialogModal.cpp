@@ -7,7 +7,6 @@
 #include "framework/AppFrame.h"
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
-#include "framework/ResourceStrings.h"
 #include "framework/ToolboxShims.h"
 #include "framework/portable/DialogText.h"
 #include "framework/portable/Status.h"
@@ -155,17 +154,4 @@ bool VwDialog::TryClose(int32_t item) {
     if (item != kItemOK && item != kItemCancel && !ItemEndsDialog(item)) return false;
     OutermostOwner()->done_ = 1;
     return true;
-}
-
-std::string Dialog_PromptLine(int16_t titleString, int16_t promptString, const std::string& initial) {
-    constexpr int32_t kPromptDialog = 289;
-    constexpr int32_t kPromptTextItem = 3;
-    VwDialog dialog(kPromptDialog);
-    std::string title, prompt;
-    dialog.SetTitle(Rsrc_GetString(title, titleString));
-    dialog.ParamText(Rsrc_GetString(prompt, promptString));
-    std::string text = initial;
-    dialog.BindString(kPromptTextItem, &text);
-    if (dialog.RunModal(false, 0) != kItemOK) throw MacError(userCanceledErr);
-    return text;
 }

@@ -145,6 +145,42 @@ TEST_F(CleanUpWindowTest, AFailureWhileWritingBackUndoesWhatWasWritten) {
     EXPECT_EQ(document->PendingUndo(), nullptr);
 }
 
+// The same failure inside another command's step (as Expand Label runs the clean-up): only the
+// clean-up's own changes are undone; the command's records stay in the step, which undoes them.
+TEST_F(CleanUpWindowTest, AFailureWhileWritingBackInsideAnotherStepKeepsThatStepsRecords) {
+    DrawBentRingAndSelectIt();
+    document->CommitPendingUndo();
+    const std::vector<SVAtom*> ring = Atoms();
+    const std::vector<DPoint> before = Positions();
+    const size_t steps = document->UndoDepth();
+    SVObjectSet members;
+    for (SVObject* object : document->CurrentDrawing()->Objects()) members.insert(object);
+    SVAtom* added = document->CurrentDrawing()->CreateAtom(DPoint{5000, 5000}, nullptr, -1);
+    ASSERT_NE(document->PendingUndo(), nullptr);
+    const size_t records = document->PendingUndo()->records.size();
+    ASSERT_GT(records, 0u);
+    SVBond::GeometryStep& geometry = SVBond::Geometry();
+    const SVBond::GeometryStep saved = geometry;
+    geometry = [](SVBond&) { throw MacError(memFullErr); };
+    SvSetSelection target(document->CurrentDrawing(), false, members);
+    const OSErr status = Cmd_CleanUpStructures(target, CleanUpMode::kCleanup, false, nullptr, nullptr);
+    geometry = saved;
+    EXPECT_EQ(status, memFullErr);
+    ASSERT_NE(document->PendingUndo(), nullptr) << "the step in progress is kept";
+    EXPECT_EQ(document->PendingUndo()->records.size(), records) << "with its own records only";
+    EXPECT_FALSE(added->IsDeleted());
+    for (size_t i = 0; i < ring.size(); ++i) {
+        EXPECT_EQ(ring[i]->position.x, before[i].x) << i;
+        EXPECT_EQ(ring[i]->position.y, before[i].y) << i;
+    }
+    EXPECT_FALSE(document->CanRedo());
+    document->CommitPendingUndo();
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    document->Undo();
+    EXPECT_EQ(Atoms().size(), ring.size()) << "undo takes the added atom away";
+    for (size_t i = 0; i < ring.size(); ++i) EXPECT_EQ(ring[i]->position.x, before[i].x) << i;
+}
+
 // Nodes that stay: a multi-centre node and an atom whose label a bond joins at its second
 // character keep their places; a dative bond keeps its style.
 TEST_F(CleanUpWindowTest, FixedNodesKeepTheirPlacesAndDativeBondsTheirStyle) {

@@ -13,6 +13,7 @@
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/LabelExpansion.h"
 #include "analysis/WarningsWalk.h"
+#include "core/StructRecords.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "docio/DocumentWriting.h"
 #include "docio/SVXReadContext.h"
@@ -177,6 +178,10 @@ TEST_F(LabelExpansionWindowTest, AMethoxyLabelGrowsOutOfItsPlace) {
     EXPECT_NEAR(length, 420, 30) << "the methyl placed by the layout at the drawing's bond length";
     EXPECT_GT(std::hypot(methyl->position.x - ringAtom->position.x, methyl->position.y - ringAtom->position.y), 500)
         << "away from the ring";
+    // Bent at O by the chain angle, as a chemist draws an ether, not straight on.
+    const double bend = std::atan2(methyl->position.y - oxygen->position.y, methyl->position.x - oxygen->position.x) -
+                        std::atan2(ringAtom->position.y - oxygen->position.y, ringAtom->position.x - oxygen->position.x);
+    EXPECT_NEAR(std::fabs(std::remainder(bend, 2 * kPi)) * 180 / kPi, 120, 3);
     EXPECT_FALSE(oxygen->SelectedParts().IsEmpty()) << "the new atoms are selected";
     EXPECT_EQ(document->UndoDepth(), steps + 1);
     EXPECT_EQ(document->UndoCode(), kUndoLabelExpansion);
@@ -297,6 +302,41 @@ TEST_F(LabelExpansionWindowTest, ALabelContractedInThisSessionIsExpandedFromItsS
     document->Redo();
     EXPECT_EQ(Labelled("CO2H"), nullptr);
     EXPECT_EQ(Formula(), formula);
+}
+
+// The program's layout for the first run of an expansion (its placing), a refusal for the
+// clean-up's run after it.
+struct RefusingCleanUp {
+    static inline SDG_RunFunction real = nullptr;
+    static inline int calls = 0;
+    static bool Layout(kvMolecule& molecule, uint32_t mode, const kvSet* atoms, const kvSet* bonds, double length,
+                       LayoutRequest* request, kvCallbackTimer* timer, sdgException* error) {
+        return ++calls == 1 && real(molecule, mode, atoms, bonds, length, request, timer, error);
+    }
+};
+
+// A clean-up that fails inside Expand Label leaves the expansion where it was placed, in one undo
+// step that gives the label back (the failure once threw the step's records away).
+TEST_F(LabelExpansionWindowTest, AFailedCleanUpKeepsTheExpansionUndoable) {
+    SVAtom* labelled = RingWithLabel("OCH3");
+    Select({labelled});
+    const size_t atomsBefore = Atoms().size(), steps = document->UndoDepth();
+    RefusingCleanUp::real = StructRecords_SetLayout(RefusingCleanUp::Layout);
+    ExpandLabel();
+    StructRecords_SetLayout(RefusingCleanUp::real);
+    EXPECT_EQ(RefusingCleanUp::calls, 2) << "placed, then the clean-up";
+    EXPECT_TRUE(labelled->IsDeleted());
+    SVAtom* oxygen = Labelled("O");
+    ASSERT_NE(oxygen, nullptr);
+    EXPECT_EQ(oxygen->bonds.size(), 2u) << "the methyl stays where it was placed";
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    EXPECT_EQ(document->UndoCode(), kUndoLabelExpansion);
+    document->Undo();
+    EXPECT_EQ(Atoms().size(), atomsBefore);
+    EXPECT_EQ(LabelOf(labelled), "OCH3") << "undo gives the label back";
+    EXPECT_FALSE(labelled->IsDeleted());
+    document->Redo();
+    EXPECT_EQ(Atoms().size(), atomsBefore + 1);
 }
 
 TEST_F(LabelExpansionWindowTest, StopInTheWarningsDialogCancelsEverything) {

@@ -55,6 +55,7 @@ struct Prompt {
     bool cancel = false;
     std::string title, prompt, initial;
     bool shown = false;
+    const char* shot = nullptr; // the dialog's pixels saved under this name, once typed into
     void operator()(HWND dialog) {
         shown = true;
         char text[256] = {};
@@ -65,6 +66,11 @@ struct Prompt {
         GetDlgItemTextA(dialog, 3, text, sizeof text);
         initial = text;
         if (!cancel) SetDlgItemTextA(dialog, 3, name.c_str());
+        if (shot) {
+            UpdateWindow(dialog);
+            Pump();
+            Window_SaveShot(dialog, SKELVANE_ANALYSIS_SHOTS, shot);
+        }
         PostMessageA(dialog, WM_COMMAND, cancel ? 2 : 1, 0);
     }
 };
@@ -190,6 +196,7 @@ TEST_F(NameToStructureWindowTest, TypingBenzeneAddsARingCentredInTheWindowWithIt
     document->SetSetting(SVSettingId::BondLength, SVSettingValue::FromDouble(420.0));
     Prompt prompt;
     prompt.name = "benzene";
+    prompt.shot = "name-prompt";
     recorder.modalScripts.push_back(std::ref(prompt));
     ASSERT_TRUE(ControlShiftN());
     ASSERT_TRUE(prompt.shown);

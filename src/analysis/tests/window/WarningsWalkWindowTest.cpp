@@ -14,6 +14,8 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "framework/Port.h"
+#include "framework/PortDraw.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -61,10 +63,68 @@ protected:
             });
     }
 
+    // The display area's pixels of each dialog of a walk answered with Ignore, painted once the
+    // document window has painted too (which makes the document's image); with drawn set, the
+    // image is dropped first, so that the area is drawn directly. The first dialog's whole shot
+    // is saved under the name when one is given.
+    std::vector<WindowPixels> DisplayAreas(ChemicalAnalysis& analysis, bool drawn, const char* shotName = nullptr) {
+        std::vector<WindowPixels> areas;
+        imageUsed.clear();
+        for (size_t i = 0; i < analysis.ProblemCount(); ++i)
+            recorder.modalScripts.push_back([this, &areas, drawn, shotName](HWND dialog) {
+                Pump();
+                if (drawn) document->DropOffscreenPort();
+                imageUsed.push_back(document->IsOffscreenImageValid());
+                RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                const WindowPixels shot = Window_CapturePixels(dialog);
+                if (shotName && areas.empty()) Window_SavePng(shot, SKELVANE_ANALYSIS_SHOTS, shotName);
+                RECT r;
+                GetWindowRect(GetDlgItem(dialog, kProblemDisplayArea), &r);
+                MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+                WindowPixels area;
+                area.width = r.right - r.left;
+                area.height = r.bottom - r.top;
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x)
+                        area.pixels.push_back(shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] & 0xFFFFFF);
+                areas.push_back(area);
+                PostMessageA(dialog, WM_COMMAND, kProblemIgnore, 0);
+            });
+        EXPECT_FALSE(analysis.ShowWarnings(kProblemDialog));
+        EXPECT_TRUE(recorder.modalScripts.empty());
+        return areas;
+    }
+    // Paints a small red square into the document's offscreen image, in window pixels.
+    void MarkImage(int x, int y) {
+        VwPort* image = document->OffscreenPort();
+        const ColorRef fore = image->foreColor;
+        Port_SetForeColor(image, Color_MakeRef(255, 0, 0));
+        Port_PaintRect(image, Rect{y, x, y + 6, x + 6});
+        Port_SetForeColor(image, fore);
+    }
+    POINT PixelOf(const SVAtom* atom) const {
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        return POINT{View_DocToPixelX(view, atom->position.x), View_DocToPixelY(view, atom->position.y)};
+    }
+
     std::unique_ptr<SvSetSelection> selection;
     std::vector<std::string> messages;
+    std::vector<bool> imageUsed; // per dialog: whether the document's image was valid for it
     bool shotSaved = false;
 };
+
+int RedPixels(const WindowPixels& area) {
+    int red = 0;
+    for (uint32_t p : area.pixels)
+        red += (p & 0xFFFFFF) == 0xFF0000;
+    return red;
+}
+int InkPixels(const WindowPixels& area) {
+    int ink = 0;
+    for (uint32_t p : area.pixels)
+        ink += (p & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60;
+    return ink;
+}
 
 TEST_F(WarningsWalkWindowTest, IgnoreIgnoreAllAndStop) {
     OverBondedCarbon(2000, 2000);
@@ -96,6 +156,81 @@ TEST_F(WarningsWalkWindowTest, IgnoreIgnoreAllAndStop) {
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(*selected.begin(), analysis->ProblemAt(1).object);
     EXPECT_EQ(analysis->ProblemAt(1).object, second);
+}
+
+// The display area copies the document's offscreen image: the same pixels as the objects drawn
+// directly, one image made by the window's paint and reused by every dialog of the walk, which
+// makes and keeps no image or port of its own.
+TEST_F(WarningsWalkWindowTest, TheDisplayAreaCopiesTheDocumentsOffscreenImage) {
+    std::vector<SVAtom*> carbons{OverBondedCarbon(2000, 2000), OverBondedCarbon(5000, 2000), OverBondedCarbon(8000, 2000)};
+    std::unique_ptr<ChemicalAnalysis> analysis = Analyse();
+    ASSERT_EQ(analysis->ProblemCount(), 3u);
+
+    const std::vector<WindowPixels> direct = DisplayAreas(*analysis, true);
+    EXPECT_EQ(imageUsed, std::vector<bool>(3, false));
+
+    Repaint();
+    ASSERT_TRUE(document->IsOffscreenImageValid());
+    VwPort* image = document->OffscreenPort();
+    const size_t ports = Port_LiveCount();
+    const std::vector<WindowPixels> copied = DisplayAreas(*analysis, false, "warnings-display-area-copied");
+    EXPECT_EQ(imageUsed, std::vector<bool>(3, true));
+    ASSERT_EQ(direct.size(), 3u);
+    ASSERT_EQ(copied.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(InkPixels(direct[i]), 100) << "the over-bonded carbon is drawn";
+        EXPECT_TRUE(copied[i].pixels == direct[i].pixels) << "copied pixels are the drawn ones";
+        EXPECT_EQ(RedPixels(direct[i]), 0);
+    }
+    EXPECT_EQ(document->OffscreenPort(), image) << "one image for the whole walk";
+    EXPECT_EQ(Port_LiveCount(), ports) << "no image or port of the walk's left";
+
+    // A mark in the image beside each carbon (outside its highlight) shows in every dialog: the
+    // area is the image's, not drawn again, and the image is not rendered anew between them.
+    for (SVAtom* carbon : carbons) {
+        const POINT p = PixelOf(carbon);
+        MarkImage(p.x + 45, p.y + 45);
+    }
+    const std::vector<WindowPixels> marked = DisplayAreas(*analysis, false);
+    ASSERT_EQ(marked.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_GE(RedPixels(marked[i]), 36) << "dialog " << i << ": its carbon's mark at least";
+    EXPECT_EQ(document->OffscreenPort(), image);
+}
+
+// An object at the edge of the window's drawing area: the image gives what lies inside it, the
+// strip beyond is drawn directly; together the same pixels as all drawn directly.
+TEST_F(WarningsWalkWindowTest, BeyondTheWindowsDrawingAreaTheObjectsAreDrawnDirectly) {
+    const Rect area = document->GetDrawingAreaInWindow();
+    const DRect docArea = document->CurrentDrawing()->View()->PixelRectToDoc(area);
+    SVAtom* carbon = OverBondedCarbon(docArea.left + 3000, docArea.bottom - 150);
+    std::unique_ptr<ChemicalAnalysis> analysis = Analyse();
+    ASSERT_EQ(analysis->ProblemCount(), 1u);
+    Repaint();
+    ASSERT_TRUE(document->IsOffscreenImageValid());
+    const POINT p = PixelOf(carbon);
+    ASSERT_LT(p.y, area.bottom);
+    MarkImage(p.x + 45, p.y - 50);
+    // The image covers the page beyond the window; marked there too, it must not show.
+    MarkImage(p.x - 60, area.bottom + 20);
+    const std::vector<WindowPixels> copied = DisplayAreas(*analysis, false, "warnings-display-area-edge");
+    EXPECT_EQ(imageUsed, std::vector<bool>{true});
+    const std::vector<WindowPixels> direct = DisplayAreas(*analysis, true);
+    ASSERT_EQ(copied.size(), 1u);
+    ASSERT_EQ(direct.size(), 1u);
+    EXPECT_EQ(RedPixels(copied[0]), 36) << "the mark inside the drawing area only";
+    size_t differing = 0;
+    for (size_t i = 0; i < direct[0].pixels.size(); ++i)
+        differing += copied[0].pixels[i] != direct[0].pixels[i];
+    EXPECT_EQ(differing, 36u) << "only the mark differs";
+    // Ink below the drawing area's edge: the bonds that leave it are drawn in the strip.
+    const int edgeRow = direct[0].height / 2 + (area.bottom - p.y);
+    int below = 0;
+    for (int y = edgeRow + 2; y < direct[0].height; ++y)
+        for (int x = 0; x < direct[0].width; ++x)
+            below += (direct[0].pixels[size_t(y) * size_t(direct[0].width) + size_t(x)] & 0xFF) < 0x60;
+    EXPECT_GT(below, 10);
 }
 
 TEST_F(WarningsWalkWindowTest, WithoutProblemsNothingIsShown) {
