@@ -84,7 +84,7 @@ void ChargeSymbols(SvSelection& selection, std::vector<AnalysisChargeSymbol>& ou
 
 // The text of a repeat-count tag: a text tag's characters, or a value tag's value.
 std::string TagText(const SVObject* tag) {
-    if (auto* text = dynamic_cast<const SVAtomLabel*>(tag)) return text->Text();
+    if (auto* text = dynamic_cast<const SVAtomLabel*>(tag); text && !text->Text().empty()) return text->Text();
     auto* value = dynamic_cast<const SVObjectTag*>(tag);
     if (!value) return std::string();
     std::ostringstream out;

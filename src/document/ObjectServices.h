@@ -22,6 +22,11 @@ SVToolState& Objects_ToolState();
 using HoverHighlightDrawer = void (*)(SVObject& object);
 HoverHighlightDrawer& Objects_HoverHighlightDrawer();
 
+// Brings the indicator tags of an atom or bond up to date at the end of its recompute; the
+// graphics layer installs it. None: atoms and bonds show no indicators.
+using IndicatorUpdater = void (*)(SVObject& owner);
+IndicatorUpdater& Objects_IndicatorUpdater();
+
 // Flags of a graphic type (0 to 128) from the graphics layer's table; 0 until installed.
 using GraphicTypeFlags = uint32_t (*)(int32_t graphicType);
 GraphicTypeFlags& Objects_GraphicTypeFlags();

@@ -9,6 +9,7 @@
 
 #include "document/AtomGeometry.h"
 #include "document/Document.h"
+#include "document/ObjectServices.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/PropertyChanges.h"
@@ -268,6 +269,12 @@ void SVAtom::Update() {
     if (SVObject* text = LabelObject()) text->Update();
     RefreshTags(false);
     SVObject::Update();
+}
+
+bool SVAtom::Recompute() {
+    const bool visible = SVObject::Recompute();
+    if (IndicatorUpdater update = Objects_IndicatorUpdater()) update(*this);
+    return visible;
 }
 
 // --- Walks -----------------------------------------------------------------------------------

@@ -119,6 +119,7 @@ public:
     void AddHotParts(const SVPartSet& parts) override;
     void Invalidate() override;
     void Update() override;
+    bool Recompute() override;
     bool CanFlip() const override { return false; }
     bool CanRotate() const override { return false; }
     bool CanScale() const override { return false; }

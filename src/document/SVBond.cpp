@@ -7,6 +7,7 @@
 
 #include "document/AtomGeometry.h"
 #include "document/Document.h"
+#include "document/ObjectServices.h"
 #include "document/PropertyChanges.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
@@ -178,7 +179,9 @@ bool SVBond::Recompute() {
         end1 = atom1->GetAttachPoint(labelIndex1);
         end2 = atom2->GetAttachPoint(labelIndex2);
     }
-    return SVObject::Recompute();
+    const bool visible = SVObject::Recompute();
+    if (IndicatorUpdater update = Objects_IndicatorUpdater()) update(*this);
+    return visible;
 }
 
 DRect& SVBond::GetBounds(DRect& out) const {

@@ -179,6 +179,11 @@ void SVObject::UnselectPart(int32_t part) {
     RefreshSelection();
 }
 
+IndicatorUpdater& Objects_IndicatorUpdater() {
+    static IndicatorUpdater updater = nullptr;
+    return updater;
+}
+
 HoverHighlightDrawer& Objects_HoverHighlightDrawer() {
     static HoverHighlightDrawer drawer = nullptr;
     return drawer;

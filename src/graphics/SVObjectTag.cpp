@@ -1,6 +1,8 @@
 #include "graphics/SVObjectTag.h"
 
-SVObjectTag::SVObjectTag(SVDrawing* drawing, const std::string& kind) : SVObject(drawing), kind_(kind) {}
+#include "document/SVDrawing.h"
+
+SVObjectTag::SVObjectTag(SVDrawing* drawing, const std::string& kind) : SVText(drawing), kind_(kind) {}
 
 SVObjectTag* SVObjectTag::MakeStringTag(SVDrawing* drawing, const std::string& kind, const std::string& value) {
     auto* tag = new SVObjectTag(drawing, kind);
@@ -43,18 +45,59 @@ bool SVObjectTag::ValuesEqual(const SVObjectTag& other) const {
     }
 }
 
+void SVObjectTag::SetPositioning(int32_t type, double angle, const DPoint& offset) {
+    positioningType_ = type;
+    positioningAngle_ = angle;
+    positioningOffset_ = offset;
+}
+
+// A tag whose geometry changes makes its target lay its tags out again.
+void SVObjectTag::Invalidate() {
+    const bool wasValid = IsValid();
+    SVText::Invalidate();
+    if (wasValid && owner_ && owner_->IsValid() && ShowsText()) owner_->Invalidate();
+}
+
 DRect& SVObjectTag::GetBounds(DRect& out) const {
+    if (ShowsText()) return SVText::GetBounds(out);
     DPoint p;
     GetPosition(p);
     return out = DRect{p.y, p.x, p.y, p.x};
 }
 
 DPoint& SVObjectTag::GetPosition(DPoint& out) const {
+    if (ShowsText()) return SVText::GetPosition(out);
     if (owner_) return owner_->GetPosition(out);
     return out = DPoint{};
+}
+
+void SVObjectTag::MoveTo(const DPoint& where) {
+    if (ShowsText()) SVText::MoveTo(where);
 }
 
 void SVObjectTag::Delete() {
     if (owner_) owner_->DetachTag(this);
     delete this;
+}
+
+bool SVObjectTag::HitTest(const DPoint& where) const {
+    return ShowsText() && IsVisible() && SVText::HitTest(where);
+}
+
+bool SVObjectTag::VisitHitBoxes(ObjectHighlighter& highlighter) {
+    return ShowsText() && SVText::VisitHitBoxes(highlighter);
+}
+
+bool SVObjectTag::AcceptsTool(int32_t toolType) const {
+    return ShowsText() && SVText::AcceptsTool(toolType);
+}
+
+void SVObjectTag::DrawAttachedToPort(VwPort* port, int32_t flag) {
+    if (ShowsText() && IsVisible()) DrawToPort(port, flag);
+    SVObject::DrawAttachedToPort(port, flag);
+}
+
+void SVObjectTag::DrawAttachedToPostScript(PostScriptSink* sink) {
+    if (ShowsText() && IsVisible()) DrawToPostScript(sink);
+    SVObject::DrawAttachedToPostScript(sink);
 }

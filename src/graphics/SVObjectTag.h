@@ -1,7 +1,7 @@
-// An object tag: a kind name and a value that belong to another drawing object, its target,
-// which keeps the tag in its set of attached objects. This is the value side of a tag (kind,
-// value type and value, equality of values); value tags such as spectrum-structure assignments
-// are not drawn and take no part in hit testing.
+// An object tag: a small text that belongs to another drawing object, its target, which keeps
+// the tag in its set of attached objects (at most one tag of a kind). Indicator tags show the
+// number of an atom or the stereo descriptor of an atom or bond next to it; value tags such as
+// spectrum-structure assignments carry a value, have no text and are not drawn.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,12 @@
 
 #include "document/SVObject.h"
 #include "document/Undo.h"
+#include "text/SVText.h"
 
-class SVObjectTag : public SVObject, public SVAttachedTag {
+class SVObjectTag : public SVText, public SVAttachedTag {
 public:
     enum : int32_t { kTypeNone = 0, kTypeDouble = 1, kTypeInteger = 2, kTypeString = 3 };
+    enum : int32_t { kPlaceAutomatic = 0, kPlaceAngle = 1, kPlaceOffset = 2, kPlaceAbsolute = 3 };
 
     SVObjectTag(SVDrawing* drawing, const std::string& kind);
     // A new hidden tag of string type with the text as its value.
@@ -37,26 +39,37 @@ public:
     bool ValuesEqual(const SVObjectTag& other) const;
     static SVObjectTag* Of(SVObject* object);
 
+    // --- Where the tag sits relative to its target. ---
+    int32_t PositioningType() const { return positioningType_; }
+    double PositioningAngle() const { return positioningAngle_; }
+    const DPoint& PositioningOffset() const { return positioningOffset_; }
+    void SetPositioning(int32_t type, double angle, const DPoint& offset);
+    // A tag with text is drawn and can be picked; a value tag cannot.
+    bool ShowsText() const { return !Characters().empty(); }
+
     // --- SVAttachedTag. ---
     const std::string& TagKind() const override { return kind_; }
     SVObject* TagOwner() const override { return owner_; }
     void SetTagOwner(SVObject* owner) override { owner_ = owner; }
-    bool IsPlacedRelative() const override { return false; }
+    bool IsPlacedRelative() const override { return ShowsText(); }
     int32_t SwapPlacementMode() override { return 0; }
 
-    // --- Object protocol: a value tag has no place of its own. ---
+    // --- Text and object protocol. ---
+    bool IsObjectTag() const override { return true; }
+    bool IsTextEditable() const override { return kind_ == "number"; }
     SVAttachedTag* AsTag() override { return this; }
+    void Invalidate() override;
     DRect& GetBounds(DRect& out) const override;
     DPoint& GetPosition(DPoint& out) const override;
-    void MoveTo(const DPoint&) override {}
+    void MoveTo(const DPoint& where) override;
     void Delete() override;
-    bool HitTest(const DPoint&) const override { return false; }
-    bool VisitHitBoxes(ObjectHighlighter&) override { return false; }
-    bool AcceptsTool(int32_t) const override { return false; }
-    void OnFlip(bool) override {}
-    int16_t GetColor() const override { return 3; }
+    bool HitTest(const DPoint& where) const override;
+    bool VisitHitBoxes(ObjectHighlighter& highlighter) override;
+    bool AcceptsTool(int32_t toolType) const override;
+    void DrawAttachedToPort(VwPort* port, int32_t flag) override;
+    void DrawAttachedToPostScript(PostScriptSink* sink) override;
+    void MarkChanged() override {}
     void Activate() override {}
-    void NoteToolKind() override {}
     void WriteInterchange(SVXObject&) override {}
 
 private:
@@ -68,4 +81,7 @@ private:
     uint8_t tracking_ = 0;
     uint8_t persistent_ = 1;
     SVObject* owner_ = nullptr;
+    int32_t positioningType_ = kPlaceAutomatic;
+    double positioningAngle_ = 0.0;
+    DPoint positioningOffset_{};
 };

@@ -19,6 +19,7 @@
 #include "document/Document.h"
 #include "drawing/BondGeometry.h"
 #include "editing/commands/FlipCommands.h"
+#include "editing/commands/IndicatorDisplay.h"
 #include "editing/commands/LabelCommands.h"
 #include "editing/commands/ObjectCommands.h"
 #include "editing/tools/GraphicTool.h"
@@ -203,6 +204,7 @@ bool App_StartupWork() {
     TextNotationCommands_Register();
     SelectionMover_Install();
     HotKeys_Install();
+    IndicatorDisplay_Install();
     RepeatCommands_Install();
     ApplySettingsCommands_Install();
     ContextMenus_Install();

@@ -8,8 +8,14 @@
 #define SKELVANE_ANALYSIS_SHOTS SKELVANE_EDITING_SHOTS
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "document/SVSettings.h"
+#include "editing/commands/IndicatorDisplay.h"
 #include "editing/commands/LabelCommands.h"
 #include "editing/commands/StereoDisplay.h"
+#include "graphics/SVObjectTag.h"
+#include "palettes/hotkeys/HotKeys.h"
+#include "settings/Preferences.h"
+
+#include <fstream>
 
 #include <windows.h>
 
@@ -30,6 +36,7 @@ protected:
     void SetUp() override {
         AnalysisWindowTest::SetUp();
         LabelCommands_Install();
+        IndicatorDisplay_Install();
     }
     // 2-butene drawn as a zigzag (trans) or with both methyls on one side (cis).
     SVBond* DrawButene(double x, bool trans) {
@@ -98,6 +105,133 @@ TEST_F(StereoDisplayWindowTest, APartialSelectionLeavesTheDocumentsSettings) {
     EXPECT_EQ(trans->GetSetting(SVSettingId::ShowBondStereo).intValue, 1);
     document->Undo();
     EXPECT_EQ(trans->GetSetting(SVSettingId::ShowBondStereo).intValue, before) << "undo takes the display back";
+}
+
+// The tag of the kind on the owner, when it shows a text.
+SVObjectTag* ShownTag(const SVObject* owner, const char* kind) {
+    SVObjectTag* tag = SVObjectTag::Of(owner->FindTag(kind));
+    return tag && tag->IsVisible() && tag->ShowsText() ? tag : nullptr;
+}
+
+// Dark pixels of the window inside the rectangle.
+int InkIn(const WindowPixels& shot, const Rect& r) {
+    int ink = 0;
+    for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, shot.height); ++y)
+        for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, shot.width); ++x) {
+            const uint32_t p = shot.pixels[static_cast<size_t>(y) * shot.width + x];
+            if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 384) ++ink;
+        }
+    return ink;
+}
+
+TEST_F(StereoDisplayWindowTest, ShownDescriptorsAreDrawnAsItalicTagsBesideTheirBonds) {
+    SVBond* trans = DrawButene(2000, true);
+    SVBond* cis = DrawButene(4000, false);
+    SelectAllObjects();
+    Command();
+    document->UnselectAllQuietly();
+    Repaint();
+    SVObjectTag* e = ShownTag(trans, "stereo");
+    SVObjectTag* z = ShownTag(cis, "stereo");
+    ASSERT_NE(e, nullptr) << "the shown descriptor is a tag of the bond";
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(e->Characters(), "(E)");
+    EXPECT_EQ(z->Characters(), "(Z)");
+    ASSERT_FALSE(e->StyleRuns().empty());
+    EXPECT_TRUE(e->StyleRuns().front().face & 0x02) << "descriptors are set in italics";
+    EXPECT_EQ(e->TagOwner(), trans);
+    EXPECT_EQ(ShownTag(atoms[0], "stereo"), nullptr) << "no stereocentre, no tag";
+
+    // Beside the bond, clear of its line: the box holds neither end nor the midpoint.
+    DRect box;
+    e->GetBounds(box);
+    for (const DPoint& p : {trans->atom1->position, trans->atom2->position,
+                            DPoint{(trans->atom1->position.y + trans->atom2->position.y) / 2,
+                                   (trans->atom1->position.x + trans->atom2->position.x) / 2}})
+        EXPECT_FALSE(p.y >= box.top && p.y <= box.bottom && p.x >= box.left && p.x <= box.right);
+    const double dx = (box.left + box.right) / 2 - (trans->atom1->position.x + trans->atom2->position.x) / 2;
+    const double dy = (box.top + box.bottom) / 2 - (trans->atom1->position.y + trans->atom2->position.y) / 2;
+    EXPECT_LT(std::hypot(dx, dy), 600.0) << "next to the bond, not far from it";
+
+    const WindowPixels shot = Window_CapturePixels(window);
+    EXPECT_TRUE(Window_SavePng(shot, SKELVANE_EDITING_SHOTS, "stereo-tags-e-z"));
+    const Rect pixels = e->GetPixelBounds();
+    const Rect client{pixels.top - origin.v, pixels.left - origin.h, pixels.bottom - origin.v, pixels.right - origin.h};
+    EXPECT_GT(InkIn(shot, client), 10) << "the descriptor is drawn";
+
+    SelectAllObjects();
+    Command();
+    document->UnselectAllQuietly();
+    Repaint();
+    EXPECT_EQ(ShownTag(trans, "stereo"), nullptr) << "hidden again: the tag goes";
+    EXPECT_EQ(InkIn(Window_CapturePixels(window), client), 0);
+}
+
+class AtomNumberWindowTest : public StereoDisplayWindowTest {
+protected:
+    void SetUp() override {
+        StereoDisplayWindowTest::SetUp();
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        const std::string folder = std::string(temp) + "skelvane-atom-numbers-test\\";
+        CreateDirectoryA(folder.c_str(), nullptr);
+        std::ofstream(folder + "VH Skelvane HotKeys.txt", std::ios::binary | std::ios::trunc) << "";
+        Prefs_App().itemsPath = folder;
+        HotKeys_Install();
+    }
+    void Type(SVObject* over, char key) {
+        document->SetHoverObject(over);
+        SendMessageA(window, WM_CHAR, static_cast<WPARAM>(key), 1);
+        document->CommitPendingUndo();
+        Pump();
+    }
+};
+
+TEST_F(AtomNumberWindowTest, TheApostropheNumbersTheHoveredAtomOrTheSelectedAtoms) {
+    DrawButene(2000, true);
+    document->UnselectAllQuietly();
+    const size_t depth = document->UndoDepth();
+    Type(atoms[1], '\'');
+    EXPECT_EQ(atoms[1]->numberText, "1");
+    SVObjectTag* one = ShownTag(atoms[1], "number");
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->Characters(), "1");
+    EXPECT_EQ(ShownTag(atoms[0], "number"), nullptr) << "only the atom under the pointer";
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "one step to undo";
+
+    // The next atom continues from the number given last.
+    Type(atoms[2], '\'');
+    EXPECT_EQ(atoms[2]->numberText, "2");
+    Repaint();
+    const WindowPixels shot = Window_CapturePixels(window);
+    EXPECT_TRUE(Window_SavePng(shot, SKELVANE_EDITING_SHOTS, "atom-numbers"));
+    DRect a, b;
+    ShownTag(atoms[1], "number")->GetBounds(a);
+    ShownTag(atoms[2], "number")->GetBounds(b);
+    EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top) << "tags apart";
+    for (const SVAtom* atom : {atoms[1], atoms[2]}) {
+        DRect box;
+        ShownTag(atom, "number")->GetBounds(box);
+        EXPECT_FALSE(atom->position.y >= box.top && atom->position.y <= box.bottom && atom->position.x >= box.left &&
+                     atom->position.x <= box.right)
+            << "beside its atom, not over it";
+    }
+
+    document->Undo();
+    Repaint();
+    EXPECT_EQ(atoms[2]->numberText, "");
+    EXPECT_EQ(ShownTag(atoms[2], "number"), nullptr) << "undo takes the number away";
+    EXPECT_NE(ShownTag(atoms[1], "number"), nullptr);
+
+    // With a selection the selected atoms are numbered, whatever the pointer is over.
+    document->Undo();
+    Repaint();
+    for (SVAtom* atom : Atoms()) atom->SetSelected(true);
+    Type(atoms[0], '\'');
+    std::vector<std::string> numbers;
+    for (SVAtom* atom : atoms) numbers.push_back(atom->numberText);
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "4"})) << "counted in drawing order";
+    for (SVAtom* atom : atoms) EXPECT_NE(ShownTag(atom, "number"), nullptr);
 }
 
 } // namespace
