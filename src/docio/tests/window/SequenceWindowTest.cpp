@@ -1,0 +1,187 @@
+// Edit command 59, Insert Sequence Number, chosen in the program's frame for a document window
+// with a selected structure: a bold " 1" sequence appears centred below the structure, selected,
+// as one undo step; Undo and Redo take it away and bring it back. The document is then saved by
+// File > Save, closed and opened again by File > Open: the sequence keeps its text, key, style
+// and place and is drawn where it was. The window's pixels are saved under the build folder
+// (docio-shots).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "clipboard/CopyPaste.h"
+#include "clipboard/ExportByType.h"
+#include "docio/tests/window/SaveOpenDialogs.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVDrawing.h"
+#include "drawing/ViewTransform.h"
+#include "editing/tests/DocWindowTestSupport.h"
+#include "framework/AppFrame.h"
+#include "framework/FileSpec.h"
+#include "framework/Port.h"
+#include "framework/TestSeams.h"
+#include "framework/tests/WindowShot.h"
+#include "graphics/SVSequence.h"
+#include "graphics/SequenceCommands.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SvSelection.h"
+#include "settings/Preferences.h"
+#include "shell/DocWindow.h"
+#include "shell/DocumentBinding.h"
+#include "shell/MenuSet.h"
+#include "shell/Menus.h"
+#include "shell/SaveAs.h"
+#include "text/SVText.h"
+
+namespace {
+
+constexpr WPARAM kMenuSave = 21, kMenuUndo = 48, kMenuRedo = 49, kMenuSelectAll = 54;
+
+using docio_window::ChosenPath;
+using docio_window::TempPath;
+
+SVSequence* OnlySequence(Document* document) {
+    const auto& list = document->CurrentDrawing()->KindList(SVObjectKind::Sequence);
+    return list.size() == 1 ? dynamic_cast<SVSequence*>(list[0]) : nullptr;
+}
+
+// Dark pixels of the window inside the document rectangle.
+int InkIn(const WindowPixels& shot, Document& document, const DRect& area) {
+    const Rect r = document.CurrentDrawing()->View()->DocRectToPixels(area);
+    const Point origin = Port_GetOrigin(document.Port());
+    int ink = 0;
+    for (int y = r.top - origin.v; y < r.bottom - origin.v; ++y)
+        for (int x = r.left - origin.h; x < r.right - origin.h; ++x)
+            if (x >= 0 && y >= 0 && x < shot.width && y < shot.height &&
+                (shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF) == 0)
+                ++ink;
+    return ink;
+}
+
+class SequenceWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        docwin::EnsureFrame();
+        if (!Menus_Get(kMenuFile)) {
+            ASSERT_TRUE(Menus_Install());
+        }
+        Export_InstallServices();
+        Clipboard_InstallCommands(); // Select All
+        Text_InstallServices();
+        SequenceCommands_Register();
+        Ui_SetRecorder(&recorder);
+        Prefs_App().promptForComment = 0;
+        Prefs_App().checkStructure = 0;
+        svx_ = TempPath("sequence-save.svx");
+        DeleteFileA(svx_.c_str());
+        dialogs_ = std::make_unique<docio_window::AnsweredFileDialogs>();
+    }
+    void TearDown() override {
+        docio_window::CloseUnasked();
+        dialogs_.reset();
+        Ui_SetRecorder(nullptr);
+        DeleteFileA(svx_.c_str());
+        docwin::Pump();
+    }
+    static void Menu(WPARAM command) { docio_window::FrameCommand(command); }
+    // Propane in a new document window, drawn and shown.
+    Document* Propane() {
+        Document* document = nullptr;
+        EXPECT_EQ(DocWindow_NewDocument(document, nullptr, kWindowDocument, 0), noErr);
+        if (!document) return nullptr;
+        DocWindow_Select(document->Port());
+        SVDrawing& drawing = *document->CurrentDrawing();
+        SVAtom* a = drawing.CreateAtom(DPoint{1500, 1500}, nullptr, -1);
+        SVAtom* b = drawing.CreateAtom(DPoint{1650, 1760}, a->Parent(), -1);
+        SVAtom* c = drawing.CreateAtom(DPoint{1500, 2020}, a->Parent(), -1);
+        drawing.CreateBond(a, b, 1, 1, -1, -1, 0);
+        drawing.CreateBond(b, c, 1, 1, -1, -1, 0);
+        document->CommitPendingUndo();
+        docio_window::RedrawnPixels(*document);
+        return document;
+    }
+
+    UiRecorder recorder;
+    std::string svx_;
+    std::unique_ptr<docio_window::AnsweredFileDialogs> dialogs_;
+};
+
+TEST_F(SequenceWindowTest, InsertSequenceNumberPutsABoldNumberBelowTheSelectionAsOneUndoStep) {
+    Document* document = Propane();
+    ASSERT_NE(document, nullptr);
+    Menu(kMenuSelectAll);
+    const DRect structure = Drawing_UserSelection(document->CurrentDrawing(), true)->Bounds();
+    const size_t depth = document->UndoDepth();
+
+    Menu(kCmdInsertSequenceNumber);
+    document->CommitPendingUndo();
+    SVSequence* sequence = OnlySequence(document);
+    ASSERT_NE(sequence, nullptr);
+    EXPECT_EQ(sequence->Characters(), " 1") << "no word-processor link: nothing to count through";
+    EXPECT_EQ(sequence->SequenceIdentifier().size(), 36u);
+    ASSERT_EQ(sequence->StyleRuns().size(), 1u);
+    EXPECT_EQ(sequence->StyleRuns().front().face & 0x01, 0x01) << "bold";
+    const double labelSize = document->CurrentDrawing()->Setting(SVSettingId::LabelSize).doubleValue;
+    EXPECT_DOUBLE_EQ(sequence->Position().x, (structure.left + structure.right) / 2);
+    EXPECT_DOUBLE_EQ(sequence->Position().y, structure.bottom + 2 * labelSize);
+    EXPECT_FALSE(sequence->SelectedParts().IsEmpty()) << "the new sequence joins the selection";
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "one undo step";
+    EXPECT_TRUE(document->IsModified());
+
+    const WindowPixels shot = docio_window::RedrawnPixels(*document);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_DOCIO_SHOTS, "sequence-inserted"));
+    DRect below;
+    sequence->GetBounds(below);
+    EXPECT_GT(below.top, structure.bottom) << "the number lies below the structure";
+    const int drawnInk = InkIn(shot, *document, below);
+    EXPECT_GT(drawnInk, 10) << "the number is drawn below the structure";
+
+    Menu(kMenuUndo);
+    EXPECT_EQ(OnlySequence(document), nullptr);
+    const WindowPixels undone = docio_window::RedrawnPixels(*document);
+    ASSERT_TRUE(Window_SavePng(undone, SKELVANE_DOCIO_SHOTS, "sequence-undone"));
+    EXPECT_EQ(InkIn(undone, *document, below), 0) << "and is gone from the window";
+    Menu(kMenuRedo);
+    ASSERT_NE(OnlySequence(document), nullptr);
+    EXPECT_EQ(OnlySequence(document)->Characters(), " 1");
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+TEST_F(SequenceWindowTest, InsertedSequenceComesBackAfterSaveCloseAndOpen) {
+    Document* document = Propane();
+    ASSERT_NE(document, nullptr);
+    Menu(kCmdInsertSequenceNumber); // nothing selected: below all objects
+    document->CommitPendingUndo();
+    SVSequence* sequence = OnlySequence(document);
+    ASSERT_NE(sequence, nullptr);
+    const std::string key = sequence->SequenceIdentifier();
+    const DPoint at = sequence->Position();
+    const TextStyleRun run = sequence->StyleRuns().front();
+    DRect bounds;
+    sequence->GetBounds(bounds);
+    const int drawnInk = InkIn(docio_window::RedrawnPixels(*document), *document, bounds);
+    EXPECT_GT(drawnInk, 10);
+
+    ChosenPath() = svx_;
+    Menu(kMenuSave);
+    ASSERT_NE(GetFileAttributesA(svx_.c_str()), INVALID_FILE_ATTRIBUTES) << "Save wrote the file";
+    Document* opened = docio_window::CloseAndOpenAgain();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    SVSequence* reopened = OnlySequence(opened);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->Characters(), " 1");
+    EXPECT_EQ(reopened->SequenceIdentifier(), key);
+    EXPECT_NEAR(reopened->Position().y, at.y, 1.0 / 3276.8);
+    EXPECT_NEAR(reopened->Position().x, at.x, 1.0 / 3276.8);
+    EXPECT_EQ(reopened->StyleRuns().front().face, run.face);
+    EXPECT_EQ(opened->CurrentDrawing()->KindList(SVObjectKind::Atom).size(), 3u);
+    const WindowPixels shot = docio_window::RedrawnPixels(*opened);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_DOCIO_SHOTS, "sequence-reopened"));
+    EXPECT_NEAR(InkIn(shot, *opened, bounds), drawnInk, drawnInk / 10 + 1) << "drawn as before";
+}
+
+} // namespace
