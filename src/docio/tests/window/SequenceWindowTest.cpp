@@ -20,6 +20,7 @@
 #include "drawing/ViewTransform.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "framework/AppFrame.h"
+#include "framework/Event.h"
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
@@ -28,6 +29,7 @@
 #include "graphics/SequenceCommands.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
+#include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
 #include "shell/DocumentBinding.h"
@@ -35,6 +37,7 @@
 #include "shell/Menus.h"
 #include "shell/SaveAs.h"
 #include "text/SVText.h"
+#include "text/TextEditing.h"
 
 namespace {
 
@@ -102,6 +105,27 @@ protected:
         document->CommitPendingUndo();
         docio_window::RedrawnPixels(*document);
         return document;
+    }
+
+    // A click of the current tool at the document point, through the window procedure.
+    static void Click(Document& document, const DPoint& at) {
+        HWND window = document.Port()->window;
+        const SVViewTransform& view = *document.CurrentDrawing()->View();
+        const Point origin = Port_GetOrigin(document.Port());
+        const POINT client{View_DocToPixelX(view, at.x) - origin.h, View_DocToPixelY(view, at.y) - origin.v};
+        POINT screen = client;
+        ClientToScreen(window, &screen);
+        ScriptedEventSource script(5000, 10);
+        Event_SetSource(&script);
+        script.SetCursorPos(screen);
+        script.Post(WM_LBUTTONUP, window, screen);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+        Event_SetSource(nullptr);
+        document.CommitPendingUndo();
+    }
+    static void Type(Document& document, const std::string& keys) {
+        for (char c : keys) SendMessageA(document.Port()->window, WM_CHAR, static_cast<uint8_t>(c), 1);
+        document.CommitPendingUndo();
     }
 
     UiRecorder recorder;
@@ -182,6 +206,38 @@ TEST_F(SequenceWindowTest, InsertedSequenceComesBackAfterSaveCloseAndOpen) {
     const WindowPixels shot = docio_window::RedrawnPixels(*opened);
     ASSERT_TRUE(Window_SavePng(shot, SKELVANE_DOCIO_SHOTS, "sequence-reopened"));
     EXPECT_NEAR(InkIn(shot, *opened, bounds), drawnInk, drawnInk / 10 + 1) << "drawn as before";
+}
+
+// The inserted number is edited in place with the text tool like a caption: the user types the
+// identifier in front of it; the text stays the sequence's, with its key.
+TEST_F(SequenceWindowTest, TextToolEditsTheInsertedNumberInPlace) {
+    Document* document = Propane();
+    ASSERT_NE(document, nullptr);
+    Menu(kCmdInsertSequenceNumber);
+    document->CommitPendingUndo();
+    SVSequence* sequence = OnlySequence(document);
+    ASSERT_NE(sequence, nullptr);
+    const std::string key = sequence->SequenceIdentifier();
+    docio_window::RedrawnPixels(*document);
+    DRect box;
+    sequence->GetBounds(box);
+
+    Document_SetTool(document, TypeToolText, 0);
+    Click(*document, DPoint{(box.top + box.bottom) / 2, (box.left + box.right) / 2});
+    ASSERT_EQ(document->ActiveText(), sequence) << "the click edits the sequence, not a new caption";
+    Type(*document, "Compound 2");
+    SendMessageA(document->Port()->window, WM_CHAR, 27, 1); // Escape ends the edit
+    document->CommitPendingUndo();
+    EXPECT_EQ(document->ActiveText(), nullptr);
+    ASSERT_EQ(OnlySequence(document), sequence);
+    EXPECT_EQ(sequence->Characters(), "Compound 2");
+    EXPECT_EQ(sequence->SequenceIdentifier(), key);
+    EXPECT_TRUE(document->CurrentDrawing()->KindList(SVObjectKind::Text).empty());
+    const WindowPixels shot = docio_window::RedrawnPixels(*document);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_DOCIO_SHOTS, "sequence-edited"));
+    sequence->GetBounds(box);
+    EXPECT_GT(InkIn(shot, *document, box), 40) << "the longer text is drawn";
+    Document_SetTool(document, TypeToolLasso, -1);
 }
 
 } // namespace
