@@ -20,7 +20,6 @@
 #include "drawing/ViewTransform.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "framework/AppFrame.h"
-#include "framework/Event.h"
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
@@ -49,19 +48,6 @@ using docio_window::TempPath;
 SVSequence* OnlySequence(Document* document) {
     const auto& list = document->CurrentDrawing()->KindList(SVObjectKind::Sequence);
     return list.size() == 1 ? dynamic_cast<SVSequence*>(list[0]) : nullptr;
-}
-
-// Dark pixels of the window inside the document rectangle.
-int InkIn(const WindowPixels& shot, Document& document, const DRect& area) {
-    const Rect r = document.CurrentDrawing()->View()->DocRectToPixels(area);
-    const Point origin = Port_GetOrigin(document.Port());
-    int ink = 0;
-    for (int y = r.top - origin.v; y < r.bottom - origin.v; ++y)
-        for (int x = r.left - origin.h; x < r.right - origin.h; ++x)
-            if (x >= 0 && y >= 0 && x < shot.width && y < shot.height &&
-                (shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF) == 0)
-                ++ink;
-    return ink;
 }
 
 class SequenceWindowTest : public ::testing::Test {
@@ -109,18 +95,8 @@ protected:
 
     // A click of the current tool at the document point, through the window procedure.
     static void Click(Document& document, const DPoint& at) {
-        HWND window = document.Port()->window;
-        const SVViewTransform& view = *document.CurrentDrawing()->View();
-        const Point origin = Port_GetOrigin(document.Port());
-        const POINT client{View_DocToPixelX(view, at.x) - origin.h, View_DocToPixelY(view, at.y) - origin.v};
-        POINT screen = client;
-        ClientToScreen(window, &screen);
-        ScriptedEventSource script(5000, 10);
-        Event_SetSource(&script);
-        script.SetCursorPos(screen);
-        script.Post(WM_LBUTTONUP, window, screen);
-        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
-        Event_SetSource(nullptr);
+        const POINT client = docwin::ClientPoint(&document, at);
+        docwin::Drag(document.Port()->window, client, client);
         document.CommitPendingUndo();
     }
     static void Type(Document& document, const std::string& keys) {
@@ -160,14 +136,14 @@ TEST_F(SequenceWindowTest, InsertSequenceNumberPutsABoldNumberBelowTheSelectionA
     DRect below;
     sequence->GetBounds(below);
     EXPECT_GT(below.top, structure.bottom) << "the number lies below the structure";
-    const int drawnInk = InkIn(shot, *document, below);
+    const int drawnInk = docio_window::InkIn(shot, *document, below);
     EXPECT_GT(drawnInk, 10) << "the number is drawn below the structure";
 
     Menu(kMenuUndo);
     EXPECT_EQ(OnlySequence(document), nullptr);
     const WindowPixels undone = docio_window::RedrawnPixels(*document);
     ASSERT_TRUE(Window_SavePng(undone, SKELVANE_DOCIO_SHOTS, "sequence-undone"));
-    EXPECT_EQ(InkIn(undone, *document, below), 0) << "and is gone from the window";
+    EXPECT_EQ(docio_window::InkIn(undone, *document, below), 0) << "and is gone from the window";
     Menu(kMenuRedo);
     ASSERT_NE(OnlySequence(document), nullptr);
     EXPECT_EQ(OnlySequence(document)->Characters(), " 1");
@@ -186,7 +162,7 @@ TEST_F(SequenceWindowTest, InsertedSequenceComesBackAfterSaveCloseAndOpen) {
     const TextStyleRun run = sequence->StyleRuns().front();
     DRect bounds;
     sequence->GetBounds(bounds);
-    const int drawnInk = InkIn(docio_window::RedrawnPixels(*document), *document, bounds);
+    const int drawnInk = docio_window::InkIn(docio_window::RedrawnPixels(*document), *document, bounds);
     EXPECT_GT(drawnInk, 10);
 
     ChosenPath() = svx_;
@@ -205,7 +181,7 @@ TEST_F(SequenceWindowTest, InsertedSequenceComesBackAfterSaveCloseAndOpen) {
     EXPECT_EQ(opened->CurrentDrawing()->KindList(SVObjectKind::Atom).size(), 3u);
     const WindowPixels shot = docio_window::RedrawnPixels(*opened);
     ASSERT_TRUE(Window_SavePng(shot, SKELVANE_DOCIO_SHOTS, "sequence-reopened"));
-    EXPECT_NEAR(InkIn(shot, *opened, bounds), drawnInk, drawnInk / 10 + 1) << "drawn as before";
+    EXPECT_NEAR(docio_window::InkIn(shot, *opened, bounds), drawnInk, drawnInk / 10 + 1) << "drawn as before";
 }
 
 // The inserted number is edited in place with the text tool like a caption: the user types the
@@ -236,7 +212,7 @@ TEST_F(SequenceWindowTest, TextToolEditsTheInsertedNumberInPlace) {
     const WindowPixels shot = docio_window::RedrawnPixels(*document);
     ASSERT_TRUE(Window_SavePng(shot, SKELVANE_DOCIO_SHOTS, "sequence-edited"));
     sequence->GetBounds(box);
-    EXPECT_GT(InkIn(shot, *document, box), 40) << "the longer text is drawn";
+    EXPECT_GT(docio_window::InkIn(shot, *document, box), 40) << "the longer text is drawn";
     Document_SetTool(document, TypeToolLasso, -1);
 }
 
