@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr WPARAM kMenuSave = 21, kMenuUndo = 48, kMenuRedo = 49, kMenuSelectAll = 54;
+constexpr WPARAM kMenuSave = 21, kMenuUndo = 48, kMenuRedo = 49, kMenuCopy = 51, kMenuPaste = 52, kMenuSelectAll = 54;
 
 using docio_window::ChosenPath;
 using docio_window::TempPath;
@@ -214,6 +214,34 @@ TEST_F(SequenceWindowTest, TextToolEditsTheInsertedNumberInPlace) {
     sequence->GetBounds(box);
     EXPECT_GT(docio_window::InkIn(shot, *document, box), 40) << "the longer text is drawn";
     Document_SetTool(document, TypeToolLasso, -1);
+}
+
+// A structure copied with its number and pasted brings a second sequence, which arrives with the
+// key of the one it was copied from (the next renumbering gives it a key of its own).
+TEST_F(SequenceWindowTest, CopyAndPasteOfANumberedStructureBringsASecondSequence) {
+    Prefs_App().putSvxOnClipboard = 1;
+    Document* document = Propane();
+    ASSERT_NE(document, nullptr);
+    Menu(kCmdInsertSequenceNumber);
+    document->CommitPendingUndo();
+    SVSequence* original = OnlySequence(document);
+    ASSERT_NE(original, nullptr);
+    Menu(kMenuSelectAll);
+    Menu(kMenuCopy);
+    Menu(kMenuPaste);
+    document->CommitPendingUndo();
+    const auto& sequences = document->CurrentDrawing()->KindList(SVObjectKind::Sequence);
+    ASSERT_EQ(sequences.size(), 2u);
+    auto* pasted = static_cast<SVSequence*>(sequences[1]);
+    EXPECT_EQ(pasted->Characters(), " 1");
+    EXPECT_EQ(pasted->SequenceIdentifier(), original->SequenceIdentifier());
+    EXPECT_EQ(pasted->StyleRuns().front().face & 0x01, 0x01) << "still bold";
+    EXPECT_FALSE(pasted->SelectedParts().IsEmpty()) << "the pasted objects are selected";
+    EXPECT_TRUE(original->SelectedParts().IsEmpty());
+    EXPECT_EQ(document->CurrentDrawing()->KindList(SVObjectKind::Atom).size(), 6u);
+    EXPECT_TRUE(document->CurrentDrawing()->KindList(SVObjectKind::Text).empty()) << "not a plain caption";
+    ASSERT_TRUE(Window_SavePng(docio_window::RedrawnPixels(*document), SKELVANE_DOCIO_SHOTS, "sequence-pasted"));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
 }
 
 } // namespace
