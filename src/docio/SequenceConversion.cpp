@@ -10,7 +10,9 @@
 
 namespace {
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(" \r\n") == std::string::npos; }
+bool IsBlank(const std::string& text) {
+    return text.find_first_not_of(" \r\n") == std::string::npos;
+}
 
 } // namespace
 
@@ -39,8 +41,10 @@ void SVXReadContext::ConvertCrossReference(const CSVXObject& record, SVDrawing& 
     SVCrossReference* reference = Drawing_CreateCrossReference(&drawing, static_cast<int32_t>(record.ID()));
     if (!reference) throw static_cast<OSErr>(memFullErr);
     if (!ConvertTextInto(record, reference, drawing)) return;
-    reference->SetCrossReferenceContainer(ReadStringProperty(record, SVXProp::CrossReferenceContainer, swap_));
+    reference->SetCrossReferenceContainer(
+        ReadStringProperty(record, SVXProp::CrossReferenceContainer, swap_));
     reference->SetCrossReferenceDocument(ReadStringProperty(record, SVXProp::CrossReferenceDocument, swap_));
-    reference->SetCrossReferenceIdentifier(ReadStringProperty(record, SVXProp::CrossReferenceIdentifier, swap_));
+    reference->SetCrossReferenceIdentifier(
+        ReadStringProperty(record, SVXProp::CrossReferenceIdentifier, swap_));
     reference->SetCrossReferenceSequence(ReadStringProperty(record, SVXProp::CrossReferenceSequence, swap_));
 }

@@ -7,7 +7,9 @@
 
 SVSequence::SVSequence(SVDrawing* drawing) : SVText(drawing, nullptr) {}
 
-bool SVSequence::AcceptsText(const std::string& text) const { return Sequence_AcceptsText(text); }
+bool SVSequence::AcceptsText(const std::string& text) const {
+    return Sequence_AcceptsText(text);
+}
 
 SVSequence* Drawing_CreateSequence(SVDrawing* drawing, int32_t requestedID) {
     if (!drawing) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
 #include "drawing/ViewTransform.h"
@@ -52,7 +53,9 @@ OSErr SequenceCommand(Document* document, CommandId id) {
 
 } // namespace
 
-std::vector<Document*> Sequences_LinkedDocuments(Document*) { return {}; }
+std::vector<Document*> Sequences_LinkedDocuments(Document*) {
+    return {};
+}
 
 std::string Sequences_ChooseNumber(const std::map<std::string, int32_t>& counters) {
     std::vector<std::string> candidates;
@@ -101,5 +104,6 @@ void SequenceCommands_Register() {
     if (done) return;
     done = true;
     for (CommandId id : {kCmdInsertSequenceNumber, kCmdInsertCrossReference})
-        if (!CommandHandler_IsRegistered(id)) (new OSErrCommandHandlerDocCmd(id, SequenceCommand))->SetOwned(true);
+        if (!CommandHandler_IsRegistered(id))
+            (new OSErrCommandHandlerDocCmd(id, SequenceCommand))->SetOwned(true);
 }

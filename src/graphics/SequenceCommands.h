@@ -4,13 +4,14 @@
 // Sequence Number inserts " 1" and renumbers nothing, Insert Cross Reference does nothing.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "document/Document.h"
 #include "text/portable/TextStyleRun.h"
 
+class Document;
 class SVDrawing;
 class SVSequence;
 

@@ -50,7 +50,8 @@ void CountIdentifiers(const std::vector<Document*>& documents, size_t first, siz
             const int32_t numbered = Sequence_IsNumbered(text) ? 1 : 0;
             counters[Sequence_IdentifierOf(text)] += numbered;
         }
-    for (auto& entry : counters) entry.second = entry.second == 0 ? -1 : 0;
+    for (auto& entry : counters)
+        entry.second = entry.second == 0 ? -1 : 0;
 }
 
 void RestyleCrossReference(SVCrossReference& reference, size_t i, const SequenceStyles& styles) {
@@ -79,7 +80,8 @@ void Sequences_Renumber(const std::vector<Document*>& documents, size_t first, s
         for (SVSequence* sequence : SequencesOf(documents[i])) {
             const std::string identifier = Sequence_IdentifierOf(sequence->Characters());
             int32_t& counter = counters[identifier];
-            const std::string text = counter != -1 ? Sequence_FormatNumbered(identifier, ++counter) : identifier;
+            const std::string text =
+                counter != -1 ? Sequence_FormatNumbered(identifier, ++counter) : identifier;
             sequence->SetText(text);
             texts[sequence->SequenceIdentifier()] = text;
         }

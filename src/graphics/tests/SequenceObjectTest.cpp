@@ -48,7 +48,8 @@ protected:
     }
     std::vector<Document*> All() const {
         std::vector<Document*> all;
-        for (const auto& document : documents_) all.push_back(document.get());
+        for (const auto& document : documents_)
+            all.push_back(document.get());
         return all;
     }
 

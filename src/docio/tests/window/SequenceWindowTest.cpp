@@ -40,7 +40,8 @@
 
 namespace {
 
-constexpr WPARAM kMenuSave = 21, kMenuUndo = 48, kMenuRedo = 49, kMenuCopy = 51, kMenuPaste = 52, kMenuSelectAll = 54;
+constexpr WPARAM kMenuSave = 21, kMenuUndo = 48, kMenuRedo = 49, kMenuCopy = 51, kMenuPaste = 52,
+                 kMenuSelectAll = 54;
 
 using docio_window::ChosenPath;
 using docio_window::TempPath;
@@ -100,7 +101,8 @@ protected:
         document.CommitPendingUndo();
     }
     static void Type(Document& document, const std::string& keys) {
-        for (char c : keys) SendMessageA(document.Port()->window, WM_CHAR, static_cast<uint8_t>(c), 1);
+        for (char c : keys)
+            SendMessageA(document.Port()->window, WM_CHAR, static_cast<uint8_t>(c), 1);
         document.CommitPendingUndo();
     }
 
@@ -240,7 +242,8 @@ TEST_F(SequenceWindowTest, CopyAndPasteOfANumberedStructureBringsASecondSequence
     EXPECT_TRUE(original->SelectedParts().IsEmpty());
     EXPECT_EQ(document->CurrentDrawing()->KindList(SVObjectKind::Atom).size(), 6u);
     EXPECT_TRUE(document->CurrentDrawing()->KindList(SVObjectKind::Text).empty()) << "not a plain caption";
-    ASSERT_TRUE(Window_SavePng(docio_window::RedrawnPixels(*document), SKELVANE_DOCIO_SHOTS, "sequence-pasted"));
+    ASSERT_TRUE(
+        Window_SavePng(docio_window::RedrawnPixels(*document), SKELVANE_DOCIO_SHOTS, "sequence-pasted"));
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
 }
 

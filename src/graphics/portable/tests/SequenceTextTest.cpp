@@ -14,11 +14,11 @@ TEST(SequenceTextTest, IdentifierEndsAtTheFirstSpaceBeforeADigit) {
         {"Compound 3", "Compound", true},
         {"A 7", "A", true},
         {"A", "A", false},
-        {"A7", "A7", false},          // a digit without a space is part of the identifier
+        {"A7", "A7", false}, // a digit without a space is part of the identifier
         {"Scheme 2 step 4", "Scheme", true},
         {"Table A 12", "Table A", true}, // a space before a letter does not end it
         {" 1", "", true},
-        {"A ", "A ", false},          // a trailing space is followed by nothing
+        {"A ", "A ", false}, // a trailing space is followed by nothing
         {"", "", false},
     };
     for (const auto& c : cases) {
@@ -37,10 +37,11 @@ TEST(SequenceTextTest, OnlyALastLineEndIsAccepted) {
         const char* text;
         bool accepted;
     } cases[] = {
-        {"Compound 1", true}, {"Compound 1\r", true}, {"Compound 1\n", true}, {"", true},
+        {"Compound 1", true},  {"Compound 1\r", true},    {"Compound 1\n", true}, {"", true},
         {"Com\rpound", false}, {"Compound 1\r\n", false}, {"\n\n", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(Sequence_AcceptsText(c.text), c.accepted) << testing::PrintToString(c.text);
+    for (const auto& c : cases)
+        EXPECT_EQ(Sequence_AcceptsText(c.text), c.accepted) << testing::PrintToString(c.text);
 }
 
 } // namespace
