@@ -134,6 +134,8 @@ public:
     void WriteCurve(SVSpline& curve);
     // Spectra with their model; false for other objects.
     bool WriteSpectrumObject(SVObject& object);
+    // Sequences and cross-references; false for other objects.
+    bool WriteSequenceObject(SVObject& object);
     void WriteSpectrum(SVSpectrum& spectrum);
     // An attached object tag inside its owner's record, with its place among the owner's tags
     // as record ID; other attached objects are not written there.

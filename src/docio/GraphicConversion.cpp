@@ -116,4 +116,8 @@ void SVXReadContext::ConvertDrawn(const CSVXObject& record, SVDrawing& drawing) 
         ConvertSpectrum(record, drawing);
     else if (record.Tag() == SVXObj::NamedAlternativeGroup)
         ConvertAltGroup(record, drawing);
+    else if (record.Tag() == SVXObj::Sequence)
+        ConvertSequence(record, drawing);
+    else if (record.Tag() == SVXObj::CrossReference)
+        ConvertCrossReference(record, drawing);
 }

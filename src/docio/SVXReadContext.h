@@ -24,6 +24,7 @@ class SVBond;
 class SVDrawing;
 class SVGroupLikeThing;
 class SVLabelParser;
+class SVText;
 class SVXReadContext;
 struct SVXTagFields;
 
@@ -114,6 +115,10 @@ public:
     void ConvertSpectrum(const CSVXObject& record, SVDrawing& drawing);
     // A named alternative group: its title, its alternatives and its two boxes.
     void ConvertAltGroup(const CSVXObject& record, SVDrawing& drawing);
+    // A sequence or a cross-reference with its text and keys; a blank one is not kept.
+    void ConvertSequence(const CSVXObject& record, SVDrawing& drawing);
+    void ConvertCrossReference(const CSVXObject& record, SVDrawing& drawing);
+    bool ConvertTextInto(const CSVXObject& record, SVText* text, SVDrawing& drawing);
     // Graphics, curves and the other drawn kinds: the installed converter of the record's tag, or
     // the reader's own for graphics and curves.
     void ConvertDrawn(const CSVXObject& record, SVDrawing& drawing);

@@ -116,6 +116,7 @@ void SVXDocumentWriter::WriteObject(SVObject& object) {
         if (object.Kind() == SVObjectKind::Text && WriteTextObject(object)) break;
         if (WriteGraphicObject(object)) break;
         if (WriteSpectrumObject(object)) break;
+        if (WriteSequenceObject(object)) break;
         if (Docio_WriterHost().writeObject) Docio_WriterHost().writeObject(*this, object);
         break;
     }

@@ -28,6 +28,7 @@
 #include "framework/FileSpec.h"
 #include "framework/Window.h"
 #include "framework/PortDraw.h"
+#include "graphics/SequenceCommands.h"
 #include "graphics/spectra/win/SpectrumAssignment.h"
 #include "palettes/hotkeys/HotKeys.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -187,6 +188,7 @@ bool App_StartupWork() {
     Analysis_Install();
     AnalysisCommands_Register();
     SpectrumCommands_Register();
+    SequenceCommands_Register();
     Editing_InstallUndo();
     BondGeometry_Install();
     GraphicTools_Install();

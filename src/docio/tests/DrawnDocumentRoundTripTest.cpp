@@ -34,7 +34,9 @@
 #include "framework/TestSeams.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
+#include "graphics/SVCrossReference.h"
 #include "graphics/SVObjectTag.h"
+#include "graphics/SVSequence.h"
 #include "graphics/SVSpline.h"
 #include "graphics/portable/GraphicTypes.h"
 #include "graphics/spectra/Spectrum.h"
@@ -1498,6 +1500,108 @@ TEST_F(AltGroupRoundTrip, MutatedGroupStreamsOpenOrFail) {
                 const AltGroupMembers members(group);
                 EXPECT_GE(members.fragments.size(), 0u) << round;
             }
+    });
+}
+
+} // namespace
+
+namespace {
+
+// A structure with a bold sequence below it, a second sequence of another identifier and a
+// cross-reference that repeats the first (with the two names it only carries).
+class SequenceRoundTrip : public DrawnDocumentRoundTrip {
+protected:
+    void DrawSequences() {
+        SVAtom* a = Atom(1000, 1000);
+        Drawn().CreateBond(a, Atom(1000, 1300, a->Parent()), 1, 1, -1, -1, 0);
+        SVSequence* first = Drawing_CreateSequence(&Drawn(), -1);
+        first->ResetStyleToSettings(DPoint{1400, 1150});
+        first->SetText("Compound 1");
+        first->SetSequenceIdentifier("0012abcd-00ef-0a0b-0102-0c0d0e0fa0ff");
+        SVSequence* scheme = Drawing_CreateSequence(&Drawn(), -1);
+        scheme->ResetStyleToSettings(DPoint{1800, 1150});
+        scheme->SetText("Scheme 4");
+        scheme->SetSequenceIdentifier("s-2");
+        SVCrossReference* reference = Drawing_CreateCrossReference(&Drawn(), -1);
+        reference->ResetStyleToSettings(DPoint{400, 400});
+        reference->SetText("Compound 1");
+        reference->SetCrossReferenceContainer("Report");
+        reference->SetCrossReferenceDocument("Chapter 2");
+        reference->SetCrossReferenceIdentifier("r-1");
+        reference->SetCrossReferenceSequence(first->SequenceIdentifier());
+    }
+    // The drawing as Describe sees it, and the keys of its sequences and cross-references.
+    static std::string DescribeWithKeys(SVDrawing& drawing) {
+        std::string out = Describe(drawing, false);
+        for (SVObject* object : drawing.KindList(SVObjectKind::Sequence))
+            out += "sequence " + std::to_string(object->ID()) + " " +
+                   static_cast<SVSequence*>(object)->SequenceIdentifier() + "\n";
+        for (SVObject* object : drawing.KindList(SVObjectKind::CrossReference)) {
+            auto* r = static_cast<SVCrossReference*>(object);
+            out += "reference " + std::to_string(r->ID()) + " " + r->CrossReferenceContainer() + "|" +
+                   r->CrossReferenceDocument() + "|" + r->CrossReferenceIdentifier() + "|" +
+                   r->CrossReferenceSequence() + "\n";
+        }
+        return out;
+    }
+};
+
+TEST_F(SequenceRoundTrip, SequencesAndCrossReferencesComeBackWithTheirKeys) {
+    DrawSequences();
+    const std::string drawn = DescribeWithKeys(Drawn());
+    ASSERT_NE(drawn.find("sequence"), std::string::npos);
+    const std::string bytes = Save(*drawn_);
+    // The fuzz seeds of the readers are these two files.
+    if (const char* folder = std::getenv("SKELVANE_WRITE_DOCIO_REFS")) {
+        std::ofstream(std::string(folder) + "/sequences.svx", std::ios::binary) << bytes;
+        std::ofstream(std::string(folder) + "/sequences.svxml", std::ios::binary) << AsSVXML(bytes);
+    }
+    std::unique_ptr<Document> reopened = Open(bytes);
+    SVDrawing& back = *reopened->CurrentDrawing();
+    EXPECT_EQ(DescribeWithKeys(back), drawn);
+    EXPECT_EQ(back.KindList(SVObjectKind::Sequence).size(), 2u);
+    EXPECT_EQ(back.KindList(SVObjectKind::CrossReference).size(), 1u);
+    EXPECT_EQ(back.KindList(SVObjectKind::Text).size(), 0u) << "no stray caption from the text children";
+    ExpectSameBytes(Save(*reopened), bytes, "second save");
+
+    const std::string xml = AsSVXML(bytes);
+    EXPECT_NE(xml.find("<sequence"), std::string::npos);
+    EXPECT_NE(xml.find("<crossreference"), std::string::npos);
+    std::unique_ptr<Document> fromXml = Open(xml);
+    EXPECT_EQ(DescribeWithKeys(*fromXml->CurrentDrawing()), drawn);
+    EXPECT_EQ(AsSVXML(Save(*fromXml)), xml);
+}
+
+TEST_F(SequenceRoundTrip, BlankOnesAreNotKeptAndEmptyKeysAreNotWritten) {
+    SVSequence* blank = Drawing_CreateSequence(&Drawn(), -1);
+    blank->ResetStyleToSettings(DPoint{500, 500});
+    blank->SetText(" \r");
+    blank->SetSequenceIdentifier("gone");
+    SVSequence* unkeyed = Drawing_CreateSequence(&Drawn(), -1);
+    unkeyed->ResetStyleToSettings(DPoint{900, 500});
+    unkeyed->SetText("A");
+    SVCrossReference* reference = Drawing_CreateCrossReference(&Drawn(), -1);
+    reference->ResetStyleToSettings(DPoint{1300, 500});
+    reference->SetText(" ");
+    const std::string xml = AsSVXML(Save(*drawn_));
+    EXPECT_EQ(xml.find("SequenceIdentifier=\"\""), std::string::npos) << "an empty key is left out";
+    std::unique_ptr<Document> reopened = Open(Save(*drawn_));
+    const auto& sequences = reopened->CurrentDrawing()->KindList(SVObjectKind::Sequence);
+    ASSERT_EQ(sequences.size(), 1u);
+    EXPECT_EQ(static_cast<SVSequence*>(sequences[0])->Characters(), "A");
+    EXPECT_EQ(static_cast<SVSequence*>(sequences[0])->SequenceIdentifier(), "");
+    EXPECT_TRUE(reopened->CurrentDrawing()->KindList(SVObjectKind::CrossReference).empty());
+    EXPECT_EQ(reopened->CurrentDrawing()->CountObjects(), 1);
+}
+
+TEST_F(SequenceRoundTrip, MutatedSequenceStreamsOpenOrFail) {
+    DrawSequences();
+    // What opens holds no blank sequence or cross-reference.
+    ExpectMutatedStreamsOpenOrFail(Save(*drawn_), 4242, 300, 0, 0, false, [](Document& document, int round) {
+        for (SVObjectKind kind : {SVObjectKind::Sequence, SVObjectKind::CrossReference})
+            for (SVObject* object : document.CurrentDrawing()->KindList(kind))
+                EXPECT_NE(static_cast<SVText*>(object)->Characters().find_first_not_of(" \r\n"), std::string::npos)
+                    << round;
     });
 }
 

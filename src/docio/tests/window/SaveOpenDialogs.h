@@ -10,6 +10,8 @@
 #include <string>
 
 #include "document/Document.h"
+#include "document/SVDrawing.h"
+#include "drawing/ViewTransform.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "framework/AppFrame.h"
 #include "framework/FileSpec.h"
@@ -89,6 +91,19 @@ inline WindowPixels RedrawnPixels(Document& document) {
     UpdateWindow(window);
     docwin::Pump();
     return Window_CapturePixels(window);
+}
+
+// Black pixels of the shot inside the document rectangle.
+inline int InkIn(const WindowPixels& shot, Document& document, const DRect& area) {
+    const Rect r = document.CurrentDrawing()->View()->DocRectToPixels(area);
+    const Point origin = Port_GetOrigin(document.Port());
+    int ink = 0;
+    for (int y = r.top - origin.v; y < r.bottom - origin.v; ++y)
+        for (int x = r.left - origin.h; x < r.right - origin.h; ++x)
+            if (x >= 0 && y >= 0 && x < shot.width && y < shot.height &&
+                (shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF) == 0)
+                ++ink;
+    return ink;
 }
 
 // A menu command chosen in the program's frame.

@@ -84,15 +84,7 @@ protected:
     static int TraceInk(Document* document, SVSpectrum& spectrum, const std::string& shotName) {
         const WindowPixels shot = docio_window::RedrawnPixels(*document);
         EXPECT_TRUE(Window_SavePng(shot, SKELVANE_DOCIO_SHOTS, shotName));
-        const Rect r = document->CurrentDrawing()->View()->DocRectToPixels(spectrum.Frame());
-        const Point origin = Port_GetOrigin(document->Port());
-        int ink = 0;
-        for (int y = r.top - origin.v; y < r.bottom - origin.v; ++y)
-            for (int x = r.left - origin.h; x < r.right - origin.h; ++x)
-                if (x >= 0 && y >= 0 && x < shot.width && y < shot.height &&
-                    (shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF) == 0)
-                    ++ink;
-        return ink;
+        return docio_window::InkIn(shot, *document, spectrum.Frame());
     }
 
     UiRecorder recorder;

@@ -1,0 +1,109 @@
+#include "graphics/SequenceCommands.h"
+
+#include <algorithm>
+
+#include "document/Document.h"
+#include "document/SVDrawing.h"
+#include "document/SVSettings.h"
+#include "drawing/ViewTransform.h"
+#include "framework/Port.h"
+#include "graphics/Sequences.h"
+#include "graphics/SVSequence.h"
+#include "graphics/portable/SequenceText.h"
+#include "ole/GuidText.h"
+#include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SvSelection.h"
+#include "shell/CommandRegistry.h"
+#include "shell/DocumentBinding.h"
+
+namespace {
+
+// Horizontally the middle of the selection's bounds (all objects without a selection),
+// vertically two label sizes below them, or at their bottom when that is out of view.
+DPoint SequencePoint(SVDrawing& drawing, bool& hadSelection) {
+    SvSelection* user = Drawing_UserSelection(&drawing, true);
+    hadSelection = user && user->CountMembers() > 0;
+    SvSelection* around = hadSelection ? static_cast<SvSelection*>(user) : Drawing_AllObjects(&drawing, true);
+    const DRect bounds = around ? around->Bounds() : DRect{};
+    DPoint point{bounds.bottom + 2 * drawing.Setting(SVSettingId::LabelSize).doubleValue,
+                 (bounds.left + bounds.right) / 2};
+    if (VwPort* port = drawing.Port(); port && drawing.View()) {
+        Rect portRect{};
+        Port_GetPortRect(port, portRect);
+        if (point.y > View_PixelRectToDoc(*drawing.View(), portRect).bottom) point.y = bounds.bottom;
+    }
+    return point;
+}
+
+// The whole window is redrawn, and the document counts as changed.
+void InvalidateWindow(Document* document) {
+    if (!document || !document->Port()) return;
+    Rect portRect{};
+    document->InvalidateRect(Port_GetPortRect(document->Port(), portRect));
+}
+
+OSErr SequenceCommand(Document* document, CommandId id) {
+    if (!document || !document->CurrentDrawing() || !Document_CanChange(document)) return noErr;
+    if (id == kCmdInsertSequenceNumber)
+        Sequences_InsertSequenceNumber(document->CurrentDrawing(), nullptr);
+    else
+        Sequences_InsertCrossReference(document->CurrentDrawing(), nullptr);
+    return noErr;
+}
+
+} // namespace
+
+std::vector<Document*> Sequences_LinkedDocuments(Document*) {
+    return {};
+}
+
+std::string Sequences_ChooseNumber(const std::map<std::string, int32_t>& counters) {
+    std::vector<std::string> candidates;
+    for (const auto& [identifier, counter] : counters)
+        if (counter != -1) candidates.push_back(Sequence_FormatNumbered(identifier, counter + 1));
+    if (candidates.empty()) return Sequence_FormatNumbered("", 1);
+    return candidates.size() == 1 ? candidates.front() : std::string();
+}
+
+SVSequence* Sequences_InsertSequenceNumber(SVDrawing* drawing, const TextStyleRun* run) {
+    if (!drawing) return nullptr;
+    Document* document = drawing->GetDocument();
+    const std::vector<Document*> linked = Sequences_LinkedDocuments(document);
+    const auto at = std::find(linked.begin(), linked.end(), document);
+    const size_t upTo = at == linked.end() ? linked.size() : static_cast<size_t>(at - linked.begin()) + 1;
+    std::map<std::string, int32_t> counters;
+    Sequences_Renumber(linked, 0, upTo, counters);
+    const std::string text = Sequences_ChooseNumber(counters);
+    if (text.empty()) return nullptr;
+
+    bool hadSelection = false;
+    const DPoint point = SequencePoint(*drawing, hadSelection);
+    SVSequence* sequence = Drawing_CreateSequence(drawing, -1);
+    if (!sequence) return nullptr;
+    sequence->ResetStyleToSettings(point);
+    std::vector<TextStyleRun> runs = sequence->StyleRuns();
+    if (run)
+        runs.front() = *run;
+    else
+        runs.front().face |= 0x01; // bold
+    sequence->SetStyleRuns(runs);
+    sequence->SetText(text);
+    sequence->SetSequenceIdentifier(Guid_NewText());
+    if (hadSelection) sequence->SetSelected(true);
+    InvalidateWindow(document);
+
+    counters.clear();
+    Sequences_Renumber(linked, 0, linked.size(), counters);
+    return sequence;
+}
+
+void Sequences_InsertCrossReference(SVDrawing*, const TextStyleRun*) {}
+
+void SequenceCommands_Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (CommandId id : {kCmdInsertSequenceNumber, kCmdInsertCrossReference})
+        if (!CommandHandler_IsRegistered(id))
+            (new OSErrCommandHandlerDocCmd(id, SequenceCommand))->SetOwned(true);
+}
