@@ -135,6 +135,8 @@ private:
     }
     void Index(const SVDrawing& drawing);
     void AtomSection(const SVDrawing& drawing);
+    template <typename Object, typename Test, typename Write>
+    void QueryRecords(const std::vector<SVObject*>& objects, Test test, Write write);
     void AtomQueryRecords(const std::vector<SVObject*>& atoms);
     void BondSection(const SVDrawing& drawing);
     void BondQueryRecords(const std::vector<SVObject*>& bonds);
@@ -205,32 +207,35 @@ void OldFormatFile::AtomSection(const SVDrawing& drawing) {
     }
 }
 
-// The atoms with query values, each by index with its codes.
-void OldFormatFile::AtomQueryRecords(const std::vector<SVObject*>& atoms) {
+// The query records of a list: the count of the objects that pass the test, then per such object
+// its index and what the writer gives for it.
+template <typename Object, typename Test, typename Write>
+void OldFormatFile::QueryRecords(const std::vector<SVObject*>& objects, Test test, Write write) {
     std::vector<int16_t> marked;
-    for (size_t i = 0; i < atoms.size(); ++i)
-        if (Atom_HasQueryValues(*static_cast<SVAtom*>(atoms[i]))) marked.push_back(static_cast<int16_t>(i));
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (test(*static_cast<const Object*>(objects[i]))) marked.push_back(static_cast<int16_t>(i));
     Word(static_cast<int16_t>(marked.size()));
     for (int16_t i : marked) {
-        const OldQueryBytes query = GetOldQueryBytes(*static_cast<SVAtom*>(atoms[size_t(i)]));
         Word(i);
-        Word(query.isotopeMark);
-        Bytes(query.codes.data(), static_cast<uint32_t>(query.codes.size()));
+        write(*static_cast<const Object*>(objects[size_t(i)]));
     }
 }
 
-// The bonds with query values, each by index with its topology and reaction participation.
+// The atoms with query values, each with its codes.
+void OldFormatFile::AtomQueryRecords(const std::vector<SVObject*>& atoms) {
+    QueryRecords<SVAtom>(atoms, Atom_HasQueryValues, [this](const SVAtom& atom) {
+        const OldQueryBytes query = GetOldQueryBytes(atom);
+        Word(query.isotopeMark);
+        Bytes(query.codes.data(), static_cast<uint32_t>(query.codes.size()));
+    });
+}
+
+// The bonds with query values, each with its topology and reaction participation.
 void OldFormatFile::BondQueryRecords(const std::vector<SVObject*>& bonds) {
-    std::vector<int16_t> marked;
-    for (size_t i = 0; i < bonds.size(); ++i)
-        if (Bond_HasQueryValues(*static_cast<SVBond*>(bonds[i]))) marked.push_back(static_cast<int16_t>(i));
-    Word(static_cast<int16_t>(marked.size()));
-    for (int16_t i : marked) {
-        const auto* bond = static_cast<const SVBond*>(bonds[size_t(i)]);
-        Word(i);
-        Byte(static_cast<uint8_t>(bond->topology));
-        Byte(static_cast<uint8_t>(bond->reactionParticipation));
-    }
+    QueryRecords<SVBond>(bonds, Bond_HasQueryValues, [this](const SVBond& bond) {
+        Byte(static_cast<uint8_t>(bond.topology));
+        Byte(static_cast<uint8_t>(bond.reactionParticipation));
+    });
 }
 
 void OldFormatFile::BondSection(const SVDrawing& drawing) {
