@@ -4,9 +4,11 @@
 #include <cmath>
 #include <set>
 
+#include "document/SVAltGroup.h"
 #include "document/SVObject.h"
 #include "graphics/SVArrow.h"
 #include "graphics/portable/GraphicTypes.h"
+#include "palettes/selection/SelectionKinds.h"
 #include "palettes/selection/SvSelection.h"
 
 namespace {
@@ -68,9 +70,17 @@ void ReactionStepFinder::ClassifyFragments(SvSelection& selection) {
         status_ = kStatusNoReactionStructure;
         return;
     }
-    // Structures that enclose the arrow, and structures inside another candidate, take no part.
-    const DRect arrowBounds = BoundsOf(*arrow_);
+    // Alternatives inside a group's box, structures that enclose the arrow and structures
+    // inside another candidate take no part.
     std::set<SVObject*> excluded;
+    for (SVObject* text : selection.SelectedTexts()) {
+        auto* group = dynamic_cast<SVAltGroup*>(text);
+        if (!group) continue;
+        const SvObjectsWithinRect inside(selection.GetDrawing(), group->ContentBox(), false);
+        for (SVObject* c : candidates)
+            if (inside.Contains(c)) excluded.insert(c);
+    }
+    const DRect arrowBounds = BoundsOf(*arrow_);
     for (SVObject* c : candidates)
         if (Encloses(BoundsOf(*c), arrowBounds)) excluded.insert(c);
     for (SVObject* c : candidates)

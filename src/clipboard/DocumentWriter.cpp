@@ -16,6 +16,7 @@
 #include "palettes/progress/ProgressWindow.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
+#include "palettes/templates/TemplateCache.h"
 #include "settings/Preferences.h"
 #include "shell/DocumentBinding.h"
 #include "shell/RecentFiles.h"
@@ -303,8 +304,14 @@ OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, V
         StreamRedirect redirect(&stream);
         status = Document_ExportByType(type, selection, fittedResolution, resolution);
     }
+    // A template document's picture cache goes beside the file written, then follows it to its name.
+    VwFileSpec cache;
+    bool cached = false;
+    if (status == noErr && native && !styleSheet && Document_IsTemplate(document))
+        status = TemplateCache_WriteForDocument(document, spec, cache, cached);
     const OSErr finished = SafeSave_End(status, spec);
     if (status == noErr) status = finished;
+    if (cached && (status != noErr || TemplateCache_Rename(cache, spec) != noErr)) cache.Delete();
     if (status != noErr || !document) {
         if (native && !styleSheet) ReopenDocumentFile(document);
         return status;

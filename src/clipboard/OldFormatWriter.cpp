@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "clipboard/AtomQueryCodes.h"
 #include "clipboard/ExportByType.h"
 #include "clipboard/OldFormatColorTable.h"
 #include "clipboard/portable/ExportText.h"
@@ -49,24 +50,11 @@ bool IsSpecialText(const SVText* text) {
     return text->IsAltGroup() || text->IsSequence() || text->IsCrossReference() || text->IsObjectTag();
 }
 
-// The atom's query attributes differ from their reset values: the substituent count kinds, the
-// hydrogen flag, the ring-bond type, the unsaturation and the reaction and valence marks.
-bool HasQueryAttributes(const SVAtom* atom) {
-    return (atom->substituentMode >= 1 && atom->substituentMode <= 3) || atom->implicitHydrogens != 1 ||
-           atom->ringBondCount != -1 || atom->unsaturation != 0 || atom->reactionChange != 0 ||
-           atom->reactionStereo != 0 || atom->translation != 0 || atom->abnormalValence != 0;
-}
-
-// A bond's query tag, or the topology and reaction marks that such a tag shows.
-bool HasQueryMarks(const SVBond* bond) {
-    return bond->FindTag("query") || bond->topology != 0 || bond->reactionParticipation != 0;
-}
-
 bool HasQueryProperties(const SVDrawing& drawing) {
     for (SVObject* atom : drawing.KindList(SVObjectKind::Atom))
-        if (HasQueryAttributes(static_cast<SVAtom*>(atom))) return true;
+        if (Atom_HasQueryValues(*static_cast<SVAtom*>(atom))) return true;
     for (SVObject* bond : drawing.KindList(SVObjectKind::Bond))
-        if (HasQueryMarks(static_cast<SVBond*>(bond))) return true;
+        if (Bond_HasQueryValues(*static_cast<SVBond*>(bond))) return true;
     return false;
 }
 
@@ -138,14 +126,20 @@ public:
 
 private:
     double Setting(const SVDrawing& drawing, int32_t id) const { return drawing.Setting(id).doubleValue; }
-    // A size in document units as the plain version keeps it: in pixels of the screen scale.
+    bool WithQueries() const { return v_ >= kOldFormatVersion; }
+    // A size in document units as the version keeps it: the later one as it is, the plain one
+    // in pixels of the screen scale.
     int16_t Size(double size) const {
         const double screen = std::trunc(screen_);
-        return screen == 0 ? Short(size) : Rounded(std::trunc(size) / screen);
+        return WithQueries() || screen == 0 ? Short(size) : Rounded(std::trunc(size) / screen);
     }
     void Index(const SVDrawing& drawing);
     void AtomSection(const SVDrawing& drawing);
+    template <typename Object, typename Test, typename Write>
+    void QueryRecords(const std::vector<SVObject*>& objects, Test test, Write write);
+    void AtomQueryRecords(const std::vector<SVObject*>& atoms);
     void BondSection(const SVDrawing& drawing);
+    void BondQueryRecords(const std::vector<SVObject*>& bonds);
     void GraphicAndCurveSection(const SVDrawing& drawing);
     void TextRecord(const SVText& text, const SVDrawing& drawing, int32_t atomIndex);
     void ColorRuns(const std::vector<SVObject*>& objects);
@@ -200,6 +194,7 @@ void OldFormatFile::AtomSection(const SVDrawing& drawing) {
         Byte(static_cast<uint8_t>(type > 15 ? 1 : type));
     }
     for (SVObject* atom : atoms) Word(ParentId(atom));
+    if (WithQueries()) AtomQueryRecords(atoms);
     for (SVObject* object : atoms) {
         auto* atom = static_cast<SVAtom*>(object);
         if (!LabelIsWritten(atom)) {
@@ -210,6 +205,37 @@ void OldFormatFile::AtomSection(const SVDrawing& drawing) {
         Byte(static_cast<uint8_t>(label.Characters().size() % 256));
         Text(label);
     }
+}
+
+// The query records of a list: the count of the objects that pass the test, then per such object
+// its index and what the writer gives for it.
+template <typename Object, typename Test, typename Write>
+void OldFormatFile::QueryRecords(const std::vector<SVObject*>& objects, Test test, Write write) {
+    std::vector<int16_t> marked;
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (test(*static_cast<const Object*>(objects[i]))) marked.push_back(static_cast<int16_t>(i));
+    Word(static_cast<int16_t>(marked.size()));
+    for (int16_t i : marked) {
+        Word(i);
+        write(*static_cast<const Object*>(objects[size_t(i)]));
+    }
+}
+
+// The atoms with query values, each with its codes.
+void OldFormatFile::AtomQueryRecords(const std::vector<SVObject*>& atoms) {
+    QueryRecords<SVAtom>(atoms, Atom_HasQueryValues, [this](const SVAtom& atom) {
+        const OldQueryBytes query = GetOldQueryBytes(atom);
+        Word(query.isotopeMark);
+        Bytes(query.codes.data(), static_cast<uint32_t>(query.codes.size()));
+    });
+}
+
+// The bonds with query values, each with its topology and reaction participation.
+void OldFormatFile::BondQueryRecords(const std::vector<SVObject*>& bonds) {
+    QueryRecords<SVBond>(bonds, Bond_HasQueryValues, [this](const SVBond& bond) {
+        Byte(static_cast<uint8_t>(bond.topology));
+        Byte(static_cast<uint8_t>(bond.reactionParticipation));
+    });
 }
 
 void OldFormatFile::BondSection(const SVDrawing& drawing) {
@@ -225,6 +251,7 @@ void OldFormatFile::BondSection(const SVDrawing& drawing) {
         Byte(static_cast<uint8_t>(bond->order < 1 ? 255 : bond->displayType));
         crossings += bond->crossings.size();
     }
+    if (WithQueries()) BondQueryRecords(bonds);
     Word(static_cast<int16_t>(crossings / 2));
     for (SVObject* object : bonds) {
         auto* bond = static_cast<SVBond*>(object);
@@ -263,7 +290,7 @@ void OldFormatFile::TextRecord(const SVText& text, const SVDrawing& drawing, int
     Word(screen_ == 0 ? Short(text.WrapWidth()) : Rounded(text.WrapWidth() / screen_));
     const double lineHeight =
         Setting(drawing, label ? SVSettingId::LabelLineHeight : SVSettingId::CaptionLineHeight);
-    Word(lineHeight < 3 || screen_ == 0 ? Short(lineHeight) : Rounded(lineHeight / screen_));
+    Word(WithQueries() || lineHeight < 3 || screen_ == 0 ? Short(lineHeight) : Rounded(lineHeight / screen_));
     At(text.Position());
     Byte(static_cast<uint8_t>(
         drawing.Setting(label ? SVSettingId::LabelJustification : SVSettingId::CaptionJustification).intValue));
@@ -323,6 +350,11 @@ void OldFormatFile::DrawingOrder(const SVDrawing& drawing) {
 
 void OldFormatFile::Objects(const SVDrawing& drawing) {
     Index(drawing);
+    if (WithQueries()) {
+        int32_t largest = 0;
+        for (SVObject* group : drawing.KindList(SVObjectKind::Group)) largest = std::max(largest, group->ID());
+        Word(Short(largest));
+    }
     AtomSection(drawing);
     BondSection(drawing);
     GraphicAndCurveSection(drawing);
@@ -471,12 +503,10 @@ OSErr OldFormat_WriteDocument(SVDrawing* drawing, VwStream* stream, int16_t vers
     const std::vector<const SVDrawing*> drawings = WrittenDrawings(*drawing, document);
     bool query = false;
     for (const SVDrawing* each : drawings) query = query || HasQueryProperties(*each);
-    // The query records of the later version are not written by this program: a drawing with
-    // query properties is refused rather than saved without them, so every file written has the
-    // plain version whatever was asked.
-    if (query) return kMsgTypeNotSupported;
-    (void)version;
-    const int16_t v = kOldFormatPlainVersion;
+    // Query values need the later version's records: asked for an earlier version, the drawing
+    // is refused rather than written without them.
+    if (query && version < kOldFormatVersion) return kMsgTypeNotSupported;
+    const int16_t v = query ? kOldFormatVersion : kOldFormatPlainVersion;
 
     SvStorage& storage = Export_OutputStorage();
     StorageScope scope(storage, stream);

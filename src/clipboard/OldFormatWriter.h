@@ -16,9 +16,9 @@ constexpr int16_t kOldFormatVersion = 22113;      // with the query records
 constexpr int16_t kOldFormatPlainVersion = 22105; // a drawing without query properties
 
 // Writes the drawing (every drawing of a template document, unless the drawing is a table's cell)
-// to the stream in the plain version. A drawing with query properties (an atom's query attributes
-// or a bond's query tag) needs the later version's query records, which are not written: 536, and
-// nothing written. The output storage writes big-endian meanwhile and has its earlier stream and
+// to the stream: in the later version, with its atom and bond query records, when an atom or a
+// bond carries query values, else in the plain version. Query values asked to be written in an
+// earlier version: 536, and nothing written. The output storage writes big-endian meanwhile and has its earlier stream and
 // byte order back afterwards. -50 without a stream or drawing; else the first failing write's
 // status.
 OSErr OldFormat_WriteDocument(SVDrawing* drawing, VwStream* stream, int16_t version);

@@ -1,6 +1,6 @@
 // The older native document: a drawing of atoms, bonds, graphics, a curve, captions and a long
 // label written by type code and read back section by section with the layout's own reader here;
-// refusals and failing writes.
+// query records, refusals and failing writes.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "clipboard/AtomQueryCodes.h"
 #include "clipboard/DocumentWriter.h"
 #include "clipboard/ExportByType.h"
 #include "clipboard/OldFormatWriter.h"
@@ -251,7 +252,7 @@ TEST_F(OldFormatWriterTest, DrawingIsWrittenInTheOlderLayout) {
     EXPECT_EQ(r.at, file.size()) << "the settings end the file";
 }
 
-TEST_F(OldFormatWriterTest, QueryPropertiesAndFailingWritesWriteNothingWhole) {
+TEST_F(OldFormatWriterTest, FailingWritesGiveTheirStatusAndRestoreTheStorage) {
     Draw();
     // A failing write at every length gives its status, and the output storage is as before.
     SvStorage& storage = Export_OutputStorage();
@@ -268,26 +269,119 @@ TEST_F(OldFormatWriterTest, QueryPropertiesAndFailingWritesWriteNothingWhole) {
     }
     EXPECT_EQ(OldFormat_WriteDocument(page, nullptr, kOldFormatVersion), paramErr);
 
-    // Query attributes of an atom or a bond need records this program does not write: refused
-    // whole, one at a time.
-    SVAtom* atom = static_cast<SVAtom*>(page->KindList(SVObjectKind::Atom)[0]);
-    SVBond* bond = static_cast<SVBond*>(page->KindList(SVObjectKind::Bond)[0]);
-    const std::vector<std::pair<const char*, std::function<void(int)>>> marks = {
-        {"hydrogens", [&](int on) { atom->implicitHydrogens = on ? 0 : 1; }},
-        {"ring bonds", [&](int on) { atom->ringBondCount = on ? 2 : -1; }},
-        {"substituents", [&](int on) { atom->substituentMode = on ? 3 : 0; }},
-        {"reaction change", [&](int on) { atom->reactionChange = on ? 1 : 0; }},
-        {"bond topology", [&](int on) { bond->topology = on ? 1 : 0; }},
+}
+
+// Query values on atoms and bonds: the later version, with the largest group ID, the atom and
+// bond query records, and sizes and line heights as the document keeps them.
+TEST_F(OldFormatWriterTest, QueryValuesAreWrittenInTheLaterVersionWithTheirRecords) {
+    Draw();
+    const auto& atoms = page->KindList(SVObjectKind::Atom);
+    const auto& bonds = page->KindList(SVObjectKind::Bond);
+    auto* first = static_cast<SVAtom*>(atoms[0]);
+    auto* last = static_cast<SVAtom*>(atoms[2]); // two bonds
+    first->ringBondCount = 2;
+    first->isotope = 13;
+    last->substituentMode = 2;
+    last->substituentCount = 3;
+    auto* bond = static_cast<SVBond*>(bonds[1]);
+    bond->topology = 1;
+    bond->reactionParticipation = 2;
+
+    std::string file;
+    ASSERT_EQ(Export(file), noErr);
+    Reader r{file};
+    EXPECT_EQ(r.Short(), 22113);
+    EXPECT_EQ(r.Short(), 0);
+    EXPECT_EQ(r.Short(), static_cast<int16_t>(first->Parent()->ID())) << "the largest group ID";
+    ASSERT_EQ(r.Short(), 3);
+    r.Shorts(6);
+    r.Chars(3);
+    r.Shorts(3);
+    ASSERT_EQ(r.Short(), 2) << "two atoms with query values";
+    EXPECT_EQ(r.Short(), 0);
+    EXPECT_EQ(r.Short(), 3) << "an isotope";
+    EXPECT_EQ(r.Chars(11), std::string("\x00\x01\x00\x01\x00\x01\x00\x03\x01\x00\x00", 11)) << "ring bonds 2";
+    EXPECT_EQ(r.Short(), 2);
+    EXPECT_EQ(r.Short(), 0);
+    EXPECT_EQ(r.Chars(11), std::string("\x00\x01\x00\x01\x00\x01\x00\x00\x01\x03\x00", 11))
+        << "up to 3 substituents on an atom of two bonds";
+    EXPECT_EQ(r.Chars(3), std::string("\x00\x00\x2c", 3));
+    r.Chars(300);
+    ASSERT_EQ(r.Short(), 3);
+    r.Chars(3 * 6);
+    ASSERT_EQ(r.Short(), 1) << "one bond with query values";
+    EXPECT_EQ(r.Short(), 1);
+    EXPECT_EQ(r.Byte(), 1) << "topology";
+    EXPECT_EQ(r.Byte(), 2) << "reaction participation";
+    EXPECT_EQ(r.Short(), 0) << "no crossings";
+    ASSERT_EQ(r.Short(), 2);
+    r.Chars(2 * 11);
+    ASSERT_EQ(r.Short(), 1);
+    const int16_t points = r.Short();
+    r.Short();
+    r.Byte();
+    r.Shorts(2 * size_t(points));
+
+    // The caption: its line height and run size as the document keeps them.
+    ASSERT_EQ(r.Short(), 2);
+    r.Shorts(3);
+    EXPECT_EQ(r.Short(), static_cast<int16_t>(page->Setting(SVSettingId::CaptionLineHeight).doubleValue));
+    r.Shorts(2);
+    r.Byte();
+    r.Shorts(4);
+    r.Shorts(size_t(r.Short()));
+    ASSERT_GE(r.Short(), 1);
+    r.Shorts(2);
+    r.Chars(2);
+    const SVText* caption = nullptr;
+    for (SVObject* object : page->KindList(SVObjectKind::Text))
+        if (auto* text = dynamic_cast<SVText*>(object); text && text->Characters() == "Hi") caption = text;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(r.Short(), static_cast<int16_t>(caption->StyleRuns()[0].size)) << "the run's size, truncated";
+    EXPECT_FALSE(r.over);
+
+    // Asked for the plain version, a drawing with query values is refused whole.
+    std::string refused;
+    VwOutStreamString stream(refused);
+    EXPECT_EQ(OldFormat_WriteDocument(page, &stream, kOldFormatPlainVersion), 536);
+    EXPECT_TRUE(refused.empty());
+}
+
+TEST(OldFormatTables, AtomQueryCodes) {
+    // Each case: an atom's query values and its twelve codes.
+    struct Case {
+        const char* what;
+        std::function<void(SVAtom&)> set;
+        int bonds;
+        std::vector<int> codes;
     };
-    for (const auto& [what, set] : marks) {
-        set(1);
-        std::string refused;
-        EXPECT_EQ(Export(refused), 536) << what;
-        EXPECT_TRUE(refused.empty()) << what;
-        set(0);
+    const std::vector<Case> cases = {
+        {"reset", [](SVAtom&) {}, 0, {0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0, 0}},
+        {"every other value",
+         [](SVAtom& a) {
+             a.isotope = 13, a.charge = -1, a.radical = 2, a.implicitHydrogens = 0, a.unsaturation = 2;
+             a.reactionChange = 1, a.ringBondCount = 1, a.reactionStereo = 2, a.abnormalValence = 1;
+         },
+         0, {3, 255, 3, 2, 3, 0, 2, 0, 6, 3, 0, 1}},
+        {"exactly 4", [](SVAtom& a) { a.substituentMode = 3, a.substituentCount = 4; }, 0, {0, 0, 1, 0, 1, 0, 1, 6, 0, 1, 0, 0}},
+        {"exactly 9", [](SVAtom& a) { a.substituentMode = 3, a.substituentCount = 9; }, 0, {0, 0, 1, 0, 1, 0, 1, 8, 0, 1, 0, 0}},
+        {"free sites 15", [](SVAtom& a) { a.substituentMode = 1, a.substituentCount = 15; }, 0, {0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 17, 0}},
+        {"free sites 3", [](SVAtom& a) { a.substituentMode = 1, a.substituentCount = 3; }, 0, {0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 5, 0}},
+        {"up to 1 with 2 bonds", [](SVAtom& a) { a.substituentMode = 2, a.substituentCount = 1; }, 2, {0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 2, 0}},
+        {"up to 20 with 1 bond", [](SVAtom& a) { a.substituentMode = 2, a.substituentCount = 20; }, 1, {0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 17, 0}},
+        {"ring bonds 0", [](SVAtom& a) { a.ringBondCount = 0; }, 0, {0, 0, 1, 0, 1, 0, 1, 0, 2, 1, 0, 0}},
+        {"ring bonds 4", [](SVAtom& a) { a.ringBondCount = 4; }, 0, {0, 0, 1, 0, 1, 0, 1, 0, 5, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SVAtom atom(nullptr);
+        c.set(atom);
+        atom.bonds.assign(size_t(c.bonds), nullptr);
+        const OldQueryBytes query = GetOldQueryBytes(atom);
+        std::vector<int> codes{query.isotopeMark};
+        codes.insert(codes.end(), query.codes.begin(), query.codes.end());
+        EXPECT_EQ(codes, c.codes);
     }
-    std::string plain;
-    EXPECT_EQ(Export(plain), noErr) << "the marks undone";
 }
 
 TEST(OldFormatTables, GraphicTypesAndColourRuns) {
@@ -307,7 +401,7 @@ TEST(OldFormatTables, GraphicTypesAndColourRuns) {
 }
 
 // Saving as the older format writes the file, binds the document to it and keeps it modified
-// (the format may lose data); a drawing it cannot hold leaves the earlier file as it was.
+// (the format may lose data); query values give the later version.
 TEST_F(OldFormatWriterTest, SaveBindsAndKeepsTheFlagOrLeavesTheEarlierFile) {
     Draw();
     char temp[MAX_PATH] = {};
@@ -337,12 +431,13 @@ TEST_F(OldFormatWriterTest, SaveBindsAndKeepsTheFlagOrLeavesTheEarlierFile) {
     ASSERT_EQ(Export(expected), noErr);
     EXPECT_EQ(written.size(), expected.size());
 
+    // A query value: the later version written over the earlier file.
     static_cast<SVAtom*>(page->KindList(SVObjectKind::Atom)[0])->ringBondCount = 2;
     VwFileSpec again;
     again.SetPath(path);
     EXPECT_EQ(Doc_WriteFile(document, Drawing_AllObjects(page, false), TypeCode_Make("SK35"), again, false, 0, 0),
-              536);
-    EXPECT_EQ(read(), written);
+              noErr);
+    EXPECT_EQ(read().rfind("Va", 0), 0u);
     Document_SetFileSpec(document, nullptr);
     DeleteFileA(path.c_str());
 }

@@ -1,7 +1,8 @@
 // A document drawn, saved, closed and opened again the way a user does it: a bond dragged with
 // the bond tool in a document window of the program's frame, then the File menu's Save (the
 // Save dialog answered with a path), Close and Open (the Open dialog answered with the same
-// path), each sent to the frame as the menu sends it. The reopened window shows the same bond
+// path), each sent to the frame as the menu sends it. A template document saved gets its grid's
+// picture cache beside it. The reopened window shows the same bond
 // at the same place in the same colour (one the window's palette did not hold before), at the
 // magnification it was saved at, and its document is bound to the file and unmodified. A drawn
 // structure saved under a name ending in ".eps" becomes Encapsulated PostScript. The windows'
@@ -35,14 +36,18 @@
 #include "drawing/WindowFields.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "framework/AppFrame.h"
+#include "framework/BitMap.h"
 #include "framework/ColorTable.h"
 #include "framework/Event.h"
 #include "framework/FileSpec.h"
+#include "framework/Picture.h"
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
 #include "framework/portable/MetafileRecords.h"
 #include "framework/tests/WindowShot.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "palettes/templates/TemplateCache.h"
+#include "palettes/templates/TemplateGrid.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
@@ -904,3 +909,162 @@ TEST_F(SaveOpenWindowTest, ADrawnStructureSavedAsPngShowsItsBondsOnATransparentG
 }
 
 } // namespace
+
+namespace {
+
+// The template cache's picture drawn 1 : 1 into an 8-bit offscreen port and read back as pixels
+// (black or not), and the same as a picture to look at.
+struct CachePixels {
+    int width = 0, height = 0;
+    std::vector<uint8_t> black;
+    bool At(int x, int y) const { return black[size_t(y) * size_t(width) + size_t(x)] != 0; }
+    int BlackIn(int left, int top, int right, int bottom) const {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) n += At(x, y) ? 1 : 0;
+        return n;
+    }
+};
+
+// The set (black) pixels of a 1-bit offscreen port of the rectangle.
+int InkOf(VwPort* port, const Rect& rect) {
+    VwBitMap bits;
+    BitMap_SetBounds(bits, rect);
+    BitMap_ComputeRowBytes(bits);
+    std::vector<uint8_t> bytes(size_t(bits.imageSize));
+    bits.baseAddress = bytes.data();
+    if (BitMap_CopyFromPort(port, bits) != noErr) return -1;
+    int n = 0;
+    for (uint8_t b : bytes)
+        for (; b; b &= uint8_t(b - 1)) ++n;
+    return n;
+}
+
+CachePixels DrawCachePicture(VwPict* picture, const std::string& shot) {
+    CachePixels out;
+    const Rect frame = picture->frame;
+    VwPort* port = BitMap_NewPort(nullptr, 8, frame);
+    if (!port) return out;
+    Picture_Draw(picture, port, frame);
+    VwPixels pixels;
+    std::vector<RGBColor> colours;
+    if (BitMap_ReadPixels(port, pixels, colours) == noErr && !pixels.bytes.empty()) {
+        out.width = frame.right - frame.left;
+        out.height = frame.bottom - frame.top;
+        WindowPixels image;
+        image.width = out.width;
+        image.height = out.height;
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                const RGBColor& c = colours[pixels.bytes[size_t(y) * size_t(pixels.rowBytes) + size_t(x)]];
+                const bool dark = (c.red >> 8) + (c.green >> 8) + (c.blue >> 8) < 3 * 0x80;
+                out.black.push_back(dark ? 1 : 0);
+                image.pixels.push_back(dark ? 0 : 0xFFFFFF);
+            }
+        Window_SavePng(image, SKELVANE_CLIPBOARD_SHOTS, shot);
+    }
+    BitMap_DisposePort(port);
+    return out;
+}
+
+} // namespace
+
+// File > Save As "….skp" on a template document of 2 x 2 cells, a bond dragged in the first and a
+// chain in the last: beside the template the cache holds its cell size and the picture of the
+// grid, cell drawings and grid lines in black, the empty cells white. Saving again over the
+// files keeps one cache of the same name and leaves no temporary file.
+TEST_F(SaveOpenWindowTest, ASavedTemplateHasThePictureOfItsGridBesideIt) {
+    ChosenPath() = ChosenPath().substr(0, ChosenPath().size() - 4) + ".skp";
+    const std::string cachePath = ChosenPath().substr(0, ChosenPath().size() - 4) + ".skr";
+    DeleteFileA(ChosenPath().c_str());
+    DeleteFileA(cachePath.c_str());
+    POINT from{}, to{};
+    Document* drawn = DrawnDocument(from, to);
+    ASSERT_NE(drawn, nullptr);
+    // The grid as the template reader leaves it: rows, columns and cell size, a drawing a cell.
+    constexpr int16_t kCellWidth = 80, kCellHeight = 60;
+    Document::TemplateGrid& grid = drawn->Template();
+    grid.flag = 2 * kCellHeight + 5;
+    grid.second = 2;
+    grid.columns = 2;
+    grid.paneWidth = kCellWidth;
+    grid.paneHeight = kCellHeight;
+    for (int i = 1; i < 4; ++i) {
+        auto cell = std::make_unique<SVDrawing>(drawn, nullptr);
+        cell->SetExtent(drawn->CurrentDrawing()->Extent());
+        drawn->Drawings().push_back(std::move(cell));
+    }
+    SVDrawing* last = drawn->Drawings()[3].get();
+    SVAtom* previous = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        SVAtom* atom = last->CreateAtom(DPoint{2000.0 + 300 * (i % 2), 2000.0 + 500 * i}, nullptr, -1);
+        if (previous) last->CreateBond(previous, atom, 1, 1, -1, -1, -1);
+        previous = atom;
+    }
+    ASSERT_TRUE(Document_IsTemplate(drawn));
+    // A cell's picture is one cell large, white for an empty drawing; the drawing keeps its scale.
+    const double scale = last->View()->scale;
+    for (int i : {1, 3}) {
+        TemplateCellPicture cell;
+        ASSERT_EQ(TemplateGrid_MakeCellPicture(drawn->Drawings()[size_t(i)].get(), drawn->Port(), cell), noErr);
+        EXPECT_EQ(cell.rect.right - cell.rect.left, kCellWidth);
+        EXPECT_EQ(cell.rect.bottom - cell.rect.top, kCellHeight);
+        const int ink = InkOf(cell.port.get(), cell.rect);
+        if (i == 1) EXPECT_EQ(ink, 0) << "an empty cell";
+        else EXPECT_GT(ink, 10) << "the chain";
+    }
+    EXPECT_EQ(last->View()->scale, scale);
+
+    Menu(kMenuSaveAs);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    ASSERT_FALSE(FileBytes(ChosenPath()).empty()) << "the template was written";
+    EXPECT_EQ(drawn->FileType(), TypeCode_Make("SKLT"));
+    const std::string cache = FileBytes(cachePath);
+    ASSERT_GE(cache.size(), 30u) << "the cache lies beside the template";
+    EXPECT_EQ(cache.substr(0, 4), "SKLR");
+    auto word = [&](size_t at) { return int(int16_t(uint8_t(cache[at]) | uint8_t(cache[at + 1]) << 8)); };
+    EXPECT_EQ(word(4), 0) << "version";
+    EXPECT_EQ(word(6), kCellHeight);
+    EXPECT_EQ(word(8), kCellWidth);
+    EXPECT_EQ((std::vector<int>{word(10), word(12), word(14), word(16)}),
+              (std::vector<int>{0, 0, 2 * kCellHeight, 2 * kCellWidth}))
+        << "the frame of the whole grid";
+    EXPECT_EQ(Little(cache, 26), cache.size() - 30) << "the picture's bits follow";
+
+    VwFileSpec templateFile, cacheFile;
+    templateFile.SetPath(ChosenPath());
+    ASSERT_EQ(TemplateCache_Open(templateFile, cacheFile, false), noErr);
+    VwPict* picture = new VwPict;
+    TemplateCacheHeader header;
+    ASSERT_EQ(TemplateCache_ReadHeader(cacheFile, picture, header), noErr);
+    cacheFile.Close();
+    const CachePixels pixels = DrawCachePicture(picture, "template-cache");
+    Picture_Dispose(picture);
+    ASSERT_EQ(pixels.width, 2 * kCellWidth);
+    ASSERT_EQ(pixels.height, 2 * kCellHeight);
+    for (int x : {3, kCellWidth / 2, kCellWidth + 3, 2 * kCellWidth - 3}) {
+        EXPECT_TRUE(pixels.At(x, kCellHeight - 1)) << "the line under the first row at " << x;
+        EXPECT_TRUE(pixels.At(x, 2 * kCellHeight - 1)) << "the line under the second row at " << x;
+    }
+    for (int y : {3, kCellHeight + 3}) EXPECT_TRUE(pixels.At(kCellWidth - 1, y)) << "the line between columns";
+    EXPECT_GT(pixels.BlackIn(2, 2, kCellWidth - 2, kCellHeight - 2), 3) << "the bond in the first cell";
+    EXPECT_EQ(pixels.BlackIn(kCellWidth + 2, 2, 2 * kCellWidth - 2, kCellHeight - 2), 0) << "an empty cell";
+    EXPECT_EQ(pixels.BlackIn(2, kCellHeight + 2, kCellWidth - 2, 2 * kCellHeight - 2), 0) << "an empty cell";
+    EXPECT_GT(pixels.BlackIn(kCellWidth + 2, kCellHeight + 2, 2 * kCellWidth - 2, 2 * kCellHeight - 2), 3)
+        << "the chain in the last cell";
+
+    // Saved again: written beside a temporary file, then given the template's cache name.
+    DragBond(drawn->Port()->window, POINT{from.x, from.y + 160}, POINT{to.x, to.y + 160});
+    drawn->CommitPendingUndo();
+    ASSERT_EQ(drawn->Drawings()[0]->KindList(SVObjectKind::Bond).size(), 2u);
+    Menu(kMenuSave);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    const std::string again = FileBytes(cachePath);
+    EXPECT_EQ(again.substr(0, 4), "SKLR");
+    EXPECT_NE(again, cache) << "the new picture";
+    const std::string folder = ChosenPath().substr(0, ChosenPath().rfind('\\') + 1);
+    for (const char* left : {"SV_Temp.0", "SV_Temp.skr"})
+        EXPECT_EQ(GetFileAttributesA((folder + left).c_str()), INVALID_FILE_ATTRIBUTES) << left;
+    drawn->FileSpec()->Close();
+    DeleteFileA(cachePath.c_str());
+}

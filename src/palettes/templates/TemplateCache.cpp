@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "document/Document.h"
 #include "framework/FileSpec.h"
 #include "framework/Picture.h"
+#include "palettes/templates/TemplateGrid.h"
 
 namespace {
 
@@ -59,4 +61,28 @@ OSErr TemplateCache_Rename(VwFileSpec& cache, const VwFileSpec& documentFile) {
     if (OSErr status = cache.Exchange(final)) return status;
     // The name written under now holds the earlier cache.
     return cache.Delete();
+}
+
+OSErr TemplateCache_WriteForDocument(Document* document, const VwFileSpec& file, VwFileSpec& cache, bool& written) {
+    written = false;
+    if (!document) return paramErr;
+    const TemplateGridCells cells = TemplateGrid_Cells(*document);
+    if (!cells.Usable()) return noErr;
+    std::unique_ptr<VwPict, void (*)(VwPict*)> picture(nullptr, Picture_Dispose);
+    if (OSErr status = TemplateGrid_MakePicture(document, document->Port(), picture)) return status;
+    if (OSErr status = TemplateCache_Open(file, cache, true)) return status;
+    written = true;
+    OSErr status = TemplateCache_Write(cache, *picture, static_cast<int16_t>(cells.cellHeight),
+                                       static_cast<int16_t>(cells.cellWidth));
+    uint32_t end = 0;
+    if (status == noErr) status = cache.FlushOutput();
+    if (status == noErr) status = cache.GetPosition(end);
+    if (status == noErr) status = cache.SetSize(end); // a longer earlier cache loses its tail
+    const OSErr closed = cache.Close();
+    if (status == noErr) status = closed;
+    if (status != noErr) {
+        cache.Delete();
+        written = false;
+    }
+    return status;
 }

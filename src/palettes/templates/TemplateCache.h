@@ -8,6 +8,7 @@
 #include "framework/portable/Status.h"
 #include "palettes/templates/portable/TemplateCacheFormat.h"
 
+class Document;
 class VwFileSpec;
 struct VwPict;
 
@@ -25,3 +26,9 @@ OSErr TemplateCache_Write(VwFileSpec& cache, const VwPict& picture, int16_t cell
 // Gives a cache written beside a temporary file the name that belongs to the document file: moved
 // there when no such file exists, else the two exchange places and the old cache is deleted.
 OSErr TemplateCache_Rename(VwFileSpec& cache, const VwFileSpec& documentFile);
+
+// Beside the file a template document is being written to: the cache with the picture of its
+// grid (drawn for the occasion) and its cell size, replacing any earlier cache of that name, and
+// closed. A grid without cells to show has no picture: nothing is written and `written` stays
+// false. The first failing step's status; a cache left half written is deleted.
+OSErr TemplateCache_WriteForDocument(Document* document, const VwFileSpec& file, VwFileSpec& cache, bool& written);

@@ -14,6 +14,7 @@
 #include "analysis/ReactionMapTool.h"
 #include "analysis/ReactionMapping.h"
 #include "analysis/ReactionStepFinder.h"
+#include "document/SVAltGroup.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -578,6 +579,27 @@ TEST_F(ReactionStepTest, AStructureAroundTheArrowTakesNoPart) {
     ASSERT_EQ(step->Members().size(), 2u);
     EXPECT_EQ(step->Members()[0].object, left);
     EXPECT_EQ(step->Members()[1].object, right);
+}
+
+TEST_F(ReactionStepTest, AnAlternativeInsideAGroupsBoxTakesNoPart) {
+    SVObject* left = Structure(3000, 1500);
+    SVObject* right = Structure(3000, 6000);
+    Structure(6000, 1500); // below and left of the head: a product, were it not an alternative
+    Structure(6000, 6000);
+    SVAltGroup* group = Drawing_CreateAltGroupAt(document->CurrentDrawing(), DPoint{5000, 500}, -1);
+    ASSERT_NE(group, nullptr);
+    group->ContentBox() = DRect{5200, 500, 6800, 7000};
+    Arrow({3000, 2500}, {3000, 4500});
+    auto step = Find();
+    ASSERT_EQ(step->Status(), noErr);
+    ASSERT_EQ(step->Members().size(), 2u);
+    EXPECT_EQ(step->Members()[0].object, left);
+    EXPECT_EQ(step->Members()[1].object, right);
+
+    group->ContentBox() = DRect{5200, 500, 6800, 3000}; // now holds the first one only
+    step = Find();
+    ASSERT_EQ(step->Members().size(), 3u);
+    EXPECT_EQ(step->ProductCount(), 2) << "the one left out of the box is a product again";
 }
 
 TEST_F(ReactionStepTest, OnTheNextRowBelowAndLeftOfAHorizontalHeadIsAProduct) {
