@@ -1060,6 +1060,21 @@ STRUCTURES = [
     ("ring_benzob18naphthyridine", "fused rings", "n1cccc2cc3ccccc3nc12"),
     ("ring_benzoc15naphthyridine", "fused rings", "n1cccc2ncc3ccccc3c12"),
     ("ring_benzof17naphthyridine", "fused rings", "c1ccnc2cnc3ccccc3c12"),
+    # Assemblies of heteromonocycles and fused members that need hydro
+    # prefixes or indicated hydrogen, cited member by member with primes.
+    ("bipyrrolyl", "ring assemblies", "c1cc[nH]c1-c1ccc[nH]1"),
+    ("biimidazolyl", "ring assemblies", "c1c[nH]c(n1)-c1ncc[nH]1"),
+    ("bipyrrolyl11", "ring assemblies", "c1ccn(c1)-n1cccc1"),
+    ("biindolyl33", "ring assemblies", "c1ccc2c(c1)c(c[nH]2)-c1c[nH]c2ccccc12"),
+    ("bibenzimidazolyl", "ring assemblies", "c1ccc2[nH]c(nc2c1)-c1nc2ccccc2[nH]1"),
+    ("octahydrobinol", "ring assemblies", "Oc1ccc2CCCCc2c1-c1c(O)ccc2CCCCc12"),
+    ("octahydrobinaphthyl22", "ring assemblies", "C1CCc2cc(ccc2C1)-c1ccc2CCCCc2c1"),
+    ("tetrahydrobinaphthyl11", "ring assemblies", "c1ccc2ccccc2c1-c1cccc2CCCCc12"),
+    ("biindenyl22", "ring assemblies", "c1ccc2c(c1)CC(=C2)C1=Cc2ccccc2C1"),
+    ("bitetrahydrofuranyl", "ring assemblies", "O1CCCC1C1CCCO1"),
+    ("tetrahydrobifuranyl", "ring assemblies", "c1ccc(o1)C1CCCO1"),
+    ("methylbipyrrolyl", "ring assemblies", "c1cc[nH]c1-c1ccc(C)[nH]1"),
+    ("bipyrrolylmethanol", "ring assemblies", "OCc1ccc([nH]1)-c1ccc[nH]1"),
 ]
 
 

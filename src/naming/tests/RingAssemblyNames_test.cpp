@@ -76,6 +76,40 @@ TEST_F(RingAssemblyNamesTest, NamesOfAssembliesOfIdenticalMonocycles) {
     }
 }
 
+TEST_F(RingAssemblyNamesTest, SaturatedPositionsOfMembersBecomeHydroPrefixes) {
+    // Each member's positions against its mancude form, member by member
+    // with its primes: indicated hydrogen ("*"), hydro locants, or one
+    // prefix without locants when the assembly has no double bond.
+    struct Case {
+        const char* key;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"bipyrrolyl", "1*,1'*-[2,2']bipyrrolyl", "1*,1'*-2,2'-bipyrrolyl"},
+        // Linked through the nitrogens: no hydrogen to cite.
+        {"bipyrrolyl11", "[1,1']bipyrrolyl", "1,1'-bipyrrolyl"},
+        {"biindolyl33", "1\x0E*,1\x0E'*-[3\x0E,3\x0E']biindolyl", "1\x0E*,1\x0E'*-3\x0E,3\x0E'-biindolyl"},
+        {"octahydrobinaphthyl22",
+         "5\x0E,6\x0E,7\x0E,8\x0E,5\x0E',6\x0E',7\x0E',8\x0E'-octahydro-[2\x0E,2\x0E']binaphthalenyl",
+         "5\x0E,6\x0E,7\x0E,8\x0E,5\x0E',6\x0E',7\x0E',8\x0E'-octahydro-2\x0E,2\x0E'-binaphthalenyl"},
+        // The saturated member takes the unprimed locants.
+        {"tetrahydrobinaphthyl11", "5\x0E,6\x0E,7\x0E,8\x0E-tetrahydro-[1\x0E,1\x0E']binaphthalenyl",
+         "5\x0E,6\x0E,7\x0E,8\x0E-tetrahydro-1\x0E,1\x0E'-binaphthalenyl"},
+        {"biindenyl22", "1\x0E*,1\x0E'*-[2\x0E,2\x0E']biindenyl", "1\x0E*,1\x0E'*-2\x0E,2\x0E'-biindenyl"},
+        {"bitetrahydrofuranyl", "octahydro-[2,2']bifuranyl", "octahydro-2,2'-bifuranyl"},
+        {"tetrahydrobifuranyl", "2,3,4,5-tetrahydro-[2,2']bifuranyl", "2,3,4,5-tetrahydro-2,2'-bifuranyl"},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        RingParent* r = Assembly(c.key);
+        ASSERT_TRUE(r) << c.key;
+        NameParentRing(*r);
+        ASSERT_FALSE(Engine().ErrorFlag) << c.key << " " << Engine().ErrorCode;
+        EXPECT_EQ(r->name.Str(), c.first) << c.key;
+        EXPECT_EQ(r->secondName.Str(), c.second) << c.key;
+    }
+}
+
 TEST_F(RingAssemblyNamesTest, AssembliesNamedAsSubstituents) {
     // The ring atom bonded to the atom outside (element 6, or the ring atom
     // bonded to oxygen's carbon) takes the free valence; the prefix is cited
@@ -93,6 +127,8 @@ TEST_F(RingAssemblyNamesTest, AssembliesNamedAsSubstituents) {
         {"terphenylylmethanol", "\xFB[1,1';4',1'']terphenyl-4-yl"},
         {"binaphthylmethanol", "\xFB[1\x0E,1\x0E']binaphthalenyl-2\x0E-yl"},
         {"binaphthylylmethanol", "\xFB[2\x0E,2\x0E']binaphthalenyl-6\x0E-yl"},
+        // Hydro prefixes in front make the prefix one to cite in parentheses.
+        {"bipyrrolylmethanol", "\xFB" "1*,1'*-[2,2']bipyrrolyl-5-yl"},
     };
     for (const Case& c : cases) {
         Restart();
