@@ -287,7 +287,18 @@ void KeepLowestAttachment(size_t unit, int attachment, std::vector<std::vector<i
     candidates = kept;
 }
 
-enum class MemberKind { kBenzene, kCycloalkane, kHeteromonocycle, kBicyclo, kTricyclo, kAdamantane, kFused, kOther };
+enum class MemberKind {
+    kBenzene,
+    kCycloalkane,
+    kHeteromonocycle,
+    kBicyclo,
+    kTricyclo,
+    kAdamantane,
+    kSpiro,
+    kHeteroBridged, // von Baeyer and spiro members with heteroatoms, cited by their own names
+    kFused,
+    kOther
+};
 
 MemberKind KindOf(const RingParent& m) {
     if (m.tripleBonds) return MemberKind::kOther;
@@ -303,6 +314,12 @@ MemberKind KindOf(const RingParent& m) {
         // Fused members named in their mancude form; their saturated
         // positions become the assembly's hydro prefixes.
         return m.mancude == 1 ? MemberKind::kFused : MemberKind::kOther;
+    case kSpiro:
+        return m.doubleBonds == 0 ? MemberKind::kSpiro : MemberKind::kOther;
+    case kBridgedHeteroBicycle:
+    case kBridgedHeteroTricycle:
+    case kHeteroSpiro:
+        return m.doubleBonds == 0 ? MemberKind::kHeteroBridged : MemberKind::kOther;
     case kBridgedTricycle:
         if (m.doubleBonds) return MemberKind::kOther;
         return m.name.View().find("adamantane") != std::string_view::npos ? MemberKind::kAdamantane
@@ -348,6 +365,21 @@ std::string AssemblyStem(MemberKind kind, const RingParent& m1, size_t n, int li
         const std::string descriptor = BridgeDescriptor(m1, head);
         if (descriptor.empty()) return {};
         return name + "[" + head + descriptor + SizeStem(m1.atomList.Size()) + ending + "]";
+    }
+    case MemberKind::kSpiro: {
+        const std::string descriptor = BridgeDescriptor(m1, "spiro[");
+        if (descriptor.empty()) return {};
+        return name + "[spiro[" + descriptor + SizeStem(m1.atomList.Size()) + ending + "]";
+    }
+    case MemberKind::kHeteroBridged: {
+        // "7-oxa-bicyclo[2.2.1]heptane": the member's saturated name without
+        // its ending, in brackets.
+        std::string own = m1.name.Str();
+        if (own.size() < 4 || !own.ends_with("ane") ||
+            own.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-,.[]") != std::string::npos)
+            return {};
+        own.resize(own.size() - 3);
+        return name + "[" + own + ending + "]";
     }
     case MemberKind::kAdamantane:
         // The members' stem is adamant-: biadamantyl, teradamantane.

@@ -1075,6 +1075,13 @@ STRUCTURES = [
     ("tetrahydrobifuranyl", "ring assemblies", "c1ccc(o1)C1CCCO1"),
     ("methylbipyrrolyl", "ring assemblies", "c1cc[nH]c1-c1ccc(C)[nH]1"),
     ("bipyrrolylmethanol", "ring assemblies", "OCc1ccc([nH]1)-c1ccc[nH]1"),
+    # Assemblies of spiro members and of hetero von Baeyer and spiro members,
+    # cited by their own names in brackets.
+    ("bioxanorbornyl", "ring assemblies", "C1CC2OC1CC2C1CC2CCC1O2"),
+    ("bioxanorbornylylmethanol", "ring assemblies", "OCC1CC2OC1CC2C1CC2CCC1O2"),
+    ("dimethylbitropanyl", "ring assemblies", "CN1C2CCC1CC(C2)C1CC2CCC(C1)N2C"),
+    ("bispirodecyl", "ring assemblies", "C1CCC2(CC1)CCC(C2)C1CCC2(CCCCC2)C1"),
+    ("bioxaspirodecyl", "ring assemblies", "C1COC2(C1)CCC(CC2)C1CCC2(CC1)CCCO2"),
 ]
 
 

@@ -55,6 +55,10 @@ TEST_F(RingAssemblyNamesTest, NamesOfAssembliesOfIdenticalMonocycles) {
         {"bicyclohexylidene", "bicyclohexylidene", "bicyclohexylidene"},
         {"binorbornyl", "[2,2']bi[bicyclo[2.2.1]heptyl]", "2,2'-bi[bicyclo[2.2.1]heptyl]"},
         {"biadamantyl", "[1,1']biadamantyl", "1,1'-biadamantyl"},
+        // Spiro members; members with heteroatoms by their own names.
+        {"bispirodecyl", "[2,2']bi[spiro[4.5]decyl]", "2,2'-bi[spiro[4.5]decyl]"},
+        {"bioxanorbornyl", "[2,2']bi[7-oxa-bicyclo[2.2.1]heptyl]", "2,2'-bi[7-oxa-bicyclo[2.2.1]heptyl]"},
+        {"bioxaspirodecyl", "[8,8']bi[1-oxa-spiro[4.5]decyl]", "8,8'-bi[1-oxa-spiro[4.5]decyl]"},
         // Fused members: their own locants (with the blank letter mark 0x0E),
         // primed by member.
         {"binaphthyl11", "[1\x0E,1\x0E']binaphthalenyl", "1\x0E,1\x0E'-binaphthalenyl"},
