@@ -372,6 +372,16 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
     }
     const AtomSet ringAtoms = AtomSetOf(record.atomList);
     const PrefixSets p = CollectPrefixes(isParent == 1, prefixes, true);
+    if (mainCall) s.FusedResultKind = 11;
+    if (const TemplateMarker* marker = ReadTemplateMarker(record)) {
+        // A template: its component records are split off for the naming
+        // of their classes, which does not take such partial systems yet;
+        // the name is refused rather than given with its marks.
+        int anchor = 0;
+        AtomSet excluded;
+        if (SplitTemplateComponents(record, *marker, mainCall != 0, anchor, excluded)) Fail(kNotAssignable);
+        return;
+    }
 
     saturatedSet.Clear();
     HydroState h;
