@@ -119,6 +119,18 @@ bool MemberHydrogenSets(const RingParent& m, const AtomSet& links, const AtomSet
     return true;
 }
 
+bool JoinAssemblyHydroPrefix(const std::string& hydro, std::string& first, std::string& second) {
+    if (hydro.empty()) return true;
+    if (hydro.size() + first.size() >= NamePart::kMax) {
+        Fail(kAssemblyDescriptorTooLong);
+        return false;
+    }
+    first = hydro + first;
+    // The second text is cut like any other name text.
+    second = (hydro + second).substr(0, NamePart::kMax);
+    return true;
+}
+
 bool AssemblyHydroPrefix(const RingParent& a, const std::vector<const RingParent*>& members,
                          const std::vector<MemberHydrogen>& sets, NamePart& out) {
     EngineState& s = Engine();

@@ -33,4 +33,11 @@ bool MemberHydrogenSets(const RingParent& member, const AtomSet& links, const At
 bool AssemblyHydroPrefix(const RingParent& a, const std::vector<const RingParent*>& members,
                          const std::vector<MemberHydrogen>& sets, NamePart& prefix);
 
+// Too long a hydro prefix with its assembly name (the primes add up).
+constexpr int32_t kAssemblyDescriptorTooLong = 227;
+
+// Puts the hydro prefix in front of the assembly's two name texts; false
+// with 227 when it and the first text together reach 200 characters.
+bool JoinAssemblyHydroPrefix(const std::string& hydro, std::string& first, std::string& second);
+
 } // namespace tavlex

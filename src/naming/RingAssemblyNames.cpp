@@ -482,8 +482,9 @@ bool FinishFusedAssembly(RingParent& a, const std::vector<Member>& chain, const 
     NamePart hydroText;
     if (!MemberHydroPrefix(a, chain, sets, candidates[0], unit, hydroText)) return false;
     const std::string hydro = hydroText.Str();
-    const std::string first = hydro + "[" + locants + "]" + name;
-    const std::string second = hydro + locants + "-" + name;
+    std::string first = "[" + locants + "]" + name;
+    std::string second = locants + "-" + name;
+    if (!JoinAssemblyHydroPrefix(hydro, first, second)) return false;
     if (second.size() + 8 > NamePart::kMax) return false;
     a.name.Assign(first);
     a.secondName.Assign(second);
@@ -574,8 +575,9 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
     const std::string hydro = hydroText.Str();
     std::string locants = LocantSet(*chosen);
     if ((kind == MemberKind::kBenzene || kind == MemberKind::kCycloalkane) && locants == "1,1'") locants.clear();
-    const std::string first = hydro + (locants.empty() ? name : "[" + locants + "]" + name);
-    const std::string second = hydro + (locants.empty() ? name : locants + "-" + name);
+    std::string first = locants.empty() ? name : "[" + locants + "]" + name;
+    std::string second = locants.empty() ? name : locants + "-" + name;
+    if (!JoinAssemblyHydroPrefix(hydro, first, second)) return false;
     if (second.size() > NamePart::kMax) return false;
     a.name.Assign(first);
     a.secondName.Assign(second);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "naming/AssemblyHydroPrefixes.h"
 #include "naming/FusedRings.h"
 #include "naming/MolfileReader.h"
 #include "naming/NamingCall.h"
@@ -112,6 +113,19 @@ TEST_F(RingAssemblyNamesTest, SaturatedPositionsOfMembersBecomeHydroPrefixes) {
         EXPECT_EQ(r->name.Str(), c.first) << c.key;
         EXPECT_EQ(r->secondName.Str(), c.second) << c.key;
     }
+}
+
+TEST_F(RingAssemblyNamesTest, HydroPrefixTooLongForTheNameFails) {
+    std::string first = "[1,1']binaphthalenyl", second = "1,1'-binaphthalenyl";
+    ASSERT_TRUE(JoinAssemblyHydroPrefix("5,6,7,8-tetrahydro-", first, second));
+    EXPECT_EQ(first, "5,6,7,8-tetrahydro-[1,1']binaphthalenyl");
+    EXPECT_EQ(second, "5,6,7,8-tetrahydro-1,1'-binaphthalenyl");
+    // 180 characters of primed locants and the name reach 200.
+    first = "[1,1']binaphthalenyl";
+    const std::string hydro(180, '\'');
+    EXPECT_FALSE(JoinAssemblyHydroPrefix(hydro, first, second));
+    EXPECT_EQ(Engine().ErrorCode, 227);
+    EXPECT_EQ(first, "[1,1']binaphthalenyl");
 }
 
 TEST_F(RingAssemblyNamesTest, AssembliesNamedAsSubstituents) {
