@@ -500,7 +500,8 @@ bool FinishFusedAssembly(RingParent& a, const std::vector<Member>& chain, const 
 
 bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPrefix* prefix) {
     EngineState& s = Engine();
-    if (!a.assemblyFlag || a.tripleBonds || (s.ChargedAtom && AtomSetOf(a.atomList).Has(s.ChargedAtom))) return false;
+    if (!a.assemblyFlag || a.tripleBonds) return false;
+    const bool charged = s.ChargedAtom && AtomSetOf(a.atomList).Has(s.ChargedAtom);
     std::vector<Member> chain;
     int linkOrder = 1;
     if (!ChainMembers(a, chain, linkOrder)) return false;
@@ -508,6 +509,8 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
     const size_t n = chain.size(), size = m1.atomList.Size();
     const MemberKind kind = KindOf(m1);
     if (kind == MemberKind::kOther) return false;
+    // A charged atom: heteromonocycle members of a parent, "-1-ium".
+    if (charged && (kind != MemberKind::kHeteromonocycle || prefix)) return false;
     // Members of carbocycles and bridged systems alike in their unsaturation
     // too (no cyclohexene beside cyclohexane); heteromonocycles and fused
     // members cite their saturated positions as hydro prefixes.
@@ -552,6 +555,7 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
          std::any_of(sets.begin(), sets.end(), [&](const MemberHydrogen& h) { return h.stem != hetero; })))
         return false;
 
+    if (charged && !candidates.empty()) KeepLowestAttachment(size, s.ChargedAtom, candidates);
     if (prefix && !candidates.empty()) KeepLowestAttachment(size, prefix->attachment, candidates);
     if (principal && !candidates.empty()) KeepLowestPrincipalLocants(size, *principal, candidates);
     if (a.doubleBonds && !saturated.EmptyOfAtoms() && !candidates.empty())
@@ -581,6 +585,17 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
     if (second.size() > NamePart::kMax) return false;
     a.name.Assign(first);
     a.secondName.Assign(second);
+    if (charged) {
+        // The ending counts the charged atom's bonds in its own ring, not
+        // its link to the next member ([1,4']bipyridinyl-1-ium).
+        AtomSet over = AtomSetOf(a.atomList);
+        for (const Member& m : chain)
+            if (!m.atoms.Has(s.ChargedAtom))
+                for (int x = 1; x <= kMaxAtoms; ++x)
+                    if (m.atoms.Has(x) && Bond(x, s.ChargedAtom)) over.Remove(x);
+        OniumSuffix(over, a.name);
+        OniumSuffix(over, a.secondName);
+    }
     if (!prefix) return true;
     // A prefix: "-4-yl" after the name, cited in parentheses when the name
     // begins with its locant set.

@@ -1082,6 +1082,12 @@ STRUCTURES = [
     ("dimethylbitropanyl", "ring assemblies", "CN1C2CCC1CC(C2)C1CC2CCC(C1)N2C"),
     ("bispirodecyl", "ring assemblies", "C1CCC2(CC1)CCC(C2)C1CCC2(CCCCC2)C1"),
     ("bioxaspirodecyl", "ring assemblies", "C1COC2(C1)CCC(CC2)C1CCC2(CC1)CCCO2"),
+    # Charged assemblies of heteromonocycles: the charged atom first, the
+    # onium ending over its own ring's bonds.
+    ("methylbipyridinium", "ring assemblies", "C[n+]1ccc(cc1)-c1ccncc1.[I-]"),
+    ("methylbipyridinium22", "ring assemblies", "C[n+]1ccccc1-c1ccccn1.[I-]"),
+    ("pyridylpyridinium", "ring assemblies", "c1cc[n+](cc1)-c1ccncc1.[Cl-]"),
+    ("dimethylbipiperidinium", "ring assemblies", "C[N+]1(C)CCC(CC1)C1CCNCC1.[I-]"),
 ]
 
 
