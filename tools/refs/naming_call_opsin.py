@@ -1088,6 +1088,15 @@ STRUCTURES = [
     ("methylbipyridinium22", "ring assemblies", "C[n+]1ccccc1-c1ccccn1.[I-]"),
     ("pyridylpyridinium", "ring assemblies", "c1cc[n+](cc1)-c1ccncc1.[Cl-]"),
     ("dimethylbipiperidinium", "ring assemblies", "C[N+]1(C)CCC(CC1)C1CCNCC1.[I-]"),
+    # Several primary amino groups on a ring parent, cited as the suffix
+    # "diamine" (one stays "-ylamine").
+    ("benzidine", "amines", "Nc1ccc(cc1)-c1ccc(N)cc1"),
+    ("chlorobenzidine", "amines", "Nc1ccc(cc1)-c1ccc(N)c(Cl)c1"),
+    ("binam", "amines", "Nc1ccc2ccccc2c1-c1c(N)ccc2ccccc12"),
+    ("naphthalenediamine15", "amines", "Nc1cccc2c(N)cccc12"),
+    ("pyridinediamine24", "amines", "Nc1ccnc(N)c1"),
+    ("quinazolinediamine", "amines", "Nc1nc(N)c2ccccc2n1"),
+    ("bicyclohexyldiamine", "amines", "NC1CCC(CC1)C1CCC(N)CC1"),
 ]
 
 
