@@ -1198,6 +1198,14 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
         } else {
             const bool alike = std::all_of(parts.begin(), parts.end(),
                                            [&](const ClassPart& p) { return p.text == parts[0].text; });
+            // Two unlike parts on a parent numbered alike from either end
+            // need no locants ("hexanedioic acid dimethylamide
+            // methylamide").
+            if (!alike && parts.size() == 2 && groups.size() == 2 && NodeNumberingOpen(Engine().NameTreeRoot)) {
+                name += JoinClassParts(parts, false);
+                if (multipliedAmideName && name.size() <= NameString::kMax) *multipliedAmideName = name;
+                return false;
+            }
             name += " " + Multiplier(parts.size(), true) + "(" + parts[0].text + ")";
             if (multipliedAmideName && alike && parts.size() == groups.size() && name.size() <= NameString::kMax)
                 *multipliedAmideName = name;

@@ -1097,6 +1097,10 @@ STRUCTURES = [
     ("pyridinediamine24", "amines", "Nc1ccnc(N)c1"),
     ("quinazolinediamine", "amines", "Nc1nc(N)c2ccccc2n1"),
     ("bicyclohexyldiamine", "amines", "NC1CCC(CC1)C1CCC(N)CC1"),
+    # Two unlike substituted amide groups on a parent numbered alike from
+    # either end: their class parts without locants.
+    ("ethylmethyladipamide", "amides", "CCNC(=O)CCCCC(=O)NC"),
+    ("trimethylmethylglutaramide", "amides", "CNC(=O)CC(C)CC(=O)N(C)C"),
 ]
 
 
