@@ -1101,6 +1101,12 @@ STRUCTURES = [
     # either end: their class parts without locants.
     ("ethylmethyladipamide", "amides", "CCNC(=O)CCCCC(=O)NC"),
     ("trimethylmethylglutaramide", "amides", "CNC(=O)CC(C)CC(=O)N(C)C"),
+    # Partly saturated members with principal groups and substituents.
+    ("tetrahydrobinaphthalenone", "ring assemblies", "O=C1CCCc2cc(ccc12)-c1ccc2ccccc2c1"),
+    ("octahydrobiquinolinedione", "ring assemblies", "O=C1CCc2cc(ccc2N1)-c1ccc2NC(=O)CCc2c1"),
+    ("bichromenedione", "ring assemblies", "O=c1cc(oc2ccccc12)-c1cc(=O)c2ccccc2o1"),
+    ("biindanyl11", "ring assemblies", "C1Cc2ccccc2C1C1CCc2ccccc12"),
+    ("dimethyltetrahydrobinaphthyl", "ring assemblies", "CC1(C)CCc2cc(ccc2C1)-c1ccc2ccccc2c1"),
 ]
 
 
