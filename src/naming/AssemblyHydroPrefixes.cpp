@@ -36,17 +36,28 @@ void AppendLocant(NamePart& text, int atom) {
     text.Append(AtomLocant(atom, kRingLocant, Engine().RingParentList));
 }
 
-// Splits a member's saturated positions (in numbering order) into indicated
-// hydrogen and hydro positions by its mancude count; false when they cannot
-// be placed.
-bool SplitMember(const RingParent& m, const MemberHydrogen& h, std::vector<int>& listed, std::vector<int>& indicated) {
-    const AtomSet ringAtoms = AtomSetOf(m.atomList);
+// The member's positions that take no double bond: its excluded set and,
+// for a fused member, the atoms its dictionary pattern accounts for.
+AtomSet OutsideSet(const RingParent& m, const MemberHydrogen& h) {
     AtomSet outside = h.excluded;
     if (IsFusedClass(m.ringClass))
         for (int a = 1; a <= kMaxAtoms; ++a)
             if (m.atoms.Has(a)) outside.Add(a);
+    return outside;
+}
+
+// The largest number of double bonds the member's other atoms hold.
+int MancudeCountOf(const RingParent& m, const MemberHydrogen& h) {
     int M = 0;
-    MancudeCountOutside(m, outside, ringAtoms, M);
+    MancudeCountOutside(m, OutsideSet(m, h), AtomSetOf(m.atomList), M);
+    return M;
+}
+
+// Splits a member's saturated positions (in numbering order) into indicated
+// hydrogen and hydro positions by its mancude count; false when they cannot
+// be placed.
+bool SplitMember(const RingParent& m, const MemberHydrogen& h, std::vector<int>& listed, std::vector<int>& indicated) {
+    const int M = MancudeCountOf(m, h);
     const int D = m.doubleBonds;
     if (D >= M) {
         for (int atom : listed)
@@ -56,28 +67,7 @@ bool SplitMember(const RingParent& m, const MemberHydrogen& h, std::vector<int>&
     }
     const int k = int(listed.size()) - 2 * (M - D);
     if (k < 0) return false;
-    AtomSet candidates;
-    for (size_t i = 0; i < m.atomList.Size(); ++i)
-        if (!outside.Has(m.atomList[i])) candidates.Add(m.atomList[i]);
-    for (int round = 0; round < k; ++round) {
-        bool found = false;
-        for (size_t i = 0; i < listed.size() && !found; ++i) {
-            const int atom = listed[i];
-            if (!candidates.Has(atom)) continue;
-            candidates.Remove(atom);
-            int count = 0;
-            MancudeCountOutside(m, AtomSet{}, candidates, count);
-            if (count < M) {
-                candidates.Add(atom);
-                continue;
-            }
-            found = true;
-            listed.erase(listed.begin() + long(i));
-            if (!h.added.Has(atom)) indicated.push_back(atom);
-        }
-        if (!found) return false;
-    }
-    return true;
+    return ChooseIndicatedHydrogen(m, OutsideSet(m, h), M, k, h.added, listed, indicated);
 }
 
 } // namespace
@@ -139,14 +129,7 @@ bool AssemblyHydroPrefix(const RingParent& a, const std::vector<const RingParent
         // Fully saturated members: one prefix for all their positions.
         int total = 0;
         for (size_t k = 0; k < members.size(); ++k) {
-            if (!sets[k].mancudeName) continue;
-            AtomSet outside = sets[k].excluded;
-            if (IsFusedClass(members[k]->ringClass))
-                for (int x = 1; x <= kMaxAtoms; ++x)
-                    if (members[k]->atoms.Has(x)) outside.Add(x);
-            int M = 0;
-            MancudeCountOutside(*members[k], outside, AtomSetOf(members[k]->atomList), M);
-            total += 2 * M;
+            if (sets[k].mancudeName) total += 2 * MancudeCountOf(*members[k], sets[k]);
         }
         if (total >= int(s.NumeralPrefix.size())) return false;
         if (total > 0) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "naming/EngineState.h"
 #include "naming/RingNaming.h"
@@ -63,6 +64,14 @@ void ChooseFusedNumbering(RingParent& record, const FusedNumberingInput& in);
 void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixValence, uint8_t attachAtom,
                          uint8_t partnerAtom, const PrefixList& prefixes, AtomSet& saturatedSet,
                          uint8_t mainCall);
+
+// The k indicated-hydrogen positions among the saturated positions listed
+// (in numbering order): each, lowest first, is taken when the ring atoms of r
+// outside outside that remain still hold M double bonds; taken positions
+// leave listed, and those not in added go to indicated. False when fewer
+// than k are found.
+bool ChooseIndicatedHydrogen(const RingParent& r, const AtomSet& outside, int M, int k, const AtomSet& added,
+                             std::vector<int>& listed, std::vector<int>& indicated);
 
 // A template marker, the last character of a dictionary name: the template
 // kind it gives FusedResultKind and the classes of the one or two component

@@ -274,29 +274,10 @@ std::string MergeHydroDescriptors(const std::string& templ, const std::string& c
 }
 
 void AppendTemplateSuffix(NamePart& text, uint8_t prefixValence, uint8_t attachAtom) {
-    EngineState& s = Engine();
-    // The final "e" goes, also before a closing bracket.
-    if (text.Back() == 'e')
-        text.PopBack();
-    else if (text.Size() >= 2 && text.Back() == ']' && text[text.Size() - 2] == 'e')
-        text.Erase(text.Size() - 2);
-    LocantText locant = AtomLocant(attachAtom, kRingLocant, s.RingParentList);
-    if (prefixValence == 2 && attachAtom >= 1 && attachAtom <= kMaxAtoms) {
-        uint8_t& d = s.DoubleBondDescriptor[attachAtom];
-        if (d == 10 || d == 18) {
-            LocantText framed("(");
-            framed.Append(locant);
-            framed.Push(d == 10 ? 0xC0 : 0xBF);
-            framed.Push(')');
-            locant = framed;
-            d = d == 10 ? 100 : 180;
-        }
-    }
-    // The locant is cited even when it is 1.
-    text.Push('-');
-    text.Append(locant);
-    text.Push('-');
-    AppendYl(prefixValence, text);
+    // The final "e" goes, also before a closing bracket; the locant is
+    // cited even when it is 1.
+    if (text.Size() >= 2 && text.Back() == ']' && text[text.Size() - 2] == 'e') text.Erase(text.Size() - 2);
+    AppendLocantYl(text, prefixValence, attachAtom);
 }
 
 } // namespace tavlex

@@ -25,6 +25,24 @@ protected:
         EngineTest::TearDown();
     }
 
+    struct NameCase {
+        const char* key;
+        const char* first;
+        const char* second;
+    };
+    // Each corpus structure's assembly named as a parent: both name texts.
+    void ExpectParentNames(std::initializer_list<NameCase> cases) {
+        for (const NameCase& c : cases) {
+            Restart();
+            RingParent* r = Assembly(c.key);
+            ASSERT_TRUE(r) << c.key;
+            NameParentRing(*r);
+            ASSERT_FALSE(Engine().ErrorFlag) << c.key << " " << Engine().ErrorCode;
+            EXPECT_EQ(r->name.Str(), c.first) << c.key;
+            EXPECT_EQ(r->secondName.Str(), c.second) << c.key;
+        }
+    }
+
     // The assembly record of a stored corpus structure.
     RingParent* Assembly(const std::string& key) {
         const std::string molfile =
@@ -39,11 +57,7 @@ protected:
 };
 
 TEST_F(RingAssemblyNamesTest, NamesOfAssembliesOfIdenticalMonocycles) {
-    struct Case {
-        const char* key;
-        const char* first;
-        const char* second;
-    } cases[] = {
+    ExpectParentNames({
         // The locant set [1,1'] of carbocycles is left out.
         {"biphenyl", "biphenyl", "biphenyl"},
         {"bicyclohexyl", "bicyclohexyl", "bicyclohexyl"},
@@ -69,27 +83,14 @@ TEST_F(RingAssemblyNamesTest, NamesOfAssembliesOfIdenticalMonocycles) {
         // Fully saturated fused members: one hydro prefix, no locants.
         {"icosahydrobinaphthyl", "icosahydro-[2\x0E,2\x0E']binaphthalenyl",
          "icosahydro-2\x0E,2\x0E'-binaphthalenyl"},
-    };
-    for (const Case& c : cases) {
-        Restart();
-        RingParent* r = Assembly(c.key);
-        ASSERT_TRUE(r) << c.key;
-        NameParentRing(*r);
-        ASSERT_FALSE(Engine().ErrorFlag) << c.key << " " << Engine().ErrorCode;
-        EXPECT_EQ(r->name.Str(), c.first) << c.key;
-        EXPECT_EQ(r->secondName.Str(), c.second) << c.key;
-    }
+    });
 }
 
 TEST_F(RingAssemblyNamesTest, SaturatedPositionsOfMembersBecomeHydroPrefixes) {
     // Each member's positions against its mancude form, member by member
     // with its primes: indicated hydrogen ("*"), hydro locants, or one
     // prefix without locants when the assembly has no double bond.
-    struct Case {
-        const char* key;
-        const char* first;
-        const char* second;
-    } cases[] = {
+    ExpectParentNames({
         {"bipyrrolyl", "1*,1'*-[2,2']bipyrrolyl", "1*,1'*-2,2'-bipyrrolyl"},
         // Linked through the nitrogens: no hydrogen to cite.
         {"bipyrrolyl11", "[1,1']bipyrrolyl", "1,1'-bipyrrolyl"},
@@ -103,16 +104,7 @@ TEST_F(RingAssemblyNamesTest, SaturatedPositionsOfMembersBecomeHydroPrefixes) {
         {"biindenyl22", "1\x0E*,1\x0E'*-[2\x0E,2\x0E']biindenyl", "1\x0E*,1\x0E'*-2\x0E,2\x0E'-biindenyl"},
         {"bitetrahydrofuranyl", "octahydro-[2,2']bifuranyl", "octahydro-2,2'-bifuranyl"},
         {"tetrahydrobifuranyl", "2,3,4,5-tetrahydro-[2,2']bifuranyl", "2,3,4,5-tetrahydro-2,2'-bifuranyl"},
-    };
-    for (const Case& c : cases) {
-        Restart();
-        RingParent* r = Assembly(c.key);
-        ASSERT_TRUE(r) << c.key;
-        NameParentRing(*r);
-        ASSERT_FALSE(Engine().ErrorFlag) << c.key << " " << Engine().ErrorCode;
-        EXPECT_EQ(r->name.Str(), c.first) << c.key;
-        EXPECT_EQ(r->secondName.Str(), c.second) << c.key;
-    }
+    });
 }
 
 TEST_F(RingAssemblyNamesTest, HydroPrefixTooLongForTheNameFails) {
