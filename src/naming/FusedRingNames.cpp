@@ -174,6 +174,36 @@ struct HydroState {
     AtomSet added;    // positions whose hydrogen is not cited
 };
 
+} // namespace
+
+bool ChooseIndicatedHydrogen(const RingParent& r, const AtomSet& outside, int M, int k, const AtomSet& added,
+                             std::vector<int>& listed, std::vector<int>& indicated) {
+    AtomSet candidates;
+    for (size_t i = 0; i < r.atomList.Size(); ++i)
+        if (!outside.Has(r.atomList[i])) candidates.Add(r.atomList[i]);
+    for (int round = 0; round < k; ++round) {
+        bool found = false;
+        for (size_t i = 0; i < listed.size() && !found; ++i) {
+            const int atom = listed[i];
+            if (!candidates.Has(atom)) continue;
+            candidates.Remove(atom);
+            int count = 0;
+            MancudeCountOutside(r, AtomSet{}, candidates, count);
+            if (count < M) {
+                candidates.Add(atom);
+                continue;
+            }
+            found = true;
+            listed.erase(listed.begin() + long(i));
+            if (!added.Has(atom)) indicated.push_back(atom);
+        }
+        if (!found) return false;
+    }
+    return true;
+}
+
+namespace {
+
 // The hydro prefixes and indicated hydrogen of a partly saturated system:
 // H + X in front of the name. False with the failure state set when the
 // saturated positions cannot be placed.
@@ -203,33 +233,15 @@ bool HydroText(const RingParent& r, const AtomSet& ringAtoms, const AtomSet& sat
             Fail(kHydroPositionsError);
             return false;
         }
-        AtomSet candidates;
-        for (size_t i = 0; i < r.atomList.Size(); ++i)
-            if (!outside.Has(r.atomList[i])) candidates.Add(r.atomList[i]);
-        for (int round = 0; round < k; ++round) {
-            bool found = false;
-            for (size_t i = 0; i < listed.size() && !found; ++i) {
-                const int atom = listed[i];
-                if (!candidates.Has(atom)) continue;
-                candidates.Remove(atom);
-                int count = 0;
-                MancudeCountOutside(r, AtomSet{}, candidates, count);
-                if (count >= M) {
-                    found = true;
-                    listed.erase(listed.begin() + long(i));
-                    if (!h.added.Has(atom)) {
-                        X.Append(LocantOf(atom));
-                        X.Append("*,");
-                    }
-                } else {
-                    candidates.Add(atom);
-                }
-            }
-            // No position keeps the mancude count: the search ends here.
-            if (!found) {
-                Fail(kHydroPositionsError);
-                return false;
-            }
+        std::vector<int> indicated;
+        // No position keeps the mancude count: the search ends there.
+        if (!ChooseIndicatedHydrogen(r, outside, M, k, h.added, listed, indicated)) {
+            Fail(kHydroPositionsError);
+            return false;
+        }
+        for (int atom : indicated) {
+            X.Append(LocantOf(atom));
+            X.Append("*,");
         }
         ReplaceLast(X, '-');
         for (size_t i = 0; i < listed.size(); ++i) {
@@ -372,6 +384,16 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
     }
     const AtomSet ringAtoms = AtomSetOf(record.atomList);
     const PrefixSets p = CollectPrefixes(isParent == 1, prefixes, true);
+    if (mainCall) s.FusedResultKind = 11;
+    if (const TemplateMarker* marker = ReadTemplateMarker(record)) {
+        // A template: its component records are split off for the naming
+        // of their classes, which does not take such partial systems yet;
+        // the name is refused rather than given with its marks.
+        int anchor = 0;
+        AtomSet excluded;
+        if (SplitTemplateComponents(record, *marker, mainCall != 0, anchor, excluded)) Fail(kNotAssignable);
+        return;
+    }
 
     saturatedSet.Clear();
     HydroState h;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "naming/EngineState.h"
 #include "naming/RingNaming.h"
@@ -62,5 +64,55 @@ void ChooseFusedNumbering(RingParent& record, const FusedNumberingInput& in);
 void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixValence, uint8_t attachAtom,
                          uint8_t partnerAtom, const PrefixList& prefixes, AtomSet& saturatedSet,
                          uint8_t mainCall);
+
+// The k indicated-hydrogen positions among the saturated positions listed
+// (in numbering order): each, lowest first, is taken when the ring atoms of r
+// outside outside that remain still hold M double bonds; taken positions
+// leave listed, and those not in added go to indicated. False when fewer
+// than k are found.
+bool ChooseIndicatedHydrogen(const RingParent& r, const AtomSet& outside, int M, int k, const AtomSet& added,
+                             std::vector<int>& listed, std::vector<int>& indicated);
+
+// A template marker, the last character of a dictionary name: the template
+// kind it gives FusedResultKind and the classes of the one or two component
+// records the driver names (0xFF for no second component).
+struct TemplateMarker {
+    uint8_t mark, kind, first, second;
+};
+
+// The marker of the record's name texts (the second name's overrides the
+// first's); null for a name that is no template.
+const TemplateMarker* ReadTemplateMarker(const RingParent& record);
+
+// Splits the component records off a template record: the marker leaves
+// the name texts, the component atoms (the record's second atom set, with
+// the oxygens bonded to it for von Baeyer components) and the anchor (the
+// lowest template atom bonded to them) become the first component, the
+// rest of the system with the anchor the second; both go into
+// FusedParentList and ComponentRecords (1, 2). excludedSet receives the
+// first component's atoms. False with the failure state set (262 in an
+// assembly member, 274 without component atoms).
+bool SplitTemplateComponents(RingParent& record, const TemplateMarker& marker, bool mainCall, int& anchorAtom,
+                             AtomSet& excludedSet);
+
+// Merges a named component into its template: the component's numbering
+// into the template's, the hydro descriptors of a heteromonocycle, the
+// component's name into the marked place and, on the final merge, the
+// substituent ending of a prefix (isParent false) and the prefix mark.
+void MergeTemplateComponent(RingParent& component, RingParent& templ, uint8_t prefixValence, uint8_t attachAtom,
+                            bool final, bool isParent);
+
+// The joined hydro and indicated-hydrogen prefix of a template text and a
+// heteromonocycle component's text (both led by a hydro descriptor: count
+// byte, hydro locants, 0xF8, indicated hydrogen, 0xF8), followed by the
+// rest of the template text; the component's locants come last when
+// componentLast. Without double bonds in the template one hydro prefix
+// without locants. A text without its descriptor is returned unchanged.
+std::string MergeHydroDescriptors(const std::string& templ, const std::string& component, bool componentLast,
+                                  bool templateDoubleBonds, bool isParent);
+
+// "-", the attachment locant (always cited), "-" and "yl", "ylidene" or
+// "ylidyne" after a template used as a prefix, its final "e" dropped.
+void AppendTemplateSuffix(NamePart& text, uint8_t prefixValence, uint8_t attachAtom);
 
 } // namespace tavlex

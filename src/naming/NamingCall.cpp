@@ -950,6 +950,21 @@ bool NameRingNodes() {
     return true;
 }
 
+// Two or more primary amino groups, each its nitrogen alone, on a ring
+// parent: cited as the suffix "diamine" ("naphthalene-1,5-diamine",
+// "biphenyl-4,4'-diamine") rather than after the parent's substituent form.
+bool SeveralPrimaryAmines(const std::vector<const GroupRecord*>& groups) {
+    const EngineState& s = Engine();
+    if (groups.size() < 2 || !s.ParentRing || (s.ParentKind != 0 && s.ParentKind != 1)) return false;
+    return std::all_of(groups.begin(), groups.end(), [&](const GroupRecord* g) {
+        const GroupEntry form = ReadGroupEntry(GroupName(*g));
+        const auto own = std::count_if(g->atoms.begin(), g->atoms.begin() + std::min<int>(g->atomCount, 11),
+                                       [&](uint8_t a) { return a != g->parentAtom; });
+        return form.suffix == "amine" && g->attachmentCount == 0 && own == 1 &&
+               (g->multiplicity <= 1 || g->multiplicity == groups.size());
+    });
+}
+
 // The principal groups of a chain parent, or of a ring parent, cited together
 // as a direct suffix: groups of one kind, whose attachments (the alcohol
 // parts of esters) are named as functional-class parts; empty for any other
@@ -964,7 +979,7 @@ std::vector<const GroupRecord*> SuffixGroups() {
     const GroupEntry form = ReadGroupEntry(entry);
     if (form.suffix.empty() ||
         (form.separator != '%' && form.separator != '#' && form.separator != '?' && form.separator != '@' &&
-         form.separator != ':'))
+         form.separator != ':' && !(form.separator == '!' && SeveralPrimaryAmines(groups))))
         return {};
     for (char c : form.suffix)
         if (static_cast<unsigned char>(c) < 32) return {};
@@ -1183,6 +1198,14 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
         } else {
             const bool alike = std::all_of(parts.begin(), parts.end(),
                                            [&](const ClassPart& p) { return p.text == parts[0].text; });
+            // Two unlike parts on a parent numbered alike from either end
+            // need no locants ("hexanedioic acid dimethylamide
+            // methylamide").
+            if (!alike && parts.size() == 2 && groups.size() == 2 && NodeNumberingOpen(Engine().NameTreeRoot)) {
+                name += JoinClassParts(parts, false);
+                if (multipliedAmideName && name.size() <= NameString::kMax) *multipliedAmideName = name;
+                return false;
+            }
             name += " " + Multiplier(parts.size(), true) + "(" + parts[0].text + ")";
             if (multipliedAmideName && alike && parts.size() == groups.size() && name.size() <= NameString::kMax)
                 *multipliedAmideName = name;

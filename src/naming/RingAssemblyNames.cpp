@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "naming/AssemblyHydroPrefixes.h"
 #include "naming/FusedRings.h"
 #include "naming/LocantServices.h"
 #include "naming/RingClassification.h"
@@ -94,7 +95,9 @@ bool MemberNumberings(Member& m) {
         RingParent copy = *m.record;
         copy.assemblyFlag = 0;
         copy.chargedAtom = 0;
-        copy.attachmentAtom = 0;
+        // A heteromonocycle's link takes the lowest locant its heteroatoms
+        // allow before its saturated positions do.
+        copy.attachmentAtom = m.record->ringClass == kSmallHeteroMonocycle ? uint8_t(m.prevLink ? m.prevLink : m.nextLink) : 0;
         copy.next = nullptr;
         // A bridged member was numbered when it was filed, for its own
         // substituents: numbered again here, the link atoms deciding.
@@ -284,32 +287,18 @@ void KeepLowestAttachment(size_t unit, int attachment, std::vector<std::vector<i
     candidates = kept;
 }
 
-// True when the bonds of the ring atoms in open can pair every one of them
-// with a neighbour (a double bond at each atom of the mancude form); a
-// depth-first search over the lowest unpaired atom, bounded by the few
-// neighbours of a ring atom.
-bool PairsAllAtoms(const AtomText& atoms, AtomSet& open) {
-    int first = 0;
-    for (size_t i = 0; i < atoms.Size() && !first; ++i)
-        if (open.Has(atoms[i])) first = atoms[i];
-    if (!first) return true;
-    open.Remove(first);
-    for (size_t i = 0; i < atoms.Size(); ++i) {
-        const int other = atoms[i];
-        if (!open.Has(other) || !Bond(first, other)) continue;
-        open.Remove(other);
-        const bool paired = PairsAllAtoms(atoms, open);
-        open.Add(other);
-        if (paired) {
-            open.Add(first);
-            return true;
-        }
-    }
-    open.Add(first);
-    return false;
-}
-
-enum class MemberKind { kBenzene, kCycloalkane, kHeteromonocycle, kBicyclo, kTricyclo, kAdamantane, kFused, kOther };
+enum class MemberKind {
+    kBenzene,
+    kCycloalkane,
+    kHeteromonocycle,
+    kBicyclo,
+    kTricyclo,
+    kAdamantane,
+    kSpiro,
+    kHeteroBridged, // von Baeyer and spiro members with heteroatoms, cited by their own names
+    kFused,
+    kOther
+};
 
 MemberKind KindOf(const RingParent& m) {
     if (m.tripleBonds) return MemberKind::kOther;
@@ -321,31 +310,16 @@ MemberKind KindOf(const RingParent& m) {
         return MemberKind::kHeteromonocycle;
     case kBridgedBicycle:
         return m.doubleBonds == 0 ? MemberKind::kBicyclo : MemberKind::kOther;
-    case kDictionaryFused: {
-        // Fused members in their mancude form, every atom with a double bond
-        // inside the member, or fully saturated with a mancude form of that
-        // kind (no hydro locants or indicated hydrogen to place).
-        if (m.mancude != 1) return MemberKind::kOther;
-        if (m.doubleBonds == 0) {
-            AtomSet open = AtomSetOf(m.atomList);
-            return PairsAllAtoms(m.atomList, open) ? MemberKind::kFused : MemberKind::kOther;
-        }
-        // Without a double bond only the chalcogens and a nitrogen at a
-        // fusion position (indolizine), which need no indicated hydrogen.
-        const AtomSet own = AtomSetOf(m.atomList);
-        const EngineState& s = Engine();
-        for (size_t i = 0; i < m.atomList.Size(); ++i) {
-            const int atom = m.atomList[i];
-            if (HasDoubleBondInto(atom, own)) continue;
-            const int element = s.AtomElement[size_t(atom)];
-            int ringNeighbours = 0;
-            for (size_t k = 0; k < m.atomList.Size(); ++k)
-                ringNeighbours += Bond(atom, m.atomList[k]) != 0;
-            const bool chalcogen = element == 8 || element == 16 || element == 34 || element == 52;
-            if (!chalcogen && !(element == 7 && ringNeighbours == 3)) return MemberKind::kOther;
-        }
-        return MemberKind::kFused;
-    }
+    case kDictionaryFused:
+        // Fused members named in their mancude form; their saturated
+        // positions become the assembly's hydro prefixes.
+        return m.mancude == 1 ? MemberKind::kFused : MemberKind::kOther;
+    case kSpiro:
+        return m.doubleBonds == 0 ? MemberKind::kSpiro : MemberKind::kOther;
+    case kBridgedHeteroBicycle:
+    case kBridgedHeteroTricycle:
+    case kHeteroSpiro:
+        return m.doubleBonds == 0 ? MemberKind::kHeteroBridged : MemberKind::kOther;
     case kBridgedTricycle:
         if (m.doubleBonds) return MemberKind::kOther;
         return m.name.View().find("adamantane") != std::string_view::npos ? MemberKind::kAdamantane
@@ -392,6 +366,21 @@ std::string AssemblyStem(MemberKind kind, const RingParent& m1, size_t n, int li
         if (descriptor.empty()) return {};
         return name + "[" + head + descriptor + SizeStem(m1.atomList.Size()) + ending + "]";
     }
+    case MemberKind::kSpiro: {
+        const std::string descriptor = BridgeDescriptor(m1, "spiro[");
+        if (descriptor.empty()) return {};
+        return name + "[spiro[" + descriptor + SizeStem(m1.atomList.Size()) + ending + "]";
+    }
+    case MemberKind::kHeteroBridged: {
+        // "7-oxa-bicyclo[2.2.1]heptane": the member's saturated name without
+        // its ending, in brackets.
+        std::string own = m1.name.Str();
+        if (own.size() < 4 || !own.ends_with("ane") ||
+            own.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-,.[]") != std::string::npos)
+            return {};
+        own.resize(own.size() - 3);
+        return name + "[" + own + ending + "]";
+    }
     case MemberKind::kAdamantane:
         // The members' stem is adamant-: biadamantyl, teradamantane.
         return name + (n == 2 ? "adamant" + ending : std::string("adamantane"));
@@ -418,13 +407,30 @@ std::string FusedMemberName(const RingParent& m) {
     return name;
 }
 
+// The hydro prefix of the members in the order of the chosen numbering
+// (whose first atoms of each member tell the member).
+bool MemberHydroPrefix(const RingParent& a, const std::vector<Member>& chain, const std::vector<MemberHydrogen>& sets,
+                       const std::vector<int>& numbering, size_t unit, NamePart& out) {
+    std::vector<const RingParent*> members;
+    std::vector<MemberHydrogen> ordered;
+    for (size_t p = 0; p < numbering.size(); p += unit)
+        for (size_t k = 0; k < chain.size() && k < sets.size(); ++k)
+            if (chain[k].atoms.Has(numbering[p])) {
+                members.push_back(chain[k].record);
+                ordered.push_back(sets[k]);
+            }
+    if (members.size() != chain.size()) return false;
+    return AssemblyHydroPrefix(a, members, ordered, out);
+}
+
 // Fused members (binaphthalenyl, biquinolinyl): the chosen direction's atoms
 // become the assembly's atom list, member after member, and each numbering
 // gives every atom its member's locant (number and letter), the primes
 // following from the member; the name is the member's, with "yl" for two
 // members and the multiplier in front.
 bool FinishFusedAssembly(RingParent& a, const std::vector<Member>& chain, const std::vector<Member>& reversed,
-                         std::vector<std::vector<int>> candidates, size_t unit, const AssemblyPrefix* prefix) {
+                         std::vector<std::vector<int>> candidates, size_t unit, const AssemblyPrefix* prefix,
+                         const std::vector<MemberHydrogen>& sets) {
     const std::vector<Member>& way = reversed.front().atoms.Has(candidates[0][0]) ? reversed : chain;
     std::erase_if(candidates, [&](const std::vector<int>& c) { return !way.front().atoms.Has(c[0]); });
     const RingParent& m1 = *way.front().record;
@@ -473,15 +479,12 @@ bool FinishFusedAssembly(RingParent& a, const std::vector<Member>& chain, const 
         locants += AtomLocant(way[k].nextLink, kRingLocant, s.RingParentList).Str() + "," +
                    AtomLocant(way[k + 1].prevLink, kRingLocant, s.RingParentList).Str();
     }
-    // Fully saturated members: the hydro prefix of all their atoms, without
-    // locants (icosahydro- for two naphthalenes).
-    std::string hydro;
-    if (a.doubleBonds == 0) {
-        if (a.atomList.Size() >= s.NumeralPrefix.size()) return false;
-        hydro = s.NumeralPrefix[a.atomList.Size()].Str() + "hydro-";
-    }
-    const std::string first = hydro + "[" + locants + "]" + name;
-    const std::string second = hydro + locants + "-" + name;
+    NamePart hydroText;
+    if (!MemberHydroPrefix(a, chain, sets, candidates[0], unit, hydroText)) return false;
+    const std::string hydro = hydroText.Str();
+    std::string first = "[" + locants + "]" + name;
+    std::string second = locants + "-" + name;
+    if (!JoinAssemblyHydroPrefix(hydro, first, second)) return false;
     if (second.size() + 8 > NamePart::kMax) return false;
     a.name.Assign(first);
     a.secondName.Assign(second);
@@ -497,7 +500,8 @@ bool FinishFusedAssembly(RingParent& a, const std::vector<Member>& chain, const 
 
 bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPrefix* prefix) {
     EngineState& s = Engine();
-    if (!a.assemblyFlag || a.tripleBonds || (s.ChargedAtom && AtomSetOf(a.atomList).Has(s.ChargedAtom))) return false;
+    if (!a.assemblyFlag || a.tripleBonds) return false;
+    const bool charged = s.ChargedAtom && AtomSetOf(a.atomList).Has(s.ChargedAtom);
     std::vector<Member> chain;
     int linkOrder = 1;
     if (!ChainMembers(a, chain, linkOrder)) return false;
@@ -505,10 +509,26 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
     const size_t n = chain.size(), size = m1.atomList.Size();
     const MemberKind kind = KindOf(m1);
     if (kind == MemberKind::kOther) return false;
-    // Members alike in their unsaturation too (no decahydronaphthalene
-    // beside naphthalene).
+    // A charged atom: heteromonocycle members of a parent, "-1-ium".
+    if (charged && (kind != MemberKind::kHeteromonocycle || prefix)) return false;
+    // Members of carbocycles and bridged systems alike in their unsaturation
+    // too (no cyclohexene beside cyclohexane); heteromonocycles and fused
+    // members cite their saturated positions as hydro prefixes.
+    const bool hydroMembers = kind == MemberKind::kHeteromonocycle || kind == MemberKind::kFused;
     for (const Member& m : chain)
-        if (m.record->doubleBonds != m1.doubleBonds || KindOf(*m.record) != kind) return false;
+        if ((!hydroMembers && m.record->doubleBonds != m1.doubleBonds) || KindOf(*m.record) != kind) return false;
+    std::vector<MemberHydrogen> sets(hydroMembers ? chain.size() : 0);
+    AtomSet saturated;
+    for (size_t k = 0; k < sets.size(); ++k) {
+        AtomSet links, otherLinks;
+        if (chain[k].prevLink) links.Add(chain[k].prevLink);
+        if (chain[k].nextLink) links.Add(chain[k].nextLink);
+        if (k) otherLinks.Add(chain[k - 1].nextLink);
+        if (k + 1 < chain.size()) otherLinks.Add(chain[k + 1].prevLink);
+        if (!MemberHydrogenSets(*chain[k].record, links, otherLinks, sets[k]) || s.ErrorFlag) return false;
+        for (int x = 1; x <= kMaxAtoms; ++x)
+            if (sets[k].saturated.Has(x)) saturated.Add(x);
+    }
     if (linkOrder == 2 && (kind == MemberKind::kHeteromonocycle || kind == MemberKind::kFused)) return false;
     if (n > 8 || a.atomList.Size() != n * size) return false;
 
@@ -528,17 +548,21 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
     Combine(*chosen, 0, start, candidates);
     if (links[0] == links[1]) Combine(reversed, 0, start, candidates);
     // The stem of a heteromonocycle member: its own name, without locants or
-    // hydro prefixes.
-    const std::string hetero = chosen->front().record->name.Str();
+    // hydro prefixes, alike in every member.
+    const std::string hetero = sets.empty() ? std::string{} : sets.front().stem;
     if (kind == MemberKind::kHeteromonocycle &&
-        (hetero.empty() || hetero.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos))
+        (hetero.empty() || hetero.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos ||
+         std::any_of(sets.begin(), sets.end(), [&](const MemberHydrogen& h) { return h.stem != hetero; })))
         return false;
 
+    if (charged && !candidates.empty()) KeepLowestAttachment(size, s.ChargedAtom, candidates);
     if (prefix && !candidates.empty()) KeepLowestAttachment(size, prefix->attachment, candidates);
     if (principal && !candidates.empty()) KeepLowestPrincipalLocants(size, *principal, candidates);
+    if (a.doubleBonds && !saturated.EmptyOfAtoms() && !candidates.empty())
+        KeepLowestPrincipalLocants(size, saturated, candidates);
     KeepLowestOuterBonds(a, size, prefix ? prefix->partner : 0, candidates);
     if (candidates.empty()) return false;
-    if (kind == MemberKind::kFused) return FinishFusedAssembly(a, chain, reversed, candidates, size, prefix);
+    if (kind == MemberKind::kFused) return FinishFusedAssembly(a, chain, reversed, candidates, size, prefix, sets);
     for (size_t slot = 0; slot < a.numberings.size(); ++slot)
         a.numberings[slot][0].number = 0;
     for (size_t slot = 0; slot < candidates.size() && slot < kMaxAssemblyNumberings; ++slot)
@@ -550,13 +574,28 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
 
     const std::string name = AssemblyStem(kind, m1, n, linkOrder, hetero);
     if (name.empty()) return false;
+    NamePart hydroText;
+    if (!sets.empty() && !MemberHydroPrefix(a, chain, sets, candidates[0], size, hydroText)) return false;
+    const std::string hydro = hydroText.Str();
     std::string locants = LocantSet(*chosen);
     if ((kind == MemberKind::kBenzene || kind == MemberKind::kCycloalkane) && locants == "1,1'") locants.clear();
-    const std::string first = locants.empty() ? name : "[" + locants + "]" + name;
-    const std::string second = locants.empty() ? name : locants + "-" + name;
+    std::string first = locants.empty() ? name : "[" + locants + "]" + name;
+    std::string second = locants.empty() ? name : locants + "-" + name;
+    if (!JoinAssemblyHydroPrefix(hydro, first, second)) return false;
     if (second.size() > NamePart::kMax) return false;
     a.name.Assign(first);
     a.secondName.Assign(second);
+    if (charged) {
+        // The ending counts the charged atom's bonds in its own ring, not
+        // its link to the next member ([1,4']bipyridinyl-1-ium).
+        AtomSet over = AtomSetOf(a.atomList);
+        for (const Member& m : chain)
+            if (!m.atoms.Has(s.ChargedAtom))
+                for (int x = 1; x <= kMaxAtoms; ++x)
+                    if (m.atoms.Has(x) && Bond(x, s.ChargedAtom)) over.Remove(x);
+        OniumSuffix(over, a.name);
+        OniumSuffix(over, a.secondName);
+    }
     if (!prefix) return true;
     // A prefix: "-4-yl" after the name, cited in parentheses when the name
     // begins with its locant set.
@@ -564,7 +603,7 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
         if (text->Size() + 8 > NamePart::kMax) return false;
         AppendLocantYl(*text, prefix->order, prefix->attachment);
         const uint8_t lead = (*text)[0];
-        text->Insert(0, lead == '[' || (lead >= '0' && lead <= '9') ? 0xFB : 0xFC);
+        text->Insert(0, lead == '[' || (lead >= '0' && lead <= '9') || !hydro.empty() ? 0xFB : 0xFC);
     }
     return true;
 }

@@ -1060,6 +1060,53 @@ STRUCTURES = [
     ("ring_benzob18naphthyridine", "fused rings", "n1cccc2cc3ccccc3nc12"),
     ("ring_benzoc15naphthyridine", "fused rings", "n1cccc2ncc3ccccc3c12"),
     ("ring_benzof17naphthyridine", "fused rings", "c1ccnc2cnc3ccccc3c12"),
+    # Assemblies of heteromonocycles and fused members that need hydro
+    # prefixes or indicated hydrogen, cited member by member with primes.
+    ("bipyrrolyl", "ring assemblies", "c1cc[nH]c1-c1ccc[nH]1"),
+    ("biimidazolyl", "ring assemblies", "c1c[nH]c(n1)-c1ncc[nH]1"),
+    ("bipyrrolyl11", "ring assemblies", "c1ccn(c1)-n1cccc1"),
+    ("biindolyl33", "ring assemblies", "c1ccc2c(c1)c(c[nH]2)-c1c[nH]c2ccccc12"),
+    ("bibenzimidazolyl", "ring assemblies", "c1ccc2[nH]c(nc2c1)-c1nc2ccccc2[nH]1"),
+    ("octahydrobinol", "ring assemblies", "Oc1ccc2CCCCc2c1-c1c(O)ccc2CCCCc12"),
+    ("octahydrobinaphthyl22", "ring assemblies", "C1CCc2cc(ccc2C1)-c1ccc2CCCCc2c1"),
+    ("tetrahydrobinaphthyl11", "ring assemblies", "c1ccc2ccccc2c1-c1cccc2CCCCc12"),
+    ("biindenyl22", "ring assemblies", "c1ccc2c(c1)CC(=C2)C1=Cc2ccccc2C1"),
+    ("bitetrahydrofuranyl", "ring assemblies", "O1CCCC1C1CCCO1"),
+    ("tetrahydrobifuranyl", "ring assemblies", "c1ccc(o1)C1CCCO1"),
+    ("methylbipyrrolyl", "ring assemblies", "c1cc[nH]c1-c1ccc(C)[nH]1"),
+    ("bipyrrolylmethanol", "ring assemblies", "OCc1ccc([nH]1)-c1ccc[nH]1"),
+    # Assemblies of spiro members and of hetero von Baeyer and spiro members,
+    # cited by their own names in brackets.
+    ("bioxanorbornyl", "ring assemblies", "C1CC2OC1CC2C1CC2CCC1O2"),
+    ("bioxanorbornylylmethanol", "ring assemblies", "OCC1CC2OC1CC2C1CC2CCC1O2"),
+    ("dimethylbitropanyl", "ring assemblies", "CN1C2CCC1CC(C2)C1CC2CCC(C1)N2C"),
+    ("bispirodecyl", "ring assemblies", "C1CCC2(CC1)CCC(C2)C1CCC2(CCCCC2)C1"),
+    ("bioxaspirodecyl", "ring assemblies", "C1COC2(C1)CCC(CC2)C1CCC2(CC1)CCCO2"),
+    # Charged assemblies of heteromonocycles: the charged atom first, the
+    # onium ending over its own ring's bonds.
+    ("methylbipyridinium", "ring assemblies", "C[n+]1ccc(cc1)-c1ccncc1.[I-]"),
+    ("methylbipyridinium22", "ring assemblies", "C[n+]1ccccc1-c1ccccn1.[I-]"),
+    ("pyridylpyridinium", "ring assemblies", "c1cc[n+](cc1)-c1ccncc1.[Cl-]"),
+    ("dimethylbipiperidinium", "ring assemblies", "C[N+]1(C)CCC(CC1)C1CCNCC1.[I-]"),
+    # Several primary amino groups on a ring parent, cited as the suffix
+    # "diamine" (one stays "-ylamine").
+    ("benzidine", "amines", "Nc1ccc(cc1)-c1ccc(N)cc1"),
+    ("chlorobenzidine", "amines", "Nc1ccc(cc1)-c1ccc(N)c(Cl)c1"),
+    ("binam", "amines", "Nc1ccc2ccccc2c1-c1c(N)ccc2ccccc12"),
+    ("naphthalenediamine15", "amines", "Nc1cccc2c(N)cccc12"),
+    ("pyridinediamine24", "amines", "Nc1ccnc(N)c1"),
+    ("quinazolinediamine", "amines", "Nc1nc(N)c2ccccc2n1"),
+    ("bicyclohexyldiamine", "amines", "NC1CCC(CC1)C1CCC(N)CC1"),
+    # Two unlike substituted amide groups on a parent numbered alike from
+    # either end: their class parts without locants.
+    ("ethylmethyladipamide", "amides", "CCNC(=O)CCCCC(=O)NC"),
+    ("trimethylmethylglutaramide", "amides", "CNC(=O)CC(C)CC(=O)N(C)C"),
+    # Partly saturated members with principal groups and substituents.
+    ("tetrahydrobinaphthalenone", "ring assemblies", "O=C1CCCc2cc(ccc12)-c1ccc2ccccc2c1"),
+    ("octahydrobiquinolinedione", "ring assemblies", "O=C1CCc2cc(ccc2N1)-c1ccc2NC(=O)CCc2c1"),
+    ("bichromenedione", "ring assemblies", "O=c1cc(oc2ccccc12)-c1cc(=O)c2ccccc2o1"),
+    ("biindanyl11", "ring assemblies", "C1Cc2ccccc2C1C1CCc2ccccc12"),
+    ("dimethyltetrahydrobinaphthyl", "ring assemblies", "CC1(C)CCc2cc(ccc2C1)-c1ccc2ccccc2c1"),
 ]
 
 

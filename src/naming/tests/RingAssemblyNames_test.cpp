@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "naming/AssemblyHydroPrefixes.h"
 #include "naming/FusedRings.h"
 #include "naming/MolfileReader.h"
 #include "naming/NamingCall.h"
@@ -24,6 +25,24 @@ protected:
         EngineTest::TearDown();
     }
 
+    struct NameCase {
+        const char* key;
+        const char* first;
+        const char* second;
+    };
+    // Each corpus structure's assembly named as a parent: both name texts.
+    void ExpectParentNames(std::initializer_list<NameCase> cases) {
+        for (const NameCase& c : cases) {
+            Restart();
+            RingParent* r = Assembly(c.key);
+            ASSERT_TRUE(r) << c.key;
+            NameParentRing(*r);
+            ASSERT_FALSE(Engine().ErrorFlag) << c.key << " " << Engine().ErrorCode;
+            EXPECT_EQ(r->name.Str(), c.first) << c.key;
+            EXPECT_EQ(r->secondName.Str(), c.second) << c.key;
+        }
+    }
+
     // The assembly record of a stored corpus structure.
     RingParent* Assembly(const std::string& key) {
         const std::string molfile =
@@ -38,11 +57,7 @@ protected:
 };
 
 TEST_F(RingAssemblyNamesTest, NamesOfAssembliesOfIdenticalMonocycles) {
-    struct Case {
-        const char* key;
-        const char* first;
-        const char* second;
-    } cases[] = {
+    ExpectParentNames({
         // The locant set [1,1'] of carbocycles is left out.
         {"biphenyl", "biphenyl", "biphenyl"},
         {"bicyclohexyl", "bicyclohexyl", "bicyclohexyl"},
@@ -55,6 +70,10 @@ TEST_F(RingAssemblyNamesTest, NamesOfAssembliesOfIdenticalMonocycles) {
         {"bicyclohexylidene", "bicyclohexylidene", "bicyclohexylidene"},
         {"binorbornyl", "[2,2']bi[bicyclo[2.2.1]heptyl]", "2,2'-bi[bicyclo[2.2.1]heptyl]"},
         {"biadamantyl", "[1,1']biadamantyl", "1,1'-biadamantyl"},
+        // Spiro members; members with heteroatoms by their own names.
+        {"bispirodecyl", "[2,2']bi[spiro[4.5]decyl]", "2,2'-bi[spiro[4.5]decyl]"},
+        {"bioxanorbornyl", "[2,2']bi[7-oxa-bicyclo[2.2.1]heptyl]", "2,2'-bi[7-oxa-bicyclo[2.2.1]heptyl]"},
+        {"bioxaspirodecyl", "[8,8']bi[1-oxa-spiro[4.5]decyl]", "8,8'-bi[1-oxa-spiro[4.5]decyl]"},
         // Fused members: their own locants (with the blank letter mark 0x0E),
         // primed by member.
         {"binaphthyl11", "[1\x0E,1\x0E']binaphthalenyl", "1\x0E,1\x0E'-binaphthalenyl"},
@@ -64,16 +83,41 @@ TEST_F(RingAssemblyNamesTest, NamesOfAssembliesOfIdenticalMonocycles) {
         // Fully saturated fused members: one hydro prefix, no locants.
         {"icosahydrobinaphthyl", "icosahydro-[2\x0E,2\x0E']binaphthalenyl",
          "icosahydro-2\x0E,2\x0E'-binaphthalenyl"},
-    };
-    for (const Case& c : cases) {
-        Restart();
-        RingParent* r = Assembly(c.key);
-        ASSERT_TRUE(r) << c.key;
-        NameParentRing(*r);
-        ASSERT_FALSE(Engine().ErrorFlag) << c.key << " " << Engine().ErrorCode;
-        EXPECT_EQ(r->name.Str(), c.first) << c.key;
-        EXPECT_EQ(r->secondName.Str(), c.second) << c.key;
-    }
+    });
+}
+
+TEST_F(RingAssemblyNamesTest, SaturatedPositionsOfMembersBecomeHydroPrefixes) {
+    // Each member's positions against its mancude form, member by member
+    // with its primes: indicated hydrogen ("*"), hydro locants, or one
+    // prefix without locants when the assembly has no double bond.
+    ExpectParentNames({
+        {"bipyrrolyl", "1*,1'*-[2,2']bipyrrolyl", "1*,1'*-2,2'-bipyrrolyl"},
+        // Linked through the nitrogens: no hydrogen to cite.
+        {"bipyrrolyl11", "[1,1']bipyrrolyl", "1,1'-bipyrrolyl"},
+        {"biindolyl33", "1\x0E*,1\x0E'*-[3\x0E,3\x0E']biindolyl", "1\x0E*,1\x0E'*-3\x0E,3\x0E'-biindolyl"},
+        {"octahydrobinaphthyl22",
+         "5\x0E,6\x0E,7\x0E,8\x0E,5\x0E',6\x0E',7\x0E',8\x0E'-octahydro-[2\x0E,2\x0E']binaphthalenyl",
+         "5\x0E,6\x0E,7\x0E,8\x0E,5\x0E',6\x0E',7\x0E',8\x0E'-octahydro-2\x0E,2\x0E'-binaphthalenyl"},
+        // The saturated member takes the unprimed locants.
+        {"tetrahydrobinaphthyl11", "5\x0E,6\x0E,7\x0E,8\x0E-tetrahydro-[1\x0E,1\x0E']binaphthalenyl",
+         "5\x0E,6\x0E,7\x0E,8\x0E-tetrahydro-1\x0E,1\x0E'-binaphthalenyl"},
+        {"biindenyl22", "1\x0E*,1\x0E'*-[2\x0E,2\x0E']biindenyl", "1\x0E*,1\x0E'*-2\x0E,2\x0E'-biindenyl"},
+        {"bitetrahydrofuranyl", "octahydro-[2,2']bifuranyl", "octahydro-2,2'-bifuranyl"},
+        {"tetrahydrobifuranyl", "2,3,4,5-tetrahydro-[2,2']bifuranyl", "2,3,4,5-tetrahydro-2,2'-bifuranyl"},
+    });
+}
+
+TEST_F(RingAssemblyNamesTest, HydroPrefixTooLongForTheNameFails) {
+    std::string first = "[1,1']binaphthalenyl", second = "1,1'-binaphthalenyl";
+    ASSERT_TRUE(JoinAssemblyHydroPrefix("5,6,7,8-tetrahydro-", first, second));
+    EXPECT_EQ(first, "5,6,7,8-tetrahydro-[1,1']binaphthalenyl");
+    EXPECT_EQ(second, "5,6,7,8-tetrahydro-1,1'-binaphthalenyl");
+    // 180 characters of primed locants and the name reach 200.
+    first = "[1,1']binaphthalenyl";
+    const std::string hydro(180, '\'');
+    EXPECT_FALSE(JoinAssemblyHydroPrefix(hydro, first, second));
+    EXPECT_EQ(Engine().ErrorCode, 227);
+    EXPECT_EQ(first, "[1,1']binaphthalenyl");
 }
 
 TEST_F(RingAssemblyNamesTest, AssembliesNamedAsSubstituents) {
@@ -93,6 +137,8 @@ TEST_F(RingAssemblyNamesTest, AssembliesNamedAsSubstituents) {
         {"terphenylylmethanol", "\xFB[1,1';4',1'']terphenyl-4-yl"},
         {"binaphthylmethanol", "\xFB[1\x0E,1\x0E']binaphthalenyl-2\x0E-yl"},
         {"binaphthylylmethanol", "\xFB[2\x0E,2\x0E']binaphthalenyl-6\x0E-yl"},
+        // Hydro prefixes in front make the prefix one to cite in parentheses.
+        {"bipyrrolylmethanol", "\xFB" "1*,1'*-[2,2']bipyrrolyl-5-yl"},
     };
     for (const Case& c : cases) {
         Restart();
