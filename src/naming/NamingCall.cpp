@@ -965,6 +965,18 @@ bool SeveralPrimaryAmines(const std::vector<const GroupRecord*>& groups) {
     });
 }
 
+// The class word of the groups whose attachments are named in a part of
+// their own after it ("acetic acid methylamide", "propan-2-one
+// O-methyl-oxime"), or nullptr.
+const char* ClassWord(uint8_t functionalClass) {
+    switch (functionalClass) {
+    case kAmideClass: return "amide";
+    case kHydrazideClass: return "hydrazide";
+    case kOximeClass: return "oxime";
+    default: return nullptr;
+    }
+}
+
 // The principal groups of a chain parent, or of a ring parent, cited together
 // as a direct suffix: groups of one kind, whose attachments (the alcohol
 // parts of esters) are named as functional-class parts; empty for any other
@@ -987,7 +999,7 @@ std::vector<const GroupRecord*> SuffixGroups() {
         const GroupEntry other = ReadGroupEntry(GroupName(*g));
         if (g->groupClass != groups[0]->groupClass || other.suffix != form.suffix ||
             other.separator != form.separator ||
-            (g->attachmentCount != 0 && !IsCarboxylicEster(*g) && form.functionalClass != kAmideClass))
+            (g->attachmentCount != 0 && !IsCarboxylicEster(*g) && !ClassWord(form.functionalClass)))
             return {};
     }
     const ChainCandidate* chain = s.ChainCandidateList;
@@ -1134,10 +1146,11 @@ bool HasClassParts() {
     return false;
 }
 
-// The ester or amide parts of the principal groups that carry one, each
-// assembled from its own tree ("B", "C", …); false when a part is neither.
+// The ester parts of the principal groups that carry one, or with classWord
+// their amide, hydrazide or oxime parts, each assembled from its own tree
+// ("B", "C", …); false when a part is none of them.
 bool CollectClassParts(ComponentAssembly& assembly, const std::vector<std::string>& locants,
-                       std::vector<ClassPart>& parts, bool amide) {
+                       std::vector<ClassPart>& parts, const char* classWord) {
     const EngineState& s = Engine();
     size_t k = 0;
     for (const NameTreeNode* n = s.NameTreeRoot->nextSibling; n; n = n->nextSibling, ++k) {
@@ -1151,9 +1164,8 @@ bool CollectClassParts(ComponentAssembly& assembly, const std::vector<std::strin
         if (item == assembly.items.end() || item->name.size() <= 6 || item->name[0] == ' ' ||
             item->name[0] == '-' || item->name.starts_with("(-"))
             return false;
-        if (amide ? !item->name.ends_with("amide") && !item->name.ends_with("amide)")
-                  : !item->name.ends_with(" ester"))
-            return false;
+        const std::string word = classWord ? classWord : " ester";
+        if (!item->name.ends_with(word) && !(classWord && item->name.ends_with(word + ")"))) return false;
         parts.push_back({locants[k], item->name});
     }
     return true;
@@ -1175,29 +1187,35 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
     const bool classParts = HasClassParts();
     const uint8_t functionalClass = ReadGroupEntry(GroupName(*groups[0])).functionalClass;
     const bool amide = functionalClass == kAmideClass;
-    // An oxime's hydroxy group and a hydrazide's nitrogens carry nothing here
-    // ("propan-2-one oxime", "butane-2,3-dione dioxime", "acetic acid
-    // hydrazide"); their substituted forms are not formed.
     const bool oxime = functionalClass == kOximeClass, hydrazide = functionalClass == kHydrazideClass;
-    if ((oxime || hydrazide) && classParts) return false;
+    const char* word = ClassWord(functionalClass);
     if (!JoinGroupSuffix(groups, parent, locants, name, classParts)) return false;
-    if (oxime || hydrazide) name += " " + Multiplier(groups.size(), false) + (oxime ? "oxime" : "hydrazide");
     std::vector<ClassPart> parts;
-    if (!CollectClassParts(assembly, locants, parts, amide)) return false;
-    if (amide && !parts.empty()) {
-        // One amide group with its part, which loses its brackets. Several
-        // alike are multiplied in brackets ("hexanedioic acid
-        // bis(methylamide)": "dimethylamide" would read as one nitrogen),
-        // kept in multipliedAmideName for when the simpler assembly gives no
-        // name; others are not formed.
+    if (!CollectClassParts(assembly, locants, parts, word)) return false;
+    // An oxime's hydroxy group and a hydrazide's nitrogens that carry
+    // nothing: the class word after the name ("propan-2-one oxime",
+    // "butane-2,3-dione dioxime", "acetic acid hydrazide").
+    if ((oxime || hydrazide) && parts.empty()) name += " " + Multiplier(groups.size(), false) + word;
+    if (word && !parts.empty()) {
+        // One group with its part, which loses its brackets ("propan-2-one
+        // O-methyl-oxime"). Several oximes or hydrazides alike are
+        // multiplied in brackets ("butane-2,3-dione bis(O-methyl-oxime)"),
+        // and so are several amides ("hexanedioic acid bis(methylamide)":
+        // "dimethylamide" would read as one nitrogen), kept in
+        // multipliedAmideName for when the simpler assembly gives no name;
+        // others are not formed.
         for (ClassPart& part : parts)
             if (part.text.starts_with("(") && part.text.ends_with(")"))
                 part.text = part.text.substr(1, part.text.size() - 2);
+        const bool alike = parts.size() == groups.size() &&
+                           std::all_of(parts.begin(), parts.end(),
+                                       [&](const ClassPart& p) { return p.text == parts[0].text; });
         if (parts.size() == 1 && groups.size() == 1) {
             name += " " + parts[0].text;
+        } else if (!amide && alike) {
+            name += " " + Multiplier(parts.size(), true) + "(" + parts[0].text + ")";
         } else {
-            const bool alike = std::all_of(parts.begin(), parts.end(),
-                                           [&](const ClassPart& p) { return p.text == parts[0].text; });
+            if (!amide) return false;
             // Two unlike parts on a parent numbered alike from either end
             // need no locants ("hexanedioic acid dimethylamide
             // methylamide").
@@ -1207,8 +1225,7 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
                 return false;
             }
             name += " " + Multiplier(parts.size(), true) + "(" + parts[0].text + ")";
-            if (multipliedAmideName && alike && parts.size() == groups.size() && name.size() <= NameString::kMax)
-                *multipliedAmideName = name;
+            if (multipliedAmideName && alike && name.size() <= NameString::kMax) *multipliedAmideName = name;
             return false;
         }
     } else if (!parts.empty()) {
@@ -1266,7 +1283,7 @@ bool NameFormicEster() {
     auto assembly = std::make_unique<ComponentAssembly>();
     assembly->stack = s.NameNodeStack;
     std::vector<ClassPart> parts;
-    if (!CollectClassParts(*assembly, {""}, parts, false) || parts.size() != 1) return false;
+    if (!CollectClassParts(*assembly, {""}, parts, nullptr) || parts.size() != 1) return false;
     s.NameText.Assign("formic acid" + JoinClassParts(parts, false));
     return true;
 }

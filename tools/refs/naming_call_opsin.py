@@ -1136,6 +1136,24 @@ STRUCTURES = [
     ("glyphosate", "further characteristic groups", "OC(=O)CNCP(=O)(O)O"),
     ("phosphonobenzoicacid", "further characteristic groups", "OC(=O)c1ccc(P(=O)(O)O)cc1"),
     ("dichloromethylphosphonicacid", "further characteristic groups", "OP(=O)(O)C(Cl)Cl"),
+    # Oxime ethers and substituted hydrazides.
+    ("acetoneomethyloxime", "acid halides, hydrazides, oximes", "CON=C(C)C"),
+    ("acetoneobenzyloxime", "acid halides, hydrazides, oximes", "CC(C)=NOCc1ccccc1"),
+    ("benzaldehydeomethyloxime", "acid halides, hydrazides, oximes", "CON=Cc1ccccc1"),
+    ("cyclohexanoneomethyloxime", "acid halides, hydrazides, oximes", "CON=C1CCCCC1"),
+    ("butanedionebisomethyloxime", "acid halides, hydrazides, oximes", "CON=C(C)C(C)=NOC"),
+    ("acetoneochloroethyloxime", "acid halides, hydrazides, oximes", "CC(C)=NOCCCl"),
+    ("isopropylideneaminooxyaceticacid", "acid halides, hydrazides, oximes", "CC(C)=NOCC(=O)O"),
+    ("benzylideneaminooxyaceticacid", "acid halides, hydrazides, oximes", "OC(=O)CON=Cc1ccccc1"),
+    ("phenylacetohydrazide", "acid halides, hydrazides, oximes", "CC(=O)NNc1ccccc1"),
+    ("dimethylacetohydrazide", "acid halides, hydrazides, oximes", "CC(=O)NN(C)C"),
+    ("nmethylacetohydrazide", "acid halides, hydrazides, oximes", "CC(=O)N(C)N"),
+    ("diacetylhydrazine", "acid halides, hydrazides, oximes", "CC(=O)NNC(C)=O"),
+    ("iproniazid", "acid halides, hydrazides, oximes", "CC(C)NNC(=O)c1ccncc1"),
+    ("acetylbenzohydrazide", "acid halides, hydrazides, oximes", "CC(=O)NNC(=O)c1ccccc1"),
+    ("acetoneacetylhydrazone", "acid halides, hydrazides, oximes", "CC(=O)NN=C(C)C"),
+    ("benzylideneisoniazid", "acid halides, hydrazides, oximes", "O=C(NN=Cc1ccccc1)c1ccncc1"),
+    ("trimethylacetohydrazide", "acid halides, hydrazides, oximes", "CC(=O)N(C)N(C)C"),
 ]
 
 
