@@ -213,6 +213,14 @@ bool IsCarboxylicEster(const GroupRecord& g) {
     return g.groupClass == kCarboxylicAcidClass && g.attachmentCount > 0;
 }
 
+// Esters of carboxylic and of sulfonic acids, named through the name tree
+// ("methanesulfonic acid methyl ester").
+constexpr int kSulfonicEsterClass = 12;
+
+bool IsAcidEster(const GroupRecord& g) {
+    return IsCarboxylicEster(g) || (g.groupClass == kSulfonicEsterClass && g.attachmentCount > 0);
+}
+
 // An ester named in the ester class after its acid ("acetic acid ethyl
 // ester"): acid is the group with the whole alkyl substituent among its
 // atoms, so that the parent and its prefixes are those of the acid; false
@@ -999,7 +1007,7 @@ std::vector<const GroupRecord*> SuffixGroups() {
         const GroupEntry other = ReadGroupEntry(GroupName(*g));
         if (g->groupClass != groups[0]->groupClass || other.suffix != form.suffix ||
             other.separator != form.separator ||
-            (g->attachmentCount != 0 && !IsCarboxylicEster(*g) && !ClassWord(form.functionalClass)))
+            (g->attachmentCount != 0 && !IsAcidEster(*g) && !ClassWord(form.functionalClass)))
             return {};
     }
     const ChainCandidate* chain = s.ChainCandidateList;

@@ -1154,6 +1154,21 @@ STRUCTURES = [
     ("acetoneacetylhydrazone", "acid halides, hydrazides, oximes", "CC(=O)NN=C(C)C"),
     ("benzylideneisoniazid", "acid halides, hydrazides, oximes", "O=C(NN=Cc1ccccc1)c1ccncc1"),
     ("trimethylacetohydrazide", "acid halides, hydrazides, oximes", "CC(=O)N(C)N(C)C"),
+    # Sulfonic acid esters and boronic acids.
+    ("methylmesylate", "further characteristic groups", "CS(=O)(=O)OC"),
+    ("ethyltosylate", "further characteristic groups", "Cc1ccc(S(=O)(=O)OCC)cc1"),
+    ("chloroethylmesylate", "further characteristic groups", "CS(=O)(=O)OCCCl"),
+    ("phenylmesylate", "further characteristic groups", "CS(=O)(=O)Oc1ccccc1"),
+    ("hydroxyethylmesylate", "further characteristic groups", "OCCOS(C)(=O)=O"),
+    ("oxobutyltosylate", "further characteristic groups", "CC(=O)CCOS(=O)(=O)c1ccc(C)cc1"),
+    ("methoxysulfonylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(S(=O)(=O)OC)cc1"),
+    ("dimethylethanedisulfonate", "further characteristic groups", "COS(=O)(=O)CCS(=O)(=O)OC"),
+    ("phenylboronicacid", "further characteristic groups", "OB(O)c1ccccc1"),
+    ("methylboronicacid", "further characteristic groups", "CB(O)O"),
+    ("boronobenzoicacid", "further characteristic groups", "OB(O)c1ccc(C(=O)O)cc1"),
+    ("methoxyphenylboronicacid", "further characteristic groups", "OB(O)c1ccc(OC)cc1"),
+    ("pyridineboronicacid", "further characteristic groups", "OB(O)c1cccnc1"),
+    ("styrylboronicacid", "further characteristic groups", "OB(O)C=Cc1ccccc1"),
 ]
 
 
