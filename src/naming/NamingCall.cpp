@@ -671,6 +671,42 @@ bool NameChainWithPrefixes(const ChainCandidate& chain, const GroupRecord* g,
     return true;
 }
 
+// The alkyl substituents on the nitrogen of a principal amine (the atoms of
+// its record besides the nitrogen and the parent atom; the attachment of
+// the parent moved their bonds onto the parent atom, marked) as prefixes on
+// that nitrogen, their atoms added to covered; false when one is not a
+// simple alkyl.
+constexpr uint8_t kMovedSingleBond = 5;
+
+bool AmineNitrogenPrefixes(const GroupRecord& g, std::vector<SubstituentPrefix>& out, AtomSet& covered) {
+    const EngineState& s = Engine();
+    const int n = g.atoms[0];
+    if (g.atomCount < 1 || s.AtomElement[size_t(n)] != 7) return false;
+    AtomSet taken;
+    taken.Add(n);
+    taken.Add(g.parentAtom);
+    for (int k = 1; k < g.atomCount; ++k) {
+        const int first = g.atoms[size_t(k)];
+        if (first == g.parentAtom) continue;
+        SubstituentPrefix p;
+        p.parentAtom = uint8_t(n);
+        const bool onNitrogen = Bond(n, first) == 1 || Bond(g.parentAtom, first) == kMovedSingleBond;
+        if (!onNitrogen || !AlkylSubstituent(first, taken, p.text, covered)) return false;
+        out.push_back(p);
+    }
+    return true;
+}
+
+// The nitrogen locants of the prefixes on the amines' nitrogens, appended
+// to locants: "N" on the group with the lowest locant (siteLocants, in
+// group order), "N'" on the next; onGroup gives each prefix's group.
+void AppendNitrogenLocants(const std::vector<int>& siteLocants, const std::vector<size_t>& onGroup,
+                           std::vector<int>& locants) {
+    for (size_t j : onGroup)
+        locants.push_back(NitrogenLocant(
+            int(std::count_if(siteLocants.begin(), siteLocants.end(), [&](int l) { return l < siteLocants[j]; }))));
+}
+
 // Several principal groups of one kind, each once, cited as a multiplied
 // suffix ("ethane-1,2-diol", "hexanedioic acid", "benzene-1,4-dicarboxylic
 // acid" or its retained name) on a chain or on a carbocycle whose positions
@@ -686,6 +722,11 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
     all.atomCount = 0;
     all.attachmentCount = 0;
     std::string suffix, esterAlkyl;
+    // Alkyls on the nitrogens of amines, cited with nitrogen locants
+    // ("N,N,N',N'-tetramethyl-ethane-1,2-diamine").
+    std::vector<SubstituentPrefix> nitrogenPrefixes;
+    std::vector<size_t> onGroup;
+    AtomSet onNitrogen;
     for (const GroupRecord* g : groups) {
         std::string own;
         if ((g->multiplicity > 1 && g->multiplicity != groups.size()) || GroupName(*g) != GroupName(*groups[0]))
@@ -704,14 +745,15 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
         }
         const std::string_view entry = GroupName(*g);
         const size_t cut = entry.find_first_of(kGroupSeparators);
-        // Primary amines: "ethane-1,2-diamine"; the record of a substituted
-        // one holds what its nitrogen carries, which this name would lose.
+        // Amines: "ethane-1,2-diamine"; the record of a substituted one
+        // holds its nitrogen and what the nitrogen carries.
         const int ownAtoms = int(std::count_if(g->atoms.begin(), g->atoms.begin() + std::min<int>(g->atomCount, 11),
                                                [&](uint8_t a) { return a != g->parentAtom; }));
-        if (cut != std::string_view::npos && entry[cut] == '!' && g->attachmentCount == 0 && ownAtoms == 1 &&
-            entry.substr(0, cut) == "amine")
+        if (cut != std::string_view::npos && entry[cut] == '!' && g->attachmentCount == 0 && ownAtoms <= 3 &&
+            entry.substr(0, cut) == "amine" && AmineNitrogenPrefixes(*g, nitrogenPrefixes, onNitrogen)) {
             own = "amine";
-        else if (!DirectSuffix(*record, chain != nullptr, own))
+            onGroup.resize(nitrogenPrefixes.size(), size_t(std::find(groups.begin(), groups.end(), g) - groups.begin()));
+        } else if (!DirectSuffix(*record, chain != nullptr, own))
             return false;
         if (entry[entry.find_first_of(kGroupSeparators)] == '?') return false; // amides
         suffix = own;
@@ -721,7 +763,10 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
         }
     }
     std::vector<SubstituentPrefix> prefixes, sites;
-    if (!CollectSimpleSubstituents(parentAtoms, &all, prefixes, groups)) return false;
+    if (!CollectSimpleSubstituents(parentAtoms, &all, prefixes, groups, &onNitrogen)) return false;
+    const size_t carbonPrefixes = prefixes.size();
+    prefixes.insert(prefixes.end(), nitrogenPrefixes.begin(), nitrogenPrefixes.end());
+    const std::vector<SubstituentPrefix> onParent(prefixes.begin(), prefixes.begin() + long(carbonPrefixes));
     for (const GroupRecord* g : groups)
         sites.push_back({"", g->parentAtom});
     // Numberings as locants of the sites and of the prefixes.
@@ -731,8 +776,9 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
     if (chain) {
         if (!r && s.ParentKind == 3)
             for (bool reversed : {false, true}) {
-                std::vector<int> a = ChainLocants(*chain, sites, reversed), b = ChainLocants(*chain, prefixes, reversed);
-                if (a.size() != sites.size() || b.size() != prefixes.size()) return false;
+                std::vector<int> a = ChainLocants(*chain, sites, reversed), b = ChainLocants(*chain, onParent, reversed);
+                if (a.size() != sites.size() || b.size() != onParent.size()) return false;
+                AppendNitrogenLocants(a, onGroup, b);
                 numberings.push_back({a, b});
             }
         omitLocants = true;
@@ -762,8 +808,9 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
             RingPathsAroundAtom(site.parentAtom, r->atomList, p1, p2);
             for (const AtomText* p : {&p1, &p2}) {
                 if (p->Empty()) continue;
-                std::vector<int> a = PathLocants(*p, sites), b = PathLocants(*p, prefixes);
-                if (a.size() != sites.size() || b.size() != prefixes.size()) return false;
+                std::vector<int> a = PathLocants(*p, sites), b = PathLocants(*p, onParent);
+                if (a.size() != sites.size() || b.size() != onParent.size()) return false;
+                AppendNitrogenLocants(a, onGroup, b);
                 numberings.push_back({a, b});
             }
         }

@@ -345,13 +345,23 @@ bool SystematicAlkylSubstituent(int first, const AtomSet& taken, std::string& te
     return true;
 }
 
+namespace {
+
+// A numeral, or the italic N of a nitrogen locant with its primes.
+std::string PrefixLocantText(int locant) {
+    if (locant >= 0) return std::to_string(locant);
+    return "/" + std::string(size_t(locant - kNitrogenLocant), '\'');
+}
+
+} // namespace
+
 std::string PrefixBlock(const std::vector<SubstituentPrefix>& prefixes, const std::vector<int>& locants) {
     const EngineState& s = Engine();
     std::string block;
     for (const PrefixGroup& g : GroupPrefixes(prefixes, locants)) {
         if (!locants.empty()) {
             for (size_t i = 0; i < g.locants.size(); ++i)
-                block += (i ? "," : "") + std::to_string(g.locants[i]);
+                block += (i ? "," : "") + PrefixLocantText(g.locants[i]);
             block += '-';
         }
         if (g.locants.size() >= 2 && g.locants.size() <= size_t(kMaxChain)) {

@@ -39,8 +39,17 @@ bool AlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSe
 // to covered; false for any other substituent.
 bool SystematicAlkylSubstituent(int first, const AtomSet& taken, std::string& text, AtomSet& covered);
 
+// The locant of a prefix on the nitrogen of the principal group of the
+// given rank among several (0 "N", 1 "N'", …): below every numeral, so that
+// such locants are cited and compared first.
+constexpr int kNitrogenLocant = -100;
+constexpr int NitrogenLocant(int rank) {
+    return kNitrogenLocant + rank;
+}
+
 // The prefix block for substituents whose locants are given (one per entry,
-// in the same order), ending in "-"; locants empty: no locants are cited.
+// in the same order; nitrogen locants as NitrogenLocant gives them), ending
+// in "-"; locants empty: no locants are cited.
 std::string PrefixBlock(const std::vector<SubstituentPrefix>& prefixes, const std::vector<int>& locants);
 
 // Among numberings (each the locant of every prefix, in prefix order) the one

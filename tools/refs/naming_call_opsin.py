@@ -1169,6 +1169,19 @@ STRUCTURES = [
     ("methoxyphenylboronicacid", "further characteristic groups", "OB(O)c1ccc(OC)cc1"),
     ("pyridineboronicacid", "further characteristic groups", "OB(O)c1cccnc1"),
     ("styrylboronicacid", "further characteristic groups", "OB(O)C=Cc1ccccc1"),
+    # Diamines with alkyls on their nitrogens.
+    ("tmeda", "amines", "CN(C)CCN(C)C"),
+    ("dimethylethylenediamine", "amines", "CNCCNC"),
+    ("unsymdimethylethylenediamine", "amines", "CN(C)CCN"),
+    ("dimethylaminopropylamine", "amines", "CN(C)CCCN"),
+    ("methylpropanediamine", "amines", "CNCC(C)N"),
+    ("dimethylphenylenediamine", "amines", "CN(C)c1ccc(N)cc1"),
+    ("diethylphenylenediamine", "amines", "CCN(CC)c1ccc(N)cc1"),
+    ("tetramethylphenylenediamine", "amines", "CN(C)c1ccc(N(C)C)cc1"),
+    ("chlorodimethylpropanediamine", "amines", "NCC(Cl)CN(C)C"),
+    ("isopropylethylenediamine", "amines", "CC(C)NCCN"),
+    ("dibutylhexanediamine", "amines", "CCCCNCCCCCCNCCCC"),
+    ("methylphenylenediamineortho", "amines", "CNc1ccccc1N"),
 ]
 
 
