@@ -1182,6 +1182,16 @@ STRUCTURES = [
     ("isopropylethylenediamine", "amines", "CC(C)NCCN"),
     ("dibutylhexanediamine", "amines", "CCCCNCCCCCCNCCCC"),
     ("methylphenylenediamineortho", "amines", "CNc1ccccc1N"),
+    # The groups above as prefixes.
+    ("phenylhydrazinocarbonylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(C(=O)NNc2ccccc2)cc1"),
+    ("mesyloxypropionicacid", "further characteristic groups", "CS(=O)(=O)OCCC(=O)O"),
+    ("methylthiocarbamoylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(C(=S)NC)cc1"),
+    ("methoxyiminoethylbenzoicacid", "further characteristic groups", "CON=C(C)c1ccc(C(=O)O)cc1"),
+    ("isopropylidenehydrazinocarbonylaceticacid", "further characteristic groups", "OC(=O)CC(=O)NN=C(C)C"),
+    ("tosyloxyaceticacid", "further characteristic groups", "Cc1ccc(cc1)S(=O)(=O)OCC(=O)O"),
+    ("methylnitrosoaminobenzoicacid", "further characteristic groups", "OC(=O)c1ccc(N(C)N=O)cc1"),
+    ("phosphonopropionicacid", "further characteristic groups", "OC(=O)CCP(=O)(O)O"),
+    ("carbamimidoylaceticacid", "further characteristic groups", "OC(=O)CC(N)=N"),
 ]
 
 
