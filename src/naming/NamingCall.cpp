@@ -1315,21 +1315,28 @@ bool GroupParentNamedAlone(bool withCitedAfter) {
     return g->order == 3 || entry[cut] == '%' || (withCitedAfter && entry[cut] == '!');
 }
 
-// An ester of formic acid: the acid group of one carbon is the parent,
-// the alcohol part its tree "B".
-bool FormicEster() {
+// The acid whose ester is the whole component, the alcohol part its tree
+// "B": formic acid (a carboxylic acid group of one carbon) and carbamic
+// acid; empty for any other component.
+constexpr int kCarbamicAcidClass = 39;
+
+std::string EsterOfNamedAcid() {
     const EngineState& s = Engine();
     const GroupRecord* g = s.ParentKind == 18 ? s.NameParts[1] : nullptr;
-    if (!g || s.NameParts[2] || g->multiplicity > 1 || !IsCarboxylicEster(*g)) return false;
+    if (!g || s.NameParts[2] || g->multiplicity > 1) return {};
+    if (g->groupClass == kCarbamicAcidClass && g->attachmentCount == 1) return "carbamic acid";
+    if (!IsCarboxylicEster(*g)) return {};
     int carbons = 0;
     for (int a = 1; a <= s.AtomCount; ++a)
         carbons += IsFreeAtom(*g, a) && s.AtomElement[size_t(a)] == 6;
-    return carbons == 1;
+    return carbons == 1 ? "formic acid" : "";
 }
 
-// "formic acid methyl ester": the acid's own tree carries nothing, its
-// ester part is assembled from tree "B".
-bool NameFormicEster() {
+// "formic acid methyl ester", "carbamic acid ethyl ester": the acid's own
+// tree carries nothing, its ester part is assembled from tree "B" (the
+// nitrogen locant the carbamic acid's part gets says nothing: its nitrogen
+// carries nothing).
+bool NameEsterOfNamedAcid(const std::string& acid) {
     EngineState& s = Engine();
     BuildNameTree();
     if (Failed() || s.LastComponentLetter != 'B' || !s.NameTreeRoot || s.NameTreeRoot->firstChild ||
@@ -1339,7 +1346,8 @@ bool NameFormicEster() {
     assembly->stack = s.NameNodeStack;
     std::vector<ClassPart> parts;
     if (!CollectClassParts(*assembly, {""}, parts, nullptr) || parts.size() != 1) return false;
-    s.NameText.Assign("formic acid" + JoinClassParts(parts, false));
+    if (parts[0].text.starts_with("/-")) parts[0].text.erase(0, 2);
+    s.NameText.Assign(acid + JoinClassParts(parts, false));
     return true;
 }
 
@@ -1409,8 +1417,8 @@ void AssembleAlternativeName(const std::vector<const GroupRecord*>& groups) {
 // structure (the simpler assembly then names it or gives its own refusal).
 bool NameThroughTree(bool amineParents = false, std::string* multipliedAmideName = nullptr) {
     EngineState& s = Engine();
-    if (FormicEster()) {
-        if (NameFormicEster()) return true;
+    if (const std::string acid = EsterOfNamedAcid(); !acid.empty()) {
+        if (NameEsterOfNamedAcid(acid)) return true;
         s.ErrorFlag = 0;
         s.ErrorCode = 0;
         return false;

@@ -1192,6 +1192,13 @@ STRUCTURES = [
     ("methylnitrosoaminobenzoicacid", "further characteristic groups", "OC(=O)c1ccc(N(C)N=O)cc1"),
     ("phosphonopropionicacid", "further characteristic groups", "OC(=O)CCP(=O)(O)O"),
     ("carbamimidoylaceticacid", "further characteristic groups", "OC(=O)CC(N)=N"),
+    # Esters of carbamic acid.
+    ("urethane", "further characteristic groups", "CCOC(N)=O"),
+    ("benzylcarbamate", "further characteristic groups", "NC(=O)OCc1ccccc1"),
+    ("tertbutylcarbamate", "further characteristic groups", "CC(C)(C)OC(N)=O"),
+    ("chloroethylcarbamate", "further characteristic groups", "NC(=O)OCCCl"),
+    ("phenylcarbamate", "further characteristic groups", "NC(=O)Oc1ccccc1"),
+    ("carbamoyloxybenzoicacid", "further characteristic groups", "OC(=O)c1ccc(OC(N)=O)cc1"),
 ]
 
 
