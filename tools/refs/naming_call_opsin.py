@@ -1199,6 +1199,8 @@ STRUCTURES = [
     ("chloroethylcarbamate", "further characteristic groups", "NC(=O)OCCCl"),
     ("phenylcarbamate", "further characteristic groups", "NC(=O)Oc1ccccc1"),
     ("carbamoyloxybenzoicacid", "further characteristic groups", "OC(=O)c1ccc(OC(N)=O)cc1"),
+    ("methoxycarbonyloxybenzoicacid", "further characteristic groups", "OC(=O)c1ccc(OC(=O)OC)cc1"),
+    ("ethoxycarbonyloxypropionicacid", "further characteristic groups", "OC(=O)CCOC(=O)OCC"),
 ]
 
 
