@@ -707,6 +707,17 @@ void AppendNitrogenLocants(const std::vector<int>& siteLocants, const std::vecto
             int(std::count_if(siteLocants.begin(), siteLocants.end(), [&](int l) { return l < siteLocants[j]; }))));
 }
 
+// Several imines, each =NH on its own carbon, cited after the parent's
+// ylidene form: "pentan-2,4-diylidenediamine" ("imine" reads "amine" after
+// the substituent form).
+constexpr int kSeveralIminesClass = 194;
+
+std::string YlideneAmineName(std::string parent, const std::string& locants, size_t count) {
+    const std::string multiplier(Engine().NumeralPrefix[count].View());
+    if (!parent.empty() && parent.back() == 'e') parent.pop_back();
+    return parent + "-" + locants + "-" + multiplier + "ylidene" + multiplier + "amine";
+}
+
 // Several principal groups of one kind, each once, cited as a multiplied
 // suffix ("ethane-1,2-diol", "hexanedioic acid", "benzene-1,4-dicarboxylic
 // acid" or its retained name) on a chain or on a carbocycle whose positions
@@ -727,6 +738,7 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
     std::vector<SubstituentPrefix> nitrogenPrefixes;
     std::vector<size_t> onGroup;
     AtomSet onNitrogen;
+    bool imines = false;
     for (const GroupRecord* g : groups) {
         std::string own;
         if ((g->multiplicity > 1 && g->multiplicity != groups.size()) || GroupName(*g) != GroupName(*groups[0]))
@@ -753,6 +765,10 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
             entry.substr(0, cut) == "amine" && AmineNitrogenPrefixes(*g, nitrogenPrefixes, onNitrogen)) {
             own = "amine";
             onGroup.resize(nitrogenPrefixes.size(), size_t(std::find(groups.begin(), groups.end(), g) - groups.begin()));
+        } else if (cut != std::string_view::npos && entry[cut] == '!' && g->groupClass == kSeveralIminesClass &&
+                   g->attachmentCount == 0 && ownAtoms == 1 && entry.substr(0, cut) == "imine") {
+            own = "imine";
+            imines = true;
         } else if (!DirectSuffix(*record, chain != nullptr, own))
             return false;
         if (entry[entry.find_first_of(kGroupSeparators)] == '?') return false; // amides
@@ -835,8 +851,9 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
     for (int l : best)
         locants += (locants.empty() ? "" : ",") + std::to_string(l);
     const std::string multiplied = std::string(s.NumeralPrefix[groups.size()].View()) + suffix;
-    std::string name = NameWithSuffix(PrefixBlock(prefixes, prefixLocants) + parent, omitLocants ? "" : locants,
-                                      multiplied, *groups[0]);
+    std::string name = imines ? PrefixBlock(prefixes, prefixLocants) + YlideneAmineName(parent, locants, groups.size())
+                              : NameWithSuffix(PrefixBlock(prefixes, prefixLocants) + parent,
+                                               omitLocants ? "" : locants, multiplied, *groups[0]);
     if (!esterAlkyl.empty())
         name += " " + std::string(s.NumeralPrefix[groups.size()].View()) + esterAlkyl + " ester";
     StoreName(name);

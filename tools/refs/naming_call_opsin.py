@@ -1182,6 +1182,12 @@ STRUCTURES = [
     ("isopropylethylenediamine", "amines", "CC(C)NCCN"),
     ("dibutylhexanediamine", "amines", "CCCCNCCCCCCNCCCC"),
     ("methylphenylenediamineortho", "amines", "CNc1ccccc1N"),
+    # Several imines.
+    ("pentanediimine", "amines", "N=C(C)CC(C)=N"),
+    ("butanediimine", "amines", "CC(=N)C(C)=N"),
+    ("cyclohexanediimine", "amines", "N=C1CCC(=N)CC1"),
+    ("ethanediimine", "amines", "N=CC=N"),
+    ("chloropentanediimine", "amines", "ClC(C(C)=N)C(C)=N"),
     # The groups above as prefixes.
     ("phenylhydrazinocarbonylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(C(=O)NNc2ccccc2)cc1"),
     ("mesyloxypropionicacid", "further characteristic groups", "CS(=O)(=O)OCCC(=O)O"),
