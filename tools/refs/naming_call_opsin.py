@@ -1207,6 +1207,12 @@ STRUCTURES = [
     ("carbamoyloxybenzoicacid", "further characteristic groups", "OC(=O)c1ccc(OC(N)=O)cc1"),
     ("methoxycarbonyloxybenzoicacid", "further characteristic groups", "OC(=O)c1ccc(OC(=O)OC)cc1"),
     ("ethoxycarbonyloxypropionicacid", "further characteristic groups", "OC(=O)CCOC(=O)OCC"),
+    # N-substituted sulfonamides.
+    ("methylmesylamide", "amides", "CS(=O)(=O)NC"),
+    ("dimethylbenzenesulfonamide", "amides", "CN(C)S(=O)(=O)c1ccccc1"),
+    ("benzyltosylamide", "amides", "Cc1ccc(S(=O)(=O)NCc2ccccc2)cc1"),
+    ("mesylanilide", "amides", "CS(=O)(=O)Nc1ccccc1"),
+    ("methylsulfamoylbenzoicacid", "amides", "OC(=O)c1ccc(S(=O)(=O)NC)cc1"),
 ]
 
 
