@@ -1213,6 +1213,14 @@ STRUCTURES = [
     ("benzyltosylamide", "amides", "Cc1ccc(S(=O)(=O)NCc2ccccc2)cc1"),
     ("mesylanilide", "amides", "CS(=O)(=O)Nc1ccccc1"),
     ("methylsulfamoylbenzoicacid", "amides", "OC(=O)c1ccc(S(=O)(=O)NC)cc1"),
+    # Hydroxamic acids and their O-ethers.
+    ("acetohydroxamicacid", "amides", "CC(=O)NO"),
+    ("benzohydroxamicacid", "amides", "O=C(NO)c1ccccc1"),
+    ("weinrebacetamide", "amides", "CON(C)C(C)=O"),
+    ("weinrebbenzamide", "amides", "CON(C)C(=O)c1ccccc1"),
+    ("methoxyacetamide", "amides", "CC(=O)NOC"),
+    ("phenylacetohydroxamicacid", "amides", "CC(=O)N(O)c1ccccc1"),
+    ("heptanohydroxamicacid", "amides", "CCCCCCC(=O)NO"),
 ]
 
 
