@@ -1333,15 +1333,16 @@ bool GroupParentNamedAlone(bool withCitedAfter) {
 }
 
 // The acid whose ester is the whole component, the alcohol part its tree
-// "B": formic acid (a carboxylic acid group of one carbon) and carbamic
-// acid; empty for any other component.
+// "B": formic acid (a carboxylic acid group of one carbon) and the acids of
+// the carbamic class by their entry's suffix form (carbamic, chloroformic
+// acid); empty for any other component.
 constexpr int kCarbamicAcidClass = 39;
 
 std::string EsterOfNamedAcid() {
     const EngineState& s = Engine();
     const GroupRecord* g = s.ParentKind == 18 ? s.NameParts[1] : nullptr;
     if (!g || s.NameParts[2] || g->multiplicity > 1) return {};
-    if (g->groupClass == kCarbamicAcidClass && g->attachmentCount == 1) return "carbamic acid";
+    if (g->groupClass == kCarbamicAcidClass && g->attachmentCount == 1) return ReadGroupEntry(GroupName(*g)).suffix;
     if (!IsCarboxylicEster(*g)) return {};
     int carbons = 0;
     for (int a = 1; a <= s.AtomCount; ++a)
@@ -1351,7 +1352,7 @@ std::string EsterOfNamedAcid() {
 
 // "formic acid methyl ester", "carbamic acid ethyl ester": the acid's own
 // tree carries nothing, its ester part is assembled from tree "B" (the
-// nitrogen locant the carbamic acid's part gets says nothing: its nitrogen
+// nitrogen locant a carbamic acid's part gets says nothing: its nitrogen
 // carries nothing).
 bool NameEsterOfNamedAcid(const std::string& acid) {
     EngineState& s = Engine();

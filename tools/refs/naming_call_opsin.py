@@ -1205,6 +1205,10 @@ STRUCTURES = [
     ("chloroethylcarbamate", "further characteristic groups", "NC(=O)OCCCl"),
     ("phenylcarbamate", "further characteristic groups", "NC(=O)Oc1ccccc1"),
     ("carbamoyloxybenzoicacid", "further characteristic groups", "OC(=O)c1ccc(OC(N)=O)cc1"),
+    ("ethylchloroformate", "further characteristic groups", "CCOC(=O)Cl"),
+    ("benzylchloroformate", "further characteristic groups", "ClC(=O)OCc1ccccc1"),
+    ("trichloroethylchloroformate", "further characteristic groups", "ClC(=O)OCC(Cl)(Cl)Cl"),
+    ("chlorocarbonyloxybenzoicacid", "further characteristic groups", "OC(=O)c1ccc(OC(Cl)=O)cc1"),
     ("methoxycarbonyloxybenzoicacid", "further characteristic groups", "OC(=O)c1ccc(OC(=O)OC)cc1"),
     ("ethoxycarbonyloxypropionicacid", "further characteristic groups", "OC(=O)CCOC(=O)OCC"),
     # N-substituted sulfonamides.
