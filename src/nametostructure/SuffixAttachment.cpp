@@ -128,13 +128,22 @@ void LigandNode::AddSuffixValence(const LigandNode& suffix, const std::string& l
     DropTildeLocant();
 }
 
-// How many alkyl groups s a one-word group suffix r takes: the value of a
-// multiplier written before s (not after locants) when r is one atom with
-// the hydrogens for them, else 1; 0 when a multiplier asks for more.
-static int AlkylCopies(LigandNode* r, LigandNode* s) {
+// The multiplier written before the alkyl group s (not after locants), if
+// any.
+static LigandNode* AlkylMultiplier(LigandNode* s) {
     LigandNode* m = s->prev;
-    if (!m || !IsMultiplier(m) || m->value < 2 || (m->prev && IsLocant(m->prev))) return 1;
-    return r->AtomCount() == 1 && r->FreeHydrogens(0, false) >= m->value - 1 ? m->value : 0;
+    return m && IsMultiplier(m) && m->value >= 2 && !(m->prev && IsLocant(m->prev)) ? m : nullptr;
+}
+
+// How many alkyl groups s a one-word group suffix r takes: the value of a
+// multiplier written before s, or the count a bracketed s took from its
+// multiplier (bis(2-chloroethyl)amine), when r is one atom with the
+// hydrogens for them, else 1; 0 when a multiplier asks for more.
+static int AlkylCopies(LigandNode* r, LigandNode* s) {
+    const LigandNode* m = AlkylMultiplier(s);
+    const int wanted = s->count > 1 ? s->count : m ? m->value : 1;
+    if (wanted == 1) return 1;
+    return r->AtomCount() == 1 && r->FreeHydrogens(0, false) >= wanted - 1 ? wanted : 0;
 }
 
 // Whether the group suffix r, the last parent word, bonds to the one free
@@ -142,7 +151,8 @@ static int AlkylCopies(LigandNode* r, LigandNode* s) {
 static bool EndsAtFreeValence(LigandNode* r, LigandNode* s) {
     return s->freeValences.size() == 1 && s->freeValences.begin()->second == 1 && !s->suffixes &&
            r->count == 1 && r->freeValences.size() == 1 && r->FirstFreeValenceOrder() == 1 &&
-           r->NetCharge() == 0 && !NextParent(r, true) && s->count == 1 && AlkylCopies(r, s) > 0;
+           r->NetCharge() == 0 && !NextParent(r, true) && (s->count == 1 || !AlkylMultiplier(s)) &&
+           AlkylCopies(r, s) > 0;
 }
 
 // Whether the group suffix r, counted as many times as the ylene s before it
@@ -240,7 +250,9 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
                 piece.AttachSubstituent(alkyl, std::string(), false);
             }
             s->AttachPrefix(piece, std::string(), false);
-            if (copies > 1) {
+            if (copies > 1 && s->count > 1) {
+                s->count = 1;
+            } else if (copies > 1) {
                 s->name = s->prev->name + s->name;
                 Remove(s->prev);
             }
