@@ -150,7 +150,7 @@ static int AlkylCopies(LigandNode* r, LigandNode* s) {
 // valence of the substituent s before it instead of replacing a hydrogen.
 static bool EndsAtFreeValence(LigandNode* r, LigandNode* s) {
     return s->freeValences.size() == 1 && s->freeValences.begin()->second == 1 && !s->suffixes &&
-           r->count == 1 && r->freeValences.size() == 1 && r->FirstFreeValenceOrder() == 1 &&
+           r->count == 1 && r->subtype != kSubMakeFree && r->freeValences.size() == 1 && r->FirstFreeValenceOrder() == 1 &&
            r->NetCharge() == 0 && !NextParent(r, true) && (s->count == 1 || !AlkylMultiplier(s)) &&
            AlkylCopies(r, s) > 0;
 }
