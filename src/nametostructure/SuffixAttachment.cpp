@@ -168,6 +168,25 @@ static bool EndsAtYleneValence(LigandNode* r, LigandNode* s, int repetition) {
     return true;
 }
 
+// Two locants written before an ylene with two free valences name the atoms
+// those are on (1,3-propylenediamine); they move there and join its name.
+static void PlaceYleneLocants(nomTree& tree, LigandNode* s) {
+    LigandNode* second = s->prev;
+    LigandNode* first = second ? second->prev : nullptr;
+    if (s->freeValences.size() != 2 || !IsLocant(first) || !IsLocant(second) || second->separator != 'a' ||
+        s->separator != 'a' || (first->prev && IsLocant(first->prev)))
+        return;
+    const int16_t one = s->FindLocant(first->name, false, false), other = s->FindLocant(second->name, false, false);
+    if (one < 0 || other < 0 || one == other || s->FreeHydrogens(one, true) < 1 || s->FreeHydrogens(other, true) < 1)
+        return;
+    s->freeValences.clear();
+    s->AddFreeValence(one, 1);
+    s->AddFreeValence(other, 1);
+    s->name = first->name + "," + second->name + "-" + s->name;
+    tree.Remove(first);
+    tree.Remove(second);
+}
+
 // Whether the doubly bonding group suffix r, written as a word of its own,
 // stands for the carbonyl oxygen of the whole parent s before it.
 static bool ReplacesCarbonylOxygen(LigandNode* r, LigandNode* s) {
@@ -202,6 +221,7 @@ bool nomTree::ApplyYlSuffix(LigandNode* r, LigandNode* s, int repetition) {
 // deferred to the parent's own list (the walk then starts again).
 bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
     if (r->subtype == kSubYl) return ApplyYlSuffix(r, s, repetition);
+    if (repetition == 0 && EndsAtYleneValence(r, s, 0)) PlaceYleneLocants(*this, s);
     LigandNode* locant = r->subtype == kSubBondChange
                              ? LocantBefore(r, s, 0, false)
                              : LocantsForSubstituent(r, s, r->FirstFreeValenceOrder());
