@@ -64,8 +64,17 @@ bool LigandNode::BridgeAcidCentres(LigandNode& b, kvSet& centres) {
     return true;
 }
 
+// A group that is itself the free end (sulfonyl) after a substituent with
+// one free valence goes in between: bonded where the substituent was free,
+// and free at its own atom (phenylsulfonyl, benzylsulfonyl).
+bool LigandNode::TakesOverFreeValence(const LigandNode& g) {
+    return g.subtype == kSubMakeFree && AttachmentAtom(g, 1) >= 0 && freeValences.size() == 1 &&
+           freeValences.begin()->second == 1 && FreeHydrogens(freeValences.begin()->first, true) > 0;
+}
+
 int16_t LigandNode::CharacteristicGroupAtom(const LigandNode& g, const std::string& locant) {
     if (!locant.empty()) return FindLocant(locant, false, false);
+    if (TakesOverFreeValence(g)) return freeValences.begin()->first;
     const int na = AtomCount();
     if (na > 0 && FreeHydrogens(0, false) > 0 && IsRingAtom(0) && subtype != kSubSteroid) return 0;
     for (int16_t a = 0; a < na; ++a)
@@ -124,7 +133,8 @@ int16_t LigandNode::AttachCharacteristicGroup(LigandNode& g, const std::string& 
     // for the carbon that carries the group).
     const int need = IsRingAtom(r) ? 1
                                    : (single >= 0 || g.subtype == kSubMakeFree) + 2 * (twice >= 0) + 3 * (thrice >= 0);
-    if (FreeHydrogens(r, false) < need) return -1;
+    const bool between = locant.empty() && TakesOverFreeValence(g);
+    if (!between && FreeHydrogens(r, false) < need) return -1;
     if (!(subtype == kSubCounterion && FreeHydrogens(r, true) >= 3)) {
         sites.erase(r);
         freeValences.erase(r);

@@ -249,8 +249,24 @@ void nomTree::ResolveTrailingAnions() {
     }
 }
 
+// "n-" before a straight chain of three or more carbons written directly
+// before a last word that is a metal or a counter-ion (n-butyllithium,
+// n-butyl bromide) marks the normal chain: it joins the chain's name.
+static void JoinNormalChainMarks(nomTree& tree) {
+    for (LigandNode* q = tree.root; q; q = q->next) {
+        LigandNode* last = q->next;
+        if (!last || last->next || !(IsCounterion(last) || IsMetal(last)) || !IsAcyclicChainRoot(q) ||
+            !IsOneLetter(q->prev, "n") || q->HighestNumericLocant() <= 2)
+            continue;
+        q->name = "n-" + q->name;
+        tree.Remove(q->prev);
+        return;
+    }
+}
+
 void nomTree::BuildFunctionalClassNames() {
     BuildAnhydrides();
+    JoinNormalChainMarks(*this);
     for (LigandNode* s = root; s; s = s->next) {
         if (!IsCounterion(s)) continue;
         LigandNode* p = PreviousParent(s);

@@ -286,6 +286,7 @@ public:
     // of the only one (the acid carbon then found as without a locant).
     int16_t AttachCharacteristicGroup(LigandNode& g, const std::string& locant, const std::string& second = {});
     int16_t CharacteristicGroupAtom(const LigandNode& g, const std::string& locant);
+    bool TakesOverFreeValence(const LigandNode& g);
     // The atom a lactone's ring oxygen closes on: the locant's, else the
     // highest numbered atom (no chain end named), an atom with a hydroxy
     // group, or the chain end; -1 when none.

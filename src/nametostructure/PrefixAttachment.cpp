@@ -45,6 +45,21 @@ void CloseYleneRing(LigandNode* y, int16_t firstNew) {
     y->AddBond(site, atom, 1);
 }
 
+// A prefix without a locant on a linking group whose bonding atom has no
+// hydrogen left (butoxy on carbonyl, tert-butoxycarbonyl) takes one of the
+// group's free valences: that bond becomes the site the prefix bonds to.
+void LendFreeValence(LigandNode* y) {
+    if (y->type != kTypeInfix || !y->sites.empty() || y->freeValences.empty() || y->TotalFreeHydrogens() > 0 ||
+        y->FreeValenceCount() < 2)
+        return;
+    const auto first = y->freeValences.begin();
+    const int16_t atom = first->first;
+    const int order = first->second;
+    y->freeValences.erase(first);
+    if (order > 1) y->AddFreeValence(atom, order - 1);
+    y->AddSite(atom);
+}
+
 } // namespace
 
 void nomTree::AttachPrefixes() {
@@ -141,6 +156,7 @@ bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
         a->RemoveLocant("omega");
         if (y->subtype == kSubAlkane || y->subtype == kSubBranchedAlk) y->subtype = kSubRoot;
         if (!z && !y->sites.empty()) a->DropOrthoLocants();
+        if (!locant && a->FirstFreeValenceOrder() == 1) LendFreeValence(y);
         LigandNode piece(static_cast<const nomToken&>(*a));
         const bool ring = a->subtype == kSubYlene && copies == 1 && a->freeValences.size() == 2 &&
                           y->SiteCount() == 2 && !locant;

@@ -128,21 +128,31 @@ void LigandNode::AddSuffixValence(const LigandNode& suffix, const std::string& l
     DropTildeLocant();
 }
 
-// How many alkyl groups s a one-word group suffix r takes: the value of a
-// multiplier written before s (not after locants) when r is one atom with
-// the hydrogens for them, else 1; 0 when a multiplier asks for more.
-static int AlkylCopies(LigandNode* r, LigandNode* s) {
+// The multiplier written before the alkyl group s (not after locants), if
+// any.
+static LigandNode* AlkylMultiplier(LigandNode* s) {
     LigandNode* m = s->prev;
-    if (!m || !IsMultiplier(m) || m->value < 2 || (m->prev && IsLocant(m->prev))) return 1;
-    return r->AtomCount() == 1 && r->FreeHydrogens(0, false) >= m->value - 1 ? m->value : 0;
+    return m && IsMultiplier(m) && m->value >= 2 && !(m->prev && IsLocant(m->prev)) ? m : nullptr;
+}
+
+// How many alkyl groups s a one-word group suffix r takes: the value of a
+// multiplier written before s, or the count a bracketed s took from its
+// multiplier (bis(2-chloroethyl)amine), when r is one atom with the
+// hydrogens for them, else 1; 0 when a multiplier asks for more.
+static int AlkylCopies(LigandNode* r, LigandNode* s) {
+    const LigandNode* m = AlkylMultiplier(s);
+    const int wanted = s->count > 1 ? s->count : m ? m->value : 1;
+    if (wanted == 1) return 1;
+    return r->AtomCount() == 1 && r->FreeHydrogens(0, false) >= wanted - 1 ? wanted : 0;
 }
 
 // Whether the group suffix r, the last parent word, bonds to the one free
 // valence of the substituent s before it instead of replacing a hydrogen.
 static bool EndsAtFreeValence(LigandNode* r, LigandNode* s) {
     return s->freeValences.size() == 1 && s->freeValences.begin()->second == 1 && !s->suffixes &&
-           r->count == 1 && r->freeValences.size() == 1 && r->FirstFreeValenceOrder() == 1 &&
-           r->NetCharge() == 0 && !NextParent(r, true) && s->count == 1 && AlkylCopies(r, s) > 0;
+           r->count == 1 && r->subtype != kSubMakeFree && r->freeValences.size() == 1 && r->FirstFreeValenceOrder() == 1 &&
+           r->NetCharge() == 0 && !NextParent(r, true) && (s->count == 1 || !AlkylMultiplier(s)) &&
+           AlkylCopies(r, s) > 0;
 }
 
 // Whether the group suffix r, counted as many times as the ylene s before it
@@ -156,6 +166,25 @@ static bool EndsAtYleneValence(LigandNode* r, LigandNode* s, int repetition) {
     for (const auto& valence : s->freeValences)
         if (valence.second != 1) return false;
     return true;
+}
+
+// Two locants written before an ylene with two free valences name the atoms
+// those are on (1,3-propylenediamine); they move there and join its name.
+static void PlaceYleneLocants(nomTree& tree, LigandNode* s) {
+    LigandNode* second = s->prev;
+    LigandNode* first = second ? second->prev : nullptr;
+    if (s->freeValences.size() != 2 || !IsLocant(first) || !IsLocant(second) || second->separator != 'a' ||
+        s->separator != 'a' || (first->prev && IsLocant(first->prev)))
+        return;
+    const int16_t one = s->FindLocant(first->name, false, false), other = s->FindLocant(second->name, false, false);
+    if (one < 0 || other < 0 || one == other || s->FreeHydrogens(one, true) < 1 || s->FreeHydrogens(other, true) < 1)
+        return;
+    s->freeValences.clear();
+    s->AddFreeValence(one, 1);
+    s->AddFreeValence(other, 1);
+    s->name = first->name + "," + second->name + "-" + s->name;
+    tree.Remove(first);
+    tree.Remove(second);
 }
 
 // Whether the doubly bonding group suffix r, written as a word of its own,
@@ -192,6 +221,7 @@ bool nomTree::ApplyYlSuffix(LigandNode* r, LigandNode* s, int repetition) {
 // deferred to the parent's own list (the walk then starts again).
 bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
     if (r->subtype == kSubYl) return ApplyYlSuffix(r, s, repetition);
+    if (repetition == 0 && EndsAtYleneValence(r, s, 0)) PlaceYleneLocants(*this, s);
     LigandNode* locant = r->subtype == kSubBondChange
                              ? LocantBefore(r, s, 0, false)
                              : LocantsForSubstituent(r, s, r->FirstFreeValenceOrder());
@@ -240,7 +270,9 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
                 piece.AttachSubstituent(alkyl, std::string(), false);
             }
             s->AttachPrefix(piece, std::string(), false);
-            if (copies > 1) {
+            if (copies > 1 && s->count > 1) {
+                s->count = 1;
+            } else if (copies > 1) {
                 s->name = s->prev->name + s->name;
                 Remove(s->prev);
             }
