@@ -34,6 +34,17 @@ std::vector<LigandNode*> LocantRun(LigandNode* s, LigandNode* p, int count) {
     return run;
 }
 
+// A two-ended bridge prefix before two copies of a parent joins them at its
+// end atoms (2,2'-(ethylenedioxy)diethanol).
+bool OpenBridgeEnds(LigandNode* s, LigandNode* p) {
+    if (!IsRootLike(s) || s->subtype != kSubMethanoBridge || !s->freeValences.empty() || !p || p->count != 2 ||
+        s->AtomCount() < 2)
+        return false;
+    s->AddFreeValence(0, 1);
+    s->AddFreeValence(static_cast<int16_t>(s->AtomCount() - 1), 1);
+    return true;
+}
+
 bool Multiplies(LigandNode* s, LigandNode* p) {
     if (!(IsRootLike(s) || IsInfix(s)) || s->freeValences.empty() || !(IsRootLike(p) || IsInfix(p))) return false;
     if (IsSubstituent(p) || p->count < 2 || s->count != 1) return false;
@@ -55,10 +66,17 @@ void SplitOrders(LigandNode* s) {
 void nomTree::BuildMultipliedParents() {
     for (LigandNode* s = root; s && s->next; s = s->next) {
         LigandNode* p = s->next;
-        if (!Multiplies(s, p)) continue;
+        const bool opened = OpenBridgeEnds(s, p);
+        if (!Multiplies(s, p)) {
+            if (opened) s->freeValences.clear();
+            continue;
+        }
         MergeAmbigs(s);
         MergeAmbigs(p);
-        if (!Multiplies(s, p)) continue;
+        if (!Multiplies(s, p)) {
+            if (opened) s->freeValences.clear();
+            continue;
+        }
         const std::vector<LigandNode*> run = LocantRun(s, p, p->count);
         SplitOrders(s);
         std::string written;
