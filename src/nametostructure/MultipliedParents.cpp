@@ -45,6 +45,16 @@ bool OpenBridgeEnds(LigandNode* s, LigandNode* p) {
     return true;
 }
 
+// Without locants a carbon group takes the parent's first nitrogen that
+// still has hydrogen (methylenebis(dimethylamine), carbonylbis(dimethylamine)),
+// as it takes a nitrogen site; else the default atom.
+int16_t UnlocatedAtom(LigandNode& copy, bool carbonGroup) {
+    if (carbonGroup)
+        for (int16_t a = 0; a < copy.AtomCount(); ++a)
+            if (copy.AtomElement(a) == 7 && copy.AtomCharge(a) == 0 && copy.FreeHydrogens(a, false) > 0) return a;
+    return copy.FindAtomWithHydrogens(1, 0, -1);
+}
+
 bool Multiplies(LigandNode* s, LigandNode* p) {
     if (!(IsRootLike(s) || IsInfix(s)) || s->freeValences.empty() || !(IsRootLike(p) || IsInfix(p))) return false;
     if (IsSubstituent(p) || p->count < 2 || s->count != 1) return false;
@@ -78,6 +88,8 @@ void nomTree::BuildMultipliedParents() {
             continue;
         }
         const std::vector<LigandNode*> run = LocantRun(s, p, p->count);
+        const int16_t from = s->FirstFreeValenceAtom();
+        const bool carbonGroup = from >= 0 && s->AtomElement(from) == 6;
         SplitOrders(s);
         std::string written;
         for (int k = 0; k < p->count; ++k) {
@@ -85,7 +97,7 @@ void nomTree::BuildMultipliedParents() {
             copy.count = 1;
             copy.sites.clear();
             copy.freeValences.clear();
-            const int16_t atom = run.empty() ? copy.FindAtomWithHydrogens(1, 0, -1)
+            const int16_t atom = run.empty() ? UnlocatedAtom(copy, carbonGroup)
                                              : CopyAtom(&copy, run[static_cast<size_t>(k)]->name);
             if (atom < 0) throw ChemNameExceptionVerbose(2, "Could not identify locant");
             copy.AddFreeValence(atom, 1);
