@@ -71,7 +71,11 @@ void FusePrefix(nomTree& tree, LigandNode* i, LigandNode* j, const AtomCycle& z)
     const std::string written = i->name + "[" + (k ? k->name : std::string()) + "]" + j->name;
     std::vector<int16_t> incoming, onBase;
     std::string locants;
-    if (i->subtype != kSubBenzo) {
+    // A carbocyclic monocycle (cyclopenta[b]pyridine) fuses like benzo: any
+    // of its bonds is the same, so the letters alone place it.
+    const bool bondFree = i->subtype == kSubBenzo ||
+                          (!IsDigitLocant(k) && IsLetterLocant(k) && i->RingCount() == 1 && !HasHeteroatom(*i));
+    if (!bondFree) {
         AtomCycle p;
         if (!OrientedPerimeter(*i, i->fragment, p) || !IsDigitLocant(k)) throw Contradiction(written);
         while (IsDigitLocant(k)) {
@@ -219,8 +223,18 @@ void nomTree::BuildFusedSystems() {
         while (IsLocant(e) || IsHydroH(e) || IsReplacement(e) || IsMultiplier(e))
             e = e->next;
         if (!IsRootLike(e) && !IsOpFuser(e) && !IsHeterocycleLike(e)) {
-            a->type = kTypeRoot;
-            changed = true;
+            // A carbocyclic prefix is the saturated ring its name begins
+            // (cyclopenta-1,3-diene: cyclopentane with two double bonds).
+            const std::string ring = a->name + "ne";
+            const nomToken* saturated = a->IsMonocycle() && !HasHeteroatom(*a) && lexicon && lexicon->Find(ring)
+                                            ? lexicon->FindExact(ring)
+                                            : nullptr;
+            if (saturated && IsRootLike(saturated)) {
+                a = ReadAs(a, *saturated);
+            } else {
+                a->type = kTypeRoot;
+                changed = true;
+            }
         }
     }
     LigandNode* j = nullptr;

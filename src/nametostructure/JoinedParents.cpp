@@ -1,7 +1,10 @@
 // Parents written one after the other: locants between them name atoms of
-// the first parent (one it lacks is an error of the name); a whole neutral
-// parent after another as a word of its own is a further component of it
-// (ethanamine borane), not a group bonded into it.
+// the first parent (one it lacks is an error of the name) and, before an acid
+// anion, the hydroxy groups that it esterifies (D-glucose 6-phosphate); a
+// whole neutral parent after another as a word of its own is a further
+// component of it (ethanamine borane), not a group bonded into it.
+#include <vector>
+
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/TokenListSearches.h"
@@ -21,6 +24,58 @@ int HeavyAtoms(const LigandNode* n) {
     for (int16_t a = 0; a < n->AtomCount(); ++a)
         count += n->AtomElement(a) != 1;
     return count;
+}
+
+// The hydroxy oxygens of the atoms the locants name, one each; empty when
+// one of them has none.
+std::vector<int16_t> HydroxyOxygens(LigandNode* s, const std::vector<int16_t>& atoms) {
+    std::vector<int16_t> oxygens;
+    for (const int16_t a : atoms) {
+        const int16_t x = s->NeighbourByBond(a, 8, 1, 1);
+        if (x < 0 || s->AtomCharge(x) != 0 || s->FreeHydrogens(x, false) < 1) return {};
+        for (const int16_t seen : oxygens)
+            if (seen == x) return {};
+        oxygens.push_back(x);
+    }
+    return oxygens;
+}
+
+// An acid anion after the locants of a parent's hydroxy groups esterifies
+// them, one unit a locant: each hydroxy oxygen takes the place of the
+// anion's first acid oxygen, so that the parent's centres keep their
+// neighbours. False, with nothing changed, when the pattern does not fit.
+bool EsterifyAtLocants(nomTree& tree, LigandNode* s, LigandNode* p, const std::vector<LigandNode*>& locants) {
+    if (p->next || !IsRootLike(p) || IsSubstituent(p) || p->NetCharge() != 0 || p->sites.empty() ||
+        !p->freeValences.empty() || p->count != static_cast<int>(locants.size()))
+        return false;
+    tree.MergeAmbigs(s);
+    tree.MergeAmbigs(p);
+    std::vector<int16_t> atoms;
+    for (const LigandNode* l : locants)
+        atoms.push_back(s->FindLocant(l->name, false, false));
+    const std::vector<int16_t> oxygens = HydroxyOxygens(s, atoms);
+    const int16_t site = p->FirstSite();
+    const int16_t acid = site >= 0 ? p->NeighbourByBond(site, 0, 1, 8) : -1;
+    if (oxygens.empty() || acid < 0 || p->sites.empty() || !p->freeValences.empty()) return false;
+    const auto keptSites = s->sites;
+    const auto unitSites = p->sites;
+    std::string written;
+    for (size_t k = 0; k < oxygens.size(); ++k) {
+        p->sites = unitSites;
+        const auto offset = static_cast<int16_t>(s->AtomCount());
+        s->AddComponent(*p);
+        s->AddBond(oxygens[k], static_cast<int16_t>(offset + acid), 1);
+        s->RemoveAtom(static_cast<int16_t>(offset + site));
+        written += (k ? "," : "") + locants[k]->name;
+    }
+    // The anions' other acid oxygens keep their hydrogens.
+    s->sites = keptSites;
+    s->name += " " + written + "-" + p->name;
+    for (LigandNode* l : locants)
+        tree.Remove(l);
+    tree.Remove(p);
+    tree.changed = true;
+    return true;
 }
 
 } // namespace
@@ -54,8 +109,12 @@ void nomTree::JoinAdjacentParents() {
         while (IsLocant(p))
             p = p->next;
         if (!p || !(IsRootLike(p) || IsInfix(p)) || IsSubstituent(p)) continue;
-        for (LigandNode* l = s->next; l != p; l = l->next)
+        std::vector<LigandNode*> locants;
+        for (LigandNode* l = s->next; l != p; l = l->next) {
             if (s->FindLocant(l->name, false, false) < 0)
                 throw ChemNameExceptionVerbose(2, "Could not identify locant");
+            locants.push_back(l);
+        }
+        EsterifyAtLocants(*this, s, p, locants);
     }
 }

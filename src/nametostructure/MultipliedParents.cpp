@@ -34,6 +34,27 @@ std::vector<LigandNode*> LocantRun(LigandNode* s, LigandNode* p, int count) {
     return run;
 }
 
+// A two-ended bridge prefix before two copies of a parent joins them at its
+// end atoms (2,2'-(ethylenedioxy)diethanol).
+bool OpenBridgeEnds(LigandNode* s, LigandNode* p) {
+    if (!IsRootLike(s) || s->subtype != kSubMethanoBridge || !s->freeValences.empty() || !p || p->count != 2 ||
+        s->AtomCount() < 2)
+        return false;
+    s->AddFreeValence(0, 1);
+    s->AddFreeValence(static_cast<int16_t>(s->AtomCount() - 1), 1);
+    return true;
+}
+
+// Without locants a carbon group takes the parent's first nitrogen that
+// still has hydrogen (methylenebis(dimethylamine), carbonylbis(dimethylamine)),
+// as it takes a nitrogen site; else the default atom.
+int16_t UnlocatedAtom(LigandNode& copy, bool carbonGroup) {
+    if (carbonGroup)
+        for (int16_t a = 0; a < copy.AtomCount(); ++a)
+            if (copy.AtomElement(a) == 7 && copy.AtomCharge(a) == 0 && copy.FreeHydrogens(a, false) > 0) return a;
+    return copy.FindAtomWithHydrogens(1, 0, -1);
+}
+
 bool Multiplies(LigandNode* s, LigandNode* p) {
     if (!(IsRootLike(s) || IsInfix(s)) || s->freeValences.empty() || !(IsRootLike(p) || IsInfix(p))) return false;
     if (IsSubstituent(p) || p->count < 2 || s->count != 1) return false;
@@ -55,11 +76,20 @@ void SplitOrders(LigandNode* s) {
 void nomTree::BuildMultipliedParents() {
     for (LigandNode* s = root; s && s->next; s = s->next) {
         LigandNode* p = s->next;
-        if (!Multiplies(s, p)) continue;
+        const bool opened = OpenBridgeEnds(s, p);
+        if (!Multiplies(s, p)) {
+            if (opened) s->freeValences.clear();
+            continue;
+        }
         MergeAmbigs(s);
         MergeAmbigs(p);
-        if (!Multiplies(s, p)) continue;
+        if (!Multiplies(s, p)) {
+            if (opened) s->freeValences.clear();
+            continue;
+        }
         const std::vector<LigandNode*> run = LocantRun(s, p, p->count);
+        const int16_t from = s->FirstFreeValenceAtom();
+        const bool carbonGroup = from >= 0 && s->AtomElement(from) == 6;
         SplitOrders(s);
         std::string written;
         for (int k = 0; k < p->count; ++k) {
@@ -67,7 +97,7 @@ void nomTree::BuildMultipliedParents() {
             copy.count = 1;
             copy.sites.clear();
             copy.freeValences.clear();
-            const int16_t atom = run.empty() ? copy.FindAtomWithHydrogens(1, 0, -1)
+            const int16_t atom = run.empty() ? UnlocatedAtom(copy, carbonGroup)
                                              : CopyAtom(&copy, run[static_cast<size_t>(k)]->name);
             if (atom < 0) throw ChemNameExceptionVerbose(2, "Could not identify locant");
             copy.AddFreeValence(atom, 1);

@@ -83,9 +83,12 @@ static void KeepAcidHydrogens(nomTree& tree) {
             a->AddComponent(proton);
             a->AddBond(oxygen, at, 1);
         }
-        // The other acid oxygens carry the anion's charge.
-        while (a->LowerFirstSiteCharge())
-            a->sites.erase(a->sites.begin());
+        // The other acid oxygens carry the anion's charge, or, after ester
+        // groups (ethyl hydrogen sulfate), stay sites that take them.
+        const LigandNode* before = counted ? m->prev : h->prev;
+        if (!(before && IsSubstituent(before) && !IsMetal(before)))
+            while (a->LowerFirstSiteCharge())
+                a->sites.erase(a->sites.begin());
         a->name = (counted ? m->name : std::string()) + h->name + (hydrogen ? " " : "") + a->name;
         a->separator = counted ? m->separator : h->separator;
         if (counted) tree.Remove(m);

@@ -44,6 +44,9 @@ bool FindWord(const std::string& text, bool strict, std::string& word, int& kind
     }
     if (n > 2 && EndsWith(text, "cis")) return take("cis", 8);
     if (n > 1 && EndsWith(text, "rs")) return take("rs", 1);
+    // The other half of a racemate's pair (1RS,2SR) is no R term at a
+    // locant "1s": recognised, never applied.
+    if (n > 1 && EndsWith(text, "sr")) return take("sr", 1);
     if (n > 1 && EndsWith(text, "r*")) return take("r*", 4);
     if (n > 1 && EndsWith(text, "s*")) return take("s*", 5);
     if (!strict || n > 1) {

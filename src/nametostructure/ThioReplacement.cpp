@@ -2,6 +2,8 @@
 // operator becomes the chalcogen (2-thiouracil, 2,4-dithiouracil,
 // thiochromen-4-one); a locant before the operator names the atom that
 // carries the oxygen, or the oxygen itself.
+#include <vector>
+
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/TokenListSearches.h"
@@ -15,16 +17,21 @@ bool IsSuffixWithAtoms(LigandNode* n) { return IsSuffix(n) && n->AtomCount() > 0
 
 // The one terminal oxygen of a trivial parent, or none: the operator without
 // a locant can mean only that one (thioacetone, thiobenzophenone,
-// thiophosgene, thiocoumarin; ring oxygens stay).
+// thiophosgene, thiocoumarin; ring oxygens stay). Of the two oxygens of one
+// carboxy group it is the doubly bonded one (thiobenzoic acid).
 int16_t OnlyTerminalOxygen(LigandNode& n) {
     if (!IsTrivialParent(&n) || !IsRootLike(&n)) return -1;
-    int16_t found = -1;
-    for (int16_t i = 0; i < n.AtomCount(); ++i) {
-        if (n.AtomElement(i) != 8 || n.NeighbourCount(i) != 1) continue;
-        if (found >= 0) return -1;
-        found = i;
-    }
-    return found;
+    std::vector<int16_t> found;
+    for (int16_t i = 0; i < n.AtomCount(); ++i)
+        if (n.AtomElement(i) == 8 && n.NeighbourCount(i) == 1) found.push_back(i);
+    if (found.size() == 1) return found[0];
+    if (found.size() != 2) return -1;
+    const int16_t c = n.NeighbourByBond(found[0], 6, 2, 4);
+    const int16_t other = n.NeighbourByBond(found[1], 6, 1, 4);
+    if (c >= 0 && c == other) return found[0];
+    const int16_t c2 = n.NeighbourByBond(found[1], 6, 2, 4);
+    const int16_t other2 = n.NeighbourByBond(found[0], 6, 1, 4);
+    return c2 >= 0 && c2 == other2 ? found[1] : -1;
 }
 
 bool LocantBeforeOperator(const LigandNode* t) {

@@ -37,6 +37,12 @@ bool RejectedPair(const nomToken* c, const nomToken* r) {
            IsStopword(c) ||
            (r->type == kTypeEnderSugar && c->type != kTypeSugar && c->type != kTypeEnderSugar &&
             c->type != kTypePyranose && c->type != kTypeMultSugar) ||
+           // A short configurational stem (id, gul) needs its ending after
+           // it; before anything else it is part of a longer word
+           // (isopropylidene).
+           (c->type == kTypeSugar && c->subtype != kSubTrivial && c->name.back() != 'o' &&
+            r->type != kTypeEnderSugar && r->type != kTypePyranose && r->type != kTypeStructSugarEnder &&
+            r->type != kTypeMultSugar) ||
            c->type == kTypeOin ||
            // The acene endings count the rings of the multiplier before
            // them; after any other word they are the end of a longer one

@@ -92,6 +92,14 @@ inline std::vector<nomToken> Words() {
         nomToken("saltpair", kTypeRoot, kSubTrivial, "[Na+],1,.CC(=O)[O-],2"),
         nomToken("steroidring", kTypeRoot, kSubSteroid,
                  "C1,1,C,2,C,3,C2,10,C,9,C3,8,C,14,C,13,C,12,C,11,C3,x,C,7,C,6,C,5,C12,x"),
+        // A carbocyclic fusion prefix with its saturated ring, a short
+        // configurational stem with its ending, and an acid anion ending.
+        nomToken("cyclohepta", kTypeOpFuser, kSubRoot, "c1,1,c,2,c,3,c,4,c,5,c,6,c1,7"),
+        nomToken("cycloheptane", kTypeRoot, kSubRoot, "C1,1,C,2,C,3,C,4,C,5,C,6,C1,7"),
+        nomToken("gul", kTypeSugar, kSubHexose,
+                 "C,1,(=O),o1,[C@H],2,(O),o2,[C@H],3,(O),o3,[C@@H],4,(O),o4,[C@H],5,(O),o5,C,6,O,o6"),
+        nomToken("ose", kTypeEnderSugar, kSubOse, "x,x"),
+        nomToken("sulfonate", kTypeSuffix, kSubSuffix, "S(=O)(=O),4@x,O,1@x"),
     };
 }
 

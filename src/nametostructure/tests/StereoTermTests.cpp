@@ -115,7 +115,7 @@ TEST(StereoTerm, ParsesDescriptorWords) {
         {"d", true, 0, "", ""},            {"2r", true, 2, "r", "2"},        {"5alpha", true, 0, "", ""},
         {"5a", true, 0, "", ""},           {"r", false, 2, "r", ""},         {"dl", false, 1, "dl", ""},
         {"'r", false, 0, "", ""},          {"2'r", false, 2, "r", "2'"},     {"2z", true, 7, "z", "2"},
-        {"", false, 0, "", ""},
+        {"", false, 0, "", ""},            {"2sr", false, 1, "sr", "2"},
     };
     for (const auto& c : cases) {
         const StereoObj term(c.text, c.strict);
@@ -261,6 +261,7 @@ TEST(StereoRules, UnappliedTermsAreReported) {
         {"(2e)-butane", "Caution: Stereochemical terms discarded: 2e"},
         // Written as one word, a racemate is a descriptor that is not applied.
         {"(2rs)-butan-2-ol", "Caution: Stereochemical terms discarded: 2rs"},
+        {"(1rs,2sr)-2-phenylcyclopropan-1-amine", "Caution: Stereochemical terms discarded: 1rs, 2sr"},
     };
     for (const auto& c : cases) {
         std::string message;
