@@ -51,11 +51,7 @@ void SVPictDesc::SetColor(int16_t index) {
 }
 
 SVPictDesc* Drawing_CreatePictDesc(SVDrawing* drawing, int32_t requestedID) {
-    if (!drawing) return nullptr;
-    auto* object = new SVPictDesc(drawing); // the drawing owns its objects
-    drawing->AppendToKindList(object);
-    drawing->RegisterObject(object, requestedID);
-    return object;
+    return Drawing_NewPictLike<SVPictDesc>(drawing, requestedID);
 }
 
 SVPictDesc* Drawing_PlacePicture(SVDrawing* drawing, VwPict* picture, int32_t resolution) {

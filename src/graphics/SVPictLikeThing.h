@@ -3,6 +3,7 @@
 // rotated; in PostScript the object is written as a bitmap image of itself.
 #pragma once
 
+#include "document/SVDrawing.h"
 #include "document/SVObject.h"
 #include "document/Undo.h"
 
@@ -69,3 +70,13 @@ private:
     SVObject* object_;
     SVDrawing* drawing_;
 };
+
+// A new picture-like object of the kind, last in its drawing's picture list and registered with
+// the ID asked for when it is free; none without a drawing. The drawing owns it.
+template <class Kind> Kind* Drawing_NewPictLike(SVDrawing* drawing, int32_t requestedID) {
+    if (!drawing) return nullptr;
+    auto* object = new Kind(drawing);
+    drawing->AppendToKindList(object);
+    drawing->RegisterObject(object, requestedID);
+    return object;
+}

@@ -23,7 +23,6 @@
 namespace {
 
 using docio_window::ChosenPath;
-using docio_window::TempPath;
 
 constexpr WPARAM kMenuUndo = 48, kMenuRedo = 49, kMenuPaste = 52, kMenuSaveAs = 22;
 constexpr int32_t kUndoPaste = 212;
@@ -75,23 +74,16 @@ protected:
     void TearDown() override {
         docio_window::CloseUnasked();
         dialogs_.reset();
-        for (const std::string& path : written_) DeleteFileA(path.c_str());
         AnalysisWindowTest::TearDown();
     }
     static void Menu(WPARAM command) { docio_window::FrameCommand(command); }
-    std::string Written(const std::string& name) {
-        const std::string path = TempPath(name);
-        DeleteFileA(path.c_str());
-        written_.push_back(path);
-        return path;
-    }
     // The window's pixel at a document point.
     uint32_t PixelAt(const WindowPixels& shot, const DPoint& p) const {
         const POINT c = ClientOf(p);
         return shot.pixels[static_cast<size_t>(c.y) * shot.width + c.x] & 0xFFFFFF;
     }
 
-    std::vector<std::string> written_;
+    docio_window::WrittenFiles written_;
     std::unique_ptr<docio_window::AnsweredFileDialogs> dialogs_;
 };
 
@@ -146,7 +138,7 @@ TEST_F(PictureWindowTest, PastedPictureIsPlacedMovedUndoneAndKeptThroughSaveAndO
     for (const char* name : {"picture.svx", "picture.svxml"}) {
         SCOPED_TRACE(name);
         DocWindow_Select(Document_First()->Port());
-        ChosenPath() = Written(name);
+        ChosenPath() = written_.Path(name);
         Menu(kMenuSaveAs);
         ASSERT_TRUE(Exists(ChosenPath()));
         Document* opened = docio_window::CloseAndOpenAgain();
