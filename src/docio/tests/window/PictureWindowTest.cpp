@@ -28,8 +28,8 @@ constexpr WPARAM kMenuUndo = 48, kMenuRedo = 49, kMenuPaste = 52, kMenuSaveAs = 
 constexpr int32_t kUndoPaste = 212;
 constexpr int kWidth = 120, kHeight = 80; // the picture's size in pixels at 96 per inch
 
-// A black frame with a dark grey disc in it, as another program puts a drawing on the clipboard:
-// a metafile-picture block in hundredths of a millimetre.
+// A black frame with a caption and a dark grey disc in it, as another program puts a drawing on
+// the clipboard: a metafile-picture block in hundredths of a millimetre.
 void PutMetafileOnClipboard() {
     HDC dc = CreateMetaFileW(nullptr);
     SetWindowOrgEx(dc, 0, 0, nullptr);
@@ -40,6 +40,8 @@ void PutMetafileOnClipboard() {
     Rectangle(dc, 8, 8, kWidth - 8, kHeight - 8);
     SelectObject(dc, GetStockObject(DKGRAY_BRUSH));
     Ellipse(dc, 30, 15, 90, 65);
+    SetBkMode(dc, TRANSPARENT);
+    TextOutA(dc, 12, 10, "Fig. 1", 6);
     HMETAFILE metafile = CloseMetaFile(dc);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
     auto* record = static_cast<METAFILEPICT*>(GlobalLock(block));
@@ -110,7 +112,7 @@ TEST_F(PictureWindowTest, PastedPictureIsPlacedMovedUndoneAndKeptThroughSaveAndO
     ASSERT_TRUE(Window_SavePng(shown, SKELVANE_DOCIO_SHOTS, "picture-pasted"));
     EXPECT_EQ(PixelAt(shown, DPoint{pasted.top + 2 * scale, (pasted.left + pasted.right) / 2}), 0u)
         << "the frame's black edge is drawn";
-    EXPECT_EQ(PixelAt(shown, DPoint{pasted.top + 12 * scale, pasted.left + 20 * scale}), 0xFFFFFFu)
+    EXPECT_EQ(PixelAt(shown, DPoint{pasted.top + 68 * scale, pasted.left + 20 * scale}), 0xFFFFFFu)
         << "inside the edge the picture is white";
 
     // A drag from inside the picture moves it by the drag's pixels.
