@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "clipboard/ExportEPS.h"
 #include "docio/DocumentReading.h"
 #include "document/tests/StructureStandIns.h"
 #include "drawing/ViewTransform.h"
@@ -18,6 +19,7 @@
 #include "framework/portable/Stream.h"
 #include "graphics/SVPictDesc.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionKinds.h"
 #include "settings/Preferences.h"
 
 namespace {
@@ -235,6 +237,23 @@ TEST_F(PictureObjectTest, PostScriptImageFollowsTheEpsColourModeAndResolution) {
                 digits += line.size();
         EXPECT_EQ(digits, static_cast<size_t>(2 * rowBytes * h));
     }
+}
+
+// The EPS export of the picture writes its image inside the picture's own PostScript, and the
+// drawing keeps its scale.
+TEST_F(PictureObjectTest, EpsExportCarriesThePictureAsAnImage) {
+    Prefs_App().epsColors = 3;
+    Prefs_App().epsResolution = 72;
+    SvSpecificObject alone(picture);
+    std::string text;
+    VwOutStreamString stream(text);
+    ASSERT_EQ(Export_WriteEPS(TypeCode_Make("EPST"), alone, 0, stream), noErr);
+    EXPECT_EQ(page()->View()->scale, 15);
+    const size_t box = text.find("%%BoundingBox:"), image = text.find("colorimage");
+    ASSERT_NE(box, std::string::npos);
+    ASSERT_NE(image, std::string::npos);
+    EXPECT_LT(box, image);
+    EXPECT_NE(text.find("{currentfile picstr readhexstring pop}"), std::string::npos);
 }
 
 TEST_F(PictureObjectTest, OnlyASinkThatWritesAFileTakesTheImage) {
