@@ -86,6 +86,15 @@ OSErr CopyWithProgress(Document* document, int16_t textId, bool cut) {
     return status;
 }
 
+// The last resort of a paste: the clipboard's picture placed as a picture object. Like the
+// readers it records nothing itself; the paste posts the creation of what it made.
+bool PastePictureItself(SVDrawing* drawing, int16_t mode) {
+    SvPictureScrapData picture;
+    if (!picture.Fetch()) return false;
+    SVUndoSuspender suspended(drawing->GetDocument());
+    return picture.InsertPicture(drawing, mode, true, 0);
+}
+
 } // namespace
 
 std::vector<SVObject*> Paste_RecordCreatedObjects(SVDrawing& drawing, const SVObjectSet& before) {
@@ -153,7 +162,8 @@ bool Document_Paste(SVDrawing* drawing, int16_t mode, const DPoint* dropPoint) {
 
     const SVObjectSet before(drawing->Objects().begin(), drawing->Objects().end());
     std::unique_ptr<ScrapList> list = ScrapList_Paste();
-    const bool inserted = list->PasteFirstAvailable(drawing, mode);
+    bool inserted = list->PasteFirstAvailable(drawing, mode);
+    if (!inserted) inserted = PastePictureItself(drawing, mode);
     if (!inserted) {
         if (mode == 4) Err_ReportIfError(kAlertStop, StoreClipboardEmpty(), drawing);
         document.DiscardPendingUndo();

@@ -11,6 +11,8 @@
 #include "framework/Picture.h"
 #include "framework/PictureForms.h"
 #include "framework/Port.h"
+#include "framework/ToolboxShims.h"
+#include "graphics/SVPictDesc.h"
 #include "palettes/selection/SvSelection.h"
 
 namespace {
@@ -58,6 +60,18 @@ bool SvPictureScrapData::Insert(SVDrawing* drawing, int16_t mode) {
     std::unique_ptr<ScrapList> list = ScrapList_Structure();
     Picture_EnumComments(picture_, *list);
     return list->InsertFirst(drawing, mode);
+}
+
+bool SvPictureScrapData::InsertPicture(SVDrawing* drawing, int16_t mode, bool, int32_t resolution) {
+    if (!picture_) return false;
+    // Without the embedding layer the picture becomes a picture object at once; the picture does
+    // not travel through the clipboard for it.
+    if (!Drawing_PlacePicture(drawing, picture_, resolution)) {
+        if (mode == 4) Sound_SysBeep(5);
+        return false;
+    }
+    picture_ = nullptr;
+    return true;
 }
 
 OSErr Selection_RenderPicture(SvSelection& selection, VwPict** picture, ScrapList& list, bool temporary,

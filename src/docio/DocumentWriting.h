@@ -137,6 +137,8 @@ public:
     // Sequences and cross-references; false for other objects.
     bool WriteSequenceObject(SVObject& object);
     void WriteSpectrum(SVSpectrum& spectrum);
+    // Pictures as embedded objects with their metafile; false for other objects.
+    bool WritePictureObject(SVObject& object);
     // An attached object tag inside its owner's record, with its place among the owner's tags
     // as record ID; other attached objects are not written there.
     void WriteObjectTag(SVObject& tag, int32_t recordID);

@@ -114,6 +114,8 @@ void SVXReadContext::ConvertDrawn(const CSVXObject& record, SVDrawing& drawing) 
         ConvertCurve(record, drawing);
     else if (record.Tag() == SVXObj::Spectrum)
         ConvertSpectrum(record, drawing);
+    else if (record.Tag() == SVXObj::EmbeddedObject)
+        ConvertEmbeddedObject(record, drawing);
     else if (record.Tag() == SVXObj::NamedAlternativeGroup)
         ConvertAltGroup(record, drawing);
     else if (record.Tag() == SVXObj::Sequence)

@@ -45,7 +45,7 @@ int32_t FrameInTwips(VwPict& picture, int32_t unitsPerInch) {
 
 } // namespace
 
-bool Document_PastePicture(SVDrawing* drawing, VwPict* picture, int16_t mode, int32_t) {
+bool Document_PastePicture(SVDrawing* drawing, VwPict* picture, int16_t mode, int32_t scale) {
     if (!picture) return false;
     std::unique_ptr<SvPictureScrapData> scrap;
     try {
@@ -54,7 +54,11 @@ bool Document_PastePicture(SVDrawing* drawing, VwPict* picture, int16_t mode, in
         Picture_Dispose(picture);
         return false;
     }
-    return drawing && scrap->Insert(drawing, mode);
+    if (!drawing) return false;
+    if (scrap->Insert(drawing, mode)) return true;
+    // The frame is in twips divided by scale / 20: the picture keeps its size at that resolution.
+    const int32_t resolution = static_cast<int32_t>(kTwipsPerInch * kTwipsPerPoint / std::max(scale, 1));
+    return scrap->InsertPicture(drawing, mode, false, resolution);
 }
 
 OSErr Document_ImportMetafilePicture(SVDrawing* drawing, const std::string& bytes, bool select, int16_t mode) {

@@ -113,6 +113,8 @@ public:
     // A spectrum record whose model cannot be read whole is left out and noted in the read's
     // result; the rest of the page reads on.
     void ConvertSpectrum(const CSVXObject& record, SVDrawing& drawing);
+    // An embedded object that carries a metafile becomes a picture; one without is left out.
+    void ConvertEmbeddedObject(const CSVXObject& record, SVDrawing& drawing);
     // A named alternative group: its title, its alternatives and its two boxes.
     void ConvertAltGroup(const CSVXObject& record, SVDrawing& drawing);
     // A sequence or a cross-reference with its text and keys; a blank one is not kept.

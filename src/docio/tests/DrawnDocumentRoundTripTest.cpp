@@ -31,11 +31,13 @@
 #include "document/SVGroup.h"
 #include "drawing/BondGeometry.h"
 #include "framework/FontManager.h"
+#include "framework/Picture.h"
 #include "framework/TestSeams.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVCrossReference.h"
 #include "graphics/SVObjectTag.h"
+#include "graphics/SVPictDesc.h"
 #include "graphics/SVSequence.h"
 #include "graphics/SVSpline.h"
 #include "graphics/portable/GraphicTypes.h"
@@ -123,6 +125,11 @@ std::string Describe(SVDrawing& drawing, bool automaticSides = true) {
                 << " x" << m.XType() << " y" << m.YType() << " \"" << m.XUnitName() << "\" \"" << m.YUnitName()
                 << "\" n" << m.PointCount() << " peaks " << m.PeakRanges().size() << ' ' << at(f.top) << ','
                 << at(f.left) << ' ' << at(f.bottom) << ',' << at(f.right) << " c" << spectrum->GetColor();
+        } else if (auto* picture = dynamic_cast<SVPictDesc*>(object)) {
+            const DRect f = picture->Frame();
+            const std::string bits = Picture_GetBits(picture->Picture());
+            out << "picture " << bits.size() << " bytes " << std::hash<std::string>()(bits) << ' ' << at(f.top) << ','
+                << at(f.left) << ' ' << at(f.bottom) << ',' << at(f.right);
         } else {
             out << "other";
         }
@@ -989,6 +996,119 @@ TEST_F(DrawnDocumentRoundTrip, MutatedSpectrumStreamsOpenOrFail) {
                 spectrum->GetBounds(bounds);
                 EXPECT_LE(bounds.top, bounds.bottom) << round;
             }
+    });
+}
+
+// --- Pictures ----------------------------------------------------------------------------
+
+// A metafile of a framed disc and a line, its frame in pixels.
+VwPict* DiscPicture() {
+    HDC dc = CreateMetaFileW(nullptr);
+    Rectangle(dc, 0, 0, 120, 80);
+    Ellipse(dc, 20, 10, 100, 70);
+    MoveToEx(dc, 0, 80, nullptr);
+    LineTo(dc, 120, 0);
+    auto* picture = new VwPict;
+    picture->metafile = CloseMetaFile(dc);
+    picture->frame = Rect{0, 0, 80, 120};
+    return picture;
+}
+
+// A bond and a picture beside it, on the 1/100 point grid that SVXML keeps.
+SVPictDesc* DrawPictureBesideABond(SVDrawing& drawing) {
+    SVAtom* a = drawing.CreateAtom(DPoint{1000, 1000}, nullptr, -1);
+    SVAtom* b = drawing.CreateAtom(DPoint{1000, 1300}, a->Parent(), -1);
+    drawing.CreateBond(a, b, 1, 1, -1, -1, 0);
+    SVPictDesc* picture = Drawing_CreatePictDesc(&drawing, -1);
+    picture->SetPicture(DiscPicture());
+    picture->SetFrame(DRect{1500.4, 700.6, 2700.4, 2500.6});
+    return picture;
+}
+
+// The picture's record in a saved stream: where its tag starts.
+size_t PictureRecordAt(const std::string& saved) { return saved.find(std::string("\x09\x80", 2)); }
+
+// Saved and opened, binary and SVXML, the picture is the drawn one: its metafile bytes, its frame
+// and its place in the drawing order; the second save writes the same bytes (the same text).
+TEST_F(DrawnDocumentRoundTrip, PicturesComeBackAsSavedThroughBothForms) {
+    ASSERT_TRUE(DrawPictureBesideABond(Drawn()));
+    const std::string drawn = Describe(Drawn());
+    ASSERT_NE(drawn.find(" picture "), std::string::npos) << drawn;
+    const std::string first = Save(*drawn_);
+    ASSERT_NE(PictureRecordAt(first), std::string::npos);
+    std::unique_ptr<Document> reopened = Open(first);
+    EXPECT_EQ(Describe(*reopened->CurrentDrawing()), drawn);
+    ExpectSameBytes(Save(*reopened), first, "second save");
+
+    const std::string xml = AsSVXML(first);
+    ASSERT_NE(xml.find("<embeddedobject"), std::string::npos) << xml;
+    std::unique_ptr<Document> fromXml = Open(xml);
+    EXPECT_EQ(Describe(*fromXml->CurrentDrawing()), drawn);
+    EXPECT_EQ(AsSVXML(Save(*fromXml)), xml);
+}
+
+// Records of other programs: without a bounding box the picture gets a square of 300 at the
+// origin, a box given upside down is stored the right way up, and a record whose metafile is
+// missing or unreadable is left out while the rest opens.
+TEST_F(DrawnDocumentRoundTrip, PictureRecordsWithoutBoxOrMetafileOpenSoundly) {
+    ASSERT_TRUE(DrawPictureBesideABond(Drawn()));
+    const std::string saved = Save(*drawn_);
+    const size_t record = PictureRecordAt(saved);
+    ASSERT_NE(record, std::string::npos);
+    const auto property = [&](uint16_t tag) {
+        return saved.find(std::string{static_cast<char>(tag & 0xFF), static_cast<char>(tag >> 8)}, record + 6);
+    };
+    const size_t box = property(SVXProp::BoundingBox), metafile = property(SVXProp::WindowsMetafile);
+    ASSERT_NE(box, std::string::npos);
+    ASSERT_NE(metafile, std::string::npos);
+    std::string upsideDown = saved;
+    upsideDown.replace(box + 4, 16, saved.substr(box + 12, 8) + saved.substr(box + 4, 8)); // bottom, right first
+    std::string garbled = saved;
+    garbled.replace(metafile + 4, 8, "not a metafile", 8);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool kept;
+        DRect frame;
+    } cases[] = {
+        {"no bounding box", std::string(saved).replace(box, 2, "\xFE\x0A", 2), true, {0, 0, 300, 300}},
+        {"box upside down", upsideDown, true, {1500.4, 700.6, 2700.4, 2500.6}},
+        {"no metafile", std::string(saved).replace(metafile, 2, "\xFE\x0A", 2), false, {}},
+        {"metafile unreadable", garbled, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Document> opened = Open(c.bytes);
+        SVDrawing& drawing = *opened->CurrentDrawing();
+        EXPECT_EQ(drawing.KindList(SVObjectKind::Bond).size(), 1u) << "the rest of the page opens";
+        ASSERT_EQ(drawing.KindList(SVObjectKind::PictureLike).size(), c.kept ? 1u : 0u);
+        if (!c.kept) continue;
+        const DRect f = static_cast<SVPictDesc*>(drawing.KindList(SVObjectKind::PictureLike)[0])->Frame();
+        EXPECT_NEAR(f.top, c.frame.top, 0.01);
+        EXPECT_NEAR(f.left, c.frame.left, 0.01);
+        EXPECT_NEAR(f.bottom, c.frame.bottom, 0.01);
+        EXPECT_NEAR(f.right, c.frame.right, 0.01);
+    }
+}
+
+// Streams of a picture with a few bytes changed in its record open or fail with a status; what
+// opens holds pictures with a metafile and a frame the right way up.
+TEST_F(DrawnDocumentRoundTrip, MutatedPictureStreamsOpenOrFail) {
+    ASSERT_TRUE(DrawPictureBesideABond(Drawn()));
+    const std::string saved = Save(*drawn_);
+    const size_t from = PictureRecordAt(saved);
+    ASSERT_NE(from, std::string::npos);
+    fprintf(stderr, "\n");
+    UiRecorder recorder;
+    ScopedUiRecorder scope(recorder);
+    ExpectMutatedStreamsOpenOrFail(saved, 1789, 300, from, saved.size() - from, false, [](Document& document, int round) {
+        for (SVObject* object : document.CurrentDrawing()->KindList(SVObjectKind::PictureLike)) {
+            auto* picture = dynamic_cast<SVPictDesc*>(object);
+            ASSERT_TRUE(picture) << round;
+            EXPECT_TRUE(picture->Picture() && picture->Picture()->metafile) << round;
+            EXPECT_LE(picture->Frame().top, picture->Frame().bottom) << round;
+            EXPECT_LE(picture->Frame().left, picture->Frame().right) << round;
+        }
     });
 }
 

@@ -1,6 +1,7 @@
 // A metafile written by the program's metafile export carries the structures in its comments;
-// File > Open of it gives the structures back as they were drawn. A metafile without them, or
-// too short to be one, is refused with a message and opens nothing.
+// File > Open of it gives the structures back as they were drawn. A metafile without them opens
+// as a picture of its own size; one too short to be a metafile is refused with a message and
+// opens nothing.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -138,9 +139,9 @@ TEST_F(MetafileOpenWindowTest, SavedMetafileOpensAsTheStructuresItWasSavedFrom) 
     EXPECT_TRUE(Window_SavePng(docio_window::RedrawnPixels(*opened), SKELVANE_DOCIO_SHOTS, "metafile-opened"));
 }
 
-// A metafile with nothing but drawing (its comments stripped) and one of 32 bytes open nothing
-// and say why; no empty window stays behind.
-TEST_F(MetafileOpenWindowTest, MetafileWithoutStructuresIsRefused) {
+// A metafile with nothing but drawing (its comments stripped) opens as a picture of the size the
+// file gives, unchanged and with nothing to undo; one of 32 bytes opens nothing and says why.
+TEST_F(MetafileOpenWindowTest, MetafileWithoutStructuresOpensAsAPicture) {
     DrawEthenol();
     std::string saved = ExportedMetafile();
     ASSERT_GT(saved.size(), 22u);
@@ -160,13 +161,22 @@ TEST_F(MetafileOpenWindowTest, MetafileWithoutStructuresIsRefused) {
 
     recorder.events.clear();
     ChosenPath() = plain;
-    EXPECT_EQ(OpenChosen(), nullptr) << "no document stays open";
-    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
-    for (const UiEvent& event : recorder.events) {
-        if (event.kind != UiEvent::kAlert) continue;
-        EXPECT_EQ(event.text, "The following file could not be read because the specified file type is not "
-                              "understood or not supported:\r\n" + plain);
-    }
+    Document* opened = OpenChosen();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    const auto& pictures = opened->CurrentDrawing()->KindList(SVObjectKind::PictureLike);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(opened->CurrentDrawing()->KindList(SVObjectKind::Atom).empty()) << "no structure without comments";
+    // The placeable header's frame, in its units per inch, as twips.
+    auto word = [&](size_t at) { return static_cast<int16_t>(uint8_t(saved[at]) | uint8_t(saved[at + 1]) << 8); };
+    const double k = 1440.0 / static_cast<uint16_t>(word(14));
+    DRect frame;
+    pictures[0]->GetBounds(frame);
+    EXPECT_NEAR(frame.right - frame.left, (word(10) - word(6)) * k, k);
+    EXPECT_NEAR(frame.bottom - frame.top, (word(12) - word(8)) * k, k);
+    EXPECT_EQ(opened->UndoDepth(), 0u);
+    EXPECT_FALSE(opened->IsModified());
+    EXPECT_TRUE(Window_SavePng(docio_window::RedrawnPixels(*opened), SKELVANE_DOCIO_SHOTS, "metafile-picture-opened"));
 
     recorder.events.clear();
     ChosenPath() = tiny;

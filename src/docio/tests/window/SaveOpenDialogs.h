@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "document/Document.h"
 #include "document/SVDrawing.h"
@@ -45,6 +46,27 @@ inline std::string TempPath(const std::string& name) {
     GetTempPathA(MAX_PATH, folder);
     return std::string(folder) + name;
 }
+
+// The temporary files a test writes; they are removed with it.
+class WrittenFiles {
+public:
+    WrittenFiles() = default;
+    ~WrittenFiles() {
+        for (const std::string& path : paths_) DeleteFileA(path.c_str());
+    }
+    WrittenFiles(const WrittenFiles&) = delete;
+    WrittenFiles& operator=(const WrittenFiles&) = delete;
+    // The path of a temporary file of the name, none there yet.
+    std::string Path(const std::string& name) {
+        const std::string path = TempPath(name);
+        DeleteFileA(path.c_str());
+        paths_.push_back(path);
+        return path;
+    }
+
+private:
+    std::vector<std::string> paths_;
+};
 
 inline std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

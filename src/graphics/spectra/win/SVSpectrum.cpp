@@ -110,30 +110,6 @@ bool Overlaps(double a, double b, double low, double high) {
     return std::max(a, b) >= std::min(low, high) && std::min(a, b) <= std::max(low, high);
 }
 
-// Code 207: a deleted spectrum, owned while it is out of its drawing; undo puts it back and
-// posts its creation record, whose undo deletes it again.
-class UndoDeletePictLikeThing : public UndoCommand {
-public:
-    explicit UndoDeletePictLikeThing(SVObject* object)
-        : UndoCommand(object->GetDocument(), UndoCode::Delete), object_(object), drawing_(object->GetDrawing()) {}
-    ~UndoDeletePictLikeThing() override { delete object_; }
-    void Undo() override {
-        SVObject* object = object_;
-        object_ = nullptr;
-        if (!object || !drawing_) return;
-        if (auto record = SVDrawing::CreationRecord()) Post(record(object));
-        object->ClearDeleted();
-        drawing_->AddObject(object);
-        object->SetSelected(true);
-        object->MarkChanged();
-        object->InvalidateView();
-    }
-
-private:
-    SVObject* object_;
-    SVDrawing* drawing_;
-};
-
 } // namespace
 
 std::vector<std::pair<double, double>> Spectrum_ParseRanges(const std::string& text) {
@@ -151,24 +127,10 @@ std::vector<std::pair<double, double>> Spectrum_ParseRanges(const std::string& t
     return ranges;
 }
 
-// The frame of a spectrum before a transform.
-class UndoSpectrumFrame : public UndoCommand {
-public:
-    explicit UndoSpectrumFrame(SVSpectrum* spectrum)
-        : UndoCommand(spectrum->GetDocument(), UndoCode::Resize), spectrum_(spectrum), frame_(spectrum->Frame()) {}
-    void Undo() override {
-        Post(std::make_unique<UndoSpectrumFrame>(spectrum_));
-        spectrum_->InvalidateView();
-        spectrum_->SetFrame(frame_);
-        spectrum_->InvalidateView();
-    }
-
-private:
-    SVSpectrum* spectrum_;
-    DRect frame_;
-};
-
-SVSpectrum::SVSpectrum(SVDrawing* drawing) : SVObject(drawing), display_(std::make_unique<SpectrumView>(*this)) {}
+SVSpectrum::SVSpectrum(SVDrawing* drawing)
+    : SVPictLikeThing(drawing), display_(std::make_unique<SpectrumView>(*this)) {
+    SVPictLikeThing::SetFrame(DRect{0, 0, 3000, 4500});
+}
 
 SVSpectrum::~SVSpectrum() = default;
 
@@ -199,7 +161,7 @@ std::set<SVObject*> SVSpectrum::AssignmentsOfMarkedPart() const {
 }
 
 void SVSpectrum::SetFrame(const DRect& frame) {
-    frame_ = frame;
+    SVPictLikeThing::SetFrame(frame);
     if (display_) display_->Layout();
 }
 
@@ -221,18 +183,11 @@ bool SVSpectrum::AcceptsSetting(int32_t id) const {
     return id == 2054 || id == 2055 || id == 2074 || id == 2076 || id == 2078;
 }
 
-void SVSpectrum::MoveTo(const DPoint& where) {
-    PostUndo(std::make_unique<UndoMoveObject>(this));
-    InvalidateView();
-    SetFrame(DRect{where.y, where.x, where.y + frame_.bottom - frame_.top, where.x + frame_.right - frame_.left});
-    InvalidateView();
-    MarkChanged();
-}
-
 void SVSpectrum::Transform(const VwTransform& t) {
     SVObject::Transform(t);
-    PostUndo(std::make_unique<UndoSpectrumFrame>(this));
-    DPoint a{frame_.top, frame_.left}, b{frame_.bottom, frame_.right};
+    PostUndo(std::make_unique<UndoTransformPictLikeThing>(this));
+    const DRect& frame = Frame();
+    DPoint a{frame.top, frame.left}, b{frame.bottom, frame.right};
     Transform_MapBox(t, a, b);
     SetFrame(DRect{std::min(a.y, b.y), std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x)});
 }
@@ -244,11 +199,11 @@ void SVSpectrum::DrawWith(VwPort* port, PostScriptSink* sink, const SVPartSet& p
     const SVPartSet* previous = drawnParts_;
     drawnParts_ = &parts;
     if (sink) {
-        SinkPlotContext context(*drawing, sink, frame_, color_);
+        SinkPlotContext context(*drawing, sink, Frame(), color_);
         display_->Draw(context, pass, mode);
     } else if (port) {
         VwSavedPortState saved(port);
-        PortPlotContext context(*drawing, port, frame_, highlighted);
+        PortPlotContext context(*drawing, port, Frame(), highlighted);
         context.SetPen(color_); // the trace of selected peaks alone takes the pen as it is
         display_->Draw(context, pass, mode);
         saved.Restore();
@@ -275,23 +230,14 @@ void SVSpectrum::Erase(VwPort* port) {
     }
 }
 
-void SVSpectrum::Delete() {
-    if (IsDeleted()) return;
-    MarkDeleted();
-    if (!IsDocumentUndoing()) InvalidateView();
-    SVDrawing* drawing = GetDrawing();
-    if (!IsUndoSuspended()) PostUndo(std::make_unique<UndoDeletePictLikeThing>(this));
-    if (drawing) drawing->RemoveObject(this);
-}
-
 bool SVSpectrum::HitTest(const DPoint& p) const {
-    return p.y >= frame_.top && p.y < frame_.bottom && p.x >= frame_.left && p.x < frame_.right;
+    return p.y >= Frame().top && p.y < Frame().bottom && p.x >= Frame().left && p.x < Frame().right;
 }
 
 bool SVSpectrum::VisitHitBoxes(ObjectHighlighter& highlighter) {
     SVDrawing* drawing = GetDrawing();
     if (!drawing || !View()) return false;
-    highlighter.HighlightRectOutline(drawing, View_DocRectToPixels(*View(), frame_));
+    highlighter.HighlightRectOutline(drawing, View_DocRectToPixels(*View(), Frame()));
     if (FirstHotPart() != -1 && display_)
         highlighter.HighlightRectOutline(drawing, View_DocRectToPixels(*View(), display_->PeakRangeRect(FirstHotPart())));
     return false;
@@ -359,7 +305,7 @@ void SVSpectrum::RedrawCurrentPeak() {
     const SVPartSet parts = current == -1 ? SVPartSet::AllParts() : SVPartSet{{current}, 0};
     const SVPartSet* previous = drawnParts_;
     drawnParts_ = &parts;
-    PortPlotContext context(*drawing, port, frame_, false);
+    PortPlotContext context(*drawing, port, Frame(), false);
     context.SetPen(color_);
     display_->DrawTrace(context, 0);
     drawnParts_ = previous;

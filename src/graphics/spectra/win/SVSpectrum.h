@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "document/SVObject.h"
+#include "graphics/SVPictLikeThing.h"
 #include "graphics/spectra/SpectrumView.h"
 
 extern const char* const kAssignmentTagKind; // "/VH/SV/assign"
 
-class SVSpectrum : public SVObject, public SpectrumViewOwner {
+class SVSpectrum : public SVPictLikeThing, public SpectrumViewOwner {
 public:
     explicit SVSpectrum(SVDrawing* drawing);
     ~SVSpectrum() override;
@@ -28,7 +28,7 @@ public:
     // The attached assignment tags whose ranges overlap the marked peak.
     std::set<SVObject*> AssignmentsOfMarkedPart() const;
     // The frame (document units); setting it lays the display out again. No undo.
-    void SetFrame(const DRect& frame);
+    void SetFrame(const DRect& frame) override;
     // Frames the current peak on the window and shows the assigned objects, or takes both away.
     void ShowCurrentPeak();
     void HideCurrentPeak();
@@ -38,7 +38,7 @@ public:
     void DrawAssignmentHighlights(const SVObjectSet& objects, bool erase);
 
     // --- SpectrumViewOwner. ---
-    DRect Frame() const override { return frame_; }
+    DRect Frame() const override { return SVPictLikeThing::Frame(); }
     double ViewScale() const override;
     const std::vector<int32_t>& SelectedPeaks() const override;
     bool AllPeaksSelected() const override;
@@ -46,23 +46,14 @@ public:
     int16_t ColorIndex() const override { return color_; }
 
     // --- Object protocol. ---
-    SVObjectKind Kind() const override { return SVObjectKind::PictureLike; }
     bool HasParts() const override { return true; }
     bool AcceptsSetting(int32_t id) const override;
-    DRect& GetBounds(DRect& out) const override { return out = frame_; }
-    DPoint& GetPosition(DPoint& out) const override { return out = DPoint{frame_.top, frame_.left}; }
-    void MoveTo(const DPoint& where) override;
     bool DrawsItself() const override { return true; }
     void DrawToPort(VwPort* port, int32_t flags) override;
     void DrawToPostScript(PostScriptSink* sink) override;
     void Erase(VwPort* port) override;
-    void Delete() override;
     bool HitTest(const DPoint& where) const override;
     bool VisitHitBoxes(ObjectHighlighter& highlighter) override;
-    bool AcceptsTool(int32_t toolType) const override { return toolType == 5 || toolType == 6; }
-    void OnFlip(bool) override {}
-    bool CanFlip() const override { return false; }
-    bool CanRotate() const override { return false; }
     int32_t PartAt(const DPoint& where) const override;
     OSErr Open(int32_t toolType) override;
     void ShowHover() override;
@@ -70,8 +61,6 @@ public:
     void Transform(const VwTransform& t) override;
     int16_t GetColor() const override { return color_; }
     void SetColor(int16_t index) override;
-    void Activate() override {}
-    void NoteToolKind() override {}
     void WriteInterchange(SVXObject&) override {}
 
 private:
@@ -81,7 +70,6 @@ private:
                   bool highlighted);
 
     std::unique_ptr<SpectrumView> display_;
-    DRect frame_{0, 0, 3000, 4500};
     int16_t color_ = 3;
     const SVPartSet* drawnParts_ = nullptr; // the parts a drawing pass stands for
     mutable std::vector<int32_t> peaks_;

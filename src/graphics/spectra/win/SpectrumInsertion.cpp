@@ -14,11 +14,7 @@ constexpr double kMaxGap = 1000.0;
 } // namespace
 
 SVSpectrum* Drawing_CreateSpectrum(SVDrawing* drawing, int32_t requestedID) {
-    if (!drawing) return nullptr;
-    auto* object = new SVSpectrum(drawing); // the drawing owns its objects
-    drawing->AppendToKindList(object);
-    drawing->RegisterObject(object, requestedID);
-    return object;
+    return Drawing_NewPictLike<SVSpectrum>(drawing, requestedID);
 }
 
 SVSpectrum* Document_InsertSpectrum(Document* document, std::unique_ptr<Spectrum> spectrum, int32_t mode) {
