@@ -117,6 +117,7 @@ void SVXDocumentWriter::WriteObject(SVObject& object) {
         if (WriteGraphicObject(object)) break;
         if (WriteSpectrumObject(object)) break;
         if (WriteSequenceObject(object)) break;
+        if (WriteTableObject(object)) break;
         if (Docio_WriterHost().writeObject) Docio_WriterHost().writeObject(*this, object);
         break;
     }

@@ -48,7 +48,7 @@ protected:
         Drawing_ScreenScale() = 15;
         page()->View()->scale = 15;
         page()->SetExtentRect(DRect{0, 0, 15000, 15000});
-        table = Drawing_CreateTable(page(), 0);
+        table = Drawing_CreateTable(page(), -1);
         doc.CommitPendingUndo();
     }
     // The flag outlives every sentinel: the document goes after the test body.
