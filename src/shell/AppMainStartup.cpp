@@ -29,6 +29,7 @@
 #include "framework/Window.h"
 #include "framework/PortDraw.h"
 #include "graphics/SequenceCommands.h"
+#include "graphics/TableTool.h"
 #include "graphics/spectra/win/SpectrumAssignment.h"
 #include "palettes/hotkeys/HotKeys.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -192,6 +193,7 @@ bool App_StartupWork() {
     Editing_InstallUndo();
     BondGeometry_Install();
     GraphicTools_Install();
+    TableTool_Install();
     Text_InstallServices();
     // Contracted labels read from documents hold their structures in the text layer's parsers.
     Docio_ReadServices().makeContractedParser = Text_MakeContractedParser;
