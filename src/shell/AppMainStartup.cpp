@@ -29,6 +29,7 @@
 #include "framework/Window.h"
 #include "framework/PortDraw.h"
 #include "graphics/SequenceCommands.h"
+#include "graphics/TableCommands.h"
 #include "graphics/TableTool.h"
 #include "graphics/spectra/win/SpectrumAssignment.h"
 #include "palettes/hotkeys/HotKeys.h"
@@ -194,6 +195,7 @@ bool App_StartupWork() {
     BondGeometry_Install();
     GraphicTools_Install();
     TableTool_Install();
+    TableCommands_Register();
     Text_InstallServices();
     // Contracted labels read from documents hold their structures in the text layer's parsers.
     Docio_ReadServices().makeContractedParser = Text_MakeContractedParser;

@@ -1,7 +1,8 @@
 // The table tool the way a user works it, through the document window's procedure: a drag on
 // empty paper draws a table from the press to the release, a press in the band left of it
-// selects a row, a drag of an inner boundary moves it, and Undo takes the table away. The
-// window's pixels go under the build folder (graphics-shots).
+// selects a row, a drag of an inner boundary moves it, and Undo takes the table away; a right
+// click beside a row offers the row commands of the Table popup, and Add Row After adds a row
+// that Undo removes. The window's pixels go under the build folder (graphics-shots).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,8 +13,12 @@
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
 #include "graphics/SVTable.h"
+#include "graphics/TableCommands.h"
 #include "graphics/TableTool.h"
 #include "palettes/tools/ToolState.h"
+#include "shell/ContextMenus.h"
+#include "shell/MenuSet.h"
+#include "shell/Menus.h"
 
 namespace {
 
@@ -90,6 +95,52 @@ TEST_F(TableToolWindowTest, DraggedTableIsDrawnSelectsARowMovesABoundaryAndUndoe
     document->CommitPendingUndo();
     EXPECT_EQ(OnlyTable(), nullptr) << "Undo takes the table away";
     EXPECT_EQ(recorder.Count(UiEvent::kBeep), 0u);
+}
+
+// The command the popup's tracker picks, and whether it was enabled.
+uint16_t& PickedCommand() {
+    static uint16_t id = 0;
+    return id;
+}
+bool& PickedEnabled() {
+    static bool enabled = false;
+    return enabled;
+}
+
+TEST_F(TableToolWindowTest, RightClickBesideARowAddsARowAfterItAndUndoRemovesIt) {
+    ASSERT_TRUE(Menus_Install());
+    ContextMenus_Install();
+    TableCommands_Register();
+    ContextMenu_Tracker() = [](Menu* popup, Point) -> uint16_t {
+        PickedEnabled() = popup && Menu_IsItemEnabled(popup, PickedCommand());
+        return PickedEnabled() ? PickedCommand() : 0;
+    };
+    Drag(DPoint{2000, 1500}, DPoint{3200, 4500});
+    SVTable* table = OnlyTable();
+    ASSERT_NE(table, nullptr);
+    const double rowHeight = table->RowBoundaries()[1];
+    const auto rightClick = [&](const DPoint& at, uint16_t command) {
+        PickedCommand() = command;
+        const POINT p = docwin::ClientPoint(document, at);
+        SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y));
+        SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        docwin::Pump();
+        document->CommitPendingUndo();
+    };
+    const DPoint besideLastRow{table->CornerPoint(1, 0).y + 200, table->Origin().x - 4 * Table_PixelUnit()};
+    rightClick(besideLastRow, 1041); // Add Row After
+    EXPECT_TRUE(PickedEnabled());
+    ASSERT_EQ(table->RowCount(), 3);
+    EXPECT_NEAR(table->RowBoundaries()[3] - table->RowBoundaries()[2], rowHeight, 1e-6) << "of the average height";
+    EXPECT_EQ(document->UndoCode(), 237);
+    EXPECT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_GRAPHICS_SHOTS, "table-row-added"));
+    rightClick(DPoint{2500, 2500}, 1041);
+    EXPECT_FALSE(PickedEnabled()) << "inside the table no row is beside the click";
+    document->Undo();
+    document->CommitPendingUndo();
+    EXPECT_EQ(table->RowCount(), 2) << "Undo takes the row away";
+    ContextMenu_Tracker() = nullptr;
+    Menus_Uninstall();
 }
 
 } // namespace
