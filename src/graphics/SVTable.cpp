@@ -357,11 +357,10 @@ void SVTable::RenderCell(VwPort* port, PostScriptSink* sink, int32_t index) {
     if (sink) {
         const PostScriptGraphicsState state = sink->GSave();
         sink->SetColorIndex(cell->BackgroundColor());
-        sink->MoveTo(pixels.left, pixels.top);
-        sink->LineTo(pixels.right, pixels.top);
-        sink->LineTo(pixels.right, pixels.bottom);
-        sink->LineTo(pixels.left, pixels.bottom);
-        sink->EmitToken("cp clip np");
+        // The clip path is laid down without strokes: a stroke would ink the outline and empty it.
+        sink->EmitPath({Point{pixels.top, pixels.left}, Point{pixels.top, pixels.right},
+                        Point{pixels.bottom, pixels.right}, Point{pixels.bottom, pixels.left}});
+        sink->EmitToken("clip np");
         Drawing_DrawAll(cell, nullptr, sink, nullptr, nullptr, 0);
         sink->GRestore(state);
     }

@@ -6,6 +6,7 @@
 #include "document/ObjectServices.h"
 #include "document/tests/StructureStandIns.h"
 #include "drawing/ViewTransform.h"
+#include "drawing/portable/PostScriptSink.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/PortDraw.h"
 #include "framework/tests/PortTestSupport.h"
@@ -270,6 +271,35 @@ TEST_F(TableObjectTest, RenderDrawsOnlyTheCellsOfItsPassWithTheirBorders) {
     for (SVDrawing* cell : Cells())
         for (SVCellBorder& border : cell->Borders()) border.width = 0;
     EXPECT_EQ(inked(0), 0) << "borders of width 0 are not drawn";
+}
+
+// What the table writes to PostScript: per cell a clip to its rectangle around its objects, then
+// its borders, each a line of the border's width.
+TEST_F(TableObjectTest, PostScriptClipsEachCellAndStrokesItsBorders) {
+    struct Collected : PostScriptSink {
+        void WriteText(const std::string& text) override { out += text; }
+        void WriteProlog() override {}
+        bool DrawsAttachedObjects() const override { return true; }
+        std::string out;
+    } sink;
+    Grid(1, 2);
+    table->DrawToPostScript(&sink);
+    sink.FlushLine();
+    size_t clips = 0;
+    for (size_t at = sink.out.find("clip np"); at != std::string::npos; at = sink.out.find("clip np", at + 1)) {
+        ++clips;
+        const size_t pathStart = sink.out.rfind("np", at - 1);
+        ASSERT_NE(pathStart, std::string::npos);
+        EXPECT_EQ(sink.out.substr(pathStart, at - pathStart).find("st"), std::string::npos)
+            << "the clip path is not stroked: " << sink.out;
+    }
+    EXPECT_EQ(clips, Cells().size()) << "one clip a cell: " << sink.out;
+    for (SVDrawing* cell : Cells())
+        for (SVCellBorder& border : cell->Borders()) border.width = 0;
+    Collected none;
+    table->DrawToPostScript(&none);
+    none.FlushLine();
+    EXPECT_LT(none.out.size(), sink.out.size()) << "no border lines without widths";
 }
 
 TEST_F(TableObjectTest, AddRowTakesTheTemplateBordersAndUndoRemovesIt) {
