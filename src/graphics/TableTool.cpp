@@ -32,6 +32,22 @@ void SelectLine(SVTable& table, const std::vector<int32_t>& cells, bool extend) 
     table.InvalidateView();
 }
 
+// The cell whose drawing is the innermost one under the press: the press lies inside it and near
+// no boundary. -1 elsewhere.
+int32_t InnerCellAt(const SVTable& table, const DPoint& press) {
+    if (table.NearestRowBoundary(press) >= 0 || table.NearestColumnBoundary(press) >= 0) return -1;
+    return table.CellAt(press);
+}
+
+// The cell of its table that a cell drawing is, -1 for any other drawing.
+int32_t CellOfDrawing(const SVDrawing& drawing, SVTable** owner) {
+    *owner = dynamic_cast<SVTable*>(drawing.Owner());
+    if (!*owner) return -1;
+    for (int32_t i = 0; i < (*owner)->CellCount(); ++i)
+        if ((*owner)->Cell(i) == &drawing) return i;
+    return -1;
+}
+
 std::vector<int32_t> RowCells(const SVTable& table, int32_t row) {
     std::vector<int32_t> cells;
     for (int32_t c = 0; c < table.ColumnCount(); ++c) cells.push_back(row * table.ColumnCount() + c);
@@ -127,6 +143,20 @@ void TableTool_MouseDown(SVDrawing& drawing, const DPoint& press, bool extend) {
             return SelectLine(*table, RowCells(*table, row), extend);
         if (const int32_t column = table->ColumnAtMargin(press); column >= 0 && column < table->ColumnCount())
             return SelectLine(*table, ColumnCells(*table, column), extend);
+    }
+    if (extend) {
+        // Shift inside a cell toggles that cell alone.
+        SVTable* owner = nullptr;
+        int32_t cell = CellOfDrawing(drawing, &owner);
+        if (cell < 0 && table) cell = InnerCellAt(*(owner = table), press);
+        if (cell >= 0) {
+            if (owner->SelectedParts().parts.count(cell))
+                owner->UnselectPart(cell);
+            else
+                owner->SelectPart(cell);
+            owner->InvalidateView();
+            return;
+        }
     }
     SVDragBuffer buffer(document);
     if (!buffer.IsValid()) return;

@@ -1,6 +1,6 @@
 // The table tool the way a user works it, through the document window's procedure: a drag on
 // empty paper draws a table from the press to the release, a press in the band left of it
-// selects a row, a drag of an inner boundary moves it, and Undo takes the table away; a right
+// selects a row, Shift toggles a cell or a row, a drag of an inner boundary moves it, and Undo takes the table away; a right
 // click beside a row offers the row commands of the Table popup, and Add Row After adds a row
 // that Undo removes. The window's pixels go under the build folder (graphics-shots).
 #include <gtest/gtest.h>
@@ -41,10 +41,11 @@ protected:
         Ui_SetRecorder(nullptr);
         docwin::Pump();
     }
-    void Drag(const DPoint& from, const DPoint& to) {
-        docwin::Drag(window, docwin::ClientPoint(document, from), docwin::ClientPoint(document, to));
+    void Drag(const DPoint& from, const DPoint& to, std::initializer_list<int> held = {}) {
+        docwin::Drag(window, docwin::ClientPoint(document, from), docwin::ClientPoint(document, to), held);
         document->CommitPendingUndo();
     }
+    void ShiftPress(const DPoint& at) { Drag(at, at, {VK_SHIFT}); }
     SVTable* OnlyTable() const {
         const auto& tables = document->CurrentDrawing()->KindList(SVObjectKind::Table);
         return tables.size() == 1 ? static_cast<SVTable*>(tables[0]) : nullptr;
@@ -82,6 +83,24 @@ TEST_F(TableToolWindowTest, DraggedTableIsDrawnSelectsARowMovesABoundaryAndUndoe
     Drag(DPoint{table->CornerPoint(1, 0).y + 200, b.left - 5 * p}, DPoint{table->CornerPoint(1, 0).y + 200, b.left - 5 * p});
     EXPECT_EQ(table->SelectedParts().parts, (std::set<int32_t>{2, 3}));
     EXPECT_EQ(table->CellCount(), 4) << "no table was made";
+
+    // Shift inside a cell, away from its boundaries, toggles that cell alone; Shift beside the
+    // fully selected row unselects it.
+    const DPoint firstCell{(table->CornerPoint(0, 0).y + table->CornerPoint(1, 0).y) / 2,
+                           (table->CornerPoint(0, 0).x + table->CornerPoint(0, 1).x) / 2};
+    ShiftPress(firstCell);
+    EXPECT_EQ(table->SelectedParts().parts, (std::set<int32_t>{0, 2, 3}));
+    ShiftPress(firstCell);
+    EXPECT_EQ(table->SelectedParts().parts, (std::set<int32_t>{2, 3}));
+    ShiftPress(DPoint{table->CornerPoint(1, 0).y + 200, b.left - 5 * p});
+    EXPECT_TRUE(table->SelectedParts().parts.empty());
+    TableTool_MouseDown(*table->Cell(1), firstCell, true); // pressed with a cell's own drawing
+    EXPECT_EQ(table->SelectedParts().parts, (std::set<int32_t>{1}));
+    TableTool_MouseDown(*table->Cell(1), firstCell, true);
+    EXPECT_TRUE(table->SelectedParts().parts.empty());
+    DRect still;
+    EXPECT_EQ(table->GetBounds(still), b) << "no press moved the table";
+    Drag(DPoint{table->CornerPoint(1, 0).y + 200, b.left - 5 * p}, DPoint{table->CornerPoint(1, 0).y + 200, b.left - 5 * p});
 
     // The inner column boundary dragged 600 units to the right.
     const DPoint boundary = table->CornerPoint(0, 1);

@@ -31,24 +31,12 @@ namespace {
 constexpr WPARAM kMenuSaveAs = 22;
 
 using docio_window::ChosenPath;
+using docio_window::InkIn;
 using docio_window::TempPath;
 
 SVTable* OnlyTable(Document* document) {
     const auto& list = document->CurrentDrawing()->KindList(SVObjectKind::Table);
     return list.size() == 1 ? dynamic_cast<SVTable*>(list[0]) : nullptr;
-}
-
-// Black pixels of the shot inside a rectangle of the drawing (document units).
-int Ink(const WindowPixels& shot, Document& document, const DRect& area) {
-    const Rect r = document.CurrentDrawing()->View()->DocRectToPixels(area);
-    const Point origin = Port_GetOrigin(document.Port());
-    int ink = 0;
-    for (int y = r.top - origin.v; y < r.bottom - origin.v; ++y)
-        for (int x = r.left - origin.h; x < r.right - origin.h; ++x)
-            if (x >= 0 && y >= 0 && x < shot.width && y < shot.height &&
-                (shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF) == 0)
-                ++ink;
-    return ink;
 }
 
 class TableSaveOpenWindowTest : public ::testing::Test {
@@ -115,15 +103,15 @@ TEST_F(TableSaveOpenWindowTest, TableIsDrawnAndComesBackThroughSaveCloseAndOpen)
     const std::vector<double> rows = table->RowBoundaries(), columns = table->ColumnBoundaries();
     const WindowPixels before = docio_window::RedrawnPixels(*drawn);
     EXPECT_TRUE(Window_SavePng(before, SKELVANE_DOCIO_SHOTS, "table-drawn"));
-    const int drawnInk = Ink(before, *drawn, bounds);
+    const int drawnInk = InkIn(before, *drawn, bounds);
     EXPECT_GT(drawnInk, 2 * 300) << "the grid lines of the table";
     const DRect lastCell = table->Cell(5)->Extent();
-    const int structureInk = Ink(before, *drawn, DRect{lastCell.top + 100, lastCell.left + 100, lastCell.bottom - 100,
+    const int structureInk = InkIn(before, *drawn, DRect{lastCell.top + 100, lastCell.left + 100, lastCell.bottom - 100,
                                                        lastCell.right - 100});
     EXPECT_GT(structureInk, 20) << "the bonds inside the last cell";
     const DRect firstCell = table->Cell(0)->Extent();
     const DRect captionArea{firstCell.top + 60, firstCell.left + 60, firstCell.bottom - 60, firstCell.right - 60};
-    EXPECT_GT(Ink(before, *drawn, captionArea), 20) << "the caption inside the first cell, where it lies";
+    EXPECT_GT(InkIn(before, *drawn, captionArea), 20) << "the caption inside the first cell, where it lies";
 
     Document* document = drawn;
     for (const char* name : {"table-window.svx", "table-window.svxml"}) {
@@ -147,8 +135,8 @@ TEST_F(TableSaveOpenWindowTest, TableIsDrawnAndComesBackThroughSaveCloseAndOpen)
         ASSERT_EQ(reopened->Cell(0)->KindList(SVObjectKind::Text).size(), 1u);
         EXPECT_EQ(static_cast<SVText*>(reopened->Cell(0)->KindList(SVObjectKind::Text)[0])->Characters(), "Entry 1");
         const WindowPixels after = docio_window::RedrawnPixels(*opened);
-        EXPECT_NEAR(Ink(after, *opened, bounds), drawnInk, drawnInk / 20) << "drawn as before";
-        EXPECT_GT(Ink(after, *opened, captionArea), 20);
+        EXPECT_NEAR(InkIn(after, *opened, bounds), drawnInk, drawnInk / 20) << "drawn as before";
+        EXPECT_GT(InkIn(after, *opened, captionArea), 20);
         document = opened;
     }
     EXPECT_TRUE(Window_SavePng(docio_window::RedrawnPixels(*document), SKELVANE_DOCIO_SHOTS, "table-reopened"));
