@@ -23,6 +23,7 @@ class SVBond;
 class SVDrawing;
 class SVSpectrum;
 class SVSpline;
+class SVTable;
 class SVText;
 class SVObject;
 class SvSelection;
@@ -139,6 +140,9 @@ public:
     void WriteSpectrum(SVSpectrum& spectrum);
     // Pictures as embedded objects with their metafile; false for other objects.
     bool WritePictureObject(SVObject& object);
+    // Tables with their cells as pages; false for other objects.
+    bool WriteTableObject(SVObject& object);
+    void WriteTable(SVTable& table);
     // An attached object tag inside its owner's record, with its place among the owner's tags
     // as record ID; other attached objects are not written there.
     void WriteObjectTag(SVObject& tag, int32_t recordID);
@@ -146,7 +150,10 @@ public:
 private:
     void WriteDocumentProperties();
     void WriteFontTable(const std::set<int16_t>& fonts);
-    void WritePage(SvSelection& selection, int32_t id);
+    // A page of the selection's drawing; a table cell's page also carries its rectangle in the
+    // table's drawing and its borders.
+    void WritePage(SvSelection& selection, int32_t id, const DRect* inParent = nullptr);
+    void WriteCellBorders(SVDrawing& cell);
     void WritePageSetup();
     void WriteObjectSet(std::vector<SVObject*> objects, SVObject* container);
     // The named alternative groups of the set in the container, each with its alternatives;

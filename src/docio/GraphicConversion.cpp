@@ -122,4 +122,8 @@ void SVXReadContext::ConvertDrawn(const CSVXObject& record, SVDrawing& drawing) 
         ConvertSequence(record, drawing);
     else if (record.Tag() == SVXObj::CrossReference)
         ConvertCrossReference(record, drawing);
+    else if (record.Tag() == SVXObj::Table)
+        ConvertTable(record, drawing);
+    else if (record.Tag() == SVXObj::Border)
+        ConvertBorder(record, drawing);
 }

@@ -306,12 +306,14 @@ void SVXDocumentWriter::WriteFontTable(const std::set<int16_t>& fonts) {
     records_.WriteScratch(SVXProp::FontTable);
 }
 
-void SVXDocumentWriter::WritePage(SvSelection& selection, int32_t id) {
+void SVXDocumentWriter::WritePage(SvSelection& selection, int32_t id, const DRect* inParent) {
     pageIDs_.clear();
     SVDrawing& drawing = *selection.GetDrawing();
     records_.BeginObject(SVXObj::Page, static_cast<uint32_t>(id));
     records_.WriteRect(SVXProp::BoundingBox, drawing.Extent());
+    if (inParent) records_.WriteRect(SVXProp::BoundsInParent, *inParent);
     if (drawing.BackgroundColor() != 2) records_.WriteInt16(SVXProp::bgcolor, drawing.BackgroundColor());
+    if (drawing.Owner()) WriteCellBorders(drawing);
     WritePageSetup();
 
     const std::vector<SVObject*>& ordered = selection.OrderedObjects();
@@ -326,8 +328,8 @@ void SVXDocumentWriter::WritePage(SvSelection& selection, int32_t id) {
         if (object->Kind() == SVObjectKind::Atom)
             if (SVObject* label = static_cast<SVAtom*>(object)->LabelObject()) labelObjects_.insert(label);
     std::vector<SVObject*> objects;
-    for (SVObject* object : set)
-        if (!labelObjects_.count(object)) objects.push_back(object);
+    for (SVObject* object : set) // the objects of table cells are written inside their tables
+        if (!labelObjects_.count(object) && object->GetDrawing() == &drawing) objects.push_back(object);
     WriteObjectSet(std::move(objects), nullptr);
     WriteReactionStep(selection, set);
     WriteBracketedGroups(selection);

@@ -121,6 +121,10 @@ public:
     void ConvertSequence(const CSVXObject& record, SVDrawing& drawing);
     void ConvertCrossReference(const CSVXObject& record, SVDrawing& drawing);
     bool ConvertTextInto(const CSVXObject& record, SVText* text, SVDrawing& drawing);
+    // A table: its cell pages, read into cell drawings, and the grid they form.
+    void ConvertTable(const CSVXObject& record, SVDrawing& drawing);
+    // One border of the cell drawing; a record without a valid side is ignored.
+    void ConvertBorder(const CSVXObject& record, SVDrawing& drawing);
     // Graphics, curves and the other drawn kinds: the installed converter of the record's tag, or
     // the reader's own for graphics and curves.
     void ConvertDrawn(const CSVXObject& record, SVDrawing& drawing);

@@ -29,6 +29,8 @@
 #include "framework/Window.h"
 #include "framework/PortDraw.h"
 #include "graphics/SequenceCommands.h"
+#include "graphics/TableCommands.h"
+#include "graphics/TableTool.h"
 #include "graphics/spectra/win/SpectrumAssignment.h"
 #include "palettes/hotkeys/HotKeys.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -192,6 +194,8 @@ bool App_StartupWork() {
     Editing_InstallUndo();
     BondGeometry_Install();
     GraphicTools_Install();
+    TableTool_Install();
+    TableCommands_Register();
     Text_InstallServices();
     // Contracted labels read from documents hold their structures in the text layer's parsers.
     Docio_ReadServices().makeContractedParser = Text_MakeContractedParser;

@@ -18,6 +18,7 @@
 #include "framework/Cursor.h"
 #include "framework/Port.h"
 #include "graphics/SVArrow.h"
+#include "graphics/TableCommands.h"
 #include "graphics/portable/GraphicTypes.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
@@ -186,7 +187,7 @@ Choice Choose(Document& document, SVDrawing& drawing, SvSelection& selection, SV
         break;
     case Hit::Table:
         Hang(kMenuAlign, 546);
-        UnofferedPopup_Prepare(M(kTablePopup));
+        TablePopup_Prepare(M(kTablePopup), &selection, g_click.point);
         return {M(kTablePopup)};
     case Hit::Bond:
         for (int16_t id = kSingle; id <= kBondPosition; ++id)

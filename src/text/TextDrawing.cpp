@@ -166,7 +166,10 @@ void Text_RenderHitMask(SVText* text, SVTextLayout& layout, VwPort* windowPort) 
 }
 
 void Text_BlitHitMask(SVText* text, VwPort* port, const VwBitMap& bitmap) {
-    Rect target = bitmap.bounds;
+    // The mask lies in its drawing's pixels; a table cell's drawing lies at an offset in the window.
+    const Point shift = text->GetDrawing() ? text->GetDrawing()->GetPixelOffset() : Point{};
+    Rect target{bitmap.bounds.top + shift.v, bitmap.bounds.left + shift.h, bitmap.bounds.bottom + shift.v,
+                bitmap.bounds.right + shift.h};
     if (!Text_DeviceMode()) {
         Rect portRect;
         Port_GetPortRect(port, portRect);
@@ -186,7 +189,8 @@ void Text_BlitHitMask(SVText* text, VwPort* port, const VwBitMap& bitmap) {
             Port_SetBackColorIndex(port, 2);
         }
     }
-    BitMap_CopyBits(offscreen, port, target, target, 1);
+    const Rect source{target.top - shift.v, target.left - shift.h, target.bottom - shift.v, target.right - shift.h};
+    BitMap_CopyBits(offscreen, port, source, target, 1);
     BitMap_DisposePort(offscreen);
     Port_SetBackColorIndex(port, 2);
 }

@@ -40,6 +40,7 @@
 #include "graphics/SVPictDesc.h"
 #include "graphics/SVSequence.h"
 #include "graphics/SVSpline.h"
+#include "graphics/SVTable.h"
 #include "graphics/portable/GraphicTypes.h"
 #include "graphics/spectra/Spectrum.h"
 #include "graphics/spectra/win/SVSpectrum.h"
@@ -1108,6 +1109,146 @@ TEST_F(DrawnDocumentRoundTrip, MutatedPictureStreamsOpenOrFail) {
             EXPECT_TRUE(picture->Picture() && picture->Picture()->metafile) << round;
             EXPECT_LE(picture->Frame().top, picture->Frame().bottom) << round;
             EXPECT_LE(picture->Frame().left, picture->Frame().right) << round;
+        }
+    });
+}
+
+// --- Tables ------------------------------------------------------------------------------
+
+// Each table of the drawing: origin, boundaries, and every cell with its extent, fill colour,
+// borders (style, width, colour; left, top, right, bottom) and its objects as Describe sees them.
+std::string DescribeTables(SVDrawing& drawing, bool automaticSides = true) {
+    std::ostringstream out;
+    for (SVObject* object : drawing.KindList(SVObjectKind::Table)) {
+        auto* table = dynamic_cast<SVTable*>(object);
+        if (!table) continue;
+        out << "table " << table->ID() << " at " << table->Origin().y << ',' << table->Origin().x << " rows";
+        for (double b : table->RowBoundaries()) out << ' ' << b;
+        out << " columns";
+        for (double b : table->ColumnBoundaries()) out << ' ' << b;
+        out << '\n';
+        for (SVDrawing* cell : table->CellDrawings()) {
+            const DRect& e = cell->Extent();
+            out << " cell " << e.top << ',' << e.left << ' ' << e.bottom << ',' << e.right << " bg"
+                << cell->BackgroundColor();
+            for (const SVCellBorder& border : cell->Borders())
+                out << " [" << border.lineType << ' ' << border.width << ' ' << border.colorIndex << ']';
+            out << '\n' << Describe(*cell, automaticSides);
+        }
+    }
+    return out.str();
+}
+
+// A table of two rows and three columns on the page with a line, a caption and a bond in three
+// of its cells and one shared border dashed and wider. (Colours beyond the first four need the
+// window's palette, which this document has not.)
+SVTable* DrawTable(SVDrawing& drawing) {
+    Graphics_RegisterTypes();
+    SVTable* table = Drawing_CreateTable(&drawing, -1);
+    table->AddColumn(2, 1);
+    table->SetBoundaries({0, 400, 1000}, {0, 900, 1500, 2400});
+    table->MoveTo(DPoint{3000, 500});
+    SVArrow* line = Drawing_CreateGraphic(table->Cell(0), 58);
+    line->SetPoints(DPoint{100, 100}, DPoint{300, 700});
+    SVText* caption = Drawing_CreateText(table->Cell(4), nullptr, -1);
+    caption->SetText("Yield 92%");
+    caption->SetPositionNoUndo(DPoint{250, 100});
+    SVDrawing& right = *table->Cell(2);
+    right.CreateBond(right.CreateAtom(DPoint{200, 200}, nullptr, -1), right.CreateAtom(DPoint{200, 600}, nullptr, -1), 2, 1,
+                     -1, -1, 0);
+    SVCellBorder dashed;
+    dashed.lineType = 0;
+    dashed.width = 45;
+    dashed.colorIndex = 3;
+    table->SetCellBorder(1, kCellRight, dashed);
+    return table;
+}
+
+TEST_F(DrawnDocumentRoundTrip, TablesComeBackWithTheirCellsBordersAndContents) {
+    DrawTable(Drawn());
+    const std::string drawn = DescribeTables(Drawn());
+    ASSERT_NE(drawn.find("at 3000,500 rows 0 400 1000 columns 0 900 1500 2400"), std::string::npos) << drawn;
+    ASSERT_NE(drawn.find(" cell 3000,2000 3400,2900 bg2 [0 45 3]"), std::string::npos) << "the right cell's left border";
+    const std::string first = Save(*drawn_);
+    std::unique_ptr<Document> reopened = Open(first);
+    EXPECT_EQ(DescribeTables(*reopened->CurrentDrawing()), drawn);
+    EXPECT_EQ(reopened->CurrentDrawing()->CountObjects(), 1) << "the cells' objects stay in their cells";
+    // The IDs of the records that exist only in the stream count from the document's highest ID,
+    // which the cells a reader makes raise: from the reopened document on, saves are alike.
+    const std::string second = Save(*reopened);
+    std::unique_ptr<Document> again = Open(second);
+    EXPECT_EQ(DescribeTables(*again->CurrentDrawing()), drawn);
+    ExpectSameBytes(Save(*again), second, "third save");
+    if (const char* folder = std::getenv("SKELVANE_WRITE_DOCIO_REFS")) {
+        std::ofstream(std::string(folder) + "/table.svx", std::ios::binary) << first;
+        std::ofstream(std::string(folder) + "/table.svxml", std::ios::binary) << AsSVXML(first);
+    }
+}
+
+TEST_F(DrawnDocumentRoundTrip, TablesComeBackThroughSVXML) {
+    DrawTable(Drawn());
+    const std::string drawn = DescribeTables(Drawn(), false);
+    const std::string xml = AsSVXML(Save(*drawn_));
+    std::unique_ptr<Document> reopened = Open(xml);
+    EXPECT_EQ(DescribeTables(*reopened->CurrentDrawing(), false), drawn);
+    const std::string second = AsSVXML(Save(*reopened));
+    EXPECT_EQ(AsSVXML(Save(*Open(second))), second);
+}
+
+// The reader builds the grid from where the cell pages lie, fills a grid with empty cells where
+// pages are missing, keeps a new table's cells without pages, and takes a border only with a side.
+TEST_F(DrawnDocumentRoundTrip, TableGridIsRebuiltFromItsCellPages) {
+    const auto open = [](const std::string& table) {
+        return Open("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<SVXML BoundingBox=\"0 0 300 300\"><page id=\"1\" "
+                    "BoundingBox=\"0 0 300 300\">" + table + "</page></SVXML>");
+    };
+    const struct {
+        const char* table;
+        const char* grid;
+        int32_t cells;
+    } cases[] = { // rectangles in the SVXML order: left, top, right, bottom, in points
+        {"<table id=\"9\"><page id=\"10\" BoundsInParent=\"20 10 40 30\"/><page id=\"11\" BoundsInParent=\"40 10 70 30\"/>"
+         "<page id=\"12\" BoundsInParent=\"70 10 80 30\"/><page id=\"13\" BoundsInParent=\"20 30 40 35\"/>"
+         "<page id=\"14\" BoundsInParent=\"40 30 70 35\"/><page id=\"15\" BoundsInParent=\"70 30 80 35\"/></table>",
+         "at 200,400 rows 0 400 500 columns 0 400 1000 1200", 6},
+        {"<table id=\"9\"><page id=\"10\" BoundsInParent=\"20 10 40 30\"/><page id=\"11\" BoundsInParent=\"40 30 60 50\"/>"
+         "</table>",
+         "at 200,400 rows 0 400 800 columns 0 400 800", 4},
+        {"<table id=\"9\"/>", "at 0,0 rows 0 1 2 columns 0 1 2", 4},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Document> document = open(c.table);
+        const std::vector<SVObject*>& tables = document->CurrentDrawing()->KindList(SVObjectKind::Table);
+        ASSERT_EQ(tables.size(), 1u) << c.table;
+        EXPECT_NE(DescribeTables(*document->CurrentDrawing()).find(c.grid), std::string::npos)
+            << DescribeTables(*document->CurrentDrawing());
+        EXPECT_EQ(static_cast<SVTable*>(tables[0])->CellCount(), c.cells) << c.table;
+    }
+    std::unique_ptr<Document> borders = open(
+        "<table id=\"9\"><page id=\"10\" BoundsInParent=\"20 10 40 30\" bgcolor=\"3\"><border id=\"20\" Side=\"right\" "
+        "LineType=\"Dashed\" LineWidth=\"2\"/><border id=\"21\" LineWidth=\"5\"/></page></table>");
+    auto* table = static_cast<SVTable*>(borders->CurrentDrawing()->KindList(SVObjectKind::Table).at(0));
+    const SVCellBorder right = table->GetCellBorder(0, kCellRight);
+    EXPECT_EQ(right.lineType, 0);
+    EXPECT_EQ(right.width, 40);
+    EXPECT_EQ(table->GetCellBorder(0, kCellLeft).width, table->Cell(0)->Setting(SVSettingId::LineWidth).doubleValue)
+        << "a border without a side is left out";
+    EXPECT_EQ(table->Cell(0)->BackgroundColor(), 3) << "the fill colour is read back";
+}
+
+// Streams of a table with a few bytes changed open or fail with a status; none crashes, and every
+// table that opens has at least the cells of its grid.
+TEST_F(DrawnDocumentRoundTrip, MutatedTableStreamsOpenOrFail) {
+    DrawTable(Drawn());
+    const std::string saved = Save(*drawn_);
+    const size_t from = saved.find(std::string("\x16\x80", 2));
+    ASSERT_NE(from, std::string::npos);
+    ExpectMutatedStreamsOpenOrFail(saved, 8086, 300, from, saved.size() - from - 2, false, [](Document& document, int round) {
+        for (SVObject* object : document.CurrentDrawing()->KindList(SVObjectKind::Table)) {
+            auto* table = static_cast<SVTable*>(object);
+            EXPECT_GE(table->CellCount(), table->RowCount() * table->ColumnCount()) << round;
+            EXPECT_GE(table->RowCount(), 1) << round;
+            EXPECT_GE(table->ColumnCount(), 1) << round;
         }
     });
 }
