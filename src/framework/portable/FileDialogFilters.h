@@ -21,7 +21,7 @@ struct FileFilterEntry {
 struct FileFilterList {
     std::string text;                    // the system's filter text
     std::vector<FileFilterEntry> entries; // in list order
-    int32_t initial = 0;                 // the filter chosen by the specification's format, 0 none
+    int32_t initial = 0;                 // the filter chosen by the file's format, 0 none
     // The indexes of the GIF, TIFF and both PostScript entries (0 when not listed).
     int32_t gif = 0, tiff = 0, postScript = 0, postScriptPreview = 0;
 };
@@ -35,7 +35,7 @@ FileFilterList FileDialog_BuildFilter(bool save, bool templates, TypeCode type, 
 // The display texts of a mode's filters (for the preferences).
 std::vector<std::string> FileDialog_FilterNames(bool save);
 
-// The filter the save dialog starts with: the first entry with the specification's type code (a
+// The filter the save dialog starts with: the first entry with the file's type code (a
 // code of 0 the first filter), else the one chosen while the list was built, else the first.
 int32_t FileDialog_InitialSaveFilter(const FileFilterList& list, TypeCode type);
 

@@ -12,9 +12,9 @@ class Document;
 class VwFileSpec;
 struct VwPict;
 
-// The cache's specification for a template file's: the same folder, the cache name, type SKLR.
+// The cache file of a template file: the same folder, the cache name, type SKLR.
 void TemplateCache_Spec(const VwFileSpec& templateFile, VwFileSpec& cache);
-// The cache's specification, opened for reading, or for writing (made when missing).
+// The cache file, opened for reading, or for writing (made when missing).
 OSErr TemplateCache_Open(const VwFileSpec& templateFile, VwFileSpec& cache, bool write);
 // Reads an open cache from its start: the header, and with a picture asked for the picture with
 // the header's frame. -50 for a file of another kind or a picture that cannot be read, a read
