@@ -8,8 +8,8 @@
 
 namespace {
 
-// A value tag (not drawn) of the record's kind, type and value. A value shorter than its type
-// leaves the type's zero value.
+// A tag of the record's kind, type, value and positioning; it stays hidden until a text of its
+// own is read into it. A value shorter than its type leaves the type's zero value.
 SVObject* MakeValueTag(SVDrawing& drawing, const SVXTagFields& fields) {
     auto* tag = new SVObjectTag(&drawing, fields.kind);
     switch (fields.valueType) {
@@ -20,6 +20,7 @@ SVObject* MakeValueTag(SVDrawing& drawing, const SVXTagFields& fields) {
     }
     tag->SetTracking(fields.tracking);
     tag->SetPersistent(fields.persistent);
+    tag->SetPositioning(fields.positioningType, fields.positioningAngle, DPoint{fields.offsetY, fields.offsetX});
     tag->ApplyVisibility(false);
     return tag;
 }
@@ -43,6 +44,8 @@ void SVXReadContext::ConvertObjectTags(const CSVXObject& record, SVObject* owner
         owner->AttachTag(fields.kind, tag, !ObjectTag_IsKnownKind(fields.kind));
         const auto texts = tagRecord.ChildrenOfTag(SVXObj::Text);
         if (!texts.empty()) {
+            // A tag that shows a text is drawn unless its text record says it is hidden.
+            tag->ApplyVisibility(true);
             Link(texts.begin()->second.get(), tag);
             ConvertText(*texts.begin()->second, drawing, false);
         }

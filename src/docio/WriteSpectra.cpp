@@ -1,7 +1,8 @@
 // The spectra and object tags of a stream write: a spectrum object with its model, frame and
-// colour; an object tag (kind, value type and value, tracking and persistence) inside its
-// owner's record.
+// colour; an object tag (kind, value type and value, tracking and persistence, positioning and
+// the text it shows) inside its owner's record.
 #include <algorithm>
+#include <cmath>
 
 #include "docio/DocumentWriting.h"
 #include "docio/portable/SpectrumRecord.h"
@@ -36,6 +37,13 @@ void WriteTagValue(SVXRecordWriter& records, const SVObjectTag& tag) {
     }
 }
 
+// Radians as the stream's 1/65536 degree.
+int32_t ToSVXAngle(double radians) {
+    const double value = std::round(radians * (180.0 / 3.14159265358979323846) * 65536.0);
+    if (!(value == value) || std::fabs(value) >= 2147483647.0) return 0;
+    return static_cast<int32_t>(value);
+}
+
 } // namespace
 
 std::vector<SVObject*> Docio_AttachedInWriteOrder(const SVObject& object) {
@@ -66,7 +74,7 @@ void SVXDocumentWriter::WriteObjectTag(SVObject& object, int32_t recordID) {
         write(*this, object, recordID);
         return;
     }
-    const SVObjectTag* tag = SVObjectTag::Of(&object);
+    SVObjectTag* tag = SVObjectTag::Of(&object);
     if (!tag) return;
     records_.BeginObject(SVXObj::ObjectTag, static_cast<uint32_t>(recordID));
     if (tag->TagKind() != kPlainTagKind) records_.WriteProperty(SVXProp::Name, tag->TagKind());
@@ -74,5 +82,12 @@ void SVXDocumentWriter::WriteObjectTag(SVObject& object, int32_t recordID) {
     records_.WriteInt8(SVXProp::Tracking, tag->Tracking() ? 1 : 0);
     records_.WriteInt8(SVXProp::Persistent, tag->Persistent() ? 1 : 0);
     WriteTagValue(records_, *tag);
+    if (tag->PositioningType() != SVObjectTag::kPlaceAutomatic)
+        records_.WriteInt16(SVXProp::PositioningType, tag->PositioningType());
+    if (tag->PositioningAngle() != 0.0) records_.WriteInt32(SVXProp::PositioningAngle, ToSVXAngle(tag->PositioningAngle()));
+    const DPoint& offset = tag->PositioningOffset();
+    if (offset.y != 0.0 || offset.x != 0.0) records_.WritePosition(SVXProp::PositioningOffset, offset);
+    // The tag shows a text (an atom's number, a stereo descriptor): kept with its runs and place.
+    if (tag->ShowsText()) WriteText(*tag, SVXObj::Text, true);
     records_.EndObject();
 }

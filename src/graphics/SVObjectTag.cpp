@@ -1,6 +1,9 @@
 #include "graphics/SVObjectTag.h"
 
+#include <memory>
+
 #include "document/SVDrawing.h"
+#include "graphics/TagUndo.h"
 
 SVObjectTag::SVObjectTag(SVDrawing* drawing, const std::string& kind) : SVText(drawing), kind_(kind) {}
 
@@ -49,6 +52,24 @@ void SVObjectTag::SetPositioning(int32_t type, double angle, const DPoint& offse
     positioningType_ = type;
     positioningAngle_ = angle;
     positioningOffset_ = offset;
+}
+
+void SVObjectTag::NoteMoved() {
+    if (!owner_) return;
+    owner_->InvalidateView();
+    PostUndo(std::make_unique<UndoChangeTag>(*this));
+    DPoint at;
+    GetPosition(at);
+    if (positioningType_ == kPlaceAbsolute) {
+        positioningOffset_ = at;
+    } else {
+        DPoint target;
+        owner_->GetPosition(target);
+        positioningType_ = kPlaceOffset;
+        positioningOffset_ = DPoint{at.y - target.y, at.x - target.x};
+    }
+    owner_->Invalidate();
+    owner_->InvalidateView();
 }
 
 // A tag whose geometry changes makes its target lay its tags out again.

@@ -44,6 +44,10 @@ public:
     double PositioningAngle() const { return positioningAngle_; }
     const DPoint& PositioningOffset() const { return positioningOffset_; }
     void SetPositioning(int32_t type, double angle, const DPoint& offset);
+    // A tag dragged away keeps its new place relative to its target: it becomes offset-positioned
+    // (an absolute one keeps its type and takes the new place), undoably.
+    void NoteMoved() override;
+    bool AllowsDragOption() const override { return false; }
     // A tag with text is drawn and can be picked; a value tag cannot.
     bool ShowsText() const { return !Characters().empty(); }
 

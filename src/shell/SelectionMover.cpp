@@ -137,7 +137,7 @@ SelectionImage::~SelectionImage() {
 
 bool SelectionImage::Make(SVDrawing& drawing, SvSelection& selection) {
     Document* document = drawing.GetDocument();
-    if (!document || !document->Port() || selection.Members().empty() || !drawing.View()) return false;
+    if (!document || !document->Port() || selection.AllMembers().empty() || !drawing.View()) return false;
     const int32_t t = Tolerance();
     rect = selection.DeviceBoundsWithAttached();
     Rect_Inflate(rect, t + t / 2);
@@ -462,6 +462,7 @@ void SelectionMover::Finish() {
             Transform_SetIdentity(t);
             Transform_Translate(t, repeat.horizontal, repeat.vertical);
             Objects_TransformSelection(*selection_, t);
+            for (SVObject* object : SVObjectSet(selection_->AllMembers())) object->NoteMoved();
             tracking_ = Unite(initial_, feedback_);
         }
         CommandHandler_SetLastCommandId(repeat.lastCommand);

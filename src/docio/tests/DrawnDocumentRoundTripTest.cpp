@@ -33,7 +33,11 @@
 #include "framework/FontManager.h"
 #include "framework/Picture.h"
 #include "framework/TestSeams.h"
+#include "document/ObjectServices.h"
+#include "document/SVSettings.h"
 #include "graphics/ArrowFactory.h"
+#include "graphics/AtomNumbers.h"
+#include "graphics/Indicators.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVCrossReference.h"
 #include "graphics/SVObjectTag.h"
@@ -1864,6 +1868,118 @@ TEST_F(SequenceRoundTrip, MutatedSequenceStreamsOpenOrFail) {
                 EXPECT_NE(static_cast<SVText*>(object)->Characters().find_first_not_of(" \r\n"), std::string::npos)
                     << round;
     });
+}
+
+// Indicator tags saved with their text and positioning: a numbered atom and a shown stereo
+// descriptor dragged away from its atom open at the same places, binary and through SVXML.
+class IndicatorTagRoundTrip : public DrawnDocumentRoundTrip {
+protected:
+    void SetUp() override {
+        DrawnDocumentRoundTrip::SetUp();
+        savedUpdater_ = Objects_IndicatorUpdater();
+        savedIndicators_ = Indicators_Services();
+        Objects_IndicatorUpdater() = Object_UpdateIndicators;
+        Indicators_Services().atomStereoText = [](int32_t code) { return code == 2 ? std::string("(R)") : std::string(); };
+    }
+    void TearDown() override {
+        Objects_IndicatorUpdater() = savedUpdater_;
+        Indicators_Services() = savedIndicators_;
+        DrawnDocumentRoundTrip::TearDown();
+    }
+    // Three atoms in a chain: the first numbered, the middle one a stereocentre whose descriptor
+    // tag was dragged to an offset above and to the right; the third's tag placed by an angle.
+    void DrawTagged() {
+        SVAtom* first = Atom(2000, 2000);
+        SVAtom* centre = Atom(1800, 2350, first->Parent());
+        SVAtom* last = Atom(2000, 2700, first->Parent());
+        Drawn().CreateBond(first, centre, 1, 1, -1, -1, 0);
+        Drawn().CreateBond(centre, last, 1, 1, -1, -1, 0);
+        ObjectTag_ShowAtomNumbers(SVObjectSet{first, last});
+        centre->SetStereoDescriptor(2);
+        centre->SetSetting(SVSettingId::ShowAtomStereo, SVSettingValue::FromInt(1));
+        RecomputeAtoms(Drawn());
+        SVObjectTag* stereo = SVObjectTag::Of(centre->FindTag("stereo"));
+        ASSERT_TRUE(stereo && stereo->ShowsText());
+        stereo->SetPositioning(SVObjectTag::kPlaceOffset, 0.0, DPoint{-410, 275});
+        SVObjectTag* number = SVObjectTag::Of(last->FindTag("number"));
+        ASSERT_TRUE(number && number->ShowsText());
+        number->SetPositioning(SVObjectTag::kPlaceAngle, 3.14159265358979 / 2, DPoint{});
+        centre->Invalidate();
+        last->Invalidate();
+        RecomputeAtoms(Drawn());
+    }
+    static void RecomputeAtoms(SVDrawing& drawing) {
+        for (SVObject* object : drawing.KindList(SVObjectKind::Atom)) object->Recompute();
+    }
+    // Every atom's tags: kind, text, visibility and positioning, and where each sits from its atom.
+    struct TagPlace {
+        std::string what;
+        DPoint at;
+    };
+    static std::vector<TagPlace> Tags(SVDrawing& drawing) {
+        RecomputeAtoms(drawing);
+        std::vector<TagPlace> places;
+        for (SVObject* object : drawing.KindList(SVObjectKind::Atom))
+            for (SVObject* attached : Docio_AttachedInWriteOrder(*object))
+                if (SVObjectTag* tag = SVObjectTag::Of(attached)) {
+                    const auto* atom = static_cast<SVAtom*>(object);
+                    std::ostringstream what;
+                    what << atom->numberText << " \"" << tag->TagKind() << "\" \"" << tag->Characters() << "\" v"
+                         << tag->IsVisible() << " type " << tag->PositioningType() << ' '
+                         << std::llround(tag->PositioningAngle() * 1e6) << ' ' << tag->PositioningOffset().y << ','
+                         << tag->PositioningOffset().x << " runs " << tag->StyleRuns().size();
+                    DPoint p;
+                    tag->GetPosition(p);
+                    places.push_back({what.str(), DPoint{p.y - atom->position.y, p.x - atom->position.x}});
+                }
+        return places;
+    }
+    // The same tags within a quarter of a twip (SVXML keeps 1/100 point).
+    static void ExpectSameTags(const std::vector<TagPlace>& actual, const std::vector<TagPlace>& expected,
+                               const char* what) {
+        ASSERT_EQ(actual.size(), expected.size()) << what;
+        for (size_t i = 0; i < actual.size(); ++i) {
+            EXPECT_EQ(actual[i].what, expected[i].what) << what;
+            EXPECT_NEAR(actual[i].at.y, expected[i].at.y, 0.25) << what << ' ' << expected[i].what;
+            EXPECT_NEAR(actual[i].at.x, expected[i].at.x, 0.25) << what << ' ' << expected[i].what;
+        }
+    }
+
+private:
+    IndicatorUpdater savedUpdater_ = nullptr;
+    IndicatorServices savedIndicators_;
+};
+
+TEST_F(IndicatorTagRoundTrip, TagsComeBackWithTheirTextsAndPlaces) {
+    DrawTagged();
+    const std::vector<TagPlace> drawn = Tags(Drawn());
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0].what, "1 \"number\" \"1\" v1 type 0 0 0,0 runs 1");
+    EXPECT_EQ(drawn[1].what, " \"stereo\" \"(R)\" v1 type 2 0 -410,275 runs 1");
+    EXPECT_NEAR(drawn[1].at.y, -410, 1e-6) << "the dragged tag sits at its offset";
+    EXPECT_NEAR(drawn[1].at.x, 275, 1e-6);
+    EXPECT_EQ(drawn[2].what, "2 \"number\" \"2\" v1 type 1 1570796 0,0 runs 1");
+    const std::string binary = Save(*drawn_);
+    std::unique_ptr<Document> reopened = Open(binary);
+    ExpectSameTags(Tags(*reopened->CurrentDrawing()), drawn, "binary");
+    ExpectSameTags(Tags(*Open(AsSVXML(binary))->CurrentDrawing()), drawn, "SVXML");
+
+    // The dragged tag keeps its offset when its atom moves in the reopened document.
+    SVAtom* centre = nullptr;
+    for (SVObject* object : reopened->CurrentDrawing()->KindList(SVObjectKind::Atom))
+        if (object->FindTag("stereo")) centre = static_cast<SVAtom*>(object);
+    ASSERT_TRUE(centre);
+    centre->position.x += 500;
+    centre->Invalidate();
+    const std::vector<TagPlace> moved = Tags(*reopened->CurrentDrawing());
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_NEAR(moved[1].at.y, -410, 1e-3);
+    EXPECT_NEAR(moved[1].at.x, 275, 1e-3);
+}
+
+TEST_F(IndicatorTagRoundTrip, MutatedTagStreamsOpenOrFail) {
+    DrawTagged();
+    ExpectMutatedStreamsOpenOrFail(Save(*drawn_), 8011, 300, 0, 0, false);
 }
 
 } // namespace

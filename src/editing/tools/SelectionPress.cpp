@@ -314,7 +314,9 @@ void Tool_SelectionPress(SVDrawing* drawing, Point where, int32_t clickCount, bo
         break;
     }
 
-    SVObject* object = Drawing_FindNextObjectAt(*drawing, w, nullptr);
+    // A tag is drawn over its owner's surroundings: it is picked first.
+    SVObject* object = Drawing_FindAttachedAt(*drawing, w);
+    if (!object) object = Drawing_FindNextObjectAt(*drawing, w, nullptr);
     if (object && clickCount == 1) {
         if (SVAttachedTag* tag = object->AsTag())
             if (tag->TagOwner()) object = tag->TagOwner();

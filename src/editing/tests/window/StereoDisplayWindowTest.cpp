@@ -13,6 +13,8 @@
 #include "editing/commands/StereoDisplay.h"
 #include "graphics/SVObjectTag.h"
 #include "palettes/hotkeys/HotKeys.h"
+#include "palettes/tools/ToolState.h"
+#include "shell/SelectionMover.h"
 #include "settings/Preferences.h"
 
 #include <fstream>
@@ -232,6 +234,71 @@ TEST_F(AtomNumberWindowTest, TheApostropheNumbersTheHoveredAtomOrTheSelectedAtom
     for (SVAtom* atom : atoms) numbers.push_back(atom->numberText);
     EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "4"})) << "counted in drawing order";
     for (SVAtom* atom : atoms) EXPECT_NE(ShownTag(atom, "number"), nullptr);
+}
+
+TEST_F(AtomNumberWindowTest, ADraggedNumberKeepsItsPlaceBesideItsMovingAtom) {
+    DrawButene(2000, true);
+    document->UnselectAllQuietly();
+    Type(atoms[1], '\'');
+    Repaint();
+    SVObjectTag* tag = ShownTag(atoms[1], "number");
+    ASSERT_NE(tag, nullptr);
+    ASSERT_EQ(tag->PositioningType(), SVObjectTag::kPlaceAutomatic);
+    DRect before;
+    tag->GetBounds(before);
+    const POINT grip = ClientOf(DPoint{(before.top + before.bottom) / 2, (before.left + before.right) / 2});
+
+    // The selection tool drags the tag up and to the right of where it was placed.
+    SelectionMover_Install();
+    Document_SetTool(document, TypeToolLasso, 1);
+    const size_t depth = document->UndoDepth();
+    Mouse(grip, POINT{grip.x + 30, grip.y - 25});
+    Repaint();
+    ASSERT_EQ(ShownTag(atoms[1], "number"), tag);
+    EXPECT_EQ(tag->PositioningType(), SVObjectTag::kPlaceOffset) << "the drag pinned the tag";
+    DPoint at;
+    tag->GetPosition(at);
+    const DPoint offset{at.y - atoms[1]->position.y, at.x - atoms[1]->position.x};
+    EXPECT_NEAR(tag->PositioningOffset().y, offset.y, 0.5);
+    EXPECT_NEAR(tag->PositioningOffset().x, offset.x, 0.5);
+    DRect dragged;
+    tag->GetBounds(dragged);
+    EXPECT_NEAR(dragged.left - before.left, 30 * 15.0, 20.0) << "the tag stayed where it was dropped";
+    EXPECT_NEAR(dragged.top - before.top, -25 * 15.0, 20.0);
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+
+    // Moving the atom carries the tag with it at the same offset.
+    document->UnselectAllQuietly();
+    const POINT atom = ClientOf(atoms[1]->position);
+    Mouse(atom, atom);
+    ASSERT_FALSE(atoms[1]->SelectedParts().IsEmpty());
+    ASSERT_TRUE(tag->SelectedParts().IsEmpty());
+    const DPoint was = atoms[1]->position;
+    Mouse(atom, POINT{atom.x - 20, atom.y + 40});
+    Repaint();
+    ASSERT_NE(atoms[1]->position.x, was.x) << "the atom moved";
+    ASSERT_EQ(ShownTag(atoms[1], "number"), tag);
+    tag->GetPosition(at);
+    EXPECT_NEAR(at.y - atoms[1]->position.y, offset.y, 0.5);
+    EXPECT_NEAR(at.x - atoms[1]->position.x, offset.x, 0.5);
+    const WindowPixels shot = Window_CapturePixels(window);
+    EXPECT_TRUE(Window_SavePng(shot, SKELVANE_EDITING_SHOTS, "dragged-atom-number"));
+    const Rect pixels = tag->GetPixelBounds();
+    EXPECT_GT(InkIn(shot, Rect{pixels.top - origin.v, pixels.left - origin.h, pixels.bottom - origin.v,
+                               pixels.right - origin.h}),
+              5)
+        << "the number is drawn at its new place";
+
+    // Undoing the atom's move and then the drag places the tag automatically again.
+    document->Undo();
+    document->Undo();
+    Repaint();
+    ASSERT_EQ(ShownTag(atoms[1], "number"), tag);
+    EXPECT_EQ(tag->PositioningType(), SVObjectTag::kPlaceAutomatic);
+    DRect again;
+    tag->GetBounds(again);
+    EXPECT_NEAR(again.left, before.left, 1.0);
+    EXPECT_NEAR(again.top, before.top, 1.0);
 }
 
 } // namespace
