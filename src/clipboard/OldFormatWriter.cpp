@@ -513,9 +513,9 @@ OSErr OldFormat_WriteDocument(SVDrawing* drawing, VwStream* stream, int16_t vers
     OldFormatFile file(storage, document, v);
     file.Word(v);
     const Document::TemplateGrid& grid = document.Template();
-    file.Word(grid.flag);
-    if (grid.flag != 0)
-        for (int16_t value : {grid.second, grid.columns, grid.paneWidth, grid.paneHeight}) file.Word(value);
+    file.Word(grid.paneHeight);
+    if (grid.paneHeight != 0)
+        for (int16_t value : {grid.rows, grid.columns, grid.cellWidth, grid.cellHeight}) file.Word(value);
     file.NoteFont(static_cast<int16_t>(drawing->Setting(SVSettingId::LabelFont).intValue));
     file.NoteFont(static_cast<int16_t>(drawing->Setting(SVSettingId::CaptionFont).intValue));
     for (const SVDrawing* each : drawings) file.Objects(*each);

@@ -35,8 +35,6 @@ struct SVXReadResult {
     int16_t magnification = 1000; // tenths of a percent
     bool hasFixInPlaceExtent = false;
     double fixInPlaceExtent[2] = {0.0, 0.0};
-    int16_t templateRows = 0;
-    double templateCellSize[2] = {0.0, 0.0}; // width, height
     SVXWindowState window;
     // Spectra left out because their records were damaged, and what was wrong with the first.
     int32_t refusedSpectra = 0;

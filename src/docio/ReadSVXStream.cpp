@@ -187,8 +187,15 @@ double Fixed(const CSVXObject& record, uint16_t tag) {
     return static_cast<int32_t>(record.GetPropertyValue(tag)) * kFixedToTwips;
 }
 
+// A grid size of the stream in pixels: truncated to a whole number and kept to its low 16 bits.
+int16_t ToGridPixels(double value) {
+    const double whole = std::trunc(value);
+    if (!(std::fabs(whole) < 2147483648.0)) return 0;
+    return static_cast<int16_t>(static_cast<int32_t>(whole));
+}
+
 // A templategrid child makes the document a grid of drawings, one for every cell.
-void ReadTemplateGrid(Document& document, SVDrawing& drawing, const CSVXObject& root, SVXReadResult& result) {
+void ReadTemplateGrid(Document& document, SVDrawing& drawing, const CSVXObject& root) {
     const auto grids = root.ChildrenOfTag(SVXObj::TemplateGrid);
     if (grids.empty()) return;
     const CSVXObject& grid = *grids.begin()->second;
@@ -197,17 +204,15 @@ void ReadTemplateGrid(Document& document, SVDrawing& drawing, const CSVXObject& 
     if (rows < 0 || columns < 0 || rows > kMaxGridSide || columns > kMaxGridSide || rows * columns > kMaxGridCells)
         throw static_cast<OSErr>(paramErr);
     Document::TemplateGrid& layout = document.Template();
-    layout.paneHeight = static_cast<int16_t>(Fixed(grid, SVXProp::PaneHeight));
+    layout.paneHeight = ToGridPixels(Fixed(grid, SVXProp::PaneHeight));
+    layout.rows = rows;
     layout.columns = columns;
-    layout.second = rows; // the rows, which the writer stores again
-    double cell[2] = {kDefaultCellSize, kDefaultCellSize};
+    layout.cellWidth = layout.cellHeight = ToGridPixels(kDefaultCellSize);
+    // The extent is stored height first, as every point of the stream is.
     if (const auto* extent = grid.FindPropertyAs<CSVXPoint>(SVXProp::extent)) {
-        cell[0] = std::trunc(extent->Values()[0] * kFixedToTwips);
-        cell[1] = std::trunc(extent->Values()[1] * kFixedToTwips);
+        layout.cellHeight = ToGridPixels(extent->Values()[0] * kFixedToTwips);
+        layout.cellWidth = ToGridPixels(extent->Values()[1] * kFixedToTwips);
     }
-    result.templateRows = rows;
-    result.templateCellSize[0] = cell[1];
-    result.templateCellSize[1] = cell[0];
     for (int32_t i = 1; i < rows * columns; ++i) {
         auto cellDrawing = std::make_unique<SVDrawing>(&document, nullptr);
         cellDrawing->SetExtent(drawing.Extent());
@@ -264,7 +269,7 @@ OSErr ReadStream(SVDrawing* drawing, int mode, int flags) {
         placed = PlaceInsertedObjects(context, *drawing, *root, incoming.settings, flags, keepPosition);
     } else {
         ApplyOpenSettings(document, *drawing, incoming, result.magnification);
-        ReadTemplateGrid(document, *drawing, *root, result);
+        ReadTemplateGrid(document, *drawing, *root);
     }
     ReadPages(context, document, drawing, *root);
     if (intoExisting) document.InvalidateRect(placed);

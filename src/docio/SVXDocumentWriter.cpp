@@ -164,9 +164,9 @@ void SVXDocumentWriter::Write() {
     if (allowTemplateGrid_ && grid.paneHeight != 0 && selection_->IsEverything()) {
         records_.BeginObject(SVXObj::TemplateGrid, 0);
         records_.WriteInt32(SVXProp::PaneHeight, ToSVXCoordinate(grid.paneHeight));
-        records_.WriteInt16(SVXProp::NumRows, grid.second);
+        records_.WriteInt16(SVXProp::NumRows, grid.rows);
         records_.WriteInt16(SVXProp::NumColumns, grid.columns);
-        records_.WritePoint(SVXProp::extent, ToSVXCoordinate(grid.paneHeight), ToSVXCoordinate(grid.paneWidth));
+        records_.WritePoint(SVXProp::extent, ToSVXCoordinate(grid.cellHeight), ToSVXCoordinate(grid.cellWidth));
         records_.EndObject();
         WriteFontTable(selection_->FontIds());
         for (const auto& drawing : document_->Drawings()) {

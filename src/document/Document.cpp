@@ -136,10 +136,10 @@ std::vector<SVDrawing*> Document::CollectCellDrawings() const {
 Rect Document::TemplatePane(int32_t drawingIndex) const {
     Rect pane;
     if (template_.columns <= 0) return pane;
-    pane.top = (drawingIndex / template_.columns) * template_.paneHeight;
-    pane.left = (drawingIndex % template_.columns) * template_.paneWidth;
-    pane.bottom = pane.top + template_.paneHeight - 1;
-    pane.right = pane.left + template_.paneWidth - 1;
+    pane.top = (drawingIndex / template_.columns) * template_.cellHeight;
+    pane.left = (drawingIndex % template_.columns) * template_.cellWidth;
+    pane.bottom = pane.top + template_.cellHeight - 1;
+    pane.right = pane.left + template_.cellWidth - 1;
     return pane;
 }
 

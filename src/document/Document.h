@@ -112,8 +112,11 @@ public:
     PageLayout& Page() { return page_; }
     const PageLayout& Page() const { return page_; }
 
+    // A template document: its drawings are the cells of a grid, row by row, shown at cellWidth ×
+    // cellHeight pixels in a pane of paneHeight pixels (splitter included) above the current cell.
+    // An ordinary document has a pane height of 0.
     struct TemplateGrid {
-        int16_t flag = 0, second = 0, columns = 0, paneWidth = 0, paneHeight = 0;
+        int16_t paneHeight = 0, rows = 0, columns = 0, cellWidth = 0, cellHeight = 0;
     };
     TemplateGrid& Template() { return template_; }
     Rect TemplatePane(int32_t drawingIndex) const;

@@ -102,7 +102,7 @@ bool IsSelected(SvSelection* selection, SVObject* object) {
 
 int32_t TemplateRows(Document* document) {
     const int32_t columns = document->Template().columns;
-    if (columns <= 0) return 0;
+    if (document->Template().paneHeight == 0 || columns <= 0) return 0;
     const int32_t count = static_cast<int32_t>(document->Drawings().size());
     return (count + columns - 1) / columns;
 }

@@ -128,7 +128,8 @@ void SaveAs_ResetDefaultFolder() {
 }
 
 bool Document_IsTemplate(Document* document) {
-    return document && document->Template().columns > 0 && !document->Drawings().empty();
+    const Document::TemplateGrid& grid = document ? document->Template() : Document::TemplateGrid{};
+    return grid.paneHeight != 0 && grid.columns > 0 && !document->Drawings().empty();
 }
 
 bool FileType_IsLossless(TypeCode code) {

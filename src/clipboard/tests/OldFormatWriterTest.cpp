@@ -252,6 +252,26 @@ TEST_F(OldFormatWriterTest, DrawingIsWrittenInTheOlderLayout) {
     EXPECT_EQ(r.at, file.size()) << "the settings end the file";
 }
 
+// A template of one row of two 80 × 60 cells: after the version its pane height, rows, columns,
+// cell width and cell height, then a section for every cell in order.
+TEST_F(OldFormatWriterTest, TemplateGridIsWrittenBeforeASectionForEveryCell) {
+    document->Template() = {65, 1, 2, 80, 60};
+    auto second = std::make_unique<SVDrawing>(document, nullptr);
+    second->SetExtent(page->Extent());
+    SVDrawing* cell = second.get();
+    document->Drawings().push_back(std::move(second));
+    Atom(10, 20, 0);
+    cell->CreateAtom(DPoint{30, 40}, nullptr, -1);
+    cell->CreateAtom(DPoint{50, 60}, nullptr, -1);
+    std::string file;
+    ASSERT_EQ(Export(file), noErr);
+    Reader r{file};
+    EXPECT_EQ(r.Shorts(7), (std::vector<int16_t>{22105, 65, 1, 2, 80, 60, 1})) << "grid, then the first cell's atom";
+    EXPECT_EQ(r.Shorts(2), (std::vector<int16_t>{10, 20}));
+    EXPECT_NE(file.find(std::string("\0\x02\0\x1e\0\x28\0\x32\0\x3c", 10)), std::string::npos)
+        << "the second cell's two atoms";
+}
+
 TEST_F(OldFormatWriterTest, FailingWritesGiveTheirStatusAndRestoreTheStorage) {
     Draw();
     // A failing write at every length gives its status, and the output storage is as before.

@@ -219,6 +219,26 @@ protected:
         return Palette_GetEntry(document->Port()->palette, index, colour);
     }
 
+    // Makes the document a template of rows × columns cells of the given size, a drawing a cell,
+    // as the template reader leaves it; the pane shows two rows.
+    static void MakeGrid(Document* document, int16_t rows, int16_t columns, int16_t width, int16_t height) {
+        document->Template() = {static_cast<int16_t>(2 * height + 5), rows, columns, width, height};
+        for (int i = 1; i < rows * columns; ++i) {
+            auto cell = std::make_unique<SVDrawing>(document, nullptr);
+            cell->SetExtent(document->CurrentDrawing()->Extent());
+            document->Drawings().push_back(std::move(cell));
+        }
+    }
+    // A chain of atoms in a drawing.
+    static void Chain(SVDrawing* drawing, int atoms) {
+        SVAtom* previous = nullptr;
+        for (int i = 0; i < atoms; ++i) {
+            SVAtom* atom = drawing->CreateAtom(DPoint{2000.0 + 300 * (i % 2), 2000.0 + 500 * i}, nullptr, -1);
+            if (previous) drawing->CreateBond(previous, atom, 1, 1, -1, -1, -1);
+            previous = atom;
+        }
+    }
+
     // A new document window with one bond dragged in it.
     static Document* DrawnDocument(POINT& from, POINT& to) {
         Document* drawn = nullptr;
@@ -983,24 +1003,9 @@ TEST_F(SaveOpenWindowTest, ASavedTemplateHasThePictureOfItsGridBesideIt) {
     ASSERT_NE(drawn, nullptr);
     // The grid as the template reader leaves it: rows, columns and cell size, a drawing a cell.
     constexpr int16_t kCellWidth = 80, kCellHeight = 60;
-    Document::TemplateGrid& grid = drawn->Template();
-    grid.flag = 2 * kCellHeight + 5;
-    grid.second = 2;
-    grid.columns = 2;
-    grid.paneWidth = kCellWidth;
-    grid.paneHeight = kCellHeight;
-    for (int i = 1; i < 4; ++i) {
-        auto cell = std::make_unique<SVDrawing>(drawn, nullptr);
-        cell->SetExtent(drawn->CurrentDrawing()->Extent());
-        drawn->Drawings().push_back(std::move(cell));
-    }
+    MakeGrid(drawn, 2, 2, kCellWidth, kCellHeight);
     SVDrawing* last = drawn->Drawings()[3].get();
-    SVAtom* previous = nullptr;
-    for (int i = 0; i < 4; ++i) {
-        SVAtom* atom = last->CreateAtom(DPoint{2000.0 + 300 * (i % 2), 2000.0 + 500 * i}, nullptr, -1);
-        if (previous) last->CreateBond(previous, atom, 1, 1, -1, -1, -1);
-        previous = atom;
-    }
+    Chain(last, 4);
     ASSERT_TRUE(Document_IsTemplate(drawn));
     // A cell's picture is one cell large, white for an empty drawing; the drawing keeps its scale.
     const double scale = last->View()->scale;
@@ -1067,4 +1072,74 @@ TEST_F(SaveOpenWindowTest, ASavedTemplateHasThePictureOfItsGridBesideIt) {
         EXPECT_EQ(GetFileAttributesA((folder + left).c_str()), INVALID_FILE_ATTRIBUTES) << left;
     drawn->FileSpec()->Close();
     DeleteFileA(cachePath.c_str());
+}
+
+// A template of 2 rows and 3 columns of 80 × 60 cells, a different chain in every cell, written
+// as a document file and as its XML form and opened again with File > Open: the grid keeps its
+// rows, columns, cell size and pane height, and page k fills cell k. Saved from there with
+// File > Save As as a template, its picture cache beside it holds the cell size and a grid with
+// every cell drawn.
+TEST_F(SaveOpenWindowTest, ATemplateWrittenAsADocumentOpensAsTheSameGrid) {
+    constexpr int16_t kCellWidth = 80, kCellHeight = 60, kPane = 2 * kCellHeight + 5;
+    const std::string base = ChosenPath().substr(0, ChosenPath().size() - 4) + "-grid";
+    const std::string templatePath = base + ".skp", cachePath = base + ".skr";
+    for (const char* extension : {".svx", ".svxml"}) {
+        SCOPED_TRACE(extension);
+        const std::string path = base + extension;
+        for (const std::string& old : {path, templatePath, cachePath}) DeleteFileA(old.c_str());
+        POINT from{}, to{};
+        Document* drawn = DrawnDocument(from, to);
+        ASSERT_NE(drawn, nullptr);
+        MakeGrid(drawn, 2, 3, kCellWidth, kCellHeight);
+        for (int i = 1; i < 6; ++i) Chain(drawn->Drawings()[size_t(i)].get(), i + 2); // cell i: i + 2 atoms
+        VwFileSpec spec;
+        spec.SetPath(path);
+        const TypeCode type = TypeCode_Make(std::string(extension) == ".svx" ? "SKLS" : "SvxM");
+        ASSERT_EQ(Doc_WriteFile(drawn, Drawing_AllObjects(drawn->CurrentDrawing(), false), type, spec, false, 0, 0),
+                  noErr);
+        Menu(kMenuClose);
+        ASSERT_EQ(Document_First(), nullptr);
+
+        ChosenPath() = path;
+        Menu(kMenuOpen);
+        EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+        Document* opened = Document_First();
+        ASSERT_NE(opened, nullptr);
+        const Document::TemplateGrid& grid = opened->Template();
+        EXPECT_EQ((std::vector<int>{grid.paneHeight, grid.rows, grid.columns, grid.cellWidth, grid.cellHeight}),
+                  (std::vector<int>{kPane, 2, 3, kCellWidth, kCellHeight}));
+        ASSERT_EQ(opened->Drawings().size(), 6u);
+        for (size_t i = 0; i < 6; ++i)
+            EXPECT_EQ(opened->Drawings()[i]->KindList(SVObjectKind::Atom).size(), i + 2) << "cell " << i;
+        EXPECT_TRUE(Document_IsTemplate(opened));
+
+        ChosenPath() = templatePath;
+        Menu(kMenuSaveAs);
+        EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+        EXPECT_EQ(opened->FileType(), TypeCode_Make("SKLT"));
+        const std::string cache = FileBytes(cachePath);
+        ASSERT_GE(cache.size(), 30u) << "the cache lies beside the template";
+        auto word = [&](size_t at) { return int(int16_t(uint8_t(cache[at]) | uint8_t(cache[at + 1]) << 8)); };
+        EXPECT_EQ((std::vector<int>{word(6), word(8), word(10), word(12), word(14), word(16)}),
+                  (std::vector<int>{kCellHeight, kCellWidth, 0, 0, 2 * kCellHeight, 3 * kCellWidth}))
+            << "cell height, width and the frame of the grid";
+        VwFileSpec templateFile, cacheFile;
+        templateFile.SetPath(templatePath);
+        ASSERT_EQ(TemplateCache_Open(templateFile, cacheFile, false), noErr);
+        VwPict* picture = new VwPict;
+        TemplateCacheHeader header;
+        ASSERT_EQ(TemplateCache_ReadHeader(cacheFile, picture, header), noErr);
+        cacheFile.Close();
+        const CachePixels pixels = DrawCachePicture(picture, std::string("template-grid") + (extension + 1));
+        Picture_Dispose(picture);
+        ASSERT_EQ(pixels.width, 3 * kCellWidth);
+        for (int i = 0; i < 6; ++i) {
+            const int left = (i % 3) * kCellWidth, top = (i / 3) * kCellHeight;
+            EXPECT_GT(pixels.BlackIn(left + 2, top + 2, left + kCellWidth - 2, top + kCellHeight - 2), 3)
+                << "the chain of cell " << i;
+        }
+        Menu(kMenuClose);
+        for (const std::string& done : {path, templatePath, cachePath}) DeleteFileA(done.c_str());
+        ChosenPath() = base.substr(0, base.size() - 5) + ".svx";
+    }
 }

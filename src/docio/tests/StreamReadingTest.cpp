@@ -85,6 +85,7 @@ TEST_F(StreamReading, TemplateGridMakesADrawingForEveryCellFilledInPageOrder) {
     b.header().object(SVXObj::Document, 0);
     b.object(SVXObj::TemplateGrid, 1).prop32(SVXProp::PaneHeight, 100u << 16).prop16(SVXProp::NumRows, 2)
         .prop16(SVXProp::NumColumns, 3).end();
+    // No extent: cells of 7200 × 7200.
     // Pages out of order, one with a negative ID and one beyond the grid.
     const int32_t pageIds[] = {5, -4, 2, 9, 7, 3, 4, 6};
     for (int32_t id : pageIds) {
@@ -93,9 +94,9 @@ TEST_F(StreamReading, TemplateGridMakesADrawingForEveryCellFilledInPageOrder) {
     }
     ASSERT_EQ(Read(b.end().str()), 0);
     ASSERT_EQ(document_->Drawings().size(), 6u);
-    EXPECT_EQ(document_->Template().paneHeight, 2000);
-    EXPECT_EQ(document_->Template().columns, 3);
-    EXPECT_EQ(Docio_LastReadResult().templateRows, 2);
+    const Document::TemplateGrid& grid = document_->Template();
+    EXPECT_EQ((std::vector<int>{grid.paneHeight, grid.rows, grid.columns, grid.cellWidth, grid.cellHeight}),
+              (std::vector<int>{2000, 2, 3, 7200, 7200}));
     const int32_t expectedIds[] = {2, 3, 4, 5, 6, 7}; // page 9 is surplus, page -4 never read
     for (size_t i = 0; i < 6; ++i) {
         const auto atoms = document_->Drawings()[i]->KindList(SVObjectKind::Atom);

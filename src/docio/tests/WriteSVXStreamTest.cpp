@@ -458,11 +458,7 @@ namespace {
 // selection's page alone. Opened again, it has its six cells, and saving it once more keeps them.
 TEST_F(StreamWriting, TemplateGridWritesEveryCellAndKeepsItsRowsThroughAnOpen) {
     Selections_Install(); // each drawing's own all-objects selection, as in the program
-    Document::TemplateGrid& grid = source_->Template();
-    grid.second = 2;
-    grid.columns = 3;
-    grid.paneHeight = 100;
-    grid.paneWidth = 150;
+    source_->Template() = {100, 2, 3, 150, 90}; // pane height, rows, columns, cell width and height
     for (int i = 1; i < 6; ++i) {
         auto cell = std::make_unique<SVDrawing>(source_.get(), nullptr);
         cell->SetExtent(Source().Extent());
@@ -478,6 +474,9 @@ TEST_F(StreamWriting, TemplateGridWritesEveryCellAndKeepsItsRowsThroughAnOpen) {
         EXPECT_EQ(record.ID(), 0);
         EXPECT_EQ(record.GetPropertyValue(SVXProp::NumRows), 2u);
         EXPECT_EQ(record.GetPropertyValue(SVXProp::NumColumns), 3u);
+        const auto* extent = record.FindPropertyAs<CSVXPoint>(SVXProp::extent);
+        ASSERT_NE(extent, nullptr);
+        EXPECT_EQ(extent->Values(), (std::vector<int32_t>{90 * 65536 / 20, 150 * 65536 / 20})) << "height first";
         ASSERT_EQ(root.CountChildren(SVXObj::Page), 6);
         int32_t expected = above + 1;
         for (const auto& page : root.ChildrenOfTag(SVXObj::Page)) EXPECT_EQ(page.second->ID(), expected++);
@@ -501,6 +500,9 @@ TEST_F(StreamWriting, TemplateGridWritesEveryCellAndKeepsItsRowsThroughAnOpen) {
     ASSERT_EQ(Document_ReadSVXStream(reopened.CurrentDrawing(), &in, kReadWholeDocument, 0), 0);
     ASSERT_EQ(reopened.Drawings().size(), 6u);
     EXPECT_EQ(reopened.Drawings()[4]->KindList(SVObjectKind::Atom).size(), 1u);
+    const Document::TemplateGrid& grid = reopened.Template();
+    EXPECT_EQ((std::vector<int>{grid.paneHeight, grid.rows, grid.columns, grid.cellWidth, grid.cellHeight}),
+              (std::vector<int>{100, 2, 3, 150, 90}));
     tree_ = ReadTree(Save(*Drawing_AllObjects(reopened.CurrentDrawing(), false)), &status);
     ASSERT_EQ(status, 0);
     checkGrid(*tree_, reopened.GetMaxObjectID());

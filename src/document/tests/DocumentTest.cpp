@@ -66,8 +66,8 @@ TEST_F(DocumentTest, ObjectsInTableCellsCount) {
     Document doc;
     Document::TemplateGrid& grid = doc.Template();
     grid.columns = 2;
-    grid.paneWidth = 100;
-    grid.paneHeight = 50;
+    grid.cellWidth = 100;
+    grid.cellHeight = 50;
     Rect pane = doc.TemplatePane(3);
     EXPECT_EQ(pane.top, 50);
     EXPECT_EQ(pane.left, 100);

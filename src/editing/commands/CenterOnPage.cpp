@@ -88,7 +88,7 @@ void Cmd_CenterOnPage(SvSelection* selection) {
     DependentUpdatesQuiet quiet;
     const SVObjectSet moving = Selection_CenteringSet(*selection);
     const Document::TemplateGrid& grid = document->Template();
-    const int32_t rows = grid.flag ? grid.second : 1, columns = grid.flag ? grid.columns : 1;
+    const int32_t rows = grid.paneHeight ? grid.rows : 1, columns = grid.paneHeight ? grid.columns : 1;
     for (int pass = 0; pass < kMaxPasses && !moving.empty(); ++pass) {
         const Rect b = selection->DeviceBoundsWithAttached();
         const Point c{(b.top + b.bottom) / 2, (b.left + b.right) / 2};

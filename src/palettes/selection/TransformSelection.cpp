@@ -32,7 +32,7 @@ bool MovesWithBonds(const SVAtom* atom) {
 
 bool IsTemplateGrid(const SVDrawing* drawing) {
     Document* document = drawing ? drawing->GetDocument() : nullptr;
-    return document && document->Template().flag != 0;
+    return document && document->Template().paneHeight != 0;
 }
 
 void BondsOf(const SVObjectSet& atoms, SVObjectSet& into) {
@@ -243,7 +243,7 @@ void Objects_ScaleSelection(SvSelection& selection, double sx, double sy, bool q
 }
 
 void Document_OfferSettingsScale(Document* document, SvSelection& selection, double factor) {
-    if (!document || document->Template().flag != 0 || !selection.IsEverything()) return;
+    if (!document || document->Template().paneHeight != 0 || !selection.IsEverything()) return;
     SVDrawing* drawing = selection.GetDrawing();
     if (!drawing) return;
     const size_t plain = drawing->KindList(SVObjectKind::Curve).size() + drawing->KindList(SVObjectKind::PictureLike).size();

@@ -97,10 +97,10 @@ TemplateGridCells TemplateGrid_Cells(Document& document) {
     const Document::TemplateGrid& grid = document.Template();
     TemplateGridCells cells;
     cells.columns = grid.columns;
-    cells.cellWidth = grid.paneWidth;
-    cells.cellHeight = grid.paneHeight;
+    cells.cellWidth = grid.cellWidth;
+    cells.cellHeight = grid.cellHeight;
     const int32_t count = static_cast<int32_t>(document.Drawings().size());
-    cells.rows = grid.second > 0 ? grid.second : (cells.columns > 0 ? (count + cells.columns - 1) / cells.columns : 0);
+    cells.rows = grid.rows > 0 ? grid.rows : (cells.columns > 0 ? (count + cells.columns - 1) / cells.columns : 0);
     return cells;
 }
 

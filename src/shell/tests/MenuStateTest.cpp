@@ -265,6 +265,7 @@ TEST_F(MenuTest, TableItemsStandInTheEditMenuOnlyForTemplateGrids) {
     EXPECT_FALSE(Holds(kMenuEdit, 68));
     EXPECT_FALSE(Menu_IsSeparator(edit, plain)) << "the separator before the table items went with them";
 
+    document_->Template().paneHeight = 100;
     document_->Template().columns = 3; // one row of three drawings
     document_->Drawings().resize(1);
     OpenMenu(kMenuEdit);

@@ -86,7 +86,7 @@ protected:
         }
         return document;
     }
-    static void MakeTemplate(Document* document) { document->Template().columns = 3; }
+    static void MakeTemplate(Document* document) { document->Template() = {100, 1, 3, 60, 60}; }
 };
 
 TEST_F(SaveAsTest, UntitledDocumentIsProposedAsUntitledSvxInTheDocumentsFolder) {
