@@ -87,15 +87,17 @@ function(skelvane_test name)
         set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
             FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
     endif()
-    # The window tests share one clipboard: under Wine every program of the prefix reads and
-    # writes the same one, so programs that put data on it and read it back run one at a time.
-    if(name IN_LIST SKELVANE_CLIPBOARD_TESTS)
-        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK clipboard)
+    # The window tests share one desktop: under Wine every program of the prefix reads and writes
+    # the same clipboard, and a pointer one program moves sends mouse moves to whichever window lies
+    # under it (every test frame sits at the screen's corner), so window tests run one at a time.
+    if(name IN_LIST SKELVANE_DESKTOP_TESTS)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
     endif()
     set_property(GLOBAL APPEND PROPERTY SKELVANE_TEST_TARGETS ${name})
 endfunction()
-set(SKELVANE_CLIPBOARD_TESTS framework_tests clipboard_tests editing_tests settings_tests shell_window_tests
-    analysis_window_tests)
+set(SKELVANE_DESKTOP_TESTS framework_tests clipboard_tests editing_tests editing_label_window_tests
+    settings_tests shell_tests shell_start_tests shell_window_tests palettes_tests text_tests drawing_tests
+    graphics_tests docio_window_tests analysis_window_tests analysis_cleanup_window_tests)
 
 # skelvane_relative_test_paths()
 # Called once every folder is declared: in the compile definitions of the test
