@@ -31,6 +31,7 @@
 #include "graphics/SequenceCommands.h"
 #include "graphics/TableCommands.h"
 #include "graphics/TableTool.h"
+#include "graphics/TagCommands.h"
 #include "graphics/spectra/win/SpectrumAssignment.h"
 #include "palettes/hotkeys/HotKeys.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -191,6 +192,7 @@ bool App_StartupWork() {
     AnalysisCommands_Register();
     SpectrumCommands_Register();
     SequenceCommands_Register();
+    TagCommands_Register();
     Editing_InstallUndo();
     BondGeometry_Install();
     GraphicTools_Install();

@@ -4,6 +4,8 @@
 
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "framework/ResourceStrings.h"
+#include "graphics/TagCommands.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "shell/AppMain.h"
@@ -14,6 +16,9 @@ namespace {
 
 constexpr int16_t kCaption = 73, kCaptionEditing = 74, kCurve = 75, kDocumentPopup = 76, kObjectPopup = 77,
                   kAlignment = 87, kPasteSpecial = 19;
+
+constexpr uint16_t kCmdPositionIndicators = 484, kCmdHideIndicator = 485;
+constexpr int16_t kStringPosition = 623, kStringHideIndicator = 624;
 
 Menu* M(int16_t id) {
     return Menus_Get(id);
@@ -83,10 +88,26 @@ void CurvePopup_Prepare(SVDrawing* drawing, SvSelection& selection) {
     if (!(all && all->ActiveCurve()) && selection.SelectedCurves().empty()) Menu_DisableAll(popup);
 }
 
+// With indicator tags in the selection the popup gains Position... and Hide Indicator.
 void CaptionPopup_Prepare(SvSelection& selection) {
     Menu* popup = M(kCaption);
     if (!EnableAll(popup)) return;
-    if (selection.SelectedTexts().empty() && selection.AtomLabels().empty()) Menu_DisableAll(popup);
+    if (!selection.SelectedTexts().empty() || !selection.AtomLabels().empty()) return;
+    Menu_DisableAll(popup);
+    const bool present = Menu_FindItemByCommand(popup, kCmdHideIndicator) != 0;
+    if (!ObjectTag_SelectedTags(selection).empty()) {
+        if (present) {
+            Menu_EnableItem(popup, kCmdPositionIndicators);
+            Menu_EnableItem(popup, kCmdHideIndicator);
+            return;
+        }
+        std::string text;
+        Menu_InsertItem(popup, Rsrc_GetString(text, kStringPosition), kCmdPositionIndicators, 0);
+        Menu_InsertItem(popup, Rsrc_GetString(text, kStringHideIndicator), kCmdHideIndicator, 0);
+    } else if (present) {
+        Menu_DeleteItem(popup, kCmdPositionIndicators);
+        Menu_DeleteItem(popup, kCmdHideIndicator);
+    }
 }
 
 // The Edit menu knows what the edited text can cut, copy and select.
