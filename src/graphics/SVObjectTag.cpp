@@ -1,5 +1,6 @@
 #include "graphics/SVObjectTag.h"
 
+#include <cmath>
 #include <memory>
 
 #include "document/SVDrawing.h"
@@ -70,6 +71,46 @@ void SVObjectTag::NoteMoved() {
     }
     owner_->Invalidate();
     owner_->InvalidateView();
+}
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+} // namespace
+
+void SVObjectTag::TransformPositioning(const VwTransform& t) {
+    if (positioningType_ == kPlaceAngle) {
+        const double rotation = std::atan2(t.b, t.a);
+        if (rotation == 0.0) return;
+        PostUndo(std::make_unique<UndoChangeTag>(*this));
+        positioningAngle_ += rotation;
+    } else if (positioningType_ == kPlaceOffset) {
+        double sx = 1.0, sy = 1.0;
+        Transform_GetScaleFactors(t, sx, sy);
+        if (std::fabs(sx - 1.0) <= 1e-6 && std::fabs(sy - 1.0) <= 1e-6) return;
+        PostUndo(std::make_unique<UndoChangeTag>(*this));
+        positioningOffset_ = DPoint{positioningOffset_.y * sy, positioningOffset_.x * sx};
+    }
+}
+
+void SVObjectTag::FlipPositioning(bool vertical) {
+    if (positioningType_ != kPlaceAngle && positioningType_ != kPlaceOffset) return;
+    PostUndo(std::make_unique<UndoChangeTag>(*this));
+    if (positioningType_ == kPlaceAngle)
+        positioningAngle_ = vertical ? -positioningAngle_ : kPi - positioningAngle_;
+    else if (vertical)
+        positioningOffset_.y = -positioningOffset_.y;
+    else
+        positioningOffset_.x = -positioningOffset_.x;
+}
+
+void SVObjectTag::FlipTagsOf(SVObject& target, bool vertical) {
+    for (SVObject* attached : SVObjectSet(target.Attached()))
+        if (SVObjectTag* tag = Of(attached); tag && tag->TagOwner() == &target) tag->FlipPositioning(vertical);
+}
+
+void SVObjectTag::Transform(const VwTransform& t) {
+    TransformPositioning(t);
+    SVText::Transform(t);
 }
 
 // A tag whose geometry changes makes its target lay its tags out again.

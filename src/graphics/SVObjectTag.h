@@ -48,6 +48,13 @@ public:
     // (an absolute one keeps its type and takes the new place), undoably.
     void NoteMoved() override;
     bool AllowsDragOption() const override { return false; }
+    // Angle and offset tags follow their target: a rotation turns the angle, a change of lengths
+    // scales the offset, a flip mirrors either (vertical: about a horizontal line). Automatic
+    // tags are placed anew and absolute ones stay; every change is undoable.
+    void TransformPositioning(const VwTransform& t);
+    void FlipPositioning(bool vertical);
+    // Tags attached to the object follow its flip.
+    static void FlipTagsOf(SVObject& target, bool vertical);
     // A tag with text is drawn and can be picked; a value tag cannot.
     bool ShowsText() const { return !Characters().empty(); }
 
@@ -66,6 +73,7 @@ public:
     DRect& GetBounds(DRect& out) const override;
     DPoint& GetPosition(DPoint& out) const override;
     void MoveTo(const DPoint& where) override;
+    void Transform(const VwTransform& t) override;
     void Delete() override;
     bool HitTest(const DPoint& where) const override;
     bool VisitHitBoxes(ObjectHighlighter& highlighter) override;

@@ -10,6 +10,7 @@
 #include "document/SVDrawing.h"
 #include "document/UndoRecords.h"
 #include "graphics/SVArrow.h"
+#include "graphics/SVObjectTag.h"
 #include "graphics/SVSpline.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
@@ -64,10 +65,12 @@ void FlipAtom(SVAtom* atom, bool vertical, double sum) {
     if (auto* label = dynamic_cast<SVText*>(atom->LabelObject())) SwapLabelSides(label, vertical);
     atom->RefreshLabel();
     atom->MoveTo(Mirrored(atom->position, vertical, sum));
+    SVObjectTag::FlipTagsOf(*atom, vertical);
 }
 
-void FlipBond(SVBond* bond, bool swapStereoBonds) {
+void FlipBond(SVBond* bond, bool vertical, bool swapStereoBonds) {
     bond->RefreshWithAtoms();
+    SVObjectTag::FlipTagsOf(*bond, vertical);
     const int8_t type = bond->displayType;
     if (bond->order == 2 && (type & 0x08) && !(type & 0x02))
         bond->SetTypeAndOrder(static_cast<int8_t>(type ^ 1), 2);
@@ -167,7 +170,7 @@ void Object_Flip(SVObject* object, bool vertical, double mirrorSum, bool swapSte
     if (!object) return;
     switch (object->Kind()) {
     case SVObjectKind::Atom: FlipAtom(static_cast<SVAtom*>(object), vertical, mirrorSum); break;
-    case SVObjectKind::Bond: FlipBond(static_cast<SVBond*>(object), swapStereoBonds); break;
+    case SVObjectKind::Bond: FlipBond(static_cast<SVBond*>(object), vertical, swapStereoBonds); break;
     case SVObjectKind::Curve:
         if (auto* curve = dynamic_cast<SVSpline*>(object)) FlipCurve(curve, vertical, mirrorSum);
         break;

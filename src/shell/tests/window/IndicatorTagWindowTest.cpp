@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "document/SVSettings.h"
+#include "editing/commands/FlipCommands.h"
 #include "editing/commands/IndicatorDisplay.h"
 #include "graphics/AtomNumbers.h"
 #include "graphics/SVObjectTag.h"
@@ -21,7 +22,8 @@ namespace {
 using ctxwin::ContextWindowTest;
 
 constexpr uint16_t kCmdPosition = 484, kCmdHide = 485;
-constexpr WPARAM kMenuUndo = 48;
+constexpr WPARAM kMenuUndo = 48, kMenuSelectAll = 54, kMenuFlipHorizontal = 238, kMenuRotate = 242;
+constexpr double kPi = 3.14159265358979323846;
 
 struct Popup {
     std::function<uint16_t(::Menu*)> pick;
@@ -45,6 +47,7 @@ protected:
         ContextMenus_Install();
         IndicatorDisplay_Install();
         TagCommands_Register();
+        FlipCommands_Install();
         Shown() = Popup{};
         ContextMenu_Tracker() = Track;
         document = OneBond();
@@ -198,6 +201,44 @@ TEST_F(IndicatorTagWindowTest, AnOffsetThatIsNotALengthIsRefusedAndTheDialogStay
     EXPECT_NEAR(at.x - atom->position.x, 240.0, 0.5);
     EXPECT_NEAR(at.y - atom->position.y, -120.0, 0.5);
     EXPECT_EQ(document->UndoDepth(), depth + 1);
+}
+
+// A tag placed at an angle keeps its direction from its atom as the structure turns or mirrors.
+TEST_F(IndicatorTagWindowTest, AnAngleTagTurnsWithItsAtomAndMirrorsWithAFlip) {
+    Position([](HWND dialog) {
+        SetDlgItemTextA(dialog, 9, "3:00");
+        PostMessageA(dialog, WM_COMMAND, 1, 0);
+    });
+    ASSERT_EQ(tag->PositioningType(), SVObjectTag::kPlaceAngle);
+    const auto middle = [&] {
+        Show(document);
+        DRect box;
+        tag->GetBounds(box);
+        return DPoint{(box.top + box.bottom) / 2 - atom->position.y, (box.left + box.right) / 2 - atom->position.x};
+    };
+    Menu(kMenuSelectAll);
+    Menu(kMenuFlipHorizontal);
+    document->CommitPendingUndo();
+    EXPECT_NEAR(tag->PositioningAngle(), kPi, 1e-9) << "9 o'clock after a flip about a vertical line";
+    DPoint d = middle();
+    EXPECT_LT(d.x, 0) << "left of its atom";
+    EXPECT_NEAR(d.y, 0, 60.0);
+    Menu(kMenuUndo);
+    EXPECT_NEAR(tag->PositioningAngle(), 0.0, 1e-9);
+
+    recorder.modalScripts.push_back([](HWND dialog) {
+        SetDlgItemTextA(dialog, 3, "90");
+        CheckRadioButton(dialog, 5, 6, 5);
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(5, BN_CLICKED), 0);
+        PostMessageA(dialog, WM_COMMAND, 1, 0);
+    });
+    Menu(kMenuSelectAll);
+    Menu(kMenuRotate);
+    document->CommitPendingUndo();
+    d = middle();
+    EXPECT_GT(d.y, 0) << "a quarter turn clockwise takes 3 o'clock to 6 o'clock: below its atom";
+    EXPECT_NEAR(d.x, 0, 60.0);
+    EXPECT_NEAR(std::fabs(tag->PositioningAngle()), kPi / 2, 1e-9);
 }
 
 } // namespace
