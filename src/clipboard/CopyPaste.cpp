@@ -200,7 +200,8 @@ OSErr Document_EditCommand(Document* document, int32_t command) {
     case 53: {
         if (!Document_CanChange(document)) return noErr;
         SvLassoedOnly* selection = Document_Selection(document);
-        if (selection && !selection->Members().empty()) {
+        // A tag picked on its own is no member, but it goes too.
+        if (selection && !selection->AllMembers().empty()) {
             Selection_DeleteMembers(*selection, 1);
             if (document->Port()) InvalidateRect(document->Port()->window, nullptr, FALSE);
         }

@@ -3,7 +3,11 @@
 #include <cmath>
 #include <memory>
 
+#include "document/PropertyChanges.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "document/SVSettings.h"
 #include "graphics/TagUndo.h"
 
 SVObjectTag::SVObjectTag(SVDrawing* drawing, const std::string& kind) : SVText(drawing), kind_(kind) {}
@@ -106,6 +110,56 @@ void SVObjectTag::FlipPositioning(bool vertical) {
 void SVObjectTag::FlipTagsOf(SVObject& target, bool vertical) {
     for (SVObject* attached : SVObjectSet(target.Attached()))
         if (SVObjectTag* tag = Of(attached); tag && tag->TagOwner() == &target) tag->FlipPositioning(vertical);
+}
+
+namespace {
+
+// No substituent rule, implicit hydrogens allowed, the ring bond count unspecified and no
+// unsaturation, reaction or translation marks; the abnormal valence stays.
+void ResetAtomQuery(SVAtom& atom) {
+    atom.PostUndo(std::make_unique<UndoAtomProperties>(&atom));
+    atom.substituentMode = 0;
+    atom.substituentCount = 0;
+    atom.implicitHydrogens = 1;
+    atom.ringBondCount = -1;
+    atom.unsaturation = 0;
+    atom.reactionChange = 0;
+    atom.reactionStereo = 0;
+    atom.translation = 0;
+    atom.MarkChanged();
+}
+
+void ResetBondQuery(SVBond& bond) {
+    bond.PostUndo(std::make_unique<UndoBondProperties>(&bond));
+    bond.topology = 0;
+    bond.reactionParticipation = 0;
+    bond.MarkChanged();
+}
+
+} // namespace
+
+void SVObjectTag::DeleteWithUndo() {
+    SVObject* target = owner_;
+    if (!target || target->FindTag(kind_) != this) return;
+    const std::string kind = kind_;
+    const bool isAtom = target->Kind() == SVObjectKind::Atom, isBond = target->Kind() == SVObjectKind::Bond;
+    if (!isAtom && !isBond) return;
+    if (!IsDocumentUndoing()) target->InvalidateView();
+    Invalidate();
+    if (isAtom) {
+        auto* atom = static_cast<SVAtom*>(target);
+        if (kind == "query") ResetAtomQuery(*atom);
+        else if (kind == "stereo") atom->SetSetting(SVSettingId::ShowAtomStereo, SVSettingValue::FromInt(0));
+        else if (kind == "number") atom->SetNumberText("");
+    } else {
+        auto* bond = static_cast<SVBond*>(target);
+        if (kind == "query") ResetBondQuery(*bond);
+        else if (kind == "stereo") bond->SetSetting(SVSettingId::ShowBondStereo, SVSettingValue::FromInt(0));
+    }
+    target->InvalidateView();
+    // The undo record holds the tag from here on; with recording suspended the tag is destroyed.
+    target->AttachTag(kind, nullptr, false);
+    target->Invalidate();
 }
 
 void SVObjectTag::Transform(const VwTransform& t) {

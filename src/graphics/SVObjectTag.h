@@ -53,6 +53,10 @@ public:
     // tags are placed anew and absolute ones stay; every change is undoable.
     void TransformPositioning(const VwTransform& t);
     void FlipPositioning(bool vertical);
+    // Deleting an indicator tag takes away what it shows: the atom's or bond's query values, the
+    // stereo descriptor's display or the atom's number; the tag leaves its target with undo.
+    // Tags of other kinds, and tags without a target, stay.
+    void DeleteWithUndo();
     // Tags attached to the object follow its flip.
     static void FlipTagsOf(SVObject& target, bool vertical);
     // A tag with text is drawn and can be picked; a value tag cannot.

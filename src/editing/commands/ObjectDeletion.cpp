@@ -9,6 +9,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/SVGroup.h"
+#include "graphics/SVObjectTag.h"
 #include "palettes/selection/SvSelection.h"
 #include "palettes/tools/ToolState.h"
 
@@ -172,6 +173,12 @@ void Selection_DeleteMembers(SvSelection& selection, int32_t update) {
             }
             list.push_back(object);
         }
+        // Tags picked on their own go first; the tags of deleted objects go with them.
+        std::vector<SVObjectTag*> tags;
+        for (SVObject* object : selection.AllMembers())
+            if (SVObjectTag* tag = SVObjectTag::Of(object); tag && !tag->SelectedParts().IsEmpty())
+                tags.push_back(tag);
+        for (SVObjectTag* tag : tags) tag->DeleteWithUndo();
         for (SVAtom* atom : labelsOff) atom->SetNodeType(NodeType::Vertex);
         for (SVObject* object : list) Object_DeleteOrReduce(object, true, update != 0);
     }

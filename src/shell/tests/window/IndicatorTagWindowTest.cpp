@@ -22,7 +22,7 @@ namespace {
 using ctxwin::ContextWindowTest;
 
 constexpr uint16_t kCmdPosition = 484, kCmdHide = 485;
-constexpr WPARAM kMenuUndo = 48, kMenuSelectAll = 54, kMenuFlipHorizontal = 238, kMenuRotate = 242;
+constexpr WPARAM kMenuUndo = 48, kMenuClear = 53, kMenuSelectAll = 54, kMenuFlipHorizontal = 238, kMenuRotate = 242;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Popup {
@@ -239,6 +239,30 @@ TEST_F(IndicatorTagWindowTest, AnAngleTagTurnsWithItsAtomAndMirrorsWithAFlip) {
     EXPECT_GT(d.y, 0) << "a quarter turn clockwise takes 3 o'clock to 6 o'clock: below its atom";
     EXPECT_NEAR(d.x, 0, 60.0);
     EXPECT_NEAR(std::fabs(tag->PositioningAngle()), kPi / 2, 1e-9);
+}
+
+// A number tag clicked with the selection tool and cleared takes the atom's number with it; Undo
+// brings both back.
+TEST_F(IndicatorTagWindowTest, ClearingASelectedNumberTagTakesTheAtomsNumberAway) {
+    const POINT at = TagPoint();
+    Document_SetTool(document, TypeToolLasso, 1);
+    docwin::Drag(document->Port()->window, at, at);
+    docwin::Pump();
+    ASSERT_FALSE(tag->SelectedParts().IsEmpty()) << "the click picked the tag";
+    ASSERT_TRUE(atom->SelectedParts().IsEmpty());
+    const size_t depth = document->UndoDepth();
+    Menu(kMenuClear);
+    document->CommitPendingUndo();
+    EXPECT_EQ(atom->FindTag("number"), nullptr);
+    EXPECT_EQ(atom->numberText, "");
+    EXPECT_EQ(Count(document, SVObjectKind::Atom), 2u) << "the atom stays";
+    EXPECT_FALSE(InkAtTag(at));
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+
+    Menu(kMenuUndo);
+    EXPECT_EQ(atom->FindTag("number"), tag);
+    EXPECT_EQ(atom->numberText, "1");
+    EXPECT_TRUE(InkAtTag(at)) << "Undo brings the number back";
 }
 
 } // namespace
