@@ -175,10 +175,12 @@ void TableTool_MouseDown(SVDrawing& drawing, const DPoint& press, bool extend) {
     table->GetBounds(end);
     if (made) {
         if (table->RowBoundaries().back() < kLeast && table->ColumnBoundaries().back() < kLeast) {
-            // A click, not a drag: nothing is left behind.
+            // A click, not a drag: nothing is left behind, and the Insert Table dialog asks for
+            // the table to place there.
             table->Delete();
             if (!wasModified) document->ClearModified();
             document->DiscardPendingUndo();
+            TableTool_RunInsertDialog(drawing, press);
             return;
         }
         document->AddToNewSelection(table);

@@ -16,6 +16,7 @@
 #include "graphics/TableCommands.h"
 #include "graphics/TableTool.h"
 #include "palettes/tools/ToolState.h"
+#include "settings/Preferences.h"
 #include "shell/ContextMenus.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
@@ -160,6 +161,62 @@ TEST_F(TableToolWindowTest, RightClickBesideARowAddsARowAfterItAndUndoRemovesIt)
     EXPECT_EQ(table->RowCount(), 2) << "Undo takes the row away";
     ContextMenu_Tracker() = nullptr;
     Menus_Uninstall();
+}
+
+// A click that draws nothing asks for the rows and columns: the dialog offers the counts used
+// last, an out-of-range count beeps and is mended, and OK places a table of equal cells at the
+// click as one undo step; Cancel leaves the document untouched.
+TEST_F(TableToolWindowTest, AClickAsksForRowsAndColumnsAndPlacesATableOfEqualCells) {
+    Prefs_App().tableRowsDefault = 3;
+    Prefs_App().tableColumnsDefault = 2;
+    std::string caption, rows, columns, mended;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        char text[64] = {};
+        GetWindowTextA(dialog, text, sizeof text);
+        caption = text;
+        GetDlgItemTextA(dialog, 4, text, sizeof text);
+        rows = text;
+        GetDlgItemTextA(dialog, 7, text, sizeof text);
+        columns = text;
+        SetDlgItemTextA(dialog, 4, "0");
+        GetDlgItemTextA(dialog, 4, text, sizeof text);
+        mended = text;
+        SetDlgItemTextA(dialog, 7, "5");
+        PostMessageA(dialog, WM_COMMAND, 1, 0);
+    });
+    const DPoint click{1800, 1200};
+    Drag(click, click);
+    EXPECT_EQ(caption, "Insert Table");
+    EXPECT_EQ(rows, "3");
+    EXPECT_EQ(columns, "2");
+    EXPECT_EQ(mended, "1") << "0 rows is mended to 1";
+    EXPECT_EQ(recorder.Count(UiEvent::kBeep), 1u);
+    SVTable* table = OnlyTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->RowCount(), 1);
+    EXPECT_EQ(table->ColumnCount(), 5);
+    const auto& x = table->ColumnBoundaries();
+    for (int c = 1; c < 5; ++c) EXPECT_NEAR(x[c + 1] - x[c], x[1] - x[0], 1e-6) << "equal columns";
+    DRect b;
+    table->GetBounds(b);
+    EXPECT_NEAR(b.top, click.y, 1e-6);
+    EXPECT_NEAR(b.left, click.x, 1e-6);
+    EXPECT_GT(b.right - b.left, 1000) << "the table spans the visible page";
+    EXPECT_EQ(Prefs_App().tableRowsDefault, 1);
+    EXPECT_EQ(Prefs_App().tableColumnsDefault, 5);
+    EXPECT_EQ(document->UndoDepth(), 1u) << "one undo step";
+    docwin::Show(document);
+    Window_SavePng(Window_CapturePixels(window), SKELVANE_GRAPHICS_SHOTS, "table-inserted");
+    document->Undo();
+    EXPECT_EQ(OnlyTable(), nullptr);
+
+    recorder.modalScripts.push_back([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, 2, 0); });
+    const bool modified = document->IsModified();
+    const size_t depth = document->UndoDepth();
+    Drag(DPoint{4000, 4000}, DPoint{4000, 4000});
+    EXPECT_TRUE(document->CurrentDrawing()->KindList(SVObjectKind::Table).empty()) << "Cancel places nothing";
+    EXPECT_EQ(document->UndoDepth(), depth);
+    EXPECT_EQ(document->IsModified(), modified);
 }
 
 } // namespace
