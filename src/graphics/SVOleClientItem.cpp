@@ -268,6 +268,10 @@ int32_t SVOleClientItem::FinishCreate(HRESULT result, bool invalidate, bool redr
         }
         Check(result);
         if (!object_) throw SVExceptionOleClientItem(E_UNEXPECTED);
+        // An object of no class holds nothing that can be shown, run or loaded again.
+        CLSID objectClass = GUID_NULL;
+        if (SUCCEEDED(object_->GetUserClassID(&objectClass)) && IsEqualCLSID(objectClass, GUID_NULL))
+            throw SVExceptionOleClientItem(OLE_E_BLANK);
         UpdateItemType();
         view_ = object_.As<IViewObject2>(IID_IViewObject2);
         if (!view_) throw SVExceptionOleClientItem(E_NOINTERFACE);
@@ -372,6 +376,10 @@ VwPict* SVOleClientItem::RenderToPicture() {
     DrawObject(bitmap.Context(), RECT{0, 0, w, h});
     HDC recording = CreateMetaFileW(nullptr);
     if (!recording) return nullptr;
+    // The metafile names its own window, as pictures of other programs do: it plays into any
+    // frame it is given.
+    SetWindowOrgEx(recording, 0, 0, nullptr);
+    SetWindowExtEx(recording, w, h, nullptr);
     BitBlt(recording, 0, 0, w, h, bitmap.Context(), 0, 0, SRCCOPY);
     auto* picture = new VwPict;
     picture->metafile = CloseMetaFile(recording);

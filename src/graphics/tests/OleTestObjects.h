@@ -38,15 +38,6 @@ inline HGLOBAL MetafilePictBlock() {
     return block;
 }
 
-// Puts the picture on the clipboard as a metafile picture.
-inline bool PutPictureOnClipboard() {
-    if (!OpenClipboard(nullptr)) return false;
-    EmptyClipboard();
-    const bool put = SetClipboardData(CF_METAFILEPICT, MetafilePictBlock()) != nullptr;
-    CloseClipboard();
-    return put;
-}
-
 // Picture data on the stack: a data object that offers the picture as a metafile picture only.
 class PictureData final : public IDataObject {
 public:
