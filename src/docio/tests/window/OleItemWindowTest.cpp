@@ -123,4 +123,43 @@ TEST_F(OleItemWindowTest, ItemIsDrawnMovedUndoneAndKeptThroughSaveAndOpen) {
     ExpectPictureAt(again, reopened->Frame(), "reopened");
 }
 
+// An object of a class served by the test: the primary verb shows it in a window of its own, and
+// the item is drawn hatched over the object until that window closes.
+TEST_F(OleItemWindowTest, ItemOpenInItsProgramsWindowIsDrawnHatched) {
+    oletest::TinyClassScope tiny;
+    ASSERT_TRUE(tiny.Registered());
+    SVOleClientItem* item = Drawing_CreateOleClientItem(document->CurrentDrawing(), -1);
+    ASSERT_EQ(item->CreateNew(oletest::kTinyClass, OLERENDER_NONE, 0, nullptr), 1);
+    item->CentreAtPastePoint();
+    const DRect f = item->Frame();
+    const double s = document->CurrentDrawing()->View()->scale;
+    // Along a row 10 pixels below the top, lines 5 pixels apart cross the blue object.
+    const auto inkAlongRow = [&](const WindowPixels& shot) {
+        int black = 0, blue = 0;
+        for (int x = 8; x < 60; ++x) {
+            const uint32_t c = PixelAt(shot, DPoint{f.top + 10 * s, f.left + x * s});
+            black += c == 0;
+            blue += c == 0x0000FF;
+        }
+        return std::make_pair(black, blue);
+    };
+    Repaint();
+    const auto closed = inkAlongRow(Window_CapturePixels(window));
+    EXPECT_EQ(closed.first, 0) << "a loaded object is drawn plain";
+    EXPECT_EQ(closed.second, 52);
+
+    item->DoVerb(OLEIVERB_PRIMARY);
+    EXPECT_EQ(item->State(), 2);
+    Repaint();
+    const WindowPixels open = Window_CapturePixels(window);
+    ASSERT_TRUE(Window_SavePng(open, SKELVANE_DOCIO_SHOTS, "ole-item-open"));
+    const auto hatched = inkAlongRow(open);
+    EXPECT_GE(hatched.first, 52 / 5) << "a hatch line every 5 pixels";
+    EXPECT_GT(hatched.second, 30);
+
+    oletest::Tiny().sink->OnClose();
+    Repaint();
+    EXPECT_EQ(inkAlongRow(Window_CapturePixels(window)).first, 0) << "closing takes the hatching away";
+}
+
 } // namespace
