@@ -96,6 +96,23 @@ void Hatch(HDC dc, const RECT& r) {
     DeleteObject(clip);
 }
 
+// Code 203 with the frame's record: the item's scales before a transform, so that undoing a
+// resize also gives the object's next extent update its old size.
+class UndoScaleOleClientItem : public UndoCommand {
+public:
+    explicit UndoScaleOleClientItem(SVOleClientItem* item)
+        : UndoCommand(item->GetDocument(), UndoCode::Move), item_(item), h_(item->HorizontalScale()),
+          v_(item->VerticalScale()) {}
+    void Undo() override {
+        Post(std::make_unique<UndoScaleOleClientItem>(item_));
+        item_->SetScale(h_, v_);
+    }
+
+private:
+    SVOleClientItem* item_;
+    double h_, v_;
+};
+
 } // namespace
 
 void SVOleClientItem::PictureDisposer::operator()(VwPict* picture) const { Picture_Dispose(picture); }
@@ -343,6 +360,7 @@ void SVOleClientItem::UpdateFrame() {
 }
 
 void SVOleClientItem::Transform(const VwTransform& t) {
+    if (Transform_IsScaling(t)) PostUndo(std::make_unique<UndoScaleOleClientItem>(this));
     SVPictLikeThing::Transform(t);
     if (!Transform_IsScaling(t)) return;
     double sx = 1, sy = 1;

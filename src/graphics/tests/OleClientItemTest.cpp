@@ -137,7 +137,7 @@ TEST_F(OleClientItemTest, StorageBytesLoadIntoAnEqualObjectAndDamagedBytesAreRef
     }
 }
 
-TEST_F(OleClientItemTest, ScalingKeepsTheScaleAndDeletionUndoesToTheSameObject) {
+TEST_F(OleClientItemTest, ScalingKeepsTheScaleUntilUndoneAndDeletionUndoesToTheSameObject) {
     SVOleClientItem* item = StaticItem();
     IOleObject* object = item->Object();
     VwTransform twice;
@@ -148,6 +148,10 @@ TEST_F(OleClientItemTest, ScalingKeepsTheScaleAndDeletionUndoesToTheSameObject) 
     item->UpdateFrame();
     EXPECT_DOUBLE_EQ(item->Frame().right - item->Frame().left, 2880) << "the next extent update keeps the size";
     doc.CommitPendingUndo();
+    doc.Undo();
+    EXPECT_DOUBLE_EQ(item->HorizontalScale(), 1) << "undo gives the old scale back with the old frame";
+    item->UpdateFrame();
+    EXPECT_DOUBLE_EQ(item->Frame().right - item->Frame().left, 1440);
 
     item->Delete();
     doc.CommitPendingUndo();
