@@ -184,6 +184,18 @@ TEST_F(OleClientItemTest, ServedObjectIsAdvisedShownInItsWindowAndClosed) {
     EXPECT_EQ(item->State(), 1);
     EXPECT_FALSE(item->SelectedParts().IsEmpty()) << "closing selects the item";
 
+    // The object's own saving goes into the item's storage and marks the document; so does a
+    // change of its view, after which the item shows a fresh picture of it.
+    doc.ClearModified();
+    EXPECT_EQ(oletest::Tiny().site->SaveObject(), S_OK);
+    EXPECT_TRUE(doc.IsModified());
+    const VwPict* before = item->Presentation();
+    ASSERT_TRUE(before);
+    doc.ClearModified();
+    oletest::Tiny().sink->OnViewChange(DVASPECT_CONTENT, -1);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(PixelOfPicture(item->Presentation(), 10, 10), oletest::kTinyColour);
+
     // A saved object is loaded again by its class from the storage's bytes.
     std::vector<uint8_t> bytes;
     item->SaveToBytes(bytes);
