@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "clipboard/CopyPaste.h"
 #include "docio/PastePlacement.h"
 #include "docio/tests/window/SaveOpenDialogs.h"
 #include "graphics/SVOleClientItem.h"
@@ -24,7 +25,7 @@ namespace {
 
 using docio_window::ChosenPath;
 
-constexpr WPARAM kMenuUndo = 48, kMenuRedo = 49, kMenuSaveAs = 22;
+constexpr WPARAM kMenuUndo = 48, kMenuRedo = 49, kMenuCopy = 51, kMenuPaste = 52, kMenuSaveAs = 22;
 
 SVOleClientItem* OnlyItem(Document* document) {
     const auto& items = document->CurrentDrawing()->KindList(SVObjectKind::PictureLike);
@@ -36,6 +37,7 @@ protected:
     static void TearDownTestSuite() {}
     void SetUp() override {
         AnalysisWindowTest::SetUp();
+        Clipboard_InstallCommands();
         SelectionMover_Install(); // as the program starts: dragging moves the selection
         Prefs_App().promptForComment = 0;
         dialogs_ = std::make_unique<docio_window::AnsweredFileDialogs>();
@@ -100,6 +102,19 @@ TEST_F(OleItemWindowTest, ItemIsDrawnMovedUndoneAndKeptThroughSaveAndOpen) {
     EXPECT_EQ(item->Frame(), moved);
     std::vector<uint8_t> storage;
     item->SaveToBytes(storage);
+
+    // Copied and pasted, the selected item gives a second item holding the same storage.
+    Menu(kMenuCopy);
+    Menu(kMenuPaste);
+    const auto& items = document->CurrentDrawing()->KindList(SVObjectKind::PictureLike);
+    ASSERT_EQ(items.size(), 2u);
+    auto* pasted = dynamic_cast<SVOleClientItem*>(items[1]);
+    ASSERT_NE(pasted, nullptr);
+    std::vector<uint8_t> copied;
+    pasted->SaveToBytes(copied);
+    EXPECT_EQ(copied, storage);
+    Menu(kMenuUndo);
+    ASSERT_EQ(OnlyItem(document), item) << "undo takes the paste back";
 
     DocWindow_Select(Document_First()->Port());
     ChosenPath() = written_.Path("ole-item.svx");
