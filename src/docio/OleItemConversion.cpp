@@ -20,7 +20,8 @@ void SVXReadContext::ConvertOleItem(const CSVXObject& record, SVDrawing& drawing
     const OleBlock block = OleRecord_Block(record, bytes);
     if (block == OleBlock::None) return;
     const DRect frame = EmbeddedObjectFrame(record);
-    std::unique_ptr<VwPict, void (*)(VwPict*)> picture(EmbeddedObjectPicture(record, drawing, frame), Picture_Dispose);
+    std::unique_ptr<VwPict, void (*)(VwPict*)> picture(EmbeddedObjectPicture(record, drawing, frame),
+                                                       Picture_Dispose);
     SVOleClientItem* item = Drawing_CreateOleClientItem(&drawing, record.ID());
     if (!item) throw static_cast<OSErr>(memFullErr);
     JoinTopContainer(item);

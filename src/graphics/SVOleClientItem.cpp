@@ -52,7 +52,9 @@ void Check(HRESULT result) {
     if (FAILED(result)) throw SVExceptionOleClientItem(result);
 }
 
-RECT RectOf(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+RECT RectOf(const Rect& r) {
+    return RECT{r.left, r.top, r.right, r.bottom};
+}
 
 // A screen-compatible memory context holding a white bitmap of the size, the object drawn on it.
 class WhiteBitmap {
@@ -115,9 +117,13 @@ private:
 
 } // namespace
 
-void SVOleClientItem::PictureDisposer::operator()(VwPict* picture) const { Picture_Dispose(picture); }
+void SVOleClientItem::PictureDisposer::operator()(VwPict* picture) const {
+    Picture_Dispose(picture);
+}
 
-SVOleClientItem::SVOleClientItem(SVDrawing* drawing) : SVPictLikeThing(drawing) { Ole_EnsureInitialized(); }
+SVOleClientItem::SVOleClientItem(SVDrawing* drawing) : SVPictLikeThing(drawing) {
+    Ole_EnsureInitialized();
+}
 
 SVOleClientItem::~SVOleClientItem() {
     Close(OLECLOSE_NOSAVE);
@@ -140,8 +146,8 @@ IAdviseSink* SVOleClientItem::GetAdviseSink() {
 void SVOleClientItem::NewStorage() {
     ReleaseStorage();
     Check(CreateILockBytesOnHGlobal(nullptr, TRUE, lockBytes_.Out()));
-    const HRESULT made = StgCreateDocfileOnILockBytes(lockBytes_.Get(), STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE,
-                                                      0, storage_.Out());
+    const HRESULT made = StgCreateDocfileOnILockBytes(
+        lockBytes_.Get(), STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, storage_.Out());
     if (FAILED(made)) {
         lockBytes_.Reset();
         throw SVExceptionOleClientItem(made);
@@ -170,8 +176,8 @@ void SVOleClientItem::OpenStorage(const std::vector<uint8_t>& bytes) {
         GlobalFree(memory);
         throw SVExceptionOleClientItem(locked);
     }
-    const HRESULT opened = StgOpenStorageOnILockBytes(lockBytes_.Get(), nullptr, STGM_SHARE_EXCLUSIVE | STGM_READWRITE,
-                                                      nullptr, 0, storage_.Out());
+    const HRESULT opened = StgOpenStorageOnILockBytes(
+        lockBytes_.Get(), nullptr, STGM_SHARE_EXCLUSIVE | STGM_READWRITE, nullptr, 0, storage_.Out());
     if (FAILED(opened)) {
         ReleaseStorage();
         throw SVExceptionOleClientItem(opened);
@@ -206,7 +212,8 @@ void SVOleClientItem::SaveToBytes(std::vector<uint8_t>& bytes) {
         bytes = unloadedBytes_;
         return;
     }
-    if (auto persist = object_.As<IPersistStorage>(IID_IPersistStorage); persist && persist->IsDirty() == S_OK) {
+    if (auto persist = object_.As<IPersistStorage>(IID_IPersistStorage);
+        persist && persist->IsDirty() == S_OK) {
         OleSave(persist.Get(), storage_.Get(), TRUE);
         persist->SaveCompleted(nullptr);
     }
@@ -242,18 +249,19 @@ int32_t SVOleClientItem::CreateNew(REFCLSID classID, DWORD render, CLIPFORMAT fo
     NewStorage();
     FORMATETC made{};
     classID_ = classID;
-    const HRESULT result = OleCreate(classID, IID_IUnknown, render, FormatFor(formatEtc, format, made), GetClientSite(),
-                                     storage_.Get(), made_.OutVoid());
+    const HRESULT result = OleCreate(classID, IID_IUnknown, render, FormatFor(formatEtc, format, made),
+                                     GetClientSite(), storage_.Get(), made_.OutVoid());
     return FinishCreate(result, true, true);
 }
 
-int32_t SVOleClientItem::CreateFromFile(const std::string& path, REFCLSID classID, DWORD render, CLIPFORMAT format,
-                                        FORMATETC* formatEtc) {
+int32_t SVOleClientItem::CreateFromFile(const std::string& path, REFCLSID classID, DWORD render,
+                                        CLIPFORMAT format, FORMATETC* formatEtc) {
     NewStorage();
     FORMATETC made{};
     std::wstring name = Wide(path.substr(0, 512));
-    const HRESULT result = OleCreateFromFile(classID, name.c_str(), IID_IUnknown, render, FormatFor(formatEtc, format, made),
-                                             GetClientSite(), storage_.Get(), made_.OutVoid());
+    const HRESULT result =
+        OleCreateFromFile(classID, name.c_str(), IID_IUnknown, render, FormatFor(formatEtc, format, made),
+                          GetClientSite(), storage_.Get(), made_.OutVoid());
     return FinishCreate(result, true, true);
 }
 
@@ -263,17 +271,19 @@ int32_t SVOleClientItem::CreateFromClipboard(DWORD render, CLIPFORMAT format, FO
     return CreateFromData(data.Get(), render, format, formatEtc);
 }
 
-int32_t SVOleClientItem::CreateFromData(IDataObject* data, DWORD render, CLIPFORMAT format, FORMATETC* formatEtc) {
+int32_t SVOleClientItem::CreateFromData(IDataObject* data, DWORD render, CLIPFORMAT format,
+                                        FORMATETC* formatEtc) {
     FORMATETC made{};
     FORMATETC* wanted = FormatFor(formatEtc, format, made);
     NewStorage();
-    if (FinishCreate(OleCreateFromData(data, IID_IUnknown, render, wanted, GetClientSite(), storage_.Get(), made_.OutVoid()),
+    if (FinishCreate(OleCreateFromData(data, IID_IUnknown, render, wanted, GetClientSite(), storage_.Get(),
+                                       made_.OutVoid()),
                      true, true))
         return 1;
     NewStorage();
-    return FinishCreate(
-        OleCreateStaticFromData(data, IID_IUnknown, render, wanted, GetClientSite(), storage_.Get(), made_.OutVoid()), true,
-        true);
+    return FinishCreate(OleCreateStaticFromData(data, IID_IUnknown, render, wanted, GetClientSite(),
+                                                storage_.Get(), made_.OutVoid()),
+                        true, true);
 }
 
 int32_t SVOleClientItem::FinishCreate(HRESULT result, bool invalidate, bool redraw) {
@@ -316,7 +326,8 @@ void SVOleClientItem::UpdateItemType() {
     if (!object_) return;
     DWORD misc = 0;
     CLSID objectClass = GUID_NULL;
-    const bool picture = SUCCEEDED(object_->GetUserClassID(&objectClass)) && IsStaticPictureClass(objectClass);
+    const bool picture =
+        SUCCEEDED(object_->GetUserClassID(&objectClass)) && IsStaticPictureClass(objectClass);
     if (object_.As<IOleLink>(IID_IOleLink))
         itemType_ = Link;
     else if (picture || FAILED(object_->GetMiscStatus(DVASPECT_CONTENT, &misc)) || (misc & OLEMISC_STATIC))
@@ -387,8 +398,9 @@ void SVOleClientItem::DrawObject(HDC dc, const RECT& bounds) const {
 VwPict* SVOleClientItem::RenderToPicture() {
     if (!view_) return nullptr;
     const double p = Screen_TwipsPerPixel();
-    const Rect pixels = View() ? GetPixelBounds() : Rect{0, 0, static_cast<int32_t>((Frame().bottom - Frame().top) / p),
-                                                         static_cast<int32_t>((Frame().right - Frame().left) / p)};
+    const Rect pixels = View() ? GetPixelBounds()
+                               : Rect{0, 0, static_cast<int32_t>((Frame().bottom - Frame().top) / p),
+                                      static_cast<int32_t>((Frame().right - Frame().left) / p)};
     const int32_t w = std::max(pixels.right - pixels.left, 1), h = std::max(pixels.bottom - pixels.top, 1);
     WhiteBitmap bitmap(w, h);
     DrawObject(bitmap.Context(), RECT{0, 0, w, h});
@@ -410,7 +422,9 @@ const VwPict* SVOleClientItem::Presentation() {
     return presentation_.get();
 }
 
-void SVOleClientItem::SetPresentation(VwPict* picture) { presentation_.reset(picture); }
+void SVOleClientItem::SetPresentation(VwPict* picture) {
+    presentation_.reset(picture);
+}
 
 void SVOleClientItem::DrawToPort(VwPort* port, int32_t) {
     if (!port || !IsVisible()) return;
@@ -441,7 +455,9 @@ void SVOleClientItem::Erase(VwPort* port) {
 
 // --- Verbs and notifications -----------------------------------------------------------------
 
-RECT SVOleClientItem::WindowRect() const { return RectOf(GetPixelBounds()); }
+RECT SVOleClientItem::WindowRect() const {
+    return RectOf(GetPixelBounds());
+}
 
 OSErr SVOleClientItem::Open(int32_t toolType) {
     if (toolType != kSelectionTools) return -128;

@@ -23,7 +23,9 @@ bool Ole_EnsureInitialized() {
 
 // --- Client site ---------------------------------------------------------------------------
 
-HRESULT VwOleClientSite::QueryInterface(REFIID iid, void** out) { return Answer(this, iid, IID_IOleClientSite, out); }
+HRESULT VwOleClientSite::QueryInterface(REFIID iid, void** out) {
+    return Answer(this, iid, IID_IOleClientSite, out);
+}
 
 ULONG VwOleClientSite::Release() {
     const ULONG left = --count_;
@@ -31,7 +33,9 @@ ULONG VwOleClientSite::Release() {
     return left;
 }
 
-HRESULT VwOleClientSite::SaveObject() { return item_ ? item_->SaveObject() : E_UNEXPECTED; }
+HRESULT VwOleClientSite::SaveObject() {
+    return item_ ? item_->SaveObject() : E_UNEXPECTED;
+}
 
 HRESULT VwOleClientSite::GetMoniker(DWORD, DWORD, IMoniker** out) {
     if (out) *out = nullptr;
@@ -53,7 +57,9 @@ HRESULT VwOleClientSite::OnShowWindow(BOOL show) {
 
 // --- Advise sink ---------------------------------------------------------------------------
 
-HRESULT VwAdviseSink::QueryInterface(REFIID iid, void** out) { return Answer(this, iid, IID_IAdviseSink, out); }
+HRESULT VwAdviseSink::QueryInterface(REFIID iid, void** out) {
+    return Answer(this, iid, IID_IAdviseSink, out);
+}
 
 ULONG VwAdviseSink::Release() {
     const ULONG left = --count_;

@@ -20,7 +20,8 @@ void CheckBlocks(const CSVXObject& object) {
         if (kind == OleBlock::None && !bytes.empty()) std::abort();
         if ((kind == OleBlock::Sound) != OleStorage_HeaderIsSound(bytes.data(), bytes.size())) std::abort();
     }
-    for (const auto& child : object.GetChildren()) CheckBlocks(*child.second);
+    for (const auto& child : object.GetChildren())
+        CheckBlocks(*child.second);
 }
 
 } // namespace

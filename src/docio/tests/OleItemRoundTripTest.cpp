@@ -40,7 +40,8 @@ const DRect kFrame{1500.4, 700.6, 2460.4, 2140.6};
 std::string Save(Document& document) {
     std::string bytes;
     VwOutStreamString stream(bytes);
-    EXPECT_EQ(Document_WriteSVXStream(Drawing_AllObjects(document.CurrentDrawing(), false), &stream, nullptr), 0);
+    EXPECT_EQ(Document_WriteSVXStream(Drawing_AllObjects(document.CurrentDrawing(), false), &stream, nullptr),
+              0);
     return bytes;
 }
 
@@ -173,7 +174,8 @@ TEST_F(OleItemRoundTrip, BlocksWithoutAStorageOpenAsTheirPicturesAndAreKeptWithA
     std::string badSectors = saved;
     badSectors[data + 0x1E] = 30;
     std::string noStreams = saved;
-    for (size_t i = data + 512; i < data + 1536; ++i) noStreams[i] = '\xFF';
+    for (size_t i = data + 512; i < data + 1536; ++i)
+        noStreams[i] = '\xFF';
     const struct {
         const char* name;
         std::string bytes;

@@ -107,13 +107,15 @@ TEST_F(OleClientItemTest, StorageBytesLoadIntoAnEqualObjectAndDamagedBytesAreRef
     EXPECT_EQ(loaded->Type(), SVOleClientItem::Static);
     loaded->SetFrame(item->Frame());
     ASSERT_TRUE(loaded->Presentation());
-    EXPECT_EQ(Picture_GetBits(loaded->Presentation()), Picture_GetBits(item->Presentation())) << "the same picture";
+    EXPECT_EQ(Picture_GetBits(loaded->Presentation()), Picture_GetBits(item->Presentation()))
+        << "the same picture";
     std::vector<uint8_t> again;
     loaded->SaveToBytes(again);
     EXPECT_EQ(again, bytes) << "an unchanged object saves the storage it was loaded from";
 
     std::vector<uint8_t> noStreams = bytes;
-    for (size_t i = 512; i < noStreams.size(); ++i) noStreams[i] = 0xFF;
+    for (size_t i = 512; i < noStreams.size(); ++i)
+        noStreams[i] = 0xFF;
     std::vector<uint8_t> badHeader = bytes;
     badHeader[0x1E] = 30; // a sector shift no compound file has
     const struct {
@@ -146,7 +148,8 @@ TEST_F(OleClientItemTest, ScalingKeepsTheScaleUntilUndoneAndDeletionUndoesToTheS
     EXPECT_DOUBLE_EQ(item->HorizontalScale(), 2);
     EXPECT_DOUBLE_EQ(item->VerticalScale(), 2);
     item->UpdateFrame();
-    EXPECT_DOUBLE_EQ(item->Frame().right - item->Frame().left, 2880) << "the next extent update keeps the size";
+    EXPECT_DOUBLE_EQ(item->Frame().right - item->Frame().left, 2880)
+        << "the next extent update keeps the size";
     doc.CommitPendingUndo();
     doc.Undo();
     EXPECT_DOUBLE_EQ(item->HorizontalScale(), 1) << "undo gives the old scale back with the old frame";

@@ -60,7 +60,9 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
-        return format && format->cfFormat == CF_METAFILEPICT && (format->tymed & TYMED_MFPICT) ? S_OK : DV_E_FORMATETC;
+        return format && format->cfFormat == CF_METAFILEPICT && (format->tymed & TYMED_MFPICT)
+                   ? S_OK
+                   : DV_E_FORMATETC;
     }
     HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
         if (out) out->ptd = nullptr;
@@ -71,7 +73,9 @@ public:
         *out = nullptr;
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
     HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
     HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 };
@@ -79,7 +83,8 @@ public:
 // --- A tiny object class served by the test ------------------------------------------------
 
 // {5C1D2E3F-4A5B-4C6D-8E9F-0A1B2C3D4E5F}
-inline const CLSID kTinyClass = {0x5c1d2e3f, 0x4a5b, 0x4c6d, {0x8e, 0x9f, 0x0a, 0x1b, 0x2c, 0x3d, 0x4e, 0x5f}};
+inline const CLSID kTinyClass = {
+    0x5c1d2e3f, 0x4a5b, 0x4c6d, {0x8e, 0x9f, 0x0a, 0x1b, 0x2c, 0x3d, 0x4e, 0x5f}};
 constexpr COLORREF kTinyColour = RGB(0, 0, 255); // the object draws itself as a blue rectangle
 
 // What the last object of the class saw from its container.
@@ -103,7 +108,8 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         *out = nullptr;
         if (iid == IID_IUnknown || iid == IID_IOleObject) *out = static_cast<IOleObject*>(this);
-        if (withView_ && (iid == IID_IViewObject || iid == IID_IViewObject2)) *out = static_cast<IViewObject2*>(this);
+        if (withView_ && (iid == IID_IViewObject || iid == IID_IViewObject2))
+            *out = static_cast<IViewObject2*>(this);
         if (iid == IID_IPersist || iid == IID_IPersistStorage) *out = static_cast<IPersistStorage*>(this);
         if (!*out) return E_NOINTERFACE;
         AddRef();
@@ -187,8 +193,8 @@ public:
     HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
 
     // IViewObject2
-    HRESULT STDMETHODCALLTYPE Draw(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, LPCRECTL bounds, LPCRECTL,
-                                   BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) override {
+    HRESULT STDMETHODCALLTYPE Draw(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, LPCRECTL bounds,
+                                   LPCRECTL, BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) override {
         const RECT r{bounds->left, bounds->top, bounds->right, bounds->bottom};
         HBRUSH brush = CreateSolidBrush(kTinyColour);
         FillRect(dc, &r, brush);
@@ -222,7 +228,8 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Load(IStorage* storage) override {
         IStream* stream = nullptr;
-        if (FAILED(storage->OpenStream(L"Contents", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) return STG_E_FILENOTFOUND;
+        if (FAILED(storage->OpenStream(L"Contents", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream)))
+            return STG_E_FILENOTFOUND;
         char bytes[4] = {};
         ULONG read = 0;
         stream->Read(bytes, 4, &read);
@@ -232,7 +239,8 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Save(IStorage* storage, BOOL) override {
         IStream* stream = nullptr;
-        if (FAILED(storage->CreateStream(L"Contents", STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream)))
+        if (FAILED(storage->CreateStream(L"Contents", STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                         &stream)))
             return STG_E_WRITEFAULT;
         stream->Write("tiny", 4, nullptr);
         stream->Release();

@@ -49,7 +49,8 @@ TEST(OleRecord, HeaderIsSoundOnlyForWholeHeadersOfEitherVersion) {
         {"signature", wrongSignature, false},
         {"shorter than a header", Header(3, 9, 100), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(OleStorage_HeaderIsSound(c.bytes.data(), c.bytes.size()), c.sound) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(OleStorage_HeaderIsSound(c.bytes.data(), c.bytes.size()), c.sound) << c.name;
     EXPECT_FALSE(OleStorage_HeaderIsSound(nullptr, 0));
 }
 

@@ -57,7 +57,8 @@ protected:
     void ExpectPictureAt(const WindowPixels& shot, const DRect& f, const char* when) const {
         const double s = document->CurrentDrawing()->View()->scale;
         EXPECT_EQ(PixelAt(shot, DPoint{f.top + 2 * s, f.left + 40 * s}), 0u) << when << ": the edge";
-        EXPECT_EQ(PixelAt(shot, DPoint{f.top + 12 * s, f.left + 20 * s}), 0xFFFFFFu) << when << ": the inside";
+        EXPECT_EQ(PixelAt(shot, DPoint{f.top + 12 * s, f.left + 20 * s}), 0xFFFFFFu)
+            << when << ": the inside";
         EXPECT_EQ(PixelAt(shot, DPoint{f.top + 32 * s, f.left + 48 * s}), 0u) << when << ": the square";
     }
 
