@@ -6,14 +6,18 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "document/tests/StructureStandIns.h"
 #include "editing/undo/UndoReplay.h"
+#include "drawing/portable/PostScriptSink.h"
 #include "framework/Picture.h"
+#include "framework/portable/Stream.h"
 #include "graphics/SVOleClientItem.h"
 #include "graphics/tests/OleTestObjects.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "settings/Preferences.h"
 
 namespace {
 
@@ -217,6 +221,28 @@ TEST_F(OleClientItemTest, ObjectWithoutAViewIsLetGo) {
     EXPECT_EQ(item->CreateNew(oletest::kTinyClass, OLERENDER_NONE, 0, nullptr), 0);
     EXPECT_EQ(item->Object(), nullptr);
     EXPECT_EQ(item->State(), 0);
+}
+
+// In EPS the item is the bitmap image of its object, drawn through the object's view.
+TEST_F(OleClientItemTest, PostScriptImageIsDrawnByTheObject) {
+    oletest::TinyClassScope tiny;
+    ASSERT_TRUE(tiny.Registered());
+    SVOleClientItem* item = Drawing_CreateOleClientItem(page(), -1);
+    ASSERT_EQ(item->CreateNew(oletest::kTinyClass, OLERENDER_NONE, 0, nullptr), 1);
+    const int8_t colors = Prefs_App().epsColors;
+    const int16_t resolution = Prefs_App().epsResolution;
+    Prefs_App().epsColors = 3; // RGB
+    Prefs_App().epsResolution = 72;
+    std::string text;
+    VwOutStreamString stream(text);
+    PostScriptStreamSink sink(stream, false, 15);
+    item->DrawToPostScript(&sink);
+    sink.FlushLine();
+    Prefs_App().epsColors = colors;
+    Prefs_App().epsResolution = resolution;
+    EXPECT_NE(text.find("2880 1440 scale"), std::string::npos) << "the frame's size in document units";
+    EXPECT_NE(text.find("colorimage"), std::string::npos);
+    EXPECT_NE(text.find("0000ff0000ff0000ff"), std::string::npos) << "rows of the object's blue";
 }
 
 } // namespace
