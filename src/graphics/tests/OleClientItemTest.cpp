@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -214,13 +215,33 @@ TEST_F(OleClientItemTest, ServedObjectIsAdvisedShownInItsWindowAndClosed) {
     EXPECT_TRUE(IsEqualCLSID(loaded->ClassID(), oletest::kTinyClass));
 }
 
-TEST_F(OleClientItemTest, ObjectWithoutAViewIsLetGo) {
+// Creations that give no object a container can use answer 0 and leave the item empty: an
+// object without a view, a class nobody serves, a file that does not exist.
+TEST_F(OleClientItemTest, CreationsWithoutAUsableObjectAnswerZeroAndLeaveTheItemEmpty) {
     oletest::TinyClassScope tiny(false);
     ASSERT_TRUE(tiny.Registered());
-    SVOleClientItem* item = Drawing_CreateOleClientItem(page(), -1);
-    EXPECT_EQ(item->CreateNew(oletest::kTinyClass, OLERENDER_NONE, 0, nullptr), 0);
-    EXPECT_EQ(item->Object(), nullptr);
-    EXPECT_EQ(item->State(), 0);
+    const CLSID unserved = {0x5c1d2e3f, 0x4a5b, 0x4c6d, {0x8e, 0x9f, 0x0a, 0x1b, 0x2c, 0x3d, 0x4e, 0x60}};
+    const struct {
+        const char* name;
+        std::function<int32_t(SVOleClientItem&)> create;
+    } cases[] = {
+        {"no view",
+         [](SVOleClientItem& i) { return i.CreateNew(oletest::kTinyClass, OLERENDER_NONE, 0, nullptr); }},
+        {"class not served",
+         [&](SVOleClientItem& i) { return i.CreateNew(unserved, OLERENDER_DRAW, 0, nullptr); }},
+        {"no such file",
+         [](SVOleClientItem& i) {
+             return i.CreateFromFile("C:\\no such folder\\figure.xyz", GUID_NULL, OLERENDER_DRAW, 0, nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SVOleClientItem* item = Drawing_CreateOleClientItem(page(), -1);
+        EXPECT_EQ(c.create(*item), 0);
+        EXPECT_EQ(item->Object(), nullptr);
+        EXPECT_EQ(item->State(), 0);
+        EXPECT_EQ(item->Presentation(), nullptr) << "nothing to show or save";
+    }
 }
 
 // In EPS the item is the bitmap image of its object, drawn through the object's view.
