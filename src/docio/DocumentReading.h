@@ -39,6 +39,8 @@ struct SVXReadResult {
     // Spectra left out because their records were damaged, and what was wrong with the first.
     int32_t refusedSpectra = 0;
     std::string spectrumProblem;
+    // Embedded objects whose storage could not be opened (kept as their pictures and bytes).
+    int32_t damagedOleItems = 0;
 };
 SVXReadResult& Docio_LastReadResult();
 

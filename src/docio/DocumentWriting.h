@@ -140,6 +140,8 @@ public:
     void WriteSpectrum(SVSpectrum& spectrum);
     // Pictures as embedded objects with their metafile; false for other objects.
     bool WritePictureObject(SVObject& object);
+    // Embedded items with their picture and storage; false for other objects.
+    bool WriteOleItemObject(SVObject& object);
     // Tables with their cells as pages; false for other objects.
     bool WriteTableObject(SVObject& object);
     void WriteTable(SVTable& table);

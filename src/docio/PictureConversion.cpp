@@ -1,6 +1,6 @@
-// Pictures from interchange: an embedded-object record that carries a Windows metafile becomes a
-// picture object showing that metafile in the record's bounding box, with its drawing order,
-// tags and common properties.
+// Pictures from interchange: an embedded-object record that carries a Windows metafile (and no
+// embedded object) becomes a picture object showing that metafile in the record's bounding box,
+// with its drawing order, tags and common properties.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -39,11 +39,7 @@ OwnedPicture PictureOf(const std::string& bits, const SVDrawing& drawing, const 
 
 } // namespace
 
-void SVXReadContext::ConvertEmbeddedObject(const CSVXObject& record, SVDrawing& drawing) {
-    // Without the embedding layer an embedded item comes back as the picture saved beside it; a
-    // record without a whole metafile shows nothing and is left out.
-    std::string bits;
-    if (!PictureRecord_Metafile(record, bits)) return;
+DRect SVXReadContext::EmbeddedObjectFrame(const CSVXObject& record) const {
     DRect frame{0, 0, kDefaultSide, kDefaultSide};
     const auto* box = record.FindPropertyAs<CSVXRect>(SVXProp::BoundingBox);
     if (box && box->Values().size() == 4) {
@@ -52,8 +48,21 @@ void SVXReadContext::ConvertEmbeddedObject(const CSVXObject& record, SVDrawing& 
         DRect mapped;
         frame = Transform_MapRect(positionTransform, mapped, frame);
     }
-    frame = Normalised(frame);
-    OwnedPicture picture = PictureOf(bits, drawing, frame);
+    return Normalised(frame);
+}
+
+VwPict* SVXReadContext::EmbeddedObjectPicture(const CSVXObject& record, const SVDrawing& drawing,
+                                              const DRect& frame) const {
+    std::string bits;
+    if (!PictureRecord_Metafile(record, bits)) return nullptr;
+    return PictureOf(bits, drawing, frame).release();
+}
+
+void SVXReadContext::ConvertEmbeddedObject(const CSVXObject& record, SVDrawing& drawing) {
+    if (record.HasProperty(SVXProp::OLEObject)) return ConvertOleItem(record, drawing);
+    // A record without a whole metafile shows nothing and is left out.
+    const DRect frame = EmbeddedObjectFrame(record);
+    OwnedPicture picture(EmbeddedObjectPicture(record, drawing, frame), Picture_Dispose);
     if (!picture) return;
     SVPictDesc* object = Drawing_CreatePictDesc(&drawing, record.ID());
     if (!object) throw static_cast<OSErr>(memFullErr);

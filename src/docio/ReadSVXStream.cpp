@@ -311,6 +311,15 @@ void WarnOfRefusedSpectra(const SVXReadResult& result) {
                           " damaged spectra were left out; the first: " + result.spectrumProblem + ".");
 }
 
+void WarnOfDamagedOleItems(const SVXReadResult& result) {
+    if (result.damagedOleItems == 0) return;
+    Alert_Show(2, result.damagedOleItems == 1
+                      ? std::string("Warning: An embedded object is damaged and cannot be opened; it is kept as its "
+                                    "picture.")
+                      : "Warning: " + std::to_string(result.damagedOleItems) +
+                            " embedded objects are damaged and cannot be opened; they are kept as their pictures.");
+}
+
 } // namespace
 
 SVXReadResult& Docio_LastReadResult() {
@@ -343,6 +352,7 @@ OSErr Document_ReadSVXStream(SVDrawing* drawing, VwStream* stream, int mode, int
         if (status != noErr && mode == kReadInsert) RemoveObjectsSince(*drawing, startCount);
     }
     if (status == noErr) WarnOfRefusedSpectra(Docio_LastReadResult());
+    if (status == noErr) WarnOfDamagedOleItems(Docio_LastReadResult());
     if (status != noErr || mode == kReadInsert) return status;
     if (auto lost = Docio_ReaderHost().fontMapLostCharacters; lost && lost())
         Alert_Show(2, kLostCharactersText);

@@ -26,6 +26,7 @@ class SVGroupLikeThing;
 class SVLabelParser;
 class SVText;
 class SVXReadContext;
+struct VwPict;
 struct SVXTagFields;
 
 // An atom whose label is generated from its element data after the page.
@@ -113,8 +114,14 @@ public:
     // A spectrum record whose model cannot be read whole is left out and noted in the read's
     // result; the rest of the page reads on.
     void ConvertSpectrum(const CSVXObject& record, SVDrawing& drawing);
-    // An embedded object that carries a metafile becomes a picture; one without is left out.
+    // An embedded object becomes an embedded item with its storage and picture; a record with
+    // only a metafile becomes a picture; one with neither is left out.
     void ConvertEmbeddedObject(const CSVXObject& record, SVDrawing& drawing);
+    void ConvertOleItem(const CSVXObject& record, SVDrawing& drawing);
+    // The record's bounding box the right way up (a square of 300 at the origin without one), and
+    // its whole metafile as a picture in the drawing's pixels (none without one).
+    DRect EmbeddedObjectFrame(const CSVXObject& record) const;
+    VwPict* EmbeddedObjectPicture(const CSVXObject& record, const SVDrawing& drawing, const DRect& frame) const;
     // A named alternative group: its title, its alternatives and its two boxes.
     void ConvertAltGroup(const CSVXObject& record, SVDrawing& drawing);
     // A sequence or a cross-reference with its text and keys; a blank one is not kept.

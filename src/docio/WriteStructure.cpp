@@ -118,6 +118,7 @@ void SVXDocumentWriter::WriteObject(SVObject& object) {
         if (WriteSpectrumObject(object)) break;
         if (WriteSequenceObject(object)) break;
         if (WritePictureObject(object)) break;
+        if (WriteOleItemObject(object)) break;
         if (WriteTableObject(object)) break;
         if (Docio_WriterHost().writeObject) Docio_WriterHost().writeObject(*this, object);
         break;
