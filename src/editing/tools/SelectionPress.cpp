@@ -340,6 +340,9 @@ void Tool_SelectionPress(SVDrawing* drawing, Point where, int32_t clickCount, bo
     bool integral = false;
     for (SVObject* up = object ? (object->IsGroup() ? object : object->Parent()) : nullptr; up; up = up->Parent())
         if (up->IsFlaggedGroup()) integral = true;
+    // A double click opens what the object opens (an embedded item's own program, a
+    // cross-reference's target); when the object takes it, the press is done.
+    if (object && clickCount == 1 && object->Open(TypeToolLasso) == 0) return;
 
     if (object) {
         const bool related = clickCount != 0;

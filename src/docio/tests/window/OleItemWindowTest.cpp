@@ -139,8 +139,8 @@ TEST_F(OleItemWindowTest, ItemIsDrawnMovedUndoneAndKeptThroughSaveAndOpen) {
     ExpectPictureAt(again, reopened->Frame(), "reopened");
 }
 
-// An object of a class served by the test: the primary verb shows it in a window of its own, and
-// the item is drawn hatched over the object until that window closes.
+// An object of a class served by the test: a double click runs its primary verb, which shows it in
+// a window of its own, and the item is drawn hatched over the object until that window closes.
 TEST_F(OleItemWindowTest, ItemOpenInItsProgramsWindowIsDrawnHatched) {
     oletest::TinyClassScope tiny;
     ASSERT_TRUE(tiny.Registered());
@@ -164,8 +164,22 @@ TEST_F(OleItemWindowTest, ItemOpenInItsProgramsWindowIsDrawnHatched) {
     EXPECT_EQ(closed.first, 0) << "a loaded object is drawn plain";
     EXPECT_EQ(closed.second, 52);
 
-    item->DoVerb(OLEIVERB_PRIMARY);
-    EXPECT_EQ(item->State(), 2);
+    // The user double-clicks the item with the selection tool: its program shows it.
+    Document_SetTool(document, TypeToolLasso, 1);
+    const POINT inside = ClientOf(DPoint{f.top + 12 * s, f.left + 20 * s});
+    POINT screen = inside;
+    ClientToScreen(window, &screen);
+    ScriptedEventSource clicks;
+    clicks.SetCursorPos(screen);
+    clicks.Post(WM_LBUTTONUP, window, screen);
+    clicks.Post(WM_LBUTTONDOWN, window, screen);
+    clicks.Post(WM_LBUTTONUP, window, screen);
+    {
+        ScopedEventSource scope(clicks);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+    }
+    analysiswin::Pump();
+    EXPECT_EQ(item->State(), 2) << "open in its program's window";
     Repaint();
     const WindowPixels open = Window_CapturePixels(window);
     ASSERT_TRUE(Window_SavePng(open, SKELVANE_DOCIO_SHOTS, "ole-item-open"));
