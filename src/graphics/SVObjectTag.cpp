@@ -8,6 +8,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
+#include "graphics/AtomNumbers.h"
 #include "graphics/TagUndo.h"
 
 SVObjectTag::SVObjectTag(SVDrawing* drawing, const std::string& kind) : SVText(drawing), kind_(kind) {}
@@ -160,6 +161,30 @@ void SVObjectTag::DeleteWithUndo() {
     // The undo record holds the tag from here on; with recording suspended the tag is destroyed.
     target->AttachTag(kind, nullptr, false);
     target->Invalidate();
+}
+
+OSErr SVObjectTag::Open(int32_t toolType) {
+    constexpr int32_t kTextTool = 10;
+    if (toolType != kTextTool || !IsTextEditable()) return -128;
+    FillNextNumber();
+    return 0;
+}
+
+void SVObjectTag::FillNextNumber() {
+    const LastAtomNumber& last = ObjectTag_LastAtomNumber();
+    auto* atom = owner_ && owner_->Kind() == SVObjectKind::Atom ? static_cast<SVAtom*>(owner_) : nullptr;
+    if (last.text.empty() || !atom || kind_ != "number") return;
+    atom->InvalidateView();
+    const std::string next = ObjectTag_NextAtomNumber();
+    if (next.empty()) return;
+    const std::vector<TextStyleRun> runs = last.runs;
+    SetText(next);
+    if (!runs.empty()) SetStyleRuns(runs);
+    if (SVDrawing* drawing = GetDrawing()) drawing->NoteTextStyleStale();
+    atom->SetNumberText(Characters());
+    atom->Invalidate();
+    atom->InvalidateView();
+    ObjectTag_RememberAtomNumber(*this);
 }
 
 void SVObjectTag::Transform(const VwTransform& t) {

@@ -57,6 +57,10 @@ public:
     // stereo descriptor's display or the atom's number; the tag leaves its target with undo.
     // Tags of other kinds, and tags without a target, stay.
     void DeleteWithUndo();
+    // With the text tool a number tag takes the number after the one given last, so that
+    // clicking tag after tag numbers their atoms 1, 2, 3 and on.
+    OSErr Open(int32_t toolType) override;
+    void FillNextNumber();
     // Tags attached to the object follow its flip.
     static void FlipTagsOf(SVObject& target, bool vertical);
     // A tag with text is drawn and can be picked; a value tag cannot.

@@ -283,6 +283,9 @@ void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool st
             Sound_SysBeep(kBeepTicks);
             return;
         }
+        // A click of the text tool on a tag is the tag's: a number tag takes the next number.
+        if (type == TypeToolText)
+            if (SVObject* tag = Drawing_FindAttachedAt(*drawing, p); tag && tag->Open(type) == 0) return;
         const Hit hit = HitTest(*drawing, p);
         if (hit.object && clickCount != 0 && hit.object->Open(type) == 0) {
             Tool_ResetBondClickCount();

@@ -265,4 +265,36 @@ TEST_F(IndicatorTagWindowTest, ClearingASelectedNumberTagTakesTheAtomsNumberAway
     EXPECT_TRUE(InkAtTag(at)) << "Undo brings the number back";
 }
 
+// With the text tool, clicking number tags one after another numbers their atoms on from the
+// number given last.
+TEST_F(IndicatorTagWindowTest, TheTextToolNumbersTagAfterTagOnFromTheLastNumber) {
+    SVAtom* other = FirstBond(document)->atom1;
+    SVObjectSet second{other};
+    ObjectTag_ShowAtomNumbers(second);
+    document->CommitPendingUndo();
+    Show(document);
+    ASSERT_EQ(atom->numberText, "1");
+    ASSERT_EQ(other->numberText, "2") << "numbering goes on from the last number";
+    SVObjectTag* otherTag = SVObjectTag::Of(other->FindTag("number"));
+    ASSERT_NE(otherTag, nullptr);
+    const POINT first = TagPoint();
+    DRect box;
+    otherTag->GetBounds(box);
+    const POINT then = Client(document, DPoint{(box.top + box.bottom) / 2, (box.left + box.right) / 2});
+
+    Document_SetTool(document, TypeToolText, 0);
+    const size_t captions = Count(document, SVObjectKind::Text);
+    docwin::Drag(document->Port()->window, first, first);
+    document->CommitPendingUndo();
+    Show(document);
+    EXPECT_EQ(atom->numberText, "3");
+    EXPECT_EQ(tag->Characters(), "3");
+    docwin::Drag(document->Port()->window, then, then);
+    document->CommitPendingUndo();
+    EXPECT_EQ(other->numberText, "4");
+    EXPECT_EQ(Count(document, SVObjectKind::Text), captions) << "no caption was made";
+    Menu(kMenuUndo);
+    EXPECT_EQ(other->numberText, "2") << "Undo gives the earlier number back";
+}
+
 } // namespace
