@@ -7,12 +7,12 @@
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "drawing/WindowFields.h"
-#include "framework/Window.h"
 #include "framework/Control.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
-#include "palettes/templates/TemplateGrid.h"
+#include "framework/Window.h"
 #include "palettes/progress/ProgressWindow.h"
+#include "palettes/templates/TemplateGrid.h"
 #include "shell/DocWindow.h"
 #include "shell/DocumentBinding.h"
 #include "text/TextEditing.h"
@@ -170,6 +170,18 @@ void TemplateGrid_PlaceScrollBar(Document* document, int32_t windowWidth) {
     if (now.left == windowWidth - kTemplatePaneBarWidth && now.top == 0 && now.bottom == height) return;
     SetWindowPos(bar->window, nullptr, windowWidth - kTemplatePaneBarWidth, 0, kTemplatePaneBarWidth + 1, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TemplateGrid_PaneHeightChanged(Document* document) {
+    SVDrawing* drawing = document ? document->CurrentDrawing() : nullptr;
+    if (!drawing || !document->Port()) return;
+    TemplateGrid_UpdateScrollBar(document);
+    // The drawing keeps its scroll position below the pane's new edge.
+    const Point origin = DocWindow_GetScrollOrigin(drawing);
+    Port_SetOrigin(document->Port(), origin.h, origin.v);
+    DocWindow_UpdateScrollBars(document);
+    document->DropOffscreenPort();
+    Port_InvalAll(document->Port());
 }
 
 void TemplateGrid_UpdateScrollBar(Document* document) {

@@ -62,6 +62,8 @@ void TemplateGrid_InvalidatePane(Document* document);
 void TemplateGrid_CreateScrollBar(Document* document);
 void TemplateGrid_PlaceScrollBar(Document* document, int32_t windowWidth);
 void TemplateGrid_UpdateScrollBar(Document* document);
+// After the pane height changed: its bar, the window's bars and origin, and a repaint.
+void TemplateGrid_PaneHeightChanged(Document* document);
 // The scroll bar's action: line, page and thumb parts scroll the pane.
 void TemplateGrid_ScrollAction(VwControl* control, int16_t part);
 // Origin at the pane's scroll position, clipped to the pane.

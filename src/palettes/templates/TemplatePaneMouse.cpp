@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include "document/Document.h"
-#include "drawing/WindowFields.h"
 #include "framework/BitMap.h"
 #include "framework/Control.h"
 #include "framework/Cursor.h"
@@ -62,15 +61,9 @@ void TrackSplitter(Document* document, int32_t v) {
     VwPortDC dc(port);
     const int32_t pane = document->Template().paneHeight;
     const int32_t height = FollowSplitter(port, pane, v);
-    SVDrawing* drawing = document->CurrentDrawing();
-    if (height == pane || !drawing) return;
+    if (height == pane) return;
     document->Template().paneHeight = static_cast<int16_t>(height);
-    TemplateGrid_UpdateScrollBar(document);
-    const Point origin = DocWindow_GetScrollOrigin(drawing);
-    Port_SetOrigin(port, origin.h, origin.v);
-    DocWindow_UpdateScrollBars(document);
-    document->DropOffscreenPort();
-    Port_InvalAll(port);
+    TemplateGrid_PaneHeightChanged(document);
     document->ClipToDrawingArea();
 }
 

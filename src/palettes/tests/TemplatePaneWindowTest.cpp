@@ -8,11 +8,14 @@
 
 #include <windows.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "clipboard/DocumentWriter.h"
+#include "docio/DocumentReading.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
@@ -23,9 +26,13 @@
 #include "framework/Cursor.h"
 #include "framework/FileSpec.h"
 #include "framework/TestSeams.h"
+#include "framework/Window.h"
 #include "framework/tests/WindowShot.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "palettes/templates/TemplateCache.h"
+#include "palettes/templates/TemplateCacheBuild.h"
 #include "palettes/templates/TemplatePane.h"
+#include "palettes/templates/TemplateWindowState.h"
 #include "shell/DocWindow.h"
 
 namespace {
@@ -79,9 +86,9 @@ protected:
         ChosenPath() = std::string(folder) + "template-pane-window.svx";
         previousOpenDialog_ = DocWindow_OpenDialog();
         DocWindow_OpenDialog() = AnswerOpenDialog;
-        WriteTemplate();
-        SendMessageA(App_FramePort()->window, WM_COMMAND, kMenuOpen, 0);
-        Pump();
+        TemplateGrid_InstallReaderHost();
+        WriteTemplate(kPane);
+        Open();
         document = Document_First();
         ASSERT_NE(document, nullptr);
         ASSERT_EQ(document->Drawings().size(), size_t(kRows * kColumns));
@@ -92,14 +99,21 @@ protected:
         Event_SetSource(nullptr);
         docwin::CloseDocuments();
         DocWindow_OpenDialog() = previousOpenDialog_;
+        Docio_ReaderHost().applyWindowState = nullptr;
         DeleteFileA(ChosenPath().c_str());
+        DeleteFileA(CachePath().c_str());
         Ui_SetRecorder(nullptr);
         Pump();
     }
-    static void WriteTemplate() {
+    static std::string CachePath() { return ChosenPath().substr(0, ChosenPath().size() - 4) + ".skr"; }
+    static void Open() {
+        SendMessageA(App_FramePort()->window, WM_COMMAND, kMenuOpen, 0);
+        Pump();
+    }
+    static void WriteTemplate(int16_t pane) {
         Document* made = docwin::NewWindow();
         ASSERT_NE(made, nullptr);
-        made->Template() = {kPane, kRows, kColumns, kCellWidth, kCellHeight};
+        made->Template() = {pane, kRows, kColumns, kCellWidth, kCellHeight};
         for (int i = 1; i < kRows * kColumns; ++i) {
             auto cell = std::make_unique<SVDrawing>(made, nullptr);
             cell->SetExtent(made->CurrentDrawing()->Extent());
@@ -180,6 +194,64 @@ TEST_F(TemplatePaneWindowTest, TheOpenedTemplateShowsItsCellsAboveTheSplitterAnd
     const POINT at = Client(static_cast<const SVAtom*>(document->CurrentDrawing()->KindList(SVObjectKind::Atom)[0]));
     EXPECT_GT(at.y, kPane);
     EXPECT_TRUE(docwin::IsDark(shot, at.x, at.y, 3)) << "the first cell's chain in the drawing area";
+}
+
+// A cache beside the file that is not one is reported when the template opens, and the template
+// opens all the same; a pane that leaves the window less than 48 pixels gets half of it.
+TEST_F(TemplatePaneWindowTest, OpeningReportsADamagedCacheAndFitsATooHighPane) {
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << "no cache beside the file: nothing to say";
+    docwin::CloseDocuments();
+    WriteTemplate(2000);
+    {
+        std::ofstream cache(CachePath(), std::ios::binary | std::ios::trunc);
+        cache << std::string("SKLR\1\0", 6) << std::string(40, '\0');
+    }
+    Open();
+    document = Document_First();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 1u) << "the damaged cache";
+    EXPECT_EQ(document->Drawings().size(), size_t(kRows * kColumns));
+    RECT client{};
+    GetClientRect(document->Port()->window, &client);
+    EXPECT_EQ(document->Template().paneHeight, (client.bottom - 16) / 2);
+    ASSERT_NE(PaneBar(), nullptr);
+    EXPECT_EQ(PaneBar()->GetBounds().bottom, document->Template().paneHeight - 4);
+}
+
+// A template without a cache gets one built from an invisible window, under a message window
+// naming it; one with a cache is left alone, and a template that cannot be opened gets none.
+TEST_F(TemplatePaneWindowTest, AMissingCacheIsBuiltFromTheTemplateFile) {
+    docwin::CloseDocuments();
+    ASSERT_TRUE(DeleteFileA(CachePath().c_str())) << "the document writer left a cache";
+    VwFileSpec file;
+    file.SetPath(ChosenPath());
+    file.SetTypeFromExtension();
+    ASSERT_EQ(TemplateCache_Build(file), noErr);
+    EXPECT_EQ(Document_First(), nullptr) << "the template's window is closed again";
+    ASSERT_NE(TemplateCache_MessageWindow(), nullptr);
+    EXPECT_NE(Wind_GetTitle(TemplateCache_MessageWindow()).find("\"" + file.GetFileName() + "\""), std::string::npos);
+    VwFileSpec cache;
+    ASSERT_EQ(TemplateCache_Open(file, cache, false), noErr);
+    TemplateCacheHeader header;
+    EXPECT_EQ(TemplateCache_ReadHeader(cache, nullptr, header), noErr);
+    cache.Close();
+    EXPECT_EQ((std::vector<int>{header.cellHeight, header.cellWidth, header.frame[2], header.frame[3]}),
+              (std::vector<int>{kCellHeight, kCellWidth, kRows * kCellHeight, kColumns * kCellWidth}));
+
+    std::ofstream(CachePath(), std::ios::binary | std::ios::trunc) << "kept";
+    EXPECT_EQ(TemplateCache_Build(file), noErr);
+    std::ifstream kept(CachePath(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept") << "an existing cache stays";
+    kept.close();
+
+    VwFileSpec missing;
+    missing.SetPath(ChosenPath().substr(0, ChosenPath().size() - 4) + "-missing.svx");
+    missing.SetTypeFromExtension();
+    EXPECT_NE(TemplateCache_Build(missing), noErr);
+    VwFileSpec none;
+    EXPECT_NE(TemplateCache_Open(missing, none, false), noErr) << "no cache for a file that cannot be opened";
+    TemplateCache_EndBuilding();
+    EXPECT_EQ(TemplateCache_MessageWindow(), nullptr);
 }
 
 TEST_F(TemplatePaneWindowTest, AClickOnACellMakesItTheCurrentDrawingAndAClickBesideTheGridBeeps) {
