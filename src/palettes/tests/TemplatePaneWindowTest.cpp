@@ -129,20 +129,9 @@ protected:
         DocWindow_Close(made);
         ASSERT_EQ(Document_First(), nullptr);
     }
-    // A press at from moved in steps to to and let go there, or a click when they agree.
+    // A press at from dragged to to (a click when they agree), as the main loop ends the message.
     void Mouse(POINT from, POINT to) {
-        std::vector<POINT> path;
-        const int steps = from.x == to.x && from.y == to.y ? 0 : 8;
-        for (int i = 0; i <= steps; ++i) {
-            POINT p{from.x + (to.x - from.x) * i / (steps ? steps : 1), from.y + (to.y - from.y) * i / (steps ? steps : 1)};
-            ClientToScreen(window, &p);
-            path.push_back(p);
-        }
-        ScriptedEventSource script(5000, 10);
-        ScopedEventSource scope(script);
-        script.ScriptDrag(path, window);
-        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-        SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        docwin::Drag(window, from, to);
         document->CommitPendingUndo();
         Pump();
     }
