@@ -35,6 +35,7 @@
 #include "graphics/spectra/win/SpectrumAssignment.h"
 #include "palettes/hotkeys/HotKeys.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "palettes/templates/TemplateWindowState.h"
 #include "settings/NicknameCommands.h"
 #include "settings/Nicknames.h"
 #include "settings/Preferences.h"
@@ -205,6 +206,7 @@ bool App_StartupWork() {
     Export_InstallServices();
     Clipboard_InstallCommands();
     PrintCommands_Install();
+    TemplateGrid_InstallReaderHost();
     ObjectCommands_Install();
     NicknameCommands_Install();
     FlipCommands_Install();

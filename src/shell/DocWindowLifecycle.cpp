@@ -304,6 +304,7 @@ OSErr DocWindow_ChangeKind(Document* document, int16_t newKind, const char* titl
     if (!document || !document->Port() || (newKind != kWindowDocument && newKind != kWindowInvisible)) return paramErr;
     Document_WindowFields(document)->hScroll = nullptr;
     Document_WindowFields(document)->vScroll = nullptr;
+    Document_WindowFields(document)->paneScroll = nullptr;
     document->DropOffscreenPort();
     VwPalette* palette = TakePalette(document->Port()); // the new window keeps the colours
     DocWindow_CreateWindow(document, nullptr, newKind, title, nullptr);

@@ -18,6 +18,7 @@
 #include "framework/Port.h"
 #include "framework/Window.h"
 #include "palettes/selection/PointerTracking.h"
+#include "palettes/templates/TemplatePane.h"
 #include "palettes/tools/ToolState.h"
 #include "shell/AppMain.h"
 #include "shell/CommandRegistry.h"
@@ -122,6 +123,7 @@ void Paint(HWND window, VwPort* port) {
     if (dc) {
         Port_SetupDC(port);
         Document_PaintWindow(port);
+        TemplateGrid_PaintPane(Document_FindByWindow(port), port);
         Port_ReleaseGdiObjects(dc);
     }
     EndPaint(window, &paint);
@@ -171,9 +173,10 @@ LRESULT LeftButtonDown(HWND window, Document* document, VwPort* port, LPARAM lPa
     Event_Capture(port);
     const Point origin = Port_GetOrigin(port);
     const Point press{static_cast<int32_t>(HIWORD(lParam)) + origin.v, static_cast<int32_t>(LOWORD(lParam)) + origin.h};
+    const Point client{static_cast<int16_t>(HIWORD(lParam)), static_cast<int16_t>(LOWORD(lParam))};
     if (Doc_GetFrontWindow() != port) {
         DocWindow_Select(port);
-    } else {
+    } else if (!TemplateGrid_MouseDown(document, client)) {
         ShortPoint screen;
         Port_LocalToGlobal(port, screen, press);
         if (!Document_ClickInMargin(document, screen)) {

@@ -14,6 +14,7 @@
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "framework/Window.h"
+#include "palettes/templates/TemplatePane.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +138,7 @@ bool DocWindow_LayoutScrollBars(Document* document, int32_t width, int32_t heigh
     if (client.right - client.left != width || client.bottom - client.top != height)
         Wind_SetContentSize(port, width, height);
     DocWindowFields* f = Document_WindowFields(document);
+    TemplateGrid_CreateScrollBar(document);
     const int32_t pane = document->Template().paneHeight;
     const SVViewTransform& view = *drawing->View();
     const DRect extent = document->DrawingArea();
@@ -158,7 +160,8 @@ bool DocWindow_LayoutScrollBars(Document* document, int32_t width, int32_t heigh
         VwSavedClip clip(port);
         Port_ClearClip(port);
         DocWindow_CreateScrollBars(document);
-        PlaceBar(f->vScroll, width - 15, 0, kBarThickness, height - 14);
+        PlaceBar(f->vScroll, width - 15, pane, kBarThickness, height - 14 - pane);
+        TemplateGrid_PlaceScrollBar(document, width);
         PlaceBar(f->hScroll, 0, height - 15, width - 14, kBarThickness);
         Port_SetOrigin(port, before.h, before.v);
         Point origin = DocWindow_GetScrollOrigin(drawing);

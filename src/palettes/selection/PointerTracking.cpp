@@ -18,6 +18,7 @@
 #include "graphics/SVArrow.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/ToolCursors.h"
+#include "palettes/templates/TemplatePane.h"
 #include "palettes/toolbars/InfoToolBar.h"
 #include "palettes/tools/ToolState.h"
 #include "shell/AppMain.h"
@@ -166,8 +167,10 @@ PointerChoice ChoosePointer(Document& document, Point where, bool inArea, bool s
     const VwPort* port = document.Port();
     const Point client = ClientPoint(port, where);
     if (OverScrollBar(document, client)) return choice;
-    // The template grid pane above the cell's drawing has no pointer shapes of its own yet.
-    if (document.Template().paneHeight != 0 && client.v < document.Template().paneHeight) return choice;
+    if (document.Template().paneHeight != 0 && client.v < document.Template().paneHeight) {
+        choice.cursor = TemplateGrid_CursorAt(&document, client);
+        return choice;
+    }
     if (InSizingCorner(port->window, client)) {
         choice.sizingCorner = true;
         return choice;

@@ -143,12 +143,16 @@ OSErr TemplateGrid_MakeCellPicture(SVDrawing* drawing, VwPort* port, TemplateCel
     return status;
 }
 
-OSErr TemplateGrid_DrawCells(Document* document, VwPort* port, int32_t bottom) {
+OSErr TemplateGrid_DrawCells(Document* document, VwPort* port, int32_t bottom, bool highlight) {
     if (!document || !port) return paramErr;
     std::string text;
     Progress_Begin(Rsrc_GetString(text, kMsgUpdating), document->CountObjects(), 0);
     OSErr status = noErr;
+    VwPortDC held(port);
     for (const auto& drawing : document->Drawings()) {
+        const Rect cell = TemplateGrid_CellRect(drawing.get());
+        const RECT box{cell.left, cell.top, cell.right + 1, cell.bottom + 1};
+        if (held.Get() && !RectVisible(held.Get(), &box)) continue; // clipped away: not drawn at all
         TemplateCellPicture picture;
         status = TemplateGrid_MakeCellPicture(drawing.get(), port, picture);
         if (status != noErr) continue; // a cell that cannot be drawn stays empty
@@ -160,8 +164,12 @@ OSErr TemplateGrid_DrawCells(Document* document, VwPort* port, int32_t bottom) {
         BitMap_CopyBits(picture.port.get(), port, from, to, kSrcCopy);
         Progress_Step(static_cast<int32_t>(drawing->Objects().size()));
     }
+    if (SVDrawing* current = document->CurrentDrawing(); highlight && current) {
+        VwPortDC scope(port);
+        Port_HiliteRect(port, TemplateGrid_CellRect(current));
+    }
     status = Progress_End(status);
-    if (status == noErr) TemplateGrid_DrawLines(document, port, false);
+    if (status == noErr) TemplateGrid_DrawLines(document, port, highlight);
     return status;
 }
 

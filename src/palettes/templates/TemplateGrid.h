@@ -33,9 +33,10 @@ Rect TemplateGrid_CellRect(SVDrawing* drawing);
 // cells, -108 when no port can be made, else the drawing's status.
 OSErr TemplateGrid_MakeCellPicture(SVDrawing* drawing, VwPort* port, TemplateCellPicture& picture);
 // Copies every cell's picture into its rectangle of the port (rows from the given bottom on are
-// cut), "Updating..." in the progress window meanwhile; then, when all went well, the grid lines.
+// cut), "Updating..." in the progress window meanwhile; with highlight the current cell is
+// highlighted; then, when all went well, the grid lines (with the corner box when highlighting).
 // The status of the last cell.
-OSErr TemplateGrid_DrawCells(Document* document, VwPort* port, int32_t bottom);
+OSErr TemplateGrid_DrawCells(Document* document, VwPort* port, int32_t bottom, bool highlight = false);
 // The grid lines in black: the bottom and right pixel rows of every cell; with the corner box
 // the 4 x 4 square inside the grid's bottom-right corner inverted.
 void TemplateGrid_DrawLines(Document* document, VwPort* port, bool cornerBox);
