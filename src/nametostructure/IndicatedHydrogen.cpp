@@ -33,10 +33,13 @@ LigandNode* HydroLocantBefore(LigandNode* parent) {
 
 // A parent whose lexicon form already has its indicated hydrogen there
 // (the CH2 of indene or fluorene): a ring carbon with two hydrogens and no
-// multiple bond.
+// multiple bond, or with its hydrogens taken by a doubly bonded group of a
+// suffix (9H-fluoren-9-one).
 bool HoldsIndicatedHydrogen(LigandNode& p, int16_t atom) {
-    return p.AtomElement(atom) == 6 && p.IsRingAtom(atom) && p.CountBondsOfOrder(atom, 2) == 0 &&
-           p.FreeHydrogens(atom, true) >= 2;
+    if (p.AtomElement(atom) != 6 || !p.IsRingAtom(atom) || p.CountBondsOfOrder(atom, 6) > 0) return false;
+    const int doubles = p.CountBondsOfOrder(atom, 2);
+    if (doubles == 0) return p.FreeHydrogens(atom, true) >= 2;
+    return doubles == 1 && p.NeighbourByBond(atom, 0, 2, 1) >= 0;
 }
 
 // A substituent locant naming a ring nitrogen of an aromatic parent that has

@@ -105,6 +105,15 @@ public:
     void AttachSuffixes();
     bool ApplySuffix(LigandNode* suffix, LigandNode* parent, int repetition);
     bool ApplyYlSuffix(LigandNode* suffix, LigandNode* parent, int repetition);
+    // Hydro locants between a suffix's locants and the suffix (the 1H of
+    // quinolin-2(1H)-one): cut from the list before the suffix is attached,
+    // placed with the suffix's own atoms after it.
+    struct AddedHydrogen {
+        std::vector<std::string> hydrogens;
+        std::vector<std::string> suffixLocants;
+    };
+    AddedHydrogen TakeAddedHydrogen(LigandNode* suffix, LigandNode* parent);
+    void PlaceAddedHydrogen(LigandNode* parent, const AddedHydrogen& added);
     void BuildYlenes();
     void ApplyHydroLocants();
     void AttachImines();

@@ -344,6 +344,7 @@ void nomTree::AttachSuffixes() {
             Remove(r);
             continue;
         }
+        const AddedHydrogen added = TakeAddedHydrogen(r, s);
         const int copies = r->count;
         bool deferred = false;
         for (int i = 0; i < copies && !deferred; ++i)
@@ -352,5 +353,6 @@ void nomTree::AttachSuffixes() {
             Remove(r);
             ApplyIsotopeTerms(s, nullptr, 0);
         }
+        PlaceAddedHydrogen(s, added);
     }
 }

@@ -97,6 +97,24 @@ TEST(RingNames, ContradictoryDescriptorsAreRefused) {
     }
 }
 
+// Added hydrogen names atoms of the ring before it, which must be aromatic;
+// the suffix's locants must name atoms too.
+TEST(RingNames, AddedHydrogenNeedsAromaticAtomsOfItsRing) {
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"quinolin-2(9H)-one", "Could not identify locant '9'"},
+        {"quinolin-9(1H)-one", "Could not identify locant '9'"},
+        {"cyclohexan-1(2H)-one", "Could not locate aromatic atom"},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        EXPECT_FALSE(Convert(c.name, message)) << c.name;
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
+    }
+}
+
 // Ring stems and ring-count words read only in their own place: a stem with
 // no heteroatom prefix falls back to its other reading, and bi before a ring
 // substituent multiplies it.
