@@ -1,6 +1,7 @@
 // Read-only questions about a node's fragment: atom and bond properties,
 // searches for atoms of a kind, the hydrogen and valence reckoning that
 // decides where something may still attach, and the element tables behind it.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <sstream>
@@ -464,6 +465,23 @@ int LigandNode::CountSaturableAromaticAtoms(bool any) {
 
 // --- Hydrogen and valence reckoning ---------------------------------------
 
+// An aromatic carbon or nitrogen given indicated hydrogen keeps its ring
+// bonds pending until the final build makes them single; its hydrogens are
+// counted as they will be then, so that two groups can take them
+// (9,9-dimethyl-9H-fluorene, 2,2-dimethyl-2H-chromene).
+static int HydrogensOnceSaturated(LigandNode& n, const kvCTab& table, int16_t atom) {
+    if ((n.AtomElement(atom) != 6 && n.AtomElement(atom) != 7) || n.AtomValence(atom) == 0) return -1;
+    int bonds = 0, pending = 0;
+    for (int j = 0; j < table.NumNeighbours(atom); ++j) {
+        const int order = n.BondOrder(table.NeighbourBond(atom, j));
+        if (order == 6)
+            ++pending;
+        else
+            bonds += order;
+    }
+    return pending ? n.AtomValence(atom) - 1 - bonds - pending : -1;
+}
+
 int LigandNode::FreeHydrogens(int16_t atom, bool ignoreMarks) {
     if (!fragment.IsValidAtomIndex(atom)) return 0;
     const int element = AtomElement(atom);
@@ -474,7 +492,7 @@ int LigandNode::FreeHydrogens(int16_t atom, bool ignoreMarks) {
         n = hydride - charge;
     } else {
         const kvCTab* table = TableOf(fragment);
-        n = table ? table->TotalHydrogens(atom) : 0;
+        n = table ? std::max(table->TotalHydrogens(atom), HydrogensOnceSaturated(*this, *table, atom)) : 0;
     }
     if (!ignoreMarks) {
         const auto siteRange = sites.equal_range(atom);

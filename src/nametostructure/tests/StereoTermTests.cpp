@@ -316,10 +316,10 @@ TEST(StereoNames, AgreeWithTheReferenceConverter) { CheckAgainstReference("stere
 
 TEST(ParentNames, AgreeWithTheReferenceConverter) {
     CheckAgainstReference("parent_names", 10);
-    // Indicated hydrogen where the parent's form cannot take it is refused,
-    // not dropped: indene is held as 1H-indene.
+    // Indene is held aromatic with its hydrogen at 1 unless the name puts
+    // it elsewhere (2H-indene is compared in the ring names).
     std::string message;
-    EXPECT_FALSE(Convert("2h-indene", message));
+    EXPECT_TRUE(Convert("2h-indene", message)) << message;
     EXPECT_TRUE(Convert("1h-indene", message)) << message;
     // More deoxy positions than the sugar has hydroxyls for.
     EXPECT_FALSE(Convert("tetradeoxyadenosine", message));
