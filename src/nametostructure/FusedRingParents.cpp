@@ -114,6 +114,27 @@ void FusePrefix(nomTree& tree, LigandNode* i, LigandNode* j, const AtomCycle& z)
     }
 }
 
+// The ring stem e evaluated as one sub-name with the heteroatom prefixes
+// before it and the numeric locants they take (1,2,5 and oxa, di, az before
+// ole); the last node of the evaluated stretch, or e when none stand there.
+LigandNode* EvaluateWithReplacements(nomTree& tree, LigandNode* e) {
+    int need = 0;
+    LigandNode* p = e->prev;
+    for (; IsReplacement(p) || IsMultiplier(p); p = p->prev)
+        need += IsMultiplier(p) ? p->value - 1 : p->count;
+    for (; need > 0 && IsNumeric(p); --need)
+        p = p->prev;
+    LigandNode* first = p ? p->next : tree.root;
+    if (first == e) return e;
+    nomTree tail = tree.SplitAfter(e);
+    nomTree part = tree.SplitAfter(first->prev);
+    part.Transform();
+    LigandNode* last = part.Last();
+    tree.AppendTree(part);
+    tree.AppendTree(tail);
+    return last;
+}
+
 } // namespace
 
 // "benz" before a heteroatom prefix is the prefix benzo with its final o
@@ -196,21 +217,8 @@ void nomTree::FuseBenzo() {
         if (e->subtype == kSubHeterocyc) {
             // The heteroatom prefixes and their locants are applied to the
             // fused system now, as one sub-name.
-            int need = 0;
-            LigandNode* p = e->prev;
-            for (; IsReplacement(p) || IsMultiplier(p); p = p->prev)
-                need += IsMultiplier(p) ? p->value - 1 : p->count;
-            for (; need > 0 && IsNumeric(p); --need)
-                p = p->prev;
-            LigandNode* first = p ? p->next : root;
-            if (first != e) {
-                nomTree tail = SplitAfter(e);
-                nomTree part = SplitAfter(first->prev);
-                part.Transform();
-                AppendTree(part);
-                b = tail.root;
-                AppendTree(tail);
-            }
+            LigandNode* evaluated = EvaluateWithReplacements(*this, e);
+            if (evaluated != e) b = evaluated->next;
         }
     }
 }
@@ -261,6 +269,13 @@ void nomTree::BuildFusedSystems() {
             i->name = before->name + i->name;
             i->count = before->value;
             Remove(before);
+        }
+        if (base.GetNA() == 0 && IsReplacement(j->prev)) {
+            // The base component's heteroatoms go where its own locants put
+            // them before anything is fused to it (benzo[c][1,2,5]oxadiazole).
+            j = EvaluateWithReplacements(*this, j);
+            before = i->prev;
+            if (!j || j->RingCount() < 1) return;
         }
         if (base.GetNA() == 0) base = j->fragment;
         AtomCycle z;

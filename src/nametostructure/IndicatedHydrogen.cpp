@@ -32,14 +32,15 @@ LigandNode* HydroLocantBefore(LigandNode* parent) {
 }
 
 // A parent whose lexicon form already has its indicated hydrogen there
-// (the CH2 of indene or fluorene): a ring carbon with two hydrogens and no
-// multiple bond, or with its hydrogens taken by a doubly bonded group of a
-// suffix (9H-fluoren-9-one).
+// (the NH of phenothiazine): a ring carbon with two hydrogens or a ring
+// nitrogen with one, without multiple bonds, or a carbon whose hydrogens a
+// doubly bonded group of a suffix took.
 bool HoldsIndicatedHydrogen(LigandNode& p, int16_t atom) {
-    if (p.AtomElement(atom) != 6 || !p.IsRingAtom(atom) || p.CountBondsOfOrder(atom, 6) > 0) return false;
+    const int element = p.AtomElement(atom);
+    if ((element != 6 && element != 7) || !p.IsRingAtom(atom) || p.CountBondsOfOrder(atom, 6) > 0) return false;
     const int doubles = p.CountBondsOfOrder(atom, 2);
-    if (doubles == 0) return p.FreeHydrogens(atom, true) >= 2;
-    return doubles == 1 && p.NeighbourByBond(atom, 0, 2, 1) >= 0;
+    if (doubles == 0) return p.FreeHydrogens(atom, true) >= (element == 6 ? 2 : 1);
+    return element == 6 && doubles == 1 && p.NeighbourByBond(atom, 0, 2, 1) >= 0;
 }
 
 // A substituent locant naming a ring nitrogen of an aromatic parent that has

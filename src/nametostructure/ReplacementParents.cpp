@@ -55,11 +55,18 @@ const nomToken* ReadingOfType(nomConverter& lexicon, const std::string& word, in
 void nomTree::SplitAzineWords() {
     if (!lexicon) return;
     for (LigandNode* w = root; w; w = w->next) {
-        if (w->subtype != kSubAzine || w->separator == ' ' || w->name != "azine") continue;
-        if (!IsReplacement(w->prev) && !IsMultiplier(w->prev)) continue;
+        if (w->subtype != kSubAzine || w->separator == ' ' || (w->name != "azine" && w->name != "azin")) continue;
+        if (!IsReplacement(w->prev) && !IsMultiplier(w->prev)) {
+            // The elided stem is no word of its own.
+            if (w->name == "azin") w->type = kTypeUnknown;
+            continue;
+        }
+        // The saturated stem written azinan before a suffix (1,3-oxazinan-2-one).
+        LigandNode* an = w->name == "azin" && IsSuffix(w->next) && w->next->name == "an" ? w->next : nullptr;
         const nomToken* az = ReadingOfType(*lexicon, "az", kTypeReplacement);
-        const nomToken* ine = ReadingOfType(*lexicon, "ine", kTypeHeterocyc);
+        const nomToken* ine = ReadingOfType(*lexicon, an ? "inane" : "ine", kTypeHeterocyc);
         if (!az || !ine) return;
+        if (an) Remove(an);
         auto* prefix = new LigandNode(*az);
         auto* stem = new LigandNode(*ine);
         prefix->separator = w->separator;

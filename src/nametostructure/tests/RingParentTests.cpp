@@ -125,6 +125,7 @@ TEST(RingNames, PartsOutsideTheirPatternKeepOtherReadings) {
     }
     std::string message;
     EXPECT_FALSE(Convert("ole", message));
+    EXPECT_FALSE(Convert("azin", message));
     EXPECT_FALSE(Convert("bicyclo", message));
 }
 
