@@ -43,20 +43,27 @@ std::vector<int16_t> HydroxyOxygens(LigandNode* s, const std::vector<int16_t>& a
 // An acid anion after the locants of a parent's hydroxy groups esterifies
 // them, one unit a locant: each hydroxy oxygen takes the place of the
 // anion's first acid oxygen, so that the parent's centres keep their
-// neighbours. False, with nothing changed, when the pattern does not fit.
-bool EsterifyAtLocants(nomTree& tree, LigandNode* s, LigandNode* p, const std::vector<LigandNode*>& locants) {
+// neighbours. Without locants an anion counted as many times as the parent
+// has hydroxy groups esterifies all of them (glycerol triacetate). False,
+// with nothing changed, when the pattern does not fit.
+bool EsterifyHydroxyGroups(nomTree& tree, LigandNode* s, LigandNode* p, const std::vector<LigandNode*>& locants) {
     if (p->next || !IsRootLike(p) || IsSubstituent(p) || p->NetCharge() != 0 || p->sites.empty() ||
-        !p->freeValences.empty() || p->count != static_cast<int>(locants.size()))
+        !p->freeValences.empty() || (!locants.empty() && p->count != static_cast<int>(locants.size())))
         return false;
     tree.MergeAmbigs(s);
     tree.MergeAmbigs(p);
     std::vector<int16_t> atoms;
     for (const LigandNode* l : locants)
         atoms.push_back(s->FindLocant(l->name, false, false));
+    if (locants.empty())
+        for (int16_t a = 0; a < s->AtomCount(); ++a)
+            if (s->AtomElement(a) != 8 && !HydroxyOxygens(s, {a}).empty()) atoms.push_back(a);
     const std::vector<int16_t> oxygens = HydroxyOxygens(s, atoms);
     const int16_t site = p->FirstSite();
     const int16_t acid = site >= 0 ? p->NeighbourByBond(site, 0, 1, 8) : -1;
-    if (oxygens.empty() || acid < 0 || p->sites.empty() || !p->freeValences.empty()) return false;
+    if (oxygens.empty() || acid < 0 || p->sites.empty() || !p->freeValences.empty() ||
+        (locants.empty() && (p->count < 2 || p->count != static_cast<int>(oxygens.size()))))
+        return false;
     const auto keptSites = s->sites;
     const auto unitSites = p->sites;
     std::string written;
@@ -66,11 +73,11 @@ bool EsterifyAtLocants(nomTree& tree, LigandNode* s, LigandNode* p, const std::v
         s->AddComponent(*p);
         s->AddBond(oxygens[k], static_cast<int16_t>(offset + acid), 1);
         s->RemoveAtom(static_cast<int16_t>(offset + site));
-        written += (k ? "," : "") + locants[k]->name;
+        if (!locants.empty()) written += (k ? "," : "") + locants[k]->name;
     }
     // The anions' other acid oxygens keep their hydrogens.
     s->sites = keptSites;
-    s->name += " " + written + "-" + p->name;
+    s->name += " " + (written.empty() ? "" : written + "-") + p->name;
     for (LigandNode* l : locants)
         tree.Remove(l);
     tree.Remove(p);
@@ -102,9 +109,12 @@ void nomTree::JoinAdjacentParents() {
         changed = true;
     }
     for (LigandNode* s = root; s; s = s->next) {
-        if (!IsRootLike(s) || IsSubstituent(s) || s->NetCharge() != 0 || !IsLocant(s->next) ||
-            s->next->separator != ' ')
+        if (!IsRootLike(s) || IsSubstituent(s) || s->NetCharge() != 0 || !s->next || s->next->separator != ' ')
             continue;
+        if (!IsLocant(s->next)) {
+            if (s->next->count > 1) EsterifyHydroxyGroups(*this, s, s->next, {});
+            continue;
+        }
         LigandNode* p = s->next;
         while (IsLocant(p))
             p = p->next;
@@ -115,6 +125,6 @@ void nomTree::JoinAdjacentParents() {
                 throw ChemNameExceptionVerbose(2, "Could not identify locant");
             locants.push_back(l);
         }
-        EsterifyAtLocants(*this, s, p, locants);
+        EsterifyHydroxyGroups(*this, s, p, locants);
     }
 }

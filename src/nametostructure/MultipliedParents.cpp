@@ -47,11 +47,16 @@ bool OpenBridgeEnds(LigandNode* s, LigandNode* p) {
 
 // Without locants a carbon group takes the parent's first nitrogen that
 // still has hydrogen (methylenebis(dimethylamine), carbonylbis(dimethylamine)),
-// as it takes a nitrogen site; else the default atom.
+// as it takes a nitrogen site, then its first phosphorus with hydrogen
+// rather than an acid oxygen (methylenediphosphonic acid); else the default
+// atom.
 int16_t UnlocatedAtom(LigandNode& copy, bool carbonGroup) {
-    if (carbonGroup)
+    if (carbonGroup) {
         for (int16_t a = 0; a < copy.AtomCount(); ++a)
             if (copy.AtomElement(a) == 7 && copy.AtomCharge(a) == 0 && copy.FreeHydrogens(a, false) > 0) return a;
+        for (int16_t a = 0; a < copy.AtomCount(); ++a)
+            if (copy.AtomElement(a) == 15 && copy.AtomCharge(a) == 0 && copy.FreeHydrogens(a, false) > 0) return a;
+    }
     return copy.FindAtomWithHydrogens(1, 0, -1);
 }
 

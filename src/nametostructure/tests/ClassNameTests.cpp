@@ -164,11 +164,20 @@ TEST(ClassNames, CarbonylLigandsStandBesideTheMetal) {
 // A locant written between two parents names an atom of the first one;
 // one it lacks is reported, not dropped.
 TEST(ClassNames, LocantsBetweenParentsNameTheFirst) {
-    for (const char* name : {"benzene 7-phenol", "methane 2-ethanol"}) {
+    for (const char* name : {"benzene 7-phenol", "methane 2-ethanol", "glycerol 4-phosphate"}) {
         std::string message;
         EXPECT_EQ(Convert(name, message), "-") << name;
         EXPECT_EQ(message, "No such locant: Could not identify locant") << name;
     }
+}
+
+// Without locants an ester of a polyol needs one acid unit for each
+// hydroxy group; fewer leave the name refused, not a guessed isomer.
+TEST(ClassNames, CountedEstersTakeEveryHydroxyGroup) {
+    ExpectDescribed({
+        {"glycerol diacetate", "-"},
+        {"ethanol acetate", "-"},
+    });
 }
 
 // Ring assemblies join their rings where the name says: o-, m- and
