@@ -109,7 +109,9 @@ void nomTree::StripQualifiers() {
                 if (q->separator == 'a')
                     while (word->separator == 'a' && word->prev)
                         word = word->prev;
-                while (q->prev != word->prev)
+                // The word is removed with the rest: stop at what stands before it.
+                const LigandNode* before = word->prev;
+                while (q->prev != before)
                     Remove(q->prev);
             }
             toEnd = true;

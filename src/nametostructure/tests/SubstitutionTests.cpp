@@ -187,6 +187,11 @@ TEST(Qualifiers, GradeAndPurityWordsAreDropped) {
         EXPECT_EQ(molecule ? molecule->GetNA() : 0, c.atoms) << c.name;
         EXPECT_EQ(message, c.message) << c.name;
     }
+    // A grade word joined to the words around it (a mistyped name) goes with
+    // them; the walk does not read a word it has removed.
+    std::string mistyped;
+    const auto garbled = Lexicon().ConvertName("pyridinium atech8rochrom", mistyped, true, false, true);
+    EXPECT_TRUE(garbled || !mistyped.empty());
     // Without the qualifier step the words stay and the name is not built.
     std::string message;
     EXPECT_FALSE(Lexicon().ConvertName("ethanol 95%", message, true, false, false));
