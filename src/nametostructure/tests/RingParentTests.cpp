@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,17 +80,14 @@ void CheckNeighboursAgainstReference(const std::string& list, int least) {
 
 TEST(RingNames, AgreeWithTheReferenceConverter) { CheckNeighboursAgainstReference("ring_names", 195); }
 
-// Descriptors whose numbers do not fit the parent chain are refused with
-// the text of the descriptor and the parent as written.
-TEST(RingNames, ContradictoryDescriptorsAreRefused) {
-    const struct {
-        const char* name;
-        const char* message;
-    } cases[] = {
-        {"bicyclo[2.2.2]heptane", "Contradictory multicyclic definition: 'bicyclo[2.2.2]heptane'"},
-        {"spiro[4.4]decane", "Contradictory spirocyclic definition: 'spiro[4.4]decane'"},
-        {"tricyclo[2.2.1.0(0,6)]heptane", "Contradictory multicyclic definition: 'tricyclo[2.2.1.0(0,6)]heptane'"},
-    };
+namespace {
+
+struct Refusal {
+    const char* name;
+    const char* message; // a part of the message
+};
+
+void ExpectRefused(std::initializer_list<Refusal> cases) {
     for (const auto& c : cases) {
         std::string message;
         EXPECT_FALSE(Convert(c.name, message)) << c.name;
@@ -97,22 +95,26 @@ TEST(RingNames, ContradictoryDescriptorsAreRefused) {
     }
 }
 
+} // namespace
+
+// Descriptors whose numbers do not fit the parent chain are refused with
+// the text of the descriptor and the parent as written.
+TEST(RingNames, ContradictoryDescriptorsAreRefused) {
+    ExpectRefused({
+        {"bicyclo[2.2.2]heptane", "Contradictory multicyclic definition: 'bicyclo[2.2.2]heptane'"},
+        {"spiro[4.4]decane", "Contradictory spirocyclic definition: 'spiro[4.4]decane'"},
+        {"tricyclo[2.2.1.0(0,6)]heptane", "Contradictory multicyclic definition: 'tricyclo[2.2.1.0(0,6)]heptane'"},
+    });
+}
+
 // Added hydrogen names atoms of the ring before it, which must be aromatic;
 // the suffix's locants must name atoms too.
 TEST(RingNames, AddedHydrogenNeedsAromaticAtomsOfItsRing) {
-    const struct {
-        const char* name;
-        const char* message;
-    } cases[] = {
+    ExpectRefused({
         {"quinolin-2(9H)-one", "Could not identify locant '9'"},
         {"quinolin-9(1H)-one", "Could not identify locant '9'"},
         {"cyclohexan-1(2H)-one", "Could not locate aromatic atom"},
-    };
-    for (const auto& c : cases) {
-        std::string message;
-        EXPECT_FALSE(Convert(c.name, message)) << c.name;
-        EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
-    }
+    });
 }
 
 // Ring stems and ring-count words read only in their own place: a stem with
