@@ -125,6 +125,19 @@ void nomTree::BuildCarbohydrates() {
     PrefixElementLocants();
 }
 
+// The locant after "1," before the word lactone that follows an aldonic
+// acid ending (glucono-1,5-lactone): the carbon whose hydroxy oxygen closes
+// the ring; none when the pattern is not there.
+static LigandNode* LactoneClosingLocant(LigandNode* e) {
+    LigandNode* one = e->next;
+    LigandNode* closing = one ? one->next : nullptr;
+    LigandNode* word = closing ? closing->next : nullptr;
+    if (e->subtype != kSubOn || !IsLocant(one) || one->name != "1" || !IsLocant(closing) || !word ||
+        word->type != kTypeUnknown || word->subtype != kSubLactone)
+        return nullptr;
+    return closing;
+}
+
 // The acids of a sugar: the aldehyde carbon (onic), the last carbon
 // (uronic) or both (aric) become carboxylic acid carbons.
 static void FinishSugarAcid(LigandNode& s, int ending, int n) {
@@ -170,6 +183,24 @@ void nomTree::FinishSugarStem(LigandNode* s, bool lForm) {
     const bool alditol = IsSugarEnder(e) && e->subtype == kSubItol;
     const bool glycoside = IsRingEnding(e) && e->subtype == kSubOside;
     if (IsSugarEnder(e) && (e->subtype == kSubOn || e->subtype == kSubUron || e->subtype == kSubAr)) {
+        if (LigandNode* closing = LactoneClosingLocant(e)) {
+            // The lactone: the acid carbon bonds to the hydroxy oxygen the
+            // locant names instead of taking a hydroxy group of its own.
+            const int16_t c1 = s->FindLocant("1", false, false);
+            const int16_t oxygen = s->FindLocant("o" + closing->name, false, false);
+            if (c1 < 0 || oxygen < 0 || closing->name == "1" || s->FreeHydrogens(oxygen, false) < 1)
+                throw ChemNameExceptionVerbose(2, "Could not identify locant '" + closing->name + "'");
+            s->AddBond(c1, oxygen, 1);
+            s->name += e->name + "-1," + closing->name + "-" + closing->next->name;
+            Remove(closing->next);
+            Remove(closing->prev);
+            Remove(closing);
+            s->type = kTypeRoot;
+            s->subtype = kSubRoot;
+            Remove(e);
+            changed = true;
+            return;
+        }
         FinishSugarAcid(*s, e->subtype, n);
         s->name += e->name;
         s->type = kTypeRoot;

@@ -371,6 +371,9 @@ TEST(Carbohydrates, PrefixesDeoxyAndErrors) {
         {"deoxy-d-fructose", ""},
         {"9-deoxy-d-ribose", "No such locant: Could not find attachment candidate for -d-ribose"},
         {"2-deoxy-d-ribose", ""},
+        // A lactone closes on a hydroxy group the acid has.
+        {"d-glucono-1,7-lactone", "No such locant: Could not identify locant '7'"},
+        {"d-glucono-1,1-lactone", "No such locant: Could not identify locant '1'"},
     };
     for (const auto& c : cases) {
         std::string message;
