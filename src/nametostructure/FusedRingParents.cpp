@@ -135,6 +135,13 @@ LigandNode* EvaluateWithReplacements(nomTree& tree, LigandNode* e) {
     return last;
 }
 
+// A heterocycle whose name begins with a vowel, already built from its
+// heteroatom prefix and stem (the azepine of 1H-1-benzazepine).
+bool IsVowelHeterocycle(LigandNode* n) {
+    return IsRootLike(n) && !n->name.empty() && std::string("aeiou").find(n->name[0]) != std::string::npos &&
+           n->IsMonocycle() && HasHeteroatom(*n);
+}
+
 } // namespace
 
 // "benz" before a heteroatom prefix is the prefix benzo with its final o
@@ -143,7 +150,9 @@ LigandNode* EvaluateWithReplacements(nomTree& tree, LigandNode* e) {
 void nomTree::ElideBenzoVowel() {
     const nomToken* benzo = nullptr;
     for (LigandNode* b = root; b; b = b->next) {
-        if (b->name != "benz" || !IsRootLike(b) || !IsReplacement(b->next) || b->next->separator == ' ') continue;
+        if (b->name != "benz" || !IsRootLike(b) || !(IsReplacement(b->next) || IsVowelHeterocycle(b->next)) ||
+            b->next->separator == ' ')
+            continue;
         if (!benzo && (!lexicon || !(benzo = lexicon->FindExact("benzo")) || !IsBenzo(benzo))) return;
         b = ReadAs(b, *benzo);
     }
