@@ -1369,24 +1369,6 @@ bool NameEsterOfNamedAcid(const std::string& acid) {
     return true;
 }
 
-// A primary amine whose one carbon carries two or more substituents: the
-// tree's one-carbon form cites them behind a single "C-" as one compound
-// prefix ("C-(chloro-phenyl)-methylamine" reads as a chlorobenzylamine,
-// "C-dicyclohexyl-methylamine" as nothing), so it is not named that way.
-bool OneCarbonAmineWithSeveralPrefixes() {
-    const EngineState& s = Engine();
-    const NameTreeNode* root = s.NameTreeRoot;
-    if (!s.AssemblyFlags[2] || !root || root->kind != kGroupNode) return false;
-    for (const NameTreeNode* c = root->firstChild; c; c = c->nextSibling) {
-        if (c->kind != kChainNode || static_cast<const ChainCandidate*>(c->record)->atoms.Size() != 1) continue;
-        int prefixes = 0;
-        for (const NameTreeNode* g = c->firstChild; g; g = g->nextSibling)
-            ++prefixes;
-        if (prefixes >= 2) return true;
-    }
-    return false;
-}
-
 // Assembles the tree into NameText, with the ring names of the variant (1
 // the names, 0 the alternative ones); false when the tree's name cannot be
 // formed.
@@ -1446,7 +1428,7 @@ bool NameThroughTree(bool amineParents = false, std::string* multipliedAmideName
         return false;
     BuildNameTree();
     const char lastTree = char('A' + groups.size());
-    if (!Failed() && s.LastComponentLetter == lastTree && !OneCarbonAmineWithSeveralPrefixes() && NameRingNodes()) {
+    if (!Failed() && s.LastComponentLetter == lastTree && NameRingNodes()) {
         const bool ringRoot = s.NameTreeRoot && s.NameTreeRoot->kind == kRingSystemNode;
         bool ringNamed = true;
         if (ringRoot && !groups.empty())

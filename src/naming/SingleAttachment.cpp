@@ -127,6 +127,14 @@ struct Join {
 
     bool CIsOneCarbonChain() const { return IsOneCarbonChainItem(a, child); }
 
+    // The child's node carries two or more prefixes of its own.
+    bool SeveralPrefixesOnChild() const {
+        int prefixes = 0;
+        for (const NameTreeNode* g = cNode ? cNode->firstChild : nullptr; g; g = g->nextSibling)
+            ++prefixes;
+        return prefixes >= 2;
+    }
+
     void ChildLocant() {
         const EngineState& s = Engine();
         locant = std::string(AtomLocant(c.locantValue, c.locantStyle, s.RingParentList).View());
@@ -449,11 +457,22 @@ struct Join {
                 const std::string_view t11 = Tail(b, 11);
                 if (n == "amine" && oneCarbon && !aryl && t11 != "benzylidene" && t11 != "hydrylidene") {
                     const int order = cNode ? cNode->bondOrder : 1;
-                    InsertHyphenBeforeTail(order == 3 ? 11 : order == 2 ? 9 : 6);
-                    if (a.bracketCLocant)
-                        b = "@-(" + b;
-                    else if (!Starts(b, '@'))
-                        b = "@-" + b;
+                    if (t == "hydryl") {
+                        b += "-"; // "benzhydryl-amine"
+                    } else if (SeveralPrefixesOnChild()) {
+                        // "C-" would cite them as one compound prefix: the
+                        // substituted methyl in brackets instead
+                        // ("(phenyl-pyridin-2-yl-methyl)-amine").
+                        a.bracketCLocant = false;
+                        InsertHyphenBeforeTail(order == 3 ? 11 : order == 2 ? 9 : 6);
+                        b = "(" + b + ")-";
+                    } else {
+                        InsertHyphenBeforeTail(order == 3 ? 11 : order == 2 ? 9 : 6);
+                        if (a.bracketCLocant)
+                            b = "@-(" + b;
+                        else if (!Starts(b, '@'))
+                            b = "@-" + b;
+                    }
                 }
                 b += n;
             }

@@ -1225,6 +1225,16 @@ STRUCTURES = [
     ("methoxyacetamide", "amides", "CC(=O)NOC"),
     ("phenylacetohydroxamicacid", "amides", "CC(=O)N(O)c1ccccc1"),
     ("heptanohydroxamicacid", "amides", "CCCCCCC(=O)NO"),
+    # Amines and imines on one carbon with several substituents, and imines
+    # on ring-bearing carbons.
+    ("dicyclohexylmethylamine", "amines", "NC(C1CCCCC1)C1CCCCC1"),
+    ("chlorobenzhydrylamine", "amines", "NC(c1ccccc1)c1ccc(Cl)cc1"),
+    ("dichlorobenzylamine", "amines", "NC(Cl)(Cl)c1ccccc1"),
+    ("benzophenoneimine", "amines", "N=C(c1ccccc1)c1ccccc1"),
+    ("acetophenoneimine", "amines", "N=C(C)c1ccccc1"),
+    ("phenylpyridylmethanimine", "amines", "N=C(c1ccccc1)c1ccccn1"),
+    ("fluorenoneimine", "amines", "N=C1c2ccccc2-c2ccccc21"),
+    ("benzophenonemethylimine", "amines", "CN=C(c1ccccc1)c1ccccc1"),
 ]
 
 
