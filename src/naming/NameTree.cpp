@@ -150,6 +150,20 @@ void CountEndAtoms(GroupRecord& g, FunctionalParent& f, bool& stopped) {
     }
 }
 
+// Oxygens of the group bonded to an attachment (the ester oxygens).
+int EsterOxygenCount(const GroupRecord& g) {
+    int count = 0;
+    for (int a : AtomsOf(g)) {
+        if (IsAttachment(g, a) || Elem(a) != 8) continue;
+        for (int k = 0; k < AttachmentCount(g); ++k)
+            if (Bond(a, g.attachments[size_t(k)]) == 1) {
+                ++count;
+                break;
+            }
+    }
+    return count;
+}
+
 void FunctionalParentNodes(TreeBuilder& b, NameTreeNode& root, NameTreeNode tmpl, FunctionalParent& f,
                            NameTreeNode*& list) {
     EngineState& s = Engine();
@@ -175,6 +189,10 @@ void FunctionalParentNodes(TreeBuilder& b, NameTreeNode& root, NameTreeNode tmpl
                 }
             } else if (code != 13 && !stopped) {
                 AppendNameTreeNode(list, tmpl, b.nodeCount);
+                // Diesters of carbonic and phosphonic acids: a part for each
+                // alcohol part.
+                if ((code == 42 || code == 19) && EsterOxygenCount(g) == 2)
+                    AppendNameTreeNode(list, tmpl, b.nodeCount);
             }
         }
     } else if (g.order == 3) {

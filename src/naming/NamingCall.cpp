@@ -1332,41 +1332,65 @@ bool GroupParentNamedAlone(bool withCitedAfter) {
     return g->order == 3 || entry[cut] == '%' || (withCitedAfter && entry[cut] == '!');
 }
 
-// The acid whose ester is the whole component, the alcohol part its tree
-// "B": formic acid (a carboxylic acid group of one carbon) and the acids of
-// the carbamic class by their entry's suffix form (carbamic, chloroformic
-// acid); empty for any other component.
+// The acid whose esters are the whole component, their alcohol parts its
+// trees "B", "C": formic acid (a carboxylic acid group of one carbon), the
+// acids of the carbamic class and carbonic acid by their entry's suffix
+// form (carbamic, chloroformic acid), and phosphonic acids, whose own tree
+// "A" names the acid with what the phosphorus carries; no parts for any
+// other component.
 constexpr int kCarbamicAcidClass = 39;
+constexpr int kCarbonicDiesterClass = 42;
+constexpr int kPhosphonicAcidClass = 19;
 
-std::string EsterOfNamedAcid() {
+struct AcidOfEsters {
+    std::string acid; // empty: the acid is named from tree "A"
+    size_t parts = 0;
+};
+
+AcidOfEsters EsterOfNamedAcid() {
     const EngineState& s = Engine();
     const GroupRecord* g = s.ParentKind == 18 ? s.NameParts[1] : nullptr;
     if (!g || s.NameParts[2] || g->multiplicity > 1) return {};
-    if (g->groupClass == kCarbamicAcidClass && g->attachmentCount == 1) return ReadGroupEntry(GroupName(*g)).suffix;
+    if ((g->groupClass == kCarbamicAcidClass && g->attachmentCount == 1) ||
+        (g->groupClass == kCarbonicDiesterClass && g->attachmentCount == 2))
+        return {ReadGroupEntry(GroupName(*g)).suffix, g->attachmentCount};
+    if (g->groupClass == kPhosphonicAcidClass && g->attachmentCount >= 2) return {"", 2};
     if (!IsCarboxylicEster(*g)) return {};
     int carbons = 0;
     for (int a = 1; a <= s.AtomCount; ++a)
         carbons += IsFreeAtom(*g, a) && s.AtomElement[size_t(a)] == 6;
-    return carbons == 1 ? "formic acid" : "";
+    return carbons == 1 ? AcidOfEsters{"formic acid", 1} : AcidOfEsters{};
 }
 
-// "formic acid methyl ester", "carbamic acid ethyl ester": the acid's own
-// tree carries nothing, its ester part is assembled from tree "B" (the
-// nitrogen locant a carbamic acid's part gets says nothing: its nitrogen
-// carries nothing).
-bool NameEsterOfNamedAcid(const std::string& acid) {
+// "formic acid methyl ester", "carbamic acid ethyl ester", "carbonic acid
+// ethyl ester methyl ester", "methyl-phosphonic acid dimethyl ester": the
+// ester parts are assembled from trees "B", "C" (the nitrogen locant a
+// carbamic acid's part gets says nothing: its nitrogen carries nothing);
+// an acid named by its suffix form has a tree "A" that carries nothing.
+bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
     EngineState& s = Engine();
     BuildNameTree();
-    if (Failed() || s.LastComponentLetter != 'B' || !s.NameTreeRoot || s.NameTreeRoot->firstChild ||
-        !NameRingNodes())
+    if (Failed() || s.LastComponentLetter != char('A' + esters.parts) || !s.NameTreeRoot ||
+        (!esters.acid.empty() && s.NameTreeRoot->firstChild) || !NameRingNodes())
         return false;
     auto assembly = std::make_unique<ComponentAssembly>();
     assembly->stack = s.NameNodeStack;
+    std::string acid = esters.acid;
+    if (acid.empty()) {
+        AssembleComponentName(*assembly, 'A');
+        const AssemblyItem* item = Failed() ? nullptr : RootItem(*assembly);
+        if (!item || item->name.find('+') != std::string::npos) return false;
+        acid = item->name;
+    }
     std::vector<ClassPart> parts;
-    if (!CollectClassParts(*assembly, {""}, parts, nullptr) || parts.size() != 1) return false;
-    if (parts[0].text.starts_with("/-")) parts[0].text.erase(0, 2);
-    s.NameText.Assign(acid + JoinClassParts(parts, false));
-    return true;
+    if (!CollectClassParts(*assembly, std::vector<std::string>(esters.parts), parts, nullptr) ||
+        parts.size() != esters.parts)
+        return false;
+    for (ClassPart& part : parts)
+        if (part.text.starts_with("/-")) part.text.erase(0, 2);
+    const std::string name = acid + JoinClassParts(parts, false);
+    StoreName(name);
+    return !Failed();
 }
 
 // Assembles the tree into NameText, with the ring names of the variant (1
@@ -1417,8 +1441,8 @@ void AssembleAlternativeName(const std::vector<const GroupRecord*>& groups) {
 // structure (the simpler assembly then names it or gives its own refusal).
 bool NameThroughTree(bool amineParents = false, std::string* multipliedAmideName = nullptr) {
     EngineState& s = Engine();
-    if (const std::string acid = EsterOfNamedAcid(); !acid.empty()) {
-        if (NameEsterOfNamedAcid(acid)) return true;
+    if (const AcidOfEsters esters = EsterOfNamedAcid(); esters.parts) {
+        if (NameEsterOfNamedAcid(esters)) return true;
         s.ErrorFlag = 0;
         s.ErrorCode = 0;
         return false;

@@ -1235,6 +1235,19 @@ STRUCTURES = [
     ("phenylpyridylmethanimine", "amines", "N=C(c1ccccc1)c1ccccn1"),
     ("fluorenoneimine", "amines", "N=C1c2ccccc2-c2ccccc21"),
     ("benzophenonemethylimine", "amines", "CN=C(c1ccccc1)c1ccccc1"),
+    # Diesters of carbonic and phosphonic acids as the principal group.
+    ("dimethylcarbonate", "esters", "COC(=O)OC"),
+    ("ethylmethylcarbonate", "esters", "CCOC(=O)OC"),
+    ("diphenylcarbonate", "esters", "O=C(Oc1ccccc1)Oc1ccccc1"),
+    ("ditertbutylcarbonate", "esters", "CC(C)(C)OC(=O)OC(C)(C)C"),
+    ("bischloroethylcarbonate", "esters", "ClCCOC(=O)OCCCl"),
+    ("chlorophenylmethylcarbonate", "esters", "COC(=O)Oc1ccc(Cl)cc1"),
+    ("dimethylmethylphosphonate", "esters", "COP(=O)(C)OC"),
+    ("diethylbenzylphosphonate", "esters", "CCOP(=O)(OCC)Cc1ccccc1"),
+    ("ethylmethylmethylphosphonate", "esters", "CCOP(=O)(OC)C"),
+    ("diethylcyanomethylphosphonate", "esters", "CCOP(=O)(OCC)CC#N"),
+    ("diphenylmethylphosphonate", "esters", "O=P(Oc1ccccc1)(Oc1ccccc1)C"),
+    ("dimethyltolylphosphonate", "esters", "COP(=O)(OC)c1ccc(C)cc1"),
 ]
 
 
