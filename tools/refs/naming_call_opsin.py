@@ -1248,6 +1248,27 @@ STRUCTURES = [
     ("diethylcyanomethylphosphonate", "esters", "CCOP(=O)(OCC)CC#N"),
     ("diphenylmethylphosphonate", "esters", "O=P(Oc1ccccc1)(Oc1ccccc1)C"),
     ("dimethyltolylphosphonate", "esters", "COP(=O)(OC)c1ccc(C)cc1"),
+    # Hydrazines and substituted hydrazones, with their nitrogen locants.
+    ("phenylhydrazine", "hydrazines", "NNc1ccccc1"),
+    ("methylhydrazine", "hydrazines", "CNN"),
+    ("unsymdimethylhydrazine", "hydrazines", "CN(C)N"),
+    ("symdimethylhydrazine", "hydrazines", "CNNC"),
+    ("methylphenylhydrazine", "hydrazines", "CNNc1ccccc1"),
+    ("unsymmethylphenylhydrazine", "hydrazines", "CN(N)c1ccccc1"),
+    ("trimethylhydrazine", "hydrazines", "CN(C)NC"),
+    ("dimethylphenylhydrazine", "hydrazines", "CN(C)Nc1ccccc1"),
+    ("dimethylphenylhydrazinefar", "hydrazines", "CNN(C)c1ccccc1"),
+    ("hydrazobenzene", "hydrazines", "c1ccccc1NNc1ccccc1"),
+    ("dinitrophenylhydrazine", "hydrazines", "NNc1ccc(cc1N(=O)=O)N(=O)=O"),
+    ("hydrazinoethanol", "hydrazines", "NNCCO"),
+    ("hydrazinobenzoicacid", "hydrazines", "OC(=O)c1ccc(NN)cc1"),
+    ("pyridylhydrazine", "hydrazines", "NNc1ccccn1"),
+    ("acetonephenylhydrazone", "hydrazines", "CC(C)=NNc1ccccc1"),
+    ("acetaldehydedimethylhydrazone", "hydrazines", "CC=NN(C)C"),
+    ("benzaldehydephenylhydrazone", "hydrazines", "C(=NNc1ccccc1)c1ccccc1"),
+    ("acetonedinitrophenylhydrazone", "hydrazines", "CC(C)=NNc1ccc(cc1N(=O)=O)N(=O)=O"),
+    ("cyclohexanonephenylhydrazone", "hydrazines", "C1CCCCC1=NNc1ccccc1"),
+    ("phenylhydrazonobutyricacid", "hydrazines", "OC(=O)CC(C)=NNc1ccccc1"),
 ]
 
 
