@@ -237,17 +237,36 @@ void OrderIsoureaAtoms(GroupRecord& r) {
     r.endAtom1 = r.endAtom2 = 0;
 }
 
+// The nitrogens of a guanidine by what they carry; the imino nitrogen, the
+// one double-bonded to the carbon, is cited last (N'') whatever it carries,
+// so that the name tells the drawn tautomer ("N''-methyl-guanidine").
 void OrderGuanidineAtoms(GroupRecord& r) {
     int keys[3] = {0, 0, 0};
     uint8_t items[3] = {0, 0, 0};
     int n = 0, carbon = 0;
-    for (int a : AtomsOf(r)) {
+    for (int a : AtomsOf(r))
         if (Elem(a) != 7) carbon = a;
-        else if (n < 3) {
+    int imino = 0;
+    for (int a : AtomsOf(r)) {
+        if (Elem(a) != 7) continue;
+        if (!imino && carbon && Bond(a, carbon) == 2) imino = a;
+        else if (n < 2) {
             keys[n] = Neighbours(a);
             items[n++] = uint8_t(a);
         }
     }
+    if (imino && n == 2) {
+        SortDescendingPaired(keys, items, n);
+        SetAtoms(r, {items[0], items[1], uint8_t(imino), carbon});
+        r.marker = 51;
+        return;
+    }
+    n = 0;
+    for (int a : AtomsOf(r))
+        if (Elem(a) == 7 && n < 3) {
+            keys[n] = Neighbours(a);
+            items[n++] = uint8_t(a);
+        }
     SortDescendingPaired(keys, items, n);
     SetAtoms(r, {items[0], items[1], items[2], carbon});
     if (keys[1] < keys[0] && keys[1] == keys[2]) r.marker = 80;

@@ -261,6 +261,12 @@ void GuanidinePrefix(PrefixContext& c) {
     atoms[3] = carbon;
     SetAtoms(r, atoms);
     r.endAtom1 = r.endAtom2 = 0;
+    // Bonded through its imino nitrogen, with amino groups that carry
+    // nothing: "guanidino" would name the other tautomer.
+    if (single && carbon && Bond(c.p, carbon) == 2 && Neighbours(e1) == 1 && Neighbours(e2) == 1) {
+        SetName(r, "%diaminomethyleneamino");
+        r.groupClass = 0;
+    }
 }
 
 void FormohydrazidePrefix(PrefixContext& c) {

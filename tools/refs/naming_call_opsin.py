@@ -1269,6 +1269,22 @@ STRUCTURES = [
     ("acetonedinitrophenylhydrazone", "hydrazines", "CC(C)=NNc1ccc(cc1N(=O)=O)N(=O)=O"),
     ("cyclohexanonephenylhydrazone", "hydrazines", "C1CCCCC1=NNc1ccccc1"),
     ("phenylhydrazonobutyricacid", "hydrazines", "OC(=O)CC(C)=NNc1ccccc1"),
+    # Guanidines: nitrogen locants, the imino nitrogen N''.
+    ("guanidine", "guanidines", "NC(=N)N"),
+    ("dimethylguanidine", "guanidines", "CNC(=N)NC"),
+    ("phenylguanidine", "guanidines", "NC(=N)Nc1ccccc1"),
+    ("tetramethylguanidine", "guanidines", "CN(C)C(=N)N(C)C"),
+    ("iminomethylguanidine", "guanidines", "CN=C(N)N"),
+    ("iminophenylguanidine", "guanidines", "NC(N)=Nc1ccccc1"),
+    ("pentamethylguanidine", "guanidines", "CN(C)C(=NC)N(C)C"),
+    ("dimethylphenylguanidine", "guanidines", "CNC(=Nc1ccccc1)NC"),
+    ("dimethyliminophenylguanidine", "guanidines", "CN(C)C(=Nc1ccccc1)N"),
+    ("triethylguanidine", "guanidines", "CCN=C(NCC)NCC"),
+    ("arginine", "guanidines", "NC(=N)NCCCC(N)C(=O)O"),
+    ("creatine", "guanidines", "CN(CC(=O)O)C(N)=N"),
+    ("guanidinobenzoicacid", "guanidines", "NC(=N)Nc1ccc(cc1)C(=O)O"),
+    ("iminoguanidinobenzoicacid", "guanidines", "OC(=O)c1ccc(N=C(N)N)cc1"),
+    ("acetylguanidine", "guanidines", "CC(=O)NC(N)=N"),
 ]
 
 
