@@ -422,6 +422,11 @@ struct Join {
             } else if (!b.empty() && (b[0] == '/' || b[0] == '1' || b[0] == '2' || b[0] == '3')) {
                 b += "-" + n;
                 p.joinMode = n == "formimidoyl" ? 4 : 3;
+            } else if (n == "\xFCiminomethyleneamino") {
+                // A carbodiimide as a prefix: "methylimino-methyleneamino",
+                // which stands in brackets on its parent (bare, the imino
+                // part would be read as the parent's).
+                b += "\xFCimino-methyleneamino";
             } else {
                 b += n;
             }

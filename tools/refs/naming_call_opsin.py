@@ -1285,6 +1285,14 @@ STRUCTURES = [
     ("guanidinobenzoicacid", "guanidines", "NC(=N)Nc1ccc(cc1)C(=O)O"),
     ("iminoguanidinobenzoicacid", "guanidines", "OC(=O)c1ccc(N=C(N)N)cc1"),
     ("acetylguanidine", "guanidines", "CC(=O)NC(N)=N"),
+    # Carbodiimides, and as prefixes.
+    ("dcc", "carbodiimides", "C1CCCCC1N=C=NC1CCCCC1"),
+    ("diisopropylcarbodiimide", "carbodiimides", "CC(C)N=C=NC(C)C"),
+    ("edc", "carbodiimides", "CCN=C=NCCCN(C)C"),
+    ("diphenylcarbodiimide", "carbodiimides", "c1ccccc1N=C=Nc1ccccc1"),
+    ("hydroxyethylphenylcarbodiimide", "carbodiimides", "OCCN=C=Nc1ccccc1"),
+    ("methyliminomethyleneaminobenzoicacid", "carbodiimides", "OC(=O)c1ccc(N=C=NC)cc1"),
+    ("cyclohexyliminomethyleneaminopropionicacid", "carbodiimides", "OC(=O)CCN=C=NC1CCCCC1"),
 ]
 
 
