@@ -112,6 +112,11 @@ void AdjustGroupEntry(TreeBuilder& b, GroupRecord& r, int i, int atom, int paren
             oxygen = oxygen || (Bond(i, j) && Elem(j) == 8);
         SetName(r, std::string("diazene >-oxide!\xFC") + (oxygen ? "\xE2" : "\xE3") + "-azoxy");
     }
+    // A carbamate reached through its ester oxygen: what the nitrogen
+    // carries goes before "carbamoyloxy" ("methylcarbamoyloxy"), not before
+    // "oxycarbonylamino", which would put it on the oxygen.
+    if (Elem(i) == 8 && r.name.Size() > 1 && r.name.View().substr(1) == "%$-oxycarbonylamino")
+        SetName(r, std::string(1, char(r.name[0])) + "%$-carbamoyloxy");
     if (bondOrder == 1) {
         Rename(r, "imine!imino", "amine!amino");
         Rename(r, "hydrazine!hydrazono", "hydrazine!hydrazino");

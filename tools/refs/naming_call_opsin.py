@@ -1293,6 +1293,14 @@ STRUCTURES = [
     ("hydroxyethylphenylcarbodiimide", "carbodiimides", "OCCN=C=Nc1ccccc1"),
     ("methyliminomethyleneaminobenzoicacid", "carbodiimides", "OC(=O)c1ccc(N=C=NC)cc1"),
     ("cyclohexyliminomethyleneaminopropionicacid", "carbodiimides", "OC(=O)CCN=C=NC1CCCCC1"),
+    # Carbamates whose parent is on the ester oxygen's side: what the
+    # nitrogen carries stays on the nitrogen.
+    ("bocmethylamine", "carbamates", "CC(C)(C)OC(=O)NC"),
+    ("butylmethylcarbamate", "carbamates", "CCCCOC(=O)NC"),
+    ("methylcarbamoyloxypropionicacid", "carbamates", "OC(=O)CCOC(=O)NC"),
+    ("phenylmethylcarbamate", "carbamates", "c1ccccc1OC(=O)NC"),
+    ("bocaminoethanol", "carbamates", "CC(C)(C)OC(=O)NCCO"),
+    ("boccyclohexylamine", "carbamates", "CC(C)(C)OC(=O)NC1CCCCC1"),
 ]
 
 
