@@ -1393,6 +1393,26 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
     return !Failed();
 }
 
+// The locants "+" of a diazene parent, whose two nitrogens carry one
+// substituent each: they say nothing ("+,+-diphenyl-diazene" is
+// "diphenyl-diazene"). Names of other roots keep them.
+constexpr int kDiazeneClass = 197;
+
+std::string WithoutDiazeneLocants(std::string name) {
+    const NameTreeNode* root = Engine().NameTreeRoot;
+    if (!root || root->kind != kGroupNode || static_cast<const GroupRecord*>(root->record)->groupClass != kDiazeneClass)
+        return name;
+    for (size_t k = 0; k < name.size();) {
+        const bool starts = k == 0 || name[k - 1] == '-' || name[k - 1] == ',' || name[k - 1] == '(' ||
+                            name[k - 1] == '[';
+        if (starts && name[k] == '+' && k + 1 < name.size() && (name[k + 1] == ',' || name[k + 1] == '-'))
+            name.erase(k, 2);
+        else
+            ++k;
+    }
+    return name;
+}
+
 // Assembles the tree into NameText, with the ring names of the variant (1
 // the names, 0 the alternative ones); false when the tree's name cannot be
 // formed.
@@ -1411,11 +1431,13 @@ bool AssembleTree(const std::vector<const GroupRecord*>& groups, uint8_t ringNam
     if (!Failed()) AssembleComponentName(*assembly, 'A');
     if (root) root->score = mark;
     const AssemblyItem* item = Failed() ? nullptr : RootItem(*assembly);
+    if (!item) return false;
     // A "+" marks a pair the joins should have consumed; a name that
     // still holds one would not read back: left to the simpler assembly.
-    if (!item || item->name.find('+') != std::string::npos) return false;
-    if (!groups.empty()) return AssembleName(*assembly, groups, std::string(item->name), multipliedAmideName);
-    s.NameText.Assign(item->name);
+    const std::string name = WithoutDiazeneLocants(item->name);
+    if (name.find('+') != std::string::npos) return false;
+    if (!groups.empty()) return AssembleName(*assembly, groups, name, multipliedAmideName);
+    s.NameText.Assign(name);
     return true;
 }
 

@@ -1301,6 +1301,17 @@ STRUCTURES = [
     ("phenylmethylcarbamate", "carbamates", "c1ccccc1OC(=O)NC"),
     ("bocaminoethanol", "carbamates", "CC(C)(C)OC(=O)NCCO"),
     ("boccyclohexylamine", "carbamates", "CC(C)(C)OC(=O)NC1CCCCC1"),
+    # Azo compounds: diazenes as parents, "azo" as prefixes.
+    ("azobenzene", "azo compounds", "c1ccc(cc1)N=Nc1ccccc1"),
+    ("azomethane", "azo compounds", "CN=NC"),
+    ("methylphenyldiazene", "azo compounds", "CN=Nc1ccccc1"),
+    ("methylazobenzene", "azo compounds", "Cc1ccc(cc1)N=Nc1ccccc1"),
+    ("dichloroazobenzene", "azo compounds", "Clc1ccc(cc1)N=Nc1ccc(Cl)cc1"),
+    ("phenylpyridyldiazene", "azo compounds", "c1ccc(cc1)N=Nc1ccccn1"),
+    ("aibn", "azo compounds", "CC(C)(C#N)N=NC(C)(C)C#N"),
+    ("phenylazobenzoicacid", "azo compounds", "OC(=O)c1ccc(N=Nc2ccccc2)cc1"),
+    ("aminoazobenzene", "azo compounds", "Nc1ccc(N=Nc2ccccc2)cc1"),
+    ("butteryellow", "azo compounds", "CN(C)c1ccc(cc1)N=Nc1ccccc1"),
 ]
 
 
