@@ -1312,6 +1312,16 @@ STRUCTURES = [
     ("phenylazobenzoicacid", "azo compounds", "OC(=O)c1ccc(N=Nc2ccccc2)cc1"),
     ("aminoazobenzene", "azo compounds", "Nc1ccc(N=Nc2ccccc2)cc1"),
     ("butteryellow", "azo compounds", "CN(C)c1ccc(cc1)N=Nc1ccccc1"),
+    # Silanes and silyl groups.
+    ("tmscl", "silanes", "C[Si](C)(C)Cl"),
+    ("tetramethylsilane", "silanes", "C[Si](C)(C)C"),
+    ("tmsacetylene", "silanes", "C[Si](C)(C)C#C"),
+    ("trimethylphenylsilane", "silanes", "C[Si](C)(C)c1ccccc1"),
+    ("dichlorodimethylsilane", "silanes", "C[Si](C)(Cl)Cl"),
+    ("vinyltrimethylsilane", "silanes", "C=C[Si](C)(C)C"),
+    ("hexamethyldisilazane", "silanes", "C[Si](C)(C)N[Si](C)(C)C"),
+    ("trimethylsilylpropionicacid", "silanes", "OC(=O)CC[Si](C)(C)C"),
+    ("trimethylsilyldimethylamine", "silanes", "C[Si](C)(C)N(C)C"),
 ]
 
 
