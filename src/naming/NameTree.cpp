@@ -651,7 +651,7 @@ void SplitSiliconAndCyanamideGroups(const TreeBuilder& b, GroupRecord* list) {
                 else keep = a;
             }
             SetAtoms(*r, {keep});
-            SetName(*r, std::string("%\xFC") + "silanyl");
+            SetName(*r, std::string(1, char(r->name[0])) + "%\xFC" + "silanyl"); // keeps the code byte
             r->endAtom1 = r->endAtom2 = 0;
         } else if (r->name == "cyanamide%\xFC" "cyanoamino" && free) {
             int carbon = 0, nitrile = 0;

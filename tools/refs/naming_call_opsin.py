@@ -1322,6 +1322,13 @@ STRUCTURES = [
     ("hexamethyldisilazane", "silanes", "C[Si](C)(C)N[Si](C)(C)C"),
     ("trimethylsilylpropionicacid", "silanes", "OC(=O)CC[Si](C)(C)C"),
     ("trimethylsilyldimethylamine", "silanes", "C[Si](C)(C)N(C)C"),
+    # Silyl ethers beside a principal group.
+    ("tbsoxyethanol", "silanes", "CC(C)(C)[Si](C)(C)OCCO"),
+    ("tbsoxyaceticacid", "silanes", "CC(C)(C)[Si](C)(C)OCC(=O)O"),
+    ("tmsoxypropionate", "silanes", "C[Si](C)(C)OCCC(=O)OC"),
+    ("tbdpsoxyacetaldehyde", "silanes", "CC(C)(C)[Si](c1ccccc1)(c1ccccc1)OCC=O"),
+    ("tipsoxypropanol", "silanes", "CC(C)[Si](C(C)C)(C(C)C)OCCCO"),
+    ("tmsoxybenzoicacid", "silanes", "O=C(O)c1ccc(O[Si](C)(C)C)cc1"),
 ]
 
 
