@@ -1329,6 +1329,12 @@ STRUCTURES = [
     ("tbdpsoxyacetaldehyde", "silanes", "CC(C)(C)[Si](c1ccccc1)(c1ccccc1)OCC=O"),
     ("tipsoxypropanol", "silanes", "CC(C)[Si](C(C)C)(C(C)C)OCCCO"),
     ("tmsoxybenzoicacid", "silanes", "O=C(O)c1ccc(O[Si](C)(C)C)cc1"),
+    # Triesters of phosphoric acid.
+    ("trimethylphosphate", "esters", "COP(=O)(OC)OC"),
+    ("triethylphosphate", "esters", "CCOP(=O)(OCC)OCC"),
+    ("paraoxon", "esters", "CCOP(=O)(OCC)Oc1ccc(cc1)N(=O)=O"),
+    ("triphenylphosphate", "esters", "O=P(Oc1ccccc1)(Oc1ccccc1)Oc1ccccc1"),
+    ("ethyldimethylphosphate", "esters", "COP(=O)(OC)OCC"),
 ]
 
 
