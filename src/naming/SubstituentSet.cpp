@@ -32,6 +32,9 @@ constexpr std::string_view kKeepEntries[] = {
     "carbotelluroic acid?\xFCtellurocarbamoyl", "sulfonic acid?sulfamoyl", "thiosulfonic acid?\xFCthiosulfamoyl",
     "sulfinic acid?sulfinamoyl", "selenonic acid?\xFC" "aminoselenonyl", "telluronic acid?\xFC" "aminotelluronyl",
     "amine!amino", "%amino", "%\xFCsilanyl",
+    // The phosphoryl part of a phosphonic ester prefix, renamed without its
+    // code byte: its alkoxy parts all sit on the phosphorus.
+    "phosphoryl", "thiophosphoryl",
 };
 constexpr std::string_view kGroupNamesWithHyphen[] = {
     "amino", "amide", "\xFC" "carbamoyloxy", "\xFCthiocarbamoyloxy", "\xFC" "carbamoylsulfanyl",

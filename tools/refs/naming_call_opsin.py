@@ -1335,6 +1335,10 @@ STRUCTURES = [
     ("paraoxon", "esters", "CCOP(=O)(OCC)Oc1ccc(cc1)N(=O)=O"),
     ("triphenylphosphate", "esters", "O=P(Oc1ccccc1)(Oc1ccccc1)Oc1ccccc1"),
     ("ethyldimethylphosphate", "esters", "COP(=O)(OC)OCC"),
+    # Phosphonic diesters as prefixes.
+    ("triethylphosphonoacetate", "esters", "CCOP(=O)(OCC)CC(=O)OCC"),
+    ("diethoxyphosphorylaceticacid", "esters", "CCOP(=O)(OCC)CC(=O)O"),
+    ("dimethoxyphosphorylbenzoicacid", "esters", "COP(=O)(OC)c1ccc(cc1)C(=O)O"),
 ]
 
 
