@@ -1443,6 +1443,34 @@ bool AssembleTree(const std::vector<const GroupRecord*>& groups, uint8_t ringNam
     return true;
 }
 
+// True when two chain nodes, or two group nodes, of the tree stand for one
+// atom: the tree would cite it twice (methyl N-methylcarbamate read as
+// "tris-(dimethyl-carbamoyloxy)-methane"). A group's record may hold the
+// carbon of its chain.
+bool AtomPlacedTwice() {
+    const EngineState& s = Engine();
+    AtomSet onChains, inGroups;
+    for (int k = 1; k <= s.NameNodeStack.count; ++k) {
+        const NameTreeNode* n = s.NameNodeStack.slots[size_t(k)];
+        std::vector<int> atoms;
+        if (n->kind == kChainNode) {
+            const auto& c = *static_cast<const ChainCandidate*>(n->record);
+            for (size_t i = 0; i < c.atoms.Size(); ++i)
+                atoms.push_back(c.atoms[i]);
+        } else if (n->kind == kGroupNode) {
+            const auto& g = *static_cast<const GroupRecord*>(n->record);
+            for (int i = 0; i < g.atomCount && i < int(g.atoms.size()); ++i)
+                atoms.push_back(g.atoms[size_t(i)]);
+        }
+        AtomSet& placed = n->kind == kChainNode ? onChains : inGroups;
+        for (int a : atoms) {
+            if (placed.Has(a)) return true;
+            placed.Add(a);
+        }
+    }
+    return false;
+}
+
 // The alternative name, with the alternative ring names, cites the
 // descriptors afresh. It is never returned: when it cannot be formed the
 // name stands for it and the call goes on.
@@ -1476,7 +1504,7 @@ bool NameThroughTree(bool amineParents = false, std::string* multipliedAmideName
         return false;
     BuildNameTree();
     const char lastTree = char('A' + groups.size());
-    if (!Failed() && s.LastComponentLetter == lastTree && NameRingNodes()) {
+    if (!Failed() && s.LastComponentLetter == lastTree && !AtomPlacedTwice() && NameRingNodes()) {
         const bool ringRoot = s.NameTreeRoot && s.NameTreeRoot->kind == kRingSystemNode;
         bool ringNamed = true;
         if (ringRoot && !groups.empty())

@@ -33,8 +33,9 @@ constexpr std::string_view kKeepEntries[] = {
     "sulfinic acid?sulfinamoyl", "selenonic acid?\xFC" "aminoselenonyl", "telluronic acid?\xFC" "aminotelluronyl",
     "amine!amino", "%amino", "%\xFCsilanyl",
     // The phosphoryl part of a phosphonic ester prefix, renamed without its
-    // code byte: its alkoxy parts all sit on the phosphorus.
-    "phosphoryl", "thiophosphoryl",
+    // code byte: its alkoxy parts all sit on the phosphorus; what a
+    // carbamoyloxy prefix carries sits on its nitrogen.
+    "phosphoryl", "thiophosphoryl", "%$-carbamoyloxy",
 };
 constexpr std::string_view kGroupNamesWithHyphen[] = {
     "amino", "amide", "\xFC" "carbamoyloxy", "\xFCthiocarbamoyloxy", "\xFC" "carbamoylsulfanyl",
@@ -315,6 +316,7 @@ struct SetJoin {
 
     bool Compose(std::string& b, bool single) {
         EngineState& s = Engine();
+        if (Group() && n.starts_with("$-")) n.erase(0, 2); // the mark of the part cited before it
         if (n == "hydrazono" || (n == "hydrazide" && single && attachments[2] != 0)) {
             for (size_t i = b.find('/'); i != std::string::npos; i = b.find('/', i)) {
                 const size_t dash = b.find('-', i + 2);

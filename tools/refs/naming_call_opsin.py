@@ -1339,6 +1339,12 @@ STRUCTURES = [
     ("triethylphosphonoacetate", "esters", "CCOP(=O)(OCC)CC(=O)OCC"),
     ("diethoxyphosphorylaceticacid", "esters", "CCOP(=O)(OCC)CC(=O)O"),
     ("dimethoxyphosphorylbenzoicacid", "esters", "COP(=O)(OC)c1ccc(cc1)C(=O)O"),
+    # N,N-disubstituted carbamates on their ester oxygen's side.
+    ("ethyldimethylcarbamate", "carbamates", "CCOC(=O)N(C)C"),
+    ("phenyldimethylcarbamate", "carbamates", "CN(C)C(=O)Oc1ccccc1"),
+    ("phenylethylmethylcarbamate", "carbamates", "CCN(C)C(=O)Oc1ccccc1"),
+    ("tertbutyldimethylcarbamate", "carbamates", "CC(C)(C)OC(=O)N(C)C"),
+    ("dimethylcarbamoyloxypropionicacid", "carbamates", "OC(=O)CCOC(=O)N(C)C"),
 ]
 
 
