@@ -1103,16 +1103,12 @@ bool NameRingAroundGroups(RingParent& r, const std::vector<const GroupRecord*>& 
     return NameRingSystem(r, 1, 0, 0, list);
 }
 
-// The locant of a principal group on the ring parent; false when it has none
-// or when the heterocycle's name holds hydro prefixes or indicated hydrogen,
-// which are not placed against the prefixes here.
+// The locant of a principal group on the ring parent; false when it has
+// none. A heteromonocycle's hydro prefixes and indicated hydrogen were
+// written for the numbering that gives the groups their locants
+// ("1,2-dihydro-pyridin-2-one", "2,5-dihydro-furan-2,5-dione").
 bool RingGroupLocant(const GroupRecord& g, std::string& locant) {
     const EngineState& s = Engine();
-    const RingParent& r = *s.ParentRing;
-    // The digits of an assembly's name are its link locants.
-    const bool heteromonocycle =
-        (r.ringClass == kSmallHeteroMonocycle || r.ringClass == kLargeHeteroMonocycle) && !r.assemblyFlag;
-    if (heteromonocycle && r.name.View().find_first_of("0123456789") != std::string_view::npos) return false;
     locant = AtomLocant(g.parentAtom, kRingLocant, s.RingParentList).Str();
     return !locant.empty();
 }

@@ -1345,6 +1345,28 @@ STRUCTURES = [
     ("phenylethylmethylcarbamate", "carbamates", "CCN(C)C(=O)Oc1ccccc1"),
     ("tertbutyldimethylcarbamate", "carbamates", "CC(C)(C)OC(=O)N(C)C"),
     ("dimethylcarbamoyloxypropionicacid", "carbamates", "OC(=O)CCOC(=O)N(C)C"),
+    # Partly saturated heteromonocycles with principal groups: hydro
+    # prefixes and indicated hydrogen beside the suffix.
+    ("pyridone", "heterocycles", "O=c1cccc[nH]1"),
+    ("methylpyridone", "heterocycles", "O=c1ccccn1C"),
+    ("chloromethylpyridone", "heterocycles", "Clc1ccc(=O)n(C)c1"),
+    ("pyranone", "heterocycles", "O=c1ccocc1"),
+    ("dimethylpyranone2", "heterocycles", "Cc1cc(=O)oc(C)c1"),
+    ("maleicanhydride", "heterocycles", "O=C1C=CC(=O)O1"),
+    ("citraconicanhydride", "heterocycles", "CC1=CC(=O)OC1=O"),
+    ("maleimide", "heterocycles", "O=C1C=CC(=O)N1"),
+    ("nphenylmaleimide", "heterocycles", "O=C1C=CC(=O)N1c1ccccc1"),
+    ("butenolide", "heterocycles", "O=C1OCC=C1"),
+    ("uracil", "heterocycles", "O=c1cc[nH]c(=O)[nH]1"),
+    ("thymine", "heterocycles", "Cc1c[nH]c(=O)[nH]c1=O"),
+    ("fluorouracil", "heterocycles", "Fc1c[nH]c(=O)[nH]c1=O"),
+    ("dimethyluracil", "heterocycles", "Cn1c(=O)ccn(C)c1=O"),
+    ("methylpyridin4one", "heterocycles", "O=c1ccn(C)cc1"),
+    ("oxodihydronicotinicacid", "heterocycles", "OC(=O)c1ccc(=O)[nH]c1"),
+    ("oroticacid", "heterocycles", "OC(=O)C1=CC(=O)NC(=O)N1"),
+    ("dihydrofurancarboxylicacid", "heterocycles", "OC(=O)C1CC=CO1"),
+    ("tetrahydroisonicotinicacid", "heterocycles", "OC(=O)C1=CCNCC1"),
+    ("dihydropyranol", "heterocycles", "OC1CC=CCO1"),
 ]
 
 
