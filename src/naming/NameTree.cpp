@@ -189,9 +189,10 @@ void FunctionalParentNodes(TreeBuilder& b, NameTreeNode& root, NameTreeNode tmpl
                 }
             } else if (code != 13 && !stopped) {
                 AppendNameTreeNode(list, tmpl, b.nodeCount);
-                // Diesters of carbonic and phosphonic acids, triesters of
-                // phosphoric acid: a part for each alcohol part.
-                if (code == 42 || code == 19 || code == 22)
+                // Diesters of carbonic, sulfuric, sulfurous and phosphonic
+                // acids, triesters of phosphoric acid: a part for each
+                // alcohol part.
+                if (code == 42 || code == 65 || code == 75 || code == 19 || code == 22)
                     for (int k = 1; k < EsterOxygenCount(g); ++k)
                         AppendNameTreeNode(list, tmpl, b.nodeCount);
             }

@@ -1330,12 +1330,14 @@ bool GroupParentNamedAlone(bool withCitedAfter) {
 
 // The acid whose esters are the whole component, their alcohol parts its
 // trees "B", "C", "D": formic acid (a carboxylic acid group of one carbon),
-// the acids of the carbamic class, carbonic and phosphoric acid by their
-// entry's suffix form (carbamic, chloroformic acid), and phosphonic acids,
-// whose own tree "A" names the acid with what the phosphorus carries; no
-// parts for any other component.
+// the acids of the carbamic class, carbonic, sulfuric, sulfurous and
+// phosphoric acid by their entry's suffix form (carbamic, chloroformic
+// acid), and phosphonic acids, whose own tree "A" names the acid with what
+// the phosphorus carries; no parts for any other component.
 constexpr int kCarbamicAcidClass = 39;
 constexpr int kCarbonicDiesterClass = 42;
+constexpr int kSulfuricDiesterClass = 65;
+constexpr int kSulfurousDiesterClass = 75;
 constexpr int kPhosphonicAcidClass = 19;
 constexpr int kPhosphoricAcidClass = 22;
 
@@ -1349,7 +1351,9 @@ AcidOfEsters EsterOfNamedAcid() {
     const GroupRecord* g = s.ParentKind == 18 ? s.NameParts[1] : nullptr;
     if (!g || s.NameParts[2] || g->multiplicity > 1) return {};
     if ((g->groupClass == kCarbamicAcidClass && g->attachmentCount == 1) ||
-        (g->groupClass == kCarbonicDiesterClass && g->attachmentCount == 2) ||
+        ((g->groupClass == kCarbonicDiesterClass || g->groupClass == kSulfuricDiesterClass ||
+          g->groupClass == kSulfurousDiesterClass) &&
+         g->attachmentCount == 2) ||
         (g->groupClass == kPhosphoricAcidClass && g->attachmentCount == 3))
         return {ReadGroupEntry(GroupName(*g)).suffix, g->attachmentCount};
     if (g->groupClass == kPhosphonicAcidClass && g->attachmentCount >= 2) return {"", 2};

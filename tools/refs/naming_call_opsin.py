@@ -1367,6 +1367,12 @@ STRUCTURES = [
     ("dihydrofurancarboxylicacid", "heterocycles", "OC(=O)C1CC=CO1"),
     ("tetrahydroisonicotinicacid", "heterocycles", "OC(=O)C1=CCNCC1"),
     ("dihydropyranol", "heterocycles", "OC1CC=CCO1"),
+    # Diesters of sulfuric and sulfurous acids.
+    ("dimethylsulfate", "esters", "COS(=O)(=O)OC"),
+    ("diethylsulfate", "esters", "CCOS(=O)(=O)OCC"),
+    ("dimethylsulfite", "esters", "COS(=O)OC"),
+    ("ethylmethylsulfate", "esters", "COS(=O)(=O)OCC"),
+    ("methoxysulfonyloxypropionicacid", "esters", "OC(=O)CCOS(=O)(=O)OC"),
 ]
 
 
