@@ -1,6 +1,7 @@
 // Stereodescriptor blocks of name-tree nodes.
 #include "naming/StereoDescriptors.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "naming/LocantServices.h"
@@ -13,6 +14,7 @@ constexpr uint8_t kDoubleBondMarkB = 0xBF; // descriptor code 18
 constexpr uint8_t kCentreMarkA = 0xC6;     // descriptor code 1
 constexpr uint8_t kCentreMarkB = 0xC7;     // descriptor code 2
 constexpr size_t kMaxDescriptors = 64;
+constexpr int kDiazeneGroupClass = 197;
 
 bool InAtomRange(int atom) { return atom >= 1 && atom <= kMaxAtoms; }
 
@@ -107,6 +109,19 @@ void ChainDoubleBonds(const ChainCandidate& chain, Entries& entries) {
     }
 }
 
+// A double bond between two atoms of a group (the N=N of a diazene), cited
+// without locant.
+void GroupDoubleBonds(const GroupRecord& g, Entries& entries) {
+    const int n = std::min<int>(g.atomCount, int(g.atoms.size()));
+    for (int j = 0; j < n; ++j)
+        for (int l = j + 1; l < n; ++l) {
+            const int a = g.atoms[size_t(j)], b = g.atoms[size_t(l)];
+            if (!UncitedDoubleBond(a) || !UncitedDoubleBond(b) || BondOrderOf(Bond(a, b)) != 2) continue;
+            AddEntry(entries, LocantText(), CiteDoubleBond(a));
+            CiteDoubleBond(b);
+        }
+}
+
 } // namespace
 
 void EZDescriptorPrefix(const NameTreeNode& node, std::string& out) {
@@ -117,6 +132,8 @@ void EZDescriptorPrefix(const NameTreeNode& node, std::string& out) {
         RingDoubleBonds(*static_cast<const RingParent*>(node.record), entries);
     else if (node.kind == kChainNode)
         ChainDoubleBonds(*static_cast<const ChainCandidate*>(node.record), entries);
+    else if (static_cast<const GroupRecord*>(node.record)->groupClass == kDiazeneGroupClass)
+        GroupDoubleBonds(*static_cast<const GroupRecord*>(node.record), entries);
     WriteBlock(entries, out);
 }
 

@@ -1373,6 +1373,12 @@ STRUCTURES = [
     ("dimethylsulfite", "esters", "COS(=O)OC"),
     ("ethylmethylsulfate", "esters", "COS(=O)(=O)OCC"),
     ("methoxysulfonyloxypropionicacid", "esters", "OC(=O)CCOS(=O)(=O)OC"),
+    # Drawn configurations of azo double bonds.
+    ("eazobenzene", "stereo centres", "c1ccc(cc1)/N=N/c1ccccc1"),
+    ("zazobenzene", "stereo centres", "c1ccc(cc1)/N=N\\c1ccccc1"),
+    ("eazomethane", "stereo centres", "C/N=N/C"),
+    ("ephenylazoacetophenone", "stereo centres", "CC(=O)c1ccc(/N=N/c2ccccc2)cc1"),
+    ("eaibn", "stereo centres", "CC(C)(C#N)/N=N/C(C)(C)C#N"),
 ]
 
 
