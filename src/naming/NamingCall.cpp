@@ -31,6 +31,7 @@
 #include "naming/RingPerception.h"
 #include "naming/SimpleAssembly.h"
 #include "naming/StatusTexts.h"
+#include "naming/StereoDescriptors.h"
 #include "naming/StructureChecks.h"
 
 namespace tavlex {
@@ -1246,6 +1247,22 @@ const AssemblyItem* RootItem(const ComponentAssembly& assembly) {
     return nullptr;
 }
 
+// The drawn configuration of an oxime's C=N before the name ("(E)-
+// acetaldehyde oxime"); empty when none was drawn.
+std::string OximeBondBlock(const GroupRecord& g) {
+    const EngineState& s = Engine();
+    const int count = std::min<int>(g.atomCount, int(g.atoms.size()));
+    for (int k = 0; k < count; ++k) {
+        const int n = g.atoms[size_t(k)];
+        if (s.AtomElement[size_t(n)] != 7) continue;
+        for (int j = -1; j < count; ++j) {
+            const int c = j < 0 ? g.parentAtom : g.atoms[size_t(j)];
+            if (c && s.AtomElement[size_t(c)] == 6 && BondOrderOf(Bond(c, n)) == 2) return DoubleBondBlock(c, n);
+        }
+    }
+    return {};
+}
+
 // The name of a component with principal groups: parent and prefixes from
 // tree "A", the suffix of the groups, then the ester parts of their trees.
 bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupRecord*>& groups,
@@ -1306,6 +1323,11 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
         else
             name += JoinClassParts(parts, someFree);
     }
+    if (name.size() > NameString::kMax) {
+        Fail(kNameTooLong);
+        return true;
+    }
+    if (oxime && groups.size() == 1 && !name.starts_with(kBlockOpen)) name = OximeBondBlock(*groups[0]) + name;
     if (name.size() > NameString::kMax) {
         Fail(kNameTooLong);
         return true;

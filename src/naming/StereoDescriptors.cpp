@@ -163,6 +163,16 @@ std::string InBrackets(std::string block) {
     return block;
 }
 
+std::string DoubleBondBlock(int a, int b) {
+    std::string out;
+    if (!InAtomRange(a) || !UncitedDoubleBond(b) || BondOrderOf(Bond(a, b)) != 2) return out;
+    Entries entries;
+    AddEntry(entries, LocantText(), CiteDoubleBond(b));
+    MarkCited(a);
+    WriteBlock(entries, out);
+    return out;
+}
+
 std::string DescriptorBlock(const NameTreeNode& node) {
     std::string block, centres;
     EZDescriptorPrefix(node, block);

@@ -24,5 +24,9 @@ void RSDescriptorPrefix(const NameTreeNode& node, std::string& out);
 std::string InBrackets(std::string block);
 // Both blocks of the node, the double-bond block first.
 std::string DescriptorBlock(const NameTreeNode& node);
+// The block of the drawn double bond between a and b, cited once (an
+// oxime's C=N, whose carbon the chain's block passed over); empty when the
+// bond has no descriptor or b's was cited.
+std::string DoubleBondBlock(int a, int b);
 
 } // namespace tavlex

@@ -1379,6 +1379,13 @@ STRUCTURES = [
     ("eazomethane", "stereo centres", "C/N=N/C"),
     ("ephenylazoacetophenone", "stereo centres", "CC(=O)c1ccc(/N=N/c2ccccc2)cc1"),
     ("eaibn", "stereo centres", "CC(C)(C#N)/N=N/C(C)(C)C#N"),
+    # Drawn configurations of one oxime's C=N.
+    ("eacetaldoxime", "stereo centres", "C/C=N/O"),
+    ("zacetaldoxime", "stereo centres", "C/C=N\\O"),
+    ("ebutanoneoxime", "stereo centres", "CC/C(C)=N/O"),
+    ("ebenzaldoxime", "stereo centres", "c1ccccc1/C=N/O"),
+    ("eacetophenoneomethyloxime", "stereo centres", "c1ccccc1/C(C)=N/OC"),
+    ("zmethylcyclohexanoneoxime", "stereo centres", "O/N=C1/CCCC(C)C1"),
 ]
 
 
