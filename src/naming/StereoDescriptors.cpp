@@ -134,6 +134,12 @@ void EZDescriptorPrefix(const NameTreeNode& node, std::string& out) {
         ChainDoubleBonds(*static_cast<const ChainCandidate*>(node.record), entries);
     else if (static_cast<const GroupRecord*>(node.record)->groupClass == kDiazeneGroupClass)
         GroupDoubleBonds(*static_cast<const GroupRecord*>(node.record), entries);
+    else if (node.bondOrder == 2 && UncitedDoubleBond(node.childAtom) &&
+             BondOrderOf(Bond(node.parentAtom, node.childAtom)) == 2) {
+        // A group bonded to its parent by a drawn double bond ("(E)-hydroxyimino").
+        AddEntry(entries, LocantText(), CiteDoubleBond(node.childAtom));
+        MarkCited(node.parentAtom);
+    }
     WriteBlock(entries, out);
 }
 

@@ -1386,6 +1386,11 @@ STRUCTURES = [
     ("ebenzaldoxime", "stereo centres", "c1ccccc1/C=N/O"),
     ("eacetophenoneomethyloxime", "stereo centres", "c1ccccc1/C(C)=N/OC"),
     ("zmethylcyclohexanoneoxime", "stereo centres", "O/N=C1/CCCC(C)C1"),
+    # Drawn configurations of a C=N bond inside a prefix.
+    ("ehydroxyiminopropionicacid", "stereo centres", "OC(=O)/C(C)=N/O"),
+    ("zhydroxyiminopropionicacid", "stereo centres", "OC(=O)/C(C)=N\\O"),
+    ("emethoxyiminopentanoicacid", "stereo centres", "OC(=O)CC/C(C)=N/OC"),
+    ("ehydroxyiminoethylbenzoicacid", "stereo centres", "OC(=O)c1ccc(cc1)/C(C)=N/O"),
 ]
 
 
