@@ -1391,6 +1391,10 @@ STRUCTURES = [
     ("zhydroxyiminopropionicacid", "stereo centres", "OC(=O)/C(C)=N\\O"),
     ("emethoxyiminopentanoicacid", "stereo centres", "OC(=O)CC/C(C)=N/OC"),
     ("ehydroxyiminoethylbenzoicacid", "stereo centres", "OC(=O)c1ccc(cc1)/C(C)=N/O"),
+    # The arsenic analogue of phenazine.
+    ("dihydrophenarsazine", "heterocycles", "c1cccc2Nc3ccccc3[AsH]c12"),
+    ("adamsite", "heterocycles", "Cl[As]1c2ccccc2Nc2ccccc12"),
+    ("dihydrophenarsazinecarboxylicacid", "heterocycles", "OC(=O)c1ccc2Nc3ccccc3[AsH]c2c1"),
 ]
 
 

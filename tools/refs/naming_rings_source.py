@@ -498,6 +498,8 @@ RINGS = [
     ("benzo[b][1,8]naphthyridine", "n1cccc2cc3ccccc3nc12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 10 10a"),
     ("benzo[c][1,5]naphthyridine", "n1cccc2ncc3ccccc3c12", "1 2 3 4 4a 5 6 6a 7 8 9 10 10a 10b"),
     ("benzo[f][1,7]naphthyridine", "c1ccnc2cnc3ccccc3c12", "1 2 3 4 4a 5 6 6a 7 8 9 10 10a 10b"),
+    # Arsenic analogue of phenazine.
+    ("phenarsazine", "c1cccc2nc3ccccc3[as]c12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 10 10a"),
 ]
 
 KEY_ORDER = ["O", "S", "Se", "Te", "N", "P", "As", "Sb", "Bi", "Si", "Ge", "Sn", "Pb", "B", "Hg"]
