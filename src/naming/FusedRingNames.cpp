@@ -385,15 +385,22 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
     const AtomSet ringAtoms = AtomSetOf(record.atomList);
     const PrefixSets p = CollectPrefixes(isParent == 1, prefixes, true);
     if (mainCall) s.FusedResultKind = 11;
+    // A template: its component records are split off; with two components
+    // the template names nothing of its own, with one its own part is
+    // numbered and hydrogenated here and the component is named at the end.
+    int anchor = 0;
+    AtomSet numberingSet = ringAtoms;
     if (const TemplateMarker* marker = ReadTemplateMarker(record)) {
-        // A template: its component records are split off for the naming
-        // of their classes, which does not take such partial systems yet;
-        // the name is refused rather than given with its marks.
-        int anchor = 0;
         AtomSet excluded;
-        if (SplitTemplateComponents(record, *marker, mainCall != 0, anchor, excluded)) Fail(kNotAssignable);
-        return;
+        if (!SplitTemplateComponents(record, *marker, mainCall != 0, anchor, excluded)) return;
+        if (s.ComponentRecords[2]) {
+            NameTemplateComponents(record, prefixes, isParent == 1, prefixValence, attachAtom, anchor);
+            return;
+        }
+        for (int a = 1; a <= kMaxAtoms; ++a)
+            if (record.junctionAtoms.Has(a)) numberingSet.Remove(a);
     }
+    const bool templ = s.FusedResultKind != 11;
 
     saturatedSet.Clear();
     HydroState h;
@@ -408,12 +415,18 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
                                 p.substituted))
             return;
         AddedHydrogenPositions(record, prefixValence, attachAtom, h.added, h.excluded, p.atoms, p.substituted,
-                               AtomSet{}, AtomSet{}, ringAtoms, isParent == 1, true, 0);
+                               AtomSet{}, AtomSet{}, ringAtoms, isParent == 1, true, anchor);
+        // The double bonds of a template's component are its own name's.
+        if (templ) {
+            BondCounts inside{};
+            CountBondOrders(record.junctionAtoms, inside);
+            record.doubleBonds = uint8_t(std::max(0, int(record.doubleBonds) - int(inside[2])));
+        }
     }
     if (record.alternatives) {
         if (mainCall) record.alternatives = 0;
         FusedNumberingInput in;
-        in.numberingSet = &ringAtoms;
+        in.numberingSet = &numberingSet;
         in.ringAtoms = &ringAtoms;
         in.prefixAttachments = &p.substituted;
         in.prefixAtoms = &p.atoms;
@@ -455,7 +468,7 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
     }
     PrependToNames(record, hydro);
     for (const HydrogenationName& n : kHydrogenationNames)
-        if (record.name.View() == n.from) {
+        if (!templ && record.name.View() == n.from) {
             if (n.keepOldAsSecond) {
                 record.secondName = record.name;
                 s.SecondNameWanted = 1;
@@ -464,7 +477,7 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
             retained = true;
             hydro.Clear();
         }
-    if (!isParent) {
+    if (!isParent && !templ) {
         for (NamePart* text : {&record.name, &record.secondName}) {
             if (text->Empty()) continue;
             DropFinalE(*text);
@@ -484,6 +497,7 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
     } else if (s.ChargedAtom && record.chargedAtom == s.ChargedAtom && s.FusedResultKind != 11) {
         Fail(kChargesTooComplex);
     }
+    if (templ && !s.ErrorFlag) NameTemplateComponents(record, prefixes, isParent == 1, prefixValence, attachAtom, anchor);
 }
 
 } // namespace tavlex

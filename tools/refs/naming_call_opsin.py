@@ -1225,6 +1225,21 @@ STRUCTURES = [
     ("methoxyacetamide", "amides", "CC(=O)NOC"),
     ("phenylacetohydroxamicacid", "amides", "CC(=O)N(O)c1ccccc1"),
     ("heptanohydroxamicacid", "amides", "CCCCCCC(=O)NO"),
+    # Template names: spiro unions of a fused system or a hetero-bridged
+    # bicycle with a monocycle named by its own nomenclature.
+    ("spirocyclohexaneindene", "templates", "C1CCC2(CC1)C=Cc1ccccc12"),
+    ("spirocyclopentaneindene", "templates", "C1CC2(CC1)C=Cc1ccccc12"),
+    ("dihydrospirocyclohexaneindene", "templates", "C1CCC2(CC1)CCc1ccccc12"),
+    ("spirocyclohexeneindene", "templates", "C1=CCC2(CC1)C=Cc1ccccc12"),
+    ("spirocyclohexanefluorene", "templates", "C1CCC2(CC1)c1ccccc1-c1ccccc12"),
+    ("methylspirocyclohexaneindene", "templates", "CC1=CC=C2C(=C1)C=CC21CCCCC1"),
+    ("spirocyclohexaneindenol", "templates", "OC1CCC2(CC1)C=Cc1ccccc12"),
+    ("dihydrospiroindenol", "templates", "OC1CC2(CCCCC2)c2ccccc12"),
+    ("spiroindenylmethanol", "templates", "OCC1=CC2(CCCCC2)c2ccccc12"),
+    ("spirooxabicycloheptanecyclohexane", "templates", "C1CCC2(CC1)CC1CCC2O1"),
+    ("spirooxabicycloheptenecyclohexane", "templates", "C1CCC2(CC1)CC1C=CC2O1"),
+    ("spirooxabicycloheptanecyclohexene", "templates", "C1=CCCC2(C1)CC1CCC2O1"),
+    ("methylspirooxabicycloheptanecyclohexane", "templates", "CC1CCC2(CC1)CC1CCC2O1"),
 ]
 
 
