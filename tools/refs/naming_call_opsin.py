@@ -1240,6 +1240,12 @@ STRUCTURES = [
     ("spirooxabicycloheptenecyclohexane", "templates", "C1CCC2(CC1)CC1C=CC2O1"),
     ("spirooxabicycloheptanecyclohexene", "templates", "C1=CCCC2(C1)CC1CCC2O1"),
     ("methylspirooxabicycloheptanecyclohexane", "templates", "CC1CCC2(CC1)CC1CCC2O1"),
+    # Substituents on the nitrogens of two amide groups of a parent numbered
+    # one way only: the group's locant as a superscript of N.
+    ("tetramethylsuccinamide", "amides", "CN(C)C(=O)CC(C)C(=O)NC"),
+    ("chlorodimethylsuccinamide", "amides", "CN(C)C(=O)CC(Cl)C(=O)N"),
+    ("ethyldimethylsuccinamide", "amides", "CCNC(=O)CC(C)C(=O)NC"),
+    ("tetramethylisophthalamide", "amides", "CNC(=O)c1ccc(C)c(c1)C(=O)N(C)C"),
 ]
 
 
