@@ -1573,9 +1573,10 @@ void WriteOutput(char* name, char* message) {
 
 } // namespace
 
-int32_t NameStructure(const char* structure, const char* format, const char* folder, char* name,
-                      char* /*secondName*/, char* /*text*/, char* message,
-                      const std::string& fallbackFolder) {
+namespace {
+
+int32_t NameOnce(const char* structure, const char* format, const char* folder, char* name, char* message,
+                 const std::string& fallbackFolder) {
     EngineState& s = Engine();
     ResetForCall();
     if (!OpenDictionary(folder, fallbackFolder)) {
@@ -1592,6 +1593,25 @@ int32_t NameStructure(const char* structure, const char* format, const char* fol
     const int32_t result = s.ErrorFlag ? s.ErrorCode : 0;
     ReleaseCallState();
     CloseDictionaryFile();
+    return result;
+}
+
+} // namespace
+
+int32_t NameStructure(const char* structure, const char* format, const char* folder, char* name,
+                      char* /*secondName*/, char* /*text*/, char* message,
+                      const std::string& fallbackFolder) {
+    // An assembly of heteromonocycles hydrogenated unlike that its naming
+    // refuses is named again with its members apart ("2-piperidin-1-yl-
+    // pyridine").
+    UnlikeAssemblyMembers& unlike = UnlikeMembers();
+    unlike = {};
+    int32_t result = NameOnce(structure, format, folder, name, message, fallbackFolder);
+    if (result == kNotAssignable && unlike.joined) {
+        unlike.keptApart = true;
+        result = NameOnce(structure, format, folder, name, message, fallbackFolder);
+    }
+    unlike = {};
     return result;
 }
 

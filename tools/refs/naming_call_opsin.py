@@ -1246,6 +1246,16 @@ STRUCTURES = [
     ("chlorodimethylsuccinamide", "amides", "CN(C)C(=O)CC(Cl)C(=O)N"),
     ("ethyldimethylsuccinamide", "amides", "CCNC(=O)CC(C)C(=O)NC"),
     ("tetramethylisophthalamide", "amides", "CNC(=O)c1ccc(C)c(c1)C(=O)N(C)C"),
+    # Rings of one skeleton hydrogenated unlike: each the substituent of
+    # the other rather than one assembly.
+    ("cyclohexenylcyclohexene", "ring assemblies", "C1CC=C(CC1)C1=CCCCC1"),
+    ("cyclopentylcyclopentene", "ring assemblies", "C1CC=CC1C1CCCC1"),
+    ("cyclohexylcyclohexenecarboxylicacid", "ring assemblies", "OC(=O)C1=CCC(CC1)C1CCCCC1"),
+    ("piperidinylpyridine", "ring assemblies", "C1CCN(CC1)c1ccccn1"),
+    ("anabasine", "ring assemblies", "C1CCNC(C1)c1cccnc1"),
+    ("pyrrolidinylpyrrole", "ring assemblies", "C1CCNC1c1ccc[nH]1"),
+    ("piperazinylpyrazine", "ring assemblies", "C1CN(CCN1)c1cnccn1"),
+    ("pyridinylpyrrolidinylmethanol", "ring assemblies", "OCC1CCCN1c1ccccn1"),
 ]
 
 
