@@ -1240,6 +1240,13 @@ STRUCTURES = [
     ("spirooxabicycloheptenecyclohexane", "templates", "C1CCC2(CC1)CC1C=CC2O1"),
     ("spirooxabicycloheptanecyclohexene", "templates", "C1=CCCC2(C1)CC1CCC2O1"),
     ("methylspirooxabicycloheptanecyclohexane", "templates", "CC1CCC2(CC1)CC1CCC2O1"),
+    ("spirocyclohexaneindole", "templates", "C1CCC2(CC1)C=Nc1ccccc12"),
+    ("spirocyclohexaneindoline", "templates", "C1CCC2(CC1)CNc1ccccc12"),
+    ("spirocyclopropaneoxindole", "templates", "O=C1Nc2ccccc2C11CC1"),
+    ("methylspirocyclopentaneoxindole", "templates", "CN1C(=O)C2(CCCC2)c2ccccc12"),
+    ("chlorospirocyclohexaneoxindole", "templates", "O=C1Nc2ccc(Cl)cc2C11CCCCC1"),
+    ("spirocyclobutaneindoline", "templates", "C1CC2(C1)CNc1ccccc12"),
+    ("spirocyclopropaneindene", "templates", "C1CC11C=Cc2ccccc12"),
     # Substituents on the nitrogens of two amide groups of a parent numbered
     # one way only: the group's locant as a superscript of N.
     ("tetramethylsuccinamide", "amides", "CN(C)C(=O)CC(C)C(=O)NC"),

@@ -518,6 +518,18 @@ TEMPLATES = [
      "9' 9'a 1' 2' 3' 4' 4'a 4'b 5' 6' 7' 8' 8'a 2 3 4 5 6"),
     ("spiro[_x_-2,1'-|x|]^", "spiro[7-oxabicyclo[2.2.1]heptane-2,1'-cyclohexane]", "C12(CCCCC1)CC1CCC2O1",
      "1' 2' 3' 4' 5' 6' 3 4 5 6 1 7"),
+    ("spiro[|x|-1,3'-indole]|", "spiro[cyclopropane-1,3'-indole]", "C12(C=Nc3ccccc31)CC2",
+     "3' 2' 1' 7'a 7' 6' 5' 4' 3'a 2 3"),
+    ("spiro[|x|-1,3'-indole]|", "spiro[cyclobutane-1,3'-indole]", "C12(C=Nc3ccccc31)CCC2",
+     "3' 2' 1' 7'a 7' 6' 5' 4' 3'a 2 3 4"),
+    ("spiro[|x|-1,1'-indene]|", "spiro[cyclopropane-1,1'-indene]", "C12(C=Cc3ccccc31)CC2",
+     "1' 2' 3' 3'a 4' 5' 6' 7' 7'a 2 3"),
+    ("spiro[|x|-1,1'-indene]|", "spiro[cyclobutane-1,1'-indene]", "C12(C=Cc3ccccc31)CCC2",
+     "1' 2' 3' 3'a 4' 5' 6' 7' 7'a 2 3 4"),
+    ("spiro[|x|-1,3'-indole]|", "spiro[cyclopentane-1,3'-indole]", "C12(C=Nc3ccccc31)CCCC2",
+     "3' 2' 1' 7'a 7' 6' 5' 4' 3'a 2 3 4 5"),
+    ("spiro[|x|-1,3'-indole]|", "spiro[cyclohexane-1,3'-indole]", "C12(C=Nc3ccccc31)CCCCC2",
+     "3' 2' 1' 7'a 7' 6' 5' 4' 3'a 2 3 4 5 6"),
 ]
 
 KEY_ORDER = ["O", "S", "Se", "Te", "N", "P", "As", "Sb", "Bi", "Si", "Ge", "Sn", "Pb", "B", "Hg"]
