@@ -24,6 +24,7 @@ constexpr uint8_t kRingPrefixMark = 0xFC;
 constexpr uint8_t kRetainedPrefixMark = 0xB0;
 constexpr uint8_t kLambdaMark = 0xE0;
 constexpr size_t kMaxHydroText = 180;
+constexpr uint8_t kHydroDescriptorMark = 0xF8;
 constexpr size_t kMaxLambdaText = 44;
 
 // Retained names whose prefixes are formed from the retained name (each
@@ -204,14 +205,18 @@ bool ChooseIndicatedHydrogen(const RingParent& r, const AtomSet& outside, int M,
 
 namespace {
 
-// The hydro prefixes and indicated hydrogen of a partly saturated system:
-// H + X in front of the name. False with the failure state set when the
-// saturated positions cannot be placed.
-bool HydroText(const RingParent& r, const AtomSet& ringAtoms, const AtomSet& saturated, const HydroState& h,
-               NamePart& out) {
-    const EngineState& s = Engine();
-    out.Clear();
-    if (saturated.EmptyOfAtoms()) return true;
+// The saturated positions of a system split into hydro locants and
+// indicated hydrogen (both in numbering order); allHydro counts the hydro
+// positions of a system without double bonds, cited without locants.
+struct HydroSplit {
+    std::vector<int> hydro, indicated;
+    int allHydro = 0;
+};
+
+// False with the failure state set when the saturated positions cannot be
+// placed. A template's descriptor (descriptor set) always lists locants.
+bool SplitSaturated(const RingParent& r, const AtomSet& ringAtoms, const AtomSet& saturated, const HydroState& h,
+                    bool descriptor, HydroSplit& out) {
     AtomSet outside = h.excluded;
     for (int a = 1; a <= kMaxAtoms; ++a)
         if (r.atoms.Has(a)) outside.Add(a);
@@ -220,46 +225,60 @@ bool HydroText(const RingParent& r, const AtomSet& ringAtoms, const AtomSet& sat
     std::vector<int> listed = InNumberingOrder(r, saturated);
     const int n = int(listed.size());
     const int D = r.doubleBonds;
-    NamePart H, X;
-    if (D == 0) {
-        if (M > 0) {
-            H.Append(s.NumeralPrefix[std::min<size_t>(size_t(2 * M), 44)]);
-            H.Append("hydro-");
-        }
+    if (D == 0 && !descriptor) {
+        out.allHydro = 2 * M;
     } else if (D < M) {
         const int k = n - 2 * (M - D);
-        // A negative count has no indicated-hydrogen positions to search.
-        if (k < 0) {
+        // A negative count has no indicated-hydrogen positions to search;
+        // when no position keeps the mancude count the search ends there.
+        if (k < 0 || !ChooseIndicatedHydrogen(r, outside, M, k, h.added, listed, out.indicated)) {
             Fail(kHydroPositionsError);
             return false;
         }
-        std::vector<int> indicated;
-        // No position keeps the mancude count: the search ends there.
-        if (!ChooseIndicatedHydrogen(r, outside, M, k, h.added, listed, indicated)) {
-            Fail(kHydroPositionsError);
-            return false;
-        }
-        for (int atom : indicated) {
-            X.Append(LocantOf(atom));
-            X.Append("*,");
-        }
-        ReplaceLast(X, '-');
-        for (size_t i = 0; i < listed.size(); ++i) {
-            if (i) H.Push(',');
-            H.Append(LocantOf(listed[i]));
-        }
-        if (!listed.empty()) {
-            H.Push('-');
-            H.Append(s.NumeralPrefix[std::min<size_t>(listed.size(), 44)]);
-            H.Append("hydro-");
-        }
+        out.hydro = listed;
     } else {
         for (int atom : listed)
-            if (!h.added.Has(atom)) {
-                X.Append(LocantOf(atom));
-                X.Append("*,");
-            }
+            if (!h.added.Has(atom)) out.indicated.push_back(atom);
+    }
+    return true;
+}
+
+// The hydro prefixes and indicated hydrogen of a partly saturated system:
+// H + X in front of the name ("1,2,3,4-tetrahydro-", "1*-", "decahydro-"),
+// or for a template whose component is a heteromonocycle the descriptor
+// that the component's own joins (count byte, hydro locants, 0xF8,
+// indicated hydrogen, 0xF8). False with the failure state set when the
+// saturated positions cannot be placed.
+bool HydroText(const RingParent& r, const AtomSet& ringAtoms, const AtomSet& saturated, const HydroState& h,
+               bool descriptor, NamePart& out) {
+    const EngineState& s = Engine();
+    out.Clear();
+    HydroSplit split;
+    if (!saturated.EmptyOfAtoms() && !SplitSaturated(r, ringAtoms, saturated, h, descriptor, split)) return false;
+    NamePart H, X;
+    for (int atom : split.indicated) {
+        X.Append(LocantOf(atom));
+        X.Append("*,");
+    }
+    for (size_t i = 0; i < split.hydro.size(); ++i) {
+        if (i) H.Push(',');
+        H.Append(LocantOf(split.hydro[i]));
+    }
+    if (descriptor) {
+        if (!X.Empty()) X.PopBack();
+        X.Push(kHydroDescriptorMark);
+        H.Insert(0, uint8_t(split.hydro.size()));
+        H.Push(kHydroDescriptorMark);
+    } else if (split.allHydro > 0) {
+        H.Append(s.NumeralPrefix[std::min<size_t>(size_t(split.allHydro), 44)]);
+        H.Append("hydro-");
+    } else {
         ReplaceLast(X, '-');
+        if (!split.hydro.empty()) {
+            H.Push('-');
+            H.Append(s.NumeralPrefix[std::min<size_t>(split.hydro.size(), 44)]);
+            H.Append("hydro-");
+        }
     }
     out = H;
     out.Append(X);
@@ -454,7 +473,10 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
         return;
     }
     NamePart hydro;
-    if (record.mancude == 1 && !HydroText(record, ringAtoms, saturatedSet, h, hydro)) return;
+    // A heteromonocycle component joins its hydro descriptor to the
+    // template's.
+    const bool descriptor = s.FusedResultKind == 0 || s.FusedResultKind == 1;
+    if (record.mancude == 1 && !HydroText(record, ringAtoms, saturatedSet, h, descriptor, hydro)) return;
     const std::string_view first = record.name.View();
     if (record.doubleBonds == 3 && (first == "indene" || EndsWith(first, "-indene") ||
                                     std::any_of(std::begin(kBenzoSaturationNames), std::end(kBenzoSaturationNames),

@@ -264,6 +264,16 @@ bool NameTemplateComponent(RingParent& c, const PrefixList& prefixes, int anchor
     case kCarbocycle:
         NameCarbocycle(c, firstPart, bond, attachment, partner, prefixes, 1, start, 1);
         break;
+    case kSmallHeteroMonocycle:
+    case kLargeHeteroMonocycle: {
+        // Named in its template's form: its hydro descriptor leads the name.
+        AtomSet links, saturated, excluded, added;
+        links.Add(anchor);
+        c.alternatives = primed ? 1 : 0;
+        NameHeteroMonocycle(c, firstPart, bond, attachment, partner, prefixes, 1, start, 1, AtomSet{}, links, 0,
+                            saturated, excluded, added);
+        return !Engine().ErrorFlag && !c.name.Empty();
+    }
     case kBridgedBicycle:
     case kBridgedHeteroBicycle:
         c.junctionAtoms = ComponentBridgeheads(c);

@@ -1247,6 +1247,14 @@ STRUCTURES = [
     ("chlorospirocyclohexaneoxindole", "templates", "O=C1Nc2ccc(Cl)cc2C11CCCCC1"),
     ("spirocyclobutaneindoline", "templates", "C1CC2(C1)CNc1ccccc12"),
     ("spirocyclopropaneindene", "templates", "C1CC11C=Cc2ccccc12"),
+    ("spiroindenepiperidine", "templates", "C1CNCCC12C=Cc1ccccc12"),
+    ("fluorodihydrospiroindenepiperidine", "templates", "C1CNCCC12CCc1ccc(F)cc12"),
+    ("dihydrospiroindenepyridine", "templates", "C12(C=Cc3ccccc31)C=CNCC2"),
+    ("methylspiroindenepyridine", "templates", "C12(C=Cc3ccccc31)C=CN(C)C=C2"),
+    ("spiroindolinepiperidine", "templates", "C1CNCCC12CNc1ccccc12"),
+    ("spirooxindolepiperidine", "templates", "O=C1Nc2ccccc2C11CCNCC1"),
+    ("methylspirooxindolepyrrolidine", "templates", "CN1CCC2(C1)C(=O)Nc1ccccc12"),
+    ("acetylspiroindolinepiperidine", "templates", "CC(=O)N1CCC2(CC1)CN(C)c1ccccc12"),
     # Substituents on the nitrogens of two amide groups of a parent numbered
     # one way only: the group's locant as a superscript of N.
     ("tetramethylsuccinamide", "amides", "CN(C)C(=O)CC(C)C(=O)NC"),
