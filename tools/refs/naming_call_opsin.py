@@ -1255,6 +1255,11 @@ STRUCTURES = [
     ("spirooxindolepiperidine", "templates", "O=C1Nc2ccccc2C11CCNCC1"),
     ("methylspirooxindolepyrrolidine", "templates", "CN1CCC2(C1)C(=O)Nc1ccccc12"),
     ("acetylspiroindolinepiperidine", "templates", "CC(=O)N1CCC2(CC1)CN(C)c1ccccc12"),
+    ("spirochromanonepiperidine", "templates", "O=C1CC2(CCNCC2)Oc2ccccc12"),
+    ("spiroisobenzofuranpiperidine", "templates", "C1CNCCC12OCc1ccccc12"),
+    ("spiroisobenzofuranonepiperidine", "templates", "O=C1OC2(CCNCC2)c2ccccc12"),
+    ("spirodioxolaneindene", "templates", "C1COC2(O1)C=Cc1ccccc12"),
+    ("dihydrospirodioxolaneindene", "templates", "C1COC2(O1)CCc1ccccc12"),
     # Substituents on the nitrogens of two amide groups of a parent numbered
     # one way only: the group's locant as a superscript of N.
     ("tetramethylsuccinamide", "amides", "CN(C)C(=O)CC(C)C(=O)NC"),
