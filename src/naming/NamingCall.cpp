@@ -970,21 +970,18 @@ bool NameRingSystem(RingParent& r, uint8_t bond, uint8_t attachment, uint8_t par
                             excluded, added);
         return true;
     }
-    // Von Baeyer and spiro systems when saturated: the double-bond locants
-    // of their unsaturated forms are not checked against the reference
-    // tools here.
+    // Von Baeyer and spiro systems, also unsaturated ("bicyclo[2.2.1]hept-
+    // 5-en-2-yl").
     case kBridgedBicycle:
     case kBridgedHeteroBicycle:
     case kBridgedTricycle:
     case kBridgedHeteroTricycle:
-        if (r.doubleBonds || r.tripleBonds) return false;
         NameVonBaeyerSystem(r, firstPart, bond, attachment, partner, list, 0, start, 1);
         return true;
     case kSpiro:
     case kHeteroSpiro:
     case kDispiro:
     case kHeteroDispiro:
-        if (r.doubleBonds || r.tripleBonds) return false;
         NameSpiroSystem(r, firstPart, bond, attachment, partner, list, 1);
         return true;
     case kDictionaryFused:

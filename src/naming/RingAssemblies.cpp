@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "naming/FusedRings.h"
+#include "naming/LocantServices.h"
 #include "naming/NameMarks.h"
 #include "naming/RingClassification.h"
 
@@ -91,14 +93,23 @@ bool SameRingSystem(const RingParent& r, const RingParent& e) {
 namespace {
 
 // Identical systems whose assembly name is not formed when their
-// hydrogenation differs: carbocycles other than benzene with multiple bonds
-// ("bicyclohexyl-1-ene" would not be read back) and heteromonocycles with
-// unlike double bonds (a pyridine beside a piperidine).
+// hydrogenation differs: carbocycles other than benzene, von Baeyer and
+// spiro systems with multiple bonds ("bicyclohexyl-1-ene" would not be read
+// back) and heteromonocycles with unlike double bonds (a pyridine beside a
+// piperidine).
 bool HydrogenatedUnlike(const RingParent& r, const RingParent& e) {
     const auto unsaturated = [](const RingParent& p) {
         return p.tripleBonds != 0 || (p.doubleBonds != 0 && !(p.atomList.Size() == 6 && p.doubleBonds == 3));
     };
     if (r.ringClass == kCarbocycle) return unsaturated(r) || unsaturated(e);
+    // Bridged and spiro members filed beside other systems carry no bond
+    // counts yet: their bonds are counted here.
+    const auto multipleBonds = [](const RingParent& p) {
+        BondCounts counts{};
+        CountBondOrders(AtomSetOf(p.atomList), counts);
+        return counts[2] + counts[3] > 0;
+    };
+    if (r.ringClass >= kBridgedBicycle && r.ringClass <= kHeteroDispiro) return multipleBonds(r) || multipleBonds(e);
     const bool hetero = r.ringClass == kSmallHeteroMonocycle || r.ringClass == kLargeHeteroMonocycle;
     return hetero && r.doubleBonds != e.doubleBonds;
 }

@@ -1276,6 +1276,14 @@ STRUCTURES = [
     ("pyrrolidinylpyrrole", "ring assemblies", "C1CCNC1c1ccc[nH]1"),
     ("piperazinylpyrazine", "ring assemblies", "C1CN(CCN1)c1cnccn1"),
     ("pyridinylpyrrolidinylmethanol", "ring assemblies", "OCC1CCCN1c1ccccn1"),
+    ("binorbornenyl", "ring assemblies", "C1=CC2CC1CC2C1CC2CC1C=C2"),
+    # Unsaturated von Baeyer and spiro systems as substituents.
+    ("norbornenylmethanol", "bridged and spiro prefixes", "OCC1CC2CC1C=C2"),
+    ("norbornadienylmethanol", "bridged and spiro prefixes", "OCC1C2C=CC1C=C2"),
+    ("bicyclooctenylmethanol", "bridged and spiro prefixes", "OCC1CC2CCC1C=C2"),
+    ("oxanorbornenylmethanol", "bridged and spiro prefixes", "OCC1CC2C=CC1O2"),
+    ("spirodecenylmethanol", "bridged and spiro prefixes", "OCC1CCC2(CC1)CC=CC2"),
+    ("oxaspirononenylmethanol", "bridged and spiro prefixes", "OCC1CC2(CCCO2)C=C1"),
 ]
 
 
