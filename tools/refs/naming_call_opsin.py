@@ -1284,6 +1284,11 @@ STRUCTURES = [
     ("oxanorbornenylmethanol", "bridged and spiro prefixes", "OCC1CC2C=CC1O2"),
     ("spirodecenylmethanol", "bridged and spiro prefixes", "OCC1CCC2(CC1)CC=CC2"),
     ("oxaspirononenylmethanol", "bridged and spiro prefixes", "OCC1CC2(CCCO2)C=C1"),
+    # Two or more prefixes on a spiro parent, each with its locant.
+    ("dimethylspirononane", "spiro", "CC1(C)CC2(CCCCC2)C1"),
+    ("dimethylspiroheptane", "spiro", "CC1CC2(C1)CC(C)C2"),
+    ("dichlorospirooctane", "spiro", "ClC1(Cl)CC2(CCCC2)C1"),
+    ("dimethyldioxaspirodecane", "spiro", "CC1(C)OC2(CCCCC2)CO1"),
 ]
 
 
