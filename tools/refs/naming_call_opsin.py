@@ -1289,6 +1289,9 @@ STRUCTURES = [
     ("dimethylspiroheptane", "spiro", "CC1CC2(C1)CC(C)C2"),
     ("dichlorospirooctane", "spiro", "ClC1(Cl)CC2(CCCC2)C1"),
     ("dimethyldioxaspirodecane", "spiro", "CC1(C)OC2(CCCCC2)CO1"),
+    ("spirobifluorene", "spiro", "c1ccc2c(c1)-c1ccccc1C21c2ccccc2-c2ccccc12"),
+    ("tetrabromospirobifluorene", "spiro", "Brc1ccc2-c3ccc(Br)cc3C3(c2c1)c1cc(Br)ccc1-c1ccc(Br)cc13"),
+    ("spirofluorenexanthene", "spiro", "c1ccc2c(c1)-c1ccccc1C21c2ccccc2Oc2ccccc12"),
 ]
 
 

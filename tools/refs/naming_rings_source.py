@@ -498,6 +498,11 @@ RINGS = [
     ("benzo[b][1,8]naphthyridine", "n1cccc2cc3ccccc3nc12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 10 10a"),
     ("benzo[c][1,5]naphthyridine", "n1cccc2ncc3ccccc3c12", "1 2 3 4 4a 5 6 6a 7 8 9 10 10a 10b"),
     ("benzo[f][1,7]naphthyridine", "c1ccnc2cnc3ccccc3c12", "1 2 3 4 4a 5 6 6a 7 8 9 10 10a 10b"),
+    # Spiro union of two fluorenes, the second primed.
+    ("9,9'-spirobi[fluorene]", "c1cccc2-c3ccccc3C4(c12)c5ccccc5-c6ccccc64",
+     "1 2 3 4 4a 4b 5 6 7 8 8a 9 9a 9'a 1' 2' 3' 4' 4'a 4'b 5' 6' 7' 8' 8'a"),
+    ("spiro[fluorene-9,9'-xanthene]", "c1cccc2-c3ccccc3C4(c12)c5ccccc5Oc6ccccc64",
+     "1 2 3 4 4a 4b 5 6 7 8 8a 9 9a 9'a 1' 2' 3' 4' 4'a 10' 10'a 5' 6' 7' 8' 8'a"),
 ]
 
 # Template names: the dictionary names part of the system and leaves a place,
