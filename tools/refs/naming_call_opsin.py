@@ -1292,6 +1292,11 @@ STRUCTURES = [
     ("spirobifluorene", "spiro", "c1ccc2c(c1)-c1ccccc1C21c2ccccc2-c2ccccc12"),
     ("tetrabromospirobifluorene", "spiro", "Brc1ccc2-c3ccc(Br)cc3C3(c2c1)c1cc(Br)ccc1-c1ccc(Br)cc13"),
     ("spirofluorenexanthene", "spiro", "c1ccc2c(c1)-c1ccccc1C21c2ccccc2Oc2ccccc12"),
+    # The steroid skeleton.
+    ("estradiolskeleton", "fused", "CC12CCC3c4ccc(O)cc4CCC3C1CCC2O"),
+    ("estroneskeleton", "fused", "CC12CCC3c4ccc(O)cc4CCC3C1CCC2=O"),
+    ("androstanol", "fused", "CC12CCC3C(CCC4CC(O)CCC34C)C1CCC2"),
+    ("dehydroepiandrosteroneskeleton", "fused", "CC12CCC3C(CC=C4CC(O)CCC34C)C1CCC2=O"),
 ]
 
 

@@ -503,6 +503,9 @@ RINGS = [
      "1 2 3 4 4a 4b 5 6 7 8 8a 9 9a 9'a 1' 2' 3' 4' 4'a 4'b 5' 6' 7' 8' 8'a"),
     ("spiro[fluorene-9,9'-xanthene]", "c1cccc2-c3ccccc3C4(c12)c5ccccc5Oc6ccccc64",
      "1 2 3 4 4a 4b 5 6 7 8 8a 9 9a 9'a 1' 2' 3' 4' 4'a 10' 10'a 5' 6' 7' 8' 8'a"),
+    # The steroid skeleton, numbered as steroids are (every atom a number).
+    ("cyclopenta[a]phenanthrene", "c1cccc2ccc3c(c12)ccc4c3C=CC4",
+     "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17"),
 ]
 
 # Template names: the dictionary names part of the system and leaves a place,
