@@ -513,7 +513,10 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
             if (d == 18) d = 180;
         }
     }
-    if (s.ChargedAtom && record.chargedAtom == s.ChargedAtom && !bracketed) {
+    if (templ && s.ChargedAtom && record.chargedAtom == s.ChargedAtom) {
+        // The onium ending would follow the template's closing bracket.
+        Fail(kChargesTooComplex);
+    } else if (s.ChargedAtom && record.chargedAtom == s.ChargedAtom && !bracketed) {
         OniumSuffix(ringAtoms, record.name);
         if (!record.secondName.Empty()) OniumSuffix(ringAtoms, record.secondName);
     } else if (s.ChargedAtom && record.chargedAtom == s.ChargedAtom && s.FusedResultKind != 11) {

@@ -1255,6 +1255,8 @@ STRUCTURES = [
     ("spirooxindolepiperidine", "templates", "O=C1Nc2ccccc2C11CCNCC1"),
     ("methylspirooxindolepyrrolidine", "templates", "CN1CCC2(C1)C(=O)Nc1ccccc12"),
     ("acetylspiroindolinepiperidine", "templates", "CC(=O)N1CCC2(CC1)CN(C)c1ccccc12"),
+    # A charge on a template's atom is refused (214).
+    ("spiroindenepiperidinium", "templates", "C1C[NH2+]CCC12C=Cc1ccccc12"),
     ("spirochromanonepiperidine", "templates", "O=C1CC2(CCNCC2)Oc2ccccc12"),
     ("spiroisobenzofuranpiperidine", "templates", "C1CNCCC12OCc1ccccc12"),
     ("spiroisobenzofuranonepiperidine", "templates", "O=C1OC2(CCNCC2)c2ccccc12"),
