@@ -1262,6 +1262,8 @@ STRUCTURES = [
     ("spiroisobenzofuranonepiperidine", "templates", "O=C1OC2(CCNCC2)c2ccccc12"),
     ("spirodioxolaneindene", "templates", "C1COC2(O1)C=Cc1ccccc12"),
     ("dihydrospirodioxolaneindene", "templates", "C1COC2(O1)CCc1ccccc12"),
+    ("spirocyclohexaneisoindene", "templates", "C1CCC2(CC1)Cc1ccccc1C2"),
+    ("spirocyclohexaneisoindenecarboxylicacid", "templates", "OC(=O)C1CCC2(CC1)Cc1ccccc1C2"),
     # Substituents on the nitrogens of two amide groups of a parent numbered
     # one way only: the group's locant as a superscript of N.
     ("tetramethylsuccinamide", "amides", "CN(C)C(=O)CC(C)C(=O)NC"),

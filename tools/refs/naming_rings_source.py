@@ -538,6 +538,8 @@ TEMPLATES = [
      "1 2 3 3a 4 5 6 7 7a 3' 2' 1' 6' 5'"),
     ("spiro[+x+-2,1'-indene]+", "spiro[1,3-dioxolane-2,1'-indene]", "C12(C=Cc3ccccc31)OCCO2",
      "1' 2' 3' 3'a 4' 5' 6' 7' 7'a 1 5 4 3"),
+    ("spiro[|x|-1,2'-indene]|", "spiro[cyclohexane-1,2'-indene]", "C12(Cc3ccccc3C1)CCCCC2",
+     "2' 1' 7'a 7' 6' 5' 4' 3'a 3' 2 3 4 5 6"),
     ("spiro[|x|-1,3'-indole]|", "spiro[cyclopropane-1,3'-indole]", "C12(C=Nc3ccccc31)CC2",
      "3' 2' 1' 7'a 7' 6' 5' 4' 3'a 2 3"),
     ("spiro[|x|-1,3'-indole]|", "spiro[cyclobutane-1,3'-indole]", "C12(C=Nc3ccccc31)CCC2",
