@@ -118,19 +118,40 @@ void SplitOtherRingAtoms(const AtomSet& system) {
     }
 }
 
+// A template whose component is a hetero-bridged bicycle marks its place
+// with "_" and ends in "_" or "^": such a text has no second name.
+bool MarksHeteroBridgedComponent(const NamePart& text) {
+    return text.Size() > 2 && (text.Back() == '_' || text.Back() == '^');
+}
+
 void SplitName(RingParent& work, const NamePart& text) {
     EngineState& s = Engine();
     work.name.Clear();
     work.secondName.Clear();
     bool second = false;
+    const bool whole = MarksHeteroBridgedComponent(text);
     for (size_t k = 2; k < text.Size(); ++k) {
-        if (!second && text[k] == '_') {
+        if (!second && !whole && text[k] == '_') {
             second = true;
             continue;
         }
         (second ? work.secondName : work.name).Push(text[k]);
     }
     if (second) s.SecondNameWanted = 1;
+}
+
+bool PrimedLetter(uint8_t letter) {
+    return letter == '"' || (letter >= 'A' && letter <= 'D');
+}
+
+// The component atoms of a template entry: the atoms whose locants are
+// primed otherwise than the first pattern atom's (the atom the component
+// is joined at), unless the pattern marks them itself.
+void MarkTemplateComponentAtoms(RingParent& work) {
+    if (!ReadTemplateMarker(work) || !work.junctionAtoms.EmptyOfAtoms() || work.atomList.Empty()) return;
+    const bool primed = PrimedLetter(work.numberings[0][0].letter);
+    for (size_t i = 0; i < work.atomList.Size(); ++i)
+        if (PrimedLetter(work.numberings[0][i].letter) != primed) work.junctionAtoms.Add(work.atomList[i]);
 }
 
 } // namespace
@@ -172,6 +193,7 @@ bool NameRingSystemFromDictionary(const RingSystemDescriptor& descriptor, int32_
         work.tripleBonds = uint8_t(counts[3]);
         FillNumberings(work, first, scan, system, systemSize);
         SplitName(work, text);
+        MarkTemplateComponentAtoms(work);
         AppendRingParent(s.RingParentList, work);
         return true;
     }

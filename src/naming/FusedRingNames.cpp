@@ -24,6 +24,7 @@ constexpr uint8_t kRingPrefixMark = 0xFC;
 constexpr uint8_t kRetainedPrefixMark = 0xB0;
 constexpr uint8_t kLambdaMark = 0xE0;
 constexpr size_t kMaxHydroText = 180;
+constexpr uint8_t kHydroDescriptorMark = 0xF8;
 constexpr size_t kMaxLambdaText = 44;
 
 // Retained names whose prefixes are formed from the retained name (each
@@ -204,14 +205,18 @@ bool ChooseIndicatedHydrogen(const RingParent& r, const AtomSet& outside, int M,
 
 namespace {
 
-// The hydro prefixes and indicated hydrogen of a partly saturated system:
-// H + X in front of the name. False with the failure state set when the
-// saturated positions cannot be placed.
-bool HydroText(const RingParent& r, const AtomSet& ringAtoms, const AtomSet& saturated, const HydroState& h,
-               NamePart& out) {
-    const EngineState& s = Engine();
-    out.Clear();
-    if (saturated.EmptyOfAtoms()) return true;
+// The saturated positions of a system split into hydro locants and
+// indicated hydrogen (both in numbering order); allHydro counts the hydro
+// positions of a system without double bonds, cited without locants.
+struct HydroSplit {
+    std::vector<int> hydro, indicated;
+    int allHydro = 0;
+};
+
+// False with the failure state set when the saturated positions cannot be
+// placed. A template's descriptor (descriptor set) always lists locants.
+bool SplitSaturated(const RingParent& r, const AtomSet& ringAtoms, const AtomSet& saturated, const HydroState& h,
+                    bool descriptor, HydroSplit& out) {
     AtomSet outside = h.excluded;
     for (int a = 1; a <= kMaxAtoms; ++a)
         if (r.atoms.Has(a)) outside.Add(a);
@@ -220,46 +225,60 @@ bool HydroText(const RingParent& r, const AtomSet& ringAtoms, const AtomSet& sat
     std::vector<int> listed = InNumberingOrder(r, saturated);
     const int n = int(listed.size());
     const int D = r.doubleBonds;
-    NamePart H, X;
-    if (D == 0) {
-        if (M > 0) {
-            H.Append(s.NumeralPrefix[std::min<size_t>(size_t(2 * M), 44)]);
-            H.Append("hydro-");
-        }
+    if (D == 0 && !descriptor) {
+        out.allHydro = 2 * M;
     } else if (D < M) {
         const int k = n - 2 * (M - D);
-        // A negative count has no indicated-hydrogen positions to search.
-        if (k < 0) {
+        // A negative count has no indicated-hydrogen positions to search;
+        // when no position keeps the mancude count the search ends there.
+        if (k < 0 || !ChooseIndicatedHydrogen(r, outside, M, k, h.added, listed, out.indicated)) {
             Fail(kHydroPositionsError);
             return false;
         }
-        std::vector<int> indicated;
-        // No position keeps the mancude count: the search ends there.
-        if (!ChooseIndicatedHydrogen(r, outside, M, k, h.added, listed, indicated)) {
-            Fail(kHydroPositionsError);
-            return false;
-        }
-        for (int atom : indicated) {
-            X.Append(LocantOf(atom));
-            X.Append("*,");
-        }
-        ReplaceLast(X, '-');
-        for (size_t i = 0; i < listed.size(); ++i) {
-            if (i) H.Push(',');
-            H.Append(LocantOf(listed[i]));
-        }
-        if (!listed.empty()) {
-            H.Push('-');
-            H.Append(s.NumeralPrefix[std::min<size_t>(listed.size(), 44)]);
-            H.Append("hydro-");
-        }
+        out.hydro = listed;
     } else {
         for (int atom : listed)
-            if (!h.added.Has(atom)) {
-                X.Append(LocantOf(atom));
-                X.Append("*,");
-            }
+            if (!h.added.Has(atom)) out.indicated.push_back(atom);
+    }
+    return true;
+}
+
+// The hydro prefixes and indicated hydrogen of a partly saturated system:
+// H + X in front of the name ("1,2,3,4-tetrahydro-", "1*-", "decahydro-"),
+// or for a template whose component is a heteromonocycle the descriptor
+// that the component's own joins (count byte, hydro locants, 0xF8,
+// indicated hydrogen, 0xF8). False with the failure state set when the
+// saturated positions cannot be placed.
+bool HydroText(const RingParent& r, const AtomSet& ringAtoms, const AtomSet& saturated, const HydroState& h,
+               bool descriptor, NamePart& out) {
+    const EngineState& s = Engine();
+    out.Clear();
+    HydroSplit split;
+    if (!saturated.EmptyOfAtoms() && !SplitSaturated(r, ringAtoms, saturated, h, descriptor, split)) return false;
+    NamePart H, X;
+    for (int atom : split.indicated) {
+        X.Append(LocantOf(atom));
+        X.Append("*,");
+    }
+    for (size_t i = 0; i < split.hydro.size(); ++i) {
+        if (i) H.Push(',');
+        H.Append(LocantOf(split.hydro[i]));
+    }
+    if (descriptor) {
+        if (!X.Empty()) X.PopBack();
+        X.Push(kHydroDescriptorMark);
+        H.Insert(0, uint8_t(split.hydro.size()));
+        H.Push(kHydroDescriptorMark);
+    } else if (split.allHydro > 0) {
+        H.Append(s.NumeralPrefix[std::min<size_t>(size_t(split.allHydro), 44)]);
+        H.Append("hydro-");
+    } else {
         ReplaceLast(X, '-');
+        if (!split.hydro.empty()) {
+            H.Push('-');
+            H.Append(s.NumeralPrefix[std::min<size_t>(split.hydro.size(), 44)]);
+            H.Append("hydro-");
+        }
     }
     out = H;
     out.Append(X);
@@ -385,15 +404,22 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
     const AtomSet ringAtoms = AtomSetOf(record.atomList);
     const PrefixSets p = CollectPrefixes(isParent == 1, prefixes, true);
     if (mainCall) s.FusedResultKind = 11;
+    // A template: its component records are split off; with two components
+    // the template names nothing of its own, with one its own part is
+    // numbered and hydrogenated here and the component is named at the end.
+    int anchor = 0;
+    AtomSet numberingSet = ringAtoms;
     if (const TemplateMarker* marker = ReadTemplateMarker(record)) {
-        // A template: its component records are split off for the naming
-        // of their classes, which does not take such partial systems yet;
-        // the name is refused rather than given with its marks.
-        int anchor = 0;
         AtomSet excluded;
-        if (SplitTemplateComponents(record, *marker, mainCall != 0, anchor, excluded)) Fail(kNotAssignable);
-        return;
+        if (!SplitTemplateComponents(record, *marker, mainCall != 0, anchor, excluded)) return;
+        if (s.ComponentRecords[2]) {
+            NameTemplateComponents(record, prefixes, isParent == 1, prefixValence, attachAtom, anchor);
+            return;
+        }
+        for (int a = 1; a <= kMaxAtoms; ++a)
+            if (record.junctionAtoms.Has(a)) numberingSet.Remove(a);
     }
+    const bool templ = s.FusedResultKind != 11;
 
     saturatedSet.Clear();
     HydroState h;
@@ -408,12 +434,18 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
                                 p.substituted))
             return;
         AddedHydrogenPositions(record, prefixValence, attachAtom, h.added, h.excluded, p.atoms, p.substituted,
-                               AtomSet{}, AtomSet{}, ringAtoms, isParent == 1, true, 0);
+                               AtomSet{}, AtomSet{}, ringAtoms, isParent == 1, true, anchor);
+        // The double bonds of a template's component are its own name's.
+        if (templ) {
+            BondCounts inside{};
+            CountBondOrders(record.junctionAtoms, inside);
+            record.doubleBonds = uint8_t(std::max(0, int(record.doubleBonds) - int(inside[2])));
+        }
     }
     if (record.alternatives) {
         if (mainCall) record.alternatives = 0;
         FusedNumberingInput in;
-        in.numberingSet = &ringAtoms;
+        in.numberingSet = &numberingSet;
         in.ringAtoms = &ringAtoms;
         in.prefixAttachments = &p.substituted;
         in.prefixAtoms = &p.atoms;
@@ -441,7 +473,10 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
         return;
     }
     NamePart hydro;
-    if (record.mancude == 1 && !HydroText(record, ringAtoms, saturatedSet, h, hydro)) return;
+    // A heteromonocycle component joins its hydro descriptor to the
+    // template's.
+    const bool descriptor = s.FusedResultKind == 0 || s.FusedResultKind == 1;
+    if (record.mancude == 1 && !HydroText(record, ringAtoms, saturatedSet, h, descriptor, hydro)) return;
     const std::string_view first = record.name.View();
     if (record.doubleBonds == 3 && (first == "indene" || EndsWith(first, "-indene") ||
                                     std::any_of(std::begin(kBenzoSaturationNames), std::end(kBenzoSaturationNames),
@@ -455,7 +490,7 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
     }
     PrependToNames(record, hydro);
     for (const HydrogenationName& n : kHydrogenationNames)
-        if (record.name.View() == n.from) {
+        if (!templ && record.name.View() == n.from) {
             if (n.keepOldAsSecond) {
                 record.secondName = record.name;
                 s.SecondNameWanted = 1;
@@ -464,7 +499,7 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
             retained = true;
             hydro.Clear();
         }
-    if (!isParent) {
+    if (!isParent && !templ) {
         for (NamePart* text : {&record.name, &record.secondName}) {
             if (text->Empty()) continue;
             DropFinalE(*text);
@@ -478,12 +513,16 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
             if (d == 18) d = 180;
         }
     }
-    if (s.ChargedAtom && record.chargedAtom == s.ChargedAtom && !bracketed) {
+    if (templ && s.ChargedAtom && record.chargedAtom == s.ChargedAtom) {
+        // The onium ending would follow the template's closing bracket.
+        Fail(kChargesTooComplex);
+    } else if (s.ChargedAtom && record.chargedAtom == s.ChargedAtom && !bracketed) {
         OniumSuffix(ringAtoms, record.name);
         if (!record.secondName.Empty()) OniumSuffix(ringAtoms, record.secondName);
     } else if (s.ChargedAtom && record.chargedAtom == s.ChargedAtom && s.FusedResultKind != 11) {
         Fail(kChargesTooComplex);
     }
+    if (templ && !s.ErrorFlag) NameTemplateComponents(record, prefixes, isParent == 1, prefixValence, attachAtom, anchor);
 }
 
 } // namespace tavlex

@@ -111,6 +111,14 @@ void MergeTemplateComponent(RingParent& component, RingParent& templ, uint8_t pr
 std::string MergeHydroDescriptors(const std::string& templ, const std::string& component, bool componentLast,
                                   bool templateDoubleBonds, bool isParent);
 
+// Names the component records of a split template (ComponentRecords 1 and,
+// when there is one, 2) by the nomenclature of their classes, joined at
+// anchor, and merges each into the template; the last merge gives a prefix
+// its ending. False with the failure state set (274) when a component's
+// class is not named here or its naming gives no name.
+bool NameTemplateComponents(RingParent& templ, const PrefixList& prefixes, bool isParent, uint8_t prefixValence,
+                            uint8_t attachAtom, int anchor);
+
 // "-", the attachment locant (always cited), "-" and "yl", "ylidene" or
 // "ylidyne" after a template used as a prefix, its final "e" dropped.
 void AppendTemplateSuffix(NamePart& text, uint8_t prefixValence, uint8_t attachAtom);

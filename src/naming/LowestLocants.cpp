@@ -90,6 +90,9 @@ void WriteLocants(const LocantAssignment& a, const Candidate& chosen, int unit =
     }
 }
 
+// The stored numberings, each the ring's atoms in locant order; a slot
+// that holds something else (the ring counts a spiro record keeps in its
+// last slot) is none.
 std::vector<Candidate> RingCandidates(const RingParent& r) {
     const size_t n = r.atomList.Size();
     std::vector<Candidate> out;
@@ -98,7 +101,10 @@ std::vector<Candidate> RingCandidates(const RingParent& r) {
         Candidate c;
         for (size_t k = 0; k < n; ++k)
             c.push_back(r.numberings[t][k].number);
-        out.push_back(c);
+        bool whole = true;
+        for (size_t k = 0; k < n && whole; ++k)
+            whole = std::find(c.begin(), c.end(), r.atomList[k]) != c.end();
+        if (whole || t == 0) out.push_back(c);
     }
     return out;
 }

@@ -971,21 +971,18 @@ bool NameRingSystem(RingParent& r, uint8_t bond, uint8_t attachment, uint8_t par
                             excluded, added);
         return true;
     }
-    // Von Baeyer and spiro systems when saturated: the double-bond locants
-    // of their unsaturated forms are not checked against the reference
-    // tools here.
+    // Von Baeyer and spiro systems, also unsaturated ("bicyclo[2.2.1]hept-
+    // 5-en-2-yl").
     case kBridgedBicycle:
     case kBridgedHeteroBicycle:
     case kBridgedTricycle:
     case kBridgedHeteroTricycle:
-        if (r.doubleBonds || r.tripleBonds) return false;
         NameVonBaeyerSystem(r, firstPart, bond, attachment, partner, list, 0, start, 1);
         return true;
     case kSpiro:
     case kHeteroSpiro:
     case kDispiro:
     case kHeteroDispiro:
-        if (r.doubleBonds || r.tripleBonds) return false;
         NameSpiroSystem(r, firstPart, bond, attachment, partner, list, 1);
         return true;
     case kDictionaryFused:
@@ -1653,9 +1650,10 @@ void WriteOutput(char* name, char* message) {
 
 } // namespace
 
-int32_t NameStructure(const char* structure, const char* format, const char* folder, char* name,
-                      char* /*secondName*/, char* /*text*/, char* message,
-                      const std::string& fallbackFolder) {
+namespace {
+
+int32_t NameOnce(const char* structure, const char* format, const char* folder, char* name, char* message,
+                 const std::string& fallbackFolder) {
     EngineState& s = Engine();
     ResetForCall();
     if (!OpenDictionary(folder, fallbackFolder)) {
@@ -1672,6 +1670,25 @@ int32_t NameStructure(const char* structure, const char* format, const char* fol
     const int32_t result = s.ErrorFlag ? s.ErrorCode : 0;
     ReleaseCallState();
     CloseDictionaryFile();
+    return result;
+}
+
+} // namespace
+
+int32_t NameStructure(const char* structure, const char* format, const char* folder, char* name,
+                      char* /*secondName*/, char* /*text*/, char* message,
+                      const std::string& fallbackFolder) {
+    // An assembly of heteromonocycles hydrogenated unlike that its naming
+    // refuses is named again with its members apart ("2-piperidin-1-yl-
+    // pyridine").
+    UnlikeAssemblyMembers& unlike = UnlikeMembers();
+    unlike = {};
+    int32_t result = NameOnce(structure, format, folder, name, message, fallbackFolder);
+    if (result == kNotAssignable && unlike.joined) {
+        unlike.keptApart = true;
+        result = NameOnce(structure, format, folder, name, message, fallbackFolder);
+    }
+    unlike = {};
     return result;
 }
 

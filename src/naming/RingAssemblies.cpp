@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "naming/FusedRings.h"
+#include "naming/LocantServices.h"
 #include "naming/NameMarks.h"
 #include "naming/RingClassification.h"
 
@@ -82,9 +84,51 @@ bool SameRingSystem(const RingParent& r, const RingParent& e) {
             return false;
         }
     }
+
     if (r.chargedAtom != e.chargedAtom)
         return r.ringClass == kSmallHeteroMonocycle || (r.ringClass == kDictionaryFused && r.name[0] != 251);
     return true;
+}
+
+namespace {
+
+// Identical systems whose assembly name is not formed when their
+// hydrogenation differs: carbocycles other than benzene, von Baeyer and
+// spiro systems with multiple bonds ("bicyclohexyl-1-ene" would not be read
+// back) and heteromonocycles with unlike double bonds (a pyridine beside a
+// piperidine).
+bool HydrogenatedUnlike(const RingParent& r, const RingParent& e) {
+    const auto unsaturated = [](const RingParent& p) {
+        return p.tripleBonds != 0 || (p.doubleBonds != 0 && !(p.atomList.Size() == 6 && p.doubleBonds == 3));
+    };
+    if (r.ringClass == kCarbocycle) return unsaturated(r) || unsaturated(e);
+    // Bridged and spiro members filed beside other systems carry no bond
+    // counts yet: their bonds are counted here.
+    const auto multipleBonds = [](const RingParent& p) {
+        BondCounts counts{};
+        CountBondOrders(AtomSetOf(p.atomList), counts);
+        return counts[2] + counts[3] > 0;
+    };
+    if (r.ringClass >= kBridgedBicycle && r.ringClass <= kHeteroDispiro) return multipleBonds(r) || multipleBonds(e);
+    const bool hetero = r.ringClass == kSmallHeteroMonocycle || r.ringClass == kLargeHeteroMonocycle;
+    return hetero && r.doubleBonds != e.doubleBonds;
+}
+
+// Identical systems join as one assembly; unlike members only until the
+// call is named again with them apart, each the substituent of the other.
+bool JoinsAsAssembly(const RingParent& r, const RingParent& e) {
+    if (!SameRingSystem(r, e)) return false;
+    if (!HydrogenatedUnlike(r, e)) return true;
+    UnlikeAssemblyMembers& unlike = UnlikeMembers();
+    unlike.joined = unlike.joined || !unlike.keptApart;
+    return !unlike.keptApart;
+}
+
+} // namespace
+
+UnlikeAssemblyMembers& UnlikeMembers() {
+    static UnlikeAssemblyMembers flags;
+    return flags;
 }
 
 uint8_t FindRingAssemblies() {
@@ -99,7 +143,7 @@ uint8_t FindRingAssemblies() {
         int count = 1;
         std::vector<int> candidates;
         for (const RingParent* e = r->next; e; e = e->next)
-            if (SameRingSystem(*r, *e)) candidates.push_back(e->system);
+            if (JoinsAsAssembly(*r, *e)) candidates.push_back(e->system);
         std::vector<bool> joined(candidates.size(), false);
         for (size_t pass = 0; pass < candidates.size(); ++pass)
             for (size_t c = 0; c < candidates.size(); ++c) {

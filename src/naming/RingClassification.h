@@ -51,6 +51,16 @@ NamePart FusedBicycleName(int j, int k);
 
 // Identity of two ring systems for an assembly (earlier, later).
 bool SameRingSystem(const RingParent& earlier, const RingParent& later);
+// Members of an assembly hydrogenated unlike (a cyclohexene beside a
+// cyclohexane, a pyridine beside a piperidine): whether such members were
+// joined as an assembly in this call, and whether they are kept apart, each
+// the substituent of the other (the call's second try when the assembly's
+// name was refused).
+struct UnlikeAssemblyMembers {
+    bool joined = false;
+    bool keptApart = false;
+};
+UnlikeAssemblyMembers& UnlikeMembers();
 // Largest sum of bond codes from one atom of the list to the others.
 int MaxInternalBondSum(const RingParent& record);
 // Groups identical, directly bonded ring systems into assemblies; 0 with

@@ -121,6 +121,11 @@ struct SetJoin {
         }
         m = int(set.size());
         NumberingOpen();
+        // On a root numbered one way only, a substituent on a group's
+        // nitrogen is cited with the locant of its group ("N^4"): the
+        // groups' locants are collected first, or N and N' would read alike.
+        if (!open && k == Engine().NameTreeRoot)
+            CollectChildLocants(k->nextSibling, a.parentLocants);
         for (int e = 0; e < m; ++e) {
             AssemblyItem& c = a.items[siblings[size_t(e)]];
             const NameTreeNode* cNode = a.NodeOf(siblings[size_t(e)]);

@@ -21,6 +21,7 @@ constexpr uint8_t kBracketedPrefixMark = 0xFB;
 constexpr uint8_t kRingPrefixMark = 0xFC;
 constexpr uint8_t kNoComponent = 0xFF;
 constexpr int32_t kTemplateInAssembly = 262;
+constexpr uint8_t kPrimeLetter = '"';
 
 constexpr TemplateMarker kTemplateMarkers[] = {
     {'+', 0, kSmallHeteroMonocycle, kNoComponent},
@@ -232,6 +233,77 @@ void MergeTemplateComponent(RingParent& component, RingParent& templ, uint8_t pr
         if (!isParent) AppendTemplateSuffix(*text, prefixValence, attachAtom);
         if ((*text)[0] != kBracketedPrefixMark) text->Insert(0, kRingPrefixMark);
     }
+}
+
+namespace {
+
+// The bridgeheads of a von Baeyer component: its atoms bonded to three or
+// more of its atoms.
+AtomSet ComponentBridgeheads(const RingParent& c) {
+    AtomSet heads;
+    for (size_t i = 0; i < c.atomList.Size(); ++i) {
+        int n = 0;
+        for (size_t k = 0; k < c.atomList.Size(); ++k)
+            n += k != i && Bond(c.atomList[i], c.atomList[k]) ? 1 : 0;
+        if (n >= 3) heads.Add(c.atomList[i]);
+    }
+    return heads;
+}
+
+// One component by its class: a carbocycle numbered from the atom it is
+// joined at, a von Baeyer system with that atom as its link atom (as low a
+// locant as its own rules allow). False when the class is not named here.
+bool NameTemplateComponent(RingParent& c, const PrefixList& prefixes, int anchor) {
+    uint8_t firstPart = 1, bond = 1, attachment = 0, partner = 0, start = uint8_t(anchor);
+    c.attachmentAtom = uint8_t(anchor);
+    // The component's own name cites its own locants; its primes go into
+    // the numbering only, for the locants of the template's prefixes.
+    const bool primed = c.alternatives != 0;
+    c.alternatives = 0;
+    switch (c.ringClass) {
+    case kCarbocycle:
+        NameCarbocycle(c, firstPart, bond, attachment, partner, prefixes, 1, start, 1);
+        break;
+    case kSmallHeteroMonocycle:
+    case kLargeHeteroMonocycle: {
+        // Named in its template's form: its hydro descriptor leads the name.
+        AtomSet links, saturated, excluded, added;
+        links.Add(anchor);
+        c.alternatives = primed ? 1 : 0;
+        NameHeteroMonocycle(c, firstPart, bond, attachment, partner, prefixes, 1, start, 1, AtomSet{}, links, 0,
+                            saturated, excluded, added);
+        return !Engine().ErrorFlag && !c.name.Empty();
+    }
+    case kBridgedBicycle:
+    case kBridgedHeteroBicycle:
+        c.junctionAtoms = ComponentBridgeheads(c);
+        start = 0;
+        NameVonBaeyerSystem(c, firstPart, bond, attachment, partner, prefixes, 0, start, 1);
+        break;
+    default:
+        return false;
+    }
+    if (primed)
+        for (size_t i = 0; i < c.atomList.Size(); ++i)
+            c.numberings[0][i].letter = kPrimeLetter;
+    return !Engine().ErrorFlag && !c.name.Empty();
+}
+
+} // namespace
+
+bool NameTemplateComponents(RingParent& templ, const PrefixList& prefixes, bool isParent, uint8_t prefixValence,
+                            uint8_t attachAtom, int anchor) {
+    EngineState& s = Engine();
+    const int count = s.ComponentRecords[2] ? 2 : 1;
+    for (int k = 1; k <= count; ++k) {
+        RingParent* c = s.ComponentRecords[size_t(k)];
+        if (!c || !NameTemplateComponent(*c, prefixes, anchor)) {
+            if (!s.ErrorFlag) Fail(kNotAssignable);
+            return false;
+        }
+        MergeTemplateComponent(*c, templ, prefixValence, attachAtom, k == count, isParent);
+    }
+    return true;
 }
 
 std::string MergeHydroDescriptors(const std::string& templ, const std::string& component, bool componentLast,

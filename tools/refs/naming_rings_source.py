@@ -500,6 +500,60 @@ RINGS = [
     ("benzo[f][1,7]naphthyridine", "c1ccnc2cnc3ccccc3c12", "1 2 3 4 4a 5 6 6a 7 8 9 10 10a 10b"),
     # Arsenic analogue of phenazine.
     ("phenarsazine", "c1cccc2nc3ccccc3[as]c12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 10 10a"),
+    # Spiro union of two fluorenes, the second primed.
+    ("9,9'-spirobi[fluorene]", "c1cccc2-c3ccccc3C4(c12)c5ccccc5-c6ccccc64",
+     "1 2 3 4 4a 4b 5 6 7 8 8a 9 9a 9'a 1' 2' 3' 4' 4'a 4'b 5' 6' 7' 8' 8'a"),
+    ("spiro[fluorene-9,9'-xanthene]", "c1cccc2-c3ccccc3C4(c12)c5ccccc5Oc6ccccc64",
+     "1 2 3 4 4a 4b 5 6 7 8 8a 9 9a 9'a 1' 2' 3' 4' 4'a 10' 10'a 5' 6' 7' 8' 8'a"),
+    # The steroid skeleton, numbered as steroids are (every atom a number).
+    ("cyclopenta[a]phenanthrene", "c1cccc2ccc3c(c12)ccc4c3C=CC4",
+     "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17"),
+]
+
+# Template names: the dictionary names part of the system and leaves a place,
+# between two marks, for a component (a monocycle or a von Baeyer system)
+# that the engine names by its own nomenclature; the last character is the
+# template marker ("|": a carbocycle; "^": a hetero-bridged bicycle, then a
+# carbocycle). The drawing starts at the atom the component is joined at;
+# the atoms whose locants are primed otherwise than that atom's are the
+# component (the first component of "^"). Checked with the name that
+# carries the components' names.
+# template text, checked name, SMILES, locant of each SMILES atom
+TEMPLATES = [
+    ("spiro[|x|-1,1'-indene]|", "spiro[cyclopentane-1,1'-indene]", "C12(C=Cc3ccccc31)CCCC2",
+     "1' 2' 3' 3'a 4' 5' 6' 7' 7'a 2 3 4 5"),
+    ("spiro[|x|-1,1'-indene]|", "spiro[cyclohexane-1,1'-indene]", "C12(C=Cc3ccccc31)CCCCC2",
+     "1' 2' 3' 3'a 4' 5' 6' 7' 7'a 2 3 4 5 6"),
+    ("spiro[|x|-1,9'-fluorene]|", "spiro[cyclohexane-1,9'-fluorene]", "C12(c3ccccc3-c3ccccc31)CCCCC2",
+     "9' 9'a 1' 2' 3' 4' 4'a 4'b 5' 6' 7' 8' 8'a 2 3 4 5 6"),
+    ("spiro[_x_-2,1'-|x|]^", "spiro[7-oxabicyclo[2.2.1]heptane-2,1'-cyclohexane]", "C12(CCCCC1)CC1CCC2O1",
+     "1' 2' 3' 4' 5' 6' 3 4 5 6 1 7"),
+    ("spiro[indene-1,4'-+x+]+", "spiro[indene-1,4'-piperidine]", "C12(C=Cc3ccccc31)CCNCC2",
+     "1 2 3 3a 4 5 6 7 7a 3' 2' 1' 6' 5'"),
+    ("spiro[indole-3,4'-+x+]+", "spiro[indole-3,4'-piperidine]", "C12(C=Nc3ccccc31)CCNCC2",
+     "3 2 1 7a 7 6 5 4 3a 3' 2' 1' 6' 5'"),
+    ("spiro[indole-3,3'-+x+]+", "spiro[indole-3,3'-pyrrolidine]", "C12(C=Nc3ccccc31)CNCC2",
+     "3 2 1 7a 7 6 5 4 3a 2' 1' 5' 4'"),
+    ("spiro[chromene-2,4'-+x+]+", "spiro[chromene-2,4'-piperidine]", "C12(C=Cc3ccccc3O1)CCNCC2",
+     "2 3 4 4a 5 6 7 8 8a 1 3' 2' 1' 6' 5'"),
+    ("spiro[isobenzofuran-1,4'-+x+]+", "spiro[isobenzofuran-1,4'-piperidine]", "C12(OCc3ccccc31)CCNCC2",
+     "1 2 3 3a 4 5 6 7 7a 3' 2' 1' 6' 5'"),
+    ("spiro[+x+-2,1'-indene]+", "spiro[1,3-dioxolane-2,1'-indene]", "C12(C=Cc3ccccc31)OCCO2",
+     "1' 2' 3' 3'a 4' 5' 6' 7' 7'a 1 5 4 3"),
+    ("spiro[|x|-1,2'-indene]|", "spiro[cyclohexane-1,2'-indene]", "C12(Cc3ccccc3C1)CCCCC2",
+     "2' 1' 7'a 7' 6' 5' 4' 3'a 3' 2 3 4 5 6"),
+    ("spiro[|x|-1,3'-indole]|", "spiro[cyclopropane-1,3'-indole]", "C12(C=Nc3ccccc31)CC2",
+     "3' 2' 1' 7'a 7' 6' 5' 4' 3'a 2 3"),
+    ("spiro[|x|-1,3'-indole]|", "spiro[cyclobutane-1,3'-indole]", "C12(C=Nc3ccccc31)CCC2",
+     "3' 2' 1' 7'a 7' 6' 5' 4' 3'a 2 3 4"),
+    ("spiro[|x|-1,1'-indene]|", "spiro[cyclopropane-1,1'-indene]", "C12(C=Cc3ccccc31)CC2",
+     "1' 2' 3' 3'a 4' 5' 6' 7' 7'a 2 3"),
+    ("spiro[|x|-1,1'-indene]|", "spiro[cyclobutane-1,1'-indene]", "C12(C=Cc3ccccc31)CCC2",
+     "1' 2' 3' 3'a 4' 5' 6' 7' 7'a 2 3 4"),
+    ("spiro[|x|-1,3'-indole]|", "spiro[cyclopentane-1,3'-indole]", "C12(C=Nc3ccccc31)CCCC2",
+     "3' 2' 1' 7'a 7' 6' 5' 4' 3'a 2 3 4 5"),
+    ("spiro[|x|-1,3'-indole]|", "spiro[cyclohexane-1,3'-indole]", "C12(C=Nc3ccccc31)CCCCC2",
+     "3' 2' 1' 7'a 7' 6' 5' 4' 3'a 2 3 4 5 6"),
 ]
 
 KEY_ORDER = ["O", "S", "Se", "Te", "N", "P", "As", "Sb", "Bi", "Si", "Ge", "Sn", "Pb", "B", "Hg"]
@@ -538,12 +592,19 @@ def with_atom(mol, index, element):
 
 
 def locant_field(locant):
+    # A primed locant: its number with the prime ("1'" is 1") or with its
+    # primed letter ("3'a" is 3A).
+    if "'" in locant:
+        number, letter = locant.split("'", 1)
+        return "l" + number + (letter.upper() if letter else '"')
     return "l" + locant
 
 
-def pattern(mol, locants):
-    """The pattern atoms of the drawing, a depth-first walk from locant 1."""
-    start = locants.index("1")
+def pattern(mol, locants, start=None):
+    """The pattern atoms of the drawing, a depth-first walk from locant 1
+    (or from the atom start)."""
+    if start is None:
+        start = locants.index("1")
     order, parent = [], {}
     seen = set()
     stack = [(start, None)]
@@ -610,17 +671,38 @@ def main():
             carbon = a.GetSymbol() == "C"
             names.append("%s-%s%s" % (locants[a.GetIdx()], "chloro" if carbon else "methyl", name))
             wanted.append(skeleton(with_atom(mol, a.GetIdx(), 17 if carbon else 6)))
+    templates = []
+    for text, checked, smiles, locant_text in TEMPLATES:
+        mol = Chem.MolFromSmiles(smiles)
+        locants = locant_text.split()
+        if mol is None or len(locants) != mol.GetNumAtoms() or len(set(locants)) != len(locants):
+            print("bad drawing or locant list:", checked)
+            continue
+        templates.append((text, checked, mol, locants))
+        names.append(checked)
+        wanted.append(skeleton(mol))
+        for a in mol.GetAtoms():
+            if a.GetTotalNumHs():
+                names.append("%s-chloro%s" % (locants[a.GetIdx()], checked))
+                wanted.append(skeleton(with_atom(mol, a.GetIdx(), 17)))
     parsed = parse(names)
     failed = set()
     for text, mol, want in zip(names, parsed, wanted):
         if mol is None or skeleton(mol) != want:
             failed.update(e[0] for e in entries if e[0].replace("#", "") in text)
+            failed.update(t[1] for t in templates if text.endswith(t[1]))
             print("check failed:", text, skeleton(mol) if mol else "-", want)
     sections = {}
     for name, mol, locants in entries:
         if name in failed:
             continue
         sections.setdefault(section_key(mol), []).append('1 1 "%s" | %s' % (name, pattern(mol, locants)))
+    # Templates: one numbering, the mancude flag when the named part is.
+    for text, checked, mol, locants in templates:
+        if checked in failed:
+            continue
+        mancude = 1 if any(a.GetIsAromatic() for a in mol.GetAtoms()) else 0
+        sections.setdefault(section_key(mol), []).append('0 %d "%s" | %s' % (mancude, text, pattern(mol, locants, 0)))
     with open(OUT, "w", newline="\n") as f:
         f.write("# Ring systems named from the dictionary, written by tools/refs/naming_rings_source.py\n"
                 "# from its table (change the table and run it again, do not edit here): under the\n"
@@ -636,7 +718,7 @@ def main():
             f.write("\n" + key + "\n")
             for line in sections[key]:
                 f.write(line + "\n")
-    print("%d entries written, %d failed" % (len(entries) - len(failed), len(failed)))
+    print("%d entries written, %d failed" % (len(entries) + len(templates) - len(failed), len(failed)))
     return 1 if failed else 0
 
 

@@ -47,12 +47,13 @@ std::string Atoms(const RingParent& r) {
 
 TEST_F(TemplateNamesTest, CaretMarkerGivesAHeteroBridgedAndACarbocyclicComponent) {
     RingParent* r = EpoxyTemplate("epoxy_x_benzo|x|^");
-    AtomSet saturated;
-    NameFusedRingSystem(*r, 1, 1, 0, 0, PrefixList{}, saturated, 1);
+    int anchor = 0;
+    AtomSet excluded;
+    ASSERT_TRUE(SplitTemplateComponents(*r, *ReadTemplateMarker(*r), true, anchor, excluded));
     EngineState& s = Engine();
-    // The components are not named yet: the name is refused.
-    EXPECT_EQ(s.ErrorCode, 274);
+    EXPECT_EQ(s.ErrorCode, 0);
     EXPECT_EQ(s.FusedResultKind, 9);
+    EXPECT_EQ(anchor, 1);
     EXPECT_EQ(r->name.Str(), "epoxy_x_benzo|x|");
     // The anchor 1 first, then the component atoms with the oxygen bonded
     // to them; the rest of the system with the anchor.
@@ -79,6 +80,12 @@ TEST_F(TemplateNamesTest, TemplatesFailInsideAnAssemblyAndWithoutComponentAtoms)
     int anchor = 0;
     AtomSet excluded;
     EXPECT_FALSE(SplitTemplateComponents(*r, *ReadTemplateMarker(*r), true, anchor, excluded));
+    EXPECT_EQ(Engine().ErrorCode, 274);
+    // A component that its class's naming cannot name (here no bicycle:
+    // the ring 7-11 with the anchor beside it) refuses the template.
+    Restart();
+    r = EpoxyTemplate("epoxy_x_benzo|x|^");
+    NameFusedRingSystem(*r, 1, 1, 0, 0, PrefixList{}, saturated, 1);
     EXPECT_EQ(Engine().ErrorCode, 274);
     // A name that ends in a letter is no template.
     Restart();
