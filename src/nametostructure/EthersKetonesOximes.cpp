@@ -173,10 +173,7 @@ void nomTree::BuildKetones() {
                 changed = true;
                 continue;
             }
-            if (IsAcyclicChainRoot(r) && IsOneLetter(r->prev, "n") && r->HighestNumericLocant() > 2) {
-                r->name = "n-" + r->name;
-                Remove(r->prev);
-            }
+            JoinNormalChainMark(r);
             r->count = 2; // one group named for both sides (methyl ketone)
         }
         q->subtype = kSubRoot;

@@ -255,12 +255,7 @@ void nomTree::ResolveTrailingAnions() {
 static void JoinNormalChainMarks(nomTree& tree) {
     for (LigandNode* q = tree.root; q; q = q->next) {
         LigandNode* last = q->next;
-        if (!last || last->next || !(IsCounterion(last) || IsMetal(last)) || !IsAcyclicChainRoot(q) ||
-            !IsOneLetter(q->prev, "n") || q->HighestNumericLocant() <= 2)
-            continue;
-        q->name = "n-" + q->name;
-        tree.Remove(q->prev);
-        return;
+        if (last && !last->next && (IsCounterion(last) || IsMetal(last)) && tree.JoinNormalChainMark(q)) return;
     }
 }
 

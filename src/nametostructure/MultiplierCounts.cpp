@@ -21,7 +21,9 @@ void nomTree::ApplyMultipliers() {
             continue;
         }
         // The last multiplier of a run multiplies the word after it; locants
-        // between them belong to later steps.
+        // between them belong to later steps, but a normal-chain mark joins
+        // its chain (di-n-butyl).
+        if (IsMultiplier(c) && IsLocant(o) && JoinNormalChainMark(o->next)) o = c->next;
         if (!IsMultiplier(c) || c->subtype == kSubPermult || c->subtype == kSubRingMult || !o ||
             IsMultiplier(o) || IsLocant(o)) {
             c = o;

@@ -153,6 +153,11 @@ public:
     // (1,2-epoxybutane): its atom bonds to the atoms of its two locants.
     bool AttachBridgingPrefix(LigandNode* receiver, LigandNode* prefix);
     void JoinNormalPrefix();
+    // The one-letter "n" written before a straight chain of three or more
+    // carbons (n-butyl) marks the normal chain: it joins the chain's name
+    // (a word break before it passes to the chain). False when no such mark
+    // stands before the chain.
+    bool JoinNormalChainMark(LigandNode* chain);
     void BalanceIonCounts();
     void MergeAllAmbigs();
     // Whether every top-level node is a multiplier (true for an empty tree);

@@ -128,6 +128,11 @@ bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
     const int copies = a->count;
     for (int j = 0; j < copies; ++j) {
         LigandNode* locant = LocantBefore(a, y, a->FirstFreeValenceOrder(), false);
+        // "n" before a chain is the normal-chain mark unless it names a
+        // nitrogen of the parent with no other locant before it (N-butyl,
+        // but 1-n-butyl).
+        const bool mark = !locant || (locant == a->prev && IsOneLetter(locant, "n") && IsLocant(locant->prev));
+        if (mark && j == 0 && JoinNormalChainMark(a)) locant = LocantBefore(a, y, a->FirstFreeValenceOrder(), false);
         if (!locant && pass == 0 && j == 0) {
             const int16_t first = y->FindAtomWithHydrogens(1, 0, -1);
             if ((y->AtomCount() == 1 && y->subtype != kSubSuffix) ||

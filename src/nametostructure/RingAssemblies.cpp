@@ -169,6 +169,15 @@ void nomTree::ApplyPerPrefixes() {
     }
 }
 
+bool nomTree::JoinNormalChainMark(LigandNode* chain) {
+    LigandNode* mark = chain ? chain->prev : nullptr;
+    if (!IsOneLetter(mark, "n") || !IsLocant(mark) || !IsAcyclicChainRoot(chain) || chain->HighestNumericLocant() <= 2)
+        return false;
+    chain->name = "n-" + chain->name;
+    Remove(mark);
+    return true;
+}
+
 void nomTree::JoinNormalPrefix() {
     for (LigandNode* n = root; n;) {
         LigandNode* q = n->next;

@@ -259,6 +259,7 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
             changed = true;
             return true;
         }
+        if (!locant) JoinNormalChainMark(s);
         if (!locant && EndsAtFreeValence(r, s)) {
             // An alkyl group before a last group word (methylamine, benzylamine):
             // the group takes the alkyl group's free valence.
