@@ -3,6 +3,9 @@
 // attached at their locants; multiplying prefixes of suffixes become their
 // counts first.
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/kvAtom.h"
 #include "core/kvBond.h"
@@ -146,6 +149,84 @@ static int AlkylCopies(LigandNode* r, LigandNode* s) {
     return r->AtomCount() == 1 && r->FreeHydrogens(0, false) >= wanted - 1 ? wanted : 0;
 }
 
+// The name of the amine nitrogen of the given repetition: N, N', N'' ...
+static std::string NitrogenName(int repetition) {
+    return "n" + std::string(static_cast<size_t>(repetition), '\'');
+}
+
+// Whether q, a group word before the alkyl group of an amine, names a
+// further group on the nitrogen (ethylmethylamine, diisopropylethylamine,
+// bis(2-chloroethyl)methylamine): a bracketed group, or a hydrocarbon group
+// bonding through a carbon outside rings whose other bonds outside rings are
+// single (methyl, isopropyl, benzyl). Aryl, cycloalkyl and unsaturated groups
+// stay on the alkyl group (diphenylmethylamine, cyclohexylmethylamine).
+static bool IsNitrogenAlkyl(LigandNode* q) {
+    if (!IsRootLike(q) || !IsSubstituent(q) || q->count < 1 || q->freeValences.size() != 1 ||
+        q->FirstFreeValenceOrder() != 1 || !q->sites.empty() || q->NetCharge() != 0)
+        return false;
+    const int16_t atom = q->FirstFreeValenceAtom();
+    if (q->AtomElement(atom) != 6 || q->IsRingAtom(atom)) return false;
+    if (q->subtype == kSubClosed) return true;
+    for (int16_t a = 0; a < q->AtomCount(); ++a)
+        if (q->AtomElement(a) != 6) return false;
+    for (int16_t b = 0; b < q->fragment.GetNB(); ++b) {
+        const kvBond* bond = q->fragment.GetBond(b);
+        if (q->BondOrder(b) != 1 && !(q->IsRingAtom(bond->GetAtom1()) && q->IsRingAtom(bond->GetAtom2())))
+            return false;
+    }
+    return true;
+}
+
+// The group words written before the parent s in the same word, each a
+// further group on the amine nitrogen, nearest first: the word and its count
+// (its multiplier's value or its bracket count). The run ends at a locant, a
+// word of another kind or a word break.
+static std::vector<std::pair<LigandNode*, int>> NitrogenAlkylsBefore(LigandNode* s) {
+    std::vector<std::pair<LigandNode*, int>> run;
+    for (LigandNode* q = s->prev; q && q->next->separator != ' ';) {
+        if (!IsNitrogenAlkyl(q)) break;
+        LigandNode* m = q->prev;
+        const bool multiplied = q->count == 1 && m && IsMultiplier(m) && m->value >= 2 &&
+                                m->subtype != kSubRingMult && m->subtype != kSubPermult && q->separator != ' ';
+        if (IsLocant(multiplied ? m->prev : m)) break;
+        run.push_back({q, multiplied ? m->value : q->count});
+        q = multiplied ? m->prev : m;
+    }
+    return run;
+}
+
+// Takes the group words before the parent s onto the amine nitrogens of s
+// named by `nitrogens`, nearest word first, the nitrogens taking the groups
+// in turn (trimethylethylenediamine: N,N,N'); nothing is taken unless every
+// nitrogen has the hydrogens for its share. The taken words join s's name.
+static void TakeNitrogenAlkyls(nomTree& tree, LigandNode* s, const std::vector<std::string>& nitrogens) {
+    const auto run = NitrogenAlkylsBefore(s);
+    const int size = static_cast<int>(nitrogens.size());
+    int total = 0;
+    for (const auto& [q, n] : run)
+        total += n;
+    if (run.empty() || size == 0) return;
+    for (int i = 0; i < size; ++i) {
+        const int16_t atom = s->FindLocant(nitrogens[static_cast<size_t>(i)], false, false);
+        if (atom < 0 || s->FreeHydrogens(atom, false) < total / size + (i < total % size)) return;
+    }
+    int taken = 0;
+    std::string names;
+    for (const auto& [q, n] : run) {
+        tree.MergeAmbigs(q);
+        for (int k = 0; k < n; ++k) {
+            LigandNode group(static_cast<const nomToken&>(*q));
+            group.count = 1;
+            s->AttachSubstituent(group, nitrogens[static_cast<size_t>(taken++ % size)], false);
+        }
+        LigandNode* m = q->count == 1 && q->prev && IsMultiplier(q->prev) ? q->prev : nullptr;
+        names = (m ? m->name : std::string()) + q->name + names;
+        if (m) tree.Remove(m);
+        tree.Remove(q);
+    }
+    s->name = names + s->name;
+}
+
 // Whether the group suffix r, the last parent word, bonds to the one free
 // valence of the substituent s before it instead of replacing a hydrogen.
 static bool EndsAtFreeValence(LigandNode* r, LigandNode* s) {
@@ -254,8 +335,14 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
             LigandNode piece(static_cast<const nomToken&>(*r));
             const auto atom = static_cast<int16_t>(s->AtomCount());
             s->AttachPrefix(piece, std::string(), false);
-            if (s->AtomElement(atom) == 7) s->AddLocant("n" + std::string(static_cast<size_t>(repetition), '\''), atom);
+            if (s->AtomElement(atom) == 7) s->AddLocant(NitrogenName(repetition), atom);
             if (repetition == 0) s->name += r->name;
+            if (repetition + 1 == r->count) {
+                std::vector<std::string> nitrogens;
+                for (int i = 0; i < r->count; ++i)
+                    nitrogens.push_back(NitrogenName(i));
+                TakeNitrogenAlkyls(*this, s, nitrogens);
+            }
             changed = true;
             return true;
         }
@@ -270,12 +357,17 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
                 LigandNode alkyl(static_cast<const nomToken&>(*s));
                 piece.AttachSubstituent(alkyl, std::string(), false);
             }
+            const auto nitrogen = static_cast<int16_t>(s->AtomCount());
             s->AttachPrefix(piece, std::string(), false);
             if (copies > 1 && s->count > 1) {
                 s->count = 1;
             } else if (copies > 1) {
                 s->name = s->prev->name + s->name;
                 Remove(s->prev);
+            }
+            if (s->AtomElement(nitrogen) == 7 && !s->locants.count("n")) {
+                s->AddLocant("n", nitrogen);
+                TakeNitrogenAlkyls(*this, s, {"n"});
             }
             s->name += r->name;
             changed = true;
