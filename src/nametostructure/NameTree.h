@@ -114,6 +114,10 @@ public:
     };
     AddedHydrogen TakeAddedHydrogen(LigandNode* suffix, LigandNode* parent);
     void PlaceAddedHydrogen(LigandNode* parent, const AddedHydrogen& added);
+    // An amide word ending a name after a metal and alkyl or silyl groups
+    // (lithium bis(trimethylsilyl)amide) becomes the amide anion with the
+    // groups on its nitrogen; false when the word is not one.
+    bool BuildAmideAnion(LigandNode* suffix, LigandNode* parent);
     void BuildYlenes();
     void ApplyHydroLocants();
     void AttachImines();

@@ -406,6 +406,32 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
     return true;
 }
 
+bool nomTree::BuildAmideAnion(LigandNode* r, LigandNode* s) {
+    if (r->name != "amide" || r->next || r->count != 1 || !IsSubstituent(s) || s->freeValences.size() != 1 ||
+        s->FirstFreeValenceOrder() != 1 || !s->sites.empty() || s->NetCharge() != 0)
+        return false;
+    const int element = s->AtomElement(s->FirstFreeValenceAtom());
+    if (element != 6 && element != 14) return false;
+    LigandNode* m = AlkylMultiplier(s);
+    LigandNode* first = m ? m : s;
+    const int copies = s->count > 1 ? s->count : m ? m->value : 1;
+    if (copies > 2 || first->separator != ' ' || !IsMetal(first->prev) || first->prev->prev) return false;
+    MergeAmbigs(s);
+    auto* anion = new LigandNode(r->name, kTypeCounterion, kSubIonable, "N,4@x");
+    for (int i = 0; i < copies; ++i) {
+        LigandNode group(static_cast<const nomToken&>(*s));
+        group.count = 1;
+        anion->AttachSubstituent(group, std::string(), false);
+    }
+    anion->name = (m ? m->name : std::string()) + s->name + r->name;
+    anion->separator = ' ';
+    InsertBefore(anion, first);
+    if (m) Remove(m);
+    Remove(s);
+    Remove(r);
+    return true;
+}
+
 void nomTree::AttachSuffixes() {
     std::set<const LigandNode*> passed;
     for (int guard = 0; guard < 10000; ++guard) {
@@ -437,6 +463,7 @@ void nomTree::AttachSuffixes() {
             Remove(r);
             continue;
         }
+        if (BuildAmideAnion(r, s)) continue;
         const AddedHydrogen added = TakeAddedHydrogen(r, s);
         const int copies = r->count;
         bool deferred = false;
