@@ -333,7 +333,10 @@ LigandNode* LocantsForSubstituent(LigandNode* substituent, LigandNode* parent, i
                               substituent->type == kTypeImine ||
                               (need == 2 && free == 1 && parent->CountBondsOfOrder(atom, 6) == 2);
             if (!fits) return nullptr;
-            if (IsRootLike(s) && parent->locants.count("omega") && IsNotSubstituent(s)) return nullptr;
+            // A bridge prefix before the parent (2,3-epoxypropan-1-ol) is
+            // no second parent.
+            if (IsRootLike(s) && parent->locants.count("omega") && IsNotSubstituent(s) && !IsMethanoBridge(s))
+                return nullptr;
             return first;
         }
         const int t = q->type;
