@@ -275,6 +275,29 @@ static bool ReplacesCarbonylOxygen(LigandNode* r, LigandNode* s) {
            !IsSubstituent(s) && !s->suffixes && s->NextCarbonylAtom(8, -1) >= 0;
 }
 
+// A locant written before a whole parent rather than before its ending
+// (2-butanol, 1,2-propanediol, 1-hexene), when the ending is the last part
+// of the name: it names the atom the ending goes on.
+static LigandNode* LocantBeforeParent(LigandNode* r, LigandNode* s) {
+    if (IsSubstituent(s) || NextParent(r, false)) return nullptr;
+    LigandNode* locant = LocantBefore(s, s, -1, false);
+    return locant && locant->next == s ? locant : nullptr;
+}
+
+// A ketone ending without a locant on a chain of three or more carbons
+// (butanone, propanone) goes on the first inner carbon that can take it,
+// not on a chain end: the parent's site for it.
+static void PlaceChainKetone(LigandNode* s, const LigandNode& r) {
+    if (r.name != "one" || !s->locants.count("omega") || s->RingCount() > 0 || s->AtomCount() < 3 ||
+        !s->sites.empty() || r.freeValences.size() != 1 || r.FirstFreeValenceOrder() != 2)
+        return;
+    for (int16_t atom = 0; atom < s->AtomCount(); ++atom)
+        if (s->AtomElement(atom) == 6 && s->NeighbourCount(atom) >= 2 && s->FreeHydrogens(atom, false) >= 2) {
+            s->AddSite(atom);
+            return;
+        }
+}
+
 // A substituent suffix (yl, ylidene): the parent gets a free valence at the
 // locant, or by default once it is merged; false when deferred.
 bool nomTree::ApplyYlSuffix(LigandNode* r, LigandNode* s, int repetition) {
@@ -310,6 +333,7 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
     if (!locant && r->next && IsLocant(r->next) && r->next->separator == 'a' && r->next->name != "d" &&
         s->FindLocant(r->next->name, false, false) >= 0)
         locant = r->next;
+    if (!locant) locant = LocantBeforeParent(r, s);
     const std::string text = locant ? locant->name : std::string();
     if (r->subtype == kSubBondChange) {
         s->DropTildeLocant();
@@ -395,6 +419,7 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
                 Remove(closing);
             }
         } else {
+            if (text.empty()) PlaceChainKetone(s, piece);
             s->AttachSubstituent(piece, text, false);
         }
         s->DropTildeLocant();
