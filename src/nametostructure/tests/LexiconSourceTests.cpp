@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -226,7 +227,7 @@ TEST(SeedLexicon, PhrasesJoinIntoOneWord) {
         if (line.empty() || line[0] == '#') continue;
         std::string key;
         for (char c : line)
-            if (c != ' ' && c != '-' && c != ',') key += c;
+            if (c != ' ' && c != '-' && c != ',') key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         typed.insert(key);
     }
     for (const auto& entry : SeedSources().Entries()) {
