@@ -45,6 +45,18 @@ void CloseYleneRing(LigandNode* y, int16_t firstNew) {
     y->AddBond(site, atom, 1);
 }
 
+// A diacid's acyl group at one locant (N-phthaloylglycine) bonds its second
+// acid carbon to the same atom when that atom has a hydrogen left: the
+// cyclic imide.
+void CloseImideRing(LigandNode* y, int16_t atom, int16_t firstNew) {
+    const auto valence = y->freeValences.lower_bound(firstNew);
+    if (atom < 0 || valence == y->freeValences.end() || valence->second != 1 || y->FreeHydrogens(atom, false) < 1)
+        return;
+    const int16_t carbon = valence->first;
+    y->freeValences.erase(valence);
+    y->AddBond(atom, carbon, 1);
+}
+
 // A prefix without a locant on a linking group whose bonding atom has no
 // hydrogen left (butoxy on carbonyl, tert-butoxycarbonyl) takes one of the
 // group's free valences: that bond becomes the site the prefix bonds to.
@@ -166,8 +178,10 @@ bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
         const bool ring = a->subtype == kSubYlene && copies == 1 && a->freeValences.size() == 2 &&
                           y->SiteCount() == 2 && !locant;
         const auto firstNew = static_cast<int16_t>(y->AtomCount());
+        const bool imide = IsDiacidParent(a) && a->freeValences.size() == 2 && copies == 1 && locant;
         y->AttachSubstituent(piece, locant ? locant->name : std::string(), z);
         if (ring) CloseYleneRing(y, firstNew);
+        if (imide) CloseImideRing(y, y->FindLocant(locant->name, true, false), firstNew);
         if (locant) attached += locant->name + "-";
         attached += a->name;
         if (y->subtype != kSubInfix) attached += "-";

@@ -313,6 +313,8 @@ bool nomTree::ApplyYlSuffix(LigandNode* r, LigandNode* s, int repetition) {
         if (MoveToSuffixes(s, &moved, repetition)) return false;
     }
     s->AddSuffixValence(*r, locant ? locant->name : std::string());
+    // A diacid's stem bonds at both acid carbons (succinyl, phthaloyl).
+    if (!locant && IsDiacidParent(s) && r->value == 1) s->AddSuffixValence(*r, std::string());
     if (s->AtomCount() == 1 && s->AtomElement(0) != 6) s->type = kTypeInfix;
     if (locant) s->name += "-" + locant->name + "-";
     s->name += r->name;
@@ -476,7 +478,12 @@ void nomTree::AttachSuffixes() {
             Remove(r);
             continue;
         }
-        if (r->subtype == kSubIgnore) {
+        if (r->subtype == kSubIgnore && IsDiacidParent(s) && r->separator != ' ') {
+            // The acyl ending of a diacid's stem (phthaloyl, adipoyl): both
+            // acid carbons bond, as with "yl" (succinyl).
+            r->subtype = kSubYl;
+            r->value = 1;
+        } else if (r->subtype == kSubIgnore) {
             // An acyl ending that no glyceride took: the group it stands for.
             const nomToken* acyl = lexicon ? lexicon->FindExact("special-oyl") : nullptr;
             if (!acyl) return;
