@@ -275,6 +275,17 @@ static bool ReplacesCarbonylOxygen(LigandNode* r, LigandNode* s) {
            !IsSubstituent(s) && !s->suffixes && s->NextCarbonylAtom(8, -1) >= 0;
 }
 
+// A locant joined after the suffix r that names an atom of s (the written
+// form ethan-1-ol-2-yl), unless it is the locant of a further ending after
+// it (3-buten-2-one).
+static LigandNode* LocantAfterSuffix(LigandNode* r, LigandNode* s) {
+    LigandNode* after = r->next;
+    if (!after || !IsLocant(after) || after->separator != 'a' || after->name == "d" || IsSuffix(after->next) ||
+        s->FindLocant(after->name, false, false) < 0)
+        return nullptr;
+    return after;
+}
+
 // A locant written before a whole parent rather than before its ending
 // (2-butanol, 1,2-propanediol, 1-hexene), when the ending is the last part
 // of the name: it names the atom the ending goes on.
@@ -304,9 +315,7 @@ bool nomTree::ApplyYlSuffix(LigandNode* r, LigandNode* s, int repetition) {
     LigandNode* locant = LocantBefore(r, s, r->value, false);
     if (!locant) locant = LocantsForSubstituent(r, s, r->value);
     if (locant && locant->next != r && !IsLocant(locant->next)) locant = nullptr;
-    if (!locant && r->next && IsLocant(r->next) && r->next->separator == 'a' && r->next->name != "d" &&
-        s->FindLocant(r->next->name, false, false) >= 0)
-        locant = r->next;
+    if (!locant) locant = LocantAfterSuffix(r, s);
     if (!locant && !IsTrivialParent(s) && !IsDiacidParent(s) && s->AtomCount() > 1 && s->pending &&
         s->subtype != kSubBranchedAlk && !IsAminoAcidLike(s)) {
         LigandNode* moved = r;
@@ -332,9 +341,7 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
                              ? LocantBefore(r, s, 0, false)
                              : LocantsForSubstituent(r, s, r->FirstFreeValenceOrder());
     if (locant && locant->next != r && !IsLocant(locant->next)) locant = nullptr;
-    if (!locant && r->next && IsLocant(r->next) && r->next->separator == 'a' && r->next->name != "d" &&
-        s->FindLocant(r->next->name, false, false) >= 0)
-        locant = r->next;
+    if (!locant) locant = LocantAfterSuffix(r, s);
     if (!locant) locant = LocantBeforeParent(r, s);
     const std::string text = locant ? locant->name : std::string();
     if (r->subtype == kSubBondChange) {
