@@ -227,6 +227,29 @@ static void TakeNitrogenAlkyls(nomTree& tree, LigandNode* s, const std::vector<s
     s->name = names + s->name;
 }
 
+// A group word without a locant written directly before the straight alkyl
+// group s of an amine (chloroethylamine, phenylethylamine,
+// dimethylaminopropylamine) goes on the far end of the chain, as in a
+// compound substituent; `end` is the first atom past the chain.
+static void TakeGroupAtChainEnd(nomTree& tree, LigandNode* s, int16_t end) {
+    LigandNode* q = s->prev;
+    const auto last = static_cast<int16_t>(end - 1);
+    if (!q || !IsParentOrInfix(q) || !IsSubstituent(q) || q->count != 1 || q->freeValences.size() != 1 ||
+        q->FirstFreeValenceOrder() != 1 || (q->prev && (IsLocant(q->prev) || IsMultiplier(q->prev))) ||
+        s->separator == ' ' || last < 1 || !s->freeValences.empty() || !s->sites.empty() ||
+        s->RingCount() > 0 || IsNitrogenAlkyl(q))
+        return;
+    for (int16_t atom = 0; atom <= last; ++atom)
+        if (s->AtomElement(atom) != 6) return;
+    if (s->FreeHydrogens(last, false) < 1) return;
+    tree.MergeAmbigs(q);
+    LigandNode group(static_cast<const nomToken&>(*q));
+    s->AddSite(last);
+    s->AttachSubstituent(group, std::string(), false);
+    s->name = q->name + s->name;
+    tree.Remove(q);
+}
+
 // Whether the group suffix r, the last parent word, bonds to the one free
 // valence of the substituent s before it instead of replacing a hydrogen.
 static bool EndsAtFreeValence(LigandNode* r, LigandNode* s) {
@@ -402,6 +425,7 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
                 s->AddLocant("n", nitrogen);
                 TakeNitrogenAlkyls(*this, s, {"n"});
             }
+            TakeGroupAtChainEnd(*this, s, nitrogen);
             s->name += r->name;
             changed = true;
             return true;
