@@ -179,7 +179,16 @@ bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
                           y->SiteCount() == 2 && !locant;
         const auto firstNew = static_cast<int16_t>(y->AtomCount());
         const bool imide = IsDiacidParent(a) && a->freeValences.size() == 2 && copies == 1 && locant;
-        y->AttachSubstituent(piece, locant ? locant->name : std::string(), z);
+        // One group without a locant on a straight alkyl group goes on its
+        // far end (2-hydroxyethyl methacrylate, 2-methoxyethyl acetate).
+        bool farEnd = false;
+        if (!locant && copies == 1 && IsSubstituent(y) && y->freeValences.size() == 1 && y->sites.empty() &&
+            y->FirstFreeValenceAtom() == 0 && a->freeValences.size() == 1 && !IsSaturatedHydrocarbonGroup(a)) {
+            const int16_t end = StraightChainEnd(y, static_cast<int16_t>(y->AtomCount()));
+            farEnd = end > 0;
+            if (farEnd) y->AddSite(end);
+        }
+        y->AttachSubstituent(piece, locant ? locant->name : std::string(), z && !farEnd);
         if (ring) CloseYleneRing(y, firstNew);
         if (imide) CloseImideRing(y, y->FindLocant(locant->name, true, false), firstNew);
         if (locant) attached += locant->name + "-";

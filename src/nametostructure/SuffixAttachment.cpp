@@ -165,16 +165,8 @@ static bool IsNitrogenAlkyl(LigandNode* q) {
         q->FirstFreeValenceOrder() != 1 || !q->sites.empty() || q->NetCharge() != 0)
         return false;
     const int16_t atom = q->FirstFreeValenceAtom();
-    if (q->AtomElement(atom) != 6 || q->IsRingAtom(atom)) return false;
-    if (q->subtype == kSubClosed) return true;
-    for (int16_t a = 0; a < q->AtomCount(); ++a)
-        if (q->AtomElement(a) != 6) return false;
-    for (int16_t b = 0; b < q->fragment.GetNB(); ++b) {
-        const kvBond* bond = q->fragment.GetBond(b);
-        if (q->BondOrder(b) != 1 && !(q->IsRingAtom(bond->GetAtom1()) && q->IsRingAtom(bond->GetAtom2())))
-            return false;
-    }
-    return true;
+    if (q->subtype == kSubClosed) return q->AtomElement(atom) == 6 && !q->IsRingAtom(atom);
+    return IsSaturatedHydrocarbonGroup(q);
 }
 
 // The group words written before the parent s in the same word, each a
@@ -233,15 +225,12 @@ static void TakeNitrogenAlkyls(nomTree& tree, LigandNode* s, const std::vector<s
 // compound substituent; `end` is the first atom past the chain.
 static void TakeGroupAtChainEnd(nomTree& tree, LigandNode* s, int16_t end) {
     LigandNode* q = s->prev;
-    const auto last = static_cast<int16_t>(end - 1);
     if (!q || !IsParentOrInfix(q) || !IsSubstituent(q) || q->count != 1 || q->freeValences.size() != 1 ||
         q->FirstFreeValenceOrder() != 1 || (q->prev && (IsLocant(q->prev) || IsMultiplier(q->prev))) ||
-        s->separator == ' ' || last < 1 || !s->freeValences.empty() || !s->sites.empty() ||
-        s->RingCount() > 0 || IsNitrogenAlkyl(q))
+        s->separator == ' ' || !s->freeValences.empty() || !s->sites.empty() || IsNitrogenAlkyl(q))
         return;
-    for (int16_t atom = 0; atom <= last; ++atom)
-        if (s->AtomElement(atom) != 6) return;
-    if (s->FreeHydrogens(last, false) < 1) return;
+    const int16_t last = StraightChainEnd(s, end);
+    if (last < 0) return;
     tree.MergeAmbigs(q);
     LigandNode group(static_cast<const nomToken&>(*q));
     s->AddSite(last);

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "core/kvBond.h"
 #include "core/kvText.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
@@ -520,4 +521,26 @@ bool nomTree::MoveToSuffixes(LigandNode* parent, LigandNode** node, int count) {
     *node = following;
     changed = true;
     return true;
+}
+
+bool IsSaturatedHydrocarbonGroup(LigandNode* q) {
+    if (!q || q->freeValences.size() != 1 || q->FirstFreeValenceOrder() != 1) return false;
+    const int16_t atom = q->FirstFreeValenceAtom();
+    if (q->AtomElement(atom) != 6 || q->IsRingAtom(atom)) return false;
+    for (int16_t a = 0; a < q->AtomCount(); ++a)
+        if (q->AtomElement(a) != 6) return false;
+    for (int16_t b = 0; b < q->fragment.GetNB(); ++b) {
+        const kvBond* bond = q->fragment.GetBond(b);
+        if (q->BondOrder(b) != 1 && !(q->IsRingAtom(bond->GetAtom1()) && q->IsRingAtom(bond->GetAtom2())))
+            return false;
+    }
+    return true;
+}
+
+int16_t StraightChainEnd(LigandNode* s, int16_t atoms) {
+    const auto last = static_cast<int16_t>(atoms - 1);
+    if (last < 1 || last >= s->AtomCount() || s->RingCount() > 0) return -1;
+    for (int16_t atom = 0; atom <= last; ++atom)
+        if (s->AtomElement(atom) != 6) return -1;
+    return s->FreeHydrogens(last, false) >= 1 ? last : int16_t(-1);
 }

@@ -48,3 +48,13 @@ LigandNode* ParentOfPrefixes(LigandNode* n);
 LigandNode* FirstPrefixParent(LigandNode* head);
 // The ligands and the valences they take, named before the metal word.
 void CountLigandValences(nomTree& tree, LigandNode* metal, int& ligands, int& valences);
+
+// A hydrocarbon group of one free valence bonding through a carbon outside
+// rings, its other bonds outside rings single (methyl, isopropyl, benzyl).
+bool IsSaturatedHydrocarbonGroup(LigandNode* node);
+// The far end of a straight alkyl group (the last atom of ethyl, propyl ...)
+// that a group written before it without a locant goes on
+// (2-hydroxyethyl, 2-phenylethyl): the last of its first `atoms` atoms when
+// these are carbons in an acyclic chain, the last with a hydrogen; -1
+// otherwise.
+int16_t StraightChainEnd(LigandNode* chain, int16_t atoms);
