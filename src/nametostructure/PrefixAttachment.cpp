@@ -72,6 +72,25 @@ void LendFreeValence(LigandNode* y) {
     y->AddSite(atom);
 }
 
+// A counted group word before a linking group that takes exactly that many
+// groups (trimethylsilyl before acetylene) fills the linking group before it
+// bonds to the parent: trimethylsilylacetylene, not methyl groups on both.
+void FillLinkingGroup(nomTree& tree, LigandNode* a) {
+    LigandNode* q = a->prev;
+    if (a->type != kTypeInfix || !IsParentOrInfix(q) || !IsSubstituent(q) || q->count < 2 ||
+        q->freeValences.size() != 1 || q->FirstFreeValenceOrder() != 1 || IsLocant(q->prev) ||
+        IsMultiplier(q->prev) || q->count != a->TotalFreeHydrogens())
+        return;
+    tree.MergeAmbigs(q);
+    for (int i = 0; i < q->count; ++i) {
+        LigandNode group(static_cast<const nomToken&>(*q));
+        group.count = 1;
+        a->AttachSubstituent(group, std::string(), false);
+    }
+    a->name = q->name + a->name;
+    tree.Remove(q);
+}
+
 } // namespace
 
 void nomTree::AttachPrefixes() {
@@ -108,6 +127,7 @@ void nomTree::AttachPrefixesTo(LigandNode* parent, int pass) {
         MergeAmbigs(a);
         ApplyIsotopeTerms(a, nullptr, 0);
         if (a->freeValences.empty()) return;
+        FillLinkingGroup(*this, a);
         bool z =
             (y->sites.empty() || y->TotalFreeHydrogens() > 0) && (y->separator != ' ' || InOneWord(a, y));
         if (!AttachCopies(y, a, pass, z)) return;
