@@ -129,6 +129,7 @@ void SVXReadContext::ReadPage(CSVXObject& page, SVDrawing& drawing) {
     orderNotes.clear();
     orderNoted = false;
     ClearContainerStack();
+    if (!readIntoExisting && document_) drawing.SetID(document_->NewDrawingID(page.ID(), &drawing));
     if (!readIntoExisting && !drawing.Owner()) ReadPageLayout(page, *document_, swap_);
     hasChemistry = TreeHasChemistry(page);
     const int32_t startCount = drawing.CountObjects();

@@ -133,6 +133,20 @@ std::vector<SVDrawing*> Document::CollectCellDrawings() const {
     return cells;
 }
 
+int32_t Document::NewDrawingID(int32_t requested, const SVDrawing* except) const {
+    std::vector<const SVDrawing*> all;
+    for (const auto& drawing : drawings_) all.push_back(drawing.get());
+    for (const SVDrawing* cell : CollectCellDrawings()) all.push_back(cell);
+    int32_t highest = -1;
+    bool taken = false;
+    for (const SVDrawing* drawing : all) {
+        if (drawing == except) continue;
+        highest = std::max(highest, drawing->ID());
+        taken = taken || drawing->ID() == requested;
+    }
+    return requested != -1 && !taken ? requested : highest + 1;
+}
+
 Rect Document::TemplatePane(int32_t drawingIndex) const {
     Rect pane;
     if (template_.columns <= 0) return pane;

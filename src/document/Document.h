@@ -62,6 +62,9 @@ public:
     bool IsEmpty() const;
     int32_t CountObjects() const;
     std::vector<SVDrawing*> CollectCellDrawings() const;
+    // An ID for a drawing: the requested one when it is not -1 and no other drawing of the
+    // document (pages and table cells, `except` left out) has it, else the highest plus one.
+    int32_t NewDrawingID(int32_t requested, const SVDrawing* except = nullptr) const;
 
     // --- Object IDs over the document (object creation) ---------------------------------
     int32_t GetMaxObjectID() const;

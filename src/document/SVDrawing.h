@@ -108,6 +108,9 @@ public:
 
     Document* GetDocument() const { return document_; }
     SVObject* Owner() const { return owner_; }
+    // The drawing's own ID in its document: a read page's ID, else -1 (none given).
+    int32_t ID() const { return id_; }
+    void SetID(int32_t id) { id_ = id; }
     VwPort* Port() const;
     SVViewTransform* View() const { return view_.get(); }
     const SVSettingValue& Setting(int32_t id) const;
@@ -235,6 +238,7 @@ private:
 
     Document* document_ = nullptr;
     SVObject* owner_ = nullptr;
+    int32_t id_ = -1;
     int32_t baseID_ = 1;
     std::array<std::vector<SVObject*>, static_cast<size_t>(SVObjectKind::Other) + 1> lists_;
     SVDrawOrderSet objects_;

@@ -102,7 +102,24 @@ TEST_F(StreamReading, TemplateGridMakesADrawingForEveryCellFilledInPageOrder) {
         const auto atoms = document_->Drawings()[i]->KindList(SVObjectKind::Atom);
         ASSERT_EQ(atoms.size(), 1u) << "cell " << i;
         EXPECT_DOUBLE_EQ(PositionOf(atoms[0]).y, expectedIds[i] * 20.0) << "cell " << i;
+        EXPECT_EQ(document_->Drawings()[i]->ID(), expectedIds[i]) << "cell " << i << " takes its page's ID";
     }
+}
+
+TEST_F(StreamReading, APageIdAnotherDrawingHasGivesTheHighestPlusOne) {
+    Bytes b;
+    b.header().object(SVXObj::Document, 0);
+    b.object(SVXObj::TemplateGrid, 1).prop32(SVXProp::PaneHeight, 100u << 16).prop16(SVXProp::NumRows, 1)
+        .prop16(SVXProp::NumColumns, 3).end();
+    for (int32_t id : {8, 3, 8}) b.object(SVXObj::Page, static_cast<uint32_t>(id)).end();
+    ASSERT_EQ(Read(b.end().str()), 0);
+    ASSERT_EQ(document_->Drawings().size(), 3u);
+    std::vector<int32_t> ids;
+    for (const auto& drawing : document_->Drawings()) ids.push_back(drawing->ID());
+    EXPECT_EQ(ids, (std::vector<int32_t>{3, 8, 9}));
+    EXPECT_EQ(document_->NewDrawingID(-1), 10);
+    EXPECT_EQ(document_->NewDrawingID(4), 4);
+    EXPECT_EQ(document_->NewDrawingID(8, document_->Drawings()[1].get()), 8) << "a drawing keeps its own ID";
 }
 
 TEST_F(StreamReading, DamagedTemplateGridIsRefused) {
