@@ -209,12 +209,10 @@ bool SvObjectsWithinRect::Contains(const SVObject* object) const {
     if (!object) return false;
     DRect bounds;
     object->GetBounds(bounds);
-    DRect cut;
-    Intersect(rect_, bounds, cut);
-    cut.bottom = std::max(cut.bottom, cut.top);
-    cut.right = std::max(cut.right, cut.left);
-    return cut.top == bounds.top && cut.left == bounds.left && cut.bottom == bounds.bottom &&
-           cut.right == bounds.right;
+    // Edges included. Comparing the bounds with their clamped intersection alone would take a
+    // point or a line lying outside the rectangle, level with it, for one inside.
+    return rect_.top <= bounds.top && rect_.left <= bounds.left && bounds.bottom <= rect_.bottom &&
+           bounds.right <= rect_.right;
 }
 
 bool SvObjectsIntersectingRect::Contains(const SVObject* object) const {

@@ -61,6 +61,8 @@ TEST_F(SelectionTest, RectangleMembershipAtTheEdges) {
         bool intersects;
     } cases[] = {
         {"zero-size object on the edge", {0, 50}, 0.0, true, false},
+        {"zero-size object outside, level with the rectangle", {0, 80}, 0.0, false, false},
+        {"zero-size object outside, beside the rectangle", {80, 0}, 0.0, false, false},
         {"inside", {20, 20}, 5.0, true, true},
         {"bounds only touch the edge", {0, 60}, 10.0, false, false},
         {"overlaps the edge", {0, 55}, 10.0, false, true},
