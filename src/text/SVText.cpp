@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "document/Document.h"
+#include "document/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
@@ -208,6 +209,9 @@ void SVText::SetText(const std::string& text) {
     }
     if ((IsAltGroup() || atom_) && GetDrawing()) GetDrawing()->CheckListStale() = true;
     ForgetDerivedCaches(false);
+    // A label now naming (or no longer naming) an alternative group's title is bound anew; a
+    // group's own text rebinds every label in its override.
+    if (atom_ && !IsAltGroup()) AltGroup_OnTextChanged(this);
 }
 
 void SVText::SetParser(std::unique_ptr<SVLabelParser> parser) {

@@ -1653,6 +1653,14 @@ TEST_F(AltGroupRoundTrip, LabelsAreBoundToTheGroupOfTheirTitle) {
 
     group->SetText("R2");
     EXPECT_EQ(Bindings(Drawn()), "R1->- r1->- R12->- R2->R2 ");
+    SVAtom* renamed = Labelled(Atom(3000, 5500), "R3");
+    auto* renamedLabel = dynamic_cast<SVText*>(renamed->LabelObject());
+    ASSERT_TRUE(renamedLabel);
+    renamedLabel->SetText("R2");
+    EXPECT_EQ(renamed->altGroup, group) << "a label renamed to the title binds at once";
+    renamedLabel->SetText("R4");
+    EXPECT_EQ(renamed->altGroup, nullptr) << "and renamed away, unbinds";
+    renamed->Delete();
     SVText* caption = Drawing_CreateText(&Drawn(), nullptr, -1);
     ASSERT_TRUE(caption);
     caption->SetText("R1");
