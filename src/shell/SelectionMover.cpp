@@ -30,7 +30,9 @@
 #include "framework/PortDraw.h"
 #include "framework/ToolboxShims.h"
 #include "framework/portable/TickCount.h"
+#include "graphics/InnermostDrawing.h"
 #include "graphics/SVArrow.h"
+#include "graphics/SVTable.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "palettes/selection/SvSelection.h"
@@ -425,6 +427,18 @@ OSErr SelectionMover::DrawBondFeedback(VwPort* port) {
     return 0;
 }
 
+SVDrawing* SelectionMover::DropTarget(DPoint& dropPoint) const {
+    SVDrawing* target = Drawing_FindTextAt(*drawing_, current, dropPoint, false);
+    // A cell of a table that moves with the selection is no place to drop it.
+    for (const SVDrawing* inner = target; inner && inner != drawing_;) {
+        SVTable* table = Table_OfCell(inner);
+        if (!table) break;
+        if (selection_->AllMembers().count(table)) return drawing_;
+        inner = table->GetDrawing();
+    }
+    return target;
+}
+
 void SelectionMover::Finish() {
     const Point d{current.v - start_.v, current.h - start_.h};
     if (!Rect_IsEmpty(redrawnArea_)) document_->InvalidateRect(redrawnArea_);
@@ -433,8 +447,9 @@ void SelectionMover::Finish() {
         cursorHidden_ = false;
     }
     if ((d.v != 0 || d.h != 0) && selection_) {
-        SVDrawing* target = drawing_;
         const SVViewTransform& view = *drawing_->View();
+        DPoint dropPoint;
+        SVDrawing* target = DropTarget(dropPoint);
         BusyCursor busy(1.0);
         TransformRepeat& repeat = Transform_RepeatValues();
         if (resizing_) {
@@ -447,7 +462,8 @@ void SelectionMover::Finish() {
             repeat.lastCommand = kRepeatDuplicate;
             repeat.source = drawing_;
             repeat.from = DPoint{View_PixelToDocY(view, start_.v), View_PixelToDocX(view, start_.h)};
-            repeat.to = DPoint{View_PixelToDocY(view, current.v), View_PixelToDocX(view, current.h)};
+            repeat.to = target != drawing_ ? dropPoint
+                                           : DPoint{View_PixelToDocY(view, current.v), View_PixelToDocX(view, current.h)};
             repeat.target = target;
             repeat.copy = copying_;
             Selection_CopyTo(*selection_, repeat.from, repeat.to, target, copying_);

@@ -71,6 +71,9 @@ public:
 
 private:
     Rect AllowedArea(bool moving) const;
+    // The drawing the selection is dropped into at the current point (a table cell's, or its own)
+    // and the drop point in that drawing's units.
+    SVDrawing* DropTarget(DPoint& dropPoint) const;
     void ShowSelectionPicture();
     void DrawScaleLabel();
 

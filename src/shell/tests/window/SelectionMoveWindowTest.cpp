@@ -31,6 +31,7 @@
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
+#include "graphics/SVTable.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
@@ -211,6 +212,68 @@ TEST_F(SelectionMoveWindowTest, ControlDragLeavesADuplicateAndTheOriginalStays) 
     Menu(kMenuUndo);
     EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u) << "one Undo takes the duplicate away";
     EXPECT_EQ(Count(document, SVObjectKind::Atom), 2u);
+}
+
+// A bond dragged onto a cell of a table moves into that cell's drawing; dropped on the table's
+// grid line it stays on the page; one Undo brings it back.
+TEST_F(SelectionMoveWindowTest, DroppedOnATableCellTheSelectionMovesIntoTheCell) {
+    Document* document = SelectedBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    SVDrawing* page = document->CurrentDrawing();
+    const double s = Scale(document);
+    const DPoint a1 = bond->atom1->position;
+    SVTable* table = nullptr;
+    {
+        // Two by two cells of 160 pixels, right of the bond, not selected.
+        SVUndoSuspender off(document);
+        table = Drawing_CreateTable(page, -1);
+        ASSERT_NE(table, nullptr);
+        const double w = table->GetLineWidth();
+        table->SetBounds(DRect{a1.y - 60 * s, a1.x + 180 * s, a1.y + 260 * s + w, a1.x + 500 * s + w});
+    }
+    ASSERT_EQ(Document_Selection(document)->Members().count(table), 0u);
+    SVDrawing* cell = table->Cell(3);
+    ASSERT_NE(cell, nullptr);
+    const DRect e = cell->Extent();
+    const DPoint centre{(e.top + e.bottom) / 2, (e.left + e.right) / 2};
+    const POINT from = Middle(document, bond);
+
+    // Dropped on the grid line between the columns: no cell takes it, it moves on the page.
+    const DPoint onLine{centre.y, e.left};
+    Drag(document->Port()->window, from, Client(document, onLine));
+    document->CommitPendingUndo();
+    ASSERT_EQ(Count(document, SVObjectKind::Bond), 1u) << "a drop on a grid line stays in the page";
+    EXPECT_TRUE(cell->KindList(SVObjectKind::Bond).empty());
+    Menu(kMenuUndo);
+    bond = FirstBond(document);
+    ASSERT_NE(bond, nullptr);
+
+    const size_t depth = document->UndoDepth();
+    Drag(document->Port()->window, Middle(document, bond), Client(document, centre));
+    document->CommitPendingUndo();
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 0u) << "the bond left the page";
+    ASSERT_EQ(cell->KindList(SVObjectKind::Bond).size(), 1u) << "and is in the bottom right cell";
+    EXPECT_EQ(cell->KindList(SVObjectKind::Atom).size(), 2u);
+    EXPECT_TRUE(table->Cell(0)->KindList(SVObjectKind::Bond).empty());
+    auto* moved = static_cast<SVBond*>(cell->KindList(SVObjectKind::Bond)[0]);
+    const DPoint mid{(moved->atom1->position.y + moved->atom2->position.y) / 2,
+                     (moved->atom1->position.x + moved->atom2->position.x) / 2};
+    const DPoint expected = table->MapPointToCell(3, centre);
+    const double pixel = cell->View()->scale;
+    EXPECT_NEAR(mid.y, expected.y, 2 * pixel) << "its middle is where it was dropped";
+    EXPECT_NEAR(mid.x, expected.x, 2 * pixel);
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "the move into the cell is one undo step";
+    Show(document);
+    const WindowPixels shot = Window_CapturePixels(document->Port()->window);
+    ASSERT_TRUE(Window_SavePng(shot, SKELVANE_SHELL_SHOTS, "selection-dropped-in-cell"));
+    const POINT drawnAt = Client(document, centre);
+    EXPECT_TRUE(IsDark(shot, drawnAt.x, drawnAt.y, 3)) << "the cell shows the bond";
+    EXPECT_FALSE(IsDark(shot, from.x, from.y, 1)) << "nothing is left where it was";
+
+    Menu(kMenuUndo);
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u) << "Undo puts the bond back on the page";
+    EXPECT_TRUE(cell->KindList(SVObjectKind::Bond).empty()) << "and takes it out of the cell";
 }
 
 TEST_F(SelectionMoveWindowTest, ShiftLocksTheDragToTheAxisOfTheLargerDistance) {
