@@ -17,6 +17,7 @@
 #include "framework/AppFrame.h"
 #include "framework/Cursor.h"
 #include "framework/Port.h"
+#include "graphics/InnermostDrawing.h"
 #include "graphics/SVArrow.h"
 #include "graphics/TableCommands.h"
 #include "graphics/portable/GraphicTypes.h"
@@ -334,16 +335,16 @@ OSErr ContextMenu_Show(Document* document, Point screen) {
         Menus_Invalidate();
         return noErr;
     }
-    SVDrawing* drawing = document->CurrentDrawing();
+    SVDrawing* page = document->CurrentDrawing();
     VwPort* port = document->Port();
-    if (!drawing || !port || !port->window || !M(kSelectionPopup)) return noErr; // no menus made
+    if (!page || !port || !port->window || !M(kSelectionPopup)) return noErr; // no menus made
     POINT client{screen.h, screen.v};
     ScreenToClient(port->window, &client);
     const Point origin = Port_GetOrigin(port);
     const Point local{client.y + origin.v, client.x + origin.h};
-    const SVViewTransform& view = *drawing->View();
+    // A click inside a table cell is the cell drawing's: its objects and its selection.
+    SVDrawing* drawing = Drawing_FindTextAt(*page, local, g_click.point, false);
     g_click.drawing = drawing;
-    g_click.point = DPoint{View_PixelToDocY(view, local.v), View_PixelToDocX(view, local.h)};
 
     SVObject* hit = FindHit(*document, *drawing, g_click.point);
     SvLassoedOnly* selection = Drawing_UserSelection(drawing, true);

@@ -8,6 +8,7 @@
 #include "document/SVSettings.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
+#include "graphics/SVTable.h"
 #include "shell/ContextMenus.h"
 #include "shell/AppMain.h"
 #include "shell/GenericLabelMenu.h"
@@ -130,6 +131,44 @@ TEST_F(ContextMenuWindowTest, ARightClickOnABondOffersItsKindsAndMakesItDoubleIn
         return 0;
     };
     RightClick(document, Middle(document, bond));
+    Menu(kMenuUndo);
+    EXPECT_EQ(bond->order, 1) << "Undo makes it single again";
+}
+
+// Inside a table cell the click is the cell drawing's: its bond's popup, and the change is made
+// there as one undo step.
+TEST_F(ContextMenuWindowTest, ARightClickOnABondInATableCellActsInTheCell) {
+    Document* document = NewWindow();
+    ASSERT_NE(document, nullptr);
+    SVDrawing* page = document->CurrentDrawing();
+    const Rect area = Document_DrawingAreaRect(*document);
+    const double s = Scale(document);
+    const DPoint corner{View_PixelToDocY(*page->View(), area.top + 60), View_PixelToDocX(*page->View(), area.left + 60)};
+    SVTable* table = nullptr;
+    SVBond* bond = nullptr;
+    const DPoint a{corner.y + 200 * s, corner.x + 210 * s}, b{corner.y + 240 * s, corner.x + 290 * s};
+    {
+        SVUndoSuspender off(document);
+        table = Drawing_CreateTable(page, -1);
+        ASSERT_NE(table, nullptr);
+        table->SetBounds(DRect{corner.y, corner.x, corner.y + 320 * s, corner.x + 320 * s});
+        SVDrawing* cell = table->Cell(3);
+        ASSERT_NE(cell, nullptr);
+        SVAtom* first = cell->CreateAtom(table->MapPointToCell(3, a), nullptr, -1);
+        SVAtom* second = cell->CreateAtom(table->MapPointToCell(3, b), nullptr, -1);
+        bond = cell->CreateBond(first, second, 1, 1, -1, -1, -1);
+    }
+    ASSERT_NE(bond, nullptr);
+    document->CommitPendingUndo();
+    const size_t depth = document->UndoDepth();
+    Script().pick = [](::Menu*) -> uint16_t { return 592; }; // Double, Plain
+    Show(document); // drawn as the user sees it before the click
+    RightClick(document, Client(document, DPoint{(a.y + b.y) / 2, (a.x + b.x) / 2}));
+    EXPECT_EQ(Script().shown, 72) << "the Bond popup";
+    EXPECT_EQ(Script().clickDrawing, table->Cell(3)) << "the click drawing is the cell's";
+    document->CommitPendingUndo();
+    EXPECT_EQ(bond->order, 2);
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
     Menu(kMenuUndo);
     EXPECT_EQ(bond->order, 1) << "Undo makes it single again";
 }
