@@ -672,6 +672,21 @@ bool NameChainWithPrefixes(const ChainCandidate& chain, const GroupRecord* g,
     return true;
 }
 
+// The structure's monocycle bonded through its atom ringAtom to the amine
+// nitrogen n, as the nitrogen's prefix ("phenyl", "4-chloro-phenyl").
+bool RingOnNitrogen(int n, int ringAtom, std::string& text, AtomSet& covered) {
+    const EngineState& s = Engine();
+    if (!s.RingAtoms.Has(ringAtom) || Bond(n, ringAtom) != 1) return false;
+    AtomSet start, ringSide;
+    start.Add(n);
+    SubstituentPrefix ring;
+    if (!RingSubstituent(start, start, ring, ringSide)) return false;
+    text = Bracketed(ring.text);
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (ringSide.Has(a)) covered.Add(a);
+    return true;
+}
+
 // The alkyl substituents on the nitrogen of a principal amine (the atoms of
 // its record besides the nitrogen and the parent atom; the attachment of
 // the parent moved their bonds onto the parent atom, marked) as prefixes on
@@ -691,8 +706,24 @@ bool AmineNitrogenPrefixes(const GroupRecord& g, std::vector<SubstituentPrefix>&
         if (first == g.parentAtom) continue;
         SubstituentPrefix p;
         p.parentAtom = uint8_t(n);
-        const bool onNitrogen = Bond(n, first) == 1 || Bond(g.parentAtom, first) == kMovedSingleBond;
-        if (!onNitrogen || !AlkylSubstituent(first, taken, p.text, covered)) return false;
+        const bool moved = Bond(g.parentAtom, first) == kMovedSingleBond;
+        if (Bond(n, first) != 1 && !moved) return false;
+        if (AlkylSubstituent(first, taken, p.text, covered)) {
+            out.push_back(p);
+            continue;
+        }
+        // A ring, or a ring's methyl, is named from the nitrogen: its bond
+        // goes back there while the ring's prefix is formed.
+        if (moved) {
+            SetBond(g.parentAtom, first, 0);
+            SetBond(n, first, 1);
+        }
+        const bool ring = RingMethyl(n, first, p.text, covered) || RingOnNitrogen(n, first, p.text, covered);
+        if (moved) {
+            SetBond(n, first, 0);
+            SetBond(g.parentAtom, first, kMovedSingleBond);
+        }
+        if (!ring) return false;
         out.push_back(p);
     }
     return true;
@@ -888,8 +919,12 @@ void AssembleSimpleName() {
         }
         g = &acid;
     }
+    // Several amines on a chain may carry the one ring on a nitrogen
+    // ("N-phenyl-ethane-1,2-diamine"): their nitrogen prefixes name it.
+    const bool ringOnAmine = chain && s.ParentKind == 3 && s.RingParentList && !s.RingParentList->next &&
+                             !s.RingParentList->assemblyFlag;
     const bool loneParent = (r && !r->next && s.RingParentList == r && !r->assemblyFlag && !ringAlcohol) ||
-                            (chain && !chain->next && (!s.RingParentList || ringOnChain || ringAlcohol));
+                            (chain && !chain->next && (!s.RingParentList || ringOnChain || ringAlcohol || ringOnAmine));
     const AtomSet parentAtoms = r ? SetOf(r->atomList) : chain ? SetOf(chain->atoms) : AtomSet();
     if ((s.ParentKind == 1 || s.ParentKind == 3) && loneParent) {
         if (!NameWithSeveralGroups(r, chain, parentAtoms) && !Failed()) Fail(kNotAssignable);

@@ -1471,6 +1471,18 @@ STRUCTURES = [
     ("estroneskeleton", "fused", "CC12CCC3c4ccc(O)cc4CCC3C1CCC2=O"),
     ("androstanol", "fused", "CC12CCC3C(CCC4CC(O)CCC34C)C1CCC2"),
     ("dehydroepiandrosteroneskeleton", "fused", "CC12CCC3C(CC=C4CC(O)CCC34C)C1CCC2=O"),
+    # Several amines on a chain, one nitrogen carrying the ring, a ring's
+    # methyl or a ring with substituents of its own.
+    ("phenylethylenediamine", "amines", "NCCNc1ccccc1"),
+    ("benzylethylenediamine", "amines", "NCCNCc1ccccc1"),
+    ("dimethylphenylethylenediamine", "amines", "CN(C)CCNc1ccccc1"),
+    ("chlorophenylethylenediamine", "amines", "NCCNc1ccc(Cl)cc1"),
+    ("pyridinylethylenediamine", "amines", "NCCNc1ccccn1"),
+    ("methylphenylpropanediamine", "amines", "CN(CCCN)c1ccccc1"),
+    ("cyclohexylethylenediamine", "amines", "NCCNC1CCCCC1"),
+    ("chlorobenzylpropanediamine", "amines", "NCCCNCc1ccc(Cl)cc1"),
+    ("phenylbutanediamine", "amines", "CC(N)CCNc1ccccc1"),
+    ("naphthylethylenediamine", "amines", "NCCNc1cccc2ccccc12"),
 ]
 
 
