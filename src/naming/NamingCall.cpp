@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "naming/ComponentAssembly.h"
 #include "naming/ComponentPair.h"
@@ -1279,9 +1281,15 @@ const AssemblyItem* RootItem(const ComponentAssembly& assembly) {
     return nullptr;
 }
 
-// The drawn configuration of an oxime's C=N before the name ("(E)-
-// acetaldehyde oxime"); empty when none was drawn.
-std::string OximeBondBlock(const GroupRecord& g) {
+// The carbon and nitrogen of an oxime's C=N, and whether the carbon is the
+// parent's (a ketone's) rather than the group's own (a carbaldehyde's);
+// carbon 0 when there is none.
+struct OximeBondAtoms {
+    int carbon = 0, nitrogen = 0;
+    bool onParent = false;
+};
+
+OximeBondAtoms OximeBond(const GroupRecord& g) {
     const EngineState& s = Engine();
     const int count = std::min<int>(g.atomCount, int(g.atoms.size()));
     for (int k = 0; k < count; ++k) {
@@ -1289,10 +1297,77 @@ std::string OximeBondBlock(const GroupRecord& g) {
         if (s.AtomElement[size_t(n)] != 7) continue;
         for (int j = -1; j < count; ++j) {
             const int c = j < 0 ? g.parentAtom : g.atoms[size_t(j)];
-            if (c && s.AtomElement[size_t(c)] == 6 && BondOrderOf(Bond(c, n)) == 2) return DoubleBondBlock(c, n);
+            if (c && s.AtomElement[size_t(c)] == 6 && BondOrderOf(Bond(c, n)) == 2) return {c, n, j < 0};
         }
     }
     return {};
+}
+
+// Bonds from atom to each atom (0 for itself, -1 where it is not reached).
+std::vector<int> BondDistances(int atom) {
+    const EngineState& s = Engine();
+    std::vector<int> distance(size_t(s.AtomCount) + 1, -1);
+    std::vector<int> todo{atom};
+    distance[size_t(atom)] = 0;
+    for (size_t k = 0; k < todo.size(); ++k)
+        for (int b = 1; b <= s.AtomCount; ++b)
+            if (Bond(todo[k], b) && distance[size_t(b)] < 0) {
+                distance[size_t(b)] = distance[size_t(todo[k])] + 1;
+                todo.push_back(b);
+            }
+    return distance;
+}
+
+// True when the ring carbon's two ring neighbours lie as far from another
+// of the carbons: the configuration at the carbon then depends on that of
+// the other ("cyclohexane-1,4-dione dioxime"), which the descriptors of the
+// name do not state.
+bool ConfigurationsDependOnEachOther(int carbon, const std::vector<int>& carbons) {
+    const EngineState& s = Engine();
+    std::vector<int> ring;
+    for (int b = 1; b <= s.AtomCount; ++b)
+        if (Bond(carbon, b) && s.RingAtoms.Has(b)) ring.push_back(b);
+    if (!s.RingAtoms.Has(carbon) || ring.size() != 2) return false;
+    const std::vector<int> first = BondDistances(ring[0]), second = BondDistances(ring[1]);
+    for (int other : carbons)
+        if (other != carbon && first[size_t(other)] == second[size_t(other)]) return true;
+    return false;
+}
+
+// The drawn configurations of the oximes' C=N bonds before the name: "(E)-
+// acetaldehyde oxime" for one; for several each with the locant of its
+// carbon ("(2E,3E)-butane-2,3-dione dioxime"), or without locants when the
+// carbons are the groups' own and all drawn alike ("(E,E)-benzene-1,4-
+// dicarbaldehyde dioxime"); empty otherwise.
+std::string OximeBondBlock(const std::vector<const GroupRecord*>& groups, const std::vector<std::string>& locants) {
+    if (groups.size() == 1) {
+        const OximeBondAtoms bond = OximeBond(*groups[0]);
+        return bond.carbon ? DoubleBondBlock(bond.carbon, bond.nitrogen) : std::string();
+    }
+    const EngineState& s = Engine();
+    std::vector<LocatedDoubleBond> bonds;
+    std::vector<uint8_t> drawn;
+    bool numbered = true;
+    for (size_t k = 0; k < groups.size() && k < locants.size(); ++k) {
+        const OximeBondAtoms bond = OximeBond(*groups[k]);
+        if (!bond.carbon) return {};
+        const std::string& l = locants[k];
+        const bool number = !l.empty() && l.size() <= 3 && l.find_first_not_of("0123456789") == std::string::npos;
+        numbered = numbered && bond.onParent && number;
+        bonds.push_back({number ? std::stoi(l) : 0, bond.carbon, bond.nitrogen});
+        drawn.push_back(s.DoubleBondDescriptor[size_t(bond.nitrogen)]);
+    }
+    std::vector<int> carbons;
+    for (const LocatedDoubleBond& b : bonds)
+        carbons.push_back(b.a);
+    for (int c : carbons)
+        if (ConfigurationsDependOnEachOther(c, carbons)) return {};
+    if (!numbered) {
+        if (std::adjacent_find(drawn.begin(), drawn.end(), std::not_equal_to<>()) != drawn.end()) return {};
+        for (LocatedDoubleBond& b : bonds)
+            b.locant = 0;
+    }
+    return LocatedDoubleBondsBlock(bonds);
 }
 
 // The name of a component with principal groups: parent and prefixes from
@@ -1359,7 +1434,7 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
         Fail(kNameTooLong);
         return true;
     }
-    if (oxime && groups.size() == 1 && !name.starts_with(kBlockOpen)) name = OximeBondBlock(*groups[0]) + name;
+    if (oxime && !name.starts_with(kBlockOpen)) name = OximeBondBlock(groups, locants) + name;
     if (name.size() > NameString::kMax) {
         Fail(kNameTooLong);
         return true;

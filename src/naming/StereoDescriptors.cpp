@@ -59,11 +59,12 @@ void AddEntry(Entries& entries, LocantText locant, uint8_t mark) {
 
 LocantText RingLocantOf(int atom) { return AtomLocant(atom, kRingLocant, Engine().RingParentList); }
 
-// One entry: the marker alone; several: the locants in locant order.
-void WriteBlock(Entries& entries, std::string& out) {
+// One entry: the marker alone (unless withLocants); several: the locants
+// in locant order.
+void WriteBlock(Entries& entries, std::string& out, bool withLocants = false) {
     if (entries.empty()) return;
     out += kBlockOpen;
-    if (entries.size() == 1) {
+    if (entries.size() == 1 && !withLocants) {
         out += char(entries[0].Back());
     } else {
         SortLocantTexts(entries.data(), int(entries.size()));
@@ -176,6 +177,18 @@ std::string DoubleBondBlock(int a, int b) {
     AddEntry(entries, LocantText(), CiteDoubleBond(b));
     MarkCited(a);
     WriteBlock(entries, out);
+    return out;
+}
+
+std::string LocatedDoubleBondsBlock(const std::vector<LocatedDoubleBond>& bonds) {
+    std::string out;
+    Entries entries;
+    for (const LocatedDoubleBond& d : bonds) {
+        if (!InAtomRange(d.a) || !UncitedDoubleBond(d.b) || BondOrderOf(Bond(d.a, d.b)) != 2) continue;
+        AddEntry(entries, d.locant ? NumberText(d.locant) : LocantText(), CiteDoubleBond(d.b));
+        MarkCited(d.a);
+    }
+    WriteBlock(entries, out, true);
     return out;
 }
 

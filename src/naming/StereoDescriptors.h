@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "naming/EngineState.h"
 
@@ -28,5 +29,17 @@ std::string DescriptorBlock(const NameTreeNode& node);
 // oxime's C=N, whose carbon the chain's block passed over); empty when the
 // bond has no descriptor or b's was cited.
 std::string DoubleBondBlock(int a, int b);
+
+// A drawn double bond a=b at a numbered position of the parent (locant 0:
+// none).
+struct LocatedDoubleBond {
+    int locant;
+    int a, b;
+};
+// The block of several such bonds, each cited with its locant even when it
+// is the only one drawn ("(1E,2E)-" of a dioxime's C=N bonds; "(E,E)-"
+// without locants); bonds without a descriptor are left out, and the block
+// is empty when none is left.
+std::string LocatedDoubleBondsBlock(const std::vector<LocatedDoubleBond>& bonds);
 
 } // namespace tavlex

@@ -1483,6 +1483,16 @@ STRUCTURES = [
     ("chlorobenzylpropanediamine", "amines", "NCCCNCc1ccc(Cl)cc1"),
     ("phenylbutanediamine", "amines", "CC(N)CCNc1ccccc1"),
     ("naphthylethylenediamine", "amines", "NCCNc1cccc2ccccc12"),
+    # Drawn configurations of the C=N bonds of dioximes: with the locants of
+    # their carbons, or without on carbaldehyde carbons drawn alike.
+    ("eeglyoxime", "stereo centres", "O/N=C/C=N/O"),
+    ("eedimethylglyoxime", "stereo centres", "C/C(=N\\O)/C(C)=N/O"),
+    ("ezdimethylglyoxime", "stereo centres", "C/C(=N\\O)/C(C)=N\\O"),
+    ("zzcyclohexanedionedioxime", "stereo centres", "O/N=C1/CCCC/C1=N/O"),
+    ("zepentanedionedioxime", "stereo centres", "C/C(=N/O)C/C(C)=N/O"),
+    ("eeglutaraldehydedioxime", "stereo centres", "O/N=C/CCC/C=N/O"),
+    ("eeterephthalaldehydedioxime", "stereo centres", "O/N=C/c1ccc(/C=N/O)cc1"),
+    ("eedimethylglyoximedimethylether", "stereo centres", "CO/N=C(C)/C(C)=N/OC"),
 ]
 
 
