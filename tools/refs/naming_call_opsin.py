@@ -1493,6 +1493,12 @@ STRUCTURES = [
     ("eeglutaraldehydedioxime", "stereo centres", "O/N=C/CCC/C=N/O"),
     ("eeterephthalaldehydedioxime", "stereo centres", "O/N=C/c1ccc(/C=N/O)cc1"),
     ("eedimethylglyoximedimethylether", "stereo centres", "CO/N=C(C)/C(C)=N/OC"),
+    # O-Acyl oximes: the acyl in the oxime's part, or the acyl's carbonyl
+    # the principal group beside an aldoxime.
+    ("acetoneoacetyloxime", "oximes", "CC(=O)ON=C(C)C"),
+    ("cyclohexanoneobenzoyloxime", "oximes", "O=C(ON=C1CCCCC1)c1ccccc1"),
+    ("benzaldehydeoacetyloxime", "oximes", "CC(=O)ON=Cc1ccccc1"),
+    ("acetophenoneopivaloyloxime", "oximes", "CC(C)(C)C(=O)ON=C(C)c1ccccc1"),
 ]
 
 
