@@ -1,5 +1,6 @@
 // The principal characteristic group, the names that depend on its context,
 // the check of every group's attachment and the names of whole structures.
+#include <array>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -219,6 +220,28 @@ bool NameSiliconChalcogens(GroupRecord*& list, bool sulfur) {
     for (const GroupRecord& g : added)
         AppendGroup(list, g);
     return applied;
+}
+
+// Silyl ethers named on the parent hydride silane: each ether oxygen of a
+// silicon group (name code 31) becomes an oxy group on the silicon
+// ("ethoxy-trimethyl-silane"). The bonds it marks are logged in marked.
+void SplitSilylEtherOxygens(GroupRecord*& list, std::vector<std::array<int, 3>>& marked) {
+    std::vector<GroupRecord> added;
+    for (GroupRecord* g = list; g; g = g->next) {
+        if (NameCode(*g) != 31) continue;
+        const std::vector<int> si = FreeAtomsOf(*g, 14);
+        if (si.size() != 1) continue;
+        for (int x : FreeAtomsOf(*g, 8)) {
+            if (!BondedOutside(*g, x) || !Bond(x, si[0])) continue;
+            marked.push_back({si[0], x, Bond(si[0], x)});
+            added.push_back(SplitOffChalcogen(*g, x, si[0], false));
+            // The silicon hangs on the oxygen, as on a halogen of a
+            // halosilane.
+            if (!g->parentAtom) g->parentAtom = g->parentAtomCopy = uint8_t(x);
+        }
+    }
+    for (const GroupRecord& g : added)
+        AppendGroup(list, g);
 }
 
 bool NameSiliconAmines(GroupRecord*& list) {
@@ -772,11 +795,15 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList) {
         GroupRecord* copy = nullptr;
         for (const GroupRecord* g = list; g; g = g->next)
             AppendGroup(copy, *g);
+        std::vector<std::array<int, 3>> marked;
+        SplitSilylEtherOxygens(copy, marked);
         if (NameParentHydride(copy)) {
             FreeGroupList(list);
             list = copy;
         } else {
             FreeGroupList(copy);
+            for (const auto& [si, x, code] : marked)
+                SetBond(si, x, uint8_t(code));
         }
     }
     InsertLambdaPrefixes(list);

@@ -1499,6 +1499,13 @@ STRUCTURES = [
     ("cyclohexanoneobenzoyloxime", "oximes", "O=C(ON=C1CCCCC1)c1ccccc1"),
     ("benzaldehydeoacetyloxime", "oximes", "CC(=O)ON=Cc1ccccc1"),
     ("acetophenoneopivaloyloxime", "oximes", "CC(C)(C)C(=O)ON=C(C)c1ccccc1"),
+    # Silyl ethers without another principal group, named on silane.
+    ("ethoxytrimethylsilane", "silanes", "C[Si](C)(C)OCC"),
+    ("tertbutylmethoxydimethylsilane", "silanes", "CC(C)(C)[Si](C)(C)OC"),
+    ("trimethylphenoxysilane", "silanes", "C[Si](C)(C)Oc1ccccc1"),
+    ("tertbutylethoxydiphenylsilane", "silanes", "CC(C)(C)[Si](c1ccccc1)(c1ccccc1)OCC"),
+    ("cyclohexyloxytrimethylsilane", "silanes", "C[Si](C)(C)OC1CCCCC1"),
+    ("benzyloxytertbutyldimethylsilane", "silanes", "CC(C)(C)[Si](C)(C)OCc1ccccc1"),
 ]
 
 
