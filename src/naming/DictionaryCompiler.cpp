@@ -182,10 +182,13 @@ AtomLine ParseAtom(const std::string& spec, int position) {
             break;
         case 'l': {
             // The number as one byte, then the letter (blank when none).
+            // Letters past "j" have no marker byte and stay as they are:
+            // only the interior atoms of the largest systems take them
+            // ("14k" of ovalene).
             size_t d = 0;
             while (d < v.size() && std::isdigit(static_cast<unsigned char>(v[d])))
                 ++d;
-            const bool letter = d < v.size() && ((v[d] >= 'a' && v[d] <= 'j') || (v[d] >= 'A' && v[d] <= 'D') ||
+            const bool letter = d < v.size() && ((v[d] >= 'a' && v[d] <= 'k') || (v[d] >= 'A' && v[d] <= 'D') ||
                                                  v[d] == '"');
             if (d == 0 || v.size() > d + 1 || (d < v.size() && !letter))
                 throw CompileError{"a locant is a number and at most one letter"};

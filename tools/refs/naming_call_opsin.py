@@ -1506,6 +1506,12 @@ STRUCTURES = [
     ("tertbutylethoxydiphenylsilane", "silanes", "CC(C)(C)[Si](c1ccccc1)(c1ccccc1)OCC"),
     ("cyclohexyloxytrimethylsilane", "silanes", "C[Si](C)(C)OC1CCCCC1"),
     ("benzyloxytertbutyldimethylsilane", "silanes", "CC(C)(C)[Si](C)(C)OCc1ccccc1"),
+    # The largest retained hydrocarbon names, bare and substituted.
+    ("pyranthrene", "fused", "c1cccc2c3cc4ccc5cc6ccccc6c6cc7ccc(cc12)c3c7c4c56"),
+    ("pyranthrenol", "fused", "Oc1c2ccccc2c2cc3ccc4cc5ccccc5c5cc6ccc1c2c6c3c45"),
+    ("ovalene", "fused", "c1cc2ccc3ccc4cc5ccc6ccc7ccc8cc1c1c2c3c4c2c5c6c7c8c12"),
+    ("chloroovalene", "fused", "Clc1cc2ccc3ccc4cc5ccc6ccc7ccc8cc1c1c2c3c4c2c5c6c7c8c12"),
+    ("ovalenol", "fused", "Oc1c2ccc3ccc4ccc5cc6ccc7ccc8ccc1c1c8c7c6c6c5c4c3c2c16"),
 ]
 
 

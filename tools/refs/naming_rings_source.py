@@ -508,6 +508,13 @@ RINGS = [
     # The steroid skeleton, numbered as steroids are (every atom a number).
     ("cyclopenta[a]phenanthrene", "c1cccc2ccc3c(c12)ccc4c3C=CC4",
      "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17"),
+    # Two more retained hydrocarbon names, seeded from the converter's locant
+    # labels: peripheral atoms numbered clockwise, interior atoms lettered
+    # after the highest number.
+    ("pyranthrene", "c1cccc2c3cc4ccc5cc6ccccc6c6cc7ccc(cc12)c3c7c4c56",
+     "1 2 3 4 4a 4b 5 5a 6 7 7a 8 8a 9 10 11 12 12a 12b 13 13a 14 15 15a 16 16a 15b 15c 15d 15e"),
+    ("ovalene", "c1cc2ccc3ccc4cc5ccc6ccc7ccc8cc1c1c2c3c4c2c5c6c7c8c12",
+     "1 2 2a 3 4 4a 5 6 6a 7 7a 8 9 9a 10 11 11a 12 13 13a 14 14a 14b 14c 14d 14e 14f 14g 14h 14i 14j 14k"),
 ]
 
 # Template names: the dictionary names part of the system and leaves a place,
