@@ -1,8 +1,9 @@
 // The principal characteristic group, the names that depend on its context,
 // the check of every group's attachment and the names of whole structures.
-#include <array>
 #include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "naming/GroupPerception.h"
@@ -364,6 +365,42 @@ bool BondMarkedTo(const GroupRecord& g, int x, std::initializer_list<int> marks)
     for (int k = 0; k < g.atomCount; ++k)
         if (InList(Bond(x, g.atoms[size_t(k)]), marks)) return true;
     return false;
+}
+
+// An amidine on a nitrogen of a guanidine is its carbamimidoyl prefix
+// ("N-carbamimidoyl-guanidine", biguanide).
+constexpr uint8_t kAmidineClass = 147;
+constexpr uint8_t kGuanidineClass = 165;
+constexpr std::string_view kAmidineName = "carboxamidine%carbamimidoyl";
+
+bool CarbamimidoylOnGuanidine(const GroupRecord& amidine, const GroupRecord* list) {
+    const int x = amidine.parentAtom;
+    if ((amidine.groupClass != kAmidineClass && !(amidine.groupClass == 0 && GroupName(amidine) == kAmidineName)) ||
+        amidine.attachmentCount || x < 1 || ElementOf(x) != 7) return false;
+    for (const GroupRecord* g = list; g; g = g->next)
+        if (g->groupClass == kGuanidineClass && std::count(g->atoms.begin(), g->atoms.begin() + g->atomCount, x))
+            return true;
+    return false;
+}
+
+// Such amidines are cited only as prefixes: they go to the end of the
+// ordered list, with the other prefix-only groups.
+void DemoteCarbamimidoylGroups(GroupRecord*& list) {
+    std::vector<GroupRecord> moved;
+    for (GroupRecord** at = &list; *at;) {
+        GroupRecord* g = *at;
+        if (!CarbamimidoylOnGuanidine(*g, list)) {
+            at = &g->next;
+            continue;
+        }
+        *at = g->next;
+        g->next = nullptr;
+        moved.push_back(*g);
+        moved.back().groupClass = 0;
+        FreeGroupList(g);
+    }
+    for (const GroupRecord& g : moved)
+        AppendGroup(list, g);
 }
 
 bool AttachmentAllowed(const GroupRecord& g, int x, bool isParent) {
@@ -758,6 +795,7 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList) {
         s.GroupFlag = 0;
         return true;
     }
+    DemoteCarbamimidoylGroups(list);
     ChoosePrincipal(list);
 
     GatherHydroxyAtoms(list);
@@ -765,7 +803,7 @@ bool ChoosePrincipalGroup(GroupRecord* orderedList) {
     bool hydride = false;
     int32_t failure = 0;
     for (const GroupRecord* g = list; g && !failure; g = g->next) {
-        if (CheckGroupAttachment(*g))
+        if (CheckGroupAttachment(*g) && !CarbamimidoylOnGuanidine(*g, list))
             failure = kUnidentifiedGroup;
         else if (NameCode(*g) >= 149 && NameCode(*g) <= 179)
             failure = kValencyBroken;

@@ -1512,6 +1512,13 @@ STRUCTURES = [
     ("ovalene", "fused", "c1cc2ccc3ccc4cc5ccc6ccc7ccc8cc1c1c2c3c4c2c5c6c7c8c12"),
     ("chloroovalene", "fused", "Clc1cc2ccc3ccc4cc5ccc6ccc7ccc8cc1c1c2c3c4c2c5c6c7c8c12"),
     ("ovalenol", "fused", "Oc1c2ccc3ccc4ccc5cc6ccc7ccc8ccc1c1c8c7c6c6c5c4c3c2c16"),
+    # Biguanides: the second amidine is a carbamimidoyl on a nitrogen of
+    # the guanidine.
+    ("biguanide", "guanidines", "NC(=N)NC(N)=N"),
+    ("phenylbiguanide", "guanidines", "NC(=N)NC(=N)Nc1ccccc1"),
+    ("phenformin", "guanidines", "NC(=N)NC(=N)NCCc1ccccc1"),
+    ("chlorophenylbiguanide", "guanidines", "NC(=N)NC(=N)Nc1ccc(Cl)cc1"),
+    ("buformin", "guanidines", "CCCCNC(=N)NC(N)=N"),
 ]
 
 
