@@ -1506,6 +1506,14 @@ STRUCTURES = [
     ("tertbutylethoxydiphenylsilane", "silanes", "CC(C)(C)[Si](c1ccccc1)(c1ccccc1)OCC"),
     ("cyclohexyloxytrimethylsilane", "silanes", "C[Si](C)(C)OC1CCCCC1"),
     ("benzyloxytertbutyldimethylsilane", "silanes", "CC(C)(C)[Si](C)(C)OCc1ccccc1"),
+    # Silicon with several ether oxygens, as the parent hydride and as a
+    # prefix.
+    ("dimethoxydimethylsilane", "silanes", "C[Si](C)(OC)OC"),
+    ("tetraethoxysilane", "silanes", "CCO[Si](OCC)(OCC)OCC"),
+    ("triethoxyvinylsilane", "silanes", "C=C[Si](OCC)(OCC)OCC"),
+    ("trimethoxyphenylsilane", "silanes", "CO[Si](OC)(OC)c1ccccc1"),
+    ("dimethoxymethylsilanylpropanol", "silanes", "OCCC[Si](C)(OC)OC"),
+    ("triethoxysilanylpropylamine", "silanes", "NCCC[Si](OCC)(OCC)OCC"),
     # The largest retained hydrocarbon names, bare and substituted.
     ("pyranthrene", "fused", "c1cccc2c3cc4ccc5cc6ccccc6c6cc7ccc(cc12)c3c7c4c56"),
     ("pyranthrenol", "fused", "Oc1c2ccccc2c2cc3ccc4cc5ccccc5c5cc6ccc1c2c6c3c45"),
