@@ -1449,7 +1449,9 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
 // entries: "diphenyl-amine").
 bool GroupParentNamedAlone(bool withCitedAfter) {
     const GroupRecord* g = Engine().ParentKind == 18 ? Engine().NameParts[1] : nullptr;
-    if (!g || g->multiplicity > 1 || Engine().NameParts[2]) return false;
+    // Of several groups of its class the one chosen alone ("Y") names the
+    // parent, the others are prefixes ("4-(2-amino-ethyl)-phenylamine").
+    if (!g || (g->multiplicity > 1 && g->marker != 'Y') || Engine().NameParts[2]) return false;
     const std::string_view entry = GroupName(*g);
     const size_t cut = entry.find_first_of(kGroupSeparators);
     // Variant 3 is the formamide kind, renamed to its suffix form by the tree.

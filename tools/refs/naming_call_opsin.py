@@ -1483,6 +1483,13 @@ STRUCTURES = [
     ("chlorobenzylpropanediamine", "amines", "NCCCNCc1ccc(Cl)cc1"),
     ("phenylbutanediamine", "amines", "CC(N)CCNc1ccccc1"),
     ("naphthylethylenediamine", "amines", "NCCNc1cccc2ccccc12"),
+    # An amine on a ring beside one on a chain: the ring's names the parent,
+    # the chain's is an amino prefix.
+    ("aminoethylaniline", "amines", "NCCc1ccc(N)cc1"),
+    ("aminomethylaniline", "amines", "NCc1ccc(N)cc1"),
+    ("aminobenzylamine", "amines", "NCc1ccccc1N"),
+    ("dimethylaminomethylaniline", "amines", "CN(C)Cc1ccc(N)cc1"),
+    ("aminoethylpyridinamine", "amines", "NCCc1ccc(N)nc1"),
     # Drawn configurations of the C=N bonds of dioximes: with the locants of
     # their carbons, or without on carbaldehyde carbons drawn alike.
     ("eeglyoxime", "stereo centres", "O/N=C/C=N/O"),
