@@ -36,6 +36,8 @@ constexpr std::string_view kKeepEntries[] = {
     // code byte: its alkoxy parts all sit on the phosphorus; what a
     // carbamoyloxy prefix carries sits on its nitrogen.
     "phosphoryl", "thiophosphoryl", "%$-carbamoyloxy",
+    // What the phosphorus of a phosphine oxide carries sits on it.
+    "%\xFCphosphoryl",
 };
 constexpr std::string_view kGroupNamesWithHyphen[] = {
     "amino", "amide", "\xFC" "carbamoyloxy", "\xFCthiocarbamoyloxy", "\xFC" "carbamoylsulfanyl",

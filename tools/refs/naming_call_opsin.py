@@ -1522,11 +1522,11 @@ STRUCTURES = [
     ("dimethoxymethylsilanylpropanol", "silanes", "OCCC[Si](C)(OC)OC"),
     ("triethoxysilanylpropylamine", "silanes", "NCCC[Si](OCC)(OCC)OCC"),
     # The largest retained hydrocarbon names, bare and substituted.
-    ("pyranthrene", "fused", "c1cccc2c3cc4ccc5cc6ccccc6c6cc7ccc(cc12)c3c7c4c56"),
-    ("pyranthrenol", "fused", "Oc1c2ccccc2c2cc3ccc4cc5ccccc5c5cc6ccc1c2c6c3c45"),
-    ("ovalene", "fused", "c1cc2ccc3ccc4cc5ccc6ccc7ccc8cc1c1c2c3c4c2c5c6c7c8c12"),
-    ("chloroovalene", "fused", "Clc1cc2ccc3ccc4cc5ccc6ccc7ccc8cc1c1c2c3c4c2c5c6c7c8c12"),
-    ("ovalenol", "fused", "Oc1c2ccc3ccc4ccc5cc6ccc7ccc8ccc1c1c8c7c6c6c5c4c3c2c16"),
+    ("pyranthrene", "fused rings", "c1cccc2c3cc4ccc5cc6ccccc6c6cc7ccc(cc12)c3c7c4c56"),
+    ("pyranthrenol", "fused rings", "Oc1c2ccccc2c2cc3ccc4cc5ccccc5c5cc6ccc1c2c6c3c45"),
+    ("ovalene", "fused rings", "c1cc2ccc3ccc4cc5ccc6ccc7ccc8cc1c1c2c3c4c2c5c6c7c8c12"),
+    ("chloroovalene", "fused rings", "Clc1cc2ccc3ccc4cc5ccc6ccc7ccc8cc1c1c2c3c4c2c5c6c7c8c12"),
+    ("ovalenol", "fused rings", "Oc1c2ccc3ccc4ccc5cc6ccc7ccc8ccc1c1c8c7c6c6c5c4c3c2c16"),
     # Biguanides: the second amidine is a carbamimidoyl on a nitrogen of
     # the guanidine.
     ("biguanide", "guanidines", "NC(=N)NC(N)=N"),
@@ -1534,6 +1534,11 @@ STRUCTURES = [
     ("phenformin", "guanidines", "NC(=N)NC(=N)NCCc1ccccc1"),
     ("chlorophenylbiguanide", "guanidines", "NC(=N)NC(=N)Nc1ccc(Cl)cc1"),
     ("buformin", "guanidines", "CCCCNC(=N)NC(N)=N"),
+    # Phosphine oxides as phosphoryl prefixes.
+    ("triphenylphosphineoxide", "further characteristic groups", "O=P(c1ccccc1)(c1ccccc1)c1ccccc1"),
+    ("trimethylphosphineoxide", "further characteristic groups", "CP(C)(C)=O"),
+    ("dimethylphosphorylbenzoicacid", "further characteristic groups", "CP(C)(=O)c1ccc(cc1)C(=O)O"),
+    ("diphenylphosphorylethanol", "further characteristic groups", "OCCP(=O)(c1ccccc1)c1ccccc1"),
 ]
 
 
