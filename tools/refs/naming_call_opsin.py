@@ -1539,6 +1539,13 @@ STRUCTURES = [
     ("trimethylphosphineoxide", "further characteristic groups", "CP(C)(C)=O"),
     ("dimethylphosphorylbenzoicacid", "further characteristic groups", "CP(C)(=O)c1ccc(cc1)C(=O)O"),
     ("diphenylphosphorylethanol", "further characteristic groups", "OCCP(=O)(c1ccccc1)c1ccccc1"),
+    # Hydrazides of sulfonic acids, substituted or not, and as prefixes.
+    ("tosylhydrazide", "hydrazides", "Cc1ccc(cc1)S(=O)(=O)NN"),
+    ("mesylhydrazide", "hydrazides", "CS(=O)(=O)NN"),
+    ("acetonetosylhydrazone", "hydrazides", "CC(C)=NNS(=O)(=O)c1ccc(C)cc1"),
+    ("benzaldehydetosylhydrazone", "hydrazides", "O=S(=O)(NN=Cc1ccccc1)c1ccc(C)cc1"),
+    ("phenyltosylhydrazide", "hydrazides", "Cc1ccc(cc1)S(=O)(=O)NNc1ccccc1"),
+    ("hydrazinosulfonylbenzoicacid", "hydrazides", "OC(=O)c1ccc(cc1)S(=O)(=O)NN"),
 ]
 
 
