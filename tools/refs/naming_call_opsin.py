@@ -1546,6 +1546,10 @@ STRUCTURES = [
     ("benzaldehydetosylhydrazone", "hydrazides", "O=S(=O)(NN=Cc1ccccc1)c1ccc(C)cc1"),
     ("phenyltosylhydrazide", "hydrazides", "Cc1ccc(cc1)S(=O)(=O)NNc1ccccc1"),
     ("hydrazinosulfonylbenzoicacid", "hydrazides", "OC(=O)c1ccc(cc1)S(=O)(=O)NN"),
+    # Acyl peroxides: the acyl carbonyl a ketone with its peroxy prefix.
+    ("benzoylperoxide", "further characteristic groups", "O=C(OOC(=O)c1ccccc1)c1ccccc1"),
+    ("tertbutylperoxybenzoate", "further characteristic groups", "CC(C)(C)OOC(=O)c1ccccc1"),
+    ("lauroylperoxide", "further characteristic groups", "CCCCCCCCCCCC(=O)OOC(=O)CCCCCCCCCCC"),
 ]
 
 
