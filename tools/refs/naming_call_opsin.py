@@ -1550,6 +1550,15 @@ STRUCTURES = [
     ("benzoylperoxide", "further characteristic groups", "O=C(OOC(=O)c1ccccc1)c1ccccc1"),
     ("tertbutylperoxybenzoate", "further characteristic groups", "CC(C)(C)OOC(=O)c1ccccc1"),
     ("lauroylperoxide", "further characteristic groups", "CCCCCCCCCCCC(=O)OOC(=O)CCCCCCCCCCC"),
+    # Hydroxylamines as aminooxy and hydroxyamino prefixes.
+    ("methoxyamine", "further characteristic groups", "CON"),
+    ("obenzylhydroxylamine", "further characteristic groups", "NOCc1ccccc1"),
+    ("aminooxyaceticacid", "further characteristic groups", "NOCC(=O)O"),
+    ("nbenzylhydroxylamine", "further characteristic groups", "ONCc1ccccc1"),
+    ("nphenylhydroxylamine", "further characteristic groups", "ONc1ccccc1"),
+    ("hydroxyaminobenzoicacid", "further characteristic groups", "ONc1ccc(cc1)C(=O)O"),
+    ("diethylhydroxylamine", "further characteristic groups", "CCN(O)CC"),
+    ("methylphenylhydroxylamine", "further characteristic groups", "CN(O)c1ccccc1"),
 ]
 
 
