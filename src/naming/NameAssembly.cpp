@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "naming/EngineState.h"
 #include "naming/NodeTexts.h"
@@ -104,16 +105,23 @@ bool BuildSuffix(std::string_view suffix, std::vector<std::string> locants, std:
 
 std::string JoinClassParts(std::vector<ClassPart> parts, bool citeLocants) {
     std::map<std::string, std::vector<std::string>> byText;
-    for (const ClassPart& p : parts)
+    std::set<std::string> substituted;
+    for (const ClassPart& p : parts) {
         byText[p.text].push_back(p.locant);
+        if (p.substituted) substituted.insert(p.text);
+    }
     std::vector<std::pair<std::string, std::vector<std::string>>> ordered(byText.begin(), byText.end());
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto& a, const auto& b) { return SortKey(a.first) < SortKey(b.first); });
     std::string out;
-    for (const auto& [text, locants] : ordered) {
+    for (auto [text, locants] : ordered) {
         out += ' ';
         if (citeLocants) out += JoinLocants(locants) + "-";
         if (locants.size() > 1) {
+            const size_t word = text.rfind(' ');
+            if (substituted.count(text) && !text.starts_with("(") && !text.starts_with("[") &&
+                word != std::string::npos)
+                text = "(" + text.substr(0, word) + ")" + text.substr(word);
             const bool compound = !text.empty() && (text[0] == '(' || text[0] == '[');
             out += Multiplier(locants.size(), compound) + (compound ? "-" : "");
         }

@@ -41,6 +41,10 @@ std::string Multiplier(size_t count, bool bisForm);
 struct ClassPart {
     std::string locant;
     std::string text;
+    // The part's substituent carries groups of its own without locants
+    // ("trichloromethyl"): multiplied in brackets, as "dichloromethyl"
+    // would name another group.
+    bool substituted = false;
 };
 
 // The parts as they follow the parent's name, each after a blank: equal

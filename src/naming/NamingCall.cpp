@@ -1269,7 +1269,10 @@ bool CollectClassParts(ComponentAssembly& assembly, const std::vector<std::strin
             return false;
         const std::string word = classWord ? classWord : " ester";
         if (!item->name.ends_with(word) && !(classWord && item->name.ends_with(word + ")"))) return false;
-        parts.push_back({locants[k], item->name});
+        bool substituted = false;
+        for (const NameTreeNode* c = n->firstChild ? n->firstChild->firstChild : nullptr; c; c = c->nextSibling)
+            substituted = substituted || c->kind == kGroupNode;
+        parts.push_back({locants[k], item->name, substituted});
     }
     return true;
 }

@@ -1559,6 +1559,12 @@ STRUCTURES = [
     ("hydroxyaminobenzoicacid", "further characteristic groups", "ONc1ccc(cc1)C(=O)O"),
     ("diethylhydroxylamine", "further characteristic groups", "CCN(O)CC"),
     ("methylphenylhydroxylamine", "further characteristic groups", "CN(O)c1ccccc1"),
+    # Equal ester parts whose alkyl carries groups without locants are
+    # multiplied in brackets ("dichloromethyl" would be another group).
+    ("triphosgene", "esters", "ClC(Cl)(Cl)OC(=O)OC(Cl)(Cl)Cl"),
+    ("bischloromethylcarbonate", "esters", "ClCOC(=O)OCCl"),
+    ("bismethoxymethylmalonate", "esters", "COCOC(=O)CC(=O)OCOC"),
+    ("chloromethylacetate", "esters", "ClCOC(C)=O"),
 ]
 
 

@@ -64,6 +64,10 @@ TEST(NameAssemblyTest, EsterPartsAfterTheAcid) {
     EXPECT_EQ(JoinClassParts({{"1", "ethyl ester"}, {"4", "ethyl ester"}}, false), " diethyl ester");
     EXPECT_EQ(JoinClassParts({{"1", "(2-chloro-ethyl) ester"}, {"4", "(2-chloro-ethyl) ester"}}, false),
               " bis-(2-chloro-ethyl) ester");
+    // A substituted part without locants is bracketed when multiplied, not alone.
+    EXPECT_EQ(JoinClassParts({{"1", "chloromethyl ester", true}, {"3", "chloromethyl ester", true}}, false),
+              " bis-(chloromethyl) ester");
+    EXPECT_EQ(JoinClassParts({{"1", "chloromethyl ester", true}}, false), " chloromethyl ester");
     EXPECT_EQ(JoinClassParts({{"4", "ethyl ester"}}, true), " 4-ethyl ester");
     EXPECT_EQ(JoinClassParts({{"3", "ethyl ester"}, {"1", "ethyl ester"}}, true), " 1,3-diethyl ester");
     EXPECT_EQ(MonoClassPart("ethyl ester"), "monoethyl ester");
