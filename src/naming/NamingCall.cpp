@@ -813,6 +813,11 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
         }
     }
     std::vector<SubstituentPrefix> prefixes, sites;
+    // A chain whose atoms are not bonded in turn (one carbon between two
+    // amines took a placeholder atom) would be named as a longer chain.
+    if (chain)
+        for (size_t i = 0; i + 1 < chain->atoms.Size(); ++i)
+            if (!Bond(chain->atoms[i], chain->atoms[i + 1])) return false;
     if (!CollectSimpleSubstituents(parentAtoms, &all, prefixes, groups, &onNitrogen)) return false;
     const size_t carbonPrefixes = prefixes.size();
     prefixes.insert(prefixes.end(), nitrogenPrefixes.begin(), nitrogenPrefixes.end());

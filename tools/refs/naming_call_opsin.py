@@ -1565,6 +1565,10 @@ STRUCTURES = [
     ("bischloromethylcarbonate", "esters", "ClCOC(=O)OCCl"),
     ("bismethoxymethylmalonate", "esters", "COCOC(=O)CC(=O)OCOC"),
     ("chloromethylacetate", "esters", "ClCOC(C)=O"),
+    # Two substituted amines on one carbon: refused (274) rather than named
+    # on a chain of two carbons.
+    ("tetramethylmethanediamine", "amines", "CN(C)CN(C)C"),
+    ("dimethylmethanediamine", "amines", "CNCNC"),
 ]
 
 
