@@ -1433,10 +1433,16 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
         // part, unless the parent's numbering could run either way: a lone
         // ester of a symmetric diacid is its "mono" ester.
         const bool someFree = parts.size() < groups.size();
-        if (someFree && parts.size() == 1 && groups.size() == 2 && NodeNumberingOpen(Engine().NameTreeRoot))
+        // Unlike parts on a parent numbered one way only are told apart by
+        // their locants ("2-amino-succinic acid 4-ethyl ester 1-methyl
+        // ester").
+        const bool unlike = std::any_of(parts.begin(), parts.end(),
+                                        [&](const ClassPart& p) { return p.text != parts[0].text; });
+        const bool open = NodeNumberingOpen(Engine().NameTreeRoot);
+        if (someFree && parts.size() == 1 && groups.size() == 2 && open)
             name += " " + MonoClassPart(parts[0].text);
         else
-            name += JoinClassParts(parts, someFree);
+            name += JoinClassParts(parts, someFree || (unlike && !open));
     }
     if (name.size() > NameString::kMax) {
         Fail(kNameTooLong);

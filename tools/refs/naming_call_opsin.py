@@ -1569,6 +1569,10 @@ STRUCTURES = [
     # on a chain of two carbons.
     ("tetramethylmethanediamine", "amines", "CN(C)CN(C)C"),
     ("dimethylmethanediamine", "amines", "CNCNC"),
+    # Unlike ester parts on a parent numbered one way only, with locants.
+    ("aminosuccinicethylmethylester", "esters", "CCOC(=O)CC(N)C(=O)OC"),
+    ("methylsuccinicethylmethylester", "esters", "CCOC(=O)CC(C)C(=O)OC"),
+    ("chlorophthalicethylmethylester", "esters", "CCOC(=O)c1ccc(Cl)cc1C(=O)OC"),
 ]
 
 
