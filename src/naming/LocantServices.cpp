@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavlex {
@@ -78,18 +79,58 @@ bool SlashMarkKind(int kind) {
            kind == 156 || InRange(kind, 166, 171) || InRange(kind, 195, 197);
 }
 
+// True when the atom is one of the parent's: the parent ring's or the
+// principal chain's.
+bool OnNameParent(int atom) {
+    const EngineState& s = Engine();
+    if (const RingParent* r = s.ParentRing) {
+        for (size_t i = 0; i < r->atomList.Size(); ++i)
+            if (r->atomList[i] == atom) return true;
+        return false;
+    }
+    if (const ChainCandidate* c = s.ChainCandidateList)
+        for (size_t i = 0; i < c->atoms.Size(); ++i)
+            if (c->atoms[i] == atom) return true;
+    return false;
+}
+
+// The end atoms of a nitrogen-family group, the first the one cited N. A
+// group cited as a prefix on the parent counts from its nitrogen bonded to
+// the parent ("N',N'-dimethyl-hydrazino", "N'-phenyl-hydrazino"), whatever
+// order the ends took for the group as a parent.
+std::pair<int, int> CitedEnds(const GroupRecord& g) {
+    const EngineState& s = Engine();
+    const bool principal = g.marker == 'Y' || g.marker == 'Z' || g.marker == 'M' || g.marker == 'F';
+    if (principal || !g.endAtom1 || !g.endAtom2) return {g.endAtom1, g.endAtom2};
+    bool first = false, second = false;
+    for (int x = 1; x <= s.AtomCount; ++x) {
+        if (InGroup(g, x) || !OnNameParent(x)) continue;
+        first = first || Bond(g.endAtom1, x);
+        second = second || Bond(g.endAtom2, x);
+    }
+    if (!first && !second && g.parentAtom) {
+        // No parent atom found (a group parent's substituent): the atom the
+        // group hangs on.
+        first = Bond(g.endAtom1, g.parentAtom) != 0;
+        second = Bond(g.endAtom2, g.parentAtom) != 0;
+    }
+    if (second && !first) return {g.endAtom2, g.endAtom1};
+    return {g.endAtom1, g.endAtom2};
+}
+
 // "/" or "?" marks of the nitrogen-family groups.
 LocantText MarkLocant(const GroupRecord& g, int atom, uint8_t mark) {
     LocantText out;
     const EngineState& s = Engine();
-    if (g.endAtom1 && atom == g.endAtom1) {
+    const auto [end1, end2] = CitedEnds(g);
+    if (end1 && atom == end1) {
         out.Push(mark);
-    } else if (g.endAtom2 && atom == g.endAtom2) {
+    } else if (end2 && atom == end2) {
         int outside = 0;
         bool doubleOutside = false;
         for (int x = 1; x <= s.AtomCount; ++x) {
             if (InGroup(g, x)) continue;
-            if (Bond(g.endAtom1, x) || Bond(g.endAtom2, x)) ++outside;
+            if (Bond(end1, x) || Bond(end2, x)) ++outside;
             if (BondOrderOf(Bond(atom, x)) == 2) doubleOutside = true;
         }
         if (outside >= 2 || (outside == 1 && !doubleOutside)) {

@@ -1573,6 +1573,10 @@ STRUCTURES = [
     ("aminosuccinicethylmethylester", "esters", "CCOC(=O)CC(N)C(=O)OC"),
     ("methylsuccinicethylmethylester", "esters", "CCOC(=O)CC(C)C(=O)OC"),
     ("chlorophthalicethylmethylester", "esters", "CCOC(=O)c1ccc(Cl)cc1C(=O)OC"),
+    # Hydrazino prefixes count from the nitrogen bonded to the parent.
+    ("phenylhydrazinophenol", "hydrazines", "Oc1cccc(NNc2ccccc2)c1"),
+    ("dimethylhydrazinobenzoicacid", "hydrazines", "OC(=O)c1ccc(NN(C)C)cc1"),
+    ("dimethylhydrazinophenylamine", "hydrazines", "CN(C)Nc1cccc(N)c1"),
 ]
 
 
