@@ -235,6 +235,11 @@ std::string_view GroupName(const GroupRecord& record) {
     return v.empty() ? v : v.substr(1);
 }
 
+std::string_view EntryText(const GroupRecord& record) {
+    std::string_view v = record.name.View();
+    return !v.empty() && static_cast<unsigned char>(v[0]) < 32 ? v.substr(1) : v;
+}
+
 bool IsFreeAtom(const GroupRecord& record, int atom) {
     return HasAtom(record, atom) && !IsAttachment(record, atom);
 }

@@ -48,6 +48,13 @@ std::string_view GroupName(const GroupRecord& record);
 inline uint8_t NameCode(const GroupRecord& record) {
     return record.name[0];
 }
+// The name entry as the naming rules compare it: without the code byte below
+// 32 that perception puts in front of coded names (plain prefix records have
+// none).
+std::string_view EntryText(const GroupRecord& record);
+inline bool EntryIs(const GroupRecord& record, std::string_view text) {
+    return EntryText(record) == text;
+}
 // True for the atoms of the group that are not attachments.
 bool IsFreeAtom(const GroupRecord& record, int atom);
 void FreeGroupList(GroupRecord*& list);

@@ -4,6 +4,7 @@
 // name entry for the bond by which it hangs on its parent.
 #include <string>
 
+#include "naming/GroupPerception.h"
 #include "naming/GroupPrefixes.h"
 #include "naming/NameTree.h"
 
@@ -16,11 +17,16 @@ namespace {
 const std::string kC = "%\xFC";
 
 bool Is(const GroupRecord& r, const std::string& entry) {
-    return r.name == entry;
+    return EntryIs(r, entry);
+}
+
+// The entry becomes text; a code byte in front of it stays.
+void Rewrite(GroupRecord& r, const std::string& text) {
+    SetName(r, std::string(r.name.View().substr(0, r.name.Size() - EntryText(r).size())) + text);
 }
 
 void Rename(GroupRecord& r, const std::string& from, const std::string& to) {
-    if (Is(r, from)) SetName(r, to);
+    if (Is(r, from)) Rewrite(r, to);
 }
 
 bool ChalcogensTerminal(const GroupRecord& r) {
@@ -102,15 +108,15 @@ void AdjustGroupEntry(TreeBuilder& b, GroupRecord& r, int i, int atom, int paren
     }
     if (parentKind == kRingSystemNode && Elem(atom) == 7 && (Is(r, "one%oxo") || Is(r, "oxide%oxo")) &&
         !(atom == s.ChargedAtom && Bond(i, atom) == 2))
-        SetName(r, "%oxy");
+        Rewrite(r, "%oxy");
     if (Is(r, "diazene!\xFC" "azo") && (Elem(atom) != 6 || AttachmentCount(r) == 0))
-        SetName(r, "diazene!\xFC" "diazenyl");
+        Rewrite(r, "diazene!\xFC" "diazenyl");
     if (Is(r, "diazene >-oxide!azoxy") && Elem(atom) == 6) {
         r.endAtom1 = r.endAtom2 = 0;
         bool oxygen = false;
         for (int j = 1; j <= s.AtomCount; ++j)
             oxygen = oxygen || (Bond(i, j) && Elem(j) == 8);
-        SetName(r, std::string("diazene >-oxide!\xFC") + (oxygen ? "\xE2" : "\xE3") + "-azoxy");
+        Rewrite(r, std::string("diazene >-oxide!\xFC") + (oxygen ? "\xE2" : "\xE3") + "-azoxy");
     }
     // A carbamate reached through its ester oxygen: what the nitrogen
     // carries goes before "carbamoyloxy" ("methylcarbamoyloxy"), not before

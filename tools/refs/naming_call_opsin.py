@@ -1577,6 +1577,11 @@ STRUCTURES = [
     ("phenylhydrazinophenol", "hydrazines", "Oc1cccc(NNc2ccccc2)c1"),
     ("dimethylhydrazinobenzoicacid", "hydrazines", "OC(=O)c1ccc(NN(C)C)cc1"),
     ("dimethylhydrazinophenylamine", "hydrazines", "CN(C)Nc1cccc(N)c1"),
+    # Imines reached through their nitrogen by a single bond: amino prefixes
+    # carrying the ylidene.
+    ("ethylideneaminobenzoicacid", "amines", "OC(=O)c1ccc(N=CC)cc1"),
+    ("isopropylideneaminobenzoicacid", "amines", "OC(=O)c1ccc(N=C(C)C)cc1"),
+    ("benzylideneaminophenol", "amines", "Oc1ccc(N=Cc2ccccc2)cc1"),
 ]
 
 

@@ -18,6 +18,7 @@ class NodeExpansionTest : public naming_test::NameTreeTest {};
 
 constexpr int C = 6, N = 7, O = 8, Si = 14;
 const std::string kC = "%\xFC";
+const std::string kZero(1, '\0');
 
 // A 3-ring (atoms 1-3, atom 1 of element ringElement) carrying one group
 // through atom 4 by a bond of value link; atoms 4.. and their bonds follow.
@@ -63,6 +64,13 @@ TEST_F(NodeExpansionTest, GroupEntriesFollowTheirAttachment) {
          "\x17" + kC + "disilazan-2-yl", 5, 55},
         {"formimidic acid through N, linked O", C, 1, {N, C, O, C}, {{4, 5, 2}, {5, 6, 1}, {6, 7, 1}}, {4, 5, 6},
          "formimidic acid" + kC + "formimidoyloxy", 0, "formimidic acid" + kC + "oxymethyleneamino", -1},
+        // Dictionary entries carry their code byte (here 0) in front: the
+        // rules compare the entry behind it and keep it.
+        {"coded imino on a single bond", C, 1, {N}, {}, {4}, kZero + "imine!imino", 0, kZero + "amine!amino", -1},
+        {"coded hydrazino on a double bond", C, 2, {N, N}, {{4, 5, 1}}, {4, 5}, kZero + "hydrazine!hydrazino", 5,
+         kZero + "hydrazine!hydrazono", 4},
+        {"coded azo reached from a ring nitrogen", N, 1, {N, N}, {{4, 5, 2}}, {4, 5},
+         "\x04" "diazene!\xFC" "azo", 0, "\x04" "diazene!\xFC" "diazenyl", -1},
     };
     for (const EntryCase& c : cases) {
         SCOPED_TRACE(c.what);
