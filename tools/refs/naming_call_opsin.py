@@ -1582,6 +1582,15 @@ STRUCTURES = [
     ("ethylideneaminobenzoicacid", "amines", "OC(=O)c1ccc(N=CC)cc1"),
     ("isopropylideneaminobenzoicacid", "amines", "OC(=O)c1ccc(N=C(C)C)cc1"),
     ("benzylideneaminophenol", "amines", "Oc1ccc(N=Cc2ccccc2)cc1"),
+    # Smaller carbocycles spiro-joined to fluorene and to position 2 of indene,
+    # saturated and not.
+    ("spirocyclopentenefluorene", "templates", "C1=CC2(CC1)c1ccccc1-c1ccccc12"),
+    ("spirocyclopentadienefluorene", "templates", "C1=CC2(C=C1)c1ccccc1-c1ccccc12"),
+    ("spirocyclopropanefluorene", "templates", "C1CC11c2ccccc2-c2ccccc12"),
+    ("bromospirocyclopentanefluorene", "templates", "Brc1ccc2-c3ccccc3C3(CCCC3)c2c1"),
+    ("spirocyclopentanefluorenecarboxylicacid", "templates", "OC(=O)C1CCC2(C1)c1ccccc1-c1ccccc12"),
+    ("dihydrospirocyclopentaneindene", "templates", "C1CCC2(C1)Cc1ccccc1C2"),
+    ("chlorodihydrospirocyclobutaneindene", "templates", "C1CC2(C1)Cc1cc(Cl)ccc1C2"),
 ]
 
 

@@ -561,6 +561,19 @@ TEMPLATES = [
      "3' 2' 1' 7'a 7' 6' 5' 4' 3'a 2 3 4 5"),
     ("spiro[|x|-1,3'-indole]|", "spiro[cyclohexane-1,3'-indole]", "C12(C=Nc3ccccc31)CCCCC2",
      "3' 2' 1' 7'a 7' 6' 5' 4' 3'a 2 3 4 5 6"),
+    # Smaller carbocycles on the fluorene and on position 2 of indene.
+    ("spiro[|x|-1,9'-fluorene]|", "spiro[cyclopropane-1,9'-fluorene]", "C12(c3ccccc3-c3ccccc31)CC2",
+     "9' 9'a 1' 2' 3' 4' 4'a 4'b 5' 6' 7' 8' 8'a 2 3"),
+    ("spiro[|x|-1,9'-fluorene]|", "spiro[cyclobutane-1,9'-fluorene]", "C12(c3ccccc3-c3ccccc31)CCC2",
+     "9' 9'a 1' 2' 3' 4' 4'a 4'b 5' 6' 7' 8' 8'a 2 3 4"),
+    ("spiro[|x|-1,9'-fluorene]|", "spiro[cyclopentane-1,9'-fluorene]", "C12(c3ccccc3-c3ccccc31)CCCC2",
+     "9' 9'a 1' 2' 3' 4' 4'a 4'b 5' 6' 7' 8' 8'a 2 3 4 5"),
+    ("spiro[|x|-1,2'-indene]|", "spiro[cyclopropane-1,2'-indene]", "C12(Cc3ccccc3C1)CC2",
+     "2' 1' 7'a 7' 6' 5' 4' 3'a 3' 2 3"),
+    ("spiro[|x|-1,2'-indene]|", "spiro[cyclobutane-1,2'-indene]", "C12(Cc3ccccc3C1)CCC2",
+     "2' 1' 7'a 7' 6' 5' 4' 3'a 3' 2 3 4"),
+    ("spiro[|x|-1,2'-indene]|", "spiro[cyclopentane-1,2'-indene]", "C12(Cc3ccccc3C1)CCCC2",
+     "2' 1' 7'a 7' 6' 5' 4' 3'a 3' 2 3 4 5"),
 ]
 
 KEY_ORDER = ["O", "S", "Se", "Te", "N", "P", "As", "Sb", "Bi", "Si", "Ge", "Sn", "Pb", "B", "Hg"]
