@@ -1591,6 +1591,19 @@ STRUCTURES = [
     ("spirocyclopentanefluorenecarboxylicacid", "templates", "OC(=O)C1CCC2(C1)c1ccccc1-c1ccccc12"),
     ("dihydrospirocyclopentaneindene", "templates", "C1CCC2(C1)Cc1ccccc1C2"),
     ("chlorodihydrospirocyclobutaneindene", "templates", "C1CC2(C1)Cc1cc(Cl)ccc1C2"),
+    # Spiro unions met in dyes and drug scaffolds: xanthene, chromanone,
+    # isobenzofuranone and benzodioxole with a carbocycle; the spirooxindole
+    # pyrrolidine; the lactone of fluorescein and rhodamine B.
+    ("spirocyclohexanexanthene", "templates", "C1CCC2(CC1)c1ccccc1Oc1ccccc12"),
+    ("spirocyclohexanexanthenol", "templates", "OC1CCC2(CC1)c1ccccc1Oc1ccccc12"),
+    ("spirochromanonecyclohexane", "templates", "O=C1CC2(CCCCC2)Oc2ccccc12"),
+    ("chlorospirochromanonecyclopentane", "templates", "O=C1CC2(CCCC2)Oc2ccc(Cl)cc12"),
+    ("spirochromenecyclohexane", "templates", "C1CCC2(CC1)C=Cc1ccccc1O2"),
+    ("spirocyclohexaneisobenzofuranone", "templates", "O=C1OC2(CCCCC2)c2ccccc12"),
+    ("spirobenzodioxolecyclohexane", "templates", "C1CCC2(CC1)Oc1ccccc1O2"),
+    ("methylspirooxindolepyrrolidine2", "templates", "O=C1Nc2ccccc2C11CCCN1C"),
+    ("fluoresceinlactone", "spiro", "O=C1OC2(c3ccccc31)c1ccc(O)cc1Oc1cc(O)ccc12"),
+    ("rhodaminelactone", "spiro", "CCN(CC)c1ccc2c(c1)Oc1cc(N(CC)CC)ccc1C21OC(=O)c2ccccc21"),
 ]
 
 

@@ -515,6 +515,9 @@ RINGS = [
      "1 2 3 4 4a 4b 5 5a 6 7 7a 8 8a 9 10 11 12 12a 12b 13 13a 14 15 15a 16 16a 15b 15c 15d 15e"),
     ("ovalene", "c1cc2ccc3ccc4cc5ccc6ccc7ccc8cc1c1c2c3c4c2c5c6c7c8c12",
      "1 2 2a 3 4 4a 5 6 6a 7 7a 8 9 9a 10 11 11a 12 13 13a 14 14a 14b 14c 14d 14e 14f 14g 14h 14i 14j 14k"),
+    # The spiro lactone core of the xanthene dyes.
+    ("spiro[isobenzofuran-1,9'-xanthene]", "C12(OCc3ccccc31)c1ccccc1Oc1ccccc12",
+     "1 2 3 3a 4 5 6 7 7a 9'a 1' 2' 3' 4' 4'a 10' 10'a 5' 6' 7' 8' 8'a"),
 ]
 
 # Template names: the dictionary names part of the system and leaves a place,
@@ -574,6 +577,34 @@ TEMPLATES = [
      "2' 1' 7'a 7' 6' 5' 4' 3'a 3' 2 3 4"),
     ("spiro[|x|-1,2'-indene]|", "spiro[cyclopentane-1,2'-indene]", "C12(Cc3ccccc3C1)CCCC2",
      "2' 1' 7'a 7' 6' 5' 4' 3'a 3' 2 3 4 5"),
+    # Carbocycles spiro-joined to xanthene, chromene, isobenzofuran and
+    # 1,3-benzodioxole; pyrrolidine at position 3 of indole.
+    ("spiro[|x|-1,9'-xanthene]|", "spiro[cyclopropane-1,9'-xanthene]", "C12(c3ccccc3Oc3ccccc31)CC2",
+     "9' 9'a 1' 2' 3' 4' 4'a 10' 10'a 5' 6' 7' 8' 8'a 2 3"),
+    ("spiro[|x|-1,9'-xanthene]|", "spiro[cyclobutane-1,9'-xanthene]", "C12(c3ccccc3Oc3ccccc31)CCC2",
+     "9' 9'a 1' 2' 3' 4' 4'a 10' 10'a 5' 6' 7' 8' 8'a 2 3 4"),
+    ("spiro[|x|-1,9'-xanthene]|", "spiro[cyclopentane-1,9'-xanthene]", "C12(c3ccccc3Oc3ccccc31)CCCC2",
+     "9' 9'a 1' 2' 3' 4' 4'a 10' 10'a 5' 6' 7' 8' 8'a 2 3 4 5"),
+    ("spiro[|x|-1,9'-xanthene]|", "spiro[cyclohexane-1,9'-xanthene]", "C12(c3ccccc3Oc3ccccc31)CCCCC2",
+     "9' 9'a 1' 2' 3' 4' 4'a 10' 10'a 5' 6' 7' 8' 8'a 2 3 4 5 6"),
+    ("spiro[chromene-2,1'-|x|]|", "spiro[chromene-2,1'-cyclobutane]", "C12(C=Cc3ccccc3O1)CCC2",
+     "2 3 4 4a 5 6 7 8 8a 1 2' 3' 4'"),
+    ("spiro[chromene-2,1'-|x|]|", "spiro[chromene-2,1'-cyclopentane]", "C12(C=Cc3ccccc3O1)CCCC2",
+     "2 3 4 4a 5 6 7 8 8a 1 2' 3' 4' 5'"),
+    ("spiro[chromene-2,1'-|x|]|", "spiro[chromene-2,1'-cyclohexane]", "C12(C=Cc3ccccc3O1)CCCCC2",
+     "2 3 4 4a 5 6 7 8 8a 1 2' 3' 4' 5' 6'"),
+    ("spiro[|x|-1,1'-isobenzofuran]|", "spiro[cyclobutane-1,1'-isobenzofuran]", "C12(OCc3ccccc31)CCC2",
+     "1' 2' 3' 3'a 4' 5' 6' 7' 7'a 2 3 4"),
+    ("spiro[|x|-1,1'-isobenzofuran]|", "spiro[cyclopentane-1,1'-isobenzofuran]", "C12(OCc3ccccc31)CCCC2",
+     "1' 2' 3' 3'a 4' 5' 6' 7' 7'a 2 3 4 5"),
+    ("spiro[|x|-1,1'-isobenzofuran]|", "spiro[cyclohexane-1,1'-isobenzofuran]", "C12(OCc3ccccc31)CCCCC2",
+     "1' 2' 3' 3'a 4' 5' 6' 7' 7'a 2 3 4 5 6"),
+    ("spiro[1,3-benzodioxole-2,1'-|x|]|", "spiro[1,3-benzodioxole-2,1'-cyclopentane]", "C12(Oc3ccccc3O1)CCCC2",
+     "2 3 3a 4 5 6 7 7a 1 2' 3' 4' 5'"),
+    ("spiro[1,3-benzodioxole-2,1'-|x|]|", "spiro[1,3-benzodioxole-2,1'-cyclohexane]", "C12(Oc3ccccc3O1)CCCCC2",
+     "2 3 3a 4 5 6 7 7a 1 2' 3' 4' 5' 6'"),
+    ("spiro[indole-3,2'-+x+]+", "spiro[indole-3,2'-pyrrolidine]", "C12(C=Nc3ccccc31)CCCN2",
+     "3 2 1 7a 7 6 5 4 3a 3' 4' 5' 1'"),
 ]
 
 KEY_ORDER = ["O", "S", "Se", "Te", "N", "P", "As", "Sb", "Bi", "Si", "Ge", "Sn", "Pb", "B", "Hg"]
