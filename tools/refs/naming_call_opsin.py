@@ -1604,6 +1604,18 @@ STRUCTURES = [
     ("methylspirooxindolepyrrolidine2", "templates", "O=C1Nc2ccccc2C11CCCN1C"),
     ("fluoresceinlactone", "spiro", "O=C1OC2(c3ccccc31)c1ccc(O)cc1Oc1cc(O)ccc12"),
     ("rhodaminelactone", "spiro", "CCN(CC)c1ccc2c(c1)Oc1cc(N(CC)CC)ccc1C21OC(=O)c2ccccc21"),
+    ("spirobenzofuranonecyclohexane", "templates", "O=C1c2ccccc2OC12CCCCC2"),
+    ("spirobenzofurancyclopentane", "templates", "C1CCC2(C1)COc1ccccc12"),
+    ("spirochromanecyclohexane4", "templates", "C1CCC2(CC1)CCOc1ccccc12"),
+    ("spirocyclohexanetetralone", "templates", "O=C1CCC2(CCCCC2)c2ccccc12"),
+    ("spirocyclohexanetetralone2", "templates", "O=C1CC2(CCCCC2)Cc2ccccc12"),
+    ("spirocyclohexaneisoindolinone", "templates", "O=C1c2ccccc2C2(CCCCC2)N1"),
+    ("spirocyclohexaneisochromane", "templates", "C1CCC2(CC1)OCCc1ccccc12"),
+    ("spirocyclohexanetetrahydroisoquinoline", "templates", "C1CCC2(CC1)NCCc1ccccc12"),
+    ("fluoromethylspirobenzofuranpiperidine", "templates", "CN1CCC2(CC1)COc1ccc(F)cc12"),
+    ("spirobenzofuranpiperidine2", "templates", "C1CNCCC12Cc1ccccc1O2"),
+    ("spiroisochromanepiperidine", "templates", "C1CNCCC12OCCc1ccccc12"),
+    ("spirochromanepiperidine4", "templates", "C1CNCCC12CCOc1ccccc12"),
 ]
 
 

@@ -36,6 +36,10 @@ protected:
         // Ring perception fills this; a test that sets a structure by hand
         // starts without rings.
         tavlex::Engine().RingAtoms.Clear();
+        // The ring namings set the locant separator before they use it; a
+        // test that calls the locant services directly starts without the
+        // prime an earlier call may have left.
+        tavlex::Engine().LocantSeparator.Clear();
     }
     void TearDown() override { tavlex::ReleaseCallState(); }
     // Ends the call so far and starts a fresh one.
