@@ -7,6 +7,7 @@
 #include "naming/FusedRings.h"
 #include "naming/LocantServices.h"
 #include "naming/NamingDictionary.h"
+#include "naming/PathServices.h"
 #include "naming/RingClassification.h"
 
 namespace tavlex {
@@ -154,7 +155,116 @@ void MarkTemplateComponentAtoms(RingParent& work) {
         if (PrimedLetter(work.numberings[0][i].letter) != primed) work.junctionAtoms.Add(work.atomList[i]);
 }
 
+constexpr uint8_t kReplacementFrameMark = 0xFB;
+constexpr uint8_t kReplacementFrameEnd = 'T';
+constexpr uint8_t kLambdaMark = 0xE0;
+constexpr size_t kMaxNameText = 200;
+
+// The last record of the list and the one before it (nullptr when none).
+RingParent* LastRingParent(RingParent* list, RingParent** before) {
+    *before = nullptr;
+    if (!list) return nullptr;
+    while (list->next) {
+        *before = list;
+        list = list->next;
+    }
+    return list;
+}
+
+void DropLastRingParent(RingParent*& list) {
+    RingParent* before = nullptr;
+    RingParent* last = LastRingParent(list, &before);
+    if (!last) return;
+    (before ? before->next : list) = nullptr;
+    delete last;
+}
+
+// A skeleton name that names part of a larger whole (a template, a name with
+// a hydro descriptor) or that the entry marks atoms for takes no prefixes.
+bool AdmitsReplacementPrefixes(const RingParent& r) {
+    if (!r.atoms.EmptyOfAtoms() || r.atoms.Has(255) || r.name.Empty()) return false;
+    const uint8_t last = r.name.Back();
+    for (uint8_t c : {uint8_t('"'), uint8_t('$'), uint8_t('+'), uint8_t('\\'), uint8_t('^'), uint8_t('_'),
+                      uint8_t('|'), uint8_t(0xF8)})
+        if (last == c) return false;
+    return true;
+}
+
+// The prefix text without its first lambda designation (the mark and the
+// three characters after it).
+NamePart PrefixFrameText(const RingParent& r) {
+    NamePart prefixes = BuildReplacementPrefixes(r);
+    const std::string_view v = prefixes.View();
+    const size_t lambda = v.find(char(kLambdaMark));
+    if (lambda != std::string_view::npos) prefixes.Erase(lambda, std::min<size_t>(4, v.size() - lambda));
+    return prefixes;
+}
+
+void FrameName(NamePart& name, const NamePart& prefixes) {
+    if (name.Empty()) return;
+    NamePart framed;
+    framed.Push(kReplacementFrameMark);
+    framed.Append(prefixes.View());
+    framed.Push(kReplacementFrameEnd);
+    framed.Append(name.View());
+    framed.Truncate(kMaxNameText);
+    name = framed;
+}
+
+// The numbering chosen by the heteroatoms, the class of a dictionary fused
+// system and the replacement frame in front of the names of the list's last
+// record, which replaces the one before it when merge is set.
+void FrameLastRecordWithPrefixes(bool merge) {
+    EngineState& s = Engine();
+    RingParent* before = nullptr;
+    RingParent* last = LastRingParent(s.RingParentList, &before);
+    if (!last) return;
+    if (last->alternatives) {
+        AtomSet senior, hetero, scratch;
+        HeteroAtomSets(last->atomList, senior, hetero);
+        ChooseNumbering(*last, scratch, hetero);
+    }
+    last->ringClass = kDictionaryFused;
+    const NamePart prefixes = PrefixFrameText(*last);
+    FrameName(last->name, prefixes);
+    FrameName(last->secondName, prefixes);
+    if (merge && before) {
+        RingParent* keep = before->next;
+        *before = *last;
+        before->next = nullptr;
+        delete keep;
+    }
+}
+
 } // namespace
+
+bool NameRingSystemByReplacement(const RingSystemDescriptor& descriptor, bool separate) {
+    EngineState& s = Engine();
+    if (descriptor.system < 1 || descriptor.system > kMaxRings || !s.RingSystems[descriptor.system]) return false;
+    RingSystemKey skeleton = descriptor.key;
+    skeleton.bytes[2] = skeleton.bytes[1];
+    for (size_t k = 3; k < skeleton.bytes.size(); ++k)
+        skeleton.bytes[k] = 0;
+    const AtomSet system = s.RingSystems[descriptor.system]->first;
+    const auto elements = s.AtomElement;
+    for (int a = 1; a <= s.AtomCount; ++a)
+        if (system.Has(a)) s.AtomElement[size_t(a)] = 6;
+    const uint8_t secondWanted = s.SecondNameWanted;
+    int32_t entryEnd = 0;
+    const bool named = LookupDictionaryEntry(skeleton, entryEnd) && NameRingSystemFromDictionary(descriptor, entryEnd);
+    s.AtomElement = elements;
+    if (!named) return false;
+    RingParent* before = nullptr;
+    if (!AdmitsReplacementPrefixes(*LastRingParent(s.RingParentList, &before))) {
+        DropLastRingParent(s.RingParentList);
+        s.SecondNameWanted = secondWanted;
+        return false;
+    }
+    s.ReplacementNamed = 1;
+    s.ErrorCode = 0;
+    FrameLastRecordWithPrefixes(!separate && !s.FusedParentList);
+    return true;
+}
 
 bool NameRingSystemFromDictionary(const RingSystemDescriptor& descriptor, int32_t entryEnd) {
     EngineState& s = Engine();

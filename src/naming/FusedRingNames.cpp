@@ -106,9 +106,11 @@ void StripDescriptorPrefix(NamePart& name) {
     if (t != std::string_view::npos && t + 1 < v.size()) name.Erase(0, t + 1);
 }
 
+} // namespace
+
 // "1,3-dioxa-", "2-azonia-": the replacement prefixes of the heteroatoms, in
 // the seniority order of the replacement elements.
-NamePart ReplacementPrefixes(const RingParent& r) {
+NamePart BuildReplacementPrefixes(const RingParent& r) {
     const EngineState& s = Engine();
     NamePart out;
     for (size_t e = 1; e < s.ReplacementElement.size(); ++e) {
@@ -150,6 +152,8 @@ NamePart ReplacementPrefixes(const RingParent& r) {
     out.Truncate(kMaxHydroText);
     return out;
 }
+
+namespace {
 
 // "3λ4-" style locants of the ring atoms of non-standard valence.
 NamePart LambdaLocants(const RingParent& r) {
@@ -464,7 +468,7 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
     if (record.ringClass == kFusedHeteroBicycle || bracketed) {
         StripDescriptorPrefix(record.name);
         StripDescriptorPrefix(record.secondName);
-        PrependToNames(record, ReplacementPrefixes(record));
+        PrependToNames(record, BuildReplacementPrefixes(record));
         lambda = false;
         bracketed = true;
     }

@@ -33,6 +33,18 @@ inline bool IsFusedClass(uint8_t ringClass) {
 // state set, when the entry is damaged).
 bool NameRingSystemFromDictionary(const RingSystemDescriptor& descriptor, int32_t entryEnd);
 
+// A hetero ring system that the dictionary does not list, named by
+// replacement prefixes on the dictionary name of its all-carbon skeleton
+// ("1-azapyrene", "9-silafluorene"): true, with the last record of
+// RingParentList carrying the name framed as 0xFB, prefixes, "T", skeleton
+// name, when the skeleton is listed and its name admits prefixes; false, the
+// list and the elements as they were, otherwise. separate 0 merges the
+// result into the record before the last when FusedParentList is empty.
+bool NameRingSystemByReplacement(const RingSystemDescriptor& descriptor, bool separate);
+// The replacement prefixes of the record's heteroatoms ("1,3-dioxa-",
+// "2-azonia-" for the charged atom), by its slot-0 numbering.
+NamePart BuildReplacementPrefixes(const RingParent& record);
+
 // The values of one fused-system naming that the numbering choice reads.
 struct FusedNumberingInput {
     const AtomSet* numberingSet = nullptr; // ring atoms being numbered

@@ -136,11 +136,14 @@ void NamePendingRingParent() {
     if (!Failed()) CommitPendingRingParent();
 }
 
-// A system of two or more rings that has a name in the dictionary takes it;
-// other systems are classified for naming by rule.
+// A system of two or more rings that has a name in the dictionary takes it,
+// a hetero system whose carbon skeleton has one takes that name with
+// replacement prefixes; other systems are classified for naming by rule.
 bool NamedFromDictionary(const RingSystemDescriptor& d) {
     int32_t entryEnd = 0;
-    return d.key.bytes[0] >= 2 && LookupDictionaryEntry(d.key, entryEnd) && NameRingSystemFromDictionary(d, entryEnd);
+    if (d.key.bytes[0] < 2) return false;
+    if (LookupDictionaryEntry(d.key, entryEnd) && NameRingSystemFromDictionary(d, entryEnd)) return true;
+    return !Failed() && NameRingSystemByReplacement(d, true);
 }
 
 bool ClassifyRingSystems() {

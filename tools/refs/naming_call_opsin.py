@@ -1616,6 +1616,17 @@ STRUCTURES = [
     ("spirobenzofuranpiperidine2", "templates", "C1CNCCC12Cc1ccccc1O2"),
     ("spiroisochromanepiperidine", "templates", "C1CNCCC12OCCc1ccccc12"),
     ("spirochromanepiperidine4", "templates", "C1CNCCC12CCOc1ccccc12"),
+    # Hetero systems the dictionary does not list, named by replacement
+    # prefixes on the name of their carbon skeleton; a hetero analogue of a
+    # template is refused.
+    ("silafluorene", "replacement names", "c1ccc2c(c1)[SiH2]c1ccccc12"),
+    ("dimethylsilafluorene", "replacement names", "c1ccc2c(c1)[Si](C)(C)c1ccccc12"),
+    ("dimethylsilafluorenecarboxylicacid", "replacement names", "OC(=O)c1ccc2c(c1)[Si](C)(C)c1ccccc12"),
+    ("phenylborafluorene", "replacement names", "c1ccc2c(c1)B(c1ccccc1)c1ccccc12"),
+    ("dimethylsilaindene", "replacement names", "C[Si]1(C)C=Cc2ccccc21"),
+    ("azapyrene4", "replacement names", "c1cc2ccc3cccc4ncc(c1)c2c34"),
+    ("diazatriphenylene", "replacement names", "c1ccc2c(c1)c1cccnc1c1ncccc21"),
+    ("spirooxanefluorene", "replacement names", "C1COCCC12c1ccccc1-c1ccccc12"),
 ]
 
 

@@ -225,4 +225,51 @@ TEST_F(FusedRingsTest, NumberingChoiceCriteria) {
     EXPECT_EQ(Engine().NoteFlags[5], 1);
 }
 
+// Replacement naming on the carbon skeleton, called for the first ring system
+// of a stored structure: the skeleton's name framed by 0xFB, the prefixes
+// and "T", or no record when the skeleton has no name that takes prefixes;
+// the elements are those of the structure afterwards either way.
+TEST_F(FusedRingsTest, ReplacementPrefixesOnTheCarbonSkeletonName) {
+    struct Case {
+        const char* key;
+        bool named;
+        std::string name;
+    } cases[] = {
+        // Two oxygens at 1 and 3 of the indene skeleton.
+        {"benzodioxole", true, "\xFB" "1\x0E,3\x0E-dioxa-Tindene"},
+        {"dimethylsilafluorene", true, "\xFB" "9\x0E-sila-Tfluorene"},
+        // The lowest locants go to the heteroatoms among the skeleton's
+        // numberings.
+        {"diazatriphenylene", true, "\xFB" "1\x0E,12\x0E-diaza-Ttriphenylene"},
+        // A template of the skeleton names part of a whole: no prefixes.
+        {"spirooxanefluorene", false, ""},
+        // No skeleton entry at all.
+        {"spirooxabicycloheptanecyclohexane", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string molfile =
+            naming_test::ReadFile(std::string(SKELVANE_NAMING_TEST_DATA) + "/names/" + c.key + ".mol");
+        ASSERT_TRUE(OpenDictionaryFile(SKELVANE_NAMING_DICTIONARY));
+        ASSERT_TRUE(ReadMolfile(molfile.c_str()));
+        ASSERT_TRUE(CheckElementsAndCharges() && PerceiveRingSystems());
+        EngineState& s = Engine();
+        const auto elements = s.AtomElement;
+        ASSERT_TRUE(s.RingSystemList);
+        EXPECT_EQ(NameRingSystemByReplacement(*s.RingSystemList, true), c.named);
+        EXPECT_EQ(s.AtomElement, elements);
+        EXPECT_EQ(s.ErrorFlag, 0);
+        if (c.named) {
+            ASSERT_TRUE(s.RingParentList);
+            EXPECT_EQ(s.RingParentList->name.Str(), c.name);
+            EXPECT_EQ(s.RingParentList->ringClass, kDictionaryFused);
+            EXPECT_EQ(s.ReplacementNamed, 1);
+        } else {
+            EXPECT_EQ(s.RingParentList, nullptr);
+        }
+        CloseDictionaryFile();
+        Restart();
+    }
+}
+
 } // namespace
