@@ -487,11 +487,9 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
                                                 [&](const BenzoName& b) { return first == b.from; }))) {
         if (ApplyBenzoSaturationNames(record, record.name, retained)) hydro.Clear();
     }
-    if (lambda) {
-        NamePart l = LambdaLocants(record);
-        l.Append(hydro);
-        hydro = l;
-    }
+    // The lambda locants go in front of the name, the hydro text in front of
+    // them: "1,2,3,4-tetrahydro-1λ6-1,2,4-benzothiadiazine".
+    if (lambda) hydro.Append(LambdaLocants(record));
     PrependToNames(record, hydro);
     for (const HydrogenationName& n : kHydrogenationNames)
         if (!templ && record.name.View() == n.from) {

@@ -26,6 +26,7 @@ names the same molfiles and checks the stored names, results and round trips.
 """
 import ctypes
 import os
+import re
 import subprocess
 import sys
 
@@ -1627,11 +1628,18 @@ STRUCTURES = [
     ("azapyrene4", "replacement names", "c1cc2ccc3cccc4ncc(c1)c2c34"),
     ("diazatriphenylene", "replacement names", "c1ccc2c(c1)c1cccnc1c1ncccc21"),
     ("spirooxanefluorene", "replacement names", "C1COCCC12c1ccccc1-c1ccccc12"),
+    # Fused systems with a sulfur of higher valence: the lambda locant after
+    # the hydro prefixes.
+    ("hydrochlorothiazide", "fused", "NS(=O)(=O)c1cc2c(cc1Cl)NCNS2(=O)=O"),
+    ("saccharin", "fused", "O=C1NS(=O)(=O)c2ccccc12"),
+    ("dioxobenzothiophenylbenzoicacid", "fused", "OC(=O)c1ccc(cc1)C1=CS(=O)(=O)c2ccccc12"),
+    ("phenothiazinedioxide", "fused", "O=S1(=O)c2ccccc2Nc2ccccc21"),
 ]
 
 
 def plain_text(name):
     """The name as the converter reads it: no italic marks, superscripts in ^{}."""
+    name = re.sub(r"\$l%(\d+)&", r"λ\1", name)  # the lambda designation
     return name.replace("#", "").replace("!", "").replace("%", "^{").replace("&", "}")
 
 

@@ -90,6 +90,8 @@ TEST_F(FusedRingsTest, HydroPrefixesIndicatedHydrogenAndHydroStateNames) {
         {"indoline", "2\x0E,3\x0E-dihydro-1\x0E*-indole"},
         {"purine9h", "7\x0E*-purine"},
         {"quinoline", "quinoline"},
+        // The lambda locant of the sulfonyl sulfur stands behind the hydro text.
+        {"hydrochlorothiazide", "1\x0E,2\x0E,3\x0E,4\x0E-tetrahydro-1\x0E\xE0\x1F" "6\x22-1,2,4-benzothiadiazine"},
     };
     for (const Case& c : cases) {
         Restart();
