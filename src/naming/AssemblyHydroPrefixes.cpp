@@ -70,6 +70,15 @@ bool SplitMember(const RingParent& m, const MemberHydrogen& h, std::vector<int>&
     return ChooseIndicatedHydrogen(m, OutsideSet(m, h), M, k, h.added, listed, indicated);
 }
 
+// The member's saturated positions in the assembly's numbering order.
+std::vector<int> SaturatedInOrder(const RingParent& a, const RingParent& m, const MemberHydrogen& h) {
+    std::vector<int> listed;
+    for (size_t i = 0; i < m.atomList.Size(); ++i)
+        if (h.saturated.Has(m.atomList[i])) listed.push_back(m.atomList[i]);
+    std::sort(listed.begin(), listed.end(), [&](int x, int y) { return AssemblyRank(a, x) < AssemblyRank(a, y); });
+    return listed;
+}
+
 } // namespace
 
 bool MemberHydrogenSets(const RingParent& m, const AtomSet& links, const AtomSet& otherLinks, MemberHydrogen& h) {
@@ -125,41 +134,56 @@ bool AssemblyHydroPrefix(const RingParent& a, const std::vector<const RingParent
                          const std::vector<MemberHydrogen>& sets, NamePart& out) {
     EngineState& s = Engine();
     out.Clear();
+    NamePart hydro, indicated;
+    const auto cite = [&](const std::vector<int>& marked) {
+        for (int atom : marked) {
+            if (!indicated.Empty()) indicated.Push(',');
+            AppendLocant(indicated, atom);
+            indicated.Push('*');
+        }
+    };
     if (a.doubleBonds == 0) {
-        // Fully saturated members: one prefix for all their positions.
+        // Fully saturated members: one prefix for all their positions, and
+        // the indicated hydrogen of a mancude member that needs it
+        // ("octahydro-2H,2'H-[4,4']bipyranyl").
         int total = 0;
         for (size_t k = 0; k < members.size(); ++k) {
-            if (sets[k].mancudeName) total += 2 * MancudeCountOf(*members[k], sets[k]);
+            if (!sets[k].mancudeName) continue;
+            const int M = MancudeCountOf(*members[k], sets[k]);
+            total += 2 * M;
+            std::vector<int> listed = SaturatedInOrder(a, *members[k], sets[k]);
+            const int spare = int(listed.size()) - 2 * M;
+            std::vector<int> marked;
+            if (spare > 0 &&
+                !ChooseIndicatedHydrogen(*members[k], OutsideSet(*members[k], sets[k]), M, spare, sets[k].added,
+                                         listed, marked)) {
+                Fail(kHydroPositionsError);
+                return false;
+            }
+            cite(marked);
         }
         if (total >= int(s.NumeralPrefix.size())) return false;
         if (total > 0) {
             out.Append(s.NumeralPrefix[size_t(total)]);
             out.Append("hydro-");
         }
-        return true;
+        if (!indicated.Empty()) indicated.Push('-');
+        out.Append(indicated);
+        return out.Size() < NamePart::kMax / 2;
     }
-    NamePart hydro, indicated;
     int count = 0;
     for (size_t k = 0; k < members.size(); ++k) {
-        std::vector<int> listed;
-        for (size_t i = 0; i < members[k]->atomList.Size(); ++i)
-            if (sets[k].saturated.Has(members[k]->atomList[i])) listed.push_back(members[k]->atomList[i]);
+        std::vector<int> listed = SaturatedInOrder(a, *members[k], sets[k]);
         if (listed.empty()) continue;
         // A member named by its saturated form (pyrrolidine) beside
         // unsaturated members has no common stem.
         if (!sets[k].mancudeName) return false;
-        std::sort(listed.begin(), listed.end(),
-                  [&](int x, int y) { return AssemblyRank(a, x) < AssemblyRank(a, y); });
         std::vector<int> marked;
         if (!SplitMember(*members[k], sets[k], listed, marked)) {
             Fail(kHydroPositionsError);
             return false;
         }
-        for (int atom : marked) {
-            if (!indicated.Empty()) indicated.Push(',');
-            AppendLocant(indicated, atom);
-            indicated.Push('*');
-        }
+        cite(marked);
         for (int atom : listed) {
             if (!hydro.Empty()) hydro.Push(',');
             AppendLocant(hydro, atom);

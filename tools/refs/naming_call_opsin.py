@@ -1634,6 +1634,13 @@ STRUCTURES = [
     ("saccharin", "fused", "O=C1NS(=O)(=O)c2ccccc12"),
     ("dioxobenzothiophenylbenzoicacid", "fused", "OC(=O)c1ccc(cc1)C1=CS(=O)(=O)c2ccccc12"),
     ("phenothiazinedioxide", "fused", "O=S1(=O)c2ccccc2Nc2ccccc21"),
+    # Saturated assemblies of members whose mancude form needs indicated
+    # hydrogen.
+    ("bioxanyl44", "ring assemblies", "C1CC(CCO1)C1CCOCC1"),
+    ("bioxanyl22", "ring assemblies", "C1CCC(OC1)C1CCCCO1"),
+    ("bithianyl44", "ring assemblies", "C1CC(CCS1)C1CCSCC1"),
+    ("bioxanylcarboxylicacid", "ring assemblies", "OC(=O)C1CCOCC1C1CCOCC1"),
+    ("teroxanyl", "ring assemblies", "C1CC(CCO1)C1CCOCC1C1CCOCC1"),
 ]
 
 

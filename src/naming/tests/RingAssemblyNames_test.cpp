@@ -103,6 +103,9 @@ TEST_F(RingAssemblyNamesTest, SaturatedPositionsOfMembersBecomeHydroPrefixes) {
          "5\x0E,6\x0E,7\x0E,8\x0E-tetrahydro-1\x0E,1\x0E'-binaphthalenyl"},
         {"biindenyl22", "1\x0E*,1\x0E'*-[2\x0E,2\x0E']biindenyl", "1\x0E*,1\x0E'*-2\x0E,2\x0E'-biindenyl"},
         {"bitetrahydrofuranyl", "octahydro-[2,2']bifuranyl", "octahydro-2,2'-bifuranyl"},
+        // Saturated members whose mancude form holds one atom too many for
+        // its double bonds keep their indicated hydrogen.
+        {"bioxanyl44", "octahydro-2*,2'*-[4,4']bipyranyl", "octahydro-2*,2'*-4,4'-bipyranyl"},
         {"tetrahydrobifuranyl", "2,3,4,5-tetrahydro-[2,2']bifuranyl", "2,3,4,5-tetrahydro-2,2'-bifuranyl"},
     });
 }
