@@ -11,6 +11,7 @@
 #include "naming/AssemblyHydroPrefixes.h"
 #include "naming/FusedRings.h"
 #include "naming/LocantServices.h"
+#include "naming/NameMarks.h"
 #include "naming/RingClassification.h"
 
 namespace tavlex {
@@ -350,6 +351,37 @@ std::string BridgeDescriptor(const RingParent& m, std::string_view head) {
 // The name stem of the assembly: multiplier, member name and ending
 // ("biphenyl", "bicyclohexylidene", "[2,2']" comes in front later); empty
 // when the members' kind is not named here.
+// Moves the lambda designations of a member's stem ("1λ6-thiophene") into
+// lambda, each locant with the member's primes, entries ended by ",".
+bool TakeLambdaLocants(std::string& stem, size_t primes, std::string& lambda) {
+    for (size_t mark = stem.find(char(mark::kLambda)); mark != std::string::npos; mark = stem.find(char(mark::kLambda))) {
+        size_t from = mark;
+        while (from > 0 && stem[from - 1] >= '0' && stem[from - 1] <= '9')
+            --from;
+        const size_t close = stem.find('"', mark);
+        if (from == mark || close == std::string::npos) return false;
+        lambda += stem.substr(from, mark - from) + std::string(primes, '\'') + stem.substr(mark, close + 1 - mark) + ",";
+        size_t end = close + 1;
+        if (end < stem.size() && (stem[end] == '-' || stem[end] == ',')) ++end;
+        if (from > 0 && stem[from - 1] == ',') --from;
+        stem.erase(from, end - from);
+    }
+    return true;
+}
+
+// A member stem the assembly name can carry: a lower-case name, led by its
+// own locants in brackets ("[1,3]dioxane") or not.
+bool PlainHeteroStem(std::string_view stem) {
+    if (stem.starts_with('[')) {
+        const size_t close = stem.find(']');
+        if (close == std::string_view::npos || stem.substr(1, close - 1).find_first_not_of("0123456789,") !=
+                                                    std::string_view::npos)
+            return false;
+        stem.remove_prefix(close + 1);
+    }
+    return !stem.empty() && stem.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string_view::npos;
+}
+
 std::string AssemblyStem(MemberKind kind, const RingParent& m1, size_t n, int linkOrder, std::string_view hetero) {
     const EngineState& s = Engine();
     const std::string ending = n == 2 ? (linkOrder == 2 ? "ylidene" : "yl") : "ane";
@@ -384,13 +416,17 @@ std::string AssemblyStem(MemberKind kind, const RingParent& m1, size_t n, int li
     case MemberKind::kAdamantane:
         // The members' stem is adamant-: biadamantyl, teradamantane.
         return name + (n == 2 ? "adamant" + ending : std::string("adamantane"));
-    case MemberKind::kHeteromonocycle:
-        name += hetero;
+    case MemberKind::kHeteromonocycle: {
+        // A stem with its own locants ("[1,3]dioxane") is bracketed:
+        // bi[[1,3]dioxanyl].
+        const bool bracketed = hetero.front() == '[';
+        std::string stem(hetero);
         if (n == 2) {
-            if (name.back() == 'e') name.pop_back();
-            name += "yl";
+            if (stem.back() == 'e') stem.pop_back();
+            stem += "yl";
         }
-        return name;
+        return name + (bracketed ? "[" + stem + "]" : stem);
+    }
     case MemberKind::kFused: // named from the members' numberings
     case MemberKind::kOther:
         break;
@@ -547,13 +583,22 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
     std::vector<int> start;
     Combine(*chosen, 0, start, candidates);
     if (links[0] == links[1]) Combine(reversed, 0, start, candidates);
-    // The stem of a heteromonocycle member: its own name, without locants or
-    // hydro prefixes, alike in every member.
-    const std::string hetero = sets.empty() ? std::string{} : sets.front().stem;
-    if (kind == MemberKind::kHeteromonocycle &&
-        (hetero.empty() || hetero.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos ||
-         std::any_of(sets.begin(), sets.end(), [&](const MemberHydrogen& h) { return h.stem != hetero; })))
-        return false;
+    // The stem of a heteromonocycle member: its own name without hydro
+    // prefixes and without its lambda locants, which go in front of the
+    // assembly's locants with the member's primes; alike in every member.
+    std::string hetero, lambda;
+    if (kind == MemberKind::kHeteromonocycle) {
+        for (size_t k = 0; k < chosen->size(); ++k) {
+            const size_t at = size_t(std::find_if(chain.begin(), chain.end(), [&](const Member& m) {
+                                         return m.record == (*chosen)[k].record;
+                                     }) - chain.begin());
+            std::string stem = sets[at].stem;
+            if (!TakeLambdaLocants(stem, k, lambda) || (k && stem != hetero)) return false;
+            hetero = stem;
+        }
+        if (!lambda.empty()) lambda.back() = '-';
+        if (!PlainHeteroStem(hetero)) return false;
+    }
 
     if (charged && !candidates.empty()) KeepLowestAttachment(size, s.ChargedAtom, candidates);
     if (prefix && !candidates.empty()) KeepLowestAttachment(size, prefix->attachment, candidates);
@@ -579,8 +624,8 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
     const std::string hydro = hydroText.Str();
     std::string locants = LocantSet(*chosen);
     if ((kind == MemberKind::kBenzene || kind == MemberKind::kCycloalkane) && locants == "1,1'") locants.clear();
-    std::string first = locants.empty() ? name : "[" + locants + "]" + name;
-    std::string second = locants.empty() ? name : locants + "-" + name;
+    std::string first = lambda + (locants.empty() ? name : "[" + locants + "]" + name);
+    std::string second = lambda + (locants.empty() ? name : locants + "-" + name);
     if (!JoinAssemblyHydroPrefix(hydro, first, second)) return false;
     if (second.size() > NamePart::kMax) return false;
     a.name.Assign(first);

@@ -1641,6 +1641,12 @@ STRUCTURES = [
     ("bithianyl44", "ring assemblies", "C1CC(CCS1)C1CCSCC1"),
     ("bioxanylcarboxylicacid", "ring assemblies", "OC(=O)C1CCOCC1C1CCOCC1"),
     ("teroxanyl", "ring assemblies", "C1CC(CCO1)C1CCOCC1C1CCOCC1"),
+    # Members whose names carry their own locants or a lambda designation.
+    ("bidioxanyl22", "ring assemblies", "C1COC(OC1)C1OCCCO1"),
+    ("bidioxolanyl22", "ring assemblies", "C1COC(O1)C1OCCO1"),
+    ("bidithianyl22", "ring assemblies", "C1CSC(SC1)C1SCCCS1"),
+    ("bidioxanylol", "ring assemblies", "OC1COC(OC1)C1OCCCO1"),
+    ("bisulfolanyl33", "ring assemblies", "O=S1(=O)CCC(C1)C1CCS(=O)(=O)C1"),
 ]
 
 

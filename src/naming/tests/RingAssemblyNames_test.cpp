@@ -74,6 +74,12 @@ TEST_F(RingAssemblyNamesTest, NamesOfAssembliesOfIdenticalMonocycles) {
         {"bispirodecyl", "[2,2']bi[spiro[4.5]decyl]", "2,2'-bi[spiro[4.5]decyl]"},
         {"bioxanorbornyl", "[2,2']bi[7-oxa-bicyclo[2.2.1]heptyl]", "2,2'-bi[7-oxa-bicyclo[2.2.1]heptyl]"},
         {"bioxaspirodecyl", "[8,8']bi[1-oxa-spiro[4.5]decyl]", "8,8'-bi[1-oxa-spiro[4.5]decyl]"},
+        // A member name with its own locants is bracketed; lambda locants
+        // move in front of the assembly's, primed by member.
+        {"bidioxanyl22", "[2,2']bi[[1,3]dioxanyl]", "2,2'-bi[[1,3]dioxanyl]"},
+        {"bisulfolanyl33",
+         "octahydro-1*,1'*-1\xE0\x1F" "6\x22,1'\xE0\x1F" "6\x22-[3,3']bithiophenyl",
+         "octahydro-1*,1'*-1\xE0\x1F" "6\x22,1'\xE0\x1F" "6\x22-3,3'-bithiophenyl"},
         // Fused members: their own locants (with the blank letter mark 0x0E),
         // primed by member.
         {"binaphthyl11", "[1\x0E,1\x0E']binaphthalenyl", "1\x0E,1\x0E'-binaphthalenyl"},
