@@ -1647,6 +1647,11 @@ STRUCTURES = [
     ("bidithianyl22", "ring assemblies", "C1CSC(SC1)C1SCCCS1"),
     ("bidioxanylol", "ring assemblies", "OC1COC(OC1)C1OCCCO1"),
     ("bisulfolanyl33", "ring assemblies", "O=S1(=O)CCC(C1)C1CCS(=O)(=O)C1"),
+    # Symmetric templates drawn the other way round: the lowest locants still.
+    ("bromospirocyclopentanefluorenemirror", "templates", "Brc1ccc2c(c1)C1(CCCC1)c1ccccc1-2"),
+    ("spirocyclohexanefluorenecarboxylicacid", "templates", "OC(=O)c1ccc2c(c1)C1(CCCCC1)c1ccccc1-2"),
+    ("bromospirocyclohexanexanthene", "templates", "Brc1ccc2c(c1)C1(CCCCC1)c1ccccc1O2"),
+    ("chlorospirobenzodioxolecyclohexane", "templates", "Clc1ccc2OC3(CCCCC3)Oc2c1"),
 ]
 
 

@@ -527,14 +527,16 @@ RINGS = [
 # carbocycle). The drawing starts at the atom the component is joined at;
 # the atoms whose locants are primed otherwise than that atom's are the
 # component (the first component of "^"). Checked with the name that
-# carries the components' names.
+# carries the components' names; "@locant" after it: the named part is
+# symmetric, and its pattern starts at that atom instead, flagged for the
+# numberings its images give.
 # template text, checked name, SMILES, locant of each SMILES atom
 TEMPLATES = [
     ("spiro[|x|-1,1'-indene]|", "spiro[cyclopentane-1,1'-indene]", "C12(C=Cc3ccccc31)CCCC2",
      "1' 2' 3' 3'a 4' 5' 6' 7' 7'a 2 3 4 5"),
     ("spiro[|x|-1,1'-indene]|", "spiro[cyclohexane-1,1'-indene]", "C12(C=Cc3ccccc31)CCCCC2",
      "1' 2' 3' 3'a 4' 5' 6' 7' 7'a 2 3 4 5 6"),
-    ("spiro[|x|-1,9'-fluorene]|", "spiro[cyclohexane-1,9'-fluorene]", "C12(c3ccccc3-c3ccccc31)CCCCC2",
+    ("spiro[|x|-1,9'-fluorene]|", "spiro[cyclohexane-1,9'-fluorene]@1'", "C12(c3ccccc3-c3ccccc31)CCCCC2",
      "9' 9'a 1' 2' 3' 4' 4'a 4'b 5' 6' 7' 8' 8'a 2 3 4 5 6"),
     ("spiro[_x_-2,1'-|x|]^", "spiro[7-oxabicyclo[2.2.1]heptane-2,1'-cyclohexane]", "C12(CCCCC1)CC1CCC2O1",
      "1' 2' 3' 4' 5' 6' 3 4 5 6 1 7"),
@@ -550,7 +552,7 @@ TEMPLATES = [
      "1 2 3 3a 4 5 6 7 7a 3' 2' 1' 6' 5'"),
     ("spiro[+x+-2,1'-indene]+", "spiro[1,3-dioxolane-2,1'-indene]", "C12(C=Cc3ccccc31)OCCO2",
      "1' 2' 3' 3'a 4' 5' 6' 7' 7'a 1 5 4 3"),
-    ("spiro[|x|-1,2'-indene]|", "spiro[cyclohexane-1,2'-indene]", "C12(Cc3ccccc3C1)CCCCC2",
+    ("spiro[|x|-1,2'-indene]|", "spiro[cyclohexane-1,2'-indene]@1'", "C12(Cc3ccccc3C1)CCCCC2",
      "2' 1' 7'a 7' 6' 5' 4' 3'a 3' 2 3 4 5 6"),
     ("spiro[|x|-1,3'-indole]|", "spiro[cyclopropane-1,3'-indole]", "C12(C=Nc3ccccc31)CC2",
      "3' 2' 1' 7'a 7' 6' 5' 4' 3'a 2 3"),
@@ -565,27 +567,27 @@ TEMPLATES = [
     ("spiro[|x|-1,3'-indole]|", "spiro[cyclohexane-1,3'-indole]", "C12(C=Nc3ccccc31)CCCCC2",
      "3' 2' 1' 7'a 7' 6' 5' 4' 3'a 2 3 4 5 6"),
     # Smaller carbocycles on the fluorene and on position 2 of indene.
-    ("spiro[|x|-1,9'-fluorene]|", "spiro[cyclopropane-1,9'-fluorene]", "C12(c3ccccc3-c3ccccc31)CC2",
+    ("spiro[|x|-1,9'-fluorene]|", "spiro[cyclopropane-1,9'-fluorene]@1'", "C12(c3ccccc3-c3ccccc31)CC2",
      "9' 9'a 1' 2' 3' 4' 4'a 4'b 5' 6' 7' 8' 8'a 2 3"),
-    ("spiro[|x|-1,9'-fluorene]|", "spiro[cyclobutane-1,9'-fluorene]", "C12(c3ccccc3-c3ccccc31)CCC2",
+    ("spiro[|x|-1,9'-fluorene]|", "spiro[cyclobutane-1,9'-fluorene]@1'", "C12(c3ccccc3-c3ccccc31)CCC2",
      "9' 9'a 1' 2' 3' 4' 4'a 4'b 5' 6' 7' 8' 8'a 2 3 4"),
-    ("spiro[|x|-1,9'-fluorene]|", "spiro[cyclopentane-1,9'-fluorene]", "C12(c3ccccc3-c3ccccc31)CCCC2",
+    ("spiro[|x|-1,9'-fluorene]|", "spiro[cyclopentane-1,9'-fluorene]@1'", "C12(c3ccccc3-c3ccccc31)CCCC2",
      "9' 9'a 1' 2' 3' 4' 4'a 4'b 5' 6' 7' 8' 8'a 2 3 4 5"),
-    ("spiro[|x|-1,2'-indene]|", "spiro[cyclopropane-1,2'-indene]", "C12(Cc3ccccc3C1)CC2",
+    ("spiro[|x|-1,2'-indene]|", "spiro[cyclopropane-1,2'-indene]@1'", "C12(Cc3ccccc3C1)CC2",
      "2' 1' 7'a 7' 6' 5' 4' 3'a 3' 2 3"),
-    ("spiro[|x|-1,2'-indene]|", "spiro[cyclobutane-1,2'-indene]", "C12(Cc3ccccc3C1)CCC2",
+    ("spiro[|x|-1,2'-indene]|", "spiro[cyclobutane-1,2'-indene]@1'", "C12(Cc3ccccc3C1)CCC2",
      "2' 1' 7'a 7' 6' 5' 4' 3'a 3' 2 3 4"),
-    ("spiro[|x|-1,2'-indene]|", "spiro[cyclopentane-1,2'-indene]", "C12(Cc3ccccc3C1)CCCC2",
+    ("spiro[|x|-1,2'-indene]|", "spiro[cyclopentane-1,2'-indene]@1'", "C12(Cc3ccccc3C1)CCCC2",
      "2' 1' 7'a 7' 6' 5' 4' 3'a 3' 2 3 4 5"),
     # Carbocycles spiro-joined to xanthene, chromene, isobenzofuran and
     # 1,3-benzodioxole; pyrrolidine at position 3 of indole.
-    ("spiro[|x|-1,9'-xanthene]|", "spiro[cyclopropane-1,9'-xanthene]", "C12(c3ccccc3Oc3ccccc31)CC2",
+    ("spiro[|x|-1,9'-xanthene]|", "spiro[cyclopropane-1,9'-xanthene]@1'", "C12(c3ccccc3Oc3ccccc31)CC2",
      "9' 9'a 1' 2' 3' 4' 4'a 10' 10'a 5' 6' 7' 8' 8'a 2 3"),
-    ("spiro[|x|-1,9'-xanthene]|", "spiro[cyclobutane-1,9'-xanthene]", "C12(c3ccccc3Oc3ccccc31)CCC2",
+    ("spiro[|x|-1,9'-xanthene]|", "spiro[cyclobutane-1,9'-xanthene]@1'", "C12(c3ccccc3Oc3ccccc31)CCC2",
      "9' 9'a 1' 2' 3' 4' 4'a 10' 10'a 5' 6' 7' 8' 8'a 2 3 4"),
-    ("spiro[|x|-1,9'-xanthene]|", "spiro[cyclopentane-1,9'-xanthene]", "C12(c3ccccc3Oc3ccccc31)CCCC2",
+    ("spiro[|x|-1,9'-xanthene]|", "spiro[cyclopentane-1,9'-xanthene]@1'", "C12(c3ccccc3Oc3ccccc31)CCCC2",
      "9' 9'a 1' 2' 3' 4' 4'a 10' 10'a 5' 6' 7' 8' 8'a 2 3 4 5"),
-    ("spiro[|x|-1,9'-xanthene]|", "spiro[cyclohexane-1,9'-xanthene]", "C12(c3ccccc3Oc3ccccc31)CCCCC2",
+    ("spiro[|x|-1,9'-xanthene]|", "spiro[cyclohexane-1,9'-xanthene]@1'", "C12(c3ccccc3Oc3ccccc31)CCCCC2",
      "9' 9'a 1' 2' 3' 4' 4'a 10' 10'a 5' 6' 7' 8' 8'a 2 3 4 5 6"),
     ("spiro[chromene-2,1'-|x|]|", "spiro[chromene-2,1'-cyclobutane]", "C12(C=Cc3ccccc3O1)CCC2",
      "2 3 4 4a 5 6 7 8 8a 1 2' 3' 4'"),
@@ -599,9 +601,9 @@ TEMPLATES = [
      "1' 2' 3' 3'a 4' 5' 6' 7' 7'a 2 3 4 5"),
     ("spiro[|x|-1,1'-isobenzofuran]|", "spiro[cyclohexane-1,1'-isobenzofuran]", "C12(OCc3ccccc31)CCCCC2",
      "1' 2' 3' 3'a 4' 5' 6' 7' 7'a 2 3 4 5 6"),
-    ("spiro[1,3-benzodioxole-2,1'-|x|]|", "spiro[1,3-benzodioxole-2,1'-cyclopentane]", "C12(Oc3ccccc3O1)CCCC2",
+    ("spiro[1,3-benzodioxole-2,1'-|x|]|", "spiro[1,3-benzodioxole-2,1'-cyclopentane]@4", "C12(Oc3ccccc3O1)CCCC2",
      "2 3 3a 4 5 6 7 7a 1 2' 3' 4' 5'"),
-    ("spiro[1,3-benzodioxole-2,1'-|x|]|", "spiro[1,3-benzodioxole-2,1'-cyclohexane]", "C12(Oc3ccccc3O1)CCCCC2",
+    ("spiro[1,3-benzodioxole-2,1'-|x|]|", "spiro[1,3-benzodioxole-2,1'-cyclohexane]@4", "C12(Oc3ccccc3O1)CCCCC2",
      "2 3 3a 4 5 6 7 7a 1 2' 3' 4' 5' 6'"),
     ("spiro[indole-3,2'-+x+]+", "spiro[indole-3,2'-pyrrolidine]", "C12(C=Nc3ccccc31)CCCN2",
      "3 2 1 7a 7 6 5 4 3a 3' 4' 5' 1'"),
@@ -767,12 +769,13 @@ def main():
             wanted.append(skeleton(with_atom(mol, a.GetIdx(), 17 if carbon else 6)))
     templates = []
     for text, checked, smiles, locant_text in TEMPLATES:
+        checked, start = checked.split("@") if "@" in checked else (checked, None)
         mol = Chem.MolFromSmiles(smiles)
         locants = locant_text.split()
         if mol is None or len(locants) != mol.GetNumAtoms() or len(set(locants)) != len(locants):
             print("bad drawing or locant list:", checked)
             continue
-        templates.append((text, checked, mol, locants))
+        templates.append((text, checked, mol, locants, start))
         names.append(checked)
         wanted.append(skeleton(mol))
         for a in mol.GetAtoms():
@@ -792,11 +795,16 @@ def main():
             continue
         sections.setdefault(section_key(mol), []).append('1 1 "%s" | %s' % (name, pattern(mol, locants)))
     # Templates: one numbering, the mancude flag when the named part is.
-    for text, checked, mol, locants in templates:
+    for text, checked, mol, locants, start in templates:
         if checked in failed:
             continue
         mancude = 1 if any(a.GetIsAromatic() for a in mol.GetAtoms()) else 0
-        sections.setdefault(section_key(mol), []).append('0 %d "%s" | %s' % (mancude, text, pattern(mol, locants, 0)))
+        # A template whose named part is symmetric starts at a named atom
+        # that the symmetry moves ("checked@locant"): each image of it gives
+        # one numbering.
+        first = locants.index(start) if start else 0
+        sections.setdefault(section_key(mol), []).append('%d %d "%s" | %s' % (
+            1 if start else 0, mancude, text, pattern(mol, locants, first)))
     with open(OUT, "w", newline="\n") as f:
         f.write("# Ring systems named from the dictionary, written by tools/refs/naming_rings_source.py\n"
                 "# from its table (change the table and run it again, do not edit here): under the\n"
