@@ -1652,6 +1652,7 @@ STRUCTURES = [
     ("spirocyclohexanefluorenecarboxylicacid", "templates", "OC(=O)c1ccc2c(c1)C1(CCCCC1)c1ccccc1-2"),
     ("bromospirocyclohexanexanthene", "templates", "Brc1ccc2c(c1)C1(CCCCC1)c1ccccc1O2"),
     ("chlorospirobenzodioxolecyclohexane", "templates", "Clc1ccc2OC3(CCCCC3)Oc2c1"),
+    ("bromospiroisobenzofuranonexanthene", "spiro", "O=C1OC2(c3ccccc31)c1ccc(Br)cc1Oc1ccccc12"),
 ]
 
 

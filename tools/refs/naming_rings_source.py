@@ -515,9 +515,11 @@ RINGS = [
      "1 2 3 4 4a 4b 5 5a 6 7 7a 8 8a 9 10 11 12 12a 12b 13 13a 14 15 15a 16 16a 15b 15c 15d 15e"),
     ("ovalene", "c1cc2ccc3ccc4cc5ccc6ccc7ccc8cc1c1c2c3c4c2c5c6c7c8c12",
      "1 2 2a 3 4 4a 5 6 6a 7 7a 8 9 9a 10 11 11a 12 13 13a 14 14a 14b 14c 14d 14e 14f 14g 14h 14i 14j 14k"),
-    # The spiro lactone core of the xanthene dyes.
+    # The spiro lactone core of the xanthene dyes; its pattern starts on the
+    # symmetric xanthene (an optional fourth field), so that both of its
+    # numberings are found.
     ("spiro[isobenzofuran-1,9'-xanthene]", "C12(OCc3ccccc31)c1ccccc1Oc1ccccc12",
-     "1 2 3 3a 4 5 6 7 7a 9'a 1' 2' 3' 4' 4'a 10' 10'a 5' 6' 7' 8' 8'a"),
+     "1 2 3 3a 4 5 6 7 7a 9'a 1' 2' 3' 4' 4'a 10' 10'a 5' 6' 7' 8' 8'a", "1'"),
 ]
 
 # Template names: the dictionary names part of the system and leaves a place,
@@ -751,13 +753,13 @@ def section_key(mol):
 
 def main():
     entries, names, wanted = [], [], []
-    for name, smiles, locant_text in RINGS:
+    for name, smiles, locant_text, *start in RINGS:
         mol = Chem.MolFromSmiles(smiles)
         locants = locant_text.split()
         if mol is None or len(locants) != mol.GetNumAtoms() or len(set(locants)) != len(locants):
             print("bad drawing or locant list:", name)
             continue
-        entries.append((name, mol, locants))
+        entries.append((name, mol, locants, start[0] if start else "1"))
         name = name.replace("#", "")  # the italic mark of the name text
         names.append(name)
         wanted.append(skeleton(mol))
@@ -790,10 +792,10 @@ def main():
             failed.update(t[1] for t in templates if text.endswith(t[1]))
             print("check failed:", text, skeleton(mol) if mol else "-", want)
     sections = {}
-    for name, mol, locants in entries:
+    for name, mol, locants, start in entries:
         if name in failed:
             continue
-        sections.setdefault(section_key(mol), []).append('1 1 "%s" | %s' % (name, pattern(mol, locants)))
+        sections.setdefault(section_key(mol), []).append('1 1 "%s" | %s' % (name, pattern(mol, locants, locants.index(start))))
     # Templates: one numbering, the mancude flag when the named part is.
     for text, checked, mol, locants, start in templates:
         if checked in failed:
