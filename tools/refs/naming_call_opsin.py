@@ -1653,6 +1653,13 @@ STRUCTURES = [
     ("bromospirocyclohexanexanthene", "templates", "Brc1ccc2c(c1)C1(CCCCC1)c1ccccc1O2"),
     ("chlorospirobenzodioxolecyclohexane", "templates", "Clc1ccc2OC3(CCCCC3)Oc2c1"),
     ("bromospiroisobenzofuranonexanthene", "spiro", "O=C1OC2(c3ccccc31)c1ccc(Br)cc1Oc1ccccc12"),
+    # Oxane, oxetane, azetidine and pyrrolidine spiro-joined to fused rings.
+    ("spiroindaneoxane", "templates", "C1COCCC12CCc1ccccc12"),
+    ("spirooxindoleoxane", "templates", "O=C1Nc2ccccc2C11CCOCC1"),
+    ("spirooxindoleoxetane", "templates", "O=C1Nc2ccccc2C11COC1"),
+    ("acetylspiroazetidineoxindole", "templates", "CC(=O)N1CC2(C1)C(=O)Nc1ccccc12"),
+    ("spirobenzofuranpyrrolidine", "templates", "C1CNCC12COc1ccccc12"),
+    ("spiroisobenzofuranoneoxetane", "templates", "O=C1OC2(COC2)c2ccccc12"),
 ]
 
 
