@@ -1660,6 +1660,10 @@ STRUCTURES = [
     ("acetylspiroazetidineoxindole", "templates", "CC(=O)N1CC2(C1)C(=O)Nc1ccccc12"),
     ("spirobenzofuranpyrrolidine", "templates", "C1CNCC12COc1ccccc12"),
     ("spiroisobenzofuranoneoxetane", "templates", "O=C1OC2(COC2)c2ccccc12"),
+    ("chloromethylspiropiperidinexanthene", "templates", "CN1CCC2(CC1)c1ccccc1Oc1cc(Cl)ccc12"),
+    ("spirocyclohexanethioxanthene", "templates", "C1CCC2(CC1)c1ccccc1Sc1ccccc12"),
+    ("bromospiroacridinecyclohexane", "templates", "Brc1ccc2c(c1)C1(CCCCC1)c1ccccc1N2"),
+    ("spirocyclohexaneindoline2", "templates", "C1CCC2(CC1)Cc1ccccc1N2"),
 ]
 
 

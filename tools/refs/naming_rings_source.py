@@ -691,6 +691,16 @@ TEMPLATES = [
      "1 2 3 3a 4 5 6 7 7a 2' 1' 5' 4'"),
     ("spiro[+x+-3,1'-isobenzofuran]+", "spiro[azetidine-3,1'-isobenzofuran]", "C12(OCc3ccccc31)CNC2",
      "1' 2' 3' 3'a 4' 5' 6' 7' 7'a 2 1 4"),
+    # Piperidine on xanthene, cyclohexane on thioxanthene, acridine and
+    # position 2 of indole.
+    ("spiro[+x+-4,9'-xanthene]+", "spiro[piperidine-4,9'-xanthene]@1'", "C12(c3ccccc3Oc3ccccc31)CCNCC2",
+     "9' 9'a 1' 2' 3' 4' 4'a 10' 10'a 5' 6' 7' 8' 8'a 3 2 1 6 5"),
+    ("spiro[|x|-1,9'-thioxanthene]|", "spiro[cyclohexane-1,9'-thioxanthene]@1'", "C12(c3ccccc3Sc3ccccc31)CCCCC2",
+     "9' 9'a 1' 2' 3' 4' 4'a 10' 10'a 5' 6' 7' 8' 8'a 2 3 4 5 6"),
+    ("spiro[acridine-9,1'-|x|]|", "spiro[acridine-9,1'-cyclohexane]@1", "C12(c3ccccc3Nc3ccccc31)CCCCC2",
+     "9 9a 1 2 3 4 4a 10 10a 5 6 7 8 8a 2' 3' 4' 5' 6'"),
+    ("spiro[|x|-1,2'-indole]|", "spiro[cyclohexane-1,2'-indole]", "C12(Cc3ccccc3N1)CCCCC2",
+     "2' 3' 3'a 4' 5' 6' 7' 7'a 1' 2 3 4 5 6"),
 ]
 
 KEY_ORDER = ["O", "S", "Se", "Te", "N", "P", "As", "Sb", "Bi", "Si", "Ge", "Sn", "Pb", "B", "Hg"]
