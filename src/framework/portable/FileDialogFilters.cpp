@@ -87,13 +87,14 @@ FileFilterList FileDialog_BuildFilter(bool save, bool templates, TypeCode type, 
         if (!IsListed(row, save, templates, type)) continue;
         FileFilterEntry entry;
         entry.name = row.name;
+        entry.pattern = std::string("*.") + row.extensions;
         entry.type = row.type ? TypeCode_FromText(row.type) : 0;
         entry.format = row.format;
         entry.index = static_cast<int32_t>(list.entries.size()) + 1;
         entry.options = row.options && (save ? row.save : row.open) == Listed::Always;
         list.text += row.name;
         list.text += '\0';
-        list.text += std::string("*.") + row.extensions;
+        list.text += entry.pattern;
         list.text += '\0';
         if ((row.selected == Selected::ByFormat && format == row.format) ||
             (row.selected == Selected::ByType && type == entry.type))

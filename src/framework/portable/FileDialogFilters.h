@@ -12,6 +12,7 @@
 
 struct FileFilterEntry {
     std::string name;    // display text
+    std::string pattern; // "*.mol", "*.svx;*.skm;*.svxml", "*.*"
     TypeCode type = 0;   // 0 for "All Files"
     int32_t format = 0;  // format number
     int32_t index = 0;   // 1-based filter index
