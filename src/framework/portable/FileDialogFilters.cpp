@@ -110,6 +110,29 @@ FileFilterList FileDialog_BuildFilter(bool save, bool templates, TypeCode type, 
     return list;
 }
 
+std::string FileDialog_BuildTypedFilter(const std::vector<TypeCode>& types) {
+    std::string patterns;
+    for (TypeCode type : types) {
+        const std::string extension = FileType_FromTypeCode(type).extension;
+        if (extension.empty() || extension.size() > 4) continue;
+        const std::string pattern = "*." + extension;
+        if ((";" + patterns + ";").find(";" + pattern + ";") != std::string::npos) continue; // listed once
+        if (!patterns.empty()) patterns += ';';
+        patterns += pattern;
+    }
+    if (patterns.empty()) patterns = "*.*";
+    std::string text = "Skelvane Files";
+    text += '\0';
+    text += patterns;
+    text += '\0';
+    text += "All Files";
+    text += '\0';
+    text += "*.*";
+    text += '\0';
+    text += '\0';
+    return text;
+}
+
 std::vector<std::string> FileDialog_FilterNames(bool save) {
     std::vector<std::string> names;
     for (const FileFilterEntry& entry : FileDialog_BuildFilter(save, false, 0, 0).entries)

@@ -33,6 +33,11 @@ struct FileFilterList {
 // selection rule matches the type and format becomes the initial filter.
 FileFilterList FileDialog_BuildFilter(bool save, bool templates, TypeCode type, int32_t format);
 
+// The filter text of the plain open dialog over a list of types: "Skelvane Files" with one
+// pattern of the extensions (of at most four characters) the types have, joined by ";" ("*.*"
+// when none has one), then "All Files" and "*.*".
+std::string FileDialog_BuildTypedFilter(const std::vector<TypeCode>& types);
+
 // The display texts of a mode's filters (for the preferences).
 std::vector<std::string> FileDialog_FilterNames(bool save);
 
