@@ -6,6 +6,8 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <utility>
+
 #include "framework/AppFrame.h"
 #include "framework/ColorTable.h"
 #include "framework/Control.h"
@@ -169,7 +171,7 @@ void CompleteChosenPath(OPENFILENAMEA& record, const std::string& completed) {
 // read-only file. Answers false to keep the dialog open.
 bool AcceptFile(OPENFILENAMEA& record) {
     const std::string completed = FileDialog_CompleteName();
-    if (!completed.empty() && completed.front() != '"') CompleteChosenPath(record, completed);
+    if (!completed.empty()) CompleteChosenPath(record, completed);
     if (!Running().readOnlyCheck || WindowText(NameField()).empty()) return true;
     const DWORD attributes = GetFileAttributesA(record.lpstrFile);
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return true;
@@ -299,46 +301,62 @@ bool RunSystemDialog(OPENFILENAMEA& record, bool save) {
     return (save ? GetSaveFileNameA(&record) : GetOpenFileNameA(&record)) != FALSE;
 }
 
-void StoreReadOnly(const OPENFILENAMEA& record, bool* readOnly) {
+// Explorer style with the hook; the read-only box only when a read-only choice is asked for.
+DWORD HookedFlags(const bool* readOnly, bool showHelp) {
+    return OFN_EXPLORER | OFN_ENABLEHOOK | (readOnly ? 0 : OFN_HIDEREADONLY) | (showHelp ? OFN_SHOWHELP : 0);
+}
+
+// The process-wide record of the dialog about to run.
+RunningDialog& StartDialog(const FileDialogSetup& setup, FileFilterList list, bool readOnlyCheck) {
+    RunningDialog& running = Running();
+    running = RunningDialog{};
+    running.setup = &setup;
+    running.list = std::move(list);
+    running.readOnlyCheck = readOnlyCheck;
+    return running;
+}
+
+// The read-only choice, the chosen file and the type its name and filter give.
+void FileDialog_ApplyResult(const OPENFILENAMEA& record, bool save, bool* readOnly, VwFileSpec& spec) {
     if (readOnly) *readOnly = (record.Flags & OFN_READONLY) != 0;
+    spec.SetPath(record.lpstrFile);
+    TypeCode type = 0;
+    int32_t format = 0;
+    FileDialog_ApplyChoice(Running().list, save, static_cast<int32_t>(record.nFilterIndex), record.lpstrFile, type,
+                           format);
+    if (save) {
+        spec.SetTypeCode(type);
+        spec.SetFormatNumber(format);
+        return;
+    }
+    spec.SetTypeFromExtension();
+    if (type != 0) spec.SetTypeCode(type);
+    if (format != 0) spec.SetFormatNumber(format);
 }
 
 } // namespace
 
 OSErr FileDialog_Open(const std::string& title, bool templates, bool* readOnly, VwFileSpec& spec,
                       const FileDialogSetup& setup) {
-    RunningDialog& running = Running();
-    running = RunningDialog{};
-    running.setup = &setup;
-    running.list = FileDialog_BuildFilter(false, templates, spec.GetTypeCode(), spec.GetFormatNumber());
-    int32_t filter = running.list.initial > 0 ? running.list.initial : PreferredFilter(running.list, setup);
+    RunningDialog& running =
+        StartDialog(setup, FileDialog_BuildFilter(false, templates, spec.GetTypeCode(), spec.GetFormatNumber()), false);
+    const int32_t filter = running.list.initial > 0 ? running.list.initial : PreferredFilter(running.list, setup);
     char file[MAX_PATH] = {};
     const std::string folder = InitialFolder(setup, spec);
     OPENFILENAMEA record = NewRecord(file, title, folder);
     record.lpstrFilter = running.list.text.c_str();
     record.nFilterIndex = static_cast<DWORD>(filter > 0 ? filter : 1);
-    record.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK |
-                   (readOnly ? 0 : OFN_HIDEREADONLY) | (setup.showHelp ? OFN_SHOWHELP : 0);
+    record.Flags = HookedFlags(readOnly, setup.showHelp) | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
     record.lpfnHook = FileDialog_CaptionHook;
     if (!RunSystemDialog(record, false)) return userCanceledErr;
-    StoreReadOnly(record, readOnly);
-    spec.SetPath(file);
-    TypeCode type = 0;
-    int32_t format = 0;
-    FileDialog_ApplyChoice(running.list, false, static_cast<int32_t>(record.nFilterIndex), file, type, format);
-    spec.SetTypeFromExtension();
-    if (type != 0) spec.SetTypeCode(type);
-    if (format != 0) spec.SetFormatNumber(format);
+    FileDialog_ApplyResult(record, false, readOnly, spec);
     return noErr;
 }
 
 OSErr FileDialog_SaveAs(const std::string& title, const std::string& proposedName, VwFileSpec& spec,
                         bool* readOnly, const FileDialogSetup& setup) {
-    RunningDialog& running = Running();
-    running = RunningDialog{};
-    running.setup = &setup;
-    running.readOnlyCheck = true;
-    running.list = FileDialog_BuildFilter(true, false, spec.GetTypeCode(), spec.GetFormatNumber());
+    RunningDialog& running =
+        StartDialog(setup, FileDialog_BuildFilter(true, false, spec.GetTypeCode(), spec.GetFormatNumber()), true);
     std::string name = proposedName;
     int32_t filter = PreferredFilter(running.list, setup);
     if (filter > 0)
@@ -351,38 +369,29 @@ OSErr FileDialog_SaveAs(const std::string& title, const std::string& proposedNam
     OPENFILENAMEA record = NewRecord(file, title, folder);
     record.lpstrFilter = running.list.text.c_str();
     record.nFilterIndex = static_cast<DWORD>(filter);
-    record.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE |
-                   (readOnly ? 0 : OFN_HIDEREADONLY) | (setup.showHelp ? OFN_SHOWHELP : 0);
+    record.Flags = HookedFlags(readOnly, setup.showHelp) | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_ENABLETEMPLATE;
     record.lpfnHook = FileDialog_Hook;
     record.lpTemplateName = MAKEINTRESOURCEA(kFileDialogTemplate);
     if (!RunSystemDialog(record, true)) return userCanceledErr;
-    StoreReadOnly(record, readOnly);
-    spec.SetPath(file);
-    TypeCode type = 0;
-    int32_t format = 0;
-    FileDialog_ApplyChoice(running.list, true, static_cast<int32_t>(record.nFilterIndex), file, type, format);
-    spec.SetTypeCode(type);
-    spec.SetFormatNumber(format);
+    FileDialog_ApplyResult(record, true, readOnly, spec);
     return noErr;
 }
 
 OSErr FileDialog_OpenTyped(const std::vector<TypeCode>& types, VwFileSpec& spec, bool* readOnly,
                            const std::string& title, const std::string& okCaption) {
     static const FileDialogSetup kNoSetup;
-    RunningDialog& running = Running();
-    running = RunningDialog{};
-    running.setup = &kNoSetup;
+    StartDialog(kNoSetup, FileFilterList{}, false);
     const std::string filters = FileDialog_BuildTypedFilter(types);
     char file[MAX_PATH] = {};
     const std::string folder = WithoutBackslash(spec.GetFolder());
     OPENFILENAMEA record = NewRecord(file, title, folder);
     record.lpstrFilter = filters.c_str();
     record.nFilterIndex = 1;
-    record.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | (readOnly ? 0 : OFN_HIDEREADONLY);
+    record.Flags = HookedFlags(readOnly, false);
     record.lpfnHook = FileDialog_CaptionHook;
     record.lCustData = reinterpret_cast<LPARAM>(okCaption.c_str());
     if (!RunSystemDialog(record, false)) return CommDlgExtendedError() != 0 ? -1 : userCanceledErr;
-    StoreReadOnly(record, readOnly);
+    if (readOnly) *readOnly = (record.Flags & OFN_READONLY) != 0;
     spec.SetPath(file);
     spec.SetTypeFromExtension();
     return noErr;
