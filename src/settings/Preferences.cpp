@@ -2,15 +2,12 @@
 #include "settings/Preferences.h"
 
 #include "clipboard/portable/ExportOptionsValues.h"
-#include "framework/AppFrame.h"
-#include "framework/Port.h"
+#include "framework/FileDialog.h"
 #include "framework/Registry.h"
 #include "framework/ResourceStrings.h"
 #include "settings/portable/PreferenceText.h"
 
 #include <windows.h>
-
-#include <shlobj.h>
 
 #include <cctype>
 #include <cstring>
@@ -201,30 +198,9 @@ std::string WithBackslash(std::string folder) {
 
 bool ItemsTableFound() { return FileExists(Prefs_ItemsFolder() + kIsotopesTableName); }
 
-// Selects the start folder once the browser's window exists.
-int CALLBACK BrowseCallback(HWND window, UINT message, LPARAM, LPARAM data) {
-    if (message == BFFM_INITIALIZED && data) SendMessageA(window, BFFM_SETSELECTIONA, TRUE, data);
-    return 0;
-}
-
-// The system's folder browser over the frame window, file-system folders only.
+// The system's folder chooser over the frame window.
 int16_t BrowseForFolder(const std::string& prompt, const std::string& startFolder, std::string& chosen) {
-    std::string start = startFolder;
-    if (start.size() > 1 && start.back() == '\\' && start[start.size() - 2] != ':') start.pop_back();
-    BROWSEINFOA info{};
-    info.hwndOwner = App_FramePort() ? App_FramePort()->window : nullptr;
-    info.lpszTitle = prompt.empty() ? "Select a Directory" : prompt.c_str();
-    info.ulFlags = BIF_RETURNONLYFSDIRS;
-    info.lpfn = BrowseCallback;
-    info.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
-    LPITEMIDLIST list = SHBrowseForFolderA(&info);
-    if (!list) return -128;
-    char path[MAX_PATH + 1] = {};
-    const bool ok = SHGetPathFromIDListA(list, path);
-    CoTaskMemFree(list);
-    if (!ok) return -128;
-    chosen = path;
-    return 0;
+    return Folder_Browse(prompt, startFolder, chosen);
 }
 
 } // namespace

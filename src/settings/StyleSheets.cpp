@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <commdlg.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -13,6 +11,7 @@
 #include "docio/portable/SvStorage.h"
 #include "document/Document.h"
 #include "framework/AppFrame.h"
+#include "framework/FileDialog.h"
 #include "framework/FileSpec.h"
 #include "framework/ResourceStrings.h"
 #include "framework/portable/Stream.h"
@@ -112,22 +111,14 @@ void FillNewDocumentSettings(SVSettingsMap& settings, double (&margins)[4]) {
     std::memcpy(margins, defaults.record.margins, sizeof margins);
 }
 
-// The system's open dialog on documents and style sheets.
+// The system's open dialog on documents and style sheets, its OK button named "Apply".
 OSErr SystemSettingsFileDialog(VwFileSpec& chosen) {
     std::string title, button;
     Rsrc_GetString(title, kApplySettingsTitleStringId);
-    char path[MAX_PATH] = {};
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.lpstrFilter = "Documents and style sheets (*.svx;*.svs;*.sks;*.skp)\0*.svx;*.svs;*.sks;*.skp\0"
-                         "All files (*.*)\0*.*\0";
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = sizeof path;
-    dialog.lpstrTitle = title.c_str();
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameA(&dialog)) return CommDlgExtendedError() ? kStatusSystemFailure : userCanceledErr;
-    chosen.SetPath(path);
-    return noErr;
+    Rsrc_GetString(button, kApplySettingsButtonStringId);
+    const OSErr status = FileDialog_OpenTyped({TypeCode_Make("SKLS"), TypeCode_Make("sKLS")}, chosen, nullptr, title,
+                                              button);
+    return status == -1 ? kStatusSystemFailure : status;
 }
 
 bool IsFrontDocument(const Document* document) {

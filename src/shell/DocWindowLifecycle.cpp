@@ -15,6 +15,7 @@
 #include "framework/ColorTable.h"
 #include "framework/Cursor.h"
 #include "framework/DialogHelp.h"
+#include "framework/FileDialog.h"
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
@@ -22,7 +23,6 @@
 #include "framework/Resources.h"
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
-#include "framework/portable/FileDialogFilters.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
 #include "palettes/tools/ToolState.h"
@@ -33,9 +33,9 @@
 #include "shell/CommandRegistry.h"
 #include "shell/DocumentBinding.h"
 #include "shell/Messages.h"
+#include "shell/SaveAs.h"
 #include "text/portable/NicknameGroups.h"
 
-#include <commdlg.h>
 #include <shlobj.h>
 
 #include <memory>
@@ -121,30 +121,12 @@ std::string& RememberedOpenFolder() {
     return folder;
 }
 
-// The system's open dialog with the read-only box and the Help button.
+// The system's open dialog with the read-only box (not for an insert) and the Help button.
 OSErr SystemOpenDialog(const std::string& folder, bool insert, VwFileSpec& chosen, bool& readOnly) {
-    char file[MAX_PATH] = {};
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    VwPort* frame = App_FramePort();
-    dialog.hwndOwner = frame ? frame->window : nullptr;
-    const FileFilterList filters = FileDialog_BuildFilter(false, false, 0, 0);
-    dialog.lpstrFilter = filters.text.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = MAX_PATH;
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_SHOWHELP | (insert ? OFN_HIDEREADONLY : 0);
-    if (!GetOpenFileNameA(&dialog)) return userCanceledErr;
-    chosen.SetPath(file);
-    TypeCode type = 0;
-    int32_t format = 0;
-    FileDialog_ApplyChoice(filters, false, static_cast<int32_t>(dialog.nFilterIndex), file, type, format);
-    chosen.SetTypeFromExtension();
-    if (type != 0) chosen.SetTypeCode(type);
-    if (format != 0) chosen.SetFormatNumber(format);
-    readOnly = (dialog.Flags & OFN_READONLY) != 0;
-    return noErr;
+    readOnly = false;
+    chosen.SetFolder(folder);
+    const FileDialogSetup setup = Shell_FileDialogSetup(false);
+    return FileDialog_Open(std::string(), false, insert ? nullptr : &readOnly, chosen, setup);
 }
 
 constexpr int16_t kDocumentColorTable = 128;

@@ -2,22 +2,24 @@
 #include "shell/SaveAs.h"
 
 #include "clipboard/DocumentWriter.h"
+#include "clipboard/ExportOptions.h"
 #include "document/Document.h"
 #include "framework/Alert.h"
-#include "framework/portable/FileDialogFilters.h"
 #include "framework/AppFrame.h"
 #include "framework/Cursor.h"
+#include "framework/Dialog.h"
 #include "framework/DialogHelp.h"
+#include "framework/FileDialog.h"
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/DocumentBinding.h"
+#include "shell/Messages.h"
 
 #include <windows.h>
 
-#include <commdlg.h>
 #include <shlobj.h>
 
 #include <cctype>
@@ -77,32 +79,29 @@ std::string UntitledName() {
 }
 
 OSErr SystemSaveDialog(const std::string& prompt, const std::string& proposedName, VwFileSpec& spec, bool& readOnly) {
-    char file[MAX_PATH] = {};
-    proposedName.copy(file, MAX_PATH - 1);
-    const std::string folder = spec.GetFolder();
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    VwPort* frame = App_FramePort();
-    dialog.hwndOwner = frame ? frame->window : nullptr;
-    const FileFilterList filters =
-        FileDialog_BuildFilter(true, false, spec.GetTypeCode(), spec.GetFormatNumber());
-    dialog.lpstrFilter = filters.text.c_str();
-    dialog.nFilterIndex = static_cast<DWORD>(FileDialog_InitialSaveFilter(filters, spec.GetTypeCode()));
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = MAX_PATH;
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrTitle = prompt.empty() ? nullptr : prompt.c_str();
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_SHOWHELP;
-    dialog.lpstrDefExt = "svx";
-    if (!GetSaveFileNameA(&dialog)) return userCanceledErr;
-    spec.SetPath(file);
-    TypeCode type = 0;
-    int32_t format = 0;
-    FileDialog_ApplyChoice(filters, true, static_cast<int32_t>(dialog.nFilterIndex), file, type, format);
-    spec.SetTypeCode(type);
-    spec.SetFormatNumber(format);
     readOnly = false;
-    return noErr;
+    const FileDialogSetup setup = Shell_FileDialogSetup(true);
+    return FileDialog_SaveAs(prompt, proposedName, spec, &readOnly, setup);
+}
+
+int16_t RunExportOptions(FileOptionsKind kind) {
+    switch (kind) {
+    case FileOptionsKind::Tiff:
+        return ExportOptions_TIFF();
+    case FileOptionsKind::PostScript:
+        return ExportOptions_EPS();
+    case FileOptionsKind::Gif:
+        return ExportOptions_GIF();
+    case FileOptionsKind::Text:
+        return ExportOptions_Text();
+    case FileOptionsKind::None:
+        break;
+    }
+    return kItemCancel;
+}
+
+void ReportDialogStatus(OSErr status) {
+    Err_ReportIfError(kAlertStop, status);
 }
 
 // The document writer: every type through a temporary file that replaces the target only after
@@ -117,6 +116,19 @@ std::string DataLossText(int16_t stringId, const std::string& fileName) {
 }
 
 } // namespace
+
+FileDialogSetup Shell_FileDialogSetup(bool save) {
+    const AppPreferences& preferences = Prefs_App();
+    FileDialogSetup setup;
+    setup.useFormat = (save ? preferences.useSaveFormat : preferences.useOpenFormat) != 0;
+    setup.format = save ? preferences.saveFormat : preferences.openFormat;
+    if (preferences.useDocumentsDirectory) setup.documentsFolder = preferences.documentsDirectory;
+    setup.itemsFolder = Prefs_ItemsFolder();
+    setup.runOptions = RunExportOptions;
+    setup.reportStatus = ReportDialogStatus;
+    setup.showHelp = true;
+    return setup;
+}
 
 SaveAsServices& SaveAs_Services() {
     static SaveAsServices services;

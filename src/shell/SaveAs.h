@@ -12,6 +12,7 @@
 class Document;
 class SvSelection;
 class VwFileSpec;
+struct FileDialogSetup;
 
 constexpr int16_t kMsgSaveOverOpenDocument = 558;
 constexpr int16_t kMsgNotATemplatesDocument = 662;
@@ -37,6 +38,10 @@ bool Document_IsTemplate(Document* document);
 // Types that keep the whole drawing, and types the program can open again.
 bool FileType_IsLossless(TypeCode code);
 bool FileType_IsReadable(TypeCode code);
+
+// What the program's open and save dialogs take from the preferences ("Use Save/Open Format",
+// "Use Documents Directory", the items folder) and the export options dialogs they open.
+FileDialogSetup Shell_FileDialogSetup(bool save);
 
 // What Save As uses of layers not built into it; an entry left empty takes the default named.
 struct SaveAsServices {

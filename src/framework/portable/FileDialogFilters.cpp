@@ -87,13 +87,14 @@ FileFilterList FileDialog_BuildFilter(bool save, bool templates, TypeCode type, 
         if (!IsListed(row, save, templates, type)) continue;
         FileFilterEntry entry;
         entry.name = row.name;
+        entry.pattern = std::string("*.") + row.extensions;
         entry.type = row.type ? TypeCode_FromText(row.type) : 0;
         entry.format = row.format;
         entry.index = static_cast<int32_t>(list.entries.size()) + 1;
         entry.options = row.options && (save ? row.save : row.open) == Listed::Always;
         list.text += row.name;
         list.text += '\0';
-        list.text += std::string("*.") + row.extensions;
+        list.text += entry.pattern;
         list.text += '\0';
         if ((row.selected == Selected::ByFormat && format == row.format) ||
             (row.selected == Selected::ByType && type == entry.type))
@@ -107,6 +108,29 @@ FileFilterList FileDialog_BuildFilter(bool save, bool templates, TypeCode type, 
     }
     list.text += '\0';
     return list;
+}
+
+std::string FileDialog_BuildTypedFilter(const std::vector<TypeCode>& types) {
+    std::string patterns;
+    for (TypeCode type : types) {
+        const std::string extension = FileType_FromTypeCode(type).extension;
+        if (extension.empty() || extension.size() > 4) continue;
+        const std::string pattern = "*." + extension;
+        if ((";" + patterns + ";").find(";" + pattern + ";") != std::string::npos) continue; // listed once
+        if (!patterns.empty()) patterns += ';';
+        patterns += pattern;
+    }
+    if (patterns.empty()) patterns = "*.*";
+    std::string text = "Skelvane Files";
+    text += '\0';
+    text += patterns;
+    text += '\0';
+    text += "All Files";
+    text += '\0';
+    text += "*.*";
+    text += '\0';
+    text += '\0';
+    return text;
 }
 
 std::vector<std::string> FileDialog_FilterNames(bool save) {

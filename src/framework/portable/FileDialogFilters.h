@@ -12,6 +12,7 @@
 
 struct FileFilterEntry {
     std::string name;    // display text
+    std::string pattern; // "*.mol", "*.svx;*.skm;*.svxml", "*.*"
     TypeCode type = 0;   // 0 for "All Files"
     int32_t format = 0;  // format number
     int32_t index = 0;   // 1-based filter index
@@ -31,6 +32,11 @@ struct FileFilterList {
 // or "sKLT") holds only the two template entries and "All Files (*.*)". The entry whose
 // selection rule matches the type and format becomes the initial filter.
 FileFilterList FileDialog_BuildFilter(bool save, bool templates, TypeCode type, int32_t format);
+
+// The filter text of the plain open dialog over a list of types: "Skelvane Files" with one
+// pattern of the extensions (of at most four characters) the types have, joined by ";" ("*.*"
+// when none has one), then "All Files" and "*.*".
+std::string FileDialog_BuildTypedFilter(const std::vector<TypeCode>& types);
 
 // The display texts of a mode's filters (for the preferences).
 std::vector<std::string> FileDialog_FilterNames(bool save);

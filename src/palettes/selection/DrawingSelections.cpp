@@ -2,6 +2,8 @@
 #include "palettes/selection/DrawingSelections.h"
 
 #include "document/Document.h"
+#include "document/SVAtom.h"
+#include "framework/TextPrompt.h"
 #include "palettes/selection/HitBoxHighlighter.h"
 #include "shell/CommandRegistry.h"
 
@@ -20,6 +22,19 @@ SvSelection* EmptySelection(int which) {
     static SvSetSelection fromDocument(nullptr, false, SVObjectSet{});
     static SvSetSelection fromDrawing(nullptr, false, SVObjectSet{});
     return which == 0 ? &fromDocument : &fromDrawing;
+}
+
+// The text of the selection's only object when that is a text; a labelled atom stands for its label.
+std::optional<std::string> SoleText(SvSelection* selection) {
+    const SVObjectSet& members = selection->Members();
+    if (members.size() != 1) return std::nullopt;
+    SVObject* only = *members.begin();
+    if (auto* atom = dynamic_cast<SVAtom*>(only)) {
+        if (!SVAtom::HasLabelText(atom)) return std::nullopt;
+        return atom->Label()->Text();
+    }
+    if (auto* text = dynamic_cast<SVAtomLabel*>(only)) return text->Text();
+    return std::nullopt;
 }
 
 } // namespace
@@ -68,6 +83,7 @@ void Selections_Install() {
     commands.documentSelection = [](Document* document) -> SvSelection* { return Document_Selection(document); };
     commands.selectionDrawing = [](SvSelection* selection) { return selection->GetDrawing(); };
     commands.emptySelection = &EmptySelection;
+    Dialog_SelectionSoleTextQuery() = &SoleText;
     HitBoxHighlighter_Install();
 }
 

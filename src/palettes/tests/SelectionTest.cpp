@@ -10,8 +10,12 @@
 #include "document/SVDrawing.h"
 #include "document/tests/DocumentFixture.h"
 #include "document/tests/ObjectStandIns.h"
+#include "framework/TestSeams.h"
+#include "framework/TextPrompt.h"
+#include "framework/portable/Status.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "shell/CommandRegistry.h"
+#include "text/SVText.h"
 
 using standin::Box;
 using standin::Make;
@@ -276,6 +280,47 @@ TEST_F(SelectionTest, NearestFragmentIsAQueryThatMovesNothing) {
     EXPECT_EQ(searches, 1) << "cached per object";
     EXPECT_EQ(symbol->Parent(), nullptr) << "the symbol stays where it was";
     EXPECT_EQ(doc.UndoDepth(), undoDepth);
+}
+
+} // namespace
+
+namespace {
+
+// The one-line text prompt answers with the text of a selection's only text object and asks only
+// when there is none.
+TEST_F(SelectionTest, TheTextPromptAnswersASoleSelectedTextWithoutItsDialog) {
+    auto* text = new SVText(Page());
+    Page()->AddObject(text);
+    text->SetText("2-methylpropan-1-ol");
+    SVBond* bond = Bond(DPoint{0, 0}, DPoint{0, 450});
+    UiRecorder recorder;
+    ScopedUiRecorder scope(recorder);
+    int shown = 0;
+    const auto cancelNextDialog = [&] {
+        recorder.modalScripts.push_back([&shown](HWND dialog) {
+            ++shown;
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+    };
+    const auto cancelled = [&](const SVObjectSet& members) {
+        cancelNextDialog();
+        SvSetSelection selection(Page(), false, members);
+        try {
+            Dialog_AskText(&selection, "benzene", "Insert Structure", "Insert Structure whose name is:");
+        } catch (const MacError& error) {
+            return error.Status() == userCanceledErr;
+        }
+        return false;
+    };
+    SvSetSelection onlyText(Page(), false, SVObjectSet{text});
+    cancelNextDialog(); // in case it shows
+    EXPECT_EQ(Dialog_AskText(&onlyText, "benzene", "Insert Structure", "Insert Structure whose name is:"),
+              "2-methylpropan-1-ol");
+    EXPECT_EQ(shown, 0) << "no dialog";
+    recorder.modalScripts.clear();
+    EXPECT_TRUE(cancelled(SVObjectSet{text, bond})) << "two objects: the dialog asks";
+    EXPECT_TRUE(cancelled(SVObjectSet{bond->atom1})) << "an atom without a label is no text";
+    EXPECT_EQ(shown, 2);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "framework/AppFrame.h"
 #include "framework/ColorTable.h"
 #include "framework/TestSeams.h"
+#include "framework/tests/FileDialogScript.h"
 #include "framework/tests/PortTestSupport.h"
 #include "framework/portable/Stream.h"
 #include "settings/ApplySettings.h"
@@ -229,6 +230,34 @@ TEST_F(StyleSheetsTest, SettingsFromAChosenFile) {
     }
     StyleSheet_FileDialog() = savedDialog;
     StyleSheet_IsFrontDocument() = savedFront;
+}
+
+// The same through the system's open dialog: its title asks for the document, its OK button reads
+// "Apply", and the file the user types there is the one applied.
+TEST_F(StyleSheetsTest, SettingsFromAFileChosenInTheSystemDialog) {
+    using namespace dialog_user;
+    docfix::FactorySettingsScope factory;
+    WriteFile(Fixture("v22113-rich.svs"));
+    char startFolder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, startFolder);
+    std::string title, okText;
+    const std::string file = File();
+    Document document;
+    OSErr status = noErr;
+    {
+        DialogScript script({[&](HWND d) {
+                                 title = TextOf(d);
+                                 okText = TextOf(Control(d, IDOK));
+                                 return TypeName(d, file), true;
+                             },
+                             Wait(2), [](HWND d) { return Click(Control(d, IDOK)), true; }});
+        status = Document_ApplySettingsFromFile(&document, true);
+    }
+    SetCurrentDirectoryA(startFolder);
+    EXPECT_EQ(status, noErr);
+    EXPECT_EQ(title, "Please select the document whose settings you want to apply:");
+    EXPECT_EQ(okText, "Apply");
+    EXPECT_DOUBLE_EQ(document.Setting(SVSettingId::BondLength).doubleValue, 1080);
 }
 
 TEST(Locale, SeparatorsAndComparison) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -17,8 +18,12 @@
 #include "shell/CommandRegistry.h"
 #include "shell/DocumentBinding.h"
 #include "shell/FileCommands.h"
+#include "shell/Messages.h"
 #include "shell/SaveAs.h"
 #include "framework/DialogHelp.h"
+#include "framework/FileDialog.h"
+#include "framework/tests/FileDialogScript.h"
+#include "framework/tests/TempFolder.h"
 
 namespace {
 
@@ -227,6 +232,60 @@ TEST_F(SaveAsTest, NativeSaveWritesTheInterchangeFormThroughATemporaryFile) {
     Document_Unlink(document);
     delete document;
     DeleteFileA(path.c_str());
+}
+
+} // namespace
+
+namespace {
+
+using namespace dialog_user;
+
+// The whole way through the system's Save dialog: the user picks the Molfile filter, sets line
+// feeds in its Options..., types a bare name and saves; the writer gets the Molfile type and name.
+TEST_F(SaveAsTest, TheFormatAndOptionsChosenInTheSystemDialogReachTheWriter) {
+    TempFolder folder;
+    char startFolder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, startFolder);
+    const int32_t lineEnds = Prefs_App().textFileEol;
+    Prefs_App().textFileEol = 2;
+    g_warnings = false;
+    Document* document = Open();
+    SaveAs_Services().saveDialog = nullptr; // the system's dialog
+    static TypeCode writtenType = 0;
+    static std::string writtenPath;
+    writtenType = 0;
+    writtenPath.clear();
+    SaveAs_Services().writeFile = [](Document*, SvSelection*, TypeCode type, VwFileSpec& spec, bool) {
+        writtenType = type;
+        writtenPath = spec.GetFullPath();
+        return noErr;
+    };
+
+    UiRecorder recorder;
+    ScopedUiRecorder scope(recorder);
+    std::string optionsTitle;
+    recorder.modalScripts.push_back([&](HWND options) {
+        optionsTitle = TextOf(options);
+        Click(GetDlgItem(options, 5)); // "Line Feed"
+        Click(GetDlgItem(options, IDOK));
+    });
+    const std::string base = folder.Path() + "ethane";
+    OSErr status = noErr;
+    {
+        DialogScript script({[](HWND d) { return PickFilter(d, "MDL Molfile (*.mol)"), true; }, Wait(3),
+                             [](HWND d) { return Click(TemplateButton(d, kFileDialogOptionsButton)), true; }, Wait(4),
+                             [&](HWND d) { return TypeName(d, base), true; }, Wait(2),
+                             [](HWND d) { return Click(Control(d, IDOK)), true; }});
+        status = Doc_Save(document, false, false, 0);
+    }
+    SetCurrentDirectoryA(startFolder);
+    const int32_t chosenLineEnds = Prefs_App().textFileEol;
+    Prefs_App().textFileEol = lineEnds;
+    ASSERT_EQ(status, noErr);
+    EXPECT_EQ(optionsTitle, "Text File Options") << "Options... opens the Molfile's options";
+    EXPECT_EQ(chosenLineEnds, 1) << "line feeds chosen there";
+    EXPECT_EQ(writtenType, TypeCode_FromText("mMOL"));
+    EXPECT_EQ(writtenPath, base + ".mol");
 }
 
 } // namespace

@@ -92,3 +92,14 @@ TEST(FileDialogFilters, TheChosenFileAndFilterMakeTheType) {
         EXPECT_EQ(format, c.format) << c.filter << " " << c.file;
     }
 }
+
+TEST(FileDialogFilters, ThePlainOpenDialogListsTheTypesExtensions) {
+    const std::vector<std::string> pairs = PairsOf(FileDialog_BuildTypedFilter(
+        {TypeCode_Make("sKLS"), TypeCode_Make("SKLT"), TypeCode_Make("sKLS"), TypeCode_Make("ZZZZ")}));
+    EXPECT_EQ(pairs, (std::vector<std::string>{"Skelvane Files", "*.svs;*.skp", "All Files", "*.*"}))
+        << "a type without an extension gives no pattern; one listed twice once";
+    EXPECT_EQ(PairsOf(FileDialog_BuildTypedFilter({TypeCode_Make("ZZZZ")}))[1], "*.*")
+        << "an empty pattern would end the list early";
+    const FileFilterList open = FileDialog_BuildFilter(false, false, 0, 0);
+    EXPECT_EQ(open.entries[0].pattern, "*.svx;*.skm;*.svxml");
+}
