@@ -91,6 +91,37 @@ void FillLinkingGroup(nomTree& tree, LigandNode* a) {
     tree.Remove(q);
 }
 
+// A halogen or pseudohalogen group (chloro, azido, cyano, isocyanato): on an
+// oxoacid anion it takes the place of an acid oxygen.
+bool ReplacesAcidOxygen(LigandNode* a) {
+    const int16_t c = a->FirstFreeValenceAtom();
+    const int e = a->AtomElement(c);
+    if (e == 9 || e == 17 || e == 35 || e == 53) return true;
+    if (a->FreeHydrogens(c, false) > 0) return false;
+    return (e == 7 && a->CountBondsOfOrder(c, 2) > 0) || (e == 6 && a->CountBondsOfOrder(c, 3) > 0);
+}
+
+// On an oxoacid anion without hydrogens (phosphate, sulfate, carbonate,
+// phosphite) such a group bonds to the central atom in place of one of its
+// acid oxygens, which is removed (diethyl chlorophosphate is the
+// phosphorochloridate, ethyl chlorocarbonate the chloroformate). The central
+// atom, -1 when the parent has no such oxygen.
+int16_t TakeAcidOxygen(LigandNode* y) {
+    if (y->TotalFreeHydrogens() > 0) return -1;
+    for (const auto& site : y->sites) {
+        const int16_t atom = site.first;
+        if (y->AtomElement(atom) != 8 || y->NeighbourCount(atom) != 1 || y->CountBondsOfOrder(atom, 1) != 1 ||
+            y->AtomCharge(atom) != 0)
+            continue;
+        const int16_t centre = y->AcidCentreNeighbour(atom);
+        if (centre < 0 || y->IsRingAtom(centre)) continue;
+        y->sites.erase(atom);
+        y->RemoveAtom(atom);
+        return static_cast<int16_t>(centre > atom ? centre - 1 : centre);
+    }
+    return -1;
+}
+
 } // namespace
 
 void nomTree::AttachPrefixes() {
@@ -208,7 +239,14 @@ bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
             farEnd = end > 0;
             if (farEnd) y->AddSite(end);
         }
-        y->AttachSubstituent(piece, locant ? locant->name : std::string(), z && !farEnd);
+        std::string target = locant ? locant->name : std::string();
+        const int16_t centre = !locant && ReplacesAcidOxygen(a) ? TakeAcidOxygen(y) : -1;
+        if (centre >= 0) {
+            target = "~centre";
+            y->SetLocant(target, centre);
+        }
+        y->AttachSubstituent(piece, target, z && !farEnd);
+        if (centre >= 0) y->RemoveLocantName(target);
         if (ring) CloseYleneRing(y, firstNew);
         if (imide) CloseImideRing(y, y->FindLocant(locant->name, true, false), firstNew);
         if (locant) attached += locant->name + "-";
