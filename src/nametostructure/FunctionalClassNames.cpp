@@ -92,6 +92,12 @@ void MakeIon(nomTree& tree, LigandNode* p, LigandNode* s) {
 }
 
 void JoinCounterion(nomTree& tree, LigandNode* p, LigandNode* s) {
+    // A counted word after counted groups is shared out among them: each
+    // phenyl of methylene diphenyl diisocyanate takes one isocyanate.
+    const int groups = IsMultiplier(p->prev) ? p->prev->value : p->count;
+    if (IsSubstituent(p) && groups > 1 && s->count >= groups && s->count % groups == 0 &&
+        !LocantBefore(s, p, 1, false))
+        s->count /= groups;
     const int t = p->FreeValenceCount();
     if (t > 1 && LocantCountBefore(p) >= t && s->count == 1 && !IsCounterion(s->next)) s->count = t;
     if (!LocantBefore(s, p, 1, false)) {
