@@ -442,7 +442,12 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
             }
         } else {
             if (text.empty()) PlaceChainKetone(s, piece);
+            const bool alkanolamine = text.empty() && r->name == "amine" && s->name.size() > 2 &&
+                                      s->name.compare(s->name.size() - 2, 2, "ol") == 0;
             s->AttachSubstituent(piece, text, false);
+            // The alkyl words before an alkanolamine name groups on its
+            // nitrogen (dimethylethanolamine, methylpropanolamine).
+            if (alkanolamine && s->FindLocant("n", false, false) >= 0) TakeNitrogenAlkyls(*this, s, {"n"});
         }
         s->DropTildeLocant();
     }
