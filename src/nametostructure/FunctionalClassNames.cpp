@@ -11,10 +11,11 @@
 
 namespace {
 
-// A neutral addend (hydrochloride, borane) or a cation (ammonium) is no
-// anion of the group before it.
+// A neutral addend (hydrochloride, borane), a cation (ammonium) or a parent
+// with endings still to take (the silane of trimethylsilanol) is no anion of
+// the group before it.
 bool IsTrailingAnionCandidate(LigandNode* p) {
-    return IsRootLike(p) && p->AtomCount() == 1 && p->AtomElement(0) != 6 && p->subtype != kSubEther &&
+    return IsRootLike(p) && !p->suffixes && p->AtomCount() == 1 && p->AtomElement(0) != 6 && p->subtype != kSubEther &&
            p->subtype != kSubTrivial && p->subtype != kSubMethanoBridge &&
            p->subtype != kSubOfEther && p->subtype != kSubHydrochloride && p->NetCharge() <= 0 &&
            !IsSubstituent(p);
