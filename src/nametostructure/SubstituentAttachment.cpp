@@ -58,6 +58,22 @@ int AppendFragment(kvMolecule& into, const kvMolecule& from) {
 
 } // namespace
 
+// A group named before an acid replaces a hydrogen of the parent hydride,
+// not the acid's hydroxy hydrogen (ethylphosphonic acid, methylboronic acid):
+// past the acid's hydroxy oxygens to the next atom with hydrogen, when there
+// is one.
+int16_t LigandNode::PastAcidHydroxyls(int16_t t, int order, int16_t limit) {
+    if (t < 0) return t;
+    const kvSet hydroxyls = AcidHydroxyls();
+    for (int16_t c = t; c >= 0 && hydroxyls.Contains(c);) {
+        const int16_t next = FindAtomWithHydrogens(order, c + 1, limit);
+        if (next <= c) return t;
+        if (!hydroxyls.Contains(next)) return next;
+        c = next;
+    }
+    return t;
+}
+
 int16_t LigandNode::DefaultSubstituentAtom(const LigandNode& n, int order, bool& preferNonChalcogen) {
     const int16_t limit = n.atomOffset;
     const int16_t first = FindAtomWithHydrogens(order, 0, limit);
@@ -79,6 +95,7 @@ int16_t LigandNode::DefaultSubstituentAtom(const LigandNode& n, int order, bool&
         }
     }
     if (t <= 0 || (n.type == kTypeSuffix && (limit < 0 || t >= limit))) t = first;
+    if (n.type != kTypeSuffix) t = PastAcidHydroxyls(t, order, limit);
     if (preferNonChalcogen && t >= 0 && FreeHydrogens(t, false) <= 0) {
         // A later candidate with hydrogen.
         int16_t c = t;
