@@ -521,6 +521,7 @@ void nomTree::AttachSuffixes() {
             continue;
         }
         if (BuildAmideAnion(r, s)) continue;
+        PlaceRingDoubleBond(s);
         const AddedHydrogen added = TakeAddedHydrogen(r, s);
         const int copies = r->count;
         bool deferred = false;
