@@ -144,6 +144,7 @@ public:
     void BuildMultipliedParents();
     void BalanceMetalCharges();
     void JoinAdjacentParents();
+    void JoinConjunctiveParents();
     void PlaceRingDoubleBond(LigandNode* parent);
     void ApplyOlineRings();
     void ApplyPerPrefixes();

@@ -234,6 +234,7 @@ void RunStep(nomTree& tree, int step) {
         tree.BalanceMetalCharges();
         break;
     case 66:
+        tree.JoinConjunctiveParents();
         tree.JoinAdjacentParents();
         break;
     case 67:
