@@ -58,12 +58,17 @@ void CloseImideRing(LigandNode* y, int16_t atom, int16_t firstNew) {
 }
 
 // A prefix without a locant on a linking group whose bonding atom has no
-// hydrogen left (butoxy on carbonyl, tert-butoxycarbonyl) takes one of the
-// group's free valences: that bond becomes the site the prefix bonds to.
+// hydrogen left (butoxy on carbonyl, tert-butoxycarbonyl), or on a group
+// with several free valences and no hydrogen (diphenylphosphoryl), takes one
+// of the group's free valences: that bond becomes the site the prefix bonds
+// to. Whether the group lends is decided before its first prefix bonds.
+bool LendsFreeValence(LigandNode* y) {
+    return (y->type == kTypeInfix || IsSubstituent(y)) && y->sites.empty() && !y->freeValences.empty() &&
+           y->TotalFreeHydrogens() == 0 && y->FreeValenceCount() >= 2;
+}
+
 void LendFreeValence(LigandNode* y) {
-    if (y->type != kTypeInfix || !y->sites.empty() || y->freeValences.empty() || y->TotalFreeHydrogens() > 0 ||
-        y->FreeValenceCount() < 2)
-        return;
+    if (!y->sites.empty() || y->freeValences.empty() || y->FreeValenceCount() < 2) return;
     const auto first = y->freeValences.begin();
     const int16_t atom = first->first;
     const int order = first->second;
@@ -189,6 +194,7 @@ bool nomTree::AttachBridgingPrefix(LigandNode* y, LigandNode* a) {
 bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
     std::string attached;
     const int copies = a->count;
+    bool lends = false;
     for (int j = 0; j < copies; ++j) {
         LigandNode* locant = LocantBefore(a, y, a->FirstFreeValenceOrder(), false);
         // "n" before a chain is the normal-chain mark unless it names a
@@ -224,7 +230,8 @@ bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
         a->RemoveLocant("omega");
         if (y->subtype == kSubAlkane || y->subtype == kSubBranchedAlk) y->subtype = kSubRoot;
         if (!z && !y->sites.empty()) a->DropOrthoLocants();
-        if (!locant && a->FirstFreeValenceOrder() == 1) LendFreeValence(y);
+        if (j == 0) lends = LendsFreeValence(y);
+        if (!locant && a->FirstFreeValenceOrder() == 1 && lends) LendFreeValence(y);
         LigandNode piece(static_cast<const nomToken&>(*a));
         const bool ring = a->subtype == kSubYlene && copies == 1 && a->freeValences.size() == 2 &&
                           y->SiteCount() == 2 && !locant;
