@@ -335,6 +335,7 @@ public:
     int16_t SubstituentTarget(const LigandNode& n, const std::string& locant, bool& preferNonChalcogen);
     int16_t DefaultSubstituentAtom(const LigandNode& n, int order, bool& preferNonChalcogen);
     int16_t PastAcidHydroxyls(int16_t t, int order, int16_t limit);
+    int16_t InnerChainCarbon(const LigandNode& n, int16_t t, int order);
     // A substituent on a terminal =O, =S or =N moves the double bond inward.
     void ShiftDoubleBondForSubstituent(int16_t atom);
     // The bond to an incoming atom; a hydrogen on atom 0 may be a hydride or a proton.

@@ -5,10 +5,15 @@
 // on its group), a group in the place of a terminal atom (an oxime's =N-OH
 // for a carbonyl oxygen), two nodes joined between locants, with the site
 // and free-valence bookkeeping these rest on.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/kvAtom.h"
 #include "core/kvCTab.h"
 #include "nametostructure/NameTokens.h"
 #include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenListSearches.h"
 #include "nametostructure/TokenTests.h"
 
 namespace {
@@ -74,6 +79,52 @@ int16_t LigandNode::PastAcidHydroxyls(int16_t t, int order, int16_t limit) {
     return t;
 }
 
+// The number of carbons in the longest path of the group from its bonding
+// atom (methyl 1, ethyl and isopropyl 2).
+static int GroupReach(const LigandNode& n) {
+    kvMolecule& fragment = const_cast<kvMolecule&>(n.fragment);
+    const kvCTab* table = TableOf(fragment);
+    const int16_t start = n.FirstFreeValenceAtom();
+    if (!table || start < 0) return 0;
+    std::vector<int> depth(static_cast<size_t>(n.AtomCount()), -1);
+    std::vector<int16_t> queue{start};
+    depth[static_cast<size_t>(start)] = 1;
+    int reach = 1;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const int16_t a = queue[i];
+        for (int j = 0; j < table->NumNeighbours(a); ++j) {
+            const int16_t b = table->NeighbourAtom(a, j);
+            if (n.AtomElement(b) != 6 || depth[static_cast<size_t>(b)] >= 0) continue;
+            depth[static_cast<size_t>(b)] = depth[static_cast<size_t>(a)] + 1;
+            reach = std::max(reach, depth[static_cast<size_t>(b)]);
+            queue.push_back(b);
+        }
+    }
+    return reach;
+}
+
+// An alkyl group without a locant on a whole alkane chain goes where it
+// does not lengthen the chain (dimethylpropane is 2,2-dimethylpropane, not
+// 2-methylbutane; ethylhexane is 3-ethylhexane): the numbered chain atom
+// at least as far from both ends as the group reaches, with the most
+// hydrogens left, the lowest number first. Without one, t.
+int16_t LigandNode::InnerChainCarbon(const LigandNode& n, int16_t t, int order) {
+    if (!freeValences.empty() || !sites.empty() || RingCount() > 0 || AtomCount() < 3 ||
+        !IsSaturatedHydrocarbonGroup(const_cast<LigandNode*>(&n)))
+        return t;
+    for (int16_t a = 0; a < AtomCount(); ++a)
+        if (AtomElement(a) != 6) return t;
+    const int length = HighestNumericLocant();
+    const int reach = GroupReach(n);
+    int16_t best = -1;
+    for (int p = 1; p <= length; ++p) {
+        const int16_t a = FindLocant(std::to_string(p), false, false);
+        if (a < 0 || std::min(p - 1, length - p) < reach || FreeHydrogens(a, false) < order) continue;
+        if (best < 0 || FreeHydrogens(a, false) > FreeHydrogens(best, false)) best = a;
+    }
+    return best >= 0 ? best : t;
+}
+
 int16_t LigandNode::DefaultSubstituentAtom(const LigandNode& n, int order, bool& preferNonChalcogen) {
     const int16_t limit = n.atomOffset;
     const int16_t first = FindAtomWithHydrogens(order, 0, limit);
@@ -96,6 +147,7 @@ int16_t LigandNode::DefaultSubstituentAtom(const LigandNode& n, int order, bool&
     }
     if (t <= 0 || (n.type == kTypeSuffix && (limit < 0 || t >= limit))) t = first;
     if (n.type != kTypeSuffix) t = PastAcidHydroxyls(t, order, limit);
+    if (n.type != kTypeSuffix) t = InnerChainCarbon(n, t, order);
     if (preferNonChalcogen && t >= 0 && FreeHydrogens(t, false) <= 0) {
         // A later candidate with hydrogen.
         int16_t c = t;
