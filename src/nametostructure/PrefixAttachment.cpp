@@ -77,13 +77,23 @@ void LendFreeValence(LigandNode* y) {
     y->AddSite(atom);
 }
 
+// The amino group as a prefix: one nitrogen with its free valence.
+bool IsAminoPrefix(LigandNode* a) {
+    return IsSubstituent(a) && a->AtomCount() == 1 && a->AtomElement(0) == 7 && a->freeValences.size() == 1 &&
+           a->FirstFreeValenceOrder() == 1 && a->NetCharge() == 0;
+}
+
 // A counted group word before a linking group that takes exactly that many
-// groups (trimethylsilyl before acetylene) fills the linking group before it
-// bonds to the parent: trimethylsilylacetylene, not methyl groups on both.
+// groups (trimethylsilyl before acetylene, diethyl before amino) fills the
+// linking group before it bonds to the parent: trimethylsilylacetylene, not
+// methyl groups on both; diethylaminoethanol, not ethyl groups on carbon.
+// One locant before the alkyl word of an amino group is the amino group's
+// (4-diethylaminobenzaldehyde).
 void FillLinkingGroup(nomTree& tree, LigandNode* a) {
     LigandNode* q = a->prev;
-    if (a->type != kTypeInfix || !IsParentOrInfix(q) || !IsSubstituent(q) || q->count < 2 ||
-        q->freeValences.size() != 1 || q->FirstFreeValenceOrder() != 1 || IsLocant(q->prev) ||
+    if ((a->type != kTypeInfix && !IsAminoPrefix(a)) || !IsParentOrInfix(q) || !IsSubstituent(q) || q->count < 2 ||
+        q->freeValences.size() != 1 || q->FirstFreeValenceOrder() != 1 ||
+        (IsLocant(q->prev) && (!IsAminoPrefix(a) || IsLocant(q->prev->prev))) ||
         IsMultiplier(q->prev) || q->count != a->TotalFreeHydrogens())
         return;
     tree.MergeAmbigs(q);

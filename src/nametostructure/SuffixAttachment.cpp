@@ -232,6 +232,9 @@ static void TakeGroupAtChainEnd(nomTree& tree, LigandNode* s, int16_t end) {
     const int16_t last = StraightChainEnd(s, end);
     if (last < 0) return;
     tree.MergeAmbigs(q);
+    // Alkyl words before an amino group are on its nitrogen
+    // (diethylaminopropylamine).
+    if (q->AtomCount() == 1 && q->AtomElement(0) == 7) TakeNitrogenAlkyls(tree, q, {"n"});
     LigandNode group(static_cast<const nomToken&>(*q));
     s->AddSite(last);
     s->AttachSubstituent(group, std::string(), false);
