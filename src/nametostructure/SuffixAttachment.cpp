@@ -234,7 +234,12 @@ static void TakeGroupAtChainEnd(nomTree& tree, LigandNode* s, int16_t end) {
     tree.MergeAmbigs(q);
     // Alkyl words before an amino group are on its nitrogen
     // (diethylaminopropylamine).
-    if (q->AtomCount() == 1 && q->AtomElement(0) == 7) TakeNitrogenAlkyls(tree, q, {"n"});
+    // Those after a locant (3-diethylaminopropylamine) wait with the amino
+    // group for the prefixes, whose locant it is.
+    if (q->AtomCount() == 1 && q->AtomElement(0) == 7) {
+        TakeNitrogenAlkyls(tree, q, {"n"});
+        if (q->prev && IsNitrogenAlkyl(q->prev)) return;
+    }
     LigandNode group(static_cast<const nomToken&>(*q));
     s->AddSite(last);
     s->AttachSubstituent(group, std::string(), false);
