@@ -2,6 +2,7 @@
 // locants or, without locants, by default once the parent is merged.
 #include <vector>
 
+#include "core/kvCTab.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
@@ -137,6 +138,24 @@ int16_t TakeAcidOxygen(LigandNode* y) {
     return -1;
 }
 
+// The nitrogen with hydrogen of a whole acyclic amide (acetamide,
+// formamide): alkyl words without locants before the amide are its N-alkyl
+// groups (dimethylacetamide, diethylacetamide), -1 when there is none.
+int16_t AmideNitrogen(LigandNode* y) {
+    if (IsSubstituent(y) || y->subtype != kSubTrivial || !y->freeValences.empty() || !y->sites.empty() ||
+        y->RingCount() > 0)
+        return -1;
+    const kvCTab* table = y->fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
+    for (int16_t n = 0; table && n < y->AtomCount(); ++n) {
+        if (y->AtomElement(n) != 7 || y->FreeHydrogens(n, false) < 1) continue;
+        for (int j = 0; j < table->NumNeighbours(n); ++j) {
+            const int16_t c = table->NeighbourAtom(n, j);
+            if (y->AtomElement(c) == 6 && y->NeighbourByBond(c, 8, 2, 1) >= 0) return n;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 void nomTree::AttachPrefixes() {
@@ -257,7 +276,9 @@ bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
             if (farEnd) y->AddSite(end);
         }
         std::string target = locant ? locant->name : std::string();
-        const int16_t centre = !locant && ReplacesAcidOxygen(a) ? TakeAcidOxygen(y) : -1;
+        int16_t centre = -1;
+        if (!locant && ReplacesAcidOxygen(a)) centre = TakeAcidOxygen(y);
+        else if (!locant && IsSaturatedHydrocarbonGroup(a)) centre = AmideNitrogen(y);
         if (centre >= 0) {
             target = "~centre";
             y->SetLocant(target, centre);
