@@ -89,7 +89,8 @@ function(skelvane_test name)
     endif()
     # The window tests share one desktop: under Wine every program of the prefix reads and writes
     # the same clipboard, and a pointer one program moves sends mouse moves to whichever window lies
-    # under it (every test frame sits at the screen's corner), so window tests run one at a time.
+    # under it (every test frame sits at the screen's corner), so every program that makes windows
+    # runs alone among them.
     if(name IN_LIST SKELVANE_DESKTOP_TESTS)
         set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
     endif()
@@ -97,7 +98,8 @@ function(skelvane_test name)
 endfunction()
 set(SKELVANE_DESKTOP_TESTS framework_tests clipboard_tests editing_tests editing_label_window_tests
     settings_tests shell_tests shell_start_tests shell_window_tests palettes_tests text_tests drawing_tests
-    graphics_tests docio_window_tests analysis_window_tests analysis_cleanup_window_tests)
+    graphics_tests document_tests docio_tests docio_window_tests analysis_tests analysis_window_tests
+    analysis_cleanup_window_tests)
 
 # skelvane_relative_test_paths()
 # Called once every folder is declared: in the compile definitions of the test
