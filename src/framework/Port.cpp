@@ -15,9 +15,11 @@
 
 namespace {
 
+// Never destroyed: ports that are themselves statics close after every other static has gone,
+// and still take themselves out of the set.
 std::set<VwPort*>& PortSet() {
-    static std::set<VwPort*> ports;
-    return ports;
+    static auto* ports = new std::set<VwPort*>;
+    return *ports;
 }
 
 void Record(int16_t site) {
