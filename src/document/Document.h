@@ -143,6 +143,9 @@ public:
     void ClearUpdateArea() { updateArea_ = Rect{}; } // the offscreen image is complete
     Rect& DirtyExtent() { return dirtyExtent_; }
     void RedrawSelection(bool wholeWindow = false);
+    // One step of the moving selection outline of the current drawing in the port (the drawing
+    // layer paints it: defined with the selection frame).
+    void AnimateSelection(VwPort* port);
     void MarkDrawingsLayoutStale();
     // The hover reference (DocumentHover.cpp): the object under the pointer whose hit boxes are
     // highlighted on the window, and the part it was highlighted with (-1 the whole object).

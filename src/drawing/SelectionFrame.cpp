@@ -10,7 +10,10 @@
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
 #include "drawing/ViewTransform.h"
+#include "drawing/WindowFields.h"
 #include "framework/Port.h"
+#include "framework/PortDraw.h"
+#include "framework/Resources.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
 
@@ -36,6 +39,77 @@ template <class Visit> void ForMarkedAtoms(SvSelection& selection, Visit visit) 
         auto* atom = static_cast<SVAtom*>(object);
         if (atom->nodeType == NodeType::Vertex) visit(*atom);
     }
+}
+
+constexpr int16_t kOutlinePatternId = 128;
+
+// The pattern the outline is painted with, made once from its resource; each animation step
+// turns its rows by three, so the dashes move along the outline.
+struct OutlinePattern {
+    uint8_t rows[8] = {0xF0, 0x78, 0x3C, 0x1E, 0x0F, 0x87, 0xC3, 0xE1};
+    bool loaded = false;
+};
+
+OutlinePattern& Outline() {
+    static OutlinePattern outline;
+    if (!outline.loaded) {
+        outline.loaded = true;
+        VwPattern pattern = Rsrc_GetPattern(kOutlinePatternId);
+        if (pattern && pattern != Pattern_Solid()) {
+            uint8_t bytes[8];
+            Pattern_GetBytes(pattern, bytes); // answers the bitmap's rows, ones where the pattern is white
+            for (int i = 0; i < 8; ++i) outline.rows[i] = static_cast<uint8_t>(~bytes[i]);
+        }
+    }
+    return outline;
+}
+
+void TurnOutlinePattern() {
+    OutlinePattern& outline = Outline();
+    uint8_t turned[8];
+    for (int i = 0; i < 8; ++i) turned[i] = outline.rows[(i + 3) % 8];
+    std::copy(std::begin(turned), std::end(turned), outline.rows);
+}
+
+// The one-pixel outline of the frame in the outline pattern, black on white.
+void PaintOutline(HDC dc, const Rect& f) {
+    VwPattern pattern = Pattern_New(Outline().rows);
+    HBRUSH brush = pattern ? CreatePatternBrush(pattern) : nullptr;
+    if (!brush) {
+        if (pattern) Pattern_Dispose(pattern);
+        return;
+    }
+    const int saved = SaveDC(dc);
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkColor(dc, RGB(255, 255, 255));
+    SelectObject(dc, brush);
+    const int32_t w = f.right - f.left, h = f.bottom - f.top;
+    PatBlt(dc, f.left, f.top, w, 1, PATCOPY);
+    PatBlt(dc, f.left, f.bottom - 1, w, 1, PATCOPY);
+    PatBlt(dc, f.left, f.top, 1, h, PATCOPY);
+    PatBlt(dc, f.right - 1, f.top, 1, h, PATCOPY);
+    RestoreDC(dc, saved);
+    DeleteObject(brush);
+    Pattern_Dispose(pattern);
+}
+
+// A quarter circle from 180 degrees, sweeping 90, about the frame's top-right corner.
+void PaintRotateHandle(HDC dc, const Rect& f) {
+    const int32_t t = Tolerance();
+    const int32_t l = f.right - t / 2 - t - 3, tp = f.top - t / 2 - t - 1;
+    const int32_t r = f.right + t / 2 + t + 1, b = f.top + t / 2 + t + 3;
+    const int32_t cx = (l + r) / 2, cy = (tp + b) / 2;
+    HPEN solid = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HGDIOBJ old = SelectObject(dc, solid);
+    Arc(dc, l, tp, r, b, cx, b, l, cy);
+    SelectObject(dc, old);
+    DeleteObject(solid);
+}
+
+// The frame of a drawing with a selection, recomputed when stale; empty without one.
+Rect CurrentFrame(SVDrawing* drawing) {
+    if (drawing->SelectionFrameStale() || Rect_IsEmpty(drawing->SelectionFrame())) Drawing_RecomputeSelectionFrame(drawing);
+    return drawing->SelectionFrame();
 }
 
 } // namespace
@@ -70,34 +144,19 @@ void Drawing_RecomputeSelectionFrame(SVDrawing* drawing) {
 void Drawing_DrawSelectionFrame(SVDrawing* drawing, VwPort* port) {
     SvSelection* selection = UserSelection(drawing);
     if (!selection || !port) return;
-    if (drawing->SelectionFrameStale() || Rect_IsEmpty(drawing->SelectionFrame())) Drawing_RecomputeSelectionFrame(drawing);
-    const Rect f = drawing->SelectionFrame();
+    const Rect f = CurrentFrame(drawing);
     if (f.bottom <= f.top || f.right <= f.left) return;
     VwPortDC scope(port);
     HDC dc = scope.Get();
     if (!dc) return;
+    PaintOutline(dc, f);
     const int saved = SaveDC(dc);
-    HPEN dotted = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-    SelectObject(dc, dotted);
-    SelectObject(dc, GetStockObject(NULL_BRUSH));
-    SetBkMode(dc, OPAQUE);
-    SetBkColor(dc, RGB(255, 255, 255));
-    Rectangle(dc, f.left, f.top, f.right, f.bottom);
-    const int32_t t = Tolerance();
     const int32_t side = SelectionFrame_HandleSide();
-    HPEN solid = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    SelectObject(dc, solid);
     if (CanTransform(*selection, false)) {
         const RECT handle{f.right - side, f.bottom - side, f.right - 1, f.bottom - 1};
         FillRect(dc, &handle, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     }
-    if (CanTransform(*selection, true)) {
-        // A quarter circle from 180 degrees, sweeping 90, about the top-right corner.
-        const int32_t l = f.right - t / 2 - t - 3, tp = f.top - t / 2 - t - 1;
-        const int32_t r = f.right + t / 2 + t + 1, b = f.top + t / 2 + t + 3;
-        const int32_t cx = (l + r) / 2, cy = (tp + b) / 2;
-        Arc(dc, l, tp, r, b, cx, b, l, cy);
-    }
+    if (CanTransform(*selection, true)) PaintRotateHandle(dc, f);
     // The selected atoms that draw no label show a small square at their place.
     const double w = 2 * drawing->GetDocument()->Setting(SVSettingId::LineWidth).doubleValue;
     ForMarkedAtoms(*selection, [&](SVAtom& atom) {
@@ -107,15 +166,36 @@ void Drawing_DrawSelectionFrame(SVDrawing* drawing, VwPort* port) {
         FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     });
     RestoreDC(dc, saved);
-    DeleteObject(dotted);
-    DeleteObject(solid);
+}
+
+void Drawing_AnimateSelection(SVDrawing* drawing, VwPort* port, const Rect& drawingArea) {
+    SvSelection* selection = UserSelection(drawing);
+    if (!selection || !port) return;
+    const Rect f = CurrentFrame(drawing);
+    if (f.bottom <= f.top || f.right <= f.left) return;
+    Rect visible;
+    Rect_Intersect(visible, f, drawingArea);
+    if (visible.bottom <= visible.top || visible.right <= visible.left) return;
+    TurnOutlinePattern();
+    VwPortDC scope(port);
+    HDC dc = scope.Get();
+    if (!dc) return;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, drawingArea.left, drawingArea.top, drawingArea.right, drawingArea.bottom);
+    PaintOutline(dc, f);
+    // The outline crosses the rotate handle's arc near the corner: the arc goes over it again.
+    if (CanTransform(*selection, true)) PaintRotateHandle(dc, f);
+    RestoreDC(dc, saved);
+}
+
+void Document::AnimateSelection(VwPort* port) {
+    if (SVDrawing* drawing = CurrentDrawing()) Drawing_AnimateSelection(drawing, port, Document_DrawingAreaRect(*this));
 }
 
 bool Drawing_HitResizeHandle(SVDrawing* drawing, Point where) {
     SvSelection* selection = UserSelection(drawing);
     if (!selection || !CanTransform(*selection, false)) return false;
-    if (drawing->SelectionFrameStale() || Rect_IsEmpty(drawing->SelectionFrame())) Drawing_RecomputeSelectionFrame(drawing);
-    const Rect f = drawing->SelectionFrame();
+    const Rect f = CurrentFrame(drawing);
     const int32_t side = SelectionFrame_HandleSide();
     return f.bottom - side <= where.v && where.v < f.bottom && f.right - side <= where.h && where.h < f.right;
 }

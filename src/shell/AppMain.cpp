@@ -13,6 +13,7 @@
 #include "framework/portable/ExitProcs.h"
 #include "framework/portable/TickCount.h"
 #include "layout/SDG_Run.h"
+#include "palettes/selection/FrontDocumentIdle.h"
 #include "palettes/toolbars/PaletteCommands.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
@@ -187,7 +188,7 @@ void App_IdleTick() {
 
 void App_SelectionAnimationTick() {
     if (App_IsMainWindowHidden()) return;
-    // The front document's selection outline moves here once the selection layer exists.
+    App_AnimateSelectionOutline();
 }
 
 int App_RunMessageLoop() {
