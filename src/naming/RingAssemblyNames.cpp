@@ -423,7 +423,7 @@ std::string AssemblyStem(MemberKind kind, const RingParent& m1, size_t n, int li
         std::string stem(hetero);
         if (n == 2) {
             if (stem.back() == 'e') stem.pop_back();
-            stem += "yl";
+            stem += ending;
         }
         return name + (bracketed ? "[" + stem + "]" : stem);
     }
@@ -465,8 +465,8 @@ bool MemberHydroPrefix(const RingParent& a, const std::vector<Member>& chain, co
 // following from the member; the name is the member's, with "yl" for two
 // members and the multiplier in front.
 bool FinishFusedAssembly(RingParent& a, const std::vector<Member>& chain, const std::vector<Member>& reversed,
-                         std::vector<std::vector<int>> candidates, size_t unit, const AssemblyPrefix* prefix,
-                         const std::vector<MemberHydrogen>& sets) {
+                         std::vector<std::vector<int>> candidates, size_t unit, int linkOrder,
+                         const AssemblyPrefix* prefix, const std::vector<MemberHydrogen>& sets) {
     const std::vector<Member>& way = reversed.front().atoms.Has(candidates[0][0]) ? reversed : chain;
     std::erase_if(candidates, [&](const std::vector<int>& c) { return !way.front().atoms.Has(c[0]); });
     const RingParent& m1 = *way.front().record;
@@ -504,7 +504,7 @@ bool FinishFusedAssembly(RingParent& a, const std::vector<Member>& chain, const 
     std::string name = member;
     if (n == 2) {
         if (name.back() == 'e') name.pop_back();
-        name += "yl";
+        name += linkOrder == 2 ? "ylidene" : "yl";
     }
     const bool wrap = name.find('[') != std::string::npos || (name[0] >= '0' && name[0] <= '9') ||
                       name.starts_with("di");
@@ -565,7 +565,6 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
         for (int x = 1; x <= kMaxAtoms; ++x)
             if (sets[k].saturated.Has(x)) saturated.Add(x);
     }
-    if (linkOrder == 2 && (kind == MemberKind::kHeteromonocycle || kind == MemberKind::kFused)) return false;
     if (n > 8 || a.atomList.Size() != n * size) return false;
 
     std::vector<Member> reversed(chain.rbegin(), chain.rend());
@@ -607,7 +606,7 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
         KeepLowestPrincipalLocants(size, saturated, candidates);
     KeepLowestOuterBonds(a, size, prefix ? prefix->partner : 0, candidates);
     if (candidates.empty()) return false;
-    if (kind == MemberKind::kFused) return FinishFusedAssembly(a, chain, reversed, candidates, size, prefix, sets);
+    if (kind == MemberKind::kFused) return FinishFusedAssembly(a, chain, reversed, candidates, size, linkOrder, prefix, sets);
     for (size_t slot = 0; slot < a.numberings.size(); ++slot)
         a.numberings[slot][0].number = 0;
     for (size_t slot = 0; slot < candidates.size() && slot < kMaxAssemblyNumberings; ++slot)
