@@ -1664,6 +1664,49 @@ STRUCTURES = [
     ("spirocyclohexanethioxanthene", "templates", "C1CCC2(CC1)c1ccccc1Sc1ccccc12"),
     ("bromospiroacridinecyclohexane", "templates", "Brc1ccc2c(c1)C1(CCCCC1)c1ccccc1N2"),
     ("spirocyclohexaneindoline2", "templates", "C1CCC2(CC1)Cc1ccccc1N2"),
+    # Fused members' prefixes on both members: the later member's locants
+    # keep their primes whichever numbering wins.
+    ("dichlorobianthracenyl210", "ring assemblies", "Clc1ccc2cc3ccccc3c(-c3c4ccccc4c(Cl)c4ccccc34)c2c1"),
+    ("dichlorobianthracenyl310", "ring assemblies", "Clc1ccc2c(c1)cc1ccccc1c2-c1c2ccccc2c(Cl)c2ccccc12"),
+    ("bromochlorobianthracenyl", "ring assemblies", "Brc1ccc2cc3ccccc3c(-c3c4ccccc4c(Cl)c4ccccc34)c2c1"),
+    ("bromochlorobiquinolinyl", "ring assemblies", "Clc1ccc2nc(-c3ccc4cc(Br)ccc4n3)ccc2c1"),
+    # Heteromonocycles and fused members joined by a double bond: ylidene.
+    ("indigo", "ring assemblies", "O=C1C(=C2Nc3ccccc3C2=O)Nc2ccccc12"),
+    ("thioindigo", "ring assemblies", "O=C1C(=C2Sc3ccccc3C2=O)Sc2ccccc12"),
+    ("tetrathiafulvalene", "ring assemblies", "C1=CSC(S1)=C1SC=CS1"),
+    ("bidithiolanylidene", "ring assemblies", "C1CSC(S1)=C1SCCS1"),
+    ("bifluorenylidene", "ring assemblies", "C1(=C2c3ccccc3-c3ccccc32)c2ccccc2-c2ccccc12"),
+    ("bianthrone", "ring assemblies", "O=C1c2ccccc2C(=C2c3ccccc3C(=O)c3ccccc23)c2ccccc12"),
+    ("octahydrobipyranylidene", "ring assemblies", "O1CCC(CC1)=C1CCOCC1"),
+    # A four-membered heteromonocycle as a substituent keeps its stem whole.
+    ("oxetanylamine", "amines", "NC1COC1"),
+    ("thietanylamine", "amines", "NC1CSC1"),
+    ("oxetanyldimethylamine", "amines", "CN(C)C1COC1"),
+    # Partly hydrogenated systems fused with a 1,3-dioxole: its CH2 is no
+    # hydro position.
+    ("tetrahydrodioxoloisoquinoline", "fused", "C1Oc2cc3CCNCc3cc2O1"),
+    ("hydrastinine", "fused", "OC1N(C)CCc2cc3OCOc3cc12"),
+    ("cotarnine", "fused", "COc1c2OCOc2cc2CCN(C)C(O)c12"),
+    ("dihydrodioxoloindole", "fused", "C1Cc2cc3OCOc3cc2N1"),
+    ("tetrahydrodioxolonaphthalene", "fused", "C1Oc2ccc3CCCCc3c2O1"),
+    # Thiones and thioformamides.
+    ("cyclohexanethione", "further characteristic groups", "S=C1CCCCC1"),
+    ("pentanethione", "further characteristic groups", "CCC(=S)CC"),
+    ("thiobenzophenone", "further characteristic groups", "S=C(c1ccccc1)c1ccccc1"),
+    ("thioxopentanoicacid", "further characteristic groups", "OC(=O)CCC(=S)C"),
+    ("thiouracil", "heterocycles", "S=C1NC=CC(=O)N1"),
+    ("propylthiouracil", "heterocycles", "CCCc1cc(=O)[nH]c(=S)[nH]1"),
+    ("methimazolethione", "heterocycles", "CN1C=CNC1=S"),
+    ("mercaptopurine", "fused", "S=c1nc[nH]c2nc[nH]c12"),
+    ("thioguanine", "fused", "Nc1nc(=S)c2[nH]cnc2[nH]1"),
+    ("rhodanine", "heterocycles", "O=C1CSC(=S)N1"),
+    ("carbondisulfide", "further characteristic groups", "S=C=S"),
+    ("thiophosgene", "further characteristic groups", "ClC(Cl)=S"),
+    ("ethylthionoacetate", "esters", "CCOC(=S)C"),
+    ("methylthioformamide", "amides", "CNC=S"),
+    ("dimethylthioformamide", "amides", "CN(C)C=S"),
+    ("thioformanilide", "amides", "S=CNc1ccccc1"),
+    ("thioformylaminopropionicacid", "amides", "OC(=O)CCNC=S"),
 ]
 
 
