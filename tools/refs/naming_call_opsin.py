@@ -1707,6 +1707,18 @@ STRUCTURES = [
     ("dimethylthioformamide", "amides", "CN(C)C=S"),
     ("thioformanilide", "amides", "S=CNc1ccccc1"),
     ("thioformylaminopropionicacid", "amides", "OC(=O)CCNC=S"),
+    # One-carbon structures named whole, and their anion.
+    ("formaldehyde", "aldehydes", "C=O"),
+    ("sodiumformate", "salts", "[Na+].[O-]C=O"),
+    ("ammoniumformate", "salts", "[NH4+].[O-]C=O"),
+    # Quaternary ammonium cations; a charged guanidine or amidine is refused
+    # rather than named as the neutral base.
+    ("tetrabutylammoniumbromide", "salts", "CCCC[N+](CCCC)(CCCC)CCCC.[Br-]"),
+    ("benzyltrimethylammoniumchloride", "salts", "C[N+](C)(C)Cc1ccccc1.[Cl-]"),
+    ("cetyltrimethylammoniumbromide", "salts", "CCCCCCCCCCCCCCCC[N+](C)(C)C.[Br-]"),
+    ("dimethylpiperidiniumiodide", "salts", "C1CC[N+](C)(C)CC1.[I-]"),
+    ("guanidiniumchloride", "salts", "NC(N)=[NH2+].[Cl-]"),
+    ("acetamidiniumchloride", "salts", "CC(N)=[NH2+].[Cl-]"),
 ]
 
 
