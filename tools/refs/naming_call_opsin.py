@@ -1719,6 +1719,20 @@ STRUCTURES = [
     ("dimethylpiperidiniumiodide", "salts", "C1CC[N+](C)(C)CC1.[I-]"),
     ("guanidiniumchloride", "salts", "NC(N)=[NH2+].[Cl-]"),
     ("acetamidiniumchloride", "salts", "CC(N)=[NH2+].[Cl-]"),
+    # Sulfinic acids, selenols and tellurols, dithio acids and thioaldehydes.
+    ("benzenesulfinicacid", "sulfonic acids", "OS(=O)c1ccccc1"),
+    ("propanesulfinicacid", "sulfonic acids", "CC(C)S(O)=O"),
+    ("sulfinobenzoicacid", "sulfonic acids", "OS(=O)c1ccc(cc1)C(=O)O"),
+    ("sodiumtoluenesulfinate", "salts", "[Na+].Cc1ccc(cc1)S([O-])=O"),
+    ("benzeneselenol", "alcohols and thiols", "[SeH]c1ccccc1"),
+    ("ethaneselenol", "alcohols and thiols", "CC[SeH]"),
+    ("ethanetellurol", "alcohols and thiols", "CC[TeH]"),
+    ("dithiobenzoicacid", "acids", "SC(=S)c1ccccc1"),
+    ("dithioaceticacid", "acids", "CC(=S)S"),
+    ("propanethial", "aldehydes", "CCC=S"),
+    ("thiobenzaldehyde", "aldehydes", "S=Cc1ccccc1"),
+    ("thioformylbenzoicacid", "aldehydes", "OC(=O)c1ccc(C=S)cc1"),
+    ("piperidinecarbothialdehyde", "aldehydes", "S=CN1CCCCC1"),
 ]
 
 
