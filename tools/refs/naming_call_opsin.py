@@ -1762,6 +1762,24 @@ STRUCTURES = [
     ("dimethylsulfoxidesulfurdioxide", "salts", "CS(C)=O.O=S=O"),
     ("triethylaminecarbondioxide", "salts", "CCN(CC)CC.O=C=O"),
     ("benzaldehydehydrogencyanide", "salts", "O=Cc1ccccc1.C#N"),
+    # Acids reached through a nitrogen (carbamic, dithiocarbamic, sulfamic)
+    # and monoesters of carbonic, sulfuric and phosphoric acid.
+    ("phenylcarbamicacid", "acids", "OC(=O)Nc1ccccc1"),
+    ("benzylcarbamicacid", "acids", "OC(=O)NCc1ccccc1"),
+    ("hydroxyethylcarbamicacid", "acids", "OC(=O)NCCO"),
+    ("carboxyaminobenzoicacid", "acids", "OC(=O)Nc1ccc(cc1)C(=O)O"),
+    ("phenyldithiocarbamicacid", "acids", "SC(=S)Nc1ccccc1"),
+    ("ethylsulfamicacid", "sulfonic acids", "CCNS(=O)(=O)O"),
+    ("cyclamicacid", "sulfonic acids", "OS(=O)(=O)NC1CCCCC1"),
+    ("chlorophenylsulfamicacid", "sulfonic acids", "OS(=O)(=O)Nc1ccc(Cl)cc1"),
+    ("sulfoaminobenzoicacid", "sulfonic acids", "OS(=O)(=O)Nc1ccc(cc1)C(=O)O"),
+    ("dimethylcarbamicacid", "acids", "CN(C)C(=O)O"),
+    ("sulfooxybenzoicacid", "sulfonic acids", "OC(=O)c1ccc(OS(=O)(=O)O)cc1"),
+    ("ethylhydrogensulfate", "esters", "CCOS(=O)(=O)O"),
+    ("phosphonooxyaceticacid", "acids", "OC(=O)COP(=O)(O)O"),
+    ("phenylphosphate", "esters", "OP(=O)(O)Oc1ccccc1"),
+    ("carboxyoxybenzoicacid", "acids", "OC(=O)Oc1ccc(cc1)C(=O)O"),
+    ("ethylhydrogencarbonate", "esters", "CCOC(=O)O"),
 ]
 
 
