@@ -1780,6 +1780,22 @@ STRUCTURES = [
     ("phenylphosphate", "esters", "OP(=O)(O)Oc1ccccc1"),
     ("carboxyoxybenzoicacid", "acids", "OC(=O)Oc1ccc(cc1)C(=O)O"),
     ("ethylhydrogencarbonate", "esters", "CCOC(=O)O"),
+    # Imidic and imidothioic acids, seleninic and tellurinic acids, sulfinamic
+    # and sulfonoperoxoic acids.
+    ("benzeneseleninicacid", "sulfonic acids", "O[Se](=O)c1ccccc1"),
+    ("ethaneseleninicacid", "sulfonic acids", "CC[Se](=O)O"),
+    ("benzenetellurinicacid", "sulfonic acids", "O[Te](=O)c1ccccc1"),
+    ("phenylsulfinamicacid", "sulfonic acids", "OS(=O)Nc1ccccc1"),
+    ("benzimidicacid", "acids", "OC(=N)c1ccccc1"),
+    ("acetimidicacid", "acids", "CC(=N)O"),
+    ("seleninobenzoicacid", "sulfonic acids", "OC(=O)c1ccc([Se](=O)O)cc1"),
+    ("hydroxycarbonimidoylbenzoicacid", "acids", "OC(=O)c1ccc(cc1)C(=N)O"),
+    ("benzimidothioicacid", "acids", "SC(=N)c1ccccc1"),
+    ("ethanimidothioicacid", "acids", "CC(=N)S"),
+    ("cyclohexanecarboximidicacid", "acids", "OC(=N)C1CCCCC1"),
+    ("sulfanylcarbonimidoylbenzoicacid", "acids", "OC(=O)c1ccc(cc1)C(=N)S"),
+    ("benzenesulfonoperoxoicacid", "sulfonic acids", "OOS(=O)(=O)c1ccccc1"),
+    ("methanesulfonoperoxoicacid", "sulfonic acids", "CS(=O)(=O)OO"),
 ]
 
 
