@@ -77,6 +77,14 @@ std::vector<int> AtomsByLocant(const RingParent& r, size_t slot) {
     return atoms;
 }
 
+int DoubleBondCount(const AtomSet& atoms) {
+    int count = 0;
+    for (int x = 1; x <= kMaxAtoms; ++x)
+        for (int y = x + 1; y <= kMaxAtoms && atoms.Has(x); ++y)
+            count += atoms.Has(y) && Bond(x, y) == 2;
+    return count;
+}
+
 // The member's candidate numberings: every traversal for a carbocycle, the
 // numberings of its own name for a heteromonocycle; then those that give its
 // link atoms (the previous one first) the lowest locants.
@@ -97,8 +105,10 @@ bool MemberNumberings(Member& m) {
         copy.assemblyFlag = 0;
         copy.chargedAtom = 0;
         // A heteromonocycle's link takes the lowest locant its heteroatoms
-        // allow before its saturated positions do.
-        copy.attachmentAtom = m.record->ringClass == kSmallHeteroMonocycle ? uint8_t(m.prevLink ? m.prevLink : m.nextLink) : 0;
+        // allow before its saturated positions do, a bridged member's before
+        // its double bonds.
+        const bool linkFirst = m.record->ringClass == kSmallHeteroMonocycle || DoubleBondCount(m.atoms) > 0;
+        copy.attachmentAtom = linkFirst ? uint8_t(m.prevLink ? m.prevLink : m.nextLink) : 0;
         copy.next = nullptr;
         // A bridged member was numbered when it was filed, for its own
         // substituents: numbered again here, the link atoms deciding.
@@ -288,6 +298,63 @@ void KeepLowestAttachment(size_t unit, int attachment, std::vector<std::vector<i
     candidates = kept;
 }
 
+// A double bond of a member in a numbering: its lower locant, the far
+// locant of a bond that does not join two successive positions (0 when it
+// does: "1(6)" in a ring numbered away from the bond), and the member.
+struct BondLocant {
+    int locant = 0, far = 0, member = 0;
+    auto operator<=>(const BondLocant&) const = default;
+};
+
+// The double bonds of every member in a numbering, member after member,
+// each member's along its numbering.
+std::vector<BondLocant> DoubleBondLocants(const std::vector<int>& numbering, size_t unit) {
+    std::vector<BondLocant> out;
+    for (size_t base = 0; base + unit <= numbering.size(); base += unit)
+        for (size_t k = 1; k < unit; ++k) {
+            const int atom = numbering[base + k - 1];
+            const int member = int(base / unit) + 1;
+            if (Bond(atom, numbering[base + k]) == 2) out.push_back({int(k), 0, member});
+            for (size_t j = k + 2; j <= unit; ++j)
+                if (Bond(atom, numbering[base + j - 1]) == 2) out.push_back({int(k), int(j), member});
+        }
+    return out;
+}
+
+// The unsaturation criterion: the numberings with the most double bonds in
+// member 1, then member 2, ..., then the lowest locants member by member.
+void KeepLowestDoubleBonds(size_t unit, std::vector<std::vector<int>>& candidates) {
+    using Score = std::pair<std::vector<int>, std::vector<BondLocant>>;
+    std::vector<Score> scores;
+    for (const std::vector<int>& c : candidates) {
+        Score score{std::vector<int>(9, 0), DoubleBondLocants(c, unit)};
+        for (const BondLocant& b : score.second)
+            if (b.member <= 9) --score.first[size_t(b.member - 1)]; // more entries rank first
+        scores.push_back(score);
+    }
+    const Score best = *std::min_element(scores.begin(), scores.end());
+    std::vector<std::vector<int>> kept;
+    for (size_t k = 0; k < candidates.size(); ++k)
+        if (scores[k] == best) kept.push_back(candidates[k]);
+    candidates = kept;
+}
+
+// "-1,1'-diene", "-5,5'-diene", "-1(6)-ene": the members' double bonds in
+// the chosen numbering, each member's locants with its primes.
+std::string DoubleBondEnding(const std::vector<BondLocant>& bonds) {
+    const EngineState& s = Engine();
+    std::string out = "-";
+    for (const BondLocant& b : bonds) {
+        const std::string primes(size_t(b.member - 1), '\'');
+        if (out.size() > 1) out += ',';
+        out += std::to_string(b.locant) + primes;
+        if (b.far) out += char(0xC8) + std::to_string(b.far) + primes + char(0xC9);
+    }
+    out += '-';
+    if (bonds.size() > 1) out += s.NumeralPrefix[std::min<size_t>(bonds.size(), 44)].Str();
+    return out + "ene";
+}
+
 enum class MemberKind {
     kBenzene,
     kCycloalkane,
@@ -306,23 +373,22 @@ MemberKind KindOf(const RingParent& m) {
     switch (m.ringClass) {
     case kCarbocycle:
         if (m.atomList.Size() == 6 && m.doubleBonds == 3) return MemberKind::kBenzene;
-        return m.doubleBonds == 0 ? MemberKind::kCycloalkane : MemberKind::kOther;
+        return MemberKind::kCycloalkane;
     case kSmallHeteroMonocycle:
         return MemberKind::kHeteromonocycle;
     case kBridgedBicycle:
-        return m.doubleBonds == 0 ? MemberKind::kBicyclo : MemberKind::kOther;
+        return MemberKind::kBicyclo;
     case kDictionaryFused:
         // Fused members named in their mancude form; their saturated
         // positions become the assembly's hydro prefixes.
         return m.mancude == 1 ? MemberKind::kFused : MemberKind::kOther;
     case kSpiro:
-        return m.doubleBonds == 0 ? MemberKind::kSpiro : MemberKind::kOther;
+        return MemberKind::kSpiro;
     case kBridgedHeteroBicycle:
     case kBridgedHeteroTricycle:
     case kHeteroSpiro:
         return m.doubleBonds == 0 ? MemberKind::kHeteroBridged : MemberKind::kOther;
     case kBridgedTricycle:
-        if (m.doubleBonds) return MemberKind::kOther;
         return m.name.View().find("adamantane") != std::string_view::npos ? MemberKind::kAdamantane
                                                                            : MemberKind::kTricyclo;
     default:
@@ -547,12 +613,16 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
     if (kind == MemberKind::kOther) return false;
     // A charged atom: heteromonocycle members of a parent, "-1-ium".
     if (charged && (kind != MemberKind::kHeteromonocycle || prefix)) return false;
-    // Members of carbocycles and bridged systems alike in their unsaturation
-    // too (no cyclohexene beside cyclohexane); heteromonocycles and fused
-    // members cite their saturated positions as hydro prefixes.
+    // Heteromonocycles and fused members cite their saturated positions as
+    // hydro prefixes; carbocycle and bridged members their double bonds
+    // ("bicyclohexyl-1-ene"), which von Baeyer and spiro members cited by
+    // their own names cannot carry.
     const bool hydroMembers = kind == MemberKind::kHeteromonocycle || kind == MemberKind::kFused;
+    const bool bondMembers = kind == MemberKind::kCycloalkane || kind == MemberKind::kBicyclo ||
+                             kind == MemberKind::kTricyclo || kind == MemberKind::kSpiro;
     for (const Member& m : chain)
-        if ((!hydroMembers && m.record->doubleBonds != m1.doubleBonds) || KindOf(*m.record) != kind) return false;
+        if ((!hydroMembers && !bondMembers && m.record->doubleBonds != m1.doubleBonds) || KindOf(*m.record) != kind)
+            return false;
     std::vector<MemberHydrogen> sets(hydroMembers ? chain.size() : 0);
     AtomSet saturated;
     for (size_t k = 0; k < sets.size(); ++k) {
@@ -604,6 +674,7 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
     if (principal && !candidates.empty()) KeepLowestPrincipalLocants(size, *principal, candidates);
     if (a.doubleBonds && !saturated.EmptyOfAtoms() && !candidates.empty())
         KeepLowestPrincipalLocants(size, saturated, candidates);
+    if (bondMembers && !candidates.empty()) KeepLowestDoubleBonds(size, candidates);
     KeepLowestOuterBonds(a, size, prefix ? prefix->partner : 0, candidates);
     if (candidates.empty()) return false;
     if (kind == MemberKind::kFused) return FinishFusedAssembly(a, chain, reversed, candidates, size, linkOrder, prefix, sets);
@@ -616,8 +687,19 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
     a.alternatives = candidates.size() > 1 ? 1 : 0;
     a.ambiguous = a.alternatives;
 
-    const std::string name = AssemblyStem(kind, m1, n, linkOrder, hetero);
+    std::string name = AssemblyStem(kind, m1, n, linkOrder, hetero);
     if (name.empty()) return false;
+    if (bondMembers) {
+        const std::vector<BondLocant> bonds = DoubleBondLocants(candidates[0], size);
+        if (!bonds.empty()) {
+            // "tercyclohexan-1-ene", "bi[bicyclo[2.2.1]heptyl]-5,5'-diene".
+            const bool bracketed = name.back() == ']';
+            if (bracketed) name.pop_back();
+            if (bonds.size() == 1 && name.back() == 'e') name.pop_back();
+            if (bracketed) name += ']';
+            name += DoubleBondEnding(bonds);
+        }
+    }
     NamePart hydroText;
     if (!sets.empty() && !MemberHydroPrefix(a, chain, sets, candidates[0], size, hydroText)) return false;
     const std::string hydro = hydroText.Str();

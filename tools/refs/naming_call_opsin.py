@@ -1441,8 +1441,10 @@ STRUCTURES = [
     ("chlorodimethylsuccinamide", "amides", "CN(C)C(=O)CC(Cl)C(=O)N"),
     ("ethyldimethylsuccinamide", "amides", "CCNC(=O)CC(C)C(=O)NC"),
     ("tetramethylisophthalamide", "amides", "CNC(=O)c1ccc(C)c(c1)C(=O)N(C)C"),
-    # Rings of one skeleton hydrogenated unlike: each the substituent of
-    # the other rather than one assembly.
+    # Rings of one skeleton hydrogenated unlike: heteromonocycles each the
+    # substituent of the other rather than one assembly; carbocycle and
+    # bridged members one assembly with the members' double bonds
+    # ("bicyclohexyl-1-ene", which the converter does not read).
     ("cyclohexenylcyclohexene", "ring assemblies", "C1CC=C(CC1)C1=CCCCC1"),
     ("cyclopentylcyclopentene", "ring assemblies", "C1CC=CC1C1CCCC1"),
     ("cyclohexylcyclohexenecarboxylicacid", "ring assemblies", "OC(=O)C1=CCC(CC1)C1CCCCC1"),
@@ -1796,6 +1798,12 @@ STRUCTURES = [
     ("sulfanylcarbonimidoylbenzoicacid", "acids", "OC(=O)c1ccc(cc1)C(=N)S"),
     ("benzenesulfonoperoxoicacid", "sulfonic acids", "OOS(=O)(=O)c1ccccc1"),
     ("methanesulfonoperoxoicacid", "sulfonic acids", "CS(=O)(=O)OO"),
+    # Assemblies of unsaturated carbocycle and spiro members.
+    ("tercyclohexene", "ring assemblies", "C1CCC(CC1)C1CCC(CC1)C1=CCCCC1"),
+    ("bicyclohexenylcarboxylicacid", "ring assemblies", "OC(=O)C1CCCC=C1C1CCCCC1"),
+    ("methylbicyclohexenyl", "ring assemblies", "CC1CCC(CC1)C1=CCCCC1"),
+    ("bicyclohexenylylbenzoicacid", "ring assemblies", "OC(=O)c1ccc(cc1)C1=CCC(CC1)C1CCCCC1"),
+    ("bispirodecenyl", "ring assemblies", "C1CCC2(CC1)CC=C(C2)C1=CCC2(C1)CCCCC2"),
 ]
 
 
