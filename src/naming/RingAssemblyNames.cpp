@@ -229,6 +229,16 @@ std::string LocantSet(const std::vector<Member>& chain) {
     return out;
 }
 
+// Keeps the candidates of the lowest score (scores[k] is candidate k's).
+template <typename Score>
+void KeepBest(const std::vector<Score>& scores, std::vector<std::vector<int>>& candidates) {
+    const Score best = *std::min_element(scores.begin(), scores.end());
+    std::vector<std::vector<int>> kept;
+    for (size_t k = 0; k < candidates.size(); ++k)
+        if (scores[k] == best) kept.push_back(candidates[k]);
+    candidates = kept;
+}
+
 // The locants of the principal atoms in a numbering, each as its member-local
 // locant and member, in ascending order: 2 before 2' before 3.
 std::vector<std::pair<int, int>> PrincipalLocants(const std::vector<int>& numbering, size_t unit,
@@ -246,11 +256,7 @@ void KeepLowestPrincipalLocants(size_t unit, const AtomSet& principal, std::vect
     std::vector<std::vector<std::pair<int, int>>> sets;
     for (const std::vector<int>& c : candidates)
         sets.push_back(PrincipalLocants(c, unit, principal));
-    const auto best = *std::min_element(sets.begin(), sets.end());
-    std::vector<std::vector<int>> kept;
-    for (size_t k = 0; k < candidates.size(); ++k)
-        if (sets[k] == best) kept.push_back(candidates[k]);
-    candidates = kept;
+    KeepBest(sets, candidates);
 }
 
 // The outer-bond criterion: the numberings that put the atoms bonded to
@@ -274,11 +280,7 @@ void KeepLowestOuterBonds(const RingParent& a, size_t unit, int partner, std::ve
         std::sort(score.second.begin(), score.second.end());
         scores.push_back(score);
     }
-    const Score best = *std::min_element(scores.begin(), scores.end());
-    std::vector<std::vector<int>> kept;
-    for (size_t k = 0; k < candidates.size(); ++k)
-        if (scores[k] == best) kept.push_back(candidates[k]);
-    candidates = kept;
+    KeepBest(scores, candidates);
 }
 
 // The attachment of a prefix first: the numberings that put the ring atom
@@ -291,11 +293,7 @@ void KeepLowestAttachment(size_t unit, int attachment, std::vector<std::vector<i
         keys.push_back(p ? std::pair<int, int>{int(size_t(p - 1) / unit), int(size_t(p - 1) % unit)}
                          : std::pair<int, int>{9, 0});
     }
-    const auto best = *std::min_element(keys.begin(), keys.end());
-    std::vector<std::vector<int>> kept;
-    for (size_t k = 0; k < candidates.size(); ++k)
-        if (keys[k] == best) kept.push_back(candidates[k]);
-    candidates = kept;
+    KeepBest(keys, candidates);
 }
 
 // A double bond of a member in a numbering: its lower locant, the far
@@ -332,11 +330,7 @@ void KeepLowestDoubleBonds(size_t unit, std::vector<std::vector<int>>& candidate
             if (b.member <= 9) --score.first[size_t(b.member - 1)]; // more entries rank first
         scores.push_back(score);
     }
-    const Score best = *std::min_element(scores.begin(), scores.end());
-    std::vector<std::vector<int>> kept;
-    for (size_t k = 0; k < candidates.size(); ++k)
-        if (scores[k] == best) kept.push_back(candidates[k]);
-    candidates = kept;
+    KeepBest(scores, candidates);
 }
 
 // "-1,1'-diene", "-5,5'-diene", "-1(6)-ene": the members' double bonds in
