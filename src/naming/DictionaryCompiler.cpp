@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 namespace tavlex {
 
@@ -24,6 +25,7 @@ struct AtomLine {
 
 struct Section {
     bool groups = false;
+    bool classes = false;
     std::array<uint8_t, 18> key{};
     std::vector<uint8_t> records;
 };
@@ -283,6 +285,8 @@ Section ParseSectionLine(const std::vector<std::string>& words) {
     Section s;
     if (words.size() == 2 && words[1] == "groups") {
         s.groups = true;
+    } else if (words.size() == 2 && words[1] == "classes") {
+        s.classes = true;
     } else if (words.size() == 2 && words[1] == "ions") {
         s.key.fill(9);
     } else if (words.size() >= 4 && words[1] == "ring") {
@@ -296,9 +300,68 @@ Section ParseSectionLine(const std::vector<std::string>& words) {
             s.key[size_t(KeyIndexOf(w.substr(0, d)))] = uint8_t(Number(w.substr(d), 1, 44, "element count"));
         }
     } else {
-        throw CompileError{"a section is \"groups\", \"ions\" or \"ring\" with its key"};
+        throw CompileError{"a section is \"groups\", \"ions\", \"classes\" or \"ring\" with its key"};
     }
     return s;
+}
+
+// Where a registered class or a group record stands, for messages.
+struct Place {
+    std::string source;
+    int line = 0;
+    std::string At() const { return source + ":" + std::to_string(line) + ": "; }
+};
+
+struct RegisteredClass {
+    GroupClassEntry entry;
+    Place place;
+    bool known = false;
+};
+
+void ParseClassLine(const std::vector<std::string>& words, const Place& place,
+                    std::array<RegisteredClass, 256>& registry) {
+    if (words.size() < 3) throw CompileError{"a class line is its code, its status and what it holds"};
+    const int code = Number(words[0], 0, 255, "class");
+    RegisteredClass& c = registry[size_t(code)];
+    if (c.known) throw CompileError{"class " + words[0] + " is registered twice"};
+    if (words[1] == "pattern")
+        c.entry.status = GroupClassStatus::kPattern;
+    else if (words[1] == "engine")
+        c.entry.status = GroupClassStatus::kEngine;
+    else if (words[1] == "open")
+        c.entry.status = GroupClassStatus::kOpen;
+    else
+        throw CompileError{"a class status is \"pattern\", \"engine\" or \"open\""};
+    c.entry.code = code;
+    c.place = place;
+    c.known = true;
+}
+
+// The class of a group record line (its second word).
+int RecordClass(const std::vector<std::string>& words) {
+    return words.size() > 1 ? Number(words[1], 0, 255, "class") : 0;
+}
+
+// Every group record carries a registered pattern class, every pattern
+// class has a record; empty when the registry holds, else the message.
+std::string CheckClassRegistry(std::array<RegisteredClass, 256>& registry,
+                               const std::vector<std::pair<int, Place>>& records) {
+    bool any = false;
+    for (const RegisteredClass& c : registry)
+        any = any || c.known;
+    if (!any) return {};
+    for (const auto& [code, place] : records) {
+        RegisteredClass& c = registry[size_t(code)];
+        if (!c.known) return place.At() + "class " + std::to_string(code) + " is not in the class registry";
+        if (c.entry.status != GroupClassStatus::kPattern)
+            return place.At() + "class " + std::to_string(code) + " is registered " +
+                   (c.entry.status == GroupClassStatus::kEngine ? "as the engine's" : "open") + ", not as a pattern class";
+        ++c.entry.records;
+    }
+    for (const RegisteredClass& c : registry)
+        if (c.known && c.entry.status == GroupClassStatus::kPattern && c.entry.records == 0)
+            return c.place.At() + "class " + std::to_string(c.entry.code) + " has no group record";
+    return {};
 }
 
 constexpr std::array<uint8_t, 18> kIonKey{9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
@@ -314,12 +377,14 @@ DictionaryCompileResult CompileDictionary(const std::vector<DictionarySource>& s
     DictionaryCompileResult result;
     std::vector<uint8_t> groups;
     std::vector<Section> entries;
+    std::array<RegisteredClass, 256> registry{};
+    std::vector<std::pair<int, Place>> groupRecords;
     for (const DictionarySource& source : sources) {
         std::istringstream in(source.text);
         std::string line;
         int lineNumber = 0;
         Section* current = nullptr;
-        bool inGroups = false;
+        bool inGroups = false, inClasses = false;
         try {
             while (std::getline(in, line)) {
                 ++lineNumber;
@@ -329,8 +394,9 @@ DictionaryCompileResult CompileDictionary(const std::vector<DictionarySource>& s
                 if (words[0] == "section") {
                     Section s = ParseSectionLine(words);
                     inGroups = s.groups;
+                    inClasses = s.classes;
                     current = nullptr;
-                    if (!inGroups) {
+                    if (!inGroups && !inClasses) {
                         for (const Section& e : entries)
                             if (e.key == s.key) throw CompileError{"a second section with the same key"};
                         entries.push_back(s);
@@ -338,7 +404,12 @@ DictionaryCompileResult CompileDictionary(const std::vector<DictionarySource>& s
                     }
                     continue;
                 }
+                if (inClasses) {
+                    ParseClassLine(words, {source.name, lineNumber}, registry);
+                    continue;
+                }
                 if (!inGroups && !current) throw CompileError{"a record before its section"};
+                if (inGroups) groupRecords.push_back({RecordClass(words), {source.name, lineNumber}});
                 const bool ring = current && current->key != kIonKey;
                 AppendRecord(line, inGroups ? groups : current->records, ring ? &current->key : nullptr);
             }
@@ -347,6 +418,10 @@ DictionaryCompileResult CompileDictionary(const std::vector<DictionarySource>& s
             return result;
         }
     }
+    result.error = CheckClassRegistry(registry, groupRecords);
+    if (!result.error.empty()) return result;
+    for (const RegisteredClass& c : registry)
+        if (c.known) result.classes.push_back(c.entry);
     const size_t indexEnd = 4 + 22 * entries.size();
     std::vector<uint8_t>& out = result.bytes;
     out.assign(indexEnd, 0);

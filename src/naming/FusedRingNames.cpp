@@ -227,6 +227,10 @@ bool SplitSaturated(const RingParent& r, const AtomSet& ringAtoms, const AtomSet
     int M = 0;
     MancudeCountOutside(r, outside, ringAtoms, M);
     std::vector<int> listed = InNumberingOrder(r, saturated);
+    // A position the name already gives its hydrogen (the CH2 of a fused
+    // 1,3-dioxole, outside the mancude count too) is neither a hydro
+    // position nor indicated hydrogen.
+    std::erase_if(listed, [&h](int atom) { return h.excluded.Has(atom) && h.added.Has(atom); });
     const int n = int(listed.size());
     const int D = r.doubleBonds;
     if (D == 0 && !descriptor) {

@@ -519,8 +519,8 @@ constexpr OniumName kOniumNames[] = {
 };
 
 // The onium name of a group holding the charged atom; false when the table
-// gives none (the name then stays).
-void NameOniumGroup(GroupRecord& g, int charged) {
+// gives none: the group's neutral name would drop the charge.
+bool NameOniumGroup(GroupRecord& g, int charged) {
     EngineState& s = Engine();
     int e = s.HydrogenTally[size_t(charged)];
     if (g.parentAtom && g.parentAtom <= s.AtomCount) e += Bond(charged, g.parentAtom);
@@ -578,10 +578,16 @@ void NameOniumGroup(GroupRecord& g, int charged) {
         const std::string base = rest.size() > 1 ? rest.substr(1) : std::string();
         g.name.Assign(codeText + base + "ium\xFC!");
     } else {
+        bool named = false;
         for (const OniumName& o : kOniumNames)
-            if (o.code == code) g.name.Assign(codeText + (e <= 3 ? o.upToThree : o.aboveThree));
+            if (o.code == code) {
+                g.name.Assign(codeText + (e <= 3 ? o.upToThree : o.aboveThree));
+                named = true;
+            }
+        if (!named) return false;
     }
     g.groupClass = std::max<uint8_t>(g.groupClass, 200);
+    return true;
 }
 
 bool NameOniumCentre(GroupRecord*& found, GroupRecord*& front) {
@@ -599,7 +605,9 @@ bool NameOniumCentre(GroupRecord*& found, GroupRecord*& front) {
             continue;
         }
         any = true;
-        NameOniumGroup(*g, charged);
+        // A charged guanidine, amidine or urea has no onium form here:
+        // refused rather than named as the neutral compound.
+        if (!NameOniumGroup(*g, charged)) return false;
         *link = g->next;
         g->next = nullptr;
         AppendGroup(front, *g);

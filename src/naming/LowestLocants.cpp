@@ -130,14 +130,31 @@ void NumberRing(LocantAssignment& a, RingParent& r) {
 }
 
 // Fused systems: the locant codes of the ring-list positions, compared as
-// number then letter.
-using Codes = std::vector<LocantPair>;
+// number, letter, then primes (2 before 2' before 3).
+struct FusedCode {
+    LocantPair pair;
+    int primes = 0;
+    bool operator==(const FusedCode&) const = default;
+    bool operator<(const FusedCode& o) const {
+        if (!(pair == o.pair)) return pair < o.pair;
+        return primes < o.primes;
+    }
+};
+using Codes = std::vector<FusedCode>;
+
+// The primes of a ring-list position: an assembly of fused members lists
+// its members one after the other, the later ones primed.
+int FusedPrimes(const RingParent& r, size_t k) {
+    if (!r.assemblyFlag || r.assemblyPosition < 2) return 0;
+    const size_t unit = r.atomList.Size() / r.assemblyPosition;
+    return unit ? int(k / unit) : 0;
+}
 
 Codes CodesOf(const RingParent& r, size_t record, const std::vector<uint8_t>& group) {
     Codes out;
     for (size_t k = 0; k < r.atomList.Size(); ++k)
         if (std::find(group.begin(), group.end(), r.atomList[k]) != group.end())
-            out.push_back(r.numberings[record][k]);
+            out.push_back({r.numberings[record][k], FusedPrimes(r, k)});
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -192,6 +209,8 @@ void NumberFusedRing(LocantAssignment& a, RingParent& r) {
         LocantPair pair = first[k];
         LocantText locant = NumberText(pair.number);
         if (const uint8_t mark = LocantLetterCode(pair.letter)) locant.Push(mark);
+        for (int p = FusedPrimes(r, k); p > 0; --p)
+            locant.Push('\'');
         a.locants[size_t(j)] = locant.Str();
     }
 }

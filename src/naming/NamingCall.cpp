@@ -450,9 +450,11 @@ bool NameRingWithGroup(RingParent& r, const GroupRecord& g, const std::vector<Su
         const auto endsWith = [&parent](std::string_view end) {
             return parent.size() >= end.size() && parent.compare(parent.size() - end.size(), end.size(), end) == 0;
         };
+        // A cited locant keeps the stem whole: "oxetan-3-yl", not the
+        // "oxet-3-yl" of oxete.
         if (r.name.View() == "benzene")
             parent.replace(parent.size() - 7, 7, "phen");
-        else if (endsWith("ane"))
+        else if (endsWith("ane") && groupLocant.empty())
             parent.resize(parent.size() - 3);
         else if (endsWith("e"))
             parent.pop_back();

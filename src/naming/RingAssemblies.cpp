@@ -92,10 +92,11 @@ bool SameRingSystem(const RingParent& r, const RingParent& e) {
 
 namespace {
 
-// Identical systems whose assembly name is not formed when their
+// Identical systems whose assembly name may not be formed when their
 // hydrogenation differs: carbocycles other than benzene, von Baeyer and
-// spiro systems with multiple bonds ("bicyclohexyl-1-ene" would not be read
-// back) and heteromonocycles with unlike double bonds (a pyridine beside a
+// spiro systems with multiple bonds (named "bicyclohexyl-1-ene" unless a
+// triple bond or a hetero bridged member leaves the assembly unnamed) and
+// heteromonocycles with unlike double bonds (a pyridine beside a
 // piperidine).
 bool HydrogenatedUnlike(const RingParent& r, const RingParent& e) {
     const auto unsaturated = [](const RingParent& p) {

@@ -77,6 +77,14 @@ std::vector<int> AtomsByLocant(const RingParent& r, size_t slot) {
     return atoms;
 }
 
+int DoubleBondCount(const AtomSet& atoms) {
+    int count = 0;
+    for (int x = 1; x <= kMaxAtoms; ++x)
+        for (int y = x + 1; y <= kMaxAtoms && atoms.Has(x); ++y)
+            count += atoms.Has(y) && Bond(x, y) == 2;
+    return count;
+}
+
 // The member's candidate numberings: every traversal for a carbocycle, the
 // numberings of its own name for a heteromonocycle; then those that give its
 // link atoms (the previous one first) the lowest locants.
@@ -97,8 +105,10 @@ bool MemberNumberings(Member& m) {
         copy.assemblyFlag = 0;
         copy.chargedAtom = 0;
         // A heteromonocycle's link takes the lowest locant its heteroatoms
-        // allow before its saturated positions do.
-        copy.attachmentAtom = m.record->ringClass == kSmallHeteroMonocycle ? uint8_t(m.prevLink ? m.prevLink : m.nextLink) : 0;
+        // allow before its saturated positions do, a bridged member's before
+        // its double bonds.
+        const bool linkFirst = m.record->ringClass == kSmallHeteroMonocycle || DoubleBondCount(m.atoms) > 0;
+        copy.attachmentAtom = linkFirst ? uint8_t(m.prevLink ? m.prevLink : m.nextLink) : 0;
         copy.next = nullptr;
         // A bridged member was numbered when it was filed, for its own
         // substituents: numbered again here, the link atoms deciding.
@@ -219,6 +229,16 @@ std::string LocantSet(const std::vector<Member>& chain) {
     return out;
 }
 
+// Keeps the candidates of the lowest score (scores[k] is candidate k's).
+template <typename Score>
+void KeepBest(const std::vector<Score>& scores, std::vector<std::vector<int>>& candidates) {
+    const Score best = *std::min_element(scores.begin(), scores.end());
+    std::vector<std::vector<int>> kept;
+    for (size_t k = 0; k < candidates.size(); ++k)
+        if (scores[k] == best) kept.push_back(candidates[k]);
+    candidates = kept;
+}
+
 // The locants of the principal atoms in a numbering, each as its member-local
 // locant and member, in ascending order: 2 before 2' before 3.
 std::vector<std::pair<int, int>> PrincipalLocants(const std::vector<int>& numbering, size_t unit,
@@ -236,11 +256,7 @@ void KeepLowestPrincipalLocants(size_t unit, const AtomSet& principal, std::vect
     std::vector<std::vector<std::pair<int, int>>> sets;
     for (const std::vector<int>& c : candidates)
         sets.push_back(PrincipalLocants(c, unit, principal));
-    const auto best = *std::min_element(sets.begin(), sets.end());
-    std::vector<std::vector<int>> kept;
-    for (size_t k = 0; k < candidates.size(); ++k)
-        if (sets[k] == best) kept.push_back(candidates[k]);
-    candidates = kept;
+    KeepBest(sets, candidates);
 }
 
 // The outer-bond criterion: the numberings that put the atoms bonded to
@@ -264,11 +280,7 @@ void KeepLowestOuterBonds(const RingParent& a, size_t unit, int partner, std::ve
         std::sort(score.second.begin(), score.second.end());
         scores.push_back(score);
     }
-    const Score best = *std::min_element(scores.begin(), scores.end());
-    std::vector<std::vector<int>> kept;
-    for (size_t k = 0; k < candidates.size(); ++k)
-        if (scores[k] == best) kept.push_back(candidates[k]);
-    candidates = kept;
+    KeepBest(scores, candidates);
 }
 
 // The attachment of a prefix first: the numberings that put the ring atom
@@ -281,11 +293,60 @@ void KeepLowestAttachment(size_t unit, int attachment, std::vector<std::vector<i
         keys.push_back(p ? std::pair<int, int>{int(size_t(p - 1) / unit), int(size_t(p - 1) % unit)}
                          : std::pair<int, int>{9, 0});
     }
-    const auto best = *std::min_element(keys.begin(), keys.end());
-    std::vector<std::vector<int>> kept;
-    for (size_t k = 0; k < candidates.size(); ++k)
-        if (keys[k] == best) kept.push_back(candidates[k]);
-    candidates = kept;
+    KeepBest(keys, candidates);
+}
+
+// A double bond of a member in a numbering: its lower locant, the far
+// locant of a bond that does not join two successive positions (0 when it
+// does: "1(6)" in a ring numbered away from the bond), and the member.
+struct BondLocant {
+    int locant = 0, far = 0, member = 0;
+    auto operator<=>(const BondLocant&) const = default;
+};
+
+// The double bonds of every member in a numbering, member after member,
+// each member's along its numbering.
+std::vector<BondLocant> DoubleBondLocants(const std::vector<int>& numbering, size_t unit) {
+    std::vector<BondLocant> out;
+    for (size_t base = 0; base + unit <= numbering.size(); base += unit)
+        for (size_t k = 1; k < unit; ++k) {
+            const int atom = numbering[base + k - 1];
+            const int member = int(base / unit) + 1;
+            if (Bond(atom, numbering[base + k]) == 2) out.push_back({int(k), 0, member});
+            for (size_t j = k + 2; j <= unit; ++j)
+                if (Bond(atom, numbering[base + j - 1]) == 2) out.push_back({int(k), int(j), member});
+        }
+    return out;
+}
+
+// The unsaturation criterion: the numberings with the most double bonds in
+// member 1, then member 2, ..., then the lowest locants member by member.
+void KeepLowestDoubleBonds(size_t unit, std::vector<std::vector<int>>& candidates) {
+    using Score = std::pair<std::vector<int>, std::vector<BondLocant>>;
+    std::vector<Score> scores;
+    for (const std::vector<int>& c : candidates) {
+        Score score{std::vector<int>(9, 0), DoubleBondLocants(c, unit)};
+        for (const BondLocant& b : score.second)
+            if (b.member <= 9) --score.first[size_t(b.member - 1)]; // more entries rank first
+        scores.push_back(score);
+    }
+    KeepBest(scores, candidates);
+}
+
+// "-1,1'-diene", "-5,5'-diene", "-1(6)-ene": the members' double bonds in
+// the chosen numbering, each member's locants with its primes.
+std::string DoubleBondEnding(const std::vector<BondLocant>& bonds) {
+    const EngineState& s = Engine();
+    std::string out = "-";
+    for (const BondLocant& b : bonds) {
+        const std::string primes(size_t(b.member - 1), '\'');
+        if (out.size() > 1) out += ',';
+        out += std::to_string(b.locant) + primes;
+        if (b.far) out += char(0xC8) + std::to_string(b.far) + primes + char(0xC9);
+    }
+    out += '-';
+    if (bonds.size() > 1) out += s.NumeralPrefix[std::min<size_t>(bonds.size(), 44)].Str();
+    return out + "ene";
 }
 
 enum class MemberKind {
@@ -306,23 +367,22 @@ MemberKind KindOf(const RingParent& m) {
     switch (m.ringClass) {
     case kCarbocycle:
         if (m.atomList.Size() == 6 && m.doubleBonds == 3) return MemberKind::kBenzene;
-        return m.doubleBonds == 0 ? MemberKind::kCycloalkane : MemberKind::kOther;
+        return MemberKind::kCycloalkane;
     case kSmallHeteroMonocycle:
         return MemberKind::kHeteromonocycle;
     case kBridgedBicycle:
-        return m.doubleBonds == 0 ? MemberKind::kBicyclo : MemberKind::kOther;
+        return MemberKind::kBicyclo;
     case kDictionaryFused:
         // Fused members named in their mancude form; their saturated
         // positions become the assembly's hydro prefixes.
         return m.mancude == 1 ? MemberKind::kFused : MemberKind::kOther;
     case kSpiro:
-        return m.doubleBonds == 0 ? MemberKind::kSpiro : MemberKind::kOther;
+        return MemberKind::kSpiro;
     case kBridgedHeteroBicycle:
     case kBridgedHeteroTricycle:
     case kHeteroSpiro:
         return m.doubleBonds == 0 ? MemberKind::kHeteroBridged : MemberKind::kOther;
     case kBridgedTricycle:
-        if (m.doubleBonds) return MemberKind::kOther;
         return m.name.View().find("adamantane") != std::string_view::npos ? MemberKind::kAdamantane
                                                                            : MemberKind::kTricyclo;
     default:
@@ -423,7 +483,7 @@ std::string AssemblyStem(MemberKind kind, const RingParent& m1, size_t n, int li
         std::string stem(hetero);
         if (n == 2) {
             if (stem.back() == 'e') stem.pop_back();
-            stem += "yl";
+            stem += ending;
         }
         return name + (bracketed ? "[" + stem + "]" : stem);
     }
@@ -465,8 +525,8 @@ bool MemberHydroPrefix(const RingParent& a, const std::vector<Member>& chain, co
 // following from the member; the name is the member's, with "yl" for two
 // members and the multiplier in front.
 bool FinishFusedAssembly(RingParent& a, const std::vector<Member>& chain, const std::vector<Member>& reversed,
-                         std::vector<std::vector<int>> candidates, size_t unit, const AssemblyPrefix* prefix,
-                         const std::vector<MemberHydrogen>& sets) {
+                         std::vector<std::vector<int>> candidates, size_t unit, int linkOrder,
+                         const AssemblyPrefix* prefix, const std::vector<MemberHydrogen>& sets) {
     const std::vector<Member>& way = reversed.front().atoms.Has(candidates[0][0]) ? reversed : chain;
     std::erase_if(candidates, [&](const std::vector<int>& c) { return !way.front().atoms.Has(c[0]); });
     const RingParent& m1 = *way.front().record;
@@ -504,7 +564,7 @@ bool FinishFusedAssembly(RingParent& a, const std::vector<Member>& chain, const 
     std::string name = member;
     if (n == 2) {
         if (name.back() == 'e') name.pop_back();
-        name += "yl";
+        name += linkOrder == 2 ? "ylidene" : "yl";
     }
     const bool wrap = name.find('[') != std::string::npos || (name[0] >= '0' && name[0] <= '9') ||
                       name.starts_with("di");
@@ -547,12 +607,16 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
     if (kind == MemberKind::kOther) return false;
     // A charged atom: heteromonocycle members of a parent, "-1-ium".
     if (charged && (kind != MemberKind::kHeteromonocycle || prefix)) return false;
-    // Members of carbocycles and bridged systems alike in their unsaturation
-    // too (no cyclohexene beside cyclohexane); heteromonocycles and fused
-    // members cite their saturated positions as hydro prefixes.
+    // Heteromonocycles and fused members cite their saturated positions as
+    // hydro prefixes; carbocycle and bridged members their double bonds
+    // ("bicyclohexyl-1-ene"), which von Baeyer and spiro members cited by
+    // their own names cannot carry.
     const bool hydroMembers = kind == MemberKind::kHeteromonocycle || kind == MemberKind::kFused;
+    const bool bondMembers = kind == MemberKind::kCycloalkane || kind == MemberKind::kBicyclo ||
+                             kind == MemberKind::kTricyclo || kind == MemberKind::kSpiro;
     for (const Member& m : chain)
-        if ((!hydroMembers && m.record->doubleBonds != m1.doubleBonds) || KindOf(*m.record) != kind) return false;
+        if ((!hydroMembers && !bondMembers && m.record->doubleBonds != m1.doubleBonds) || KindOf(*m.record) != kind)
+            return false;
     std::vector<MemberHydrogen> sets(hydroMembers ? chain.size() : 0);
     AtomSet saturated;
     for (size_t k = 0; k < sets.size(); ++k) {
@@ -565,7 +629,6 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
         for (int x = 1; x <= kMaxAtoms; ++x)
             if (sets[k].saturated.Has(x)) saturated.Add(x);
     }
-    if (linkOrder == 2 && (kind == MemberKind::kHeteromonocycle || kind == MemberKind::kFused)) return false;
     if (n > 8 || a.atomList.Size() != n * size) return false;
 
     std::vector<Member> reversed(chain.rbegin(), chain.rend());
@@ -605,9 +668,10 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
     if (principal && !candidates.empty()) KeepLowestPrincipalLocants(size, *principal, candidates);
     if (a.doubleBonds && !saturated.EmptyOfAtoms() && !candidates.empty())
         KeepLowestPrincipalLocants(size, saturated, candidates);
+    if (bondMembers && !candidates.empty()) KeepLowestDoubleBonds(size, candidates);
     KeepLowestOuterBonds(a, size, prefix ? prefix->partner : 0, candidates);
     if (candidates.empty()) return false;
-    if (kind == MemberKind::kFused) return FinishFusedAssembly(a, chain, reversed, candidates, size, prefix, sets);
+    if (kind == MemberKind::kFused) return FinishFusedAssembly(a, chain, reversed, candidates, size, linkOrder, prefix, sets);
     for (size_t slot = 0; slot < a.numberings.size(); ++slot)
         a.numberings[slot][0].number = 0;
     for (size_t slot = 0; slot < candidates.size() && slot < kMaxAssemblyNumberings; ++slot)
@@ -617,8 +681,19 @@ bool NameRingAssembly(RingParent& a, const AtomSet* principal, const AssemblyPre
     a.alternatives = candidates.size() > 1 ? 1 : 0;
     a.ambiguous = a.alternatives;
 
-    const std::string name = AssemblyStem(kind, m1, n, linkOrder, hetero);
+    std::string name = AssemblyStem(kind, m1, n, linkOrder, hetero);
     if (name.empty()) return false;
+    if (bondMembers) {
+        const std::vector<BondLocant> bonds = DoubleBondLocants(candidates[0], size);
+        if (!bonds.empty()) {
+            // "tercyclohexan-1-ene", "bi[bicyclo[2.2.1]heptyl]-5,5'-diene".
+            const bool bracketed = name.back() == ']';
+            if (bracketed) name.pop_back();
+            if (bonds.size() == 1 && name.back() == 'e') name.pop_back();
+            if (bracketed) name += ']';
+            name += DoubleBondEnding(bonds);
+        }
+    }
     NamePart hydroText;
     if (!sets.empty() && !MemberHydroPrefix(a, chain, sets, candidates[0], size, hydroText)) return false;
     const std::string hydro = hydroText.Str();

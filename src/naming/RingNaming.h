@@ -104,10 +104,12 @@ struct AssemblyPrefix {
 // bonds (two members also by a double bond) as a parent or, with prefix, as
 // a substituent: benzene, cycloalkane, heteromonocycle, bicyclo and tricyclo
 // members (biphenyl, bicyclohexylidene, 2,2'-bipyridinyl, biadamantyl,
-// biphenyl-4-yl): its name texts and its numberings, member after member;
-// false when the assembly is not of that kind. The atoms of principal (when
-// given) carry the principal groups, which take the lowest locants before
-// the other outer bonds; a prefix's attachment takes them before both.
+// biphenyl-4-yl; carbocycle, bicyclo and spiro members with their double
+// bonds: bicyclohexyl-1-ene): its name texts and its numberings, member
+// after member; false when the assembly is not of that kind. The atoms of
+// principal (when given) carry the principal groups, which take the lowest
+// locants before the double bonds and the other outer bonds; a prefix's
+// attachment takes them before all.
 bool NameRingAssembly(RingParent& assembly, const AtomSet* principal = nullptr,
                       const AssemblyPrefix* prefix = nullptr);
 

@@ -132,6 +132,49 @@ TEST_F(ComponentSeparationTest, CounterPartsGetTheirTextFlagsAndSign) {
     }
 }
 
+// An ion drawn in either of its usual forms (charge on either end of a
+// pseudohalide, double bonds or separated charges on an oxoanion) gets one
+// text; a neutral partner is "compound with".
+TEST_F(ComponentSeparationTest, OneTextForEachDrawingOfAnIon) {
+    struct Case {
+        const char* what;
+        std::string molfile;
+        const char* text;
+    } cases[] = {
+        {"thiocyanate, charge on sulfur",
+         MolText({{"C"}, {"N", 3}, {"S", 5}, {"C"}, {"N"}}, {{1, 2, 1}, {3, 4, 1}, {4, 5, 3}}), "; thiocyanate"},
+        {"thiocyanate, charge on nitrogen",
+         MolText({{"C"}, {"N", 3}, {"N", 5}, {"C"}, {"S"}}, {{1, 2, 1}, {3, 4, 2}, {4, 5, 2}}), "; thiocyanate"},
+        {"azide", MolText({{"C"}, {"N", 3}, {"N", 5}, {"N", 3}, {"N", 5}}, {{1, 2, 1}, {3, 4, 2}, {4, 5, 2}}),
+         "; azide"},
+        {"chlorate with double bonds",
+         MolText({{"C"}, {"N", 3}, {"Cl"}, {"O"}, {"O"}, {"O", 5}}, {{1, 2, 1}, {3, 4, 2}, {3, 5, 2}, {3, 6, 1}}),
+         "; chlorate"},
+        {"chlorate with separated charges",
+         MolText({{"C"}, {"N", 3}, {"Cl"}, {"O", 5}, {"O", 5}, {"O", 5}}, {{1, 2, 1}, {3, 4, 1}, {3, 5, 1}, {3, 6, 1}},
+                 {"M  CHG  1   3   2"}),
+         "; chlorate"},
+        {"periodate with separated charges",
+         MolText({{"C"}, {"N", 3}, {"I"}, {"O", 5}, {"O", 5}, {"O", 5}, {"O", 5}},
+                 {{1, 2, 1}, {3, 4, 1}, {3, 5, 1}, {3, 6, 1}, {3, 7, 1}}, {"M  CHG  1   3   3"}),
+         "; periodate"},
+        {"nitric acid with pentavalent nitrogen",
+         MolText(Atoms({"C", "N", "N", "O", "O", "O"}), {{1, 2, 1}, {3, 4, 2}, {3, 5, 2}, {3, 6, 1}}),
+         "; compound with nitric acid"},
+        {"nitric acid with separated charges",
+         MolText({{"C"}, {"N"}, {"N", 3}, {"O"}, {"O", 5}, {"O"}}, {{1, 2, 1}, {3, 4, 2}, {3, 5, 1}, {3, 6, 1}}),
+         "; compound with nitric acid"},
+        {"hydrazinium", MolText({{"N", 3}, {"N"}, {"C"}, {"C"}, {"O"}, {"O", 5}}, {{1, 2, 1}, {3, 4, 1}, {4, 5, 2},
+                                                                                 {4, 6, 1}}),
+         "hydrazinium; "},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Separate(c.molfile)) << c.what << " " << Engine().ErrorCode;
+        EXPECT_FALSE(organicPair_) << c.what;
+        EXPECT_EQ(Engine().NameSuffix.Str(), c.text) << c.what;
+    }
+}
+
 // A negative charge hint of the line notation: only anion records, charges
 // not compared, and an unmatched inorganic component is an anion.
 TEST_F(ComponentSeparationTest, NegativeChargeHintTriesAnionsOnly) {

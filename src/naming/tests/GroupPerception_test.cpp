@@ -195,9 +195,10 @@ TEST_F(GroupPerceptionTest, AnionsOfAcids) {
     ASSERT_TRUE(Perceive({AtomSpec{"C"}, AtomSpec{"C"}, Charged("O", 5)}, {{1, 2, 1}, {2, 3, 1}}));
     EXPECT_EQ(Engine().GroupList->groupClass, 203);
 
-    // A negative chalcogen that no group holds is too complex.
+    // A negative chalcogen that no acid group holds (here a peroxide's) is
+    // too complex.
     Restart();
-    EXPECT_FALSE(Perceive({AtomSpec{"C"}, Charged("Se", 5)}, {{1, 2, 1}}));
+    EXPECT_FALSE(Perceive({AtomSpec{"C"}, AtomSpec{"O"}, Charged("O", 5)}, {{1, 2, 1}, {2, 3, 1}}));
     EXPECT_EQ(Engine().ErrorCode, 214);
 }
 

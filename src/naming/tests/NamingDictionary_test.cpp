@@ -122,6 +122,19 @@ TEST_F(NamingDictionaryTest, CompilerErrorsNameTheLine) {
         {"section ring 1 3 C3\n0 1 \"x\" | C l1 ; C p1 ; C p2 c1 l3", "test:2: a ring atom without its locant"},
         {"section ring 1 3 C3\n0 1 0 \"x\" | C l1", "test:2: a ring record starts with its flag and class"},
         {"section ring 1 3 C3\n0 1 \"x\" | C l1x", "test:2: a locant is a number and at most one letter"},
+        // The class registry: records carry registered pattern classes, each
+        // of which has a record.
+        {"section classes\n5 pattern a\nsection groups\n- 5 0 \"x\" | O\n- 6 0 \"y\" | O",
+         "test:5: class 6 is not in the class registry"},
+        {"section classes\n5 engine a\nsection groups\n- 5 0 \"x\" | O",
+         "test:4: class 5 is registered as the engine's, not as a pattern class"},
+        {"section classes\n5 open a\nsection groups\n- 5 0 \"x\" | O",
+         "test:4: class 5 is registered open, not as a pattern class"},
+        {"section classes\n5 pattern a\n6 pattern b\nsection groups\n- 5 0 \"x\" | O",
+         "test:3: class 6 has no group record"},
+        {"section classes\n5 pattern a\n5 open b", "test:3: class 5 is registered twice"},
+        {"section classes\n5 maybe a", "test:2: a class status is \"pattern\", \"engine\" or \"open\""},
+        {"section classes\n256 open a", "test:2: class out of range: 256"},
     };
     for (const Case& c : cases) {
         const DictionaryCompileResult r = CompileDictionary({{"test", c.text}});
@@ -279,3 +292,38 @@ TEST_F(NamingDictionaryTest, RingMatcherEnumeratesMappings) {
 }
 
 } // namespace
+
+// The dictionary's own sources, in the order the build compiles them.
+DictionaryCompileResult CompileSources() {
+    std::vector<DictionarySource> sources;
+    for (const char* file : {"classes.txt", "groups.txt", "ions.txt", "rings.txt"}) {
+        const std::string path = std::string(SKELVANE_NAMING_SOURCES) + "/" + file;
+        sources.push_back({path, naming_test::ReadFile(path)});
+    }
+    return CompileDictionary(sources);
+}
+
+// Every class the perception and name-assembly rules can meet (0 to 203) is
+// in the registry, and every class the registry gives to records has one.
+TEST(NamingClassRegistry, EveryClassOfTheRulesIsRegisteredAndEveryPatternClassHasARecord) {
+    const DictionaryCompileResult r = CompileSources();
+    ASSERT_TRUE(r.ok) << r.error;
+    std::vector<const GroupClassEntry*> byCode(204, nullptr);
+    for (const GroupClassEntry& c : r.classes)
+        if (c.code < 204) byCode[size_t(c.code)] = &c;
+    for (int code = 0; code < 204; ++code) {
+        const GroupClassEntry* c = byCode[size_t(code)];
+        ASSERT_TRUE(c) << "class " << code << " is not registered";
+        if (c->status == GroupClassStatus::kPattern) {
+            EXPECT_GT(c->records, 0) << "class " << code;
+        } else {
+            EXPECT_EQ(c->records, 0) << "class " << code;
+        }
+    }
+    // The classes the engine tests by value among the authored ones.
+    for (int code : {1, 12, 19, 22, 39, 42, 65, 75, 123, 144, 147, 154, 155, 161, 165, 166, 172, 175, 179, 180, 183,
+                     185, 193, 194, 195, 196})
+        EXPECT_EQ(byCode[size_t(code)]->status, GroupClassStatus::kPattern) << "class " << code;
+    for (int code : {13, 26, 157, 197, 198, 199, 200, 201, 202, 203})
+        EXPECT_EQ(byCode[size_t(code)]->status, GroupClassStatus::kEngine) << "class " << code;
+}

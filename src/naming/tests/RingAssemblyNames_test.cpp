@@ -116,6 +116,36 @@ TEST_F(RingAssemblyNamesTest, SaturatedPositionsOfMembersBecomeHydroPrefixes) {
     });
 }
 
+TEST_F(RingAssemblyNamesTest, CarbocycleAndBridgedMembersCiteTheirDoubleBonds) {
+    // A cyclohexane joins a cyclohexene; the members' double bonds follow
+    // the name, each member's with its primes, "e" of "ane" dropped before
+    // one; the links are numbered first, then the double bonds.
+    ExpectParentNames({
+        {"cyclohexylcyclohexene", "bicyclohexyl-1-ene", "bicyclohexyl-1-ene"},
+        {"cyclohexenylcyclohexene", "bicyclohexyl-1,1'-diene", "bicyclohexyl-1,1'-diene"},
+        {"cyclopentylcyclopentene", "bicyclopentyl-2-ene", "bicyclopentyl-2-ene"},
+        {"tercyclohexene", "[1,1';4',1'']tercyclohexan-1-ene", "1,1';4',1''-tercyclohexan-1-ene"},
+        // Not 5,5' for the links with the double bonds at 2,2'.
+        {"binorbornenyl", "[2,2']bi[bicyclo[2.2.1]heptyl]-5,5'-diene", "2,2'-bi[bicyclo[2.2.1]heptyl]-5,5'-diene"},
+        {"bispirodecenyl", "[2,2']bi[spiro[4.5]decyl]-2,2'-diene", "2,2'-bi[spiro[4.5]decyl]-2,2'-diene"},
+        // The double bond before the outer bonds: the methyl's member second.
+        {"methylbicyclohexenyl", "bicyclohexyl-1-ene", "bicyclohexyl-1-ene"},
+    });
+    // The principal group before the double bond: its member numbered
+    // toward it, the bond from the last position to the first "1(6)".
+    Restart();
+    RingParent* r = Assembly("bicyclohexenylcarboxylicacid");
+    ASSERT_TRUE(r);
+    AtomSet principal;
+    for (int a = 1; a <= Engine().AtomCount; ++a)
+        for (int b = 1; b <= Engine().AtomCount; ++b)
+            if (Engine().AtomElement[size_t(b)] == 6 && AtomSetOf(r->atomList).Has(a) &&
+                !AtomSetOf(r->atomList).Has(b) && Bond(a, b))
+                principal.Add(a);
+    ASSERT_TRUE(NameRingAssembly(*r, &principal));
+    EXPECT_EQ(r->name.Str(), "bicyclohexyl-1\xC8" "6\xC9-ene");
+}
+
 TEST_F(RingAssemblyNamesTest, HydroPrefixTooLongForTheNameFails) {
     std::string first = "[1,1']binaphthalenyl", second = "1,1'-binaphthalenyl";
     ASSERT_TRUE(JoinAssemblyHydroPrefix("5,6,7,8-tetrahydro-", first, second));
@@ -140,6 +170,7 @@ TEST_F(RingAssemblyNamesTest, AssembliesNamedAsSubstituents) {
         {"biphenylylmethanol", "\xFC" "biphenyl-4-yl"},
         {"bipyridinylmethanol", "\xFB[2,2']bipyridinyl-6-yl"},
         {"bicyclohexylidenylmethanol", "\xFC" "bicyclohexyliden-4-yl"},
+        {"bicyclohexenylylbenzoicacid", "\xFC" "bicyclohexyl-3-en-4-yl"},
         // The links first (2,2'), then the attachment: 5, not 2 with the
         // links at 2,5'.
         {"binorbornylylmethanol", "\xFB[2,2']bi[bicyclo[2.2.1]heptyl]-5-yl"},
@@ -194,9 +225,10 @@ TEST_F(RingAssemblyNamesTest, NumberingsFollowTheLinksAndTheOuterBonds) {
         for (int b = 1; b <= Engine().AtomCount; ++b)
             if (b == chlorine && Bond(r->numberings[0][size_t(k)].number, b)) position = k + 1;
     EXPECT_EQ(position, 3);
-    // Members that differ in their double bonds are not identical.
+    // Heteromonocycle members that differ in their double bonds get no
+    // assembly name: a pyridine and a piperidine.
     Restart();
-    r = Assembly("cyclohexylcyclohexene");
+    r = Assembly("piperidinylpyridine");
     ASSERT_TRUE(r);
     EXPECT_FALSE(NameRingAssembly(*r));
     // A triple bond in the assembly is not named here.
