@@ -48,19 +48,25 @@ bool TableBorders_IsOuterEdge(SvSelection& selection, const SVTable& table, int3
     return partly && !table.IsCellSelected(neighbour);
 }
 
-TableBorderLine TableBorders_LineOf(SvSelection& selection, const SVTable& table, int32_t cell, int32_t side) {
+TableBorderLine TableBorders_LineOf(SvSelection& selection, const SVTable& table, int32_t cell,
+                                    int32_t side) {
     const bool outer = TableBorders_IsOuterEdge(selection, table, cell, side);
     switch (side) {
-    case kCellTop: return outer ? kOuterTop : kInnerHorizontal;
-    case kCellLeft: return outer ? kOuterLeft : kInnerVertical;
-    case kCellBottom: return outer ? kOuterBottom : kInnerHorizontal;
-    default: return outer ? kOuterRight : kInnerVertical;
+    case kCellTop:
+        return outer ? kOuterTop : kInnerHorizontal;
+    case kCellLeft:
+        return outer ? kOuterLeft : kInnerVertical;
+    case kCellBottom:
+        return outer ? kOuterBottom : kInnerHorizontal;
+    default:
+        return outer ? kOuterRight : kInnerVertical;
     }
 }
 
 TableBorderLines TableBorders_Gather(SvSelection& selection) {
     TableBorderLines lines;
-    for (CellBorderAccumulator& line : lines) line.border = DefaultLine(selection);
+    for (CellBorderAccumulator& line : lines)
+        line.border = DefaultLine(selection);
     for (SVTable* table : SelectedTables(selection))
         for (int32_t cell : SelectedCells(*table))
             for (CellSide side : kSides)
@@ -71,7 +77,8 @@ TableBorderLines TableBorders_Gather(SvSelection& selection) {
 
 SVCellBorder TableBorders_Common(const TableBorderLines& lines) {
     CellBorderAccumulator common;
-    for (TableBorderLine line : {kOuterTop, kOuterBottom, kOuterRight, kOuterLeft, kInnerHorizontal, kInnerVertical})
+    for (TableBorderLine line :
+         {kOuterTop, kOuterBottom, kOuterRight, kOuterLeft, kInnerHorizontal, kInnerVertical})
         CellBorder_Merge(common, lines[line].border);
     return common.border;
 }
@@ -109,7 +116,8 @@ void TableBorders_Apply(SvSelection& selection, const TableBorderLines& lines) {
         table->InvalidateView(); // the lines may get thinner
         for (int32_t cell : SelectedCells(*table))
             for (CellSide side : kSides)
-                table->SetCellBorder(cell, side, lines[TableBorders_LineOf(selection, *table, cell, side)].border);
+                table->SetCellBorder(cell, side,
+                                     lines[TableBorders_LineOf(selection, *table, cell, side)].border);
         table->RefreshAfterEdit();
         if (Document* document = table->GetDocument()) document->SetModified();
     }

@@ -13,7 +13,13 @@ class SVTable;
 
 // The six lines, in the dialog's order.
 enum TableBorderLine : int32_t {
-    kOuterTop, kInnerHorizontal, kOuterBottom, kOuterLeft, kInnerVertical, kOuterRight, kTableBorderLines
+    kOuterTop,
+    kInnerHorizontal,
+    kOuterBottom,
+    kOuterLeft,
+    kInnerVertical,
+    kOuterRight,
+    kTableBorderLines
 };
 using TableBorderLines = std::array<CellBorderAccumulator, kTableBorderLines>;
 

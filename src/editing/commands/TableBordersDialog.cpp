@@ -24,8 +24,8 @@ namespace {
 constexpr int32_t kDialogTableBorders = 319;
 constexpr int32_t kItemNone = 4, kItemBox = 5, kItemAll = 6, kItemCustom = 7;
 constexpr int32_t kItemDashed = 13, kItemColors = 15, kItemWidth = 17, kItemDiagram = 19;
-constexpr int32_t kDiagramInset = 12;  // pixels between the item's edge and the outer lines
-constexpr int32_t kClickReach = 15;    // a click toggles the lines nearer than this
+constexpr int32_t kDiagramInset = 12; // pixels between the item's edge and the outer lines
+constexpr int32_t kClickReach = 15;   // a click toggles the lines nearer than this
 constexpr int32_t kTickLength = 8;
 constexpr int32_t kDashPeriod = 12;
 constexpr int32_t kMixedBandWidth = 4;
@@ -63,7 +63,9 @@ private:
 constexpr std::array<WORD, 8> kGreyRows{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
 constexpr std::array<WORD, 8> kMixedRows{0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33}; // 4 x 4 checks
 
-COLORREF ColorRefOf(const RGBColor& c) { return RGB(c.red >> 8, c.green >> 8, c.blue >> 8); }
+COLORREF ColorRefOf(const RGBColor& c) {
+    return RGB(c.red >> 8, c.green >> 8, c.blue >> 8);
+}
 
 void FillSolid(HDC dc, const RECT& r, COLORREF colour) {
     GdiObject brush(CreateSolidBrush(colour));
@@ -80,12 +82,18 @@ struct DiagramLine {
 DiagramLine LineIn(const RECT& area, int32_t line) {
     const LONG middleY = (area.top + area.bottom) / 2, middleX = (area.left + area.right) / 2;
     switch (line) {
-    case kOuterTop: return {true, area.top};
-    case kInnerHorizontal: return {true, middleY};
-    case kOuterBottom: return {true, area.bottom};
-    case kOuterLeft: return {false, area.left};
-    case kInnerVertical: return {false, middleX};
-    default: return {false, area.right};
+    case kOuterTop:
+        return {true, area.top};
+    case kInnerHorizontal:
+        return {true, middleY};
+    case kOuterBottom:
+        return {true, area.bottom};
+    case kOuterLeft:
+        return {false, area.left};
+    case kInnerVertical:
+        return {false, middleX};
+    default:
+        return {false, area.right};
     }
 }
 
@@ -110,7 +118,8 @@ int32_t PreviewWidth(double width) {
 }
 
 // One line of the diagram as its border would be drawn: mixed values as a grey band.
-void DrawPreviewLine(HDC dc, const RECT& area, int32_t index, const SVCellBorder& border, Document* document) {
+void DrawPreviewLine(HDC dc, const RECT& area, int32_t index, const SVCellBorder& border,
+                     Document* document) {
     const int32_t width = PreviewWidth(border.width);
     if (width <= 0) return;
     const DiagramLine line = LineIn(area, index);
@@ -122,7 +131,8 @@ void DrawPreviewLine(HDC dc, const RECT& area, int32_t index, const SVCellBorder
         return;
     }
     RGBColor colour;
-    Palette_GetEntry(document && document->Port() ? document->Port()->palette : nullptr, border.colorIndex, colour);
+    Palette_GetEntry(document && document->Port() ? document->Port()->palette : nullptr, border.colorIndex,
+                     colour);
     const int32_t cap = width / 2; // solid lines reach over the corners as far as they are wide
     if (border.lineType != 0) {
         FillSolid(dc, Band(line, from - cap, to + width - cap, width), ColorRefOf(colour));
@@ -138,12 +148,17 @@ void DrawPreviewLine(HDC dc, const RECT& area, int32_t index, const SVCellBorder
 
 void DrawCornerTicks(HDC dc, const RECT& q, HBRUSH grey) {
     const RECT ticks[] = {
-        {q.left, q.top, q.left + kTickLength, q.top + 1},          {q.left, q.top, q.left + 1, q.top + kTickLength},
-        {q.right - kTickLength, q.top, q.right, q.top + 1},        {q.right - 1, q.top, q.right, q.top + kTickLength},
-        {q.left, q.bottom - 1, q.left + kTickLength, q.bottom},    {q.left, q.bottom - kTickLength, q.left + 1, q.bottom},
-        {q.right - kTickLength, q.bottom - 1, q.right, q.bottom},  {q.right - 1, q.bottom - kTickLength, q.right, q.bottom},
+        {q.left, q.top, q.left + kTickLength, q.top + 1},
+        {q.left, q.top, q.left + 1, q.top + kTickLength},
+        {q.right - kTickLength, q.top, q.right, q.top + 1},
+        {q.right - 1, q.top, q.right, q.top + kTickLength},
+        {q.left, q.bottom - 1, q.left + kTickLength, q.bottom},
+        {q.left, q.bottom - kTickLength, q.left + 1, q.bottom},
+        {q.right - kTickLength, q.bottom - 1, q.right, q.bottom},
+        {q.right - 1, q.bottom - kTickLength, q.right, q.bottom},
     };
-    for (const RECT& tick : ticks) FillRect(dc, &tick, grey);
+    for (const RECT& tick : ticks)
+        FillRect(dc, &tick, grey);
 }
 
 void DrawHexagon(HDC dc, const RECT& q, COLORREF ink) {
@@ -165,8 +180,10 @@ void DrawHexagon(HDC dc, const RECT& q, COLORREF ink) {
 // the cell's contents.
 void DrawQuarters(HDC dc, const RECT& area, COLORREF ink, COLORREF face) {
     const LONG mx = (area.left + area.right) / 2, my = (area.top + area.bottom) / 2;
-    const RECT quarters[] = {{area.left, area.top, mx, my}, {mx, area.top, area.right, my},
-                             {area.left, my, mx, area.bottom}, {mx, my, area.right, area.bottom}};
+    const RECT quarters[] = {{area.left, area.top, mx, my},
+                             {mx, area.top, area.right, my},
+                             {area.left, my, mx, area.bottom},
+                             {mx, my, area.right, area.bottom}};
     PatternBrush grey(kGreyRows);
     SetTextColor(dc, ink);
     SetBkColor(dc, face);
@@ -191,10 +208,11 @@ HBITMAP MakeSettingPicture(int32_t item) {
     const RECT area{3, 3, kWidth - 4, kHeight - 4};
     for (int32_t line = 0; line < kTableBorderLines; ++line) {
         const bool inner = line == kInnerHorizontal || line == kInnerVertical;
-        const bool on = item == kItemAll || (item == kItemBox && !inner) ||
-                        (item == kItemCustom && LineIn(area, line).horizontal);
         const DiagramLine at = LineIn(area, line);
-        const LONG from = at.horizontal ? area.left : area.top, to = (at.horizontal ? area.right : area.bottom) + 1;
+        const bool on =
+            item == kItemAll || (item == kItemBox && !inner) || (item == kItemCustom && at.horizontal);
+        const LONG from = at.horizontal ? area.left : area.top,
+                   to = (at.horizontal ? area.right : area.bottom) + 1;
         for (LONG p = from; p < to; p += on ? 1 : 2) {
             const RECT dot = Band(at, p, p + 1, 1);
             FillSolid(dc, dot, on ? RGB(0, 0, 0) : RGB(128, 128, 128));
@@ -227,9 +245,10 @@ public:
                                                          : BST_INDETERMINATE);
         SetItemText(kItemWidth, common.width == kBorderWidthMixed ? "" : NumberText_Format(common.width));
         for (int32_t item = kItemNone; item <= kItemCustom; ++item) {
-            pictures_[static_cast<size_t>(item - kItemNone)] = std::make_unique<GdiObject>(MakeSettingPicture(item));
+            auto& picture = pictures_[static_cast<size_t>(item - kItemNone)];
+            picture = std::make_unique<GdiObject>(MakeSettingPicture(item));
             SendMessageA(ItemWindow(item), BM_SETIMAGE, IMAGE_BITMAP,
-                         reinterpret_cast<LPARAM>(pictures_[static_cast<size_t>(item - kItemNone)]->Get()));
+                         reinterpret_cast<LPARAM>(picture->Get()));
         }
         SelectRadioInGroup(kItemNone, kItemCustom, kItemCustom);
         PlaceColours(common.colorIndex);
@@ -242,10 +261,8 @@ public:
     }
 
     bool Validate(bool report) override {
-        const std::string text = GetItemText(kItemWidth);
-        double value = 0;
-        if (text.empty() || NumberText_Parse(text, NumberText_Environment().units, value)) return true;
-        if (report) LengthField_ReportInvalid(*this, kItemWidth, text);
+        if (WidthReads()) return true;
+        if (report) LengthField_ReportInvalid(*this, kItemWidth, GetItemText(kItemWidth));
         return false;
     }
 
@@ -268,7 +285,8 @@ public:
     }
 
     LRESULT ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, ControlHook* hook) override {
-        if ((message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) && GetDlgCtrlID(window) == kItemDiagram) {
+        if ((message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) &&
+            GetDlgCtrlID(window) == kItemDiagram) {
             ClickDiagram(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
         }
@@ -280,16 +298,26 @@ private:
     // leaves the widths alone, an unreadable one stands for the table's line width.
     SVCellBorder Current() {
         SVCellBorder value;
-        const std::string text = GetItemText(kItemWidth);
-        double width = 0;
-        value.width = text.empty() ? kBorderWidthMixed
-                      : NumberText_Parse(text, NumberText_Environment().units, width) ? width
-                                                                                      : fallbackWidth_;
+        value.width = ChosenWidth();
         const int32_t check = GetItemCheck(kItemDashed);
         value.lineType = check == BST_CHECKED ? 0 : check == BST_INDETERMINATE ? kBorderStyleMixed : 1;
         value.colorIndex = colours_ ? colours_->ChosenIndex(document_) : kBorderColorMixed;
         value.value = 0;
         return value;
+    }
+
+    // An empty width field, or a number with a unit the program reads.
+    bool WidthReads() {
+        const std::string text = GetItemText(kItemWidth);
+        double width = 0;
+        return text.empty() || NumberText_Parse(text, NumberText_Environment().units, width);
+    }
+
+    double ChosenWidth() {
+        const std::string text = GetItemText(kItemWidth);
+        double width = 0;
+        if (text.empty()) return kBorderWidthMixed;
+        return NumberText_Parse(text, NumberText_Environment().units, width) ? width : fallbackWidth_;
     }
 
     void PlaceColours(int32_t colorIndex) {
@@ -306,10 +334,8 @@ private:
     }
 
     void ClickDiagram(HWND item, const POINT& at) {
-        const std::string text = GetItemText(kItemWidth);
-        double width = 0;
-        if (!text.empty() && !NumberText_Parse(text, NumberText_Environment().units, width)) {
-            LengthField_ReportInvalid(*this, kItemWidth, text);
+        if (!WidthReads()) {
+            LengthField_ReportInvalid(*this, kItemWidth, GetItemText(kItemWidth));
             return;
         }
         RECT bounds{};

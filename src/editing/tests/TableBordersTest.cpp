@@ -25,7 +25,8 @@ protected:
     SvSelection& Selection() { return *Drawing_UserSelection(Page(), true); }
     void SelectCells(const std::set<int32_t>& cells) {
         table->SetSelected(false);
-        for (int32_t cell : cells) table->SelectPart(cell);
+        for (int32_t cell : cells)
+            table->SelectPart(cell);
     }
     void SelectWhole() {
         table->SetSelected(false);

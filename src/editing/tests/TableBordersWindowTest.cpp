@@ -129,20 +129,23 @@ protected:
     std::vector<SVCellBorder> AllBorders() const {
         std::vector<SVCellBorder> all;
         for (int32_t cell = 0; cell < table->CellCount(); ++cell)
-            for (int32_t side : {kCellTop, kCellLeft, kCellBottom, kCellRight}) all.push_back(table->GetCellBorder(cell, side));
+            for (int32_t side : {kCellTop, kCellLeft, kCellBottom, kCellRight})
+                all.push_back(table->GetCellBorder(cell, side));
         return all;
     }
     static bool Same(const std::vector<SVCellBorder>& a, const std::vector<SVCellBorder>& b) {
         if (a.size() != b.size()) return false;
         for (size_t i = 0; i < a.size(); ++i)
-            if (a[i].width != b[i].width || a[i].colorIndex != b[i].colorIndex || a[i].lineType != b[i].lineType)
+            if (a[i].width != b[i].width || a[i].colorIndex != b[i].colorIndex ||
+                a[i].lineType != b[i].lineType)
                 return false;
         return true;
     }
     // Red pixels in the column of window pixels x from y - 8 to y + 8.
     static int RedRun(const WindowPixels& shot, int x, int y) {
         int count = 0;
-        for (int dy = -8; dy <= 8; ++dy) count += PixelAt(shot, x, y + dy) == kRed ? 1 : 0;
+        for (int dy = -8; dy <= 8; ++dy)
+            count += PixelAt(shot, x, y + dy) == kRed ? 1 : 0;
         return count;
     }
 
@@ -165,7 +168,7 @@ TEST_F(TableBordersWindowTest, ThreePointRedBordersOnEveryLineButTheClickedOne) 
         TableBordersColorBar* colours = DialogColours();
         paletteFound = colours && GetParent(colours->Window()) == dialog;
         if (colours) Click(colours->ItemWindow(11501)); // red
-        Click(GetDlgItem(dialog, 6));                    // All
+        Click(GetDlgItem(dialog, 6));                   // All
         const RECT area = DiagramArea(dialog, false);
         const int middleX = (area.left + area.right) / 2, middleY = (area.top + area.bottom) / 2;
         ClickAt(GetDlgItem(dialog, 19), POINT{middleX, (area.top + middleY) / 2}); // the inner vertical line
@@ -193,9 +196,12 @@ TEST_F(TableBordersWindowTest, ThreePointRedBordersOnEveryLineButTheClickedOne) 
         const char* name;
         int32_t cell, side;
         double width;
-    } cases[] = {{"the table's top", 1, kCellTop, 60},      {"the table's left", 3, kCellLeft, 60},
-                 {"between rows", 4, kCellBottom, 60},      {"the row below, shared", 7, kCellTop, 60},
-                 {"between columns: clicked off", 4, kCellRight, 0}, {"the table's right", 8, kCellRight, 60}};
+    } cases[] = {{"the table's top", 1, kCellTop, 60},
+                 {"the table's left", 3, kCellLeft, 60},
+                 {"between rows", 4, kCellBottom, 60},
+                 {"the row below, shared", 7, kCellTop, 60},
+                 {"between columns: clicked off", 4, kCellRight, 0},
+                 {"the table's right", 8, kCellRight, 60}};
     for (const auto& c : cases) {
         const SVCellBorder b = table->GetCellBorder(c.cell, c.side);
         EXPECT_EQ(b.width, c.width) << c.name;
@@ -209,7 +215,8 @@ TEST_F(TableBordersWindowTest, ThreePointRedBordersOnEveryLineButTheClickedOne) 
     docwin::Show(document);
     const WindowPixels shot = Window_CapturePixels(window);
     EXPECT_TRUE(Window_SavePng(shot, SKELVANE_EDITING_SHOTS, "table-borders-applied"));
-    const DPoint top = table->CornerPoint(0, 0), second = table->CornerPoint(0, 1), below = table->CornerPoint(1, 0);
+    const DPoint top = table->CornerPoint(0, 0), second = table->CornerPoint(0, 1),
+                 below = table->CornerPoint(1, 0);
     const POINT onTop = docwin::ClientPoint(document, DPoint{top.y, (top.x + second.x) / 2});
     EXPECT_EQ(RedRun(shot, onTop.x, onTop.y), 4) << "3 points are 4 pixels at 100 %";
     const POINT onInner = docwin::ClientPoint(document, DPoint{(top.y + below.y) / 2, second.x});
@@ -268,7 +275,8 @@ TEST_F(TableBordersWindowTest, BordersThatDifferShowAsMixed) {
         const RECT area = DiagramArea(dialog, true);
         int black = 0; // in the band 4 pixels high and 16 long on the top line
         for (int y = area.top - 2; y < area.top + 2; ++y)
-            for (int x = area.left + 20; x < area.left + 36; ++x) black += PixelAt(shot, x, y) == 0 ? 1 : 0;
+            for (int x = area.left + 20; x < area.left + 36; ++x)
+                black += PixelAt(shot, x, y) == 0 ? 1 : 0;
         topGrey = black >= 24 && black <= 40;
         bottomDark = docwin::IsDark(shot, area.left + 21, area.bottom, 0);
         PostMessageA(dialog, WM_COMMAND, 2, 0);
