@@ -7,20 +7,18 @@
 #include <vector>
 
 #include "document/Document.h"
-#include "framework/Alert.h"
 #include "framework/Dialog.h"
-#include "framework/ToolboxShims.h"
 #include "graphics/SVObjectTag.h"
 #include "graphics/TagCommands.h"
 #include "graphics/TagUndo.h"
 #include "graphics/portable/ClockText.h"
 #include "palettes/selection/SvSelection.h"
+#include "text/LengthField.h"
 #include "text/portable/NumberText.h"
 
 namespace {
 
 constexpr int32_t kDialogPositionIndicators = 313;
-constexpr int16_t kAlertInvalidUnits = 633;
 constexpr int32_t kItemAutomatic = 4, kItemAngle = 5, kItemOffset = 6, kItemAbsolute = 7;
 constexpr int32_t kItemDegrees = 8, kItemClock = 9, kItemOffsetH = 10, kItemOffsetV = 11, kItemPlaceH = 12,
                   kItemPlaceV = 13;
@@ -154,11 +152,7 @@ private:
             const std::string text = GetItemText(item);
             double value = 0;
             if (text.empty() || NumberText_Parse(text, NumberText_Environment().units, value)) continue;
-            if (report) {
-                Sound_SysBeep(5);
-                Alert_ShowString(0, kAlertInvalidUnits, text);
-                SetFocusItem(item);
-            }
+            if (report) LengthField_ReportInvalid(*this, item, text);
             return false;
         }
         return true;

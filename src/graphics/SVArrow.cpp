@@ -225,6 +225,8 @@ void SVArrow::SetSetting(int32_t id, const SVSettingValue& value) {
     SVObject::SetSetting(id, value);
 }
 
+bool SVArrow::AcceptsSetting(int32_t id) const { return Settings_KindAccepts(SVSettingsKind::Graphic, id); }
+
 // --- Geometry --------------------------------------------------------------------------------
 
 void SVArrow::Invalidate() {

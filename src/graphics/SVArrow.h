@@ -69,6 +69,8 @@ public:
     SVObjectKind Kind() const override { return SVObjectKind::Graphic; }
     // A new label size scales charge and electron symbols about their centre.
     void SetSetting(int32_t id, const SVSettingValue& value) override;
+    // Its own line and bold widths, hash spacing and caption font, size and face.
+    bool AcceptsSetting(int32_t id) const override;
     void Invalidate() override;
     bool Recompute() override;
     DRect& GetBounds(DRect& out) const override;

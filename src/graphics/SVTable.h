@@ -71,6 +71,9 @@ public:
     void SetCellBorder(int32_t cell, int32_t side, const SVCellBorder& border);
     // Sets the alignment code of the targeted cells, with undo.
     void SetCellAlignment(int32_t code);
+    // After an edit of the grid or the borders: the table and its window area invalidated, the
+    // cached subsets of its drawing's selections dropped.
+    void RefreshAfterEdit();
     // Takes the cells out of the slots without destroying them (undo records keep them).
     std::unique_ptr<SVDrawing> ReleaseCell(int32_t index);
     void PutCell(int32_t index, std::unique_ptr<SVDrawing> cell);
@@ -113,7 +116,6 @@ private:
     std::unique_ptr<SVDrawing> NewCell();
     void RenderCell(VwPort* port, PostScriptSink* sink, int32_t index);
     void DrawCellBorders(VwPort* port, PostScriptSink* sink, int32_t index);
-    void RefreshAfterEdit();
     int32_t AlignmentState(int32_t first, int32_t step, int32_t count, int32_t code) const;
 
     std::vector<double> columns_{0, 1, 2};

@@ -10,7 +10,7 @@ namespace {
 
 enum : uint16_t {
     kAddRowBefore = 1040, kAddRowAfter = 1041, kAddColumnBefore = 1042, kAddColumnAfter = 1043,
-    kDeleteRow = 1044, kDeleteColumn = 1045, kSizeToFit = 1046
+    kDeleteRow = 1044, kDeleteColumn = 1045, kSizeToFit = 1046, kBorders = 1047
 };
 
 // The selection's only member when it is a table with selected cells (or selected whole).
@@ -51,6 +51,7 @@ void TableCmd(SvSelection* selection, CommandId id) {
 void TablePopup_Prepare(Menu* popup, SvSelection* selection, const DPoint& click) {
     if (!popup) return;
     Menu_DisableAll(popup);
+    if (selection && !selection->SelectedTables().empty()) Menu_EnableItem(popup, kBorders);
     SVTable* table = SelectedTable(selection);
     if (!table) return;
     const int32_t r = table->RowAtMargin(click), c = table->ColumnAtMargin(click);

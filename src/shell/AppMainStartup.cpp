@@ -22,6 +22,7 @@
 #include "editing/commands/IndicatorDisplay.h"
 #include "editing/commands/LabelCommands.h"
 #include "editing/commands/ObjectCommands.h"
+#include "editing/commands/TableBordersDialog.h"
 #include "editing/tools/GraphicTool.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/Alert.h"
@@ -199,6 +200,7 @@ bool App_StartupWork() {
     GraphicTools_Install();
     TableTool_Install();
     TableCommands_Register();
+    TableBorders_Register();
     Text_InstallServices();
     // Contracted labels read from documents hold their structures in the text layer's parsers.
     Docio_ReadServices().makeContractedParser = Text_MakeContractedParser;

@@ -6,16 +6,15 @@
 #include <cmath>
 #include <string>
 
-#include "framework/Alert.h"
 #include "framework/AppFrame.h"
 #include "framework/Dialog.h"
 #include "framework/ToolboxShims.h"
 #include "framework/portable/Geometry.h"
+#include "text/LengthField.h"
 #include "text/portable/NumberText.h"
 
 namespace {
 
-constexpr int16_t kAlertInvalidUnits = 633;
 constexpr int32_t kDialogFontSize = 268;
 constexpr int32_t kDialogLineSpacing = 269;
 constexpr int32_t kItemValue = 3;
@@ -86,9 +85,7 @@ public:
                 if (!NumberText_Parse(text, NumberText_Environment().units, value) ||
                     Math_RoundDivToShort(static_cast<int32_t>(std::lround(std::min(value, 1e9))), twips) <=
                         1) {
-                    Sound_SysBeep(5);
-                    Alert_ShowString(0, kAlertInvalidUnits, text);
-                    SetFocusItem(kItemValue);
+                    LengthField_ReportInvalid(*this, kItemValue, text);
                     return false;
                 }
                 height_ = static_cast<int32_t>(value);

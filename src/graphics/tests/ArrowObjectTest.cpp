@@ -221,6 +221,40 @@ TEST_F(ArrowObjectTest, LabelSizeScalesChargeSymbolsOnly) {
     EXPECT_EQ(line->second, (DPoint{100, 190})) << "a line keeps its points";
 }
 
+TEST_F(ArrowObjectTest, KeepsItsOwnLineAndBoldWidthsWithUndoButNoMarginWidth) {
+    doc.MutableSettings()[SVSettingId::LineWidth] = SVSettingValue::FromDouble(20);
+    doc.MutableSettings()[SVSettingId::BoldWidth] = SVSettingValue::FromDouble(40);
+    SVArrow* line = Graphic(58, {0, 0}, {0, 1000});
+    DRect thin;
+    line->GetBounds(thin);
+    const struct {
+        int32_t id;
+        double value;
+        bool kept;
+    } cases[] = {{SVSettingId::LineWidth, 60, true},    {SVSettingId::BoldWidth, 120, true},
+                 {SVSettingId::HashSpacing, 50, true},  {SVSettingId::CaptionFont, 4, true},
+                 {SVSettingId::CaptionSize, 240, true}, {SVSettingId::CaptionFace, 1, true},
+                 {SVSettingId::MarginWidth, 90, false}, {SVSettingId::LabelSize, 300, false},
+                 {SVSettingId::BondLength, 700, false}};
+    for (const auto& c : cases) {
+        const size_t before = PendingRecords();
+        line->SetSetting(c.id, SVSettingValue::FromDouble(c.value));
+        EXPECT_EQ(line->OwnSettings().count(c.id), c.kept ? 1u : 0u) << c.id;
+        EXPECT_EQ(PendingRecords(), before + (c.kept ? 1 : 0)) << c.id;
+    }
+    EXPECT_EQ(line->GetSetting(SVSettingId::LineWidth).doubleValue, 60);
+    DRect wide;
+    line->GetBounds(wide);
+    EXPECT_NEAR(thin.top - wide.top, 60, 1e-6) << "the line is drawn and bounded with its own width";
+
+    doc.CommitPendingUndo();
+    doc.Undo();
+    EXPECT_TRUE(line->OwnSettings().empty()) << "Undo gives the document's values back";
+    EXPECT_EQ(line->GetSetting(SVSettingId::LineWidth).doubleValue, 20);
+    line->GetBounds(wide);
+    EXPECT_EQ(wide.top, thin.top);
+}
+
 // Records the handle boxes a graphic hands to a highlighter.
 class HandleLog : public ObjectHighlighter {
 public:

@@ -54,6 +54,11 @@ public:
     // Appends a colour to the document colours and lays the palette out again.
     void AddDocumentColour(const RGBColor& colour);
 
+protected:
+    // Set: a picked colour colours the front document's selection; idle shows its colour.
+    uint8_t apply_ = 1;
+    uint8_t follow_ = 1;
+
 private:
     bool PickOtherColour(Document* document);
     void ColourSelection(Document* document, int32_t before);
@@ -62,7 +67,5 @@ private:
 
     std::vector<RGBColor> documentColours_;
     std::map<int32_t, RECT> itemRects_;
-    uint8_t apply_ = 1;
-    uint8_t follow_ = 1;
     bool popUp_;
 };
