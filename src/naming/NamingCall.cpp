@@ -49,6 +49,8 @@ constexpr int32_t kTwoComponentsTooComplex = 267;
 constexpr int32_t kChargesNotBalanced = 292;
 constexpr int32_t kNameTooLong = 229;
 constexpr const char* kDictionaryName = "TVLRD21.QXW";
+// Amines of the group perception ("amine!amino").
+constexpr uint8_t kAmineClass = 193;
 
 bool Failed() {
     return Engine().ErrorFlag != 0;
@@ -172,6 +174,14 @@ void StoreName(const std::string& name) {
 bool InGroup(const GroupRecord& g, int atom) {
     return std::find(g.atoms.begin(), g.atoms.begin() + g.atomCount, uint8_t(atom)) !=
            g.atoms.begin() + g.atomCount;
+}
+
+// A group whose record holds the carbon it hangs on stands for that carbon
+// (acids: "hexanedioic acid" cites no locants). An amine's record may list
+// that carbon among the carbons of its nitrogen, depending on the drawing
+// order; the carbon is still the parent's ("ethane-1,2-diamine").
+bool HoldsItsParentCarbon(const GroupRecord& g) {
+    return g.groupClass != kAmineClass && InGroup(g, g.parentAtom);
 }
 
 AtomSet SetOf(const AtomText& atoms) {
@@ -322,7 +332,7 @@ bool NameChainWithGroup(const ChainCandidate& chain, const GroupRecord& g,
     NameString parent;
     ChainNodeText(root, "A", 0, parent, 0, flags);
     if (Failed()) return true;
-    const bool omitLocant = chain.atoms.Size() <= 2 || InGroup(g, g.parentAtom);
+    const bool omitLocant = chain.atoms.Size() <= 2 || HoldsItsParentCarbon(g);
     const std::string name =
         NameWithSuffix(prefixBlock + parent.Str(), omitLocant ? "" : std::to_string(locant), suffix, g);
     StoreName(name);
@@ -841,7 +851,7 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
             }
         omitLocants = true;
         for (const GroupRecord* g : groups) {
-            omitLocants = omitLocants && InGroup(*g, g->parentAtom);
+            omitLocants = omitLocants && HoldsItsParentCarbon(*g);
             if (g->groupClass == 179 && !InGroup(*g, g->parentAtom)) {
                 const size_t n = chain->atoms.Size();
                 if (chain->atoms[0] == g->parentAtom || chain->atoms[n - 1] == g->parentAtom) return false;
@@ -1193,7 +1203,7 @@ bool SuffixLocantsOmitted(const std::vector<const GroupRecord*>& groups) {
     const bool endForm = ChainSuffixForm(suffix);
     return std::all_of(groups.begin(), groups.end(), [&](const GroupRecord* g) {
         const bool atEnd = chain.atoms[0] == g->parentAtom || chain.atoms[carbons - 1] == g->parentAtom;
-        return InGroup(*g, g->parentAtom) || (endForm && atEnd);
+        return HoldsItsParentCarbon(*g) || (endForm && atEnd);
     });
 }
 

@@ -1183,6 +1183,10 @@ STRUCTURES = [
     ("isopropylethylenediamine", "amines", "CC(C)NCCN"),
     ("dibutylhexanediamine", "amines", "CCCCNCCCCCCNCCCC"),
     ("methylphenylenediamineortho", "amines", "CNc1ccccc1N"),
+    # Drawn in some orders these lost their locants ("butanediamine").
+    ("dimethylbutanediamine", "amines", "CNCCCCNC"),
+    ("dimethylpropanediamine12", "amines", "CNC(C)CNC"),
+    ("tetramethylpropanediamine", "amines", "CN(C)CCCN(C)C"),
     # Several imines.
     ("pentanediimine", "amines", "N=C(C)CC(C)=N"),
     ("butanediimine", "amines", "CC(=N)C(C)=N"),

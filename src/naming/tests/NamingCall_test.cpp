@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -492,5 +493,36 @@ TEST(NamingCall, ChargesTheComponentCannotCarry) {
         const Call call = NameMolfile(c.molfile);
         EXPECT_EQ(call.result, c.result) << c.what << ": " << call.name;
         EXPECT_EQ(call.name, c.name) << c.what;
+    }
+}
+
+// A structure has one name however it is drawn: every rotation and reversal
+// of the atom order of stored corpus structures gives the stored name.
+// Cases where the order once decided between two names, or gave a wrong one
+// ("ethanediamine" for the 1,2-diamine).
+TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
+    const std::string dir = std::string(SKELVANE_NAMING_TEST_DATA) + "/names/";
+    std::map<std::string, std::string> stored;
+    std::istringstream lines(ReadText(dir + "names_opsin.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');)
+            f.push_back(field);
+        if (f.size() == 6 && f[2] == "0") stored[f[0]] = f[3];
+    }
+    const char* keys[] = {
+        "tmeda", "dimethylethylenediamine", "dibutylhexanediamine", "dimethylphenylethylenediamine",
+        "dimethylbutanediamine", "dimethylpropanediamine12",
+    };
+    for (const char* key : keys) {
+        ASSERT_TRUE(stored.count(key)) << key;
+        const std::string molfile = ReadText(dir + key + ".mol");
+        const int atoms = naming_test::MolfileAtomCount(molfile);
+        for (const std::vector<int>& order : naming_test::RotationsAndReversals(atoms)) {
+            const Call call = NameMolfile(naming_test::RenumberedMolfile(molfile, order));
+            EXPECT_EQ(call.name, stored[key]) << key << " drawn from atom " << order[0]
+                                              << (order.size() > 1 && order[1] == order[0] % atoms + 1 ? "" : " reversed");
+        }
     }
 }
