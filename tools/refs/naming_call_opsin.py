@@ -1564,6 +1564,11 @@ STRUCTURES = [
     ("hydroxyaminobenzoicacid", "further characteristic groups", "ONc1ccc(cc1)C(=O)O"),
     ("diethylhydroxylamine", "further characteristic groups", "CCN(O)CC"),
     ("methylphenylhydroxylamine", "further characteristic groups", "CN(O)c1ccccc1"),
+    # On a methyl the substituted hydroxyamino and nitrosoamino prefixes stand
+    # in brackets (bare, their methyl was read as the methyl's).
+    ("benzylmethylhydroxylamine", "further characteristic groups", "CN(O)Cc1ccccc1"),
+    ("benzylmethylnitrosamine", "further characteristic groups", "CN(N=O)Cc1ccccc1"),
+    ("methylhydroxyaminomethylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(CN(C)O)cc1"),
     # Equal ester parts whose alkyl carries groups without locants are
     # multiplied in brackets ("dichloromethyl" would be another group).
     ("triphosgene", "esters", "ClC(Cl)(Cl)OC(=O)OC(Cl)(Cl)Cl"),

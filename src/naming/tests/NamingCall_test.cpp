@@ -526,3 +526,30 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
         }
     }
 }
+
+// The oxide of a ring nitrogen under a principal group named after the ring
+// is cited "oxy", drawn charge-separated or with N=O ("oxo" put a second
+// double bond on the ring nitrogen).
+TEST(NamingCall, OxidesOnRingNitrogenAreCitedOxy) {
+    using naming_test::AtomSpec;
+    using naming_test::BondSpec;
+    const std::vector<BondSpec> ring = {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {2, 7, 1}};
+    auto with = [&](int oxideBond) {
+        std::vector<BondSpec> bonds = ring;
+        bonds.push_back({1, 8, oxideBond});
+        return bonds;
+    };
+    struct Case {
+        const char* what;
+        std::string molfile;
+    } cases[] = {
+        {"charge-separated",
+         naming_test::MolText({{"N", 3}, {"C"}, {"C"}, {"C"}, {"C"}, {"C"}, {"N"}, {"O", 5}}, with(1))},
+        {"N=O", naming_test::MolText(naming_test::Atoms({"N", "C", "C", "C", "C", "C", "N", "O"}), with(2))},
+    };
+    for (const Case& c : cases) {
+        const Call call = NameMolfile(c.molfile);
+        EXPECT_EQ(call.result, 0) << c.what << ": " << call.name;
+        EXPECT_EQ(call.name, "1-Oxy-pyridin-2-yl-amine") << c.what;
+    }
+}
