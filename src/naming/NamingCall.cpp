@@ -35,6 +35,7 @@
 #include "naming/StatusTexts.h"
 #include "naming/StereoDescriptors.h"
 #include "naming/StructureChecks.h"
+#include "naming/SubstituentLocants.h"
 
 namespace tavlex {
 
@@ -1682,6 +1683,7 @@ bool NameThroughTree(bool amineParents = false, std::string* multipliedAmideName
 void NameComponent() {
     EngineState& s = Engine();
     if (!PerceiveComponentParent()) return;
+    NumberForZDoubleBonds();
     // Neither assembly forms an amic acid but through its retained name.
     if (!s.SkipNaming && AmicAcidForm() && !NameThroughTree()) {
         Fail(kNotAssignable);

@@ -29,6 +29,26 @@ std::string Key(std::string_view entry) {
     return key;
 }
 
+// The configurations an entry cites, in its order: Z before E, R before
+// S, so that of two prefixes alike but for them the Z or R one comes first
+// and takes the lower locant ("1-((Z)-propenyl)-4-((E)-propenyl)").
+std::string ConfigurationKey(std::string_view entry) {
+    std::string key;
+    for (char c : entry) {
+        const uint8_t m = uint8_t(c);
+        if (m == 0xC0 || m == 0xC7) key += '1';
+        if (m == 0xBF || m == 0xC6) key += '2';
+    }
+    return key;
+}
+
+bool SortsAfter(const std::string& keyX, const std::string& keyY, std::string_view x, std::string_view y) {
+    if (keyX != keyY) return keyX > keyY;
+    const uint8_t ix = uint8_t(ItalicInitial(x)), iy = uint8_t(ItalicInitial(y));
+    if (ix != iy) return ix > iy;
+    return ConfigurationKey(x) > ConfigurationKey(y);
+}
+
 void Sort(PrefixTexts& p, PrefixAtoms& a, PrefixAtoms& b, int count) {
     std::vector<std::string> keys;
     for (int k = 0; k < count; ++k)
@@ -38,10 +58,7 @@ void Sort(PrefixTexts& p, PrefixAtoms& a, PrefixAtoms& b, int count) {
         swapped = false;
         for (int j = 0; j + 1 <= count - pass; ++j) {
             const size_t x = size_t(j), y = size_t(j + 1);
-            const bool greater = keys[x] != keys[y]
-                                     ? keys[x] > keys[y]
-                                     : uint8_t(ItalicInitial(p[x])) > uint8_t(ItalicInitial(p[y]));
-            if (!greater) continue;
+            if (!SortsAfter(keys[x], keys[y], p[x], p[y])) continue;
             std::swap(keys[x], keys[y]);
             std::swap(p[x], p[y]);
             std::swap(a[x], a[y]);

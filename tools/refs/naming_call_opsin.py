@@ -388,6 +388,14 @@ STRUCTURES = [
     ("sorbicacid", "stereo centres", "O=C(O)/C=C/C=C/C"),
     ("rsecbutylchlorobenzene", "stereo centres", "CC[C@@H](C)c1ccc(Cl)cc1"),
     ("dipropenylbenzene", "stereo centres", "C/C=C/c1ccc(/C=C\\C)cc1"),
+    # Configurations follow the chain's numbering when the prefixes turn it
+    # round, and where nothing else decides, Z and R take the lower locants.
+    ("chloromethyloctadienestereo", "stereo centres", "CC(Cl)/C=C/C=C\\C(C)C"),
+    ("ezhexadienediol", "stereo centres", "OC/C=C/C=C\\CO"),
+    ("ezoctadiene26", "stereo centres", "C/C=C/CC/C=C\\C"),
+    ("ezmuconicacid", "stereo centres", "OC(=O)/C=C/C=C\\C(O)=O"),
+    ("rschlorohexane", "stereo centres", "C[C@H](Cl)CC[C@@H](C)C(C)C"),
+    ("dichloroethylbenzeners", "stereo centres", "C[C@H](Cl)c1ccc([C@@H](C)Cl)cc1"),
     ("emethylcrotonate", "stereo centres", "C/C=C/C(=O)OC"),
     ("rrtartaricacid", "stereo centres", "O=C(O)[C@H](O)[C@@H](O)C(=O)O"),
     ("rlacticacid", "stereo centres", "C[C@@H](O)C(=O)O"),

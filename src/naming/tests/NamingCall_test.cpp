@@ -499,7 +499,8 @@ TEST(NamingCall, ChargesTheComponentCannotCarry) {
 // A structure has one name however it is drawn: every rotation and reversal
 // of the atom order of stored corpus structures gives the stored name.
 // Cases where the order once decided between two names, or gave a wrong one
-// ("ethanediamine" for the 1,2-diamine).
+// ("ethanediamine" for the 1,2-diamine, configurations cited at the locants
+// of the chain read the other way).
 TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
     const std::string dir = std::string(SKELVANE_NAMING_TEST_DATA) + "/names/";
     std::map<std::string, std::string> stored;
@@ -514,6 +515,10 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
     const char* keys[] = {
         "tmeda", "dimethylethylenediamine", "dibutylhexanediamine", "dimethylphenylethylenediamine",
         "dimethylbutanediamine", "dimethylpropanediamine12",
+        // Configurations: Z and R take the lower locants where nothing else
+        // decides, and follow the chain when its prefixes turn it round.
+        "ezhexadiene", "ezhexadienediol", "ezdimethylglyoxime", "zepentanedionedioxime", "dipropenylbenzene",
+        "dichloroethylbenzeners", "chloromethyloctadienestereo",
     };
     for (const char* key : keys) {
         ASSERT_TRUE(stored.count(key)) << key;
