@@ -208,7 +208,16 @@ bool ApplyRetainedAcidName(std::string& parent, std::string& suffix, int functio
         // Only the bare carbonyl carbon is formaldehyde: a methanone with
         // substituents keeps its name ("diphenyl-methanone").
         if (suffix == "one" && parent == "methane") return Replace(parent, suffix, "methane", "formaldehyde");
-        return false;
+        // One carbon has nothing to number: "methanediamine", not
+        // "methane-1,1-diamine".
+        std::string bare;
+        for (char ch : suffix)
+            if (!(ch >= '0' && ch <= '9') && ch != '-' && ch != ',') bare += ch;
+        if (functionalClass == kAmideClass && bare == "sulfonic acid") bare = "sulfonamide";
+        if (bare == suffix) return false;
+        parent += bare;
+        suffix.clear();
+        return true;
     }
     for (std::string_view ending : {"ethane", "ethene", "ethyne"})
         if (EndsWith(parent, ending) && !EndsWith(parent, std::string("m") + std::string(ending))) {

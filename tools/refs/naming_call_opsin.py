@@ -173,6 +173,8 @@ STRUCTURES = [
     ("phenylenediamine", "multiplied groups", "Nc1ccc(N)cc1"),
     ("ethylenediamine", "multiplied groups", "NCCN"),
     ("hexamethylenediamine", "multiplied groups", "NCCCCCCN"),
+    ("methanediamine", "multiplied groups", "NCN"),
+    ("ethanediamine11", "multiplied groups", "CC(N)N"),
     ("diaminotoluene", "multiplied groups", "Cc1ccc(N)cc1N"),
     ("hydroxybenzoicacid", "several groups", "OC(=O)c1ccc(O)cc1"),
     ("lacticacid", "several groups", "CC(O)C(=O)O"),

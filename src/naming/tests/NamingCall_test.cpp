@@ -514,7 +514,7 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
     }
     const char* keys[] = {
         "tmeda", "dimethylethylenediamine", "dibutylhexanediamine", "dimethylphenylethylenediamine",
-        "dimethylbutanediamine", "dimethylpropanediamine12",
+        "dimethylbutanediamine", "dimethylpropanediamine12", "methanediamine",
         // Configurations: Z and R take the lower locants where nothing else
         // decides, and follow the chain when its prefixes turn it round.
         "ezhexadiene", "ezhexadienediol", "ezdimethylglyoxime", "zepentanedionedioxime", "dipropenylbenzene",

@@ -47,6 +47,11 @@ TEST(RetainedAcidNames, ParentAndSuffixPairs) {
         {"methane", "one", kNoFunctionalClass, "formaldehyde", true},
         {"diphenyl-methane", "one", kNoFunctionalClass, "diphenyl-methane", false},
         {"methane", "oic acid", kNoFunctionalClass, "methane", false},
+        // One carbon cites no locants.
+        {"methane", "-1,1-diamine", kNoFunctionalClass, "methanediamine", true},
+        {"tetramethyl-methane", "-1,1-diamine", kNoFunctionalClass, "tetramethyl-methanediamine", true},
+        {"methane", "sulfonic acid", kAmideClass, "methanesulfonamide", true},
+        {"methane", "sulfonic acid", kNoFunctionalClass, "methane", false},
         {"hexane", "oic acid", kNoFunctionalClass, "hexane", false},
     };
     for (const Case& c : cases) {
