@@ -256,8 +256,9 @@ std::vector<uint8_t> ConfigurationRanks(const ChainCandidate& chain, const Candi
         const int atom = chain.atoms[size_t(numbering[j] - 1)];
         for (int b = 1; b <= Engine().AtomCount; ++b) {
             if (BondOrderOf(Bond(atom, b)) != 2 || !DoubleBondRank(atom)) continue;
-            const size_t k = size_t(std::find(chain.atoms.bytes.begin(), chain.atoms.bytes.begin() + long(n), b) -
-                                    chain.atoms.bytes.begin());
+            const size_t k =
+                size_t(std::find(chain.atoms.bytes.begin(), chain.atoms.bytes.begin() + long(n), b) -
+                       chain.atoms.bytes.begin());
             if (k < n && locantOf[k + 1] < j + 1) continue; // cited at the other end
             doubles.push_back(DoubleBondRank(atom));
         }
@@ -277,7 +278,8 @@ void NumberForZDoubleBonds() {
         return;
     for (size_t k = 0; k < s.PrincipalAtoms.Size(); ++k)
         if (s.PrincipalAtoms[k] != k + 1) return; // numbered other than along the chain
-    const Candidate forward(s.PrincipalAtoms.bytes.begin(), s.PrincipalAtoms.bytes.begin() + s.PrincipalAtoms.Size());
+    const Candidate forward(s.PrincipalAtoms.bytes.begin(),
+                            s.PrincipalAtoms.bytes.begin() + s.PrincipalAtoms.Size());
     const Candidate reverse(forward.rbegin(), forward.rend());
     if (ConfigurationRanks(*chain, reverse) >= ConfigurationRanks(*chain, forward)) return;
     // The chain itself is turned round, as chain naming turns it, so that

@@ -223,7 +223,6 @@ void BreakTies(const Branch& g, Live& live) {
     live.resize(std::min<size_t>(live.size(), 1));
 }
 
-
 size_t PositionOf(const ChainCandidate& c, int atom) {
     for (size_t k = 0; k < c.atoms.Size(); ++k)
         if (c.atoms[k] == atom) return k;

@@ -513,12 +513,22 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
         if (f.size() == 6 && f[2] == "0") stored[f[0]] = f[3];
     }
     const char* keys[] = {
-        "tmeda", "dimethylethylenediamine", "dibutylhexanediamine", "dimethylphenylethylenediamine",
-        "dimethylbutanediamine", "dimethylpropanediamine12", "methanediamine",
+        "tmeda",
+        "dimethylethylenediamine",
+        "dibutylhexanediamine",
+        "dimethylphenylethylenediamine",
+        "dimethylbutanediamine",
+        "dimethylpropanediamine12",
+        "methanediamine",
         // Configurations: Z and R take the lower locants where nothing else
         // decides, and follow the chain when its prefixes turn it round.
-        "ezhexadiene", "ezhexadienediol", "ezdimethylglyoxime", "zepentanedionedioxime", "dipropenylbenzene",
-        "dichloroethylbenzeners", "chloromethyloctadienestereo",
+        "ezhexadiene",
+        "ezhexadienediol",
+        "ezdimethylglyoxime",
+        "zepentanedionedioxime",
+        "dipropenylbenzene",
+        "dichloroethylbenzeners",
+        "chloromethyloctadienestereo",
     };
     for (const char* key : keys) {
         ASSERT_TRUE(stored.count(key)) << key;
@@ -526,8 +536,9 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
         const int atoms = naming_test::MolfileAtomCount(molfile);
         for (const std::vector<int>& order : naming_test::RotationsAndReversals(atoms)) {
             const Call call = NameMolfile(naming_test::RenumberedMolfile(molfile, order));
-            EXPECT_EQ(call.name, stored[key]) << key << " drawn from atom " << order[0]
-                                              << (order.size() > 1 && order[1] == order[0] % atoms + 1 ? "" : " reversed");
+            EXPECT_EQ(call.name, stored[key])
+                << key << " drawn from atom " << order[0]
+                << (order.size() > 1 && order[1] == order[0] % atoms + 1 ? "" : " reversed");
         }
     }
 }
@@ -538,7 +549,8 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
 TEST(NamingCall, OxidesOnRingNitrogenAreCitedOxy) {
     using naming_test::AtomSpec;
     using naming_test::BondSpec;
-    const std::vector<BondSpec> ring = {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {2, 7, 1}};
+    const std::vector<BondSpec> ring = {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1},
+                                        {5, 6, 2}, {6, 1, 1}, {2, 7, 1}};
     auto with = [&](int oxideBond) {
         std::vector<BondSpec> bonds = ring;
         bonds.push_back({1, 8, oxideBond});
