@@ -130,6 +130,26 @@ std::string JoinClassParts(std::vector<ClassPart> parts, bool citeLocants) {
     return out;
 }
 
+bool IsElementLocant(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u == '=' || u == '^' || (u >= 177 && u <= 179);
+}
+
+void PrimeRepeatedElementLocants(std::vector<ClassPart>& parts) {
+    std::vector<size_t> order(parts.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (parts[a].locant != parts[b].locant) return parts[a].locant < parts[b].locant;
+        return SortKey(parts[a].text) < SortKey(parts[b].text);
+    });
+    std::map<std::string, size_t> seen;
+    for (size_t k : order) {
+        const size_t earlier = seen[parts[k].locant]++;
+        parts[k].locant += std::string(earlier, '\'');
+    }
+}
+
 std::string MonoClassPart(std::string_view part) {
     const std::string_view alkyl = part.substr(0, part.rfind(' '));
     const bool compound = part.starts_with("(") || alkyl.find('-') != std::string_view::npos ||

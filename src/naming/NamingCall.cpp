@@ -1287,11 +1287,21 @@ bool CollectClassParts(ComponentAssembly& assembly, const std::vector<std::strin
             item->name[0] == '-' || item->name.starts_with("(-"))
             return false;
         const std::string word = classWord ? classWord : " ester";
-        if (!item->name.ends_with(word) && !(classWord && item->name.ends_with(word + ")"))) return false;
+        std::string text = item->name, locant = locants[k];
+        // The ester word of an acid with several chalcogens follows the
+        // italic element of the ester bond ("ethyl =ester"): the element
+        // is the part's locant.
+        const size_t mark = text.size() - 6;
+        if (!classWord && text.ends_with("ester") && text.size() > 7 && text[mark - 1] == ' ' &&
+            IsElementLocant(text[mark])) {
+            locant = text.substr(mark, 1);
+            text.erase(mark, 1);
+        }
+        if (!text.ends_with(word) && !(classWord && text.ends_with(word + ")"))) return false;
         bool substituted = false;
         for (const NameTreeNode* c = n->firstChild ? n->firstChild->firstChild : nullptr; c; c = c->nextSibling)
             substituted = substituted || c->kind == kGroupNode;
-        parts.push_back({locants[k], item->name, substituted});
+        parts.push_back({locant, text, substituted});
     }
     return true;
 }
@@ -1499,6 +1509,8 @@ constexpr int kSulfuricDiesterClass = 65;
 constexpr int kSulfurousDiesterClass = 75;
 constexpr int kPhosphonicAcidClass = 19;
 constexpr int kPhosphoricAcidClass = 22;
+constexpr int kThiophosphoricAcidClass = 85;
+constexpr int kDithiophosphoricAcidClass = 89;
 
 struct AcidOfEsters {
     std::string acid; // empty: the acid is named from tree "A"
@@ -1513,7 +1525,9 @@ AcidOfEsters EsterOfNamedAcid() {
         ((g->groupClass == kCarbonicDiesterClass || g->groupClass == kSulfuricDiesterClass ||
           g->groupClass == kSulfurousDiesterClass) &&
          g->attachmentCount == 2) ||
-        (g->groupClass == kPhosphoricAcidClass && g->attachmentCount == 3))
+        ((g->groupClass == kPhosphoricAcidClass || g->groupClass == kThiophosphoricAcidClass ||
+          g->groupClass == kDithiophosphoricAcidClass) &&
+         g->attachmentCount == 3))
         return {ReadGroupEntry(GroupName(*g)).suffix, g->attachmentCount};
     if (g->groupClass == kPhosphonicAcidClass && g->attachmentCount >= 2) return {"", 2};
     if (!IsCarboxylicEster(*g)) return {};
@@ -1549,7 +1563,11 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
         return false;
     for (ClassPart& part : parts)
         if (part.text.starts_with("/-")) part.text.erase(0, 2);
-    const std::string name = acid + JoinClassParts(parts, false);
+    const bool elements = std::any_of(parts.begin(), parts.end(), [](const ClassPart& p) {
+        return !p.locant.empty() && IsElementLocant(p.locant[0]);
+    });
+    if (elements) PrimeRepeatedElementLocants(parts);
+    const std::string name = acid + JoinClassParts(parts, elements);
     StoreName(name);
     return !Failed();
 }

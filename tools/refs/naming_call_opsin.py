@@ -1350,6 +1350,23 @@ STRUCTURES = [
     ("paraoxon", "esters", "CCOP(=O)(OCC)Oc1ccc(cc1)N(=O)=O"),
     ("triphenylphosphate", "esters", "O=P(Oc1ccccc1)(Oc1ccccc1)Oc1ccccc1"),
     ("ethyldimethylphosphate", "esters", "COP(=O)(OC)OCC"),
+    # Triesters of thiophosphoric and dithiophosphoric acid: the ester
+    # parts cited by the element of their bond.
+    ("parathion", "esters", "CCOP(=S)(OCC)Oc1ccc(cc1)[N+](=O)[O-]"),
+    ("fenitrothion", "esters", "COP(=S)(OC)Oc1ccc([N+](=O)[O-])c(C)c1"),
+    ("chlorpyrifos", "esters", "CCOP(=S)(OCC)Oc1nc(Cl)c(Cl)cc1Cl"),
+    ("diazinon", "esters", "CCOP(=S)(OCC)Oc1cc(C)nc(C(C)C)n1"),
+    ("triethylthiophosphate", "esters", "CCOP(=S)(OCC)OCC"),
+    ("trischloroethylthiophosphate", "esters", "ClCCOP(=S)(OCCCl)OCCCl"),
+    ("oostrimethylthiophosphate", "esters", "COP(=O)(OC)SC"),
+    ("ethylmethylpropylthiophosphate", "esters", "CCOP(=O)(OC)SCCC"),
+    ("oostrimethyldithiophosphate", "esters", "COP(=S)(OC)SC"),
+    ("dimethoate", "esters", "CNC(=O)CSP(=S)(OC)OC"),
+    ("phorate", "esters", "CCOP(=S)(OCC)SCSCC"),
+    ("disulfoton", "esters", "CCOP(=S)(OCC)SCCSCC"),
+    ("azinphosmethyl", "esters", "COP(=S)(OC)SCn1nnc2ccccc2c1=O"),
+    ("ethoprophos", "esters", "CCOP(=O)(SCCC)SCCC"),
+    ("cadusafos", "esters", "CCOP(=O)(SC(C)CC)SC(C)CC"),
     # Phosphonic diesters as prefixes.
     ("triethylphosphonoacetate", "esters", "CCOP(=O)(OCC)CC(=O)OCC"),
     ("diethoxyphosphorylaceticacid", "esters", "CCOP(=O)(OCC)CC(=O)O"),

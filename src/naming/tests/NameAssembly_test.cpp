@@ -75,6 +75,33 @@ TEST(NameAssemblyTest, EsterPartsAfterTheAcid) {
     EXPECT_EQ(MonoClassPart("#tert!-butyl ester"), "mono-#tert!-butyl ester");
 }
 
+TEST(NameAssemblyTest, EsterPartsCitedByTheElementOfTheirBond) {
+    LoadNameTables();
+    const struct {
+        std::vector<ClassPart> parts;
+        const char* joined;
+    } cases[] = {
+        // Primes in the order of the elements, then of the parts' names.
+        {{{"=", "(4-nitro-phenyl) ester"}, {"=", "ethyl ester"}, {"=", "ethyl ester"}},
+         " =,='-diethyl ester =''-(4-nitro-phenyl) ester"},
+        {{{"^", "methyl ester"}, {"=", "methyl ester"}, {"=", "methyl ester"}}, " =,=',^-trimethyl ester"},
+        {{{"^", "propyl ester"}, {"=", "methyl ester"}, {"=", "ethyl ester"}},
+         " =-ethyl ester ='-methyl ester ^-propyl ester"},
+        {{{"^", "propyl ester"}, {"^", "propyl ester"}, {"=", "ethyl ester"}},
+         " =-ethyl ester ^,^'-dipropyl ester"},
+        {{{"=", "(2-chloro-ethyl) ester"}, {"=", "(2-chloro-ethyl) ester"}, {"=", "(2-chloro-ethyl) ester"}},
+         " =,=',=''-tris-(2-chloro-ethyl) ester"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ClassPart> parts = c.parts;
+        PrimeRepeatedElementLocants(parts);
+        EXPECT_EQ(JoinClassParts(parts, true), c.joined);
+    }
+    EXPECT_TRUE(IsElementLocant('='));
+    EXPECT_TRUE(IsElementLocant(char(178)));
+    EXPECT_FALSE(IsElementLocant('1'));
+}
+
 TEST(NameAssemblyTest, ParentAndSuffixJoinWithElision) {
     EXPECT_EQ(JoinSuffix("ethane", "", "ol"), "ethanol");
     EXPECT_EQ(JoinSuffix("butane", "1,4", "diol"), "butane-1,4-diol");

@@ -529,6 +529,9 @@ TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
         "dipropenylbenzene",
         "dichloroethylbenzeners",
         "chloromethyloctadienestereo",
+        // Ester parts cited by the element of their bond.
+        "ethylmethylpropylthiophosphate",
+        "cadusafos",
     };
     for (const char* key : keys) {
         ASSERT_TRUE(stored.count(key)) << key;
