@@ -1525,9 +1525,9 @@ AcidOfEsters EsterOfNamedAcid() {
         ((g->groupClass == kCarbonicDiesterClass || g->groupClass == kSulfuricDiesterClass ||
           g->groupClass == kSulfurousDiesterClass) &&
          g->attachmentCount == 2) ||
-        ((g->groupClass == kPhosphoricAcidClass || g->groupClass == kThiophosphoricAcidClass ||
-          g->groupClass == kDithiophosphoricAcidClass) &&
-         g->attachmentCount == 3))
+        ((g->groupClass == kThiophosphoricAcidClass || g->groupClass == kDithiophosphoricAcidClass) &&
+         g->attachmentCount == 3) ||
+        (g->groupClass == kPhosphoricAcidClass && g->attachmentCount >= 1 && g->attachmentCount <= 3))
         return {ReadGroupEntry(GroupName(*g)).suffix, g->attachmentCount};
     if (g->groupClass == kPhosphonicAcidClass && g->attachmentCount >= 2) return {"", 2};
     if (!IsCarboxylicEster(*g)) return {};
@@ -1567,7 +1567,11 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
         return !p.locant.empty() && IsElementLocant(p.locant[0]);
     });
     if (elements) PrimeRepeatedElementLocants(parts);
-    const std::string name = acid + JoinClassParts(parts, elements);
+    // The one ester of an acid of several hydroxy groups is its "mono"
+    // ester ("phosphoric acid monobutyl ester").
+    const bool mono = parts.size() == 1 && s.NameParts[1]->groupClass == kPhosphoricAcidClass;
+    const std::string name =
+        acid + (mono ? " " + MonoClassPart(parts[0].text) : JoinClassParts(parts, elements));
     StoreName(name);
     return !Failed();
 }

@@ -1350,6 +1350,15 @@ STRUCTURES = [
     ("paraoxon", "esters", "CCOP(=O)(OCC)Oc1ccc(cc1)N(=O)=O"),
     ("triphenylphosphate", "esters", "O=P(Oc1ccccc1)(Oc1ccccc1)Oc1ccccc1"),
     ("ethyldimethylphosphate", "esters", "COP(=O)(OC)OCC"),
+    # Diesters and monoesters of phosphoric acid.
+    ("diethylphosphate", "esters", "CCOP(=O)(OCC)O"),
+    ("ethylmethylphosphate", "esters", "CCOP(=O)(O)OC"),
+    ("diphenylphosphate", "esters", "OP(=O)(Oc1ccccc1)Oc1ccccc1"),
+    ("butylphosphate", "esters", "CCCCOP(=O)(O)O"),
+    ("phenylphosphate", "esters", "OP(=O)(O)Oc1ccccc1"),
+    ("tertbutylphosphate", "esters", "CC(C)(C)OP(=O)(O)O"),
+    ("glycerolphosphate", "esters", "OCC(O)COP(=O)(O)O"),
+    ("pyridoxalphosphate", "esters", "Cc1ncc(COP(=O)(O)O)c(C=O)c1O"),
     # Triesters of thiophosphoric and dithiophosphoric acid: the ester
     # parts cited by the element of their bond.
     ("parathion", "esters", "CCOP(=S)(OCC)Oc1ccc(cc1)[N+](=O)[O-]"),
