@@ -45,6 +45,11 @@ TEST(NameAssemblyTest, SuffixesOfOneAndSeveralGroups) {
         {"carbonitrile oxide", {"3"}, true, "3", "carbonitrile /-oxide"},
         {"carbonitrile oxide", {"4", "1"}, true, "1,4", "dicarbonitrile /,/'-dioxide"},
         {"nitrile oxide", {"1", "2", "3"}, true, "1,2,3", "trinitrile /,/',/''-trioxide"},
+        // Acid halides multiply the halide too.
+        {"carbonyl chloride", {"1", "4"}, true, "1,4", "dicarbonyl dichloride"},
+        {"sulfonyl fluoride", {"1", "3", "5"}, true, "1,3,5", "trisulfonyl trifluoride"},
+        {"oyl chloride", {"", ""}, true, "", "dioyl dichloride"},
+        {"carbonyl chloride", {"2"}, true, "2", "carbonyl chloride"},
     };
     for (const Case& c : cases) {
         std::string list, multiplied;
