@@ -1335,6 +1335,10 @@ STRUCTURES = [
     ("phenylpyridyldiazene", "azo compounds", "c1ccc(cc1)N=Nc1ccccn1"),
     ("aibn", "azo compounds", "CC(C)(C#N)N=NC(C)(C)C#N"),
     ("phenylazobenzoicacid", "azo compounds", "OC(=O)c1ccc(N=Nc2ccccc2)cc1"),
+    ("phenylazophenol", "azo compounds", "Oc1ccc(cc1)N=Nc1ccccc1"),
+    ("tolylazophenol", "azo compounds", "Cc1ccc(cc1)N=Nc1ccc(O)cc1"),
+    ("methylazophenol", "azo compounds", "CN=Nc1ccc(O)cc1"),
+    ("sudan1", "azo compounds", "Oc1ccc2ccccc2c1N=Nc1ccccc1"),
     ("aminoazobenzene", "azo compounds", "Nc1ccc(N=Nc2ccccc2)cc1"),
     ("butteryellow", "azo compounds", "CN(C)c1ccc(cc1)N=Nc1ccccc1"),
     # Silanes and silyl groups.
