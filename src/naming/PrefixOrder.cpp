@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "naming/EngineState.h"
 #include "naming/LocantServices.h"
 
 namespace tavlex {
@@ -14,6 +15,17 @@ constexpr char kCompoundMark = char(252);
 constexpr char kBisMark = char(254);
 constexpr char kSimpleMark = char(255);
 constexpr size_t kMaxEntry = 240;
+constexpr int32_t kNameTooLong = 229;
+
+// An entry that outgrows its 240 characters fails the call instead of being
+// cut short (a shortened prefix would name another structure).
+void StoreEntry(std::string& entry, std::string text) {
+    if (text.size() > kMaxEntry) {
+        Fail(kNameTooLong);
+        text.resize(kMaxEntry);
+    }
+    entry = std::move(text);
+}
 
 bool IsLocantChar(uint8_t c) {
     if (c >= 14 && c <= 30) return true;
@@ -113,7 +125,7 @@ void MergeIdenticalPrefixes(PrefixTexts& p, int& count, bool& resort, bool& mult
         }
         const int m = int(collected.size()) + 1;
         if (m == 1) {
-            entry = (locant + rest).substr(0, kMaxEntry);
+            StoreEntry(entry, locant + rest);
             continue;
         }
         merged = multiplied = true;
@@ -147,7 +159,7 @@ void MergeIdenticalPrefixes(PrefixTexts& p, int& count, bool& resort, bool& mult
                 rest.insert(0, "-");
             rest.insert(at, std::string{char(m), kSimpleMark} + (italic ? "<" : ""));
         }
-        entry = (locants + rest).substr(0, kMaxEntry);
+        StoreEntry(entry, locants + rest);
     }
     if (!merged) return;
     int kept = 0;
@@ -174,7 +186,7 @@ void WriteMultipliers(PrefixTexts& p, int count) {
                 out += char(c);
             }
         }
-        e = out.substr(0, kMaxEntry);
+        StoreEntry(e, out);
     }
 }
 
@@ -233,7 +245,7 @@ void SmallParentLocants(PrefixTexts& p, int count, std::string_view tag) {
         std::string lead;
         for (int j = 0; j < c; ++j)
             lead += j ? ",@" : "@";
-        e = (lead + "-" + e).substr(0, kMaxEntry);
+        StoreEntry(e, lead + "-" + e);
     }
     if (amineMethyl) Engine().AssemblyFlags[1] = 0;
 }
