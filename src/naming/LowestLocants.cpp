@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "naming/LocantServices.h"
+#include "naming/NameTree.h"
 #include "naming/SubstituentLocants.h"
 
 namespace tavlex {
@@ -245,6 +246,66 @@ void AssignLowestLocants(LocantAssignment a) {
         NumberFusedRing(a, r);
     else if (r.ringClass <= 10)
         NumberRing(a, r);
+}
+
+namespace {
+
+// Ranks of drawn configurations in locant order: Z before E, R before S.
+uint8_t DoubleBondRank(int atom) {
+    const uint8_t d = Engine().DoubleBondDescriptor[size_t(atom)];
+    return d == 10 || d == 100 ? 1 : d == 18 || d == 180 ? 2 : 0;
+}
+
+uint8_t CentreRank(int atom) {
+    const uint8_t d = Engine().CentreDescriptor[size_t(atom)];
+    return d == 2 || d == 22 ? 1 : d == 1 || d == 11 ? 2 : 0;
+}
+
+// The ranks of the chain's configurations read in the numbering (entry j-1:
+// the position at locant j): double bonds at their lower locant (in the
+// chain, or from a chain atom to outside it, as an oxime's C=N), then the
+// centres.
+std::vector<uint8_t> ConfigurationRanks(const ChainCandidate& chain, const Candidate& numbering) {
+    const size_t n = chain.atoms.Size();
+    std::vector<size_t> locantOf(n + 1, 0);
+    for (size_t j = 0; j < numbering.size(); ++j)
+        if (numbering[j] >= 1 && numbering[j] <= n) locantOf[numbering[j]] = j + 1;
+    std::vector<uint8_t> doubles, centres;
+    for (size_t j = 0; j < numbering.size(); ++j) {
+        const int atom = chain.atoms[size_t(numbering[j] - 1)];
+        for (int b = 1; b <= Engine().AtomCount; ++b) {
+            if (BondOrderOf(Bond(atom, b)) != 2 || !DoubleBondRank(atom)) continue;
+            const size_t k =
+                size_t(std::find(chain.atoms.bytes.begin(), chain.atoms.bytes.begin() + long(n), b) -
+                       chain.atoms.bytes.begin());
+            if (k < n && locantOf[k + 1] < j + 1) continue; // cited at the other end
+            doubles.push_back(DoubleBondRank(atom));
+        }
+        if (const uint8_t r = CentreRank(atom)) centres.push_back(r);
+    }
+    doubles.insert(doubles.end(), centres.begin(), centres.end());
+    return doubles;
+}
+
+} // namespace
+
+void NumberForZDoubleBonds() {
+    EngineState& s = Engine();
+    ChainCandidate* chain = s.ChainCandidateList;
+    if (s.ParentRing || !chain || !chain->numberingTie || chain->atoms.Size() < 2 ||
+        s.PrincipalAtoms.Size() != chain->atoms.Size())
+        return;
+    for (size_t k = 0; k < s.PrincipalAtoms.Size(); ++k)
+        if (s.PrincipalAtoms[k] != k + 1) return; // numbered other than along the chain
+    const Candidate forward(s.PrincipalAtoms.bytes.begin(),
+                            s.PrincipalAtoms.bytes.begin() + s.PrincipalAtoms.Size());
+    const Candidate reverse(forward.rbegin(), forward.rend());
+    if (ConfigurationRanks(*chain, reverse) >= ConfigurationRanks(*chain, forward)) return;
+    // The chain itself is turned round, as chain naming turns it, so that
+    // its positions stay its locants.
+    ChainCandidate* next = chain->next;
+    *chain = ReverseChain(*chain);
+    chain->next = next;
 }
 
 bool AttachmentPairIsSymmetric(RingParent& r, int first, int second) {

@@ -99,6 +99,16 @@ bool BuildSuffix(std::string_view suffix, std::vector<std::string> locants, std:
         multiplied = NitrileOxideSuffix(suffix, locants.size(), prefix);
         return true;
     }
+    // Acid halides multiply the halide with the acyl group:
+    // "dicarbonyl dichloride", "disulfonyl dichloride".
+    const size_t blank = suffix.rfind(' ');
+    if (blank != std::string_view::npos) {
+        const std::string_view halide = suffix.substr(blank + 1);
+        if (halide == "fluoride" || halide == "chloride" || halide == "bromide" || halide == "iodide") {
+            multiplied = prefix + std::string(suffix.substr(0, blank)) + " " + prefix + std::string(halide);
+            return true;
+        }
+    }
     multiplied = prefix + (TakesBisForm(suffix) ? "-" : "") + std::string(suffix);
     return true;
 }
@@ -128,6 +138,26 @@ std::string JoinClassParts(std::vector<ClassPart> parts, bool citeLocants) {
         out += text;
     }
     return out;
+}
+
+bool IsElementLocant(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u == '=' || u == '^' || (u >= 177 && u <= 179);
+}
+
+void PrimeRepeatedElementLocants(std::vector<ClassPart>& parts) {
+    std::vector<size_t> order(parts.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (parts[a].locant != parts[b].locant) return parts[a].locant < parts[b].locant;
+        return SortKey(parts[a].text) < SortKey(parts[b].text);
+    });
+    std::map<std::string, size_t> seen;
+    for (size_t k : order) {
+        const size_t earlier = seen[parts[k].locant]++;
+        parts[k].locant += std::string(earlier, '\'');
+    }
 }
 
 std::string MonoClassPart(std::string_view part) {

@@ -47,6 +47,15 @@ struct ClassPart {
     bool substituted = false;
 };
 
+// The italic element codes that cite the atom of an ester bond: "=" (O),
+// "^" (S), 177 (O-O), 178 (Se), 179 (Te).
+bool IsElementLocant(char c);
+
+// Parts cited by the element of their ester bond: in the order of their
+// elements, then alphabetical, the second part of an element takes "'",
+// the third "''" ("O", "O'", "O''", "S").
+void PrimeRepeatedElementLocants(std::vector<ClassPart>& parts);
+
 // The parts as they follow the parent's name, each after a blank: equal
 // parts once with the multiplying prefix of their count ("diethyl ester",
 // "bis-(2-chloro-ethyl) ester"), in alphabetical order; with citeLocants

@@ -150,11 +150,12 @@ void CountEndAtoms(GroupRecord& g, FunctionalParent& f, bool& stopped) {
     }
 }
 
-// Oxygens of the group bonded to an attachment (the ester oxygens).
-int EsterOxygenCount(const GroupRecord& g) {
+// Chalcogens of the group bonded to an attachment (the ester oxygens, and
+// the sulfurs of thio esters).
+int EsterChalcogenCount(const GroupRecord& g) {
     int count = 0;
     for (int a : AtomsOf(g)) {
-        if (IsAttachment(g, a) || Elem(a) != 8) continue;
+        if (IsAttachment(g, a) || !IsChalcogen(a)) continue;
         for (int k = 0; k < AttachmentCount(g); ++k)
             if (Bond(a, g.attachments[size_t(k)]) == 1) {
                 ++count;
@@ -190,10 +191,10 @@ void FunctionalParentNodes(TreeBuilder& b, NameTreeNode& root, NameTreeNode tmpl
             } else if (code != 13 && !stopped) {
                 AppendNameTreeNode(list, tmpl, b.nodeCount);
                 // Diesters of carbonic, sulfuric, sulfurous and phosphonic
-                // acids, triesters of phosphoric acid: a part for each
-                // alcohol part.
-                if (code == 42 || code == 65 || code == 75 || code == 19 || code == 22)
-                    for (int k = 1; k < EsterOxygenCount(g); ++k)
+                // acids, triesters of phosphoric acid and its thio acids: a
+                // part for each alcohol part.
+                if (OneOf(code, {42, 65, 75, 19, 22, 85, 89}))
+                    for (int k = 1; k < EsterChalcogenCount(g); ++k)
                         AppendNameTreeNode(list, tmpl, b.nodeCount);
             }
         }

@@ -81,6 +81,8 @@ GroupRecord* GroupRecordOfAtom(int atom, GroupRecord* list);
 // The substituent chain through startAtom, hung on parentAtom (owned by the
 // caller). hashMode lets the attachment lie inside the chain.
 ChainCandidate* SelectSubstituentChain(TreeBuilder& b, int startAtom, bool hashMode, int parentAtom);
+// The chain numbered from its other end: atoms, flags and bonds reversed.
+ChainCandidate ReverseChain(const ChainCandidate& c);
 
 // Renames the group record holding atom for the attachment from parentAtom
 // and appends the prefix records split off from it.

@@ -35,6 +35,7 @@
 #include "naming/StatusTexts.h"
 #include "naming/StereoDescriptors.h"
 #include "naming/StructureChecks.h"
+#include "naming/SubstituentLocants.h"
 
 namespace tavlex {
 
@@ -49,6 +50,8 @@ constexpr int32_t kTwoComponentsTooComplex = 267;
 constexpr int32_t kChargesNotBalanced = 292;
 constexpr int32_t kNameTooLong = 229;
 constexpr const char* kDictionaryName = "TVLRD21.QXW";
+// Amines of the group perception ("amine!amino").
+constexpr uint8_t kAmineClass = 193;
 
 bool Failed() {
     return Engine().ErrorFlag != 0;
@@ -172,6 +175,14 @@ void StoreName(const std::string& name) {
 bool InGroup(const GroupRecord& g, int atom) {
     return std::find(g.atoms.begin(), g.atoms.begin() + g.atomCount, uint8_t(atom)) !=
            g.atoms.begin() + g.atomCount;
+}
+
+// A group whose record holds the carbon it hangs on stands for that carbon
+// (acids: "hexanedioic acid" cites no locants). An amine's record may list
+// that carbon among the carbons of its nitrogen, depending on the drawing
+// order; the carbon is still the parent's ("ethane-1,2-diamine").
+bool HoldsItsParentCarbon(const GroupRecord& g) {
+    return g.groupClass != kAmineClass && InGroup(g, g.parentAtom);
 }
 
 AtomSet SetOf(const AtomText& atoms) {
@@ -322,7 +333,7 @@ bool NameChainWithGroup(const ChainCandidate& chain, const GroupRecord& g,
     NameString parent;
     ChainNodeText(root, "A", 0, parent, 0, flags);
     if (Failed()) return true;
-    const bool omitLocant = chain.atoms.Size() <= 2 || InGroup(g, g.parentAtom);
+    const bool omitLocant = chain.atoms.Size() <= 2 || HoldsItsParentCarbon(g);
     const std::string name =
         NameWithSuffix(prefixBlock + parent.Str(), omitLocant ? "" : std::to_string(locant), suffix, g);
     StoreName(name);
@@ -843,7 +854,7 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
             }
         omitLocants = true;
         for (const GroupRecord* g : groups) {
-            omitLocants = omitLocants && InGroup(*g, g->parentAtom);
+            omitLocants = omitLocants && HoldsItsParentCarbon(*g);
             if (g->groupClass == 179 && !InGroup(*g, g->parentAtom)) {
                 const size_t n = chain->atoms.Size();
                 if (chain->atoms[0] == g->parentAtom || chain->atoms[n - 1] == g->parentAtom) return false;
@@ -1195,7 +1206,7 @@ bool SuffixLocantsOmitted(const std::vector<const GroupRecord*>& groups) {
     const bool endForm = ChainSuffixForm(suffix);
     return std::all_of(groups.begin(), groups.end(), [&](const GroupRecord* g) {
         const bool atEnd = chain.atoms[0] == g->parentAtom || chain.atoms[carbons - 1] == g->parentAtom;
-        return InGroup(*g, g->parentAtom) || (endForm && atEnd);
+        return HoldsItsParentCarbon(*g) || (endForm && atEnd);
     });
 }
 
@@ -1278,11 +1289,21 @@ bool CollectClassParts(ComponentAssembly& assembly, const std::vector<std::strin
             item->name[0] == '-' || item->name.starts_with("(-"))
             return false;
         const std::string word = classWord ? classWord : " ester";
-        if (!item->name.ends_with(word) && !(classWord && item->name.ends_with(word + ")"))) return false;
+        std::string text = item->name, locant = locants[k];
+        // The ester word of an acid with several chalcogens follows the
+        // italic element of the ester bond ("ethyl =ester"): the element
+        // is the part's locant.
+        const size_t mark = text.size() - 6;
+        if (!classWord && text.ends_with("ester") && text.size() > 7 && text[mark - 1] == ' ' &&
+            IsElementLocant(text[mark])) {
+            locant = text.substr(mark, 1);
+            text.erase(mark, 1);
+        }
+        if (!text.ends_with(word) && !(classWord && text.ends_with(word + ")"))) return false;
         bool substituted = false;
         for (const NameTreeNode* c = n->firstChild ? n->firstChild->firstChild : nullptr; c; c = c->nextSibling)
             substituted = substituted || c->kind == kGroupNode;
-        parts.push_back({locants[k], item->name, substituted});
+        parts.push_back({locant, text, substituted});
     }
     return true;
 }
@@ -1490,6 +1511,8 @@ constexpr int kSulfuricDiesterClass = 65;
 constexpr int kSulfurousDiesterClass = 75;
 constexpr int kPhosphonicAcidClass = 19;
 constexpr int kPhosphoricAcidClass = 22;
+constexpr int kThiophosphoricAcidClass = 85;
+constexpr int kDithiophosphoricAcidClass = 89;
 
 struct AcidOfEsters {
     std::string acid; // empty: the acid is named from tree "A"
@@ -1504,7 +1527,9 @@ AcidOfEsters EsterOfNamedAcid() {
         ((g->groupClass == kCarbonicDiesterClass || g->groupClass == kSulfuricDiesterClass ||
           g->groupClass == kSulfurousDiesterClass) &&
          g->attachmentCount == 2) ||
-        (g->groupClass == kPhosphoricAcidClass && g->attachmentCount == 3))
+        ((g->groupClass == kThiophosphoricAcidClass || g->groupClass == kDithiophosphoricAcidClass) &&
+         g->attachmentCount == 3) ||
+        (g->groupClass == kPhosphoricAcidClass && g->attachmentCount >= 1 && g->attachmentCount <= 3))
         return {ReadGroupEntry(GroupName(*g)).suffix, g->attachmentCount};
     if (g->groupClass == kPhosphonicAcidClass && g->attachmentCount >= 2) return {"", 2};
     if (!IsCarboxylicEster(*g)) return {};
@@ -1540,7 +1565,15 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
         return false;
     for (ClassPart& part : parts)
         if (part.text.starts_with("/-")) part.text.erase(0, 2);
-    const std::string name = acid + JoinClassParts(parts, false);
+    const bool elements = std::any_of(parts.begin(), parts.end(), [](const ClassPart& p) {
+        return !p.locant.empty() && IsElementLocant(p.locant[0]);
+    });
+    if (elements) PrimeRepeatedElementLocants(parts);
+    // The one ester of an acid of several hydroxy groups is its "mono"
+    // ester ("phosphoric acid monobutyl ester").
+    const bool mono = parts.size() == 1 && s.NameParts[1]->groupClass == kPhosphoricAcidClass;
+    const std::string name =
+        acid + (mono ? " " + MonoClassPart(parts[0].text) : JoinClassParts(parts, elements));
     StoreName(name);
     return !Failed();
 }
@@ -1674,6 +1707,7 @@ bool NameThroughTree(bool amineParents = false, std::string* multipliedAmideName
 void NameComponent() {
     EngineState& s = Engine();
     if (!PerceiveComponentParent()) return;
+    NumberForZDoubleBonds();
     // Neither assembly forms an amic acid but through its retained name.
     if (!s.SkipNaming && AmicAcidForm() && !NameThroughTree()) {
         Fail(kNotAssignable);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "naming/EngineState.h"
 #include "naming/LocantServices.h"
 
 namespace tavlex {
@@ -14,6 +15,17 @@ constexpr char kCompoundMark = char(252);
 constexpr char kBisMark = char(254);
 constexpr char kSimpleMark = char(255);
 constexpr size_t kMaxEntry = 240;
+constexpr int32_t kNameTooLong = 229;
+
+// An entry that outgrows its 240 characters fails the call instead of being
+// cut short (a shortened prefix would name another structure).
+void StoreEntry(std::string& entry, std::string text) {
+    if (text.size() > kMaxEntry) {
+        Fail(kNameTooLong);
+        text.resize(kMaxEntry);
+    }
+    entry = std::move(text);
+}
 
 bool IsLocantChar(uint8_t c) {
     if (c >= 14 && c <= 30) return true;
@@ -29,6 +41,26 @@ std::string Key(std::string_view entry) {
     return key;
 }
 
+// The configurations an entry cites, in its order: Z before E, R before
+// S, so that of two prefixes alike but for them the Z or R one comes first
+// and takes the lower locant ("1-((Z)-propenyl)-4-((E)-propenyl)").
+std::string ConfigurationKey(std::string_view entry) {
+    std::string key;
+    for (char c : entry) {
+        const uint8_t m = uint8_t(c);
+        if (m == 0xC0 || m == 0xC7) key += '1';
+        if (m == 0xBF || m == 0xC6) key += '2';
+    }
+    return key;
+}
+
+bool SortsAfter(const std::string& keyX, const std::string& keyY, std::string_view x, std::string_view y) {
+    if (keyX != keyY) return keyX > keyY;
+    const uint8_t ix = uint8_t(ItalicInitial(x)), iy = uint8_t(ItalicInitial(y));
+    if (ix != iy) return ix > iy;
+    return ConfigurationKey(x) > ConfigurationKey(y);
+}
+
 void Sort(PrefixTexts& p, PrefixAtoms& a, PrefixAtoms& b, int count) {
     std::vector<std::string> keys;
     for (int k = 0; k < count; ++k)
@@ -38,10 +70,7 @@ void Sort(PrefixTexts& p, PrefixAtoms& a, PrefixAtoms& b, int count) {
         swapped = false;
         for (int j = 0; j + 1 <= count - pass; ++j) {
             const size_t x = size_t(j), y = size_t(j + 1);
-            const bool greater = keys[x] != keys[y]
-                                     ? keys[x] > keys[y]
-                                     : uint8_t(ItalicInitial(p[x])) > uint8_t(ItalicInitial(p[y]));
-            if (!greater) continue;
+            if (!SortsAfter(keys[x], keys[y], p[x], p[y])) continue;
             std::swap(keys[x], keys[y]);
             std::swap(p[x], p[y]);
             std::swap(a[x], a[y]);
@@ -96,7 +125,7 @@ void MergeIdenticalPrefixes(PrefixTexts& p, int& count, bool& resort, bool& mult
         }
         const int m = int(collected.size()) + 1;
         if (m == 1) {
-            entry = (locant + rest).substr(0, kMaxEntry);
+            StoreEntry(entry, locant + rest);
             continue;
         }
         merged = multiplied = true;
@@ -130,7 +159,7 @@ void MergeIdenticalPrefixes(PrefixTexts& p, int& count, bool& resort, bool& mult
                 rest.insert(0, "-");
             rest.insert(at, std::string{char(m), kSimpleMark} + (italic ? "<" : ""));
         }
-        entry = (locants + rest).substr(0, kMaxEntry);
+        StoreEntry(entry, locants + rest);
     }
     if (!merged) return;
     int kept = 0;
@@ -157,7 +186,7 @@ void WriteMultipliers(PrefixTexts& p, int count) {
                 out += char(c);
             }
         }
-        e = out.substr(0, kMaxEntry);
+        StoreEntry(e, out);
     }
 }
 
@@ -216,7 +245,7 @@ void SmallParentLocants(PrefixTexts& p, int count, std::string_view tag) {
         std::string lead;
         for (int j = 0; j < c; ++j)
             lead += j ? ",@" : "@";
-        e = (lead + "-" + e).substr(0, kMaxEntry);
+        StoreEntry(e, lead + "-" + e);
     }
     if (amineMethyl) Engine().AssemblyFlags[1] = 0;
 }

@@ -187,11 +187,104 @@ bool ApplyAmicAcidName(std::string& parent, std::string& suffix, int form) {
     return false;
 }
 
+// Acid halides: the acyl word that replaces a parent with the carbonyl part
+// of the suffix; the halide follows it ("acetyl chloride", "phthaloyl
+// dichloride").
+struct AcylForm {
+    const char* carbonyl;
+    const char* acyl;
+};
+
+constexpr AcylForm kBenzeneAcyl[] = {
+    {"carbonyl", "benzoyl"},
+    {"-1,2-dicarbonyl", "phthaloyl"},
+    {"-1,3-dicarbonyl", "isophthaloyl"},
+    {"-1,4-dicarbonyl", "terephthaloyl"},
+};
+
+constexpr AcylForm kPyridineAcyl[] = {
+    {"-3-carbonyl", "nicotinoyl"},
+    {"-4-carbonyl", "isonicotinoyl"},
+};
+
+// One row per carbonyl part on a chain, an acyl word for each parent.
+struct ChainAcylRow {
+    const char* carbonyl;
+    const char* forms[5]; // propane, 2-methyl-propane, ethane, butane, propene
+};
+
+constexpr ChainAcylRow kChainAcyl[] = {
+    {"oyl", {"propionyl", "isobutyryl", "acetyl", "butyryl", "acryloyl"}},
+    {"dioyl", {"malonyl", "", "oxalyl", "succinyl", ""}},
+};
+
+// Splits "-1,4-dicarbonyl dichloride" into its carbonyl part and its halide
+// part; false for a suffix that names no acid halide.
+bool SplitAcidHalide(const std::string& suffix, std::string& carbonyl, std::string& halide) {
+    const size_t blank = suffix.rfind(' ');
+    if (blank == std::string::npos) return false;
+    std::string_view tail = std::string_view(suffix).substr(blank + 1);
+    const std::string_view word = tail.starts_with("di") ? tail.substr(2) : tail;
+    if (word != "fluoride" && word != "chloride" && word != "bromide" && word != "iodide") return false;
+    carbonyl = suffix.substr(0, blank);
+    halide = std::string(tail);
+    return true;
+}
+
+bool ReplaceByAcyl(std::string& parent, std::string& suffix, std::string_view ending, const char* acyl,
+                   const std::string& halide) {
+    if (!acyl || !*acyl) return false;
+    parent.replace(parent.size() - ending.size(), ending.size(), std::string(acyl) + " " + halide);
+    suffix.clear();
+    return true;
+}
+
+template <size_t N>
+bool FromAcylTable(const AcylForm (&table)[N], std::string& parent, std::string& suffix,
+                   std::string_view ending, const std::string& carbonyl, const std::string& halide) {
+    for (const AcylForm& f : table)
+        if (carbonyl == f.carbonyl) return ReplaceByAcyl(parent, suffix, ending, f.acyl, halide);
+    return false;
+}
+
+bool FromChainAcyl(ChainParent which, std::string& parent, std::string& suffix, std::string_view ending,
+                   const std::string& carbonyl, const std::string& halide) {
+    for (const ChainAcylRow& row : kChainAcyl)
+        if (carbonyl == row.carbonyl) return ReplaceByAcyl(parent, suffix, ending, row.forms[which], halide);
+    return false;
+}
+
+bool ApplyRetainedAcylName(std::string& parent, std::string& suffix) {
+    std::string carbonyl, halide;
+    if (!SplitAcidHalide(suffix, carbonyl, halide)) return false;
+    static const std::string kPropeneEnding = "prop\xBC"
+                                              "2\xBC"
+                                              "ene";
+    if (EndsWith(parent, kPropeneEnding))
+        return FromChainAcyl(kPropene, parent, suffix, kPropeneEnding, carbonyl, halide);
+    if (EndsWith(parent, "pyridine"))
+        return FromAcylTable(kPyridineAcyl, parent, suffix, "pyridine", carbonyl, halide);
+    if (EndsWith(parent, "benzene"))
+        return FromAcylTable(kBenzeneAcyl, parent, suffix, "benzene", carbonyl, halide);
+    if (EndsWith(parent, "2-methyl-propane"))
+        return FromChainAcyl(kIsobutane, parent, suffix, "2-methyl-propane", carbonyl, halide);
+    if (ChainEnding(parent, "propane"))
+        return FromChainAcyl(kPropane, parent, suffix, "propane", carbonyl, halide);
+    if (EndsWith(parent, "ethane") && !EndsWith(parent, "methane")) {
+        if (carbonyl.starts_with("-1-")) carbonyl.erase(0, 3);
+        return FromChainAcyl(kEthane, parent, suffix, "ethane", carbonyl, halide);
+    }
+    if (ChainEnding(parent, "butane"))
+        return FromChainAcyl(kButane, parent, suffix, "butane", carbonyl, halide);
+    return false;
+}
+
 } // namespace
 
 bool ApplyRetainedAcidName(std::string& parent, std::string& suffix, int functionalClass) {
     if (functionalClass >= kCarbamoylForm2 && functionalClass <= kCarbamoylForm4)
         return ApplyAmicAcidName(parent, suffix, functionalClass);
+    if (functionalClass == kNoFunctionalClass && ApplyRetainedAcylName(parent, suffix)) return true;
     static const std::string kPropeneEnding = "prop\xBC"
                                               "2\xBC"
                                               "ene";
@@ -208,7 +301,16 @@ bool ApplyRetainedAcidName(std::string& parent, std::string& suffix, int functio
         // Only the bare carbonyl carbon is formaldehyde: a methanone with
         // substituents keeps its name ("diphenyl-methanone").
         if (suffix == "one" && parent == "methane") return Replace(parent, suffix, "methane", "formaldehyde");
-        return false;
+        // One carbon has nothing to number: "methanediamine", not
+        // "methane-1,1-diamine".
+        std::string bare;
+        for (char ch : suffix)
+            if (!(ch >= '0' && ch <= '9') && ch != '-' && ch != ',') bare += ch;
+        if (functionalClass == kAmideClass && bare == "sulfonic acid") bare = "sulfonamide";
+        if (bare == suffix) return false;
+        parent += bare;
+        suffix.clear();
+        return true;
     }
     for (std::string_view ending : {"ethane", "ethene", "ethyne"})
         if (EndsWith(parent, ending) && !EndsWith(parent, std::string("m") + std::string(ending))) {

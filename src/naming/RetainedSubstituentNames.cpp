@@ -162,8 +162,13 @@ void PrefixParentLocant(ComponentAssembly& a, bool startsSimple, int item) {
     if (Engine().AssemblyFlags[2] && it.label.size() == 2 && locant == "1") locant = "@";
     const bool none = locant == "ACETIC";
     const std::string lead = none ? "" : locant + "-";
+    // A substituted azo prefix stands in brackets: bare, "4-phenylazo-phenol"
+    // reads as a phenyl on azophenol.
+    const bool azo = t.size() > 4 && t.ends_with("azo"); // not the bare "\xFC" "azo"
     if (a.retained)
         t = lead + t;
+    else if (azo)
+        t = (none ? "(" : locant + "-(") + t + ")";
     else if (t.find('-') != std::string::npos)
         t = startsSimple ? lead + "\xFC" + t : (none ? "(" : locant + "-(") + t + ")";
     else if (IsPlainOxyName(t) || a.acylFormed)

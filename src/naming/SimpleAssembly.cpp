@@ -42,6 +42,13 @@ bool GroupPrefix(const GroupRecord& g, std::string& text) {
     if (cut == std::string_view::npos || g.attachmentCount != 0) return false; // "dimethylamino" is not formed
     text = entry.substr(cut + 1);
     if (!IsPlainPrefix(text)) return false;
+    // The oxide of a ring nitrogen is cited "oxy", as the name tree cites it
+    // ("1-oxy-pyridin-2-yl-amine"): "oxo" would put a double bond on the
+    // nitrogen beside the ring's own.
+    const int n = g.parentAtom;
+    if ((entry == "one%oxo" || entry == "oxide%oxo") && s.AtomElement[size_t(n)] == 7 && s.RingAtoms.Has(n) &&
+        !(n == s.ChargedAtom && g.atomCount == 1 && Bond(g.atoms[0], n) == 2))
+        text = "oxy";
     AtomSet own;
     for (int k = 0; k < g.atomCount; ++k)
         own.Add(g.atoms[size_t(k)]);

@@ -429,6 +429,10 @@ struct Join {
                 b += "\xFCimino-methyleneamino";
             } else {
                 b += n;
+                // A prefix that carries its own hyphens ("methyl-hydroxy-
+                // amino") stands in brackets on a methyl: bare, its first
+                // part would be read as the methyl's.
+                if (Has(n, '-')) p.joinMode = 3;
             }
             return;
         }

@@ -98,6 +98,17 @@ void RingDoubleBonds(const RingParent& ring, Entries& entries) {
     }
 }
 
+// The locant of chain position k (from 1): a substituent chain is numbered
+// along its atoms; the parent chain by its numbering, which the prefixes may
+// have turned round (locant j holds position ChainLocants[j]).
+int ChainLocantOf(const ChainCandidate& chain, int k) {
+    const EngineState& s = Engine();
+    if (&chain != s.ChainCandidateList || s.PrincipalAtoms.Size() != chain.atoms.Size()) return k;
+    for (size_t j = 0; j < s.PrincipalAtoms.Size(); ++j)
+        if (s.PrincipalAtoms[j] == k) return int(j + 1);
+    return k;
+}
+
 void ChainDoubleBonds(const ChainCandidate& chain, Entries& entries) {
     const int n = int(chain.atoms.Size());
     for (int k = 1; k < n; ++k)
@@ -106,7 +117,8 @@ void ChainDoubleBonds(const ChainCandidate& chain, Entries& entries) {
     for (int k = 1; k < n; ++k) {
         const int atom = chain.atoms[size_t(k - 1)];
         if (BondOrderOf(chain.bondCodes[size_t(k - 1)]) == 2 && UncitedDoubleBond(atom))
-            AddEntry(entries, NumberText(k), CiteDoubleBond(atom));
+            AddEntry(entries, NumberText(std::min(ChainLocantOf(chain, k), ChainLocantOf(chain, k + 1))),
+                     CiteDoubleBond(atom));
     }
 }
 
@@ -159,7 +171,8 @@ void RSDescriptorPrefix(const NameTreeNode& node, std::string& out) {
     } else {
         const ChainCandidate& chain = *static_cast<const ChainCandidate*>(node.record);
         for (size_t k = 0; k < chain.atoms.Size(); ++k)
-            if (UncitedCentre(chain.atoms[k])) AddEntry(entries, NumberText(int(k + 1)), CiteCentre(chain.atoms[k]));
+            if (UncitedCentre(chain.atoms[k]))
+                AddEntry(entries, NumberText(ChainLocantOf(chain, int(k + 1))), CiteCentre(chain.atoms[k]));
     }
     WriteBlock(entries, out);
 }

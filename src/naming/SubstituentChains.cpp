@@ -223,21 +223,6 @@ void BreakTies(const Branch& g, Live& live) {
     live.resize(std::min<size_t>(live.size(), 1));
 }
 
-ChainCandidate ReverseChain(const ChainCandidate& c) {
-    ChainCandidate r = c;
-    r.next = nullptr;
-    r.atoms.Clear();
-    r.bondCodes.Clear();
-    r.substituted.Clear();
-    for (size_t k = c.atoms.Size(); k-- > 0;) {
-        r.atoms.Push(c.atoms[k]);
-        r.substituted.Push(c.substituted[k]);
-    }
-    for (size_t k = c.bondCodes.Size(); k-- > 0;)
-        r.bondCodes.Push(c.bondCodes[k]);
-    return r;
-}
-
 size_t PositionOf(const ChainCandidate& c, int atom) {
     for (size_t k = 0; k < c.atoms.Size(); ++k)
         if (c.atoms[k] == atom) return k;
@@ -320,6 +305,21 @@ void FoldChainEndGroup(TreeBuilder& b, ChainCandidate& c) {
 }
 
 } // namespace
+
+ChainCandidate ReverseChain(const ChainCandidate& c) {
+    ChainCandidate r = c;
+    r.next = nullptr;
+    r.atoms.Clear();
+    r.bondCodes.Clear();
+    r.substituted.Clear();
+    for (size_t k = c.atoms.Size(); k-- > 0;) {
+        r.atoms.Push(c.atoms[k]);
+        r.substituted.Push(c.substituted[k]);
+    }
+    for (size_t k = c.bondCodes.Size(); k-- > 0;)
+        r.bondCodes.Push(c.bondCodes[k]);
+    return r;
+}
 
 ChainCandidate* SelectSubstituentChain(TreeBuilder& b, int a, bool hashMode, int parentAtom) {
     const Branch g = BranchOf(b.chainCarbons, a);

@@ -28,6 +28,10 @@ struct LocantAssignment {
 void AssignSubstituentLocants(LocantAssignment a);
 // The ring and chain branch: the lowest-locant numbering.
 void AssignLowestLocants(LocantAssignment a);
+// A parent chain whose numbering every other rule leaves open is numbered
+// from the end that gives Z double bonds, then R centres, the lower locants
+// ("(2Z,4E)-hexa-2,4-diene"); the prefixes may still turn it round.
+void NumberForZDoubleBonds();
 // True when the ring, attached at the two atoms, reads the same from either
 // (the descriptor's alternative-numberings flag is set then).
 bool AttachmentPairIsSymmetric(RingParent& ring, int first, int second);

@@ -283,7 +283,11 @@ struct SetJoin {
             const bool methane = a.parentTag == "methane" || a.parentTag == "\xE4methane";
             if (s.AssemblyFlags[2] && methane && locant == "1" && a.items[size_t(child)].assembled) locant.clear();
             if (s.AssemblyFlags[2] && s.ChainFlagC && e == 1 && !locant.empty()) locant.insert(1, "'");
-            prefixes[size_t(e)] = (locant + prefixes[size_t(e)]).substr(0, kMaxEntry);
+            if (locant.size() + prefixes[size_t(e)].size() > kMaxEntry) {
+                Fail(kEntryTooLong); // cut short, the prefix would name another group
+                return;
+            }
+            prefixes[size_t(e)] = locant + prefixes[size_t(e)];
         }
         if (s.AssemblyFlags[3]) {
             int primed = 0;
@@ -431,6 +435,7 @@ int AttachSubstituentSet(ComponentAssembly& a, const std::vector<int>& set) {
             a.parentTag.back() = 'Z';
         OrderPrefixList(j.prefixes, j.attachments, j.siblings, j.m, a.parentTag,
                         {a.substitutablePositions, a.parentBondOrder}, kMergePrefixes);
+        if (Engine().ErrorFlag) return 0;
     }
     std::string b = j.k ? DescriptorBlock(*j.k) : "";
     for (int e = 0; e < j.m; ++e) {

@@ -105,6 +105,11 @@ TEST_F(ComponentAssemblyTest, FinishedSubstituentsTakeTheirLocant) {
         {"isopropyl", 2, false, true, false, "2-isopropyl"},
         {"chloro-methyl", 2, false, false, true, "(chloro-methyl)"},
         {"methylamino", 3, false, false, true, "\xFCmethylamino"},
+        // A substituted azo prefix is bracketed: bare it reads as an azo
+        // compound of the parent.
+        {"phenyl\xFC" "azo", 4, false, false, false, "4-(phenyl\xFC" "azo)"},
+        {"phenyl\xFC" "azo", 4, true, false, false, "4-(phenyl\xFC" "azo)"},
+        {"phenyl\xFC" "azo", 2, false, false, true, "(phenyl\xFC" "azo)"},
     };
     for (const Case& c : cases) {
         SetBond(c.position, 7, 1);

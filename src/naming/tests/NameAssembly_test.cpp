@@ -45,6 +45,11 @@ TEST(NameAssemblyTest, SuffixesOfOneAndSeveralGroups) {
         {"carbonitrile oxide", {"3"}, true, "3", "carbonitrile /-oxide"},
         {"carbonitrile oxide", {"4", "1"}, true, "1,4", "dicarbonitrile /,/'-dioxide"},
         {"nitrile oxide", {"1", "2", "3"}, true, "1,2,3", "trinitrile /,/',/''-trioxide"},
+        // Acid halides multiply the halide too.
+        {"carbonyl chloride", {"1", "4"}, true, "1,4", "dicarbonyl dichloride"},
+        {"sulfonyl fluoride", {"1", "3", "5"}, true, "1,3,5", "trisulfonyl trifluoride"},
+        {"oyl chloride", {"", ""}, true, "", "dioyl dichloride"},
+        {"carbonyl chloride", {"2"}, true, "2", "carbonyl chloride"},
     };
     for (const Case& c : cases) {
         std::string list, multiplied;
@@ -73,6 +78,33 @@ TEST(NameAssemblyTest, EsterPartsAfterTheAcid) {
     EXPECT_EQ(MonoClassPart("ethyl ester"), "monoethyl ester");
     EXPECT_EQ(MonoClassPart("(2-chloro-ethyl) ester"), "mono-(2-chloro-ethyl) ester");
     EXPECT_EQ(MonoClassPart("#tert!-butyl ester"), "mono-#tert!-butyl ester");
+}
+
+TEST(NameAssemblyTest, EsterPartsCitedByTheElementOfTheirBond) {
+    LoadNameTables();
+    const struct {
+        std::vector<ClassPart> parts;
+        const char* joined;
+    } cases[] = {
+        // Primes in the order of the elements, then of the parts' names.
+        {{{"=", "(4-nitro-phenyl) ester"}, {"=", "ethyl ester"}, {"=", "ethyl ester"}},
+         " =,='-diethyl ester =''-(4-nitro-phenyl) ester"},
+        {{{"^", "methyl ester"}, {"=", "methyl ester"}, {"=", "methyl ester"}}, " =,=',^-trimethyl ester"},
+        {{{"^", "propyl ester"}, {"=", "methyl ester"}, {"=", "ethyl ester"}},
+         " =-ethyl ester ='-methyl ester ^-propyl ester"},
+        {{{"^", "propyl ester"}, {"^", "propyl ester"}, {"=", "ethyl ester"}},
+         " =-ethyl ester ^,^'-dipropyl ester"},
+        {{{"=", "(2-chloro-ethyl) ester"}, {"=", "(2-chloro-ethyl) ester"}, {"=", "(2-chloro-ethyl) ester"}},
+         " =,=',=''-tris-(2-chloro-ethyl) ester"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ClassPart> parts = c.parts;
+        PrimeRepeatedElementLocants(parts);
+        EXPECT_EQ(JoinClassParts(parts, true), c.joined);
+    }
+    EXPECT_TRUE(IsElementLocant('='));
+    EXPECT_TRUE(IsElementLocant(char(178)));
+    EXPECT_FALSE(IsElementLocant('1'));
 }
 
 TEST(NameAssemblyTest, ParentAndSuffixJoinWithElision) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -503,5 +504,83 @@ TEST(NamingCall, ChargesTheComponentCannotCarry) {
         const Call call = NameMolfile(c.molfile);
         EXPECT_EQ(call.result, c.result) << c.what << ": " << call.name;
         EXPECT_EQ(call.name, c.name) << c.what;
+    }
+}
+
+// A structure has one name however it is drawn: every rotation and reversal
+// of the atom order of stored corpus structures gives the stored name.
+// Cases where the order once decided between two names, or gave a wrong one
+// ("ethanediamine" for the 1,2-diamine, configurations cited at the locants
+// of the chain read the other way).
+TEST(NamingCall, NamesDoNotDependOnTheDrawingOrder) {
+    const std::string dir = std::string(SKELVANE_NAMING_TEST_DATA) + "/names/";
+    std::map<std::string, std::string> stored;
+    std::istringstream lines(ReadText(dir + "names_opsin.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');)
+            f.push_back(field);
+        if (f.size() == 6 && f[2] == "0") stored[f[0]] = f[3];
+    }
+    const char* keys[] = {
+        "tmeda",
+        "dimethylethylenediamine",
+        "dibutylhexanediamine",
+        "dimethylphenylethylenediamine",
+        "dimethylbutanediamine",
+        "dimethylpropanediamine12",
+        "methanediamine",
+        // Configurations: Z and R take the lower locants where nothing else
+        // decides, and follow the chain when its prefixes turn it round.
+        "ezhexadiene",
+        "ezhexadienediol",
+        "ezdimethylglyoxime",
+        "zepentanedionedioxime",
+        "dipropenylbenzene",
+        "dichloroethylbenzeners",
+        "chloromethyloctadienestereo",
+        // Ester parts cited by the element of their bond.
+        "ethylmethylpropylthiophosphate",
+        "cadusafos",
+    };
+    for (const char* key : keys) {
+        ASSERT_TRUE(stored.count(key)) << key;
+        const std::string molfile = ReadText(dir + key + ".mol");
+        const int atoms = naming_test::MolfileAtomCount(molfile);
+        for (const std::vector<int>& order : naming_test::RotationsAndReversals(atoms)) {
+            const Call call = NameMolfile(naming_test::RenumberedMolfile(molfile, order));
+            EXPECT_EQ(call.name, stored[key])
+                << key << " drawn from atom " << order[0]
+                << (order.size() > 1 && order[1] == order[0] % atoms + 1 ? "" : " reversed");
+        }
+    }
+}
+
+// The oxide of a ring nitrogen under a principal group named after the ring
+// is cited "oxy", drawn charge-separated or with N=O ("oxo" put a second
+// double bond on the ring nitrogen).
+TEST(NamingCall, OxidesOnRingNitrogenAreCitedOxy) {
+    using naming_test::AtomSpec;
+    using naming_test::BondSpec;
+    const std::vector<BondSpec> ring = {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1},
+                                        {5, 6, 2}, {6, 1, 1}, {2, 7, 1}};
+    auto with = [&](int oxideBond) {
+        std::vector<BondSpec> bonds = ring;
+        bonds.push_back({1, 8, oxideBond});
+        return bonds;
+    };
+    struct Case {
+        const char* what;
+        std::string molfile;
+    } cases[] = {
+        {"charge-separated",
+         naming_test::MolText({{"N", 3}, {"C"}, {"C"}, {"C"}, {"C"}, {"C"}, {"N"}, {"O", 5}}, with(1))},
+        {"N=O", naming_test::MolText(naming_test::Atoms({"N", "C", "C", "C", "C", "C", "N", "O"}), with(2))},
+    };
+    for (const Case& c : cases) {
+        const Call call = NameMolfile(c.molfile);
+        EXPECT_EQ(call.result, 0) << c.what << ": " << call.name;
+        EXPECT_EQ(call.name, "1-Oxy-pyridin-2-yl-amine") << c.what;
     }
 }

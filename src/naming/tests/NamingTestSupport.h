@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -109,6 +110,71 @@ inline std::string MolText(const std::vector<AtomSpec>& atoms, const std::vector
         text += p + eol;
     text += std::string("M  END") + eol;
     return text;
+}
+
+// The molfile with its atoms drawn in another order: the atom that was
+// order[k] (numbered from 1) is atom k + 1 of the new text. The atom lines
+// move with their coordinates, so that the drawn configurations stay; the
+// bond lines and the charge, isotope and radical lists name the new numbers.
+inline std::string RenumberedMolfile(const std::string& molfile, const std::vector<int>& order) {
+    std::vector<std::string> lines;
+    std::istringstream in(molfile);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    if (lines.size() < 4) return molfile;
+    const size_t atoms = std::stoul(lines[3].substr(0, 3)), bonds = std::stoul(lines[3].substr(3, 3));
+    if (order.size() != atoms || lines.size() < 4 + atoms + bonds) return molfile;
+    std::vector<int> newNumber(atoms + 1, 0);
+    for (size_t k = 0; k < atoms; ++k)
+        newNumber[size_t(order[k])] = int(k + 1);
+    auto field = [&](int oldNumber) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%3d", newNumber[size_t(oldNumber)]);
+        return std::string(text);
+    };
+    std::string out;
+    for (size_t i = 0; i < 4; ++i)
+        out += lines[i] + "\n";
+    for (size_t k = 0; k < atoms; ++k)
+        out += lines[4 + size_t(order[k]) - 1] + "\n";
+    for (size_t i = 4 + atoms; i < 4 + atoms + bonds; ++i) {
+        const std::string& b = lines[i];
+        out += field(std::stoi(b.substr(0, 3))) + field(std::stoi(b.substr(3, 3))) + b.substr(6) + "\n";
+    }
+    for (size_t i = 4 + atoms + bonds; i < lines.size(); ++i) {
+        std::string p = lines[i];
+        if (p.rfind("M  CHG", 0) == 0 || p.rfind("M  ISO", 0) == 0 || p.rfind("M  RAD", 0) == 0) {
+            const int n = std::stoi(p.substr(6, 3));
+            for (int e = 0; e < n; ++e)
+                p.replace(size_t(10 + 8 * e), 3, field(std::stoi(p.substr(size_t(10 + 8 * e), 3))));
+        }
+        out += p + "\n";
+    }
+    return out;
+}
+
+// The atom count of a molfile's counts line; 0 for a shorter text.
+inline int MolfileAtomCount(const std::string& molfile) {
+    std::istringstream in(molfile);
+    std::string line;
+    for (int k = 0; k < 4 && std::getline(in, line); ++k)
+        if (k == 3) return line.size() >= 3 ? std::atoi(line.substr(0, 3).c_str()) : 0;
+    return 0;
+}
+
+// Every rotation of the drawing order, and every rotation reversed.
+inline std::vector<std::vector<int>> RotationsAndReversals(int atoms) {
+    std::vector<std::vector<int>> orders;
+    for (int start = 0; start < atoms; ++start)
+        for (bool reversed : {false, true}) {
+            std::vector<int> order;
+            for (int k = 0; k < atoms; ++k)
+                order.push_back(1 + (reversed ? (start - k + atoms) % atoms : (start + k) % atoms));
+            orders.push_back(order);
+        }
+    return orders;
 }
 
 inline std::vector<AtomSpec> Atoms(std::initializer_list<const char*> symbols) {

@@ -48,6 +48,19 @@ TEST_F(PrefixOrderTest, IdenticalPrefixesAreMergedAndMultiplied) {
     EXPECT_EQ(Order({}, kMergePrefixes), (Entries{}));
 }
 
+TEST_F(PrefixOrderTest, EntriesThatOutgrowTheirCapacityFail) {
+    // Two like prefixes of 238 characters merge into one of more than 240.
+    const std::string alkyl = std::string(234, 'x') + "yl";
+    const Entries merged = Order({"2-" + alkyl, "3-" + alkyl}, kMergePrefixes);
+    EXPECT_EQ(Engine().ErrorCode, 229);
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_LE(merged[0].size(), 240u);
+    Restart();
+    const std::string fits = std::string(200, 'x') + "yl";
+    EXPECT_EQ(Order({"2-" + fits, "3-" + fits}, kMergePrefixes), (Entries{"2,3-di" + fits}));
+    EXPECT_EQ(Engine().ErrorCode, 0);
+}
+
 TEST_F(PrefixOrderTest, ItalicWordsDoNotTakePartInTheOrder) {
     EXPECT_EQ(Order({"3-#TERT<butyl", "2-#SEC<butyl", "4-butyl"}, kSortOnly),
               (Entries{"4-butyl", "2-#SEC<butyl", "3-#TERT<butyl"}));

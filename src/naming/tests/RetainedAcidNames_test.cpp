@@ -47,7 +47,28 @@ TEST(RetainedAcidNames, ParentAndSuffixPairs) {
         {"methane", "one", kNoFunctionalClass, "formaldehyde", true},
         {"diphenyl-methane", "one", kNoFunctionalClass, "diphenyl-methane", false},
         {"methane", "oic acid", kNoFunctionalClass, "methane", false},
+        // One carbon cites no locants.
+        {"methane", "-1,1-diamine", kNoFunctionalClass, "methanediamine", true},
+        {"tetramethyl-methane", "-1,1-diamine", kNoFunctionalClass, "tetramethyl-methanediamine", true},
+        {"methane", "sulfonic acid", kAmideClass, "methanesulfonamide", true},
+        {"methane", "sulfonic acid", kNoFunctionalClass, "methane", false},
         {"hexane", "oic acid", kNoFunctionalClass, "hexane", false},
+        // Acid halides take the acyl word, the halide after it.
+        {"ethane", "oyl chloride", kNoFunctionalClass, "acetyl chloride", true},
+        {"dichloro-ethane", "oyl chloride", kNoFunctionalClass, "dichloro-acetyl chloride", true},
+        {"2-methyl-propane", "oyl bromide", kNoFunctionalClass, "isobutyryl bromide", true},
+        {"prop\xBC"
+         "2\xBC"
+         "ene",
+         "oyl chloride", kNoFunctionalClass, "acryloyl chloride", true},
+        {"butane", "dioyl dichloride", kNoFunctionalClass, "succinyl dichloride", true},
+        {"cyclobutane", "oyl chloride", kNoFunctionalClass, "cyclobutane", false},
+        {"hexane", "dioyl dichloride", kNoFunctionalClass, "hexane", false},
+        {"4-methyl-benzene", "carbonyl chloride", kNoFunctionalClass, "4-methyl-benzoyl chloride", true},
+        {"benzene", "-1,3-dicarbonyl dichloride", kNoFunctionalClass, "isophthaloyl dichloride", true},
+        {"benzene", "sulfonyl chloride", kNoFunctionalClass, "benzene", false},
+        {"pyridine", "-3-carbonyl fluoride", kNoFunctionalClass, "nicotinoyl fluoride", true},
+        {"pyridine", "-2-carbonyl chloride", kNoFunctionalClass, "pyridine", false},
     };
     for (const Case& c : cases) {
         std::string parent = c.parent, suffix = c.suffix;
