@@ -8,16 +8,14 @@
 
 #include <string>
 
-#include "core/kvCore.h"
-#include "core/kvIsotopes.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/Undo.h"
 #include "drawing/ViewTransform.h"
-#include "editing/tools/DragBuffer.h"
 #include "editing/tests/DocWindowTestSupport.h"
+#include "editing/tools/DragBuffer.h"
 #include "framework/AppFrame.h"
 #include "framework/Event.h"
 #include "framework/Port.h"
@@ -55,18 +53,12 @@ protected:
         table = Drawing_CreateTable(page, -1);
         ASSERT_NE(table, nullptr);
         const double w = table->GetLineWidth();
-        table->SetBounds(DRect{corner.y, corner.x, corner.y + 2 * kCellPixels * s + w, corner.x + 2 * kCellPixels * s + w});
+        table->SetBounds(DRect{corner.y, corner.x, corner.y + 2 * kCellPixels * s + w,
+                               corner.x + 2 * kCellPixels * s + w});
         document->CommitPendingUndo();
         docwin::Show(document);
     }
-    void TearDown() override {
-        Event_SetSource(nullptr);
-        docwin::CloseDocuments();
-        Ui_SetRecorder(nullptr);
-        Elements_Clear();
-        Elements_SetHost(kvIsotopeTableHost{});
-        Pump();
-    }
+    void TearDown() override { docwin::EndDrawingTest(); }
 
     // Client pixels of a point of the page, and of a point in a cell's own units.
     POINT Client(const DPoint& p) const { return docwin::ClientPoint(document, p); }
@@ -80,8 +72,9 @@ protected:
         const DRect& e = table->Cell(cell)->Extent();
         return DPoint{e.top + (e.bottom - e.top) * down, e.left + (e.right - e.left) * across};
     }
-    void Press(POINT from, POINT to, std::initializer_list<int> held = {}) {
-        docwin::Drag(window, from, to, held);
+    // A press at from, a drag to to and the release there, in client pixels.
+    void Press(POINT from, POINT to) {
+        docwin::Drag(window, from, to);
         Pump();
         document->CommitPendingUndo();
     }
@@ -124,7 +117,8 @@ TEST_F(CellToolsWindowTest, TheBondToolDrawsInTheTableCellUnderThePress) {
     EXPECT_EQ(PageObjects(), 0u) << "nothing is drawn on the page";
     ASSERT_EQ(Count(cell, SVObjectKind::Bond), 1u) << "the bond is in the cell under the press";
     EXPECT_EQ(Count(cell, SVObjectKind::Atom), 2u);
-    for (int32_t other : {0, 2, 3}) EXPECT_TRUE(table->Cell(other)->Objects().empty()) << "cell " << other;
+    for (int32_t other : {0, 2, 3})
+        EXPECT_TRUE(table->Cell(other)->Objects().empty()) << "cell " << other;
     auto* bond = static_cast<SVBond*>(cell->KindList(SVObjectKind::Bond)[0]);
     const DPoint start = table->MapPointToCell(1, press);
     const double pixel = cell->View()->scale;
@@ -135,7 +129,8 @@ TEST_F(CellToolsWindowTest, TheBondToolDrawsInTheTableCellUnderThePress) {
     const POINT a = CellClient(1, bond->atom1->position), b = CellClient(1, bond->atom2->position);
     ASSERT_FALSE(midway.pixels.empty());
     ASSERT_TRUE(Window_SavePng(midway, SKELVANE_SHELL_SHOTS, "bond-dragging-in-table-cell"));
-    EXPECT_TRUE(IsDark(midway, a.x + (b.x - a.x) / 8, a.y + (b.y - a.y) / 8, 2)) << "the rubber band shows in the cell";
+    EXPECT_TRUE(IsDark(midway, a.x + (b.x - a.x) / 8, a.y + (b.y - a.y) / 8, 2))
+        << "the rubber band shows in the cell";
     const WindowPixels shot = Shot("bond-in-table-cell");
     for (int eighth : {2, 4, 6})
         EXPECT_TRUE(IsDark(shot, a.x + (b.x - a.x) * eighth / 8, a.y + (b.y - a.y) * eighth / 8, 2))
@@ -168,7 +163,8 @@ TEST_F(CellToolsWindowTest, RingAndTextToolsWorkInTheTableCellUnderThePress) {
     SVText* caption = document->ActiveText();
     ASSERT_NE(caption, nullptr) << "the press begins a caption";
     EXPECT_EQ(caption->GetDrawing(), table->Cell(3)) << "in the bottom right cell";
-    for (char c : std::string("Cell")) SendMessageA(window, WM_CHAR, c, 1);
+    for (char c : std::string("Cell"))
+        SendMessageA(window, WM_CHAR, c, 1);
     Pump();
     Document_SetTool(document, TypeToolLasso, 0);
     const POINT away = Client(InCell(3, 0.5, 0.3));
@@ -193,10 +189,12 @@ TEST_F(CellToolsWindowTest, RingAndTextToolsWorkInTheTableCellUnderThePress) {
     const Point origin = Port_GetOrigin(document->Port());
     int inked = 0;
     for (int y = text.top; y < text.bottom; ++y)
-        for (int x = text.left; x < text.right; ++x) inked += IsDark(shot, x - origin.h, y - origin.v, 0) ? 1 : 0;
+        for (int x = text.left; x < text.right; ++x)
+            inked += IsDark(shot, x - origin.h, y - origin.v, 0) ? 1 : 0;
     EXPECT_GT(inked, 20) << "the caption's letters show";
     const Rect cell = captionCell->GetExtentPixels();
-    EXPECT_TRUE(text.left >= cell.left && text.right <= cell.right && text.top >= cell.top && text.bottom <= cell.bottom)
+    EXPECT_TRUE(text.left >= cell.left && text.right <= cell.right && text.top >= cell.top &&
+                text.bottom <= cell.bottom)
         << "the caption sits in the bottom right cell";
 }
 
@@ -220,7 +218,8 @@ TEST_F(CellToolsWindowTest, APressThatASelectedTableKeepsStaysOnThePage) {
             table->SelectParts(SVPartSet::AllParts(), true);
         else
             table->SelectPart(1);
-        const POINT from = Client(InCell(c.pressedCell, 0.4, 0.2)), to = Client(InCell(c.pressedCell, 0.4, 0.7));
+        const POINT from = Client(InCell(c.pressedCell, 0.4, 0.2)),
+                    to = Client(InCell(c.pressedCell, 0.4, 0.7));
         Press(from, to);
         EXPECT_EQ(Count(table->Cell(c.pressedCell), SVObjectKind::Bond), c.inCell ? 1u : 0u);
         EXPECT_EQ(Count(page, SVObjectKind::Bond), c.inCell ? 0u : 1u);
