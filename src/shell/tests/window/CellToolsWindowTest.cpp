@@ -167,9 +167,9 @@ TEST_F(CellToolsWindowTest, RingAndTextToolsWorkInTheTableCellUnderThePress) {
         SendMessageA(window, WM_CHAR, c, 1);
     Pump();
     Document_SetTool(document, TypeToolLasso, 0);
-    const POINT away = Client(InCell(3, 0.5, 0.3));
-    Press(POINT{away.x, away.y + 2 * kCellPixels}, POINT{away.x, away.y + 2 * kCellPixels});
-    document->CommitPendingUndo();
+    // A click on the page right of the table ends the edit.
+    const POINT away = Client(InCell(3, 0.5, 1.5));
+    Press(away, away);
     ASSERT_EQ(Count(table->Cell(3), SVObjectKind::Text), 1u);
     EXPECT_EQ(static_cast<SVText*>(table->Cell(3)->KindList(SVObjectKind::Text)[0])->Characters(), "Cell");
     EXPECT_EQ(PageObjects(), 0u) << "the page is otherwise empty";
