@@ -17,9 +17,8 @@ bool NearLine(const std::vector<double>& offsets, double origin, double at, doub
     return false;
 }
 
-} // namespace
-
-SVDrawing* Drawing_FindTextAt(SVDrawing& drawing, const Point& pixel, DPoint& out, bool ignoreGrid) {
+// Down through the tables under the point, each time into the cell that holds it.
+SVDrawing* Descend(SVDrawing& drawing, const Point& pixel, DPoint& out, bool ignoreGrid) {
     const SVViewTransform& view = *drawing.View();
     out = DPoint{View_PixelToDocY(view, pixel.v), View_PixelToDocX(view, pixel.h)};
     SVDrawing* reached = &drawing;
@@ -34,6 +33,17 @@ SVDrawing* Drawing_FindTextAt(SVDrawing& drawing, const Point& pixel, DPoint& ou
         out = table->MapPointToCell(cell, out);
         reached = table->Cell(cell);
     }
+    return reached;
+}
+
+} // namespace
+
+SVDrawing* Drawing_FindInnermostAt(SVDrawing& drawing, const Point& pixel, DPoint& out) {
+    return Descend(drawing, pixel, out, false);
+}
+
+SVDrawing* Drawing_FindTextAt(SVDrawing& drawing, const Point& pixel, DPoint& out, bool ignoreGrid) {
+    SVDrawing* reached = Descend(drawing, pixel, out, ignoreGrid);
     const double tolerance = SVObject::PickTolerance() * reached->View()->scale;
     for (SVObject* text : reached->KindList(SVObjectKind::Text)) {
         DPoint at;

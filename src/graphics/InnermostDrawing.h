@@ -5,8 +5,12 @@
 #include "document/SVDrawing.h"
 #include "framework/portable/Geometry.h"
 
-// The drawing under the window point, starting from `drawing`: a table cell's drawing when the
-// point is inside one of its tables' cells, and in `out` the point in that drawing's units, or the
-// position of a text of that drawing lying at the point. Unless `ignoreGrid`, a point within six
-// screen pixels of a table's row or column line stays in the drawing that holds the table.
+// The innermost drawing under the window point, starting from `drawing`: a table cell's drawing
+// when the point is inside one of its tables' cells, with `out` the point in that drawing's
+// units. A point within six screen pixels of a table's row or column line stays in the drawing
+// that holds the table.
+SVDrawing* Drawing_FindInnermostAt(SVDrawing& drawing, const Point& pixel, DPoint& out);
+
+// The same descent, and then `out` becomes the position of a text of the drawing reached that
+// lies at the point. With `ignoreGrid` a point near a table's lines goes into the cell as well.
 SVDrawing* Drawing_FindTextAt(SVDrawing& drawing, const Point& pixel, DPoint& out, bool ignoreGrid);

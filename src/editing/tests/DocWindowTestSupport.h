@@ -172,6 +172,16 @@ inline void StartDrawingTest(UiRecorder& recorder) {
     Prefs_App().fixedAngles = 0;
     Prefs_App().checkStructure = 0;
 }
+
+// Undoes what StartDrawingTest set up, after closing the test's documents.
+inline void EndDrawingTest() {
+    Event_SetSource(nullptr);
+    CloseDocuments();
+    Ui_SetRecorder(nullptr);
+    Elements_Clear();
+    Elements_SetHost(kvIsotopeTableHost{});
+    Pump();
+}
 #endif
 
 } // namespace docwin

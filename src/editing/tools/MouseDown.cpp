@@ -22,6 +22,8 @@
 #include "framework/Alert.h"
 #include "framework/Port.h"
 #include "framework/ToolboxShims.h"
+#include "graphics/InnermostDrawing.h"
+#include "graphics/SVTable.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
 #include "shell/DocumentBinding.h"
@@ -204,6 +206,19 @@ PressServices& Tool_PressServices() {
     return services;
 }
 
+bool Tool_WorksInCells(int32_t toolType) {
+    return toolType != TypeToolLasso && toolType != TypeToolTable && toolType != TypeToolPopup;
+}
+
+SVDrawing* Tool_PressDrawing(SVDrawing& drawing, Point where, int32_t toolType, DPoint& point) {
+    const SVViewTransform& view = *drawing.View();
+    point = DPoint{View_PixelToDocY(view, where.v), View_PixelToDocX(view, where.h)};
+    if (!Tool_WorksInCells(toolType)) return &drawing;
+    const auto* table = static_cast<const SVTable*>(Drawing_FindTableAt(drawing, point));
+    if (table && table->IsSelectedCellAt(where)) return &drawing;
+    return Drawing_FindInnermostAt(drawing, where, point);
+}
+
 int16_t Tool_MissCount() { return MissCount(); }
 void Tool_SetMissCount(int16_t count) { MissCount() = count; }
 
@@ -249,10 +264,12 @@ void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool st
     if (services.viewOnly && services.viewOnly(*document)) return;
     DocumentChangeGuard guard(*document);
     try {
-        SVDrawing* drawing = document->CurrentDrawing();
-        if (!drawing) return;
+        SVDrawing* page = document->CurrentDrawing();
+        if (!page) return;
+        const int32_t type = ToolState().type;
+        DPoint p;
+        SVDrawing* drawing = Tool_PressDrawing(*page, where, type, p);
         const SVViewTransform& view = *drawing->View();
-        const DPoint p{View_PixelToDocY(view, where.v), View_PixelToDocX(view, where.h)};
         if (VwPort* port = document->Port()) {
             document->ClipToDrawingArea();
             Port_PenNormal(port);
@@ -270,7 +287,6 @@ void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool st
             drawing->InvalidateLabelCaches();
             return;
         }
-        const int32_t type = ToolState().type;
         if (type == TypeToolLasso) {
             EndTextEditing(*document);
             Tool_SelectionPress(drawing, where, clickCount, stillDown, shift, option, control);
@@ -279,7 +295,9 @@ void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool st
         }
         if (!(services.confirmEditable ? services.confirmEditable(*document) : Document_CanChange(document))) return;
         EndTextEditing(*document);
-        if (!InsideDrawingArea(*document, p)) {
+        // The drawing area is the page's: a press in a cell is judged by where it is on the page.
+        if (!InsideDrawingArea(*document, DPoint{View_PixelToDocY(*page->View(), where.v),
+                                                 View_PixelToDocX(*page->View(), where.h)})) {
             Sound_SysBeep(kBeepTicks);
             return;
         }

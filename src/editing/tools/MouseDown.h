@@ -19,6 +19,15 @@ class SVDrawing;
 void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool stillDown, bool shift,
                     bool option, bool control);
 
+// Whether a press of the tool type goes into the table cell under it. The selection and table
+// tools work on the table itself; every drawing tool draws in the cell.
+bool Tool_WorksInCells(int32_t toolType);
+// The drawing a press of the tool at a window point of `drawing` works in, with `point` the
+// press in that drawing's units: the innermost cell drawing under it, unless the tool does not
+// work in cells or the table there keeps the press (it is selected whole, or the press falls on
+// one of its selected cells). The pointer asks the same, so that it hovers what a press takes.
+SVDrawing* Tool_PressDrawing(SVDrawing& drawing, Point where, int32_t toolType, DPoint& point);
+
 // What the press needs of the window, text, analysis and table layers. Empty entries: not view
 // only, the document window's cross-hair, the shell's editing guard, no text in editing, nothing
 // for the others.

@@ -147,10 +147,12 @@ SVObject* ObjectForTool(Document& document, SVDrawing& drawing, const DPoint& po
 }
 
 // The cursor of the current tool at a point of the drawing, and the object to hover.
-PointerChoice ToolChoice(Document& document, SVDrawing& drawing, Point where, bool shift, bool alt, bool ctrl) {
+// The drawing is the one a press there would work in: a table cell's for the drawing tools.
+PointerChoice ToolChoice(Document& document, SVDrawing& page, Point where, bool shift, bool alt, bool ctrl) {
     PointerChoice choice;
-    const DPoint point{View_PixelToDocY(*drawing.View(), where.v), View_PixelToDocX(*drawing.View(), where.h)};
     const ToolStateRecord& tool = ToolState();
+    DPoint point;
+    SVDrawing& drawing = *Tool_PressDrawing(page, where, tool.type, point);
     if (tool.type == TypeToolLasso) {
         SelectTool_CursorAt(&drawing, where, point, shift, alt, ctrl, choice.object, choice.cursor);
         return choice;
