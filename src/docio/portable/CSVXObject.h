@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "docio/portable/CSVXProperty.h"
 
@@ -19,8 +19,9 @@ public:
 
     using Key = std::pair<uint16_t, int32_t>;
     // Children by tag (unsigned), then ID (signed); children with one key keep stream order.
-    using Children = std::multimap<Key, std::unique_ptr<CSVXObject>>;
-    using Properties = std::map<uint16_t, std::unique_ptr<CSVXProperty>>;
+    using Children = std::vector<std::pair<Key, std::unique_ptr<CSVXObject>>>;
+    // One property per tag, by ascending tag.
+    using Properties = std::vector<std::pair<uint16_t, std::unique_ptr<CSVXProperty>>>;
     using ChildIterator = Children::const_iterator;
 
     struct ChildRange {
@@ -44,16 +45,16 @@ public:
     virtual void Read(SvStorage& storage, int depth = 0);
     void ReadProperty(SvStorage& storage, uint16_t tag);
 
-    bool HasProperty(uint16_t tag) const { return properties_.count(tag) != 0; }
+    bool HasProperty(uint16_t tag) const { return FindProperty(tag) != nullptr; }
     const CSVXProperty* FindProperty(uint16_t tag) const;
     template <class T> const T* FindPropertyAs(uint16_t tag) const {
         return dynamic_cast<const T*>(FindProperty(tag));
     }
     // The inline value of a small property; 0 when absent or not small.
     uint32_t GetPropertyValue(uint16_t tag) const;
-    const Properties& GetProperties() const { return properties_; }
+    const Properties& GetProperties() const;
 
-    const Children& GetChildren() const { return children_; }
+    const Children& GetChildren() const;
     ChildRange ChildrenOfTag(uint16_t tag) const;
     // The child of that key read last, or none.
     const CSVXObject* FindChild(uint16_t tag, int32_t id) const;
@@ -67,12 +68,19 @@ public:
 
 private:
     void ReadObject(SvStorage& storage, uint16_t tag, int depth);
+    // Puts properties and children read since the last call in their order: properties by tag,
+    // the last read of a tag kept; children stably by key.
+    void SortProperties() const;
+    void SortChildren() const;
 
     uint16_t tag_;
+    bool propertiesUnsorted_ = false;
+    bool childrenUnsorted_ = false;
     int32_t id_;
     CSVXObject* parent_;
-    Properties properties_;
-    Children children_;
+    mutable Properties properties_;
+    // Made with the first child: most records (atoms, bonds) have none.
+    std::unique_ptr<Children> children_;
 };
 
 // Reads one interchange stream (28-byte header, then the records) from the storage's stream into

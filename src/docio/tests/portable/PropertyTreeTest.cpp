@@ -105,6 +105,25 @@ TEST(PropertyTree, ChildrenRunByTagThenIdAndSiblingsWithOneKeyAllStay) {
     EXPECT_EQ(page->FindChild(SVXObj::Text, 0)->GetPropertyValue(SVXProp::Z), 2u);
 }
 
+TEST(PropertyTree, LaterPropertyOfATagReplacesTheEarlierAndPropertiesRunByTag) {
+    Bytes b;
+    b.header().object(SVXObj::Document, 0).prop32(SVXProp::Z, 5).object(SVXObj::Page, 1);
+    b.object(SVXObj::Node, 2).prop32(SVXProp::Z, 1).prop16(SVXProp::Element, 7).prop32(SVXProp::Z, 2);
+    b.prop16(SVXProp::NodeType, 4).prop16(SVXProp::Element, 8).end().end();
+    b.object(SVXObj::Document, 0).prop32(SVXProp::Z, 6).end().end();
+    auto root = ReadTree(b.str());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetPropertyValue(SVXProp::Z), 6u) << "from the nested document record";
+    const CSVXObject* node = root->FindChild(SVXObj::Page, 1)->FindChild(SVXObj::Node, 2);
+    ASSERT_TRUE(node);
+    std::vector<uint16_t> tags;
+    for (const auto& [tag, property] : node->GetProperties()) tags.push_back(tag);
+    EXPECT_EQ(tags, (std::vector<uint16_t>{SVXProp::Z, SVXProp::NodeType, SVXProp::Element}));
+    EXPECT_EQ(node->GetPropertyValue(SVXProp::Z), 2u);
+    EXPECT_EQ(node->GetPropertyValue(SVXProp::Element), 8u);
+    EXPECT_FALSE(node->HasProperty(SVXProp::Charge));
+}
+
 TEST(PropertyTree, MissingTerminatorIsToleratedOnlyAtTheEndOfTheRoot) {
     Bytes whole;
     whole.header().object(SVXObj::Document, 0).prop32(SVXProp::Z, 1).object(SVXObj::Page, 1).end();
