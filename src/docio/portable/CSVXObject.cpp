@@ -20,6 +20,11 @@ constexpr uint32_t kMarkBigEndian = 0x04030201;
 CSVXObject::~CSVXObject() = default;
 
 void CSVXObject::Read(SvStorage& storage, int depth) {
+    size_t objectsLeft = kMaxReadObjects;
+    ReadRecords(storage, depth, objectsLeft);
+}
+
+void CSVXObject::ReadRecords(SvStorage& storage, int depth, size_t& objectsLeft) {
     if (depth > kMaxDepth) throw paramErr;
     for (;;) {
         const uint32_t left = storage.Remaining();
@@ -34,7 +39,7 @@ void CSVXObject::Read(SvStorage& storage, int depth) {
         const uint16_t tag = static_cast<uint16_t>(rawTag);
         if (tag == 0) break;
         if (tag & 0x8000)
-            ReadObject(storage, tag, depth);
+            ReadObject(storage, tag, depth, objectsLeft);
         else
             ReadProperty(storage, tag);
     }
@@ -42,16 +47,18 @@ void CSVXObject::Read(SvStorage& storage, int depth) {
     SortProperties();
 }
 
-void CSVXObject::ReadObject(SvStorage& storage, uint16_t tag, int depth) {
+void CSVXObject::ReadObject(SvStorage& storage, uint16_t tag, int depth, size_t& objectsLeft) {
     int32_t id = 0;
     Check(storage.ReadLong(id));
     if (tag == SVXObj::Document && tag_ == SVXObj::Document) {
-        Read(storage, depth + 1); // a document record inside the document adds to it
+        ReadRecords(storage, depth + 1, objectsLeft); // a document record inside the document adds to it
         return;
     }
+    if (objectsLeft == 0) throw memFullErr;
+    --objectsLeft;
     auto child = std::make_unique<CSVXObject>(tag, id, this);
     CSVXObject* raw = AddChild(std::move(child));
-    raw->Read(storage, depth + 1);
+    raw->ReadRecords(storage, depth + 1, objectsLeft);
 }
 
 void CSVXObject::ReadProperty(SvStorage& storage, uint16_t tag) {
@@ -187,7 +194,7 @@ void CSVXObject::SetProperty(uint16_t tag, std::unique_ptr<CSVXProperty> propert
     SortProperties();
 }
 
-std::unique_ptr<CSVXObject> ReadInterchangeTree(SvStorage& storage) {
+std::unique_ptr<CSVXObject> ReadInterchangeTree(SvStorage& storage, size_t maxObjects) {
     Check(storage.Skip(8));
     uint8_t mark[4] = {};
     Check(storage.ReadBytes(mark, 4));
@@ -195,7 +202,8 @@ std::unique_ptr<CSVXObject> ReadInterchangeTree(SvStorage& storage) {
     storage.SetSwap(value == kMarkBigEndian);
     Check(storage.Skip(16));
     auto root = std::make_unique<CSVXObject>(SVXObj::Document, 0, nullptr);
-    root->Read(storage);
+    size_t objectsLeft = maxObjects;
+    root->ReadRecords(storage, 0, objectsLeft);
     return root;
 }
 

@@ -3,6 +3,7 @@
 // such a tree. The document-side readers work on this tree.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -16,6 +17,13 @@ public:
     static constexpr int kMaxDepth = 256;
     // Tag of the object-link property of the converters; never taken from a stream.
     static constexpr uint16_t kObjectLinkTag = 0x4000;
+    // The memory one read may spend on the tree, and what each object read is counted at: an
+    // atom or bond record with its place among its parent's children and its few properties
+    // takes 287 bytes. A stream of more objects is refused (-108) as soon as the count passes,
+    // before the rest of it is read.
+    static constexpr size_t kReadMemoryBudget = size_t(1) << 30;
+    static constexpr size_t kBytesPerReadObject = 320;
+    static constexpr size_t kMaxReadObjects = kReadMemoryBudget / kBytesPerReadObject;
 
     using Key = std::pair<uint16_t, int32_t>;
     // Children by tag (unsigned), then ID (signed); children with one key keep stream order.
@@ -41,7 +49,8 @@ public:
     CSVXObject* Parent() const { return parent_; }
 
     // Reads the records below this object up to its closing 0 tag; raises the failing status. The
-    // end of the stream closes only the root; inside any other object it raises -39.
+    // end of the stream closes only the root; inside any other object it raises -39. More than
+    // kMaxReadObjects objects raise -108.
     virtual void Read(SvStorage& storage, int depth = 0);
     void ReadProperty(SvStorage& storage, uint16_t tag);
 
@@ -67,7 +76,9 @@ public:
     void SetProperty(uint16_t tag, std::unique_ptr<CSVXProperty> property);
 
 private:
-    void ReadObject(SvStorage& storage, uint16_t tag, int depth);
+    friend std::unique_ptr<CSVXObject> ReadInterchangeTree(SvStorage& storage, size_t maxObjects);
+    void ReadRecords(SvStorage& storage, int depth, size_t& objectsLeft);
+    void ReadObject(SvStorage& storage, uint16_t tag, int depth, size_t& objectsLeft);
     // Puts properties and children read since the last call in their order: properties by tag,
     // the last read of a tag kept; children stably by key.
     void SortProperties() const;
@@ -85,8 +96,8 @@ private:
 
 // Reads one interchange stream (28-byte header, then the records) from the storage's stream into
 // a new tree whose root is the document (tag 0x8000, ID 0). The header's byte-order mark sets the
-// storage's swap flag. Raises the failing status.
-std::unique_ptr<CSVXObject> ReadInterchangeTree(SvStorage& storage);
+// storage's swap flag. Raises the failing status; -108 for a stream of more than maxObjects objects.
+std::unique_ptr<CSVXObject> ReadInterchangeTree(SvStorage& storage, size_t maxObjects = CSVXObject::kMaxReadObjects);
 
 // Reads a block of bytes with ReadStorage, restoring its stream afterwards; answers the status
 // (-108 when memory runs out) and the tree on success.
