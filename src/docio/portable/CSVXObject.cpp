@@ -99,14 +99,14 @@ void CSVXObject::SortProperties() const {
             kept.push_back(std::move(entry));
     }
     properties_ = std::move(kept);
-    const_cast<CSVXObject*>(this)->propertiesUnsorted_ = false;
+    propertiesUnsorted_ = false;
 }
 
 void CSVXObject::SortChildren() const {
     if (!childrenUnsorted_) return;
     std::stable_sort(children_->begin(), children_->end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    const_cast<CSVXObject*>(this)->childrenUnsorted_ = false;
+    childrenUnsorted_ = false;
 }
 
 const CSVXObject::Properties& CSVXObject::GetProperties() const {

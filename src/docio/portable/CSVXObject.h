@@ -85,8 +85,8 @@ private:
     void SortChildren() const;
 
     uint16_t tag_;
-    bool propertiesUnsorted_ = false;
-    bool childrenUnsorted_ = false;
+    mutable bool propertiesUnsorted_ = false;
+    mutable bool childrenUnsorted_ = false;
     int32_t id_;
     CSVXObject* parent_;
     mutable Properties properties_;
