@@ -19,7 +19,7 @@ public:
     static constexpr uint16_t kObjectLinkTag = 0x4000;
     // The memory one read may spend on the tree, and what each object read is counted at: an
     // atom or bond record with its place among its parent's children and its few properties
-    // takes 287 bytes. A stream of more objects is refused (-108) as soon as the count passes,
+    // takes 256 bytes. A stream of more objects is refused (-108) as soon as the count passes,
     // before the rest of it is read.
     static constexpr size_t kReadMemoryBudget = size_t(1) << 30;
     static constexpr size_t kBytesPerReadObject = 320;
