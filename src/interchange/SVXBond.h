@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "interchange/SVXCompactVector.h"
 #include "interchange/SVXEnumTable.h"
 #include "interchange/SVXGraphicObject.h"
 #include "interchange/SVXTags.h"
@@ -34,6 +35,8 @@ public:
     std::unique_ptr<SVXObject> Clone() const override;
     void ReadXMLAttribute(uint16_t tag, const std::string& text) override;
 
+    int16_t BeginAttach = -1;      // -1 not given
+    int16_t EndAttach = -1;
     int32_t B = 0;                 // begin node ID, 0 none
     int32_t E = 0;                 // end node ID, 0 none
     int32_t Order = 1;             // bond order bits, kAnyOrder any
@@ -43,9 +46,7 @@ public:
     int32_t Topology = 0;
     int32_t RxnParticipation = 0;
     int32_t BS = 0;                // bond stereo table
-    std::vector<int32_t> BondCircularOrdering;
-    int16_t BeginAttach = -1;      // -1 not given
-    int16_t EndAttach = -1;
+    SVXCompactVector<int32_t> BondCircularOrdering;
 
 protected:
     SVXBond(const SVXBond&) = default;

@@ -28,7 +28,7 @@ void SVXGraphicObject::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, s
         point.x = source.GetINT32();
         point.y = source.GetINT32();
         point.z = source.GetINT32();
-        position3D = point;
+        SetPosition3D(point);
         return;
     }
     case SVXProp::BoundingBox: {
@@ -52,15 +52,25 @@ void SVXGraphicObject::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, s
             SVXRepresent entry;
             entry.objectID = source.GetINT32();
             entry.propertyTag = source.GetUINT16();
-            represents.push_back(entry);
+            MutableRepresents().push_back(entry);
         }
         return;
     case IgnoreWarnings: ignoreWarnings = SVXReadFlagValue(source, length); return;
-    case Warning: warning.Read(source, length); return;
-    default:
-        if (!settings.ReadBinary(*this, source, tag, length))
+    case Warning: MutableWarningText().Read(source, length); return;
+    default: {
+        if (extras_.Made()) {
+            if (!MutableSettings().ReadBinary(*this, source, tag, length))
+                SVXObject::ReadBinaryProperty(source, tag, length);
+            return;
+        }
+        // Settings are made only when one of their properties comes.
+        SVXDrawingSettings read;
+        if (read.ReadBinary(*this, source, tag, length))
+            MutableSettings() = read;
+        else
             SVXObject::ReadBinaryProperty(source, tag, length);
         return;
+    }
     }
 }
 
@@ -69,6 +79,7 @@ void SVXGraphicObject::WriteBinaryProperties(SVXDataSink& sink) const
     SVXObject::WriteBinaryProperties(sink);
     if (position)
         sink.Put(p, *position);
+    const std::optional<SVXPoint3D>& position3D = Position3D();
     if (position3D) {
         sink.PutTag(xyz);
         sink.PutUINT16(12);
@@ -86,6 +97,7 @@ void SVXGraphicObject::WriteBinaryProperties(SVXDataSink& sink) const
         sink.PutUINT32(bgcolor, *backgroundColor);
     if (!visible)
         sink.PutFlag(Visible);
+    const std::vector<SVXRepresent>& represents = Represents();
     if (!represents.empty()) {
         sink.PutTag(RepresentsProperty);
         sink.PutLength(6 * represents.size());
@@ -96,8 +108,9 @@ void SVXGraphicObject::WriteBinaryProperties(SVXDataSink& sink) const
     }
     if (ignoreWarnings)
         sink.PutFlag(IgnoreWarnings);
-    if (!warning.str.empty())
-        sink.Put(Warning, warning);
+    if (!WarningText().str.empty())
+        sink.Put(Warning, WarningText());
+    const SVXDrawingSettings& settings = Settings();
     settings.WriteBinaryFlags(sink);
     settings.WriteBinaryStyles(sink);
     settings.WriteBinaryMeasures(sink);
@@ -108,8 +121,8 @@ void SVXGraphicObject::WriteXMLAttributes(std::ostream& out) const
     SVXObject::WriteXMLAttributes(out);
     if (position)
         SVXWritePointAttribute(out, p, *position);
-    if (position3D)
-        SVXWritePoint3DAttribute(out, xyz, *position3D);
+    if (Position3D())
+        SVXWritePoint3DAttribute(out, xyz, *Position3D());
     if (bounds)
         SVXWriteRectAttribute(out, SVXProp::BoundingBox, *bounds);
     if (z)
@@ -122,8 +135,9 @@ void SVXGraphicObject::WriteXMLAttributes(std::ostream& out) const
         SVXWriteAttribute(out, SVXTagToAttributeName(Visible), "no");
     if (ignoreWarnings)
         SVXWriteFlagAttribute(out, IgnoreWarnings);
-    if (!warning.str.empty())
-        SVXWriteTextAttribute(out, Warning, warning.str);
+    if (!WarningText().str.empty())
+        SVXWriteTextAttribute(out, Warning, WarningText().str);
+    const SVXDrawingSettings& settings = Settings();
     settings.WriteXMLFlags(out);
     settings.WriteXMLStyles(out);
     settings.WriteXMLMeasures(out);
@@ -137,7 +151,7 @@ void SVXWriteRepresent(std::ostream& out, const SVXRepresent& entry)
 
 void SVXGraphicObject::WriteXMLContent(std::ostream& out) const
 {
-    for (const SVXRepresent& entry : represents)
+    for (const SVXRepresent& entry : Represents())
         SVXWriteRepresent(out, entry);
 }
 
@@ -161,17 +175,26 @@ void SVXGraphicObject::ReadXMLAttribute(uint16_t tag, const std::string& text)
 {
     switch (tag) {
     case p: position = SVXParsePoint(text); return;
-    case xyz: position3D = SVXParsePoint3D(text); return;
+    case xyz: SetPosition3D(SVXParsePoint3D(text)); return;
     case SVXProp::BoundingBox: bounds = SVXParseRect(text); return;
     case Z: z = static_cast<uint16_t>(SVXAtoi(text)); return;
     case color: foregroundColor = static_cast<uint16_t>(SVXAtoi(text)); return;
     case bgcolor: backgroundColor = static_cast<uint16_t>(SVXAtoi(text)); return;
     case Visible: visible = SVXParseYes(text); return;
     case IgnoreWarnings: ignoreWarnings = SVXParseYes(text); return;
-    case Warning: warning = SVXString(SVXReadTextValue(text)); return;
-    default:
-        if (!settings.ReadXML(tag, text))
+    case Warning: MutableWarningText() = SVXString(SVXReadTextValue(text)); return;
+    default: {
+        if (extras_.Made()) {
+            if (!MutableSettings().ReadXML(tag, text))
+                SVXObject::ReadXMLAttribute(tag, text);
+            return;
+        }
+        SVXDrawingSettings read;
+        if (read.ReadXML(tag, text))
+            MutableSettings() = read;
+        else
             SVXObject::ReadXMLAttribute(tag, text);
         return;
+    }
     }
 }

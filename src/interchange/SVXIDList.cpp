@@ -3,7 +3,7 @@
 #include "interchange/SVXDataSink.h"
 #include "interchange/SVXMLForm.h"
 
-void SVXPutINT32List(SVXDataSink& sink, uint16_t tag, const std::vector<int32_t>& values)
+void SVXPutINT32List(SVXDataSink& sink, uint16_t tag, std::span<const int32_t> values)
 {
     if (values.empty())
         return;
@@ -13,7 +13,7 @@ void SVXPutINT32List(SVXDataSink& sink, uint16_t tag, const std::vector<int32_t>
         sink.PutUINT32(static_cast<uint32_t>(value));
 }
 
-std::string SVXFormatINT32List(const std::vector<int32_t>& values)
+std::string SVXFormatINT32List(std::span<const int32_t> values)
 {
     std::string text;
     for (int32_t value : values) {

@@ -144,7 +144,7 @@ SVXMLPropRepHandler::SVXMLPropRepHandler(SVXMLParser& parser, const char** attri
     const char* attribute = Attribute(attributes, "attribute");
     entry.propertyTag = attribute ? SVXAttributeNameToTag(attribute) : 0;
     entry.objectID = IntAttribute(attributes, "object", 0);
-    object->represents.push_back(entry);
+    object->MutableRepresents().push_back(entry);
 }
 
 std::unique_ptr<SVXMLElementHandler> SVXMLCreateTopHandler(SVXMLParser& parser, const char* name,

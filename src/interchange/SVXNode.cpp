@@ -58,7 +58,7 @@ std::string NicknameText(std::string bytes)
     return bytes.substr(prefix);
 }
 
-void PutNickname(SVXDataSink& sink, uint16_t tag, const std::string& text)
+void PutNickname(SVXDataSink& sink, uint16_t tag, std::string_view text)
 {
     sink.PutTag(tag);
     sink.PutLength(text.size() + 2);
@@ -84,7 +84,7 @@ std::unique_ptr<SVXObject> SVXNode::Clone() const
 
 namespace {
 
-void ReadAttachments(SVXPropertyReader& in, std::vector<int32_t>& list)
+void ReadAttachments(SVXPropertyReader& in, SVXCompactVector<int32_t>& list)
 {
     size_t n = in.Length() / 4;
     if (in.Length() % 4 == 2) {
@@ -98,7 +98,7 @@ void ReadAttachments(SVXPropertyReader& in, std::vector<int32_t>& list)
     in.Finish();
 }
 
-void ReadElementList(SVXPropertyReader& in, std::vector<int16_t>& list, bool& excludes)
+void ReadElementList(SVXPropertyReader& in, SVXCompactVector<int16_t>& list, bool& excludes)
 {
     int32_t count = in.INT16();
     if (count < 0) {
@@ -206,9 +206,9 @@ void SVXNode::WriteBinaryProperties(SVXDataSink& sink) const
     if (LabelDisplay != 0)
         sink.PutINT8(P::LabelDisplay, static_cast<int8_t>(LabelDisplay));
     if (!GenericNickname.empty())
-        PutNickname(sink, P::GenericNickname, GenericNickname);
+        PutNickname(sink, P::GenericNickname, GenericNickname.view());
     if (!AtomNumber.empty())
-        PutNickname(sink, P::AtomNumber, AtomNumber);
+        PutNickname(sink, P::AtomNumber, AtomNumber.view());
     if (!Attachments.empty()) {
         sink.PutTag(P::Attachments);
         sink.PutLength(4 * Attachments.size() + 2);

@@ -1,9 +1,22 @@
 #include "interchange/SVXObject.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "interchange/SVXDataSink.h"
 #include "interchange/SVXDataSource.h"
 #include "interchange/SVXMLForm.h"
 #include "interchange/SVXTags.h"
+
+namespace {
+
+// Orders child entries against a tag, for the range of one tag.
+struct ByTag {
+    bool operator()(const SVXChildEntry& entry, uint16_t tag) const { return entry.first < tag; }
+    bool operator()(uint16_t tag, const SVXChildEntry& entry) const { return tag < entry.first; }
+};
+
+}  // namespace
 
 void SVXAttributes::Insert(SVXAttribute attribute)
 {
@@ -26,15 +39,46 @@ SVXObject::SVXObject(uint16_t tag, uint32_t id) : tag_(tag), id_(id) {}
 
 SVXObject::SVXObject(const SVXObject& other) : tag_(other.tag_), id_(other.id_)
 {
-    if (!other.Contents().attributes.empty()) MutableContents().attributes = other.Contents().attributes;
-    for (const auto& [tag, child] : other.Contents().children)
+    if (!other.KeptAttributes().empty())
+        MutableContents().attributes = std::make_unique<SVXAttributes>(other.KeptAttributes());
+    for (const auto& [tag, child] : other.ChildRange())
         AddChild(child->Clone());
 }
 
-const SVXObject::ContentLists& SVXObject::Contents() const
+SVXObject::~SVXObject() = default;
+
+const SVXObjectsByTag& SVXObject::ContentLists::SortedChildren()
 {
-    static const ContentLists kNone;
-    return contents_ ? *contents_ : kNone;
+    if (unsorted) {
+        // Stable: within one tag the children stay in the order they were added.
+        std::stable_sort(children.begin(), children.end(),
+                         [](const SVXChildEntry& a, const SVXChildEntry& b) { return a.first < b.first; });
+        unsorted = false;
+    }
+    return children;
+}
+
+const std::vector<std::pair<uint32_t, SVXObject*>>& SVXObject::ContentLists::Index()
+{
+    if (!index) {
+        // By ID, and for an ID shared by several children the first one added.
+        std::vector<std::tuple<uint32_t, uint32_t, SVXObject*>> entries;
+        for (const SVXChildEntry& entry : children)
+            if (uint32_t id = entry.second->GetObjectID())
+                entries.emplace_back(id, entry.order, entry.second.get());
+        std::sort(entries.begin(), entries.end());
+        index = std::make_unique<std::vector<std::pair<uint32_t, SVXObject*>>>();
+        for (const auto& [id, order, object] : entries)
+            if (index->empty() || index->back().first != id)
+                index->emplace_back(id, object);
+    }
+    return *index;
+}
+
+const SVXObjectsByTag& SVXObject::Children() const
+{
+    static const SVXObjectsByTag kNone;
+    return contents_ ? contents_->SortedChildren() : kNone;
 }
 
 SVXObject::ContentLists& SVXObject::MutableContents()
@@ -43,30 +87,45 @@ SVXObject::ContentLists& SVXObject::MutableContents()
     return *contents_;
 }
 
-SVXObject::~SVXObject() = default;
-
 SVXObject* SVXObject::AddChild(std::unique_ptr<SVXObject> child)
 {
     SVXObject* raw = child.get();
     ContentLists& contents = MutableContents();
-    if (raw->id_ != 0)
-        contents.index.try_emplace(raw->id_, raw);
+    if (raw->id_ != 0 && contents.index) {
+        auto& index = *contents.index;
+        auto at = std::lower_bound(index.begin(), index.end(), raw->id_,
+                                   [](const auto& entry, uint32_t id) { return entry.first < id; });
+        if (at == index.end() || at->first != raw->id_)
+            index.emplace(at, raw->id_, raw);
+    }
     raw->parent_ = this;
-    contents.children.emplace(raw->tag_, std::move(child));
+    if (!contents.children.empty() && contents.children.back().first > raw->tag_)
+        contents.unsorted = true;
+    contents.children.push_back({raw->tag_, contents.added++, std::move(child)});
     return raw;
+}
+
+SVXChildRange SVXObject::ChildRange() const
+{
+    const SVXObjectsByTag& children = Children();
+    return {children.begin(), children.end()};
 }
 
 SVXChildRange SVXObject::FindChildrenByTag(uint16_t tag) const
 {
-    auto [first, last] = Contents().children.equal_range(tag);
+    const SVXObjectsByTag& children = Children();
+    auto [first, last] = std::equal_range(children.begin(), children.end(), tag, ByTag{});
     return {first, last};
 }
 
 SVXObject* SVXObject::FindChild(uint32_t id) const
 {
-    const std::map<uint32_t, SVXObject*>& index = Contents().index;
-    auto it = index.find(id);
-    if (it != index.end())
+    if (!contents_)
+        return nullptr;
+    const auto& index = contents_->Index();
+    auto it = std::lower_bound(index.begin(), index.end(), id,
+                               [](const auto& entry, uint32_t wanted) { return entry.first < wanted; });
+    if (it != index.end() && it->first == id)
         return it->second;
     for (const auto& [childID, child] : index) {
         if (SVXObject* found = child->FindChild(id))
@@ -75,11 +134,18 @@ SVXObject* SVXObject::FindChild(uint32_t id) const
     return nullptr;
 }
 
+const SVXAttributes& SVXObject::KeptAttributes() const
+{
+    static const SVXAttributes kNone;
+    return contents_ && contents_->attributes ? *contents_->attributes : kNone;
+}
+
 void SVXObject::KeepAttribute(SVXAttribute attribute)
 {
-    SVXAttributes& attributes = MutableContents().attributes;
-    attributes.Remove(attribute.tag);
-    attributes.Insert(std::move(attribute));
+    std::unique_ptr<SVXAttributes>& attributes = MutableContents().attributes;
+    if (!attributes) attributes = std::make_unique<SVXAttributes>();
+    attributes->Remove(attribute.tag);
+    attributes->Insert(std::move(attribute));
 }
 
 void SVXObject::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, size_t length)

@@ -10,6 +10,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "interchange/SVXTypes.h"
 
@@ -41,8 +44,37 @@ private:
     Map map_;
 };
 
+// One of an object's children: its tag (first), the owned object (second) and
+// the place in which it was added among its siblings. It binds as a (tag,
+// object) pair: for (const auto& [tag, child] : object.ChildRange()).
+struct SVXChildEntry {
+    uint16_t first = 0;
+    uint32_t order = 0;
+    std::unique_ptr<SVXObject> second;
+
+    template <size_t I>
+    const auto& get() const
+    {
+        if constexpr (I == 0)
+            return first;
+        else
+            return second;
+    }
+};
+
+template <>
+struct std::tuple_size<SVXChildEntry> : std::integral_constant<size_t, 2> {};
+template <>
+struct std::tuple_element<0, SVXChildEntry> {
+    using type = const uint16_t;
+};
+template <>
+struct std::tuple_element<1, SVXChildEntry> {
+    using type = const std::unique_ptr<SVXObject>;
+};
+
 // Owned children by ascending tag; insertion order within one tag.
-using SVXObjectsByTag = std::multimap<uint16_t, std::unique_ptr<SVXObject>>;
+using SVXObjectsByTag = std::vector<SVXChildEntry>;
 
 // A range of children; iterating gives (tag, owning pointer) pairs.
 struct SVXChildRange {
@@ -69,11 +101,11 @@ public:
     // Takes ownership; returns the child.
     SVXObject* AddChild(std::unique_ptr<SVXObject> child);
     SVXChildRange FindChildrenByTag(uint16_t tag) const;
-    SVXChildRange ChildRange() const { return {Contents().children.begin(), Contents().children.end()}; }
+    SVXChildRange ChildRange() const;
     SVXObject* FindChild(uint32_t id) const;
 
     void KeepAttribute(SVXAttribute attribute);
-    const SVXAttributes& KeptAttributes() const { return Contents().attributes; }
+    const SVXAttributes& KeptAttributes() const;
 
     // Binary form.
     void ReadContent(SVXDataSource& source, SVXObjectFactory& factory, int depth = 1);
@@ -103,12 +135,19 @@ protected:
 private:
     // Children, their index by ID and the kept properties: made when the
     // first of them comes, since most objects of a structure have none.
+    // Children are appended and put in tag order when next looked at; the ID
+    // index is made by the first FindChild and kept up to date after it.
     struct ContentLists {
         SVXObjectsByTag children;
-        std::map<uint32_t, SVXObject*> index;
-        SVXAttributes attributes;
+        std::unique_ptr<std::vector<std::pair<uint32_t, SVXObject*>>> index;
+        std::unique_ptr<SVXAttributes> attributes;
+        uint32_t added = 0;
+        bool unsorted = false;
+
+        const SVXObjectsByTag& SortedChildren();
+        const std::vector<std::pair<uint32_t, SVXObject*>>& Index();
     };
-    const ContentLists& Contents() const;
+    const SVXObjectsByTag& Children() const;
     ContentLists& MutableContents();
 
     uint16_t tag_;

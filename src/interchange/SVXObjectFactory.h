@@ -13,11 +13,14 @@ class SVXDataSource;
 using SVXCreator = std::unique_ptr<SVXObject> (*)(uint16_t tag, uint32_t id);
 
 // The memory one read may spend on objects, and what each object read is
-// counted at (a node, the largest of the common objects, takes about 0.7 KB
-// with its place among its parent's children): data of more objects is
-// refused as soon as the count passes, before the rest is read.
+// counted at. A node, the largest of the objects a structure is made of, takes
+// 224 bytes of heap, 304 with its place among its parent's children and the
+// blocks of its bond and neighbour lists; a read of atoms and bonds holds 245
+// bytes an object. Data of more objects is refused as soon as the count
+// passes, before the rest is read. What properties hold beyond that (texts,
+// lists, settings a drawn object overrides) grows with their bytes in the data.
 constexpr size_t kSVXReadMemoryBudget = size_t(1) << 30;
-constexpr size_t kSVXBytesPerReadObject = 1024;
+constexpr size_t kSVXBytesPerReadObject = 320;
 constexpr size_t kSVXMaxReadObjects = kSVXReadMemoryBudget / kSVXBytesPerReadObject;
 
 class SVXObjectFactory {

@@ -179,8 +179,8 @@ bool SketchBuilder::ConvertAtomProperties(const SVXNode& node, MDLSketchObj& ato
     }
     const std::string shown = NodeLabelText(node);
     bool labelledCarbon = nodeType != 7 && node.Element == 6 && !shown.empty();
-    bool numberHidden = !node.AtomNumber.empty() && node.settings.showAtomNumber.has_value() &&
-                        !*node.settings.showAtomNumber;
+    bool numberHidden = !node.AtomNumber.empty() && node.Settings().showAtomNumber.has_value() &&
+                        !*node.Settings().showAtomNumber;
     AddWord(atom, 37, numberHidden ? (labelledCarbon ? 28 : 8) : (labelledCarbon ? 24 : 4));
     if (shown != "H" && shown.find('H') != std::string::npos) AddByte(atom, 98, 3);
     if (node.Charge != 0) AddByte(atom, 27, (node.Charge >> 24) + 16);

@@ -268,7 +268,7 @@ bool SketchBuilder::AddOval(const SVXGraphic& graphic, MDLSketchObj& object, Sha
 
 std::unique_ptr<MDLSketchObj> SketchBuilder::ConvertSymbol(const SVXGraphic& graphic)
 {
-    if (!graphic.represents.empty()) return nullptr;
+    if (!graphic.Represents().empty()) return nullptr;
     static const char* const kTexts[] = {"..", ".", ".+", ".-", "+", "-", nullptr, nullptr, "+", "-"};
     int32_t type = graphic.SymbolType;
     if (type < 0 || type > 9 || !kTexts[type]) return nullptr;

@@ -1,6 +1,9 @@
 // Times reading a large interchange stream into the document-side property tree, beside the
-// interchange library's own reader on the same bytes.
+// interchange library's own reader on the same bytes, and reports the heap each read holds per
+// object and against the size of the stream (glibc's mallinfo2, while the read tree is alive).
 // Usage: tree_bench [nodes, default 50000]
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -51,21 +54,40 @@ std::string BigStream(int nodes) {
     return w.s;
 }
 
+size_t HeapInUse() { return mallinfo2().uordblks; }
+
+void ReportHeap(const char* name, size_t held, size_t objects, size_t bytes) {
+    std::fprintf(stderr, "%s: %zu heap bytes, %.1f per object, %.1f x the stream\n", name, held,
+                 double(held) / double(objects), double(held) / double(bytes));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const int nodes = argc > 1 ? std::atoi(argv[1]) : 50000;
     const std::string bytes = BigStream(nodes);
+    // Nodes, bonds (19 to a fragment of 20 nodes) and the fragments, with the page.
+    const size_t objects = size_t(nodes) + size_t(nodes) * 19 / 20 + size_t(nodes + 19) / 20 + 1;
     std::unique_ptr<CSVXObject> tree;
+    size_t before = HeapInUse();
     const double ours = Bench_Millis([&] {
         if (ReadInterchangeTreeFromBytes(bytes.data(), static_cast<uint32_t>(bytes.size()), tree) != 0) std::abort();
     });
+    const size_t treeHeap = HeapInUse() - before;
+    tree.reset();
+    std::unique_ptr<SVXDocument> document;
+    before = HeapInUse();
     const double library = Bench_Millis([&] {
         SVXMemorySource source(bytes.data(), bytes.size());
-        if (!SVXReadDocument(source, true)) std::abort();
+        document = SVXReadDocument(source, true);
+        if (!document) std::abort();
     });
+    const size_t libraryHeap = HeapInUse() - before;
+    document.reset();
     std::fprintf(stderr, "%d nodes: %zu bytes; tree %.3f ms, interchange library %.3f ms (ratio %.2f)\n", nodes,
                  bytes.size(), ours, library, ours / library);
+    ReportHeap("docio.tree.memory", treeHeap, objects, bytes.size());
+    ReportHeap("docio.tree.library-memory", libraryHeap, objects, bytes.size());
     Bench_Line("docio.tree.read", static_cast<long long>(bytes.size()), ours);
     Bench_Line("docio.tree.library-read", static_cast<long long>(bytes.size()), library);
     return 0;

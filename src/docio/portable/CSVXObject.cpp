@@ -1,6 +1,7 @@
 // The property tree of a binary interchange stream and its reader.
 #include "docio/portable/CSVXObject.h"
 
+#include <algorithm>
 #include <new>
 
 #include "interchange/SVXTags.h"
@@ -19,36 +20,45 @@ constexpr uint32_t kMarkBigEndian = 0x04030201;
 CSVXObject::~CSVXObject() = default;
 
 void CSVXObject::Read(SvStorage& storage, int depth) {
+    size_t objectsLeft = kMaxReadObjects;
+    ReadRecords(storage, depth, objectsLeft);
+}
+
+void CSVXObject::ReadRecords(SvStorage& storage, int depth, size_t& objectsLeft) {
     if (depth > kMaxDepth) throw paramErr;
     for (;;) {
         const uint32_t left = storage.Remaining();
         if (left == 0) {
             // A missing terminator is tolerated at the very end of the root only; anywhere else
             // the stream was cut short.
-            if (!parent_) return;
+            if (!parent_) break;
             throw eofErr;
         }
         int16_t rawTag = 0;
         Check(storage.ReadShort(rawTag));
         const uint16_t tag = static_cast<uint16_t>(rawTag);
-        if (tag == 0) return;
+        if (tag == 0) break;
         if (tag & 0x8000)
-            ReadObject(storage, tag, depth);
+            ReadObject(storage, tag, depth, objectsLeft);
         else
             ReadProperty(storage, tag);
     }
+    // Properties replaced by a later one of their tag go now, not with the tree.
+    SortProperties();
 }
 
-void CSVXObject::ReadObject(SvStorage& storage, uint16_t tag, int depth) {
+void CSVXObject::ReadObject(SvStorage& storage, uint16_t tag, int depth, size_t& objectsLeft) {
     int32_t id = 0;
     Check(storage.ReadLong(id));
     if (tag == SVXObj::Document && tag_ == SVXObj::Document) {
-        Read(storage, depth + 1); // a document record inside the document adds to it
+        ReadRecords(storage, depth + 1, objectsLeft); // a document record inside the document adds to it
         return;
     }
+    if (objectsLeft == 0) throw memFullErr;
+    --objectsLeft;
     auto child = std::make_unique<CSVXObject>(tag, id, this);
     CSVXObject* raw = AddChild(std::move(child));
-    raw->Read(storage, depth + 1);
+    raw->ReadRecords(storage, depth + 1, objectsLeft);
 }
 
 void CSVXObject::ReadProperty(SvStorage& storage, uint16_t tag) {
@@ -68,13 +78,54 @@ void CSVXObject::ReadProperty(SvStorage& storage, uint16_t tag) {
     }
     std::unique_ptr<CSVXProperty> property = CSVXProperty_ForTag(tag, static_cast<int32_t>(length));
     CSVXProperty* raw = property.get();
-    properties_[tag] = std::move(property);
+    // Appended, and put in tag order when the object's records end or a lookup comes: an
+    // earlier property of the tag is replaced then.
+    if (!properties_.empty() && properties_.back().first >= tag) propertiesUnsorted_ = true;
+    properties_.emplace_back(tag, std::move(property));
     raw->SetLength(storage, static_cast<int32_t>(length));
 }
 
+void CSVXObject::SortProperties() const {
+    if (!propertiesUnsorted_) return;
+    std::stable_sort(properties_.begin(), properties_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Of several properties of one tag the one read last stays.
+    Properties kept;
+    kept.reserve(properties_.size());
+    for (auto& entry : properties_) {
+        if (!kept.empty() && kept.back().first == entry.first)
+            kept.back() = std::move(entry);
+        else
+            kept.push_back(std::move(entry));
+    }
+    properties_ = std::move(kept);
+    propertiesUnsorted_ = false;
+}
+
+void CSVXObject::SortChildren() const {
+    if (!childrenUnsorted_) return;
+    std::stable_sort(children_->begin(), children_->end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    childrenUnsorted_ = false;
+}
+
+const CSVXObject::Properties& CSVXObject::GetProperties() const {
+    SortProperties();
+    return properties_;
+}
+
+const CSVXObject::Children& CSVXObject::GetChildren() const {
+    static const Children kNone;
+    if (!children_) return kNone;
+    SortChildren();
+    return *children_;
+}
+
 const CSVXProperty* CSVXObject::FindProperty(uint16_t tag) const {
-    const auto it = properties_.find(tag);
-    return it == properties_.end() ? nullptr : it->second.get();
+    const Properties& properties = GetProperties();
+    const auto it = std::lower_bound(properties.begin(), properties.end(), tag,
+                                     [](const auto& entry, uint16_t wanted) { return entry.first < wanted; });
+    return it == properties.end() || it->first != tag ? nullptr : it->second.get();
 }
 
 uint32_t CSVXObject::GetPropertyValue(uint16_t tag) const {
@@ -82,49 +133,68 @@ uint32_t CSVXObject::GetPropertyValue(uint16_t tag) const {
     return property ? property->PayloadWord() : 0;
 }
 
+namespace {
+
+// Orders child entries by their key against a key or a tag alone.
+struct ByKey {
+    bool operator()(const CSVXObject::Children::value_type& entry, const CSVXObject::Key& key) const {
+        return entry.first < key;
+    }
+    bool operator()(const CSVXObject::Key& key, const CSVXObject::Children::value_type& entry) const {
+        return key < entry.first;
+    }
+};
+
+struct ByTag {
+    bool operator()(const CSVXObject::Children::value_type& entry, uint16_t tag) const { return entry.first.first < tag; }
+    bool operator()(uint16_t tag, const CSVXObject::Children::value_type& entry) const { return tag < entry.first.first; }
+};
+
+} // namespace
+
 CSVXObject::ChildRange CSVXObject::ChildrenOfTag(uint16_t tag) const {
-    const auto first = children_.lower_bound(Key{tag, INT32_MIN});
-    auto last = first;
-    while (last != children_.end() && last->first.first == tag) ++last;
+    const Children& children = GetChildren();
+    const auto [first, last] = std::equal_range(children.begin(), children.end(), tag, ByTag{});
     return {first, last};
 }
 
 const CSVXObject* CSVXObject::FindChild(uint16_t tag, int32_t id) const {
-    const auto range = children_.equal_range(Key{tag, id});
+    const Children& children = GetChildren();
+    const auto range = std::equal_range(children.begin(), children.end(), Key{tag, id}, ByKey{});
     if (range.first == range.second) return nullptr;
     return std::prev(range.second)->second.get();
 }
 
 int CSVXObject::CountChildren(uint16_t tag) const {
-    int count = 0;
-    for (const auto& entry : ChildrenOfTag(tag)) {
-        (void)entry;
-        ++count;
-    }
-    return count;
+    const ChildRange range = ChildrenOfTag(tag);
+    return static_cast<int>(range.last - range.first);
 }
 
 void CSVXObject::EraseChildren(ChildIterator first, ChildIterator last) {
-    children_.erase(first, last);
+    if (first != last) children_->erase(first, last);
 }
 
 void CSVXObject::EraseChildrenOfTag(uint16_t tag) {
     const ChildRange range = ChildrenOfTag(tag);
-    children_.erase(range.first, range.last);
+    EraseChildren(range.first, range.last);
 }
 
 CSVXObject* CSVXObject::AddChild(std::unique_ptr<CSVXObject> child) {
     CSVXObject* raw = child.get();
     const Key key{child->Tag(), child->ID()};
-    children_.emplace(key, std::move(child));
+    if (!children_) children_ = std::make_unique<Children>();
+    if (!children_->empty() && key < children_->back().first) childrenUnsorted_ = true;
+    children_->emplace_back(key, std::move(child));
     return raw;
 }
 
 void CSVXObject::SetProperty(uint16_t tag, std::unique_ptr<CSVXProperty> property) {
-    properties_[tag] = std::move(property);
+    if (!properties_.empty() && properties_.back().first >= tag) propertiesUnsorted_ = true;
+    properties_.emplace_back(tag, std::move(property));
+    SortProperties();
 }
 
-std::unique_ptr<CSVXObject> ReadInterchangeTree(SvStorage& storage) {
+std::unique_ptr<CSVXObject> ReadInterchangeTree(SvStorage& storage, size_t maxObjects) {
     Check(storage.Skip(8));
     uint8_t mark[4] = {};
     Check(storage.ReadBytes(mark, 4));
@@ -132,7 +202,8 @@ std::unique_ptr<CSVXObject> ReadInterchangeTree(SvStorage& storage) {
     storage.SetSwap(value == kMarkBigEndian);
     Check(storage.Skip(16));
     auto root = std::make_unique<CSVXObject>(SVXObj::Document, 0, nullptr);
-    root->Read(storage);
+    size_t objectsLeft = maxObjects;
+    root->ReadRecords(storage, 0, objectsLeft);
     return root;
 }
 

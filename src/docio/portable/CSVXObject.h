@@ -3,10 +3,11 @@
 // such a tree. The document-side readers work on this tree.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "docio/portable/CSVXProperty.h"
 
@@ -16,11 +17,19 @@ public:
     static constexpr int kMaxDepth = 256;
     // Tag of the object-link property of the converters; never taken from a stream.
     static constexpr uint16_t kObjectLinkTag = 0x4000;
+    // The memory one read may spend on the tree, and what each object read is counted at: an
+    // atom or bond record with its place among its parent's children and its few properties
+    // takes 256 bytes. A stream of more objects is refused (-108) as soon as the count passes,
+    // before the rest of it is read.
+    static constexpr size_t kReadMemoryBudget = size_t(1) << 30;
+    static constexpr size_t kBytesPerReadObject = 320;
+    static constexpr size_t kMaxReadObjects = kReadMemoryBudget / kBytesPerReadObject;
 
     using Key = std::pair<uint16_t, int32_t>;
     // Children by tag (unsigned), then ID (signed); children with one key keep stream order.
-    using Children = std::multimap<Key, std::unique_ptr<CSVXObject>>;
-    using Properties = std::map<uint16_t, std::unique_ptr<CSVXProperty>>;
+    using Children = std::vector<std::pair<Key, std::unique_ptr<CSVXObject>>>;
+    // One property per tag, by ascending tag.
+    using Properties = std::vector<std::pair<uint16_t, std::unique_ptr<CSVXProperty>>>;
     using ChildIterator = Children::const_iterator;
 
     struct ChildRange {
@@ -40,20 +49,21 @@ public:
     CSVXObject* Parent() const { return parent_; }
 
     // Reads the records below this object up to its closing 0 tag; raises the failing status. The
-    // end of the stream closes only the root; inside any other object it raises -39.
+    // end of the stream closes only the root; inside any other object it raises -39. More than
+    // kMaxReadObjects objects raise -108.
     virtual void Read(SvStorage& storage, int depth = 0);
     void ReadProperty(SvStorage& storage, uint16_t tag);
 
-    bool HasProperty(uint16_t tag) const { return properties_.count(tag) != 0; }
+    bool HasProperty(uint16_t tag) const { return FindProperty(tag) != nullptr; }
     const CSVXProperty* FindProperty(uint16_t tag) const;
     template <class T> const T* FindPropertyAs(uint16_t tag) const {
         return dynamic_cast<const T*>(FindProperty(tag));
     }
     // The inline value of a small property; 0 when absent or not small.
     uint32_t GetPropertyValue(uint16_t tag) const;
-    const Properties& GetProperties() const { return properties_; }
+    const Properties& GetProperties() const;
 
-    const Children& GetChildren() const { return children_; }
+    const Children& GetChildren() const;
     ChildRange ChildrenOfTag(uint16_t tag) const;
     // The child of that key read last, or none.
     const CSVXObject* FindChild(uint16_t tag, int32_t id) const;
@@ -66,19 +76,28 @@ public:
     void SetProperty(uint16_t tag, std::unique_ptr<CSVXProperty> property);
 
 private:
-    void ReadObject(SvStorage& storage, uint16_t tag, int depth);
+    friend std::unique_ptr<CSVXObject> ReadInterchangeTree(SvStorage& storage, size_t maxObjects);
+    void ReadRecords(SvStorage& storage, int depth, size_t& objectsLeft);
+    void ReadObject(SvStorage& storage, uint16_t tag, int depth, size_t& objectsLeft);
+    // Puts properties and children read since the last call in their order: properties by tag,
+    // the last read of a tag kept; children stably by key.
+    void SortProperties() const;
+    void SortChildren() const;
 
     uint16_t tag_;
+    mutable bool propertiesUnsorted_ = false;
+    mutable bool childrenUnsorted_ = false;
     int32_t id_;
     CSVXObject* parent_;
-    Properties properties_;
-    Children children_;
+    mutable Properties properties_;
+    // Made with the first child: most records (atoms, bonds) have none.
+    std::unique_ptr<Children> children_;
 };
 
 // Reads one interchange stream (28-byte header, then the records) from the storage's stream into
 // a new tree whose root is the document (tag 0x8000, ID 0). The header's byte-order mark sets the
-// storage's swap flag. Raises the failing status.
-std::unique_ptr<CSVXObject> ReadInterchangeTree(SvStorage& storage);
+// storage's swap flag. Raises the failing status; -108 for a stream of more than maxObjects objects.
+std::unique_ptr<CSVXObject> ReadInterchangeTree(SvStorage& storage, size_t maxObjects = CSVXObject::kMaxReadObjects);
 
 // Reads a block of bytes with ReadStorage, restoring its stream afterwards; answers the status
 // (-108 when memory runs out) and the tree on success.

@@ -28,9 +28,16 @@ void CSVXProperty::ReadPayload(SvStorage& storage) {
     ReadRaw(storage, PayloadLength(length_));
 }
 
+const std::vector<uint8_t>& CSVXProperty::Bytes() const {
+    static const std::vector<uint8_t> kNone;
+    return bytes_ ? *bytes_ : kNone;
+}
+
 void CSVXProperty::ReadRaw(SvStorage& storage, uint32_t count) {
-    bytes_.assign(count, 0);
-    Check(storage.ReadBytes(bytes_.data(), count));
+    bytes_.reset();
+    if (count == 0) return;
+    bytes_ = std::make_unique<std::vector<uint8_t>>(count, 0);
+    Check(storage.ReadBytes(bytes_->data(), count));
 }
 
 void CSVXSmallProperty::ReadPayload(SvStorage& storage) {
@@ -118,7 +125,7 @@ void CSVXFontTable::ReadPayload(SvStorage& storage) {
     CSVXProperty::ReadPayload(storage);
     SvReadFontMap* map = CurrentReadFontMap();
     if (!map) return;
-    SvInStoragePtr payload(bytes_.data(), static_cast<uint32_t>(bytes_.size()), storage.Swap());
+    SvInStoragePtr payload(Bytes().data(), static_cast<uint32_t>(Bytes().size()), storage.Swap());
     Check(map->Read(payload));
 }
 

@@ -21,7 +21,7 @@ public:
     void SetLength(SvStorage& storage, int32_t length);
     int32_t Length() const { return length_; }
     // The payload as it stood in the stream (raw properties; other payloads of odd lengths).
-    const std::vector<uint8_t>& Bytes() const { return bytes_; }
+    const std::vector<uint8_t>& Bytes() const;
     // The inline value of a small property; 0 for every other form.
     virtual uint32_t PayloadWord() const { return 0; }
 
@@ -30,7 +30,8 @@ protected:
     void ReadRaw(SvStorage& storage, uint32_t count);
 
     int32_t length_ = 0;
-    std::vector<uint8_t> bytes_;
+    // Made when a payload is kept as bytes: most properties hold a value of their own.
+    std::unique_ptr<std::vector<uint8_t>> bytes_;
 };
 
 // A payload of 0, 1, 2 or 4 bytes held as a value (zero-extended); other lengths stay raw.

@@ -232,8 +232,10 @@ TEST_F(StreamWriting, OnlyObjectsWithAWarningWriteOne) {
         return &object == warned ? "This atom is very close to another atom or bond." : "";
     };
     const std::string bytes = SaveAll();
-    const CSVXObject* w = Record(bytes, SVXObj::Node, warned->ID());
-    const CSVXObject* q = Record(bytes, SVXObj::Node, quiet->ID());
+    // Both from one read: a second Record would read the stream again and free the first tree.
+    const CSVXObject& page = Page(bytes);
+    const CSVXObject* w = Find(page, SVXObj::Node, warned->ID());
+    const CSVXObject* q = Find(page, SVXObj::Node, quiet->ID());
     ASSERT_TRUE(w && q);
     EXPECT_NE(Payload(w->FindProperty(SVXProp::Warning)).find("close to another atom"), std::string::npos)
         << Payload(w->FindProperty(SVXProp::Warning));

@@ -5,6 +5,7 @@
 // Usage: read_memory_bench [nodes, default 100000]
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -93,8 +94,15 @@ void Case(const char* label, int nodes, bool drawn)
     });
     Measure((std::string("svxml.read.memory.") + label).c_str(), objects, binary.size(), xml.size(), [&] {
         // The parser owns the document it read; it is kept with it.
+        // Fed in pieces, as a reader of a file does: given the whole text at once, expat keeps a
+        // copy of it for as long as the parser lives.
         auto parser = std::make_shared<SVXMLParser>();
-        if (!parser->Parse(xml.data(), xml.size(), true) || !parser->Document()) return std::shared_ptr<void>();
+        constexpr size_t kPiece = 65536;
+        for (size_t at = 0; at < xml.size(); at += kPiece) {
+            const size_t piece = std::min(kPiece, xml.size() - at);
+            if (!parser->Parse(xml.data() + at, piece, at + piece == xml.size())) return std::shared_ptr<void>();
+        }
+        if (!parser->Document()) return std::shared_ptr<void>();
         return std::shared_ptr<void>(parser);
     });
 }

@@ -3,7 +3,13 @@
 #include <functional>
 
 #include "interchange/SVXBinaryStream.h"
+#include "interchange/SVXBond.h"
+#include "interchange/SVXCurve.h"
 #include "interchange/SVXDataSource.h"
+#include "interchange/SVXFragment.h"
+#include "interchange/SVXGraphic.h"
+#include "interchange/SVXNode.h"
+#include "interchange/SVXObjectTag.h"
 #include "interchange/SVXPage.h"
 #include "interchange/SVXString.h"
 #include "interchange/SVXTags.h"
@@ -130,7 +136,25 @@ TEST(SVXReadDocument, DataOfMoreObjectsThanTheBudgetIsRefusedBeforeTheRest)
             EXPECT_EQ(source.Remaining(), data->size() - (kSVXHeaderSize + 6 + 6 + 8 * 8 + 6)) << "read no further";
         }
     }
-    EXPECT_EQ(kSVXMaxReadObjects, 1048576u) << "1 GB at 1 KB an object";
+}
+
+TEST(SVXReadDocument, ObjectsOfAStructureFitTheBytesTheBudgetCountsForThem)
+{
+    // Each object a read makes: the object, the allocator's header and rounding, and its place
+    // among its parent's children; a node also has the blocks of its bond and neighbour lists.
+    constexpr size_t kAllocation = 16;
+    constexpr size_t kHeld = kAllocation + sizeof(SVXChildEntry);
+    constexpr size_t kLists = 2 * (kAllocation + 8 + 2 * sizeof(void*));
+    const struct {
+        const char* name;
+        size_t bytes;
+    } cases[] = {
+        {"node", sizeof(SVXNode) + kLists}, {"bond", sizeof(SVXBond)},         {"text", sizeof(SVXText)},
+        {"fragment", sizeof(SVXFragment)},  {"group", sizeof(SVXGroup)},       {"graphic", sizeof(SVXGraphic)},
+        {"curve", sizeof(SVXCurve)},        {"object tag", sizeof(SVXObjectTag)},
+    };
+    for (const auto& c : cases)
+        EXPECT_LE(c.bytes + kHeld, kSVXBytesPerReadObject) << c.name;
 }
 
 TEST(SVXReadDocument, PropertyOfTagZeroIsNotKept)

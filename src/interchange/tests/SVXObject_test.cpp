@@ -52,6 +52,31 @@ TEST(SVXObject, FindChildSearchesOnlyThroughIndexedChildren)
     EXPECT_EQ(root.FindChild(12), nullptr);
 }
 
+TEST(SVXObject, ChildrenAddedBetweenLookupsKeepOrderAndFirstAddedID)
+{
+    SVXPage page(0);
+    SVXObject* text = page.AddChild(Unknown(0x8006, 7));
+    EXPECT_EQ(page.FindChild(7), text);
+    // Added after a lookup: a lower tag, a shared ID under a lower tag, a new ID.
+    page.AddChild(Unknown(0x8004, 8));
+    page.AddChild(Unknown(0x8004, 7));
+    SVXObject* late = page.AddChild(Unknown(0x8005, 6));
+    page.AddChild(Unknown(0x8004, 9));
+    std::vector<uint32_t> ids;
+    for (const auto& [tag, child] : page.ChildRange())
+        ids.push_back(child->GetObjectID());
+    EXPECT_EQ(ids, (std::vector<uint32_t>{8, 7, 9, 6, 7}));
+    EXPECT_EQ(page.FindChildrenByTag(0x8004).size(), 3u);
+    EXPECT_TRUE(page.FindChildrenByTag(0x8003).empty());
+    EXPECT_EQ(page.FindChild(7), text) << "the first added, though it comes last in tag order";
+    EXPECT_EQ(page.FindChild(6), late) << "added after the index was made";
+
+    SVXPage fresh(0);
+    fresh.AddChild(Unknown(0x8006, 7));
+    fresh.AddChild(Unknown(0x8004, 7));
+    EXPECT_EQ(fresh.FindChild(7)->GetTag(), 0x8006) << "index made after the children were put in tag order";
+}
+
 TEST(SVXObject, KeptPropertyReplacedByLaterOneOfSameTag)
 {
     SVXUnknownObject object(0x8012, 1);

@@ -110,9 +110,9 @@ TEST(SVXSpectrum, RepresentsEntriesSurviveXML)
     SVXSpectrum spectrum(1);
     spectrum.YScale = 0.5;
     spectrum.values = {0.5, 1};
-    spectrum.represents = {{4, 0x0A84}};
+    spectrum.MutableRepresents() = {{4, 0x0A84}};
     auto copy = XMLCopy(spectrum);
-    EXPECT_EQ(copy->represents, spectrum.represents);
+    EXPECT_EQ(copy->Represents(), spectrum.Represents());
     EXPECT_EQ(copy->values, spectrum.values);
 }
 

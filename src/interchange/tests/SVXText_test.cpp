@@ -57,22 +57,22 @@ TEST(SVXGraphicObject, BinaryReadingRules)
         std::function<bool(const SVXText&)> check;
     } cases[] = {
         {"2-byte ChainAngle in tenths", Bytes().prop(0x0803, Le16(1200)),
-         [](const SVXText& t) { return t.settings.chainAngle == 7864320; }},
+         [](const SVXText& t) { return t.Settings().chainAngle == 7864320; }},
         {"4-byte ChainAngle as is", Bytes().prop(0x0803, Le32(1200)),
-         [](const SVXText& t) { return t.settings.chainAngle == 1200; }},
+         [](const SVXText& t) { return t.Settings().chainAngle == 1200; }},
         {"2-byte LabelLineHeight in 1/20 point", Bytes().prop(0x0706, Le16(240)),
-         [](const SVXText& t) { return t.settings.labelLineHeight == 786432; }},
+         [](const SVXText& t) { return t.Settings().labelLineHeight == 786432; }},
         {"LabelLineHeight 1 is automatic", Bytes().prop(0x0706, Le16(1)),
-         [](const SVXText& t) { return t.settings.labelLineHeight == 1; }},
+         [](const SVXText& t) { return t.Settings().labelLineHeight == 1; }},
         {"zero-length Visible hides", Bytes().prop(0x0011, ""), [](const SVXText& t) { return !t.visible; }},
         {"Visible 1 shows", Bytes().prop(0x0011, "\x01"), [](const SVXText& t) { return t.visible; }},
         {"Z of one byte", Bytes().prop(0x000A, "\x07"), [](const SVXText& t) { return t.z == 7; }},
         {"point is y then x", Bytes().prop(0x0200, Le32(2 << 16) + Le32(1 << 16)),
          [](const SVXText& t) { return t.Position() == SVXPoint{1 << 16, 2 << 16}; }},
         {"represents appended", Bytes().prop(0x000E, Le32(4) + Le16(0x0421) + Le32(5) + Le16(0x0402)),
-         [](const SVXText& t) { return t.represents == std::vector<SVXRepresent>{{4, 0x0421}, {5, 0x0402}}; }},
+         [](const SVXText& t) { return t.Represents() == std::vector<SVXRepresent>{{4, 0x0421}, {5, 0x0402}}; }},
         {"label style", Bytes().prop(0x080A, Le16(3) + Le16(1) + Le16(200) + Le16(4)),
-         [](const SVXText& t) { return t.settings.hasLabelStyle && t.settings.labelStyle == SVXTextStyle{3, 1, 200, 4}; }},
+         [](const SVXText& t) { return t.Settings().hasLabelStyle && t.Settings().labelStyle == SVXTextStyle{3, 1, 200, 4}; }},
         {"label alignment 13 is Above", Bytes().prop(0x0705, "\x0D"), [](const SVXText& t) { return t.LabelAlignment == 4; }},
         {"label alignment 4 stays", Bytes().prop(0x0705, "\x04"), [](const SVXText& t) { return t.LabelAlignment == 4; }},
         {"2-byte WordWrapWidth in points", Bytes().prop(0x0703, Le16(300)),
@@ -117,14 +117,14 @@ TEST(SVXGraphicObject, WrittenValuesReadBackInBothForms)
     text.SetZ(12);
     text.visible = false;
     text.ignoreWarnings = true;
-    text.warning = SVXString("Unusual valence");
-    text.represents.push_back({3, 0x0421});
+    text.MutableWarningText() = SVXString("Unusual valence");
+    text.MutableRepresents().push_back({3, 0x0421});
     text.SetShowAtomNumber(true);
-    text.settings.labelLineHeight = 12 * 65536;
-    text.settings.labelJustification = -1;
-    text.settings.captionStyle = {2, 1, 240, 5};
-    text.settings.hasCaptionStyle = true;
-    text.settings.lineWidth = 65536;
+    text.MutableSettings().labelLineHeight = 12 * 65536;
+    text.MutableSettings().labelJustification = -1;
+    text.MutableSettings().captionStyle = {2, 1, 240, 5};
+    text.MutableSettings().hasCaptionStyle = true;
+    text.MutableSettings().lineWidth = 65536;
     text.Justification = 1;
     text.LineHeight = 1;
     text.WordWrapWidth = 300 * 65536;
@@ -144,18 +144,18 @@ TEST(SVXGraphicObject, WrittenValuesReadBackInBothForms)
     EXPECT_EQ(xml.find("<represent"), std::string::npos) << "a text's represents list is binary only";
     auto parser = ParseText(xml);
     std::unique_ptr<SVXObject> expected = text.Clone();
-    static_cast<SVXText&>(*expected).represents.clear();
+    static_cast<SVXText&>(*expected).MutableRepresents().clear();
     EXPECT_EQ(WriteProperties(TextOf(*parser)), WriteProperties(*expected)) << xml;
 }
 
 TEST(SVXGraphicObject, StyleColour3AndRepresentsInXML)
 {
     SVXText text(1);
-    text.settings.labelStyle = {0xFFFF, 0, 0, 3};
-    text.settings.hasLabelStyle = true;
+    text.MutableSettings().labelStyle = {0xFFFF, 0, 0, 3};
+    text.MutableSettings().hasLabelStyle = true;
     EXPECT_EQ(ToXML(text).find("LabelColor"), std::string::npos) << "colour 3 is not written";
     auto parser = ParseText("<t><represent attribute=\"Charge\" object=\"3\"/><represent/></t>");
-    EXPECT_EQ(TextOf(*parser).represents, (std::vector<SVXRepresent>{{3, 0x0421}, {0, 0}}));
+    EXPECT_EQ(TextOf(*parser).Represents(), (std::vector<SVXRepresent>{{3, 0x0421}, {0, 0}}));
 }
 
 TEST(SVXGraphicObject, BoundingBoxFromPositionBoundsAndChildren)

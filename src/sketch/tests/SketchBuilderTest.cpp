@@ -668,7 +668,7 @@ TEST_F(SketchBuilding, GraphicObjects)
          [](SVXGraphic& g) {
              g.GraphicType = 7;
              g.SymbolType = 8;
-             g.represents.push_back({5, 0x0421});
+             g.MutableRepresents().push_back({5, 0x0421});
          },
          {}},
     };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "docio/tests/portable/TreeBytes.h"
+#include "interchange/SVXObjectFactory.h"
 #include "interchange/SVXTags.h"
 
 using docio_test::Bytes;
@@ -105,6 +106,25 @@ TEST(PropertyTree, ChildrenRunByTagThenIdAndSiblingsWithOneKeyAllStay) {
     EXPECT_EQ(page->FindChild(SVXObj::Text, 0)->GetPropertyValue(SVXProp::Z), 2u);
 }
 
+TEST(PropertyTree, LaterPropertyOfATagReplacesTheEarlierAndPropertiesRunByTag) {
+    Bytes b;
+    b.header().object(SVXObj::Document, 0).prop32(SVXProp::Z, 5).object(SVXObj::Page, 1);
+    b.object(SVXObj::Node, 2).prop32(SVXProp::Z, 1).prop16(SVXProp::Element, 7).prop32(SVXProp::Z, 2);
+    b.prop16(SVXProp::NodeType, 4).prop16(SVXProp::Element, 8).end().end();
+    b.object(SVXObj::Document, 0).prop32(SVXProp::Z, 6).end().end();
+    auto root = ReadTree(b.str());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetPropertyValue(SVXProp::Z), 6u) << "from the nested document record";
+    const CSVXObject* node = root->FindChild(SVXObj::Page, 1)->FindChild(SVXObj::Node, 2);
+    ASSERT_TRUE(node);
+    std::vector<uint16_t> tags;
+    for (const auto& [tag, property] : node->GetProperties()) tags.push_back(tag);
+    EXPECT_EQ(tags, (std::vector<uint16_t>{SVXProp::Z, SVXProp::NodeType, SVXProp::Element}));
+    EXPECT_EQ(node->GetPropertyValue(SVXProp::Z), 2u);
+    EXPECT_EQ(node->GetPropertyValue(SVXProp::Element), 8u);
+    EXPECT_FALSE(node->HasProperty(SVXProp::Charge));
+}
+
 TEST(PropertyTree, MissingTerminatorIsToleratedOnlyAtTheEndOfTheRoot) {
     Bytes whole;
     whole.header().object(SVXObj::Document, 0).prop32(SVXProp::Z, 1).object(SVXObj::Page, 1).end();
@@ -178,6 +198,40 @@ TEST(PropertyTree, NestingBeyondTheLimitIsRefused) {
     documents.header();
     for (int i = 0; i < CSVXObject::kMaxDepth + 5; ++i) documents.object(SVXObj::Document, i);
     EXPECT_EQ(StatusOf(documents.str()), paramErr) << "documents nested in documents";
+}
+
+TEST(PropertyTree, StreamOfMoreObjectsThanTheBudgetIsRefusedBeforeTheRest) {
+    // The page and its nodes are counted; the document is the root.
+    const auto pageOf = [](int nodes) {
+        Bytes b;
+        b.header().object(SVXObj::Document, 0).object(SVXObj::Page, 1);
+        for (int i = 0; i < nodes; ++i) b.object(SVXObj::Node, uint32_t(10 + i)).prop32(SVXProp::Z, 1).end();
+        // A nested document record adds to the root and is not an object of its own.
+        b.end().object(SVXObj::Document, 0).prop32(SVXProp::Z, 1).end();
+        return b.end().str();
+    };
+    for (int nodes : {9, 10, 500}) {
+        const std::string bytes = pageOf(nodes);
+        VwInStreamPtr stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        SvStorage storage;
+        storage.SetStream(&stream);
+        OSErr status = noErr;
+        std::unique_ptr<CSVXObject> tree;
+        try {
+            tree = ReadInterchangeTree(storage, 10);
+        } catch (OSErr raised) {
+            status = raised;
+        }
+        if (nodes == 9) {
+            EXPECT_EQ(status, noErr) << "ten objects";
+            ASSERT_TRUE(tree);
+            EXPECT_EQ(tree->FindChild(SVXObj::Page, 1)->CountChildren(SVXObj::Node), 9);
+        } else {
+            EXPECT_EQ(status, memFullErr) << nodes << " nodes";
+            EXPECT_EQ(storage.Remaining(), bytes.size() - (28 + 6 + 6 + 9 * 16 + 6)) << "read no further";
+        }
+    }
+    EXPECT_EQ(CSVXObject::kMaxReadObjects, kSVXMaxReadObjects) << "the same count as the interchange library";
 }
 
 TEST(PropertyTree, ObjectLinkTagIsNeverTakenFromTheStream) {
