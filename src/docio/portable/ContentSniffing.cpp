@@ -110,9 +110,16 @@ OSErr SVXMLToBinary(VwStream& stream, std::string& out, std::string& message) {
             const uint32_t count = std::min<uint32_t>(kSVXMLChunk, length - position);
             if (count && stream.Read(chunk, count)) return paramErr;
             const bool last = position + count >= length;
-            if (!parser.Parse(chunk, count, last)) {
-                message = "Error reading SVXML document at line " + std::to_string(parser.ErrorLine()) + ": " +
-                          parser.ErrorText();
+            // What the text is refused for (an XML error, objects nested too deeply, more objects
+            // than can be read) is told with the line it was found on.
+            std::string refusal;
+            try {
+                if (!parser.Parse(chunk, count, last)) refusal = parser.ErrorText();
+            } catch (const std::exception& e) {
+                refusal = e.what();
+            }
+            if (!refusal.empty()) {
+                message = "Error reading SVXML document at line " + std::to_string(parser.ErrorLine()) + ": " + refusal;
                 return 741;
             }
             if (last) break;

@@ -113,6 +113,16 @@ TEST(ContentSniffing, SVXMLBecomesABinaryStreamOrALineNumberedError) {
     EXPECT_EQ(message.rfind("Error reading SVXML document at line 12: ", 0), 0u) << message;
     EXPECT_TRUE(binary.empty());
 
+    // A text the library refuses while reading it is refused with the line and the reason, not
+    // as a bare failure.
+    std::string deep = "<?xml version=\"1.0\"?>\n<SVXML>\n";
+    for (int level = 0; level < 300; ++level) deep += "<group>";
+    VwInStreamPtr deepStream(deep.data(), static_cast<uint32_t>(deep.size()));
+    EXPECT_EQ(SVXMLToBinary(deepStream, binary, message), 741);
+    EXPECT_EQ(message.rfind("Error reading SVXML document at line 3: ", 0), 0u) << message;
+    EXPECT_NE(message.find("nested too deeply"), std::string::npos) << message;
+    EXPECT_TRUE(binary.empty());
+
     const std::string notSVXML = "<?xml version=\"1.0\"?>\n<html/>";
     VwInStreamPtr other(notSVXML.data(), static_cast<uint32_t>(notSVXML.size()));
     EXPECT_EQ(SVXMLToBinary(other, binary, message), paramErr);
