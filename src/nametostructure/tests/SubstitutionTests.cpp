@@ -7,6 +7,7 @@
 #include "core/kvBond.h"
 #include "core/kvCTab.h"
 #include "nametostructure/NameConverter.h"
+#include "nametostructure/tests/LabelledGraph.h"
 
 namespace {
 
@@ -23,6 +24,18 @@ int CountElement(const kvMolecule& m, int element) {
     for (int16_t i = 0; i < m.GetNA(); ++i)
         n += m.GetAtom(i)->GetType() == element;
     return n;
+}
+
+// Whether two names convert to one structure (as labelled graphs).
+::testing::AssertionResult SameAs(const char* written, const char* meant) {
+    std::string message;
+    auto one = Lexicon().ConvertName(written, message, true, true, true);
+    if (!one) return ::testing::AssertionFailure() << written << ": " << message;
+    auto other = Lexicon().ConvertName(meant, message, true, true, true);
+    if (!other) return ::testing::AssertionFailure() << meant << ": " << message;
+    if (!SameStructure(GraphOfMolecule(*one), GraphOfMolecule(*other)))
+        return ::testing::AssertionFailure() << written << " is not " << meant;
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace
@@ -196,4 +209,48 @@ TEST(Qualifiers, GradeAndPurityWordsAreDropped) {
     std::string message;
     EXPECT_FALSE(Lexicon().ConvertName("ethanol 95%", message, true, false, false));
     EXPECT_EQ(message, "failure");
+}
+
+TEST(Substitution, UnprimedRingLocantsOfAnArylKetoneNameTheRing) {
+    const struct {
+        const char* written;
+        const char* meant;
+    } cases[] = {
+        {"2,4-dichloroacetophenone", "1-(2,4-dichlorophenyl)ethanone"},
+        {"4-methoxyacetophenone", "1-(4-methoxyphenyl)ethanone"},
+        {"3,4-dichloropropiophenone", "1-(3,4-dichlorophenyl)propan-1-one"},
+        // Numbers the chain has stay on the chain.
+        {"2-bromoacetophenone", "2-bromo-1-phenylethanone"},
+        {"4-chlorobutyrophenone", "4-chloro-1-phenylbutan-1-one"},
+        {"2-bromo-4'-chloroacetophenone", "2-bromo-1-(4-chlorophenyl)ethanone"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(SameAs(c.written, c.meant));
+    // One group on the chain or the ring, the other on the ring: refused.
+    std::string message;
+    EXPECT_FALSE(Lexicon().ConvertName("2-bromo-4-chloroacetophenone", message, true, true, true));
+    EXPECT_EQ(message, "Parse error: Locants without primes name chain and ring positions of acetophenone; "
+                       "write the ring's with primes (4')");
+}
+
+TEST(Substitution, UnlocantedGroupBeforeAnAlkylGroupOfARingIsItsSubstituent) {
+    const struct {
+        const char* written;
+        const char* meant;
+    } cases[] = {
+        {"chloromethylbenzene", "(chloromethyl)benzene"},
+        {"dichloromethylbenzene", "(dichloromethyl)benzene"},
+        {"hydroxyethylpiperazine", "2-(piperazin-1-yl)ethanol"},
+        {"trimethylsilylmethylbenzene", "benzyltrimethylsilane"},
+        {"diethoxyphosphorylmethylbenzene", "diethyl benzylphosphonate"},
+        // Two alkyl groups, or a ring group in the middle, stay two groups.
+        {"methylethylbenzene", "1-ethyl-2-methylbenzene"},
+        {"chlorocyclohexylbenzene", "1-chloro-2-cyclohexylbenzene"},
+        // On a chain both stay on the chain (isobutyl chloride).
+        {"chloromethylpropane", "1-chloro-2-methylpropane"},
+        // A group without a locant on phenol goes on the ring.
+        {"methylphenol", "2-methylphenol"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(SameAs(c.written, c.meant));
 }
