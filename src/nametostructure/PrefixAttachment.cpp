@@ -78,9 +78,11 @@ void LendFreeValence(LigandNode* y) {
     y->AddSite(atom);
 }
 
-// The amino group as a prefix: one nitrogen with its free valence.
+// The amino group as a prefix, or the phosphino group: one nitrogen or
+// phosphorus with its free valence.
 bool IsAminoPrefix(LigandNode* a) {
-    return IsSubstituent(a) && a->AtomCount() == 1 && a->AtomElement(0) == 7 && a->freeValences.size() == 1 &&
+    return IsSubstituent(a) && a->AtomCount() == 1 && (a->AtomElement(0) == 7 || a->AtomElement(0) == 15) &&
+           a->freeValences.size() == 1 &&
            a->FirstFreeValenceOrder() == 1 && a->NetCharge() == 0;
 }
 
