@@ -16,5 +16,4 @@ void nomTree::ApplyBasicGroups() {}
 void nomTree::PrimeParentLocants() {}
 void nomTree::AttachImines() {}
 void nomTree::ChainRepeatedUnits() {}
-void nomTree::ApplyNProtection() {}
 void nomTree::BuildCompoundSubstituents() {}

@@ -254,3 +254,19 @@ TEST(Substitution, UnlocantedGroupBeforeAnAlkylGroupOfARingIsItsSubstituent) {
     for (const auto& c : cases)
         EXPECT_TRUE(SameAs(c.written, c.meant));
 }
+
+TEST(NProtection, ZBeforeAnAminoAcidIsTheBenzyloxycarbonylGroup) {
+    const struct {
+        const char* written;
+        const char* meant;
+    } cases[] = {
+        {"Z-glycine", "N-Cbz-glycine"},
+        {"Z-L-alanine", "N-Cbz-L-alanine"},
+        {"Z-glycylglycine", "N-Cbz-glycylglycine"},
+        {"Boc-L-phenylalanine", "N-(tert-butoxycarbonyl)-L-phenylalanine"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(SameAs(c.written, c.meant));
+    // A Z that configures a double bond stays a configuration.
+    EXPECT_TRUE(SameAs("(Z)-but-2-ene", "cis-but-2-ene"));
+}
