@@ -10,7 +10,6 @@ void nomTree::RereadPseudoSugars() {}
 void nomTree::BuildCyanicAcids() {}
 void nomTree::ResolveAcidDerivers() {}
 void nomTree::BuildBridgeWords() {}
-void nomTree::ApplyOxidationStates() {}
 void nomTree::ClassifyImines() {}
 void nomTree::ApplyBasicGroups() {}
 void nomTree::PrimeParentLocants() {}
