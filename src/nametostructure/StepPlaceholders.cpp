@@ -14,5 +14,4 @@ void nomTree::ClassifyImines() {}
 void nomTree::ApplyBasicGroups() {}
 void nomTree::PrimeParentLocants() {}
 void nomTree::AttachImines() {}
-void nomTree::ChainRepeatedUnits() {}
 void nomTree::BuildCompoundSubstituents() {}
