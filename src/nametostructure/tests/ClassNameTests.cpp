@@ -286,3 +286,31 @@ TEST(ClassNames, OneAtomBridgePrefixesCloseChainRings) {
         {"1,5-epoxybutane", "-"},
     });
 }
+
+// Numbers before an oxide word after a parent name the atoms that take the
+// oxygens: a nitrogen as N+ O-, a sulfide sulfur as S=O and then O=S=O. A
+// number naming an atom that cannot take one, or fewer numbers than oxygens,
+// is refused.
+TEST(ClassNames, NumberedOxidesOxidiseTheirAtoms) {
+    const struct {
+        const char* numbered;
+        const char* meant;
+    } pairs[] = {{"pyridine 1-oxide", "pyridine N-oxide"},
+                 {"4-methylmorpholine 4-oxide", "N-methylmorpholine N-oxide"},
+                 {"thiane 1-oxide", "1lambda4-thiane-1-one"},
+                 {"thiane 1,1-dioxide", "1lambda6-thiane-1,1-dione"}};
+    for (const auto& pair : pairs) {
+        std::string message, other;
+        const std::string described = Convert(pair.numbered, message);
+        EXPECT_NE(described, "-") << pair.numbered << ": " << message;
+        EXPECT_EQ(described, Convert(pair.meant, other)) << pair.numbered << " / " << pair.meant << ": " << other;
+    }
+    ExpectDescribed({
+        {"pyridine 2-oxide", "-"},
+        {"pyridine 1,1-dioxide", "-"},
+        {"pyridine 1,2-dioxide", "-"},
+        {"thiane 1,1,1-trioxide", "-"},
+        {"pyrazine 1-dioxide", "-"},
+        {"pyridine 7-oxide", "-"},
+    });
+}
