@@ -3,6 +3,8 @@
 // of lone free valences and diatomic elements.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "core/kvAtom.h"
 #include "core/kvBond.h"
 #include "core/kvCTab.h"
@@ -36,6 +38,16 @@ int CountElement(const kvMolecule& m, int element) {
     if (!SameStructure(GraphOfMolecule(*one), GraphOfMolecule(*other)))
         return ::testing::AssertionFailure() << written << " is not " << meant;
     return ::testing::AssertionSuccess();
+}
+
+struct Written {
+    const char* written;
+    const char* meant;
+};
+
+void ExpectSameAs(std::initializer_list<Written> cases) {
+    for (const auto& c : cases)
+        EXPECT_TRUE(SameAs(c.written, c.meant));
 }
 
 } // namespace
@@ -212,10 +224,7 @@ TEST(Qualifiers, GradeAndPurityWordsAreDropped) {
 }
 
 TEST(Substitution, UnprimedRingLocantsOfAnArylKetoneNameTheRing) {
-    const struct {
-        const char* written;
-        const char* meant;
-    } cases[] = {
+    ExpectSameAs({
         {"2,4-dichloroacetophenone", "1-(2,4-dichlorophenyl)ethanone"},
         {"4-methoxyacetophenone", "1-(4-methoxyphenyl)ethanone"},
         {"3,4-dichloropropiophenone", "1-(3,4-dichlorophenyl)propan-1-one"},
@@ -223,9 +232,7 @@ TEST(Substitution, UnprimedRingLocantsOfAnArylKetoneNameTheRing) {
         {"2-bromoacetophenone", "2-bromo-1-phenylethanone"},
         {"4-chlorobutyrophenone", "4-chloro-1-phenylbutan-1-one"},
         {"2-bromo-4'-chloroacetophenone", "2-bromo-1-(4-chlorophenyl)ethanone"},
-    };
-    for (const auto& c : cases)
-        EXPECT_TRUE(SameAs(c.written, c.meant));
+    });
     // One group on the chain or the ring, the other on the ring: refused.
     std::string message;
     EXPECT_FALSE(Lexicon().ConvertName("2-bromo-4-chloroacetophenone", message, true, true, true));
@@ -234,10 +241,7 @@ TEST(Substitution, UnprimedRingLocantsOfAnArylKetoneNameTheRing) {
 }
 
 TEST(Substitution, UnlocantedGroupBeforeAnAlkylGroupOfARingIsItsSubstituent) {
-    const struct {
-        const char* written;
-        const char* meant;
-    } cases[] = {
+    ExpectSameAs({
         {"chloromethylbenzene", "(chloromethyl)benzene"},
         {"dichloromethylbenzene", "(dichloromethyl)benzene"},
         {"hydroxyethylpiperazine", "2-(piperazin-1-yl)ethanol"},
@@ -250,23 +254,16 @@ TEST(Substitution, UnlocantedGroupBeforeAnAlkylGroupOfARingIsItsSubstituent) {
         {"chloromethylpropane", "1-chloro-2-methylpropane"},
         // A group without a locant on phenol goes on the ring.
         {"methylphenol", "2-methylphenol"},
-    };
-    for (const auto& c : cases)
-        EXPECT_TRUE(SameAs(c.written, c.meant));
+    });
 }
 
 TEST(NProtection, ZBeforeAnAminoAcidIsTheBenzyloxycarbonylGroup) {
-    const struct {
-        const char* written;
-        const char* meant;
-    } cases[] = {
+    ExpectSameAs({
         {"Z-glycine", "N-Cbz-glycine"},
         {"Z-L-alanine", "N-Cbz-L-alanine"},
         {"Z-glycylglycine", "N-Cbz-glycylglycine"},
         {"Boc-L-phenylalanine", "N-(tert-butoxycarbonyl)-L-phenylalanine"},
-    };
-    for (const auto& c : cases)
-        EXPECT_TRUE(SameAs(c.written, c.meant));
+    });
     // A Z that configures a double bond stays a configuration.
     EXPECT_TRUE(SameAs("(Z)-but-2-ene", "cis-but-2-ene"));
 }
