@@ -93,6 +93,10 @@ void nomTree::ApplyOxidationStates() {
         } else if (ligands > 0 && (!IsLoverAcid(p) || p->LowerAcidState(0) < valences)) {
             while (IsLoverAcid(p) || IsDeriverAcid(p))
                 p = ReplaceByAlternative(p);
+            // A replacement stem (stann of stannane) reads as its metal.
+            while (p->type == kTypeReplacement && lexicon && lexicon->FindAlternative(p))
+                p = ReplaceByAlternative(p);
+            if (p->type == kTypeReplacement) continue;
             p->name += x->name;
             Remove(x);
             LigandNode* r = p->next;

@@ -45,6 +45,10 @@ TEST(OxidationStates, AteWordsGiveTheCentralAtomItsCharge) {
         // A state that the ligands balance (III, three chlorines) is
         // lowered by 2 until the word names an anion.
         {"potassium trichloroferrate(III)", 26, -2, 3, 19, 2},
+        // Stems that also replace carbon in parent hydrides (stannane).
+        {"potassium hexachlorostannate(IV)", 50, -2, 6, 19, 2},
+        {"potassium hexafluorogermanate", 32, -2, 6, 19, 2},
+        {"potassium hexachloroplumbate(IV)", 82, -2, 6, 19, 2},
     };
     for (const auto& c : cases) {
         std::string message;
