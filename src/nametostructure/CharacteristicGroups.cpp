@@ -172,3 +172,45 @@ int16_t LigandNode::AttachCharacteristicGroup(LigandNode& g, const std::string& 
     fragment.DiscardPerception();
     return r;
 }
+
+void LigandNode::ReduceAcidCentre(int16_t a) {
+    if (!fragment.IsValidAtomIndex(a)) return;
+    if (AtomElement(a) == 7 && AtomCharge(a) == 1) {
+        int16_t oxygen = NeighbourByBond(a, 8, 1, 1);
+        if (oxygen >= 0 && AtomCharge(oxygen) != -1) {
+            const int16_t other = NeighbourByBond(a, 8, 1, 1, oxygen);
+            if (other >= 0) oxygen = other;
+        }
+        if (oxygen < 0) return;
+        RemoveAtom(oxygen);
+        if (oxygen < a) --a;
+        SetAtomCharge(a, 0);
+        return;
+    }
+    const int16_t oxo = NeighbourByBond(a, 8, 2, 1);
+    if (oxo < 0) return;
+    RemoveAtom(oxo);
+    if (oxo < a) --a;
+    if (AtomValence(a) == 6) SetAtomValence(a, 0);
+}
+
+bool LigandNode::AdjustOxo(const nomToken& term, kvSet& centres) {
+    if (term.count != 1) return false;
+    if (centres.IsEmpty()) centres = AcidCentres();
+    int16_t x = -1;
+    for (int16_t i = 0; i < AtomCount() && x < 0; ++i)
+        if (centres.Contains(i)) x = i;
+    if (x < 0 || AtomElement(x) == 6) return false;
+    if (term.subtype == kSubPeracid) {
+        const int16_t oxygen = fragment.AddAtom(kvAtom::Create(8, 0, 0));
+        AddBond(x, oxygen, 2);
+        fragment.DiscardPerception();
+        return true;
+    }
+    if (term.subtype != kSubHypoacid) return false;
+    const int16_t oxo = NeighbourByBond(x, 8, 2, 1);
+    if (oxo < 0) return false;
+    RemoveAtom(oxo);
+    centres = AcidCentres();
+    return true;
+}

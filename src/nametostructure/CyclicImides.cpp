@@ -49,9 +49,7 @@ void nomTree::BuildCyclicImides() {
         const int16_t nitrogen = static_cast<int16_t>(d->AtomCount());
         LigandNode group(*p);
         group.locants.clear();
-        d->AddComponent(group);
-        d->AddBond(0, nitrogen, 1);
-        d->AddBond(second, nitrogen, 1);
+        d->BridgeAtoms(group, 0, second);
         d->SetLocant("1", nitrogen);
         d->SetLocant("n", nitrogen);
         LigandNode* locant = d->prev;

@@ -2,6 +2,9 @@
 // a counter-ion, and counter-ion words joined with the group before them,
 // by a bond (methyl chloride, methylene chloride) or as an ion (sodium
 // chloride, where the word's free valence becomes its charge).
+#include <string>
+#include <vector>
+
 #include "core/kvCTab.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
@@ -122,8 +125,9 @@ void JoinCounterion(nomTree& tree, LigandNode* p, LigandNode* s) {
 // The oxide word after a whole parent: an epoxide across its first
 // non-aromatic C=C (styrene oxide), else the N-oxide of an amine or ring
 // nitrogen (N+ O-, trimethylamine oxide), else the P=O of a phosphine.
-// False when the parent has none of them.
-bool OxidiseParent(LigandNode* p) {
+// With a numbered atom (pyridine 1-oxide) only that nitrogen, phosphorus or
+// sulfide sulfur is oxidised. False when the parent has none of them.
+bool OxidiseParent(LigandNode* p, int16_t numbered) {
     const kvCTab* table = p->fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
     if (!table) return false;
     auto aromatic = [&](int16_t a) {
@@ -135,6 +139,7 @@ bool OxidiseParent(LigandNode* p) {
         const int16_t a = table->BondAtom1(b), c = table->BondAtom2(b);
         if (p->BondOrder(b) != 2 || p->AtomElement(a) != 6 || p->AtomElement(c) != 6 || aromatic(a) || aromatic(c))
             continue;
+        if (numbered >= 0) break;
         p->SetBondOrder(b, 1);
         const auto o = static_cast<int16_t>(p->AtomCount());
         LigandNode oxygen("oxygen", kTypeRoot, kSubRoot, "O,x");
@@ -155,9 +160,20 @@ bool OxidiseParent(LigandNode* p) {
         if (element == 15) return pass == 0;
         return pass == 0 ? hydrogens == 0 : hydrogens > 0 && p->NeighbourCount(a) == p->BondOrderSum(a);
     };
+    // A numbered sulfide sulfur or selenium becomes the sulfoxide (thiane
+    // 1-oxide), and a sulfoxide the sulfone (thiane 1,1-dioxide).
+    if (numbered >= 0 && (p->AtomElement(numbered) == 16 || p->AtomElement(numbered) == 34) &&
+        p->AtomCharge(numbered) == 0 && p->FreeHydrogens(numbered, true) == 0 &&
+        p->BondOrderSum(numbered) == 2 * p->NeighbourCount(numbered) - 2 && p->NeighbourCount(numbered) <= 3) {
+        const auto o = static_cast<int16_t>(p->AtomCount());
+        LigandNode oxygen("oxygen", kTypeRoot, kSubRoot, "O,x");
+        p->AddComponent(oxygen);
+        p->AddBond(numbered, o, 2);
+        return true;
+    }
     for (int pass = 0; pass < 2; ++pass) {
         for (int16_t a = 0; a < p->AtomCount(); ++a) {
-            if (!oxidisable(a, pass)) continue;
+            if ((numbered >= 0 && a != numbered) || !oxidisable(a, pass)) continue;
             const auto o = static_cast<int16_t>(p->AtomCount());
             LigandNode oxygen("oxygen", kTypeRoot, kSubRoot, "O,x");
             p->AddComponent(oxygen);
@@ -177,8 +193,23 @@ bool OxidiseParent(LigandNode* p) {
 // An oxide word after groups (ethyl methyl oxide, diphenyl oxide) is their
 // ether oxygen; after a whole parent it oxidises the parent.
 bool ApplyOxideWord(nomTree& tree, LigandNode* p, LigandNode* s) {
-    if (s->subtype != kSubOxide || s->count != 1 || IsCounterion(s->next)) return false;
+    if (s->subtype != kSubOxide || IsCounterion(s->next)) return false;
     LigandNode* locant = IsLocant(s->prev) && s->prev->name == "n" ? s->prev : nullptr;
+    // Numbers before the word name the parent's atoms, each taking an oxygen
+    // (pyridine 1-oxide, pyrazine 1,4-dioxide, thiane 1,1-dioxide).
+    std::vector<LigandNode*> numbers;
+    for (LigandNode* l = s->prev; !locant && IsLocant(l); l = l->prev)
+        numbers.insert(numbers.begin(), l);
+    if (!numbers.empty()) {
+        if (numbers.front()->prev != p || !IsRootLike(p) || IsSubstituent(p) ||
+            static_cast<int>(numbers.size()) != s->count)
+            return false;
+        for (const LigandNode* l : numbers)
+            if (!p->locants.count(l->name)) return false;
+        locant = numbers.back();
+    } else if (s->count != 1) {
+        return false;
+    }
     if (p->subtype == kSubYlene && p->count == 1 && p->freeValences.size() == 2 && !locant &&
         p->FirstFreeValenceOrder() == 1 && std::prev(p->freeValences.end())->second == 1) {
         // The ylene's two free valences close a ring through the oxygen
@@ -210,9 +241,21 @@ bool ApplyOxideWord(nomTree& tree, LigandNode* p, LigandNode* s) {
     if (!IsRootLike(p) || p->NetCharge() != 0 || IsMetal(p) || !p->freeValences.empty() || !p->sites.empty())
         return false;
     tree.MergeAmbigs(p);
-    if (!OxidiseParent(p)) return false;
-    p->name += " " + (locant ? locant->name + "-" : std::string()) + s->name;
-    if (locant) tree.Remove(locant);
+    std::string written;
+    if (numbers.empty()) {
+        if (!OxidiseParent(p, -1)) return false;
+        if (locant) written = locant->name + "-";
+    }
+    for (LigandNode* l : numbers) {
+        if (!OxidiseParent(p, p->locants.at(l->name)))
+            throw ChemNameException(0, "Oxide at " + l->name + " names atom " + l->name + " of " + p->name +
+                                           ", which cannot take the oxygen");
+        written += l->name + (l == numbers.back() ? "-" : ",");
+    }
+    p->name += " " + written + s->name;
+    if (locant && numbers.empty()) tree.Remove(locant);
+    for (LigandNode* l : numbers)
+        tree.Remove(l);
     tree.Remove(s);
     tree.changed = true;
     return true;

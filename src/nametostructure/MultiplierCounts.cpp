@@ -55,3 +55,19 @@ void nomTree::ReadChainStemsBeforeBondEndings() {
         c = ReplaceByAlternative(c);
     }
 }
+
+// A counted parent of subtype ketone is a chain of that many copies, each
+// bonded at the first atom with hydrogen of the chain so far.
+void nomTree::ChainRepeatedUnits() {
+    for (LigandNode* p = root; p; p = p->next) {
+        if (!IsRootLike(p) || p->subtype != kSubKetone || p->count < 2) continue;
+        MergeAmbigs(p);
+        const LigandNode unit(static_cast<const LigandNode&>(*p));
+        for (int i = 1; i < p->count; ++i) {
+            LigandNode copy(unit);
+            p->AttachAtFirstHydrogen(copy);
+        }
+        p->count = 1;
+        changed = true;
+    }
+}

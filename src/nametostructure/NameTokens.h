@@ -295,8 +295,30 @@ public:
     // carry a hydroxy oxygen through b's first atom, in place of those
     // oxygens (an anhydride); false when there are fewer than two.
     bool BridgeAcidCentres(LigandNode& b, kvSet& centres);
+    // The ous or ite form of an acid centre: an N+ loses its charged oxygen
+    // and its charge, any other centre its terminal =O (and a valence of 6).
+    void ReduceAcidCentre(int16_t atom);
+    // A per or hypo acid term (count 1) on the first acid centre: one more
+    // doubly bonded oxygen, or one less; false when nothing was changed.
+    bool AdjustOxo(const nomToken& term, kvSet& centres);
     // The node's fragment and bookkeeping as a further component, unbonded.
     void AddComponent(LigandNode& n);
+    // A single bond from n's first atom that can take one to this node's
+    // lowest-numbered atom with hydrogen (a repeated unit of a chain).
+    void AttachAtFirstHydrogen(LigandNode& n);
+    // Bonds n's first two free valences to the atoms of the locants p and q
+    // (without q: this node's first two sites, unless skipSites, else the
+    // first atoms that can take them); n's further free valences bond to
+    // sites or default atoms, or stay free on a bridging counter-ion.
+    // Throws "Could not identify locant" when both ends fall on one atom.
+    void AttachBivalent(LigandNode& n, const std::string& p, const std::string& q, bool skipSites);
+    // n's first atom bonded to atoms a and b (an imide nitrogen between two
+    // acid carbons); a free valence on it when n has any.
+    void BridgeAtoms(LigandNode& n, int16_t a, int16_t b);
+    // n's first atom inserted into the ring bond between the atoms numbered
+    // k - 1 and k (p names k); the numbers from k on grow by one and p names
+    // the new atom. Throws "Could not identify locant" when either is missing.
+    void InsertBetweenLocants(LigandNode& n, const std::string& p);
     // Bonds the node's first (last) free valence to the locant's atom, else
     // to this node's first free valence, else to the first atom that can
     // take it; throws "Could not identify locant" when there is none.
@@ -309,6 +331,9 @@ public:
     void AddSite(int16_t atom);
     void AddDefaultFreeValence();
     void SiteToFreeValence();
+    // The first free valence's atom loses all its free valences and becomes
+    // a site (without free valences: a site at a chosen atom).
+    void FreeValenceToSite();
     // Removes the atom; its neighbours get a free valence (a site) each.
     void CutAtomToFreeValences(int16_t atom, bool toSites);
     // Bonds the node to this one between a locant of each (empty: the first

@@ -78,9 +78,11 @@ void LendFreeValence(LigandNode* y) {
     y->AddSite(atom);
 }
 
-// The amino group as a prefix: one nitrogen with its free valence.
+// The amino group as a prefix, or the phosphino group: one nitrogen or
+// phosphorus with its free valence.
 bool IsAminoPrefix(LigandNode* a) {
-    return IsSubstituent(a) && a->AtomCount() == 1 && a->AtomElement(0) == 7 && a->freeValences.size() == 1 &&
+    return IsSubstituent(a) && a->AtomCount() == 1 && (a->AtomElement(0) == 7 || a->AtomElement(0) == 15) &&
+           a->freeValences.size() == 1 &&
            a->FirstFreeValenceOrder() == 1 && a->NetCharge() == 0;
 }
 
@@ -92,19 +94,47 @@ bool IsAminoPrefix(LigandNode* a) {
 // (4-diethylaminobenzaldehyde).
 void FillLinkingGroup(nomTree& tree, LigandNode* a) {
     LigandNode* q = a->prev;
-    if ((a->type != kTypeInfix && !IsAminoPrefix(a)) || !IsParentOrInfix(q) || !IsSubstituent(q) || q->count < 2 ||
+    const bool bare = IsSubstituent(a) && a->sites.empty() && a->TotalFreeHydrogens() == 0 &&
+                      a->FreeValenceCount() >= 2;
+    if ((a->type != kTypeInfix && !IsAminoPrefix(a) && !bare) || !IsParentOrInfix(q) || !IsSubstituent(q) || q->count < 2 ||
         q->freeValences.size() != 1 || q->FirstFreeValenceOrder() != 1 ||
         (IsLocant(q->prev) && (!IsAminoPrefix(a) || IsLocant(q->prev->prev))) ||
-        IsMultiplier(q->prev) || q->count != a->TotalFreeHydrogens())
+        IsMultiplier(q->prev))
         return;
+    // A group without hydrogen (phosphoryl) keeps one free valence for the
+    // parent and lends the others (diethoxyphosphorylbenzene).
+    const bool lends = bare && q->count == a->FreeValenceCount() - 1;
+    if (q->count != a->TotalFreeHydrogens() && !lends) return;
     tree.MergeAmbigs(q);
+    if (lends) a->SplitFreeValences();
     for (int i = 0; i < q->count; ++i) {
         LigandNode group(static_cast<const nomToken&>(*q));
         group.count = 1;
+        if (lends) LendFreeValence(a);
         a->AttachSubstituent(group, std::string(), false);
     }
     a->name = q->name + a->name;
     tree.Remove(q);
+}
+
+// A straight alkyl group: no ring, carbon only, single bonds.
+bool IsAcyclicAlkylGroup(LigandNode* a) {
+    return IsSaturatedHydrocarbonGroup(a) && a->RingCount() == 0;
+}
+
+// Two groups without locants before a ring parent, the second an alkyl group
+// in the same word as the first (chloromethylbenzene, hydroxyethylpiperazine,
+// phenylmethylbenzene): the first is the alkyl group's own substituent, as
+// the name is read; two alkyl groups (methylethylbenzene) stay two groups
+// of the ring. The first group, none when the name does not read so.
+LigandNode* UnlocantedNestedGroup(LigandNode* y, LigandNode* a) {
+    LigandNode* b = a->prev;
+    if (a->next != y || y->RingCount() == 0 || a->count != 1 || a->separator == ' ' || y->separator == ' ' ||
+        !IsAcyclicAlkylGroup(a) || !IsSubstituent(b) || !IsParentOrInfix(b) || IsLocant(b->prev) ||
+        IsMultiplier(b->prev) || b->type == kTypePermult)
+        return nullptr;
+    if (b->pending) return b;
+    return b->freeValences.empty() || IsAcyclicAlkylGroup(b) ? nullptr : b;
 }
 
 // A halogen or pseudohalogen group (chloro, azido, cyano, isocyanato): on an
@@ -156,6 +186,55 @@ int16_t AmideNitrogen(LigandNode* y) {
     return -1;
 }
 
+// An unprimed number that names no atom of the parent while its primed form
+// does: a ring position of a parent numbered on its chain and, with primes,
+// on its ring (4 of acetophenone is 4').
+bool NamesOnlyPrimed(const LigandNode* y, const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && !y->locants.count(text) &&
+           y->locants.count(text + "'");
+}
+
+bool HasPrimedForm(const LigandNode* y, const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && y->locants.count(text + "'");
+}
+
+// Ring positions written without primes on such a parent (2,4-dichloro-
+// acetophenone is 2',4'-dichloroacetophenone): a run of locants of one group
+// that holds such a number is read on the ring as a whole. When another
+// group's unprimed locants could be either (2-bromo-4-chloroacetophenone),
+// the name is refused: which group is on the ring cannot be told.
+void PrimeRingLocants(LigandNode* y) {
+    std::vector<std::vector<LigandNode*>> runs;
+    for (LigandNode* n = y->prev; n && !(IsRootLike(n) && !IsSubstituent(n));) {
+        if (!IsLocant(n)) {
+            n = n->prev;
+            continue;
+        }
+        std::vector<LigandNode*> run;
+        for (; IsLocant(n); n = n->prev)
+            run.push_back(n);
+        runs.push_back(run);
+    }
+    bool primed = false, eitherWay = false;
+    for (const auto& run : runs) {
+        bool ring = false, either = true;
+        for (const LigandNode* l : run) {
+            ring = ring || NamesOnlyPrimed(y, l->name);
+            either = either && HasPrimedForm(y, l->name);
+        }
+        if (!ring) {
+            eitherWay = eitherWay || either;
+            continue;
+        }
+        primed = true;
+        for (LigandNode* l : run)
+            if (HasPrimedForm(y, l->name)) l->name += "'";
+    }
+    if (primed && eitherWay)
+        throw ChemNameException(0, "Locants without primes name chain and ring positions of " + y->name +
+                                       "; write the ring's with primes (4')");
+}
+
 } // namespace
 
 void nomTree::AttachPrefixes() {
@@ -166,6 +245,7 @@ void nomTree::AttachPrefixes() {
         IsSubstituent(parent))
         return;
     while (parent) {
+        if (parent->subtype != kSubHydrochloride) PrimeRingLocants(parent);
         if (parent->subtype != kSubHydrochloride)
             for (int pass = 0; pass < 2; ++pass)
                 AttachPrefixesTo(parent, pass);
@@ -192,6 +272,15 @@ void nomTree::AttachPrefixesTo(LigandNode* parent, int pass) {
         MergeAmbigs(a);
         ApplyIsotopeTerms(a, nullptr, 0);
         if (a->freeValences.empty()) return;
+        if (LigandNode* b = UnlocantedNestedGroup(y, a)) {
+            MergeAmbigs(b);
+            ApplyIsotopeTerms(b, nullptr, 0);
+            if (!b->freeValences.empty() && !IsAcyclicAlkylGroup(b)) {
+                FillLinkingGroup(*this, b);
+                if (!AttachCopies(a, b, 1, false)) return;
+                continue;
+            }
+        }
         FillLinkingGroup(*this, a);
         bool z =
             (y->sites.empty() || y->TotalFreeHydrogens() > 0) && (y->separator != ' ' || InOneWord(a, y));

@@ -1,8 +1,11 @@
 // Edits of a parent's ring skeleton: indicated hydrogen, and the carbon a
 // homo term inserts.
 #include <cctype>
+#include <cstdlib>
+#include <string>
 
 #include "core/kvAtom.h"
+#include "core/kvCTab.h"
 #include "nametostructure/NameTokens.h"
 
 namespace {
@@ -56,4 +59,46 @@ bool LigandNode::PlaceIndicatedHydrogen(const nomToken* locant) {
     if (atom < 0) throw ChemNameExceptionVerbose(2, "Could not locate aromatic atom");
     if (locant) name = "(" + locant->name + "H)-" + name;
     return true;
+}
+
+void LigandNode::BridgeAtoms(LigandNode& n, int16_t a, int16_t b) {
+    if (!fragment.IsValidAtomIndex(a) || !fragment.IsValidAtomIndex(b) || n.AtomCount() == 0)
+        throw ChemNameExceptionVerbose(2, "Could not identify locant");
+    DropNitrogenLocants(n);
+    const auto o = static_cast<int16_t>(AtomCount());
+    kvMolecule incoming(n.fragment);
+    fragment.AddMolecule(incoming, true);
+    fragment.DiscardPerception();
+    AddBond(a, o, 1);
+    AddBond(b, o, 1);
+    MergeStereoDescriptors(n, o);
+    MergeLocantNames(n, o);
+    if (!n.freeValences.empty()) AddFreeValence(o, 1);
+}
+
+void LigandNode::InsertBetweenLocants(LigandNode& n, const std::string& p) {
+    const std::string number = NumericPart(p);
+    const long k = number.empty() || number.size() > 6 || number.find('\'') != std::string::npos
+                       ? -1
+                       : std::strtol(number.c_str(), nullptr, 10);
+    const int16_t at = FindLocant(p, false, true);
+    const int16_t before = k > 1 ? FindLocant(std::to_string(k - 1), false, true) : int16_t(-1);
+    if (at < 0 || n.AtomCount() == 0) throw ChemNameExceptionVerbose(2, "Could not identify locant '" + p + "'");
+    const auto o = static_cast<int16_t>(AtomCount());
+    kvMolecule incoming(n.fragment);
+    fragment.AddMolecule(incoming, true);
+    fragment.DiscardPerception();
+    AddBond(at, o, 1);
+    if (before < 0) throw ChemNameExceptionVerbose(2, "Could not identify locant '" + p + "'");
+    AddBond(before, o, 1);
+    RemoveBond(at, before);
+    const int16_t one = FindLocant("1", false, true), oxygen = FindLocant("o1", false, true);
+    if (one >= 0 && oxygen >= 0) {
+        const kvCTab* table = fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
+        const int16_t bond = table ? table->BondBetween(one, oxygen) : int16_t(-1);
+        if (bond >= 0 && BondOrder(bond) == 2) SetBondOrder(bond, 1);
+    }
+    ShiftNumericLocants(1, static_cast<int>(k));
+    SetLocant(p, o);
+    MergeStereoDescriptors(n, o);
 }

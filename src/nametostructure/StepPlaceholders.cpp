@@ -10,11 +10,8 @@ void nomTree::RereadPseudoSugars() {}
 void nomTree::BuildCyanicAcids() {}
 void nomTree::ResolveAcidDerivers() {}
 void nomTree::BuildBridgeWords() {}
-void nomTree::ApplyOxidationStates() {}
 void nomTree::ClassifyImines() {}
 void nomTree::ApplyBasicGroups() {}
 void nomTree::PrimeParentLocants() {}
 void nomTree::AttachImines() {}
-void nomTree::ChainRepeatedUnits() {}
-void nomTree::ApplyNProtection() {}
 void nomTree::BuildCompoundSubstituents() {}

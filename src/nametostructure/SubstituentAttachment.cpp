@@ -308,7 +308,7 @@ void LigandNode::AttachPrefix(LigandNode& n, const std::string& locant, bool use
     if (n.freeValences.empty()) throw ChemNameExceptionVerbose(2, "Could not identify locant");
     const auto point = useLast ? std::prev(n.freeValences.end()) : n.freeValences.begin();
     const int16_t c = point->first;
-    const int d = point->second;
+    int d = point->second;
     int16_t t = -1;
     if (!locant.empty()) {
         t = FindLocant(locant, false, false);
@@ -316,7 +316,7 @@ void LigandNode::AttachPrefix(LigandNode& n, const std::string& locant, bool use
         if (t < 0) throw ChemNameExceptionVerbose(2, "Could not identify locant '" + locant + "'");
         if (IsFreeValenceAtom(t) && !IsOximeOrAzineRoot(this))
             EraseOne(freeValences, t);
-        else if (!freeValences.empty())
+        else if (!freeValences.empty() && n.subtype != kSubOxide)
             freeValences.erase(freeValences.begin());
     } else if (!freeValences.empty()) {
         t = freeValences.begin()->first;
@@ -327,6 +327,18 @@ void LigandNode::AttachPrefix(LigandNode& n, const std::string& locant, bool use
         if (IsSite(t)) EraseOne(sites, t);
     }
     if (!fragment.IsValidAtomIndex(t)) throw ChemNameExceptionVerbose(2, "Could not identify locant '" + locant + "'");
+    // An N-oxide: the first nitrogen from t on that is not positive takes
+    // the oxygen as N+ bonded to O- (pyridine 1-oxide).
+    if (n.subtype == kSubOxide && AtomElement(t) == 7 && (d > 1 || !locant.empty())) {
+        for (int16_t i = t; i < AtomCount(); ++i)
+            if (AtomElement(i) == 7 && AtomCharge(i) <= 0) {
+                t = i;
+                break;
+            }
+        SetAtomCharge(t, AtomCharge(t) + 1);
+        n.SetAtomCharge(c, -1);
+        d = 1;
+    }
 
     DropNitrogenLocants(n);
     const int offset = AppendFragment(fragment, n.fragment);
@@ -437,6 +449,90 @@ void LigandNode::JoinAtLocants(LigandNode& n, int order, const std::string& loca
         throw ChemNameExceptionVerbose(2, "Could not identify locant '" + locant + "'");
     const int offset = AppendFragment(fragment, n.fragment);
     AddBond(here, static_cast<int16_t>(offset + there), order);
+    MergeStereoDescriptors(n, offset);
+    MergeLocantNames(n, offset);
+}
+
+void LigandNode::AttachAtFirstHydrogen(LigandNode& n) {
+    const int16_t s = n.FindAtomWithHydrogens(1, 0, n.atomOffset);
+    int16_t t = -1;
+    for (int16_t i = 0; i < AtomCount() && t < 0; ++i)
+        if (FreeHydrogens(i, false) > 0) t = i;
+    if (t < 0) t = FindAtomWithHydrogens(1, 0, n.atomOffset);
+    if (!n.fragment.IsValidAtomIndex(s) || !fragment.IsValidAtomIndex(t))
+        throw ChemNameExceptionVerbose(2, "Could not identify locant");
+    const int offset = AppendFragment(fragment, n.fragment);
+    MergeStereoDescriptors(n, offset);
+    AddBond(t, static_cast<int16_t>(offset + s), 1);
+}
+
+void LigandNode::FreeValenceToSite() {
+    if (freeValences.empty()) {
+        AddSite(-1);
+        return;
+    }
+    const int16_t atom = FirstFreeValenceAtom();
+    freeValences.erase(atom);
+    AddSite(atom);
+}
+
+void LigandNode::AttachBivalent(LigandNode& n, const std::string& p, const std::string& q, bool skipSites) {
+    if (n.freeValences.size() < 2) throw ChemNameExceptionVerbose(2, "Could not identify locant");
+    const auto first = n.freeValences.begin();
+    const auto second = std::next(first);
+    const int16_t c1 = first->first, c2 = second->first;
+    const int u1 = first->second, u2 = second->second;
+    const int16_t limit = n.atomOffset;
+    int16_t t1 = -1, t2 = -1;
+    if (!q.empty()) {
+        t1 = FindLocant(p, true, true);
+        t2 = FindLocant(q, true, true);
+    } else {
+        if (!skipSites && sites.size() > 1) {
+            t1 = sites.begin()->first;
+            t2 = std::next(sites.begin())->first;
+        } else {
+            t1 = FindAtomWithHydrogens(u1, 0, limit);
+            t2 = FindAtomWithHydrogens(u2, 0, limit);
+            if (t1 == t2 && (c1 == c2 || FreeHydrogens(t1, false) < u1 + u2))
+                t2 = FindAtomWithHydrogens(u2, t1 + 1, limit);
+        }
+        if (n.count == 1) {
+            // Both ends on one atom and the next one when these two hold
+            // every hydrogen of the receiver (a ring closed on a CH2-CH2).
+            const int16_t c = FindAtomWithHydrogens(u2, t1 + 1, limit);
+            if (c > t1 && FreeHydrogens(c, false) >= u2 &&
+                FreeHydrogens(c, false) + FreeHydrogens(t1, false) == TotalFreeHydrogens())
+                t2 = c;
+        }
+        EraseOne(sites, t1);
+        EraseOne(sites, t2);
+    }
+    if (t1 == t2 && c1 == c2) throw ChemNameExceptionVerbose(2, "Could not identify locant");
+    if (!fragment.IsValidAtomIndex(t1) || !fragment.IsValidAtomIndex(t2))
+        throw ChemNameExceptionVerbose(2, "Could not identify locant '" + p + "'");
+
+    DropNitrogenLocants(n);
+    const int offset = AppendFragment(fragment, n.fragment);
+    AddBond(t1, static_cast<int16_t>(offset + c1), u1);
+    AddBond(t2, static_cast<int16_t>(offset + c2), u2);
+    const bool bridge = (n.type == kTypeCounterion || n.subtype == kSubCounterion) && n.subtype == kSubBridge;
+    for (auto it = std::next(second); it != n.freeValences.end(); ++it) {
+        const auto atom = static_cast<int16_t>(offset + it->first);
+        if (bridge) {
+            freeValences.emplace(atom, it->second);
+            continue;
+        }
+        int16_t target = FirstSite();
+        if (target >= 0) {
+            EraseOne(sites, target);
+        } else {
+            target = FindAtomWithHydrogens(it->second, 0, limit);
+        }
+        AddBond(target, atom, it->second);
+    }
+    AddGreekStereo(p, t1, static_cast<int16_t>(offset + c1));
+    AddGreekStereo(q, t2, static_cast<int16_t>(offset + c2));
     MergeStereoDescriptors(n, offset);
     MergeLocantNames(n, offset);
 }

@@ -34,9 +34,28 @@ bool TakesItsMultiplier(const LigandNode* p, const LigandNode* q) {
     }
 }
 
+// Carbonyl joined after a whole parent, past its locants and multiplier, is
+// the acyl ending of a carboxylic acid on it (cyclohexanecarbonyl chloride,
+// pyridine-3-carbonyl chloride), not the linking group of a multiplied
+// parent (carbonyldianiline).
+void ReadAcylCarbonyls(nomTree& tree) {
+    for (LigandNode* r = tree.root; r; r = r->next) {
+        if (!IsInfix(r) || r->subtype != kSubCarbonyl || r->separator == ' ') continue;
+        LigandNode* s = r->prev;
+        if (IsMultiplier(s) && s->separator != ' ') s = s->prev;
+        while (IsLocant(s) && s->separator != ' ')
+            s = s->prev;
+        if (!IsRootLike(s) || IsSubstituent(s) || IsMetal(s)) continue;
+        const nomToken* acyl = tree.lexicon ? tree.lexicon->FindAlternative(r) : nullptr;
+        if (!acyl || !IsSuffix(acyl)) continue;
+        r = tree.ReplaceByAlternative(r);
+    }
+}
+
 } // namespace
 
 void nomTree::AbsorbMultipliers() {
+    ReadAcylCarbonyls(*this);
     for (LigandNode* p = root; p && p->next;) {
         LigandNode* q = p->next;
         if (!IsMultiplier(p) || p->subtype == kSubRingMult || p->subtype == kSubPermult ||

@@ -50,7 +50,12 @@ bool RejectedPair(const nomToken* c, const nomToken* r) {
            (r->type == kTypeAcene && c->type != kTypePrefix) ||
            // bicyclo, tricyclo ... stand before their bracket; joined to a
            // word they are a multiplier and cyclo (bicyclohexyl).
-           (IsCyclo(c) && c->value > 1);
+           (IsCyclo(c) && c->value > 1) ||
+           // The -ate of a complex anion follows only an element stem
+           // (platinate); after another word it ends a longer one
+           // (chloro + formate, not chloroform + ate).
+           (r->type == kTypeOrganometallicAnion && !IsMetalOrNonmetalRoot(c) && c->type != kTypeReplacement &&
+            c->type != kTypeLoverAcid);
 }
 
 bool IsVowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }

@@ -43,6 +43,20 @@ void ExpectDescribed(std::initializer_list<Described> cases) {
     }
 }
 
+struct Alike {
+    const char* name;
+    const char* other; // another name of the same structure
+};
+
+void ExpectAlike(std::initializer_list<Alike> cases) {
+    for (const auto& c : cases) {
+        std::string message, other;
+        const std::string described = Convert(c.name, message);
+        EXPECT_NE(described, "-") << c.name << ": " << message;
+        EXPECT_EQ(described, Convert(c.other, other)) << c.name << " / " << c.other << ": " << other;
+    }
+}
+
 // Bonds between the atoms on the shortest path from a to b.
 int Distance(const kvCTab& table, int16_t a, int16_t b) {
     std::vector<int> depth(static_cast<size_t>(table.NumAtoms()), -1);
@@ -261,19 +275,10 @@ TEST(ClassNames, LactonesCloseOnTheirLocant) {
 // The -ic and -ous names of a metal give its higher and lower state, as the
 // Roman numerals do.
 TEST(ClassNames, IcAndOusMetalsTakeTheirStates) {
-    const struct {
-        const char* named;
-        const char* numbered;
-    } pairs[] = {{"ferric chloride", "iron(III) chloride"},
+    ExpectAlike({{"ferric chloride", "iron(III) chloride"},
                  {"ferrous sulfate", "iron(II) sulfate"},
                  {"cuprous oxide", "copper(I) oxide"},
-                 {"stannic chloride", "tin(IV) chloride"}};
-    for (const auto& pair : pairs) {
-        std::string message, other;
-        const std::string described = Convert(pair.named, message);
-        EXPECT_NE(described, "-") << pair.named << ": " << message;
-        EXPECT_EQ(described, Convert(pair.numbered, other)) << pair.named;
-    }
+                 {"stannic chloride", "tin(IV) chloride"}});
 }
 
 // A one-atom bridge prefix on a chain bonds its atom to the two atoms its
@@ -284,5 +289,24 @@ TEST(ClassNames, OneAtomBridgePrefixesCloseChainRings) {
         {"1,2-epoxybutane", "atoms=C:1:3,C:2:2,C:2:2,C:3:1,O:0:2\tbonds=0/0"},
         {"1,1-epoxybutane", "-"},
         {"1,5-epoxybutane", "-"},
+    });
+}
+
+// Numbers before an oxide word after a parent name the atoms that take the
+// oxygens: a nitrogen as N+ O-, a sulfide sulfur as S=O and then O=S=O. A
+// number naming an atom that cannot take one, or fewer numbers than oxygens,
+// is refused.
+TEST(ClassNames, NumberedOxidesOxidiseTheirAtoms) {
+    ExpectAlike({{"pyridine 1-oxide", "pyridine N-oxide"},
+                 {"4-methylmorpholine 4-oxide", "N-methylmorpholine N-oxide"},
+                 {"thiane 1-oxide", "1lambda4-thiane-1-one"},
+                 {"thiane 1,1-dioxide", "1lambda6-thiane-1,1-dione"}});
+    ExpectDescribed({
+        {"pyridine 2-oxide", "-"},
+        {"pyridine 1,1-dioxide", "-"},
+        {"pyridine 1,2-dioxide", "-"},
+        {"thiane 1,1,1-trioxide", "-"},
+        {"pyrazine 1-dioxide", "-"},
+        {"pyridine 7-oxide", "-"},
     });
 }

@@ -3,10 +3,13 @@
 // of lone free valences and diatomic elements.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "core/kvAtom.h"
 #include "core/kvBond.h"
 #include "core/kvCTab.h"
 #include "nametostructure/NameConverter.h"
+#include "nametostructure/tests/LabelledGraph.h"
 
 namespace {
 
@@ -23,6 +26,28 @@ int CountElement(const kvMolecule& m, int element) {
     for (int16_t i = 0; i < m.GetNA(); ++i)
         n += m.GetAtom(i)->GetType() == element;
     return n;
+}
+
+// Whether two names convert to one structure (as labelled graphs).
+::testing::AssertionResult SameAs(const char* written, const char* meant) {
+    std::string message;
+    auto one = Lexicon().ConvertName(written, message, true, true, true);
+    if (!one) return ::testing::AssertionFailure() << written << ": " << message;
+    auto other = Lexicon().ConvertName(meant, message, true, true, true);
+    if (!other) return ::testing::AssertionFailure() << meant << ": " << message;
+    if (!SameStructure(GraphOfMolecule(*one), GraphOfMolecule(*other)))
+        return ::testing::AssertionFailure() << written << " is not " << meant;
+    return ::testing::AssertionSuccess();
+}
+
+struct Written {
+    const char* written;
+    const char* meant;
+};
+
+void ExpectSameAs(std::initializer_list<Written> cases) {
+    for (const auto& c : cases)
+        EXPECT_TRUE(SameAs(c.written, c.meant));
 }
 
 } // namespace
@@ -196,4 +221,49 @@ TEST(Qualifiers, GradeAndPurityWordsAreDropped) {
     std::string message;
     EXPECT_FALSE(Lexicon().ConvertName("ethanol 95%", message, true, false, false));
     EXPECT_EQ(message, "failure");
+}
+
+TEST(Substitution, UnprimedRingLocantsOfAnArylKetoneNameTheRing) {
+    ExpectSameAs({
+        {"2,4-dichloroacetophenone", "1-(2,4-dichlorophenyl)ethanone"},
+        {"4-methoxyacetophenone", "1-(4-methoxyphenyl)ethanone"},
+        {"3,4-dichloropropiophenone", "1-(3,4-dichlorophenyl)propan-1-one"},
+        // Numbers the chain has stay on the chain.
+        {"2-bromoacetophenone", "2-bromo-1-phenylethanone"},
+        {"4-chlorobutyrophenone", "4-chloro-1-phenylbutan-1-one"},
+        {"2-bromo-4'-chloroacetophenone", "2-bromo-1-(4-chlorophenyl)ethanone"},
+    });
+    // One group on the chain or the ring, the other on the ring: refused.
+    std::string message;
+    EXPECT_FALSE(Lexicon().ConvertName("2-bromo-4-chloroacetophenone", message, true, true, true));
+    EXPECT_EQ(message, "Parse error: Locants without primes name chain and ring positions of acetophenone; "
+                       "write the ring's with primes (4')");
+}
+
+TEST(Substitution, UnlocantedGroupBeforeAnAlkylGroupOfARingIsItsSubstituent) {
+    ExpectSameAs({
+        {"chloromethylbenzene", "(chloromethyl)benzene"},
+        {"dichloromethylbenzene", "(dichloromethyl)benzene"},
+        {"hydroxyethylpiperazine", "2-(piperazin-1-yl)ethanol"},
+        {"trimethylsilylmethylbenzene", "benzyltrimethylsilane"},
+        {"diethoxyphosphorylmethylbenzene", "diethyl benzylphosphonate"},
+        // Two alkyl groups, or a ring group in the middle, stay two groups.
+        {"methylethylbenzene", "1-ethyl-2-methylbenzene"},
+        {"chlorocyclohexylbenzene", "1-chloro-2-cyclohexylbenzene"},
+        // On a chain both stay on the chain (isobutyl chloride).
+        {"chloromethylpropane", "1-chloro-2-methylpropane"},
+        // A group without a locant on phenol goes on the ring.
+        {"methylphenol", "2-methylphenol"},
+    });
+}
+
+TEST(NProtection, ZBeforeAnAminoAcidIsTheBenzyloxycarbonylGroup) {
+    ExpectSameAs({
+        {"Z-glycine", "N-Cbz-glycine"},
+        {"Z-L-alanine", "N-Cbz-L-alanine"},
+        {"Z-glycylglycine", "N-Cbz-glycylglycine"},
+        {"Boc-L-phenylalanine", "N-(tert-butoxycarbonyl)-L-phenylalanine"},
+    });
+    // A Z that configures a double bond stays a configuration.
+    EXPECT_TRUE(SameAs("(Z)-but-2-ene", "cis-but-2-ene"));
 }
