@@ -170,8 +170,11 @@ void LigandNode::AssignBondOrders() {
         const int expansion = ValenceExpansion(walker.ZMinusCharge(i));
         const int valence = AtomValence(i);
         const bool carbonWithValence = AtomElement(i) == 6 && valence == 3;
+        // A ring carbon already double-bonded outside its ring (the C=O of a
+        // ring ketone) has no double bond left for the ring.
+        const bool carbonWithDouble = walker.ZMinusCharge(i) == 6 && CountBondsOfOrder(i, 2) > 0;
         if (expansion >= NeighbourCount(i) && expansion + 1 >= BondOrderSum(i) && valence <= 3 &&
-            !carbonWithValence)
+            !carbonWithValence && !carbonWithDouble)
             continue;
         saturated.Add(i);
         if (valence > 3 || carbonWithValence) lowered.Add(i);
@@ -244,6 +247,7 @@ void LigandNode::AssignBondOrders() {
                 atom = preferred->second;
             } else {
                 atom = ChooseIndicatedHydrogenAtom(blockAtoms);
+                if (atom < 0) atom = ChooseCarbonForIndicatedHydrogen(blockAtoms);
             }
             if (!fragment.IsValidAtomIndex(atom)) atom = blockAtoms.FirstMember();
             SaturateAtom(atom);

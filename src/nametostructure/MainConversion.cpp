@@ -88,6 +88,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         if (IsParentOrInfix(root)) {
             root->AssignBondOrders();
             tree.ApplyIsotopeTerms(root, nullptr, 0);
+            root->RefuseOverfilledAtoms();
         }
         if (!IsAcceptable(root)) {
             message = "failure";

@@ -349,11 +349,17 @@ public:
     void PlaceDoubleBond(int16_t atom, int order);
     void SaturateAtom(int16_t atom);
     int16_t ChooseIndicatedHydrogenAtom(const kvSet& atoms);
+    // The carbon of an all-carbon odd ring block that takes its indicated
+    // hydrogen (-1 when none leaves the rest of the block alternating).
+    int16_t ChooseCarbonForIndicatedHydrogen(const kvSet& block);
     void FinishStructure();
     void OrientByAnchors();
     void RemoveLocant(const std::string& text) { locants.erase(text); }
     int SuffixValenceCount() const;
     bool IsWithinValence();
+    // An atom of boron to fluorine with more than four bonds cannot be
+    // built: the name is refused ("Too many bonds to a C atom").
+    void RefuseOverfilledAtoms();
 
     // Deletes every node of a list starting at first.
     static void DeleteList(LigandNode* first);
