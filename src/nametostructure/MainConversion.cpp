@@ -83,6 +83,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         tree.ResolveStereoTerms(0);
         tree.LookupExactName();
         tree.ApplyStereoTerms();
+        tree.SettleTermsOfParentWithoutLocants();
 
         LigandNode* root = tree.root;
         if (IsParentOrInfix(root)) {

@@ -204,6 +204,9 @@ public:
     void ResolveStereoTerms(int tentative);
     void SettlePendingTerms(LigandNode* parent);
     void ApplyStereoTerms();
+    // R and S terms whose locants name no atom of the parent: the entry's
+    // configuration or its mirror image, or the open centres filled.
+    void SettleTermsOfParentWithoutLocants();
     void ApplyIsotopeTerms(LigandNode* node, LigandNode* end, int flag);
     void BuildSpiroUnions();
     void PrefixElementLocants();
