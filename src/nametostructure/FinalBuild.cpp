@@ -246,8 +246,11 @@ void LigandNode::AssignBondOrders() {
             if (preferred != locants.end()) {
                 atom = preferred->second;
             } else {
-                atom = ChooseIndicatedHydrogenAtom(blockAtoms);
-                if (atom < 0) atom = ChooseCarbonForIndicatedHydrogen(blockAtoms);
+                // The position that keeps the rest of the block aromatic
+                // with the most whole benzene-like rings; a heteroatom on a
+                // tie.
+                atom = ChooseAtomForIndicatedHydrogen(blockAtoms);
+                if (atom < 0) atom = ChooseIndicatedHydrogenAtom(blockAtoms);
             }
             if (!fragment.IsValidAtomIndex(atom)) atom = blockAtoms.FirstMember();
             SaturateAtom(atom);
@@ -259,6 +262,8 @@ void LigandNode::AssignBondOrders() {
                           kvDekekMode::kConfineChargesToHeteroatoms | kvDekekMode::kFavorMultiplyBondedHetero;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (kvDekek_Solve(fragment, nullptr, mode, nullptr, nullptr, nullptr, false)) break;
+        // The solver misses the double bonds of some peri-fused blocks.
+        if (attempt == 0 && MatchPendingBonds()) break;
         for (int16_t i = 0; i < na; ++i)
             if (walker.PendingCount(i) > 0) SaturateAtom(i);
     }
