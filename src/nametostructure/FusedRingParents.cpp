@@ -142,6 +142,44 @@ bool IsVowelHeterocycle(LigandNode* n) {
            n->IsMonocycle() && HasHeteroatom(*n);
 }
 
+bool IsPrimedDigitLocant(const LigandNode* n) {
+    return IsDigitLocant(n) && !n->name.empty() && n->name.back() == '\'';
+}
+
+// A prefix whose bracket pairs primed locants of its own with locants of the
+// component after it (thieno[2',3':4,5]thieno[3,2-b]pyridine), or a benzo
+// prefix with the two primed locants of that component
+// (benzo[4',5']imidazo[2',1':2,3]thiazolo[4,5-b]pyridine): fused onto that
+// component first, before the component is fused to the base. False when
+// the prefix has no such bracket.
+bool FuseOntoNextComponent(nomTree& tree, LigandNode* a, LigandNode* e) {
+    std::vector<LigandNode*> run;
+    for (LigandNode* k = a->next; IsLocant(k) && run.size() < 4; k = k->next)
+        run.push_back(k);
+    if (a->RingCount() < 1 || run.empty() || !IsPrimedDigitLocant(run[0])) return false;
+    const bool benzoPair =
+        a->subtype == kSubBenzo && run.size() == 2 && IsPrimedDigitLocant(run[1]) && run[1]->next == e;
+    if (run.size() < 4 && !benzoPair) return false;
+    std::vector<int16_t> onPrefix, onComponent;
+    std::string texts;
+    for (size_t t = 0; t < run.size(); ++t) {
+        const bool ofPrefix = !benzoPair && t < 2;
+        LigandNode& owner = ofPrefix ? *a : *e;
+        const int16_t atom = owner.FindLocant(run[t]->BaseName(), true, true);
+        if (atom < 0) throw Contradiction(a->name + "[" + run[t]->name + "]" + e->name);
+        (ofPrefix ? onPrefix : onComponent).push_back(atom);
+        texts += (t ? "," : "") + run[t]->name;
+    }
+    if (benzoPair) onPrefix = {0, 1};
+    for (LigandNode* k : run)
+        tree.Remove(k);
+    e->FusePericyclic(*a, onComponent, onPrefix);
+    a->name += "[" + texts + "]";
+    e->name = a->name + e->name;
+    tree.Remove(a);
+    return true;
+}
+
 } // namespace
 
 // "benz" before a heteroatom prefix is the prefix benzo with its final o
@@ -233,12 +271,23 @@ void nomTree::FuseBenzo() {
 }
 
 void nomTree::BuildFusedSystems() {
-    // Prefixes that stand before no ring component are no fusion prefixes.
-    for (LigandNode* a = root; a; a = a->next) {
-        if (!IsOpFuser(a)) continue;
+    // Prefixes that stand before no ring component are no fusion prefixes;
+    // a prefix with primed locants is fused onto the component after it.
+    for (LigandNode* a = root; a;) {
+        if (!IsOpFuser(a)) {
+            a = a->next;
+            continue;
+        }
         LigandNode* e = a->next;
         while (IsLocant(e) || IsHydroH(e) || IsReplacement(e) || IsMultiplier(e))
             e = e->next;
+        if (e && (IsRootLike(e) || IsOpFuser(e) || IsHeterocycleLike(e)) && e->RingCount() > 0 &&
+            FuseOntoNextComponent(*this, a, e)) {
+            // The merged component takes the prefix's place in the walk.
+            changed = true;
+            a = e;
+            continue;
+        }
         if (!IsRootLike(e) && !IsOpFuser(e) && !IsHeterocycleLike(e)) {
             // A carbocyclic prefix is the saturated ring its name begins
             // (cyclopenta-1,3-diene: cyclopentane with two double bonds).
@@ -253,6 +302,7 @@ void nomTree::BuildFusedSystems() {
                 changed = true;
             }
         }
+        a = a->next;
     }
     LigandNode* j = nullptr;
     kvMolecule base;
