@@ -180,6 +180,91 @@ bool FuseOntoNextComponent(nomTree& tree, LigandNode* a, LigandNode* e) {
     return true;
 }
 
+// One half of a bracket that fuses a prefix onto two like components
+// (benzo[1,2-b:4,5-b']dithiophene): the prefix's numeric locants and the
+// letters of one component, the second one primed.
+struct FusionHalf {
+    std::vector<LigandNode*> digits;
+    LigandNode* letters = nullptr;
+};
+
+// Reads "1,2-b" from k on; k moves past it. False when k does not start one.
+bool ReadFusionHalf(LigandNode*& k, FusionHalf& half) {
+    while (IsDigitLocant(k)) {
+        half.digits.push_back(k);
+        k = k->next;
+    }
+    if (half.digits.size() < 2 || !IsLocant(k) || k->name.empty() || k->name[0] < 'a' || k->name[0] > 'z')
+        return false;
+    half.letters = k;
+    k = k->next;
+    return true;
+}
+
+// A prefix fused onto two copies of the component after it, as its bracket
+// and a multiplying "di" or "bis" say: the first copy on the unprimed
+// letters, the second on the primed ones. The merged component, or null
+// when the prefix has no such bracket.
+LigandNode* FuseSecondBase(nomTree& tree, LigandNode* a) {
+    LigandNode* k = a->next;
+    FusionHalf first, second;
+    if (a->RingCount() < 1 || !ReadFusionHalf(k, first) || !ReadFusionHalf(k, second)) return nullptr;
+    const std::string letters1 = first.letters->name, letters2 = second.letters->BaseName();
+    if (letters1.find('\'') != std::string::npos || second.letters->name == letters2) return nullptr;
+    LigandNode* m = k;
+    if (!IsMultiplier(m) || m->value != 2) return nullptr;
+    LigandNode* e = m->next;
+    while (IsLocant(e) || IsReplacement(e) || IsMultiplier(e))
+        e = e->next;
+    if (!e || !(IsRootLike(e) || IsHeterocycleLike(e)) || e->RingCount() < 1) return nullptr;
+    std::string written = a->name + "[";
+    for (const FusionHalf* half : {&first, &second}) {
+        for (LigandNode* d : half->digits)
+            written += d->name + (d == half->digits.back() ? "-" : ",");
+        written += half->letters->name + (half == &first ? ":" : "]");
+    }
+    if (IsReplacement(e->prev)) e = EvaluateWithReplacements(tree, e);
+    if (!e || e->prev != m || e->RingCount() < 1) throw Contradiction(written + m->name + (e ? e->name : ""));
+    written += m->name + e->name;
+
+    LigandNode copy(*e);
+    AtomCycle z, z2;
+    if (!OrientedPerimeter(*e, e->fragment, z) || !OrientedPerimeter(copy, copy.fragment, z2))
+        throw Contradiction(written);
+    const std::vector<int16_t> onFirst = LetteredAtoms(z, letters1), onSecond = LetteredAtoms(z2, letters2);
+    std::vector<int16_t> prefix1, prefix2;
+    for (const auto& [half, atoms] : {std::pair{&first, &prefix1}, std::pair{&second, &prefix2}})
+        for (LigandNode* d : half->digits) {
+            const int16_t atom = a->FindLocant(d->BaseName(), true, true);
+            if (atom < 0) throw Contradiction(written);
+            atoms->push_back(atom);
+        }
+    if (onFirst.size() != prefix1.size() || onSecond.size() != prefix2.size()) throw Contradiction(written);
+    // The prefix's atoms keep their order after the first fusion, less the
+    // ones merged into the component.
+    const int16_t offset = static_cast<int16_t>(e->AtomCount());
+    std::vector<int16_t> path;
+    for (int16_t atom : prefix2) {
+        int16_t merged = 0;
+        for (int16_t fused : prefix1) {
+            if (fused == atom) throw Contradiction(written);
+            if (fused < atom) ++merged;
+        }
+        path.push_back(static_cast<int16_t>(offset + atom - merged));
+    }
+    e->FusePericyclic(*a, onFirst, prefix1);
+    e->FusePericyclic(copy, path, onSecond);
+    e->name = written;
+    for (LigandNode* n = a->next; n != e;) {
+        LigandNode* next = n->next;
+        tree.Remove(n);
+        n = next;
+    }
+    tree.Remove(a);
+    e->RenumberFusedSystem();
+    return e;
+}
+
 } // namespace
 
 // "benz" before a heteroatom prefix is the prefix benzo with its final o
@@ -281,6 +366,11 @@ void nomTree::BuildFusedSystems() {
         LigandNode* e = a->next;
         while (IsLocant(e) || IsHydroH(e) || IsReplacement(e) || IsMultiplier(e))
             e = e->next;
+        if (LigandNode* merged = FuseSecondBase(*this, a)) {
+            changed = true;
+            a = merged;
+            continue;
+        }
         if (e && (IsRootLike(e) || IsOpFuser(e) || IsHeterocycleLike(e)) && e->RingCount() > 0 &&
             FuseOntoNextComponent(*this, a, e)) {
             // The merged component takes the prefix's place in the walk.

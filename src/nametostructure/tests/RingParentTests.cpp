@@ -107,6 +107,7 @@ TEST(RingNames, ContradictoryDescriptorsAreRefused) {
         {"thieno[2',9':4,5]thieno[3,2-b]pyridine", "Contradictory pericyclic definition: 'thieno[9']thieno'"},
         {"benzo[4',5']imidazo[2',1':2,9]thiazolo[4,5-b]pyridine",
          "Contradictory pericyclic definition: 'benzo[4',5']imidazo[9]thiazolo'"},
+        {"benzo[1,2-b:4,9-b']dithiophene", "Contradictory pericyclic definition: 'benzo[1,2-b:4,9-b']dithiophene'"},
     });
 }
 
