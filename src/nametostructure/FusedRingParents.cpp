@@ -148,18 +148,20 @@ bool IsPrimedDigitLocant(const LigandNode* n) {
 
 // A prefix whose bracket pairs primed locants of its own with locants of the
 // component after it (thieno[2',3':4,5]thieno[3,2-b]pyridine), or a benzo
-// prefix with the two primed locants of that component
-// (benzo[4',5']imidazo[2',1':2,3]thiazolo[4,5-b]pyridine): fused onto that
-// component first, before the component is fused to the base. False when
+// prefix with two locants of that component, primed
+// (benzo[4',5']imidazo[2',1':2,3]thiazolo[4,5-b]pyridine) or, when the
+// component is itself a prefix, plain (benzo[4,5]thieno[3,2-d]pyrimidine):
+// fused onto that component first, before the component is fused to the base. False when
 // the prefix has no such bracket.
 bool FuseOntoNextComponent(nomTree& tree, LigandNode* a, LigandNode* e) {
     std::vector<LigandNode*> run;
     for (LigandNode* k = a->next; IsLocant(k) && run.size() < 4; k = k->next)
         run.push_back(k);
-    if (a->RingCount() < 1 || run.empty() || !IsPrimedDigitLocant(run[0])) return false;
-    const bool benzoPair =
-        a->subtype == kSubBenzo && run.size() == 2 && IsPrimedDigitLocant(run[1]) && run[1]->next == e;
-    if (run.size() < 4 && !benzoPair) return false;
+    if (a->RingCount() < 1 || run.size() < 2 || !IsDigitLocant(run[0]) || !IsDigitLocant(run[1])) return false;
+    const bool primed = IsPrimedDigitLocant(run[0]);
+    const bool benzoPair = a->subtype == kSubBenzo && run.size() == 2 && IsPrimedDigitLocant(run[1]) == primed &&
+                           run[1]->next == e && (primed || IsOpFuser(e));
+    if (!benzoPair && (run.size() < 4 || !primed)) return false;
     std::vector<int16_t> onPrefix, onComponent;
     std::string texts;
     for (size_t t = 0; t < run.size(); ++t) {
@@ -296,7 +298,11 @@ void nomTree::FuseBenzo() {
             e = e->next;
         }
         LigandNode* after = e ? e->next : nullptr;
-        const bool main = e && allNumeric && (IsRootLike(e) || IsOpFuser(e)) &&
+        // Two locants of a component that is itself a prefix
+        // (benzo[4,5]thieno[3,2-d]pyrimidine) place benzo on that component.
+        const bool onPrefixPair = IsOpFuser(e) && IsNumeric(b->next) && IsNumeric(b->next->next) &&
+                                  b->next->next->next == e;
+        const bool main = e && !onPrefixPair && allNumeric && (IsRootLike(e) || IsOpFuser(e)) &&
                           (e->subtype == kSubHeterocyc || replacementPassed || HasHeteroatom(*e)) &&
                           e->IsMonocycle() &&
                           (!IsMultiplier(b->prev) || b->prev->subtype == kSubKis || b->prev->subtype == kSubRingMult);
