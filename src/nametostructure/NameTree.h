@@ -60,6 +60,8 @@ public:
     void BuildNucleotides();
     void ApplyNucleosideDeoxy(LigandNode* nucleoside);
     void BuildCarbohydrates();
+    void JoinHigherSugarStems();
+    void ApplySugarChainWords();
     void FinishSugarStem(LigandNode* stem, bool lForm);
     void FinishDisaccharide(LigandNode*& stem);
     void ApplyDeoxyTerms(LigandNode* stem, int highestLocant);
