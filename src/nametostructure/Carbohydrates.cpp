@@ -83,8 +83,10 @@ void nomTree::BuildCarbohydrates() {
         anyStem = anyStem || IsStem(n);
     }
     if (!anyStem) {
+        // Without a stem the endings and chain-length words are the other
+        // words they spell (hex-1-ene).
         for (LigandNode* n = root; n; n = n->next)
-            if (IsSugarEnder(n)) n = ReplaceByAlternative(n);
+            if (IsSugarEnder(n) || n->type == kTypeMultSugar) n = ReplaceByAlternative(n);
         return;
     }
 
@@ -107,6 +109,8 @@ void nomTree::BuildCarbohydrates() {
         Remove(p);
         changed = true;
     }
+    JoinHigherSugarStems();
+    ApplySugarChainWords();
 
     for (LigandNode* s = root; s; s = s->next) {
         if (IsSugarEnder(s)) {

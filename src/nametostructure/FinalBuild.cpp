@@ -170,8 +170,11 @@ void LigandNode::AssignBondOrders() {
         const int expansion = ValenceExpansion(walker.ZMinusCharge(i));
         const int valence = AtomValence(i);
         const bool carbonWithValence = AtomElement(i) == 6 && valence == 3;
+        // A ring carbon already double-bonded outside its ring (the C=O of a
+        // ring ketone) has no double bond left for the ring.
+        const bool carbonWithDouble = walker.ZMinusCharge(i) == 6 && CountBondsOfOrder(i, 2) > 0;
         if (expansion >= NeighbourCount(i) && expansion + 1 >= BondOrderSum(i) && valence <= 3 &&
-            !carbonWithValence)
+            !carbonWithValence && !carbonWithDouble)
             continue;
         saturated.Add(i);
         if (valence > 3 || carbonWithValence) lowered.Add(i);
@@ -243,7 +246,11 @@ void LigandNode::AssignBondOrders() {
             if (preferred != locants.end()) {
                 atom = preferred->second;
             } else {
-                atom = ChooseIndicatedHydrogenAtom(blockAtoms);
+                // The position that keeps the rest of the block aromatic
+                // with the most whole benzene-like rings; a heteroatom on a
+                // tie.
+                atom = ChooseAtomForIndicatedHydrogen(blockAtoms);
+                if (atom < 0) atom = ChooseIndicatedHydrogenAtom(blockAtoms);
             }
             if (!fragment.IsValidAtomIndex(atom)) atom = blockAtoms.FirstMember();
             SaturateAtom(atom);
@@ -255,6 +262,8 @@ void LigandNode::AssignBondOrders() {
                           kvDekekMode::kConfineChargesToHeteroatoms | kvDekekMode::kFavorMultiplyBondedHetero;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (kvDekek_Solve(fragment, nullptr, mode, nullptr, nullptr, nullptr, false)) break;
+        // The solver misses the double bonds of some peri-fused blocks.
+        if (attempt == 0 && MatchPendingBonds()) break;
         for (int16_t i = 0; i < na; ++i)
             if (walker.PendingCount(i) > 0) SaturateAtom(i);
     }

@@ -9,6 +9,7 @@
 #include "core/kvAtom.h"
 #include "core/kvBond.h"
 #include "core/kvCTab.h"
+#include "core/kvPeriodicTable.h"
 #include "nametostructure/NameTokens.h"
 #include "nametostructure/TokenCodes.h"
 #include "perception/kvPerception.h"
@@ -599,4 +600,15 @@ bool LigandNode::IsWithinValence() {
         if (limit && table->BondOrderSum(i) >= limit) return false;
     }
     return true;
+}
+
+void LigandNode::RefuseOverfilledAtoms() {
+    const kvCTab* table = TableOf(fragment);
+    if (!table) return;
+    for (int16_t i = 0; i < AtomCount(); ++i) {
+        const int z = AtomElement(i) - AtomCharge(i);
+        if (z < 5 || z > 9 || table->BondOrderSum(i) <= 4) continue;
+        throw ChemNameException(0, "Too many bonds to a " + kvPeriodicTable::Instance().SymbolOf(AtomElement(i)) +
+                                       " atom");
+    }
 }

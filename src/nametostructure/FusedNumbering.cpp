@@ -2,10 +2,10 @@
 // system is laid out, oriented with its longest horizontal row of rings and
 // as many rings as possible in the upper right quadrant; the perimeter is
 // numbered clockwise from the most counterclockwise non-fusion atom of the
-// upper right ring; ties go to low locants for heteroatoms by seniority, then
-// to low locants for fusion carbons; fusion carbons take the number before
-// them with a letter ("4a"); interior atoms get no locant. Parents with a
-// retained numbering of their own keep it.
+// upper right ring; ties go to low locants for the heteroatoms as a set, then
+// by seniority, then to low locants for fusion carbons; fusion carbons take the
+// number before them with a letter ("4a"); interior atoms get no locant.
+// Parents with a retained numbering of their own keep it.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -304,12 +304,17 @@ std::vector<std::vector<int16_t>>
 LigandNode::KeepHeteroatomLowLocants(const std::vector<std::vector<int16_t>>& list) {
     std::vector<Key> keys;
     for (const auto& numbering : list) {
-        Key key;
+        // Low locants to the heteroatoms as a set first (thieno[3,2-d]-
+        // pyrimidine is numbered 1,3,5, not 1,4,6 from its sulfur), then
+        // to the senior ones.
+        Key key, senior;
         for (int16_t atom : numbering) {
             const int element = AtomElement(atom);
             if (element == 6 && RingCountOfAtom(atom) >= 2) continue;
-            key.push_back(FusionHeteroatomSeniority(element));
+            key.push_back(element == 6 ? 0 : 1);
+            senior.push_back(FusionHeteroatomSeniority(element));
         }
+        key.insert(key.end(), senior.begin(), senior.end());
         keys.push_back(std::move(key));
     }
     return KeepGreatestKeys(list, keys);

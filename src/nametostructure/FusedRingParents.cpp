@@ -142,6 +142,131 @@ bool IsVowelHeterocycle(LigandNode* n) {
            n->IsMonocycle() && HasHeteroatom(*n);
 }
 
+bool IsPrimedDigitLocant(const LigandNode* n) {
+    return IsDigitLocant(n) && !n->name.empty() && n->name.back() == '\'';
+}
+
+// A prefix whose bracket pairs primed locants of its own with locants of the
+// component after it (thieno[2',3':4,5]thieno[3,2-b]pyridine), or a benzo
+// prefix with two locants of that component, primed
+// (benzo[4',5']imidazo[2',1':2,3]thiazolo[4,5-b]pyridine) or, when the
+// component is itself a prefix, plain (benzo[4,5]thieno[3,2-d]pyrimidine):
+// fused onto that component first, before the component is fused to the base. False when
+// the prefix has no such bracket.
+bool FuseOntoNextComponent(nomTree& tree, LigandNode* a, LigandNode* e) {
+    std::vector<LigandNode*> run;
+    for (LigandNode* k = a->next; IsLocant(k) && run.size() < 4; k = k->next)
+        run.push_back(k);
+    if (a->RingCount() < 1 || run.size() < 2 || !IsDigitLocant(run[0]) || !IsDigitLocant(run[1])) return false;
+    const bool primed = IsPrimedDigitLocant(run[0]);
+    const bool benzoPair = a->subtype == kSubBenzo && run.size() == 2 && IsPrimedDigitLocant(run[1]) == primed &&
+                           run[1]->next == e && (primed || IsOpFuser(e));
+    if (!benzoPair && (run.size() < 4 || !primed)) return false;
+    std::vector<int16_t> onPrefix, onComponent;
+    std::string texts;
+    for (size_t t = 0; t < run.size(); ++t) {
+        const bool ofPrefix = !benzoPair && t < 2;
+        LigandNode& owner = ofPrefix ? *a : *e;
+        const int16_t atom = owner.FindLocant(run[t]->BaseName(), true, true);
+        if (atom < 0) throw Contradiction(a->name + "[" + run[t]->name + "]" + e->name);
+        (ofPrefix ? onPrefix : onComponent).push_back(atom);
+        texts += (t ? "," : "") + run[t]->name;
+    }
+    if (benzoPair) onPrefix = {0, 1};
+    for (LigandNode* k : run)
+        tree.Remove(k);
+    e->FusePericyclic(*a, onComponent, onPrefix);
+    a->name += "[" + texts + "]";
+    e->name = a->name + e->name;
+    tree.Remove(a);
+    return true;
+}
+
+// One half of a bracket that fuses a prefix onto two like components
+// (benzo[1,2-b:4,5-b']dithiophene): the prefix's numeric locants and the
+// letters of one component, the second one primed.
+struct FusionHalf {
+    std::vector<LigandNode*> digits;
+    LigandNode* letters = nullptr;
+};
+
+// Reads "1,2-b" from k on; k moves past it. False when k does not start one.
+bool ReadFusionHalf(LigandNode*& k, FusionHalf& half) {
+    while (IsDigitLocant(k)) {
+        half.digits.push_back(k);
+        k = k->next;
+    }
+    if (half.digits.size() < 2 || !IsLocant(k) || k->name.empty() || k->name[0] < 'a' || k->name[0] > 'z')
+        return false;
+    half.letters = k;
+    k = k->next;
+    return true;
+}
+
+// A prefix fused onto two copies of the component after it, as its bracket
+// and a multiplying "di" or "bis" say: the first copy on the unprimed
+// letters, the second on the primed ones. The merged component, or null
+// when the prefix has no such bracket.
+LigandNode* FuseSecondBase(nomTree& tree, LigandNode* a) {
+    LigandNode* k = a->next;
+    FusionHalf first, second;
+    if (a->RingCount() < 1 || !ReadFusionHalf(k, first) || !ReadFusionHalf(k, second)) return nullptr;
+    const std::string letters1 = first.letters->name, letters2 = second.letters->BaseName();
+    if (letters1.find('\'') != std::string::npos || second.letters->name == letters2) return nullptr;
+    LigandNode* m = k;
+    if (!IsMultiplier(m) || m->value != 2) return nullptr;
+    LigandNode* e = m->next;
+    while (IsLocant(e) || IsReplacement(e) || IsMultiplier(e))
+        e = e->next;
+    if (!e || !(IsRootLike(e) || IsHeterocycleLike(e)) || e->RingCount() < 1) return nullptr;
+    std::string written = a->name + "[";
+    for (const FusionHalf* half : {&first, &second}) {
+        for (LigandNode* d : half->digits)
+            written += d->name + (d == half->digits.back() ? "-" : ",");
+        written += half->letters->name + (half == &first ? ":" : "]");
+    }
+    if (IsReplacement(e->prev)) e = EvaluateWithReplacements(tree, e);
+    if (!e || e->prev != m || e->RingCount() < 1) throw Contradiction(written + m->name + (e ? e->name : ""));
+    written += m->name + e->name;
+
+    LigandNode copy(*e);
+    AtomCycle z, z2;
+    if (!OrientedPerimeter(*e, e->fragment, z) || !OrientedPerimeter(copy, copy.fragment, z2))
+        throw Contradiction(written);
+    const std::vector<int16_t> onFirst = LetteredAtoms(z, letters1), onSecond = LetteredAtoms(z2, letters2);
+    std::vector<int16_t> prefix1, prefix2;
+    for (const auto& [half, atoms] : {std::pair{&first, &prefix1}, std::pair{&second, &prefix2}})
+        for (LigandNode* d : half->digits) {
+            const int16_t atom = a->FindLocant(d->BaseName(), true, true);
+            if (atom < 0) throw Contradiction(written);
+            atoms->push_back(atom);
+        }
+    if (onFirst.size() != prefix1.size() || onSecond.size() != prefix2.size()) throw Contradiction(written);
+    // The prefix's atoms keep their order after the first fusion, less the
+    // ones merged into the component.
+    const int16_t offset = static_cast<int16_t>(e->AtomCount());
+    std::vector<int16_t> path;
+    for (int16_t atom : prefix2) {
+        int16_t merged = 0;
+        for (int16_t fused : prefix1) {
+            if (fused == atom) throw Contradiction(written);
+            if (fused < atom) ++merged;
+        }
+        path.push_back(static_cast<int16_t>(offset + atom - merged));
+    }
+    e->FusePericyclic(*a, onFirst, prefix1);
+    e->FusePericyclic(copy, path, onSecond);
+    e->name = written;
+    for (LigandNode* n = a->next; n != e;) {
+        LigandNode* next = n->next;
+        tree.Remove(n);
+        n = next;
+    }
+    tree.Remove(a);
+    e->RenumberFusedSystem();
+    return e;
+}
+
 } // namespace
 
 // "benz" before a heteroatom prefix is the prefix benzo with its final o
@@ -173,7 +298,11 @@ void nomTree::FuseBenzo() {
             e = e->next;
         }
         LigandNode* after = e ? e->next : nullptr;
-        const bool main = e && allNumeric && (IsRootLike(e) || IsOpFuser(e)) &&
+        // Two locants of a component that is itself a prefix
+        // (benzo[4,5]thieno[3,2-d]pyrimidine) place benzo on that component.
+        const bool onPrefixPair = IsOpFuser(e) && IsNumeric(b->next) && IsNumeric(b->next->next) &&
+                                  b->next->next->next == e;
+        const bool main = e && !onPrefixPair && allNumeric && (IsRootLike(e) || IsOpFuser(e)) &&
                           (e->subtype == kSubHeterocyc || replacementPassed || HasHeteroatom(*e)) &&
                           e->IsMonocycle() &&
                           (!IsMultiplier(b->prev) || b->prev->subtype == kSubKis || b->prev->subtype == kSubRingMult);
@@ -233,12 +362,28 @@ void nomTree::FuseBenzo() {
 }
 
 void nomTree::BuildFusedSystems() {
-    // Prefixes that stand before no ring component are no fusion prefixes.
-    for (LigandNode* a = root; a; a = a->next) {
-        if (!IsOpFuser(a)) continue;
+    // Prefixes that stand before no ring component are no fusion prefixes;
+    // a prefix with primed locants is fused onto the component after it.
+    for (LigandNode* a = root; a;) {
+        if (!IsOpFuser(a)) {
+            a = a->next;
+            continue;
+        }
         LigandNode* e = a->next;
         while (IsLocant(e) || IsHydroH(e) || IsReplacement(e) || IsMultiplier(e))
             e = e->next;
+        if (LigandNode* merged = FuseSecondBase(*this, a)) {
+            changed = true;
+            a = merged;
+            continue;
+        }
+        if (e && (IsRootLike(e) || IsOpFuser(e) || IsHeterocycleLike(e)) && e->RingCount() > 0 &&
+            FuseOntoNextComponent(*this, a, e)) {
+            // The merged component takes the prefix's place in the walk.
+            changed = true;
+            a = e;
+            continue;
+        }
         if (!IsRootLike(e) && !IsOpFuser(e) && !IsHeterocycleLike(e)) {
             // A carbocyclic prefix is the saturated ring its name begins
             // (cyclopenta-1,3-diene: cyclopentane with two double bonds).
@@ -253,6 +398,7 @@ void nomTree::BuildFusedSystems() {
                 changed = true;
             }
         }
+        a = a->next;
     }
     LigandNode* j = nullptr;
     kvMolecule base;

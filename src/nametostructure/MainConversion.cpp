@@ -83,11 +83,13 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
         tree.ResolveStereoTerms(0);
         tree.LookupExactName();
         tree.ApplyStereoTerms();
+        tree.SettleTermsOfParentWithoutLocants();
 
         LigandNode* root = tree.root;
         if (IsParentOrInfix(root)) {
             root->AssignBondOrders();
             tree.ApplyIsotopeTerms(root, nullptr, 0);
+            root->RefuseOverfilledAtoms();
         }
         if (!IsAcceptable(root)) {
             message = "failure";

@@ -374,11 +374,20 @@ public:
     void PlaceDoubleBond(int16_t atom, int order);
     void SaturateAtom(int16_t atom);
     int16_t ChooseIndicatedHydrogenAtom(const kvSet& atoms);
+    // The atom of an odd ring block that takes its indicated hydrogen (-1
+    // when none leaves the rest of the block alternating).
+    int16_t ChooseAtomForIndicatedHydrogen(const kvSet& block);
+    // Every pending bond made single or double so that each atom with one
+    // gets exactly one double bond; false (nothing changed) when none does.
+    bool MatchPendingBonds();
     void FinishStructure();
     void OrientByAnchors();
     void RemoveLocant(const std::string& text) { locants.erase(text); }
     int SuffixValenceCount() const;
     bool IsWithinValence();
+    // An atom of boron to fluorine with more than four bonds cannot be
+    // built: the name is refused ("Too many bonds to a C atom").
+    void RefuseOverfilledAtoms();
 
     // Deletes every node of a list starting at first.
     static void DeleteList(LigandNode* first);

@@ -60,6 +60,8 @@ public:
     void BuildNucleotides();
     void ApplyNucleosideDeoxy(LigandNode* nucleoside);
     void BuildCarbohydrates();
+    void JoinHigherSugarStems();
+    void ApplySugarChainWords();
     void FinishSugarStem(LigandNode* stem, bool lForm);
     void FinishDisaccharide(LigandNode*& stem);
     void ApplyDeoxyTerms(LigandNode* stem, int highestLocant);
@@ -204,6 +206,9 @@ public:
     void ResolveStereoTerms(int tentative);
     void SettlePendingTerms(LigandNode* parent);
     void ApplyStereoTerms();
+    // R and S terms whose locants name no atom of the parent: the entry's
+    // configuration or its mirror image, or the open centres filled.
+    void SettleTermsOfParentWithoutLocants();
     void ApplyIsotopeTerms(LigandNode* node, LigandNode* end, int flag);
     void BuildSpiroUnions();
     void PrefixElementLocants();

@@ -327,9 +327,11 @@ static LigandNode* LocantAfterSuffix(LigandNode* r, LigandNode* s) {
 
 // A locant written before a whole parent rather than before its ending
 // (2-butanol, 1,2-propanediol, 1-hexene), when the ending is the last part
-// of the name: it names the atom the ending goes on.
+// of the name or only an oxime or azine word follows (2-butanone oxime): it
+// names the atom the ending goes on.
 static LigandNode* LocantBeforeParent(LigandNode* r, LigandNode* s) {
-    if (IsSubstituent(s) || NextParent(r, false)) return nullptr;
+    const LigandNode* next = NextParent(r, false);
+    if (IsSubstituent(s) || (next && !IsOximeOrAzineRoot(next))) return nullptr;
     LigandNode* locant = LocantBefore(s, s, -1, false);
     return locant && locant->next == s ? locant : nullptr;
 }

@@ -127,8 +127,9 @@ const nomToken* nomWordMatcher::Search(size_t position) {
             // Continuation: what follows must be a word that fits.
             if (chainWord) {
                 const nomToken* r = At(restAt);
+                // A chain-length word of a sugar keeps its ending (heptose).
                 if (r && token->type != kTypeSugar && token->type != kTypeEnderSugar && token->type != kTypePyranose &&
-                    (token->type != kTypePrefix || r->subtype == kSubOn) &&
+                    token->type != kTypeMultSugar && (token->type != kTypePrefix || r->subtype == kSubOn) &&
                     (r->type == kTypeEnderSugar || r->type == kTypePyranose || r->type == kTypeStructSugarEnder ||
                      r->type == kTypeMultSugar))
                     r = m_lexicon.FindAlternative(r);

@@ -11,7 +11,10 @@ apart (furo[3,2-b]- from furo[2,3-b]pyridine):
 
 next lists, sorted, every heavy atom as element symbol, hydrogen count,
 charge when it has one, and the sorted element symbols of its heavy
-neighbours. A name OPSIN cannot convert is written as "name <TAB> -".
+neighbours. A name OPSIN cannot convert is written as "name <TAB> -". A name
+flagged "as OTHER" in the list (an older name OPSIN reads as another
+tautomer) is answered by OPSIN's structure for OTHER, a systematic name of
+the compound.
 
 Regenerating is a manual step: apt-get install -y libopsin-java python3-rdkit,
 run with /usr/bin/python3 and review the diff.
@@ -55,11 +58,15 @@ def main():
         raise SystemExit("%s is missing: apt-get install -y libopsin-java" % common.JAR)
     path = os.path.join(common.DATA, "ring_names.txt")
     names = []
+    queries = []  # what OPSIN is asked: the name, or the name its "as" flag gives
     with open(path) as f:
         for line in f:
             if line.strip() and not line.startswith("#"):
-                names.append(line.rstrip("\n").split("\t")[0])
-    run = subprocess.run(["java", "-jar", common.JAR, "-osmi"], input="\n".join(names) + "\n",
+                fields = line.rstrip("\n").split("\t")
+                names.append(fields[0])
+                flag = fields[1] if len(fields) > 1 else ""
+                queries.append(flag[3:] if flag.startswith("as ") else fields[0])
+    run = subprocess.run(["java", "-jar", common.JAR, "-osmi"], input="\n".join(queries) + "\n",
                          capture_output=True, text=True, check=True)
     write_answers("ring_names", "ring_names_opsin.py", names, run.stdout.split("\n"))
 

@@ -11,7 +11,9 @@ computes from its own molecule:
 atoms lists, sorted, every heavy atom as element symbol, hydrogen count and
 number of heavy neighbours, followed by its CIP label when it has one; ez
 lists, sorted, the CIP labels of the double bonds. A name OPSIN cannot
-convert is written as "name <TAB> -". Writes stereo_names_opsin.txt and
+convert is written as "name <TAB> -". A name flagged "as OTHER" in its list
+(a trivial name OPSIN does not know) is answered by OPSIN's structure for
+OTHER, a systematic name of the same compound. Writes stereo_names_opsin.txt and
 parent_names_opsin.txt beside the lists.
 
 Regenerating is a manual step: apt-get install -y libopsin-java python3-rdkit,
@@ -43,11 +45,15 @@ def describe(mol):
 
 def convert(stem):
     names = []
+    queries = []  # what OPSIN is asked: the name, or the name its "as" flag gives
     with open(os.path.join(DATA, stem + ".txt")) as f:
         for line in f:
             if line.strip() and not line.startswith("#"):
-                names.append(line.rstrip("\n").split("\t")[0])
-    run = subprocess.run(["java", "-jar", JAR, "-osmi"], input="\n".join(names) + "\n",
+                fields = line.rstrip("\n").split("\t")
+                names.append(fields[0])
+                flag = fields[1] if len(fields) > 1 else ""
+                queries.append(flag[3:] if flag.startswith("as ") else fields[0])
+    run = subprocess.run(["java", "-jar", JAR, "-osmi"], input="\n".join(queries) + "\n",
                          capture_output=True, text=True, check=True)
     smiles = run.stdout.split("\n")
     with open(os.path.join(DATA, stem + "_opsin.txt"), "w") as out:

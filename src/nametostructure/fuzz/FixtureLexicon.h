@@ -99,6 +99,15 @@ inline std::vector<nomToken> Words() {
         nomToken("gul", kTypeSugar, kSubHexose,
                  "C,1,(=O),o1,[C@H],2,(O),o2,[C@H],3,(O),o3,[C@@H],4,(O),o4,[C@H],5,(O),o5,C,6,O,o6"),
         nomToken("ose", kTypeEnderSugar, kSubOse, "x,x"),
+        // A second stem, a chain-length word and the ketose words; fusion
+        // prefixes with the ring they fuse to.
+        nomToken("glycero", kTypeSugar, kSubUnknown, "C,1,(=O),o1,[C@H],2,(O),o2,C,3,O,o3"),
+        nomToken("tetr", kTypeMultSugar, kSubUnknown, "4"),
+        nomToken("ul", kTypeEnderSugar, kSubUlose, "x,x"),
+        nomToken("ulo", kTypeEnderSugar, kSubUlose, "x,x"),
+        nomToken("thieno", kTypeOpFuser, kSubRoot, "s1,1,c,2,c,3,c,4,c1,5"),
+        nomToken("thiophene", kTypeRoot, kSubRoot, "s1,1,c,2,c,3,c,4,c1,5"),
+        nomToken("benzo", kTypeBenzo, kSubBenzo, "c1,1,c,2,c,3,c,4,c,5,c1,6"),
         nomToken("sulfonate", kTypeSuffix, kSubSuffix, "S(=O)(=O),4@x,O,1@x"),
     };
 }

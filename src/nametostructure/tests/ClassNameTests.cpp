@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "core/kvAtom.h"
 #include "core/kvCTab.h"
@@ -309,4 +310,19 @@ TEST(ClassNames, NumberedOxidesOxidiseTheirAtoms) {
         {"pyrazine 1-dioxide", "-"},
         {"pyridine 7-oxide", "-"},
     });
+}
+
+// No atom from boron to fluorine takes more than four bonds: a name that
+// would give one more is refused, the element named; four groups on the
+// three hydrogens of acetyl are one too many.
+TEST(ClassNames, AtomsBeyondFourBondsAreRefused) {
+    for (const auto& [name, message] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"tetrachloroacetyl chloride", "Parse error: Too many bonds to a C atom"},
+             {"trichloroacetyl chloride", ""},
+         }) {
+        std::string said;
+        auto molecule = Lexicon().ConvertName(name, said, true, true, true);
+        EXPECT_EQ(said, message) << name;
+        EXPECT_EQ(molecule == nullptr, *message != 0) << name;
+    }
 }

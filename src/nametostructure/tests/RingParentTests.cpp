@@ -104,6 +104,10 @@ TEST(RingNames, ContradictoryDescriptorsAreRefused) {
         {"bicyclo[2.2.2]heptane", "Contradictory multicyclic definition: 'bicyclo[2.2.2]heptane'"},
         {"spiro[4.4]decane", "Contradictory spirocyclic definition: 'spiro[4.4]decane'"},
         {"tricyclo[2.2.1.0(0,6)]heptane", "Contradictory multicyclic definition: 'tricyclo[2.2.1.0(0,6)]heptane'"},
+        {"thieno[2',9':4,5]thieno[3,2-b]pyridine", "Contradictory pericyclic definition: 'thieno[9']thieno'"},
+        {"benzo[4',5']imidazo[2',1':2,9]thiazolo[4,5-b]pyridine",
+         "Contradictory pericyclic definition: 'benzo[4',5']imidazo[9]thiazolo'"},
+        {"benzo[1,2-b:4,9-b']dithiophene", "Contradictory pericyclic definition: 'benzo[1,2-b:4,9-b']dithiophene'"},
     });
 }
 

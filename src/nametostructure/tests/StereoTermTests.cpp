@@ -277,6 +277,37 @@ TEST(StereoRules, UnappliedTermsAreReported) {
     }
 }
 
+// R and S terms whose locants name no atom of a trivial parent that carries
+// its configuration give the entry when they fit its labels and its mirror
+// image when they fit the inverted ones; terms that fit both, or neither,
+// leave the entry as it is and are reported.
+TEST(StereoRules, TermsOnAConfiguredParentPickTheEntryOrItsMirror) {
+    const struct {
+        const char* name;
+        const char* entry;
+        bool mirror;
+        const char* message;
+    } cases[] = {
+        {"(1r)-camphor", "camphor", false, ""},
+        {"(1s)-camphor", "camphor", true, ""},
+        {"(1s,4s)-camphor", "camphor", true, ""},
+        {"(s)-nicotine", "nicotine", false, ""},
+        {"(r)-nicotine", "nicotine", true, ""},
+        {"(1s,2r,5s)-menthol", "menthol", true, ""},
+        {"(1r)-menthol", "menthol", false, "Caution: Stereochemical terms discarded: 1r"},
+        {"(1r,4s)-camphor", "camphor", false, "Caution: Stereochemical terms discarded: 1r, 4s"},
+        {"(2r,3s)-tartaric acid", "tartaric acid", false, "Caution: Stereochemical terms discarded: 2r, 3s"},
+    };
+    for (const auto& c : cases) {
+        std::string message, plain;
+        auto named = Convert(c.name, message);
+        auto entry = Convert(c.entry, plain);
+        ASSERT_TRUE(named && entry) << c.name << ": " << message;
+        EXPECT_EQ(message, c.message) << c.name;
+        EXPECT_EQ(Describe(*named), Describe(*entry, c.mirror)) << c.name;
+    }
+}
+
 // Names of a list against the reference converter's structures:
 // constitution, CIP labels of the centres and double bonds.
 void CheckAgainstReference(const std::string& list, int least) {
@@ -374,6 +405,11 @@ TEST(Carbohydrates, PrefixesDeoxyAndErrors) {
         // A lactone closes on a hydroxy group the acid has.
         {"d-glucono-1,7-lactone", "No such locant: Could not identify locant '7'"},
         {"d-glucono-1,1-lactone", "No such locant: Could not identify locant '1'"},
+        // Ketone carbons are inserted at 2 only; a chain-length word must
+        // count the chain the stems make.
+        {"d-xylo-hex-3-ulose", "No such locant: Could not identify locant '3'"},
+        {"d-arabino-hexose", "failure"},
+        {"d-glycero-d-gulo-octose", "failure"},
     };
     for (const auto& c : cases) {
         std::string message;
