@@ -459,12 +459,7 @@ void OlderBuilder::Colors() {
     };
     for (const auto& [object, color] : colored_)
         if (object) object->SetColor(mapped(color));
-    for (SVText* text : texts_) {
-        std::vector<TextStyleRun> runs = text->StyleRuns();
-        for (TextStyleRun& run : runs)
-            run.color = mapped(run.color);
-        text->SetStyleRuns(runs);
-    }
+    Older_RecolorRuns(texts_, mapped);
 }
 
 void OlderBuilder::Build() {

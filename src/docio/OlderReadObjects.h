@@ -1,12 +1,14 @@
 // What the readers of the older native format and of the version-coded documents share once
-// their records are read: groups by number, stored drawing orders, the ordering of crossing bonds
-// and the double bonds placed again.
+// their records are read: groups by number, stored drawing orders, the ordering of crossing bonds,
+// the double bonds placed again and the colours of text runs.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
+
+#include "text/SVText.h"
 
 class Document;
 class SVBond;
@@ -57,6 +59,16 @@ void Older_RecordCrossings(const std::vector<std::pair<SVBond*, SVBond*>>& pairs
 // Double bonds whose side is not fixed are placed again; one whose computed side differs from
 // the stored one keeps the stored side, now fixed.
 void Older_PlaceDoubleBonds(SVDrawing& drawing);
+
+// Every style run of the texts takes the colour the stored one maps to.
+template <class ColorMap> void Older_RecolorRuns(const std::vector<SVText*>& texts, const ColorMap& mapped) {
+    for (SVText* text : texts) {
+        std::vector<TextStyleRun> runs = text->StyleRuns();
+        for (TextStyleRun& run : runs)
+            run.color = mapped(run.color);
+        text->SetStyleRuns(runs);
+    }
+}
 
 // The entries of the document window's palette, 0 without a palette on a port of two bits or more.
 int32_t Older_PaletteCount(const Document& document);

@@ -354,12 +354,7 @@ void SectionBuilder::ApplyColors(const std::vector<int16_t>& map) {
                 object->SetColor(mapped(d_.colors[kind][i]));
     for (const auto& [left, right] : split_)
         if (left && right) right->SetColor(left->GetColor());
-    for (SVText* text : texts_) {
-        std::vector<TextStyleRun> runs = text->StyleRuns();
-        for (TextStyleRun& run : runs)
-            run.color = mapped(run.color);
-        text->SetStyleRuns(runs);
-    }
+    Older_RecolorRuns(texts_, mapped);
 }
 
 // From the versions that store it, the objects named by the drawing order come first, in its

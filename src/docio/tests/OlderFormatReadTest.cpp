@@ -3,7 +3,6 @@
 // forms, and the version-coded documents this program writes read back; damaged data makes
 // nothing and says why.
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -41,20 +40,11 @@
 #include "shell/Messages.h"
 #include "text/SVText.h"
 #include "text/SVTextLayout.h"
+#include "text/tests/portable/LabelTestSource.h"
 
 using namespace older_test;
 
 namespace {
-
-int16_t ReadIsotopes(bool* force, std::string* text) {
-    std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
-    if (!in) return -43;
-    std::ostringstream all;
-    all << in.rdbuf();
-    *text = all.str();
-    *force = true;
-    return 0;
-}
 
 SVText* TextOf(const SVAtom* atom) {
     return atom && atom->Label() ? dynamic_cast<SVText*>(atom->Label()->Object()) : nullptr;
@@ -122,7 +112,7 @@ protected:
         Graphics_RegisterTypes();
         Font_Init();
         kvIsotopeTableHost host;
-        host.readIfNewer = ReadIsotopes;
+        host.readIfNewer = labeltest::ReadShippedTable;
         Elements_SetHost(host);
         Elements_Clear();
         Elements_Load();

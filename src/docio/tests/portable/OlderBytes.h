@@ -52,6 +52,12 @@ struct Label {
 struct Run {
     int start = 0, font = 3, face = 0, size = 12, color = 3;
 };
+// A style run of twenty bytes: start (32 bits), ascent, height, font, face byte, pad, size and
+// a black colour.
+inline void WideRun(Bytes& b, const Run& r) {
+    b.u32(static_cast<uint32_t>(r.start)).u16(10).u16(14).u16(r.font).u8(static_cast<unsigned>(r.face)).u8(0);
+    b.u16(r.size).rgb(0, 0, 0);
+}
 // A caption (atom -1) or the label record of an atom.
 struct Text {
     int atom = -1;
@@ -203,16 +209,7 @@ struct Stream {
                         .u16(r.color);
             } else {
                 b.u16(2 + 20 * static_cast<int>(t.runs.size())).u16(count);
-                for (const Run& r :
-                     t.runs) // start (32 bits), ascent, height, font, face byte, pad, size, colour
-                    b.u32(static_cast<uint32_t>(r.start))
-                        .u16(10)
-                        .u16(14)
-                        .u16(r.font)
-                        .u8(static_cast<unsigned>(r.face))
-                        .u8(0)
-                        .u16(r.size)
-                        .rgb(0, 0, 0);
+                for (const Run& r : t.runs) WideRun(b, r);
             }
             b.at(t.v, t.h).u16(t.justification);
             if (From('4')) b.u16(t.group);
@@ -380,14 +377,7 @@ struct VersionCoded {
                             .u16(r.size)
                             .u16(r.color);
                     else
-                        b.u32(static_cast<uint32_t>(r.start))
-                            .u16(10)
-                            .u16(14)
-                            .u16(r.font)
-                            .u8(static_cast<unsigned>(r.face))
-                            .u8(0)
-                            .u16(r.size)
-                            .rgb(0, 0, 0);
+                        WideRun(b, r);
                 }
             }
             if (t.code > 0) b.raw(t.characters);

@@ -28,7 +28,6 @@
 namespace {
 
 using docio_window::ChosenPath;
-using docio_window::TempPath;
 
 constexpr WPARAM kMenuOpen = 17, kMenuSaveAs = 22;
 constexpr double kBond = 420;
@@ -94,18 +93,12 @@ protected:
     void TearDown() override {
         docio_window::CloseUnasked();
         dialogs_.reset();
-        for (const std::string& path : written_) DeleteFileA(path.c_str());
         AnalysisWindowTest::TearDown();
     }
     static void Menu(WPARAM command) { docio_window::FrameCommand(command); }
-    std::string Written(const std::string& name) {
-        const std::string path = TempPath(name);
-        DeleteFileA(path.c_str());
-        written_.push_back(path);
-        return path;
-    }
+    std::string Written(const std::string& name) { return written_.Path(name); }
     std::string WrittenFile(const std::string& name, const std::string& bytes) {
-        const std::string path = Written(name);
+        const std::string path = written_.Path(name);
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
@@ -154,7 +147,7 @@ protected:
         EXPECT_TRUE(Window_SavePng(docio_window::RedrawnPixels(*shown), SKELVANE_DOCIO_SHOTS, name));
     }
 
-    std::vector<std::string> written_;
+    docio_window::WrittenFiles written_;
     std::unique_ptr<docio_window::AnsweredFileDialogs> dialogs_;
 };
 
