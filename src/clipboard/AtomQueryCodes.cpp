@@ -1,6 +1,7 @@
 #include "clipboard/AtomQueryCodes.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -19,7 +20,54 @@ uint8_t RingBondCode(int8_t type) {
     return type >= -1 && type <= 4 ? codes[type + 1] : 0;
 }
 
+// A code stored as value + 1: 0 (not given) keeps the value 0.
+int8_t Lowered(uint8_t code) {
+    return static_cast<int8_t>(code > 0 ? code - 1 : 0);
+}
+
+// The values the atom's query fields may take; anything else is their default.
+void ClampQueryValues(SVAtom& atom) {
+    const auto within = [](auto& field, int lowest, int highest, int fallback) {
+        if (field < lowest || field > highest) field = static_cast<std::remove_reference_t<decltype(field)>>(fallback);
+    };
+    within(atom.substituentMode, 0, 3, 0);
+    within(atom.implicitHydrogens, 0, 1, 1);
+    within(atom.ringBondCount, -1, 4, -1);
+    within(atom.unsaturation, 0, 2, 0);
+    within(atom.reactionChange, 0, 1, 0);
+    within(atom.reactionStereo, 0, 2, 0);
+    within(atom.translation, 0, 3, 0);
+    within(atom.abnormalValence, 0, 1, 0);
+}
+
 } // namespace
+
+void SetOldQueryBytes(SVAtom& atom, const OldQueryBytes& query) {
+    const auto& c = query.codes; // c[0] is the second code of the record
+    atom.charge = static_cast<int8_t>(c[0]);
+    atom.radical = Lowered(c[1]);
+    atom.implicitHydrogens = c[2] == 2 ? 0 : 1;
+    atom.unsaturation = Lowered(c[3]);
+    atom.reactionChange = Lowered(c[5]);
+    atom.substituentMode = 0;
+    atom.substituentCount = 0;
+    if (c[6] == 2 || c[6] == 9) {
+        atom.substituentMode = 1;
+    } else if (c[6] > 2) {
+        atom.substituentMode = 3;
+        atom.substituentCount = static_cast<int8_t>(c[6] - 2);
+    }
+    if (c[9] > 1) {
+        atom.substituentMode = 1;
+        atom.substituentCount = static_cast<int8_t>(c[9] - 2);
+    }
+    static constexpr int8_t ringBonds[] = {-1, -1, 0, 2, 3, 4, 1};
+    atom.ringBondCount = c[7] <= 6 ? ringBonds[c[7]] : int8_t(-1);
+    atom.reactionStereo = Lowered(c[8]);
+    atom.abnormalValence = static_cast<int8_t>(c[10]);
+    ClampQueryValues(atom);
+    atom.Invalidate();
+}
 
 OldQueryBytes GetOldQueryBytes(const SVAtom& atom) {
     OldQueryBytes out;

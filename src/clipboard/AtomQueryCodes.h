@@ -19,6 +19,12 @@ struct OldQueryBytes {
 };
 OldQueryBytes GetOldQueryBytes(const SVAtom& atom);
 
+// The reverse: the atom's query values from the codes (the isotope mark and the always-zero
+// sixth code are not used), each value outside its range brought back to its default, and the
+// atom invalidated. An "exactly" count code of 2 or 9 reads as "up to" 0, as the older documents
+// meant it.
+void SetOldQueryBytes(SVAtom& atom, const OldQueryBytes& query);
+
 // The atom carries query values: a substituent count kind, hydrogens not allowed, a ring-bond
 // type, unsaturation, reaction change or stereo, a translation or an abnormal valence.
 bool Atom_HasQueryValues(const SVAtom& atom);

@@ -7,6 +7,7 @@
 #include "clipboard/portable/ExportOptionsValues.h"
 #include "docio/DocumentReading.h"
 #include "docio/ImportByType.h"
+#include "docio/OlderFormatReading.h"
 #include "clipboard/PictureScrap.h"
 #include "docio/PasteCaption.h"
 #include "docio/PastePlacement.h"
@@ -184,8 +185,22 @@ bool SvStructureScrapData::Insert(SVDrawing* drawing, int16_t mode) {
     PasteProgress progress(*drawing, data_.size());
     std::string embedded;
     bool interchange = false;
-    if (!FindEmbeddedDocument(data_, embedded, interchange) || !interchange) return false;
-    return Drawing_InsertInterchangeData(drawing, embedded, mode) == noErr;
+    // Data taken from a picture may carry the interchange form instead.
+    if (FindEmbeddedDocument(data_, embedded, interchange) && interchange)
+        return Drawing_InsertInterchangeData(drawing, embedded, mode) == noErr;
+    const SVObjectSet before(drawing->Objects().begin(), drawing->Objects().end());
+    const OSErr status = OlderFormat_ReadBlock(drawing->GetDocument(), data_.data(), static_cast<uint32_t>(data_.size()),
+                                               mode, "", kReconcileNone);
+    for (SVObject* object : ObjectsNotIn(*drawing, before)) drawing->GetDocument()->AddToNewSelection(object);
+    return status == noErr;
+}
+
+OSErr SvStructureScrapData::InsertFromStream(SVDrawing* drawing, VwStream* stream, int16_t mode) {
+    if (!drawing) return paramErr;
+    std::string bytes;
+    if (const OSErr status = ReadStream(stream, bytes)) return status;
+    return OlderFormat_ReadBlock(drawing->GetDocument(), bytes.data(), static_cast<uint32_t>(bytes.size()), mode, "",
+                                 kReconcileNone);
 }
 
 // --- swsD ----------------------------------------------------------------------------------

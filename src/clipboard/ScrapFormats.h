@@ -24,11 +24,12 @@ public:
 };
 
 // The older native data ("STRU"). This program writes no data of the older format, so it only
-// takes such data from picture comments and the clipboard, and reads what it can of it.
+// takes such data from picture comments and the clipboard, and reads it into the drawing.
 class SvStructureScrapData : public SvStringScrapData {
 public:
     OSErr Produce(SvSelection& selection) override;
     bool Insert(SVDrawing* drawing, int16_t mode) override;
+    OSErr InsertFromStream(SVDrawing* drawing, VwStream* stream, int16_t mode) override;
     bool TakeComment(int16_t kind, int32_t count, const uint8_t* bytes) override;
     ::TypeCode TypeCode() const override { return TypeCode_Make("STRU"); }
     bool IsEnabled() override;

@@ -17,6 +17,18 @@ class SVText;
 class SvReadFontMap;
 class VwFileSpec;
 
+// Holds the document's undo recording for a scope.
+class ReadUndoSuspension {
+public:
+    explicit ReadUndoSuspension(Document& document);
+    ~ReadUndoSuspension();
+    ReadUndoSuspension(const ReadUndoSuspension&) = delete;
+    ReadUndoSuspension& operator=(const ReadUndoSuspension&) = delete;
+
+private:
+    Document& document_;
+};
+
 // Modes and flags of Document_ReadSVXStream.
 enum : int { kReadWholeDocument = 0, kReadInsert = 1 };
 enum : int { kReadAdoptBondLength = 1, kReadKeepPositions = 2 };
@@ -55,7 +67,7 @@ struct SVXReaderHost {
     bool (*fontMapLostCharacters)() = nullptr;
     // Brings the document window to the stored state; 0 without a shell.
     OSErr (*applyWindowState)(Document& document, const SVXWindowState& state) = nullptr;
-    // The version-coded reader of the earliest documents; 526 (unknown version) without one.
+    // The version-coded reader of the earliest documents in place of ReadVersionCodedDocument.
     OSErr (*readVersionCoded)(SVDrawing& drawing, VwStream& stream) = nullptr;
     // The import by type code of foreign formats; without one, spectrum files are read by
     // ImportSpectra and the others give 536.
@@ -79,6 +91,9 @@ bool Docio_AttachCaptionToAtom(SVText* caption);
 // Interchange bytes inserted into the drawing as new objects (they join the new-selection set).
 OSErr Drawing_InsertInterchangeData(SVDrawing* drawing, const std::string& bytes, int flags);
 OSErr ApplyWindowState(Document& document, const SVXWindowState& state);
+// Removes every object the drawing gained after its first startCount objects (members before
+// their groups), without undo: what a failed read made.
+void Drawing_RemoveObjectsSince(SVDrawing& drawing, int32_t startCount);
 
 // A document by the stream's first bytes: SVXML, an interchange stream, an AppleSingle file or
 // a version-coded document; a second try 128 bytes in at depth 0.

@@ -9,6 +9,9 @@
 
 #include "analysis/NameToStructureCommand.h"
 #include "docio/DocumentReading.h"
+#include "docio/OlderFormatReading.h"
+#include "docio/PastePlacement.h"
+#include "docio/portable/OlderFormatStream.h"
 #include "docio/SpectrumImport.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -123,15 +126,22 @@ SVObjectSet NewObjects(SVDrawing& drawing, const std::set<SVObject*>& before) {
     return added;
 }
 
-// The older native forms: the data passes on when it is native data, becomes interchange XML when
-// it is XML, and is refused otherwise. Answers true when the type was decided here (status set).
-bool ImportOlderNative(SVDrawing* drawing, const std::string& data, TypeCode& type, OSErr& status) {
+// The older native forms: the data passes on when it is native data, is read by the reader of
+// the older format when it starts with its signature, becomes interchange XML when it is XML, and
+// is refused otherwise. Answers true when the type was decided here (status set).
+bool ImportOlderNative(SVDrawing* drawing, const std::string& data, const std::string& name, TypeCode& type,
+                       bool select, int mode, OSErr& status) {
     const bool older = Is(type, "SK20") || Is(type, "SK21") || Is(type, "SK35");
     if (!older && !Is(type, "SvxM") && !Is(type, "SKLS")) return false;
     if (data.size() > 4) {
         if (StartsWith(data, "SKLV")) {
-            // The older binary format has no reader in this program.
-            status = kNotAStructureDocument;
+            const std::set<SVObject*> before(drawing->Objects().begin(), drawing->Objects().end());
+            drawing->GetDocument()->UnselectAllQuietly();
+            status = OlderFormat_ReadBlock(drawing->GetDocument(), data.data(), static_cast<uint32_t>(data.size()),
+                                           mode, name, kReconcileNone);
+            for (SVObject* object : NewObjects(*drawing, before)) object->SetSelected(true);
+            Selection_PlaceImported(drawing, 1.0, false);
+            UnselectAllUnlessSelect(drawing, select);
             return true;
         }
         if (StartsWith(data, "<?xm")) {
@@ -141,7 +151,6 @@ bool ImportOlderNative(SVDrawing* drawing, const std::string& data, TypeCode& ty
     }
     if (!older) return false;
     status = kNotAStructureDocument;
-    (void)drawing;
     return true;
 }
 
@@ -192,7 +201,7 @@ OSErr Document_ImportStream(SVDrawing* drawing, const std::string& given, const 
         return status;
     }
     OSErr status = noErr;
-    if (ImportOlderNative(drawing, data, type, status)) return status;
+    if (ImportOlderNative(drawing, data, name, type, select, mode, status)) return status;
 
     const std::set<SVObject*> before(drawing->Objects().begin(), drawing->Objects().end());
     if (Is(type, "mMOL") && data.size() > 4 && StartsWith(data, "$RXN")) type = TypeCode_FromText("mRXN");
@@ -249,9 +258,16 @@ OSErr Document_ReadInterchangeData(SVDrawing* drawing, const std::string& bytes,
     const bool keepPosition = (mode & kImportKeepPosition) != 0;
     VwInStreamPtr stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
     OSErr status;
-    if (!StartsWith(bytes, "VjSV0100"))
+    if (!StartsWith(bytes, "VjSV0100")) {
         status = ReadDocumentFromStream(drawing, &stream, 0);
-    else
+        // Bytes of the older format; data that is neither keeps the first reader's status.
+        if (status != noErr) {
+            const OSErr older = OlderFormat_ReadBlock(&document, bytes.data(), static_cast<uint32_t>(bytes.size()),
+                                                      whole ? kOlderPlaceAsStoredWhole : kOlderPlaceAsStored, "",
+                                                      kReconcileNone);
+            if (older != kOlderFormatUnknownVersion) status = older;
+        }
+    } else
         status = Document_ReadSVXStream(drawing, &stream, whole ? kReadWholeDocument : kReadInsert,
                                         whole ? kReadAdoptBondLength | kReadKeepPositions : kReadKeepPositions);
 

@@ -6,12 +6,15 @@
 
 #include "docio/DocumentReading.h"
 #include "docio/ImportByType.h"
+#include "docio/OlderFormatReading.h"
+#include "docio/PastePlacement.h"
 #include "docio/PastePicture.h"
 #include "docio/portable/ContentSniffing.h"
 #include "docio/SpectrumImport.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "framework/FileSpec.h"
+#include "palettes/progress/ProgressWindow.h"
 #include "shell/Messages.h"
 #include "shell/RecentFiles.h"
 
@@ -23,6 +26,7 @@ constexpr TypeCode kSK35 = TypeCode_Make("SK35");
 constexpr TypeCode kWMFL = TypeCode_Make("WMFL");
 constexpr OSErr kNotUnderstood = 536;
 constexpr int16_t kVerbRead = 533;
+constexpr OSErr kNotAVersionCodedDocument = 526;
 constexpr uint32_t kHeaderRetry = 126; // with the 2 bytes the version-coded reader consumed: 128
 
 constexpr TypeCode kNativeTypes[] = {TypeCode_Make("SK20"), TypeCode_Make("SK21"), kSK35, TypeCode_Make("SvxM"),
@@ -42,17 +46,6 @@ int32_t& LastVersionCode() {
     static int32_t code = 0;
     return code;
 }
-
-class UndoSuspension {
-public:
-    explicit UndoSuspension(Document& document) : document_(document) { document_.SuspendUndo(); }
-    ~UndoSuspension() { document_.ResumeUndo(); }
-    UndoSuspension(const UndoSuspension&) = delete;
-    UndoSuspension& operator=(const UndoSuspension&) = delete;
-
-private:
-    Document& document_;
-};
 
 bool StartsWith(const std::string& bytes, const char* prefix, size_t length) {
     return bytes.size() >= length && std::memcmp(bytes.data(), prefix, length) == 0;
@@ -90,8 +83,9 @@ OSErr ReadByFirstBytes(SVDrawing* drawing, VwStream* stream, int depth) {
     }
     LastVersionCode() = (head[0] << 8) | head[1];
     if (auto read = Docio_ReaderHost().readVersionCoded) return read(*drawing, *stream);
-    stream->Skip(2);
-    return 526;
+    bool progressOpened = false;
+    const OSErr status = ReadVersionCodedDocument(drawing, stream, progressOpened);
+    return progressOpened ? Progress_End(status) : status;
 }
 
 OSErr Import(SVDrawing* drawing, const std::string& bytes, const std::string& path, TypeCode type) {
@@ -143,8 +137,12 @@ TypeCode TypeOfVersion(TypeCode current) {
 OSErr ReadDocumentFromStream(SVDrawing* drawing, VwStream* stream, int depth) {
     if (!stream || !drawing) return paramErr;
     OSErr status = ReadByFirstBytes(drawing, stream, depth);
-    if (status != noErr && depth == 0 && stream->Skip(kHeaderRetry) == noErr)
-        status = ReadByFirstBytes(drawing, stream, 1);
+    // A document behind a header of 128 bytes; when that fails too, what the first read found
+    // wrong is told, unless it did not know the stream at all.
+    if (status != noErr && depth == 0 && stream->Skip(kHeaderRetry) == noErr) {
+        const OSErr retried = ReadByFirstBytes(drawing, stream, 1);
+        if (retried == noErr || status == kNotAVersionCodedDocument) status = retried;
+    }
     drawing->GetDocument()->ClearModified();
     return status;
 }
@@ -190,7 +188,7 @@ bool IsInterchangeFile(const VwFileSpec& spec) {
 OSErr SniffAndOpen(SVDrawing* drawing, VwFileSpec& spec) {
     if (!drawing) return paramErr;
     Document& document = *drawing->GetDocument();
-    UndoSuspension suspension(document);
+    ReadUndoSuspension suspension(document);
     const int32_t before = drawing->CountObjects();
     std::string bytes;
     OSErr status = File_ReadAll(spec, bytes);
@@ -201,6 +199,9 @@ OSErr SniffAndOpen(SVDrawing* drawing, VwFileSpec& spec) {
             VwInStreamPtr stream(embedded.data(), static_cast<uint32_t>(embedded.size()));
             status = interchange ? Document_ReadSVXStream(drawing, &stream, kReadInsert, 3)
                                  : ReadDocumentFromStream(drawing, &stream, 0);
+            if (status != noErr && !interchange)
+                status = OlderFormat_ReadBlock(&document, embedded.data(), static_cast<uint32_t>(embedded.size()),
+                                               kOlderPlaceAsStoredWhole, spec.GetFileName(), kReconcileNone);
         } else {
             status = SniffContent(drawing, bytes, spec.GetFullPath());
         }
@@ -212,7 +213,7 @@ OSErr SniffAndOpen(SVDrawing* drawing, VwFileSpec& spec) {
 
 OSErr Document_OpenFile(Document* document, const VwFileSpec& given, bool keepTitle, uint32_t type, bool sniff) {
     if (!document || !document->CurrentDrawing()) return paramErr;
-    UndoSuspension suspension(*document);
+    ReadUndoSuspension suspension(*document);
     VwFileSpec spec(given);
     if (spec.GetTypeCode() == 0) spec.SetTypeCode(type);
     if (type == 0 || type == kTEXT) {

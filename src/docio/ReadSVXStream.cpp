@@ -276,31 +276,6 @@ OSErr ReadStream(SVDrawing* drawing, int mode, int flags) {
     return noErr;
 }
 
-class UndoSuspension {
-public:
-    explicit UndoSuspension(Document& document) : document_(document) { document_.SuspendUndo(); }
-    ~UndoSuspension() { document_.ResumeUndo(); }
-    UndoSuspension(const UndoSuspension&) = delete;
-    UndoSuspension& operator=(const UndoSuspension&) = delete;
-
-private:
-    Document& document_;
-};
-
-// What a failed insert made goes again, so that no half-read structure stays behind that undo
-// cannot take away: members before their containers, each leaving its container as it goes,
-// with undo recording suspended (the objects are only removed).
-void RemoveObjectsSince(SVDrawing& drawing, int32_t startCount) {
-    std::vector<SVObject*> made, containers;
-    int32_t index = 0;
-    for (SVObject* object : drawing.Objects())
-        if (index++ >= startCount) (object->Kind() == SVObjectKind::Group ? containers : made).push_back(object);
-    for (auto it = made.rbegin(); it != made.rend(); ++it)
-        if (drawing.Contains(*it)) (*it)->Delete();
-    for (auto it = containers.rbegin(); it != containers.rend(); ++it)
-        if (drawing.Contains(*it)) (*it)->Delete();
-}
-
 // The read went on without the spectra whose records were damaged; the user is told so.
 void WarnOfRefusedSpectra(const SVXReadResult& result) {
     if (result.refusedSpectra == 0) return;
@@ -322,6 +297,28 @@ void WarnOfDamagedOleItems(const SVXReadResult& result) {
 
 } // namespace
 
+// What a failed insert made goes again, so that no half-read structure stays behind that undo
+// cannot take away: members before their containers, each leaving its container as it goes,
+// with undo recording suspended (the objects are only removed).
+void Drawing_RemoveObjectsSince(SVDrawing& drawing, int32_t startCount) {
+    std::vector<SVObject*> made, containers;
+    int32_t index = 0;
+    for (SVObject* object : drawing.Objects())
+        if (index++ >= startCount) (object->Kind() == SVObjectKind::Group ? containers : made).push_back(object);
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        if (drawing.Contains(*it)) (*it)->Delete();
+    for (auto it = containers.rbegin(); it != containers.rend(); ++it)
+        if (drawing.Contains(*it)) (*it)->Delete();
+}
+
+ReadUndoSuspension::ReadUndoSuspension(Document& document) : document_(document) {
+    document_.SuspendUndo();
+}
+
+ReadUndoSuspension::~ReadUndoSuspension() {
+    document_.ResumeUndo();
+}
+
 SVXReadResult& Docio_LastReadResult() {
     static SVXReadResult result;
     return result;
@@ -337,7 +334,7 @@ OSErr Document_ReadSVXStream(SVDrawing* drawing, VwStream* stream, int mode, int
     Document& document = *drawing->GetDocument();
     OSErr status = noErr;
     {
-        UndoSuspension suspension(document);
+        ReadUndoSuspension suspension(document);
         ReadScope scope(stream);
         const int32_t startCount = drawing->CountObjects();
         try {
@@ -349,7 +346,7 @@ OSErr Document_ReadSVXStream(SVDrawing* drawing, VwStream* stream, int mode, int
         } catch (...) {
             status = paramErr;
         }
-        if (status != noErr && mode == kReadInsert) RemoveObjectsSince(*drawing, startCount);
+        if (status != noErr && mode == kReadInsert) Drawing_RemoveObjectsSince(*drawing, startCount);
     }
     if (status == noErr) WarnOfRefusedSpectra(Docio_LastReadResult());
     if (status == noErr) WarnOfDamagedOleItems(Docio_LastReadResult());

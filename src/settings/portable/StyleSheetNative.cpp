@@ -178,9 +178,10 @@ OSErr CheckVersion(int16_t v) {
     return noErr;
 }
 
-// The settings block at the end of the settings part.
-OSErr ReadSettingsBlock(SvStorage& storage, int16_t v, const DocFontTable* fonts, double B,
-                        StyleSheetNativeValues& out) {
+} // namespace
+
+OSErr StyleSheet_ReadNativeSettingsBlock(SvStorage& storage, int16_t v, const DocFontTable* fonts, double B,
+                                         StyleSheetNativeValues& out) {
     NativeReader r(storage, v);
     OSErr status = noErr;
     int16_t bondLength = 0, boldWidth = 0, labelFont = 0, labelSize = 0, chainAngle = 0;
@@ -197,8 +198,6 @@ OSErr ReadSettingsBlock(SvStorage& storage, int16_t v, const DocFontTable* fonts
     if (v >= 22088 && (status = r.Byte(fractional))) return status;
     if (v >= 22104 && (status = r.Byte(unused))) return status;
     if (v >= 22097 && (status = r.Short(hashSpacing))) return status;
-    if (v >= 22089 && (status = r.Skip(16))) return status;
-    if (v >= 22104 && (status = r.Skip(4))) return status;
 
     // Widths: the older versions keep them in pixels of their own scales.
     double line = 0.0, bold = 0.0;
@@ -238,6 +237,18 @@ OSErr ReadSettingsBlock(SvStorage& storage, int16_t v, const DocFontTable* fonts
     Store(out, SVXProp::FractionalWidths, K::Flag, v >= 22088 && fractional != 0 ? 1 : 0);
     Store(out, SVXProp::HashSpacing, K::Double, v >= 22097 ? double(hashSpacing) : line * 2.7);
     return noErr;
+}
+
+namespace {
+
+// The settings block at the end of the settings part, then the window state and the
+// magnification, which are passed over.
+OSErr ReadSettingsBlock(SvStorage& storage, int16_t v, const DocFontTable* fonts, double B,
+                        StyleSheetNativeValues& out) {
+    OSErr status = StyleSheet_ReadNativeSettingsBlock(storage, v, fonts, B, out);
+    if (status == noErr && v >= 22089) status = storage.Skip(16);
+    if (status == noErr && v >= 22104) status = storage.Skip(4);
+    return status;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "framework/portable/Color.h"
 #include "framework/portable/Status.h"
 
+class DocFontTable;
 class SvStorage;
 
 // Statuses of a settings read besides the storage's own (end of file -39 and the like).
@@ -53,3 +54,10 @@ struct StyleSheetNativeContext {
 // counts and skips past the end are refused (526 and -39) rather than followed.
 OSErr StyleSheet_ReadNativeSettings(SvStorage& storage, const StyleSheetNativeContext& context,
                                     StyleSheetNativeValues& out);
+
+// The drawing and text settings that end the settings part, from the storage's position (just
+// after the colour table) up to the window state, which is left unread: the values go to
+// out.settings, the fonts mapped through the file's font table when one is given, the sizes kept
+// in pixels by the older versions scaled by twipsPerPixel.
+OSErr StyleSheet_ReadNativeSettingsBlock(SvStorage& storage, int16_t version, const DocFontTable* fonts,
+                                         double twipsPerPixel, StyleSheetNativeValues& out);
