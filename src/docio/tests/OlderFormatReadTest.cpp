@@ -379,10 +379,27 @@ void DrawForTheWriter(SVDrawing& d) {
     curve->SetPoints({{500, 500}, {600, 700}, {700, 500}, {800, 300}});
 }
 
+// A family the system enumerated, whose name finds it again. The fixed font numbers stand for
+// whatever families the system has, and a fresh Wine prefix may have none of them yet.
+int16_t EnumeratedFamily() {
+    for (int16_t number : Font_FamilyNumbers()) {
+        std::string name;
+        Font_GetFontName(name, number);
+        if (number >= kFirstEnumeratedFont && number != kFontInterface && !name.empty() &&
+            Font_GetFontNumber(name, -1) == number)
+            return number;
+    }
+    return -1;
+}
+
 TEST_F(OlderFormatRead, DocumentsWrittenInTheOlderFormatReadBack) {
+    const int16_t family = EnumeratedFamily();
+    ASSERT_NE(family, -1) << "the system enumerates families beyond the fixed ones";
     for (bool query : {false, true}) {
         SCOPED_TRACE(query ? "with query values (the later version)" : "the plain version");
         auto drawn = NewDocument();
+        drawn->SetSetting(SVSettingId::LabelFont, SVSettingValue::FromInt(family));
+        drawn->SetSetting(SVSettingId::CaptionFont, SVSettingValue::FromInt(family));
         drawn->SuspendUndo();
         DrawForTheWriter(*drawn->CurrentDrawing());
         if (query) {
