@@ -1848,12 +1848,21 @@ int32_t NameStructure(const char* structure, const char* format, const char* fol
     // pyridine").
     UnlikeAssemblyMembers& unlike = UnlikeMembers();
     unlike = {};
+    // A substituted amic acid ("N-methyl-succinamic acid") is named as its
+    // acid with a carbamoyl prefix ("3-methylcarbamoyl-propionic acid").
+    AmicAcidGrouping& amic = AmicAcidGroups();
+    amic = {};
     int32_t result = NameOnce(structure, format, folder, name, message, fallbackFolder);
     if (result == kNotAssignable && unlike.joined) {
         unlike.keptApart = true;
         result = NameOnce(structure, format, folder, name, message, fallbackFolder);
     }
+    if (result == kNotAssignable && amic.formed) {
+        amic.keptApart = true;
+        result = NameOnce(structure, format, folder, name, message, fallbackFolder);
+    }
     unlike = {};
+    amic = {};
     return result;
 }
 

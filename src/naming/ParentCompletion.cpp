@@ -781,7 +781,8 @@ void AcidBesideAmide(int k) {
             amide = g;
             ++found;
         }
-    if (found != 1) return;
+    if (found != 1 || AmicAcidGroups().keptApart) return;
+    AmicAcidGroups().formed = true;
     GroupRecord& g = *amide;
     s.AssemblyState = 2;
     int h = 0;
@@ -1028,6 +1029,11 @@ void CompleteParent() {
         return;
     }
     if (n == 1 && lead.groupClass == 1) AcidBesideAmide(k);
+}
+
+AmicAcidGrouping& AmicAcidGroups() {
+    static AmicAcidGrouping flags;
+    return flags;
 }
 
 } // namespace tavlex

@@ -46,6 +46,16 @@ void SelectParent();
 // Finishes the chosen parent before the name is assembled.
 void CompleteParent();
 
+// An acid beside an amide that perception took together as an amic acid:
+// whether that was done in this call, and whether the two groups are kept
+// apart (the call's second try when the amic acid, which only its retained
+// name can tell, carried substituents that name cannot cite).
+struct AmicAcidGrouping {
+    bool formed = false;
+    bool keptApart = false;
+};
+AmicAcidGrouping& AmicAcidGroups();
+
 // Locant texts of the chain's positions for a numbering criterion, forward
 // and reverse: mode 0 atoms in set, 1 bonds with a code in set, 2 flagged
 // positions, 3 amine links. Returns 1 while the directions are equal.

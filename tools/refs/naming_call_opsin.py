@@ -269,10 +269,14 @@ STRUCTURES = [
     ("malonamicacid", "amic acids", "NC(=O)CC(=O)O"),
     ("phthalamicacid", "amic acids", "NC(=O)c1ccccc1C(=O)O"),
     ("isophthalamicacid", "amic acids", "NC(=O)c1cccc(c1)C(=O)O"),
-    # Refused: amic acids with substituents (their retained names are not
-    # numbered here).
+    # Amic acids with substituents: their retained names are not numbered
+    # here, so the acid is named with its carbamoyl prefix.
     ("chlorophthalamicacid", "amic acids", "NC(=O)c1ccc(Cl)cc1C(=O)O"),
     ("nmethylsuccinamicacid", "amic acids", "CNC(=O)CCC(=O)O"),
+    ("dimethylsuccinamicacid", "amic acids", "CN(C)C(=O)CCC(=O)O"),
+    ("phthalanilicacid", "amic acids", "OC(=O)c1ccccc1C(=O)Nc1ccccc1"),
+    ("methylmalonamicacid", "amic acids", "NC(=O)C(C)C(=O)O"),
+    ("hydroxymethylterephthalamicacid", "amic acids", "NC(=O)c1ccc(C(=O)O)c(CO)c1"),
     ("nmethylethylenediamine", "amines", "NCCNC"),
     ("nmethylphenylenediamine", "amines", "Nc1ccc(NC)cc1"),
     ("formylmethylaminobutyramide", "amides", "C(=O)N(C)CCCC(=O)N(C)C"),
