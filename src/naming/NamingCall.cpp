@@ -1513,6 +1513,17 @@ constexpr int kPhosphonicAcidClass = 19;
 constexpr int kPhosphoricAcidClass = 22;
 constexpr int kThiophosphoricAcidClass = 85;
 constexpr int kDithiophosphoricAcidClass = 89;
+// The monoesters of carbonic, sulfuric and phosphoric acid, cited as
+// carboxyoxy, sulfooxy and phosphonooxy prefixes beside a principal group;
+// alone they are the acid's mono ester ("sulfuric acid monoethyl ester").
+constexpr int kCarbonicMonoesterClass = 29;
+constexpr int kSulfuricMonoesterClass = 67;
+constexpr int kPhosphoricMonoesterClass = 84;
+
+bool IsMonoesterClass(int groupClass) {
+    return groupClass == kCarbonicMonoesterClass || groupClass == kSulfuricMonoesterClass ||
+           groupClass == kPhosphoricMonoesterClass;
+}
 
 struct AcidOfEsters {
     std::string acid; // empty: the acid is named from tree "A"
@@ -1529,7 +1540,8 @@ AcidOfEsters EsterOfNamedAcid() {
          g->attachmentCount == 2) ||
         ((g->groupClass == kThiophosphoricAcidClass || g->groupClass == kDithiophosphoricAcidClass) &&
          g->attachmentCount == 3) ||
-        (g->groupClass == kPhosphoricAcidClass && g->attachmentCount >= 1 && g->attachmentCount <= 3))
+        (g->groupClass == kPhosphoricAcidClass && g->attachmentCount >= 1 && g->attachmentCount <= 3) ||
+        (IsMonoesterClass(g->groupClass) && g->attachmentCount == 1))
         return {ReadGroupEntry(GroupName(*g)).suffix, g->attachmentCount};
     if (g->groupClass == kPhosphonicAcidClass && g->attachmentCount >= 2) return {"", 2};
     if (!IsCarboxylicEster(*g)) return {};
@@ -1571,7 +1583,8 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
     if (elements) PrimeRepeatedElementLocants(parts);
     // The one ester of an acid of several hydroxy groups is its "mono"
     // ester ("phosphoric acid monobutyl ester").
-    const bool mono = parts.size() == 1 && s.NameParts[1]->groupClass == kPhosphoricAcidClass;
+    const bool mono = parts.size() == 1 && (s.NameParts[1]->groupClass == kPhosphoricAcidClass ||
+                                            IsMonoesterClass(s.NameParts[1]->groupClass));
     const std::string name =
         acid + (mono ? " " + MonoClassPart(parts[0].text) : JoinClassParts(parts, elements));
     StoreName(name);
