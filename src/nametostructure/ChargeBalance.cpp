@@ -223,8 +223,27 @@ void nomTree::BalanceIonCounts() {
     }
 }
 
+// A metal written as the last word after a parent (benzoic acid sodium)
+// stands for "<acid> <metal> salt": the word salt is inserted after it. An
+// acid the lexicon gives whole has no sites; its acid hydroxyls stand for
+// them.
+void nomTree::InsertImpliedSaltWord() {
+    LigandNode* l = Last();
+    while (l && IsRootLike(l) && l->subtype == kSubHydrochloride)
+        l = l->prev;
+    if (!l || !IsMetal(l) || !l->prev || IsBridgeRoot(l->prev)) return;
+    if (l->prev->sites.empty() && l->prev->AcidHydroxyls().IsEmpty()) return;
+    const nomToken* salt = lexicon ? lexicon->FindExact("salt") : nullptr;
+    if (!salt) return;
+    auto* word = new LigandNode(*salt);
+    word->separator = ' ';
+    InsertAfter(word, l);
+    changed = true;
+}
+
 void nomTree::BuildSalts() {
     if (!root || !root->next) return;
+    InsertImpliedSaltWord();
     for (LigandNode* u = root; u; u = u->next) {
         if (u->type != kTypeSalt || !u->prev || (u->subtype == kSubSaltOf && !u->next)) continue;
         // The cation run before the salt word: metals and cations.

@@ -19,6 +19,25 @@ std::string FreeOxygen(LigandNode& g) {
     return "";
 }
 
+// An acyl group the lexicon gives whole (oleoyl): one free valence, at a
+// carbon that carries a double-bonded oxygen.
+bool IsReadyAcyl(LigandNode* s) {
+    if (!s || s->freeValences.size() != 1 || s->FirstFreeValenceOrder() != 1) return false;
+    const int16_t c = s->FirstFreeValenceAtom();
+    return s->AtomElement(c) == 6 && s->NeighbourByBond(c, 8, 2, 1) >= 0;
+}
+
+bool IsChainAcyl(LigandNode* s) { return s && s->locants.count("omega") && s->locants.count("1"); }
+
+// A further acyl word before the glycerol with its own locant (the
+// 1-palmitoyl-2-oleoyl-3-stearoyl names of mixed glycerides).
+LigandNode* FurtherAcyl(LigandNode* g) {
+    LigandNode* s = g->prev;
+    if (IsIgnoredSuffix(s)) s = s->prev;
+    if (!s || !IsLocant(s->prev) || g->FindLocant(s->prev->name, true, true) < 0) return nullptr;
+    return IsReadyAcyl(s) || IsChainAcyl(s) ? s : nullptr;
+}
+
 } // namespace
 
 void nomTree::BuildGlycerides() {
@@ -27,13 +46,32 @@ void nomTree::BuildGlycerides() {
         LigandNode* s = g->prev;
         if (IsIgnoredSuffix(s)) s = s->prev;
         LigandNode* before = s ? s->prev : nullptr;
-        const bool applies = s && s->locants.count("omega") && s->locants.count("1") && before &&
+        const bool applies = (IsChainAcyl(s) || IsReadyAcyl(s)) && before &&
                              ((IsMultiplier(before) && before->value < 4) ||
-                              (IsGreekLocant(before) && g->FindLocant(before->name, true, true) >= 0));
+                              (IsLocant(before) && g->FindLocant(before->name, true, true) >= 0));
         if (!applies) {
             g = ReplaceByAlternative(g);
             continue;
         }
+        EsterifyAcyl(g, s);
+        std::string acyls = s->name;
+        Remove(s);
+        // The acyl words written before it, each at its own locant.
+        while (LigandNode* further = FurtherAcyl(g)) {
+            EsterifyAcyl(g, further);
+            acyls = further->name + "-" + acyls;
+            Remove(further);
+        }
+        g->name = acyls + g->name;
+        g->type = kTypeRoot;
+        changed = true;
+    }
+}
+
+// The acyl chain S on the oxygens of G at the locants before it (or on the
+// free ones in order); S's text takes the locants and the ignored ending.
+void nomTree::EsterifyAcyl(LigandNode* g, LigandNode* s) {
+    if (IsChainAcyl(s)) {
         const int16_t one = s->FindLocant("1", true, true);
         if (s->FreeHydrogens(one, false) > 2) {
             // The acyl carbonyl.
@@ -42,29 +80,25 @@ void nomTree::BuildGlycerides() {
             s->AddBond(one, oxygen, 2);
         }
         s->AddFreeValence(one, 1);
-        if (IsMultiplier(s->prev)) {
-            s->count = s->prev->value;
-            s->name = s->prev->name + s->name;
-            Remove(s->prev);
+    }
+    if (IsMultiplier(s->prev)) {
+        s->count = s->prev->value;
+        s->name = s->prev->name + s->name;
+        Remove(s->prev);
+    }
+    MergeAmbigs(s);
+    for (int k = 0; k < s->count; ++k) {
+        LigandNode* l = LocantBefore(s, g, 1, false);
+        LigandNode acyl(*s);
+        acyl.count = 1;
+        g->AttachSubstituent(acyl, l ? l->name : FreeOxygen(*g), false);
+        if (l) {
+            s->name = l->name + (k == 0 ? "-" : ",") + s->name;
+            Remove(l);
         }
-        MergeAmbigs(s);
-        for (int k = 0; k < s->count; ++k) {
-            LigandNode* l = LocantBefore(s, g, 1, false);
-            LigandNode acyl(*s);
-            acyl.count = 1;
-            g->AttachSubstituent(acyl, l ? l->name : FreeOxygen(*g), false);
-            if (l) {
-                s->name = l->name + (k == 0 ? "-" : ",") + s->name;
-                Remove(l);
-            }
-        }
-        if (IsIgnoredSuffix(g->prev)) {
-            s->name += g->prev->name;
-            Remove(g->prev);
-        }
-        g->name = s->name + g->name;
-        Remove(s);
-        g->type = kTypeRoot;
-        changed = true;
+    }
+    if (IsIgnoredSuffix(g->prev)) {
+        s->name += g->prev->name;
+        Remove(g->prev);
     }
 }

@@ -82,6 +82,7 @@ public:
     // Joins the lambda term g with its number and a locant 1 before it; gives the number.
     int TakeLambdaNumber(LigandNode* g);
     void BuildGlycerides();
+    void EsterifyAcyl(LigandNode* g, LigandNode* s);
     void BuildAcyloins();
     void ApplyChainBranching();
     void TakeRomanNumerals();
@@ -139,6 +140,7 @@ public:
     void BuildCompoundSubstituents();
     void BuildInnerSalts();
     void BuildSalts();
+    void InsertImpliedSaltWord();
     void BuildEsters();
     void BuildEthers();
     void BuildKetones();

@@ -1,7 +1,8 @@
 // Natural-product skeletons (steroids and the like) modified by the terms
 // written before them: the 5alpha/5beta descriptor of a steroid, and the
 // operators nor (an atom removed), homo (a carbon inserted), seco (a ring
-// bond broken) and abeo (a bond moved) at their locants.
+// bond broken), abeo (a bond moved) and cyclo (a ring closed) at their
+// locants.
 #include <string>
 
 #include "core/kvCTab.h"
@@ -56,6 +57,25 @@ bool MoveAbeoBond(nomTree& tree, LigandNode& p, LigandNode* r) {
     p.name = c->name + "(" + b->name + "->" + to + ")-" + r->name + "-" + p.name;
     for (LigandNode* n : {a, b, c})
         tree.Remove(n);
+    return true;
+}
+
+// cyclo: "3,5-cyclo" bonds the atoms of the two locants before it, when
+// both still carry hydrogen; their alpha/beta suffixes are kept as the
+// configurations of the new bond's ends.
+bool CloseCycloBond(nomTree& tree, LigandNode& p, LigandNode* r) {
+    LigandNode* a = LocantBefore(r, &p, -1, false);
+    const int16_t atomA = a ? p.FindLocant(a->name, true, true) : -1;
+    if (atomA < 0 || p.FreeHydrogens(atomA, false) < 1) return false;
+    LigandNode* b = LocantBefore(a, &p, -1, false);
+    const int16_t atomB = b ? p.FindLocant(b->name, true, true) : -1;
+    if (atomB < 0 || atomB == atomA || p.FreeHydrogens(atomB, false) < 1) return false;
+    p.AddGreekStereo(b->name, atomB, atomA);
+    p.AddGreekStereo(a->name, atomA, atomB);
+    p.AddBond(atomB, atomA, 1);
+    p.name = b->name + "," + a->name + "-" + r->name + "-" + p.name;
+    tree.Remove(a);
+    tree.Remove(b);
     return true;
 }
 
@@ -121,6 +141,8 @@ void nomTree::ApplyNaturalSkeletonTerms() {
                     p->name = b->name + "," + a->name + "-" + r->name + "-" + p->name;
                     Remove(a);
                     Remove(b);
+                } else if (r->subtype == kSubCyclo) {
+                    failed = !CloseCycloBond(*this, *p, r);
                 } else if (r->subtype == kSubNatAbeo && IsLocant(r->prev) && IsLocant(r->prev->prev) &&
                            IsLocant(r->prev->prev->prev)) {
                     failed = !MoveAbeoBond(*this, *p, r);

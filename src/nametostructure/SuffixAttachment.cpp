@@ -37,10 +37,11 @@ bool TakesItsMultiplier(const LigandNode* p, const LigandNode* q) {
 // Carbonyl joined after a whole parent, past its locants and multiplier, is
 // the acyl ending of a carboxylic acid on it (cyclohexanecarbonyl chloride,
 // pyridine-3-carbonyl chloride), not the linking group of a multiplied
-// parent (carbonyldianiline).
+// parent (carbonyldianiline); sulfonyl likewise (benzenesulfonyl chloride,
+// sulfonyldianiline).
 void ReadAcylCarbonyls(nomTree& tree) {
     for (LigandNode* r = tree.root; r; r = r->next) {
-        if (!IsInfix(r) || r->subtype != kSubCarbonyl || r->separator == ' ') continue;
+        if (!IsInfix(r) || !(r->subtype == kSubCarbonyl || r->name == "sulfonyl") || r->separator == ' ') continue;
         LigandNode* s = r->prev;
         if (IsMultiplier(s) && s->separator != ' ') s = s->prev;
         while (IsLocant(s) && s->separator != ' ')

@@ -119,6 +119,16 @@ TEST(ClassNames, SaltsTakeTheirCountsFromTheCharges) {
     });
 }
 
+// A metal written last after an acid stands for its salt, as if "salt"
+// followed; after a parent without acid hydrogens it is not a salt.
+TEST(ClassNames, ALastMetalWordImpliesTheSalt) {
+    ExpectDescribed({
+        {"acetic acid sodium", "atoms=C:0:3,C:3:1,Na:0:0+1,O:0:1,O:0:1-1\tbonds=1/0"},
+        {"acetic acid sodium salt", "atoms=C:0:3,C:3:1,Na:0:0+1,O:0:1,O:0:1-1\tbonds=1/0"},
+        {"benzene sodium", "-"},
+    });
+}
+
 // A hydrogen label takes the hydrogens it names, and no more than the part
 // has; a label it cannot place is left over and the name is refused.
 TEST(ClassNames, HydrogenLabelsReplaceHydrogens) {

@@ -204,6 +204,24 @@ TEST(RingNames, GlyceridesWithoutLocantsAreEsters) {
     EXPECT_NE(Neighbours(*bare).find("O:0:CC,O:0:CC,O:0:CC"), std::string::npos) << Neighbours(*bare);
 }
 
+// Acyl words the lexicon gives whole (oleoyl) and different acyl words, each
+// at its own locant, are esters of the glycerol oxygens too: no glycerol
+// oxygen keeps its hydrogen, and no acyl lands on a carbon.
+TEST(RingNames, GlyceridesOfWholeAndMixedAcylWords) {
+    for (const char* name : {"1,2,3-trioleoylglycerol", "1-palmitoyl-2-oleoyl-3-stearoylglycerol",
+                             "1,3-dioleoyl-2-palmitoylglycerol"}) {
+        std::string message;
+        auto glyceride = Convert(name, message);
+        ASSERT_TRUE(glyceride) << name << ": " << message;
+        const std::string described = Neighbours(*glyceride);
+        EXPECT_EQ(described.find("O:1:"), std::string::npos) << name << ": " << described;
+        size_t esters = 0;
+        for (size_t at = described.find("O:0:CC"); at != std::string::npos; at = described.find("O:0:CC", at + 1))
+            ++esters;
+        EXPECT_EQ(esters, 3u) << name << ": " << described;
+    }
+}
+
 // Steroid terms: 5alpha (or 5a) becomes a descriptor of the skeleton written
 // in front of its text; nor removes the atom at its locant, seco the bond
 // between its two locants, abeo moves a bond.
@@ -246,4 +264,23 @@ TEST(RingNames, SteroidTerms) {
     for (size_t at = described.find("C:3:C"); at != std::string::npos; at = described.find("C:3:C", at + 1))
         ++methyls;
     EXPECT_EQ(methyls, 3u) << described;
+}
+
+// cyclo bonds the atoms of its two locants when both carry hydrogen (one
+// ring bond more, C3 and C5 each with one hydrogen fewer); at a quaternary
+// atom it is refused, and as a plain word it is still the ring prefix.
+TEST(RingNames, CycloTermClosesASkeletonRing) {
+    std::string message;
+    auto cyclo = Convert("3,5-cyclo-5alpha-androstane", message);
+    ASSERT_TRUE(cyclo) << message;
+    int bonds = 0;
+    for (int16_t b = 0; b < cyclo->GetNB(); ++b)
+        bonds += cyclo->GetAtom(cyclo->GetBond(b)->GetAtom1())->GetType() != 1 &&
+                 cyclo->GetAtom(cyclo->GetBond(b)->GetAtom2())->GetType() != 1;
+    EXPECT_EQ(bonds, 23); // androstane's 22 ring and methyl bonds and C3-C5
+    const std::string described = Neighbours(*cyclo);
+    EXPECT_NE(described.find("C:0:CCCC"), std::string::npos) << described; // C5 quaternary
+    EXPECT_FALSE(Convert("5,10-cyclo-androstane", message)) << "C10 has no hydrogen";
+    auto ring = Convert("cyclohexane", message);
+    ASSERT_TRUE(ring) << message;
 }
