@@ -30,11 +30,14 @@ constexpr size_t kMaxLambdaText = 44;
 // Retained names whose prefixes are formed from the retained name (each
 // without its final "e"); "quinazolin" is spelled correctly here.
 constexpr std::string_view kRetainedFusedNames[] = {
-    "naphthalen", "azulen", "#as-indacen", "#s-indacen", "acenaphthylen", "phenanthren", "anthracen",
-    "fluoranthen", "acephenanthrylen", "aceanthrylen", "pyren", "chrysen", "naphthacen", "pleiaden", "picen",
-    "perylen", "rubicen", "coronen", "pyranthren", "ovalen", "thianthren", "isobenzofuran", "phenoxathiin",
-    "indolizin", "isoquinolin", "quinolin", "phthalazin", "naphthyridin", "quinoxalin", "quinazolin",
-    "cinnolin", "pteridin", "phenanthridin", "acridin", "phenanthrolin", "phenazin", "phenarsazin",
+    "naphthalen",  "azulen",        "#as-indacen",   "#s-indacen",       "acenaphthylen",
+    "phenanthren", "anthracen",     "fluoranthen",   "acephenanthrylen", "aceanthrylen",
+    "pyren",       "chrysen",       "naphthacen",    "pleiaden",         "picen",
+    "perylen",     "rubicen",       "coronen",       "pyranthren",       "ovalen",
+    "thianthren",  "isobenzofuran", "phenoxathiin",  "indolizin",        "isoquinolin",
+    "quinolin",    "phthalazin",    "naphthyridin",  "quinoxalin",       "quinazolin",
+    "cinnolin",    "pteridin",      "phenanthridin", "acridin",          "phenanthrolin",
+    "phenazin",    "phenarsazin",
 };
 
 struct BenzoName {
@@ -118,7 +121,8 @@ NamePart BuildReplacementPrefixes(const RingParent& r) {
         if (!element) continue;
         AtomSet atoms;
         for (size_t i = 0; i < r.atomList.Size(); ++i)
-            if (s.AtomElement[r.atomList[i]] == element && r.atomList[i] != s.ChargedAtom) atoms.Add(r.atomList[i]);
+            if (s.AtomElement[r.atomList[i]] == element && r.atomList[i] != s.ChargedAtom)
+                atoms.Add(r.atomList[i]);
         const std::vector<int> ordered = InNumberingOrder(r, atoms);
         const auto lambdaLocant = [&](int atom) {
             LocantText t = LocantOf(atom);
@@ -141,8 +145,8 @@ NamePart BuildReplacementPrefixes(const RingParent& r) {
             out.Append(prefix);
             out.Push('-');
         }
-        if (s.ChargedAtom && s.AtomElement[s.ChargedAtom] == element && AtomSetOf(r.atomList).Has(s.ChargedAtom) &&
-            !prefix.empty()) {
+        if (s.ChargedAtom && s.AtomElement[s.ChargedAtom] == element &&
+            AtomSetOf(r.atomList).Has(s.ChargedAtom) && !prefix.empty()) {
             out.Append(lambdaLocant(s.ChargedAtom));
             out.Push('-');
             out.Append(prefix.substr(0, prefix.size() - 1));
@@ -219,8 +223,8 @@ struct HydroSplit {
 
 // False with the failure state set when the saturated positions cannot be
 // placed. A template's descriptor (descriptor set) always lists locants.
-bool SplitSaturated(const RingParent& r, const AtomSet& ringAtoms, const AtomSet& saturated, const HydroState& h,
-                    bool descriptor, HydroSplit& out) {
+bool SplitSaturated(const RingParent& r, const AtomSet& ringAtoms, const AtomSet& saturated,
+                    const HydroState& h, bool descriptor, HydroSplit& out) {
     AtomSet outside = h.excluded;
     for (int a = 1; a <= kMaxAtoms; ++a)
         if (r.atoms.Has(a)) outside.Add(a);
@@ -262,7 +266,8 @@ bool HydroText(const RingParent& r, const AtomSet& ringAtoms, const AtomSet& sat
     const EngineState& s = Engine();
     out.Clear();
     HydroSplit split;
-    if (!saturated.EmptyOfAtoms() && !SplitSaturated(r, ringAtoms, saturated, h, descriptor, split)) return false;
+    if (!saturated.EmptyOfAtoms() && !SplitSaturated(r, ringAtoms, saturated, h, descriptor, split))
+        return false;
     NamePart H, X;
     for (int atom : split.indicated) {
         X.Append(LocantOf(atom));
@@ -377,7 +382,8 @@ void MarkPrefixKind(NamePart& name, bool hydro, bool bracketed, bool retained) {
 void AppendPrefixEnding(NamePart& name, uint8_t valence, uint8_t attachAtom) {
     EngineState& s = Engine();
     LocantText locant = LocantOf(attachAtom);
-    uint8_t* descriptor = attachAtom >= 1 && attachAtom <= kMaxAtoms ? &s.DoubleBondDescriptor[attachAtom] : nullptr;
+    uint8_t* descriptor =
+        attachAtom >= 1 && attachAtom <= kMaxAtoms ? &s.DoubleBondDescriptor[attachAtom] : nullptr;
     if (valence == 2 && descriptor && (*descriptor == 10 || *descriptor == 18)) {
         LocantText framed("(");
         framed.Append(locant);
@@ -394,14 +400,18 @@ void AppendPrefixEnding(NamePart& name, uint8_t valence, uint8_t attachAtom) {
 } // namespace
 
 void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixValence, uint8_t attachAtom,
-                         uint8_t partnerAtom, const PrefixList& prefixes, AtomSet& saturatedSet, uint8_t mainCall) {
+                         uint8_t partnerAtom, const PrefixList& prefixes, AtomSet& saturatedSet,
+                         uint8_t mainCall) {
     EngineState& s = Engine();
-    if (record.givenName.Empty()) {
+    const bool firstNaming = record.givenName.Empty();
+    if (firstNaming) {
         record.givenName = record.name;
         record.givenSecondName = record.secondName;
+        record.givenAtoms = record.atoms;
     } else {
         record.name = record.givenName;
         record.secondName = record.givenSecondName;
+        record.atoms = record.givenAtoms;
     }
     bool bracketed = false, retained = false;
     if (record.name[0] == kBracketedPrefixMark) {
@@ -410,6 +420,9 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
         bracketed = true;
     }
     const AtomSet ringAtoms = AtomSetOf(record.atomList);
+    // Bridges that the entry marks settle the placeholder letters of its name.
+    const bool placeholders = record.atoms.Has(255);
+    const PlaceholderAtoms bridge = placeholders ? ResolveNamePlaceholders(record) : PlaceholderAtoms{};
     const PrefixSets p = CollectPrefixes(isParent == 1, prefixes, true);
     if (mainCall) s.FusedResultKind = 11;
     // A template: its component records are split off; with two components
@@ -443,6 +456,13 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
             return;
         AddedHydrogenPositions(record, prefixValence, attachAtom, h.added, h.excluded, p.atoms, p.substituted,
                                AtomSet{}, AtomSet{}, ringAtoms, isParent == 1, true, anchor);
+        // The double bonds of the marked bridges are the name's own.
+        if (placeholders && firstNaming) {
+            BondCounts inside{};
+            CountBondOrders(record.atoms, inside);
+            record.doubleBonds =
+                uint8_t(std::max(0, int(record.doubleBonds) - int(inside[2]) - bridge.extraDoubleBonds));
+        }
         // The double bonds of a template's component are its own name's.
         if (templ) {
             BondCounts inside{};
@@ -459,6 +479,8 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
         in.prefixAtoms = &p.atoms;
         in.saturatedSet = &saturatedSet;
         in.prefixCount = p.count;
+        in.placeholderFirst = bridge.first;
+        in.placeholderSecond = bridge.second;
         in.attachAtom = attachAtom;
         in.partnerAtom = partnerAtom;
         in.mainCall = mainCall != 0;
@@ -486,9 +508,10 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
     const bool descriptor = s.FusedResultKind == 0 || s.FusedResultKind == 1;
     if (record.mancude == 1 && !HydroText(record, ringAtoms, saturatedSet, h, descriptor, hydro)) return;
     const std::string_view first = record.name.View();
-    if (record.doubleBonds == 3 && (first == "indene" || EndsWith(first, "-indene") ||
-                                    std::any_of(std::begin(kBenzoSaturationNames), std::end(kBenzoSaturationNames),
-                                                [&](const BenzoName& b) { return first == b.from; }))) {
+    if (!placeholders && record.doubleBonds == 3 &&
+        (first == "indene" || EndsWith(first, "-indene") ||
+         std::any_of(std::begin(kBenzoSaturationNames), std::end(kBenzoSaturationNames),
+                     [&](const BenzoName& b) { return first == b.from; }))) {
         if (ApplyBenzoSaturationNames(record, record.name, retained)) hydro.Clear();
     }
     // The lambda locants go in front of the name, the hydro text in front of
@@ -509,7 +532,8 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
         for (NamePart* text : {&record.name, &record.secondName}) {
             if (text->Empty()) continue;
             DropFinalE(*text);
-            if (!retained && hydro.Empty() && !bracketed && IsRetainedFusedName(text->View())) retained = true;
+            if (!retained && hydro.Empty() && !bracketed && IsRetainedFusedName(text->View()))
+                retained = true;
             AppendPrefixEnding(*text, prefixValence, attachAtom);
             MarkPrefixKind(*text, !hydro.Empty(), bracketed, retained);
         }
@@ -528,7 +552,8 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
     } else if (s.ChargedAtom && record.chargedAtom == s.ChargedAtom && s.FusedResultKind != 11) {
         Fail(kChargesTooComplex);
     }
-    if (templ && !s.ErrorFlag) NameTemplateComponents(record, prefixes, isParent == 1, prefixValence, attachAtom, anchor);
+    if (templ && !s.ErrorFlag)
+        NameTemplateComponents(record, prefixes, isParent == 1, prefixValence, attachAtom, anchor);
 }
 
 } // namespace tavlex

@@ -77,6 +77,19 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
                          uint8_t partnerAtom, const PrefixList& prefixes, AtomSet& saturatedSet,
                          uint8_t mainCall);
 
+// The atoms that settle the placeholder letters of a dictionary name, and
+// the double bonds of the bridges they name.
+struct PlaceholderAtoms {
+    int first = 0;  // end of a three-atom bridge path with a double bond
+    int second = 0; // the single-bonded end of a one-atom bridge with a double bond
+    int extraDoubleBonds = 0;
+};
+
+// Settles the placeholder letters "M", "E", "P" and "A" of the record's
+// first name text by the bonds of the atoms the entry marks (the first
+// atom set, which loses its mark 255 and the bridge atom of "M"/"E").
+PlaceholderAtoms ResolveNamePlaceholders(RingParent& record);
+
 // The k indicated-hydrogen positions among the saturated positions listed
 // (in numbering order): each, lowest first, is taken when the ring atoms of r
 // outside outside that remain still hold M double bonds; taken positions
@@ -111,8 +124,8 @@ bool SplitTemplateComponents(RingParent& record, const TemplateMarker& marker, b
 // into the template's, the hydro descriptors of a heteromonocycle, the
 // component's name into the marked place and, on the final merge, the
 // substituent ending of a prefix (isParent false) and the prefix mark.
-void MergeTemplateComponent(RingParent& component, RingParent& templ, uint8_t prefixValence, uint8_t attachAtom,
-                            bool final, bool isParent);
+void MergeTemplateComponent(RingParent& component, RingParent& templ, uint8_t prefixValence,
+                            uint8_t attachAtom, bool final, bool isParent);
 
 // The joined hydro and indicated-hydrogen prefix of a template text and a
 // heteromonocycle component's text (both led by a hydro descriptor: count
@@ -128,8 +141,8 @@ std::string MergeHydroDescriptors(const std::string& templ, const std::string& c
 // anchor, and merges each into the template; the last merge gives a prefix
 // its ending. False with the failure state set (274) when a component's
 // class is not named here or its naming gives no name.
-bool NameTemplateComponents(RingParent& templ, const PrefixList& prefixes, bool isParent, uint8_t prefixValence,
-                            uint8_t attachAtom, int anchor);
+bool NameTemplateComponents(RingParent& templ, const PrefixList& prefixes, bool isParent,
+                            uint8_t prefixValence, uint8_t attachAtom, int anchor);
 
 // "-", the attachment locant (always cited), "-" and "yl", "ylidene" or
 // "ylidyne" after a template used as a prefix, its final "e" dropped.

@@ -34,7 +34,8 @@ protected:
             naming_test::ReadFile(std::string(SKELVANE_NAMING_TEST_DATA) + "/names/" + key + ".mol");
         EXPECT_TRUE(OpenDictionaryFile(SKELVANE_NAMING_DICTIONARY));
         EXPECT_TRUE(ReadMolfile(molfile.c_str())) << key;
-        EXPECT_TRUE(CheckElementsAndCharges() && PerceiveComponentParent()) << key << " " << Engine().ErrorCode;
+        EXPECT_TRUE(CheckElementsAndCharges() && PerceiveComponentParent())
+            << key << " " << Engine().ErrorCode;
         return Engine().RingParentList;
     }
 };
@@ -147,7 +148,8 @@ TEST_F(FusedRingsTest, HydroPrefixesIndicatedHydrogenAndHydroStateNames) {
         {"purine9h", "7\x0E*-purine"},
         {"quinoline", "quinoline"},
         // The lambda locant of the sulfonyl sulfur stands behind the hydro text.
-        {"hydrochlorothiazide", "1\x0E,2\x0E,3\x0E,4\x0E-tetrahydro-1\x0E\xE0\x1F" "6\x22-1,2,4-benzothiadiazine"},
+        {"hydrochlorothiazide", "1\x0E,2\x0E,3\x0E,4\x0E-tetrahydro-1\x0E\xE0\x1F"
+                                "6\x22-1,2,4-benzothiadiazine"},
     };
     for (const Case& c : cases) {
         Restart();
@@ -168,10 +170,10 @@ TEST_F(FusedRingsTest, SubstituentFormsAndTheirMarks) {
         int listPosition; // of the attachment atom in the atom list
         uint8_t mark;
     } cases[] = {
-        {"quinoline", 0, 0xB0},     // retained name
-        {"thiochromane", 0, 0xFC},  // thiochroman keeps the plain mark
-        {"chromane", 0, 0xB0},      // chroman is retained
-        {"tetralin", 0, 0xFB},      // hydro prefixes: in parentheses
+        {"quinoline", 0, 0xB0},    // retained name
+        {"thiochromane", 0, 0xFC}, // thiochroman keeps the plain mark
+        {"chromane", 0, 0xB0},     // chroman is retained
+        {"tetralin", 0, 0xFB},     // hydro prefixes: in parentheses
         {"dibenzofuran", 0, 0xFC},
         // A name that begins with a locant is enclosed, retained or not.
         {"benzofuran", 0, 0xFB},
@@ -195,7 +197,8 @@ TEST_F(FusedRingsTest, SubstituentFormsAndTheirMarks) {
     ASSERT_TRUE(r);
     uint8_t one = 0;
     for (size_t i = 0; i < r->atomList.Size(); ++i)
-        if (r->numberings[0][i].number == 1 && r->numberings[0][i].letter == kFusedBlankLetter) one = r->atomList[i];
+        if (r->numberings[0][i].number == 1 && r->numberings[0][i].letter == kFusedBlankLetter)
+            one = r->atomList[i];
     const PrefixList none{};
     AtomSet saturated;
     NameFusedRingSystem(*r, 0, 1, one, 0, none, saturated, 1);
@@ -230,14 +233,25 @@ TEST_F(FusedRingsTest, ReplacementAndLambdaPrefixesOfHeteroatoms) {
         std::vector<Heteroatom> atoms;
         const char* name;
     } cases[] = {
-        {"two oxygens", kFusedHeteroBicycle, {{3, 8, 0, false}, {1, 8, 0, false}}, "1\x0E,3\x0E-dioxa-naphthalene"},
+        {"two oxygens",
+         kFusedHeteroBicycle,
+         {{3, 8, 0, false}, {1, 8, 0, false}},
+         "1\x0E,3\x0E-dioxa-naphthalene"},
         {"charged nitrogen", kFusedHeteroBicycle, {{2, 7, 1, true}}, "2\x0E-azonia-naphthalene"},
-        {"oxygen and sulfonium", kFusedHeteroBicycle, {{1, 8, 0, false}, {4, 16, 1, true}},
+        {"oxygen and sulfonium",
+         kFusedHeteroBicycle,
+         {{1, 8, 0, false}, {4, 16, 1, true}},
          "1\x0E-oxa-4\x0E-thionia-naphthalene"},
-        {"sulfur of valence four", kFusedHeteroBicycle, {{1, 16, 4, false}},
-         "1\x0E\xE0\x1F" "4\x22-thia-naphthalene"},
-        {"lambda in a dictionary name", kDictionaryFused, {{1, 16, 4, false}},
-         "1\x0E\xE0\x1F" "4\x22-naphthalene"},
+        {"sulfur of valence four",
+         kFusedHeteroBicycle,
+         {{1, 16, 4, false}},
+         "1\x0E\xE0\x1F"
+         "4\x22-thia-naphthalene"},
+        {"lambda in a dictionary name",
+         kDictionaryFused,
+         {{1, 16, 4, false}},
+         "1\x0E\xE0\x1F"
+         "4\x22-naphthalene"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,7 +305,8 @@ RingParent Record(std::initializer_list<std::initializer_list<int>> numberings) 
 }
 
 TEST_F(FusedRingsTest, NumberingChoiceCriteria) {
-    naming_test::SetStructure({8, 6, 8, 6, 6, 6}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 1, 1}, {2, 5, 1}, {4, 6, 1}});
+    naming_test::SetStructure({8, 6, 8, 6, 6, 6},
+                              {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 1, 1}, {2, 5, 1}, {4, 6, 1}});
     const AtomSet ring = [] {
         AtomSet s;
         for (int a = 1; a <= 4; ++a)
@@ -358,11 +373,17 @@ TEST_F(FusedRingsTest, ReplacementPrefixesOnTheCarbonSkeletonName) {
         std::string name;
     } cases[] = {
         // Two oxygens at 1 and 3 of the indene skeleton.
-        {"benzodioxole", true, "\xFB" "1\x0E,3\x0E-dioxa-Tindene"},
-        {"dimethylsilafluorene", true, "\xFB" "9\x0E-sila-Tfluorene"},
+        {"benzodioxole", true,
+         "\xFB"
+         "1\x0E,3\x0E-dioxa-Tindene"},
+        {"dimethylsilafluorene", true,
+         "\xFB"
+         "9\x0E-sila-Tfluorene"},
         // The lowest locants go to the heteroatoms among the skeleton's
         // numberings.
-        {"diazatriphenylene", true, "\xFB" "1\x0E,12\x0E-diaza-Ttriphenylene"},
+        {"diazatriphenylene", true,
+         "\xFB"
+         "1\x0E,12\x0E-diaza-Ttriphenylene"},
         // A template of the skeleton names part of a whole: no prefixes.
         {"spirooxanefluorene", false, ""},
         // No skeleton entry at all.
@@ -391,6 +412,62 @@ TEST_F(FusedRingsTest, ReplacementPrefixesOnTheCarbonSkeletonName) {
         }
         CloseDictionaryFile();
         Restart();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The placeholder letters of a bridged name settle by the bonds of the
+// atoms the entry marks: atom 1, bonded to the ring atoms 2 and 4 (numbered
+// 11, 9, 12, 10, 13; atom 5 hangs on 4).
+TEST_F(FusedRingsTest, PlaceholderLettersFollowTheBondsOfTheMarkedBridge) {
+    const struct {
+        const char* what;
+        int bridgeBond; // order of the bond 1-2
+        bool marked;    // atom 1 in the first atom set
+        const char* name;
+        const char* settled;
+        int second, first, extra;
+    } cases[] = {
+        {"single bonds", 1, true, "9,10-MethAnoanthracene", "9,10-methanoanthracene", 0, 0, 0},
+        // The double-bonded bridge is metheno; the single-bonded end (10)
+        // is cited first.
+        {"double bond to the bridge", 2, true, "9,10-MethAnoanthracene", "10,9-methenoanthracene", 4, 0, 1},
+        {"ethanylylidene", 2, true, "9,10-EthAnoanthracene", "10,9-ethanylylideneanthracene", 4, 0, 1},
+        // Unmarked: the first path of three atoms (2-1-4) and what remains.
+        {"propano path", 1, false, "PropAno-EthAno", "propano-ethano", 0, 0, 0},
+        {"propeno path", 2, false, "PropAno-EthAno", "propeno-ethano", 0, 4, 0},
+        {"etheno", 2, false, "EthAno", "etheno", 0, 0, 0},
+        {"no letter", 1, true, "anthracene", "anthracene", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        naming_test::SetStructure({6, 6, 6, 6, 6},
+                                  {{1, 2, c.bridgeBond}, {1, 4, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}});
+        RingParent work;
+        work.ringClass = kDictionaryFused;
+        const int locants[] = {11, 9, 12, 10, 13};
+        for (int a = 1; a <= 5; ++a) {
+            work.atomList.Push(uint8_t(a));
+            work.numberings[0][size_t(a - 1)] = LocantPair{uint8_t(locants[a - 1]), kFusedBlankLetter};
+        }
+        if (c.marked) work.atoms.Add(1);
+        work.atoms.Add(255);
+        work.name.Assign(c.name);
+        RingParent* r = AppendRingParent(Engine().RingParentList, work);
+        const PlaceholderAtoms atoms = ResolveNamePlaceholders(*r);
+        EXPECT_EQ(r->name.Str(), c.settled);
+        EXPECT_EQ(atoms.second, c.second);
+        EXPECT_EQ(atoms.first, c.first);
+        EXPECT_EQ(atoms.extraDoubleBonds, c.extra);
+        EXPECT_FALSE(r->atoms.Has(255));
+        // The bridge of "M" or "E" leaves the marked set; without the
+        // letter it stays.
+        const bool letter = std::string_view(c.name).find_first_of("ME") != std::string_view::npos;
+        EXPECT_EQ(r->atoms.Has(1), c.marked && !letter);
     }
 }
 
