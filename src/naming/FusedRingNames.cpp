@@ -30,14 +30,11 @@ constexpr size_t kMaxLambdaText = 44;
 // Retained names whose prefixes are formed from the retained name (each
 // without its final "e"); "quinazolin" is spelled correctly here.
 constexpr std::string_view kRetainedFusedNames[] = {
-    "naphthalen",  "azulen",        "#as-indacen",   "#s-indacen",       "acenaphthylen",
-    "phenanthren", "anthracen",     "fluoranthen",   "acephenanthrylen", "aceanthrylen",
-    "pyren",       "chrysen",       "naphthacen",    "pleiaden",         "picen",
-    "perylen",     "rubicen",       "coronen",       "pyranthren",       "ovalen",
-    "thianthren",  "isobenzofuran", "phenoxathiin",  "indolizin",        "isoquinolin",
-    "quinolin",    "phthalazin",    "naphthyridin",  "quinoxalin",       "quinazolin",
-    "cinnolin",    "pteridin",      "phenanthridin", "acridin",          "phenanthrolin",
-    "phenazin",    "phenarsazin",
+    "naphthalen", "azulen", "#as-indacen", "#s-indacen", "acenaphthylen", "phenanthren", "anthracen",
+    "fluoranthen", "acephenanthrylen", "aceanthrylen", "pyren", "chrysen", "naphthacen", "pleiaden", "picen",
+    "perylen", "rubicen", "coronen", "pyranthren", "ovalen", "thianthren", "isobenzofuran", "phenoxathiin",
+    "indolizin", "isoquinolin", "quinolin", "phthalazin", "naphthyridin", "quinoxalin", "quinazolin",
+    "cinnolin", "pteridin", "phenanthridin", "acridin", "phenanthrolin", "phenazin", "phenarsazin",
 };
 
 struct BenzoName {
@@ -121,8 +118,7 @@ NamePart BuildReplacementPrefixes(const RingParent& r) {
         if (!element) continue;
         AtomSet atoms;
         for (size_t i = 0; i < r.atomList.Size(); ++i)
-            if (s.AtomElement[r.atomList[i]] == element && r.atomList[i] != s.ChargedAtom)
-                atoms.Add(r.atomList[i]);
+            if (s.AtomElement[r.atomList[i]] == element && r.atomList[i] != s.ChargedAtom) atoms.Add(r.atomList[i]);
         const std::vector<int> ordered = InNumberingOrder(r, atoms);
         const auto lambdaLocant = [&](int atom) {
             LocantText t = LocantOf(atom);
@@ -145,8 +141,8 @@ NamePart BuildReplacementPrefixes(const RingParent& r) {
             out.Append(prefix);
             out.Push('-');
         }
-        if (s.ChargedAtom && s.AtomElement[s.ChargedAtom] == element &&
-            AtomSetOf(r.atomList).Has(s.ChargedAtom) && !prefix.empty()) {
+        if (s.ChargedAtom && s.AtomElement[s.ChargedAtom] == element && AtomSetOf(r.atomList).Has(s.ChargedAtom) &&
+            !prefix.empty()) {
             out.Append(lambdaLocant(s.ChargedAtom));
             out.Push('-');
             out.Append(prefix.substr(0, prefix.size() - 1));
@@ -223,8 +219,8 @@ struct HydroSplit {
 
 // False with the failure state set when the saturated positions cannot be
 // placed. A template's descriptor (descriptor set) always lists locants.
-bool SplitSaturated(const RingParent& r, const AtomSet& ringAtoms, const AtomSet& saturated,
-                    const HydroState& h, bool descriptor, HydroSplit& out) {
+bool SplitSaturated(const RingParent& r, const AtomSet& ringAtoms, const AtomSet& saturated, const HydroState& h,
+                    bool descriptor, HydroSplit& out) {
     AtomSet outside = h.excluded;
     for (int a = 1; a <= kMaxAtoms; ++a)
         if (r.atoms.Has(a)) outside.Add(a);
@@ -266,8 +262,7 @@ bool HydroText(const RingParent& r, const AtomSet& ringAtoms, const AtomSet& sat
     const EngineState& s = Engine();
     out.Clear();
     HydroSplit split;
-    if (!saturated.EmptyOfAtoms() && !SplitSaturated(r, ringAtoms, saturated, h, descriptor, split))
-        return false;
+    if (!saturated.EmptyOfAtoms() && !SplitSaturated(r, ringAtoms, saturated, h, descriptor, split)) return false;
     NamePart H, X;
     for (int atom : split.indicated) {
         X.Append(LocantOf(atom));
@@ -382,8 +377,7 @@ void MarkPrefixKind(NamePart& name, bool hydro, bool bracketed, bool retained) {
 void AppendPrefixEnding(NamePart& name, uint8_t valence, uint8_t attachAtom) {
     EngineState& s = Engine();
     LocantText locant = LocantOf(attachAtom);
-    uint8_t* descriptor =
-        attachAtom >= 1 && attachAtom <= kMaxAtoms ? &s.DoubleBondDescriptor[attachAtom] : nullptr;
+    uint8_t* descriptor = attachAtom >= 1 && attachAtom <= kMaxAtoms ? &s.DoubleBondDescriptor[attachAtom] : nullptr;
     if (valence == 2 && descriptor && (*descriptor == 10 || *descriptor == 18)) {
         LocantText framed("(");
         framed.Append(locant);
@@ -400,8 +394,7 @@ void AppendPrefixEnding(NamePart& name, uint8_t valence, uint8_t attachAtom) {
 } // namespace
 
 void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixValence, uint8_t attachAtom,
-                         uint8_t partnerAtom, const PrefixList& prefixes, AtomSet& saturatedSet,
-                         uint8_t mainCall) {
+                         uint8_t partnerAtom, const PrefixList& prefixes, AtomSet& saturatedSet, uint8_t mainCall) {
     EngineState& s = Engine();
     const bool firstNaming = record.givenName.Empty();
     if (firstNaming) {
@@ -532,8 +525,7 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
         for (NamePart* text : {&record.name, &record.secondName}) {
             if (text->Empty()) continue;
             DropFinalE(*text);
-            if (!retained && hydro.Empty() && !bracketed && IsRetainedFusedName(text->View()))
-                retained = true;
+            if (!retained && hydro.Empty() && !bracketed && IsRetainedFusedName(text->View())) retained = true;
             AppendPrefixEnding(*text, prefixValence, attachAtom);
             MarkPrefixKind(*text, !hydro.Empty(), bracketed, retained);
         }
@@ -552,8 +544,7 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
     } else if (s.ChargedAtom && record.chargedAtom == s.ChargedAtom && s.FusedResultKind != 11) {
         Fail(kChargesTooComplex);
     }
-    if (templ && !s.ErrorFlag)
-        NameTemplateComponents(record, prefixes, isParent == 1, prefixValence, attachAtom, anchor);
+    if (templ && !s.ErrorFlag) NameTemplateComponents(record, prefixes, isParent == 1, prefixValence, attachAtom, anchor);
 }
 
 } // namespace tavlex

@@ -124,8 +124,8 @@ bool SplitTemplateComponents(RingParent& record, const TemplateMarker& marker, b
 // into the template's, the hydro descriptors of a heteromonocycle, the
 // component's name into the marked place and, on the final merge, the
 // substituent ending of a prefix (isParent false) and the prefix mark.
-void MergeTemplateComponent(RingParent& component, RingParent& templ, uint8_t prefixValence,
-                            uint8_t attachAtom, bool final, bool isParent);
+void MergeTemplateComponent(RingParent& component, RingParent& templ, uint8_t prefixValence, uint8_t attachAtom,
+                            bool final, bool isParent);
 
 // The joined hydro and indicated-hydrogen prefix of a template text and a
 // heteromonocycle component's text (both led by a hydro descriptor: count
@@ -141,8 +141,8 @@ std::string MergeHydroDescriptors(const std::string& templ, const std::string& c
 // anchor, and merges each into the template; the last merge gives a prefix
 // its ending. False with the failure state set (274) when a component's
 // class is not named here or its naming gives no name.
-bool NameTemplateComponents(RingParent& templ, const PrefixList& prefixes, bool isParent,
-                            uint8_t prefixValence, uint8_t attachAtom, int anchor);
+bool NameTemplateComponents(RingParent& templ, const PrefixList& prefixes, bool isParent, uint8_t prefixValence,
+                            uint8_t attachAtom, int anchor);
 
 // "-", the attachment locant (always cited), "-" and "yl", "ylidene" or
 // "ylidyne" after a template used as a prefix, its final "e" dropped.

@@ -34,8 +34,7 @@ protected:
             naming_test::ReadFile(std::string(SKELVANE_NAMING_TEST_DATA) + "/names/" + key + ".mol");
         EXPECT_TRUE(OpenDictionaryFile(SKELVANE_NAMING_DICTIONARY));
         EXPECT_TRUE(ReadMolfile(molfile.c_str())) << key;
-        EXPECT_TRUE(CheckElementsAndCharges() && PerceiveComponentParent())
-            << key << " " << Engine().ErrorCode;
+        EXPECT_TRUE(CheckElementsAndCharges() && PerceiveComponentParent()) << key << " " << Engine().ErrorCode;
         return Engine().RingParentList;
     }
 };
@@ -148,8 +147,7 @@ TEST_F(FusedRingsTest, HydroPrefixesIndicatedHydrogenAndHydroStateNames) {
         {"purine9h", "7\x0E*-purine"},
         {"quinoline", "quinoline"},
         // The lambda locant of the sulfonyl sulfur stands behind the hydro text.
-        {"hydrochlorothiazide", "1\x0E,2\x0E,3\x0E,4\x0E-tetrahydro-1\x0E\xE0\x1F"
-                                "6\x22-1,2,4-benzothiadiazine"},
+        {"hydrochlorothiazide", "1\x0E,2\x0E,3\x0E,4\x0E-tetrahydro-1\x0E\xE0\x1F" "6\x22-1,2,4-benzothiadiazine"},
     };
     for (const Case& c : cases) {
         Restart();
@@ -170,10 +168,10 @@ TEST_F(FusedRingsTest, SubstituentFormsAndTheirMarks) {
         int listPosition; // of the attachment atom in the atom list
         uint8_t mark;
     } cases[] = {
-        {"quinoline", 0, 0xB0},    // retained name
-        {"thiochromane", 0, 0xFC}, // thiochroman keeps the plain mark
-        {"chromane", 0, 0xB0},     // chroman is retained
-        {"tetralin", 0, 0xFB},     // hydro prefixes: in parentheses
+        {"quinoline", 0, 0xB0},     // retained name
+        {"thiochromane", 0, 0xFC},  // thiochroman keeps the plain mark
+        {"chromane", 0, 0xB0},      // chroman is retained
+        {"tetralin", 0, 0xFB},      // hydro prefixes: in parentheses
         {"dibenzofuran", 0, 0xFC},
         // A name that begins with a locant is enclosed, retained or not.
         {"benzofuran", 0, 0xFB},
@@ -197,8 +195,7 @@ TEST_F(FusedRingsTest, SubstituentFormsAndTheirMarks) {
     ASSERT_TRUE(r);
     uint8_t one = 0;
     for (size_t i = 0; i < r->atomList.Size(); ++i)
-        if (r->numberings[0][i].number == 1 && r->numberings[0][i].letter == kFusedBlankLetter)
-            one = r->atomList[i];
+        if (r->numberings[0][i].number == 1 && r->numberings[0][i].letter == kFusedBlankLetter) one = r->atomList[i];
     const PrefixList none{};
     AtomSet saturated;
     NameFusedRingSystem(*r, 0, 1, one, 0, none, saturated, 1);
@@ -233,25 +230,14 @@ TEST_F(FusedRingsTest, ReplacementAndLambdaPrefixesOfHeteroatoms) {
         std::vector<Heteroatom> atoms;
         const char* name;
     } cases[] = {
-        {"two oxygens",
-         kFusedHeteroBicycle,
-         {{3, 8, 0, false}, {1, 8, 0, false}},
-         "1\x0E,3\x0E-dioxa-naphthalene"},
+        {"two oxygens", kFusedHeteroBicycle, {{3, 8, 0, false}, {1, 8, 0, false}}, "1\x0E,3\x0E-dioxa-naphthalene"},
         {"charged nitrogen", kFusedHeteroBicycle, {{2, 7, 1, true}}, "2\x0E-azonia-naphthalene"},
-        {"oxygen and sulfonium",
-         kFusedHeteroBicycle,
-         {{1, 8, 0, false}, {4, 16, 1, true}},
+        {"oxygen and sulfonium", kFusedHeteroBicycle, {{1, 8, 0, false}, {4, 16, 1, true}},
          "1\x0E-oxa-4\x0E-thionia-naphthalene"},
-        {"sulfur of valence four",
-         kFusedHeteroBicycle,
-         {{1, 16, 4, false}},
-         "1\x0E\xE0\x1F"
-         "4\x22-thia-naphthalene"},
-        {"lambda in a dictionary name",
-         kDictionaryFused,
-         {{1, 16, 4, false}},
-         "1\x0E\xE0\x1F"
-         "4\x22-naphthalene"},
+        {"sulfur of valence four", kFusedHeteroBicycle, {{1, 16, 4, false}},
+         "1\x0E\xE0\x1F" "4\x22-thia-naphthalene"},
+        {"lambda in a dictionary name", kDictionaryFused, {{1, 16, 4, false}},
+         "1\x0E\xE0\x1F" "4\x22-naphthalene"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -305,8 +291,7 @@ RingParent Record(std::initializer_list<std::initializer_list<int>> numberings) 
 }
 
 TEST_F(FusedRingsTest, NumberingChoiceCriteria) {
-    naming_test::SetStructure({8, 6, 8, 6, 6, 6},
-                              {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 1, 1}, {2, 5, 1}, {4, 6, 1}});
+    naming_test::SetStructure({8, 6, 8, 6, 6, 6}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 1, 1}, {2, 5, 1}, {4, 6, 1}});
     const AtomSet ring = [] {
         AtomSet s;
         for (int a = 1; a <= 4; ++a)
@@ -373,17 +358,11 @@ TEST_F(FusedRingsTest, ReplacementPrefixesOnTheCarbonSkeletonName) {
         std::string name;
     } cases[] = {
         // Two oxygens at 1 and 3 of the indene skeleton.
-        {"benzodioxole", true,
-         "\xFB"
-         "1\x0E,3\x0E-dioxa-Tindene"},
-        {"dimethylsilafluorene", true,
-         "\xFB"
-         "9\x0E-sila-Tfluorene"},
+        {"benzodioxole", true, "\xFB" "1\x0E,3\x0E-dioxa-Tindene"},
+        {"dimethylsilafluorene", true, "\xFB" "9\x0E-sila-Tfluorene"},
         // The lowest locants go to the heteroatoms among the skeleton's
         // numberings.
-        {"diazatriphenylene", true,
-         "\xFB"
-         "1\x0E,12\x0E-diaza-Ttriphenylene"},
+        {"diazatriphenylene", true, "\xFB" "1\x0E,12\x0E-diaza-Ttriphenylene"},
         // A template of the skeleton names part of a whole: no prefixes.
         {"spirooxanefluorene", false, ""},
         // No skeleton entry at all.
