@@ -86,6 +86,7 @@ struct RingParent {
     // gave them: naming the system again starts from them.
     NamePart givenName;
     NamePart givenSecondName;
+    AtomSet givenAtoms; // the first atom set as the entry gave it
     RingParent* next = nullptr;
 };
 

@@ -396,12 +396,15 @@ void AppendPrefixEnding(NamePart& name, uint8_t valence, uint8_t attachAtom) {
 void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixValence, uint8_t attachAtom,
                          uint8_t partnerAtom, const PrefixList& prefixes, AtomSet& saturatedSet, uint8_t mainCall) {
     EngineState& s = Engine();
-    if (record.givenName.Empty()) {
+    const bool firstNaming = record.givenName.Empty();
+    if (firstNaming) {
         record.givenName = record.name;
         record.givenSecondName = record.secondName;
+        record.givenAtoms = record.atoms;
     } else {
         record.name = record.givenName;
         record.secondName = record.givenSecondName;
+        record.atoms = record.givenAtoms;
     }
     bool bracketed = false, retained = false;
     if (record.name[0] == kBracketedPrefixMark) {
@@ -410,6 +413,9 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
         bracketed = true;
     }
     const AtomSet ringAtoms = AtomSetOf(record.atomList);
+    // Bridges that the entry marks settle the placeholder letters of its name.
+    const bool placeholders = record.atoms.Has(255);
+    const PlaceholderAtoms bridge = placeholders ? ResolveNamePlaceholders(record) : PlaceholderAtoms{};
     const PrefixSets p = CollectPrefixes(isParent == 1, prefixes, true);
     if (mainCall) s.FusedResultKind = 11;
     // A template: its component records are split off; with two components
@@ -443,6 +449,13 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
             return;
         AddedHydrogenPositions(record, prefixValence, attachAtom, h.added, h.excluded, p.atoms, p.substituted,
                                AtomSet{}, AtomSet{}, ringAtoms, isParent == 1, true, anchor);
+        // The double bonds of the marked bridges are the name's own.
+        if (placeholders && firstNaming) {
+            BondCounts inside{};
+            CountBondOrders(record.atoms, inside);
+            record.doubleBonds =
+                uint8_t(std::max(0, int(record.doubleBonds) - int(inside[2]) - bridge.extraDoubleBonds));
+        }
         // The double bonds of a template's component are its own name's.
         if (templ) {
             BondCounts inside{};
@@ -459,6 +472,8 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
         in.prefixAtoms = &p.atoms;
         in.saturatedSet = &saturatedSet;
         in.prefixCount = p.count;
+        in.placeholderFirst = bridge.first;
+        in.placeholderSecond = bridge.second;
         in.attachAtom = attachAtom;
         in.partnerAtom = partnerAtom;
         in.mainCall = mainCall != 0;
@@ -486,9 +501,10 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
     const bool descriptor = s.FusedResultKind == 0 || s.FusedResultKind == 1;
     if (record.mancude == 1 && !HydroText(record, ringAtoms, saturatedSet, h, descriptor, hydro)) return;
     const std::string_view first = record.name.View();
-    if (record.doubleBonds == 3 && (first == "indene" || EndsWith(first, "-indene") ||
-                                    std::any_of(std::begin(kBenzoSaturationNames), std::end(kBenzoSaturationNames),
-                                                [&](const BenzoName& b) { return first == b.from; }))) {
+    if (!placeholders && record.doubleBonds == 3 &&
+        (first == "indene" || EndsWith(first, "-indene") ||
+         std::any_of(std::begin(kBenzoSaturationNames), std::end(kBenzoSaturationNames),
+                     [&](const BenzoName& b) { return first == b.from; }))) {
         if (ApplyBenzoSaturationNames(record, record.name, retained)) hydro.Clear();
     }
     // The lambda locants go in front of the name, the hydro text in front of

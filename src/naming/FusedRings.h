@@ -77,6 +77,19 @@ void NameFusedRingSystem(RingParent& record, uint8_t isParent, uint8_t prefixVal
                          uint8_t partnerAtom, const PrefixList& prefixes, AtomSet& saturatedSet,
                          uint8_t mainCall);
 
+// The atoms that settle the placeholder letters of a dictionary name, and
+// the double bonds of the bridges they name.
+struct PlaceholderAtoms {
+    int first = 0;  // end of a three-atom bridge path with a double bond
+    int second = 0; // the single-bonded end of a one-atom bridge with a double bond
+    int extraDoubleBonds = 0;
+};
+
+// Settles the placeholder letters "M", "E", "P" and "A" of the record's
+// first name text by the bonds of the atoms the entry marks (the first
+// atom set, which loses its mark 255 and the bridge atom of "M"/"E").
+PlaceholderAtoms ResolveNamePlaceholders(RingParent& record);
+
 // The k indicated-hydrogen positions among the saturated positions listed
 // (in numbering order): each, lowest first, is taken when the ring atoms of r
 // outside outside that remain still hold M double bonds; taken positions

@@ -1867,6 +1867,15 @@ STRUCTURES = [
     ("methylbicyclohexenyl", "ring assemblies", "CC1CCC(CC1)C1=CCCCC1"),
     ("bicyclohexenylylbenzoicacid", "ring assemblies", "OC(=O)c1ccc(cc1)C1=CCC(CC1)C1CCCCC1"),
     ("bispirodecenyl", "ring assemblies", "C1CCC2(CC1)CC=C(C2)C1=CCC2(C1)CCCCC2"),
+    # Retained fused names not drawn above, and heteromonocycles spiro-joined
+    # to fluorene.
+    ("naphthacene", "fused rings", "c1ccc2cc3cc4ccccc4cc3cc2c1"),
+    ("phenoxathiine", "fused rings", "c1ccc2c(c1)Oc1ccccc1S2"),
+    ("isobenzofuran", "fused rings", "c1ccc2cocc2c1"),
+    ("spirofluorenepiperidine", "templates", "C1CC2(CCN1)c1ccccc1-c1ccccc21"),
+    ("bromospirofluorenepiperidine", "templates", "Brc1ccc2c(c1)C1(CCNCC1)c1ccccc1-2"),
+    ("spirofluorenepyrrolidinone", "templates", "O=C1NCCC12c1ccccc1-c1ccccc21"),
+    ("spirofluoreneoxolane", "templates", "C1CC2(CO1)c1ccccc1-c1ccccc21"),
 ]
 
 

@@ -79,7 +79,7 @@ RINGS = [
     ("perimidine", "C1Nc2cccc3cccc(N1)c23", "2 1 9a 9 8 7 6a 6 5 4 3a 3 9b"),
     # Oxygen and sulfur heterocycles, and mixed ones.
     ("1-benzofuran", "o1ccc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
-    ("2-benzofuran", "c1occ2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
+    ("isobenzofuran", "c1occ2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
     ("1-benzothiophene", "s1ccc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
     ("2-benzothiophene", "c1scc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
     ("1,3-benzoxazole", "o1cnc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
@@ -701,6 +701,16 @@ TEMPLATES = [
      "9 9a 1 2 3 4 4a 10 10a 5 6 7 8 8a 2' 3' 4' 5' 6'"),
     ("spiro[|x|-1,2'-indole]|", "spiro[cyclohexane-1,2'-indole]", "C12(Cc3ccccc3N1)CCCCC2",
      "2' 3' 3'a 4' 5' 6' 7' 7'a 1' 2 3 4 5 6"),
+    # Piperidine, oxane, pyrrolidine and oxolane on fluorene (which comes
+    # first in the alphabet).
+    ("spiro[fluorene-9,4'-+x+]+", "spiro[fluorene-9,4'-piperidine]@1", "C12(c3ccccc3-c3ccccc31)CCNCC2",
+     "9 9a 1 2 3 4 4a 4b 5 6 7 8 8a 3' 2' 1' 6' 5'"),
+    ("spiro[fluorene-9,4'-+x+]+", "spiro[fluorene-9,4'-oxane]@1", "C12(c3ccccc3-c3ccccc31)CCOCC2",
+     "9 9a 1 2 3 4 4a 4b 5 6 7 8 8a 3' 2' 1' 6' 5'"),
+    ("spiro[fluorene-9,3'-+x+]+", "spiro[fluorene-9,3'-pyrrolidine]@1", "C12(c3ccccc3-c3ccccc31)CNCC2",
+     "9 9a 1 2 3 4 4a 4b 5 6 7 8 8a 2' 1' 5' 4'"),
+    ("spiro[fluorene-9,3'-+x+]+", "spiro[fluorene-9,3'-oxolane]@1", "C12(c3ccccc3-c3ccccc31)COCC2",
+     "9 9a 1 2 3 4 4a 4b 5 6 7 8 8a 2' 1' 5' 4'"),
 ]
 
 KEY_ORDER = ["O", "S", "Se", "Te", "N", "P", "As", "Sb", "Bi", "Si", "Ge", "Sn", "Pb", "B", "Hg"]

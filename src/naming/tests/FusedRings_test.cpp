@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "naming/FusedRings.h"
 #include "naming/GroupPerception.h"
@@ -75,6 +76,61 @@ TEST_F(FusedRingsTest, DictionaryEntriesGiveNameNumberingAndAlternatives) {
     EXPECT_EQ(r->numberings[1][0].number, 0);
 }
 
+// Every fused name whose prefixes take the retained mark is a dictionary
+// entry that maps onto its structure.
+TEST_F(FusedRingsTest, RetainedFusedNamesAreDictionaryEntries) {
+    const struct {
+        const char* key;
+        const char* name;
+    } cases[] = {
+        {"naphthalene", "naphthalene"},
+        {"azulene", "azulene"},
+        {"asindacene", "#as-indacene"},
+        {"sindacene", "#s-indacene"},
+        {"acenaphthylene", "acenaphthylene"},
+        {"phenanthrene", "phenanthrene"},
+        {"anthracene", "anthracene"},
+        {"fluoranthene", "fluoranthene"},
+        {"ring_acephenanthrylene", "acephenanthrylene"},
+        {"ring_aceanthrylene", "aceanthrylene"},
+        {"pyrene", "pyrene"},
+        {"chrysene", "chrysene"},
+        {"naphthacene", "naphthacene"},
+        {"ring_pleiadene", "pleiadene"},
+        {"ring_picene", "picene"},
+        {"ring_perylene", "perylene"},
+        {"ring_rubicene", "rubicene"},
+        {"ring_coronene", "coronene"},
+        {"pyranthrene", "pyranthrene"},
+        {"ovalene", "ovalene"},
+        {"thianthrene", "thianthrene"},
+        {"isobenzofuran", "isobenzofuran"},
+        {"phenoxathiine", "phenoxathiine"},
+        {"indolizine", "indolizine"},
+        {"isoquinoline", "isoquinoline"},
+        {"quinoline", "quinoline"},
+        {"phthalazine", "phthalazine"},
+        {"naphthyridine18", "1,8-naphthyridine"},
+        {"quinoxaline", "quinoxaline"},
+        {"quinazoline", "quinazoline"},
+        {"cinnoline", "cinnoline"},
+        {"pteridine", "pteridine"},
+        {"phenanthridine", "phenanthridine"},
+        {"acridine", "acridine"},
+        {"phenanthroline", "1,10-phenanthroline"},
+        {"phenazine", "phenazine"},
+        {"dihydrophenarsazine", "phenarsazine"},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        RingParent* r = Perceived(c.key);
+        ASSERT_TRUE(r) << c.key;
+        EXPECT_EQ(r->ringClass, kDictionaryFused) << c.key;
+        EXPECT_EQ(r->name.Str(), c.name) << c.key;
+        EXPECT_EQ(r->mancude, 1) << c.key;
+    }
+}
+
 TEST_F(FusedRingsTest, HydroPrefixesIndicatedHydrogenAndHydroStateNames) {
     struct Case {
         const char* key;
@@ -144,6 +200,70 @@ TEST_F(FusedRingsTest, SubstituentFormsAndTheirMarks) {
     AtomSet saturated;
     NameFusedRingSystem(*r, 0, 1, one, 0, none, saturated, 1);
     EXPECT_EQ(r->name.Str(), "\xB0naphthalen-1\x0E-yl");
+}
+
+// The porphine entry in its usual hydro state is porphyrin; the old name
+// stays as the second name.
+TEST_F(FusedRingsTest, PorphyrinKeepsThePorphineNameAsItsSecondName) {
+    RingParent* r = Perceived("porphyrin");
+    ASSERT_TRUE(r);
+    Engine().SecondNameWanted = 0;
+    NameParentRing(*r);
+    ASSERT_FALSE(Engine().ErrorFlag) << Engine().ErrorCode;
+    EXPECT_EQ(r->name.Str(), "porphyrin");
+    EXPECT_EQ(r->secondName.Str().find("-porphine"), r->secondName.Size() - 9) << r->secondName.Str();
+    EXPECT_EQ(Engine().SecondNameWanted, 1);
+}
+
+// Heteroatoms of a system named on its carbon analogue are cited by
+// replacement prefixes in the numbering's order, a charged one with "onia"
+// and one of non-standard valence with its lambda designation; a plain
+// dictionary name carries the lambda designation in front.
+TEST_F(FusedRingsTest, ReplacementAndLambdaPrefixesOfHeteroatoms) {
+    struct Heteroatom {
+        int locant, element, chargeValence;
+        bool charged;
+    };
+    const struct {
+        const char* what;
+        uint8_t ringClass;
+        std::vector<Heteroatom> atoms;
+        const char* name;
+    } cases[] = {
+        {"two oxygens", kFusedHeteroBicycle, {{3, 8, 0, false}, {1, 8, 0, false}}, "1\x0E,3\x0E-dioxa-naphthalene"},
+        {"charged nitrogen", kFusedHeteroBicycle, {{2, 7, 1, true}}, "2\x0E-azonia-naphthalene"},
+        {"oxygen and sulfonium", kFusedHeteroBicycle, {{1, 8, 0, false}, {4, 16, 1, true}},
+         "1\x0E-oxa-4\x0E-thionia-naphthalene"},
+        {"sulfur of valence four", kFusedHeteroBicycle, {{1, 16, 4, false}},
+         "1\x0E\xE0\x1F" "4\x22-thia-naphthalene"},
+        {"lambda in a dictionary name", kDictionaryFused, {{1, 16, 4, false}},
+         "1\x0E\xE0\x1F" "4\x22-naphthalene"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        RingParent* r = Perceived("naphthalene");
+        ASSERT_TRUE(r);
+        EngineState& s = Engine();
+        r->ringClass = c.ringClass;
+        r->mancude = 0; // no hydro step: the elements below are not those drawn
+        r->alternatives = 0;
+        for (const Heteroatom& h : c.atoms)
+            for (size_t i = 0; i < r->atomList.Size(); ++i) {
+                if (r->numberings[0][i].number != h.locant || r->numberings[0][i].letter != kFusedBlankLetter)
+                    continue;
+                const uint8_t atom = r->atomList[i];
+                s.AtomElement[atom] = uint8_t(h.element);
+                s.AtomChargeValence[atom] = uint8_t(h.chargeValence);
+                if (h.charged) {
+                    s.ChargedAtom = atom;
+                    r->chargedAtom = atom;
+                }
+            }
+        NameParentRing(*r);
+        ASSERT_FALSE(s.ErrorFlag) << s.ErrorCode;
+        EXPECT_EQ(r->name.Str(), c.name);
+    }
 }
 
 TEST_F(FusedRingsTest, TripleBondInAPartlyHydrogenatedSystemFails) {
@@ -271,6 +391,62 @@ TEST_F(FusedRingsTest, ReplacementPrefixesOnTheCarbonSkeletonName) {
         }
         CloseDictionaryFile();
         Restart();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The placeholder letters of a bridged name settle by the bonds of the
+// atoms the entry marks: atom 1, bonded to the ring atoms 2 and 4 (numbered
+// 11, 9, 12, 10, 13; atom 5 hangs on 4).
+TEST_F(FusedRingsTest, PlaceholderLettersFollowTheBondsOfTheMarkedBridge) {
+    const struct {
+        const char* what;
+        int bridgeBond; // order of the bond 1-2
+        bool marked;    // atom 1 in the first atom set
+        const char* name;
+        const char* settled;
+        int second, first, extra;
+    } cases[] = {
+        {"single bonds", 1, true, "9,10-MethAnoanthracene", "9,10-methanoanthracene", 0, 0, 0},
+        // The double-bonded bridge is metheno; the single-bonded end (10)
+        // is cited first.
+        {"double bond to the bridge", 2, true, "9,10-MethAnoanthracene", "10,9-methenoanthracene", 4, 0, 1},
+        {"ethanylylidene", 2, true, "9,10-EthAnoanthracene", "10,9-ethanylylideneanthracene", 4, 0, 1},
+        // Unmarked: the first path of three atoms (2-1-4) and what remains.
+        {"propano path", 1, false, "PropAno-EthAno", "propano-ethano", 0, 0, 0},
+        {"propeno path", 2, false, "PropAno-EthAno", "propeno-ethano", 0, 4, 0},
+        {"etheno", 2, false, "EthAno", "etheno", 0, 0, 0},
+        {"no letter", 1, true, "anthracene", "anthracene", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        naming_test::SetStructure({6, 6, 6, 6, 6},
+                                  {{1, 2, c.bridgeBond}, {1, 4, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}});
+        RingParent work;
+        work.ringClass = kDictionaryFused;
+        const int locants[] = {11, 9, 12, 10, 13};
+        for (int a = 1; a <= 5; ++a) {
+            work.atomList.Push(uint8_t(a));
+            work.numberings[0][size_t(a - 1)] = LocantPair{uint8_t(locants[a - 1]), kFusedBlankLetter};
+        }
+        if (c.marked) work.atoms.Add(1);
+        work.atoms.Add(255);
+        work.name.Assign(c.name);
+        RingParent* r = AppendRingParent(Engine().RingParentList, work);
+        const PlaceholderAtoms atoms = ResolveNamePlaceholders(*r);
+        EXPECT_EQ(r->name.Str(), c.settled);
+        EXPECT_EQ(atoms.second, c.second);
+        EXPECT_EQ(atoms.first, c.first);
+        EXPECT_EQ(atoms.extraDoubleBonds, c.extra);
+        EXPECT_FALSE(r->atoms.Has(255));
+        // The bridge of "M" or "E" leaves the marked set; without the
+        // letter it stays.
+        const bool letter = std::string_view(c.name).find_first_of("ME") != std::string_view::npos;
+        EXPECT_EQ(r->atoms.Has(1), c.marked && !letter);
     }
 }
 
