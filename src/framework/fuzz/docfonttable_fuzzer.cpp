@@ -1,12 +1,7 @@
 // libFuzzer target of the document font table reader: any bytes, read as a table with and
 // without code pages and in both byte orders, either read or end with a status; every font
 // read resolves to a number, and converting text through the table stays in place.
-// Built by hand with clang (not part of CI), from the repository root:
-//   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc \
-//     src/framework/fuzz/docfonttable_fuzzer.cpp src/framework/portable/DocFontTable.cpp \
-//     src/framework/portable/FontNameTable.cpp src/framework/portable/MacRoman.cpp \
-//     src/framework/portable/Stream.cpp src/framework/portable/ExitProcs.cpp -o build/docfonttable_fuzzer
-//   build/docfonttable_fuzzer -max_total_time=60 src/framework/fuzz/corpus/docfonttable
+// Built and run by tools/fuzz-run framework (not part of CI; CI replays its corpus).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -5,10 +5,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "naming/DictionaryCompiler.h"
 #include "naming/NamingDictionary.h"
+
+namespace {
+
+// True when a line of the text opens the counter-ion section: its first two words are
+// "section" and "ions" (the words may also stand inside a quoted name elsewhere).
+bool HasIonSection(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string first, second;
+        if (words >> first >> second && first == "section" && second == "ions") return true;
+    }
+    return false;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tavlex;
@@ -26,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RingSystemKey key;
     key.bytes.fill(9);
     int32_t entryEnd = 0;
-    const bool ions = text.find("section ions") != std::string::npos;
+    const bool ions = HasIonSection(text);
     if (LookupDictionaryEntry(key, entryEnd) != ions) std::abort();
     CloseDictionaryFile();
     return 0;
