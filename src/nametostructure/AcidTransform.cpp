@@ -3,6 +3,7 @@
 // orthoformate), and the chalcogen locant that says which atom of a thio
 // acid carries the ester group (S-methyl ethanethioate).
 #include "core/kvCTab.h"
+#include "nametostructure/AcidClassWords.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
@@ -133,6 +134,7 @@ bool ApplyChalcogenLocant(nomTree& tree, LigandNode* t) {
 } // namespace
 
 void nomTree::BuildAcids() {
+    if (JoinAcidClassWord(*this)) return;
     for (LigandNode* n = root; n; n = n->next) {
         if (BuildNitrileOxide(*this, n)) {
             changed = true;

@@ -326,3 +326,25 @@ TEST(ClassNames, AtomsBeyondFourBondsAreRefused) {
         EXPECT_EQ(molecule == nullptr, *message != 0) << name;
     }
 }
+
+// A class word after an acid takes the place of one acid hydroxy group a
+// count: more words than the acid has hydroxy groups refuse the name, and
+// a word after a name that is no acid keeps its usual reading.
+TEST(ClassNames, ClassWordsAfterAnAcidTakeItsHydroxyGroups) {
+    const struct {
+        const char* name;
+        const char* message;
+    } refused[] = {
+        {"acetic acid triamide", "Parse error: 3 amide groups named for an acid with 1 hydroxy group"},
+        {"phthalic acid trichloride", "Parse error: 3 chloride groups named for an acid with 2 hydroxy groups"},
+    };
+    for (const auto& c : refused) {
+        std::string message;
+        EXPECT_EQ(Convert(c.name, message), "-") << c.name;
+        EXPECT_EQ(message, c.message) << c.name;
+    }
+    ExpectDescribed({
+        {"glycolic acid chloride", "atoms=C:0:3,C:2:2,Cl:0:1,O:0:1,O:1:1\tbonds=1/0"},
+        {"ethyl chloride", "atoms=C:2:2,C:3:1,Cl:0:1\tbonds=0/0"},
+    });
+}
