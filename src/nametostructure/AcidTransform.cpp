@@ -71,12 +71,12 @@ bool IsChainOnly(LigandNode& n) {
 bool BuildOrthoAcid(nomTree& tree, LigandNode* ortho) {
     LigandNode* p = ortho->next;
     if (!IsRootLike(p)) return false;
-    tree.MergeAmbigs(p);
     // The free acid (orthoacetic acid): its hydroxy group stands for the
     // site, and its three hydroxy groups stay. A ring acid is left to the
     // position reading of the word.
     const bool free = p->sites.empty();
-    if (free && (ortho->next->separator != 'a' || !IsChainOnly(*p))) return false;
+    if (free && (p->separator != 'a' || !IsChainOnly(*p))) return false;
+    tree.MergeAmbigs(p);
     const int16_t site = free ? p->AcidHydroxyls().FirstMember() : p->FirstSite();
     if (site < 0) return false;
     const int16_t carbon = p->AcidCentreNeighbour(site);
