@@ -3,6 +3,7 @@
 // orthoformate), and the chalcogen locant that says which atom of a thio
 // acid carries the ester group (S-methyl ethanethioate).
 #include "core/kvCTab.h"
+#include "nametostructure/AcidClassWords.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
@@ -58,14 +59,26 @@ bool BuildNitrileOxide(nomTree& tree, LigandNode* n) {
     return true;
 }
 
+bool IsChainOnly(LigandNode& n) {
+    for (int16_t a = 0; a < n.AtomCount(); ++a)
+        if (n.IsRingAtom(a)) return false;
+    return true;
+}
+
 // "ortho" before an acid or -ate word: the acid carbon's double bond to
 // oxygen becomes single and the carbon takes one more oxygen; each of its
 // three oxygens takes an ester group.
 bool BuildOrthoAcid(nomTree& tree, LigandNode* ortho) {
     LigandNode* p = ortho->next;
-    if (!IsRootLike(p) || p->sites.empty()) return false;
+    if (!IsRootLike(p)) return false;
+    // The free acid (orthoacetic acid): its hydroxy group stands for the
+    // site, and its three hydroxy groups stay. A ring acid is left to the
+    // position reading of the word.
+    const bool free = p->sites.empty();
+    if (free && (p->separator != 'a' || !IsChainOnly(*p))) return false;
     tree.MergeAmbigs(p);
-    const int16_t site = p->FirstSite();
+    const int16_t site = free ? p->AcidHydroxyls().FirstMember() : p->FirstSite();
+    if (site < 0) return false;
     const int16_t carbon = p->AcidCentreNeighbour(site);
     if (carbon < 0 || p->AtomElement(carbon) != 6) return false;
     const int16_t oxo = p->NeighbourByBond(carbon, 8, 2, 1);
@@ -76,8 +89,10 @@ bool BuildOrthoAcid(nomTree& tree, LigandNode* ortho) {
     const int16_t added = static_cast<int16_t>(p->AtomCount());
     AddOxygen(*p);
     p->AddBond(carbon, added, 1);
-    p->AddSite(oxo);
-    p->AddSite(added);
+    if (!free) {
+        p->AddSite(oxo);
+        p->AddSite(added);
+    }
     p->fragment.DiscardPerception();
     p->name = ortho->name + p->name;
     if (p->separator == 'a') p->separator = ortho->separator;
@@ -133,6 +148,7 @@ bool ApplyChalcogenLocant(nomTree& tree, LigandNode* t) {
 } // namespace
 
 void nomTree::BuildAcids() {
+    if (JoinAcidClassWord(*this)) return;
     for (LigandNode* n = root; n; n = n->next) {
         if (BuildNitrileOxide(*this, n)) {
             changed = true;

@@ -309,7 +309,22 @@ static void JoinNormalChainMarks(nomTree& tree) {
     }
 }
 
+// The class word radical after a whole group word (methyl radical, phenyl
+// radical): the group's free valence is its unpaired electron.
+static void JoinRadicalWords(nomTree& tree) {
+    for (LigandNode* q = tree.root; q; q = q->next) {
+        LigandNode* word = q->next;
+        if (!IsRadicalWord(word) || !IsRootLike(q) || q->freeValences.empty() || q->count != 1) continue;
+        tree.MergeAmbigs(q);
+        q->name += " " + word->name;
+        tree.Remove(word);
+        q->MarkRadical(q->FirstFreeValenceAtom());
+        q->subtype = kSubRoot;
+    }
+}
+
 void nomTree::BuildFunctionalClassNames() {
+    JoinRadicalWords(*this);
     BuildAnhydrides();
     JoinNormalChainMarks(*this);
     for (LigandNode* s = root; s; s = s->next) {

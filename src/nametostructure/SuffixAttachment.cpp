@@ -366,11 +366,22 @@ bool nomTree::ApplyYlSuffix(LigandNode* r, LigandNode* s, int repetition) {
     s->AddSuffixValence(*r, locant ? locant->name : std::string());
     // A diacid's stem bonds at both acid carbons (succinyl, phthaloyl).
     if (!locant && IsDiacidParent(s) && r->value == 1) s->AddSuffixValence(*r, std::string());
-    if (s->AtomCount() == 1 && s->AtomElement(0) != 6) s->type = kTypeInfix;
     if (locant) s->name += "-" + locant->name + "-";
     s->name += r->name;
     if (locant) Remove(locant);
     changed = true;
+    // The class word radical after the group (methyl radical): the free
+    // valence just made is the unpaired electron.
+    LigandNode* word = r->next;
+    if (word && word->type == kTypeIsotope) word = word->next;
+    if (repetition + 1 == r->count && IsRadicalWord(word)) {
+        ApplyIsotopeTerms(s, nullptr, 0);
+        s->name += " " + word->name;
+        Remove(word);
+        s->MarkRadical(s->FirstFreeValenceAtom());
+        return true;
+    }
+    if (s->AtomCount() == 1 && s->AtomElement(0) != 6) s->type = kTypeInfix;
     return true;
 }
 

@@ -109,6 +109,12 @@ inline std::vector<nomToken> Words() {
         nomToken("thiophene", kTypeRoot, kSubRoot, "s1,1,c,2,c,3,c,4,c1,5"),
         nomToken("benzo", kTypeBenzo, kSubBenzo, "c1,1,c,2,c,3,c,4,c,5,c1,6"),
         nomToken("sulfonate", kTypeSuffix, kSubSuffix, "S(=O)(=O),4@x,O,1@x"),
+        // An acid named whole and the amine and amide endings, so that class
+        // words after an acid are reached.
+        nomToken("formicacid", kTypeRoot, kSubTrivial, "OC=O,x"),
+        nomToken("amine", kTypeSuffix, kSubSuffix, "N,4@x"),
+        nomToken("amide", kTypeSuffix, kSubSuffix, "N,4@x,.O,8@x"),
+        nomToken("radical", kTypeRadical, kSubUnknown, "x,x"),
     };
 }
 

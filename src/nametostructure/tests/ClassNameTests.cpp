@@ -336,3 +336,51 @@ TEST(ClassNames, AtomsBeyondFourBondsAreRefused) {
         EXPECT_EQ(molecule == nullptr, *message != 0) << name;
     }
 }
+
+// A class word after an acid takes the place of one acid hydroxy group a
+// count: more words than the acid has hydroxy groups refuse the name, and
+// a word after a name that is no acid keeps its usual reading.
+TEST(ClassNames, ClassWordsAfterAnAcidTakeItsHydroxyGroups) {
+    const struct {
+        const char* name;
+        const char* message;
+    } refused[] = {
+        {"acetic acid triamide", "Parse error: 3 amide groups named for an acid with 1 hydroxy group"},
+        {"phthalic acid trichloride", "Parse error: 3 chloride groups named for an acid with 2 hydroxy groups"},
+    };
+    for (const auto& c : refused) {
+        std::string message;
+        EXPECT_EQ(Convert(c.name, message), "-") << c.name;
+        EXPECT_EQ(message, c.message) << c.name;
+    }
+    ExpectDescribed({
+        {"glycolic acid chloride", "atoms=C:0:3,C:2:2,Cl:0:1,O:0:1,O:1:1\tbonds=1/0"},
+        {"ethyl chloride", "atoms=C:2:2,C:3:1,Cl:0:1\tbonds=0/0"},
+    });
+}
+
+// The class word radical after a group, a whole word or one made with the
+// yl ending: the atom of the free valence keeps one unpaired electron and no
+// hydrogen in its place.
+TEST(ClassNames, RadicalWordsLeaveTheGroupsElectronUnpaired) {
+    const struct {
+        const char* name;
+        const char* described;
+        int carbon; // the radical centre: its index in the molecule
+    } cases[] = {
+        {"methyl radical", "atoms=C:3:0\tbonds=0/0", 0},
+        {"tert-butyl radical", "atoms=C:0:3,C:3:1,C:3:1,C:3:1\tbonds=0/0", 0},
+        {"propan-2-yl radical", "atoms=C:1:2,C:3:1,C:3:1\tbonds=0/0", 1},
+        {"benzyl radical", "atoms=C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:2:1\tbonds=3/0", 0},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        auto molecule = Lexicon().ConvertName(c.name, message, true, true, true);
+        ASSERT_TRUE(molecule) << c.name << ": " << message;
+        EXPECT_EQ(DescribeMolecule(*molecule, true), c.described) << c.name;
+        EXPECT_EQ(molecule->GetAtom(static_cast<int16_t>(c.carbon))->GetRadical(), 1) << c.name;
+        EXPECT_EQ(message, "") << c.name;
+    }
+    std::string message;
+    EXPECT_FALSE(Lexicon().ConvertName("radical", message, true, true, true));
+}

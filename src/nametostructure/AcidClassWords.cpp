@@ -1,0 +1,149 @@
+// Functional-class words written after a whole acid name take the place of
+// its acid hydroxy groups: "hexanoic acid amide" is hexanamide, "acetic acid
+// dimethylamide" N,N-dimethylacetamide, "adipic acid diamide" the diamide and
+// "benzoic acid chloride" benzoyl chloride. Read as suffixes and counter-ions
+// of the acid's parent, such words would land on its carbons instead.
+#include "nametostructure/AcidClassWords.h"
+
+#include <memory>
+#include <string>
+
+#include "nametostructure/NameConverter.h"
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool IsAmideWord(const LigandNode* n) {
+    return n && IsSuffix(n) && n->name == "amide";
+}
+
+bool IsAcidHalideWord(const LigandNode* n) {
+    if (!n || !IsCounterion(n) || n->AtomCount() != 1 || n->freeValences.size() != 1) return false;
+    const int element = n->AtomElement(0);
+    return element == 9 || element == 17 || element == 35 || element == 53;
+}
+
+// The node that ends the acid's name: the word before the class word's own
+// word, whose text ends in "acid" (acetic acid, the oic acid ending).
+LigandNode* AcidBefore(LigandNode* word) {
+    LigandNode* first = word;
+    while (first->separator != ' ' && first->prev)
+        first = first->prev;
+    LigandNode* acid = first->prev;
+    return acid && first->separator == ' ' && EndsWith(acid->name, "acid") ? acid : nullptr;
+}
+
+// The one root-like node that a part transformed alone came to, or none.
+LigandNode* OnlyRoot(nomTree& part) {
+    LigandNode* n = part.root;
+    if (!n || n->next || !IsRootLike(n)) return nullptr;
+    part.MergeAmbigs(n);
+    return n;
+}
+
+// The amine whose nitrogen the amide word names: the class word with its
+// groups read as an amine (dimethylamide as dimethylamine), or a lone
+// nitrogen for the bare word. N locants before the groups say only that
+// they sit on the nitrogen, which an amine word says itself.
+std::unique_ptr<nomTree> AmineOfAmideWord(nomTree& word) {
+    auto amine = std::make_unique<nomTree>(word.DeepCopy());
+    while (amine->root && IsLocant(amine->root) && (amine->root->name == "n" || amine->root->name == "n'"))
+        amine->Remove(amine->root);
+    LigandNode* last = amine->Last();
+    if (!last) return nullptr;
+    if (last == amine->root) {
+        amine->Clear();
+        amine->Append(new LigandNode("amide", kTypeRoot, kSubRoot, "N,x"));
+    } else {
+        const nomToken* reading = amine->lexicon ? amine->lexicon->FindExact("amine") : nullptr;
+        if (!reading) return nullptr;
+        amine->ReadAs(last, *reading)->count = 1;
+        amine->root->separator = ' ';
+        amine->Transform();
+    }
+    return amine;
+}
+
+int16_t AmineNitrogen(LigandNode* amine) {
+    for (int16_t a = 0; a < amine->AtomCount(); ++a)
+        if (amine->AtomElement(a) == 7 && amine->AtomCharge(a) == 0 && amine->FreeHydrogens(a, false) > 0) return a;
+    return -1;
+}
+
+// One acid hydroxy group of the acid exchanged for the group: the oxygen is
+// cut out, its carbon keeps a site, and the group bonds there by its free
+// valence.
+bool ReplaceAcidHydroxyl(LigandNode* acid, LigandNode& group) {
+    const kvSet hydroxyls = acid->AcidHydroxyls();
+    const int16_t oxygen = hydroxyls.FirstMember();
+    if (oxygen < 0) return false;
+    acid->sites.clear();
+    acid->CutAtomToFreeValences(oxygen, true);
+    acid->AttachSubstituent(group, "", false);
+    return true;
+}
+
+} // namespace
+
+bool JoinAcidClassWord(nomTree& tree) {
+    LigandNode* word = tree.Last();
+    const bool amide = IsAmideWord(word);
+    if (!amide && !IsAcidHalideWord(word)) return false;
+    LigandNode* end = AcidBefore(word);
+    if (!end || (!amide && end->next != word)) return false;
+    const int count = word->count;
+
+    // Both parts are converted as copies, so that a name that is not of
+    // this form goes on unchanged.
+    nomTree classPart = tree.SplitAfter(end);
+    nomTree acidPart = tree.SplitAfter(nullptr);
+    nomTree acidCopy = acidPart.DeepCopy();
+    std::unique_ptr<nomTree> amine = amide ? AmineOfAmideWord(classPart) : nullptr;
+    acidCopy.Transform();
+    LigandNode* acid = OnlyRoot(acidCopy);
+    LigandNode* group = amide ? (amine ? OnlyRoot(*amine) : nullptr) : classPart.root;
+    int16_t nitrogen = amide && group ? AmineNitrogen(group) : int16_t(0);
+    int hydroxyls = 0;
+    if (acid) {
+        const kvSet set = acid->AcidHydroxyls();
+        for (int16_t a = set.FirstMember(); a >= 0; a = set.NextMember(a))
+            ++hydroxyls;
+    }
+    std::string written;
+    for (LigandNode* n = classPart.root; n; n = n->next)
+        written += n->name + (IsLocant(n) && n->next && !IsLocant(n->next) ? "-" : "");
+    // An acid with too few hydroxy groups for the word would otherwise put
+    // the word's groups on its carbons.
+    if (acid && hydroxyls > 0 && hydroxyls < count)
+        throw ChemNameException(0, std::to_string(count) + " " + word->name + " groups named for an acid with " +
+                                       std::to_string(hydroxyls) + " hydroxy group" + (hydroxyls > 1 ? "s" : ""));
+    if (!acid || !group || nitrogen < 0 || hydroxyls < count) {
+        tree.AppendTree(acidPart);
+        tree.AppendTree(classPart);
+        return false;
+    }
+
+    for (int k = 0; k < count; ++k) {
+        LigandNode copy(*group);
+        copy.freeValences.clear();
+        copy.sites.clear();
+        copy.count = 1;
+        if (amide) {
+            copy.ClearLocantNames();
+            copy.AddFreeValence(nitrogen, 1);
+        } else {
+            copy.AddFreeValence(0, 1);
+        }
+        if (!ReplaceAcidHydroxyl(acid, copy)) break;
+    }
+    acid->name += " " + written;
+    tree.AppendTree(acidCopy);
+    tree.changed = true;
+    return true;
+}
