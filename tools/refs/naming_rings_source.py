@@ -860,35 +860,34 @@ def main():
             carbon = a.GetSymbol() == "C"
             names.append("%s-%s%s" % (locants[a.GetIdx()], "chloro" if carbon else "methyl", name))
             wanted.append(skeleton(with_atom(mol, a.GetIdx(), 17 if carbon else 6)))
+    def drawn(checked, smiles, locant_text):
+        """The drawing and its locants, with the checked name and its chloro
+        names queued; None for a bad drawing."""
+        mol = Chem.MolFromSmiles(smiles)
+        locants = locant_text.split()
+        if mol is None or len(locants) != mol.GetNumAtoms() or len(set(locants)) != len(locants):
+            print("bad drawing or locant list:", checked)
+            return None, None
+        names.append(checked)
+        wanted.append(skeleton(mol))
+        hyphen = "-" if checked[0].isdigit() else ""
+        for a in mol.GetAtoms():
+            if a.GetTotalNumHs():
+                names.append("%s-chloro%s%s" % (locants[a.GetIdx()], hyphen, checked))
+                wanted.append(skeleton(with_atom(mol, a.GetIdx(), 17)))
+        return mol, locants
+
     templates = []
     for text, checked, smiles, locant_text in TEMPLATES:
         checked, start = checked.split("@") if "@" in checked else (checked, None)
-        mol = Chem.MolFromSmiles(smiles)
-        locants = locant_text.split()
-        if mol is None or len(locants) != mol.GetNumAtoms() or len(set(locants)) != len(locants):
-            print("bad drawing or locant list:", checked)
-            continue
-        templates.append((text, checked, mol, locants, start))
-        names.append(checked)
-        wanted.append(skeleton(mol))
-        for a in mol.GetAtoms():
-            if a.GetTotalNumHs():
-                names.append("%s-chloro%s" % (locants[a.GetIdx()], checked))
-                wanted.append(skeleton(with_atom(mol, a.GetIdx(), 17)))
+        mol, locants = drawn(checked, smiles, locant_text)
+        if mol is not None:
+            templates.append((text, checked, mol, locants, start))
     bridged = []
     for text, checked, smiles, locant_text, marks in BRIDGED:
-        mol = Chem.MolFromSmiles(smiles)
-        locants = locant_text.split()
-        if mol is None or len(locants) != mol.GetNumAtoms() or len(set(locants)) != len(locants):
-            print("bad drawing or locant list:", checked)
-            continue
-        bridged.append((text, checked, mol, locants, marks))
-        names.append(checked)
-        wanted.append(skeleton(mol))
-        for a in mol.GetAtoms():
-            if a.GetTotalNumHs():
-                names.append("%s-chloro-%s" % (locants[a.GetIdx()], checked))
-                wanted.append(skeleton(with_atom(mol, a.GetIdx(), 17)))
+        mol, locants = drawn(checked, smiles, locant_text)
+        if mol is not None:
+            bridged.append((text, checked, mol, locants, marks))
     parsed = parse(names)
     failed = set()
     for text, mol, want in zip(names, parsed, wanted):
