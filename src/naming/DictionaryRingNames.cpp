@@ -2,6 +2,7 @@
 // first pattern of the entry that maps onto the system gives its name and its
 // locants; further mappings of the same pattern give the alternative
 // numberings.
+#include <algorithm>
 #include <vector>
 
 #include "naming/FusedRings.h"
@@ -36,6 +37,17 @@ int ImageAtom(int p) {
     return t ? s.Target.atom[size_t(t)] : 0;
 }
 
+// The mark of an attachment position on the image of its parent: 2 the
+// first set, 3 the second, 5 the first and the special set.
+void MarkParent(const PatternAtom& pa, Mapping& m) {
+    const int marked = ImageAtom(pa.parent);
+    if (!marked) return;
+    if (pa.element == kFirstSetMark || pa.element == kSpecialMark) m.first.Add(marked);
+    if (pa.element == kSecondSetMark) m.second.Add(marked);
+    if (pa.element == kSpecialMark) m.special.Add(marked);
+    if (!m.first.EmptyOfAtoms()) m.first.Add(255);
+}
+
 // The ring-system atoms of the current mapping with their locants, and the
 // atoms that the pattern's attachments mark. False when an atom outside the
 // system is not as the pattern describes it, or when the mapping does not
@@ -48,8 +60,12 @@ bool MapRingPatternLocants(const AtomSet& system, int systemSize, Mapping& m) {
     m.locants.clear();
     for (int p = 1; p <= w.atomCount; ++p) {
         const int atom = ImageAtom(p);
-        if (!atom) continue;
         const PatternAtom& pa = w.atoms[size_t(p)];
+        // An optional attachment that found nothing outside marks its parent
+        // all the same: a bridge atom that bears no substituent is marked as
+        // one that bears one.
+        if (!atom && IsAttachmentKind(pa.kind) && pa.parent) MarkParent(pa, m);
+        if (!atom) continue;
         if (system.Has(atom)) {
             m.atoms.Push(uint8_t(atom));
             LocantPair pair{pa.locant[0], pa.locant[1]};
@@ -58,17 +74,185 @@ bool MapRingPatternLocants(const AtomSet& system, int systemSize, Mapping& m) {
             continue;
         }
         if (IsAttachmentKind(pa.kind)) {
-            const int marked = ImageAtom(pa.parent);
-            if (pa.element == kFirstSetMark || pa.element == kSpecialMark) m.first.Add(marked);
-            if (pa.element == kSecondSetMark) m.second.Add(marked);
-            if (pa.element == kSpecialMark) m.special.Add(marked);
-            if (!m.first.EmptyOfAtoms()) m.first.Add(255);
+            MarkParent(pa, m);
             continue;
         }
         const int t = w.image[size_t(p)];
         if ((s.Target.unsaturation[size_t(t)] & 0x7F) != pa.unsaturation) return false;
     }
     return int(m.atoms.Size()) == systemSize;
+}
+
+// Bridge choice of an entry that marks a bridge (the special set) which the
+// pattern cannot tell from an equal path of the system: among the paths
+// between the first two bridgeheads the one the name cites as its bridge
+// is chosen by its double bonds; when the pattern put the bridge on another
+// path, the marks and the locants move to the chosen one.
+struct BridgePath {
+    AtomText atoms;
+    bool doubleAtEnd = false;
+    int doubleBonds = 0;
+};
+
+int IndexInMapping(const Mapping& m, int atom) {
+    for (size_t i = 0; i < m.atoms.Size(); ++i)
+        if (m.atoms[i] == atom) return int(i);
+    return -1;
+}
+
+bool HoldsAll(const AtomText& path, const AtomSet& set) {
+    const AtomSet on = AtomSetOf(path);
+    for (int a = 1; a <= kMaxAtoms; ++a)
+        if (set.Has(a) && !on.Has(a)) return false;
+    return true;
+}
+
+bool SameAtoms(const AtomText& path, const AtomSet& set) {
+    const AtomSet on = AtomSetOf(path);
+    for (int a = 1; a <= kMaxAtoms; ++a)
+        if (set.Has(a) != on.Has(a)) return false;
+    return true;
+}
+
+bool MeetsSet(const AtomText& path, const AtomSet& set) {
+    for (size_t i = 0; i < path.Size(); ++i)
+        if (set.Has(path[i])) return true;
+    return false;
+}
+
+// The path from head through its neighbour to other: the bonds from head to
+// its other neighbours are cut while the shortest path is found.
+BridgePath PathThrough(int head, int through, int other, const std::vector<int>& neighbours) {
+    std::vector<std::pair<int, uint8_t>> cut;
+    for (int n : neighbours)
+        if (n != through) {
+            cut.emplace_back(n, Bond(head, n));
+            SetBond(head, n, 0);
+        }
+    BridgePath p;
+    ShortestPath(head, other, p.atoms);
+    for (const auto& [n, code] : cut)
+        SetBond(head, n, code);
+    const size_t size = p.atoms.Size();
+    for (size_t i = 1; i < size; ++i)
+        if (Bond(p.atoms[i - 1], p.atoms[i]) == 2) {
+            ++p.doubleBonds;
+            if (i == 1 || i == size - 1) p.doubleAtEnd = true;
+        }
+    return p;
+}
+
+// The index of the path the name cites as the bridge, -1 when none.
+int ChooseBridgePath(const std::vector<BridgePath>& paths, const AtomSet& special) {
+    int chosen = -1;
+    for (size_t i = 0; i < paths.size() && chosen < 0; ++i)
+        if (paths[i].atoms.Size() > 1 && special.Has(paths[i].atoms[1])) chosen = int(i);
+    if (paths.size() == 2) {
+        const BridgePath &a = paths[0], &b = paths[1];
+        if (a.doubleAtEnd == b.doubleAtEnd) {
+            if (a.doubleBonds != b.doubleBonds) chosen = a.doubleBonds < b.doubleBonds ? 0 : 1;
+        } else {
+            chosen = a.doubleAtEnd ? 1 : 0;
+        }
+    } else if (paths.size() == 3) {
+        int fewest = paths[0].doubleBonds;
+        bool same = true;
+        for (const BridgePath& p : paths) {
+            same = same && p.doubleBonds == paths[0].doubleBonds;
+            fewest = std::min(fewest, p.doubleBonds);
+        }
+        if (!same)
+            for (size_t i = 0; i < paths.size(); ++i)
+                if (paths[i].doubleBonds == fewest) chosen = int(i);
+    }
+    return chosen;
+}
+
+// Settles the bridge of a mapping whose special set is not empty; the atoms
+// of the chosen path are kept for the comparison of the alternatives.
+void ChooseBridge(const AtomSet& system, Mapping& m, AtomText& chosenPath) {
+    chosenPath.Clear();
+    AtomSet branch;
+    BranchAtoms(branch, system);
+    std::vector<int> heads;
+    for (size_t i = 0; i < m.atoms.Size() && heads.size() < 2; ++i) {
+        const int a = m.atoms[i];
+        if (!branch.Has(a)) continue;
+        bool bonded = false;
+        for (int b = 1; b <= kMaxAtoms && !bonded; ++b)
+            bonded = m.special.Has(b) && Bond(a, b);
+        if (bonded) heads.push_back(a);
+    }
+    if (heads.size() < 2) return;
+    std::vector<int> neighbours;
+    for (size_t i = 0; i < m.atoms.Size(); ++i)
+        if (Bond(heads[0], m.atoms[i])) neighbours.push_back(m.atoms[i]);
+    std::vector<BridgePath> paths;
+    for (int n : neighbours) {
+        BridgePath p = PathThrough(heads[0], n, heads[1], neighbours);
+        if (p.atoms.Size() >= 2) paths.push_back(p);
+    }
+    // A path made of the branch atoms that remain without the bridge runs
+    // through the rest of the system, not beside the bridge.
+    AtomSet rest = system;
+    for (int a = 1; a <= kMaxAtoms; ++a)
+        if (m.special.Has(a)) rest.Remove(a);
+    AtomSet restBranch;
+    BranchAtoms(restBranch, rest);
+    if (!restBranch.EmptyOfAtoms()) {
+        const auto equal = [&](const BridgePath& p) { return SameAtoms(p.atoms, restBranch); };
+        const bool anyEqual = std::any_of(paths.begin(), paths.end(), equal);
+        paths.erase(std::remove_if(paths.begin(), paths.end(),
+                                   [&](const BridgePath& p) {
+                                       return anyEqual ? equal(p) : HoldsAll(p.atoms, restBranch);
+                                   }),
+                    paths.end());
+    }
+    if (paths.size() == 3) {
+        const auto marked = std::find_if(paths.begin(), paths.end(),
+                                         [&](const BridgePath& p) { return MeetsSet(p.atoms, m.special); });
+        if (marked != paths.end()) {
+            const BridgePath model = *marked;
+            const auto unlike = [&](const BridgePath& p) {
+                if (p.atoms.Size() != model.atoms.Size()) return true;
+                for (size_t i = 0; i < p.atoms.Size(); ++i)
+                    if (Engine().AtomElement[p.atoms[i]] != Engine().AtomElement[model.atoms[i]]) return true;
+                return false;
+            };
+            paths.erase(std::remove_if(paths.begin(), paths.end(), unlike), paths.end());
+        }
+    }
+    const int chosen = ChooseBridgePath(paths, m.special);
+    if (chosen < 0) return;
+    const BridgePath& bridge = paths[size_t(chosen)];
+    chosenPath = bridge.atoms;
+    if (MeetsSet(bridge.atoms, m.special)) return;
+    // The pattern put the bridge on another path: the marks and the locants
+    // of the inner atoms move to the chosen one.
+    for (int a = 1; a <= kMaxAtoms; ++a)
+        if (m.special.Has(a)) m.first.Remove(a);
+    for (size_t i = 1; i + 1 < bridge.atoms.Size(); ++i)
+        m.first.Add(bridge.atoms[i]);
+    const BridgePath* other = nullptr;
+    for (size_t i = 0; i < paths.size() && !other; ++i)
+        if (int(i) != chosen && paths[i].atoms.Size() > 2) other = &paths[i];
+    if (!other) return;
+    for (size_t i = 1; i + 1 < bridge.atoms.Size() && i + 1 < other->atoms.Size(); ++i) {
+        const int x = IndexInMapping(m, bridge.atoms[i]), y = IndexInMapping(m, other->atoms[i]);
+        if (x >= 0 && y >= 0) std::swap(m.locants[size_t(x)], m.locants[size_t(y)]);
+    }
+}
+
+// The locant numbers a numbering gives the atoms of the path, as a set.
+std::vector<int> PathLocantNumbers(const Mapping& m, const std::vector<LocantPair>& locants,
+                                   const AtomText& path) {
+    std::vector<int> out;
+    for (size_t i = 0; i < path.Size(); ++i) {
+        const int k = IndexInMapping(m, path[i]);
+        if (k >= 0) out.push_back(locants[size_t(k)].number);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 // The locant table of a further mapping, by the positions of the first
@@ -87,7 +271,8 @@ bool AlternativeTable(const Mapping& first, const Mapping& other, NumberingTable
 
 // The record's numbering from its first mapping and, when the record asks
 // for them, the alternatives of the remaining mappings.
-void FillNumberings(RingParent& work, const Mapping& first, int scan, const AtomSet& system, int systemSize) {
+void FillNumberings(RingParent& work, const Mapping& first, int scan, const AtomSet& system, int systemSize,
+                    const AtomText& bridge) {
     for (size_t i = 0; i < first.atoms.Size(); ++i) {
         work.atomList.Push(first.atoms[i]);
         work.numberings[0][i] = first.locants[i];
@@ -100,7 +285,22 @@ void FillNumberings(RingParent& work, const Mapping& first, int scan, const Atom
     while (slot < size_t(kNumberings) - 1 && MatchRingPattern(scan, 0, allowed)) {
         Mapping other;
         if (!MapRingPatternLocants(system, systemSize, other)) continue;
-        if (AlternativeTable(first, other, work.numberings[slot])) ++slot;
+        // Each mapping settles its own bridge: the matcher gives one mapping
+        // for each first atom, which may have put the bridge on the other path.
+        if (!bridge.Empty() && !other.special.EmptyOfAtoms()) {
+            AtomText otherBridge;
+            ChooseBridge(system, other, otherBridge);
+        }
+        NumberingTable table;
+        if (!AlternativeTable(first, other, table)) continue;
+        // With a chosen bridge, a numbering that moves the bridge's locants
+        // onto another path names another structure.
+        if (!bridge.Empty()) {
+            const std::vector<LocantPair> locants(table.begin(), table.begin() + first.atoms.Size());
+            if (PathLocantNumbers(first, locants, bridge) != PathLocantNumbers(first, first.locants, bridge))
+                continue;
+        }
+        work.numberings[slot++] = table;
     }
 }
 
@@ -288,6 +488,8 @@ bool NameRingSystemFromDictionary(const RingSystemDescriptor& descriptor, int32_
         while (!mapped && MatchRingPattern(scan, 1, none))
             mapped = MapRingPatternLocants(system, systemSize, first);
         if (!mapped) continue;
+        AtomText bridge;
+        if (!first.special.EmptyOfAtoms()) ChooseBridge(system, first, bridge);
         RingParent work;
         work.system = descriptor.system;
         work.alternatives = text[0] != 0 ? 1 : 0;
@@ -301,7 +503,7 @@ bool NameRingSystemFromDictionary(const RingSystemDescriptor& descriptor, int32_
         work.singleBonds = uint8_t(counts[1]);
         work.doubleBonds = uint8_t(counts[2]);
         work.tripleBonds = uint8_t(counts[3]);
-        FillNumberings(work, first, scan, system, systemSize);
+        FillNumberings(work, first, scan, system, systemSize, bridge);
         SplitName(work, text);
         MarkTemplateComponentAtoms(work);
         AppendRingParent(s.RingParentList, work);

@@ -230,7 +230,11 @@ bool SplitSaturated(const RingParent& r, const AtomSet& ringAtoms, const AtomSet
     // A position the name already gives its hydrogen (the CH2 of a fused
     // 1,3-dioxole, outside the mancude count too) is neither a hydro
     // position nor indicated hydrogen.
-    std::erase_if(listed, [&h](int atom) { return h.excluded.Has(atom) && h.added.Has(atom); });
+    // The atoms the entry marks (a methano or ethano bridge) take the
+    // hydrogen their own prefix gives them, likewise.
+    std::erase_if(listed, [&h, &r](int atom) {
+        return (h.excluded.Has(atom) && h.added.Has(atom)) || r.atoms.Has(atom);
+    });
     const int n = int(listed.size());
     const int D = r.doubleBonds;
     if (D == 0 && !descriptor) {

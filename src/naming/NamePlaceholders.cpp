@@ -29,6 +29,14 @@ bool HoldsDoubleBond(const AtomSet& set) {
     return counts[2] > 0;
 }
 
+// Whether a marked atom of the record has a double bond to a ring atom.
+bool BearsDoubleBond(const RingParent& r) {
+    for (size_t i = 0; i < r.atomList.Size(); ++i)
+        for (size_t j = 0; j < r.atomList.Size(); ++j)
+            if (r.atoms.Has(r.atomList[i]) && Bond(r.atomList[i], r.atomList[j]) == 2) return true;
+    return false;
+}
+
 // The position of the first c at or after from, npos when none.
 size_t Find(const NamePart& text, char c, size_t from) {
     return text.View().find(c, from);
@@ -139,8 +147,10 @@ PlaceholderAtoms ResolveNamePlaceholders(RingParent& record) {
         SettleNextA(name, path, out.first ? 'e' : 'a');
     }
 
-    // The last "A": the bridge that remains.
-    SettleNextA(name, 0, HoldsDoubleBond(w) ? 'e' : 'a');
+    // The last "A": the bridge that remains, the atoms the entry still marks
+    // when it marks any (ethano or etheno), else the rest of the system.
+    SettleNextA(name, 0,
+                (record.atoms.EmptyOfAtoms() ? HoldsDoubleBond(w) : BearsDoubleBond(record)) ? 'e' : 'a');
     return out;
 }
 

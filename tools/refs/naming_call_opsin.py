@@ -1876,6 +1876,20 @@ STRUCTURES = [
     ("bromospirofluorenepiperidine", "templates", "Brc1ccc2c(c1)C1(CCNCC1)c1ccccc1-2"),
     ("spirofluorenepyrrolidinone", "templates", "O=C1NCCC12c1ccccc1-c1ccccc21"),
     ("spirofluoreneoxolane", "templates", "C1CC2(CO1)c1ccccc1-c1ccccc21"),
+    # Bridged fused systems: the bridge prefix settled by the bridge's bonds,
+    # and a two-atom bridge told from the equal path of the ring by its
+    # double bonds.
+    ("methanoanthracene", "bridged rings", "C1C2c3ccccc3C1c1ccccc21"),
+    ("ethanoanthracene", "bridged rings", "C1CC2c3ccccc3C1c1ccccc21"),
+    ("ethenoanthracene", "bridged rings", "C1=CC2c3ccccc3C1c1ccccc21"),
+    ("ethanoanthracenecarboxylic", "bridged rings", "OC(=O)C1CC2c3ccccc3C1c1ccccc21"),
+    ("methanoanthracenol", "bridged rings", "OC1C2c3ccccc3C1c1ccccc21"),
+    ("dihydromethanonaphthalene", "bridged rings", "C1C2C=CC1c1ccccc21"),
+    ("tetrahydromethanonaphthalene", "bridged rings", "C1C2CCC1c1ccccc21"),
+    ("dihydroethanonaphthalene", "bridged rings", "C1=CC2CCC1c1ccccc21"),
+    ("tetrahydroethanonaphthalene", "bridged rings", "C1CC2CCC1c1ccccc21"),
+    ("chlorodihydroethanonaphthalene", "bridged rings", "ClC1=CC2CCC1c1ccccc21"),
+    ("methyldihydroethanonaphthalene", "bridged rings", "C1CC2(C)C=CC1c1ccccc21"),
 ]
 
 

@@ -713,6 +713,23 @@ TEMPLATES = [
      "9 9a 1 2 3 4 4a 4b 5 6 7 8 8a 2' 1' 5' 4'"),
 ]
 
+# Bridged fused systems: the fused parent's name with its bridge prefix, the
+# bridge letter "A" settled by the bonds of the bridge (ethano or etheno,
+# methano or metheno); the marked locants are the bridge atoms, whose bonds
+# the name accounts for (2), or (5) a bridge the pattern cannot tell from an
+# equal path of the system, chosen by its double bonds.
+# name text, checked name, SMILES, locant of each SMILES atom, marks
+BRIDGED = [
+    ("9,10-methAnoanthracene", "9,10-dihydro-9,10-methanoanthracene", "C1C2c3ccccc3C1c1ccccc21",
+     "11 9 9a 1 2 3 4 4a 10 10a 5 6 7 8 8a", {"11": 2}),
+    ("9,10-ethAnoanthracene", "9,10-dihydro-9,10-ethanoanthracene", "C1CC2c3ccccc3C1c1ccccc21",
+     "11 12 9 9a 1 2 3 4 4a 10 10a 5 6 7 8 8a", {"11": 2, "12": 2}),
+    ("1,4-methAnonaphthalene", "1,4-dihydro-1,4-methanonaphthalene", "C1C2C=CC1c1ccccc21",
+     "9 1 2 3 4 4a 5 6 7 8 8a", {"9": 2}),
+    ("1,4-ethAnonaphthalene", "1,4-dihydro-1,4-ethanonaphthalene", "C1CC2C=CC1c1ccccc21",
+     "9 10 1 2 3 4 4a 5 6 7 8 8a", {"9": 5, "10": 5}),
+]
+
 KEY_ORDER = ["O", "S", "Se", "Te", "N", "P", "As", "Sb", "Bi", "Si", "Ge", "Sn", "Pb", "B", "Hg"]
 
 
@@ -796,11 +813,26 @@ def pattern(mol, locants, start=None):
     return " ; ".join(fields)
 
 
+def marked_pattern(mol, locants, marks):
+    """The pattern with, after its ring atoms, an optional attachment on each
+    marked atom carrying the mark in its element field."""
+    text = pattern(mol, locants)
+    fields = text.split(" ; ")
+    position = {}
+    for k, field in enumerate(fields):
+        position[field.split(" l")[-1]] = k + 1
+    for locant, mark in sorted(marks.items(), key=lambda m: position[m[0]]):
+        fields.append("%d k9 p%d" % (mark, position[locant]))
+    return " ; ".join(fields)
+
+
 def section_key(mol):
     counts = {}
     for a in mol.GetAtoms():
         counts[a.GetSymbol()] = counts.get(a.GetSymbol(), 0) + 1
-    rings = mol.GetRingInfo().NumRings()
+    # The ring count of the key is the number of independent rings (RDKit's
+    # ring list of a bridged system holds symmetric extras).
+    rings = mol.GetNumBonds() - mol.GetNumAtoms() + 1
     words = ["section", "ring", str(rings), str(mol.GetNumAtoms())]
     if counts.get("C"):
         words.append("C%d" % counts["C"])
@@ -828,27 +860,41 @@ def main():
             carbon = a.GetSymbol() == "C"
             names.append("%s-%s%s" % (locants[a.GetIdx()], "chloro" if carbon else "methyl", name))
             wanted.append(skeleton(with_atom(mol, a.GetIdx(), 17 if carbon else 6)))
-    templates = []
-    for text, checked, smiles, locant_text in TEMPLATES:
-        checked, start = checked.split("@") if "@" in checked else (checked, None)
+    def drawn(checked, smiles, locant_text):
+        """The drawing and its locants, with the checked name and its chloro
+        names queued; None for a bad drawing."""
         mol = Chem.MolFromSmiles(smiles)
         locants = locant_text.split()
         if mol is None or len(locants) != mol.GetNumAtoms() or len(set(locants)) != len(locants):
             print("bad drawing or locant list:", checked)
-            continue
-        templates.append((text, checked, mol, locants, start))
+            return None, None
         names.append(checked)
         wanted.append(skeleton(mol))
+        hyphen = "-" if checked[0].isdigit() else ""
         for a in mol.GetAtoms():
             if a.GetTotalNumHs():
-                names.append("%s-chloro%s" % (locants[a.GetIdx()], checked))
+                names.append("%s-chloro%s%s" % (locants[a.GetIdx()], hyphen, checked))
                 wanted.append(skeleton(with_atom(mol, a.GetIdx(), 17)))
+        return mol, locants
+
+    templates = []
+    for text, checked, smiles, locant_text in TEMPLATES:
+        checked, start = checked.split("@") if "@" in checked else (checked, None)
+        mol, locants = drawn(checked, smiles, locant_text)
+        if mol is not None:
+            templates.append((text, checked, mol, locants, start))
+    bridged = []
+    for text, checked, smiles, locant_text, marks in BRIDGED:
+        mol, locants = drawn(checked, smiles, locant_text)
+        if mol is not None:
+            bridged.append((text, checked, mol, locants, marks))
     parsed = parse(names)
     failed = set()
     for text, mol, want in zip(names, parsed, wanted):
         if mol is None or skeleton(mol) != want:
             failed.update(e[0] for e in entries if e[0].replace("#", "") in text)
             failed.update(t[1] for t in templates if text.endswith(t[1]))
+            failed.update(b[1] for b in bridged if text.endswith(b[1]))
             print("check failed:", text, skeleton(mol) if mol else "-", want)
     sections = {}
     for name, mol, locants, start in entries:
@@ -866,6 +912,11 @@ def main():
         first = locants.index(start) if start else 0
         sections.setdefault(section_key(mol), []).append('%d %d "%s" | %s' % (
             1 if start else 0, mancude, text, pattern(mol, locants, first)))
+    for text, checked, mol, locants, marks in bridged:
+        if checked in failed:
+            continue
+        sections.setdefault(section_key(mol), []).append('1 1 "%s" | %s' % (
+            text, marked_pattern(mol, locants, marks)))
     with open(OUT, "w", newline="\n") as f:
         f.write("# Ring systems named from the dictionary, written by tools/refs/naming_rings_source.py\n"
                 "# from its table (change the table and run it again, do not edit here): under the\n"
@@ -881,7 +932,8 @@ def main():
             f.write("\n" + key + "\n")
             for line in sections[key]:
                 f.write(line + "\n")
-    print("%d entries written, %d failed" % (len(entries) + len(templates) - len(failed), len(failed)))
+    print("%d entries written, %d failed" % (len(entries) + len(templates) + len(bridged) - len(failed),
+                                             len(failed)))
     return 1 if failed else 0
 
 

@@ -3,6 +3,7 @@
 // hydro states and the substituent forms with their prefix marks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -419,6 +420,9 @@ TEST_F(FusedRingsTest, PlaceholderLettersFollowTheBondsOfTheMarkedBridge) {
         {"propano path", 1, false, "PropAno-EthAno", "propano-ethano", 0, 0, 0},
         {"propeno path", 2, false, "PropAno-EthAno", "propeno-ethano", 0, 4, 0},
         {"etheno", 2, false, "EthAno", "etheno", 0, 0, 0},
+        // A bridge the entry marks settles the last "A" by its own bonds.
+        {"marked etheno", 2, true, "ethAno", "etheno", 0, 0, 0},
+        {"marked ethano", 1, true, "ethAno", "ethano", 0, 0, 0},
         {"no letter", 1, true, "anthracene", "anthracene", 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -447,6 +451,40 @@ TEST_F(FusedRingsTest, PlaceholderLettersFollowTheBondsOfTheMarkedBridge) {
         // letter it stays.
         const bool letter = std::string_view(c.name).find_first_of("ME") != std::string_view::npos;
         EXPECT_EQ(r->atoms.Has(1), c.marked && !letter);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A two-atom bridge that the pattern cannot tell from the equal path of the
+// ring: the saturated path is the bridge, marked and numbered 9, 10 in every
+// numbering kept, however the pattern first mapped it.
+TEST_F(FusedRingsTest, BridgeOfEqualPathsIsTheSaturatedOne) {
+    for (const char* key :
+         {"dihydroethanonaphthalene", "chlorodihydroethanonaphthalene", "methyldihydroethanonaphthalene"}) {
+        SCOPED_TRACE(key);
+        Restart();
+        RingParent* r = Perceived(key);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->name.Str(), "1,4-ethAnonaphthalene");
+        std::vector<size_t> bridge; // positions in the atom list
+        for (size_t i = 0; i < r->atomList.Size(); ++i)
+            if (r->atoms.Has(r->atomList[i])) bridge.push_back(i);
+        ASSERT_EQ(bridge.size(), 2u);
+        for (size_t i : bridge)
+            for (size_t j = 0; j < r->atomList.Size(); ++j)
+                EXPECT_NE(Bond(r->atomList[i], r->atomList[j]), 2) << "the bridge is saturated";
+        size_t slot = 0;
+        for (; slot < r->numberings.size() && r->numberings[slot][0].number; ++slot) {
+            std::vector<int> numbers{r->numberings[slot][bridge[0]].number,
+                                     r->numberings[slot][bridge[1]].number};
+            std::sort(numbers.begin(), numbers.end());
+            EXPECT_EQ(numbers, (std::vector<int>{9, 10})) << "slot " << slot;
+        }
+        // The mirror numbering stays.
+        EXPECT_EQ(slot, 2u);
     }
 }
 
