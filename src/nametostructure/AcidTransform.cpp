@@ -133,6 +133,7 @@ bool ApplyChalcogenLocant(nomTree& tree, LigandNode* t) {
 } // namespace
 
 void nomTree::BuildAcids() {
+    JoinDeriverAcids();
     for (LigandNode* n = root; n; n = n->next) {
         if (BuildNitrileOxide(*this, n)) {
             changed = true;

@@ -8,7 +8,6 @@
 // Steps of the transform sequence that later parts of the converter fill in.
 void nomTree::RereadPseudoSugars() {}
 void nomTree::BuildCyanicAcids() {}
-void nomTree::ResolveAcidDerivers() {}
 void nomTree::BuildBridgeWords() {}
 void nomTree::ClassifyImines() {}
 void nomTree::ApplyBasicGroups() {}
