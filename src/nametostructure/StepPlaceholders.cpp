@@ -11,6 +11,5 @@ void nomTree::BuildCyanicAcids() {}
 void nomTree::BuildBridgeWords() {}
 void nomTree::ClassifyImines() {}
 void nomTree::ApplyBasicGroups() {}
-void nomTree::PrimeParentLocants() {}
 void nomTree::AttachImines() {}
 void nomTree::BuildCompoundSubstituents() {}
