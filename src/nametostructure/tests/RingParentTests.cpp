@@ -284,3 +284,41 @@ TEST(RingNames, CycloTermClosesASkeletonRing) {
     auto ring = Convert("cyclohexane", message);
     ASSERT_TRUE(ring) << message;
 }
+
+// A ring letter before homo or nor names the steroid ring: D-homo inserts
+// C17a between C17 and C13 (ring D six-membered), A-nor removes C4 and bonds
+// C3 to C5; a letter before a skeleton that is no steroid is not a ring.
+TEST(RingNames, RingLettersBeforeHomoAndNor) {
+    nomConverter& lexicon = ShippedLexicon();
+    const auto bonded = [](LigandNode& p, int16_t a, int16_t b) {
+        return a >= 0 && b >= 0 && p.fragment.GetCTab()->BondBetween(a, b) >= 0;
+    };
+    nomTree homo(&lexicon);
+    homo.Append(new LigandNode("d", kTypeUnknown, kSubUnknown, "x,x"));
+    homo.Append(new LigandNode(*lexicon.FindExact("homo")));
+    homo.Append(new LigandNode(*lexicon.FindExact("androstane")));
+    homo.ApplyNaturalSkeletonTerms();
+    ASSERT_EQ(homo.Size(), 1);
+    LigandNode& d = *homo.root;
+    EXPECT_EQ(d.name, "D-homo-androstane");
+    const int16_t added = d.FindLocant("17a", false, true), c17 = d.FindLocant("17", false, true),
+                  c13 = d.FindLocant("13", false, true);
+    EXPECT_TRUE(bonded(d, added, c17));
+    EXPECT_TRUE(bonded(d, added, c13));
+    EXPECT_FALSE(bonded(d, c17, c13));
+
+    nomTree nor(&lexicon);
+    nor.Append(new LigandNode("a", kTypeUnknown, kSubUnknown, "x,x"));
+    nor.Append(new LigandNode(*lexicon.FindExact("nor")));
+    nor.Append(new LigandNode(*lexicon.FindExact("androstane")));
+    nor.ApplyNaturalSkeletonTerms();
+    ASSERT_EQ(nor.Size(), 1);
+    LigandNode& a = *nor.root;
+    EXPECT_EQ(a.name, "A-nor-androstane");
+    EXPECT_LT(a.FindLocant("4", false, true), 0);
+    EXPECT_TRUE(bonded(a, a.FindLocant("3", false, true), a.FindLocant("5", false, true)));
+
+    std::string message;
+    for (const char* name : {"D-homo-5alpha-androstane", "B-nor-5alpha-androstane"})
+        EXPECT_TRUE(Convert(name, message)) << name << ": " << message;
+}
