@@ -287,17 +287,22 @@ TEST(RingNames, CycloTermClosesASkeletonRing) {
 
 // A ring letter before homo or nor names the steroid ring: D-homo inserts
 // C17a between C17 and C13 (ring D six-membered), A-nor removes C4 and bonds
-// C3 to C5; a letter before a skeleton that is no steroid is not a ring.
+// C3 to C5.
 TEST(RingNames, RingLettersBeforeHomoAndNor) {
     nomConverter& lexicon = ShippedLexicon();
     const auto bonded = [](LigandNode& p, int16_t a, int16_t b) {
         return a >= 0 && b >= 0 && p.fragment.GetCTab()->BondBetween(a, b) >= 0;
     };
-    nomTree homo(&lexicon);
-    homo.Append(new LigandNode("d", kTypeUnknown, kSubUnknown, "x,x"));
-    homo.Append(new LigandNode(*lexicon.FindExact("homo")));
-    homo.Append(new LigandNode(*lexicon.FindExact("androstane")));
-    homo.ApplyNaturalSkeletonTerms();
+    // The letter, the operator and androstane, with the skeleton terms applied.
+    const auto applied = [&](const char* letter, const char* term) {
+        nomTree tree(&lexicon);
+        tree.Append(new LigandNode(letter, kTypeUnknown, kSubUnknown, "x,x"));
+        tree.Append(new LigandNode(*lexicon.FindExact(term)));
+        tree.Append(new LigandNode(*lexicon.FindExact("androstane")));
+        tree.ApplyNaturalSkeletonTerms();
+        return tree;
+    };
+    nomTree homo = applied("d", "homo");
     ASSERT_EQ(homo.Size(), 1);
     LigandNode& d = *homo.root;
     EXPECT_EQ(d.name, "D-homo-androstane");
@@ -307,11 +312,7 @@ TEST(RingNames, RingLettersBeforeHomoAndNor) {
     EXPECT_TRUE(bonded(d, added, c13));
     EXPECT_FALSE(bonded(d, c17, c13));
 
-    nomTree nor(&lexicon);
-    nor.Append(new LigandNode("a", kTypeUnknown, kSubUnknown, "x,x"));
-    nor.Append(new LigandNode(*lexicon.FindExact("nor")));
-    nor.Append(new LigandNode(*lexicon.FindExact("androstane")));
-    nor.ApplyNaturalSkeletonTerms();
+    nomTree nor = applied("a", "nor");
     ASSERT_EQ(nor.Size(), 1);
     LigandNode& a = *nor.root;
     EXPECT_EQ(a.name, "A-nor-androstane");
