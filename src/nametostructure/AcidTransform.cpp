@@ -149,6 +149,7 @@ bool ApplyChalcogenLocant(nomTree& tree, LigandNode* t) {
 
 void nomTree::BuildAcids() {
     if (JoinAcidClassWord(*this)) return;
+    JoinDeriverAcids();
     for (LigandNode* n = root; n; n = n->next) {
         if (BuildNitrileOxide(*this, n)) {
             changed = true;

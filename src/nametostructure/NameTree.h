@@ -100,6 +100,9 @@ public:
     void ClassifyImines();
     void BuildCyclicImides();
     void BuildAcids();
+    // Deriver acid words left after the consistency rules: the ending of the
+    // parent before them, or the whole acid when none precedes them.
+    void JoinDeriverAcids();
     void ApplyBasicGroups();
     void ApplyOniaPrefixes();
     void ApplyChargeSuffixes();

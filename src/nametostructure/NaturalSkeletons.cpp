@@ -3,6 +3,7 @@
 // operators nor (an atom removed), homo (a carbon inserted), seco (a ring
 // bond broken), abeo (a bond moved) and cyclo (a ring closed) at their
 // locants.
+#include <cctype>
 #include <string>
 
 #include "core/kvCTab.h"
@@ -19,6 +20,28 @@ bool IsSkeletonTerm(const LigandNode* n) {
 
 bool IsFiveDescriptor(const std::string& text) {
     return text == "5a" || text == "5alpha" || text == "5b" || text == "5beta";
+}
+
+// A ring letter before homo or nor in a steroid name (D-homo, A-nor): the
+// ring's highest-numbered atom outside the ring junctions, which nor
+// removes, and the junction atom after it, between which homo inserts the
+// carbon numbered with an "a" (17a of D-homo); none for other letters.
+struct SteroidRingAtoms {
+    const char* letter;
+    const char* highest;
+    const char* junction;
+};
+
+std::string RingLetter(const std::string& letter) {
+    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0]))));
+}
+
+const SteroidRingAtoms* SteroidRing(const LigandNode& p, const std::string& letter) {
+    static const SteroidRingAtoms kRings[] = {{"a", "4", "5"}, {"b", "7", "8"}, {"c", "12", "13"}, {"d", "17", "13"}};
+    if (p.subtype != kSubSteroid) return nullptr;
+    for (const SteroidRingAtoms& ring : kRings)
+        if (letter == ring.letter) return &ring;
+    return nullptr;
 }
 
 // The atom removed by nor: a chain end goes (or, on a stereo centre shared
@@ -127,11 +150,20 @@ void nomTree::ApplyNaturalSkeletonTerms() {
                         p->name = g->name + "(" + closed->name + ")" + h->name + "-" + r->name + "-" + p->name;
                         Remove(g);
                         Remove(closed);
+                    } else if (const SteroidRingAtoms* ring = SteroidRing(*p, h->name)) {
+                        p->InsertHomoAtom(std::string(ring->highest) + "a", ring->junction);
+                        p->name = RingLetter(h->name) + "-" + r->name + "-" + p->name;
                     } else {
                         p->InsertHomoAtom(h->name, "");
                         p->name = h->name + "-" + r->name + "-" + p->name;
                     }
                     Remove(h);
+                } else if (const SteroidRingAtoms* ring = r->subtype == kSubNatNor && IsLocant(r->prev)
+                                                               ? SteroidRing(*p, r->prev->name)
+                                                               : nullptr) {
+                    RemoveNorAtom(*p, ring->highest);
+                    p->name = RingLetter(r->prev->name) + "-" + r->name + "-" + p->name;
+                    Remove(r->prev);
                 } else if (r->subtype == kSubNatNor && a) {
                     RemoveNorAtom(*p, a->name);
                     p->name = a->name + "-" + r->name + "-" + p->name;

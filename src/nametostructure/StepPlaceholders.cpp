@@ -8,10 +8,8 @@
 // Steps of the transform sequence that later parts of the converter fill in.
 void nomTree::RereadPseudoSugars() {}
 void nomTree::BuildCyanicAcids() {}
-void nomTree::ResolveAcidDerivers() {}
 void nomTree::BuildBridgeWords() {}
 void nomTree::ClassifyImines() {}
 void nomTree::ApplyBasicGroups() {}
-void nomTree::PrimeParentLocants() {}
 void nomTree::AttachImines() {}
 void nomTree::BuildCompoundSubstituents() {}

@@ -284,3 +284,42 @@ TEST(RingNames, CycloTermClosesASkeletonRing) {
     auto ring = Convert("cyclohexane", message);
     ASSERT_TRUE(ring) << message;
 }
+
+// A ring letter before homo or nor names the steroid ring: D-homo inserts
+// C17a between C17 and C13 (ring D six-membered), A-nor removes C4 and bonds
+// C3 to C5.
+TEST(RingNames, RingLettersBeforeHomoAndNor) {
+    nomConverter& lexicon = ShippedLexicon();
+    const auto bonded = [](LigandNode& p, int16_t a, int16_t b) {
+        return a >= 0 && b >= 0 && p.fragment.GetCTab()->BondBetween(a, b) >= 0;
+    };
+    // The letter, the operator and androstane, with the skeleton terms applied.
+    const auto applied = [&](const char* letter, const char* term) {
+        nomTree tree(&lexicon);
+        tree.Append(new LigandNode(letter, kTypeUnknown, kSubUnknown, "x,x"));
+        tree.Append(new LigandNode(*lexicon.FindExact(term)));
+        tree.Append(new LigandNode(*lexicon.FindExact("androstane")));
+        tree.ApplyNaturalSkeletonTerms();
+        return tree;
+    };
+    nomTree homo = applied("d", "homo");
+    ASSERT_EQ(homo.Size(), 1);
+    LigandNode& d = *homo.root;
+    EXPECT_EQ(d.name, "D-homo-androstane");
+    const int16_t added = d.FindLocant("17a", false, true), c17 = d.FindLocant("17", false, true),
+                  c13 = d.FindLocant("13", false, true);
+    EXPECT_TRUE(bonded(d, added, c17));
+    EXPECT_TRUE(bonded(d, added, c13));
+    EXPECT_FALSE(bonded(d, c17, c13));
+
+    nomTree nor = applied("a", "nor");
+    ASSERT_EQ(nor.Size(), 1);
+    LigandNode& a = *nor.root;
+    EXPECT_EQ(a.name, "A-nor-androstane");
+    EXPECT_LT(a.FindLocant("4", false, true), 0);
+    EXPECT_TRUE(bonded(a, a.FindLocant("3", false, true), a.FindLocant("5", false, true)));
+
+    std::string message;
+    for (const char* name : {"D-homo-5alpha-androstane", "B-nor-5alpha-androstane"})
+        EXPECT_TRUE(Convert(name, message)) << name << ": " << message;
+}

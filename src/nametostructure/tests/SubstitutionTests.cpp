@@ -267,3 +267,17 @@ TEST(NProtection, ZBeforeAnAminoAcidIsTheBenzyloxycarbonylGroup) {
     // A Z that configures a double bond stays a configuration.
     EXPECT_TRUE(SameAs("(Z)-but-2-ene", "cis-but-2-ene"));
 }
+
+TEST(Substitution, PrimedLocantsAddressTheSecondParent) {
+    // The benzoate's locants are primed for the prefix written with primes;
+    // the first parent keeps its own.
+    ExpectSameAs({{"phenyl 4'-nitrobenzoate", "phenyl 4-nitrobenzoate"},
+                  {"4-nitrophenyl 4'-methylbenzoate", "4-nitrophenyl 4-methylbenzoate"},
+                  {"2-chloroethyl 2',4'-dichlorobenzoate", "2-chloroethyl 2,4-dichlorobenzoate"}});
+    // A parent that has primed locants of its own is addressed by them.
+    ExpectSameAs({{"4'-chloroacetanilide", "N-(4-chlorophenyl)acetamide"},
+                  {"2-chloroacetanilide", "2-chloro-N-phenylacetamide"}});
+    // Primes that name no position of the parent after them are refused.
+    std::string message;
+    EXPECT_FALSE(Lexicon().ConvertName("phenyl 9'-nitrobenzoate", message, true, true, true));
+}
