@@ -17,6 +17,7 @@
 #include "document/SVAltGroup.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
+#include "graphics/SVTable.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
@@ -441,6 +442,42 @@ TEST_F(ReactionMapWindowTest, ClickingAMappedAtomRemovesItsPair) {
     Undo();
     EXPECT_EQ(Map()->pairs.Count(), 2u);
     EXPECT_EQ(ReactionMap_PartnerOf(*reactant[0]), product[0]);
+}
+
+// An atom in a table cell on the page belongs to the cell's own drawing: releasing over it is
+// releasing over nothing, so the start atom's pair goes, without the element warning.
+TEST_F(ReactionMapWindowTest, ReleasingOverAnAtomOfATableCellCountsAsNothing) {
+    const std::vector<SVAtom*> reactant = Chain(3000, 1500, {1});
+    const std::vector<SVAtom*> product = Chain(3000, 4500, {1});
+    SVTable* table = nullptr;
+    SVAtom* inCell = nullptr;
+    {
+        SVUndoSuspender quiet(document);
+        table = Drawing_CreateTable(document->CurrentDrawing(), -1);
+        ASSERT_NE(table, nullptr);
+        table->SetBounds(DRect{4500, 1500, 6500, 3500});
+        SVDrawing* cell = table->Cell(0);
+        const DRect& e = cell->Extent();
+        const DPoint middle = table->MapPointToCell(0, DPoint{(e.top + e.bottom) / 2, (e.left + e.right) / 2});
+        inCell = cell->CreateAtom(middle, nullptr, -1);
+        if (SVAtomLabel* label = inCell->CreateLabel(nullptr)) label->SetText("N");
+    }
+    document->CommitPendingUndo();
+    Repaint();
+    const SVViewTransform& cellView = *inCell->GetDrawing()->View();
+    const POINT cellAtom{View_DocToPixelX(cellView, inCell->position.x) - origin.h,
+                         View_DocToPixelY(cellView, inCell->position.y) - origin.v};
+
+    Document_SetTool(document, kToolReactionMap, 0);
+    MapDrag(reactant[0], ClientOf(product[0]->position));
+    ASSERT_EQ(Map()->pairs.Count(), 1u);
+    const size_t alerts = recorder.Count(UiEvent::kAlert), steps = document->UndoDepth();
+    MapDrag(reactant[0], cellAtom);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), alerts) << "no element warning: the cell's N is no target";
+    EXPECT_EQ(Map()->pairs.Count(), 0u) << "the start atom's pair went";
+    EXPECT_EQ(ReactionMap_PairCount(*inCell->GetDrawing()), 0) << "nothing mapped in the cell";
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    EXPECT_EQ(UndoItemText(), "Undo Change Reaction Mapping");
 }
 
 TEST_F(ReactionMapWindowTest, WithAutomaticMappingOneDrawnPairCompletesTheMap) {
