@@ -3,6 +3,7 @@
 // clicks of the reaction map tool through the document window's procedure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <regex>
 #include <set>
@@ -22,6 +23,7 @@
 #include "palettes/selection/SvSelection.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "document/SVGroup.h"
+#include "drawing/HitTesting.h"
 #include "drawing/ObjectDrawing.h"
 #include "drawing/portable/PostScriptSink.h"
 #include "framework/portable/Stream.h"
@@ -232,6 +234,24 @@ TEST_F(ReactionMapWindowTest, ALabelIsMappedAsTheAtomsItStandsFor) {
     EXPECT_EQ(ReactionMap_PartnerOf(*drawn[2]), nullptr) << "its partner only exists in the label";
     EXPECT_EQ(BondBetween(drawn[1], drawn[2])->reactionParticipation, 0) << "C=O is not made";
     EXPECT_EQ(BondBetween(drawn[1], hydroxyl)->reactionParticipation, 0) << "nor C-O";
+}
+
+// Half of the product selected: the product still counts as a structure of its own for the sides,
+// but only its selected atoms are mapped.
+TEST_F(ReactionMapWindowTest, OnlyTheSelectedAtomsOfAPartlySelectedStructureAreMapped) {
+    const std::vector<SVAtom*> propene = Chain(3000, 1500, {1, 2});
+    const std::vector<SVAtom*> propane = Chain(3000, 4500, {1, 1});
+    document->UnselectAllQuietly();
+    for (SVAtom* atom : propene) atom->SetSelected(true);
+    for (SVBond* bond : Bonds())
+        if (std::count(propene.begin(), propene.end(), bond->atom1)) bond->SetSelected(true);
+    propane[0]->SetSelected(true);
+    propane[1]->SetSelected(true);
+    BondBetween(propane[0], propane[1])->SetSelected(true);
+    Command(kCmdMapReactionAtoms);
+    ExpectPairsFromTo(SetOf({propene}), SetOf({{propane[0], propane[1]}}), "partly selected product");
+    EXPECT_EQ(ReactionMap_PartnerOf(*propane[2]), nullptr) << "the unselected atom takes no part";
+    EXPECT_EQ(BondBetween(propane[1], propane[2])->reactionParticipation, 0) << "nor its bond";
 }
 
 TEST_F(ReactionMapWindowTest, ASingleStructureGivesAnUndoStepAndNoPairs) {
@@ -467,6 +487,9 @@ TEST_F(ReactionMapWindowTest, ReleasingOverAnAtomOfATableCellCountsAsNothing) {
     const SVViewTransform& cellView = *inCell->GetDrawing()->View();
     const POINT cellAtom{View_DocToPixelX(cellView, inCell->position.x) - origin.h,
                          View_DocToPixelY(cellView, inCell->position.y) - origin.v};
+    // The release point is on the cell's atom, as the cell's own hit test sees it.
+    const DPoint released{View_PixelToDocY(cellView, cellAtom.y + origin.v), View_PixelToDocX(cellView, cellAtom.x + origin.h)};
+    ASSERT_EQ(Drawing_FindObjectAt(*inCell->GetDrawing(), released, nullptr), inCell);
 
     Document_SetTool(document, kToolReactionMap, 0);
     MapDrag(reactant[0], ClientOf(product[0]->position));
