@@ -254,6 +254,42 @@ TEST_F(ReactionMapWindowTest, OnlyTheSelectedAtomsOfAPartlySelectedStructureAreM
     EXPECT_EQ(BondBetween(propane[1], propane[2])->reactionParticipation, 0) << "nor its bond";
 }
 
+// A shown number moves with its atom: the mapped product nudged away leaves no number behind, in
+// the paint of what the moves invalidated.
+TEST_F(ReactionMapWindowTest, NudgedAwayAMappedStructureTakesItsNumbersAlong) {
+    Prefs_App().displayReactionMapping = 1;
+    Chain(3000, 1500, {1, 2});
+    const std::vector<SVAtom*> propane = Chain(3000, 4500, {1, 1});
+    SelectAll();
+    Command(kCmdMapReactionAtoms);
+    ASSERT_EQ(Automatic().size(), 3u);
+    document->UnselectAllQuietly();
+    for (SVAtom* atom : propane) atom->SetSelected(true);
+    for (SVAtom* atom : propane)
+        for (SVBond* bond : atom->bonds) bond->SetSelected(true);
+    Repaint();
+    std::vector<Rect> before;
+    for (SVAtom* atom : propane) before.push_back(BoxPixels(atom));
+    const WindowPixels shown = Window_CapturePixels(window);
+    for (const Rect& r : before) ASSERT_GT(GreyPixels(shown, r), 0) << "the numbers are shown";
+
+    Document_SetTool(document, TypeToolLasso, 1);
+    for (int i = 0; i < 40; ++i) { // the down arrow nudges the selection a pixel at a time
+        SendMessageA(window, WM_KEYDOWN, VK_DOWN, 1);
+        document->CommitPendingUndo();
+    }
+    UpdateWindow(window); // the paint of what the moves invalidated, the image kept
+    Pump();
+    const WindowPixels after = Window_CapturePixels(window);
+    Window_SavePng(after, SKELVANE_ANALYSIS_SHOTS, "reaction-map-moved");
+    for (size_t i = 0; i < propane.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_GT(BoxPixels(propane[i]).top, before[i].bottom) << "moved below the old place";
+        EXPECT_EQ(GreyPixels(after, before[i]), 0) << "nothing left where the number was";
+        EXPECT_GT(GreyPixels(after, BoxPixels(propane[i])), 0) << "the number at the new place";
+    }
+}
+
 TEST_F(ReactionMapWindowTest, ASingleStructureGivesAnUndoStepAndNoPairs) {
     Chain(3000, 1500, {1, 2});
     SelectAll();
