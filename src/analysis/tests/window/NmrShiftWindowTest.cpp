@@ -11,15 +11,13 @@
 #include "analysis/NmrShiftCommand.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "settings/Preferences.h"
-#include "shell/AppState.h"
 #include "shell/DocWindow.h"
 #include "shell/MenuSet.h"
+#include "shell/tests/StatusBarProbe.h"
 #include "shell/DocumentBinding.h"
 #include "text/SVText.h"
 
 #include <windows.h>
-
-#include <commctrl.h>
 
 namespace {
 
@@ -141,13 +139,8 @@ TEST_F(NmrShiftWindowTest, NothingSelectedDoesNothingAndAMissingDataFolderIsASto
 // The status bar while an item of the Structure menu is highlighted: Expand Label has its prompt,
 // the two NMR commands have none of their own.
 TEST_F(NmrShiftWindowTest, TheStructureMenuPromptsOfExpandLabelAndTheShiftCommands) {
-    HWND frame = App_FramePort()->window;
-    HWND bar = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD, 0, 0, 0, 0, frame, nullptr, GetModuleHandleA(nullptr),
-                               nullptr);
-    ASSERT_TRUE(bar);
-    SendMessageA(bar, SB_SIMPLE, TRUE, 0);
-    HWND saved = AppState().statusBar;
-    AppState().statusBar = bar;
+    StatusBarProbe bar(App_FramePort()->window);
+    ASSERT_TRUE(bar.IsValid());
     const struct {
         uint16_t command;
         const char* prompt;
@@ -156,16 +149,8 @@ TEST_F(NmrShiftWindowTest, TheStructureMenuPromptsOfExpandLabelAndTheShiftComman
         {kCmdProtonShifts, ""},
         {kCmdCarbonShifts, ""},
     };
-    for (const auto& c : cases) {
-        SendMessageA(bar, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>("before"));
-        SendMessageA(frame, WM_MENUSELECT, MAKEWPARAM(c.command, MF_STRING),
-                     reinterpret_cast<LPARAM>(Menus_Get(kMenuStructure)->handle));
-        char text[128] = {};
-        SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
-        EXPECT_STREQ(text, c.prompt) << "command " << c.command;
-    }
-    AppState().statusBar = saved;
-    DestroyWindow(bar);
+    for (const auto& c : cases)
+        EXPECT_EQ(bar.PromptOf(Menus_Get(kMenuStructure)->handle, c.command), c.prompt) << "command " << c.command;
 }
 
 } // namespace
