@@ -15,6 +15,7 @@
 #include "framework/PortDraw.h"
 #include "graphics/LineDrawing.h"
 #include "settings/Preferences.h"
+#include "text/portable/TextSizes.h"
 
 namespace {
 
@@ -28,22 +29,24 @@ struct TextSize {
 
 struct LabelFontOf {
     int16_t number;
-    double size;
+    double size; // document units
     uint8_t face;
 };
 
-// The atom's label font settings, the face without bits 0x60.
-LabelFontOf LabelFontSettings(const SVAtom& atom) {
+// The number's font: the atom's label font two size steps below the label size (as script
+// characters are set), the face without bits 0x60.
+LabelFontOf NumberFont(const SVAtom& atom) {
+    const auto labelSize = int32_t(std::trunc(atom.GetSetting(SVSettingId::LabelSize).doubleValue));
     return LabelFontOf{int16_t(atom.GetSetting(SVSettingId::LabelFont).intValue),
-                       atom.GetSetting(SVSettingId::LabelSize).doubleValue,
+                       double(Text_ScriptSize(labelSize, App_TwipsPerPixel())),
                        uint8_t(atom.GetSetting(SVSettingId::LabelFace).intValue & 0x9F)};
 }
 
-// The width and line height of the text in the atom's label font at the label size, in document
-// units (the font is sized in them).
+// The width and line height of the text in the number's font, in document units (the font is
+// sized in them).
 TextSize MeasureText(const SVAtom& atom, const std::string& text) {
-    const LabelFontOf font = LabelFontSettings(atom);
-    VwFontRecord* record = Font_Get(font.number, std::trunc(font.size), font.face);
+    const LabelFontOf font = NumberFont(atom);
+    VwFontRecord* record = Font_Get(font.number, font.size, font.face);
     if (!record) return TextSize{0.6 * font.size * double(text.size()), 1.2 * font.size};
     const double width = Font_MeasureText(record, text.c_str(), 0, int32_t(text.size()));
     return TextSize{width, Font_GetAscent(record) + Font_GetDescent(record) + Font_GetLeading(record)};
@@ -129,7 +132,7 @@ void ReactionMap_DrawNumber(const SVAtom& atom, VwPort* port) {
     const int32_t corner = view.scale != 0 ? int32_t(std::lround(6 * g / view.scale)) : 0;
     Port_FrameRoundRect(port, View_DocRectToPixels(view, box), corner, corner);
     const std::string text = std::to_string(number);
-    const LabelFontOf font = LabelFontSettings(atom);
+    const LabelFontOf font = NumberFont(atom);
     Port_SetFont(port, font.number, double(std::lround(font.size / (view.scale != 0 ? view.scale : 1.0))), font.face);
     colour();
     Drawing_MoveToDoc(drawing, port, box.left + 3 * g, box.bottom - 3 * g);
@@ -155,7 +158,7 @@ void ReactionMap_WriteNumberPS(const SVAtom& atom, PostScriptSink* sink) {
     const std::string text = std::to_string(SVReactionMap::Of(&drawing)->pairs.NumberOf(&atom));
     const TextSize size = MeasureText(atom, text);
     const double centreX = (box.left + box.right) / 2, centreY = (box.top + box.bottom) / 2;
-    const LabelFontOf font = LabelFontSettings(atom);
+    const LabelFontOf font = NumberFont(atom);
     sink->SelectFont(PostScriptRun{font.number, font.size, font.face, atom.colorIndex});
     sink->MoveTo(View_DocToPixelX(view, centreX - size.width / 2), View_DocToPixelY(view, centreY + size.height / 3));
     sink->EmitString(text);

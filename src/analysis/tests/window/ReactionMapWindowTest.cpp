@@ -26,8 +26,11 @@
 #include "drawing/HitTesting.h"
 #include "drawing/ObjectDrawing.h"
 #include "drawing/portable/PostScriptSink.h"
+#include "framework/AppFrame.h"
+#include "framework/FontManager.h"
 #include "framework/portable/Stream.h"
 #include "settings/Preferences.h"
+#include "text/portable/TextSizes.h"
 
 #include <windows.h>
 
@@ -567,6 +570,21 @@ TEST_F(ReactionMapWindowTest, WithAutomaticMappingOneDrawnPairCompletesTheMap) {
     const std::regex digits("[0-9]+");
     EXPECT_EQ(std::regex_replace(manualPs, digits, "#"), std::regex_replace(automaticPs, digits, "#"))
         << manualPs << "\n" << automaticPs;
+
+    // The digits are set two size steps below the label size, as script characters are: the box
+    // holds the smaller font's line with 3G above and below.
+    const SVAtom& numbered = *propane[2];
+    const auto font = int16_t(numbered.GetSetting(SVSettingId::LabelFont).intValue);
+    const auto face = uint8_t(numbered.GetSetting(SVSettingId::LabelFace).intValue & 0x9F);
+    const auto labelSize = int32_t(numbered.GetSetting(SVSettingId::LabelSize).doubleValue);
+    auto lineHeight = [&](double size) {
+        VwFontRecord* record = Font_Get(font, size, face);
+        return record ? Font_GetAscent(record) + Font_GetDescent(record) + Font_GetLeading(record) : 0.0;
+    };
+    const DRect box = ReactionMap_NumberBox(numbered);
+    const double textHeight = box.bottom - box.top - 6 * ReactionMap_PixelUnit();
+    EXPECT_NEAR(textHeight, lineHeight(Text_ScriptSize(labelSize, App_TwipsPerPixel())), 1e-6);
+    EXPECT_LT(textHeight, lineHeight(labelSize)) << "smaller than the label's own line";
 
     // Another tool hides the numbers (the preference is off): the atom's own bounds again.
     Document_SetTool(document, TypeToolBond, 1);
