@@ -7,6 +7,7 @@
 #include "analysis/portable/MapNumberBox.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
+#include "drawing/ObjectPostScript.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/portable/PostScriptSink.h"
 #include "framework/AppFrame.h"
@@ -140,21 +141,23 @@ void ReactionMap_DrawNumber(const SVAtom& atom, VwPort* port) {
     port->SetForeIndex(3);
 }
 
-void ReactionMap_WriteNumberPS(const SVAtom& atom, PostScriptSink* sink) {
-    if (!sink || !ReactionMap_HasVisibleNumber(atom)) return;
-    const SVDrawing& drawing = *atom.GetDrawing();
-    const SVViewTransform& view = *drawing.View();
-    const DRect box = ReactionMap_NumberBox(atom);
-    const Rect pixels = View_DocRectToPixels(view, box);
-    // The frame, in the atom's colour whatever the kind of pair.
-    const PostScriptGraphicsState state = sink->GSave();
-    sink->SetLineWidth(uint32_t(std::max(1L, std::lround(0.75 * atom.GetLineWidth() / (view.scale != 0 ? view.scale : 1.0)))));
-    sink->SetColorIndex(atom.colorIndex);
+namespace {
+
+void WriteFramePS(const SVAtom& atom, PostScriptSink* sink) {
+    const Rect pixels = View_DocRectToPixels(*atom.GetDrawing()->View(), ReactionMap_NumberBox(atom));
+    // The atom's line width when it differs from the sink's, and the atom's colour whatever the
+    // kind of pair.
+    const PostScriptObjectBracket bracket(atom, *sink, atom.colorIndex);
     sink->EmitMatrix(Point{pixels.top, pixels.left});
     sink->EmitMatrix(Point{pixels.bottom, pixels.right});
     sink->EmitOperator(kPostScriptRoundRect);
-    sink->GRestore(state);
-    // The digits centred in the box, in the label font and the atom's colour.
+}
+
+void WriteDigitsPS(const SVAtom& atom, PostScriptSink* sink) {
+    const SVDrawing& drawing = *atom.GetDrawing();
+    const SVViewTransform& view = *drawing.View();
+    const DRect box = ReactionMap_NumberBox(atom);
+    // The digits centred in the box, in the number's font and the atom's colour.
     const std::string text = std::to_string(SVReactionMap::Of(&drawing)->pairs.NumberOf(&atom));
     const TextSize size = MeasureText(atom, text);
     const double centreX = (box.left + box.right) / 2, centreY = (box.top + box.bottom) / 2;
@@ -163,4 +166,12 @@ void ReactionMap_WriteNumberPS(const SVAtom& atom, PostScriptSink* sink) {
     sink->MoveTo(View_DocToPixelX(view, centreX - size.width / 2), View_DocToPixelY(view, centreY + size.height / 3));
     sink->EmitString(text);
     sink->EmitOperator(kPostScriptShow);
+}
+
+} // namespace
+
+void ReactionMap_WriteNumberPS(const SVAtom& atom, PostScriptSink* sink) {
+    if (!sink || !ReactionMap_HasVisibleNumber(atom)) return;
+    WriteFramePS(atom, sink);
+    WriteDigitsPS(atom, sink);
 }

@@ -566,6 +566,8 @@ TEST_F(ReactionMapWindowTest, WithAutomaticMappingOneDrawnPairCompletesTheMap) {
     // In PostScript both kinds of pair take the atom's colour: the two numbers are written alike.
     const std::string manualPs = PostScriptOf(propane[0]), automaticPs = PostScriptOf(propane[2]);
     EXPECT_NE(manualPs.find("dR"), std::string::npos) << "the rounded frame:\n" << manualPs;
+    EXPECT_EQ(manualPs.find("dR"), manualPs.rfind("dR")) << "written once:\n" << manualPs;
+    EXPECT_LT(manualPs.find("dR"), manualPs.find("show")) << "the frame before the digits:\n" << manualPs;
     EXPECT_NE(automaticPs.find("show"), std::string::npos) << "the digits:\n" << automaticPs;
     const std::regex digits("[0-9]+");
     EXPECT_EQ(std::regex_replace(manualPs, digits, "#"), std::regex_replace(automaticPs, digits, "#"))
