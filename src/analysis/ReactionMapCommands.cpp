@@ -23,7 +23,7 @@ void ReactionMapCommands_Register() {
     MenuState_Services().atomMapNumber = ReactionMap_NumberOf;
     Drawing_Services().showsMapNumber = ReactionMap_HasVisibleNumber;
     Drawing_Services().drawMapNumber = ReactionMap_DrawNumber;
-    // Frame and digits both go with the atom's attached objects: an unlabelled carbon writes no
-    // marks of its own, after which the frame would otherwise come.
+    // The frame and the digits both go with the atom's attached objects: an unlabelled carbon
+    // writes no marks of its own.
     Drawing_Services().writeMapNumber = ReactionMap_WriteNumberPS;
 }

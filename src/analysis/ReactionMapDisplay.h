@@ -1,5 +1,5 @@
-// Map numbers on screen and in PostScript: a mapped atom of a shown map carries its number in a small rounded
-// frame beside it, grey for automatic pairs and in the atom's colour for manual ones.
+// Map numbers on screen and in PostScript: a mapped atom of a shown map carries its number in a
+// small rounded frame beside it, grey for automatic pairs and in the atom's colour for manual ones.
 #pragma once
 
 #include "framework/portable/Geometry.h"
