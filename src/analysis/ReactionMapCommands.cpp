@@ -23,5 +23,7 @@ void ReactionMapCommands_Register() {
     MenuState_Services().atomMapNumber = ReactionMap_NumberOf;
     Drawing_Services().showsMapNumber = ReactionMap_HasVisibleNumber;
     Drawing_Services().drawMapNumber = ReactionMap_DrawNumber;
+    // The frame and the digits both go with the atom's attached objects: an unlabelled carbon
+    // writes no marks of its own.
     Drawing_Services().writeMapNumber = ReactionMap_WriteNumberPS;
 }

@@ -7,6 +7,7 @@
 #include "analysis/portable/MapNumberBox.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
+#include "drawing/ObjectPostScript.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/portable/PostScriptSink.h"
 #include "framework/AppFrame.h"
@@ -15,6 +16,7 @@
 #include "framework/PortDraw.h"
 #include "graphics/LineDrawing.h"
 #include "settings/Preferences.h"
+#include "text/portable/TextSizes.h"
 
 namespace {
 
@@ -28,22 +30,24 @@ struct TextSize {
 
 struct LabelFontOf {
     int16_t number;
-    double size;
+    double size; // document units
     uint8_t face;
 };
 
-// The atom's label font settings, the face without bits 0x60.
-LabelFontOf LabelFontSettings(const SVAtom& atom) {
+// The number's font: the atom's label font two size steps below the label size (as script
+// characters are set), the face without bits 0x60.
+LabelFontOf NumberFont(const SVAtom& atom) {
+    const auto labelSize = int32_t(std::trunc(atom.GetSetting(SVSettingId::LabelSize).doubleValue));
     return LabelFontOf{int16_t(atom.GetSetting(SVSettingId::LabelFont).intValue),
-                       atom.GetSetting(SVSettingId::LabelSize).doubleValue,
+                       double(Text_ScriptSize(labelSize, App_TwipsPerPixel())),
                        uint8_t(atom.GetSetting(SVSettingId::LabelFace).intValue & 0x9F)};
 }
 
-// The width and line height of the text in the atom's label font at the label size, in document
-// units (the font is sized in them).
+// The width and line height of the text in the number's font, in document units (the font is
+// sized in them).
 TextSize MeasureText(const SVAtom& atom, const std::string& text) {
-    const LabelFontOf font = LabelFontSettings(atom);
-    VwFontRecord* record = Font_Get(font.number, std::trunc(font.size), font.face);
+    const LabelFontOf font = NumberFont(atom);
+    VwFontRecord* record = Font_Get(font.number, font.size, font.face);
     if (!record) return TextSize{0.6 * font.size * double(text.size()), 1.2 * font.size};
     const double width = Font_MeasureText(record, text.c_str(), 0, int32_t(text.size()));
     return TextSize{width, Font_GetAscent(record) + Font_GetDescent(record) + Font_GetLeading(record)};
@@ -129,7 +133,7 @@ void ReactionMap_DrawNumber(const SVAtom& atom, VwPort* port) {
     const int32_t corner = view.scale != 0 ? int32_t(std::lround(6 * g / view.scale)) : 0;
     Port_FrameRoundRect(port, View_DocRectToPixels(view, box), corner, corner);
     const std::string text = std::to_string(number);
-    const LabelFontOf font = LabelFontSettings(atom);
+    const LabelFontOf font = NumberFont(atom);
     Port_SetFont(port, font.number, double(std::lround(font.size / (view.scale != 0 ? view.scale : 1.0))), font.face);
     colour();
     Drawing_MoveToDoc(drawing, port, box.left + 3 * g, box.bottom - 3 * g);
@@ -137,27 +141,37 @@ void ReactionMap_DrawNumber(const SVAtom& atom, VwPort* port) {
     port->SetForeIndex(3);
 }
 
-void ReactionMap_WriteNumberPS(const SVAtom& atom, PostScriptSink* sink) {
-    if (!sink || !ReactionMap_HasVisibleNumber(atom)) return;
-    const SVDrawing& drawing = *atom.GetDrawing();
-    const SVViewTransform& view = *drawing.View();
-    const DRect box = ReactionMap_NumberBox(atom);
-    const Rect pixels = View_DocRectToPixels(view, box);
-    // The frame, in the atom's colour whatever the kind of pair.
-    const PostScriptGraphicsState state = sink->GSave();
-    sink->SetLineWidth(uint32_t(std::max(1L, std::lround(0.75 * atom.GetLineWidth() / (view.scale != 0 ? view.scale : 1.0)))));
-    sink->SetColorIndex(atom.colorIndex);
+namespace {
+
+void WriteFramePS(const SVAtom& atom, PostScriptSink* sink) {
+    const Rect pixels = View_DocRectToPixels(*atom.GetDrawing()->View(), ReactionMap_NumberBox(atom));
+    // The atom's line width when it differs from the sink's, and the atom's colour whatever the
+    // kind of pair.
+    const PostScriptObjectBracket bracket(atom, *sink, atom.colorIndex);
     sink->EmitMatrix(Point{pixels.top, pixels.left});
     sink->EmitMatrix(Point{pixels.bottom, pixels.right});
     sink->EmitOperator(kPostScriptRoundRect);
-    sink->GRestore(state);
-    // The digits centred in the box, in the label font and the atom's colour.
+}
+
+void WriteDigitsPS(const SVAtom& atom, PostScriptSink* sink) {
+    const SVDrawing& drawing = *atom.GetDrawing();
+    const SVViewTransform& view = *drawing.View();
+    const DRect box = ReactionMap_NumberBox(atom);
+    // The digits centred in the box, in the number's font and the atom's colour.
     const std::string text = std::to_string(SVReactionMap::Of(&drawing)->pairs.NumberOf(&atom));
     const TextSize size = MeasureText(atom, text);
     const double centreX = (box.left + box.right) / 2, centreY = (box.top + box.bottom) / 2;
-    const LabelFontOf font = LabelFontSettings(atom);
+    const LabelFontOf font = NumberFont(atom);
     sink->SelectFont(PostScriptRun{font.number, font.size, font.face, atom.colorIndex});
     sink->MoveTo(View_DocToPixelX(view, centreX - size.width / 2), View_DocToPixelY(view, centreY + size.height / 3));
     sink->EmitString(text);
     sink->EmitOperator(kPostScriptShow);
+}
+
+} // namespace
+
+void ReactionMap_WriteNumberPS(const SVAtom& atom, PostScriptSink* sink) {
+    if (!sink || !ReactionMap_HasVisibleNumber(atom)) return;
+    WriteFramePS(atom, sink);
+    WriteDigitsPS(atom, sink);
 }

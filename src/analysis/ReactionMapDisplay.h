@@ -1,5 +1,5 @@
-// Map numbers on screen: a mapped atom of a shown map carries its number in a small rounded
-// frame beside it, grey for automatic pairs and in the atom's colour for manual ones.
+// Map numbers on screen and in PostScript: a mapped atom of a shown map carries its number in a
+// small rounded frame beside it, grey for automatic pairs and in the atom's colour for manual ones.
 #pragma once
 
 #include "framework/portable/Geometry.h"
@@ -17,8 +17,8 @@ DRect ReactionMap_NumberBox(const SVAtom& atom);
 DRect ReactionMap_NumberBounds(const SVAtom& atom);
 // Draws the frame and the digits into the port when the number is shown.
 void ReactionMap_DrawNumber(const SVAtom& atom, VwPort* port);
-// Writes the frame and the digits to a PostScript sink when the number is shown, both in the
-// atom's colour.
+// Writes the frame and then the digits to a PostScript sink when the number is shown, both in
+// the atom's colour whatever the kind of pair.
 void ReactionMap_WriteNumberPS(const SVAtom& atom, PostScriptSink* sink);
 // One pixel unit: document units per screen pixel at 100 %.
 double ReactionMap_PixelUnit();

@@ -1,7 +1,6 @@
 #include "analysis/ReactionMapping.h"
 
 #include <algorithm>
-#include <exception>
 #include <map>
 #include <memory>
 #include <set>
@@ -312,8 +311,8 @@ void ReactionMap_MapSelection(SvSelection& selection, bool afterPair) {
     ClearEarlierMarks(run, afterPair);
     try {
         MapSides(run, afterPair);
-    } catch (const std::exception&) {
-        // The run ends quietly; what was written and posted stays.
+    } catch (...) {
+        // The run ends quietly, whatever the core raised; what was written and posted stays.
     }
 }
 
@@ -328,7 +327,8 @@ void Cmd_MapReactionAtoms(SvSelection* selection) {
         map.RecordUndo();
         ReactionMap_MapSelection(*selection, false);
         drawing->MarkLayoutStale();
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Every failure of the run ends the command as it stands, without the re-layout.
     }
 }
 

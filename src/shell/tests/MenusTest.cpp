@@ -8,6 +8,7 @@
 #include "shell/FrameWindow.h"
 #include "shell/OwnerDrawnMenus.h"
 #include "shell/tests/MenuShot.h"
+#include "shell/tests/StatusBarProbe.h"
 
 #include <commctrl.h>
 
@@ -214,23 +215,11 @@ TEST_F(MenuTest, AddInSwitchedOffIsNotStarted) {
 }
 
 TEST_F(MenuTest, MenuSelectionShowsThePromptOfTheItem) {
-    HWND bar = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD, 0, 0, 0, 0, frame_, nullptr, GetModuleHandleA(nullptr),
-                               nullptr);
-    ASSERT_TRUE(bar);
-    SendMessageA(bar, SB_SIMPLE, TRUE, 0);
-    HWND saved = AppState().statusBar;
-    AppState().statusBar = bar;
-    SendMessageA(frame_, WM_MENUSELECT, MAKEWPARAM(16, MF_STRING), reinterpret_cast<LPARAM>(Menus_Get(kMenuFile)->handle));
-    char text[128] = {};
-    SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
-    EXPECT_STREQ(text, "Creates a new document");
+    StatusBarProbe bar(frame_);
+    ASSERT_TRUE(bar.IsValid());
+    EXPECT_EQ(bar.PromptOf(Menus_Get(kMenuFile)->handle, 16), "Creates a new document");
     // A submenu title: its prompt is found from the menu id.
-    SendMessageA(frame_, WM_MENUSELECT, MAKEWPARAM(1, MF_POPUP), reinterpret_cast<LPARAM>(Menus_Get(kMenuText)->handle));
-    SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
-    EXPECT_STREQ(text, "Styles of the selected text");
-
-    AppState().statusBar = saved;
-    DestroyWindow(bar);
+    EXPECT_EQ(bar.PromptOf(Menus_Get(kMenuText)->handle, 1, MF_POPUP), "Styles of the selected text");
 }
 
 } // namespace

@@ -364,6 +364,48 @@ TEST_F(NameToStructureWindowTest, ARejectedNameIsReportedAndAddsNothing) {
     EXPECT_TRUE(document->CurrentDrawing()->Objects().empty());
 }
 
+// The converter's remark (a stereo term it could not apply) goes below the typed name as a second
+// caption in the same style; a name taken from a selected caption gets neither.
+TEST_F(NameToStructureWindowTest, AConverterRemarkIsASecondCaptionOnlyForATypedName) {
+    const std::string name = "(-)-benzene";
+    const std::string remark = "Caution: Stereochemical terms discarded: -";
+    Prompt prompt;
+    prompt.name = name;
+    recorder.modalScripts.push_back(std::ref(prompt));
+    ASSERT_TRUE(ControlShiftN());
+    ASSERT_TRUE(prompt.shown);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << "a remark is no error";
+    ASSERT_EQ(Atoms().size(), 6u);
+    std::vector<SVText*> captions = Captions();
+    ASSERT_EQ(captions.size(), 2u);
+    std::sort(captions.begin(), captions.end(),
+              [](const SVText* a, const SVText* b) { return a->Position().y < b->Position().y; });
+    EXPECT_EQ(captions[0]->Characters(), name);
+    EXPECT_EQ(captions[1]->Characters(), remark);
+    DRect first;
+    captions[0]->GetBounds(first);
+    const double labelSize = document->CurrentDrawing()->Setting(SVSettingId::LabelSize).doubleValue;
+    EXPECT_NEAR(captions[1]->Position().y - captions[0]->Position().y, first.bottom - first.top + labelSize, 1.0)
+        << "below the name by its height and the label size";
+    EXPECT_NEAR(captions[1]->Position().x, captions[0]->Position().x, 1.0) << "both centred on the structure";
+    for (SVText* caption : captions) EXPECT_TRUE(Selected(caption));
+    Repaint();
+    ASSERT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_ANALYSIS_SHOTS, "name-remark"));
+
+    // The same name from a selected caption: the structure only.
+    for (SVAtom* atom : Atoms()) atom->Delete();
+    for (SVText* caption : Captions()) caption->Delete();
+    ASSERT_TRUE(document->CurrentDrawing()->Objects().empty());
+    SVText* source = Drawing_AddResultCaption(document->CurrentDrawing(), name, {}, DPoint{2000, 2000});
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(document->SelectedObjects(), std::set<SVObject*>{source});
+    ASSERT_TRUE(ControlShiftN());
+    EXPECT_EQ(Atoms().size(), 6u);
+    ASSERT_EQ(Captions().size(), 1u) << "no name and no remark added";
+    EXPECT_EQ(Captions()[0], source);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
 TEST_F(NameToStructureWindowTest, ASelectedCaptionIsConvertedWithoutPromptOrCaption) {
     SVText* caption = Drawing_AddResultCaption(document->CurrentDrawing(), "ethanol", {}, DPoint{2000, 2000});
     ASSERT_NE(caption, nullptr);

@@ -12,6 +12,8 @@
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
+#include "shell/MenuSet.h"
+#include "shell/tests/StatusBarProbe.h"
 #include "shell/DocumentBinding.h"
 #include "text/SVText.h"
 
@@ -132,6 +134,23 @@ TEST_F(NmrShiftWindowTest, NothingSelectedDoesNothingAndAMissingDataFolderIsASto
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 1u);
     EXPECT_FALSE(LastAlertText().empty());
     EXPECT_EQ(Atoms().size(), 3u);
+}
+
+// The status bar while an item of the Structure menu is highlighted: Expand Label has its prompt,
+// the two NMR commands have none of their own.
+TEST_F(NmrShiftWindowTest, TheStructureMenuPromptsOfExpandLabelAndTheShiftCommands) {
+    StatusBarProbe bar(App_FramePort()->window);
+    ASSERT_TRUE(bar.IsValid());
+    const struct {
+        uint16_t command;
+        const char* prompt;
+    } cases[] = {
+        {357, "Expand the selected atom label(s) into individual atoms and bonds"},
+        {kCmdProtonShifts, ""},
+        {kCmdCarbonShifts, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bar.PromptOf(Menus_Get(kMenuStructure)->handle, c.command), c.prompt) << "command " << c.command;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // clicks of the reaction map tool through the document window's procedure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <regex>
 #include <set>
@@ -17,14 +18,19 @@
 #include "document/SVAltGroup.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
+#include "graphics/SVTable.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "document/SVGroup.h"
+#include "drawing/HitTesting.h"
 #include "drawing/ObjectDrawing.h"
 #include "drawing/portable/PostScriptSink.h"
+#include "framework/AppFrame.h"
+#include "framework/FontManager.h"
 #include "framework/portable/Stream.h"
 #include "settings/Preferences.h"
+#include "text/portable/TextSizes.h"
 
 #include <windows.h>
 
@@ -231,6 +237,60 @@ TEST_F(ReactionMapWindowTest, ALabelIsMappedAsTheAtomsItStandsFor) {
     EXPECT_EQ(ReactionMap_PartnerOf(*drawn[2]), nullptr) << "its partner only exists in the label";
     EXPECT_EQ(BondBetween(drawn[1], drawn[2])->reactionParticipation, 0) << "C=O is not made";
     EXPECT_EQ(BondBetween(drawn[1], hydroxyl)->reactionParticipation, 0) << "nor C-O";
+}
+
+// Half of the product selected: the product still counts as a structure of its own for the sides,
+// but only its selected atoms are mapped.
+TEST_F(ReactionMapWindowTest, OnlyTheSelectedAtomsOfAPartlySelectedStructureAreMapped) {
+    const std::vector<SVAtom*> propene = Chain(3000, 1500, {1, 2});
+    const std::vector<SVAtom*> propane = Chain(3000, 4500, {1, 1});
+    document->UnselectAllQuietly();
+    for (SVAtom* atom : propene) atom->SetSelected(true);
+    for (SVBond* bond : Bonds())
+        if (std::count(propene.begin(), propene.end(), bond->atom1)) bond->SetSelected(true);
+    propane[0]->SetSelected(true);
+    propane[1]->SetSelected(true);
+    BondBetween(propane[0], propane[1])->SetSelected(true);
+    Command(kCmdMapReactionAtoms);
+    ExpectPairsFromTo(SetOf({propene}), SetOf({{propane[0], propane[1]}}), "partly selected product");
+    EXPECT_EQ(ReactionMap_PartnerOf(*propane[2]), nullptr) << "the unselected atom takes no part";
+    EXPECT_EQ(BondBetween(propane[1], propane[2])->reactionParticipation, 0) << "nor its bond";
+}
+
+// A shown number moves with its atom: the mapped product nudged away leaves no number behind, in
+// the paint of what the moves invalidated.
+TEST_F(ReactionMapWindowTest, NudgedAwayAMappedStructureTakesItsNumbersAlong) {
+    Prefs_App().displayReactionMapping = 1;
+    Chain(3000, 1500, {1, 2});
+    const std::vector<SVAtom*> propane = Chain(3000, 4500, {1, 1});
+    SelectAll();
+    Command(kCmdMapReactionAtoms);
+    ASSERT_EQ(Automatic().size(), 3u);
+    document->UnselectAllQuietly();
+    for (SVAtom* atom : propane) atom->SetSelected(true);
+    for (SVAtom* atom : propane)
+        for (SVBond* bond : atom->bonds) bond->SetSelected(true);
+    Repaint();
+    std::vector<Rect> before;
+    for (SVAtom* atom : propane) before.push_back(BoxPixels(atom));
+    const WindowPixels shown = Window_CapturePixels(window);
+    for (const Rect& r : before) ASSERT_GT(GreyPixels(shown, r), 0) << "the numbers are shown";
+
+    Document_SetTool(document, TypeToolLasso, 1);
+    for (int i = 0; i < 40; ++i) { // the down arrow nudges the selection a pixel at a time
+        SendMessageA(window, WM_KEYDOWN, VK_DOWN, 1);
+        document->CommitPendingUndo();
+    }
+    UpdateWindow(window); // the paint of what the moves invalidated, the image kept
+    Pump();
+    const WindowPixels after = Window_CapturePixels(window);
+    Window_SavePng(after, SKELVANE_ANALYSIS_SHOTS, "reaction-map-moved");
+    for (size_t i = 0; i < propane.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_GT(BoxPixels(propane[i]).top, before[i].bottom) << "moved below the old place";
+        EXPECT_EQ(GreyPixels(after, before[i]), 0) << "nothing left where the number was";
+        EXPECT_GT(GreyPixels(after, BoxPixels(propane[i])), 0) << "the number at the new place";
+    }
 }
 
 TEST_F(ReactionMapWindowTest, ASingleStructureGivesAnUndoStepAndNoPairs) {
@@ -443,6 +503,45 @@ TEST_F(ReactionMapWindowTest, ClickingAMappedAtomRemovesItsPair) {
     EXPECT_EQ(ReactionMap_PartnerOf(*reactant[0]), product[0]);
 }
 
+// An atom in a table cell on the page belongs to the cell's own drawing: releasing over it is
+// releasing over nothing, so the start atom's pair goes, without the element warning.
+TEST_F(ReactionMapWindowTest, ReleasingOverAnAtomOfATableCellCountsAsNothing) {
+    const std::vector<SVAtom*> reactant = Chain(3000, 1500, {1});
+    const std::vector<SVAtom*> product = Chain(3000, 4500, {1});
+    SVTable* table = nullptr;
+    SVAtom* inCell = nullptr;
+    {
+        SVUndoSuspender quiet(document);
+        table = Drawing_CreateTable(document->CurrentDrawing(), -1);
+        ASSERT_NE(table, nullptr);
+        table->SetBounds(DRect{4500, 1500, 6500, 3500});
+        SVDrawing* cell = table->Cell(0);
+        const DRect& e = cell->Extent();
+        const DPoint middle = table->MapPointToCell(0, DPoint{(e.top + e.bottom) / 2, (e.left + e.right) / 2});
+        inCell = cell->CreateAtom(middle, nullptr, -1);
+        if (SVAtomLabel* label = inCell->CreateLabel(nullptr)) label->SetText("N");
+    }
+    document->CommitPendingUndo();
+    Repaint();
+    const SVViewTransform& cellView = *inCell->GetDrawing()->View();
+    const POINT cellAtom{View_DocToPixelX(cellView, inCell->position.x) - origin.h,
+                         View_DocToPixelY(cellView, inCell->position.y) - origin.v};
+    // The release point is on the cell's atom, as the cell's own hit test sees it.
+    const DPoint released{View_PixelToDocY(cellView, cellAtom.y + origin.v), View_PixelToDocX(cellView, cellAtom.x + origin.h)};
+    ASSERT_EQ(Drawing_FindObjectAt(*inCell->GetDrawing(), released, nullptr), inCell);
+
+    Document_SetTool(document, kToolReactionMap, 0);
+    MapDrag(reactant[0], ClientOf(product[0]->position));
+    ASSERT_EQ(Map()->pairs.Count(), 1u);
+    const size_t alerts = recorder.Count(UiEvent::kAlert), steps = document->UndoDepth();
+    MapDrag(reactant[0], cellAtom);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), alerts) << "no element warning: the cell's N is no target";
+    EXPECT_EQ(Map()->pairs.Count(), 0u) << "the start atom's pair went";
+    EXPECT_EQ(ReactionMap_PairCount(*inCell->GetDrawing()), 0) << "nothing mapped in the cell";
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    EXPECT_EQ(UndoItemText(), "Undo Change Reaction Mapping");
+}
+
 TEST_F(ReactionMapWindowTest, WithAutomaticMappingOneDrawnPairCompletesTheMap) {
     Prefs_App().automaticReactionMapping = 1;
     const std::vector<SVAtom*> propene = Chain(3000, 1500, {1, 2});
@@ -467,10 +566,27 @@ TEST_F(ReactionMapWindowTest, WithAutomaticMappingOneDrawnPairCompletesTheMap) {
     // In PostScript both kinds of pair take the atom's colour: the two numbers are written alike.
     const std::string manualPs = PostScriptOf(propane[0]), automaticPs = PostScriptOf(propane[2]);
     EXPECT_NE(manualPs.find("dR"), std::string::npos) << "the rounded frame:\n" << manualPs;
+    EXPECT_EQ(manualPs.find("dR"), manualPs.rfind("dR")) << "written once:\n" << manualPs;
+    EXPECT_LT(manualPs.find("dR"), manualPs.find("show")) << "the frame before the digits:\n" << manualPs;
     EXPECT_NE(automaticPs.find("show"), std::string::npos) << "the digits:\n" << automaticPs;
     const std::regex digits("[0-9]+");
     EXPECT_EQ(std::regex_replace(manualPs, digits, "#"), std::regex_replace(automaticPs, digits, "#"))
         << manualPs << "\n" << automaticPs;
+
+    // The digits are set two size steps below the label size, as script characters are: the box
+    // holds the smaller font's line with 3G above and below.
+    const SVAtom& numbered = *propane[2];
+    const auto font = int16_t(numbered.GetSetting(SVSettingId::LabelFont).intValue);
+    const auto face = uint8_t(numbered.GetSetting(SVSettingId::LabelFace).intValue & 0x9F);
+    const auto labelSize = int32_t(numbered.GetSetting(SVSettingId::LabelSize).doubleValue);
+    auto lineHeight = [&](double size) {
+        VwFontRecord* record = Font_Get(font, size, face);
+        return record ? Font_GetAscent(record) + Font_GetDescent(record) + Font_GetLeading(record) : 0.0;
+    };
+    const DRect box = ReactionMap_NumberBox(numbered);
+    const double textHeight = box.bottom - box.top - 6 * ReactionMap_PixelUnit();
+    EXPECT_NEAR(textHeight, lineHeight(Text_ScriptSize(labelSize, App_TwipsPerPixel())), 1e-6);
+    EXPECT_LT(textHeight, lineHeight(labelSize)) << "smaller than the label's own line";
 
     // Another tool hides the numbers (the preference is off): the atom's own bounds again.
     Document_SetTool(document, TypeToolBond, 1);
