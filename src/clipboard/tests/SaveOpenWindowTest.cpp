@@ -1183,7 +1183,13 @@ OSErr UserInSaveDialog(const std::string& prompt, const std::string& proposedNam
                                [](HWND d) { return Click(Control(d, IDOK)), true; }});
     DialogScript script(std::move(steps));
     readOnly = false;
-    return FileDialog_SaveAs(prompt, proposedName, spec, &readOnly, Shell_FileDialogSetup(true));
+    // The system's dialog moves the current folder to the chosen one; the tests' data paths are
+    // relative to the one they started in.
+    char folder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, folder);
+    const OSErr status = FileDialog_SaveAs(prompt, proposedName, spec, &readOnly, Shell_FileDialogSetup(true));
+    SetCurrentDirectoryA(folder);
+    return status;
 }
 
 // The same choice answered at once, without the system's dialog: the typed path and the filter's
@@ -1410,6 +1416,13 @@ TEST_F(SaveOpenWindowTest, EveryTypeOfTheSaveDialogIsWrittenAndTheReadableOnesOp
         ASSERT_GT(file.size(), 16u) << "Save As wrote the file";
         ++saved;
         EXPECT_EQ(file.substr(0, expected->length), std::string(expected->begins, expected->length));
+        if (entry.type == TypeCode_Make("TIFF")) {
+            // The header names the directory, which starts with the picture's width.
+            const uint32_t directory = Little(file, 4);
+            ASSERT_LT(size_t(directory) + 4, file.size());
+            EXPECT_GE(uint8_t(file[directory]), 8) << "entries";
+            EXPECT_EQ(uint16_t(uint8_t(file[directory + 2]) | uint8_t(file[directory + 3]) << 8), 256) << "ImageWidth";
+        }
         EXPECT_EQ(GetFileAttributesA((folder + "SV_Temp.0").c_str()), INVALID_FILE_ATTRIBUTES);
         EXPECT_EQ(Document_HasFileSpec(drawn), expected->bound);
         if (expected->bound) {
@@ -1524,12 +1537,15 @@ TEST_F(SaveOpenWindowTest, TheSaveDialogsOptionsGiveTheLineEndOfTheTextFileSaved
         "MDL Molfile (*.mol)", path.substr(0, path.size() - 4),
         {[](HWND d) { return dialog_user::Click(dialog_user::TemplateButton(d, kFileDialogOptionsButton)), true; },
          dialog_user::Wait(3)}};
-    recorder.modalScripts.push_back([&optionsShown](HWND dialog) {
+    // The pixels are kept and written later: while the Save dialog is up the current folder is
+    // the one it shows.
+    WindowPixels optionsShot;
+    recorder.modalScripts.push_back([&optionsShown, &optionsShot](HWND dialog) {
         ++optionsShown;
         CheckRadioButton(dialog, 4, 6, 5); // "&Line Feed (Mac OS X and UNIX default)"
         RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         GdiFlush();
-        Window_SaveShot(dialog, SKELVANE_CLIPBOARD_SHOTS, "save-dialog-text-options");
+        optionsShot = Window_CapturePixels(dialog);
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
     int warned = 0;
@@ -1543,6 +1559,7 @@ TEST_F(SaveOpenWindowTest, TheSaveDialogsOptionsGiveTheLineEndOfTheTextFileSaved
     Menu(kMenuSaveAs);
     recorder.modalScripts.clear();
     EXPECT_EQ(optionsShown, 1) << "Options... opened the text options";
+    EXPECT_TRUE(Window_SavePng(optionsShot, SKELVANE_CLIPBOARD_SHOTS, "save-dialog-text-options"));
     EXPECT_EQ(warned, 1) << "the data-loss warning";
     EXPECT_EQ(Prefs_App().textFileEol, 1);
     const std::string file = FileBytes(path);
