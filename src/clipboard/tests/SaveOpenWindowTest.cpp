@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
 #include "editing/tests/DocWindowTestSupport.h"
+#include "framework/Alert.h"
 #include "framework/AppFrame.h"
 #include "framework/BitMap.h"
 #include "framework/ColorTable.h"
@@ -1352,18 +1354,28 @@ const SavedType kSavedTypes[] = {
     {"WMFL", "\xD7\xCD\xC6\x9A", 4, true, true, true},
 };
 
-const char kEthanolToAcetaldehyde[] =
-    "$RXN\n\n  oxidation\n\n  1  1\n"
-    "$MOL\nethanol\n\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n"
+const char kEthanol[] =
+    "ethanol\n\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n"
     "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
     "    1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
     "    2.5981    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
-    "  1  2  1  0  0  0  0\n  2  3  1  0  0  0  0\nM  END\n"
-    "$MOL\nacetaldehyde\n\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n"
+    "  1  2  1  0  0  0  0\n  2  3  1  0  0  0  0\nM  END\n";
+const char kAcetaldehyde[] =
+    "acetaldehyde\n\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n"
     "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
     "    1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
     "    2.5981    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
     "  1  2  1  0  0  0  0\n  2  3  2  0  0  0  0\nM  END\n";
+
+// Ethanol to acetaldehyde as another program writes the reaction file.
+std::string EthanolToAcetaldehyde() {
+    return std::string("$RXN\n\n  oxidation\n\n  1  1\n$MOL\n") + kEthanol + "$MOL\n" + kAcetaldehyde;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
 
 const SavedType* SavedTypeOf(TypeCode type) {
     for (const SavedType& row : kSavedTypes)
@@ -1386,6 +1398,16 @@ TEST_F(SaveOpenWindowTest, EveryTypeOfTheSaveDialogIsWrittenAndTheReadableOnesOp
     const FileFilterList openList = FileDialog_BuildFilter(false, false, 0, 0);
     ContactSheet sheet;
     size_t saved = 0;
+    std::set<std::string> warnings;
+    // The warning's preference as the settings layer keeps it; the framework's own afterwards.
+    struct WarningPreference {
+        WarningPreference() {
+            Prefs_App().warnAboutDataLoss = 1;
+            Alert_SetOptionalWarningPreference({[] { return Prefs_App().warnAboutDataLoss != 0; },
+                                                [](bool on) { Prefs_App().warnAboutDataLoss = on ? 1 : 0; }});
+        }
+        ~WarningPreference() { Alert_SetOptionalWarningPreference({}); }
+    } preference;
     for (const FileFilterEntry& entry : saveList.entries) {
         if (entry.type == 0) continue; // All Files
         const std::string extension = FileDialog_FilterExtension(saveList, entry.index);
@@ -1402,16 +1424,25 @@ TEST_F(SaveOpenWindowTest, EveryTypeOfTheSaveDialogIsWrittenAndTheReadableOnesOp
         Document* drawn = DrawnDocument(from, to);
         ASSERT_NE(drawn, nullptr);
         const std::string title = drawn->GetTitle();
+        // The data-loss warning, until the user has seen both of its texts and switches it off
+        // with its check box.
         int warned = 0;
-        recorder.modalScripts.push_back([&warned](HWND dialog) {
+        const bool warningsOn = warnings.size() < 2;
+        recorder.modalScripts.push_back([&](HWND dialog) {
             ++warned;
+            char text[512] = {};
+            GetDlgItemTextA(dialog, 4, text, sizeof text);
+            const std::string shown = text;
+            EXPECT_EQ(shown.rfind("\"" + ChosenPath().substr(ChosenPath().rfind('\\') + 1) + "\"", 0), 0u) << shown;
+            warnings.insert(shown.substr(shown.find("\" ") + 2));
+            if (warnings.size() == 2) CheckDlgButton(dialog, 3, BST_UNCHECKED);
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         });
         const size_t alerts = recorder.Count(UiEvent::kAlert);
         Menu(kMenuSaveAs);
         recorder.modalScripts.clear();
         EXPECT_EQ(recorder.Count(UiEvent::kAlert), alerts) << LastAlert(recorder);
-        EXPECT_EQ(warned, FileType_IsLossless(entry.type) ? 0 : 1) << "the data-loss warning";
+        EXPECT_EQ(warned, warningsOn && !FileType_IsLossless(entry.type) ? 1 : 0) << "the data-loss warning";
         const std::string file = FileBytes(ChosenPath());
         ASSERT_GT(file.size(), 16u) << "Save As wrote the file";
         ++saved;
@@ -1452,6 +1483,10 @@ TEST_F(SaveOpenWindowTest, EveryTypeOfTheSaveDialogIsWrittenAndTheReadableOnesOp
         DeleteFileA(ChosenPath().c_str());
     }
     EXPECT_EQ(saved, std::size(kSavedTypes));
+    EXPECT_EQ(warnings, (std::set<std::string>{"cannot be reopened by VH Skelvane. Continue saving anyway?",
+                                               "is not a native VH Skelvane file. Some aspects of your drawing might "
+                                               "not be saved accurately. Continue saving anyway?"}));
+    EXPECT_EQ(Prefs_App().warnAboutDataLoss, 0) << "switched off in the warning";
     EXPECT_TRUE(sheet.Save("save-as-every-type-reopened"));
 }
 
@@ -1470,11 +1505,7 @@ TEST_F(SaveOpenWindowTest, AReactionSavedAsAReactionFileOpensAgain) {
         recorder.modalScripts.push_back([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
     };
 
-    // Ethanol to acetaldehyde, as another program writes it.
-    {
-        std::ofstream out(source, std::ios::binary);
-        out << kEthanolToAcetaldehyde;
-    }
+    WriteText(source, EthanolToAcetaldehyde());
     Menu(kMenuOpen);
     Document* opened = Document_First();
     ASSERT_NE(opened, nullptr);
@@ -1576,4 +1607,91 @@ TEST_F(SaveOpenWindowTest, TheSaveDialogsOptionsGiveTheLineEndOfTheTextFileSaved
     Prefs_App().textFileEol = 2;
     ExportOptions_SetEOL(2);
     DeleteFileA(path.c_str());
+}
+
+// A molfile of another program opened, changed and saved with File > Save: the program asks how
+// (Original, SVX, Cancel); SVX writes a native file of the same name beside it, leaves the molfile
+// as it was, and the document is then that native file, which the next Save writes over without
+// asking and which opens again with the change. With that native file already there, Save on the
+// molfile asks whether to replace it, and No touches nothing.
+TEST_F(SaveOpenWindowTest, AnOpenedMolfileSavedAsSvxBecomesTheNativeFileBesideIt) {
+    ExportSession session("save-molfile.mol", false);
+    const std::string molfile = ChosenPath(), native = molfile.substr(0, molfile.size() - 4) + ".svx";
+    DeleteFileA(native.c_str());
+    WriteText(molfile, kEthanol);
+    Menu(kMenuOpen);
+    Document* opened = Document_First();
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(opened->FileType(), TypeCode_Make("mMOL"));
+    const auto drawBond = [&](int down) {
+        Document_SetTool(opened, TypeToolBond, 1);
+        const Rect page = Document_DrawingAreaRect(*opened);
+        const Point origin = Port_GetOrigin(opened->Port());
+        const POINT from{page.left - origin.h + 60, page.top - origin.v + 60 + down};
+        DragBond(opened->Port()->window, from, POINT{from.x + 100, from.y + 40});
+        opened->CommitPendingUndo();
+    };
+    drawBond(0);
+    ASSERT_EQ(CountOf(opened, SVObjectKind::Bond), 3u);
+    ASSERT_TRUE(opened->IsModified());
+
+    std::string question;
+    recorder.modalScripts.push_back([&question](HWND dialog) {
+        char text[512] = {};
+        GetDlgItemTextA(dialog, 4, text, sizeof text);
+        question = text;
+        PostMessageA(dialog, WM_COMMAND, 3, 0); // "&SVX"
+    });
+    Menu(kMenuSave);
+    EXPECT_TRUE(recorder.modalScripts.empty()) << "the question was asked";
+    EXPECT_EQ(question, "\"save-molfile.mol\" is not a VH Skelvane SVX file.  Saving your changes in the original "
+                        "format will result in the loss of objects and/or attributes that are not supported by that "
+                        "format.");
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlert(recorder);
+    EXPECT_EQ(FileBytes(molfile), kEthanol) << "the molfile is as it was";
+    const std::string first = FileBytes(native);
+    EXPECT_EQ(first.rfind("VjSV0100", 0), 0u) << "the native file beside it";
+    ASSERT_TRUE(Document_HasFileSpec(opened));
+    EXPECT_EQ(opened->FileSpec()->GetFullPath(), native);
+    EXPECT_EQ(opened->FileType(), TypeCode_Make("SKLS"));
+    EXPECT_FALSE(opened->IsModified());
+
+    // Changed again, Save writes over the native file and asks nothing.
+    drawBond(120);
+    recorder.modalScripts.push_back([&question](HWND) { question = "asked again"; });
+    Menu(kMenuSave);
+    recorder.modalScripts.clear();
+    EXPECT_NE(question, "asked again");
+    EXPECT_NE(FileBytes(native), first);
+    EXPECT_FALSE(opened->IsModified());
+    CloseEveryDocument();
+    ChosenPath() = native;
+    Menu(kMenuOpen);
+    Document* reopened = Document_First();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(CountOf(reopened, SVObjectKind::Bond), 4u);
+    EXPECT_EQ(LabelsOf(reopened), std::vector<std::string>{"OH"});
+    Show(reopened);
+    Window_SaveShot(reopened->Port()->window, SKELVANE_CLIPBOARD_SHOTS, "molfile-saved-as-svx-reopened");
+    CloseEveryDocument();
+
+    // The native file is there now: replacing it is asked, and No leaves both files.
+    const std::string kept = FileBytes(native);
+    ChosenPath() = molfile;
+    Menu(kMenuOpen);
+    opened = Document_First();
+    ASSERT_NE(opened, nullptr);
+    drawBond(0);
+    recorder.modalScripts.push_back([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, 3, 0); });
+    const size_t alerts = recorder.Count(UiEvent::kAlert);
+    recorder.answers.push_back(2); // No
+    Menu(kMenuSave);
+    recorder.modalScripts.clear();
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), alerts + 1);
+    EXPECT_EQ(LastAlert(recorder), "\"save-molfile.svx\" already exists.\r\nDo you want to replace it?");
+    EXPECT_EQ(FileBytes(native), kept);
+    EXPECT_EQ(FileBytes(molfile), kEthanol);
+    EXPECT_EQ(opened->FileType(), TypeCode_Make("mMOL"));
+    EXPECT_TRUE(opened->IsModified());
+    DeleteFileA(native.c_str());
 }
