@@ -1613,7 +1613,7 @@ TEST_F(SaveOpenWindowTest, TheSaveDialogsOptionsGiveTheLineEndOfTheTextFileSaved
 // (Original, SVX, Cancel); SVX writes a native file of the same name beside it, leaves the molfile
 // as it was, and the document is then that native file, which the next Save writes over without
 // asking and which opens again with the change. With that native file already there, Save on the
-// molfile asks whether to replace it, and No touches nothing.
+// molfile asks whether to replace it, and Cancel touches nothing.
 TEST_F(SaveOpenWindowTest, AnOpenedMolfileSavedAsSvxBecomesTheNativeFileBesideIt) {
     ExportSession session("save-molfile.mol", false);
     const std::string molfile = ChosenPath(), native = molfile.substr(0, molfile.size() - 4) + ".svx";
@@ -1675,7 +1675,7 @@ TEST_F(SaveOpenWindowTest, AnOpenedMolfileSavedAsSvxBecomesTheNativeFileBesideIt
     Window_SaveShot(reopened->Port()->window, SKELVANE_CLIPBOARD_SHOTS, "molfile-saved-as-svx-reopened");
     CloseEveryDocument();
 
-    // The native file is there now: replacing it is asked, and No leaves both files.
+    // The native file is there now: replacing it is asked, and Cancel leaves both files.
     const std::string kept = FileBytes(native);
     ChosenPath() = molfile;
     Menu(kMenuOpen);
@@ -1684,11 +1684,12 @@ TEST_F(SaveOpenWindowTest, AnOpenedMolfileSavedAsSvxBecomesTheNativeFileBesideIt
     drawBond(0);
     recorder.modalScripts.push_back([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, 3, 0); });
     const size_t alerts = recorder.Count(UiEvent::kAlert);
-    recorder.answers.push_back(2); // No
+    recorder.answers.push_back(2); // Cancel
     Menu(kMenuSave);
     recorder.modalScripts.clear();
     ASSERT_EQ(recorder.Count(UiEvent::kAlert), alerts + 1);
-    EXPECT_EQ(LastAlert(recorder), "\"save-molfile.svx\" already exists.\r\nDo you want to replace it?");
+    EXPECT_EQ(LastAlert(recorder).rfind("\"save-molfile.svx\" already exists.\r\nDo you want to replace it?", 0), 0u)
+        << LastAlert(recorder); // its buttons follow: Replace, Cancel
     EXPECT_EQ(FileBytes(native), kept);
     EXPECT_EQ(FileBytes(molfile), kEthanol);
     EXPECT_EQ(opened->FileType(), TypeCode_Make("mMOL"));
