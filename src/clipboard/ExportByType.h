@@ -76,7 +76,7 @@ void Export_InstallServices();
 // selection without a reaction; 536 for query values asked to be written in an older native
 // version that cannot hold them; the naming status when the structure name cannot be made; -50
 // for a code that names no format, or without a selection or a current stream (nothing is
-// written then); a writer's error
-// (a structure too large for its format, bad interchange data) is kept as the message of 741.
+// written then); a writer's error (a structure too large for its format, bad interchange data) is
+// kept as the message of 741.
 // The drawing's view scale is the same after the call as before it.
 OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fittedResolution, double resolution);

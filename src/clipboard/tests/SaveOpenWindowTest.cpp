@@ -5,8 +5,11 @@
 // picture cache beside it. The reopened window shows the same bond
 // at the same place in the same colour (one the window's palette did not hold before), at the
 // magnification it was saved at, and its document is bound to the file and unmodified. A drawn
-// structure saved under a name ending in ".eps" becomes Encapsulated PostScript. The windows'
-// pixels are saved under the build folder.
+// structure saved under a name ending in ".eps" becomes Encapsulated PostScript. File > Save As
+// writes every type the Save dialog lists, and the files of the types File > Open lists open
+// again; a reaction file and a molfile of another program go round the same way, and the Save
+// dialog's Options choose the line end of a text file. The windows' pixels are saved under the
+// build folder.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -27,7 +30,6 @@
 #include "clipboard/DocumentComment.h"
 #include "clipboard/DocumentWriter.h"
 #include "clipboard/ExportByType.h"
-#include "clipboard/ExportOptions.h"
 #include "clipboard/ExportRaster.h"
 #include "clipboard/PictureScrap.h"
 #include "clipboard/portable/ExportOptionsValues.h"
@@ -1163,9 +1165,9 @@ TEST_F(SaveOpenWindowTest, ATemplateWrittenAsADocumentOpensAsTheSameGrid) {
 namespace {
 
 // The user in the system's Save dialog: picks the filter of the name given with the arrow keys,
-// types the path without an extension (the filter gives it) and clicks Save; then runs the steps
-// given after picking the filter (a click on Options...). The script ends with the dialog, before
-// the program shows anything of its own.
+// takes the steps given (a click on Options...), types the path without an extension (the filter
+// gives it) and clicks Save. The script ends with the dialog, before the program shows anything
+// of its own.
 struct SaveDialogUser {
     std::string filter;
     std::string typed;
@@ -1241,7 +1243,6 @@ public:
         ReleaseDC(nullptr, screen);
         HGDIOBJ old = SelectObject(dc, bitmap);
         PatBlt(dc, 0, 0, width, height, WHITENESS);
-        SetStretchBltMode(dc, HALFTONE);
         for (size_t i = 0; i < tiles_.size(); ++i) {
             const Tile& tile = tiles_[i];
             const int left = static_cast<int>(i % kColumns) * kTileWidth;
@@ -1409,11 +1410,11 @@ TEST_F(SaveOpenWindowTest, EveryTypeOfTheSaveDialogIsWrittenAndTheReadableOnesOp
         ~WarningPreference() { Alert_SetOptionalWarningPreference({}); }
     } preference;
     for (const FileFilterEntry& entry : saveList.entries) {
-        if (entry.type == 0) continue; // All Files
+        if (entry.type == 0) continue;                     // All Files
+        if (entry.type == TypeCode_Make("mRXN")) continue; // a bond is no reaction: the next test
         const std::string extension = FileDialog_FilterExtension(saveList, entry.index);
         SCOPED_TRACE(entry.name);
         const SavedType* expected = SavedTypeOf(entry.type);
-        if (entry.type == TypeCode_Make("mRXN")) continue; // a bond is no reaction: below
         ASSERT_NE(expected, nullptr) << "a type the table does not know";
         const std::string base = folder + "save-as-" + std::to_string(entry.index);
         TheSaveDialogUser() = SaveDialogUser{entry.name, base, {}};
