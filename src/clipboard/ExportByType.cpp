@@ -17,6 +17,7 @@
 #include "drawing/DrawServices.h"
 #include "framework/AppFrame.h"
 #include "framework/portable/Stream.h"
+#include "palettes/progress/ProgressWindow.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
 #include "shell/Messages.h"
@@ -47,6 +48,7 @@ OSErr ExportTree(TypeCode code, SvSelection& selection, VwStream* stream) {
     std::string text;
     const OSErr status = Export_TreeText(code, *tree, text);
     if (status != noErr) return status;
+    (void)Progress_Step(0); // lets the progress window follow while the text goes out
     return WriteText(stream, text);
 }
 

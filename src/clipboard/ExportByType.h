@@ -73,9 +73,10 @@ void Export_InstallServices();
 
 // Writes the members of the selection in the format of the code to the current output stream.
 // A resolution of 0 takes the fitted resolution. 0 on success; 561 for a reaction file of a
-// selection without a reaction; 536 for a format this program cannot write yet (the older native
-// format); the naming status when the structure name cannot be made; -50 for a code that names no
-// format, or without a selection or a current stream (nothing is written then); a writer's error
-// (a structure too large for its format, bad interchange data) is kept as the message of 741.
+// selection without a reaction; 536 for query values asked to be written in an older native
+// version that cannot hold them; the naming status when the structure name cannot be made; -50
+// for a code that names no format, or without a selection or a current stream (nothing is
+// written then); a writer's error (a structure too large for its format, bad interchange data) is
+// kept as the message of 741.
 // The drawing's view scale is the same after the call as before it.
 OSErr Document_ExportByType(TypeCode code, SvSelection* selection, double fittedResolution, double resolution);

@@ -10,10 +10,19 @@
 
 namespace {
 
-// The stream libtiff writes to, and the first status a write of it failed with.
+// The stream libtiff writes to, the first status a write of it failed with, and the end of what
+// was written: a file stream's length leaves out the bytes still in its write buffer, and libtiff
+// finds the place of the next strip and of the directory from the end.
 struct TiffOutput {
     VwStream* stream;
     OSErr status = noErr;
+    uint32_t end = 0;
+
+    uint32_t Length() const {
+        uint32_t length = 0;
+        stream->GetLength(length);
+        return std::max(length, end);
+    }
 };
 
 tsize_t ReadNothing(thandle_t, tdata_t, tsize_t) {
@@ -24,7 +33,10 @@ tsize_t WriteBytes(thandle_t handle, tdata_t data, tsize_t size) {
     auto* output = static_cast<TiffOutput*>(handle);
     if (output->status != noErr || size < 0) return 0;
     output->status = output->stream->Write(data, static_cast<uint32_t>(size));
-    return output->status == noErr ? size : 0;
+    if (output->status != noErr) return 0;
+    uint32_t now = 0;
+    if (output->stream->GetPosition(now) == noErr) output->end = std::max(output->end, now);
+    return size;
 }
 
 toff_t Seek(thandle_t handle, toff_t offset, int origin) {
@@ -32,7 +44,7 @@ toff_t Seek(thandle_t handle, toff_t offset, int origin) {
     VwStream& stream = *output->stream;
     uint32_t base = 0;
     if (origin == SEEK_CUR) stream.GetPosition(base);
-    if (origin == SEEK_END) stream.GetLength(base);
+    if (origin == SEEK_END) base = output->Length();
     const int64_t target = int64_t{base} + static_cast<int64_t>(offset);
     if (target < 0 || target > int64_t{INT32_MAX}) return static_cast<toff_t>(-1);
     if (stream.SetPosition(static_cast<int32_t>(target), kStreamFromStart) != noErr) return static_cast<toff_t>(-1);
@@ -46,9 +58,7 @@ int CloseNothing(thandle_t) {
 }
 
 toff_t Size(thandle_t handle) {
-    uint32_t length = 0;
-    static_cast<TiffOutput*>(handle)->stream->GetLength(length);
-    return length;
+    return static_cast<TiffOutput*>(handle)->Length();
 }
 
 struct TiffCloser {

@@ -881,19 +881,24 @@ TEST_F(ExportTest, SaveWritesTheOriginalFormatOnlyWhenItCan) {
     EXPECT_FALSE(document->IsModified());
 }
 
+// The dialog's pixels as the user sees them, saved under the build folder.
+void ShootDialog(HWND dialog, const std::string& name) {
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+    Window_SaveShot(dialog, SKELVANE_CLIPBOARD_SHOTS, name);
+}
+
 TEST_F(ExportTest, OptionDialogsStoreOnOkOnly) {
     UiRecorder recorder;
     ScopedUiRecorder scope(recorder);
     AppPreferences& p = Prefs_App();
     const AppPreferences saved = p;
-    auto click = [](int item) {
-        return [item](HWND dialog) { PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(item), 0); };
-    };
 
     // Text: the chosen line end becomes the preference and the export's line end.
     p.textFileEol = 2;
     recorder.modalScripts.push_back([](HWND dialog) {
         CheckRadioButton(dialog, 4, 6, 5);
+        ShootDialog(dialog, "text-file-options");
         PostMessageA(dialog, WM_COMMAND, 1, 0);
     });
     EXPECT_EQ(ExportOptions_Text(), 1);
@@ -926,6 +931,7 @@ TEST_F(ExportTest, OptionDialogsStoreOnOkOnly) {
             colors = text;
             GetDlgItemTextA(dialog, 5, text, sizeof text);
             compression = text;
+            ShootDialog(dialog, "tiff-options-" + std::to_string(c.stored));
             PostMessageA(dialog, WM_COMMAND, 2, 0);
         });
         EXPECT_EQ(ExportOptions_TIFF(), 2);
@@ -946,7 +952,10 @@ TEST_F(ExportTest, OptionDialogsStoreOnOkOnly) {
 
     // EPS and GIF.
     p.epsResolution = 2400;
-    recorder.modalScripts.push_back(click(1));
+    recorder.modalScripts.push_back([](HWND dialog) {
+        ShootDialog(dialog, "eps-options");
+        PostMessageA(dialog, WM_COMMAND, 1, 0);
+    });
     EXPECT_EQ(ExportOptions_EPS(), 1);
     EXPECT_EQ(p.epsResolution, 1440);
     p.antialiasedGifs = 0;
@@ -954,6 +963,7 @@ TEST_F(ExportTest, OptionDialogsStoreOnOkOnly) {
     recorder.modalScripts.push_back([](HWND dialog) {
         CheckDlgButton(dialog, 3, BST_CHECKED);
         CheckDlgButton(dialog, 4, BST_UNCHECKED);
+        ShootDialog(dialog, "gif-options");
         PostMessageA(dialog, WM_COMMAND, 1, 0);
     });
     EXPECT_EQ(ExportOptions_GIF(), 1);

@@ -5,17 +5,23 @@
 // picture cache beside it. The reopened window shows the same bond
 // at the same place in the same colour (one the window's palette did not hold before), at the
 // magnification it was saved at, and its document is bound to the file and unmodified. A drawn
-// structure saved under a name ending in ".eps" becomes Encapsulated PostScript. The windows'
-// pixels are saved under the build folder.
+// structure saved under a name ending in ".eps" becomes Encapsulated PostScript. File > Save As
+// writes every type the Save dialog lists, and the files of the types File > Open lists open
+// again; a reaction file and a molfile of another program go round the same way, and the Save
+// dialog's Options choose the line end of a text file. The windows' pixels are saved under the
+// build folder.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +32,7 @@
 #include "clipboard/ExportByType.h"
 #include "clipboard/ExportRaster.h"
 #include "clipboard/PictureScrap.h"
+#include "clipboard/portable/ExportOptionsValues.h"
 #include "core/kvIsotopes.h"
 #include "docio/DocumentWriting.h"
 #include "document/Document.h"
@@ -35,6 +42,7 @@
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
 #include "editing/tests/DocWindowTestSupport.h"
+#include "framework/Alert.h"
 #include "framework/AppFrame.h"
 #include "framework/BitMap.h"
 #include "framework/ColorTable.h"
@@ -43,7 +51,10 @@
 #include "framework/Picture.h"
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
+#include "framework/portable/FileDialogFilters.h"
+#include "framework/portable/FileDialogNames.h"
 #include "framework/portable/MetafileRecords.h"
+#include "framework/tests/FileDialogScript.h"
 #include "framework/tests/WindowShot.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/templates/TemplateCache.h"
@@ -689,10 +700,12 @@ TEST_F(SaveOpenWindowTest, SavedFilesAreListedInTheFileMenuAndOpenFromThere) {
 }
 
 
-// An untitled document window at 100 %, the text layer and the element table as the program has
-// them, and a chosen path with the given name; everything as before afterwards.
+// An untitled document window at 100 % (unless none is asked for), the text layer and the element
+// table as the program has them, and a chosen path with the given name; everything as before
+// afterwards.
 struct ExportSession {
-    explicit ExportSession(const char* name) : savedPath(ChosenPath()) {
+    explicit ExportSession(const char* name, bool withDocument = true) : savedPath(ChosenPath()) {
+        kvCore_Init(); // the periodic table, as the program's start-up loads it
         Text_InstallServices();
         Export_InstallServices();
         PictureScrap_Install(); // pictures carry their comments, as the clipboard commands set up
@@ -702,20 +715,25 @@ struct ExportSession {
         Elements_Clear();
         Elements_Load();
         Prefs_App().putPostScriptHeader = 1;
+        // The picture options as a fresh start-up has them.
+        Prefs_App().tiffResolution = 300;
+        Prefs_App().tiffColors = 1;
+        Prefs_App().tiffCompression = 2;
         ChosenPath() = savedPath.substr(0, savedPath.rfind('\\') + 1) + name;
         DeleteFileA(ChosenPath().c_str());
-        if (DocWindow_NewDocument(document, nullptr, kWindowDocument, 0) != noErr) return;
+        if (!withDocument || DocWindow_NewDocument(document, nullptr, kWindowDocument, 0) != noErr) return;
         DocWindow_Select(document->Port());
     }
     ~ExportSession() {
         if (document) Document_EndTextEditing(document);
-        Prefs_App().putPostScriptHeader = 0;
+        Prefs_App() = savedPreferences;
         Elements_Clear();
         Elements_SetHost(kvIsotopeTableHost{});
         DeleteFileA(ChosenPath().c_str());
         ChosenPath() = savedPath;
     }
     std::string savedPath;
+    const AppPreferences savedPreferences = Prefs_App();
     Document* document = nullptr;
 };
 
@@ -1142,4 +1160,540 @@ TEST_F(SaveOpenWindowTest, ATemplateWrittenAsADocumentOpensAsTheSameGrid) {
         for (const std::string& done : {path, templatePath, cachePath}) DeleteFileA(done.c_str());
         ChosenPath() = base.substr(0, base.size() - 5) + ".svx";
     }
+}
+
+namespace {
+
+// The user in the system's Save dialog: picks the filter of the name given with the arrow keys,
+// takes the steps given (a click on Options...), types the path without an extension (the filter
+// gives it) and clicks Save. The script ends with the dialog, before the program shows anything
+// of its own.
+struct SaveDialogUser {
+    std::string filter;
+    std::string typed;
+    std::vector<dialog_user::DialogScript::Step> afterFilter;
+};
+SaveDialogUser& TheSaveDialogUser() {
+    static SaveDialogUser user;
+    return user;
+}
+
+OSErr UserInSaveDialog(const std::string& prompt, const std::string& proposedName, VwFileSpec& spec, bool& readOnly) {
+    using namespace dialog_user;
+    const SaveDialogUser& user = TheSaveDialogUser();
+    std::vector<DialogScript::Step> steps{[&](HWND d) { return PickFilter(d, user.filter), true; }, Wait(3)};
+    for (const DialogScript::Step& step : user.afterFilter) steps.push_back(step);
+    steps.insert(steps.end(), {[&](HWND d) { return TypeName(d, user.typed), true; }, Wait(3),
+                               [](HWND d) { return Click(Control(d, IDOK)), true; }});
+    DialogScript script(std::move(steps));
+    readOnly = false;
+    // The system's dialog moves the current folder to the chosen one; the tests' data paths are
+    // relative to the one they started in.
+    char folder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, folder);
+    const OSErr status = FileDialog_SaveAs(prompt, proposedName, spec, &readOnly, Shell_FileDialogSetup(true));
+    SetCurrentDirectoryA(folder);
+    return status;
+}
+
+// The same choice answered at once, without the system's dialog: the typed path and the filter's
+// rules give the file and its type as the dialog's own code does.
+OSErr ChoiceOfSaveDialog(const std::string&, const std::string&, VwFileSpec& spec, bool& readOnly) {
+    const SaveDialogUser& user = TheSaveDialogUser();
+    const FileFilterList list = FileDialog_BuildFilter(true, false, spec.GetTypeCode(), spec.GetFormatNumber());
+    int32_t index = 0;
+    for (const FileFilterEntry& entry : list.entries)
+        if (entry.name == user.filter) index = entry.index;
+    if (index == 0) return paramErr;
+    const std::string path = user.typed + FileDialog_FilterExtension(list, index);
+    TypeCode type = 0;
+    int32_t format = 0;
+    FileDialog_ApplyChoice(list, true, index, path, type, format);
+    spec.SetPath(path);
+    spec.SetTypeCode(type);
+    spec.SetFormatNumber(format);
+    readOnly = false;
+    return noErr;
+}
+
+// Small pictures of windows side by side, each with a caption, saved as one PNG.
+class ContactSheet {
+public:
+    static constexpr int kTileWidth = 240, kTileHeight = 170, kColumns = 5, kCaption = 16;
+    // The part of the window's client area around the point, at full size.
+    void Add(HWND window, const std::string& caption, POINT centre) {
+        const WindowPixels shot = Window_CapturePixels(window);
+        if (shot.pixels.empty()) return;
+        tiles_.push_back(Tile{shot, caption, centre});
+    }
+    bool Save(const std::string& name) const {
+        if (tiles_.empty()) return false;
+        const int rows = (static_cast<int>(tiles_.size()) + kColumns - 1) / kColumns;
+        const int width = kColumns * kTileWidth, height = rows * (kTileHeight + kCaption);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        PatBlt(dc, 0, 0, width, height, WHITENESS);
+        for (size_t i = 0; i < tiles_.size(); ++i) {
+            const Tile& tile = tiles_[i];
+            const int left = static_cast<int>(i % kColumns) * kTileWidth;
+            const int top = static_cast<int>(i / kColumns) * (kTileHeight + kCaption);
+            BITMAPINFO from = info;
+            from.bmiHeader.biWidth = tile.shot.width;
+            from.bmiHeader.biHeight = -tile.shot.height;
+            const int shownWidth = std::min(tile.shot.width, kTileWidth - 4);
+            const int shownHeight = std::min(tile.shot.height, kTileHeight);
+            const int x = std::clamp<int>(tile.centre.x - shownWidth / 2, 0, tile.shot.width - shownWidth);
+            const int y = std::clamp<int>(tile.centre.y - shownHeight / 2, 0, tile.shot.height - shownHeight);
+            // Rows of a top-down picture counted from its bottom, as the call takes them.
+            StretchDIBits(dc, left + 2, top + kCaption, shownWidth, shownHeight, x, tile.shot.height - y - shownHeight,
+                          shownWidth, shownHeight, tile.shot.pixels.data(), &from, DIB_RGB_COLORS, SRCCOPY);
+            TextOutA(dc, left + 4, top, tile.caption.c_str(), static_cast<int>(tile.caption.size()));
+        }
+        GdiFlush();
+        WindowPixels sheet;
+        sheet.width = width;
+        sheet.height = height;
+        const auto* px = static_cast<const uint32_t*>(bits);
+        sheet.pixels.assign(px, px + static_cast<size_t>(width) * height);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return Window_SavePng(sheet, SKELVANE_CLIPBOARD_SHOTS, name);
+    }
+
+private:
+    struct Tile {
+        WindowPixels shot;
+        std::string caption;
+        POINT centre;
+    };
+    std::vector<Tile> tiles_;
+};
+
+// The text of the last alert recorded, empty when there was none.
+std::string LastAlert(const UiRecorder& recorder) {
+    const auto alert = std::find_if(recorder.events.rbegin(), recorder.events.rend(),
+                                    [](const UiEvent& e) { return e.kind == UiEvent::kAlert; });
+    return alert == recorder.events.rend() ? std::string() : alert->text;
+}
+
+// The label texts of the current drawing's atoms, in order.
+std::vector<std::string> LabelsOf(Document* document) {
+    std::vector<std::string> labels;
+    for (SVObject* object : document->CurrentDrawing()->KindList(SVObjectKind::Atom))
+        if (auto* label = dynamic_cast<SVText*>(static_cast<SVAtom*>(object)->LabelObject()))
+            labels.push_back(label->Characters());
+    std::sort(labels.begin(), labels.end());
+    return labels;
+}
+
+// The middle of the current drawing's atoms in the window's client area.
+POINT AtomsCentre(Document* document) {
+    const SVViewTransform& view = *document->CurrentDrawing()->View();
+    const Point origin = Port_GetOrigin(document->Port());
+    const auto& atoms = document->CurrentDrawing()->KindList(SVObjectKind::Atom);
+    long x = 0, y = 0;
+    for (SVObject* object : atoms) {
+        const DPoint& p = static_cast<SVAtom*>(object)->position;
+        x += View_DocToPixelX(view, p.x) - origin.h;
+        y += View_DocToPixelY(view, p.y) - origin.v;
+    }
+    const long n = atoms.empty() ? 1 : static_cast<long>(atoms.size());
+    return POINT{x / n, y / n};
+}
+
+size_t CountOf(Document* document, SVObjectKind kind) {
+    return document->CurrentDrawing()->KindList(kind).size();
+}
+
+void CloseEveryDocument() {
+    while (Document* d = Document_First()) {
+        d->ClearModified();
+        DocWindow_Close(d);
+    }
+}
+
+// What a File > Save As of the drawn bond in one of the Save dialog's types gives: the first bytes
+// of the file, whether the document is then bound to the file (a document format), whether it is
+// unmodified (the format keeps everything) and whether File > Open reads the file back.
+struct SavedType {
+    const char* type;
+    const char* begins; // with \0 bytes: the first `length` bytes
+    size_t length;
+    bool bound, unmodified, opens;
+};
+
+const SavedType kSavedTypes[] = {
+    {"SKLS", "VjSV0100", 8, true, true, true},
+    {"SvxM", "<?xml ", 6, true, true, true},
+    {"SK35", "VY\0\0", 4, true, false, true},
+    {"sKLS", "VjSV0100", 8, false, true, true}, // a style sheet: the document stays untitled
+    {"SvCt", "Untitled Document", 17, true, false, true},
+    {"SKF1", "SKELVANE 4.5", 12, true, false, true},
+    {"SKFQ", "SKELVANE 4.5", 12, true, false, true},
+    {"GIFf", "GIF8", 4, false, false, false},
+    {"BMP ", "BM", 2, false, false, false},
+    {"mSKC", "\x01\x03\x00\x04", 4, true, false, true},
+    {"mTGF", "\r\n$Version: 4", 13, true, false, true},
+    {"mMOL", "Untitled Document", 17, true, false, true},
+    {"msiM", "! Polygen", 9, true, false, true},
+    {"PNGf", "\x89PNG", 4, false, false, false},
+    {"EPST", "%!PS-Adobe", 10, false, false, false},
+    {"EPSP", "\xC5\xD0\xD3\xC6", 4, false, false, false},
+    {"cSmd", ">STRT ", 6, true, false, true},
+    {"TIFF", "II*", 3, false, false, false},
+    {"WMFL", "\xD7\xCD\xC6\x9A", 4, true, true, true},
+};
+
+const char kEthanol[] =
+    "ethanol\n\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n"
+    "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "    1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "    2.5981    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "  1  2  1  0  0  0  0\n  2  3  1  0  0  0  0\nM  END\n";
+const char kAcetaldehyde[] =
+    "acetaldehyde\n\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n"
+    "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "    1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "    2.5981    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "  1  2  1  0  0  0  0\n  2  3  2  0  0  0  0\nM  END\n";
+
+// Ethanol to acetaldehyde as another program writes the reaction file.
+std::string EthanolToAcetaldehyde() {
+    return std::string("$RXN\n\n  oxidation\n\n  1  1\n$MOL\n") + kEthanol + "$MOL\n" + kAcetaldehyde;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+const SavedType* SavedTypeOf(TypeCode type) {
+    for (const SavedType& row : kSavedTypes)
+        if (TypeCode_FromText(row.type) == type) return &row;
+    return nullptr;
+}
+
+} // namespace
+
+// File > Save As of a drawn bond in every type the Save dialog lists, the type picked by its
+// filter: each file is written (with the data-loss warning first for the types that do not keep
+// everything) and left without a temporary file beside it; the document is bound and unmodified
+// as its type says; and every file of a type that File > Open lists opens again as the bond. The
+// reopened windows are put side by side in one picture under the build folder.
+TEST_F(SaveOpenWindowTest, EveryTypeOfTheSaveDialogIsWrittenAndTheReadableOnesOpenAgain) {
+    ExportSession session("save-as-every.svx", false);
+    SaveAs_Services().saveDialog = ChoiceOfSaveDialog;
+    const std::string folder = ChosenPath().substr(0, ChosenPath().rfind('\\') + 1);
+    const FileFilterList saveList = FileDialog_BuildFilter(true, false, TypeCode_Make("SKLS"), 1);
+    const FileFilterList openList = FileDialog_BuildFilter(false, false, 0, 0);
+    ContactSheet sheet;
+    size_t saved = 0;
+    std::set<std::string> warnings;
+    // The warning's preference as the settings layer keeps it; the framework's own afterwards.
+    struct WarningPreference {
+        WarningPreference() {
+            Prefs_App().warnAboutDataLoss = 1;
+            Alert_SetOptionalWarningPreference({[] { return Prefs_App().warnAboutDataLoss != 0; },
+                                                [](bool on) { Prefs_App().warnAboutDataLoss = on ? 1 : 0; }});
+        }
+        ~WarningPreference() { Alert_SetOptionalWarningPreference({}); }
+    } preference;
+    for (const FileFilterEntry& entry : saveList.entries) {
+        if (entry.type == 0) continue;                     // All Files
+        if (entry.type == TypeCode_Make("mRXN")) continue; // a bond is no reaction: the next test
+        const std::string extension = FileDialog_FilterExtension(saveList, entry.index);
+        SCOPED_TRACE(entry.name);
+        const SavedType* expected = SavedTypeOf(entry.type);
+        ASSERT_NE(expected, nullptr) << "a type the table does not know";
+        const std::string base = folder + "save-as-" + std::to_string(entry.index);
+        TheSaveDialogUser() = SaveDialogUser{entry.name, base, {}};
+        ChosenPath() = base + extension;
+        DeleteFileA(ChosenPath().c_str());
+
+        POINT from{}, to{};
+        Document* drawn = DrawnDocument(from, to);
+        ASSERT_NE(drawn, nullptr);
+        const std::string title = drawn->GetTitle();
+        // The data-loss warning, until the user has seen both of its texts and switches it off
+        // with its check box.
+        int warned = 0;
+        const bool warningsOn = warnings.size() < 2;
+        recorder.modalScripts.push_back([&](HWND dialog) {
+            ++warned;
+            char text[512] = {};
+            GetDlgItemTextA(dialog, 4, text, sizeof text);
+            const std::string shown = text;
+            EXPECT_EQ(shown.rfind("\"" + ChosenPath().substr(ChosenPath().rfind('\\') + 1) + "\"", 0), 0u) << shown;
+            warnings.insert(shown.substr(shown.find("\" ") + 2));
+            if (warnings.size() == 2) CheckDlgButton(dialog, 3, BST_UNCHECKED);
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        const size_t alerts = recorder.Count(UiEvent::kAlert);
+        Menu(kMenuSaveAs);
+        recorder.modalScripts.clear();
+        EXPECT_EQ(recorder.Count(UiEvent::kAlert), alerts) << LastAlert(recorder);
+        EXPECT_EQ(warned, warningsOn && !FileType_IsLossless(entry.type) ? 1 : 0) << "the data-loss warning";
+        const std::string file = FileBytes(ChosenPath());
+        ASSERT_GT(file.size(), 16u) << "Save As wrote the file";
+        ++saved;
+        EXPECT_EQ(file.substr(0, expected->length), std::string(expected->begins, expected->length));
+        if (entry.type == TypeCode_Make("TIFF")) {
+            // The header names the directory, which starts with the picture's width.
+            const uint32_t directory = Little(file, 4);
+            ASSERT_LT(size_t(directory) + 4, file.size());
+            EXPECT_GE(uint8_t(file[directory]), 8) << "entries";
+            EXPECT_EQ(uint16_t(uint8_t(file[directory + 2]) | uint8_t(file[directory + 3]) << 8), 256) << "ImageWidth";
+        }
+        EXPECT_EQ(GetFileAttributesA((folder + "SV_Temp.0").c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(Document_HasFileSpec(drawn), expected->bound);
+        if (expected->bound) {
+            EXPECT_EQ(drawn->FileSpec()->GetFullPath(), ChosenPath());
+            EXPECT_EQ(drawn->FileType(), entry.type);
+        } else {
+            EXPECT_EQ(drawn->GetTitle(), title);
+        }
+        EXPECT_EQ(drawn->IsModified(), !expected->unmodified);
+        CloseEveryDocument();
+
+        const bool listed = std::any_of(openList.entries.begin(), openList.entries.end(), [&](const FileFilterEntry& e) {
+            return e.type != 0 && (";" + e.pattern + ";").find(";*" + extension + ";") != std::string::npos;
+        });
+        EXPECT_EQ(listed, expected->opens) << "File > Open lists the type";
+        if (expected->opens) {
+            Menu(kMenuOpen);
+            EXPECT_EQ(recorder.Count(UiEvent::kAlert), alerts) << LastAlert(recorder);
+            Document* opened = Document_First();
+            ASSERT_NE(opened, nullptr) << "File > Open read it";
+            EXPECT_EQ(CountOf(opened, SVObjectKind::Atom), 2u);
+            EXPECT_EQ(CountOf(opened, SVObjectKind::Bond), 1u);
+            Show(opened);
+            sheet.Add(opened->Port()->window, entry.name, AtomsCentre(opened));
+            CloseEveryDocument();
+        }
+        DeleteFileA(ChosenPath().c_str());
+    }
+    EXPECT_EQ(saved, std::size(kSavedTypes));
+    EXPECT_EQ(warnings, (std::set<std::string>{"cannot be reopened by VH Skelvane. Continue saving anyway?",
+                                               "is not a native VH Skelvane file. Some aspects of your drawing might "
+                                               "not be saved accurately. Continue saving anyway?"}));
+    EXPECT_EQ(Prefs_App().warnAboutDataLoss, 0) << "switched off in the warning";
+    EXPECT_TRUE(sheet.Save("save-as-every-type-reopened"));
+}
+
+// A reaction opened from a reaction file and saved with File > Save As under the reaction-file
+// filter opens again with the same reactant, arrow and product; a lone bond saved under that filter
+// is told that there is no reaction, and nothing is written.
+TEST_F(SaveOpenWindowTest, AReactionSavedAsAReactionFileOpensAgain) {
+    ExportSession session("save-as-reaction.rxn", false);
+    const std::string source = ChosenPath(), again = source.substr(0, source.size() - 4) + "-again.rxn";
+    DeleteFileA(again.c_str());
+    SaveAs_Services().saveDialog = ChoiceOfSaveDialog;
+    const auto pickReactionFile = [](const std::string& path) {
+        TheSaveDialogUser() = SaveDialogUser{"ISIS Reaction (*.rxn)", path.substr(0, path.size() - 4), {}};
+    };
+    const auto answerWarning = [this] {
+        recorder.modalScripts.push_back([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
+    };
+
+    WriteText(source, EthanolToAcetaldehyde());
+    Menu(kMenuOpen);
+    Document* opened = Document_First();
+    ASSERT_NE(opened, nullptr);
+    const size_t atoms = CountOf(opened, SVObjectKind::Atom), bonds = CountOf(opened, SVObjectKind::Bond),
+                 arrows = CountOf(opened, SVObjectKind::Graphic);
+    EXPECT_EQ(atoms, 6u);
+    EXPECT_EQ(bonds, 4u);
+    EXPECT_GE(arrows, 1u);
+    EXPECT_EQ(LabelsOf(opened), (std::vector<std::string>{"O", "OH"}));
+
+    ChosenPath() = again;
+    pickReactionFile(again);
+    answerWarning();
+    Menu(kMenuSaveAs);
+    recorder.modalScripts.clear();
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlert(recorder);
+    const std::string written = FileBytes(again);
+    EXPECT_EQ(written.rfind("$RXN", 0), 0u) << written;
+    CloseEveryDocument();
+    Menu(kMenuOpen);
+    Document* reopened = Document_First();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(CountOf(reopened, SVObjectKind::Atom), atoms);
+    EXPECT_EQ(CountOf(reopened, SVObjectKind::Bond), bonds);
+    EXPECT_EQ(CountOf(reopened, SVObjectKind::Graphic), arrows);
+    EXPECT_EQ(LabelsOf(reopened), (std::vector<std::string>{"O", "OH"}));
+    Show(reopened);
+    Window_SaveShot(reopened->Port()->window, SKELVANE_CLIPBOARD_SHOTS, "reaction-file-reopened");
+    CloseEveryDocument();
+
+    // A lone bond is no reaction.
+    ChosenPath() = source.substr(0, source.rfind('\\') + 1) + "save-as-lone.rxn";
+    DeleteFileA(ChosenPath().c_str());
+    pickReactionFile(ChosenPath());
+    POINT from{}, to{};
+    Document* drawn = DrawnDocument(from, to);
+    ASSERT_NE(drawn, nullptr);
+    answerWarning();
+    Menu(kMenuSaveAs);
+    recorder.modalScripts.clear();
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_EQ(LastAlert(recorder), "No Reaction center was found. Please make sure at least one straight arrow is present.");
+    EXPECT_EQ(GetFileAttributesA(ChosenPath().c_str()), INVALID_FILE_ATTRIBUTES) << "nothing written";
+    EXPECT_FALSE(Document_HasFileSpec(drawn));
+    EXPECT_TRUE(drawn->IsModified());
+    for (const std::string& path : {source, again, ChosenPath()}) DeleteFileA(path.c_str());
+}
+
+// In the Save dialog the user picks the molfile filter, clicks Options... and chooses line feeds
+// in "Text File Options": the molfile saved then ends its lines with line feeds alone, and opens
+// again as the bond. The next text file is written the same way until the option changes.
+TEST_F(SaveOpenWindowTest, TheSaveDialogsOptionsGiveTheLineEndOfTheTextFileSaved) {
+    ExportSession session("save-as-options.mol", false);
+    SaveAs_Services().saveDialog = UserInSaveDialog;
+    Prefs_App().textFileEol = 2;
+    ExportOptions_SetEOL(2);
+    const std::string path = ChosenPath();
+    int optionsShown = 0;
+    TheSaveDialogUser() = SaveDialogUser{
+        "MDL Molfile (*.mol)", path.substr(0, path.size() - 4),
+        {[](HWND d) { return dialog_user::Click(dialog_user::TemplateButton(d, kFileDialogOptionsButton)), true; },
+         dialog_user::Wait(3)}};
+    // The pixels are kept and written later: while the Save dialog is up the current folder is
+    // the one it shows.
+    WindowPixels optionsShot;
+    recorder.modalScripts.push_back([&optionsShown, &optionsShot](HWND dialog) {
+        ++optionsShown;
+        CheckRadioButton(dialog, 4, 6, 5); // "&Line Feed (Mac OS X and UNIX default)"
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        GdiFlush();
+        optionsShot = Window_CapturePixels(dialog);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    int warned = 0;
+    recorder.modalScripts.push_back([&warned](HWND dialog) {
+        ++warned;
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    POINT from{}, to{};
+    Document* drawn = DrawnDocument(from, to);
+    ASSERT_NE(drawn, nullptr);
+    Menu(kMenuSaveAs);
+    recorder.modalScripts.clear();
+    EXPECT_EQ(optionsShown, 1) << "Options... opened the text options";
+    EXPECT_TRUE(Window_SavePng(optionsShot, SKELVANE_CLIPBOARD_SHOTS, "save-dialog-text-options"));
+    EXPECT_EQ(warned, 1) << "the data-loss warning";
+    EXPECT_EQ(Prefs_App().textFileEol, 1);
+    const std::string file = FileBytes(path);
+    ASSERT_FALSE(file.empty()) << "Save As wrote the molfile";
+    EXPECT_EQ(file.find('\r'), std::string::npos) << "no carriage return";
+    EXPECT_GE(Occurrences(file, "\n"), 7u) << "header, counts, two atoms, one bond, end";
+    EXPECT_NE(file.find("M  END\n"), std::string::npos);
+    CloseEveryDocument();
+    Menu(kMenuOpen);
+    Document* opened = Document_First();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(CountOf(opened, SVObjectKind::Atom), 2u);
+    EXPECT_EQ(CountOf(opened, SVObjectKind::Bond), 1u);
+    Prefs_App().textFileEol = 2;
+    ExportOptions_SetEOL(2);
+    DeleteFileA(path.c_str());
+}
+
+// A molfile of another program opened, changed and saved with File > Save: the program asks how
+// (Original, SVX, Cancel); SVX writes a native file of the same name beside it, leaves the molfile
+// as it was, and the document is then that native file, which the next Save writes over without
+// asking and which opens again with the change. With that native file already there, Save on the
+// molfile asks whether to replace it, and Cancel touches nothing.
+TEST_F(SaveOpenWindowTest, AnOpenedMolfileSavedAsSvxBecomesTheNativeFileBesideIt) {
+    ExportSession session("save-molfile.mol", false);
+    const std::string molfile = ChosenPath(), native = molfile.substr(0, molfile.size() - 4) + ".svx";
+    DeleteFileA(native.c_str());
+    WriteText(molfile, kEthanol);
+    Menu(kMenuOpen);
+    Document* opened = Document_First();
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(opened->FileType(), TypeCode_Make("mMOL"));
+    const auto drawBond = [&](int down) {
+        Document_SetTool(opened, TypeToolBond, 1);
+        const Rect page = Document_DrawingAreaRect(*opened);
+        const Point origin = Port_GetOrigin(opened->Port());
+        const POINT from{page.left - origin.h + 60, page.top - origin.v + 60 + down};
+        DragBond(opened->Port()->window, from, POINT{from.x + 100, from.y + 40});
+        opened->CommitPendingUndo();
+    };
+    drawBond(0);
+    ASSERT_EQ(CountOf(opened, SVObjectKind::Bond), 3u);
+    ASSERT_TRUE(opened->IsModified());
+
+    std::string question;
+    recorder.modalScripts.push_back([&question](HWND dialog) {
+        char text[512] = {};
+        GetDlgItemTextA(dialog, 4, text, sizeof text);
+        question = text;
+        PostMessageA(dialog, WM_COMMAND, 3, 0); // "&SVX"
+    });
+    Menu(kMenuSave);
+    EXPECT_TRUE(recorder.modalScripts.empty()) << "the question was asked";
+    EXPECT_EQ(question, "\"save-molfile.mol\" is not a VH Skelvane SVX file.  Saving your changes in the original "
+                        "format will result in the loss of objects and/or attributes that are not supported by that "
+                        "format.");
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlert(recorder);
+    EXPECT_EQ(FileBytes(molfile), kEthanol) << "the molfile is as it was";
+    const std::string first = FileBytes(native);
+    EXPECT_EQ(first.rfind("VjSV0100", 0), 0u) << "the native file beside it";
+    ASSERT_TRUE(Document_HasFileSpec(opened));
+    EXPECT_EQ(opened->FileSpec()->GetFullPath(), native);
+    EXPECT_EQ(opened->FileType(), TypeCode_Make("SKLS"));
+    EXPECT_FALSE(opened->IsModified());
+
+    // Changed again, Save writes over the native file and asks nothing.
+    drawBond(120);
+    recorder.modalScripts.push_back([&question](HWND) { question = "asked again"; });
+    Menu(kMenuSave);
+    recorder.modalScripts.clear();
+    EXPECT_NE(question, "asked again");
+    EXPECT_NE(FileBytes(native), first);
+    EXPECT_FALSE(opened->IsModified());
+    CloseEveryDocument();
+    ChosenPath() = native;
+    Menu(kMenuOpen);
+    Document* reopened = Document_First();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(CountOf(reopened, SVObjectKind::Bond), 4u);
+    EXPECT_EQ(LabelsOf(reopened), std::vector<std::string>{"OH"});
+    Show(reopened);
+    Window_SaveShot(reopened->Port()->window, SKELVANE_CLIPBOARD_SHOTS, "molfile-saved-as-svx-reopened");
+    CloseEveryDocument();
+
+    // The native file is there now: replacing it is asked, and Cancel leaves both files.
+    const std::string kept = FileBytes(native);
+    ChosenPath() = molfile;
+    Menu(kMenuOpen);
+    opened = Document_First();
+    ASSERT_NE(opened, nullptr);
+    drawBond(0);
+    recorder.modalScripts.push_back([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, 3, 0); });
+    const size_t alerts = recorder.Count(UiEvent::kAlert);
+    recorder.answers.push_back(2); // Cancel
+    Menu(kMenuSave);
+    recorder.modalScripts.clear();
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), alerts + 1);
+    EXPECT_EQ(LastAlert(recorder).rfind("\"save-molfile.svx\" already exists.\r\nDo you want to replace it?", 0), 0u)
+        << LastAlert(recorder); // its buttons follow: Replace, Cancel
+    EXPECT_EQ(FileBytes(native), kept);
+    EXPECT_EQ(FileBytes(molfile), kEthanol);
+    EXPECT_EQ(opened->FileType(), TypeCode_Make("mMOL"));
+    EXPECT_TRUE(opened->IsModified());
+    DeleteFileA(native.c_str());
 }

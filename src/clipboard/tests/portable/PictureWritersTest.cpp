@@ -58,6 +58,25 @@ private:
     size_t limit_;
 };
 
+// A string stream that, like a file with a write buffer, counts in its length only the bytes it
+// has passed on: those before its last change of position.
+class BufferedLengthStream : public VwOutStreamString {
+public:
+    explicit BufferedLengthStream(std::string& text) : VwOutStreamString(text), text_(text) {}
+    OSErr SetPosition(int32_t offset, int16_t mode) override {
+        passedOn_ = text_.size();
+        return VwOutStreamString::SetPosition(offset, mode);
+    }
+    OSErr GetLength(uint32_t& length) override {
+        length = static_cast<uint32_t>(passedOn_);
+        return noErr;
+    }
+
+private:
+    std::string& text_;
+    size_t passedOn_ = 0;
+};
+
 // --- A GIF reader ----------------------------------------------------------------------------
 
 struct DecodedGif {
@@ -520,6 +539,17 @@ TEST(TiffWriterTest, ColoursCompressionsAndFailures) {
         int steps = 0;
         EXPECT_EQ(Tiff_WriteRows(rows, TiffOptions{2, 1, 300}, stream, [&] { return ++steps == 5 ? userCanceledErr : noErr; }),
                   userCanceledErr) << "the progress window's stop";
+    }
+    // A file's length leaves out what waits in its buffer: the file is the same all the same.
+    for (const TiffOptions& options : {TiffOptions{2, 1, 300}, TiffOptions{2, 5, 72}, TiffOptions{3, 2, 150}}) {
+        std::string plain, buffered;
+        MemoryRows rows(colour), again(colour);
+        VwOutStreamString plainStream(plain);
+        BufferedLengthStream bufferedStream(buffered);
+        ASSERT_EQ(Tiff_WriteRows(rows, options, plainStream, nullptr), noErr);
+        ASSERT_EQ(Tiff_WriteRows(again, options, bufferedStream, nullptr), noErr);
+        EXPECT_EQ(buffered.substr(0, 4), std::string("II*\0", 4));
+        EXPECT_EQ(buffered, plain) << options.colors << " " << options.compression;
     }
     for (size_t limit : {size_t(2), size_t(600), size_t(1500)}) {
         MemoryRows rows(colour);
