@@ -1,6 +1,7 @@
 // A document drawn with the program's own objects (the text layer's captions and labels, every
 // bond kind of the document model) saved, opened and saved again, as a binary stream and as
 // SVXML: the reopened document is the drawn one and the second save writes the same bytes.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +111,10 @@ std::string Describe(SVDrawing& drawing, bool automaticSides = true) {
             out << "bond " << (reversed ? b->atom2 : b->atom1)->ID() << '-' << (reversed ? b->atom1 : b->atom2)->ID()
                 << " o" << int(b->order) << " d" << display << " s"
                 << b->stereoDescriptor;
+            std::vector<int32_t> crossed;
+            for (const SVBond* other : b->crossings) crossed.push_back(other->ID());
+            std::sort(crossed.begin(), crossed.end());
+            for (int32_t id : crossed) out << " crosses " << id;
         } else if (auto* text = dynamic_cast<SVText*>(object)) {
             out << "text \"" << text->Characters() << "\" " << at(text->Position().y) << ','
                 << at(text->Position().x) << " j" << text->JustificationSetting();
@@ -1144,9 +1149,10 @@ std::string DescribeTables(SVDrawing& drawing, bool automaticSides = true) {
 }
 
 // A table of two rows and three columns on the page with a line, a caption and a bond in three
-// of its cells and one shared border dashed and wider. (Colours beyond the first four need the
-// window's palette, which this document has not.)
-SVTable* DrawTable(SVDrawing& drawing) {
+// of its cells and one shared border dashed and wider; with crossing, a second bond drawn across
+// the first. (Colours beyond the first four need the window's palette, which this document has
+// not.)
+SVTable* DrawTable(SVDrawing& drawing, bool crossing = false) {
     Graphics_RegisterTypes();
     SVTable* table = Drawing_CreateTable(&drawing, -1);
     table->AddColumn(2, 1);
@@ -1160,6 +1166,9 @@ SVTable* DrawTable(SVDrawing& drawing) {
     SVDrawing& right = *table->Cell(2);
     right.CreateBond(right.CreateAtom(DPoint{200, 200}, nullptr, -1), right.CreateAtom(DPoint{200, 600}, nullptr, -1), 2, 1,
                      -1, -1, 0);
+    if (crossing)
+        right.CreateBond(right.CreateAtom(DPoint{50, 400}, nullptr, -1), right.CreateAtom(DPoint{350, 400}, nullptr, -1), 1,
+                         1, -1, -1, 0);
     SVCellBorder dashed;
     dashed.lineType = 0;
     dashed.width = 45;
@@ -1186,6 +1195,25 @@ TEST_F(DrawnDocumentRoundTrip, TablesComeBackWithTheirCellsBordersAndContents) {
     if (const char* folder = std::getenv("SKELVANE_WRITE_DOCIO_REFS")) {
         std::ofstream(std::string(folder) + "/table.svx", std::ios::binary) << first;
         std::ofstream(std::string(folder) + "/table.svxml", std::ios::binary) << AsSVXML(first);
+    }
+}
+
+// Bonds drawn across each other cross again in the opened document (the later one is drawn
+// above, with a gap in the earlier), on the page and in a table cell, through both forms.
+TEST_F(DrawnDocumentRoundTrip, CrossingBondsCrossAgainWhenOpened) {
+    SVBond* under = Drawn().CreateBond(Atom(1000, 500), Atom(1000, 1500), 1, 1, -1, -1, 0);
+    SVBond* over = Drawn().CreateBond(Atom(500, 1000), Atom(1500, 1000), 2, 0x0A, -1, -1, 0);
+    Drawn().CreateBond(Atom(500, 1600), Atom(1500, 1600), 1, 1, -1, -1, 0); // beside them, crossing nothing
+    ASSERT_EQ(under->crossings.count(over), 1u) << "the drawn bonds cross";
+    SVTable* table = DrawTable(Drawn(), true);
+    ASSERT_EQ(static_cast<SVBond*>(table->Cell(2)->KindList(SVObjectKind::Bond).front())->crossings.size(), 1u);
+    const std::string drawn = Describe(Drawn(), false) + DescribeTables(Drawn(), false);
+    const std::string binary = Save(*drawn_);
+    for (const std::string& saved : {binary, AsSVXML(binary)}) {
+        std::unique_ptr<Document> reopened = Open(saved);
+        EXPECT_EQ(Describe(*reopened->CurrentDrawing(), false) + DescribeTables(*reopened->CurrentDrawing(), false),
+                  drawn)
+            << saved.substr(0, 5);
     }
 }
 
