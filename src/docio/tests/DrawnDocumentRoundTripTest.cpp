@@ -1350,6 +1350,69 @@ TEST_F(DrawnDocumentRoundTrip, StructuresWithoutPositionsKeepTheirConfigurations
     EXPECT_EQ(checked, static_cast<int>(names.size()));
 }
 
+// The query values of every atom and bond of the drawing by ID, and the atoms' number texts.
+std::string DescribeQueries(SVDrawing& drawing) {
+    std::ostringstream out;
+    for (SVObject* object : drawing.KindList(SVObjectKind::Atom)) {
+        const auto* a = static_cast<const SVAtom*>(object);
+        out << a->ID() << " substituents " << a->substituentMode << ':' << int(a->substituentCount) << " H"
+            << int(a->implicitHydrogens) << " ring " << int(a->ringBondCount) << " unsaturated " << int(a->unsaturation)
+            << " change " << int(a->reactionChange) << " stereo " << int(a->reactionStereo) << " translation "
+            << int(a->translation) << " abnormal " << int(a->abnormalValence) << " number \"" << a->numberText << "\"\n";
+    }
+    for (SVObject* object : drawing.KindList(SVObjectKind::Bond)) {
+        const auto* b = static_cast<const SVBond*>(object);
+        out << b->ID() << " topology " << int(b->topology) << " participation " << int(b->reactionParticipation) << '\n';
+    }
+    return out.str();
+}
+
+// Atom and bond queries set on a chain (each substituent mode, ring bond count, unsaturation,
+// reaction change and stereo, translation, no implicit hydrogens, abnormal valence, atom numbers,
+// bond topologies and reaction participation) come back as set through both forms.
+TEST_F(DrawnDocumentRoundTrip, AtomAndBondQueriesComeBackAsSet) {
+    struct AtomQuery {
+        int32_t substituentMode;
+        int8_t substituentCount, implicitHydrogens, ringBondCount, unsaturation, change, stereo, translation, abnormal;
+        const char* number;
+    };
+    const AtomQuery atoms[] = {{0, 0, 1, -1, 0, 0, 0, 0, 0, ""},  {1, 2, 1, -1, 0, 0, 0, 0, 0, "1"},
+                               {2, 3, 0, 2, 1, 1, 1, 1, 1, "2"},  {3, 1, 1, 0, 0, 0, 2, 2, 0, "12"},
+                               {0, 0, 1, 4, 1, 1, 0, 3, 0, ""}};
+    const int8_t bonds[][2] = {{1, 0}, {2, 1}, {0, 3}, {1, 7}};
+    std::vector<SVAtom*> chain;
+    for (size_t i = 0; i < std::size(atoms); ++i) {
+        SVAtom* atom = Atom(1000 + 150 * double(i % 2), 1000 + 260 * double(i), chain.empty() ? nullptr : chain[0]->Parent());
+        const AtomQuery& q = atoms[i];
+        atom->substituentMode = q.substituentMode;
+        atom->substituentCount = q.substituentCount;
+        atom->implicitHydrogens = q.implicitHydrogens;
+        atom->ringBondCount = q.ringBondCount;
+        atom->unsaturation = q.unsaturation;
+        atom->reactionChange = q.change;
+        atom->reactionStereo = q.stereo;
+        atom->translation = q.translation;
+        atom->abnormalValence = q.abnormal;
+        if (*q.number) atom->SetNumberText(q.number);
+        if (!chain.empty()) {
+            SVBond* bond = Drawn().CreateBond(chain.back(), atom, 1, 1, -1, -1, -1);
+            bond->topology = bonds[i - 1][0];
+            bond->reactionParticipation = bonds[i - 1][1];
+        }
+        chain.push_back(atom);
+    }
+    const std::string drawn = DescribeQueries(Drawn());
+    ASSERT_NE(drawn.find("substituents 2:3 H0 ring 2 unsaturated 1 change 1 stereo 1 translation 1 abnormal 1 number \"2\""),
+              std::string::npos)
+        << drawn;
+    const std::string binary = Save(*drawn_);
+    for (const std::string& saved : {binary, AsSVXML(binary)}) {
+        std::unique_ptr<Document> reopened = Open(saved);
+        EXPECT_EQ(DescribeQueries(*reopened->CurrentDrawing()), drawn) << saved.substr(0, 5);
+    }
+    ExpectSameBytes(Save(*Open(binary)), binary, "second save");
+}
+
 // Bonds drawn across each other cross again in the opened document (the later one is drawn
 // above, with a gap in the earlier), on the page and in a table cell, through both forms.
 TEST_F(DrawnDocumentRoundTrip, CrossingBondsCrossAgainWhenOpened) {
