@@ -9,54 +9,19 @@
 #include <memory>
 #include <string>
 
-#include "clipboard/ExportByType.h"
 #include "docio/tests/window/SaveOpenDialogs.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
-#include "editing/tests/DocWindowTestSupport.h"
-#include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
-#include "settings/Preferences.h"
 #include "shell/DocWindow.h"
-#include "shell/MenuSet.h"
-#include "shell/Menus.h"
-#include "text/SVText.h"
 
 namespace {
 
-constexpr WPARAM kMenuSaveAs = 22;
-
-using docio_window::ChosenPath;
 using docio_window::InkIn;
-using docio_window::TempPath;
 
-class CrossingBondsWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        docwin::EnsureFrame();
-        if (!Menus_Get(kMenuFile)) {
-            ASSERT_TRUE(Menus_Install());
-        }
-        Export_InstallServices(); // the SVXML writer
-        Text_InstallServices();
-        Ui_SetRecorder(&recorder);
-        Prefs_App().promptForComment = 0;
-        Prefs_App().checkStructure = 0;
-        dialogs_ = std::make_unique<docio_window::AnsweredFileDialogs>();
-    }
-    void TearDown() override {
-        docio_window::CloseUnasked();
-        dialogs_.reset();
-        Ui_SetRecorder(nullptr);
-        for (const char* name : {"crossing-window.svx", "crossing-window.svxml"}) DeleteFileA(TempPath(name).c_str());
-        docwin::Pump();
-    }
-
-    UiRecorder recorder;
-    std::unique_ptr<docio_window::AnsweredFileDialogs> dialogs_;
-};
+using CrossingBondsWindowTest = docio_window::SaveOpenWindowTest;
 
 // The ink of the lower bond near the crossing, left and right of the upper bond, and of the
 // whole drawing.
@@ -93,13 +58,8 @@ TEST_F(CrossingBondsWindowTest, TheUpperBondStillCrossesTheLowerAfterSaveCloseAn
     Document* document = drawn;
     for (const char* name : {"crossing-window.svx", "crossing-window.svxml"}) {
         SCOPED_TRACE(name);
-        DocWindow_Select(document->Port());
-        ChosenPath() = TempPath(name);
-        DeleteFileA(ChosenPath().c_str());
-        docio_window::FrameCommand(kMenuSaveAs);
-        ASSERT_NE(GetFileAttributesA(ChosenPath().c_str()), INVALID_FILE_ATTRIBUTES) << "Save wrote the file";
-        Document* opened = docio_window::CloseAndOpenAgain();
-        ASSERT_NE(opened, nullptr);
+        Document* opened = docio_window::SaveAsAndOpenAgain(document, files.Path(name));
+        ASSERT_NE(opened, nullptr) << "saved and opened again";
         EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
         EXPECT_EQ(opened->UndoDepth(), 0u) << "opening posts nothing to undo";
         const auto& bonds = opened->CurrentDrawing()->KindList(SVObjectKind::Bond);
