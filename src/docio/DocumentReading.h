@@ -78,6 +78,13 @@ struct SVXReaderHost {
 };
 SVXReaderHost& Docio_ReaderHost();
 
+// Once a drawing's objects are read: every pair of its bonds that cross is recorded in both
+// bonds (the one above is the later in the drawing order).
+void Drawing_RecordBondCrossings(SVDrawing& drawing);
+// Double bonds whose side is not fixed are placed again; one whose computed side differs from
+// the stored one keeps the stored side, now fixed.
+void Drawing_PlaceReadDoubleBonds(SVDrawing& drawing);
+
 // The font map of a read: the installed factory's, else one by the names of the stream's font
 // table (a font stored without a name keeps its number).
 std::unique_ptr<SvReadFontMap> Docio_MakeReadFontMap();

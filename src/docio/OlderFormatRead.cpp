@@ -477,7 +477,7 @@ void OlderBuilder::Build() {
     Texts();
     Colors();
     if (From(s_, 'C')) order_.Apply();
-    Older_PlaceDoubleBonds(drawing_);
+    Drawing_PlaceReadDoubleBonds(drawing_);
     std::vector<std::pair<SVBond*, SVBond*>> pairs;
     for (const auto& [upper, lower] : s_.crossings)
         if (upper >= 0 && lower >= 0 && size_t(upper) < bonds_.size() && size_t(lower) < bonds_.size())

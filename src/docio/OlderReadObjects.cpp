@@ -1,4 +1,4 @@
-// Groups by number, stored drawing orders, crossing bonds and double-bond sides for the readers
+// Groups by number, stored drawing orders and crossing bonds for the readers
 // of the older formats.
 #include "docio/OlderReadObjects.h"
 
@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kOrderingPasses = 10;
-constexpr uint8_t kSideBits = 0x03, kCentred = 0x02, kUserPlaced = 0x08;
 
 } // namespace
 
@@ -53,19 +52,6 @@ void Older_RecordCrossings(const std::vector<std::pair<SVBond*, SVBond*>>& pairs
     ScopedCounter crossing(Objects_CrossingRefreshSuspension());
     for (const auto& [upper, lower] : pairs)
         if (upper && lower && upper != lower) upper->AddCrossingIfIntersects(lower);
-}
-
-void Older_PlaceDoubleBonds(SVDrawing& drawing) {
-    ScopedCounter updates(Objects_DependentUpdateSuspension());
-    for (SVObject* object : drawing.KindList(SVObjectKind::Bond)) {
-        auto* bond = static_cast<SVBond*>(object);
-        const auto stored = static_cast<uint8_t>(bond->displayType);
-        if (bond->order != 2 || (stored & (kCentred | kUserPlaced))) continue;
-        bond->Recompute();
-        if ((static_cast<uint8_t>(bond->displayType) & kSideBits) == (stored & kSideBits)) continue;
-        bond->displayType = static_cast<int8_t>(stored | kUserPlaced);
-        bond->Invalidate();
-    }
 }
 
 int32_t Older_PaletteCount(const Document& document) {

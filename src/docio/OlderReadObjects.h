@@ -56,10 +56,6 @@ private:
 void Older_OrderCrossingBonds(const std::vector<std::pair<SVBond*, SVBond*>>& pairs);
 void Older_RecordCrossings(const std::vector<std::pair<SVBond*, SVBond*>>& pairs);
 
-// Double bonds whose side is not fixed are placed again; one whose computed side differs from
-// the stored one keeps the stored side, now fixed.
-void Older_PlaceDoubleBonds(SVDrawing& drawing);
-
 // Every style run of the texts takes the colour the stored one maps to.
 template <class ColorMap> void Older_RecolorRuns(const std::vector<SVText*>& texts, const ColorMap& mapped) {
     for (SVText* text : texts) {

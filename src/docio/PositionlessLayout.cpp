@@ -16,6 +16,9 @@ namespace {
 
 constexpr int32_t kEvenParity = 1;
 constexpr int32_t kOddParity = 2;
+// Double-bond parities: the lower-numbered neighbours of the two ends on one side, or not.
+constexpr int32_t kLowestOnOneSide = 1;
+constexpr int32_t kLowestOnOppositeSides = 2;
 constexpr int8_t kDativeStyles[] = {12, 13};
 
 // Drawing-order numbers of the page's objects (their place in the drawing's order).
@@ -109,7 +112,10 @@ std::map<int32_t, int32_t> BondParities(const SVXReadContext& context, const New
         const int32_t b = reader.FarAtomNumber(ids[1], bond->atom1);
         const int32_t c = reader.FarAtomNumber(ids[2], bond->atom2);
         const int32_t d = reader.FarAtomNumber(ids[3], bond->atom2);
-        parities[record->second] = (b <= a) != (d <= c) ? kOddParity : kEvenParity;
+        // The ordering goes round the bond, so the first place at one end lies on the side of
+        // the last place at the other: lower-numbered neighbours at places 0 and 3 (or 1 and 2)
+        // lie on one side.
+        parities[record->second] = (b <= a) != (d <= c) ? kLowestOnOneSide : kLowestOnOppositeSides;
     }
     return parities;
 }

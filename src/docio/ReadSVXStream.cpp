@@ -228,6 +228,8 @@ void ReadPages(SVXReadContext& context, Document& document, SVDrawing* drawing, 
         if (!context.readIntoExisting && document.Template().paneHeight != 0)
             drawing = document.Drawings()[static_cast<size_t>(i++)].get();
         context.ReadPage(*entry.second, *drawing);
+        Drawing_RecordBondCrossings(*drawing);
+        Drawing_PlaceReadDoubleBonds(*drawing);
         drawing->FlushChanges();
     }
 }

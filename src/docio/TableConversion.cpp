@@ -3,6 +3,7 @@
 #include <set>
 
 #include "docio/DocumentProperties.h"
+#include "docio/DocumentReading.h"
 #include "docio/SVXReadContext.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
@@ -58,6 +59,8 @@ void SVXReadContext::ConvertTable(const CSVXObject& record, SVDrawing& drawing) 
         if (page->HasProperty(SVXProp::bgcolor))
             cell->SetBackgroundColor(MapColor(static_cast<int16_t>(page->GetPropertyValue(SVXProp::bgcolor))));
         ReadPage(*page, *cell);
+        // Bonds drawn across each other in a cell cross there as they do on a page.
+        Drawing_RecordBondCrossings(*cell);
         const DRect& e = cell->Extent();
         rows.insert({e.top, e.bottom});
         columns.insert({e.left, e.right});

@@ -337,7 +337,7 @@ void SectionBuilder::Build() {
     Curves();
     Texts();
     DeleteEmptyCaptions();
-    Older_PlaceDoubleBonds(drawing_);
+    Drawing_PlaceReadDoubleBonds(drawing_);
 }
 
 void SectionBuilder::ApplyColors(const std::vector<int16_t>& map) {

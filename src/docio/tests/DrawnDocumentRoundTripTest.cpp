@@ -1,12 +1,14 @@
 // A document drawn with the program's own objects (the text layer's captions and labels, every
 // bond kind of the document model) saved, opened and saved again, as a binary stream and as
 // SVXML: the reopened document is the drawn one and the second save writes the same bytes.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iomanip>
+#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -14,13 +16,16 @@
 #include "analysis/ChargeSymbolMap.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/ReactionMap.h"
+#include "analysis/portable/ConnTable.h"
 #include "clipboard/portable/ExportText.h"
+#include "core/kvCore.h"
 #include "core/kvIsotopes.h"
 #include "core/kvPeriodicTable.h"
 #include "docio/tests/ReadStandIns.h"
 #include "docio/tests/portable/TreeBytes.h"
 #include "docio/DocumentReading.h"
 #include "docio/DocumentWriting.h"
+#include "docio/ImportByType.h"
 #include "docio/SVXReadContext.h"
 #include "docio/SpectrumImport.h"
 #include "document/Document.h"
@@ -57,6 +62,10 @@
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 #include "text/SVTextLayout.h"
+// The system headers name a function of their own AddAtom; the core's molecule means its own.
+#undef AddAtom
+#include "perception/kvCIPLabeler.h"
+#include "perception/tests/kvCIPFixtures.h"
 
 namespace {
 
@@ -110,6 +119,10 @@ std::string Describe(SVDrawing& drawing, bool automaticSides = true) {
             out << "bond " << (reversed ? b->atom2 : b->atom1)->ID() << '-' << (reversed ? b->atom1 : b->atom2)->ID()
                 << " o" << int(b->order) << " d" << display << " s"
                 << b->stereoDescriptor;
+            std::vector<int32_t> crossed;
+            for (const SVBond* other : b->crossings) crossed.push_back(other->ID());
+            std::sort(crossed.begin(), crossed.end());
+            for (int32_t id : crossed) out << " crosses " << id;
         } else if (auto* text = dynamic_cast<SVText*>(object)) {
             out << "text \"" << text->Characters() << "\" " << at(text->Position().y) << ','
                 << at(text->Position().x) << " j" << text->JustificationSetting();
@@ -1144,9 +1157,10 @@ std::string DescribeTables(SVDrawing& drawing, bool automaticSides = true) {
 }
 
 // A table of two rows and three columns on the page with a line, a caption and a bond in three
-// of its cells and one shared border dashed and wider. (Colours beyond the first four need the
-// window's palette, which this document has not.)
-SVTable* DrawTable(SVDrawing& drawing) {
+// of its cells and one shared border dashed and wider; with crossing, a second bond drawn across
+// the first. (Colours beyond the first four need the window's palette, which this document has
+// not.)
+SVTable* DrawTable(SVDrawing& drawing, bool crossing = false) {
     Graphics_RegisterTypes();
     SVTable* table = Drawing_CreateTable(&drawing, -1);
     table->AddColumn(2, 1);
@@ -1160,6 +1174,9 @@ SVTable* DrawTable(SVDrawing& drawing) {
     SVDrawing& right = *table->Cell(2);
     right.CreateBond(right.CreateAtom(DPoint{200, 200}, nullptr, -1), right.CreateAtom(DPoint{200, 600}, nullptr, -1), 2, 1,
                      -1, -1, 0);
+    if (crossing)
+        right.CreateBond(right.CreateAtom(DPoint{50, 400}, nullptr, -1), right.CreateAtom(DPoint{350, 400}, nullptr, -1), 1,
+                         1, -1, -1, 0);
     SVCellBorder dashed;
     dashed.lineType = 0;
     dashed.width = 45;
@@ -1186,6 +1203,232 @@ TEST_F(DrawnDocumentRoundTrip, TablesComeBackWithTheirCellsBordersAndContents) {
     if (const char* folder = std::getenv("SKELVANE_WRITE_DOCIO_REFS")) {
         std::ofstream(std::string(folder) + "/table.svx", std::ios::binary) << first;
         std::ofstream(std::string(folder) + "/table.svxml", std::ios::binary) << AsSVXML(first);
+    }
+}
+
+// --- Structures without positions ------------------------------------------------------------
+
+// A label for a heteroatom of the reference drawings: its symbol with the hydrogens its usual
+// valence leaves; none for a carbon.
+std::string HeteroatomLabel(int element, int bondOrders) {
+    static const struct {
+        int element;
+        const char* symbol;
+        int valence;
+    } kElements[] = {{7, "N", 3}, {8, "O", 2}, {9, "F", 1}, {16, "S", 2}, {17, "Cl", 1}, {35, "Br", 1}, {53, "I", 1}};
+    for (const auto& e : kElements) {
+        if (e.element != element) continue;
+        const int h = e.valence - bondOrders;
+        return std::string(e.symbol) + (h > 0 ? "H" : "") + (h > 1 ? std::to_string(h) : "");
+    }
+    return {};
+}
+
+// Our CIP labels of the drawing's structure by object ID (R, S, r, s and E, Z): the core molecule
+// of its atoms, elements from their labels with the hydrogens their valences leave, and of its
+// bonds with their wedges as drawn.
+std::map<int32_t, std::string> Descriptors(SVDrawing& drawing) {
+    ConnTable table;
+    std::map<const SVAtom*, int16_t> index;
+    std::vector<const SVObject*> atoms, bonds;
+    for (SVObject* object : drawing.KindList(SVObjectKind::Atom)) {
+        const auto* atom = static_cast<const SVAtom*>(object);
+        AtomRecord record;
+        record.element = 6;
+        if (SVAtom::HasLabelText(atom)) {
+            record.symbol = atom->Label()->Text();
+            record.element = static_cast<int16_t>(Elements_FromSymbolString(record.symbol, nullptr, false));
+        }
+        record.y = atom->position.y;
+        record.x = atom->position.x;
+        record.hydrogens = -1;
+        index[atom] = static_cast<int16_t>(table.atoms.size());
+        table.atoms.push_back(record);
+        atoms.push_back(atom);
+    }
+    for (SVObject* object : drawing.KindList(SVObjectKind::Bond)) {
+        const auto* bond = static_cast<const SVBond*>(object);
+        BondRecord record;
+        record.begin = index.at(bond->atom1);
+        record.end = index.at(bond->atom2);
+        record.order = bond->order;
+        record.style = bond->order == 1 ? bond->displayType : int8_t(1);
+        table.bonds.push_back(record);
+        bonds.push_back(bond);
+    }
+    kvMolecule molecule;
+    ConnTable_ToMolecule(table, molecule, nullptr);
+    const kvCIPLabeler labeler(&molecule, false, true);
+    std::map<int32_t, std::string> out;
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        const int code = labeler.AtomCode(static_cast<int16_t>(i));
+        if (code >= 2 && code <= 5) out[atoms[i]->ID()] = std::string(1, "RSrs"[code - 2]);
+    }
+    const std::vector<int32_t> core = ConnTable_CoreBondIndices(table);
+    for (size_t i = 0; i < bonds.size(); ++i) {
+        const int code = core[i] >= 0 ? labeler.BondCode(static_cast<int16_t>(core[i])) : 0;
+        if (code == 2 || code == 3 || code == 6) out[bonds[i]->ID()] = code == 2 ? "E" : "Z";
+    }
+    return out;
+}
+
+// Reference molecules drawn with RDKit's coordinates and wedges (tools/refs/cip_rdkit.py) are
+// saved, their positions taken out of the saved file, and opened: the structure is laid out
+// afresh from the neighbour orders the file keeps, and every configuration keeps the CIP label
+// RDKit gives the drawing.
+TEST_F(DrawnDocumentRoundTrip, StructuresWithoutPositionsKeepTheirConfigurations) {
+    const std::set<std::string> names = {
+        "butan2ol_R", "butan2ol_S", "alanine_L", "lactic_acid", "bromochlorofluoromethane", "glyceraldehyde",
+        "threonine", "tartaric_meso", "dibromobutane_RR", "ephedrine", "methylcyclohexanone", "menthol",
+        "butene_E", "butene_Z", "crotonic_acid", "chlorofluoroethene_E", "maleic_acid", "fumaric_acid",
+        "hexenol"}; // not ez_branches: the layout gives its centre between two double bonds no wedge
+    std::map<std::string, std::string> smiles;
+    std::ifstream fixtures(SKELVANE_PERCEPTION_TEST_DATA "/cip/cip_fixtures.smi");
+    for (std::string line; std::getline(fixtures, line);)
+        if (const size_t tab = line.find('\t'); line[0] != '#' && tab != std::string::npos)
+            smiles[line.substr(0, tab)] = line.substr(tab + 1);
+    kvCore_Init(); // as the program starts
+    const double bondLength = 432; // 0.3 inch
+    drawn_->SetSetting(SVXProp::BondLength, SVSettingValue::FromDouble(bondLength));
+    int checked = 0;
+    for (kvtest::CIPReference& ref : kvtest::ReadCIPReferences().refs) {
+        if (!names.count(ref.name)) continue;
+        ++checked;
+        Drawn().DeleteAllObjects();
+        const auto atomFields = kvtest::CIPRecords(ref.fields["atoms"], ';');
+        const auto bondFields = kvtest::CIPRecords(ref.fields["bonds"], ';');
+        std::vector<int> orders(atomFields.size(), 0);
+        for (const auto& b : bondFields) {
+            orders[size_t(std::stoi(b[0]))] += std::stoi(b[2]);
+            orders[size_t(std::stoi(b[1]))] += std::stoi(b[2]);
+        }
+        std::vector<SVAtom*> atoms;
+        for (size_t i = 0; i < atomFields.size(); ++i) {
+            const auto& a = atomFields[i];
+            SVAtom* atom = Atom(3000 - std::stod(a[2]) * bondLength / 1.5, 3000 + std::stod(a[1]) * bondLength / 1.5,
+                                atoms.empty() ? nullptr : atoms.front()->Parent());
+            const std::string label = HeteroatomLabel(std::stoi(a[0]), orders[i]);
+            if (!label.empty()) Labelled(atom, label);
+            atoms.push_back(atom);
+        }
+        std::vector<SVBond*> bonds;
+        for (const auto& b : bondFields) {
+            static const int8_t kWedges[] = {1, 7, 4, 9}; // plain, wedge, hashed wedge, wavy; narrow at the first atom
+            const int order = std::stoi(b[2]), wedge = std::stoi(b[3]);
+            bonds.push_back(Drawn().CreateBond(atoms[size_t(std::stoi(b[0]))], atoms[size_t(std::stoi(b[1]))],
+                                               int8_t(order), order == 1 ? kWedges[wedge & 3] : int8_t(0), -1, -1, -1));
+        }
+        std::map<int32_t, std::string> expected;
+        for (const auto& [atom, label] : ref.atoms) expected[atoms[size_t(atom)]->ID()] = label;
+        for (const auto& [bond, label] : ref.bonds) expected[bonds[size_t(bond)]->ID()] = label;
+        ASSERT_EQ(Descriptors(Drawn()), expected) << ref.name << " as drawn";
+
+        const std::regex nodePosition("(<n\\s[^>]*?)\\sp=\"[^\"]*\"");
+        const std::string xml = std::regex_replace(AsSVXML(Save(*drawn_)), nodePosition, "$1");
+        ASSERT_FALSE(std::regex_search(xml, nodePosition)) << ref.name;
+        std::unique_ptr<Document> reopened = Open(xml);
+        SVDrawing& laidOut = *reopened->CurrentDrawing();
+        ASSERT_EQ(laidOut.KindList(SVObjectKind::Atom).size(), atoms.size()) << ref.name;
+        const SVAtom* first = static_cast<SVAtom*>(laidOut.KindList(SVObjectKind::Atom).front());
+        const SVAtom* second = static_cast<SVAtom*>(laidOut.KindList(SVObjectKind::Atom).back());
+        EXPECT_NE(first->position, second->position) << ref.name << " is laid out";
+        EXPECT_EQ(Descriptors(laidOut), expected) << ref.name << " laid out from the file's orders";
+
+        // The same molecule opened from its SMILES (no positions either) has the same labels.
+        auto imported = std::make_unique<Document>();
+        imported->SuspendUndo();
+        imported->SetSetting(SVXProp::BondLength, SVSettingValue::FromDouble(bondLength));
+        ASSERT_EQ(Document_ImportStream(imported->CurrentDrawing(), smiles.at(ref.name), ref.name, TypeCode_Make("SMI~"),
+                                        false, 0),
+                  noErr)
+            << ref.name;
+        std::multiset<std::string> fromSmiles, fromReference;
+        for (const auto& entry : Descriptors(*imported->CurrentDrawing())) fromSmiles.insert(entry.second);
+        for (const auto& entry : expected) fromReference.insert(entry.second);
+        EXPECT_EQ(fromSmiles, fromReference) << ref.name << " from " << smiles.at(ref.name);
+    }
+    EXPECT_EQ(checked, static_cast<int>(names.size()));
+}
+
+// The query values of every atom and bond of the drawing by ID, and the atoms' number texts.
+std::string DescribeQueries(SVDrawing& drawing) {
+    std::ostringstream out;
+    for (SVObject* object : drawing.KindList(SVObjectKind::Atom)) {
+        const auto* a = static_cast<const SVAtom*>(object);
+        out << a->ID() << " substituents " << a->substituentMode << ':' << int(a->substituentCount) << " H"
+            << int(a->implicitHydrogens) << " ring " << int(a->ringBondCount) << " unsaturated " << int(a->unsaturation)
+            << " change " << int(a->reactionChange) << " stereo " << int(a->reactionStereo) << " translation "
+            << int(a->translation) << " abnormal " << int(a->abnormalValence) << " number \"" << a->numberText << "\"\n";
+    }
+    for (SVObject* object : drawing.KindList(SVObjectKind::Bond)) {
+        const auto* b = static_cast<const SVBond*>(object);
+        out << b->ID() << " topology " << int(b->topology) << " participation " << int(b->reactionParticipation) << '\n';
+    }
+    return out.str();
+}
+
+// Atom and bond queries set on a chain (each substituent mode, ring bond count, unsaturation,
+// reaction change and stereo, translation, no implicit hydrogens, abnormal valence, atom numbers,
+// bond topologies and reaction participation) come back as set through both forms.
+TEST_F(DrawnDocumentRoundTrip, AtomAndBondQueriesComeBackAsSet) {
+    struct AtomQuery {
+        int32_t substituentMode;
+        int8_t substituentCount, implicitHydrogens, ringBondCount, unsaturation, change, stereo, translation, abnormal;
+        const char* number;
+    };
+    const AtomQuery atoms[] = {{0, 0, 1, -1, 0, 0, 0, 0, 0, ""},  {1, 2, 1, -1, 0, 0, 0, 0, 0, "1"},
+                               {2, 3, 0, 2, 1, 1, 1, 1, 1, "2"},  {3, 1, 1, 0, 0, 0, 2, 2, 0, "12"},
+                               {0, 0, 1, 4, 1, 1, 0, 3, 0, ""}};
+    const int8_t bonds[][2] = {{1, 0}, {2, 1}, {0, 3}, {1, 7}};
+    std::vector<SVAtom*> chain;
+    for (size_t i = 0; i < std::size(atoms); ++i) {
+        SVAtom* atom = Atom(1000 + 150 * double(i % 2), 1000 + 260 * double(i), chain.empty() ? nullptr : chain[0]->Parent());
+        const AtomQuery& q = atoms[i];
+        atom->substituentMode = q.substituentMode;
+        atom->substituentCount = q.substituentCount;
+        atom->implicitHydrogens = q.implicitHydrogens;
+        atom->ringBondCount = q.ringBondCount;
+        atom->unsaturation = q.unsaturation;
+        atom->reactionChange = q.change;
+        atom->reactionStereo = q.stereo;
+        atom->translation = q.translation;
+        atom->abnormalValence = q.abnormal;
+        if (*q.number) atom->SetNumberText(q.number);
+        if (!chain.empty()) {
+            SVBond* bond = Drawn().CreateBond(chain.back(), atom, 1, 1, -1, -1, -1);
+            bond->topology = bonds[i - 1][0];
+            bond->reactionParticipation = bonds[i - 1][1];
+        }
+        chain.push_back(atom);
+    }
+    const std::string drawn = DescribeQueries(Drawn());
+    ASSERT_NE(drawn.find("substituents 2:3 H0 ring 2 unsaturated 1 change 1 stereo 1 translation 1 abnormal 1 number \"2\""),
+              std::string::npos)
+        << drawn;
+    const std::string binary = Save(*drawn_);
+    for (const std::string& saved : {binary, AsSVXML(binary)}) {
+        std::unique_ptr<Document> reopened = Open(saved);
+        EXPECT_EQ(DescribeQueries(*reopened->CurrentDrawing()), drawn) << saved.substr(0, 5);
+    }
+    ExpectSameBytes(Save(*Open(binary)), binary, "second save");
+}
+
+// Bonds drawn across each other cross again in the opened document (the later one is drawn
+// above, with a gap in the earlier), on the page and in a table cell, through both forms.
+TEST_F(DrawnDocumentRoundTrip, CrossingBondsCrossAgainWhenOpened) {
+    SVBond* under = Drawn().CreateBond(Atom(1000, 500), Atom(1000, 1500), 1, 1, -1, -1, 0);
+    SVBond* over = Drawn().CreateBond(Atom(500, 1000), Atom(1500, 1000), 2, 0x0A, -1, -1, 0);
+    Drawn().CreateBond(Atom(500, 1600), Atom(1500, 1600), 1, 1, -1, -1, 0); // beside them, crossing nothing
+    ASSERT_EQ(under->crossings.count(over), 1u) << "the drawn bonds cross";
+    SVTable* table = DrawTable(Drawn(), true);
+    ASSERT_EQ(static_cast<SVBond*>(table->Cell(2)->KindList(SVObjectKind::Bond).front())->crossings.size(), 1u);
+    const std::string drawn = Describe(Drawn(), false) + DescribeTables(Drawn(), false);
+    const std::string binary = Save(*drawn_);
+    for (const std::string& saved : {binary, AsSVXML(binary)}) {
+        std::unique_ptr<Document> reopened = Open(saved);
+        EXPECT_EQ(Describe(*reopened->CurrentDrawing(), false) + DescribeTables(*reopened->CurrentDrawing(), false),
+                  drawn)
+            << saved.substr(0, 5);
     }
 }
 

@@ -5,11 +5,15 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "clipboard/ExportByType.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "drawing/ViewTransform.h"
@@ -17,6 +21,11 @@
 #include "framework/AppFrame.h"
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
+#include "framework/TestSeams.h"
+#include "settings/Preferences.h"
+#include "shell/MenuSet.h"
+#include "shell/Menus.h"
+#include "text/SVText.h"
 #include "framework/portable/Status.h"
 #include "framework/tests/WindowShot.h"
 #include "shell/DocWindow.h"
@@ -143,5 +152,49 @@ inline Document* CloseAndOpenAgain() {
     FrameCommand(kOpen);
     return Document_First();
 }
+
+// File > Save As of the document to the path, then File > Close and File > Open of the file: the
+// document opened, none when the file was not written or the open made none.
+inline Document* SaveAsAndOpenAgain(Document* document, const std::string& path) {
+    constexpr WPARAM kSaveAs = 22;
+    DocWindow_Select(document->Port());
+    ChosenPath() = path;
+    DeleteFileA(path.c_str());
+    FrameCommand(kSaveAs);
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return nullptr;
+    return CloseAndOpenAgain();
+}
+
+// A document window test that saves and opens through the program's frame: its menus, the
+// SVXML writer and the text layout installed, alerts recorded, no questions about comments or
+// structures, the file dialogs answered; every document is closed and every file it wrote
+// removed afterwards.
+class SaveOpenWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        docwin::EnsureFrame();
+        if (!Menus_Get(kMenuFile)) {
+            ASSERT_TRUE(Menus_Install());
+        }
+        Export_InstallServices();
+        Text_InstallServices();
+        Ui_SetRecorder(&recorder);
+        Prefs_App().promptForComment = 0;
+        Prefs_App().checkStructure = 0;
+        dialogs_ = std::make_unique<AnsweredFileDialogs>();
+    }
+    void TearDown() override {
+        CloseUnasked();
+        dialogs_.reset();
+        Ui_SetRecorder(nullptr);
+        docwin::Pump();
+    }
+
+    UiRecorder recorder;
+    WrittenFiles files;
+
+private:
+    std::unique_ptr<AnsweredFileDialogs> dialogs_;
+};
 
 } // namespace docio_window

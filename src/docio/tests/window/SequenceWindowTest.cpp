@@ -44,37 +44,19 @@ constexpr WPARAM kMenuSave = 21, kMenuUndo = 48, kMenuRedo = 49, kMenuCopy = 51,
                  kMenuSelectAll = 54;
 
 using docio_window::ChosenPath;
-using docio_window::TempPath;
 
 SVSequence* OnlySequence(Document* document) {
     const auto& list = document->CurrentDrawing()->KindList(SVObjectKind::Sequence);
     return list.size() == 1 ? dynamic_cast<SVSequence*>(list[0]) : nullptr;
 }
 
-class SequenceWindowTest : public ::testing::Test {
+class SequenceWindowTest : public docio_window::SaveOpenWindowTest {
 protected:
     void SetUp() override {
-        docwin::EnsureFrame();
-        if (!Menus_Get(kMenuFile)) {
-            ASSERT_TRUE(Menus_Install());
-        }
-        Export_InstallServices();
+        SaveOpenWindowTest::SetUp();
         Clipboard_InstallCommands(); // Select All
-        Text_InstallServices();
         SequenceCommands_Register();
-        Ui_SetRecorder(&recorder);
-        Prefs_App().promptForComment = 0;
-        Prefs_App().checkStructure = 0;
-        svx_ = TempPath("sequence-save.svx");
-        DeleteFileA(svx_.c_str());
-        dialogs_ = std::make_unique<docio_window::AnsweredFileDialogs>();
-    }
-    void TearDown() override {
-        docio_window::CloseUnasked();
-        dialogs_.reset();
-        Ui_SetRecorder(nullptr);
-        DeleteFileA(svx_.c_str());
-        docwin::Pump();
+        svx_ = files.Path("sequence-save.svx");
     }
     static void Menu(WPARAM command) { docio_window::FrameCommand(command); }
     // Propane in a new document window, drawn and shown.
@@ -106,9 +88,7 @@ protected:
         document.CommitPendingUndo();
     }
 
-    UiRecorder recorder;
     std::string svx_;
-    std::unique_ptr<docio_window::AnsweredFileDialogs> dialogs_;
 };
 
 TEST_F(SequenceWindowTest, InsertSequenceNumberPutsABoldNumberBelowTheSelectionAsOneUndoStep) {

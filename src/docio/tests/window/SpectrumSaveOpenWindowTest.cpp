@@ -39,7 +39,6 @@ constexpr WPARAM kMenuSave = 21;
 
 using docio_window::ChosenPath;
 using docio_window::FileText;
-using docio_window::TempPath;
 
 SVSpectrum* OnlySpectrum(Document* document) {
     const auto& list = document->CurrentDrawing()->KindList(SVObjectKind::PictureLike);
@@ -53,31 +52,13 @@ std::string AssignmentOf(const SVObject* object) {
     return {};
 }
 
-class SpectrumSaveOpenWindowTest : public ::testing::Test {
+class SpectrumSaveOpenWindowTest : public docio_window::SaveOpenWindowTest {
 protected:
-    // The frame and its menus stay for the rest of the run (another suite may use the frame).
     void SetUp() override {
-        docwin::EnsureFrame();
-        if (!Menus_Get(kMenuFile)) {
-            ASSERT_TRUE(Menus_Install());
-        }
-        Export_InstallServices();
-        Ui_SetRecorder(&recorder);
-        Prefs_App().promptForComment = 0;
-        Prefs_App().checkStructure = 0;
-        jdx_ = TempPath("two-bands-save.jdx");
-        svx_ = TempPath("two-bands-save.svx");
+        SaveOpenWindowTest::SetUp();
+        jdx_ = files.Path("two-bands-save.jdx");
+        svx_ = files.Path("two-bands-save.svx");
         std::ofstream(jdx_, std::ios::binary) << FileText(std::string(SKELVANE_DOCIO_TEST_DATA) + "/two-bands.jdx");
-        DeleteFileA(svx_.c_str());
-        dialogs_ = std::make_unique<docio_window::AnsweredFileDialogs>();
-    }
-    void TearDown() override {
-        docio_window::CloseUnasked();
-        dialogs_.reset();
-        Ui_SetRecorder(nullptr);
-        DeleteFileA(jdx_.c_str());
-        DeleteFileA(svx_.c_str());
-        docwin::Pump();
     }
     static void Menu(WPARAM command) { docio_window::FrameCommand(command); }
     // Dark pixels of the window inside the spectrum's frame.
@@ -87,9 +68,7 @@ protected:
         return docio_window::InkIn(shot, *document, spectrum.Frame());
     }
 
-    UiRecorder recorder;
     std::string jdx_, svx_;
-    std::unique_ptr<docio_window::AnsweredFileDialogs> dialogs_;
 };
 
 TEST_F(SpectrumSaveOpenWindowTest, SpectrumAndItsAssignmentComeBackAfterSaveCloseAndOpen) {

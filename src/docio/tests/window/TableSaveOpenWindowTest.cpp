@@ -9,58 +9,31 @@
 #include <memory>
 #include <string>
 
-#include "clipboard/ExportByType.h"
 #include "docio/tests/window/SaveOpenDialogs.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
-#include "editing/tests/DocWindowTestSupport.h"
-#include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVTable.h"
-#include "settings/Preferences.h"
 #include "shell/DocWindow.h"
-#include "shell/MenuSet.h"
-#include "shell/Menus.h"
 #include "text/SVText.h"
 
 namespace {
 
-constexpr WPARAM kMenuSaveAs = 22;
-
-using docio_window::ChosenPath;
 using docio_window::InkIn;
-using docio_window::TempPath;
 
 SVTable* OnlyTable(Document* document) {
     const auto& list = document->CurrentDrawing()->KindList(SVObjectKind::Table);
     return list.size() == 1 ? dynamic_cast<SVTable*>(list[0]) : nullptr;
 }
 
-class TableSaveOpenWindowTest : public ::testing::Test {
+class TableSaveOpenWindowTest : public docio_window::SaveOpenWindowTest {
 protected:
-    // The frame and its menus stay for the rest of the run (another suite may use the frame).
     void SetUp() override {
-        docwin::EnsureFrame();
-        if (!Menus_Get(kMenuFile)) {
-            ASSERT_TRUE(Menus_Install());
-        }
+        SaveOpenWindowTest::SetUp();
         Graphics_RegisterTypes();
-        Export_InstallServices(); // the SVXML writer
-        Text_InstallServices();   // the text layout
-        Ui_SetRecorder(&recorder);
-        Prefs_App().promptForComment = 0;
-        Prefs_App().checkStructure = 0;
-        dialogs_ = std::make_unique<docio_window::AnsweredFileDialogs>();
-    }
-    void TearDown() override {
-        docio_window::CloseUnasked();
-        dialogs_.reset();
-        Ui_SetRecorder(nullptr);
-        for (const char* name : {"table-window.svx", "table-window.svxml"}) DeleteFileA(TempPath(name).c_str());
-        docwin::Pump();
     }
     // Two rows of three cells at (2000, 1500): a caption in the first cell, ethanol's skeleton in
     // the last, and the border between the first two cells dashed and three times as wide.
@@ -84,9 +57,6 @@ protected:
         table->SetCellBorder(0, kCellRight, dashed);
         return table;
     }
-
-    UiRecorder recorder;
-    std::unique_ptr<docio_window::AnsweredFileDialogs> dialogs_;
 };
 
 TEST_F(TableSaveOpenWindowTest, TableIsDrawnAndComesBackThroughSaveCloseAndOpen) {
@@ -116,13 +86,8 @@ TEST_F(TableSaveOpenWindowTest, TableIsDrawnAndComesBackThroughSaveCloseAndOpen)
     Document* document = drawn;
     for (const char* name : {"table-window.svx", "table-window.svxml"}) {
         SCOPED_TRACE(name);
-        DocWindow_Select(document->Port());
-        ChosenPath() = TempPath(name);
-        DeleteFileA(ChosenPath().c_str());
-        docio_window::FrameCommand(kMenuSaveAs);
-        ASSERT_NE(GetFileAttributesA(ChosenPath().c_str()), INVALID_FILE_ATTRIBUTES) << "Save wrote the file";
-        Document* opened = docio_window::CloseAndOpenAgain();
-        ASSERT_NE(opened, nullptr);
+        Document* opened = docio_window::SaveAsAndOpenAgain(document, files.Path(name));
+        ASSERT_NE(opened, nullptr) << "saved and opened again";
         EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
         EXPECT_EQ(opened->UndoDepth(), 0u) << "opening posts nothing to undo";
         SVTable* reopened = OnlyTable(opened);
