@@ -10,8 +10,5 @@ void nomTree::RereadPseudoSugars() {}
 void nomTree::BuildCyanicAcids() {}
 void nomTree::ResolveAcidDerivers() {}
 void nomTree::BuildBridgeWords() {}
-void nomTree::ClassifyImines() {}
-void nomTree::ApplyBasicGroups() {}
 void nomTree::PrimeParentLocants() {}
-void nomTree::AttachImines() {}
 void nomTree::BuildCompoundSubstituents() {}

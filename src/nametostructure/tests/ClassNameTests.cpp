@@ -384,3 +384,42 @@ TEST(ClassNames, RadicalWordsLeaveTheGroupsElectronUnpaired) {
     std::string message;
     EXPECT_FALSE(Lexicon().ConvertName("radical", message, true, true, true));
 }
+
+// An imine after an ylene closes the ring through its nitrogen, the older
+// names of the saturated nitrogen rings; after any other parent it is the
+// imine ending, a doubly bonded nitrogen.
+TEST(ClassNames, IminesAfterYlenesCloseTheRing) {
+    ExpectAlike({
+        {"ethylenimine", "aziridine"},
+        {"ethylene imine", "aziridine"},
+        {"propyleneimine", "2-methylaziridine"},
+        {"trimethyleneimine", "azetidine"},
+        {"tetramethyleneimine", "pyrrolidine"},
+        {"pentamethylenimine", "piperidine"},
+        {"hexamethyleneimine", "azepane"},
+        {"N-methylpentamethyleneimine", "1-methylpiperidine"},
+        {"cyclohexanimine", "cyclohexanone imine"},
+    });
+    ExpectDescribed({
+        {"propan-2-imine", "atoms=C:0:3,C:3:1,C:3:1,N:1:1\tbonds=1/0"},
+        {"butane-2,3-diimine", "atoms=C:0:3,C:0:3,C:3:1,C:3:1,N:1:1,N:1:1\tbonds=2/0"},
+    });
+}
+
+// The grade word of a salt of a polybasic acid counts the metal equivalents;
+// the other acid positions keep their hydrogen.
+TEST(ClassNames, GradeWordsCountTheMetalEquivalents) {
+    ExpectAlike({
+        {"sodium phosphate monobasic", "sodium dihydrogen phosphate"},
+        {"sodium phosphate dibasic", "disodium hydrogen phosphate"},
+        {"sodium phosphate tribasic", "trisodium phosphate"},
+        {"potassium phosphate dibasic", "dipotassium hydrogen phosphate"},
+        {"ammonium phosphate dibasic", "diammonium hydrogen phosphate"},
+        {"sodium carbonate monobasic", "sodium hydrogen carbonate"},
+    });
+    ExpectDescribed({
+        {"calcium phosphate dibasic", "atoms=Ca:0:0+2,O:0:1,O:0:1-1,O:0:1-1,O:1:1,P:0:4\tbonds=1/0"},
+        {"sodium phosphate tetrabasic", "-"},
+        {"basic", "-"},
+    });
+}
