@@ -114,6 +114,7 @@ inline std::vector<nomToken> Words() {
         nomToken("formicacid", kTypeRoot, kSubTrivial, "OC=O,x"),
         nomToken("amine", kTypeSuffix, kSubSuffix, "N,4@x"),
         nomToken("amide", kTypeSuffix, kSubSuffix, "N,4@x,.O,8@x"),
+        nomToken("hydrazide", kTypeSuffix, kSubSuffix, "N,4@x,N,x,.O,8@x"),
         nomToken("radical", kTypeRadical, kSubUnknown, "x,x"),
         // A divalent chain and the imine that closes it into a ring; an
         // oxoacid anion with its grade word.

@@ -347,6 +347,7 @@ TEST(ClassNames, ClassWordsAfterAnAcidTakeItsHydroxyGroups) {
     } refused[] = {
         {"acetic acid triamide", "Parse error: 3 amide groups named for an acid with 1 hydroxy group"},
         {"phthalic acid trichloride", "Parse error: 3 chloride groups named for an acid with 2 hydroxy groups"},
+        {"acetic acid dihydrazide", "Parse error: 2 hydrazide groups named for an acid with 1 hydroxy group"},
     };
     for (const auto& c : refused) {
         std::string message;
@@ -357,6 +358,16 @@ TEST(ClassNames, ClassWordsAfterAnAcidTakeItsHydroxyGroups) {
         {"glycolic acid chloride", "atoms=C:0:3,C:2:2,Cl:0:1,O:0:1,O:1:1\tbonds=1/0"},
         {"ethyl chloride", "atoms=C:2:2,C:3:1,Cl:0:1\tbonds=0/0"},
     });
+    // The hydrazide and the anilide take the hydroxy group's place as the
+    // amide does; with groups before them they are not read so.
+    ExpectAlike({
+        {"acetic acid hydrazide", "acethydrazide"},
+        {"benzoic acid hydrazide", "benzohydrazide"},
+        {"acetic acid anilide", "acetanilide"},
+        {"benzoic acid anilide", "benzanilide"},
+        {"hexanoic acid hydrazide", "hexanehydrazide"},
+    });
+    ExpectDescribed({{"acetic acid methylhydrazide", "-"}});
 }
 
 // The class word radical after a group, a whole word or one made with the
@@ -372,6 +383,7 @@ TEST(ClassNames, RadicalWordsLeaveTheGroupsElectronUnpaired) {
         {"tert-butyl radical", "atoms=C:0:3,C:3:1,C:3:1,C:3:1\tbonds=0/0", 0},
         {"propan-2-yl radical", "atoms=C:1:2,C:3:1,C:3:1\tbonds=0/0", 1},
         {"benzyl radical", "atoms=C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:2:1\tbonds=3/0", 0},
+        {"hydroxyl radical", "atoms=O:1:0\tbonds=0/0", 0},
     };
     for (const auto& c : cases) {
         std::string message;
