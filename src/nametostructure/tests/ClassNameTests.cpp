@@ -435,3 +435,15 @@ TEST(ClassNames, GradeWordsCountTheMetalEquivalents) {
         {"basic", "-"},
     });
 }
+
+// One group without a multiplier before an ortho ester names all of its
+// ester groups; a written count is kept.
+TEST(ClassNames, OrthoEstersTakeTheGroupOnEveryOxygen) {
+    ExpectAlike({
+        {"ethyl orthoformate", "triethyl orthoformate"},
+        {"methyl orthoacetate", "trimethyl orthoacetate"},
+    });
+    ExpectDescribed({
+        {"diethyl orthoformate", "atoms=C:1:3,C:2:2,C:2:2,C:3:1,C:3:1,O:0:2,O:0:2,O:1:1\tbonds=0/0"},
+    });
+}
