@@ -31,11 +31,7 @@ bool ClosesImineRing(LigandNode* q) {
 
 // A carbonyl oxygen in the fragment: an oxygen whose only neighbour is a
 // doubly bonded carbon.
-bool HasCarbonyl(LigandNode& q) {
-    for (int16_t atom = 0; atom < q.AtomCount(); ++atom)
-        if (q.AtomElement(atom) == 8 && q.NextCarbonylAtom(8, atom - 1) == atom) return true;
-    return false;
-}
+bool HasCarbonyl(LigandNode& q) { return q.NextCarbonylAtom(8, -1) >= 0; }
 
 // A part between q and p, not itself a parent, that holds an oxygen with a
 // free valence of order 2 (an oxo group the imine would compete with).
@@ -73,7 +69,8 @@ void nomTree::AttachImines() {
             continue;
         }
         LigandNode* q = PreviousParent(p);
-        if (!q || p->count != 1 || !(MergeAmbigs(q), ClosesImineRing(q)) || p->AtomCount() == 0) {
+        if (q) MergeAmbigs(q);
+        if (!q || p->count != 1 || !ClosesImineRing(q) || p->AtomCount() == 0) {
             p = ReplaceByAlternative(p)->next;
             continue;
         }
