@@ -19,9 +19,26 @@ bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-bool IsAmideWord(const LigandNode* n) {
-    return n && IsSuffix(n) && n->name == "amide";
+// The words that put a nitrogen group in the place of an acid hydroxy group,
+// with that group written alone (its first atom the nitrogen that bonds).
+struct AmideWord {
+    const char* name;
+    const char* group;
+};
+constexpr AmideWord kAmideWords[] = {
+    {"amide", "N,x"},
+    {"hydrazide", "N,x,N,x"},
+    {"anilide", "N,x,c1ccccc1,x"},
+};
+
+const AmideWord* AmideWordOf(const LigandNode* n) {
+    if (!n || !IsSuffix(n)) return nullptr;
+    for (const AmideWord& word : kAmideWords)
+        if (n->name == word.name) return &word;
+    return nullptr;
 }
+
+bool IsAmideWord(const LigandNode* n) { return AmideWordOf(n) != nullptr; }
 
 bool IsAcidHalideWord(const LigandNode* n) {
     if (!n || !IsCounterion(n) || n->AtomCount() != 1 || n->freeValences.size() != 1) return false;
@@ -48,18 +65,22 @@ LigandNode* OnlyRoot(nomTree& part) {
 }
 
 // The amine whose nitrogen the amide word names: the class word with its
-// groups read as an amine (dimethylamide as dimethylamine), or a lone
-// nitrogen for the bare word. N locants before the groups say only that
-// they sit on the nitrogen, which an amine word says itself.
+// groups read as an amine (dimethylamide as dimethylamine), or the word's own
+// group when it stands alone (amide, hydrazide, anilide). N locants before
+// the groups say only that they sit on the nitrogen, which an amine word
+// says itself.
 std::unique_ptr<nomTree> AmineOfAmideWord(nomTree& word) {
     auto amine = std::make_unique<nomTree>(word.DeepCopy());
     while (amine->root && IsLocant(amine->root) && (amine->root->name == "n" || amine->root->name == "n'"))
         amine->Remove(amine->root);
     LigandNode* last = amine->Last();
     if (!last) return nullptr;
-    if (last == amine->root) {
+    const AmideWord* kind = AmideWordOf(last);
+    if (last == amine->root && kind) {
         amine->Clear();
-        amine->Append(new LigandNode("amide", kTypeRoot, kSubRoot, "N,x"));
+        amine->Append(new LigandNode(kind->name, kTypeRoot, kSubRoot, kind->group));
+    } else if (!kind || std::string(kind->name) != "amide") {
+        return nullptr;
     } else {
         const nomToken* reading = amine->lexicon ? amine->lexicon->FindExact("amine") : nullptr;
         if (!reading) return nullptr;

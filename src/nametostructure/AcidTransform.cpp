@@ -65,6 +65,15 @@ bool IsChainOnly(LigandNode& n) {
     return true;
 }
 
+// One group written without a multiplier before an ortho ester names all
+// of its ester groups (ethyl orthoformate is the triethyl ester): an ortho
+// acid keeps no free hydroxy group beside its ester groups.
+void FillOrthoEster(LigandNode* group, const LigandNode& ester) {
+    if (!group || !IsRootLike(group) || !IsSubstituent(group) || group->count != 1 || group->countGiven) return;
+    if (group->FreeValenceCount() != 1 || (group->prev && IsMultiplier(group->prev))) return;
+    group->count = static_cast<int32_t>(ester.sites.size());
+}
+
 // "ortho" before an acid or -ate word: the acid carbon's double bond to
 // oxygen becomes single and the carbon takes one more oxygen; each of its
 // three oxygens takes an ester group.
@@ -94,6 +103,7 @@ bool BuildOrthoAcid(nomTree& tree, LigandNode* ortho) {
         p->AddSite(added);
     }
     p->fragment.DiscardPerception();
+    FillOrthoEster(ortho->prev, *p);
     p->name = ortho->name + p->name;
     if (p->separator == 'a') p->separator = ortho->separator;
     tree.Remove(ortho);

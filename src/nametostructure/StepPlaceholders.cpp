@@ -9,7 +9,4 @@
 void nomTree::RereadPseudoSugars() {}
 void nomTree::BuildCyanicAcids() {}
 void nomTree::BuildBridgeWords() {}
-void nomTree::ClassifyImines() {}
-void nomTree::ApplyBasicGroups() {}
-void nomTree::AttachImines() {}
 void nomTree::BuildCompoundSubstituents() {}

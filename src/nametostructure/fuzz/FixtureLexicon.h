@@ -114,7 +114,15 @@ inline std::vector<nomToken> Words() {
         nomToken("formicacid", kTypeRoot, kSubTrivial, "OC=O,x"),
         nomToken("amine", kTypeSuffix, kSubSuffix, "N,4@x"),
         nomToken("amide", kTypeSuffix, kSubSuffix, "N,4@x,.O,8@x"),
+        nomToken("hydrazide", kTypeSuffix, kSubSuffix, "N,4@x,N,x,.O,8@x"),
         nomToken("radical", kTypeRadical, kSubUnknown, "x,x"),
+        // A divalent chain and the imine that closes it into a ring; an
+        // oxoacid anion with its grade word.
+        nomToken("ethylene", kTypeRoot, kSubYlene, "C,4@1,C,4@2"),
+        nomToken("imine", kTypeImine, kSubInfix, "N,x"),
+        nomToken("imine", kTypeSuffix, kSubSuffix, "N,8@x"),
+        nomToken("phosphate", kTypeRoot, kSubTrivial, "O,1@x,P(=O)(,x,O,1@x,)O,1@x"),
+        nomToken("basic", kTypeBasic, kSubUnknown, "[H],4@x"),
     };
 }
 

@@ -347,6 +347,7 @@ TEST(ClassNames, ClassWordsAfterAnAcidTakeItsHydroxyGroups) {
     } refused[] = {
         {"acetic acid triamide", "Parse error: 3 amide groups named for an acid with 1 hydroxy group"},
         {"phthalic acid trichloride", "Parse error: 3 chloride groups named for an acid with 2 hydroxy groups"},
+        {"acetic acid dihydrazide", "Parse error: 2 hydrazide groups named for an acid with 1 hydroxy group"},
     };
     for (const auto& c : refused) {
         std::string message;
@@ -357,6 +358,16 @@ TEST(ClassNames, ClassWordsAfterAnAcidTakeItsHydroxyGroups) {
         {"glycolic acid chloride", "atoms=C:0:3,C:2:2,Cl:0:1,O:0:1,O:1:1\tbonds=1/0"},
         {"ethyl chloride", "atoms=C:2:2,C:3:1,Cl:0:1\tbonds=0/0"},
     });
+    // The hydrazide and the anilide take the hydroxy group's place as the
+    // amide does; with groups before them they are not read so.
+    ExpectAlike({
+        {"acetic acid hydrazide", "acethydrazide"},
+        {"benzoic acid hydrazide", "benzohydrazide"},
+        {"acetic acid anilide", "acetanilide"},
+        {"benzoic acid anilide", "benzanilide"},
+        {"hexanoic acid hydrazide", "hexanehydrazide"},
+    });
+    ExpectDescribed({{"acetic acid methylhydrazide", "-"}});
 }
 
 // The class word radical after a group, a whole word or one made with the
@@ -372,6 +383,7 @@ TEST(ClassNames, RadicalWordsLeaveTheGroupsElectronUnpaired) {
         {"tert-butyl radical", "atoms=C:0:3,C:3:1,C:3:1,C:3:1\tbonds=0/0", 0},
         {"propan-2-yl radical", "atoms=C:1:2,C:3:1,C:3:1\tbonds=0/0", 1},
         {"benzyl radical", "atoms=C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:2:1\tbonds=3/0", 0},
+        {"hydroxyl radical", "atoms=O:1:0\tbonds=0/0", 0},
     };
     for (const auto& c : cases) {
         std::string message;
@@ -383,4 +395,55 @@ TEST(ClassNames, RadicalWordsLeaveTheGroupsElectronUnpaired) {
     }
     std::string message;
     EXPECT_FALSE(Lexicon().ConvertName("radical", message, true, true, true));
+}
+
+// An imine after an ylene closes the ring through its nitrogen, the older
+// names of the saturated nitrogen rings; after any other parent it is the
+// imine ending, a doubly bonded nitrogen.
+TEST(ClassNames, IminesAfterYlenesCloseTheRing) {
+    ExpectAlike({
+        {"ethylenimine", "aziridine"},
+        {"ethylene imine", "aziridine"},
+        {"propyleneimine", "2-methylaziridine"},
+        {"trimethyleneimine", "azetidine"},
+        {"tetramethyleneimine", "pyrrolidine"},
+        {"pentamethylenimine", "piperidine"},
+        {"hexamethyleneimine", "azepane"},
+        {"N-methylpentamethyleneimine", "1-methylpiperidine"},
+        {"cyclohexanimine", "cyclohexanone imine"},
+    });
+    ExpectDescribed({
+        {"propan-2-imine", "atoms=C:0:3,C:3:1,C:3:1,N:1:1\tbonds=1/0"},
+        {"butane-2,3-diimine", "atoms=C:0:3,C:0:3,C:3:1,C:3:1,N:1:1,N:1:1\tbonds=2/0"},
+    });
+}
+
+// The grade word of a salt of a polybasic acid counts the metal equivalents;
+// the other acid positions keep their hydrogen.
+TEST(ClassNames, GradeWordsCountTheMetalEquivalents) {
+    ExpectAlike({
+        {"sodium phosphate monobasic", "sodium dihydrogen phosphate"},
+        {"sodium phosphate dibasic", "disodium hydrogen phosphate"},
+        {"sodium phosphate tribasic", "trisodium phosphate"},
+        {"potassium phosphate dibasic", "dipotassium hydrogen phosphate"},
+        {"ammonium phosphate dibasic", "diammonium hydrogen phosphate"},
+        {"sodium carbonate monobasic", "sodium hydrogen carbonate"},
+    });
+    ExpectDescribed({
+        {"calcium phosphate dibasic", "atoms=Ca:0:0+2,O:0:1,O:0:1-1,O:0:1-1,O:1:1,P:0:4\tbonds=1/0"},
+        {"sodium phosphate tetrabasic", "-"},
+        {"basic", "-"},
+    });
+}
+
+// One group without a multiplier before an ortho ester names all of its
+// ester groups; a written count is kept.
+TEST(ClassNames, OrthoEstersTakeTheGroupOnEveryOxygen) {
+    ExpectAlike({
+        {"ethyl orthoformate", "triethyl orthoformate"},
+        {"methyl orthoacetate", "trimethyl orthoacetate"},
+    });
+    ExpectDescribed({
+        {"diethyl orthoformate", "atoms=C:1:3,C:2:2,C:2:2,C:3:1,C:3:1,O:0:2,O:0:2,O:1:1\tbonds=0/0"},
+    });
 }

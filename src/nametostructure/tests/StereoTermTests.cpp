@@ -444,3 +444,24 @@ TEST(AminoAcids, PrefixesSetTheAlphaMark) {
     EXPECT_LT(beta->FindBond(0, 1), 0);
     EXPECT_GE(beta->FindBond(0, 2), 0);
 }
+
+// The inositols named by their configurational prefixes keep the centres of
+// their entries: myo-inositol is (1R,2S,3r,4R,5S,6s), and the six centres of
+// the all-trans scyllo-inositol are alike; inositol alone has none.
+TEST(ParentNames, InositolPrefixesNameTheirStereoisomers) {
+    const std::string hydroxyls = "O:1:1,O:1:1,O:1:1,O:1:1,O:1:1,O:1:1\tez=";
+    const struct {
+        const char* name;
+        std::string described;
+    } cases[] = {
+        {"myo-inositol", "atoms=C:1:3:R,C:1:3:R,C:1:3:S,C:1:3:S,C:1:3:r,C:1:3:s," + hydroxyls},
+        {"scyllo-inositol", "atoms=C:1:3:r,C:1:3:r,C:1:3:r,C:1:3:r,C:1:3:r,C:1:3:r," + hydroxyls},
+        {"inositol", "atoms=C:1:3,C:1:3,C:1:3,C:1:3,C:1:3,C:1:3," + hydroxyls},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        auto m = Convert(c.name, message);
+        ASSERT_TRUE(m) << c.name << ": " << message;
+        EXPECT_EQ(Describe(*m), c.described) << c.name;
+    }
+}
