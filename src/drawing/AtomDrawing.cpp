@@ -16,6 +16,7 @@
 #include "drawing/ViewTransform.h"
 #include "framework/FontManager.h"
 #include "framework/PortDraw.h"
+#include "text/portable/TextSizes.h"
 
 namespace {
 
@@ -34,8 +35,6 @@ bool HasMark(const SVAtom& atom) {
         return false;
     }
 }
-
-
 
 // The marks of DrawToPort without the colour choice.
 void DrawMark(SVAtom& atom, VwPort* port) {
@@ -152,9 +151,11 @@ void Atom_DrawAttachmentNumber(SVAtom& atom, VwPort* port, const DPoint& centre,
     const bool blackAndWhite = BlackAndWhiteOutput() > 0;
     if (blackAndWhite && mode != 0) return;
     const std::string text = std::to_string(number);
-    // The label font of the atom at its label size in pixels.
+    // The label font of the atom, two size steps below its label size (the size of script
+    // characters), in pixels.
     const SVViewTransform* view = atom.View();
-    const double size = std::trunc(Setting(atom, SVSettingId::LabelSize));
+    const double size = std::trunc(static_cast<double>(
+        Text_ScriptSize(static_cast<int32_t>(Setting(atom, SVSettingId::LabelSize)), Drawing_ScreenScale())));
     const int32_t pixels = std::max(1, view ? View_RoundToPixels(size, view->scale) : static_cast<int32_t>(size));
     const int16_t savedFont = Port_GetFontNumber(port);
     const double savedSize = Port_GetTextSize(port);

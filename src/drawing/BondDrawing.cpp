@@ -188,7 +188,7 @@ void Bond_DrawPieces(SVBond& bond, VwPort* port) {
         else if (!piece.curve)
             FillPiece(bond, port, piece);
         else
-            Drawing_DrawCurvePath(bond, port, piece.outline, 0);
+            Drawing_DrawTemporaryCurve(bond, port, piece.outline, 0, false);
     }
 }
 

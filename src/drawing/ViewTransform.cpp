@@ -49,6 +49,13 @@ DRect Document_PixelRectToDoc(const Document& document, const Rect& r) {
     return DRect{d.top * page, d.left * page, d.bottom * page, d.right * page};
 }
 
+ShortRect Port_ConvertRect(const VwPort* port, const Rect& r) {
+    ShortPoint topLeft, bottomRight;
+    Port_LocalToGlobal(port, topLeft, Point{r.top, r.left});
+    Port_LocalToGlobal(port, bottomRight, Point{r.bottom, r.right});
+    return ShortRect{topLeft.v, topLeft.h, bottomRight.v, bottomRight.h};
+}
+
 void Drawing_MoveToDoc(const SVDrawing& drawing, VwPort* port, double x, double y) {
     if (!port) return;
     const SVViewTransform& view = *drawing.View();

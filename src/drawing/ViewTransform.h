@@ -31,6 +31,10 @@ Rect View_RectToScreenScale(const SVViewTransform& view, const Rect& r);
 Rect Document_DocRectToPixels(const Document& document, const DRect& r);
 DRect Document_PixelRectToDoc(const Document& document, const Rect& r);
 
+// A rectangle in the port's local coordinates as a short rectangle on the screen: its top-left
+// and bottom-right corners each taken to global coordinates.
+ShortRect Port_ConvertRect(const VwPort* port, const Rect& r);
+
 // The port's pen moved to, or a line drawn to, a document point of the drawing.
 void Drawing_MoveToDoc(const SVDrawing& drawing, VwPort* port, double x, double y);
 void Drawing_LineToDoc(const SVDrawing& drawing, VwPort* port, double x, double y);

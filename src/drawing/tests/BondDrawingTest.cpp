@@ -90,20 +90,30 @@ TEST_F(BondDrawingTest, OnePixelRuleOnlyForTheFirstBondAtAnUnlabelledAtom) {
     EXPECT_EQ(PixelAt(port(), 100, 80), kColorRefWhite) << "no extension for a later bond at the atom";
 }
 
+// A plain bond and a wave (a temporary curve of the bond) draw pure red while highlighted, and
+// in colour index 0 in black-and-white output.
 TEST_F(BondDrawingTest, HighlightedAndBlackAndWhiteColours) {
     SVBond* bond = Bond(Atom(0, 0), Atom(300, 0));
     bond->colorIndex = 5;
     bond->put_Highlighted(VARIANT_TRUE);
-    Draw(bond);
-    ASSERT_FALSE(SelectColorCalls().empty());
-    EXPECT_EQ(SelectColorCalls().back().index, 5);
-    EXPECT_TRUE(SelectColorCalls().back().highlighted);
-    const ColorRef drawn = PixelAt(port(), 110, 100);
-    EXPECT_EQ(drawn, 0x0000FFu) << "a highlighted bond draws pure red";
-    Clear();
-    BlackAndWhiteOutput() = 1;
-    Draw(bond);
-    EXPECT_EQ(PixelAt(port(), 110, 100), kColorRefBlack) << "black and white: colour index 0";
+    const Rect area{80, 90, 121, 130};
+    for (const int8_t display : {1, 9}) {
+        bond->displayType = display;
+        bond->Invalidate();
+        BlackAndWhiteOutput() = 0;
+        Clear();
+        SelectColorCalls().clear();
+        Draw(bond);
+        ASSERT_FALSE(SelectColorCalls().empty());
+        EXPECT_EQ(SelectColorCalls().back().index, 5) << "display " << int(display);
+        EXPECT_TRUE(SelectColorCalls().back().highlighted) << "display " << int(display);
+        EXPECT_GT(CountPixels(port(), area, 0x0000FFu), 2) << "display " << int(display) << ": pure red";
+        EXPECT_EQ(CountPixels(port(), area, kColorRefBlack), 0) << "display " << int(display) << ": only red";
+        Clear();
+        BlackAndWhiteOutput() = 1;
+        Draw(bond);
+        EXPECT_GT(CountPixels(port(), area, kColorRefBlack), 2) << "display " << int(display) << ": index 0";
+    }
 }
 
 TEST_F(BondDrawingTest, EraseDoesNothingDuringBulkWork) {
@@ -142,21 +152,30 @@ TEST_F(BondDrawingTest, EndsStopOffLabelsUnlessTheLabelIsEdited) {
 
 namespace {
 
+// A plain and a wavy bond under a newer one: the band of the newer bond plus two margins stays
+// clear in the older one (a wave loses the whole segments that reach into it), and the line
+// resumes beyond.
 TEST_F(BondDrawingTest, OnlyTheOlderOfTwoCrossingBondsGetsAGap) {
     SVBond* older = Bond(Atom(-600, 0), Atom(600, 0));
     SVBond* newer = Bond(Atom(0, -600), Atom(0, 600));
     Bond_ReplaceCrossings(older, SVBondSet{newer});
-    older->Invalidate();
-    newer->Invalidate();
-    older->Update();
-    newer->Update();
-    EXPECT_EQ(Bond_Pieces(*older).size(), 2u) << "the bond below has a gap";
-    EXPECT_EQ(Bond_Pieces(*newer).size(), 1u) << "the bond above has none";
-    Draw(older);
     const double margin = older->GetMarginWidth();
     const int32_t half = View_RoundToPixels(newer->GetLineWidth() / 2 + 2 * margin / 2, 15);
-    EXPECT_EQ(PixelAt(port(), 100, 100), kColorRefWhite) << "the gap where the newer bond passes";
-    EXPECT_EQ(PixelAt(port(), 100 - half - 2, 100), kColorRefBlack) << "the line resumes beyond the gap";
+    for (const int8_t display : {1, 9}) {
+        older->displayType = display;
+        older->Invalidate();
+        newer->Invalidate();
+        older->Update();
+        newer->Update();
+        EXPECT_EQ(Bond_Pieces(*older).size(), 2u) << "display " << int(display) << ": the bond below has a gap";
+        EXPECT_EQ(Bond_Pieces(*newer).size(), 1u) << "display " << int(display) << ": the bond above has none";
+        Clear();
+        Draw(older);
+        EXPECT_EQ(Inked(Rect{80, 100 - half + 2, 121, 100 + half - 1}), 0)
+            << "display " << int(display) << ": the gap where the newer bond passes";
+        EXPECT_GT(Inked(Rect{80, 60, 121, 100 - half - 1}), 0) << "display " << int(display) << ": left of the gap";
+        EXPECT_GT(Inked(Rect{80, 100 + half + 2, 121, 140}), 0) << "display " << int(display) << ": right of it";
+    }
 }
 
 } // namespace

@@ -2,13 +2,14 @@
 // window of the program's own frame, through the window's procedure, beside graphics of the
 // page (an arrow, a box, a filled circle, a bracket pair, a shaded p orbital, a shaded oval and a stereo flag). The window's pixels show the
 // dative bond's head, the wave off the bond's axis and the graphics, and are saved as PNG; so do
-// free curves, open and closed and filled.
+// a wave with the gap where a newer bond crosses it, and free curves, open and closed and filled.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "document/Document.h"
+#include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "drawing/ViewTransform.h"
@@ -189,6 +190,34 @@ TEST_F(GraphicWindowTest, DativeAndWavyBondsAndGraphicsShowInTheWindow) {
     EXPECT_GT(frame.right - frame.left, 20) << "the frame holds the measured text";
     EXPECT_GT(shot.DarkIn(frame.left - origin.h - 1, y0 + 190, frame.left - origin.h + 2, y0 + 198), 3)
         << "the rounded frame's left side";
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+// A plain bond dragged across a wavy one: the wave, the older bond, leaves a gap where the plain
+// bond passes over it, and the plain bond runs through.
+TEST_F(GraphicWindowTest, AWavyBondCrossedByANewerBondLeavesAGap) {
+    Document* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    HWND window = document->Port()->window;
+    const Rect page = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    const int x0 = page.left - origin.h + 60, y0 = page.top - origin.v + 60;
+    DragBond(document, 9, POINT{x0, y0 + 60}, POINT{x0 + 160, y0 + 60});
+    DragBond(document, 1, POINT{x0 + 80, y0}, POINT{x0 + 80, y0 + 120});
+    document->CommitPendingUndo();
+    const auto& bonds = document->CurrentDrawing()->KindList(SVObjectKind::Bond);
+    ASSERT_EQ(bonds.size(), 2u);
+    const auto* wavy = static_cast<const SVBond*>(bonds[0]);
+    EXPECT_EQ(wavy->crossings.size(), 1u) << "the new bond crosses the wave";
+    Repaint(document);
+    const Shot shot = Capture(window, "wavy-bond-crossed");
+    const auto* plain = static_cast<const SVBond*>(bonds[1]);
+    const POINT cross = Client(document, DPoint{wavy->atom1->position.y, plain->atom1->position.x});
+    EXPECT_GT(shot.DarkIn(cross.x - 1, cross.y - 10, cross.x + 2, cross.y + 11), 15) << "the plain bond runs through";
+    EXPECT_EQ(shot.DarkIn(cross.x - 6, cross.y - 10, cross.x - 2, cross.y + 11), 0) << "the gap left of it";
+    EXPECT_EQ(shot.DarkIn(cross.x + 3, cross.y - 10, cross.x + 7, cross.y + 11), 0) << "the gap right of it";
+    EXPECT_GT(shot.DarkIn(cross.x - 70, cross.y - 10, cross.x - 20, cross.y + 11), 20) << "the wave left of the gap";
+    EXPECT_GT(shot.DarkIn(cross.x + 20, cross.y - 10, cross.x + 70, cross.y + 11), 20) << "the wave right of it";
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
 }
 
