@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "drawing/BondDrawing.h"
 #include "drawing/FontMetrics.h"
@@ -61,6 +62,43 @@ TEST_F(BondDrawingTest, ThinPiecesAreStrokedAndWideOnesFilled) {
     page()->View()->originX = page()->View()->originY = -750;
     Draw(bond);
     EXPECT_EQ(InkedInColumn(160, 90, 110), 2) << "2 pixels wide: a filled outline";
+}
+
+// A port that notes the pen width of every line drawn on it (it has no pixels).
+class LinePort : public VwPort {
+public:
+    explicit LinePort(bool printing) { kind = printing ? kPortPrinter : kPortBitmap; }
+    void LineTo(int32_t h, int32_t v) override {
+        widths.push_back(static_cast<int32_t>(penRecord.elpWidth));
+        VwPort::LineTo(h, v);
+    }
+    std::vector<int32_t> widths;
+};
+
+// At 200 % a LineWidth of 24 units is 3.2 pixels, filled on the screen; a printing port strokes
+// every piece narrower than 30 units with a pen of its width, and fills wider ones over a
+// one-pixel hairline along the centre line.
+TEST_F(BondDrawingTest, PrintingStrokesPiecesNarrowerThanThirtyUnits) {
+    page()->SetScale(7.5);
+    SVBond* bond = Bond(Atom(0, 0), Atom(900, 0));
+    const struct {
+        const char* name;
+        bool printing;
+        double lineWidth;
+        std::vector<int32_t> lines;
+    } cases[] = {
+        {"screen, 24 units: filled", false, 24, {}},
+        {"printing, 24 units: stroked 3 pixels wide", true, 24, {3}},
+        {"printing, 45 units: filled over a hairline", true, 45, {1}},
+    };
+    for (const auto& c : cases) {
+        doc.MutableSettings()[SVSettingId::LineWidth] = SVSettingValue::FromDouble(c.lineWidth);
+        bond->Invalidate();
+        bond->Update();
+        LinePort lines(c.printing);
+        Bond_DrawPieces(*bond, &lines);
+        EXPECT_EQ(lines.widths, c.lines) << c.name;
+    }
 }
 
 TEST_F(BondDrawingTest, HollowWedgeIsFramedBoldWedgeFilled) {

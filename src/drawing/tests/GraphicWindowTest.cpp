@@ -113,6 +113,12 @@ protected:
         const Point origin = Port_GetOrigin(document->Port());
         return DPoint{View_PixelToDocY(view, c.y + origin.v), View_PixelToDocX(view, c.x + origin.h)};
     }
+    // The client point 60 pixels inside the top-left corner of the page, where the tests draw.
+    static POINT DrawingCorner(Document* document) {
+        const Rect page = Document_DrawingAreaRect(*document);
+        const Point origin = Port_GetOrigin(document->Port());
+        return POINT{page.left - origin.h + 60, page.top - origin.v + 60};
+    }
     static SVArrow* Graphic(Document* document, int32_t code, POINT first, POINT second) {
         SVArrow* g = Drawing_CreateGraphic(document->CurrentDrawing(), code);
         if (g) g->SetPoints(Doc(document, first), Doc(document, second));
@@ -131,9 +137,9 @@ TEST_F(GraphicWindowTest, DativeAndWavyBondsAndGraphicsShowInTheWindow) {
     Document* document = NewDocument();
     ASSERT_NE(document, nullptr);
     HWND window = document->Port()->window;
-    const Rect page = Document_DrawingAreaRect(*document);
     const Point origin = Port_GetOrigin(document->Port());
-    const int x0 = page.left - origin.h + 60, y0 = page.top - origin.v + 60;
+    const POINT corner = DrawingCorner(document);
+    const int x0 = corner.x, y0 = corner.y;
 
     // Two bonds drawn with the mouse: dative from left to right, wavy below it.
     const POINT dativeFrom{x0, y0}, dativeTo{x0 + 120, y0};
@@ -199,9 +205,8 @@ TEST_F(GraphicWindowTest, AWavyBondCrossedByANewerBondLeavesAGap) {
     Document* document = NewDocument();
     ASSERT_NE(document, nullptr);
     HWND window = document->Port()->window;
-    const Rect page = Document_DrawingAreaRect(*document);
-    const Point origin = Port_GetOrigin(document->Port());
-    const int x0 = page.left - origin.h + 60, y0 = page.top - origin.v + 60;
+    const POINT corner = DrawingCorner(document);
+    const int x0 = corner.x, y0 = corner.y;
     DragBond(document, 9, POINT{x0, y0 + 60}, POINT{x0 + 160, y0 + 60});
     DragBond(document, 1, POINT{x0 + 80, y0}, POINT{x0 + 80, y0 + 120});
     document->CommitPendingUndo();
@@ -225,9 +230,8 @@ TEST_F(GraphicWindowTest, CurvesShowInTheWindow) {
     Document* document = NewDocument();
     ASSERT_NE(document, nullptr);
     HWND window = document->Port()->window;
-    const Rect page = Document_DrawingAreaRect(*document);
-    const Point origin = Port_GetOrigin(document->Port());
-    const int x0 = page.left - origin.h + 60, y0 = page.top - origin.v + 60;
+    const POINT corner = DrawingCorner(document);
+    const int x0 = corner.x, y0 = corner.y;
     // An arch through the anchors (x0, y0 + 100), (x0 + 100, y0), (x0 + 200, y0 + 100), its handles
     // along the axes, with an arrowhead at its end; closed and filled, the same arch 250 pixels to
     // the right; closed and shaded, the same arch 150 pixels below.
