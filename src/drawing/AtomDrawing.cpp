@@ -51,7 +51,7 @@ void DrawMark(SVAtom& atom, VwPort* port) {
         Atom_DrawVariableMark(atom, port);
         break;
     case 16:
-        Atom_DrawConnectionBox(atom, port, Atom_MarkerRadius(atom));
+        Atom_DrawConnectionBox(atom, port, Atom_MarkerRadius(atom), atom.position);
         break;
     default:
         break;
@@ -134,10 +134,10 @@ void Atom_DrawVariableMark(SVAtom& atom, VwPort* port) {
     port->Line(m, 0);
 }
 
-void Atom_DrawConnectionBox(SVAtom& atom, VwPort* port, double size) {
+void Atom_DrawConnectionBox(SVAtom& atom, VwPort* port, double size, const DPoint& centre) {
     const SVViewTransform* view = atom.View();
     if (!view || !port) return;
-    const double x = atom.position.x, y = atom.position.y, s = size / 2;
+    const double x = centre.x, y = centre.y, s = size / 2;
     VwPolygon square;
     for (const DPoint& corner : {DPoint{y - s, x - s}, DPoint{y - s, x + s}, DPoint{y + s, x + s},
                                  DPoint{y + s, x - s}, DPoint{y - s, x - s}})

@@ -161,6 +161,12 @@ bool Bond_ShowsAttached(const SVBond& bond) {
 void Bond_DrawToPort(SVBond& bond, VwPort* port, int32_t) {
     if (!bond.IsVisible() || !port || !bond.atom1 || !bond.atom2 || !bond.GetDrawing()) return;
     RecomputeIfInView(bond);
+    // The rank markers at labelled ends, which the rank numbers are drawn over.
+    if (Drawing_Preferences().showAttachmentRankIndicators) {
+        for (SVAtom* atom : {bond.atom1, bond.atom2})
+            if (HasLabel(atom))
+                Atom_DrawConnectionBox(*atom, port, Atom_IndicatorSize(*atom), Bond_RankIndicatorPoint(*atom, bond));
+    }
     if (!Drawing_PictureRecording() && !bond.IsValid() && !Drawing_NoQuickLines()) {
         Port_PenNormal(port);
         const int32_t width = View_RoundToPixels(bond.GetLineWidth(), Scale(bond));
@@ -198,8 +204,9 @@ void Bond_DrawAttachedToPort(SVBond& bond, VwPort* port, int32_t mask) {
     if (Drawing_Preferences().showAttachmentRankIndicators) {
         for (SVAtom* atom : {bond.atom1, bond.atom2}) {
             if (!atom || !HasLabel(atom)) continue;
+            // In the background colour over the marker, as the number of a connection point.
             const DPoint at = Bond_RankIndicatorPoint(*atom, bond);
-            Atom_DrawAttachmentNumber(*atom, port, at, Bond_AttachmentRank(*atom, bond), 0);
+            Atom_DrawAttachmentNumber(*atom, port, at, Bond_AttachmentRank(*atom, bond), 1);
         }
     }
     Object_BaseDrawAttachedToPort(&bond, port, mask);

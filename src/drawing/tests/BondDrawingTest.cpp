@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "drawing/AtomDrawing.h"
 #include "drawing/BondDrawing.h"
 #include "drawing/FontMetrics.h"
 #include "drawing/ObjectDrawing.h"
@@ -219,6 +220,39 @@ TEST_F(BondDrawingTest, OnlyTheOlderOfTwoCrossingBondsGetsAGap) {
 } // namespace
 
 namespace {
+
+// While rank indicators are shown, a bond draws a filled marker of the atom's indicator size on
+// itself next to each labelled end, in the atom's colour, for the rank number to sit on; an
+// unlabelled end gets none, and nothing is drawn while they are hidden.
+TEST_F(BondDrawingTest, RankMarkersSitOnTheBondNextToLabelledEnds) {
+    doc.MutableSettings()[SVSettingId::LabelSize] = SVSettingValue::FromDouble(200); // markers of 230 units
+    SVAtom* n = Atom(0, 0);
+    SVAtom* c = Atom(1200, 0);
+    GiveLabel(n, "N", NodeType::LabelAuto);
+    n->colorIndex = 5;
+    SVBond* bond = Bond(n, c);
+    bond->Update();
+    const double size = Atom_IndicatorSize(*n);
+    const DPoint at = Bond_RankIndicatorPoint(*n, *bond);
+    EXPECT_DOUBLE_EQ(at.x - bond->end1.x, size / 2) << "half the indicator size along the bond";
+    const Rect marker = View_DocRectToPixels(
+        *page()->View(), DRect{at.y - size / 2 + 15, at.x - size / 2 + 15, at.y + size / 2 - 15, at.x + size / 2 - 15});
+    const DPoint farEnd = Bond_RankIndicatorPoint(*c, *bond);
+    const Rect other =
+        View_DocRectToPixels(*page()->View(), DRect{farEnd.y - 60, farEnd.x - 60, farEnd.y + 60, farEnd.x + 60});
+    ASSERT_GT(Area(marker), 100);
+    Draw(bond);
+    EXPECT_LT(Inked(marker), Area(marker) / 2) << "hidden: only the bond's line";
+    Clear();
+    Drawing_Preferences().showAttachmentRankIndicators = 1;
+    SelectColorCalls().clear();
+    Draw(bond);
+    EXPECT_EQ(Inked(marker), Area(marker)) << "the filled marker";
+    EXPECT_LT(Inked(other), Area(other) / 2) << "no marker at the unlabelled end";
+    ASSERT_FALSE(SelectColorCalls().empty());
+    EXPECT_EQ(SelectColorCalls().front().index, 5) << "the marker in the atom's colour";
+    EXPECT_EQ(SelectColorCalls().back().index, bond->colorIndex) << "then the bond in its own";
+}
 
 // The rank number's rectangle is one line of the label font high and as wide as the number,
 // centred on the rank point; an atom without a label gives the width of "-1". The metrics come

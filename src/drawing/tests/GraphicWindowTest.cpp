@@ -12,6 +12,8 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "drawing/BondDrawing.h"
+#include "drawing/DrawPreferences.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
 #include "editing/tests/DocWindowTestSupport.h"
@@ -22,6 +24,8 @@
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
 #include "palettes/tools/ToolState.h"
+#include "text/SVText.h"
+#include "text/TextEditing.h"
 
 namespace {
 
@@ -223,6 +227,47 @@ TEST_F(GraphicWindowTest, AWavyBondCrossedByANewerBondLeavesAGap) {
     EXPECT_EQ(shot.DarkIn(cross.x + 3, cross.y - 10, cross.x + 7, cross.y + 11), 0) << "the gap right of it";
     EXPECT_GT(shot.DarkIn(cross.x - 70, cross.y - 10, cross.x - 20, cross.y + 11), 20) << "the wave left of the gap";
     EXPECT_GT(shot.DarkIn(cross.x + 20, cross.y - 10, cross.x + 70, cross.y + 11), 20) << "the wave right of it";
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+// Three bonds drawn from one atom, which is then labelled N: with "Show Attachment Rank
+// Indicators" on, each bond shows a filled marker next to the label with its rank, 1 to 3 in
+// the order the bonds were drawn, in the background colour.
+TEST_F(GraphicWindowTest, RankIndicatorsShowNextToALabelledAtom) {
+    Document* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    HWND window = document->Port()->window;
+    const POINT corner = DrawingCorner(document);
+    const POINT centre{corner.x + 100, corner.y + 100};
+    DragBond(document, 1, centre, POINT{centre.x + 100, centre.y});
+    DragBond(document, 1, centre, POINT{centre.x - 60, centre.y - 80});
+    DragBond(document, 1, centre, POINT{centre.x - 60, centre.y + 80});
+    document->CommitPendingUndo();
+    const auto& bonds = document->CurrentDrawing()->KindList(SVObjectKind::Bond);
+    ASSERT_EQ(bonds.size(), 3u);
+    SVAtom* n = static_cast<SVBond*>(bonds[0])->atom1;
+    ASSERT_EQ(n->bonds.size(), 3u) << "the three bonds share their first atom";
+    Text_InstallServices();
+    SVAtomLabel* label = n->CreateLabel(nullptr);
+    ASSERT_NE(label, nullptr);
+    if (auto* text = dynamic_cast<SVText*>(label->Object())) Text_MakeLabelOf(text, n);
+    label->SetText("N");
+    n->nodeType = NodeType::LabelAuto;
+    n->Invalidate();
+    n->RefreshLabel();
+    for (SVBond* bond : n->bonds) bond->Invalidate();
+    Drawing_Preferences().showAttachmentRankIndicators = 1;
+    Repaint(document);
+    const Shot shot = Capture(window, "rank-indicators");
+    Drawing_Preferences().showAttachmentRankIndicators = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        auto* bond = static_cast<SVBond*>(bonds[i]);
+        EXPECT_EQ(Bond_AttachmentRank(*n, *bond), static_cast<int32_t>(i) + 1) << "bond " << i;
+        const POINT at = Client(document, Bond_RankIndicatorPoint(*n, *bond));
+        const int dark = shot.DarkIn(at.x - 6, at.y - 6, at.x + 7, at.y + 7);
+        EXPECT_GT(dark, 80) << "bond " << i << ": the filled marker";
+        EXPECT_LT(dark, 169) << "bond " << i << ": its number in the background colour";
+    }
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
 }
 
