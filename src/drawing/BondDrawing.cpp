@@ -149,6 +149,22 @@ DRect& Bond_RankIndicatorBounds(DRect& out, SVAtom& atom, SVBond& bond) {
     return out;
 }
 
+void Bond_AddRankIndicatorBounds(SVBond& bond, DRect& bounds) {
+    if (!Drawing_Preferences().showAttachmentRankIndicators) return;
+    const auto add = [&bounds](const DRect& r) {
+        bounds = DRect{std::min(bounds.top, r.top), std::min(bounds.left, r.left), std::max(bounds.bottom, r.bottom),
+                       std::max(bounds.right, r.right)};
+    };
+    for (SVAtom* atom : {bond.atom1, bond.atom2}) {
+        if (!HasLabel(atom)) continue;
+        DRect number;
+        add(Bond_RankIndicatorBounds(number, *atom, bond));
+        const DPoint c = Bond_RankIndicatorPoint(*atom, bond);
+        const double half = Atom_IndicatorSize(*atom) / 2;
+        add(DRect{c.y - half, c.x - half, c.y + half, c.x + half});
+    }
+}
+
 bool Bond_ShowsSelf(const SVBond& bond) { return bond.IsVisible(); }
 
 bool Bond_ShowsAttached(const SVBond& bond) {

@@ -8,6 +8,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/Undo.h"
+#include "drawing/BondDrawing.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
 #include "graphics/portable/BezierPoints.h"
@@ -235,7 +236,10 @@ LabelMaskSource& Bond_LabelMaskSource() {
     return source;
 }
 
-void BondGeometry_Install() { SVBond::Geometry() = Bond_ComputeGeometry; }
+void BondGeometry_Install() {
+    SVBond::Geometry() = Bond_ComputeGeometry;
+    SVBond::ExtraBounds() = Bond_AddRankIndicatorBounds;
+}
 
 std::vector<BondPiece> Bond_Pieces(const SVBond& bond) {
     std::vector<BondPiece> pieces;

@@ -17,7 +17,8 @@ class SVBond;
 using LabelMaskSource = bool (*)(SVAtomLabel* label, LabelMask& out);
 LabelMaskSource& Bond_LabelMaskSource();
 
-// Makes the bond recompute run the computation below (start-up does it once).
+// Makes the bond recompute run the computation below, and the bond's bounds take in its rank
+// indicators (start-up does it once).
 void BondGeometry_Install();
 // The bond's geometry step: end widths, label clipping, pieces.
 void Bond_ComputeGeometry(SVBond& bond);

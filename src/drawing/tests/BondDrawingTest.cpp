@@ -252,6 +252,17 @@ TEST_F(BondDrawingTest, RankMarkersSitOnTheBondNextToLabelledEnds) {
     ASSERT_FALSE(SelectColorCalls().empty());
     EXPECT_EQ(SelectColorCalls().front().index, 5) << "the marker in the atom's colour";
     EXPECT_EQ(SelectColorCalls().back().index, bond->colorIndex) << "then the bond in its own";
+
+    // The bond's bounds take the marker in while it is shown, so that it is redrawn with the bond.
+    DRect b;
+    bond->GetBounds(b);
+    EXPECT_LE(b.top, at.y - size / 2);
+    EXPECT_GE(b.bottom, at.y + size / 2);
+    EXPECT_LE(b.left, std::min(bond->end1.x, at.x - size / 2));
+    Drawing_Preferences().showAttachmentRankIndicators = 0;
+    bond->GetBounds(b);
+    EXPECT_EQ(b.top, 0.0) << "hidden: the line's own bounds";
+    EXPECT_EQ(b.bottom, 0.0);
 }
 
 // The rank number's rectangle is one line of the label font high and as wide as the number,
