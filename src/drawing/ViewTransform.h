@@ -27,7 +27,8 @@ DRect View_PixelRectToDoc(const SVViewTransform& view, const Rect& r);
 Rect View_RectToScreenScale(const SVViewTransform& view, const Rect& r);
 
 // Rectangles of the document's current drawing (which must exist), coordinates divided by the
-// page scale on the way to pixels (not when it is 0) and multiplied by it on the way back.
+// page scale on the way to pixels and multiplied by it on the way back (a page scale of 0 is
+// taken as 1).
 Rect Document_DocRectToPixels(const Document& document, const DRect& r);
 DRect Document_PixelRectToDoc(const Document& document, const Rect& r);
 

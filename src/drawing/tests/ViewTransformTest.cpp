@@ -34,6 +34,7 @@ TEST_F(ViewTransformTest, DocumentRectanglesFollowThePageScale) {
     EXPECT_DOUBLE_EQ(back.bottom, 300.0);
     doc.Page().printScale = 0;
     EXPECT_EQ(Document_DocRectToPixels(doc, DRect{0, 0, 300, 600}), (Rect{0, 0, 20, 40})) << "0 acts as 1";
+    EXPECT_DOUBLE_EQ(Document_PixelRectToDoc(doc, Rect{0, 0, 20, 40}).bottom, 300.0) << "both ways";
     doc.Page().printScale = 1;
 }
 
