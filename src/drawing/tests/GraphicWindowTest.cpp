@@ -271,6 +271,47 @@ TEST_F(GraphicWindowTest, RankIndicatorsShowNextToALabelledAtom) {
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
 }
 
+// The shapes drawn as temporary curves: a dashed circle, a dashed box, a dashed rounded box, a
+// dashed arc, a brace and a rounded box with its shadow. The dashed ones are broken along their
+// sides; the brace is whole, and the shadow lies on the side of the box's first point.
+TEST_F(GraphicWindowTest, DashedShapesBracesAndShadowsShowInTheWindow) {
+    Document* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    HWND window = document->Port()->window;
+    const POINT corner = DrawingCorner(document);
+    const int x0 = corner.x, y0 = corner.y;
+    Graphic(document, 101, POINT{x0 + 40, y0}, POINT{x0 + 40, y0 + 40});        // circle of radius 40
+    Graphic(document, 104, POINT{x0 + 120, y0}, POINT{x0 + 200, y0 + 80});      // box
+    Graphic(document, 103, POINT{x0 + 240, y0}, POINT{x0 + 320, y0 + 80});      // rounded box
+    Graphic(document, 106, POINT{x0 + 40, y0 + 130}, POINT{x0 + 40, y0 + 170}); // arc
+    Graphic(document, 61, POINT{x0 + 160, y0 + 210}, POINT{x0 + 160, y0 + 130}); // brace
+    Graphic(document, 45, POINT{x0 + 240, y0 + 130}, POINT{x0 + 320, y0 + 210}); // shadowed box
+    Repaint(document);
+    const Shot shot = Capture(window, "dashed-graphics");
+    // Columns along a side alternate between dashes and gaps.
+    const auto runs = [&shot](int left, int right, int top, int bottom) {
+        int n = 0;
+        bool was = false;
+        for (int x = left; x < right; ++x) {
+            const bool dark = shot.DarkIn(x, top, x + 1, bottom) > 0;
+            n += dark && !was ? 1 : 0;
+            was = dark;
+        }
+        return n;
+    };
+    EXPECT_GE(runs(x0 + 20, x0 + 61, y0 - 3, y0 + 4), 2) << "the circle's top is dashed";
+    EXPECT_GE(runs(x0 + 130, x0 + 191, y0 - 3, y0 + 3), 3) << "the box's top is dashed";
+    EXPECT_GE(runs(x0 + 255, x0 + 306, y0 - 3, y0 + 3), 2) << "the rounded box's top is dashed";
+    EXPECT_GT(shot.DarkIn(x0, y0 + 120, x0 + 90, y0 + 220), 20) << "the arc";
+    EXPECT_GT(shot.DarkIn(x0 + 140, y0 + 130, x0 + 180, y0 + 211), 60) << "the brace";
+    EXPECT_EQ(runs(x0 + 150, x0 + 170, y0 + 168, y0 + 173), 1) << "the brace's point is whole";
+    // The first point is the box's top left corner: the shadow runs along the top and the left.
+    EXPECT_GT(shot.DarkIn(x0 + 250, y0 + 124, x0 + 310, y0 + 130), 150) << "the shadow along the top";
+    EXPECT_GT(shot.DarkIn(x0 + 234, y0 + 140, x0 + 240, y0 + 200), 150) << "and along the left";
+    EXPECT_EQ(shot.DarkIn(x0 + 250, y0 + 213, x0 + 310, y0 + 220), 0) << "none below the box";
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
 TEST_F(GraphicWindowTest, CurvesShowInTheWindow) {
     Document* document = NewDocument();
     ASSERT_NE(document, nullptr);
