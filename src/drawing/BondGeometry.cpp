@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/AtomGeometry.h"
+#include "document/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
@@ -354,6 +355,9 @@ void Bond_ComputeGeometry(SVBond& bond) {
     CutCrossingGaps(bond, pieces);
     bond.drawnPieces.clear();
     for (const BondPiece& piece : pieces) bond.drawnPieces.push_back(Encode(piece));
+    // Labels of the end atoms that name an alternative group are bound to it (also those that
+    // came in without their text being set, as from a file).
+    AltGroup_BindBondAtoms(&bond);
 }
 
 void Bond_Endpoints(SVBond& bond, DPoint& atAtom, DPoint& other, const SVAtom* atom) {

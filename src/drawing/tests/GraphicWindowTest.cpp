@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/Document.h"
+#include "document/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
@@ -310,6 +311,34 @@ TEST_F(GraphicWindowTest, DashedShapesBracesAndShadowsShowInTheWindow) {
     EXPECT_GT(shot.DarkIn(x0 + 234, y0 + 140, x0 + 240, y0 + 200), 150) << "and along the left";
     EXPECT_EQ(shot.DarkIn(x0 + 250, y0 + 213, x0 + 310, y0 + 220), 0) << "none below the box";
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+// An atom labelled with the title of an alternative group but not bound to it (as a file may
+// leave it) is bound when its bond is next drawn.
+TEST_F(GraphicWindowTest, ALabelNamingAGroupIsBoundWhenItsBondIsDrawn) {
+    Document* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    SVDrawing* drawing = document->CurrentDrawing();
+    const POINT corner = DrawingCorner(document);
+    Text_InstallServices();
+    SVAltGroup* group = Drawing_CreateAltGroupAt(drawing, Doc(document, POINT{corner.x + 200, corner.y}), -1);
+    ASSERT_NE(group, nullptr);
+    group->SetText("R1");
+    SVAtom* a = drawing->CreateAtom(Doc(document, corner), nullptr, -1);
+    SVAtom* r = drawing->CreateAtom(Doc(document, POINT{corner.x + 60, corner.y}), nullptr, -1);
+    SVBond* bond = drawing->CreateBond(a, r, 1, 1, -1, -1, -1);
+    SVAtomLabel* label = r->CreateLabel(nullptr);
+    ASSERT_NE(label, nullptr);
+    if (auto* text = dynamic_cast<SVText*>(label->Object())) Text_MakeLabelOf(text, r);
+    label->SetText("R1");
+    r->nodeType = NodeType::LabelAuto;
+    document->CommitPendingUndo();
+    r->altGroup = nullptr;
+    bond->Invalidate();
+    Repaint(document);
+    EXPECT_TRUE(bond->IsValid()) << "drawn";
+    EXPECT_EQ(r->altGroup, group) << "bound to the group its label names";
+    EXPECT_EQ(a->altGroup, nullptr) << "the unlabelled end stays unbound";
 }
 
 TEST_F(GraphicWindowTest, CurvesShowInTheWindow) {
