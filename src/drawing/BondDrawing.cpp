@@ -152,8 +152,8 @@ DRect& Bond_RankIndicatorBounds(DRect& out, SVAtom& atom, SVBond& bond) {
 void Bond_AddRankIndicatorBounds(SVBond& bond, DRect& bounds) {
     if (!Drawing_Preferences().showAttachmentRankIndicators) return;
     const auto add = [&bounds](const DRect& r) {
-        bounds = DRect{std::min(bounds.top, r.top), std::min(bounds.left, r.left), std::max(bounds.bottom, r.bottom),
-                       std::max(bounds.right, r.right)};
+        bounds = DRect{std::min(bounds.top, r.top), std::min(bounds.left, r.left),
+                       std::max(bounds.bottom, r.bottom), std::max(bounds.right, r.right)};
     };
     for (SVAtom* atom : {bond.atom1, bond.atom2}) {
         if (!HasLabel(atom)) continue;
@@ -181,7 +181,8 @@ void Bond_DrawToPort(SVBond& bond, VwPort* port, int32_t) {
     if (Drawing_Preferences().showAttachmentRankIndicators) {
         for (SVAtom* atom : {bond.atom1, bond.atom2})
             if (HasLabel(atom))
-                Atom_DrawConnectionBox(*atom, port, Atom_IndicatorSize(*atom), Bond_RankIndicatorPoint(*atom, bond));
+                Atom_DrawConnectionBox(*atom, port, Atom_IndicatorSize(*atom),
+                                       Bond_RankIndicatorPoint(*atom, bond));
     }
     if (!Drawing_PictureRecording() && !bond.IsValid() && !Drawing_NoQuickLines()) {
         Port_PenNormal(port);

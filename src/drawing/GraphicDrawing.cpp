@@ -145,7 +145,8 @@ void GraphicDrawContext::ShadeOutlines(const std::vector<std::vector<DPoint>>& l
     for (const auto& outline : list) Port_PaintShadedPoly(PixelPolygon(*this, outline), port, levels);
 }
 
-void GraphicDrawContext::DrawCurve(const std::vector<DPoint>& controls, uint16_t curveFlags, bool render) const {
+void GraphicDrawContext::DrawCurve(const std::vector<DPoint>& controls, uint16_t curveFlags,
+                                   bool render) const {
     Drawing_DrawTemporaryCurve(graphic, port, controls, curveFlags, render);
 }
 

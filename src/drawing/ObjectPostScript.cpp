@@ -134,8 +134,8 @@ void Drawing_DrawNumberLabelPostScript(const SVDrawing& drawing, PostScriptSink&
     if (!sink.DrawsAttachedObjects() || !drawing.View()) return;
     const int16_t font = static_cast<int16_t>(drawing.Setting(SVSettingId::LabelFont).intValue);
     // Two size steps below the label size, as the number is shown on the screen.
-    const double size = Text_ScriptSize(static_cast<int32_t>(drawing.Setting(SVSettingId::LabelSize).doubleValue),
-                                        Drawing_ScreenScale());
+    const double size = Text_ScriptSize(
+        static_cast<int32_t>(drawing.Setting(SVSettingId::LabelSize).doubleValue), Drawing_ScreenScale());
     const uint8_t face = static_cast<uint8_t>(drawing.Setting(SVSettingId::LabelFace).intValue & ~kScriptBits);
     const std::string text = std::to_string(number);
     // Measured in document units: the font is sized in them.

@@ -14,7 +14,8 @@ namespace {
 
 // A square mask of the side, every other pixel set, over a label box at one unit a pixel.
 struct Mask {
-    explicit Mask(int32_t side) : rowBytes((side + 7) / 8), bytes(static_cast<size_t>(rowBytes) * side, 0xAA) {
+    explicit Mask(int32_t side)
+        : rowBytes((side + 7) / 8), bytes(static_cast<size_t>(rowBytes) * side, 0xAA) {
         mask = LabelMask{bytes.data(), bytes.size(), side, DRect{0, 0, double(side), double(side)}};
     }
     int32_t rowBytes;
@@ -67,9 +68,12 @@ int main(int argc, char** argv) {
     const DPoint band[4] = {{-100, 299980}, {-100, 300020}, {100, 300020}, {100, 299980}};
     std::vector<BondPiece> parts;
     const double cut = Bench_Millis([&] { Bond_SubtractBand(wave, band, parts); });
-    std::fprintf(stderr, "mask %d x %d: %d clips %.3f ms (sum %.1f); dashes %zu in %.3f ms, hash marks %zu in %.3f ms; "
-                 "wave of %zu points cut into %zu pieces in %.3f ms\n",
-                 side, side, kClips, clip, reach, dashes, dashed, hashes, hashed, wave.outline.size(), parts.size(), cut);
+    std::fprintf(
+        stderr,
+        "mask %d x %d: %d clips %.3f ms (sum %.1f); dashes %zu in %.3f ms, hash marks %zu in %.3f ms; "
+        "wave of %zu points cut into %zu pieces in %.3f ms\n",
+        side, side, kClips, clip, reach, dashes, dashed, hashes, hashed, wave.outline.size(), parts.size(),
+        cut);
     Bench_Line("drawing.bond.clip_at_mask", static_cast<long long>(side) * side * kClips, clip);
     Bench_Line("drawing.bond.dashed_line", static_cast<long long>(dashes), dashed);
     Bench_Line("drawing.bond.hashed_line", static_cast<long long>(hashes), hashed);

@@ -261,7 +261,8 @@ bool InsideBand(const DPoint (&band)[4], double orientation, const DPoint& p) {
 
 // A curve piece of control-point triples (incoming handle, anchor, outgoing handle): the
 // segments with a point in the band are dropped, and every run of the others is a curve piece.
-void CutCurve(const BondPiece& piece, const DPoint (&band)[4], double orientation, std::vector<BondPiece>& out) {
+void CutCurve(const BondPiece& piece, const DPoint (&band)[4], double orientation,
+              std::vector<BondPiece>& out) {
     const std::vector<DPoint>& c = piece.outline;
     const size_t anchors = c.size() / 3;
     if (anchors < 2) {
@@ -282,7 +283,8 @@ void CutCurve(const BondPiece& piece, const DPoint (&band)[4], double orientatio
     };
     for (size_t k = 0; k + 1 < anchors; ++k) {
         bool cut = false;
-        for (size_t i = 3 * k + 1; i <= 3 * k + 4 && !cut; ++i) cut = InsideBand(band, orientation, c[i]);
+        for (size_t i = 3 * k + 1; i <= 3 * k + 4 && !cut; ++i)
+            cut = InsideBand(band, orientation, c[i]);
         if (!cut && first == kNone) first = k;
         if (cut && first != kNone) {
             keep(k);

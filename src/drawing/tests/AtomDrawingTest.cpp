@@ -102,7 +102,8 @@ TEST_F(AtomDrawingTest, ConnectionPointNumberFollowsThePreference) {
     // Two size steps below the label size, as script characters are: 600 units (40 pixels)
     // give 480 (32 pixels), and the digit is no taller than that font's capitals.
     int32_t rows = 0;
-    for (int32_t v = 40; v < 160; ++v) rows += Inked(Rect{v, 40, v + 1, 160}) > 0 ? 1 : 0;
+    for (int32_t v = 40; v < 160; ++v)
+        rows += Inked(Rect{v, 40, v + 1, 160}) > 0 ? 1 : 0;
     const auto capHeight = [this, atom](int32_t pixels) {
         Port_SetFont(port(), static_cast<int16_t>(atom->GetSetting(SVSettingId::LabelFont).intValue), pixels,
                      static_cast<uint8_t>(atom->GetSetting(SVSettingId::LabelFace).intValue));

@@ -206,14 +206,18 @@ TEST_F(BondDrawingTest, OnlyTheOlderOfTwoCrossingBondsGetsAGap) {
         newer->Invalidate();
         older->Update();
         newer->Update();
-        EXPECT_EQ(Bond_Pieces(*older).size(), 2u) << "display " << int(display) << ": the bond below has a gap";
-        EXPECT_EQ(Bond_Pieces(*newer).size(), 1u) << "display " << int(display) << ": the bond above has none";
+        EXPECT_EQ(Bond_Pieces(*older).size(), 2u)
+            << "display " << int(display) << ": the bond below has a gap";
+        EXPECT_EQ(Bond_Pieces(*newer).size(), 1u)
+            << "display " << int(display) << ": the bond above has none";
         Clear();
         Draw(older);
         EXPECT_EQ(Inked(Rect{80, 100 - half + 2, 121, 100 + half - 1}), 0)
             << "display " << int(display) << ": the gap where the newer bond passes";
-        EXPECT_GT(Inked(Rect{80, 60, 121, 100 - half - 1}), 0) << "display " << int(display) << ": left of the gap";
-        EXPECT_GT(Inked(Rect{80, 100 + half + 2, 121, 140}), 0) << "display " << int(display) << ": right of it";
+        EXPECT_GT(Inked(Rect{80, 60, 121, 100 - half - 1}), 0)
+            << "display " << int(display) << ": left of the gap";
+        EXPECT_GT(Inked(Rect{80, 100 + half + 2, 121, 140}), 0)
+            << "display " << int(display) << ": right of it";
     }
 }
 
@@ -235,11 +239,12 @@ TEST_F(BondDrawingTest, RankMarkersSitOnTheBondNextToLabelledEnds) {
     const double size = Atom_IndicatorSize(*n);
     const DPoint at = Bond_RankIndicatorPoint(*n, *bond);
     EXPECT_DOUBLE_EQ(at.x - bond->end1.x, size / 2) << "half the indicator size along the bond";
-    const Rect marker = View_DocRectToPixels(
-        *page()->View(), DRect{at.y - size / 2 + 15, at.x - size / 2 + 15, at.y + size / 2 - 15, at.x + size / 2 - 15});
+    const Rect marker =
+        View_DocRectToPixels(*page()->View(), DRect{at.y - size / 2 + 15, at.x - size / 2 + 15,
+                                                    at.y + size / 2 - 15, at.x + size / 2 - 15});
     const DPoint farEnd = Bond_RankIndicatorPoint(*c, *bond);
-    const Rect other =
-        View_DocRectToPixels(*page()->View(), DRect{farEnd.y - 60, farEnd.x - 60, farEnd.y + 60, farEnd.x + 60});
+    const Rect other = View_DocRectToPixels(
+        *page()->View(), DRect{farEnd.y - 60, farEnd.x - 60, farEnd.y + 60, farEnd.x + 60});
     ASSERT_GT(Area(marker), 100);
     Draw(bond);
     EXPECT_LT(Inked(marker), Area(marker) / 2) << "hidden: only the bond's line";

@@ -1,8 +1,10 @@
 // Dative and wavy bonds drawn as a user draws them, with the bond tool dragged across a document
-// window of the program's own frame, through the window's procedure, beside graphics of the
-// page (an arrow, a box, a filled circle, a bracket pair, a shaded p orbital, a shaded oval and a stereo flag). The window's pixels show the
-// dative bond's head, the wave off the bond's axis and the graphics, and are saved as PNG; so do
-// a wave with the gap where a newer bond crosses it, and free curves, open and closed and filled.
+// window of the program's own frame, through the window's procedure, beside graphics of the page
+// (an arrow, a box, a filled circle, a bracket pair, a shaded p orbital, a shaded oval and a
+// stereo flag). The window's pixels show the dative bond's head, the wave off the bond's axis and
+// the graphics, and are saved as PNG; so do a wave with the gap where a newer bond crosses it,
+// rank indicators at a labelled atom, the dashed shapes, a brace and a shadow, and free curves,
+// open and closed and filled.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -223,11 +225,14 @@ TEST_F(GraphicWindowTest, AWavyBondCrossedByANewerBondLeavesAGap) {
     const Shot shot = Capture(window, "wavy-bond-crossed");
     const auto* plain = static_cast<const SVBond*>(bonds[1]);
     const POINT cross = Client(document, DPoint{wavy->atom1->position.y, plain->atom1->position.x});
-    EXPECT_GT(shot.DarkIn(cross.x - 1, cross.y - 10, cross.x + 2, cross.y + 11), 15) << "the plain bond runs through";
+    EXPECT_GT(shot.DarkIn(cross.x - 1, cross.y - 10, cross.x + 2, cross.y + 11), 15)
+        << "the plain bond runs through";
     EXPECT_EQ(shot.DarkIn(cross.x - 6, cross.y - 10, cross.x - 2, cross.y + 11), 0) << "the gap left of it";
     EXPECT_EQ(shot.DarkIn(cross.x + 3, cross.y - 10, cross.x + 7, cross.y + 11), 0) << "the gap right of it";
-    EXPECT_GT(shot.DarkIn(cross.x - 70, cross.y - 10, cross.x - 20, cross.y + 11), 20) << "the wave left of the gap";
-    EXPECT_GT(shot.DarkIn(cross.x + 20, cross.y - 10, cross.x + 70, cross.y + 11), 20) << "the wave right of it";
+    EXPECT_GT(shot.DarkIn(cross.x - 70, cross.y - 10, cross.x - 20, cross.y + 11), 20)
+        << "the wave left of the gap";
+    EXPECT_GT(shot.DarkIn(cross.x + 20, cross.y - 10, cross.x + 70, cross.y + 11), 20)
+        << "the wave right of it";
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
 }
 
@@ -256,7 +261,8 @@ TEST_F(GraphicWindowTest, RankIndicatorsShowNextToALabelledAtom) {
     n->nodeType = NodeType::LabelAuto;
     n->Invalidate();
     n->RefreshLabel();
-    for (SVBond* bond : n->bonds) bond->Invalidate();
+    for (SVBond* bond : n->bonds)
+        bond->Invalidate();
     Drawing_Preferences().showAttachmentRankIndicators = 1;
     Repaint(document);
     const Shot shot = Capture(window, "rank-indicators");
@@ -281,10 +287,10 @@ TEST_F(GraphicWindowTest, DashedShapesBracesAndShadowsShowInTheWindow) {
     HWND window = document->Port()->window;
     const POINT corner = DrawingCorner(document);
     const int x0 = corner.x, y0 = corner.y;
-    Graphic(document, 101, POINT{x0 + 40, y0}, POINT{x0 + 40, y0 + 40});        // circle of radius 40
-    Graphic(document, 104, POINT{x0 + 120, y0}, POINT{x0 + 200, y0 + 80});      // box
-    Graphic(document, 103, POINT{x0 + 240, y0}, POINT{x0 + 320, y0 + 80});      // rounded box
-    Graphic(document, 106, POINT{x0 + 40, y0 + 130}, POINT{x0 + 40, y0 + 170}); // arc
+    Graphic(document, 101, POINT{x0 + 40, y0}, POINT{x0 + 40, y0 + 40});         // circle of radius 40
+    Graphic(document, 104, POINT{x0 + 120, y0}, POINT{x0 + 200, y0 + 80});       // box
+    Graphic(document, 103, POINT{x0 + 240, y0}, POINT{x0 + 320, y0 + 80});       // rounded box
+    Graphic(document, 106, POINT{x0 + 40, y0 + 130}, POINT{x0 + 40, y0 + 170});  // arc
     Graphic(document, 61, POINT{x0 + 160, y0 + 210}, POINT{x0 + 160, y0 + 130}); // brace
     Graphic(document, 45, POINT{x0 + 240, y0 + 130}, POINT{x0 + 320, y0 + 210}); // shadowed box
     Repaint(document);
