@@ -126,6 +126,17 @@ protected:
         const Point origin = Port_GetOrigin(document->Port());
         return POINT{page.left - origin.h + 60, page.top - origin.v + 60};
     }
+    // Gives the atom a label of the text layer with the text, as typing it leaves it.
+    static void GiveLabel(SVAtom* atom, const std::string& text) {
+        Text_InstallServices();
+        SVAtomLabel* label = atom->CreateLabel(nullptr);
+        ASSERT_NE(label, nullptr);
+        if (auto* object = dynamic_cast<SVText*>(label->Object())) Text_MakeLabelOf(object, atom);
+        label->SetText(text);
+        atom->nodeType = NodeType::LabelAuto;
+        atom->Invalidate();
+        atom->RefreshLabel();
+    }
     static SVArrow* Graphic(Document* document, int32_t code, POINT first, POINT second) {
         SVArrow* g = Drawing_CreateGraphic(document->CurrentDrawing(), code);
         if (g) g->SetPoints(Doc(document, first), Doc(document, second));
@@ -253,14 +264,7 @@ TEST_F(GraphicWindowTest, RankIndicatorsShowNextToALabelledAtom) {
     ASSERT_EQ(bonds.size(), 3u);
     SVAtom* n = static_cast<SVBond*>(bonds[0])->atom1;
     ASSERT_EQ(n->bonds.size(), 3u) << "the three bonds share their first atom";
-    Text_InstallServices();
-    SVAtomLabel* label = n->CreateLabel(nullptr);
-    ASSERT_NE(label, nullptr);
-    if (auto* text = dynamic_cast<SVText*>(label->Object())) Text_MakeLabelOf(text, n);
-    label->SetText("N");
-    n->nodeType = NodeType::LabelAuto;
-    n->Invalidate();
-    n->RefreshLabel();
+    GiveLabel(n, "N");
     for (SVBond* bond : n->bonds)
         bond->Invalidate();
     Drawing_Preferences().showAttachmentRankIndicators = 1;
@@ -333,11 +337,7 @@ TEST_F(GraphicWindowTest, ALabelNamingAGroupIsBoundWhenItsBondIsDrawn) {
     SVAtom* a = drawing->CreateAtom(Doc(document, corner), nullptr, -1);
     SVAtom* r = drawing->CreateAtom(Doc(document, POINT{corner.x + 60, corner.y}), nullptr, -1);
     SVBond* bond = drawing->CreateBond(a, r, 1, 1, -1, -1, -1);
-    SVAtomLabel* label = r->CreateLabel(nullptr);
-    ASSERT_NE(label, nullptr);
-    if (auto* text = dynamic_cast<SVText*>(label->Object())) Text_MakeLabelOf(text, r);
-    label->SetText("R1");
-    r->nodeType = NodeType::LabelAuto;
+    GiveLabel(r, "R1");
     document->CommitPendingUndo();
     r->altGroup = nullptr;
     bond->Invalidate();
