@@ -59,6 +59,11 @@ SVBond::GeometryStep& SVBond::Geometry() {
     return step;
 }
 
+SVBond::BoundsStep& SVBond::ExtraBounds() {
+    static BoundsStep step = nullptr;
+    return step;
+}
+
 // --- Type, order and stereo ------------------------------------------------------------------
 
 namespace {
@@ -188,6 +193,7 @@ DRect& SVBond::GetBounds(DRect& out) const {
     const_cast<SVBond*>(this)->Update();
     out = DRect{std::min(end1.y, end2.y), std::min(end1.x, end2.x), std::max(end1.y, end2.y),
                 std::max(end1.x, end2.x)};
+    if (BoundsStep extra = ExtraBounds()) extra(*const_cast<SVBond*>(this), out);
     return out;
 }
 

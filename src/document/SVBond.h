@@ -63,6 +63,10 @@ public:
     // between the attach points of the two ends.
     using GeometryStep = void (*)(SVBond& bond);
     static GeometryStep& Geometry();
+    // The drawing layer's additions to the bond's bounds (what it draws beside the line, such as
+    // attachment-rank indicators); none adds nothing.
+    using BoundsStep = void (*)(SVBond& bond, DRect& bounds);
+    static BoundsStep& ExtraBounds();
 
     // --- Object protocol. ---
     SVObjectKind Kind() const override { return SVObjectKind::Bond; }

@@ -16,6 +16,7 @@
 #include "drawing/ViewTransform.h"
 #include "framework/FontManager.h"
 #include "framework/PortDraw.h"
+#include "text/portable/TextSizes.h"
 
 namespace {
 
@@ -35,8 +36,6 @@ bool HasMark(const SVAtom& atom) {
     }
 }
 
-
-
 // The marks of DrawToPort without the colour choice.
 void DrawMark(SVAtom& atom, VwPort* port) {
     const SVViewTransform* view = atom.View();
@@ -52,7 +51,7 @@ void DrawMark(SVAtom& atom, VwPort* port) {
         Atom_DrawVariableMark(atom, port);
         break;
     case 16:
-        Atom_DrawConnectionBox(atom, port, Atom_MarkerRadius(atom));
+        Atom_DrawConnectionBox(atom, port, Atom_MarkerRadius(atom), atom.position);
         break;
     default:
         break;
@@ -135,10 +134,10 @@ void Atom_DrawVariableMark(SVAtom& atom, VwPort* port) {
     port->Line(m, 0);
 }
 
-void Atom_DrawConnectionBox(SVAtom& atom, VwPort* port, double size) {
+void Atom_DrawConnectionBox(SVAtom& atom, VwPort* port, double size, const DPoint& centre) {
     const SVViewTransform* view = atom.View();
     if (!view || !port) return;
-    const double x = atom.position.x, y = atom.position.y, s = size / 2;
+    const double x = centre.x, y = centre.y, s = size / 2;
     VwPolygon square;
     for (const DPoint& corner : {DPoint{y - s, x - s}, DPoint{y - s, x + s}, DPoint{y + s, x + s},
                                  DPoint{y + s, x - s}, DPoint{y - s, x - s}})
@@ -152,9 +151,11 @@ void Atom_DrawAttachmentNumber(SVAtom& atom, VwPort* port, const DPoint& centre,
     const bool blackAndWhite = BlackAndWhiteOutput() > 0;
     if (blackAndWhite && mode != 0) return;
     const std::string text = std::to_string(number);
-    // The label font of the atom at its label size in pixels.
+    // The label font of the atom, two size steps below its label size (the size of script
+    // characters), in pixels.
     const SVViewTransform* view = atom.View();
-    const double size = std::trunc(Setting(atom, SVSettingId::LabelSize));
+    const double size = std::trunc(static_cast<double>(
+        Text_ScriptSize(static_cast<int32_t>(Setting(atom, SVSettingId::LabelSize)), Drawing_ScreenScale())));
     const int32_t pixels = std::max(1, view ? View_RoundToPixels(size, view->scale) : static_cast<int32_t>(size));
     const int16_t savedFont = Port_GetFontNumber(port);
     const double savedSize = Port_GetTextSize(port);

@@ -33,7 +33,9 @@ double Atom_IndicatorSize(const SVAtom& atom);
 // middle of its two lines.
 DPoint Atom_IndicatorAnchor(SVAtom& atom);
 void Atom_DrawVariableMark(SVAtom& atom, VwPort* port);
-void Atom_DrawConnectionBox(SVAtom& atom, VwPort* port, double size);
+// The filled square of the size centred on the point, in the atom's colour: the mark of an
+// external connection point on the atom, and the rank marker of a bond at a labelled atom.
+void Atom_DrawConnectionBox(SVAtom& atom, VwPort* port, double size, const DPoint& centre);
 // The number centred on the point (the atom's own number on the atom): nothing while the rank indicators are hidden; in
 // mode 1 drawn in the background colour over the box, and not at all in black-and-white output.
 void Atom_DrawAttachmentNumber(SVAtom& atom, VwPort* port, const DPoint& centre, int32_t number, int32_t mode);

@@ -149,6 +149,22 @@ DRect& Bond_RankIndicatorBounds(DRect& out, SVAtom& atom, SVBond& bond) {
     return out;
 }
 
+void Bond_AddRankIndicatorBounds(SVBond& bond, DRect& bounds) {
+    if (!Drawing_Preferences().showAttachmentRankIndicators) return;
+    const auto add = [&bounds](const DRect& r) {
+        bounds = DRect{std::min(bounds.top, r.top), std::min(bounds.left, r.left),
+                       std::max(bounds.bottom, r.bottom), std::max(bounds.right, r.right)};
+    };
+    for (SVAtom* atom : {bond.atom1, bond.atom2}) {
+        if (!HasLabel(atom)) continue;
+        DRect number;
+        add(Bond_RankIndicatorBounds(number, *atom, bond));
+        const DPoint c = Bond_RankIndicatorPoint(*atom, bond);
+        const double half = Atom_IndicatorSize(*atom) / 2;
+        add(DRect{c.y - half, c.x - half, c.y + half, c.x + half});
+    }
+}
+
 bool Bond_ShowsSelf(const SVBond& bond) { return bond.IsVisible(); }
 
 bool Bond_ShowsAttached(const SVBond& bond) {
@@ -161,6 +177,13 @@ bool Bond_ShowsAttached(const SVBond& bond) {
 void Bond_DrawToPort(SVBond& bond, VwPort* port, int32_t) {
     if (!bond.IsVisible() || !port || !bond.atom1 || !bond.atom2 || !bond.GetDrawing()) return;
     RecomputeIfInView(bond);
+    // The rank markers at labelled ends, which the rank numbers are drawn over.
+    if (Drawing_Preferences().showAttachmentRankIndicators) {
+        for (SVAtom* atom : {bond.atom1, bond.atom2})
+            if (HasLabel(atom))
+                Atom_DrawConnectionBox(*atom, port, Atom_IndicatorSize(*atom),
+                                       Bond_RankIndicatorPoint(*atom, bond));
+    }
     if (!Drawing_PictureRecording() && !bond.IsValid() && !Drawing_NoQuickLines()) {
         Port_PenNormal(port);
         const int32_t width = View_RoundToPixels(bond.GetLineWidth(), Scale(bond));
@@ -188,7 +211,7 @@ void Bond_DrawPieces(SVBond& bond, VwPort* port) {
         else if (!piece.curve)
             FillPiece(bond, port, piece);
         else
-            Drawing_DrawCurvePath(bond, port, piece.outline, 0);
+            Drawing_DrawTemporaryCurve(bond, port, piece.outline, 0, false);
     }
 }
 
@@ -198,8 +221,9 @@ void Bond_DrawAttachedToPort(SVBond& bond, VwPort* port, int32_t mask) {
     if (Drawing_Preferences().showAttachmentRankIndicators) {
         for (SVAtom* atom : {bond.atom1, bond.atom2}) {
             if (!atom || !HasLabel(atom)) continue;
+            // In the background colour over the marker, as the number of a connection point.
             const DPoint at = Bond_RankIndicatorPoint(*atom, bond);
-            Atom_DrawAttachmentNumber(*atom, port, at, Bond_AttachmentRank(*atom, bond), 0);
+            Atom_DrawAttachmentNumber(*atom, port, at, Bond_AttachmentRank(*atom, bond), 1);
         }
     }
     Object_BaseDrawAttachedToPort(&bond, port, mask);

@@ -32,5 +32,9 @@ DPoint Bond_RankIndicatorPoint(SVAtom& atom, SVBond& bond);
 // the number and one line high, centred on the point.
 DRect& Bond_RankIndicatorBounds(DRect& out, SVAtom& atom, SVBond& bond);
 
+// Grows the bond's bounds by the rank marker and the rank number at each labelled end while
+// rank indicators are shown (the bond's bounds take it).
+void Bond_AddRankIndicatorBounds(SVBond& bond, DRect& bounds);
+
 // Set by the document window while the quick line for stale bonds is not wanted.
 uint8_t& Drawing_NoQuickLines();

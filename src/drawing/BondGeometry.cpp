@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "document/AtomGeometry.h"
+#include "document/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/Undo.h"
+#include "drawing/BondDrawing.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
 #include "graphics/portable/BezierPoints.h"
@@ -235,7 +237,10 @@ LabelMaskSource& Bond_LabelMaskSource() {
     return source;
 }
 
-void BondGeometry_Install() { SVBond::Geometry() = Bond_ComputeGeometry; }
+void BondGeometry_Install() {
+    SVBond::Geometry() = Bond_ComputeGeometry;
+    SVBond::ExtraBounds() = Bond_AddRankIndicatorBounds;
+}
 
 std::vector<BondPiece> Bond_Pieces(const SVBond& bond) {
     std::vector<BondPiece> pieces;
@@ -350,6 +355,9 @@ void Bond_ComputeGeometry(SVBond& bond) {
     CutCrossingGaps(bond, pieces);
     bond.drawnPieces.clear();
     for (const BondPiece& piece : pieces) bond.drawnPieces.push_back(Encode(piece));
+    // Labels of the end atoms that name an alternative group are bound to it (also those that
+    // came in without their text being set, as from a file).
+    AltGroup_BindBondAtoms(&bond);
 }
 
 void Bond_Endpoints(SVBond& bond, DPoint& atAtom, DPoint& other, const SVAtom* atom) {

@@ -17,9 +17,11 @@ class SVBond;
 using LabelMaskSource = bool (*)(SVAtomLabel* label, LabelMask& out);
 LabelMaskSource& Bond_LabelMaskSource();
 
-// Makes the bond recompute run the computation below (start-up does it once).
+// Makes the bond recompute run the computation below, and the bond's bounds take in its rank
+// indicators (start-up does it once).
 void BondGeometry_Install();
-// The bond's geometry step: end widths, label clipping, pieces.
+// The bond's geometry step: end widths, label clipping, pieces; then the labels of its atoms are
+// bound to the alternative groups they name.
 void Bond_ComputeGeometry(SVBond& bond);
 // The pieces of the last computation.
 std::vector<BondPiece> Bond_Pieces(const SVBond& bond);

@@ -6,15 +6,18 @@
 #include <cmath>
 
 #include "document/SVDrawing.h"
+#include "document/Undo.h"
 #include "drawing/DrawServices.h"
 #include "drawing/GraphicDrawingSteps.h"
 #include "drawing/GraphicServices.h"
+#include "drawing/ObjectDrawing.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/portable/BondPieces.h"
 #include "drawing/portable/GraphicGeometry.h"
 #include "framework/PortDraw.h"
 #include "graphics/LineDrawing.h"
 #include "graphics/SVArrow.h"
+#include "graphics/SVSpline.h"
 #include "graphics/ShadedPolygon.h"
 #include "graphics/portable/BezierPoints.h"
 
@@ -40,32 +43,6 @@ VwPolygon PixelPolygon(const GraphicDrawContext& c, const std::vector<DPoint>& p
 
 void WideLine(const GraphicDrawContext& c, const DPoint& a, const DPoint& b, double width) {
     Drawing_DrawWideLine(c.drawing, c.port, a.x, a.y, b.x, b.y, width);
-}
-
-// Dashes and gaps of the dash length alternate along the polyline, carried across its corners.
-void DashPath(const SVDrawing& drawing, VwPort* port, const std::vector<DPoint>& path, double dash) {
-    if (path.empty()) return;
-    bool inDash = true;
-    double left = dash;
-    Drawing_MoveToDoc(drawing, port, path[0].x, path[0].y);
-    for (size_t i = 1; i < path.size(); ++i) {
-        DPoint at = path[i - 1];
-        const DPoint& to = path[i];
-        double remaining = std::hypot(to.x - at.x, to.y - at.y);
-        while (remaining > 0) {
-            const double step = std::min(left, remaining);
-            const double f = step / remaining;
-            at = DPoint{at.y + (to.y - at.y) * f, at.x + (to.x - at.x) * f};
-            if (inDash) Drawing_LineToDoc(drawing, port, at.x, at.y);
-            else Drawing_MoveToDoc(drawing, port, at.x, at.y);
-            remaining -= step;
-            left -= step;
-            if (left <= 0) {
-                inDash = !inDash;
-                left = dash;
-            }
-        }
-    }
 }
 
 // Arcs on the circle about the second point through the first.
@@ -168,8 +145,9 @@ void GraphicDrawContext::ShadeOutlines(const std::vector<std::vector<DPoint>>& l
     for (const auto& outline : list) Port_PaintShadedPoly(PixelPolygon(*this, outline), port, levels);
 }
 
-void GraphicDrawContext::DrawCurve(const std::vector<DPoint>& controls, uint16_t curveFlags) const {
-    Drawing_DrawCurvePath(graphic, port, controls, curveFlags);
+void GraphicDrawContext::DrawCurve(const std::vector<DPoint>& controls, uint16_t curveFlags,
+                                   bool render) const {
+    Drawing_DrawTemporaryCurve(graphic, port, controls, curveFlags, render);
 }
 
 // --- Steps of this file ----------------------------------------------------------------------
@@ -279,21 +257,26 @@ void Drawing_DrawCurvePath(const SVObject& object, VwPort* port, const std::vect
     for (const DPoint& p : path)
         polygon.points.push_back(DPoint{double(View_DocToPixelY(*drawing->View(), p.y)),
                                         double(View_DocToPixelX(*drawing->View(), p.x))});
-    if (flags & 128) {
-        Port_PaintPoly(port, &polygon);
-        return;
-    }
     const double width = (flags & 4) ? object.GetBoldWidth() : strokeWidth > 0 ? strokeWidth : object.GetLineWidth();
     VwSavedPortState saved(port);
     Drawing_SetPortPenWidth(*drawing, port, width);
-    if (!(flags & 2)) {
-        Port_FramePoly(port, &polygon);
-    } else {
-        const double dash = (flags & 4) && object.GetLineWidth() > 0
-                                ? object.GetHashSpacing() * object.GetBoldWidth() / object.GetLineWidth()
-                                : object.GetHashSpacing();
-        if (dash / scale <= 0.5) Port_FramePoly(port, &polygon);
-        else DashPath(*drawing, port, path, dash);
-    }
+    Port_FramePoly(port, &polygon);
     saved.Restore();
+}
+
+void Drawing_DrawTemporaryCurve(const SVObject& owner, VwPort* port, const std::vector<DPoint>& controls,
+                                uint16_t flags, bool render) {
+    SVDrawing* drawing = owner.GetDrawing();
+    if (!port || !drawing || controls.size() < 3) return;
+    SVUndoSuspender quiet(owner.GetDocument());
+    SVSpline curve(drawing);
+    curve.SetAllSettings(owner.OwnSettings());
+    curve.style = flags;
+    curve.colorIndex = owner.GetColor();
+    curve.SetPoints(controls);
+    curve.put_Highlighted(owner.IsHighlighted() ? VARIANT_TRUE : VARIANT_FALSE);
+    if (render)
+        Object_Render(&curve, port, nullptr, 0);
+    else
+        curve.DrawToPort(port, 0);
 }

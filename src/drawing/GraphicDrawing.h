@@ -1,6 +1,6 @@
 // Graphic drawing: every graphic type drawn to a port by its code (lines, arrows, arcs, boxes,
 // brackets, circles, ovals, dots, signs and daggers), the gradient shading of ovals and boxes,
-// and the drawing of Bezier paths that the dashed shapes, the brace and the shadows take.
+// and the temporary curves that the dashed shapes, the brace, the shadows and wavy bonds take.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +28,15 @@ void Graphic_DrawStereoFlagText(SVArrow& graphic, VwPort* port);
 // the rim to its back colour at a highlight; in black-and-white output one solid fill.
 void Port_ShadeShape(const SVDrawing* drawing, VwPort* port, const Rect& r, double corner);
 
-// Draws a Bezier path (three control points per anchor) of the object's drawing in the colour
-// already selected, by curve flags: 1 closed, 2 dashed (dash length HashSpacing), 4 bold
-// (BoldWidth, else LineWidth, else the stroke width given), 128 filled.
+// Strokes a Bezier path (three control points per anchor) of the object's drawing in the colour
+// already selected, by curve flags: 1 closed, 4 bold (BoldWidth, else LineWidth, else the stroke
+// width given). The curve object draws its path with it.
 void Drawing_DrawCurvePath(const SVObject& object, VwPort* port, const std::vector<DPoint>& controls,
                            uint16_t flags, double strokeWidth = 0);
+
+// Draws control points of an object's shape as a temporary curve of the object's drawing: the
+// curve takes the object's own settings, colour and highlighting and the curve flags (1 closed,
+// 2 dashed, 4 bold, 128 filled), with undo recording suspended while it lives. Rendered through
+// the object protocol, or drawn by the curve's own draw-to-port operation when render is false.
+void Drawing_DrawTemporaryCurve(const SVObject& owner, VwPort* port, const std::vector<DPoint>& controls,
+                                uint16_t flags, bool render);

@@ -36,8 +36,9 @@ struct GraphicDrawContext {
     void FrameOutlines(const std::vector<std::vector<DPoint>>& list) const;
     // Graded fill of every outline of the list with the number of colour levels.
     void ShadeOutlines(const std::vector<std::vector<DPoint>>& list, double levels) const;
-    // The temporary curve of the graphic's settings and colour over the control points.
-    void DrawCurve(const std::vector<DPoint>& controls, uint16_t curveFlags) const;
+    // The temporary curve of the graphic's settings and colour over the control points, rendered
+    // (or, for the boxes and the shadow, drawn by the curve's own operation).
+    void DrawCurve(const std::vector<DPoint>& controls, uint16_t curveFlags, bool render = true) const;
 };
 
 void GraphicStep_OutlineArrow(const GraphicDrawContext& c);

@@ -99,7 +99,7 @@ void DrawPlainBox(const GraphicDrawContext& c, const Rect& r) {
         for (const DPoint& corner :
              {DPoint{d.top, d.left}, DPoint{d.top, d.right}, DPoint{d.bottom, d.right}, DPoint{d.bottom, d.left}})
             points.insert(points.end(), 3, corner);
-        return c.DrawCurve(points, DashedCurveFlags(c, true));
+        return c.DrawCurve(points, DashedCurveFlags(c, true), false);
     }
     Port_FrameRect(c.port, r);
 }
@@ -112,7 +112,7 @@ void DrawRoundedBox(const GraphicDrawContext& c, const Rect& r) {
     if (code == 103 || code == 119) {
         std::vector<DPoint> points;
         Outline_RoundedRect(c.DocRect(r), 6 * c.lw, points);
-        return c.DrawCurve(points, DashedCurveFlags(c, true));
+        return c.DrawCurve(points, DashedCurveFlags(c, true), false);
     }
     Port_FrameRoundRect(c.port, r, corner, corner);
 }
@@ -136,7 +136,7 @@ void DrawShadowedRoundedBox(const GraphicDrawContext& c, const Rect& r) {
         if (g.first.x < g.second.x) p.x = l + rt - p.x;
         if (g.first.y < g.second.y) p.y = t + b - p.y;
     }
-    c.DrawCurve(points, 129);
+    c.DrawCurve(points, 129, false);
     const int32_t corner = c.Px(12 * lw);
     Port_FrameRoundRect(c.port, r, corner, corner);
 }

@@ -13,6 +13,7 @@
 #include "drawing/ViewTransform.h"
 #include "framework/Port.h"
 #include "framework/FontManager.h"
+#include "text/portable/TextSizes.h"
 
 namespace {
 
@@ -132,7 +133,9 @@ void Drawing_DrawNumberLabelPostScript(const SVDrawing& drawing, PostScriptSink&
                                        int16_t colorIndex, int32_t number) {
     if (!sink.DrawsAttachedObjects() || !drawing.View()) return;
     const int16_t font = static_cast<int16_t>(drawing.Setting(SVSettingId::LabelFont).intValue);
-    const double size = std::trunc(drawing.Setting(SVSettingId::LabelSize).doubleValue);
+    // Two size steps below the label size, as the number is shown on the screen.
+    const double size = Text_ScriptSize(
+        static_cast<int32_t>(drawing.Setting(SVSettingId::LabelSize).doubleValue), Drawing_ScreenScale());
     const uint8_t face = static_cast<uint8_t>(drawing.Setting(SVSettingId::LabelFace).intValue & ~kScriptBits);
     const std::string text = std::to_string(number);
     // Measured in document units: the font is sized in them.

@@ -44,9 +44,17 @@ Rect Document_DocRectToPixels(const Document& document, const DRect& r) {
 }
 
 DRect Document_PixelRectToDoc(const Document& document, const Rect& r) {
-    const double page = document.Page().printScale;
+    // A page scale of 0 counts as 1 both ways, so that the two conversions stay each other's inverse.
+    const double page = document.Page().printScale != 0 ? document.Page().printScale : 1.0;
     const DRect d = View_PixelRectToDoc(*document.CurrentDrawing()->View(), r);
     return DRect{d.top * page, d.left * page, d.bottom * page, d.right * page};
+}
+
+ShortRect Port_ConvertRect(const VwPort* port, const Rect& r) {
+    ShortPoint topLeft, bottomRight;
+    Port_LocalToGlobal(port, topLeft, Point{r.top, r.left});
+    Port_LocalToGlobal(port, bottomRight, Point{r.bottom, r.right});
+    return ShortRect{topLeft.v, topLeft.h, bottomRight.v, bottomRight.h};
 }
 
 void Drawing_MoveToDoc(const SVDrawing& drawing, VwPort* port, double x, double y) {

@@ -27,9 +27,14 @@ DRect View_PixelRectToDoc(const SVViewTransform& view, const Rect& r);
 Rect View_RectToScreenScale(const SVViewTransform& view, const Rect& r);
 
 // Rectangles of the document's current drawing (which must exist), coordinates divided by the
-// page scale on the way to pixels (not when it is 0) and multiplied by it on the way back.
+// page scale on the way to pixels and multiplied by it on the way back (a page scale of 0 is
+// taken as 1).
 Rect Document_DocRectToPixels(const Document& document, const DRect& r);
 DRect Document_PixelRectToDoc(const Document& document, const Rect& r);
+
+// A rectangle in the port's local coordinates as a short rectangle on the screen: its top-left
+// and bottom-right corners each taken to global coordinates.
+ShortRect Port_ConvertRect(const VwPort* port, const Rect& r);
 
 // The port's pen moved to, or a line drawn to, a document point of the drawing.
 void Drawing_MoveToDoc(const SVDrawing& drawing, VwPort* port, double x, double y);

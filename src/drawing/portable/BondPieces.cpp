@@ -251,13 +251,59 @@ double Area(const std::vector<DPoint>& poly) {
 
 } // namespace
 
-void Bond_SubtractBand(const BondPiece& piece, const DPoint (&band)[4], std::vector<BondPiece>& out) {
-    if (piece.curve || piece.outline.size() < 3) {
+namespace {
+
+bool InsideBand(const DPoint (&band)[4], double orientation, const DPoint& p) {
+    for (size_t k = 0; k < 4; ++k)
+        if (orientation * Cross(band[k], band[(k + 1) % 4], p) < 0) return false;
+    return true;
+}
+
+// A curve piece of control-point triples (incoming handle, anchor, outgoing handle): the
+// segments with a point in the band are dropped, and every run of the others is a curve piece.
+void CutCurve(const BondPiece& piece, const DPoint (&band)[4], double orientation,
+              std::vector<BondPiece>& out) {
+    const std::vector<DPoint>& c = piece.outline;
+    const size_t anchors = c.size() / 3;
+    if (anchors < 2) {
         out.push_back(piece);
         return;
     }
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t first = kNone;
+    const auto keep = [&](size_t last) { // the segments from anchor first to anchor last
+        BondPiece kept;
+        kept.outline.assign(c.begin() + static_cast<std::ptrdiff_t>(3 * first),
+                            c.begin() + static_cast<std::ptrdiff_t>(3 * last + 3));
+        kept.start = c[3 * first + 1];
+        kept.end = c[3 * last + 1];
+        kept.width = piece.width;
+        kept.curve = piece.curve;
+        out.push_back(std::move(kept));
+    };
+    for (size_t k = 0; k + 1 < anchors; ++k) {
+        bool cut = false;
+        for (size_t i = 3 * k + 1; i <= 3 * k + 4 && !cut; ++i)
+            cut = InsideBand(band, orientation, c[i]);
+        if (!cut && first == kNone) first = k;
+        if (cut && first != kNone) {
+            keep(k);
+            first = kNone;
+        }
+    }
+    if (first != kNone) keep(anchors - 1);
+}
+
+} // namespace
+
+void Bond_SubtractBand(const BondPiece& piece, const DPoint (&band)[4], std::vector<BondPiece>& out) {
     const std::vector<DPoint> g(std::begin(band), std::end(band));
     const double orientation = Area(g) >= 0 ? 1.0 : -1.0; // inside: orientation * Cross >= 0
+    if (piece.curve) return CutCurve(piece, band, orientation, out);
+    if (piece.outline.size() < 3) {
+        out.push_back(piece);
+        return;
+    }
     const double scale = std::max(1.0, std::fabs(Area(piece.outline)));
     // P \ G as disjoint convex parts: outside edge i and inside the edges before it.
     for (size_t i = 0; i < 4; ++i) {

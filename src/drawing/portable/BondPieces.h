@@ -73,7 +73,8 @@ void Bond_BuildLinePieces(const DPoint& p1, const DPoint& p2, const LineCorners&
 
 // The parts of a polygon piece outside a convex quadrilateral (the gap band of a bond drawn
 // across this one), each with the piece's width and its part of the centre line. Parts without
-// area are dropped; curve pieces are kept whole.
+// area are dropped. A curve piece loses the segments that have a control point in the band; each
+// run of the remaining segments is a curve piece of its own.
 void Bond_SubtractBand(const BondPiece& piece, const DPoint (&band)[4], std::vector<BondPiece>& out);
 
 // The corners of a line without joins: c1 = p1 + W1, c2 = p1 - W1, c3 = p2 - W2, c4 = p2 + W2,

@@ -8,6 +8,8 @@
 #include "drawing/BondGeometry.h"
 #include "drawing/ObjectDrawing.h"
 #include "drawing/tests/DrawingFixture.h"
+#include "framework/FontManager.h"
+#include "framework/Port.h"
 
 using drawfix::DrawingTest;
 using standin::GiveLabel;
@@ -96,7 +98,19 @@ TEST_F(AtomDrawingTest, ConnectionPointNumberFollowsThePreference) {
     Clear();
     doc.MutableSettings()[SVSettingId::LabelSize] = SVSettingValue::FromDouble(600);
     Atom_DrawAttachmentNumber(*atom, port(), atom->position, 7, 0);
-    EXPECT_GT(Inked(Rect{40, 40, 160, 160}), 2 * small) << "the number is set in the label size";
+    EXPECT_GT(Inked(Rect{40, 40, 160, 160}), 2 * small) << "the number grows with the label size";
+    // Two size steps below the label size, as script characters are: 600 units (40 pixels)
+    // give 480 (32 pixels), and the digit is no taller than that font's capitals.
+    int32_t rows = 0;
+    for (int32_t v = 40; v < 160; ++v)
+        rows += Inked(Rect{v, 40, v + 1, 160}) > 0 ? 1 : 0;
+    const auto capHeight = [this, atom](int32_t pixels) {
+        Port_SetFont(port(), static_cast<int16_t>(atom->GetSetting(SVSettingId::LabelFont).intValue), pixels,
+                     static_cast<uint8_t>(atom->GetSetting(SVSettingId::LabelFace).intValue));
+        return static_cast<int32_t>(Port_GetFontCapHeight(port()));
+    };
+    EXPECT_LE(rows, capHeight(32) + 1) << "set at the script size of the label size";
+    EXPECT_LT(rows, capHeight(40)) << "not at the label size itself";
     doc.MutableSettings()[SVSettingId::LabelSize] = SVSettingValue::FromDouble(150);
     Clear();
     BlackAndWhiteOutput() = 1;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "drawing/AtomDrawing.h"
 #include "drawing/BondDrawing.h"
 #include "drawing/FontMetrics.h"
 #include "drawing/ObjectDrawing.h"
@@ -63,6 +65,43 @@ TEST_F(BondDrawingTest, ThinPiecesAreStrokedAndWideOnesFilled) {
     EXPECT_EQ(InkedInColumn(160, 90, 110), 2) << "2 pixels wide: a filled outline";
 }
 
+// A port that notes the pen width of every line drawn on it (it has no pixels).
+class LinePort : public VwPort {
+public:
+    explicit LinePort(bool printing) { kind = printing ? kPortPrinter : kPortBitmap; }
+    void LineTo(int32_t h, int32_t v) override {
+        widths.push_back(static_cast<int32_t>(penRecord.elpWidth));
+        VwPort::LineTo(h, v);
+    }
+    std::vector<int32_t> widths;
+};
+
+// At 200 % a LineWidth of 24 units is 3.2 pixels, filled on the screen; a printing port strokes
+// every piece narrower than 30 units with a pen of its width, and fills wider ones over a
+// one-pixel hairline along the centre line.
+TEST_F(BondDrawingTest, PrintingStrokesPiecesNarrowerThanThirtyUnits) {
+    page()->SetScale(7.5);
+    SVBond* bond = Bond(Atom(0, 0), Atom(900, 0));
+    const struct {
+        const char* name;
+        bool printing;
+        double lineWidth;
+        std::vector<int32_t> lines;
+    } cases[] = {
+        {"screen, 24 units: filled", false, 24, {}},
+        {"printing, 24 units: stroked 3 pixels wide", true, 24, {3}},
+        {"printing, 45 units: filled over a hairline", true, 45, {1}},
+    };
+    for (const auto& c : cases) {
+        doc.MutableSettings()[SVSettingId::LineWidth] = SVSettingValue::FromDouble(c.lineWidth);
+        bond->Invalidate();
+        bond->Update();
+        LinePort lines(c.printing);
+        Bond_DrawPieces(*bond, &lines);
+        EXPECT_EQ(lines.widths, c.lines) << c.name;
+    }
+}
+
 TEST_F(BondDrawingTest, HollowWedgeIsFramedBoldWedgeFilled) {
     SVBond* bond = Bond(Atom(0, 0), Atom(1200, 0), 1, 10); // 80 pixels, wide end 90 units = 6 pixels
     Draw(bond);
@@ -90,20 +129,30 @@ TEST_F(BondDrawingTest, OnePixelRuleOnlyForTheFirstBondAtAnUnlabelledAtom) {
     EXPECT_EQ(PixelAt(port(), 100, 80), kColorRefWhite) << "no extension for a later bond at the atom";
 }
 
+// A plain bond and a wave (a temporary curve of the bond) draw pure red while highlighted, and
+// in colour index 0 in black-and-white output.
 TEST_F(BondDrawingTest, HighlightedAndBlackAndWhiteColours) {
     SVBond* bond = Bond(Atom(0, 0), Atom(300, 0));
     bond->colorIndex = 5;
     bond->put_Highlighted(VARIANT_TRUE);
-    Draw(bond);
-    ASSERT_FALSE(SelectColorCalls().empty());
-    EXPECT_EQ(SelectColorCalls().back().index, 5);
-    EXPECT_TRUE(SelectColorCalls().back().highlighted);
-    const ColorRef drawn = PixelAt(port(), 110, 100);
-    EXPECT_EQ(drawn, 0x0000FFu) << "a highlighted bond draws pure red";
-    Clear();
-    BlackAndWhiteOutput() = 1;
-    Draw(bond);
-    EXPECT_EQ(PixelAt(port(), 110, 100), kColorRefBlack) << "black and white: colour index 0";
+    const Rect area{80, 90, 121, 130};
+    for (const int8_t display : {1, 9}) {
+        bond->displayType = display;
+        bond->Invalidate();
+        BlackAndWhiteOutput() = 0;
+        Clear();
+        SelectColorCalls().clear();
+        Draw(bond);
+        ASSERT_FALSE(SelectColorCalls().empty());
+        EXPECT_EQ(SelectColorCalls().back().index, 5) << "display " << int(display);
+        EXPECT_TRUE(SelectColorCalls().back().highlighted) << "display " << int(display);
+        EXPECT_GT(CountPixels(port(), area, 0x0000FFu), 2) << "display " << int(display) << ": pure red";
+        EXPECT_EQ(CountPixels(port(), area, kColorRefBlack), 0) << "display " << int(display) << ": only red";
+        Clear();
+        BlackAndWhiteOutput() = 1;
+        Draw(bond);
+        EXPECT_GT(CountPixels(port(), area, kColorRefBlack), 2) << "display " << int(display) << ": index 0";
+    }
 }
 
 TEST_F(BondDrawingTest, EraseDoesNothingDuringBulkWork) {
@@ -142,26 +191,84 @@ TEST_F(BondDrawingTest, EndsStopOffLabelsUnlessTheLabelIsEdited) {
 
 namespace {
 
+// A plain and a wavy bond under a newer one: the band of the newer bond plus two margins stays
+// clear in the older one (a wave loses the whole segments that reach into it), and the line
+// resumes beyond.
 TEST_F(BondDrawingTest, OnlyTheOlderOfTwoCrossingBondsGetsAGap) {
     SVBond* older = Bond(Atom(-600, 0), Atom(600, 0));
     SVBond* newer = Bond(Atom(0, -600), Atom(0, 600));
     Bond_ReplaceCrossings(older, SVBondSet{newer});
-    older->Invalidate();
-    newer->Invalidate();
-    older->Update();
-    newer->Update();
-    EXPECT_EQ(Bond_Pieces(*older).size(), 2u) << "the bond below has a gap";
-    EXPECT_EQ(Bond_Pieces(*newer).size(), 1u) << "the bond above has none";
-    Draw(older);
     const double margin = older->GetMarginWidth();
     const int32_t half = View_RoundToPixels(newer->GetLineWidth() / 2 + 2 * margin / 2, 15);
-    EXPECT_EQ(PixelAt(port(), 100, 100), kColorRefWhite) << "the gap where the newer bond passes";
-    EXPECT_EQ(PixelAt(port(), 100 - half - 2, 100), kColorRefBlack) << "the line resumes beyond the gap";
+    for (const int8_t display : {1, 9}) {
+        older->displayType = display;
+        older->Invalidate();
+        newer->Invalidate();
+        older->Update();
+        newer->Update();
+        EXPECT_EQ(Bond_Pieces(*older).size(), 2u)
+            << "display " << int(display) << ": the bond below has a gap";
+        EXPECT_EQ(Bond_Pieces(*newer).size(), 1u)
+            << "display " << int(display) << ": the bond above has none";
+        Clear();
+        Draw(older);
+        EXPECT_EQ(Inked(Rect{80, 100 - half + 2, 121, 100 + half - 1}), 0)
+            << "display " << int(display) << ": the gap where the newer bond passes";
+        EXPECT_GT(Inked(Rect{80, 60, 121, 100 - half - 1}), 0)
+            << "display " << int(display) << ": left of the gap";
+        EXPECT_GT(Inked(Rect{80, 100 + half + 2, 121, 140}), 0)
+            << "display " << int(display) << ": right of it";
+    }
 }
 
 } // namespace
 
 namespace {
+
+// While rank indicators are shown, a bond draws a filled marker of the atom's indicator size on
+// itself next to each labelled end, in the atom's colour, for the rank number to sit on; an
+// unlabelled end gets none, and nothing is drawn while they are hidden.
+TEST_F(BondDrawingTest, RankMarkersSitOnTheBondNextToLabelledEnds) {
+    doc.MutableSettings()[SVSettingId::LabelSize] = SVSettingValue::FromDouble(200); // markers of 230 units
+    SVAtom* n = Atom(0, 0);
+    SVAtom* c = Atom(1200, 0);
+    GiveLabel(n, "N", NodeType::LabelAuto);
+    n->colorIndex = 5;
+    SVBond* bond = Bond(n, c);
+    bond->Update();
+    const double size = Atom_IndicatorSize(*n);
+    const DPoint at = Bond_RankIndicatorPoint(*n, *bond);
+    EXPECT_DOUBLE_EQ(at.x - bond->end1.x, size / 2) << "half the indicator size along the bond";
+    const Rect marker =
+        View_DocRectToPixels(*page()->View(), DRect{at.y - size / 2 + 15, at.x - size / 2 + 15,
+                                                    at.y + size / 2 - 15, at.x + size / 2 - 15});
+    const DPoint farEnd = Bond_RankIndicatorPoint(*c, *bond);
+    const Rect other = View_DocRectToPixels(
+        *page()->View(), DRect{farEnd.y - 60, farEnd.x - 60, farEnd.y + 60, farEnd.x + 60});
+    ASSERT_GT(Area(marker), 100);
+    Draw(bond);
+    EXPECT_LT(Inked(marker), Area(marker) / 2) << "hidden: only the bond's line";
+    Clear();
+    Drawing_Preferences().showAttachmentRankIndicators = 1;
+    SelectColorCalls().clear();
+    Draw(bond);
+    EXPECT_EQ(Inked(marker), Area(marker)) << "the filled marker";
+    EXPECT_LT(Inked(other), Area(other) / 2) << "no marker at the unlabelled end";
+    ASSERT_FALSE(SelectColorCalls().empty());
+    EXPECT_EQ(SelectColorCalls().front().index, 5) << "the marker in the atom's colour";
+    EXPECT_EQ(SelectColorCalls().back().index, bond->colorIndex) << "then the bond in its own";
+
+    // The bond's bounds take the marker in while it is shown, so that it is redrawn with the bond.
+    DRect b;
+    bond->GetBounds(b);
+    EXPECT_LE(b.top, at.y - size / 2);
+    EXPECT_GE(b.bottom, at.y + size / 2);
+    EXPECT_LE(b.left, std::min(bond->end1.x, at.x - size / 2));
+    Drawing_Preferences().showAttachmentRankIndicators = 0;
+    bond->GetBounds(b);
+    EXPECT_EQ(b.top, 0.0) << "hidden: the line's own bounds";
+    EXPECT_EQ(b.bottom, 0.0);
+}
 
 // The rank number's rectangle is one line of the label font high and as wide as the number,
 // centred on the rank point; an atom without a label gives the width of "-1". The metrics come

@@ -93,6 +93,7 @@ protected:
     }
     ~DrawingTest() override {
         SVBond::Geometry() = nullptr;
+        SVBond::ExtraBounds() = nullptr;
         Bond_LabelMaskSource() = nullptr;
         Drawing_Services() = DrawServices{};
         BlackAndWhiteOutput() = 0;

@@ -71,6 +71,50 @@ TEST_F(GraphicShapesTest, DashedLineHasGaps) {
     EXPECT_GE(runs, 5) << "dashes and gaps of HashSpacing";
 }
 
+// Dashed circles and boxes, and the brace, are temporary curves of the graphic: broken into
+// dashes of HashSpacing along the shape, in the graphic's colour and red while it is highlighted.
+TEST_F(GraphicShapesTest, DashedShapesAndTheBraceAreCurvesOfTheGraphic) {
+    const struct {
+        const char* name;
+        int32_t code;
+        DPoint first, second;
+        Rect strip; // along one side: its columns alternate between dashes and gaps
+        int32_t dashes;
+    } cases[] = {
+        {"dashed circle", 101, {0, 600}, {0, 0}, {56, 80, 67, 121}, 2},
+        {"dashed box", 104, {-600, -600}, {600, 600}, {56, 65, 64, 136}, 3},
+        {"dashed rounded box", 103, {-600, -600}, {600, 600}, {56, 75, 64, 126}, 2},
+        {"brace", 61, {600, 0}, {-600, 0}, {0, 0, 0, 0}, 0},
+    };
+    const auto dashes = [this](const Rect& strip) {
+        int32_t runs = 0;
+        bool was = false;
+        for (int32_t h = strip.left; h < strip.right; ++h) {
+            const bool ink = Inked(Rect{strip.top, h, strip.bottom, h + 1}) > 0;
+            runs += ink && !was ? 1 : 0;
+            was = ink;
+        }
+        return runs;
+    };
+    const Rect all{0, 0, 200, 200};
+    for (const auto& c : cases) {
+        Clear();
+        SVArrow* g = Drawing_CreateGraphic(page(), c.code);
+        g->SetPoints(c.first, c.second);
+        g->SetSetting(SVSettingId::HashSpacing, SVSettingValue::FromDouble(150)); // 10 pixels
+        Graphic_DrawToPort(*g, port());
+        EXPECT_GT(Inked(all), 20) << c.name;
+        if (c.dashes) {
+            EXPECT_GE(dashes(c.strip), c.dashes) << c.name << ": dashes and gaps";
+        }
+        Clear();
+        g->put_Highlighted(VARIANT_TRUE);
+        Graphic_DrawToPort(*g, port());
+        EXPECT_GT(CountPixels(port(), all, RGB(255, 0, 0)), 20) << c.name << ": red while highlighted";
+        EXPECT_EQ(CountPixels(port(), all, kColorRefBlack), 0) << c.name << ": nothing in its own colour";
+    }
+}
+
 TEST_F(GraphicShapesTest, HighlightedDrawsRedAndHiddenDrawsNothing) {
     SVArrow* g = Drawing_CreateGraphic(page(), 81);
     g->SetPoints({-600, -600}, {600, 600});

@@ -1,16 +1,22 @@
 // Dative and wavy bonds drawn as a user draws them, with the bond tool dragged across a document
-// window of the program's own frame, through the window's procedure, beside graphics of the
-// page (an arrow, a box, a filled circle, a bracket pair, a shaded p orbital, a shaded oval and a stereo flag). The window's pixels show the
-// dative bond's head, the wave off the bond's axis and the graphics, and are saved as PNG; so do
-// free curves, open and closed and filled.
+// window of the program's own frame, through the window's procedure, beside graphics of the page
+// (an arrow, a box, a filled circle, a bracket pair, a shaded p orbital, a shaded oval and a
+// stereo flag). The window's pixels show the dative bond's head, the wave off the bond's axis and
+// the graphics, and are saved as PNG; so do a wave with the gap where a newer bond crosses it,
+// rank indicators at a labelled atom, the dashed shapes, a brace and a shadow, and free curves,
+// open and closed and filled.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "document/Document.h"
+#include "document/SVAltGroup.h"
+#include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "drawing/BondDrawing.h"
+#include "drawing/DrawPreferences.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
 #include "editing/tests/DocWindowTestSupport.h"
@@ -21,6 +27,8 @@
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
 #include "palettes/tools/ToolState.h"
+#include "text/SVText.h"
+#include "text/TextEditing.h"
 
 namespace {
 
@@ -112,6 +120,23 @@ protected:
         const Point origin = Port_GetOrigin(document->Port());
         return DPoint{View_PixelToDocY(view, c.y + origin.v), View_PixelToDocX(view, c.x + origin.h)};
     }
+    // The client point 60 pixels inside the top-left corner of the page, where the tests draw.
+    static POINT DrawingCorner(Document* document) {
+        const Rect page = Document_DrawingAreaRect(*document);
+        const Point origin = Port_GetOrigin(document->Port());
+        return POINT{page.left - origin.h + 60, page.top - origin.v + 60};
+    }
+    // Gives the atom a label of the text layer with the text, as typing it leaves it.
+    static void GiveLabel(SVAtom* atom, const std::string& text) {
+        Text_InstallServices();
+        SVAtomLabel* label = atom->CreateLabel(nullptr);
+        ASSERT_NE(label, nullptr);
+        if (auto* object = dynamic_cast<SVText*>(label->Object())) Text_MakeLabelOf(object, atom);
+        label->SetText(text);
+        atom->nodeType = NodeType::LabelAuto;
+        atom->Invalidate();
+        atom->RefreshLabel();
+    }
     static SVArrow* Graphic(Document* document, int32_t code, POINT first, POINT second) {
         SVArrow* g = Drawing_CreateGraphic(document->CurrentDrawing(), code);
         if (g) g->SetPoints(Doc(document, first), Doc(document, second));
@@ -130,9 +155,9 @@ TEST_F(GraphicWindowTest, DativeAndWavyBondsAndGraphicsShowInTheWindow) {
     Document* document = NewDocument();
     ASSERT_NE(document, nullptr);
     HWND window = document->Port()->window;
-    const Rect page = Document_DrawingAreaRect(*document);
     const Point origin = Port_GetOrigin(document->Port());
-    const int x0 = page.left - origin.h + 60, y0 = page.top - origin.v + 60;
+    const POINT corner = DrawingCorner(document);
+    const int x0 = corner.x, y0 = corner.y;
 
     // Two bonds drawn with the mouse: dative from left to right, wavy below it.
     const POINT dativeFrom{x0, y0}, dativeTo{x0 + 120, y0};
@@ -192,13 +217,142 @@ TEST_F(GraphicWindowTest, DativeAndWavyBondsAndGraphicsShowInTheWindow) {
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
 }
 
+// A plain bond dragged across a wavy one: the wave, the older bond, leaves a gap where the plain
+// bond passes over it, and the plain bond runs through.
+TEST_F(GraphicWindowTest, AWavyBondCrossedByANewerBondLeavesAGap) {
+    Document* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    HWND window = document->Port()->window;
+    const POINT corner = DrawingCorner(document);
+    const int x0 = corner.x, y0 = corner.y;
+    DragBond(document, 9, POINT{x0, y0 + 60}, POINT{x0 + 160, y0 + 60});
+    DragBond(document, 1, POINT{x0 + 80, y0}, POINT{x0 + 80, y0 + 120});
+    document->CommitPendingUndo();
+    const auto& bonds = document->CurrentDrawing()->KindList(SVObjectKind::Bond);
+    ASSERT_EQ(bonds.size(), 2u);
+    const auto* wavy = static_cast<const SVBond*>(bonds[0]);
+    EXPECT_EQ(wavy->crossings.size(), 1u) << "the new bond crosses the wave";
+    Repaint(document);
+    const Shot shot = Capture(window, "wavy-bond-crossed");
+    const auto* plain = static_cast<const SVBond*>(bonds[1]);
+    const POINT cross = Client(document, DPoint{wavy->atom1->position.y, plain->atom1->position.x});
+    EXPECT_GT(shot.DarkIn(cross.x - 1, cross.y - 10, cross.x + 2, cross.y + 11), 15)
+        << "the plain bond runs through";
+    EXPECT_EQ(shot.DarkIn(cross.x - 6, cross.y - 10, cross.x - 2, cross.y + 11), 0) << "the gap left of it";
+    EXPECT_EQ(shot.DarkIn(cross.x + 3, cross.y - 10, cross.x + 7, cross.y + 11), 0) << "the gap right of it";
+    EXPECT_GT(shot.DarkIn(cross.x - 70, cross.y - 10, cross.x - 20, cross.y + 11), 20)
+        << "the wave left of the gap";
+    EXPECT_GT(shot.DarkIn(cross.x + 20, cross.y - 10, cross.x + 70, cross.y + 11), 20)
+        << "the wave right of it";
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+// Three bonds drawn from one atom, which is then labelled N: with "Show Attachment Rank
+// Indicators" on, each bond shows a filled marker next to the label with its rank, 1 to 3 in
+// the order the bonds were drawn, in the background colour.
+TEST_F(GraphicWindowTest, RankIndicatorsShowNextToALabelledAtom) {
+    Document* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    HWND window = document->Port()->window;
+    const POINT corner = DrawingCorner(document);
+    const POINT centre{corner.x + 100, corner.y + 100};
+    DragBond(document, 1, centre, POINT{centre.x + 100, centre.y});
+    DragBond(document, 1, centre, POINT{centre.x - 60, centre.y - 80});
+    DragBond(document, 1, centre, POINT{centre.x - 60, centre.y + 80});
+    document->CommitPendingUndo();
+    const auto& bonds = document->CurrentDrawing()->KindList(SVObjectKind::Bond);
+    ASSERT_EQ(bonds.size(), 3u);
+    SVAtom* n = static_cast<SVBond*>(bonds[0])->atom1;
+    ASSERT_EQ(n->bonds.size(), 3u) << "the three bonds share their first atom";
+    GiveLabel(n, "N");
+    for (SVBond* bond : n->bonds)
+        bond->Invalidate();
+    Drawing_Preferences().showAttachmentRankIndicators = 1;
+    Repaint(document);
+    const Shot shot = Capture(window, "rank-indicators");
+    Drawing_Preferences().showAttachmentRankIndicators = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        auto* bond = static_cast<SVBond*>(bonds[i]);
+        EXPECT_EQ(Bond_AttachmentRank(*n, *bond), static_cast<int32_t>(i) + 1) << "bond " << i;
+        const POINT at = Client(document, Bond_RankIndicatorPoint(*n, *bond));
+        const int dark = shot.DarkIn(at.x - 6, at.y - 6, at.x + 7, at.y + 7);
+        EXPECT_GT(dark, 80) << "bond " << i << ": the filled marker";
+        EXPECT_LT(dark, 169) << "bond " << i << ": its number in the background colour";
+    }
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+// The shapes drawn as temporary curves: a dashed circle, a dashed box, a dashed rounded box, a
+// dashed arc, a brace and a rounded box with its shadow. The dashed ones are broken along their
+// sides; the brace is whole, and the shadow lies on the side of the box's first point.
+TEST_F(GraphicWindowTest, DashedShapesBracesAndShadowsShowInTheWindow) {
+    Document* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    HWND window = document->Port()->window;
+    const POINT corner = DrawingCorner(document);
+    const int x0 = corner.x, y0 = corner.y;
+    Graphic(document, 101, POINT{x0 + 40, y0}, POINT{x0 + 40, y0 + 40});         // circle of radius 40
+    Graphic(document, 104, POINT{x0 + 120, y0}, POINT{x0 + 200, y0 + 80});       // box
+    Graphic(document, 103, POINT{x0 + 240, y0}, POINT{x0 + 320, y0 + 80});       // rounded box
+    Graphic(document, 106, POINT{x0 + 40, y0 + 130}, POINT{x0 + 40, y0 + 170});  // arc
+    Graphic(document, 61, POINT{x0 + 160, y0 + 210}, POINT{x0 + 160, y0 + 130}); // brace
+    Graphic(document, 45, POINT{x0 + 240, y0 + 130}, POINT{x0 + 320, y0 + 210}); // shadowed box
+    Repaint(document);
+    const Shot shot = Capture(window, "dashed-graphics");
+    // Columns along a side alternate between dashes and gaps.
+    const auto runs = [&shot](int left, int right, int top, int bottom) {
+        int n = 0;
+        bool was = false;
+        for (int x = left; x < right; ++x) {
+            const bool dark = shot.DarkIn(x, top, x + 1, bottom) > 0;
+            n += dark && !was ? 1 : 0;
+            was = dark;
+        }
+        return n;
+    };
+    EXPECT_GE(runs(x0 + 20, x0 + 61, y0 - 3, y0 + 4), 2) << "the circle's top is dashed";
+    EXPECT_GE(runs(x0 + 130, x0 + 191, y0 - 3, y0 + 3), 3) << "the box's top is dashed";
+    EXPECT_GE(runs(x0 + 255, x0 + 306, y0 - 3, y0 + 3), 2) << "the rounded box's top is dashed";
+    EXPECT_GT(shot.DarkIn(x0, y0 + 120, x0 + 90, y0 + 220), 20) << "the arc";
+    EXPECT_GT(shot.DarkIn(x0 + 140, y0 + 130, x0 + 180, y0 + 211), 60) << "the brace";
+    EXPECT_EQ(runs(x0 + 150, x0 + 170, y0 + 168, y0 + 173), 1) << "the brace's point is whole";
+    // The first point is the box's top left corner: the shadow runs along the top and the left.
+    EXPECT_GT(shot.DarkIn(x0 + 250, y0 + 124, x0 + 310, y0 + 130), 150) << "the shadow along the top";
+    EXPECT_GT(shot.DarkIn(x0 + 234, y0 + 140, x0 + 240, y0 + 200), 150) << "and along the left";
+    EXPECT_EQ(shot.DarkIn(x0 + 250, y0 + 213, x0 + 310, y0 + 220), 0) << "none below the box";
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+// An atom labelled with the title of an alternative group but not bound to it (as a file may
+// leave it) is bound when its bond is next drawn.
+TEST_F(GraphicWindowTest, ALabelNamingAGroupIsBoundWhenItsBondIsDrawn) {
+    Document* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    SVDrawing* drawing = document->CurrentDrawing();
+    const POINT corner = DrawingCorner(document);
+    Text_InstallServices();
+    SVAltGroup* group = Drawing_CreateAltGroupAt(drawing, Doc(document, POINT{corner.x + 200, corner.y}), -1);
+    ASSERT_NE(group, nullptr);
+    group->SetText("R1");
+    SVAtom* a = drawing->CreateAtom(Doc(document, corner), nullptr, -1);
+    SVAtom* r = drawing->CreateAtom(Doc(document, POINT{corner.x + 60, corner.y}), nullptr, -1);
+    SVBond* bond = drawing->CreateBond(a, r, 1, 1, -1, -1, -1);
+    GiveLabel(r, "R1");
+    document->CommitPendingUndo();
+    r->altGroup = nullptr;
+    bond->Invalidate();
+    Repaint(document);
+    EXPECT_TRUE(bond->IsValid()) << "drawn";
+    EXPECT_EQ(r->altGroup, group) << "bound to the group its label names";
+    EXPECT_EQ(a->altGroup, nullptr) << "the unlabelled end stays unbound";
+}
+
 TEST_F(GraphicWindowTest, CurvesShowInTheWindow) {
     Document* document = NewDocument();
     ASSERT_NE(document, nullptr);
     HWND window = document->Port()->window;
-    const Rect page = Document_DrawingAreaRect(*document);
-    const Point origin = Port_GetOrigin(document->Port());
-    const int x0 = page.left - origin.h + 60, y0 = page.top - origin.v + 60;
+    const POINT corner = DrawingCorner(document);
+    const int x0 = corner.x, y0 = corner.y;
     // An arch through the anchors (x0, y0 + 100), (x0 + 100, y0), (x0 + 200, y0 + 100), its handles
     // along the axes, with an arrowhead at its end; closed and filled, the same arch 250 pixels to
     // the right; closed and shaded, the same arch 150 pixels below.

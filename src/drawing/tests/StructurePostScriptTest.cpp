@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "drawing/AtomDrawing.h"
 #include "drawing/BondDrawing.h"
@@ -24,7 +25,9 @@ public:
     void WriteText(const std::string& text) override { out += text; }
     void WriteProlog() override {}
     bool DrawsAttachedObjects() const override { return true; }
+    void SelectFont(const PostScriptRun& run) override { fontSizes.push_back(run.size); }
     std::string out;
+    std::vector<double> fontSizes;
 };
 
 // Scale 1 with the origin at (0, 0), as an export writes: pixels are document units.
@@ -118,10 +121,13 @@ TEST_F(StructurePostScriptTest, RankNumbersAtLabelledAtomsFollowThePreference) {
     Drawing_Preferences().showAttachmentRankIndicators = 0;
     EXPECT_EQ(Written(second).find("dT"), std::string::npos) << "hidden while the preference is off";
     Drawing_Preferences().showAttachmentRankIndicators = 1;
+    doc.MutableSettings()[SVSettingId::LabelSize] = SVSettingValue::FromDouble(200);
     const std::string text = Written(second);
     EXPECT_NE(text.find("(2)dT gr"), std::string::npos) << "the second bond at the label: " << text;
     EXPECT_NE(text.find(" ts "), std::string::npos) << text;
     EXPECT_NE(Written(first).find("(1)dT gr"), std::string::npos);
+    ASSERT_FALSE(sink.fontSizes.empty());
+    EXPECT_EQ(sink.fontSizes.back(), 150.0) << "two size steps below the label size of 200, as on the screen";
 }
 
 TEST_F(StructurePostScriptTest, SpecialNodeTypesWriteTheirMarks) {

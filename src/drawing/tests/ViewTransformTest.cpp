@@ -1,6 +1,8 @@
 // The view transform of drawings: a table cell's drawing adds the pixel position of its extent in
-// the owning drawing; the document's rectangles follow the page scale; the restoring scopes.
+// the owning drawing; the document's rectangles follow the page scale; the restoring scopes; port
+// rectangles taken to the screen.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "drawing/ViewTransform.h"
 #include "drawing/tests/DrawingFixture.h"
@@ -32,6 +34,7 @@ TEST_F(ViewTransformTest, DocumentRectanglesFollowThePageScale) {
     EXPECT_DOUBLE_EQ(back.bottom, 300.0);
     doc.Page().printScale = 0;
     EXPECT_EQ(Document_DocRectToPixels(doc, DRect{0, 0, 300, 600}), (Rect{0, 0, 20, 40})) << "0 acts as 1";
+    EXPECT_DOUBLE_EQ(Document_PixelRectToDoc(doc, Rect{0, 0, 20, 40}).bottom, 300.0) << "both ways";
     doc.Page().printScale = 1;
 }
 
@@ -48,6 +51,29 @@ TEST_F(ViewTransformTest, ScopesRestoreScaleAndOrigin) {
         Port_SetOrigin(port(), 5, 7);
     }
     EXPECT_EQ(Port_GetOrigin(port()), (Point{0, 0}));
+}
+
+// A port's local rectangle on the screen: the port origin comes off, the window's place on the
+// screen goes on; a port without a window keeps its local coordinates less the origin.
+TEST_F(ViewTransformTest, ConvertRectGoesFromPortToScreen) {
+    HWND window =
+        CreateWindowExA(0, "STATIC", "", WS_POPUP, 100, 50, 200, 150, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    VwPort onScreen;
+    onScreen.window = window;
+    Port_SetOrigin(&onScreen, 10, 20);
+    const ShortRect r = Port_ConvertRect(&onScreen, Rect{30, 40, 50, 60});
+    EXPECT_EQ(r.top, 50 + 30 - 20);
+    EXPECT_EQ(r.left, 100 + 40 - 10);
+    EXPECT_EQ(r.bottom, 50 + 50 - 20);
+    EXPECT_EQ(r.right, 100 + 60 - 10);
+    onScreen.window = nullptr;
+    DestroyWindow(window);
+    Port_SetOrigin(port(), 10, 20);
+    const ShortRect offscreen = Port_ConvertRect(port(), Rect{30, 40, 50, 60});
+    EXPECT_EQ(offscreen.top, 10);
+    EXPECT_EQ(offscreen.left, 30);
+    Port_SetOrigin(port(), 0, 0);
 }
 
 } // namespace

@@ -281,8 +281,7 @@ void Tool_DragAtom(SVDrawing* drawing, SVAtom* atom, const DPoint& point) {
                 other->MoveTo(DPoint{other->position.y, other->position.x + 1});
         }
         for (SVBond* bond : atom->bonds) {
-            std::set<SVBond*> pending;
-            drawing->RefreshCrossingGrid(pending, 0);
+            drawing->RefreshCrossingGrid(drawing->PendingBonds(), 0);
             bond->Invalidate();
             if (auto crossing = drawing->FindBondCrossings(bond))
                 for (SVBond* other : *crossing) bond->AddCrossingIfIntersects(other);

@@ -331,8 +331,7 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
         start->RefreshLabel();
         if (tempBond) {
             tempBond->Invalidate();
-            std::set<SVBond*> pending;
-            drawing->RefreshCrossingGrid(pending, 0);
+            drawing->RefreshCrossingGrid(drawing->PendingBonds(), 0);
             if (auto crossing = drawing->FindBondCrossings(tempBond))
                 for (SVBond* other : *crossing) tempBond->AddCrossingIfIntersects(other);
         }

@@ -197,6 +197,48 @@ TEST(BondCrossingGap, ABandAcrossTheLineLeavesTwoParts) {
     EXPECT_NEAR(hi, 100, 1e-9);
 }
 
+// A curve piece along the x axis with anchors every 100 units and handles 30 units off them.
+BondPiece StraightCurve(int32_t anchors) {
+    BondPiece piece;
+    piece.curve = 1;
+    piece.width = 40;
+    for (int32_t i = 0; i < anchors; ++i) {
+        const double x = 100.0 * i;
+        piece.outline.insert(piece.outline.end(), {DPoint{0, x - 30}, DPoint{0, x}, DPoint{0, x + 30}});
+    }
+    piece.start = piece.outline[1];
+    piece.end = piece.outline[piece.outline.size() - 2];
+    return piece;
+}
+
+TEST(BondCrossingGap, CurvePiecesLoseTheSegmentsThatReachIntoTheBand) {
+    const BondPiece curve = StraightCurve(7); // x 0 to 600
+    const struct {
+        const char* name;
+        DPoint band[4];
+        std::vector<std::pair<double, double>> runs; // first and last anchor of each kept piece
+    } cases[] = {
+        {"band over x 250 to 350", {{-50, 250}, {-50, 350}, {50, 350}, {50, 250}}, {{0, 200}, {400, 600}}},
+        {"band over the first anchor", {{-50, -10}, {-50, 10}, {50, 10}, {50, -10}}, {{100, 600}}},
+        {"band that misses", {{20, 250}, {20, 350}, {50, 350}, {50, 250}}, {{0, 600}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<BondPiece> parts;
+        Bond_SubtractBand(curve, c.band, parts);
+        ASSERT_EQ(parts.size(), c.runs.size()) << c.name;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const BondPiece& part = parts[i];
+            EXPECT_EQ(part.curve, 1) << c.name;
+            EXPECT_EQ(part.width, 40.0) << c.name;
+            ASSERT_EQ(part.outline.size() % 3, 0u) << c.name << ": whole triples";
+            EXPECT_EQ(part.start.x, c.runs[i].first) << c.name;
+            EXPECT_EQ(part.end.x, c.runs[i].second) << c.name;
+            EXPECT_EQ(part.outline[1].x, c.runs[i].first) << c.name;
+            EXPECT_EQ(part.outline[part.outline.size() - 2].x, c.runs[i].second) << c.name;
+        }
+    }
+}
+
 TEST(BondCrossingGap, ABandThatMissesKeepsThePiece) {
     const auto pieces = Line(100).Build(false, false, 10, 30);
     const DPoint band[4] = {{20, 40}, {20, 60}, {50, 60}, {50, 40}}; // below the line
