@@ -263,6 +263,7 @@ OSErr ReadStream(SVDrawing* drawing, int mode, int flags) {
         result.hasFixInPlaceExtent = true;
         result.fixInPlaceExtent[0] = extentY * kFixedToTwips;
         result.fixInPlaceExtent[1] = extentX * kFixedToTwips;
+        if (!intoExisting) document.SetFixInPlaceExtent(result.fixInPlaceExtent[0], result.fixInPlaceExtent[1]);
     }
     Rect placed;
     if (intoExisting) {

@@ -176,6 +176,9 @@ void SVXDocumentWriter::Write() {
         }
     } else {
         records_.WriteRect(SVXProp::BoundingBox, selection_->Bounds());
+        const double* extent = document_->FixInPlaceExtent();
+        if (extent[0] != 0.0 || extent[1] != 0.0)
+            records_.WritePosition(SVXProp::FixInPlaceExtent, DPoint{extent[0], extent[1]});
         WriteFontTable(selection_->FontIds());
         WritePage(*selection_, TakeNextID());
     }

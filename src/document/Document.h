@@ -88,6 +88,13 @@ public:
     // The document's comment, saved with it and read back on open.
     std::string GetComment() const { return comment_; }
     void SetComment(const std::string& text) { comment_ = text; }
+    // The extent an in-place container fixed for the document (two lengths, first and second as
+    // the file stores them; both 0 when none), read back on open and saved with the document.
+    const double* FixInPlaceExtent() const { return fixInPlaceExtent_; }
+    void SetFixInPlaceExtent(double first, double second) {
+        fixInPlaceExtent_[0] = first;
+        fixInPlaceExtent_[1] = second;
+    }
 
     // --- Window, file and page -----------------------------------------------------------
     VwPort* Port() const { return port_; }
@@ -243,6 +250,7 @@ private:
     uint32_t saveCount_ = 0;
     std::string title_;
     std::string comment_;
+    double fixInPlaceExtent_[2] = {0.0, 0.0};
     uint8_t trackingOff_ = 0;
     VwPort* port_ = nullptr;
     DRect drawingArea_{};

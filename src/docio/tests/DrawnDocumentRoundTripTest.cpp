@@ -876,6 +876,28 @@ TEST_F(DrawnDocumentRoundTrip, CommentIsSavedAndReadBack) {
     EXPECT_EQ(plain->GetComment(), "kept");
 }
 
+// The extent an in-place container fixed is saved with the document and comes back on open, in
+// both forms; a document without one writes none; a paste leaves the target's as it was.
+TEST_F(DrawnDocumentRoundTrip, FixInPlaceExtentIsSavedAndReadBack) {
+    auto document = std::make_unique<Document>();
+    document->SuspendUndo();
+    document->CurrentDrawing()->CreateAtom(DPoint{100, 100}, nullptr, -1);
+    document->SetFixInPlaceExtent(2880.0, 4320.0);
+    const std::string saved = Save(*document);
+    for (const std::unique_ptr<Document>& opened : {Open(saved), Open(AsSVXML(saved))}) {
+        EXPECT_DOUBLE_EQ(opened->FixInPlaceExtent()[0], 2880.0);
+        EXPECT_DOUBLE_EQ(opened->FixInPlaceExtent()[1], 4320.0);
+    }
+    auto plain = std::make_unique<Document>();
+    plain->SuspendUndo();
+    plain->CurrentDrawing()->CreateAtom(DPoint{100, 100}, nullptr, -1);
+    EXPECT_EQ(AsSVXML(Save(*plain)).find("FixInPlaceExtent"), std::string::npos);
+    VwInStreamPtr in(saved.data(), static_cast<uint32_t>(saved.size()));
+    ASSERT_EQ(Document_ReadSVXStream(plain->CurrentDrawing(), &in, kReadInsert, kReadAdoptBondLength), 0);
+    EXPECT_EQ(plain->FixInPlaceExtent()[0], 0.0);
+    EXPECT_EQ(plain->FixInPlaceExtent()[1], 0.0);
+}
+
 // A spectrum opened from a JCAMP-DX file, moved, with its second band assigned to the two atoms
 // of a bond as the assignment command does it (the same value tag on the spectrum and on each
 // atom), beside a caption.
