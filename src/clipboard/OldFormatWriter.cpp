@@ -11,6 +11,7 @@
 #include "clipboard/OldFormatColorTable.h"
 #include "clipboard/portable/ExportText.h"
 #include "docio/DocumentWriting.h"
+#include "docio/portable/OlderFormatStream.h"
 #include "docio/portable/SvStorage.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -18,8 +19,10 @@
 #include "document/SVDrawing.h"
 #include "drawing/portable/MacPrintRecord.h"
 #include "framework/FontManager.h"
+#include "framework/PictureForms.h"
 #include "framework/Port.h"
 #include "graphics/SVArrow.h"
+#include "graphics/SVPictDesc.h"
 #include "graphics/SVSpline.h"
 #include "shell/SaveAs.h"
 #include "text/SVText.h"
@@ -388,13 +391,20 @@ void OldFormatFile::Fonts() {
 }
 
 void OldFormatFile::Pictures(const SVDrawing& drawing) {
-    // Embedded objects and spectra, the picture-like objects of this program, carry no picture data.
+    // Embedded objects and spectra, the other picture-like objects, carry no picture data.
     for (SVObject* object : drawing.KindList(SVObjectKind::PictureLike)) {
-        Long(0);
+        const auto* desc = dynamic_cast<const SVPictDesc*>(object);
+        const VwPict* picture = desc ? desc->Picture() : nullptr;
+        const uint32_t size = picture ? Picture_GetPICTSize(picture) : 0;
+        Long(static_cast<int32_t>(size));
         Word(ParentId(object));
         DRect bounds;
         Box(object->GetBounds(bounds));
         Long(0);
+        if (size != 0 && status_ == noErr) {
+            NativeStreamScope scope(NativeStorage(), s_.Stream());
+            status_ = Picture_WritePICT(picture);
+        }
     }
     Pair(-1, -1);
 }
@@ -444,27 +454,6 @@ std::vector<const SVDrawing*> WrittenDrawings(const SVDrawing& drawing, Document
     return drawings;
 }
 
-// The output storage big-endian on the stream for one file, as it was afterwards.
-class StorageScope {
-public:
-    StorageScope(SvStorage& storage, VwStream* stream)
-        : storage_(storage), stream_(storage.Stream()), swap_(storage.Swap()) {
-        storage_.SetStream(stream);
-        storage_.SetSwap(true);
-    }
-    ~StorageScope() {
-        storage_.SetStream(stream_);
-        storage_.SetSwap(swap_);
-    }
-    StorageScope(const StorageScope&) = delete;
-    StorageScope& operator=(const StorageScope&) = delete;
-
-private:
-    SvStorage& storage_;
-    VwStream* stream_;
-    bool swap_;
-};
-
 } // namespace
 
 int32_t OldFormat_MapGraphicType(int32_t typeCode, int32_t version) {
@@ -509,7 +498,7 @@ OSErr OldFormat_WriteDocument(SVDrawing* drawing, VwStream* stream, int16_t vers
     const int16_t v = query ? kOldFormatVersion : kOldFormatPlainVersion;
 
     SvStorage& storage = Export_OutputStorage();
-    StorageScope scope(storage, stream);
+    NativeStreamScope scope(storage, stream);
     OldFormatFile file(storage, document, v);
     file.Word(v);
     const Document::TemplateGrid& grid = document.Template();

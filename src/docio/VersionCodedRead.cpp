@@ -25,6 +25,7 @@
 #include "framework/AppFrame.h"
 #include "framework/ColorTable.h"
 #include "framework/FileSpec.h"
+#include "framework/PictureForms.h"
 #include "framework/ResourceStrings.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
@@ -325,6 +326,15 @@ void SectionBuilder::Pictures() {
                                 double(std::max(b.top, b.bottom)), double(std::max(b.left, b.right))});
         groups_.Join(picture, record.group);
         pictures_.push_back(picture);
+        if (record.data.empty()) continue;
+        // The record's bytes are a PICT, read through the format's storage like the rest.
+        VwInStreamPtr bytes(record.data.data(), static_cast<uint32_t>(record.data.size()));
+        NativeStreamScope scope(NativeStorage(), &bytes);
+        VwPict* bits = nullptr;
+        if (OSErr status = Picture_ReadPICT(drawing_.GetDocument()->Port(), bits,
+                                            static_cast<uint32_t>(record.data.size())))
+            throw status;
+        picture->SetPicture(bits);
     }
 }
 

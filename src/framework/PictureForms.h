@@ -25,3 +25,13 @@ OSErr Picture_GetPlaceableBits(const VwPict* picture, int32_t unitsPerInch, std:
 // come from it; without the key the bits are taken whole with the frame {d, d, 5d, 5d} and units
 // d, the screen's pixels per inch. -50 for a key whose header fails its checksum (nothing made).
 OSErr Picture_SetPlaceableBits(VwPict* picture, const std::string& bytes, int32_t& unitsPerInch);
+
+// The PICT form, in which the older native document keeps its pictures, written to and read from
+// that format's storage (NativeStorage). The bytes Picture_WritePICT writes for the picture.
+uint32_t Picture_GetPICTSize(const VwPict* picture);
+// Writes the picture's metafile bits wrapped in a PICT with its frame; the first failing status.
+OSErr Picture_WritePICT(const VwPict* picture);
+// Reads a PICT of count bytes into a new picture: its metafile with its frame, or, for a PICT
+// this program did not write, an empty picture with its frame (recorded and closed on the port).
+// A read error gives none and the error.
+OSErr Picture_ReadPICT(VwPort* port, VwPict*& out, uint32_t count);

@@ -153,7 +153,7 @@ bool FileType_IsLossless(TypeCode code) {
 bool FileType_IsReadable(TypeCode code) {
     // The types the Open command offers: the program's own formats and the structure formats.
     for (const char* readable : {"SKLS", "sKLS", "SKLT", "sKLT", "SvxM", "SK35", "mMOL", "MDL~", "mTGF", "mSKC",
-                                 "TEXT", "STRU", "SMI~", "WMFL"})
+                                 "mRXN", "SvCt", "SKF1", "SKFQ", "msiM", "cSmd", "TEXT", "STRU", "SMI~", "WMFL"})
         if (code == TypeCode_FromText(readable)) return true;
     return false;
 }

@@ -1,11 +1,13 @@
 // libFuzzer target of the reader of version-coded documents, the native documents of the
 // earliest versions: every drawing section, the font table, the print record, the margins and the
-// pictures into records, whose indices must name what they refer to.
+// pictures into records, whose indices must name what they refer to; each picture's bytes are
+// then read as the PICT they hold.
 #include <cstddef>
 #include <cstdint>
 
 #include "docio/portable/OlderFormatStream.h"
 #include "docio/portable/VersionCodedStream.h"
+#include "framework/portable/PictForm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > UINT32_MAX) return 0;
@@ -29,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (d.colors[kind].size() != sizes[kind]) __builtin_trap();
         for (const VersionCodedText& text : d.texts)
             if (text.code < 0 && size_t(-int32_t(text.code) - 1) >= d.atoms.size()) __builtin_trap();
+        for (const VersionCodedPicture& picture : d.pictures) {
+            SvInStoragePtr bytes(picture.data.data(), static_cast<uint32_t>(picture.data.size()), true);
+            PictFormContents pict;
+            if (PictForm_Read(bytes, static_cast<uint32_t>(picture.data.size()), pict) != 0) continue;
+            if (pict.bits.size() > picture.data.size() || (pict.foreign && !pict.bits.empty())) __builtin_trap();
+        }
     }
     return 0;
 }

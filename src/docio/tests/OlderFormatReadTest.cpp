@@ -31,11 +31,13 @@
 #include "framework/AppFrame.h"
 #include "framework/FileSpec.h"
 #include "framework/FontManager.h"
+#include "framework/Picture.h"
 #include "framework/TestSeams.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVPictDesc.h"
 #include "graphics/SVSpline.h"
+#include "framework/portable/PictForm.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "shell/Messages.h"
 #include "text/SVText.h"
@@ -499,6 +501,69 @@ TEST_F(OlderFormatRead, DamagedVersionCodedDocumentsOpenNothing) {
         EXPECT_EQ(Open(*opened, c.bytes), c.status);
         EXPECT_EQ(opened->CurrentDrawing()->CountObjects(), 0);
     }
+}
+
+
+// A recorded metafile of a framed disc, as a picture of 60 by 40 pixels.
+VwPict* RecordedPicture() {
+    HDC dc = CreateMetaFileW(nullptr);
+    Rectangle(dc, 0, 0, 60, 40);
+    Ellipse(dc, 10, 5, 50, 35);
+    auto* picture = new VwPict;
+    picture->metafile = CloseMetaFile(dc);
+    picture->frame = Rect{0, 0, 40, 60};
+    return picture;
+}
+
+// Pictures written into the older document come back with their metafile and frame; a PICT of
+// another program gives a picture without metafile in its frame; a record without data an
+// object without picture; a comment that runs past its PICT ends the read and makes nothing.
+TEST_F(OlderFormatRead, PicturesComeBackFromTheirPict) {
+    SVPictDesc* drawn = Drawing_CreatePictDesc(&Drawing(), -1);
+    ASSERT_NE(drawn, nullptr);
+    drawn->SetFrame(DRect{300, 600, 900, 1500});
+    drawn->SetPicture(RecordedPicture());
+    const std::string bits = Picture_GetBits(drawn->Picture());
+    ASSERT_FALSE(bits.empty());
+    auto opened = NewDocument();
+    opened->SuspendUndo();
+    ASSERT_EQ(Open(*opened, WriteOlder(Drawing())), noErr);
+    const auto written = ListOf<SVPictDesc>(*opened->CurrentDrawing(), SVObjectKind::PictureLike);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0]->Frame(), drawn->Frame());
+    ASSERT_NE(written[0]->Picture(), nullptr);
+    EXPECT_TRUE(Picture_GetBits(written[0]->Picture()) == bits) << "the same metafile";
+    EXPECT_EQ(written[0]->Picture()->frame.right, 60);
+
+    std::string own, foreign;
+    SvOutStorageString ownStorage(own, true), foreignStorage(foreign, true);
+    ASSERT_EQ(PictForm_Write(ownStorage, bits, Rect{0, 0, 40, 60}), noErr);
+    ASSERT_EQ(PictForm_Write(foreignStorage, "", Rect{5, 6, 70, 80}), noErr);
+    foreign.replace(68, 2, std::string("\x00\x98", 2)); // a pixel map in place of the end
+    VersionCoded d;
+    d.version = 22105;
+    d.atoms = {{100, 100, 1, 0, ""}, {100, 460, 1, 0, ""}};
+    d.bonds = {{0, 1, 1, 1}};
+    d.pictures = {{0, 0, 0, 600, 900, own}, {0, 0, 0, 300, 300, foreign}, {0, 10, 10, 20, 20, ""}};
+    auto read = NewDocument();
+    read->SuspendUndo();
+    ASSERT_EQ(Open(*read, d.Build()), noErr);
+    const auto pictures = ListOf<SVPictDesc>(*read->CurrentDrawing(), SVObjectKind::PictureLike);
+    ASSERT_EQ(pictures.size(), 3u);
+    ASSERT_NE(pictures[0]->Picture(), nullptr);
+    EXPECT_TRUE(Picture_GetBits(pictures[0]->Picture()) == bits);
+    ASSERT_NE(pictures[1]->Picture(), nullptr) << "the other program's picture is kept, empty";
+    EXPECT_EQ(pictures[1]->Picture()->metafile, nullptr);
+    EXPECT_EQ(pictures[1]->Picture()->frame.bottom, 70);
+    EXPECT_EQ(pictures[1]->Picture()->frame.right, 80);
+    EXPECT_EQ(pictures[2]->Picture(), nullptr);
+
+    std::string cut = own;
+    cut.replace(72, 2, "\x7F\xFF"); // a comment longer than the picture
+    d.pictures = {{0, 0, 0, 600, 900, cut}};
+    auto damaged = NewDocument();
+    EXPECT_EQ(Open(*damaged, d.Build()), eofErr);
+    EXPECT_EQ(damaged->CurrentDrawing()->CountObjects(), 0);
 }
 
 } // namespace

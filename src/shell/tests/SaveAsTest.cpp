@@ -192,8 +192,11 @@ TEST(SaveAsTypes, LosslessAndReadableTypes) {
         EXPECT_TRUE(FileType_IsLossless(TypeCode_FromText(code))) << code;
     for (const char* code : {"mMOL", "PNGf", "TEXT"})
         EXPECT_FALSE(FileType_IsLossless(TypeCode_FromText(code))) << code;
-    EXPECT_TRUE(FileType_IsReadable(TypeCode_FromText("mMOL")));
-    EXPECT_FALSE(FileType_IsReadable(TypeCode_FromText("PNGf")));
+    // The structure formats File > Open reads back; pictures it does not.
+    for (const char* code : {"mMOL", "mRXN", "SvCt", "SKF1", "SKFQ", "msiM", "cSmd", "SK35"})
+        EXPECT_TRUE(FileType_IsReadable(TypeCode_FromText(code))) << code;
+    for (const char* code : {"PNGf", "GIFf", "TIFF", "EPSF"})
+        EXPECT_FALSE(FileType_IsReadable(TypeCode_FromText(code))) << code;
 }
 
 } // namespace

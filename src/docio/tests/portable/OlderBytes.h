@@ -294,6 +294,13 @@ struct VersionCoded {
     std::vector<std::pair<int, std::string>> fonts;
     int margins[4] = {720, 720, 720, 720};
     std::vector<std::vector<int>> table; // colour table entries from 22098
+    // Pictures of the first drawing section: group, bounds, the PICT bytes.
+    struct VPicture {
+        int group = 0;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        std::string pict;
+    };
+    std::vector<VPicture> pictures;
     int bondLength = 360, labelSize = 10, captionSize = 12, magnification = 20;
     bool longWindowState = false;
     // Drawing sections beyond the first, for a template grid: copies of this one.
@@ -422,8 +429,16 @@ struct VersionCoded {
             for (int m : margins)
                 b.u16(m);
         if (From(22082))
-            for (int i = 0; i <= extraSections; ++i)
+            for (int i = 0; i <= extraSections; ++i) {
+                for (const VPicture& p : i == 0 ? pictures : std::vector<VPicture>{}) {
+                    From(22096) ? b.u32(static_cast<uint32_t>(p.pict.size())) : b.u16(static_cast<int>(p.pict.size()));
+                    if (From(22091)) b.u16(p.group);
+                    b.u16(p.top).u16(p.left).u16(p.bottom).u16(p.right);
+                    if (From(22101)) b.u32(0);
+                    b.raw(p.pict);
+                }
                 From(22096) ? b.u32(0xFFFFFFFF) : b.u16(0xFFFF);
+            }
         if (From(22098)) {
             b.u16(static_cast<int>(table.size()));
             for (const auto& c : table)

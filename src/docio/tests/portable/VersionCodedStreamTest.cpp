@@ -5,6 +5,7 @@
 #include "docio/portable/OlderFormatStream.h"
 #include "docio/portable/VersionCodedStream.h"
 #include "docio/tests/portable/OlderBytes.h"
+#include "framework/portable/PictForm.h"
 
 using namespace older_test;
 
@@ -200,5 +201,32 @@ TEST(VersionCodedStream, EveryTruncationEndsWithAStatus) {
         const size_t end = out.tailOffset; // the colour table and the settings are read later
         for (size_t length = 0; length < end; ++length)
             EXPECT_NE(Read(whole.substr(0, length), out), noErr) << length;
+    }
+}
+
+// The pictures of the document are PICTs whose length leads their record; their metafile bits
+// come back through the PICT reader, for the versions with 16-bit and with 32-bit lengths.
+TEST(VersionCodedStream, PictureRecordsCarryTheirPict) {
+    std::string pict;
+    SvOutStorageString writer(pict, true);
+    const std::string bits("\x01\x00\x09\x00\x00\x03metafile", 14);
+    ASSERT_EQ(PictForm_Write(writer, bits, Rect{0, 0, 40, 60}), noErr);
+    for (int version : {22090, 22105, 22113}) {
+        SCOPED_TRACE(version);
+        VersionCoded d = Drawn(version);
+        d.pictures = {{0, 100, 200, 700, 1100, pict}, {0, 0, 0, 10, 10, ""}};
+        VersionCodedDocument out;
+        ASSERT_EQ(Read(d.Build(), out), noErr);
+        const std::vector<VersionCodedPicture>& pictures = out.drawings[0].pictures;
+        ASSERT_EQ(pictures.size(), 2u);
+        EXPECT_EQ(pictures[0].bounds.bottom, 700);
+        EXPECT_EQ(pictures[0].bounds.right, 1100);
+        EXPECT_TRUE(pictures[1].data.empty());
+        SvInStoragePtr reader(pictures[0].data.data(), static_cast<uint32_t>(pictures[0].data.size()), true);
+        PictFormContents read;
+        ASSERT_EQ(PictForm_Read(reader, static_cast<uint32_t>(pictures[0].data.size()), read), noErr);
+        EXPECT_FALSE(read.foreign);
+        EXPECT_TRUE(read.bits == bits);
+        EXPECT_EQ(read.frame.right, 60);
     }
 }

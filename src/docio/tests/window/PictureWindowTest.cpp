@@ -1,8 +1,8 @@
 // A picture from another program in a document window of the program's frame, as a user handles
 // it: a metafile on the clipboard, Edit > Paste: the picture lies centred on the paste point,
 // selected and drawn; a drag moves it, Edit > Undo takes the move and then the paste back; saved
-// with File > Save As (SVX and SVXML), closed and opened with File > Open, it comes back where it
-// was with its metafile. The window's pixels are saved under the build folder (docio-shots).
+// with File > Save As (SVX, SVXML and the older native document), closed and opened with
+// File > Open, it comes back where it was with its metafile and its pixels. The window's pixels are saved under the build folder (docio-shots).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -62,6 +62,19 @@ SVPictDesc* OnlyPicture(Document* document) {
 }
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The pixels of the shot inside the picture's frame, row by row.
+std::vector<uint32_t> PixelsOf(const WindowPixels& shot, Document& document, const DRect& frame) {
+    const Rect r = document.CurrentDrawing()->View()->DocRectToPixels(frame);
+    const Point origin = Port_GetOrigin(document.Port());
+    std::vector<uint32_t> pixels;
+    for (int y = r.top - origin.v; y < r.bottom - origin.v; ++y)
+        for (int x = r.left - origin.h; x < r.right - origin.h; ++x)
+            pixels.push_back(x >= 0 && y >= 0 && x < shot.width && y < shot.height
+                                 ? shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF
+                                 : 0xFF000000u);
+    return pixels;
+}
 
 class PictureWindowTest : public analysiswin::AnalysisWindowTest {
 protected:
@@ -136,13 +149,18 @@ TEST_F(PictureWindowTest, PastedPictureIsPlacedMovedUndoneAndKeptThroughSaveAndO
     EXPECT_EQ(picture->Frame(), moved);
     const std::string bits = Picture_GetBits(picture->Picture());
     ASSERT_FALSE(bits.empty());
+    const std::vector<uint32_t> drawn = PixelsOf(docio_window::RedrawnPixels(*document), *document, moved);
+    ASSERT_EQ(drawn.size(), size_t(kWidth * kHeight)) << "the picture is drawn 1 : 1";
 
-    for (const char* name : {"picture.svx", "picture.svxml"}) {
+    for (const char* name : {"picture.svx", "picture.svxml", "picture.skm"}) {
         SCOPED_TRACE(name);
         DocWindow_Select(Document_First()->Port());
         ChosenPath() = written_.Path(name);
         Menu(kMenuSaveAs);
         ASSERT_TRUE(Exists(ChosenPath()));
+        // The older document keeps less than the drawing holds: the drawing stays unsaved, and
+        // the user closes it without saving again.
+        if (Document_First()->IsModified()) recorder.answers.push_back(IDNO);
         Document* opened = docio_window::CloseAndOpenAgain();
         ASSERT_NE(opened, nullptr);
         EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
@@ -153,13 +171,14 @@ TEST_F(PictureWindowTest, PastedPictureIsPlacedMovedUndoneAndKeptThroughSaveAndO
         EXPECT_NEAR(f.left, moved.left, 0.5);
         EXPECT_NEAR(f.bottom, moved.bottom, 0.5);
         EXPECT_NEAR(f.right, moved.right, 0.5);
-        EXPECT_EQ(Picture_GetBits(reopened->Picture()), bits) << "the same metafile";
+        EXPECT_TRUE(Picture_GetBits(reopened->Picture()) == bits) << "the same metafile";
         EXPECT_EQ(opened->UndoDepth(), 0u);
         document = opened;
         window = opened->Port()->window;
+        const WindowPixels reopenedShot = docio_window::RedrawnPixels(*document);
+        ASSERT_TRUE(Window_SavePng(reopenedShot, SKELVANE_DOCIO_SHOTS, std::string("picture-reopened-") + (name + 8)));
+        EXPECT_TRUE(PixelsOf(reopenedShot, *document, f) == drawn) << "the same pixels";
     }
-    const WindowPixels reopenedShot = docio_window::RedrawnPixels(*document);
-    ASSERT_TRUE(Window_SavePng(reopenedShot, SKELVANE_DOCIO_SHOTS, "picture-reopened"));
 }
 
 } // namespace
