@@ -1837,6 +1837,13 @@ STRUCTURES = [
     ("phenylphosphinicacid", "acids", "O[PH](=O)c1ccccc1"),
     ("hydroxyphosphinoylbenzoicacid", "acids", "O[PH](=O)c1ccc(C(=O)O)cc1"),
     ("dimethylphosphinicacid", "acids", "CP(C)(=O)O"),
+    ("dimethyltrithiocarbonate", "esters", "CSC(=S)SC"),
+    ("dibenzyltrithiocarbonate", "esters", "S=C(SCc1ccccc1)SCc1ccccc1"),
+    ("trithiocarbonatebenzoicacid", "esters", "CSC(=S)Sc1ccc(C(=O)O)cc1"),
+    ("formohydrazide", "hydrazides", "NNC=O"),
+    ("thioacetohydrazide", "hydrazides", "CC(=S)NN"),
+    ("thiobenzohydrazide", "hydrazides", "NNC(=S)c1ccccc1"),
+    ("formamidine", "amides", "NC=N"),
     # Further counter-ions: pseudohalides, oxoanions, and neutral inorganic
     # partners of adducts.
     ("pyridiniumthiocyanate", "salts", "c1cc[nH+]cc1.[S-]C#N"),
