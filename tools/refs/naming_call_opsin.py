@@ -1844,6 +1844,14 @@ STRUCTURES = [
     ("thioacetohydrazide", "hydrazides", "CC(=S)NN"),
     ("thiobenzohydrazide", "hydrazides", "NNC(=S)c1ccccc1"),
     ("formamidine", "amides", "NC=N"),
+    ("selenobenzohydrazide", "hydrazides", "NNC(=[Se])c1ccccc1"),
+    ("selenoacetohydrazide", "hydrazides", "CC(=[Se])NN"),
+    ("thioformohydrazide", "hydrazides", "NNC=S"),
+    ("benzenesulfinamide", "amides", "NS(=O)c1ccccc1"),
+    ("toluenesulfinamide", "amides", "Cc1ccc(S(N)=O)cc1"),
+    ("sulfinamoylbenzoicacid", "amides", "NS(=O)c1ccc(C(=O)O)cc1"),
+    ("methylisothiourea", "ureas", "CSC(=N)N"),
+    ("benzylisothiourea", "ureas", "NC(=N)SCc1ccccc1"),
     # Further counter-ions: pseudohalides, oxoanions, and neutral inorganic
     # partners of adducts.
     ("pyridiniumthiocyanate", "salts", "c1cc[nH+]cc1.[S-]C#N"),
