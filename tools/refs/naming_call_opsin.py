@@ -1852,6 +1852,10 @@ STRUCTURES = [
     ("sulfinamoylbenzoicacid", "amides", "NS(=O)c1ccc(C(=O)O)cc1"),
     ("methylisothiourea", "ureas", "CSC(=N)N"),
     ("benzylisothiourea", "ureas", "NC(=N)SCc1ccccc1"),
+    ("methylphosphonicdichloride", "acid halides, hydrazides, oximes", "CP(=O)(Cl)Cl"),
+    ("phenylphosphonicdichloride", "acid halides, hydrazides, oximes", "O=P(Cl)(Cl)c1ccccc1"),
+    ("dichlorophosphorylbenzoicacid", "acid halides, hydrazides, oximes", "O=C(O)c1ccc(P(=O)(Cl)Cl)cc1"),
+    ("methylphosphonicdifluoride", "acid halides, hydrazides, oximes", "CP(=O)(F)F"),
     # Further counter-ions: pseudohalides, oxoanions, and neutral inorganic
     # partners of adducts.
     ("pyridiniumthiocyanate", "salts", "c1cc[nH+]cc1.[S-]C#N"),
