@@ -1890,6 +1890,13 @@ STRUCTURES = [
     ("dimethylsulfoxidesulfurdioxide", "salts", "CS(C)=O.O=S=O"),
     ("triethylaminecarbondioxide", "salts", "CCN(CC)CC.O=C=O"),
     ("benzaldehydehydrogencyanide", "salts", "O=Cc1ccccc1.C#N"),
+    ("caesiumacetate", "salts", "CC(=O)[O-].[Cs+]"),
+    ("rubidiumbenzoate", "salts", "O=C([O-])c1ccccc1.[Rb+]"),
+    ("silveracetate", "salts", "CC(=O)[O-].[Ag+]"),
+    ("pyridinehydrofluoride", "salts", "c1ccncc1.F"),
+    ("anilinehydroiodide", "salts", "Nc1ccccc1.I"),
+    ("tetraethylammoniumtetrachloroaluminate", "salts", "CC[N+](CC)(CC)CC.Cl[Al-](Cl)(Cl)Cl"),
+    ("methylammoniumfluoride", "salts", "C[NH3+].[F-]"),
     # Acids reached through a nitrogen (carbamic, dithiocarbamic, sulfamic)
     # and monoesters of carbonic, sulfuric and phosphoric acid.
     ("phenylcarbamicacid", "acids", "OC(=O)Nc1ccccc1"),
