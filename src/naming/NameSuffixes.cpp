@@ -40,6 +40,8 @@ const ChainForm kChainForms[] = {
     {"carbonyl chloride", "oyl chloride"},
     {"carbonyl bromide", "oyl bromide"},
     {"carbonyl iodide", "oyl iodide"},
+    {"carbonyl azide", "oyl azide"},
+    {"carbonyl isocyanate", "oyl isocyanate"},
 };
 
 bool IsVowel(char c) {

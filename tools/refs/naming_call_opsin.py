@@ -1860,6 +1860,17 @@ STRUCTURES = [
     ("methylphosphonicdichloride", "acid halides, hydrazides, oximes", "CP(=O)(Cl)Cl"),
     ("phenylphosphonicdichloride", "acid halides, hydrazides, oximes", "O=P(Cl)(Cl)c1ccccc1"),
     ("dichlorophosphorylbenzoicacid", "acid halides, hydrazides, oximes", "O=C(O)c1ccc(P(=O)(Cl)Cl)cc1"),
+    ("benzoylazide", "acid halides, hydrazides, oximes", "[N-]=[N+]=NC(=O)c1ccccc1"),
+    ("acetylazide", "acid halides, hydrazides, oximes", "CC(=O)N=[N+]=[N-]"),
+    ("butanoylazide", "acid halides, hydrazides, oximes", "CCCC(=O)N=[N+]=[N-]"),
+    ("succinyldiazide", "acid halides, hydrazides, oximes", "[N-]=[N+]=NC(=O)CCC(=O)N=[N+]=[N-]"),
+    ("terephthaloyldiazide", "acid halides, hydrazides, oximes", "O=C(N=[N+]=[N-])c1ccc(C(=O)N=[N+]=[N-])cc1"),
+    ("azidocarbonylbenzoicacid", "acid halides, hydrazides, oximes", "[N-]=[N+]=NC(=O)c1ccc(C(=O)O)cc1"),
+    ("benzoylisocyanate", "acid halides, hydrazides, oximes", "O=C=NC(=O)c1ccccc1"),
+    ("acetylisocyanate", "acid halides, hydrazides, oximes", "CC(=O)N=C=O"),
+    ("methanesulfenamide", "amides", "CSN"),
+    ("benzenesulfenamide", "amides", "NSc1ccccc1"),
+    ("aminosulfanylbenzoicacid", "amides", "NSc1ccc(C(=O)O)cc1"),
     ("methylphosphonicdifluoride", "acid halides, hydrazides, oximes", "CP(=O)(F)F"),
     # Further counter-ions: pseudohalides, oxoanions, and neutral inorganic
     # partners of adducts.
