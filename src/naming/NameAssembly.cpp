@@ -105,7 +105,8 @@ bool BuildSuffix(std::string_view suffix, std::vector<std::string> locants, std:
     if (blank != std::string_view::npos) {
         const std::string_view halide = suffix.substr(blank + 1);
         if (halide == "fluoride" || halide == "chloride" || halide == "bromide" || halide == "iodide" ||
-            halide == "azide" || halide == "isocyanate") {
+            halide == "azide" || halide == "isocyanate" || halide == "isothiocyanate" ||
+            halide == "isoselenocyanate") {
             multiplied = prefix + std::string(suffix.substr(0, blank)) + " " + prefix + std::string(halide);
             return true;
         }

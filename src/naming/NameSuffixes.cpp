@@ -42,6 +42,8 @@ const ChainForm kChainForms[] = {
     {"carbonyl iodide", "oyl iodide"},
     {"carbonyl azide", "oyl azide"},
     {"carbonyl isocyanate", "oyl isocyanate"},
+    {"carbonyl isothiocyanate", "oyl isothiocyanate"},
+    {"carbonyl isoselenocyanate", "oyl isoselenocyanate"},
 };
 
 bool IsVowel(char c) {

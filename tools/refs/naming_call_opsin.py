@@ -1868,9 +1868,15 @@ STRUCTURES = [
     ("azidocarbonylbenzoicacid", "acid halides, hydrazides, oximes", "[N-]=[N+]=NC(=O)c1ccc(C(=O)O)cc1"),
     ("benzoylisocyanate", "acid halides, hydrazides, oximes", "O=C=NC(=O)c1ccccc1"),
     ("acetylisocyanate", "acid halides, hydrazides, oximes", "CC(=O)N=C=O"),
+    ("benzoylisothiocyanate", "acid halides, hydrazides, oximes", "S=C=NC(=O)c1ccccc1"),
+    ("acetylisothiocyanate", "acid halides, hydrazides, oximes", "CC(=O)N=C=S"),
+    ("benzoylisoselenocyanate", "acid halides, hydrazides, oximes", "[Se]=C=NC(=O)c1ccccc1"),
     ("methanesulfenamide", "amides", "CSN"),
     ("benzenesulfenamide", "amides", "NSc1ccccc1"),
     ("aminosulfanylbenzoicacid", "amides", "NSc1ccc(C(=O)O)cc1"),
+    ("methaneselenenamide", "amides", "C[Se]N"),
+    ("benzeneselenenamide", "amides", "N[Se]c1ccccc1"),
+    ("benzenetellurenamide", "amides", "N[Te]c1ccccc1"),
     ("methylphosphonicdifluoride", "acid halides, hydrazides, oximes", "CP(=O)(F)F"),
     # Further counter-ions: pseudohalides, oxoanions, and neutral inorganic
     # partners of adducts.
