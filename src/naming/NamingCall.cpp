@@ -1503,8 +1503,8 @@ bool GroupParentNamedAlone(bool withCitedAfter) {
 // trees "B", "C", "D": formic acid (a carboxylic acid group of one carbon),
 // the acids of the carbamic class, carbonic, trithiocarbonic, sulfuric,
 // sulfurous and phosphoric acid by their entry's suffix form (carbamic,
-// chloroformic acid), and phosphonic acids, whose own tree "A" names the acid with what
-// the phosphorus carries; no parts for any other component.
+// chloroformic acid), and phosphonic acids, whose own tree "A" names the
+// acid with what the phosphorus carries; no parts for any other component.
 constexpr int kCarbamicAcidClass = 39;
 constexpr int kCarbonicDiesterClass = 42;
 constexpr int kTrithiocarbonicDiesterClass = 52;
