@@ -99,12 +99,14 @@ bool BuildSuffix(std::string_view suffix, std::vector<std::string> locants, std:
         multiplied = NitrileOxideSuffix(suffix, locants.size(), prefix);
         return true;
     }
-    // Acid halides multiply the halide with the acyl group:
-    // "dicarbonyl dichloride", "disulfonyl dichloride".
+    // Acid halides and pseudohalides multiply the halide with the acyl group:
+    // "dicarbonyl dichloride", "disulfonyl dichloride", "dioyl diazide".
     const size_t blank = suffix.rfind(' ');
     if (blank != std::string_view::npos) {
         const std::string_view halide = suffix.substr(blank + 1);
-        if (halide == "fluoride" || halide == "chloride" || halide == "bromide" || halide == "iodide") {
+        if (halide == "fluoride" || halide == "chloride" || halide == "bromide" || halide == "iodide" ||
+            halide == "azide" || halide == "isocyanate" || halide == "isothiocyanate" ||
+            halide == "isoselenocyanate") {
             multiplied = prefix + std::string(suffix.substr(0, blank)) + " " + prefix + std::string(halide);
             return true;
         }

@@ -40,6 +40,13 @@ const ChainForm kChainForms[] = {
     {"carbonyl chloride", "oyl chloride"},
     {"carbonyl bromide", "oyl bromide"},
     {"carbonyl iodide", "oyl iodide"},
+    {"carbothioyl fluoride", "thioyl fluoride"},
+    {"carbothioyl chloride", "thioyl chloride"},
+    {"carbothioyl bromide", "thioyl bromide"},
+    {"carbonyl azide", "oyl azide"},
+    {"carbonyl isocyanate", "oyl isocyanate"},
+    {"carbonyl isothiocyanate", "oyl isothiocyanate"},
+    {"carbonyl isoselenocyanate", "oyl isoselenocyanate"},
 };
 
 bool IsVowel(char c) {

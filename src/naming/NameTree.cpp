@@ -190,10 +190,10 @@ void FunctionalParentNodes(TreeBuilder& b, NameTreeNode& root, NameTreeNode tmpl
                 }
             } else if (code != 13 && !stopped) {
                 AppendNameTreeNode(list, tmpl, b.nodeCount);
-                // Diesters of carbonic, sulfuric, sulfurous and phosphonic
-                // acids, triesters of phosphoric acid and its thio acids: a
-                // part for each alcohol part.
-                if (OneOf(code, {42, 65, 75, 19, 22, 85, 89}))
+                // Diesters of carbonic, trithiocarbonic, sulfuric, sulfurous
+                // and phosphonic acids, triesters of phosphoric acid and its
+                // thio acids: a part for each alcohol part.
+                if (OneOf(code, {42, 52, 65, 75, 19, 22, 85, 89}))
                     for (int k = 1; k < EsterChalcogenCount(g); ++k)
                         AppendNameTreeNode(list, tmpl, b.nodeCount);
             }

@@ -2,6 +2,7 @@
 // dictionary folder, reader failures and whole names of structures.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -415,6 +416,53 @@ TEST(NamingCall, NamesParseBackToTheStructure) {
     }
     EXPECT_GE(checked, 60);
     EXPECT_GE(named, 40);
+}
+
+// Every record of the counter-ion entry names one of the stored salts,
+// hydrates or adducts with the text of its class: "; hydrate", "; " and a
+// hydrogen halide, "; compound with " and a neutral partner, a cation before
+// "; ", an anion after "; ". A record whose pattern misses its own ion shows
+// up here as a class text no stored name carries.
+TEST(NamingCall, EveryCounterIonRecordNamesAStoredStructure) {
+    std::vector<std::string> names;
+    std::istringstream stored(ReadText(std::string(SKELVANE_NAMING_TEST_DATA) + "/names/names_opsin.txt"));
+    for (std::string line; std::getline(stored, line);) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');)
+            f.push_back(field);
+        if (f.size() == 6 && f[2] == "0") names.push_back(f[3]);
+    }
+    const auto carried = [&](const std::string& text, bool leading) {
+        for (const std::string& n : names)
+            if (leading ? n.starts_with(text) : n.ends_with(text)) return true;
+        return false;
+    };
+    std::istringstream ions(ReadText(std::string(SKELVANE_NAMING_SOURCES) + "/ions.txt"));
+    int records = 0;
+    for (std::string line; std::getline(ions, line);) {
+        if (line.size() < 2 || (line[0] != '-' && line[0] != 'q') || line[1] != ' ') continue;
+        const size_t open = line.find('"'), close = line.find('"', open + 1);
+        ASSERT_NE(close, std::string::npos) << line;
+        const int recordClass = std::stoi(line.substr(2));
+        const std::string name = line.substr(open + 1, close - open - 1);
+        std::string text;
+        bool leading = false;
+        if (recordClass <= 4) {
+            text = "; " + name;
+        } else if (recordClass <= 27) {
+            text = "; compound with " + name;
+        } else if (recordClass <= 52) {
+            text = char(std::toupper(static_cast<unsigned char>(name[0]))) + name.substr(1) + "; ";
+            leading = true;
+        } else {
+            text = "; " + name;
+        }
+        EXPECT_TRUE(carried(text, leading))
+            << "class " << recordClass << ": no stored name carries \"" << text << "\"";
+        ++records;
+    }
+    EXPECT_GE(records, 60);
 }
 
 // The line notation through the call: the structures are named as their
