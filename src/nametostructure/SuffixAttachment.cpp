@@ -269,23 +269,30 @@ static void TakeGroupAtChainEnd(nomTree& tree, LigandNode* s, int16_t end) {
 
 // Whether the group suffix r, the last parent word, bonds to the one free
 // valence of the substituent s before it instead of replacing a hydrogen.
+// A doubly bonding group takes a free valence of order 2 the same way
+// (methyleneimine is CH2=NH), on one group only.
 static bool EndsAtFreeValence(LigandNode* r, LigandNode* s) {
-    return s->freeValences.size() == 1 && s->freeValences.begin()->second == 1 && !s->suffixes &&
-           r->count == 1 && r->subtype != kSubMakeFree && r->freeValences.size() == 1 && r->FirstFreeValenceOrder() == 1 &&
-           r->NetCharge() == 0 && !NextParent(r, true) && (s->count == 1 || !AlkylMultiplier(s)) &&
-           AlkylCopies(r, s) > 0;
+    if (s->freeValences.size() != 1 || s->suffixes || r->count != 1 || r->subtype == kSubMakeFree ||
+        r->freeValences.size() != 1 || r->NetCharge() != 0 || NextParent(r, true))
+        return false;
+    const int order = s->freeValences.begin()->second;
+    if (order != r->FirstFreeValenceOrder()) return false;
+    if (order == 2) return s->count == 1 && !AlkylMultiplier(s);
+    return order == 1 && (s->count == 1 || !AlkylMultiplier(s)) && AlkylCopies(r, s) > 0;
 }
 
 // Whether the group suffix r, counted as many times as the ylene s before it
 // has single free valences (hexamethylenediamine), takes one of them in
 // this repetition.
+// A doubly bonding group (ethylene diimine) also takes a hydrogen of the
+// atom that free valence is on, so that the atom keeps its other bonds.
 static bool EndsAtYleneValence(LigandNode* r, LigandNode* s, int repetition) {
+    const int order = r->freeValences.size() == 1 ? r->FirstFreeValenceOrder() : 0;
     if (s->subtype != kSubYlene || s->suffixes || r->count < 2 || NextParent(r, true) || r->NetCharge() != 0 ||
-        r->freeValences.size() != 1 || r->FirstFreeValenceOrder() != 1 ||
-        static_cast<int>(s->freeValences.size()) != r->count - repetition)
+        order < 1 || order > 2 || static_cast<int>(s->freeValences.size()) != r->count - repetition)
         return false;
     for (const auto& valence : s->freeValences)
-        if (valence.second != 1) return false;
+        if (valence.second != 1 || s->FreeHydrogens(valence.first, false) < order - 1) return false;
     return true;
 }
 

@@ -418,6 +418,16 @@ TEST(ClassNames, IminesAfterYlenesCloseTheRing) {
     });
 }
 
+// A doubly bonded group ending after a divalent group takes its free
+// valences, and a hydrogen where the valence is single.
+TEST(ClassNames, DoublyBondedEndingsTakeTheFreeValences) {
+    ExpectAlike({
+        {"methyleneimine", "methanimine"},
+        {"ethylene diimine", "ethane-1,2-diimine"},
+        {"ethylene dione", "glyoxal"},
+    });
+}
+
 // The grade word of a salt of a polybasic acid counts the metal equivalents;
 // the other acid positions keep their hydrogen.
 TEST(ClassNames, GradeWordsCountTheMetalEquivalents) {
