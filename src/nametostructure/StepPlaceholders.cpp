@@ -9,4 +9,3 @@
 void nomTree::RereadPseudoSugars() {}
 void nomTree::BuildCyanicAcids() {}
 void nomTree::BuildBridgeWords() {}
-void nomTree::BuildCompoundSubstituents() {}

@@ -1,0 +1,111 @@
+// Compound substituents: substituent prefixes written on a substituent that
+// itself stands before its parent (4-methoxyphenylboronic acid,
+// 4-nitrophenylhydrazine, 2-hydroxyethyl acrylate) are built into that
+// substituent first, so that their locants are read on it.
+#include <string>
+#include <vector>
+
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenListSearches.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+bool IsMercury(const LigandNode* p) { return IsMetalAtom(p) && p->AtomCount() > 0 && p->AtomElement(0) == 80; }
+
+bool BeginsWord(const LigandNode* p) { return !p->prev || p->separator == ' '; }
+
+// The atom the lexicon names "omega", -1 without one.
+int16_t OmegaAtom(const LigandNode* p) {
+    const auto omega = p->locants.find("omega");
+    return omega != p->locants.end() && p->fragment.IsValidAtomIndex(omega->second) ? omega->second : -1;
+}
+
+// A substituent that can carry substituents of its own: one free valence,
+// counted once, not closed, without sites and not at the start of a word.
+bool TakesPrefixes(const LigandNode* p) {
+    const bool single = p->freeValences.size() == 1 || p->FreeValenceCount() == 1;
+    return IsParentOrInfix(p) && (single || IsMercury(p)) && p->count == 1 && p->subtype != kSubClosed &&
+           p->sites.empty() && !BeginsWord(p);
+}
+
+// The q->count locant words standing directly before q, when every one
+// names an atom of p that can take a bond; empty otherwise.
+std::vector<LigandNode*> LocantsOnSubstituent(LigandNode* q, LigandNode* p) {
+    std::vector<LigandNode*> found;
+    LigandNode* n = q->prev;
+    for (int k = 0; k < q->count; ++k, n = n->prev) {
+        if (!IsLocant(n) || p->FindLocant(n->name, false, false) < 0) return {};
+        found.insert(found.begin(), n);
+    }
+    return found;
+}
+
+// Whether the walk must stop before q rather than join it to p.
+bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
+    const bool mercury = IsMercury(p);
+    if ((IsAcyclicChainRoot(q) || IsBridgeRoot(q) || (IsTrivialParent(q) && !mercury)) &&
+        (IsAcyclicChainRoot(p) || IsTrivialParent(p) || !IsInfix(p) || omega < 0 ||
+         (q->TotalFreeHydrogens() > 0 && p->FreeHydrogens(0, false) > 0)))
+        return true;
+    // Hydro prefixes are the ring's own and are applied later.
+    if (!IsSubstituent(q) || IsHydroRoot(q) || q->subtype == kSubClosed || q->freeValences.empty()) return true;
+    if (q->subtype == kSubInfix && IsRootLike(q->prev) && q->prev->FreeValenceCount() > 1) return true;
+    // A last substituent word after a parent: the words before it belong
+    // to that parent (ethyl chloromethyl ether), except on a mercury atom.
+    return !NextParent(p, true) && PreviousParent(q) && !mercury;
+}
+
+} // namespace
+
+void nomTree::BuildCompoundSubstituents() {
+    for (LigandNode* p = Last(); p; p = p->prev) {
+        if (!TakesPrefixes(p)) continue;
+        for (LigandNode* q = p->prev; q && IsParentOrInfix(q);) {
+            const int16_t omega = OmegaAtom(p);
+            if (StopsBefore(q, p, omega)) break;
+            const std::vector<LigandNode*> written = LocantsOnSubstituent(q, p);
+            if (written.empty()) {
+                // Without locants the groups go on the omega atom; a carbon
+                // group joins a carbon there only when it is branched.
+                if (omega < 0 || p->FreeHydrogens(omega, false) < q->count) break;
+                const int16_t atom = q->FirstFreeValenceAtom();
+                if (p->AtomElement(omega) == 6 && q->AtomElement(atom) == 6 && q->FreeHydrogens(atom, false) >= 2)
+                    break;
+            }
+            MergeAmbigs(q);
+            MergeAmbigs(p);
+            const char blank = written.empty() ? q->separator : written.front()->separator;
+            std::string name = q->name + "-" + p->name;
+            if (written.empty()) {
+                for (int k = 0; k < q->count; ++k)
+                    p->AddSite(omega);
+            } else {
+                std::string text;
+                for (const LigandNode* l : written)
+                    text += (text.empty() ? "" : ",") + l->name;
+                name = text + "-" + name;
+            }
+            for (int k = 0; k < q->count; ++k) {
+                LigandNode copy(*q);
+                copy.count = 1;
+                copy.AssignBondOrders();
+                copy.ClearLocantNames();
+                p->AttachSubstituent(copy, written.empty() ? std::string() : written[static_cast<size_t>(k)]->name,
+                                     false);
+            }
+            p->name = name;
+            if (blank == ' ') p->separator = ' ';
+            for (LigandNode* l : written)
+                Remove(l);
+            Remove(q);
+            changed = true;
+            // Further groups with locants of their own on the substituent
+            // (2-chloro-4-nitrophenyl) are taken too; a locant left before
+            // p names the parent.
+            if (IsLocant(p->prev)) break;
+            q = p->prev;
+        }
+    }
+}
