@@ -1832,6 +1832,13 @@ STRUCTURES = [
     ("diazomalonate", "further characteristic groups", "CCOC(=O)C(=[N+]=[N-])C(=O)OCC"),
     ("diazoacetophenone", "further characteristic groups", "[N-]=[N+]=CC(=O)c1ccccc1"),
     ("diazocyclohexane", "further characteristic groups", "[N-]=[N+]=C1CCCCC1"),
+    # Cyanamides: named after what the nitrogen carries, as prefixes cyanoamino.
+    ("cyanamide", "further characteristic groups", "NC#N"),
+    ("dimethylcyanamide", "further characteristic groups", "CN(C)C#N"),
+    ("phenylcyanamide", "further characteristic groups", "N#CNc1ccccc1"),
+    ("methylphenylcyanamide", "further characteristic groups", "CN(C#N)c1ccccc1"),
+    ("cyanoaminobenzoicacid", "further characteristic groups", "N#CNc1ccc(C(=O)O)cc1"),
+    ("hydroxyethylcyanamide", "further characteristic groups", "N#CNCCO"),
     ("azidobenzene", "further characteristic groups", "[N-]=[N+]=Nc1ccccc1"),
     ("azidobenzoicacid", "further characteristic groups", "[N-]=[N+]=Nc1ccc(C(=O)O)cc1"),
     ("ethylthiocyanate", "further characteristic groups", "CCSC#N"),
