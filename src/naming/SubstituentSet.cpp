@@ -34,8 +34,8 @@ constexpr std::string_view kKeepEntries[] = {
     "amine!amino", "%amino", "%\xFCsilanyl",
     // The phosphoryl part of a phosphonic ester prefix, renamed without its
     // code byte: its alkoxy parts all sit on the phosphorus; what a
-    // carbamoyloxy prefix carries sits on its nitrogen.
-    "phosphoryl", "thiophosphoryl", "%$-carbamoyloxy",
+    // carbamoyloxy or thiocarbamoylsulfanyl prefix carries sits on its nitrogen.
+    "phosphoryl", "thiophosphoryl", "%$-carbamoyloxy", "%$-thiocarbamoylsulfanyl",
     // What the phosphorus of a phosphine oxide carries sits on it.
     "%\xFCphosphoryl",
 };

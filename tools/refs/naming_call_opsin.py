@@ -1839,6 +1839,15 @@ STRUCTURES = [
     ("methylphenylcyanamide", "further characteristic groups", "CN(C#N)c1ccccc1"),
     ("cyanoaminobenzoicacid", "further characteristic groups", "N#CNc1ccc(C(=O)O)cc1"),
     ("hydroxyethylcyanamide", "further characteristic groups", "N#CNCCO"),
+    # Dithiocarbamates, from the nitrogen or the sulfur, and carbamates on a
+    # methyl, whose prefix keeps its brackets.
+    ("phenyldithiocarbamatemethyl", "carbamates", "CSC(=S)Nc1ccccc1"),
+    ("methylsulfanylthiocarbonylaminobenzoicacid", "carbamates", "CSC(=S)Nc1ccc(C(=O)O)cc1"),
+    ("dimethylthiocarbamoylsulfanylaceticacid", "carbamates", "CN(C)C(=S)SCC(=O)O"),
+    ("benzyldimethyldithiocarbamate", "carbamates", "CN(C)C(=S)SCc1ccccc1"),
+    ("methyldimethyldithiocarbamate", "carbamates", "CSC(=S)N(C)C"),
+    ("benzyldimethylcarbamate", "carbamates", "CN(C)C(=O)OCc1ccccc1"),
+    ("dimethylcarbamoyloxymethylbenzoicacid", "carbamates", "CN(C)C(=O)OCc1ccc(C(=O)O)cc1"),
     ("azidobenzene", "further characteristic groups", "[N-]=[N+]=Nc1ccccc1"),
     ("azidobenzoicacid", "further characteristic groups", "[N-]=[N+]=Nc1ccc(C(=O)O)cc1"),
     ("ethylthiocyanate", "further characteristic groups", "CCSC#N"),
