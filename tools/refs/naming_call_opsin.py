@@ -1865,6 +1865,11 @@ STRUCTURES = [
     ("dimethyltrisulfide", "sulfides", "CSSSC"),
     ("diphenyltrisulfide", "sulfides", "c1ccc(SSSc2ccccc2)cc1"),
     ("methyltrisulfanylaceticacid", "sulfides", "CSSSCC(=O)O"),
+    # Sulfonyl azides and isocyanates, named like the sulfonyl halides.
+    ("tosylisocyanate", "acid halides, hydrazides, oximes", "Cc1ccc(S(=O)(=O)N=C=O)cc1"),
+    ("tosylazide", "acid halides, hydrazides, oximes", "Cc1ccc(S(=O)(=O)N=[N+]=[N-])cc1"),
+    ("mesylazide", "acid halides, hydrazides, oximes", "CS(=O)(=O)N=[N+]=[N-]"),
+    ("isocyanatosulfonylbenzoicacid", "acid halides, hydrazides, oximes", "O=C=NS(=O)(=O)c1ccc(C(=O)O)cc1"),
     ("azidobenzene", "further characteristic groups", "[N-]=[N+]=Nc1ccccc1"),
     ("azidobenzoicacid", "further characteristic groups", "[N-]=[N+]=Nc1ccc(C(=O)O)cc1"),
     ("ethylthiocyanate", "further characteristic groups", "CCSC#N"),
