@@ -1881,6 +1881,11 @@ STRUCTURES = [
     ("trichloromethanesulfenylchloride", "acid halides, hydrazides, oximes", "ClSC(Cl)(Cl)Cl"),
     ("phenylselenylchloride", "acid halides, hydrazides, oximes", "Cl[Se]c1ccccc1"),
     ("phenylselenylbromide", "acid halides, hydrazides, oximes", "Br[Se]c1ccccc1"),
+    # Triesters of phosphorous acid, named like those of phosphoric acid.
+    ("trimethylphosphite", "esters", "COP(OC)OC"),
+    ("triethylphosphite", "esters", "CCOP(OCC)OCC"),
+    ("triphenylphosphite", "esters", "c1ccc(OP(Oc2ccccc2)Oc2ccccc2)cc1"),
+    ("ethyldimethylphosphite", "esters", "CCOP(OC)OC"),
     ("azidobenzene", "further characteristic groups", "[N-]=[N+]=Nc1ccccc1"),
     ("azidobenzoicacid", "further characteristic groups", "[N-]=[N+]=Nc1ccc(C(=O)O)cc1"),
     ("ethylthiocyanate", "further characteristic groups", "CCSC#N"),
