@@ -1886,6 +1886,11 @@ STRUCTURES = [
     ("triethylphosphite", "esters", "CCOP(OCC)OCC"),
     ("triphenylphosphite", "esters", "c1ccc(OP(Oc2ccccc2)Oc2ccccc2)cc1"),
     ("ethyldimethylphosphite", "esters", "CCOP(OC)OC"),
+    # Selenocyanates and isoselenocyanates, as prefixes like the thiocyanates.
+    ("phenylselenocyanate", "further characteristic groups", "N#C[Se]c1ccccc1"),
+    ("benzylselenocyanate", "further characteristic groups", "N#C[Se]Cc1ccccc1"),
+    ("phenylisoselenocyanate", "further characteristic groups", "[Se]=C=Nc1ccccc1"),
+    ("methylisoselenocyanate", "further characteristic groups", "CN=C=[Se]"),
     ("azidobenzene", "further characteristic groups", "[N-]=[N+]=Nc1ccccc1"),
     ("azidobenzoicacid", "further characteristic groups", "[N-]=[N+]=Nc1ccc(C(=O)O)cc1"),
     ("ethylthiocyanate", "further characteristic groups", "CCSC#N"),
