@@ -36,8 +36,8 @@ constexpr std::string_view kKeepEntries[] = {
     // code byte: its alkoxy parts all sit on the phosphorus; what a
     // carbamoyloxy or thiocarbamoylsulfanyl prefix carries sits on its nitrogen.
     "phosphoryl", "thiophosphoryl", "%$-carbamoyloxy", "%$-thiocarbamoylsulfanyl",
-    // What the phosphorus of a phosphine oxide carries sits on it.
-    "%\xFCphosphoryl",
+    // What the phosphorus of a phosphine oxide or sulfide carries sits on it.
+    "%\xFCphosphoryl", "%\xFCphosphorothioyl",
 };
 constexpr std::string_view kGroupNamesWithHyphen[] = {
     "amino", "amide", "\xFC" "carbamoyloxy", "\xFCthiocarbamoyloxy", "\xFC" "carbamoylsulfanyl",

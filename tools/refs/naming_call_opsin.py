@@ -1907,6 +1907,11 @@ STRUCTURES = [
     ("tributylstannane", "other parent hydrides", "CCCC[SnH](CCCC)CCCC"),
     ("tributylstannanylbenzoicacid", "other parent hydrides", "CCCC[Sn](CCCC)(CCCC)c1ccc(C(=O)O)cc1"),
     ("tetraethylplumbane", "other parent hydrides", "CC[Pb](CC)(CC)CC"),
+    # Phosphine sulfides, cited like the phosphine oxides.
+    ("triphenylphosphinesulfide", "further characteristic groups", "S=P(c1ccccc1)(c1ccccc1)c1ccccc1"),
+    ("trimethylphosphinesulfide", "further characteristic groups", "CP(C)(C)=S"),
+    ("diphenylphosphorothioylbenzoicacid", "further characteristic groups",
+     "S=P(c1ccccc1)(c1ccccc1)c1ccc(C(=O)O)cc1"),
     ("azidobenzene", "further characteristic groups", "[N-]=[N+]=Nc1ccccc1"),
     ("azidobenzoicacid", "further characteristic groups", "[N-]=[N+]=Nc1ccc(C(=O)O)cc1"),
     ("ethylthiocyanate", "further characteristic groups", "CCSC#N"),
