@@ -36,8 +36,9 @@ constexpr std::string_view kKeepEntries[] = {
     // code byte: its alkoxy parts all sit on the phosphorus; what a
     // carbamoyloxy or thiocarbamoylsulfanyl prefix carries sits on its nitrogen.
     "phosphoryl", "thiophosphoryl", "%$-carbamoyloxy", "%$-thiocarbamoylsulfanyl",
-    // What the phosphorus of a phosphine oxide or sulfide carries sits on it.
-    "%\xFCphosphoryl", "%\xFCphosphorothioyl",
+    // What the phosphorus of a phosphine oxide or sulfide, or the arsenic of
+    // an arsine oxide, carries sits on it.
+    "%\xFCphosphoryl", "%\xFCphosphorothioyl", "%\xFC" "arsoryl",
 };
 constexpr std::string_view kGroupNamesWithHyphen[] = {
     "amino", "amide", "\xFC" "carbamoyloxy", "\xFCthiocarbamoyloxy", "\xFC" "carbamoylsulfanyl",

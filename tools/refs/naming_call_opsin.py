@@ -1912,6 +1912,8 @@ STRUCTURES = [
     ("trimethylphosphinesulfide", "further characteristic groups", "CP(C)(C)=S"),
     ("diphenylphosphorothioylbenzoicacid", "further characteristic groups",
      "S=P(c1ccccc1)(c1ccccc1)c1ccc(C(=O)O)cc1"),
+    ("triphenylarsineoxide", "further characteristic groups", "O=[As](c1ccccc1)(c1ccccc1)c1ccccc1"),
+    ("dimethylarsorylbenzoicacid", "further characteristic groups", "C[As](C)(=O)c1ccc(C(=O)O)cc1"),
     ("azidobenzene", "further characteristic groups", "[N-]=[N+]=Nc1ccccc1"),
     ("azidobenzoicacid", "further characteristic groups", "[N-]=[N+]=Nc1ccc(C(=O)O)cc1"),
     ("ethylthiocyanate", "further characteristic groups", "CCSC#N"),
