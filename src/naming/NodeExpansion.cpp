@@ -120,9 +120,12 @@ void AdjustGroupEntry(TreeBuilder& b, GroupRecord& r, int i, int atom, int paren
     }
     // A carbamate reached through its ester oxygen: what the nitrogen
     // carries goes before "carbamoyloxy" ("methylcarbamoyloxy"), not before
-    // "oxycarbonylamino", which would put it on the oxygen.
+    // "oxycarbonylamino", which would put it on the oxygen; a dithiocarbamate
+    // reached through its sulfur likewise ("dimethyl-thiocarbamoylsulfanyl").
     if (Elem(i) == 8 && r.name.Size() > 1 && r.name.View().substr(1) == "%$-oxycarbonylamino")
         SetName(r, std::string(1, char(r.name[0])) + "%$-carbamoyloxy");
+    if (Elem(i) == 16 && r.name.Size() > 1 && r.name.View().substr(1) == "%$-sulfanylthiocarbonylamino")
+        SetName(r, std::string(1, char(r.name[0])) + "%$-thiocarbamoylsulfanyl");
     if (bondOrder == 1) {
         Rename(r, "imine!imino", "amine!amino");
         Rename(r, "hydrazine!hydrazono", "hydrazine!hydrazino");

@@ -62,8 +62,12 @@ void GroupNamePart(const GroupRecord& group, std::string_view label, uint8_t mar
 
     Bytes text;
     if (label.size() <= 1) {
-        // A name as perception wrote it starts with its central-element code.
-        text = !suffix.empty() && static_cast<unsigned char>(suffix[0]) < 32 ? suffix.substr(1) : suffix;
+        // A name as perception wrote it starts with its central-element code;
+        // those of germanium, tin, lead and the halogens (42..49) are
+        // printable, and lead the parent hydrides' names too ("germane").
+        const unsigned char first = suffix.empty() ? 0 : static_cast<unsigned char>(suffix[0]);
+        const bool coded = !suffix.empty() && (first < 32 || ((c == 199 || c == 26) && InRange(first, 42, 49)));
+        text = coded ? suffix.substr(1) : suffix;
         if (separator == '!' && Engine().ParentKind != 18) text.insert(0, 1, '!');
         const char* word =
             label.empty() || label[0] <= 'A' ? nullptr : FunctionalClassWord(c, form, separator);

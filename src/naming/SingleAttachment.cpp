@@ -311,7 +311,8 @@ struct Join {
             b += (Has(b, '-') || s.LastComponentLetter != 'A') ? "-" + n : n;
             return true;
         }
-        if (b.size() >= 2 && b.front() == '(' && b.back() == ')') b = b.substr(1, b.size() - 2);
+        const bool framed = b.size() >= 2 && b.front() == '(' && b.back() == ')';
+        if (framed) b = b.substr(1, b.size() - 2);
         const char second = b.size() > 1 ? b[1] : 0;
         const bool tolylLead = second == 'O' || second == 'M' || second == 'P';
         if ((Has(b, '-') || tolylLead) && b.size() > 6 && (b.ends_with("phenyl") || b.ends_with("<tolyl")) &&
@@ -324,9 +325,13 @@ struct Join {
         } else if (Starts(b, kCompound)) {
             b.erase(0, 1);
         }
+        // A framed group child with hyphens of its own keeps its brackets:
+        // bare, its first part would be read as the skeleton's ("(dimethyl-
+        // carbamoyloxy)-methyl", not "dimethyl-carbamoyloxymethyl"); a ring
+        // child ends in its own "-yl" and reads alike either way.
         if (c.joinMode == 2)
             b += "-" + n;
-        else if (c.joinMode == 3)
+        else if (c.joinMode == 3 || (framed && Has(b, '-') && !RingOf(cNode)))
             b = "(" + b + ")-" + n;
         else
             b += n;

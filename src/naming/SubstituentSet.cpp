@@ -34,10 +34,11 @@ constexpr std::string_view kKeepEntries[] = {
     "amine!amino", "%amino", "%\xFCsilanyl",
     // The phosphoryl part of a phosphonic ester prefix, renamed without its
     // code byte: its alkoxy parts all sit on the phosphorus; what a
-    // carbamoyloxy prefix carries sits on its nitrogen.
-    "phosphoryl", "thiophosphoryl", "%$-carbamoyloxy",
-    // What the phosphorus of a phosphine oxide carries sits on it.
-    "%\xFCphosphoryl",
+    // carbamoyloxy or thiocarbamoylsulfanyl prefix carries sits on its nitrogen.
+    "phosphoryl", "thiophosphoryl", "%$-carbamoyloxy", "%$-thiocarbamoylsulfanyl",
+    // What the phosphorus of a phosphine oxide or sulfide, or the arsenic of
+    // an arsine oxide, carries sits on it.
+    "%\xFCphosphoryl", "%\xFCphosphorothioyl", "%\xFC" "arsoryl",
 };
 constexpr std::string_view kGroupNamesWithHyphen[] = {
     "amino", "amide", "\xFC" "carbamoyloxy", "\xFCthiocarbamoyloxy", "\xFC" "carbamoylsulfanyl",
