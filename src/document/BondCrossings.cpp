@@ -1,9 +1,12 @@
 // Bond crossings: the crossing grid of a drawing (a binary partition of its extent into 256
-// cells, with one overflow cell for bonds that reach outside it), the queries on it, the exact
-// segment test, and the record that restores a bond's crossing set.
+// cells, squares beyond the extent for bonds that reach outside it, and one cell for boxes too
+// wide for the squares), the queries on it, the exact segment test, and the record that
+// restores a bond's crossing set.
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <type_traits>
+#include <unordered_set>
 
 #include "document/AtomGeometry.h"
 #include "document/SVAtom.h"
@@ -12,14 +15,28 @@
 
 // --- Grid ------------------------------------------------------------------------------------
 
-template <class Visit> void SVDrawing::VisitCells(DPoint a, DPoint b, Visit visit) const {
+namespace {
+
+// Squares beyond the extent are at least this wide (half an inch), so that a bond of ordinary
+// length reaches a few of them even when the extent is small.
+constexpr double kOuterCellMinimum = 720.0;
+// A box that would reach more squares than this goes to the one cell for wide boxes instead.
+constexpr double kOuterCellsPerBox = 256.0;
+// Column and row numbers beyond this are not kept as squares.
+constexpr double kOuterIndexLimit = 1e15;
+
+} // namespace
+
+template <class Self, class Visit> void SVDrawing::VisitCells(Self& self, DPoint a, DPoint b, bool create, Visit visit) {
     const double xlo = std::min(a.x, b.x), xhi = std::max(a.x, b.x);
     const double ylo = std::min(a.y, b.y), yhi = std::max(a.y, b.y);
-    const double left = std::min(extent_.left, extent_.right);
-    const double right = std::max(extent_.left, extent_.right);
-    const double top = std::min(extent_.top, extent_.bottom);
-    const double bottom = std::max(extent_.top, extent_.bottom);
-    if (xlo < left || xhi > right || ylo < top || yhi > bottom) visit(kGridCells);
+    const DRect& extent = self.extent_;
+    const double left = std::min(extent.left, extent.right);
+    const double right = std::max(extent.left, extent.right);
+    const double top = std::min(extent.top, extent.bottom);
+    const double bottom = std::max(extent.top, extent.bottom);
+    if (xlo < left || xhi > right || ylo < top || yhi > bottom)
+        VisitOuterCells(self, xlo, xhi, ylo, yhi, create, visit);
     struct Box {
         int depth;
         size_t index;
@@ -31,7 +48,7 @@ template <class Visit> void SVDrawing::VisitCells(DPoint a, DPoint b, Visit visi
     while (size > 0) {
         const Box box = stack[--size];
         if (box.depth == 8) {
-            visit(box.index);
+            visit(self.grid_[box.index]);
             continue;
         }
         const bool alongX = box.depth % 2 == 0;
@@ -48,10 +65,51 @@ template <class Visit> void SVDrawing::VisitCells(DPoint a, DPoint b, Visit visi
     }
 }
 
+// A box that reaches beyond the extent: the squares it covers (the whole box, inside parts
+// too, so that two such boxes that meet anywhere share a square). A box too wide for squares
+// is entered into the cell for wide boxes; a query of one meets every square. Every query that
+// reaches beyond the extent meets the wide boxes.
+template <class Self, class Visit>
+void SVDrawing::VisitOuterCells(Self& self, double xlo, double xhi, double ylo, double yhi, bool create, Visit visit) {
+    const DRect& extent = self.extent_;
+    const double left = std::min(extent.left, extent.right), top = std::min(extent.top, extent.bottom);
+    const double side = std::max({std::fabs(extent.right - extent.left) / 16, std::fabs(extent.bottom - extent.top) / 16,
+                                  kOuterCellMinimum});
+    const double c0 = std::floor((xlo - left) / side), c1 = std::floor((xhi - left) / side);
+    const double r0 = std::floor((ylo - top) / side), r1 = std::floor((yhi - top) / side);
+    const bool bounded = std::fabs(c0) <= kOuterIndexLimit && std::fabs(c1) <= kOuterIndexLimit &&
+                         std::fabs(r0) <= kOuterIndexLimit && std::fabs(r1) <= kOuterIndexLimit;
+    if (!bounded || (c1 - c0 + 1) * (r1 - r0 + 1) > kOuterCellsPerBox) {
+        visit(self.grid_[kGridCells]);
+        if (!create)
+            for (auto& entry : self.outerCells_) visit(entry.second);
+        return;
+    }
+    if (!create) visit(self.grid_[kGridCells]);
+    for (auto r = int64_t(r0); r <= int64_t(r1); ++r)
+        for (auto c = int64_t(c0); c <= int64_t(c1); ++c) {
+            const std::pair<int64_t, int64_t> key{c, r};
+            if constexpr (!std::is_const_v<Self>) {
+                if (create) {
+                    visit(self.outerCells_[key]);
+                    continue;
+                }
+            }
+            const auto found = self.outerCells_.find(key);
+            if (found != self.outerCells_.end()) visit(found->second);
+        }
+}
+
+template <class Self, class Visit> void SVDrawing::ForEachCell(Self& self, Visit visit) {
+    for (auto& cell : self.grid_)
+        if (cell) visit(*cell);
+    for (auto& entry : self.outerCells_)
+        if (entry.second) visit(*entry.second);
+}
+
 void SVDrawing::PlaceBondInGrid(SVBond* bond, bool enter) {
     if (!bond || !bond->atom1 || !bond->atom2) return;
-    VisitCells(bond->atom1->position, bond->atom2->position, [&](size_t cell) {
-        auto& set = grid_[cell];
+    VisitCells(*this, bond->atom1->position, bond->atom2->position, enter, [&](std::unique_ptr<std::set<SVBond*>>& set) {
         if (enter) {
             if (!set) set = std::make_unique<std::set<SVBond*>>();
             set->insert(bond);
@@ -63,8 +121,8 @@ void SVDrawing::PlaceBondInGrid(SVBond* bond, bool enter) {
 
 std::unique_ptr<std::set<SVBond*>> SVDrawing::CollectCells(const DPoint& a, const DPoint& b) const {
     auto result = std::make_unique<std::set<SVBond*>>();
-    VisitCells(a, b, [&](size_t cell) {
-        if (grid_[cell]) result->insert(grid_[cell]->begin(), grid_[cell]->end());
+    VisitCells(*this, a, b, false, [&](const std::unique_ptr<std::set<SVBond*>>& cell) {
+        if (cell) result->insert(cell->begin(), cell->end());
     });
     return result;
 }
@@ -83,25 +141,40 @@ std::unique_ptr<std::set<SVBond*>> SVDrawing::FindBondsNearPoint(const DPoint& p
 }
 
 bool SVDrawing::GridHolds(const SVBond* bond) const {
-    for (const auto& cell : grid_)
-        if (cell && cell->count(const_cast<SVBond*>(bond))) return true;
-    return false;
+    bool held = false;
+    ForEachCell(*this, [&](const std::set<SVBond*>& cell) { held = held || cell.count(const_cast<SVBond*>(bond)); });
+    return held;
+}
+
+void SVDrawing::ClearCrossingGrid() {
+    for (auto& cell : grid_)
+        if (cell) cell->clear();
+    outerCells_.clear();
 }
 
 void SVDrawing::RefreshCrossingGrid(std::set<SVBond*>& bonds, int32_t count) {
     if (gridStale_) {
         gridStale_ = false;
-        for (auto& cell : grid_) {
-            if (!cell) continue;
-            for (SVBond* bond : bonds)
-                cell->erase(bond);
-        }
+        // Each cell takes the cheaper walk: its own members, or the given bonds.
+        ForEachCell(*this, [&](std::set<SVBond*>& cell) {
+            if (cell.size() < bonds.size())
+                std::erase_if(cell, [&](SVBond* bond) { return bonds.count(bond) != 0; });
+            else
+                for (SVBond* bond : bonds) cell.erase(bond);
+        });
     }
     const auto& list = KindList(SVObjectKind::Bond);
+    // Whether a bond is still in the drawing: asked of a set once many bonds are to be renewed.
+    const size_t toRenew = count <= 0 ? bonds.size() : std::min(bonds.size(), size_t(count));
+    std::unordered_set<const SVObject*> present;
+    if (toRenew > 16) present.insert(list.begin(), list.end());
+    const auto inDrawing = [&](const SVBond* bond) {
+        return present.empty() ? std::find(list.begin(), list.end(), bond) != list.end() : present.count(bond) != 0;
+    };
     int32_t renewed = 0;
     while (!bonds.empty() && (count <= 0 || renewed < count)) {
         SVBond* bond = *bonds.begin();
-        if (std::find(list.begin(), list.end(), bond) != list.end()) PlaceBondInGrid(bond, true);
+        if (inDrawing(bond)) PlaceBondInGrid(bond, true);
         bonds.erase(bonds.begin());
         ++renewed;
     }
@@ -110,8 +183,7 @@ void SVDrawing::RefreshCrossingGrid(std::set<SVBond*>& bonds, int32_t count) {
 void SVDrawing::SetExtent(const DRect& extent) {
     if (extent == extent_) return;
     // The partition changes with the extent, so no entry of the old one stays.
-    for (auto& cell : grid_)
-        if (cell) cell->clear();
+    ClearCrossingGrid();
     for (SVObject* bond : std::vector<SVObject*>(KindList(SVObjectKind::Bond)))
         bond->Invalidate();
     extent_ = extent;

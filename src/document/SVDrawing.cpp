@@ -101,8 +101,7 @@ void SVDrawing::DeleteAllObjects() {
     checkList_.clear();
     // The objects are deleted without leaving their lists one by one, so the bond-crossing grid
     // and the bonds waiting for it are emptied here; a later bond would meet the dead ones.
-    for (auto& cell : grid_)
-        if (cell) cell->clear();
+    ClearCrossingGrid();
     pendingBonds_.clear();
     for (SVObject* object : doomed) delete object;
     NoteSelections(SVSelectionEvent::Emptied);

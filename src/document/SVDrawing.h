@@ -138,8 +138,8 @@ public:
     SVGroup* CreateGroup(int32_t requestedID);
     SVFragment* CreateFragment(int32_t requestedID);
 
-    // Bond crossings (BondCrossings.cpp): the grid over the extent, with one overflow cell for
-    // whatever reaches outside it, and the bonds whose grid entries must be renewed.
+    // Bond crossings (BondCrossings.cpp): the grid over the extent, squares beyond it for what
+    // reaches outside, and the bonds whose grid entries must be renewed.
     void PlaceBondInGrid(SVBond* bond, bool enter);
     std::unique_ptr<std::set<SVBond*>> FindBondCrossings(const SVBond* bond) const;
     std::unique_ptr<std::set<SVBond*>> FindBondsNearPoint(const DPoint& point) const;
@@ -256,7 +256,11 @@ private:
     bool checkListStale_ = true;
     int32_t notifications_ = 0;
     static constexpr size_t kGridCells = 256;
-    std::array<std::unique_ptr<std::set<SVBond*>>, kGridCells + 1> grid_; // last: overflow
+    // The cells over the extent; the last one holds boxes that reach too many squares beyond it.
+    std::array<std::unique_ptr<std::set<SVBond*>>, kGridCells + 1> grid_;
+    // Beyond the extent the plane is cut into squares, keyed by column and row counted from the
+    // extent's top left corner; a square exists once a bond has reached it.
+    std::map<std::pair<int64_t, int64_t>, std::unique_ptr<std::set<SVBond*>>> outerCells_;
     bool gridStale_ = false;
     std::set<SVBond*> pendingBonds_;
     std::unique_ptr<SVEmbeddedSelections> selections_;
@@ -266,7 +270,12 @@ private:
     void NoteSelections(SVSelectionEvent event) {
         if (selections_) selections_->Note(event);
     }
-    template <class Visit> void VisitCells(DPoint a, DPoint b, Visit visit) const;
+    // The cells a box meets (create: squares beyond the extent are made as it reaches them).
+    template <class Self, class Visit> static void VisitCells(Self& self, DPoint a, DPoint b, bool create, Visit visit);
+    template <class Self, class Visit>
+    static void VisitOuterCells(Self& self, double xlo, double xhi, double ylo, double yhi, bool create, Visit visit);
+    template <class Self, class Visit> static void ForEachCell(Self& self, Visit visit);
+    void ClearCrossingGrid();
     std::unique_ptr<std::set<SVBond*>> CollectCells(const DPoint& a, const DPoint& b) const;
 };
 

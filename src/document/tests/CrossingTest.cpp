@@ -66,7 +66,7 @@ TEST_F(CrossingTest, BondsAtOneAtomCrossOnlyAtDifferentCharacters) {
 TEST_F(CrossingTest, GridCoversBondsOutsideAndShiftedExtents) {
     SVBond* a = Line(-3000, -2000, -1000, -2000);
     SVBond* b = Line(-2000, -3000, -2000, -1000);
-    EXPECT_EQ(a->crossings.count(b), 1u) << "negative coordinates: the overflow cell holds both";
+    EXPECT_EQ(a->crossings.count(b), 1u) << "negative coordinates: a square beyond the extent holds both";
     page()->SetExtent(DRect{20000, 20000, 30000, 30000});
     std::set<SVBond*>& pending = page()->PendingBonds();
     page()->RefreshCrossingGrid(pending, 0);
@@ -111,6 +111,42 @@ TEST_F(CrossingTest, UndoOfARecordedCrossingRestoresTheSet) {
     EXPECT_EQ(b->crossings.count(a), 0u);
 }
 
+// Beyond the extent the grid is cut into squares: a query there meets the bonds nearby, not
+// every bond outside; bonds too long for the squares still meet, and are met by, every box.
+TEST_F(CrossingTest, BeyondTheExtentQueriesMeetOnlyNearbyBonds) {
+    std::vector<SVBond*> chain;
+    SVAtom* last = Atom(20000, 20000);
+    for (int i = 1; i <= 200; ++i) {
+        SVAtom* next = Atom(20000 + (i % 2) * 150, 20000 + i * 260.0);
+        chain.push_back(Bond(last, next));
+        last = next;
+    }
+    page()->RefreshCrossingGrid(page()->PendingBonds(), 0);
+    auto nearby = page()->FindBondsNearPoint(DPoint{20000 + 100 * 260.0, 20000});
+    ASSERT_NE(nearby, nullptr);
+    EXPECT_EQ(nearby->count(chain[99]), 1u);
+    EXPECT_EQ(nearby->count(chain[100]), 1u);
+    EXPECT_LT(nearby->size(), 20u) << "only the bonds around the point";
+
+    SVBond* across = Line(19900, 20000 + 100.5 * 260, 20300, 20000 + 100.5 * 260);
+    EXPECT_EQ(across->crossings.count(chain[100]), 1u) << "a crossing beyond the extent is found";
+    SVBond* longOne = Line(-1e7, 20000 + 50.5 * 260, 1e7, 20000 + 50.5 * 260);
+    EXPECT_EQ(longOne->crossings.count(chain[50]), 1u) << "a bond wider than the squares meets what it crosses";
+    SVBond* late = Line(5e6, 20000 + 50 * 260, 5e6, 20000 + 51 * 260);
+    EXPECT_EQ(late->crossings.count(longOne), 1u) << "and is met by bonds made after it";
+    page()->RefreshCrossingGrid(page()->PendingBonds(), 0);
+    EXPECT_TRUE(page()->GridHolds(longOne));
+
+    chain[100]->atom2->MoveTo(DPoint{9e5, 9e5});
+    page()->GridStale() = true;
+    page()->PendingBonds().insert(chain[100]);
+    page()->RefreshCrossingGrid(page()->PendingBonds(), 0);
+    nearby = page()->FindBondsNearPoint(DPoint{20000 + 100 * 260.0, 20000});
+    EXPECT_EQ(nearby->count(chain[100]), 1u) << "its first atom stayed";
+    page()->SetExtent(DRect{0, 0, 5000, 5000});
+    EXPECT_FALSE(page()->GridHolds(chain[0])) << "a new extent empties the squares too";
+}
+
 // Not a timed assertion: the cost of entering and testing lattices of crossing lines of growing
 // size, printed for the record.
 TEST_F(CrossingTest, LatticesOfCrossingLines) {
@@ -138,3 +174,4 @@ TEST_F(CrossingTest, LatticesOfCrossingLines) {
 }
 
 } // namespace
+

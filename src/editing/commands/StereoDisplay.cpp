@@ -49,6 +49,7 @@ StereoTable BuildTable(const SVObjectSet& objects) {
         record.x = atom->position.x;
         record.isotope = atom->isotope;
         record.charge = atom->charge;
+        record.hydrogens = -1; // as many as the valence leaves: a CH centre keeps its hydrogen
         work.atomIndex[atom] = static_cast<int16_t>(work.table.atoms.size());
         work.table.atoms.push_back(record);
     }

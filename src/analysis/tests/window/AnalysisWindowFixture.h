@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -15,6 +16,7 @@
 #include "analysis/AnalysisCommands.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "clipboard/ExportByType.h"
+#include "clipboard/portable/ScrapData.h"
 #include "core/kvCore.h"
 #include "core/kvIsotopes.h"
 #include "document/Document.h"
@@ -60,6 +62,18 @@ inline int InkInItem(const WindowPixels& shot, HWND item, HWND palette) {
         for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, shot.width); ++x)
             dark += (shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] & 0xFF) < 0x60;
     return dark;
+}
+// Puts the molfile text (CR LF line ends) on the system clipboard as the program's
+// connection-table format, as another program's copy would.
+inline void PutMolfileOnClipboard(const std::string& molfile) {
+    const std::string layout = Molfile_ToClipboardLayout(molfile, "\r\n");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, layout.size() + 1);
+    std::memcpy(GlobalLock(block), layout.data(), layout.size());
+    GlobalUnlock(block);
+    SetClipboardData(RegisterClipboardFormatA("MDLCT"), block);
+    CloseClipboard();
 }
 inline void InstallStartupServices() {
     kvCore_Init();

@@ -56,17 +56,6 @@ std::string Shown(const std::string& name) {
     return shown;
 }
 
-void PutMolfileOnClipboard(const std::string& molfile) {
-    const std::string layout = Molfile_ToClipboardLayout(molfile, "\r\n");
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, layout.size() + 1);
-    std::memcpy(GlobalLock(block), layout.data(), layout.size());
-    GlobalUnlock(block);
-    SetClipboardData(RegisterClipboardFormatA("MDLCT"), block);
-    CloseClipboard();
-}
-
 class NameRoundTripWindowTest : public analysiswin::AnalysisWindowTest {
 protected:
     void SetUp() override {
@@ -101,7 +90,7 @@ TEST_F(NameRoundTripWindowTest, PastedStructuresAreNamedWithNamesThatParseBackTo
         const auto expected = reference.find(key);
         ASSERT_NE(expected, reference.end());
         ASSERT_TRUE(expected->second.roundTrip) << "the reference name parses back to the structure";
-        PutMolfileOnClipboard(ReadMolfile(key));
+        analysiswin::PutMolfileOnClipboard(ReadMolfile(key));
         const size_t atomsBefore = Atoms().size();
         ASSERT_TRUE(Shortcut('V', {VK_CONTROL}));
         ASSERT_GT(Atoms().size(), atomsBefore) << "the molfile is pasted";

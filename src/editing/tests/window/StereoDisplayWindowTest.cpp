@@ -17,7 +17,12 @@
 #include "shell/SelectionMover.h"
 #include "settings/Preferences.h"
 
+#include "clipboard/CopyPaste.h"
+
+#include <cstdio>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include <windows.h>
 
@@ -39,6 +44,7 @@ protected:
         AnalysisWindowTest::SetUp();
         LabelCommands_Install();
         IndicatorDisplay_Install();
+        Clipboard_InstallCommands();
     }
     // 2-butene drawn as a zigzag (trans) or with both methyls on one side (cis).
     SVBond* DrawButene(double x, bool trans) {
@@ -167,6 +173,131 @@ TEST_F(StereoDisplayWindowTest, ShownDescriptorsAreDrawnAsItalicTagsBesideTheirB
     Repaint();
     EXPECT_EQ(ShownTag(trans, "stereo"), nullptr) << "hidden again: the tag goes";
     EXPECT_EQ(InkIn(Window_CapturePixels(window), client), 0);
+}
+
+// One drawing of the stored RDKit answers: its molfile and the labels RDKit gives it.
+struct ReferenceDrawing {
+    std::string molfile;
+    size_t atoms = 0;
+    std::map<size_t, std::string> atomLabels; // atom index -> "R", "S", "r", "s"
+    std::map<size_t, std::string> bondLabels; // bond index -> "E", "Z"
+};
+
+std::vector<std::string> Split(const std::string& text, char at) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, at)) parts.push_back(part);
+    return parts;
+}
+
+std::map<size_t, std::string> Labels(const std::string& list) {
+    std::map<size_t, std::string> labels;
+    for (const std::string& item : Split(list, ','))
+        if (const size_t colon = item.find(':'); colon != std::string::npos)
+            labels[std::stoul(item.substr(0, colon))] = item.substr(colon + 1);
+    return labels;
+}
+
+// The molfile of a reference line "name atoms=e:x:y:mass:charge;... bonds=a:b:order:wedge;..."
+// (wedge 1 wedge, 2 hash, 3 either, narrow end at the first atom).
+ReferenceDrawing ReadReference(const std::string& name) {
+    std::ifstream in(SKELVANE_CIP_REFERENCE);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(name + "\t", 0) == 0) break;
+    ReferenceDrawing out;
+    const std::vector<std::string> fields = Split(line, '\t');
+    if (fields.size() < 5 || fields[0] != name) return out;
+    const std::vector<std::string> atoms = Split(fields[1].substr(6), ';'), bonds = Split(fields[2].substr(6), ';');
+    char text[128];
+    std::string molfile = name + "\r\n  reference\r\n\r\n";
+    std::snprintf(text, sizeof text, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\r\n", atoms.size(), bonds.size());
+    molfile += text;
+    for (const std::string& atom : atoms) {
+        const std::vector<std::string> v = Split(atom, ':');
+        const std::string symbol = Elements_GetByNumber(std::stoi(v[0])).Symbol();
+        std::snprintf(text, sizeof text, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0\r\n",
+                      std::stod(v[1]), std::stod(v[2]), 0.0, symbol.c_str());
+        molfile += text;
+    }
+    for (const std::string& bond : bonds) {
+        const std::vector<std::string> v = Split(bond, ':');
+        const int wedge[] = {0, 1, 6, 4};
+        std::snprintf(text, sizeof text, "%3d%3d%3d%3d\r\n", std::stoi(v[0]) + 1, std::stoi(v[1]) + 1,
+                      std::stoi(v[2]), wedge[std::stoi(v[3]) & 3]);
+        molfile += text;
+    }
+    out.molfile = molfile + "M  END\r\n";
+    out.atoms = atoms.size();
+    out.atomLabels = Labels(fields[3].substr(4));
+    out.bondLabels = Labels(fields[4].substr(3));
+    return out;
+}
+
+// The descriptor of a code without its parentheses.
+std::string Bare(const std::string& text) { return text.size() == 3 ? text.substr(1, 1) : text; }
+
+TEST_F(StereoDisplayWindowTest, PastedStructuresGetTheLabelsRDKitGivesThem) {
+    // Stereocentres that carry a hydrogen (the alcohols, the amino acids, the sugar), centres
+    // without one, and double bonds.
+    const char* names[] = {"butan2ol_R", "butan2ol_S", "alanine_L",   "lactic_acid", "threonine",
+                           "glucose_open", "ephedrine", "bromochlorofluoromethane", "tartaric_meso",
+                           "butene_E", "crotonic_acid", "phenyl_tbutyl"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const ReferenceDrawing reference = ReadReference(name);
+        ASSERT_FALSE(reference.molfile.empty());
+        analysiswin::PutMolfileOnClipboard(reference.molfile);
+        const size_t atomsBefore = Atoms().size(), bondsBefore = Bonds().size();
+        ASSERT_TRUE(Shortcut('V', {VK_CONTROL}));
+        const std::vector<SVAtom*> all = Atoms();
+        const std::vector<SVBond*> allBonds = Bonds();
+        ASSERT_EQ(all.size() - atomsBefore, reference.atoms) << "every atom of the molfile is pasted";
+        Command(); // the pasted structure is the selection
+        for (size_t i = atomsBefore; i < all.size(); ++i) {
+            const auto expected = reference.atomLabels.find(i - atomsBefore);
+            EXPECT_EQ(Bare(Stereo_AtomDescriptorText(all[i]->stereoDescriptor)),
+                      expected == reference.atomLabels.end() ? "" : expected->second)
+                << "atom " << i - atomsBefore;
+            EXPECT_EQ(all[i]->GetSetting(SVSettingId::ShowAtomStereo).intValue, 1);
+        }
+        for (size_t i = bondsBefore; i < allBonds.size(); ++i) {
+            const auto expected = reference.bondLabels.find(i - bondsBefore);
+            EXPECT_EQ(Bare(Stereo_BondDescriptorText(allBonds[i]->stereoDescriptor)),
+                      expected == reference.bondLabels.end() ? "" : expected->second)
+                << "bond " << i - bondsBefore;
+        }
+        // The next structure starts on an empty page that shows no descriptors.
+        for (int step = 0; step < 4 && !Atoms().empty(); ++step) document->Undo();
+        ASSERT_TRUE(Atoms().empty());
+        for (const auto id : {SVSettingId::ShowAtomStereo, SVSettingId::ShowBondStereo})
+            document->SetSetting(id, SVSettingValue::FromBool(false));
+    }
+}
+
+TEST_F(StereoDisplayWindowTest, TheStereocentreOfPastedButan2olIsLabelledR) {
+    analysiswin::PutMolfileOnClipboard(ReadReference("butan2ol_R").molfile);
+    ASSERT_TRUE(Shortcut('V', {VK_CONTROL}));
+    ASSERT_EQ(Atoms().size(), 5u);
+    SVAtom* centre = Atoms()[1];
+    ASSERT_EQ(centre->bonds.size(), 3u) << "the carbon with the OH, the wedge and one hydrogen";
+    Command();
+    document->UnselectAllQuietly();
+    Repaint();
+    EXPECT_EQ(centre->stereoDescriptor, 2);
+    SVObjectTag* tag = ShownTag(centre, "stereo");
+    ASSERT_NE(tag, nullptr) << "the descriptor is shown as a tag of the atom";
+    EXPECT_EQ(tag->Characters(), "(R)");
+    for (SVAtom* atom : Atoms())
+        if (atom != centre) EXPECT_EQ(ShownTag(atom, "stereo"), nullptr) << "only the stereocentre is labelled";
+    const WindowPixels shot = Window_CapturePixels(window);
+    EXPECT_TRUE(Window_SavePng(shot, SKELVANE_EDITING_SHOTS, "stereo-tag-butan2ol-r"));
+    const Rect pixels = tag->GetPixelBounds();
+    EXPECT_GT(InkIn(shot, Rect{pixels.top - origin.v, pixels.left - origin.h, pixels.bottom - origin.v,
+                               pixels.right - origin.h}),
+              10)
+        << "the R is drawn";
 }
 
 class AtomNumberWindowTest : public StereoDisplayWindowTest {
