@@ -3,6 +3,7 @@
 // a ring-marker curve becomes a circle graphic (Undo brings the curve back), and a plus drawn
 // beside a nitrogen follows its atom. Screenshots go under the build folder (analysis-shots).
 #include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "core/host/host.h"
 #include "document/AtomGeometry.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
@@ -43,7 +44,15 @@ TEST_F(CleanUpGraphicsWindowTest, TheRingCircleIsCentredOnTheCleanRingAndUndoPut
     SVArrow* circle = Graphics()[0];
     const DPoint oldFirst = circle->first, oldSecond = circle->second;
     SelectAll();
-    ASSERT_TRUE(Shortcut('K', {VK_CONTROL, VK_SHIFT}));
+    {
+        // The clean-up works within a time budget: with the clocks held still it has the same room
+        // on a loaded machine as on an idle one, and the ring comes out the same.
+        struct HeldClock {
+            HeldClock() { host::SetFakeClock(100000, 0); }
+            ~HeldClock() { host::UseRealClock(); }
+        } held;
+        ASSERT_TRUE(Shortcut('K', {VK_CONTROL, VK_SHIFT}));
+    }
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlertText();
     const DPoint centre = RingCentre();
     EXPECT_GT(Geom_Distance(centre, bentCentre), 5.0) << "the ring moved";
