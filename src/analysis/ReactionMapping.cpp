@@ -136,6 +136,7 @@ AtomRecord RecordOf(SVAtom& atom) {
     record.x = atom.position.x;
     record.isotope = atom.isotope;
     record.charge = atom.charge;
+    record.hydrogens = -1; // as many as the valence leaves: a drawn atom states no count
     return record;
 }
 

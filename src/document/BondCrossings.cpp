@@ -182,10 +182,14 @@ void SVDrawing::RefreshCrossingGrid(std::set<SVBond*>& bonds, int32_t count) {
 
 void SVDrawing::SetExtent(const DRect& extent) {
     if (extent == extent_) return;
-    // The partition changes with the extent, so no entry of the old one stays.
+    // The partition changes with the extent, so no entry of the old one stays: every bond is
+    // placed again at the next refresh, also one that is not drawn yet (invalidating it again
+    // would not queue it).
     ClearCrossingGrid();
-    for (SVObject* bond : std::vector<SVObject*>(KindList(SVObjectKind::Bond)))
-        bond->Invalidate();
+    for (SVObject* object : std::vector<SVObject*>(KindList(SVObjectKind::Bond))) {
+        object->Invalidate();
+        pendingBonds_.insert(static_cast<SVBond*>(object));
+    }
     extent_ = extent;
 }
 

@@ -90,7 +90,7 @@ void Document::SetCurrentDrawing(int32_t index) {
     lastToolObject_ = nullptr;
     SVDrawing* old = CurrentDrawing();
     SVDrawing* next = drawings_[static_cast<size_t>(index)].get();
-    if (old) next->SetExtentRect(old->Extent());
+    if (old) next->SetExtent(old->Extent()); // its crossing grid follows the new extent
     currentDrawing_ = index;
     if (port_ && port_->window) ::InvalidateRect(port_->window, nullptr, FALSE);
 }

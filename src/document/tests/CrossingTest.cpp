@@ -95,6 +95,32 @@ TEST_F(CrossingTest, RefreshCountsAndExtentChanges) {
     EXPECT_FALSE(page()->GridHolds(b));
 }
 
+// A new extent places the bonds already drawn again, also those not yet brought up to date, so
+// that a later bond still meets them; so does turning to another page of the document, whose
+// extent the page takes.
+TEST_F(CrossingTest, BondsFromBeforeAnExtentChangeAreStillMet) {
+    SVBond* a = Line(1000, 1000, 3000, 1000);
+    page()->RefreshCrossingGrid(page()->PendingBonds(), 0);
+    ASSERT_TRUE(page()->GridHolds(a));
+    page()->SetExtent(DRect{0, 0, 2500, 2500});
+    SVBond* b = Line(2000, 0, 2000, 2000);
+    EXPECT_EQ(b->crossings.count(a), 1u) << "after SetExtent";
+
+    doc.Drawings().push_back(std::make_unique<SVDrawing>(&doc, nullptr));
+    SVDrawing* second = doc.Drawings().back().get();
+    second->SetExtent(DRect{0, 0, 40000, 40000});
+    SVAtom* p1 = second->CreateAtom(DPoint{1000, 1000}, nullptr, -1);
+    SVAtom* p2 = second->CreateAtom(DPoint{1000, 3000}, nullptr, -1);
+    SVBond* c = second->CreateBond(p1, p2, 1, 1, -1, -1, -1);
+    second->RefreshCrossingGrid(second->PendingBonds(), 0);
+    doc.SetCurrentDrawing(1);
+    ASSERT_EQ(second->Extent().right, page()->Extent().right) << "the page takes the extent";
+    SVAtom* q1 = second->CreateAtom(DPoint{0, 2000}, nullptr, -1);
+    SVAtom* q2 = second->CreateAtom(DPoint{2000, 2000}, nullptr, -1);
+    SVBond* d = second->CreateBond(q1, q2, 1, 1, -1, -1, -1);
+    EXPECT_EQ(d->crossings.count(c), 1u) << "after turning the page";
+}
+
 TEST_F(CrossingTest, UndoOfARecordedCrossingRestoresTheSet) {
     SVBond* a = Line(1000, 1000, 3000, 1000);
     doc.CommitPendingUndo();

@@ -86,3 +86,21 @@ TEST_F(ReactionCoreMappingTest, AnEmptySideMapsNothing) {
 }
 
 } // namespace
+
+// A hydrogen drawn on the reactant's end carbon and implicit in the product is explained by the
+// carbon's implicit hydrogens when the records state no count: its bond is only unmapped. A stated
+// count of none on every carbon leaves it unexplained, a bond broken by the reaction.
+TEST_F(ReactionCoreMappingTest, ADrawnHydrogenThatBecomesImplicitIsExplainedByTheImplicitCount) {
+    for (const int16_t hydrogens : {int16_t(-1), int16_t(0)}) {
+        ConnTable reactant = Chain({1, 1}, {6, 6, 1});
+        ConnTable product = Chain({1});
+        for (ConnTable* table : {&reactant, &product})
+            for (AtomRecord& atom : table->atoms) atom.hydrogens = hydrogens;
+        const ReactionCoreMapping m = ReactionCore_Map(reactant, product, {}, 2000);
+        EXPECT_GE(m.productOf[1], 0);
+        EXPECT_EQ(m.productOf[2], -1) << "the hydrogen has no partner";
+        EXPECT_EQ(m.reactantBondStatus[1], hydrogens < 0 ? kvRxnCtr_Unmapped : kvRxnCtr_MadeBroken)
+            << "the C-H bond, hydrogens " << hydrogens;
+        EXPECT_EQ(m.reactantBondStatus[0], kvRxnCtr_None);
+    }
+}

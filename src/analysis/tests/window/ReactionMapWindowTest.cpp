@@ -293,6 +293,21 @@ TEST_F(ReactionMapWindowTest, NudgedAwayAMappedStructureTakesItsNumbersAlong) {
     }
 }
 
+// A hydrogen drawn as an atom in the reactant and left implicit in the product is accounted for by
+// its carbon's implicit hydrogens: its bond is shown as unmapped, not as a bond the reaction breaks.
+TEST_F(ReactionMapWindowTest, ADrawnHydrogenThatBecomesImplicitIsNotABrokenBond) {
+    const std::vector<SVAtom*> reactant = Chain(3000, 1500, {1, 1}, {"", "", "H"});
+    const std::vector<SVAtom*> product = Chain(3000, 4500, {1});
+    SelectAll();
+    Command(kCmdMapReactionAtoms);
+    ASSERT_NE(Map(), nullptr);
+    EXPECT_EQ(ReactionMap_PartnerOf(*reactant[1]), product[1]);
+    EXPECT_EQ(ReactionMap_PartnerOf(*reactant[2]), nullptr) << "the hydrogen has no drawn partner";
+    EXPECT_EQ(BondBetween(reactant[1], reactant[2])->reactionParticipation, 7)
+        << "the C-H bond is not broken: the product's carbon has the hydrogen implicitly";
+    EXPECT_EQ(BondBetween(reactant[0], reactant[1])->reactionParticipation, 0);
+}
+
 TEST_F(ReactionMapWindowTest, ASingleStructureGivesAnUndoStepAndNoPairs) {
     Chain(3000, 1500, {1, 2});
     SelectAll();
