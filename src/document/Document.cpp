@@ -363,11 +363,9 @@ void Document::UnselectAllQuietly() {
 
 void Document::AddToNewSelection(SVObject* object) {
     if (!object) return;
-    for (SVObject* member : newSelection_) {
-        if (member->GetDrawing() != object->GetDrawing()) {
-            newSelection_.clear();
-            break;
-        }
-    }
+    // The set only ever holds objects of one drawing, so its first member tells which (asking
+    // every member made creating many objects quadratic).
+    if (!newSelection_.empty() && (*newSelection_.begin())->GetDrawing() != object->GetDrawing())
+        newSelection_.clear();
     newSelection_.insert(object);
 }

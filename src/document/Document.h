@@ -177,6 +177,7 @@ public:
     const std::set<SVObject*>& NewSelection() const { return newSelection_; }
     void AddToNewSelection(SVObject* object);
     void ClearNewSelection() { newSelection_.clear(); }
+    void RemoveFromNewSelection(const SVObject* object) { newSelection_.erase(const_cast<SVObject*>(object)); }
     // Selects the objects collected for selection and empties the set.
     void ApplyNewSelection();
     // Unselects every selected object of the document's drawings without redrawing the window.

@@ -162,12 +162,7 @@ void SVDrawing::RemoveObject(SVObject* object) {
     if (!object) return;
     object->SetSelected(false);
     if (object->Parent()) object->SetParent(nullptr);
-    if (document_ && document_->NewSelection().count(object)) {
-        std::set<SVObject*> rest = document_->NewSelection();
-        rest.erase(object);
-        document_->ClearNewSelection();
-        for (SVObject* kept : rest) document_->AddToNewSelection(kept);
-    }
+    if (document_) document_->RemoveFromNewSelection(object);
     changed_.erase(object);
     if (Contains(object)) {
         object->RemoveFromList();
