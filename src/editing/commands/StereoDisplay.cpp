@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/LabelMap.h"
 #include "analysis/portable/ConnTable.h"
-#include "core/kvIsotopes.h"
 #include "core/kvMolecule.h"
 #include "document/Document.h"
 #include "document/ObjectServices.h"
@@ -15,6 +15,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionKinds.h"
 #include "palettes/selection/SvSelection.h"
 #include "perception/kvCIPLabeler.h"
 #include "shell/DocumentBinding.h"
@@ -23,51 +24,6 @@ namespace {
 
 constexpr const char* kAtomTexts[] = {"", "", "(R)", "(S)", "(r)", "(s)", ""};
 constexpr const char* kBondTexts[] = {"", "", "(E)", "(Z)"};
-
-// The structure of the set's atoms and bonds for the core, with the record of every object.
-struct StereoTable {
-    ConnTable table;
-    std::map<const SVAtom*, int16_t> atomIndex;
-    std::vector<SVBond*> bonds;
-};
-
-int16_t ElementOf(const SVAtom& atom) {
-    if (!SVAtom::HasLabelText(&atom)) return 6;
-    const int element = Elements_FromSymbolString(atom.Label()->Text(), nullptr, false);
-    return static_cast<int16_t>(element > 0 && element <= 103 ? element : 0);
-}
-
-StereoTable BuildTable(const SVObjectSet& objects) {
-    StereoTable work;
-    for (SVObject* object : objects) {
-        auto* atom = dynamic_cast<SVAtom*>(object);
-        if (!atom || work.table.atoms.size() >= 32000) continue;
-        AtomRecord record;
-        if (SVAtom::HasLabelText(atom)) record.symbol = atom->Label()->Text();
-        record.element = ElementOf(*atom);
-        record.y = atom->position.y;
-        record.x = atom->position.x;
-        record.isotope = atom->isotope;
-        record.charge = atom->charge;
-        record.hydrogens = -1; // as many as the valence leaves: a CH centre keeps its hydrogen
-        work.atomIndex[atom] = static_cast<int16_t>(work.table.atoms.size());
-        work.table.atoms.push_back(record);
-    }
-    for (SVObject* object : objects) {
-        auto* bond = dynamic_cast<SVBond*>(object);
-        if (!bond) continue;
-        const auto a = work.atomIndex.find(bond->atom1), b = work.atomIndex.find(bond->atom2);
-        if (a == work.atomIndex.end() || b == work.atomIndex.end()) continue;
-        BondRecord record;
-        record.begin = a->second;
-        record.end = b->second;
-        record.order = static_cast<int8_t>(bond->order >= 1 && bond->order <= 4 ? bond->order : 1);
-        record.style = record.order == 1 ? bond->displayType : int8_t(1);
-        work.bonds.push_back(bond);
-        work.table.bonds.push_back(record);
-    }
-    return work;
-}
 
 bool IsStereoType(int8_t type) { return (type >= 2 && type <= 8) || type == 10 || type == 11; }
 
@@ -140,21 +96,31 @@ std::string Stereo_BondDescriptorText(int32_t code) {
 }
 
 void Stereo_AssignDescriptors(const SVObjectSet& objects) {
-    StereoTable work = BuildTable(objects);
-    if (work.table.atoms.empty()) return;
+    SVDrawing* drawing = nullptr;
+    for (SVObject* object : objects)
+        if (!drawing) drawing = object->GetDrawing();
+    if (!drawing) return;
+    // Labels stand as the atoms they abbreviate, so that a phenyl or methoxy group ranks as one.
+    SvSetSelection selection(drawing, true, objects);
+    const SVLabelMap map(selection, 0);
+    if (map.atoms.empty()) return;
+    const ConnTable table = map.Table();
     bool stereoBond = false;
-    for (const SVBond* bond : work.bonds) stereoBond = stereoBond || (bond->order == 1 && IsStereoType(bond->displayType));
+    for (const SVBond* bond : map.bondOfEntry)
+        stereoBond = stereoBond || (bond && bond->order == 1 && IsStereoType(bond->displayType));
     kvMolecule molecule;
-    ConnTable_ToMolecule(work.table, molecule, nullptr);
+    ConnTable_ToMolecule(table, molecule, nullptr);
     const kvCIPLabeler labeler(&molecule, false, stereoBond);
-    for (const auto& [atom, index] : work.atomIndex) {
-        const int d = index < molecule.GetNA() ? labeler.AtomCode(index) : 1;
+    for (const auto& [atom, index] : map.atomIndex) {
+        const int d = index < molecule.GetNA() ? labeler.AtomCode(int16_t(index)) : 1;
         const_cast<SVAtom*>(atom)->SetStereoDescriptor(AtomCodeFor(*atom, d));
     }
-    const std::vector<int32_t> core = ConnTable_CoreBondIndices(work.table);
-    for (size_t i = 0; i < work.bonds.size(); ++i) {
+    const std::vector<int32_t> core = ConnTable_CoreBondIndices(table);
+    for (size_t i = 0; i < map.bondOfEntry.size(); ++i) {
+        SVBond* bond = map.bondOfEntry[i];
+        if (!bond) continue;
         const int c = i < core.size() && core[i] >= 0 ? labeler.BondCode(int16_t(core[i])) : 1;
-        work.bonds[i]->SetStereoDescriptor(BondCodeFor(c));
+        bond->SetStereoDescriptor(BondCodeFor(c));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "editing/commands/IndicatorDisplay.h"
 #include "editing/commands/LabelCommands.h"
 #include "editing/commands/StereoDisplay.h"
+#include "text/tests/portable/LabelTestSource.h"
 #include "graphics/SVObjectTag.h"
 #include "palettes/hotkeys/HotKeys.h"
 #include "palettes/tools/ToolState.h"
@@ -19,6 +20,7 @@
 
 #include "clipboard/CopyPaste.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -298,6 +300,86 @@ TEST_F(StereoDisplayWindowTest, TheStereocentreOfPastedButan2olIsLabelledR) {
                                pixels.right - origin.h}),
               10)
         << "the R is drawn";
+}
+
+// A label stands as the group it abbreviates when the centre's neighbours are ranked: the
+// phenyl of 1-phenylethanol drawn as "Ph" (not the phosphorus its first letter names) gives the
+// centre the descriptor of the phenyl drawn as a ring, and "OMe" in place of the OH the same.
+// A phenyl nickname as the settings layer's table gives it: a Kekulé ring bonded at its first atom.
+NicknameDefinition Phenyl() {
+    NicknameDefinition d;
+    d.name = "Ph";
+    for (int i = 0; i < 6; ++i) {
+        NicknameItem item;
+        item.element = 6;
+        item.x = 10.0 * std::cos(i * 3.14159265358979 / 3);
+        item.y = 10.0 * std::sin(i * 3.14159265358979 / 3);
+        item.fragment.atoms.resize(i == 0 ? 0 : 1); // its hydrogens
+        d.items.push_back(item);
+        d.links.push_back(NicknameLink{1, int16_t(i), int16_t((i + 1) % 6), uint8_t(i % 2 ? 2 : 1)});
+    }
+    d.attachmentCount = 1;
+    return d;
+}
+
+TEST_F(StereoDisplayWindowTest, ALabelRanksAsTheGroupItStandsFor) {
+    labeltest::Nicknames names; // stands in for the settings layer's table
+    names.entries = {Phenyl(), labeltest::Chain("Me", 1)};
+    struct Installed {
+        explicit Installed(const NicknameTable* t) { Labels_NicknameTable() = t; }
+        ~Installed() { Labels_NicknameTable() = nullptr; }
+    } installed(&names);
+    SVDrawing* drawing = document->CurrentDrawing();
+    const auto label = [](SVAtom* atom, const char* text) {
+        if (SVAtomLabel* made = atom->CreateLabel(nullptr)) made->SetText(text);
+    };
+    struct Drawn {
+        SVAtom* centre;
+        SVAtom* oxygen;
+    };
+    // The centre with the oxygen up, a wedged methyl down left and the aryl down right.
+    const auto draw = [&](double x, bool ring, const char* oxygen) {
+        SVAtom* centre = drawing->CreateAtom(DPoint{3000, x}, nullptr, -1);
+        SVAtom* o = drawing->CreateAtom(DPoint{2640, x}, nullptr, -1);
+        label(o, oxygen);
+        SVAtom* methyl = drawing->CreateAtom(DPoint{3180, x - 312}, nullptr, -1);
+        SVAtom* aryl = drawing->CreateAtom(DPoint{3180, x + 312}, nullptr, -1);
+        drawing->CreateBond(centre, o, 1, 1, -1, -1, -1);
+        drawing->CreateBond(centre, methyl, 1, 2, -1, -1, -1);
+        drawing->CreateBond(centre, aryl, 1, 1, -1, -1, -1);
+        if (!ring) {
+            label(aryl, "Ph");
+        } else {
+            // A hexagon of side 360 that goes on from the aryl atom away from the centre.
+            const double dy = 180.0 / 360.0, dx = 312.0 / 360.0;
+            const DPoint middle{3180 + dy * 360, x + 312 + dx * 360};
+            std::vector<SVAtom*> members{aryl};
+            const double start = std::atan2(-dy, -dx);
+            for (int k = 1; k < 6; ++k) {
+                const double angle = start + k * 3.14159265358979 / 3;
+                members.push_back(
+                    drawing->CreateAtom(DPoint{middle.y + 360 * std::sin(angle), middle.x + 360 * std::cos(angle)}, nullptr, -1));
+            }
+            for (int k = 0; k < 6; ++k)
+                drawing->CreateBond(members[size_t(k)], members[size_t((k + 1) % 6)], k % 2 ? 2 : 1, k % 2 ? 2 : 1, -1,
+                                    -1, -1);
+        }
+        return Drawn{centre, o};
+    };
+    const Drawn drawnRing = draw(2000, true, "OH");
+    const Drawn labelled = draw(5000, false, "OH");
+    const Drawn methoxy = draw(8000, false, "OMe");
+    document->CommitPendingUndo();
+    SelectAllObjects();
+    Command();
+    const int32_t expected = drawnRing.centre->stereoDescriptor;
+    ASSERT_TRUE(expected == 2 || expected == 3) << "the drawn ring gives the centre an R or S";
+    EXPECT_EQ(labelled.centre->stereoDescriptor, expected) << "Ph ranks as phenyl";
+    EXPECT_EQ(methoxy.centre->stereoDescriptor, expected) << "OMe ranks as its oxygen";
+    EXPECT_EQ(labelled.oxygen->stereoDescriptor, 1) << "the labelled atoms are no stereocentres";
+    document->UnselectAllQuietly();
+    Repaint();
+    EXPECT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_EDITING_SHOTS, "stereo-labels-ph-ome"));
 }
 
 class AtomNumberWindowTest : public StereoDisplayWindowTest {
