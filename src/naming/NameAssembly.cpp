@@ -14,7 +14,7 @@ namespace {
 
 // Suffixes multiplied by "bis", "tris", then the numeral and "kis".
 bool TakesBisForm(std::string_view suffix) {
-    return suffix == "hydroperoxide" || suffix == "disulfane";
+    return suffix == "hydroperoxide" || suffix == "disulfane" || suffix == "dithioperoxol";
 }
 
 bool MultipliedFormNotFormed(std::string_view suffix) {

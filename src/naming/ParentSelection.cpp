@@ -520,9 +520,10 @@ void SelectParent() {
         const std::string_view name = GroupName(*g);
         if (name == "%cyanato" || name == "%isocyano" || name == "%isocyanato" ||
             name == "%\xFCthiocyanato" || name == "%isothiocyanato" || name == "%\xFCselenocyanato" ||
-            name == "%isoselenocyanato")
+            name == "%isoselenocyanato" || (g->groupClass >= 134 && g->groupClass <= 143))
             for (int i = 0; i < std::min<int>(g->atomCount, 11); ++i)
-                if (ElementOf(g->atoms[size_t(i)]) == 6) sel.chainAtoms.Remove(g->atoms[size_t(i)]);
+                if (ElementOf(g->atoms[size_t(i)]) == 6 && !IsAttachment(*g, g->atoms[size_t(i)]))
+                    sel.chainAtoms.Remove(g->atoms[size_t(i)]);
     }
     SplitComponents(sel);
     const bool rings = s.RingParentList != nullptr;
