@@ -2129,6 +2129,21 @@ STRUCTURES = [
     ("phenylphosphonousacid", "phosphorus groups", "OP(O)c1ccccc1"),
     ("methylphosphonousdiamide", "phosphorus groups", "CP(N)N"),
     ("methylphosphonousdicyanide", "phosphorus groups", "CP(C#N)C#N"),
+    ("diethylphosphorofluoridate", "phosphorus groups", "CCOP(=O)(F)OCC"),
+    ("diisopropylphosphorofluoridate", "phosphorus groups", "CC(C)OP(=O)(F)OC(C)C"),
+    ("diethylchlorophosphate", "phosphorus groups", "CCOP(=O)(Cl)OCC"),
+    ("ethylmethylchlorophosphate", "phosphorus groups", "CCOP(=O)(Cl)OC"),
+    ("phenyldichlorophosphate", "phosphorus groups", "O=P(Cl)(Cl)Oc1ccccc1"),
+    ("diethylbromophosphate", "phosphorus groups", "CCOP(=O)(Br)OCC"),
+    ("ethyldibromophosphate", "phosphorus groups", "CCOP(=O)(Br)Br"),
+    ("diethyliodophosphate", "phosphorus groups", "CCOP(=O)(I)OCC"),
+    ("diethylphosphorocyanatidate", "phosphorus groups", "CCOP(=O)(OC#N)OCC"),
+    ("diethylphosphorothiocyanatidate", "phosphorus groups", "CCOP(=O)(OCC)SC#N"),
+    ("diphenylphosphorylazide", "phosphorus groups", "[N-]=[N+]=NP(=O)(Oc1ccccc1)Oc1ccccc1"),
+    ("diethylphosphoroisocyanatidate", "phosphorus groups", "CCOP(=O)(N=C=O)OCC"),
+    ("diethylphosphoroisothiocyanatidate", "phosphorus groups", "CCOP(=O)(N=C=S)OCC"),
+    ("diethylphosphorohydrazidate", "phosphorus groups", "CCOP(=O)(NN)OCC"),
+    ("diethylphosphoramidate", "phosphorus groups", "CCOP(N)(=O)OCC"),
 ]
 
 
