@@ -1521,6 +1521,12 @@ constexpr int kCarbonicMonoesterClass = 29;
 constexpr int kSulfuricMonoesterClass = 67;
 constexpr int kPhosphoricMonoesterClass = 84;
 
+// Triesters of seleno-, telluro-, trithio- and tetrathiophosphoric acid,
+// named as the thiophosphoric esters are.
+bool IsChalcogenPhosphoricEsterClass(int groupClass) {
+    return groupClass == 86 || groupClass == 87 || groupClass == 91 || groupClass == 92;
+}
+
 bool IsMonoesterClass(int groupClass) {
     return groupClass == kCarbonicMonoesterClass || groupClass == kSulfuricMonoesterClass ||
            groupClass == kPhosphoricMonoesterClass;
@@ -1539,7 +1545,8 @@ AcidOfEsters EsterOfNamedAcid() {
         ((g->groupClass == kCarbonicDiesterClass || g->groupClass == kTrithiocarbonicDiesterClass ||
           g->groupClass == kSulfuricDiesterClass || g->groupClass == kSulfurousDiesterClass) &&
          g->attachmentCount == 2) ||
-        ((g->groupClass == kThiophosphoricAcidClass || g->groupClass == kDithiophosphoricAcidClass) &&
+        ((g->groupClass == kThiophosphoricAcidClass || g->groupClass == kDithiophosphoricAcidClass ||
+          IsChalcogenPhosphoricEsterClass(g->groupClass)) &&
          g->attachmentCount == 3) ||
         (g->groupClass == kPhosphoricAcidClass && g->attachmentCount >= 1 && g->attachmentCount <= 3) ||
         (g->groupClass >= 93 && g->groupClass <= 103 && g->attachmentCount >= 1 && g->attachmentCount <= 2) ||

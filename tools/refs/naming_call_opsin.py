@@ -2144,6 +2144,17 @@ STRUCTURES = [
     ("diethylphosphoroisothiocyanatidate", "phosphorus groups", "CCOP(=O)(N=C=S)OCC"),
     ("diethylphosphorohydrazidate", "phosphorus groups", "CCOP(=O)(NN)OCC"),
     ("diethylphosphoramidate", "phosphorus groups", "CCOP(N)(=O)OCC"),
+    ("selenophosphoricacidtrimethylester", "phosphorus groups", "COP(=[Se])(OC)OC"),
+    ("tellurophosphoricacidtrimethylester", "phosphorus groups", "COP(=[Te])(OC)OC"),
+    ("trithiophosphoricacidtrimethylester", "phosphorus groups", "COP(=S)(SC)SC"),
+    ("tributylphosphorotrithioate", "phosphorus groups", "CCCCSP(=S)(SCCCC)SCCCC"),
+    ("methylphosphinicfluoride", "phosphorus groups", "C[PH](=O)F"),
+    ("methylphosphinicchloride", "phosphorus groups", "C[PH](=O)Cl"),
+    ("phenylphosphinicbromide", "phosphorus groups", "O=[PH](Br)c1ccccc1"),
+    ("ethylphosphiniciodide", "phosphorus groups", "CC[PH](=O)I"),
+    ("chlorophosphinoylbenzoicacid", "phosphorus groups", "O=C(O)c1ccc([PH](=O)Cl)cc1"),
+    ("methylphosphonicdihydrazide", "phosphorus groups", "CP(=O)(NN)NN"),
+    ("phenylphosphinichydrazide", "phosphorus groups", "NN[PH](=O)c1ccccc1"),
 ]
 
 
