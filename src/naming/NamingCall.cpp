@@ -1527,6 +1527,14 @@ bool IsChalcogenPhosphoricEsterClass(int groupClass) {
     return groupClass == 86 || groupClass == 87 || groupClass == 91 || groupClass == 92;
 }
 
+// Phosphonic acid, H-P(=O)(OH)2, the halides, pseudohalides, hydrazides and
+// amides of phosphoric acid and the chlorides and amides of phosphorous acid:
+// their mono- and diesters are named after the acid ("phosphorochloridic
+// acid diethyl ester").
+bool IsPhosphorusAcidEsterClass(int groupClass) {
+    return groupClass == 20 || (groupClass >= 93 && groupClass <= 103) || groupClass == 121 || groupClass == 122;
+}
+
 bool IsMonoesterClass(int groupClass) {
     return groupClass == kCarbonicMonoesterClass || groupClass == kSulfuricMonoesterClass ||
            groupClass == kPhosphoricMonoesterClass;
@@ -1549,7 +1557,7 @@ AcidOfEsters EsterOfNamedAcid() {
           IsChalcogenPhosphoricEsterClass(g->groupClass)) &&
          g->attachmentCount == 3) ||
         (g->groupClass == kPhosphoricAcidClass && g->attachmentCount >= 1 && g->attachmentCount <= 3) ||
-        (g->groupClass >= 93 && g->groupClass <= 103 && g->attachmentCount >= 1 && g->attachmentCount <= 2) ||
+        (IsPhosphorusAcidEsterClass(g->groupClass) && g->attachmentCount >= 1 && g->attachmentCount <= 2) ||
         (IsMonoesterClass(g->groupClass) && g->attachmentCount == 1))
         return {ReadGroupEntry(GroupName(*g)).suffix, g->attachmentCount};
     if (g->groupClass == kPhosphonicAcidClass && g->attachmentCount >= 2) return {"", 2};

@@ -2155,6 +2155,12 @@ STRUCTURES = [
     ("chlorophosphinoylbenzoicacid", "phosphorus groups", "O=C(O)c1ccc([PH](=O)Cl)cc1"),
     ("methylphosphonicdihydrazide", "phosphorus groups", "CP(=O)(NN)NN"),
     ("phenylphosphinichydrazide", "phosphorus groups", "NN[PH](=O)c1ccccc1"),
+    ("diethylphosphonate", "phosphorus groups", "CCO[PH](=O)OCC"),
+    ("ethylmethylphosphonate", "phosphorus groups", "CCO[PH](=O)OC"),
+    ("methylphosphorimidothioicacid", "phosphorus groups", "CN=P(O)(O)S"),
+    ("ethylphosphorodichloridite", "phosphorus groups", "CCOP(Cl)Cl"),
+    ("diethylphosphorochloridite", "phosphorus groups", "CCOP(Cl)OCC"),
+    ("diethylphosphoramidite", "phosphorus groups", "CCOP(N)OCC"),
 ]
 
 
