@@ -1093,6 +1093,8 @@ bool SeveralPrimaryAmines(const std::vector<const GroupRecord*>& groups) {
     });
 }
 
+constexpr int kAmidineClass = 148;
+
 // The class word of the groups whose attachments are named in a part of
 // their own after it ("acetic acid methylamide", "propan-2-one
 // O-methyl-oxime"), or nullptr.
@@ -1243,7 +1245,9 @@ bool JoinGroupSuffix(const std::vector<const GroupRecord*>& groups, const std::s
     // Amides whose nitrogen carries substituents are named after their acid,
     // the substituents in the class part that follows ("acetic acid
     // dimethylamide").
-    const bool amide = form.functionalClass == kAmideClass && !classParts;
+    // Amidines with substituents on their nitrogens keep them as prefixes
+    // ("N,N'-dimethyl-acetamidine"): their suffix names the nitrogens itself.
+    const bool amide = form.functionalClass == kAmideClass && !classParts && groups[0]->groupClass != kAmidineClass;
     std::string parentText = parent, suffixText = locantList.empty() ? suffix : "-" + locantList + "-" + suffix;
     if (const int amic = AmicAcidForm()) {
         // Perception took the amide into the parent: only the amic acid's

@@ -2103,6 +2103,11 @@ STRUCTURES = [
     ("hydroxyaminoaceticacid", "pseudohalides", "OC(=O)CNO"),
     ("methanesulfonothioamide", "pseudohalides", "CS(=O)(=S)N"),
     ("sulfamothioylbenzoicacid", "pseudohalides", "OC(=O)c1ccc(S(=O)(=S)N)cc1"),
+    # Amidines with substituents on both nitrogens.
+    ("dimethylacetamidine", "pseudohalides", "CN=C(C)NC"),
+    ("diphenylbenzamidine", "pseudohalides", "c1ccc(N=C(Nc2ccccc2)c2ccccc2)cc1"),
+    ("trimethylacetamidine", "pseudohalides", "CN=C(C)N(C)C"),
+    ("dimethylcarbamimidoylbenzoicacid", "pseudohalides", "CN=C(NC)c1ccc(C(=O)O)cc1"),
     # Acyl cyanides and isocyanides, seleno-, telluro- and imidoyl chlorides.
     ("acetylcyanide", "acid halides, hydrazides, oximes", "CC(=O)C#N"),
     ("isobutyrylcyanide", "acid halides, hydrazides, oximes", "CC(C)C(=O)C#N"),
