@@ -2108,6 +2108,11 @@ STRUCTURES = [
     ("diphenylbenzamidine", "pseudohalides", "c1ccc(N=C(Nc2ccccc2)c2ccccc2)cc1"),
     ("trimethylacetamidine", "pseudohalides", "CN=C(C)N(C)C"),
     ("dimethylcarbamimidoylbenzoicacid", "pseudohalides", "CN=C(NC)c1ccc(C(=O)O)cc1"),
+    # Sulfonylamino groups beside a senior group; alone, their sulfonamide.
+    ("methylsulfonylaminobenzoicacid", "amides", "CS(=O)(=O)Nc1ccc(C(=O)O)cc1"),
+    ("tosylglycine", "amides", "Cc1ccc(S(=O)(=O)NCC(=O)O)cc1"),
+    ("methanesulfonanilide", "amides", "CS(=O)(=O)Nc1ccccc1"),
+    ("acetylphenylmethanesulfonamide", "amides", "CC(=O)c1ccc(NS(C)(=O)=O)cc1"),
     # Acyl cyanides and isocyanides, seleno-, telluro- and imidoyl chlorides.
     ("acetylcyanide", "acid halides, hydrazides, oximes", "CC(=O)C#N"),
     ("isobutyrylcyanide", "acid halides, hydrazides, oximes", "CC(C)C(=O)C#N"),
