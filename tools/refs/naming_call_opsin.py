@@ -2171,6 +2171,8 @@ STRUCTURES = [
     ("ethylphosphorodichloridite", "phosphorus groups", "CCOP(Cl)Cl"),
     ("diethylphosphorochloridite", "phosphorus groups", "CCOP(Cl)OCC"),
     ("diethylphosphoramidite", "phosphorus groups", "CCOP(N)OCC"),
+    ("methylphosphonamidouschloride", "phosphorus groups", "CP(N)Cl"),
+    ("phenylphosphonochloridousacid", "phosphorus groups", "OP(Cl)c1ccccc1"),
 ]
 
 
