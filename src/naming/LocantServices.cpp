@@ -75,7 +75,8 @@ bool InGroup(const GroupRecord& g, int atom) {
 }
 
 bool SlashMarkKind(int kind) {
-    return InRange(kind, 8, 11) || kind == 13 || kind == 39 || kind == 40 || kind == 156 || InRange(kind, 166, 171) || InRange(kind, 195, 197);
+    return InRange(kind, 8, 11) || kind == 13 || kind == 39 || kind == 40 || kind == 156 ||
+           InRange(kind, 166, 171) || InRange(kind, 195, 197);
 }
 
 // True when the atom is one of the parent's: the parent ring's or the

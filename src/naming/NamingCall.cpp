@@ -1247,7 +1247,8 @@ bool JoinGroupSuffix(const std::vector<const GroupRecord*>& groups, const std::s
     // dimethylamide").
     // Amidines with substituents on their nitrogens keep them as prefixes
     // ("N,N'-dimethyl-acetamidine"): their suffix names the nitrogens itself.
-    const bool amide = form.functionalClass == kAmideClass && !classParts && groups[0]->groupClass != kAmidineClass;
+    const bool amide =
+        form.functionalClass == kAmideClass && !classParts && groups[0]->groupClass != kAmidineClass;
     std::string parentText = parent, suffixText = locantList.empty() ? suffix : "-" + locantList + "-" + suffix;
     if (const int amic = AmicAcidForm()) {
         // Perception took the amide into the parent: only the amic acid's
@@ -1536,7 +1537,8 @@ bool IsChalcogenPhosphoricEsterClass(int groupClass) {
 // their mono- and diesters are named after the acid ("phosphorochloridic
 // acid diethyl ester").
 bool IsPhosphorusAcidEsterClass(int groupClass) {
-    return groupClass == 20 || (groupClass >= 93 && groupClass <= 103) || groupClass == 121 || groupClass == 122;
+    return groupClass == 20 || (groupClass >= 93 && groupClass <= 103) || groupClass == 121 ||
+           groupClass == 122;
 }
 
 bool IsMonoesterClass(int groupClass) {

@@ -274,7 +274,8 @@ bool NameSiliconGroups(GroupRecord*& list, int pClass) {
 
 bool IsFunctionalMarkClass(int c) {
     return (c >= 19 && c <= 25) || (c >= 55 && c <= 64) || (c >= 71 && c <= 74) || (c >= 80 && c <= 83) ||
-           InList(c, {88, 90, 102, 103, 108, 109, 114, 115, 122}) || (c >= 93 && c <= 101) || (c >= 110 && c <= 113) || c == 120 || c == 121;
+           InList(c, {88, 90, 102, 103, 108, 109, 114, 115, 122}) || (c >= 93 && c <= 101) ||
+           (c >= 110 && c <= 113) || c == 120 || c == 121;
 }
 
 // A sulfonylamino group, found from the nitrogen that carries it, named as
