@@ -362,7 +362,7 @@ void NormaliseZwitterions(GroupRecord* list) {
         const std::string_view name = GroupName(*g);
         const int c = g->groupClass;
         const bool listed = std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames) ||
-                            InList(c, {99, 138, 173, 183, 197}) || (c >= 123 && c <= 133);
+                            InList(c, {99, 138, 143, 173, 183, 197}) || (c >= 123 && c <= 133);
         if (!listed) continue;
         std::vector<int> pos, neg;
         for (int k = 0; k < g->atomCount; ++k) {
@@ -373,7 +373,7 @@ void NormaliseZwitterions(GroupRecord* list) {
         if (pos.size() == 1 && neg.size() == 1) {
             s.AtomChargeValence[size_t(pos[0])] = 0;
             s.AtomChargeValence[size_t(neg[0])] = 0;
-            if (name == "%isocyano") s.AtomElement[size_t(neg[0])] = 150;
+            if (name == "%isocyano" || c == 143) s.AtomElement[size_t(neg[0])] = 150;
         } else if (c == 183 && neg.size() == 1 && pos.empty() && g->parentAtom &&
                    g->parentAtom <= s.AtomCount && s.AtomChargeValence[g->parentAtom] == kPlusOne &&
                    ElementOf(g->parentAtom) != 6) {
@@ -539,7 +539,7 @@ bool NameOniumGroup(GroupRecord& g, int charged) {
             g.name.Assign(codeText + "\xFC\xE0\x1F" + (e == 3 ? "3" : "5") + "\x22-" + stem + "anium\xFC!");
     } else if (rest == "%$-oxy") {
         g.name.Assign(codeText + "oxonium\xFC!");
-    } else if (rest == "%isocyano") {
+    } else if (rest == "%isocyano" || c == 143) {
         g.name.Assign(codeText + "ammonium\xFC!");
         MakeSingleAtomGroup(g);
     } else if (InList(c, {172, 193, 194})) {

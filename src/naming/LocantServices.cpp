@@ -75,8 +75,8 @@ bool InGroup(const GroupRecord& g, int atom) {
 }
 
 bool SlashMarkKind(int kind) {
-    return InRange(kind, 8, 11) || kind == 13 || kind == 39 || kind == 40 || InRange(kind, 134, 143) ||
-           kind == 156 || InRange(kind, 166, 171) || InRange(kind, 195, 197);
+    return InRange(kind, 8, 11) || kind == 13 || kind == 39 || kind == 40 || kind == 156 ||
+           InRange(kind, 166, 171) || InRange(kind, 195, 197);
 }
 
 // True when the atom is one of the parent's: the parent ring's or the
@@ -178,7 +178,10 @@ LocantText GroupLocantOf(const GroupRecord& g, int atom) {
     if (kind == 148) return MarkLocant(g, atom, '?');
     if (kind == 26 || kind == 183) return SiliconLocant(g, atom);
     if (IsAnyOf(uint8_t(kind), {55, 57, 59, 61, 63, 71, 73, 80, 82, 102, 108, 114})) {
-        if (g.atomCount >= 1 && atom == g.atoms[0])
+        // The nitrogens are N and N'; a group on the central carbon,
+        // sulfur or phosphorus (listed first when the nitrogens carry
+        // nothing) is cited without a locant.
+        if (g.atomCount >= 1 && atom == g.atoms[0] && Engine().AtomElement[size_t(atom)] == 7)
             out.Assign("/");
         else if (g.atomCount >= 2 && atom == g.atoms[1])
             out.Assign("/'");

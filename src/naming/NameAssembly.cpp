@@ -14,7 +14,7 @@ namespace {
 
 // Suffixes multiplied by "bis", "tris", then the numeral and "kis".
 bool TakesBisForm(std::string_view suffix) {
-    return suffix == "hydroperoxide" || suffix == "disulfane";
+    return suffix == "hydroperoxide" || suffix == "disulfane" || suffix == "dithioperoxol";
 }
 
 bool MultipliedFormNotFormed(std::string_view suffix) {
@@ -106,7 +106,7 @@ bool BuildSuffix(std::string_view suffix, std::vector<std::string> locants, std:
         const std::string_view halide = suffix.substr(blank + 1);
         if (halide == "fluoride" || halide == "chloride" || halide == "bromide" || halide == "iodide" ||
             halide == "azide" || halide == "isocyanate" || halide == "isothiocyanate" ||
-            halide == "isoselenocyanate") {
+            halide == "isoselenocyanate" || halide == "cyanide" || halide == "isocyanide") {
             multiplied = prefix + std::string(suffix.substr(0, blank)) + " " + prefix + std::string(halide);
             return true;
         }

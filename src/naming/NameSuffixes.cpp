@@ -47,6 +47,11 @@ const ChainForm kChainForms[] = {
     {"carbonyl isocyanate", "oyl isocyanate"},
     {"carbonyl isothiocyanate", "oyl isothiocyanate"},
     {"carbonyl isoselenocyanate", "oyl isoselenocyanate"},
+    {"carboselenoyl chloride", "selenoyl chloride"},
+    {"carbotelluroyl chloride", "telluroyl chloride"},
+    {"carbonimidoyl chloride", "imidoyl chloride"},
+    {"carbonyl cyanide", "oyl cyanide"},
+    {"carbonyl isocyanide", "oyl isocyanide"},
 };
 
 bool IsVowel(char c) {

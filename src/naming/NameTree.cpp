@@ -193,7 +193,8 @@ void FunctionalParentNodes(TreeBuilder& b, NameTreeNode& root, NameTreeNode tmpl
                 // Diesters of carbonic, trithiocarbonic, sulfuric, sulfurous
                 // and phosphonic acids, triesters of phosphoric acid and its
                 // thio acids: a part for each alcohol part.
-                if (OneOf(code, {42, 52, 65, 75, 19, 22, 85, 89}))
+                if (OneOf(code, {42, 52, 65, 75, 19, 20, 22, 85, 86, 87, 89, 91, 92, 121, 122}) ||
+                    InRange(code, 93, 103))
                     for (int k = 1; k < EsterChalcogenCount(g); ++k)
                         AppendNameTreeNode(list, tmpl, b.nodeCount);
             }

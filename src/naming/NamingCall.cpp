@@ -1093,6 +1093,8 @@ bool SeveralPrimaryAmines(const std::vector<const GroupRecord*>& groups) {
     });
 }
 
+constexpr int kAmidineClass = 148;
+
 // The class word of the groups whose attachments are named in a part of
 // their own after it ("acetic acid methylamide", "propan-2-one
 // O-methyl-oxime"), or nullptr.
@@ -1243,7 +1245,10 @@ bool JoinGroupSuffix(const std::vector<const GroupRecord*>& groups, const std::s
     // Amides whose nitrogen carries substituents are named after their acid,
     // the substituents in the class part that follows ("acetic acid
     // dimethylamide").
-    const bool amide = form.functionalClass == kAmideClass && !classParts;
+    // Amidines with substituents on their nitrogens keep them as prefixes
+    // ("N,N'-dimethyl-acetamidine"): their suffix names the nitrogens itself.
+    const bool amide =
+        form.functionalClass == kAmideClass && !classParts && groups[0]->groupClass != kAmidineClass;
     std::string parentText = parent, suffixText = locantList.empty() ? suffix : "-" + locantList + "-" + suffix;
     if (const int amic = AmicAcidForm()) {
         // Perception took the amide into the parent: only the amic acid's
@@ -1521,6 +1526,21 @@ constexpr int kCarbonicMonoesterClass = 29;
 constexpr int kSulfuricMonoesterClass = 67;
 constexpr int kPhosphoricMonoesterClass = 84;
 
+// Triesters of seleno-, telluro-, trithio- and tetrathiophosphoric acid,
+// named as the thiophosphoric esters are.
+bool IsChalcogenPhosphoricEsterClass(int groupClass) {
+    return groupClass == 86 || groupClass == 87 || groupClass == 91 || groupClass == 92;
+}
+
+// Phosphonic acid, H-P(=O)(OH)2, the halides, pseudohalides, hydrazides and
+// amides of phosphoric acid and the chlorides and amides of phosphorous acid:
+// their mono- and diesters are named after the acid ("phosphorochloridic
+// acid diethyl ester").
+bool IsPhosphorusAcidEsterClass(int groupClass) {
+    return groupClass == 20 || (groupClass >= 93 && groupClass <= 103) || groupClass == 121 ||
+           groupClass == 122;
+}
+
 bool IsMonoesterClass(int groupClass) {
     return groupClass == kCarbonicMonoesterClass || groupClass == kSulfuricMonoesterClass ||
            groupClass == kPhosphoricMonoesterClass;
@@ -1539,9 +1559,11 @@ AcidOfEsters EsterOfNamedAcid() {
         ((g->groupClass == kCarbonicDiesterClass || g->groupClass == kTrithiocarbonicDiesterClass ||
           g->groupClass == kSulfuricDiesterClass || g->groupClass == kSulfurousDiesterClass) &&
          g->attachmentCount == 2) ||
-        ((g->groupClass == kThiophosphoricAcidClass || g->groupClass == kDithiophosphoricAcidClass) &&
+        ((g->groupClass == kThiophosphoricAcidClass || g->groupClass == kDithiophosphoricAcidClass ||
+          IsChalcogenPhosphoricEsterClass(g->groupClass)) &&
          g->attachmentCount == 3) ||
         (g->groupClass == kPhosphoricAcidClass && g->attachmentCount >= 1 && g->attachmentCount <= 3) ||
+        (IsPhosphorusAcidEsterClass(g->groupClass) && g->attachmentCount >= 1 && g->attachmentCount <= 2) ||
         (IsMonoesterClass(g->groupClass) && g->attachmentCount == 1))
         return {ReadGroupEntry(GroupName(*g)).suffix, g->attachmentCount};
     if (g->groupClass == kPhosphonicAcidClass && g->attachmentCount >= 2) return {"", 2};

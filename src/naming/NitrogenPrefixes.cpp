@@ -60,9 +60,21 @@ void ImidicPrefix(PrefixContext& c) {
     ClearCodes(r);
 }
 
+constexpr int kSulfonylaminoClass = 149;
+constexpr int kSulfonamideClass = 146;
+
 void AcylAmidePrefix(PrefixContext& c) {
     GroupRecord& r = c.r;
-    if (Elem(c.p) != 7) return;
+    if (Elem(c.p) != 7) {
+        // A sulfonylamino group reached from its sulfur is the sulfamoyl
+        // group of the parent it hangs on, its nitrogen's groups cited on it
+        // ("4-methylsulfamoyl-benzoic acid").
+        if (r.groupClass == kSulfonylaminoClass && Elem(c.p) == 16) {
+            r.groupClass = kSulfonamideClass;
+            SetName(r, "%sulfamoyl");
+        }
+        return;
+    }
     static const char* const kNames[] = {"#\xFC" "sulfonyl", "#\xFC" "sulfonothioyl", "#\xFC" "sulfinyl",
                                          "#\xFC" "selenonyl", "#\xFC" "telluronyl", "%formyl",
                                          "%\xFC" "thioformyl"};

@@ -16,6 +16,7 @@ constexpr unsigned char kMultipliedLead = 0xFC;
 constexpr unsigned char kBracketedLead = 0xFA;
 constexpr uint8_t kNoSubstituentEnding = 13;
 constexpr int32_t kNameTooLong = 229;
+constexpr int32_t kNotAssignable = 274;
 
 bool InRange(int v, int lo, int hi) {
     return v >= lo && v <= hi;
@@ -76,6 +77,13 @@ void GroupNamePart(const GroupRecord& group, std::string_view label, uint8_t mar
             if (std::string_view(word) == "ester" && EsterTakesMarker(c)) text.insert(0, 1, char(markerByte));
         }
     } else {
+        // A group without a prefix form ("phosphonamidous chloride%") has no
+        // name as a substituent; the acids of classes 1..25 are cited by
+        // their lead bytes.
+        if (prefix.empty() && !InRange(c, 1, 25)) {
+            Fail(kNotAssignable);
+            return;
+        }
         text = prefix;
         if (separator == '#') text.insert(0, 1, char(kBracketedLead));
         if (InRange(c, 1, 25) && form != 0 && chalcogens < 2) {

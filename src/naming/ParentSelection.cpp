@@ -520,9 +520,20 @@ void SelectParent() {
         const std::string_view name = GroupName(*g);
         if (name == "%cyanato" || name == "%isocyano" || name == "%isocyanato" ||
             name == "%\xFCthiocyanato" || name == "%isothiocyanato" || name == "%\xFCselenocyanato" ||
-            name == "%isoselenocyanato")
+            name == "%isoselenocyanato" || (g->groupClass >= 134 && g->groupClass <= 143))
             for (int i = 0; i < std::min<int>(g->atomCount, 11); ++i)
-                if (ElementOf(g->atoms[size_t(i)]) == 6) sel.chainAtoms.Remove(g->atoms[size_t(i)]);
+                if (ElementOf(g->atoms[size_t(i)]) == 6 && !IsAttachment(*g, g->atoms[size_t(i)]))
+                    sel.chainAtoms.Remove(g->atoms[size_t(i)]);
+        // The cyano carbon of an acyl cyanide is part of its class word
+        // ("acetyl cyanide"), not of the acyl chain.
+        if (g->groupClass == 128)
+            for (int i = 0; i < std::min<int>(g->atomCount, 11); ++i) {
+                const int a = g->atoms[size_t(i)];
+                for (int j = 0; j < std::min<int>(g->atomCount, 11); ++j)
+                    if (ElementOf(a) == 6 && ElementOf(g->atoms[size_t(j)]) == 7 &&
+                        BondOrderOf(Bond(a, g->atoms[size_t(j)])) == 3)
+                        sel.chainAtoms.Remove(a);
+            }
     }
     SplitComponents(sel);
     const bool rings = s.RingParentList != nullptr;

@@ -274,11 +274,40 @@ bool NameSiliconGroups(GroupRecord*& list, int pClass) {
 
 bool IsFunctionalMarkClass(int c) {
     return (c >= 19 && c <= 25) || (c >= 55 && c <= 64) || (c >= 71 && c <= 74) || (c >= 80 && c <= 83) ||
-           InList(c, {88, 90, 102, 103, 108, 109, 114, 115, 122});
+           InList(c, {88, 90, 102, 103, 108, 109, 114, 115, 122}) || (c >= 93 && c <= 101) ||
+           (c >= 110 && c <= 113) || c == 120 || c == 121;
+}
+
+// A sulfonylamino group, found from the nitrogen that carries it, named as
+// the principal group: it is the sulfonamide of the acid on its sulfur
+// ("methanesulfonic acid phenylamide"), its nitrogen's groups the amide's,
+// as the sulfonamide record would have found it.
+constexpr int kSulfonylaminoClass = 149;
+constexpr int kSulfonamideClass = 146;
+
+void RecastAsSulfonamide(GroupRecord& g) {
+    int sulfur = 0;
+    for (int k = 0; k < g.atomCount && k < int(g.atoms.size()); ++k)
+        if (ElementOf(g.atoms[size_t(k)]) == 16) sulfur = g.atoms[size_t(k)];
+    int acid = 0;
+    for (int k = 0; k < g.attachmentCount && !acid; ++k)
+        if (Bond(sulfur, g.attachments[size_t(k)])) acid = g.attachments[size_t(k)];
+    if (!sulfur || !acid || !g.parentAtom) return;
+    const int amideSide = g.parentAtom;
+    for (int k = 0; k < g.atomCount && k < int(g.atoms.size()); ++k)
+        if (g.atoms[size_t(k)] == acid) g.atoms[size_t(k)] = uint8_t(amideSide);
+    for (int k = 0; k < g.attachmentCount && k < int(g.attachments.size()); ++k)
+        if (g.attachments[size_t(k)] == acid) g.attachments[size_t(k)] = uint8_t(amideSide);
+    g.parentAtom = g.parentAtomCopy = uint8_t(acid);
+    g.groupClass = kSulfonamideClass;
+    g.name.Assign(std::string(1, '\0') + "sulfonic acid?sulfamoyl");
 }
 
 void ChoosePrincipal(GroupRecord*& list) {
     GroupRecord* p = list;
+    if (p->groupClass == kSulfonylaminoClass)
+        for (GroupRecord* g = list; g; g = g->next)
+            if (g->groupClass == kSulfonylaminoClass) RecastAsSulfonamide(*g);
     const int pClass = p->groupClass == 201 ? 195 : p->groupClass;
     if (pClass >= 123 || pClass == 0) {
         for (GroupRecord* g = list; g; g = g->next)

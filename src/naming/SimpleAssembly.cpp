@@ -41,7 +41,9 @@ bool GroupPrefix(const GroupRecord& g, std::string& text) {
     const size_t cut = entry.find_first_of(kGroupSeparators);
     if (cut == std::string_view::npos || g.attachmentCount != 0) return false; // "dimethylamino" is not formed
     text = entry.substr(cut + 1);
-    if (!IsPlainPrefix(text)) return false;
+    // A group without a prefix form ("phosphonamidous chloride%") is cited
+    // only as the principal group.
+    if (text.empty() || !IsPlainPrefix(text)) return false;
     // The oxide of a ring nitrogen is cited "oxy", as the name tree cites it
     // ("1-oxy-pyridin-2-yl-amine"): "oxo" would put a double bond on the
     // nitrogen beside the ring's own.

@@ -393,7 +393,11 @@ struct Join {
         const GroupRecord* g = GroupOf(pNode);
         const int code = g ? g->groupClass : 0;
         const bool hyphenMark = (n.size() > 0 && n[0] == kHyphenMark) || (n.size() > 1 && n[1] == kHyphenMark);
-        const bool hydroperoxide = n == "hydroperoxide" || n == "\xE4hydroperoxide";
+        // A hydroperoxide and the pseudohalide classes (azides, cyanates,
+        // isocyanates, isocyanides ...) on their group parent are class
+        // words after the named substituent: "methyl azide".
+        const bool hydroperoxide =
+            n == "hydroperoxide" || n == "\xE4hydroperoxide" || InRange(code, 134, 143);
         if (Starts(n, kAcylParent)) {
             n.erase(0, 1);
             if (const RingParent* r = RingOf(cNode)) {

@@ -335,4 +335,85 @@ TEST_F(GroupPerceptionTest, SiliconBoundOxygenNamesSilanols) {
     EXPECT_EQ(Names(), std::vector<std::string>{"silanediol%dihydroxysilanyl"});
 }
 
+// Each class below is moved to "pattern" by records of its own: a stored
+// corpus structure of the class must be perceived with a group of that
+// class, so that a record taken over by an earlier, more general one (an
+// azide read as the azido prefix, a phosphoric ester halide as a phosphonic
+// ester) shows up here, not only as a changed name.
+TEST_F(GroupPerceptionTest, ClassRecordsFindTheirGroups) {
+    struct Case {
+        const char* key; // src/naming/tests/data/names/<key>.mol
+        int groupClass;
+    };
+    const Case cases[] = {
+        {"diethylphosphonate", 20},
+        {"selenophosphoricacidtrimethylester", 86},
+        {"tellurophosphoricacidtrimethylester", 87},
+        {"methylphosphorimidicacid", 88},
+        {"methylphosphorimidothioicacid", 90},
+        {"trithiophosphoricacidtrimethylester", 91},
+        {"tributylphosphorotrithioate", 92},
+        {"diethylphosphorofluoridate", 93},
+        {"diethylchlorophosphate", 94},
+        {"phenyldichlorophosphate", 94},
+        {"diethylbromophosphate", 95},
+        {"diethyliodophosphate", 96},
+        {"diethylphosphorocyanatidate", 97},
+        {"diethylphosphorothiocyanatidate", 98},
+        {"diphenylphosphorylazide", 99},
+        {"diethylphosphoroisocyanatidate", 100},
+        {"diethylphosphoroisothiocyanatidate", 101},
+        {"diethylphosphorohydrazidate", 102},
+        {"phenylphosphoramidicacid", 103},
+        {"diethylphosphoramidate", 103},
+        {"methylphosphonicdihydrazide", 108},
+        {"methylphosphonicdiamide", 109},
+        {"methylphosphinicfluoride", 110},
+        {"methylphosphinicchloride", 111},
+        {"phenylphosphinicbromide", 112},
+        {"ethylphosphiniciodide", 113},
+        {"phenylphosphinichydrazide", 114},
+        {"methylphosphinicamide", 115},
+        {"methylphosphonousdichloride", 116},
+        {"phenylphosphonousacid", 117},
+        {"methylphosphonousdiamide", 118},
+        {"methylphosphonousdicyanide", 119},
+        {"methylphosphonamidouschloride", 120},
+        {"diethylphosphorochloridite", 121},
+        {"diethylphosphoramidite", 122},
+        {"ethaneselenoylchloride", 125},
+        {"ethanetelluroylchloride", 126},
+        {"ethanimidoylchloride", 127},
+        {"acetylcyanide", 128},
+        {"propionylisocyanide", 133},
+        {"methylcyanate", 134},
+        {"benzylthiocyanate", 135},
+        {"methylselenocyanate", 136},
+        {"methyltellurocyanate", 137},
+        {"methylazide", 138},
+        {"phenylisocyanate", 139},
+        {"benzylisothiocyanate", 140},
+        {"methylisoselenocyanate", 141},
+        {"methylisotellurocyanate", 142},
+        {"tertbutylisocyanide", 143},
+        {"dimethylacetamidine", 148},
+        {"methylsulfonylaminobenzoicacid", 149},
+        {"methanesulfonothioamide", 150},
+        {"nmethylhydroxylamine", 184},
+        {"methanedithioperoxol", 192},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        const std::string mol =
+            naming_test::ReadFile(std::string(SKELVANE_NAMING_TEST_DATA) + "/names/" + c.key + ".mol");
+        ASSERT_TRUE(ReadMolfile(mol)) << c.key;
+        ASSERT_TRUE(PerceiveRingSystems()) << c.key;
+        ASSERT_TRUE(PerceiveCharacteristicGroups()) << c.key << " " << Engine().ErrorCode;
+        bool found = false;
+        for (const GroupRecord* g = Engine().GroupList; g; g = g->next)
+            found = found || g->groupClass == c.groupClass;
+        EXPECT_TRUE(found) << c.key << ": no group of class " << c.groupClass;
+    }
+}
+
 } // namespace

@@ -632,3 +632,17 @@ TEST(NamingCall, OxidesOnRingNitrogenAreCitedOxy) {
         EXPECT_EQ(call.name, "1-Oxy-pyridin-2-yl-amine") << c.what;
     }
 }
+
+// A group that has no prefix form ("phosphonamidous chloride%") beside a
+// senior group cannot be cited: the call refuses the structure instead of
+// naming it with an empty prefix ("4--benzoic acid").
+TEST(NamingCall, GroupWithoutPrefixFormBesideASeniorGroupIsRefused) {
+    // 4-(amino-chloro-phosphanyl)-benzoic acid.
+    const std::vector<naming_test::BondSpec> bonds = {{1, 2, 2}, {2, 3, 1},  {3, 4, 2},   {4, 5, 1},
+                                                      {5, 6, 2}, {6, 1, 1},  {1, 7, 1},   {7, 8, 2},
+                                                      {7, 9, 1}, {4, 10, 1}, {10, 11, 1}, {10, 12, 1}};
+    const Call call = NameMolfile(naming_test::MolText(
+        naming_test::Atoms({"C", "C", "C", "C", "C", "C", "C", "O", "O", "P", "N", "Cl"}), bonds));
+    EXPECT_EQ(call.result, 274) << call.name;
+    EXPECT_EQ(call.name.find("--"), std::string::npos) << call.name;
+}
