@@ -13,6 +13,10 @@ namespace tavlex {
 
 using namespace prefix;
 
+bool IsCarbonicDiesterClass(int groupClass) {
+    return InRange(groupClass, 42, 54);
+}
+
 namespace {
 
 bool InAcidSet(int code) {
@@ -190,10 +194,10 @@ void FunctionalParentNodes(TreeBuilder& b, NameTreeNode& root, NameTreeNode tmpl
                 }
             } else if (code != 13 && !stopped) {
                 AppendNameTreeNode(list, tmpl, b.nodeCount);
-                // Diesters of carbonic, trithiocarbonic, sulfuric, sulfurous
-                // and phosphonic acids, triesters of phosphoric acid and its
-                // thio acids: a part for each alcohol part.
-                if (OneOf(code, {42, 52, 65, 75, 19, 22, 85, 89}))
+                // Diesters of carbonic acid and its analogues, of sulfuric,
+                // sulfurous and phosphonic acids, triesters of phosphoric
+                // acid and its thio acids: a part for each alcohol part.
+                if (IsCarbonicDiesterClass(code) || OneOf(code, {65, 75, 19, 22, 85, 89}))
                     for (int k = 1; k < EsterChalcogenCount(g); ++k)
                         AppendNameTreeNode(list, tmpl, b.nodeCount);
             }

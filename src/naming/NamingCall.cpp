@@ -1501,13 +1501,11 @@ bool GroupParentNamedAlone(bool withCitedAfter) {
 
 // The acid whose esters are the whole component, their alcohol parts its
 // trees "B", "C", "D": formic acid (a carboxylic acid group of one carbon),
-// the acids of the carbamic class, carbonic, trithiocarbonic, sulfuric,
-// sulfurous and phosphoric acid by their entry's suffix form (carbamic,
+// the acids of the carbamic class, carbonic acid and its chalcogen and peroxy
+// analogues, sulfuric, sulfurous and phosphoric acid by their entry's suffix form (carbamic,
 // chloroformic acid), and phosphonic acids, whose own tree "A" names the
 // acid with what the phosphorus carries; no parts for any other component.
 constexpr int kCarbamicAcidClass = 39;
-constexpr int kCarbonicDiesterClass = 42;
-constexpr int kTrithiocarbonicDiesterClass = 52;
 constexpr int kSulfuricDiesterClass = 65;
 constexpr int kSulfurousDiesterClass = 75;
 constexpr int kPhosphonicAcidClass = 19;
@@ -1536,8 +1534,8 @@ AcidOfEsters EsterOfNamedAcid() {
     const GroupRecord* g = s.ParentKind == 18 ? s.NameParts[1] : nullptr;
     if (!g || s.NameParts[2] || g->multiplicity > 1) return {};
     if ((g->groupClass == kCarbamicAcidClass && g->attachmentCount == 1) ||
-        ((g->groupClass == kCarbonicDiesterClass || g->groupClass == kTrithiocarbonicDiesterClass ||
-          g->groupClass == kSulfuricDiesterClass || g->groupClass == kSulfurousDiesterClass) &&
+        ((IsCarbonicDiesterClass(g->groupClass) || g->groupClass == kSulfuricDiesterClass ||
+          g->groupClass == kSulfurousDiesterClass) &&
          g->attachmentCount == 2) ||
         ((g->groupClass == kThiophosphoricAcidClass || g->groupClass == kDithiophosphoricAcidClass) &&
          g->attachmentCount == 3) ||

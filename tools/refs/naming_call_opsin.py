@@ -2076,6 +2076,23 @@ STRUCTURES = [
     ("tetrahydroethanonaphthalene", "bridged rings", "C1CC2CCC1c1ccccc21"),
     ("chlorodihydroethanonaphthalene", "bridged rings", "ClC1=CC2CCC1c1ccccc21"),
     ("methyldihydroethanonaphthalene", "bridged rings", "C1CC2(C)C=CC1c1ccccc21"),
+    # Diesters of the chalcogen and peroxy analogues of carbonic acid, each
+    # ester part after the element of its ester bond.
+    ("osdimethylthiocarbonate", "esters", "COC(=O)SC"),
+    ("ethylmethylthiocarbonate", "esters", "CCOC(=O)SC"),
+    ("oodimethylthiocarbonate", "esters", "COC(=S)OC"),
+    ("methylphenylthionocarbonate", "esters", "COC(=S)Oc1ccccc1"),
+    ("ssdimethyldithiocarbonate", "esters", "CSC(=O)SC"),
+    ("benzylmethyldithiocarbonate", "esters", "CSC(=O)SCc1ccccc1"),
+    ("osdimethylxanthate", "esters", "COC(=S)SC"),
+    ("ethylmethylxanthate", "esters", "CCOC(=S)SC"),
+    ("osedimethylselenocarbonate", "esters", "COC(=O)[Se]C"),
+    ("otedimethyltellurocarbonate", "esters", "COC(=O)[Te]C"),
+    ("oodimethylselenocarbonate", "esters", "COC(=[Se])OC"),
+    ("oodimethyltellurocarbonate", "esters", "COC(=[Te])OC"),
+    ("dimethyldiperoxycarbonate", "esters", "COOC(=O)OOC"),
+    ("ethoxythiocarbonylsulfanylaceticacid", "esters", "CCOC(=S)SCC(=O)O"),
+    ("methoxycarbonylsulfanylbenzoicacid", "esters", "COC(=O)Sc1ccc(C(=O)O)cc1"),
 ]
 
 
