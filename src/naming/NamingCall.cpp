@@ -823,6 +823,7 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
             return false;
         if (entry[entry.find_first_of(kGroupSeparators)] == '?') return false; // amides
         suffix = own;
+        if (MultipliedFormNotFormed(suffix)) return false;
         for (int k = 0; k < record->atomCount; ++k) {
             if (all.atomCount >= all.atoms.size()) return false;
             all.atoms[all.atomCount++] = record->atoms[size_t(k)];
