@@ -1507,6 +1507,7 @@ bool GroupParentNamedAlone(bool withCitedAfter) {
 // chloroformic acid), and phosphonic acids, whose own tree "A" names the
 // acid with what the phosphorus carries; no parts for any other component.
 constexpr int kCarbamicAcidClass = 39;
+constexpr int kThiocarbamicEsterClass = 40;
 constexpr int kSulfuricDiesterClass = 65;
 constexpr int kSulfurousDiesterClass = 75;
 constexpr int kPhosphonicAcidClass = 19;
@@ -1528,12 +1529,35 @@ bool IsMonoesterClass(int groupClass) {
 struct AcidOfEsters {
     std::string acid; // empty: the acid is named from tree "A"
     size_t parts = 0;
+    std::string locant; // the italic element of a lone ester bond that must be cited
 };
+
+// The element code of the chalcogen through which the group's one
+// attachment is bound ("=" oxygen, "^" sulfur); empty when there is none.
+std::string EsterBondElement(const GroupRecord& g) {
+    const EngineState& s = Engine();
+    if (g.attachmentCount != 1) return {};
+    const int r = g.attachments[0];
+    for (int k = 0; k < g.atomCount && k < int(g.atoms.size()); ++k) {
+        const int a = g.atoms[size_t(k)];
+        if (a == r || !Bond(a, r)) continue;
+        if (s.AtomElement[size_t(a)] == 8) return "=";
+        if (s.AtomElement[size_t(a)] == 16) return "^";
+    }
+    return {};
+}
 
 AcidOfEsters EsterOfNamedAcid() {
     const EngineState& s = Engine();
     const GroupRecord* g = s.ParentKind == 18 ? s.NameParts[1] : nullptr;
     if (!g || s.NameParts[2] || g->multiplicity > 1) return {};
+    // Thiocarbamic acid has two esters, told apart by their bond's element
+    // ("thiocarbamic acid S-methyl ester").
+    if (g->groupClass == kThiocarbamicEsterClass) {
+        std::string locant = EsterBondElement(*g);
+        if (locant.empty()) return {};
+        return {ReadGroupEntry(GroupName(*g)).suffix, 1, locant};
+    }
     if ((g->groupClass == kCarbamicAcidClass && g->attachmentCount == 1) ||
         ((IsCarbonicDiesterClass(g->groupClass) || g->groupClass == kSulfuricDiesterClass ||
           g->groupClass == kSulfurousDiesterClass) &&
@@ -1577,6 +1601,7 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
         return false;
     for (ClassPart& part : parts)
         if (part.text.starts_with("/-")) part.text.erase(0, 2);
+    if (!esters.locant.empty()) parts[0].locant = esters.locant;
     const bool elements = std::any_of(parts.begin(), parts.end(), [](const ClassPart& p) {
         return !p.locant.empty() && IsElementLocant(p.locant[0]);
     });

@@ -2121,6 +2121,18 @@ STRUCTURES = [
     ("methylphosphinothioicacid", "further characteristic groups", "CP(=S)O"),
     ("hydroxyphosphinothioylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc([PH](=S)O)cc1"),
     ("methylphosphinoselenoicacid", "further characteristic groups", "CP(=[Se])O"),
+    # Thiocarbamic esters by the element of their ester bond, and the thio,
+    # seleno and telluro carbamic acids on a nitrogen.
+    ("smethylthiocarbamate", "carbamates", "NC(=O)SC"),
+    ("sbenzylthiocarbamate", "carbamates", "NC(=O)SCc1ccccc1"),
+    ("oethylthiocarbamate", "carbamates", "NC(=S)OCC"),
+    ("ophenylthiocarbamate", "carbamates", "NC(=S)Oc1ccccc1"),
+    ("carbamoylsulfanylbenzoicacid", "carbamates", "NC(=O)Sc1ccc(C(=O)O)cc1"),
+    ("methylthiocarbamicacid", "carbamates", "CNC(=S)O"),
+    ("phenylthiocarbamicacid", "carbamates", "OC(=S)Nc1ccccc1"),
+    ("thiocarboxyaminobenzoicacid", "carbamates", "OC(=S)Nc1ccc(C(=O)O)cc1"),
+    ("methylselenocarbamicacid", "carbamates", "CNC(=[Se])O"),
+    ("methyltellurocarbamicacid", "carbamates", "CNC(=[Te])O"),
 ]
 
 
