@@ -195,9 +195,9 @@ void FunctionalParentNodes(TreeBuilder& b, NameTreeNode& root, NameTreeNode tmpl
             } else if (code != 13 && !stopped) {
                 AppendNameTreeNode(list, tmpl, b.nodeCount);
                 // Diesters of carbonic acid and its analogues, of sulfuric,
-                // sulfurous and phosphonic acids, triesters of phosphoric
+                // thiosulfuric, sulfurous, selenic and phosphonic acids, triesters of phosphoric
                 // acid and its thio acids: a part for each alcohol part.
-                if (IsCarbonicDiesterClass(code) || OneOf(code, {65, 75, 19, 22, 85, 89}))
+                if (IsCarbonicDiesterClass(code) || OneOf(code, {37, 65, 66, 75, 19, 22, 85, 89}))
                     for (int k = 1; k < EsterChalcogenCount(g); ++k)
                         AppendNameTreeNode(list, tmpl, b.nodeCount);
             }

@@ -1510,6 +1510,10 @@ constexpr int kCarbamicAcidClass = 39;
 constexpr int kThiocarbamicEsterClass = 40;
 constexpr int kSulfuricDiesterClass = 65;
 constexpr int kSulfurousDiesterClass = 75;
+constexpr int kSelenicDiesterClass = 37;
+constexpr int kThiosulfuricDiesterClass = 66;
+constexpr int kThiosulfuricMonoesterClass = 68;
+constexpr int kSulfamicEsterClass = 69;
 constexpr int kPhosphonicAcidClass = 19;
 constexpr int kPhosphoricAcidClass = 22;
 constexpr int kThiophosphoricAcidClass = 85;
@@ -1520,10 +1524,11 @@ constexpr int kDithiophosphoricAcidClass = 89;
 constexpr int kCarbonicMonoesterClass = 29;
 constexpr int kSulfuricMonoesterClass = 67;
 constexpr int kPhosphoricMonoesterClass = 84;
+constexpr int kSulfurousMonoesterClass = 76;
 
 bool IsMonoesterClass(int groupClass) {
     return groupClass == kCarbonicMonoesterClass || groupClass == kSulfuricMonoesterClass ||
-           groupClass == kPhosphoricMonoesterClass;
+           groupClass == kPhosphoricMonoesterClass || groupClass == kSulfurousMonoesterClass;
 }
 
 struct AcidOfEsters {
@@ -1551,16 +1556,17 @@ AcidOfEsters EsterOfNamedAcid() {
     const EngineState& s = Engine();
     const GroupRecord* g = s.ParentKind == 18 ? s.NameParts[1] : nullptr;
     if (!g || s.NameParts[2] || g->multiplicity > 1) return {};
-    // Thiocarbamic acid has two esters, told apart by their bond's element
-    // ("thiocarbamic acid S-methyl ester").
-    if (g->groupClass == kThiocarbamicEsterClass) {
+    // Thiocarbamic and thiosulfuric acid have two monoesters, told apart by
+    // their bond's element ("thiocarbamic acid S-methyl ester").
+    if (g->groupClass == kThiocarbamicEsterClass || g->groupClass == kThiosulfuricMonoesterClass) {
         std::string locant = EsterBondElement(*g);
         if (locant.empty()) return {};
         return {ReadGroupEntry(GroupName(*g)).suffix, 1, locant};
     }
-    if ((g->groupClass == kCarbamicAcidClass && g->attachmentCount == 1) ||
+    if (((g->groupClass == kCarbamicAcidClass || g->groupClass == kSulfamicEsterClass) && g->attachmentCount == 1) ||
         ((IsCarbonicDiesterClass(g->groupClass) || g->groupClass == kSulfuricDiesterClass ||
-          g->groupClass == kSulfurousDiesterClass) &&
+          g->groupClass == kSulfurousDiesterClass || g->groupClass == kSelenicDiesterClass ||
+          g->groupClass == kThiosulfuricDiesterClass) &&
          g->attachmentCount == 2) ||
         ((g->groupClass == kThiophosphoricAcidClass || g->groupClass == kDithiophosphoricAcidClass) &&
          g->attachmentCount == 3) ||

@@ -2133,6 +2133,19 @@ STRUCTURES = [
     ("thiocarboxyaminobenzoicacid", "carbamates", "OC(=S)Nc1ccc(C(=O)O)cc1"),
     ("methylselenocarbamicacid", "carbamates", "CNC(=[Se])O"),
     ("methyltellurocarbamicacid", "carbamates", "CNC(=[Te])O"),
+    # Esters of thiosulfuric, sulfurous, sulfamic and selenic acids.
+    ("osdimethylthiosulfate", "esters", "COS(=O)(=O)SC"),
+    ("ethylmethylthiosulfate", "esters", "CCOS(=O)(=O)SC"),
+    ("smethylthiosulfate", "esters", "CSS(=O)(=O)O"),
+    ("sphenylthiosulfate", "esters", "c1ccccc1SS(=O)(=O)O"),
+    ("sulfosulfanylbenzoicacid", "esters", "OC(=O)c1ccc(SS(=O)(=O)O)cc1"),
+    ("methylhydrogensulfite", "esters", "COS(=O)O"),
+    ("ethylhydrogensulfite", "esters", "CCOS(=O)O"),
+    ("methylsulfamate", "esters", "NS(=O)(=O)OC"),
+    ("phenylsulfamate", "esters", "NS(=O)(=O)Oc1ccccc1"),
+    ("sulfamoyloxybenzoicacid", "esters", "OC(=O)c1ccc(OS(N)(=O)=O)cc1"),
+    ("dimethylselenate", "esters", "CO[Se](=O)(=O)OC"),
+    ("diethylselenate", "esters", "CCO[Se](=O)(=O)OCC"),
 ]
 
 
