@@ -1514,6 +1514,18 @@ constexpr int kSelenicDiesterClass = 37;
 constexpr int kThiosulfuricDiesterClass = 66;
 constexpr int kThiosulfuricMonoesterClass = 68;
 constexpr int kSulfamicEsterClass = 69;
+constexpr int kHalosulfuricEsterClass = 70;
+constexpr int kThiosulfurousDiesterClass = 77;
+constexpr int kAmidosulfurousEsterClass = 78;
+constexpr int kChlorosulfurousEsterClass = 79;
+
+// The esters of one alcohol part of acids named by their own word
+// (carbamic, sulfamic, chlorosulfuric acid, ...).
+bool IsLoneEsterClass(int groupClass) {
+    return groupClass == kCarbamicAcidClass || groupClass == kSulfamicEsterClass ||
+           groupClass == kHalosulfuricEsterClass || groupClass == kAmidosulfurousEsterClass ||
+           groupClass == kChlorosulfurousEsterClass;
+}
 constexpr int kPhosphonicAcidClass = 19;
 constexpr int kPhosphoricAcidClass = 22;
 constexpr int kThiophosphoricAcidClass = 85;
@@ -1563,10 +1575,10 @@ AcidOfEsters EsterOfNamedAcid() {
         if (locant.empty()) return {};
         return {ReadGroupEntry(GroupName(*g)).suffix, 1, locant};
     }
-    if (((g->groupClass == kCarbamicAcidClass || g->groupClass == kSulfamicEsterClass) && g->attachmentCount == 1) ||
+    if ((IsLoneEsterClass(g->groupClass) && g->attachmentCount == 1) ||
         ((IsCarbonicDiesterClass(g->groupClass) || g->groupClass == kSulfuricDiesterClass ||
           g->groupClass == kSulfurousDiesterClass || g->groupClass == kSelenicDiesterClass ||
-          g->groupClass == kThiosulfuricDiesterClass) &&
+          g->groupClass == kThiosulfuricDiesterClass || g->groupClass == kThiosulfurousDiesterClass) &&
          g->attachmentCount == 2) ||
         ((g->groupClass == kThiophosphoricAcidClass || g->groupClass == kDithiophosphoricAcidClass) &&
          g->attachmentCount == 3) ||

@@ -16,15 +16,18 @@ constexpr unsigned char kMultipliedLead = 0xFC;
 constexpr unsigned char kBracketedLead = 0xFA;
 constexpr uint8_t kNoSubstituentEnding = 13;
 constexpr int32_t kNameTooLong = 229;
+constexpr int32_t kUnassignedAtoms = 274;
 
 bool InRange(int v, int lo, int hi) {
     return v >= lo && v <= hi;
 }
 
-// The classes whose ester word follows the node's marker byte.
+// The classes whose ester word follows the node's marker byte; the
+// thiosulfurous diesters (77) are among them, their two ester bonds of
+// different elements.
 bool EsterTakesMarker(int c) {
     return c == 20 || c == 21 || c == 24 || c == 29 || c == 30 || c == 33 || c == 35 || c == 36 || c == 38 ||
-           c == 43 || InRange(c, 45, 51) || c == 53 || c == 54 || InRange(c, 57, 62) || c == 66 ||
+           c == 43 || InRange(c, 45, 51) || c == 53 || c == 54 || InRange(c, 57, 62) || c == 66 || c == 77 ||
            InRange(c, 85, 87) || InRange(c, 89, 91) || InRange(c, 104, 109) || c == 117;
 }
 
@@ -77,6 +80,12 @@ void GroupNamePart(const GroupRecord& group, std::string_view label, uint8_t mar
         }
     } else {
         text = prefix;
+        // A group without a prefix form would leave the name without its
+        // atoms ("4-methyl-benzoic acid" for an ester on the ring).
+        if (text.empty()) {
+            Fail(kUnassignedAtoms);
+            return;
+        }
         if (separator == '#') text.insert(0, 1, char(kBracketedLead));
         if (InRange(c, 1, 25) && form != 0 && chalcogens < 2) {
             Bytes lead{char(form), char(c)};

@@ -2146,6 +2146,22 @@ STRUCTURES = [
     ("sulfamoyloxybenzoicacid", "esters", "OC(=O)c1ccc(OS(N)(=O)=O)cc1"),
     ("dimethylselenate", "esters", "CO[Se](=O)(=O)OC"),
     ("diethylselenate", "esters", "CCO[Se](=O)(=O)OCC"),
+    ("osdimethylthiosulfite", "esters", "COS(=O)SC"),
+    ("ethylmethylthiosulfite", "esters", "CCOS(=O)SC"),
+    # A thiosulfurous diester beside a senior group has no prefix form: it is
+    # refused, not dropped from the name.
+    ("methylsulfanylsulfinyloxybenzoicacid", "esters", "OC(=O)c1ccc(OS(=O)SC)cc1"),
+    ("methylamidosulfite", "esters", "NS(=O)OC"),
+    ("aminosulfinyloxybenzoicacid", "esters", "OC(=O)c1ccc(OS(N)=O)cc1"),
+    ("methylfluorosulfate", "esters", "FS(=O)(=O)OC"),
+    ("ethylchlorosulfate", "esters", "ClS(=O)(=O)OCC"),
+    ("chlorosulfonyloxybenzoicacid", "esters", "OC(=O)c1ccc(OS(=O)(=O)Cl)cc1"),
+    ("methylchlorosulfite", "esters", "ClS(=O)OC"),
+    ("methylthiosulfamicacid", "sulfonic acids", "CNS(=O)(=S)O"),
+    ("phenylthiosulfamicacid", "sulfonic acids", "OS(=O)(=S)Nc1ccccc1"),
+    ("thiosulfoaminobenzoicacid", "sulfonic acids", "OC(=O)c1ccc(NS(=O)(=S)O)cc1"),
+    ("methylthiosulfinamicacid", "sulfonic acids", "CNS(=S)O"),
+    ("cyanicacid", "acids", "OC#N"),
 ]
 
 
