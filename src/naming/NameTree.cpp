@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "naming/GroupPrefixes.h"
+#include "naming/NodeTexts.h"
 
 namespace tavlex {
 
@@ -681,6 +682,23 @@ void SplitSiliconAndCyanamideGroups(const TreeBuilder& b, GroupRecord* list) {
     }
 }
 
+namespace {
+
+bool BareSubstituentGroup(const NodeStack& stack) {
+    for (int k = 1; k <= stack.count; ++k) {
+        const NameTreeNode& n = *stack.slots[size_t(k)];
+        if (n.kind != kGroupNode || n.label.Size() < 2) continue;
+        const std::string_view entry = static_cast<const GroupRecord*>(n.record)->name.View();
+        const size_t separator = entry.find_first_of(kGroupSeparators);
+        if (separator == std::string_view::npos) continue;
+        const std::string_view prefix = entry.substr(separator + 1);
+        if (prefix.empty() || prefix == "\xFC") return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void BuildNameTree() {
     EngineState& s = Engine();
     s.EthaneLocantsOmittable = s.SingleGroupChainParent = s.PropeneLocantsOmittable = 0;
@@ -711,6 +729,9 @@ void BuildNameTree() {
     if (s.NameNodeStack.count && s.NameNodeStack.slots[s.NameNodeStack.count]->label[0] != 'A')
         GroupStackByTree(s.NameNodeStack, s.LastComponentLetter);
     RestoreBonds(b);
+    // A substituent group without a prefix form would leave the name without
+    // its atoms ("4-methyl-benzoic acid" for a diester on the ring).
+    if (BareSubstituentGroup(s.NameNodeStack)) Fail(kUnplacedAtom);
 }
 
 } // namespace tavlex

@@ -16,7 +16,6 @@ constexpr unsigned char kMultipliedLead = 0xFC;
 constexpr unsigned char kBracketedLead = 0xFA;
 constexpr uint8_t kNoSubstituentEnding = 13;
 constexpr int32_t kNameTooLong = 229;
-constexpr int32_t kUnassignedAtoms = 274;
 
 bool InRange(int v, int lo, int hi) {
     return v >= lo && v <= hi;
@@ -80,12 +79,6 @@ void GroupNamePart(const GroupRecord& group, std::string_view label, uint8_t mar
         }
     } else {
         text = prefix;
-        // A group without a prefix form would leave the name without its
-        // atoms ("4-methyl-benzoic acid" for an ester on the ring).
-        if (text.empty()) {
-            Fail(kUnassignedAtoms);
-            return;
-        }
         if (separator == '#') text.insert(0, 1, char(kBracketedLead));
         if (InRange(c, 1, 25) && form != 0 && chalcogens < 2) {
             Bytes lead{char(form), char(c)};
