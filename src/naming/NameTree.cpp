@@ -18,6 +18,10 @@ bool IsCarbonicDiesterClass(int groupClass) {
     return InRange(groupClass, 42, 54);
 }
 
+bool IsOxoacidDiesterClass(int groupClass) {
+    return OneOf(groupClass, {37, 65, 66, 75, 77});
+}
+
 namespace {
 
 bool InAcidSet(int code) {
@@ -198,7 +202,7 @@ void FunctionalParentNodes(TreeBuilder& b, NameTreeNode& root, NameTreeNode tmpl
                 // Diesters of carbonic acid and its analogues, of sulfuric,
                 // thiosulfuric, sulfurous, selenic and phosphonic acids, triesters of phosphoric
                 // acid and its thio acids: a part for each alcohol part.
-                if (IsCarbonicDiesterClass(code) || OneOf(code, {37, 65, 66, 75, 77, 19, 22, 85, 89}))
+                if (IsCarbonicDiesterClass(code) || IsOxoacidDiesterClass(code) || OneOf(code, {19, 22, 85, 89}))
                     for (int k = 1; k < EsterChalcogenCount(g); ++k)
                         AppendNameTreeNode(list, tmpl, b.nodeCount);
             }

@@ -1502,45 +1502,34 @@ bool GroupParentNamedAlone(bool withCitedAfter) {
 
 // The acid whose esters are the whole component, their alcohol parts its
 // trees "B", "C", "D": formic acid (a carboxylic acid group of one carbon),
-// the acids of the carbamic class, carbonic acid and its chalcogen and peroxy
-// analogues, sulfuric, sulfurous and phosphoric acid by their entry's suffix form (carbamic,
-// chloroformic acid), and phosphonic acids, whose own tree "A" names the
-// acid with what the phosphorus carries; no parts for any other component.
-constexpr int kCarbamicAcidClass = 39;
+// the acids named by their entry's suffix form (carbamic, chloroformic,
+// sulfamic, chlorosulfuric acid; carbonic acid and its chalcogen and peroxy
+// analogues; sulfuric, thiosulfuric, sulfurous, thiosulfurous, selenic and
+// phosphoric acid), and phosphonic acids, whose own tree "A" names the acid
+// with what the phosphorus carries; no parts for any other component.
 constexpr int kThiocarbamicEsterClass = 40;
-constexpr int kSulfuricDiesterClass = 65;
-constexpr int kSulfurousDiesterClass = 75;
-constexpr int kSelenicDiesterClass = 37;
-constexpr int kThiosulfuricDiesterClass = 66;
 constexpr int kThiosulfuricMonoesterClass = 68;
-constexpr int kSulfamicEsterClass = 69;
-constexpr int kHalosulfuricEsterClass = 70;
-constexpr int kThiosulfurousDiesterClass = 77;
-constexpr int kAmidosulfurousEsterClass = 78;
-constexpr int kChlorosulfurousEsterClass = 79;
-
-// The esters of one alcohol part of acids named by their own word
-// (carbamic, sulfamic, chlorosulfuric acid, ...).
-bool IsLoneEsterClass(int groupClass) {
-    return groupClass == kCarbamicAcidClass || groupClass == kSulfamicEsterClass ||
-           groupClass == kHalosulfuricEsterClass || groupClass == kAmidosulfurousEsterClass ||
-           groupClass == kChlorosulfurousEsterClass;
-}
 constexpr int kPhosphonicAcidClass = 19;
 constexpr int kPhosphoricAcidClass = 22;
 constexpr int kThiophosphoricAcidClass = 85;
 constexpr int kDithiophosphoricAcidClass = 89;
-// The monoesters of carbonic, sulfuric and phosphoric acid, cited as
-// carboxyoxy, sulfooxy and phosphonooxy prefixes beside a principal group;
-// alone they are the acid's mono ester ("sulfuric acid monoethyl ester").
-constexpr int kCarbonicMonoesterClass = 29;
-constexpr int kSulfuricMonoesterClass = 67;
-constexpr int kPhosphoricMonoesterClass = 84;
-constexpr int kSulfurousMonoesterClass = 76;
+// The monoesters of carbonic, sulfuric, sulfurous and phosphoric acid, cited
+// as carboxyoxy, sulfooxy, sulfinooxy and phosphonooxy prefixes beside a
+// principal group; alone they are the acid's mono ester ("sulfuric acid
+// monoethyl ester").
+constexpr int kMonoesterClasses[] = {29, 67, 76, 84};
+// The esters of one alcohol part of acids that have no other hydroxy group:
+// carbamic and chloroformic (39), sulfamic (69), fluoro- and chlorosulfuric
+// (70), amidosulfurous (78) and chlorosulfurous acid (79).
+constexpr int kLoneEsterClasses[] = {39, 69, 70, 78, 79};
+
+template <size_t N>
+bool InClasses(const int (&classes)[N], int groupClass) {
+    return std::find(std::begin(classes), std::end(classes), groupClass) != std::end(classes);
+}
 
 bool IsMonoesterClass(int groupClass) {
-    return groupClass == kCarbonicMonoesterClass || groupClass == kSulfuricMonoesterClass ||
-           groupClass == kPhosphoricMonoesterClass || groupClass == kSulfurousMonoesterClass;
+    return InClasses(kMonoesterClasses, groupClass);
 }
 
 struct AcidOfEsters {
@@ -1575,22 +1564,20 @@ AcidOfEsters EsterOfNamedAcid() {
         if (locant.empty()) return {};
         return {ReadGroupEntry(GroupName(*g)).suffix, 1, locant};
     }
-    if ((IsLoneEsterClass(g->groupClass) && g->attachmentCount == 1) ||
-        ((IsCarbonicDiesterClass(g->groupClass) || g->groupClass == kSulfuricDiesterClass ||
-          g->groupClass == kSulfurousDiesterClass || g->groupClass == kSelenicDiesterClass ||
-          g->groupClass == kThiosulfuricDiesterClass || g->groupClass == kThiosulfurousDiesterClass) &&
+    if ((InClasses(kLoneEsterClasses, g->groupClass) && g->attachmentCount == 1) ||
+        ((IsCarbonicDiesterClass(g->groupClass) || IsOxoacidDiesterClass(g->groupClass)) &&
          g->attachmentCount == 2) ||
         ((g->groupClass == kThiophosphoricAcidClass || g->groupClass == kDithiophosphoricAcidClass) &&
          g->attachmentCount == 3) ||
         (g->groupClass == kPhosphoricAcidClass && g->attachmentCount >= 1 && g->attachmentCount <= 3) ||
         (IsMonoesterClass(g->groupClass) && g->attachmentCount == 1))
-        return {ReadGroupEntry(GroupName(*g)).suffix, g->attachmentCount};
-    if (g->groupClass == kPhosphonicAcidClass && g->attachmentCount >= 2) return {"", 2};
+        return {ReadGroupEntry(GroupName(*g)).suffix, g->attachmentCount, ""};
+    if (g->groupClass == kPhosphonicAcidClass && g->attachmentCount >= 2) return {"", 2, ""};
     if (!IsCarboxylicEster(*g)) return {};
     int carbons = 0;
     for (int a = 1; a <= s.AtomCount; ++a)
         carbons += IsFreeAtom(*g, a) && s.AtomElement[size_t(a)] == 6;
-    return carbons == 1 ? AcidOfEsters{"formic acid", 1} : AcidOfEsters{};
+    return carbons == 1 ? AcidOfEsters{"formic acid", 1, ""} : AcidOfEsters{};
 }
 
 // "formic acid methyl ester", "carbamic acid ethyl ester", "carbonic acid
