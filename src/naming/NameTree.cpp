@@ -199,10 +199,12 @@ void FunctionalParentNodes(TreeBuilder& b, NameTreeNode& root, NameTreeNode tmpl
                 }
             } else if (code != 13 && !stopped) {
                 AppendNameTreeNode(list, tmpl, b.nodeCount);
-                // Diesters of carbonic acid and its analogues, of sulfuric,
-                // thiosulfuric, sulfurous, selenic and phosphonic acids, triesters of phosphoric
-                // acid and its thio acids: a part for each alcohol part.
-                if (IsCarbonicDiesterClass(code) || IsOxoacidDiesterClass(code) || OneOf(code, {19, 22, 85, 89}))
+                // Diesters of carbonic acid and its analogues, of the sulfur
+                // and selenium oxoacids and of phosphonic acids, triesters of
+                // phosphoric acid and its thio acids: a part for each
+                // alcohol part.
+                if (IsCarbonicDiesterClass(code) || IsOxoacidDiesterClass(code) ||
+                    OneOf(code, {19, 22, 85, 89}))
                     for (int k = 1; k < EsterChalcogenCount(g); ++k)
                         AppendNameTreeNode(list, tmpl, b.nodeCount);
             }
