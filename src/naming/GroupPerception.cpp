@@ -2,10 +2,12 @@
 #include "naming/GroupPerception.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "naming/NameMarks.h"
 #include "naming/NamingDictionary.h"
+#include "naming/NodeTexts.h"
 
 namespace tavlex {
 
@@ -642,6 +644,8 @@ bool ScanGroupSection(GroupRecord*& found) {
         if (!subset) continue;
         const uint8_t groupClass = text[1];
         const std::string_view name = text.View().substr(2);
+        const bool locantAcid = IsLocantAcidName(name);
+        if (locantAcid && LocantAcids().setAside) continue;
         bool matched = false;
         for (int pass = ringAtoms ? 0 : 1; pass <= 1; ++pass) {
             s.GroupPass = uint8_t(pass);
@@ -660,6 +664,7 @@ bool ScanGroupSection(GroupRecord*& found) {
             }
         }
         if (matched) PrepareTarget();
+        if (matched && locantAcid) LocantAcids().matched = true;
     }
     return true;
 }
@@ -670,6 +675,18 @@ void FreeBoth(GroupRecord*& a, GroupRecord*& b) {
 }
 
 } // namespace
+
+LocantAcidRecords& LocantAcids() {
+    static LocantAcidRecords flags;
+    return flags;
+}
+
+bool IsLocantAcidName(std::string_view name) {
+    const std::string_view suffix = name.substr(0, name.find_first_of(kGroupSeparators));
+    for (const char locant : {'^', '=', '\xB2', '\xB3'})
+        if (suffix.find(std::string(1, locant) + "acid") != std::string_view::npos) return true;
+    return false;
+}
 
 bool PerceiveCharacteristicGroups() {
     EngineState& s = Engine();

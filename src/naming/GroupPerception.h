@@ -43,6 +43,18 @@ void InsertLambdaPrefix(GroupRecord& record, uint8_t element, size_t position);
 // becomes the parent atom.
 void MakeSingleAtomGroup(GroupRecord& record);
 
+// The acids named by the chalcogen that bears their hydrogen ("ethanethioic
+// S-acid"): whether a record of one matched in this call, and whether those
+// records are set aside (the call's second try when such acids cannot be
+// named together, "1,4-disulfanyl-butane-1,4-dione").
+struct LocantAcidRecords {
+    bool matched = false;
+    bool setAside = false;
+};
+LocantAcidRecords& LocantAcids();
+// True for a name whose suffix form cites that chalcogen before "acid".
+bool IsLocantAcidName(std::string_view name);
+
 // The group's name without its central-element code.
 std::string_view GroupName(const GroupRecord& record);
 inline uint8_t NameCode(const GroupRecord& record) {

@@ -1895,7 +1895,15 @@ int32_t NameStructure(const char* structure, const char* format, const char* fol
     // acid with a carbamoyl prefix ("3-methylcarbamoyl-propionic acid").
     AmicAcidGrouping& amic = AmicAcidGroups();
     amic = {};
+    // Acids that cite the chalcogen of their hydrogen have no multiplied
+    // suffix: several of them are named as sulfanyl ketones instead.
+    LocantAcidRecords& acids = LocantAcids();
+    acids = {};
     int32_t result = NameOnce(structure, format, folder, name, message, fallbackFolder);
+    if (result == kNotAssignable && acids.matched) {
+        acids.setAside = true;
+        result = NameOnce(structure, format, folder, name, message, fallbackFolder);
+    }
     if (result == kNotAssignable && unlike.joined) {
         unlike.keptApart = true;
         result = NameOnce(structure, format, folder, name, message, fallbackFolder);
@@ -1906,6 +1914,7 @@ int32_t NameStructure(const char* structure, const char* format, const char* fol
     }
     unlike = {};
     amic = {};
+    acids = {};
     return result;
 }
 

@@ -2121,6 +2121,10 @@ STRUCTURES = [
     ("methylphosphinothioicacid", "further characteristic groups", "CP(=S)O"),
     ("hydroxyphosphinothioylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc([PH](=S)O)cc1"),
     ("methylphosphinoselenoicacid", "further characteristic groups", "CP(=[Se])O"),
+    # Several S-acids on one parent have no multiplied suffix: they are
+    # named as sulfanyl ketones.
+    ("butanebisthioicSacid", "acids", "SC(=O)CCC(=O)S"),
+    ("ethanebisthioicSacid", "acids", "SC(=O)C(=O)S"),
     # Thiocarbamic esters by the element of their ester bond, and the thio,
     # seleno and telluro carbamic acids on a nitrogen.
     ("smethylthiocarbamate", "carbamates", "NC(=O)SC"),
