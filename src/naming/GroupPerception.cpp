@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "naming/NameAssembly.h"
 #include "naming/NameMarks.h"
+#include "naming/NameSuffixes.h"
 #include "naming/NamingDictionary.h"
 #include "naming/NodeTexts.h"
 
@@ -644,8 +646,8 @@ bool ScanGroupSection(GroupRecord*& found) {
         if (!subset) continue;
         const uint8_t groupClass = text[1];
         const std::string_view name = text.View().substr(2);
-        const bool locantAcid = IsLocantAcidName(name);
-        if (locantAcid && LocantAcids().setAside) continue;
+        const bool unmultiplied = IsUnmultipliedAcidName(name.substr(1));
+        if (unmultiplied && UnmultipliedAcids().setAside) continue;
         bool matched = false;
         for (int pass = ringAtoms ? 0 : 1; pass <= 1; ++pass) {
             s.GroupPass = uint8_t(pass);
@@ -664,7 +666,7 @@ bool ScanGroupSection(GroupRecord*& found) {
             }
         }
         if (matched) PrepareTarget();
-        if (matched && locantAcid) LocantAcids().matched = true;
+        if (matched && unmultiplied) UnmultipliedAcids().matched = true;
     }
     return true;
 }
@@ -676,16 +678,16 @@ void FreeBoth(GroupRecord*& a, GroupRecord*& b) {
 
 } // namespace
 
-LocantAcidRecords& LocantAcids() {
-    static LocantAcidRecords flags;
+UnmultipliedAcidRecords& UnmultipliedAcids() {
+    static UnmultipliedAcidRecords flags;
     return flags;
 }
 
-bool IsLocantAcidName(std::string_view name) {
-    const std::string_view suffix = name.substr(0, name.find_first_of(kGroupSeparators));
-    for (const char locant : {'^', '=', '\xB2', '\xB3'})
-        if (suffix.find(std::string(1, locant) + "acid") != std::string_view::npos) return true;
-    return false;
+bool IsUnmultipliedAcidName(std::string_view name) {
+    std::string suffix(name.substr(0, name.find_first_of(kGroupSeparators)));
+    if (suffix.empty()) return false;
+    ChainSuffixForm(suffix);
+    return MultipliedFormNotFormed(suffix);
 }
 
 bool PerceiveCharacteristicGroups() {

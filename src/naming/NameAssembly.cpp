@@ -6,7 +6,6 @@
 #include <set>
 
 #include "naming/EngineState.h"
-#include "naming/GroupPerception.h"
 #include "naming/NodeTexts.h"
 
 namespace tavlex {
@@ -83,7 +82,9 @@ bool MultipliedFormNotFormed(std::string_view suffix) {
         if (suffix == s) return true;
     // An acid that names the chalcogen bearing its hydrogen ("thioic S-acid")
     // has no multiplied form that says it for every group.
-    return IsLocantAcidName(suffix);
+    for (const char locant : {'^', '=', '\xB2', '\xB3'})
+        if (suffix.find(std::string(1, locant) + "acid") != std::string_view::npos) return true;
+    return false;
 }
 
 bool BuildSuffix(std::string_view suffix, std::vector<std::string> locants, std::string& locantList,

@@ -1895,9 +1895,9 @@ int32_t NameStructure(const char* structure, const char* format, const char* fol
     // acid with a carbamoyl prefix ("3-methylcarbamoyl-propionic acid").
     AmicAcidGrouping& amic = AmicAcidGroups();
     amic = {};
-    // Acids that cite the chalcogen of their hydrogen have no multiplied
-    // suffix: several of them are named as sulfanyl ketones instead.
-    LocantAcidRecords& acids = LocantAcids();
+    // The thio, seleno and telluro acids have no multiplied suffix on a
+    // chain: several of them are named as sulfanyl ketones instead.
+    UnmultipliedAcidRecords& acids = UnmultipliedAcids();
     acids = {};
     int32_t result = NameOnce(structure, format, folder, name, message, fallbackFolder);
     if (result == kNotAssignable && acids.matched) {

@@ -2121,10 +2121,13 @@ STRUCTURES = [
     ("methylphosphinothioicacid", "further characteristic groups", "CP(=S)O"),
     ("hydroxyphosphinothioylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc([PH](=S)O)cc1"),
     ("methylphosphinoselenoicacid", "further characteristic groups", "CP(=[Se])O"),
-    # Several S-acids on one parent have no multiplied suffix: they are
-    # named as sulfanyl ketones.
+    # Several thio, seleno or S-acids on one chain have no multiplied suffix:
+    # they are named as sulfanyl and hydroxy ketones and thiones.
     ("butanebisthioicSacid", "acids", "SC(=O)CCC(=O)S"),
     ("ethanebisthioicSacid", "acids", "SC(=O)C(=O)S"),
+    ("butanebisthioicOacid", "acids", "OC(=S)CCC(=S)O"),
+    ("butanebisselenoicOacid", "acids", "OC(=[Se])CCC(=[Se])O"),
+    ("butanebisdithioicacid", "acids", "SC(=S)CCC(=S)S"),
     # Thiocarbamic esters by the element of their ester bond, and the thio,
     # seleno and telluro carbamic acids on a nitrogen.
     ("smethylthiocarbamate", "carbamates", "NC(=O)SC"),
