@@ -2,10 +2,14 @@
 #include "naming/GroupPerception.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "naming/NameAssembly.h"
 #include "naming/NameMarks.h"
+#include "naming/NameSuffixes.h"
 #include "naming/NamingDictionary.h"
+#include "naming/NodeTexts.h"
 
 namespace tavlex {
 
@@ -642,6 +646,8 @@ bool ScanGroupSection(GroupRecord*& found) {
         if (!subset) continue;
         const uint8_t groupClass = text[1];
         const std::string_view name = text.View().substr(2);
+        const bool unmultiplied = IsUnmultipliedAcidName(name.substr(1));
+        if (unmultiplied && UnmultipliedAcids().setAside) continue;
         bool matched = false;
         for (int pass = ringAtoms ? 0 : 1; pass <= 1; ++pass) {
             s.GroupPass = uint8_t(pass);
@@ -660,6 +666,7 @@ bool ScanGroupSection(GroupRecord*& found) {
             }
         }
         if (matched) PrepareTarget();
+        if (matched && unmultiplied) UnmultipliedAcids().matched = true;
     }
     return true;
 }
@@ -670,6 +677,18 @@ void FreeBoth(GroupRecord*& a, GroupRecord*& b) {
 }
 
 } // namespace
+
+UnmultipliedAcidRecords& UnmultipliedAcids() {
+    static UnmultipliedAcidRecords flags;
+    return flags;
+}
+
+bool IsUnmultipliedAcidName(std::string_view name) {
+    std::string suffix(name.substr(0, name.find_first_of(kGroupSeparators)));
+    if (suffix.empty()) return false;
+    ChainSuffixForm(suffix);
+    return MultipliedFormNotFormed(suffix);
+}
 
 bool PerceiveCharacteristicGroups() {
     EngineState& s = Engine();

@@ -43,6 +43,20 @@ void InsertLambdaPrefix(GroupRecord& record, uint8_t element, size_t position);
 // becomes the parent atom.
 void MakeSingleAtomGroup(GroupRecord& record);
 
+// The thio, seleno and telluro acids, whose suffix on a chain has no
+// multiplied form ("ethanethioic S-acid", "selenobutyric acid"): whether a
+// record of one matched in this call, and whether those records are set
+// aside (the call's second try when several such acids could not be named
+// together: "1,4-disulfanyl-butane-1,4-dione").
+struct UnmultipliedAcidRecords {
+    bool matched = false;
+    bool setAside = false;
+};
+UnmultipliedAcidRecords& UnmultipliedAcids();
+// True for a group name (without its central-element code) whose suffix, in
+// its chain form, is not multiplied.
+bool IsUnmultipliedAcidName(std::string_view name);
+
 // The group's name without its central-element code.
 std::string_view GroupName(const GroupRecord& record);
 inline uint8_t NameCode(const GroupRecord& record) {

@@ -17,12 +17,6 @@ bool TakesBisForm(std::string_view suffix) {
     return suffix == "hydroperoxide" || suffix == "disulfane" || suffix == "dithioperoxol";
 }
 
-bool MultipliedFormNotFormed(std::string_view suffix) {
-    for (std::string_view s : {"thioic acid", "dithioic acid", "selenoic acid", "telluroic acid"})
-        if (suffix == s) return true;
-    return false;
-}
-
 bool IsNitrileOxide(std::string_view suffix) {
     return suffix == "carbonitrile oxide" || suffix == "nitrile oxide";
 }
@@ -81,6 +75,16 @@ GroupEntry ReadGroupEntry(std::string_view entry, uint8_t functionalClass) {
     if (out.separator == ':') out.functionalClass = kHydrazideClass;
     if (out.separator == '@') out.functionalClass = kOximeClass;
     return out;
+}
+
+bool MultipliedFormNotFormed(std::string_view suffix) {
+    for (std::string_view s : {"thioic acid", "dithioic acid", "selenoic acid", "telluroic acid"})
+        if (suffix == s) return true;
+    // An acid that names the chalcogen bearing its hydrogen ("thioic S-acid")
+    // has no multiplied form that says it for every group.
+    for (const char locant : {'^', '=', '\xB2', '\xB3'})
+        if (suffix.find(std::string(1, locant) + "acid") != std::string_view::npos) return true;
+    return false;
 }
 
 bool BuildSuffix(std::string_view suffix, std::vector<std::string> locants, std::string& locantList,

@@ -32,6 +32,11 @@ GroupEntry ReadGroupEntry(std::string_view entry, uint8_t functionalClass = 0);
 bool BuildSuffix(std::string_view suffix, std::vector<std::string> locants, std::string& locantList,
                  std::string& multiplied);
 
+// True for a suffix that has no multiplied form: the thio, seleno and telluro
+// acids, whose hydrogen-bearing chalcogen a multiplied suffix would not tell
+// ("dithioic acid" is another acid).
+bool MultipliedFormNotFormed(std::string_view suffix);
+
 // The multiplying prefix of a count ("di", "tri"; with bisForm "bis", "tris",
 // "tetrakis"); empty below 2.
 std::string Multiplier(size_t count, bool bisForm);

@@ -252,6 +252,20 @@ void ApplySaltForm(Bytes& t) {
     ReplaceFirst(t, "benzenecarbotelluroate", "tellurobenzoate");
 }
 
+// An italic element locant between the stem of an acid and its word "acid"
+// is also the word break: "ethanethioic#S!acid" is written "ethanethioic
+// #S!-acid", "benzenesulfonothioic#O!acid" "benzenesulfonothioic #O!-acid".
+void BreakBeforeAcidLocants(Bytes& t) {
+    for (std::string_view locant : {"#S!", "#O!", "#Se!", "#Te!"}) {
+        const Bytes mark = Bytes(locant) + "acid";
+        for (size_t at = t.find(mark); at != Bytes::npos; at = t.find(mark, at + mark.size() + 2)) {
+            if (at == 0 || !IsLower(static_cast<unsigned char>(t[at - 1]))) continue;
+            t.insert(at + locant.size(), 1, '-');
+            t.insert(at, 1, ' ');
+        }
+    }
+}
+
 bool Fits(const Bytes& t) {
     if (t.size() <= NameString::kMax) return true;
     Fail(kNameTooLong);
@@ -317,6 +331,7 @@ void ConvertNameText(NameString& text) {
         t.pop_back();
     const bool isAnion = s.PairFlags[0] != 0;
     if (isAnion && s.TwoComponents) ApplySaltForm(t);
+    BreakBeforeAcidLocants(t);
     if (isAnion && !s.TwoComponents)
         t += (t == "carbonic acid" || (t == "oxalic acid" && !monoAnion)) ? " dianion" : " anion";
     StoreChecked(text, t);

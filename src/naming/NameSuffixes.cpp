@@ -13,17 +13,22 @@ const ChainForm kChainForms[] = {
     {"carboperoxoic acid", "peroxoic acid"},
     {"carboperoxothioic acid", "peroxothioic acid"},
     {"carbothioic acid", "thioic acid"},
-    {"carbothioic^acid", "thioic acid"},
+    // The acid whose hydrogen sits on the chalcogen keeps the locant that
+    // says so on a chain too ("ethanethioic S-acid"): without it the name
+    // would stand for the other acid as well.
+    {"carbothioic^acid", "thioic^acid"},
     {"thiosulfonic^acid", "thiosulfonic acid"},
     {"carbodithioic acid", "dithioic acid"},
     {"carboselenoic acid", "selenoic acid"},
     {"carboselenoic\xB2"
      "acid",
-     "selenoic acid"},
+     "selenoic\xB2"
+     "acid"},
     {"carbotelluroic acid", "telluroic acid"},
     {"carbotelluroic\xB3"
      "acid",
-     "telluroic acid"},
+     "telluroic\xB3"
+     "acid"},
     {"carbaldehyde", "al"},
     {"carbothioaldehyde", "thial"},
     {"carboselenoaldehyde", "selenal"},

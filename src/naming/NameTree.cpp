@@ -8,10 +8,19 @@
 #include <vector>
 
 #include "naming/GroupPrefixes.h"
+#include "naming/NodeTexts.h"
 
 namespace tavlex {
 
 using namespace prefix;
+
+bool IsCarbonicDiesterClass(int groupClass) {
+    return InRange(groupClass, 42, 54);
+}
+
+bool IsOxoacidDiesterClass(int groupClass) {
+    return OneOf(groupClass, {37, 65, 66, 75, 77});
+}
 
 namespace {
 
@@ -190,11 +199,12 @@ void FunctionalParentNodes(TreeBuilder& b, NameTreeNode& root, NameTreeNode tmpl
                 }
             } else if (code != 13 && !stopped) {
                 AppendNameTreeNode(list, tmpl, b.nodeCount);
-                // Diesters of carbonic, trithiocarbonic, sulfuric, sulfurous
-                // and phosphonic acids, triesters of phosphoric acid and its
-                // thio acids: a part for each alcohol part.
-                if (OneOf(code, {42, 52, 65, 75, 19, 20, 22, 85, 86, 87, 89, 91, 92, 121, 122}) ||
-                    InRange(code, 93, 103))
+                // Diesters of carbonic acid and its analogues, of the sulfur
+                // and selenium oxoacids and of phosphonic acids, triesters of
+                // phosphoric acid, its thio acids and its halide, amide and
+                // pseudohalide acids: a part for each alcohol part.
+                if (IsCarbonicDiesterClass(code) || IsOxoacidDiesterClass(code) ||
+                    OneOf(code, {19, 20, 22, 85, 86, 87, 89, 91, 92, 121, 122}) || InRange(code, 93, 103))
                     for (int k = 1; k < EsterChalcogenCount(g); ++k)
                         AppendNameTreeNode(list, tmpl, b.nodeCount);
             }
@@ -678,6 +688,23 @@ void SplitSiliconAndCyanamideGroups(const TreeBuilder& b, GroupRecord* list) {
     }
 }
 
+namespace {
+
+bool BareSubstituentGroup(const NodeStack& stack) {
+    for (int k = 1; k <= stack.count; ++k) {
+        const NameTreeNode& n = *stack.slots[size_t(k)];
+        if (n.kind != kGroupNode || n.label.Size() < 2) continue;
+        const std::string_view entry = static_cast<const GroupRecord*>(n.record)->name.View();
+        const size_t separator = entry.find_first_of(kGroupSeparators);
+        if (separator == std::string_view::npos) continue;
+        const std::string_view prefix = entry.substr(separator + 1);
+        if (prefix.empty() || prefix == "\xFC") return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void BuildNameTree() {
     EngineState& s = Engine();
     s.EthaneLocantsOmittable = s.SingleGroupChainParent = s.PropeneLocantsOmittable = 0;
@@ -708,6 +735,9 @@ void BuildNameTree() {
     if (s.NameNodeStack.count && s.NameNodeStack.slots[s.NameNodeStack.count]->label[0] != 'A')
         GroupStackByTree(s.NameNodeStack, s.LastComponentLetter);
     RestoreBonds(b);
+    // A substituent group without a prefix form would leave the name without
+    // its atoms ("4-methyl-benzoic acid" for a diester on the ring).
+    if (BareSubstituentGroup(s.NameNodeStack)) Fail(kUnplacedAtom);
 }
 
 } // namespace tavlex

@@ -44,6 +44,14 @@ constexpr int32_t kTreeInternalError = 290;
 constexpr int32_t kTreeTooDeep = 291;
 constexpr size_t kMaxLabel = 24;
 
+// True for the diesters of carbonic acid and of its peroxy and chalcogen
+// analogues (classes 42 to 54, trithiocarbonic acid among them), each of
+// whose alcohol parts is cited as an ester of its own.
+bool IsCarbonicDiesterClass(int groupClass);
+// True for the diesters of selenic, sulfuric, thiosulfuric, sulfurous and
+// thiosulfurous acid (classes 37, 65, 66, 75, 77), cited alike.
+bool IsOxoacidDiesterClass(int groupClass);
+
 // Builds the tree of the working component after parent selection and chain
 // completion: NameTreeRoot, NameNodeStack (naming order, tree "A" on top),
 // LastComponentLetter and the locant-omission flags. Fails with 228, 274,

@@ -823,6 +823,7 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
             return false;
         if (entry[entry.find_first_of(kGroupSeparators)] == '?') return false; // amides
         suffix = own;
+        if (MultipliedFormNotFormed(suffix)) return false;
         for (int k = 0; k < record->atomCount; ++k) {
             if (all.atomCount >= all.atoms.size()) return false;
             all.atoms[all.atomCount++] = record->atoms[size_t(k)];
@@ -1506,25 +1507,31 @@ bool GroupParentNamedAlone(bool withCitedAfter) {
 
 // The acid whose esters are the whole component, their alcohol parts its
 // trees "B", "C", "D": formic acid (a carboxylic acid group of one carbon),
-// the acids of the carbamic class, carbonic, trithiocarbonic, sulfuric,
-// sulfurous and phosphoric acid by their entry's suffix form (carbamic,
-// chloroformic acid), and phosphonic acids, whose own tree "A" names the
-// acid with what the phosphorus carries; no parts for any other component.
-constexpr int kCarbamicAcidClass = 39;
-constexpr int kCarbonicDiesterClass = 42;
-constexpr int kTrithiocarbonicDiesterClass = 52;
-constexpr int kSulfuricDiesterClass = 65;
-constexpr int kSulfurousDiesterClass = 75;
+// the acids named by their entry's suffix form (carbamic, chloroformic,
+// sulfamic, chlorosulfuric acid; carbonic acid and its chalcogen and peroxy
+// analogues; sulfuric, thiosulfuric, sulfurous, thiosulfurous, selenic and
+// phosphoric acid), and phosphonic acids, whose own tree "A" names the acid
+// with what the phosphorus carries; no parts for any other component.
+constexpr int kThiocarbamicEsterClass = 40;
+constexpr int kThiosulfuricMonoesterClass = 68;
 constexpr int kPhosphonicAcidClass = 19;
 constexpr int kPhosphoricAcidClass = 22;
 constexpr int kThiophosphoricAcidClass = 85;
 constexpr int kDithiophosphoricAcidClass = 89;
-// The monoesters of carbonic, sulfuric and phosphoric acid, cited as
-// carboxyoxy, sulfooxy and phosphonooxy prefixes beside a principal group;
-// alone they are the acid's mono ester ("sulfuric acid monoethyl ester").
-constexpr int kCarbonicMonoesterClass = 29;
-constexpr int kSulfuricMonoesterClass = 67;
-constexpr int kPhosphoricMonoesterClass = 84;
+// The monoesters of carbonic, sulfuric, sulfurous and phosphoric acid, cited
+// as carboxyoxy, sulfooxy, sulfinooxy and phosphonooxy prefixes beside a
+// principal group; alone they are the acid's mono ester ("sulfuric acid
+// monoethyl ester").
+constexpr int kMonoesterClasses[] = {29, 67, 76, 84};
+// The esters of one alcohol part of acids that have no other hydroxy group:
+// carbamic and chloroformic (39), sulfamic (69), fluoro- and chlorosulfuric
+// (70), amidosulfurous (78) and chlorosulfurous acid (79).
+constexpr int kLoneEsterClasses[] = {39, 69, 70, 78, 79};
+
+template <size_t N>
+bool InClasses(const int (&classes)[N], int groupClass) {
+    return std::find(std::begin(classes), std::end(classes), groupClass) != std::end(classes);
+}
 
 // Triesters of seleno-, telluro-, trithio- and tetrathiophosphoric acid,
 // named as the thiophosphoric esters are.
@@ -1542,22 +1549,43 @@ bool IsPhosphorusAcidEsterClass(int groupClass) {
 }
 
 bool IsMonoesterClass(int groupClass) {
-    return groupClass == kCarbonicMonoesterClass || groupClass == kSulfuricMonoesterClass ||
-           groupClass == kPhosphoricMonoesterClass;
+    return InClasses(kMonoesterClasses, groupClass);
 }
 
 struct AcidOfEsters {
     std::string acid; // empty: the acid is named from tree "A"
     size_t parts = 0;
+    std::string locant; // the italic element of a lone ester bond that must be cited
 };
+
+// The element code of the chalcogen through which the group's one
+// attachment is bound ("=" oxygen, "^" sulfur); empty when there is none.
+std::string EsterBondElement(const GroupRecord& g) {
+    const EngineState& s = Engine();
+    if (g.attachmentCount != 1) return {};
+    const int r = g.attachments[0];
+    for (int k = 0; k < g.atomCount && k < int(g.atoms.size()); ++k) {
+        const int a = g.atoms[size_t(k)];
+        if (a == r || !Bond(a, r)) continue;
+        if (s.AtomElement[size_t(a)] == 8) return "=";
+        if (s.AtomElement[size_t(a)] == 16) return "^";
+    }
+    return {};
+}
 
 AcidOfEsters EsterOfNamedAcid() {
     const EngineState& s = Engine();
     const GroupRecord* g = s.ParentKind == 18 ? s.NameParts[1] : nullptr;
     if (!g || s.NameParts[2] || g->multiplicity > 1) return {};
-    if ((g->groupClass == kCarbamicAcidClass && g->attachmentCount == 1) ||
-        ((g->groupClass == kCarbonicDiesterClass || g->groupClass == kTrithiocarbonicDiesterClass ||
-          g->groupClass == kSulfuricDiesterClass || g->groupClass == kSulfurousDiesterClass) &&
+    // Thiocarbamic and thiosulfuric acid have two monoesters, told apart by
+    // their bond's element ("thiocarbamic acid S-methyl ester").
+    if (g->groupClass == kThiocarbamicEsterClass || g->groupClass == kThiosulfuricMonoesterClass) {
+        std::string locant = EsterBondElement(*g);
+        if (locant.empty()) return {};
+        return {ReadGroupEntry(GroupName(*g)).suffix, 1, locant};
+    }
+    if ((InClasses(kLoneEsterClasses, g->groupClass) && g->attachmentCount == 1) ||
+        ((IsCarbonicDiesterClass(g->groupClass) || IsOxoacidDiesterClass(g->groupClass)) &&
          g->attachmentCount == 2) ||
         ((g->groupClass == kThiophosphoricAcidClass || g->groupClass == kDithiophosphoricAcidClass ||
           IsChalcogenPhosphoricEsterClass(g->groupClass)) &&
@@ -1565,13 +1593,13 @@ AcidOfEsters EsterOfNamedAcid() {
         (g->groupClass == kPhosphoricAcidClass && g->attachmentCount >= 1 && g->attachmentCount <= 3) ||
         (IsPhosphorusAcidEsterClass(g->groupClass) && g->attachmentCount >= 1 && g->attachmentCount <= 2) ||
         (IsMonoesterClass(g->groupClass) && g->attachmentCount == 1))
-        return {ReadGroupEntry(GroupName(*g)).suffix, g->attachmentCount};
-    if (g->groupClass == kPhosphonicAcidClass && g->attachmentCount >= 2) return {"", 2};
+        return {ReadGroupEntry(GroupName(*g)).suffix, g->attachmentCount, ""};
+    if (g->groupClass == kPhosphonicAcidClass && g->attachmentCount >= 2) return {"", 2, ""};
     if (!IsCarboxylicEster(*g)) return {};
     int carbons = 0;
     for (int a = 1; a <= s.AtomCount; ++a)
         carbons += IsFreeAtom(*g, a) && s.AtomElement[size_t(a)] == 6;
-    return carbons == 1 ? AcidOfEsters{"formic acid", 1} : AcidOfEsters{};
+    return carbons == 1 ? AcidOfEsters{"formic acid", 1, ""} : AcidOfEsters{};
 }
 
 // "formic acid methyl ester", "carbamic acid ethyl ester", "carbonic acid
@@ -1600,6 +1628,7 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
         return false;
     for (ClassPart& part : parts)
         if (part.text.starts_with("/-")) part.text.erase(0, 2);
+    if (!esters.locant.empty()) parts[0].locant = esters.locant;
     const bool elements = std::any_of(parts.begin(), parts.end(), [](const ClassPart& p) {
         return !p.locant.empty() && IsElementLocant(p.locant[0]);
     });
@@ -1888,7 +1917,15 @@ int32_t NameStructure(const char* structure, const char* format, const char* fol
     // acid with a carbamoyl prefix ("3-methylcarbamoyl-propionic acid").
     AmicAcidGrouping& amic = AmicAcidGroups();
     amic = {};
+    // The thio, seleno and telluro acids have no multiplied suffix on a
+    // chain: several of them are named as sulfanyl ketones instead.
+    UnmultipliedAcidRecords& acids = UnmultipliedAcids();
+    acids = {};
     int32_t result = NameOnce(structure, format, folder, name, message, fallbackFolder);
+    if (result == kNotAssignable && acids.matched) {
+        acids.setAside = true;
+        result = NameOnce(structure, format, folder, name, message, fallbackFolder);
+    }
     if (result == kNotAssignable && unlike.joined) {
         unlike.keptApart = true;
         result = NameOnce(structure, format, folder, name, message, fallbackFolder);
@@ -1899,6 +1936,7 @@ int32_t NameStructure(const char* structure, const char* format, const char* fol
     }
     unlike = {};
     amic = {};
+    acids = {};
     return result;
 }
 

@@ -22,10 +22,12 @@ bool InRange(int v, int lo, int hi) {
     return v >= lo && v <= hi;
 }
 
-// The classes whose ester word follows the node's marker byte.
+// The classes whose ester word follows the node's marker byte; the
+// thiosulfurous diesters (77) are among them, their two ester bonds of
+// different elements.
 bool EsterTakesMarker(int c) {
     return c == 20 || c == 21 || c == 24 || c == 29 || c == 30 || c == 33 || c == 35 || c == 36 || c == 38 ||
-           c == 43 || InRange(c, 45, 51) || c == 53 || c == 54 || InRange(c, 57, 62) || c == 66 ||
+           c == 43 || InRange(c, 45, 51) || c == 53 || c == 54 || InRange(c, 57, 62) || c == 66 || c == 77 ||
            InRange(c, 85, 87) || InRange(c, 89, 91) || InRange(c, 104, 109) || c == 117;
 }
 

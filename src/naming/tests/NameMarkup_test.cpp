@@ -66,6 +66,13 @@ TEST_F(NameMarkupTest, ConversionOfTheInternalCodes) {
         {"x\x0E\xB0\xFA\xFB\xFC\xFD\xFE\xFFy", "Xy"},
         {"ethane   ", "Ethane"},
         {"2-methyl-propane", "Isobutane"},
+        // A locant between an acid's stem and its word is also the break.
+        {"ethanethioic^acid", "Ethanethioic #S!-acid"},
+        {"benzenecarboselenoic\xB2"
+         "acid",
+         "Benzenecarboselenoic #Se!-acid"},
+        {"benzenesulfonothioic=acid", "Benzenesulfonothioic #O!-acid"},
+        {"4-^-methyl-benzoic acid", "4-#S!-Methyl-benzoic acid"},
     };
     for (const Case& c : cases) {
         Restart();
@@ -121,6 +128,9 @@ TEST_F(NameMarkupTest, SaltAndAnionForms) {
     } cases[] = {
         {1, 1, "ethanoic acid", "ethanoate"},
         {1, 1, "benzenecarbothioic acid", "thiobenzoate"},
+        {1, 1, "ethanethioic^acid", "ethanethioate"},
+        {1, 0, "ethanethioic^acid", "ethanethioic #S!-acid"},
+        {0, 1, "ethanethioic^acid", "ethanethioic #S!-acid anion"},
         {1, 0, "ethanoic acid", "ethanoic acid"},
         {0, 1, "carbonic acid", "carbonic acid dianion"},
         {0, 1, "oxalic acid", "oxalic acid dianion"},
