@@ -80,7 +80,7 @@ TEST(NaturalParents, GroupsAtTheImidazoleNitrogenOfPurineNucleosides) {
 }
 
 // A lover acid stem before yl loses its hydroxy oxygen and becomes the
-// doubly bondable infix that links the parent after it; before an acid
+// doubly bondable infix that carries the parent after it; before an acid
 // halide word it is left for the acid's ending, and a multiplier before the
 // stem that matches one before that word joins the word.
 TEST(NaturalParents, LoverAcidStemBeforeItsYlEnding) {
@@ -88,31 +88,38 @@ TEST(NaturalParents, LoverAcidStemBeforeItsYlEnding) {
     const auto resolved = [&](std::initializer_list<const char*> words) {
         nomTree tree(&lexicon);
         for (const char* w : words) {
-            if (std::string(w) == "sulfin")
-                tree.Append(new LigandNode("sulfin", kTypeLoverAcid, kSubCounterion, "S(=O),4@x,O,1@x"));
-            else
-                tree.Append(new LigandNode(*lexicon.FindExact(w)));
+            const nomToken* token = lexicon.FindExact(w);
+            EXPECT_TRUE(token) << w;
+            if (token) tree.Append(new LigandNode(*token));
         }
         tree.ResolveAcidDerivers();
         return tree;
     };
-    nomTree linked = resolved({"sulfin", "yl", "di", "aniline"});
-    ASSERT_EQ(linked.Size(), 3);
-    EXPECT_EQ(linked.root->name, "sulfinyl");
-    EXPECT_EQ(linked.root->type, kTypeInfix);
-    EXPECT_EQ(linked.root->subtype, kSubDoubleBondable);
-    EXPECT_EQ(linked.root->AtomCount(), 2); // S and its oxo oxygen
-    EXPECT_TRUE(linked.root->sites.empty());
-    ASSERT_EQ(linked.root->freeValences.size(), 1u);
-    EXPECT_EQ(linked.root->FirstFreeValenceOrder(), 1);
+    nomTree linked = resolved({"sulfanil", "yl", "urea"});
+    ASSERT_EQ(linked.Size(), 2);
+    const LigandNode& acyl = *linked.root;
+    EXPECT_EQ(acyl.name, "sulfanilyl");
+    EXPECT_EQ(acyl.type, kTypeInfix);
+    EXPECT_EQ(acyl.subtype, kSubDoubleBondable);
+    EXPECT_EQ(acyl.AtomCount(), 10); // 4-aminophenyl and SO2: the hydroxy oxygen is gone
+    EXPECT_TRUE(acyl.sites.empty());
+    ASSERT_EQ(acyl.freeValences.size(), 1u);
+    EXPECT_EQ(acyl.AtomElement(acyl.FirstFreeValenceAtom()), 16);
+    EXPECT_EQ(acyl.FirstFreeValenceOrder(), 1);
     EXPECT_TRUE(linked.changed);
 
-    nomTree halide = resolved({"benzene", "di", "sulfin", "yl", "di", "chloride"});
-    ASSERT_EQ(halide.Size(), 5);
-    const LigandNode* stem = halide.root->next->next;
+    nomTree halide = resolved({"di", "sulfanil", "yl", "di", "chloride"});
+    ASSERT_EQ(halide.Size(), 4);
+    const LigandNode* stem = halide.root->next;
     EXPECT_EQ(stem->type, kTypeLoverAcid);
-    EXPECT_EQ(stem->AtomCount(), 3);
+    EXPECT_EQ(stem->AtomCount(), 11);
     EXPECT_EQ(halide.Last()->name, "dichloride");
+
+    // Whole names: the acyl group on the nitrogen of the parent after it.
+    for (const char* name : {"sulfanilylurea", "N-sulfanilylacetamide", "sulfanilyl chloride"}) {
+        std::string message;
+        EXPECT_TRUE(Convert(name, message)) << name << ": " << message;
+    }
 }
 
 // An "a" prefix in a chain puts a neutral heteroatom at its locant.
