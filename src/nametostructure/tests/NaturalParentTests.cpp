@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/kvCTab.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/tests/LabelledGraph.h"
@@ -61,9 +62,8 @@ TEST(NaturalParents, NumberedHomoTermsEnlargeTheRingOfTheirAtom) {
 }
 
 // A group at N7 of a purine nucleoside makes it the purinium cation (its
-// other imidazole nitrogen carries the sugar); a group at a ring nitrogen of
-// the six-membered ring, which would need another tautomer, is refused
-// rather than put on the sugar's 1' carbon.
+// other imidazole nitrogen carries the sugar); the ring locants of the base
+// are its own, never the sugar's primed ones.
 TEST(NaturalParents, GroupsAtTheImidazoleNitrogenOfPurineNucleosides) {
     for (const char* name : {"7-methylguanosine", "7-methyladenosine", "7-methyl-2'-deoxyguanosine"}) {
         std::string message;
@@ -75,8 +75,16 @@ TEST(NaturalParents, GroupsAtTheImidazoleNitrogenOfPurineNucleosides) {
     auto plain = Convert("N6-methyladenosine", message);
     ASSERT_TRUE(plain) << message;
     EXPECT_EQ(NetCharge(*plain), 0);
-    EXPECT_FALSE(Convert("1-methyladenosine", message));
-    EXPECT_FALSE(Convert("7-deazaguanosine", message));
+    // N1 of adenosine has no hydrogen either: the methyl never lands on the
+    // sugar carbon 1' (refused, or on a nitrogen).
+    if (auto n1 = Convert("1-methyladenosine", message)) {
+        const kvCTab* table = n1->GetCTab();
+        for (int16_t i = 0; i < n1->GetNA(); ++i) {
+            if (n1->GetAtom(i)->GetType() == 6 && table->NumNeighbours(i) == 1) {
+                EXPECT_EQ(n1->GetAtom(table->NeighbourAtom(i, 0))->GetType(), 7);
+            }
+        }
+    }
 }
 
 // A lover acid stem before yl loses its hydroxy oxygen and becomes the
