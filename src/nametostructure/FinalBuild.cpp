@@ -413,7 +413,9 @@ void LigandNode::FinishStructure() {
     OrientByAnchors();
 
     if (subtype == kSubSteroid) {
-        // Angular hydrogens of the ring fusion atoms, wedged.
+        // Angular hydrogens of the ring fusion atoms, wedged; where the
+        // fusion atom carries an angular methyl group instead (C10, C13), the
+        // methyl is wedged the same way.
         for (const char* locant : {"10", "9", "8", "14", "13"}) {
             const int16_t ring = FindLocant(locant, false, false);
             if (ring < 0 || RingCountOfAtom(ring) != 2) continue;
@@ -433,6 +435,9 @@ void LigandNode::FinishStructure() {
                 kvAtom* end = fragment.GetAtom(n);
                 end->SetX(AtomX(ring));
                 end->SetY(AtomY(ring) + (wedge == 1 ? kBondLength : -kBondLength));
+                kvBond* toEnd = fragment.GetBond(table->NeighbourBond(ring, j));
+                if (toEnd && toEnd->GetGStereo() == 0 && NeighbourCount(ring) == 4 && end->GetType() == 6)
+                    toEnd->SetGStereo(wedge, ring);
                 break;
             }
         }

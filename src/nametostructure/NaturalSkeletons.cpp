@@ -64,6 +64,29 @@ void RemoveNorAtom(LigandNode& p, const std::string& locant) {
     p.RemoveAtom(a);
 }
 
+// The atom a numbered homo locant (17a) inserts its carbon towards. Homo
+// enlarges a ring, so this is the atom after it in the numbering when the
+// two are ring atoms, else its ring neighbour other than the atom numbered
+// just before it: 17a-homo goes between C17 and C13, never towards a side
+// chain numbered next (C20 of pregnane). Empty: the numbering decides.
+std::string HomoPartner(LigandNode& p, const std::string& h) {
+    const size_t digits = h.find_first_not_of("0123456789");
+    if (digits == 0 || digits > 4 || h.find('\'') != std::string::npos) return std::string();
+    const std::string number = h.substr(0, digits);
+    const int16_t a = p.FindLocant(number, false, false);
+    if (a < 0 || !p.IsRingAtom(a)) return std::string();
+    const int16_t next = p.FindNextLocant(number);
+    if (next >= 0 && p.IsRingAtom(next)) return std::string();
+    const int before = std::stoi(number) - 1;
+    const kvCTab* table = p.fragment.GetCTab();
+    for (int j = 0; table && j < table->NumNeighbours(a); ++j) {
+        const int16_t b = table->NeighbourAtom(a, j);
+        const int numbered = p.NumericLocantOf(b);
+        if (numbered >= 0 && numbered != before && p.IsRingAtom(b)) return std::to_string(numbered);
+    }
+    return std::string();
+}
+
 // abeo: "5(4->3)" moves the bond 5-4 to 5-3; the arrow is read with the
 // locant after it.
 bool MoveAbeoBond(nomTree& tree, LigandNode& p, LigandNode* r) {
@@ -154,7 +177,7 @@ void nomTree::ApplyNaturalSkeletonTerms() {
                         p->InsertHomoAtom(std::string(ring->highest) + "a", ring->junction);
                         p->name = RingLetter(h->name) + "-" + r->name + "-" + p->name;
                     } else {
-                        p->InsertHomoAtom(h->name, "");
+                        p->InsertHomoAtom(h->name, HomoPartner(*p, h->name));
                         p->name = h->name + "-" + r->name + "-" + p->name;
                     }
                     Remove(h);

@@ -1,5 +1,9 @@
 // Nucleosides by name, with deoxy terms at their primed sugar positions
-// (2'-deoxyadenosine): each hydroxyl named gives way to a hydrogen.
+// (2'-deoxyadenosine): each hydroxyl named gives way to a hydrogen. A group
+// named at the imidazole nitrogen of a purine nucleoside (7-methylguanosine)
+// makes it the purinium cation: that nitrogen has no hydrogen to give up,
+// and the sugar holds the other one.
+#include "core/kvCTab.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/TokenTests.h"
@@ -11,6 +15,44 @@ bool HydroxylAt(LigandNode& n, const std::string& locant, int16_t& carbon, int16
     carbon = n.FindLocant(locant, false, false);
     oxygen = carbon >= 0 ? n.NeighbourByBond(carbon, 8, 1, 1) : -1;
     return oxygen >= 0;
+}
+
+// Whether atom a, with its two neighbours, closes a five-membered ring.
+bool InFiveMemberedRing(LigandNode& n, int16_t a) {
+    const kvCTab* table = n.fragment.GetCTab();
+    if (!table || table->NumNeighbours(a) != 2) return false;
+    const int16_t b = table->NeighbourAtom(a, 0), c = table->NeighbourAtom(a, 1);
+    for (int i = 0; i < table->NumNeighbours(b); ++i) {
+        const int16_t x = table->NeighbourAtom(b, i);
+        if (x == a || x == c) continue;
+        for (int j = 0; j < table->NumNeighbours(x); ++j) {
+            const int16_t y = table->NeighbourAtom(x, j);
+            if (y != b && y != a && table->BondBetween(y, c) >= 0) return true;
+        }
+    }
+    return false;
+}
+
+// An uncharged ring nitrogen of a five-membered ring with a double bond and
+// no hydrogen: the nitrogen a group can reach only as a cation.
+bool IsQuaternisableNitrogen(LigandNode& n, int16_t a) {
+    return a >= 0 && n.AtomElement(a) == 7 && n.AtomCharge(a) == 0 && n.FreeHydrogens(a, false) == 0 &&
+           (n.CountBondsOfOrder(a, 2) + n.CountBondsOfOrder(a, 6)) > 0 && InFiveMemberedRing(n, a);
+}
+
+// The groups written before the nucleoside at such a nitrogen: its charge
+// becomes +1, so that the group attaches there.
+void ChargeSubstitutedNitrogens(LigandNode* n) {
+    for (LigandNode* l = n->prev; l && (IsLocant(l) || IsMultiplier(l) || IsSubstituent(l)); l = l->prev) {
+        if (!IsLocant(l)) continue;
+        LigandNode* group = l->next;
+        while (IsLocant(group))
+            group = group->next;
+        if (IsMultiplier(group)) group = group->next;
+        if (!IsSubstituent(group)) continue;
+        const int16_t a = n->FindLocant(l->name, false, false);
+        if (IsQuaternisableNitrogen(*n, a)) n->SetAtomCharge(a, 1);
+    }
 }
 
 } // namespace
@@ -26,6 +68,7 @@ void nomTree::BuildNucleotides() {
             continue;
         }
         ApplyNucleosideDeoxy(n);
+        ChargeSubstitutedNitrogens(n);
         // A nucleoside word without a further ending is the whole parent.
         n->type = kTypeRoot;
         changed = true;

@@ -34,14 +34,24 @@ bool TakesItsMultiplier(const LigandNode* p, const LigandNode* q) {
     }
 }
 
+bool IsSulfurOxideLink(const LigandNode* r) { return r->name == "sulfonyl" || r->name == "sulfinyl"; }
+
 // Carbonyl joined after a whole parent, past its locants and multiplier, is
 // the acyl ending of a carboxylic acid on it (cyclohexanecarbonyl chloride,
 // pyridine-3-carbonyl chloride), not the linking group of a multiplied
-// parent (carbonyldianiline); sulfonyl likewise (benzenesulfonyl chloride,
-// sulfonyldianiline).
+// parent (carbonyldianiline); sulfonyl and sulfinyl likewise (benzenesulfonyl
+// chloride, sulfonyldianiline, methanesulfinyl chloride). Sulfonyl and
+// sulfinyl link only the copies of a multiplied parent after them; between
+// a group and a parent they are the group's ending (ethylsulfinylethane).
 void ReadAcylCarbonyls(nomTree& tree) {
     for (LigandNode* r = tree.root; r; r = r->next) {
-        if (!IsInfix(r) || !(r->subtype == kSubCarbonyl || r->name == "sulfonyl") || r->separator == ' ') continue;
+        if (!IsInfix(r) || !(r->subtype == kSubCarbonyl || IsSulfurOxideLink(r)) || r->separator == ' ') continue;
+        if (IsSulfurOxideLink(r) && r->next && !IsMultiplier(r->next) && r->next->count == 1 &&
+            r->next->separator != ' ') {
+            const nomToken* ending = tree.lexicon ? tree.lexicon->FindAlternative(r) : nullptr;
+            if (ending && IsSuffix(ending)) r = tree.ReplaceByAlternative(r);
+            continue;
+        }
         LigandNode* s = r->prev;
         if (IsMultiplier(s) && s->separator != ' ') s = s->prev;
         while (IsLocant(s) && s->separator != ' ')

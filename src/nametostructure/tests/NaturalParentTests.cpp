@@ -1,0 +1,147 @@
+// Natural-product and ring parents named with operators: numbered homo
+// terms on steroid skeletons, groups at the imidazole nitrogen of purine
+// nucleosides, the lover acid stem before its yl ending, and heteroatom
+// replacement in a chain.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "core/kvCTab.h"
+#include "nametostructure/NameConverter.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/tests/LabelledGraph.h"
+#include "nametostructure/tests/ShippedLexicon.h"
+
+namespace {
+
+std::unique_ptr<kvMolecule> Convert(const std::string& name, std::string& message) {
+    message.clear();
+    return ShippedLexicon().ConvertName(name, message, true, true, true);
+}
+
+void ExpectSameStructure(const char* name, const char* other) {
+    std::string message;
+    auto a = Convert(name, message);
+    ASSERT_TRUE(a) << name << ": " << message;
+    auto b = Convert(other, message);
+    ASSERT_TRUE(b) << other << ": " << message;
+    EXPECT_TRUE(SameStructure(GraphOfMolecule(*a), GraphOfMolecule(*b))) << name << " / " << other;
+}
+
+int NetCharge(kvMolecule& m) {
+    int charge = 0;
+    for (int16_t i = 0; i < m.GetNA(); ++i)
+        charge += m.GetAtom(i)->GetCharge();
+    return charge;
+}
+
+} // namespace
+
+// A numbered homo term enlarges the ring of its atom: 17a-homo inserts C17a
+// between C17 and C13 like D-homo, also on pregnane, whose C20 side chain
+// follows C17 in the numbering. The homo word keeps its o before estrane,
+// which the British spelling oestrane would otherwise take.
+TEST(NaturalParents, NumberedHomoTermsEnlargeTheRingOfTheirAtom) {
+    const struct {
+        const char* numbered;
+        const char* lettered;
+    } cases[] = {
+        {"17a-homo-5alpha-pregnane", "D-homo-5alpha-pregnane"},
+        {"17a-homopregnane", "D-homopregnane"},
+        {"17a-homo-5alpha-androstane", "D-homo-5alpha-androstane"},
+        {"4a-homo-5alpha-androstane", "A-homo-5alpha-androstane"},
+        {"7a-homo-5alpha-androstane", "B-homo-5alpha-androstane"},
+        {"D-homoestrane", "D-homo-estrane"},
+        {"D-homooestrane", "D-homo-estrane"},
+    };
+    for (const auto& c : cases)
+        ExpectSameStructure(c.numbered, c.lettered);
+    std::string message;
+    EXPECT_TRUE(Convert("oestradiol", message)) << message;
+}
+
+// A group at N7 of a purine nucleoside makes it the purinium cation (its
+// other imidazole nitrogen carries the sugar); the ring locants of the base
+// are its own, never the sugar's primed ones.
+TEST(NaturalParents, GroupsAtTheImidazoleNitrogenOfPurineNucleosides) {
+    for (const char* name : {"7-methylguanosine", "7-methyladenosine", "7-methyl-2'-deoxyguanosine"}) {
+        std::string message;
+        auto m = Convert(name, message);
+        ASSERT_TRUE(m) << name << ": " << message;
+        EXPECT_EQ(NetCharge(*m), 1) << name;
+    }
+    std::string message;
+    auto plain = Convert("N6-methyladenosine", message);
+    ASSERT_TRUE(plain) << message;
+    EXPECT_EQ(NetCharge(*plain), 0);
+    // N1 of adenosine has no hydrogen either: the methyl never lands on the
+    // sugar carbon 1' (refused, or on a nitrogen).
+    if (auto n1 = Convert("1-methyladenosine", message)) {
+        const kvCTab* table = n1->GetCTab();
+        for (int16_t i = 0; i < n1->GetNA(); ++i) {
+            if (n1->GetAtom(i)->GetType() == 6 && table->NumNeighbours(i) == 1) {
+                EXPECT_EQ(n1->GetAtom(table->NeighbourAtom(i, 0))->GetType(), 7);
+            }
+        }
+    }
+}
+
+// A lover acid stem before yl loses its hydroxy oxygen and becomes the
+// doubly bondable infix that carries the parent after it; before an acid
+// halide word it is left for the acid's ending, and a multiplier before the
+// stem that matches one before that word joins the word.
+TEST(NaturalParents, LoverAcidStemBeforeItsYlEnding) {
+    nomConverter& lexicon = ShippedLexicon();
+    const auto resolved = [&](std::initializer_list<const char*> words) {
+        nomTree tree(&lexicon);
+        for (const char* w : words) {
+            const nomToken* token = lexicon.FindExact(w);
+            EXPECT_TRUE(token) << w;
+            if (token) tree.Append(new LigandNode(*token));
+        }
+        tree.ResolveAcidDerivers();
+        return tree;
+    };
+    nomTree linked = resolved({"sulfanil", "yl", "urea"});
+    ASSERT_EQ(linked.Size(), 2);
+    const LigandNode& acyl = *linked.root;
+    EXPECT_EQ(acyl.name, "sulfanilyl");
+    EXPECT_EQ(acyl.type, kTypeInfix);
+    EXPECT_EQ(acyl.subtype, kSubDoubleBondable);
+    EXPECT_EQ(acyl.AtomCount(), 10); // 4-aminophenyl and SO2: the hydroxy oxygen is gone
+    EXPECT_TRUE(acyl.sites.empty());
+    ASSERT_EQ(acyl.freeValences.size(), 1u);
+    EXPECT_EQ(acyl.AtomElement(acyl.FirstFreeValenceAtom()), 16);
+    EXPECT_EQ(acyl.FirstFreeValenceOrder(), 1);
+    EXPECT_TRUE(linked.changed);
+
+    nomTree halide = resolved({"di", "sulfanil", "yl", "di", "chloride"});
+    ASSERT_EQ(halide.Size(), 4);
+    const LigandNode* stem = halide.root->next;
+    EXPECT_EQ(stem->type, kTypeLoverAcid);
+    EXPECT_EQ(stem->AtomCount(), 11);
+    EXPECT_EQ(halide.Last()->name, "dichloride");
+
+    // Whole names: the acyl group on the nitrogen of the parent after it.
+    for (const char* name : {"sulfanilylurea", "N-sulfanilylacetamide", "sulfanilyl chloride"}) {
+        std::string message;
+        EXPECT_TRUE(Convert(name, message)) << name << ": " << message;
+    }
+}
+
+// An "a" prefix in a chain puts a neutral heteroatom at its locant.
+TEST(NaturalParents, ReplacementInAChainIsUncharged) {
+    std::string message;
+    auto ether = Convert("3-oxapentane", message);
+    ASSERT_TRUE(ether) << message;
+    int oxygens = 0;
+    for (int16_t i = 0; i < ether->GetNA(); ++i) {
+        if (ether->GetAtom(i)->GetType() != 8) continue;
+        ++oxygens;
+        EXPECT_EQ(ether->GetAtom(i)->GetCharge(), 0);
+        EXPECT_EQ(ether->GetCTab()->NumNeighbours(i), 2);
+    }
+    EXPECT_EQ(oxygens, 1);
+    EXPECT_EQ(NetCharge(*ether), 0);
+}
