@@ -58,6 +58,7 @@
 #include "interchange/SVXDocument.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
+#include "shell/DocWindow.h"
 #include "shell/TextStyleMenus.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
@@ -189,6 +190,7 @@ protected:
         Elements_Clear();
         Elements_Load();
         drawn_ = std::make_unique<Document>();
+        Document_ComputeExtent(drawn_.get()); // as its window gives it the page
         drawn_->SuspendUndo();
     }
     void TearDown() override {
