@@ -900,6 +900,32 @@ TEST_F(DrawnDocumentRoundTrip, FixInPlaceExtentIsSavedAndReadBack) {
     EXPECT_EQ(plain->FixInPlaceExtent()[1], 0.0);
 }
 
+// An opened document's extent is that of the pages its file lays out, also without a window to
+// compute it afterwards (an embedded or invisible document); a paste leaves the target's extent.
+TEST_F(DrawnDocumentRoundTrip, OpenedDocumentSpansThePagesOfItsFile) {
+    auto document = std::make_unique<Document>();
+    document->SuspendUndo();
+    document->CurrentDrawing()->CreateAtom(DPoint{100, 100}, nullptr, -1);
+    document->Page().widthPages = 3;
+    document->Page().heightPages = 2;
+    Document_ComputeExtent(document.get());
+    const DRect pages = document->CurrentDrawing()->Extent();
+    ASSERT_GT(pages.right - pages.left, 0.0);
+    const std::string saved = Save(*document);
+    for (const std::unique_ptr<Document>& opened : {Open(saved), Open(AsSVXML(saved))}) {
+        const DRect extent = opened->CurrentDrawing()->Extent();
+        EXPECT_DOUBLE_EQ(extent.right - extent.left, pages.right - pages.left);
+        EXPECT_DOUBLE_EQ(extent.bottom - extent.top, pages.bottom - pages.top);
+        EXPECT_EQ(opened->Page().widthPages, 3);
+    }
+    const DRect onePage = Drawn().Extent();
+    EXPECT_LT(onePage.right - onePage.left, pages.right - pages.left);
+    VwInStreamPtr in(saved.data(), static_cast<uint32_t>(saved.size()));
+    Drawn().CreateAtom(DPoint{200, 200}, nullptr, -1);
+    ASSERT_EQ(Document_ReadSVXStream(&Drawn(), &in, kReadInsert, kReadAdoptBondLength), 0);
+    EXPECT_DOUBLE_EQ(Drawn().Extent().right - Drawn().Extent().left, onePage.right - onePage.left);
+}
+
 // A spectrum opened from a JCAMP-DX file, moved, with its second band assigned to the two atoms
 // of a bond as the assignment command does it (the same value tag on the spectrum and on each
 // atom), beside a caption.
