@@ -216,9 +216,7 @@ OSErr SniffAndOpen(SVDrawing* drawing, VwFileSpec& spec) {
         std::string embedded;
         bool interchange = false;
         if (FindEmbeddedDocument(bytes, embedded, interchange)) {
-            VwInStreamPtr stream(embedded.data(), static_cast<uint32_t>(embedded.size()));
-            status = interchange ? Document_ReadSVXStream(drawing, &stream, kReadInsert, 3)
-                                 : ReadDocumentFromStream(drawing, &stream, 0);
+            status = interchange ? Document_ReadSVXBytes(drawing, embedded, 3) : ReadBytesAsDocument(drawing, embedded);
             if (status != noErr && !interchange)
                 status = OlderFormat_ReadBlock(&document, embedded.data(), static_cast<uint32_t>(embedded.size()),
                                                kOlderPlaceAsStoredWhole, spec.GetFileName(), kReconcileNone);

@@ -1688,9 +1688,9 @@ TEST_F(ReactionRoundTrip, InsertedTwiceEachCopyKeepsItsOwnPairs) {
     Document target;
     target.SuspendUndo();
     SVDrawing& drawing = *target.CurrentDrawing();
-    ASSERT_EQ(Drawing_InsertInterchangeData(&drawing, saved, 0), 0);
+    ASSERT_EQ(Document_ReadSVXBytes(&drawing, saved, 0), 0);
     const int32_t firstCopyEnd = drawing.GetMaxObjectID();
-    ASSERT_EQ(Drawing_InsertInterchangeData(&drawing, saved, 0), 0);
+    ASSERT_EQ(Document_ReadSVXBytes(&drawing, saved, 0), 0);
     ASSERT_EQ(ReactionMap_PairCount(drawing), 6);
     for (int32_t k = 1; k <= 6; ++k) {
         SVAtom* first = ReactionMap_AtomWithNumber(drawing, k);
