@@ -11,6 +11,7 @@
 
 #include "docio/DocumentReading.h"
 #include "docio/DocumentWriting.h"
+#include "docio/PastePlacement.h"
 #include "docio/tests/window/SaveOpenDialogs.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -96,6 +97,17 @@ TEST_F(PastePlacementWindowTest, PasteInViewKeepsItsPlaceAndOneOutOfViewComesToT
         }
     }
     EXPECT_TRUE(Window_SavePng(docio_window::RedrawnPixels(*document), SKELVANE_DOCIO_SHOTS, "paste-placement"));
+}
+
+// Without a drop location the paste point is the middle of the drawing area in the window.
+TEST_F(PastePlacementWindowTest, PasteCentreIsTheMiddleOfTheDrawingArea) {
+    const DrawingAreaQuery saved = Document_DrawingAreaQuery();
+    Document_DrawingAreaQuery() = [](const Document&) { return Rect{0, 0, 400, 600}; };
+    const DPoint centre = Document_GetPasteCenter(*document);
+    Document_DrawingAreaQuery() = saved;
+    const SVViewTransform& view = *document->CurrentDrawing()->View();
+    EXPECT_EQ(view.DocToPixelY(centre.y), 200);
+    EXPECT_EQ(view.DocToPixelX(centre.x), 300);
 }
 
 } // namespace
