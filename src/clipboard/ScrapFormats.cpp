@@ -141,8 +141,7 @@ bool SvSVXScrapData::Insert(SVDrawing* drawing, int16_t mode) {
     if (!drawing || !HasData()) return false;
     PasteProgress progress(*drawing, data_.size());
     const SVObjectSet before(drawing->Objects().begin(), drawing->Objects().end());
-    VwInStreamPtr stream(data_.data(), static_cast<uint32_t>(data_.size()));
-    const OSErr status = Document_ReadSVXStream(drawing, &stream, kReadInsert, mode);
+    const OSErr status = Document_ReadSVXBytes(drawing, data_, mode);
     const SVObjectSet added = ObjectsNotIn(*drawing, before);
     DisplaceNewObjects(*drawing, added);
     if (!added.empty() && drawing->View()) {
@@ -187,7 +186,7 @@ bool SvStructureScrapData::Insert(SVDrawing* drawing, int16_t mode) {
     bool interchange = false;
     // Data taken from a picture may carry the interchange form instead.
     if (FindEmbeddedDocument(data_, embedded, interchange) && interchange)
-        return Drawing_InsertInterchangeData(drawing, embedded, mode) == noErr;
+        return Document_ReadSVXBytes(drawing, embedded, mode) == noErr;
     const SVObjectSet before(drawing->Objects().begin(), drawing->Objects().end());
     const OSErr status = OlderFormat_ReadBlock(drawing->GetDocument(), data_.data(), static_cast<uint32_t>(data_.size()),
                                                mode, "", kReconcileNone);

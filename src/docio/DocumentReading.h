@@ -95,8 +95,9 @@ OSErr Document_ReadSVXStream(SVDrawing* drawing, VwStream* stream, int mode, int
 // A plain one-line caption lying over an unlabelled atom of its drawing, which reads as a label,
 // becomes that atom's label (without undo); false when it stays a caption.
 bool Docio_AttachCaptionToAtom(SVText* caption);
-// Interchange bytes inserted into the drawing as new objects (they join the new-selection set).
-OSErr Drawing_InsertInterchangeData(SVDrawing* drawing, const std::string& bytes, int flags);
+// Interchange bytes in memory inserted into the drawing as new objects (they join the
+// new-selection set): Document_ReadSVXStream over them in insert mode.
+OSErr Document_ReadSVXBytes(SVDrawing* drawing, const std::string& bytes, int flags);
 OSErr ApplyWindowState(Document& document, const SVXWindowState& state);
 // Removes every object the drawing gained after its first startCount objects (members before
 // their groups), without undo: what a failed read made.

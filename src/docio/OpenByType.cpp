@@ -14,7 +14,10 @@
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "framework/FileSpec.h"
+#include "framework/PortDraw.h"
+#include "framework/ResourceStrings.h"
 #include "palettes/progress/ProgressWindow.h"
+#include "shell/AppMain.h"
 #include "shell/Messages.h"
 #include "shell/RecentFiles.h"
 
@@ -27,6 +30,7 @@ constexpr TypeCode kWMFL = TypeCode_Make("WMFL");
 constexpr OSErr kNotUnderstood = 536;
 constexpr int16_t kVerbRead = 533;
 constexpr OSErr kNotAVersionCodedDocument = 526;
+constexpr int16_t kMsgOpening = 24; // "Opening "^0"..."
 constexpr uint32_t kHeaderRetry = 126; // with the 2 bytes the version-coded reader consumed: 128
 
 constexpr TypeCode kNativeTypes[] = {TypeCode_Make("SK20"), TypeCode_Make("SK21"), kSK35, TypeCode_Make("SvxM"),
@@ -123,6 +127,22 @@ OSErr SniffContent(SVDrawing* drawing, const std::string& bytes, const std::stri
     return Import(drawing, bytes, path, TypeCode_Make("SKFQ"));
 }
 
+// After a native open every object is brought up to date for display, one progress step each,
+// so that the first paint finds nothing left to compute.
+void BringObjectsUpToDate(Document& document, const VwFileSpec& spec) {
+    if (App_InBackground()) return;
+    std::string text;
+    Progress_Begin(Rsrc_GetString(text, kMsgOpening, spec.GetFileName()), document.CountObjects(), 0);
+    for (SVDrawing* drawing : document.SpannedDrawings()) {
+        const std::vector<SVObject*> objects(drawing->Objects().begin(), drawing->Objects().end());
+        for (SVObject* object : objects) {
+            if (drawing->Contains(object)) object->Update();
+            Progress_Step(1);
+        }
+    }
+    Progress_End(noErr);
+}
+
 TypeCode TypeOfVersion(TypeCode current) {
     const int32_t code = LastVersionCode();
     if (code >= kInterchangeVersionCode) return current;
@@ -196,9 +216,7 @@ OSErr SniffAndOpen(SVDrawing* drawing, VwFileSpec& spec) {
         std::string embedded;
         bool interchange = false;
         if (FindEmbeddedDocument(bytes, embedded, interchange)) {
-            VwInStreamPtr stream(embedded.data(), static_cast<uint32_t>(embedded.size()));
-            status = interchange ? Document_ReadSVXStream(drawing, &stream, kReadInsert, 3)
-                                 : ReadDocumentFromStream(drawing, &stream, 0);
+            status = interchange ? Document_ReadSVXBytes(drawing, embedded, 3) : ReadBytesAsDocument(drawing, embedded);
             if (status != noErr && !interchange)
                 status = OlderFormat_ReadBlock(&document, embedded.data(), static_cast<uint32_t>(embedded.size()),
                                                kOlderPlaceAsStoredWhole, spec.GetFileName(), kReconcileNone);
@@ -244,6 +262,8 @@ OSErr Document_OpenFile(Document* document, const VwFileSpec& given, bool keepTi
         status = File_ReadAll(spec, bytes);
         if (status != noErr) return status;
         status = ReadBytesAsDocument(drawing, bytes);
+        if (document->Port()) Port_InvalAll(document->Port());
+        if (status == noErr) BringObjectsUpToDate(*document, spec);
         stationery = (type & 0xFF) == 's';
         if (status == noErr && stationery) {
             document->SetFileSpec(nullptr);

@@ -13,6 +13,7 @@
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
 #include "interchange/SVXTags.h"
+#include "shell/DocWindow.h"
 #include "text/SVText.h"
 
 namespace {
@@ -130,7 +131,10 @@ void SVXReadContext::ReadPage(CSVXObject& page, SVDrawing& drawing) {
     orderNoted = false;
     ClearContainerStack();
     if (!readIntoExisting && document_) drawing.SetID(document_->NewDrawingID(page.ID(), &drawing));
-    if (!readIntoExisting && !drawing.Owner()) ReadPageLayout(page, *document_, swap_);
+    if (!readIntoExisting && !drawing.Owner() && document_) {
+        ReadPageLayout(page, *document_, swap_);
+        Document_ComputeExtent(document_); // the pages just read set the extent and the scroll bars
+    }
     hasChemistry = TreeHasChemistry(page);
     const int32_t startCount = drawing.CountObjects();
     for (const auto& child : page.GetChildren()) ConvertChild(*child.second, drawing);

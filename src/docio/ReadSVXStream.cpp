@@ -17,6 +17,7 @@
 #include "framework/Alert.h"
 #include "framework/AppFrame.h"
 #include "interchange/SVXTags.h"
+#include "shell/DocWindow.h"
 
 namespace {
 
@@ -273,6 +274,7 @@ OSErr ReadStream(SVDrawing* drawing, int mode, int flags) {
     } else {
         ApplyOpenSettings(document, *drawing, incoming, result.magnification);
         ReadTemplateGrid(document, *drawing, *root);
+        Document_ComputeExtent(&document);
     }
     ReadPages(context, document, drawing, *root);
     if (intoExisting) document.InvalidateRect(placed);

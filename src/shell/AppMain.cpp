@@ -171,6 +171,9 @@ int16_t App_MessageDepth() {
 bool App_VisibleStart() {
     return AppState().visibleStart;
 }
+bool App_InBackground() {
+    return AppState().inBackground;
+}
 
 Rect App_RestoredRectToSave(const Rect& restored, bool clientAreaEmpty, const Rect& workArea) {
     Rect out = restored;

@@ -42,6 +42,8 @@ VwPort* App_MdiClientPort();
 int16_t App_MessageDepth();
 // False when the program was started for embedding or automation.
 bool App_VisibleStart();
+// True while another program is the active one (the frame's last activation message).
+bool App_InBackground();
 
 // --- Window classes and the frame ------------------------------------------------------------
 bool App_RegisterWindowClasses(HINSTANCE instance);

@@ -28,6 +28,7 @@ struct AppStateRecord {
     bool startupComplete = false;
     bool maximizeAtFirstShow = false;
     bool firstShowDone = false;
+    bool inBackground = false; // another program is the active one
     bool skipPrinterCheck = false;
     int16_t messageDepth = 0;
     bool quitRequested = false;

@@ -408,7 +408,7 @@ OSErr DocWindow_OpenCommand(Document* document, bool insert) {
     if (status != noErr || !opened) return status;
     const std::string bytes = Drawing_AllObjects(opened->CurrentDrawing(), true)->InterchangeData();
     DocWindow_Close(opened);
-    status = Drawing_InsertInterchangeData(target, bytes, 0);
+    status = Document_ReadSVXBytes(target, bytes, 0);
     Document_SetTool(document, TypeToolLasso, -1);
     const std::set<SVObject*> inserted = document->NewSelection();
     Document_AutoLassoNewObjects(document, &inserted);

@@ -286,6 +286,9 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
         OnActivate(wParam);
         return 0;
+    case WM_ACTIVATEAPP:
+        AppState().inBackground = wParam == FALSE;
+        break;
     case WM_ENABLE:
         return 0;
     case WM_PAINT:

@@ -579,7 +579,7 @@ void Selection_CopyTo(SvSelection& selection, const DPoint& from, const DPoint& 
     const SVObjectSet members = selection.Members();
     document->ClearNewSelection();
     const SVObjectSet before(target->Objects().begin(), target->Objects().end());
-    if (Drawing_InsertInterchangeData(target, data, kReadAdoptBondLength | kReadKeepPositions) != 0) return;
+    if (Document_ReadSVXBytes(target, data, kReadAdoptBondLength | kReadKeepPositions) != 0) return;
     const std::vector<SVObject*> created = Paste_RecordCreatedObjects(*target, before);
     SVObjectSet moved(created.begin(), created.end());
     for (SVObject* object : target->Objects())

@@ -58,6 +58,7 @@
 #include "interchange/SVXDocument.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
+#include "shell/DocWindow.h"
 #include "shell/TextStyleMenus.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
@@ -189,6 +190,7 @@ protected:
         Elements_Clear();
         Elements_Load();
         drawn_ = std::make_unique<Document>();
+        Document_ComputeExtent(drawn_.get()); // as its window gives it the page
         drawn_->SuspendUndo();
     }
     void TearDown() override {
@@ -896,6 +898,32 @@ TEST_F(DrawnDocumentRoundTrip, FixInPlaceExtentIsSavedAndReadBack) {
     ASSERT_EQ(Document_ReadSVXStream(plain->CurrentDrawing(), &in, kReadInsert, kReadAdoptBondLength), 0);
     EXPECT_EQ(plain->FixInPlaceExtent()[0], 0.0);
     EXPECT_EQ(plain->FixInPlaceExtent()[1], 0.0);
+}
+
+// An opened document's extent is that of the pages its file lays out, also without a window to
+// compute it afterwards (an embedded or invisible document); a paste leaves the target's extent.
+TEST_F(DrawnDocumentRoundTrip, OpenedDocumentSpansThePagesOfItsFile) {
+    auto document = std::make_unique<Document>();
+    document->SuspendUndo();
+    document->CurrentDrawing()->CreateAtom(DPoint{100, 100}, nullptr, -1);
+    document->Page().widthPages = 3;
+    document->Page().heightPages = 2;
+    Document_ComputeExtent(document.get());
+    const DRect pages = document->CurrentDrawing()->Extent();
+    ASSERT_GT(pages.right - pages.left, 0.0);
+    const std::string saved = Save(*document);
+    for (const std::unique_ptr<Document>& opened : {Open(saved), Open(AsSVXML(saved))}) {
+        const DRect extent = opened->CurrentDrawing()->Extent();
+        EXPECT_DOUBLE_EQ(extent.right - extent.left, pages.right - pages.left);
+        EXPECT_DOUBLE_EQ(extent.bottom - extent.top, pages.bottom - pages.top);
+        EXPECT_EQ(opened->Page().widthPages, 3);
+    }
+    const DRect onePage = Drawn().Extent();
+    EXPECT_LT(onePage.right - onePage.left, pages.right - pages.left);
+    VwInStreamPtr in(saved.data(), static_cast<uint32_t>(saved.size()));
+    Drawn().CreateAtom(DPoint{200, 200}, nullptr, -1);
+    ASSERT_EQ(Document_ReadSVXStream(&Drawn(), &in, kReadInsert, kReadAdoptBondLength), 0);
+    EXPECT_DOUBLE_EQ(Drawn().Extent().right - Drawn().Extent().left, onePage.right - onePage.left);
 }
 
 // A spectrum opened from a JCAMP-DX file, moved, with its second band assigned to the two atoms
@@ -1660,9 +1688,9 @@ TEST_F(ReactionRoundTrip, InsertedTwiceEachCopyKeepsItsOwnPairs) {
     Document target;
     target.SuspendUndo();
     SVDrawing& drawing = *target.CurrentDrawing();
-    ASSERT_EQ(Drawing_InsertInterchangeData(&drawing, saved, 0), 0);
+    ASSERT_EQ(Document_ReadSVXBytes(&drawing, saved, 0), 0);
     const int32_t firstCopyEnd = drawing.GetMaxObjectID();
-    ASSERT_EQ(Drawing_InsertInterchangeData(&drawing, saved, 0), 0);
+    ASSERT_EQ(Document_ReadSVXBytes(&drawing, saved, 0), 0);
     ASSERT_EQ(ReactionMap_PairCount(drawing), 6);
     for (int32_t k = 1; k <= 6; ++k) {
         SVAtom* first = ReactionMap_AtomWithNumber(drawing, k);

@@ -31,6 +31,7 @@
 #include "interchange/SVXDocument.h"
 #include "interchange/SVXTags.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "shell/DocWindow.h"
 #include "text/SVText.h"
 
 namespace {
@@ -92,6 +93,7 @@ protected:
         BondGeometry_Install();
         Text_InstallServices();
         drawn_ = std::make_unique<Document>();
+        Document_ComputeExtent(drawn_.get()); // as its window gives it the page
         drawn_->SuspendUndo();
     }
     void TearDown() override {

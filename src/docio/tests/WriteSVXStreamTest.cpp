@@ -9,6 +9,7 @@
 #include "docio/tests/ReadStandIns.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
+#include "shell/DocWindow.h"
 #include "text/SVText.h"
 
 using docio_test::ReadTree;
@@ -68,6 +69,7 @@ protected:
         savedHost_ = Docio_WriterHost();
         Docio_WriterHost().writeObject = WriteCaption;
         source_ = std::make_unique<Document>();
+        Document_ComputeExtent(source_.get()); // as its window gives it the page
         source_->SuspendUndo();
     }
     void TearDown() override {

@@ -3,7 +3,7 @@
 
 #include "framework/portable/Stream.h"
 
-OSErr Drawing_InsertInterchangeData(SVDrawing* drawing, const std::string& bytes, int flags) {
+OSErr Document_ReadSVXBytes(SVDrawing* drawing, const std::string& bytes, int flags) {
     if (!drawing || bytes.empty()) return paramErr;
     VwInStreamPtr stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
     return Document_ReadSVXStream(drawing, &stream, kReadInsert, flags);
