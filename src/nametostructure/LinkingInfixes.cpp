@@ -15,21 +15,35 @@ bool IsLinkingAtom(const LigandNode* r) {
            r->FirstFreeValenceOrder() == 2 && r->count == 1;
 }
 
+// A two-ended linking group such as azo: one single free valence on each of
+// its two atoms.
+bool IsLinkingPair(const LigandNode* r) {
+    if (!IsInfix(r) || r->subtype != kSubInfix || r->AtomCount() != 2 || r->freeValences.size() != 2 ||
+        r->count != 1)
+        return false;
+    for (const auto& [atom, order] : r->freeValences)
+        if (order != 1) return false;
+    return r->freeValences.begin()->first != r->freeValences.rbegin()->first;
+}
+
 } // namespace
 
 void nomTree::LinkInfixes() {
     for (LigandNode* r = root; r; r = r->next) {
         LigandNode* p = r->prev;
         // Before a multiplied parent the infix links its copies instead.
-        if (!IsLinkingAtom(r) || !p || !IsSubstituent(p) || p->count != 1 || p->FreeValenceCount() != 1 ||
+        const bool pair = IsLinkingPair(r);
+        if (!(IsLinkingAtom(r) || pair) || !p || !IsSubstituent(p) || p->count != 1 || p->FreeValenceCount() != 1 ||
             IsMultiplier(r->next) || IsLocant(p->prev) || IsMultiplier(p->prev))
             continue;
         MergeAmbigs(p);
         MergeAmbigs(r);
-        const int16_t atom = r->FirstFreeValenceAtom();
-        r->freeValences.clear();
-        r->AddFreeValence(atom, 1);
-        r->AddFreeValence(atom, 1);
+        if (!pair) {
+            const int16_t atom = r->FirstFreeValenceAtom();
+            r->freeValences.clear();
+            r->AddFreeValence(atom, 1);
+            r->AddFreeValence(atom, 1);
+        }
         LigandNode group(static_cast<const nomToken&>(*p));
         group.ClearLocantNames();
         r->AttachPrefix(group, std::string(), false);
