@@ -14,6 +14,7 @@
 #include "core/kvAtom.h"
 #include "core/kvCTab.h"
 #include "nametostructure/NameConverter.h"
+#include "nametostructure/NameTree.h"
 #include "nametostructure/tests/MoleculeDescription.h"
 
 namespace {
@@ -481,4 +482,26 @@ TEST(ClassNames, SaltWordsNeutraliseTheAcidBeforeOrAfterThem) {
         {"sodium salt", "-"},
         {"acetic acid sodium salt of", "-"},
     });
+}
+
+// Whole-structure prefixes keep their mark in the parent's text, and an
+// assembly's text its join locants.
+TEST(ClassNames, AssemblyAndChainPrefixesStayInTheParentsText) {
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"n-hexane", "n-hexane"},
+        {"perfluorohexane", "perfluoro-hexane"},
+        {"o-terphenyl", "o-terphenyl"},
+        {"2,2'-bipyridine", "2,2'-bipyridine"},
+    };
+    for (const auto& c : cases) {
+        nomTree tree = Lexicon().Parse(c.name);
+        tree.JoinLexiconPhrases();
+        tree.Transform();
+        ASSERT_TRUE(tree.root) << c.name;
+        EXPECT_FALSE(tree.root->next) << c.name;
+        EXPECT_EQ(tree.root->name, c.text) << c.name;
+    }
 }
