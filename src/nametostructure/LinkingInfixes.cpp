@@ -26,6 +26,17 @@ bool IsLinkingPair(const LigandNode* r) {
     return r->freeValences.begin()->first != r->freeValences.rbegin()->first;
 }
 
+// The locants written before the group name atoms of the parent after the
+// linking group (4-benzyloxyphenol: 4 is the phenol's): they stay for the
+// joined group to be placed by.
+bool LocantsServeParent(LigandNode* p, LigandNode* r) {
+    LigandNode* parent = NextParent(r, false);
+    if (!IsRootLike(parent) || IsSubstituent(parent)) return false;
+    for (LigandNode* l = p->prev; IsLocant(l); l = l->prev)
+        if (parent->FindLocant(l->name, false, false) < 0) return false;
+    return true;
+}
+
 } // namespace
 
 void nomTree::LinkInfixes() {
@@ -34,7 +45,7 @@ void nomTree::LinkInfixes() {
         // Before a multiplied parent the infix links its copies instead.
         const bool pair = IsLinkingPair(r);
         if (!(IsLinkingAtom(r) || pair) || !p || !IsSubstituent(p) || p->count != 1 || p->FreeValenceCount() != 1 ||
-            IsMultiplier(r->next) || IsLocant(p->prev) || IsMultiplier(p->prev))
+            IsMultiplier(r->next) || (IsLocant(p->prev) && !LocantsServeParent(p, r)) || IsMultiplier(p->prev))
             continue;
         MergeAmbigs(p);
         MergeAmbigs(r);
