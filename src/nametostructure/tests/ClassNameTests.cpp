@@ -505,3 +505,12 @@ TEST(ClassNames, AssemblyAndChainPrefixesStayInTheParentsText) {
         EXPECT_EQ(tree.root->name, c.text) << c.name;
     }
 }
+
+// Bridge words written together make one bridge between the two locants
+// (an -O-CH2- bridge for epoxymethano), not two bridges or a refused name.
+TEST(ClassNames, BridgeWordsWrittenTogetherMakeOneBridge) {
+    ExpectDescribed({
+        {"1,4-dihydro-1,4-epoxymethanonaphthalene",
+         "atoms=C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:3,C:1:3,C:2:2,O:0:2\tbonds=4/0"},
+    });
+}
