@@ -128,6 +128,13 @@ void nomTree::BuildRingAssemblies() {
     AttachSuffixes();
 }
 
+// The first carbon of the node that still has a free hydrogen; -1 when none.
+static int16_t CarbonWithHydrogen(LigandNode* n) {
+    for (int16_t a = 0; a < n->AtomCount(); ++a)
+        if (n->AtomElement(a) == 6 && n->FreeHydrogens(a, false) > 0) return a;
+    return -1;
+}
+
 void nomTree::ApplyPerPrefixes() {
     for (LigandNode* x = root; x;) {
         LigandNode* r = x->next;
@@ -154,10 +161,17 @@ void nomTree::ApplyPerPrefixes() {
                 if (target->BondOrder(b) == 6) target->SetBondOrder(b, 1);
         } else {
             MergeAmbigs(x);
-            // Each group takes one hydrogen; the atom count bounds the loop.
-            for (int guard = 0; target->TotalFreeHydrogens() > 0 && guard < 4 * target->AtomCount() + 8; ++guard) {
+            // Each group takes one hydrogen on carbon: the hydrogens of the
+            // parent's characteristic groups stay (perfluorooctanoic acid
+            // keeps its OH, an amide its NH2).
+            for (int16_t a = CarbonWithHydrogen(target); a >= 0; a = CarbonWithHydrogen(target)) {
                 LigandNode group(*x);
-                target->AttachSubstituent(group, "", !chain);
+                const int16_t end = group.FirstFreeValenceAtom();
+                const int order = std::max(1, group.FirstFreeValenceOrder());
+                group.freeValences.clear();
+                const auto offset = static_cast<int16_t>(target->AtomCount());
+                target->AddComponent(group);
+                target->AddBond(a, static_cast<int16_t>(offset + end), order);
             }
         }
         target->name = "per" + x->name + (chain ? "-n-" : "-") + target->name;
