@@ -106,6 +106,20 @@ void nomTree::BuildRingAssemblies() {
             n = r;
             continue;
         }
+        // An -oline ring after the prefix takes its double bond at its own
+        // locant first (2,2'-bi-2-oxazoline).
+        if (IsLocant(r) && r->next && r->next->subtype == kSubOline) {
+            LigandNode* x = r->next;
+            MergeAmbigs(x);
+            if (x->FindLocant(r->name, false, false) >= 0 && x->FindNextLocant(r->name) >= 0) {
+                LigandNode ene("ene", kTypeSuffix, kSubBondChange, "2");
+                x->SetBondOrderAtLocants(ene, *this, r->name, std::string());
+                x->name = r->name + "-" + x->name;
+                x->subtype = kSubRoot;
+                Remove(r);
+                r = x;
+            }
+        }
         if (!IsRootLike(r) || !(r->RingCount() > 0 || !IsSubstituent(r) || LocantCountBefore(n) == 2)) {
             n->subtype = kSubPrefix;
             n = r;
