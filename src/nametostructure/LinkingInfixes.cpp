@@ -29,10 +29,10 @@ bool IsLinkingPair(const LigandNode* r) {
 // The locants written before the group name atoms of the parent after the
 // linking group (4-benzyloxyphenol: 4 is the phenol's): they stay for the
 // joined group to be placed by.
-bool LocantsServeParent(LigandNode* p, LigandNode* r) {
-    LigandNode* parent = NextParent(r, false);
+bool LocantsServeParent(LigandNode* written, LigandNode* r) {
+    LigandNode* parent = r->next ? ParentOfPrefixes(r->next) : nullptr;
     if (!IsRootLike(parent) || IsSubstituent(parent)) return false;
-    for (LigandNode* l = p->prev; IsLocant(l); l = l->prev)
+    for (LigandNode* l = written->prev; IsLocant(l); l = l->prev)
         if (parent->FindLocant(l->name, false, false) < 0) return false;
     return true;
 }
@@ -44,9 +44,16 @@ void nomTree::LinkInfixes() {
         LigandNode* p = r->prev;
         // Before a multiplied parent the infix links its copies instead.
         const bool pair = IsLinkingPair(r);
-        if (!(IsLinkingAtom(r) || pair) || !p || !IsSubstituent(p) || p->count != 1 || p->FreeValenceCount() != 1 ||
-            IsMultiplier(r->next) || (IsLocant(p->prev) && !LocantsServeParent(p, r)) || IsMultiplier(p->prev))
+        // A counted group before the infix (2,4-dibenzyloxy) makes as many
+        // joined groups, placed at the parent's locants; the multiplier then
+        // counts the joined group.
+        LigandNode* m = p && IsMultiplier(p->prev) ? p->prev : nullptr;
+        LigandNode* written = m ? m : p;
+        if (!(IsLinkingAtom(r) || pair) || !p || !IsSubstituent(p) || p->FreeValenceCount() != 1 ||
+            IsMultiplier(r->next) || ((m || p->count != 1) && (!IsLocant(written->prev) || r->count != 1)) ||
+            (m && p->count != 1) || (IsLocant(written->prev) && !LocantsServeParent(written, r)))
             continue;
+        const int groups = p->count;
         MergeAmbigs(p);
         MergeAmbigs(r);
         if (!pair) {
@@ -62,6 +69,8 @@ void nomTree::LinkInfixes() {
         r->separator = p->separator;
         r->type = kTypeRoot;
         r->subtype = kSubRoot;
+        r->count = groups;
+        r->countGiven = p->countGiven;
         Remove(p);
         changed = true;
     }
