@@ -63,7 +63,10 @@ void nomTree::LinkInfixes() {
             r->AddFreeValence(atom, 1);
         }
         LigandNode group(static_cast<const nomToken&>(*p));
-        group.ClearLocantNames();
+        // At the end of its list (a bracketed group) the joined group keeps
+        // the group's locants for the prefixes written before it
+        // ((4-chlorobenzyloxy)); before a parent they name the parent's atoms.
+        if (r->next) group.ClearLocantNames();
         r->AttachPrefix(group, std::string(), false);
         r->name = p->name + r->name;
         r->separator = p->separator;
