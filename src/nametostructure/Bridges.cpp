@@ -73,6 +73,13 @@ void nomTree::AttachBridges() {
             p = p->prev;
             continue;
         }
+        // A multiplier before the bridge word counts the bridges, each with
+        // its pair of locants (1,4:5,8-dimethano).
+        if (IsMultiplier(p->prev) && p->count == 1 && p->prev->value > 1) {
+            p->count = p->prev->value;
+            p->name = p->prev->name + p->name;
+            Remove(p->prev);
+        }
         for (int r = 0; r < p->count; ++r) {
             LigandNode* a1 = LocantBefore(p, t, -1, false);
             LigandNode* a2 = a1 ? LocantBefore(a1, t, -1, false) : nullptr;
