@@ -223,6 +223,96 @@ void nomTree::BalanceIonCounts() {
     }
 }
 
+namespace {
+
+// One acid site charged -1: a candidate anion atom, else a terminal
+// chalcogen, else (for a part without candidates, when a nitrogen may go)
+// a nitrogen. False when none is left.
+bool Deprotonate(LigandNode* n, bool nitrogenAllowed = true) {
+    const kvSet anions = n->AcidHydroxyls();
+    for (int16_t atom = anions.FirstMember(); atom >= 0; atom = anions.NextMember(atom))
+        if (n->AtomCharge(atom) == 0) {
+            n->SetAtomCharge(atom, -1);
+            return true;
+        }
+    for (int element : {8, 16, 34, 52}) {
+        const int16_t atom = n->NextTerminalAtom(element, -1);
+        if (atom >= 0) {
+            n->SetAtomCharge(atom, -1);
+            return true;
+        }
+    }
+    if (!anions.IsEmpty() || !nitrogenAllowed) return false;
+    const int16_t nitrogen = n->FindElementWithCharge(7, 0, -1);
+    if (nitrogen < 0 || !n->CanTakeBonds(1, nitrogen)) return false;
+    n->SetAtomCharge(nitrogen, -1);
+    return true;
+}
+
+// The cation run before a salt word: the metals and cations written before
+// it, from the salt word back to the first of them (none when the word
+// before is neither). Uncharged metals take their usual charge on the way.
+LigandNode* CationRun(LigandNode* u) {
+    LigandNode* s = nullptr;
+    for (LigandNode* n = u->prev; IsRootLike(n) && (n->NetCharge() > 0 || IsMetal(n)); n = n->prev) {
+        if (IsMetal(n) && n->NetCharge() == 0) {
+            if (IsSubstituent(n)) n->FreeValenceToCation();
+            if (n->NetCharge() == 0) n->ApplyValenceOverride(0);
+            n->subtype = kSubRoot;
+        }
+        s = n;
+    }
+    return s;
+}
+
+// A base written before the salt word (acetic acid pyridine salt) takes the
+// acid's proton on its first nitrogen: false when that nitrogen is charged
+// or the part has none.
+bool ProtonateBase(nomTree& tree, LigandNode* b) {
+    tree.MergeAmbigs(b);
+    const int16_t nitrogen = b->NextAtomOfElement(7, -1);
+    if (nitrogen < 0 || b->AtomCharge(nitrogen) != 0) return false;
+    b->SetAtomCharge(nitrogen, 1);
+    return true;
+}
+
+// The acid A gives up protons, its acid groups first, while the cation's
+// charge is not yet matched.
+void Neutralise(nomTree& tree, LigandNode* a, LigandNode* s) {
+    if (!a || !IsRootLike(a) || !a->sites.empty()) return;
+    tree.MergeAmbigs(a);
+    const int cation = s->NetCharge() * s->count;
+    const kvSet anions = a->AcidHydroxyls();
+    const bool candidates = !anions.IsEmpty();
+    for (int16_t atom = anions.FirstMember(); atom >= 0 && cation + a->NetCharge() > 0;
+         atom = anions.NextMember(atom))
+        a->SetAtomCharge(atom, a->AtomCharge(atom) - 1);
+    const bool nitrogenAllowed = !candidates && a->NetCharge() >= 0;
+    while (cation + a->NetCharge() > 0 && Deprotonate(a, nitrogenAllowed)) {
+    }
+    tree.changed = true;
+}
+
+// The first node of a part's anion: back from its last node to the nearest
+// whole parent of count 1, else the part's first node.
+LigandNode* AnionStart(LigandNode* last) {
+    LigandNode* n = last;
+    while (n && !(IsRootLike(n) && n->count == 1))
+        n = n->prev;
+    if (n) return n;
+    for (n = last; n->prev; n = n->prev) {
+    }
+    return n;
+}
+
+// The sequence on a part of more than one node; its last node after.
+LigandNode* EvaluatePart(nomTree& part) {
+    if (part.root && part.root->next) part.Transform();
+    return part.Last();
+}
+
+} // namespace
+
 // A metal written as the last word after a parent (benzoic acid sodium)
 // stands for "<acid> <metal> salt": the word salt is inserted after it. An
 // acid the lexicon gives whole has no sites; its acid hydroxyls stand for
@@ -246,37 +336,49 @@ void nomTree::BuildSalts() {
     InsertImpliedSaltWord();
     for (LigandNode* u = root; u; u = u->next) {
         if (u->type != kTypeSalt || !u->prev || (u->subtype == kSubSaltOf && !u->next)) continue;
-        // The cation run before the salt word: metals and cations.
-        LigandNode* s = nullptr;
-        for (LigandNode* n = u->prev; IsRootLike(n) && (n->NetCharge() > 0 || IsMetal(n)); n = n->prev) {
-            if (IsMetal(n) && n->NetCharge() == 0) {
-                if (IsSubstituent(n)) n->FreeValenceToCation();
-                if (n->NetCharge() == 0) n->ApplyValenceOverride(0);
-                n->subtype = kSubRoot;
-            }
-            s = n;
+        const bool saltOf = u->subtype == kSubSaltOf;
+        LigandNode* before = u->prev;
+        LigandNode* s = IsRootLike(before) ? CationRun(u) : nullptr;
+        // Ions written as a pair already (tetramethylammonium acetate salt):
+        // the salt word adds nothing.
+        if (!s && IsRootLike(before) && before->NetCharge() <= 0 && !IsMetal(before) &&
+            (before->NetCharge() < 0 || !before->sites.empty()) && IsRootLike(before->prev) &&
+            before->prev->NetCharge() > 0) {
+            Remove(u);
+            changed = true;
+            u = before;
+            continue;
         }
-        if (!s || s == root) continue;
-        // The acid before the cations gives up its protons; its anion is
-        // set after them and the salt word goes.
-        LigandNode* a = s->prev;
-        if (!IsRootLike(a) || !a->sites.empty()) continue;
-        int cationCharge = 0;
-        for (LigandNode* n = s; n != u; n = n->next)
-            cationCharge += n->NetCharge() * n->count;
-        const kvSet anions = a->AcidHydroxyls();
-        for (int16_t atom = anions.FirstMember(); atom >= 0 && cationCharge + a->NetCharge() > 0;
-             atom = anions.NextMember(atom))
-            a->SetAtomCharge(atom, a->AtomCharge(atom) - 1);
+        if (!s && IsRootLike(before) && ProtonateBase(*this, before)) s = before;
+        if (!s || (s == root && !saltOf)) continue;
+        // Groups written before the cation that it has room for are its own
+        // (acetic acid tetramethyl ammonium salt); so is a bridge root before it.
+        LigandNode* first = s;
+        int room = s->TotalFreeHydrogens();
+        while (IsSubstituent(first->prev) && first->prev->FreeValenceCount() * first->prev->count <= room) {
+            room -= first->prev->FreeValenceCount() * first->prev->count;
+            first = first->prev;
+        }
+        if (IsBridgeRoot(first->prev)) first = first->prev;
         nomTree tail = SplitAfter(u->prev);
-        nomTree cations = SplitAfter(a);
-        nomTree anion = SplitAfter(a->prev);
-        cations.root->separator = ' ';
-        a->separator = ' ';
+        nomTree cations = SplitAfter(first->prev);
+        // This tree now holds the acid part; the acid of a "salt of" word
+        // follows it.
+        nomTree rest = saltOf ? tail.SplitAfter(tail.root) : nomTree(lexicon);
+        s = EvaluatePart(cations);
+        EvaluatePart(*this);
+        if (saltOf) EvaluatePart(rest);
+        LigandNode* a = saltOf ? rest.root : Last();
+        if (s) Neutralise(*this, a, s);
+        nomTree anion(lexicon);
+        if (!saltOf && a) anion = SplitAfter(AnionStart(a)->prev);
+        tail.AppendTree(rest);
+        if (cations.root) cations.root->separator = ' ';
+        if (anion.root) anion.root->separator = ' ';
         AppendTree(cations);
         AppendTree(anion);
+        LigandNode* after = Last();
         AppendTree(tail);
-        LigandNode* after = u->prev;
         Remove(u);
         changed = true;
         u = after;
@@ -284,30 +386,6 @@ void nomTree::BuildSalts() {
 }
 
 namespace {
-
-// One acid site charged -1: a candidate anion atom, else a terminal
-// chalcogen, else (for a part without candidates) a nitrogen. False when
-// none is left.
-bool Deprotonate(LigandNode* n) {
-    const kvSet anions = n->AcidHydroxyls();
-    for (int16_t atom = anions.FirstMember(); atom >= 0; atom = anions.NextMember(atom))
-        if (n->AtomCharge(atom) == 0) {
-            n->SetAtomCharge(atom, -1);
-            return true;
-        }
-    for (int element : {8, 16, 34, 52}) {
-        const int16_t atom = n->NextTerminalAtom(element, -1);
-        if (atom >= 0) {
-            n->SetAtomCharge(atom, -1);
-            return true;
-        }
-    }
-    if (!anions.IsEmpty()) return false;
-    const int16_t nitrogen = n->FindElementWithCharge(7, 0, -1);
-    if (nitrogen < 0 || !n->CanTakeBonds(1, nitrogen)) return false;
-    n->SetAtomCharge(nitrogen, -1);
-    return true;
-}
 
 void ChargeSums(LigandNode* n, int& positive, int& negative) {
     positive = negative = 0;

@@ -60,11 +60,34 @@ int16_t UnlocatedAtom(LigandNode& copy, bool carbonGroup) {
     return copy.FindAtomWithHydrogens(1, 0, -1);
 }
 
+// A one-atom linking group such as oxy, whose one free valence of order 2
+// stands for its two bonds: copies of it carry the group on (phenylenedioxy).
+bool IsLinkingAtom(LigandNode* p) {
+    return IsInfix(p) && p->AtomCount() == 1 && p->FreeValenceCount() >= 2 &&
+           p->FirstFreeValenceOrder() >= 2;
+}
+
 bool Multiplies(LigandNode* s, LigandNode* p) {
     if (!(IsRootLike(s) || IsInfix(s)) || s->freeValences.empty() || !(IsRootLike(p) || IsInfix(p))) return false;
-    if (IsSubstituent(p) || p->count < 2 || s->count != 1) return false;
+    if ((IsSubstituent(p) && !IsLinkingAtom(p)) || p->count < 2 || s->count != 1) return false;
     const int valences = s->FreeValenceCount();
-    return valences == p->count && p->TotalFreeHydrogens() > 0 && s->sites.empty();
+    return valences == p->count && (p->TotalFreeHydrogens() > 0 || IsLinkingAtom(p)) && s->sites.empty();
+}
+
+// Copies of a linking atom bond to each free valence of s; s's free valences
+// move to the copies' other bonds.
+void AttachLinkingAtoms(LigandNode* s, LigandNode* p) {
+    const int order = p->FirstFreeValenceOrder();
+    for (int k = 0; k < p->count; ++k) {
+        LigandNode copy(static_cast<const nomToken&>(*p));
+        copy.count = 1;
+        copy.sites.clear();
+        copy.freeValences.clear();
+        for (int bond = 0; bond < order; ++bond)
+            copy.AddFreeValence(0, 1);
+        copy.ClearLocantNames();
+        s->AttachPrefix(copy, std::string(), false);
+    }
 }
 
 // Free valences of order above 1 become that many single ones on their atom.
@@ -81,6 +104,10 @@ void SplitOrders(LigandNode* s) {
 void nomTree::BuildMultipliedParents() {
     for (LigandNode* s = root; s && s->next; s = s->next) {
         LigandNode* p = s->next;
+        // A group whose free valences are still yl endings (ethane-1,2-diyl)
+        // and a counted linking group are built before they are compared.
+        if ((IsRootLike(s) || IsInfix(s)) && s->freeValences.empty() && s->FreeValenceCount() > 1) MergeAmbigs(s);
+        if (IsInfix(p) && p->count > 1 && !s->freeValences.empty()) MergeAmbigs(p);
         const bool opened = OpenBridgeEnds(s, p);
         if (!Multiplies(s, p)) {
             if (opened) s->freeValences.clear();
@@ -90,6 +117,16 @@ void nomTree::BuildMultipliedParents() {
         MergeAmbigs(p);
         if (!Multiplies(s, p)) {
             if (opened) s->freeValences.clear();
+            continue;
+        }
+        if (IsLinkingAtom(p) && p->TotalFreeHydrogens() == 0) {
+            SplitOrders(s);
+            AttachLinkingAtoms(s, p);
+            for (int k = 0; k < p->count; ++k)
+                s->name += p->name;
+            Remove(p);
+            if (s->FreeValenceCount() >= 2 && !IsImine(s)) s->subtype = kSubBridge;
+            changed = true;
             continue;
         }
         const std::vector<LigandNode*> run = LocantRun(s, p, p->count);

@@ -106,6 +106,20 @@ void nomTree::BuildRingAssemblies() {
             n = r;
             continue;
         }
+        // An -oline ring after the prefix takes its double bond at its own
+        // locant first (2,2'-bi-2-oxazoline).
+        if (IsLocant(r) && r->next && r->next->subtype == kSubOline) {
+            LigandNode* x = r->next;
+            MergeAmbigs(x);
+            if (x->FindLocant(r->name, false, false) >= 0 && x->FindNextLocant(r->name) >= 0) {
+                LigandNode ene("ene", kTypeSuffix, kSubBondChange, "2");
+                x->SetBondOrderAtLocants(ene, *this, r->name, std::string());
+                x->name = r->name + "-" + x->name;
+                x->subtype = kSubRoot;
+                Remove(r);
+                r = x;
+            }
+        }
         if (!IsRootLike(r) || !(r->RingCount() > 0 || !IsSubstituent(r) || LocantCountBefore(n) == 2)) {
             n->subtype = kSubPrefix;
             n = r;
@@ -126,6 +140,13 @@ void nomTree::BuildRingAssemblies() {
         n = r;
     }
     AttachSuffixes();
+}
+
+// The first carbon of the node that still has a free hydrogen; -1 when none.
+static int16_t CarbonWithHydrogen(LigandNode* n) {
+    for (int16_t a = 0; a < n->AtomCount(); ++a)
+        if (n->AtomElement(a) == 6 && n->FreeHydrogens(a, false) > 0) return a;
+    return -1;
 }
 
 void nomTree::ApplyPerPrefixes() {
@@ -154,10 +175,17 @@ void nomTree::ApplyPerPrefixes() {
                 if (target->BondOrder(b) == 6) target->SetBondOrder(b, 1);
         } else {
             MergeAmbigs(x);
-            // Each group takes one hydrogen; the atom count bounds the loop.
-            for (int guard = 0; target->TotalFreeHydrogens() > 0 && guard < 4 * target->AtomCount() + 8; ++guard) {
+            // Each group takes one hydrogen on carbon: the hydrogens of the
+            // parent's characteristic groups stay (perfluorooctanoic acid
+            // keeps its OH, an amide its NH2).
+            for (int16_t a = CarbonWithHydrogen(target); a >= 0; a = CarbonWithHydrogen(target)) {
                 LigandNode group(*x);
-                target->AttachSubstituent(group, "", !chain);
+                const int16_t end = group.FirstFreeValenceAtom();
+                const int order = std::max(1, group.FirstFreeValenceOrder());
+                group.freeValences.clear();
+                const auto offset = static_cast<int16_t>(target->AtomCount());
+                target->AddComponent(group);
+                target->AddBond(a, static_cast<int16_t>(offset + end), order);
             }
         }
         target->name = "per" + x->name + (chain ? "-n-" : "-") + target->name;

@@ -14,6 +14,7 @@
 #include "core/kvAtom.h"
 #include "core/kvCTab.h"
 #include "nametostructure/NameConverter.h"
+#include "nametostructure/NameTree.h"
 #include "nametostructure/tests/MoleculeDescription.h"
 
 namespace {
@@ -455,5 +456,61 @@ TEST(ClassNames, OrthoEstersTakeTheGroupOnEveryOxygen) {
     });
     ExpectDescribed({
         {"diethyl orthoformate", "atoms=C:1:3,C:2:2,C:2:2,C:3:1,C:3:1,O:0:2,O:0:2,O:1:1\tbonds=0/0"},
+    });
+}
+
+// The salt word after an acid and its cation: a base before it takes the
+// acid's proton on its nitrogen, groups before a cation that it has room for
+// stay on it, ions already paired need no more, and the acid gives up its
+// acid protons first, then a terminal oxygen's, then (having neither) an NH.
+// "salt of" names the acid after the cation.
+TEST(ClassNames, SaltWordsNeutraliseTheAcidBeforeOrAfterThem) {
+    ExpectAlike({
+        {"acetic acid pyridine salt", "pyridinium acetate"},
+        {"benzoic acid triethylamine salt", "triethylammonium benzoate"},
+        {"acetic acid tetramethyl ammonium salt", "tetramethylammonium acetate"},
+        {"tetramethylammonium acetate salt", "tetramethylammonium acetate"},
+        {"phenol sodium salt", "sodium phenoxide"},
+        {"oxalic acid sodium salt", "sodium hydrogen oxalate"},
+        {"oxalic acid disodium salt", "disodium oxalate"},
+        {"sodium salt of acetic acid", "sodium acetate"},
+        {"disodium salt of oxalic acid", "disodium oxalate"},
+    });
+    ExpectDescribed({
+        {"saccharin sodium salt",
+         "atoms=C:0:3,C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,N:0:2-1,Na:0:0+1,O:0:1,O:0:1,O:0:1,S:0:4\tbonds=6/0"},
+        {"sodium salt", "-"},
+        {"acetic acid sodium salt of", "-"},
+    });
+}
+
+// Whole-structure prefixes keep their mark in the parent's text, and an
+// assembly's text its join locants.
+TEST(ClassNames, AssemblyAndChainPrefixesStayInTheParentsText) {
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"n-hexane", "n-hexane"},
+        {"perfluorohexane", "perfluoro-hexane"},
+        {"o-terphenyl", "o-terphenyl"},
+        {"2,2'-bipyridine", "2,2'-bipyridine"},
+    };
+    for (const auto& c : cases) {
+        nomTree tree = Lexicon().Parse(c.name);
+        tree.JoinLexiconPhrases();
+        tree.Transform();
+        ASSERT_TRUE(tree.root) << c.name;
+        EXPECT_FALSE(tree.root->next) << c.name;
+        EXPECT_EQ(tree.root->name, c.text) << c.name;
+    }
+}
+
+// Bridge words written together make one bridge between the two locants
+// (an -O-CH2- bridge for epoxymethano), not two bridges or a refused name.
+TEST(ClassNames, BridgeWordsWrittenTogetherMakeOneBridge) {
+    ExpectDescribed({
+        {"1,4-dihydro-1,4-epoxymethanonaphthalene",
+         "atoms=C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:3,C:1:3,C:2:2,O:0:2\tbonds=4/0"},
     });
 }
