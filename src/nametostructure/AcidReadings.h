@@ -1,0 +1,18 @@
+// Acid words read in the acid transform beside the whole-phrase acids of the
+// lexicon: -ic words written without the word acid, and the ester groups
+// that locants place on the acid groups of a polybasic acid.
+#pragma once
+
+class LigandNode;
+class nomTree;
+
+// An -ic or -ous word the lexicon does not know alone, before an ester word
+// (acetic ethyl ester, 4-chlorobenzoic methyl ester), read as the acid that
+// "X-ic acid" names; true when one was.
+bool ReadIcWordsAsAcids(nomTree& tree);
+
+// Ester groups with locants before a polybasic acid anion (1-ethyl
+// succinate, 1,5-dimethyl citrate) each bonded to the acid oxygen the locant
+// names; "Could not identify locant" (verbose, code 2) when a locant names
+// none. True when groups were placed.
+bool PlaceLocantedEsterGroups(nomTree& tree, LigandNode* acid);

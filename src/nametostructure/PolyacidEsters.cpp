@@ -1,0 +1,148 @@
+// Ester groups of a polybasic acid written with locants: "1-ethyl 4-methyl
+// succinate", "1,5-dimethyl citrate". Each locant names an acid group of the
+// anion (its carbon, or the oxygen itself), and the group bonds to that
+// group's ester oxygen. Without locants the groups go on the first acid
+// oxygens as for any ester; a locant that names no acid group is an error,
+// not a group placed elsewhere.
+#include <string>
+#include <vector>
+
+#include "nametostructure/AcidReadings.h"
+#include "nametostructure/NameConverter.h"
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+// One word before the acid: its locants, the multiplier's count and the
+// group they place.
+struct EsterWord {
+    LigandNode* first = nullptr;
+    std::vector<LigandNode*> locants;
+    int count = 1;
+    LigandNode* group = nullptr;
+};
+
+bool IsEsterGroup(const LigandNode* n) {
+    return IsRootLike(n) && IsSubstituent(n) && n->freeValences.size() == 1 && n->FirstFreeValenceOrder() == 1;
+}
+
+// The hydrogen word of an acid salt (ethyl hydrogen succinate): it names
+// the acid groups left, not one that a locant places.
+bool IsHydrogenWord(const LigandNode* n) {
+    return IsRootLike(n) && n->AtomCount() == 1 && n->AtomElement(0) == 1 && n->separator == ' ';
+}
+
+// The word that ends in `last`, when it is locants, an optional multiplier
+// and a group; locants that are not numbers (O-, N-) leave it to the other
+// steps.
+bool ReadEsterWord(LigandNode* last, EsterWord& word) {
+    if (!IsEsterGroup(last) || last->separator == ' ') return false;
+    word = EsterWord{};
+    word.group = last;
+    LigandNode* n = last->prev;
+    if (IsMultiplier(n)) {
+        if (n->separator == ' ') return false;
+        word.count = n->value;
+        n = n->prev;
+    }
+    for (; IsLocant(n); n = n->prev) {
+        if (!IsDigitLocant(n)) return false;
+        word.locants.insert(word.locants.begin(), n);
+        word.first = n;
+        if (n->separator == ' ') break;
+    }
+    if (!word.first || (word.first->prev && word.first->separator != ' ')) return false;
+    return static_cast<int>(word.locants.size()) == word.count;
+}
+
+// The distinct acid oxygens of the anion that take a group.
+int SiteAtoms(const LigandNode& acid) {
+    int atoms = 0;
+    int16_t last = -1;
+    for (const auto& [atom, n] : acid.sites)
+        if (atom != last) {
+            ++atoms;
+            last = atom;
+        }
+    return atoms;
+}
+
+void BondEsterGroup(LigandNode* acid, LigandNode* group, int16_t oxygen) {
+    static const std::string kTarget = "~ester";
+    LigandNode piece(static_cast<const nomToken&>(*group));
+    piece.count = 1;
+    acid->SetLocant(kTarget, oxygen);
+    acid->AttachSubstituent(piece, kTarget, false);
+    acid->RemoveLocantName(kTarget);
+    const auto site = acid->sites.find(oxygen);
+    if (site != acid->sites.end()) acid->sites.erase(site);
+}
+
+} // namespace
+
+bool PlaceLocantedEsterGroups(nomTree& tree, LigandNode* acid) {
+    if (!IsRootLike(acid) || IsSubstituent(acid) || acid->separator != ' ' || !acid->prev || SiteAtoms(*acid) < 2)
+        return false;
+    // The words before the acid, nearest first; hydrogen words among them
+    // name the acid groups left and are taken with them.
+    std::vector<EsterWord> words;
+    for (LigandNode* last = acid->prev; last;) {
+        EsterWord word;
+        if (IsHydrogenWord(last)) {
+            word.first = word.group = last;
+            word.count = 0;
+        } else if (!ReadEsterWord(last, word)) {
+            break;
+        }
+        words.push_back(word);
+        last = word.first->prev;
+    }
+    while (!words.empty() && words.back().locants.empty())
+        words.pop_back();
+    if (words.empty()) return false;
+
+    // Every locant first, so that a wrong one changes nothing.
+    tree.MergeAmbigs(acid);
+    std::vector<std::vector<int16_t>> oxygens;
+    for (const EsterWord& word : words) {
+        oxygens.emplace_back();
+        for (LigandNode* locant : word.locants) {
+            const int16_t oxygen = acid->FindLocant(locant->name, true, false);
+            if (oxygen < 0 || !acid->IsSite(oxygen))
+                throw ChemNameExceptionVerbose(2, "Could not identify locant");
+            oxygens.back().push_back(oxygen);
+        }
+    }
+    // The words nearest the acid come last in its name.
+    std::string written;
+    for (const EsterWord& word : words) {
+        std::string text;
+        for (size_t k = 0; k < word.locants.size(); ++k)
+            text += (k ? "," : "") + word.locants[k]->name + (k + 1 == word.locants.size() ? "-" : "");
+        for (LigandNode* n = word.locants.empty() ? word.first : word.locants.back()->next; n != word.group->next;
+             n = n->next)
+            text += n->name;
+        written = text + " " + written;
+    }
+    for (size_t w = 0; w < words.size(); ++w) {
+        if (words[w].locants.empty()) continue;
+        tree.MergeAmbigs(words[w].group);
+        for (const int16_t oxygen : oxygens[w])
+            BondEsterGroup(acid, words[w].group, oxygen);
+    }
+    acid->name = written + acid->name;
+    const char separator = words.back().first->separator;
+    for (const EsterWord& word : words) {
+        for (LigandNode* n = word.first; n != word.group;) {
+            LigandNode* next = n->next;
+            tree.Remove(n);
+            n = next;
+        }
+        tree.Remove(word.group);
+    }
+    if (!acid->prev) acid->separator = separator;
+    tree.changed = true;
+    return true;
+}
