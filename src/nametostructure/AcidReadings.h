@@ -13,6 +13,6 @@ bool ReadIcWordsAsAcids(nomTree& tree);
 
 // Ester groups with locants before a polybasic acid anion (1-ethyl
 // succinate, 1,5-dimethyl citrate) each bonded to the acid oxygen the locant
-// names; "Could not identify locant" (verbose, code 2) when a locant names
-// none. True when groups were placed.
+// names; "Could not identify locant" (verbose, code 2) when the locants of
+// counted groups name none. True when groups were placed.
 bool PlaceLocantedEsterGroups(nomTree& tree, LigandNode* acid);

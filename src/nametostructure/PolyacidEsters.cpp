@@ -2,8 +2,8 @@
 // succinate", "1,5-dimethyl citrate". Each locant names an acid group of the
 // anion (its carbon, or the oxygen itself), and the group bonds to that
 // group's ester oxygen. Without locants the groups go on the first acid
-// oxygens as for any ester; a locant that names no acid group is an error,
-// not a group placed elsewhere.
+// oxygens as for any ester; locants of counted groups that name no acid
+// group are an error, not groups placed elsewhere.
 #include <string>
 #include <vector>
 
@@ -110,9 +110,14 @@ bool PlaceLocantedEsterGroups(nomTree& tree, LigandNode* acid) {
         oxygens.emplace_back();
         for (LigandNode* locant : word.locants) {
             const int16_t oxygen = acid->FindLocant(locant->name, true, false);
-            if (oxygen < 0 || !acid->IsSite(oxygen))
-                throw ChemNameExceptionVerbose(2, "Could not identify locant");
-            oxygens.back().push_back(oxygen);
+            if (oxygen >= 0 && acid->IsSite(oxygen)) {
+                oxygens.back().push_back(oxygen);
+                continue;
+            }
+            // A lone locant may be the group's own (2-propyl phosphate);
+            // counted groups name acid groups.
+            if (word.count == 1) return false;
+            throw ChemNameExceptionVerbose(2, "Could not identify locant");
         }
     }
     // The words nearest the acid come last in its name.

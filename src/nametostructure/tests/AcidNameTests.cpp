@@ -137,7 +137,8 @@ TEST(AcidNames, OrthoAcidsGainOneOxygen) {
 }
 
 // Locants before the ester groups of a polybasic acid anion name its acid
-// groups; one that names none is reported, and nothing is placed elsewhere.
+// groups; those of counted groups that name none are reported, and nothing
+// is placed elsewhere.
 TEST(AcidNames, LocantsPlaceTheEsterGroupsOfPolybasicAcids) {
     for (const auto& [name, bonds] : {std::pair{"1-methyl citrate", 4}, std::pair{"3-methyl citrate", 3}}) {
         Converted c = Convert(name);
@@ -146,6 +147,9 @@ TEST(AcidNames, LocantsPlaceTheEsterGroupsOfPolybasicAcids) {
     }
     EXPECT_EQ(Described("1-ethyl 4-methyl succinate"), Described("ethyl methyl succinate"));
     EXPECT_EQ(Described("1,5-diethyl glutarate"), Described("diethyl glutarate"));
-    for (const char* name : {"1,7-dimethyl citrate", "2-methyl citrate", "1,2-dimethyl succinate"})
+    for (const char* name : {"1,7-dimethyl citrate", "1,2-dimethyl succinate", "2,3-diethyl succinate"})
         EXPECT_EQ(Described(name), "- No such locant: Could not identify locant") << name;
+    // A lone locant that names no acid group is read as a position: the
+    // methyl of 2-methyl citrate stands on carbon 2.
+    EXPECT_EQ(Described("2-methyl citrate"), Described("2-hydroxybutane-1,2,3-tricarboxylic acid"));
 }
