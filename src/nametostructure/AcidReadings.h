@@ -14,5 +14,7 @@ bool ReadIcWordsAsAcids(nomTree& tree);
 // Ester groups with locants before a polybasic acid anion (1-ethyl
 // succinate, 1,5-dimethyl citrate) each bonded to the acid oxygen the locant
 // names; "Could not identify locant" (verbose, code 2) when the locants of
-// counted groups name none. True when groups were placed.
-bool PlaceLocantedEsterGroups(nomTree& tree, LigandNode* acid);
+// counted groups name none. True when groups were placed. An acid word of
+// several parts is converted first, and `acid` then names the node in its
+// place.
+bool PlaceLocantedEsterGroups(nomTree& tree, LigandNode*& acid);

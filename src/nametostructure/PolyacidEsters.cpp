@@ -4,8 +4,11 @@
 // group's ester oxygen. Without locants the groups go on the first acid
 // oxygens as for any ester; locants of counted groups that name no acid
 // group are an error, not groups placed elsewhere.
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "core/kvCTab.h"
 
 #include "nametostructure/AcidReadings.h"
 #include "nametostructure/NameConverter.h"
@@ -80,11 +83,62 @@ void BondEsterGroup(LigandNode* acid, LigandNode* group, int16_t oxygen) {
     if (site != acid->sites.end()) acid->sites.erase(site);
 }
 
+bool IsPolybasicAnion(LigandNode* n) {
+    return IsRootLike(n) && !IsSubstituent(n) && SiteAtoms(*n) >= 2;
+}
+
+// The acid oxygen a locant names: the site itself or beside the named
+// atom, or, for a ring atom that carries the acid group (benzene-1,2-
+// dicarboxylate), the site of that group; -1 when none.
+int16_t SiteOfLocant(LigandNode* acid, const std::string& locant) {
+    const int16_t atom = acid->FindLocant(locant, true, false);
+    if (atom < 0) return -1;
+    if (acid->IsSite(atom)) return atom;
+    if (acid->FreeHydrogens(atom, false) > 0) return -1;
+    int16_t found = -1;
+    const kvCTab* table = acid->fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
+    for (int j = 0; table && j < table->NumNeighbours(atom); ++j) {
+        const int16_t centre = table->NeighbourAtom(atom, j);
+        for (int k = 0; k < table->NumNeighbours(centre); ++k) {
+            const int16_t o = table->NeighbourAtom(centre, k);
+            if (o == atom || !acid->IsSite(o)) continue;
+            if (found >= 0 && found != o) return -1;
+            found = o;
+        }
+    }
+    return found;
+}
+
+// The acid word that starts at `start`, converted on its own when it is
+// more than a finished anion (butane + dioate); the anion in its place, or
+// none.
+LigandNode* AcidOfWord(nomTree& tree, LigandNode* start) {
+    if (!start->next || start->next->separator == ' ') return IsPolybasicAnion(start) ? start : nullptr;
+    if (!IsParentOrInfix(start)) return nullptr;
+    LigandNode* end = start;
+    while (end->next && end->next->separator != ' ')
+        end = end->next;
+    nomTree word(tree.lexicon);
+    for (LigandNode* n = start; n != end->next; n = n->next)
+        word.Append(new LigandNode(*n));
+    word.Transform();
+    if (!word.root || word.root->next || !IsPolybasicAnion(word.root)) return nullptr;
+    const char separator = start->separator;
+    nomTree rest = tree.SplitAfter(end);
+    LigandNode* before = start->prev;
+    while (tree.Last() != before)
+        tree.Remove(tree.Last());
+    LigandNode* acid = word.root;
+    tree.AppendTree(word);
+    tree.AppendTree(rest);
+    acid->separator = separator;
+    return acid;
+}
+
 } // namespace
 
-bool PlaceLocantedEsterGroups(nomTree& tree, LigandNode* acid) {
-    if (!IsRootLike(acid) || IsSubstituent(acid) || acid->separator != ' ' || !acid->prev || SiteAtoms(*acid) < 2)
-        return false;
+bool PlaceLocantedEsterGroups(nomTree& tree, LigandNode*& acid) {
+    if (acid->separator != ' ' || !acid->prev || (!IsRootLike(acid) && !IsParentOrInfix(acid))) return false;
     // The words before the acid, nearest first; hydrogen words among them
     // name the acid groups left and are taken with them.
     std::vector<EsterWord> words;
@@ -102,6 +156,9 @@ bool PlaceLocantedEsterGroups(nomTree& tree, LigandNode* acid) {
     while (!words.empty() && words.back().locants.empty())
         words.pop_back();
     if (words.empty()) return false;
+    LigandNode* anion = AcidOfWord(tree, acid);
+    if (!anion) return false;
+    acid = anion;
 
     // Every locant first, so that a wrong one changes nothing.
     tree.MergeAmbigs(acid);
@@ -109,8 +166,11 @@ bool PlaceLocantedEsterGroups(nomTree& tree, LigandNode* acid) {
     for (const EsterWord& word : words) {
         oxygens.emplace_back();
         for (LigandNode* locant : word.locants) {
-            const int16_t oxygen = acid->FindLocant(locant->name, true, false);
-            if (oxygen >= 0 && acid->IsSite(oxygen)) {
+            const int16_t oxygen = SiteOfLocant(acid, locant->name);
+            bool named = false;
+            for (const std::vector<int16_t>& earlier : oxygens)
+                named = named || std::find(earlier.begin(), earlier.end(), oxygen) != earlier.end();
+            if (oxygen >= 0 && !named) {
                 oxygens.back().push_back(oxygen);
                 continue;
             }

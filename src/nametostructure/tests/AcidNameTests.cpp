@@ -147,7 +147,11 @@ TEST(AcidNames, LocantsPlaceTheEsterGroupsOfPolybasicAcids) {
     }
     EXPECT_EQ(Described("1-ethyl 4-methyl succinate"), Described("ethyl methyl succinate"));
     EXPECT_EQ(Described("1,5-diethyl glutarate"), Described("diethyl glutarate"));
-    for (const char* name : {"1,7-dimethyl citrate", "1,2-dimethyl succinate", "2,3-diethyl succinate"})
+    // An anion named by its ending is built before its groups are placed.
+    EXPECT_EQ(Described("1,4-diethyl butanedioate"), Described("diethyl succinate"));
+    EXPECT_EQ(Described("1,2-dimethyl benzene-1,2-dicarboxylate"), Described("dimethyl phthalate"));
+    for (const char* name :
+         {"1,7-dimethyl citrate", "1,2-dimethyl succinate", "2,3-diethyl succinate", "1,7-dimethyl hexanedioate"})
         EXPECT_EQ(Described(name), "- No such locant: Could not identify locant") << name;
     // A lone locant that names no acid group is read as a position: the
     // methyl of 2-methyl citrate stands on carbon 2.
