@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/kvCTab.h"
-
 #include "nametostructure/AcidReadings.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
