@@ -110,9 +110,22 @@ int16_t SiteOfLocant(LigandNode* acid, const std::string& locant) {
 
 // The acid word that starts at `start`, converted on its own when it is
 // more than a finished anion (butane + dioate); the anion in its place, or
-// none.
-LigandNode* AcidOfWord(nomTree& tree, LigandNode* start) {
-    if (!start->next || start->next->separator == ' ') return IsPolybasicAnion(start) ? start : nullptr;
+// none. A free acid (butanedioic acid, before its ester word) takes its acid
+// oxygens as the sites.
+LigandNode* AcidOfWord(nomTree& tree, LigandNode* start, bool freeAcid) {
+    auto sitesOf = [freeAcid](LigandNode* n) {
+        if (freeAcid && IsRootLike(n) && !IsSubstituent(n) && n->sites.empty()) {
+            const kvSet oxygens = n->AcidHydroxyls();
+            for (int16_t atom = oxygens.FirstMember(); atom >= 0; atom = oxygens.NextMember(atom))
+                n->AddSite(atom);
+        }
+        return IsPolybasicAnion(n);
+    };
+    if (!start->next || start->next->separator == ' ') {
+        if (!IsRootLike(start)) return nullptr;
+        tree.MergeAmbigs(start);
+        return sitesOf(start) ? start : nullptr;
+    }
     if (!IsParentOrInfix(start)) return nullptr;
     LigandNode* end = start;
     while (end->next && end->next->separator != ' ')
@@ -121,7 +134,7 @@ LigandNode* AcidOfWord(nomTree& tree, LigandNode* start) {
     for (LigandNode* n = start; n != end->next; n = n->next)
         word.Append(new LigandNode(*n));
     word.Transform();
-    if (!word.root || word.root->next || !IsPolybasicAnion(word.root)) return nullptr;
+    if (!word.root || word.root->next || !sitesOf(word.root)) return nullptr;
     const char separator = start->separator;
     nomTree rest = tree.SplitAfter(end);
     LigandNode* before = start->prev;
@@ -134,14 +147,12 @@ LigandNode* AcidOfWord(nomTree& tree, LigandNode* start) {
     return acid;
 }
 
-} // namespace
-
-bool PlaceLocantedEsterGroups(nomTree& tree, LigandNode*& acid) {
-    if (acid->separator != ' ' || !acid->prev || (!IsRootLike(acid) && !IsParentOrInfix(acid))) return false;
-    // The words before the acid, nearest first; hydrogen words among them
-    // name the acid groups left and are taken with them.
+// The ester words that end in `last`, nearest first, back to the first one
+// that is no such word (or to `stop`); hydrogen words among them name the
+// acid groups left and are taken with them. Empty when none has locants.
+std::vector<EsterWord> EsterWordsBefore(LigandNode* last, LigandNode* stop) {
     std::vector<EsterWord> words;
-    for (LigandNode* last = acid->prev; last;) {
+    while (last && last != stop) {
         EsterWord word;
         if (IsHydrogenWord(last)) {
             word.first = word.group = last;
@@ -152,16 +163,17 @@ bool PlaceLocantedEsterGroups(nomTree& tree, LigandNode*& acid) {
         words.push_back(word);
         last = word.first->prev;
     }
+    if (stop && last != stop) words.clear();
     while (!words.empty() && words.back().locants.empty())
         words.pop_back();
-    if (words.empty()) return false;
-    LigandNode* anion = AcidOfWord(tree, acid);
-    if (!anion) return false;
-    acid = anion;
+    return words;
+}
 
-    // Every locant first, so that a wrong one changes nothing.
-    tree.MergeAmbigs(acid);
-    std::vector<std::vector<int16_t>> oxygens;
+// The acid oxygens the words' locants name, word by word; false when a lone
+// locant names none (it may be the group's own: 2-propyl phosphate), an
+// error when the locants of counted groups do.
+bool OxygensOfWords(LigandNode* acid, const std::vector<EsterWord>& words,
+                    std::vector<std::vector<int16_t>>& oxygens) {
     for (const EsterWord& word : words) {
         oxygens.emplace_back();
         for (LigandNode* locant : word.locants) {
@@ -173,31 +185,37 @@ bool PlaceLocantedEsterGroups(nomTree& tree, LigandNode*& acid) {
                 oxygens.back().push_back(oxygen);
                 continue;
             }
-            // A lone locant may be the group's own (2-propyl phosphate);
-            // counted groups name acid groups.
             if (word.count == 1) return false;
             throw ChemNameExceptionVerbose(2, "Could not identify locant");
         }
     }
-    // The words nearest the acid come last in its name.
+    return true;
+}
+
+// The words as written, the first word first.
+std::string TextOfWords(const std::vector<EsterWord>& words) {
     std::string written;
     for (const EsterWord& word : words) {
         std::string text;
         for (size_t k = 0; k < word.locants.size(); ++k)
             text += (k ? "," : "") + word.locants[k]->name + (k + 1 == word.locants.size() ? "-" : "");
-        for (LigandNode* n = word.locants.empty() ? word.first : word.locants.back()->next; n != word.group->next;
-             n = n->next)
+        for (LigandNode* n = word.locants.empty() ? word.first : word.locants.back()->next;
+             n != word.group->next; n = n->next)
             text += n->name;
-        written = text + " " + written;
+        written = text + (written.empty() ? "" : " ") + written;
     }
+    return written;
+}
+
+// Bonds each word's group at its oxygens and deletes the words.
+void PlaceWords(nomTree& tree, LigandNode* acid, const std::vector<EsterWord>& words,
+                const std::vector<std::vector<int16_t>>& oxygens) {
     for (size_t w = 0; w < words.size(); ++w) {
         if (words[w].locants.empty()) continue;
         tree.MergeAmbigs(words[w].group);
         for (const int16_t oxygen : oxygens[w])
             BondEsterGroup(acid, words[w].group, oxygen);
     }
-    acid->name = written + acid->name;
-    const char separator = words.back().first->separator;
     for (const EsterWord& word : words) {
         for (LigandNode* n = word.first; n != word.group;) {
             LigandNode* next = n->next;
@@ -206,7 +224,50 @@ bool PlaceLocantedEsterGroups(nomTree& tree, LigandNode*& acid) {
         }
         tree.Remove(word.group);
     }
-    if (!acid->prev) acid->separator = separator;
     tree.changed = true;
+}
+
+// The acid named first and its groups after it, before the ester word
+// (butanedioic acid 1-ethyl 4-methyl ester).
+bool PlaceEsterWordsAfterAcid(nomTree& tree, LigandNode*& acid) {
+    if (acid->prev && acid->separator != ' ') return false;
+    LigandNode* end = acid;
+    while (end->next && end->next->separator != ' ')
+        end = end->next;
+    LigandNode* ester = end->next;
+    while (ester && !IsEster(ester))
+        ester = ester->next;
+    if (!ester || ester->prev == end || ester->separator != ' ') return false;
+    const std::vector<EsterWord> words = EsterWordsBefore(ester->prev, end);
+    if (words.empty()) return false;
+    LigandNode* built = AcidOfWord(tree, acid, true);
+    if (!built) return false;
+    acid = built;
+    std::vector<std::vector<int16_t>> oxygens;
+    if (!OxygensOfWords(acid, words, oxygens)) return false;
+    acid->name += " " + TextOfWords(words) + " " + ester->name;
+    PlaceWords(tree, acid, words, oxygens);
+    tree.Remove(ester);
+    return true;
+}
+
+} // namespace
+
+bool PlaceLocantedEsterGroups(nomTree& tree, LigandNode*& acid) {
+    if (!IsRootLike(acid) && !IsParentOrInfix(acid)) return false;
+    if (PlaceEsterWordsAfterAcid(tree, acid)) return true;
+    if (acid->separator != ' ' || !acid->prev) return false;
+    const std::vector<EsterWord> words = EsterWordsBefore(acid->prev, nullptr);
+    if (words.empty()) return false;
+    LigandNode* anion = AcidOfWord(tree, acid, false);
+    if (!anion) return false;
+    acid = anion;
+    // Every locant first, so that a wrong one changes nothing.
+    std::vector<std::vector<int16_t>> oxygens;
+    if (!OxygensOfWords(acid, words, oxygens)) return false;
+    acid->name = TextOfWords(words) + " " + acid->name;
+    const char separator = words.back().first->separator;
+    PlaceWords(tree, acid, words, oxygens);
+    if (!acid->prev) acid->separator = separator;
     return true;
 }

@@ -150,8 +150,12 @@ TEST(AcidNames, LocantsPlaceTheEsterGroupsOfPolybasicAcids) {
     // An anion named by its ending is built before its groups are placed.
     EXPECT_EQ(Described("1,4-diethyl butanedioate"), Described("diethyl succinate"));
     EXPECT_EQ(Described("1,2-dimethyl benzene-1,2-dicarboxylate"), Described("dimethyl phthalate"));
+    // The acid named first, its groups before the ester word.
+    EXPECT_EQ(Described("butanedioic acid 1-ethyl 4-methyl ester"), Described("ethyl methyl succinate"));
+    EXPECT_EQ(Described("succinic acid 1-methyl ester"), Described("methyl hydrogen succinate"));
     for (const char* name :
-         {"1,7-dimethyl citrate", "1,2-dimethyl succinate", "2,3-diethyl succinate", "1,7-dimethyl hexanedioate"})
+         {"1,7-dimethyl citrate", "1,2-dimethyl succinate", "2,3-diethyl succinate", "1,7-dimethyl hexanedioate",
+          "butanedioic acid 1,7-dimethyl ester"})
         EXPECT_EQ(Described(name), "- No such locant: Could not identify locant") << name;
     // A lone locant that names no acid group is read as a position: the
     // methyl of 2-methyl citrate stands on carbon 2.
