@@ -18,3 +18,8 @@ bool ReadIcWordsAsAcids(nomTree& tree);
 // several parts is converted first, and `acid` then names the node in its
 // place.
 bool PlaceLocantedEsterGroups(nomTree& tree, LigandNode*& acid);
+
+// A locant directly before an alkyl group of an ester or salt that names
+// no acid group of the acid (2-propyl acetate): the group is bonded by the
+// atom it names. True when the group was so read.
+bool ReadGroupPosition(nomTree& tree, LigandNode* group);

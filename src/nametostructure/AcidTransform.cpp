@@ -236,6 +236,8 @@ void nomTree::BuildAcids() {
             changed = true;
         } else if (PlaceLocantedEsterGroups(*this, n)) {
             changed = true;
+        } else if (ReadGroupPosition(*this, n)) {
+            changed = true;
         }
     }
 }

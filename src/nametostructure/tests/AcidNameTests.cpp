@@ -161,3 +161,20 @@ TEST(AcidNames, LocantsPlaceTheEsterGroupsOfPolybasicAcids) {
     // methyl of 2-methyl citrate stands on carbon 2.
     EXPECT_EQ(Described("2-methyl citrate"), Described("2-hydroxybutane-1,2,3-tricarboxylic acid"));
 }
+
+// A locant directly before an alkyl group of an ester that names no acid
+// group is the group's own position: the propan-2-yl ester, not a propyl
+// chain on the acid's carbon.
+TEST(AcidNames, ALocantBeforeTheAlkylGroupNamesItsPosition) {
+    const struct {
+        const char* name;
+        const char* other;
+    } cases[] = {
+        {"2-propyl acetate", "isopropyl acetate"},
+        {"2-butyl benzoate", "sec-butyl benzoate"},
+        {"acetic acid 2-butyl ester", "sec-butyl acetate"},
+        {"1-propyl succinate", "propyl succinate"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Described(c.name), Described(c.other)) << c.name;
+}
