@@ -227,6 +227,21 @@ void PlaceWords(nomTree& tree, LigandNode* acid, const std::vector<EsterWord>& w
     tree.changed = true;
 }
 
+// Builds the acid word (a free acid before its ester word when freeAcid),
+// finds the oxygen every locant names and places the groups; the words'
+// text, or empty with nothing placed. Every locant is read first, so that a
+// wrong one changes nothing.
+std::string PlaceOnAcid(nomTree& tree, LigandNode*& acid, const std::vector<EsterWord>& words, bool freeAcid) {
+    LigandNode* built = AcidOfWord(tree, acid, freeAcid);
+    if (!built) return "";
+    acid = built;
+    std::vector<std::vector<int16_t>> oxygens;
+    if (!OxygensOfWords(acid, words, oxygens)) return "";
+    const std::string text = TextOfWords(words);
+    PlaceWords(tree, acid, words, oxygens);
+    return text;
+}
+
 // The acid named first and its groups after it, before the ester word
 // (butanedioic acid 1-ethyl 4-methyl ester).
 bool PlaceEsterWordsAfterAcid(nomTree& tree, LigandNode*& acid) {
@@ -240,13 +255,9 @@ bool PlaceEsterWordsAfterAcid(nomTree& tree, LigandNode*& acid) {
     if (!ester || ester->prev == end || ester->separator != ' ') return false;
     const std::vector<EsterWord> words = EsterWordsBefore(ester->prev, end);
     if (words.empty()) return false;
-    LigandNode* built = AcidOfWord(tree, acid, true);
-    if (!built) return false;
-    acid = built;
-    std::vector<std::vector<int16_t>> oxygens;
-    if (!OxygensOfWords(acid, words, oxygens)) return false;
-    acid->name += " " + TextOfWords(words) + " " + ester->name;
-    PlaceWords(tree, acid, words, oxygens);
+    const std::string text = PlaceOnAcid(tree, acid, words, true);
+    if (text.empty()) return false;
+    acid->name += " " + text + " " + ester->name;
     tree.Remove(ester);
     return true;
 }
@@ -259,15 +270,10 @@ bool PlaceLocantedEsterGroups(nomTree& tree, LigandNode*& acid) {
     if (acid->separator != ' ' || !acid->prev) return false;
     const std::vector<EsterWord> words = EsterWordsBefore(acid->prev, nullptr);
     if (words.empty()) return false;
-    LigandNode* anion = AcidOfWord(tree, acid, false);
-    if (!anion) return false;
-    acid = anion;
-    // Every locant first, so that a wrong one changes nothing.
-    std::vector<std::vector<int16_t>> oxygens;
-    if (!OxygensOfWords(acid, words, oxygens)) return false;
-    acid->name = TextOfWords(words) + " " + acid->name;
     const char separator = words.back().first->separator;
-    PlaceWords(tree, acid, words, oxygens);
+    const std::string text = PlaceOnAcid(tree, acid, words, false);
+    if (text.empty()) return false;
+    acid->name = text + " " + acid->name;
     if (!acid->prev) acid->separator = separator;
     return true;
 }
