@@ -4,6 +4,7 @@
 // acid carries the ester group (S-methyl ethanethioate).
 #include "core/kvCTab.h"
 #include "nametostructure/AcidClassWords.h"
+#include "nametostructure/AcidReadings.h"
 #include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
@@ -110,43 +111,107 @@ bool BuildOrthoAcid(nomTree& tree, LigandNode* ortho) {
     return true;
 }
 
-// A thio acid ending whose singly and doubly bonded chalcogens differ: an
-// element locant before the ester group (or before the acid word) naming
-// the doubly bonded one exchanges the two bond orders.
-bool ApplyChalcogenLocant(nomTree& tree, LigandNode* t) {
-    if (!IsSuffix(t)) return false;
-    const bool carbo = t->AtomCount() == 3 && t->AtomElement(0) == 6;
-    if (!carbo && (t->AtomCount() != 2 || t->freeValences.size() != 2)) return false;
-    int16_t single = -1, doubled = -1;
-    if (carbo) {
-        // The carbo form (benzenecarbothioate): the carbon holds both chalcogens.
-        for (int16_t a = 1; a < 3; ++a)
-            (t->CountBondsOfOrder(a, 2) > 0 ? doubled : single) = a;
-    } else {
-        for (const auto& [atom, order] : t->freeValences)
-            (order == 1 ? single : doubled) = atom;
+// The element locant that says which chalcogen of a thio acid carries the
+// ester group: before the group in front of the acid (S-methyl
+// ethanethioate) or before the acid word itself, or after the acid, before
+// the group of a closing ester word (ethanethioic acid S-methyl ester).
+LigandNode* ChalcogenLocantOf(LigandNode* t) {
+    for (LigandNode* n = t->prev; n; n = n->prev)
+        if (IsLocant(n) && ChalcogenOfLocant(n->name) && (IsSubstituent(n->next) || n->next == t)) return n;
+    LigandNode* after = t->next;
+    if (!IsLocant(after) || !ChalcogenOfLocant(after->name) || !IsSubstituent(after->next)) return nullptr;
+    for (LigandNode* n = after->next; n; n = n->next)
+        if (IsEster(n)) return after;
+    return nullptr;
+}
+
+// The atoms of an acid's one thio acid group: the carbon, its singly bonded
+// terminal chalcogen that takes the ester group, and its doubly bonded one
+// of another element.
+struct ThioAcidGroup {
+    int16_t centre = -1, single = -1, doubled = -1;
+};
+
+constexpr int kChalcogens[] = {8, 16, 34, 52};
+
+ThioAcidGroup ThioAcidGroupOf(LigandNode& p) {
+    ThioAcidGroup found;
+    int groups = 0;
+    for (int16_t c = 0; c < p.AtomCount(); ++c) {
+        if (p.AtomElement(c) != 6) continue;
+        int16_t single = -1, doubled = -1;
+        for (int element : kChalcogens) {
+            if (doubled < 0) doubled = p.NeighbourByBond(c, element, 2, 1);
+            const int16_t s = single < 0 ? p.NeighbourByBond(c, element, 1, 1) : int16_t(-1);
+            if (s >= 0 && (p.IsSite(s) || p.FreeHydrogens(s, false) == 1)) single = s;
+        }
+        if (single < 0 || doubled < 0 || p.AtomElement(single) == p.AtomElement(doubled)) continue;
+        found = {c, single, doubled};
+        ++groups;
     }
-    if (single < 0 || doubled < 0 || t->AtomElement(single) == t->AtomElement(doubled)) return false;
-    LigandNode* locant = nullptr;
-    for (LigandNode* n = t->prev; n && !locant; n = n->prev)
-        if (IsLocant(n) && ChalcogenOfLocant(n->name) && (IsSubstituent(n->next) || n->next == t))
-            locant = n;
-    if (!locant) return false;
-    const int element = ChalcogenOfLocant(locant->name);
-    if (element == t->AtomElement(doubled) && carbo) {
-        t->SetAtomElement(doubled, t->AtomElement(single));
-        t->SetAtomElement(single, element);
-    } else if (element == t->AtomElement(doubled)) {
+    return groups == 1 ? found : ThioAcidGroup{};
+}
+
+// The two chalcogens of the suffix or of the acid exchange their bond
+// orders (and the ester site) so that the named element is singly bonded;
+// false when the acid holds no such pair or the named element is neither.
+bool PutChalcogenSingle(LigandNode* t, int element) {
+    if (IsSuffix(t)) {
+        const bool carbo = t->AtomCount() == 3 && t->AtomElement(0) == 6;
+        if (!carbo && (t->AtomCount() != 2 || t->freeValences.size() != 2)) return false;
+        int16_t single = -1, doubled = -1;
+        if (carbo) {
+            // The carbo form (benzenecarbothioate): the carbon holds both chalcogens.
+            for (int16_t a = 1; a < 3; ++a)
+                (t->CountBondsOfOrder(a, 2) > 0 ? doubled : single) = a;
+        } else {
+            for (const auto& [atom, order] : t->freeValences)
+                (order == 1 ? single : doubled) = atom;
+        }
+        if (single < 0 || doubled < 0 || t->AtomElement(single) == t->AtomElement(doubled)) return false;
+        if (element == t->AtomElement(single)) return true;
+        if (element != t->AtomElement(doubled)) return false;
+        if (carbo) {
+            t->SetAtomElement(doubled, t->AtomElement(single));
+            t->SetAtomElement(single, element);
+            return true;
+        }
         t->freeValences.clear();
         t->AddFreeValence(doubled, 1);
         t->AddFreeValence(single, 2);
         if (t->IsSite(single)) {
-            t->sites.erase(single);
+            t->sites.erase(t->sites.find(single));
             t->sites.emplace(doubled, static_cast<int16_t>(1));
         }
-    } else if (element != t->AtomElement(single)) {
-        return false;
+        return true;
     }
+    // A whole acid or its anion (thioacetate, thioacetic acid).
+    if (!IsRootLike(t) || IsSubstituent(t)) return false;
+    const ThioAcidGroup group = ThioAcidGroupOf(*t);
+    if (group.centre < 0) return false;
+    if (element == t->AtomElement(group.single)) return true;
+    if (element != t->AtomElement(group.doubled)) return false;
+    const kvCTab* table = t->fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
+    if (!table) return false;
+    const int16_t singleBond = table->BondBetween(group.centre, group.single);
+    const int16_t doubleBond = table->BondBetween(group.centre, group.doubled);
+    t->SetBondOrder(singleBond, 2);
+    t->SetBondOrder(doubleBond, 1);
+    if (t->IsSite(group.single)) {
+        t->sites.erase(t->sites.find(group.single));
+        t->sites.emplace(group.doubled, static_cast<int16_t>(1));
+    }
+    t->fragment.DiscardPerception();
+    return true;
+}
+
+// A thio acid whose singly and doubly bonded chalcogens differ: an element
+// locant naming the doubly bonded one exchanges the two bond orders.
+bool ApplyChalcogenLocant(nomTree& tree, LigandNode* t) {
+    if (!IsSuffix(t) && (!IsRootLike(t) || IsSubstituent(t))) return false;
+    LigandNode* locant = ChalcogenLocantOf(t);
+    if (!locant) return false;
+    if (!PutChalcogenSingle(t, ChalcogenOfLocant(locant->name))) return false;
     // The locant is recorded in the group's name; it names no atom of it.
     LigandNode* group = locant->next;
     if (group != t) group->name = locant->name + "-" + group->name;
@@ -158,6 +223,7 @@ bool ApplyChalcogenLocant(nomTree& tree, LigandNode* t) {
 } // namespace
 
 void nomTree::BuildAcids() {
+    if (ReadIcWordsAsAcids(*this)) changed = true;
     if (JoinAcidClassWord(*this)) return;
     JoinDeriverAcids();
     for (LigandNode* n = root; n; n = n->next) {
@@ -167,6 +233,10 @@ void nomTree::BuildAcids() {
             changed = true;
             n = root;
         } else if (ApplyChalcogenLocant(*this, n)) {
+            changed = true;
+        } else if (PlaceLocantedEsterGroups(*this, n)) {
+            changed = true;
+        } else if (ReadGroupPosition(*this, n)) {
             changed = true;
         }
     }

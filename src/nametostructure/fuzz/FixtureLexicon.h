@@ -123,6 +123,11 @@ inline std::vector<nomToken> Words() {
         nomToken("imine", kTypeSuffix, kSubSuffix, "N,8@x"),
         nomToken("phosphate", kTypeRoot, kSubTrivial, "O,1@x,P(=O)(,x,O,1@x,)O,1@x"),
         nomToken("basic", kTypeBasic, kSubUnknown, "[H],4@x"),
+        // Acid words of the acid transform: a numbered dibasic anion whose
+        // locants place ester groups, and a thio acid anion whose element
+        // locant picks the ester atom.
+        nomToken("succinate", kTypeRoot, kSubTrivial, "O,1@x,C(=O),1,C,2,C,3,C(=O),4,O,1@x"),
+        nomToken("thioacetate", kTypeRoot, kSubTrivial, "C,2,C(=S),1,O,1@x"),
     };
 }
 

@@ -465,3 +465,24 @@ TEST(ParentNames, InositolPrefixesNameTheirStereoisomers) {
         EXPECT_EQ(Describe(*m), c.described) << c.name;
     }
 }
+
+// R without a locant goes on the unspecified centre the CIP ranking puts
+// first, and on that one only.
+TEST(StereoRules, UnlocantedTermTakesTheTopRankedCentre) {
+    auto node = Fragment("CC(O)C(Cl)CC", {});
+    int16_t top = -1;
+    {
+        kvMolecule copy(node->fragment);
+        kvCIPLabeler labeler(&copy, true, true);
+        kvSet all(node->AtomCount());
+        all.Fill();
+        top = labeler.TopUnspecifiedCentre(all);
+        ASSERT_TRUE(top == 1 || top == 3) << top;
+        StereoObj r("r", 2, "");
+        EXPECT_TRUE(ApplyStereoTerm(r, node.get(), labeler, true));
+    }
+    const int16_t other = top == 1 ? 3 : 1;
+    EXPECT_TRUE(node->HasStereoParity(top));
+    EXPECT_FALSE(node->HasStereoParity(other));
+    EXPECT_EQ(kvCIPLabeler(&node->fragment, false, false).AtomCode(top), 2);
+}
