@@ -37,6 +37,8 @@ void nomTree::AttachBridges() {
             LigandNode bridge(*p);
             bridge.NumberAtoms(0, 9999, t->HighestNumericLocant());
             MergeAmbigs(&bridge);
+            // The two ends are bonded to the bridgeheads below.
+            bridge.freeValences.clear();
             const int16_t first = BridgeheadAtom(*t, a2), second = BridgeheadAtom(*t, a1);
             if (first < 0 || second < 0 || first == second)
                 throw ChemNameExceptionVerbose(2, "Could not identify locant '" + (a2 ? a2->name : p->name) + "'");

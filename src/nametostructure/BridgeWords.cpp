@@ -1,0 +1,41 @@
+// Bridge prefixes made of a chain stem and the bridge ending "ano"
+// (pent + ano: the five-carbon bridge of 9,10-dihydro-9,10-pentanoanthracene).
+// The stem becomes a bridge word with a free valence at each end, counted
+// by a multiplier before it; the bridge words of the lexicon (methano,
+// epoxy, etheno ...) are whole words and never reach this step.
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenTests.h"
+
+namespace {
+
+// A lactone ending after the stem's locants closes the ring itself
+// (the chain keeps its ends for the lactone). The lactone word is itself a
+// plain word like a locant, so the walk stops at it.
+bool LactoneFollows(const LigandNode* m) {
+    const LigandNode* f = m->next;
+    while (f && (IsLocant(f) || IsHydroLocant(f)) && f->subtype != kSubLactone)
+        f = f->next;
+    return f && f->subtype == kSubLactone;
+}
+
+} // namespace
+
+void nomTree::BuildBridgeWords() {
+    for (LigandNode* m = root; m; m = m->next) {
+        LigandNode* n = m->prev;
+        if (!IsMethanoMaker(m) || !IsAcyclicChainRoot(n) || n->AtomCount() < 1) continue;
+        n->name += m->name;
+        if (!LactoneFollows(m)) {
+            n->AddFreeValence(0, 1);
+            n->AddFreeValence(static_cast<int16_t>(n->AtomCount() - 1), 1);
+        }
+        n->subtype = kSubMethanoBridge;
+        Remove(m);
+        if (LigandNode* multiplier = n->prev; IsMultiplier(multiplier)) {
+            n->count = multiplier->value;
+            Remove(multiplier);
+        }
+        m = n;
+    }
+}
