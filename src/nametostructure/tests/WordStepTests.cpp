@@ -1,0 +1,147 @@
+// The word steps of the sequence that read stems and endings the lexicon
+// does not hold as whole words: cyanic acid stems, bridge prefixes from
+// chain stems and the O-numbered inositols. Their structures are checked
+// against the reference converter in the corpus; these tests pin what the
+// steps themselves decide.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/kvValidate.h"
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+#include "nametostructure/tests/LabelledGraph.h"
+#include "nametostructure/tests/ShippedLexicon.h"
+
+namespace {
+
+std::unique_ptr<kvMolecule> Convert(const std::string& name, std::string& message) {
+    return ShippedLexicon().ConvertName(name, message, true, true, true);
+}
+
+LabelledGraph GraphOf(const std::string& name) {
+    std::string message;
+    auto molecule = Convert(name, message);
+    EXPECT_TRUE(molecule) << name << ": " << message;
+    return molecule ? GraphOfMolecule(*molecule) : LabelledGraph{};
+}
+
+} // namespace
+
+// The stem words stand only after their stems: "acetic acid" is not cut
+// into acet + ic + acid, nor trioxanonane into a bridge ending.
+TEST(WordSteps, StemEndingsStandOnlyAfterTheirStems) {
+    const struct {
+        const char* text;
+        const char* words;
+    } cases[] = {
+        {"acetic acid", "acetic acid"},
+        {"trioxanonane", "tri oxa nonane"},
+        {"selenocyanicacid", "selenocyan ic acid"},
+        {"pentanonaphthalene", "pent ano naphthalene"},
+        {"cyanonaphthalene", "cyano naphthalene"},
+    };
+    for (const auto& c : cases) {
+        nomTree tree = ShippedLexicon().Parse(c.text);
+        std::string words;
+        for (LigandNode* n = tree.root; n; n = n->next)
+            words += (words.empty() ? "" : " ") + n->name;
+        EXPECT_EQ(words, c.words) << c.text;
+    }
+}
+
+// The -ate after a group without hydrogens left is not the stem's anion:
+// the stem is re-read (here it has no other reading) and the name fails.
+TEST(WordSteps, CyanicStemsJoinTheirEndings) {
+    nomTree tree = ShippedLexicon().Parse("isoselenocyanicacid");
+    tree.BuildCyanicAcids();
+    ASSERT_EQ(tree.Size(), 1);
+    EXPECT_EQ(tree.root->name, "isoselenocyanic acid");
+    EXPECT_EQ(tree.root->type, kTypeRoot);
+
+    nomTree ate = ShippedLexicon().Parse("selenocyanate");
+    ate.BuildCyanicAcids();
+    ASSERT_EQ(ate.Size(), 1);
+    EXPECT_EQ(ate.root->name, "selenocyanate");
+    EXPECT_EQ(ate.root->type, kTypeRoot);
+    EXPECT_EQ(ate.root->sites.size(), 1u);
+
+    // A lone ending is no acid.
+    std::string message;
+    EXPECT_FALSE(Convert("ic acid", message));
+}
+
+// pent + ano is a bridge with both ends free, counted by a multiplier before
+// it; before a lactone ending the chain keeps its ends.
+TEST(WordSteps, ChainStemsBecomeBridges) {
+    // "pent" is read as the chain stem, as the sugar steps leave it when no
+    // sugar ending follows.
+    auto parse = [](const char* text) {
+        nomTree tree = ShippedLexicon().Parse(text);
+        for (LigandNode* n = tree.root; n; n = n->next)
+            if (n->type == kTypeMultSugar) n = tree.ReplaceByAlternative(n);
+        tree.BuildBridgeWords();
+        return tree;
+    };
+    nomTree tree = parse("dipentanonaphthalene");
+    LigandNode* bridge = tree.root;
+    ASSERT_TRUE(bridge);
+    EXPECT_EQ(bridge->name, "pentano");
+    EXPECT_EQ(bridge->subtype, kSubMethanoBridge);
+    EXPECT_EQ(bridge->count, 2);
+    ASSERT_EQ(bridge->freeValences.size(), 2u);
+    EXPECT_EQ(bridge->freeValences.begin()->first, 0);
+    EXPECT_EQ(std::prev(bridge->freeValences.end())->first, 4);
+
+    nomTree lactone = parse("pentano5lactone");
+    ASSERT_TRUE(lactone.root);
+    EXPECT_EQ(lactone.root->subtype, kSubMethanoBridge);
+    EXPECT_TRUE(lactone.root->freeValences.empty());
+
+    // Two bridges from one counted word, their ends bonded to the
+    // bridgeheads and none left free.
+    std::string message;
+    auto molecule = Convert("1,4:5,8-dipentanonaphthalene", message);
+    ASSERT_TRUE(molecule) << message;
+    EXPECT_EQ(molecule->GetNA(), 20);
+    for (int16_t i = 0; i < molecule->GetNA(); ++i)
+        EXPECT_EQ(molecule->GetAtom(i)->GetRadical(), 0) << i;
+}
+
+// The inositols number their oxygens: myo-inositol's positions 2 and 5 lie
+// on its mirror plane, so their methyl ethers are two different achiral
+// (meso) compounds, while 1 and 3 are mirror images; every position of
+// scyllo-inositol is the same.
+TEST(WordSteps, InositolOxygensAreNumbered) {
+    const LabelledGraph two = GraphOf("2-O-methyl-myo-inositol");
+    const LabelledGraph five = GraphOf("5-O-methyl-myo-inositol");
+    EXPECT_FALSE(SameStructure(two, five));
+    EXPECT_FALSE(SameStructure(GraphOf("1-O-methyl-myo-inositol"), GraphOf("3-O-methyl-myo-inositol")));
+    EXPECT_TRUE(SameStructure(GraphOf("1,3-di-O-methyl-myo-inositol"), GraphOf("3,1-di-O-methyl-myo-inositol")));
+    EXPECT_TRUE(SameStructure(GraphOf("1-O-methyl-scyllo-inositol"), GraphOf("4-O-methyl-scyllo-inositol")));
+    // Carbon 2 of myo-inositol is cis to both neighbours, carbon 5 trans:
+    // a 2,3- and a 4,5-dimethyl ether differ although both are vicinal.
+    EXPECT_FALSE(SameStructure(GraphOf("1,2-di-O-methyl-myo-inositol"), GraphOf("4,5-di-O-methyl-myo-inositol")));
+    for (const LabelledGraph* g : {&two, &five}) {
+        int methyl = 0;
+        for (const std::string& atom : g->atoms)
+            methyl += atom.rfind("C:3:", 0) == 0;
+        EXPECT_EQ(methyl, 1);
+    }
+}
+
+// A Grignard name bonds the metal: its valence setting matches its bonds,
+// so the structure validates without a repair.
+TEST(WordSteps, OrganylMetalHalidesValidateAsBuilt) {
+    for (const char* name : {"methylmagnesium bromide", "phenylmagnesium chloride", "methylmercury chloride",
+                             "magnesium"}) {
+        std::string message;
+        auto molecule = Convert(name, message);
+        ASSERT_TRUE(molecule) << name << ": " << message;
+        EXPECT_EQ(message, "") << name;
+        for (int16_t i = 0; i < molecule->GetNA(); ++i) {
+            const int field = molecule->GetAtom(i)->GetValence();
+            EXPECT_TRUE(field == 0 || field - 1 >= molecule->GetCTab()->BondOrderSum(i)) << name << " atom " << i;
+        }
+    }
+}
