@@ -5,9 +5,11 @@
 // steps themselves decide.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
-#include "core/kvValidate.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/tests/LabelledGraph.h"
@@ -72,7 +74,7 @@ TEST(WordSteps, CyanicStemsJoinTheirEndings) {
 }
 
 // pent + ano is a bridge with both ends free, counted by a multiplier before
-// it; before a lactone ending the chain keeps its ends.
+// it; before a lactone word the chain keeps its ends for the lactone.
 TEST(WordSteps, ChainStemsBecomeBridges) {
     // "pent" is read as the chain stem, as the sugar steps leave it when no
     // sugar ending follows.
@@ -108,26 +110,29 @@ TEST(WordSteps, ChainStemsBecomeBridges) {
         EXPECT_EQ(molecule->GetAtom(i)->GetRadical(), 0) << i;
 }
 
-// The inositols number their oxygens: myo-inositol's positions 2 and 5 lie
-// on its mirror plane, so their methyl ethers are two different achiral
-// (meso) compounds, while 1 and 3 are mirror images; every position of
-// scyllo-inositol is the same.
+// The inositols number their oxygens around the ring from the carbon before
+// myo-inositol's cis,cis carbon 2, the structures built from the sides of
+// the ring each oxygen lies on (tools/refs/inositol_rdkit.py). 1 and 3 of
+// myo-inositol are mirror images, so a set of positions and its mirror set
+// name different compounds unless they are the same set.
 TEST(WordSteps, InositolOxygensAreNumbered) {
-    const LabelledGraph two = GraphOf("2-O-methyl-myo-inositol");
-    const LabelledGraph five = GraphOf("5-O-methyl-myo-inositol");
-    EXPECT_FALSE(SameStructure(two, five));
+    std::ifstream in(SKELVANE_NTS_TEST_DATA "/inositol_rdkit.txt");
+    ASSERT_TRUE(in);
+    int compared = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::stringstream cut(line);
+        for (std::string field; std::getline(cut, field, '\t');)
+            f.push_back(field);
+        ASSERT_EQ(f.size(), 5u) << line;
+        EXPECT_TRUE(SameStructure(GraphOf(f[0]), GraphFromAnswer(f[2], f[3], f[4]))) << f[0] << " is not " << f[1];
+        ++compared;
+    }
+    EXPECT_GE(compared, 10);
     EXPECT_FALSE(SameStructure(GraphOf("1-O-methyl-myo-inositol"), GraphOf("3-O-methyl-myo-inositol")));
     EXPECT_TRUE(SameStructure(GraphOf("1,3-di-O-methyl-myo-inositol"), GraphOf("3,1-di-O-methyl-myo-inositol")));
     EXPECT_TRUE(SameStructure(GraphOf("1-O-methyl-scyllo-inositol"), GraphOf("4-O-methyl-scyllo-inositol")));
-    // Carbon 2 of myo-inositol is cis to both neighbours, carbon 5 trans:
-    // a 2,3- and a 4,5-dimethyl ether differ although both are vicinal.
-    EXPECT_FALSE(SameStructure(GraphOf("1,2-di-O-methyl-myo-inositol"), GraphOf("4,5-di-O-methyl-myo-inositol")));
-    for (const LabelledGraph* g : {&two, &five}) {
-        int methyl = 0;
-        for (const std::string& atom : g->atoms)
-            methyl += atom.rfind("C:3:", 0) == 0;
-        EXPECT_EQ(methyl, 1);
-    }
 }
 
 // A Grignard name bonds the metal: its valence setting matches its bonds,
