@@ -1,8 +1,8 @@
 // The word steps of the sequence that read stems and endings the lexicon
-// does not hold as whole words: cyanic acid stems, bridge prefixes from
-// chain stems and the O-numbered inositols. Their structures are checked
-// against the reference converter in the corpus; these tests pin what the
-// steps themselves decide.
+// does not hold as whole words (cyanic acid stems, bridge prefixes from
+// chain stems, the O-numbered inositols), isotope counts, and a few class
+// words. Most structures are checked against the reference converter in the
+// corpus; these tests pin what the steps themselves decide.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -149,4 +149,58 @@ TEST(WordSteps, OrganylMetalHalidesValidateAsBuilt) {
             EXPECT_TRUE(field == 0 || field - 1 >= molecule->GetCTab()->BondOrderSum(i)) << name << " atom " << i;
         }
     }
+}
+
+// An isotope label followed by a number takes it as its count; zero, a text
+// with a letter, a count already given and a number beyond 32 bits leave both
+// words as they are.
+TEST(WordSteps, IsotopeLabelsTakeTheNumberAfterThem) {
+    const struct {
+        const char* number;
+        bool countGiven;
+        int count; // 0: the number stays a word of its own
+    } cases[] = {
+        {"4", false, 4},           {"1", false, 1},          {"0", false, 0},
+        {"4a", false, 0},          {"3", true, 0},           {"2147483647", false, 2147483647},
+        {"2147483648", false, 0},  {"99999999999999999999", false, 0},
+    };
+    for (const auto& c : cases) {
+        nomTree tree(&ShippedLexicon());
+        auto* label = new LigandNode(*ShippedLexicon().FindExact("deutero"));
+        label->countGiven = c.countGiven;
+        tree.Append(label);
+        tree.Append(new LigandNode(c.number, kTypeUnknown, kSubUnknown, "x,x"));
+        tree.ApplyIsotopeCounts();
+        EXPECT_EQ(tree.Size(), c.count ? 1 : 2) << c.number;
+        EXPECT_EQ(tree.root->count, c.count ? c.count : 1) << c.number;
+        if (c.count) {
+            EXPECT_EQ(tree.root->countGiven != 0, c.count == 1) << c.number;
+        }
+    }
+}
+
+// A label on a part of one hydrogen atom makes that atom the isotope: no
+// atom is added (hydrogen chloride-d is DCl).
+TEST(WordSteps, ALabelledLoneHydrogenIsTheIsotope) {
+    std::string message;
+    auto molecule = Convert("hydrogen chloride-d", message);
+    ASSERT_TRUE(molecule) << message;
+    ASSERT_EQ(molecule->GetNA(), 2);
+    int deuterium = 0;
+    for (int16_t i = 0; i < molecule->GetNA(); ++i)
+        deuterium += molecule->GetAtom(i)->GetType() == 1 && molecule->GetAtom(i)->GetMass() == 2;
+    EXPECT_EQ(deuterium, 1);
+}
+
+// An ester word right after the alcohol part has no acid part to join:
+// the ester step leaves both words, and the name is refused.
+TEST(WordSteps, AnEsterWordAfterItsAlcoholAloneIsLeft) {
+    nomTree tree = ShippedLexicon().Parse("ethyl ester");
+    ASSERT_EQ(tree.Size(), 2);
+    tree.BuildEsters();
+    ASSERT_EQ(tree.Size(), 2);
+    EXPECT_EQ(tree.root->next->type, kTypeEster);
+    std::string message;
+    EXPECT_FALSE(Convert("ethyl ester", message));
+    EXPECT_TRUE(Convert("acetic acid ethyl ester", message)) << message;
 }
