@@ -122,11 +122,6 @@ void JoinCounterion(nomTree& tree, LigandNode* p, LigandNode* s) {
     if (p->subtype == kSubBridge && p->FreeValenceCount() < 2) p->subtype = kSubRoot;
 }
 
-// The oxide word after a whole parent: an epoxide across its first
-// non-aromatic C=C (styrene oxide), else the N-oxide of an amine or ring
-// nitrogen (N+ O-, trimethylamine oxide), else the P=O of a phosphine.
-// With a numbered atom (pyridine 1-oxide) only that nitrogen, phosphorus or
-// sulfide sulfur is oxidised. False when the parent has none of them.
 // A C=C double bond outside aromatic rings, which an oxide word opens.
 bool IsOpenableAlkene(LigandNode* p, const kvCTab* table, int16_t b) {
     auto aromatic = [&](int16_t a) {
@@ -146,6 +141,11 @@ int OpenableAlkenes(LigandNode* p) {
     return n;
 }
 
+// The oxide word after a whole parent: an epoxide across its first
+// non-aromatic C=C (styrene oxide), else the N-oxide of an amine or ring
+// nitrogen (N+ O-, trimethylamine oxide), else the P=O of a phosphine.
+// With a numbered atom (pyridine 1-oxide) only that nitrogen, phosphorus or
+// sulfide sulfur is oxidised. False when the parent has none of them.
 bool OxidiseParent(LigandNode* p, int16_t numbered) {
     const kvCTab* table = p->fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
     if (!table) return false;

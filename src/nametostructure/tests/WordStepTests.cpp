@@ -52,8 +52,7 @@ TEST(WordSteps, StemEndingsStandOnlyAfterTheirStems) {
     }
 }
 
-// The -ate after a group without hydrogens left is not the stem's anion:
-// the stem is re-read (here it has no other reading) and the name fails.
+// A cyanic acid stem takes "ic acid" or the -ate ending into one parent.
 TEST(WordSteps, CyanicStemsJoinTheirEndings) {
     nomTree tree = ShippedLexicon().Parse("isoselenocyanicacid");
     tree.BuildCyanicAcids();
@@ -67,6 +66,15 @@ TEST(WordSteps, CyanicStemsJoinTheirEndings) {
     EXPECT_EQ(ate.root->name, "selenocyanate");
     EXPECT_EQ(ate.root->type, kTypeRoot);
     EXPECT_EQ(ate.root->sites.size(), 1u);
+
+    // After a group with no hydrogen left (chloro) the -ate is no anion of
+    // the stem: the stem is re-read, here as an unknown word.
+    nomTree complete = ShippedLexicon().Parse("chloroselenocyanate");
+    ASSERT_EQ(complete.Size(), 3);
+    complete.BuildCyanicAcids();
+    ASSERT_EQ(complete.Size(), 3);
+    EXPECT_EQ(complete.root->next->type, kTypeUnknown);
+    EXPECT_EQ(complete.root->next->next->name, "ate");
 
     // A lone ending is no acid.
     std::string message;
