@@ -82,7 +82,8 @@ TEST(WordSteps, CyanicStemsJoinTheirEndings) {
 }
 
 // pent + ano is a bridge with both ends free, counted by a multiplier before
-// it; before a lactone word the chain keeps its ends for the lactone.
+// it (as a whole bridge word is); before a lactone word the chain keeps its
+// ends for the lactone.
 TEST(WordSteps, ChainStemsBecomeBridges) {
     // "pent" is read as the chain stem, as the sugar steps leave it when no
     // sugar ending follows.
@@ -102,6 +103,12 @@ TEST(WordSteps, ChainStemsBecomeBridges) {
     ASSERT_EQ(bridge->freeValences.size(), 2u);
     EXPECT_EQ(bridge->freeValences.begin()->first, 0);
     EXPECT_EQ(std::prev(bridge->freeValences.end())->first, 4);
+
+    // A whole bridge word of the lexicon is counted the same way.
+    nomTree whole = parse("dimethanonaphthalene");
+    ASSERT_EQ(whole.Size(), 2);
+    EXPECT_EQ(whole.root->name, "methano");
+    EXPECT_EQ(whole.root->count, 2);
 
     nomTree lactone = parse("pentano5lactone");
     ASSERT_TRUE(lactone.root);
