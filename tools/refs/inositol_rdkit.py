@@ -70,10 +70,10 @@ def main():
         for line in f:
             if line.startswith("#") or not line.strip():
                 continue
-            name, faces, spec = line.rstrip("\n").split("\t")
+            name, faces, written = line.rstrip("\n").split("\t")
             groups = {}
-            if spec != "-":
-                for item in spec.split(","):
+            if written != "-":
+                for item in written.split(","):
                     k, group = item.split(":", 1)
                     groups[int(k)] = group
             smiles = build(faces, groups)
