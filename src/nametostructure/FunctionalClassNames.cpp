@@ -122,6 +122,25 @@ void JoinCounterion(nomTree& tree, LigandNode* p, LigandNode* s) {
     if (p->subtype == kSubBridge && p->FreeValenceCount() < 2) p->subtype = kSubRoot;
 }
 
+// A C=C double bond outside aromatic rings, which an oxide word opens.
+bool IsOpenableAlkene(LigandNode* p, const kvCTab* table, int16_t b) {
+    auto aromatic = [&](int16_t a) {
+        for (int j = 0; j < table->NumNeighbours(a); ++j)
+            if (p->BondOrder(table->NeighbourBond(a, j)) == 6) return true;
+        return false;
+    };
+    const int16_t a = table->BondAtom1(b), c = table->BondAtom2(b);
+    return p->BondOrder(b) == 2 && p->AtomElement(a) == 6 && p->AtomElement(c) == 6 && !aromatic(a) && !aromatic(c);
+}
+
+int OpenableAlkenes(LigandNode* p) {
+    const kvCTab* table = p->fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
+    int n = 0;
+    for (int16_t b = 0; table && b < p->fragment.GetNB(); ++b)
+        n += IsOpenableAlkene(p, table, b);
+    return n;
+}
+
 // The oxide word after a whole parent: an epoxide across its first
 // non-aromatic C=C (styrene oxide), else the N-oxide of an amine or ring
 // nitrogen (N+ O-, trimethylamine oxide), else the P=O of a phosphine.
@@ -130,15 +149,9 @@ void JoinCounterion(nomTree& tree, LigandNode* p, LigandNode* s) {
 bool OxidiseParent(LigandNode* p, int16_t numbered) {
     const kvCTab* table = p->fragment.GetCTab(kvErr_Discard, kvErr_Discard, false, nullptr);
     if (!table) return false;
-    auto aromatic = [&](int16_t a) {
-        for (int j = 0; j < table->NumNeighbours(a); ++j)
-            if (p->BondOrder(table->NeighbourBond(a, j)) == 6) return true;
-        return false;
-    };
     for (int16_t b = 0; b < p->fragment.GetNB(); ++b) {
         const int16_t a = table->BondAtom1(b), c = table->BondAtom2(b);
-        if (p->BondOrder(b) != 2 || p->AtomElement(a) != 6 || p->AtomElement(c) != 6 || aromatic(a) || aromatic(c))
-            continue;
+        if (!IsOpenableAlkene(p, table, b)) continue;
         if (numbered >= 0) break;
         p->SetBondOrder(b, 1);
         const auto o = static_cast<int16_t>(p->AtomCount());
@@ -207,7 +220,11 @@ bool ApplyOxideWord(nomTree& tree, LigandNode* p, LigandNode* s) {
         for (const LigandNode* l : numbers)
             if (!p->locants.count(l->name)) return false;
         locant = numbers.back();
-    } else if (s->count != 1) {
+    } else if (s->count != 1 && (IsSubstituent(p) || !IsRootLike(p) || OpenableAlkenes(p) < s->count)) {
+        // A counted oxide word without numbers makes one epoxide for each
+        // count, when the parent has that many C=C bonds (butadiene
+        // dioxide); the bonds are counted first, so that none is opened
+        // in vain.
         return false;
     }
     if (p->subtype == kSubYlene && p->count == 1 && p->freeValences.size() == 2 && !locant &&
@@ -244,6 +261,8 @@ bool ApplyOxideWord(nomTree& tree, LigandNode* p, LigandNode* s) {
     std::string written;
     if (numbers.empty()) {
         if (!OxidiseParent(p, -1)) return false;
+        for (int k = 1; k < s->count; ++k)
+            OxidiseParent(p, -1);
         if (locant) written = locant->name + "-";
     }
     for (LigandNode* l : numbers) {

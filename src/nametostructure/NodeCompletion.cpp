@@ -71,7 +71,9 @@ void nomTree::CompleteValences(LigandNode* q) {
     if (IsNonmetalRoot(q) && b > 0) {
         q->SetAtomValence(0, q->BondOrderSum(0) + 1);
     } else if (IsMetal(q)) {
-        q->SetAtomValence(0, 1);
+        // No hydrogens on the metal: its valence is the bonds it has (none
+        // for a bare metal, two for the magnesium of methylmagnesium bromide).
+        q->SetAtomValence(0, q->BondOrderSum(0) + 1);
     } else if (q->value != -1 && b > 0) {
         const int l = q->value - q->BondOrderSum(0);
         if (l >= 0) q->SetAtomValence(0, q->AtomCharge(0) > 0 ? q->BondOrderSum(0) + 1 : l + 1);

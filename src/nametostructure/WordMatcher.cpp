@@ -52,10 +52,25 @@ bool RejectedPair(const nomToken* c, const nomToken* r) {
            // word they are a multiplier and cyclo (bicyclohexyl).
            (IsCyclo(c) && c->value > 1) ||
            // The -ate of a complex anion follows only an element stem
-           // (platinate); after another word it ends a longer one
-           // (chloro + formate, not chloroform + ate).
+           // (platinate) or a cyanic acid stem (selenocyanate); after
+           // another word it ends a longer one (chloro + formate, not
+           // chloroform + ate).
            (r->type == kTypeOrganometallicAnion && !IsMetalOrNonmetalRoot(c) && c->type != kTypeReplacement &&
-            c->type != kTypeLoverAcid);
+            c->type != kTypeLoverAcid && c->type != kTypeCyanic) ||
+           // The words of a cyanic acid stem (seleno-cyan-ic acid) and the
+           // bridge ending of a chain stem (pent-ano) stand only there.
+           (IsIcAcidWord(r) && !IsCyanic(c)) || (IsEnderCyanic(r) && !IsIcAcidWord(c)) ||
+           (IsMethanoMaker(r) && !IsAcyclicChainRoot(c));
+}
+
+bool NeedsStem(const nomToken* word) {
+    return IsIcAcidWord(word) || IsEnderCyanic(word) || IsMethanoMaker(word);
+}
+
+bool IsStemOf(const nomToken* stem, const nomToken* word) {
+    if (IsIcAcidWord(word)) return IsCyanic(stem);
+    if (IsEnderCyanic(word)) return IsIcAcidWord(stem);
+    return IsAcyclicChainRoot(stem);
 }
 
 bool IsVowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
@@ -85,6 +100,19 @@ const nomToken* nomWordMatcher::At(size_t position) {
     return m_results[position];
 }
 
+bool nomWordMatcher::FollowsItsStem(size_t position, const nomToken* word, int depth) {
+    if (!NeedsStem(word)) return true;
+    if (depth > 2) return false;
+    // Stems are short words: a look back over a bounded stretch.
+    for (size_t k = 1; k <= position && k <= 24; ++k) {
+        const std::string before = m_text.substr(position - k, k);
+        if (!m_lexicon.Find(before)) continue;
+        for (const nomToken* stem = m_lexicon.FindExact(before); stem; stem = m_lexicon.FindAlternative(stem))
+            if (IsStemOf(stem, word) && FollowsItsStem(position - k, stem, depth + 1)) return true;
+    }
+    return false;
+}
+
 const nomToken* nomWordMatcher::Search(size_t position) {
     auto& words = m_lexicon.m_words;
     if (words.empty() || position >= m_text.size()) return nullptr;
@@ -104,7 +132,7 @@ const nomToken* nomWordMatcher::Search(size_t position) {
         // order > 0: the name sorts below the text over the name's length.
         if (order > 0 && static_cast<unsigned char>(name[0]) < static_cast<unsigned char>(text[0])) return nullptr;
         const bool prefix = order == 0;
-        if (prefix) {
+        if (prefix && FollowsItsStem(position, token)) {
             const size_t n = name.size();
             const std::string_view rest = text.substr(n);
             const char restFirst = rest.empty() ? '\0' : rest[0];

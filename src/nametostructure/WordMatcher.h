@@ -23,6 +23,10 @@ public:
 
 private:
     const nomToken* Search(size_t position);
+    // False for a word that stands only after a stem of its own kind (the
+    // "ic" and "acid" of a cyanic acid stem, the "ano" of a chain stem)
+    // when no such stem ends at the position.
+    bool FollowsItsStem(size_t position, const nomToken* word, int depth = 0);
 
     nomConverter& m_lexicon;
     std::string m_text;

@@ -128,6 +128,15 @@ inline std::vector<nomToken> Words() {
         // locant picks the ester atom.
         nomToken("succinate", kTypeRoot, kSubTrivial, "O,1@x,C(=O),1,C,2,C,3,C(=O),4,O,1@x"),
         nomToken("thioacetate", kTypeRoot, kSubTrivial, "C,2,C(=S),1,O,1@x"),
+        // A cyanic acid stem with its endings, the bridge ending of a chain
+        // stem, and a pseudo-sugar with its numbered oxygens.
+        nomToken("selenocyan", kTypeCyanic, kSubCyanic, "[SeH],1@x,C#N,x"),
+        nomToken("ic", kTypeAcid, kSubIc, "x,x"),
+        nomToken("acid", kTypeEnderCyanic, kSubUnknown, "x,x"),
+        nomToken("ate", kTypeOrganometallicAnion, kSubAte, "x,x"),
+        nomToken("ano", kTypeMethanoMaker, kSubUnknown, "x,x"),
+        nomToken("inositol", kTypePseudoSugar, kSubUnknown, "x,x"),
+        nomToken("inositol", kTypeRoot, kSubTrivial, "O,o1,C1,1,C,2,(O),o2,C,3,(O),o3,C,4,(O),o4,C,5,(O),o5,C1,6,O,o6"),
     };
 }
 
