@@ -112,9 +112,9 @@ TEST_F(SVXAtomTableTest, AtomRecordBecomesANode)
     SVXChildRange nodes = First<SVXObject>(*document, SVXObj::Page).FindChildrenByTag(SVXObj::Node);
     const auto& chlorine = dynamic_cast<const SVXNode&>(*nodes.begin()->second);
     EXPECT_EQ(chlorine.Element, 17);
-    EXPECT_EQ(chlorine.Isotope, 37);
+    EXPECT_EQ(chlorine.Details().Isotope, 37);
     EXPECT_EQ(chlorine.Charge, -16777216);
-    EXPECT_EQ(chlorine.Radical, 2);
+    EXPECT_EQ(chlorine.Details().Radical, 2);
     EXPECT_EQ(chlorine.NumHydrogens, 0);
     EXPECT_TRUE(chlorine.KnownPosition());
     EXPECT_EQ(dynamic_cast<const SVXNode&>(*std::next(nodes.begin())->second).Element, 0) << "not an element";
@@ -132,7 +132,7 @@ TEST_F(SVXAtomTableTest, DoubleBondPositionCodes)
         table.atoms = {Atom(1, 0, 0), Atom(2, 1, 0)};
         table.bonds = {Bond(1, 1, 2, 2, c.code)};
         auto document = SVXBuildFromAtomTable(table);
-        EXPECT_EQ(OnPage<SVXBond>(*document, SVXObj::Bond).DoublePosition, c.position) << "code " << c.code;
+        EXPECT_EQ(OnPage<SVXBond>(*document, SVXObj::Bond).Details().DoublePosition, c.position) << "code " << c.code;
     }
 }
 
