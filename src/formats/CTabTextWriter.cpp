@@ -145,7 +145,7 @@ void AddFragment(ffTextStructure& table, const SVXFragment& fragment, TextBuild&
         bond.order = svx.Order;
         bond.display = svx.Details().Display;
         bond.display2 = svx.Details().Display2;
-        bond.doublePosition = DoublePositionCode(svx.Details().DoublePosition);
+        bond.doublePosition = DoublePositionCode(svx.DoublePosition);
     }
 }
 

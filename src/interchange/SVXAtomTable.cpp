@@ -96,7 +96,7 @@ private:
         bond->SetDetail(&SVXBondDetails::Display2, record.display2);
         for (const PositionCode& code : kPositionCodes) {
             if (code.code == record.doublePosition)
-                bond->SetDetail(&SVXBondDetails::DoublePosition, code.position);
+                bond->DoublePosition = code.position;
         }
     }
 

@@ -83,26 +83,28 @@ int32_t SVXParseBondOrder(const std::string& text)
 
 SVXBond::SVXBond(uint32_t id) : SVXGraphicObject(SVXObj::Bond, id) {}
 
-struct SVXBond::BondExtras : GraphicExtras {
+struct SVXBond::BondExtras : SVXObjectExtras {
     SVXBondDetails details;
     std::unique_ptr<SVXObjectExtras> Clone() const override { return std::make_unique<BondExtras>(*this); }
 };
 
-std::unique_ptr<SVXObjectExtras> SVXBond::NewExtras() const
+std::unique_ptr<SVXObjectExtras> SVXBond::NewExtras(ExtrasSlot slot) const
 {
-    return std::make_unique<BondExtras>();
+    if (slot == kClassExtras)
+        return std::make_unique<BondExtras>();
+    return SVXGraphicObject::NewExtras(slot);
 }
 
 const SVXBondDetails& SVXBond::Details() const
 {
     static const SVXBondDetails kDefaults;
-    const SVXObjectExtras* extras = FindExtras();
+    const SVXObjectExtras* extras = FindExtras(kClassExtras);
     return extras ? static_cast<const BondExtras*>(extras)->details : kDefaults;
 }
 
 SVXBondDetails& SVXBond::MutableDetails()
 {
-    return static_cast<BondExtras&>(EditExtras()).details;
+    return static_cast<BondExtras&>(EditExtras(kClassExtras)).details;
 }
 
 std::unique_ptr<SVXObject> SVXBond::Clone() const
@@ -135,7 +137,7 @@ void SVXBond::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, size_t len
     }
     case P::Display: SetDetail(&SVXBondDetails::Display, static_cast<int32_t>(in.Unsigned())); return;
     case P::Display2: SetDetail(&SVXBondDetails::Display2, static_cast<int32_t>(in.Unsigned())); return;
-    case P::DoublePosition: SetDetail(&SVXBondDetails::DoublePosition, static_cast<int32_t>(in.Unsigned())); return;
+    case P::DoublePosition: DoublePosition = static_cast<uint16_t>(in.Unsigned()); return;
     case P::B: B = static_cast<int32_t>(in.Unsigned()); return;
     case P::E: E = static_cast<int32_t>(in.Unsigned()); return;
     case P::Topology: SetDetail(&SVXBondDetails::Topology, static_cast<int32_t>(in.Unsigned())); return;
@@ -164,8 +166,8 @@ void SVXBond::WriteBinaryProperties(SVXDataSink& sink) const
         sink.PutUINT16(P::Display, static_cast<uint16_t>(d.Display));
     if (d.Display2 != 0)
         sink.PutUINT16(P::Display2, static_cast<uint16_t>(d.Display2));
-    if (d.DoublePosition != 0)
-        sink.PutUINT16(P::DoublePosition, static_cast<uint16_t>(d.DoublePosition));
+    if (DoublePosition != 0)
+        sink.PutUINT16(P::DoublePosition, DoublePosition);
     if (d.Topology != 0)
         sink.PutUINT8(P::Topology, static_cast<uint8_t>(d.Topology));
     if (d.RxnParticipation != 0)
@@ -199,8 +201,8 @@ void SVXBond::WriteXMLAttributes(std::ostream& out) const
         SVXBondDisplayTable().WriteAttribute(out, P::Display, d.Display);
     if (d.Display2 != 0)
         SVXBondDisplayTable().WriteAttribute(out, P::Display2, d.Display2);
-    if (IsUserDoublePosition(d.DoublePosition))
-        DoublePositionTable().WriteAttribute(out, P::DoublePosition, d.DoublePosition);
+    if (IsUserDoublePosition(DoublePosition))
+        DoublePositionTable().WriteAttribute(out, P::DoublePosition, DoublePosition);
     if (d.Topology != 0)
         TopologyTable().WriteAttribute(out, P::Topology, d.Topology);
     if (d.RxnParticipation != 0)
@@ -223,7 +225,7 @@ void SVXBond::ReadXMLAttribute(uint16_t tag, const std::string& text)
     case P::Order: Order = SVXParseBondOrder(text); return;
     case P::Display: SetDetail(&SVXBondDetails::Display, SVXBondDisplayTable().ValueOf(text)); return;
     case P::Display2: SetDetail(&SVXBondDetails::Display2, SVXBondDisplayTable().ValueOf(text)); return;
-    case P::DoublePosition: SetDetail(&SVXBondDetails::DoublePosition, DoublePositionTable().ValueOf(text)); return;
+    case P::DoublePosition: DoublePosition = static_cast<uint16_t>(DoublePositionTable().ValueOf(text)); return;
     case P::Topology: SetDetail(&SVXBondDetails::Topology, TopologyTable().ValueOf(text)); return;
     case P::RxnParticipation: SetDetail(&SVXBondDetails::RxnParticipation, RxnParticipationTable().ValueOf(text)); return;
     case P::BS: SetDetail(&SVXBondDetails::BS, BondStereoTable().ValueOf(text)); return;

@@ -15,13 +15,12 @@
 class SVXNode;
 
 // The values of a bond that most bonds of a structure leave at their
-// defaults: display, double-bond position, stereo, query and attachment.
+// defaults: display, stereo, query and attachment.
 struct SVXBondDetails {
     int16_t BeginAttach = -1;      // -1 not given
     int16_t EndAttach = -1;
     int32_t Display = 0;           // bond display table
     int32_t Display2 = 0;
-    int32_t DoublePosition = 0;    // double position table
     int32_t Topology = 0;
     int32_t RxnParticipation = 0;
     int32_t BS = 0;                // bond stereo table
@@ -61,13 +60,16 @@ public:
             MutableDetails().*member = converted;
     }
 
+    // Double bonds, a good part of a structure, carry their position: it takes
+    // the room the base leaves before the order.
+    uint16_t DoublePosition = 0;   // double position table
     int32_t Order = 1;             // bond order bits, kAnyOrder any
     int32_t B = 0;                 // begin node ID, 0 none
     int32_t E = 0;                 // end node ID, 0 none
 
 protected:
     SVXBond(const SVXBond&) = default;
-    std::unique_ptr<SVXObjectExtras> NewExtras() const override;
+    std::unique_ptr<SVXObjectExtras> NewExtras(ExtrasSlot slot) const override;
 
 private:
     struct BondExtras;

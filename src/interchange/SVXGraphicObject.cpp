@@ -48,14 +48,21 @@ void SVXGraphicObject::ClearZ()
 
 void SVXGraphicObject::ClearBounds()
 {
-    if (FindExtras())
+    if (FindExtras(kDrawnExtras))
         EditGraphic().bounds.reset();
+}
+
+std::unique_ptr<SVXObjectExtras> SVXGraphicObject::NewExtras(ExtrasSlot slot) const
+{
+    if (slot == kDrawnExtras)
+        return std::make_unique<GraphicExtras>();
+    return nullptr;
 }
 
 const SVXGraphicObject::GraphicExtras& SVXGraphicObject::Graphic() const
 {
     static const GraphicExtras kNone;
-    const SVXObjectExtras* extras = FindExtras();
+    const SVXObjectExtras* extras = FindExtras(kDrawnExtras);
     return extras ? static_cast<const GraphicExtras&>(*extras) : kNone;
 }
 

@@ -76,8 +76,7 @@ protected:
         SVXString warning;
         SVXDrawingSettings settings;
     };
-    // The out-of-line values of every drawn object; a subclass with its own
-    // derives its extras from this one.
+    // The out-of-line values of every drawn object.
     struct GraphicExtras : SVXObjectExtras {
         std::optional<SVXRect> bounds;            // BoundingBox
         std::optional<uint16_t> foregroundColor;  // color
@@ -85,18 +84,20 @@ protected:
         SVXSparse<Rare> rare;
         std::unique_ptr<SVXObjectExtras> Clone() const override { return std::make_unique<GraphicExtras>(*this); }
     };
-    std::unique_ptr<SVXObjectExtras> NewExtras() const override { return std::make_unique<GraphicExtras>(); }
+    // A subclass with extras of its own makes them for kClassExtras and leaves this slot here.
+    std::unique_ptr<SVXObjectExtras> NewExtras(ExtrasSlot slot) const override;
     const GraphicExtras& Graphic() const;
-    GraphicExtras& EditGraphic() { return static_cast<GraphicExtras&>(EditExtras()); }
+    GraphicExtras& EditGraphic() { return static_cast<GraphicExtras&>(EditExtras(kDrawnExtras)); }
 
 private:
     enum : uint8_t { kHasPosition = 1, kHasZ = 2, kHidden = 4, kIgnoreWarnings = 8 };
     void SetFlag(uint8_t flag, bool on) { flags_ = on ? uint8_t(flags_ | flag) : uint8_t(flags_ & ~flag); }
 
-    // First, so that it takes the byte the base leaves free.
+    // First, so that it takes the byte the base leaves free; the drawing order
+    // last, so that a subclass's first 16-bit member fills the room after it.
     uint8_t flags_ = 0;
-    uint16_t z_ = 0;
     SVXPoint position_;
+    uint16_t z_ = 0;
 };
 
 // Writes one "represent" element.

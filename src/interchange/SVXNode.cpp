@@ -79,26 +79,28 @@ std::unique_ptr<SVXObject> SVXNode::Clone() const
     return std::unique_ptr<SVXObject>(new SVXNode(*this));
 }
 
-struct SVXNode::NodeExtras : GraphicExtras {
+struct SVXNode::NodeExtras : SVXObjectExtras {
     SVXNodeDetails details;
     std::unique_ptr<SVXObjectExtras> Clone() const override { return std::make_unique<NodeExtras>(*this); }
 };
 
-std::unique_ptr<SVXObjectExtras> SVXNode::NewExtras() const
+std::unique_ptr<SVXObjectExtras> SVXNode::NewExtras(ExtrasSlot slot) const
 {
-    return std::make_unique<NodeExtras>();
+    if (slot == kClassExtras)
+        return std::make_unique<NodeExtras>();
+    return SVXGraphicObject::NewExtras(slot);
 }
 
 const SVXNodeDetails& SVXNode::Details() const
 {
     static const SVXNodeDetails kDefaults;
-    const SVXObjectExtras* extras = FindExtras();
+    const SVXObjectExtras* extras = FindExtras(kClassExtras);
     return extras ? static_cast<const NodeExtras*>(extras)->details : kDefaults;
 }
 
 SVXNodeDetails& SVXNode::MutableDetails()
 {
-    return static_cast<NodeExtras&>(EditExtras()).details;
+    return static_cast<NodeExtras&>(EditExtras(kClassExtras)).details;
 }
 
 namespace {

@@ -85,7 +85,7 @@ public:
 
 protected:
     SVXNode(const SVXNode&) = default;
-    std::unique_ptr<SVXObjectExtras> NewExtras() const override;
+    std::unique_ptr<SVXObjectExtras> NewExtras(ExtrasSlot slot) const override;
 
 private:
     struct NodeExtras;

@@ -41,8 +41,9 @@ SVXObject::SVXObject(const SVXObject& other) : id_(other.id_), tag_(other.tag_)
 {
     if (!other.KeptAttributes().empty())
         MutableContents().attributes = std::make_unique<SVXAttributes>(other.KeptAttributes());
-    if (const SVXObjectExtras* extras = other.FindExtras())
-        MutableContents().extras = extras->Clone();
+    for (ExtrasSlot slot : {kDrawnExtras, kClassExtras})
+        if (const SVXObjectExtras* extras = other.FindExtras(slot))
+            MutableContents().extras[slot] = extras->Clone();
     for (const auto& [tag, child] : other.ChildRange())
         AddChild(child->Clone());
 }
@@ -136,16 +137,16 @@ SVXObject* SVXObject::FindChild(uint32_t id) const
     return nullptr;
 }
 
-const SVXObjectExtras* SVXObject::FindExtras() const
+const SVXObjectExtras* SVXObject::FindExtras(ExtrasSlot slot) const
 {
-    return contents_ ? contents_->extras.get() : nullptr;
+    return contents_ ? contents_->extras[slot].get() : nullptr;
 }
 
-SVXObjectExtras& SVXObject::EditExtras()
+SVXObjectExtras& SVXObject::EditExtras(ExtrasSlot slot)
 {
-    std::unique_ptr<SVXObjectExtras>& extras = MutableContents().extras;
+    std::unique_ptr<SVXObjectExtras>& extras = MutableContents().extras[slot];
     if (!extras) {
-        extras = NewExtras();
+        extras = NewExtras(slot);
         if (!extras)
             throw std::logic_error("object class keeps no extras");
     }

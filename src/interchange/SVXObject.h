@@ -131,11 +131,13 @@ protected:
     // Deep copy: children cloned in children order, kept properties and extras copied; no parent.
     SVXObject(const SVXObject& other);
 
-    // The class's out-of-line values: none until EditExtras first makes them
-    // with NewExtras. A class that overrides NewExtras reads its own type back.
-    const SVXObjectExtras* FindExtras() const;
-    SVXObjectExtras& EditExtras();
-    virtual std::unique_ptr<SVXObjectExtras> NewExtras() const { return nullptr; }
+    // Out-of-line values, in two slots: those of every drawn object, and those
+    // of the object's own class. None until EditExtras first makes them with
+    // NewExtras; a class that overrides NewExtras for a slot reads its own type back.
+    enum ExtrasSlot { kDrawnExtras, kClassExtras, kExtrasSlots };
+    const SVXObjectExtras* FindExtras(ExtrasSlot slot) const;
+    SVXObjectExtras& EditExtras(ExtrasSlot slot);
+    virtual std::unique_ptr<SVXObjectExtras> NewExtras(ExtrasSlot) const { return nullptr; }
 
 private:
     // Children, their index by ID, the kept properties and the extras: made
@@ -147,7 +149,7 @@ private:
         SVXObjectsByTag children;
         std::unique_ptr<std::vector<std::pair<uint32_t, SVXObject*>>> index;
         std::unique_ptr<SVXAttributes> attributes;
-        std::unique_ptr<SVXObjectExtras> extras;
+        std::unique_ptr<SVXObjectExtras> extras[kExtrasSlots];
 
         const std::vector<std::pair<uint32_t, SVXObject*>>& Index();
     };

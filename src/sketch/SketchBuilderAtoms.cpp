@@ -359,9 +359,9 @@ bool SketchBuilder::ConvertBond(const SVXBond& bond, MDLSketchObj& object, Walk&
     if (display == 5 || display == 1) AddByte(object, 82, 1);
     if (type == 2) {
         int32_t side = 0;
-        if (bond.Details().DoublePosition == 1 || bond.Details().DoublePosition == 257) side = 1;
-        if (bond.Details().DoublePosition == 2 || bond.Details().DoublePosition == 258) side = 2;
-        if (bond.Details().DoublePosition == 256) side = 3;
+        if (bond.DoublePosition == 1 || bond.DoublePosition == 257) side = 1;
+        if (bond.DoublePosition == 2 || bond.DoublePosition == 258) side = 2;
+        if (bond.DoublePosition == 256) side = 3;
         if (side) AddByte(object, 46, side);
     }
     if (type >= 2) AddWord(object, 207, (BondSpacing() & 0xFFFF) / 10);

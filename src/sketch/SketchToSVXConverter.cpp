@@ -461,7 +461,7 @@ std::unique_ptr<SVXBond> SketchToSVXConverter::ConvertBond(const MDLSketchObj& r
             bond->MutableDetails().RxnParticipation = MapValue(
                 value, {{1, 1}, {2, 6}, {4, 2}, {5, 2}, {8, 3}, {9, 3}, {12, 4}, {13, 4}, {15, 5}, {-1, 5}}, 0);
             break;
-        case 46: bond->MutableDetails().DoublePosition = MapValue(value, {{1, 257}, {2, 258}, {3, 256}}, bond->Details().DoublePosition); break;
+        case 46: bond->DoublePosition = MapValue(value, {{1, 257}, {2, 258}, {3, 256}}, bond->DoublePosition); break;
         case 82: alternate = value == 1; break;
         case 88: {
             int32_t colour = ColorIndexForRecord(child.get());

@@ -129,7 +129,7 @@ TEST_F(CTabTextTest, BondTypeTexts) {
         bond->Order = c.order;
         bond->MutableDetails().Display = c.display;
         bond->MutableDetails().Display2 = c.display2;
-        bond->MutableDetails().DoublePosition = c.doublePosition;
+        bond->DoublePosition = c.doublePosition;
         const std::vector<std::string> lines = Lines();
         ASSERT_EQ(lines.size(), 5u);
         EXPECT_EQ(lines[4], std::string("1 2") + c.text)

@@ -138,7 +138,7 @@ TEST_F(TextStructureTest, CarbonLabelsAndConversion)
     const SVXObject& page = *document->FindChildrenByTag(SVXObj::Page).begin()->second;
     const auto bonds = page.FindChildrenByTag(SVXObj::Bond);
     ASSERT_EQ(bonds.size(), 1u);
-    EXPECT_EQ(static_cast<const SVXBond&>(*bonds.begin()->second).Details().DoublePosition, 0x100);
+    EXPECT_EQ(static_cast<const SVXBond&>(*bonds.begin()->second).DoublePosition, 0x100);
     EXPECT_EQ(page.FindChildrenByTag(SVXObj::Node).size(), 2u);
 }
 

@@ -110,7 +110,7 @@ Built Rings(int objects)
             bond->SetZ(z++);
             if (k % 2 == 0) {
                 bond->Order = 2;
-                bond->SetDetail(&SVXBondDetails::DoublePosition, 1);
+                bond->DoublePosition = 1;
             }
         }
     }

@@ -132,7 +132,7 @@ TEST_F(SVXAtomTableTest, DoubleBondPositionCodes)
         table.atoms = {Atom(1, 0, 0), Atom(2, 1, 0)};
         table.bonds = {Bond(1, 1, 2, 2, c.code)};
         auto document = SVXBuildFromAtomTable(table);
-        EXPECT_EQ(OnPage<SVXBond>(*document, SVXObj::Bond).Details().DoublePosition, c.position) << "code " << c.code;
+        EXPECT_EQ(OnPage<SVXBond>(*document, SVXObj::Bond).DoublePosition, c.position) << "code " << c.code;
     }
 }
 

@@ -82,12 +82,12 @@ TEST(SVXBond, AutomaticDoublePositionStaysOutOfXML)
     SVXBond bond(1);
     bond.B = 1;
     bond.E = 2;
-    bond.MutableDetails().DoublePosition = 1;
+    bond.DoublePosition = 1;
     EXPECT_EQ(WriteProperties(bond), Ends(1, 2) + Prop(P::DoublePosition, Le16(1)));
     EXPECT_EQ(AttributesOf(bond), " B=\"1\" E=\"2\"");
 
     auto parser = ParseInPage("<b B=\"1\" E=\"2\" DoublePosition=\"Right\" BeginAttach=\"0\"/>");
-    EXPECT_EQ(BondOf(*parser->Document()).Details().DoublePosition, 257);
+    EXPECT_EQ(BondOf(*parser->Document()).DoublePosition, 257);
     EXPECT_EQ(BondOf(*parser->Document()).Details().BeginAttach, 0);
 }
 

@@ -387,7 +387,7 @@ TEST_F(SketchBuilding, BondRecords)
         std::vector<SVXNode*> atoms;
         for (int i = 0; i < 6; ++i) atoms.push_back(d.Atom(6, 10 * i, 0));
         SVXBond* bond = d.Bond(atoms[3], atoms[5], c.order, c.display);
-        bond->MutableDetails().DoublePosition = c.doublePosition;
+        bond->DoublePosition = c.doublePosition;
         MDLSketchFile file(d.document);
         std::vector<const MDLSketchObj*> bonds = Objects(Molecule(file), 32);
         ASSERT_EQ(bonds.size(), 1u) << c.name;
