@@ -50,7 +50,7 @@ void SketchToSVXConverter::LabelAtom(AtomLabelEntry& entry)
     if (entry.valence >= 0) {
         // A valence below the bonds drawn gives no hydrogens, not a negative count.
         int32_t count = entry.valence - SVXNode_ValenceSum(node, false);
-        node.MutableDetails().AbnormalValence = true;
+        node.SetDetail(&SVXNodeDetails::AbnormalValence, true);
         node.NumHydrogens = static_cast<int16_t>(count > 0 ? count : 0);
     }
     if (node.Details().Radical != 0 || node.Charge != 0 || node.Details().Isotope != 0) {
@@ -182,19 +182,19 @@ void SketchToSVXConverter::ExpandIntoFragment(SVXNode& node)
     inner->NodeType = node.NodeType;
     inner->Element = node.Element;
     inner->NumHydrogens = node.NumHydrogens;
-    inner->MutableDetails().Isotope = node.Details().Isotope;
-    inner->MutableDetails().Radical = node.Details().Radical;
-    inner->MutableDetails().SubstituentKind = node.Details().SubstituentKind;
-    inner->MutableDetails().SubstituentCount = node.Details().SubstituentCount;
-    inner->MutableDetails().RingBondCount = node.Details().RingBondCount;
-    inner->MutableDetails().UnsaturatedBonds = node.Details().UnsaturatedBonds;
-    inner->MutableDetails().RxnStereo = node.Details().RxnStereo;
-    inner->MutableDetails().ImplicitHydrogens = node.Details().ImplicitHydrogens;
-    inner->MutableDetails().AbnormalValence = node.Details().AbnormalValence;
-    inner->MutableDetails().RxnChange = node.Details().RxnChange;
-    inner->MutableDetails().BondOrdering = node.Details().BondOrdering;
-    inner->MutableDetails().LabelDisplay = node.Details().LabelDisplay;
-    inner->MutableDetails().HydrogenDotOrDash = node.Details().HydrogenDotOrDash;
+    inner->SetDetail(&SVXNodeDetails::Isotope, node.Details().Isotope);
+    inner->SetDetail(&SVXNodeDetails::Radical, node.Details().Radical);
+    inner->SetDetail(&SVXNodeDetails::SubstituentKind, node.Details().SubstituentKind);
+    inner->SetDetail(&SVXNodeDetails::SubstituentCount, node.Details().SubstituentCount);
+    inner->SetDetail(&SVXNodeDetails::RingBondCount, node.Details().RingBondCount);
+    inner->SetDetail(&SVXNodeDetails::UnsaturatedBonds, node.Details().UnsaturatedBonds);
+    inner->SetDetail(&SVXNodeDetails::RxnStereo, node.Details().RxnStereo);
+    inner->SetDetail(&SVXNodeDetails::ImplicitHydrogens, node.Details().ImplicitHydrogens);
+    inner->SetDetail(&SVXNodeDetails::AbnormalValence, node.Details().AbnormalValence);
+    inner->SetDetail(&SVXNodeDetails::RxnChange, node.Details().RxnChange);
+    inner->SetDetail(&SVXNodeDetails::BondOrdering, node.Details().BondOrdering);
+    inner->SetDetail(&SVXNodeDetails::LabelDisplay, node.Details().LabelDisplay);
+    inner->SetDetail(&SVXNodeDetails::HydrogenDotOrDash, node.Details().HydrogenDotOrDash);
     if (node.KnownPosition()) inner->SetPosition(node.Position());
     auto* centre = static_cast<SVXNode*>(fragment->AddChild(std::move(inner)));
     for (size_t i = 0; i < node.Neighbors().size(); ++i) {

@@ -262,7 +262,7 @@ void SketchToSVXConverter::LinkRGroupAtoms()
 {
     for (const auto& [node, number] : rGroupAtoms_) {
         const auto found = rGroupIDs_.find(number);
-        if (found != rGroupIDs_.end()) node->MutableDetails().AltGroupID = static_cast<int32_t>(found->second);
+        if (found != rGroupIDs_.end()) node->SetDetail(&SVXNodeDetails::AltGroupID, static_cast<int32_t>(found->second));
     }
 }
 
@@ -304,7 +304,7 @@ std::unique_ptr<SVXNode> SketchToSVXConverter::ConvertAtom(const MDLSketchObj& a
                                                           AttachSlots& slots)
 {
     auto node = std::make_unique<SVXNode>(NextID());
-    node->MutableDetails().LabelDisplay = 1;
+    node->SetDetail(&SVXNodeDetails::LabelDisplay, 1);
     AtomLabelEntry entry;
     int32_t massDifference = 0;
     for (const auto& child : atom.children) {
@@ -343,7 +343,7 @@ std::unique_ptr<SVXNode> SketchToSVXConverter::ConvertAtom(const MDLSketchObj& a
                     break;
                 }
                 node->NodeType = special->nodeType;
-                if (value == 271) node->MutableDetails().ElementListExcludes = true;
+                if (value == 271) node->SetDetail(&SVXNodeDetails::ElementListExcludes, true);
                 if (*special->label) entry.labelText = special->label;
             }
             break;
@@ -357,29 +357,29 @@ std::unique_ptr<SVXNode> SketchToSVXConverter::ConvertAtom(const MDLSketchObj& a
             if (text && !text->text.empty()) entry.labelText = text->text;
             break;
         case 27: node->Charge = static_cast<int32_t>(static_cast<uint32_t>(value - 16) << 24); break;
-        case 28: node->MutableDetails().Radical = value; break;
+        case 28: node->SetDetail(&SVXNodeDetails::Radical, value); break;
         case 29: massDifference = value - 19; break;
         case 30: entry.valence = value; break;
         case 31: node->MutableDetails().RingBondCount = MapValue(value, {{1, 1}, {2, 0}, {5, 2}, {6, 3}, {7, 4}}, -1); break;
         case 32:
             if (value == 1) {
-                node->MutableDetails().SubstituentKind = SVXProp::FreeSites;
-                node->MutableDetails().SubstituentCount = 0;
+                node->SetDetail(&SVXNodeDetails::SubstituentKind, SVXProp::FreeSites);
+                node->SetDetail(&SVXNodeDetails::SubstituentCount, 0);
             } else if (value == 2 || (value >= 4 && value <= 9)) {
-                node->MutableDetails().SubstituentKind = SVXProp::SubstituentsExactly;
-                node->MutableDetails().SubstituentCount = static_cast<int8_t>(value == 2 ? 0 : value - 3);
+                node->SetDetail(&SVXNodeDetails::SubstituentKind, SVXProp::SubstituentsExactly);
+                node->SetDetail(&SVXNodeDetails::SubstituentCount, static_cast<int8_t>(value == 2 ? 0 : value - 3));
             }
             break;
-        case 34: node->MutableDetails().ImplicitHydrogens = true; break;
-        case 35: node->MutableDetails().UnsaturatedBonds = 2; break;
+        case 34: node->SetDetail(&SVXNodeDetails::ImplicitHydrogens, true); break;
+        case 35: node->SetDetail(&SVXNodeDetails::UnsaturatedBonds, 2); break;
         case 36:
-            if (text) node->MutableDetails().AtomNumber = text->text;
+            if (text) node->SetDetail(&SVXNodeDetails::AtomNumber, text->text);
             break;
         case 37: entry.displayFlags = value; break;
         case 38:
             if (value == 5 || value == 6) {
-                node->MutableDetails().HydrogenDotOrDash = value == 5 ? SVXProp::HDot : SVXProp::HDash;
-                node->MutableDetails().LabelDisplay = 0;
+                node->SetDetail(&SVXNodeDetails::HydrogenDotOrDash, value == 5 ? SVXProp::HDot : SVXProp::HDash);
+                node->SetDetail(&SVXNodeDetails::LabelDisplay, 0);
             }
             break;
         case 53:
@@ -393,8 +393,8 @@ std::unique_ptr<SVXNode> SketchToSVXConverter::ConvertAtom(const MDLSketchObj& a
                                                     ? index[static_cast<size_t>(objectIndex)]
                                                     : nullptr);
             break;
-        case 79: node->MutableDetails().RxnChange = true; break;
-        case 80: node->MutableDetails().RxnStereo = value; break;
+        case 79: node->SetDetail(&SVXNodeDetails::RxnChange, true); break;
+        case 80: node->SetDetail(&SVXNodeDetails::RxnStereo, value); break;
         case 88: {
             int32_t colour = ColorIndexForRecord(record);
             entry.color = colour;
@@ -411,14 +411,14 @@ std::unique_ptr<SVXNode> SketchToSVXConverter::ConvertAtom(const MDLSketchObj& a
                 if (element == 0 && !text->text.empty()) entry.labelText = text->text;
             }
             break;
-        case 235: node->MutableDetails().LabelDisplay = 0; break;
+        case 235: node->SetDetail(&SVXNodeDetails::LabelDisplay, 0); break;
         case 257: entry.lowAttachment = true; break;
         default: break;
         }
     }
     if (massDifference != 0) {
         double mass = Elements_MainIsotopeMass(node->Element) + massDifference + 0.5;
-        node->MutableDetails().Isotope = static_cast<int16_t>(mass > 0 && mass < 32768 ? static_cast<int32_t>(mass) : 0);
+        node->SetDetail(&SVXNodeDetails::Isotope, static_cast<int16_t>(mass > 0 && mass < 32768 ? static_cast<int32_t>(mass) : 0));
     }
     bool anything = entry.valence >= 0 || entry.displayFlags >= 0 || entry.hydrogenDisplay >= 0 ||
                     !entry.labelText.empty() || !entry.attachments.empty() || entry.lowAttachment ||
@@ -453,7 +453,7 @@ std::unique_ptr<SVXBond> SketchToSVXConverter::ConvertBond(const MDLSketchObj& r
             break;
         case 40:
             bond->Order = MapValue(value, {{2, 2}, {3, 4}, {4, 128}, {5, 3}, {6, 129}, {7, 130}, {8, -1}}, 1);
-            if (value == 4) bond->MutableDetails().Display = 1;
+            if (value == 4) bond->SetDetail(&SVXBondDetails::Display, 1);
             break;
         case 41: bond->MutableDetails().Display = MapValue(value, {{1, 6}, {3, 8}, {4, 8}, {6, 3}}, bond->Details().Display); break;
         case 43: bond->MutableDetails().Topology = MapValue(value, {{1, 1}, {2, 2}}, 0); break;
@@ -474,7 +474,7 @@ std::unique_ptr<SVXBond> SketchToSVXConverter::ConvertBond(const MDLSketchObj& r
         }
     }
     if (alternate && (bond->Details().Display == 3 || bond->Details().Display == 6)) {
-        bond->MutableDetails().Display = bond->Details().Display == 3 ? 1 : 5;
+        bond->SetDetail(&SVXBondDetails::Display, bond->Details().Display == 3 ? 1 : 5);
         alternateStereo_ = true;
     }
     if (!connected) return nullptr;
@@ -514,7 +514,7 @@ bool SketchToSVXConverter::ConvertStructureGroup(SVXObject& container, const MDL
         if (groupType == 1 && repeat) {
             if (node) {
                 node->NodeType = SVXNode::kLinkNode;
-                node->MutableDetails().LinkCountHigh = static_cast<int16_t>(repeat->value);
+                node->SetDetail(&SVXNodeDetails::LinkCountHigh, static_cast<int16_t>(repeat->value));
             }
             break;
         }

@@ -247,3 +247,28 @@ TEST(SVXNode, CloneCopiesMembersButNoBonds)
     EXPECT_TRUE(clone.bonds.empty());
     EXPECT_TRUE(clone.Neighbors().empty());
 }
+
+TEST(SVXNode, CopiedDetailsAndDrawnValuesAreTheCopysOwn)
+{
+    SVXNode node(1);
+    node.SetPosition(5, 6);
+    node.SetZ(7);
+    node.SetBounds(SVXRect{1, 2, 3, 4});
+    node.SetForegroundColor(4);
+    node.MutableDetails().AS = 2;
+    node.MutableDetails().AtomNumber = "12";
+    auto copy = node.Clone();
+    auto& clone = dynamic_cast<SVXNode&>(*copy);
+    clone.MutableDetails().AS = 3;
+    clone.MutableDetails().AtomNumber = "13";
+    clone.SetBounds(SVXRect{});
+    clone.SetForegroundColor(5);
+    clone.ClearZ();
+    EXPECT_EQ(node.Details().AS, 2);
+    EXPECT_EQ(node.Details().AtomNumber, "12");
+    EXPECT_EQ(node.Bounds(), (SVXRect{1, 2, 3, 4}));
+    EXPECT_EQ(node.ForegroundColor(), 4);
+    EXPECT_EQ(node.Z(), 7);
+    EXPECT_EQ(clone.Position(), (SVXPoint{5, 6}));
+    EXPECT_FALSE(clone.Z());
+}
