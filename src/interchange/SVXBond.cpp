@@ -83,29 +83,13 @@ int32_t SVXParseBondOrder(const std::string& text)
 
 SVXBond::SVXBond(uint32_t id) : SVXGraphicObject(SVXObj::Bond, id) {}
 
-struct SVXBond::BondExtras : SVXObjectExtras {
-    SVXBondDetails details;
-    std::unique_ptr<SVXObjectExtras> Clone() const override { return std::make_unique<BondExtras>(*this); }
-};
-
 std::unique_ptr<SVXObjectExtras> SVXBond::NewExtras(ExtrasSlot slot) const
 {
     if (slot == kClassExtras)
-        return std::make_unique<BondExtras>();
+        return std::make_unique<DetailsBlock<SVXBondDetails>>();
     return SVXGraphicObject::NewExtras(slot);
 }
 
-const SVXBondDetails& SVXBond::Details() const
-{
-    static const SVXBondDetails kDefaults;
-    const SVXObjectExtras* extras = FindExtras(kClassExtras);
-    return extras ? static_cast<const BondExtras*>(extras)->details : kDefaults;
-}
-
-SVXBondDetails& SVXBond::MutableDetails()
-{
-    return static_cast<BondExtras&>(EditExtras(kClassExtras)).details;
-}
 
 std::unique_ptr<SVXObject> SVXBond::Clone() const
 {

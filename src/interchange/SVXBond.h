@@ -49,15 +49,13 @@ public:
     void ReadXMLAttribute(uint16_t tag, const std::string& text) override;
 
     // The rarer values: the defaults until MutableDetails first makes them.
-    const SVXBondDetails& Details() const;
-    SVXBondDetails& MutableDetails();
+    const SVXBondDetails& Details() const { return ClassDetails<SVXBondDetails>(); }
+    SVXBondDetails& MutableDetails() { return EditClassDetails<SVXBondDetails>(); }
     // Sets one of them; the default value, while there are no details yet, makes none.
     template <class T, class V>
     void SetDetail(T SVXBondDetails::*member, V value)
     {
-        const T converted = static_cast<T>(value);
-        if (!(Details().*member == converted))
-            MutableDetails().*member = converted;
+        SetClassDetail(member, value);
     }
 
     // Double bonds, a good part of a structure, carry their position: it takes
@@ -72,7 +70,6 @@ protected:
     std::unique_ptr<SVXObjectExtras> NewExtras(ExtrasSlot slot) const override;
 
 private:
-    struct BondExtras;
 
     SVXNode* beginNode_ = nullptr;
     SVXNode* endNode_ = nullptr;

@@ -79,29 +79,13 @@ std::unique_ptr<SVXObject> SVXNode::Clone() const
     return std::unique_ptr<SVXObject>(new SVXNode(*this));
 }
 
-struct SVXNode::NodeExtras : SVXObjectExtras {
-    SVXNodeDetails details;
-    std::unique_ptr<SVXObjectExtras> Clone() const override { return std::make_unique<NodeExtras>(*this); }
-};
-
 std::unique_ptr<SVXObjectExtras> SVXNode::NewExtras(ExtrasSlot slot) const
 {
     if (slot == kClassExtras)
-        return std::make_unique<NodeExtras>();
+        return std::make_unique<DetailsBlock<SVXNodeDetails>>();
     return SVXGraphicObject::NewExtras(slot);
 }
 
-const SVXNodeDetails& SVXNode::Details() const
-{
-    static const SVXNodeDetails kDefaults;
-    const SVXObjectExtras* extras = FindExtras(kClassExtras);
-    return extras ? static_cast<const NodeExtras*>(extras)->details : kDefaults;
-}
-
-SVXNodeDetails& SVXNode::MutableDetails()
-{
-    return static_cast<NodeExtras&>(EditExtras(kClassExtras)).details;
-}
 
 namespace {
 

@@ -61,15 +61,13 @@ public:
     void ReadXMLAttribute(uint16_t tag, const std::string& text) override;
 
     // The rarer values: the defaults until MutableDetails first makes them.
-    const SVXNodeDetails& Details() const;
-    SVXNodeDetails& MutableDetails();
+    const SVXNodeDetails& Details() const { return ClassDetails<SVXNodeDetails>(); }
+    SVXNodeDetails& MutableDetails() { return EditClassDetails<SVXNodeDetails>(); }
     // Sets one of them; the default value, while there are no details yet, makes none.
     template <class T, class V>
     void SetDetail(T SVXNodeDetails::*member, V value)
     {
-        const T converted = static_cast<T>(value);
-        if (!(Details().*member == converted))
-            MutableDetails().*member = converted;
+        SetClassDetail(member, value);
     }
 
     // The nodes at the other ends of the bonds, in the same order.
@@ -87,8 +85,6 @@ protected:
     SVXNode(const SVXNode&) = default;
     std::unique_ptr<SVXObjectExtras> NewExtras(ExtrasSlot slot) const override;
 
-private:
-    struct NodeExtras;
 };
 
 const SVXEnumTable& SVXNodeTypeTable();

@@ -139,6 +139,34 @@ protected:
     SVXObjectExtras& EditExtras(ExtrasSlot slot);
     virtual std::unique_ptr<SVXObjectExtras> NewExtras(ExtrasSlot) const { return nullptr; }
 
+    // A class's own values kept in kClassExtras: the class's NewExtras makes a
+    // DetailsBlock<D> for that slot; until then they read as a default D.
+    template <class D>
+    struct DetailsBlock : SVXObjectExtras {
+        D details;
+        std::unique_ptr<SVXObjectExtras> Clone() const override { return std::make_unique<DetailsBlock>(*this); }
+    };
+    template <class D>
+    const D& ClassDetails() const
+    {
+        static const D kDefaults;
+        const SVXObjectExtras* extras = FindExtras(kClassExtras);
+        return extras ? static_cast<const DetailsBlock<D>*>(extras)->details : kDefaults;
+    }
+    template <class D>
+    D& EditClassDetails()
+    {
+        return static_cast<DetailsBlock<D>&>(EditExtras(kClassExtras)).details;
+    }
+    // Sets one value; the default, while there are no details yet, makes none.
+    template <class D, class T, class V>
+    void SetClassDetail(T D::*member, V value)
+    {
+        const T converted = static_cast<T>(value);
+        if (!(ClassDetails<D>().*member == converted))
+            EditClassDetails<D>().*member = converted;
+    }
+
 private:
     // Children, their index by ID, the kept properties and the extras: made
     // when the first of them comes, since most objects of a structure have none.
