@@ -69,8 +69,8 @@ void SetSubstituentLimit(LinearConnAtom& atom, const SVXNode& node) {
         node.Details().SubstituentKind == SVXProp::SubstituentsExactly)
         atom.substituentLimit = node.Details().SubstituentCount;
     else if (node.Details().SubstituentKind == SVXProp::FreeSites)
-        atom.substituentLimit =
-            int8_t(node.Details().SubstituentCount == 0 ? neighbours : node.Details().SubstituentCount - neighbours);
+        atom.substituentLimit = int8_t(
+            node.Details().SubstituentCount == 0 ? neighbours : node.Details().SubstituentCount - neighbours);
     atom.ringBondRestriction = node.Details().RingBondCount;
 }
 
@@ -97,7 +97,8 @@ void SetHydrogenCount(LinearConnAtom& atom, const SVXNode& node, bool mapped) {
             atom.hydrogenCount = 0;
         else
             atom.hydrogenCount = std::max(implied - sum, 0);
-        const int32_t lower = (node.Details().Radical == 1 || node.Details().Radical == 3) ? 2 : node.Details().Radical == 2 ? 1 : 0;
+        const int32_t radical = node.Details().Radical;
+        const int32_t lower = (radical == 1 || radical == 3) ? 2 : radical == 2 ? 1 : 0;
         atom.hydrogenCount -= lower;
         atom.valenceCode -= lower;
     }
@@ -181,7 +182,8 @@ void LinearConnTab::AddBondFromSVX(const SVXBond& svx, LinearConnTabBuild& build
     LinearConnAtom& first = Atom(a1);
     LinearConnAtom& second = Atom(a2);
     if (svx.Order == kOrderDouble) {
-        bond.type = (svx.Details().Display & kDisplayWavyAndLater) ? LinearBond::kDoubleWavy : LinearBond::kDouble;
+        bond.type =
+            (svx.Details().Display & kDisplayWavyAndLater) ? LinearBond::kDoubleWavy : LinearBond::kDouble;
     } else if (svx.Order == SVXBond::kAnyOrder) {
         bond.type = svx.Details().Topology == 1 ? LinearBond::kAnyInRing : LinearBond::kAny;
     } else if (svx.Order == kOrderDative) {
@@ -204,7 +206,8 @@ void LinearConnTab::AddBondFromSVX(const SVXBond& svx, LinearConnTabBuild& build
     first.bondList.push_back(index);
     Atom(a2).bondList.push_back(index);
     build.bondOfID[int32_t(svx.GetObjectID())] = index;
-    if (!svx.Details().BondCircularOrdering.empty()) build.bondOrdering[index] = svx.Details().BondCircularOrdering;
+    if (!svx.Details().BondCircularOrdering.empty())
+        build.bondOrdering[index] = svx.Details().BondCircularOrdering;
 }
 
 namespace {

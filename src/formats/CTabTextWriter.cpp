@@ -99,7 +99,8 @@ void AddFragment(ffTextStructure& table, const SVXFragment& fragment, TextBuild&
             break;
         case 1:
             atom.charge = SVXNode_IntegerCharge(node);
-            atom.radical = (node.Details().Radical >= 1 && node.Details().Radical <= 3) ? node.Details().Radical : 0;
+            atom.radical =
+                (node.Details().Radical >= 1 && node.Details().Radical <= 3) ? node.Details().Radical : 0;
             atom.isotope = node.Details().Isotope;
             atom.hydrogens = node.NumHydrogens;
             atom.label = label;
@@ -125,8 +126,8 @@ void AddFragment(ffTextStructure& table, const SVXFragment& fragment, TextBuild&
         table.atoms.push_back(atom);
         table.atomCount = int32_t(table.atoms.size());
         build.atomOfNode[int32_t(node.GetObjectID())] = atom.number;
-        if (label.empty() &&
-            (node.Details().HydrogenDotOrDash == SVXProp::HDot || node.Details().HydrogenDotOrDash == SVXProp::HDash))
+        if (label.empty() && (node.Details().HydrogenDotOrDash == SVXProp::HDot ||
+                              node.Details().HydrogenDotOrDash == SVXProp::HDash))
             AddStereoHydrogen(table, table.atoms[size_t(atom.number - 1)], node);
     }
     for (const SVXNode* node : expansions) {

@@ -419,7 +419,8 @@ void F1SVXBuilder::ConvertBonds(const F1Structure& s, const F1Atom& atom, SVXFra
                 bond->Order = row.order;
                 bond->SetDetail(&SVXBondDetails::Display, row.display);
             }
-        if (bond->Order == kOrderSingle && entry.partner != 0) bond->SetDetail(&SVXBondDetails::Display, DisplayOf(entry.stereo));
+        if (bond->Order == kOrderSingle && entry.partner != 0)
+            bond->SetDetail(&SVXBondDetails::Display, DisplayOf(entry.stereo));
         if (entry.connectionIndex >= 1) {
             std::vector<int32_t>& order = fragment.ConnectionOrder;
             if (order.size() < size_t(entry.connectionIndex)) order.resize(size_t(entry.connectionIndex), 0);
@@ -427,10 +428,20 @@ void F1SVXBuilder::ConvertBonds(const F1Structure& s, const F1Atom& atom, SVXFra
             order[size_t(entry.connectionIndex - 1)] = int32_t(point->GetObjectID());
         }
         switch (entry.topology) {
-        case 0: bond->SetDetail(&SVXBondDetails::Topology, kTopologyRingOrChain); break;
-        case 1: bond->SetDetail(&SVXBondDetails::Topology, InRing(s, entry) ? kTopologyChain : kTopologyUnspecified); break;
-        case 2: bond->SetDetail(&SVXBondDetails::Topology, InRing(s, entry) ? kTopologyUnspecified : kTopologyRing); break;
-        default: bond->SetDetail(&SVXBondDetails::Topology, kTopologyUnspecified); break;
+        case 0:
+            bond->SetDetail(&SVXBondDetails::Topology, kTopologyRingOrChain);
+            break;
+        case 1:
+            bond->SetDetail(&SVXBondDetails::Topology,
+                            InRing(s, entry) ? kTopologyChain : kTopologyUnspecified);
+            break;
+        case 2:
+            bond->SetDetail(&SVXBondDetails::Topology,
+                            InRing(s, entry) ? kTopologyUnspecified : kTopologyRing);
+            break;
+        default:
+            bond->SetDetail(&SVXBondDetails::Topology, kTopologyUnspecified);
+            break;
         }
     }
 }
@@ -506,7 +517,8 @@ void F1SVXBuilder::ResolveAttachments() const
         for (int32_t number : *pending.atoms) {
             if (number < 1 || number > int32_t(m_nodes.size()))
                 throw ffBinaryError("Atom number in variable attachment record is out of range.");
-            pending.node->MutableDetails().Attachments.push_back(int32_t(m_nodes[size_t(number - 1)]->GetObjectID()));
+            pending.node->MutableDetails().Attachments.push_back(
+                int32_t(m_nodes[size_t(number - 1)]->GetObjectID()));
         }
 }
 

@@ -185,7 +185,8 @@ int32_t ImpliedHydrogens(const SVXNode& node, bool labelled)
     if (node.Element == 6 && !labelled) return std::max(4 - bonds, 0);
     const int32_t valence = SVXNode_ValenceSum(node, true);
     int32_t count = valence < 0 ? 0 : valence - bonds;
-    count -= node.Details().Radical == 1 || node.Details().Radical == 3 ? 2 : node.Details().Radical == 2 ? 1 : 0;
+    const int32_t radical = node.Details().Radical;
+    count -= radical == 1 || radical == 3 ? 2 : radical == 2 ? 1 : 0;
     return std::max(count, 0);
 }
 
@@ -364,10 +365,12 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
     std::string text = LabelText(node);
     const bool labelled = !text.empty();
     atom.element = node.Element >= 1 && node.Element <= 103 ? node.Element : 6;
-    if (node.Details().SubstituentKind == SVXProp::FreeSites) atom.freeSites = node.Details().SubstituentCount;
+    if (node.Details().SubstituentKind == SVXProp::FreeSites)
+        atom.freeSites = node.Details().SubstituentCount;
     else if (node.Details().SubstituentKind != 0)
         atom.freeSites = std::max(int32_t(node.Details().SubstituentCount) - int32_t(node.bonds.size()), 0);
-    atom.translation = node.Details().Translation == 1 ? 30 : node.Details().Translation == 2 ? 3 : node.Details().Translation == 3 ? 44 : 0;
+    const int32_t translation = node.Details().Translation;
+    atom.translation = translation == 1 ? 30 : translation == 2 ? 3 : translation == 3 ? 44 : 0;
     for (const Prefix& prefix : kPrefixes)
         if (text.size() > prefix.longerThan && text.compare(0, std::string(prefix.text).size(), prefix.text) == 0) {
             atom.configurationPrefix = prefix.value;
@@ -393,7 +396,8 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
         atom.radical = node.Details().Radical >= 1 && node.Details().Radical <= 3 ? 1 : 0;
         atom.isotopeMass = node.Details().Isotope;
         if (!labelled) atom.symbolText = Elements_GetByNumber(atom.element).Symbol();
-        if (node.Details().AbnormalValence) atom.abnormalValence = std::abs(atom.charge) + SVXNode_ValenceSum(node, false);
+        if (node.Details().AbnormalValence)
+            atom.abnormalValence = std::abs(atom.charge) + SVXNode_ValenceSum(node, false);
         atom.hydrogenCount = node.NumHydrogens >= 0 ? node.NumHydrogens : ImpliedHydrogens(node, labelled);
         if (node.Element == 1 && (node.Details().Isotope == 2 || node.Details().Isotope == 3) && !labelled) {
             tables.isotopeHydrogens[id] = node.Details().Isotope;
@@ -494,7 +498,8 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
     hydrogen.symbolText = "H";
     hydrogen.x = added.x + distance / 65536.0 * std::cos(angle);
     hydrogen.y = added.y - distance / 65536.0 * std::sin(angle);
-    const int32_t stereo = node.Details().HydrogenDotOrDash == SVXProp::HDot ? F1Stereo::Wedged : F1Stereo::Hashed;
+    const int32_t stereo =
+        node.Details().HydrogenDotOrDash == SVXProp::HDot ? F1Stereo::Wedged : F1Stereo::Hashed;
     const int32_t self = added.number;
     F1Atom& h = Append(hydrogen);
     atoms[size_t(self - atomOffset - 1)].bonds.push_back(F1Bond{self, h.number, F1Code::Single, stereo, 0, -1});

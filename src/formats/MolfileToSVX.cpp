@@ -191,7 +191,8 @@ void MolfileToSVX::ConvertTable(TableContext& c, const MDLConnTab& table, SVXObj
         ConvertBond(c, i);
     if (!root) return;
     for (SVXNode* node : c.nodes)
-        if (node && node->NodeType == kNodeFragment && node->bonds.size() > 1 && node->Details().BondOrdering.empty())
+        if (node && node->NodeType == kNodeFragment && node->bonds.size() > 1 &&
+            node->Details().BondOrdering.empty())
             for (const SVXBond* bond : node->bonds)
                 node->MutableDetails().BondOrdering.push_back(int32_t(bond->GetObjectID()));
     if (table.chiral) {
@@ -316,7 +317,8 @@ void MolfileToSVX::ConvertBond(TableContext& c, int32_t number)
         bond->SetDetail(&SVXBondDetails::Display, 8);
     else if (record.type == 4)
         bond->SetDetail(&SVXBondDetails::Display, 1);
-    bond->SetDetail(&SVXBondDetails::Topology, record.topology == 1 || record.topology == 2 ? record.topology : 0);
+    bond->SetDetail(&SVXBondDetails::Topology,
+                    record.topology == 1 || record.topology == 2 ? record.topology : 0);
     bond->SetDetail(&SVXBondDetails::RxnParticipation, Lookup(kReactingCentres, record.reactingCentre, 0));
 }
 

@@ -243,8 +243,8 @@ void MolfileBuilder::ConvertNode(TableBuild& b, FragmentState& f, const SVXNode&
     b.table->atomCount = int32_t(b.table->atoms.size());
     b.table->atomMap[int32_t(node.GetObjectID())] = atom.number;
     f.sup.atoms.push_back(atom.number);
-    if (LabelOf(node).empty() &&
-        (node.Details().HydrogenDotOrDash == SVXProp::HDot || node.Details().HydrogenDotOrDash == SVXProp::HDash))
+    if (LabelOf(node).empty() && (node.Details().HydrogenDotOrDash == SVXProp::HDot ||
+                                  node.Details().HydrogenDotOrDash == SVXProp::HDash))
         AddStereoHydrogen(b, node, atom.number);
 }
 
@@ -294,7 +294,8 @@ bool MolfileBuilder::FillAtom(TableBuild& b, FragmentState& f, const SVXNode& no
         } else {
             auto it = b.rgroupNumbers.find(node.Details().AltGroupID);
             if (it == b.rgroupNumbers.end())
-                it = b.rgroupNumbers.emplace(node.Details().AltGroupID, int32_t(b.rgroupNumbers.size()) + 1).first;
+                it = b.rgroupNumbers.emplace(node.Details().AltGroupID, int32_t(b.rgroupNumbers.size()) + 1)
+                         .first;
             atom.symbol = "R#";
             atom.rgroupNumber = it->second;
         }
@@ -332,7 +333,8 @@ void MolfileBuilder::SetElementFields(const SVXNode& node, MDLAtom& atom)
     else if (node.Details().SubstituentKind == SVXProp::SubstituentsUpTo ||
              node.Details().SubstituentKind == SVXProp::SubstituentsExactly)
         atom.substitutionCount = std::min(n, 6);
-    atom.inversionRetention = node.Details().RxnStereo == 1 || node.Details().RxnStereo == 2 ? node.Details().RxnStereo : 0;
+    atom.inversionRetention =
+        node.Details().RxnStereo == 1 || node.Details().RxnStereo == 2 ? node.Details().RxnStereo : 0;
     atom.exactChange = node.Details().RxnChange;
 }
 
@@ -437,12 +439,14 @@ void MolfileBuilder::AddMappedBond(TableBuild& b, const SVXBond& bond, int32_t b
     MDLConnTab& t = *b.table;
     MDLBond record;
     record.type = Lookup(kBondTypes, bond.Order, 1);
-    if (bond.Details().Display == 4 || bond.Details().Display == 7 || bond.Details().Display == 10 || bond.Details().Display == 12)
+    if (bond.Details().Display == 4 || bond.Details().Display == 7 || bond.Details().Display == 10 ||
+        bond.Details().Display == 12)
         std::swap(begin, end);
     record.atom1 = begin;
     record.atom2 = end;
     record.stereo = StereoOfDisplay(bond.Details().Display, record.type);
-    record.topology = bond.Details().Topology == 1 || bond.Details().Topology == 2 ? bond.Details().Topology : 0;
+    record.topology =
+        bond.Details().Topology == 1 || bond.Details().Topology == 2 ? bond.Details().Topology : 0;
     record.reactingCentre = Lookup(kReactingCentres, bond.Details().RxnParticipation, 0);
     int32_t number = 0;
     if (adding) {

@@ -115,7 +115,8 @@ uint32_t SVXBuilder::AddFragment(int32_t atomBegin, int32_t atomEnd, int32_t bon
         const BondTypeRow& row = BondTypeFor(record.type);
         bond->Order = row.order;
         bond->SetDetail(&SVXBondDetails::Display, row.display);
-        if (!record.stereoList.empty()) bond->SetDetail(&SVXBondDetails::BondCircularOrdering, OrderingIDs(record.stereoList));
+        if (!record.stereoList.empty())
+            bond->SetDetail(&SVXBondDetails::BondCircularOrdering, OrderingIDs(record.stereoList));
         bond->Connect(m_nodes.at(record.atom1), m_nodes.at(record.atom2));
         fragment->AddChild(std::move(bond));
     }

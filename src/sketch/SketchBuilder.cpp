@@ -238,7 +238,8 @@ void SketchBuilder::WalkContainer(const SVXObject& container, MDLSketchObj& targ
     for (const SVXObject* object : ChildrenWithTag(container, SVXObj::Node)) {
         const auto& node = *static_cast<const SVXNode*>(object);
         std::unique_ptr<MDLSketchObj> atom = Object(33);
-        if (node.NodeType == SVXNode::kLinkNode && node.Neighbors().size() == 2) walk.linkNodes.push_back(&node);
+        if (node.NodeType == SVXNode::kLinkNode && node.Neighbors().size() == 2)
+            walk.linkNodes.push_back(&node);
         if (!ConvertNode(node, *atom, container, walk, depth)) continue;
         walk.numbers[node.GetObjectID()] = walk.Number(atom.get());
         target.AddChild(std::move(atom));
@@ -304,7 +305,8 @@ void SketchBuilder::AddAbbreviationGroup(const SVXObject& container, MDLSketchOb
     for (const SVXNode* point : walk.connectionPoints) {
         MDLSketchSGroupAtchData entry;
         if (!point->bonds.empty()) entry.words[0] = walk.numbers[point->bonds.front()->GetObjectID()];
-        if (!point->Neighbors().empty()) entry.words[1] = walk.numbers[point->Neighbors().front()->GetObjectID()];
+        if (!point->Neighbors().empty())
+            entry.words[1] = walk.numbers[point->Neighbors().front()->GetObjectID()];
         attachments->entries.push_back(entry);
     }
     attachments->bytes = {static_cast<int32_t>(attachments->entries.size()),

@@ -91,11 +91,11 @@ void ShiftCharge(MDLSketchObj* atom, int32_t delta)
 
 } // namespace
 
-std::optional<SVXPoint> SketchBuilder::AtomPosition(const SVXNode& node, const SVXObject& container) const
-{
+std::optional<SVXPoint> SketchBuilder::AtomPosition(const SVXNode& node, const SVXObject& container) const {
     if (node.KnownPosition()) return node.Position();
     if (const SVXNode* owner = AsNode(&container); owner && owner->KnownPosition()) return owner->Position();
-    if (const SVXNode* owner = AsNode(container.Parent()); owner && owner->KnownPosition()) return owner->Position();
+    if (const SVXNode* owner = AsNode(container.Parent()); owner && owner->KnownPosition())
+        return owner->Position();
     return std::nullopt;
 }
 
@@ -193,20 +193,24 @@ bool SketchBuilder::ConvertAtomProperties(const SVXNode& node, MDLSketchObj& ato
     if (node.Details().AbnormalValence) AddByte(atom, 30, SVXNode_ValenceSum(node, false));
     if (node.Details().UnsaturatedBonds == 2) AddFlag(atom, 35);
     if (node.Details().ImplicitHydrogens) AddFlag(atom, 34);
-    if (node.Details().HydrogenDotOrDash == SVXProp::HDot || node.Details().HydrogenDotOrDash == SVXProp::HDash) {
+    if (node.Details().HydrogenDotOrDash == SVXProp::HDot ||
+        node.Details().HydrogenDotOrDash == SVXProp::HDash) {
         AddByte(atom, 38, node.Details().HydrogenDotOrDash == SVXProp::HDot ? 5 : 6);
         AddWord(atom, 225, Rounded(ToSketchLength(LineWidth()) * 5));
     }
     static const int32_t kRingBondCodes[] = {-1, -2, 2, 3, 4};
-    if (node.Details().RingBondCount >= 0 && node.Details().RingBondCount <= 4) AddByte(atom, 31, kRingBondCodes[node.Details().RingBondCount]);
+    if (node.Details().RingBondCount >= 0 && node.Details().RingBondCount <= 4)
+        AddByte(atom, 31, kRingBondCodes[node.Details().RingBondCount]);
     int32_t s = node.Details().SubstituentCount;
     if (node.Details().SubstituentKind == SVXProp::FreeSites)
         AddByte(atom, 32, s == 0 ? 1 : s - static_cast<int32_t>(node.Neighbors().size()) + 3);
-    else if (node.Details().SubstituentKind == SVXProp::SubstituentsUpTo || node.Details().SubstituentKind == SVXProp::SubstituentsExactly)
+    else if (node.Details().SubstituentKind == SVXProp::SubstituentsUpTo ||
+             node.Details().SubstituentKind == SVXProp::SubstituentsExactly)
         AddByte(atom, 32, s == 0 ? 2 : s <= 6 ? s + 3 : 9);
     if (auto found = atomMapNumbers_.find(node.GetObjectID()); found != atomMapNumbers_.end())
         AddWord(atom, 96, found->second);
-    if (node.Details().RxnStereo == 1 || node.Details().RxnStereo == 2) AddByte(atom, 80, node.Details().RxnStereo);
+    if (node.Details().RxnStereo == 1 || node.Details().RxnStereo == 2)
+        AddByte(atom, 80, node.Details().RxnStereo);
     if (node.Details().RxnChange) AddFlag(atom, 79);
     return true;
 }
@@ -367,7 +371,8 @@ bool SketchBuilder::ConvertBond(const SVXBond& bond, MDLSketchObj& object, Walk&
     if (type >= 2) AddWord(object, 207, (BondSpacing() & 0xFFFF) / 10);
     if (wedge) AddWord(object, 207, Rounded(ToSketchLength(BoldWidth()) * 1.5));
     if (stereo == 6) AddWord(object, 206, Rounded(ToSketchLength(HashSpacing())));
-    if (bond.Details().Topology == 1 || bond.Details().Topology == 2) AddByte(object, 43, bond.Details().Topology);
+    if (bond.Details().Topology == 1 || bond.Details().Topology == 2)
+        AddByte(object, 43, bond.Details().Topology);
     static const int32_t kCentreCodes[] = {0, 1, 4, 8, 12, 15, 2};
     if (bond.Details().RxnParticipation >= 1 && bond.Details().RxnParticipation <= 6)
         AddByte(object, 44, kCentreCodes[bond.Details().RxnParticipation]);

@@ -145,7 +145,8 @@ void SketchBuilder::ConvertBracketedGroup(MDLSketchObj& target, const SVXBracket
         auto corres = std::make_unique<MDLSketchByteQuint>(246);
         corres->values = {0, innerNumbers[0], innerNumbers[1], innerNumbers[2], innerNumbers[3]};
         bool placed = true;
-        for (const SVXNode* node : inner) placed = placed && node && node->PositionIfKnown();
+        for (const SVXNode* node : inner)
+            placed = placed && node && node->PositionIfKnown();
         const std::vector<int32_t>& b = body.brackets->values;
         if (placed && b.size() >= 8) {
             auto distance = [](const SVXNode* node, int64_t qx, int64_t qy) {

@@ -494,8 +494,8 @@ TEST_F(DarcF1Reader, VariableAttachmentJoinsFragments)
     const std::vector<SVXNode*> nodes = ChildrenOf<SVXNode>(*fragments[0]);
     ASSERT_EQ(nodes.size(), 4u);
     EXPECT_EQ(nodes[2]->NodeType, 11) << "VariableAttachment";
-    EXPECT_EQ(nodes[2]->Details().Attachments, (std::vector<int32_t>{int32_t(nodes[0]->GetObjectID()),
-                                                          int32_t(nodes[1]->GetObjectID())}));
+    EXPECT_EQ(nodes[2]->Details().Attachments,
+              (std::vector<int32_t>{int32_t(nodes[0]->GetObjectID()), int32_t(nodes[1]->GetObjectID())}));
 }
 
 } // namespace

@@ -235,7 +235,8 @@ DocumentBuilder WithGroup(int32_t pseudoBonds)
     pseudo->NodeType = 9;
     pseudo->MutableDetails().AltGroupID = int32_t(group->GetObjectID());
     for (int32_t i = 0; i < pseudoBonds; ++i)
-        pseudo->MutableDetails().BondOrdering.push_back(int32_t(b.Bond(f, b.Node(f, 6, 0, 20 * i), pseudo)->GetObjectID()));
+        pseudo->MutableDetails().BondOrdering.push_back(
+            int32_t(b.Bond(f, b.Node(f, 6, 0, 20 * i), pseudo)->GetObjectID()));
     return b;
 }
 

@@ -206,16 +206,24 @@ TEST_F(SketchBuilding, NodeRecords)
     const std::string margin = "$Atom_marginwidth: 20";
     const NodeCase cases[] = {
         {"unlabelled carbon", [](Drawing&, SVXNode&) {}, {"$Atom_dispflags: 0004"}},
-        {"CH3", [](Drawing& d, SVXNode& n) { d.Label(n, "CH3"); }, {"$Atom_dispflags: 0018", "$Atom_hshow: 3"}},
+        {"CH3",
+         [](Drawing& d, SVXNode& n) { d.Label(n, "CH3"); },
+         {"$Atom_dispflags: 0018", "$Atom_hshow: 3"}},
         {"H",
          [](Drawing& d, SVXNode& n) {
              n.Element = 1;
              d.Label(n, "H");
          },
          {"$Atom_type: 1", "$Atom_symbol: \"H\"", "$Atom_dispflags: 0004"}},
-        {"anion", [](Drawing&, SVXNode& n) { n.Charge = -(1 << 24); }, {"$Atom_dispflags: 0004", "$Atom_chg: 15"}},
-        {"carbon 13", [](Drawing&, SVXNode& n) { n.MutableDetails().Isotope = 13; }, {"$Atom_dispflags: 0004", "$Atom_msdif: 20"}},
-        {"doublet", [](Drawing&, SVXNode& n) { n.MutableDetails().Radical = 2; }, {"$Atom_dispflags: 0004", "$Atom_rad: 2"}},
+        {"anion",
+         [](Drawing&, SVXNode& n) { n.Charge = -(1 << 24); },
+         {"$Atom_dispflags: 0004", "$Atom_chg: 15"}},
+        {"carbon 13",
+         [](Drawing&, SVXNode& n) { n.MutableDetails().Isotope = 13; },
+         {"$Atom_dispflags: 0004", "$Atom_msdif: 20"}},
+        {"doublet",
+         [](Drawing&, SVXNode& n) { n.MutableDetails().Radical = 2; },
+         {"$Atom_dispflags: 0004", "$Atom_rad: 2"}},
         {"hidden number",
          [](Drawing&, SVXNode& n) {
              n.MutableDetails().AtomNumber = "7";
@@ -234,7 +242,8 @@ TEST_F(SketchBuilding, NodeRecords)
              d.Label(n, "R1");
          },
          {"$Atom_dispflags: 0004"}},
-        {"exactly 0", [](Drawing&, SVXNode& n) { n.MutableDetails().SubstituentKind = SVXProp::SubstituentsExactly; },
+        {"exactly 0",
+         [](Drawing&, SVXNode& n) { n.MutableDetails().SubstituentKind = SVXProp::SubstituentsExactly; },
          {"$Atom_dispflags: 0004", "$Atom_substcount: 2"}},
         {"exactly 3",
          [](Drawing&, SVXNode& n) {

@@ -117,10 +117,11 @@ std::string Structure(const SVXDocument& document)
         index[node] = index.size();
         // Unspecified nodes and nicknames come back as labelled element nodes.
         const int32_t type = node->NodeType == 0 || node->NodeType == 4 ? 1 : node->NodeType;
-        out << "atom " << type << " " << node->Element << " "
-            << (node->Charge >> 24) << " " << node->Details().Isotope;
+        out << "atom " << type << " " << node->Element << " " << (node->Charge >> 24) << " "
+            << node->Details().Isotope;
         if (node->PositionIfKnown())
-            out << " at " << node->PositionIfKnown()->x * 10 / 65536 << "," << node->PositionIfKnown()->y * 10 / 65536;
+            out << " at " << node->PositionIfKnown()->x * 10 / 65536 << ","
+                << node->PositionIfKnown()->y * 10 / 65536;
         out << "\n";
     }
     std::vector<const SVXBond*> all;
