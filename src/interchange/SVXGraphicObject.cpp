@@ -46,9 +46,25 @@ void SVXGraphicObject::ClearZ()
     SetFlag(kHasZ, false);
 }
 
+const std::optional<SVXRect>& SVXGraphicObject::Bounds() const
+{
+    const std::optional<SVXRect>* own = OwnBounds();
+    return own ? *own : Graphic().bounds;
+}
+
+void SVXGraphicObject::SetBounds(const SVXRect& rect)
+{
+    if (std::optional<SVXRect>* own = OwnBounds())
+        *own = rect;
+    else
+        EditGraphic().bounds = rect;
+}
+
 void SVXGraphicObject::ClearBounds()
 {
-    if (FindExtras(kDrawnExtras))
+    if (std::optional<SVXRect>* own = OwnBounds())
+        own->reset();
+    else if (FindExtras(kDrawnExtras))
         EditGraphic().bounds.reset();
 }
 
@@ -146,8 +162,8 @@ void SVXGraphicObject::WriteBinaryProperties(SVXDataSink& sink) const
         sink.PutUINT32(static_cast<uint32_t>(position3D->z));
     }
     const GraphicExtras& graphic = Graphic();
-    if (graphic.bounds)
-        sink.Put(SVXProp::BoundingBox, *graphic.bounds);
+    if (const std::optional<SVXRect>& bounds = Bounds())
+        sink.Put(SVXProp::BoundingBox, *bounds);
     if (flags_ & kHasZ)
         sink.PutUINT32(SVXProp::Z, z_);
     if (graphic.foregroundColor)
@@ -183,8 +199,8 @@ void SVXGraphicObject::WriteXMLAttributes(std::ostream& out) const
     if (Position3D())
         SVXWritePoint3DAttribute(out, xyz, *Position3D());
     const GraphicExtras& graphic = Graphic();
-    if (graphic.bounds)
-        SVXWriteRectAttribute(out, SVXProp::BoundingBox, *graphic.bounds);
+    if (const std::optional<SVXRect>& bounds = Bounds())
+        SVXWriteRectAttribute(out, SVXProp::BoundingBox, *bounds);
     if (flags_ & kHasZ)
         SVXWriteIntAttribute(out, SVXProp::Z, z_);
     if (graphic.foregroundColor)

@@ -42,8 +42,8 @@ public:
     // Bounds, colours, the 3-D place, the represents list, the warning and
     // the drawing settings this object overrides: most objects of a structure
     // have none of them, and they take no room until one of them is set.
-    const std::optional<SVXRect>& Bounds() const { return Graphic().bounds; }
-    void SetBounds(const SVXRect& rect) { EditGraphic().bounds = rect; }
+    const std::optional<SVXRect>& Bounds() const;
+    void SetBounds(const SVXRect& rect);
     void ClearBounds();
     std::optional<uint16_t> ForegroundColor() const { return Graphic().foregroundColor; }
     void SetForegroundColor(uint16_t index) { EditGraphic().foregroundColor = index; }
@@ -69,6 +69,11 @@ public:
 
 protected:
     SVXGraphicObject(const SVXGraphicObject&) = default;
+
+    // Where the bounds are kept: with the extras, unless the class, whose
+    // objects nearly always have them (texts, graphics), keeps them itself.
+    virtual std::optional<SVXRect>* OwnBounds() { return nullptr; }
+    const std::optional<SVXRect>* OwnBounds() const { return const_cast<SVXGraphicObject*>(this)->OwnBounds(); }
 
     struct Rare {
         std::optional<SVXPoint3D> position3D;  // xyz
