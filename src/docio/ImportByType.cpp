@@ -164,7 +164,8 @@ void StateImplicitHydrogens(SVXObject& object) {
         const int32_t bonds = SVXNode_ValenceSum(*node, false);
         const int32_t valence = SVXNode_ValenceSum(*node, true);
         int32_t count = valence < 0 ? 0 : valence - bonds;
-        count -= node->Radical == 1 || node->Radical == 3 ? 2 : node->Radical == 2 ? 1 : 0;
+        const int32_t radical = node->Details().Radical;
+        count -= radical == 1 || radical == 3 ? 2 : radical == 2 ? 1 : 0;
         node->NumHydrogens = static_cast<int16_t>(std::max(count, 0));
     }
     for (const auto& [tag, child] : object.ChildRange())

@@ -64,14 +64,14 @@ bool HasAromaticBond(const SVXNode& node) {
 }
 
 void SetSubstituentLimit(LinearConnAtom& atom, const SVXNode& node) {
-    const int32_t neighbours = int32_t(node.neighbors.size());
-    if (node.SubstituentKind == SVXProp::SubstituentsUpTo ||
-        node.SubstituentKind == SVXProp::SubstituentsExactly)
-        atom.substituentLimit = node.SubstituentCount;
-    else if (node.SubstituentKind == SVXProp::FreeSites)
-        atom.substituentLimit =
-            int8_t(node.SubstituentCount == 0 ? neighbours : node.SubstituentCount - neighbours);
-    atom.ringBondRestriction = node.RingBondCount;
+    const int32_t neighbours = int32_t(node.Neighbors().size());
+    if (node.Details().SubstituentKind == SVXProp::SubstituentsUpTo ||
+        node.Details().SubstituentKind == SVXProp::SubstituentsExactly)
+        atom.substituentLimit = node.Details().SubstituentCount;
+    else if (node.Details().SubstituentKind == SVXProp::FreeSites)
+        atom.substituentLimit = int8_t(
+            node.Details().SubstituentCount == 0 ? neighbours : node.Details().SubstituentCount - neighbours);
+    atom.ringBondRestriction = node.Details().RingBondCount;
 }
 
 // Hydrogens of an element atom; see the notes at each rule.
@@ -81,11 +81,11 @@ void SetHydrogenCount(LinearConnAtom& atom, const SVXNode& node, bool mapped) {
     if (stated >= 0) {
         atom.hydrogenCount = stated;
     } else if (atom.element == 6 && LabelOf(node).empty() &&
-               (!node.BondOrdering.empty() || mapped || (atom.charge == 0 && atom.isotope == 0))) {
+               (!node.Details().BondOrdering.empty() || mapped || (atom.charge == 0 && atom.isotope == 0))) {
         // A carbon's hydrogens are implicit unless its stereo or its reaction
         // map needs them written: then the count, else its complement, which
         // SMILES leaves out and SLN writes.
-        if (!node.BondOrdering.empty() || mapped)
+        if (!node.Details().BondOrdering.empty() || mapped)
             atom.hydrogenCount = 4 - sum;
         else
             atom.hydrogenCount = -1 - std::max(4 - sum, 0);
@@ -97,21 +97,22 @@ void SetHydrogenCount(LinearConnAtom& atom, const SVXNode& node, bool mapped) {
             atom.hydrogenCount = 0;
         else
             atom.hydrogenCount = std::max(implied - sum, 0);
-        const int32_t lower = (node.Radical == 1 || node.Radical == 3) ? 2 : node.Radical == 2 ? 1 : 0;
+        const int32_t radical = node.Details().Radical;
+        const int32_t lower = (radical == 1 || radical == 3) ? 2 : radical == 2 ? 1 : 0;
         atom.hydrogenCount -= lower;
         atom.valenceCode -= lower;
     }
-    if (node.AbnormalValence) atom.valenceCode = -1 - atom.valenceCode;
+    if (node.Details().AbnormalValence) atom.valenceCode = -1 - atom.valenceCode;
 }
 
 void FillElementAtom(LinearConnAtom& atom, const SVXNode& node, LinearConnTabBuild& build, int32_t index) {
     atom.element = (node.Element >= 1 && node.Element <= 103) ? node.Element : 0;
     atom.label.clear();
     atom.charge = SVXNode_IntegerCharge(node);
-    atom.isotope = node.Isotope;
+    atom.isotope = node.Details().Isotope;
     atom.valenceCode = SVXNode_ValenceSum(node, true);
-    atom.geometry = node.Geometry;
-    if (!node.BondOrdering.empty()) build.atomOrdering[index] = node.BondOrdering;
+    atom.geometry = node.Details().Geometry;
+    if (!node.Details().BondOrdering.empty()) build.atomOrdering[index] = node.Details().BondOrdering;
     SetHydrogenCount(atom, node, build.mapNumberOfNode.count(int32_t(node.GetObjectID())) != 0);
 }
 
@@ -142,12 +143,12 @@ void LinearConnTab::AddFragment(const SVXFragment& fragment, LinearConnTabBuild&
             FillElementAtom(atom, node, build, index);
             break;
         case kNodeElementList:
-            atom.elementList = node.ElementList;
-            atom.elementListNegated = node.ElementListExcludes ? 1 : 0;
+            atom.elementList = node.Details().ElementList;
+            atom.elementListNegated = node.Details().ElementListExcludes ? 1 : 0;
             break;
         case kNodeConnectionPoint:
             if (abbreviationID != 0) {
-                for (const SVXNode* inner : node.neighbors)
+                for (const SVXNode* inner : node.Neighbors())
                     build.abbreviationInner[abbreviationID].push_back(int32_t(inner->GetObjectID()));
                 continue;
             }
@@ -176,14 +177,15 @@ void LinearConnTab::AddBondFromSVX(const SVXBond& svx, LinearConnTabBuild& build
     LinearConnBond bond;
     bond.atom1 = a1;
     bond.atom2 = a2;
-    bond.topology = svx.Topology;
+    bond.topology = svx.Details().Topology;
     bond.type = LinearBond::kSingle;
     LinearConnAtom& first = Atom(a1);
     LinearConnAtom& second = Atom(a2);
     if (svx.Order == kOrderDouble) {
-        bond.type = (svx.Display & kDisplayWavyAndLater) ? LinearBond::kDoubleWavy : LinearBond::kDouble;
+        bond.type =
+            (svx.Details().Display & kDisplayWavyAndLater) ? LinearBond::kDoubleWavy : LinearBond::kDouble;
     } else if (svx.Order == SVXBond::kAnyOrder) {
-        bond.type = svx.Topology == 1 ? LinearBond::kAnyInRing : LinearBond::kAny;
+        bond.type = svx.Details().Topology == 1 ? LinearBond::kAnyInRing : LinearBond::kAny;
     } else if (svx.Order == kOrderDative) {
         const int e1 = first.element;
         if (e1 == 16 || e1 == 34 || e1 == 52 || e1 == 84) {
@@ -204,7 +206,8 @@ void LinearConnTab::AddBondFromSVX(const SVXBond& svx, LinearConnTabBuild& build
     first.bondList.push_back(index);
     Atom(a2).bondList.push_back(index);
     build.bondOfID[int32_t(svx.GetObjectID())] = index;
-    if (!svx.BondCircularOrdering.empty()) build.bondOrdering[index] = svx.BondCircularOrdering;
+    if (!svx.Details().BondCircularOrdering.empty())
+        build.bondOrdering[index] = svx.Details().BondCircularOrdering;
 }
 
 namespace {

@@ -58,7 +58,7 @@ ffTextBond& AppendBond(ffTextStructure& table) {
 
 // A stereo hydrogen mark becomes an explicit H atom away from the bonds.
 void AddStereoHydrogen(ffTextStructure& table, ffTextAtom& atom, const SVXNode& node) {
-    const bool dot = node.HydrogenDotOrDash == SVXProp::HDot;
+    const bool dot = node.Details().HydrogenDotOrDash == SVXProp::HDot;
     if (atom.hydrogens > 0) --atom.hydrogens;
     int32_t distance = 0;
     const double angle = SVXNode_OpenDirection(node, &distance);
@@ -99,8 +99,9 @@ void AddFragment(ffTextStructure& table, const SVXFragment& fragment, TextBuild&
             break;
         case 1:
             atom.charge = SVXNode_IntegerCharge(node);
-            atom.radical = (node.Radical >= 1 && node.Radical <= 3) ? node.Radical : 0;
-            atom.isotope = node.Isotope;
+            atom.radical =
+                (node.Details().Radical >= 1 && node.Details().Radical <= 3) ? node.Details().Radical : 0;
+            atom.isotope = node.Details().Isotope;
             atom.hydrogens = node.NumHydrogens;
             atom.label = label;
             break;
@@ -108,7 +109,7 @@ void AddFragment(ffTextStructure& table, const SVXFragment& fragment, TextBuild&
             continue;
         case 12:
             if (abbreviation)
-                for (const SVXNode* inner : node.neighbors)
+                for (const SVXNode* inner : node.Neighbors())
                     build.abbreviationInner[int32_t(abbreviation->GetObjectID())].push_back(
                         int32_t(inner->GetObjectID()));
             continue;
@@ -125,8 +126,8 @@ void AddFragment(ffTextStructure& table, const SVXFragment& fragment, TextBuild&
         table.atoms.push_back(atom);
         table.atomCount = int32_t(table.atoms.size());
         build.atomOfNode[int32_t(node.GetObjectID())] = atom.number;
-        if (label.empty() &&
-            (node.HydrogenDotOrDash == SVXProp::HDot || node.HydrogenDotOrDash == SVXProp::HDash))
+        if (label.empty() && (node.Details().HydrogenDotOrDash == SVXProp::HDot ||
+                              node.Details().HydrogenDotOrDash == SVXProp::HDash))
             AddStereoHydrogen(table, table.atoms[size_t(atom.number - 1)], node);
     }
     for (const SVXNode* node : expansions) {
@@ -143,8 +144,8 @@ void AddFragment(ffTextStructure& table, const SVXFragment& fragment, TextBuild&
         bond.atom1 = a1;
         bond.atom2 = a2;
         bond.order = svx.Order;
-        bond.display = svx.Display;
-        bond.display2 = svx.Display2;
+        bond.display = svx.Details().Display;
+        bond.display2 = svx.Details().Display2;
         bond.doublePosition = DoublePositionCode(svx.DoublePosition);
     }
 }

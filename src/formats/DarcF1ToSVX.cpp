@@ -346,7 +346,7 @@ void F1SVXBuilder::SetLabel(const F1Structure& s, const F1Atom& atom, SVXNode& n
         return;
     }
     node.AddChild(std::make_unique<SVXText>(NextID(), LabelledText(atom)));
-    node.LabelDisplay = kLabelLeft;
+    node.SetDetail(&SVXNodeDetails::LabelDisplay, kLabelLeft);
     // A pseudo-atom "Gk" stands for G-group k, whose group object has the ID k + 1.
     const std::string& text = atom.symbolText;
     if (text.size() >= 2 && text.size() <= 3 && text[0] == 'G' &&
@@ -354,14 +354,14 @@ void F1SVXBuilder::SetLabel(const F1Structure& s, const F1Atom& atom, SVXNode& n
         const int32_t k = std::stoi(text.substr(1));
         if (k >= 1 && k <= int32_t(m_file.groups.size())) {
             node.NodeType = kNodeNamedAlternativeGroup;
-            node.AltGroupID = k + 1;
+            node.SetDetail(&SVXNodeDetails::AltGroupID, k + 1);
             return;
         }
     }
     for (const F1GroupAttachment& record : m_file.groupAttachments)
         if (record.userIndex == s.index && record.userAtom == atom.number) {
             node.NodeType = kNodeNamedAlternativeGroup;
-            node.AltGroupID = s.index;
+            node.SetDetail(&SVXNodeDetails::AltGroupID, s.index);
             return;
         }
     node.NodeType = atom.qualifiers != 0 ? kNodeGenericNickname : kNodeUnspecified;
@@ -370,14 +370,14 @@ void F1SVXBuilder::SetLabel(const F1Structure& s, const F1Atom& atom, SVXNode& n
 void F1SVXBuilder::SetProperties(const F1Atom& atom, SVXNode& node) const
 {
     node.Charge = std::clamp(atom.charge, -127, 127) * kChargeUnit;
-    if (atom.radical > 0) node.Radical = kRadicalDoublet;
-    node.Isotope = int16_t(atom.isotopeMass);
+    if (atom.radical > 0) node.SetDetail(&SVXNodeDetails::Radical, kRadicalDoublet);
+    node.SetDetail(&SVXNodeDetails::Isotope, int16_t(atom.isotopeMass));
     if (atom.freeSites > 0) {
-        node.SubstituentKind = SVXProp::FreeSites;
-        node.SubstituentCount = int8_t(std::min(atom.freeSites, 127));
+        node.SetDetail(&SVXNodeDetails::SubstituentKind, SVXProp::FreeSites);
+        node.SetDetail(&SVXNodeDetails::SubstituentCount, int8_t(std::min(atom.freeSites, 127)));
     }
     for (const TranslationRow& row : kTranslations)
-        if (row.code == atom.translation) node.Translation = row.value;
+        if (row.code == atom.translation) node.SetDetail(&SVXNodeDetails::Translation, row.value);
     if (atom.hydrogenCount == 0) return;
     const bool plainCarbon = atom.element == 6 && atom.charge == 0 && atom.radical == 0 && atom.isotopeMass == 0;
     if (!plainCarbon) {
@@ -417,9 +417,10 @@ void F1SVXBuilder::ConvertBonds(const F1Structure& s, const F1Atom& atom, SVXFra
         for (const OrderRow& row : kOrders)
             if (row.code == entry.code) {
                 bond->Order = row.order;
-                bond->Display = row.display;
+                bond->SetDetail(&SVXBondDetails::Display, row.display);
             }
-        if (bond->Order == kOrderSingle && entry.partner != 0) bond->Display = DisplayOf(entry.stereo);
+        if (bond->Order == kOrderSingle && entry.partner != 0)
+            bond->SetDetail(&SVXBondDetails::Display, DisplayOf(entry.stereo));
         if (entry.connectionIndex >= 1) {
             std::vector<int32_t>& order = fragment.ConnectionOrder;
             if (order.size() < size_t(entry.connectionIndex)) order.resize(size_t(entry.connectionIndex), 0);
@@ -427,10 +428,20 @@ void F1SVXBuilder::ConvertBonds(const F1Structure& s, const F1Atom& atom, SVXFra
             order[size_t(entry.connectionIndex - 1)] = int32_t(point->GetObjectID());
         }
         switch (entry.topology) {
-        case 0: bond->Topology = kTopologyRingOrChain; break;
-        case 1: bond->Topology = InRing(s, entry) ? kTopologyChain : kTopologyUnspecified; break;
-        case 2: bond->Topology = InRing(s, entry) ? kTopologyUnspecified : kTopologyRing; break;
-        default: bond->Topology = kTopologyUnspecified; break;
+        case 0:
+            bond->SetDetail(&SVXBondDetails::Topology, kTopologyRingOrChain);
+            break;
+        case 1:
+            bond->SetDetail(&SVXBondDetails::Topology,
+                            InRing(s, entry) ? kTopologyChain : kTopologyUnspecified);
+            break;
+        case 2:
+            bond->SetDetail(&SVXBondDetails::Topology,
+                            InRing(s, entry) ? kTopologyUnspecified : kTopologyRing);
+            break;
+        default:
+            bond->SetDetail(&SVXBondDetails::Topology, kTopologyUnspecified);
+            break;
         }
     }
 }
@@ -506,7 +517,8 @@ void F1SVXBuilder::ResolveAttachments() const
         for (int32_t number : *pending.atoms) {
             if (number < 1 || number > int32_t(m_nodes.size()))
                 throw ffBinaryError("Atom number in variable attachment record is out of range.");
-            pending.node->Attachments.push_back(int32_t(m_nodes[size_t(number - 1)]->GetObjectID()));
+            pending.node->MutableDetails().Attachments.push_back(
+                int32_t(m_nodes[size_t(number - 1)]->GetObjectID()));
         }
 }
 

@@ -141,7 +141,7 @@ std::string LabelText(const SVXNode& node)
     const SVXChildRange texts = node.FindChildrenByTag(SVXObj::Text);
     if (std::distance(texts.begin(), texts.end()) == 1)
         return static_cast<const SVXText*>(texts.begin()->second.get())->Text.str;
-    return node.NodeType == kNodeGenericNickname ? node.GenericNickname : std::string();
+    return node.NodeType == kNodeGenericNickname ? node.Details().GenericNickname : std::string();
 }
 
 template <class T> std::vector<const T*> Children(const SVXObject& parent, uint16_t tag)
@@ -185,7 +185,8 @@ int32_t ImpliedHydrogens(const SVXNode& node, bool labelled)
     if (node.Element == 6 && !labelled) return std::max(4 - bonds, 0);
     const int32_t valence = SVXNode_ValenceSum(node, true);
     int32_t count = valence < 0 ? 0 : valence - bonds;
-    count -= node.Radical == 1 || node.Radical == 3 ? 2 : node.Radical == 2 ? 1 : 0;
+    const int32_t radical = node.Details().Radical;
+    count -= radical == 1 || radical == 3 ? 2 : radical == 2 ? 1 : 0;
     return std::max(count, 0);
 }
 
@@ -364,10 +365,12 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
     std::string text = LabelText(node);
     const bool labelled = !text.empty();
     atom.element = node.Element >= 1 && node.Element <= 103 ? node.Element : 6;
-    if (node.SubstituentKind == SVXProp::FreeSites) atom.freeSites = node.SubstituentCount;
-    else if (node.SubstituentKind != 0)
-        atom.freeSites = std::max(int32_t(node.SubstituentCount) - int32_t(node.bonds.size()), 0);
-    atom.translation = node.Translation == 1 ? 30 : node.Translation == 2 ? 3 : node.Translation == 3 ? 44 : 0;
+    if (node.Details().SubstituentKind == SVXProp::FreeSites)
+        atom.freeSites = node.Details().SubstituentCount;
+    else if (node.Details().SubstituentKind != 0)
+        atom.freeSites = std::max(int32_t(node.Details().SubstituentCount) - int32_t(node.bonds.size()), 0);
+    const int32_t translation = node.Details().Translation;
+    atom.translation = translation == 1 ? 30 : translation == 2 ? 3 : translation == 3 ? 44 : 0;
     for (const Prefix& prefix : kPrefixes)
         if (text.size() > prefix.longerThan && text.compare(0, std::string(prefix.text).size(), prefix.text) == 0) {
             atom.configurationPrefix = prefix.value;
@@ -390,20 +393,21 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
     switch (type) {
     case kNodeElement: {
         atom.charge = SVXNode_IntegerCharge(node);
-        atom.radical = node.Radical >= 1 && node.Radical <= 3 ? 1 : 0;
-        atom.isotopeMass = node.Isotope;
+        atom.radical = node.Details().Radical >= 1 && node.Details().Radical <= 3 ? 1 : 0;
+        atom.isotopeMass = node.Details().Isotope;
         if (!labelled) atom.symbolText = Elements_GetByNumber(atom.element).Symbol();
-        if (node.AbnormalValence) atom.abnormalValence = std::abs(atom.charge) + SVXNode_ValenceSum(node, false);
+        if (node.Details().AbnormalValence)
+            atom.abnormalValence = std::abs(atom.charge) + SVXNode_ValenceSum(node, false);
         atom.hydrogenCount = node.NumHydrogens >= 0 ? node.NumHydrogens : ImpliedHydrogens(node, labelled);
-        if (node.Element == 1 && (node.Isotope == 2 || node.Isotope == 3) && !labelled) {
-            tables.isotopeHydrogens[id] = node.Isotope;
+        if (node.Element == 1 && (node.Details().Isotope == 2 || node.Details().Isotope == 3) && !labelled) {
+            tables.isotopeHydrogens[id] = node.Details().Isotope;
             return;
         }
         break;
     }
     case kNodeElementList:
     case kNodeAnonymousAlternativeGroup:
-        if (type == kNodeElementList && node.ElementListExcludes) return;
+        if (type == kNodeElementList && node.Details().ElementListExcludes) return;
         // A pseudo-atom "G" and the number of the G-group made from it later.
         atom.symbolText = "G";
         atom.formulaText.clear();
@@ -444,15 +448,15 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
             F1VariableAttachment record;
             record.structureIndex = index;
             record.atom = int32_t(atoms.size()) + atomOffset + 1;
-            for (int32_t attached : node.Attachments)
+            for (int32_t attached : node.Details().Attachments)
                 record.atoms.push_back(-attached); // node IDs, resolved after the bonds
             file.variableAttachments.push_back(std::move(record));
         }
         break;
     }
     case kNodeNamedAlternativeGroup: {
-        auto known = tables.groupNumbers.find(uint32_t(node.AltGroupID));
-        if (counting || node.AltGroupID == 0) {
+        auto known = tables.groupNumbers.find(uint32_t(node.Details().AltGroupID));
+        if (counting || node.Details().AltGroupID == 0) {
             atom.formulaText = LabelText(node);
         } else if (known == tables.groupNumbers.end()) {
             atom.symbolText = "G";
@@ -466,7 +470,7 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
             }
             atom.symbolText = "G" + std::to_string(slot);
             F1GroupUse use{slot, known->second, index, int32_t(atoms.size()) + atomOffset + 1, {}};
-            for (int32_t bond : node.BondOrdering)
+            for (int32_t bond : node.Details().BondOrdering)
                 use.bondIDs.push_back(bond);
             if (use.bondIDs.empty() && !node.bonds.empty())
                 use.bondIDs.push_back(int32_t(node.bonds.front()->GetObjectID()));
@@ -484,7 +488,7 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
     if (atom.symbolText.empty() && atom.formulaText.empty()) atom.symbolText = "C";
     F1Atom& added = Append(atom);
     tables.nodeAtoms[id] = added.number;
-    if (labelled || node.HydrogenDotOrDash == 0 || counting) return;
+    if (labelled || node.Details().HydrogenDotOrDash == 0 || counting) return;
     // An H-dot or H-dash becomes an explicit hydrogen in the open direction.
     if (added.hydrogenCount >= 1) --added.hydrogenCount;
     int32_t distance = 0;
@@ -494,7 +498,8 @@ void F1Structure::AddNode(const SVXNode& node, F1File& file, F1WriteTables& tabl
     hydrogen.symbolText = "H";
     hydrogen.x = added.x + distance / 65536.0 * std::cos(angle);
     hydrogen.y = added.y - distance / 65536.0 * std::sin(angle);
-    const int32_t stereo = node.HydrogenDotOrDash == SVXProp::HDot ? F1Stereo::Wedged : F1Stereo::Hashed;
+    const int32_t stereo =
+        node.Details().HydrogenDotOrDash == SVXProp::HDot ? F1Stereo::Wedged : F1Stereo::Hashed;
     const int32_t self = added.number;
     F1Atom& h = Append(hydrogen);
     atoms[size_t(self - atomOffset - 1)].bonds.push_back(F1Bond{self, h.number, F1Code::Single, stereo, 0, -1});
@@ -542,7 +547,7 @@ void F1Structure::ExpandNickname(const SVXNode& node, F1File& file, F1WriteTable
 {
     if (tables.expanding >= 32) return; // nicknames nested beyond reason
     std::vector<int32_t> outer;
-    std::vector<int32_t> bondIDs(node.BondOrdering.begin(), node.BondOrdering.end());
+    std::vector<int32_t> bondIDs(node.Details().BondOrdering.begin(), node.Details().BondOrdering.end());
     if (bondIDs.empty())
         for (const SVXBond* bond : node.bonds)
             bondIDs.push_back(int32_t(bond->GetObjectID()));
@@ -579,7 +584,7 @@ void F1Structure::MakeGroup(const SVXNode& node, F1Atom& pseudo, F1File& file, F
 {
     const int32_t number = int32_t(std::max(tables.useSlots.size(), file.groups.size())) + 1;
     F1GroupUse use{number, number, index, pseudo.number, {}};
-    for (int32_t bond : node.BondOrdering)
+    for (int32_t bond : node.Details().BondOrdering)
         use.bondIDs.push_back(bond);
     if (use.bondIDs.empty())
         for (const SVXBond* bond : node.bonds)
@@ -593,7 +598,7 @@ void F1Structure::MakeGroup(const SVXNode& node, F1Atom& pseudo, F1File& file, F
     group.index = number;
     group.alternativeCount = 0;
     if (node.NodeType == kNodeElementList) {
-        for (int16_t element : node.ElementList) {
+        for (int16_t element : node.Details().ElementList) {
             if (element < 1 || element > 103) continue;
             F1Atom atom;
             atom.element = element;
@@ -628,7 +633,7 @@ void F1Structure::AddBonds(const SVXFragment& fragment, F1WriteTables& tables)
     for (const SVXBond* bond : Children<SVXBond>(fragment, SVXObj::Bond)) {
         const SVXNode* beginNode = bond->BeginNode();
         const SVXNode* endNode = bond->EndNode();
-        if (EndDisplay(bond->Display)) std::swap(beginNode, endNode);
+        if (EndDisplay(bond->Details().Display)) std::swap(beginNode, endNode);
         const auto isotopeOf = [&tables](const SVXNode* node) {
             auto found = node ? tables.isotopeHydrogens.find(node->GetObjectID()) : tables.isotopeHydrogens.end();
             return found == tables.isotopeHydrogens.end() ? 0 : found->second;
@@ -657,8 +662,8 @@ void F1Structure::AddBonds(const SVXFragment& fragment, F1WriteTables& tables)
         entry.code = CodeOf(*bond);
         if (bond->Order == kOrderDative) entry.code = DativeCode(begin, end);
         for (const DisplayStereo& row : kDisplayStereo)
-            if (row.display == bond->Display) entry.stereo = row.stereo;
-        entry.topology = TopologyOf(bond->Topology);
+            if (row.display == bond->Details().Display) entry.stereo = row.stereo;
+        entry.topology = TopologyOf(bond->Details().Topology);
         const SVXNode* point = begin == 0 ? beginNode : end == 0 ? endNode : nullptr;
         if (point) {
             const std::vector<int32_t>& order = fragment.ConnectionOrder;

@@ -125,7 +125,7 @@ int32_t SVXNode_ValenceSum(const SVXNode& node, bool useValences)
     for (const SVXBond* bond : node.bonds)
         sum += OrderValenceOf(bond->Order);
     const int32_t truncated = static_cast<int32_t>(sum);
-    if (!useValences || node.NumHydrogens >= 0 || node.AbnormalValence) return truncated;
+    if (!useValences || node.NumHydrogens >= 0 || node.Details().AbnormalValence) return truncated;
     const int32_t charge = SVXNode_IntegerCharge(node);
     const ElementInfo& element = Elements_GetByNumber(node.Element);
     if (charge != 0 && element.valences.count > 0) {
@@ -138,14 +138,14 @@ int32_t SVXNode_ValenceSum(const SVXNode& node, bool useValences)
 
 double SVXNode_OpenDirection(const SVXNode& node, int32_t* distance, double* gap)
 {
-    if (node.neighbors.empty()) {
+    if (node.Neighbors().empty()) {
         if (distance) *distance = kStandardBondLengthSVX;
         if (gap) *gap = kTwoPi;
         return 1.5 * 3.14159265358979323846;
     }
     std::vector<double> angles;
     std::vector<double> squares;
-    for (const SVXNode* neighbour : node.neighbors) {
+    for (const SVXNode* neighbour : node.Neighbors()) {
         double dx = 0.0, dy = 0.0;
         if (node.KnownPosition() && neighbour->KnownPosition()) {
             dx = double(neighbour->Position().x) - node.Position().x;

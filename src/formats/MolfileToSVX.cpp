@@ -191,9 +191,10 @@ void MolfileToSVX::ConvertTable(TableContext& c, const MDLConnTab& table, SVXObj
         ConvertBond(c, i);
     if (!root) return;
     for (SVXNode* node : c.nodes)
-        if (node && node->NodeType == kNodeFragment && node->bonds.size() > 1 && node->BondOrdering.empty())
+        if (node && node->NodeType == kNodeFragment && node->bonds.size() > 1 &&
+            node->Details().BondOrdering.empty())
             for (const SVXBond* bond : node->bonds)
-                node->BondOrdering.push_back(int32_t(bond->GetObjectID()));
+                node->MutableDetails().BondOrdering.push_back(int32_t(bond->GetObjectID()));
     if (table.chiral) {
         auto symbol = std::make_unique<SVXGraphic>(NextID());
         symbol->GraphicType = kGraphicSymbol;
@@ -217,7 +218,7 @@ void MolfileToSVX::ConvertAtom(TableContext& c, int32_t number)
     if (atom.rgroupNumber != 0) {
         for (const auto& [fileNumber, group] : m_rgroups)
             if (fileNumber == atom.rgroupNumber) {
-                node->AltGroupID = int32_t(group->GetObjectID());
+                node->SetDetail(&SVXNodeDetails::AltGroupID, int32_t(group->GetObjectID()));
                 break;
             }
         AddText(*node, NextID(), "R" + std::to_string(atom.rgroupNumber));
@@ -260,16 +261,16 @@ void MolfileToSVX::SetAtomProperties(TableContext& c, SVXNode& node, const MDLAt
     std::string label = atom.alias;
     if (size_t(matched) != atom.symbol.size()) label = atom.symbol;
     if (node.Element == 0 && atom.atomList.empty() && atom.alias.empty()) label = atom.symbol;
-    node.Radical = atom.radical;
-    node.Isotope = int16_t(atom.massNumber);
-    node.AtomNumber = atom.value;
-    node.SubstituentCount = int8_t(atom.substitutionCount);
-    node.RingBondCount = Lookup(kRingBondCounts, atom.ringBondCount, -1);
-    node.UnsaturatedBonds = atom.unsaturated ? 2 : 0;
-    node.RxnStereo = atom.inversionRetention;
-    node.ImplicitHydrogens = atom.h0Designator;
-    node.RxnChange = atom.exactChange;
-    node.LinkCountHigh = int16_t(atom.linkRepeat);
+    node.SetDetail(&SVXNodeDetails::Radical, atom.radical);
+    node.SetDetail(&SVXNodeDetails::Isotope, int16_t(atom.massNumber));
+    node.SetDetail(&SVXNodeDetails::AtomNumber, atom.value);
+    node.SetDetail(&SVXNodeDetails::SubstituentCount, int8_t(atom.substitutionCount));
+    node.SetDetail(&SVXNodeDetails::RingBondCount, Lookup(kRingBondCounts, atom.ringBondCount, -1));
+    node.SetDetail(&SVXNodeDetails::UnsaturatedBonds, atom.unsaturated ? 2 : 0);
+    node.SetDetail(&SVXNodeDetails::RxnStereo, atom.inversionRetention);
+    node.SetDetail(&SVXNodeDetails::ImplicitHydrogens, atom.h0Designator);
+    node.SetDetail(&SVXNodeDetails::RxnChange, atom.exactChange);
+    node.SetDetail(&SVXNodeDetails::LinkCountHigh, int16_t(atom.linkRepeat));
     if (atom.linkRepeat > 1) node.NodeType = kNodeLinkNode;
     if (node.Element > 0 && atom.atomList.empty())
         SetStatedHydrogens(*c.table, int32_t(&atom - c.table->atoms.data()) + 1, node, atom);
@@ -279,10 +280,10 @@ void MolfileToSVX::SetAtomProperties(TableContext& c, SVXNode& node, const MDLAt
     }
     if (!atom.atomList.empty()) {
         node.NodeType = kNodeElementList;
-        node.ElementListExcludes = atom.listExcludes;
+        node.SetDetail(&SVXNodeDetails::ElementListExcludes, atom.listExcludes);
         for (int32_t element : atom.atomList)
-            node.ElementList.push_back(int16_t(element));
-        node.LabelDisplay = 1;
+            node.MutableDetails().ElementList.push_back(int16_t(element));
+        node.SetDetail(&SVXNodeDetails::LabelDisplay, 1);
     }
     // Neighbours not converted yet (or not in the table) are left out.
     for (int32_t neighbour : {atom.orderNeighbour1, atom.orderNeighbour2}) {
@@ -311,13 +312,14 @@ void MolfileToSVX::ConvertBond(TableContext& c, int32_t number)
     c.bonds[size_t(number - 1)] = bond;
     bond->Order = Lookup(kBondOrders, record.type, 1);
     if (record.type == 1)
-        bond->Display = Lookup(kSingleDisplays, record.stereo, 0);
+        bond->SetDetail(&SVXBondDetails::Display, Lookup(kSingleDisplays, record.stereo, 0));
     else if (record.type == 2 && record.stereo == 3)
-        bond->Display = 8;
+        bond->SetDetail(&SVXBondDetails::Display, 8);
     else if (record.type == 4)
-        bond->Display = 1;
-    bond->Topology = record.topology == 1 || record.topology == 2 ? record.topology : 0;
-    bond->RxnParticipation = Lookup(kReactingCentres, record.reactingCentre, 0);
+        bond->SetDetail(&SVXBondDetails::Display, 1);
+    bond->SetDetail(&SVXBondDetails::Topology,
+                    record.topology == 1 || record.topology == 2 ? record.topology : 0);
+    bond->SetDetail(&SVXBondDetails::RxnParticipation, Lookup(kReactingCentres, record.reactingCentre, 0));
 }
 
 void MolfileToSVX::ConvertSGroup(TableContext& c, const MDLSGroup& group)

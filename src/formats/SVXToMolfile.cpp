@@ -209,9 +209,9 @@ void MolfileBuilder::ConvertFragment(TableBuild& b, const SVXGroupOrFragment& fr
     for (const SVXNode* node : f.links) {
         MDLAtom* atom = b.table->AtomPtr(Mapped(b, int32_t(node->GetObjectID())));
         if (!atom) continue;
-        atom->linkRepeat = node->LinkCountHigh;
-        atom->linkNeighbour1 = Mapped(b, int32_t(node->neighbors[0]->GetObjectID()));
-        atom->linkNeighbour2 = Mapped(b, int32_t(node->neighbors[1]->GetObjectID()));
+        atom->linkRepeat = node->Details().LinkCountHigh;
+        atom->linkNeighbour1 = Mapped(b, int32_t(node->Neighbors()[0]->GetObjectID()));
+        atom->linkNeighbour2 = Mapped(b, int32_t(node->Neighbors()[1]->GetObjectID()));
     }
     if (superatom) {
         f.sup.labelNumber = int32_t(b.table->sgroups.size()) + 1;
@@ -243,8 +243,8 @@ void MolfileBuilder::ConvertNode(TableBuild& b, FragmentState& f, const SVXNode&
     b.table->atomCount = int32_t(b.table->atoms.size());
     b.table->atomMap[int32_t(node.GetObjectID())] = atom.number;
     f.sup.atoms.push_back(atom.number);
-    if (LabelOf(node).empty() &&
-        (node.HydrogenDotOrDash == SVXProp::HDot || node.HydrogenDotOrDash == SVXProp::HDash))
+    if (LabelOf(node).empty() && (node.Details().HydrogenDotOrDash == SVXProp::HDot ||
+                                  node.Details().HydrogenDotOrDash == SVXProp::HDash))
         AddStereoHydrogen(b, node, atom.number);
 }
 
@@ -253,9 +253,9 @@ bool MolfileBuilder::FillAtom(TableBuild& b, FragmentState& f, const SVXNode& no
 {
     const std::string label = LabelOf(node);
     int32_t type = node.NodeType;
-    atom.value = node.AtomNumber;
-    if (type == kLinkNode && IsPseudoAtomLabel(node.GenericNickname)) {
-        atom.symbol = node.GenericNickname;
+    atom.value = node.Details().AtomNumber;
+    if (type == kLinkNode && IsPseudoAtomLabel(node.Details().GenericNickname)) {
+        atom.symbol = node.Details().GenericNickname;
     } else if (type != kNamedAltGroup && IsPseudoAtomLabel(label)) {
         type = kElement;
         atom.symbol = label;
@@ -289,27 +289,28 @@ bool MolfileBuilder::FillAtom(TableBuild& b, FragmentState& f, const SVXNode& no
         m_rgroups.push_back(RGroupFromFragments(FragmentChildren(node)));
         return true;
     case kNamedAltGroup:
-        if (node.AltGroupID < 1) {
+        if (node.Details().AltGroupID < 1) {
             atom.alias = label;
         } else {
-            auto it = b.rgroupNumbers.find(node.AltGroupID);
+            auto it = b.rgroupNumbers.find(node.Details().AltGroupID);
             if (it == b.rgroupNumbers.end())
-                it = b.rgroupNumbers.emplace(node.AltGroupID, int32_t(b.rgroupNumbers.size()) + 1).first;
+                it = b.rgroupNumbers.emplace(node.Details().AltGroupID, int32_t(b.rgroupNumbers.size()) + 1)
+                         .first;
             atom.symbol = "R#";
             atom.rgroupNumber = it->second;
         }
         return true;
     case kExternalConnectionPoint:
-        if (f.superatom && !f.superatom->neighbors.empty()) {
+        if (f.superatom && !f.superatom->Neighbors().empty()) {
             const size_t i =
-                size_t(f.externalPoints) < f.superatom->neighbors.size() ? size_t(f.externalPoints) : 0;
-            const int32_t outer = Mapped(b, int32_t(f.superatom->neighbors[i]->GetObjectID()));
+                size_t(f.externalPoints) < f.superatom->Neighbors().size() ? size_t(f.externalPoints) : 0;
+            const int32_t outer = Mapped(b, int32_t(f.superatom->Neighbors()[i]->GetObjectID()));
             if (outer != 0) b.table->atomMap[int32_t(node.GetObjectID())] = outer;
         }
         if (f.superatom) ++f.externalPoints;
         return false;
     case kLinkNode:
-        if (node.neighbors.size() == 2) f.links.push_back(&node);
+        if (node.Neighbors().size() == 2) f.links.push_back(&node);
         SetElementFields(node, atom);
         return true;
     case kElement: SetElementFields(node, atom); return true;
@@ -320,20 +321,21 @@ bool MolfileBuilder::FillAtom(TableBuild& b, FragmentState& f, const SVXNode& no
 void MolfileBuilder::SetElementFields(const SVXNode& node, MDLAtom& atom)
 {
     atom.charge = node.Charge >> 24;
-    atom.radical = node.Radical >= 1 && node.Radical <= 3 ? node.Radical : 0;
-    atom.massNumber = node.Isotope;
-    if (node.AbnormalValence) atom.valence = SVXNode_ValenceSum(node, true);
-    atom.unsaturated = node.UnsaturatedBonds == 2;
-    atom.h0Designator = node.ImplicitHydrogens;
-    atom.ringBondCount = Lookup(kRingBondCounts, node.RingBondCount, 0);
-    const int32_t n = node.SubstituentCount;
-    if (node.SubstituentKind == SVXProp::FreeSites)
-        atom.substitutionCount = n != 0 ? n - int32_t(node.neighbors.size()) : -2;
-    else if (node.SubstituentKind == SVXProp::SubstituentsUpTo ||
-             node.SubstituentKind == SVXProp::SubstituentsExactly)
+    atom.radical = node.Details().Radical >= 1 && node.Details().Radical <= 3 ? node.Details().Radical : 0;
+    atom.massNumber = node.Details().Isotope;
+    if (node.Details().AbnormalValence) atom.valence = SVXNode_ValenceSum(node, true);
+    atom.unsaturated = node.Details().UnsaturatedBonds == 2;
+    atom.h0Designator = node.Details().ImplicitHydrogens;
+    atom.ringBondCount = Lookup(kRingBondCounts, node.Details().RingBondCount, 0);
+    const int32_t n = node.Details().SubstituentCount;
+    if (node.Details().SubstituentKind == SVXProp::FreeSites)
+        atom.substitutionCount = n != 0 ? n - int32_t(node.Neighbors().size()) : -2;
+    else if (node.Details().SubstituentKind == SVXProp::SubstituentsUpTo ||
+             node.Details().SubstituentKind == SVXProp::SubstituentsExactly)
         atom.substitutionCount = std::min(n, 6);
-    atom.inversionRetention = node.RxnStereo == 1 || node.RxnStereo == 2 ? node.RxnStereo : 0;
-    atom.exactChange = node.RxnChange;
+    atom.inversionRetention =
+        node.Details().RxnStereo == 1 || node.Details().RxnStereo == 2 ? node.Details().RxnStereo : 0;
+    atom.exactChange = node.Details().RxnChange;
 }
 
 // R-group numbers handed out by named groups that a new R-group would take
@@ -350,8 +352,8 @@ void MolfileBuilder::MakeRoomForRGroup(TableBuild& b)
 void MolfileBuilder::ElementListAtom(TableBuild& b, const SVXNode& node, MDLAtom& atom)
 {
     atom.symbol = "L";
-    atom.listExcludes = node.ElementListExcludes;
-    atom.atomList.assign(node.ElementList.begin(), node.ElementList.end());
+    atom.listExcludes = node.Details().ElementListExcludes;
+    atom.atomList.assign(node.Details().ElementList.begin(), node.Details().ElementList.end());
     if (atom.atomList.size() < kLongElementList || atom.listExcludes) {
         ++b.table->atomListCount;
         return;
@@ -393,7 +395,7 @@ void MolfileBuilder::AddStereoHydrogen(TableBuild& b, const SVXNode& node, int32
     bond.atom1 = atomNumber;
     bond.atom2 = hydrogen.number;
     bond.type = 1;
-    bond.stereo = node.HydrogenDotOrDash == SVXProp::HDot ? 1 : 6;
+    bond.stereo = node.Details().HydrogenDotOrDash == SVXProp::HDot ? 1 : 6;
     b.table->bonds.push_back(bond);
     b.table->bondCount = int32_t(b.table->bonds.size());
 }
@@ -437,13 +439,15 @@ void MolfileBuilder::AddMappedBond(TableBuild& b, const SVXBond& bond, int32_t b
     MDLConnTab& t = *b.table;
     MDLBond record;
     record.type = Lookup(kBondTypes, bond.Order, 1);
-    if (bond.Display == 4 || bond.Display == 7 || bond.Display == 10 || bond.Display == 12)
+    if (bond.Details().Display == 4 || bond.Details().Display == 7 || bond.Details().Display == 10 ||
+        bond.Details().Display == 12)
         std::swap(begin, end);
     record.atom1 = begin;
     record.atom2 = end;
-    record.stereo = StereoOfDisplay(bond.Display, record.type);
-    record.topology = bond.Topology == 1 || bond.Topology == 2 ? bond.Topology : 0;
-    record.reactingCentre = Lookup(kReactingCentres, bond.RxnParticipation, 0);
+    record.stereo = StereoOfDisplay(bond.Details().Display, record.type);
+    record.topology =
+        bond.Details().Topology == 1 || bond.Details().Topology == 2 ? bond.Details().Topology : 0;
+    record.reactingCentre = Lookup(kReactingCentres, bond.Details().RxnParticipation, 0);
     int32_t number = 0;
     if (adding) {
         if (bond.Order == kDativeOrder) ApplyDative(t, record);
@@ -480,8 +484,8 @@ void MolfileBuilder::ConvertBond(TableBuild& b, const SVXBond& bond, const SVXNo
     int32_t end = Mapped(b, bond.E);
     if (superatom) {
         const size_t a = size_t(attachment);
-        if ((begin == 0 || end == 0) && superatom->neighbors.size() >= a && a >= 1) {
-            const int32_t outer = Mapped(b, int32_t(superatom->neighbors[a - 1]->GetObjectID()));
+        if ((begin == 0 || end == 0) && superatom->Neighbors().size() >= a && a >= 1) {
+            const int32_t outer = Mapped(b, int32_t(superatom->Neighbors()[a - 1]->GetObjectID()));
             (begin == 0 ? begin : end) = outer;
         }
         if (attachment == 1) {
@@ -565,8 +569,8 @@ void MolfileBuilder::ConvertBracketedGroup(TableBuild& b, const SVXBracketedGrou
         if (found && found->GetTag() == SVXObj::Graphic) {
             const SVXGraphic& graphic = static_cast<const SVXGraphic&>(*found);
             if (graphic.BracketType == 5) s.bracketStyle = 1;
-            if (graphic.bounds) {
-                const SVXRect& r = *graphic.bounds;
+            if (graphic.Bounds()) {
+                const SVXRect& r = *graphic.Bounds();
                 for (int32_t v : {r.left, -r.top, r.right, -r.bottom})
                     s.displayCoords.push_back(v / 65536.0);
             }

@@ -95,10 +95,10 @@ void SVXBuilder::AddNode(SVXFragment& fragment, const LinearConnAtom& atom) {
         node->NodeType = 0;
         if (!atom.label.empty()) node->AddChild(std::make_unique<SVXText>(NextID(), atom.label));
     }
-    node->Isotope = int16_t(atom.isotope);
+    node->SetDetail(&SVXNodeDetails::Isotope, int16_t(atom.isotope));
     if (!atom.stereoList.empty()) {
-        node->Geometry = kGeometryTetrahedral;
-        node->BondOrdering = OrderingIDs(atom.stereoList);
+        node->SetDetail(&SVXNodeDetails::Geometry, kGeometryTetrahedral);
+        node->SetDetail(&SVXNodeDetails::BondOrdering, OrderingIDs(atom.stereoList));
     }
     if (KeepsHydrogenCount(atom)) node->NumHydrogens = int16_t(atom.hydrogenCount);
     m_nodes[atom.index] = static_cast<SVXNode*>(fragment.AddChild(std::move(node)));
@@ -114,8 +114,9 @@ uint32_t SVXBuilder::AddFragment(int32_t atomBegin, int32_t atomEnd, int32_t bon
         auto bond = std::make_unique<SVXBond>(BondID(j));
         const BondTypeRow& row = BondTypeFor(record.type);
         bond->Order = row.order;
-        bond->Display = row.display;
-        if (!record.stereoList.empty()) bond->BondCircularOrdering = OrderingIDs(record.stereoList);
+        bond->SetDetail(&SVXBondDetails::Display, row.display);
+        if (!record.stereoList.empty())
+            bond->SetDetail(&SVXBondDetails::BondCircularOrdering, OrderingIDs(record.stereoList));
         bond->Connect(m_nodes.at(record.atom1), m_nodes.at(record.atom2));
         fragment->AddChild(std::move(bond));
     }

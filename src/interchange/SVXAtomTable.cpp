@@ -61,9 +61,9 @@ private:
         nodes_[slot] = node;
         SVXPoint point = transform_.Map(atom);
         node->SetPosition(point.x, point.y);
-        node->Isotope = atom.isotope;
+        node->SetDetail(&SVXNodeDetails::Isotope, atom.isotope);
         node->Charge = SVXTruncate(atom.charge * 16777216.0);
-        node->Radical = atom.radical;
+        node->SetDetail(&SVXNodeDetails::Radical, atom.radical);
         node->NumHydrogens = atom.hydrogens;
         node->NodeType = SVXNode::kElementNode;
         node->Element = static_cast<int16_t>(kvPeriodicTable::Instance().NumberOf(atom.symbol));
@@ -92,8 +92,8 @@ private:
         bondFilled_[slot] = true;
         bond->Connect(begin, end);
         bond->Order = record.order;
-        bond->Display = record.display;
-        bond->Display2 = record.display2;
+        bond->SetDetail(&SVXBondDetails::Display, record.display);
+        bond->SetDetail(&SVXBondDetails::Display2, record.display2);
         for (const PositionCode& code : kPositionCodes) {
             if (code.code == record.doublePosition)
                 bond->DoublePosition = code.position;

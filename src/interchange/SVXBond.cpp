@@ -83,6 +83,14 @@ int32_t SVXParseBondOrder(const std::string& text)
 
 SVXBond::SVXBond(uint32_t id) : SVXGraphicObject(SVXObj::Bond, id) {}
 
+std::unique_ptr<SVXObjectExtras> SVXBond::NewExtras(ExtrasSlot slot) const
+{
+    if (slot == kClassExtras)
+        return std::make_unique<DetailsBlock<SVXBondDetails>>();
+    return SVXGraphicObject::NewExtras(slot);
+}
+
+
 std::unique_ptr<SVXObject> SVXBond::Clone() const
 {
     auto copy = std::unique_ptr<SVXBond>(new SVXBond(*this));
@@ -99,8 +107,6 @@ void SVXBond::Connect(SVXNode* begin, SVXNode* end)
     E = static_cast<int32_t>(end->GetObjectID());
     begin->bonds.push_back(this);
     end->bonds.push_back(this);
-    begin->neighbors.push_back(end);
-    end->neighbors.push_back(begin);
 }
 
 void SVXBond::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, size_t length)
@@ -113,19 +119,19 @@ void SVXBond::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, size_t len
         Order = any ? kAnyOrder : static_cast<int32_t>(value);
         return;
     }
-    case P::Display: Display = static_cast<int32_t>(in.Unsigned()); return;
-    case P::Display2: Display2 = static_cast<int32_t>(in.Unsigned()); return;
-    case P::DoublePosition: DoublePosition = static_cast<int32_t>(in.Unsigned()); return;
+    case P::Display: SetDetail(&SVXBondDetails::Display, static_cast<int32_t>(in.Unsigned())); return;
+    case P::Display2: SetDetail(&SVXBondDetails::Display2, static_cast<int32_t>(in.Unsigned())); return;
+    case P::DoublePosition: DoublePosition = static_cast<uint16_t>(in.Unsigned()); return;
     case P::B: B = static_cast<int32_t>(in.Unsigned()); return;
     case P::E: E = static_cast<int32_t>(in.Unsigned()); return;
-    case P::Topology: Topology = static_cast<int32_t>(in.Unsigned()); return;
-    case P::RxnParticipation: RxnParticipation = static_cast<int32_t>(in.Unsigned()); return;
-    case P::BeginAttach: BeginAttach = static_cast<int16_t>(in.Unsigned()); return;
-    case P::EndAttach: EndAttach = static_cast<int16_t>(in.Unsigned()); return;
-    case P::BS: BS = in.Signed(); return;
+    case P::Topology: SetDetail(&SVXBondDetails::Topology, static_cast<int32_t>(in.Unsigned())); return;
+    case P::RxnParticipation: SetDetail(&SVXBondDetails::RxnParticipation, static_cast<int32_t>(in.Unsigned())); return;
+    case P::BeginAttach: SetDetail(&SVXBondDetails::BeginAttach, static_cast<int16_t>(in.Unsigned())); return;
+    case P::EndAttach: SetDetail(&SVXBondDetails::EndAttach, static_cast<int16_t>(in.Unsigned())); return;
+    case P::BS: SetDetail(&SVXBondDetails::BS, in.Signed()); return;
     case P::BondCircularOrdering: {
         std::vector<int32_t> ids = in.INT32List();
-        BondCircularOrdering.insert(BondCircularOrdering.end(), ids.begin(), ids.end());
+        MutableDetails().BondCircularOrdering.insert(MutableDetails().BondCircularOrdering.end(), ids.begin(), ids.end());
         return;
     }
     default: SVXGraphicObject::ReadBinaryProperty(source, tag, length); return;
@@ -134,28 +140,29 @@ void SVXBond::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, size_t len
 
 void SVXBond::WriteBinaryProperties(SVXDataSink& sink) const
 {
+    const SVXBondDetails& d = Details();
     SVXGraphicObject::WriteBinaryProperties(sink);
     sink.PutINT32(P::B, B);
     sink.PutINT32(P::E, E);
     if (Order != 1)
         sink.PutUINT16(P::Order, static_cast<uint16_t>(Order));
-    if (Display != 0)
-        sink.PutUINT16(P::Display, static_cast<uint16_t>(Display));
-    if (Display2 != 0)
-        sink.PutUINT16(P::Display2, static_cast<uint16_t>(Display2));
+    if (d.Display != 0)
+        sink.PutUINT16(P::Display, static_cast<uint16_t>(d.Display));
+    if (d.Display2 != 0)
+        sink.PutUINT16(P::Display2, static_cast<uint16_t>(d.Display2));
     if (DoublePosition != 0)
-        sink.PutUINT16(P::DoublePosition, static_cast<uint16_t>(DoublePosition));
-    if (Topology != 0)
-        sink.PutUINT8(P::Topology, static_cast<uint8_t>(Topology));
-    if (RxnParticipation != 0)
-        sink.PutUINT8(P::RxnParticipation, static_cast<uint8_t>(RxnParticipation));
-    if (BS != 0)
-        sink.PutUINT8(P::BS, static_cast<uint8_t>(BS));
-    if (BeginAttach >= 0)
-        sink.PutUINT8(P::BeginAttach, static_cast<uint8_t>(BeginAttach));
-    if (EndAttach >= 0)
-        sink.PutUINT8(P::EndAttach, static_cast<uint8_t>(EndAttach));
-    SVXPutINT32List(sink, P::BondCircularOrdering, BondCircularOrdering);
+        sink.PutUINT16(P::DoublePosition, DoublePosition);
+    if (d.Topology != 0)
+        sink.PutUINT8(P::Topology, static_cast<uint8_t>(d.Topology));
+    if (d.RxnParticipation != 0)
+        sink.PutUINT8(P::RxnParticipation, static_cast<uint8_t>(d.RxnParticipation));
+    if (d.BS != 0)
+        sink.PutUINT8(P::BS, static_cast<uint8_t>(d.BS));
+    if (d.BeginAttach >= 0)
+        sink.PutUINT8(P::BeginAttach, static_cast<uint8_t>(d.BeginAttach));
+    if (d.EndAttach >= 0)
+        sink.PutUINT8(P::EndAttach, static_cast<uint8_t>(d.EndAttach));
+    SVXPutINT32List(sink, P::BondCircularOrdering, d.BondCircularOrdering);
 }
 
 void SVXBond::FinishReading()
@@ -168,29 +175,30 @@ void SVXBond::FinishReading()
 
 void SVXBond::WriteXMLAttributes(std::ostream& out) const
 {
+    const SVXBondDetails& d = Details();
     SVXGraphicObject::WriteXMLAttributes(out);
     SVXWriteIntAttribute(out, P::B, B);
     SVXWriteIntAttribute(out, P::E, E);
     if (Order != 1)
         SVXWriteAttribute(out, "Order", SVXFormatBondOrder(Order));
-    if (Display != 0)
-        SVXBondDisplayTable().WriteAttribute(out, P::Display, Display);
-    if (Display2 != 0)
-        SVXBondDisplayTable().WriteAttribute(out, P::Display2, Display2);
+    if (d.Display != 0)
+        SVXBondDisplayTable().WriteAttribute(out, P::Display, d.Display);
+    if (d.Display2 != 0)
+        SVXBondDisplayTable().WriteAttribute(out, P::Display2, d.Display2);
     if (IsUserDoublePosition(DoublePosition))
         DoublePositionTable().WriteAttribute(out, P::DoublePosition, DoublePosition);
-    if (Topology != 0)
-        TopologyTable().WriteAttribute(out, P::Topology, Topology);
-    if (RxnParticipation != 0)
-        RxnParticipationTable().WriteAttribute(out, P::RxnParticipation, RxnParticipation);
-    if (BS != 0)
-        BondStereoTable().WriteAttribute(out, P::BS, BS);
-    if (!BondCircularOrdering.empty())
-        SVXWriteAttribute(out, "BondCircularOrdering", SVXFormatINT32List(BondCircularOrdering));
-    if (BeginAttach >= 0)
-        SVXWriteIntAttribute(out, P::BeginAttach, BeginAttach);
-    if (EndAttach >= 0)
-        SVXWriteIntAttribute(out, P::EndAttach, EndAttach);
+    if (d.Topology != 0)
+        TopologyTable().WriteAttribute(out, P::Topology, d.Topology);
+    if (d.RxnParticipation != 0)
+        RxnParticipationTable().WriteAttribute(out, P::RxnParticipation, d.RxnParticipation);
+    if (d.BS != 0)
+        BondStereoTable().WriteAttribute(out, P::BS, d.BS);
+    if (!d.BondCircularOrdering.empty())
+        SVXWriteAttribute(out, "BondCircularOrdering", SVXFormatINT32List(d.BondCircularOrdering));
+    if (d.BeginAttach >= 0)
+        SVXWriteIntAttribute(out, P::BeginAttach, d.BeginAttach);
+    if (d.EndAttach >= 0)
+        SVXWriteIntAttribute(out, P::EndAttach, d.EndAttach);
 }
 
 void SVXBond::ReadXMLAttribute(uint16_t tag, const std::string& text)
@@ -199,15 +207,15 @@ void SVXBond::ReadXMLAttribute(uint16_t tag, const std::string& text)
     case P::B: B = SVXAtoi(text); return;
     case P::E: E = SVXAtoi(text); return;
     case P::Order: Order = SVXParseBondOrder(text); return;
-    case P::Display: Display = SVXBondDisplayTable().ValueOf(text); return;
-    case P::Display2: Display2 = SVXBondDisplayTable().ValueOf(text); return;
-    case P::DoublePosition: DoublePosition = DoublePositionTable().ValueOf(text); return;
-    case P::Topology: Topology = TopologyTable().ValueOf(text); return;
-    case P::RxnParticipation: RxnParticipation = RxnParticipationTable().ValueOf(text); return;
-    case P::BS: BS = BondStereoTable().ValueOf(text); return;
-    case P::BondCircularOrdering: BondCircularOrdering = SVXParseINT32List(text); return;
-    case P::BeginAttach: BeginAttach = static_cast<int16_t>(SVXAtoi(text)); return;
-    case P::EndAttach: EndAttach = static_cast<int16_t>(SVXAtoi(text)); return;
+    case P::Display: SetDetail(&SVXBondDetails::Display, SVXBondDisplayTable().ValueOf(text)); return;
+    case P::Display2: SetDetail(&SVXBondDetails::Display2, SVXBondDisplayTable().ValueOf(text)); return;
+    case P::DoublePosition: DoublePosition = static_cast<uint16_t>(DoublePositionTable().ValueOf(text)); return;
+    case P::Topology: SetDetail(&SVXBondDetails::Topology, TopologyTable().ValueOf(text)); return;
+    case P::RxnParticipation: SetDetail(&SVXBondDetails::RxnParticipation, RxnParticipationTable().ValueOf(text)); return;
+    case P::BS: SetDetail(&SVXBondDetails::BS, BondStereoTable().ValueOf(text)); return;
+    case P::BondCircularOrdering: MutableDetails().BondCircularOrdering = SVXParseINT32List(text); return;
+    case P::BeginAttach: SetDetail(&SVXBondDetails::BeginAttach, static_cast<int16_t>(SVXAtoi(text))); return;
+    case P::EndAttach: SetDetail(&SVXBondDetails::EndAttach, static_cast<int16_t>(SVXAtoi(text))); return;
     default: SVXGraphicObject::ReadXMLAttribute(tag, text); return;
     }
 }

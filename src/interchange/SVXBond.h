@@ -14,6 +14,19 @@
 
 class SVXNode;
 
+// The values of a bond that most bonds of a structure leave at their
+// defaults: display, stereo, query and attachment.
+struct SVXBondDetails {
+    int16_t BeginAttach = -1;      // -1 not given
+    int16_t EndAttach = -1;
+    int32_t Display = 0;           // bond display table
+    int32_t Display2 = 0;
+    int32_t Topology = 0;
+    int32_t RxnParticipation = 0;
+    int32_t BS = 0;                // bond stereo table
+    SVXCompactVector<int32_t> BondCircularOrdering;
+};
+
 class SVXBond : public SVXGraphicObject {
 public:
     static constexpr int32_t kAnyOrder = -1;
@@ -35,23 +48,29 @@ public:
     std::unique_ptr<SVXObject> Clone() const override;
     void ReadXMLAttribute(uint16_t tag, const std::string& text) override;
 
-    int16_t BeginAttach = -1;      // -1 not given
-    int16_t EndAttach = -1;
+    // The rarer values: the defaults until MutableDetails first makes them.
+    const SVXBondDetails& Details() const { return ClassDetails<SVXBondDetails>(); }
+    SVXBondDetails& MutableDetails() { return EditClassDetails<SVXBondDetails>(); }
+    // Sets one of them; the default value, while there are no details yet, makes none.
+    template <class T, class V>
+    void SetDetail(T SVXBondDetails::*member, V value)
+    {
+        SetClassDetail(member, value);
+    }
+
+    // Double bonds, a good part of a structure, carry their position: it takes
+    // the room the base leaves before the order.
+    uint16_t DoublePosition = 0;   // double position table
+    int32_t Order = 1;             // bond order bits, kAnyOrder any
     int32_t B = 0;                 // begin node ID, 0 none
     int32_t E = 0;                 // end node ID, 0 none
-    int32_t Order = 1;             // bond order bits, kAnyOrder any
-    int32_t Display = 0;           // bond display table
-    int32_t Display2 = 0;
-    int32_t DoublePosition = 0;    // double position table
-    int32_t Topology = 0;
-    int32_t RxnParticipation = 0;
-    int32_t BS = 0;                // bond stereo table
-    SVXCompactVector<int32_t> BondCircularOrdering;
 
 protected:
     SVXBond(const SVXBond&) = default;
+    std::unique_ptr<SVXObjectExtras> NewExtras(ExtrasSlot slot) const override;
 
 private:
+
     SVXNode* beginNode_ = nullptr;
     SVXNode* endNode_ = nullptr;
 };

@@ -18,8 +18,8 @@ void SVXDescendantIterator::Advance()
     current_ = nullptr;
     for (;;) {
         while (pos_ != end_) {
-            uint16_t tag = pos_->first;
             SVXObject* object = pos_->second.get();
+            uint16_t tag = object->GetTag();
             ++pos_;
             if (tag == kGroupTag || (tag == kFragmentTag && tag_ != kFragmentTag)) {
                 stack_.push_back(object);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "interchange/SVXEnumTable.h"
@@ -38,6 +39,10 @@ public:
 
 protected:
     SVXGraphic(const SVXGraphic&) = default;
+    std::optional<SVXRect>* OwnBounds() override { return &bounds_; }
+
+private:
+    std::optional<SVXRect> bounds_;  // BoundingBox
 };
 
 const SVXEnumTable& SVXGraphicTypeTable();

@@ -8,6 +8,80 @@
 
 using namespace SVXProp;
 
+std::optional<SVXPoint> SVXGraphicObject::PositionIfKnown() const
+{
+    if (!KnownPosition())
+        return std::nullopt;
+    return position_;
+}
+
+void SVXGraphicObject::SetPosition(const SVXPoint& point)
+{
+    position_ = point;
+    flags_ |= kHasPosition;
+}
+
+void SVXGraphicObject::ClearPosition()
+{
+    position_ = SVXPoint{};
+    SetFlag(kHasPosition, false);
+}
+
+std::optional<uint16_t> SVXGraphicObject::Z() const
+{
+    if ((flags_ & kHasZ) == 0)
+        return std::nullopt;
+    return z_;
+}
+
+void SVXGraphicObject::SetZ(uint16_t value)
+{
+    z_ = value;
+    flags_ |= kHasZ;
+}
+
+void SVXGraphicObject::ClearZ()
+{
+    z_ = 0;
+    SetFlag(kHasZ, false);
+}
+
+const std::optional<SVXRect>& SVXGraphicObject::Bounds() const
+{
+    const std::optional<SVXRect>* own = OwnBounds();
+    return own ? *own : Graphic().bounds;
+}
+
+void SVXGraphicObject::SetBounds(const SVXRect& rect)
+{
+    if (std::optional<SVXRect>* own = OwnBounds())
+        *own = rect;
+    else
+        EditGraphic().bounds = rect;
+}
+
+void SVXGraphicObject::ClearBounds()
+{
+    if (std::optional<SVXRect>* own = OwnBounds())
+        own->reset();
+    else if (FindExtras(kDrawnExtras))
+        EditGraphic().bounds.reset();
+}
+
+std::unique_ptr<SVXObjectExtras> SVXGraphicObject::NewExtras(ExtrasSlot slot) const
+{
+    if (slot == kDrawnExtras)
+        return std::make_unique<GraphicExtras>();
+    return nullptr;
+}
+
+const SVXGraphicObject::GraphicExtras& SVXGraphicObject::Graphic() const
+{
+    static const GraphicExtras kNone;
+    const SVXObjectExtras* extras = FindExtras(kDrawnExtras);
+    return extras ? static_cast<const GraphicExtras&>(*extras) : kNone;
+}
+
 void SVXGraphicObject::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, size_t length)
 {
     auto require = [&](size_t expected) {
@@ -19,7 +93,7 @@ void SVXGraphicObject::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, s
         require(8);
         int32_t y = source.GetINT32();
         int32_t x = source.GetINT32();
-        position = SVXPoint{x, y};
+        SetPosition(x, y);
         return;
     }
     case xyz: {
@@ -38,13 +112,13 @@ void SVXGraphicObject::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, s
         rect.left = source.GetINT32();
         rect.bottom = source.GetINT32();
         rect.right = source.GetINT32();
-        bounds = rect;
+        SetBounds(rect);
         return;
     }
-    case Z: z = static_cast<uint16_t>(source.GetUINT(length)); return;
-    case color: foregroundColor = static_cast<uint16_t>(source.GetUINT(length)); return;
-    case bgcolor: backgroundColor = static_cast<uint16_t>(source.GetUINT(length)); return;
-    case Visible: visible = length != 0 && source.GetINT(length) != 0; return;
+    case SVXProp::Z: SetZ(static_cast<uint16_t>(source.GetUINT(length))); return;
+    case color: SetForegroundColor(static_cast<uint16_t>(source.GetUINT(length))); return;
+    case bgcolor: SetBackgroundColor(static_cast<uint16_t>(source.GetUINT(length))); return;
+    case SVXProp::Visible: SetVisible(length != 0 && source.GetINT(length) != 0); return;
     case RepresentsProperty:
         if (length % 6 != 0)
             throw invalid_svx_error(GetObjectID(), GetTag(), tag);
@@ -55,10 +129,10 @@ void SVXGraphicObject::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, s
             MutableRepresents().push_back(entry);
         }
         return;
-    case IgnoreWarnings: ignoreWarnings = SVXReadFlagValue(source, length); return;
+    case SVXProp::IgnoreWarnings: SetIgnoreWarnings(SVXReadFlagValue(source, length)); return;
     case Warning: MutableWarningText().Read(source, length); return;
     default: {
-        if (extras_.Made()) {
+        if (Graphic().rare.Made()) {
             if (!MutableSettings().ReadBinary(*this, source, tag, length))
                 SVXObject::ReadBinaryProperty(source, tag, length);
             return;
@@ -77,8 +151,8 @@ void SVXGraphicObject::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, s
 void SVXGraphicObject::WriteBinaryProperties(SVXDataSink& sink) const
 {
     SVXObject::WriteBinaryProperties(sink);
-    if (position)
-        sink.Put(p, *position);
+    if (KnownPosition())
+        sink.Put(p, position_);
     const std::optional<SVXPoint3D>& position3D = Position3D();
     if (position3D) {
         sink.PutTag(xyz);
@@ -87,16 +161,17 @@ void SVXGraphicObject::WriteBinaryProperties(SVXDataSink& sink) const
         sink.PutUINT32(static_cast<uint32_t>(position3D->y));
         sink.PutUINT32(static_cast<uint32_t>(position3D->z));
     }
-    if (bounds)
+    const GraphicExtras& graphic = Graphic();
+    if (const std::optional<SVXRect>& bounds = Bounds())
         sink.Put(SVXProp::BoundingBox, *bounds);
-    if (z)
-        sink.PutUINT32(Z, *z);
-    if (foregroundColor)
-        sink.PutUINT32(color, *foregroundColor);
-    if (backgroundColor)
-        sink.PutUINT32(bgcolor, *backgroundColor);
-    if (!visible)
-        sink.PutFlag(Visible);
+    if (flags_ & kHasZ)
+        sink.PutUINT32(SVXProp::Z, z_);
+    if (graphic.foregroundColor)
+        sink.PutUINT32(color, *graphic.foregroundColor);
+    if (graphic.backgroundColor)
+        sink.PutUINT32(bgcolor, *graphic.backgroundColor);
+    if (!Visible())
+        sink.PutFlag(SVXProp::Visible);
     const std::vector<SVXRepresent>& represents = Represents();
     if (!represents.empty()) {
         sink.PutTag(RepresentsProperty);
@@ -106,8 +181,8 @@ void SVXGraphicObject::WriteBinaryProperties(SVXDataSink& sink) const
             sink.PutUINT16(entry.propertyTag);
         }
     }
-    if (ignoreWarnings)
-        sink.PutFlag(IgnoreWarnings);
+    if (IgnoreWarnings())
+        sink.PutFlag(SVXProp::IgnoreWarnings);
     if (!WarningText().str.empty())
         sink.Put(Warning, WarningText());
     const SVXDrawingSettings& settings = Settings();
@@ -119,22 +194,23 @@ void SVXGraphicObject::WriteBinaryProperties(SVXDataSink& sink) const
 void SVXGraphicObject::WriteXMLAttributes(std::ostream& out) const
 {
     SVXObject::WriteXMLAttributes(out);
-    if (position)
-        SVXWritePointAttribute(out, p, *position);
+    if (KnownPosition())
+        SVXWritePointAttribute(out, p, position_);
     if (Position3D())
         SVXWritePoint3DAttribute(out, xyz, *Position3D());
-    if (bounds)
+    const GraphicExtras& graphic = Graphic();
+    if (const std::optional<SVXRect>& bounds = Bounds())
         SVXWriteRectAttribute(out, SVXProp::BoundingBox, *bounds);
-    if (z)
-        SVXWriteIntAttribute(out, Z, *z);
-    if (foregroundColor)
-        SVXWriteIntAttribute(out, color, *foregroundColor);
-    if (backgroundColor)
-        SVXWriteIntAttribute(out, bgcolor, *backgroundColor);
-    if (!visible)
-        SVXWriteAttribute(out, SVXTagToAttributeName(Visible), "no");
-    if (ignoreWarnings)
-        SVXWriteFlagAttribute(out, IgnoreWarnings);
+    if (flags_ & kHasZ)
+        SVXWriteIntAttribute(out, SVXProp::Z, z_);
+    if (graphic.foregroundColor)
+        SVXWriteIntAttribute(out, color, *graphic.foregroundColor);
+    if (graphic.backgroundColor)
+        SVXWriteIntAttribute(out, bgcolor, *graphic.backgroundColor);
+    if (!Visible())
+        SVXWriteAttribute(out, SVXTagToAttributeName(SVXProp::Visible), "no");
+    if (IgnoreWarnings())
+        SVXWriteFlagAttribute(out, SVXProp::IgnoreWarnings);
     if (!WarningText().str.empty())
         SVXWriteTextAttribute(out, Warning, WarningText().str);
     const SVXDrawingSettings& settings = Settings();
@@ -157,11 +233,9 @@ void SVXGraphicObject::WriteXMLContent(std::ostream& out) const
 
 std::optional<SVXRect> SVXGraphicObject::BoundingBox() const
 {
-    std::optional<SVXRect> start;
-    if (bounds)
-        start = bounds;
-    else if (position)
-        start = SVXRect{position->y, position->x, position->y, position->x};
+    std::optional<SVXRect> start = Bounds();
+    if (!start && KnownPosition())
+        start = SVXRect{position_.y, position_.x, position_.y, position_.x};
     std::optional<SVXRect> children = SVXObject::BoundingBox();
     if (!children)
         return start;
@@ -174,17 +248,17 @@ std::optional<SVXRect> SVXGraphicObject::BoundingBox() const
 void SVXGraphicObject::ReadXMLAttribute(uint16_t tag, const std::string& text)
 {
     switch (tag) {
-    case p: position = SVXParsePoint(text); return;
+    case p: SetPosition(SVXParsePoint(text)); return;
     case xyz: SetPosition3D(SVXParsePoint3D(text)); return;
-    case SVXProp::BoundingBox: bounds = SVXParseRect(text); return;
-    case Z: z = static_cast<uint16_t>(SVXAtoi(text)); return;
-    case color: foregroundColor = static_cast<uint16_t>(SVXAtoi(text)); return;
-    case bgcolor: backgroundColor = static_cast<uint16_t>(SVXAtoi(text)); return;
-    case Visible: visible = SVXParseYes(text); return;
-    case IgnoreWarnings: ignoreWarnings = SVXParseYes(text); return;
+    case SVXProp::BoundingBox: SetBounds(SVXParseRect(text)); return;
+    case SVXProp::Z: SetZ(static_cast<uint16_t>(SVXAtoi(text))); return;
+    case color: SetForegroundColor(static_cast<uint16_t>(SVXAtoi(text))); return;
+    case bgcolor: SetBackgroundColor(static_cast<uint16_t>(SVXAtoi(text))); return;
+    case SVXProp::Visible: SetVisible(SVXParseYes(text)); return;
+    case SVXProp::IgnoreWarnings: SetIgnoreWarnings(SVXParseYes(text)); return;
     case Warning: MutableWarningText() = SVXString(SVXReadTextValue(text)); return;
     default: {
-        if (extras_.Made()) {
+        if (Graphic().rare.Made()) {
             if (!MutableSettings().ReadXML(tag, text))
                 SVXObject::ReadXMLAttribute(tag, text);
             return;

@@ -76,11 +76,16 @@ SVXNode::SVXNode(uint32_t id) : SVXGraphicObject(SVXObj::Node, id) {}
 
 std::unique_ptr<SVXObject> SVXNode::Clone() const
 {
-    auto copy = std::unique_ptr<SVXNode>(new SVXNode(*this));
-    copy->bonds.clear();
-    copy->neighbors.clear();
-    return copy;
+    return std::unique_ptr<SVXObject>(new SVXNode(*this));
 }
+
+std::unique_ptr<SVXObjectExtras> SVXNode::NewExtras(ExtrasSlot slot) const
+{
+    if (slot == kClassExtras)
+        return std::make_unique<DetailsBlock<SVXNodeDetails>>();
+    return SVXGraphicObject::NewExtras(slot);
+}
+
 
 namespace {
 
@@ -118,19 +123,19 @@ void SVXNode::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, size_t len
     switch (tag) {
     case P::NodeType: NodeType = static_cast<int32_t>(in.Unsigned()); return;
     case P::Element: Element = static_cast<int16_t>(in.Unsigned()); return;
-    case P::Radical: Radical = static_cast<int32_t>(in.Unsigned()); return;
+    case P::Radical: SetDetail(&SVXNodeDetails::Radical, static_cast<int32_t>(in.Unsigned())); return;
     case P::NumHydrogens: NumHydrogens = static_cast<int16_t>(in.Unsigned()); return;
-    case P::LinkCountLow: LinkCountLow = static_cast<int16_t>(in.Unsigned()); return;
-    case P::LinkCountHigh: LinkCountHigh = static_cast<int16_t>(in.Unsigned()); return;
-    case P::LabelDisplay: LabelDisplay = in.Signed(); return;
-    case P::Isotope: Isotope = static_cast<int16_t>(in.Signed()); return;
-    case P::RingBondCount: RingBondCount = in.Signed(); return;
-    case P::UnsaturatedBonds: UnsaturatedBonds = in.Signed(); return;
-    case P::RxnStereo: RxnStereo = in.Signed(); return;
-    case P::Geometry: Geometry = in.Signed(); return;
-    case P::AltGroupID: AltGroupID = in.Signed(); return;
-    case P::AS: AS = in.Signed(); return;
-    case P::Translation: Translation = in.Signed(); return;
+    case P::LinkCountLow: SetDetail(&SVXNodeDetails::LinkCountLow, static_cast<int16_t>(in.Unsigned())); return;
+    case P::LinkCountHigh: SetDetail(&SVXNodeDetails::LinkCountHigh, static_cast<int16_t>(in.Unsigned())); return;
+    case P::LabelDisplay: SetDetail(&SVXNodeDetails::LabelDisplay, in.Signed()); return;
+    case P::Isotope: SetDetail(&SVXNodeDetails::Isotope, static_cast<int16_t>(in.Signed())); return;
+    case P::RingBondCount: SetDetail(&SVXNodeDetails::RingBondCount, in.Signed()); return;
+    case P::UnsaturatedBonds: SetDetail(&SVXNodeDetails::UnsaturatedBonds, in.Signed()); return;
+    case P::RxnStereo: SetDetail(&SVXNodeDetails::RxnStereo, in.Signed()); return;
+    case P::Geometry: SetDetail(&SVXNodeDetails::Geometry, in.Signed()); return;
+    case P::AltGroupID: SetDetail(&SVXNodeDetails::AltGroupID, in.Signed()); return;
+    case P::AS: SetDetail(&SVXNodeDetails::AS, in.Signed()); return;
+    case P::Translation: SetDetail(&SVXNodeDetails::Translation, in.Signed()); return;
     case P::Charge: {
         bool whole = length == 1;
         int32_t value = in.Signed();
@@ -141,32 +146,33 @@ void SVXNode::ReadBinaryProperty(SVXDataSource& source, uint16_t tag, size_t len
     case P::FreeSites:
     case P::SubstituentsUpTo:
     case P::SubstituentsExactly:
-        SubstituentCount = static_cast<int8_t>(in.Signed());
-        SubstituentKind = tag;
+        SetDetail(&SVXNodeDetails::SubstituentCount, static_cast<int8_t>(in.Signed()));
+        SetDetail(&SVXNodeDetails::SubstituentKind, tag);
         return;
-    case P::ImplicitHydrogens: ImplicitHydrogens = in.Present(); return;
-    case P::RxnChange: RxnChange = in.Present(); return;
-    case P::AbnormalValence: AbnormalValence = in.Present(); return;
+    case P::ImplicitHydrogens: SetDetail(&SVXNodeDetails::ImplicitHydrogens, in.Present()); return;
+    case P::RxnChange: SetDetail(&SVXNodeDetails::RxnChange, in.Present()); return;
+    case P::AbnormalValence: SetDetail(&SVXNodeDetails::AbnormalValence, in.Present()); return;
     case P::HDot:
     case P::HDash:
         if (length == 0 || in.Signed() != 0)
-            HydrogenDotOrDash = tag;
+            SetDetail(&SVXNodeDetails::HydrogenDotOrDash, tag);
         return;
     case P::BondOrdering: {
         std::vector<int32_t> ids = in.INT32List();
-        BondOrdering.insert(BondOrdering.end(), ids.begin(), ids.end());
+        MutableDetails().BondOrdering.insert(MutableDetails().BondOrdering.end(), ids.begin(), ids.end());
         return;
     }
-    case P::Attachments: ReadAttachments(in, Attachments); return;
-    case P::ElementList: ReadElementList(in, ElementList, ElementListExcludes); return;
-    case P::GenericNickname: GenericNickname = NicknameText(in.Rest()); return;
-    case P::AtomNumber: AtomNumber = NicknameText(in.Rest()); return;
+    case P::Attachments: ReadAttachments(in, MutableDetails().Attachments); return;
+    case P::ElementList: ReadElementList(in, MutableDetails().ElementList, MutableDetails().ElementListExcludes); return;
+    case P::GenericNickname: MutableDetails().GenericNickname = NicknameText(in.Rest()); return;
+    case P::AtomNumber: MutableDetails().AtomNumber = NicknameText(in.Rest()); return;
     default: SVXGraphicObject::ReadBinaryProperty(source, tag, length); return;
     }
 }
 
 void SVXNode::WriteBinaryProperties(SVXDataSink& sink) const
 {
+    const SVXNodeDetails& d = Details();
     SVXGraphicObject::WriteBinaryProperties(sink);
     if (NodeType != kElementNode)
         sink.PutINT16(P::NodeType, static_cast<int16_t>(NodeType));
@@ -176,64 +182,65 @@ void SVXNode::WriteBinaryProperties(SVXDataSink& sink) const
         sink.PutINT16(P::NumHydrogens, NumHydrogens);
     if (Charge != 0)
         sink.PutINT32(P::Charge, Charge);
-    if (Radical != 0)
-        sink.PutINT8(P::Radical, static_cast<int8_t>(Radical));
-    if (Isotope != 0)
-        sink.PutINT16(P::Isotope, Isotope);
-    if (SubstituentKind != 0)
-        sink.PutINT8(SubstituentKind, SubstituentCount);
-    if (RingBondCount != -1)
-        sink.PutINT8(P::RingBondCount, static_cast<int8_t>(RingBondCount));
-    if (UnsaturatedBonds != 0)
-        sink.PutINT8(P::UnsaturatedBonds, static_cast<int8_t>(UnsaturatedBonds));
-    if (RxnStereo != 0)
-        sink.PutINT8(P::RxnStereo, static_cast<int8_t>(RxnStereo));
-    if (Translation != 0)
-        sink.PutINT8(P::Translation, static_cast<int8_t>(Translation));
-    if (ImplicitHydrogens)
+    if (d.Radical != 0)
+        sink.PutINT8(P::Radical, static_cast<int8_t>(d.Radical));
+    if (d.Isotope != 0)
+        sink.PutINT16(P::Isotope, d.Isotope);
+    if (d.SubstituentKind != 0)
+        sink.PutINT8(d.SubstituentKind, d.SubstituentCount);
+    if (d.RingBondCount != -1)
+        sink.PutINT8(P::RingBondCount, static_cast<int8_t>(d.RingBondCount));
+    if (d.UnsaturatedBonds != 0)
+        sink.PutINT8(P::UnsaturatedBonds, static_cast<int8_t>(d.UnsaturatedBonds));
+    if (d.RxnStereo != 0)
+        sink.PutINT8(P::RxnStereo, static_cast<int8_t>(d.RxnStereo));
+    if (d.Translation != 0)
+        sink.PutINT8(P::Translation, static_cast<int8_t>(d.Translation));
+    if (d.ImplicitHydrogens)
         sink.PutFlag(P::ImplicitHydrogens);
-    if (AbnormalValence)
+    if (d.AbnormalValence)
         sink.PutFlag(P::AbnormalValence);
-    if (RxnChange)
+    if (d.RxnChange)
         sink.PutFlag(P::RxnChange);
-    if (Geometry != 0)
-        sink.PutINT8(P::Geometry, static_cast<int8_t>(Geometry));
-    if (AS != 0)
-        sink.PutINT8(P::AS, static_cast<int8_t>(AS));
-    if (AltGroupID != 0)
-        sink.PutINT32(P::AltGroupID, AltGroupID);
-    SVXPutINT32List(sink, P::BondOrdering, BondOrdering);
-    if (LabelDisplay != 0)
-        sink.PutINT8(P::LabelDisplay, static_cast<int8_t>(LabelDisplay));
-    if (!GenericNickname.empty())
-        PutNickname(sink, P::GenericNickname, GenericNickname.view());
-    if (!AtomNumber.empty())
-        PutNickname(sink, P::AtomNumber, AtomNumber.view());
-    if (!Attachments.empty()) {
+    if (d.Geometry != 0)
+        sink.PutINT8(P::Geometry, static_cast<int8_t>(d.Geometry));
+    if (d.AS != 0)
+        sink.PutINT8(P::AS, static_cast<int8_t>(d.AS));
+    if (d.AltGroupID != 0)
+        sink.PutINT32(P::AltGroupID, d.AltGroupID);
+    SVXPutINT32List(sink, P::BondOrdering, d.BondOrdering);
+    if (d.LabelDisplay != 0)
+        sink.PutINT8(P::LabelDisplay, static_cast<int8_t>(d.LabelDisplay));
+    if (!d.GenericNickname.empty())
+        PutNickname(sink, P::GenericNickname, d.GenericNickname.view());
+    if (!d.AtomNumber.empty())
+        PutNickname(sink, P::AtomNumber, d.AtomNumber.view());
+    if (!d.Attachments.empty()) {
         sink.PutTag(P::Attachments);
-        sink.PutLength(4 * Attachments.size() + 2);
-        sink.PutUINT16(static_cast<uint16_t>(Attachments.size()));
-        for (int32_t id : Attachments)
+        sink.PutLength(4 * d.Attachments.size() + 2);
+        sink.PutUINT16(static_cast<uint16_t>(d.Attachments.size()));
+        for (int32_t id : d.Attachments)
             sink.PutUINT32(static_cast<uint32_t>(id));
     }
-    if (!ElementList.empty()) {
-        int32_t n = static_cast<int32_t>(ElementList.size());
+    if (!d.ElementList.empty()) {
+        int32_t n = static_cast<int32_t>(d.ElementList.size());
         sink.PutTag(P::ElementList);
-        sink.PutLength(2 * ElementList.size() + 2);
-        sink.PutUINT16(static_cast<uint16_t>(ElementListExcludes ? -n : n));
-        for (int16_t element : ElementList)
+        sink.PutLength(2 * d.ElementList.size() + 2);
+        sink.PutUINT16(static_cast<uint16_t>(d.ElementListExcludes ? -n : n));
+        for (int16_t element : d.ElementList)
             sink.PutUINT16(static_cast<uint16_t>(element));
     }
-    if (HydrogenDotOrDash != 0)
-        sink.PutFlag(HydrogenDotOrDash);
-    if (NodeType == kLinkNode && LinkCountLow != 1)
-        sink.PutINT16(P::LinkCountLow, LinkCountLow);
-    if (NodeType == kLinkNode && LinkCountHigh != 1)
-        sink.PutINT16(P::LinkCountHigh, LinkCountHigh);
+    if (d.HydrogenDotOrDash != 0)
+        sink.PutFlag(d.HydrogenDotOrDash);
+    if (NodeType == kLinkNode && d.LinkCountLow != 1)
+        sink.PutINT16(P::LinkCountLow, d.LinkCountLow);
+    if (NodeType == kLinkNode && d.LinkCountHigh != 1)
+        sink.PutINT16(P::LinkCountHigh, d.LinkCountHigh);
 }
 
 void SVXNode::WriteXMLAttributes(std::ostream& out) const
 {
+    const SVXNodeDetails& d = Details();
     SVXGraphicObject::WriteXMLAttributes(out);
     if (NodeType != kElementNode)
         SVXNodeTypeTable().WriteAttribute(out, P::NodeType, NodeType);
@@ -243,59 +250,59 @@ void SVXNode::WriteXMLAttributes(std::ostream& out) const
         SVXWriteIntAttribute(out, P::NumHydrogens, NumHydrogens);
     if (Charge != 0)
         SVXWriteNumberAttribute(out, P::Charge, Charge / 16777216.0);
-    if (Radical != 0)
-        SVXRadicalTable().WriteAttribute(out, P::Radical, Radical);
-    if (Isotope != 0)
-        SVXWriteIntAttribute(out, P::Isotope, Isotope);
-    if (SubstituentKind != 0)
-        SVXWriteIntAttribute(out, SubstituentKind, SubstituentCount);
-    if (RingBondCount != -1)
-        RingBondCountTable().WriteAttribute(out, P::RingBondCount, RingBondCount);
-    if (UnsaturatedBonds != 0)
-        UnsaturationTable().WriteAttribute(out, P::UnsaturatedBonds, UnsaturatedBonds);
-    if (RxnStereo != 0)
-        RxnStereoTable().WriteAttribute(out, P::RxnStereo, RxnStereo);
-    if (Translation != 0)
-        TranslationTable().WriteAttribute(out, P::Translation, Translation);
-    if (ImplicitHydrogens)
+    if (d.Radical != 0)
+        SVXRadicalTable().WriteAttribute(out, P::Radical, d.Radical);
+    if (d.Isotope != 0)
+        SVXWriteIntAttribute(out, P::Isotope, d.Isotope);
+    if (d.SubstituentKind != 0)
+        SVXWriteIntAttribute(out, d.SubstituentKind, d.SubstituentCount);
+    if (d.RingBondCount != -1)
+        RingBondCountTable().WriteAttribute(out, P::RingBondCount, d.RingBondCount);
+    if (d.UnsaturatedBonds != 0)
+        UnsaturationTable().WriteAttribute(out, P::UnsaturatedBonds, d.UnsaturatedBonds);
+    if (d.RxnStereo != 0)
+        RxnStereoTable().WriteAttribute(out, P::RxnStereo, d.RxnStereo);
+    if (d.Translation != 0)
+        TranslationTable().WriteAttribute(out, P::Translation, d.Translation);
+    if (d.ImplicitHydrogens)
         SVXWriteFlagAttribute(out, P::ImplicitHydrogens);
-    if (AbnormalValence)
+    if (d.AbnormalValence)
         SVXWriteFlagAttribute(out, P::AbnormalValence);
-    if (RxnChange)
+    if (d.RxnChange)
         SVXWriteFlagAttribute(out, P::RxnChange);
-    if (Geometry != 0)
-        GeometryTable().WriteAttribute(out, P::Geometry, Geometry);
-    if (AS != 0)
-        AtomStereoTable().WriteAttribute(out, P::AS, AS);
-    if (AltGroupID != 0)
-        SVXWriteIntAttribute(out, P::AltGroupID, AltGroupID);
-    if (!BondOrdering.empty())
-        SVXWriteAttribute(out, "BondOrdering", SVXFormatINT32List(BondOrdering));
-    if (LabelDisplay != 0)
-        SVXLabelAlignmentTable().WriteAttribute(out, P::LabelDisplay, LabelDisplay);
-    if (!GenericNickname.empty())
-        SVXWriteTextAttribute(out, P::GenericNickname, GenericNickname);
-    if (!AtomNumber.empty())
-        SVXWriteTextAttribute(out, P::AtomNumber, AtomNumber);
-    if (!Attachments.empty())
-        SVXWriteAttribute(out, "Attachments", SVXFormatINT32List(Attachments));
-    if (!ElementList.empty()) {
-        std::vector<int32_t> elements(ElementList.begin(), ElementList.end());
-        SVXWriteAttribute(out, "ElementList", (ElementListExcludes ? "NOT " : "") + SVXFormatINT32List(elements));
+    if (d.Geometry != 0)
+        GeometryTable().WriteAttribute(out, P::Geometry, d.Geometry);
+    if (d.AS != 0)
+        AtomStereoTable().WriteAttribute(out, P::AS, d.AS);
+    if (d.AltGroupID != 0)
+        SVXWriteIntAttribute(out, P::AltGroupID, d.AltGroupID);
+    if (!d.BondOrdering.empty())
+        SVXWriteAttribute(out, "BondOrdering", SVXFormatINT32List(d.BondOrdering));
+    if (d.LabelDisplay != 0)
+        SVXLabelAlignmentTable().WriteAttribute(out, P::LabelDisplay, d.LabelDisplay);
+    if (!d.GenericNickname.empty())
+        SVXWriteTextAttribute(out, P::GenericNickname, d.GenericNickname);
+    if (!d.AtomNumber.empty())
+        SVXWriteTextAttribute(out, P::AtomNumber, d.AtomNumber);
+    if (!d.Attachments.empty())
+        SVXWriteAttribute(out, "Attachments", SVXFormatINT32List(d.Attachments));
+    if (!d.ElementList.empty()) {
+        std::vector<int32_t> elements(d.ElementList.begin(), d.ElementList.end());
+        SVXWriteAttribute(out, "ElementList", (d.ElementListExcludes ? "NOT " : "") + SVXFormatINT32List(elements));
     }
-    if (HydrogenDotOrDash != 0)
-        SVXWriteFlagAttribute(out, HydrogenDotOrDash);
-    if (NodeType == kLinkNode && LinkCountLow != 1)
-        SVXWriteIntAttribute(out, P::LinkCountLow, LinkCountLow);
-    if (NodeType == kLinkNode && LinkCountHigh != 1)
-        SVXWriteIntAttribute(out, P::LinkCountHigh, LinkCountHigh);
+    if (d.HydrogenDotOrDash != 0)
+        SVXWriteFlagAttribute(out, d.HydrogenDotOrDash);
+    if (NodeType == kLinkNode && d.LinkCountLow != 1)
+        SVXWriteIntAttribute(out, P::LinkCountLow, d.LinkCountLow);
+    if (NodeType == kLinkNode && d.LinkCountHigh != 1)
+        SVXWriteIntAttribute(out, P::LinkCountHigh, d.LinkCountHigh);
 }
 
 void SVXNode::ReadXMLAttribute(uint16_t tag, const std::string& text)
 {
     if (IsSubstituentTag(tag)) {
-        SubstituentKind = tag;
-        SubstituentCount = static_cast<int8_t>(SVXAtoi(text));
+        MutableDetails().SubstituentKind = tag;
+        MutableDetails().SubstituentCount = static_cast<int8_t>(SVXAtoi(text));
         return;
     }
     switch (tag) {
@@ -303,38 +310,38 @@ void SVXNode::ReadXMLAttribute(uint16_t tag, const std::string& text)
     case P::Element: Element = static_cast<int16_t>(SVXAtoi(text)); return;
     case P::NumHydrogens: NumHydrogens = static_cast<int16_t>(SVXAtoi(text)); return;
     case P::Charge: Charge = SVXTruncate(SVXAtof(text) * 16777216.0); return;
-    case P::Radical: Radical = SVXRadicalTable().ValueOf(text); return;
-    case P::Isotope: Isotope = static_cast<int16_t>(SVXAtoi(text)); return;
-    case P::RingBondCount: RingBondCount = RingBondCountTable().ValueOf(text); return;
-    case P::UnsaturatedBonds: UnsaturatedBonds = UnsaturationTable().ValueOf(text); return;
-    case P::RxnStereo: RxnStereo = RxnStereoTable().ValueOf(text); return;
-    case P::Translation: Translation = TranslationTable().ValueOf(text); return;
-    case P::ImplicitHydrogens: ImplicitHydrogens = SVXParseYes(text); return;
-    case P::AbnormalValence: AbnormalValence = SVXParseYes(text); return;
-    case P::RxnChange: RxnChange = SVXParseYes(text); return;
-    case P::Geometry: Geometry = GeometryTable().ValueOf(text); return;
-    case P::AS: AS = AtomStereoTable().ValueOf(text); return;
-    case P::AltGroupID: AltGroupID = SVXAtoi(text); return;
-    case P::LabelDisplay: LabelDisplay = SVXLabelAlignmentTable().ValueOf(text); return;
+    case P::Radical: SetDetail(&SVXNodeDetails::Radical, SVXRadicalTable().ValueOf(text)); return;
+    case P::Isotope: SetDetail(&SVXNodeDetails::Isotope, static_cast<int16_t>(SVXAtoi(text))); return;
+    case P::RingBondCount: SetDetail(&SVXNodeDetails::RingBondCount, RingBondCountTable().ValueOf(text)); return;
+    case P::UnsaturatedBonds: SetDetail(&SVXNodeDetails::UnsaturatedBonds, UnsaturationTable().ValueOf(text)); return;
+    case P::RxnStereo: SetDetail(&SVXNodeDetails::RxnStereo, RxnStereoTable().ValueOf(text)); return;
+    case P::Translation: SetDetail(&SVXNodeDetails::Translation, TranslationTable().ValueOf(text)); return;
+    case P::ImplicitHydrogens: SetDetail(&SVXNodeDetails::ImplicitHydrogens, SVXParseYes(text)); return;
+    case P::AbnormalValence: SetDetail(&SVXNodeDetails::AbnormalValence, SVXParseYes(text)); return;
+    case P::RxnChange: SetDetail(&SVXNodeDetails::RxnChange, SVXParseYes(text)); return;
+    case P::Geometry: SetDetail(&SVXNodeDetails::Geometry, GeometryTable().ValueOf(text)); return;
+    case P::AS: SetDetail(&SVXNodeDetails::AS, AtomStereoTable().ValueOf(text)); return;
+    case P::AltGroupID: SetDetail(&SVXNodeDetails::AltGroupID, SVXAtoi(text)); return;
+    case P::LabelDisplay: SetDetail(&SVXNodeDetails::LabelDisplay, SVXLabelAlignmentTable().ValueOf(text)); return;
     case P::HDot:
     case P::HDash:
         if (SVXParseYes(text))
-            HydrogenDotOrDash = tag;
+            SetDetail(&SVXNodeDetails::HydrogenDotOrDash, tag);
         return;
-    case P::BondOrdering: BondOrdering = SVXParseINT32List(text); return;
-    case P::Attachments: Attachments = SVXParseINT32List(text); return;
+    case P::BondOrdering: MutableDetails().BondOrdering = SVXParseINT32List(text); return;
+    case P::Attachments: MutableDetails().Attachments = SVXParseINT32List(text); return;
     case P::ElementList: {
         bool excludes = text.compare(0, 3, "NOT") == 0;
-        ElementList.clear();
+        MutableDetails().ElementList.clear();
         for (int32_t element : SVXParseINT32List(excludes ? text.substr(3) : text))
-            ElementList.push_back(static_cast<int16_t>(element));
-        ElementListExcludes = ElementListExcludes || excludes;
+            MutableDetails().ElementList.push_back(static_cast<int16_t>(element));
+        MutableDetails().ElementListExcludes = MutableDetails().ElementListExcludes || excludes;
         return;
     }
-    case P::LinkCountLow: LinkCountLow = static_cast<int16_t>(SVXAtoi(text)); return;
-    case P::LinkCountHigh: LinkCountHigh = static_cast<int16_t>(SVXAtoi(text)); return;
-    case P::GenericNickname: GenericNickname = SVXReadTextValue(text); return;
-    case P::AtomNumber: AtomNumber = SVXReadTextValue(text); return;
+    case P::LinkCountLow: SetDetail(&SVXNodeDetails::LinkCountLow, static_cast<int16_t>(SVXAtoi(text))); return;
+    case P::LinkCountHigh: SetDetail(&SVXNodeDetails::LinkCountHigh, static_cast<int16_t>(SVXAtoi(text))); return;
+    case P::GenericNickname: MutableDetails().GenericNickname = SVXReadTextValue(text); return;
+    case P::AtomNumber: MutableDetails().AtomNumber = SVXReadTextValue(text); return;
     default: SVXGraphicObject::ReadXMLAttribute(tag, text); return;
     }
 }

@@ -1,7 +1,7 @@
 #include "interchange/SVXObject.h"
 
 #include <algorithm>
-#include <tuple>
+#include <stdexcept>
 
 #include "interchange/SVXDataSink.h"
 #include "interchange/SVXDataSource.h"
@@ -12,8 +12,8 @@ namespace {
 
 // Orders child entries against a tag, for the range of one tag.
 struct ByTag {
-    bool operator()(const SVXChildEntry& entry, uint16_t tag) const { return entry.first < tag; }
-    bool operator()(uint16_t tag, const SVXChildEntry& entry) const { return tag < entry.first; }
+    bool operator()(const SVXChildEntry& entry, uint16_t tag) const { return entry.second->GetTag() < tag; }
+    bool operator()(uint16_t tag, const SVXChildEntry& entry) const { return tag < entry.second->GetTag(); }
 };
 
 }  // namespace
@@ -35,42 +35,35 @@ const SVXAttribute* SVXAttributes::Find(uint16_t tag) const
     return it == map_.end() ? nullptr : &it->second;
 }
 
-SVXObject::SVXObject(uint16_t tag, uint32_t id) : tag_(tag), id_(id) {}
+SVXObject::SVXObject(uint16_t tag, uint32_t id) : id_(id), tag_(tag) {}
 
-SVXObject::SVXObject(const SVXObject& other) : tag_(other.tag_), id_(other.id_)
+SVXObject::SVXObject(const SVXObject& other) : id_(other.id_), tag_(other.tag_)
 {
     if (!other.KeptAttributes().empty())
         MutableContents().attributes = std::make_unique<SVXAttributes>(other.KeptAttributes());
+    for (ExtrasSlot slot : {kDrawnExtras, kClassExtras})
+        if (const SVXObjectExtras* extras = other.FindExtras(slot))
+            MutableContents().extras[slot] = extras->Clone();
     for (const auto& [tag, child] : other.ChildRange())
         AddChild(child->Clone());
 }
 
 SVXObject::~SVXObject() = default;
 
-const SVXObjectsByTag& SVXObject::ContentLists::SortedChildren()
-{
-    if (unsorted) {
-        // Stable: within one tag the children stay in the order they were added.
-        std::stable_sort(children.begin(), children.end(),
-                         [](const SVXChildEntry& a, const SVXChildEntry& b) { return a.first < b.first; });
-        unsorted = false;
-    }
-    return children;
-}
-
 const std::vector<std::pair<uint32_t, SVXObject*>>& SVXObject::ContentLists::Index()
 {
     if (!index) {
-        // By ID, and for an ID shared by several children the first one added.
-        std::vector<std::tuple<uint32_t, uint32_t, SVXObject*>> entries;
+        // By ID, and for an ID shared by several children the first one in
+        // children order.
+        index = std::make_unique<std::vector<std::pair<uint32_t, SVXObject*>>>();
         for (const SVXChildEntry& entry : children)
             if (uint32_t id = entry.second->GetObjectID())
-                entries.emplace_back(id, entry.order, entry.second.get());
-        std::sort(entries.begin(), entries.end());
-        index = std::make_unique<std::vector<std::pair<uint32_t, SVXObject*>>>();
-        for (const auto& [id, order, object] : entries)
-            if (index->empty() || index->back().first != id)
-                index->emplace_back(id, object);
+                index->emplace_back(id, entry.second.get());
+        std::stable_sort(index->begin(), index->end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        index->erase(std::unique(index->begin(), index->end(),
+                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
+                     index->end());
     }
     return *index;
 }
@@ -78,7 +71,17 @@ const std::vector<std::pair<uint32_t, SVXObject*>>& SVXObject::ContentLists::Ind
 const SVXObjectsByTag& SVXObject::Children() const
 {
     static const SVXObjectsByTag kNone;
-    return contents_ ? contents_->SortedChildren() : kNone;
+    if (!contents_)
+        return kNone;
+    if (unsorted_) {
+        // Stable: within one tag the children stay in the order they were added.
+        SVXObjectsByTag& children = contents_->children;
+        std::stable_sort(children.begin(), children.end(), [](const SVXChildEntry& a, const SVXChildEntry& b) {
+            return a.second->GetTag() < b.second->GetTag();
+        });
+        unsorted_ = false;
+    }
+    return contents_->children;
 }
 
 SVXObject::ContentLists& SVXObject::MutableContents()
@@ -99,9 +102,9 @@ SVXObject* SVXObject::AddChild(std::unique_ptr<SVXObject> child)
             index.emplace(at, raw->id_, raw);
     }
     raw->parent_ = this;
-    if (!contents.children.empty() && contents.children.back().first > raw->tag_)
-        contents.unsorted = true;
-    contents.children.push_back({raw->tag_, contents.added++, std::move(child)});
+    if (!contents.children.empty() && contents.children.back().second->tag_ > raw->tag_)
+        unsorted_ = true;
+    contents.children.push_back({std::move(child)});
     return raw;
 }
 
@@ -132,6 +135,22 @@ SVXObject* SVXObject::FindChild(uint32_t id) const
             return found;
     }
     return nullptr;
+}
+
+const SVXObjectExtras* SVXObject::FindExtras(ExtrasSlot slot) const
+{
+    return contents_ ? contents_->extras[slot].get() : nullptr;
+}
+
+SVXObjectExtras& SVXObject::EditExtras(ExtrasSlot slot)
+{
+    std::unique_ptr<SVXObjectExtras>& extras = MutableContents().extras[slot];
+    if (!extras) {
+        extras = NewExtras(slot);
+        if (!extras)
+            throw std::logic_error("object class keeps no extras");
+    }
+    return *extras;
 }
 
 const SVXAttributes& SVXObject::KeptAttributes() const

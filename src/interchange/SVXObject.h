@@ -44,22 +44,14 @@ private:
     Map map_;
 };
 
-// One of an object's children: its tag (first), the owned object (second) and
-// the place in which it was added among its siblings. It binds as a (tag,
-// object) pair: for (const auto& [tag, child] : object.ChildRange()).
+// One of an object's children: the owned object (second). It binds as a
+// (tag, object) pair: for (const auto& [tag, child] : object.ChildRange()); the
+// tag is the child's own.
 struct SVXChildEntry {
-    uint16_t first = 0;
-    uint32_t order = 0;
     std::unique_ptr<SVXObject> second;
 
     template <size_t I>
-    const auto& get() const
-    {
-        if constexpr (I == 0)
-            return first;
-        else
-            return second;
-    }
+    decltype(auto) get() const;
 };
 
 template <>
@@ -83,6 +75,13 @@ struct SVXChildRange {
     SVXObjectsByTag::const_iterator end() const { return last; }
     bool empty() const { return first == last; }
     size_t size() const { return static_cast<size_t>(std::distance(first, last)); }
+};
+
+// What a class keeps out of line for the few objects that need it (see
+// SVXObject::EditExtras); each class that has some derives its own.
+struct SVXObjectExtras {
+    virtual ~SVXObjectExtras() = default;
+    virtual std::unique_ptr<SVXObjectExtras> Clone() const = 0;
 };
 
 class SVXObject {
@@ -129,31 +128,69 @@ public:
     virtual void ReadXMLCharacterData(const std::string&) {}
 
 protected:
-    // Deep copy: children cloned in children order, kept properties copied; no parent.
+    // Deep copy: children cloned in children order, kept properties and extras copied; no parent.
     SVXObject(const SVXObject& other);
 
+    // Out-of-line values, in two slots: those of every drawn object, and those
+    // of the object's own class. None until EditExtras first makes them with
+    // NewExtras; a class that overrides NewExtras for a slot reads its own type back.
+    enum ExtrasSlot { kDrawnExtras, kClassExtras, kExtrasSlots };
+    const SVXObjectExtras* FindExtras(ExtrasSlot slot) const;
+    SVXObjectExtras& EditExtras(ExtrasSlot slot);
+    virtual std::unique_ptr<SVXObjectExtras> NewExtras(ExtrasSlot) const { return nullptr; }
+
+    // A class's own values kept in kClassExtras: the class's NewExtras makes a
+    // DetailsBlock<D> for that slot; until then they read as a default D.
+    template <class D>
+    struct DetailsBlock : SVXObjectExtras {
+        D details;
+        std::unique_ptr<SVXObjectExtras> Clone() const override { return std::make_unique<DetailsBlock>(*this); }
+    };
+    template <class D>
+    const D& ClassDetails() const
+    {
+        static const D kDefaults;
+        const SVXObjectExtras* extras = FindExtras(kClassExtras);
+        return extras ? static_cast<const DetailsBlock<D>*>(extras)->details : kDefaults;
+    }
+    template <class D>
+    D& EditClassDetails()
+    {
+        return static_cast<DetailsBlock<D>&>(EditExtras(kClassExtras)).details;
+    }
+    // Sets one value; the default, while there are no details yet, makes none.
+    template <class D, class T, class V>
+    void SetClassDetail(T D::*member, V value)
+    {
+        const T converted = static_cast<T>(value);
+        if (!(ClassDetails<D>().*member == converted))
+            EditClassDetails<D>().*member = converted;
+    }
+
 private:
-    // Children, their index by ID and the kept properties: made when the
-    // first of them comes, since most objects of a structure have none.
-    // Children are appended and put in tag order when next looked at; the ID
-    // index is made by the first FindChild and kept up to date after it.
+    // Children, their index by ID, the kept properties and the extras: made
+    // when the first of them comes, since most objects of a structure have none.
+    // Children are appended and put in tag order when next looked at (stably,
+    // so one tag's children stay in the order they were added); the ID index is
+    // made by the first FindChild and kept up to date after it.
     struct ContentLists {
         SVXObjectsByTag children;
         std::unique_ptr<std::vector<std::pair<uint32_t, SVXObject*>>> index;
         std::unique_ptr<SVXAttributes> attributes;
-        uint32_t added = 0;
-        bool unsorted = false;
+        std::unique_ptr<SVXObjectExtras> extras[kExtrasSlots];
 
-        const SVXObjectsByTag& SortedChildren();
         const std::vector<std::pair<uint32_t, SVXObject*>>& Index();
     };
     const SVXObjectsByTag& Children() const;
     ContentLists& MutableContents();
 
-    uint16_t tag_;
-    uint32_t id_;
+    // Laid out so that the 16-bit tag and the flag leave the last byte for a
+    // subclass's first member.
     SVXObject* parent_ = nullptr;
     std::unique_ptr<ContentLists> contents_;
+    uint32_t id_;
+    uint16_t tag_;
+    mutable bool unsorted_ = false;
 };
 
 // An object whose tag no class handles: every property kept raw, children
@@ -167,6 +204,15 @@ public:
 protected:
     SVXUnknownObject(const SVXUnknownObject&) = default;
 };
+
+template <size_t I>
+decltype(auto) SVXChildEntry::get() const
+{
+    if constexpr (I == 0)
+        return second->GetTag();
+    else
+        return (second);
+}
 
 // Widens a to cover b.
 void SVXUniteRect(SVXRect& a, const SVXRect& b);

@@ -12,13 +12,17 @@ class SVXDataSource;
 
 using SVXCreator = std::unique_ptr<SVXObject> (*)(uint16_t tag, uint32_t id);
 
-// The memory one read may spend on objects, and what each object read is
-// counted at. A node, the largest of the objects a structure is made of, takes
-// 224 bytes of heap, 304 with its place among its parent's children and the
-// blocks of its bond and neighbour lists; a read of atoms and bonds holds 245
-// bytes an object. Data of more objects is refused as soon as the count
-// passes, before the rest is read. What properties hold beyond that (texts,
-// lists, settings a drawn object overrides) grows with their bytes in the data.
+// The memory one read may spend on objects (1 GiB), and what each object read
+// is counted at: the same count as the program's own reader of these streams,
+// so that a file one of them refuses the other refuses too. The largest of the
+// objects a drawn structure is made of (a text or an object tag) takes 176
+// bytes of heap with its place among its parent's children; a node or a bond
+// takes 88, with up to two bonds of a node kept in the node. A read of drawn
+// atoms and bonds holds about 91 bytes an object, 3.5 times their binary form.
+// Data of more objects (3,355,443) is refused as soon as the count passes,
+// before the rest is read. What properties hold beyond that (texts, lists, the
+// values most objects leave at their defaults, settings a drawn object
+// overrides) grows with their bytes in the data.
 constexpr size_t kSVXReadMemoryBudget = size_t(1) << 30;
 constexpr size_t kSVXBytesPerReadObject = 320;
 constexpr size_t kSVXMaxReadObjects = kSVXReadMemoryBudget / kSVXBytesPerReadObject;

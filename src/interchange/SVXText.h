@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "interchange/SVXCompactVector.h"
 #include "interchange/SVXEnumTable.h"
 #include "interchange/SVXGraphicObject.h"
 #include "interchange/SVXString.h"
@@ -29,11 +31,15 @@ public:
     int32_t Justification = 0;     // justification table
     int32_t LineHeight = 0;        // 0 variable, 1 automatic, else 16.16 points
     int32_t WordWrapWidth = 0;     // 16.16 points, 0 none
-    std::vector<uint16_t> LineStarts;
+    SVXCompactVector<uint16_t> LineStarts;
     int32_t LabelAlignment = 0;    // label alignment table
 
 protected:
     SVXText(const SVXText&) = default;
+    std::optional<SVXRect>* OwnBounds() override { return &bounds_; }
+
+private:
+    std::optional<SVXRect> bounds_;  // BoundingBox
 };
 
 // Auto, Left, Center, Right, Above, Below, Best; default Auto.

@@ -50,10 +50,10 @@ void SketchToSVXConverter::LabelAtom(AtomLabelEntry& entry)
     if (entry.valence >= 0) {
         // A valence below the bonds drawn gives no hydrogens, not a negative count.
         int32_t count = entry.valence - SVXNode_ValenceSum(node, false);
-        node.AbnormalValence = true;
+        node.SetDetail(&SVXNodeDetails::AbnormalValence, true);
         node.NumHydrogens = static_cast<int16_t>(count > 0 ? count : 0);
     }
-    if (node.Radical != 0 || node.Charge != 0 || node.Isotope != 0) {
+    if (node.Details().Radical != 0 || node.Charge != 0 || node.Details().Isotope != 0) {
         if (displayFlags == 0) makeFragment = true;
         displayFlags |= 0x20;
     }
@@ -63,10 +63,10 @@ void SketchToSVXConverter::LabelAtom(AtomLabelEntry& entry)
             needLabel = true;
             makeFragment = entry.valence < 0;
         }
-        if (!node.AtomNumber.empty()) node.SetShowAtomNumber((displayFlags & 0x80) == 0);
+        if (!node.Details().AtomNumber.empty()) node.SetShowAtomNumber((displayFlags & 0x80) == 0);
     }
     int32_t hDisplay = entry.hydrogenDisplay;
-    if ((hDisplay >= 0 || node.Isotope > 0) && node.NodeType == 1) {
+    if ((hDisplay >= 0 || node.Details().Isotope > 0) && node.NodeType == 1) {
         bool show = false;
         if (node.Element != 0) {
             bool carbon = node.Element == 6;
@@ -74,14 +74,14 @@ void SketchToSVXConverter::LabelAtom(AtomLabelEntry& entry)
             if (hDisplay == 2) show = carbon && node.bonds.size() < 2;
             if (hDisplay == 3) show = carbon;
         }
-        if (!show) show = node.Isotope > 0;
+        if (!show) show = node.Details().Isotope > 0;
         if (show) {
             if (label.empty()) label = Elements_GetByNumber(node.Element).Symbol();
             if (node.NumHydrogens < 0) {
                 int32_t sum = SVXNode_ValenceSum(node, false);
                 hydrogens = NextAllowedValence(ValenceListOf(node.Element, charge), sum) - sum;
-                if (node.Radical == 2) hydrogens -= 1;
-                if (node.Radical == 1 || node.Radical == 3) hydrogens -= 2;
+                if (node.Details().Radical == 2) hydrogens -= 1;
+                if (node.Details().Radical == 1 || node.Details().Radical == 3) hydrogens -= 2;
             } else {
                 hydrogens = node.NumHydrogens;
             }
@@ -97,12 +97,12 @@ void SketchToSVXConverter::LabelAtom(AtomLabelEntry& entry)
     if (!label.empty()) {
         std::string prefix, suffix;
         if (needLabel) {
-            if (node.Isotope > 0) prefix = std::to_string(node.Isotope);
+            if (node.Details().Isotope > 0) prefix = std::to_string(node.Details().Isotope);
             if (std::abs(charge) > 1) suffix = std::to_string(std::abs(charge));
             if (charge > 0) suffix += "+";
             if (charge < 0) suffix += "-";
-            if (node.Radical == 2) suffix += '\x95';
-            if (node.Radical == 1 || node.Radical == 3) suffix += ":";
+            if (node.Details().Radical == 2) suffix += '\x95';
+            if (node.Details().Radical == 1 || node.Details().Radical == 3) suffix += ":";
             label = prefix + label + suffix;
         }
         std::string stripped;
@@ -162,7 +162,7 @@ void SketchToSVXConverter::LabelAtom(AtomLabelEntry& entry)
     for (const MDLSketchObj* record : entry.attachments) {
         auto found = objectMap_.find(record);
         if (record && found != objectMap_.end())
-            node.BondOrdering.push_back(static_cast<int32_t>(found->second->GetObjectID()));
+            node.MutableDetails().BondOrdering.push_back(static_cast<int32_t>(found->second->GetObjectID()));
     }
     auto* parent = dynamic_cast<SVXGroupOrFragment*>(node.Parent());
     if (entry.lowAttachment && node.bonds.size() == 2 && parent && parent->ConnectionOrder.size() >= 2) {
@@ -182,25 +182,25 @@ void SketchToSVXConverter::ExpandIntoFragment(SVXNode& node)
     inner->NodeType = node.NodeType;
     inner->Element = node.Element;
     inner->NumHydrogens = node.NumHydrogens;
-    inner->Isotope = node.Isotope;
-    inner->Radical = node.Radical;
-    inner->SubstituentKind = node.SubstituentKind;
-    inner->SubstituentCount = node.SubstituentCount;
-    inner->RingBondCount = node.RingBondCount;
-    inner->UnsaturatedBonds = node.UnsaturatedBonds;
-    inner->RxnStereo = node.RxnStereo;
-    inner->ImplicitHydrogens = node.ImplicitHydrogens;
-    inner->AbnormalValence = node.AbnormalValence;
-    inner->RxnChange = node.RxnChange;
-    inner->BondOrdering = node.BondOrdering;
-    inner->LabelDisplay = node.LabelDisplay;
-    inner->HydrogenDotOrDash = node.HydrogenDotOrDash;
-    inner->position = node.position;
+    inner->SetDetail(&SVXNodeDetails::Isotope, node.Details().Isotope);
+    inner->SetDetail(&SVXNodeDetails::Radical, node.Details().Radical);
+    inner->SetDetail(&SVXNodeDetails::SubstituentKind, node.Details().SubstituentKind);
+    inner->SetDetail(&SVXNodeDetails::SubstituentCount, node.Details().SubstituentCount);
+    inner->SetDetail(&SVXNodeDetails::RingBondCount, node.Details().RingBondCount);
+    inner->SetDetail(&SVXNodeDetails::UnsaturatedBonds, node.Details().UnsaturatedBonds);
+    inner->SetDetail(&SVXNodeDetails::RxnStereo, node.Details().RxnStereo);
+    inner->SetDetail(&SVXNodeDetails::ImplicitHydrogens, node.Details().ImplicitHydrogens);
+    inner->SetDetail(&SVXNodeDetails::AbnormalValence, node.Details().AbnormalValence);
+    inner->SetDetail(&SVXNodeDetails::RxnChange, node.Details().RxnChange);
+    inner->SetDetail(&SVXNodeDetails::BondOrdering, node.Details().BondOrdering);
+    inner->SetDetail(&SVXNodeDetails::LabelDisplay, node.Details().LabelDisplay);
+    inner->SetDetail(&SVXNodeDetails::HydrogenDotOrDash, node.Details().HydrogenDotOrDash);
+    if (node.KnownPosition()) inner->SetPosition(node.Position());
     auto* centre = static_cast<SVXNode*>(fragment->AddChild(std::move(inner)));
-    for (size_t i = 0; i < node.neighbors.size(); ++i) {
+    for (size_t i = 0; i < node.Neighbors().size(); ++i) {
         auto point = std::make_unique<SVXNode>(NextID());
         point->NodeType = 12;
-        point->position = node.position;
+        if (node.KnownPosition()) point->SetPosition(node.Position());
         auto bond = std::make_unique<SVXBond>(NextID());
         // The connection carries the order of the bond it stands for, so that an expansion of
         // the label keeps a double bond to the label double.

@@ -238,7 +238,8 @@ void SketchBuilder::WalkContainer(const SVXObject& container, MDLSketchObj& targ
     for (const SVXObject* object : ChildrenWithTag(container, SVXObj::Node)) {
         const auto& node = *static_cast<const SVXNode*>(object);
         std::unique_ptr<MDLSketchObj> atom = Object(33);
-        if (node.NodeType == SVXNode::kLinkNode && node.neighbors.size() == 2) walk.linkNodes.push_back(&node);
+        if (node.NodeType == SVXNode::kLinkNode && node.Neighbors().size() == 2)
+            walk.linkNodes.push_back(&node);
         if (!ConvertNode(node, *atom, container, walk, depth)) continue;
         walk.numbers[node.GetObjectID()] = walk.Number(atom.get());
         target.AddChild(std::move(atom));
@@ -285,7 +286,7 @@ void SketchBuilder::AddRGroupLabel(const SVXObject& container, MDLSketchObj& tar
     if (texts.empty()) return;
     const auto& text = *static_cast<const SVXText*>(texts.front());
     std::unique_ptr<MDLSketchObj> label = Object(17);
-    if (text.bounds) label->AddChild(MDLSketchRect::FromSVXRect(13, *text.bounds));
+    if (text.Bounds()) label->AddChild(MDLSketchRect::FromSVXRect(13, *text.Bounds()));
     AddByte(*label, 49, RegisterRGroup(container.GetObjectID(), &target));
     target.AddChild(std::move(label));
     walk.counter->value++;
@@ -304,7 +305,8 @@ void SketchBuilder::AddAbbreviationGroup(const SVXObject& container, MDLSketchOb
     for (const SVXNode* point : walk.connectionPoints) {
         MDLSketchSGroupAtchData entry;
         if (!point->bonds.empty()) entry.words[0] = walk.numbers[point->bonds.front()->GetObjectID()];
-        if (!point->neighbors.empty()) entry.words[1] = walk.numbers[point->neighbors.front()->GetObjectID()];
+        if (!point->Neighbors().empty())
+            entry.words[1] = walk.numbers[point->Neighbors().front()->GetObjectID()];
         attachments->entries.push_back(entry);
     }
     attachments->bytes = {static_cast<int32_t>(attachments->entries.size()),
@@ -328,7 +330,7 @@ void SketchBuilder::AddLinkGroups(MDLSketchObj& target, Walk& walk)
         }
         attachments->bytes = {2, 2};
         group->AddChild(std::move(attachments));
-        AddWord(*group, 244, node->LinkCountHigh);
+        AddWord(*group, 244, node->Details().LinkCountHigh);
         walk.Number(group.get());
         target.AddChild(std::move(group));
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,7 +75,7 @@ private:
     bool ConvertBond(const SVXBond& bond, MDLSketchObj& object, Walk& walk);
     void ApplyDativeCharges(MDLSketchObj* first, MDLSketchObj* second, int32_t& bondType);
     // The position an atom is written at: its own, else its container's.
-    const SVXPoint* AtomPosition(const SVXNode& node, const SVXObject& container) const;
+    std::optional<SVXPoint> AtomPosition(const SVXNode& node, const SVXObject& container) const;
 
     // Texts, graphics and curves.
     void ConvertText(const SVXText& text, MDLSketchObj& target);

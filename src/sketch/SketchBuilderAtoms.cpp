@@ -91,26 +91,26 @@ void ShiftCharge(MDLSketchObj* atom, int32_t delta)
 
 } // namespace
 
-const SVXPoint* SketchBuilder::AtomPosition(const SVXNode& node, const SVXObject& container) const
-{
-    if (node.position) return &*node.position;
-    if (const SVXNode* owner = AsNode(&container); owner && owner->position) return &*owner->position;
-    if (const SVXNode* owner = AsNode(container.Parent()); owner && owner->position) return &*owner->position;
-    return nullptr;
+std::optional<SVXPoint> SketchBuilder::AtomPosition(const SVXNode& node, const SVXObject& container) const {
+    if (node.KnownPosition()) return node.Position();
+    if (const SVXNode* owner = AsNode(&container); owner && owner->KnownPosition()) return owner->Position();
+    if (const SVXNode* owner = AsNode(container.Parent()); owner && owner->KnownPosition())
+        return owner->Position();
+    return std::nullopt;
 }
 
 bool SketchBuilder::ConvertNode(const SVXNode& node, MDLSketchObj& atom, const SVXObject& container, Walk& walk,
                                 int32_t depth)
 {
-    if (!node.AtomNumber.empty()) AddString(atom, 36, node.AtomNumber);
+    if (!node.Details().AtomNumber.empty()) AddString(atom, 36, node.Details().AtomNumber);
     int32_t nodeType = node.NodeType;
     std::string label = NodeLabelText(node);
-    if (nodeType == 13 && IsGenericLabel(node.GenericNickname)) {
-        label = node.GenericNickname;
+    if (nodeType == 13 && IsGenericLabel(node.Details().GenericNickname)) {
+        label = node.Details().GenericNickname;
     } else if (nodeType != 9 && IsGenericLabel(label)) {
         nodeType = 1;
     } else if (label.empty() && nodeType == 7) {
-        label = node.GenericNickname;
+        label = node.Details().GenericNickname;
     } else {
         label = Symbol(node.Element);
     }
@@ -123,16 +123,16 @@ bool SketchBuilder::ConvertNode(const SVXNode& node, MDLSketchObj& atom, const S
         ConvertAtomProperties(node, atom, nodeType, label);
         break;
     case 2: {
-        size_t count = node.ElementList.size();
+        size_t count = node.Details().ElementList.size();
         if (count > 5) {
             ConvertLongElementList(node, atom, container);
         } else if (count > 0) {
-            AddWord(atom, 23, node.ElementListExcludes ? 271 : 270);
+            AddWord(atom, 23, node.Details().ElementListExcludes ? 271 : 270);
             auto list = std::make_unique<MDLSketchCountedWords>(24);
-            std::string symbols = node.ElementListExcludes ? "NOT [" : "[";
+            std::string symbols = node.Details().ElementListExcludes ? "NOT [" : "[";
             for (size_t i = 0; i < count; ++i) {
-                list->values.push_back(node.ElementList[i]);
-                symbols += (i ? ", " : "") + Symbol(node.ElementList[i]);
+                list->values.push_back(node.Details().ElementList[i]);
+                symbols += (i ? ", " : "") + Symbol(node.Details().ElementList[i]);
             }
             atom.AddChild(std::move(list));
             AddString(atom, 232, symbols + "]");
@@ -146,10 +146,10 @@ bool SketchBuilder::ConvertNode(const SVXNode& node, MDLSketchObj& atom, const S
         ConvertAnonymousAlternatives(node, atom, depth);
         break;
     case 9:
-        if (node.AltGroupID < 1) {
+        if (node.Details().AltGroupID < 1) {
             ConvertLabelOrAbbreviation(node, atom, walk, depth);
         } else {
-            int32_t number = RegisterRGroup(static_cast<uint32_t>(node.AltGroupID), nullptr);
+            int32_t number = RegisterRGroup(static_cast<uint32_t>(node.Details().AltGroupID), nullptr);
             AddWord(atom, 23, number * 1000 + 275);
         }
         break;
@@ -179,35 +179,39 @@ bool SketchBuilder::ConvertAtomProperties(const SVXNode& node, MDLSketchObj& ato
     }
     const std::string shown = NodeLabelText(node);
     bool labelledCarbon = nodeType != 7 && node.Element == 6 && !shown.empty();
-    bool numberHidden = !node.AtomNumber.empty() && node.Settings().showAtomNumber.has_value() &&
+    bool numberHidden = !node.Details().AtomNumber.empty() && node.Settings().showAtomNumber.has_value() &&
                         !*node.Settings().showAtomNumber;
     AddWord(atom, 37, numberHidden ? (labelledCarbon ? 28 : 8) : (labelledCarbon ? 24 : 4));
     if (shown != "H" && shown.find('H') != std::string::npos) AddByte(atom, 98, 3);
     if (node.Charge != 0) AddByte(atom, 27, (node.Charge >> 24) + 16);
-    if (node.Radical != 0) AddByte(atom, 28, RadicalCode(node.Radical));
-    if (node.Isotope != 0) {
+    if (node.Details().Radical != 0) AddByte(atom, 28, RadicalCode(node.Details().Radical));
+    if (node.Details().Isotope != 0) {
         int element = Elements_FromSymbolString(label, nullptr, false);
         if (element == 0) element = node.Element;
-        AddByte(atom, 29, Truncated(node.Isotope - Elements_MainIsotopeMass(element) + 19.5));
+        AddByte(atom, 29, Truncated(node.Details().Isotope - Elements_MainIsotopeMass(element) + 19.5));
     }
-    if (node.AbnormalValence) AddByte(atom, 30, SVXNode_ValenceSum(node, false));
-    if (node.UnsaturatedBonds == 2) AddFlag(atom, 35);
-    if (node.ImplicitHydrogens) AddFlag(atom, 34);
-    if (node.HydrogenDotOrDash == SVXProp::HDot || node.HydrogenDotOrDash == SVXProp::HDash) {
-        AddByte(atom, 38, node.HydrogenDotOrDash == SVXProp::HDot ? 5 : 6);
+    if (node.Details().AbnormalValence) AddByte(atom, 30, SVXNode_ValenceSum(node, false));
+    if (node.Details().UnsaturatedBonds == 2) AddFlag(atom, 35);
+    if (node.Details().ImplicitHydrogens) AddFlag(atom, 34);
+    if (node.Details().HydrogenDotOrDash == SVXProp::HDot ||
+        node.Details().HydrogenDotOrDash == SVXProp::HDash) {
+        AddByte(atom, 38, node.Details().HydrogenDotOrDash == SVXProp::HDot ? 5 : 6);
         AddWord(atom, 225, Rounded(ToSketchLength(LineWidth()) * 5));
     }
     static const int32_t kRingBondCodes[] = {-1, -2, 2, 3, 4};
-    if (node.RingBondCount >= 0 && node.RingBondCount <= 4) AddByte(atom, 31, kRingBondCodes[node.RingBondCount]);
-    int32_t s = node.SubstituentCount;
-    if (node.SubstituentKind == SVXProp::FreeSites)
-        AddByte(atom, 32, s == 0 ? 1 : s - static_cast<int32_t>(node.neighbors.size()) + 3);
-    else if (node.SubstituentKind == SVXProp::SubstituentsUpTo || node.SubstituentKind == SVXProp::SubstituentsExactly)
+    if (node.Details().RingBondCount >= 0 && node.Details().RingBondCount <= 4)
+        AddByte(atom, 31, kRingBondCodes[node.Details().RingBondCount]);
+    int32_t s = node.Details().SubstituentCount;
+    if (node.Details().SubstituentKind == SVXProp::FreeSites)
+        AddByte(atom, 32, s == 0 ? 1 : s - static_cast<int32_t>(node.Neighbors().size()) + 3);
+    else if (node.Details().SubstituentKind == SVXProp::SubstituentsUpTo ||
+             node.Details().SubstituentKind == SVXProp::SubstituentsExactly)
         AddByte(atom, 32, s == 0 ? 2 : s <= 6 ? s + 3 : 9);
     if (auto found = atomMapNumbers_.find(node.GetObjectID()); found != atomMapNumbers_.end())
         AddWord(atom, 96, found->second);
-    if (node.RxnStereo == 1 || node.RxnStereo == 2) AddByte(atom, 80, node.RxnStereo);
-    if (node.RxnChange) AddFlag(atom, 79);
+    if (node.Details().RxnStereo == 1 || node.Details().RxnStereo == 2)
+        AddByte(atom, 80, node.Details().RxnStereo);
+    if (node.Details().RxnChange) AddFlag(atom, 79);
     return true;
 }
 
@@ -217,7 +221,7 @@ void SketchBuilder::ConvertLongElementList(const SVXNode& node, MDLSketchObj& at
     AddByte(*rGroup, 59, 2);
     MDLSketchWord* counter = nullptr;
     std::unique_ptr<MDLSketchObj> sketch =
-        NestedSketch(counter, static_cast<int32_t>(node.ElementList.size()) + 1);
+        NestedSketch(counter, static_cast<int32_t>(node.Details().ElementList.size()) + 1);
     int32_t number = RegisterRGroup(node.GetObjectID(), sketch.get());
     AddWord(atom, 23, number * 1000 + 275);
 
@@ -225,13 +229,13 @@ void SketchBuilder::ConvertLongElementList(const SVXNode& node, MDLSketchObj& at
     // Without a text child the label has no box to take.
     std::vector<const SVXObject*> texts = ChildrenWithTag(node, SVXObj::Text);
     if (!texts.empty())
-        if (std::optional<SVXRect> box = static_cast<const SVXText*>(texts.front())->bounds)
+        if (std::optional<SVXRect> box = static_cast<const SVXText*>(texts.front())->Bounds())
             label->AddChild(MDLSketchRect::FromSVXRect(13, *box));
     AddByte(*label, 49, number);
     sketch->AddChild(std::move(label));
 
-    const SVXPoint* position = AtomPosition(node, container);
-    for (int16_t element : node.ElementList) {
+    const std::optional<SVXPoint> position = AtomPosition(node, container);
+    for (int16_t element : node.Details().ElementList) {
         auto member = Object(12);
         MDLSketchWord* memberCounter = nullptr;
         std::unique_ptr<MDLSketchObj> inner = NestedSketch(memberCounter, 1);
@@ -278,7 +282,7 @@ void SketchBuilder::ConvertLabelOrAbbreviation(const SVXNode& node, MDLSketchObj
     if (!fragments.empty()) {
         AddWord(atom, 23, 272);
         AddString(atom, 25, NodeLabelText(node));
-        if (node.LabelDisplay == 0) AddFlag(atom, 235);
+        if (node.Details().LabelDisplay == 0) AddFlag(atom, 235);
         MDLSketchWord* counter = nullptr;
         std::unique_ptr<MDLSketchObj> sketch = NestedSketch(counter);
         for (const SVXObject* fragment : fragments) {
@@ -290,17 +294,17 @@ void SketchBuilder::ConvertLabelOrAbbreviation(const SVXNode& node, MDLSketchObj
         return;
     }
     std::string label = NodeLabelText(node);
-    if (node.LabelDisplay == 3) label += "^";
-    if (node.LabelDisplay == 2) label.insert(label.size() / 2, "^");
+    if (node.Details().LabelDisplay == 3) label += "^";
+    if (node.Details().LabelDisplay == 2) label.insert(label.size() / 2, "^");
     AddString(atom, 25, label);
-    if (node.LabelDisplay == 0) AddFlag(atom, 235);
+    if (node.Details().LabelDisplay == 0) AddFlag(atom, 235);
 }
 
 void SketchBuilder::AddCommonAtomEnd(const SVXNode& node, MDLSketchObj& atom, const SVXObject& container)
 {
-    if (const SVXPoint* position = AtomPosition(node, container))
+    if (const std::optional<SVXPoint> position = AtomPosition(node, container))
         atom.AddChild(std::make_unique<MDLSketchFloatPair>(22, ToSketchLength(position->x), ToSketchLength(position->y)));
-    if (node.foregroundColor) atom.AddChild(ColorRecord(88, *node.foregroundColor));
+    if (node.ForegroundColor()) atom.AddChild(ColorRecord(88, *node.ForegroundColor()));
     AddWord(atom, 208, Rounded(ToSketchLength(MarginWidth())));
 
     if (!IsGroupOrFragment(container)) return;
@@ -308,7 +312,7 @@ void SketchBuilder::AddCommonAtomEnd(const SVXNode& node, MDLSketchObj& atom, co
     if (owner && owner->NodeType != 8) return;
     const std::vector<int32_t>& order = static_cast<const SVXGroupOrFragment&>(container).ConnectionOrder;
     int32_t slots = 0;
-    for (const SVXNode* neighbour : node.neighbors) {
+    for (const SVXNode* neighbour : node.Neighbors()) {
         if (neighbour->NodeType != 12) continue;
         auto id = static_cast<int32_t>(neighbour->GetObjectID());
         if (order.empty()) {
@@ -329,12 +333,12 @@ bool SketchBuilder::ConvertBond(const SVXBond& bond, MDLSketchObj& object, Walk&
     auto end = walk.numbers.find(static_cast<uint32_t>(bond.E));
     if (begin == walk.numbers.end() || end == walk.numbers.end()) return false;
     int32_t a = begin->second, b = end->second;
-    int32_t display = bond.Display;
+    int32_t display = bond.Details().Display;
     if (display == 4 || display == 7 || display == 10 || display == 12) std::swap(a, b);
 
     object.AddChild(std::make_unique<MDLSketchWordPair>(39, a, b));
     AddByte(object, 5, Rounded(ToSketchLength(LineWidth())));
-    if (bond.foregroundColor) object.AddChild(ColorRecord(88, *bond.foregroundColor));
+    if (bond.ForegroundColor()) object.AddChild(ColorRecord(88, *bond.ForegroundColor()));
 
     int32_t type = BondTypeCode(bond.Order);
     if (bond.Order == 4096) {
@@ -367,10 +371,11 @@ bool SketchBuilder::ConvertBond(const SVXBond& bond, MDLSketchObj& object, Walk&
     if (type >= 2) AddWord(object, 207, (BondSpacing() & 0xFFFF) / 10);
     if (wedge) AddWord(object, 207, Rounded(ToSketchLength(BoldWidth()) * 1.5));
     if (stereo == 6) AddWord(object, 206, Rounded(ToSketchLength(HashSpacing())));
-    if (bond.Topology == 1 || bond.Topology == 2) AddByte(object, 43, bond.Topology);
+    if (bond.Details().Topology == 1 || bond.Details().Topology == 2)
+        AddByte(object, 43, bond.Details().Topology);
     static const int32_t kCentreCodes[] = {0, 1, 4, 8, 12, 15, 2};
-    if (bond.RxnParticipation >= 1 && bond.RxnParticipation <= 6)
-        AddByte(object, 44, kCentreCodes[bond.RxnParticipation]);
+    if (bond.Details().RxnParticipation >= 1 && bond.Details().RxnParticipation <= 6)
+        AddByte(object, 44, kCentreCodes[bond.Details().RxnParticipation]);
     return true;
 }
 

@@ -41,7 +41,7 @@ bool SketchBuilder::AddBracketGraphic(GroupBody& body, uint32_t graphicID)
     body.graphics.push_back(graphicID);
     body.width = graphic.LipSize / 10;
     if (graphic.BracketType == 5) body.style = 1;
-    const SVXRect box = graphic.bounds.value_or(SVXRect{});
+    const SVXRect box = graphic.Bounds().value_or(SVXRect{});
     for (int32_t value : {box.right, box.bottom, box.left, box.top})
         body.brackets->values.push_back(Rounded(ToSketchLength(value)));
     return true;
@@ -145,12 +145,13 @@ void SketchBuilder::ConvertBracketedGroup(MDLSketchObj& target, const SVXBracket
         auto corres = std::make_unique<MDLSketchByteQuint>(246);
         corres->values = {0, innerNumbers[0], innerNumbers[1], innerNumbers[2], innerNumbers[3]};
         bool placed = true;
-        for (const SVXNode* node : inner) placed = placed && node && node->position;
+        for (const SVXNode* node : inner)
+            placed = placed && node && node->PositionIfKnown();
         const std::vector<int32_t>& b = body.brackets->values;
         if (placed && b.size() >= 8) {
             auto distance = [](const SVXNode* node, int64_t qx, int64_t qy) {
-                int64_t x = static_cast<int64_t>(node->position->x >> 16) * 10 - qx;
-                int64_t y = static_cast<int64_t>(node->position->y >> 16) * 10 - qy;
+                int64_t x = static_cast<int64_t>(node->PositionIfKnown()->x >> 16) * 10 - qx;
+                int64_t y = static_cast<int64_t>(node->PositionIfKnown()->y >> 16) * 10 - qy;
                 return x * x + y * y;
             };
             bool nearEnd = distance(inner[2], b[6], b[7]) < distance(inner[3], b[6], b[7]);

@@ -61,7 +61,7 @@ void SketchBuilder::ConvertText(const SVXText& text, MDLSketchObj& target)
 {
     std::unique_ptr<MDLSketchObj> object = Object(9);
     AddFlag(*object, 8);
-    if (text.bounds) object->AddChild(MDLSketchRect::FromSVXRect(13, *text.bounds));
+    if (text.Bounds()) object->AddChild(MDLSketchRect::FromSVXRect(13, *text.Bounds()));
     std::vector<SVXStyleRun> runs = text.Text.runs;
     // A text without style runs is written in the caption style.
     if (runs.empty() && !text.Text.str.empty()) {
@@ -96,7 +96,7 @@ void SketchBuilder::ConvertText(const SVXText& text, MDLSketchObj& target)
 
 void SketchBuilder::ConvertGraphic(const SVXGraphic& graphic, MDLSketchObj& target)
 {
-    const SVXRect box = graphic.bounds.value_or(SVXRect{});
+    const SVXRect box = graphic.Bounds().value_or(SVXRect{});
     const int32_t b1 = Rounded(ToSketchLength(box.top)), b2 = Rounded(ToSketchLength(box.left));
     const int32_t b3 = Rounded(ToSketchLength(box.bottom)), b4 = Rounded(ToSketchLength(box.right));
     ShapeFlags flags;
@@ -203,7 +203,7 @@ void SketchBuilder::AddLineArrow(const SVXGraphic& graphic, MDLSketchObj& object
 
 void SketchBuilder::AddArc(const SVXGraphic& graphic, MDLSketchObj& object, ShapeFlags& flags)
 {
-    const SVXRect box = graphic.bounds.value_or(SVXRect{});
+    const SVXRect box = graphic.Bounds().value_or(SVXRect{});
     const int32_t cx = Rounded(ToSketchLength(box.right)), cy = Rounded(ToSketchLength(box.bottom));
     const int32_t sx = Rounded(ToSketchLength(box.left)), sy = Rounded(ToSketchLength(box.top));
     const double dx = static_cast<double>(cx) - sx, dy = static_cast<double>(cy) - sy;
@@ -232,7 +232,7 @@ bool SketchBuilder::AddOval(const SVXGraphic& graphic, MDLSketchObj& object, Sha
     const bool orbital = graphic.GraphicType == 5;
     const int32_t kind = graphic.OrbitalType;
     if (orbital && kind != 0 && kind != 1 && kind != 256 && kind != 257 && kind != 512 && kind != 513) return false;
-    const SVXRect box = graphic.bounds.value_or(SVXRect{});
+    const SVXRect box = graphic.Bounds().value_or(SVXRect{});
     const int32_t b1 = Rounded(ToSketchLength(box.top)), b2 = Rounded(ToSketchLength(box.left));
     const int32_t cy = Rounded(ToSketchLength(box.bottom)), cx = Rounded(ToSketchLength(box.right));
     const double dx = static_cast<double>(b2) - cx, dy = static_cast<double>(b1) - cy;
@@ -274,7 +274,7 @@ std::unique_ptr<MDLSketchObj> SketchBuilder::ConvertSymbol(const SVXGraphic& gra
     if (type < 0 || type > 9 || !kTexts[type]) return nullptr;
     std::unique_ptr<MDLSketchObj> object = Object(9);
     AddFlag(*object, 8);
-    object->AddChild(MDLSketchRect::FromSVXRect(13, graphic.bounds.value_or(SVXRect{})));
+    object->AddChild(MDLSketchRect::FromSVXRect(13, graphic.Bounds().value_or(SVXRect{})));
     auto edit = std::make_unique<MDLSketchEditText>(21);
     edit->text = kTexts[type];
     edit->justification = 1;
@@ -349,13 +349,13 @@ void SketchBuilder::AddShapeTail(std::unique_ptr<MDLSketchObj> object, const SVX
             AddByte(shape, 9, 0);
             AddFlag(shape, 8);
         }
-        if (flags.filled && source.foregroundColor) {
-            shape.AddChild(ColorRecord(89, *source.foregroundColor));
+        if (flags.filled && source.ForegroundColor()) {
+            shape.AddChild(ColorRecord(89, *source.ForegroundColor()));
         } else if (flags.shaded) {
             auto grey = std::make_unique<MDLSketchColor>(89);
             grey->red = grey->green = grey->blue = 192;
             shape.AddChild(std::move(grey));
         }
     }
-    if (source.foregroundColor) shape.AddChild(ColorRecord(88, *source.foregroundColor));
+    if (source.ForegroundColor()) shape.AddChild(ColorRecord(88, *source.ForegroundColor()));
 }

@@ -337,12 +337,12 @@ bool SketchToSVXConverter::ConvertBracketGroup(const MDLSketchObj& group, const 
                 if (found != objectMap_.end()) made = found->second;
             }
             nodes[i] = dynamic_cast<const SVXNode*>(made);
-            if (!nodes[i] || !nodes[i]->position) all = false;
+            if (!nodes[i] || !nodes[i]->PositionIfKnown()) all = false;
         }
         if (all) {
             auto distance = [](const SVXNode* node, int64_t qx, int64_t qy) {
-                int64_t x = static_cast<int64_t>(node->position->x >> 16) * 10 - qx;
-                int64_t y = static_cast<int64_t>(node->position->y >> 16) * 10 - qy;
+                int64_t x = static_cast<int64_t>(node->PositionIfKnown()->x >> 16) * 10 - qx;
+                int64_t y = static_cast<int64_t>(node->PositionIfKnown()->y >> 16) * 10 - qy;
                 return x * x + y * y;
             };
             bool nearEnd = distance(nodes[2], b[6], b[7]) < distance(nodes[3], b[6], b[7]);

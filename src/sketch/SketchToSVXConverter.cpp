@@ -262,7 +262,8 @@ void SketchToSVXConverter::LinkRGroupAtoms()
 {
     for (const auto& [node, number] : rGroupAtoms_) {
         const auto found = rGroupIDs_.find(number);
-        if (found != rGroupIDs_.end()) node->AltGroupID = static_cast<int32_t>(found->second);
+        if (found != rGroupIDs_.end())
+            node->SetDetail(&SVXNodeDetails::AltGroupID, static_cast<int32_t>(found->second));
     }
 }
 
@@ -304,7 +305,7 @@ std::unique_ptr<SVXNode> SketchToSVXConverter::ConvertAtom(const MDLSketchObj& a
                                                           AttachSlots& slots)
 {
     auto node = std::make_unique<SVXNode>(NextID());
-    node->LabelDisplay = 1;
+    node->SetDetail(&SVXNodeDetails::LabelDisplay, 1);
     AtomLabelEntry entry;
     int32_t massDifference = 0;
     for (const auto& child : atom.children) {
@@ -343,43 +344,55 @@ std::unique_ptr<SVXNode> SketchToSVXConverter::ConvertAtom(const MDLSketchObj& a
                     break;
                 }
                 node->NodeType = special->nodeType;
-                if (value == 271) node->ElementListExcludes = true;
+                if (value == 271) node->SetDetail(&SVXNodeDetails::ElementListExcludes, true);
                 if (*special->label) entry.labelText = special->label;
             }
             break;
         case 24:
             if (const auto* list = dynamic_cast<const MDLSketchCountedWords*>(record)) {
-                node->ElementList.clear();
-                for (int32_t element : list->values) node->ElementList.push_back(static_cast<int16_t>(element));
+                node->MutableDetails().ElementList.clear();
+                for (int32_t element : list->values)
+                    node->MutableDetails().ElementList.push_back(static_cast<int16_t>(element));
             }
             break;
         case 25:
             if (text && !text->text.empty()) entry.labelText = text->text;
             break;
         case 27: node->Charge = static_cast<int32_t>(static_cast<uint32_t>(value - 16) << 24); break;
-        case 28: node->Radical = value; break;
+        case 28:
+            node->SetDetail(&SVXNodeDetails::Radical, value);
+            break;
         case 29: massDifference = value - 19; break;
         case 30: entry.valence = value; break;
-        case 31: node->RingBondCount = MapValue(value, {{1, 1}, {2, 0}, {5, 2}, {6, 3}, {7, 4}}, -1); break;
+        case 31:
+            node->MutableDetails().RingBondCount =
+                MapValue(value, {{1, 1}, {2, 0}, {5, 2}, {6, 3}, {7, 4}}, -1);
+            break;
         case 32:
             if (value == 1) {
-                node->SubstituentKind = SVXProp::FreeSites;
-                node->SubstituentCount = 0;
+                node->SetDetail(&SVXNodeDetails::SubstituentKind, SVXProp::FreeSites);
+                node->SetDetail(&SVXNodeDetails::SubstituentCount, 0);
             } else if (value == 2 || (value >= 4 && value <= 9)) {
-                node->SubstituentKind = SVXProp::SubstituentsExactly;
-                node->SubstituentCount = static_cast<int8_t>(value == 2 ? 0 : value - 3);
+                node->SetDetail(&SVXNodeDetails::SubstituentKind, SVXProp::SubstituentsExactly);
+                node->SetDetail(&SVXNodeDetails::SubstituentCount,
+                                static_cast<int8_t>(value == 2 ? 0 : value - 3));
             }
             break;
-        case 34: node->ImplicitHydrogens = true; break;
-        case 35: node->UnsaturatedBonds = 2; break;
+        case 34:
+            node->SetDetail(&SVXNodeDetails::ImplicitHydrogens, true);
+            break;
+        case 35:
+            node->SetDetail(&SVXNodeDetails::UnsaturatedBonds, 2);
+            break;
         case 36:
-            if (text) node->AtomNumber = text->text;
+            if (text) node->SetDetail(&SVXNodeDetails::AtomNumber, text->text);
             break;
         case 37: entry.displayFlags = value; break;
         case 38:
             if (value == 5 || value == 6) {
-                node->HydrogenDotOrDash = value == 5 ? SVXProp::HDot : SVXProp::HDash;
-                node->LabelDisplay = 0;
+                node->SetDetail(&SVXNodeDetails::HydrogenDotOrDash,
+                                value == 5 ? SVXProp::HDot : SVXProp::HDash);
+                node->SetDetail(&SVXNodeDetails::LabelDisplay, 0);
             }
             break;
         case 53:
@@ -393,8 +406,12 @@ std::unique_ptr<SVXNode> SketchToSVXConverter::ConvertAtom(const MDLSketchObj& a
                                                     ? index[static_cast<size_t>(objectIndex)]
                                                     : nullptr);
             break;
-        case 79: node->RxnChange = true; break;
-        case 80: node->RxnStereo = value; break;
+        case 79:
+            node->SetDetail(&SVXNodeDetails::RxnChange, true);
+            break;
+        case 80:
+            node->SetDetail(&SVXNodeDetails::RxnStereo, value);
+            break;
         case 88: {
             int32_t colour = ColorIndexForRecord(record);
             entry.color = colour;
@@ -411,14 +428,17 @@ std::unique_ptr<SVXNode> SketchToSVXConverter::ConvertAtom(const MDLSketchObj& a
                 if (element == 0 && !text->text.empty()) entry.labelText = text->text;
             }
             break;
-        case 235: node->LabelDisplay = 0; break;
+        case 235:
+            node->SetDetail(&SVXNodeDetails::LabelDisplay, 0);
+            break;
         case 257: entry.lowAttachment = true; break;
         default: break;
         }
     }
     if (massDifference != 0) {
         double mass = Elements_MainIsotopeMass(node->Element) + massDifference + 0.5;
-        node->Isotope = static_cast<int16_t>(mass > 0 && mass < 32768 ? static_cast<int32_t>(mass) : 0);
+        node->SetDetail(&SVXNodeDetails::Isotope,
+                        static_cast<int16_t>(mass > 0 && mass < 32768 ? static_cast<int32_t>(mass) : 0));
     }
     bool anything = entry.valence >= 0 || entry.displayFlags >= 0 || entry.hydrogenDisplay >= 0 ||
                     !entry.labelText.empty() || !entry.attachments.empty() || entry.lowAttachment ||
@@ -453,13 +473,19 @@ std::unique_ptr<SVXBond> SketchToSVXConverter::ConvertBond(const MDLSketchObj& r
             break;
         case 40:
             bond->Order = MapValue(value, {{2, 2}, {3, 4}, {4, 128}, {5, 3}, {6, 129}, {7, 130}, {8, -1}}, 1);
-            if (value == 4) bond->Display = 1;
+            if (value == 4) bond->SetDetail(&SVXBondDetails::Display, 1);
             break;
-        case 41: bond->Display = MapValue(value, {{1, 6}, {3, 8}, {4, 8}, {6, 3}}, bond->Display); break;
-        case 43: bond->Topology = MapValue(value, {{1, 1}, {2, 2}}, 0); break;
+        case 41:
+            bond->MutableDetails().Display =
+                MapValue(value, {{1, 6}, {3, 8}, {4, 8}, {6, 3}}, bond->Details().Display);
+            break;
+        case 43:
+            bond->MutableDetails().Topology = MapValue(value, {{1, 1}, {2, 2}}, 0);
+            break;
         case 44:
-            bond->RxnParticipation = MapValue(
-                value, {{1, 1}, {2, 6}, {4, 2}, {5, 2}, {8, 3}, {9, 3}, {12, 4}, {13, 4}, {15, 5}, {-1, 5}}, 0);
+            bond->MutableDetails().RxnParticipation = MapValue(
+                value, {{1, 1}, {2, 6}, {4, 2}, {5, 2}, {8, 3}, {9, 3}, {12, 4}, {13, 4}, {15, 5}, {-1, 5}},
+                0);
             break;
         case 46: bond->DoublePosition = MapValue(value, {{1, 257}, {2, 258}, {3, 256}}, bond->DoublePosition); break;
         case 82: alternate = value == 1; break;
@@ -473,8 +499,8 @@ std::unique_ptr<SVXBond> SketchToSVXConverter::ConvertBond(const MDLSketchObj& r
         default: break;
         }
     }
-    if (alternate && (bond->Display == 3 || bond->Display == 6)) {
-        bond->Display = bond->Display == 3 ? 1 : 5;
+    if (alternate && (bond->Details().Display == 3 || bond->Details().Display == 6)) {
+        bond->SetDetail(&SVXBondDetails::Display, bond->Details().Display == 3 ? 1 : 5);
         alternateStereo_ = true;
     }
     if (!connected) return nullptr;
@@ -514,7 +540,7 @@ bool SketchToSVXConverter::ConvertStructureGroup(SVXObject& container, const MDL
         if (groupType == 1 && repeat) {
             if (node) {
                 node->NodeType = SVXNode::kLinkNode;
-                node->LinkCountHigh = static_cast<int16_t>(repeat->value);
+                node->SetDetail(&SVXNodeDetails::LinkCountHigh, static_cast<int16_t>(repeat->value));
             }
             break;
         }

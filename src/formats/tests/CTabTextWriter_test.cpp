@@ -94,7 +94,7 @@ TEST_F(CTabTextTest, ChargesLabelsAndStereoHydrogens) {
     o->Charge = -2 * (1 << 24);
     SVXNode* c = Node(6, kBond, 0);
     c->NumHydrogens = 1;
-    c->HydrogenDotOrDash = SVXProp::HDash;
+    c->MutableDetails().HydrogenDotOrDash = SVXProp::HDash;
     SVXNode* label = Node(6, 2 * kBond, 0);
     label->NodeType = 4;
     label->AddChild(std::make_unique<SVXText>(++m_id, "OMe"));
@@ -127,8 +127,8 @@ TEST_F(CTabTextTest, BondTypeTexts) {
     SVXBond* bond = Bond(a, b);
     for (const Case& c : cases) {
         bond->Order = c.order;
-        bond->Display = c.display;
-        bond->Display2 = c.display2;
+        bond->MutableDetails().Display = c.display;
+        bond->MutableDetails().Display2 = c.display2;
         bond->DoublePosition = c.doublePosition;
         const std::vector<std::string> lines = Lines();
         ASSERT_EQ(lines.size(), 5u);

@@ -45,7 +45,7 @@ private:
             const auto& node = static_cast<const SVXNode&>(*child);
             std::unique_ptr<kvAtom> atom = kvAtom::Create(node.Element, 0.0, 0.0);
             atom->SetCharge(node.Charge >> 24);
-            atom->SetMass(node.Isotope);
+            atom->SetMass(node.Details().Isotope);
             atom->SetNumImportedHs(node.NumHydrogens);
             m_atomOf[&node] = m_mol->AddAtom(std::move(atom));
         }
@@ -74,9 +74,9 @@ private:
     // others run clockwise; the core's parity 1 says the same of the
     // neighbours in index order, an implicit one last.
     void SetAtomParity(const SVXNode& node, int16_t atom) {
-        if (node.Geometry != 7 || node.BondOrdering.empty()) return;
+        if (node.Details().Geometry != 7 || node.Details().BondOrdering.empty()) return;
         std::vector<int> order;
-        for (int32_t id : node.BondOrdering)
+        for (int32_t id : node.Details().BondOrdering)
             order.push_back(id == 0 ? kImplicit : Other(m_bondOfID.at(id), atom));
         bool odd = false;
         for (size_t i = 0; i < order.size(); ++i)
@@ -89,7 +89,7 @@ private:
     // the second end's at 2 and 3, with 0 and 2 on opposite sides. The core's
     // parity relates the lowest-numbered neighbour at each end: 1 cis, 2 trans.
     void SetBondParity(const SVXBond& svx, int16_t bond) {
-        if (svx.BondCircularOrdering.size() != 4) return;
+        if (svx.Details().BondCircularOrdering.size() != 4) return;
         const kvBond* b = m_mol->GetBond(bond);
         const int16_t ends[2] = {b->GetAtom1(), b->GetAtom2()};
         int position[2] = {-1, -1};
@@ -103,7 +103,7 @@ private:
                 if (reference < 0 || n < reference) reference = n;
             }
             for (int p = 0; p < 4; ++p) {
-                const int32_t id = svx.BondCircularOrdering[size_t(p)];
+                const int32_t id = svx.Details().BondCircularOrdering[size_t(p)];
                 if (id == 0) continue;
                 const int16_t j = m_bondOfID.at(id);
                 const kvBond* listed = m_mol->GetBond(j);

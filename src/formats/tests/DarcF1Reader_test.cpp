@@ -189,7 +189,7 @@ TEST_F(DarcF1Reader, ChargeRadicalHydrogensAndCoordinates)
     const std::vector<SVXNode*> nodes = ChildrenOf<SVXNode>(*ChildrenOf<SVXFragment>(*page).at(0));
     ASSERT_EQ(nodes.size(), 2u);
     EXPECT_EQ(nodes[0]->Charge, 1 << 24);
-    EXPECT_EQ(nodes[0]->Radical, 2);
+    EXPECT_EQ(nodes[0]->Details().Radical, 2);
     EXPECT_EQ(nodes[0]->NumHydrogens, 3);
     EXPECT_EQ(nodes[1]->Charge, -(1 << 24));
     // The bond of length 5 sets the scale 30 / 5; y grows downward.
@@ -248,7 +248,7 @@ TEST_F(DarcF1Reader, StereoWordsGiveDisplays)
         const auto document = ReadF1(data.PlainTail()).ToSVX();
         const SVXFragment* fragment = ChildrenOf<SVXFragment>(*ChildrenOf<SVXPage>(*document).at(0)).at(0);
         const SVXBond* bond = ChildrenOf<SVXBond>(*fragment).at(0);
-        EXPECT_EQ(bond->Display, c.display) << c.atLower << "/" << c.atHigher;
+        EXPECT_EQ(bond->Details().Display, c.display) << c.atLower << "/" << c.atHigher;
         EXPECT_EQ(bond->BeginNode()->Element, 8) << c.atLower << "/" << c.atHigher;
     }
 }
@@ -280,7 +280,7 @@ TEST_F(DarcF1Reader, KeywordRecords)
     EXPECT_EQ(LabelOf(*nodes[0]), "CH2D");
     EXPECT_EQ(LabelOf(*nodes[1]), "ALKMON;SAT");
     EXPECT_EQ(nodes[1]->NodeType, 7) << "GenericNickname";
-    EXPECT_EQ(nodes[1]->LabelDisplay, 1) << "Left";
+    EXPECT_EQ(nodes[1]->Details().LabelDisplay, 1) << "Left";
     EXPECT_EQ(LabelOf(*nodes[2]), "D-AA");
     EXPECT_EQ(nodes[2]->NodeType, 0) << "Unspecified";
     const std::vector<SVXGraphic*> symbols = ChildrenOf<SVXGraphic>(*fragment);
@@ -349,9 +349,9 @@ TEST_F(DarcF1Reader, GroupsGetTheirNumberedObjects)
     const std::vector<SVXNode*> nodes = ChildrenOf<SVXNode>(*fragment);
     ASSERT_EQ(nodes.size(), 2u);
     EXPECT_EQ(nodes[1]->NodeType, 9) << "NamedAlternativeGroup";
-    EXPECT_EQ(nodes[1]->AltGroupID, 2);
+    EXPECT_EQ(nodes[1]->Details().AltGroupID, 2);
     // Topology "chain" on a bond drawn in a chain is the default, left unspecified.
-    EXPECT_EQ(ChildrenOf<SVXBond>(*fragment).at(0)->Topology, 0);
+    EXPECT_EQ(ChildrenOf<SVXBond>(*fragment).at(0)->Details().Topology, 0);
 }
 
 TEST_F(DarcF1Reader, QueryBondWords)
@@ -381,10 +381,10 @@ TEST_F(DarcF1Reader, QueryBondWords)
                                                               int32_t(nodes[1]->GetObjectID())}));
     const std::vector<SVXBond*> bonds = ChildrenOf<SVXBond>(*fragment);
     ASSERT_EQ(bonds.size(), 3u);
-    EXPECT_EQ(bonds[0]->Topology, 3) << "RingOrChain";
+    EXPECT_EQ(bonds[0]->Details().Topology, 3) << "RingOrChain";
     // A ring topology on a bond outside any ring is kept; an unknown one is not.
-    EXPECT_EQ(bonds[1]->Topology, 1) << "Ring";
-    EXPECT_EQ(bonds[2]->Topology, 0) << "Unspecified";
+    EXPECT_EQ(bonds[1]->Details().Topology, 1) << "Ring";
+    EXPECT_EQ(bonds[2]->Details().Topology, 0) << "Unspecified";
 }
 
 TEST(DarcF1Ring, BondInRing)
@@ -494,8 +494,8 @@ TEST_F(DarcF1Reader, VariableAttachmentJoinsFragments)
     const std::vector<SVXNode*> nodes = ChildrenOf<SVXNode>(*fragments[0]);
     ASSERT_EQ(nodes.size(), 4u);
     EXPECT_EQ(nodes[2]->NodeType, 11) << "VariableAttachment";
-    EXPECT_EQ(nodes[2]->Attachments, (std::vector<int32_t>{int32_t(nodes[0]->GetObjectID()),
-                                                          int32_t(nodes[1]->GetObjectID())}));
+    EXPECT_EQ(nodes[2]->Details().Attachments,
+              (std::vector<int32_t>{int32_t(nodes[0]->GetObjectID()), int32_t(nodes[1]->GetObjectID())}));
 }
 
 } // namespace
@@ -524,8 +524,8 @@ TEST_F(DarcF1Reader, TopologiesAgainstTheDrawnRings)
         const SVXFragment* fragment = ChildrenOf<SVXFragment>(*ChildrenOf<SVXPage>(*document).at(0)).at(0);
         const std::vector<SVXBond*> bonds = ChildrenOf<SVXBond>(*fragment);
         ASSERT_EQ(bonds.size(), 4u) << c.topology;
-        EXPECT_EQ(bonds[0]->Topology, c.ringBond) << "ring bond, topology " << c.topology;
-        EXPECT_EQ(bonds[3]->Topology, c.tailBond) << "tail bond, topology " << c.topology;
+        EXPECT_EQ(bonds[0]->Details().Topology, c.ringBond) << "ring bond, topology " << c.topology;
+        EXPECT_EQ(bonds[3]->Details().Topology, c.tailBond) << "tail bond, topology " << c.topology;
     }
 }
 

@@ -44,7 +44,7 @@ public:
         auto* bond = static_cast<SVXBond*>(fragment->AddChild(std::make_unique<SVXBond>(NextID())));
         bond->Connect(begin, end);
         bond->Order = order;
-        bond->Display = display;
+        bond->MutableDetails().Display = display;
         return bond;
     }
     SVXNamedAlternativeGroup* Group()
@@ -168,7 +168,7 @@ DocumentBuilder SmallMolecule(int32_t wedge)
     SVXNode* o = b.Node(f, 8, 20, -30);
     SVXNode* f1 = b.Node(f, 9, 20, 10);
     n->Charge = 16777216;
-    o->Isotope = 18;
+    o->MutableDetails().Isotope = 18;
     b.Bond(f, c1, c2);
     b.Bond(f, c2, n);
     b.Bond(f, c2, o, 2);
@@ -215,7 +215,7 @@ TEST_F(DarcF1Writer, WedgesSurviveARoundTrip)
         }
         ASSERT_TRUE(last) << c.display;
         EXPECT_EQ(last->BeginNode()->Element, 9) << c.display;
-        EXPECT_EQ(last->Display, c.expected) << "display " << c.display;
+        EXPECT_EQ(last->Details().Display, c.expected) << "display " << c.display;
     }
 }
 
@@ -233,9 +233,10 @@ DocumentBuilder WithGroup(int32_t pseudoBonds)
     SVXFragment* f = b.Fragment();
     SVXNode* pseudo = b.Node(f, 0, 20, 0, "G1");
     pseudo->NodeType = 9;
-    pseudo->AltGroupID = int32_t(group->GetObjectID());
+    pseudo->MutableDetails().AltGroupID = int32_t(group->GetObjectID());
     for (int32_t i = 0; i < pseudoBonds; ++i)
-        pseudo->BondOrdering.push_back(int32_t(b.Bond(f, b.Node(f, 6, 0, 20 * i), pseudo)->GetObjectID()));
+        pseudo->MutableDetails().BondOrdering.push_back(
+            int32_t(b.Bond(f, b.Node(f, 6, 0, 20 * i), pseudo)->GetObjectID()));
     return b;
 }
 
@@ -285,10 +286,10 @@ TEST_F(DarcF1Writer, IsotopeHydrogensAndHydrogenDots)
     SVXFragment* f = b.Fragment();
     SVXNode* c = b.Node(f, 6, 0, 0);
     SVXNode* d = b.Node(f, 1, 20, 0);
-    d->Isotope = 2;
+    d->MutableDetails().Isotope = 2;
     b.Bond(f, c, d);
     SVXNode* n = b.Node(f, 7, 0, 20);
-    n->HydrogenDotOrDash = SVXProp::HDot;
+    n->MutableDetails().HydrogenDotOrDash = SVXProp::HDot;
     b.Bond(f, c, n);
     const F1File file(*b.document);
     ASSERT_EQ(file.main.atoms.size(), 3u) << "C, N and the dot's H";
@@ -313,7 +314,7 @@ TEST_F(DarcF1Writer, ElementListsBecomeGroups)
     SVXNode* c = b.Node(f, 6, 0, 0);
     SVXNode* list = b.Node(f, 0, 20, 0);
     list->NodeType = 2;
-    list->ElementList = {17, 35};
+    list->MutableDetails().ElementList = {17, 35};
     b.Bond(f, c, list);
     const F1File file(*b.document);
     ASSERT_EQ(file.groups.size(), 1u);

@@ -158,7 +158,7 @@ TEST_F(NodeValence, GivenHydrogensOrAbnormalValenceKeepTheSum)
     node.NumHydrogens = 2;
     EXPECT_EQ(SVXNode_ValenceSum(node, true), 5);
     node.NumHydrogens = -1;
-    node.AbnormalValence = true;
+    node.MutableDetails().AbnormalValence = true;
     EXPECT_EQ(SVXNode_ValenceSum(node, true), 3);
 }
 

@@ -131,7 +131,7 @@ TEST_F(MolfileTest, BondTypesStereoAndScale)
         const auto bonds = Children<SVXBond>(FirstFragment(*document), SVXObj::Bond);
         ASSERT_EQ(bonds.size(), 1u);
         EXPECT_EQ(bonds[0]->Order, c.order) << "type " << c.type << " stereo " << c.stereo;
-        EXPECT_EQ(bonds[0]->Display, c.display) << "type " << c.type << " stereo " << c.stereo;
+        EXPECT_EQ(bonds[0]->Details().Display, c.display) << "type " << c.type << " stereo " << c.stereo;
         const auto nodes = Children<SVXNode>(FirstFragment(*document), SVXObj::Node);
         EXPECT_EQ(nodes[1]->Position().x, 15 * 65536) << "scale 15 for an extent of 2000";
     }
@@ -282,9 +282,9 @@ TEST_F(MolfileTest, RGroupAtomsPointAtTheirFileNumberedGroup)
     ASSERT_NE(root, nullptr);
     const auto nodes = Children<SVXNode>(*root, SVXObj::Node);
     ASSERT_EQ(nodes.size(), 2u);
-    EXPECT_EQ(nodes[0]->AltGroupID, int32_t(groups[1]->GetObjectID()));
+    EXPECT_EQ(nodes[0]->Details().AltGroupID, int32_t(groups[1]->GetObjectID()));
     EXPECT_EQ(TextOf(*nodes[0]), "R5");
-    EXPECT_EQ(nodes[1]->AltGroupID, int32_t(groups[0]->GetObjectID()));
+    EXPECT_EQ(nodes[1]->Details().AltGroupID, int32_t(groups[0]->GetObjectID()));
     const auto memberNodes =
         Children<SVXNode>(*Children<SVXFragment>(*groups[0], SVXObj::Fragment).at(0), SVXObj::Node);
     ASSERT_EQ(memberNodes.size(), 2u);
@@ -324,7 +324,7 @@ protected:
         auto* bond = static_cast<SVXBond*>(m_fragment->AddChild(std::make_unique<SVXBond>(++m_lastID)));
         bond->Connect(begin, end);
         bond->Order = order;
-        bond->Display = display;
+        bond->MutableDetails().Display = display;
         return bond;
     }
 
@@ -405,7 +405,7 @@ TEST_F(TreeTest, LongElementListBecomesAnRGroup)
 {
     SVXNode* list = AddNode(0, 0, 0);
     list->NodeType = 2;
-    list->ElementList = {6, 7, 8, 9, 15, 16};
+    list->MutableDetails().ElementList = {6, 7, 8, 9, 15, 16};
     SVXNode* carbon = AddNode(6, 20, 0);
     AddBond(carbon, list);
     MDLMolFile m = Molfile_FromSVX(*m_document);
@@ -419,8 +419,8 @@ TEST_F(TreeTest, LongElementListBecomesAnRGroup)
     NewDocument();
     SVXNode* excluding = AddNode(0, 0, 0);
     excluding->NodeType = 2;
-    excluding->ElementList = {6, 7, 8, 9, 15, 16};
-    excluding->ElementListExcludes = true;
+    excluding->MutableDetails().ElementList = {6, 7, 8, 9, 15, 16};
+    excluding->MutableDetails().ElementListExcludes = true;
     MDLMolFile q = Molfile_FromSVX(*m_document);
     EXPECT_EQ(q.atoms[0].symbol, "L");
     EXPECT_EQ(q.atomListCount, 1);

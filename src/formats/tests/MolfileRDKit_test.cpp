@@ -114,7 +114,7 @@ private:
         auto* node = static_cast<SVXNode*>(parent.AddChild(std::make_unique<SVXNode>(NextID())));
         node->Element = a.element;
         node->Charge = a.charge * (1 << 24);
-        node->Isotope = a.isotope;
+        node->MutableDetails().Isotope = a.isotope;
         node->SetPosition(int32_t(a.x * 65536), int32_t(a.y * 65536));
         return node;
     }
@@ -125,7 +125,7 @@ private:
         auto* bond = static_cast<SVXBond*>(parent.AddChild(std::make_unique<SVXBond>(NextID())));
         bond->Connect(begin, end);
         bond->Order = order;
-        bond->Display = display;
+        bond->MutableDetails().Display = display;
         return bond;
     }
 

@@ -141,7 +141,7 @@ TEST_F(SmilesTest, AromaticBonds) {
     for (const auto& [tag, child] : fragment->FindChildrenByTag(SVXObj::Bond)) {
         const auto& bond = static_cast<const SVXBond&>(*child);
         EXPECT_EQ(bond.Order, 0x80) << "bond " << bond.GetObjectID();
-        EXPECT_EQ(bond.Display, 1) << "bond " << bond.GetObjectID();
+        EXPECT_EQ(bond.Details().Display, 1) << "bond " << bond.GetObjectID();
     }
 }
 
@@ -224,8 +224,8 @@ TEST_F(SmilesTest, TetrahedralOrderings) {
                                     ->second.get();
     const auto* node = static_cast<const SVXNode*>(fragment->FindChild(2));
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node->Geometry, 7);
-    EXPECT_EQ(node->BondOrdering, (std::vector<int32_t>{6, 7, 8, 0}));
+    EXPECT_EQ(node->Details().Geometry, 7);
+    EXPECT_EQ(node->Details().BondOrdering, (std::vector<int32_t>{6, 7, 8, 0}));
     EXPECT_EQ(node->NumHydrogens, -1) << "a stereo carbon's hydrogen is implied";
 }
 

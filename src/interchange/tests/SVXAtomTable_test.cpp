@@ -112,9 +112,9 @@ TEST_F(SVXAtomTableTest, AtomRecordBecomesANode)
     SVXChildRange nodes = First<SVXObject>(*document, SVXObj::Page).FindChildrenByTag(SVXObj::Node);
     const auto& chlorine = dynamic_cast<const SVXNode&>(*nodes.begin()->second);
     EXPECT_EQ(chlorine.Element, 17);
-    EXPECT_EQ(chlorine.Isotope, 37);
+    EXPECT_EQ(chlorine.Details().Isotope, 37);
     EXPECT_EQ(chlorine.Charge, -16777216);
-    EXPECT_EQ(chlorine.Radical, 2);
+    EXPECT_EQ(chlorine.Details().Radical, 2);
     EXPECT_EQ(chlorine.NumHydrogens, 0);
     EXPECT_TRUE(chlorine.KnownPosition());
     EXPECT_EQ(dynamic_cast<const SVXNode&>(*std::next(nodes.begin())->second).Element, 0) << "not an element";

@@ -141,20 +141,22 @@ TEST(SVXReadDocument, DataOfMoreObjectsThanTheBudgetIsRefusedBeforeTheRest)
 TEST(SVXReadDocument, ObjectsOfAStructureFitTheBytesTheBudgetCountsForThem)
 {
     // Each object a read makes: the object, the allocator's header and rounding, and its place
-    // among its parent's children; a node also has the blocks of its bond and neighbour lists.
+    // among its parent's children; a node keeps the first two of its bonds itself.
     constexpr size_t kAllocation = 16;
     constexpr size_t kHeld = kAllocation + sizeof(SVXChildEntry);
-    constexpr size_t kLists = 2 * (kAllocation + 8 + 2 * sizeof(void*));
     const struct {
         const char* name;
         size_t bytes;
     } cases[] = {
-        {"node", sizeof(SVXNode) + kLists}, {"bond", sizeof(SVXBond)},         {"text", sizeof(SVXText)},
+        {"node", sizeof(SVXNode)},          {"bond", sizeof(SVXBond)},         {"text", sizeof(SVXText)},
         {"fragment", sizeof(SVXFragment)},  {"group", sizeof(SVXGroup)},       {"graphic", sizeof(SVXGraphic)},
         {"curve", sizeof(SVXCurve)},        {"object tag", sizeof(SVXObjectTag)},
     };
     for (const auto& c : cases)
         EXPECT_LE(c.bytes + kHeld, kSVXBytesPerReadObject) << c.name;
+    // Atoms and bonds, most of a structure, each fit one 80-byte heap block.
+    EXPECT_LE(sizeof(SVXNode), 72u);
+    EXPECT_LE(sizeof(SVXBond), 72u);
 }
 
 TEST(SVXReadDocument, PropertyOfTagZeroIsNotKept)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+
 #include "interchange/SVXBond.h"
 #include "interchange/SVXNode.h"
 #include "interchange/tests/SVXStructureTestSupport.h"
@@ -85,7 +88,7 @@ TEST(SVXBond, AutomaticDoublePositionStaysOutOfXML)
 
     auto parser = ParseInPage("<b B=\"1\" E=\"2\" DoublePosition=\"Right\" BeginAttach=\"0\"/>");
     EXPECT_EQ(BondOf(*parser->Document()).DoublePosition, 257);
-    EXPECT_EQ(BondOf(*parser->Document()).BeginAttach, 0);
+    EXPECT_EQ(BondOf(*parser->Document()).Details().BeginAttach, 0);
 }
 
 TEST(SVXBond, UnknownAttachmentIsWrittenInNeitherForm)
@@ -94,27 +97,59 @@ TEST(SVXBond, UnknownAttachmentIsWrittenInNeitherForm)
     bond.B = 1;
     bond.E = 2;
     EXPECT_EQ(WriteProperties(bond), Ends(1, 2));
-    bond.EndAttach = 0;
+    bond.MutableDetails().EndAttach = 0;
     EXPECT_EQ(WriteProperties(bond), Ends(1, 2) + Prop(P::EndAttach, std::string(1, '\0')));
     EXPECT_EQ(AttributesOf(bond), " B=\"1\" E=\"2\" EndAttach=\"0\"");
+}
+
+TEST(SVXBond, BondsOfANodeKeepTheirOrderPastTheTwoItHoldsItself)
+{
+    // A centre with five bonds, one of them to itself: the list grows out of the node twice.
+    SVXNode centre(1);
+    std::vector<std::unique_ptr<SVXNode>> others;
+    std::vector<std::unique_ptr<SVXBond>> bonds;
+    std::vector<SVXBond*> expectedBonds;
+    std::vector<SVXNode*> expectedNeighbours;
+    for (uint32_t i = 0; i < 5; ++i) {
+        others.push_back(std::make_unique<SVXNode>(10 + i));
+        bonds.push_back(std::make_unique<SVXBond>(20 + i));
+        SVXNode* other = i == 3 ? &centre : others.back().get();
+        if (i % 2 == 0)
+            bonds.back()->Connect(&centre, other);
+        else
+            bonds.back()->Connect(other, &centre);
+        expectedBonds.push_back(bonds.back().get());
+        if (other == &centre) expectedBonds.push_back(bonds.back().get());
+        expectedNeighbours.push_back(other);
+        if (other == &centre) expectedNeighbours.push_back(other);
+        ASSERT_EQ(centre.bonds, expectedBonds) << i + 1 << " bonds";
+        ASSERT_EQ(centre.Neighbors(), expectedNeighbours) << i + 1 << " bonds";
+    }
+    EXPECT_EQ(centre.bonds.front(), bonds[0].get());
+    EXPECT_EQ(centre.bonds.back(), bonds[4].get());
+    EXPECT_EQ(centre.Neighbors().at(5), others[4].get());
+    EXPECT_THROW(centre.bonds.at(6), std::out_of_range);
+    EXPECT_THROW(centre.Neighbors().at(6), std::out_of_range);
+    EXPECT_EQ(others[1]->Neighbors(), std::vector<SVXNode*>{&centre});
+    EXPECT_TRUE(dynamic_cast<SVXNode&>(*centre.Clone()).bonds.empty()) << "a copy is tied to no bond";
 }
 
 TEST(SVXBond, ConnectTiesBothNodes)
 {
     SVXNode a(1), b(2);
     SVXBond bond(3);
-    bond.BondCircularOrdering = {4, 5};
+    bond.MutableDetails().BondCircularOrdering = {4, 5};
     bond.Connect(&a, &b);
     EXPECT_EQ(bond.B, 1);
     EXPECT_EQ(bond.E, 2);
     EXPECT_EQ(a.bonds, std::vector<SVXBond*>{&bond});
     EXPECT_EQ(b.bonds, std::vector<SVXBond*>{&bond});
-    EXPECT_EQ(a.neighbors, std::vector<SVXNode*>{&b});
-    EXPECT_EQ(b.neighbors, std::vector<SVXNode*>{&a});
+    EXPECT_EQ(a.Neighbors(), std::vector<SVXNode*>{&b});
+    EXPECT_EQ(b.Neighbors(), std::vector<SVXNode*>{&a});
 
     auto copy = bond.Clone();
     auto& clone = dynamic_cast<SVXBond&>(*copy);
-    EXPECT_EQ(clone.BondCircularOrdering, (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(clone.Details().BondCircularOrdering, (std::vector<int32_t>{4, 5}));
     EXPECT_EQ(clone.B, 1);
     EXPECT_EQ(clone.BeginNode(), nullptr);
     EXPECT_EQ(clone.EndNode(), nullptr);
@@ -124,7 +159,7 @@ TEST(SVXBond, CircularOrderingRemainderIsConsumed)
 {
     auto document = ReadInPage(SVXObj::Bond, 9,
                                Prop(P::BondCircularOrdering, Le32(7) + "\x01\x02\x03") + Ends(1, 2));
-    EXPECT_EQ(BondOf(*document).BondCircularOrdering, std::vector<int32_t>{7});
+    EXPECT_EQ(BondOf(*document).Details().BondCircularOrdering, std::vector<int32_t>{7});
     EXPECT_EQ(BondOf(*document).E, 2);
 }
 

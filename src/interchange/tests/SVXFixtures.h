@@ -50,7 +50,7 @@ inline std::unique_ptr<SVXDocument> SampleDocument()
 
     auto* label = static_cast<SVXText*>(page->AddChild(std::make_unique<SVXText>(3, "\xB5M <1>")));
     label->SetBounds({10 << 16, 20 << 16, 30 << 16, 40 << 16});
-    label->visible = false;
+    label->SetVisible(false);
     label->MutableWarningText() = SVXString("Check\x02this");
 
     return document;

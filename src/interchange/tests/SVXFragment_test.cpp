@@ -34,7 +34,7 @@ void ExpectConnected(const SVXFragment& fragment, const char* form)
     EXPECT_EQ(bond.BeginNode()->GetObjectID(), 1u) << form;
     EXPECT_EQ(bond.EndNode()->GetObjectID(), 2u) << form;
     EXPECT_EQ(bond.BeginNode()->bonds, std::vector<SVXBond*>{const_cast<SVXBond*>(&bond)}) << form;
-    EXPECT_EQ(bond.EndNode()->neighbors, std::vector<SVXNode*>{bond.BeginNode()}) << form;
+    EXPECT_EQ(bond.EndNode()->Neighbors(), std::vector<SVXNode*>{bond.BeginNode()}) << form;
 }
 
 }  // namespace

@@ -43,20 +43,20 @@ TEST(SVXNode, WritesOnlyMembersAwayFromTheirDefaults)
         {"fragment node keeps no element",
          [](SVXNode& n) { n.NodeType = 5; n.Element = 7; }, Prop(P::NodeType, Le16(5))},
         {"link node counts",
-         [](SVXNode& n) { n.NodeType = 13; n.LinkCountHigh = 4; },
+         [](SVXNode& n) { n.NodeType = 13; n.MutableDetails().LinkCountHigh = 4; },
          Prop(P::NodeType, Le16(13)) + Prop(P::LinkCountHigh, Le16(4))},
         {"charge in 4 bytes", [](SVXNode& n) { n.Charge = -16777216; }, Prop(P::Charge, Le32(0xFF000000))},
-        {"radical in 1 byte", [](SVXNode& n) { n.Radical = 2; }, Prop(P::Radical, "\x02")},
-        {"flags carry no bytes", [](SVXNode& n) { n.ImplicitHydrogens = true; n.RxnChange = true; },
+        {"radical in 1 byte", [](SVXNode& n) { n.MutableDetails().Radical = 2; }, Prop(P::Radical, "\x02")},
+        {"flags carry no bytes", [](SVXNode& n) { n.MutableDetails().ImplicitHydrogens = true; n.MutableDetails().RxnChange = true; },
          Prop(P::ImplicitHydrogens, "") + Prop(P::RxnChange, "")},
         {"substituent under its own tag",
-         [](SVXNode& n) { n.SubstituentKind = P::SubstituentsUpTo; n.SubstituentCount = 3; },
+         [](SVXNode& n) { n.MutableDetails().SubstituentKind = P::SubstituentsUpTo; n.MutableDetails().SubstituentCount = 3; },
          Prop(P::SubstituentsUpTo, "\x03")},
         {"nickname with an empty run count",
-         [](SVXNode& n) { n.GenericNickname = "R1"; }, Prop(P::GenericNickname, std::string("\0\0R1", 4))},
-        {"attachments with a count", [](SVXNode& n) { n.Attachments = {4, 9}; },
+         [](SVXNode& n) { n.MutableDetails().GenericNickname = "R1"; }, Prop(P::GenericNickname, std::string("\0\0R1", 4))},
+        {"attachments with a count", [](SVXNode& n) { n.MutableDetails().Attachments = {4, 9}; },
          Prop(P::Attachments, Le16(2) + Le32(4) + Le32(9))},
-        {"hydrogen dot", [](SVXNode& n) { n.HydrogenDotOrDash = P::HDot; }, Prop(P::HDot, "")},
+        {"hydrogen dot", [](SVXNode& n) { n.MutableDetails().HydrogenDotOrDash = P::HDot; }, Prop(P::HDot, "")},
     };
     for (const Case& c : cases) {
         SVXNode node(1);
@@ -78,15 +78,15 @@ TEST(SVXNode, ExclusiveElementListInBothForms)
 {
     auto document = ReadNode(Prop(P::ElementList, Le16(0xFFFE) + Le16(7) + Le16(8)));
     const SVXNode& node = NodeOf(*document);
-    EXPECT_TRUE(node.ElementListExcludes);
-    EXPECT_EQ(node.ElementList, (std::vector<int16_t>{7, 8}));
+    EXPECT_TRUE(node.Details().ElementListExcludes);
+    EXPECT_EQ(node.Details().ElementList, (std::vector<int16_t>{7, 8}));
     EXPECT_EQ(WriteProperties(node), Prop(P::ElementList, Le16(0xFFFE) + Le16(7) + Le16(8)));
     EXPECT_NE(AttributesOf(node).find(" ElementList=\"NOT 7 8\""), std::string::npos);
 
     auto parser = ParseInPage("<n ElementList=\"NOT 7 8\"/>");
     const SVXNode& fromXML = NodeOf(*parser->Document());
-    EXPECT_TRUE(fromXML.ElementListExcludes);
-    EXPECT_EQ(fromXML.ElementList, (std::vector<int16_t>{7, 8}));
+    EXPECT_TRUE(fromXML.Details().ElementListExcludes);
+    EXPECT_EQ(fromXML.Details().ElementList, (std::vector<int16_t>{7, 8}));
 }
 
 TEST(SVXNode, AttachmentsWithAndWithoutCount)
@@ -109,7 +109,7 @@ TEST(SVXNode, AttachmentsWithAndWithoutCount)
         std::string error = ErrorOf([&] { document = ReadNode(Prop(P::Attachments, c.value)); });
         EXPECT_EQ(error, c.error) << c.name;
         if (document) {
-            EXPECT_EQ(NodeOf(*document).Attachments, c.ids) << c.name;
+            EXPECT_EQ(NodeOf(*document).Details().Attachments, c.ids) << c.name;
         }
     }
 }
@@ -134,7 +134,7 @@ TEST(SVXNode, EveryPropertyEndsAtItsLength)
         std::unique_ptr<SVXDocument> document;
         std::string error = ErrorOf([&] { document = ReadNode(c.record + Prop(P::Isotope, Le16(13))); });
         ASSERT_EQ(error, "") << c.name;
-        EXPECT_EQ(NodeOf(*document).Isotope, 13) << c.name;
+        EXPECT_EQ(NodeOf(*document).Details().Isotope, 13) << c.name;
     }
 }
 
@@ -166,7 +166,7 @@ TEST(SVXNode, NicknameTexts)
     };
     for (const Case& c : cases) {
         auto document = ReadNode(Prop(P::GenericNickname, c.value));
-        EXPECT_EQ(NodeOf(*document).GenericNickname, c.text) << c.name;
+        EXPECT_EQ(NodeOf(*document).Details().GenericNickname, c.text) << c.name;
     }
 }
 
@@ -174,8 +174,8 @@ TEST(SVXNode, LastSubstituentPropertyWins)
 {
     auto document = ReadNode(Prop(P::FreeSites, "\x02") + Prop(P::SubstituentsExactly, "\x04"));
     const SVXNode& node = NodeOf(*document);
-    EXPECT_EQ(node.SubstituentKind, P::SubstituentsExactly);
-    EXPECT_EQ(node.SubstituentCount, 4);
+    EXPECT_EQ(node.Details().SubstituentKind, P::SubstituentsExactly);
+    EXPECT_EQ(node.Details().SubstituentCount, 4);
     EXPECT_EQ(WriteProperties(node), Prop(P::SubstituentsExactly, "\x04"));
 }
 
@@ -186,11 +186,11 @@ TEST(SVXNode, XMLWordsAndFlags)
         "Geometry=\"Tetrahedral\" RingBondCount=\"Fusion\" Charge=\"0.5\"/>");
     const SVXNode& node = NodeOf(*parser->Document());
     EXPECT_EQ(node.NodeType, 0) << "an unknown word gives Unspecified";
-    EXPECT_TRUE(node.RxnChange);
-    EXPECT_FALSE(node.AbnormalValence);
-    EXPECT_EQ(node.HydrogenDotOrDash, 0);
-    EXPECT_EQ(node.Geometry, 7);
-    EXPECT_EQ(node.RingBondCount, 3);
+    EXPECT_TRUE(node.Details().RxnChange);
+    EXPECT_FALSE(node.Details().AbnormalValence);
+    EXPECT_EQ(node.Details().HydrogenDotOrDash, 0);
+    EXPECT_EQ(node.Details().Geometry, 7);
+    EXPECT_EQ(node.Details().RingBondCount, 3);
     EXPECT_EQ(node.Charge, 8388608);
 }
 
@@ -203,27 +203,27 @@ TEST(SVXNode, EveryMemberSurvivesBothForms)
     node->Element = 17;
     node->NumHydrogens = 2;
     node->Charge = 2 << 24;
-    node->Radical = 3;
-    node->Isotope = 37;
-    node->SubstituentKind = P::FreeSites;
-    node->SubstituentCount = -1;
-    node->RingBondCount = 0;
-    node->UnsaturatedBonds = 2;
-    node->RxnStereo = 1;
-    node->Translation = 3;
-    node->ImplicitHydrogens = node->AbnormalValence = node->RxnChange = true;
-    node->Geometry = 16;
-    node->AS = 6;
-    node->AltGroupID = 40;
-    node->BondOrdering = {7, 8};
-    node->LabelDisplay = 3;
-    node->GenericNickname = "Alk\xE9";
-    node->AtomNumber = "12";
-    node->Attachments = {1, 2, 3};
-    node->ElementList = {9, 17};
-    node->HydrogenDotOrDash = P::HDash;
-    node->LinkCountLow = 2;
-    node->LinkCountHigh = 5;
+    node->MutableDetails().Radical = 3;
+    node->MutableDetails().Isotope = 37;
+    node->MutableDetails().SubstituentKind = P::FreeSites;
+    node->MutableDetails().SubstituentCount = -1;
+    node->MutableDetails().RingBondCount = 0;
+    node->MutableDetails().UnsaturatedBonds = 2;
+    node->MutableDetails().RxnStereo = 1;
+    node->MutableDetails().Translation = 3;
+    node->MutableDetails().ImplicitHydrogens = node->MutableDetails().AbnormalValence = node->MutableDetails().RxnChange = true;
+    node->MutableDetails().Geometry = 16;
+    node->MutableDetails().AS = 6;
+    node->MutableDetails().AltGroupID = 40;
+    node->MutableDetails().BondOrdering = {7, 8};
+    node->MutableDetails().LabelDisplay = 3;
+    node->MutableDetails().GenericNickname = "Alk\xE9";
+    node->MutableDetails().AtomNumber = "12";
+    node->MutableDetails().Attachments = {1, 2, 3};
+    node->MutableDetails().ElementList = {9, 17};
+    node->MutableDetails().HydrogenDotOrDash = P::HDash;
+    node->MutableDetails().LinkCountLow = 2;
+    node->MutableDetails().LinkCountHigh = 5;
     node->SetPosition(10 << 16, 20 << 16);
 
     std::string binary = WriteBinary(*document);
@@ -237,13 +237,38 @@ TEST(SVXNode, CloneCopiesMembersButNoBonds)
 {
     SVXNode a(1), b(2);
     a.Element = 8;
-    a.BondOrdering = {3};
+    a.MutableDetails().BondOrdering = {3};
     SVXBond bond(3);
     bond.Connect(&a, &b);
     auto copy = a.Clone();
     auto& clone = dynamic_cast<SVXNode&>(*copy);
     EXPECT_EQ(clone.Element, 8);
-    EXPECT_EQ(clone.BondOrdering, std::vector<int32_t>{3});
+    EXPECT_EQ(clone.Details().BondOrdering, std::vector<int32_t>{3});
     EXPECT_TRUE(clone.bonds.empty());
-    EXPECT_TRUE(clone.neighbors.empty());
+    EXPECT_TRUE(clone.Neighbors().empty());
+}
+
+TEST(SVXNode, CopiedDetailsAndDrawnValuesAreTheCopysOwn)
+{
+    SVXNode node(1);
+    node.SetPosition(5, 6);
+    node.SetZ(7);
+    node.SetBounds(SVXRect{1, 2, 3, 4});
+    node.SetForegroundColor(4);
+    node.MutableDetails().AS = 2;
+    node.MutableDetails().AtomNumber = "12";
+    auto copy = node.Clone();
+    auto& clone = dynamic_cast<SVXNode&>(*copy);
+    clone.MutableDetails().AS = 3;
+    clone.MutableDetails().AtomNumber = "13";
+    clone.SetBounds(SVXRect{});
+    clone.SetForegroundColor(5);
+    clone.ClearZ();
+    EXPECT_EQ(node.Details().AS, 2);
+    EXPECT_EQ(node.Details().AtomNumber, "12");
+    EXPECT_EQ(node.Bounds(), (SVXRect{1, 2, 3, 4}));
+    EXPECT_EQ(node.ForegroundColor(), 4);
+    EXPECT_EQ(node.Z(), 7);
+    EXPECT_EQ(clone.Position(), (SVXPoint{5, 6}));
+    EXPECT_FALSE(clone.Z());
 }

@@ -31,7 +31,7 @@ TEST(SVXSequence, BinaryIdentifierForms)
         auto document = ReadOne(SVXObj::Sequence, Bytes().prop(0x0E00, c.value).prop(0x000A, "\x04"));
         const SVXSequence& sequence = FirstOf<SVXSequence>(*document, SVXObj::Sequence);
         EXPECT_EQ(sequence.SequenceIdentifier, c.expected) << c.name;
-        EXPECT_EQ(sequence.z, 4) << c.name << ": the next record still reads";
+        EXPECT_EQ(sequence.Z(), 4) << c.name << ": the next record still reads";
     }
 }
 

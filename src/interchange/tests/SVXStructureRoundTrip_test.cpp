@@ -59,18 +59,18 @@ std::unique_ptr<SVXDocument> StructureDocument()
     AddBond(*inner, 19, innerA, innerB);
     AddBond(*fragment, 20, carbon, oxygen)->Order = 2;
     auto* wedge = AddBond(*fragment, 21, oxygen, nickname);
-    wedge->Display = 6;
-    wedge->BondCircularOrdering = {20};
-    wedge->BeginAttach = 0;
+    wedge->MutableDetails().Display = 6;
+    wedge->MutableDetails().BondCircularOrdering = {20};
+    wedge->MutableDetails().BeginAttach = 0;
 
     auto* group = Add<SVXGroup>(*page, 30);
     group->Integral = true;
     auto* query = Add<SVXFragment>(*group, 31);
     auto* list = Add<SVXNode>(*query, 32);
     list->NodeType = 2;
-    list->ElementList = {7, 8};
-    list->ElementListExcludes = true;
-    list->RingBondCount = 2;
+    list->MutableDetails().ElementList = {7, 8};
+    list->MutableDetails().ElementListExcludes = true;
+    list->MutableDetails().RingBondCount = 2;
 
     auto* alternatives = Add<SVXNamedAlternativeGroup>(*page, 40);
     alternatives->Valence = 1;

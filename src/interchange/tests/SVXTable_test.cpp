@@ -19,8 +19,8 @@ TEST(SVXTable, HasOnlyTheDrawnObjectProperties)
     table.SetBounds({0, 0, 10 << 16, 20 << 16});
     table.SetZ(3);
     auto copy = BinaryCopy(table);
-    EXPECT_EQ(copy->bounds, table.bounds);
-    EXPECT_EQ(copy->z, table.z);
+    EXPECT_EQ(copy->Bounds(), table.Bounds());
+    EXPECT_EQ(copy->Z(), table.Z());
     EXPECT_EQ(WriteProperties(*copy), WriteProperties(table));
 
     NewlineScope scope("");

@@ -64,9 +64,9 @@ TEST(SVXGraphicObject, BinaryReadingRules)
          [](const SVXText& t) { return t.Settings().labelLineHeight == 786432; }},
         {"LabelLineHeight 1 is automatic", Bytes().prop(0x0706, Le16(1)),
          [](const SVXText& t) { return t.Settings().labelLineHeight == 1; }},
-        {"zero-length Visible hides", Bytes().prop(0x0011, ""), [](const SVXText& t) { return !t.visible; }},
-        {"Visible 1 shows", Bytes().prop(0x0011, "\x01"), [](const SVXText& t) { return t.visible; }},
-        {"Z of one byte", Bytes().prop(0x000A, "\x07"), [](const SVXText& t) { return t.z == 7; }},
+        {"zero-length Visible hides", Bytes().prop(0x0011, ""), [](const SVXText& t) { return !t.Visible(); }},
+        {"Visible 1 shows", Bytes().prop(0x0011, "\x01"), [](const SVXText& t) { return t.Visible(); }},
+        {"Z of one byte", Bytes().prop(0x000A, "\x07"), [](const SVXText& t) { return t.Z() == 7; }},
         {"point is y then x", Bytes().prop(0x0200, Le32(2 << 16) + Le32(1 << 16)),
          [](const SVXText& t) { return t.Position() == SVXPoint{1 << 16, 2 << 16}; }},
         {"represents appended", Bytes().prop(0x000E, Le32(4) + Le16(0x0421) + Le32(5) + Le16(0x0402)),
@@ -115,8 +115,8 @@ TEST(SVXGraphicObject, WrittenValuesReadBackInBothForms)
     text.SetPosition3D({1 << 16, 2 << 16, -3 << 16});
     text.SetForegroundColor(4);
     text.SetZ(12);
-    text.visible = false;
-    text.ignoreWarnings = true;
+    text.SetVisible(false);
+    text.SetIgnoreWarnings(true);
     text.MutableWarningText() = SVXString("Unusual valence");
     text.MutableRepresents().push_back({3, 0x0421});
     text.SetShowAtomNumber(true);

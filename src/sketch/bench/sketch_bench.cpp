@@ -57,7 +57,7 @@ std::unique_ptr<SVXDocument> ListChain(int n)
         node->SetPosition(i * 20 * 65536, (i % 2) * 10 * 65536);
         if (i % 10 == 5) {
             node->NodeType = 2;
-            node->ElementList = {9, 17, 35, 53, 7, 8};
+            node->MutableDetails().ElementList = {9, 17, 35, 53, 7, 8};
             node->AddChild(std::make_unique<SVXText>(++id, "X"));
         }
         if (last) static_cast<SVXBond*>(fragment->AddChild(std::make_unique<SVXBond>(++id)))->Connect(last, node);

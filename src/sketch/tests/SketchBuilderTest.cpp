@@ -63,7 +63,7 @@ struct Drawing {
         SVXBond* bond = Add<SVXBond>(parent ? *parent : *fragment);
         bond->Connect(a, b);
         bond->Order = order;
-        bond->Display = display;
+        bond->MutableDetails().Display = display;
         return bond;
     }
     SVXText* Label(SVXObject& owner, const std::string& text)
@@ -206,19 +206,27 @@ TEST_F(SketchBuilding, NodeRecords)
     const std::string margin = "$Atom_marginwidth: 20";
     const NodeCase cases[] = {
         {"unlabelled carbon", [](Drawing&, SVXNode&) {}, {"$Atom_dispflags: 0004"}},
-        {"CH3", [](Drawing& d, SVXNode& n) { d.Label(n, "CH3"); }, {"$Atom_dispflags: 0018", "$Atom_hshow: 3"}},
+        {"CH3",
+         [](Drawing& d, SVXNode& n) { d.Label(n, "CH3"); },
+         {"$Atom_dispflags: 0018", "$Atom_hshow: 3"}},
         {"H",
          [](Drawing& d, SVXNode& n) {
              n.Element = 1;
              d.Label(n, "H");
          },
          {"$Atom_type: 1", "$Atom_symbol: \"H\"", "$Atom_dispflags: 0004"}},
-        {"anion", [](Drawing&, SVXNode& n) { n.Charge = -(1 << 24); }, {"$Atom_dispflags: 0004", "$Atom_chg: 15"}},
-        {"carbon 13", [](Drawing&, SVXNode& n) { n.Isotope = 13; }, {"$Atom_dispflags: 0004", "$Atom_msdif: 20"}},
-        {"doublet", [](Drawing&, SVXNode& n) { n.Radical = 2; }, {"$Atom_dispflags: 0004", "$Atom_rad: 2"}},
+        {"anion",
+         [](Drawing&, SVXNode& n) { n.Charge = -(1 << 24); },
+         {"$Atom_dispflags: 0004", "$Atom_chg: 15"}},
+        {"carbon 13",
+         [](Drawing&, SVXNode& n) { n.MutableDetails().Isotope = 13; },
+         {"$Atom_dispflags: 0004", "$Atom_msdif: 20"}},
+        {"doublet",
+         [](Drawing&, SVXNode& n) { n.MutableDetails().Radical = 2; },
+         {"$Atom_dispflags: 0004", "$Atom_rad: 2"}},
         {"hidden number",
          [](Drawing&, SVXNode& n) {
-             n.AtomNumber = "7";
+             n.MutableDetails().AtomNumber = "7";
              n.SetShowAtomNumber(false);
          },
          {"$Atom_value: \"7\"", "$Atom_dispflags: 0008"}},
@@ -234,46 +242,47 @@ TEST_F(SketchBuilding, NodeRecords)
              d.Label(n, "R1");
          },
          {"$Atom_dispflags: 0004"}},
-        {"exactly 0", [](Drawing&, SVXNode& n) { n.SubstituentKind = SVXProp::SubstituentsExactly; },
+        {"exactly 0",
+         [](Drawing&, SVXNode& n) { n.MutableDetails().SubstituentKind = SVXProp::SubstituentsExactly; },
          {"$Atom_dispflags: 0004", "$Atom_substcount: 2"}},
         {"exactly 3",
          [](Drawing&, SVXNode& n) {
-             n.SubstituentKind = SVXProp::SubstituentsExactly;
-             n.SubstituentCount = 3;
+             n.MutableDetails().SubstituentKind = SVXProp::SubstituentsExactly;
+             n.MutableDetails().SubstituentCount = 3;
          },
          {"$Atom_dispflags: 0004", "$Atom_substcount: 6"}},
         {"exactly 6",
          [](Drawing&, SVXNode& n) {
-             n.SubstituentKind = SVXProp::SubstituentsExactly;
-             n.SubstituentCount = 6;
+             n.MutableDetails().SubstituentKind = SVXProp::SubstituentsExactly;
+             n.MutableDetails().SubstituentCount = 6;
          },
          {"$Atom_dispflags: 0004", "$Atom_substcount: 9"}},
         {"exactly 8",
          [](Drawing&, SVXNode& n) {
-             n.SubstituentKind = SVXProp::SubstituentsUpTo;
-             n.SubstituentCount = 8;
+             n.MutableDetails().SubstituentKind = SVXProp::SubstituentsUpTo;
+             n.MutableDetails().SubstituentCount = 8;
          },
          {"$Atom_dispflags: 0004", "$Atom_substcount: 9"}},
         {"ring bonds and flags",
          [](Drawing&, SVXNode& n) {
-             n.RingBondCount = 0;
-             n.UnsaturatedBonds = 2;
-             n.ImplicitHydrogens = true;
-             n.HydrogenDotOrDash = SVXProp::HDash;
+             n.MutableDetails().RingBondCount = 0;
+             n.MutableDetails().UnsaturatedBonds = 2;
+             n.MutableDetails().ImplicitHydrogens = true;
+             n.MutableDetails().HydrogenDotOrDash = SVXProp::HDash;
          },
          {"$Atom_dispflags: 0004", "$Atom_unsat:", "$Atom_h0bit:", "$Atom_hpos: 6", "$Atom_DotWidth: 50",
           "$Atom_rbcount: -1"}},
         {"NOT list",
          [](Drawing&, SVXNode& n) {
              n.NodeType = 2;
-             n.ElementList = {6, 7, 8, 16};
-             n.ElementListExcludes = true;
+             n.MutableDetails().ElementList = {6, 7, 8, 16};
+             n.MutableDetails().ElementListExcludes = true;
          },
          {"$Atom_type: 271", "$Atom_list: 4 6 7 8 16", "$Atom_symbol: \"NOT [C, N, O, S]\""}},
         {"alias",
          [](Drawing& d, SVXNode& n) {
              n.NodeType = 4;
-             n.LabelDisplay = 3;
+             n.MutableDetails().LabelDisplay = 3;
              d.Label(n, "Et");
          },
          {"$Atom_alias: \"Et^\""}},
@@ -346,8 +355,8 @@ TEST_F(SketchBuilding, LinkNodeGroupCarriesItsRepeatCount)
     SVXNode* link = d.Atom(6, 10, 0);
     SVXNode* b = d.Atom(6, 20, 0);
     link->NodeType = 13;
-    link->LinkCountLow = 1;
-    link->LinkCountHigh = 4;
+    link->MutableDetails().LinkCountLow = 1;
+    link->MutableDetails().LinkCountHigh = 4;
     d.Bond(a, link);
     d.Bond(link, b);
     MDLSketchFile file(d.document);
@@ -757,7 +766,7 @@ SVXNode* LongList(Drawing& d, double x, double y)
 {
     SVXNode* node = d.Atom(0, x, y);
     node->NodeType = 2;
-    node->ElementList = {9, 17, 35, 53, 7, 8};
+    node->MutableDetails().ElementList = {9, 17, 35, 53, 7, 8};
     d.Label(*node, "X")->SetBounds({static_cast<int32_t>(y * kPoint), static_cast<int32_t>(x * kPoint),
                                     static_cast<int32_t>((y + 10) * kPoint), static_cast<int32_t>((x + 10) * kPoint)});
     return node;
@@ -777,7 +786,7 @@ TEST_F(SketchBuilding, RGroupNumbersMatchTheirAtoms)
     LongList(d, 0, 0);
     SVXNode* named = d.Atom(0, 20, 0);
     named->NodeType = 9;
-    named->AltGroupID = static_cast<int32_t>(group->GetObjectID());
+    named->MutableDetails().AltGroupID = static_cast<int32_t>(group->GetObjectID());
     LongList(d, 40, 0);
     MDLSketchFile file(d.document);
 
@@ -1003,7 +1012,7 @@ TEST_F(SketchBuilding, OpenCasesTakeSafeValues)
     // A long element list without a text child gets a label without a box.
     SVXNode* list = d.Atom(0, 40, 0);
     list->NodeType = 2;
-    list->ElementList = {9, 17, 35, 53, 7, 8};
+    list->MutableDetails().ElementList = {9, 17, 35, 53, 7, 8};
     MDLSketchFile file(d.document);
     const MDLSketchObj* drawing = nullptr;
     const MDLSketchObj* definition = nullptr;

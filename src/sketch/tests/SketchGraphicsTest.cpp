@@ -42,7 +42,7 @@ std::vector<T*> Drawn(const std::string& objects, uint16_t tag, std::unique_ptr<
 
 std::array<int32_t, 4> Box(const SVXGraphicObject& object)
 {
-    return {object.bounds->top, object.bounds->left, object.bounds->bottom, object.bounds->right};
+    return {object.Bounds()->top, object.Bounds()->left, object.Bounds()->bottom, object.Bounds()->right};
 }
 
 TEST(SketchGraphics, LinesArrowsAndRectangles)
@@ -64,8 +64,8 @@ TEST(SketchGraphics, LinesArrowsAndRectangles)
     EXPECT_EQ(Box(*graphics[3]), (std::array<int32_t, 4>{65536, 131072, 65536, 131072}));
     EXPECT_EQ(graphics[3]->SymbolType, 11);
     EXPECT_EQ(graphics[4]->RectangleType, 8);
-    ASSERT_TRUE(graphics[4]->foregroundColor);
-    EXPECT_EQ(document->colorTable.colors.at(*graphics[4]->foregroundColor), (SVXColor{51455, 0, 65535}));
+    ASSERT_TRUE(graphics[4]->ForegroundColor());
+    EXPECT_EQ(document->colorTable.colors.at(*graphics[4]->ForegroundColor()), (SVXColor{51455, 0, 65535}));
 }
 
 TEST(SketchGraphics, Arcs)
@@ -162,7 +162,7 @@ TEST(SketchGraphics, BracketGroups)
         for (const auto& [tag, child] : page.FindChildrenByTag(SVXObj::Graphic)) graphics.push_back(static_cast<SVXGraphic*>(child.get()));
         ASSERT_EQ(graphics.size(), 2u);
         EXPECT_EQ(graphics[0]->BracketType, 3);
-        EXPECT_EQ(graphics[0]->bounds->right, 20 * 6553.6);
+        EXPECT_EQ(graphics[0]->Bounds()->right, 20 * 6553.6);
         EXPECT_EQ(graphics[1]->BracketUsage, graphics[1]->GraphicType == 6 ? c.properties[3] : -1);
         EXPECT_EQ(graphics[0]->FindChildrenByTag(SVXObj::ObjectTag).size(), 0u);
         auto tags = graphics[1]->FindChildrenByTag(SVXObj::ObjectTag);

@@ -99,7 +99,7 @@ const SVXNode* Reached(const SVXNode* node)
     for (const auto& [tag, fragment] : node->FindChildrenByTag(SVXObj::Fragment))
         for (const auto& [nodeTag, point] : fragment->FindChildrenByTag(SVXObj::Node)) {
             const auto* p = static_cast<const SVXNode*>(point.get());
-            if (p->NodeType == 12 && !p->neighbors.empty()) return p->neighbors.front();
+            if (p->NodeType == 12 && !p->Neighbors().empty()) return p->Neighbors().front();
         }
     return inner.empty() ? node : inner.front();
 }
@@ -117,10 +117,11 @@ std::string Structure(const SVXDocument& document)
         index[node] = index.size();
         // Unspecified nodes and nicknames come back as labelled element nodes.
         const int32_t type = node->NodeType == 0 || node->NodeType == 4 ? 1 : node->NodeType;
-        out << "atom " << type << " " << node->Element << " "
-            << (node->Charge >> 24) << " " << node->Isotope;
-        if (node->position)
-            out << " at " << node->position->x * 10 / 65536 << "," << node->position->y * 10 / 65536;
+        out << "atom " << type << " " << node->Element << " " << (node->Charge >> 24) << " "
+            << node->Details().Isotope;
+        if (node->PositionIfKnown())
+            out << " at " << node->PositionIfKnown()->x * 10 / 65536 << ","
+                << node->PositionIfKnown()->y * 10 / 65536;
         out << "\n";
     }
     std::vector<const SVXBond*> all;
@@ -132,7 +133,7 @@ std::string Structure(const SVXDocument& document)
         const SVXNode* end = Reached(bond->EndNode());
         if (!index.count(begin) || !index.count(end)) continue;
         size_t a = index[begin], b = index[end];
-        int32_t display = bond->Display;
+        int32_t display = bond->Details().Display;
         if (display == 7 || display == 4) {
             std::swap(a, b);
             display -= 1;
@@ -280,7 +281,7 @@ TEST_F(SketchRoundTrip, LabelsCaptionsAndGraphicsSurvive)
     SVXNode* nitrogen = atom(7, 0);
     nitrogen->Charge = 1 << 24;
     SVXNode* carbon = atom(6, 20);
-    carbon->Isotope = 13;
+    carbon->MutableDetails().Isotope = 13;
     SVXNode* alias = atom(6, 40);
     alias->NodeType = 4;
     const std::string aliasText = "A\"b\\c$d";
@@ -328,9 +329,9 @@ TEST_F(SketchRoundTrip, LabelsCaptionsAndGraphicsSurvive)
         ASSERT_EQ(graphics.size(), 2u) << "encoding " << e;
         EXPECT_EQ(graphics[0]->GraphicType, 1) << "encoding " << e;
         EXPECT_EQ(graphics[0]->ArrowType, 2) << "encoding " << e;
-        EXPECT_EQ(graphics[0]->bounds, arrow->bounds) << "encoding " << e;
+        EXPECT_EQ(graphics[0]->Bounds(), arrow->Bounds()) << "encoding " << e;
         EXPECT_EQ(graphics[1]->GraphicType, 3) << "encoding " << e;
-        EXPECT_EQ(graphics[1]->bounds, box->bounds) << "encoding " << e;
+        EXPECT_EQ(graphics[1]->Bounds(), box->Bounds()) << "encoding " << e;
     }
 }
 

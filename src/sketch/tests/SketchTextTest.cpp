@@ -70,10 +70,10 @@ TEST(SketchText, LittleEndianRunsPositionAndJustification) {
         }
         EXPECT_EQ(t.LineStarts, (std::vector<uint16_t>{2}));
         EXPECT_EQ(t.Justification, c.justification) << c.word;
-        ASSERT_TRUE(t.position) << c.word;
-        EXPECT_EQ(t.position->x, c.x) << c.word;
+        ASSERT_TRUE(t.PositionIfKnown()) << c.word;
+        EXPECT_EQ(t.PositionIfKnown()->x, c.x) << c.word;
         // The first run's size, 240 twentieths of a point, below the box's top.
-        EXPECT_EQ(t.position->y, kTop + 240 * 65536 / 20);
+        EXPECT_EQ(t.PositionIfKnown()->y, kTop + 240 * 65536 / 20);
         EXPECT_EQ(t.LineHeight, 1);
         EXPECT_EQ(t.WordWrapWidth, 0);
     }
@@ -155,8 +155,8 @@ TEST(SketchText, EmptyEditTextSitsAtTheBoxBottom) {
     std::unique_ptr<SVXDocument> document;
     const std::vector<SVXText*> texts = Texts(Record(1, Bytes({1}), true) + TextObject(d, true), document);
     ASSERT_EQ(texts.size(), 1u);
-    ASSERT_TRUE(texts[0]->position);
-    EXPECT_EQ(texts[0]->position->y, kBottom);
+    ASSERT_TRUE(texts[0]->PositionIfKnown());
+    EXPECT_EQ(texts[0]->PositionIfKnown()->y, kBottom);
     EXPECT_EQ(texts[0]->LineStarts, (std::vector<uint16_t>{0}));
 }
 

@@ -117,17 +117,17 @@ TEST_F(SketchToSVX, RGroupAtomsNameTheirGroup)
     for (const SVXNode* node : Nodes())
         if (Label(node) == "R7") r = node;
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->AltGroupID, static_cast<int32_t>(groups[0]->GetObjectID()));
+    EXPECT_EQ(r->Details().AltGroupID, static_cast<int32_t>(groups[0]->GetObjectID()));
     const std::vector<SVXObject*> texts = Children(*groups[0], SVXObj::Text);
     ASSERT_EQ(texts.size(), 1u);
     const auto& text = static_cast<const SVXText&>(*texts[0]);
-    ASSERT_TRUE(text.position);
-    EXPECT_EQ(text.position->x, 131072);
+    ASSERT_TRUE(text.PositionIfKnown());
+    EXPECT_EQ(text.PositionIfKnown()->x, 131072);
 
     // Without a group of that number the atom names none.
     Convert(Version() + Mol(rAtom));
     ASSERT_EQ(Nodes().size(), 1u);
-    EXPECT_EQ(Nodes()[0]->AltGroupID, 0);
+    EXPECT_EQ(Nodes()[0]->Details().AltGroupID, 0);
 }
 
 TEST_F(SketchToSVX, Atoms)
@@ -225,7 +225,7 @@ TEST_F(SketchToSVX, Labels)
     // An explicit valence gives the hydrogens that the bonds leave, never fewer than none.
     Convert(Version() + Atom(Byte(30, 3) + Byte(98, 1)) + Atom(Byte(98, 1)) + Atom(Byte(98, 1)) + BondOf(0, 1) + BondOf(0, 2));
     EXPECT_EQ(Nodes().at(0)->NumHydrogens, 1);
-    EXPECT_TRUE(Nodes().at(0)->AbnormalValence);
+    EXPECT_TRUE(Nodes().at(0)->Details().AbnormalValence);
     Convert(Version() + Atom(Byte(30, 1) + Byte(98, 1)) + Atom(Byte(98, 1)) + Atom(Byte(98, 1)) + BondOf(0, 1) + BondOf(0, 2));
     EXPECT_EQ(Nodes().at(0)->NumHydrogens, 0);
 }
@@ -239,22 +239,22 @@ TEST_F(SketchToSVX, AtomProperties)
     ASSERT_EQ(nodes.size(), 2u);
     const SVXNode& first = *nodes[0];
     EXPECT_EQ(first.Charge, -(1 << 24));
-    EXPECT_EQ(first.Isotope, 13);
-    EXPECT_EQ(first.RingBondCount, 2);
-    EXPECT_EQ(first.SubstituentKind, SVXProp::SubstituentsExactly);
-    EXPECT_EQ(first.SubstituentCount, 2);
-    EXPECT_EQ(first.HydrogenDotOrDash, SVXProp::HDot);
-    EXPECT_EQ(first.LabelDisplay, 0);
-    EXPECT_EQ(first.position->x, 65536);
-    EXPECT_EQ(first.position->y, 131072);
-    ASSERT_TRUE(first.foregroundColor);
-    EXPECT_EQ(document->colorTable.colors.at(*first.foregroundColor), (SVXColor{51455, 0, 65535}));
+    EXPECT_EQ(first.Details().Isotope, 13);
+    EXPECT_EQ(first.Details().RingBondCount, 2);
+    EXPECT_EQ(first.Details().SubstituentKind, SVXProp::SubstituentsExactly);
+    EXPECT_EQ(first.Details().SubstituentCount, 2);
+    EXPECT_EQ(first.Details().HydrogenDotOrDash, SVXProp::HDot);
+    EXPECT_EQ(first.Details().LabelDisplay, 0);
+    EXPECT_EQ(first.PositionIfKnown()->x, 65536);
+    EXPECT_EQ(first.PositionIfKnown()->y, 131072);
+    ASSERT_TRUE(first.ForegroundColor());
+    EXPECT_EQ(document->colorTable.colors.at(*first.ForegroundColor()), (SVXColor{51455, 0, 65535}));
     const SVXNode& second = *nodes[1];
     EXPECT_EQ(second.Charge, 2 << 24);
-    EXPECT_EQ(second.Isotope, 0);
-    EXPECT_EQ(second.SubstituentKind, 0);
-    EXPECT_EQ(second.LabelDisplay, 1);
-    EXPECT_EQ(second.ElementList, (std::vector<int16_t>{7, 8}));
+    EXPECT_EQ(second.Details().Isotope, 0);
+    EXPECT_EQ(second.Details().SubstituentKind, 0);
+    EXPECT_EQ(second.Details().LabelDisplay, 1);
+    EXPECT_EQ(second.Details().ElementList, (std::vector<int16_t>{7, 8}));
 }
 
 TEST_F(SketchToSVX, BondsAndSettings)
@@ -267,9 +267,9 @@ TEST_F(SketchToSVX, BondsAndSettings)
     std::vector<SVXBond*> bonds = Bonds();
     ASSERT_EQ(bonds.size(), 3u);
     EXPECT_EQ(bonds[0]->Order, 128);
-    EXPECT_EQ(bonds[0]->Display, 1);
-    EXPECT_EQ(bonds[2]->Display, 6);
-    EXPECT_EQ(bonds[1]->foregroundColor, bonds[2]->foregroundColor);
+    EXPECT_EQ(bonds[0]->Details().Display, 1);
+    EXPECT_EQ(bonds[2]->Details().Display, 6);
+    EXPECT_EQ(bonds[1]->ForegroundColor(), bonds[2]->ForegroundColor());
     EXPECT_EQ(document->colorTable.colors.size(), 5u);
     EXPECT_EQ(document->settings.lineWidth, 131072);
     EXPECT_EQ(document->settings.boldWidth, 196608);
@@ -277,7 +277,7 @@ TEST_F(SketchToSVX, BondsAndSettings)
 
     Convert(Version() + Atom() + Atom() + BondOf(0, 1, Byte(41, 6) + Byte(82, 1) + Byte(5, 10)) +
             BondOf(0, 1, Byte(5, 10)) + BondOf(0, 1, Byte(5, 30)));
-    EXPECT_EQ(Bonds().at(0)->Display, 1);
+    EXPECT_EQ(Bonds().at(0)->Details().Display, 1);
     EXPECT_EQ(document->settings.lineWidth, 65536);
 }
 
@@ -308,7 +308,7 @@ TEST_F(SketchToSVX, StructureGroups)
     Convert(Version() + Atom() + Atom() + BondOf(0, 1) + linkGroup);
     std::vector<SVXNode*> nodes = Nodes();
     EXPECT_EQ(nodes[1]->NodeType, SVXNode::kLinkNode);
-    EXPECT_EQ(nodes[1]->LinkCountHigh, 3);
+    EXPECT_EQ(nodes[1]->Details().LinkCountHigh, 3);
     EXPECT_EQ(nodes[0]->NodeType, 1);
 
     // An abbreviation: the atoms outside its two attachment bonds become
@@ -330,9 +330,9 @@ TEST_F(SketchToSVX, StructureGroups)
     nodes = Nodes();
     ASSERT_EQ(nodes.size(), 4u);
     EXPECT_EQ(nodes[2]->NodeType, 12);
-    EXPECT_EQ(nodes[2]->neighbors.at(0), nodes[1]);
-    EXPECT_EQ(nodes[3]->neighbors.at(0), nodes[1]);
-    EXPECT_TRUE(nodes[0]->neighbors.empty());
+    EXPECT_EQ(nodes[2]->Neighbors().at(0), nodes[1]);
+    EXPECT_EQ(nodes[3]->Neighbors().at(0), nodes[1]);
+    EXPECT_TRUE(nodes[0]->Neighbors().empty());
 }
 
 } // namespace
