@@ -105,7 +105,8 @@ bool IsMetalAtom(const nomToken* n) {
     if (n->subtype == kSubMetal) return true;
     const kvAtom* first = FirstAtom(n);
     if (!first || !n->sites.empty()) return false;
-    return InMetalRanges(first->GetType(), 83);
+    // Tin counts with lead: left out, "tetramethyltin" bonded one methyl to a stannane.
+    return InMetalRanges(first->GetType(), 83) || first->GetType() == 50;
 }
 
 bool IsGreekLocant(const nomToken* n) {
