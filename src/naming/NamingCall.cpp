@@ -1644,13 +1644,20 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
 }
 
 // The locants "+" of a diazene parent, whose two nitrogens carry one
-// substituent each: they say nothing ("+,+-diphenyl-diazene" is
-// "diphenyl-diazene"). Names of other roots keep them.
-constexpr int kDiazeneClass = 197;
+// substituent each, and of an acid whose one nitrogen carries two groups
+// (carbamic, sulfamic, sulfinamic acids and their chalcogen analogues): they
+// say nothing ("+,+-diphenyl-diazene" is "diphenyl-diazene",
+// "+,+-dimethyl-carbamic acid" is "dimethyl-carbamic acid"). Names of other
+// roots keep them.
+bool RootLocantsSayNothing(int groupClass) {
+    static constexpr int kClasses[] = {56, 58, 60, 62, 64, 72, 74, 81, 83, 197};
+    return std::find(std::begin(kClasses), std::end(kClasses), groupClass) != std::end(kClasses);
+}
 
-std::string WithoutDiazeneLocants(std::string name) {
+std::string WithoutSilentLocants(std::string name) {
     const NameTreeNode* root = Engine().NameTreeRoot;
-    if (!root || root->kind != kGroupNode || static_cast<const GroupRecord*>(root->record)->groupClass != kDiazeneClass)
+    if (!root || root->kind != kGroupNode ||
+        !RootLocantsSayNothing(static_cast<const GroupRecord*>(root->record)->groupClass))
         return name;
     for (size_t k = 0; k < name.size();) {
         const bool starts = k == 0 || name[k - 1] == '-' || name[k - 1] == ',' || name[k - 1] == '(' ||
@@ -1684,7 +1691,7 @@ bool AssembleTree(const std::vector<const GroupRecord*>& groups, uint8_t ringNam
     if (!item) return false;
     // A "+" marks a pair the joins should have consumed; a name that
     // still holds one would not read back: left to the simpler assembly.
-    const std::string name = WithoutDiazeneLocants(item->name);
+    const std::string name = WithoutSilentLocants(item->name);
     if (name.find('+') != std::string::npos) return false;
     if (!groups.empty()) return AssembleName(*assembly, groups, name, multipliedAmideName);
     s.NameText.Assign(name);

@@ -2266,6 +2266,20 @@ STRUCTURES = [
     ("thiosulfoaminobenzoicacid", "sulfonic acids", "OC(=O)c1ccc(NS(=O)(=S)O)cc1"),
     ("methylthiosulfinamicacid", "sulfonic acids", "CNS(=S)O"),
     ("cyanicacid", "acids", "OC#N"),
+    ("ethylmethylcarbamicacid", "acids", "CCN(C)C(=O)O"),
+    ("methylphenylcarbamicacid", "acids", "CN(C(=O)O)c1ccccc1"),
+    ("dibenzylcarbamicacid", "acids", "OC(=O)N(Cc1ccccc1)Cc1ccccc1"),
+    ("hydroxyethylmethylcarbamicacid", "acids", "CN(CCO)C(=O)O"),
+    ("dimethylthiocarbamicOacid", "acids", "CN(C)C(=S)O"),
+    ("dimethylselenocarbamicacid", "acids", "CN(C)C(=[Se])O"),
+    ("dimethyltellurocarbamicacid", "acids", "CN(C)C(=[Te])O"),
+    ("diethyldithiocarbamicacid", "acids", "CCN(CC)C(=S)S"),
+    ("dimethylsulfamicacid", "sulfonic acids", "CN(C)S(=O)(=O)O"),
+    ("methylphenylsulfamicacid", "sulfonic acids", "CN(c1ccccc1)S(=O)(=O)O"),
+    ("dimethylthiosulfamicacid", "sulfonic acids", "CN(C)S(=O)(=S)O"),
+    ("dimethylsulfinamicacid", "sulfonic acids", "CN(C)S(=O)O"),
+    ("dimethylthiosulfinamicacid", "sulfonic acids", "CN(C)S(=S)O"),
+    ("carboxymethylaminobenzoicacid", "acids", "CN(C(=O)O)c1ccc(C(=O)O)cc1"),
 ]
 
 

@@ -347,6 +347,16 @@ TEST_F(GroupPerceptionTest, ClassRecordsFindTheirGroups) {
     };
     const Case cases[] = {
         {"diethylphosphonate", 20},
+        {"dimethylcarbamicacid", 56},
+        {"methylphenylcarbamicacid", 56},
+        {"dimethylthiocarbamicOacid", 58},
+        {"dimethylselenocarbamicacid", 60},
+        {"dimethyltellurocarbamicacid", 62},
+        {"diethyldithiocarbamicacid", 64},
+        {"dimethylsulfamicacid", 72},
+        {"dimethylthiosulfamicacid", 74},
+        {"dimethylsulfinamicacid", 81},
+        {"dimethylthiosulfinamicacid", 83},
         {"selenophosphoricacidtrimethylester", 86},
         {"tellurophosphoricacidtrimethylester", 87},
         {"methylphosphorimidicacid", 88},
