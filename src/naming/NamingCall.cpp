@@ -1512,6 +1512,7 @@ bool GroupParentNamedAlone(bool withCitedAfter) {
 // analogues; sulfuric, thiosulfuric, sulfurous, thiosulfurous, selenic and
 // phosphoric acid), and phosphonic acids, whose own tree "A" names the acid
 // with what the phosphorus carries; no parts for any other component.
+constexpr int kThiocarbonicMonoesterClass = 30;
 constexpr int kThiocarbamicEsterClass = 40;
 constexpr int kThiosulfuricMonoesterClass = 68;
 constexpr int kPhosphonicAcidClass = 19;
@@ -1524,9 +1525,10 @@ constexpr int kDithiophosphoricAcidClass = 89;
 // monoethyl ester").
 constexpr int kMonoesterClasses[] = {29, 67, 76, 84};
 // The esters of one alcohol part of acids that have no other hydroxy group:
-// carbamic and chloroformic (39), sulfamic (69), fluoro- and chlorosulfuric
-// (70), amidosulfurous (78) and chlorosulfurous acid (79).
-constexpr int kLoneEsterClasses[] = {39, 69, 70, 78, 79};
+// carbamic and chloroformic (39), hydrazinecarboxylic (41), sulfamic (69),
+// fluoro- and chlorosulfuric (70), amidosulfurous (78) and chlorosulfurous
+// acid (79).
+constexpr int kLoneEsterClasses[] = {39, 41, 69, 70, 78, 79};
 
 template <size_t N>
 bool InClasses(const int (&classes)[N], int groupClass) {
@@ -1577,9 +1579,10 @@ AcidOfEsters EsterOfNamedAcid() {
     const EngineState& s = Engine();
     const GroupRecord* g = s.ParentKind == 18 ? s.NameParts[1] : nullptr;
     if (!g || s.NameParts[2] || g->multiplicity > 1) return {};
-    // Thiocarbamic and thiosulfuric acid have two monoesters, told apart by
-    // their bond's element ("thiocarbamic acid S-methyl ester").
-    if (g->groupClass == kThiocarbamicEsterClass || g->groupClass == kThiosulfuricMonoesterClass) {
+    // Thiocarbonic, thiocarbamic and thiosulfuric acid have two monoesters,
+    // told apart by their bond's element ("thiocarbamic acid S-methyl ester").
+    if (g->groupClass == kThiocarbonicMonoesterClass || g->groupClass == kThiocarbamicEsterClass ||
+        g->groupClass == kThiosulfuricMonoesterClass) {
         std::string locant = EsterBondElement(*g);
         if (locant.empty()) return {};
         return {ReadGroupEntry(GroupName(*g)).suffix, 1, locant};

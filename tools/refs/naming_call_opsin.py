@@ -2280,6 +2280,17 @@ STRUCTURES = [
     ("dimethylsulfinamicacid", "sulfonic acids", "CN(C)S(=O)O"),
     ("dimethylthiosulfinamicacid", "sulfonic acids", "CN(C)S(=S)O"),
     ("carboxymethylaminobenzoicacid", "acids", "CN(C(=O)O)c1ccc(C(=O)O)cc1"),
+    ("smethylthiocarbonate", "esters", "CSC(=O)O"),
+    ("sphenylthiocarbonate", "esters", "OC(=O)Sc1ccccc1"),
+    ("oethylthionocarbonate", "esters", "CCOC(=S)O"),
+    ("carboxysulfanylbenzoicacid", "acids", "OC(=O)c1ccc(SC(=O)O)cc1"),
+    ("hydroxycarbonothioyloxybenzoicacid", "acids", "OC(=O)c1ccc(OC(=S)O)cc1"),
+    ("ohydrogensthiocarbonate", "esters", "COC(=O)S"),
+    ("hydrazinecarboxylicacid", "acids", "NNC(=O)O"),
+    ("ethylcarbazate", "esters", "CCOC(=O)NN"),
+    ("tertbutylcarbazate", "esters", "CC(C)(C)OC(=O)NN"),
+    ("benzylcarbazate", "esters", "NNC(=O)OCc1ccccc1"),
+    ("hydrazinocarbonyloxybenzoicacid", "acids", "OC(=O)c1ccc(OC(=O)NN)cc1"),
 ]
 
 

@@ -347,6 +347,10 @@ TEST_F(GroupPerceptionTest, ClassRecordsFindTheirGroups) {
     };
     const Case cases[] = {
         {"diethylphosphonate", 20},
+        {"smethylthiocarbonate", 30},
+        {"oethylthionocarbonate", 30},
+        {"hydrazinecarboxylicacid", 41},
+        {"ethylcarbazate", 41},
         {"dimethylcarbamicacid", 56},
         {"methylphenylcarbamicacid", 56},
         {"dimethylthiocarbamicOacid", 58},
