@@ -1652,15 +1652,12 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
 // say nothing ("+,+-diphenyl-diazene" is "diphenyl-diazene",
 // "+,+-dimethyl-carbamic acid" is "dimethyl-carbamic acid"). Names of other
 // roots keep them.
-bool RootLocantsSayNothing(int groupClass) {
-    static constexpr int kClasses[] = {56, 58, 60, 62, 64, 72, 74, 81, 83, 197};
-    return std::find(std::begin(kClasses), std::end(kClasses), groupClass) != std::end(kClasses);
-}
+constexpr int kSilentLocantClasses[] = {56, 58, 60, 62, 64, 72, 74, 81, 83, 197};
 
 std::string WithoutSilentLocants(std::string name) {
     const NameTreeNode* root = Engine().NameTreeRoot;
     if (!root || root->kind != kGroupNode ||
-        !RootLocantsSayNothing(static_cast<const GroupRecord*>(root->record)->groupClass))
+        !InClasses(kSilentLocantClasses, static_cast<const GroupRecord*>(root->record)->groupClass))
         return name;
     for (size_t k = 0; k < name.size();) {
         const bool starts = k == 0 || name[k - 1] == '-' || name[k - 1] == ',' || name[k - 1] == '(' ||
