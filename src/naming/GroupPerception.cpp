@@ -106,12 +106,15 @@ void CompleteAcidGroup(GroupRecord& g) {
         if (ElementOf(a) == 7)
             for (int k = 0; k < g.attachmentCount && !nitrogenAttachment; ++k)
                 if (Bond(a, g.attachments[size_t(k)])) nitrogenAttachment = g.attachments[size_t(k)];
+    // The matched parent atom that gives way to the nitrogen's attachment
+    // stays an attachment: on a nitrogen that carries two groups it is the
+    // second group, which the name would lose otherwise.
+    const GroupRecord old = g;
     std::vector<int> others;
     if (nitrogenAttachment) {
         if (g.parentAtom && g.parentAtom != nitrogenAttachment) others.push_back(g.parentAtom);
         g.parentAtom = uint8_t(nitrogenAttachment);
     }
-    const GroupRecord old = g;
     for (int k = 0; k < old.atomCount; ++k) {
         const int a = old.atoms[size_t(k)];
         if (a != g.parentAtom && a != g.endAtom1 && a != g.endAtom2) others.push_back(a);

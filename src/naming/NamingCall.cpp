@@ -1512,6 +1512,7 @@ bool GroupParentNamedAlone(bool withCitedAfter) {
 // analogues; sulfuric, thiosulfuric, sulfurous, thiosulfurous, selenic and
 // phosphoric acid), and phosphonic acids, whose own tree "A" names the acid
 // with what the phosphorus carries; no parts for any other component.
+constexpr int kThiocarbonicMonoesterClass = 30;
 constexpr int kThiocarbamicEsterClass = 40;
 constexpr int kThiosulfuricMonoesterClass = 68;
 constexpr int kPhosphonicAcidClass = 19;
@@ -1524,9 +1525,10 @@ constexpr int kDithiophosphoricAcidClass = 89;
 // monoethyl ester").
 constexpr int kMonoesterClasses[] = {29, 67, 76, 84};
 // The esters of one alcohol part of acids that have no other hydroxy group:
-// carbamic and chloroformic (39), sulfamic (69), fluoro- and chlorosulfuric
-// (70), amidosulfurous (78) and chlorosulfurous acid (79).
-constexpr int kLoneEsterClasses[] = {39, 69, 70, 78, 79};
+// carbamic and chloroformic (39), hydrazinecarboxylic (41), sulfamic (69),
+// fluoro- and chlorosulfuric (70), amidosulfurous (78) and chlorosulfurous
+// acid (79).
+constexpr int kLoneEsterClasses[] = {39, 41, 69, 70, 78, 79};
 
 template <size_t N>
 bool InClasses(const int (&classes)[N], int groupClass) {
@@ -1577,9 +1579,10 @@ AcidOfEsters EsterOfNamedAcid() {
     const EngineState& s = Engine();
     const GroupRecord* g = s.ParentKind == 18 ? s.NameParts[1] : nullptr;
     if (!g || s.NameParts[2] || g->multiplicity > 1) return {};
-    // Thiocarbamic and thiosulfuric acid have two monoesters, told apart by
-    // their bond's element ("thiocarbamic acid S-methyl ester").
-    if (g->groupClass == kThiocarbamicEsterClass || g->groupClass == kThiosulfuricMonoesterClass) {
+    // Thiocarbonic, thiocarbamic and thiosulfuric acid have two monoesters,
+    // told apart by their bond's element ("thiocarbamic acid S-methyl ester").
+    if (g->groupClass == kThiocarbonicMonoesterClass || g->groupClass == kThiocarbamicEsterClass ||
+        g->groupClass == kThiosulfuricMonoesterClass) {
         std::string locant = EsterBondElement(*g);
         if (locant.empty()) return {};
         return {ReadGroupEntry(GroupName(*g)).suffix, 1, locant};
@@ -1644,13 +1647,17 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
 }
 
 // The locants "+" of a diazene parent, whose two nitrogens carry one
-// substituent each: they say nothing ("+,+-diphenyl-diazene" is
-// "diphenyl-diazene"). Names of other roots keep them.
-constexpr int kDiazeneClass = 197;
+// substituent each, and of an acid whose one nitrogen carries two groups
+// (carbamic, sulfamic, sulfinamic acids and their chalcogen analogues): they
+// say nothing ("+,+-diphenyl-diazene" is "diphenyl-diazene",
+// "+,+-dimethyl-carbamic acid" is "dimethyl-carbamic acid"). Names of other
+// roots keep them.
+constexpr int kSilentLocantClasses[] = {56, 58, 60, 62, 64, 72, 74, 81, 83, 197};
 
-std::string WithoutDiazeneLocants(std::string name) {
+std::string WithoutSilentLocants(std::string name) {
     const NameTreeNode* root = Engine().NameTreeRoot;
-    if (!root || root->kind != kGroupNode || static_cast<const GroupRecord*>(root->record)->groupClass != kDiazeneClass)
+    if (!root || root->kind != kGroupNode ||
+        !InClasses(kSilentLocantClasses, static_cast<const GroupRecord*>(root->record)->groupClass))
         return name;
     for (size_t k = 0; k < name.size();) {
         const bool starts = k == 0 || name[k - 1] == '-' || name[k - 1] == ',' || name[k - 1] == '(' ||
@@ -1684,7 +1691,7 @@ bool AssembleTree(const std::vector<const GroupRecord*>& groups, uint8_t ringNam
     if (!item) return false;
     // A "+" marks a pair the joins should have consumed; a name that
     // still holds one would not read back: left to the simpler assembly.
-    const std::string name = WithoutDiazeneLocants(item->name);
+    const std::string name = WithoutSilentLocants(item->name);
     if (name.find('+') != std::string::npos) return false;
     if (!groups.empty()) return AssembleName(*assembly, groups, name, multipliedAmideName);
     s.NameText.Assign(name);
