@@ -45,6 +45,14 @@ LabelParser* RunParser(SVAtom* atom) {
     return parser;
 }
 
+// The set's objects in drawing order, so that the entries do not follow where the objects lie in memory.
+std::vector<SVObject*> InDrawingOrder(const SVObjectSet& set) {
+    std::vector<SVObject*> list(set.begin(), set.end());
+    std::stable_sort(list.begin(), list.end(),
+                     [](const SVObject* a, const SVObject* b) { return SVObject::GetSerial(a) < SVObject::GetSerial(b); });
+    return list;
+}
+
 uint8_t RadicalOfElectrons(int32_t electrons) {
     return static_cast<uint8_t>(electrons <= 0 ? 0 : electrons == 1 ? 1 : 2);
 }
@@ -53,7 +61,7 @@ uint8_t RadicalOfElectrons(int32_t electrons) {
 
 SVLabelMap::SVLabelMap(SvSelection& selection, uint32_t options) {
     Labels_LoadDefinitions(); // the nicknames that labels may use
-    for (SVObject* object : selection.SelectedAtoms()) {
+    for (SVObject* object : InDrawingOrder(selection.SelectedAtoms())) {
         auto* atom = dynamic_cast<SVAtom*>(object);
         if (!atom) continue;
         if (atom->nodeType == NodeType::AttachmentPoint && !(options & LabelMapOption::AttachmentPoints)) continue;
@@ -64,7 +72,7 @@ SVLabelMap::SVLabelMap(SvSelection& selection, uint32_t options) {
 
     SVObjectSet delocalised;
     if (options & LabelMapOption::DelocalisedBonds) Selection_ComputeDelocalisedBonds(selection, delocalised, nullptr);
-    for (SVObject* object : selection.SelectedBonds()) {
+    for (SVObject* object : InDrawingOrder(selection.SelectedBonds())) {
         auto* bond = dynamic_cast<SVBond*>(object);
         if (!bond || !bond->atom1 || !bond->atom2 || bonds.size() >= 32000) continue;
         SVAtom* a = bond->atom1;
@@ -85,7 +93,7 @@ SVLabelMap::SVLabelMap(SvSelection& selection, uint32_t options) {
     }
 
     if (options & LabelMapOption::HydrogenMarks) {
-        for (SVObject* object : selection.SelectedAtoms()) {
+        for (SVObject* object : InDrawingOrder(selection.SelectedAtoms())) {
             auto* atom = dynamic_cast<SVAtom*>(object);
             if (!atom || (atom->nodeType != NodeType::HydrogenDot && atom->nodeType != NodeType::HydrogenDash)) continue;
             const int32_t owner = IndexOf(atom);

@@ -40,7 +40,9 @@ TEST_F(LabelMapWindowTest, ALabelOfOneGroupStandsAsItsAtomsAtTheLabel) {
     const SVLabelMap map = MapOf({methyl, acid, bond}, 0);
     ASSERT_EQ(map.atoms.size(), 4u) << "the methyl and C, O, O";
     const int32_t carbon = map.IndexOf(acid);
-    ASSERT_GE(carbon, 1);
+    ASSERT_GE(carbon, 0);
+    ASSERT_GE(map.IndexOf(methyl), 0);
+    EXPECT_NE(carbon, map.IndexOf(methyl));
     EXPECT_EQ(map.atoms[size_t(carbon)].element, 6);
     EXPECT_DOUBLE_EQ(map.atoms[size_t(carbon)].position.x, 2400) << "the bonded atom sits at the label";
     int oxygens = 0;
