@@ -423,7 +423,12 @@ bool ApplyAlphaBeta(StereoObj& term, LigandNode& node, kvCIPLabeler& labeler) {
         node.SetStereoParity(centre, 2);
         return true;
     }
+    // Up and down are read in the drawing the finished structure gets: a
+    // ring system with orientation anchors (a steroid) is turned to its
+    // standard view first, or a layout that shows the rings from below would
+    // swap alpha and beta.
     LayoutFragment(&node.fragment, nullptr, nullptr, 1.4);
+    node.OrientByAnchors();
     node.CompleteWedges();
     const int16_t bond = node.fragment.FindBond(centre, outside);
     if (bond < 0) return false;
