@@ -4,6 +4,7 @@
 // groups of peptide names, each bonded to the nitrogen of the next.
 #include "core/kvCTab.h"
 #include "nametostructure/NameTree.h"
+#include "nametostructure/StereoRules.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/TokenTests.h"
 
@@ -45,11 +46,9 @@ int16_t AlphaCarbon(LigandNode& r) {
 // The mark that gives the L form at the carbon that carries the amino
 // group. At the alpha carbon the lexicon writes the nitrogen, the side chain
 // and the carboxyl carbon in that order, and mark 1 is L. Where the amino
-// group has moved along the chain (beta-phenylalanine) the carbon is drawn
-// the same way in the Fischer projection, the chain towards the carboxyl
-// group taking the carboxyl's place: L has the nitrogen, the rest of the
-// chain and the carbon towards the carboxyl group in the order mark 1 gives
-// to rising atom numbers, so the mark follows the parity of that order.
+// group has moved along the chain (beta-phenylalanine) L is read from the
+// Fischer projection: the nitrogen on the left, the carbon towards the
+// carboxyl group at the top and the rest of the chain below.
 int LFormMark(LigandNode& r, int16_t centre) {
     const int16_t alpha = r.FindLocant("alpha", false, false);
     const kvCTab* table = r.fragment.GetCTab(kvErr_Discard);
@@ -66,12 +65,7 @@ int LFormMark(LigandNode& r, int16_t centre) {
             onward = n;
     }
     if (!besideAlpha || nitrogen < 0 || onward < 0) return 1;
-    const int16_t order[3] = {nitrogen, onward, alpha};
-    int inversions = 0;
-    for (int i = 0; i < 3; ++i)
-        for (int j = i + 1; j < 3; ++j)
-            inversions += order[i] > order[j];
-    return inversions % 2 == 0 ? 1 : 2;
+    return FischerMark(nitrogen, onward, alpha);
 }
 
 // beta-alanine and the like: the amino group moves to the Greek position.

@@ -399,6 +399,23 @@ int16_t ExocyclicNeighbour(LigandNode& node, int16_t centre) {
     return -1;
 }
 
+// A side-chain centre of a steroid (C20, C24) is alpha or beta in the
+// Fischer projection of its chain, the end towards the rings at the top:
+// alpha on the left, beta on the right. -1 when the chain atoms are missing.
+int SideChainMark(LigandNode& node, int16_t centre, int16_t outside, bool beta) {
+    const bool twenty = centre == node.FindLocant("20", false, false);
+    const int16_t top = node.FindLocant(twenty ? "17" : "23", false, false);
+    int16_t bottom = node.FindLocant(twenty ? "22" : "25", false, false);
+    if (twenty && (bottom < 0 || node.fragment.FindBond(centre, bottom) < 0))
+        bottom = node.FindLocant("21", false, false);
+    if (top < 0 || bottom < 0 || node.NeighbourCount(centre) != 3 || node.fragment.FindBond(centre, top) < 0 ||
+        node.fragment.FindBond(centre, bottom) < 0 || outside == top || outside == bottom ||
+        node.fragment.FindBond(centre, outside) < 0)
+        return -1;
+    const int alpha = FischerMark(outside, bottom, top);
+    return beta ? 3 - alpha : alpha;
+}
+
 bool ApplyAlphaBeta(StereoObj& term, LigandNode& node, kvCIPLabeler& labeler) {
     const bool beta = term.kind == 15;
     int16_t centre = term.atom;
@@ -420,7 +437,8 @@ bool ApplyAlphaBeta(StereoObj& term, LigandNode& node, kvCIPLabeler& labeler) {
     }
     if (!node.IsRingAtom(centre) &&
         (centre == node.FindLocant("20", false, false) || centre == node.FindLocant("24", false, false))) {
-        node.SetStereoParity(centre, 2);
+        const int mark = SideChainMark(node, centre, outside, beta);
+        node.SetStereoParity(centre, mark < 0 ? 2 : mark);
         return true;
     }
     // Up and down are read in the drawing the finished structure gets: a
@@ -488,6 +506,15 @@ bool Dispatch(StereoObj& term, LigandNode* node, kvCIPLabeler& labeler, bool fin
 }
 
 } // namespace
+
+int FischerMark(int16_t left, int16_t bottom, int16_t top) {
+    const int16_t order[3] = {left, bottom, top};
+    int inversions = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j)
+            inversions += order[i] > order[j];
+    return inversions % 2 == 0 ? 1 : 2;
+}
 
 bool ApplyStereoTerm(StereoObj& term, LigandNode* node, kvCIPLabeler& labeler, bool final) {
     if (!node) return false;
