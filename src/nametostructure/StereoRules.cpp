@@ -401,18 +401,26 @@ int16_t ExocyclicNeighbour(LigandNode& node, int16_t centre) {
 
 // A side-chain centre of a steroid (C20, C24) is alpha or beta in the
 // Fischer projection of its chain, the end towards the rings at the top:
-// alpha on the left, beta on the right. -1 when the chain atoms are missing.
-int SideChainMark(LigandNode& node, int16_t centre, int16_t outside, bool beta) {
+// the substituent on the left is alpha, on the right beta. -1 when the chain
+// atoms are missing or the centre has no single substituent besides them.
+int SideChainMark(LigandNode& node, int16_t centre, bool beta) {
     const bool twenty = centre == node.FindLocant("20", false, false);
     const int16_t top = node.FindLocant(twenty ? "17" : "23", false, false);
     int16_t bottom = node.FindLocant(twenty ? "22" : "25", false, false);
     if (twenty && (bottom < 0 || node.fragment.FindBond(centre, bottom) < 0))
         bottom = node.FindLocant("21", false, false);
     if (top < 0 || bottom < 0 || node.NeighbourCount(centre) != 3 || node.fragment.FindBond(centre, top) < 0 ||
-        node.fragment.FindBond(centre, bottom) < 0 || outside == top || outside == bottom ||
-        node.fragment.FindBond(centre, outside) < 0)
+        node.fragment.FindBond(centre, bottom) < 0)
         return -1;
-    const int alpha = FischerMark(outside, bottom, top);
+    int16_t substituent = -1;
+    for (int16_t b = 0; b < node.fragment.GetNB(); ++b) {
+        const kvBond* bond = node.fragment.GetBond(b);
+        if (bond->GetAtom1() != centre && bond->GetAtom2() != centre) continue;
+        const int16_t other = OtherEnd(bond, centre);
+        if (other != top && other != bottom) substituent = other;
+    }
+    if (substituent < 0) return -1;
+    const int alpha = FischerMark(substituent, bottom, top);
     return beta ? 3 - alpha : alpha;
 }
 
@@ -437,7 +445,7 @@ bool ApplyAlphaBeta(StereoObj& term, LigandNode& node, kvCIPLabeler& labeler) {
     }
     if (!node.IsRingAtom(centre) &&
         (centre == node.FindLocant("20", false, false) || centre == node.FindLocant("24", false, false))) {
-        const int mark = SideChainMark(node, centre, outside, beta);
+        const int mark = SideChainMark(node, centre, beta);
         node.SetStereoParity(centre, mark < 0 ? 2 : mark);
         return true;
     }
