@@ -4,6 +4,7 @@
 // groups of peptide names, each bonded to the nitrogen of the next.
 #include "core/kvCTab.h"
 #include "nametostructure/NameTree.h"
+#include "nametostructure/StereoRules.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/TokenTests.h"
 
@@ -40,6 +41,31 @@ int16_t AlphaCarbon(LigandNode& r) {
     if (nitrogen < 0) return -1;
     const kvCTab* table = r.fragment.GetCTab(kvErr_Discard);
     return table && table->NumNeighbours(nitrogen) > 0 ? table->NeighbourAtom(nitrogen, 0) : -1;
+}
+
+// The mark that gives the L form at the carbon that carries the amino
+// group. At the alpha carbon the lexicon writes the nitrogen, the side chain
+// and the carboxyl carbon in that order, and mark 1 is L. Where the amino
+// group has moved along the chain (beta-phenylalanine) L is read from the
+// Fischer projection: the nitrogen on the left, the carbon towards the
+// carboxyl group at the top and the rest of the chain below.
+int LFormMark(LigandNode& r, int16_t centre) {
+    const int16_t alpha = r.FindLocant("alpha", false, false);
+    const kvCTab* table = r.fragment.GetCTab(kvErr_Discard);
+    if (centre < 0 || alpha < 0 || centre == alpha || !table || table->NumNeighbours(centre) != 3) return 1;
+    int16_t nitrogen = -1, onward = -1;
+    bool besideAlpha = false;
+    for (int j = 0; j < table->NumNeighbours(centre); ++j) {
+        const int16_t n = table->NeighbourAtom(centre, j);
+        if (n == alpha)
+            besideAlpha = true;
+        else if (r.AtomElement(n) == 7 && nitrogen < 0)
+            nitrogen = n;
+        else
+            onward = n;
+    }
+    if (!besideAlpha || nitrogen < 0 || onward < 0) return 1;
+    return FischerMark(nitrogen, onward, alpha);
 }
 
 // beta-alanine and the like: the amino group moves to the Greek position.
@@ -96,10 +122,11 @@ void nomTree::BuildAminoAcids() {
         if (!IsWholeAminoAcid(r)) continue;
         MoveAminoGroup(*this, *r);
         bool racemic = false;
+        const int lForm = LFormMark(*r, AlphaCarbon(*r));
         for (LigandNode* v = r->prev; IsConfigurationWord(v); v = r->prev) {
             if (v->name == "d" || v->name == "l") {
                 if (v->name == "d") r->InvertAllParities();
-                r->SetStereoParity(AlphaCarbon(*r), v->name == "d" ? 2 : 1);
+                r->SetStereoParity(AlphaCarbon(*r), v->name == "d" ? 3 - lForm : lForm);
             } else if (v->name == "dl" || v->name == "+-" || v->name == "+/-") {
                 racemic = true;
             }
@@ -107,7 +134,7 @@ void nomTree::BuildAminoAcids() {
             Remove(v);
         }
         const int16_t alpha = AlphaCarbon(*r);
-        if (!racemic && alpha >= 0 && !r->HasStereoParity(alpha) && !NamesRorS(*this)) r->SetStereoParity(alpha, 1);
+        if (!racemic && alpha >= 0 && !r->HasStereoParity(alpha) && !NamesRorS(*this)) r->SetStereoParity(alpha, lForm);
         r->type = kTypeRoot;
         changed = true;
     }

@@ -441,6 +441,14 @@ void LigandNode::FinishStructure() {
                 break;
             }
         }
+        // The side chain at C17 (pregnane, cholestane) stands beta unless
+        // the name configures the atom itself.
+        const int16_t c17 = FindLocant("17", false, false);
+        const int16_t c20 = FindLocant("20", false, false);
+        const int16_t chain = c17 >= 0 && c20 >= 0 ? fragment.FindBond(c17, c20) : -1;
+        if (chain >= 0 && RingCountOfAtom(c17) == 1 && !IsRingAtom(c20) && !HasStereoParity(c17) &&
+            fragment.GetBond(chain)->GetGStereo() == 0)
+            fragment.GetBond(chain)->SetGStereo(1, c17);
     }
 }
 

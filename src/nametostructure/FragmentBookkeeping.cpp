@@ -338,8 +338,9 @@ void LigandNode::AddGreekStereo(const std::string& text, int16_t atom1, int16_t 
     if (!g_greekFlag || text.empty() || (text.back() != 'a' && text.back() != 'b')) return;
     std::string word = text;
     if (word.size() < 5) word += word.back() == 'a' ? "lpha" : "eta";
-    // The descriptor's kind: 14 for alpha, 15 for beta.
-    StereoObj term(word, word.back() == 'a' ? 14 : 15, "");
+    // The kind is read from the text as a descriptor word ("3beta" ends in
+    // an a, too).
+    StereoObj term(word, StereoObj(word, false).kind, "");
     term.atom = atom1;
     term.atom2 = atom2;
     stereoTerms.push_back(term);

@@ -399,6 +399,31 @@ int16_t ExocyclicNeighbour(LigandNode& node, int16_t centre) {
     return -1;
 }
 
+// A side-chain centre of a steroid (C20, C24) is alpha or beta in the
+// Fischer projection of its chain, the end towards the rings at the top:
+// the substituent on the left is alpha, on the right beta. -1 when the chain
+// atoms are missing or the centre has no single substituent besides them.
+int SideChainMark(LigandNode& node, int16_t centre, bool beta) {
+    const bool twenty = centre == node.FindLocant("20", false, false);
+    const int16_t top = node.FindLocant(twenty ? "17" : "23", false, false);
+    int16_t bottom = node.FindLocant(twenty ? "22" : "25", false, false);
+    if (twenty && (bottom < 0 || node.fragment.FindBond(centre, bottom) < 0))
+        bottom = node.FindLocant("21", false, false);
+    if (top < 0 || bottom < 0 || node.NeighbourCount(centre) != 3 || node.fragment.FindBond(centre, top) < 0 ||
+        node.fragment.FindBond(centre, bottom) < 0)
+        return -1;
+    int16_t substituent = -1;
+    for (int16_t b = 0; b < node.fragment.GetNB(); ++b) {
+        const kvBond* bond = node.fragment.GetBond(b);
+        if (bond->GetAtom1() != centre && bond->GetAtom2() != centre) continue;
+        const int16_t other = OtherEnd(bond, centre);
+        if (other != top && other != bottom) substituent = other;
+    }
+    if (substituent < 0) return -1;
+    const int alpha = FischerMark(substituent, bottom, top);
+    return beta ? 3 - alpha : alpha;
+}
+
 bool ApplyAlphaBeta(StereoObj& term, LigandNode& node, kvCIPLabeler& labeler) {
     const bool beta = term.kind == 15;
     int16_t centre = term.atom;
@@ -420,10 +445,16 @@ bool ApplyAlphaBeta(StereoObj& term, LigandNode& node, kvCIPLabeler& labeler) {
     }
     if (!node.IsRingAtom(centre) &&
         (centre == node.FindLocant("20", false, false) || centre == node.FindLocant("24", false, false))) {
-        node.SetStereoParity(centre, 2);
+        const int mark = SideChainMark(node, centre, beta);
+        node.SetStereoParity(centre, mark < 0 ? 2 : mark);
         return true;
     }
+    // Up and down are read in the drawing the finished structure gets: a
+    // ring system with orientation anchors (a steroid) is turned to its
+    // standard view first, or a layout that shows the rings from below would
+    // swap alpha and beta.
     LayoutFragment(&node.fragment, nullptr, nullptr, 1.4);
+    node.OrientByAnchors();
     node.CompleteWedges();
     const int16_t bond = node.fragment.FindBond(centre, outside);
     if (bond < 0) return false;
@@ -483,6 +514,15 @@ bool Dispatch(StereoObj& term, LigandNode* node, kvCIPLabeler& labeler, bool fin
 }
 
 } // namespace
+
+int FischerMark(int16_t left, int16_t bottom, int16_t top) {
+    const int16_t order[3] = {left, bottom, top};
+    int inversions = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j)
+            inversions += order[i] > order[j];
+    return inversions % 2 == 0 ? 1 : 2;
+}
 
 bool ApplyStereoTerm(StereoObj& term, LigandNode* node, kvCIPLabeler& labeler, bool final) {
     if (!node) return false;

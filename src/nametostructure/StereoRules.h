@@ -11,3 +11,9 @@ class kvCIPLabeler;
 // connection). False for no node and for kinds that are never applied (0, 1
 // and the relative R*, S*) and whenever the term cannot be placed.
 bool ApplyStereoTerm(StereoObj& term, LigandNode* node, kvCIPLabeler& labeler, bool final);
+
+// The configuration mark that shows a centre with three neighbours and a
+// hydrogen in the Fischer projection with `top` above, `bottom` below and
+// `left` on the left (the hydrogen on the right): mark 1 puts rising atom
+// numbers clockwise when the hydrogen points away.
+int FischerMark(int16_t left, int16_t bottom, int16_t top);

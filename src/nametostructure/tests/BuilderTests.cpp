@@ -127,10 +127,19 @@ TEST(Locants, GreekStereoAndNextLocant) {
     ASSERT_EQ(steroid.stereoTerms.size(), 1u);
     EXPECT_EQ(steroid.stereoTerms[0].word, "5alpha");
     EXPECT_EQ(steroid.stereoTerms[0].atom, 1);
+    EXPECT_EQ(steroid.stereoTerms[0].kind, 14);
     // Without a Greek resolution nothing is recorded; "17b" becomes 17beta.
     steroid.FindLocant("5", false, true);
     steroid.AddGreekStereo("5a", atom, -1);
     EXPECT_EQ(steroid.stereoTerms.size(), 1u);
+    // Beta, written out or short, is beta (the word ends in an a).
+    for (const char* beta : {"5beta", "5b"}) {
+        steroid.FindLocant(beta, false, true);
+        steroid.AddGreekStereo(beta, atom, -1);
+        ASSERT_FALSE(steroid.stereoTerms.empty()) << beta;
+        EXPECT_EQ(steroid.stereoTerms.back().kind, 15) << beta;
+        EXPECT_EQ(steroid.stereoTerms.back().word, "5beta") << beta;
+    }
 
     // After 2' comes 3' (bonded to it), not the next atom index (3).
     LigandNode chain = Node("C,3',C,2',C,3,C,2");

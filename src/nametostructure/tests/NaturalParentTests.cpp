@@ -1,7 +1,7 @@
 // Natural-product and ring parents named with operators: numbered homo
 // terms on steroid skeletons, groups at the imidazole nitrogen of purine
 // nucleosides, the lover acid stem before its yl ending, and heteroatom
-// replacement in a chain.
+// replacement in a chain; alpha and beta on steroid skeletons.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -144,4 +144,47 @@ TEST(NaturalParents, ReplacementInAChainIsUncharged) {
     }
     EXPECT_EQ(oxygens, 1);
     EXPECT_EQ(NetCharge(*ether), 0);
+}
+
+// Alpha and beta on steroid skeletons: ring centres are read in the
+// skeleton's standard view (also where a double bond changes the layout),
+// and a side-chain centre (C20) in the Fischer projection of its chain,
+// alpha on the left with the rings at the top. Systematic names give the
+// lexicon's whole steroids and the R/S names of the side-chain centre.
+TEST(NaturalParents, SteroidAlphaBetaNamesMatchTheirEquivalents) {
+    const struct {
+        const char* name;
+        const char* same;
+    } cases[] = {
+        {"17beta-hydroxyandrost-4-en-3-one", "testosterone"},
+        {"17beta-hydroxyestr-4-en-3-one", "nandrolone"},
+        {"3beta-hydroxyandrost-5-en-17-one", "dehydroepiandrosterone"},
+        {"cholest-5-en-3beta-ol", "cholesterol"},
+        {"pregn-4-ene-3,20-dione", "progesterone"},
+        {"11beta,17alpha,21-trihydroxypregn-4-ene-3,20-dione", "cortisol"},
+        {"20alpha-hydroxypregn-4-en-3-one", "(20S)-20-hydroxypregn-4-en-3-one"},
+        {"20beta-hydroxypregn-4-en-3-one", "(20R)-20-hydroxypregn-4-en-3-one"},
+        {"5alpha-pregnan-20alpha-ol", "(20S)-5alpha-pregnan-20-ol"},
+    };
+    for (const auto& c : cases)
+        ExpectSameStructure(c.name, c.same);
+}
+
+// The two descriptors of one centre never give one structure.
+TEST(NaturalParents, AlphaAndBetaGiveTwoStructures) {
+    const char* pairs[][2] = {
+        {"5alpha-androstan-3alpha-ol", "5alpha-androstan-3beta-ol"},
+        {"17alpha-hydroxy-5alpha-androstane", "17beta-hydroxy-5alpha-androstane"},
+        {"pregn-5-en-3alpha-ol", "pregn-5-en-3beta-ol"},
+        {"20alpha-hydroxypregn-4-en-3-one", "20beta-hydroxypregn-4-en-3-one"},
+        {"L-beta-phenylalanine", "D-beta-phenylalanine"},
+    };
+    for (const auto& p : pairs) {
+        std::string message;
+        auto a = Convert(p[0], message);
+        ASSERT_TRUE(a) << p[0] << ": " << message;
+        auto b = Convert(p[1], message);
+        ASSERT_TRUE(b) << p[1] << ": " << message;
+        EXPECT_FALSE(SameStructure(GraphOfMolecule(*a), GraphOfMolecule(*b))) << p[0] << " / " << p[1];
+    }
 }
