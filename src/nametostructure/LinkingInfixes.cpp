@@ -37,11 +37,74 @@ bool LocantsServeParent(LigandNode* written, LigandNode* r) {
     return true;
 }
 
+// A joinable linking atom (thio, sulfonyl, carbonyl) read as one: it links
+// from here on as a plain infix.
+bool ReadAsLinkingAtom(LigandNode* r) {
+    if (!IsInfix(r) || !IsDoubleBondableOrCarbonyl(r)) return false;
+    const int subtype = r->subtype;
+    r->subtype = kSubInfix;
+    if (IsLinkingAtom(r)) return true;
+    r->subtype = subtype;
+    return false;
+}
+
+// Repeated units of a linking group (dithio, dicarbonyl): copies of its
+// fragment bonded one after the other at the first atom with hydrogen of
+// the chain so far. Before counted parents (2,2'-dithiodibenzoic acid) the
+// chain is a link with one single bond at each end; after a group or with
+// no parent to link it keeps its free valence at its first atom. False,
+// with nothing changed, when the pattern does not fit.
+bool ChainRepeatedLinkUnits(nomTree& tree, LigandNode* r) {
+    if (!IsInfix(r) || !IsDoubleBondableOrCarbonyl(r) || r->freeValences.size() != 1) return false;
+    LigandNode* m = IsMultiplier(r->prev) && r->prev->value > 1 ? r->prev : nullptr;
+    const int units = m ? m->value : r->count;
+    LigandNode* written = m ? m : r;
+    LigandNode* before = PreviousParent(written);
+    LigandNode* after = r->next;
+    while (after && !IsRootLike(after) && !IsInfix(after) && !IsMultiplier(after))
+        after = after->next;
+    if (units < 2 || (m && r->count != 1)) return false;
+    // Before counted parents with nothing before it the chain links them.
+    const bool links = !before && r->next && (IsMultiplier(r->next) || r->next->count > 1);
+    if (!links && ((before && before->FreeValenceCount() != 1) || (after && after->count != 1) ||
+                   IsMultiplier(r->next) || IsLocant(written->prev) || (r->next && written->separator != 'a')))
+        return false;
+    if (m) {
+        r->name = m->name + r->name;
+        tree.Remove(m);
+    }
+    const int16_t atom = r->FirstFreeValenceAtom();
+    const int order = r->FirstFreeValenceOrder();
+    r->freeValences.clear();
+    tree.MergeAmbigs(r);
+    const LigandNode unit(static_cast<const LigandNode&>(*r));
+    int16_t last = atom;
+    for (int k = 1; k < units; ++k) {
+        last = static_cast<int16_t>(r->AtomCount());
+        LigandNode copy(unit);
+        r->AttachAtFirstHydrogen(copy);
+    }
+    if (links) {
+        r->AddFreeValence(atom, 1);
+        r->AddFreeValence(last, 1);
+    } else {
+        r->AddFreeValence(atom, order);
+    }
+    if (!m) r->name = std::string(units == 2 ? "di" : "") + r->name;
+    r->count = 1;
+    r->countGiven = 0;
+    r->subtype = kSubInfix;
+    tree.changed = true;
+    return true;
+}
+
 } // namespace
 
 void nomTree::LinkInfixes() {
     for (LigandNode* r = root; r; r = r->next) {
+        if (ChainRepeatedLinkUnits(*this, r)) continue;
         LigandNode* p = r->prev;
+        if (p && IsSubstituent(p) && !IsMultiplier(r->next)) ReadAsLinkingAtom(r);
         // Before a multiplied parent the infix links its copies instead.
         const bool pair = IsLinkingPair(r);
         // A counted group before the infix (2,4-dibenzyloxy) makes as many
