@@ -49,8 +49,7 @@ bool ReadAsLinkingAtom(LigandNode* r) {
 }
 
 // Repeated units of a linking group (dithio, dicarbonyl): copies of its
-// fragment bonded one after the other at the first atom with hydrogen of
-// the chain so far. Before counted parents (2,2'-dithiodibenzoic acid) the
+// fragment bonded one after the other, each at its linking atom. Before counted parents (2,2'-dithiodibenzoic acid) the
 // chain is a link with one single bond at each end; after a group or with
 // no parent to link it keeps its free valence at its first atom. False,
 // with nothing changed, when the pattern does not fit.
@@ -78,11 +77,15 @@ bool ChainRepeatedLinkUnits(nomTree& tree, LigandNode* r) {
     r->freeValences.clear();
     tree.MergeAmbigs(r);
     const LigandNode unit(static_cast<const LigandNode&>(*r));
+    // Each copy bonds to the one before it, so that three or more units
+    // make a chain (trithio), not a branched atom.
     int16_t last = atom;
     for (int k = 1; k < units; ++k) {
-        last = static_cast<int16_t>(r->AtomCount());
+        const auto offset = static_cast<int16_t>(r->AtomCount());
         LigandNode copy(unit);
-        r->AttachAtFirstHydrogen(copy);
+        r->AddComponent(copy);
+        r->AddBond(last, static_cast<int16_t>(offset + atom), 1);
+        last = static_cast<int16_t>(offset + atom);
     }
     if (links) {
         r->AddFreeValence(atom, 1);
@@ -90,7 +93,8 @@ bool ChainRepeatedLinkUnits(nomTree& tree, LigandNode* r) {
     } else {
         r->AddFreeValence(atom, order);
     }
-    if (!m) r->name = std::string(units == 2 ? "di" : "") + r->name;
+    static const char* const kCounted[] = {"", "", "di", "tri", "tetra"};
+    if (!m && units < 5) r->name = kCounted[units] + r->name;
     r->count = 1;
     r->countGiven = 0;
     r->subtype = kSubInfix;
