@@ -37,13 +37,20 @@ bool LocantsServeParent(LigandNode* written, LigandNode* r) {
     return true;
 }
 
-// A joinable linking atom (thio, sulfonyl, carbonyl) read as one: it links
-// from here on as a plain infix.
+// A linking group whose one atom takes both bonds (carbonyl, sulfonyl):
+// one free valence of order 2 on a group of several atoms.
+bool IsLinkingGroup(const LigandNode* r) {
+    return IsInfix(r) && r->subtype == kSubInfix && r->AtomCount() > 1 && r->freeValences.size() == 1 &&
+           r->FirstFreeValenceOrder() == 2 && r->count == 1;
+}
+
+// A joinable linking atom or group (thio, sulfonyl, carbonyl) read as one:
+// it links from here on as a plain infix.
 bool ReadAsLinkingAtom(LigandNode* r) {
     if (!IsInfix(r) || !IsDoubleBondableOrCarbonyl(r)) return false;
     const int subtype = r->subtype;
     r->subtype = kSubInfix;
-    if (IsLinkingAtom(r)) return true;
+    if (IsLinkingAtom(r) || IsLinkingGroup(r)) return true;
     r->subtype = subtype;
     return false;
 }
@@ -116,7 +123,7 @@ void nomTree::LinkInfixes() {
         // counts the joined group.
         LigandNode* m = p && IsMultiplier(p->prev) ? p->prev : nullptr;
         LigandNode* written = m ? m : p;
-        if (!(IsLinkingAtom(r) || pair) || !p || !IsSubstituent(p) || p->FreeValenceCount() != 1 ||
+        if (!(IsLinkingAtom(r) || IsLinkingGroup(r) || pair) || !p || !IsSubstituent(p) || p->FreeValenceCount() != 1 ||
             IsMultiplier(r->next) || ((m || p->count != 1) && (!IsLocant(written->prev) || r->count != 1)) ||
             (m && p->count != 1) || (IsLocant(written->prev) && !LocantsServeParent(written, r)))
             continue;
