@@ -56,10 +56,11 @@ bool ReadAsLinkingAtom(LigandNode* r) {
 }
 
 // Repeated units of a linking group (dithio, dicarbonyl): copies of its
-// fragment bonded one after the other, each at its linking atom. Before counted parents (2,2'-dithiodibenzoic acid) the
-// chain is a link with one single bond at each end; after a group or with
-// no parent to link it keeps its free valence at its first atom. False,
-// with nothing changed, when the pattern does not fit.
+// fragment bonded one after the other, each at its linking atom. Before
+// counted parents (2,2'-dithiodibenzoic acid) the chain is a link with one
+// single bond at each end; after a group, or with no parent to link, it
+// keeps its free valence at its first atom. False, with nothing changed,
+// when the pattern does not fit.
 bool ChainRepeatedLinkUnits(nomTree& tree, LigandNode* r) {
     if (!IsInfix(r) || !IsDoubleBondableOrCarbonyl(r) || r->freeValences.size() != 1) return false;
     LigandNode* m = IsMultiplier(r->prev) && r->prev->value > 1 ? r->prev : nullptr;
@@ -72,8 +73,9 @@ bool ChainRepeatedLinkUnits(nomTree& tree, LigandNode* r) {
     if (units < 2 || (m && r->count != 1)) return false;
     // Before counted parents with nothing before it the chain links them.
     const bool links = !before && r->next && (IsMultiplier(r->next) || r->next->count > 1);
-    if (!links && ((before && before->FreeValenceCount() != 1) || (after && after->count != 1) ||
-                   IsMultiplier(r->next) || IsLocant(written->prev) || (r->next && written->separator != 'a')))
+    if (!links &&
+        ((before && before->FreeValenceCount() != 1) || (after && after->count != 1) ||
+         IsMultiplier(r->next) || IsLocant(written->prev) || (r->next && written->separator != 'a')))
         return false;
     if (m) {
         r->name = m->name + r->name;
@@ -123,9 +125,10 @@ void nomTree::LinkInfixes() {
         // counts the joined group.
         LigandNode* m = p && IsMultiplier(p->prev) ? p->prev : nullptr;
         LigandNode* written = m ? m : p;
-        if (!(IsLinkingAtom(r) || IsLinkingGroup(r) || pair) || !p || !IsSubstituent(p) || p->FreeValenceCount() != 1 ||
-            IsMultiplier(r->next) || ((m || p->count != 1) && (!IsLocant(written->prev) || r->count != 1)) ||
-            (m && p->count != 1) || (IsLocant(written->prev) && !LocantsServeParent(written, r)))
+        if (!(IsLinkingAtom(r) || IsLinkingGroup(r) || pair) || !p || !IsSubstituent(p) ||
+            p->FreeValenceCount() != 1 || IsMultiplier(r->next) ||
+            ((m || p->count != 1) && (!IsLocant(written->prev) || r->count != 1)) || (m && p->count != 1) ||
+            (IsLocant(written->prev) && !LocantsServeParent(written, r)))
             continue;
         const int groups = p->count;
         MergeAmbigs(p);
