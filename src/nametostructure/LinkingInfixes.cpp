@@ -37,11 +37,87 @@ bool LocantsServeParent(LigandNode* written, LigandNode* r) {
     return true;
 }
 
+// A linking group whose one atom takes both bonds (carbonyl, sulfonyl):
+// one free valence of order 2 on a group of several atoms.
+bool IsLinkingGroup(const LigandNode* r) {
+    return IsInfix(r) && r->subtype == kSubInfix && r->AtomCount() > 1 && r->freeValences.size() == 1 &&
+           r->FirstFreeValenceOrder() == 2 && r->count == 1;
+}
+
+// A joinable linking atom or group (thio, sulfonyl, carbonyl) read as one:
+// it links from here on as a plain infix.
+bool ReadAsLinkingAtom(LigandNode* r) {
+    if (!IsInfix(r) || !IsDoubleBondableOrCarbonyl(r)) return false;
+    const int subtype = r->subtype;
+    r->subtype = kSubInfix;
+    if (IsLinkingAtom(r) || IsLinkingGroup(r)) return true;
+    r->subtype = subtype;
+    return false;
+}
+
+// Repeated units of a linking group (dithio, dicarbonyl): copies of its
+// fragment bonded one after the other, each at its linking atom. Before
+// counted parents (2,2'-dithiodibenzoic acid) the chain is a link with one
+// single bond at each end; after a group, or with no parent to link, it
+// keeps its free valence at its first atom. False, with nothing changed,
+// when the pattern does not fit.
+bool ChainRepeatedLinkUnits(nomTree& tree, LigandNode* r) {
+    if (!IsInfix(r) || !IsDoubleBondableOrCarbonyl(r) || r->freeValences.size() != 1) return false;
+    LigandNode* m = IsMultiplier(r->prev) && r->prev->value > 1 ? r->prev : nullptr;
+    const int units = m ? m->value : r->count;
+    LigandNode* written = m ? m : r;
+    LigandNode* before = PreviousParent(written);
+    LigandNode* after = r->next;
+    while (after && !IsRootLike(after) && !IsInfix(after) && !IsMultiplier(after))
+        after = after->next;
+    if (units < 2 || (m && r->count != 1)) return false;
+    // Before counted parents with nothing before it the chain links them.
+    const bool links = !before && r->next && (IsMultiplier(r->next) || r->next->count > 1);
+    if (!links &&
+        ((before && before->FreeValenceCount() != 1) || (after && after->count != 1) ||
+         IsMultiplier(r->next) || IsLocant(written->prev) || (r->next && written->separator != 'a')))
+        return false;
+    if (m) {
+        r->name = m->name + r->name;
+        tree.Remove(m);
+    }
+    const int16_t atom = r->FirstFreeValenceAtom();
+    const int order = r->FirstFreeValenceOrder();
+    r->freeValences.clear();
+    tree.MergeAmbigs(r);
+    const LigandNode unit(static_cast<const LigandNode&>(*r));
+    // Each copy bonds to the one before it, so that three or more units
+    // make a chain (trithio), not a branched atom.
+    int16_t last = atom;
+    for (int k = 1; k < units; ++k) {
+        const auto offset = static_cast<int16_t>(r->AtomCount());
+        LigandNode copy(unit);
+        r->AddComponent(copy);
+        r->AddBond(last, static_cast<int16_t>(offset + atom), 1);
+        last = static_cast<int16_t>(offset + atom);
+    }
+    if (links) {
+        r->AddFreeValence(atom, 1);
+        r->AddFreeValence(last, 1);
+    } else {
+        r->AddFreeValence(atom, order);
+    }
+    static const char* const kCounted[] = {"", "", "di", "tri", "tetra"};
+    if (!m && units < 5) r->name = kCounted[units] + r->name;
+    r->count = 1;
+    r->countGiven = 0;
+    r->subtype = kSubInfix;
+    tree.changed = true;
+    return true;
+}
+
 } // namespace
 
 void nomTree::LinkInfixes() {
     for (LigandNode* r = root; r; r = r->next) {
+        if (ChainRepeatedLinkUnits(*this, r)) continue;
         LigandNode* p = r->prev;
+        if (p && IsSubstituent(p) && !IsMultiplier(r->next)) ReadAsLinkingAtom(r);
         // Before a multiplied parent the infix links its copies instead.
         const bool pair = IsLinkingPair(r);
         // A counted group before the infix (2,4-dibenzyloxy) makes as many
@@ -49,9 +125,10 @@ void nomTree::LinkInfixes() {
         // counts the joined group.
         LigandNode* m = p && IsMultiplier(p->prev) ? p->prev : nullptr;
         LigandNode* written = m ? m : p;
-        if (!(IsLinkingAtom(r) || pair) || !p || !IsSubstituent(p) || p->FreeValenceCount() != 1 ||
-            IsMultiplier(r->next) || ((m || p->count != 1) && (!IsLocant(written->prev) || r->count != 1)) ||
-            (m && p->count != 1) || (IsLocant(written->prev) && !LocantsServeParent(written, r)))
+        if (!(IsLinkingAtom(r) || IsLinkingGroup(r) || pair) || !p || !IsSubstituent(p) ||
+            p->FreeValenceCount() != 1 || IsMultiplier(r->next) ||
+            ((m || p->count != 1) && (!IsLocant(written->prev) || r->count != 1)) || (m && p->count != 1) ||
+            (IsLocant(written->prev) && !LocantsServeParent(written, r)))
             continue;
         const int groups = p->count;
         MergeAmbigs(p);

@@ -1,7 +1,7 @@
 // Rings named with -oline (2-oxazoline, 3-pyrroline): the one double bond of
 // the ring from the locant written before the name to the next ring atom.
 // Without one, a group written on the ring atom where the bond would start
-// (3-methyloxazoline) moves the bond on to the next atom.
+// (3-methyloxazoline, 1-methylpyrroline) moves the bond on to the next atom.
 #include <string>
 
 #include "nametostructure/NameTree.h"
@@ -55,6 +55,11 @@ void nomTree::ApplyOlineRings() {
         if (!locant && IsFiveRing(p)) {
             start = DefaultStart(p);
             if (start >= 0 && !LocantNamesAtom(p, p->FindLocant(std::to_string(start), false, false))) start = -1;
+            // A group on atom 1, where the bond would otherwise start
+            // (1-methylpyrroline), leaves the ring's first atom no bond to
+            // spare: the bond moves on to 2,3.
+            const int16_t first = p->FindLocant("1", false, false);
+            if (start < 0 && first >= 0 && LocantNamesAtom(p, first)) start = 1;
         }
         const std::string at = start >= 0 ? std::to_string(start + 1) : locant ? locant->name : std::string();
         LigandNode ene("ene", kTypeSuffix, kSubBondChange, "2");

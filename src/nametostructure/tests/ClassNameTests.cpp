@@ -514,3 +514,13 @@ TEST(ClassNames, BridgeWordsWrittenTogetherMakeOneBridge) {
          "atoms=C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:3,C:1:3,C:2:2,O:0:2\tbonds=4/0"},
     });
 }
+
+// A counted linking atom before counted parents is a chain of its units with
+// one bond at each end (a trisulfide, not a branched sulfur); a ylene locant
+// its ring lacks is refused.
+TEST(ClassNames, CountedLinkingAtomsMakeAChain) {
+    ExpectDescribed({
+        {"2,2'-trithiodiethanol", "atoms=C:2:2,C:2:2,C:2:2,C:2:2,O:1:1,O:1:1,S:0:2,S:0:2,S:0:2\tbonds=0/0"},
+        {"1,7-phenylenediamine", "-"},
+    });
+}
