@@ -37,6 +37,15 @@ bool LocantsServeParent(LigandNode* written, LigandNode* r) {
     return true;
 }
 
+// Counted groups before a linking infix with no locants (dibenzyloxymethane)
+// make as many joined groups when the parent after the infix has a hydrogen
+// for each of them.
+bool CountedGroupsFitParent(LigandNode* p, LigandNode* r) {
+    LigandNode* parent = r->next;
+    return !IsLocant(p->prev) && p->count > 1 && IsRootLike(parent) && !IsSubstituent(parent) &&
+           parent->freeValences.empty() && parent->TotalFreeHydrogens() >= p->count;
+}
+
 // A linking group whose one atom takes both bonds (carbonyl, sulfonyl):
 // one free valence of order 2 on a group of several atoms.
 bool IsLinkingGroup(const LigandNode* r) {
@@ -120,6 +129,10 @@ void nomTree::LinkInfixes() {
         if (p && IsSubstituent(p) && !IsMultiplier(r->next)) ReadAsLinkingAtom(r);
         // Before a multiplied parent the infix links its copies instead.
         const bool pair = IsLinkingPair(r);
+        // "n" directly before the group (4-n-pentyloxy) marks a normal chain,
+        // not a nitrogen of the parent; a counted group keeps it where it is.
+        if (p && (IsLinkingAtom(r) || IsLinkingGroup(r) || pair) && p->prev && !IsMultiplier(p->prev->prev))
+            JoinNormalChainMark(p);
         // A counted group before the infix (2,4-dibenzyloxy) makes as many
         // joined groups, placed at the parent's locants; the multiplier then
         // counts the joined group.
@@ -127,7 +140,8 @@ void nomTree::LinkInfixes() {
         LigandNode* written = m ? m : p;
         if (!(IsLinkingAtom(r) || IsLinkingGroup(r) || pair) || !p || !IsSubstituent(p) ||
             p->FreeValenceCount() != 1 || IsMultiplier(r->next) ||
-            ((m || p->count != 1) && (!IsLocant(written->prev) || r->count != 1)) || (m && p->count != 1) ||
+            ((m || p->count != 1) && (!(IsLocant(written->prev) || CountedGroupsFitParent(p, r)) || r->count != 1)) ||
+            (m && p->count != 1) ||
             (IsLocant(written->prev) && !LocantsServeParent(written, r)))
             continue;
         const int groups = p->count;
