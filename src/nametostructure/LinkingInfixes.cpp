@@ -129,9 +129,11 @@ void nomTree::LinkInfixes() {
         if (p && IsSubstituent(p) && !IsMultiplier(r->next)) ReadAsLinkingAtom(r);
         // Before a multiplied parent the infix links its copies instead.
         const bool pair = IsLinkingPair(r);
-        // "n" directly before the group (4-n-pentyloxy) marks a normal chain,
-        // not a nitrogen of the parent; a counted group keeps it where it is.
-        if (p && (IsLinkingAtom(r) || IsLinkingGroup(r) || pair) && p->prev && !IsMultiplier(p->prev->prev))
+        // "n" directly before the group (4-n-pentyloxy) marks a normal chain
+        // unless it alone names a nitrogen of the parent (N-pentyloxyaniline);
+        // a counted group keeps it where it is.
+        if (p && (IsLinkingAtom(r) || IsLinkingGroup(r) || pair) && p->prev && !IsMultiplier(p->prev->prev) &&
+            (IsLocant(p->prev->prev) || !r->next || r->next->FindLocant("n", false, false) < 0))
             JoinNormalChainMark(p);
         // A counted group before the infix (2,4-dibenzyloxy) makes as many
         // joined groups, placed at the parent's locants; the multiplier then
