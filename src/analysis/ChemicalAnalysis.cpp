@@ -50,11 +50,23 @@ DRect BoundsOf(SVObject* object) {
     return object->GetBounds(r);
 }
 
+int32_t DativeCharge(const SVAtom* atom) {
+    int32_t q = 0;
+    for (const SVBond* bond : atom->bonds) {
+        if (bond->order != 1) continue;
+        if (bond->displayType == 12) q += bond->atom1 == atom ? 1 : -1;
+        if (bond->displayType == 13) q += bond->atom1 == atom ? -1 : 1;
+    }
+    return q;
+}
+
+} // namespace
+
 // The parser of a label or caption text, made and attached (undo suspended) when it has none.
 // A parser it has reads the text again: symbols drawn or moved beside it since its last parse
 // change its charge and radicals without changing the text. The parser outlives the analysed
 // selection, so it reads the drawing's objects rather than the selection's.
-LabelParser* EnsureParser(SVObject* object, SVAtom* atom, bool flag) {
+LabelParser* Analysis_EnsureLabelParser(SVObject* object, SVAtom* atom, bool flag) {
     auto* label = dynamic_cast<SVAtomLabel*>(object);
     if (!label) return nullptr;
     if (auto* parser = dynamic_cast<LabelParser*>(label->Parser())) {
@@ -67,18 +79,6 @@ LabelParser* EnsureParser(SVObject* object, SVAtom* atom, bool flag) {
     label->SetParser(std::make_unique<LabelParserDerived>(text, atom, nullptr, flag));
     return dynamic_cast<LabelParser*>(label->Parser());
 }
-
-int32_t DativeCharge(const SVAtom* atom) {
-    int32_t q = 0;
-    for (const SVBond* bond : atom->bonds) {
-        if (bond->order != 1) continue;
-        if (bond->displayType == 12) q += bond->atom1 == atom ? 1 : -1;
-        if (bond->displayType == 13) q += bond->atom1 == atom ? -1 : 1;
-    }
-    return q;
-}
-
-} // namespace
 
 AnalysisGraphics& Analysis_Graphics() {
     static AnalysisGraphics graphics;
@@ -234,7 +234,7 @@ void ChemicalAnalysis::CountAtoms(SvSelection& selection) {
         SVObject* labelObject = atom->LabelObject();
         const std::string* labelText = atom->Label() ? &atom->Label()->Text() : nullptr;
         if (labelObject && labelText && HasLabelCharacters(*labelText)) {
-            LabelParser* parser = EnsureParser(labelObject, atom, !reportQueries_);
+            LabelParser* parser = Analysis_EnsureLabelParser(labelObject, atom, !reportQueries_);
             if (*labelText == "*" || (*labelText == "*\r" && atom->bonds.size() < 2))
                 unpaired_ += m;
             else if (parser)
@@ -303,7 +303,7 @@ void ChemicalAnalysis::CountCaptions(SvSelection& selection) {
             RecordQuery(text);
             continue;
         }
-        if (LabelParser* parser = EnsureParser(text, nullptr, false))
+        if (LabelParser* parser = Analysis_EnsureLabelParser(text, nullptr, false))
             CountLabel(text, *parser, nullptr, 1.0);
     }
 }

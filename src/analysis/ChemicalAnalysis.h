@@ -73,6 +73,10 @@ struct AnalysisGraphics {
 };
 AnalysisGraphics& Analysis_Graphics();
 
+// The parser of a label or caption text, made and attached with undo suspended when it has none;
+// a parser it has reads the text again. None for an object that is no label text.
+LabelParser* Analysis_EnsureLabelParser(SVObject* object, SVAtom* atom, bool flag);
+
 class ChemicalAnalysis : public SelectionRecord {
 public:
     ChemicalAnalysis(SvSelection& selection, bool reportQueries);

@@ -3,17 +3,16 @@
 #include <algorithm>
 
 #include "analysis/ChargeSymbolMap.h"
+#include "analysis/ChemicalAnalysis.h"
 #include "analysis/DelocalisedBonds.h"
 #include "core/kvIsotopes.h"
 #include "document/SVAtom.h"
 #include "document/SVAtomLabel.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
-#include "document/Undo.h"
 #include "palettes/selection/SvSelection.h"
 #include "text/LabelParser.h"
 #include "text/portable/NicknameGroups.h"
-#include "text/SVText.h"
 
 namespace {
 
@@ -22,27 +21,6 @@ bool HasReadableLabel(const SVAtom* atom) {
     if (!SVAtom::HasLabelText(atom)) return false;
     const std::string& text = atom->Label()->Text();
     return std::any_of(text.begin(), text.end(), [](char c) { return c != ' ' && c != '\n' && c != '\r' && c != '\t'; });
-}
-
-// The label's parser, made and attached with undo suspended when it has none, and run.
-LabelParser* RunParser(SVAtom* atom) {
-    SVAtomLabel* label = atom->Label();
-    auto* parser = dynamic_cast<LabelParser*>(label->Parser());
-    if (!parser) {
-        auto* text = dynamic_cast<SVText*>(label->Object());
-        if (!text) return nullptr;
-        SVDrawing* drawing = atom->GetDrawing();
-        SVUndoSuspender suspend(drawing ? drawing->GetDocument() : nullptr);
-        // The parser stays with the text after the selection is gone, so it reads the drawing.
-        label->SetParser(std::make_unique<LabelParserDerived>(text, atom, nullptr, false));
-        parser = dynamic_cast<LabelParser*>(label->Parser());
-        if (!parser) return nullptr;
-    }
-    if (auto* derived = dynamic_cast<LabelParserDerived*>(parser))
-        derived->Reparse();
-    else
-        parser->Parse();
-    return parser;
 }
 
 // The set's objects in drawing order, so that the entries do not follow where the objects lie in memory.
@@ -122,7 +100,7 @@ SVLabelMap::SVLabelMap(SvSelection& selection, uint32_t options) {
 // entries before it, and the atom mapped to the entry its bonds meet. Without ExpandAll a
 // single-atom group other than one element stays the label's own entry.
 bool SVLabelMap::MergeExpansion(SVAtom* atom, uint32_t options) {
-    LabelParser* parser = RunParser(atom);
+    LabelParser* parser = Analysis_EnsureLabelParser(atom->Label()->Object(), atom, false);
     if (!parser) return false;
     const int32_t status = parser->ParseResult();
     if (status != 0 && status != 1) return false;
