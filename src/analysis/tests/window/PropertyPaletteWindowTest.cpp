@@ -252,11 +252,14 @@ TEST_F(PropertyPaletteWindowTest, CheckBoxesChooseTheRowsAndEnableTheButtons) {
 
     // Paste: the two chosen rows as one caption below the ring, in item order.
     const size_t textsBefore = document->CurrentDrawing()->KindList(SVObjectKind::Text).size();
+    // The rows as pasted: the paste selects the new caption, and the palette may be filling its
+    // rows again for that selection when they are read afterwards.
+    const std::string pasted = "Boiling Point: " + Row(0) + "\rLog P: " + Row(6);
     Click(kItemPropertyPaste);
     const auto& texts = document->CurrentDrawing()->KindList(SVObjectKind::Text);
     ASSERT_EQ(texts.size(), textsBefore + 1);
     auto* caption = static_cast<SVText*>(texts.back());
-    EXPECT_EQ(caption->Text(), "Boiling Point: " + Row(0) + "\rLog P: " + Row(6));
+    EXPECT_EQ(caption->Text(), pasted);
     double lowest = -1e9;
     for (SVAtom* atom : Atoms())
         lowest = std::max(lowest, atom->position.y);
