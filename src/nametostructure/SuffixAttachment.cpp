@@ -413,6 +413,21 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
     if (locant && locant->next != r && !IsLocant(locant->next)) locant = nullptr;
     if (!locant) locant = LocantAfterSuffix(r, s);
     if (!locant) locant = LocantBeforeParent(r, s);
+    // A bond to a second atom that is not the next one is written with that
+    // atom in brackets after the first (estra-1,3,5(10)-triene): the bracketed
+    // locant is the bond's other end, not a bond of its own.
+    LigandNode* second = nullptr;
+    if (r->subtype == kSubBondChange && locant) {
+        const auto closedOnParent = [s](const LigandNode* l) {
+            return IsLocant(l) && l->subtype == kSubClosed && s->FindLocant(l->name, false, false) >= 0;
+        };
+        if (closedOnParent(locant) && IsLocant(locant->prev) && locant->prev->subtype != kSubClosed) {
+            second = locant;
+            locant = locant->prev;
+        } else if (closedOnParent(locant->next)) {
+            second = locant->next;
+        }
+    }
     const std::string text = locant ? locant->name : std::string();
     if (r->subtype == kSubBondChange) {
         s->DropTildeLocant();
@@ -420,7 +435,11 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
             LigandNode* moved = r;
             if (MoveToSuffixes(s, &moved, repetition)) return false;
         }
-        s->SetBondOrderAtLocants(*r, *this, text, std::string());
+        s->SetBondOrderAtLocants(*r, *this, text, second ? second->name : std::string());
+        if (second) {
+            locant->name += "(" + second->name + ")";
+            Remove(second);
+        }
     } else {
         MergeAmbigs(r);
         ApplyIsotopeTerms(r, nullptr, 0);
