@@ -197,9 +197,35 @@ void nomTree::ApplyPerPrefixes() {
     }
 }
 
+namespace {
+
+// A whole-word group on an unbranched chain of three or more carbons
+// (butoxy): its carbons are numbered along the chain from the linking
+// atom, none with more than two neighbours.
+bool IsNormalChainGroup(LigandNode* group) {
+    if (!IsRootLike(group) || !IsSubstituent(group) || group->subtype != kSubRoot) return false;
+    const int highest = group->HighestNumericLocant();
+    int carbons = 0;
+    for (int16_t a = 0; a < group->AtomCount(); ++a) {
+        if (group->AtomElement(a) == 1) continue;
+        if (group->IsRingAtom(a)) return false;
+        if (group->AtomElement(a) == 6) ++carbons;
+    }
+    if (highest <= 2 || carbons != highest) return false;
+    for (int k = 1; k <= highest; ++k) {
+        const int16_t atom = group->FindLocant(std::to_string(k), false, false);
+        if (atom < 0 || group->AtomElement(atom) != 6) return false;
+        if (group->NeighbourCount(atom) > 2) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool nomTree::JoinNormalChainMark(LigandNode* chain) {
     LigandNode* mark = chain ? chain->prev : nullptr;
-    if (!IsOneLetter(mark, "n") || !IsLocant(mark) || !IsAcyclicChainRoot(chain) || chain->HighestNumericLocant() <= 2)
+    if (!IsOneLetter(mark, "n") || !IsLocant(mark) ||
+        !((IsAcyclicChainRoot(chain) && chain->HighestNumericLocant() > 2) || IsNormalChainGroup(chain)))
         return false;
     chain->name = "n-" + chain->name;
     Remove(mark);
