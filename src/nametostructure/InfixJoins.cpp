@@ -139,12 +139,7 @@ bool JoinGroupsOnce(nomTree& tree, LigandNode*& r) {
         // infix's own lists are built into it first, so that the sub-list
         // does not evaluate them again.
         tree.MergeAmbigs(r);
-        nomTree rest = tree.SplitAfter(r);
-        nomTree part = tree.SplitAfter(q->prev);
-        part.Transform();
-        LigandNode* built = part.Last();
-        tree.AppendTree(part);
-        tree.AppendTree(rest);
+        LigandNode* built = tree.TransformPart(q, r);
         r = built ? built : tree.root;
         if (!r) return true;
     }
