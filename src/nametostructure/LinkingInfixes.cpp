@@ -1,6 +1,7 @@
 // Linking infixes written after a group (benzyloxy): the group bonds to the
 // infix, which then stands as one substituent with the infix's other free
 // valence.
+#include "nametostructure/InfixJoins.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/TokenListSearches.h"
@@ -124,6 +125,11 @@ bool ChainRepeatedLinkUnits(nomTree& tree, LigandNode* r) {
 
 void nomTree::LinkInfixes() {
     for (LigandNode* r = root; r; r = r->next) {
+        if (JoinGroupsBeforeInfix(*this, r) || JoinLocantBeforeInfix(*this, r) ||
+            JoinRemainingInfix(*this, r)) {
+            if (!r) break;
+            continue;
+        }
         if (ChainRepeatedLinkUnits(*this, r)) continue;
         LigandNode* p = r->prev;
         if (p && IsSubstituent(p) && !IsMultiplier(r->next)) ReadAsLinkingAtom(r);

@@ -50,6 +50,9 @@ public:
 
     // Steps of the conversion over the list (each in its own source file).
     void Transform();
+    // The sequence run on the nodes from `first` to `last` as a list of their
+    // own, the result put back in their place; its last node, or none.
+    LigandNode* TransformPart(LigandNode* first, LigandNode* last);
     // The transform sequence and its steps, in the order the sequence runs
     // them (each step over the whole list; see TransformSequence.cpp).
     void NormaliseStereoTerms();
