@@ -57,12 +57,12 @@ TEST_F(LabelMapWindowTest, ALabelOfOneGroupStandsAsItsAtomsAtTheLabel) {
     EXPECT_EQ(document->UndoDepth(), steps) << "the parser is attached without an undo step";
 }
 
-TEST_F(LabelMapWindowTest, BlankLabelsOutsideAtomsAttachmentPointsAndHydrogenMarks) {
+TEST_F(LabelMapWindowTest, BlankLabelsOutsideAtomsConnectionPointsAndHydrogenMarks) {
     SVAtom* blank = At(3000, 2000, "  \t");
     SVAtom* inside = At(3000, 2400);
     SVAtom* outside = At(3000, 2800);
     SVAtom* point = At(2600, 2400);
-    point->nodeType = NodeType::AttachmentPoint;
+    point->nodeType = NodeType::ConnectionPoint;
     SVAtom* dot = At(3400, 2400);
     dot->nodeType = NodeType::HydrogenDot;
     SVBond* b1 = Link(blank, inside);
