@@ -261,6 +261,23 @@ protected:
         ASSERT_EQ(document->ActiveText() ? document->ActiveText()->OwnerAtom() : nullptr, atom);
         Type(text);
     }
+    // The nickname typed as the label of a methyl's neighbour drawn below the window point: the
+    // pair's formula, and how many problems its analysis finds.
+    std::string FormulaOnMethyl(POINT a, const std::string& nickname, size_t* problems = nullptr) {
+        document->UnselectAllQuietly();
+        Document_SetTool(document, TypeToolText, 0);
+        const POINT d1{a.x, a.y + 120}, d2{a.x + 50, a.y + 120};
+        const auto [methyl, group] = BondedPair(d1, d2);
+        Label(group, d2, nickname);
+        SVObjectSet pair{methyl, group};
+        for (SVBond* bond : methyl->bonds) pair.insert(bond);
+        SvSetSelection selection(document->CurrentDrawing(), true, pair);
+        ChemicalAnalysis analysis(selection, false);
+        std::string formula, faces;
+        analysis.GetFormula(formula, faces);
+        if (problems) *problems = analysis.ProblemCount();
+        return formula;
+    }
     std::string Formula() {
         SVObjectSet all;
         for (SVObject* o : document->CurrentDrawing()->Objects())
@@ -457,7 +474,6 @@ TEST_F(NicknameLabelWindowTest, TheEqualsHotKeyPutsTheChosenNicknameOnTheAtomUnd
     Document_SetTool(document, TypeToolBond, 1);
     const POINT a{page.left - origin.h + 220, page.top - origin.v + 160};
     const POINT b{a.x + 60, a.y};
-    SVDrawing* drawing = document->CurrentDrawing();
     const auto [left, right] = BondedPair(a, b);
     ASSERT_TRUE(left && right);
     auto labelOf = [](SVAtom* atom) { return SVAtom::HasLabelText(atom) ? atom->Label()->Text() : std::string(); };
@@ -628,19 +644,7 @@ TEST_F(NicknameLabelWindowTest, DefineNicknameMakesTheSelectedFragmentANicknameT
     EXPECT_NE(written.Find("Hm"), nullptr) << "the file has the new nickname";
 
     // The new nickname in a label: Hm on a methyl's neighbour reads as ethanol's CH2OH.
-    document->UnselectAllQuietly();
-    Document_SetTool(document, TypeToolText, 0);
-    const POINT d1{a.x, a.y + 120}, d2{a.x + 50, a.y + 120};
-    const auto [methyl, group] = BondedPair(d1, d2);
-    Label(group, d2, "Hm");
-    SVObjectSet pair{methyl, group};
-    for (SVBond* bond : methyl->bonds)
-        pair.insert(bond);
-    SvSetSelection selection(drawing, true, pair);
-    ChemicalAnalysis analysis(selection, false);
-    std::string formula, faces;
-    analysis.GetFormula(formula, faces);
-    EXPECT_EQ(formula, "C2H6O") << "CH3-Hm: ethanol";
+    EXPECT_EQ(FormulaOnMethyl(a, "Hm"), "C2H6O") << "CH3-Hm: ethanol";
 }
 
 // Define Nickname on a benzene ring drawn with delocalised bonds and hanging off a carbon: the
@@ -693,19 +697,9 @@ TEST_F(NicknameLabelWindowTest, DefineNicknameKeepsADelocalisedRingAromatic) {
     EXPECT_EQ(d.attachmentOrders[0], 1);
 
     // The nickname on a methyl's neighbour: methylbenzene.
-    document->UnselectAllQuietly();
-    Document_SetTool(document, TypeToolText, 0);
-    const POINT d1{a.x, a.y + 120}, d2{a.x + 50, a.y + 120};
-    const auto [methyl, group] = BondedPair(d1, d2);
-    Label(group, d2, "Arx");
-    SVObjectSet pair{methyl, group};
-    for (SVBond* bond : methyl->bonds) pair.insert(bond);
-    SvSetSelection selection(drawing, true, pair);
-    ChemicalAnalysis analysis(selection, false);
-    std::string formula, faces;
-    analysis.GetFormula(formula, faces);
-    EXPECT_EQ(formula, "C7H8") << "CH3-Arx: toluene";
-    EXPECT_EQ(analysis.ProblemCount(), 0u);
+    size_t problems = 1;
+    EXPECT_EQ(FormulaOnMethyl(a, "Arx", &problems), "C7H8") << "CH3-Arx: toluene";
+    EXPECT_EQ(problems, 0u);
     docwin::Show(document);
     ASSERT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_SETTINGS_SHOTS, "nickname-delocalised-ring"));
 }
