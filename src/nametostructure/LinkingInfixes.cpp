@@ -144,8 +144,10 @@ void nomTree::LinkInfixes() {
             p->FreeValenceCount() != 1 || IsMultiplier(r->next) ||
             ((m || p->count != 1) && (!(IsLocant(written->prev) || CountedGroupsFitParent(p, r)) || r->count != 1)) ||
             (m && p->count != 1) ||
-            (IsLocant(written->prev) && !LocantsServeParent(written, r)))
+            (IsLocant(written->prev) && !LocantsServeParent(written, r))) {
+            ChainInfixes(r);
             continue;
+        }
         const int groups = p->count;
         MergeAmbigs(p);
         MergeAmbigs(r);

@@ -132,6 +132,10 @@ public:
     void BuildAzoCompounds();
     void BuildRingAssemblies();
     void LinkInfixes();
+    // Linking groups written one after another (oxymethyleneoxy) bonded
+    // into one bridge, which becomes the current node; false when the
+    // pattern does not start at the node.
+    bool ChainInfixes(LigandNode*& current);
     void ResolveTrailingAnions();
     void BuildFunctionalClassNames();
     void BuildAnhydrides();
