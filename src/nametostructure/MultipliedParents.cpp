@@ -67,9 +67,20 @@ bool IsLinkingAtom(LigandNode* p) {
            p->FirstFreeValenceOrder() >= 2;
 }
 
+// A bivalent group with a single bond at each of two atoms (phenyleneoxy,
+// ethyleneoxy): each copy bonds by its last end and carries the link on by
+// its first.
+bool IsTwoEndedLink(const LigandNode* p) {
+    if (p->freeValences.size() != 2) return false;
+    for (const auto& [atom, order] : p->freeValences)
+        if (order != 1) return false;
+    return p->freeValences.begin()->first != p->freeValences.rbegin()->first;
+}
+
 bool Multiplies(LigandNode* s, LigandNode* p) {
     if (!(IsRootLike(s) || IsInfix(s)) || s->freeValences.empty() || !(IsRootLike(p) || IsInfix(p))) return false;
-    if ((IsSubstituent(p) && !IsLinkingAtom(p)) || p->count < 2 || s->count != 1) return false;
+    if ((IsSubstituent(p) && !IsLinkingAtom(p) && !IsTwoEndedLink(p)) || p->count < 2 || s->count != 1)
+        return false;
     const int valences = s->FreeValenceCount();
     return valences == p->count && (p->TotalFreeHydrogens() > 0 || IsLinkingAtom(p)) && s->sites.empty();
 }
@@ -124,6 +135,21 @@ void nomTree::BuildMultipliedParents() {
             AttachLinkingAtoms(s, p);
             for (int k = 0; k < p->count; ++k)
                 s->name += p->name;
+            Remove(p);
+            if (s->FreeValenceCount() >= 2 && !IsImine(s)) s->subtype = kSubBridge;
+            changed = true;
+            continue;
+        }
+        if (IsTwoEndedLink(p)) {
+            SplitOrders(s);
+            for (int k = 0; k < p->count; ++k) {
+                LigandNode copy(static_cast<const nomToken&>(*p));
+                copy.count = 1;
+                copy.sites.clear();
+                copy.ClearLocantNames();
+                s->AttachPrefix(copy, std::string(), true);
+                s->name += p->name;
+            }
             Remove(p);
             if (s->FreeValenceCount() >= 2 && !IsImine(s)) s->subtype = kSubBridge;
             changed = true;

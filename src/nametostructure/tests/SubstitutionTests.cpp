@@ -302,5 +302,8 @@ TEST(Substitution, LinkingGroupsWrittenTogetherMakeOneBridge) {
         {"4,4'-(oxycarbonyl)dibenzoic acid", "4-(4-carboxybenzoyloxy)benzoic acid"},
         {"4,4'-(iminocarbonyl)dibenzoic acid", "4-[(4-carboxybenzoyl)amino]benzoic acid"},
         {"1,1'-(iminocarbonylimino)dibenzene", "1,3-diphenylurea"},
+        // A ring between them links by its two positions.
+        {"1,1'-(1,4-phenyleneoxy)dibenzene", "4-phenoxybiphenyl"},
+        {"4,4'-(4,1-phenyleneoxy)dianiline", "4'-(4-aminophenoxy)biphenyl-4-amine"},
     });
 }
