@@ -95,3 +95,23 @@ bool nomTree::ChainInfixes(LigandNode*& current) {
     current = r;
     return true;
 }
+
+bool nomTree::SettleRepeatedUnit(LigandNode* r) {
+    if (!IsInfix(r) || !IsDoubleBondableOrCarbonyl(r)) return false;
+    // Before another linking group it links on as a plain one (carbonyloxy).
+    if (IsInfix(r->next) && r->next->count == 1) {
+        r->subtype = kSubInfix;
+        changed = true;
+        return true;
+    }
+    // Counted after a group with two free valences (phenylenedicarbonyl),
+    // each unit links one of them on.
+    LigandNode* m = IsMultiplier(r->prev) ? r->prev : nullptr;
+    LigandNode* before = PreviousParent(m ? m : r);
+    if (((m && m->value > 1) || r->count > 1) && before && before->FreeValenceCount() > 1) {
+        r->subtype = kSubInfix;
+        changed = true;
+        return true;
+    }
+    return false;
+}

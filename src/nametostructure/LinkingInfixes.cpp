@@ -145,7 +145,7 @@ void nomTree::LinkInfixes() {
             ((m || p->count != 1) && (!(IsLocant(written->prev) || CountedGroupsFitParent(p, r)) || r->count != 1)) ||
             (m && p->count != 1) ||
             (IsLocant(written->prev) && !LocantsServeParent(written, r))) {
-            ChainInfixes(r);
+            if (!ChainInfixes(r)) SettleRepeatedUnit(r);
             continue;
         }
         const int groups = p->count;

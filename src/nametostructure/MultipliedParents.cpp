@@ -62,9 +62,12 @@ int16_t UnlocatedAtom(LigandNode& copy, bool carbonGroup) {
 
 // A one-atom linking group such as oxy, whose one free valence of order 2
 // stands for its two bonds: copies of it carry the group on (phenylenedioxy).
+// So does a carbonyl or sulfonyl that links as a plain linking group
+// (phenylenedicarbonyl), by the atom that takes both bonds.
 bool IsLinkingAtom(LigandNode* p) {
-    return IsInfix(p) && p->AtomCount() == 1 && p->FreeValenceCount() >= 2 &&
-           p->FirstFreeValenceOrder() >= 2;
+    if (!IsInfix(p) || p->FreeValenceCount() < 2 || p->FirstFreeValenceOrder() < 2) return false;
+    return p->AtomCount() == 1 || (p->subtype == kSubInfix && p->freeValences.size() == 1 &&
+                                   p->TotalFreeHydrogens() == 0);
 }
 
 // A bivalent group with a single bond at each of two atoms (phenyleneoxy,
@@ -89,13 +92,14 @@ bool Multiplies(LigandNode* s, LigandNode* p) {
 // move to the copies' other bonds.
 void AttachLinkingAtoms(LigandNode* s, LigandNode* p) {
     const int order = p->FirstFreeValenceOrder();
+    const int16_t atom = p->FirstFreeValenceAtom();
     for (int k = 0; k < p->count; ++k) {
         LigandNode copy(static_cast<const nomToken&>(*p));
         copy.count = 1;
         copy.sites.clear();
         copy.freeValences.clear();
         for (int bond = 0; bond < order; ++bond)
-            copy.AddFreeValence(0, 1);
+            copy.AddFreeValence(atom, 1);
         copy.ClearLocantNames();
         s->AttachPrefix(copy, std::string(), false);
     }
