@@ -307,3 +307,17 @@ TEST(Substitution, LinkingGroupsWrittenTogetherMakeOneBridge) {
         {"4,4'-(4,1-phenyleneoxy)dianiline", "4'-(4-aminophenoxy)biphenyl-4-amine"},
     });
 }
+
+// Repeated units of a linking group make a chain with one bond at each end,
+// also in brackets and after a group (a one-ended chain gave its first atom
+// both bonds).
+TEST(Substitution, RepeatedLinkingUnitsMakeAChainWithTwoEnds) {
+    ExpectSameAs({
+        {"1,1'-(dicarbonyl)dibenzene", "benzil"},
+        {"1,1'-(tricarbonyl)dibenzene", "1,3-diphenylpropane-1,2,3-trione"},
+        {"1,1'-tricarbonyldibenzene", "1,3-diphenylpropane-1,2,3-trione"},
+        {"methyldicarbonylbenzene", "1-phenylpropane-1,2-dione"},
+        {"methyldithiomethane", "dimethyl disulfide"},
+        {"methyltrithiomethane", "dimethyl trisulfide"},
+    });
+}
