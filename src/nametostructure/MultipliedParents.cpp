@@ -82,6 +82,11 @@ bool IsTwoEndedLink(const LigandNode* p) {
 
 bool Multiplies(LigandNode* s, LigandNode* p) {
     if (!(IsRootLike(s) || IsInfix(s)) || s->freeValences.empty() || !(IsRootLike(p) || IsInfix(p))) return false;
+    // A multiplied parent is written in the group's word; a word after a
+    // blank, or an anion whose site is its oxygen (ethylene diacetate,
+    // phenylenedimethylene diacetate), names the ester or salt partner
+    // instead: its copies would bond at a carbon.
+    if (p->separator == ' ' || (!p->sites.empty() && p->AtomElement(p->FirstSite()) == 8)) return false;
     if ((IsSubstituent(p) && !IsLinkingAtom(p) && !IsTwoEndedLink(p)) || p->count < 2 || s->count != 1)
         return false;
     const int valences = s->FreeValenceCount();
@@ -105,6 +110,18 @@ void AttachLinkingAtoms(LigandNode* s, LigandNode* p) {
     }
 }
 
+// Copies of a two-ended link bond to each free valence of s by their last
+// end; their first ends become s's free valences.
+void AttachTwoEndedLinks(LigandNode* s, LigandNode* p) {
+    for (int k = 0; k < p->count; ++k) {
+        LigandNode copy(static_cast<const nomToken&>(*p));
+        copy.count = 1;
+        copy.sites.clear();
+        copy.ClearLocantNames();
+        s->AttachPrefix(copy, std::string(), true);
+    }
+}
+
 // Free valences of order above 1 become that many single ones on their atom.
 void SplitOrders(LigandNode* s) {
     LigandNode::AtomCounts single;
@@ -117,7 +134,9 @@ void SplitOrders(LigandNode* s) {
 } // namespace
 
 void nomTree::BuildMultipliedParents() {
-    for (LigandNode* s = root; s && s->next; s = s->next) {
+    bool again = false;
+    for (LigandNode* s = root; s && s->next; s = again ? s : s->next) {
+        again = false;
         LigandNode* p = s->next;
         // A group whose free valences are still yl endings (ethane-1,2-diyl)
         // and a counted linking group are built before they are compared.
@@ -134,29 +153,21 @@ void nomTree::BuildMultipliedParents() {
             if (opened) s->freeValences.clear();
             continue;
         }
-        if (IsLinkingAtom(p) && p->TotalFreeHydrogens() == 0) {
+        // Copies of a linking group carry the link on; the longer link is
+        // then compared with the node after it (oxydimethylenedibenzene).
+        if (IsLinkingAtom(p) || IsTwoEndedLink(p)) {
             SplitOrders(s);
-            AttachLinkingAtoms(s, p);
+            if (IsLinkingAtom(p)) {
+                AttachLinkingAtoms(s, p);
+            } else {
+                AttachTwoEndedLinks(s, p);
+            }
             for (int k = 0; k < p->count; ++k)
                 s->name += p->name;
             Remove(p);
             if (s->FreeValenceCount() >= 2 && !IsImine(s)) s->subtype = kSubBridge;
             changed = true;
-            continue;
-        }
-        if (IsTwoEndedLink(p)) {
-            SplitOrders(s);
-            for (int k = 0; k < p->count; ++k) {
-                LigandNode copy(static_cast<const nomToken&>(*p));
-                copy.count = 1;
-                copy.sites.clear();
-                copy.ClearLocantNames();
-                s->AttachPrefix(copy, std::string(), true);
-                s->name += p->name;
-            }
-            Remove(p);
-            if (s->FreeValenceCount() >= 2 && !IsImine(s)) s->subtype = kSubBridge;
-            changed = true;
+            again = true;
             continue;
         }
         const std::vector<LigandNode*> run = LocantRun(s, p, p->count);
