@@ -49,7 +49,7 @@ void LastFreeValenceToSite(LigandNode* n) {
 // A linking group left with one free valence gets its second at its default
 // atom, so that it still links on both sides.
 void RestoreSecondEnd(LigandNode* n) {
-    if (IsInfix(n) && n->FreeValenceCount() == 1) n->AddFreeValence(n->FindAtomWithHydrogens(1, 0, -1), 1);
+    if (IsInfix(n) && n->FreeValenceCount() == 1) n->AddDefaultFreeValence();
 }
 
 } // namespace
