@@ -27,7 +27,7 @@ bool StartsInfixChain(LigandNode* r) {
 }
 
 // A one-atom linking group whose free valence stands for two bonds (oxy)
-// takes them as two single ones.
+// takes them as two single ones before it joins a chain.
 void SplitOneAtomValence(LigandNode* n) {
     if (n->AtomCount() == 1 && n->FirstFreeValenceOrder() > 1) n->SplitFreeValences();
 }
@@ -59,33 +59,31 @@ bool nomTree::ChainInfixes(LigandNode*& current) {
     if (!StartsInfixChain(r)) return false;
     MergeAmbigs(r);
     SplitOneAtomValence(r);
+    // The group written before the receiver bonds to it at the site its last
+    // free valence leaves, so that the chain keeps one end on each side.
+    const auto join = [this](LigandNode* group, LigandNode* receiver) {
+        MergeAmbigs(group);
+        MergeAmbigs(receiver);
+        group->SplitFreeValences();
+        receiver->SplitFreeValences();
+        LastFreeValenceToSite(receiver);
+        RestoreSecondEnd(group);
+        receiver->AttachSubstituent(*group, std::string(), false);
+        receiver->name = group->name + "-" + receiver->name;
+        receiver->separator = group->separator;
+        Remove(group);
+    };
     // The bivalent groups before the linking group bond to it one by one.
     for (LigandNode* w = r->prev; w && (r->TotalFreeHydrogens() == 1 || r->FreeValenceCount() >= 2) &&
                                   w->FreeValenceCount() == 2 && w->count == 1;
-         w = r->prev) {
-        MergeAmbigs(w);
-        w->SplitFreeValences();
-        r->SplitFreeValences();
-        LastFreeValenceToSite(r);
-        RestoreSecondEnd(w);
-        r->AttachSubstituent(*w, std::string(), false);
-        r->name = w->name + "-" + r->name;
-        r->separator = w->separator;
-        Remove(w);
-    }
+         w = r->prev)
+        join(w, r);
     // So do the groups after it, each taking the chain so far.
     if (!IsMultiplier(r->prev)) {
         for (LigandNode* x = r->next; x && x->count == 1 && IsSubstituent(r) &&
                                       (IsInfix(x) || (IsRootLike(x) && x->FreeValenceCount() == 2));
              x = r->next) {
-            MergeAmbigs(x);
-            if (IsInfix(x)) SplitOneAtomValence(x);
-            LastFreeValenceToSite(x);
-            RestoreSecondEnd(r);
-            x->AttachSubstituent(*r, std::string(), false);
-            x->name = r->name + "-" + x->name;
-            x->separator = r->separator;
-            Remove(r);
+            join(r, x);
             r = x;
         }
     }
