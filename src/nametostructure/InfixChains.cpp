@@ -1,6 +1,8 @@
 // Chains of linking groups written one after another (oxymethyleneoxy,
 // carbonyloxy): each group bonds to the one before it, and the chain stands
-// as one bivalent bridge with a free valence at each end.
+// as one bivalent bridge with a free valence at each end. Also the carbonyl,
+// sulfonyl or thio that links on as a plain linking group when no repeated
+// unit chain was made of it (phenylenedicarbonyl).
 #include <iterator>
 
 #include "nametostructure/NameTree.h"
