@@ -62,14 +62,33 @@ int16_t UnlocatedAtom(LigandNode& copy, bool carbonGroup) {
 
 // A one-atom linking group such as oxy, whose one free valence of order 2
 // stands for its two bonds: copies of it carry the group on (phenylenedioxy).
+// So does a carbonyl or sulfonyl that links as a plain linking group
+// (phenylenedicarbonyl), by the atom that takes both bonds.
 bool IsLinkingAtom(LigandNode* p) {
-    return IsInfix(p) && p->AtomCount() == 1 && p->FreeValenceCount() >= 2 &&
-           p->FirstFreeValenceOrder() >= 2;
+    if (!IsInfix(p) || p->FreeValenceCount() < 2 || p->FirstFreeValenceOrder() < 2) return false;
+    return p->AtomCount() == 1 || (p->subtype == kSubInfix && p->freeValences.size() == 1 &&
+                                   p->TotalFreeHydrogens() == 0);
+}
+
+// A bivalent group with a single bond at each of two atoms (phenyleneoxy,
+// ethyleneoxy): each copy bonds by its last end and carries the link on by
+// its first.
+bool IsTwoEndedLink(const LigandNode* p) {
+    if (p->freeValences.size() != 2) return false;
+    for (const auto& [atom, order] : p->freeValences)
+        if (order != 1) return false;
+    return p->freeValences.begin()->first != p->freeValences.rbegin()->first;
 }
 
 bool Multiplies(LigandNode* s, LigandNode* p) {
     if (!(IsRootLike(s) || IsInfix(s)) || s->freeValences.empty() || !(IsRootLike(p) || IsInfix(p))) return false;
-    if ((IsSubstituent(p) && !IsLinkingAtom(p)) || p->count < 2 || s->count != 1) return false;
+    // A multiplied parent is written in the group's word; a word after a
+    // blank, or an anion whose site is its oxygen (ethylene diacetate,
+    // phenylenedimethylene diacetate), names the ester or salt partner
+    // instead: its copies would bond at a carbon.
+    if (p->separator == ' ' || (!p->sites.empty() && p->AtomElement(p->FirstSite()) == 8)) return false;
+    if ((IsSubstituent(p) && !IsLinkingAtom(p) && !IsTwoEndedLink(p)) || p->count < 2 || s->count != 1)
+        return false;
     const int valences = s->FreeValenceCount();
     return valences == p->count && (p->TotalFreeHydrogens() > 0 || IsLinkingAtom(p)) && s->sites.empty();
 }
@@ -78,15 +97,28 @@ bool Multiplies(LigandNode* s, LigandNode* p) {
 // move to the copies' other bonds.
 void AttachLinkingAtoms(LigandNode* s, LigandNode* p) {
     const int order = p->FirstFreeValenceOrder();
+    const int16_t atom = p->FirstFreeValenceAtom();
     for (int k = 0; k < p->count; ++k) {
         LigandNode copy(static_cast<const nomToken&>(*p));
         copy.count = 1;
         copy.sites.clear();
         copy.freeValences.clear();
         for (int bond = 0; bond < order; ++bond)
-            copy.AddFreeValence(0, 1);
+            copy.AddFreeValence(atom, 1);
         copy.ClearLocantNames();
         s->AttachPrefix(copy, std::string(), false);
+    }
+}
+
+// Copies of a two-ended link bond to each free valence of s by their last
+// end; their first ends become s's free valences.
+void AttachTwoEndedLinks(LigandNode* s, LigandNode* p) {
+    for (int k = 0; k < p->count; ++k) {
+        LigandNode copy(static_cast<const nomToken&>(*p));
+        copy.count = 1;
+        copy.sites.clear();
+        copy.ClearLocantNames();
+        s->AttachPrefix(copy, std::string(), true);
     }
 }
 
@@ -102,7 +134,9 @@ void SplitOrders(LigandNode* s) {
 } // namespace
 
 void nomTree::BuildMultipliedParents() {
-    for (LigandNode* s = root; s && s->next; s = s->next) {
+    bool again = false;
+    for (LigandNode* s = root; s && s->next; s = again ? s : s->next) {
+        again = false;
         LigandNode* p = s->next;
         // A group whose free valences are still yl endings (ethane-1,2-diyl)
         // and a counted linking group are built before they are compared.
@@ -119,14 +153,21 @@ void nomTree::BuildMultipliedParents() {
             if (opened) s->freeValences.clear();
             continue;
         }
-        if (IsLinkingAtom(p) && p->TotalFreeHydrogens() == 0) {
+        // Copies of a linking group carry the link on; the longer link is
+        // then compared with the node after it (oxydimethylenedibenzene).
+        if (IsLinkingAtom(p) || IsTwoEndedLink(p)) {
             SplitOrders(s);
-            AttachLinkingAtoms(s, p);
+            if (IsLinkingAtom(p)) {
+                AttachLinkingAtoms(s, p);
+            } else {
+                AttachTwoEndedLinks(s, p);
+            }
             for (int k = 0; k < p->count; ++k)
                 s->name += p->name;
             Remove(p);
             if (s->FreeValenceCount() >= 2 && !IsImine(s)) s->subtype = kSubBridge;
             changed = true;
+            again = true;
             continue;
         }
         const std::vector<LigandNode*> run = LocantRun(s, p, p->count);

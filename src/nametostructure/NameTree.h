@@ -135,6 +135,14 @@ public:
     void BuildAzoCompounds();
     void BuildRingAssemblies();
     void LinkInfixes();
+    // Linking groups written one after another (oxymethyleneoxy) bonded
+    // into one bridge, which becomes the current node; false when the
+    // pattern does not start at the node.
+    bool ChainInfixes(LigandNode*& current);
+    // A carbonyl, sulfonyl or thio that no other linking step took: before
+    // another linking group, or counted after a bivalent group, it links as
+    // a plain linking group; false when neither applies.
+    bool SettleRepeatedUnit(LigandNode* r);
     void ResolveTrailingAnions();
     void BuildFunctionalClassNames();
     void BuildAnhydrides();
