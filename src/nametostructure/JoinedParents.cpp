@@ -85,9 +85,53 @@ bool EsterifyHydroxyGroups(nomTree& tree, LigandNode* s, LigandNode* p, const st
     return true;
 }
 
+// A group with several free valences before a parent counted as often, whose
+// one site is where each copy bonds (1,4-phenylene diacetate, ethylene
+// dinitrate): each copy's site becomes its free valence and takes one of the
+// group's. The group may not be a locant run away from being the parent's
+// prefix, nor leave a copy without a free valence of its own.
+bool CarriesCopiesAtSites(LigandNode* s, LigandNode* p) {
+    if (!IsRootLike(s) || !IsSubstituent(s) || s->NetCharge() != 0 || s->count != 1) return false;
+    const int valences = s->FreeValenceCount();
+    if (valences < 2 || s->FirstFreeValenceOrder() >= valences) return false;
+    if (!IsRootLike(p) || IsSubstituent(p) || p->locants.count("~") || p->sites.empty() || !p->freeValences.empty())
+        return false;
+    if (p->SiteCount() >= valences || p->count != valences || FirstOfCountLocants(s, p)) return false;
+    // A chain with a named end bonds there only from a methylene group of
+    // a chain (or from a ring atom).
+    const int16_t from = s->FirstFreeValenceAtom();
+    if (from < 0) return false;
+    if (s->IsRingAtom(from)) return true;
+    return !p->locants.count("omega") || (s->AtomElement(from) == 6 && s->FreeHydrogens(from, false) == 2);
+}
+
+bool JoinCopiesAtSites(nomTree& tree, LigandNode* s, LigandNode* p) {
+    if (!CarriesCopiesAtSites(s, p)) return false;
+    tree.MergeAmbigs(s);
+    tree.MergeAmbigs(p);
+    if (!CarriesCopiesAtSites(s, p)) return false;
+    for (int k = 0; k < p->count; ++k) {
+        LigandNode copy(static_cast<const nomToken&>(*p));
+        copy.count = 1;
+        copy.SiteToFreeValence();
+        copy.ClearLocantNames();
+        s->AttachPrefix(copy, std::string(), false);
+    }
+    s->name += " " + p->name;
+    if (s->freeValences.empty()) {
+        s->type = kTypeRoot;
+        s->subtype = kSubRoot;
+    }
+    tree.Remove(p);
+    tree.changed = true;
+    return true;
+}
+
 } // namespace
 
 void nomTree::JoinAdjacentParents() {
+    for (LigandNode* s = root; s && s->next; s = s->next)
+        JoinCopiesAtSites(*this, s, s->next);
     for (LigandNode* s = root; s && s->next;) {
         LigandNode* p = s->next;
         if (p->separator != ' ' || p->next || !IsWholeNeutralParent(s, true) || !IsWholeNeutralParent(p)) {

@@ -67,11 +67,28 @@ bool IsLinkingAtom(LigandNode* p) {
            p->FirstFreeValenceOrder() >= 2;
 }
 
+// A parent with one site of its own after a carbon group of single bonds is
+// bonded at that site, which the joined-parents step does (ethylene
+// diacetate, 1,4-phenylene dinitrate): not multiplied here at hydrogens. A
+// parent whose chain end is a heteroatom with hydrogen, and one whose
+// locants stand before the group, still are.
+bool JoinsAtItsSite(LigandNode* s, LigandNode* p) {
+    if (p->SiteCount() != 1 || IsAminoAcidLike(p) || p->subtype == kSubAminoAcid) return false;
+    const int16_t from = s->FirstFreeValenceAtom();
+    if (from < 0 || s->AtomElement(from) != 6) return false;
+    const auto omega = p->locants.find("omega");
+    if (omega != p->locants.end() && p->AtomElement(omega->second) != 6 && p->FreeHydrogens(omega->second, false) > 0)
+        return false;
+    if (!LocantRun(s, p, p->count).empty()) return false;
+    return s->FirstFreeValenceOrder() < 2 || s->FirstFreeValenceOrder() != p->count;
+}
+
 bool Multiplies(LigandNode* s, LigandNode* p) {
     if (!(IsRootLike(s) || IsInfix(s)) || s->freeValences.empty() || !(IsRootLike(p) || IsInfix(p))) return false;
     if ((IsSubstituent(p) && !IsLinkingAtom(p)) || p->count < 2 || s->count != 1) return false;
     const int valences = s->FreeValenceCount();
-    return valences == p->count && (p->TotalFreeHydrogens() > 0 || IsLinkingAtom(p)) && s->sites.empty();
+    return valences == p->count && (p->TotalFreeHydrogens() > 0 || IsLinkingAtom(p)) && s->sites.empty() &&
+           !JoinsAtItsSite(s, p);
 }
 
 // Copies of a linking atom bond to each free valence of s; s's free valences

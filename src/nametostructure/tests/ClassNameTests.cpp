@@ -524,3 +524,18 @@ TEST(ClassNames, CountedLinkingAtomsMakeAChain) {
         {"1,7-phenylenediamine", "-"},
     });
 }
+
+// A group with two free valences before a parent counted twice bonds each
+// copy at the copy's own site (the acid oxygen of an anion), not at one of
+// its hydrogens; a methylene group, whose one double free valence carries
+// both copies, is left to the multiplied parents.
+TEST(ClassNames, GroupsBeforeCountedAnionsBondAtTheirSites) {
+    ExpectDescribed({
+        {"ethylene diacetate", "atoms=C:0:3,C:0:3,C:2:2,C:2:2,C:3:1,C:3:1,O:0:1,O:0:1,O:0:2,O:0:2\tbonds=2/0"},
+        {"1,4-phenylene diacetate",
+         "atoms=C:0:3,C:0:3,C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:3:1,C:3:1,O:0:1,O:0:1,O:0:2,O:0:2\tbonds=5/0"},
+        {"ethylene dinitrate", "atoms=C:2:2,C:2:2,N:0:3+1,N:0:3+1,O:0:1,O:0:1,O:0:1-1,O:0:1-1,O:0:2,O:0:2\tbonds=2/0"},
+        {"propane-1,2-diyl diacetate",
+         "atoms=C:0:3,C:0:3,C:1:3,C:2:2,C:3:1,C:3:1,C:3:1,O:0:1,O:0:1,O:0:2,O:0:2\tbonds=2/0"},
+    });
+}
