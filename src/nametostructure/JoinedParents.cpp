@@ -62,7 +62,7 @@ bool EsterifyHydroxyGroups(nomTree& tree, LigandNode* s, LigandNode* p, const st
     const int16_t site = p->FirstSite();
     const int16_t acid = site >= 0 ? p->NeighbourByBond(site, 0, 1, 8) : -1;
     if (oxygens.empty() || acid < 0 || p->sites.empty() || !p->freeValences.empty() ||
-        (locants.empty() && (p->count < 2 || p->count != static_cast<int>(oxygens.size()))))
+        (locants.empty() && p->count != static_cast<int>(oxygens.size())))
         return false;
     const auto keptSites = s->sites;
     const auto unitSites = p->sites;
@@ -83,6 +83,16 @@ bool EsterifyHydroxyGroups(nomTree& tree, LigandNode* s, LigandNode* p, const st
     tree.Remove(p);
     tree.changed = true;
     return true;
+}
+
+// An anion of one acid group, written once after a parent without nitrogen
+// (a base with an acid anion names its salt), names the ester of the
+// parent's hydroxy group when it has just one (cholesterol acetate, phenol
+// acetate); with more, which one is meant is not said, and the pair is
+// left alone.
+bool NamesEsterOfLoneHydroxyGroup(LigandNode* s, LigandNode* p) {
+    return p->count == 1 && p->SiteCount() == 1 && s->FindElementWithCharge(7, 0, -1) < 0 &&
+           s->AcceptsAcidPartner(*p);
 }
 
 // A group with several free valences before a parent counted as often, whose
@@ -156,7 +166,8 @@ void nomTree::JoinAdjacentParents() {
         if (!IsRootLike(s) || IsSubstituent(s) || s->NetCharge() != 0 || !s->next || s->next->separator != ' ')
             continue;
         if (!IsLocant(s->next)) {
-            if (s->next->count > 1) EsterifyHydroxyGroups(*this, s, s->next, {});
+            if (s->next->count > 1 || NamesEsterOfLoneHydroxyGroup(s, s->next))
+                EsterifyHydroxyGroups(*this, s, s->next, {});
             continue;
         }
         LigandNode* p = s->next;

@@ -198,11 +198,16 @@ TEST(ClassNames, LocantsBetweenParentsNameTheFirst) {
 }
 
 // Without locants an ester of a polyol needs one acid unit for each
-// hydroxy group; fewer leave the name refused, not a guessed isomer.
+// hydroxy group; fewer leave the name refused, not a guessed isomer. An
+// alcohol with one hydroxy group takes an anion written once (ethanol
+// acetate is ethyl acetate).
 TEST(ClassNames, CountedEstersTakeEveryHydroxyGroup) {
     ExpectDescribed({
         {"glycerol diacetate", "-"},
-        {"ethanol acetate", "-"},
+        {"glycerol acetate", "-"},
+        {"ethanol acetate", "atoms=C:0:3,C:2:2,C:3:1,C:3:1,O:0:1,O:0:2\tbonds=1/0"},
+        {"phenol benzoate",
+         "atoms=C:0:3,C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,O:0:1,O:0:2\tbonds=7/0"},
     });
 }
 
