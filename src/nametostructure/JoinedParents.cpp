@@ -115,11 +115,27 @@ bool CarriesCopiesAtSites(LigandNode* s, LigandNode* p) {
     return !p->locants.count("omega") || (s->AtomElement(from) == 6 && s->FreeHydrogens(from, false) == 2);
 }
 
+// A word of one site after a bivalent group, without a count of its own,
+// stands for both ends of the group (ethylene nitrate is the dinitrate).
+bool TakesBothEnds(const LigandNode* s, const LigandNode* p) {
+    return s->FreeValenceCount() == 2 && p->SiteCount() == 1 && p->count == 1 && !p->countGiven &&
+           p->separator == ' ';
+}
+
 bool JoinCopiesAtSites(nomTree& tree, LigandNode* s, LigandNode* p) {
-    if (!CarriesCopiesAtSites(s, p)) return false;
+    const bool bothEnds = TakesBothEnds(s, p);
+    if (bothEnds) p->count = 2;
+    if (!CarriesCopiesAtSites(s, p)) {
+        if (bothEnds) p->count = 1;
+        return false;
+    }
     tree.MergeAmbigs(s);
     tree.MergeAmbigs(p);
-    if (!CarriesCopiesAtSites(s, p)) return false;
+    if (!CarriesCopiesAtSites(s, p)) {
+        if (bothEnds) p->count = 1;
+        return false;
+    }
+    if (bothEnds) p->DropChainEndNames();
     for (int k = 0; k < p->count; ++k) {
         LigandNode copy(static_cast<const nomToken&>(*p));
         copy.count = 1;
