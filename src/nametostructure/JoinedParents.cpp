@@ -153,11 +153,66 @@ bool JoinCopiesAtSites(nomTree& tree, LigandNode* s, LigandNode* p) {
     return true;
 }
 
+bool HasDonorAtom(const LigandNode* n) {
+    for (int16_t a = 0; a < n->AtomCount(); ++a)
+        switch (n->AtomElement(a)) {
+        case 7: case 8: case 15: case 16: case 33:
+            return true;
+        default:
+            break;
+        }
+    return false;
+}
+
+bool IsAlkaliOrAlkalineEarth(int z) {
+    for (const int first : {3, 11, 19, 37, 55, 87})
+        if (z == first || z == first + 1) return true;
+    return false;
+}
+
+// Neutral ligands written before a one-atom metal (tetrakis(triphenyl-
+// phosphine)palladium(0), triphenylphosphine palladium) stand beside it as
+// separate components, one a count, with no bond drawn; the metal's word
+// keeps its charge for the anions after it. A ligand gives a lone pair (a
+// nitrogen, phosphorus, arsenic, oxygen or sulfur atom) and is no acid; an
+// alkali or alkaline-earth metal after a neutral word names a salt, which
+// the salt steps make or refuse (benzene sodium).
+bool IsLigandOfMetal(LigandNode* s, const LigandNode* p) {
+    return IsRootLike(s) && !IsSubstituent(s) && s->NetCharge() == 0 && s->sites.empty() && s->count >= 1 &&
+           HasDonorAtom(s) && s->AcidHydroxyls().Count() == 0 && !IsMetal(s) && IsMetal(p) && !IsSubstituent(p) &&
+           p->count == 1 && p->sites.empty() && p->AtomCount() == 1 &&
+           !IsAlkaliOrAlkalineEarth(p->AtomElement(0));
+}
+
+bool JoinLigandsToMetal(nomTree& tree, LigandNode* s, LigandNode* p) {
+    if (!IsLigandOfMetal(s, p)) return false;
+    tree.MergeAmbigs(s);
+    tree.MergeAmbigs(p);
+    if (!IsLigandOfMetal(s, p)) return false;
+    const LigandNode unit(static_cast<const nomToken&>(*s));
+    for (int k = 0; k < s->count; ++k) {
+        LigandNode copy(unit);
+        p->AddComponent(copy);
+    }
+    p->name = s->name + p->name;
+    p->separator = s->separator;
+    tree.Remove(s);
+    tree.changed = true;
+    return true;
+}
+
 } // namespace
 
 void nomTree::JoinAdjacentParents() {
-    for (LigandNode* s = root; s && s->next; s = s->next)
-        JoinCopiesAtSites(*this, s, s->next);
+    for (LigandNode* s = root; s && s->next;) {
+        LigandNode* p = s->next;
+        if (JoinLigandsToMetal(*this, s, p)) {
+            s = p;
+            continue;
+        }
+        JoinCopiesAtSites(*this, s, p);
+        s = s->next;
+    }
     for (LigandNode* s = root; s && s->next;) {
         LigandNode* p = s->next;
         if (p->separator != ' ' || p->next || !IsWholeNeutralParent(s, true) || !IsWholeNeutralParent(p)) {

@@ -546,3 +546,17 @@ TEST(ClassNames, GroupsBeforeCountedAnionsBondAtTheirSites) {
          "atoms=C:0:3,C:0:3,C:1:3,C:2:2,C:3:1,C:3:1,C:3:1,O:0:1,O:0:1,O:0:2,O:0:2\tbonds=2/0"},
     });
 }
+
+// Neutral ligands before a metal stand beside it, one component a count, with
+// no bond drawn; the metal keeps its charge for the anion after it.
+TEST(ClassNames, LigandsBeforeAMetalAreItsComponents) {
+    ExpectDescribed({
+        {"pyridine palladium", "atoms=C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,N:0:2,Pd:0:0\tbonds=3/0"},
+        {"tetrakis(acetonitrile)copper(I) hexafluorophosphate",
+         "atoms=C:0:2,C:0:2,C:0:2,C:0:2,C:3:1,C:3:1,C:3:1,C:3:1,Cu:0:0+1,F:0:1,F:0:1,F:0:1,F:0:1,F:0:1,F:0:1,N:0:1,N:0:1,"
+         "N:0:1,N:0:1,P:0:6-1\tbonds=0/4"},
+        {"tetrakis(pyridine)copper(II) sulfate",
+         "atoms=C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,"
+         "C:1:2,C:1:2,Cu:0:0+2,N:0:2,N:0:2,N:0:2,N:0:2,O:0:1,O:0:1,O:0:1-1,O:0:1-1,S:0:4\tbonds=14/0"},
+    });
+}
