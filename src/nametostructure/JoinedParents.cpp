@@ -95,17 +95,26 @@ bool NamesEsterOfLoneHydroxyGroup(LigandNode* s, LigandNode* p) {
            s->AcceptsAcidPartner(*p);
 }
 
+// A carbon group with one double free valence (methylene, benzylidene)
+// takes two anions at their acid oxygens, one a bond (methylene diacetate).
+bool BondsThroughAcidChalcogen(LigandNode* s, LigandNode* p) {
+    const int16_t from = s->FirstFreeValenceAtom();
+    const int16_t site = p->FirstSite();
+    if (s->freeValences.size() != 1 || from < 0 || s->AtomElement(from) != 6 || site < 0) return false;
+    return p->AtomElement(site) == 8 || p->AtomElement(site) == 16;
+}
+
 // A group with several free valences before a parent counted as often, whose
 // one site is where each copy bonds (1,4-phenylene diacetate, ethylene
 // dinitrate): each copy's site becomes its free valence and takes one of the
 // group's. The group may not be a locant run away from being the parent's
 // prefix, nor leave a copy without a free valence of its own.
 bool CarriesCopiesAtSites(LigandNode* s, LigandNode* p) {
-    if (!IsRootLike(s) || !IsSubstituent(s) || s->NetCharge() != 0 || s->count != 1) return false;
+    if (!(IsRootLike(s) || IsInfix(s)) || !IsSubstituent(s) || s->NetCharge() != 0 || s->count != 1) return false;
     const int valences = s->FreeValenceCount();
-    if (valences < 2 || s->FirstFreeValenceOrder() >= valences) return false;
     if (!IsRootLike(p) || IsSubstituent(p) || p->locants.count("~") || p->sites.empty() || !p->freeValences.empty())
         return false;
+    if (valences < 2 || (s->FirstFreeValenceOrder() >= valences && !BondsThroughAcidChalcogen(s, p))) return false;
     if (p->SiteCount() >= valences || p->count != valences || FirstOfCountLocants(s, p)) return false;
     // A chain with a named end bonds there only from a methylene group of
     // a chain (or from a ring atom).
@@ -136,6 +145,7 @@ bool JoinCopiesAtSites(nomTree& tree, LigandNode* s, LigandNode* p) {
         return false;
     }
     if (bothEnds) p->DropChainEndNames();
+    s->SplitFreeValences();
     for (int k = 0; k < p->count; ++k) {
         LigandNode copy(static_cast<const nomToken&>(*p));
         copy.count = 1;

@@ -67,11 +67,12 @@ bool IsLinkingAtom(LigandNode* p) {
            p->FirstFreeValenceOrder() >= 2;
 }
 
-// A parent with one site of its own after a carbon group of single bonds is
-// bonded at that site, which the joined-parents step does (ethylene
-// diacetate, 1,4-phenylene dinitrate): not multiplied here at hydrogens. A
-// parent whose chain end is a heteroatom with hydrogen, and one whose
-// locants stand before the group, still are.
+// A parent with one site of its own after a carbon group of single bonds,
+// or whose site is an acid oxygen or sulfur, is bonded at that site, which
+// the joined-parents step does (ethylene diacetate, methylene diacetate):
+// not multiplied here at hydrogens. A parent whose chain end is a
+// heteroatom with hydrogen, and one whose locants stand before the group,
+// still are.
 bool JoinsAtItsSite(LigandNode* s, LigandNode* p) {
     if (p->SiteCount() != 1 || IsAminoAcidLike(p) || p->subtype == kSubAminoAcid) return false;
     const int16_t from = s->FirstFreeValenceAtom();
@@ -80,7 +81,8 @@ bool JoinsAtItsSite(LigandNode* s, LigandNode* p) {
     if (omega != p->locants.end() && p->AtomElement(omega->second) != 6 && p->FreeHydrogens(omega->second, false) > 0)
         return false;
     if (!LocantRun(s, p, p->count).empty()) return false;
-    return s->FirstFreeValenceOrder() < 2 || s->FirstFreeValenceOrder() != p->count;
+    const int site = p->AtomElement(p->FirstSite());
+    return s->FirstFreeValenceOrder() < 2 || s->FirstFreeValenceOrder() != p->count || site == 8 || site == 16;
 }
 
 bool Multiplies(LigandNode* s, LigandNode* p) {

@@ -532,11 +532,13 @@ TEST(ClassNames, CountedLinkingAtomsMakeAChain) {
 
 // A group with two free valences before a parent counted twice bonds each
 // copy at the copy's own site (the acid oxygen of an anion), not at one of
-// its hydrogens; a methylene group, whose one double free valence carries
-// both copies, is left to the multiplied parents. Written once without a
-// count, the anion stands for both ends (ethylene nitrate is the dinitrate).
+// its hydrogens; so does a methylene group, whose one double free valence
+// carries both copies. Written once without a count, the anion stands for
+// both ends (ethylene nitrate is the dinitrate).
 TEST(ClassNames, GroupsBeforeCountedAnionsBondAtTheirSites) {
     ExpectDescribed({
+        {"methylene diacetate", "atoms=C:0:3,C:0:3,C:2:2,C:3:1,C:3:1,O:0:1,O:0:1,O:0:2,O:0:2\tbonds=2/0"},
+        {"methylene dinitrate", "atoms=C:2:2,N:0:3+1,N:0:3+1,O:0:1,O:0:1,O:0:1-1,O:0:1-1,O:0:2,O:0:2\tbonds=2/0"},
         {"ethylene nitrate", "atoms=C:2:2,C:2:2,N:0:3+1,N:0:3+1,O:0:1,O:0:1,O:0:1-1,O:0:1-1,O:0:2,O:0:2\tbonds=2/0"},
         {"ethylene diacetate", "atoms=C:0:3,C:0:3,C:2:2,C:2:2,C:3:1,C:3:1,O:0:1,O:0:1,O:0:2,O:0:2\tbonds=2/0"},
         {"1,4-phenylene diacetate",
