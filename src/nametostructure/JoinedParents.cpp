@@ -2,7 +2,11 @@
 // the first parent (one it lacks is an error of the name) and, before an acid
 // anion, the hydroxy groups that it esterifies (D-glucose 6-phosphate); a
 // whole neutral parent after another as a word of its own is a further
-// component of it (ethanamine borane), not a group bonded into it.
+// component of it (ethanamine borane), not a group bonded into it; a group
+// with several free valences takes copies of the anion after it at their
+// acid oxygens (ethylene diacetate); neutral ligands before a metal stand
+// beside it (tetrakis(triphenylphosphine)palladium(0)).
+#include <string>
 #include <vector>
 
 #include "nametostructure/NameTree.h"
@@ -211,8 +215,51 @@ bool JoinLigandsToMetal(nomTree& tree, LigandNode* s, LigandNode* p) {
     return true;
 }
 
+// A whole neutral parent after another as a word of its own, a one-atom
+// part or a chain, is a further component of it (ethanamine borane).
+bool JoinNeutralAdduct(nomTree& tree, LigandNode* s, LigandNode* p) {
+    if (p->separator != ' ' || p->next || !IsWholeNeutralParent(s, true) || !IsWholeNeutralParent(p)) return false;
+    tree.MergeAmbigs(s);
+    tree.MergeAmbigs(p);
+    // Only a one-atom part or a chain is taken so (benzene after a parent is
+    // no addend).
+    if (!IsWholeNeutralParent(s, true) || !IsWholeNeutralParent(p) ||
+        (HeavyAtoms(p) != 1 && !p->locants.count("omega")))
+        return false;
+    s->AddComponent(*p);
+    s->name += " " + p->name;
+    tree.Remove(p);
+    tree.changed = true;
+    return true;
+}
+
+// Locants between two parents name atoms of the first, whose hydroxy groups
+// there the acid anion after them esterifies; without locants, an anion
+// counted once for each hydroxy group esterifies them all. A locant the
+// first parent lacks is an error of the name.
+void JoinAtHydroxyGroups(nomTree& tree, LigandNode* s) {
+    if (!IsRootLike(s) || IsSubstituent(s) || s->NetCharge() != 0 || !s->next || s->next->separator != ' ') return;
+    if (!IsLocant(s->next)) {
+        if (s->next->count > 1 || NamesEsterOfLoneHydroxyGroup(s, s->next)) EsterifyHydroxyGroups(tree, s, s->next, {});
+        return;
+    }
+    LigandNode* p = s->next;
+    while (IsLocant(p))
+        p = p->next;
+    if (!p || !(IsRootLike(p) || IsInfix(p)) || IsSubstituent(p)) return;
+    std::vector<LigandNode*> locants;
+    for (LigandNode* l = s->next; l != p; l = l->next) {
+        if (s->FindLocant(l->name, false, false) < 0) throw ChemNameExceptionVerbose(2, "Could not identify locant");
+        locants.push_back(l);
+    }
+    EsterifyHydroxyGroups(tree, s, p, locants);
+}
+
 } // namespace
 
+// Each pair of a parent and the parent after it, in three walks: ligands
+// before a metal and groups before counted anions; neutral adducts; esters
+// of hydroxy groups, with the locants between the two.
 void nomTree::JoinAdjacentParents() {
     for (LigandNode* s = root; s && s->next;) {
         LigandNode* p = s->next;
@@ -223,44 +270,8 @@ void nomTree::JoinAdjacentParents() {
         JoinCopiesAtSites(*this, s, p);
         s = s->next;
     }
-    for (LigandNode* s = root; s && s->next;) {
-        LigandNode* p = s->next;
-        if (p->separator != ' ' || p->next || !IsWholeNeutralParent(s, true) || !IsWholeNeutralParent(p)) {
-            s = p;
-            continue;
-        }
-        MergeAmbigs(s);
-        MergeAmbigs(p);
-        // Only a one-atom part or a chain is taken so (benzene after a parent is
-        // no addend).
-        if (!IsWholeNeutralParent(s, true) || !IsWholeNeutralParent(p) ||
-            (HeavyAtoms(p) != 1 && !p->locants.count("omega"))) {
-            s = p;
-            continue;
-        }
-        s->AddComponent(*p);
-        s->name += " " + p->name;
-        Remove(p);
-        changed = true;
-    }
-    for (LigandNode* s = root; s; s = s->next) {
-        if (!IsRootLike(s) || IsSubstituent(s) || s->NetCharge() != 0 || !s->next || s->next->separator != ' ')
-            continue;
-        if (!IsLocant(s->next)) {
-            if (s->next->count > 1 || NamesEsterOfLoneHydroxyGroup(s, s->next))
-                EsterifyHydroxyGroups(*this, s, s->next, {});
-            continue;
-        }
-        LigandNode* p = s->next;
-        while (IsLocant(p))
-            p = p->next;
-        if (!p || !(IsRootLike(p) || IsInfix(p)) || IsSubstituent(p)) continue;
-        std::vector<LigandNode*> locants;
-        for (LigandNode* l = s->next; l != p; l = l->next) {
-            if (s->FindLocant(l->name, false, false) < 0)
-                throw ChemNameExceptionVerbose(2, "Could not identify locant");
-            locants.push_back(l);
-        }
-        EsterifyHydroxyGroups(*this, s, p, locants);
-    }
+    for (LigandNode* s = root; s && s->next;)
+        if (!JoinNeutralAdduct(*this, s, s->next)) s = s->next;
+    for (LigandNode* s = root; s; s = s->next)
+        JoinAtHydroxyGroups(*this, s);
 }
