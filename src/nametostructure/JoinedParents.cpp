@@ -168,13 +168,10 @@ bool JoinCopiesAtSites(nomTree& tree, LigandNode* s, LigandNode* p) {
 }
 
 bool HasDonorAtom(const LigandNode* n) {
-    for (int16_t a = 0; a < n->AtomCount(); ++a)
-        switch (n->AtomElement(a)) {
-        case 7: case 8: case 15: case 16: case 33:
-            return true;
-        default:
-            break;
-        }
+    for (int16_t a = 0; a < n->AtomCount(); ++a) {
+        const int z = n->AtomElement(a);
+        if (z == 7 || z == 8 || z == 15 || z == 16 || z == 33) return true;
+    }
     return false;
 }
 
