@@ -80,6 +80,24 @@ bool IsTwoEndedLink(const LigandNode* p) {
     return p->freeValences.begin()->first != p->freeValences.rbegin()->first;
 }
 
+// A parent with one site of its own after a carbon group of single bonds,
+// or whose site is an acid oxygen or sulfur, is bonded at that site, which
+// the joined-parents step does (ethylene diacetate, methylene diacetate):
+// not multiplied here at hydrogens. A parent whose chain end is a
+// heteroatom with hydrogen, and one whose locants stand before the group,
+// still are.
+bool JoinsAtItsSite(LigandNode* s, LigandNode* p) {
+    if (p->SiteCount() != 1 || IsAminoAcidLike(p) || p->subtype == kSubAminoAcid) return false;
+    const int16_t from = s->FirstFreeValenceAtom();
+    if (from < 0 || s->AtomElement(from) != 6) return false;
+    const auto omega = p->locants.find("omega");
+    if (omega != p->locants.end() && p->AtomElement(omega->second) != 6 && p->FreeHydrogens(omega->second, false) > 0)
+        return false;
+    if (!LocantRun(s, p, p->count).empty()) return false;
+    const int site = p->AtomElement(p->FirstSite());
+    return s->FirstFreeValenceOrder() < 2 || s->FirstFreeValenceOrder() != p->count || site == 8 || site == 16;
+}
+
 bool Multiplies(LigandNode* s, LigandNode* p) {
     if (!(IsRootLike(s) || IsInfix(s)) || s->freeValences.empty() || !(IsRootLike(p) || IsInfix(p))) return false;
     // A multiplied parent is written in the group's word; a word after a
@@ -90,7 +108,8 @@ bool Multiplies(LigandNode* s, LigandNode* p) {
     if ((IsSubstituent(p) && !IsLinkingAtom(p) && !IsTwoEndedLink(p)) || p->count < 2 || s->count != 1)
         return false;
     const int valences = s->FreeValenceCount();
-    return valences == p->count && (p->TotalFreeHydrogens() > 0 || IsLinkingAtom(p)) && s->sites.empty();
+    return valences == p->count && (p->TotalFreeHydrogens() > 0 || IsLinkingAtom(p)) && s->sites.empty() &&
+           !JoinsAtItsSite(s, p);
 }
 
 // Copies of a linking atom bond to each free valence of s; s's free valences
