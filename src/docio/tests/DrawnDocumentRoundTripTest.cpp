@@ -21,7 +21,6 @@
 #include "clipboard/portable/ExportText.h"
 #include "core/kvCore.h"
 #include "core/kvIsotopes.h"
-#include "core/kvPeriodicTable.h"
 #include "docio/tests/ReadStandIns.h"
 #include "docio/tests/portable/TreeBytes.h"
 #include "docio/DocumentReading.h"
@@ -57,6 +56,7 @@
 #include "interchange/SVXBinaryStream.h"
 #include "interchange/SVXDataSource.h"
 #include "interchange/SVXDocument.h"
+#include "layout/SDG_Run.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "shell/DocWindow.h"
@@ -191,6 +191,8 @@ protected:
         Elements_SetHost(host);
         Elements_Clear();
         Elements_Load();
+        kvCore_Init(); // the core's periodic table, as the program's start-up loads it
+        SDG_InstallForStructRecords(); // structures read without positions are laid out
         drawn_ = std::make_unique<Document>();
         Document_ComputeExtent(drawn_.get()); // as its window gives it the page
         drawn_->SuspendUndo();
@@ -869,7 +871,6 @@ TEST_F(DrawnDocumentRoundTrip, PastedLabelsAreScaledWithTheirStructure) {
         for (const TextStyleRun& r : text->StyleRuns()) EXPECT_NEAR(r.size, 240 / factor, 1e-6);
     }
 
-    if (kvPeriodicTable::Instance().Count() <= 0) kvPeriodicTable::Instance().LoadBuiltIn();
     auto target = std::make_unique<Document>();
     target->SuspendUndo();
     target->SetSetting(SVXProp::BondLength, SVSettingValue::FromDouble(own));
