@@ -141,15 +141,6 @@ void AttachTwoEndedLinks(LigandNode* s, LigandNode* p) {
     }
 }
 
-// Free valences of order above 1 become that many single ones on their atom.
-void SplitOrders(LigandNode* s) {
-    LigandNode::AtomCounts single;
-    for (const auto& [atom, order] : s->freeValences)
-        for (int k = 0; k < order; ++k)
-            single.emplace(atom, static_cast<int16_t>(1));
-    s->freeValences = single;
-}
-
 } // namespace
 
 void nomTree::BuildMultipliedParents() {
@@ -175,7 +166,7 @@ void nomTree::BuildMultipliedParents() {
         // Copies of a linking group carry the link on; the longer link is
         // then compared with the node after it (oxydimethylenedibenzene).
         if (IsLinkingAtom(p) || IsTwoEndedLink(p)) {
-            SplitOrders(s);
+            s->SplitFreeValences();
             if (IsLinkingAtom(p)) {
                 AttachLinkingAtoms(s, p);
             } else {
@@ -192,7 +183,7 @@ void nomTree::BuildMultipliedParents() {
         const std::vector<LigandNode*> run = LocantRun(s, p, p->count);
         const int16_t from = s->FirstFreeValenceAtom();
         const bool carbonGroup = from >= 0 && s->AtomElement(from) == 6;
-        SplitOrders(s);
+        s->SplitFreeValences();
         std::string written;
         for (int k = 0; k < p->count; ++k) {
             LigandNode copy(static_cast<const nomToken&>(*p));
