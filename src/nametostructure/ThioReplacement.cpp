@@ -64,8 +64,16 @@ bool OperatorApplies(LigandNode* t, LigandNode* n) {
 // is no word.
 LigandNode* nomTree::ReadAsLinkingSulfur(LigandNode* t) {
     const LigandNode* counted = IsMultiplier(t->prev) ? t->prev->prev : nullptr;
-    const bool between = IsRootLike(t->prev) || (counted && (IsRootLike(counted) || IsInfix(counted))) ||
-                         (t->next && (IsMultiplier(t->next) || t->next->count > 1));
+    // After a parent and a locant of its own (naphthalene-2-thio) it links
+    // the parent at that atom, as oxy does.
+    LigandNode* parent = IsLocant(t->prev) ? t->prev->prev : nullptr;
+    const bool afterParentLocant = IsRootLike(parent) && !IsSubstituent(parent) &&
+                                   parent->FindLocant(t->prev->name, false, false) >= 0;
+    // A group still ending in its yl suffix (naphthalen-2-ylthio) is a
+    // group all the same.
+    const bool between = IsRootLike(t->prev) || IsYlSuffix(t->prev) ||
+                         (counted && (IsRootLike(counted) || IsInfix(counted))) ||
+                         (t->next && (IsMultiplier(t->next) || t->next->count > 1)) || afterParentLocant;
     LigandNode* read = ReplaceByAlternative(t);
     if (!between && IsInfix(read)) {
         read->type = kTypeUnknown;

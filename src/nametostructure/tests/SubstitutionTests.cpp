@@ -321,3 +321,15 @@ TEST(Substitution, RepeatedLinkingUnitsMakeAChainWithTwoEnds) {
         {"methyltrithiomethane", "dimethyl trisulfide"},
     });
 }
+
+// Thio after a group, or after a parent and a locant of its own, links them as
+// oxy does; read as the thio operator it made a thioacid of the parent after it.
+TEST(Substitution, ThioAfterAGroupOrAParentLocantLinks) {
+    ExpectSameAs({
+        {"(naphthalen-2-ylthio)acetic acid", "(naphthalen-2-ylsulfanyl)acetic acid"},
+        {"2-(pyridin-2-ylthio)ethanol", "2-(pyridin-2-ylsulfanyl)ethanol"},
+        {"(naphthalene-2-thio)acetic acid", "(naphthalen-2-ylsulfanyl)acetic acid"},
+        {"4-(pyridine-2-thio)aniline", "4-(pyridin-2-ylsulfanyl)aniline"},
+        {"(phenylthio)acetic acid", "(phenylsulfanyl)acetic acid"},
+    });
+}
