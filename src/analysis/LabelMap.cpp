@@ -42,7 +42,7 @@ SVLabelMap::SVLabelMap(SvSelection& selection, uint32_t options) {
     for (SVObject* object : InDrawingOrder(selection.SelectedAtoms())) {
         auto* atom = dynamic_cast<SVAtom*>(object);
         if (!atom) continue;
-        if (atom->nodeType == NodeType::AttachmentPoint && !(options & LabelMapOption::AttachmentPoints)) continue;
+        if (atom->nodeType == NodeType::ConnectionPoint && !(options & LabelMapOption::AttachmentPoints)) continue;
         if (atoms.size() >= 32000) break;
         if (HasReadableLabel(atom) && MergeExpansion(atom, options)) continue;
         AddSingle(selection, atom);
@@ -224,10 +224,10 @@ ConnTable SVLabelMap::Table() const {
         record.begin = entry.first < 0 ? int16_t(-1) : entry.first;
         record.end = entry.second < 0 ? int16_t(-1) : entry.second;
         record.order = static_cast<int8_t>(entry.order >= 1 && entry.order <= 4 ? entry.order : 1);
-        if (record.order == 1)
-            record.style = static_cast<int8_t>(entry.display);
-        else
-            record.style = entry.display == 64 ? int8_t(64) : int8_t(1); // delocalised, or plain
+        // A single bond keeps a single-bond style (plain otherwise); other orders keep their bits
+        // (a double bond's side, its either mark, delocalisation).
+        const bool singleStyle = entry.display >= 1 && entry.display <= 17;
+        record.style = record.order == 1 && !singleStyle ? int8_t(1) : static_cast<int8_t>(entry.display);
         table.bonds.push_back(record);
         for (int16_t end : {record.begin, record.end})
             if (end >= 0) table.atoms[size_t(end)].bonds.push_back(static_cast<int32_t>(j));

@@ -43,7 +43,7 @@ namespace LabelMapOption {
 constexpr uint32_t ExpandAll = 1;         // every label whose parse succeeds, not only those that expand
 constexpr uint32_t DelocalisedBonds = 2;  // delocalised bonds enter with order 2 and display 64
 constexpr uint32_t HydrogenMarks = 4;     // an extra entry for a hydrogen dot or dash
-constexpr uint32_t AttachmentPoints = 8;  // attachment points are included
+constexpr uint32_t AttachmentPoints = 8;  // external connection points are included
 } // namespace LabelMapOption
 
 class SVLabelMap {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/ChemicalAnalysis.h"
-#include "analysis/LabelExpansion.h"
+#include "analysis/LabelMap.h"
 #include "analysis/ReactionMap.h"
 #include "analysis/portable/ConnTable.h"
 #include "analysis/portable/ReactionCoreMapping.h"
@@ -19,6 +19,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "framework/Handle.h"
+#include "palettes/selection/SelectionKinds.h"
 #include "palettes/selection/SvSelection.h"
 #include "shell/BusyCursor.h"
 #include "shell/DocumentBinding.h"
@@ -43,12 +44,15 @@ struct MappingRun {
     int32_t AutomaticCount() const { return map ? int32_t(map->pairs.Automatic().size()) : 0; }
 };
 
-// One side converted for the core: the drawn atom and bond of every record.
+// One side converted for the core: the label map of its atoms and bonds, and its records.
 struct SideTable {
+    std::unique_ptr<SvSetSelection> selection;
+    std::unique_ptr<SVLabelMap> map;
     ConnTable table;
-    std::vector<SVAtom*> atoms;
-    std::vector<SVBond*> bonds;
-    std::map<const SVAtom*, int16_t> index;
+    std::vector<SVAtom*> atoms; // the drawn atom of each record, none for an expansion's atoms
+
+    int32_t IndexOf(const SVAtom* atom) const { return map->IndexOf(atom); }
+    const std::vector<SVBond*>& Bonds() const { return map->bondOfEntry; }
 };
 
 AtomSet FragmentOf(SVAtom* atom) {
@@ -128,93 +132,25 @@ void ClearEarlierMarks(MappingRun& run, bool afterPair) {
         if (run.selection.Contains(bond) && bond->reactionParticipation != 0) SetParticipation(run, bond, 0);
 }
 
-AtomRecord RecordOf(SVAtom& atom) {
-    AtomRecord record;
-    if (SVAtom::HasLabelText(&atom)) record.symbol = atom.Label()->Text();
-    record.element = ReactionMap_ElementOf(atom);
-    record.y = atom.position.y;
-    record.x = atom.position.x;
-    record.isotope = atom.isotope;
-    record.charge = atom.charge;
-    record.hydrogens = -1; // as many as the valence leaves: a drawn atom states no count
-    return record;
-}
-
 LabelParser* ParserOf(SVAtom& atom) {
     if (!SVAtom::HasLabelText(&atom)) return nullptr;
-    auto parser = [&atom] { return dynamic_cast<LabelParser*>(atom.Label()->Parser()); };
-    if (!parser()) Analysis_OfDrawing(atom.GetDrawing()); // brings the label's parse up to date
-    return parser();
+    return Analysis_EnsureLabelParser(atom.Label()->Object(), &atom, false);
 }
 
-void AddBondRecord(SideTable& work, SVBond* bond, int16_t a, int16_t b, int8_t order, int8_t style) {
-    BondRecord record;
-    record.begin = a;
-    record.end = b;
-    record.order = order;
-    record.style = style;
-    const auto index = int16_t(work.bonds.size());
-    work.bonds.push_back(bond);
-    work.table.bonds.push_back(record);
-    work.table.atoms[size_t(a)].bonds.push_back(index);
-    work.table.atoms[size_t(b)].bonds.push_back(index);
-}
-
-// A label that stands for several atoms and hangs on its structure by one bond: its atoms become
-// records (only the one the outside bond reaches is the drawn atom), its inner bonds bond records
-// without a drawn bond. False for any other atom.
-bool AppendExpansion(SideTable& work, SVAtom& atom) {
-    LabelParser* parser = ParserOf(atom);
-    if (!parser || parser->Fragment().atoms.size() < 2) return false;
-    const ConnTable expansion = Labels_ConnTableOf(parser->Fragment());
-    int32_t attachment = -1, outside = 0;
-    for (const BondRecord& bond : expansion.bonds)
-        if (bond.begin < 0) {
-            ++outside;
-            attachment = bond.end;
-        }
-    const auto offset = int32_t(work.atoms.size());
-    if (outside != 1 || attachment < 0 || attachment >= int32_t(expansion.atoms.size()) ||
-        offset + int32_t(expansion.atoms.size()) > 32000)
-        return false;
-    for (size_t i = 0; i < expansion.atoms.size(); ++i) {
-        AtomRecord record = expansion.atoms[i];
-        record.bonds.clear();
-        work.table.atoms.push_back(record);
-        work.atoms.push_back(int32_t(i) == attachment ? &atom : nullptr);
-    }
-    work.index[&atom] = int16_t(offset + attachment);
-    for (const BondRecord& bond : expansion.bonds)
-        if (bond.begin >= 0 && bond.end >= 0 && bond.end < int32_t(expansion.atoms.size()))
-            AddBondRecord(work, nullptr, int16_t(offset + bond.begin), int16_t(offset + bond.end), bond.order,
-                          bond.style);
-    return true;
-}
-
-// Step 5 for one side: its atoms in drawing order (labels expanded), and the bonds whose two atoms
-// are on it.
-SideTable TableOf(const AtomSet& side) {
+// Step 5 for one side: its atoms and the bonds whose two atoms are on it, as a label map that
+// expands every label that reads as one group and enters delocalised bonds as such.
+SideTable TableOf(SVDrawing& drawing, const AtomSet& side) {
+    SVObjectSet objects(side.begin(), side.end());
+    for (SVAtom* atom : side)
+        for (SVBond* bond : atom->bonds)
+            if (side.count(bond->atom1 == atom ? bond->atom2 : bond->atom1)) objects.insert(bond);
     SideTable work;
-    std::vector<SVAtom*> atoms(side.begin(), side.end());
-    std::stable_sort(atoms.begin(), atoms.end(), [](const SVAtom* a, const SVAtom* b) {
-        return SVObject::GetSerial(a) < SVObject::GetSerial(b);
-    });
-    for (SVAtom* atom : atoms) {
-        if (work.atoms.size() >= 32000) break;
-        if (AppendExpansion(work, *atom)) continue;
-        work.index[atom] = int16_t(work.atoms.size());
-        work.atoms.push_back(atom);
-        work.table.atoms.push_back(RecordOf(*atom));
-    }
-    std::set<SVBond*> seen;
-    for (SVAtom* atom : atoms)
-        for (SVBond* bond : atom->bonds) {
-            if (!seen.insert(bond).second || work.bonds.size() >= 32000) continue;
-            const auto a = work.index.find(bond->atom1), b = work.index.find(bond->atom2);
-            if (a == work.index.end() || b == work.index.end()) continue;
-            AddBondRecord(work, bond, a->second, b->second, int8_t(bond->order >= 1 && bond->order <= 4 ? bond->order : 1),
-                          bond->displayType);
-        }
+    work.selection = std::make_unique<SvSetSelection>(&drawing, true, objects);
+    work.map = std::make_unique<SVLabelMap>(*work.selection,
+                                            LabelMapOption::ExpandAll | LabelMapOption::DelocalisedBonds);
+    work.table = work.map->Table();
+    work.atoms.assign(work.map->atoms.size(), nullptr);
+    for (const auto& [entry, atom] : work.map->atomOfEntry) work.atoms[size_t(entry)] = atom;
     return work;
 }
 
@@ -224,10 +160,9 @@ std::vector<ReactionRecordPair> ManualConstraints(const MappingRun& run, const S
     for (const AtomMapPair& pair : run.map->pairs.Manual()) {
         SVAtom* a = pair.first;
         SVAtom* b = pair.second;
-        if (!r.index.count(a)) std::swap(a, b);
-        const auto v = r.index.find(a);
-        const auto w = p.index.find(b);
-        if (v != r.index.end() && w != p.index.end()) fixed.push_back({v->second, w->second});
+        if (r.IndexOf(a) < 0) std::swap(a, b);
+        const int32_t v = r.IndexOf(a), w = p.IndexOf(b);
+        if (v >= 0 && w >= 0) fixed.push_back({v, w});
     }
     return fixed;
 }
@@ -268,8 +203,8 @@ void WritePairs(MappingRun& run, const SideTable& r, const SideTable& p, const R
 
 // Step 9: the bonds at atoms of this run's pairs take the core's reaction-centre status.
 void WriteMarks(MappingRun& run, const SideTable& side, const std::vector<int32_t>& statuses) {
-    for (size_t j = 0; j < side.bonds.size(); ++j) {
-        SVBond* bond = side.bonds[j];
+    for (size_t j = 0; j < side.Bonds().size() && j < statuses.size(); ++j) {
+        SVBond* bond = side.Bonds()[j];
         if (!bond || !(run.mapped.count(bond->atom1) || run.mapped.count(bond->atom2))) continue;
         const int8_t value = Reaction_ParticipationOfStatus(statuses[j]);
         if (value != bond->reactionParticipation) SetParticipation(run, bond, value);
@@ -280,8 +215,8 @@ void MapSides(MappingRun& run, bool afterPair) {
     for (AtomSet* side : {&run.reactants, &run.products})
         for (auto it = side->begin(); it != side->end();)
             it = run.selected.count(*it) ? std::next(it) : side->erase(it);
-    const SideTable r = TableOf(run.reactants);
-    const SideTable p = TableOf(run.products);
+    const SideTable r = TableOf(run.drawing, run.reactants);
+    const SideTable p = TableOf(run.drawing, run.products);
     if (r.atoms.empty() || p.atoms.empty()) return;
     const ReactionCoreMapping mapping = RunMapper(r, p, ManualConstraints(run, r, p));
     WritePairs(run, r, p, mapping, afterPair);

@@ -8,8 +8,8 @@
 
 #include "analysis/ArrowCrossings.h"
 #include "analysis/CleanUpGraphics.h"
+#include "analysis/LabelMap.h"
 #include "analysis/portable/ConnTable.h"
-#include "core/kvIsotopes.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -17,6 +17,7 @@
 #include "document/SVGroup.h"
 #include "document/SVSettings.h"
 #include "document/Undo.h"
+#include "palettes/selection/SelectionKinds.h"
 #include "palettes/selection/SvSelection.h"
 #include "shell/DocumentBinding.h"
 
@@ -41,12 +42,14 @@ public:
     CleanUpSuspension& operator=(const CleanUpSuspension&) = delete;
 };
 
-// The atoms and bonds handed to the layout, by record index, and which of them it may move.
+// The closure selection's label map handed to the layout, and which of its records the layout
+// may move.
 struct CleanUpTable {
+    std::unique_ptr<SvSetSelection> selection; // the members and what goes with them
+    std::unique_ptr<SVLabelMap> map;
     ConnTable table;
-    std::vector<SVAtom*> atoms; // record order
-    std::vector<SVBond*> bonds;
-    std::map<const SVAtom*, int16_t> atomIndex;
+    std::vector<SVAtom*> atoms; // the drawn atom of each record, none for an expansion's atoms
+    std::vector<SVBond*> bonds; // the drawn bond of each record, none inside an expansion
     std::set<int16_t> atomsToPlace, bondsToPlace;
 };
 
@@ -72,90 +75,68 @@ std::set<const SVAtom*> FixedAtoms(SvSelection& target) {
     return fixed;
 }
 
-int16_t ElementOf(const SVAtom& atom) {
-    if (!SVAtom::HasLabelText(&atom)) return 6;
-    const int element = Elements_FromSymbolString(atom.Label()->Text(), nullptr, false);
-    return static_cast<int16_t>(element > 0 && element <= 103 ? element : 0);
+bool TouchesFixed(const SVBond& bond, const std::set<const SVAtom*>& fixed) {
+    return fixed.count(bond.atom1) != 0 || fixed.count(bond.atom2) != 0;
 }
 
-AtomRecord RecordOf(const SVAtom& atom) {
-    AtomRecord record;
-    if (SVAtom::HasLabelText(&atom)) record.symbol = atom.Label()->Text();
-    record.element = ElementOf(atom);
-    record.y = atom.position.y;
-    record.x = atom.position.x;
-    record.isotope = atom.isotope;
-    record.charge = atom.charge;
-    record.hydrogens = -1; // as many as the valence leaves: a drawn atom states no count
-    return record;
+// The target's atoms and bonds less the fixed atoms and their bonds.
+SVObjectSet Members(SvSelection& target, const std::set<const SVAtom*>& fixed) {
+    SVObjectSet members;
+    for (SVObject* object : target.SelectedAtoms())
+        if (!fixed.count(static_cast<SVAtom*>(object))) members.insert(object);
+    for (SVObject* object : target.SelectedBonds())
+        if (!TouchesFixed(*static_cast<SVBond*>(object), fixed)) members.insert(object);
+    return members;
 }
 
-BondRecord RecordOf(const SVBond& bond, int16_t begin, int16_t end) {
-    BondRecord record;
-    record.begin = begin;
-    record.end = end;
-    record.order = static_cast<int8_t>(bond.order >= 1 && bond.order <= 4 ? bond.order : 1);
-    const bool singleStyle = bond.displayType >= 1 && bond.displayType <= 17;
-    record.style = record.order == 1 && !singleStyle ? int8_t(1) : bond.displayType;
-    return record;
-}
-
-// The other atoms of the members' outermost groups (fixed ones and nodes left out): they go
-// with the members into the table as context, but the layout does not place them.
-std::vector<SVAtom*> GroupContext(const std::vector<SVAtom*>& members, const std::set<const SVAtom*>& fixed) {
+// The members and what goes with them: the other atoms of their outermost groups and the bonds
+// whose two atoms are both in. Multi-centre nodes and the fixed atoms stay out, with their bonds.
+SVObjectSet Closure(const SVObjectSet& members, const std::set<const SVAtom*>& fixed) {
+    SVObjectSet closure = members;
     std::set<SVObject*> groups;
-    for (SVAtom* atom : members) {
+    for (SVObject* object : members) {
         SVObject* outermost = nullptr;
-        for (SVObject* p = atom->Parent(); p; p = p->Parent())
+        for (SVObject* p = object->Parent(); p; p = p->Parent())
             if (p->IsGroup()) outermost = p;
         if (outermost) groups.insert(outermost);
     }
-    std::vector<SVAtom*> context;
     for (SVObject* group : groups) {
         SVObjectSet all;
         SVGroupLikeThing::CollectMembers(group, all);
         for (SVObject* object : all)
             if (auto* atom = dynamic_cast<SVAtom*>(object);
                 atom && !fixed.count(atom) && atom->nodeType != NodeType::AttachmentPoint)
-                context.push_back(atom);
+                closure.insert(atom);
     }
-    return context;
+    std::vector<SVBond*> between;
+    for (SVObject* object : closure)
+        if (auto* atom = dynamic_cast<SVAtom*>(object))
+            for (SVBond* bond : atom->bonds)
+                if (closure.count(bond->atom1) && closure.count(bond->atom2)) between.push_back(bond);
+    closure.insert(between.begin(), between.end());
+    return closure;
 }
 
 // The members less the fixed atoms and their bonds are laid out; the rest of their groups' atoms,
 // and bonds between two atoms of the table that are not selected themselves, go with them, in
-// the table but not placed.
+// the table but not placed. Labels stand as the atoms and bonds they abbreviate.
 CleanUpTable BuildTable(SvSelection& target) {
     const std::set<const SVAtom*> fixed = FixedAtoms(target);
+    const SVObjectSet members = Members(target, fixed);
     CleanUpTable work;
-    for (SVObject* object : target.SelectedAtoms()) {
-        auto* atom = static_cast<SVAtom*>(object);
-        if (fixed.count(atom) || work.table.atoms.size() >= 32000) continue;
-        const auto index = static_cast<int16_t>(work.atoms.size());
-        work.atomIndex[atom] = index;
-        work.atoms.push_back(atom);
-        work.table.atoms.push_back(RecordOf(*atom));
-        work.atomsToPlace.insert(index);
-    }
-    for (SVAtom* atom : GroupContext(work.atoms, fixed)) {
-        if (work.atomIndex.count(atom) || work.table.atoms.size() >= 32000) continue;
-        work.atomIndex[atom] = static_cast<int16_t>(work.atoms.size());
-        work.atoms.push_back(atom);
-        work.table.atoms.push_back(RecordOf(*atom));
-    }
-    std::set<SVBond*> seen;
-    for (SVAtom* atom : work.atoms)
-        for (SVBond* bond : atom->bonds) {
-            if (!seen.insert(bond).second || work.bonds.size() >= 32000) continue;
-            const auto a = work.atomIndex.find(bond->atom1), b = work.atomIndex.find(bond->atom2);
-            if (a == work.atomIndex.end() || b == work.atomIndex.end()) continue;
-            const auto index = static_cast<int16_t>(work.bonds.size());
-            work.bonds.push_back(bond);
-            work.table.bonds.push_back(RecordOf(*bond, a->second, b->second));
-            work.table.atoms[size_t(a->second)].bonds.push_back(index);
-            work.table.atoms[size_t(b->second)].bonds.push_back(index);
-            if (target.Contains(bond)) work.bondsToPlace.insert(index);
-        }
+    work.selection = std::make_unique<SvSetSelection>(target.GetDrawing(), true, Closure(members, fixed));
+    work.map = std::make_unique<SVLabelMap>(*work.selection, LabelMapOption::AttachmentPoints);
+    const SVLabelMap& map = *work.map;
+    work.table = map.Table();
+    work.atoms.assign(map.atoms.size(), nullptr);
+    for (const auto& [entry, atom] : map.atomOfEntry) work.atoms[size_t(entry)] = atom;
+    work.bonds = map.bondOfEntry;
+    std::set<const SVAtom*> placed;
+    for (SVObject* object : members)
+        if (auto* atom = dynamic_cast<SVAtom*>(object)) placed.insert(atom);
+    for (int32_t index : map.IndicesOf(placed)) work.atomsToPlace.insert(static_cast<int16_t>(index));
+    for (size_t i = 0; i < work.bonds.size(); ++i)
+        if (work.bonds[i] && members.count(work.bonds[i])) work.bondsToPlace.insert(static_cast<int16_t>(i));
     return work;
 }
 
@@ -164,15 +145,16 @@ std::map<int32_t, int32_t> HintTable(const std::map<Object*, int32_t>* hints, co
     std::map<int32_t, int32_t> table;
     if (!hints) return table;
     for (size_t i = 0; i < records.size(); ++i) {
-        const auto hint = hints->find(records[i]);
+        const auto hint = records[i] ? hints->find(records[i]) : hints->end();
         if (hint != hints->end()) table[int32_t(i)] = hint->second & 7;
     }
     return table;
 }
 
-// Every atom of the table has its label made again and is erased with its neighbours.
+// Every atom of the closure has its label made again and is erased with its neighbours.
 void RefreshLabels(const CleanUpTable& work) {
-    for (SVAtom* atom : work.atoms) {
+    for (SVObject* object : work.selection->SelectedAtoms()) {
+        auto* atom = static_cast<SVAtom*>(object);
         atom->RefreshLabel();
         atom->InvalidateView();
         for (SVBond* bond : atom->bonds)
@@ -180,11 +162,13 @@ void RefreshLabels(const CleanUpTable& work) {
     }
 }
 
+// A labelled atom goes where the layout put the atom of its expansion that its bonds meet.
 void MoveAtoms(const CleanUpTable& work) {
     for (size_t i = 0; i < work.atoms.size(); ++i) {
         const AtomRecord& record = work.table.atoms[i];
         SVAtom* atom = work.atoms[i];
-        if (record.y != atom->position.y || record.x != atom->position.x) atom->MoveTo(DPoint{record.y, record.x});
+        if (atom && (record.y != atom->position.y || record.x != atom->position.x))
+            atom->MoveTo(DPoint{record.y, record.x});
     }
 }
 
@@ -193,6 +177,7 @@ void MoveAtoms(const CleanUpTable& work) {
 void UpdateBonds(const CleanUpTable& work, const std::vector<BondRecord>& before) {
     for (size_t i = 0; i < work.bonds.size(); ++i) {
         SVBond* bond = work.bonds[i];
+        if (!bond) continue;
         const BondRecord& record = work.table.bonds[i];
         const bool changed = record.order != before[i].order || record.style != before[i].style;
         if (changed && !IsDative(*bond)) bond->SetTypeAndOrder(record.style, record.order);
@@ -206,10 +191,16 @@ void UpdateBonds(const CleanUpTable& work, const std::vector<BondRecord>& before
     }
 }
 
+std::set<SVBond*> DrawnBonds(const CleanUpTable& work) {
+    std::set<SVBond*> drawn(work.bonds.begin(), work.bonds.end());
+    drawn.erase(nullptr);
+    return drawn;
+}
+
 void FindCrossings(SVDrawing& drawing, const CleanUpTable& work) {
-    std::set<SVBond*> moved(work.bonds.begin(), work.bonds.end());
+    std::set<SVBond*> moved = DrawnBonds(work);
     drawing.RefreshCrossingGrid(moved, 0);
-    for (SVBond* bond : work.bonds) SVBond::UpdateCrossings(bond);
+    for (SVBond* bond : moved) SVBond::UpdateCrossings(bond);
 }
 
 // The layout's run and the write-back; 748 when the layout fails (nothing has moved then).
@@ -234,7 +225,7 @@ OSErr RunCleanUp(SvSelection& target, SVDrawing& drawing, uint32_t mode, const C
     MoveAtoms(work);
     UpdateBonds(work, before);
     FindCrossings(drawing, work);
-    CleanUpGraphics_Apply(target, graphics, std::set<SVBond*>(work.bonds.begin(), work.bonds.end()));
+    CleanUpGraphics_Apply(target, graphics, DrawnBonds(work));
     ArrowCrossings_Apply(crossings);
     return noErr;
 }

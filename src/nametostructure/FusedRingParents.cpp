@@ -126,13 +126,7 @@ LigandNode* EvaluateWithReplacements(nomTree& tree, LigandNode* e) {
         p = p->prev;
     LigandNode* first = p ? p->next : tree.root;
     if (first == e) return e;
-    nomTree tail = tree.SplitAfter(e);
-    nomTree part = tree.SplitAfter(first->prev);
-    part.Transform();
-    LigandNode* last = part.Last();
-    tree.AppendTree(part);
-    tree.AppendTree(tail);
-    return last;
+    return tree.TransformPart(first, e);
 }
 
 // A heterocycle whose name begins with a vowel, already built from its

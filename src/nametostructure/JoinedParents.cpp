@@ -2,7 +2,11 @@
 // the first parent (one it lacks is an error of the name) and, before an acid
 // anion, the hydroxy groups that it esterifies (D-glucose 6-phosphate); a
 // whole neutral parent after another as a word of its own is a further
-// component of it (ethanamine borane), not a group bonded into it.
+// component of it (ethanamine borane), not a group bonded into it; a group
+// with several free valences takes copies of the anion after it at their
+// acid oxygens (ethylene diacetate); neutral ligands before a metal stand
+// beside it (tetrakis(triphenylphosphine)palladium(0)).
+#include <string>
 #include <vector>
 
 #include "nametostructure/NameTree.h"
@@ -62,7 +66,7 @@ bool EsterifyHydroxyGroups(nomTree& tree, LigandNode* s, LigandNode* p, const st
     const int16_t site = p->FirstSite();
     const int16_t acid = site >= 0 ? p->NeighbourByBond(site, 0, 1, 8) : -1;
     if (oxygens.empty() || acid < 0 || p->sites.empty() || !p->freeValences.empty() ||
-        (locants.empty() && (p->count < 2 || p->count != static_cast<int>(oxygens.size()))))
+        (locants.empty() && p->count != static_cast<int>(oxygens.size())))
         return false;
     const auto keptSites = s->sites;
     const auto unitSites = p->sites;
@@ -85,46 +89,186 @@ bool EsterifyHydroxyGroups(nomTree& tree, LigandNode* s, LigandNode* p, const st
     return true;
 }
 
+// An anion of one acid group, written once after a parent without nitrogen
+// (a base with an acid anion names its salt), names the ester of the
+// parent's hydroxy group when it has just one (cholesterol acetate, phenol
+// acetate); with more, which one is meant is not said, and the pair is
+// left alone.
+bool NamesEsterOfLoneHydroxyGroup(LigandNode* s, LigandNode* p) {
+    return p->count == 1 && p->SiteCount() == 1 && s->FindElementWithCharge(7, 0, -1) < 0 &&
+           s->AcceptsAcidPartner(*p);
+}
+
+// A carbon group with one double free valence (methylene, benzylidene)
+// takes two anions at their acid oxygens, one a bond (methylene diacetate).
+bool BondsThroughAcidChalcogen(LigandNode* s, LigandNode* p) {
+    const int16_t from = s->FirstFreeValenceAtom();
+    const int16_t site = p->FirstSite();
+    if (s->freeValences.size() != 1 || from < 0 || s->AtomElement(from) != 6 || site < 0) return false;
+    return p->AtomElement(site) == 8 || p->AtomElement(site) == 16;
+}
+
+// A group with several free valences before a parent counted as often, whose
+// one site is where each copy bonds (1,4-phenylene diacetate, ethylene
+// dinitrate): each copy's site becomes its free valence and takes one of the
+// group's. The group may not be a locant run away from being the parent's
+// prefix, nor leave a copy without a free valence of its own.
+bool CarriesCopiesAtSites(LigandNode* s, LigandNode* p) {
+    if (!(IsRootLike(s) || IsInfix(s)) || !IsSubstituent(s) || s->NetCharge() != 0 || s->count != 1) return false;
+    const int valences = s->FreeValenceCount();
+    if (!IsRootLike(p) || IsSubstituent(p) || p->locants.count("~") || p->sites.empty() || !p->freeValences.empty())
+        return false;
+    if (valences < 2 || (s->FirstFreeValenceOrder() >= valences && !BondsThroughAcidChalcogen(s, p))) return false;
+    if (p->SiteCount() >= valences || p->count != valences || FirstOfCountLocants(s, p)) return false;
+    // A chain with a named end bonds there only from a methylene group of
+    // a chain (or from a ring atom).
+    const int16_t from = s->FirstFreeValenceAtom();
+    if (from < 0) return false;
+    if (s->IsRingAtom(from)) return true;
+    return !p->locants.count("omega") || (s->AtomElement(from) == 6 && s->FreeHydrogens(from, false) == 2);
+}
+
+// A word of one site after a bivalent group, without a count of its own,
+// stands for both ends of the group (ethylene nitrate is the dinitrate).
+bool TakesBothEnds(const LigandNode* s, const LigandNode* p) {
+    return s->FreeValenceCount() == 2 && p->SiteCount() == 1 && p->count == 1 && !p->countGiven &&
+           p->separator == ' ';
+}
+
+bool JoinCopiesAtSites(nomTree& tree, LigandNode* s, LigandNode* p) {
+    const bool bothEnds = TakesBothEnds(s, p);
+    if (bothEnds) p->count = 2;
+    if (!CarriesCopiesAtSites(s, p)) {
+        if (bothEnds) p->count = 1;
+        return false;
+    }
+    tree.MergeAmbigs(s);
+    tree.MergeAmbigs(p);
+    if (!CarriesCopiesAtSites(s, p)) {
+        if (bothEnds) p->count = 1;
+        return false;
+    }
+    if (bothEnds) p->DropChainEndNames();
+    s->SplitFreeValences();
+    for (int k = 0; k < p->count; ++k) {
+        LigandNode copy(static_cast<const nomToken&>(*p));
+        copy.count = 1;
+        copy.SiteToFreeValence();
+        copy.ClearLocantNames();
+        s->AttachPrefix(copy, std::string(), false);
+    }
+    s->name += " " + p->name;
+    if (s->freeValences.empty()) {
+        s->type = kTypeRoot;
+        s->subtype = kSubRoot;
+    }
+    tree.Remove(p);
+    tree.changed = true;
+    return true;
+}
+
+bool HasDonorAtom(const LigandNode* n) {
+    for (int16_t a = 0; a < n->AtomCount(); ++a) {
+        const int z = n->AtomElement(a);
+        if (z == 7 || z == 8 || z == 15 || z == 16 || z == 33) return true;
+    }
+    return false;
+}
+
+bool IsAlkaliOrAlkalineEarth(int z) {
+    for (const int first : {3, 11, 19, 37, 55, 87})
+        if (z == first || z == first + 1) return true;
+    return false;
+}
+
+// Neutral ligands written before a one-atom metal (tetrakis(triphenyl-
+// phosphine)palladium(0), triphenylphosphine palladium) stand beside it as
+// separate components, one a count, with no bond drawn; the metal's word
+// keeps its charge for the anions after it. A ligand gives a lone pair (a
+// nitrogen, phosphorus, arsenic, oxygen or sulfur atom) and is no acid; an
+// alkali or alkaline-earth metal after a neutral word names a salt, which
+// the salt steps make or refuse (benzene sodium).
+bool IsLigandOfMetal(LigandNode* s, const LigandNode* p) {
+    return IsRootLike(s) && !IsSubstituent(s) && s->NetCharge() == 0 && s->sites.empty() && s->count >= 1 &&
+           HasDonorAtom(s) && s->AcidHydroxyls().Count() == 0 && !IsMetal(s) && IsMetal(p) && !IsSubstituent(p) &&
+           p->count == 1 && p->sites.empty() && p->AtomCount() == 1 &&
+           !IsAlkaliOrAlkalineEarth(p->AtomElement(0));
+}
+
+bool JoinLigandsToMetal(nomTree& tree, LigandNode* s, LigandNode* p) {
+    if (!IsLigandOfMetal(s, p)) return false;
+    tree.MergeAmbigs(s);
+    tree.MergeAmbigs(p);
+    if (!IsLigandOfMetal(s, p)) return false;
+    const LigandNode unit(static_cast<const nomToken&>(*s));
+    for (int k = 0; k < s->count; ++k) {
+        LigandNode copy(unit);
+        p->AddComponent(copy);
+    }
+    p->name = s->name + p->name;
+    p->separator = s->separator;
+    tree.Remove(s);
+    tree.changed = true;
+    return true;
+}
+
+// A whole neutral parent after another as a word of its own, a one-atom
+// part or a chain, is a further component of it (ethanamine borane).
+bool JoinNeutralAdduct(nomTree& tree, LigandNode* s, LigandNode* p) {
+    if (p->separator != ' ' || p->next || !IsWholeNeutralParent(s, true) || !IsWholeNeutralParent(p)) return false;
+    tree.MergeAmbigs(s);
+    tree.MergeAmbigs(p);
+    // Only a one-atom part or a chain is taken so (benzene after a parent is
+    // no addend).
+    if (!IsWholeNeutralParent(s, true) || !IsWholeNeutralParent(p) ||
+        (HeavyAtoms(p) != 1 && !p->locants.count("omega")))
+        return false;
+    s->AddComponent(*p);
+    s->name += " " + p->name;
+    tree.Remove(p);
+    tree.changed = true;
+    return true;
+}
+
+// Locants between two parents name atoms of the first, whose hydroxy groups
+// there the acid anion after them esterifies; without locants, an anion
+// counted once for each hydroxy group esterifies them all. A locant the
+// first parent lacks is an error of the name.
+void JoinAtHydroxyGroups(nomTree& tree, LigandNode* s) {
+    if (!IsRootLike(s) || IsSubstituent(s) || s->NetCharge() != 0 || !s->next || s->next->separator != ' ') return;
+    if (!IsLocant(s->next)) {
+        if (s->next->count > 1 || NamesEsterOfLoneHydroxyGroup(s, s->next)) EsterifyHydroxyGroups(tree, s, s->next, {});
+        return;
+    }
+    LigandNode* p = s->next;
+    while (IsLocant(p))
+        p = p->next;
+    if (!p || !(IsRootLike(p) || IsInfix(p)) || IsSubstituent(p)) return;
+    std::vector<LigandNode*> locants;
+    for (LigandNode* l = s->next; l != p; l = l->next) {
+        if (s->FindLocant(l->name, false, false) < 0) throw ChemNameExceptionVerbose(2, "Could not identify locant");
+        locants.push_back(l);
+    }
+    EsterifyHydroxyGroups(tree, s, p, locants);
+}
+
 } // namespace
 
+// Each pair of a parent and the parent after it, in three walks: ligands
+// before a metal and groups before counted anions; neutral adducts; esters
+// of hydroxy groups, with the locants between the two.
 void nomTree::JoinAdjacentParents() {
     for (LigandNode* s = root; s && s->next;) {
         LigandNode* p = s->next;
-        if (p->separator != ' ' || p->next || !IsWholeNeutralParent(s, true) || !IsWholeNeutralParent(p)) {
+        if (JoinLigandsToMetal(*this, s, p)) {
             s = p;
             continue;
         }
-        MergeAmbigs(s);
-        MergeAmbigs(p);
-        // Only a one-atom part or a chain is taken so (benzene after a parent is
-        // no addend).
-        if (!IsWholeNeutralParent(s, true) || !IsWholeNeutralParent(p) ||
-            (HeavyAtoms(p) != 1 && !p->locants.count("omega"))) {
-            s = p;
-            continue;
-        }
-        s->AddComponent(*p);
-        s->name += " " + p->name;
-        Remove(p);
-        changed = true;
+        JoinCopiesAtSites(*this, s, p);
+        s = s->next;
     }
-    for (LigandNode* s = root; s; s = s->next) {
-        if (!IsRootLike(s) || IsSubstituent(s) || s->NetCharge() != 0 || !s->next || s->next->separator != ' ')
-            continue;
-        if (!IsLocant(s->next)) {
-            if (s->next->count > 1) EsterifyHydroxyGroups(*this, s, s->next, {});
-            continue;
-        }
-        LigandNode* p = s->next;
-        while (IsLocant(p))
-            p = p->next;
-        if (!p || !(IsRootLike(p) || IsInfix(p)) || IsSubstituent(p)) continue;
-        std::vector<LigandNode*> locants;
-        for (LigandNode* l = s->next; l != p; l = l->next) {
-            if (s->FindLocant(l->name, false, false) < 0)
-                throw ChemNameExceptionVerbose(2, "Could not identify locant");
-            locants.push_back(l);
-        }
-        EsterifyHydroxyGroups(*this, s, p, locants);
-    }
+    for (LigandNode* s = root; s && s->next;)
+        if (!JoinNeutralAdduct(*this, s, s->next)) s = s->next;
+    for (LigandNode* s = root; s; s = s->next)
+        JoinAtHydroxyGroups(*this, s);
 }

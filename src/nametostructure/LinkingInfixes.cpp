@@ -1,6 +1,7 @@
 // Linking infixes written after a group (benzyloxy): the group bonds to the
 // infix, which then stands as one substituent with the infix's other free
 // valence.
+#include "nametostructure/InfixJoins.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/TokenListSearches.h"
@@ -15,10 +16,10 @@ bool IsLinkingAtom(const LigandNode* r) {
            r->FirstFreeValenceOrder() == 2 && r->count == 1;
 }
 
-// A two-ended linking group such as azo: one single free valence on each of
-// its two atoms.
+// A two-ended linking group such as azo or a chain of repeated units
+// (trithio): one single free valence on each of its two end atoms.
 bool IsLinkingPair(const LigandNode* r) {
-    if (!IsInfix(r) || r->subtype != kSubInfix || r->AtomCount() != 2 || r->freeValences.size() != 2 ||
+    if (!IsInfix(r) || r->subtype != kSubInfix || r->AtomCount() < 2 || r->freeValences.size() != 2 ||
         r->count != 1)
         return false;
     for (const auto& [atom, order] : r->freeValences)
@@ -65,11 +66,12 @@ bool ReadAsLinkingAtom(LigandNode* r) {
 }
 
 // Repeated units of a linking group (dithio, dicarbonyl): copies of its
-// fragment bonded one after the other, each at its linking atom. Before
-// counted parents (2,2'-dithiodibenzoic acid) the chain is a link with one
-// single bond at each end; after a group, or with no parent to link, it
-// keeps its free valence at its first atom. False, with nothing changed,
-// when the pattern does not fit.
+// fragment bonded one after the other, each at its linking atom. The chain
+// is a link with one single bond at each end: between counted parents
+// (2,2'-dithiodibenzoic acid) and between a group and its parent
+// (methyldithiomethane is the disulfide; one free valence of two bonds on
+// the first atom gave that sulfur three neighbours). False, with nothing
+// changed, when the pattern does not fit.
 bool ChainRepeatedLinkUnits(nomTree& tree, LigandNode* r) {
     if (!IsInfix(r) || !IsDoubleBondableOrCarbonyl(r) || r->freeValences.size() != 1) return false;
     LigandNode* m = IsMultiplier(r->prev) && r->prev->value > 1 ? r->prev : nullptr;
@@ -91,7 +93,6 @@ bool ChainRepeatedLinkUnits(nomTree& tree, LigandNode* r) {
         tree.Remove(m);
     }
     const int16_t atom = r->FirstFreeValenceAtom();
-    const int order = r->FirstFreeValenceOrder();
     r->freeValences.clear();
     tree.MergeAmbigs(r);
     const LigandNode unit(static_cast<const LigandNode&>(*r));
@@ -105,12 +106,8 @@ bool ChainRepeatedLinkUnits(nomTree& tree, LigandNode* r) {
         r->AddBond(last, static_cast<int16_t>(offset + atom), 1);
         last = static_cast<int16_t>(offset + atom);
     }
-    if (links) {
-        r->AddFreeValence(atom, 1);
-        r->AddFreeValence(last, 1);
-    } else {
-        r->AddFreeValence(atom, order);
-    }
+    r->AddFreeValence(atom, 1);
+    r->AddFreeValence(last, 1);
     static const char* const kCounted[] = {"", "", "di", "tri", "tetra"};
     if (!m && units < 5) r->name = kCounted[units] + r->name;
     r->count = 1;
@@ -124,6 +121,11 @@ bool ChainRepeatedLinkUnits(nomTree& tree, LigandNode* r) {
 
 void nomTree::LinkInfixes() {
     for (LigandNode* r = root; r; r = r->next) {
+        if (JoinGroupsBeforeInfix(*this, r) || JoinLocantBeforeInfix(*this, r) ||
+            JoinRemainingInfix(*this, r)) {
+            if (!r) break;
+            continue;
+        }
         if (ChainRepeatedLinkUnits(*this, r)) continue;
         LigandNode* p = r->prev;
         if (p && IsSubstituent(p) && !IsMultiplier(r->next)) ReadAsLinkingAtom(r);
@@ -144,8 +146,10 @@ void nomTree::LinkInfixes() {
             p->FreeValenceCount() != 1 || IsMultiplier(r->next) ||
             ((m || p->count != 1) && (!(IsLocant(written->prev) || CountedGroupsFitParent(p, r)) || r->count != 1)) ||
             (m && p->count != 1) ||
-            (IsLocant(written->prev) && !LocantsServeParent(written, r)))
+            (IsLocant(written->prev) && !LocantsServeParent(written, r))) {
+            if (!ChainInfixes(r)) SettleRepeatedUnit(r);
             continue;
+        }
         const int groups = p->count;
         MergeAmbigs(p);
         MergeAmbigs(r);

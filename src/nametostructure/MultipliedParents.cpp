@@ -62,47 +62,91 @@ int16_t UnlocatedAtom(LigandNode& copy, bool carbonGroup) {
 
 // A one-atom linking group such as oxy, whose one free valence of order 2
 // stands for its two bonds: copies of it carry the group on (phenylenedioxy).
+// So does a carbonyl or sulfonyl that links as a plain linking group
+// (phenylenedicarbonyl), by the atom that takes both bonds.
 bool IsLinkingAtom(LigandNode* p) {
-    return IsInfix(p) && p->AtomCount() == 1 && p->FreeValenceCount() >= 2 &&
-           p->FirstFreeValenceOrder() >= 2;
+    if (!IsInfix(p) || p->FreeValenceCount() < 2 || p->FirstFreeValenceOrder() < 2) return false;
+    return p->AtomCount() == 1 || (p->subtype == kSubInfix && p->freeValences.size() == 1 &&
+                                   p->TotalFreeHydrogens() == 0);
+}
+
+// A bivalent group with a single bond at each of two atoms (phenyleneoxy,
+// ethyleneoxy): each copy bonds by its last end and carries the link on by
+// its first.
+bool IsTwoEndedLink(const LigandNode* p) {
+    if (p->freeValences.size() != 2) return false;
+    for (const auto& [atom, order] : p->freeValences)
+        if (order != 1) return false;
+    return p->freeValences.begin()->first != p->freeValences.rbegin()->first;
+}
+
+// A parent with one site of its own after a carbon group of single bonds,
+// or whose site is an acid oxygen or sulfur, is bonded at that site, which
+// the joined-parents step does (ethylene diacetate, methylene diacetate):
+// not multiplied here at hydrogens. A parent whose chain end is a
+// heteroatom with hydrogen, and one whose locants stand before the group,
+// still are.
+bool JoinsAtItsSite(LigandNode* s, LigandNode* p) {
+    if (p->SiteCount() != 1 || IsAminoAcidLike(p) || p->subtype == kSubAminoAcid) return false;
+    const int16_t from = s->FirstFreeValenceAtom();
+    if (from < 0 || s->AtomElement(from) != 6) return false;
+    const auto omega = p->locants.find("omega");
+    if (omega != p->locants.end() && p->AtomElement(omega->second) != 6 && p->FreeHydrogens(omega->second, false) > 0)
+        return false;
+    if (!LocantRun(s, p, p->count).empty()) return false;
+    const int site = p->AtomElement(p->FirstSite());
+    return s->FirstFreeValenceOrder() < 2 || s->FirstFreeValenceOrder() != p->count || site == 8 || site == 16;
 }
 
 bool Multiplies(LigandNode* s, LigandNode* p) {
     if (!(IsRootLike(s) || IsInfix(s)) || s->freeValences.empty() || !(IsRootLike(p) || IsInfix(p))) return false;
-    if ((IsSubstituent(p) && !IsLinkingAtom(p)) || p->count < 2 || s->count != 1) return false;
+    // A multiplied parent is written in the group's word; a word after a
+    // blank, or an anion whose site is its oxygen (ethylene diacetate,
+    // phenylenedimethylene diacetate), names the ester or salt partner
+    // instead: its copies would bond at a carbon.
+    if (p->separator == ' ' || (!p->sites.empty() && p->AtomElement(p->FirstSite()) == 8)) return false;
+    if ((IsSubstituent(p) && !IsLinkingAtom(p) && !IsTwoEndedLink(p)) || p->count < 2 || s->count != 1)
+        return false;
     const int valences = s->FreeValenceCount();
-    return valences == p->count && (p->TotalFreeHydrogens() > 0 || IsLinkingAtom(p)) && s->sites.empty();
+    return valences == p->count && (p->TotalFreeHydrogens() > 0 || IsLinkingAtom(p)) && s->sites.empty() &&
+           !JoinsAtItsSite(s, p);
 }
 
 // Copies of a linking atom bond to each free valence of s; s's free valences
 // move to the copies' other bonds.
 void AttachLinkingAtoms(LigandNode* s, LigandNode* p) {
     const int order = p->FirstFreeValenceOrder();
+    const int16_t atom = p->FirstFreeValenceAtom();
     for (int k = 0; k < p->count; ++k) {
         LigandNode copy(static_cast<const nomToken&>(*p));
         copy.count = 1;
         copy.sites.clear();
         copy.freeValences.clear();
         for (int bond = 0; bond < order; ++bond)
-            copy.AddFreeValence(0, 1);
+            copy.AddFreeValence(atom, 1);
         copy.ClearLocantNames();
         s->AttachPrefix(copy, std::string(), false);
     }
 }
 
-// Free valences of order above 1 become that many single ones on their atom.
-void SplitOrders(LigandNode* s) {
-    LigandNode::AtomCounts single;
-    for (const auto& [atom, order] : s->freeValences)
-        for (int k = 0; k < order; ++k)
-            single.emplace(atom, static_cast<int16_t>(1));
-    s->freeValences = single;
+// Copies of a two-ended link bond to each free valence of s by their last
+// end; their first ends become s's free valences.
+void AttachTwoEndedLinks(LigandNode* s, LigandNode* p) {
+    for (int k = 0; k < p->count; ++k) {
+        LigandNode copy(static_cast<const nomToken&>(*p));
+        copy.count = 1;
+        copy.sites.clear();
+        copy.ClearLocantNames();
+        s->AttachPrefix(copy, std::string(), true);
+    }
 }
 
 } // namespace
 
 void nomTree::BuildMultipliedParents() {
-    for (LigandNode* s = root; s && s->next; s = s->next) {
+    bool again = false;
+    for (LigandNode* s = root; s && s->next; s = again ? s : s->next) {
+        again = false;
         LigandNode* p = s->next;
         // A group whose free valences are still yl endings (ethane-1,2-diyl)
         // and a counted linking group are built before they are compared.
@@ -119,20 +163,27 @@ void nomTree::BuildMultipliedParents() {
             if (opened) s->freeValences.clear();
             continue;
         }
-        if (IsLinkingAtom(p) && p->TotalFreeHydrogens() == 0) {
-            SplitOrders(s);
-            AttachLinkingAtoms(s, p);
+        // Copies of a linking group carry the link on; the longer link is
+        // then compared with the node after it (oxydimethylenedibenzene).
+        if (IsLinkingAtom(p) || IsTwoEndedLink(p)) {
+            s->SplitFreeValences();
+            if (IsLinkingAtom(p)) {
+                AttachLinkingAtoms(s, p);
+            } else {
+                AttachTwoEndedLinks(s, p);
+            }
             for (int k = 0; k < p->count; ++k)
                 s->name += p->name;
             Remove(p);
             if (s->FreeValenceCount() >= 2 && !IsImine(s)) s->subtype = kSubBridge;
             changed = true;
+            again = true;
             continue;
         }
         const std::vector<LigandNode*> run = LocantRun(s, p, p->count);
         const int16_t from = s->FirstFreeValenceAtom();
         const bool carbonGroup = from >= 0 && s->AtomElement(from) == 6;
-        SplitOrders(s);
+        s->SplitFreeValences();
         std::string written;
         for (int k = 0; k < p->count; ++k) {
             LigandNode copy(static_cast<const nomToken&>(*p));

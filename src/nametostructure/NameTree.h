@@ -50,6 +50,9 @@ public:
 
     // Steps of the conversion over the list (each in its own source file).
     void Transform();
+    // The sequence run on the nodes from `first` to `last` as a list of their
+    // own, the result put back in their place; its last node, or none.
+    LigandNode* TransformPart(LigandNode* first, LigandNode* last);
     // The transform sequence and its steps, in the order the sequence runs
     // them (each step over the whole list; see TransformSequence.cpp).
     void NormaliseStereoTerms();
@@ -132,6 +135,14 @@ public:
     void BuildAzoCompounds();
     void BuildRingAssemblies();
     void LinkInfixes();
+    // Linking groups written one after another (oxymethyleneoxy) bonded
+    // into one bridge, which becomes the current node; false when the
+    // pattern does not start at the node.
+    bool ChainInfixes(LigandNode*& current);
+    // A carbonyl, sulfonyl or thio that no other linking step took: before
+    // another linking group, or counted after a bivalent group, it links as
+    // a plain linking group; false when neither applies.
+    bool SettleRepeatedUnit(LigandNode* r);
     void ResolveTrailingAnions();
     void BuildFunctionalClassNames();
     void BuildAnhydrides();

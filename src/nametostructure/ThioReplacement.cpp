@@ -58,11 +58,14 @@ bool OperatorApplies(LigandNode* t, LigandNode* n) {
 } // namespace
 
 // An operator that replaces no oxygen is the linking sulfur after a group
-// (2-(methylthio)ethanol) or before a multiplied parent (2,2'-thiodiethanol,
-// 2,2'-dithiobis(benzoic acid)); alone, or with only a locant before a
-// parent (2-thiopyridine), it is no word.
+// (2-(methylthio)ethanol), counted after a bivalent group (ethylenedithio)
+// or before a multiplied parent (2,2'-thiodiethanol, 2,2'-dithiobis(benzoic
+// acid)); alone, or with only a locant before a parent (2-thiopyridine), it
+// is no word.
 LigandNode* nomTree::ReadAsLinkingSulfur(LigandNode* t) {
-    const bool between = IsRootLike(t->prev) || (t->next && (IsMultiplier(t->next) || t->next->count > 1));
+    const LigandNode* counted = IsMultiplier(t->prev) ? t->prev->prev : nullptr;
+    const bool between = IsRootLike(t->prev) || (counted && (IsRootLike(counted) || IsInfix(counted))) ||
+                         (t->next && (IsMultiplier(t->next) || t->next->count > 1));
     LigandNode* read = ReplaceByAlternative(t);
     if (!between && IsInfix(read)) {
         read->type = kTypeUnknown;

@@ -307,6 +307,16 @@ void nomTree::Transform() {
     if (IsRootLike(root)) ApplyIsotopeTerms(root, nullptr, 0);
 }
 
+LigandNode* nomTree::TransformPart(LigandNode* first, LigandNode* last) {
+    nomTree tail = SplitAfter(last);
+    nomTree part = SplitAfter(first->prev);
+    part.Transform();
+    LigandNode* result = part.Last();
+    AppendTree(part);
+    AppendTree(tail);
+    return result;
+}
+
 void nomTree::JoinFinalLocant() {
     if (!root || !root->next) return;
     LigandNode* last = Last();

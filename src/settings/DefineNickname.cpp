@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
+#include <set>
 #include <vector>
 
 #include "analysis/ChemicalAnalysis.h"
+#include "analysis/LabelMap.h"
 #include "core/kvIsotopes.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -17,8 +18,6 @@
 #include "palettes/toolbars/FormulaDrawing.h"
 #include "settings/NicknameCommands.h"
 #include "settings/Nicknames.h"
-#include "text/LabelParser.h"
-#include "text/SVText.h"
 
 namespace {
 
@@ -31,7 +30,6 @@ constexpr int32_t kPossibleErrorDialog = 284;
 constexpr int32_t kElementNode = 1;
 
 int8_t RadicalCode(int32_t dots) { return dots == 1 ? 2 : dots > 1 ? 1 : 0; }
-int32_t DotsOf(int8_t radical) { return radical == 2 ? 1 : radical == 1 || radical == 3 ? 2 : 0; }
 
 NicknameItem HydrogenCarrier(int32_t element, DPoint at, int32_t hydrogens, int8_t charge, int8_t radical) {
     NicknameItem item;
@@ -47,92 +45,69 @@ NicknameItem HydrogenCarrier(int32_t element, DPoint at, int32_t hydrogens, int8
     return item;
 }
 
-LabelParser* ParserOf(SVAtom* atom) {
-    auto* text = dynamic_cast<SVText*>(atom->LabelObject());
-    if (!text) return nullptr;
-    if (!text->Parser()) atom->Update();
-    return dynamic_cast<LabelParser*>(text->Parser());
-}
-
 bool HasLabel(const SVAtom* atom) {
     if (!SVAtom::HasLabelText(atom)) return false;
     const std::string& text = atom->Label()->Text();
     return text.find_first_not_of(" \t\r\n") != std::string::npos;
 }
 
-// The items of the nickname and, for each taken drawing atom, the item its bonds attach to.
-class NicknameBuilder {
-public:
-    explicit NicknameBuilder(Nickname& out) : out_(out) {}
+bool IsDelocalised(const LabelMapBond& bond) {
+    return bond.order == 2 && (bond.display & 0x44) != 0;
+}
 
-    // A carbon without a label: its hydrogens from the bonds it has.
-    void AddCarbon(SVAtom* atom) {
-        int32_t used = 0;
-        for (SVBond* bond : atom->bonds)
-            used += std::max<int32_t>(1, bond->order);
-        const int32_t hydrogens = 4 - used - std::abs(atom->charge) - DotsOf(atom->radical);
-        Add(atom, HydrogenCarrier(6, atom->position, hydrogens, atom->charge, atom->radical));
+// A carbon without a label: as many hydrogens as its bonds leave. A delocalised bond uses one
+// valence, and a pair of them half a bond more (one bond more for a single one), as the analysis
+// counts them.
+int32_t CarbonHydrogens(const SVLabelMap& map, int32_t index) {
+    int32_t used = 0, delocalised = 0;
+    for (const LabelMapBond& bond : map.bonds) {
+        if (bond.first != index && bond.second != index) continue;
+        if (IsDelocalised(bond)) {
+            ++used;
+            ++delocalised;
+        } else {
+            used += std::max<int32_t>(1, bond.order);
+        }
     }
+    if (used < 4) used += delocalised / 2 + (delocalised == 1 ? 1 : 0);
+    const LabelMapAtom& entry = map.atoms[size_t(index)];
+    return 4 - used - std::abs(entry.charge) - entry.radical;
+}
 
-    // A label that reads: the atoms and bonds of its expansion where the label is drawn.
-    bool AddLabel(SVAtom* atom) {
-        LabelParser* parser = ParserOf(atom);
-        if (!parser || parser->GetStatus() != 0) return false;
-        const LabelFragment& fragment = parser->Fragment();
-        if (fragment.atoms.empty()) return false;
-        const int16_t base = static_cast<int16_t>(out_.definition.items.size());
-        int16_t attachAt = base;
-        for (const LabelAtom& expansion : fragment.atoms) {
-            if (expansion.atomicNumber < 1 || expansion.atomicNumber > 109) return false;
-            const DPoint at{atom->position.y + expansion.y, atom->position.x + expansion.x};
-            out_.definition.items.push_back(HydrogenCarrier(expansion.atomicNumber, at, expansion.hydrogens,
-                                                            expansion.charge, RadicalCode(expansion.radicals)));
-            out_.nodeTypes.push_back(kElementNode);
-        }
-        for (const LabelBond& bond : fragment.bonds) {
-            if (bond.second < 0 || static_cast<size_t>(bond.second) >= fragment.atoms.size()) continue;
-            if (bond.first < 0) {
-                attachAt = static_cast<int16_t>(base + bond.second); // where the drawn bonds meet it
-                continue;
-            }
-            out_.definition.links.push_back(NicknameLink{
-                1, static_cast<int16_t>(base + bond.first), static_cast<int16_t>(base + bond.second), bond.order});
-        }
-        entryOf_[atom] = attachAt;
-        return true;
+// The nickname's items and links from the label map of the taken objects: every entry an item
+// (a label that reads stands as the atoms of its expansion), every bond between two entries a
+// link, and the bonds out to atoms outside the selection, one for each outside atom, the
+// attachment points. A label that does not read as one group of known elements refuses.
+bool BuildFromMap(const SVLabelMap& map, Nickname& out) {
+    NicknameDefinition& d = out.definition;
+    for (size_t i = 0; i < map.atoms.size(); ++i) {
+        const LabelMapAtom& entry = map.atoms[i];
+        const auto drawn = map.atomOfEntry.find(int32_t(i));
+        const SVAtom* atom = drawn == map.atomOfEntry.end() ? nullptr : drawn->second;
+        if (entry.element < 1 || entry.element > 109) return false;
+        const bool plainCarbon = atom && !HasLabel(atom);
+        const int32_t hydrogens = plainCarbon ? CarbonHydrogens(map, int32_t(i)) : std::max<int16_t>(entry.hydrogens, 0);
+        d.items.push_back(HydrogenCarrier(entry.element, entry.position, hydrogens,
+                                          static_cast<int8_t>(std::clamp<int16_t>(entry.charge, -127, 127)),
+                                          RadicalCode(entry.radical)));
+        out.nodeTypes.push_back(kElementNode);
     }
-
-    // A bond: between two taken atoms a link, from one taken atom outwards an attachment.
-    void AddBond(SVBond* bond) {
-        const auto first = entryOf_.find(bond->atom1), second = entryOf_.find(bond->atom2);
-        const uint8_t order = static_cast<uint8_t>(std::max<int8_t>(1, bond->order));
-        if (first != entryOf_.end() && second != entryOf_.end()) {
-            out_.definition.links.push_back(NicknameLink{1, first->second, second->second, order});
-            return;
+    std::set<int32_t> outside;
+    for (const LabelMapBond& bond : map.bonds) {
+        const uint8_t order = std::max<uint8_t>(1, bond.order);
+        if (bond.first >= 0 && bond.second >= 0) {
+            d.links.push_back(NicknameLink{bond.display, bond.first, bond.second, order});
+            continue;
         }
-        const auto taken = first != entryOf_.end() ? first : second;
-        if (taken == entryOf_.end()) return;
-        SVAtom* outside = taken == first ? bond->atom2 : bond->atom1;
-        NicknameDefinition& d = out_.definition;
-        const auto known = std::find(outside_.begin(), outside_.end(), outside);
-        if (known != outside_.end()) return;
-        outside_.push_back(outside);
-        if (d.attachmentCount >= 2) return;
-        d.attachmentItems[d.attachmentCount] = taken->second;
+        const int16_t taken = bond.first >= 0 ? bond.first : bond.second;
+        if (taken < 0 || !outside.insert(bond.first >= 0 ? bond.second : bond.first).second) continue;
+        if (d.attachmentCount >= 2) continue;
+        d.attachmentItems[d.attachmentCount] = taken;
         d.attachmentOrders[d.attachmentCount] = order;
         ++d.attachmentCount;
     }
-
-private:
-    void Add(SVAtom* atom, NicknameItem item) {
-        entryOf_[atom] = static_cast<int16_t>(out_.definition.items.size());
-        out_.definition.items.push_back(std::move(item));
-        out_.nodeTypes.push_back(kElementNode);
-    }
-    Nickname& out_;
-    std::map<SVAtom*, int16_t> entryOf_;
-    std::vector<SVAtom*> outside_;
-};
+    return true;
+}
 
 bool StartsWell(const std::string& name) {
     if (name.empty()) return false;
@@ -150,12 +125,7 @@ int16_t Nickname_FromSelection(SvSelection& selection, Nickname& out, SVObjectSe
         if (atom->nodeType == NodeType::AttachmentPoint) return kMsgVariableAttachment;
         if (atom->nodeType != NodeType::ConnectionPoint) atoms.push_back(atom);
     }
-    NicknameBuilder builder(out);
     for (SVAtom* atom : atoms) {
-        if (!HasLabel(atom))
-            builder.AddCarbon(atom);
-        else if (!builder.AddLabel(atom))
-            return kMsgLabelErrors;
         taken.insert(atom);
         for (SVBond* bond : atom->bonds)
             if (!selection.Contains(bond->OtherAtom(atom))) taken.insert(bond);
@@ -164,9 +134,11 @@ int16_t Nickname_FromSelection(SvSelection& selection, Nickname& out, SVObjectSe
         auto* bond = static_cast<SVBond*>(object);
         if (taken.count(bond->atom1) || taken.count(bond->atom2)) taken.insert(bond);
     }
-    for (SVObject* object : taken)
-        if (auto* bond = dynamic_cast<SVBond*>(object)) builder.AddBond(bond);
-    return 0;
+    SVDrawing* drawing = selection.GetDrawing();
+    if (!drawing) return 0;
+    SvSetSelection fragment(drawing, true, taken);
+    const SVLabelMap map(fragment, LabelMapOption::ExpandAll | LabelMapOption::DelocalisedBonds);
+    return BuildFromMap(map, out) ? 0 : kMsgLabelErrors;
 }
 
 NameShortCutDialog::NameShortCutDialog(Document* document, std::string formula, std::string styles, std::string& name)

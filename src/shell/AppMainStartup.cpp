@@ -5,6 +5,7 @@
 
 #include "analysis/AnalysisCommands.h"
 #include "analysis/ChemicalAnalysis.h"
+#include "analysis/ContractedLabelKinds.h"
 #include "clipboard/ExportByType.h"
 #include "clipboard/CopyPaste.h"
 #include "shell/PrintCommands.h"
@@ -205,6 +206,7 @@ bool App_StartupWork() {
     // Contracted labels read from documents hold their structures in the text layer's parsers.
     Docio_ReadServices().makeContractedParser = Text_MakeContractedParser;
     Docio_ReadServices().isContractedParser = Text_IsContractedParser;
+    Docio_ReadServices().analysisKinds = Analysis_ComponentKinds;
     Export_InstallServices();
     Clipboard_InstallCommands();
     PrintCommands_Install();

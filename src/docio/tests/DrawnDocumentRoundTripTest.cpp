@@ -15,12 +15,12 @@
 
 #include "analysis/ChargeSymbolMap.h"
 #include "analysis/ChemicalAnalysis.h"
+#include "analysis/ContractedLabelKinds.h"
 #include "analysis/ReactionMap.h"
 #include "analysis/portable/ConnTable.h"
 #include "clipboard/portable/ExportText.h"
 #include "core/kvCore.h"
 #include "core/kvIsotopes.h"
-#include "core/kvPeriodicTable.h"
 #include "docio/tests/ReadStandIns.h"
 #include "docio/tests/portable/TreeBytes.h"
 #include "docio/DocumentReading.h"
@@ -56,6 +56,7 @@
 #include "interchange/SVXBinaryStream.h"
 #include "interchange/SVXDataSource.h"
 #include "interchange/SVXDocument.h"
+#include "layout/SDG_Run.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "shell/DocWindow.h"
@@ -184,11 +185,14 @@ protected:
         Text_LayoutPass() = Text_GeometryPass;
         Docio_ReadServices().makeContractedParser = Text_MakeContractedParser;
         Docio_ReadServices().isContractedParser = Text_IsContractedParser;
+        Docio_ReadServices().analysisKinds = Analysis_ComponentKinds;
         kvIsotopeTableHost host;
         host.readIfNewer = ReadIsotopes;
         Elements_SetHost(host);
         Elements_Clear();
         Elements_Load();
+        kvCore_Init(); // the core's periodic table, as the program's start-up loads it
+        SDG_InstallForStructRecords(); // structures read without positions are laid out
         drawn_ = std::make_unique<Document>();
         Document_ComputeExtent(drawn_.get()); // as its window gives it the page
         drawn_->SuspendUndo();
@@ -465,6 +469,50 @@ TEST_F(DrawnDocumentRoundTrip, FormulaLabelsAreWrittenWithTheirStructure) {
     std::unique_ptr<Document> again = Open(second);
     EXPECT_EQ(Describe(*again->CurrentDrawing()), drawn);
     ExpectSameBytes(Save(*again), second, "saved after the second open");
+    auto* held = dynamic_cast<LabelParserContracted*>(back->Label()->Parser());
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->GetStatus(), 0) << "the carboxyl's analysis finds nothing wrong";
+}
+
+// A contracted label read from another program's file takes as its parser's kind the first
+// problem that the analysis finds in the structure it holds: a carbon with five bonds among the
+// label's atoms is a valence problem (kind 1), which the drawing's structure warnings then show
+// on the label; a sound structure gives 0 and no warning.
+TEST_F(DrawnDocumentRoundTrip, AContractedLabelTakesTheKindOfTheProblemsInItsStructure) {
+    struct Case {
+        const char* name;
+        int extraCarbons; // bonded to the inner carbon besides its neighbour and the connection
+        int32_t kind;
+    };
+    const Case cases[] = {{"ethyl", 0, 0}, {"carbon with five bonds", 3, AnalysisKind::Valence}};
+    for (const Case& c : cases) {
+        docio_test::Bytes b = standin::Begin();
+        b.object(SVXObj::Fragment, 2).object(SVXObj::Node, 3).prop(SVXProp::p, standin::PointAt(100, 100));
+        b.prop16(SVXProp::NodeType, 7).prop(SVXProp::GenericNickname, docio_test::Bytes().u16(0).raw("Et").str());
+        b.object(SVXObj::Fragment, 10).prop(SVXProp::ConnectionOrder, docio_test::Bytes().u32(11).str());
+        b.object(SVXObj::Node, 11).prop(SVXProp::p, standin::PointAt(105, 105)).end();
+        b.object(SVXObj::Node, 12).prop(SVXProp::p, standin::PointAt(105, 125)).end();
+        b.object(SVXObj::Node, 13).prop16(SVXProp::NodeType, 12).end();
+        b.object(SVXObj::Bond, 14).prop32(SVXProp::B, 11).prop32(SVXProp::E, 12).end();
+        b.object(SVXObj::Bond, 15).prop32(SVXProp::B, 13).prop32(SVXProp::E, 11).end();
+        for (int i = 0; i < c.extraCarbons; ++i) {
+            const auto id = static_cast<uint32_t>(20 + 2 * i);
+            b.object(SVXObj::Node, id).prop(SVXProp::p, standin::PointAt(90 + 10 * i, 95)).end();
+            b.object(SVXObj::Bond, id + 1).prop32(SVXProp::B, 11).prop32(SVXProp::E, id).end();
+        }
+        b.end().end();
+        std::unique_ptr<Document> read = Open(standin::End(b));
+        auto* atom = dynamic_cast<SVAtom*>(read->CurrentDrawing()->FindObjectByID(3));
+        ASSERT_TRUE(atom && atom->Label()) << c.name;
+        auto* parser = dynamic_cast<LabelParserContracted*>(atom->Label()->Parser());
+        ASSERT_TRUE(parser) << c.name;
+        EXPECT_EQ(parser->GetStatus(), c.kind) << c.name;
+        // The structure warnings of the opened drawing show the label's problem.
+        ChemicalAnalysis* analysis = Analysis_OfDrawing(read->CurrentDrawing());
+        ASSERT_TRUE(analysis) << c.name;
+        const AnalysisProblem* problem = analysis->FirstProblemOf(atom->LabelObject());
+        EXPECT_EQ(problem ? problem->kind : 0, c.kind) << c.name;
+    }
 }
 
 } // namespace
@@ -823,7 +871,6 @@ TEST_F(DrawnDocumentRoundTrip, PastedLabelsAreScaledWithTheirStructure) {
         for (const TextStyleRun& r : text->StyleRuns()) EXPECT_NEAR(r.size, 240 / factor, 1e-6);
     }
 
-    if (kvPeriodicTable::Instance().Count() <= 0) kvPeriodicTable::Instance().LoadBuiltIn();
     auto target = std::make_unique<Document>();
     target->SuspendUndo();
     target->SetSetting(SVXProp::BondLength, SVSettingValue::FromDouble(own));

@@ -137,6 +137,12 @@ inline std::vector<nomToken> Words() {
         nomToken("ano", kTypeMethanoMaker, kSubUnknown, "x,x"),
         nomToken("inositol", kTypePseudoSugar, kSubUnknown, "x,x"),
         nomToken("inositol", kTypeRoot, kSubTrivial, "O,o1,C1,1,C,2,(O),o2,C,3,(O),o3,C,4,(O),o4,C,5,(O),o5,C1,6,O,o6"),
+        // Linking groups, so that chains of them and their repeated units
+        // are reached (oxymethyleneoxy, dicarbonyl, ethylenedithio).
+        nomToken("oxy", kTypeInfix, kSubInfix, "O,8@x"),
+        nomToken("methylene", kTypeInfix, kSubYlene, "C,8@1"),
+        nomToken("carbonyl", kTypeInfix, kSubCarbonyl, "C(=O),8@x"),
+        nomToken("thio", kTypeInfix, kSubDoubleBondable, "S,8@x"),
     };
 }
 

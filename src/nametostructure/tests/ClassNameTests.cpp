@@ -198,11 +198,16 @@ TEST(ClassNames, LocantsBetweenParentsNameTheFirst) {
 }
 
 // Without locants an ester of a polyol needs one acid unit for each
-// hydroxy group; fewer leave the name refused, not a guessed isomer.
+// hydroxy group; fewer leave the name refused, not a guessed isomer. An
+// alcohol with one hydroxy group takes an anion written once (ethanol
+// acetate is ethyl acetate).
 TEST(ClassNames, CountedEstersTakeEveryHydroxyGroup) {
     ExpectDescribed({
         {"glycerol diacetate", "-"},
-        {"ethanol acetate", "-"},
+        {"glycerol acetate", "-"},
+        {"ethanol acetate", "atoms=C:0:3,C:2:2,C:3:1,C:3:1,O:0:1,O:0:2\tbonds=1/0"},
+        {"phenol benzoate",
+         "atoms=C:0:3,C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,O:0:1,O:0:2\tbonds=7/0"},
     });
 }
 
@@ -522,5 +527,38 @@ TEST(ClassNames, CountedLinkingAtomsMakeAChain) {
     ExpectDescribed({
         {"2,2'-trithiodiethanol", "atoms=C:2:2,C:2:2,C:2:2,C:2:2,O:1:1,O:1:1,S:0:2,S:0:2,S:0:2\tbonds=0/0"},
         {"1,7-phenylenediamine", "-"},
+    });
+}
+
+// A group with two free valences before a parent counted twice bonds each
+// copy at the copy's own site (the acid oxygen of an anion), not at one of
+// its hydrogens; so does a methylene group, whose one double free valence
+// carries both copies. Written once without a count, the anion stands for
+// both ends (ethylene nitrate is the dinitrate).
+TEST(ClassNames, GroupsBeforeCountedAnionsBondAtTheirSites) {
+    ExpectDescribed({
+        {"methylene diacetate", "atoms=C:0:3,C:0:3,C:2:2,C:3:1,C:3:1,O:0:1,O:0:1,O:0:2,O:0:2\tbonds=2/0"},
+        {"methylene dinitrate", "atoms=C:2:2,N:0:3+1,N:0:3+1,O:0:1,O:0:1,O:0:1-1,O:0:1-1,O:0:2,O:0:2\tbonds=2/0"},
+        {"ethylene nitrate", "atoms=C:2:2,C:2:2,N:0:3+1,N:0:3+1,O:0:1,O:0:1,O:0:1-1,O:0:1-1,O:0:2,O:0:2\tbonds=2/0"},
+        {"ethylene diacetate", "atoms=C:0:3,C:0:3,C:2:2,C:2:2,C:3:1,C:3:1,O:0:1,O:0:1,O:0:2,O:0:2\tbonds=2/0"},
+        {"1,4-phenylene diacetate",
+         "atoms=C:0:3,C:0:3,C:0:3,C:0:3,C:1:2,C:1:2,C:1:2,C:1:2,C:3:1,C:3:1,O:0:1,O:0:1,O:0:2,O:0:2\tbonds=5/0"},
+        {"ethylene dinitrate", "atoms=C:2:2,C:2:2,N:0:3+1,N:0:3+1,O:0:1,O:0:1,O:0:1-1,O:0:1-1,O:0:2,O:0:2\tbonds=2/0"},
+        {"propane-1,2-diyl diacetate",
+         "atoms=C:0:3,C:0:3,C:1:3,C:2:2,C:3:1,C:3:1,C:3:1,O:0:1,O:0:1,O:0:2,O:0:2\tbonds=2/0"},
+    });
+}
+
+// Neutral ligands before a metal stand beside it, one component a count, with
+// no bond drawn; the metal keeps its charge for the anion after it.
+TEST(ClassNames, LigandsBeforeAMetalAreItsComponents) {
+    ExpectDescribed({
+        {"pyridine palladium", "atoms=C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,N:0:2,Pd:0:0\tbonds=3/0"},
+        {"tetrakis(acetonitrile)copper(I) hexafluorophosphate",
+         "atoms=C:0:2,C:0:2,C:0:2,C:0:2,C:3:1,C:3:1,C:3:1,C:3:1,Cu:0:0+1,F:0:1,F:0:1,F:0:1,F:0:1,F:0:1,F:0:1,N:0:1,N:0:1,"
+         "N:0:1,N:0:1,P:0:6-1\tbonds=0/4"},
+        {"tetrakis(pyridine)copper(II) sulfate",
+         "atoms=C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,C:1:2,"
+         "C:1:2,C:1:2,Cu:0:0+2,N:0:2,N:0:2,N:0:2,N:0:2,O:0:1,O:0:1,O:0:1-1,O:0:1-1,S:0:4\tbonds=14/0"},
     });
 }

@@ -281,3 +281,43 @@ TEST(Substitution, PrimedLocantsAddressTheSecondParent) {
     std::string message;
     EXPECT_FALSE(Lexicon().ConvertName("phenyl 9'-nitrobenzoate", message, true, true, true));
 }
+
+// Linking groups written one after another bond in the order written and
+// link the parents by the two ends of the chain, one single bond each; the
+// reference converter does not read these chains, so each is compared with
+// the same structure named plainly (those names agree with it in the corpus).
+TEST(Substitution, LinkingGroupsWrittenTogetherMakeOneBridge) {
+    ExpectSameAs({
+        // An infix after a bivalent group (methyleneoxy): -CH2-O-.
+        {"1,1'-(methyleneoxy)dibenzene", "benzyl phenyl ether"},
+        {"1,1'-(oxyethylene)dibenzene", "2-phenylethyl phenyl ether"},
+        // The groups after it join the chain too (oxymethyleneoxy: -O-CH2-O-).
+        {"1,1'-(oxymethyleneoxy)dibenzene", "methylenedioxydibenzene"},
+        {"4,4'-(oxymethyleneoxy)dibenzoic acid", "4,4'-(methylenedioxy)dibenzoic acid"},
+        {"4,4'-(oxyethyleneoxy)dibenzoic acid", "4,4'-(ethylenedioxy)dibenzoic acid"},
+        {"2,2'-(methyleneoxymethylene)dipyridine", "bis(pyridin-2-ylmethyl) ether"},
+        {"1,1'-(ethyleneoxyethylene)dibenzene", "bis(2-phenylethyl) ether"},
+        // Carbonyl links by its carbon, in either order of the chain.
+        {"4,4'-(carbonyloxy)dibenzoic acid", "4-(4-carboxybenzoyloxy)benzoic acid"},
+        {"4,4'-(oxycarbonyl)dibenzoic acid", "4-(4-carboxybenzoyloxy)benzoic acid"},
+        {"4,4'-(iminocarbonyl)dibenzoic acid", "4-[(4-carboxybenzoyl)amino]benzoic acid"},
+        {"1,1'-(iminocarbonylimino)dibenzene", "1,3-diphenylurea"},
+        // A ring between them links by its two positions.
+        {"1,1'-(1,4-phenyleneoxy)dibenzene", "4-phenoxybiphenyl"},
+        {"4,4'-(4,1-phenyleneoxy)dianiline", "4'-(4-aminophenoxy)biphenyl-4-amine"},
+    });
+}
+
+// Repeated units of a linking group make a chain with one bond at each end,
+// also in brackets and after a group (a one-ended chain gave its first atom
+// both bonds).
+TEST(Substitution, RepeatedLinkingUnitsMakeAChainWithTwoEnds) {
+    ExpectSameAs({
+        {"1,1'-(dicarbonyl)dibenzene", "benzil"},
+        {"1,1'-(tricarbonyl)dibenzene", "1,3-diphenylpropane-1,2,3-trione"},
+        {"1,1'-tricarbonyldibenzene", "1,3-diphenylpropane-1,2,3-trione"},
+        {"methyldicarbonylbenzene", "1-phenylpropane-1,2-dione"},
+        {"methyldithiomethane", "dimethyl disulfide"},
+        {"methyltrithiomethane", "dimethyl trisulfide"},
+    });
+}

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -260,6 +261,23 @@ protected:
         ASSERT_EQ(document->ActiveText() ? document->ActiveText()->OwnerAtom() : nullptr, atom);
         Type(text);
     }
+    // The nickname typed as the label of a methyl's neighbour drawn below the window point: the
+    // pair's formula, and how many problems its analysis finds.
+    std::string FormulaOnMethyl(POINT a, const std::string& nickname, size_t* problems = nullptr) {
+        document->UnselectAllQuietly();
+        Document_SetTool(document, TypeToolText, 0);
+        const POINT d1{a.x, a.y + 120}, d2{a.x + 50, a.y + 120};
+        const auto [methyl, group] = BondedPair(d1, d2);
+        Label(group, d2, nickname);
+        SVObjectSet pair{methyl, group};
+        for (SVBond* bond : methyl->bonds) pair.insert(bond);
+        SvSetSelection selection(document->CurrentDrawing(), true, pair);
+        ChemicalAnalysis analysis(selection, false);
+        std::string formula, faces;
+        analysis.GetFormula(formula, faces);
+        if (problems) *problems = analysis.ProblemCount();
+        return formula;
+    }
     std::string Formula() {
         SVObjectSet all;
         for (SVObject* o : document->CurrentDrawing()->Objects())
@@ -456,7 +474,6 @@ TEST_F(NicknameLabelWindowTest, TheEqualsHotKeyPutsTheChosenNicknameOnTheAtomUnd
     Document_SetTool(document, TypeToolBond, 1);
     const POINT a{page.left - origin.h + 220, page.top - origin.v + 160};
     const POINT b{a.x + 60, a.y};
-    SVDrawing* drawing = document->CurrentDrawing();
     const auto [left, right] = BondedPair(a, b);
     ASSERT_TRUE(left && right);
     auto labelOf = [](SVAtom* atom) { return SVAtom::HasLabelText(atom) ? atom->Label()->Text() : std::string(); };
@@ -627,19 +644,64 @@ TEST_F(NicknameLabelWindowTest, DefineNicknameMakesTheSelectedFragmentANicknameT
     EXPECT_NE(written.Find("Hm"), nullptr) << "the file has the new nickname";
 
     // The new nickname in a label: Hm on a methyl's neighbour reads as ethanol's CH2OH.
-    document->UnselectAllQuietly();
-    Document_SetTool(document, TypeToolText, 0);
-    const POINT d1{a.x, a.y + 120}, d2{a.x + 50, a.y + 120};
-    const auto [methyl, group] = BondedPair(d1, d2);
-    Label(group, d2, "Hm");
-    SVObjectSet pair{methyl, group};
-    for (SVBond* bond : methyl->bonds)
-        pair.insert(bond);
-    SvSetSelection selection(drawing, true, pair);
-    ChemicalAnalysis analysis(selection, false);
-    std::string formula, faces;
-    analysis.GetFormula(formula, faces);
-    EXPECT_EQ(formula, "C2H6O") << "CH3-Hm: ethanol";
+    EXPECT_EQ(FormulaOnMethyl(a, "Hm"), "C2H6O") << "CH3-Hm: ethanol";
+}
+
+// Define Nickname on a benzene ring drawn with delocalised bonds and hanging off a carbon: the
+// ring's bonds stay delocalised in the nickname and each ring carbon keeps the one hydrogen its
+// delocalised bonds leave, so the nickname typed on a methyl's neighbour reads as toluene.
+TEST_F(NicknameLabelWindowTest, DefineNicknameKeepsADelocalisedRingAromatic) {
+    const POINT a{page.left - origin.h + 120, page.top - origin.v + 160};
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* outside = drawing->CreateAtom(DocOf(a), nullptr, -1);
+    std::vector<SVAtom*> ring;
+    const double pi = std::acos(-1.0);
+    for (int i = 0; i < 6; ++i) {
+        const POINT p{LONG(a.x + 90 + std::lround(40 * std::cos(pi * (1 + i / 3.0)))),
+                      LONG(a.y + std::lround(40 * std::sin(pi * (1 + i / 3.0))))};
+        ring.push_back(drawing->CreateAtom(DocOf(p), outside->Parent(), -1));
+    }
+    std::vector<SVBond*> ringBonds;
+    for (int i = 0; i < 6; ++i) ringBonds.push_back(drawing->CreateBond(ring[size_t(i)], ring[size_t((i + 1) % 6)], 2, 0x40, -1, -1, -1));
+    drawing->CreateBond(outside, ring[0], 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    docwin::Show(document);
+    EXPECT_EQ(Formula(), "C7H8") << "toluene as drawn";
+    Document_SetTool(document, TypeToolLasso, 0);
+    for (SVAtom* atom : ring) atom->SetSelected(true);
+    for (SVBond* bond : ringBonds) bond->SetSelected(true);
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        SetDlgItemTextA(dialog, kDefineNicknameNameItem, "Arx");
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kItemOK, BN_CLICKED), 0);
+    });
+    SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdDefineNickname, 0);
+    docwin::Pump();
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    const Nickname* made = Nicknames_Table().Find("Arx");
+    ASSERT_NE(made, nullptr);
+    const NicknameDefinition& d = made->definition;
+    ASSERT_EQ(d.items.size(), 6u);
+    size_t withHydrogen = 0;
+    for (const NicknameItem& item : d.items) {
+        EXPECT_EQ(item.element, 6);
+        withHydrogen += item.fragment.atoms.size() == 1;
+        EXPECT_LE(item.fragment.atoms.size(), 1u);
+    }
+    EXPECT_EQ(withHydrogen, 5u) << "every ring carbon but the one bonded outside has one hydrogen";
+    ASSERT_EQ(d.links.size(), 6u);
+    for (const NicknameLink& link : d.links) {
+        EXPECT_EQ(link.order, 2);
+        EXPECT_EQ(link.kind, 0x40) << "delocalised";
+    }
+    ASSERT_EQ(d.attachmentCount, 1);
+    EXPECT_EQ(d.attachmentOrders[0], 1);
+
+    // The nickname on a methyl's neighbour: methylbenzene.
+    size_t problems = 1;
+    EXPECT_EQ(FormulaOnMethyl(a, "Arx", &problems), "C7H8") << "CH3-Arx: toluene";
+    EXPECT_EQ(problems, 0u);
+    docwin::Show(document);
+    ASSERT_TRUE(Window_SavePng(Window_CapturePixels(window), SKELVANE_SETTINGS_SHOTS, "nickname-delocalised-ring"));
 }
 
 } // namespace

@@ -235,6 +235,45 @@ TEST_F(CleanUpWindowTest, TheRestOfAGroupGoesToTheLayoutWithoutBeingPlaced) {
     EXPECT_EQ(LastLayoutCall().bondsToPlace, 2);
 }
 
+// A bent chain ending in a "CO2H" label, all selected with the marquee: the label goes to the
+// layout as the carboxyl's three atoms, and Shift+Ctrl+K lays the chain out around it in one step
+// that Undo takes back.
+TEST_F(CleanUpWindowTest, ALabelGoesToTheLayoutAsTheAtomsItStandsFor) {
+    document->SetSetting(SVSettingId::BondLength, SVSettingValue::FromDouble(430.9));
+    const std::vector<SVAtom*> chain =
+        DrawLabelledChain({DPoint{2000, 1400}, DPoint{2500, 1800}, DPoint{1900, 2300}, DPoint{2300, 2700}}, "CO2H");
+    SVAtom* acid = chain.back();
+    SelectAll();
+    Shot("cleanup-label-bent");
+    const std::vector<DPoint> before = Positions();
+    const size_t steps = document->UndoDepth();
+    const SDG_RunFunction real = StructRecords_SetLayout(NotingLayout);
+    ASSERT_TRUE(Shortcut('K', {VK_CONTROL, VK_SHIFT}));
+    EXPECT_EQ(LastLayoutCall().atoms, 6) << "three drawn carbons and C, O, O of the label";
+    EXPECT_EQ(LastLayoutCall().bonds, 5);
+    EXPECT_EQ(LastLayoutCall().atomsToPlace, 4) << "the drawn atoms";
+    EXPECT_EQ(LastLayoutCall().bondsToPlace, 3) << "the drawn bonds";
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_EQ(document->UndoDepth(), steps);
+    StructRecords_SetLayout(real);
+
+    ASSERT_TRUE(Shortcut('K', {VK_CONTROL, VK_SHIFT}));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 1u) << "the real layout succeeds";
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    EXPECT_EQ(UndoItemText(), "Undo Structure Clean Up");
+    EXPECT_EQ(Atoms().size(), 4u) << "the label stays one atom in the drawing";
+    ASSERT_TRUE(SVAtom::HasLabelText(acid));
+    EXPECT_EQ(acid->Label()->Text(), "CO2H");
+    for (SVBond* b : Bonds()) EXPECT_NEAR(Length(b), 430.0, 1.0) << "every drawn bond a bond length long";
+    Shot("cleanup-label-regular");
+
+    document->Undo();
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(Positions()[i].x, before[i].x) << i;
+        EXPECT_EQ(Positions()[i].y, before[i].y) << i;
+    }
+}
+
 // A bent zigzag chain a-b-c-d drawn in code, with the drawing's bond length 430.9.
 class CleanUpCrossingsWindowTest : public analysiswin::AnalysisWindowTest {
 protected:

@@ -57,12 +57,12 @@ TEST_F(LabelMapWindowTest, ALabelOfOneGroupStandsAsItsAtomsAtTheLabel) {
     EXPECT_EQ(document->UndoDepth(), steps) << "the parser is attached without an undo step";
 }
 
-TEST_F(LabelMapWindowTest, BlankLabelsOutsideAtomsAttachmentPointsAndHydrogenMarks) {
+TEST_F(LabelMapWindowTest, BlankLabelsOutsideAtomsConnectionPointsAndHydrogenMarks) {
     SVAtom* blank = At(3000, 2000, "  \t");
     SVAtom* inside = At(3000, 2400);
     SVAtom* outside = At(3000, 2800);
     SVAtom* point = At(2600, 2400);
-    point->nodeType = NodeType::AttachmentPoint;
+    point->nodeType = NodeType::ConnectionPoint;
     SVAtom* dot = At(3400, 2400);
     dot->nodeType = NodeType::HydrogenDot;
     SVBond* b1 = Link(blank, inside);
@@ -99,6 +99,25 @@ TEST_F(LabelMapWindowTest, BlankLabelsOutsideAtomsAttachmentPointsAndHydrogenMar
     EXPECT_EQ(all.bonds.back().display, 6);
     EXPECT_EQ(all.bondOfEntry.back(), nullptr);
     EXPECT_EQ(all.IndicesOf({blank, outside, point}), (std::set<int32_t>{all.IndexOf(blank), all.IndexOf(point)}));
+}
+
+// The table keeps what a double bond's drawing says (here the "either" mark, cis or trans), and
+// a multi-centre node is an atom of the graph like any other; only connection points wait for
+// the option.
+TEST_F(LabelMapWindowTest, TheTableKeepsDrawnDoubleBondStylesAndMultiCentreNodes) {
+    SVAtom* a = At(3000, 2000);
+    SVAtom* b = At(3000, 2400);
+    SVAtom* node = At(2600, 2400);
+    node->nodeType = NodeType::AttachmentPoint;
+    SVBond* either = document->CurrentDrawing()->CreateBond(a, b, 2, 0x20, -1, -1, -1);
+    SVBond* wedge = document->CurrentDrawing()->CreateBond(b, node, 1, 5, -1, -1, -1);
+    const SVLabelMap map = MapOf({a, b, node, either, wedge}, 0);
+    EXPECT_GE(map.IndexOf(node), 0);
+    const ConnTable table = map.Table();
+    ASSERT_EQ(table.bonds.size(), 2u);
+    EXPECT_EQ(table.bonds[0].order, 2);
+    EXPECT_EQ(table.bonds[0].style, 0x20);
+    EXPECT_EQ(table.bonds[1].style, 5) << "a single bond's style";
 }
 
 } // namespace

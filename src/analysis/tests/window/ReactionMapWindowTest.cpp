@@ -239,6 +239,28 @@ TEST_F(ReactionMapWindowTest, ALabelIsMappedAsTheAtomsItStandsFor) {
     EXPECT_EQ(BondBetween(drawn[1], hydroxyl)->reactionParticipation, 0) << "nor C-O";
 }
 
+// A molecule written as one label with no bond drawn to it ("CH3CH2OH") is mapped as the atoms it
+// stands for: its label meets a carbon of the ethanol drawn atom by atom, whose C-C and C-O bonds
+// the reaction then neither makes nor breaks.
+TEST_F(ReactionMapWindowTest, ALoneLabelIsMappedAsTheMoleculeItStandsFor) {
+    const std::vector<SVAtom*> label = Chain(3000, 1500, {}, {"CH3CH2OH"});
+    const std::vector<SVAtom*> drawn = Chain(3000, 4500, {1, 1}, {"", "", "OH"});
+    SelectAll();
+    const size_t steps = document->UndoDepth();
+    Command(kCmdMapReactionAtoms);
+    EXPECT_EQ(document->UndoDepth(), steps + 1);
+    EXPECT_EQ(UndoItemText(), "Undo Change Reaction Mapping");
+    SVAtom* partner = ReactionMap_PartnerOf(*label[0]);
+    EXPECT_TRUE(partner == drawn[0] || partner == drawn[1]) << "the label's first atom is one of the carbons";
+    EXPECT_EQ(BondBetween(drawn[0], drawn[1])->reactionParticipation, 0) << "C-C is not made";
+    EXPECT_EQ(BondBetween(drawn[1], drawn[2])->reactionParticipation, 0) << "nor C-O";
+    Map()->display = true;
+    Repaint();
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_ANALYSIS_SHOTS, "reaction-map-lone-label"));
+    Undo();
+    EXPECT_EQ(ReactionMap_PartnerOf(*label[0]), nullptr) << "undo takes the pair back";
+}
+
 // Half of the product selected: the product still counts as a structure of its own for the sides,
 // but only its selected atoms are mapped.
 TEST_F(ReactionMapWindowTest, OnlyTheSelectedAtomsOfAPartlySelectedStructureAreMapped) {
