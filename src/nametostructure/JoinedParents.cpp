@@ -252,11 +252,53 @@ void JoinAtHydroxyGroups(nomTree& tree, LigandNode* s) {
     EsterifyHydroxyGroups(tree, s, p, locants);
 }
 
+// Neutral whole parents side by side, neither of them a group: the acid
+// groups of the second are where it can take a bond (acetic acid sulfuric
+// acid), and become its sites.
+void OpenAcidGroupsOfSecondParent(LigandNode* s, LigandNode* p) {
+    if (!IsRootLike(s) || !IsRootLike(p) || s->NetCharge() != 0 || IsSubstituent(s) || IsSubstituent(p) ||
+        !p->sites.empty() || s->FreeValenceCount() == 1 || FirstOfCountLocants(s, p))
+        return;
+    const kvSet acidic = p->AcidHydroxyls();
+    for (int16_t a = acidic.FirstMember(); a >= 0; a = acidic.NextMember(a))
+        p->AddSite(a);
+}
+
+// An acid written directly before a parent with an open chalcogen site,
+// the parent accepted as its partner: the acid's hydroxy group gives way to
+// the parent's chalcogen (the ester, or with an acid after the acid, the
+// mixed anhydride). A salt or hydrochloride word after the parent, or a
+// locant between them, is another pattern. False, unchanged, when the pair
+// does not fit.
+bool JoinAsEster(nomTree& tree, LigandNode* s, LigandNode* p) {
+    if (s->next != p || !IsRootLike(s) || IsSubstituent(s) || s->NetCharge() != 0 || s->FreeValenceCount() == 1)
+        return false;
+    if (!IsRootLike(p) || IsSubstituent(p) || p->locants.count("~") || p->sites.empty() ||
+        p->subtype == kSubHydrochloride || (p->next && p->next->type == kTypeSalt))
+        return false;
+    LigandNode* ester = p->next && p->next->type == kTypeEster ? p->next : nullptr;
+    if (!ester && !s->AcceptsAcidPartner(*p)) return false;
+    if (s->AcidHydroxyls().IsEmpty()) return false;
+    tree.MergeAmbigs(s);
+    tree.MergeAmbigs(p);
+    if (IsSubstituent(s) || IsSubstituent(p) || !s->PrepareEsterLink(*p, std::string(), s->next)) return false;
+    if (ester) {
+        p->name += " " + ester->name;
+        tree.Remove(ester);
+    }
+    s->AttachSubstituent(*p, std::string(), false);
+    s->name += " " + p->name;
+    tree.Remove(p);
+    tree.changed = true;
+    return true;
+}
+
 } // namespace
 
-// Each pair of a parent and the parent after it, in three walks: ligands
+// Each pair of a parent and the parent after it, in four walks: ligands
 // before a metal and groups before counted anions; neutral adducts; esters
-// of hydroxy groups, with the locants between the two.
+// of hydroxy groups, with the locants between the two; an acid before a
+// parent with an open chalcogen.
 void nomTree::JoinAdjacentParents() {
     for (LigandNode* s = root; s && s->next;) {
         LigandNode* p = s->next;
@@ -271,4 +313,8 @@ void nomTree::JoinAdjacentParents() {
         if (!JoinNeutralAdduct(*this, s, s->next)) s = s->next;
     for (LigandNode* s = root; s; s = s->next)
         JoinAtHydroxyGroups(*this, s);
+    for (LigandNode* s = root; s && s->next; s = s->next) {
+        OpenAcidGroupsOfSecondParent(s, s->next);
+        JoinAsEster(*this, s, s->next);
+    }
 }

@@ -1,0 +1,78 @@
+// Pairs of parents joined by the steps that no word of the shipped lexicon
+// reaches on its own: the token lists are built by hand and one transform is
+// run on them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/kvCTab.h"
+#include "nametostructure/NameTree.h"
+#include "nametostructure/TokenCodes.h"
+
+namespace {
+
+LigandNode* Word(const char* name, const char* definition, char separator = ' ', int type = kTypeRoot,
+                 int subtype = kSubTrivial) {
+    auto* node = new LigandNode(name, type, subtype, definition);
+    node->separator = separator;
+    return node;
+}
+
+bool Bonded(LigandNode& n, int16_t a, int16_t b) {
+    return n.fragment.GetCTab()->BondBetween(a, b) >= 0;
+}
+
+// The atom of the element bonded to both elements given, -1 when none.
+int16_t Between(LigandNode& n, int element, int left, int right) {
+    const kvCTab* table = n.fragment.GetCTab();
+    for (int16_t a = 0; a < n.AtomCount(); ++a) {
+        if (n.AtomElement(a) != element || table->NumNeighbours(a) != 2) continue;
+        const int x = n.AtomElement(table->NeighbourAtom(a, 0)), y = n.AtomElement(table->NeighbourAtom(a, 1));
+        if ((x == left && y == right) || (x == right && y == left)) return a;
+    }
+    return -1;
+}
+
+} // namespace
+
+// An acid before a parent with an open chalcogen: the acid's hydroxy gives
+// way to it. An acid after the acid opens its own acid groups first (the
+// mixed anhydride); a salt word after the second parent, or a positive acid,
+// leaves the pair to the other joins.
+TEST(JoinedParentSteps, AnAcidBeforeAParentWithAnOpenChalcogenIsItsEster) {
+    const struct {
+        const char* what;
+        const char* second;
+        const char* definition;
+        bool saltAfter;
+        int acidCharge;
+        bool joined;
+        int atoms;
+        int linkElement; // the element between the acid carbon and the rest
+        int rest;
+    } cases[] = {
+        {"alcohol with an open oxygen", "ethanol", "C,2,C,1,O,1@x", false, 0, true, 6, 8, 6},
+        {"acid after the acid", "sulfuricacid", "OS(=O)(=O)O,x", false, 0, true, 8, 8, 16},
+        {"salt word after the second", "ethanol", "C,2,C,1,O,1@x", true, 0, false, 4, 0, 0},
+        {"positive acid", "ethanol", "C,2,C,1,O,1@x", false, 1, false, 4, 0, 0},
+        {"second without a site", "ethanol", "C,2,C,1,O,x", false, 0, false, 4, 0, 0},
+    };
+    for (const auto& c : cases) {
+        nomTree tree(nullptr, Word("aceticacid", "C,2,C(=O),1,O,x", '('));
+        if (c.acidCharge) tree.root->SetAtomCharge(0, c.acidCharge);
+        tree.Append(Word(c.second, c.definition));
+        if (c.saltAfter) tree.Append(Word("salt", "x,x", ' ', kTypeSalt, kSubUnknown));
+        tree.JoinAdjacentParents();
+        LigandNode* acid = tree.root;
+        EXPECT_EQ(acid->AtomCount(), c.atoms) << c.what;
+        if (!c.joined) {
+            EXPECT_EQ(acid->next ? acid->next->name : "", c.second) << c.what;
+            continue;
+        }
+        EXPECT_EQ(tree.Size(), 1) << c.what;
+        EXPECT_EQ(acid->name, std::string("aceticacid ") + c.second) << c.what;
+        EXPECT_GE(Between(*acid, c.linkElement, 6, c.rest), 0) << c.what;
+        EXPECT_TRUE(acid->freeValences.empty()) << c.what;
+        EXPECT_TRUE(Bonded(*acid, 0, 1)) << c.what;
+    }
+}
