@@ -254,34 +254,41 @@ void JoinAtHydroxyGroups(nomTree& tree, LigandNode* s) {
 
 // Neutral whole parents side by side, neither of them a group: the acid
 // groups of the second are where it can take a bond (acetic acid sulfuric
-// acid), and become its sites.
-void OpenAcidGroupsOfSecondParent(LigandNode* s, LigandNode* p) {
+// acid), and become its sites. False when none were opened.
+bool OpenAcidGroupsOfSecondParent(LigandNode* s, LigandNode* p) {
     if (!IsRootLike(s) || !IsRootLike(p) || s->NetCharge() != 0 || IsSubstituent(s) || IsSubstituent(p) ||
         !p->sites.empty() || s->FreeValenceCount() == 1 || FirstOfCountLocants(s, p))
-        return;
+        return false;
     const kvSet acidic = p->AcidHydroxyls();
     for (int16_t a = acidic.FirstMember(); a >= 0; a = acidic.NextMember(a))
         p->AddSite(a);
+    return !p->sites.empty();
+}
+
+bool IsEsterPair(LigandNode* s, LigandNode* p) {
+    return s->next == p && IsRootLike(s) && !IsSubstituent(s) && s->NetCharge() == 0 &&
+           s->FreeValenceCount() != 1 && IsRootLike(p) && !IsSubstituent(p) && !p->locants.count("~") &&
+           p->subtype != kSubHydrochloride && !(p->next && p->next->type == kTypeSalt);
 }
 
 // An acid written directly before a parent with an open chalcogen site,
 // the parent accepted as its partner: the acid's hydroxy group gives way to
 // the parent's chalcogen (the ester, or with an acid after the acid, the
 // mixed anhydride). A salt or hydrochloride word after the parent, or a
-// locant between them, is another pattern. False, unchanged, when the pair
-// does not fit.
+// locant between them, is another pattern. False when the pair does not
+// fit; acid groups opened for it close again.
 bool JoinAsEster(nomTree& tree, LigandNode* s, LigandNode* p) {
-    if (s->next != p || !IsRootLike(s) || IsSubstituent(s) || s->NetCharge() != 0 || s->FreeValenceCount() == 1)
-        return false;
-    if (!IsRootLike(p) || IsSubstituent(p) || p->locants.count("~") || p->sites.empty() ||
-        p->subtype == kSubHydrochloride || (p->next && p->next->type == kTypeSalt))
-        return false;
-    LigandNode* ester = p->next && p->next->type == kTypeEster ? p->next : nullptr;
-    if (!ester && !s->AcceptsAcidPartner(*p)) return false;
-    if (s->AcidHydroxyls().IsEmpty()) return false;
+    if (!IsEsterPair(s, p)) return false;
     tree.MergeAmbigs(s);
     tree.MergeAmbigs(p);
-    if (IsSubstituent(s) || IsSubstituent(p) || !s->PrepareEsterLink(*p, std::string(), s->next)) return false;
+    if (!IsEsterPair(s, p) || s->AcidHydroxyls().IsEmpty()) return false;
+    const bool opened = OpenAcidGroupsOfSecondParent(s, p);
+    LigandNode* ester = p->next && p->next->type == kTypeEster ? p->next : nullptr;
+    if (p->sites.empty() || (!ester && !s->AcceptsAcidPartner(*p)) ||
+        !s->PrepareEsterLink(*p, std::string(), s->next)) {
+        if (opened) p->sites.clear();
+        return false;
+    }
     if (ester) {
         p->name += " " + ester->name;
         tree.Remove(ester);
@@ -293,12 +300,69 @@ bool JoinAsEster(nomTree& tree, LigandNode* s, LigandNode* p) {
     return true;
 }
 
+bool IsChainMemberElement(int z) {
+    return (z >= 6 && z <= 9) || (z >= 14 && z <= 17) || (z >= 32 && z <= 35) || (z >= 51 && z <= 53);
+}
+
+// The two bond ends of one unit of a bridge: its free valences split into
+// single ones; empty unless there are exactly two.
+std::vector<int16_t> BridgeEnds(LigandNode& unit) {
+    unit.SplitFreeValences();
+    std::vector<int16_t> ends;
+    for (const auto& [atom, order] : unit.freeValences)
+        ends.push_back(atom);
+    return ends.size() == 2 ? ends : std::vector<int16_t>{};
+}
+
+bool IsAlternatingChainPair(LigandNode* s, LigandNode* p) {
+    if (s->next != p || !IsBridgeRoot(s) || s->count < 2 || !IsRootLike(p) || IsSubstituent(p) ||
+        p->AtomCount() != 1 || p->count != s->count + 1 || !p->sites.empty() || !IsChainMemberElement(p->AtomElement(0)))
+        return false;
+    // An inner copy of the one-atom parent takes a bond from each side.
+    return p->FreeHydrogens(0, false) >= 2 && (s->NetCharge() <= 0 || p->NetCharge() <= 0);
+}
+
+// A bridge counted c times before a one-atom parent counted c + 1 times
+// alternates with it in one chain, a copy of the parent at each end
+// (dimethylene trisilane is H3Si-CH2-SiH2-CH2-SiH3). The parent's node takes
+// the chain; false when the pair is not of this kind.
+bool BuildAlternatingChain(nomTree& tree, LigandNode* s, LigandNode* p) {
+    if (!IsAlternatingChainPair(s, p)) return false;
+    tree.MergeAmbigs(s);
+    tree.MergeAmbigs(p);
+    if (!IsAlternatingChainPair(s, p)) return false;
+    LigandNode bridge(static_cast<const nomToken&>(*s));
+    bridge.count = 1;
+    const std::vector<int16_t> ends = BridgeEnds(bridge);
+    if (ends.empty()) return false;
+    const LigandNode unit(static_cast<const nomToken&>(*p));
+    int16_t last = 0;
+    for (int k = 0; k < s->count; ++k) {
+        LigandNode link(bridge);
+        link.freeValences.clear();
+        const auto offset = static_cast<int16_t>(p->AtomCount());
+        p->AddComponent(link);
+        p->AddBond(last, static_cast<int16_t>(offset + ends[0]), 1);
+        LigandNode next(unit);
+        const auto at = static_cast<int16_t>(p->AtomCount());
+        p->AddComponent(next);
+        p->AddBond(static_cast<int16_t>(offset + ends[1]), at, 1);
+        last = at;
+        p->name = s->name + p->name;
+    }
+    p->count = 1;
+    p->separator = s->separator;
+    tree.Remove(s);
+    tree.changed = true;
+    return true;
+}
+
 } // namespace
 
-// Each pair of a parent and the parent after it, in four walks: ligands
+// Each pair of a parent and the parent after it, in five walks: ligands
 // before a metal and groups before counted anions; neutral adducts; esters
 // of hydroxy groups, with the locants between the two; an acid before a
-// parent with an open chalcogen.
+// parent with an open chalcogen; bridges alternating with a one-atom parent.
 void nomTree::JoinAdjacentParents() {
     for (LigandNode* s = root; s && s->next;) {
         LigandNode* p = s->next;
@@ -313,8 +377,8 @@ void nomTree::JoinAdjacentParents() {
         if (!JoinNeutralAdduct(*this, s, s->next)) s = s->next;
     for (LigandNode* s = root; s; s = s->next)
         JoinAtHydroxyGroups(*this, s);
-    for (LigandNode* s = root; s && s->next; s = s->next) {
-        OpenAcidGroupsOfSecondParent(s, s->next);
+    for (LigandNode* s = root; s && s->next; s = s->next)
         JoinAsEster(*this, s, s->next);
-    }
+    for (LigandNode* s = root; s && s->next;)
+        s = BuildAlternatingChain(*this, s, s->next) ? root : s->next;
 }
