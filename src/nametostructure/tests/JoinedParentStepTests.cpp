@@ -76,3 +76,48 @@ TEST(JoinedParentSteps, AnAcidBeforeAParentWithAnOpenChalcogenIsItsEster) {
         EXPECT_TRUE(Bonded(*acid, 0, 1)) << c.what;
     }
 }
+
+// A bridge counted c times before a one-atom parent counted c + 1 times
+// builds one chain that alternates them, the parent at both ends; another
+// count, or a parent atom with room for one bond only, is left alone.
+TEST(JoinedParentSteps, ABridgeAlternatesWithAOneAtomParentCountedOnceMore) {
+    const struct {
+        const char* what;
+        const char* parent;
+        int bridges, parents;
+        bool joined;
+    } cases[] = {
+        {"two methylenes, three silanes", "[SiH4],1", 2, 3, true},
+        {"three methylenes, four silanes", "[SiH4],1", 3, 4, true},
+        {"two methylenes, two silanes", "[SiH4],1", 2, 2, false},
+        {"parent atom with one free hydrogen", "[SiH](C)(C)C,1", 2, 3, false},
+    };
+    for (const auto& c : cases) {
+        nomTree tree(nullptr, Word("methylene", "C,8@1", '(', kTypeRoot, kSubBridge));
+        tree.root->count = c.bridges;
+        tree.Append(Word("silane", c.parent));
+        tree.root->next->count = c.parents;
+        tree.JoinAdjacentParents();
+        if (!c.joined) {
+            EXPECT_EQ(tree.Size(), 2) << c.what;
+            continue;
+        }
+        ASSERT_EQ(tree.Size(), 1) << c.what;
+        LigandNode* chain = tree.root;
+        EXPECT_EQ(chain->count, 1) << c.what;
+        EXPECT_TRUE(chain->freeValences.empty()) << c.what;
+        ASSERT_EQ(chain->AtomCount(), c.bridges + c.parents) << c.what;
+        int ends = 0, carbons = 0;
+        for (int16_t a = 0; a < chain->AtomCount(); ++a) {
+            const int z = chain->AtomElement(a);
+            carbons += z == 6;
+            // Every carbon sits between two silicons; only the end silicons have one neighbour.
+            const int neighbours = chain->NeighbourCount(a);
+            ends += z == 14 && neighbours == 1;
+            EXPECT_TRUE(neighbours == 2 || (z == 14 && neighbours == 1)) << c.what << ": atom " << a;
+        }
+        EXPECT_EQ(carbons, c.bridges) << c.what;
+        EXPECT_EQ(ends, 2) << c.what;
+        EXPECT_EQ(chain->FreeHydrogens(0, false), 3) << c.what;
+    }
+}
