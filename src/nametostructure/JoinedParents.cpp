@@ -230,11 +230,28 @@ bool JoinNeutralAdduct(nomTree& tree, LigandNode* s, LigandNode* p) {
     return true;
 }
 
+// A locant after a parent that names an atom of neither it nor the parent
+// after the locants may name one of the parent once the words before it are
+// built into it: the list up to the parent is built on its own, and its last
+// root-like or infix node is the parent of the pair. False when the locant
+// places itself or nothing stands before the parent.
+bool BuildWordsBeforeUnplacedLocant(nomTree& tree, LigandNode*& s, LigandNode* p) {
+    if (!s->prev || s->FindLocant(s->next->name, false, false) >= 0 || p->FindLocant(s->next->name, false, false) >= 0)
+        return false;
+    const int size = tree.Size();
+    LigandNode* last = tree.TransformPart(tree.root, s);
+    while (last && !IsRootLike(last) && !IsInfix(last))
+        last = last->prev;
+    if (!last || tree.Size() >= size) return false;
+    s = last;
+    return true;
+}
+
 // Locants between two parents name atoms of the first, whose hydroxy groups
 // there the acid anion after them esterifies; without locants, an anion
 // counted once for each hydroxy group esterifies them all. A locant the
 // first parent lacks is an error of the name.
-void JoinAtHydroxyGroups(nomTree& tree, LigandNode* s) {
+void JoinAtHydroxyGroups(nomTree& tree, LigandNode*& s) {
     if (!IsRootLike(s) || IsSubstituent(s) || s->NetCharge() != 0 || !s->next || s->next->separator != ' ') return;
     if (!IsLocant(s->next)) {
         if (s->next->count > 1 || NamesEsterOfLoneHydroxyGroup(s, s->next)) EsterifyHydroxyGroups(tree, s, s->next, {});
@@ -244,6 +261,10 @@ void JoinAtHydroxyGroups(nomTree& tree, LigandNode* s) {
     while (IsLocant(p))
         p = p->next;
     if (!p || !(IsRootLike(p) || IsInfix(p)) || IsSubstituent(p)) return;
+    if (BuildWordsBeforeUnplacedLocant(tree, s, p)) {
+        JoinAtHydroxyGroups(tree, s);
+        return;
+    }
     std::vector<LigandNode*> locants;
     for (LigandNode* l = s->next; l != p; l = l->next) {
         if (s->FindLocant(l->name, false, false) < 0) throw ChemNameExceptionVerbose(2, "Could not identify locant");

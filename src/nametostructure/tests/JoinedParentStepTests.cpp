@@ -121,3 +121,36 @@ TEST(JoinedParentSteps, ABridgeAlternatesWithAOneAtomParentCountedOnceMore) {
         EXPECT_EQ(chain->FreeHydrogens(0, false), 3) << c.what;
     }
 }
+
+// A locant after a parent that names an atom of neither it nor the anion:
+// the words before the parent are built into it first, and the locant then
+// names the atom of the group they brought (the hydroxymethyl's carbon,
+// numbered 1' beside the ethanol's own 1); one that still names nothing is
+// an error of the name.
+TEST(JoinedParentSteps, WordsBeforeAParentAreBuiltWhenALocantNamesNothingYet) {
+    const struct {
+        const char* locant;
+        bool esterified;
+    } cases[] = {{"1'", true}, {"7", false}};
+    for (const auto& c : cases) {
+        nomTree tree(nullptr, Word("hydroxymethyl", "C,4@1,O,x", '(', kTypeRoot, kSubRoot));
+        tree.Append(Word("ethanol", "C,2,C,1,O,x", 'a'));
+        tree.Append(Word(c.locant, "x,x", ' ', kTypeUnknown, kSubUnknown));
+        tree.Append(Word("acetate", "C,2,C(=O),1,O,1@x", 'a'));
+        if (!c.esterified) {
+            EXPECT_THROW(tree.JoinAdjacentParents(), ChemNameExceptionVerbose) << c.locant;
+            continue;
+        }
+        tree.JoinAdjacentParents();
+        ASSERT_EQ(tree.Size(), 1) << c.locant;
+        LigandNode* ester = tree.root;
+        // Propanediol's three carbons and two oxygens, the acetate's two
+        // carbons and two oxygens, one oxygen shared: 8 heavy atoms, one
+        // hydroxy group left.
+        EXPECT_EQ(ester->AtomCount(), 8) << c.locant;
+        int hydroxy = 0;
+        for (int16_t a = 0; a < ester->AtomCount(); ++a)
+            hydroxy += ester->AtomElement(a) == 8 && ester->FreeHydrogens(a, false) == 1;
+        EXPECT_EQ(hydroxy, 1) << c.locant;
+    }
+}
