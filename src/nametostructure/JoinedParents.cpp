@@ -233,18 +233,20 @@ bool JoinNeutralAdduct(nomTree& tree, LigandNode* s, LigandNode* p) {
 // A locant after a parent that names an atom of neither it nor the parent
 // after the locants may name one of the parent once the words before it are
 // built into it: the list up to the parent is built on its own, and its last
-// root-like or infix node is the parent of the pair. False when the locant
-// places itself or nothing stands before the parent.
+// root-like or infix node is the parent of the pair (none: s is empty).
+// True when the list got shorter, so that the pair is worth a second look;
+// false, with the list as it was, when the locant places itself or nothing
+// stands before the parent.
 bool BuildWordsBeforeUnplacedLocant(nomTree& tree, LigandNode*& s, LigandNode* p) {
-    if (!s->prev || s->FindLocant(s->next->name, false, false) >= 0 || p->FindLocant(s->next->name, false, false) >= 0)
+    LigandNode* locant = s->next;
+    if (!s->prev || s->FindLocant(locant->name, false, false) >= 0 || p->FindLocant(locant->name, false, false) >= 0)
         return false;
     const int size = tree.Size();
-    LigandNode* last = tree.TransformPart(tree.root, s);
-    while (last && !IsRootLike(last) && !IsInfix(last))
-        last = last->prev;
-    if (!last || tree.Size() >= size) return false;
-    s = last;
-    return true;
+    tree.TransformPart(tree.root, s);
+    s = locant->prev;
+    while (s && !IsRootLike(s) && !IsInfix(s))
+        s = s->prev;
+    return s && tree.Size() < size;
 }
 
 // Locants between two parents name atoms of the first, whose hydroxy groups
@@ -265,6 +267,7 @@ void JoinAtHydroxyGroups(nomTree& tree, LigandNode*& s) {
         JoinAtHydroxyGroups(tree, s);
         return;
     }
+    if (!s) return;
     std::vector<LigandNode*> locants;
     for (LigandNode* l = s->next; l != p; l = l->next) {
         if (s->FindLocant(l->name, false, false) < 0) throw ChemNameExceptionVerbose(2, "Could not identify locant");
@@ -396,7 +399,7 @@ void nomTree::JoinAdjacentParents() {
     }
     for (LigandNode* s = root; s && s->next;)
         if (!JoinNeutralAdduct(*this, s, s->next)) s = s->next;
-    for (LigandNode* s = root; s; s = s->next)
+    for (LigandNode* s = root; s; s = s ? s->next : nullptr)
         JoinAtHydroxyGroups(*this, s);
     for (LigandNode* s = root; s && s->next; s = s->next)
         JoinAsEster(*this, s, s->next);
