@@ -289,6 +289,18 @@ bool OpenAcidGroupsOfSecondParent(LigandNode* s, LigandNode* p) {
     return !p->sites.empty();
 }
 
+// A hydroxy group of the acid that is no acid group: an anion after the
+// acid names the ester there (salicylic acid acetate), not a bond to the
+// acid group.
+bool HasPlainHydroxyGroup(LigandNode* s) {
+    const kvSet acidic = s->AcidHydroxyls();
+    for (int16_t a = 0; a < s->AtomCount(); ++a)
+        if (s->AtomElement(a) == 8 && s->AtomCharge(a) == 0 && s->NeighbourCount(a) == 1 &&
+            s->FreeHydrogens(a, false) == 1 && !acidic.Contains(a))
+            return true;
+    return false;
+}
+
 bool IsEsterPair(LigandNode* s, LigandNode* p) {
     return s->next == p && IsRootLike(s) && !IsSubstituent(s) && s->NetCharge() == 0 &&
            s->FreeValenceCount() != 1 && IsRootLike(p) && !IsSubstituent(p) && !p->locants.count("~") &&
@@ -305,7 +317,7 @@ bool JoinAsEster(nomTree& tree, LigandNode* s, LigandNode* p) {
     if (!IsEsterPair(s, p)) return false;
     tree.MergeAmbigs(s);
     tree.MergeAmbigs(p);
-    if (!IsEsterPair(s, p) || s->AcidHydroxyls().IsEmpty()) return false;
+    if (!IsEsterPair(s, p) || s->AcidHydroxyls().IsEmpty() || HasPlainHydroxyGroup(s)) return false;
     const bool opened = OpenAcidGroupsOfSecondParent(s, p);
     LigandNode* ester = p->next && p->next->type == kTypeEster ? p->next : nullptr;
     if (p->sites.empty() || (!ester && !s->AcceptsAcidPartner(*p)) ||

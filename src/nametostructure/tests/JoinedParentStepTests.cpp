@@ -8,6 +8,7 @@
 #include "core/kvCTab.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
+#include "nametostructure/tests/ShippedLexicon.h"
 
 namespace {
 
@@ -153,4 +154,18 @@ TEST(JoinedParentSteps, WordsBeforeAParentAreBuiltWhenALocantNamesNothingYet) {
             hydroxy += ester->AtomElement(a) == 8 && ester->FreeHydrogens(a, false) == 1;
         EXPECT_EQ(hydroxy, 1) << c.locant;
     }
+}
+
+// An acid with a hydroxy group of its own before an anion: the anion names
+// the ester at that hydroxy group, which the acid-first join does not build
+// (it would bond the anion to the acid group, a mixed anhydride).
+TEST(JoinedParentSteps, AnAcidWithAHydroxyGroupIsNoAcidPartOfTheAnion) {
+    nomTree tree(nullptr, Word("glycolicacid", "OC,2,C(=O),1,O,x", '('));
+    tree.Append(Word("acetate", "C,2,C(=O),1,O,1@x"));
+    tree.JoinAdjacentParents();
+    ASSERT_EQ(tree.Size(), 2);
+    EXPECT_EQ(tree.root->AtomCount(), 5);
+    std::string message;
+    // The salicylic acid ester is not built the wrong way round either.
+    EXPECT_FALSE(ShippedLexicon().ConvertName("salicylic acid acetate", message, true, true, true));
 }
