@@ -11,6 +11,7 @@
 #include "core/kvText.h"
 #include "nametostructure/NameTokens.h"
 #include "nametostructure/TokenCodes.h"
+#include "nametostructure/TokenTests.h"
 
 namespace {
 
@@ -427,6 +428,87 @@ bool LigandNode::AcceptsAcidPartner(LigandNode& other) {
         if (x >= 0 && other.AtomElement(x) == 6 && acidic.Count() > 1) return false;
         if (AtomCount() > 0 && AtomElement(0) == 7 && AtomCharge(0) == 0 && !IsRingAtom(0)) return false;
     }
+    return true;
+}
+
+namespace {
+
+// The chalcogen a short link text names ("O", "s", "Se"), 0 for any other.
+int ChalcogenOfLinkText(const std::string& link) {
+    if (link.empty() || link.size() > 3) return 0;
+    std::string symbol = link;
+    symbol[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(symbol[0])));
+    static const struct {
+        const char* symbol;
+        int element;
+    } kChalcogens[] = {{"O", 8}, {"S", 16}, {"Se", 34}, {"Te", 52}};
+    for (const auto& c : kChalcogens)
+        if (symbol == c.symbol) return c.element;
+    return 0;
+}
+
+} // namespace
+
+bool LigandNode::PrepareEsterLink(LigandNode& other, const std::string& link, const LigandNode* locantNode) {
+    if (NetCharge() > 0) return false;
+    const bool shortText = !link.empty() && link.size() <= 3;
+    const int named = ChalcogenOfLinkText(link);
+    int element = named;
+    if (!shortText) element = other.sites.size() == 1 ? other.AtomElement(other.sites.begin()->first) : 8;
+    if (shortText && !named) element = 8;
+    if (element != 8)
+        for (int16_t a = 0; a < other.AtomCount(); ++a)
+            other.PreferOxoTautomer(a);
+    int16_t linkAtom = -1;
+    for (const auto& [atom, n] : other.sites)
+        if (other.AtomElement(atom) == element) {
+            linkAtom = atom;
+            break;
+        }
+    if (linkAtom < 0) return false;
+    const kvCTab* table = TableOf(fragment);
+    if (!table) return false;
+    auto terminal = [&](int16_t a) {
+        return AtomElement(a) == element && AtomCharge(a) == 0 && table->NumNeighbours(a) == 1 &&
+               BondOrder(table->NeighbourBond(a, 0)) == 1;
+    };
+    // The atoms to cut are chosen first and cut at the end, so that a
+    // refusal leaves this node as it was.
+    std::vector<int16_t> cuts;
+    auto taken = [&](int16_t a) { return std::find(cuts.begin(), cuts.end(), a) != cuts.end(); };
+    int open = std::max(other.count, 1);
+    for (const LigandNode* l = locantNode; l && IsLocant(l) && open > 0; l = l->next) {
+        int16_t a = FindLocant(l->name, false, false);
+        if (a >= 0 && AtomElement(a) != element) a = NeighbourByBond(a, element, 1, 1);
+        if (a < 0 || taken(a)) break;
+        cuts.push_back(a);
+        --open;
+    }
+    if (open > 0) {
+        int terminals = 0;
+        for (int16_t a = 0; a < AtomCount(); ++a)
+            terminals += terminal(a) && !taken(a);
+        if (terminals < open) return false;
+        const int16_t locantAtom = shortText && !named ? FindLocant(link, false, false) : -1;
+        if (locantAtom >= 0) {
+            AddFreeValence(locantAtom, 1);
+        } else {
+            const kvSet acidic = AcidHydroxyls();
+            for (int16_t a = acidic.FirstMember(); a >= 0 && open > 0; a = acidic.NextMember(a))
+                if (terminal(a) && !taken(a)) {
+                    cuts.push_back(a);
+                    --open;
+                }
+            if (open > 0) return false;
+        }
+    }
+    std::sort(cuts.rbegin(), cuts.rend());
+    for (const int16_t a : cuts)
+        CutAtomToFreeValences(a, true);
+    other.sites.erase(other.sites.find(linkAtom));
+    other.AddFreeValence(linkAtom, 1);
+    for (auto& [atom, n] : other.sites)
+        if (n == 2) n = 1;
     return true;
 }
 

@@ -153,6 +153,10 @@ bool JoinGroupsOnce(nomTree& tree, LigandNode*& r) {
         w->name += r->name;
         tree.Remove(r);
         r = w;
+    } else {
+        // An infix that is no group cannot be the carbeth word's: that word
+        // is read another way.
+        tree.ReplaceByAlternative(w);
     }
     return true;
 }

@@ -230,11 +230,30 @@ bool JoinNeutralAdduct(nomTree& tree, LigandNode* s, LigandNode* p) {
     return true;
 }
 
+// A locant after a parent that names an atom of neither it nor the parent
+// after the locants may name one of the parent once the words before it are
+// built into it: the list up to the parent is built on its own, and its last
+// root-like or infix node is the parent of the pair (none: s is empty).
+// True when the list got shorter, so that the pair is worth a second look;
+// false, with the list as it was, when the locant places itself or nothing
+// stands before the parent.
+bool BuildWordsBeforeUnplacedLocant(nomTree& tree, LigandNode*& s, LigandNode* p) {
+    LigandNode* locant = s->next;
+    if (!s->prev || s->FindLocant(locant->name, false, false) >= 0 || p->FindLocant(locant->name, false, false) >= 0)
+        return false;
+    const int size = tree.Size();
+    tree.TransformPart(tree.root, s);
+    s = locant->prev;
+    while (s && !IsRootLike(s) && !IsInfix(s))
+        s = s->prev;
+    return s && tree.Size() < size;
+}
+
 // Locants between two parents name atoms of the first, whose hydroxy groups
 // there the acid anion after them esterifies; without locants, an anion
 // counted once for each hydroxy group esterifies them all. A locant the
 // first parent lacks is an error of the name.
-void JoinAtHydroxyGroups(nomTree& tree, LigandNode* s) {
+void JoinAtHydroxyGroups(nomTree& tree, LigandNode*& s) {
     if (!IsRootLike(s) || IsSubstituent(s) || s->NetCharge() != 0 || !s->next || s->next->separator != ' ') return;
     if (!IsLocant(s->next)) {
         if (s->next->count > 1 || NamesEsterOfLoneHydroxyGroup(s, s->next)) EsterifyHydroxyGroups(tree, s, s->next, {});
@@ -244,6 +263,11 @@ void JoinAtHydroxyGroups(nomTree& tree, LigandNode* s) {
     while (IsLocant(p))
         p = p->next;
     if (!p || !(IsRootLike(p) || IsInfix(p)) || IsSubstituent(p)) return;
+    if (BuildWordsBeforeUnplacedLocant(tree, s, p)) {
+        JoinAtHydroxyGroups(tree, s);
+        return;
+    }
+    if (!s) return;
     std::vector<LigandNode*> locants;
     for (LigandNode* l = s->next; l != p; l = l->next) {
         if (s->FindLocant(l->name, false, false) < 0) throw ChemNameExceptionVerbose(2, "Could not identify locant");
@@ -252,11 +276,129 @@ void JoinAtHydroxyGroups(nomTree& tree, LigandNode* s) {
     EsterifyHydroxyGroups(tree, s, p, locants);
 }
 
+// Neutral whole parents side by side, neither of them a group: the acid
+// groups of the second are where it can take a bond (acetic acid sulfuric
+// acid), and become its sites. False when none were opened.
+bool OpenAcidGroupsOfSecondParent(LigandNode* s, LigandNode* p) {
+    if (!IsRootLike(s) || !IsRootLike(p) || s->NetCharge() != 0 || IsSubstituent(s) || IsSubstituent(p) ||
+        !p->sites.empty() || s->FreeValenceCount() == 1 || FirstOfCountLocants(s, p))
+        return false;
+    const kvSet acidic = p->AcidHydroxyls();
+    for (int16_t a = acidic.FirstMember(); a >= 0; a = acidic.NextMember(a))
+        p->AddSite(a);
+    return !p->sites.empty();
+}
+
+// A hydroxy group of the acid that is no acid group: an anion after the
+// acid names the ester there (salicylic acid acetate), not a bond to the
+// acid group.
+bool HasPlainHydroxyGroup(LigandNode* s) {
+    const kvSet acidic = s->AcidHydroxyls();
+    for (int16_t a = 0; a < s->AtomCount(); ++a)
+        if (s->AtomElement(a) == 8 && s->AtomCharge(a) == 0 && s->NeighbourCount(a) == 1 &&
+            s->FreeHydrogens(a, false) == 1 && !acidic.Contains(a))
+            return true;
+    return false;
+}
+
+bool IsEsterPair(LigandNode* s, LigandNode* p) {
+    return s->next == p && IsRootLike(s) && !IsSubstituent(s) && s->NetCharge() == 0 &&
+           s->FreeValenceCount() != 1 && IsRootLike(p) && !IsSubstituent(p) && !p->locants.count("~") &&
+           p->subtype != kSubHydrochloride && !(p->next && p->next->type == kTypeSalt);
+}
+
+// An acid written directly before a parent with an open chalcogen site,
+// the parent accepted as its partner: the acid's hydroxy group gives way to
+// the parent's chalcogen (the ester, or with an acid after the acid, the
+// mixed anhydride). A salt or hydrochloride word after the parent, or a
+// locant between them, is another pattern. False when the pair does not
+// fit; acid groups opened for it close again.
+bool JoinAsEster(nomTree& tree, LigandNode* s, LigandNode* p) {
+    if (!IsEsterPair(s, p)) return false;
+    tree.MergeAmbigs(s);
+    tree.MergeAmbigs(p);
+    if (!IsEsterPair(s, p) || s->AcidHydroxyls().IsEmpty() || HasPlainHydroxyGroup(s)) return false;
+    const bool opened = OpenAcidGroupsOfSecondParent(s, p);
+    LigandNode* ester = p->next && p->next->type == kTypeEster ? p->next : nullptr;
+    if (p->sites.empty() || (!ester && !s->AcceptsAcidPartner(*p)) ||
+        !s->PrepareEsterLink(*p, std::string(), s->next)) {
+        if (opened) p->sites.clear();
+        return false;
+    }
+    if (ester) {
+        p->name += " " + ester->name;
+        tree.Remove(ester);
+    }
+    s->AttachSubstituent(*p, std::string(), false);
+    s->name += " " + p->name;
+    tree.Remove(p);
+    tree.changed = true;
+    return true;
+}
+
+bool IsChainMemberElement(int z) {
+    return (z >= 6 && z <= 9) || (z >= 14 && z <= 17) || (z >= 32 && z <= 35) || (z >= 51 && z <= 53);
+}
+
+// The two bond ends of one unit of a bridge: its free valences split into
+// single ones; empty unless there are exactly two.
+std::vector<int16_t> BridgeEnds(LigandNode& unit) {
+    unit.SplitFreeValences();
+    std::vector<int16_t> ends;
+    for (const auto& [atom, order] : unit.freeValences)
+        ends.push_back(atom);
+    return ends.size() == 2 ? ends : std::vector<int16_t>{};
+}
+
+bool IsAlternatingChainPair(LigandNode* s, LigandNode* p) {
+    if (s->next != p || !IsBridgeRoot(s) || s->count < 2 || !IsRootLike(p) || IsSubstituent(p) ||
+        p->AtomCount() != 1 || p->count != s->count + 1 || !p->sites.empty() || !IsChainMemberElement(p->AtomElement(0)))
+        return false;
+    // An inner copy of the one-atom parent takes a bond from each side.
+    return p->FreeHydrogens(0, false) >= 2 && (s->NetCharge() <= 0 || p->NetCharge() <= 0);
+}
+
+// A bridge counted c times before a one-atom parent counted c + 1 times
+// alternates with it in one chain, a copy of the parent at each end
+// (dimethylene trisilane is H3Si-CH2-SiH2-CH2-SiH3). The parent's node takes
+// the chain; false when the pair is not of this kind.
+bool BuildAlternatingChain(nomTree& tree, LigandNode* s, LigandNode* p) {
+    if (!IsAlternatingChainPair(s, p)) return false;
+    tree.MergeAmbigs(s);
+    tree.MergeAmbigs(p);
+    if (!IsAlternatingChainPair(s, p)) return false;
+    LigandNode bridge(static_cast<const nomToken&>(*s));
+    bridge.count = 1;
+    const std::vector<int16_t> ends = BridgeEnds(bridge);
+    if (ends.empty()) return false;
+    const LigandNode unit(static_cast<const nomToken&>(*p));
+    int16_t last = 0;
+    for (int k = 0; k < s->count; ++k) {
+        LigandNode link(bridge);
+        link.freeValences.clear();
+        const auto offset = static_cast<int16_t>(p->AtomCount());
+        p->AddComponent(link);
+        p->AddBond(last, static_cast<int16_t>(offset + ends[0]), 1);
+        LigandNode next(unit);
+        const auto at = static_cast<int16_t>(p->AtomCount());
+        p->AddComponent(next);
+        p->AddBond(static_cast<int16_t>(offset + ends[1]), at, 1);
+        last = at;
+        p->name = s->name + p->name;
+    }
+    p->count = 1;
+    p->separator = s->separator;
+    tree.Remove(s);
+    tree.changed = true;
+    return true;
+}
+
 } // namespace
 
-// Each pair of a parent and the parent after it, in three walks: ligands
+// Each pair of a parent and the parent after it, in five walks: ligands
 // before a metal and groups before counted anions; neutral adducts; esters
-// of hydroxy groups, with the locants between the two.
+// of hydroxy groups, with the locants between the two; an acid before a
+// parent with an open chalcogen; bridges alternating with a one-atom parent.
 void nomTree::JoinAdjacentParents() {
     for (LigandNode* s = root; s && s->next;) {
         LigandNode* p = s->next;
@@ -269,6 +411,10 @@ void nomTree::JoinAdjacentParents() {
     }
     for (LigandNode* s = root; s && s->next;)
         if (!JoinNeutralAdduct(*this, s, s->next)) s = s->next;
-    for (LigandNode* s = root; s; s = s->next)
+    for (LigandNode* s = root; s; s = s ? s->next : nullptr)
         JoinAtHydroxyGroups(*this, s);
+    for (LigandNode* s = root; s && s->next; s = s->next)
+        JoinAsEster(*this, s, s->next);
+    for (LigandNode* s = root; s && s->next;)
+        s = BuildAlternatingChain(*this, s, s->next) ? root : s->next;
 }

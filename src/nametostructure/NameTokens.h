@@ -207,6 +207,13 @@ public:
     bool PreferOxoTautomer(int16_t centre);
     int16_t ReduceCarbonylAndBond(int16_t atom, int16_t carbon);
     bool AcceptsAcidPartner(LigandNode& other);
+    // This node as the acid of an ester with other as its alcohol: the
+    // acid's hydroxy atoms (at the locants from locantNode on, else its acid
+    // groups), one per count of other, are cut out, and other's site of the
+    // link element ("O", "S", "Se", "Te"; empty: other's only site) becomes
+    // its free valence. False, with the acid unchanged, when it is positive
+    // or lacks the atoms.
+    bool PrepareEsterLink(LigandNode& other, const std::string& link, const LigandNode* locantNode);
     void DropNitrogenLocants(LigandNode& other);
     void RemoveExplicitHydrogens();
     void RemoveLocantName(const std::string& text) { locants.erase(text); }
