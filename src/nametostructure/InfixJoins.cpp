@@ -94,16 +94,6 @@ void GiveGroupFreeValence(nomTree& tree, LigandNode*& q, LigandNode* n, LigandNo
         n->AddFreeValence(n->FindAtomWithHydrogens(1, 0, -1), 1);
 }
 
-// Every free valence of the infix is one bond (silyl, azo), so that its
-// copies can bond one to the next; oxy and thio, whose one free valence
-// stands for both bonds, would make a double bond between copies.
-bool BondsSingly(const LigandNode* r) {
-    if (r->freeValences.empty()) return false;
-    for (const auto& [atom, order] : r->freeValences)
-        if (order != 1) return false;
-    return true;
-}
-
 // The groups written before an infix that has hydrogens or sites bond to it
 // (trimethyl before silyl), so that the infix links as one group: a group
 // right before it is attached, several (a multiplier, locants) are built
@@ -194,7 +184,10 @@ bool JoinLocantBeforeInfix(nomTree& tree, LigandNode*& r) {
 }
 
 bool JoinRemainingInfix(nomTree& tree, LigandNode*& r) {
-    if (!IsInfix(r) || r->count < 2 || r->next || !BondsSingly(r)) return false;
+    // Copies bond one to the next only where every free valence is one bond
+    // (silyl); oxy and thio, whose one free valence stands for both bonds,
+    // would make a double bond between copies.
+    if (!IsInfix(r) || r->count < 2 || r->next || !r->FreeValencesSingle()) return false;
     LigandNode* before = r->prev;
     if (IsRootLike(before) && before->FreeValenceCount() > 1) return false;
     tree.MergeAmbigs(r);

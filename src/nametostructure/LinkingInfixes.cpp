@@ -19,12 +19,7 @@ bool IsLinkingAtom(const LigandNode* r) {
 // A two-ended linking group such as azo or a chain of repeated units
 // (trithio): one single free valence on each of its two end atoms.
 bool IsLinkingPair(const LigandNode* r) {
-    if (!IsInfix(r) || r->subtype != kSubInfix || r->AtomCount() < 2 || r->freeValences.size() != 2 ||
-        r->count != 1)
-        return false;
-    for (const auto& [atom, order] : r->freeValences)
-        if (order != 1) return false;
-    return r->freeValences.begin()->first != r->freeValences.rbegin()->first;
+    return IsInfix(r) && r->subtype == kSubInfix && r->AtomCount() >= 2 && r->count == 1 && r->HasTwoSingleEnds();
 }
 
 // The locants written before the group name atoms of the parent after the

@@ -70,15 +70,6 @@ bool IsLinkingAtom(LigandNode* p) {
                                    p->TotalFreeHydrogens() == 0);
 }
 
-// A bivalent group with a single bond at each of two atoms (phenyleneoxy,
-// ethyleneoxy): each copy bonds by its last end and carries the link on by
-// its first.
-bool IsTwoEndedLink(const LigandNode* p) {
-    if (p->freeValences.size() != 2) return false;
-    for (const auto& [atom, order] : p->freeValences)
-        if (order != 1) return false;
-    return p->freeValences.begin()->first != p->freeValences.rbegin()->first;
-}
 
 // A parent with one site of its own after a carbon group of single bonds,
 // or whose site is an acid oxygen or sulfur, is bonded at that site, which
@@ -105,7 +96,7 @@ bool Multiplies(LigandNode* s, LigandNode* p) {
     // phenylenedimethylene diacetate), names the ester or salt partner
     // instead: its copies would bond at a carbon.
     if (p->separator == ' ' || (!p->sites.empty() && p->AtomElement(p->FirstSite()) == 8)) return false;
-    if ((IsSubstituent(p) && !IsLinkingAtom(p) && !IsTwoEndedLink(p)) || p->count < 2 || s->count != 1)
+    if ((IsSubstituent(p) && !IsLinkingAtom(p) && !p->HasTwoSingleEnds()) || p->count < 2 || s->count != 1)
         return false;
     const int valences = s->FreeValenceCount();
     return valences == p->count && (p->TotalFreeHydrogens() > 0 || IsLinkingAtom(p)) && s->sites.empty() &&
@@ -165,7 +156,7 @@ void nomTree::BuildMultipliedParents() {
         }
         // Copies of a linking group carry the link on; the longer link is
         // then compared with the node after it (oxydimethylenedibenzene).
-        if (IsLinkingAtom(p) || IsTwoEndedLink(p)) {
+        if (IsLinkingAtom(p) || p->HasTwoSingleEnds()) {
             s->SplitFreeValences();
             if (IsLinkingAtom(p)) {
                 AttachLinkingAtoms(s, p);

@@ -25,6 +25,18 @@ int nomToken::FreeValenceCount() const {
     return total;
 }
 
+bool nomToken::FreeValencesSingle() const {
+    if (freeValences.empty()) return false;
+    for (const auto& [atom, order] : freeValences)
+        if (order != 1) return false;
+    return true;
+}
+
+bool nomToken::HasTwoSingleEnds() const {
+    return freeValences.size() == 2 && FreeValencesSingle() &&
+           freeValences.begin()->first != freeValences.rbegin()->first;
+}
+
 int nomToken::SiteCount() const {
     int total = 0;
     for (const auto& [atom, n] : sites) total += n;

@@ -55,6 +55,11 @@ public:
     // The sum of the counts of the free valences, and of the sites.
     virtual int FreeValenceCount() const;
     virtual int SiteCount() const;
+    // Whether there are free valences and each is one bond (silyl, azo).
+    bool FreeValencesSingle() const;
+    // Two single free valences on two different atoms: a link with a bond
+    // at each end (azo, phenyleneoxy).
+    bool HasTwoSingleEnds() const;
     // The sum of the formal charges of the fragment's atoms.
     virtual int NetCharge() const;
 
