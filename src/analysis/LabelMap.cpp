@@ -203,6 +203,13 @@ std::set<int32_t> SVLabelMap::IndicesOf(const std::set<const SVAtom*>& set) cons
     return indices;
 }
 
+std::vector<SVAtom*> SVLabelMap::DrawnAtoms() const {
+    std::vector<SVAtom*> drawn(atoms.size(), nullptr);
+    for (const auto& [entry, atom] : atomOfEntry)
+        if (entry >= 0 && size_t(entry) < drawn.size()) drawn[size_t(entry)] = atom;
+    return drawn;
+}
+
 ConnTable SVLabelMap::Table() const {
     ConnTable table;
     table.atoms.reserve(atoms.size());

@@ -58,6 +58,8 @@ public:
     // The graph as connection-table records, record i for entry i; a bond to an outside atom
     // becomes an open record.
     ConnTable Table() const;
+    // The drawn atom of each entry, in entry order; none for the atoms of an expansion.
+    std::vector<SVAtom*> DrawnAtoms() const;
 
     std::vector<LabelMapAtom> atoms;
     std::vector<LabelMapBond> bonds;

@@ -149,8 +149,7 @@ SideTable TableOf(SVDrawing& drawing, const AtomSet& side) {
     work.map = std::make_unique<SVLabelMap>(*work.selection,
                                             LabelMapOption::ExpandAll | LabelMapOption::DelocalisedBonds);
     work.table = work.map->Table();
-    work.atoms.assign(work.map->atoms.size(), nullptr);
-    for (const auto& [entry, atom] : work.map->atomOfEntry) work.atoms[size_t(entry)] = atom;
+    work.atoms = work.map->DrawnAtoms();
     return work;
 }
 

@@ -128,8 +128,7 @@ CleanUpTable BuildTable(SvSelection& target) {
     work.map = std::make_unique<SVLabelMap>(*work.selection, LabelMapOption::AttachmentPoints);
     const SVLabelMap& map = *work.map;
     work.table = map.Table();
-    work.atoms.assign(map.atoms.size(), nullptr);
-    for (const auto& [entry, atom] : map.atomOfEntry) work.atoms[size_t(entry)] = atom;
+    work.atoms = map.DrawnAtoms();
     work.bonds = map.bondOfEntry;
     std::set<const SVAtom*> placed;
     for (SVObject* object : members)
