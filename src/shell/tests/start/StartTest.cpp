@@ -19,6 +19,9 @@ namespace {
 constexpr const char* kWindowKey = "Software\\Vornhalt\\Skelvane\\7.0\\Window";
 constexpr DWORD kStartTimeoutMs = 60000;
 constexpr DWORD kExitTimeoutMs = 30000;
+// Start-up goes on after the frame shows (the palettes, the items folder, the documents): on a
+// loaded machine the first document window can take many seconds to come.
+constexpr DWORD kDocumentTimeoutMs = 60000;
 constexpr DWORD kIdleMeasureMs = 5000;
 
 std::string ProgramPath() {
@@ -190,9 +193,46 @@ HWND FindChild(HWND parent, const char* className, const char* title = nullptr) 
     return FindWindowExA(parent, nullptr, className, title);
 }
 
+struct AlertFind {
+    DWORD processId;
+    HWND okButton;
+    std::string text;
+};
+
+BOOL CALLBACK FindAlertChild(HWND child, LPARAM data) {
+    auto* find = reinterpret_cast<AlertFind*>(data);
+    char cls[64] = {}, title[512] = {};
+    GetClassNameA(child, cls, sizeof cls);
+    GetWindowTextA(child, title, sizeof title);
+    if (std::string(cls) == "Button" && std::string(title) == "OK") find->okButton = child;
+    else if (std::strlen(title) > find->text.size()) find->text = title;
+    return TRUE;
+}
+
+BOOL CALLBACK FindAlert(HWND window, LPARAM data) {
+    auto* find = reinterpret_cast<AlertFind*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid != find->processId || !IsWindowVisible(window)) return TRUE;
+    AlertFind inner{pid, nullptr, {}};
+    EnumChildWindows(window, FindAlertChild, reinterpret_cast<LPARAM>(&inner));
+    if (!inner.okButton) return TRUE;
+    *find = inner;
+    return FALSE;
+}
+
+// What an alert of the program says, for a failure's message: start-up that stops at an alert
+// never opens its documents.
+std::string AlertNote(DWORD processId) {
+    AlertFind find{processId, nullptr, {}};
+    EnumWindows(FindAlert, reinterpret_cast<LPARAM>(&find));
+    return find.okButton ? "; an alert says: " + find.text : std::string();
+}
+
 // Waits until the MDI client holds (or no longer holds) a document window of the title.
 bool WaitForDocument(HWND client, const char* title, bool present) {
-    for (int i = 0; i < 100; ++i) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < kDocumentTimeoutMs) {
         if ((FindChild(client, "VHWDocument", title) != nullptr) == present) return true;
         Sleep(100);
     }
@@ -211,7 +251,8 @@ TEST_F(StartedProgram, ShowsAnUntitledDocumentAboveTheStatusBar) {
     ASSERT_NE(client, nullptr);
     // Start-up work goes on after the frame shows: wait for the document, then let its first
     // layout and paint settle.
-    ASSERT_TRUE(WaitForDocument(client, "Untitled Document-1", true)) << "no untitled document window";
+    ASSERT_TRUE(WaitForDocument(client, "Untitled Document-1", true))
+        << "no untitled document window" << AlertNote(pi_.dwProcessId);
     Sleep(2000);
     HWND document = FindChild(client, "VHWDocument", "Untitled Document-1");
     ASSERT_NE(document, nullptr) << "no untitled document window";
@@ -342,9 +383,9 @@ TEST_F(StartedProgram, OpensTheNamedDocumentAndDrawsItsStructure) {
     ASSERT_NE(frame, nullptr);
     HWND client = FindChild(frame, "MDIClient");
     ASSERT_NE(client, nullptr);
-    HWND document = nullptr;
-    for (int i = 0; i < 100 && !document; ++i, Sleep(100))
-        document = FindChild(client, "VHWDocument", "Example.svx");
+    ASSERT_TRUE(WaitForDocument(client, "Example.svx", true))
+        << "no window for the named document" << AlertNote(pi_.dwProcessId);
+    HWND document = FindChild(client, "VHWDocument", "Example.svx");
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(FindChild(client, "VHWDocument", "Untitled Document-1"), nullptr);
     Sleep(1500); // painted
@@ -366,34 +407,6 @@ TEST_F(StartedProgram, OpensTheNamedDocumentAndDrawsItsStructure) {
     EXPECT_GT(dark, 100) << "the ring's bonds and its caption";
     Window_SavePng(shot, SKELVANE_SHELL_SHOTS, "started-with-example");
     EXPECT_EQ(CloseAndWait(frame), 0u);
-}
-
-struct AlertFind {
-    DWORD processId;
-    HWND okButton;
-    std::string text;
-};
-
-BOOL CALLBACK FindAlertChild(HWND child, LPARAM data) {
-    auto* find = reinterpret_cast<AlertFind*>(data);
-    char cls[64] = {}, title[512] = {};
-    GetClassNameA(child, cls, sizeof cls);
-    GetWindowTextA(child, title, sizeof title);
-    if (std::string(cls) == "Button" && std::string(title) == "OK") find->okButton = child;
-    else if (std::strlen(title) > find->text.size()) find->text = title;
-    return TRUE;
-}
-
-BOOL CALLBACK FindAlert(HWND window, LPARAM data) {
-    auto* find = reinterpret_cast<AlertFind*>(data);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    if (pid != find->processId || !IsWindowVisible(window)) return TRUE;
-    AlertFind inner{pid, nullptr, {}};
-    EnumChildWindows(window, FindAlertChild, reinterpret_cast<LPARAM>(&inner));
-    if (!inner.okButton) return TRUE;
-    *find = inner;
-    return FALSE;
 }
 
 // Printing the documents named with /P ends the program by itself. On a machine without a
