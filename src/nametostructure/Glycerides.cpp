@@ -1,6 +1,7 @@
 // Glycerides: acyl chains esterified onto the oxygens of glycerol at the
 // locants before them (1,2,3-tristearoylglycerol).
 #include "core/kvAtom.h"
+#include "nametostructure/NameConverter.h"
 #include "nametostructure/NameTree.h"
 #include "nametostructure/TokenCodes.h"
 #include "nametostructure/TokenListSearches.h"
@@ -50,6 +51,14 @@ void nomTree::BuildGlycerides() {
                              ((IsMultiplier(before) && before->value < 4) ||
                               (IsLocant(before) && g->FindLocant(before->name, true, true) >= 0));
         if (!applies) {
+            // An operator before the word has already worked on this fragment (1-thioglycerol):
+            // the lexicon holds no other reading of the changed word, and the fragment stands
+            // as built.
+            if (g->AtomCount() > 0 && !(lexicon && lexicon->FindAlternative(g))) {
+                g->type = kTypeRoot;
+                changed = true;
+                continue;
+            }
             g = ReplaceByAlternative(g);
             continue;
         }
