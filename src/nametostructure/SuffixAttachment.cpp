@@ -184,6 +184,35 @@ static std::string NitrogenName(int repetition) {
     return "n" + std::string(static_cast<size_t>(repetition), '\'');
 }
 
+// The first nitrogen with hydrogens of n from atom `from` on, or -1.
+static int16_t PieceNitrogen(LigandNode& n, int16_t from = 0) {
+    for (int16_t i = from; i < n.AtomCount(); ++i)
+        if (n.AtomElement(i) == 7 && n.FreeHydrogens(i, false) > 0) return i;
+    return -1;
+}
+
+// Takes the names N, N', N'' ... off the parent, returning their atoms in that order.
+static std::vector<int16_t> TakeNitrogenNames(LigandNode& s) {
+    std::vector<int16_t> atoms;
+    for (int repetition = 0;; ++repetition) {
+        const auto it = s.locants.find(NitrogenName(repetition));
+        if (it == s.locants.end()) break;
+        atoms.push_back(it->second);
+        s.locants.erase(it);
+    }
+    return atoms;
+}
+
+// Names the atoms with the first of N, N', N'' ... that are still free, in order.
+static void GiveNitrogenNamesAfter(LigandNode& s, const std::vector<int16_t>& atoms) {
+    int repetition = 0;
+    for (const int16_t atom : atoms) {
+        while (s.locants.count(NitrogenName(repetition)))
+            ++repetition;
+        s.AddLocant(NitrogenName(repetition), atom);
+    }
+}
+
 // Whether q, a group word before the alkyl group of an amine, names a
 // further group on the nitrogen (ethylmethylamine, diisopropylethylamine,
 // bis(2-chloroethyl)methylamine): a bracketed group, or a hydrocarbon group
@@ -510,6 +539,10 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
                                       locant->next->next == r
                                   ? locant->next
                                   : nullptr;
+        // The nitrogen of the principal group is the N of the name: nitrogens the parent
+        // already has (the amino of 4-amino-N-methylbutanamide) come after it.
+        const bool nitrogenBefore = PieceNitrogen(piece) >= 0 && PieceNitrogen(*s) >= 0;
+        const auto firstNew = static_cast<int16_t>(s->AtomCount());
         if (piece.freeValences.size() > 1 || piece.subtype == kSubMakeFree) {
             if (s->AttachCharacteristicGroup(piece, text, closing ? closing->name : std::string()) < 0)
                 throw ChemNameExceptionVerbose(2, "Could not identify locant '" + text + "'");
@@ -525,6 +558,11 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
             // The alkyl words before an alkanolamine name groups on its
             // nitrogen (dimethylethanolamine, methylpropanolamine).
             if (alkanolamine && s->FindLocant("n", false, false) >= 0) TakeNitrogenAlkyls(*this, s, {"n"});
+        }
+        if (const int16_t nitrogen = nitrogenBefore ? PieceNitrogen(*s, firstNew) : -1; nitrogen >= 0) {
+            const std::vector<int16_t> earlier = TakeNitrogenNames(*s);
+            s->AddLocant("n", nitrogen);
+            GiveNitrogenNamesAfter(*s, earlier);
         }
         s->DropTildeLocant();
     }
