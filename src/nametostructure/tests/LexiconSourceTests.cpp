@@ -227,7 +227,7 @@ TEST(SeedLexicon, PhrasesJoinIntoOneWord) {
         if (line.empty() || line[0] == '#') continue;
         std::string key;
         for (char c : line)
-            if (c != ' ' && c != '-' && c != ',') key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (c != ' ' && c != '-' && c != ',' && c != ':') key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         typed.insert(key);
     }
     for (const auto& entry : SeedSources().Entries()) {
