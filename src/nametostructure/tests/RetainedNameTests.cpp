@@ -54,3 +54,25 @@ TEST(RetainedNames, AcidDerivedNamesTakeTheSystematicLocants) {
         {"2,2'-azobis(2-methylpropionitrile)", "2,2'-azobis(2-methylpropanenitrile)"},
     });
 }
+
+// The Greek letter of a lactam is read with its retained name.
+TEST(RetainedNames, GreekLettersNameTheLactamRing) {
+    ExpectSameAs({{"epsilon-caprolactam", "azepan-2-one"}, {"epsilon caprolactam", "caprolactam"}});
+}
+
+// Monoxide after an alkene is its epoxide, as oxide is; the binary oxides
+// keep their own structures.
+TEST(RetainedNames, MonoxideIsOneOxygen) {
+    ExpectSameAs({
+        {"styrene monoxide", "styrene oxide"},
+        {"butadiene monoxide", "2-ethenyloxirane"},
+        {"4-vinylcyclohexene monoxide", "4-vinylcyclohexene oxide"},
+        {"dinitrogen monoxide", "nitrous oxide"},
+    });
+    std::string message;
+    EXPECT_EQ(Described("carbon monoxide", message), "atoms=C:0:1-1,O:0:1+1\tbonds=0/1") << message;
+    EXPECT_EQ(Described("nitrogen monoxide", message), "atoms=N:0:1,O:0:1\tbonds=1/0") << message;
+    auto nitrogen = ShippedLexicon().ConvertName("nitrogen monoxide", message, true, true, true);
+    ASSERT_TRUE(nitrogen) << message;
+    EXPECT_EQ(nitrogen->GetAtom(0)->GetRadical(), 1) << "nitrogen monoxide keeps its unpaired electron";
+}
