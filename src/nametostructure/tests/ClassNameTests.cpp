@@ -581,6 +581,10 @@ TEST(ClassNames, AcidDerivedNamesTakeTheSystematicLocants) {
         {"2-bromoisobutyryl bromide", "2-bromo-2-methylpropanoyl bromide"},
         {"5-chlorovaleryl chloride", "5-chloropentanoyl chloride"},
         {"ethyl 2-bromoisobutyrate", "ethyl 2-bromo-2-methylpropanoate"},
+        {"2-chloroacrylonitrile", "2-chloroprop-2-enenitrile"},
+        {"3-methylcrotonaldehyde", "3-methylbut-2-enal"},
+        {"4-bromocrotonic acid", "(E)-4-bromobut-2-enoic acid"},
+        {"3-chloropivaloyl chloride", "3-chloro-2,2-dimethylpropanoyl chloride"},
         {"azobisisobutyronitrile", "2,2'-azobis(2-methylpropanenitrile)"},
         {"2,2'-azobis(2-methylpropionitrile)", "2,2'-azobis(2-methylpropanenitrile)"},
     });
