@@ -562,3 +562,52 @@ TEST(ClassNames, LigandsBeforeAMetalAreItsComponents) {
          "C:1:2,C:1:2,Cu:0:0+2,N:0:2,N:0:2,N:0:2,N:0:2,O:0:1,O:0:1,O:0:1-1,O:0:1-1,S:0:4\tbonds=14/0"},
     });
 }
+
+// The acid-derived names number their chain from the nitrile, aldehyde or
+// acid carbon, as the systematic parent does; an azo link written without
+// locants bonds next to the nitrile, not at a methyl group.
+TEST(ClassNames, AcidDerivedNamesTakeTheSystematicLocants) {
+    ExpectAlike({
+        {"2-methylpropionitrile", "2-methylpropanenitrile"},
+        {"3-chloropropionitrile", "3-chloropropanenitrile"},
+        {"2-hydroxyisobutyronitrile", "2-hydroxy-2-methylpropanenitrile"},
+        {"4-chlorobutyronitrile", "4-chlorobutanenitrile"},
+        {"2-bromopropionaldehyde", "2-bromopropanal"},
+        {"2-methylbutyraldehyde", "2-methylbutanal"},
+        {"2-hydroxyisobutyraldehyde", "2-hydroxy-2-methylpropanal"},
+        {"2-bromoisobutyric acid", "2-bromo-2-methylpropanoic acid"},
+        {"3-hydroxyisovaleric acid", "3-hydroxy-3-methylbutanoic acid"},
+        {"6-aminocaproic acid", "6-aminohexanoic acid"},
+        {"2-bromoisobutyryl bromide", "2-bromo-2-methylpropanoyl bromide"},
+        {"5-chlorovaleryl chloride", "5-chloropentanoyl chloride"},
+        {"ethyl 2-bromoisobutyrate", "ethyl 2-bromo-2-methylpropanoate"},
+        {"2-chloroacrylonitrile", "2-chloroprop-2-enenitrile"},
+        {"3-methylcrotonaldehyde", "3-methylbut-2-enal"},
+        {"4-bromocrotonic acid", "(E)-4-bromobut-2-enoic acid"},
+        {"3-chloropivaloyl chloride", "3-chloro-2,2-dimethylpropanoyl chloride"},
+        {"azobisisobutyronitrile", "2,2'-azobis(2-methylpropanenitrile)"},
+        {"2,2'-azobis(2-methylpropionitrile)", "2,2'-azobis(2-methylpropanenitrile)"},
+    });
+}
+
+// The Greek letter of a lactam is read with its retained name.
+TEST(ClassNames, GreekLettersNameTheLactamRing) {
+    ExpectAlike({{"epsilon-caprolactam", "azepan-2-one"}, {"epsilon caprolactam", "caprolactam"}});
+}
+
+// Monoxide after an alkene is its epoxide, as oxide is; the binary oxides
+// keep their own structures.
+TEST(ClassNames, MonoxideIsOneOxygen) {
+    ExpectAlike({
+        {"styrene monoxide", "styrene oxide"},
+        {"butadiene monoxide", "2-ethenyloxirane"},
+        {"4-vinylcyclohexene monoxide", "4-vinylcyclohexene oxide"},
+        {"dinitrogen monoxide", "nitrous oxide"},
+    });
+    std::string message;
+    EXPECT_EQ(Convert("carbon monoxide", message), "atoms=C:0:1-1,O:0:1+1\tbonds=0/1") << message;
+    EXPECT_EQ(Convert("nitrogen monoxide", message), "atoms=N:0:1,O:0:1\tbonds=1/0") << message;
+    auto nitrogen = Lexicon().ConvertName("nitrogen monoxide", message, true, true, true);
+    ASSERT_TRUE(nitrogen) << message;
+    EXPECT_EQ(nitrogen->GetAtom(0)->GetRadical(), 1) << "nitrogen monoxide keeps its unpaired electron";
+}
