@@ -383,6 +383,24 @@ static LigandNode* LocantBeforeParent(LigandNode* r, LigandNode* s) {
     return locant && locant->next == s ? locant : nullptr;
 }
 
+// A locant written before a ring parent whose "yl" has none of its own
+// (2-pyridinylmethanol, 4-morpholinylethanol, 8-quinolinyl acetate,
+// 4-biphenylylacetic acid) names the ring atom of the free valence when the
+// ring's atoms differ, as those of a heterocycle or of several rings do; on
+// a carbocycle of one ring every atom is alike, and the locant is the
+// position of the group (2-cyclohexylethanol).
+static LigandNode* LocantBeforeRingGroup(LigandNode* r, LigandNode* s) {
+    LigandNode* locant = s->prev;
+    if (r->count != 1 || !IsLocant(locant) || locant->next != s || IsLocant(locant->prev) ||
+        s->FindLocant(locant->name, false, false) < 0)
+        return nullptr;
+    const int rings = s->RingCount();
+    bool hetero = false;
+    for (int16_t atom = 0; atom < s->AtomCount() && !hetero; ++atom)
+        hetero = s->AtomElement(atom) != 6 && s->IsRingAtom(atom);
+    return rings > 1 || (rings == 1 && hetero) ? locant : nullptr;
+}
+
 // A ketone ending without a locant on a chain of three or more carbons
 // (butanone, propanone) goes on the first inner carbon that can take it,
 // not on a chain end: the parent's site for it.
@@ -404,6 +422,7 @@ bool nomTree::ApplyYlSuffix(LigandNode* r, LigandNode* s, int repetition) {
     if (!locant) locant = LocantsForSubstituent(r, s, r->value);
     if (locant && locant->next != r && !IsLocant(locant->next)) locant = nullptr;
     if (!locant) locant = LocantAfterSuffix(r, s);
+    if (!locant) locant = LocantBeforeRingGroup(r, s);
     if (!locant && !IsTrivialParent(s) && !IsDiacidParent(s) && s->AtomCount() > 1 && s->pending &&
         s->subtype != kSubBranchedAlk && !IsAminoAcidLike(s)) {
         LigandNode* moved = r;
