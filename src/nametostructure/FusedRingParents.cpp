@@ -378,6 +378,12 @@ void nomTree::BuildFusedSystems() {
             a = e;
             continue;
         }
+        if (e && e == a->next && IsYlSuffix(e)) {
+            // A fusion prefix with a yl ending is an acyl word (furoyl,
+            // naphthoyl) that has no locant to place its carbonyl; read as
+            // the ring's group it would lose the carbonyl carbon.
+            throw ChemNameExceptionVerbose(1, "No ring group named '" + a->name + e->name + "'");
+        }
         if (!IsRootLike(e) && !IsOpFuser(e) && !IsHeterocycleLike(e)) {
             // A carbocyclic prefix is the saturated ring its name begins
             // (cyclopenta-1,3-diene: cyclopentane with two double bonds).
