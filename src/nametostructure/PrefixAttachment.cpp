@@ -34,6 +34,17 @@ bool IsNitrogenLocant(const LigandNode* n) {
            n->name.find_first_not_of('\'', 1) == std::string::npos;
 }
 
+// A suffix waiting in the parent's list that brings a nitrogen with
+// hydrogen (carboxamide, amine): an unprimed N locant names that nitrogen,
+// not one of the parent's own (N-phenylhydrazinecarboxamide is
+// PhNH-CO-NH-NH2; the hydrazine nitrogens are 1 and 2).
+bool SuffixBringsNitrogen(const LigandNode* y) {
+    for (LigandNode* s = y->suffixes; s; s = s->next)
+        for (int16_t atom = 0; atom < s->AtomCount(); ++atom)
+            if (s->AtomElement(atom) == 7 && s->FreeHydrogens(atom, false) > 0) return true;
+    return false;
+}
+
 // An ylene prefix on a parent with two sites (ethylene carbonate) bonds its
 // second free valence to the second site: the ring the class name means.
 void CloseYleneRing(LigandNode* y, int16_t firstNew) {
@@ -315,6 +326,7 @@ bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
     bool lends = false;
     for (int j = 0; j < copies; ++j) {
         LigandNode* locant = LocantBefore(a, y, a->FirstFreeValenceOrder(), false);
+        if (locant && locant->name == "n" && y->pending && SuffixBringsNitrogen(y)) locant = nullptr;
         // "n" before a chain is the normal-chain mark unless it names a
         // nitrogen of the parent with no other locant before it (N-butyl,
         // but 1-n-butyl).
