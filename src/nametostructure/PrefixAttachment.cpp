@@ -326,11 +326,16 @@ bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
     bool lends = false;
     for (int j = 0; j < copies; ++j) {
         LigandNode* locant = LocantBefore(a, y, a->FirstFreeValenceOrder(), false);
-        if (locant && locant->name == "n" && y->pending && SuffixBringsNitrogen(y)) locant = nullptr;
+        const bool suffixNitrogen = y->pending && SuffixBringsNitrogen(y);
+        if (locant && locant->name == "n" && suffixNitrogen) locant = nullptr;
         // "n" before a chain is the normal-chain mark unless it names a
-        // nitrogen of the parent with no other locant before it (N-butyl,
-        // but 1-n-butyl).
-        const bool mark = !locant || (locant == a->prev && IsOneLetter(locant, "n") && IsLocant(locant->prev));
+        // nitrogen of the parent, or of a suffix still to come, with no
+        // other locant before it (N-butyl, N-propylethanamine, but
+        // 1-n-butyl).
+        const bool namesSuffixNitrogen =
+            !locant && suffixNitrogen && IsOneLetter(a->prev, "n") && IsLocant(a->prev) && !IsLocant(a->prev->prev);
+        const bool mark = (!locant && !namesSuffixNitrogen) ||
+                          (locant == a->prev && IsOneLetter(locant, "n") && IsLocant(locant->prev));
         if (mark && j == 0 && JoinNormalChainMark(a)) locant = LocantBefore(a, y, a->FirstFreeValenceOrder(), false);
         if (!locant && pass == 0 && j == 0) {
             const int16_t first = y->FindAtomWithHydrogens(1, 0, -1);
