@@ -400,7 +400,7 @@ void LigandNode::AddDefaultFreeValence() {
         if (AtomCount() == 1) {
             atom = 0;
         } else {
-            atom = FindAtomWithHydrogens(1, 0, -1);
+            atom = FindRingValenceAtom(1, -1);
             EraseOne(sites, atom);
         }
     }

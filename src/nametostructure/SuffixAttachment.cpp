@@ -151,7 +151,7 @@ void LigandNode::AddSuffixValence(const LigandNode& suffix, const std::string& l
             FreeHydrogens(omega->second, false) >= v)
             atom = omega->second;
         else
-            atom = FindAtomWithHydrogens(v, 0, suffix.atomOffset);
+            atom = FindRingValenceAtom(v, suffix.atomOffset);
     }
     if (!fragment.IsValidAtomIndex(atom)) return;
     const auto site = sites.find(atom);
