@@ -556,11 +556,11 @@ int16_t LigandNode::FindAtomWithHydrogens(int need, int start, int end) {
     return FindAtomWithHydrogens(need, start, count);
 }
 
-// The atom of a free valence given without a locant: the first that can take
-// it, passing over an aromatic atom that has no hydrogen in the ring as
-// written and could take the bond only by giving up a ring double bond (a
-// pyridine-type nitrogen, a fusion carbon), so that pyridinyl is
-// pyridin-2-yl and pyrrolyl keeps the 1-yl of its NH. A charged fragment
+// The atom of a free valence or a suffix given without a locant: the first
+// that can take it, passing over an aromatic atom that has no hydrogen in
+// the ring as written and could take the bond only by giving up a ring
+// double bond (a pyridine-type nitrogen, a fusion carbon), so that pyridinyl
+// is pyridin-2-yl and pyrrolyl keeps the 1-yl of its NH. A charged fragment
 // keeps the ordinary search, which looks at its charged atoms first.
 int16_t LigandNode::FindRingValenceAtom(int need, int end) {
     const int count = AtomCount();
