@@ -556,6 +556,25 @@ int16_t LigandNode::FindAtomWithHydrogens(int need, int start, int end) {
     return FindAtomWithHydrogens(need, start, count);
 }
 
+// The atom of a free valence or a suffix given without a locant: the first
+// that can take it, passing over an aromatic atom that has no hydrogen in
+// the ring as written and could take the bond only by giving up a ring
+// double bond (a pyridine-type nitrogen, a fusion carbon), so that pyridinyl
+// is pyridin-2-yl and pyrrolyl keeps the 1-yl of its NH. A charged fragment
+// keeps the ordinary search, which looks at its charged atoms first.
+int16_t LigandNode::FindRingValenceAtom(int need, int end) {
+    const int count = AtomCount();
+    const int bound = end >= 0 && end < count ? end : count;
+    if (NetCharge() == 0) {
+        for (int16_t i = 0; i < bound; ++i) {
+            if (!CanTakeBonds(need, i)) continue;
+            const bool hydrogens = FreeHydrogens(i, false) + static_cast<int>(sites.count(i)) >= need;
+            if (hydrogens || CountBondsOfOrder(i, 6) == 0) return i;
+        }
+    }
+    return FindAtomWithHydrogens(need, 0, end);
+}
+
 bool LigandNode::IsWithinValence() {
     const kvCTab* table = TableOf(fragment);
     if (!table) return true;

@@ -175,6 +175,7 @@ public:
     kvSet AcidHydroxyls();
     int16_t FindUnsaturationSite(int need, int start);
     int16_t FindAtomWithHydrogens(int need, int start, int end);
+    int16_t FindRingValenceAtom(int need, int end);
     int CountSaturableAromaticAtoms(bool any);
     // Hydrogen and valence reckoning.
     int FreeHydrogens(int16_t atom, bool ignoreMarks);

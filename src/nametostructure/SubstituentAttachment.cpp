@@ -127,7 +127,10 @@ int16_t LigandNode::InnerChainCarbon(const LigandNode& n, int16_t t, int order) 
 
 int16_t LigandNode::DefaultSubstituentAtom(const LigandNode& n, int order, bool& preferNonChalcogen) {
     const int16_t limit = n.atomOffset;
-    const int16_t first = FindAtomWithHydrogens(order, 0, limit);
+    // A suffix without a locant passes over a ring atom that has no hydrogen
+    // (pyridinecarboxylic acid is the 2-acid, not the N-acid).
+    const int16_t first =
+        n.type == kTypeSuffix ? FindRingValenceAtom(order, limit) : FindAtomWithHydrogens(order, 0, limit);
     int16_t t = first;
     if (n.subtype == kSubReqCarbon) {
         // A candidate that is a ring carbon or has two carbon neighbours.
@@ -400,7 +403,7 @@ void LigandNode::AddDefaultFreeValence() {
         if (AtomCount() == 1) {
             atom = 0;
         } else {
-            atom = FindAtomWithHydrogens(1, 0, -1);
+            atom = FindRingValenceAtom(1, -1);
             EraseOne(sites, atom);
         }
     }

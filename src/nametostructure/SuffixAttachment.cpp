@@ -151,7 +151,7 @@ void LigandNode::AddSuffixValence(const LigandNode& suffix, const std::string& l
             FreeHydrogens(omega->second, false) >= v)
             atom = omega->second;
         else
-            atom = FindAtomWithHydrogens(v, 0, suffix.atomOffset);
+            atom = FindRingValenceAtom(v, suffix.atomOffset);
     }
     if (!fragment.IsValidAtomIndex(atom)) return;
     const auto site = sites.find(atom);
@@ -627,7 +627,12 @@ void nomTree::AttachSuffixes() {
         if (!r) return;
         LigandNode* s = PreviousParent(r);
         if (!s) return;
-        if (IsSubstituent(s) && IsRingMultiplier(s->prev)) {
+        // The suffixes of a ring after bi or ter wait for the assembly, whose
+        // primed locants they may name (1,1'-binaphthalene-2,2'-diol,
+        // 2,2'-bipyridin-6-yl); a "yl" without a locant makes the ring the
+        // assembly's group (1,1'-binaphthyl).
+        const bool ringPart = s->RingCount() > 0 && !(r->subtype == kSubYl && !IsLocant(r->prev));
+        if ((IsSubstituent(s) || ringPart) && IsRingMultiplier(s->prev)) {
             passed.insert(r);
             continue;
         }

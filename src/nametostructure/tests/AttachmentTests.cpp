@@ -159,6 +159,37 @@ TEST(Attachment, FreeValenceBookkeeping) {
     EXPECT_EQ(group.sites.count(1), 1u);
 }
 
+TEST(Attachment, DefaultFreeValenceOfARing) {
+    // A free valence without a locant takes the first ring atom with hydrogen
+    // as the ring is written: not a pyridine-type nitrogen or a fusion carbon,
+    // which could bond only by giving up a ring double bond; an NH keeps it.
+    const struct {
+        const char* ring;
+        int16_t atom;
+    } cases[] = {
+        {"n1,1,c,2,c,3,c,4,c,5,c1,6", 1},                     // pyridine: C2
+        {"n1,1,c,2,c,3,c,4,c2,4a,c,5,c,6,c,7,c,8,c12,8a", 1}, // quinoline: C2
+        {"n1,1,c,2,n,3,c,4,c,5,c1,6", 1},                     // pyrimidine: C2
+        {"n1,1,c,2,c,3,c,4,c1,5", 0},                         // pyrrole: N1
+        {"N1,1,C,2,C,3,C,4,C,5,C1,6", 0},                     // piperidine: N1
+        {"s1,1,c2,7a,c(,3a,c,3,c1),2,c,4,c,5,c,6,c2,7", 3},   // benzothiophene, fusion atoms first: C3
+    };
+    for (const auto& c : cases) {
+        LigandNode ring = Node(c.ring);
+        ring.AddDefaultFreeValence();
+        EXPECT_EQ(ring.FirstFreeValenceAtom(), c.atom) << c.ring;
+        LigandNode parent = Node(c.ring);
+        LigandNode yl = Node("x,x", kTypeSuffix, kSubYl);
+        yl.value = 1;
+        parent.AddSuffixValence(yl, "");
+        EXPECT_EQ(parent.FirstFreeValenceAtom(), c.atom) << c.ring;
+    }
+    // A charged ring still looks at its charged atom first (pyridinium).
+    LigandNode pyridinium = Node("[nH+]1,1,c,2,c,3,c,4,c,5,c1,6");
+    pyridinium.AddDefaultFreeValence();
+    EXPECT_EQ(pyridinium.FirstFreeValenceAtom(), 0);
+}
+
 TEST(CharacteristicGroups, AcidCentresAndTheirGroups) {
     // A ring acid: the ring carbon gets an exocyclic carbon with both oxygens.
     LigandNode benzene = Node("c1,1,c,2,c,3,c,4,c,5,c1,6");

@@ -282,6 +282,24 @@ TEST(Substitution, PrimedLocantsAddressTheSecondParent) {
     EXPECT_FALSE(Lexicon().ConvertName("phenyl 9'-nitrobenzoate", message, true, true, true));
 }
 
+// The suffixes of a ring assembly named on its primed locants wait for the
+// assembly; a suffix written with the unit after bi goes on every ring. The
+// reference converter does not read the unit forms, so each is compared with
+// the assembly named with its suffixes.
+TEST(Substitution, SuffixesOfARingAssembly) {
+    ExpectSameAs({{"1,1'-bi-2-naphthol", "1,1'-binaphthalene-2,2'-diol"},
+                  {"1,1'-bi(naphthalen-2-ol)", "1,1'-binaphthalene-2,2'-diol"},
+                  {"2,2'-binaphthol", "1,1'-binaphthalene-2,2'-diol"},
+                  {"3,3'-dibromo-1,1'-bi-2-naphthol", "3,3'-dibromo-1,1'-binaphthalene-2,2'-diol"},
+                  {"2,2'-bi-1-naphthol", "[2,2'-binaphthalene]-1,1'-diol"},
+                  {"1,1'-binaphthyl", "1,1'-binaphthalene"}});
+    // A suffix on the assembly's unprimed locant is on one ring only.
+    std::string message;
+    auto molecule = Lexicon().ConvertName("1,1'-binaphthalen-2-ol", message, true, true, true);
+    ASSERT_TRUE(molecule) << message;
+    EXPECT_EQ(CountElement(*molecule, 8), 1);
+}
+
 // Linking groups written one after another bond in the order written and
 // link the parents by the two ends of the chain, one single bond each; the
 // reference converter does not read these chains, so each is compared with
