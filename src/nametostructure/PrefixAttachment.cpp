@@ -324,10 +324,10 @@ bool nomTree::AttachCopies(LigandNode* y, LigandNode* a, int pass, bool z) {
     std::string attached;
     const int copies = a->count;
     bool lends = false;
+    const bool suffixNitrogen = y->pending && SuffixBringsNitrogen(y);
     for (int j = 0; j < copies; ++j) {
         LigandNode* locant = LocantBefore(a, y, a->FirstFreeValenceOrder(), false);
-        const bool suffixNitrogen = y->pending && SuffixBringsNitrogen(y);
-        if (locant && locant->name == "n" && suffixNitrogen) locant = nullptr;
+        if (suffixNitrogen && IsOneLetter(locant, "n")) locant = nullptr;
         // "n" before a chain is the normal-chain mark unless it names a
         // nitrogen of the parent, or of a suffix still to come, with no
         // other locant before it (N-butyl, N-propylethanamine, but
