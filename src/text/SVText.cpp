@@ -82,6 +82,11 @@ TextRecordFactory& Text_JustificationRecord() {
     return factory;
 }
 
+TextRecordFactory& Text_CharactersRecord() {
+    static TextRecordFactory factory = nullptr;
+    return factory;
+}
+
 std::string Text_TrimTrailingBlanks(const std::string& text) {
     size_t end = text.size();
     while (end > 0 && IsBlank(text[end - 1])) --end;
@@ -188,6 +193,10 @@ void SVText::InitDefaults() {
 bool SVText::IsBeingEdited() const {
     Document* document = GetDocument();
     return document && document->ActiveText() == this;
+}
+
+void SVText::PostTextUndo() {
+    if (Text_CharactersRecord()) PostUndo(Text_CharactersRecord()(this));
 }
 
 void SVText::SetText(const std::string& text) {

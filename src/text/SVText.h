@@ -99,7 +99,7 @@ public:
     // --- The atom-label face. ---
     SVObject* Object() override { return this; }
     const std::string& Text() const override { return text_; }
-    void PostTextUndo() override {}
+    void PostTextUndo() override; // posts the editing layer's record of the characters and runs
     int32_t Alignment() const override { return alignment_; }
     void SetAlignment(int32_t code) override { alignment_ = code; }
     double RotationDegrees() const override { return rotation_; }
@@ -181,12 +181,13 @@ void Text_LayoutAndDraw(SVText* text, VwPort* port, bool forced);
 using TextLayoutPass = void (*)(SVText* text, VwPort* port, bool forced);
 TextLayoutPass& Text_LayoutPass();
 
-// The editing layer's records of a text's wrap width (223), line height (224) and justification
-// (221); none: nothing is posted.
+// The editing layer's records of a text's wrap width (223), line height (224), justification
+// (221) and characters with their style runs (210); none: nothing is posted.
 using TextRecordFactory = std::unique_ptr<UndoCommand> (*)(SVText* text);
 TextRecordFactory& Text_WidthRecord();
 TextRecordFactory& Text_LineHeightRecord();
 TextRecordFactory& Text_JustificationRecord();
+TextRecordFactory& Text_CharactersRecord();
 
 // Puts the text with its runs into the drawing as a new centred caption below the point, broken
 // into lines for the width of the window, and selects it; none when no text can be made.

@@ -89,3 +89,7 @@ std::unique_ptr<UndoCommand> Editing_LineHeightRecord(SVText* text) {
 std::unique_ptr<UndoCommand> Editing_TextJustRecord(SVText* text) {
     return text ? std::make_unique<UndoTextJust>(text) : nullptr;
 }
+
+std::unique_ptr<UndoCommand> Editing_TitleTextRecord(SVText* text) {
+    return text ? std::make_unique<UndoTitleText>(text) : nullptr;
+}

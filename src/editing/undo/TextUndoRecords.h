@@ -70,3 +70,4 @@ private:
 std::unique_ptr<UndoCommand> Editing_TextWidthRecord(SVText* text);
 std::unique_ptr<UndoCommand> Editing_LineHeightRecord(SVText* text);
 std::unique_ptr<UndoCommand> Editing_TextJustRecord(SVText* text);
+std::unique_ptr<UndoCommand> Editing_TitleTextRecord(SVText* text);

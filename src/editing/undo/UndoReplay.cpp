@@ -97,6 +97,7 @@ void Editing_InstallUndo() {
     Text_WidthRecord() = &Editing_TextWidthRecord;
     Text_LineHeightRecord() = &Editing_LineHeightRecord;
     Text_JustificationRecord() = &Editing_TextJustRecord;
+    Text_CharactersRecord() = &Editing_TitleTextRecord;
     Text_ColorRecord() = [](SVObject* object) -> std::unique_ptr<UndoCommand> {
         return std::make_unique<UndoColorObject>(object);
     };
