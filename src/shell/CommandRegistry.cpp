@@ -10,12 +10,12 @@
 
 #include "document/Document.h"
 #include "document/SVDrawing.h"
-#include "document/Undo.h"
 #include "framework/Port.h"
 #include "framework/Window.h"
 #include "shell/DocumentBinding.h"
 #include "shell/Menus.h"
 #include "shell/Messages.h"
+#include "shell/UndoRollback.h"
 
 namespace {
 
@@ -125,27 +125,9 @@ public:
         document_->CommitPendingUndo();
         depth_ = document_->UndoDepth();
     }
-    void RollBack() {
-        if (!document_ || !Document_IsOpen(document_)) return;
-        // A failure inside a replay (of Undo, say) leaves it unfinished: it is over now.
-        document_->SetReplaying(false);
-        // Each step is performed as Undo performs it, its inverse records going into a step of
-        // their own that is then forgotten.
-        while (std::unique_ptr<UndoGroup> step = TakeLastStep()) {
-            document_->BeginUndoGroup();
-            step->Perform(*document_);
-            document_->DiscardPendingUndo();
-        }
-        document_->DiscardPendingUndo();
-    }
+    void RollBack() { Undo_RollBack(document_, depth_); }
 
 private:
-    // The step still open, else the last step the command recorded; none when there is no more.
-    std::unique_ptr<UndoGroup> TakeLastStep() {
-        if (document_->PendingUndo()) return document_->CloseUndoGroup();
-        return document_->UndoDepth() > depth_ ? document_->PopUndo() : nullptr;
-    }
-
     Document* document_;
     size_t depth_ = 0;
 };

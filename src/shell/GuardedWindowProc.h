@@ -24,15 +24,27 @@ inline void Window_ReportFailure(OSErr status) {
     Window_ReportingFailure() = false;
 }
 
-template <typename Handler> LRESULT Window_RunGuarded(Handler handle) {
+// Runs the body of a message; after a failure, first the given step that puts things right (it
+// may fail too), then the report.
+template <typename Handler, typename Recover> LRESULT Window_RunGuarded(Handler handle, Recover recover) {
+    OSErr status = noErr;
     try {
         return handle();
     } catch (const MacError& error) {
-        Window_ReportFailure(error.Status());
+        status = error.Status();
     } catch (const std::bad_alloc&) {
-        Window_ReportFailure(memFullErr);
+        status = memFullErr;
     } catch (...) {
-        Window_ReportFailure(kStatusSystemFailure);
+        status = kStatusSystemFailure;
     }
+    try {
+        recover();
+    } catch (...) {
+    }
+    Window_ReportFailure(status);
     return 0;
+}
+
+template <typename Handler> LRESULT Window_RunGuarded(Handler handle) {
+    return Window_RunGuarded(handle, [] {});
 }
