@@ -12,6 +12,7 @@
 #include "framework/FileSpec.h"
 #include "framework/FileStream.h"
 #include "framework/ResourceStrings.h"
+#include "framework/portable/FileDialogNames.h"
 #include "framework/Window.h"
 #include "palettes/progress/ProgressWindow.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -20,11 +21,13 @@
 #include "settings/Preferences.h"
 #include "shell/DocumentBinding.h"
 #include "shell/RecentFiles.h"
+#include "shell/Messages.h"
 #include "shell/SaveAs.h"
 
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -37,6 +40,7 @@ constexpr TypeCode kEpsBinary = TypeCode_Make("EPSF");
 constexpr TypeCode kEpsBinaryIfDrawn = TypeCode_Make("EPSP");
 constexpr TypeCode kTextFile = TypeCode_Make("TEXT");
 constexpr int kMaxTemporaryNumber = 10000;
+constexpr const char* kTemporaryPrefix = "SV_Temp.";
 
 bool IsEps(TypeCode type) {
     return type == kEpsBinary || type == kEpsBinaryIfDrawn || type == TypeCode_Make("EPSI") ||
@@ -62,12 +66,9 @@ private:
     std::string saved_;
 };
 
-// The save in progress: the file finally replaced, whether a temporary name was used, and
-// whether this save made the written file (only then may a failure delete it).
+// The save in progress: the file the temporary one finally replaces (or makes).
 struct SafeSaveState {
     VwFileSpec target;
-    bool temporary = false;
-    bool created = false;
 };
 std::optional<SafeSaveState>& SafeSaveTarget() {
     static std::optional<SafeSaveState> state;
@@ -85,7 +86,53 @@ std::wstring Wide(const std::string& text) {
 OSErr ReplaceByMove(const std::string& written, const std::string& target) {
     if (MoveFileExW(Wide(written).c_str(), Wide(target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return noErr;
-    return OSErr_FromFailedCall(715);
+    const DWORD error = GetLastError();
+    const OSErr status = OSErr_FromFailedCall(715);
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return opWrErr;
+    // The system says "access denied" also while another program holds the file open: the file
+    // is in use then, rather than forbidden, when it cannot be opened for deleting.
+    if (error == ERROR_ACCESS_DENIED) {
+        const HANDLE probe = CreateFileW(Wide(target).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe != INVALID_HANDLE_VALUE)
+            CloseHandle(probe);
+        else if (GetLastError() == ERROR_SHARING_VIOLATION)
+            return opWrErr;
+    }
+    return status;
+}
+
+// The time the running program started, as a file time; 0 when the system does not say.
+uint64_t ProcessStartTime() {
+    FILETIME creation{}, exit{}, kernel{}, user{};
+    if (!GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user)) return 0;
+    return (uint64_t{creation.dwHighDateTime} << 32) | creation.dwLowDateTime;
+}
+
+// "SV_Temp." and digits: a name this writer gives its temporary files.
+bool IsTemporaryName(const std::string& name) {
+    const size_t prefix = std::char_traits<char>::length(kTemporaryPrefix);
+    if (name.size() <= prefix || name.compare(0, prefix, kTemporaryPrefix) != 0) return false;
+    return name.find_first_not_of("0123456789", prefix) == std::string::npos;
+}
+
+// Removes the temporary files a save that was killed left in the folder: only files of the
+// writer's own names, last written before this program started (a save running in another
+// copy of the program is younger). What cannot be removed stays.
+void RemoveStaleTemporaries(const std::string& folder) {
+    const uint64_t started = ProcessStartTime();
+    if (started == 0) return;
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA((folder + kTemporaryPrefix + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) continue;
+        if (!IsTemporaryName(found.cFileName)) continue;
+        const uint64_t written =
+            (uint64_t{found.ftLastWriteTime.dwHighDateTime} << 32) | found.ftLastWriteTime.dwLowDateTime;
+        if (written < started) DeleteFileA((folder + found.cFileName).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
 }
 
 // Makes the file exclusively, so that no other writer shares the name: true when made, false
@@ -99,7 +146,14 @@ bool CreateExclusively(const std::string& path, OSErr& status) {
         return true;
     }
     const DWORD error = GetLastError();
-    status = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? noErr : OSErr_FromFailedCall(703);
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+        status = noErr;
+        return false;
+    }
+    status = OSErr_FromFailedCall(703);
+    // Nothing can be made in the folder: say so, rather than blame the file.
+    if (error == ERROR_ACCESS_DENIED) status = kFolderWritePermErr;
+    if (error == ERROR_PATH_NOT_FOUND) status = dirNFErr;
     return false;
 }
 
@@ -197,31 +251,37 @@ OSErr SafeSave_Begin(Document* document, VwFileSpec& spec) {
         const OSErr closed = spec.Close();
         if (closed != noErr) return document ? Document_FileNoLongerAvailable(document, &spec, closed) : closed;
     }
+    // A device's name writes to the device and keeps nothing; a path over the limit cannot be
+    // made. Neither is a file.
+    const std::string target = spec.GetFullPath();
+    if (FileName_IsDeviceName(target) || target.size() > kLongestFilePath) return bdNamErr;
     SafeSaveState state;
     state.target = spec;
-    const OSErr exists = spec.Exists();
-    if (exists == fnfErr) {
-        OSErr status = noErr;
-        if (!CreateExclusively(spec.GetFullPath(), status)) return status != noErr ? status : fBsyErr;
-        state.created = true;
-    } else if (exists != noErr) {
-        // The file may be there but cannot be looked at: nothing is written over it.
-        return exists;
-    } else {
-        std::string name;
-        for (int n = 0; n < kMaxTemporaryNumber && name.empty(); ++n) {
-            const std::string candidate = "SV_Temp." + std::to_string(n);
-            OSErr status = noErr;
-            if (CreateExclusively(spec.GetFolder() + candidate, status))
-                name = candidate;
-            else if (status != noErr)
-                return status;
-        }
-        if (name.empty()) return dirFulErr;
-        state.temporary = true;
-        state.created = true;
-        spec.SetPath(spec.GetFolder() + name);
+    const DWORD attributes = GetFileAttributesA(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        // There, but it cannot be looked at: nothing is written over it.
+        if (error != ERROR_FILE_NOT_FOUND) return error == ERROR_PATH_NOT_FOUND ? dirNFErr : OSErr_FromWin32(error);
+    } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return bdNamErr;
+    } else if (attributes & FILE_ATTRIBUTE_READONLY) {
+        // Read-only is the user's "do not change": the system may still let a rename replace it.
+        return fLckdErr;
     }
+    RemoveStaleTemporaries(spec.GetFolder());
+    // A new file too is written under a temporary name and renamed at the end: a save that stops
+    // part-way never leaves a cut document under the chosen name.
+    std::string name;
+    for (int n = 0; n < kMaxTemporaryNumber && name.empty(); ++n) {
+        const std::string candidate = kTemporaryPrefix + std::to_string(n);
+        OSErr status = noErr;
+        if (CreateExclusively(spec.GetFolder() + candidate, status))
+            name = candidate;
+        else if (status != noErr)
+            return status;
+    }
+    if (name.empty()) return dirFulErr;
+    spec.SetPath(spec.GetFolder() + name);
     SafeSaveTarget() = std::move(state);
     spec.SetWriteAccess(true);
     return spec.Open();
@@ -232,22 +292,21 @@ OSErr SafeSave_End(OSErr status, VwFileSpec& spec) {
     SafeSaveState state = std::move(*SafeSaveTarget());
     SafeSaveTarget().reset();
     if (spec.IsOpen()) {
+        // On the disk before it takes the target's name: after a power loss the name holds the
+        // earlier file or the whole new one, never a file whose data was not written yet.
+        if (status == noErr) status = spec.Commit();
         const OSErr closed = spec.Close();
         if (status == noErr) status = closed;
     }
-    if (status != noErr) {
-        if (state.created) spec.Delete();
-    } else if (state.temporary) {
+    if (status == noErr) {
         auto replace = DocumentWriter_Services().replaceFile ? DocumentWriter_Services().replaceFile : ReplaceByMove;
         status = replace(spec.GetFullPath(), state.target.GetFullPath());
-        // A failed replacement leaves the earlier file as it was; the new content goes.
-        if (status != noErr) spec.Delete();
     }
-    if (state.temporary) {
-        const TypeCode type = spec.GetTypeCode();
-        spec.Assign(state.target);
-        spec.SetTypeCode(type);
-    }
+    // A failure leaves the earlier file (or no file) under the target's name; the new content goes.
+    if (status != noErr) spec.Delete();
+    const TypeCode type = spec.GetTypeCode();
+    spec.Assign(state.target);
+    spec.SetTypeCode(type);
     spec.SetWriteAccess(false);
     if (status == noErr) spec.RefreshInfo();
     return status;
@@ -273,8 +332,10 @@ OSErr Doc_ExportEPSFile(SVDrawing* drawing, VwFileSpec& spec, TypeCode type, con
     return status != noErr ? status : finished;
 }
 
-OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, VwFileSpec& spec, bool warn,
-                    double fittedResolution, double resolution) {
+namespace {
+
+OSErr WriteDocumentFile(Document* document, SvSelection* selection, TypeCode type, VwFileSpec& spec, bool warn,
+                        double fittedResolution, double resolution) {
     if (!selection) return paramErr;
     if (IsEps(type)) {
         SVDrawing* drawing = document ? document->CurrentDrawing() : selection->GetDrawing();
@@ -328,6 +389,15 @@ OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, V
     }
     if (ExportCode_IsCompleteFormat(type)) document->ClearModified();
     return noErr;
+}
+
+} // namespace
+
+OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, VwFileSpec& spec, bool warn,
+                    double fittedResolution, double resolution) {
+    const OSErr status = WriteDocumentFile(document, selection, type, spec, warn, fittedResolution, resolution);
+    // A call without a selection or with a code that names no format is the caller's mistake.
+    return status == paramErr ? status : Err_DocumentNotSaved(spec.GetFullPath(), status);
 }
 
 OSErr Doc_SaveCommand(Document* document) {

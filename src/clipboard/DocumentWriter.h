@@ -30,7 +30,8 @@ constexpr int32_t kDialogPossibleError = 284;  // "Possible Error in Drawing": I
 // answers 536 or -50. The earlier file stays as it was, and no temporary file remains, unless the
 // whole write succeeded. Before anything is written the selection's structure analysis is taken:
 // with warn, the problems it found are shown one at a time, and Stop in that walk answers -128
-// with nothing written.
+// with nothing written. A failure of the file itself answers 741 with the message that the
+// document was not saved and why (Err_DocumentNotSaved).
 OSErr Doc_WriteFile(Document* document, SvSelection* selection, TypeCode type, VwFileSpec& spec, bool warn,
                     double fittedResolution, double resolution);
 
@@ -53,18 +54,21 @@ OSErr Doc_SaveCommand(Document* document);
 OSErr Doc_SaveToPath(Document* document, const std::string& path, TypeCode type, double resolution, int32_t width,
                      int32_t height);
 
-// Starts a safe write of the file: a file that exists is written under the first free name
-// "SV_Temp.<n>" of its folder (made there exclusively), a new file directly; the file is then open
-// for writing. SafeSave_End finishes it: on failure the written file is deleted and the earlier
-// one kept; on success the temporary file replaces the target in one step. Afterwards `spec`
-// names the target again.
+// Starts a safe write of the file: the file, new or not, is written under the first free name
+// "SV_Temp.<n>" of its folder (made there exclusively) and is then open for writing. Refused
+// before anything is made: a device's name or an over-long path (-37), a folder by that name
+// (-37), a read-only file (-45); a folder that does not let a file be made answers -125. The
+// temporary files that a killed save left in the folder (the writer's own names, older than the
+// running program) are removed first. SafeSave_End finishes it: the file is put on the disk
+// (flushed) and closed; on failure it is deleted and the earlier file kept, on success it
+// replaces the target in one step. Afterwards `spec` names the target again.
 OSErr SafeSave_Begin(Document* document, VwFileSpec& spec);
 OSErr SafeSave_End(OSErr status, VwFileSpec& spec);
 
 // What the writer uses of layers outside it; an entry left empty takes the default named.
 struct DocumentWriterServices {
-    // Replaces the target file with the written one (default: MoveFileExW replacing and writing
-    // through); 0 or a status.
+    // Replaces (or makes) the target file with the written one (default: MoveFileExW replacing
+    // and writing through; a file held by another program answers -49); 0 or a status.
     OSErr (*replaceFile)(const std::string& written, const std::string& target) = nullptr;
     // Sends a DDE client's document back (default: nothing, 0).
     OSErr (*ddeSendBack)(Document* document) = nullptr;

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr OSErr kReadOnlyFile = -54;
+constexpr OSErr kNameTooLong = 545; // "Sorry, that name is too long. ..."
 constexpr UINT_PTR kDialogSubclass = 1;
 
 // The dialogs are modal and one runs at a time: what the hook needs of the one that runs.
@@ -197,12 +198,31 @@ void GoToItemsFolder() {
     SetWindowTextA(field, typed.c_str());
 }
 
+// True when the name in the field, in the folder shown, makes a path longer than files can have.
+// The system's dialog is not asked to take such a name: some versions of it fail on one.
+bool NameTooLong() {
+    HWND field = NameField();
+    if (!field) return false;
+    const std::string typed = WindowText(field);
+    if (typed.size() > kLongestFilePath) return true;
+    const std::string path = IsAbsolute(typed) ? typed : ShownFolder() + typed;
+    return path.size() > kLongestFilePath;
+}
+
 // The system's dialog seen from the program: its OK button (completion before the dialog looks
-// at the name), a new selection in its type list, and the first drop-down of its lists.
+// at the name, and a name too long for a file refused with a message), a new selection in its
+// type list, and the first drop-down of its lists.
 LRESULT CALLBACK SystemDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
     if (message != WM_COMMAND) return DefSubclassProc(window, message, wParam, lParam);
     const int id = LOWORD(wParam), code = HIWORD(wParam);
-    if (id == IDOK && code == BN_CLICKED) FileDialog_CompleteName();
+    if (id == IDOK && code == BN_CLICKED) {
+        FileDialog_CompleteName();
+        if (NameTooLong()) {
+            if (Running().setup && Running().setup->reportStatus) Running().setup->reportStatus(kNameTooLong);
+            SetFocus(NameField());
+            return 0;
+        }
+    }
     if (code == CBN_DROPDOWN && (id == kFileDialogTypeList || id == kFileDialogFolderList)) {
         bool& widened = id == kFileDialogTypeList ? Running().typeListWidened : Running().folderListWidened;
         if (!widened) Combo_FitDropDown(reinterpret_cast<HWND>(lParam));

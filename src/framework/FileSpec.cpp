@@ -31,7 +31,22 @@ bool MoveWriteThrough(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+BOOL SystemWrite(HANDLE file, const void* bytes, DWORD count, DWORD* written) {
+    auto write = FileSpec_SystemCalls().write;
+    return write ? write(file, bytes, count, written) : WriteFile(file, bytes, count, written, nullptr);
+}
+
+BOOL SystemFlush(HANDLE file) {
+    auto flush = FileSpec_SystemCalls().flush;
+    return flush ? flush(file) : FlushFileBuffers(file);
+}
+
 } // namespace
+
+FileSystemCalls& FileSpec_SystemCalls() {
+    static FileSystemCalls calls;
+    return calls;
+}
 
 // --- construction and copying ---------------------------------------------------------
 
@@ -308,9 +323,15 @@ OSErr VwFileSpec::WriteRaw(const void* bytes, uint32_t count) {
     if (!IsOpen()) return fnOpnErr;
     if (!bytes) return paramErr;
     DWORD written = 0;
-    if (!WriteFile(file_, bytes, count, &written, nullptr)) return OSErr_FromFailedCall(1212);
-    if (written < count) return OSErr_FromFailedCall(1214);
-    return noErr;
+    OSErr status = noErr;
+    if (!SystemWrite(file_, bytes, count, &written))
+        status = OSErr_FromFailedCall(1212);
+    else if (written < count)
+        status = OSErr_FromFailedCall(1214);
+    // Kept for Close and Commit as well: a file with a lost part never passes for a whole one,
+    // whoever ignored this answer.
+    if (status != noErr && pendingWriteError_ == noErr) pendingWriteError_ = status;
+    return status;
 }
 
 OSErr VwFileSpec::ReadRaw(void* buffer, uint32_t count) {
@@ -501,6 +522,14 @@ OSErr VwFileSpec::FlushOutput() {
     const uint32_t waiting = bufferOffset_;
     bufferOffset_ = 0;
     return WriteRaw(buffer_.get(), waiting);
+}
+
+OSErr VwFileSpec::Commit() {
+    if (!IsOpen()) return fnOpnErr;
+    OSErr status = FlushOutput();
+    if (status == noErr) status = pendingWriteError_;
+    if (status != noErr) return status;
+    return SystemFlush(file_) ? noErr : OSErr_FromFailedCall(1180);
 }
 
 OSErr VwFileSpec::FlushBuffer() {

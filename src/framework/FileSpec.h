@@ -22,6 +22,15 @@ OSErr Err_FileOperationFailed(const VwFileSpec& spec, int16_t verbStringId, OSEr
 constexpr int16_t kFileVerbReadStringId = 533; // string "read"
 constexpr uint32_t kFileBufferSize = 4096;
 
+// The system calls through which files are written and put on the disk; an entry left empty is
+// the system's own (WriteFile, FlushFileBuffers). Tests of failing disks replace them (a write
+// that fails part-way, a full disk); the program never does.
+struct FileSystemCalls {
+    BOOL (*write)(HANDLE file, const void* bytes, DWORD count, DWORD* written) = nullptr;
+    BOOL (*flush)(HANDLE file) = nullptr;
+};
+FileSystemCalls& FileSpec_SystemCalls();
+
 class VwFileSpec {
 public:
     VwFileSpec();
@@ -84,6 +93,10 @@ public:
     OSErr GetPosition(uint32_t& position);
     OSErr SetPosition(int32_t offset, int16_t mode);
     OSErr FlushOutput();
+    // Writes out the waiting output and has the system put the file's data on the disk, so that
+    // a rename that follows never names data that is not there yet: 0, or the first write that
+    // failed since the file was opened, or the failure of the flush.
+    OSErr Commit();
     // Writes out waiting output and frees the buffer. A failed write is also kept and
     // answered by the next Close, so that a lost tail never passes for a complete file.
     OSErr FlushBuffer();

@@ -20,6 +20,7 @@
 #include "settings/StyleSheets.h"
 #include "shell/AppState.h"
 #include "shell/CommandRegistry.h"
+#include "shell/GuardedWindowProc.h"
 #include "shell/DocumentBinding.h"
 #include "shell/MenuSet.h"
 #include "shell/MenuState.h"
@@ -205,13 +206,24 @@ int App_RunMessageLoop() {
         ++state.messageDepth;
         nothingLastTime = !got;
         if (!got) {
-            if (idleWanted) idleWanted = RunIdleWork();
+            if (idleWanted) {
+                // Idle work that failed is not run again until the next message.
+                bool more = false;
+                Window_RunGuarded([&] {
+                    more = RunIdleWork();
+                    return LRESULT{0};
+                });
+                idleWanted = more;
+            }
             if (!idleWanted) {
                 WaitMessage();
                 nothingLastTime = false; // waited already: the next look must not wait again
             }
         } else {
-            HandleMessage(msg, idleWanted);
+            Window_RunGuarded([&] {
+                HandleMessage(msg, idleWanted);
+                return LRESULT{0};
+            });
         }
         --state.messageDepth;
         if (state.quitRequested) {

@@ -1,8 +1,11 @@
 // The command handler registry and its two dispatchers.
 #include "shell/CommandRegistry.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <map>
+#include <memory>
 #include <new>
 
 #include "document/Document.h"
@@ -10,6 +13,9 @@
 #include "framework/Port.h"
 #include "framework/Window.h"
 #include "shell/DocumentBinding.h"
+#include "shell/Menus.h"
+#include "shell/Messages.h"
+#include "shell/UndoRollback.h"
 
 namespace {
 
@@ -107,13 +113,60 @@ private:
     bool fetched_ = false;
 };
 
-template <typename Run> OSErr RunGuarded(Run run) {
+// What a command changes in its document, taken back when the command ends by an exception: the
+// steps it recorded are performed backwards and forgotten, so that the document, its selection
+// and its undo stack are as they were before the command. Changes that the command made with
+// recording switched off cannot be taken back.
+class CommandUndoMark {
+public:
+    explicit CommandUndoMark(Document* document) : document_(document) {
+        if (!document_) return;
+        // A step still open belongs to what came before: the command's changes begin a step.
+        document_->CommitPendingUndo();
+        depth_ = document_->UndoDepth();
+    }
+    void RollBack() { Undo_RollBack(document_, depth_); }
+
+private:
+    Document* document_;
+    size_t depth_ = 0;
+};
+
+// The command's name as its menu item shows it, without the key mark and the closing dots; the
+// number for a command no menu holds.
+std::string CommandName(CommandId id) {
+    std::string name = Menu_GetItemText(Menu_FindByCommand(id), id);
+    name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    return name.empty() ? "Command " + std::to_string(id) : name;
+}
+
+// Runs a handler so that no exception leaves it. A status exception is the command's status; any
+// other failure (out of memory, a fault of a library) answers the stored message naming the
+// command. Either way the document is put back as it was before the command.
+template <typename Run> OSErr RunGuarded(CommandId id, Document* document, Run run) {
+    CommandUndoMark mark(document);
+    bool carriesStatus = false;
+    OSErr status = noErr;
+    std::string reason;
     try {
         return run();
     } catch (const MacError& error) {
-        return error.Status();
+        carriesStatus = true;
+        status = error.Status();
     } catch (const std::bad_alloc&) {
-        return memFullErr;
+        reason = Err_ReasonText(memFullErr);
+    } catch (const std::exception& error) {
+        reason = Err_UnexpectedErrorReason(error.what());
+    } catch (...) {
+        reason = Err_UnexpectedErrorReason("");
+    }
+    try {
+        mark.RollBack();
+        return carriesStatus ? status : Err_CommandFailed(CommandName(id), reason);
+    } catch (...) {
+        // Taking back failed too (memory is short): the plainest message.
+        return carriesStatus ? status : memFullErr;
     }
 }
 
@@ -274,10 +327,13 @@ OSErr CommandHandler_Dispatch(CommandId id, Document* document) {
     if (id == 0) return noErr;
     CommandHandler* handler = PrepareDispatch(id);
     if (!handler) return paramErr;
+    // Without a document the command finds its own: the one under the mouse, else the front one.
+    SVDrawing* underMouse = document ? nullptr : MouseDrawing();
+    Document* affected = document ? document : underMouse ? underMouse->GetDocument() : FrontDocument();
     OSErr result;
     {
         CommandPortScope scope(document, document ? document->Port() : nullptr);
-        result = RunGuarded([&] { return handler->ExecuteForDocument(document); });
+        result = RunGuarded(id, affected, [&] { return handler->ExecuteForDocument(document); });
     }
     return FinishDispatch(document, result);
 }
@@ -291,7 +347,7 @@ OSErr CommandHandler_DispatchForObject(CommandId id, SvSelection* selection) {
     OSErr result;
     {
         CommandPortScope scope(document, drawing ? drawing->Port() : nullptr);
-        result = RunGuarded([&] { return handler->ExecuteForSelection(selection); });
+        result = RunGuarded(id, document, [&] { return handler->ExecuteForSelection(selection); });
     }
     return FinishDispatch(document, result);
 }

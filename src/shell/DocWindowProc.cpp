@@ -3,6 +3,7 @@
 #include "shell/DocWindow.h"
 #include "shell/DocumentKeys.h"
 #include "shell/GuardedWindowProc.h"
+#include "shell/UndoRollback.h"
 
 #include "document/Document.h"
 #include "document/SVDrawing.h"
@@ -464,7 +465,12 @@ void InterfaceColors_Refresh() {
 }
 
 LRESULT CALLBACK DocWindow_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Window_RunGuarded([&] { return HandleMessage(window, message, wParam, lParam); });
+    // A tool or key that fails half-way leaves its changes in the step still open: they go.
+    return Window_RunGuarded([&] { return HandleMessage(window, message, wParam, lParam); },
+                             [&] {
+                                 Document* document = Document_FindByWindow(Port_FromWindow(window));
+                                 if (document) Undo_RollBack(document, document->UndoDepth());
+                             });
 }
 
 LRESULT CALLBACK InvisibleWindow_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -59,7 +59,53 @@ std::string ReasonText(std::string text) {
     return text;
 }
 
+// The reasons a save names for the statuses of its file operations.
+constexpr MessageRow kNotSavedReasons[] = {
+    {-54, 537}, {-61, 537}, {-125, 538}, {-45, 539}, {-34, 540}, {-33, 540}, {-49, 541},
+    {-47, 541}, {-37, 542}, {-120, 543}, {-44, 544}, {-46, 544}, {-36, 546},
+};
+
+// A text for an alert: a control byte of the text would pick buttons or break the lines.
+std::string Printable(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return text;
+}
+
 } // namespace
+
+std::string Err_ReasonText(OSErr status) {
+    return ReasonText(status < 1 ? Err_GetMessageText(status) : LoadString(status));
+}
+
+std::string Err_UnexpectedErrorReason(const std::string& detail) {
+    std::string text = ReasonText(LoadString(kMsgUnexpectedError));
+    const size_t hash = text.rfind('#');
+    if (hash == std::string::npos) return text;
+    if (!detail.empty()) return text.replace(hash, 1, detail);
+    const size_t open = text.rfind('(', hash), close = text.find(')', hash);
+    if (open == std::string::npos || close == std::string::npos) return text.erase(hash, 1);
+    text.erase(open, close - open + 1);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+OSErr Err_DocumentNotSaved(const std::string& path, OSErr status) {
+    if (status >= noErr || status == userCanceledErr) return status;
+    std::string reason;
+    for (const MessageRow& row : kNotSavedReasons)
+        if (row.status == status) reason = LoadString(row.stringId);
+    if (reason.empty()) reason = Err_ReasonText(status);
+    std::string text;
+    Rsrc_GetString(text, kMsgNotSaved, path, reason, "", "");
+    return Err_SetMessageText(text);
+}
+
+OSErr Err_CommandFailed(const std::string& commandName, const std::string& reason) {
+    std::string text;
+    Rsrc_GetString(text, kMsgCommandFailed, Printable(commandName), Printable(reason), "", "");
+    return Err_SetMessageText(text);
+}
 
 std::string Err_GetMessageText(OSErr status) {
     if (status == kMsgStored) return gStoredMessage;
@@ -113,7 +159,7 @@ std::string Err_GetStoredMessage() {
 OSErr Err_FileOperationFailedForPath(const std::string& path, int16_t verbStringId, OSErr status) {
     if (status == noErr || status == userCanceledErr) return status;
     const std::string verb = LoadString(verbStringId);
-    const std::string reason = ReasonText(status < 1 ? Err_GetMessageText(status) : LoadString(status));
+    const std::string reason = Err_ReasonText(status);
     std::string text;
     Rsrc_GetString(text, kMsgFileOperationFailed, path, verb, reason, "");
     return Err_SetMessageText(text);

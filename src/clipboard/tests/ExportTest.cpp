@@ -291,7 +291,7 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
     const std::string target = folder + "Kept.gif";
     WriteFile(target, "earlier");
     DocumentWriter_Services().replaceFile = +[](const std::string&, const std::string&) { return ioErr; };
-    EXPECT_EQ(Write("GIFf", "Kept.gif"), ioErr);
+    EXPECT_EQ(Write("GIFf", "Kept.gif"), kMsgStored);
     EXPECT_EQ(ReadFile(target), "earlier");
     EXPECT_EQ(CountFiles(folder, "SV"), 0);
     Prefs_App() = saved;
@@ -499,7 +499,7 @@ TEST_F(ExportTest, FailedWriteOrReplacementKeepsTheEarlierFile) {
     };
     const Case cases[] = {
         {"the export fails", "mRXN", false, 561},
-        {"the replacement fails", "mMOL", true, ioErr},
+        {"the replacement fails", "mMOL", true, kMsgStored},
         {"the code names no format", "XXXX", false, paramErr},
     };
     for (const Case& c : cases) {
@@ -825,7 +825,7 @@ TEST_F(ExportTest, SaveOfAForeignDocumentOffersTheNativeFormat) {
     recorder.modalScripts.push_back(std::ref(svx));
     recorder.answers.push_back(1);
     DocumentWriter_Services().replaceFile = [](const std::string&, const std::string&) { return ioErr; };
-    EXPECT_EQ(Doc_SaveCommand(document), ioErr);
+    EXPECT_EQ(Doc_SaveCommand(document), kMsgStored);
     DocumentWriter_Services() = DocumentWriterServices{};
     EXPECT_EQ(ReadFile(folder + "Propene.svx"), "earlier svx");
     EXPECT_EQ(document->FileSpec()->GetFileName(), "Propene.mol");
@@ -974,3 +974,176 @@ TEST_F(ExportTest, OptionDialogsStoreOnOkOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// The file layer's system calls as a failing disk answers them, for one test.
+struct DiskFaults {
+    static inline uint32_t writtenBefore = 0; // bytes written before the fault
+    static inline uint32_t written = 0;
+    static inline DWORD error = ERROR_DISK_FULL;
+    static inline int flushes = 0, flushesAtRename = -1;
+    static inline bool targetSeenWhileWriting = false;
+    static inline std::string target;
+
+    static BOOL Write(HANDLE file, const void* bytes, DWORD count, DWORD* done) {
+        if (!target.empty() && GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES)
+            targetSeenWhileWriting = true;
+        const DWORD room = written >= writtenBefore ? 0 : writtenBefore - written;
+        const DWORD now = count < room ? count : room;
+        if (now > 0 && !::WriteFile(file, bytes, now, done, nullptr)) return FALSE;
+        written += now;
+        *done = now;
+        if (now == count) return TRUE;
+        SetLastError(error);
+        return FALSE;
+    }
+    static BOOL Flush(HANDLE file) {
+        ++flushes;
+        return FlushFileBuffers(file);
+    }
+    static BOOL FailFlush(HANDLE) {
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
+};
+
+class ScopedDiskFaults {
+public:
+    ScopedDiskFaults() : saved_(FileSpec_SystemCalls()) {}
+    ~ScopedDiskFaults() { FileSpec_SystemCalls() = saved_; }
+    ScopedDiskFaults(const ScopedDiskFaults&) = delete;
+    ScopedDiskFaults& operator=(const ScopedDiskFaults&) = delete;
+
+private:
+    FileSystemCalls saved_;
+};
+
+} // namespace
+
+// Every fault of the disk or the file system during a save, to an existing file and to a new one:
+// the earlier file stays byte for byte (a new name stays free), no temporary file is left, the
+// document stays unbound and modified, and the message says that it was not saved and why.
+TEST_F(ExportTest, EveryFaultOfASaveKeepsTheEarlierFileAndSaysWhy) {
+    ScopedDiskFaults restore;
+    std::string earlier = "earlier\r\nbytes";
+    earlier.push_back('\0');
+    earlier += std::string(9000, 'x'); // longer than what a failing write leaves
+    struct Case {
+        const char* what;
+        const char* name;
+        bool existing;
+        void (*inject)();
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a full disk", "Full.svx", true,
+         [] {
+             DiskFaults::writtenBefore = 0;
+             DiskFaults::error = ERROR_DISK_FULL;
+             FileSpec_SystemCalls().write = DiskFaults::Write;
+         },
+         "there is not enough free space left on the disk"},
+        {"a write that fails part-way", "Partly.svx", true,
+         [] {
+             DiskFaults::writtenBefore = 100;
+             DiskFaults::error = ERROR_IO_DEVICE;
+             FileSpec_SystemCalls().write = DiskFaults::Write;
+         },
+         "the disk could not be written (a hard input/output error)"},
+        {"the disk fills part-way into a new file", "New.svx", false,
+         [] {
+             DiskFaults::writtenBefore = 100;
+             DiskFaults::error = ERROR_DISK_FULL;
+             FileSpec_SystemCalls().write = DiskFaults::Write;
+         },
+         "there is not enough free space left on the disk"},
+        {"the flush fails", "Flush.svx", true, [] { FileSpec_SystemCalls().flush = DiskFaults::FailFlush; },
+         "there is not enough free space left on the disk"},
+        {"the rename is refused", "Refused.svx", true,
+         [] {
+             DocumentWriter_Services().replaceFile = [](const std::string&, const std::string&) -> OSErr {
+                 SetLastError(ERROR_ACCESS_DENIED);
+                 return permErr;
+             };
+         },
+         "you do not have permission to write to that file"},
+        {"the file is in use", "InUse.svx", true,
+         [] {
+             DocumentWriter_Services().replaceFile = [](const std::string&, const std::string&) { return opWrErr; };
+         },
+         "that file is in use by another program"},
+        {"another program holds the file", "Held.svx", true, nullptr, "that file is in use by another program"},
+        {"the file was made read-only", "ReadOnly.svx", true, nullptr, "that file is read only"},
+        {"a device name", "nul.svx", false, nullptr, "that is not a legal name for a file"},
+        {"another device name", "Com1.mol", false, nullptr, "that is not a legal name for a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string target = folder + c.name;
+        FileSpec_SystemCalls() = FileSystemCalls{};
+        DocumentWriter_Services() = DocumentWriterServices{};
+        DiskFaults::written = 0;
+        DiskFaults::target = target;
+        DiskFaults::targetSeenWhileWriting = false;
+        if (c.existing) WriteFile(target, earlier);
+        if (std::string(c.what) == "the file was made read-only") SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
+        if (c.inject) c.inject();
+        // Another program's handle, shared for reading only, held over the save.
+        const HANDLE held = std::string(c.name) == "Held.svx"
+                                ? CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
+                                : INVALID_HANDLE_VALUE;
+        const char* code = std::string(c.name).find(".mol") != std::string::npos ? "mMOL" : "SKLS";
+        EXPECT_EQ(Write(code, c.name), kMsgStored);
+        FileSpec_SystemCalls() = FileSystemCalls{};
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        EXPECT_EQ(Err_GetStoredMessage(), "The document was not saved because " + std::string(c.reason) + ":\r\n" + target);
+        if (c.existing) {
+            EXPECT_EQ(ReadFile(target), earlier) << "the earlier file, byte for byte";
+        } else if (std::string(c.name).rfind("New", 0) == 0) {
+            EXPECT_FALSE(Exists(target)) << "a new name stays free";
+        }
+        if (!c.existing) {
+            EXPECT_FALSE(DiskFaults::targetSeenWhileWriting) << "a new file is written under a temporary name";
+        }
+        EXPECT_EQ(CountFiles(folder, "SV_Temp"), 0) << "no temporary file remains";
+        EXPECT_TRUE(Document_IsOpen(document));
+        EXPECT_FALSE(Document_HasFileSpec(document)) << "a failed save binds nothing";
+        EXPECT_TRUE(document->IsModified());
+        SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+// A save flushes its temporary file before the rename, also of a new file; the temporary files a
+// killed save left (the writer's names, older than the program) go, anything else stays.
+TEST_F(ExportTest, ASaveFlushesBeforeTheRenameAndRemovesWhatAKilledSaveLeft) {
+    ScopedDiskFaults restore;
+    const auto Age = [](const std::string& path) {
+        const HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+        SYSTEMTIME then{2001, 1, 1, 1, 12, 0, 0, 0};
+        FILETIME old{};
+        SystemTimeToFileTime(&then, &old);
+        SetFileTime(file, &old, &old, &old);
+        CloseHandle(file);
+    };
+    for (const char* left : {"SV_Temp.3", "SV_Temp.12", "SV_Temp.x", "SV_Temp.4.svx", "SV_Tempo.5"}) {
+        WriteFile(folder + left, "left by a killed save");
+        Age(folder + left);
+    }
+    WriteFile(folder + "SV_Temp.7", "a save of another copy of the program, running now");
+    DiskFaults::flushes = 0;
+    DiskFaults::flushesAtRename = -1;
+    FileSpec_SystemCalls().flush = DiskFaults::Flush;
+    DocumentWriter_Services().replaceFile = [](const std::string& from, const std::string& to) {
+        DiskFaults::flushesAtRename = DiskFaults::flushes;
+        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) ? noErr : ioErr;
+    };
+    ASSERT_EQ(Write("SKLS", "Fresh.svx"), noErr);
+    EXPECT_EQ(DiskFaults::flushesAtRename, 1) << "the new file is on the disk before it takes its name";
+    EXPECT_EQ(ReadFile(folder + "Fresh.svx").substr(0, 8), "VjSV0100");
+    for (const char* gone : {"SV_Temp.3", "SV_Temp.12"}) EXPECT_FALSE(Exists(folder + gone)) << gone;
+    for (const char* kept : {"SV_Temp.x", "SV_Temp.4.svx", "SV_Tempo.5", "SV_Temp.7"})
+        EXPECT_TRUE(Exists(folder + kept)) << kept;
+    EXPECT_EQ(ReadFile(folder + "SV_Temp.7"), "a save of another copy of the program, running now");
+}

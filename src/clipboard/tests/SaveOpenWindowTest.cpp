@@ -425,6 +425,43 @@ TEST_F(SaveOpenWindowTest, SavedAsNativeTheDocumentKeepsItsFileOpenForReading) {
     EXPECT_EQ(GetFileAttributesA((folder + "SV_Temp.0").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// File > Save of a file made read-only after the document opened it for a change: refused before
+// anything is written, with the reason; the file keeps its bytes and the document its changes.
+// Once the file may be written again, Save writes it.
+TEST_F(SaveOpenWindowTest, SaveOverAFileMadeReadOnlyMeanwhileIsRefusedAndSaysWhy) {
+    POINT from{}, to{};
+    Document* drawn = DrawnDocument(from, to);
+    ASSERT_NE(drawn, nullptr);
+    HWND window = drawn->Port()->window;
+    Menu(kMenuSaveAs);
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    const std::string written = FileBytes(ChosenPath());
+    ASSERT_FALSE(written.empty());
+    DragBond(window, POINT{from.x, from.y + 120}, POINT{to.x, to.y + 120});
+    drawn->CommitPendingUndo();
+    ASSERT_TRUE(drawn->IsModified());
+    ASSERT_TRUE(SetFileAttributesA(ChosenPath().c_str(), FILE_ATTRIBUTE_READONLY));
+
+    Menu(kMenuSave);
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    std::string alert;
+    for (const UiEvent& event : recorder.events)
+        if (event.kind == UiEvent::kAlert) alert = event.text;
+    EXPECT_EQ(alert,
+              "The document was not saved because that file is read only:\r\n" + ChosenPath());
+    EXPECT_EQ(FileBytes(ChosenPath()), written) << "the file as it was, byte for byte";
+    EXPECT_TRUE(Document_IsOpen(drawn));
+    EXPECT_TRUE(drawn->IsModified());
+    EXPECT_EQ(drawn->CurrentDrawing()->KindList(SVObjectKind::Bond).size(), 2u);
+    EXPECT_NE(GetFileAttributesA(ChosenPath().c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << "and still read-only";
+
+    ASSERT_TRUE(SetFileAttributesA(ChosenPath().c_str(), FILE_ATTRIBUTE_NORMAL));
+    Menu(kMenuSave);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_GT(FileBytes(ChosenPath()).size(), written.size());
+    EXPECT_FALSE(drawn->IsModified());
+}
+
 // File > Save As "….wmf": a Windows metafile with the placeable header; the picture holds the
 // whole document, so the document is bound to it and unmodified, and the file is not kept open.
 TEST_F(SaveOpenWindowTest, SavedAsAMetafileTheDocumentIsBoundToIt) {

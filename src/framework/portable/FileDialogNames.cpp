@@ -92,3 +92,15 @@ std::string FileDialog_WithExtension(const std::string& name, const std::string&
     if (dot == std::string::npos || dot < NameStart(name)) return name + extension;
     return name.substr(0, dot) + extension;
 }
+
+bool FileName_IsDeviceName(const std::string& path) {
+    std::string base = path.substr(NameStart(path));
+    base = base.substr(0, base.find('.'));
+    // The system drops trailing spaces (and a colon: "nul:") before it looks at the name.
+    while (!base.empty() && (base.back() == ' ' || base.back() == ':')) base.pop_back();
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (SameIgnoringCase(base, device)) return true;
+    if (base.size() != 4 || base[3] < '1' || base[3] > '9') return false;
+    const std::string stem = base.substr(0, 3);
+    return SameIgnoringCase(stem, "COM") || SameIgnoringCase(stem, "LPT");
+}

@@ -42,3 +42,11 @@ std::optional<RenamedForFilter> FileDialog_RenamedForFilter(const std::string& t
 // The proposed name with the filter's extension in place of its own (appended when it has none);
 // unchanged when there is no extension to give.
 std::string FileDialog_WithExtension(const std::string& name, const std::string& extension);
+
+// The longest full path of a file the system takes (its path limit less the closing zero).
+constexpr size_t kLongestFilePath = 259;
+
+// True when the last part of the path is a name Windows keeps for a device (CON, PRN, AUX, NUL,
+// COM1 to COM9, LPT1 to LPT9, CONIN$, CONOUT$), in any case and with any extension: such a
+// "file" is the device, and nothing written to it is kept.
+bool FileName_IsDeviceName(const std::string& path);

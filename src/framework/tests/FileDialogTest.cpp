@@ -179,6 +179,27 @@ TEST_F(FileDialogTest, AReadOnlyFileIsRefusedWithItsAlertAndTheDialogStays) {
     EXPECT_TRUE(stillOpen);
 }
 
+// A name too long for a file is refused by the program before the system's dialog takes it (some
+// versions of that dialog fail on one): the message, the dialog stays, and the user can go on.
+TEST_F(FileDialogTest, ANameTooLongForAFileIsRefusedWithAMessageAndTheDialogStays) {
+    VwFileSpec spec = InFolder();
+    static const std::string longName = std::string(300, 'a') + ".svx";
+    bool stillOpen = false;
+    const OSErr status = Save({[](HWND d) { return TypeName(d, longName.c_str()), true; }, Wait(2),
+                               [](HWND d) { return Click(Control(d, IDOK)), true; },
+                               [&](HWND d) {
+                                   if (Record().alerts.empty()) return false;
+                                   stillOpen = IsWindowVisible(d);
+                                   return TypeName(d, "short.svx"), true;
+                               },
+                               Wait(2), [](HWND d) { return Click(Control(d, IDOK)), true; }},
+                              spec);
+    EXPECT_EQ(status, noErr) << "steps done: " << stepsDone_;
+    EXPECT_EQ(Record().alerts, std::vector<OSErr>{545});
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(spec.GetFileName(), "short.svx");
+}
+
 TEST_F(FileDialogTest, GoToSkelvaneItemsMovesIntoTheItemsFolderKeepingTheName) {
     folder_.MakeFolder("Items");
     setup_.itemsFolder = folder_.Path() + "Items\\";

@@ -159,6 +159,42 @@ TEST_F(MessagesTest, PathWithMarkersIsNotSubstitutedAgain) {
               "The following file could not be opened because that file could not be found:\r\nC:\\^1^2.svs");
 }
 
+// A failed save names the reason the user can act on; other statuses give their own message, and
+// success, cancel and messages of their own pass unchanged.
+TEST_F(MessagesTest, DocumentNotSavedSaysWhy) {
+    const struct {
+        OSErr status;
+        const char* reason;
+    } cases[] = {
+        {-54, "you do not have permission to write to that file"},
+        {-125, "you do not have permission to write to that folder"},
+        {-45, "that file is read only"},
+        {-34, "there is not enough free space left on the disk"},
+        {-49, "that file is in use by another program"},
+        {-37, "that is not a legal name for a file"},
+        {-120, "that folder does not exist"},
+        {-36, "the disk could not be written (a hard input/output error)"},
+        {-1, "an unexpected error occurred (#-1)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Err_DocumentNotSaved("C:\\Data\\Benzene.svx", c.status), 741);
+        EXPECT_EQ(Err_GetStoredMessage(),
+                  "The document was not saved because " + std::string(c.reason) + ":\r\nC:\\Data\\Benzene.svx");
+    }
+    Err_SetMessageText("kept");
+    for (OSErr unchanged : {OSErr(0), OSErr(-128), OSErr(561), OSErr(741)})
+        EXPECT_EQ(Err_DocumentNotSaved("a", unchanged), unchanged);
+    EXPECT_EQ(Err_GetStoredMessage(), "kept");
+}
+
+TEST_F(MessagesTest, CommandFailedNamesTheCommandAndTheReason) {
+    EXPECT_EQ(Err_CommandFailed("Clean Up Structure", Err_UnexpectedErrorReason("vector::at\x01Quit")), 741);
+    EXPECT_EQ(Err_GetStoredMessage(), "\"Clean Up Structure\" could not be completed because an unexpected error "
+                                      "occurred (vector::at Quit).  The document is as it was before the command.");
+    EXPECT_EQ(Err_UnexpectedErrorReason(""), "an unexpected error occurred");
+    EXPECT_EQ(Err_ReasonText(-108), "out of memory");
+}
+
 TEST_F(MessagesTest, DataFileLineErrorShowsMessage530) {
     Alert_IsotopeTableLineError(17, "Xx 1 2\x01", 7);
     ASSERT_EQ(Alerts().size(), 1u);

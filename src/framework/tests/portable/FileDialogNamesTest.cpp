@@ -126,3 +126,18 @@ TEST(FileDialogNames, TheNamesExtensionFollowsTheChosenFilter) {
     EXPECT_EQ(FileDialog_WithExtension("benzene.svx", ".mol"), "benzene.mol");
     EXPECT_EQ(FileDialog_WithExtension("benzene.svx", ""), "benzene.svx");
 }
+
+TEST(FileDialogNames, DeviceNamesAreKnownWhateverTheirCaseAndExtension) {
+    struct Case {
+        const char* path;
+        bool device;
+    };
+    const Case cases[] = {
+        {"nul.svx", true},          {"C:\\Work\\NUL.svx", true}, {"con", true},
+        {"Aux.mol.svx", true},      {"lpt1.png", true},          {"COM9", true},
+        {"prn .svx", true},         {"conout$.txt", true},       {"C:\\nul\\Drawing.svx", false},
+        {"null.svx", false},        {"com0.svx", false},         {"COM10.svx", false},
+        {"console.svx", false},     {"lpt.svx", false},          {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FileName_IsDeviceName(c.path), c.device) << c.path;
+}
