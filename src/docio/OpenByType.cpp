@@ -271,10 +271,13 @@ OSErr Document_OpenFile(Document* document, const VwFileSpec& given, bool keepTi
         } else {
             document->SetFileType(TypeOfVersion(type));
         }
-        if (status != noErr && sniff && SniffAndOpen(drawing, spec) == noErr) {
+        // An interchange document that its reader refused is damaged: the reader's error is the
+        // answer, not what a reader of another format makes of its text.
+        if (status != noErr && sniff && !IsInterchangeDocument(bytes) && SniffAndOpen(drawing, spec) == noErr) {
             document->SetFileSpec(nullptr);
             status = noErr;
         }
+        status = Err_FileOperationFailed(spec, kVerbRead, status);
     } else if (type == kWMFL) {
         status = Document_OpenMetafile(drawing, spec);
         if (status == kNotUnderstood) status = Err_FileOperationFailed(spec, kVerbRead, kNotUnderstood);

@@ -158,6 +158,12 @@ std::string Err_GetStoredMessage() {
 
 OSErr Err_FileOperationFailedForPath(const std::string& path, int16_t verbStringId, OSErr status) {
     if (status == noErr || status == userCanceledErr) return status;
+    // The stored message is the reason as its reader put it: the path goes on a line below it,
+    // unless the message names the file already.
+    if (status == kMsgStored) {
+        if (!path.empty() && gStoredMessage.find(path) == std::string::npos) gStoredMessage += "\r\n" + path;
+        return kMsgStored;
+    }
     const std::string verb = LoadString(verbStringId);
     const std::string reason = Err_ReasonText(status);
     std::string text;

@@ -57,7 +57,8 @@ std::string Err_GetStoredMessage();
 
 // 0 and -128 come back unchanged and store nothing; any other status stores message 531
 // ("The following file could not be <verb> because <reason>:" CR LF path) and answers 741.
-// The verb is a string id (532 "opened", 533 "read").
+// The verb is a string id (532 "opened", 533 "read"). For 741 the stored message stays the
+// reason and gets the path on a line of its own, unless it names the path already.
 OSErr Err_FileOperationFailed(const VwFileSpec& spec, int16_t verbStringId, OSErr status);
 OSErr Err_FileOperationFailedForPath(const std::string& path, int16_t verbStringId, OSErr status);
 

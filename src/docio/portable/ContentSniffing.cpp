@@ -45,14 +45,17 @@ size_t EmbeddedLength(std::string_view bytes, size_t at) {
 
 } // namespace
 
-bool IsInterchangeContent(std::string_view firstBytes) {
+bool IsInterchangeDocument(std::string_view firstBytes) {
     const std::string_view head = firstBytes.substr(0, kInterchangeSniffLength);
     if (StartsWith(head, kInterchangeMagic)) return true;
-    if (head.size() >= 2) {
-        const auto code = static_cast<int32_t>(BigEndian(reinterpret_cast<const uint8_t*>(head.data()), 2));
-        if (code >= kFirstVersionCode && code <= kLastVersionCode) return true;
-    }
     return StartsWith(head, "<?xml") && head.find("<SVXML") != std::string_view::npos;
+}
+
+bool IsInterchangeContent(std::string_view firstBytes) {
+    if (IsInterchangeDocument(firstBytes)) return true;
+    if (firstBytes.size() < 2) return false;
+    const auto code = static_cast<int32_t>(BigEndian(reinterpret_cast<const uint8_t*>(firstBytes.data()), 2));
+    return code >= kFirstVersionCode && code <= kLastVersionCode;
 }
 
 bool FindEmbeddedDocument(std::string_view bytes, std::string& out, bool& isInterchange) {

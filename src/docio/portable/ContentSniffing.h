@@ -16,6 +16,9 @@ constexpr size_t kInterchangeSniffLength = 256;
 // True for "VjSV0100", a version code 'V1' to 'Va', or "<?xml" with "<SVXML" in the first 256
 // bytes.
 bool IsInterchangeContent(std::string_view firstBytes);
+// The same without the version codes: "VjSV0100", or SVXML as above. Such content is an
+// interchange document whatever else its text might be read as.
+bool IsInterchangeDocument(std::string_view firstBytes);
 
 // Interchange ("SVIF", 0, "VjSV0100") or native ("SKLV", 0, 0, "STR") data inside a picture;
 // false and an empty result when there is none.

@@ -125,6 +125,42 @@ TEST_F(OpenFile, UnknownContentIsReportedAsNotUnderstood) {
     EXPECT_FALSE(document_->IsUndoSuspended());
 }
 
+// A real document cut short, in either form, is refused with its reader's error and the file's
+// path; no other reader is tried on its text (one that takes anything would leave an object
+// behind in an untitled document).
+TEST_F(OpenFile, ADocumentCutShortIsRefusedWithTheReadersErrorAndItsPath) {
+    const std::string xml = docio_test::ReadFile(docio_test::PathOf(SKELVANE_DOCIO_TEST_DATA, "drawn_document.svxml"));
+    const std::string svx = docio_test::StreamFromXML(xml);
+    const std::string eof = "The following file could not be read because the end of the file was reached "
+                            "unexpectedly:\r\n";
+    struct Case {
+        const char* name;
+        const std::string& whole;
+        double kept;
+        uint32_t type;
+        std::string message; // the start of the message; the path follows on the last line
+    } cases[] = {{"cut50.svxml", xml, 0.5, 0, "Error reading SVXML document at line "},
+                 {"cut80.svxml", xml, 0.8, 0, "Error reading SVXML document at line "},
+                 {"cut80 typed TEXT.xml", xml, 0.8, TypeCode_Make("TEXT"), "Error reading SVXML document at line "},
+                 {"cut50.svx", svx, 0.5, 0, eof},
+                 {"cut80.svx", svx, 0.8, 0, eof}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Imports().clear();
+        Accepted() = "mMOL mTGF JDX SKFQ mSKC";
+        const VwFileSpec spec = File(c.name, c.whole.substr(0, static_cast<size_t>(c.whole.size() * c.kept)));
+        EXPECT_EQ(Document_OpenFile(document_.get(), spec, true, c.type, true), 741);
+        const std::string message = Err_GetStoredMessage();
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+        const std::string path = "\r\n" + spec.GetFullPath();
+        ASSERT_GT(message.size(), path.size());
+        EXPECT_EQ(message.substr(message.size() - path.size()), path) << message;
+        EXPECT_EQ(message.find(spec.GetFullPath()), message.rfind(spec.GetFullPath())) << "named once: " << message;
+        EXPECT_TRUE(Imports().empty()) << "no reader of another format was tried";
+        EXPECT_FALSE(document_->IsUndoSuspended());
+    }
+}
+
 TEST_F(OpenFile, EmbeddedInterchangeDataInAPictureIsInserted) {
     const std::string picture = std::string(12, 'p') + std::string("SVIF", 4) + '\0' + Document();
     EXPECT_EQ(Document_OpenFile(document_.get(), File("picture.zzq", picture), true, 0, true), 0);

@@ -153,6 +153,15 @@ TEST_F(MessagesTest, FileOperationFailedPassesSuccessAndCancelUnchanged) {
     EXPECT_EQ(Err_GetStoredMessage(), "kept");
 }
 
+TEST_F(MessagesTest, FileOperationWithAStoredMessageKeepsItAndAddsThePathOnce) {
+    Err_SetMessageText("Error reading SVXML document at line 7: unclosed token");
+    EXPECT_EQ(Err_FileOperationFailedForPath("C:\\Data\\cut.svxml", kMsgVerbRead, 741), 741);
+    const std::string named = "Error reading SVXML document at line 7: unclosed token\r\nC:\\Data\\cut.svxml";
+    EXPECT_EQ(Err_GetStoredMessage(), named);
+    EXPECT_EQ(Err_FileOperationFailedForPath("C:\\Data\\cut.svxml", kMsgVerbRead, 741), 741);
+    EXPECT_EQ(Err_GetStoredMessage(), named) << "a message that names the file is kept as it is";
+}
+
 TEST_F(MessagesTest, PathWithMarkersIsNotSubstitutedAgain) {
     Err_FileOperationFailedForPath("C:\\^1^2.svs", kMsgVerbOpened, -43);
     EXPECT_EQ(Err_GetStoredMessage(),

@@ -2,6 +2,8 @@
 // and SVXML turned into binary interchange streams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "docio/portable/ContentSniffing.h"
 #include "docio/tests/portable/TreeBytes.h"
 #include "interchange/SVXTags.h"
@@ -126,6 +128,41 @@ TEST(ContentSniffing, SVXMLBecomesABinaryStreamOrALineNumberedError) {
     const std::string notSVXML = "<?xml version=\"1.0\"?>\n<html/>";
     VwInStreamPtr other(notSVXML.data(), static_cast<uint32_t>(notSVXML.size()));
     EXPECT_EQ(SVXMLToBinary(other, binary, message), paramErr);
+}
+
+// A real document cut short is refused in both forms, at every point: SVXML with the line the
+// reader stopped on (the last tag begun, or the end), the binary stream with -39.
+TEST(ContentSniffing, ADocumentCutShortIsRefusedInBothForms) {
+    const std::string xml =
+        docio_test::ReadFile(docio_test::PathOf(SKELVANE_DOCIO_TEST_DATA, "drawn_document.svxml"));
+    const std::string svx = docio_test::StreamFromXML(xml);
+    ASSERT_GT(xml.size(), 4000u);
+    const auto lineAt = [](const std::string& text, size_t at) {
+        return 1 + static_cast<unsigned long>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+    };
+    const struct Cut {
+        const char* name;
+        double fraction;
+    } cuts[] = {{"a tenth", 0.1}, {"a quarter", 0.25}, {"half", 0.5}, {"80 %", 0.8}, {"95 %", 0.95},
+                {"all but the last byte", -1}};
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        const auto keep = [&](const std::string& whole) {
+            return cut.fraction < 0 ? whole.size() - 1 : static_cast<size_t>(whole.size() * cut.fraction);
+        };
+        const std::string text = xml.substr(0, keep(xml));
+        VwInStreamPtr stream(text.data(), static_cast<uint32_t>(text.size()));
+        std::string binary, message;
+        EXPECT_EQ(SVXMLToBinary(stream, binary, message), 741);
+        EXPECT_TRUE(binary.empty());
+        const std::string head = "Error reading SVXML document at line ";
+        ASSERT_EQ(message.rfind(head, 0), 0u) << message;
+        const unsigned long line = std::stoul(message.substr(head.size()));
+        EXPECT_GE(line, lineAt(text, text.rfind('<'))) << message;
+        EXPECT_LE(line, lineAt(text, text.size())) << message;
+
+        EXPECT_EQ(docio_test::StatusOf(svx.substr(0, keep(svx))), -39);
+    }
 }
 
 } // namespace
