@@ -307,7 +307,7 @@ int32_t SVOleClientItem::FinishCreate(HRESULT result, bool invalidate, bool redr
             view_->SetAdvise(DVASPECT_CONTENT, 0, GetAdviseSink());
             const Document* document = GetDocument();
             const std::wstring title = Wide(document ? document->GetTitle() : std::string());
-            object_->SetHostNames(L"VH Skelvane", title.c_str());
+            object_->SetHostNames(L"Skelvane Quellon", title.c_str());
         }
     } catch (const SVExceptionOleClientItem&) {
         view_.Reset();

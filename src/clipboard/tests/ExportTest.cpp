@@ -802,7 +802,7 @@ TEST_F(ExportTest, SaveOfAForeignDocumentOffersTheNativeFormat) {
     cancel.shot = "save-format-305";
     recorder.modalScripts.push_back(std::ref(cancel));
     EXPECT_EQ(Doc_SaveCommand(document), userCanceledErr);
-    EXPECT_EQ(cancel.message, "\"Propene.mol\" is not a VH Skelvane SVX file.  Saving your changes in the original format "
+    EXPECT_EQ(cancel.message, "\"Propene.mol\" is not a Skelvane Quellon SVX file.  Saving your changes in the original format "
                               "will result in the loss of objects and/or attributes that are not supported by that format.");
     EXPECT_EQ(cancel.prompt, "Save \"Propene\" as");
     EXPECT_TRUE(cancel.originalEnabled);

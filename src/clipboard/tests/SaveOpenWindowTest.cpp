@@ -1521,8 +1521,8 @@ TEST_F(SaveOpenWindowTest, EveryTypeOfTheSaveDialogIsWrittenAndTheReadableOnesOp
         DeleteFileA(ChosenPath().c_str());
     }
     EXPECT_EQ(saved, std::size(kSavedTypes));
-    EXPECT_EQ(warnings, (std::set<std::string>{"cannot be reopened by VH Skelvane. Continue saving anyway?",
-                                               "is not a native VH Skelvane file. Some aspects of your drawing might "
+    EXPECT_EQ(warnings, (std::set<std::string>{"cannot be reopened by Skelvane Quellon. Continue saving anyway?",
+                                               "is not a native Skelvane Quellon file. Some aspects of your drawing might "
                                                "not be saved accurately. Continue saving anyway?"}));
     EXPECT_EQ(Prefs_App().warnAboutDataLoss, 0) << "switched off in the warning";
     EXPECT_TRUE(sheet.Save("save-as-every-type-reopened"));
@@ -1682,7 +1682,7 @@ TEST_F(SaveOpenWindowTest, AnOpenedMolfileSavedAsSvxBecomesTheNativeFileBesideIt
     });
     Menu(kMenuSave);
     EXPECT_TRUE(recorder.modalScripts.empty()) << "the question was asked";
-    EXPECT_EQ(question, "\"save-molfile.mol\" is not a VH Skelvane SVX file.  Saving your changes in the original "
+    EXPECT_EQ(question, "\"save-molfile.mol\" is not a Skelvane Quellon SVX file.  Saving your changes in the original "
                         "format will result in the loss of objects and/or attributes that are not supported by that "
                         "format.");
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlert(recorder);

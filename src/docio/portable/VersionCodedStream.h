@@ -16,7 +16,7 @@
 #include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"
 
-constexpr OSErr kVersionCodedUnknownVersion = 526; // "That does not appear to be a VH Skelvane document."
+constexpr OSErr kVersionCodedUnknownVersion = 526; // "That does not appear to be a Skelvane Quellon document."
 constexpr OSErr kVersionCodedDamaged = 535;        // "Sorry, this file appears to be damaged."
 constexpr OSErr kVersionCodedBadCrossing = 1;      // a crossing pair naming no bond
 

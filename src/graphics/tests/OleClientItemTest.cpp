@@ -178,7 +178,7 @@ TEST_F(OleClientItemTest, ServedObjectIsAdvisedShownInItsWindowAndClosed) {
     ASSERT_EQ(item->CreateNew(oletest::kTinyClass, OLERENDER_NONE, 0, nullptr), 1);
     EXPECT_EQ(item->Type(), SVOleClientItem::Embedded);
     EXPECT_TRUE(oletest::Tiny().sink) << "the item follows the object's notifications";
-    EXPECT_EQ(oletest::Tiny().container, L"VH Skelvane");
+    EXPECT_EQ(oletest::Tiny().container, L"Skelvane Quellon");
     EXPECT_EQ(item->Frame(), (DRect{0, 0, 1440, 2880})) << "two inches by one";
 
     // A double click with the selection tool runs the primary verb; the object shows its window

@@ -14,7 +14,7 @@ class SvStorage;
 
 // Statuses of a settings read besides the storage's own (end of file -39 and the like).
 constexpr OSErr kStyleSheetLaterVersion = 522; // "…can't read that file…created by a later version…"
-constexpr OSErr kStyleSheetNotADocument = 526; // "That does not appear to be a VH Skelvane document."
+constexpr OSErr kStyleSheetNotADocument = 526; // "That does not appear to be a Skelvane Quellon document."
 constexpr OSErr kStyleSheetBadColorCount = -153;
 
 // One setting as the file gives it: the fonts, faces and chain angle are integers, the

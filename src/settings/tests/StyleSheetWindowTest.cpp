@@ -258,10 +258,10 @@ TEST_F(StyleSheetWindowTest, DocumentSettingsKeepTheDrawingAndBadFilesChangeNoth
         const char* message;
     } cases[] = {
         {"not a document", std::string("\x55\x55 plain text, not a settings file", 34),
-         "That does not appear to be a VH Skelvane document."},
+         "That does not appear to be a Skelvane Quellon document."},
         {"later version", std::string("\x56\x62\0\0", 4),
          "Sorry, but this version of Skelvane Quellon can't read that file.  It appears to have been created by a "
-         "later version of VH Skelvane."},
+         "later version of Skelvane Quellon."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -156,14 +156,14 @@ TEST_F(SaveAsTest, LossyTypesAskFirstUnlessWarningsAreOff) {
     D().chosen = "C:\\t\\benzene.mol";
     answer(IDCANCEL);
     EXPECT_EQ(Doc_Save(document, false, false, 0), userCanceledErr);
-    EXPECT_EQ(shown, "\"benzene.mol\" is not a native VH Skelvane file. Some aspects of your drawing might not be "
+    EXPECT_EQ(shown, "\"benzene.mol\" is not a native Skelvane Quellon file. Some aspects of your drawing might not be "
                      "saved accurately. Continue saving anyway?");
     EXPECT_EQ(D().writes, 0);
 
     D().chosen = "C:\\t\\picture.png";
     answer(IDOK);
     EXPECT_EQ(Doc_Save(document, false, false, 0), noErr);
-    EXPECT_EQ(shown, "\"picture.png\" cannot be reopened by VH Skelvane. Continue saving anyway?");
+    EXPECT_EQ(shown, "\"picture.png\" cannot be reopened by Skelvane Quellon. Continue saving anyway?");
     EXPECT_EQ(D().writes, 1);
 
     g_warnings = false;
