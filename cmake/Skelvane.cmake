@@ -59,12 +59,65 @@ macro(skelvane_add_googletest)
     endforeach()
 endmacro()
 
+# Precompiled headers, built once and shared. Parsing the standard library and, in the folders of
+# the windows program, the Windows headers costs more than most of our sources themselves, and
+# GoogleTest's headers more than most test files. Each kind of target reuses the headers of one
+# small provider compiled with the same flags:
+#   std       the standard headers below (the windows build's libraries of the portable code)
+#   win       <windows.h> and the standard headers (the windows build's libraries of the Win32 code)
+#   test      GoogleTest and the standard headers (test programs without Win32)
+#   wintest   <windows.h>, GoogleTest and the standard headers (test programs of the Win32 code)
+# The native libraries take none: some of them are position-independent, which a shared header
+# would have to match.
+set(SKELVANE_PCH_STD <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+    <functional> <map> <memory> <optional> <set> <string> <string_view> <unordered_map> <utility>
+    <vector>)
+function(_skelvane_reuse_pch name kind)
+    set(provider skelvane_pch_${kind})
+    if(NOT TARGET ${provider})
+        set(source ${CMAKE_BINARY_DIR}/pch/${kind}.cpp)
+        file(CONFIGURE OUTPUT ${source} CONTENT "// The object of the shared precompiled headers.\n")
+        add_library(${provider} OBJECT ${source})
+        target_link_libraries(${provider} PRIVATE skelvane_options)
+        set(headers ${SKELVANE_PCH_STD})
+        if(kind MATCHES "^win")
+            list(PREPEND headers <windows.h>)
+        endif()
+        if(kind MATCHES "test$")
+            target_link_libraries(${provider} PRIVATE GTest::gmock GTest::gtest_main)
+            list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+        endif()
+        target_precompile_headers(${provider} PRIVATE ${headers})
+    endif()
+    target_precompile_headers(${name} REUSE_FROM ${provider})
+endfunction()
+
+# Whether the target of the current folder builds Win32 code: a folder of the windows program,
+# and not its portable part.
+function(_skelvane_win32_target out name)
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "/.*" "" folder "${folder}")
+    if(SKELVANE_WINDOWS AND folder IN_LIST SKELVANE_WINDOWS_FOLDERS AND NOT name MATCHES "portable|spectra")
+        set(${out} ON PARENT_SCOPE)
+    else()
+        set(${out} OFF PARENT_SCOPE)
+    endif()
+endfunction()
+
 # skelvane_library(<name> SOURCES ... [LIBS ...])
 # One static library per folder, named sv_<folder>.
 function(skelvane_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_link_libraries(${name} PUBLIC skelvane_options ${ARG_LIBS})
+    if(SKELVANE_WINDOWS)
+        _skelvane_win32_target(win32 ${name})
+        if(win32)
+            _skelvane_reuse_pch(${name} win)
+        else()
+            _skelvane_reuse_pch(${name} std)
+        endif()
+    endif()
 endfunction()
 
 # skelvane_test(<name> SOURCES ... [LIBS ...])
@@ -74,8 +127,12 @@ function(skelvane_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE skelvane_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
-    # GoogleTest's headers cost more to parse than most test files themselves.
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    _skelvane_win32_target(win32 ${name})
+    if(win32)
+        _skelvane_reuse_pch(${name} wintest)
+    else()
+        _skelvane_reuse_pch(${name} test)
+    endif()
     # Every test runs in the build folder, so that the paths of test data
     # compiled into it can be relative to that folder (see below).
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -87,12 +144,12 @@ function(skelvane_test name)
         set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
             FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
     endif()
-    # The window tests share one desktop: under Wine every program of the prefix reads and writes
-    # the same clipboard, and a pointer one program moves sends mouse moves to whichever window lies
-    # under it (every test frame sits at the screen's corner), so every program that makes windows
-    # runs alone among them.
+    # Under Wine every program of a prefix reads and writes the same clipboard, and a pointer one
+    # program moves sends mouse moves to whichever window lies under it (every test frame sits at
+    # the screen's corner), so every program that makes windows takes a desktop of its own: a Wine
+    # prefix and display that tools/wine-ctest made and that no other program uses meanwhile.
     if(name IN_LIST SKELVANE_DESKTOP_TESTS)
-        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
+        set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS desktops:1)
     endif()
     set_property(GLOBAL APPEND PROPERTY SKELVANE_TEST_TARGETS ${name})
 endfunction()
@@ -160,8 +217,17 @@ endfunction()
 # builds apply, and linked into ${CMAKE_BINARY_DIR}/host/<name>. The tool's path goes into the
 # variable out.
 #   skelvane_host_tool(out name SOURCES ... [LINK_OPTIONS ...])
+# With SKELVANE_HOST_TOOLS naming a folder of the native build's programs (build/native/bin, where
+# tools/test builds them first), the tool is taken from there instead: the same sources, compiled
+# once for the host.
+set(SKELVANE_HOST_TOOLS "" CACHE PATH
+    "Folder of the native build's programs whose build tools the windows build runs instead of compiling them")
 function(skelvane_host_tool out name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINK_OPTIONS" ${ARGN})
+    if(SKELVANE_HOST_TOOLS)
+        set(${out} ${SKELVANE_HOST_TOOLS}/${name} PARENT_SCOPE)
+        return()
+    endif()
     find_program(SKELVANE_HOST_CXX NAMES g++ c++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
     set(tool ${CMAKE_BINARY_DIR}/host/${name})
     set(objects)

@@ -20,11 +20,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Tests run under Wine; the runner puts wine64 on this path or sets SKELVANE_WINE.
-if(DEFINED ENV{SKELVANE_WINE})
-    set(CMAKE_CROSSCOMPILING_EMULATOR $ENV{SKELVANE_WINE})
-elseif(EXISTS /usr/lib/wine/wine64)
-    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
-else()
-    set(CMAKE_CROSSCOMPILING_EMULATOR wine64)
-endif()
+# Tests run under Wine, through the runner that gives each window test its own Wine prefix and
+# display (tools/wine-run; it runs wine64, or the Wine that SKELVANE_WINE names).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run)
