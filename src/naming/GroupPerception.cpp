@@ -647,6 +647,12 @@ bool ScanGroupSection(GroupRecord*& found) {
         for (int e = 0; e < 256 && subset; ++e)
             subset = !s.PatternElements.Has(e) || s.PresentElements.Has(e);
         if (!subset) continue;
+        // A group record holds its flag, its class and a name of at least
+        // the mark that starts it.
+        if (text.Size() < 3) {
+            Fail(kDamagedDictionary);
+            return false;
+        }
         const uint8_t groupClass = text[1];
         const std::string_view name = text.View().substr(2);
         const bool unmultiplied = IsUnmultipliedAcidName(name.substr(1));

@@ -171,6 +171,15 @@ TEST_F(GroupPerceptionTest, DamagedGroupSectionFailsWithItsOwnCode) {
     EXPECT_EQ(Engine().ErrorCode, 309);
 }
 
+TEST_F(GroupPerceptionTest, GroupRecordWithoutANameIsDamage) {
+    // An empty index and one oxygen group record whose text holds only its
+    // flag and class: refused as damage, and nothing is left built.
+    UseDictionaryBytes({4, 0, 0, 0, 0, 17, 0, 1, 0, 0, 0, 0, 8, 0, 1, 1, 0, 0, 2, 0, 183, 0, 0});
+    EXPECT_FALSE(Perceive(Atoms({"C", "O"}), {{1, 2, 1}}));
+    EXPECT_EQ(Engine().ErrorCode, 309);
+    EXPECT_EQ(Engine().GroupList, nullptr);
+}
+
 TEST_F(GroupPerceptionTest, AnionsOfAcids) {
     // Acetate: the acid group carries the charge and goes ahead of the rest.
     ASSERT_TRUE(Perceive({AtomSpec{"C"}, AtomSpec{"C"}, AtomSpec{"O"}, Charged("O", 5)},

@@ -174,6 +174,45 @@ TEST(NamingCall, DictionaryFolder) {
     EXPECT_EQ(Name(benzene.c_str(), "MOLFILE", longFolder.c_str()).result, 310);
 }
 
+TEST(NamingCall, DamagedDictionaryIsAnErrorOfTheCall) {
+    // A group record whose text holds only its flag and class, and the real
+    // dictionary cut short at several places: every call ends in a name or in
+    // an error, the damaged record in "dictionary damaged".
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "skelvane_tavlex_damaged";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto write = [&](const std::string& bytes) {
+        std::ofstream(dir / "TVLRD21.QXW", std::ios::binary | std::ios::trunc) << bytes;
+    };
+    const std::string dataFolder = std::string(SKELVANE_NAMING_TEST_DATA) + "/";
+    std::vector<std::string> molfiles;
+    for (const char* file : {"nitromethane.mol", "ethanol_h.mol", "sodium_acetate.mol", "pyridinium_h.mol"})
+        molfiles.push_back(ReadText(dataFolder + file));
+
+    const char nameless[] = {4, 0, 0, 0, 0, 17, 0, 1, 0, 0, 0, 0, 8, 0, 1, 1, 0, 0, 2, 0, char(183), 0, 0};
+    write(std::string(nameless, sizeof nameless));
+    const Call damaged = Name(molfiles[1].c_str(), "MOLFILE", dir.string().c_str());
+    EXPECT_EQ(damaged.result, 309) << damaged.name;
+    EXPECT_EQ(damaged.name.rfind("ERR-309 = The naming dictionary is damaged", 0), 0u) << damaged.name;
+    EXPECT_EQ(damaged.message, "");
+
+    const std::string whole = ReadText(SKELVANE_NAMING_DICTIONARY);
+    ASSERT_GT(whole.size(), 1000u);
+    for (const size_t size : {size_t(3), size_t(40), whole.size() / 7, whole.size() / 2, whole.size() - 1}) {
+        write(whole.substr(0, size));
+        for (const std::string& molfile : molfiles) {
+            // Called inside the library's boundary, so that a fault is not
+            // turned into an error there.
+            char name[601] = {}, second[601] = {}, text[801] = {}, message[241] = {};
+            const int32_t result = tavlex::NameStructure(molfile.c_str(), "MOLFILE", dir.string().c_str(),
+                                                         name, second, text, message, "");
+            EXPECT_EQ(result != 0, std::strncmp(name, "ERR-", 4) == 0) << size << " " << name;
+        }
+    }
+    fs::remove_all(dir);
+}
+
 TEST(NamingCall, WholeNamesOfRingsAndNamedGroups) {
     const std::string dir = std::string(SKELVANE_NAMING_TEST_DATA) + "/";
     struct Case {
