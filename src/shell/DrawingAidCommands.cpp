@@ -31,7 +31,10 @@ void CheckCommand(CommandId command, bool checked) {
     if (Menu* menu = Menu_FindByCommand(command)) Menu_CheckItem(menu, command, checked);
 }
 
+// The cross-hair and the warning marks are drawn with the objects into the offscreen image, which
+// is made again for the next paint (the document itself is unchanged).
 void InvalidateDrawingArea(Document& document) {
+    document.DropOffscreenPort();
     if (VwPort* port = document.Port()) Port_InvalRect(port, Document_DrawingAreaRect(document));
 }
 
@@ -85,7 +88,6 @@ void Cmd_ToggleCrosshair(Document* document) {
     const Rect area = Document_DrawingAreaRect(*document);
     fields->crossHair = !fields->crossHair;
     if (fields->crossHair) fields->crossHairCentre = Point{(area.top + area.bottom) / 2, (area.left + area.right) / 2};
-    // The window update draws the cross-hair over the drawing while the flag is set.
     InvalidateDrawingArea(*document);
 }
 
@@ -109,7 +111,6 @@ void Cmd_ToggleChemicalWarnings() {
         bool warned = false;
         for (const auto& drawing : document->Drawings())
             warned = warned || !drawing->CheckList().empty();
-        // The window update draws the marks while the preference is on.
         if (warned) InvalidateDrawingArea(*document);
     }
 }

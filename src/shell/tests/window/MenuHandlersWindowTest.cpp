@@ -165,6 +165,51 @@ TEST_F(MenuHandlersWindowTest, FixedLengthsAndAnglesFollowTheirKeysAndCheckMarks
     }
 }
 
+// Ctrl+H shows the cross-hair at the middle of the drawing area and hides it again, the window
+// showing what the flag says; Show Rulers takes a 16-pixel band off the drawing area's top and
+// left edges and gives it back.
+TEST_F(MenuHandlersWindowTest, CrossHairAndRulersFollowTheirCommands) {
+    Document* document = NewWindow();
+    ASSERT_NE(document, nullptr);
+    DocWindowFields* fields = Document_WindowFields(document);
+    ASSERT_FALSE(fields->crossHair);
+    HWND window = document->Port()->window;
+    const Rect area = Document_DrawingAreaRect(*document);
+    const auto painted = [&] {
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        docwin::Pump();
+        return Window_CapturePixels(window);
+    };
+    const Point origin = Port_GetOrigin(document->Port());
+    const int x = (area.left + area.right) / 2 - origin.h, y = (area.top + area.bottom) / 2 - origin.v + 30;
+    EXPECT_FALSE(docwin::IsDark(painted(), x, y, 0)) << "a white page";
+    ASSERT_TRUE(ControlKey('H'));
+    EXPECT_TRUE(fields->crossHair);
+    EXPECT_EQ(fields->crossHairCentre.h, (area.left + area.right) / 2);
+    EXPECT_EQ(fields->crossHairCentre.v, (area.top + area.bottom) / 2);
+    WalkMenuBar(document);
+    EXPECT_TRUE(Checked(80));
+    const WindowPixels shown = painted();
+    EXPECT_TRUE(docwin::IsDark(shown, x, y, 1)) << "the vertical axis below the centre";
+    ASSERT_TRUE(Window_SavePng(shown, SKELVANE_SHELL_SHOTS, "cross-hair-shown"));
+    ASSERT_TRUE(ControlKey('H'));
+    EXPECT_FALSE(fields->crossHair);
+    EXPECT_FALSE(docwin::IsDark(painted(), x, y, 0)) << "gone from the window";
+
+    const Rect before = DocWindow_GetDrawingRect(*document);
+    Menu(81);
+    EXPECT_TRUE(fields->rulers);
+    const Rect ruled = DocWindow_GetDrawingRect(*document);
+    EXPECT_EQ(ruled.top, before.top + 16);
+    EXPECT_EQ(ruled.left, before.left + 16);
+    Menu(81);
+    EXPECT_FALSE(fields->rulers);
+    const Rect after = DocWindow_GetDrawingRect(*document);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.left, before.left);
+}
+
 // Shift, Alt and Ctrl with Fixed Lengths give the selected bond the standard length instead:
 // the second atom's side moves along the bond, the first atom stays, the check mark stays.
 TEST_F(MenuHandlersWindowTest, FixedLengthsWithShiftAltCtrlNormalisesTheSelectedBond) {
