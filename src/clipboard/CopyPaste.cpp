@@ -24,6 +24,7 @@
 #include "settings/Preferences.h"
 #include "shell/BusyCursor.h"
 #include "shell/CommandRegistry.h"
+#include "shell/DocWindow.h"
 #include "shell/DocumentBinding.h"
 #include "shell/MenuState.h"
 #include "shell/Messages.h"
@@ -210,6 +211,9 @@ OSErr Document_EditCommand(Document* document, int32_t command) {
     case 54:
         SelectAll(document);
         return noErr;
+    case 63: // Insert Graphic: the chosen files' objects go into the current drawing
+        if (!Document_CanChange(document)) return noErr;
+        return DocWindow_OpenCommand(document, true);
     default:
         return noErr;
     }

@@ -303,7 +303,7 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     AnalysisCommands_Register();
     const bool menusMade = Menus_Install(); // without its menus the program leaves through Exit
     Palettes_StartUp();
-    if (!menusMade || !App_StartupContinue() || state.printLaunch)
+    if (!menusMade || !App_StartupContinue() || !App_CommandsHaveOneOwner() || state.printLaunch)
         PostMessageA(App_FramePort()->window, WM_COMMAND, kCommandExit, 0);
     state.idleEvent = TimedEvent_Create(kSpacedEvent, kIdleEventPeriod, IdleEventProc);
     // The DDE server starts here once it exists.

@@ -92,8 +92,17 @@ void App_ResetLaunchState();
 enum class LaunchAction { kSkip, kOpenNative, kOpen, kNotAStructureFile };
 LaunchAction App_LaunchActionForType(TypeCode code);
 // The text of alert 539 for a file name.
+constexpr int16_t kStrNotAStructureFile = 539;
 std::string App_NotAStructureFileText(const std::string& fileName);
+// Every command has one handler: false, after an alert naming the ids, when a start-up
+// registration replaced another (the program then leaves through Exit). Ends the noting of
+// conflicts by the command registry.
+constexpr int16_t kStrCommandOwnerConflict = 799;
+bool App_CommandsHaveOneOwner();
 
+// The services and command handlers of every part of the program, installed by the start-up
+// work (each part registers its commands once).
+void App_InstallCommands();
 // The start-up work; false when the program cannot go on (App_Main then leaves through Exit, so
 // the whole shutdown runs).
 bool App_StartupContinue();

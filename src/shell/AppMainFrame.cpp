@@ -216,7 +216,10 @@ bool App_CreateFrameWindow(HINSTANCE instance, int showCommand) {
     App_HelpCursor = LoadCursorA(instance, "HelpCursor");
     // The palette collection of the frame is made here once the palettes exist.
 
-    ShowWindow(frame, showCommand);
+    // A frame that is to come up maximized is maximized as it is first shown, before start-up
+    // makes the first document window, which takes its size from the room in the frame.
+    const bool plainShow = showCommand == SW_SHOWNORMAL || showCommand == SW_SHOW || showCommand == SW_SHOWDEFAULT;
+    ShowWindow(frame, maximized && plainShow ? SW_SHOWMAXIMIZED : showCommand);
     if (!UpdateWindow(frame)) OSErr_FromLastError(kSiteUpdateFrame);
     return true;
 }

@@ -11,6 +11,7 @@
 #include "shell/PrintCommands.h"
 #include "shell/SelectionMover.h"
 #include "shell/ContextMenus.h"
+#include "shell/DrawingAidCommands.h"
 #include "shell/RepeatCommands.h"
 #include "shell/TextNotationCommands.h"
 #include "core/host/host.h"
@@ -28,6 +29,7 @@
 #include "editing/undo/UndoReplay.h"
 #include "framework/Alert.h"
 #include "framework/FileSpec.h"
+#include "framework/ResourceStrings.h"
 #include "framework/Window.h"
 #include "framework/PortDraw.h"
 #include "graphics/SequenceCommands.h"
@@ -43,6 +45,7 @@
 #include "settings/Preferences.h"
 #include "shell/AppState.h"
 #include "shell/BusyCursor.h"
+#include "shell/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "shell/FileCommands.h"
 #include "shell/Messages.h"
@@ -54,6 +57,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -180,15 +184,25 @@ LaunchAction App_LaunchActionForType(TypeCode code) {
 }
 
 std::string App_NotAStructureFileText(const std::string& fileName) {
-    return "\"" + fileName + "\" is not a VH Skelvane structure file.";
+    std::string text;
+    return Rsrc_GetString(text, kStrNotAStructureFile, fileName);
+}
+
+bool App_CommandsHaveOneOwner() {
+    const std::vector<CommandId> conflicts = CommandHandler_EndStartUpConflicts();
+    if (conflicts.empty()) return true;
+    std::string ids;
+    for (CommandId id : conflicts)
+        ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+    Alert_ShowString(kAlertStop, kStrCommandOwnerConflict, ids);
+    return false;
 }
 
 bool App_PrintLaunch() {
     return AppState().printLaunch;
 }
 
-bool App_StartupWork() {
-    kvCore_Init();
+void App_InstallCommands() {
     // Drawings embed their selections, and edits post the editing layer's records.
     Selections_Install();
     Analysis_Install();
@@ -221,7 +235,19 @@ bool App_StartupWork() {
     IndicatorDisplay_Install();
     RepeatCommands_Install();
     ApplySettingsCommands_Install();
+    DrawingAidCommands_Install();
+    // Insert Graphic, one of the document's Edit commands.
+    constexpr CommandId kCmdInsertGraphic = 63;
+    if (!CommandHandler_IsRegistered(kCmdInsertGraphic))
+        (new OSErrCommandHandlerDocCmd(kCmdInsertGraphic, [](Document* document, CommandId id) {
+            return Document_EditCommand(document, id);
+        }))->SetOwned(true);
     ContextMenus_Install();
+}
+
+bool App_StartupWork() {
+    kvCore_Init();
+    App_InstallCommands();
     BusyCursor busy(1.0);
     SeedDocumentNumber();
     const LaunchList& launch = App_LaunchList();

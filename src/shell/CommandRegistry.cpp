@@ -24,6 +24,16 @@ using CommandMap = std::map<CommandId, CommandHandler*>;
 CommandMap* gMap = nullptr;
 int32_t gLastCommand = 0;
 
+// The ids that a registration took from another handler while start-up registrations are made.
+struct Conflicts {
+    bool noting = true;
+    std::vector<CommandId> ids;
+};
+Conflicts& StartUpConflicts() {
+    static Conflicts conflicts;
+    return conflicts;
+}
+
 // Made by the first registration (a static initialiser) and never destroyed, so that static
 // handlers destroyed after the exit clean-up still find it; the owned handlers go at exit.
 CommandMap& Map() {
@@ -191,6 +201,7 @@ OSErr FinishDispatch(Document* document, OSErr result) {
 
 CommandHandler::CommandHandler(CommandId id) : id_(id) {
     Map();
+    if (Conflicts& conflicts = StartUpConflicts(); conflicts.noting && Find(id)) conflicts.ids.push_back(id);
     DropEntry(id);
     (*gMap)[id] = this;
 }
@@ -366,6 +377,18 @@ void CommandHandler_DisposeAll() {
     entries.swap(*gMap);
     for (auto& [id, handler] : entries)
         if (handler && handler->IsOwned()) delete handler;
+}
+
+std::vector<CommandId> CommandHandler_EndStartUpConflicts() {
+    Conflicts& conflicts = StartUpConflicts();
+    conflicts.noting = false;
+    std::vector<CommandId> ids;
+    ids.swap(conflicts.ids);
+    return ids;
+}
+
+void CommandHandler_NoteConflicts() {
+    StartUpConflicts().noting = true;
 }
 
 // --- Target selection --------------------------------------------------------------------------

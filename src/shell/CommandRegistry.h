@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/EditCommandIds.h"
 #include "framework/portable/Status.h"
@@ -19,7 +20,9 @@ using CommandId = uint16_t;
 constexpr CommandId kCmdRepeat = 55;
 
 // Base of the ten handler variants. Constructing one registers it for its id (the last
-// registration of an id wins; an owned earlier handler is freed, a static one forgotten).
+// registration of an id wins; an owned earlier handler is freed, a static one forgotten). Until
+// start-up is complete a registration that replaces another is noted as a conflict: every
+// command has one owner, and start-up ends with an error when two registered the same id.
 class CommandHandler {
 public:
     explicit CommandHandler(CommandId id);
@@ -189,6 +192,12 @@ void CommandHandler_Unregister(CommandId id);
 bool CommandHandler_IsRegistered(CommandId id);
 // Frees every owned handler still registered and empties the map (run at exit).
 void CommandHandler_DisposeAll();
+// The ids registered more than once since the process started (or since the last call), in the
+// order the conflicts happened; the call also ends the noting. Start-up asks once it has made
+// its registrations; later replacements (the menus' run-time items) are ordinary.
+std::vector<CommandId> CommandHandler_EndStartUpConflicts();
+// Notes conflicts again from now on (for tests that run a start-up more than once).
+void CommandHandler_NoteConflicts();
 
 // The selection a Whichobj command works on, from a document (or none) and from a drawing.
 SvSelection* CommandHandler_TargetSelection(Document* document);

@@ -1,5 +1,6 @@
 // The file commands and the quit routine.
 #include "shell/FileCommands.h"
+#include "shell/FolderMenus.h"
 
 #include "clipboard/DocumentWriter.h"
 #include "document/Document.h"
@@ -252,8 +253,18 @@ OSErr Doc_New(Document** out, int32_t mode) {
     return status;
 }
 
-OSErr OpenSpecial_Handle(Document*, uint16_t) {
-    // The folder items of Open Special come with the folder menus; until then there is nothing
-    // to open.
-    return noErr;
+OSErr OpenSpecial_Handle(Document*, uint16_t commandId) {
+    const VwFileSpec* file = FolderItem_File(commandId);
+    if (!file) return noErr; // "Empty", or an item of an older listing
+    Document* open = Document_FindByFileSpec(*file);
+    if (!open) {
+        Document* opened = nullptr;
+        return DocWindow_OpenFile(opened, *file, 0, file->GetTypeCode());
+    }
+    OSErr status = noErr;
+    VwPort* port = open->Port();
+    if (!port || port->windowKind == kWindowInvisible || port->windowKind == 0)
+        status = DocWindow_ChangeKind(open, kWindowDocument, file->GetFileName().c_str());
+    if (open->Port()) DocWindow_Select(open->Port());
+    return status;
 }

@@ -9,6 +9,8 @@
 #include "framework/FileSpec.h"
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
+#include "graphics/SVOleClientItem.h"
+#include "palettes/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/AboutBox.h"
 #include "shell/AppMain.h"
@@ -124,7 +126,8 @@ void OnFirstShow(HWND frame) {
     state.firstShowDone = true;
     if (state.maximizeAtFirstShow) {
         state.maximizeAtFirstShow = false;
-        PostMessageA(frame, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        // A frame first shown with a plain show command was shown maximized already.
+        if (!IsZoomed(frame)) PostMessageA(frame, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     }
 }
 
@@ -157,6 +160,15 @@ void ShowHelpForCommand(uint16_t id) {
         Help_Show(kMsgHelpFileName, kHelpContext, topic);
 }
 
+// A verb of the Edit menu's object item: run on the one embedded object the front document has
+// selected.
+void RunObjectVerb(int32_t index) {
+    Document* front = FrontDocument();
+    SvLassoedOnly* selection = front ? Document_Selection(front) : nullptr;
+    if (!selection || selection->Members().size() != 1) return;
+    if (auto* item = dynamic_cast<SVOleClientItem*>(*selection->Members().begin())) item->DoVerb(index);
+}
+
 // A menu choice, an accelerator or a command posted by the program itself.
 LRESULT OnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
     InvalidateMenus();
@@ -170,7 +182,10 @@ LRESULT OnCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
         ShowHelpForCommand(id);
         return 0;
     }
-    if (id >= kFirstVerbCommand && id <= kLastVerbCommand) return 0; // the embedded object's verbs
+    if (id >= kFirstVerbCommand && id <= kLastVerbCommand) { // the embedded object's verbs
+        RunObjectVerb(id - kFirstVerbCommand);
+        return 0;
+    }
     HWND mdi = App_MdiClient();
     switch (id) {
     case kCmdCascade:
@@ -235,9 +250,9 @@ void OnDropFiles(HDROP drop) {
 void OnMenuSelect(WPARAM wParam) {
     const UINT flags = HIWORD(wParam);
     if (flags == 0xFFFF) {
+        // The menu set's prompt handler gives the status bar its two parts back.
         App_InMenuLoop = false;
         State().selectedItem = 0;
-        StatusBar_SetText(StatusBarRequest{});
         return;
     }
     if (!(flags & (MF_POPUP | MF_SEPARATOR))) State().selectedItem = LOWORD(wParam);

@@ -174,21 +174,31 @@ void DestroyMade() {
 
 // --- Frame messages --------------------------------------------------------------------------------
 
+// The prompt of a highlighted item in the status bar, in simple mode: string 20000 + the command,
+// else 20000 + the help number of the menu that holds it; a submenu title shows its menu's
+// prompt. When the menu closes, or nothing is highlighted, the bar gets its two parts back.
 void ShowPrompt(WPARAM wParam, LPARAM lParam) {
-    HWND bar = App_StatusBar();
-    if (!bar) return;
+    if (!App_StatusBar()) return;
     const UINT flags = HIWORD(wParam);
     HMENU menu = reinterpret_cast<HMENU>(lParam);
-    std::string text;
-    if (flags == 0xFFFF && !menu) {
-        text.clear();
-    } else if (flags & MF_POPUP) {
-        if (const Menu* sub = Menu_FindByHandle(GetSubMenu(menu, LOWORD(wParam))))
-            Rsrc_GetString(text, static_cast<int16_t>(20000 + Menu_GetHelpId(sub)));
-    } else if (!(flags & MF_SEPARATOR)) {
-        Rsrc_GetString(text, static_cast<int16_t>(20000 + LOWORD(wParam)));
+    const bool closing = flags == 0xFFFF && !menu;
+    if (!closing && (flags & MF_SEPARATOR)) return;
+    int32_t selected = closing ? 0 : LOWORD(wParam);
+    if (!closing && (flags & MF_POPUP)) {
+        const Menu* sub = Menu_FindByHandle(GetSubMenu(menu, LOWORD(wParam)));
+        selected = sub ? Menu_GetHelpId(sub) : 0;
     }
-    SendMessageA(bar, SB_SETTEXTA, 255 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(text.c_str()));
+    if (selected == 0) {
+        StatusBar_SetText(StatusBarRequest{});
+        return;
+    }
+    std::string text;
+    Rsrc_GetString(text, static_cast<int16_t>(20000 + selected));
+    if (text.empty() && !(flags & MF_POPUP)) {
+        if (const Menu* holder = Menu_FindByHandle(menu))
+            Rsrc_GetString(text, static_cast<int16_t>(20000 + Menu_GetHelpId(holder)));
+    }
+    StatusBar_SetText(StatusBarRequest{text, true});
 }
 
 // The mnemonic search over the items' whole texts (owner-drawn items keep theirs in their record).

@@ -14,17 +14,21 @@
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
 #include "framework/Window.h"
+#include "graphics/SVOleClientItem.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "shell/DocumentBinding.h"
+#include "shell/FolderMenus.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
 #include "shell/OwnerDrawnMenus.h"
 #include "shell/RecentFiles.h"
 #include "shell/TextStyleMenus.h"
+
+#include <oledlg.h>
 
 #include <algorithm>
 #include <cctype>
@@ -107,12 +111,21 @@ int32_t TemplateRows(Document* document) {
     return (count + columns - 1) / columns;
 }
 
+// Preferences (29), Document Settings (26), Object Settings (224), Scale (243), Atom and Bond
+// Properties (352, 353) and Insert Object (64) open dialogs that come with their own parts of the
+// program; until one has registered its command the item stays grey, rather than offering a
+// choice that only fails.
+void EnableDialogCommand(Menu* menu, uint16_t id) {
+    if (CommandHandler_IsRegistered(id)) Menu_EnableItem(menu, id);
+}
+
 // --- 2. Items that are always there ------------------------------------------------------------
 
 void UpdateFileItems() {
     Menu* file = M(kMenuFile);
-    for (uint16_t id : {16, 17, 29, 30, 31})
+    for (uint16_t id : {16, 17, 30, 31})
         Menu_EnableItem(file, id);
+    EnableDialogCommand(file, 29);
     Menu_EnableTitle(M(kMenuOpenSpecial));
     Menu_EnableTitle(M(kMenuApplyObjectSettings));
     Menu_EnableTitle(M(kMenuApplyDocumentSettings));
@@ -307,13 +320,14 @@ void UpdateSelectionItems(Document* document, SvSelection* selection) {
     SVDrawing* drawing = document->CurrentDrawing();
     Menu* object = M(kMenuObject);
     Menu* structure = M(kMenuStructure);
-    Menu_EnableItem(object, 224);
+    EnableDialogCommand(object, 224);
     if (!selection->IsEverything()) {
         Menu_EnableItem(object, 236);
         Menu_EnableItem(object, 237);
     }
-    for (uint16_t id : {229, 242, 243, 238, 239})
+    for (uint16_t id : {229, 242, 238, 239})
         Menu_EnableItem(object, id);
+    EnableDialogCommand(object, 243);
     Menu_EnableAll(M(kMenuAddFrame));
 
     const SVObjectSet& all = selection->AllMembers();
@@ -346,7 +360,7 @@ void UpdateSelectionItems(Document* document, SvSelection* selection) {
     for (SVObject* a : atoms) {
         const auto* atom = dynamic_cast<const SVAtom*>(a);
         if (atom && atom->nodeType != NodeType::ConnectionPoint && atom->nodeType != NodeType::AttachmentPoint) {
-            Menu_EnableItem(structure, 352);
+            EnableDialogCommand(structure, 352);
             break;
         }
     }
@@ -356,7 +370,7 @@ void UpdateSelectionItems(Document* document, SvSelection* selection) {
             return atom && atom->nodeType != NodeType::ConnectionPoint && atom->nodeType != NodeType::AttachmentPoint;
         };
         if (bond && plain(bond->atom1) && plain(bond->atom2)) {
-            Menu_EnableItem(structure, 353);
+            EnableDialogCommand(structure, 353);
             break;
         }
     }
@@ -452,6 +466,28 @@ int32_t PixelDepth(Document* document) {
     return port ? port->GetDepth() : 0;
 }
 
+constexpr UINT kCmdFirstObjectVerb = 65, kCmdLastObjectVerb = 66;
+
+// The item after "Insert Object...": the verbs of the one selected embedded object, through the
+// OLE user-interface library, or its grey "Object" item when no such object is selected (the
+// resource's placeholder text is never shown). Remade only when the object changes.
+void UpdateObjectVerbs(Document* document) {
+    static SVOleClientItem* shown = reinterpret_cast<SVOleClientItem*>(1); // not yet made
+    SvLassoedOnly* selection = document ? Document_Selection(document) : nullptr;
+    SVOleClientItem* item = nullptr;
+    if (selection && selection->Members().size() == 1)
+        item = dynamic_cast<SVOleClientItem*>(*selection->Members().begin());
+    Menu* edit = M(kMenuEdit);
+    const int32_t insertObject = Menu_FindItemByCommand(edit, 64);
+    if (!edit || !edit->handle || insertObject == 0) return;
+    const bool placeholder = Menu_GetItemText(edit, kCmdFirstObjectVerb).rfind('<', 0) == 0;
+    if (item == shown && !placeholder) return;
+    shown = item;
+    HMENU verbs = nullptr;
+    OleUIAddVerbMenuA(item ? item->Object() : nullptr, nullptr, edit->handle, static_cast<UINT>(insertObject),
+                      kCmdFirstObjectVerb, kCmdLastObjectVerb, FALSE, 0, &verbs);
+}
+
 void ApplyColorItem(Document* document, CommandId id) {
     const int32_t position = Menu_FindItemByCommand(M(kMenuColor), id);
     if (position > 0 && g_colorCallback) g_colorCallback(document, static_cast<int16_t>(position + 2));
@@ -528,8 +564,9 @@ void UpdateDocumentItems(Document* document) {
     if (modified) Menu_EnableItem(file, 21);
     Menu_EnableItem(file, 22);
     if (modified && storage != kStorageUntitled) Menu_EnableItem(file, 23);
-    for (uint16_t id : {19, 26, 24, 25})
+    for (uint16_t id : {19, 24, 25})
         Menu_EnableItem(file, id);
+    EnableDialogCommand(file, 26);
 
     SvLassoedOnly* selection = Document_Selection(document);
     const bool editing = document->ActiveText() != nullptr;
@@ -747,6 +784,7 @@ void Menus_Update(Document* document) {
                        kMenuApplyObjectSettings, kMenuApplyDocumentSettings})
         Menu_DisableAll(M(id));
     AddIns_UpdateMenus();
+    Menus_UpdateFolderMenus(document);
     UpdateFileItems();
     UpdateClipboardItems(document);
     UpdateViewItems(document);
@@ -770,11 +808,12 @@ void Menus_Update(Document* document) {
                 CommandHandler_SetLastCommandId(0);
             }
         }
-        Menu_EnableItem(edit, 64);
+        EnableDialogCommand(edit, 64);
         if (Menu_FindItemByCommand(edit, 59))
             for (uint16_t id : {59, 60, 61, 62})
                 Menu_EnableItem(edit, id);
     }
+    UpdateObjectVerbs(document == FrontDocument() ? document : nullptr);
     Menus_SetUndoItemText(document, kStrUndo, 48, undoCode);
     Menus_SetUndoItemText(document, kStrRedo, 49, redoCode);
 

@@ -231,7 +231,7 @@ TEST_F(PrintingWindowTest, DocumentsNamedAtStartArePrintedOneAfterTheOther) {
     ASSERT_EQ(printer.sheets.size(), 2u) << "each structure file on its own sheet";
     for (const Sheet& sheet : printer.sheets)
         EXPECT_GT(sheet.DarkIn(0, 100, 800, 900), 100);
-    EXPECT_NE(AlertText().find("\"notes.txt\" is not a VH Skelvane structure file."), std::string::npos);
+    EXPECT_NE(AlertText().find("\"notes.txt\" is not a Skelvane Quellon structure file."), std::string::npos);
     EXPECT_TRUE(list.entries[0].path.empty()) << "a printed entry leaves the list";
     EXPECT_FALSE(list.entries[1].path.empty());
     App_ResetLaunchState();

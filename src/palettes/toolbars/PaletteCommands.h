@@ -9,7 +9,7 @@ class Document;
 
 // Shows a hidden palette of the command where it was, or hides a shown one.
 void Palettes_TogglePalette(Document* document, uint16_t command);
-// Registers the handler of every palette menu command (the last registration of an id wins).
+// Registers the handler of every palette menu command of the collections.
 void Palettes_RegisterCommands();
 
 // Start-up: the preference hooks of the palettes, their echo of the current tool, the handlers

@@ -9,6 +9,7 @@
 #include "framework/TestSeams.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
+#include "shell/CommandRegistry.h"
 #include "shell/AppState.h"
 #include "shell/DocWindow.h"
 #include "shell/FileCommands.h"
@@ -205,7 +206,7 @@ TEST(LaunchDocuments, UnknownTypeAlertsAndPreferencesFilesAreSkippedSilently) {
     ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
     for (const UiEvent& e : recorder.events) {
         if (e.kind != UiEvent::kAlert) continue;
-        EXPECT_EQ(e.text, "\"picture.png\" is not a VH Skelvane structure file.");
+        EXPECT_EQ(e.text, "\"picture.png\" is not a Skelvane Quellon structure file.");
     }
     EXPECT_TRUE(App_StartupComplete());
     App_ResetLaunchState();
@@ -307,6 +308,28 @@ TEST(StartupFailure, NoUntitledDocumentEndsTheStartWithItsAlert) {
         EXPECT_NE(e.text.find(Err_GetMessageText(memFullErr)), std::string::npos) << e.text;
     }
     App_ResetLaunchState();
+}
+
+// Two parts of the program registering one command is an error at start-up, not a silent swap:
+// the alert names the commands and the start ends (the program leaves through Exit).
+TEST(StartupFailure, ACommandRegisteredTwiceEndsTheStartNamingIt) {
+    CommandHandler_EndStartUpConflicts(); // what the tests before registered
+    CommandHandler_NoteConflicts();
+    constexpr CommandId kId = 4321;
+    (new VoidCommandHandlerVoid(kId, [] {}))->SetOwned(true);
+    (new VoidCommandHandlerVoid(kId, [] {}))->SetOwned(true);
+    UiRecorder recorder;
+    {
+        ScopedUiRecorder scope(recorder);
+        EXPECT_FALSE(App_CommandsHaveOneOwner());
+    }
+    CommandHandler_Unregister(kId);
+    EXPECT_TRUE(CommandHandler_EndStartUpConflicts().empty()) << "asked once: the noting ended";
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    for (const UiEvent& e : recorder.events) {
+        if (e.kind != UiEvent::kAlert) continue;
+        EXPECT_EQ(e.text, "Skelvane Quellon cannot start: more than one part of the program handles the commands 4321.");
+    }
 }
 
 TEST(StartupFailure, CancelledItemsFolderSearchKeepsItsExitCodeForTheEnd) {

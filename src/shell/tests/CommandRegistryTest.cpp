@@ -170,6 +170,26 @@ TEST_F(CommandRegistryTest, ReRegisteringFreesAnOwnedHandlerAndForgetsAStaticOne
     EXPECT_FALSE(CommandHandler_IsRegistered(kTestId)) << "a destroyed static handler leaves the map";
 }
 
+// Every command has one owner: while start-up registrations are made, a registration that takes
+// an id from another handler is noted, and start-up ends with an error naming the ids. Later
+// replacements (the menus' run-time items reuse their ids) are ordinary.
+TEST_F(CommandRegistryTest, ReplacementsDuringStartUpAreNotedAsConflicts) {
+    CommandHandler_EndStartUpConflicts();
+    CommandHandler_NoteConflicts();
+    constexpr CommandId kOther = kTestId + 1;
+    (new OSErrCommandHandlerVoid(kTestId, &VoidErr))->SetOwned(true);
+    (new OSErrCommandHandlerVoid(kOther, &VoidErr))->SetOwned(true);
+    EXPECT_TRUE(CommandHandler_EndStartUpConflicts().empty()) << "two ids, one handler each";
+    CommandHandler_NoteConflicts();
+    (new OSErrCommandHandlerVoid(kTestId, &VoidErr))->SetOwned(true);
+    CommandHandler_Unregister(kOther);
+    (new OSErrCommandHandlerVoid(kOther, &VoidErr))->SetOwned(true); // after its handler went: no conflict
+    EXPECT_EQ(CommandHandler_EndStartUpConflicts(), std::vector<CommandId>{kTestId});
+    (new OSErrCommandHandlerVoid(kTestId, &VoidErr))->SetOwned(true);
+    EXPECT_TRUE(CommandHandler_EndStartUpConflicts().empty()) << "after start-up nothing is noted";
+    CommandHandler_Unregister(kOther);
+}
+
 TEST_F(CommandRegistryTest, UnregisterFreesOwnedAndIgnoresUnknownIds) {
     int destroyed = 0;
     new CountedHandler(kTestId, &destroyed);

@@ -30,6 +30,7 @@ public:
 };
 
 TEST_F(MenuTest, WithoutADocumentOnlyTheAlwaysItemsStandEnabled) {
+    StaticHandler preferences(29); // Preferences is offered while its dialog's handler is there
     OpenMenu(kMenuFile);
     const std::vector<uint16_t> fileEnabled = {16, 17, 29, 30, 31};
     for (int32_t i = 1; i <= Menu_CountItems(Menus_Get(kMenuFile)); ++i) {
@@ -105,7 +106,11 @@ TEST_F(MenuTest, SelectionRulesOfFlipRotateAndScale) {
     OpenMenu(kMenuObject);
     for (uint16_t id : {238, 239, 242, 243})
         EXPECT_FALSE(Enabled(kMenuObject, id)) << "one atom: item " << id;
-    EXPECT_TRUE(Enabled(kMenuObject, 224));
+    EXPECT_FALSE(Enabled(kMenuObject, 224)) << "no settings dialog has registered Object Settings";
+    StaticHandler objectSettings(224), scale(243);
+    Menus_Invalidate();
+    OpenMenu(kMenuObject);
+    EXPECT_TRUE(Enabled(kMenuObject, 224)) << "with its dialog's handler it is offered";
 
     // A fragment of three atoms joined to the rest by one bond.
     OpenDocument();

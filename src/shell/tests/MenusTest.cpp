@@ -220,6 +220,9 @@ TEST_F(MenuTest, MenuSelectionShowsThePromptOfTheItem) {
     EXPECT_EQ(bar.PromptOf(Menus_Get(kMenuFile)->handle, 16), "Creates a new document");
     // A submenu title: its prompt is found from the menu id.
     EXPECT_EQ(bar.PromptOf(Menus_Get(kMenuText)->handle, 1, MF_POPUP), "Styles of the selected text");
+    // An item without a prompt of its own (a run-time item) shows its menu's.
+    EXPECT_EQ(bar.PromptOf(Menus_Get(kMenuFile)->handle, 4096), "Commands of documents and files");
+    EXPECT_TRUE(bar.ClosesBackToParts()) << "the closed menu gives the bar its two parts back";
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include "framework/FileSpec.h"
 #include "framework/ResourceStrings.h"
 #include "framework/TestSeams.h"
+#include "shell/AppMain.h"
 #include "shell/Messages.h"
+
+#include <windows.h>
 
 namespace {
 
@@ -251,6 +254,39 @@ TEST_F(MessagesTest, FileOperationWithAMessageIdAsReason) {
     EXPECT_EQ(Err_FileOperationFailedForPath("p.svx", kMsgVerbRead, 746), 741);
     EXPECT_EQ(Err_GetStoredMessage(),
               "The following file could not be read because there's no selection:\r\np.svx");
+}
+
+// The program has one name in what it says: every string-table text and every dialog that names
+// the program calls it by the name of the alerts' caption (list 6, entry 1), "Skelvane Quellon";
+// "VH Skelvane" stays only in the names of the data files the program reads.
+TEST(ProgramName, MessagesAndDialogsUseOneName) {
+    VwStringList product;
+    Rsrc_GetStringList(product, 6);
+    ASSERT_FALSE(product.empty());
+    EXPECT_EQ(product[0], "Skelvane Quellon");
+    const auto fileName = [](const std::string& text, size_t at) {
+        const size_t end = text.find_first_of("\"", at);
+        const std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        return word.size() > 4 && (word.substr(word.size() - 4) == ".txt" || word.substr(word.size() - 4) == ".dat");
+    };
+    HMODULE module = GetModuleHandleA(nullptr);
+    for (int id = 1; id < 32768; ++id) {
+        char buffer[1024] = {};
+        if (LoadStringA(module, static_cast<UINT>(id), buffer, sizeof buffer) <= 0) continue;
+        const std::string text = buffer;
+        for (size_t at = text.find("VH Skelvane"); at != std::string::npos; at = text.find("VH Skelvane", at + 1))
+            EXPECT_TRUE(fileName(text, at)) << "string " << id << ": " << text;
+    }
+    EXPECT_EQ(App_NotAStructureFileText("a.png"), "\"a.png\" is not a Skelvane Quellon structure file.");
+    // The dialogs' texts: the data-loss warnings and the save-format question.
+    for (int dialog : {305, 315, 316}) {
+        HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(dialog), reinterpret_cast<LPCSTR>(RT_DIALOG));
+        if (!found) continue;
+        const auto* bytes = static_cast<const wchar_t*>(LockResource(LoadResource(module, found)));
+        const size_t count = SizeofResource(module, found) / sizeof(wchar_t);
+        const std::wstring raw(bytes, count);
+        EXPECT_EQ(raw.find(L"VH Skelvane"), std::wstring::npos) << "dialog " << dialog;
+    }
 }
 
 } // namespace

@@ -18,7 +18,8 @@ public:
                                               GetModuleHandleA(nullptr), nullptr)),
           saved_(AppState().statusBar) {
         if (!bar_) return;
-        SendMessageA(bar_, SB_SIMPLE, TRUE, 0);
+        // In its two parts, as the program's bar is between menus.
+        SendMessageA(bar_, SB_SIMPLE, FALSE, 0);
         AppState().statusBar = bar_;
     }
     ~StatusBarProbe() {
@@ -31,13 +32,21 @@ public:
 
     bool IsValid() const { return bar_ != nullptr; }
     // The bar's text after the item (an id, or a submenu's position with MF_POPUP) of the menu is
-    // highlighted; the bar holds "before" until then, so an item without a prompt reads empty.
+    // highlighted; the bar holds "before" until then, so an item without a prompt reads empty. A
+    // prompt shows only in the bar's simple mode: a bar left in its parts reads "(parts)".
     std::string PromptOf(HMENU menu, UINT item, UINT flags = MF_STRING) const {
         SendMessageA(bar_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>("before"));
         SendMessageA(frame_, WM_MENUSELECT, MAKEWPARAM(item, flags), reinterpret_cast<LPARAM>(menu));
+        if (!SendMessageA(bar_, SB_ISSIMPLE, 0, 0)) return "(parts)";
         char text[256] = {};
         SendMessageA(bar_, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
         return text;
+    }
+
+    // The menu closes: the bar has its two parts again.
+    bool ClosesBackToParts() const {
+        SendMessageA(frame_, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+        return !SendMessageA(bar_, SB_ISSIMPLE, 0, 0);
     }
 
 private:

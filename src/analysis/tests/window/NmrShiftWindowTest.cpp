@@ -137,7 +137,7 @@ TEST_F(NmrShiftWindowTest, NothingSelectedDoesNothingAndAMissingDataFolderIsASto
 }
 
 // The status bar while an item of the Structure menu is highlighted: Expand Label has its prompt,
-// the two NMR commands have none of their own.
+// the two NMR commands have none of their own and show the Structure menu's.
 TEST_F(NmrShiftWindowTest, TheStructureMenuPromptsOfExpandLabelAndTheShiftCommands) {
     StatusBarProbe bar(App_FramePort()->window);
     ASSERT_TRUE(bar.IsValid());
@@ -146,8 +146,8 @@ TEST_F(NmrShiftWindowTest, TheStructureMenuPromptsOfExpandLabelAndTheShiftComman
         const char* prompt;
     } cases[] = {
         {357, "Expand the selected atom label(s) into individual atoms and bonds"},
-        {kCmdProtonShifts, ""},
-        {kCmdCarbonShifts, ""},
+        {kCmdProtonShifts, "Commands of structures"},
+        {kCmdCarbonShifts, "Commands of structures"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(bar.PromptOf(Menus_Get(kMenuStructure)->handle, c.command), c.prompt) << "command " << c.command;

@@ -11,7 +11,10 @@
 #include "analysis/PropertyReport.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "palettes/toolbars/PaletteCommands.h"
+#include "shell/CommandRegistry.h"
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -142,6 +145,48 @@ TEST_F(PropertyPaletteWindowTest, WithoutTheInterfaceCommand88LeavesBothMenus) {
     EXPECT_TRUE(Holds(kMenuView, 89)) << "the other palette commands stay";
     ChooseShowChemicalProperties();
     EXPECT_EQ(Palette(), nullptr) << "no palette without the interface";
+}
+
+// The palettes start after the property commands, as in the program: the palettes' own commands
+// leave 88 to the property palette, and View > Show Chemical Properties Window opens it when
+// chosen from the keyboard (Alt, V, H) through the frame's menu bar.
+TEST_F(PropertyPaletteWindowTest, AfterThePalettesStartTheViewMenuOpensTheWindowByKeys) {
+    CommandHandler_EndStartUpConflicts();
+    CommandHandler_NoteConflicts();
+    Palettes_StartUp();
+    const std::vector<CommandId> taken = CommandHandler_EndStartUpConflicts();
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), kCmdShowChemicalProperties), 0)
+        << "the palettes leave command 88 to the property palette";
+    ASSERT_TRUE(CommandHandler_IsRegistered(kCmdShowChemicalProperties));
+    ASSERT_EQ(Palette(), nullptr);
+    // Alt+V opens the View menu; once it is open the menu loop reads the H typed into it. A
+    // timer ends the menu should the key not choose anything.
+    SetForegroundWindow(Frame());
+    const UINT_PTR type = SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        PostMessageA(App_FramePort()->window, WM_CHAR, 'h', 0);
+    });
+    const UINT_PTR guard = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+    SendMessageA(Frame(), WM_SYSCOMMAND, SC_KEYMENU, 'v');
+    KillTimer(nullptr, guard);
+    KillTimer(nullptr, type);
+    Pump();
+    ASSERT_NE(Palette(), nullptr) << "the menu's command made the palette";
+    EXPECT_TRUE(IsWindowVisible(Palette()->Window()));
+    EXPECT_EQ(Window_GetText(Palette()->Window()), "Chemical Properties");
+    EXPECT_TRUE(Checked(kMenuView, kCmdShowChemicalProperties));
+    DrawRing(200, 200);
+    Idle();
+    EXPECT_FALSE(Row(0).empty()) << "the ring's boiling point";
+    Repaint();
+    RedrawWindow(Palette()->Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    ASSERT_TRUE(Window_SavePng(Window_CapturePixels(GetDesktopWindow()), SKELVANE_ANALYSIS_SHOTS,
+                               "property-palette-from-view-menu"));
+    ChooseShowChemicalProperties(); // and the same command hides it
+    EXPECT_FALSE(IsWindowVisible(Palette()->Window()));
+    EXPECT_FALSE(Checked(kMenuView, kCmdShowChemicalProperties));
+    Palettes_ShutDown();
 }
 
 TEST_F(PropertyPaletteWindowTest, ShowsEstimatesOfTheSelectedRingAndFollowsTheSelection) {
