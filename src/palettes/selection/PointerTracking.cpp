@@ -194,6 +194,13 @@ void ShowPointerInfo(Document& document, Point where, bool inArea) {
     Info_Show(InfoLine{point, point}, InfoLine{}, bounds, InfoShow::Pointer, false);
 }
 
+// The pointer left every object: the highlight goes, and so does the last hovered object, so
+// that a key typed now acts on the selection or on nothing rather than on an atom left earlier.
+void ForgetHover(Document& document) {
+    document.ChangeHover(nullptr);
+    document.SetLastHoverObject(nullptr);
+}
+
 bool TakesPartUnderPointer(int32_t type) {
     return type == TypeToolArrow || type == TypeToolBond || type == TypeToolChain || type == TypeToolLasso ||
            type == TypeToolRing;
@@ -206,7 +213,7 @@ void DocWindow_TrackPointer(Document* document, Point where, bool shift, bool al
     VwPort* port = document->Port();
     if (!port || !port->window || IsIconic(port->window)) return;
     const bool inArea = Inside(where, document->GetDrawingAreaInWindow());
-    if (!inArea) document->ChangeHover(nullptr);
+    if (!inArea) ForgetHover(*document);
     ShowPointerInfo(*document, where, inArea);
     if (ViewOnly(*document)) {
         Cursor_Set(kCursorArrow);
@@ -219,7 +226,7 @@ void DocWindow_TrackPointer(Document* document, Point where, bool shift, bool al
     }
     Cursor_Set(choice.cursor);
     SVObject* object = choice.object;
-    if (!object) return document->ChangeHover(nullptr);
+    if (!object) return ForgetHover(*document);
     const int32_t type = ToolState().type;
     SVDrawing* drawing = object->GetDrawing();
     if (TakesPartUnderPointer(type) && drawing && drawing->View()) {

@@ -166,8 +166,14 @@ protected:
         document->CommitPendingUndo();
         Pump();
     }
-    // The pointer rests over the object (as the hover leaves it), then the key is typed.
+    // The pointer rests over the object (as the hover leaves it), then the key is typed. The
+    // screen's pointer goes there too, so that a mouse move the system sends agrees.
     void TypeOver(SVObject* object, int32_t key) {
+        DRect box{};
+        object->GetBounds(box);
+        POINT p = docwin::ClientPoint(document, DPoint{(box.top + box.bottom) / 2, (box.left + box.right) / 2});
+        ClientToScreen(window, &p);
+        SetCursorPos(p.x, p.y);
         document->SetHoverObject(object);
         Key(key);
     }
@@ -204,6 +210,38 @@ TEST_F(HotKeysWindowTest, OverAChainEndOGivesOHAndNGivesNH2EachOneUndoStep) {
     EXPECT_EQ(left->nodeType, NodeType::Vertex);
     document->Undo();
     EXPECT_EQ(LabelOf(right), "") << "undo takes the OH label away again";
+}
+
+TEST_F(HotKeysWindowTest, AKeyTypedWithThePointerOverNothingChangesNoAtom) {
+    // The pointer moves onto the chain end, the user types "o", then moves to empty paper.
+    const auto moveTo = [&](POINT p) {
+        POINT screen = p;
+        ClientToScreen(window, &screen);
+        SetCursorPos(screen.x, screen.y);
+        SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        Pump();
+    };
+    moveTo(docwin::ClientPoint(document, right->position));
+    ASSERT_EQ(document->HoverObject(), right);
+    Key('o');
+    ASSERT_EQ(LabelOf(right), "OH");
+    const size_t depth = document->UndoDepth();
+    moveTo(docwin::ClientPoint(document, DocAt(420, 380)));
+    EXPECT_EQ(document->HoverObject(), nullptr);
+    Key('n');
+    EXPECT_EQ(LabelOf(right), "OH") << "the atom the pointer left keeps its label";
+    EXPECT_EQ(LabelOf(left), "");
+    EXPECT_EQ(document->UndoDepth(), depth) << "nothing changed";
+    EXPECT_EQ(Beeps(), 1u) << "nothing under the pointer, nothing selected";
+    Key(127);
+    EXPECT_TRUE(drawing->Contains(bond)) << "Delete over nothing deletes nothing";
+    EXPECT_EQ(LabelOf(right), "OH");
+
+    // With atoms selected the key still goes to the selection.
+    left->SetSelected(true);
+    Key('s');
+    EXPECT_EQ(LabelOf(left), "SH");
+    EXPECT_EQ(LabelOf(right), "OH");
 }
 
 TEST_F(HotKeysWindowTest, TypingTheSameElementAgainCountsItsHydrogensDown) {
@@ -273,7 +311,8 @@ TEST_F(HotKeysWindowTest, ReturnOpensTheAtomsLabelForEditing) {
 TEST_F(HotKeysWindowTest, APeriodMakesTheHoveredAtomAnAttachmentPoint) {
     TypeOver(right, '.');
     EXPECT_EQ(right->nodeType, NodeType::ConnectionPoint);
-    EXPECT_EQ(document->LastHoverObject(), right);
+    // An attachment point takes no hover of the bond tool: with the pointer resting on it the
+    // next key finds nothing under the pointer.
     TypeOver(right, 'o');
     EXPECT_EQ(LabelOf(right), "") << "an attachment point takes no label";
 }
