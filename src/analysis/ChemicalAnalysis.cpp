@@ -41,10 +41,6 @@ bool HasLabelCharacters(const std::string& text) {
     return text.find_first_not_of(" \n\r\t") != std::string::npos;
 }
 
-bool Overlap(const DRect& a, const DRect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 DRect BoundsOf(SVObject* object) {
     DRect r{};
     return object->GetBounds(r);
@@ -303,6 +299,10 @@ void ChemicalAnalysis::CountCaptions(SvSelection& selection) {
             RecordQuery(text);
             continue;
         }
+        // Only a caption in formula style stands for chemistry; a plain one (a name, a note, the
+        // program's own result captions) is no label and is neither counted nor checked.
+        auto* caption = dynamic_cast<SVText*>(text);
+        if (!caption || !caption->IsFormulaText()) continue;
         if (LabelParser* parser = Analysis_EnsureLabelParser(text, nullptr, false))
             CountLabel(text, *parser, nullptr, 1.0);
     }
@@ -325,13 +325,13 @@ void ChemicalAnalysis::CheckSymbolsAndRings(SvSelection& selection) {
         const AnalysisRingMarker* marker = nullptr;
         for (const AnalysisRingMarker& candidate : markers_)
             if (!candidate.curve && candidate.marker != symbol.symbol &&
-                Overlap(candidate.bounds, symbol.bounds)) {
+                DRect_Overlap(candidate.bounds, symbol.bounds)) {
                 marker = &candidate;
                 break;
             }
         if (!marker)
             for (const AnalysisRingMarker& candidate : markers_)
-                if (candidate.curve && Overlap(candidate.bounds, symbol.bounds)) {
+                if (candidate.curve && DRect_Overlap(candidate.bounds, symbol.bounds)) {
                     marker = &candidate;
                     break;
                 }
@@ -394,7 +394,7 @@ void ChemicalAnalysis::CheckSymbolsAndRings(SvSelection& selection) {
         int32_t& free = n == 5 ? freeNegative : freePositive;
         bool consumed = false;
         for (auto it = markers.begin(); it != markers.end(); ++it)
-            if (Overlap((*it)->bounds, ringBounds)) {
+            if (DRect_Overlap((*it)->bounds, ringBounds)) {
                 markers.erase(it);
                 consumed = true;
                 break;

@@ -1,7 +1,8 @@
 // ChemicalAnalysis: one pass over a selection of drawing objects that counts the elements the
-// drawn atoms, atom labels and captions stand for (times the repeat counts of multiple-group
-// brackets), totals charge and unpaired electrons, and records the likely drawing errors it
-// meets. The formula, masses, elemental analysis and isotope pattern are derived from the counts.
+// drawn atoms, atom labels and formula-style captions stand for (times the repeat counts of
+// multiple-group brackets), totals charge and unpaired electrons, and records the likely drawing
+// errors it meets. The formula, masses, elemental analysis and isotope pattern are derived from
+// the counts.
 #pragma once
 
 #include <cstdint>

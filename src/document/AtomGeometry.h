@@ -24,6 +24,8 @@ bool DPoint_Equals(const DPoint& p, const DPoint& q);
 bool DRect_IsZero(const DRect& r);
 // Union in which an all-zero rectangle does not count.
 DRect DRect_Union(const DRect& a, const DRect& b);
+// True when the two rectangles share inner points (touching edges do not count).
+bool DRect_Overlap(const DRect& a, const DRect& b);
 
 // Bisector of the largest gap between the angles (sorted and extended in place); near ties are
 // broken by the preferred angles' opposite directions, else toward the upward bisector.

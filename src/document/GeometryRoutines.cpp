@@ -100,6 +100,10 @@ DRect DRect_Union(const DRect& a, const DRect& b) {
                  std::max(a.right, b.right)};
 }
 
+bool DRect_Overlap(const DRect& a, const DRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 // --- Largest gap -----------------------------------------------------------------------------
 
 namespace {

@@ -44,6 +44,17 @@ std::vector<AnalysisRingMarker> g_markers;
 std::vector<AnalysisChargeSymbol> g_symbols;
 std::vector<AnalysisBracket> g_brackets;
 
+// A caption on the page with the text in the given face (0x60: formula style).
+SVText* Caption(SVDrawing* page, const std::string& text, uint8_t face = 0x60) {
+    SVText* caption = Drawing_CreateText(page, nullptr, -1);
+    if (!caption) return nullptr;
+    std::vector<TextStyleRun> runs = caption->StyleRuns();
+    for (TextStyleRun& run : runs) run.face = face;
+    caption->SetStyleRuns(runs);
+    caption->SetText(text);
+    return caption;
+}
+
 class AnalysisTest : public ::testing::Test {
 protected:
     AnalysisTest() {
@@ -229,7 +240,7 @@ TEST_F(AnalysisTest, FormulaMassesAndAnalysisOfDrawnEthanolAgreeWithRDKit) {
                  Label(cl, "Cl");
              }
          }},
-        {"caffeine", [&] { Drawing_CreateText(Page(), nullptr, -1)->SetText("C8H10N4O2"); }},
+        {"caffeine", [&] { Caption(Page(), "C8H10N4O2"); }},
     };
     for (const Case& c : cases) {
         Page()->DeleteAllObjects();
@@ -255,24 +266,33 @@ TEST_F(AnalysisTest, FormulaMassesAndAnalysisOfDrawnEthanolAgreeWithRDKit) {
     EXPECT_TRUE(ethanol->HasOnlyProblemsOfKinds({1}));
 }
 
-TEST_F(AnalysisTest, CaptionsAreReadAsFormulas) {
-    SVText* caption = Drawing_CreateText(Page(), nullptr, -1);
+TEST_F(AnalysisTest, CaptionsInFormulaStyleAreReadAsFormulas) {
+    SVText* caption = Caption(Page(), "CH3COOH");
     ASSERT_NE(caption, nullptr);
-    caption->SetText("CH3COOH");
     auto a = Analyse({caption});
     EXPECT_EQ(Formula(*a), "C2H4O2");
     EXPECT_NE(dynamic_cast<LabelParser*>(caption->Parser()), nullptr) << "the parser stays with the text";
     // A caption the parser cannot read records its message, unless it is an atom's charge
     // annotation.
-    SVText* note = Drawing_CreateText(Page(), nullptr, -1);
+    SVText* note = Caption(Page(), "Qz)(");
     ASSERT_NE(note, nullptr);
-    note->SetText("Qz)(");
     auto unread = Analyse({note});
     ASSERT_EQ(unread->ProblemCount(), 1u);
     EXPECT_EQ(unread->ProblemAt(0).object, note);
     SVAtom* atom = Atom(1000, 1000);
     g_symbols = {AnalysisChargeSymbol{note, false, true, false, DRect{}, {atom}}};
     EXPECT_EQ(Analyse({note})->ProblemCount(), 0u);
+    g_symbols.clear();
+    // A caption in another style is text, not chemistry: a name, a formula written plainly or a
+    // note is neither counted nor checked.
+    for (const char* text : {"3,6-Dimethyloctane", "2-methylpropan-2-ol", "CH3COOH", "Qz)(", "Figure 1"}) {
+        SVText* plain = Caption(Page(), text, 0);
+        auto read = Analyse({plain});
+        EXPECT_EQ(Formula(*read), "") << text;
+        EXPECT_EQ(read->ProblemCount(), 0u) << text;
+        SVText* italic = Caption(Page(), text, 0x02);
+        EXPECT_EQ(Analyse({italic})->ProblemCount(), 0u) << text;
+    }
 }
 
 TEST_F(AnalysisTest, ProblemTexts) {
