@@ -7,6 +7,7 @@
 
 #include "analysis/LabelInsertion.h"
 #include "core/kvIsotopes.h"
+#include "docio/SVXReadContext.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
@@ -39,9 +40,13 @@ public:
 
 SVText* LabelText(SVAtom* atom) { return atom->Label() ? dynamic_cast<SVText*>(atom->Label()) : nullptr; }
 
+// The atom's label; a new one is in the label style of the drawing with its counts lowered, as a
+// typed label is.
 SVText* EnsureLabel(SVAtom* atom) {
     if (SVText* text = LabelText(atom)) return text;
-    return dynamic_cast<SVText*>(atom->CreateLabel(nullptr));
+    SVAtomLabel* label = atom->CreateLabel(nullptr);
+    if (label) Docio_GiveLabelStyle(*label, *atom);
+    return label ? dynamic_cast<SVText*>(label->Object()) : nullptr;
 }
 
 // The record whose atom takes the anchor's place: record 0 for an anchor without bonds, else the

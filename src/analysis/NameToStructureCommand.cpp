@@ -8,6 +8,7 @@
 
 #include "analysis/ConnTableDrawing.h"
 #include "core/kvMolecule.h"
+#include "document/AtomGeometry.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -113,20 +114,13 @@ void AddCaptions(SVDrawing* drawing, const SVObjectSet& objects, const std::stri
     Drawing_AddResultCaption(drawing, remarks, {}, at);
 }
 
-// From a context menu the drawing's selection (the new structure with its captions) goes where
-// the user clicked: the structure through the selection transform, each caption to its moved
-// place. The insertion's undo step keeps its name.
-void PlaceAtClick(SVDrawing* drawing) {
-    if (!Mouse_GetDrawing()) return;
-    SvSelection* selection = Drawing_UserSelection(drawing, true);
-    if (!selection || selection->Members().empty()) return;
-    DPoint click;
-    Mouse_GetDocPoint(click);
-    const DRect bounds = selection->Bounds();
-    const double dx = click.x - (bounds.left + bounds.right) / 2, dy = click.y - (bounds.top + bounds.bottom) / 2;
+// Moves the drawing's selection (the new structure with its captions) by (dy, dx): the structure
+// through the selection transform, each caption to its moved place. The insertion's undo step
+// keeps its name.
+void MoveInserted(SVDrawing* drawing, SvSelection& selection, double dy, double dx) {
     SVObjectSet structure;
     std::vector<SVText*> captions;
-    for (SVObject* object : selection->Members()) {
+    for (SVObject* object : selection.Members()) {
         auto* text = dynamic_cast<SVText*>(object);
         if (text && !text->IsLabel())
             captions.push_back(text);
@@ -145,6 +139,49 @@ void PlaceAtClick(SVDrawing* drawing) {
         caption->MoveTo(DPoint{caption->Position().y + dy, caption->Position().x + dx});
     }
     if (pending) document->SetUndoCode(code);
+}
+
+// From a context menu the new structure with its captions goes where the user clicked.
+void PlaceAtClick(SVDrawing* drawing) {
+    if (!Mouse_GetDrawing()) return;
+    SvSelection* selection = Drawing_UserSelection(drawing, true);
+    if (!selection || selection->Members().empty()) return;
+    DPoint click;
+    Mouse_GetDocPoint(click);
+    const DRect bounds = selection->Bounds();
+    MoveInserted(drawing, *selection, click.y - (bounds.top + bounds.bottom) / 2,
+                 click.x - (bounds.left + bounds.right) / 2);
+}
+
+// The bounds of what the drawing held before the insertion.
+std::vector<DRect> Occupied(const SVDrawing& drawing) {
+    std::vector<DRect> out;
+    for (SVObject* object : drawing.Objects()) {
+        DRect r{};
+        object->GetBounds(r);
+        if (r.right > r.left || r.bottom > r.top) out.push_back(r);
+    }
+    return out;
+}
+
+// A structure centred on objects already there moves to the right, beside them, until it lies
+// on free paper: converted structures stand side by side rather than on top of each other.
+void PlaceBesideOthers(SVDrawing* drawing, const std::vector<DRect>& occupied) {
+    if (Mouse_GetDrawing() || occupied.empty()) return;
+    SvSelection* selection = Drawing_UserSelection(drawing, true);
+    if (!selection || selection->Members().empty()) return;
+    const double gap = drawing->Setting(SVSettingId::BondLength).doubleValue;
+    DRect bounds = selection->Bounds();
+    const DRect start = bounds;
+    for (size_t pass = 0; pass <= occupied.size(); ++pass) {
+        const DRect wide{bounds.top, bounds.left - gap, bounds.bottom, bounds.right + gap};
+        const auto hit = std::find_if(occupied.begin(), occupied.end(), [&](const DRect& r) { return DRect_Overlap(wide, r); });
+        if (hit == occupied.end()) break;
+        const double dx = hit->right + gap - bounds.left;
+        bounds.left += dx;
+        bounds.right += dx;
+    }
+    if (bounds.left != start.left) MoveInserted(drawing, *selection, 0.0, bounds.left - start.left);
 }
 
 // The text a name is taken from: a bond-less atom's label, or the one selected text.
@@ -193,6 +230,7 @@ OSErr Cmd_NameToStructure(SVDrawing* drawing, const std::string& name, bool capt
         document->UnselectAllQuietly();
         document->ClearNewSelection();
     }
+    const std::vector<DRect> occupied = Occupied(*drawing);
     ConnTable table;
     const double scale = drawing->Setting(SVSettingId::BondLength).doubleValue / kConverterBondLength;
     ConnTable_FromMolecule(*molecule, table, nullptr, false, scale, nullptr);
@@ -205,6 +243,7 @@ OSErr Cmd_NameToStructure(SVDrawing* drawing, const std::string& name, bool capt
     CentreInWindow(drawing, created);
     if (caption) AddCaptions(drawing, created, name, message);
     if (document) document->ApplyNewSelection();
+    PlaceBesideOthers(drawing, occupied);
     PlaceAtClick(drawing);
     return noErr;
 }

@@ -109,22 +109,6 @@ void SetMarkedText(SVAtomLabel& label, const std::string& massNumber, const std:
     label.SetRuns(marked);
 }
 
-// A new label text is made in the caption style; a label read from element data takes the
-// drawing's label font and size in the formula face (counts lowered, charges raised), in the
-// atom's colour, as a typed label does.
-void GiveLabelStyle(SVAtomLabel& label, const SVAtom& atom) {
-    auto* text = dynamic_cast<SVText*>(label.Object());
-    SVDrawing* drawing = atom.GetDrawing();
-    if (!text || !drawing) return;
-    const SVXTextDefaults defaults = Docio_TextDefaults(*drawing, true);
-    TextStyleRun run;
-    run.font = defaults.font;
-    run.face = defaults.face;
-    run.size = defaults.size;
-    run.color = atom.colorIndex;
-    text->SetStyleRuns({run});
-}
-
 // An automatically placed label with its hydrogens recorded, on an atom of a structure, is read
 // by the label parser as a typed one would be.
 void ParseInFragment(SVAtom& atom, const SVXPendingLabel& pending) {
@@ -149,7 +133,7 @@ bool Finish(const SVXPendingLabel& pending, bool pageHoldsChemistry, const BondV
     if (text.empty()) return false;
     SVAtomLabel* label = atom.CreateLabel(nullptr);
     if (!label) return false;
-    GiveLabelStyle(*label, atom);
+    Docio_GiveLabelStyle(*label, atom);
     // A labelled atom is placed automatically, as one read with its label text.
     if (atom.nodeType == NodeType::Vertex) atom.nodeType = NodeType::LabelAuto;
     // The label carries the mass number, and the charge and radical it shows: they leave the atom.
@@ -171,6 +155,19 @@ bool Finish(const SVXPendingLabel& pending, bool pageHoldsChemistry, const BondV
 }
 
 } // namespace
+
+void Docio_GiveLabelStyle(SVAtomLabel& label, const SVAtom& atom) {
+    auto* text = dynamic_cast<SVText*>(label.Object());
+    SVDrawing* drawing = atom.GetDrawing();
+    if (!text || !drawing) return;
+    const SVXTextDefaults defaults = Docio_TextDefaults(*drawing, true);
+    TextStyleRun run;
+    run.font = defaults.font;
+    run.face = defaults.face;
+    run.size = defaults.size;
+    run.color = atom.colorIndex;
+    text->SetStyleRuns({run});
+}
 
 void SVXReadContext::ResolvePendingLabels(const SVObjectSet* objects) {
     std::vector<SVXPendingLabel> kept;

@@ -251,3 +251,8 @@ void SetRepeatCountSuffix(SVAtomLabel& label, int32_t first, int32_t last);
 // face for a label, the caption settings for a caption.
 class SVDrawing;
 SVXTextDefaults Docio_TextDefaults(const SVDrawing& drawing, bool label);
+// A new label text is made in the caption style; a label built from element data takes the
+// drawing's label font and size in the formula face (counts lowered, charges raised), in the
+// atom's colour, as a typed label does.
+class SVAtom;
+void Docio_GiveLabelStyle(SVAtomLabel& label, const SVAtom& atom);

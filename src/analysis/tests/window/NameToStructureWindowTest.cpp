@@ -16,7 +16,12 @@
 #include <vector>
 
 #include "analysis/NameToStructureCommand.h"
+#include "analysis/StructureToNameLibrary.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "analysis/tests/window/RedrawCheck.h"
+#include "docio/DocumentWriting.h"
+#include "document/AtomGeometry.h"
+#include "framework/portable/Stream.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -164,11 +169,19 @@ protected:
     }
     void TearDown() override {
         ContextMenu_Tracker() = nullptr;
+        StructureToName_SetSearchFoldersForTests(nullptr);
         AnalysisWindowTest::TearDown();
         Prefs_App().itemsPath = savedItems;
         NameToStructure_Release();
     }
     bool ControlShiftN() { return Shortcut('N', {VK_CONTROL, VK_SHIFT}); }
+    // Shift+Ctrl+N with the name typed into the prompt.
+    bool Convert(const std::string& name) {
+        Prompt prompt;
+        prompt.name = name;
+        recorder.modalScripts.push_back(std::ref(prompt));
+        return ControlShiftN() && prompt.shown;
+    }
     std::vector<SVText*> Captions() const {
         std::vector<SVText*> out;
         for (SVObject* o : document->CurrentDrawing()->KindList(SVObjectKind::Text))
@@ -439,6 +452,89 @@ TEST_F(NameToStructureWindowTest, WithoutTheLexiconTheItemIsDisabledAndNothingIs
     EXPECT_EQ(Cmd_NameToStructure(document->CurrentDrawing(), "benzene", true), noErr);
     EXPECT_TRUE(document->CurrentDrawing()->Objects().empty());
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+}
+
+// Names converted one after another stand side by side, each with its caption, on free paper;
+// the window shows each new caption whole as soon as it is placed.
+TEST_F(NameToStructureWindowTest, EachConvertedNameLandsBesideTheLastAndIsDrawnWhole) {
+    SVDrawing* drawing = document->CurrentDrawing();
+    std::vector<DRect> placed;
+    for (const char* name : {"3,6-dimethyloctane", "ethanol", "ethanol"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Convert(name));
+        ASSERT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlertText();
+        const analysiswin::RedrawDifference unlike = analysiswin::UnlikeRedraw(document, window);
+        EXPECT_EQ(unlike.pixels, 0u) << "the window shows the new caption whole: " << unlike;
+        SvSelection* selection = Drawing_UserSelection(drawing, true);
+        ASSERT_NE(selection, nullptr);
+        const DRect bounds = selection->Bounds();
+        for (const DRect& before : placed) {
+            EXPECT_FALSE(DRect_Overlap(bounds, before)) << "the new structure and caption lie on free paper";
+            EXPECT_GT(bounds.left, before.left) << "beside the last, to its right";
+        }
+        placed.push_back(bounds);
+    }
+    Shot("name-beside-last");
+}
+
+// An amine from a name has its label in formula style (the count lowered) like a typed label, so
+// its hashed wedge is drawn up to the label and not under a caption-sized text.
+TEST_F(NameToStructureWindowTest, AnAmineLabelIsInFormulaStyleAndItsWedgeStaysInSight) {
+    ASSERT_TRUE(Convert("(S)-1-phenylethanamine"));
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlertText();
+    SVAtom* nitrogen = nullptr;
+    for (SVAtom* a : Atoms())
+        if (SVAtom::HasLabelText(a)) nitrogen = a;
+    ASSERT_NE(nitrogen, nullptr);
+    EXPECT_EQ(nitrogen->Label()->Text(), "NH2");
+    auto* label = dynamic_cast<SVText*>(nitrogen->Label());
+    ASSERT_NE(label, nullptr);
+    ASSERT_FALSE(label->StyleRuns().empty());
+    for (const TextStyleRun& run : label->StyleRuns()) {
+        EXPECT_EQ(run.face & 0x60, 0x60) << "formula style: the 2 is lowered";
+        EXPECT_EQ(run.size, document->CurrentDrawing()->Setting(SVSettingId::LabelSize).doubleValue);
+    }
+    ASSERT_EQ(nitrogen->bonds.size(), 1u);
+    SVBond* wedge = nitrogen->bonds[0];
+    document->UnselectAllQuietly();
+    Repaint();
+    const WindowPixels shot = Window_CapturePixels(window);
+    Window_SavePng(shot, SKELVANE_ANALYSIS_SHOTS, "name-amine-wedge");
+    EXPECT_GT(InkAtMiddle(shot, wedge), 0) << "the wedge to the NH2 is drawn, display type " << int(wedge->displayType);
+}
+
+// Convert Structure to Name with the converted structure and its caption selected: the caption is
+// a name, not a label, so nothing is warned about and no warning goes into the saved file.
+TEST_F(NameToStructureWindowTest, NamingAConvertedStructureWithItsCaptionWarnsOfNothing) {
+    NamingSearchFolders folders;
+    folders.programFolder = std::string(SKELVANE_TAVLEX_STAGE) + "\\";
+    folders.itemsFolder = "stage\\no-such-folder\\";
+    StructureToName_SetSearchFoldersForTests(&folders);
+    for (const char* name : {"3,6-dimethyloctane", "2-methylpropan-2-ol", "benzene"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Convert(name));
+        ASSERT_EQ(Captions().size(), 1u);
+        ASSERT_TRUE(Selected(Captions()[0])) << "structure and caption selected";
+        int dialogs = 0;
+        for (int i = 0; i < 4; ++i)
+            recorder.modalScripts.push_back([&dialogs](HWND dialog) {
+                ++dialogs;
+                PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            });
+        ASSERT_TRUE(Shortcut('N', {VK_CONTROL, VK_SHIFT, VK_MENU}));
+        recorder.modalScripts.clear();
+        EXPECT_EQ(dialogs, 0) << "no warnings walk";
+        EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << LastAlertText();
+        EXPECT_EQ(Captions().size(), 2u) << "the name given back as a second caption";
+        if (std::string(name) == "3,6-dimethyloctane") Shot("name-and-name-back");
+        std::string bytes;
+        VwOutStreamString stream(bytes);
+        ASSERT_EQ(Document_WriteSVXStream(Drawing_AllObjects(document->CurrentDrawing(), false), &stream, nullptr), 0);
+        EXPECT_EQ(bytes.find("interpret this label"), std::string::npos);
+        EXPECT_EQ(bytes.find("unassignable charges"), std::string::npos);
+        for (SVText* caption : Captions()) EXPECT_EQ(Docio_WriterHost().warning(*caption), "") << caption->Characters();
+        while (!document->CurrentDrawing()->Objects().empty() && document->CanUndo()) document->Undo();
+    }
 }
 
 } // namespace
