@@ -205,7 +205,8 @@ TEST_F(HoverWindowTest, OverAnAtomItIsHighlightedAndMovingOffGivesThePixelsBack)
 
     Move(empty);
     EXPECT_EQ(document->HoverObject(), nullptr);
-    EXPECT_EQ(document->LastHoverObject(), end) << "the last hovered object is remembered";
+    EXPECT_EQ(document->LastHoverObject(), nullptr) << "off every object the last hovered one is forgotten: a key "
+                                                       "typed there changes no atom";
     const WindowPixels after = Shot();
     EXPECT_EQ(Differing(before, after, POINT{after.width / 2, after.height / 2}, after.width), 0)
         << "the whole window is as it was";
