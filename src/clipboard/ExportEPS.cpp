@@ -156,7 +156,7 @@ OSErr Export_WriteEPS(TypeCode code, SvSelection& selection, double resolution, 
     std::string text;
     VwOutStreamString buffer(text);
     const bool putHeader = Prefs_App().putPostScriptHeader != 0;
-    PostScriptStreamSink sink(buffer, putHeader, Export_ScreenScale());
+    PostScriptStreamSink sink(buffer, putHeader);
     sink.SetLineEnding(ExportOptions_EOL());
     Document* document = drawing->GetDocument();
     if (VwPort* port = document ? document->Port() : nullptr; port && port->depth != 1)

@@ -76,10 +76,12 @@ void SetInputMethodOpen(HWND window, bool open) {
 } // namespace
 
 std::string& Font_GetPostScriptName(std::string& out, int16_t number, uint8_t style) {
-    // No type manager library is looked for: the table gives the names.
+    // No type manager library is looked for: the table gives the names, a face it lacks those of
+    // its kind of family (a sans-serif face stands in for Arial where Arial is not installed).
     std::string face;
     Font_GetFontName(face, number);
-    out = Font_PostScriptNameFromTable(face, style);
+    const VwFontRecord* record = Font_HasFamily(number) ? ProbeRecord(number) : nullptr;
+    out = Font_PostScriptNameFromTable(face, style, record ? record->metrics.tmPitchAndFamily : 0);
     return out;
 }
 

@@ -559,7 +559,7 @@ TEST_F(ExportTest, EpsCommentsNameTheBoxTheFontsAndTheProcedureSet) {
 
     std::string text;
     VwOutStreamString stream(text);
-    PostScriptStreamSink sink(stream, false, 15);
+    PostScriptStreamSink sink(stream, false);
     std::string line = "%%DocumentFonts:";
     EPS_AddFont(sink, line, 3, 0);
     EPS_AddFont(sink, line, 3, 1);

@@ -353,8 +353,7 @@ int32_t PostScriptSink::FontIndex(int16_t fontId, uint8_t face) const {
     return 0;
 }
 
-PostScriptStreamSink::PostScriptStreamSink(VwStream& out, bool putHeader, double screenScale)
-    : out_(&out), putHeader_(putHeader), screenScale_(screenScale) {}
+PostScriptStreamSink::PostScriptStreamSink(VwStream& out, bool putHeader) : out_(&out), putHeader_(putHeader) {}
 
 void PostScriptStreamSink::WriteText(const std::string& text) {
     const OSErr status = out_->Write(text.data(), static_cast<uint32_t>(text.size()));
@@ -394,8 +393,11 @@ void PostScriptStreamSink::WriteTrailer() {
 
 void PostScriptStreamSink::SelectFont(const PostScriptRun& run) {
     EmitReal(run.face);
-    const auto divisor = static_cast<int16_t>(static_cast<int32_t>(screenScale_));
-    EmitToken(std::to_string(Math_RoundDivToShort(static_cast<int32_t>(run.size), divisor == 0 ? 1 : divisor)));
+    // "tx" takes the size in points (it scales by sf, 20 output units a point): the run's size in
+    // document units, not in screen pixels, which set the text a third too large at 96 pixels an
+    // inch and cut it off at the bounding box.
+    constexpr double kUnitsPerPoint = 20;
+    EmitReal(run.size / kUnitsPerPoint);
     EmitReal(FontIndex(run.font, run.face));
     EmitOperator(26);
     SetColorIndex(run.color);

@@ -169,8 +169,8 @@ private:
 class PostScriptStreamSink : public PostScriptSink {
 public:
     // putHeader: the "Put PostScript Header" preference (the procedure set travels with the
-    // picture); screenScale: document units per screen pixel, for font sizes.
-    PostScriptStreamSink(VwStream& out, bool putHeader, double screenScale);
+    // picture).
+    PostScriptStreamSink(VwStream& out, bool putHeader);
 
     void WriteText(const std::string& text) override;
     void WriteProlog() override;
@@ -182,5 +182,4 @@ public:
 private:
     VwStream* out_;
     bool putHeader_;
-    double screenScale_;
 };

@@ -182,7 +182,7 @@ TEST_F(StructurePostScriptTest, MappedAtomsWriteTheirMapHighlightAfterTheirMark)
 TEST_F(StructurePostScriptTest, APictureOfAStructureHasTheSetupTheBondsAndTheTrailer) {
     std::string out;
     VwOutStreamString stream(out);
-    PostScriptStreamSink stream_sink(stream, true, 15);
+    PostScriptStreamSink stream_sink(stream, true);
     PostScript_InstallPictureBrackets();
     SVAtom* a = Atom(0, 0);
     Bond(a, Atom(900, 0), 2, 0x02);

@@ -41,12 +41,15 @@ bool EqualIgnoringCase(const std::string& a, const char* b) {
 
 } // namespace
 
-std::string Font_PostScriptNameFromTable(const std::string& faceName, uint8_t style) {
-    const PostScriptRow* row = &kRows[0];
-    for (const PostScriptRow& candidate : kRows)
-        if (EqualIgnoringCase(faceName, candidate.face)) {
-            row = &candidate;
-            break;
-        }
+std::string Font_PostScriptNameFromTable(const std::string& faceName, uint8_t style, uint8_t pitchAndFamily) {
+    constexpr uint8_t kSwiss = 0x20, kModern = 0x30;
+    const char* fallback = "Times Roman";
+    if ((pitchAndFamily & 0xF0) == kSwiss) fallback = "Helvetica";
+    if ((pitchAndFamily & 0xF0) == kModern) fallback = "Courier";
+    const PostScriptRow* row = nullptr;
+    for (const PostScriptRow& candidate : kRows) {
+        if (EqualIgnoringCase(faceName, candidate.face)) return candidate.names[style & 3];
+        if (!row && EqualIgnoringCase(fallback, candidate.face)) row = &candidate;
+    }
     return row->names[style & 3];
 }

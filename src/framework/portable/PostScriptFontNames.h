@@ -6,5 +6,7 @@
 #include <string>
 
 // The PostScript name of the face (compared ignoring case) in the style (bit 1 bold, bit 2
-// italic); a face not in the table gives the Times names.
-std::string Font_PostScriptNameFromTable(const std::string& faceName, uint8_t style);
+// italic). A face not in the table takes the names of its kind of family, the high four bits of
+// its pitch-and-family byte: Helvetica for a sans-serif face (0x20), Courier for a fixed-pitch
+// one (0x30), the Times names for any other.
+std::string Font_PostScriptNameFromTable(const std::string& faceName, uint8_t style, uint8_t pitchAndFamily = 0);

@@ -256,7 +256,7 @@ TEST_F(OleClientItemTest, PostScriptImageIsDrawnByTheObject) {
     Prefs_App().epsResolution = 72;
     std::string text;
     VwOutStreamString stream(text);
-    PostScriptStreamSink sink(stream, false, 15);
+    PostScriptStreamSink sink(stream, false);
     item->DrawToPostScript(&sink);
     sink.FlushLine();
     Prefs_App().epsColors = colors;

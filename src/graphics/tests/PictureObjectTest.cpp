@@ -80,7 +80,7 @@ protected:
         Prefs_App().epsResolution = resolution;
         std::string text;
         VwOutStreamString stream(text);
-        PostScriptStreamSink sink(stream, false, 15);
+        PostScriptStreamSink sink(stream, false);
         picture->DrawToPostScript(&sink);
         sink.FlushLine();
         return text;

@@ -220,6 +220,11 @@ bool SvObjectsIntersectingRect::Contains(const SVObject* object) const {
     if (!IsDeep() && object->GetDrawing() != OwnDrawing()) return false;
     DRect bounds, cut;
     object->GetBounds(bounds);
+    // Bounds without height or width (a horizontal or vertical bond, a lone point) have no area
+    // to overlap with: they meet the rectangle when they lie on it, edges included.
+    if (bounds.top == bounds.bottom || bounds.left == bounds.right)
+        return bounds.left <= rect_.right && rect_.left <= bounds.right && bounds.top <= rect_.bottom &&
+               rect_.top <= bounds.bottom;
     return Intersect(rect_, bounds, cut);
 }
 

@@ -74,8 +74,8 @@ public:
     bool Contains(const SVObject* object) const override;
 };
 
-// Objects whose bounds overlap the rectangle (touching is not enough); a shallow one takes
-// objects of its own drawing only.
+// Objects whose bounds overlap the rectangle (touching is not enough; bounds without height or
+// width meet it where they lie on it); a shallow one takes objects of its own drawing only.
 class SvObjectsIntersectingRect : public SvObjectsByRect {
 public:
     using SvObjectsByRect::SvObjectsByRect;

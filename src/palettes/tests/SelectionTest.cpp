@@ -64,7 +64,8 @@ TEST_F(SelectionTest, RectangleMembershipAtTheEdges) {
         bool within;
         bool intersects;
     } cases[] = {
-        {"zero-size object on the edge", {0, 50}, 0.0, true, false},
+        {"zero-size object inside", {10, 20}, 0.0, true, true},
+        {"zero-size object on the edge", {0, 50}, 0.0, true, true},
         {"zero-size object outside, level with the rectangle", {0, 80}, 0.0, false, false},
         {"zero-size object outside, beside the rectangle", {80, 0}, 0.0, false, false},
         {"inside", {20, 20}, 5.0, true, true},
@@ -78,6 +79,27 @@ TEST_F(SelectionTest, RectangleMembershipAtTheEdges) {
         EXPECT_EQ(SvObjectsWithinRect(Page(), rect, false).Contains(box), c.within) << c.what;
         EXPECT_EQ(SvObjectsIntersectingRect(Page(), rect, false).Contains(box), c.intersects) << c.what;
     }
+}
+
+// A horizontal or vertical bond has bounds without height or width: it meets a rectangle it lies
+// on, as a slanted one does (the export of a picture takes the objects meeting its bounds).
+TEST_F(SelectionTest, StraightBondsMeetTheRectangleTheyLieOn) {
+    struct Case {
+        const char* what;
+        DPoint a, b; // y, x
+        bool intersects;
+    } cases[] = {
+        {"horizontal, inside", {0, -20}, {0, 20}, true},
+        {"vertical, inside", {-20, 0}, {20, 0}, true},
+        {"horizontal, along the top edge", {-50, -20}, {-50, 20}, true},
+        {"vertical, reaching in from outside", {30, 10}, {90, 10}, true},
+        {"slanted, inside", {-20, -20}, {20, 20}, true},
+        {"horizontal, above the rectangle", {-60, -20}, {-60, 20}, false},
+        {"vertical, beside the rectangle", {-20, 70}, {20, 70}, false},
+    };
+    const DRect rect{-50, -50, 50, 50};
+    for (const Case& c : cases)
+        EXPECT_EQ(SvObjectsIntersectingRect(Page(), rect, false).Contains(Bond(c.a, c.b)), c.intersects) << c.what;
 }
 
 TEST_F(SelectionTest, ShallowIntersectingRectTakesOwnDrawingOnly) {

@@ -23,7 +23,7 @@ namespace {
 
 class TextPostScriptTest : public ::testing::Test {
 protected:
-    TextPostScriptTest() : out(output), sink(out, false, 15.0) {
+    TextPostScriptTest() : out(output), sink(out, false) {
         App_SetTwipsPerPixel(15.0);
         Text_InstallServices();
         Text_LayoutPass() = Text_DrawingPass;
@@ -68,7 +68,7 @@ TEST_F(TextPostScriptTest, ATextBlockAtThePositionWithItsRuns) {
     const std::string ps = Written(text);
     EXPECT_EQ(ps.rfind("0 200 100 ts\n", 0), 0u) << ps; // angle, then the position's pixels x y
     EXPECT_NE(ps.find("(CH)"), std::string::npos) << ps;
-    EXPECT_NE(ps.find("32 16\n0 tx"), std::string::npos) << "the 3 as a subscript run:\n" << ps;
+    EXPECT_NE(ps.find("32 12 0 tx"), std::string::npos) << "the 3 as a subscript run:\n" << ps;
     EXPECT_NE(ps.find("(3)"), std::string::npos) << ps;
     EXPECT_EQ(ps.substr(ps.size() - 3), "gr\n") << ps;
 }

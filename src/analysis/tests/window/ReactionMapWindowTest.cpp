@@ -133,7 +133,7 @@ protected:
     std::string PostScriptOf(SVAtom* atom) {
         std::string text;
         VwOutStreamString out(text);
-        PostScriptStreamSink sink(out, false, document->CurrentDrawing()->View()->scale);
+        PostScriptStreamSink sink(out, false);
         sink.SetLineEnding("\n");
         Object_Render(atom, nullptr, &sink, 0);
         sink.FlushLine();

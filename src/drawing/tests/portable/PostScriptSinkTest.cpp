@@ -112,7 +112,7 @@ TEST(PostScriptSinkTest, SettingsAreWrittenOnlyWhereAnObjectHoldsOtherOnes) {
 TEST(PostScriptSinkTest, PictureFrameWithoutTheProcedureSet) {
     std::string text;
     VwOutStreamString out(text);
-    PostScriptStreamSink sink(out, false, 15.0);
+    PostScriptStreamSink sink(out, false);
     sink.SetLineEnding("\n");
     sink.AddFont(3, 1, "Helvetica-Bold");
     sink.AddFont(3, 0x21, "ignored"); // same id and style bits
@@ -139,15 +139,15 @@ TEST(PostScriptSinkTest, PictureFrameWithoutTheProcedureSet) {
 TEST(PostScriptSinkTest, FontSelectionWritesFaceSizeIndexAndColour) {
     std::string text;
     VwOutStreamString out(text);
-    PostScriptStreamSink sink(out, false, 15.0);
+    PostScriptStreamSink sink(out, false);
     sink.SetLineEnding("\n");
     sink.SetColorTable({RGBColor{}, RGBColor{}, RGBColor{}, RGBColor{0, 0, 65535}});
     sink.AddFont(1, 0, "Times-Roman");
     sink.AddFont(2, 2, "Helvetica-Oblique");
-    sink.SelectFont(PostScriptRun{2, 180.0, 0x42, 3}); // superscript italic, 12 pixels, font 1
-    sink.SelectFont(PostScriptRun{7, 150.0, 0, 3});    // not in the list: font 0
+    sink.SelectFont(PostScriptRun{2, 180.0, 0x42, 3}); // superscript italic, 9 points, font 1
+    sink.SelectFont(PostScriptRun{7, 210.0, 0, 3});    // not in the list: font 0, 10.5 points
     sink.FlushLine();
-    EXPECT_EQ(text, "66 12\n1 tx\n1.0000 1.0000 0.0000 0.0000 sk\n0 10\n0 tx\n");
+    EXPECT_EQ(text, "66 9 1 tx\n1.0000 1.0000 0.0000 0.0000 sk\n0 10.5 0 tx\n");
 }
 
 // A stream whose writes fail.
@@ -164,7 +164,7 @@ public:
 
 TEST(PostScriptSinkTest, AFailedWriteIsRaisedWithItsStatus) {
     FailingStream out;
-    PostScriptStreamSink sink(out, true, 15.0);
+    PostScriptStreamSink sink(out, true);
     sink.EmitToken("st");
     try {
         sink.FlushLine();
@@ -193,7 +193,7 @@ TEST(PostScriptSinkTest, ProcedureSetLinesAreNeverCut) {
 std::string TestPicture() {
     std::string text;
     VwOutStreamString out(text);
-    PostScriptStreamSink sink(out, true, 20.0);
+    PostScriptStreamSink sink(out, true);
     sink.SetColorTable({RGBColor{}, RGBColor{65535, 65535, 65535}, RGBColor{65535, 65535, 65535},
                         RGBColor{0, 0, 0}, RGBColor{65535, 0, 0}, RGBColor{0, 30000, 0}});
     sink.AddFont(1, 0, "Helvetica");

@@ -99,6 +99,22 @@ TEST(PostScriptNamesTest, TableByFaceAndStyle) {
         EXPECT_EQ(Font_PostScriptNameFromTable(c.face, c.style), c.name) << c.face << " " << int(c.style);
 }
 
+// A face the table lacks takes the names of its kind of family: the sans-serif face a system
+// shows in place of Arial is written as Helvetica, not as Times.
+TEST(PostScriptNamesTest, FaceNotInTheTableByItsKindOfFamily) {
+    const struct {
+        const char* face;
+        uint8_t style, pitchAndFamily;
+        const char* name;
+    } cases[] = {
+        {"Liberation Sans", 0, 0x22, "Helvetica"},   {"Tahoma", 1, 0x20, "Helvetica-Bold"},
+        {"Lucida Console", 2, 0x31, "Courier-Oblique"}, {"Liberation Serif", 0, 0x12, "Times-Roman"},
+        {"Wingdings", 1, 0x52, "Times-Bold"},        {"Arial", 0, 0x12, "Helvetica"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Font_PostScriptNameFromTable(c.face, c.style, c.pitchAndFamily), c.name) << c.face;
+}
+
 // Font names known to the stand-in font manager and the code pages of their families.
 int16_t StandInNumber(const std::string& name, int16_t preferred) {
     const std::map<std::string, int16_t> known = {{"Arial", 5}, {"Times New Roman", 4}, {"Symbol", 7}};

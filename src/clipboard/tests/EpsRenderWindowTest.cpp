@@ -1,0 +1,282 @@
+// Aspirin with its name caption, drawn in a document window and saved by File > Save As under a
+// name ending in ".eps", rendered by a PostScript interpreter (Ghostscript, started from the test
+// as another program) and compared with the window: every bond the window shows, horizontal,
+// vertical and slanted, single and double, is inked at its middle in the rendered picture too, and
+// the caption is set in its own font and shown whole. The window's pixels, the PostScript and its
+// rendering are saved under the build folder (clipboard-shots).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "docio/tests/window/SaveOpenDialogs.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "framework/FontManager.h"
+#include "framework/tests/WindowShot.h"
+#include "settings/Preferences.h"
+#include "text/SVText.h"
+
+namespace {
+
+using docio_window::ChosenPath;
+using docio_window::FileText;
+
+constexpr WPARAM kMenuSaveAs = 22;
+constexpr int kDpi = 96; // the interpreter's pixels: the window's at its scale of 15 twips
+constexpr const char* kInterpreter = "Z:\\usr\\bin\\gs";
+constexpr const char* kInterpreterHost = "/usr/bin/gs";
+constexpr const char* kShell = "Z:\\bin\\sh";
+
+uint32_t Little(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value |= uint32_t(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+// The host system's path of a file of this program's (Wine's own conversion); empty where there
+// is none.
+std::string HostPath(const std::string& path) {
+    using Convert = char*(CDECL*)(const WCHAR*);
+    const auto convert = reinterpret_cast<Convert>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    char full[MAX_PATH] = {};
+    WCHAR wide[MAX_PATH] = {};
+    if (!convert || !GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr) ||
+        !MultiByteToWideChar(CP_ACP, 0, full, -1, wide, MAX_PATH))
+        return "";
+    char* converted = convert(wide);
+    if (!converted) return "";
+    std::string out = converted;
+    HeapFree(GetProcessHeap(), 0, converted);
+    return out;
+}
+
+// Renders the PostScript file into a grey picture file with the interpreter, a program of the
+// host system: started through its shell (a host program started from here cannot be waited
+// for), which leaves the interpreter's exit code in a file of its own once it is done. The exit
+// code, or -1 when it could not be started or did not end within a minute.
+int RenderPostScript(const std::string& eps, const std::string& pgm, const std::string& png) {
+    const std::string in = HostPath(eps), out = HostPath(pgm), picture = HostPath(png), done = pgm + ".status";
+    DeleteFileA(pgm.c_str());
+    DeleteFileA(done.c_str());
+    const std::string options = std::string(kInterpreterHost) + " -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r" +
+                                std::to_string(kDpi) + " ";
+    std::string command = std::string(kShell) + " -c \"" + options + "-sDEVICE=png16m -sOutputFile='" + picture +
+                          "' '" + in + "'; " + options + "-sDEVICE=pgmraw -sOutputFile='" + out + "' '" + in +
+                          "'; echo $? >'" + HostPath(done) + ".part'; mv '" + HostPath(done) + ".part' '" +
+                          HostPath(done) + "'\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        ADD_FAILURE() << "could not start " << command << ": error " << GetLastError();
+        return -1;
+    }
+    if (process.hThread) CloseHandle(process.hThread);
+    if (process.hProcess) CloseHandle(process.hProcess);
+    for (int waited = 0; waited < 600; ++waited) {
+        std::ifstream status(done);
+        int code = -1;
+        if (status >> code) return code;
+        Sleep(100);
+    }
+    ADD_FAILURE() << command << " did not end within a minute";
+    return -1;
+}
+
+// A grey picture as the interpreter's raw PGM writes it.
+struct GreyPicture {
+    int width = 0, height = 0;
+    std::string grey;
+    bool Dark(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               static_cast<uint8_t>(grey[size_t(y) * size_t(width) + size_t(x)]) < 0x80;
+    }
+};
+
+bool ReadPgm(const std::string& bytes, GreyPicture& out) {
+    std::istringstream in(bytes);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> std::ws;
+    while (in.peek() == '#') in.ignore(1 << 16, '\n'); // the interpreter's comment line
+    in >> out.width >> out.height >> maximum;
+    in.get();
+    if (magic != "P5" || maximum != 255 || out.width <= 0 || out.height <= 0) return false;
+    out.grey.assign(size_t(out.width) * size_t(out.height), '\0');
+    in.read(out.grey.data(), static_cast<std::streamsize>(out.grey.size()));
+    return in.gcount() == static_cast<std::streamsize>(out.grey.size());
+}
+
+// The bounding box comment: left and top in points.
+bool BoundingBoxOrigin(const std::string& ps, int& left, int& top) {
+    const size_t at = ps.find("%%BoundingBox: ");
+    return at != std::string::npos && std::sscanf(ps.c_str() + at, "%%%%BoundingBox: %d %d", &left, &top) == 2;
+}
+
+class EpsRenderWindowTest : public analysiswin::AnalysisWindowTest {
+protected:
+    void SetUp() override {
+        AnalysisWindowTest::SetUp();
+        saved_ = Prefs_App();
+        Prefs_App().promptForComment = 0;
+        Prefs_App().checkStructure = 0;
+        Prefs_App().putPostScriptHeader = 1; // the procedure set travels with the picture
+        dialogs_ = std::make_unique<docio_window::AnsweredFileDialogs>();
+    }
+    void TearDown() override {
+        dialogs_.reset();
+        DeleteFileA(saved_file_.c_str());
+        Prefs_App() = saved_;
+        AnalysisWindowTest::TearDown();
+    }
+    SVAtom* Atom(double y, double x, const char* label = nullptr) {
+        SVAtom* atom = document->CurrentDrawing()->CreateAtom(DPoint{y, x}, nullptr, -1);
+        if (label && atom->CreateLabel(nullptr)) atom->Label()->SetText(label);
+        atom->MarkChanged();
+        return atom;
+    }
+    void Bond(SVAtom* a, SVAtom* b, int8_t order = 1) { document->CurrentDrawing()->CreateBond(a, b, order, order, -1, -1, -1); }
+
+    // Aspirin with a ring of two horizontal edges, its ester and acid groups off the ring by a
+    // horizontal and a vertical bond, and the name caption below it.
+    SVText* DrawAspirin() {
+        const double r = 420, cy = 3000, cx = 2600, h = r * std::sqrt(3.0) / 2;
+        SVAtom* ring[6];
+        for (int i = 0; i < 6; ++i) {
+            const double angle = i * 3.14159265358979323846 / 3; // 0: the right corner, then clockwise on the page
+            ring[i] = Atom(cy + r * std::sin(angle), cx + r * std::cos(angle));
+        }
+        for (int i = 0; i < 6; ++i) Bond(ring[i], ring[(i + 1) % 6], i % 2 == 0 ? 2 : 1);
+        // The acid: C(=O)OH off the right corner, to the right.
+        SVAtom* acid = Atom(cy, cx + 2 * r);
+        Bond(ring[0], acid);
+        Bond(acid, Atom(cy - h, cx + 2.5 * r, "O"), 2);
+        Bond(acid, Atom(cy + h, cx + 2.5 * r, "OH"));
+        // The ester: O straight up from the top right corner, then C(=O)CH3.
+        SVAtom* top = ring[5];
+        SVAtom* oxygen = Atom(top->position.y - r, top->position.x, "O");
+        Bond(top, oxygen);
+        SVAtom* carbonyl = Atom(oxygen->position.y - r / 2, oxygen->position.x - h);
+        Bond(oxygen, carbonyl);
+        Bond(carbonyl, Atom(carbonyl->position.y, carbonyl->position.x - r, "O"), 2);
+        Bond(carbonyl, Atom(carbonyl->position.y - r, carbonyl->position.x, "CH3"));
+        SVText* caption = Drawing_AddResultCaption(document->CurrentDrawing(), "2-acetoxybenzoic acid", {},
+                                                   DPoint{cy + r, cx - r});
+        document->CommitPendingUndo();
+        document->UnselectAllQuietly();
+        Repaint();
+        return caption;
+    }
+    // The document point as a pixel of the rendered picture.
+    static POINT RenderedPixel(const DPoint& p, int left, int top) {
+        return POINT{static_cast<LONG>(std::lround((p.x / 20 - left) * kDpi / 72.0)),
+                     static_cast<LONG>(std::lround((p.y / 20 - top) * kDpi / 72.0))};
+    }
+    // The columns, first and last, of the dark pixels of the rows of the rectangle of a picture.
+    template <typename Dark>
+    static std::pair<int, int> InkColumns(const RECT& r, Dark dark) {
+        int first = INT32_MAX, last = -1;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (dark(x, y)) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return {first, last};
+    }
+
+    AppPreferences saved_;
+    std::unique_ptr<docio_window::AnsweredFileDialogs> dialogs_;
+    std::string saved_file_;
+};
+
+TEST_F(EpsRenderWindowTest, EveryBondAndTheCaptionOfTheWindowAreInTheRenderedPostScript) {
+    if (GetFileAttributesA(kInterpreter) == INVALID_FILE_ATTRIBUTES || HostPath(".").empty())
+        GTEST_SKIP() << "no PostScript interpreter of the host system";
+    SVText* caption = DrawAspirin();
+    ASSERT_NE(caption, nullptr);
+    const WindowPixels screen = Window_CapturePixels(window);
+    ASSERT_TRUE(Window_SavePng(screen, SKELVANE_CLIPBOARD_SHOTS, "eps-aspirin-window"));
+    const auto screenDark = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < screen.width && y < screen.height &&
+               (screen.pixels[size_t(y) * size_t(screen.width) + size_t(x)] & 0xFF) < 0x80;
+    };
+
+    ChosenPath() = saved_file_ = docio_window::TempPath("eps-aspirin.eps");
+    DeleteFileA(ChosenPath().c_str());
+    docio_window::FrameCommand(kMenuSaveAs);
+    const std::string file = FileText(ChosenPath());
+    ASSERT_GE(file.size(), 32u) << "Save As wrote the file";
+    ASSERT_EQ(file.substr(0, 4), "\xC5\xD0\xD3\xC6");
+    const std::string ps = file.substr(32, Little(file, 8));
+    const std::string shots = SKELVANE_CLIPBOARD_SHOTS;
+    std::ofstream(shots + "/eps-aspirin.eps", std::ios::binary) << ps;
+    int left = 0, top = 0;
+    ASSERT_TRUE(BoundingBoxOrigin(ps, left, top)) << ps.substr(0, 400);
+
+    // The caption's own font, by its PostScript name, in the comments and the font list.
+    ASSERT_FALSE(caption->StyleRuns().empty());
+    std::string fontName;
+    Font_GetPostScriptName(fontName, caption->StyleRuns().front().font, caption->StyleRuns().front().face & 3);
+    EXPECT_NE(ps.find("%%DocumentFonts:"), std::string::npos);
+    EXPECT_NE(ps.find("/" + fontName), std::string::npos) << "the caption's font " << fontName << " is defined";
+    EXPECT_NE(ps.find("(2-acetoxybenzoic acid)"), std::string::npos);
+
+    ASSERT_EQ(RenderPostScript(shots + "/eps-aspirin.eps", shots + "/eps-aspirin.pgm",
+                               shots + "/eps-aspirin-rendered.png"),
+              0);
+    GreyPicture rendered;
+    ASSERT_TRUE(ReadPgm(FileText(shots + "/eps-aspirin.pgm"), rendered));
+
+    // Every bond: inked at its middle in the window and in the rendering.
+    for (SVBond* bond : Bonds()) {
+        const DPoint middle{(bond->atom1->position.y + bond->atom2->position.y) / 2,
+                            (bond->atom1->position.x + bond->atom2->position.x) / 2};
+        const POINT s = ClientOf(middle), e = RenderedPixel(middle, left, top);
+        int onScreen = 0, inRendering = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                onScreen += screenDark(s.x + dx, s.y + dy);
+                inRendering += rendered.Dark(e.x + dx, e.y + dy);
+            }
+        const double run = bond->atom2->position.x - bond->atom1->position.x;
+        const double rise = bond->atom2->position.y - bond->atom1->position.y;
+        const char* direction = std::fabs(rise) < 1 ? "horizontal" : std::fabs(run) < 1 ? "vertical" : "slanted";
+        EXPECT_GT(onScreen, 0) << direction << " bond of order " << int(bond->order) << " at " << middle.x << ","
+                               << middle.y << " in the window";
+        EXPECT_GT(inRendering, 0) << direction << " bond of order " << int(bond->order) << " at " << middle.x << ","
+                                  << middle.y << " in the rendered PostScript";
+    }
+
+    // The caption: its ink spans as much of its box as in the window (nothing cut off), to the
+    // pixel or two that another font's widths make.
+    DRect box;
+    caption->GetBounds(box);
+    const POINT s1 = ClientOf(DPoint{box.top, box.left}), s2 = ClientOf(DPoint{box.bottom, box.right});
+    const POINT e1 = RenderedPixel(DPoint{box.top, box.left}, left, top);
+    const POINT e2 = RenderedPixel(DPoint{box.bottom, box.right}, left, top);
+    const auto [screenFirst, screenLast] = InkColumns(RECT{s1.x - 4, s1.y, s2.x + 40, s2.y}, screenDark);
+    const auto [renderedFirst, renderedLast] =
+        InkColumns(RECT{e1.x - 4, e1.y, e2.x + 40, e2.y}, [&](int x, int y) { return rendered.Dark(x, y); });
+    ASSERT_GE(screenLast, screenFirst) << "the window shows the caption";
+    ASSERT_GE(renderedLast, renderedFirst) << "the rendering shows the caption";
+    const int screenWidth = screenLast - screenFirst, renderedWidth = renderedLast - renderedFirst;
+    EXPECT_GE(renderedWidth, screenWidth * 9 / 10) << "window " << screenWidth << " pixels, rendering " << renderedWidth;
+    EXPECT_LE(renderedWidth, screenWidth * 11 / 10 + 2) << "window " << screenWidth << " pixels, rendering "
+                                                        << renderedWidth;
+    EXPECT_LT(renderedLast, rendered.width - 1) << "the caption ends inside the picture";
+}
+
+} // namespace
