@@ -6,7 +6,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <new>
 
 #include "framework/AppFrame.h"
 #include "framework/Cursor.h"
@@ -89,12 +88,8 @@ template <typename Handler> auto Dialog_RunGuarded(Handler handle) -> decltype(h
     OSErr status = noErr;
     try {
         return handle();
-    } catch (const MacError& error) {
-        status = error.Status();
-    } catch (const std::bad_alloc&) {
-        status = memFullErr;
     } catch (...) {
-        status = kStatusSystemFailure;
+        status = Status_OfCaughtException();
     }
     try {
         if (Dialog_Host().reportFailure) Dialog_Host().reportFailure(status);
