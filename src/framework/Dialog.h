@@ -15,6 +15,7 @@
 
 #include "framework/EditCommandIds.h"
 #include "framework/portable/Geometry.h"
+#include "framework/portable/Status.h"
 
 class VwPort;
 class VwDialog;
@@ -302,6 +303,9 @@ struct DialogHost {
     void (*showStatusHelp)(const std::string& text) = nullptr;   // StatusBar_ShowHelp
     bool (*helpMode)() = nullptr;                                // App_HelpMode
     COLORREF (*faceColor)() = nullptr;                           // Dialog_FaceColor (the system's button face without it)
+    // Shows the failure that a dialog's or palette's handler ended with: the status of a status
+    // exception, -108 for memory, -1 for anything else (without it the failure is dropped).
+    void (*reportFailure)(OSErr status) = nullptr;
 };
 void Dialog_SetHost(const DialogHost& host);
 const DialogHost& Dialog_Host();

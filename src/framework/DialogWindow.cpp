@@ -82,23 +82,39 @@ bool System_IsEastAsianLocale() {
     return false;
 }
 
+// No failure of a handler crosses the system's dialog code: it is reported, the message answers
+// 0 and the dialog or palette goes on.
+template <typename Handler> auto Dialog_RunGuarded(Handler handle) -> decltype(handle()) {
+    OSErr status = noErr;
+    try {
+        return handle();
+    } catch (...) {
+        status = Status_OfCaughtException();
+    }
+    try {
+        if (Dialog_Host().reportFailure) Dialog_Host().reportFailure(status);
+    } catch (...) {
+    }
+    return 0;
+}
+
 // The dialog's answer for a message goes back whole: brushes and pointers do not fit in a byte.
 INT_PTR CALLBACK Dialog_StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) SetWindowLongPtrA(window, GWLP_USERDATA, lParam);
     VwDialog* dialog = DialogOf(window);
-    return dialog ? dialog->DialogProc(message, wParam, lParam) : 0;
+    return dialog ? Dialog_RunGuarded([&] { return dialog->DialogProc(message, wParam, lParam); }) : 0;
 }
 
 LRESULT CALLBACK Dialog_ControlProcThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ControlHook* hook = HookOf(window);
     if (!hook) return DefWindowProcA(window, message, wParam, lParam);
-    return hook->dialog->ControlProc(window, message, wParam, lParam, hook);
+    return Dialog_RunGuarded([&] { return hook->dialog->ControlProc(window, message, wParam, lParam, hook); });
 }
 
 LRESULT CALLBACK Dialog_ComboEditProcThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ControlHook* hook = HookOf(window);
     if (!hook) return DefWindowProcA(window, message, wParam, lParam);
-    return hook->dialog->ComboEditProc(window, message, wParam, lParam, hook);
+    return Dialog_RunGuarded([&] { return hook->dialog->ComboEditProc(window, message, wParam, lParam, hook); });
 }
 
 // --- Creation ---------------------------------------------------------------------------------------

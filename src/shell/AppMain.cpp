@@ -19,6 +19,7 @@
 #include "settings/SettingsRecord.h"
 #include "settings/StyleSheets.h"
 #include "shell/AppState.h"
+#include "framework/Dialog.h"
 #include "shell/CommandRegistry.h"
 #include "shell/GuardedWindowProc.h"
 #include "shell/DocumentBinding.h"
@@ -288,6 +289,10 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     // here once it exists; its visible-start answer then decides whether the frame is shown and
     // the command line read for documents.
     InitControls();
+    // A dialog's or palette's handler that fails is reported as the windows of the shell report it.
+    DialogHost dialogs = Dialog_Host();
+    dialogs.reportFailure = Window_ReportFailure;
+    Dialog_SetHost(dialogs);
     Prefs_ReadAll();
     // New documents start from "New Document.svs" of the items folder, or the factory settings.
     StyleSheet_InstallDocumentDefaults();

@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <new>
-
 #include "framework/portable/Status.h"
 #include "shell/Messages.h"
 
@@ -30,12 +28,8 @@ template <typename Handler, typename Recover> LRESULT Window_RunGuarded(Handler 
     OSErr status = noErr;
     try {
         return handle();
-    } catch (const MacError& error) {
-        status = error.Status();
-    } catch (const std::bad_alloc&) {
-        status = memFullErr;
     } catch (...) {
-        status = kStatusSystemFailure;
+        status = Status_OfCaughtException();
     }
     try {
         recover();

@@ -1,6 +1,8 @@
 // Status conversion table, the last-error record, MacError and the trace sinks.
 #include "framework/portable/Status.h"
 
+#include <new>
+
 #include "core/host/host.h"
 
 #include <cerrno>
@@ -108,3 +110,15 @@ void MacError_ThrowIfError(int32_t status) {
 void Trace_Text(const char*) {}
 
 void Trace_Log(char, const std::string&) {}
+
+OSErr Status_OfCaughtException() {
+    try {
+        throw;
+    } catch (const MacError& error) {
+        return error.Status();
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    } catch (...) {
+        return kStatusSystemFailure;
+    }
+}

@@ -84,6 +84,10 @@ private:
 // Throws MacError when the low 16 bits of the argument are not 0.
 void MacError_ThrowIfError(int32_t status);
 
+// Inside a catch block: the status the exception being handled stands for, a status exception's
+// own, -108 for memory, -1 for any other.
+OSErr Status_OfCaughtException();
+
 // Trace sinks of framework diagnostics; both discard what they get.
 void Trace_Text(const char* message);
 void Trace_Log(char level, const std::string& message); // level 'e' error, 'w' warning

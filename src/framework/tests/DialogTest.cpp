@@ -5,6 +5,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -234,6 +237,38 @@ TEST_F(DialogTest, AStaticItemEnabledOrDisabledIsNotHitButItsClickIs) {
     TestDialog dialog(kTestDialogItems);
     EXPECT_EQ(dialog.RunModal(false, 0), kItemCancel);
     EXPECT_EQ(std::count(dialog.changed.begin(), dialog.changed.end(), 22), 1) << "the click alone";
+}
+
+// A handler that fails (out of memory, a fault of a library) is reported with its status and the
+// dialog goes on; the failure never reaches the system's dialog code.
+TEST_F(DialogTest, AFailingHandlerIsReportedAndTheDialogGoesOn) {
+    class FailingDialog : public TestDialog {
+    public:
+        using TestDialog::TestDialog;
+        void ItemChanged(int32_t item) override {
+            TestDialog::ItemChanged(item);
+            if (item == 22) throw std::bad_alloc();
+            if (item == 14) throw std::runtime_error("a library fault");
+        }
+    };
+    static std::vector<OSErr> reported;
+    reported.clear();
+    const DialogHost saved = Dialog_Host();
+    DialogHost host = saved;
+    host.reportFailure = [](OSErr status) { reported.push_back(status); };
+    Dialog_SetHost(host);
+    Script([](HWND dialog) {
+        HWND text = GetDlgItem(dialog, 22);
+        SetWindowLongPtrA(text, GWL_STYLE, GetWindowLongPtrA(text, GWL_STYLE) | SS_NOTIFY);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(22, STN_CLICKED), reinterpret_cast<LPARAM>(text));
+        HWND check = GetDlgItem(dialog, 14);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(14, BN_CLICKED), reinterpret_cast<LPARAM>(check));
+        PostMessageA(dialog, WM_COMMAND, kItemCancel, 0);
+    });
+    FailingDialog dialog(kTestDialogItems);
+    EXPECT_EQ(dialog.RunModal(false, 0), kItemCancel) << "the dialog went on to its Cancel";
+    Dialog_SetHost(saved);
+    EXPECT_EQ(reported, (std::vector<OSErr>{memFullErr, kStatusSystemFailure}));
 }
 
 TEST_F(DialogTest, OutOfRangeOkBeepsAndStaysOpen) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -84,3 +86,18 @@ TEST(StatusTest, MacErrorCarriesStatusAndMessage) {
 }
 
 } // namespace
+
+TEST(StatusTest, ACaughtExceptionStandsForItsStatus) {
+    const auto StatusOf = [](auto thrower) {
+        try {
+            thrower();
+        } catch (...) {
+            return Status_OfCaughtException();
+        }
+        return OSErr(0);
+    };
+    EXPECT_EQ(StatusOf([] { throw MacError(-39); }), -39);
+    EXPECT_EQ(StatusOf([] { throw std::bad_alloc(); }), memFullErr);
+    EXPECT_EQ(StatusOf([] { throw std::out_of_range("substr"); }), kStatusSystemFailure);
+    EXPECT_EQ(StatusOf([] { throw 7; }), kStatusSystemFailure);
+}
