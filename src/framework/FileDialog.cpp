@@ -18,7 +18,7 @@
 namespace {
 
 constexpr OSErr kReadOnlyFile = -54;
-constexpr OSErr kNameTooLong = 545; // "Sorry, that name is too long. ..."
+constexpr OSErr kNameTooLong = 9739; // "Sorry, that name is too long. ..."
 constexpr UINT_PTR kDialogSubclass = 1;
 
 // The dialogs are modal and one runs at a time: what the hook needs of the one that runs.

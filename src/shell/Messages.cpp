@@ -61,8 +61,8 @@ std::string ReasonText(std::string text) {
 
 // The reasons a save names for the statuses of its file operations.
 constexpr MessageRow kNotSavedReasons[] = {
-    {-54, 537}, {-61, 537}, {-125, 538}, {-45, 539}, {-34, 540}, {-33, 540}, {-49, 541},
-    {-47, 541}, {-37, 542}, {-120, 543}, {-44, 544}, {-46, 544}, {-36, 546},
+    {-54, 9731}, {-61, 9731}, {-125, 9732}, {-45, 9733}, {-34, 9734}, {-33, 9734}, {-49, 9735},
+    {-47, 9735}, {-37, 9736}, {-120, 9737}, {-44, 9738}, {-46, 9738}, {-36, 9740},
 };
 
 // A text for an alert: a control byte of the text would pick buttons or break the lines.

@@ -16,9 +16,9 @@ class VwFileSpec;
 constexpr int16_t kMsgFileOperationFailed = 531; // "The following file could not be ^1 because ^2:\r\n^0"
 constexpr int16_t kMsgVerbOpened = 532;          // "opened"
 constexpr int16_t kMsgVerbRead = 533;            // "read"
-constexpr int16_t kMsgNotSaved = 534;            // "The document was not saved because ^1:\r\n^0"
-constexpr int16_t kMsgNameTooLong = 545;         // "Sorry, that name is too long. ..."
-constexpr int16_t kMsgCommandFailed = 749;       // ""^0" could not be completed because ^1. ..."
+constexpr int16_t kMsgNotSaved = 9730;            // "The document was not saved because ^1:\r\n^0"
+constexpr int16_t kMsgNameTooLong = 9739;         // "Sorry, that name is too long. ..."
+constexpr int16_t kMsgCommandFailed = 9741;       // ""^0" could not be completed because ^1. ..."
 constexpr int16_t kMsgDataFileLine = 530;        // "Problem reading "^2" at line ^3: ..."
 constexpr int16_t kMsgIsotopesTableName = 69;    // "Isotopes Table.txt"
 constexpr int16_t kMsgStored = 741;              // "^0": the stored message
@@ -63,14 +63,14 @@ OSErr Err_FileOperationFailed(const VwFileSpec& spec, int16_t verbStringId, OSEr
 OSErr Err_FileOperationFailedForPath(const std::string& path, int16_t verbStringId, OSErr status);
 
 // The message of a save that failed with a system-style status: 0, -128 and positive statuses
-// (messages of their own) come back unchanged; any other stores message 534 ("The document was
+// (messages of their own) come back unchanged; any other stores message 9730 ("The document was
 // not saved because <reason>:" CR LF path) and answers 741. The reason names what the user can
 // act on: no permission for the file or its folder, a read-only file, a full or write-protected
 // disk, a file in use, an illegal name, a missing folder; any other status gives its own message
 // in lower case.
 OSErr Err_DocumentNotSaved(const std::string& path, OSErr status);
 
-// Stores message 749 for a command that ended by a failure instead of finishing (""<name>" could
+// Stores message 9741 for a command that ended by a failure instead of finishing (""<name>" could
 // not be completed because <reason>. The document is as it was before the command.") and answers
 // 741. Bytes that would pick the alert's buttons are left out of both texts.
 OSErr Err_CommandFailed(const std::string& commandName, const std::string& reason);

@@ -195,7 +195,7 @@ TEST_F(FileDialogTest, ANameTooLongForAFileIsRefusedWithAMessageAndTheDialogStay
                                Wait(2), [](HWND d) { return Click(Control(d, IDOK)), true; }},
                               spec);
     EXPECT_EQ(status, noErr) << "steps done: " << stepsDone_;
-    EXPECT_EQ(Record().alerts, std::vector<OSErr>{545});
+    EXPECT_EQ(Record().alerts, std::vector<OSErr>{9739});
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(spec.GetFileName(), "short.svx");
 }
