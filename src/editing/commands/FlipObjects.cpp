@@ -151,17 +151,17 @@ void FlipText(SVText* text, bool vertical, double sum, bool swapStereoBonds) {
 
 } // namespace
 
+// Dashed and hollow wedged bonds have no mirror partner and stay: a table that turned hollow
+// wedges into dashes and dashes into hollow wedges would change a hollow wedge's direction after
+// two flips, and make a plain dash a stereo bond.
 int8_t Bond_FlipStereoType(int8_t type) {
     switch (type) {
-    case 2: return 10;
     case 3: return 6;
     case 4: return 7;
     case 5: return 8;
     case 6: return 3;
     case 7: return 4;
     case 8: return 5;
-    case 10:
-    case 11: return 2;
     default: return type;
     }
 }

@@ -28,6 +28,7 @@
 #include "editing/commands/JoinCommand.h"
 #include "editing/commands/Magnification.h"
 #include "editing/commands/ObjectCommands.h"
+#include "editing/tests/BondToolFixture.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "framework/Event.h"
 #include "framework/Port.h"
@@ -305,6 +306,8 @@ TEST_F(ObjectCommandsWindowTest, JoinFusesCoincidingAtomsOfTwoStructures) {
     // The first structure's atom is older, has the smaller ID and goes; its structure slides.
     EXPECT_NEAR(first->atom1->position.x, other.x + Scale(), 1e-6) << "the removed atom's structure slid onto it";
     EXPECT_FALSE(Enabled(kMenuObject, kCmdJoin)) << "nothing left to join";
+    EXPECT_EQ(bondfix::RDKitSmilesOfExport("join_ethanes", bondfix::ExportedMolfile(*document)), "CCC")
+        << "RDKit reads the two ethanes joined at one atom as propane";
     const WindowPixels shot = Shot("join-atoms");
     EXPECT_TRUE(DarkAt(shot, Client(DPoint{(first->atom1->position.y + first->atom2->position.y) / 2,
                                            (first->atom1->position.x + first->atom2->position.x) / 2}), 1));
