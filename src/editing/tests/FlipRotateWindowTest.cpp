@@ -37,7 +37,10 @@
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
+#include "document/SVAltGroup.h"
 #include "graphics/ArrowFactory.h"
+#include "graphics/Indicators.h"
+#include "graphics/SVObjectTag.h"
 #include "graphics/SVPictDesc.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
@@ -1090,6 +1093,57 @@ TEST_F(FlipRotateWindowTest, TheRotateDialogRefusesNonFiniteAndHugeAnglesAndAClo
     document->CommitPendingUndo();
     ExpectPositions(document, before, "a closed document is not turned");
     EXPECT_EQ(document->UndoDepth(), depth);
+}
+
+// Every kind passes the flip on to the indicators attached to it, once each; an alternative
+// group moves across the middle of its frame without mirroring it.
+TEST_F(FlipRotateWindowTest, IndicatorsFollowTheFlipOfEveryKindAndAnAlternativeGroupMovesWhole) {
+    Document* document = docwin::NewWindow();
+    ASSERT_NE(document, nullptr);
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVSpline* curve = Drawing_CreateSpline(drawing);
+    ASSERT_NE(curve, nullptr);
+    curve->SetPoints({DPoint{1000, 1000}, DPoint{1100, 1200}, DPoint{1200, 1400}});
+    SVArrow* arrow = Drawing_CreateGraphic(drawing, 21);
+    ASSERT_NE(arrow, nullptr);
+    arrow->SetPoints(DPoint{1500, 1000}, DPoint{1500, 1600});
+    auto* picture = new SVPictDesc(drawing);
+    drawing->AddObject(picture);
+    picture->SetFrame(DRect{2000, 1000, 2300, 1400});
+    SVText* caption = Drawing_CreateText(drawing, nullptr, -1);
+    ASSERT_NE(caption, nullptr);
+    caption->SetText("caption");
+    caption->MoveTo(DPoint{2600, 1000});
+    SVAltGroup* group = Drawing_CreateAltGroupAt(drawing, DPoint{3200, 1000}, -1);
+    ASSERT_NE(group, nullptr);
+    document->CommitPendingUndo();
+
+    const double sum = 6000;
+    for (SVObject* owner : std::vector<SVObject*>{curve, arrow, picture, caption, group}) {
+        SVObjectTag* tag = Object_CreateOrUpdateTag(*owner, nullptr, "flip test", "1");
+        ASSERT_NE(tag, nullptr);
+        tag->SetPositioning(SVObjectTag::kPlaceAngle, 0.5, DPoint{});
+        document->CommitPendingUndo();
+        Object_Flip(owner, false, sum, false);
+        EXPECT_NEAR(tag->PositioningAngle(), kPi - 0.5, 1e-9) << "the indicator of kind " << int(owner->Kind())
+                                                             << " is flipped once with its owner";
+        Object_Flip(owner, true, sum, false);
+        EXPECT_NEAR(tag->PositioningAngle(), 0.5 - kPi, 1e-9) << "and once by a vertical flip";
+        document->CommitPendingUndo();
+        Menu(kMenuUndo);
+        EXPECT_NEAR(tag->PositioningAngle(), 0.5, 1e-9) << "Undo puts the indicator back";
+    }
+
+    const DRect frame = group->ContentBox();
+    const double right = std::max(frame.right, group->TitleBox().right);
+    Object_Flip(group, false, sum, false);
+    document->CommitPendingUndo();
+    EXPECT_NEAR(group->ContentBox().left, sum - right, 1e-9) << "the group moves across its middle";
+    EXPECT_NEAR(group->ContentBox().right - group->ContentBox().left, frame.right - frame.left, 1e-9)
+        << "its frame keeps its size";
+    EXPECT_NEAR(group->ContentBox().top, frame.top, 1e-9) << "a horizontal flip keeps its height";
+    Menu(kMenuUndo);
+    EXPECT_NEAR(group->ContentBox().left, frame.left, 1e-9) << "Undo puts the group back";
 }
 
 TEST(RotationAngleTest, AnglesComeIntoTheHalfOpenTurn) {
