@@ -605,6 +605,13 @@ TEST_F(FlipRotateWindowTest, ASubstituentTurnsAboutItsAttachmentAtomAndASegmentA
 TEST_F(FlipRotateWindowTest, ADragOfTheRotateHandleBackToItsStartTurnsNothing) {
     Document* document = DrawnChain();
     ASSERT_NE(document, nullptr);
+    // A picture turns with the feedback as an outline only: the drag posts nothing for it.
+    auto* picture = new SVPictDesc(document->CurrentDrawing());
+    document->CurrentDrawing()->AddObject(picture);
+    const DPoint base = Bonds(document)[0]->atom1->position;
+    const DRect frame0{base.y + 300, base.x, base.y + 700, base.x + 600};
+    picture->SetFrame(frame0);
+    document->CommitPendingUndo();
     Menu(kMenuSelectAll);
     Show(document);
     const Rect frame = document->CurrentDrawing()->SelectionFrame();
@@ -617,9 +624,13 @@ TEST_F(FlipRotateWindowTest, ADragOfTheRotateHandleBackToItsStartTurnsNothing) {
     path.insert(path.end(), back.begin() + 2, back.end());
     ScriptedEventSource script(5000, 10);
     Press(document->Port()->window, handle, script, path);
+    EXPECT_TRUE(!document->PendingUndo() || document->PendingUndo()->records.empty())
+        << "the feedback posts no undo records, not even for the picture";
     document->CommitPendingUndo();
     ExpectPositions(document, before, "a drag that ends where it began turns nothing");
     EXPECT_EQ(document->UndoDepth(), depth) << "and records nothing";
+    EXPECT_DOUBLE_EQ(picture->Frame().left, frame0.left) << "the picture stays";
+    EXPECT_DOUBLE_EQ(picture->Frame().top, frame0.top);
 }
 
 // The selection tool's double click on the handle runs the Rotate command for the drawing.

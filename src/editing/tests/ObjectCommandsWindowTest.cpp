@@ -365,7 +365,15 @@ TEST_F(ObjectCommandsWindowTest, JoinMakesOneCurveOfOpenCurvesNearestEndsFirst) 
     SVSpline* c = StraightCurve(Page(), 5000 + Scale(), 7000); // a pixel from b's end
     SVSpline* closed = StraightCurve(Page(), 8000, 9000);
     closed->style = CurveStyle::Closed;
+    // Two curves a pixel apart but grouped: they are left out too.
+    SVSpline* g1 = StraightCurve(Page(), 10000, 11000);
+    SVSpline* g2 = StraightCurve(Page(), 11000 + Scale(), 12000);
     document->CommitPendingUndo();
+    SelectOnly(SVObjectSet{g1, g2});
+    Menu(kCmdGroup);
+    document->CommitPendingUndo();
+    ASSERT_NE(g1->GetGroup(true), nullptr);
+    SelectOnly(SVObjectSet{a, b, c, closed, g1, g2});
     EXPECT_TRUE(Enabled(kMenuObject, kCmdJoin));
     Menu(kCmdJoin);
     document->CommitPendingUndo();
@@ -375,6 +383,9 @@ TEST_F(ObjectCommandsWindowTest, JoinMakesOneCurveOfOpenCurvesNearestEndsFirst) 
         if (!curve->IsDeleted()) left.push_back(curve);
     ASSERT_EQ(left.size(), 1u) << "three open curves become one";
     EXPECT_FALSE(closed->IsDeleted()) << "a closed curve is left out";
+    EXPECT_FALSE(g1->IsDeleted() || g2->IsDeleted()) << "grouped curves are left out";
+    EXPECT_EQ(g1->UsedPoints().size(), 6u);
+    EXPECT_EQ(g2->UsedPoints().size(), 6u);
     std::vector<DPoint> points = left[0]->UsedPoints();
     ASSERT_EQ(points.size(), 15u) << "six anchors, the two a pixel apart made one";
     if (points[1].x > points[points.size() - 2].x) std::reverse(points.begin(), points.end());
