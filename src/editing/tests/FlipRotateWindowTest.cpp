@@ -934,6 +934,9 @@ TEST_F(FlipRotateWindowTest, FlippingADrawnStereocentreKeepsRDKitsLabelOnlyWhenS
         }
         document->CommitPendingUndo();
         EXPECT_EQ(CIPLetters(RDKitAnswer(c.fixture, Molfile(document), 2)), c.label) << c.name;
+        Show(document);
+        ASSERT_TRUE(Window_SavePng(Window_CapturePixels(document->Port()->window), SKELVANE_EDITING_SHOTS,
+                                   c.fixture));
         Menu(kMenuUndo);
     }
 }
