@@ -1160,6 +1160,49 @@ TEST_F(FlipRotateWindowTest, IndicatorsFollowTheFlipOfEveryKindAndAnAlternativeG
     EXPECT_NEAR(group->ContentBox().left, frame.left, 1e-9) << "Undo puts the group back";
 }
 
+// While the rotation handle is dragged an alternative group's frame is shown upright, where the
+// corners of its turned frame reach, not turned with the structure.
+TEST_F(FlipRotateWindowTest, TheRotationFeedbackKeepsAnAlternativeGroupsFrameUpright) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    const DPoint base = Bonds(document)[0]->atom1->position;
+    SVAltGroup* group = Drawing_CreateAltGroupAt(document->CurrentDrawing(), DPoint{base.y + 1400, base.x}, -1);
+    ASSERT_NE(group, nullptr);
+    document->CommitPendingUndo();
+    Menu(kMenuSelectAll);
+    Show(document);
+    const Rect frame = document->CurrentDrawing()->SelectionFrame();
+    const Point origin = Port_GetOrigin(document->Port());
+    const POINT handle{frame.right - 2 - origin.h, frame.top + 2 - origin.v};
+    const POINT c{(frame.left + frame.right) / 2 - origin.h, (frame.top + frame.bottom) / 2 - origin.v};
+    // An eighth of a turn clockwise.
+    const double r = std::hypot(handle.x - c.x, handle.y - c.y);
+    const double start = std::atan2(handle.y - c.y, handle.x - c.x);
+    const POINT to{c.x + static_cast<LONG>(std::lround(r * std::cos(start + kPi / 4))),
+                   c.y + static_cast<LONG>(std::lround(r * std::sin(start + kPi / 4)))};
+    const double turn = std::atan2(to.y - c.y, to.x - c.x) - start;
+    const SVViewTransform& view = *document->CurrentDrawing()->View();
+    const DPoint d{View_PixelToDocY(view, c.y + origin.v), View_PixelToDocX(view, c.x + origin.h)};
+    const DRect box = group->ContentBox();
+    double top = 1e300, left = 1e300;
+    for (const DPoint& corner : {DPoint{box.top, box.left}, DPoint{box.top, box.right}, DPoint{box.bottom, box.left},
+                                 DPoint{box.bottom, box.right}}) {
+        const double y = corner.y - d.y, x = corner.x - d.x;
+        top = std::min(top, d.y + x * std::sin(turn) + y * std::cos(turn));
+        left = std::min(left, d.x + x * std::cos(turn) - y * std::sin(turn));
+    }
+    const POINT corner = Client(document, DPoint{top, left});
+    const std::vector<POINT> path = Path(document->Port()->window, handle, to);
+    CapturingSource script(document->Port()->window, static_cast<int32_t>(path.size()));
+    Press(document->Port()->window, handle, script, path);
+    document->CommitPendingUndo();
+    ASSERT_TRUE(Window_SavePng(script.shot, SKELVANE_EDITING_SHOTS, "rotation-drag-alternative-group"));
+    EXPECT_TRUE(IsDark(script.shot, corner.x + 1, corner.y + 1, 2))
+        << "the upright frame's corner is drawn at (" << corner.x << ", " << corner.y << ")";
+    EXPECT_EQ(group->Rotation(), 0) << "the group's frame gets no angle";
+    Menu(kMenuUndo);
+}
+
 TEST(RotationAngleTest, AnglesComeIntoTheHalfOpenTurn) {
     struct Case {
         double a0, a, degrees;
