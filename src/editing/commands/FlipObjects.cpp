@@ -1,10 +1,12 @@
 // The mirror operation of each object kind.
 #include "editing/commands/FlipObjects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "document/Document.h"
+#include "document/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
@@ -20,6 +22,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kAlignLeft = 7, kAlignRight = 9;
 constexpr int32_t kJustifyLeft = 0, kJustifyRight = -1;
+constexpr int32_t kUndoResizeAltGroup = 205;
 
 // Graphic codes a mirror exchanges: arcs with heads turning the other way, straight arrows.
 constexpr int32_t kGraphicPairs[][2] = {{6, 12},  {7, 13},  {8, 14},  {9, 15},  {27, 31}, {28, 32},
@@ -85,6 +88,7 @@ void FlipCurve(SVSpline* curve, bool vertical, double sum) {
     curve->PostChangeUndo();
     for (DPoint& p : curve->controlPoints) p = Mirrored(p, vertical, sum);
     curve->Invalidate();
+    SVObjectTag::FlipTagsOf(*curve, vertical);
 }
 
 // A plain arc keeps its sweep on the mirrored side: its start turns back about the centre.
@@ -111,6 +115,7 @@ void FlipGraphic(SVArrow* graphic, bool vertical, double sum) {
         TurnArcStart(graphic);
     }
     InvalidateLabelCaches(graphic);
+    SVObjectTag::FlipTagsOf(*graphic, vertical);
 }
 
 // Pictures and spectra move to their mirrored place; their content stays as it is.
@@ -122,6 +127,7 @@ void FlipPictureLike(SVObject* object, bool vertical, double sum) {
     DPoint at;
     object->GetPosition(at);
     object->MoveTo(DPoint{at.y + dy, at.x + dx});
+    SVObjectTag::FlipTagsOf(*object, vertical);
 }
 
 // A caption justified left becomes justified right and back.
@@ -147,21 +153,41 @@ void FlipText(SVText* text, bool vertical, double sum, bool swapStereoBonds) {
     if (!text->IsLabel() && !vertical) MirrorJustification(text);
     text->Invalidate();
     InvalidateLabelCaches(text);
+    SVObjectTag::FlipTagsOf(*text, vertical);
+}
+
+// An alternative group moves to its mirrored place, its frame and caption unmirrored: across
+// the middle of frame and caption horizontally, of the frame's height from the group's top
+// vertically.
+void FlipAltGroup(SVAltGroup* group, bool vertical, double sum) {
+    SwapLabelSides(group, vertical);
+    group->PostResizeUndo(kUndoResizeAltGroup);
+    const DRect& frame = group->ContentBox();
+    if (vertical) {
+        DRect b;
+        group->GetBounds(b);
+        group->OffsetBy(0.0, sum - 2 * (b.top + (frame.bottom - frame.top) / 2));
+    } else {
+        const double right = std::max(frame.right, group->TitleBox().right);
+        group->OffsetBy(sum - 2 * (frame.left + (right - frame.left) / 2), 0.0);
+    }
+    group->Invalidate();
+    SVObjectTag::FlipTagsOf(*group, vertical);
 }
 
 } // namespace
 
+// Dashed and hollow wedged bonds have no mirror partner and stay: a table that turned hollow
+// wedges into dashes and dashes into hollow wedges would change a hollow wedge's direction after
+// two flips, and make a plain dash a stereo bond.
 int8_t Bond_FlipStereoType(int8_t type) {
     switch (type) {
-    case 2: return 10;
     case 3: return 6;
     case 4: return 7;
     case 5: return 8;
     case 6: return 3;
     case 7: return 4;
     case 8: return 5;
-    case 10:
-    case 11: return 2;
     default: return type;
     }
 }
@@ -179,7 +205,8 @@ void Object_Flip(SVObject* object, bool vertical, double mirrorSum, bool swapSte
         break;
     case SVObjectKind::PictureLike: FlipPictureLike(object, vertical, mirrorSum); break;
     default:
-        if (auto* text = dynamic_cast<SVText*>(object)) FlipText(text, vertical, mirrorSum, swapStereoBonds);
+        if (auto* group = dynamic_cast<SVAltGroup*>(object)) FlipAltGroup(group, vertical, mirrorSum);
+        else if (auto* text = dynamic_cast<SVText*>(object)) FlipText(text, vertical, mirrorSum, swapStereoBonds);
         break;
     }
 }

@@ -17,7 +17,8 @@ constexpr int32_t Flip = 218;
 } // namespace UndoCode
 
 // The single-bond display type that keeps a flipped drawing's configuration: wedges become
-// hashed wedges and back, dashed becomes hollow wedged, both hollow wedges become dashed.
+// hashed wedges and back, bold becomes hashed and back; every other type stays. Applying it twice
+// gives the type back.
 int8_t Bond_FlipStereoType(int8_t type);
 
 // Mirrors the object: vertical false mirrors x (x' = mirrorSum - x), true mirrors y.

@@ -188,9 +188,10 @@ private:
 
 // --- Curves ------------------------------------------------------------------------------------
 
+// Ends are numbered 2k (first) and 2k + 1 (last) for curve k; -1 marks a dead record.
 struct EndPair {
     double distance2;
-    int16_t a, b;
+    int32_t a, b;
 };
 
 using PointList = std::vector<DPoint>;
@@ -243,8 +244,8 @@ void JoinEnds(std::vector<PointList>& lists, const EndPair& pair, double toleran
 
 // After a join of a and b: records that touch a or b die; the far end of b's curve is now end a,
 // and a record that would join the new curve's two ends dies.
-void UpdateLaterPairs(std::vector<EndPair>& pairs, size_t current, int16_t a, int16_t b) {
-    const int16_t farB = b ^ 1, farA = a ^ 1;
+void UpdateLaterPairs(std::vector<EndPair>& pairs, size_t current, int32_t a, int32_t b) {
+    const int32_t farB = b ^ 1, farA = a ^ 1;
     for (size_t i = pairs.size(); i-- > current + 1;) {
         EndPair& r = pairs[i];
         if (r.a < 0) continue;
@@ -315,14 +316,12 @@ void Drawing_JoinCurves(SVDrawing* drawing) {
     if (n < 2) return;
     std::vector<PointList> lists;
     for (SVSpline* curve : curves) lists.push_back(curve->UsedPoints());
-    SVSpline* survivor = curves.back();
-    double tolerance = SVObject::PickTolerance() * (survivor->View() ? survivor->View()->scale : 1.0);
-    for (size_t i = 0; i + 1 < n; ++i) curves[i]->Delete();
-    survivor->PostChangeUndo();
-
+    // Every pair of ends of two curves, before any curve goes: the ends are counted in 32 bits,
+    // so that a selection of more than 16383 curves is still paired and not lost.
     std::vector<EndPair> pairs;
-    for (int16_t a = 0; a < static_cast<int16_t>(2 * n); ++a)
-        for (int16_t b = 0; b < a; ++b) {
+    pairs.reserve(2 * n * (n - 1));
+    for (int32_t a = 0; a < static_cast<int32_t>(2 * n); ++a)
+        for (int32_t b = 0; b < a; ++b) {
             if (a / 2 == b / 2) continue;
             const PointList &p = lists[a / 2], &q = lists[b / 2];
             const DPoint pa = p[EndIndex(p, a)], qb = q[EndIndex(q, b)];
@@ -331,6 +330,10 @@ void Drawing_JoinCurves(SVDrawing* drawing) {
         }
     std::stable_sort(pairs.begin(), pairs.end(),
                      [](const EndPair& x, const EndPair& y) { return x.distance2 < y.distance2; });
+    SVSpline* survivor = curves.back();
+    const double tolerance = SVObject::PickTolerance() * (survivor->View() ? survivor->View()->scale : 1.0);
+    for (size_t i = 0; i + 1 < n; ++i) curves[i]->Delete();
+    survivor->PostChangeUndo();
     size_t joins = 0, last = 0;
     for (size_t i = 0; i < pairs.size() && joins + 1 < n; ++i) {
         if (pairs[i].a < 0) continue;

@@ -1,6 +1,8 @@
 // The rotate dialog.
 #include "editing/commands/RotateDialog.h"
 
+#include <cmath>
+
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "editing/commands/RotateObjects.h"
@@ -28,10 +30,10 @@ public:
     void InitItems() override { OnIdle(); }
     // The dialog runs its idle step while shown, so that Rotate follows the number typed.
     bool IsActive() override { return Window() && IsWindowVisible(Window()); }
-    void OnIdle() override { EnableItem(kItemRotate, GetItemDouble(kItemAngle) != 0.0); }
+    void OnIdle() override { EnableItem(kItemRotate, RotateDialog_AcceptsAngle(GetItemDouble(kItemAngle))); }
     bool TryClose(int32_t item) override {
         if (item != kItemRotate) return VwDialog::TryClose(item);
-        if (GetItemDouble(kItemAngle) == 0.0) return false;
+        if (!RotateDialog_AcceptsAngle(GetItemDouble(kItemAngle))) return false;
         if (!VwDialog::TryClose(item)) return false;
         if (Document_IsOpen(document_)) Rotate();
         return true;
@@ -40,7 +42,7 @@ public:
 private:
     void Rotate() {
         const RotateDialogValues& values = RotateDialog_Values();
-        if (values.angle == 0.0) return;
+        if (!RotateDialog_AcceptsAngle(values.angle)) return;
         const double sign = values.direction == kItemClockwise ? 1.0 : -1.0;
         RotateSelection(selection_, values.angle * sign, true, rotateLabels_ == 1);
         if (SVDrawing* drawing = selection_->GetDrawing()) drawing->SelectionFrameStale() = true;
@@ -54,6 +56,10 @@ private:
 };
 
 } // namespace
+
+bool RotateDialog_AcceptsAngle(double degrees) {
+    return std::isfinite(degrees) && degrees != 0.0 && std::fabs(degrees) <= kRotateDialogMaxAngle;
+}
 
 RotateDialogValues& RotateDialog_Values() {
     static RotateDialogValues values;

@@ -16,5 +16,10 @@ struct RotateDialogValues {
 };
 RotateDialogValues& RotateDialog_Values();
 
+// The angles Rotate accepts: finite, not 0, and at most this many degrees either way ("nan",
+// "inf" and numbers beyond it keep the button disabled).
+constexpr double kRotateDialogMaxAngle = 3600.0;
+bool RotateDialog_AcceptsAngle(double degrees);
+
 // Runs the dialog for the selection when its document may be changed.
 void RotateDialog_Run(SvSelection* selection);

@@ -64,7 +64,9 @@ void TurnText(SVObject* object, double degrees) {
     auto* text = dynamic_cast<SVText*>(object);
     if (!text || text->IsAltGroup()) return;
     text->PostUndo(std::make_unique<UndoRotateText>(text));
-    const int32_t turned = static_cast<int32_t>(std::trunc(text->Rotation() + degrees));
+    // Whole turns taken off before the conversion to int (fmod keeps the sign, so the fraction is
+    // still dropped towards zero), so that any finite angle converts safely.
+    const int32_t turned = static_cast<int32_t>(std::trunc(std::fmod(text->Rotation() + degrees, 360.0)));
     text->SetRotation(static_cast<int16_t>(Rotation_Normalise(turned)));
     text->Invalidate();
 }
@@ -110,7 +112,8 @@ void RotateSelection(SvSelection* selection, double degrees, bool /*aboutCentre*
     repeat.lastCommand = kRepeatRotate;
     repeat.horizontal = degrees;
     repeat.vertical = 2 + (rotateLabels ? 1 : 0);
-    if (!selection) return;
+    // A non-finite angle would turn every point into NaN: nothing turns.
+    if (!selection || !std::isfinite(degrees)) return;
     SVDrawing* drawing = selection->GetDrawing();
     Document* document = selection->GetDocument();
     if (!drawing || !document) return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/Document.h"
+#include "document/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
@@ -80,6 +81,7 @@ private:
     void DrawBoxes(const VwTransform& w, bool labels);
     void DrawBonds(const VwTransform& w);
     void DrawQuad(const DRect& box, const VwTransform& t);
+    void DrawUprightGroup(const SVAltGroup& group, const VwTransform& t);
     void DrawAngleText();
     void Restore();
 
@@ -208,10 +210,38 @@ void RotationTracker::DrawQuad(const DRect& box, const VwTransform& t) {
     Drag_WidenRect(area_, bounds);
 }
 
+// An alternative group's frame stays upright: the box framed where its corners go, the caption
+// moved with the box's first corner, filled grey and framed.
+void RotationTracker::DrawUprightGroup(const SVAltGroup& group, const VwTransform& t) {
+    const DRect& box = group.ContentBox();
+    DPoint a{box.top, box.left}, b{box.bottom, box.right};
+    Transform_MapBox(t, a, b);
+    const double dy = std::min(a.y, b.y) - box.top, dx = std::min(a.x, b.x) - box.left;
+    const DRect& title = group.TitleBox();
+    const auto pixels = [&](double top, double left, double bottom, double right) {
+        const Point p = Pixel(DPoint{top, left}), q = Pixel(DPoint{bottom, right});
+        return Rect{p.v, p.h, std::max(q.v, p.v + 1), std::max(q.h, p.h + 1)};
+    };
+    const Rect frame = pixels(std::min(a.y, b.y), std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x));
+    const Rect caption = pixels(title.top + dy, title.left + dx, title.bottom + dy, title.right + dx);
+    VwPort* port = buffer_->Port();
+    Port_PenNormal(port);
+    Port_SelectColor(port, kOutlineColor, false);
+    Port_FrameRect(port, frame);
+    Port_FillRect(port, caption, Pattern_Gray());
+    Port_FrameRect(port, caption);
+    Drag_WidenRect(area_, frame);
+    Drag_WidenRect(area_, caption);
+}
+
 // A label that does not turn keeps upright: its box only follows its anchor.
 void RotationTracker::DrawBoxes(const VwTransform& w, bool labels) {
     const double turn = std::atan2(w.b, w.a);
     for (SVObject* object : texts_) {
+        if (const auto* group = dynamic_cast<const SVAltGroup*>(object)) {
+            DrawUprightGroup(*group, w);
+            continue;
+        }
         auto* text = dynamic_cast<SVText*>(object);
         DPoint anchor;
         if (text && text->IsLabel()) anchor = text->OwnerAtom()->position;

@@ -29,6 +29,7 @@
 #include "editing/commands/RotateDialog.h"
 #include "editing/commands/RotateObjects.h"
 #include "editing/commands/RotationDrag.h"
+#include "editing/tests/BondToolFixture.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "editing/tools/SelectionPress.h"
 #include "framework/AppFrame.h"
@@ -36,7 +37,11 @@
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
+#include "document/SVAltGroup.h"
 #include "graphics/ArrowFactory.h"
+#include "graphics/Indicators.h"
+#include "graphics/SVObjectTag.h"
+#include "graphics/SVPictDesc.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -170,6 +175,44 @@ protected:
         return std::atan2(bond->atom2->position.y - bond->atom1->position.y,
                           bond->atom2->position.x - bond->atom1->position.x);
     }
+    // A bond drawn by the bond tool from the atom by the pixel step; the newest bond.
+    static SVBond* BondFrom(Document* document, const SVAtom* atom, POINT step) {
+        const POINT p = Client(document, atom->position);
+        Drag(document->Port()->window, p, POINT{p.x + step.x, p.y + step.y});
+        document->CommitPendingUndo();
+        return Bonds(document).back();
+    }
+    // The user's selection becomes the given objects.
+    static void SelectOnly(Document* document, const SVObjectSet& objects) {
+        SVDrawing* drawing = document->CurrentDrawing();
+        for (SVObject* object : drawing->Objects()) object->SetSelected(false);
+        for (SVObject* object : objects) object->SetSelected(true);
+        drawing->NoteSelectionChanged();
+    }
+    // The label typed on the atom with the text tool; the tool is the lasso afterwards.
+    static SVText* TypeLabel(Document* document, SVAtom* atom, const std::string& label) {
+        Document_SetTool(document, TypeToolText, -1);
+        const POINT at = Client(document, atom->position);
+        Drag(document->Port()->window, at, at);
+        if (!document->ActiveText()) return nullptr;
+        for (char c : label) SendMessageA(document->Port()->window, WM_CHAR, c, 1);
+        Prefs_App().labelOptionReturn = 1;
+        SendMessageA(document->Port()->window, WM_CHAR, 13, 1);
+        docwin::Pump();
+        document->CommitPendingUndo();
+        Document_SetTool(document, TypeToolLasso, 1);
+        return dynamic_cast<SVText*>(atom->LabelObject());
+    }
+    // The molfile the document exports; the element table stays loaded for the suites after.
+    static std::string Molfile(Document* document) {
+        const std::string molfile = bondfix::ExportedMolfile(*document);
+        kvIsotopeTableHost host;
+        host.readIfNewer = docwin::ReadIsotopeTable;
+        Elements_SetHost(host);
+        Elements_Clear();
+        EXPECT_EQ(Elements_Load(), 0);
+        return molfile;
+    }
 
     UiRecorder recorder;
 };
@@ -242,9 +285,13 @@ TEST_F(FlipRotateWindowTest, StereoBondsTakeTheirMirrorTypeWithAltOrTheSwappingI
 }
 
 TEST_F(FlipRotateWindowTest, StereoFlipTableAndDoubleBondSides) {
-    const int8_t table[][2] = {{1, 1}, {2, 10}, {3, 6}, {4, 7}, {5, 8}, {6, 3}, {7, 4},
-                               {8, 5}, {9, 9}, {10, 2}, {11, 2}, {12, 12}};
-    for (const auto& row : table) EXPECT_EQ(Bond_FlipStereoType(row[0]), row[1]) << "type " << int(row[0]);
+    const int8_t table[][2] = {{1, 1}, {2, 2}, {3, 6}, {4, 7}, {5, 8}, {6, 3}, {7, 4},
+                               {8, 5}, {9, 9}, {10, 10}, {11, 11}, {12, 12}};
+    for (const auto& row : table) {
+        EXPECT_EQ(Bond_FlipStereoType(row[0]), row[1]) << "type " << int(row[0]);
+        EXPECT_EQ(Bond_FlipStereoType(Bond_FlipStereoType(row[0])), row[0])
+            << "two flips give type " << int(row[0]) << " back (a hollow wedge keeps its direction)";
+    }
     Document* document = DrawnChain();
     ASSERT_NE(document, nullptr);
     SVBond* bond = Bonds(document)[1];
@@ -404,15 +451,7 @@ TEST_F(FlipRotateWindowTest, LabelsAndCaptionsFollowTheFlipAndTurnOnlyWhenAsked)
     ASSERT_NE(document, nullptr);
     LabelledChain chain;
     chain.tip = Bonds(document)[2]->atom2;
-    Document_SetTool(document, TypeToolText, -1);
-    const POINT at = Client(document, chain.tip->position);
-    Drag(document->Port()->window, at, at);
-    ASSERT_NE(document->ActiveText(), nullptr);
-    for (char c : std::string("OH")) SendMessageA(document->Port()->window, WM_CHAR, c, 1);
-    Prefs_App().labelOptionReturn = 1;
-    SendMessageA(document->Port()->window, WM_CHAR, 13, 1);
-    docwin::Pump();
-    chain.label = dynamic_cast<SVText*>(chain.tip->LabelObject());
+    chain.label = TypeLabel(document, chain.tip, "OH");
     ASSERT_NE(chain.label, nullptr) << "the atom has its label";
     chain.label->SetAlignment(7);
     chain.caption = Drawing_CreateText(document->CurrentDrawing(), nullptr, -1);
@@ -468,13 +507,13 @@ TEST_F(FlipRotateWindowTest, GraphicsMirrorTheirPointsAndArrowsTurnTheOtherWay) 
     SVDrawing* drawing = document->CurrentDrawing();
     SVArrow* arrow = Drawing_CreateGraphic(drawing, 21);
     SVArrow* bracket = Drawing_CreateGraphic(drawing, 61);
-    SVArrow* arc = Drawing_CreateGraphic(drawing, 35);
+    SVArrow* arc = Drawing_CreateGraphic(drawing, 38); // a plain quarter arc
     ASSERT_TRUE(arrow && bracket && arc);
     const DPoint base = Bonds(document)[0]->atom1->position;
     arrow->SetPoints(DPoint{base.y + 1500, base.x + 300}, DPoint{base.y + 1500, base.x + 1500});
     bracket->SetPoints(DPoint{base.y + 2000, base.x + 200}, DPoint{base.y + 2600, base.x + 200});
     arc->SetPoints(DPoint{base.y + 2200, base.x + 2600}, DPoint{base.y + 2200, base.x + 2000});
-    ASSERT_NE(arc->GetArcSweep(), 0) << "code 35 is a plain arc";
+    ASSERT_EQ(arc->GetArcSweep(), -90) << "code 38 is a plain arc of 90 degrees";
     ASSERT_TRUE((arc->Flags() & GraphicFlag::SweepClass) && !(arc->Flags() & GraphicFlag::HeadClass));
     document->CommitPendingUndo();
     Menu(kMenuSelectAll);
@@ -498,7 +537,7 @@ TEST_F(FlipRotateWindowTest, GraphicsMirrorTheirPointsAndArrowsTurnTheOtherWay) 
     EXPECT_NEAR(bracket->first.y, mirror(bracketSecond).y, 1e-6) << "and exchanges its two points";
     EXPECT_NEAR(bracket->second.y, mirror(bracketFirst).y, 1e-6);
     EXPECT_NEAR(bracket->first.x, mirror(bracketSecond).x, 1e-6);
-    EXPECT_EQ(arc->code, 35) << "a plain arc keeps its sweep";
+    EXPECT_EQ(arc->code, 38) << "a plain arc keeps its code and so its sweep";
     EXPECT_NEAR(arc->second.x, mirror(arcCentre).x, 1e-6) << "its centre is mirrored";
     EXPECT_NEAR(arc->first.x, mirror(arcEnd).x, 1e-6) << "and it starts where the mirrored arc starts";
     EXPECT_NEAR(arc->first.y, mirror(arcEnd).y, 1e-6);
@@ -566,6 +605,13 @@ TEST_F(FlipRotateWindowTest, ASubstituentTurnsAboutItsAttachmentAtomAndASegmentA
 TEST_F(FlipRotateWindowTest, ADragOfTheRotateHandleBackToItsStartTurnsNothing) {
     Document* document = DrawnChain();
     ASSERT_NE(document, nullptr);
+    // A picture turns with the feedback as an outline only: the drag posts nothing for it.
+    auto* picture = new SVPictDesc(document->CurrentDrawing());
+    document->CurrentDrawing()->AddObject(picture);
+    const DPoint base = Bonds(document)[0]->atom1->position;
+    const DRect frame0{base.y + 300, base.x, base.y + 700, base.x + 600};
+    picture->SetFrame(frame0);
+    document->CommitPendingUndo();
     Menu(kMenuSelectAll);
     Show(document);
     const Rect frame = document->CurrentDrawing()->SelectionFrame();
@@ -578,9 +624,13 @@ TEST_F(FlipRotateWindowTest, ADragOfTheRotateHandleBackToItsStartTurnsNothing) {
     path.insert(path.end(), back.begin() + 2, back.end());
     ScriptedEventSource script(5000, 10);
     Press(document->Port()->window, handle, script, path);
+    EXPECT_TRUE(!document->PendingUndo() || document->PendingUndo()->records.empty())
+        << "the feedback posts no undo records, not even for the picture";
     document->CommitPendingUndo();
     ExpectPositions(document, before, "a drag that ends where it began turns nothing");
     EXPECT_EQ(document->UndoDepth(), depth) << "and records nothing";
+    EXPECT_DOUBLE_EQ(picture->Frame().left, frame0.left) << "the picture stays";
+    EXPECT_DOUBLE_EQ(picture->Frame().top, frame0.top);
 }
 
 // The selection tool's double click on the handle runs the Rotate command for the drawing.
@@ -696,10 +746,467 @@ TEST_F(FlipRotateWindowTest, ACurveInPointEditingTurnsAndMirrorsOnlyItsOwnPoints
     curve->active = false;
 }
 
+// Each kind mirrored by its own operation: an atom and its label side, a stereo bond, a picture
+// that moves without mirroring, and captions that keep a centred or vertical justification.
+TEST_F(FlipRotateWindowTest, EachKindFlipsByItsOwnRule) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* tip = Bonds(document)[2]->atom2;
+    SVText* label = TypeLabel(document, tip, "OH");
+    ASSERT_NE(label, nullptr);
+    label->SetAlignment(7);
+    const DPoint at = tip->position;
+    const double sum = 2 * (at.x + 500);
+    Object_Flip(tip, false, sum, false);
+    EXPECT_NEAR(tip->position.x, sum - at.x, 1e-9) << "one flip mirrors the atom";
+    EXPECT_EQ(label->Alignment(), 9) << "and puts its label on the other side";
+    Object_Flip(tip, false, sum, false);
+    EXPECT_NEAR(tip->position.x, at.x, 1e-9) << "a second flip brings it back";
+    EXPECT_NEAR(tip->position.y, at.y, 1e-9);
+    EXPECT_EQ(label->Alignment(), 7);
+
+    SVBond* wedge = Bonds(document)[0];
+    wedge->SetTypeAndOrder(7, 1);
+    Object_Flip(wedge, false, sum, true);
+    EXPECT_EQ(wedge->displayType, 4) << "a wedge flipped with stereo swapping becomes hashed";
+    Object_Flip(wedge, false, sum, true);
+    EXPECT_EQ(wedge->displayType, 7) << "and a second flip makes it a wedge again";
+    wedge->SetTypeAndOrder(11, 1);
+    Object_Flip(wedge, false, sum, true);
+    Object_Flip(wedge, false, sum, true);
+    EXPECT_EQ(wedge->displayType, 11) << "a hollow wedge keeps its direction over two flips";
+
+    auto* picture = new SVPictDesc(drawing);
+    drawing->AddObject(picture);
+    picture->SetFrame(DRect{500, 100, 530, 140});
+    Object_Flip(picture, false, 400, false);
+    EXPECT_DOUBLE_EQ(picture->Frame().left, 260) << "a picture 40 wide at 100 ends at 260";
+    EXPECT_DOUBLE_EQ(picture->Frame().right, 300);
+    EXPECT_DOUBLE_EQ(picture->Frame().top, 500) << "a horizontal flip keeps its height";
+    Object_Flip(picture, true, 1000, false);
+    EXPECT_DOUBLE_EQ(picture->Frame().top, 470) << "a vertical flip puts its bottom at the mirrored top";
+
+    struct Case {
+        int8_t justification;
+        bool vertical;
+        int32_t expected;
+        const char* name;
+    } const cases[] = {{0, false, -1, "left becomes right"},
+                       {-1, false, 0, "right becomes left"},
+                       {1, false, 1, "centred stays"},
+                       {2, false, 2, "full stays"},
+                       {0, true, 0, "a vertical flip keeps left"}};
+    for (const Case& c : cases) {
+        SVText* caption = Drawing_CreateText(drawing, nullptr, -1);
+        ASSERT_NE(caption, nullptr);
+        caption->SetText("caption");
+        caption->MoveTo(DPoint{at.y + 900, at.x});
+        caption->SetJustificationSetting(c.justification);
+        Object_Flip(caption, c.vertical, sum, false);
+        EXPECT_EQ(caption->JustificationSetting(), c.expected) << c.name;
+    }
+    document->CommitPendingUndo();
+}
+
+// Where the flip command puts the mirrored part back, by the number of atoms it hangs on.
+TEST_F(FlipRotateWindowTest, TheFlipPutsAPartBackOntoTheAtomsItHangsOn) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    const std::vector<SVBond*> chain = Bonds(document);
+    SVAtom* a = chain[0]->atom1;
+    SVAtom* b = chain[0]->atom2;
+    SVAtom* c = chain[1]->atom2;
+    SVAtom* d = chain[2]->atom2;
+    SVBond* branch = BondFrom(document, b, POINT{0, 70});
+    SVAtom* e = branch->atom2;
+    ASSERT_NE(e, b);
+    const std::vector<DPoint> before = Positions(document);
+    const DPoint at[] = {a->position, b->position, c->position, d->position, e->position};
+
+    // The middle bond with its two atoms hangs on both sides: both stay where they were.
+    SelectOnly(document, SVObjectSet{b, c, chain[1]});
+    Menu(kCmdFlipVertical);
+    document->CommitPendingUndo();
+    EXPECT_NEAR(b->position.x, at[1].x, 1e-6) << "two attachment atoms: the first stays";
+    EXPECT_NEAR(b->position.y, at[1].y, 1e-6);
+    EXPECT_NEAR(c->position.x, at[2].x, 1e-6) << "and so does the second";
+    EXPECT_NEAR(c->position.y, at[2].y, 1e-6);
+    Menu(kMenuUndo);
+
+    // Three atoms selected without their bonds, each bonded to the rest: mirrored in place.
+    SelectOnly(document, SVObjectSet{a, b, c});
+    const DRect box = Document_Selection(document)->BoundsWithAttached();
+    Menu(kCmdFlipHorizontal);
+    document->CommitPendingUndo();
+    for (int i = 0; i < 3; ++i) {
+        SVAtom* atom = (SVAtom*[]){a, b, c}[i];
+        EXPECT_NEAR(atom->position.x, box.left + box.right - at[i].x, 1e-6) << "three attachments: atom " << i;
+        EXPECT_NEAR(atom->position.y, at[i].y, 1e-6) << "three attachments: atom " << i;
+    }
+    EXPECT_NEAR(d->position.x, at[3].x, 1e-9) << "the unselected rest stays";
+    Menu(kMenuUndo);
+
+    // b is listed twice (it has an unselected bond, and it ends the selected bond to c): only
+    // the translation back onto b happens, so a is mirrored across the vertical line through b.
+    SelectOnly(document, SVObjectSet{a, b, chain[0], chain[1]});
+    Menu(kCmdFlipHorizontal);
+    document->CommitPendingUndo();
+    EXPECT_NEAR(b->position.x, at[1].x, 1e-6) << "a duplicated attachment atom stays";
+    EXPECT_NEAR(b->position.y, at[1].y, 1e-6);
+    EXPECT_NEAR(a->position.x, 2 * at[1].x - at[0].x, 1e-6) << "and the rest is only mirrored and moved";
+    EXPECT_NEAR(a->position.y, at[0].y, 1e-6) << "not turned";
+    Menu(kMenuUndo);
+    ExpectPositions(document, before, "every flip is undone");
+}
+
+// The CIP label that RDKit reads from the flipped drawing's molfile (data/flip/flip_rdkit.txt,
+// made by tools/refs/flip_rdkit.py from the fixtures this test exports).
+std::string RDKitAnswer(const std::string& name, const std::string& molfile, int column) {
+    const std::string dir = std::string(SKELVANE_EDITING_TEST_DATA) + "/flip";
+    const std::string path = dir + "/" + name + ".mol";
+    if (std::getenv("SKELVANE_UPDATE_EDITING_REFS")) {
+        std::ofstream(path, std::ios::binary) << molfile;
+        return {};
+    }
+    EXPECT_EQ(bondfix::MolfileBody(molfile), bondfix::MolfileBody(bondfix::ReadFile(path)))
+        << name << ": the export matches its fixture";
+    std::istringstream answers(bondfix::ReadFile(dir + "/flip_rdkit.txt"));
+    std::string line;
+    while (std::getline(answers, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+        if (!fields.empty() && fields[0] == name) return column < int(fields.size()) ? fields[column] : "";
+    }
+    return "(no answer for " + name + ")";
+}
+
+// The labels of a CIP answer without their atom numbers ("3:R" gives "R").
+std::string CIPLetters(const std::string& answer) {
+    std::string letters;
+    std::istringstream split(answer);
+    for (std::string item; std::getline(split, item, ',');)
+        letters += item.substr(item.find(':') == std::string::npos ? 0 : item.find(':') + 1);
+    return letters;
+}
+
+TEST_F(FlipRotateWindowTest, FlippingADrawnStereocentreKeepsRDKitsLabelOnlyWhenStereoBondsSwap) {
+    // (R)-3-methylhexane: a zigzag of five bonds and a hashed wedge to the methyl on the third atom.
+    Document* document = docwin::NewWindow();
+    ASSERT_NE(document, nullptr);
+    const Rect page = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    POINT p{page.left - origin.h + 80, page.top - origin.v + 120};
+    std::vector<SVAtom*> atoms;
+    for (int i = 0; i < 5; ++i) {
+        const POINT q{p.x + 60, p.y + (i % 2 ? 35 : -35)};
+        Drag(document->Port()->window, p, q);
+        document->CommitPendingUndo();
+        p = q;
+    }
+    ASSERT_EQ(Bonds(document).size(), 5u);
+    SVAtom* centre = Bonds(document)[1]->atom2;
+    SVBond* methyl = BondFrom(document, centre, POINT{0, 70});
+    ASSERT_EQ(methyl->atom1, centre) << "the wedge starts at the centre";
+    methyl->SetTypeAndOrder(4, 1);
+    document->CommitPendingUndo();
+    Menu(kMenuSelectAll);
+    EXPECT_EQ(RDKitAnswer("flip_drawn", Molfile(document), 1), "CCC[C@H](C)CC");
+    EXPECT_EQ(CIPLetters(RDKitAnswer("flip_drawn", Molfile(document), 2)), "R") << "the drawn centre is (R)";
+
+    struct Case {
+        uint16_t command;
+        bool alt;
+        const char* fixture;
+        const char* label;
+        const char* name;
+    } const cases[] = {{kCmdFlipHorizontalStereo, false, "flip_240", "R", "240 keeps the configuration"},
+                       {kCmdFlipHorizontal, true, "flip_238_alt", "R", "238 with Alt keeps it"},
+                       {kCmdFlipHorizontal, false, "flip_238", "S", "238 without Alt mirrors it"}};
+    for (const Case& c : cases) {
+        {
+            ScriptedEventSource keys(5000, 10);
+            keys.SetKeyDown(VK_MENU, c.alt);
+            ScopedEventSource scope(keys);
+            Selection_Flip(Document_Selection(document), c.command);
+        }
+        document->CommitPendingUndo();
+        EXPECT_EQ(CIPLetters(RDKitAnswer(c.fixture, Molfile(document), 2)), c.label) << c.name;
+        Show(document);
+        ASSERT_TRUE(Window_SavePng(Window_CapturePixels(document->Port()->window), SKELVANE_EDITING_SHOTS,
+                                   c.fixture));
+        Menu(kMenuUndo);
+    }
+}
+
+// The rotation's own rules for caption angles, whatever angle a caller passes.
+TEST_F(FlipRotateWindowTest, CaptionAnglesTurnInWholeDegreesWithinAHalfTurnEachWay) {
+    Document* document = docwin::NewWindow();
+    ASSERT_NE(document, nullptr);
+    SVText* caption = Drawing_CreateText(document->CurrentDrawing(), nullptr, -1);
+    ASSERT_NE(caption, nullptr);
+    caption->SetText("turned");
+    const Rect page = Document_DrawingAreaRect(*document);
+    const SVViewTransform& view = *document->CurrentDrawing()->View();
+    caption->MoveTo(DPoint{View_PixelToDocY(view, page.top + 100), View_PixelToDocX(view, page.left + 100)});
+    document->CommitPendingUndo();
+    Menu(kMenuSelectAll);
+    struct Case {
+        int16_t from;
+        double degrees;
+        int16_t expected;
+        bool moves;
+        const char* name;
+    } const cases[] = {{170, 20, -170, true, "170 + 20"},
+                       {-170, -20, 170, true, "-170 - 20"},
+                       {10, 0.9, 10, true, "the fraction of 10 + 0.9 is dropped, the position still turns"},
+                       {10, 1e300, 10, false, "a huge angle comes into the half turn without overflow"},
+                       {30, -725.5, 25, true, "-725.5 from 30"},
+                       {10, std::nan(""), 10, false, "NaN turns nothing"},
+                       {10, HUGE_VAL, 10, false, "infinity turns nothing"}};
+    for (const Case& c : cases) {
+        caption->SetRotation(c.from);
+        const DPoint before = caption->Position();
+        RotateSelection(Document_Selection(document), c.degrees, true, false);
+        document->CommitPendingUndo();
+        if (std::isfinite(c.degrees) && std::fabs(c.degrees) < 1e6) {
+            EXPECT_EQ(caption->Rotation(), c.expected) << c.name;
+        } else if (std::isfinite(c.degrees)) {
+            EXPECT_GE(caption->Rotation(), -180) << c.name;
+            EXPECT_LE(caption->Rotation(), 180) << c.name;
+        } else {
+            EXPECT_EQ(caption->Rotation(), c.expected) << c.name;
+            EXPECT_EQ(caption->Position().x, before.x) << c.name;
+        }
+        EXPECT_TRUE(std::isfinite(caption->Position().x) && std::isfinite(caption->Position().y)) << c.name;
+        if (c.moves) {
+            EXPECT_NE(caption->Position().x, before.x) << c.name << ": the caption's place turns";
+        }
+        EXPECT_EQ(Transform_RepeatValues().lastCommand, 707) << c.name;
+    }
+    RotateSelection(Document_Selection(document), 15, true, true);
+    EXPECT_EQ(Transform_RepeatValues().horizontal, 15.0) << "the repeat command turns by the same angle";
+    EXPECT_EQ(Transform_RepeatValues().vertical, 3.0) << "flags 2 + 1 with labels";
+    RotateSelection(Document_Selection(document), 15, true, false);
+    EXPECT_EQ(Transform_RepeatValues().vertical, 2.0) << "flags 2 without";
+    document->CommitPendingUndo();
+}
+
+// A lone labelled atom: the dialog offers its label ticked, the atom turns about itself, and the
+// rotation drag turns the label unless Ctrl is held. A label with a bond inside it always turns.
+TEST_F(FlipRotateWindowTest, ALoneLabelledAtomTurnsAboutItselfAndCtrlKeepsItsLabelUpright) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    SVBond* last = Bonds(document)[2];
+    SVAtom* tip = last->atom2;
+    SVText* label = TypeLabel(document, tip, "OH");
+    ASSERT_NE(label, nullptr);
+    const DPoint at = tip->position;
+    SelectOnly(document, SVObjectSet{tip});
+    ASSERT_EQ(Document_Selection(document)->SingleLabeledAtom(), tip);
+
+    bool ticked = false, enabled = false;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        ticked = IsDlgButtonChecked(dialog, 4) == BST_CHECKED;
+        enabled = IsWindowEnabled(GetDlgItem(dialog, 4));
+        SetDlgItemTextA(dialog, 3, "40");
+        CheckRadioButton(dialog, 5, 6, 5);
+        PostMessageA(dialog, WM_COMMAND, 1, 0);
+    });
+    RotateDialog_Values() = RotateDialogValues{};
+    Menu(kCmdRotate);
+    document->CommitPendingUndo();
+    EXPECT_TRUE(enabled && ticked) << "a lone labelled atom is offered with its label ticked";
+    EXPECT_NEAR(tip->position.x, at.x, 1e-9) << "it turns about itself";
+    EXPECT_NEAR(tip->position.y, at.y, 1e-9);
+    EXPECT_EQ(label->Rotation(), 40) << "and its label turns";
+    Menu(kMenuUndo);
+    EXPECT_EQ(label->Rotation(), 0);
+
+    // The drag: the rotate handle turned a quarter about the atom, with and without Ctrl.
+    for (const bool ctrl : {false, true}) {
+        SelectOnly(document, SVObjectSet{tip});
+        Show(document);
+        const Rect frame = document->CurrentDrawing()->SelectionFrame();
+        const Point origin = Port_GetOrigin(document->Port());
+        const POINT handle{frame.right - 2 - origin.h, frame.top + 2 - origin.v};
+        const POINT c = Client(document, at);
+        const POINT to{c.x - (handle.y - c.y), c.y + (handle.x - c.x)};
+        CapturingSource script(document->Port()->window, 0);
+        script.SetKeyDown(VK_CONTROL, ctrl);
+        Press(document->Port()->window, handle, script, Path(document->Port()->window, handle, to));
+        document->CommitPendingUndo();
+        EXPECT_NEAR(tip->position.x, at.x, 1e-9) << "the drag turns the atom about itself, ctrl " << ctrl;
+        if (ctrl) {
+            EXPECT_EQ(label->Rotation(), 0) << "with Ctrl the label stays upright";
+        } else {
+            EXPECT_NE(label->Rotation(), 0) << "without Ctrl the label turns";
+        }
+        Menu(kMenuUndo);
+        EXPECT_EQ(label->Rotation(), 0) << "Undo, ctrl " << ctrl;
+    }
+
+    // A bond attached at a character after the first turns the label with the structure.
+    Menu(kMenuSelectAll);
+    RotateSelection(Document_Selection(document), 30, true, false);
+    document->CommitPendingUndo();
+    EXPECT_EQ(label->Rotation(), 0) << "a label bonded at its first character keeps upright";
+    Menu(kMenuUndo);
+    (last->atom1 == tip ? last->labelIndex1 : last->labelIndex2) = 2;
+    RotateSelection(Document_Selection(document), 30, true, false);
+    document->CommitPendingUndo();
+    EXPECT_EQ(label->Rotation(), 30) << "a label bonded at its third character turns with the structure";
+    Menu(kMenuUndo);
+}
+
+// Angles the dialog refuses keep Rotate disabled, and Return then does nothing; a document
+// closed while the dialog is open is not turned.
+TEST_F(FlipRotateWindowTest, TheRotateDialogRefusesNonFiniteAndHugeAnglesAndAClosedDocument) {
+    const struct {
+        double degrees;
+        bool accepted;
+    } table[] = {{90, true}, {-3600, true}, {0, false}, {3600.5, false}, {1e300, false},
+                 {std::nan(""), false}, {HUGE_VAL, false}, {-HUGE_VAL, false}};
+    for (const auto& row : table) EXPECT_EQ(RotateDialog_AcceptsAngle(row.degrees), row.accepted) << row.degrees;
+
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    Menu(kMenuSelectAll);
+    const std::vector<DPoint> before = Positions(document);
+    const size_t depth = document->UndoDepth();
+    for (const char* typed : {"nan", "inf", "-inf", "1e300", "0"}) {
+        bool enabled = true, stayed = false;
+        recorder.modalScripts.push_back([&, typed](HWND dialog) {
+            SetDlgItemTextA(dialog, 3, typed);
+            Sleep(300); // the dialog's idle step runs on its 250 ms timer
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            enabled = IsWindowEnabled(GetDlgItem(dialog, 1));
+            SendMessageA(dialog, WM_COMMAND, 1, 0);
+            stayed = IsWindow(dialog) && IsWindowVisible(dialog);
+            PostMessageA(dialog, WM_COMMAND, 2, 0);
+        });
+        Menu(kCmdRotate);
+        document->CommitPendingUndo();
+        EXPECT_FALSE(enabled) << typed << ": Rotate stays disabled";
+        EXPECT_TRUE(stayed) << typed << ": Return leaves the dialog open";
+        ExpectPositions(document, before, typed);
+        EXPECT_EQ(document->UndoDepth(), depth) << typed << ": nothing recorded";
+    }
+
+    // Closed through automation while the dialog is up: the document is no longer open.
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        SetDlgItemTextA(dialog, 3, "45");
+        Document_Unlink(document);
+        PostMessageA(dialog, WM_COMMAND, 1, 0);
+    });
+    Menu(kCmdRotate);
+    Document_Link(document);
+    document->CommitPendingUndo();
+    ExpectPositions(document, before, "a closed document is not turned");
+    EXPECT_EQ(document->UndoDepth(), depth);
+}
+
+// Every kind passes the flip on to the indicators attached to it, once each; an alternative
+// group moves across the middle of its frame without mirroring it.
+TEST_F(FlipRotateWindowTest, IndicatorsFollowTheFlipOfEveryKindAndAnAlternativeGroupMovesWhole) {
+    Document* document = docwin::NewWindow();
+    ASSERT_NE(document, nullptr);
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVSpline* curve = Drawing_CreateSpline(drawing);
+    ASSERT_NE(curve, nullptr);
+    curve->SetPoints({DPoint{1000, 1000}, DPoint{1100, 1200}, DPoint{1200, 1400}});
+    SVArrow* arrow = Drawing_CreateGraphic(drawing, 21);
+    ASSERT_NE(arrow, nullptr);
+    arrow->SetPoints(DPoint{1500, 1000}, DPoint{1500, 1600});
+    auto* picture = new SVPictDesc(drawing);
+    drawing->AddObject(picture);
+    picture->SetFrame(DRect{2000, 1000, 2300, 1400});
+    SVText* caption = Drawing_CreateText(drawing, nullptr, -1);
+    ASSERT_NE(caption, nullptr);
+    caption->SetText("caption");
+    caption->MoveTo(DPoint{2600, 1000});
+    SVAltGroup* group = Drawing_CreateAltGroupAt(drawing, DPoint{3200, 1000}, -1);
+    ASSERT_NE(group, nullptr);
+    document->CommitPendingUndo();
+
+    const double sum = 6000;
+    for (SVObject* owner : std::vector<SVObject*>{curve, arrow, picture, caption, group}) {
+        SVObjectTag* tag = Object_CreateOrUpdateTag(*owner, nullptr, "flip test", "1");
+        ASSERT_NE(tag, nullptr);
+        tag->SetPositioning(SVObjectTag::kPlaceAngle, 0.5, DPoint{});
+        document->CommitPendingUndo();
+        Object_Flip(owner, false, sum, false);
+        EXPECT_NEAR(tag->PositioningAngle(), kPi - 0.5, 1e-9) << "the indicator of kind " << int(owner->Kind())
+                                                             << " is flipped once with its owner";
+        Object_Flip(owner, true, sum, false);
+        EXPECT_NEAR(tag->PositioningAngle(), 0.5 - kPi, 1e-9) << "and once by a vertical flip";
+        document->CommitPendingUndo();
+        Menu(kMenuUndo);
+        EXPECT_NEAR(tag->PositioningAngle(), 0.5, 1e-9) << "Undo puts the indicator back";
+    }
+
+    const DRect frame = group->ContentBox();
+    const double right = std::max(frame.right, group->TitleBox().right);
+    Object_Flip(group, false, sum, false);
+    document->CommitPendingUndo();
+    EXPECT_NEAR(group->ContentBox().left, sum - right, 1e-9) << "the group moves across its middle";
+    EXPECT_NEAR(group->ContentBox().right - group->ContentBox().left, frame.right - frame.left, 1e-9)
+        << "its frame keeps its size";
+    EXPECT_NEAR(group->ContentBox().top, frame.top, 1e-9) << "a horizontal flip keeps its height";
+    Menu(kMenuUndo);
+    EXPECT_NEAR(group->ContentBox().left, frame.left, 1e-9) << "Undo puts the group back";
+}
+
+// While the rotation handle is dragged an alternative group's frame is shown upright, where the
+// corners of its turned frame reach, not turned with the structure.
+TEST_F(FlipRotateWindowTest, TheRotationFeedbackKeepsAnAlternativeGroupsFrameUpright) {
+    Document* document = DrawnChain();
+    ASSERT_NE(document, nullptr);
+    const DPoint base = Bonds(document)[0]->atom1->position;
+    SVAltGroup* group = Drawing_CreateAltGroupAt(document->CurrentDrawing(), DPoint{base.y + 1400, base.x}, -1);
+    ASSERT_NE(group, nullptr);
+    document->CommitPendingUndo();
+    Menu(kMenuSelectAll);
+    Show(document);
+    const Rect frame = document->CurrentDrawing()->SelectionFrame();
+    const Point origin = Port_GetOrigin(document->Port());
+    const POINT handle{frame.right - 2 - origin.h, frame.top + 2 - origin.v};
+    const POINT c{(frame.left + frame.right) / 2 - origin.h, (frame.top + frame.bottom) / 2 - origin.v};
+    // An eighth of a turn clockwise.
+    const double r = std::hypot(handle.x - c.x, handle.y - c.y);
+    const double start = std::atan2(handle.y - c.y, handle.x - c.x);
+    const POINT to{c.x + static_cast<LONG>(std::lround(r * std::cos(start + kPi / 4))),
+                   c.y + static_cast<LONG>(std::lround(r * std::sin(start + kPi / 4)))};
+    const double turn = std::atan2(to.y - c.y, to.x - c.x) - start;
+    const SVViewTransform& view = *document->CurrentDrawing()->View();
+    const DPoint d{View_PixelToDocY(view, c.y + origin.v), View_PixelToDocX(view, c.x + origin.h)};
+    const DRect box = group->ContentBox();
+    double top = 1e300, left = 1e300;
+    for (const DPoint& corner : {DPoint{box.top, box.left}, DPoint{box.top, box.right}, DPoint{box.bottom, box.left},
+                                 DPoint{box.bottom, box.right}}) {
+        const double y = corner.y - d.y, x = corner.x - d.x;
+        top = std::min(top, d.y + x * std::sin(turn) + y * std::cos(turn));
+        left = std::min(left, d.x + x * std::cos(turn) - y * std::sin(turn));
+    }
+    const POINT corner = Client(document, DPoint{top, left});
+    const std::vector<POINT> path = Path(document->Port()->window, handle, to);
+    CapturingSource script(document->Port()->window, static_cast<int32_t>(path.size()));
+    Press(document->Port()->window, handle, script, path);
+    document->CommitPendingUndo();
+    ASSERT_TRUE(Window_SavePng(script.shot, SKELVANE_EDITING_SHOTS, "rotation-drag-alternative-group"));
+    EXPECT_TRUE(IsDark(script.shot, corner.x + 1, corner.y + 1, 2))
+        << "the upright frame's corner is drawn at (" << corner.x << ", " << corner.y << ")";
+    EXPECT_EQ(group->Rotation(), 0) << "the group's frame gets no angle";
+    Menu(kMenuUndo);
+}
+
 TEST(RotationAngleTest, AnglesComeIntoTheHalfOpenTurn) {
     struct Case {
         double a0, a, degrees;
-    } const cases[] = {{0, kPi, 180.0}, {kPi, 0, 180.0}, {0, -kPi / 2, -90.0}, {3, -3, 360 - 6 * 57.29577951308232},
+    } const cases[] = {{0, kPi, 180.0}, {kPi, 0, 180.0}, {0, -kPi, 180.0}, {kPi / 2, -kPi / 2, 180.0}, {0, -kPi / 2, -90.0}, {3, -3, 360 - 6 * 57.29577951308232},
                        {0, 0, 0.0}};
     for (const Case& c : cases) EXPECT_NEAR(RotationDrag_Angle(c.a0, c.a), c.degrees, 1e-9) << c.a0 << " to " << c.a;
     const int32_t turns[][2] = {{190, -170}, {-190, 170}, {180, 180}, {-180, -180}, {10, 10}, {900, 180}, {-545, 175}};

@@ -28,6 +28,7 @@
 #include "editing/commands/JoinCommand.h"
 #include "editing/commands/Magnification.h"
 #include "editing/commands/ObjectCommands.h"
+#include "editing/tests/BondToolFixture.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "framework/Event.h"
 #include "framework/Port.h"
@@ -305,6 +306,8 @@ TEST_F(ObjectCommandsWindowTest, JoinFusesCoincidingAtomsOfTwoStructures) {
     // The first structure's atom is older, has the smaller ID and goes; its structure slides.
     EXPECT_NEAR(first->atom1->position.x, other.x + Scale(), 1e-6) << "the removed atom's structure slid onto it";
     EXPECT_FALSE(Enabled(kMenuObject, kCmdJoin)) << "nothing left to join";
+    EXPECT_EQ(bondfix::RDKitSmilesOfExport("join_ethanes", bondfix::ExportedMolfile(*document)), "CCC")
+        << "RDKit reads the two ethanes joined at one atom as propane";
     const WindowPixels shot = Shot("join-atoms");
     EXPECT_TRUE(DarkAt(shot, Client(DPoint{(first->atom1->position.y + first->atom2->position.y) / 2,
                                            (first->atom1->position.x + first->atom2->position.x) / 2}), 1));
@@ -362,7 +365,15 @@ TEST_F(ObjectCommandsWindowTest, JoinMakesOneCurveOfOpenCurvesNearestEndsFirst) 
     SVSpline* c = StraightCurve(Page(), 5000 + Scale(), 7000); // a pixel from b's end
     SVSpline* closed = StraightCurve(Page(), 8000, 9000);
     closed->style = CurveStyle::Closed;
+    // Two curves a pixel apart but grouped: they are left out too.
+    SVSpline* g1 = StraightCurve(Page(), 10000, 11000);
+    SVSpline* g2 = StraightCurve(Page(), 11000 + Scale(), 12000);
     document->CommitPendingUndo();
+    SelectOnly(SVObjectSet{g1, g2});
+    Menu(kCmdGroup);
+    document->CommitPendingUndo();
+    ASSERT_NE(g1->GetGroup(true), nullptr);
+    SelectOnly(SVObjectSet{a, b, c, closed, g1, g2});
     EXPECT_TRUE(Enabled(kMenuObject, kCmdJoin));
     Menu(kCmdJoin);
     document->CommitPendingUndo();
@@ -372,6 +383,9 @@ TEST_F(ObjectCommandsWindowTest, JoinMakesOneCurveOfOpenCurvesNearestEndsFirst) 
         if (!curve->IsDeleted()) left.push_back(curve);
     ASSERT_EQ(left.size(), 1u) << "three open curves become one";
     EXPECT_FALSE(closed->IsDeleted()) << "a closed curve is left out";
+    EXPECT_FALSE(g1->IsDeleted() || g2->IsDeleted()) << "grouped curves are left out";
+    EXPECT_EQ(g1->UsedPoints().size(), 6u);
+    EXPECT_EQ(g2->UsedPoints().size(), 6u);
     std::vector<DPoint> points = left[0]->UsedPoints();
     ASSERT_EQ(points.size(), 15u) << "six anchors, the two a pixel apart made one";
     if (points[1].x > points[points.size() - 2].x) std::reverse(points.begin(), points.end());

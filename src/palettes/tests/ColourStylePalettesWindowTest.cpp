@@ -216,10 +216,12 @@ TEST_F(ColourStylePalettesWindowTest, TheStylePaletteShowsAndChangesTheSelectedC
     palwin::TypeIntoCombo(*style, 12153, "11.5");
     EXPECT_DOUBLE_EQ(caption->StyleRuns().front().size, 11.5 * App_ScreenScale());
     document->CommitPendingUndo();
-    const size_t beeps = recorder.Count(UiEvent::kBeep);
-    palwin::TypeIntoCombo(*style, 12153, "abc");
-    EXPECT_EQ(recorder.Count(UiEvent::kBeep), beeps + 1);
-    EXPECT_DOUBLE_EQ(caption->StyleRuns().front().size, 11.5 * App_ScreenScale());
+    for (const char* refused : {"abc", "inf", "nan", "1e300", "-4"}) {
+        const size_t beeps = recorder.Count(UiEvent::kBeep);
+        palwin::TypeIntoCombo(*style, 12153, refused);
+        EXPECT_EQ(recorder.Count(UiEvent::kBeep), beeps + 1) << refused << " is no size: it beeps";
+        EXPECT_DOUBLE_EQ(caption->StyleRuns().front().size, 11.5 * App_ScreenScale()) << refused;
+    }
 
     HWND frame = App_FramePort()->window;
     RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);

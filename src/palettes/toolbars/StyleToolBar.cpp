@@ -38,6 +38,9 @@ struct FaceItem {
 constexpr FaceItem kFaceItems[] = {{12158, kFaceBold},      {12159, kFaceItalic},      {12160, kFaceUnderline},
                                    {12162, kFaceSubscript}, {12163, kFaceSuperscript}, {12161, kFaceFormula}};
 constexpr int32_t kFirstJustification = 12154, kLastJustification = 12157;
+// The largest free size the box accepts, in points: what a 16-bit size holds. "inf", "nan" and
+// larger numbers beep like text that is no number.
+constexpr double kMaxFreeSize = 32767.0;
 const std::string kSeveralFonts(1, '\xFF');
 
 std::string WithoutFirstAmpersand(std::string text) {
@@ -128,7 +131,8 @@ void StyleToolBar::ApplyFontSize(Document* document) {
     const int32_t count = size ? Menu_CountItems(size) : 0;
     if (const uint16_t command = MatchingItem(size, 1, count - 1, text)) {
         Palette_DispatchCommand(command, document);
-    } else if (size && GetItemDouble(kStyleFontSize) > 0.0) {
+    } else if (const double points = GetItemDouble(kStyleFontSize);
+               size && std::isfinite(points) && points > 0.0 && points <= kMaxFreeSize) {
         Menu_SetItemText(size, kCmdFreeSize, text);
         Palette_DispatchCommand(kCmdFreeSize, document);
     } else {
