@@ -151,8 +151,23 @@ function(skelvane_test name)
     if(name IN_LIST SKELVANE_DESKTOP_TESTS)
         set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS desktops:1)
     endif()
+    list(FIND SKELVANE_TEST_COSTS ${name} at)
+    if(at GREATER_EQUAL 0)
+        math(EXPR at "${at} + 1")
+        list(GET SKELVANE_TEST_COSTS ${at} cost)
+        set_tests_properties(${name} PROPERTIES COST ${cost})
+    endif()
     set_property(GLOBAL APPEND PROPERTY SKELVANE_TEST_TARGETS ${name})
 endfunction()
+# The longest test programs (seconds they took) start first, so that a run in a fresh build folder
+# does not wait at its end on one that started late; later runs order by the times CTest keeps.
+if(SKELVANE_WINDOWS)
+    set(SKELVANE_TEST_COSTS analysis_window_tests 160 framework_tests 120 clipboard_tests 91
+        shell_window_tests 53 editing_tests 52 shell_tests 49 palettes_tests 47 shell_start_tests 39)
+else()
+    set(SKELVANE_TEST_COSTS nametostructure_tests 106 interchange_tests 42 naming_tests 40
+        fuzz_replay 26 propengine_tests 26 nmr_tests 23 perception_tests 22 layout_tests 18)
+endif()
 set(SKELVANE_DESKTOP_TESTS framework_tests clipboard_tests editing_tests editing_label_window_tests
     settings_tests shell_tests shell_start_tests shell_window_tests palettes_tests text_tests drawing_tests
     graphics_tests document_tests docio_tests docio_window_tests analysis_tests analysis_window_tests
