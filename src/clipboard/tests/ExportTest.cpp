@@ -242,7 +242,6 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         std::pair<uint32_t, uint32_t> size;
         const char* starts;
     };
-    const auto bmpWidth = [](std::pair<uint32_t, uint32_t> s) { return std::pair{(s.first + 3) / 4 * 4, s.second}; };
     const auto quarter = [&] {
         ScaleKeeper keeper(drawing);
         drawing->SetScale(screen / 4);
@@ -255,7 +254,7 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         {"GIF fitted at 144: half as many pixels", "GIFf", 144, 0, false, false, SizeAt(2 * screen), "GIF87a"},
         {"transparent GIF", "GIFf", 0, 0, true, false, SizeAt(screen), "GIF89a"},
         {"supersampled GIF", "GIFf", 0, 0, false, true, quarter(), "GIF87a"},
-        {"BMP: the width padded", "BMP ", 0, 0, false, false, bmpWidth(SizeAt(screen)), "BM"},
+        {"BMP: the picture's own width", "BMP ", 0, 0, false, false, SizeAt(screen), "BM"},
         {"PNG ignores the sizing numbers", "PNGf", 144, 300, false, false, SizeAt(screen), "\x89PNG"},
         {"TIFF at the preference's 300", "TIFF", 0, 0, false, false, SizeAt(4.8), "II*"},
         {"TIFF at a requested 20: the coarsest scale", "TIFF", 0, 20, false, false, SizeAt(40), "II*"},
