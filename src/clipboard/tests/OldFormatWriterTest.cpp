@@ -160,8 +160,10 @@ TEST_F(OldFormatWriterTest, DrawingIsWrittenInTheOlderLayout) {
     EXPECT_EQ(r.Shorts(3), (std::vector<int16_t>{id, id, id})) << "the fragment's ID";
     EXPECT_EQ(r.Byte(), 0);
     EXPECT_EQ(r.Byte(), 0);
-    EXPECT_EQ(r.Byte(), 44) << "300 characters, modulo 256";
-    EXPECT_EQ(r.Chars(300), std::string(300, 'x'));
+    // The length is one byte: a label of 300 characters keeps its first 255, and the bonds follow
+    // at once.
+    EXPECT_EQ(r.Byte(), 255) << "300 characters, cut to what the length byte holds";
+    EXPECT_EQ(r.Chars(255), std::string(255, 'x'));
 
     ASSERT_EQ(r.Short(), 3);
     struct BondRecord {
@@ -176,6 +178,8 @@ TEST_F(OldFormatWriterTest, DrawingIsWrittenInTheOlderLayout) {
     }
     EXPECT_EQ(static_cast<SVBond*>(page->KindList(SVObjectKind::Bond)[2])->displayType, 1)
         << "the zero-order bond's type is changed in the file only";
+    EXPECT_EQ(dynamic_cast<SVText*>(static_cast<SVAtom*>(page->KindList(SVObjectKind::Atom)[2])->LabelObject())->Characters().size(),
+              300u) << "the label is cut in the file only";
     EXPECT_EQ(r.Short(), 0) << "no crossings";
 
     ASSERT_EQ(r.Short(), 2) << "type 99 is not written";
@@ -325,8 +329,8 @@ TEST_F(OldFormatWriterTest, QueryValuesAreWrittenInTheLaterVersionWithTheirRecor
     EXPECT_EQ(r.Short(), 0);
     EXPECT_EQ(r.Chars(11), std::string("\x00\x01\x00\x01\x00\x01\x00\x00\x01\x03\x00", 11))
         << "up to 3 substituents on an atom of two bonds";
-    EXPECT_EQ(r.Chars(3), std::string("\x00\x00\x2c", 3));
-    r.Chars(300);
+    EXPECT_EQ(r.Chars(3), std::string("\x00\x00\xff", 3)) << "the long label cut to 255 characters";
+    r.Chars(255);
     ASSERT_EQ(r.Short(), 3);
     r.Chars(3 * 6);
     ASSERT_EQ(r.Short(), 1) << "one bond with query values";
