@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "clipboard/ExportByType.h"
 #include "clipboard/OldFormatWriter.h"
 #include "clipboard/portable/ExportCodes.h"
+#include "docio/DocumentReading.h"
 #include "docio/portable/SvStorage.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -254,6 +256,27 @@ TEST_F(OldFormatWriterTest, DrawingIsWrittenInTheOlderLayout) {
     r.Shorts(7);
     EXPECT_FALSE(r.over);
     EXPECT_EQ(r.at, file.size()) << "the settings end the file";
+}
+
+// What the writer puts out, the older format's reader takes in again: the atoms, the bonds and
+// the label cut to its length byte, with nothing after it out of step.
+TEST_F(OldFormatWriterTest, WrittenDrawingReadsBackThroughTheOlderFormatReader) {
+    Draw();
+    std::string file;
+    ASSERT_EQ(Export(file), noErr);
+    auto* other = new Document;
+    Document_Link(other);
+    other->SuspendUndo();
+    SVDrawing* read = other->CurrentDrawing();
+    VwInStreamPtr stream(file.data(), static_cast<uint32_t>(file.size()));
+    ASSERT_EQ(ReadDocumentFromStream(read, &stream, 0), noErr);
+    EXPECT_EQ(read->KindList(SVObjectKind::Atom).size(), 3u);
+    EXPECT_EQ(read->KindList(SVObjectKind::Bond).size(), 2u) << "the zero-order bond, type 255, is no bond to the reader";
+    size_t longest = 0;
+    for (SVObject* atom : read->KindList(SVObjectKind::Atom))
+        if (const auto* label = dynamic_cast<const SVText*>(static_cast<SVAtom*>(atom)->LabelObject()))
+            longest = std::max(longest, label->Characters().size());
+    EXPECT_EQ(longest, 255u) << "the long label, cut to 255 characters";
 }
 
 // A template of one row of two 80 × 60 cells: after the version its pane height, rows, columns,
