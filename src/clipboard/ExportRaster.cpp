@@ -34,8 +34,10 @@ void DrawMembers(SvSelection& selection, SVDrawing& drawing, VwPort* port, const
     Drawing_DrawObjects(&drawing, port, nullptr, selection, nullptr, nullptr, 0);
 }
 
-// The pixels and colour table of the port, read as an 8-bit bitmap with rows top first.
-OSErr ReadInto(VwPort* port, const Rect& rect, ExportBitmap& bitmap) {
+// The pixels and colour table of the port, read as an 8-bit bitmap with rows top first. The
+// transparent index is the ground's: the top-left pixel may lie on a stroke, and making its
+// colour see-through would take that colour out of every bond drawn in it.
+OSErr ReadInto(VwPort* port, const Rect& rect, const RGBColor& ground, ExportBitmap& bitmap) {
     VwPixels pixels;
     std::vector<RGBColor> colours;
     const OSErr status = BitMap_ReadPixels(port, pixels, colours);
@@ -46,7 +48,9 @@ OSErr ReadInto(VwPort* port, const Rect& rect, ExportBitmap& bitmap) {
     bitmap.rowBytes = pixels.rowBytes;
     bitmap.palette = Export_Palette(colours);
     bitmap.colourCount = static_cast<int32_t>(colours.size());
-    bitmap.transparentIndex = bitmap.pixels[0];
+    bitmap.transparentIndex = ExportBitmap_IndexOfColour(
+        bitmap, ExportRGB{static_cast<uint8_t>(ground.red >> 8), static_cast<uint8_t>(ground.green >> 8),
+                          static_cast<uint8_t>(ground.blue >> 8)});
     if (bitmap.colourCount == 256) ExportBitmap_CompactPalette(bitmap);
     return noErr;
 }
@@ -89,7 +93,9 @@ OSErr Export_RenderBitmap(SvSelection& selection, ExportBitmap& bitmap, double s
     if (!source) return memFullErr;
     DrawMembers(selection, *drawing, source.get(), bounds);
     keeper.Restore();
-    if (!supersample) return ReadInto(source.get(), bounds, bitmap);
+    RGBColor ground;
+    Port_GetIndexedColor(source.get(), ground, 2);
+    if (!supersample) return ReadInto(source.get(), bounds, ground, bitmap);
     OffscreenPort reduced(BitMap_NewPort(port, 8, target));
     if (!reduced) return memFullErr;
     {
@@ -98,7 +104,7 @@ OSErr Export_RenderBitmap(SvSelection& selection, ExportBitmap& bitmap, double s
         SetBrushOrgEx(scope.Get(), 0, 0, nullptr);
         BitMap_CopyBits(source.get(), reduced.get(), bounds, target, kSrcCopy);
     }
-    return ReadInto(reduced.get(), target, bitmap);
+    return ReadInto(reduced.get(), target, ground, bitmap);
 }
 
 OSErr Export_WritePNG(SvSelection& selection, double scale) {
@@ -108,11 +114,8 @@ OSErr Export_WritePNG(SvSelection& selection, double scale) {
     Progress_Begin(Rsrc_GetString(saving, kMsgSaving), static_cast<int32_t>(selection.Members().size()), 0);
     ExportBitmap bitmap;
     OSErr status = Export_RenderBitmap(selection, bitmap, scale, false);
-    if (status == noErr) {
-        // Every PNG shows the top-left pixel's colour as transparent.
-        bitmap.transparentIndex = bitmap.pixels[0];
-        status = Export_WritePNGBitmap(bitmap, *stream);
-    }
+    // Every PNG shows its ground transparent.
+    if (status == noErr) status = Export_WritePNGBitmap(bitmap, *stream);
     Progress_End(noErr);
     return status;
 }

@@ -22,9 +22,10 @@ Rect Export_PictureBounds(SvSelection& selection, SVDrawing& drawing);
 std::array<ExportRGB, 256> Export_Palette(const std::vector<RGBColor>& colours);
 
 // Draws the selection at the scale (a quarter of it with supersampling) into the bitmap; the
-// drawing's view scale is as before afterwards. The status of a failed read, with no pixels.
+// drawing's view scale is as before afterwards. Its transparent index is the ground's colour (-1
+// when the objects cover it all). The status of a failed read, with no pixels.
 OSErr Export_RenderBitmap(SvSelection& selection, ExportBitmap& bitmap, double scale, bool supersample);
 
 // The selection rendered at the scale, written as a PNG to the export's current output stream,
-// the top-left pixel's colour transparent; -50 when the library or a write fails.
+// the ground transparent; -50 when the library or a write fails.
 OSErr Export_WritePNG(SvSelection& selection, double scale);

@@ -37,15 +37,14 @@ TiffBandRenderer::TiffBandRenderer(VwPort* port, int32_t resolution, int32_t mem
     savedScale_ = drawing_->View()->scale;
     bool progress = false;
     try {
-        scale_ = std::clamp(1440.0 / resolution, 1.0, 40.0);
+        scale_ = Tiff_ViewScale(resolution);
         drawing_->SetScale(scale_);
         selection_.RecomputeMembers();
         bounds_ = Export_PictureBounds(selection_, *drawing_);
         height_ = bounds_.bottom - bounds_.top;
         width_ = bounds_.right - bounds_.left;
         rowBytes_ = colour_ ? (width_ + 3) / 4 * 4 : (width_ + 31) / 32 * 4;
-        bandHeight_ = height_;
-        if (int64_t{rowBytes_} * height_ > memoryBudget) bandHeight_ = std::max(1, memoryBudget / rowBytes_);
+        bandHeight_ = Tiff_BandHeight(rowBytes_, height_, memoryBudget);
         const Rect first{bounds_.top, bounds_.left, bounds_.top + bandHeight_, bounds_.right};
         band_ = BitMap_NewPort(port, colour_ ? 8 : 1, first);
         if (!band_) throw MacError(memFullErr);
@@ -122,7 +121,9 @@ OSErr Export_WriteTIFF(SvSelection& selection) {
     if (!stream) return paramErr;
     const AppPreferences& prefs = Prefs_App();
     const bool colour = prefs.tiffColors != 1 && (!selection.SelectedPictures().empty() || selection.UsesColor());
-    const TiffOptions options{prefs.tiffColors, prefs.tiffCompression, prefs.tiffResolution};
+    // The resolution the pixels have: a preference beyond the view scale's range would state a
+    // size the picture does not have.
+    const TiffOptions options{prefs.tiffColors, prefs.tiffCompression, Tiff_DrawnResolution(prefs.tiffResolution)};
     try {
         TiffBandRenderer renderer(port, prefs.tiffResolution, kMemoryBudget, colour, selection);
         std::string saving;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "clipboard/AtomQueryCodes.h"
 #include "clipboard/ExportByType.h"
@@ -75,10 +76,21 @@ bool LabelIsWritten(const SVAtom* atom) {
     return false;
 }
 
-SvStyledText Styled(const SVText& text) {
+// The characters a text keeps in the file: an atom label's length is one byte, so a longer label
+// keeps its first 255 characters (writing them all behind the cut length would shift every
+// record after it).
+constexpr size_t kMaxLabelLength = 255;
+
+size_t WrittenLength(const SVText& text, bool label) {
+    return label ? std::min(text.Characters().size(), kMaxLabelLength) : text.Characters().size();
+}
+
+SvStyledText Styled(const SVText& text, size_t length) {
     SvStyledText styled;
-    styled.bytes = text.Characters();
-    for (const TextStyleRun& run : text.StyleRuns()) styled.runs.push_back(SvTextRun{run.start, run.font, run.size, run.face});
+    styled.bytes = text.Characters().substr(0, length);
+    for (const TextStyleRun& run : text.StyleRuns())
+        if (length == text.Characters().size() || (run.start >= 0 && size_t(run.start) < length))
+            styled.runs.push_back(SvTextRun{run.start, run.font, run.size, run.face});
     return styled;
 }
 
@@ -108,8 +120,8 @@ public:
     void Box(const DRect& r) {
         for (double side : {r.top, r.left, r.bottom, r.right}) Word(Short(side));
     }
-    void Text(const SVText& text) {
-        if (status_ == noErr) status_ = s_.WriteStyledText(Styled(text));
+    void Text(const SVText& text, size_t length) {
+        if (status_ == noErr) status_ = s_.WriteStyledText(Styled(text, length));
     }
     void Pair(int16_t first, int16_t second) {
         Word(first);
@@ -205,8 +217,9 @@ void OldFormatFile::AtomSection(const SVDrawing& drawing) {
             continue;
         }
         const SVText& label = *LabelText(atom);
-        Byte(static_cast<uint8_t>(label.Characters().size() % 256));
-        Text(label);
+        const size_t length = WrittenLength(label, true);
+        Byte(static_cast<uint8_t>(length));
+        Text(label, length);
     }
 }
 
@@ -299,10 +312,20 @@ void OldFormatFile::TextRecord(const SVText& text, const SVDrawing& drawing, int
         drawing.Setting(label ? SVSettingId::LabelJustification : SVSettingId::CaptionJustification).intValue));
     DRect bounds;
     Box(text.GetBounds(bounds));
-    Word(static_cast<int16_t>(text.LineStarts().size()));
-    for (int16_t start : text.LineStarts()) Word(start);
-    Word(static_cast<int16_t>(text.StyleRuns().size()));
-    for (const TextStyleRun& run : text.StyleRuns()) {
+    // A label cut to its length byte keeps the lines and runs that start in what is written.
+    const size_t length = WrittenLength(text, label);
+    const bool cut = length < text.Characters().size();
+    const auto within = [&](int32_t start) { return !cut || (start >= 0 && size_t(start) < length); };
+    std::vector<int16_t> lines;
+    for (int16_t start : text.LineStarts())
+        if (within(start)) lines.push_back(start);
+    std::vector<TextStyleRun> runs;
+    for (const TextStyleRun& run : text.StyleRuns())
+        if (within(run.start)) runs.push_back(run);
+    Word(static_cast<int16_t>(lines.size()));
+    for (int16_t start : lines) Word(start);
+    Word(static_cast<int16_t>(runs.size()));
+    for (const TextStyleRun& run : runs) {
         Word(run.start);
         Word(run.font);
         Byte(run.face);
@@ -310,8 +333,8 @@ void OldFormatFile::TextRecord(const SVText& text, const SVDrawing& drawing, int
         Word(Size(run.size));
         Word(run.color);
     }
-    if (!label) Text(text);
-    for (const TextStyleRun& run : text.StyleRuns()) NoteFont(run.font);
+    if (!label) Text(text, length);
+    for (const TextStyleRun& run : runs) NoteFont(run.font);
 }
 
 void OldFormatFile::ColorRuns(const std::vector<SVObject*>& objects) {

@@ -1,5 +1,7 @@
 // The Windows bitmap file of a rendered picture: file and information headers, a 256-entry
-// colour table and the rows bottom first, each padded to four bytes.
+// colour table and the rows bottom first, each padded to four bytes. The width field is the
+// picture's own: a reader pads every row to four bytes itself, so stating the padded width would
+// show up to three columns of padding as part of the picture.
 #include "clipboard/portable/ExportBitmap.h"
 
 #include <string>
@@ -29,7 +31,7 @@ OSErr Export_WriteBMP(const ExportBitmap& bitmap, VwStream& out) {
     Put(header, 0, 2);
     Put(header, kPixelOffset, 4);
     Put(header, 40, 4);
-    Put(header, rowLength, 4); // the padding columns are part of the picture
+    Put(header, static_cast<uint32_t>(bitmap.width), 4);
     Put(header, static_cast<uint32_t>(bitmap.height), 4);
     Put(header, 1, 2);
     Put(header, 8, 2);

@@ -25,9 +25,13 @@ struct ExportBitmap {
 };
 
 // Renumbers the pixel values in the order they first appear (row padding included), so that
-// the palette holds only the colours used; the top-left pixel becomes index 0 and the
-// transparent one.
+// the palette holds only the colours used; the top-left pixel becomes index 0. The transparent
+// index follows its colour (none when no pixel has it).
 void ExportBitmap_CompactPalette(ExportBitmap& bitmap);
+
+// The first pixel value, in reading order, whose palette colour is the given one: the index of
+// the ground a picture was drawn on. -1 when no pixel has that colour.
+int32_t ExportBitmap_IndexOfColour(const ExportBitmap& bitmap, const ExportRGB& colour);
 
 // The bitmap as an 8-bit Windows bitmap file; the first failing write's status.
 OSErr Export_WriteBMP(const ExportBitmap& bitmap, VwStream& out);

@@ -3,6 +3,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -129,6 +130,19 @@ OSErr WriteEveryRow(TIFF* tiff, TiffRowSource& source, const TiffOptions& option
 }
 
 } // namespace
+
+double Tiff_ViewScale(int32_t resolution) {
+    return resolution <= 0 ? 40.0 : std::clamp(1440.0 / resolution, 1.0, 40.0);
+}
+
+int32_t Tiff_DrawnResolution(int32_t resolution) {
+    return static_cast<int32_t>(std::lround(1440.0 / Tiff_ViewScale(resolution)));
+}
+
+int32_t Tiff_BandHeight(int32_t rowBytes, int32_t height, int32_t budget) {
+    if (rowBytes <= 0 || int64_t{rowBytes} * height <= budget) return height;
+    return std::max(1, budget / rowBytes);
+}
 
 uint16_t Tiff_CompressionTag(int32_t preference, bool monochrome) {
     switch (preference) {

@@ -33,6 +33,16 @@ struct TiffOptions {
     int32_t resolution = 300;
 };
 
+// The view scale a picture at the resolution (pixels per inch) is drawn at: 1440 / resolution,
+// kept between 1 and 40 (1440 to 36 pixels per inch).
+double Tiff_ViewScale(int32_t resolution);
+// The resolution the file states for a picture drawn at the resolution's view scale: the one its
+// pixels really have, so that a resolution beyond the scale's range keeps the picture's size.
+int32_t Tiff_DrawnResolution(int32_t resolution);
+// Rows of one band: the whole height, or as many rows of rowBytes as the budget holds (at least
+// one) when the picture does not fit in it.
+int32_t Tiff_BandHeight(int32_t rowBytes, int32_t height, int32_t budget);
+
 // The compression tag's value for the preference; the fax codings only for 1-bit pictures.
 uint16_t Tiff_CompressionTag(int32_t preference, bool monochrome);
 // One pixel's cyan, magenta, yellow and black from its red, green and blue.

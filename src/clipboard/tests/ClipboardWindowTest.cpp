@@ -22,6 +22,7 @@
 #include "clipboard/CopyPaste.h"
 #include "clipboard/ExportByType.h"
 #include "clipboard/ExportMetafile.h"
+#include "clipboard/ExportRaster.h"
 #include "clipboard/portable/ScrapData.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -453,7 +454,98 @@ TEST_F(ClipboardWindowTest, MetafileExportCarriesTheHeaderAndTheInterchangeComme
         ASSERT_EQ(Export_WriteMetafile(*selection, true, 0, true), noErr);
     }
     ASSERT_GT(enhanced.size(), 44u);
+    EXPECT_EQ(enhanced.substr(0, 4), std::string("\x01\x00\x00\x00", 4)) << "an EMR_HEADER record first";
     EXPECT_EQ(enhanced.substr(40, 4), " EMF");
+
+    // The system's own enumeration finds the comments in both forms.
+    int wmfComments = 0, emfComments = 0;
+    HMETAFILE wmf = SetMetaFileBitsEx(static_cast<UINT>(bare.size()), reinterpret_cast<const BYTE*>(bare.data()));
+    ASSERT_NE(wmf, nullptr);
+    EnumMetaFile(
+        nullptr, wmf,
+        [](HDC, HANDLETABLE*, METARECORD* record, int, LPARAM found) -> int {
+            // An escape of the comment kind: its byte count, then the bytes.
+            if (record->rdFunction == META_ESCAPE && record->rdParm[0] == MFCOMMENT && record->rdParm[1] >= 5 &&
+                std::memcmp(&record->rdParm[2], "SVIF", 5) == 0)
+                ++*reinterpret_cast<int*>(found);
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&wmfComments));
+    DeleteMetaFile(wmf);
+    EXPECT_GT(wmfComments, 0) << "EnumMetaFile finds the interchange comments of the metafile";
+    HENHMETAFILE emf = SetEnhMetaFileBits(static_cast<UINT>(enhanced.size()), reinterpret_cast<const BYTE*>(enhanced.data()));
+    ASSERT_NE(emf, nullptr);
+    EnumEnhMetaFile(
+        nullptr, emf,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM found) -> int {
+            // The enhanced form is made from the Windows metafile, which it carries whole in a
+            // comment record of its own: the interchange comments are inside that.
+            const auto* comment = reinterpret_cast<const EMRGDICOMMENT*>(record);
+            if (record->iType != EMR_GDICOMMENT) return 1;
+            const std::string data(reinterpret_cast<const char*>(comment->Data), comment->cbData);
+            if (data.find(std::string("SVIF", 5)) != std::string::npos) ++*reinterpret_cast<int*>(found);
+            return 1;
+        },
+        &emfComments, nullptr);
+    EXPECT_GT(emfComments, 0) << "EnumEnhMetaFile finds the interchange comments in the enhanced metafile";
+
+    // Played back into a bitmap of the picture's frame, the enhanced metafile inks what a direct
+    // render of the selection at the same scale inks, to a pixel.
+    ExportBitmap direct;
+    ASSERT_EQ(Export_RenderBitmap(*selection, direct, scale, false), noErr);
+    const int width = direct.width, height = direct.height;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP played = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(played, nullptr);
+    HGDIOBJ previous = SelectObject(dc, played);
+    const RECT all{0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_TRUE(PlayEnhMetaFile(dc, emf, &all));
+    GdiFlush();
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    const auto playedDark = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return false;
+        const uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
+        return ((p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF)) < 3 * 128;
+    };
+    const auto directDark = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return false;
+        const ExportRGB& c = direct.palette[direct.pixels[size_t(y) * size_t(direct.rowBytes) + size_t(x)]];
+        return c.red + c.green + c.blue < 3 * 128;
+    };
+    const auto inkNear = [](auto dark, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dark(x + dx, y + dy)) return true;
+        return false;
+    };
+    int inkedDirect = 0, inkedPlayed = 0, missing = 0, extra = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (directDark(x, y)) {
+                ++inkedDirect;
+                missing += inkNear(playedDark, x, y) ? 0 : 1;
+            }
+            if (playedDark(x, y)) {
+                ++inkedPlayed;
+                extra += inkNear(directDark, x, y) ? 0 : 1;
+            }
+        }
+    SelectObject(dc, previous);
+    DeleteObject(played);
+    DeleteDC(dc);
+    DeleteEnhMetaFile(emf);
+    ASSERT_GT(inkedDirect, 20) << "the bonds are drawn";
+    EXPECT_GT(inkedPlayed, inkedDirect / 2);
+    EXPECT_LE(missing, inkedDirect / 50) << "ink of the direct render the playback lacks";
+    EXPECT_LE(extra, inkedPlayed / 50) << "ink of the playback the direct render lacks";
 
     // Saving by type reaches the same writer: a placeable metafile for WMFL, an enhanced one for EMFL,
     // drawn at two document units a pixel (720 units an inch), or at the requested resolution for a

@@ -64,18 +64,20 @@ std::string HostPath(const std::string& path) {
 
 // Renders the PostScript file into a grey picture file with the interpreter, a program of the
 // host system: started through its shell (a host program started from here cannot be waited
-// for), which leaves the interpreter's exit code in a file of its own once it is done. The exit
-// code, or -1 when it could not be started or did not end within a minute.
-int RenderPostScript(const std::string& eps, const std::string& pgm, const std::string& png) {
+// for), which leaves the interpreter's exit code in a file of its own once it is done. The
+// interpreter's bounding-box device measures the ink too, into the file bbox. The exit code (of
+// the grey rendering), or -1 when it could not be started or did not end within a minute.
+int RenderPostScript(const std::string& eps, const std::string& pgm, const std::string& png, const std::string& bbox) {
     const std::string in = HostPath(eps), out = HostPath(pgm), picture = HostPath(png), done = pgm + ".status";
     DeleteFileA(pgm.c_str());
     DeleteFileA(done.c_str());
     const std::string options = std::string(kInterpreterHost) + " -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r" +
                                 std::to_string(kDpi) + " ";
-    std::string command = std::string(kShell) + " -c \"" + options + "-sDEVICE=png16m -sOutputFile='" + picture +
-                          "' '" + in + "'; " + options + "-sDEVICE=pgmraw -sOutputFile='" + out + "' '" + in +
-                          "'; echo $? >'" + HostPath(done) + ".part'; mv '" + HostPath(done) + ".part' '" +
-                          HostPath(done) + "'\"";
+    std::string command = std::string(kShell) + " -c \"" + std::string(kInterpreterHost) +
+                          " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox '" + in + "' 2>'" + HostPath(bbox) + "'; " +
+                          options + "-sDEVICE=png16m -sOutputFile='" + picture + "' '" + in + "'; " + options +
+                          "-sDEVICE=pgmraw -sOutputFile='" + out + "' '" + in + "'; echo $? >'" + HostPath(done) +
+                          ".part'; mv '" + HostPath(done) + ".part' '" + HostPath(done) + "'\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -123,6 +125,13 @@ bool ReadPgm(const std::string& bytes, GreyPicture& out) {
 bool BoundingBoxOrigin(const std::string& ps, int& left, int& top) {
     const size_t at = ps.find("%%BoundingBox: ");
     return at != std::string::npos && std::sscanf(ps.c_str() + at, "%%%%BoundingBox: %d %d", &left, &top) == 2;
+}
+
+// All four numbers of the first bounding box comment of a text.
+bool BoundingBox(const std::string& text, int box[4]) {
+    const size_t at = text.find("%%BoundingBox: ");
+    return at != std::string::npos &&
+           std::sscanf(text.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &box[0], &box[1], &box[2], &box[3]) == 4;
 }
 
 class EpsRenderWindowTest : public analysiswin::AnalysisWindowTest {
@@ -235,8 +244,20 @@ TEST_F(EpsRenderWindowTest, EveryBondAndTheCaptionOfTheWindowAreInTheRenderedPos
     EXPECT_NE(ps.find("(2-acetoxybenzoic acid)"), std::string::npos);
 
     ASSERT_EQ(RenderPostScript(shots + "/eps-aspirin.eps", shots + "/eps-aspirin.pgm",
-                               shots + "/eps-aspirin-rendered.png"),
+                               shots + "/eps-aspirin-rendered.png", shots + "/eps-aspirin.bbox"),
               0);
+    // The ink the interpreter measures lies within the box the comments state (the comment's
+    // numbers are whole points, rounded outward).
+    int stated[4] = {}, inked[4] = {};
+    ASSERT_TRUE(BoundingBox(ps, stated));
+    const std::string measured = FileText(shots + "/eps-aspirin.bbox");
+    EXPECT_EQ(measured.find("Error"), std::string::npos) << measured;
+    ASSERT_TRUE(BoundingBox(measured, inked)) << measured;
+    EXPECT_GE(inked[0], stated[0]) << measured;
+    EXPECT_GE(inked[1], stated[1]) << measured;
+    EXPECT_LE(inked[2], stated[2]) << measured;
+    EXPECT_LE(inked[3], stated[3]) << measured;
+    EXPECT_LT(inked[0], inked[2]) << "the interpreter found ink: " << measured;
     GreyPicture rendered;
     ASSERT_TRUE(ReadPgm(FileText(shots + "/eps-aspirin.pgm"), rendered));
 

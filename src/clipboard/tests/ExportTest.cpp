@@ -225,6 +225,18 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         }
         return 0xFFFFFFFF;
     };
+    // The value of a one-fraction entry of a TIFF file's first directory (the fraction lies where
+    // the entry points).
+    const auto TiffFraction = [&](const std::string& file, uint32_t wanted) -> double {
+        const uint32_t directory = Little(file, 4, 4);
+        for (uint32_t i = 0, n = Little(file, directory, 2); i < n; ++i) {
+            const size_t entry = directory + 2 + 12 * i;
+            if (Little(file, entry, 2) != wanted) continue;
+            const uint32_t at = Little(file, entry + 8, 4);
+            return double(Little(file, at, 4)) / Little(file, at + 4, 4);
+        }
+        return -1;
+    };
     // The picture's width and height as its file states them.
     const auto SizeOf = [&](const char* code, const std::string& file) -> std::pair<uint32_t, uint32_t> {
         const std::string type = code;
@@ -242,7 +254,6 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         std::pair<uint32_t, uint32_t> size;
         const char* starts;
     };
-    const auto bmpWidth = [](std::pair<uint32_t, uint32_t> s) { return std::pair{(s.first + 3) / 4 * 4, s.second}; };
     const auto quarter = [&] {
         ScaleKeeper keeper(drawing);
         drawing->SetScale(screen / 4);
@@ -255,7 +266,7 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
         {"GIF fitted at 144: half as many pixels", "GIFf", 144, 0, false, false, SizeAt(2 * screen), "GIF87a"},
         {"transparent GIF", "GIFf", 0, 0, true, false, SizeAt(screen), "GIF89a"},
         {"supersampled GIF", "GIFf", 0, 0, false, true, quarter(), "GIF87a"},
-        {"BMP: the width padded", "BMP ", 0, 0, false, false, bmpWidth(SizeAt(screen)), "BM"},
+        {"BMP: the picture's own width", "BMP ", 0, 0, false, false, SizeAt(screen), "BM"},
         {"PNG ignores the sizing numbers", "PNGf", 144, 300, false, false, SizeAt(screen), "\x89PNG"},
         {"TIFF at the preference's 300", "TIFF", 0, 0, false, false, SizeAt(4.8), "II*"},
         {"TIFF at a requested 20: the coarsest scale", "TIFF", 0, 20, false, false, SizeAt(40), "II*"},
@@ -285,6 +296,10 @@ TEST_F(ExportTest, PicturesHaveTheSelectionsFrameAtTheirScale) {
             EXPECT_EQ(TiffTag(out, 258), 1u) << "palette colours asked, but a black structure: one bit a pixel";
             EXPECT_EQ(TiffTag(out, 262), 0u) << "white is zero";
             EXPECT_EQ(TiffTag(out, 296), 2u) << "resolution in inches";
+            // The resolution of the pixels drawn: 20 asked, but drawn at the coarsest 36.
+            const double drawnAt = c.resolution == 20 ? 36 : c.fitted == 150 ? 150 : 300;
+            EXPECT_DOUBLE_EQ(TiffFraction(out, 282), drawnAt);
+            EXPECT_DOUBLE_EQ(TiffFraction(out, 283), drawnAt);
         }
     }
     // A file of a picture: a failed write keeps the earlier file.

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "clipboard/ExportByType.h"
 #include "clipboard/OldFormatWriter.h"
 #include "clipboard/portable/ExportCodes.h"
+#include "docio/DocumentReading.h"
 #include "docio/portable/SvStorage.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -160,8 +162,10 @@ TEST_F(OldFormatWriterTest, DrawingIsWrittenInTheOlderLayout) {
     EXPECT_EQ(r.Shorts(3), (std::vector<int16_t>{id, id, id})) << "the fragment's ID";
     EXPECT_EQ(r.Byte(), 0);
     EXPECT_EQ(r.Byte(), 0);
-    EXPECT_EQ(r.Byte(), 44) << "300 characters, modulo 256";
-    EXPECT_EQ(r.Chars(300), std::string(300, 'x'));
+    // The length is one byte: a label of 300 characters keeps its first 255, and the bonds follow
+    // at once.
+    EXPECT_EQ(r.Byte(), 255) << "300 characters, cut to what the length byte holds";
+    EXPECT_EQ(r.Chars(255), std::string(255, 'x'));
 
     ASSERT_EQ(r.Short(), 3);
     struct BondRecord {
@@ -176,6 +180,8 @@ TEST_F(OldFormatWriterTest, DrawingIsWrittenInTheOlderLayout) {
     }
     EXPECT_EQ(static_cast<SVBond*>(page->KindList(SVObjectKind::Bond)[2])->displayType, 1)
         << "the zero-order bond's type is changed in the file only";
+    EXPECT_EQ(dynamic_cast<SVText*>(static_cast<SVAtom*>(page->KindList(SVObjectKind::Atom)[2])->LabelObject())->Characters().size(),
+              300u) << "the label is cut in the file only";
     EXPECT_EQ(r.Short(), 0) << "no crossings";
 
     ASSERT_EQ(r.Short(), 2) << "type 99 is not written";
@@ -252,6 +258,27 @@ TEST_F(OldFormatWriterTest, DrawingIsWrittenInTheOlderLayout) {
     EXPECT_EQ(r.at, file.size()) << "the settings end the file";
 }
 
+// What the writer puts out, the older format's reader takes in again: the atoms, the bonds and
+// the label cut to its length byte, with nothing after it out of step.
+TEST_F(OldFormatWriterTest, WrittenDrawingReadsBackThroughTheOlderFormatReader) {
+    Draw();
+    std::string file;
+    ASSERT_EQ(Export(file), noErr);
+    auto* other = new Document;
+    Document_Link(other);
+    other->SuspendUndo();
+    SVDrawing* read = other->CurrentDrawing();
+    VwInStreamPtr stream(file.data(), static_cast<uint32_t>(file.size()));
+    ASSERT_EQ(ReadDocumentFromStream(read, &stream, 0), noErr);
+    EXPECT_EQ(read->KindList(SVObjectKind::Atom).size(), 3u);
+    EXPECT_EQ(read->KindList(SVObjectKind::Bond).size(), 2u) << "the zero-order bond, type 255, is no bond to the reader";
+    size_t longest = 0;
+    for (SVObject* atom : read->KindList(SVObjectKind::Atom))
+        if (const auto* label = dynamic_cast<const SVText*>(static_cast<SVAtom*>(atom)->LabelObject()))
+            longest = std::max(longest, label->Characters().size());
+    EXPECT_EQ(longest, 255u) << "the long label, cut to 255 characters";
+}
+
 // A template of one row of two 80 × 60 cells: after the version its pane height, rows, columns,
 // cell width and cell height, then a section for every cell in order.
 TEST_F(OldFormatWriterTest, TemplateGridIsWrittenBeforeASectionForEveryCell) {
@@ -325,8 +352,8 @@ TEST_F(OldFormatWriterTest, QueryValuesAreWrittenInTheLaterVersionWithTheirRecor
     EXPECT_EQ(r.Short(), 0);
     EXPECT_EQ(r.Chars(11), std::string("\x00\x01\x00\x01\x00\x01\x00\x00\x01\x03\x00", 11))
         << "up to 3 substituents on an atom of two bonds";
-    EXPECT_EQ(r.Chars(3), std::string("\x00\x00\x2c", 3));
-    r.Chars(300);
+    EXPECT_EQ(r.Chars(3), std::string("\x00\x00\xff", 3)) << "the long label cut to 255 characters";
+    r.Chars(255);
     ASSERT_EQ(r.Short(), 3);
     r.Chars(3 * 6);
     ASSERT_EQ(r.Short(), 1) << "one bond with query values";

@@ -172,12 +172,14 @@ std::vector<uint8_t> Unpadded(const ExportBitmap& bitmap) {
 TEST(ExportBitmapTest, CompactionNumbersColoursInOrderOfAppearance) {
     ExportBitmap white = Picture(5, 3, 256, [](int, int) { return 255; });
     for (size_t i = 0; i < white.pixels.size(); ++i) white.pixels[i] = 255; // padding too
+    white.transparentIndex = 255;
     ExportBitmap_CompactPalette(white);
     EXPECT_EQ(white.colourCount, 1) << "an empty picture compacts to one colour";
     EXPECT_EQ(white.transparentIndex, 0);
     EXPECT_EQ(white.palette[0].red, 255);
 
     ExportBitmap mixed = Picture(4, 2, 256, [](int x, int y) { return y == 0 ? 200 - x % 2 : 7; });
+    mixed.transparentIndex = 7; // the ground, met last
     ExportBitmap_CompactPalette(mixed);
     EXPECT_EQ(mixed.colourCount, 3);
     EXPECT_EQ(At(mixed, 0, 0), 0);
@@ -186,10 +188,34 @@ TEST(ExportBitmapTest, CompactionNumbersColoursInOrderOfAppearance) {
     EXPECT_EQ(mixed.palette[0].red, 200);
     EXPECT_EQ(mixed.palette[1].red, 199);
     EXPECT_EQ(mixed.palette[2].red, 7);
-    EXPECT_EQ(mixed.transparentIndex, 0);
+    EXPECT_EQ(mixed.transparentIndex, 2) << "the transparent colour keeps its colour, not the top-left's";
+    mixed.transparentIndex = 2;
+    for (uint8_t& value : mixed.pixels) value = value == 2 ? 1 : value;
+    ExportBitmap_CompactPalette(mixed);
+    EXPECT_EQ(mixed.transparentIndex, -1) << "a colour no pixel has any more";
 }
 
-TEST(ExportBitmapTest, WindowsBitmapPadsTheWidthAndPutsTheBottomRowFirst) {
+// The ground's index is found by its colour among the pixels' values, whatever the top-left
+// pixel is: a picture whose corner lies on a stroke keeps that stroke's colour opaque.
+TEST(ExportBitmapTest, TheGroundIsFoundByItsColour) {
+    ExportBitmap bitmap = Picture(6, 3, 256, [](int x, int y) { return x == y ? 30 : 80; });
+    bitmap.palette[30] = ExportRGB{0, 0, 0};
+    bitmap.palette[80] = ExportRGB{255, 255, 255};
+    bitmap.palette[81] = ExportRGB{255, 255, 255}; // the same white, used by no pixel
+    EXPECT_EQ(ExportBitmap_IndexOfColour(bitmap, ExportRGB{255, 255, 255}), 80);
+    EXPECT_EQ(ExportBitmap_IndexOfColour(bitmap, ExportRGB{0, 0, 0}), 30);
+    EXPECT_EQ(ExportBitmap_IndexOfColour(bitmap, ExportRGB{1, 2, 3}), -1);
+    bitmap.transparentIndex = 80;
+    ExportBitmap_CompactPalette(bitmap);
+    EXPECT_EQ(At(bitmap, 0, 0), 0) << "the stroke in the corner comes first";
+    EXPECT_EQ(bitmap.transparentIndex, 1) << "the ground, not the corner, is transparent";
+    std::string file;
+    VwOutStreamString stream(file);
+    ASSERT_EQ(Export_WriteGIF(bitmap, stream), noErr);
+    EXPECT_EQ(file.substr(0, 6), "GIF89a");
+}
+
+TEST(ExportBitmapTest, WindowsBitmapPadsItsRowsAndPutsTheBottomRowFirst) {
     const ExportBitmap bitmap = Picture(10, 3, 3, [](int x, int y) { return x == 0 ? y + 1 : 0; });
     std::string file;
     VwOutStreamString stream(file);
@@ -198,7 +224,7 @@ TEST(ExportBitmapTest, WindowsBitmapPadsTheWidthAndPutsTheBottomRowFirst) {
     EXPECT_EQ(file.substr(0, 2), "BM");
     EXPECT_EQ(Little(file, 2, 4), file.size());
     EXPECT_EQ(Little(file, 10, 4), 1078u);
-    EXPECT_EQ(Little(file, 18, 4), 12u) << "the width field is the padded width";
+    EXPECT_EQ(Little(file, 18, 4), 10u) << "the picture's width: the padding is no part of it";
     EXPECT_EQ(Little(file, 22, 4), 3u);
     EXPECT_EQ(Little(file, 28, 2), 8u);
     EXPECT_EQ(Little(file, 34, 4), 36u);
@@ -272,6 +298,22 @@ TEST(GifWriterTest, ASinglePixelIsClearPixelEndAtThreeBits) {
     // one sub-block of 2 bytes: clear 4, pixel 1, end 5 at 3 bits, low bits first.
     const uint32_t bits = 4 | (1 << 3) | (5 << 6);
     EXPECT_EQ(file.substr(35), std::string("\x02\x02", 2) + char(bits & 0xFF) + char(bits >> 8) + std::string("\0\x3B", 2));
+}
+
+// One colour, one pixel: the whole file, byte for byte.
+TEST(GifWriterTest, OnePixelOfOneColourIsFortyOneBytes) {
+    ExportBitmap dot = Picture(1, 1, 1, [](int, int) { return 0; });
+    dot.palette = {};
+    dot.palette[0] = ExportRGB{0x12, 0x34, 0x56}; // the other three as a fresh bitmap has them, black
+    std::string file;
+    VwOutStreamString stream(file);
+    ASSERT_EQ(Export_WriteGIF(dot, stream), noErr);
+    // Clear 4, pixel 0, end 5, three bits each, low bits first: 0x44 0x01.
+    const std::string expected = std::string("GIF87a\x01\x00\x01\x00\xF1\x00\x00", 13) + "\x12\x34\x56" +
+                                 std::string(9, '\0') + std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10) +
+                                 std::string("\x02\x02\x44\x01\x00\x3B", 6);
+    EXPECT_EQ(file.size(), 41u);
+    EXPECT_EQ(file, expected);
 }
 
 TEST(GifWriterTest, ATransparentIndexMakesAnExtensionBlockAndWritesFailAtOnce) {
@@ -350,6 +392,7 @@ ReadBackPng ReadBack(const std::string& bytes) {
 
 TEST(PngWriterTest, APaletteImageInterlacedWithTheTopLeftColourTransparent) {
     ExportBitmap bitmap = Picture(24, 17, 256, [](int x, int y) { return x == y ? 9 : (x + y > 30 ? 4 : 200); });
+    bitmap.transparentIndex = 9;
     ExportBitmap_CompactPalette(bitmap);
     ASSERT_EQ(bitmap.colourCount, 3);
     std::string file;
@@ -363,7 +406,7 @@ TEST(PngWriterTest, APaletteImageInterlacedWithTheTopLeftColourTransparent) {
     EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
     EXPECT_EQ(png.interlace, PNG_INTERLACE_ADAM7);
     EXPECT_EQ(png.paletteCount, 256);
-    EXPECT_EQ(png.alpha, std::vector<png_byte>{0}) << "one entry, 0, at the top-left pixel's index";
+    EXPECT_EQ(png.alpha, std::vector<png_byte>{0}) << "one entry, 0, at the transparent index";
     EXPECT_EQ(png.pixels, Unpadded(bitmap));
     EXPECT_EQ(png.palette[1].red, 200);
     EXPECT_EQ(png.palette[2].red, 4) << "the lower right corner's colour came last";
@@ -509,6 +552,26 @@ TEST(TiffWriterTest, EachLayoutReadsBackWithItsTagsAndPixels) {
         }
         TIFFClose(tiff);
     }
+}
+
+// The scale a resolution draws at, the resolution the file then states, and the bands a picture
+// is drawn in.
+TEST(TiffWriterTest, ResolutionsScalesAndBands) {
+    const struct {
+        int32_t resolution;
+        double scale;
+        int32_t stated;
+    } resolutions[] = {{300, 4.8, 300}, {20, 40, 36}, {2000, 1, 1440}, {1440, 1, 1440}, {72, 20, 72}};
+    for (const auto& r : resolutions) {
+        EXPECT_DOUBLE_EQ(Tiff_ViewScale(r.resolution), r.scale) << r.resolution;
+        EXPECT_EQ(Tiff_DrawnResolution(r.resolution), r.stated) << "the pixels' own resolution: " << r.resolution;
+    }
+    // A colour picture of 3000 x 2000 pixels in 2 MiB: 699 rows a band, three bands.
+    const int32_t band = Tiff_BandHeight(3000, 2000, 0x200000);
+    EXPECT_EQ(band, 699);
+    EXPECT_EQ((2000 + band - 1) / band, 3);
+    EXPECT_EQ(Tiff_BandHeight(3000, 600, 0x200000), 600) << "a picture that fits is one band";
+    EXPECT_EQ(Tiff_BandHeight(3000000, 10, 0x200000), 1) << "at least one row";
 }
 
 TEST(TiffWriterTest, ColoursCompressionsAndFailures) {
