@@ -683,9 +683,13 @@ protected:
         ChooseTool(kToolSolidBond);
         const POINT a{240, 240};
         const POINT b = DrawBond(a, 60, 0);
-        const POINT c = DrawBond(b, 35, -52);
-        const POINT d = DrawBond(b, 35, 52);
+        // Bonds are drawn at fixed angles (steps of 30 degrees) and lengths.
+        const POINT c = DrawBond(b, 30, -52);
+        const POINT d = DrawBond(b, 30, 52);
+        const int unlabelled = InkNear(Settle(), c, 12);
         TypeOver(c, "o");
+        PointerOffThePage();
+        EXPECT_GT(InkNear(Settle(), c, 12), unlabelled + 10) << "the label is drawn";
         area_ = RECT{a.x - 30, c.y - 30, std::max(c.x, d.x) + 40, d.y + 30};
         screen_ = Settle();
         screenInk_ = InkBounds(screen_, area_);
@@ -704,7 +708,13 @@ protected:
         for (int y = screenInk_.top; y < screenInk_.bottom; ++y)
             for (int x = screenInk_.left; x < screenInk_.right; ++x)
                 crop.pixels[size_t(y) * crop.width + x] = screen_.pixels[size_t(y) * screen_.width + x];
-        EXPECT_EQ(InkGrid(picture, 3), InkGrid(crop, 3)) << what << ": where the ink lies";
+        // A cell the ink only touches at its edge may go either way at another resolution; a
+        // missing bond or label empties more.
+        const std::string inPicture = InkGrid(picture, 3), onScreen = InkGrid(crop, 3);
+        int differ = 0;
+        for (size_t i = 0; i < inPicture.size(); ++i) differ += inPicture[i] != onScreen[i];
+        EXPECT_LE(differ, 2) << what << ": where the ink lies, " << inPicture << " in the picture, " << onScreen
+                             << " on the screen";
     }
 
     RECT area_{};
@@ -741,13 +751,15 @@ TEST_F(PictureJourney, DISABLED_ExportsPostScriptWithEveryBond) {
     Draw();
     const std::string path = TempFile("journey-picture.eps");
     EXPECT_EQ(SaveAs(path).size(), 1u);
-    EXPECT_EQ(journey::FileBytes(path).rfind("%!PS-Adobe", 0), 0u);
+    const std::string bytes = journey::FileBytes(path);
+    EXPECT_TRUE(bytes.rfind("%!PS-Adobe", 0) == 0 || bytes.rfind("\xC5\xD0\xD3\xC6", 0) == 0)
+        << "PostScript, plain or with its binary header";
     const std::string rendered = TempFile("journey-picture-eps.png");
     files_.push_back(rendered);
     if (!RenderPostScript(path, rendered, 96)) GTEST_SKIP() << "no Ghostscript to render the PostScript";
     const WindowPixels picture = DecodePicture(rendered);
     ExpectPictureOfTheScreen(picture, "eps");
-    Window_SavePng(picture, SKELVANE_SHELL_SHOTS, "journey-export-eps");
+    Window_SavePng(picture, SKELVANE_SHELL_SHOTS, "journey-export-eps-rendered");
     EndShot("export-eps");
 }
 
