@@ -17,14 +17,12 @@ struct WindowPixels {
     std::vector<uint32_t> pixels; // 0x00RRGGBB as the screen holds it (blue in the low byte), rows top down
 };
 
-inline WindowPixels Window_CapturePixels(HWND window) {
+// The pixels of a width x height area of the device context from (x, y).
+inline WindowPixels Window_CaptureArea(HDC dc, int x, int y, int width, int height) {
     WindowPixels out;
-    RECT r{};
-    GetClientRect(window, &r);
-    out.width = r.right;
-    out.height = r.bottom;
+    out.width = width;
+    out.height = height;
     if (out.width <= 0 || out.height <= 0) return out;
-    HDC dc = GetDC(window);
     HDC mem = CreateCompatibleDC(dc);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -35,13 +33,22 @@ inline WindowPixels Window_CapturePixels(HWND window) {
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(mem, bitmap);
-    BitBlt(mem, 0, 0, out.width, out.height, dc, 0, 0, SRCCOPY);
+    BitBlt(mem, 0, 0, out.width, out.height, dc, x, y, SRCCOPY);
+    GdiFlush();
     SelectObject(mem, old);
-    ReleaseDC(window, dc);
     DeleteDC(mem);
     const auto* px = static_cast<const uint32_t*>(bits);
     if (px) out.pixels.assign(px, px + static_cast<size_t>(out.width) * out.height);
     DeleteObject(bitmap);
+    return out;
+}
+
+inline WindowPixels Window_CapturePixels(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    HDC dc = GetDC(window);
+    WindowPixels out = Window_CaptureArea(dc, 0, 0, r.right, r.bottom);
+    ReleaseDC(window, dc);
     return out;
 }
 

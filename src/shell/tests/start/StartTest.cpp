@@ -13,24 +13,17 @@
 #include <string>
 
 #include "framework/tests/WindowShot.h"
+#include "shell/tests/start/RunningProgram.h"
 
 namespace {
 
-constexpr const char* kWindowKey = "Software\\Vornhalt\\Skelvane\\7.0\\Window";
-constexpr DWORD kStartTimeoutMs = 60000;
-constexpr DWORD kExitTimeoutMs = 30000;
-// Start-up goes on after the frame shows (the palettes, the items folder, the documents): on a
-// loaded machine the first document window can take many seconds to come.
-constexpr DWORD kDocumentTimeoutMs = 60000;
+using running::kDocumentTimeoutMs;
+using running::kExitTimeoutMs;
+using running::kStartTimeoutMs;
+using running::kWindowKey;
+using running::ProgramPath;
+using running::SaveRestoredPlacement;
 constexpr DWORD kIdleMeasureMs = 5000;
-
-std::string ProgramPath() {
-    char path[MAX_PATH + 1] = {};
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, n);
-    folder = folder.substr(0, folder.find_last_of('\\') + 1);
-    return folder + SKELVANE_STAGED_PROGRAM_FROM_BIN;
-}
 
 std::string FolderOf(const std::string& path) {
     return path.substr(0, path.find_last_of('\\'));
@@ -172,22 +165,6 @@ TEST_F(StartedProgram, OpensItsFrameIdlesAndSavesItsPlacementOnClose) {
     RegCloseKey(key);
 }
 
-// Saves a restored (not maximized) frame placement for the next start. A frame maximized at its
-// first show under an X server without a window manager keeps its old on-screen size, so shots
-// of the screen are taken of restored frames.
-bool SaveRestoredPlacement(const char* position) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kWindowKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
-        return false;
-    RegSetValueExA(key, "WindowPosition", 0, REG_SZ, reinterpret_cast<const BYTE*>(position),
-                   static_cast<DWORD>(std::strlen(position) + 1));
-    DWORD no = 0;
-    RegSetValueExA(key, "WindowMaximized", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&no), sizeof no);
-    RegCloseKey(key);
-    return true;
-}
-
 // The first child of a window with the given class name (and title, when one is given).
 HWND FindChild(HWND parent, const char* className, const char* title = nullptr) {
     return FindWindowExA(parent, nullptr, className, title);
@@ -297,20 +274,6 @@ TEST_F(StartedProgram, ShowsAnUntitledDocumentAboveTheStatusBar) {
     EXPECT_EQ(CloseAndWait(frame), 0u);
 }
 
-// Presses a key with Control held, as the user types it into the program's front window.
-void TypeControlKey(WORD key) {
-    INPUT inputs[4] = {};
-    for (INPUT& in : inputs)
-        in.type = INPUT_KEYBOARD;
-    inputs[0].ki.wVk = VK_CONTROL;
-    inputs[1].ki.wVk = key;
-    inputs[2].ki.wVk = key;
-    inputs[2].ki.dwFlags = KEYEVENTF_KEYUP;
-    inputs[3].ki.wVk = VK_CONTROL;
-    inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(4, inputs, sizeof(INPUT));
-}
-
 // The shortcuts of the File menu through the program's own message loop: Ctrl+N makes a second
 // untitled window, Ctrl+W closes the unchanged front one without asking.
 TEST_F(StartedProgram, ControlNAndControlWMakeAndCloseADocument) {
@@ -323,9 +286,9 @@ TEST_F(StartedProgram, ControlNAndControlWMakeAndCloseADocument) {
     SetForegroundWindow(frame);
     Sleep(500);
 
-    TypeControlKey('N');
+    running::PressKey('N', {VK_CONTROL});
     EXPECT_TRUE(WaitForDocument(client, "Untitled Document-2", true)) << "Ctrl+N made no new document";
-    TypeControlKey('W');
+    running::PressKey('W', {VK_CONTROL});
     EXPECT_TRUE(WaitForDocument(client, "Untitled Document-2", false)) << "Ctrl+W left the document open";
     EXPECT_NE(FindChild(client, "VHWDocument", "Untitled Document-1"), nullptr) << "only the front one closes";
 
