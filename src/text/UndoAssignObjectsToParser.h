@@ -1,6 +1,8 @@
-// UndoAssignObjectsToParser (action code 214): the record of the objects a contracted label parser
-// was given when its label was read. The record owns its copy of the object set; undoing it gives
-// the parser back the objects it had before, which the editing layer does.
+// UndoAssignObjectsToParser (action code 214): the objects a contracted label's parser held before
+// a change. The record owns its copy of the object set; undoing it posts the parser's present
+// objects and gives it back the ones it had (a parser that holds no objects is left as it is).
+// None of the objects is freed: while contracted they belong to the parser, else to their
+// drawing. The document reader and the label commands both post it.
 #pragma once
 
 #include "document/SVObject.h"
@@ -10,16 +12,11 @@ class SVLabelParser;
 
 class UndoAssignObjectsToParser : public UndoCommand {
 public:
-    UndoAssignObjectsToParser(Document* document, SVLabelParser* parser, SVObjectSet objects)
-        : UndoCommand(document, UndoCode::Grouping), parser_(parser), objects_(std::move(objects)) {}
+    UndoAssignObjectsToParser(Document* document, SVLabelParser* parser, SVObjectSet objects);
 
     void Undo() override;
     SVLabelParser* Parser() const { return parser_; }
     const SVObjectSet& Objects() const { return objects_; }
-
-    // The editing layer's undo of the record (it posts the inverse); none: nothing is undone.
-    using UndoStep = void (*)(UndoAssignObjectsToParser& record);
-    static UndoStep& Step();
 
 private:
     SVLabelParser* parser_;
