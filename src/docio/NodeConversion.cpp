@@ -6,7 +6,6 @@
 
 #include "docio/DocumentProperties.h"
 #include "docio/SVXReadContext.h"
-#include "docio/UndoAssignObjectsToParser.h"
 #include "docio/portable/PropertyText.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -15,6 +14,7 @@
 #include "document/SVGroup.h"
 #include "interchange/SVXTags.h"
 #include "text/LabelParser.h"
+#include "text/UndoAssignObjectsToParser.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/kvIsotopes.h"
-#include "docio/UndoAssignObjectsToParser.h"
+#include "text/UndoAssignObjectsToParser.h"
 #include "docio/tests/ReadStandIns.h"
 #include "text/LabelParser.h"
 

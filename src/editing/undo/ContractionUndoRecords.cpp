@@ -25,16 +25,3 @@ void UndoUnRemoveObj::Undo() {
     if (SVDrawing* drawing = object_->GetDrawing()) drawing->AddObject(object_);
     object_->SetContractionOwner(owner_);
 }
-
-UndoAssignObjectsToParser::UndoAssignObjectsToParser(Document* document, LabelParserContracted* parser,
-                                                     SVObjectSet objects)
-    : UndoCommand(document, UndoCode::ParserObjects), parser_(parser), objects_(std::move(objects)) {}
-
-void UndoAssignObjectsToParser::Undo() {
-    if (!parser_) return;
-    SVObjectSet present;
-    parser_->GetObjects(present);
-    Post(std::make_unique<UndoAssignObjectsToParser>(GetDocument(), parser_, std::move(present)));
-    // The objects that leave the parser are back in their drawing, which owns them again.
-    parser_->SetObjects(objects_);
-}

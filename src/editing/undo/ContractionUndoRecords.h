@@ -1,11 +1,12 @@
 // Undo records of contracted labels: an object taken out of its drawing or put back into it
 // (with the label atom that holds it while contracted), and the objects a contracted label's
-// parser holds. None of them frees an object: while contracted the objects belong to the parser,
-// else to their drawing.
+// parser holds (that record, UndoAssignObjectsToParser, lives beside the parser in text). None of
+// them frees an object: while contracted the objects belong to the parser, else to their drawing.
 #pragma once
 
 #include "document/SVObject.h"
 #include "document/Undo.h"
+#include "text/UndoAssignObjectsToParser.h"
 
 class LabelParserContracted;
 
@@ -37,13 +38,3 @@ private:
     SVObject* owner_;
 };
 
-// Code 214: the objects the parser held before a change; undoing gives them back to it.
-class UndoAssignObjectsToParser : public UndoCommand {
-public:
-    UndoAssignObjectsToParser(Document* document, LabelParserContracted* parser, SVObjectSet objects);
-    void Undo() override;
-
-private:
-    LabelParserContracted* parser_;
-    SVObjectSet objects_;
-};
