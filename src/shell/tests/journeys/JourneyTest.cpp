@@ -584,8 +584,7 @@ TEST_F(Journey, DISABLED_ConvertsANameAndNamesItBack) {
 // Select All, Delete and Edit > Undo: the page is empty after the delete, the structure is drawn
 // again after the undo, and the file saved after the undo holds what the file saved before the
 // delete held, atom by atom.
-// Waits for undo of a delete to restore labelled atoms as they were ("O" comes back as "OH2").
-TEST_F(Journey, DISABLED_DeletesEverythingAndUndoesIt) {
+TEST_F(Journey, DeletesEverythingAndUndoesIt) {
     ChooseTool(kToolSolidBond);
     const POINT a{240, 250};
     const POINT b = DrawBond(a, 55, -32);
@@ -746,8 +745,7 @@ TEST_F(PictureJourney, ExportsEachPictureType) {
     EndShot("export");
 }
 
-// Waits for EPS export to keep every bond (the horizontal ones are missing).
-TEST_F(PictureJourney, DISABLED_ExportsPostScriptWithEveryBond) {
+TEST_F(PictureJourney, ExportsPostScriptWithEveryBond) {
     Draw();
     const std::string path = TempFile("journey-picture.eps");
     EXPECT_EQ(SaveAs(path).size(), 1u);
