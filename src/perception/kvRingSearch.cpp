@@ -9,6 +9,7 @@
 #include "core/kvErr.h"
 #include "perception/kvRingInfo.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -125,20 +126,43 @@ void kvRingSearch::Close() {
         byEnd[m_paths[p]->end].push_back(static_cast<int>(p));
     std::vector<bool> marked(m_paths.size(), false);
     std::vector<std::pair<int, int>> evenPairs;
+    // Of the paths that end at one atom, two close a ring when they left the
+    // two ends of one bond (odd rings) or one atom by two bonds (even rings).
+    // The paths are filed by the bond they left by and its end, and the pairs
+    // are taken in the order of the paths, as a comparison of every pair
+    // would take them (which grows with the square of the paths at an atom).
+    const auto startKey = [this](int16_t bond, int16_t origin) {
+        return static_cast<size_t>(bond) * 2 + (origin == m_ctab.BondAtom1(bond) ? 0 : 1);
+    };
+    std::vector<std::vector<size_t>> byStart(2 * static_cast<size_t>(m_info.NumBonds()));
+    std::vector<size_t> later;
     for (int16_t e = m_atoms.FirstMember(); e >= 0; e = m_atoms.NextMember(e)) {
         const std::vector<int>& ending = byEnd[e];
+        const auto path = [&](size_t g) -> const Path& { return *m_paths[ending[g]]; };
+        for (size_t g = 0; g < ending.size(); ++g)
+            byStart[startKey(path(g).firstBond, path(g).origin)].push_back(g);
         for (size_t g = 0; g < ending.size(); ++g) {
-            for (size_t h = g + 1; h < ending.size(); ++h) {
-                const Path& a = *m_paths[ending[g]];
-                const Path& b = *m_paths[ending[h]];
-                if (a.firstBond == b.firstBond && a.origin != b.origin) {
-                    TryRing(a, b);
-                    marked[ending[g]] = marked[ending[h]] = true;
-                } else if (a.origin == b.origin && a.firstBond != b.firstBond) {
-                    evenPairs.emplace_back(ending[g], ending[h]);
-                }
+            const Path& a = path(g);
+            const std::vector<size_t>& otherEnd = byStart[startKey(a.firstBond, a.origin) ^ 1];
+            for (auto h = std::upper_bound(otherEnd.begin(), otherEnd.end(), g); h != otherEnd.end(); ++h) {
+                TryRing(a, path(*h));
+                marked[ending[g]] = marked[ending[*h]] = true;
             }
+            later.clear();
+            const kvNeighbourList& list = m_ctab.Neighbours(a.origin);
+            for (int j = 0; j < list.Count(); ++j) {
+                if (list.Bond(j) == a.firstBond) continue;
+                const std::vector<size_t>& sameOrigin = byStart[startKey(list.Bond(j), a.origin)];
+                later.insert(later.end(), std::upper_bound(sameOrigin.begin(), sameOrigin.end(), g),
+                             sameOrigin.end());
+            }
+            std::sort(later.begin(), later.end());
+            later.erase(std::unique(later.begin(), later.end()), later.end());
+            for (size_t h : later)
+                evenPairs.emplace_back(ending[g], ending[h]);
         }
+        for (size_t g = 0; g < ending.size(); ++g)
+            byStart[startKey(path(g).firstBond, path(g).origin)].clear();
     }
     for (const auto& [g, h] : evenPairs) {
         TryRing(*m_paths[g], *m_paths[h]);

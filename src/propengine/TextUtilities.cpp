@@ -155,6 +155,8 @@ void ConvertStoredUnits(int32_t from, int32_t to, Real6 value, Real6 molecularWe
     const long double v = value.Value();
     const long double m = molecularWeight.Value();
     long double t = 0;
+    // Units are single digits; a database may hold any number in their place.
+    if (from < 0 || from > 9 || to < 0 || to > 9) return;
     switch (from * 10 + to) {
     case 16: result = Real6::From(v * kPascalPerMmHg); break;
     case 61: result = Real6::From(v / kPascalPerMmHg); break;

@@ -107,8 +107,11 @@ TEST(TextUtilities, ConvertStoredUnits)
                     1e-4 * std::fmax(1.0, std::fabs(static_cast<double>(c.expected))))
             << c.from << " to " << c.to;
     }
-    // Pairs without a conversion leave the result as it was.
-    for (auto [from, to] : {std::pair{6, 3}, {9, 1}, {1, 10}, {3, 3}, {0, 6}}) {
+    // Pairs without a conversion leave the result as it was, and so do codes
+    // that are no units (a damaged database): they neither stand for another
+    // pair nor overflow.
+    for (auto [from, to] : {std::pair{6, 3}, {9, 1}, {1, 10}, {3, 3}, {0, 6}, {1, 17}, {0, 27}, {-2, 36},
+                            {2147483647, 6}, {6, -2147483647 - 1}}) {
         Real6 result = Real6::From(7);
         ConvertStoredUnits(from, to, Real6::From(2), weight, result);
         EXPECT_EQ(result, Real6::From(7)) << from << " to " << to;
