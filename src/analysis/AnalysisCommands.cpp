@@ -3,7 +3,6 @@
 #include "analysis/CheckStructureCommand.h"
 #include "analysis/ClogPLibrary.h"
 #include "analysis/PropertyInterfaceBinding.h"
-#include "analysis/PropertyPalette.h"
 #include "analysis/PropertyReport.h"
 #include "analysis/ReactionMapping.h"
 #include "analysis/StructureCleanUp.h"
@@ -33,15 +32,14 @@ void AnalysisCommands_Register() {
     (new OSErrCommandHandlerWhichobj(kCmdCleanUpStructure, Cmd_CleanUpStructure))->SetOwned(true);
     (new OSErrCommandHandlerWhichobj(kCmdStructureToName, Cmd_StructureToName))->SetOwned(true);
     (new VoidCommandHandlerVoid(kCmdAboutNamingEngine, Cmd_AboutNamingEngine))->SetOwned(true);
-    // The Chemical Properties palette is offered only while the property interface is bound.
+    // The Chemical Properties palette (a palette of the collections, shown and hidden by their
+    // command 88) is offered only while the property interface is bound.
     MenuSet_Services().propertyAvailable = EnsurePropertyInterface;
-    (new VoidCommandHandlerVoid(kCmdShowChemicalProperties, PropertyPalette_Toggle))->SetOwned(true);
-    // At exit, newest first: the palette and its report files, the ClogP library, its folder
-    // text, and the property interface last.
+    // At exit, newest first: the palette's report files, the ClogP library, its folder text, and
+    // the property interface last.
     App_AddExitProc(PropertyInterface_Release);
     App_AddExitProc(ClogP_ReleaseFolder);
     App_AddExitProc(ClogP_Unload);
     App_AddExitProc(PropertyReport_RemoveFiles);
-    App_AddExitProc(PropertyPalette_Destroy);
     ReactionMapCommands_Register();
 }

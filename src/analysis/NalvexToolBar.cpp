@@ -1,6 +1,5 @@
 #include "analysis/NalvexToolBar.h"
 
-#include <memory>
 #include <sstream>
 
 #include "analysis/ChemicalAnalysis.h"
@@ -25,10 +24,10 @@ using propinterface::RecordList;
 namespace {
 
 constexpr int32_t kMaxAtoms = 100;
-constexpr int kPlacementInset = 24; // pixels from the top right corner of the frame's client area
 
-std::unique_ptr<NalvexToolBar>& Palette() {
-    static std::unique_ptr<NalvexToolBar> palette;
+// The palette of the collection made last.
+NalvexToolBar*& Current() {
+    static NalvexToolBar* palette = nullptr;
     return palette;
 }
 
@@ -58,17 +57,6 @@ void CheckMenuItems(bool checked) {
                           MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void PlaceNearFrame(HWND palette) {
-    VwPort* frame = App_FramePort();
-    if (!frame || !frame->window) return;
-    RECT client{}, own{};
-    GetClientRect(frame->window, &client);
-    GetWindowRect(palette, &own);
-    POINT at{client.right - (own.right - own.left) - kPlacementInset, kPlacementInset * 2};
-    ClientToScreen(frame->window, &at);
-    SetWindowPos(palette, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 } // namespace
 
 uint16_t& PropertyPalette_ChoiceMask() {
@@ -76,15 +64,28 @@ uint16_t& PropertyPalette_ChoiceMask() {
     return mask;
 }
 
-NalvexToolBar::NalvexToolBar() : VwDialog(kDialogChemicalProperties) {
-    SetTitle("Chemical Properties");
+NalvexToolBar::NalvexToolBar(ToolBarCollection* collection) : AppDialog(collection, kDialogChemicalProperties) {
+    // Its items are check boxes, texts and buttons, not tool pictures.
+    SetPicturePainter(nullptr);
+    Current() = this;
 }
 
-bool NalvexToolBar::IsActive() {
-    return window_ && IsWindowVisible(window_);
+NalvexToolBar::~NalvexToolBar() {
+    if (Current() == this) Current() = nullptr;
+}
+
+void NalvexToolBar::Show(bool show) {
+    AppDialog::Show(show);
+    CheckMenuItems(IsActive());
+}
+
+void NalvexToolBar::OnIdle() {
+    AppDialog::OnIdle();
+    if (IsActive()) UpdateValues();
 }
 
 void NalvexToolBar::InitItems() {
+    AppDialog::InitItems();
     const uint16_t mask = PropertyPalette_ChoiceMask();
     for (int32_t row = 0; row < kPropertyRowCount; ++row)
         SetItemCheck(PropertyRow_CheckItem(row), (mask >> row) & 1);
@@ -137,20 +138,6 @@ void NalvexToolBar::ItemChanged(int32_t item) {
         ReadChoices();
         UpdateButtons();
     }
-}
-
-INT_PTR NalvexToolBar::DialogProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CLOSE) {
-        // The close box hides the palette, as its menu command does.
-        if (IsActive()) PropertyPalette_Toggle();
-        return TRUE;
-    }
-    if (message == WM_MOUSEACTIVATE) {
-        // A click leaves the document window active, as a click on one of the items does.
-        SetWindowLongPtrA(window_, DWLP_MSGRESULT, MA_NOACTIVATE);
-        return TRUE;
-    }
-    return VwDialog::DialogProc(message, wParam, lParam);
 }
 
 SvSelection* NalvexToolBar::EvaluatedSet() {
@@ -237,31 +224,5 @@ void NalvexToolBar::PasteValues() {
 }
 
 NalvexToolBar* PropertyPalette_Get() {
-    return Palette().get();
-}
-
-bool PropertyPalette_IsShown() {
-    return Palette() && Palette()->IsActive();
-}
-
-void PropertyPalette_Toggle() {
-    if (!EnsurePropertyInterface()) return;
-    std::unique_ptr<NalvexToolBar>& palette = Palette();
-    if (!palette) {
-        auto made = std::make_unique<NalvexToolBar>();
-        if (!made->Create(0, 0)) return;
-        SendMessageA(made->Window(), WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(made.get()));
-        PlaceNearFrame(made->Window());
-        palette = std::move(made);
-    }
-    const bool show = !palette->IsActive();
-    if (show)
-        ShowWindow(palette->Window(), SW_SHOWNOACTIVATE);
-    else
-        palette->Show(false);
-    CheckMenuItems(show);
-}
-
-void PropertyPalette_Destroy() {
-    Palette().reset();
+    return Current();
 }

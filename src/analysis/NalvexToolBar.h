@@ -1,7 +1,8 @@
 // The Chemical Properties palette: twelve rows of a check box and an estimated value of the
 // structure the user works on (the selection, or the whole current drawing), kept up to date on
 // each idle pass, with "Report" (the full property report) and "Paste" (the chosen values as a
-// caption). Menu command 88 shows and hides it.
+// caption). It belongs to a palette collection, which makes it only while the property request
+// interface is bound; menu command 88 shows and hides it.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 #include "analysis/PropertyPalette.h"
 #include "analysis/portable/PropertyRows.h"
-#include "framework/Dialog.h"
+#include "palettes/toolbars/AppDialog.h"
 
 class SvSelection;
 
@@ -17,9 +18,10 @@ constexpr int32_t kDialogChemicalProperties = 12190;
 constexpr int32_t kItemPropertyReport = 1;
 constexpr int32_t kItemPropertyPaste = 2;
 
-class NalvexToolBar : public VwDialog {
+class NalvexToolBar : public AppDialog {
 public:
-    NalvexToolBar();
+    explicit NalvexToolBar(ToolBarCollection* collection);
+    ~NalvexToolBar() override;
 
     // The idle hook: evaluates the structure when it changed, or clears the rows once when no
     // structure qualifies.
@@ -30,13 +32,10 @@ public:
     void PasteValues();
     const std::string& EvaluatedMolfile() const { return molfile_; }
 
-    bool IsActive() override;
-    bool IsPalette() override { return true; }
-    void OnIdle() override { UpdateValues(); }
+    void Show(bool show) override;
+    void OnIdle() override;
     void InitItems() override;
     void ItemChanged(int32_t item) override;
-    bool TryClose(int32_t) override { return false; }
-    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     // The set the update evaluates, none when there is no document or drawing.

@@ -164,9 +164,10 @@ OSErr StatusBar::Step(int32_t amount) {
 
 void StatusBar::Finish() {
     if (window_ && IsWindowVisible(window_) && total_ != 0) {
-        const int32_t step = (total_ - position_) / 8 + 1;
+        // 64 bits: near the largest total the last step would overflow the position.
+        const int64_t step = (int64_t(total_) - position_) / 8 + 1;
         while (position_ + step < total_) {
-            position_ += step;
+            position_ = static_cast<int32_t>(position_ + step);
             SetBar(position_);
             UpdateWindow(window_);
             const uint32_t tick = Time_TickCount();

@@ -124,6 +124,19 @@ TEST_F(ColourStylePalettesWindowTest, TheLayoutFollowsTheNumberOfDocumentColours
     colours->OnIdle();
     EXPECT_TRUE(IsWindowVisible(colours->ItemWindow(11523)));
     EXPECT_FALSE(IsWindowEnabled(colours->ItemWindow(11526)));
+
+    // A table of 20 entries or more does not grow: white, missing from it, leaves the selected
+    // bond's colour and the table alone, and the choice reverts.
+    SVBond* bond = palwin::DrawBond(document, 200, 200, 100, 0);
+    ASSERT_NE(bond, nullptr);
+    palwin::SelectOnly(document, {bond});
+    colours->OnIdle();
+    const int32_t chosen = colours->ChosenItem();
+    const int16_t colour = bond->GetColor();
+    palwin::Click(*colours, 11507);
+    EXPECT_EQ(Palette_GetCount(Table()), 26);
+    EXPECT_EQ(bond->GetColor(), colour);
+    EXPECT_EQ(colours->ChosenItem(), chosen);
     palwin::Shot(*colours, "colour-palette-sixteen");
 }
 
@@ -216,11 +229,15 @@ TEST_F(ColourStylePalettesWindowTest, TheStylePaletteShowsAndChangesTheSelectedC
     palwin::TypeIntoCombo(*style, 12153, "11.5");
     EXPECT_DOUBLE_EQ(caption->StyleRuns().front().size, 11.5 * App_ScreenScale());
     document->CommitPendingUndo();
-    for (const char* refused : {"abc", "inf", "nan", "1e300", "-4"}) {
+    // No number, no finite one, or one larger than a text takes: a beep, and neither the caption
+    // nor the Size menu's free-size item changes.
+    for (const char* typed : {"abc", "inf", "nan", "1e9", "1e300", "-4", "5000"}) {
+        SCOPED_TRACE(typed);
         const size_t beeps = recorder.Count(UiEvent::kBeep);
-        palwin::TypeIntoCombo(*style, 12153, refused);
-        EXPECT_EQ(recorder.Count(UiEvent::kBeep), beeps + 1) << refused << " is no size: it beeps";
-        EXPECT_DOUBLE_EQ(caption->StyleRuns().front().size, 11.5 * App_ScreenScale()) << refused;
+        palwin::TypeIntoCombo(*style, 12153, typed);
+        EXPECT_EQ(recorder.Count(UiEvent::kBeep), beeps + 1);
+        EXPECT_DOUBLE_EQ(caption->StyleRuns().front().size, 11.5 * App_ScreenScale());
+        EXPECT_EQ(Menu_GetItemText(Menus_Get(kMenuSize), 152), "11.5");
     }
 
     HWND frame = App_FramePort()->window;

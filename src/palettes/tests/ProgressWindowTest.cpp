@@ -114,6 +114,28 @@ TEST_F(ProgressWindowTest, ShowsItsTextBarAndCancel) {
     EXPECT_EQ(Progress_Window(), nullptr) << "one end closes the nested work too";
 }
 
+// Totals far above 16 bits (object counts, bytes read): the bar's range does not wrap, and a new
+// total rescales the work done without overflowing 32 bits.
+TEST_F(ProgressWindowTest, LargeTotalsNeitherWrapNorOverflow) {
+    ASSERT_EQ(Progress_Begin("Reading...", 400000, 1), noErr);
+    Progress_Step(100000);
+    Seconds(1.5);
+    Progress_Step(0);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(BarLow(), 100000);
+    EXPECT_EQ(BarHigh(), 400000);
+    EXPECT_EQ(BarPosition(), 100000);
+    Progress_Step(200000);
+    Progress_SetTotal(900000); // 300000 x 900000 needs more than 32 bits
+    Progress_ForceUpdate();
+    Progress_Step(0);
+    EXPECT_EQ(BarHigh(), 900000);
+    EXPECT_EQ(BarPosition(), 675000);
+    ASSERT_EQ(Progress_Begin("Reading...", 2000000000, 1), noErr);
+    Progress_Begin("Reading...", 2000000000, 1);
+    EXPECT_EQ(BarHigh(), INT32_MAX) << "nested totals stop at the largest count";
+}
+
 TEST_F(ProgressWindowTest, WithoutCancelTheBarTakesItsPlace) {
     ASSERT_EQ(Progress_Begin("Cutting...", 100, 0), noErr);
     Seconds(2);

@@ -369,6 +369,17 @@ TEST_F(ToolPalettesWindowTest, ChoicesFollowTheItemTables) {
             palette->Show(false);
         }
     }
+    // After an arrow, Control+Tab from the selection tool returns to that arrow.
+    Document* document = nullptr;
+    ASSERT_EQ(DocWindow_NewDocument(document, nullptr, kWindowDocument, 0), noErr);
+    VwToolBar* arrows = main->GetSubDialog(1075)->TornOffCopy();
+    arrows->Show(true);
+    Click(*arrows, 12071);
+    arrows->Show(false);
+    Document_SetTool(document, TypeToolLasso, 1);
+    Document_ToggleSelectionTool(document);
+    EXPECT_EQ(ToolState().type, TypeToolArrow);
+    EXPECT_EQ(ToolState().subtype, 1) << "Solid (Medium)";
     // Choosing Benzene clears the choice of every sub-palette.
     Click(*main, 1099);
     for (const auto& [item, entry] : main->SubPalettes())

@@ -5,9 +5,9 @@
 
 namespace {
 
-// The palettes of the collections. Command 88, the Chemical Properties window, belongs to the
-// property commands, which make that palette only while the property interface is bound.
-constexpr CommandId kPaletteCommands[] = {82, 84, 85, 86, 87, 89, 83, 112, 113, 114, 115, 116, 117, 118, 119};
+// The palettes of the collections. Command 88, the Chemical Properties window, finds no palette
+// (and does nothing) when the property interface was not bound as the collection was built.
+constexpr CommandId kPaletteCommands[] = {82, 84, 85, 86, 87, 88, 89, 83, 112, 113, 114, 115, 116, 117, 118, 119};
 
 } // namespace
 

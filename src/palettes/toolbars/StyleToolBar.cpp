@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "document/Document.h"
+#include "framework/AppFrame.h"
 #include "framework/FontManager.h"
 #include "framework/Port.h"
 #include "framework/ToolboxShims.h"
@@ -38,9 +39,13 @@ struct FaceItem {
 constexpr FaceItem kFaceItems[] = {{12158, kFaceBold},      {12159, kFaceItalic},      {12160, kFaceUnderline},
                                    {12162, kFaceSubscript}, {12163, kFaceSuperscript}, {12161, kFaceFormula}};
 constexpr int32_t kFirstJustification = 12154, kLastJustification = 12157;
-// The largest free size the box accepts, in points: what a 16-bit size holds. "inf", "nan" and
-// larger numbers beep like text that is no number.
-constexpr double kMaxFreeSize = 32767.0;
+
+// A size typed for the free-size item: a finite number above 0 no larger than a text takes
+// (19999 in text units), so "inf" or "1e9" beeps instead of becoming the Size menu's item.
+bool IsFreeSize(double points) {
+    constexpr double kLargestTextSize = 19999;
+    return std::isfinite(points) && points > 0.0 && points * App_TwipsPerPixel() <= kLargestTextSize;
+}
 const std::string kSeveralFonts(1, '\xFF');
 
 std::string WithoutFirstAmpersand(std::string text) {
@@ -131,8 +136,7 @@ void StyleToolBar::ApplyFontSize(Document* document) {
     const int32_t count = size ? Menu_CountItems(size) : 0;
     if (const uint16_t command = MatchingItem(size, 1, count - 1, text)) {
         Palette_DispatchCommand(command, document);
-    } else if (const double points = GetItemDouble(kStyleFontSize);
-               size && std::isfinite(points) && points > 0.0 && points <= kMaxFreeSize) {
+    } else if (size && IsFreeSize(GetItemDouble(kStyleFontSize))) {
         Menu_SetItemText(size, kCmdFreeSize, text);
         Palette_DispatchCommand(kCmdFreeSize, document);
     } else {

@@ -2,6 +2,8 @@
 // sets, the palette menu commands and their check marks, and the start and end of the program's
 // palettes.
 #include "palettes/toolbars/ToolBarCollection.h"
+#include "analysis/NalvexToolBar.h"
+#include "analysis/PropertyInterfaceBinding.h"
 #include "palettes/toolbars/AnalysisToolBar.h"
 #include "palettes/toolbars/ColorBar.h"
 #include "palettes/toolbars/GeneralCommandsToolBar.h"
@@ -121,6 +123,12 @@ void ToolBarCollection::Build(void* inPlace, HWND frame, HWND client, HWND statu
     auto* analysis = new AnalysisToolBar(this);
     analysis->SetUp(0, -1, "Analysis", kAnalysisToolBarCommand, false);
     Register(analysis, false, 300, 60);
+    // The chemical properties palette only while the property request interface is bound.
+    if (EnsurePropertyInterface()) {
+        auto* properties = new NalvexToolBar(this);
+        properties->SetUp(0, -1, "Chemical Properties", kCmdShowChemicalProperties, false);
+        Register(properties, false, 300, 120);
+    }
     auto* info = new InfoToolBar(this);
     info->SetUp(0, -1, "Info", kInfoToolBarCommand, false);
     Register(info, false, 300, 200);
@@ -270,6 +278,10 @@ void Palettes_TogglePalette(Document*, uint16_t command) {
         palette->ReadPlacement(set, record);
         palette->Dock(0, record.dockedH, record.dockedV);
         palette->Show(false);
+    } else if (!palette->IsFloating()) {
+        // Hidden where it was docked: it shows there again. (Restoring the placement would dock
+        // it anew, which only a floating palette can, and so set it floating at the area's corner.)
+        palette->Show(true);
     } else {
         palette->ReadPlacement(set, record);
         record.visible = 1;

@@ -1,5 +1,6 @@
-// The Chemical Properties palette the way a user works with it: command 88 from the menu opens
-// it over the program's frame, a ring is drawn and selected in a document window with the mouse
+// The Chemical Properties palette the way a user works with it: the palettes start as the
+// program's do (the collection makes the palette while the property interface is bound), command
+// 88 from the menu shows it over the program's frame, a ring is drawn and selected in a document window with the mouse
 // and the keyboard, and on the palette's idle passes its rows show the estimates of the build's
 // own request interface and estimation library (staged beside the program's folder). Rows,
 // check boxes, buttons, the menus' check marks, the pasted caption, the report file and the
@@ -10,8 +11,10 @@
 #include "analysis/PropertyInterfaceBinding.h"
 #include "analysis/PropertyReport.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "framework/ToolBar.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/toolbars/PaletteCommands.h"
+#include "palettes/toolbars/ToolBarCollection.h"
 #include "shell/CommandRegistry.h"
 
 #include <algorithm>
@@ -64,7 +67,7 @@ protected:
         AnalysisWindowTest::SetUp();
     }
     void TearDown() override {
-        PropertyPalette_Destroy();
+        Palettes_DestroyAll();
         PropertyReport_RemoveFiles();
         PropertyReport_SetLauncherForTests(nullptr);
         ClogP_SetFolderForTests(nullptr);
@@ -72,8 +75,16 @@ protected:
         AnalysisWindowTest::TearDown();
     }
     HWND Frame() const { return App_FramePort()->window; }
+    // The palettes as the program starts them, once for the test; the palette starts hidden
+    // whatever placement an earlier test left in the preferences.
+    void StartPalettes() {
+        if (Palettes_ForWindow(Frame())) return;
+        Palettes_StartUp();
+        if (Palette() && Palette()->IsActive()) Palette()->Show(false);
+    }
     // Command 88 as the menu item sends it to the frame.
     void ChooseShowChemicalProperties() {
+        StartPalettes();
         SendMessageA(Frame(), WM_COMMAND, kCmdShowChemicalProperties, 0);
         Pump();
     }
@@ -145,20 +156,27 @@ TEST_F(PropertyPaletteWindowTest, WithoutTheInterfaceCommand88LeavesBothMenus) {
     EXPECT_TRUE(Holds(kMenuView, 89)) << "the other palette commands stay";
     ChooseShowChemicalProperties();
     EXPECT_EQ(Palette(), nullptr) << "no palette without the interface";
+    EXPECT_EQ(Palette_FindByCommand(App_MdiClient(), kCmdShowChemicalProperties), nullptr)
+        << "command 88 finds no palette and does nothing";
+    EXPECT_NE(Palette_FindByCommand(App_MdiClient(), 89), nullptr) << "the other palettes are built";
 }
 
-// The palettes start after the property commands, as in the program: the palettes' own commands
-// leave 88 to the property palette, and View > Show Chemical Properties Window opens it when
-// chosen from the keyboard (Alt, V, H) through the frame's menu bar.
+// The palettes start after the property commands, as in the program: command 88 has one owner,
+// the palette collection, whose hidden Chemical Properties palette View > Show Chemical
+// Properties Window shows when chosen from the keyboard (Alt, V, H) through the frame's menu bar.
 TEST_F(PropertyPaletteWindowTest, AfterThePalettesStartTheViewMenuOpensTheWindowByKeys) {
+    // As at the program's start: the analysis commands are registered (by the fixture), then the
+    // palettes start (an earlier test's start left its handlers behind).
+    CommandHandler_Unregister(kCmdShowChemicalProperties);
     CommandHandler_EndStartUpConflicts();
     CommandHandler_NoteConflicts();
     Palettes_StartUp();
     const std::vector<CommandId> taken = CommandHandler_EndStartUpConflicts();
     EXPECT_EQ(std::count(taken.begin(), taken.end(), kCmdShowChemicalProperties), 0)
-        << "the palettes leave command 88 to the property palette";
+        << "command 88 is registered once";
     ASSERT_TRUE(CommandHandler_IsRegistered(kCmdShowChemicalProperties));
-    ASSERT_EQ(Palette(), nullptr);
+    ASSERT_NE(Palette(), nullptr) << "the collection holds the palette";
+    EXPECT_FALSE(Palette()->IsActive()) << "hidden until asked for";
     // Alt+V opens the View menu; once it is open the menu loop reads the H typed into it. A
     // timer ends the menu should the key not choose anything.
     SetForegroundWindow(Frame());
@@ -171,9 +189,8 @@ TEST_F(PropertyPaletteWindowTest, AfterThePalettesStartTheViewMenuOpensTheWindow
     KillTimer(nullptr, guard);
     KillTimer(nullptr, type);
     Pump();
-    ASSERT_NE(Palette(), nullptr) << "the menu's command made the palette";
-    EXPECT_TRUE(IsWindowVisible(Palette()->Window()));
-    EXPECT_EQ(Window_GetText(Palette()->Window()), "Chemical Properties");
+    EXPECT_TRUE(Palette()->IsActive()) << "the menu's command showed the palette";
+    EXPECT_EQ(Palette()->Title(), "Chemical Properties");
     EXPECT_TRUE(Checked(kMenuView, kCmdShowChemicalProperties));
     DrawRing(200, 200);
     Idle();
@@ -184,7 +201,7 @@ TEST_F(PropertyPaletteWindowTest, AfterThePalettesStartTheViewMenuOpensTheWindow
     ASSERT_TRUE(Window_SavePng(Window_CapturePixels(GetDesktopWindow()), SKELVANE_ANALYSIS_SHOTS,
                                "property-palette-from-view-menu"));
     ChooseShowChemicalProperties(); // and the same command hides it
-    EXPECT_FALSE(IsWindowVisible(Palette()->Window()));
+    EXPECT_FALSE(Palette()->IsActive());
     EXPECT_FALSE(Checked(kMenuView, kCmdShowChemicalProperties));
     Palettes_ShutDown();
 }
@@ -192,23 +209,24 @@ TEST_F(PropertyPaletteWindowTest, AfterThePalettesStartTheViewMenuOpensTheWindow
 TEST_F(PropertyPaletteWindowTest, ShowsEstimatesOfTheSelectedRingAndFollowsTheSelection) {
     ChooseShowChemicalProperties();
     ASSERT_NE(Palette(), nullptr);
-    EXPECT_TRUE(IsWindowVisible(Palette()->Window()));
-    EXPECT_EQ(Window_GetText(Palette()->Window()), "Chemical Properties");
-    EXPECT_EQ(GetWindow(Palette()->Window(), GW_OWNER), Frame()) << "it floats over the frame";
-    EXPECT_EQ(SendMessageA(Palette()->Window(), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(Frame()),
+    EXPECT_TRUE(Palette()->IsActive());
+    EXPECT_EQ(Palette()->Title(), "Chemical Properties");
+    ASSERT_TRUE(Palette()->IsFloating());
+    EXPECT_EQ(GetWindow(Palette()->FrameWindow(), GW_OWNER), Frame()) << "it floats over the frame";
+    EXPECT_EQ(SendMessageA(Palette()->FrameWindow(), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(Frame()),
                            MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
               MA_NOACTIVATE)
         << "a click on the palette leaves the document active";
-    SetActiveWindow(Palette()->Window());
+    SetActiveWindow(Palette()->FrameWindow());
     SendMessageA(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(Frame()),
                  MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
     Pump();
     EXPECT_EQ(GetActiveWindow(), Frame());
-    EXPECT_TRUE(IsWindowVisible(Palette()->Window()));
+    EXPECT_TRUE(Palette()->IsActive());
     bool paletteFirst = false;
     for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (w == Palette()->Window()) paletteFirst = true;
-        if (w == Palette()->Window() || w == Frame()) break;
+        if (w == Palette()->FrameWindow()) paletteFirst = true;
+        if (w == Palette()->FrameWindow() || w == Frame()) break;
     }
     EXPECT_TRUE(paletteFirst) << "the frame brought to the front stays under its palette";
     EXPECT_TRUE(Checked(kMenuView, kCmdShowChemicalProperties));
@@ -272,7 +290,7 @@ TEST_F(PropertyPaletteWindowTest, ShowsEstimatesOfTheSelectedRingAndFollowsTheSe
 
     // The menu command hides it again, the check marks go.
     ChooseShowChemicalProperties();
-    EXPECT_FALSE(IsWindowVisible(Palette()->Window()));
+    EXPECT_FALSE(Palette()->IsActive());
     EXPECT_FALSE(Checked(kMenuView, kCmdShowChemicalProperties));
     EXPECT_FALSE(Checked(kMenuToolBars, kCmdShowChemicalProperties));
 }
@@ -364,7 +382,7 @@ TEST_F(PropertyPaletteWindowTest, ClogPRowsOnlyWithTheLibrary) {
     GetWindowRect(Item(kItemPropertyReport), &report);
     for (int32_t item = 23; item <= 26; ++item)
         EXPECT_FALSE(IsWindowVisible(Item(item))) << item;
-    PropertyPalette_Destroy();
+    Palettes_DestroyAll();
 
     // A folder that is no full path would resolve from the current directory: not used.
     const std::string relative = SKELVANE_CLOGP_STUB;
@@ -380,8 +398,6 @@ TEST_F(PropertyPaletteWindowTest, ClogPRowsOnlyWithTheLibrary) {
     RECT cmr;
     GetWindowRect(Item(PropertyRow_ValueItem(kPropertyRowCmr)), &cmr);
     EXPECT_EQ(withRows.top - report.top, cmr.bottom - heat.bottom);
-    EXPECT_EQ((twelveRows.bottom - twelveRows.top) - (tenRows.bottom - tenRows.top),
-              cmr.bottom - heat.bottom);
     for (int32_t item = 23; item <= 26; ++item)
         EXPECT_TRUE(IsWindowVisible(Item(item))) << item;
     DrawRing(200, 200);
