@@ -610,6 +610,10 @@ TEST_F(Journey, DeletesEverythingAndUndoesIt) {
     ExpectShowsItsRedraw("delete");
 
     PressKey('Z', {VK_CONTROL});
+    // The undone objects come back selected, and a selection's outline is animated: a click with
+    // the lasso on empty paper takes the selection away, so that the window can settle.
+    ChooseTool(kToolLasso);
+    Click(At(650, 480));
     EXPECT_TRUE(WaitUntil([&] { return InkCount(Settle(), around) > 0; })) << "the undone delete is not drawn";
     ExpectInkAlong(Settle(), bonds);
     ExpectShowsItsRedraw("undo");
