@@ -130,11 +130,14 @@ OSErr TemplateGrid_MakeCellPicture(SVDrawing* drawing, VwPort* port, TemplateCel
     if (!cell) return memFullErr;
     Port_EraseRect(cell.get(), rect);
     OSErr status = noErr;
+    // What the cell's objects cover at the cell's scale is no place in the window.
+    const Rect dirty = document->DirtyExtent();
     {
         PictureDrawingScope drawingPicture;
         VwPortDC scope(cell.get());
         status = Drawing_DrawAll(drawing, cell.get(), nullptr, nullptr, nullptr, 0);
     }
+    document->DirtyExtent() = dirty;
     keeper.Restore();
     if (status == noErr) {
         picture.port = std::move(cell);
