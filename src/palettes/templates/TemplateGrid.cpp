@@ -124,6 +124,7 @@ OSErr TemplateGrid_MakeCellPicture(SVDrawing* drawing, VwPort* port, TemplateCel
         TemplateCell_Scale(bounds.right - bounds.left, bounds.bottom - bounds.top, cells.cellWidth, cells.cellHeight,
                            WindowGeometry_MinimumScale(App_TwipsPerPixel(), larger));
     ViewScaleScope keeper(drawing);
+    const Rect frame = drawing->SelectionFrame(); // the scale's round trip would move it a pixel
     drawing->SetScale(scale);
     const Rect rect = TemplateCell_PictureRect(drawing->View()->DocRectToPixels(bounds), cells.cellWidth, cells.cellHeight);
     TemplateGridPort cell(BitMap_NewPort(port, 1, rect));
@@ -139,6 +140,7 @@ OSErr TemplateGrid_MakeCellPicture(SVDrawing* drawing, VwPort* port, TemplateCel
     }
     document->DirtyExtent() = dirty;
     keeper.Restore();
+    drawing->SelectionFrame() = frame;
     if (status == noErr) {
         picture.port = std::move(cell);
         picture.rect = rect;
