@@ -4,7 +4,6 @@
 
 #include "document/Document.h"
 #include "document/SVAtom.h"
-#include "framework/PortDraw.h"
 #include "palettes/tools/ToolState.h"
 
 namespace {
@@ -48,7 +47,8 @@ void SVReactionMap::RecordUndo() {
 void SVReactionMap::Redraw() const {
     Document* document = drawing.GetDocument();
     if (!document || !document->Port()) return;
-    Port_InvalRect(document->Port(), document->GetDrawingAreaInWindow());
+    // The numbers are drawn into the offscreen image with the atoms: it is drawn again.
+    document->RepaintArea(document->GetDrawingAreaInWindow());
     drawing.SelectionFrameStale() = true;
 }
 

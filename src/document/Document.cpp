@@ -324,7 +324,20 @@ void Document::InvalidateRect(const Rect& area) {
     // Every change of the drawing shows itself through here, so this is where the document
     // becomes modified; a replay settles the mark itself when it ends.
     if (!replaying_) SetModified();
+    RepaintArea(area);
+}
+
+bool Document::FlushDirtyExtent() {
+    if (dirtyExtent_.left == dirtyExtent_.right) return false;
+    const Rect area = dirtyExtent_;
+    dirtyExtent_ = Rect{};
+    RepaintArea(area);
+    return true;
+}
+
+void Document::RepaintArea(const Rect& area) {
     if (port_ && !Wind_IsVisible(port_)) return;
+    if (area.left >= area.right || area.top >= area.bottom) return;
     Rect_Union(updateArea_, updateArea_, area);
     if (!replaying_) Rect_Union(undoDirty_, undoDirty_, area);
     if (port_ && port_->window) {

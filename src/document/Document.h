@@ -146,9 +146,15 @@ public:
 
     // --- Window bookkeeping used by the objects ------------------------------------------
     void InvalidateRect(const Rect& area); // window pixels; marks the document modified and grows the undo dirty rectangle
+    // The same without marking the document modified: the area shows something else now (an
+    // object's old place, a display that follows a tool) though the document did not change.
+    void RepaintArea(const Rect& area);
     const Rect& UpdateArea() const { return updateArea_; }
     void ClearUpdateArea() { updateArea_ = Rect{}; } // the offscreen image is complete
     Rect& DirtyExtent() { return dirtyExtent_; }
+    // The idle step's move of the dirty extent (where objects were drawn when they were last
+    // recomputed) into the update area and the undo dirty rectangle; false when it was empty.
+    bool FlushDirtyExtent();
     void RedrawSelection(bool wholeWindow = false);
     // One step of the moving selection outline of the current drawing in the port (the drawing
     // layer paints it: defined with the selection frame).

@@ -64,6 +64,11 @@ SVBond::BoundsStep& SVBond::ExtraBounds() {
     return step;
 }
 
+SVBond::BoundsStep& SVBond::DrawnBounds() {
+    static BoundsStep step = nullptr;
+    return step;
+}
+
 // --- Type, order and stereo ------------------------------------------------------------------
 
 namespace {
@@ -104,6 +109,8 @@ void SVBond::SetTypeAndOrder(int8_t display, int8_t newOrder) {
 }
 
 void SVBond::RefreshWithAtoms() {
+    // Where the bond is drawn now is drawn again (it may be going, or change its lines).
+    if (IsValid()) InvalidateView();
     Invalidate();
     if (atom1) atom1->InvalidateNeighbourhood(this);
     if (atom2) atom2->InvalidateNeighbourhood(this);
@@ -194,6 +201,15 @@ DRect& SVBond::GetBounds(DRect& out) const {
     out = DRect{std::min(end1.y, end2.y), std::min(end1.x, end2.x), std::max(end1.y, end2.y),
                 std::max(end1.x, end2.x)};
     if (BoundsStep extra = ExtraBounds()) extra(*const_cast<SVBond*>(this), out);
+    return out;
+}
+
+DRect& SVBond::GetDrawnBounds(DRect& out) const {
+    GetBounds(out);
+    if (BoundsStep drawn = DrawnBounds()) drawn(*const_cast<SVBond*>(this), out);
+    // Lines have width: the box reaches a line width and a unit beyond what they cover.
+    const double reach = GetLineWidth() + 1;
+    out = DRect{out.top - reach, out.left - reach, out.bottom + reach, out.right + reach};
     return out;
 }
 

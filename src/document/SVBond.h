@@ -67,6 +67,9 @@ public:
     // attachment-rank indicators); none adds nothing.
     using BoundsStep = void (*)(SVBond& bond, DRect& bounds);
     static BoundsStep& ExtraBounds();
+    // The drawing layer's extent of what it drew for the bond (the second line of a double bond,
+    // the wide end of a wedge); none adds nothing.
+    static BoundsStep& DrawnBounds();
 
     // --- Object protocol. ---
     SVObjectKind Kind() const override { return SVObjectKind::Bond; }
@@ -80,6 +83,7 @@ public:
     bool CanScale() const override { return false; }
     double GetBondSpacing() const override;
     DRect& GetBounds(DRect& out) const override;
+    DRect& GetDrawnBounds(DRect& out) const override;
     DPoint& GetPosition(DPoint& out) const override;
     void MoveTo(const DPoint&) override { RefreshTags(false); }
     void Delete() override;

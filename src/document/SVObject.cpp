@@ -268,7 +268,7 @@ void SVObject::Update() {
     if (!Recompute()) return;
     Document* document = GetDocument();
     if (!document) return;
-    Rect bounds = GetPixelBounds();
+    Rect bounds = GetDrawnPixelBounds();
     Rect& dirty = document->DirtyExtent();
     Rect_Union(dirty, dirty, bounds);
 }
@@ -308,7 +308,7 @@ void SVObject::SetVisible(bool flag) {
 void SVObject::ApplyVisibility(bool flag) {
     if (!flag && !selectedParts_.IsEmpty()) SetSelected(false);
     visible_ = flag ? 1 : 0;
-    if (Document* document = GetDocument()) document->InvalidateRect(GetPixelBounds());
+    if (Document* document = GetDocument()) document->InvalidateRect(GetDrawnPixelBounds());
 }
 
 void SVObject::SetIgnoreWarnings(bool flag) {
@@ -322,19 +322,33 @@ void SVObject::RedrawDocumentSelection(bool) const {
 
 // --- Pixels ----------------------------------------------------------------------------------
 
-Rect SVObject::GetPixelBounds() const {
-    DRect bounds;
-    GetBounds(bounds);
+namespace {
+
+Rect ToPixels(const SVViewTransform* view, const DRect& bounds) {
     Rect r;
-    if (!view_) {
+    if (!view) {
         r = Rect{RoundHalfAway(bounds.top), RoundHalfAway(bounds.left), RoundHalfAway(bounds.bottom),
                  RoundHalfAway(bounds.right)};
     } else {
-        r = view_->DocRectToPixels(bounds);
+        r = view->DocRectToPixels(bounds);
     }
     if (bounds.right - bounds.left > 0 && r.right <= r.left) r.right = r.left + 1;
     if (bounds.bottom - bounds.top > 0 && r.bottom <= r.top) r.bottom = r.top + 1;
     return r;
+}
+
+} // namespace
+
+Rect SVObject::GetPixelBounds() const {
+    DRect bounds;
+    GetBounds(bounds);
+    return ToPixels(view_, bounds);
+}
+
+Rect SVObject::GetDrawnPixelBounds() const {
+    DRect bounds;
+    GetDrawnBounds(bounds);
+    return ToPixels(view_, bounds);
 }
 
 DRect SVObject::GetPixelAlignedBounds() const {
@@ -344,7 +358,7 @@ DRect SVObject::GetPixelAlignedBounds() const {
 }
 
 void SVObject::InvalidateView() const {
-    if (Document* document = GetDocument()) document->InvalidateRect(GetPixelBounds());
+    if (Document* document = GetDocument()) document->InvalidateRect(GetDrawnPixelBounds());
 }
 
 int16_t& SVObject::PickTolerance() {

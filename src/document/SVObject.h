@@ -131,6 +131,8 @@ public:
     virtual double GetBondSpacing() const;
     virtual DRect& GetBounds(DRect& out) const = 0;
     virtual DRect& GetFrameBounds(DRect& out) const { return GetBounds(out); }
+    // What the object's drawing covers, for redrawing it: at least its bounds.
+    virtual DRect& GetDrawnBounds(DRect& out) const { return GetBounds(out); }
     virtual DPoint& GetPosition(DPoint& out) const = 0;
     virtual void MoveTo(const DPoint& where) = 0;
     virtual bool DrawsItself() const { return false; }
@@ -207,6 +209,7 @@ public:
 
     // --- Geometry in pixels. ---
     Rect GetPixelBounds() const;
+    Rect GetDrawnPixelBounds() const; // the drawn bounds in window pixels
     DRect GetPixelAlignedBounds() const;
     void InvalidateView() const;
     double GetHitTolerance() const;

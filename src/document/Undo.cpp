@@ -145,6 +145,8 @@ void UndoGroup::Perform(Document& document) {
         records.pop_back();
         record->Undo();
     }
+    // What the step changed on the screen changes back.
+    document.RepaintArea(dirty);
     std::set<SVDrawing*> drawings = LiveDrawings(document);
     std::set<SVObject*> live = LiveObjects(drawings);
     for (SVObject* object : document.SelectedObjects()) object->SetSelected(false);

@@ -8,6 +8,7 @@
 
 #include "document/AtomGeometry.h"
 #include "document/SVAtom.h"
+#include "drawing/BondGeometry.h"
 #include "document/SVBond.h"
 #include "drawing/DrawPreferences.h"
 #include "drawing/DrawServices.h"
@@ -95,7 +96,7 @@ double Atom_IndicatorSize(const SVAtom& atom) {
 // anchor moves the other way for that side.
 namespace {
 int32_t DoubleBondClass(const SVBond& bond) {
-    const int32_t placement = bond.displayType & 0x03;
+    const int32_t placement = Bond_DrawnPlacement(bond);
     return placement == 2 ? 2 : placement == 0 ? 1 : 0;
 }
 } // namespace

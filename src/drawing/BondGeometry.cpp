@@ -1,6 +1,7 @@
 // A bond's appearance: end widths, label clipping, joins and pieces.
 #include "drawing/BondGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "document/AtomGeometry.h"
@@ -179,6 +180,112 @@ void BuildWavy(const SVBond& bond, const DPoint& p1, const DPoint& p2, const DPo
     if (!piece.outline.empty()) out.push_back(std::move(piece));
 }
 
+// --- Automatic placement of a double bond's second line ---------------------------------------
+
+// Cosine of the angle a-v-b; 0 when either arm is shorter than one unit.
+double VertexCosine(const DPoint& v, const DPoint& a, const DPoint& b) {
+    const double la = (a.x - v.x) * (a.x - v.x) + (a.y - v.y) * (a.y - v.y);
+    const double lb = (b.x - v.x) * (b.x - v.x) + (b.y - v.y) * (b.y - v.y);
+    if (la < 1 || lb < 1) return 0;
+    const double ab = (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+    return (la + lb - ab) / (2 * std::sqrt(la * lb));
+}
+
+// Which side of the line from a to b the point lies on: positive, negative or 0 on it.
+double SideOf(const DPoint& a, const DPoint& b, const DPoint& x) {
+    return (x.x - a.x) * (b.y - a.y) - (x.y - a.y) * (b.x - a.x);
+}
+
+// The neighbours of the bond at one of its atoms on the positive and the negative side of the
+// bond's line: on each side the one nearest in direction to the bond, none almost straight on
+// or straight behind.
+struct SideNeighbours {
+    SVAtom* positive = nullptr;
+    SVAtom* negative = nullptr;
+};
+
+SideNeighbours FindSideNeighbours(const SVBond& bond, SVAtom* atom) {
+    SideNeighbours found;
+    SVAtom* across = bond.OtherAtom(atom);
+    const bool labelled = SVAtom::HasLabelText(atom);
+    if (!across || (labelled && atom->BondIndexHere(&bond) >= 0)) return found;
+    double best[2] = {-0.9767, -0.9767};
+    for (SVBond* other : atom->bonds) {
+        SVAtom* n = other == &bond ? nullptr : other->OtherAtom(atom);
+        if (!n || n == across) continue;
+        const double c = VertexCosine(atom->position, n->position, across->position);
+        if (c > 0.966) continue;
+        const int side = SideOf(bond.atom1->position, bond.atom2->position, n->position) > 0 ? 0 : 1;
+        if (c <= best[side]) continue;
+        best[side] = c;
+        (side == 0 ? found.positive : found.negative) = n;
+    }
+    // Beside a label the neighbours count only when one of them turns toward the bond.
+    if (labelled && best[0] <= 0 && best[1] <= 0) found = SideNeighbours{};
+    return found;
+}
+
+int32_t CountDoubleBonds(const SVAtom* atom) {
+    if (!atom) return 0;
+    return int32_t(std::count_if(atom->bonds.begin(), atom->bonds.end(), [](const SVBond* b) { return b->order == 2; }));
+}
+
+int32_t CountBonds(const SVAtom* atom) { return atom ? int32_t(atom->bonds.size()) : 0; }
+
+// Two double bonds at the atom in an almost straight line: an allene-like centre.
+bool IsLinearCumulene(const SVAtom* atom) {
+    if (atom->bonds.size() < 2) return false;
+    std::vector<const SVAtom*> ends;
+    for (const SVBond* b : atom->bonds)
+        if (b->order == 2) ends.push_back(b->OtherAtom(atom));
+    return ends.size() == 2 && ends[0] && ends[1] && VertexCosine(atom->position, ends[0]->position, ends[1]->position) < -0.9848;
+}
+
+enum class DoubleSide { Positive, Negative, Centred };
+
+// The side of the second line the bond's neighbours ask for: where they lie (inside a ring),
+// toward the more unsaturated side when both sides have neighbours at both ends, centred with
+// neighbours at neither or on both sides of one end only (a carbonyl at the end of a chain).
+DoubleSide ChooseDoubleSide(const SVBond& bond, DoubleSide previous) {
+    if (IsLinearCumulene(bond.atom1) || IsLinearCumulene(bond.atom2)) return DoubleSide::Centred;
+    const SideNeighbours at1 = FindSideNeighbours(bond, bond.atom1);
+    const SideNeighbours at2 = FindSideNeighbours(bond, bond.atom2);
+    SVAtom* pos1 = at1.positive;
+    SVAtom* neg1 = at1.negative;
+    SVAtom* pos2 = at2.positive;
+    SVAtom* neg2 = at2.negative;
+    if (!pos1 || !neg1 || !pos2 || !neg2) {
+        const bool sided = (!pos1 != !neg1) || (!pos2 != !neg2) || (pos1 && pos2);
+        const bool neverCentred = bond.displayType & (0x04 | 0x10);
+        if (!sided && !neverCentred) return DoubleSide::Centred;
+        return ((neg1 && neg2) || (!pos1 && !pos2)) ? DoubleSide::Negative : DoubleSide::Positive;
+    }
+    const int32_t positive = CountDoubleBonds(pos1) + CountDoubleBonds(pos2);
+    const int32_t negative = CountDoubleBonds(neg1) + CountDoubleBonds(neg2);
+    if (positive != negative) return positive > negative ? DoubleSide::Positive : DoubleSide::Negative;
+    if (previous != DoubleSide::Centred) return previous;
+    return CountBonds(pos1) + CountBonds(pos2) < CountBonds(neg1) + CountBonds(neg2) ? DoubleSide::Negative
+                                                                                     : DoubleSide::Positive;
+}
+
+// The placement bits that put the second line on a side of the line from atom1 to atom2 (see
+// DoubleLines: bit 0 clear shifts toward the negative side).
+int8_t PlacementBits(DoubleSide side) {
+    switch (side) {
+    case DoubleSide::Centred: return 2;
+    case DoubleSide::Negative: return 0;
+    default: return 1;
+    }
+}
+
+DoubleSide SideOfBits(int32_t bits) {
+    switch (bits & 0x03) {
+    case 2: return DoubleSide::Centred;
+    case 1: return DoubleSide::Positive;
+    default: return DoubleSide::Negative;
+    }
+}
+
 // The two segments of a double bond: the axis and a parallel line at the line spacing on the
 // side its placement bits give, or both lines half the spacing off a centred axis.
 void DoubleLines(const SVBond& bond, DPoint& a0, DPoint& a1, DPoint& b0, DPoint& b1) {
@@ -191,7 +298,7 @@ void DoubleLines(const SVBond& bond, DPoint& a0, DPoint& a1, DPoint& b0, DPoint&
     if (d == 0) return;
     const double s = bond.GetBondSpacing();
     const DPoint n{(q.x - p.x) / d, -(q.y - p.y) / d};
-    const int32_t placement = bond.displayType & 0x03;
+    const int32_t placement = Bond_DrawnPlacement(bond);
     const auto shift = [&](const DPoint& x, double k) { return DPoint{x.y + n.y * k, x.x + n.x * k}; };
     if (placement == 2) {
         a0 = shift(p, -s / 2);
@@ -232,6 +339,11 @@ void CutCrossingGaps(SVBond& bond, std::vector<BondPiece>& pieces) {
 
 } // namespace
 
+int32_t Bond_DrawnPlacement(const SVBond& bond) {
+    if (bond.order != 2 || (bond.displayType & 0x08) || !bond.atom1 || !bond.atom2) return bond.displayType & 0x03;
+    return PlacementBits(ChooseDoubleSide(bond, SideOfBits(bond.displayType)));
+}
+
 LabelMaskSource& Bond_LabelMaskSource() {
     static LabelMaskSource source = nullptr;
     return source;
@@ -240,6 +352,21 @@ LabelMaskSource& Bond_LabelMaskSource() {
 void BondGeometry_Install() {
     SVBond::Geometry() = Bond_ComputeGeometry;
     SVBond::ExtraBounds() = Bond_AddRankIndicatorBounds;
+    SVBond::DrawnBounds() = Bond_AddDrawnBounds;
+}
+
+void Bond_AddDrawnBounds(SVBond& bond, DRect& bounds) {
+    const auto add = [&bounds](const DPoint& p, double reach) {
+        bounds = DRect{std::min(bounds.top, p.y - reach), std::min(bounds.left, p.x - reach),
+                       std::max(bounds.bottom, p.y + reach), std::max(bounds.right, p.x + reach)};
+    };
+    // What the pieces draw: the second line of a double bond, the wide end of a wedge, the
+    // strokes of a line as wide as they are.
+    for (const BondPiece& piece : Bond_Pieces(bond)) {
+        add(piece.start, piece.width / 2);
+        add(piece.end, piece.width / 2);
+        for (const DPoint& p : piece.outline) add(p, 0);
+    }
 }
 
 std::vector<BondPiece> Bond_Pieces(const SVBond& bond) {
@@ -292,7 +419,7 @@ bool Bond_JoinsNeighbours(const SVBond& bond) {
     case 4:
         return true;
     case 2:
-        return (bond.displayType & 0x03) != 2;
+        return Bond_DrawnPlacement(bond) != 2;
     case 1:
         switch (bond.displayType) {
         case 1: case 2: case 6: case 7: case 8: case 14: case 15: case 16: case 17:

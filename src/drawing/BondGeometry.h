@@ -25,6 +25,12 @@ void BondGeometry_Install();
 void Bond_ComputeGeometry(SVBond& bond);
 // The pieces of the last computation.
 std::vector<BondPiece> Bond_Pieces(const SVBond& bond);
+// The placement of a double bond's second line as it is drawn (0 or 1 a side, 2 centred): the
+// one the user chose, else the one its neighbours ask for (inside a ring, centred at the end of
+// a chain); a bond of another order gives its display bits.
+int32_t Bond_DrawnPlacement(const SVBond& bond);
+// The bond's bounds grown to what its pieces draw.
+void Bond_AddDrawnBounds(SVBond& bond, DRect& bounds);
 
 void Bond_ComputeEndWidths(SVBond& bond);
 // The end point of a bond at atom A toward atom B, off A's label.

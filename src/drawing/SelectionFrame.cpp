@@ -119,10 +119,26 @@ int32_t SelectionFrame_HandleSide() {
     return t / 2 + t + 2;
 }
 
-void Drawing_RecomputeSelectionFrame(SVDrawing* drawing) {
-    if (!drawing) return;
-    drawing->SelectionFrameStale() = false;
-    drawing->SelectionFrame() = Rect{};
+namespace {
+
+// What the frame draws: its outline, the handles on and beyond its corners.
+Rect FrameArea(const Rect& f) {
+    if (Rect_IsEmpty(f)) return Rect{};
+    Rect area = f;
+    Rect_Inflate(area, SelectionFrame_HandleSide() + 2);
+    return area;
+}
+
+// A frame that moved or changed size is drawn afresh at both places.
+void RepaintChangedFrame(SVDrawing* drawing, const Rect& before) {
+    const Rect& now = drawing->SelectionFrame();
+    Document* document = drawing->GetDocument();
+    if (!document || now == before) return;
+    document->RepaintArea(FrameArea(before));
+    document->RepaintArea(FrameArea(now));
+}
+
+void ComputeSelectionFrame(SVDrawing* drawing) {
     SvSelection* selection = UserSelection(drawing);
     Document* document = drawing->GetDocument();
     if (!selection || !document || !drawing->View()) return;
@@ -139,6 +155,17 @@ void Drawing_RecomputeSelectionFrame(SVDrawing* drawing) {
     const int32_t t = Tolerance();
     Rect_Inflate(frame, t + t / 2);
     drawing->SelectionFrame() = frame;
+}
+
+} // namespace
+
+void Drawing_RecomputeSelectionFrame(SVDrawing* drawing) {
+    if (!drawing) return;
+    const Rect before = drawing->SelectionFrame();
+    drawing->SelectionFrameStale() = false;
+    drawing->SelectionFrame() = Rect{};
+    ComputeSelectionFrame(drawing);
+    RepaintChangedFrame(drawing, before);
 }
 
 void Drawing_DrawSelectionFrame(SVDrawing* drawing, VwPort* port) {

@@ -13,7 +13,9 @@
 #include "framework/portable/ExitProcs.h"
 #include "framework/portable/TickCount.h"
 #include "layout/SDG_Run.h"
+#include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/FrontDocumentIdle.h"
+#include "palettes/selection/SelectionKinds.h"
 #include "palettes/toolbars/PaletteCommands.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
@@ -86,18 +88,9 @@ void IdleEventProc(TimedEvent&) {
 // or its structure warnings to rebuild.
 bool FrontDocumentHasPendingChanges(Document* front) {
     if (!front) return false;
+    if (Objects_ChangedFlag() || front->DirtyExtent().left != front->DirtyExtent().right) return true;
     for (SVDrawing* drawing : front->SpannedDrawings())
         if (drawing && (!drawing->ChangedObjects().empty() || drawing->CheckListStale())) return true;
-    return false;
-}
-
-// Answers whether idle work is still wanted.
-bool RunIdleWork() {
-    for (Document* doc = Document_First(); doc; doc = doc->Next())
-        doc->Idle();
-    // The front document's idle step with the mouse (hover and cursor) comes with the
-    // selection layer; outside modal dialogs its answer will decide whether more idle work is
-    // wanted. Until then one pass is enough.
     return false;
 }
 
@@ -186,6 +179,36 @@ Rect App_RestoredRectToSave(const Rect& restored, bool clientAreaEmpty, const Re
     return out;
 }
 
+bool App_IdleStep() {
+    Document* front = FrontDocument();
+    if (!front) {
+        Objects_ChangedFlag() = false;
+    } else {
+        front->CommitPendingUndo();
+        VwPort* port = front->Port();
+        const bool minimized = port && port->window && IsIconic(port->window);
+        int32_t result = 0;
+        if (Objects_ChangedFlag() && !minimized) {
+            // Changed objects in sight first, then the rest of the page.
+            if (SvAllObjects* all = Document_AllObjects(front)) {
+                result = all->RecomputeInArea(5, false);
+                if (result == 0) result = all->RecomputeInArea(5, true);
+            }
+            if (result == 0) Objects_ChangedFlag() = false;
+        }
+        // Where the recomputed objects are drawn now is drawn again, also when they were
+        // recomputed by a paint that covered only their old place.
+        if (result != 1 && front->FlushDirtyExtent() && !front->SelectedObjects().empty())
+            front->MarkDrawingsLayoutStale();
+    }
+    for (Document* doc = Document_First(); doc; doc = doc->Next())
+        doc->Idle();
+    // The front document's idle step with the mouse (hover and cursor) comes with the
+    // selection layer; outside modal dialogs its answer will decide whether more idle work is
+    // wanted.
+    return Objects_ChangedFlag();
+}
+
 void App_IdleTick() {
     if (!App_StartupComplete() || App_InMenuLoop || ModalDepth() != 0 || Event_Button()) return;
     App_SelectionAnimationTick();
@@ -211,7 +234,7 @@ int App_RunMessageLoop() {
                 // Idle work that failed is not run again until the next message.
                 bool more = false;
                 Window_RunGuarded([&] {
-                    more = RunIdleWork();
+                    more = App_IdleStep();
                     return LRESULT{0};
                 });
                 idleWanted = more;

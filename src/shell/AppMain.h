@@ -113,6 +113,10 @@ bool App_PrintLaunch();
 void App_NoteFailedStart(int exitCode);
 
 // --- Idle ------------------------------------------------------------------------------------
+// One pass of the loop's idle work: the front document's pending step is committed, its changed
+// objects are brought up to date and the places where they are drawn now are drawn again, then
+// every open document's own idle step. True when more is wanted at once.
+bool App_IdleStep();
 void App_IdleTick();
 void App_SelectionAnimationTick();
 

@@ -160,10 +160,11 @@ TEST_F(AtomDrawingTest, IndicatorAnchorSitsBetweenTheLinesOfAnOffCentreDoubleBon
     SVBond* sample = Bond(probe, Atom(600, 0), 2, 0);
     const double o = std::max(5 * probe->GetLineWidth(), 2 * sample->GetBondSpacing()) / 4;
     sample->Delete();
-    // Placement 0 puts the second line below a bond running to the right, 1 above, 2 both sides.
+    // Placement 0 puts the second line below a bond running to the right, 1 above, 2 both sides
+    // (chosen by the user, 8: a lone double bond placed automatically is centred).
     const Case cases[] = {
-        {2, 0, false, o}, {2, 0, true, o}, {2, 1, false, -o}, {2, 1, true, -o},
-        {2, 2, false, 0}, {1, 0, false, 0}, {3, 0, false, 0},
+        {2, 8, false, o}, {2, 8, true, o}, {2, 9, false, -o}, {2, 9, true, -o},
+        {2, 2, false, 0}, {2, 0, false, 0}, {1, 0, false, 0}, {3, 0, false, 0},
     };
     for (const Case& c : cases) {
         SVAtom* first = Atom(0, 3000);

@@ -561,7 +561,8 @@ TEST_F(GraphicToolWindowTest, LabelAtAnOffCentreDoubleBondSitsBetweenItsLines) {
         const int y = order == 1 ? 200 : 300;
         SVAtom* carbon = drawing->CreateAtom(docAt(200, y), nullptr, -1);
         SVAtom* oxygen = drawing->CreateAtom(docAt(260, y), nullptr, -1);
-        drawing->CreateBond(carbon, oxygen, order, 1, -1, -1, -1);
+        // The double bond with its second line on one side, as the user placed it (9).
+        drawing->CreateBond(carbon, oxygen, order, order == 2 ? 9 : 1, -1, -1, -1);
         ASSERT_NE(oxygen->CreateLabel(nullptr), nullptr);
         oxygen->Label()->SetText("O");
         oxygen->MarkChanged();

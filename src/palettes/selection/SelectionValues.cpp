@@ -408,7 +408,7 @@ int32_t SvSelection::RecomputeInArea(uint32_t budget, bool wholePage) {
         const bool outside = bounds.bottom < area.top || bounds.top > area.bottom ||
                              bounds.right < area.left || bounds.left > area.right;
         if (!zero && outside) continue;
-        object->Recompute();
+        object->Update(); // valid from now on, its new place in the document's dirty extent
         any = true;
         const bool waiting = services.eventAvailable && services.eventAvailable();
         if (Time_TickCount() > start + budget || waiting) return 1;

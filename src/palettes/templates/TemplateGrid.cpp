@@ -124,18 +124,23 @@ OSErr TemplateGrid_MakeCellPicture(SVDrawing* drawing, VwPort* port, TemplateCel
         TemplateCell_Scale(bounds.right - bounds.left, bounds.bottom - bounds.top, cells.cellWidth, cells.cellHeight,
                            WindowGeometry_MinimumScale(App_TwipsPerPixel(), larger));
     ViewScaleScope keeper(drawing);
+    const Rect frame = drawing->SelectionFrame(); // the scale's round trip would move it a pixel
     drawing->SetScale(scale);
     const Rect rect = TemplateCell_PictureRect(drawing->View()->DocRectToPixels(bounds), cells.cellWidth, cells.cellHeight);
     TemplateGridPort cell(BitMap_NewPort(port, 1, rect));
     if (!cell) return memFullErr;
     Port_EraseRect(cell.get(), rect);
     OSErr status = noErr;
+    // What the cell's objects cover at the cell's scale is no place in the window.
+    const Rect dirty = document->DirtyExtent();
     {
         PictureDrawingScope drawingPicture;
         VwPortDC scope(cell.get());
         status = Drawing_DrawAll(drawing, cell.get(), nullptr, nullptr, nullptr, 0);
     }
+    document->DirtyExtent() = dirty;
     keeper.Restore();
+    drawing->SelectionFrame() = frame;
     if (status == noErr) {
         picture.port = std::move(cell);
         picture.rect = rect;

@@ -135,4 +135,29 @@ TEST_F(AnalysisPaletteWindowTest, ShowsTheAnalysisOfADrawnBondAndPastesItAsACapt
     EXPECT_FALSE(Palette()->IsActive());
 }
 
+// A new document's window does not take the palette away: it stays shown, in front of the
+// frame, its menu item checked, and analyses the new front document.
+TEST_F(AnalysisPaletteWindowTest, StaysShownWhenANewDocumentOpens) {
+    // The placement the last test saved may show it already.
+    if (!Palette()->IsActive()) SendMessageA(App_FramePort()->window, WM_COMMAND, kAnalysisToolBarCommand, 0);
+    Pump();
+    ASSERT_TRUE(Palette()->IsActive());
+    Document* second = nullptr;
+    ASSERT_EQ(DocWindow_NewDocument(second, nullptr, kWindowDocument, 0), noErr);
+    DocWindow_Select(second->Port());
+    Pump();
+    EXPECT_TRUE(Palette()->IsActive()) << "still shown";
+    EXPECT_TRUE(IsWindowVisible(Palette()->Window()));
+    HWND top = GetAncestor(Palette()->Window(), GA_ROOT);
+    RECT r;
+    GetWindowRect(Palette()->Window(), &r);
+    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    EXPECT_EQ(GetAncestor(WindowFromPoint(middle), GA_ROOT), top) << "nothing in front of it";
+    Menus_Update(second);
+    EXPECT_TRUE(GetMenuState(GetMenu(App_FramePort()->window), kAnalysisToolBarCommand, MF_BYCOMMAND) & MF_CHECKED);
+    Idle();
+    EXPECT_EQ(Palette()->Record().formula, "") << "the new document's empty page";
+    PaletteShot("analysis-palette-after-new-document");
+}
+
 } // namespace

@@ -1,0 +1,292 @@
+// What the window shows is what the document holds: edits made through the document window's
+// procedure, the program's shortcuts and its menu commands, each followed by the main loop's
+// idle step and the paints it asks for, and then the window's pixels compared with a fresh
+// redraw of the same document. Also where the second line of a ring's double bonds lies.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analysis/ReactionMap.h"
+#include "analysis/ReactionMapping.h"
+#include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "drawing/BondGeometry.h"
+#include "clipboard/CopyPaste.h"
+#include "palettes/hotkeys/HotKeys.h"
+#include "settings/Preferences.h"
+#include "shell/AppMain.h"
+#include "shell/SelectionMover.h"
+
+#include <windows.h>
+
+namespace {
+
+using analysiswin::Pump;
+
+// A folder with the program's hot-key file, as the items folder of the preferences.
+std::string ItemsWithHotKeys() {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "skelvane-repaint-test\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    std::ifstream in(SKELVANE_HOTKEYS_FILE, std::ios::binary);
+    std::ofstream out(folder + "VH Skelvane HotKeys.txt", std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    return folder;
+}
+
+class RepaintWindowTest : public analysiswin::AnalysisWindowTest {
+protected:
+    // As the program starts: a key over an atom labels it, a press on the selection drags it,
+    // Ctrl+V pastes.
+    void SetUp() override {
+        AnalysisWindowTest::SetUp();
+        savedItems = Prefs_App().itemsPath;
+        Prefs_App().itemsPath = ItemsWithHotKeys();
+        HotKeys_Table() = HotKeyTable{};
+        HotKeys_Install();
+        SelectionMover_Install();
+        Clipboard_InstallCommands();
+    }
+    void TearDown() override {
+        Prefs_App().itemsPath = savedItems;
+        AnalysisWindowTest::TearDown();
+    }
+    // The main loop with nothing left to do: the messages, the idle step, the paints it asks for.
+    void Settle() {
+        for (int pass = 0; pass < 10; ++pass) {
+            Pump();
+            document->CommitPendingUndo();
+            const bool more = App_IdleStep();
+            Pump();
+            if (!more && !GetUpdateRect(window, nullptr, FALSE)) return;
+        }
+        ADD_FAILURE() << "the idle work does not come to an end";
+    }
+    // The pointer over a point of the window far from everything drawn, so that no hover
+    // highlight stands in the way of the comparison.
+    void PointerAway() {
+        SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(At(590, 490).x, At(590, 490).y));
+        Pump();
+    }
+    static int Differing(const WindowPixels& a, const WindowPixels& b) {
+        if (a.width != b.width || a.height != b.height) return -1;
+        int n = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i) n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
+        return n;
+    }
+    // The window as the edit left it against the window drawn afresh from the document; the
+    // number of pixels that differ (both pictures saved under the step's name when any do).
+    int ShownAgainstFresh(const std::string& step) {
+        Settle();
+        PointerAway();
+        Settle();
+        const WindowPixels shown = Window_CapturePixels(window);
+        Repaint();
+        const WindowPixels fresh = Window_CapturePixels(window);
+        const int differing = Differing(shown, fresh);
+        const std::string name = "repaint-" + step;
+        if (differing != 0) {
+            Window_SavePng(shown, SKELVANE_ANALYSIS_SHOTS, (name + "-shown").c_str());
+            Window_SavePng(fresh, SKELVANE_ANALYSIS_SHOTS, (name + "-fresh").c_str());
+        }
+        return differing;
+    }
+    void Command(uint16_t id) {
+        SendMessageA(App_FramePort()->window, WM_COMMAND, id, 0);
+        Pump();
+        document->CommitPendingUndo();
+    }
+    POINT Middle(const SVBond* bond) const {
+        return ClientOf(DPoint{(bond->atom1->position.y + bond->atom2->position.y) / 2,
+                               (bond->atom1->position.x + bond->atom2->position.x) / 2});
+    }
+    SVBond* TopBond() const {
+        SVBond* top = nullptr;
+        for (SVBond* bond : Bonds())
+            if (!top || bond->atom1->position.y + bond->atom2->position.y < top->atom1->position.y + top->atom2->position.y)
+                top = bond;
+        return top;
+    }
+    SVAtom* LowestAtom() const {
+        SVAtom* low = nullptr;
+        for (SVAtom* atom : Atoms())
+            if (!low || atom->position.y > low->position.y) low = atom;
+        return low;
+    }
+    // The pointer over the atom and a key typed there, as a user labels an atom.
+    void TypeOver(SVAtom* atom, char key) {
+        const POINT at = ClientOf(atom->position);
+        POINT screen = at;
+        ClientToScreen(window, &screen);
+        SetCursorPos(screen.x, screen.y);
+        ScriptedEventSource pointer;
+        pointer.SetCursorPos(screen);
+        {
+            ScopedEventSource scope(pointer);
+            SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+            SendMessageA(window, WM_CHAR, WPARAM(key), 1);
+        }
+        document->CommitPendingUndo();
+    }
+
+    std::string savedItems;
+};
+
+// One document edited step after step the way a user does it; after every step the window
+// shows exactly what a fresh redraw of the document shows.
+TEST_F(RepaintWindowTest, EveryEditIsShownAtOnce) {
+    const uint8_t savedDisplay = Prefs_App().displayReactionMapping;
+    Prefs_App().displayReactionMapping = 1;
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    std::vector<DPoint> beforeMove;
+    const std::vector<Step> steps = {
+        {"ring", [&] {
+             Document_SetTool(document, TypeToolRing, 6);
+             Mouse(At(200, 200), At(200, 200));
+             ASSERT_EQ(Bonds().size(), 6u);
+         }},
+        {"bond-to-double", [&] {
+             Document_SetTool(document, TypeToolBond, 1);
+             SVBond* top = TopBond();
+             Mouse(Middle(top), Middle(top));
+             EXPECT_EQ(top->order, 2);
+         }},
+        {"erase-bond", [&] {
+             Document_SetTool(document, TypeToolDelete, 1);
+             SVBond* bond = Bonds().front()->order == 1 ? Bonds().front() : Bonds().back();
+             Mouse(Middle(bond), Middle(bond));
+             EXPECT_EQ(Bonds().size(), 5u);
+             EXPECT_EQ(UndoItemText(), "Undo Delete");
+         }},
+        {"erase-atom", [&] {
+             Document_SetTool(document, TypeToolDelete, 1);
+             const size_t atoms = Atoms().size();
+             SVAtom* low = LowestAtom();
+             Mouse(ClientOf(low->position), ClientOf(low->position));
+             EXPECT_LT(Atoms().size(), atoms);
+         }},
+        {"label", [&] {
+             Document_SetTool(document, TypeToolBond, 1);
+             TypeOver(LowestAtom(), 'o');
+             EXPECT_TRUE(SVAtom::HasLabelText(LowestAtom()));
+         }},
+        {"move", [&] {
+             SelectAll();
+             beforeMove = Positions();
+             const POINT at = ClientOf(Atoms().front()->position);
+             Mouse(at, POINT{at.x + 60, at.y + 40});
+             EXPECT_NE(Positions().front().x, beforeMove.front().x);
+         }},
+        {"undo-move", [&] {
+             ASSERT_TRUE(Shortcut('Z', {VK_CONTROL}));
+             EXPECT_EQ(Positions().front().x, beforeMove.front().x) << "the atoms back in place";
+         }},
+        {"redo-move", [&] {
+             ASSERT_TRUE(Shortcut('Z', {VK_CONTROL, VK_SHIFT}));
+             EXPECT_NE(Positions().front().x, beforeMove.front().x);
+         }},
+        {"map-reaction", [&] {
+             // A second structure to the right of the first: a reactant and a product.
+             Document_SetTool(document, TypeToolRing, 6);
+             Mouse(At(450, 200), At(450, 200));
+             SelectAll();
+             Command(kCmdMapReactionAtoms);
+             ASSERT_NE(SVReactionMap::Of(document->CurrentDrawing()), nullptr);
+             EXPECT_GT(SVReactionMap::Of(document->CurrentDrawing())->pairs.Count(), 0u);
+         }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(ShownAgainstFresh(step.name), 0) << step.name << ": pixels that differ from a fresh redraw";
+    }
+    Shot("repaint-after-every-step");
+    Prefs_App().displayReactionMapping = savedDisplay;
+}
+
+// The second lines of a ring's double bonds lie inside the ring, whichever way the ring came
+// into the drawing: nearer the centre of the ring's atoms than the bond's own line.
+class RingDoubleBondTest : public RepaintWindowTest {
+protected:
+    // The double bonds whose second line lies inside, and the number of double bonds.
+    std::pair<int, int> InsideOfAll() const {
+        DPoint centre;
+        const std::vector<SVAtom*> atoms = Atoms();
+        for (SVAtom* atom : atoms) centre = DPoint{centre.y + atom->position.y / atoms.size(), centre.x + atom->position.x / atoms.size()};
+        int inside = 0, doubles = 0;
+        for (SVBond* bond : Bonds()) {
+            if (bond->order != 2) continue;
+            ++doubles;
+            bond->Update();
+            const std::vector<BondPiece> pieces = Bond_Pieces(*bond);
+            if (pieces.size() != 2 || Bond_DrawnPlacement(*bond) == 2) continue;
+            const auto distance = [&](const BondPiece& piece) {
+                return std::hypot((piece.start.x + piece.end.x) / 2 - centre.x, (piece.start.y + piece.end.y) / 2 - centre.y);
+            };
+            inside += distance(pieces[1]) < distance(pieces[0]);
+        }
+        return {inside, doubles};
+    }
+    static std::string Molfile(const char* key) {
+        std::ifstream in(std::string(SKELVANE_NAMING_NAMES) + "/" + key + ".mol", std::ios::binary);
+        std::string text, line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            text += line + "\r\n";
+        }
+        return text;
+    }
+};
+
+TEST_F(RingDoubleBondTest, TheSecondLinesLieInsideTheRing) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"ring tool", [&] {
+             Document_SetTool(document, TypeToolRing, 12);
+             Mouse(At(200, 200), At(200, 200));
+         }},
+        {"ring tool, then Clean Up", [&] {
+             Document_SetTool(document, TypeToolRing, 12);
+             Mouse(At(200, 200), At(200, 200));
+             SelectAll();
+             ASSERT_TRUE(Shortcut('K', {VK_CONTROL, VK_SHIFT}));
+         }},
+        {"double bonds clicked into a ring", [&] {
+             Document_SetTool(document, TypeToolRing, 6);
+             Mouse(At(200, 200), At(200, 200));
+             Document_SetTool(document, TypeToolBond, 1);
+             SVBond* top = TopBond();
+             Mouse(Middle(top), Middle(top));
+         }},
+        {"molfile pasted", [&] {
+             analysiswin::PutMolfileOnClipboard(Molfile("benzene"));
+             ASSERT_TRUE(Shortcut('V', {VK_CONTROL}));
+         }},
+        {"molfile pasted, then Clean Up", [&] {
+             analysiswin::PutMolfileOnClipboard(Molfile("benzene"));
+             ASSERT_TRUE(Shortcut('V', {VK_CONTROL}));
+             SelectAll();
+             ASSERT_TRUE(Shortcut('K', {VK_CONTROL, VK_SHIFT}));
+         }},
+    };
+    for (const Case& c : cases) {
+        document->CurrentDrawing()->DeleteAllObjects();
+        document->CommitPendingUndo();
+        c.make();
+        Settle();
+        const auto [inside, doubles] = InsideOfAll();
+        EXPECT_GT(doubles, 0) << c.name;
+        EXPECT_EQ(inside, doubles) << c.name << ": double bonds drawn inside the ring";
+        if (c.name == cases[0].name) Shot("ring-double-bonds-inside");
+    }
+}
+
+} // namespace
