@@ -188,6 +188,9 @@ LRESULT LeftButtonDown(HWND window, Document* document, VwPort* port, LPARAM lPa
                            Event_IsKeyDown(kKeyControl));
         }
     }
+    // The press is over once the button is up, whether or not its tool tracked the release: a
+    // capture left behind would keep every accelerator (Ctrl+Z among them) from its command.
+    if (!Event_Button()) Event_ReleaseCapture(port);
     InvalidateMenus();
     (void)window;
     return 1;
