@@ -217,6 +217,7 @@ void App_InstallCommands() {
     TableCommands_Register();
     TableBorders_Register();
     Text_InstallServices();
+    DocWindow_InstallPressReport();
     // Contracted labels read from documents hold their structures in the text layer's parsers.
     Docio_ReadServices().makeContractedParser = Text_MakeContractedParser;
     Docio_ReadServices().isContractedParser = Text_IsContractedParser;

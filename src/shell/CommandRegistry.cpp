@@ -10,12 +10,12 @@
 
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "document/UndoRollback.h"
 #include "framework/Port.h"
 #include "framework/Window.h"
 #include "shell/DocumentBinding.h"
 #include "shell/Menus.h"
 #include "shell/Messages.h"
-#include "shell/UndoRollback.h"
 
 namespace {
 
@@ -156,27 +156,22 @@ std::string CommandName(CommandId id) {
 // command. Either way the document is put back as it was before the command.
 template <typename Run> OSErr RunGuarded(CommandId id, Document* document, Run run) {
     CommandUndoMark mark(document);
-    bool carriesStatus = false;
     OSErr status = noErr;
-    std::string reason;
     try {
         return run();
-    } catch (const MacError& error) {
-        carriesStatus = true;
-        status = error.Status();
-    } catch (const std::bad_alloc&) {
-        reason = Err_ReasonText(memFullErr);
-    } catch (const std::exception& error) {
-        reason = Err_UnexpectedErrorReason(error.what());
     } catch (...) {
-        reason = Err_UnexpectedErrorReason("");
+        try {
+            status = Err_OfCaughtFailure(CommandName(id));
+        } catch (...) {
+            status = memFullErr;
+        }
     }
     try {
         mark.RollBack();
-        return carriesStatus ? status : Err_CommandFailed(CommandName(id), reason);
+        return status;
     } catch (...) {
         // Taking back failed too (memory is short): the plainest message.
-        return carriesStatus ? status : memFullErr;
+        return status == kMsgStored ? memFullErr : status;
     }
 }
 

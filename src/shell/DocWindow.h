@@ -30,6 +30,9 @@ struct SettingsRecord;
 // --- Window procedures (DocWindowProc.cpp) ------------------------------------------------
 LRESULT CALLBACK DocWindow_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK InvisibleWindow_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Has a press that fails in a document window (its changes already taken back) reported in an
+// alert naming the tool's action and the reason, as a failed command is.
+void DocWindow_InstallPressReport();
 
 // The document windows are shown maximized (remembered from the front child on every WM_SIZE).
 extern bool DocWindows_Maximized;

@@ -3,10 +3,10 @@
 #include "shell/DocWindow.h"
 #include "shell/DocumentKeys.h"
 #include "shell/GuardedWindowProc.h"
-#include "shell/UndoRollback.h"
 
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "document/UndoRollback.h"
 #include "drawing/Rulers.h"
 #include "drawing/WindowUpdate.h"
 #include "drawing/portable/WindowGeometry.h"
@@ -188,6 +188,9 @@ LRESULT LeftButtonDown(HWND window, Document* document, VwPort* port, LPARAM lPa
                            Event_IsKeyDown(kKeyControl));
         }
     }
+    // The press is over once the button is up, whether or not its tool tracked the release: a
+    // capture left behind would keep every accelerator (Ctrl+Z among them) from its command.
+    if (!Event_Button()) Event_ReleaseCapture(port);
     InvalidateMenus();
     (void)window;
     return 1;
@@ -471,6 +474,12 @@ LRESULT CALLBACK DocWindow_Proc(HWND window, UINT message, WPARAM wParam, LPARAM
                                  Document* document = Document_FindByWindow(Port_FromWindow(window));
                                  if (document) Undo_RollBack(document, document->UndoDepth());
                              });
+}
+
+void DocWindow_InstallPressReport() {
+    Tool_PressServices().pressFailed = [](const std::string& action) {
+        Window_ReportFailure(Err_OfCaughtFailure(action));
+    };
 }
 
 LRESULT CALLBACK InvisibleWindow_Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

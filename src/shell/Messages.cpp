@@ -2,6 +2,9 @@
 #include "shell/Messages.h"
 
 #include <cctype>
+#include <exception>
+#include <new>
+#include <stdexcept>
 
 #include "framework/Alert.h"
 #include "framework/Cursor.h"
@@ -105,6 +108,20 @@ OSErr Err_CommandFailed(const std::string& commandName, const std::string& reaso
     std::string text;
     Rsrc_GetString(text, kMsgCommandFailed, Printable(commandName), Printable(reason), "", "");
     return Err_SetMessageText(text);
+}
+
+OSErr Err_OfCaughtFailure(const std::string& actionName) {
+    try {
+        throw;
+    } catch (const MacError& error) {
+        return error.Status();
+    } catch (const std::bad_alloc&) {
+        return Err_CommandFailed(actionName, Err_ReasonText(memFullErr));
+    } catch (const std::exception& error) {
+        return Err_CommandFailed(actionName, Err_UnexpectedErrorReason(error.what()));
+    } catch (...) {
+        return Err_CommandFailed(actionName, Err_UnexpectedErrorReason(""));
+    }
 }
 
 std::string Err_GetMessageText(OSErr status) {

@@ -79,6 +79,10 @@ std::string Err_ReasonText(OSErr status);
 // Message 744 as such a reason, with the detail (a library's own words) in place of its "#";
 // without a detail, without the parentheses.
 std::string Err_UnexpectedErrorReason(const std::string& detail);
+// Inside the handler of a caught exception, the status to report for the action that it ended: a
+// status exception's own status; for any other failure (out of memory, a fault of a library)
+// message 9741 naming the action with the failure as its reason, stored as Err_CommandFailed does.
+OSErr Err_OfCaughtFailure(const std::string& actionName);
 
 // Moves a rectangle of screen pixels to the alert position inside the alert area: centred
 // across, its top at a third of the free height; never a negative left or top.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "document/Document.h"
 #include "document/PropertyChanges.h"
@@ -11,6 +12,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/SVGroup.h"
+#include "document/UndoRollback.h"
 #include "drawing/HitTesting.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
@@ -49,6 +51,28 @@ public:
 private:
     Document& document_;
 };
+
+// The current tool's name as the main palette gives it, for the message of a failed press.
+std::string PressActionName() {
+    const MainToolRow* row = Tools_FindMainItem(ToolState().type, ToolState().subtype);
+    return row ? row->name : "Tool " + std::to_string(ToolState().type);
+}
+
+// Inside the handler of the exception that ended a press: takes back what the press changed and
+// recorded (the step open at the press goes with it), has the window repainted over whatever
+// feedback the press had drawn, and has the failure reported.
+void PressFailed(Document* document, size_t depth) {
+    try {
+        Undo_RollBack(document, depth);
+    } catch (...) {
+        // Taking back failed too (memory is short): what is left stays, and is still reported.
+    }
+    if (VwPort* port = document->Port(); port && port->window) InvalidateRect(port->window, nullptr, FALSE);
+    try {
+        if (auto report = Tool_PressServices().pressFailed) report(PressActionName());
+    } catch (...) {
+    }
+}
 
 bool IsAttachmentNode(const SVAtom* atom) {
     return atom && (atom->nodeType == NodeType::ConnectionPoint || atom->nodeType == NodeType::AttachmentPoint);
@@ -263,6 +287,7 @@ void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool st
     const PressServices& services = Tool_PressServices();
     if (services.viewOnly && services.viewOnly(*document)) return;
     DocumentChangeGuard guard(*document);
+    const size_t depth = document->UndoDepth();
     try {
         SVDrawing* page = document->CurrentDrawing();
         if (!page) return;
@@ -368,5 +393,6 @@ void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool st
         }
     } catch (...) {
         // Nothing crosses the window procedure; the guard still tells the listeners.
+        PressFailed(document, depth);
     }
 }

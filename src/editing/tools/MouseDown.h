@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "framework/portable/Geometry.h"
 
@@ -15,7 +16,9 @@ class SVDrawing;
 // A press in the front document window. where is in window pixels (port coordinates); clickCount
 // is 0 for a single press, 1 for a double and 2 for a triple click; stillDown is true when the
 // button is still held after the double-click wait (the press is a drag). Ends by telling the
-// document's change listeners, by whatever path it is left. A view-only document ignores it.
+// document's change listeners, by whatever path it is left. A view-only document ignores it. A
+// press that fails by an exception is taken back (its open undo step and the steps it closed)
+// and reported through the press services; no exception leaves it.
 void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool stillDown, bool shift,
                     bool option, bool control);
 
@@ -50,6 +53,9 @@ struct PressServices {
     void (*mappingPress)(Document& document, Point where, SVAtom& atom) = nullptr;
     // The table tool's press.
     void (*tablePress)(SVDrawing& drawing, const DPoint& point, bool shift) = nullptr;
+    // Called inside the handler of the exception that ended a press, after its changes were taken
+    // back: tells the user that the action of the named tool failed and why.
+    void (*pressFailed)(const std::string& action) = nullptr;
 };
 PressServices& Tool_PressServices();
 

@@ -276,6 +276,7 @@ TEST_F(DeleteUndoWindowTest, EachObjectDeletedAloneComesBackWithUndo) {
         {"acetone oxygen", f.acetoneO}, {"formyl oxygen", f.formylO}, {"chlorine", f.chlorine},
         {"plus", f.plus},               {"bracket", f.brackets.at(0)}, {"caption", f.caption},
         {"circle", f.circle},           {"arrow", f.arrow},
+        {"ammonium nitrogen", f.nitrogen}, {"ammonium bond", f.nitrogen->bonds.at(0)},
     };
     for (const Case& c : cases) {
         // A marquee round the object alone selects it (a labelled atom without its bonds: the
@@ -286,6 +287,8 @@ TEST_F(DeleteUndoWindowTest, EachObjectDeletedAloneComesBackWithUndo) {
         ClickEmptyPaper();
         Mouse(POINT{a.x - 4, a.y - 4}, POINT{b.x + 4, b.y + 4});
         ASSERT_FALSE(Document_Selection(document)->Members().empty()) << c.name;
+        // The press is over: a capture left behind would keep Ctrl+Z from reaching Undo.
+        EXPECT_EQ(GetCapture(), nullptr) << c.name;
         Key(VK_DELETE);
         EXPECT_NE(Page(), before) << c.name << ": Delete changed the page";
         ASSERT_TRUE(Shortcut('Z', {VK_CONTROL}));

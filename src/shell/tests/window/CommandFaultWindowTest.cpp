@@ -1,11 +1,15 @@
 // A command that fails by an exception half-way (out of memory, a fault inside a library), chosen
-// from a menu as a user would: the program goes on, an alert names the command and the reason,
-// and the document, its undo stack and its window are as they were before the command.
+// from a menu as a user would, and a tool whose press fails so: the program goes on, an alert
+// names the command or the tool and the reason, and the document, its undo stack and its window
+// are as they were before.
 #include "shell/tests/window/ContextWindowFixture.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 
+#include "editing/tools/MouseDown.h"
 #include "shell/CommandRegistry.h"
 #include "shell/Menus.h"
 
@@ -35,6 +39,19 @@ OSErr DrawThenFail(Document* document) {
         throw 7;
     }
     return noErr;
+}
+
+// The table tool's press in its place: draws a bond from the first one's end and moves the first
+// one's atom, with undo, marks the window as a drag's feedback would, then fails.
+void PressThenFail(SVDrawing& drawing, const DPoint&, bool) {
+    Document* document = drawing.GetDocument();
+    if (VwPort* port = document->Port()) {
+        Port_GetDC(port);
+        const RECT mark{20, 20, 220, 160};
+        FillRect(port->dc, &mark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        Port_ReleaseDC(port);
+    }
+    DrawThenFail(document);
 }
 
 using CommandFaultWindowTest = ContextWindowTest;
@@ -107,6 +124,59 @@ TEST_F(CommandFaultWindowTest, AThrowingCommandIsTakenBackAndNamedInAnAlert) {
     CommandHandler_Unregister(id);
     Menu_Destroy(menu);
     Menu_FreeCommandId(id);
+}
+
+TEST_F(CommandFaultWindowTest, AToolWhosePressThrowsIsTakenBackAndNamedInAnAlert) {
+    DocWindow_InstallPressReport();
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    ASSERT_NE(bond, nullptr);
+    const DPoint a1 = bond->atom1->position;
+    const size_t depth = document->UndoDepth();
+    document->ClearModified();
+    Show(document);
+    const WindowPixels before = Window_CapturePixels(document->Port()->window);
+
+    PressServices& services = Tool_PressServices();
+    const auto tablePress = services.tablePress;
+    services.tablePress = PressThenFail;
+    Document_SetTool(document, TypeToolTable, 0);
+    ASSERT_EQ(ToolState().type, TypeToolTable);
+    const POINT empty =
+        Client(document, DPoint{bond->atom2->position.y + 900, bond->atom2->position.x + 900});
+    const Fault faults[] = {Fault::OutOfMemory, Fault::LibraryFault, Fault::Unknown};
+    const char* reasons[] = {"out of memory", "an unexpected error occurred (basic_string_view::substr)",
+                             "an unexpected error occurred"};
+    for (size_t i = 0; i < std::size(faults); ++i) {
+        SCOPED_TRACE(reasons[i]);
+        gFault = faults[i];
+        recorder.events.clear();
+        Drag(document->Port()->window, empty, empty);
+        ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u) << "the program goes on and says what happened";
+        const auto alert = std::find_if(recorder.events.begin(), recorder.events.end(),
+                                        [](const UiEvent& e) { return e.kind == UiEvent::kAlert; });
+        EXPECT_EQ(alert->text, "\"Table\" could not be completed because " + std::string(reasons[i]) +
+                                   ".  The document is as it was before the command.");
+        EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u) << "the half-drawn bond is gone";
+        EXPECT_EQ(Count(document, SVObjectKind::Atom), 2u);
+        EXPECT_EQ(bond->atom1->position.x, a1.x) << "the moved atom is back";
+        EXPECT_EQ(bond->atom1->position.y, a1.y);
+        EXPECT_EQ(document->UndoDepth(), depth) << "no step of the failed press is left to undo";
+        EXPECT_EQ(document->PendingUndo(), nullptr);
+        EXPECT_FALSE(document->IsModified());
+        docwin::Pump();
+        const WindowPixels after = Window_CapturePixels(document->Port()->window);
+        EXPECT_TRUE(SamePixels(after, before)) << "the feedback is gone and the window shows the document";
+        if (faults[i] == Fault::LibraryFault) {
+            ASSERT_TRUE(Window_SavePng(after, SKELVANE_SHELL_SHOTS, "tool-fault"));
+        }
+    }
+    services.tablePress = tablePress;
+    Document_SetTool(document, TypeToolBond, 1);
+
+    Menu(kMenuUndo);
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 0u) << "Undo takes back the bond drawn before the press";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Taking back the steps of a failed piece of work.
-#include "shell/UndoRollback.h"
+#include "document/UndoRollback.h"
 
 #include <memory>
 
