@@ -609,15 +609,18 @@ TEST_F(Journey, DeletesEverythingAndUndoesIt) {
     ASSERT_EQ(expected.formula, "C3H6O");
 
     PressKey('A', {VK_CONTROL});
-    Settle();
+    SettleAroundSelection();
     PressKey(VK_DELETE);
     const RECT around{a.x - 20, d.y - 20, c.x + 20, a.y + 20};
     EXPECT_TRUE(WaitUntil([&] { return InkCount(Settle(), around) == 0; })) << "the deleted structure stays drawn";
     ExpectShowsItsRedraw("delete");
 
     PressKey('Z', {VK_CONTROL});
-    EXPECT_TRUE(WaitUntil([&] { return InkCount(Settle(), around) > 0; })) << "the undone delete is not drawn";
-    ExpectInkAlong(Settle(), bonds);
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(SettleAroundSelection(), around) > 0; }))
+        << "the undone delete is not drawn";
+    ExpectInkAlong(SettleAroundSelection(), bonds);
+    // The undo gives the selection back; a click on empty paper ends it and its marching frame.
+    Click(At(600, 480));
     ExpectShowsItsRedraw("undo");
 
     const std::string afterPath = TempFile("journey-after-undo.svx");
