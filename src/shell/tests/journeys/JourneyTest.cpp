@@ -315,11 +315,14 @@ protected:
         PressKey(static_cast<WORD>(menu), {VK_MENU});
         Sleep(300);
         PressKey(static_cast<WORD>(item));
-        Settle();
+        SettleAroundSelection();
     }
 
     // Waits until the document window has painted the last input.
     WindowPixels Settle() { return SettledPixels(document_); }
+
+    // The same with a selection shown: its frame's dashes march on while the window is still.
+    WindowPixels SettleAroundSelection() { return SettledPixels(document_, kStepTimeoutMs, 600); }
 
     // What the window shows is what the program draws afresh of the document: the pixels before
     // and after View > Actual Size (F5, which redraws the whole window from the document) agree.
@@ -540,13 +543,12 @@ TEST_F(Journey, DrawsAndLabelsAStructure) {
     EndShot("draw-and-label");
 }
 
-// A name typed as a caption with the text tool, Structure > Convert Name to Structure
-// (Shift+Ctrl+N) and then Convert Structure to Name (Alt+Shift+Ctrl+N) on what the first left
-// selected: the structure is drawn, the name comes back as a caption, no alert is shown, and the
-// saved SVXML file holds cyclohexanol and both captions.
-// Waits for Structure > Convert Name to Structure to draw its structure when chosen with the
-// keyboard in the started program (nothing is drawn under the runner; not yet traced to its cause).
-TEST_F(Journey, DISABLED_ConvertsANameAndNamesItBack) {
+// A name typed as a caption with the text tool, the caption clicked with the lasso, Structure >
+// Convert Name to Structure and then Convert Structure to Name on what the first left selected
+// (the new structure), each chosen from the menus with the keyboard: the structure is drawn, its
+// name comes back as a caption, no alert is shown, and the saved SVXML file holds cyclohexanol,
+// the typed caption and the name given back.
+TEST_F(Journey, ConvertsANameAndNamesItBack) {
     ChooseTool(kToolText);
     Click(At(120, 90));
     Settle();
@@ -558,14 +560,17 @@ TEST_F(Journey, DISABLED_ConvertsANameAndNamesItBack) {
     Click(At(135, 92));
     const int before = InkCount(Settle());
     ChooseFromMenu('S', 'C'); // Structure > Convert Name to Structure
-    ASSERT_TRUE(WaitUntil([&] { return InkCount(Settle()) > before + 100 || !AlertNote().empty(); }))
+    ASSERT_TRUE(WaitUntil([&] { return InkCount(SettleAroundSelection()) > before + 100 || !AlertNote().empty(); }))
         << "no structure was drawn";
     ASSERT_EQ(AlertNote(), "") << "Convert Name to Structure";
-    const int converted = InkCount(Settle());
+    const int converted = InkCount(SettleAroundSelection());
     ChooseFromMenu('S', 'S'); // Structure > Convert Structure to Name
-    ASSERT_TRUE(WaitUntil([&] { return InkCount(Settle()) > converted + 20 || !AlertNote().empty(); }))
+    ASSERT_TRUE(
+        WaitUntil([&] { return InkCount(SettleAroundSelection()) > converted + 20 || !AlertNote().empty(); }))
         << "no name was drawn";
     ASSERT_EQ(AlertNote(), "") << "Convert Structure to Name warns about nothing in a structure it made";
+    // A click on empty paper ends the selection, whose marching frame no two shots would agree on.
+    Click(At(600, 480));
     ExpectShowsItsRedraw("name");
 
     const std::string path = TempFile("journey-name.svxml");
@@ -575,7 +580,8 @@ TEST_F(Journey, DISABLED_ConvertsANameAndNamesItBack) {
     const Contents contents = ContentsOf(*saved);
     EXPECT_EQ(journey::Sorted(contents.labels), (std::vector<std::string>{"", "", "", "", "", "", "OH"}));
     EXPECT_EQ(contents.bondOrders, (std::vector<int>(7, 1)));
-    EXPECT_EQ(journey::Sorted(contents.captions), (std::vector<std::string>{"cyclohexanol", "cyclohexanol"}));
+    // The namer starts the name it gives with a capital.
+    EXPECT_EQ(journey::Sorted(contents.captions), (std::vector<std::string>{"Cyclohexanol", "cyclohexanol"}));
     EXPECT_EQ(journey::FileBytes(path).find("Warning="), std::string::npos) << "no object carries a warning";
     EndShot("name-and-back");
 }
@@ -603,19 +609,20 @@ TEST_F(Journey, DeletesEverythingAndUndoesIt) {
     ASSERT_EQ(expected.formula, "C3H6O");
 
     PressKey('A', {VK_CONTROL});
-    Settle();
+    SettleAroundSelection();
     PressKey(VK_DELETE);
     const RECT around{a.x - 20, d.y - 20, c.x + 20, a.y + 20};
     EXPECT_TRUE(WaitUntil([&] { return InkCount(Settle(), around) == 0; })) << "the deleted structure stays drawn";
     ExpectShowsItsRedraw("delete");
 
     PressKey('Z', {VK_CONTROL});
-    // The undone objects come back selected, and a selection's outline is animated: a click with
-    // the lasso on empty paper takes the selection away, so that the window can settle.
+    EXPECT_TRUE(WaitUntil([&] { return InkCount(SettleAroundSelection(), around) > 0; }))
+        << "the undone delete is not drawn";
+    ExpectInkAlong(SettleAroundSelection(), bonds);
+    // The undo gives the selection back; a click with the lasso on empty paper ends it and its
+    // marching frame.
     ChooseTool(kToolLasso);
-    Click(At(650, 480));
-    EXPECT_TRUE(WaitUntil([&] { return InkCount(Settle(), around) > 0; })) << "the undone delete is not drawn";
-    ExpectInkAlong(Settle(), bonds);
+    Click(At(600, 480));
     ExpectShowsItsRedraw("undo");
 
     const std::string afterPath = TempFile("journey-after-undo.svx");

@@ -279,15 +279,15 @@ inline int DifferentPixels(const WindowPixels& a, const WindowPixels& b) {
 }
 
 // Waits until two shots of the window 250 ms apart are the same but for a blinking text caret
-// (its painting has ended).
-inline WindowPixels SettledPixels(HWND window, DWORD timeoutMs = kStepTimeoutMs) {
-    constexpr int kCaretPixels = 40;
+// (its painting has ended), or but for as many pixels as the caller allows for what moves on by
+// itself (a selection frame's marching dashes).
+inline WindowPixels SettledPixels(HWND window, DWORD timeoutMs = kStepTimeoutMs, int moving = 40) {
     WindowPixels last = ScreenPixels(window);
     WaitUntil(
         [&] {
             Sleep(250);
             WindowPixels now = ScreenPixels(window);
-            const bool same = DifferentPixels(now, last) <= kCaretPixels;
+            const bool same = DifferentPixels(now, last) <= moving;
             last = std::move(now);
             return same;
         },
