@@ -280,12 +280,14 @@ TEST_F(DeleteUndoWindowTest, EachObjectDeletedAloneComesBackWithUndo) {
     };
     for (const Case& c : cases) {
         // A marquee round the object alone selects it (a labelled atom without its bonds: the
-        // Delete key then takes its label away).
+        // Delete key then takes its label away). It is dragged from the box's top right corner,
+        // which no object of the figure touches: at the top left the ammonium's bond runs into
+        // the nitrogen's box, and a press there drags the structure instead.
         DRect box{};
         c.object->GetBounds(box);
         const POINT a = ClientOf(DPoint{box.top, box.left}), b = ClientOf(DPoint{box.bottom, box.right});
         ClickEmptyPaper();
-        Mouse(POINT{a.x - 4, a.y - 4}, POINT{b.x + 4, b.y + 4});
+        Mouse(POINT{b.x + 4, a.y - 4}, POINT{a.x - 4, b.y + 4});
         ASSERT_FALSE(Document_Selection(document)->Members().empty()) << c.name;
         // The press is over: a capture left behind would keep Ctrl+Z from reaching Undo.
         EXPECT_EQ(GetCapture(), nullptr) << c.name;
