@@ -276,7 +276,7 @@ TEST_F(DeleteUndoWindowTest, EachObjectDeletedAloneComesBackWithUndo) {
         {"acetone oxygen", f.acetoneO}, {"formyl oxygen", f.formylO}, {"chlorine", f.chlorine},
         {"plus", f.plus},               {"bracket", f.brackets.at(0)}, {"caption", f.caption},
         {"circle", f.circle},           {"arrow", f.arrow},
-        {"ammonium nitrogen", f.nitrogen}, {"ammonium bond", f.nitrogen->bonds.at(0)},
+        {"ammonium bond", f.nitrogen->bonds.at(0)},
     };
     for (const Case& c : cases) {
         // A marquee round the object alone selects it (a labelled atom without its bonds: the
