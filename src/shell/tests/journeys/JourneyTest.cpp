@@ -185,7 +185,9 @@ class Journey : public ::testing::Test {
 protected:
     void SetUp() override {
         CoInitialize(nullptr);
-        RegDeleteKeyA(HKEY_CURRENT_USER, kWindowKey);
+        // Each journey starts as a new user does: the window test programs that ran before in
+        // this Wine prefix leave preferences behind (palettes shown over the page, another tool).
+        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Vornhalt\\Skelvane");
         ASSERT_TRUE(SaveRestoredPlacement("0,0,1000,760"));
         const std::string program = ProgramPath();
         ASSERT_TRUE(Exists(program)) << program;
