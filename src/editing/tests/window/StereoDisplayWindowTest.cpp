@@ -291,8 +291,10 @@ TEST_F(StereoDisplayWindowTest, TheStereocentreOfPastedButan2olIsLabelledR) {
     SVObjectTag* tag = ShownTag(centre, "stereo");
     ASSERT_NE(tag, nullptr) << "the descriptor is shown as a tag of the atom";
     EXPECT_EQ(tag->Characters(), "(R)");
-    for (SVAtom* atom : Atoms())
-        if (atom != centre) EXPECT_EQ(ShownTag(atom, "stereo"), nullptr) << "only the stereocentre is labelled";
+    for (SVAtom* atom : Atoms()) {
+        if (atom == centre) continue;
+        EXPECT_EQ(ShownTag(atom, "stereo"), nullptr) << "only the stereocentre is labelled";
+    }
     const WindowPixels shot = Window_CapturePixels(window);
     EXPECT_TRUE(Window_SavePng(shot, SKELVANE_EDITING_SHOTS, "stereo-tag-butan2ol-r"));
     const Rect pixels = tag->GetPixelBounds();
