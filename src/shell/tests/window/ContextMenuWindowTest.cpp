@@ -20,6 +20,7 @@
 #include "shell/Help.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
+#include "shell/TextNotationCommands.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ protected:
         Menu_ResetIdPools();
         ASSERT_TRUE(Menus_Install());
         ContextMenus_Install();
+        TextNotationCommands_Register();
         Script() = Scripted{};
         ContextMenu_Tracker() = ScriptedTracker;
     }
