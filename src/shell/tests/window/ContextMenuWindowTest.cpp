@@ -848,4 +848,38 @@ TEST_F(ContextMenuWindowTest, StopInTheWarningsBeforeACopyCopiesNothing) {
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << "a stopped copy is no error";
 }
 
+// A selection of a pair of brackets and a pair of parentheses marks both kinds mixed; choosing
+// Braces makes both braces in one undo step.
+TEST_F(ContextMenuWindowTest, BracketsAndParenthesesTogetherAreMarkedMixedAndBecomeBracesTogether) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    const DPoint top{bond->atom1->position.y - 300, bond->atom2->position.x + 900};
+    SVArrow* brackets = Drawing_CreateGraphic(document->CurrentDrawing(), 74);
+    SVArrow* parentheses = Drawing_CreateGraphic(document->CurrentDrawing(), 125);
+    ASSERT_TRUE(brackets && parentheses);
+    brackets->SetPoints(top, DPoint{top.y + 1200, top.x});
+    parentheses->SetPoints(DPoint{top.y, top.x + 900}, DPoint{top.y + 1200, top.x + 900});
+    document->CommitPendingUndo();
+    Document_SetTool(document, TypeToolLasso, -1);
+    Menu(kMenuSelectAll);
+    Show(document);
+    Script().pick = [&](::Menu*) -> uint16_t {
+        EXPECT_EQ(Mark(101, 1056), kMarkMixed) << "Brackets";
+        EXPECT_EQ(Mark(101, 1057), kMarkMixed) << "Parentheses";
+        EXPECT_EQ(Mark(101, 1058), kMarkNone) << "Braces";
+        return 1058;
+    };
+    const size_t depth = document->UndoDepth();
+    RightClick(document, Client(document, DPoint{top.y + 600, top.x}));
+    document->CommitPendingUndo();
+    ASSERT_EQ(Script().shown, 78) << "inside the selection's frame";
+    EXPECT_EQ(brackets->code, 61);
+    EXPECT_EQ(parentheses->code, 61);
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    Menu(kMenuUndo);
+    EXPECT_EQ(brackets->code, 74);
+    EXPECT_EQ(parentheses->code, 125);
+}
+
 } // namespace
