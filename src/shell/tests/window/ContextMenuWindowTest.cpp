@@ -882,4 +882,49 @@ TEST_F(ContextMenuWindowTest, BracketsAndParenthesesTogetherAreMarkedMixedAndBec
     EXPECT_EQ(parentheses->code, 125);
 }
 
+// Flip Type is offered only for a bracket that exactly two bonds cross; then Flip sets it, and
+// Undo gives the bracket its earlier values back.
+TEST_F(ContextMenuWindowTest, FlipTypeIsOfferedForABracketThatTwoBondsCross) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* first = FirstBond(document);
+    SVBond* second = DragSecondBond(document);
+    ASSERT_NE(second, nullptr);
+    const double x = (first->atom1->position.x + first->atom2->position.x) / 2;
+    const double firstY = (first->atom1->position.y + first->atom2->position.y) / 2;
+    const double secondY = (second->atom1->position.y + second->atom2->position.y) / 2;
+    SVArrow* bracket = Drawing_CreateGraphic(document->CurrentDrawing(), 74);
+    ASSERT_NE(bracket, nullptr);
+    struct Case {
+        double bottom;
+        bool offered;
+        const char* what;
+    };
+    const Case cases[] = {
+        {(firstY + secondY) / 2, false, "one bond crosses the bracket"},
+        {secondY + 300, true, "two bonds cross it"},
+    };
+    for (const Case& c : cases) {
+        bracket->SetPoints(DPoint{firstY - 300, x}, DPoint{c.bottom, x});
+        bracket->MarkChanged();
+        document->CommitPendingUndo();
+        document->UnselectAllQuietly();
+        Show(document);
+        bool offered = false;
+        Script().pick = [&](::Menu*) -> uint16_t {
+            offered = Enabled(104, 1122);
+            return offered ? 1122 : 0; // Flip
+        };
+        const size_t depth = document->UndoDepth();
+        RightClick(document, Client(document, DPoint{firstY - 150, x}));
+        document->CommitPendingUndo();
+        ASSERT_EQ(Script().shown, 101) << c.what;
+        EXPECT_EQ(offered, c.offered) << c.what;
+        EXPECT_EQ(bracket->flipType, c.offered ? 2 : 0) << c.what;
+        EXPECT_EQ(document->UndoDepth(), depth + (c.offered ? 1 : 0)) << c.what;
+    }
+    Menu(kMenuUndo);
+    EXPECT_EQ(bracket->flipType, 0) << "Undo gives the bracket its earlier flip type";
+}
+
 } // namespace
