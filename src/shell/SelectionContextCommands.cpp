@@ -74,7 +74,10 @@ void PrepareWarnings(Menu* popup, SvSelection& selection) {
     for (SVObject* object : selection.Members())
         (object->IgnoresWarnings() ? ignoring : showing) = true;
     Menu_SetItemMark(popup, kDisplayWarnings, !showing ? kMarkNone : ignoring ? kMarkMixed : kMarkCheck);
-    Menu_DisableItem(popup, kExplainWarnings); // the explanations are offered by Check Structure
+    bool explained = false;
+    for (SVObject* object : selection.Members())
+        explained = explained || !ContextWarnings_EntriesOf(object).empty();
+    Menu_SetItemEnabled(popup, kExplainWarnings, explained);
 }
 
 // Join: two open curves, or two atoms of the selection (with the element atoms at the ends of its
@@ -190,6 +193,7 @@ OSErr GroupCmd_Integral(SvSelection* selection, CommandId) {
 }
 
 OSErr SelectionCmd_Warnings(SvSelection* selection, CommandId id) {
+    if (selection && id == kExplainWarnings) ContextWarnings_Explain(selection);
     if (!selection || id != kDisplayWarnings) return noErr;
     const bool ignore = Menu_GetItemMark(M(kSelectionPopup), kDisplayWarnings) != kMarkNone;
     for (SVObject* object : selection->OrderedObjects())

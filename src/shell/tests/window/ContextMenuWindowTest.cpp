@@ -927,4 +927,45 @@ TEST_F(ContextMenuWindowTest, FlipTypeIsOfferedForABracketThatTwoBondsCross) {
     EXPECT_EQ(bracket->flipType, 0) << "Undo gives the bracket its earlier flip type";
 }
 
+// Explain Warnings of the Selection popup is offered while a shown warning names a selected
+// object, and explains it in "Possible Error in Drawing".
+TEST_F(ContextMenuWindowTest, ExplainWarningsOfTheSelectionShowsTheWarningOfASelectedAtom) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    Prefs_App().showChemicalWarnings = 1;
+    Document_SetTool(document, TypeToolLasso, -1);
+    Menu(kMenuSelectAll);
+    Show(document);
+    struct Case {
+        bool warned;
+        const char* what;
+    };
+    for (const Case c : {Case{false, "no warning"}, Case{true, "a warning on the first atom"}}) {
+        document->CurrentDrawing()->SetCheckList(
+            c.warned ? std::vector<SVCheckEntry>{SVCheckEntry{bond->atom1, 1, "Unusual valence."}}
+                     : std::vector<SVCheckEntry>{});
+        std::vector<std::string> explained;
+        recorder.modalScripts.push_back([&](HWND dialog) {
+            char text[256] = {};
+            GetDlgItemTextA(dialog, 4, text, sizeof text);
+            explained.push_back(text);
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        bool offered = false;
+        Script().pick = [&](::Menu*) -> uint16_t {
+            offered = Enabled(78, 545);
+            EXPECT_EQ(Mark(78, 544), kMarkCheck) << "every selected object shows its warnings";
+            return offered ? 545 : 0;
+        };
+        RightClick(document, Client(document, bond->atom2->position));
+        ASSERT_EQ(Script().shown, 78) << c.what;
+        EXPECT_EQ(offered, c.warned) << c.what;
+        EXPECT_EQ(explained, c.warned ? std::vector<std::string>{"Unusual valence."} : std::vector<std::string>{})
+            << c.what;
+        recorder.modalScripts.clear();
+    }
+    Prefs_App().showChemicalWarnings = 0;
+}
+
 } // namespace
