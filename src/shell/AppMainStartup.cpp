@@ -47,6 +47,7 @@
 #include "shell/BusyCursor.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocWindow.h"
+#include "shell/Extensions.h"
 #include "shell/FileCommands.h"
 #include "shell/Messages.h"
 #include "shell/RecentFiles.h"
@@ -284,7 +285,8 @@ bool App_StartupWork() {
             }
         }
     }
-    // Extension libraries come with their own part of the shell.
+    // Extension libraries of the program's folder, also when the documents are only printed.
+    Extensions_LoadAll();
     AppState().startupComplete = true;
     return true;
 }

@@ -19,6 +19,7 @@
 #include "framework/Port.h"
 #include "graphics/InnermostDrawing.h"
 #include "graphics/SVArrow.h"
+#include "graphics/SVTable.h"
 #include "graphics/TableCommands.h"
 #include "graphics/portable/GraphicTypes.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -93,9 +94,37 @@ SVObject* FindHit(Document& document, SVDrawing& drawing, const DPoint& at) {
     return Drawing_FindAttachedAt(drawing, at);
 }
 
+// A table that is not selected: a click in the header strip beside its left edge selects that
+// row's cells, above its top edge that column's; elsewhere the whole table.
+void SelectTableAt(Document& document, SVTable& table, const DPoint& at) {
+    document.UnselectAllQuietly();
+    const int32_t rows = table.RowCount(), columns = table.ColumnCount();
+    const int32_t r = table.RowAtMargin(at), c = table.ColumnAtMargin(at);
+    if (r >= 0 && r < rows) {
+        for (int32_t column = 0; column < columns; ++column)
+            table.SelectPart(r * columns + column);
+    } else if (c >= 0 && c < columns) {
+        for (int32_t row = 0; row < rows; ++row)
+            table.SelectPart(row * columns + c);
+    }
+    if (table.SelectedParts().IsEmpty()) {
+        document.UnselectAllQuietly();
+        table.SetSelected(true);
+    } else {
+        const SVPartSet parts = table.SelectedParts();
+        table.SelectParts(parts, true);
+    }
+    if (SVDrawing* drawing = table.GetDrawing()) drawing->NoteSelectionChanged();
+    if (document.Port()) Document_Update(document, document.Port());
+}
+
 // The object under the pointer becomes the selection, unless it is selected already; a bond
 // brings its unlabelled atoms. True when the selection changed.
-bool SelectHit(Document& document, SVObject* hit, Hit kind) {
+bool SelectHit(Document& document, SVObject* hit, Hit kind, const DPoint& at) {
+    if (kind == Hit::Table && !IsSelected(hit)) {
+        SelectTableAt(document, *static_cast<SVTable*>(hit), at);
+        return false;
+    }
     if (!hit || IsSelected(hit) || hit == document.ActiveText()) return false;
     Document_EndTextEditing(&document);
     document.UnselectAllQuietly();
@@ -349,7 +378,7 @@ OSErr ContextMenu_Show(Document* document, Point screen) {
     SVObject* hit = FindHit(*document, *drawing, g_click.point);
     SvLassoedOnly* selection = Drawing_UserSelection(drawing, true);
     const bool hadSelection = selection && selection->Count() > 0;
-    const bool changed = SelectHit(*document, hit, Classify(hit));
+    const bool changed = SelectHit(*document, hit, Classify(hit), g_click.point);
     if (changed) Refresh(*document);
     Menus_Invalidate();
     Menus_Update(document);

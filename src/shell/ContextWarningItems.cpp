@@ -52,12 +52,15 @@ ContextWarningItems::ContextWarningItems(Menu* popup, SVObject* hit) : popup_(po
     if (!popup || !hit || !Prefs_App().showChemicalWarnings || !TakesWarningItems(popup)) return;
     const bool shown = !ContextWarnings_EntriesOf(hit).empty();
     std::string text;
+    // With the id pool used up the items are left out: an item of id 0 would be no command, and
+    // 0 is never an id to give back.
     display_ = Register(DisplayWarnings);
+    if (!display_) return;
     if (shown) {
         explain_ = Register(ExplainWarnings);
-        separator_ = Menu_AllocCommandId();
-        Menu_InsertItem(popup, "-", separator_, 1);
-        Menu_InsertItem(popup, Rsrc_GetString(text, kStrExplainWarning), explain_, 1);
+        separator_ = explain_ ? Menu_AllocCommandId() : 0;
+        if (separator_) Menu_InsertItem(popup, "-", separator_, 1);
+        if (explain_) Menu_InsertItem(popup, Rsrc_GetString(text, kStrExplainWarning), explain_, 1);
     }
     Menu_InsertItem(popup, Rsrc_GetString(text, kStrDisplayWarnings), display_, 1);
     SVObject* label = ContextWarnings_LabelOf(hit);

@@ -21,6 +21,7 @@
 #include "shell/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "shell/DocumentBinding.h"
+#include "shell/Extensions.h"
 #include "shell/FolderMenus.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
@@ -784,6 +785,7 @@ void Menus_Update(Document* document) {
                        kMenuApplyObjectSettings, kMenuApplyDocumentSettings})
         Menu_DisableAll(M(id));
     AddIns_UpdateMenus();
+    Extensions_UpdateMenus();
     Menus_UpdateFolderMenus(document);
     UpdateFileItems();
     UpdateClipboardItems(document);

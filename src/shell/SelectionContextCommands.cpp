@@ -2,6 +2,7 @@
 // copied, cleared or selected from a right click on one of their atoms or bonds; the integral
 // flag of groups; the display of chemical warnings of the selected objects.
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "clipboard/CopyPaste.h"
@@ -10,6 +11,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVGroup.h"
+#include "document/Undo.h"
 #include "drawing/WindowUpdate.h"
 #include "graphics/SVSpline.h"
 #include "palettes/selection/DrawingSelections.h"
@@ -72,7 +74,10 @@ void PrepareWarnings(Menu* popup, SvSelection& selection) {
     for (SVObject* object : selection.Members())
         (object->IgnoresWarnings() ? ignoring : showing) = true;
     Menu_SetItemMark(popup, kDisplayWarnings, !showing ? kMarkNone : ignoring ? kMarkMixed : kMarkCheck);
-    Menu_DisableItem(popup, kExplainWarnings); // the explanations are offered by Check Structure
+    bool explained = false;
+    for (SVObject* object : selection.Members())
+        explained = explained || !ContextWarnings_EntriesOf(object).empty();
+    Menu_SetItemEnabled(popup, kExplainWarnings, explained);
 }
 
 // Join: two open curves, or two atoms of the selection (with the element atoms at the ends of its
@@ -150,18 +155,45 @@ OSErr MoleculeCmd(SvSelection* selection, CommandId id) {
     return status;
 }
 
+// The integral flag of a group before a change ("Grouping").
+class UndoGroupIntegral : public UndoCommand {
+public:
+    UndoGroupIntegral(Document* document, SVGroupLikeThing* group)
+        : UndoCommand(document, UndoCode::Grouping), group_(group), integral_(group->integral) {}
+    void Undo() override {
+        Post(std::make_unique<UndoGroupIntegral>(GetDocument(), group_));
+        group_->integral = integral_;
+    }
+
+private:
+    SVGroupLikeThing* group_;
+    uint8_t integral_;
+};
+
+// Every selected group becomes integral when one of them is not, else plain; each change is
+// undoable and marks the document modified, so that closing it asks to save.
 OSErr GroupCmd_Integral(SvSelection* selection, CommandId) {
     if (!selection) return noErr;
     const std::vector<SVGroupLikeThing*> groups = Groups(*selection);
     bool makeIntegral = false;
     for (const SVGroupLikeThing* g : groups)
         if (!g->integral) makeIntegral = true;
-    for (SVObject* object : selection->SelectedGroups())
-        if (auto* g = dynamic_cast<SVGroupLikeThing*>(object)) g->integral = makeIntegral ? 1 : 0;
+    SVDrawing* drawing = selection->GetDrawing();
+    Document* document = drawing ? drawing->GetDocument() : nullptr;
+    bool changed = false;
+    for (SVObject* object : selection->SelectedGroups()) {
+        auto* g = dynamic_cast<SVGroupLikeThing*>(object);
+        if (!g || (g->integral != 0) == makeIntegral) continue;
+        if (document) object->PostUndo(std::make_unique<UndoGroupIntegral>(document, g));
+        g->integral = makeIntegral ? 1 : 0;
+        changed = true;
+    }
+    if (changed && document) document->SetModified();
     return noErr;
 }
 
 OSErr SelectionCmd_Warnings(SvSelection* selection, CommandId id) {
+    if (selection && id == kExplainWarnings) ContextWarnings_Explain(selection);
     if (!selection || id != kDisplayWarnings) return noErr;
     const bool ignore = Menu_GetItemMark(M(kSelectionPopup), kDisplayWarnings) != kMarkNone;
     for (SVObject* object : selection->OrderedObjects())
@@ -202,6 +234,11 @@ void MoleculePopup_Prepare(Document* document, SvSelection& selection) {
     if (!ordered.empty() && HasStructure(Molecules({ordered.front()}))) {
         Menu_EnableAll(molecule);
         Menu_EnableAll(copyAs);
+        // A document that cannot be changed offers no Cut or Clear (their commands refuse).
+        if (!App_HelpMode && Document_CheckChangeable(document, nullptr) != noErr) {
+            Menu_DisableItem(molecule, kMoleculeCut);
+            Menu_DisableItem(molecule, kMoleculeClear);
+        }
         return;
     }
     Menu_DisableAll(molecule);
