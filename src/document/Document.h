@@ -295,6 +295,11 @@ private:
     SVText* activeText_ = nullptr;
 };
 
+// Called first when a document is destroyed, while its drawings and objects still exist, so that
+// a layer above that keeps state per document (the text being edited) forgets it with the document.
+using DocumentClosingHook = void (*)(Document& document);
+DocumentClosingHook& Document_ClosingHook();
+
 // The list of open documents. The shell links a new document at the head and unlinks it on close.
 void Document_Link(Document* document);
 void Document_Unlink(Document* document);

@@ -11,6 +11,11 @@ void Document_Link(Document* document) {
     gFirstDocument = document;
 }
 
+DocumentClosingHook& Document_ClosingHook() {
+    static DocumentClosingHook hook = nullptr;
+    return hook;
+}
+
 void Document_Unlink(Document* document) {
     for (Document** link = &gFirstDocument; *link; link = &(*link)->next_) {
         if (*link != document) continue;

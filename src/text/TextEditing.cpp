@@ -144,6 +144,8 @@ public:
     bool savedPositionFlag = false;
     DPoint savedPosition;
     bool caretMade = false;
+    // The document is being destroyed: its window may be gone, so nothing is repainted.
+    bool documentClosing = false;
     int32_t caretHeight = 0;
 };
 
@@ -206,7 +208,7 @@ TextEdit::TextEdit(Document* d, SVText* t) : document(d), drawing(t->GetDrawing(
 TextEdit::~TextEdit() {
     if (savedPositionFlag) text->SetPositionNoUndo(savedPosition);
     text->SetLayoutFlag(1);
-    text->Invalidate();
+    if (!documentClosing) text->Invalidate();
     if (caretMade) DestroyCaret();
 }
 
@@ -1095,6 +1097,16 @@ void Drawing_CommitTextEdit(SVDrawing* drawing) {
     }
 }
 
+// A document closed while one of its texts is edited: the edit is dropped with it, uncommitted,
+// while its text still exists. Left in the table, it would be found again by the next document
+// that happens to get the same address, and ending it then would touch the freed text.
+static void ForgetEditOfClosingDocument(Document& document) {
+    auto it = Edits().find(&document);
+    if (it == Edits().end()) return;
+    it->second->documentClosing = true;
+    Edits().erase(it);
+}
+
 void Document_EndTextEditing(Document* document) {
     if (!document) return;
     if (SVText* text = document->ActiveText())
@@ -1297,6 +1309,7 @@ void TextEditing_Install() {
     Tool_PressServices().textPress = TextPress;
     Tool_PressServices().editAtomLabel = EditAtomLabel;
     Tool_Services().endTextEditing = Document_EndTextEditing;
+    Document_ClosingHook() = ForgetEditOfClosingDocument;
     FileCommands_Services().endTextEditing = Document_EndTextEditing;
     WindowUpdate_Services().editedTextArea = EditedTextArea;
     WindowUpdate_Services().redrawEditedText = RedrawEditedText;

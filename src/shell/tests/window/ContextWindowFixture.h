@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/AnalysisGraphics.h"
 #include "clipboard/CopyPaste.h"
 #include "clipboard/ExportByType.h"
 #include "core/kvCore.h"
@@ -51,6 +52,7 @@ protected:
         Text_InstallServices();
         SelectionMover_Install();
         RepeatCommands_Install();
+        AnalysisGraphics_Install(); // bracket crossings and charge symbols of a selection
     }
     void TearDown() override {
         Event_SetSource(nullptr);
