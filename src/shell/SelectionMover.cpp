@@ -270,13 +270,19 @@ void SelectionMover::ShowSelectionPicture() {
     BitMap_CopyMask(image_->colour, image_->mask, port, image_->rect, image_->rect, feedback_);
 }
 
+std::string SelectionMover::ScaleLabel() const {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%%", factor_ * 100.0);
+    return text;
+}
+
 void SelectionMover::DrawScaleLabel() {
     VwPort* port = buffer_->Port();
     Port_SetFontRecord(port, Font_GetSystemFont());
     port->SetForeIndex(3);
     const int32_t c = static_cast<int32_t>(Port_GetFontCapHeight(port));
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f%%", factor_ * 100.0);
+    const std::string label = ScaleLabel();
+    const char* text = label.c_str();
     port->MoveTo(feedback_.right + c, feedback_.bottom + c);
     port->DrawString(text);
     feedback_ = Unite(feedback_, PointRect(feedback_.bottom + c, feedback_.right + c + Port_StringWidth(port, text)));
@@ -456,6 +462,8 @@ void SelectionMover::Finish() {
             repeat.lastCommand = kRepeatResize;
             repeat.horizontal = axis_ == -1 ? 1.0 : factor_;
             repeat.vertical = axis_ == 1 ? 1.0 : factor_;
+            // A lone labelled atom grows about its own position, as its picture did.
+            if (axis_ == 0 && lone_ && lone_ == selection_->SingleLabeledAtom()) repeat.vertical = 0.0;
             Objects_ScaleSelection(*selection_, repeat.horizontal, repeat.vertical, false);
             tracking_ = Unite(feedback_, initial_);
         } else if (copying_ || target != drawing_) {
