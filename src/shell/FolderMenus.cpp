@@ -15,6 +15,7 @@
 #include "framework/portable/ExitProcs.h"
 #include "framework/portable/FileType.h"
 #include "settings/Preferences.h"
+#include "shell/ApplySettingsCommands.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "shell/DocumentBinding.h"
@@ -51,6 +52,34 @@ public:
         return OpenSpecial_Handle(document, Id());
     }
     OSErr Execute() override { return ExecuteForDocument(nullptr); }
+};
+
+// The items of the two Apply menus apply the settings of their style sheet.
+class ApplyItemHandler : public CommandHandler {
+public:
+    using Apply = OSErr (*)(Document*, uint16_t);
+    ApplyItemHandler(CommandId id, Apply apply) : CommandHandler(id), apply_(apply) {}
+    OSErr ExecuteForDocument(Document* document) override {
+        NoteLastCommand();
+        return document ? apply_(document, Id()) : paramErr;
+    }
+    OSErr Execute() override { return paramErr; }
+
+private:
+    Apply apply_;
+};
+
+// An Apply menu: its fixed items (Other..., Current Document, a separator), then one item per
+// style sheet of the folder.
+struct ApplyMenu {
+    int16_t menuId;
+    int32_t fixedItems;
+    uint16_t otherId;
+    ApplyItemHandler::Apply apply;
+};
+const ApplyMenu kApplyMenus[] = {
+    {kMenuApplyObjectSettings, 3, kCmdApplyObjectSettingsOther, ApplyObjectSettings_Handle},
+    {kMenuApplyDocumentSettings, 2, kCmdApplyDocumentSettingsOther, ApplyDocumentSettings_Handle},
 };
 
 uint64_t FolderTime(const std::string& folder) {
@@ -133,6 +162,40 @@ void FillItem(Menu* menu, UINT position, uint16_t id, const FolderEntry& entry) 
     State().items[id] = std::make_unique<VwFileSpec>(*entry.file);
 }
 
+// Lists the style sheets after the fixed items of an Apply menu: items added as needed, surplus ones
+// taken away with their handlers and ids; each item's file goes into the item map.
+void FillApplyMenu(const ApplyMenu& apply, const std::vector<const VwFileSpec*>& styleSheets) {
+    Menu* menu = Menus_Get(apply.menuId);
+    if (!menu || !menu->handle) return;
+    const bool otherEnabled = Menu_IsItemEnabled(menu, apply.otherId);
+    size_t filled = 0;
+    for (const VwFileSpec* sheet : styleSheets) {
+        const int32_t position = apply.fixedItems + static_cast<int32_t>(filled) + 1;
+        uint16_t id = position <= Menu_CountItems(menu) ? Menu_GetItemCommand(menu, position) : 0;
+        if (id == 0) {
+            id = Menu_AllocCommandId();
+            if (id == 0) break;
+            (new ApplyItemHandler(id, apply.apply))->SetOwned(true);
+            Menu_InsertItem(menu, "\x01X", id, position);
+            Menu_SetItemEnabled(menu, id, otherEnabled);
+        }
+        const std::string title = FileName_StripKnownExtension(sheet->GetFileName());
+        ModifyMenuA(menu->handle, static_cast<UINT>(position - 1), MF_BYPOSITION | MF_STRING, id, title.c_str());
+        State().items[id] = std::make_unique<VwFileSpec>(*sheet);
+        ++filled;
+    }
+    const int32_t keep = apply.fixedItems + static_cast<int32_t>(filled);
+    while (Menu_CountItems(menu) > keep) {
+        const int32_t last = Menu_CountItems(menu);
+        const uint16_t id = Menu_GetItemCommand(menu, last);
+        Menu_DeleteItemAt(menu, last);
+        if (id != 0) {
+            CommandHandler_Unregister(id);
+            Menu_FreeCommandId(id);
+        }
+    }
+}
+
 } // namespace
 
 bool FolderItem_LessByName(const std::string& a, const std::string& b) {
@@ -151,7 +214,7 @@ const VwFileSpec* FolderItem_File(uint16_t commandId) {
     return found == State().items.end() ? nullptr : found->second.get();
 }
 
-void Menus_UpdateFolderMenus(Document*) {
+void Menus_UpdateFolderMenus(Document* document) {
     Menu* menu = Menus_Get(kMenuOpenSpecial);
     if (!menu || !menu->handle) return;
     FolderState& state = State();
@@ -176,4 +239,12 @@ void Menus_UpdateFolderMenus(Document*) {
         FillItem(menu, static_cast<UINT>(j), ids[j], entries[j]);
     for (size_t j = 0; j < ids.size() && j < entries.size(); ++j)
         if (entries[j].file) Menu_EnableItem(menu, ids[j]);
+    // The style sheets are offered by the Apply menus too, in the same order.
+    std::vector<const VwFileSpec*> styleSheets;
+    for (const FolderEntry& entry : entries)
+        if (entry.file && Is(entry.file->GetTypeCode(), "sKLS")) styleSheets.push_back(entry.file.get());
+    for (const ApplyMenu& apply : kApplyMenus) {
+        FillApplyMenu(apply, styleSheets);
+        if (Menu* applyMenu = Menus_Get(apply.menuId)) document ? Menu_EnableAll(applyMenu) : Menu_DisableAll(applyMenu);
+    }
 }
