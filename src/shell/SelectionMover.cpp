@@ -253,7 +253,9 @@ OSErr SelectionMover::Begin() {
             Rect_Inflate(whole, -1);
             buffer_->SetRect(ClipTo(Drag_DrawingRect(*document_), whole));
         }
+        ScrollStartIntoView();
     }
+    if (resizing_) Info_ShowScale(1.0);
     buffer_->Draw(copying_);
     if (const DocWindowFields* f = Document_WindowFields(document_); f && f->rulers) {
         std::fill(std::begin(Document_WindowFields(document_)->selectionMarks),
@@ -263,6 +265,39 @@ OSErr SelectionMover::Begin() {
     shown_ = feedback_;
     current = start_;
     return 0;
+}
+
+// A move whose start lies outside the visible drawing area (a nudge of a selection partly out of
+// view) first scrolls the start into view, and the buffer shows the window as it is then.
+void SelectionMover::ScrollStartIntoView() {
+    const Rect area = document_->GetDrawingAreaInWindow();
+    if (start_.v >= area.top && start_.v < area.bottom && start_.h >= area.left && start_.h < area.right) return;
+    Point p = start_;
+    if (!Drag_AutoScroll(p, PointRect(p.v, p.h), nullptr, true, *selection_)) return;
+    buffer_->Draw(copying_);
+    ShowSelectionPicture();
+    for (SVObject* bond : redrawn_) {
+        bond->MarkChanged();
+        Drag_RenderObject(bond, buffer_->Port());
+    }
+    buffer_->Show(Drag_DrawingRect(*document_));
+}
+
+// The info palette follows the drag: the scale of a resize, or the pointer, the movement and the
+// moved selection's bounds.
+void SelectionMover::ShowInfo() {
+    if (resizing_) {
+        Info_ShowScale(factor_);
+        return;
+    }
+    const SVViewTransform& view = *drawing_->View();
+    const InfoLine line{DPoint{View_PixelToDocY(view, current.v), View_PixelToDocX(view, current.h)},
+                        DPoint{View_PixelToDocY(view, 2 * current.v - start_.v),
+                               View_PixelToDocX(view, 2 * current.h - start_.h)}};
+    DRect bounds = selection_->Bounds();
+    const double dy = (current.v - start_.v) * view.scale, dx = (current.h - start_.h) * view.scale;
+    bounds.top += dy, bounds.bottom += dy, bounds.left += dx, bounds.right += dx;
+    Info_Show(line, line, bounds, InfoShow::Pointer | InfoShow::Movement | InfoShow::Angle | InfoShow::Distance, false);
 }
 
 void SelectionMover::ShowSelectionPicture() {
@@ -391,6 +426,7 @@ void SelectionMover::Track() {
     shown_ = Unite(shown_, feedback_);
     buffer_->Show(shown_);
     shown_ = feedback_;
+    if (selection_) ShowInfo();
     handle_ = current;
 }
 

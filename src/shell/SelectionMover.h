@@ -77,6 +77,8 @@ private:
     // The drawing the selection is dropped into at the current point (a table cell's, or its own)
     // and the drop point in that drawing's units.
     SVDrawing* DropTarget(DPoint& dropPoint) const;
+    void ScrollStartIntoView();
+    void ShowInfo();
     void ShowSelectionPicture();
     void DrawScaleLabel();
 

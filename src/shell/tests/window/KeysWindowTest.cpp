@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/host/host.h"
+#include "framework/Control.h"
 #include "framework/portable/TickCount.h"
 #include "shell/DocumentKeys.h"
 #include "text/portable/Ter.h"
@@ -46,6 +47,7 @@ protected:
         SendMessageA(document->Port()->window, WM_KEYDOWN, key, lParam);
         docwin::Pump();
     }
+    static void Show(Document* document, double scale = 15.0) { docwin::Show(document, scale); }
     static void Char(Document* document, WPARAM c) {
         SendMessageA(document->Port()->window, WM_CHAR, c, 1);
         docwin::Pump();
@@ -222,6 +224,28 @@ TEST_F(KeysWindowTest, AHeldArrowStepsAtOnceAfter24TicksAndThenEvery3AsOneMove) 
     Menu(kMenuUndo);
     Show(document);
     ASSERT_TRUE(Window_SavePng(Window_CapturePixels(document->Port()->window), SKELVANE_SHELL_SHOTS, "nudged"));
+}
+
+// A nudge of a selection that reaches beyond the window's right edge first scrolls that edge into
+// view, then moves the selection a pixel.
+TEST_F(KeysWindowTest, ANudgeStartingOutOfViewScrollsItIntoViewFirst) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    Show(document, 3.0);
+    Menu(kMenuSelectAll);
+    SVBond* bond = FirstBond(document);
+    const Rect area = document->GetDrawingAreaInWindow();
+    const Point origin = Port_GetOrigin(document->Port());
+    const POINT right = Client(document, bond->atom2->position);
+    ASSERT_GT(right.x + origin.h, area.right) << "the bond's right end is out of view";
+    DocWindowFields* fields = Document_WindowFields(document);
+    ASSERT_NE(fields->hScroll, nullptr);
+    const int32_t before = fields->hScroll->GetValue();
+    const DPoint a1 = bond->atom1->position;
+    Key(document, VK_RIGHT);
+    document->CommitPendingUndo();
+    EXPECT_GT(fields->hScroll->GetValue(), before) << "the window scrolled to the right";
+    EXPECT_NEAR(bond->atom1->position.x - a1.x, Scale(document), 1e-6) << "and the bond moved a pixel";
 }
 
 } // namespace
