@@ -248,4 +248,59 @@ TEST_F(KeysWindowTest, ANudgeStartingOutOfViewScrollsItIntoViewFirst) {
     EXPECT_NEAR(bond->atom1->position.x - a1.x, Scale(document), 1e-6) << "and the bond moved a pixel";
 }
 
+// The real keyboard: the right arrow goes down through the system's input queue, and another
+// thread lets it go while the nudge polls the key. A short press is one step; a press of 600 ms
+// is the first step, the one at 24 ticks and one every 3 ticks after, as one Move.
+void SendArrow(bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = VK_RIGHT;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(VK_RIGHT, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = KEYEVENTF_EXTENDEDKEY | (up ? KEYEVENTF_KEYUP : 0);
+    SendInput(1, &in, sizeof in);
+}
+
+DWORD WINAPI ReleaseArrowLater(void* milliseconds) {
+    Sleep(static_cast<DWORD>(reinterpret_cast<uintptr_t>(milliseconds)));
+    SendArrow(true);
+    return 0;
+}
+
+TEST_F(KeysWindowTest, TheRealArrowKeyHeldDownNudgesUntilItIsLetGo) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    Menu(kMenuSelectAll);
+    SVBond* bond = FirstBond(document);
+    const double s = Scale(document);
+    HWND window = document->Port()->window;
+    SetForegroundWindow(Frame());
+    SetFocus(window);
+    docwin::Pump();
+    ASSERT_EQ(GetFocus(), window);
+    struct Case {
+        uintptr_t heldMs;
+        int32_t least, most;
+    } cases[] = {{100, 1, 1}, {600, 3, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "held " << c.heldMs << " ms");
+        const double x = bond->atom1->position.x;
+        const size_t depth = document->UndoDepth();
+        SendArrow(false);
+        HANDLE later = CreateThread(nullptr, 0, ReleaseArrowLater, reinterpret_cast<void*>(c.heldMs), 0, nullptr);
+        ASSERT_NE(later, nullptr);
+        // The key-down message arrives through the queue and runs the nudge, which returns when the
+        // other thread has let the key go.
+        const DWORD until = GetTickCount() + 3000;
+        while (WaitForSingleObject(later, 0) == WAIT_TIMEOUT && GetTickCount() < until) docwin::Pump();
+        WaitForSingleObject(later, 3000);
+        CloseHandle(later);
+        docwin::Pump();
+        document->CommitPendingUndo();
+        const double pixels = (bond->atom1->position.x - x) / s;
+        EXPECT_GE(pixels, c.least - 1e-6);
+        EXPECT_LE(pixels, c.most + 1e-6);
+        EXPECT_EQ(document->UndoDepth(), depth + 1) << "one Move";
+    }
+}
+
 } // namespace
