@@ -281,4 +281,50 @@ TEST_F(FolderMenusWindowTest, ARecentFileThatWasDeletedIsToldAndLeavesExactlyOne
     RecentFiles_ResetForTests();
 }
 
+// The template list holds the folder's template files and the open template documents; the
+// template palettes are rebuilt when the folder changed, when asked, or when the open template
+// documents change, and not otherwise.
+std::vector<std::string>& Rebuilds() {
+    static std::vector<std::string> rebuilds;
+    return rebuilds;
+}
+void RecordRebuild(const std::vector<FolderItem>& list, Document*) {
+    std::string names;
+    for (const FolderItem& item : list)
+        names += (names.empty() ? "" : ",") + (item.file ? item.file->GetFileName() : std::string("-")) +
+                 (item.document ? "*" : "");
+    Rebuilds().push_back(names);
+}
+
+TEST_F(FolderMenusWindowTest, TheTemplateListFollowsTheFolderAndTheOpenTemplateDocuments) {
+    std::ofstream(folder_ + "Rings.skp") << "x";
+    Keep("Rings.skp");
+    WriteStyleSheet("Alpha Sheet.svs");
+    const TemplatePalettesRebuild kept = Menus_TemplatePalettes();
+    Menus_TemplatePalettes() = RecordRebuild;
+    Rebuilds().clear();
+    Document* front = OneBond();
+    ASSERT_NE(front, nullptr);
+    TouchFolder();
+    Update(front);
+    EXPECT_EQ(Rebuilds(), (std::vector<std::string>{"Rings.skp"})) << "the folder's template, not its style sheet";
+
+    Document* grid = NewWindow();
+    ASSERT_NE(grid, nullptr);
+    grid->Template().paneHeight = 40;
+    grid->Template().columns = 2;
+    grid->Template().rows = 1;
+    ASSERT_TRUE(Document_IsTemplate(grid));
+    Rebuilds().clear();
+    Menus_RefreshTemplateList(grid, false);
+    ASSERT_EQ(Rebuilds().size(), 1u) << "a template document came";
+    EXPECT_EQ(Rebuilds()[0], grid->GetTitle() + "*,Rings.skp") << "shown documents first, named by their titles";
+    Menus_RefreshTemplateList(grid, false);
+    EXPECT_EQ(Rebuilds().size(), 1u) << "the same documents: the palettes stay";
+    Menus_RefreshTemplateList(grid, true);
+    EXPECT_EQ(Rebuilds().size(), 2u) << "unless asked";
+    EXPECT_EQ(Menus_TemplateList().size(), 2u) << "the document's entry was replaced, not added again";
+    Menus_TemplatePalettes() = kept;
+}
+
 } // namespace
