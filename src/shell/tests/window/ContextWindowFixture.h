@@ -44,6 +44,15 @@ namespace ctxwin {
 
 using docwin::IsDark;
 
+// The title of a menu item at a position, without its shortcut.
+inline std::string TextAt(HMENU menu, int position) {
+    char text[256] = {};
+    GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+    std::string shown = text;
+    const size_t tab = shown.find_first_of("\t\b");
+    return tab == std::string::npos ? shown : shown.substr(0, tab);
+}
+
 // Holds keys down in the thread's keyboard state (what GetKeyState reads) for a scope.
 class HeldKeys {
 public:

@@ -35,13 +35,7 @@ using ctxwin::ContextWindowTest;
 constexpr uint16_t kCmdOpenSpecialEmpty = 160;
 constexpr int32_t kAnswerSetDefaults = 1, kAnswerDontSetDefaults = 2;
 
-std::string TextAt(HMENU menu, int position) {
-    char text[256] = {};
-    GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
-    std::string shown = text;
-    const size_t tab = shown.find_first_of("\t\b");
-    return tab == std::string::npos ? shown : shown.substr(0, tab);
-}
+using ctxwin::TextAt;
 
 // The texts of a menu's items, "-" for a separator.
 std::vector<std::string> Items(int16_t menuId) {

@@ -34,13 +34,7 @@ struct Item {
     bool enabled;
 };
 
-std::string TextAt(HMENU menu, int position) {
-    char text[256] = {};
-    GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
-    std::string shown = text;
-    const size_t tab = shown.find_first_of("\t\b");
-    return tab == std::string::npos ? shown : shown.substr(0, tab);
-}
+using ctxwin::TextAt;
 
 // Opens a menu as Windows does before it shows it, then lists its command items and walks its
 // submenus. The Window menu's items are the frame's own (arranging and choosing windows).
