@@ -4,7 +4,7 @@
 // and an empty folder leaves Open Special empty; an Apply item applies its style sheet (without
 // the settings of how marks are shown, to the selection alone unless the defaults are asked for,
 // and with the selection kept for the document settings); a recent file that was deleted is told
-// and leaves the list.
+// and leaves the list. Listing the folder never loads a library planted in it.
 #include "shell/tests/window/ContextWindowFixture.h"
 
 #include <cmath>
@@ -93,6 +93,11 @@ protected:
         docwin::Pump();
     }
     void WriteFolder() {
+        // A library planted in the folder, which may be the user's writable application data.
+        char system[MAX_PATH];
+        GetSystemDirectoryA(system, MAX_PATH);
+        CopyFileA((std::string(system) + "\\version.dll").c_str(), (folder_ + "Planted.dll").c_str(), FALSE);
+        Keep("Planted.dll");
         WriteStyleSheet("Alpha Sheet.svs");
         std::ofstream(folder_ + "Beta Template.sks") << "x";
         Keep("Beta Template.sks");
@@ -127,6 +132,8 @@ TEST_F(FolderMenusWindowTest, TheFolderMenusListStyleSheetsAndDocumentsButNoOpen
     Menu(54); // the object settings go to a selection
     Update(front);
     EXPECT_EQ(Items(kMenuOpenSpecial), (std::vector<std::string>{"Alpha Sheet", "Beta Template", "-", "Gamma Doc"}));
+    ASSERT_NE(GetFileAttributesA((folder_ + "Planted.dll").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetModuleHandleA((folder_ + "Planted.dll").c_str()), nullptr) << "listing the folder loads no library";
     EXPECT_EQ(Items(kMenuApplyObjectSettings),
               (std::vector<std::string>{"&Other...", "&Current Document", "-", "Alpha Sheet"}));
     EXPECT_EQ(Items(kMenuApplyDocumentSettings), (std::vector<std::string>{"&Other...", "-", "Alpha Sheet"}));

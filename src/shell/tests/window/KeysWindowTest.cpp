@@ -5,6 +5,7 @@
 // at once, again 24 ticks after the key went down and then every 3 ticks, as one Move.
 #include "shell/tests/window/ContextWindowFixture.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/host/host.h"
@@ -301,6 +302,69 @@ TEST_F(KeysWindowTest, TheRealArrowKeyHeldDownNudgesUntilItIsLetGo) {
         EXPECT_LE(pixels, c.most + 1e-6);
         EXPECT_EQ(document->UndoDepth(), depth + 1) << "one Move";
     }
+}
+
+// The real pointer: another thread presses the button on the selected bond, moves the pointer
+// 40 pixels right and 30 down in steps and lets go, while the drag polls the mouse; the bond lands
+// there as one Move.
+struct RealDrag {
+    POINT from, to; // screen pixels
+};
+
+void SendMouse(DWORD flags, POINT screen) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    in.mi.dx = static_cast<LONG>((screen.x * 65535LL + w / 2) / std::max(1, w - 1));
+    in.mi.dy = static_cast<LONG>((screen.y * 65535LL + h / 2) / std::max(1, h - 1));
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof in);
+}
+
+DWORD WINAPI DragLater(void* parameter) {
+    const RealDrag& drag = *static_cast<const RealDrag*>(parameter);
+    SendMouse(0, drag.from);
+    Sleep(60);
+    SendMouse(MOUSEEVENTF_LEFTDOWN, drag.from);
+    for (int i = 1; i <= 10; ++i) {
+        Sleep(30);
+        SendMouse(0, POINT{drag.from.x + (drag.to.x - drag.from.x) * i / 10, drag.from.y + (drag.to.y - drag.from.y) * i / 10});
+    }
+    Sleep(150);
+    SendMouse(MOUSEEVENTF_LEFTUP, drag.to);
+    return 0;
+}
+
+TEST_F(KeysWindowTest, TheRealPointerDragsTheSelection) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    Menu(kMenuSelectAll);
+    SVBond* bond = FirstBond(document);
+    const DPoint a1 = bond->atom1->position;
+    const size_t depth = document->UndoDepth();
+    HWND window = document->Port()->window;
+    SetForegroundWindow(Frame());
+    docwin::Pump();
+    RealDrag drag{Middle(document, bond), {}};
+    ClientToScreen(window, &drag.from);
+    drag.to = POINT{drag.from.x + 40, drag.from.y + 30};
+    HANDLE later = CreateThread(nullptr, 0, DragLater, &drag, 0, nullptr);
+    ASSERT_NE(later, nullptr);
+    const DWORD until = GetTickCount() + 5000;
+    while (WaitForSingleObject(later, 0) == WAIT_TIMEOUT && GetTickCount() < until) docwin::Pump();
+    WaitForSingleObject(later, 3000);
+    CloseHandle(later);
+    for (int i = 0; i < 10; ++i) {
+        Sleep(20);
+        docwin::Pump();
+    }
+    document->CommitPendingUndo();
+    const double s = Scale(document);
+    EXPECT_NEAR(bond->atom1->position.x - a1.x, 40 * s, 1e-6);
+    EXPECT_NEAR(bond->atom1->position.y - a1.y, 30 * s, 1e-6);
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "one Move";
+    EXPECT_EQ(document->UndoCode(), UndoCode::Move);
+    EXPECT_EQ(GetCapture(), nullptr) << "the drag gave the mouse back";
 }
 
 } // namespace
