@@ -137,6 +137,25 @@ protected:
                                        (bond->atom1->position.x + bond->atom2->position.x) / 2});
     }
 
+    // The window shows the document as a fresh redraw does, once a click on empty paper has
+    // ended the selection (whose outline moves) with the selection tool; the window's pixels are
+    // kept as NAME.png.
+    static void ExpectShowsTheDocument(Document* document, const char* name) {
+        const Rect page = Document_DrawingAreaRect(*document);
+        const Point origin = Port_GetOrigin(document->Port());
+        const POINT empty{page.left - origin.h + 450, page.top - origin.v + 400};
+        Document_SetTool(document, TypeToolLasso, 0);
+        Drag(document->Port()->window, empty, empty);
+        ASSERT_TRUE(Document_Selection(document)->Members().empty()) << "the click ended the selection";
+        UpdateWindow(document->Port()->window);
+        docwin::Pump();
+        const WindowPixels shown = Window_CapturePixels(document->Port()->window);
+        ASSERT_TRUE(Window_SavePng(shown, SKELVANE_SHELL_SHOTS, name));
+        docwin::Show(document);
+        EXPECT_EQ(shown.pixels, Window_CapturePixels(document->Port()->window).pixels)
+            << "the window shows what a fresh redraw shows";
+    }
+
     UiRecorder recorder;
 };
 

@@ -190,9 +190,12 @@ TEST_F(FolderMenusWindowTest, AnApplyObjectSettingsItemChangesTheSelectionAndThe
     } cases[] = {{"Don't set defaults", kAnswerDontSetDefaults, 450}, {"Set defaults", kAnswerSetDefaults, 720}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ToolState_Reset();
+        Document_SetTool(nullptr, TypeToolBond, 1); // the bond tool draws the two bonds
         Document* document = OneBond();
         ASSERT_NE(document, nullptr);
         SVBond* selected = FirstBond(document);
+        ASSERT_NE(selected, nullptr);
         ASSERT_EQ(document->Setting(SVSettingId::BondLength).doubleValue, 450);
         const bool numbers = document->Setting(SVSettingId::ShowAtomNumber).intValue != 0;
         {
@@ -228,6 +231,7 @@ TEST_F(FolderMenusWindowTest, AnApplyObjectSettingsItemChangesTheSelectionAndThe
             << "how atom numbers show stays the document's own";
         EXPECT_EQ(document->UndoDepth(), depth + 1) << "one undo step";
         EXPECT_EQ(CommandHandler_LastCommandId(), 0) << "Repeat cannot repeat it";
+        ExpectShowsTheDocument(document, "object-settings-applied");
         docwin::CloseDocuments();
     }
 }
@@ -249,6 +253,7 @@ TEST_F(FolderMenusWindowTest, AnApplyDocumentSettingsItemChangesTheDefaultsAndKe
     EXPECT_DOUBLE_EQ(document->Setting(SVSettingId::BondLength).doubleValue, 720);
     EXPECT_NEAR(Length(*bond), length, 1e-9) << "the drawing stays as it was";
     EXPECT_EQ(Document_Selection(document)->Members(), before) << "the same objects are selected";
+    ExpectShowsTheDocument(document, "document-settings-applied");
 }
 
 TEST_F(FolderMenusWindowTest, ARecentFileThatWasDeletedIsToldAndLeavesExactlyOneItem) {

@@ -302,6 +302,7 @@ TEST_F(KeysWindowTest, TheRealArrowKeyHeldDownNudgesUntilItIsLetGo) {
         EXPECT_LE(pixels, c.most + 1e-6);
         EXPECT_EQ(document->UndoDepth(), depth + 1) << "one Move";
     }
+    ExpectShowsTheDocument(document, "nudged-by-the-real-arrow");
 }
 
 // The real pointer: another thread presses the button on the selected bond, moves the pointer
@@ -365,6 +366,7 @@ TEST_F(KeysWindowTest, TheRealPointerDragsTheSelection) {
     EXPECT_EQ(document->UndoDepth(), depth + 1) << "one Move";
     EXPECT_EQ(document->UndoCode(), UndoCode::Move);
     EXPECT_EQ(GetCapture(), nullptr) << "the drag gave the mouse back";
+    ExpectShowsTheDocument(document, "dragged-by-the-real-pointer");
 }
 
 } // namespace

@@ -193,6 +193,7 @@ TEST_F(RepeatWindowTest, ARepeatThatEndsOffThePageIsUndoneAndTold) {
     EXPECT_NEAR(bond->atom1->position.y, a1.y, 1e-6);
     EXPECT_NEAR(bond->atom2->position.x, a2.x, 1e-6);
     EXPECT_EQ(Document_Selection(document)->Members().count(bond), 1u) << "the bond is selected again";
+    ExpectShowsTheDocument(document, "repeat-taken-back");
 }
 
 } // namespace
