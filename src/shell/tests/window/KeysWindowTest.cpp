@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/host/host.h"
+#include "document/SVAltGroup.h"
 #include "framework/Control.h"
 #include "framework/portable/TickCount.h"
 #include "shell/DocumentKeys.h"
@@ -153,6 +154,35 @@ TEST_F(KeysWindowTest, ControlWithAnAutoRepeatedKeyDoesNothing) {
     EXPECT_EQ(document->ActiveText(), top) << "an auto-repeated Control+Return does nothing";
     Key(document, VK_RETURN);
     EXPECT_EQ(document->ActiveText(), below) << "Control+Return moves the edit to the text below";
+}
+
+// Return ends the edit of an alternative group's name, which is one line; a caption takes it as
+// a new line unless the preference says otherwise.
+TEST_F(KeysWindowTest, ReturnEndsTheNameOfAnAlternativeGroupButNotACaption) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    Prefs_App().captionOptionReturn = 0;
+    const DPoint a1 = FirstBond(document)->atom1->position;
+    SVText* caption = Drawing_CreateText(document->CurrentDrawing(), nullptr, 0);
+    ASSERT_NE(caption, nullptr);
+    caption->SetText("Note");
+    caption->MoveTo(DPoint{a1.y + 3000, a1.x});
+    SVAltGroup* group = Drawing_CreateAltGroupAt(document->CurrentDrawing(), DPoint{a1.y + 1500, a1.x + 3000}, -1);
+    ASSERT_NE(group, nullptr);
+    group->SetText("R");
+    document->CommitPendingUndo();
+
+    Text_BeginEdit(caption);
+    ASSERT_EQ(document->ActiveText(), caption);
+    Char(document, 13);
+    EXPECT_EQ(document->ActiveText(), caption) << "a caption goes on editing";
+    Char(document, 27);
+    Text_BeginEdit(group);
+    ASSERT_EQ(document->ActiveText(), group);
+    Char(document, '1');
+    Char(document, 13);
+    EXPECT_EQ(document->ActiveText(), nullptr) << "Return ends the group's name";
+    EXPECT_EQ(group->Characters(), "1") << "the typed name took the place of the selected one";
 }
 
 // With nothing selected the arrows and typed characters are hot keys; a Tab character never
