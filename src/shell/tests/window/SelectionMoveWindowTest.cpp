@@ -579,6 +579,7 @@ TEST_F(SelectionMoveWindowTest, HomeAndEndScrollToTheCornersOfThePage) {
         ASSERT_NE(bar.control, nullptr) << bar.name;
         bar.control->GetRange(bar.min, bar.max);
         ASSERT_LT(bar.min, bar.max) << bar.name << ": the enlarged page needs scrolling";
+        EXPECT_EQ(bar.min, -10) << bar.name << ": a margin of 10 pixels before the page";
         SCROLLINFO info{};
         info.cbSize = sizeof info;
         info.fMask = SIF_PAGE;
