@@ -32,9 +32,13 @@
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "palettes/toolbars/PaletteCommands.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
+#include "shell/AppMain.h"
 #include "shell/DocWindow.h"
+#include "shell/MenuSet.h"
+#include "shell/Menus.h"
 #include "shell/RepeatCommands.h"
 #include "shell/SelectionMover.h"
 #include "text/SVText.h"
@@ -157,6 +161,22 @@ protected:
     }
 
     UiRecorder recorder;
+};
+
+// The same window with the program's menu set, its commands and the palettes' own commands.
+class MenusWindowTest : public ContextWindowTest {
+protected:
+    void SetUp() override {
+        ContextWindowTest::SetUp();
+        App_InstallCommands();
+        Menu_ResetIdPools();
+        ASSERT_TRUE(Menus_Install());
+        Palettes_RegisterCommands(); // the palettes' own commands, as their start registers them
+    }
+    void TearDown() override {
+        ContextWindowTest::TearDown();
+        Menus_Uninstall();
+    }
 };
 
 } // namespace ctxwin

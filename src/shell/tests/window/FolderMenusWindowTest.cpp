@@ -30,7 +30,6 @@
 
 namespace {
 
-using ctxwin::ContextWindowTest;
 
 constexpr uint16_t kCmdOpenSpecialEmpty = 160;
 constexpr int32_t kAnswerSetDefaults = 1, kAnswerDontSetDefaults = 2;
@@ -50,14 +49,10 @@ double Length(const SVBond& bond) {
     return std::hypot(bond.atom2->position.x - bond.atom1->position.x, bond.atom2->position.y - bond.atom1->position.y);
 }
 
-class FolderMenusWindowTest : public ContextWindowTest {
+class FolderMenusWindowTest : public ctxwin::MenusWindowTest {
 protected:
     void SetUp() override {
-        ContextWindowTest::SetUp();
-        App_InstallCommands();
-        Menu_ResetIdPools();
-        ASSERT_TRUE(Menus_Install());
-        Palettes_RegisterCommands();
+        MenusWindowTest::SetUp();
         ApplySettingsCommands_Install();
         char temp[MAX_PATH];
         GetTempPathA(MAX_PATH, temp);
@@ -73,8 +68,7 @@ protected:
         Prefs_App().itemsPath = keptItems_;
         Menus_Invalidate();
         Menus_Update(nullptr);
-        ContextWindowTest::TearDown();
-        Menus_Uninstall();
+        MenusWindowTest::TearDown();
     }
     void Keep(const std::string& name) { written_.push_back(name); }
     // A style sheet of the folder with a bond length of 720 and atom numbers shown, written from

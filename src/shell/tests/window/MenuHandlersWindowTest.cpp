@@ -23,7 +23,6 @@
 
 namespace {
 
-using ctxwin::ContextWindowTest;
 
 constexpr int16_t kMenuWindow = 15;
 constexpr uint16_t kFirstVerb = 65, kLastVerb = 66;
@@ -70,19 +69,8 @@ std::vector<Item> WalkMenuBar(Document* document) {
     return items;
 }
 
-class MenuHandlersWindowTest : public ContextWindowTest {
+class MenuHandlersWindowTest : public ctxwin::MenusWindowTest {
 protected:
-    void SetUp() override {
-        ContextWindowTest::SetUp();
-        App_InstallCommands();
-        Menu_ResetIdPools();
-        ASSERT_TRUE(Menus_Install());
-        Palettes_RegisterCommands(); // the palettes' own commands, as their start registers them
-    }
-    void TearDown() override {
-        ContextWindowTest::TearDown();
-        Menus_Uninstall();
-    }
     static bool Checked(uint16_t command) {
         return GetMenuState(GetMenu(Frame()), command, MF_BYCOMMAND) & MF_CHECKED;
     }
