@@ -1,9 +1,13 @@
 #include "shell/ApplySettingsCommands.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "document/Document.h"
 #include "document/SVObject.h"
+#include "document/SVSettings.h"
+#include "framework/FileSpec.h"
 #include "framework/Alert.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
@@ -12,6 +16,7 @@
 #include "settings/StyleSheets.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocumentBinding.h"
+#include "shell/FolderMenus.h"
 
 namespace {
 
@@ -30,6 +35,20 @@ OSErr ApplyOwnSettings(Document* document, bool setDefaults) {
     return status;
 }
 
+// Reads the style sheet of an Apply menu item and applies it.
+OSErr ApplyItem(Document* document, uint16_t commandId, bool setDefaults) {
+    SettingsRecord record;
+    OSErr status = ApplySettings_ReadItem(commandId, record);
+    if (status == noErr) status = Document_ApplySettings(document, record, setDefaults, true, 0, 0);
+    record.ReleasePrintRecord();
+    return status;
+}
+
+bool IsFixed(uint16_t commandId) {
+    return commandId == kCmdApplyObjectSettingsOther || commandId == kCmdApplyObjectSettingsCurrent ||
+           commandId == kCmdApplyDocumentSettingsOther;
+}
+
 // Neither command can be repeated.
 OSErr Unrepeatable(OSErr status) {
     CommandHandler_SetLastCommandId(0);
@@ -38,12 +57,27 @@ OSErr Unrepeatable(OSErr status) {
 
 } // namespace
 
+OSErr ApplySettings_ReadItem(uint16_t commandId, SettingsRecord& record) {
+    const VwFileSpec* listed = FolderItem_File(commandId);
+    if (!listed) return paramErr;
+    VwFileSpec file(*listed);
+    record.settings.clear();
+    std::fill(std::begin(record.margins), std::end(record.margins), 0.0);
+    if (OSErr status = StyleSheet_ReadFile(file, &record)) return status;
+    // How a document shows query, stereo and number marks stays the document's own.
+    for (int32_t display : {SVSettingId::ShowAtomQuery, SVSettingId::ShowAtomStereo, SVSettingId::ShowAtomNumber,
+                            SVSettingId::ShowBondQuery, SVSettingId::ShowBondStereo})
+        record.settings.erase(display);
+    return noErr;
+}
+
 OSErr ApplyObjectSettings_Handle(Document* document, uint16_t commandId) {
     if (!Document_CanChange(document)) return noErr;
     const bool setDefaults = AskSetDefaults(document);
     OSErr status = paramErr;
     if (commandId == kCmdApplyObjectSettingsOther) status = Document_ApplySettingsFromFile(document, setDefaults);
     if (commandId == kCmdApplyObjectSettingsCurrent) status = ApplyOwnSettings(document, setDefaults);
+    if (!IsFixed(commandId)) status = ApplyItem(document, commandId, setDefaults);
     return Unrepeatable(status);
 }
 
@@ -53,9 +87,8 @@ OSErr ApplyDocumentSettings_Handle(Document* document, uint16_t commandId) {
     std::vector<SVObject*> selected;
     if (selection) selected.assign(selection->AllMembers().begin(), selection->AllMembers().end());
     document->UnselectAllQuietly();
-    const OSErr status = commandId == kCmdApplyDocumentSettingsOther
-                             ? Document_ApplySettingsFromFile(document, true)
-                             : paramErr;
+    const OSErr status = commandId == kCmdApplyDocumentSettingsOther ? Document_ApplySettingsFromFile(document, true)
+                                                                     : ApplyItem(document, commandId, true);
     for (SVObject* object : selected) object->SetSelected(true);
     return Unrepeatable(status);
 }

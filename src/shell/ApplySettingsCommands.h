@@ -9,6 +9,7 @@
 #include "framework/portable/Status.h"
 
 class Document;
+struct SettingsRecord;
 
 constexpr uint16_t kCmdApplyObjectSettingsOther = 272;
 constexpr uint16_t kCmdApplyObjectSettingsCurrent = 273;
@@ -20,6 +21,11 @@ constexpr int16_t kMsgSetDefaultsFor = 645;
 // of the read or the apply (a bad file changes nothing).
 OSErr ApplyObjectSettings_Handle(Document* document, uint16_t commandId);
 OSErr ApplyDocumentSettings_Handle(Document* document, uint16_t commandId);
+
+// Fills the record from the style sheet of an Apply menu item (listed from the items folder),
+// without the settings that say how the document shows query, stereo and number marks; -50 for an
+// id that lists no file, else the status of the read.
+OSErr ApplySettings_ReadItem(uint16_t commandId, SettingsRecord& record);
 
 // Registers the three commands.
 void ApplySettingsCommands_Install();

@@ -54,7 +54,9 @@ OSErr TextKey(Document* document, SVText* text, int32_t key, bool shift, bool al
         return 0;
     case kEnter:
     case kEnterAlt:
-        if (!alt && (text->IsLabel() ? Prefs_App().labelOptionReturn : Prefs_App().captionOptionReturn)) {
+        // The name of an alternative group is one line: Return ends it.
+        if (text->IsAltGroup() ||
+            (!alt && (text->IsLabel() ? Prefs_App().labelOptionReturn : Prefs_App().captionOptionReturn))) {
             Drawing_CommitTextEdit(drawing);
             return 0;
         }

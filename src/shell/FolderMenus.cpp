@@ -7,6 +7,7 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "document/Document.h"
@@ -15,26 +16,23 @@
 #include "framework/portable/ExitProcs.h"
 #include "framework/portable/FileType.h"
 #include "settings/Preferences.h"
+#include "shell/ApplySettingsCommands.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "shell/DocumentBinding.h"
 #include "shell/FileCommands.h"
 #include "shell/MenuSet.h"
+#include "shell/SaveAs.h"
 #include "shell/Menus.h"
 
 namespace {
 
 constexpr uint16_t kCmdOpenSpecialEmpty = 160;
 
-// One entry of the listed folder: a file, or none for a separator between two kinds.
-struct FolderEntry {
-    std::unique_ptr<VwFileSpec> file;
-    int kind = 0;
-};
-
 struct FolderState {
     uint64_t folderTime = 0;
     std::map<uint16_t, std::unique_ptr<VwFileSpec>> items; // command id -> the item's file
+    std::vector<FolderItem> templates;                     // the template list
     bool exitProcRegistered = false;
 };
 FolderState& State() {
@@ -53,6 +51,34 @@ public:
     OSErr Execute() override { return ExecuteForDocument(nullptr); }
 };
 
+// The items of the two Apply menus apply the settings of their style sheet.
+class ApplyItemHandler : public CommandHandler {
+public:
+    using Apply = OSErr (*)(Document*, uint16_t);
+    ApplyItemHandler(CommandId id, Apply apply) : CommandHandler(id), apply_(apply) {}
+    OSErr ExecuteForDocument(Document* document) override {
+        NoteLastCommand();
+        return document ? apply_(document, Id()) : paramErr;
+    }
+    OSErr Execute() override { return paramErr; }
+
+private:
+    Apply apply_;
+};
+
+// An Apply menu: its fixed items (Other..., Current Document, a separator), then one item per
+// style sheet of the folder.
+struct ApplyMenu {
+    int16_t menuId;
+    int32_t fixedItems;
+    uint16_t otherId;
+    ApplyItemHandler::Apply apply;
+};
+const ApplyMenu kApplyMenus[] = {
+    {kMenuApplyObjectSettings, 3, kCmdApplyObjectSettingsOther, ApplyObjectSettings_Handle},
+    {kMenuApplyDocumentSettings, 2, kCmdApplyDocumentSettingsOther, ApplyDocumentSettings_Handle},
+};
+
 uint64_t FolderTime(const std::string& folder) {
     std::string path = folder;
     while (path.size() > 3 && path.back() == '\\') path.pop_back();
@@ -65,9 +91,27 @@ bool Is(TypeCode code, const char* text) {
     return code == TypeCode_FromText(text);
 }
 
-// The listed files of the kinds the menu shows, in menu order with separators between kinds.
-std::vector<FolderEntry> ListFolder(const std::string& folder) {
-    std::vector<FolderEntry> entries;
+bool WindowShown(const Document* document) {
+    const VwPort* port = const_cast<Document*>(document)->Port();
+    return port && port->window && IsWindowVisible(port->window);
+}
+
+int Kind(const FolderItem& item) {
+    if (!item.file && !item.document) return 0;
+    if (item.document) return WindowShown(item.document) ? 1 : 3;
+    if (Document_FindByFileSpec(*item.file)) return 1;
+    const TypeCode type = item.file->GetTypeCode();
+    return Is(type, "sKLS") || Is(type, "sKLT") ? 2 : 3;
+}
+
+std::string NameOf(const FolderItem& item) {
+    return item.file ? item.file->GetFileName() : std::string();
+}
+
+// The listed files of the kinds the menu shows, in menu order with separators between kinds; the
+// template files also go into the template list.
+std::vector<FolderItem> ListFolder(const std::string& folder) {
+    std::vector<FolderItem> entries;
     WIN32_FIND_DATAA found{};
     HANDLE search = folder.empty() ? INVALID_HANDLE_VALUE : FindFirstFileA((folder + "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return entries;
@@ -77,21 +121,17 @@ std::vector<FolderEntry> ListFolder(const std::string& folder) {
         spec->SetPath(folder + found.cFileName);
         if (spec->SetTypeFromExtension() != noErr) continue;
         const TypeCode type = spec->GetTypeCode();
-        const bool styleSheet = Is(type, "sKLS") || Is(type, "sKLT");
         const bool listed = Is(type, "SKLS") || Is(type, "sKLS") || Is(type, "STRU");
         if (!listed && !Is(type, "SKLT") && !Is(type, "sKLT")) continue;
-        const bool open = Document_FindByFileSpec(*spec) != nullptr;
         // An open document, style sheet or structure file is reached through its window instead.
-        if (listed && open) continue;
-        entries.push_back(FolderEntry{std::move(spec), open ? 1 : styleSheet ? 2 : 3});
+        if (listed && Document_FindByFileSpec(*spec)) continue;
+        if (Is(type, "SKLT")) State().templates.push_back(FolderItem{std::make_unique<VwFileSpec>(*spec), nullptr});
+        entries.push_back(FolderItem{std::move(spec), nullptr});
     } while (FindNextFileA(search, &found));
     FindClose(search);
-    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
-        if (a.kind != b.kind) return a.kind < b.kind;
-        return FolderItem_LessByName(a.file->GetFileName(), b.file->GetFileName());
-    });
+    std::sort(entries.begin(), entries.end(), FolderItem_Less);
     for (size_t i = entries.size(); i > 1; --i)
-        if (entries[i - 1].kind != entries[i - 2].kind) entries.insert(entries.begin() + static_cast<ptrdiff_t>(i - 1), FolderEntry{});
+        if (Kind(entries[i - 1]) != Kind(entries[i - 2])) entries.insert(entries.begin() + static_cast<ptrdiff_t>(i - 1), FolderItem{});
     return entries;
 }
 
@@ -123,7 +163,7 @@ void MatchItemCount(Menu* menu, size_t count) {
     }
 }
 
-void FillItem(Menu* menu, UINT position, uint16_t id, const FolderEntry& entry) {
+void FillItem(Menu* menu, UINT position, uint16_t id, const FolderItem& entry) {
     if (!entry.file) {
         ModifyMenuA(menu->handle, position, MF_BYPOSITION | MF_SEPARATOR | MF_GRAYED, id, nullptr);
         return;
@@ -133,7 +173,47 @@ void FillItem(Menu* menu, UINT position, uint16_t id, const FolderEntry& entry) 
     State().items[id] = std::make_unique<VwFileSpec>(*entry.file);
 }
 
+// Lists the style sheets after the fixed items of an Apply menu: items added as needed, surplus ones
+// taken away with their handlers and ids; each item's file goes into the item map.
+void FillApplyMenu(const ApplyMenu& apply, const std::vector<const VwFileSpec*>& styleSheets) {
+    Menu* menu = Menus_Get(apply.menuId);
+    if (!menu || !menu->handle) return;
+    const bool otherEnabled = Menu_IsItemEnabled(menu, apply.otherId);
+    size_t filled = 0;
+    for (const VwFileSpec* sheet : styleSheets) {
+        const int32_t position = apply.fixedItems + static_cast<int32_t>(filled) + 1;
+        uint16_t id = position <= Menu_CountItems(menu) ? Menu_GetItemCommand(menu, position) : 0;
+        if (id == 0) {
+            id = Menu_AllocCommandId();
+            if (id == 0) break;
+            (new ApplyItemHandler(id, apply.apply))->SetOwned(true);
+            Menu_InsertItem(menu, "\x01X", id, position);
+            Menu_SetItemEnabled(menu, id, otherEnabled);
+        }
+        const std::string title = FileName_StripKnownExtension(sheet->GetFileName());
+        ModifyMenuA(menu->handle, static_cast<UINT>(position - 1), MF_BYPOSITION | MF_STRING, id, title.c_str());
+        State().items[id] = std::make_unique<VwFileSpec>(*sheet);
+        ++filled;
+    }
+    const int32_t keep = apply.fixedItems + static_cast<int32_t>(filled);
+    while (Menu_CountItems(menu) > keep) {
+        const int32_t last = Menu_CountItems(menu);
+        const uint16_t id = Menu_GetItemCommand(menu, last);
+        Menu_DeleteItemAt(menu, last);
+        if (id != 0) {
+            CommandHandler_Unregister(id);
+            Menu_FreeCommandId(id);
+        }
+    }
+}
+
 } // namespace
+
+bool FolderItem_Less(const FolderItem& a, const FolderItem& b) {
+    const int ka = Kind(a), kb = Kind(b);
+    if (ka != kb) return ka < kb;
+    return FolderItem_LessByName(NameOf(a), NameOf(b));
+}
 
 bool FolderItem_LessByName(const std::string& a, const std::string& b) {
     if (a.empty() != b.empty()) return a.empty();
@@ -144,6 +224,47 @@ bool FolderItem_LessByName(const std::string& a, const std::string& b) {
 
 void Menus_ClearFolderItems() {
     State().items.clear();
+    State().templates.clear();
+}
+
+const std::vector<FolderItem>& Menus_TemplateList() {
+    return State().templates;
+}
+
+TemplatePalettesRebuild& Menus_TemplatePalettes() {
+    static TemplatePalettesRebuild rebuild = nullptr;
+    return rebuild;
+}
+
+void Menus_RefreshTemplateList(Document* document, bool force) {
+    std::vector<FolderItem>& list = State().templates;
+    // The open documents' entries are replaced; the folder's template files stay.
+    std::set<Document*> previous, current;
+    for (const FolderItem& item : list)
+        if (item.document) previous.insert(item.document);
+    list.erase(std::remove_if(list.begin(), list.end(), [](const FolderItem& item) { return item.document != nullptr; }),
+               list.end());
+    for (Document* open = Document_First(); open; open = open->Next()) {
+        if (!WindowShown(open) || !Document_IsTemplate(open)) continue;
+        auto spec = std::make_unique<VwFileSpec>();
+        if (Document_HasFileSpec(open)) {
+            *spec = *open->FileSpec();
+        } else {
+            spec->SetPath(open->GetTitle());
+            spec->SetTypeCode(TypeCode_FromText("SKLT"));
+        }
+        current.insert(open);
+        list.push_back(FolderItem{std::move(spec), open});
+    }
+    std::sort(list.begin(), list.end(), FolderItem_Less);
+    // A document active in place inside a container shows the container's palettes: another such
+    // document than the last one needs them rebuilt.
+    static Document* previousInPlace = nullptr;
+    if (document && document->IsInPlaceActive() && document != previousInPlace) {
+        force = true;
+        previousInPlace = document;
+    }
+    if (Menus_TemplatePalettes() && (force || current != previous)) Menus_TemplatePalettes()(list, document);
 }
 
 const VwFileSpec* FolderItem_File(uint16_t commandId) {
@@ -151,7 +272,7 @@ const VwFileSpec* FolderItem_File(uint16_t commandId) {
     return found == State().items.end() ? nullptr : found->second.get();
 }
 
-void Menus_UpdateFolderMenus(Document*) {
+void Menus_UpdateFolderMenus(Document* document) {
     Menu* menu = Menus_Get(kMenuOpenSpecial);
     if (!menu || !menu->handle) return;
     FolderState& state = State();
@@ -164,16 +285,25 @@ void Menus_UpdateFolderMenus(Document*) {
     } else {
         state.folderTime = 0;
     }
-    std::vector<FolderEntry> entries = ListFolder(folder);
     if (!state.exitProcRegistered) {
         App_AddExitProc(Menus_ClearFolderItems);
         state.exitProcRegistered = true;
     }
     Menus_ClearFolderItems();
+    std::vector<FolderItem> entries = ListFolder(folder);
     MatchItemCount(menu, entries.size());
     const std::vector<uint16_t> ids = ItemIds(menu);
     for (size_t j = 0; j < ids.size() && j < entries.size(); ++j)
         FillItem(menu, static_cast<UINT>(j), ids[j], entries[j]);
     for (size_t j = 0; j < ids.size() && j < entries.size(); ++j)
         if (entries[j].file) Menu_EnableItem(menu, ids[j]);
+    // The style sheets are offered by the Apply menus too, in the same order.
+    std::vector<const VwFileSpec*> styleSheets;
+    for (const FolderItem& entry : entries)
+        if (entry.file && Is(entry.file->GetTypeCode(), "sKLS")) styleSheets.push_back(entry.file.get());
+    for (const ApplyMenu& apply : kApplyMenus) {
+        FillApplyMenu(apply, styleSheets);
+        if (Menu* applyMenu = Menus_Get(apply.menuId)) document ? Menu_EnableAll(applyMenu) : Menu_DisableAll(applyMenu);
+    }
+    Menus_RefreshTemplateList(document, true);
 }

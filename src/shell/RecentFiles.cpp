@@ -128,7 +128,8 @@ void RecentFiles_Load() {
 void RecentFiles_Add(const VwFileSpec& spec) {
     RecentState& s = State();
     Menu* file = FileMenu();
-    if (!s.recording || !file) return;
+    // While a policy switches recent documents off, the menu gets no items and nothing is kept.
+    if (!s.recording || !file || PolicySet()) return;
     const auto listed = std::find_if(s.entries.begin(), s.entries.end(),
                                      [&](const std::unique_ptr<VwFileSpec>& e) { return e->Equals(spec); });
     if (listed != s.entries.end()) {
@@ -201,7 +202,8 @@ OSErr RecentFiles_OpenItem(Document*, uint16_t commandId) {
     Document* opened = nullptr;
     OSErr status = DocWindow_OpenFile(opened, spec, 0, 0);
     if (status == noErr) return noErr;
-    if (status == -1) status = Err_FileOperationFailed(spec, kStrOpened, fnfErr);
+    // A file that is gone is named in the message, with the verb and the reason.
+    if (status == -1 || status == fnfErr) status = Err_FileOperationFailed(spec, kStrOpened, fnfErr);
     Forget(index);
     return status;
 }

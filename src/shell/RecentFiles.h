@@ -18,7 +18,7 @@ constexpr const char* kRecentFilesSection = "Recent File List";
 // Reads the stored list (start-up work) and puts it into the File menu.
 void RecentFiles_Load();
 // Puts the file at the head of the list (moved there when listed already); nothing while
-// recording is off or without a File menu.
+// recording is off, while a policy switches recent documents off, or without a File menu.
 void RecentFiles_Add(const VwFileSpec& spec);
 // Numbers, names and enables the items ("&1 name.svx"); nothing while a policy is set.
 void RecentFiles_UpdateMenu();

@@ -44,19 +44,34 @@ DRect Moved(DRect r, double dx, double dy) {
     return r;
 }
 
-// The stored offsets may not take the selection off the page.
-bool CheckFits(Document& document, SvSelection& selection) {
-    const TransformRepeat& repeat = Transform_RepeatValues();
-    if (Inside(Moved(selection.Bounds(), repeat.horizontal, repeat.vertical), document.DrawingArea())) return true;
-    Err_Alert(kAlertStop, kMsgOffPage);
-    return false;
-}
-
 // A drawing pointer kept from an earlier drag is used only while an open document shows it.
 bool IsLiveDrawing(const SVDrawing* drawing) {
     for (Document* d = Document_First(); d; d = d->Next())
         for (const auto& owned : d->Drawings())
             if (owned.get() == drawing) return true;
+    return false;
+}
+
+// The drawing a repeated duplicate goes into: the stored one while it is open, else the
+// selection's own.
+SVDrawing* DuplicateTarget(SvSelection& selection) {
+    const TransformRepeat& repeat = Transform_RepeatValues();
+    return IsLiveDrawing(repeat.target) ? repeat.target : selection.GetDrawing();
+}
+
+// The repeated move or duplicate may not take the selection off the page. A duplicate is checked
+// by its own displacement (drop point less start point) in the drawing it goes into; the offsets
+// of the last move belong to another command.
+bool CheckFits(Document& document, SvSelection& selection, CommandId id) {
+    const TransformRepeat& repeat = Transform_RepeatValues();
+    DRect moved = Moved(selection.Bounds(), repeat.horizontal, repeat.vertical);
+    DRect area = document.DrawingArea();
+    if (id == kCmdRepeatDuplicate) {
+        moved = Moved(selection.Bounds(), repeat.to.x - repeat.from.x, repeat.to.y - repeat.from.y);
+        if (SVDrawing* target = DuplicateTarget(selection); target != selection.GetDrawing()) area = target->Extent();
+    }
+    if (Inside(moved, area)) return true;
+    Err_Alert(kAlertStop, kMsgOffPage);
     return false;
 }
 
@@ -69,8 +84,7 @@ void Redraw(Document& document) {
 
 void Duplicate(SvSelection& selection) {
     const TransformRepeat& repeat = Transform_RepeatValues();
-    SVDrawing* target = IsLiveDrawing(repeat.target) ? repeat.target : selection.GetDrawing();
-    Selection_CopyTo(selection, repeat.from, repeat.to, target, repeat.copy);
+    Selection_CopyTo(selection, repeat.from, repeat.to, DuplicateTarget(selection), repeat.copy);
 }
 
 void Move(Document& document, SvSelection& selection) {
@@ -98,8 +112,10 @@ void TakeBackWhenOffPage(Document& document, SvSelection& selection, const SVObj
     document.Undo();
     Err_Alert(kAlertStop, kMsgOffEdge);
     document.UnselectAllQuietly();
+    // The undo marks the objects for recomputation; they are still there to select.
     for (SVObject* object : before)
-        if (object->IsValid()) object->SetSelected(true);
+        if (!object->IsDeleted()) object->SetSelected(true);
+    if (SVDrawing* drawing = selection.GetDrawing()) drawing->NoteSelectionChanged();
     document.MarkDrawingsLayoutStale();
     Redraw(document);
 }
@@ -124,7 +140,7 @@ OSErr RepeatTransform_Handle(Document* document, uint16_t id) {
     SvLassoedOnly* selection = Document_Selection(document);
     if (!selection || selection->Members().empty() || !selection->GetDrawing()) return noErr;
     if (!Document_CanChange(document)) return noErr;
-    if (id <= kCmdRepeatMove && !CheckFits(*document, *selection)) return noErr;
+    if (id <= kCmdRepeatMove && !CheckFits(*document, *selection, id)) return noErr;
     const SVObjectSet before = selection->Members();
     switch (id) {
     case kCmdRepeatDuplicate: Duplicate(*selection); break;

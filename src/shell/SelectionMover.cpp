@@ -253,7 +253,9 @@ OSErr SelectionMover::Begin() {
             Rect_Inflate(whole, -1);
             buffer_->SetRect(ClipTo(Drag_DrawingRect(*document_), whole));
         }
+        ScrollStartIntoView();
     }
+    if (resizing_) Info_ShowScale(1.0);
     buffer_->Draw(copying_);
     if (const DocWindowFields* f = Document_WindowFields(document_); f && f->rulers) {
         std::fill(std::begin(Document_WindowFields(document_)->selectionMarks),
@@ -265,9 +267,48 @@ OSErr SelectionMover::Begin() {
     return 0;
 }
 
+// A move whose start lies outside the visible drawing area (a nudge of a selection partly out of
+// view) first scrolls the start into view, and the buffer shows the window as it is then.
+void SelectionMover::ScrollStartIntoView() {
+    const Rect area = document_->GetDrawingAreaInWindow();
+    if (start_.v >= area.top && start_.v < area.bottom && start_.h >= area.left && start_.h < area.right) return;
+    Point p = start_;
+    if (!Drag_AutoScroll(p, PointRect(p.v, p.h), nullptr, true, *selection_)) return;
+    buffer_->Draw(copying_);
+    ShowSelectionPicture();
+    for (SVObject* bond : redrawn_) {
+        bond->MarkChanged();
+        Drag_RenderObject(bond, buffer_->Port());
+    }
+    buffer_->Show(Drag_DrawingRect(*document_));
+}
+
+// The info palette follows the drag: the scale of a resize, or the pointer, the movement and the
+// moved selection's bounds.
+void SelectionMover::ShowInfo() {
+    if (resizing_) {
+        Info_ShowScale(factor_);
+        return;
+    }
+    const SVViewTransform& view = *drawing_->View();
+    const InfoLine line{DPoint{View_PixelToDocY(view, current.v), View_PixelToDocX(view, current.h)},
+                        DPoint{View_PixelToDocY(view, 2 * current.v - start_.v),
+                               View_PixelToDocX(view, 2 * current.h - start_.h)}};
+    DRect bounds = selection_->Bounds();
+    const double dy = (current.v - start_.v) * view.scale, dx = (current.h - start_.h) * view.scale;
+    bounds.top += dy, bounds.bottom += dy, bounds.left += dx, bounds.right += dx;
+    Info_Show(line, line, bounds, InfoShow::Pointer | InfoShow::Movement | InfoShow::Angle | InfoShow::Distance, false);
+}
+
 void SelectionMover::ShowSelectionPicture() {
     VwPort* port = buffer_->Port();
     BitMap_CopyMask(image_->colour, image_->mask, port, image_->rect, image_->rect, feedback_);
+}
+
+std::string SelectionMover::ScaleLabel() const {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%%", factor_ * 100.0);
+    return text;
 }
 
 void SelectionMover::DrawScaleLabel() {
@@ -275,8 +316,8 @@ void SelectionMover::DrawScaleLabel() {
     Port_SetFontRecord(port, Font_GetSystemFont());
     port->SetForeIndex(3);
     const int32_t c = static_cast<int32_t>(Port_GetFontCapHeight(port));
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f%%", factor_ * 100.0);
+    const std::string label = ScaleLabel();
+    const char* text = label.c_str();
     port->MoveTo(feedback_.right + c, feedback_.bottom + c);
     port->DrawString(text);
     feedback_ = Unite(feedback_, PointRect(feedback_.bottom + c, feedback_.right + c + Port_StringWidth(port, text)));
@@ -385,6 +426,7 @@ void SelectionMover::Track() {
     shown_ = Unite(shown_, feedback_);
     buffer_->Show(shown_);
     shown_ = feedback_;
+    if (selection_) ShowInfo();
     handle_ = current;
 }
 
@@ -456,6 +498,8 @@ void SelectionMover::Finish() {
             repeat.lastCommand = kRepeatResize;
             repeat.horizontal = axis_ == -1 ? 1.0 : factor_;
             repeat.vertical = axis_ == 1 ? 1.0 : factor_;
+            // A lone labelled atom grows about its own position, as its picture did.
+            if (axis_ == 0 && lone_ && lone_ == selection_->SingleLabeledAtom()) repeat.vertical = 0.0;
             Objects_ScaleSelection(*selection_, repeat.horizontal, repeat.vertical, false);
             tracking_ = Unite(feedback_, initial_);
         } else if (copying_ || target != drawing_) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "document/SVObject.h"
 #include "framework/portable/Geometry.h"
@@ -68,12 +69,16 @@ public:
     int16_t Axis() const { return axis_; }
     const Rect& Feedback() const { return feedback_; }
     const Rect& Tracking() const { return tracking_; }
+    // The scale shown beside a resized picture: "150.0%".
+    std::string ScaleLabel() const;
 
 private:
     Rect AllowedArea(bool moving) const;
     // The drawing the selection is dropped into at the current point (a table cell's, or its own)
     // and the drop point in that drawing's units.
     SVDrawing* DropTarget(DPoint& dropPoint) const;
+    void ScrollStartIntoView();
+    void ShowInfo();
     void ShowSelectionPicture();
     void DrawScaleLabel();
 

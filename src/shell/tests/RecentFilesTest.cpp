@@ -86,9 +86,16 @@ TEST_F(RecentFilesTest, NothingIsListedWhileRecordingIsOffOrStoredWhileAPolicyIs
         RecentFiles_Add(FileNamed("listing.svx"));
     }
     EXPECT_EQ(RecentFiles_Count(), 0u);
-    CRegistry().SetDword(kTestPolicies, "NoRecentDocsHistory", 1);
-    RecentFiles_Add(FileNamed("secret.svx"));
-    EXPECT_EQ(Stored(1), "-") << "nothing written to the preferences";
+    const int items = GetMenuItemCount(Menus_Get(kMenuFile)->handle);
+    for (const char* policy : {"NoRecentDocsHistory", "NoRecentDocsMenu"}) {
+        SCOPED_TRACE(policy);
+        CRegistry().SetDword(kTestPolicies, policy, 1);
+        RecentFiles_Add(FileNamed("secret.svx"));
+        EXPECT_EQ(Stored(1), "-") << "nothing written to the preferences";
+        EXPECT_EQ(GetMenuItemCount(Menus_Get(kMenuFile)->handle), items) << "no item, not even one without its text";
+        EXPECT_EQ(RecentFiles_Count(), 0u);
+        CRegistry().SetDword(kTestPolicies, policy, 0);
+    }
     CRegistry().SetDword(kTestPolicies, "NoRecentDocsHistory", 0);
     RecentFiles_Add(FileNamed("open.svx"));
     EXPECT_EQ(Stored(1), "C:\\chemistry\\open.svx");

@@ -6,7 +6,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,9 +33,13 @@
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
 #include "palettes/selection/DrawingSelections.h"
+#include "palettes/toolbars/PaletteCommands.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
+#include "shell/AppMain.h"
 #include "shell/DocWindow.h"
+#include "shell/MenuSet.h"
+#include "shell/Menus.h"
 #include "shell/RepeatCommands.h"
 #include "shell/SelectionMover.h"
 #include "text/SVText.h"
@@ -41,6 +48,33 @@
 namespace ctxwin {
 
 using docwin::IsDark;
+
+// The title of a menu item at a position, without its shortcut.
+inline std::string TextAt(HMENU menu, int position) {
+    char text[256] = {};
+    GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+    std::string shown = text;
+    const size_t tab = shown.find_first_of("\t\b");
+    return tab == std::string::npos ? shown : shown.substr(0, tab);
+}
+
+// Holds keys down in the thread's keyboard state (what GetKeyState reads) for a scope.
+class HeldKeys {
+public:
+    explicit HeldKeys(std::initializer_list<int> keys) {
+        GetKeyboardState(saved_);
+        BYTE state[256];
+        std::copy(std::begin(saved_), std::end(saved_), state);
+        for (int k : keys) state[k] = 0x80;
+        SetKeyboardState(state);
+    }
+    ~HeldKeys() { SetKeyboardState(saved_); }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+
+private:
+    BYTE saved_[256];
+};
 
 class ContextWindowTest : public ::testing::Test {
 protected:
@@ -109,7 +143,42 @@ protected:
                                        (bond->atom1->position.x + bond->atom2->position.x) / 2});
     }
 
+    // The window shows the document as a fresh redraw does, once a click on empty paper has
+    // ended the selection (whose outline moves) with the selection tool; the window's pixels are
+    // kept as NAME.png.
+    static void ExpectShowsTheDocument(Document* document, const char* name) {
+        const Rect page = Document_DrawingAreaRect(*document);
+        const Point origin = Port_GetOrigin(document->Port());
+        const POINT empty{page.left - origin.h + 450, page.top - origin.v + 400};
+        Document_SetTool(document, TypeToolLasso, 0);
+        Drag(document->Port()->window, empty, empty);
+        ASSERT_TRUE(Document_Selection(document)->Members().empty()) << "the click ended the selection";
+        UpdateWindow(document->Port()->window);
+        docwin::Pump();
+        const WindowPixels shown = Window_CapturePixels(document->Port()->window);
+        ASSERT_TRUE(Window_SavePng(shown, SKELVANE_SHELL_SHOTS, name));
+        docwin::Show(document);
+        EXPECT_EQ(shown.pixels, Window_CapturePixels(document->Port()->window).pixels)
+            << "the window shows what a fresh redraw shows";
+    }
+
     UiRecorder recorder;
+};
+
+// The same window with the program's menu set, its commands and the palettes' own commands.
+class MenusWindowTest : public ContextWindowTest {
+protected:
+    void SetUp() override {
+        ContextWindowTest::SetUp();
+        App_InstallCommands();
+        Menu_ResetIdPools();
+        ASSERT_TRUE(Menus_Install());
+        Palettes_RegisterCommands(); // the palettes' own commands, as their start registers them
+    }
+    void TearDown() override {
+        ContextWindowTest::TearDown();
+        Menus_Uninstall();
+    }
 };
 
 } // namespace ctxwin

@@ -23,7 +23,6 @@
 
 namespace {
 
-using ctxwin::ContextWindowTest;
 
 constexpr int16_t kMenuWindow = 15;
 constexpr uint16_t kFirstVerb = 65, kLastVerb = 66;
@@ -34,13 +33,7 @@ struct Item {
     bool enabled;
 };
 
-std::string TextAt(HMENU menu, int position) {
-    char text[256] = {};
-    GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
-    std::string shown = text;
-    const size_t tab = shown.find_first_of("\t\b");
-    return tab == std::string::npos ? shown : shown.substr(0, tab);
-}
+using ctxwin::TextAt;
 
 // Opens a menu as Windows does before it shows it, then lists its command items and walks its
 // submenus. The Window menu's items are the frame's own (arranging and choosing windows).
@@ -76,19 +69,8 @@ std::vector<Item> WalkMenuBar(Document* document) {
     return items;
 }
 
-class MenuHandlersWindowTest : public ContextWindowTest {
+class MenuHandlersWindowTest : public ctxwin::MenusWindowTest {
 protected:
-    void SetUp() override {
-        ContextWindowTest::SetUp();
-        App_InstallCommands();
-        Menu_ResetIdPools();
-        ASSERT_TRUE(Menus_Install());
-        Palettes_RegisterCommands(); // the palettes' own commands, as their start registers them
-    }
-    void TearDown() override {
-        ContextWindowTest::TearDown();
-        Menus_Uninstall();
-    }
     static bool Checked(uint16_t command) {
         return GetMenuState(GetMenu(Frame()), command, MF_BYCOMMAND) & MF_CHECKED;
     }

@@ -124,4 +124,76 @@ TEST_F(RepeatWindowTest, ARepeatedMoveOffThePageIsRefusedAndChangesNothing) {
     EXPECT_EQ(Document_Selection(document)->Members().count(bond), 1u);
 }
 
+// A repeated duplicate is checked by its own displacement, not by the offsets the last move left.
+TEST_F(RepeatWindowTest, ARepeatedDuplicateIsCheckedByItsOwnDisplacement) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    Menu(kMenuSelectAll);
+    SVBond* bond = FirstBond(document);
+    const POINT from = Middle(document, bond);
+    const SVViewTransform& view = *document->CurrentDrawing()->View();
+    struct Case {
+        const char* name;
+        double lastMove, displacement;
+        size_t bonds;
+    } cases[] = {{"a duplicate just below, after a move far to the left", -1e6, 600, 2},
+                 {"a duplicate far below, after a small move", 10, 1e6, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransformRepeat& repeat = Transform_RepeatValues();
+        repeat = TransformRepeat{};
+        repeat.horizontal = c.lastMove;
+        repeat.source = repeat.target = document->CurrentDrawing();
+        repeat.from = DPoint{View_PixelToDocY(view, from.y), View_PixelToDocX(view, from.x)};
+        repeat.to = DPoint{repeat.from.y + c.displacement, repeat.from.x};
+        repeat.copy = true;
+        CommandHandler_SetLastCommandId(kCmdRepeatDuplicate);
+        const size_t alerts = recorder.Count(UiEvent::kAlert);
+        Menu(kMenuRepeat);
+        document->CommitPendingUndo();
+        EXPECT_EQ(Count(document, SVObjectKind::Bond), c.bonds);
+        EXPECT_EQ(recorder.Count(UiEvent::kAlert), alerts + (c.bonds == 1 ? 1 : 0));
+        if (c.bonds == 2) Menu(kMenuUndo);
+        Menu(kMenuSelectAll);
+    }
+}
+
+// A repeat whose result leaves the page (a rotation about the centre of a bond along the page's
+// top) is taken back at once with 673, and the same objects stay selected.
+TEST_F(RepeatWindowTest, ARepeatThatEndsOffThePageIsUndoneAndTold) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    const DRect page = document->DrawingArea();
+    const double s = Scale(document);
+    {
+        SVUndoSuspender quiet(document);
+        bond->atom1->position = DPoint{page.top + 8 * s, page.left + 100 * s};
+        bond->atom2->position = DPoint{page.top + 8 * s, page.left + 300 * s};
+        bond->atom1->MarkChanged();
+        bond->atom2->MarkChanged();
+        bond->MarkChanged();
+    }
+    Menu(kMenuSelectAll);
+    const DPoint a1 = bond->atom1->position, a2 = bond->atom2->position;
+    TransformRepeat& repeat = Transform_RepeatValues();
+    repeat = TransformRepeat{};
+    repeat.horizontal = 90;
+    repeat.vertical = 2; // about the centre
+    CommandHandler_SetLastCommandId(kCmdRepeatRotate);
+    const size_t alerts = recorder.Count(UiEvent::kAlert);
+    Menu(kMenuRepeat);
+    document->CommitPendingUndo();
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), alerts + 1);
+    std::string told;
+    for (const UiEvent& e : recorder.events)
+        if (e.kind == UiEvent::kAlert) told = e.text;
+    EXPECT_EQ(told, "The selected objects cannot be moved off the edge of the page.");
+    EXPECT_NEAR(bond->atom1->position.x, a1.x, 1e-6) << "the rotation is taken back";
+    EXPECT_NEAR(bond->atom1->position.y, a1.y, 1e-6);
+    EXPECT_NEAR(bond->atom2->position.x, a2.x, 1e-6);
+    EXPECT_EQ(Document_Selection(document)->Members().count(bond), 1u) << "the bond is selected again";
+    ExpectShowsTheDocument(document, "repeat-taken-back");
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,9 +33,11 @@
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
 #include "graphics/SVTable.h"
+#include "shell/tests/window/ContextWindowFixture.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
+#include "shell/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "shell/SelectionMover.h"
 #include "text/SVText.h"
@@ -48,21 +51,7 @@ using docwin::Pump;
 
 using docwin::IsDark;
 
-// Holds keys down in the thread's keyboard state (what GetKeyState reads) for a scope.
-class HeldKeys {
-public:
-    explicit HeldKeys(std::initializer_list<int> keys) {
-        GetKeyboardState(saved_);
-        BYTE state[256];
-        std::copy(std::begin(saved_), std::end(saved_), state);
-        for (int k : keys) state[k] = 0x80;
-        SetKeyboardState(state);
-    }
-    ~HeldKeys() { SetKeyboardState(saved_); }
-
-private:
-    BYTE saved_[256];
-};
+using ctxwin::HeldKeys;
 
 class SelectionMoveWindowTest : public ::testing::Test {
 protected:
@@ -274,6 +263,88 @@ TEST_F(SelectionMoveWindowTest, DroppedOnATableCellTheSelectionMovesIntoTheCell)
     Menu(kMenuUndo);
     EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u) << "Undo puts the bond back on the page";
     EXPECT_TRUE(cell->KindList(SVObjectKind::Bond).empty()) << "and takes it out of the cell";
+
+    // With Control the cell gets a duplicate and the page keeps its bond.
+    bond = FirstBond(document);
+    ASSERT_NE(bond, nullptr);
+    Drag(document->Port()->window, Middle(document, bond), Client(document, centre), {VK_CONTROL});
+    document->CommitPendingUndo();
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u) << "the page keeps its bond";
+    EXPECT_EQ(cell->KindList(SVObjectKind::Bond).size(), 1u) << "and the cell has a copy";
+}
+
+TEST_F(SelectionMoveWindowTest, ADragThatEndsWhereItStartedChangesNothing) {
+    Document* document = SelectedBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    const DPoint a1 = bond->atom1->position;
+    const size_t depth = document->UndoDepth();
+    CommandHandler_SetLastCommandId(0);
+    const POINT from = Middle(document, bond);
+    Drag(document->Port()->window, from, from);
+    document->CommitPendingUndo();
+    EXPECT_NEAR(bond->atom1->position.x, a1.x, 1e-9);
+    EXPECT_NEAR(bond->atom1->position.y, a1.y, 1e-9);
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u);
+    EXPECT_EQ(document->UndoDepth(), depth) << "nothing to undo";
+    EXPECT_EQ(CommandHandler_LastCommandId(), 0) << "nothing to repeat";
+}
+
+// A drag whose Control key goes down and up again while the button is held: the source presses
+// Control at one look at the pointer and lets it go at another.
+class ControlDuringDrag : public ScriptedEventSource {
+public:
+    ControlDuringDrag(int pressAt, int releaseAt) : ScriptedEventSource(5000, 10), press_(pressAt), release_(releaseAt) {
+        SetKeyDown(VK_LBUTTON, true);
+    }
+    POINT CursorPos() override {
+        ++reads_;
+        if (reads_ == press_) SetKeyDown(VK_CONTROL, true);
+        if (reads_ == release_) SetKeyDown(VK_CONTROL, false);
+        return ScriptedEventSource::CursorPos();
+    }
+
+private:
+    int press_, release_, reads_ = 0;
+};
+
+TEST_F(SelectionMoveWindowTest, ControlSwitchesADragBetweenMoveAndDuplicateWhileTheButtonIsDown) {
+    struct Case {
+        const char* name;
+        int pressAt, releaseAt;
+        size_t bonds;
+    } cases[] = {{"Control pressed during the drag", 5, 1000, 2}, {"pressed and let go again", 4, 9, 1}};
+    Document* document = SelectedBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    ASSERT_NE(bond, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Menu(kMenuSelectAll);
+        const DPoint a1 = bond->atom1->position;
+        HWND window = document->Port()->window;
+        const POINT from = Middle(document, bond), to{from.x, from.y + 60};
+        std::vector<POINT> path;
+        for (int i = 0; i <= 12; ++i) {
+            POINT p{from.x, from.y + (to.y - from.y) * i / 12};
+            ClientToScreen(window, &p);
+            path.push_back(p);
+        }
+        {
+            ControlDuringDrag script(c.pressAt, c.releaseAt);
+            ScopedEventSource scoped(script);
+            script.ScriptDrag(path, window);
+            SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        }
+        Pump();
+        document->CommitPendingUndo();
+        EXPECT_EQ(Count(document, SVObjectKind::Bond), c.bonds);
+        const bool duplicated = c.bonds == 2;
+        EXPECT_NEAR(bond->atom1->position.y - a1.y, duplicated ? 0.0 : 60 * Scale(document), 1e-6)
+            << (duplicated ? "the original stays" : "the bond moved");
+        Menu(kMenuUndo);
+        EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u);
+    }
 }
 
 TEST_F(SelectionMoveWindowTest, ShiftLocksTheDragToTheAxisOfTheLargerDistance) {
@@ -354,6 +425,142 @@ TEST_F(SelectionMoveWindowTest, TheResizeHandleScalesTheSelection) {
     EXPECT_NEAR(back, length, 1e-6);
 }
 
+// The resize engine followed step by step, as the handle's drag drives it: the picture's first
+// rectangle (the selection image clipped to the page) and a pointer chosen against it.
+class ResizeSteps {
+public:
+    explicit ResizeSteps(Document* document) : drawing_(document->CurrentDrawing()) {
+        SelectionImage image;
+        made_ = image.Make(*drawing_, *Drawing_UserSelection(drawing_, true));
+        initial_ = image.rect;
+    }
+    bool Made() const { return made_; }
+    const Rect& Initial() const { return initial_; }
+    // A mover started at the point, tracked to the other; Shift as the event routines see it.
+    std::unique_ptr<SelectionMover> Track(Point start, Point to, bool shift = false) {
+        ScriptedEventSource keys;
+        keys.SetKeyDown(VK_SHIFT, shift);
+        ScopedEventSource scoped(keys);
+        auto mover = std::make_unique<SelectionMover>(drawing_, start, false, true);
+        if (mover->Begin() != 0) return nullptr;
+        mover->current = to;
+        mover->Track();
+        return mover;
+    }
+    void Finish(SelectionMover& mover, bool shift = false) {
+        ScriptedEventSource keys;
+        keys.SetKeyDown(VK_SHIFT, shift);
+        ScopedEventSource scoped(keys);
+        mover.Finish();
+        drawing_->GetDocument()->CommitPendingUndo();
+    }
+
+private:
+    SVDrawing* drawing_;
+    bool made_ = false;
+    Rect initial_{};
+};
+
+TEST_F(SelectionMoveWindowTest, AResizeHasThreeDecimalsAndStaysBetweenAnEighthAndTheDrawingArea) {
+    Document* document = SelectedBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    const double dx = bond->atom2->position.x - bond->atom1->position.x;
+    const double dy = bond->atom2->position.y - bond->atom1->position.y;
+    ResizeSteps steps(document);
+    ASSERT_TRUE(steps.Made());
+    const Rect r = steps.Initial();
+    ASSERT_GT(r.right - r.left, r.bottom - r.top) << "a wide picture follows the pointer's columns";
+    const Point start{r.bottom, r.left + 81};
+
+    auto low = steps.Track(start, Point{r.bottom, r.left + 1});
+    ASSERT_NE(low, nullptr);
+    EXPECT_DOUBLE_EQ(low->Factor(), 0.125) << "never below an eighth";
+    steps.Finish(*low);
+    low.reset();
+    Menu(kMenuUndo);
+
+    auto high = steps.Track(start, Point{r.bottom + 5000, r.left + 5000});
+    ASSERT_NE(high, nullptr);
+    const Rect area = document->GetDrawingAreaInWindow();
+    EXPECT_LE(high->Tracking().right, area.right) << "the corner stays in the drawing area";
+    EXPECT_LE(high->Tracking().bottom, area.bottom);
+    steps.Finish(*high);
+    high.reset();
+    Menu(kMenuUndo);
+
+    // 100 / 81 = 1.2345679...: shown as 123.5% and applied as 1.235.
+    auto mover = steps.Track(start, Point{r.bottom, r.left + 100});
+    ASSERT_NE(mover, nullptr);
+    EXPECT_DOUBLE_EQ(mover->Factor(), 1.235);
+    EXPECT_EQ(mover->ScaleLabel(), "123.5%");
+    steps.Finish(*mover);
+    EXPECT_NEAR(bond->atom2->position.x - bond->atom1->position.x, dx * 1.235, 1e-6);
+    EXPECT_NEAR(bond->atom2->position.y - bond->atom1->position.y, dy * 1.235, 1e-6);
+    EXPECT_EQ(Transform_RepeatValues().lastCommand, 706);
+}
+
+TEST_F(SelectionMoveWindowTest, ShiftLocksAResizeToOneAxisAndKeepsTheOtherDimension) {
+    Document* document = SelectedBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    const double dx = bond->atom2->position.x - bond->atom1->position.x;
+    const double dy = bond->atom2->position.y - bond->atom1->position.y;
+    ResizeSteps steps(document);
+    ASSERT_TRUE(steps.Made());
+    const Rect r = steps.Initial();
+    const Point start{r.bottom, r.right};
+
+    auto tie = steps.Track(start, Point{start.v + 20, start.h + 20}, true);
+    ASSERT_NE(tie, nullptr);
+    EXPECT_EQ(tie->Axis(), -1) << "equal distances lock to vertical";
+    steps.Finish(*tie, true);
+    tie.reset();
+    EXPECT_NEAR(bond->atom2->position.x - bond->atom1->position.x, dx, 1e-6) << "the width is kept";
+    EXPECT_GT(std::fabs(bond->atom2->position.y - bond->atom1->position.y), std::fabs(dy) * 1.05);
+    Menu(kMenuUndo);
+
+    auto wide = steps.Track(start, Point{start.v + 5, start.h + 40}, true);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->Axis(), 1) << "the larger distance is horizontal";
+    steps.Finish(*wide, true);
+    EXPECT_NEAR(bond->atom2->position.y - bond->atom1->position.y, dy, 1e-6) << "the height is kept";
+    EXPECT_GT(std::fabs(bond->atom2->position.x - bond->atom1->position.x), std::fabs(dx) * 1.05);
+    EXPECT_DOUBLE_EQ(Transform_RepeatValues().vertical, 1.0);
+}
+
+TEST_F(SelectionMoveWindowTest, ALoneLabelledAtomIsResizedAboutItsPosition) {
+    Document* document = SelectedBond();
+    ASSERT_NE(document, nullptr);
+    SVBond* bond = FirstBond(document);
+    Char(document, 27);
+    Document_SetTool(document, TypeToolText, -1);
+    const POINT at = Client(document, bond->atom2->position);
+    Drag(document->Port()->window, at, at);
+    ASSERT_NE(document->ActiveText(), nullptr);
+    Char(document, 'O');
+    Char(document, 27);
+    document->CommitPendingUndo();
+    ASSERT_TRUE(SVAtom::HasLabelText(bond->atom2));
+    document->UnselectAllQuietly();
+    bond->atom2->SetSelected(true);
+    SvLassoedOnly* selection = Drawing_UserSelection(document->CurrentDrawing(), true);
+    ASSERT_EQ(selection->SingleLabeledAtom(), bond->atom2) << "the labelled atom alone is selected";
+    const DPoint a1 = bond->atom1->position, a2 = bond->atom2->position;
+
+    ResizeSteps steps(document);
+    ASSERT_TRUE(steps.Made());
+    const Rect r = steps.Initial();
+    const Point start{r.bottom, r.right};
+    auto mover = steps.Track(start, Point{start.v + 20, start.h + 20});
+    ASSERT_NE(mover, nullptr);
+    EXPECT_GT(mover->Factor(), 1.0);
+    steps.Finish(*mover);
+    EXPECT_NEAR(bond->atom2->position.x, a2.x, 1e-6) << "the atom keeps its place";
+    EXPECT_NEAR(bond->atom2->position.y, a2.y, 1e-6);
+    EXPECT_NEAR(bond->atom1->position.x, a1.x, 1e-9) << "its neighbour is not selected";
+}
+
 TEST_F(SelectionMoveWindowTest, HomeAndEndScrollToTheCornersOfThePage) {
     Document* document = NewWindow();
     ASSERT_NE(document, nullptr);
@@ -361,19 +568,32 @@ TEST_F(SelectionMoveWindowTest, HomeAndEndScrollToTheCornersOfThePage) {
     DocWindow_PageChanged(document);
     DocWindow_LayoutScrollBars(document, 600, 500);
     DocWindowFields* fields = Document_WindowFields(document);
-    ASSERT_NE(fields->vScroll, nullptr);
-    int32_t min = 0, max = 0;
-    fields->vScroll->GetRange(min, max);
-    ASSERT_LT(min, max) << "the enlarged page needs scrolling";
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_PAGE;
-    GetScrollInfo(fields->vScroll->window, SB_CTL, &info);
+    // Each bar's lowest value, and the highest a bar takes with its page shown (the last value
+    // less the page's length).
+    struct Bar {
+        const char* name;
+        VwControl* control;
+        int32_t min = 0, max = 0, last = 0;
+    } bars[] = {{"vertical", fields->vScroll}, {"horizontal", fields->hScroll}};
+    for (Bar& bar : bars) {
+        ASSERT_NE(bar.control, nullptr) << bar.name;
+        bar.control->GetRange(bar.min, bar.max);
+        ASSERT_LT(bar.min, bar.max) << bar.name << ": the enlarged page needs scrolling";
+        EXPECT_EQ(bar.min, -10) << bar.name << ": a margin of 10 pixels before the page";
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_PAGE;
+        GetScrollInfo(bar.control->window, SB_CTL, &info);
+        bar.last = bar.max - std::max<int32_t>(static_cast<int32_t>(info.nPage) - 1, 0);
+    }
     Key(document, VK_END);
-    EXPECT_EQ(fields->vScroll->GetValue(), max - std::max<int32_t>(static_cast<int32_t>(info.nPage) - 1, 0))
-        << "End shows the bottom of the page";
+    for (const Bar& bar : bars) EXPECT_EQ(bar.control->GetValue(), bar.last) << bar.name << ": End shows the page's end";
+    const Point scrolled = Port_GetOrigin(document->Port());
     Key(document, VK_HOME);
-    EXPECT_EQ(fields->vScroll->GetValue(), min);
+    for (const Bar& bar : bars) EXPECT_EQ(bar.control->GetValue(), bar.min) << bar.name << ": Home shows the page's start";
+    const Point home = Port_GetOrigin(document->Port());
+    EXPECT_LT(home.v, scrolled.v) << "the window shows the top again";
+    EXPECT_LT(home.h, scrolled.h) << "and the left";
 }
 
 TEST_F(SelectionMoveWindowTest, ReturnEndsTheEditOfAnAtomLabel) {
