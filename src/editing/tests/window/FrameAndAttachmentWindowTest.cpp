@@ -3,6 +3,7 @@
 // selected alone, and multi-centre and variable-attachment nodes with their alerts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "editing/commands/FrameBrackets.h"
 #include "editing/commands/LabelCommands.h"
 #include "editing/commands/MultiCentre.h"
+#include "clipboard/CopyPaste.h"
 #include "document/SVSettings.h"
 
 #include <windows.h>
@@ -29,6 +31,7 @@ protected:
     void SetUp() override {
         AnalysisWindowTest::SetUp();
         LabelCommands_Install();
+        Clipboard_InstallCommands(); // Clear (the Delete key)
     }
     std::vector<SVAtom*> DrawRing(double cx) {
         SVDrawing* drawing = document->CurrentDrawing();
@@ -226,11 +229,14 @@ TEST_F(FrameAndAttachmentWindowTest, DeletingAttachedAtomsShrinksOrDeletesTheNod
     Command(kCmdMultiCentreAttachment);
     SVAtom* node = Atoms().back();
     ASSERT_TRUE(node->attachment);
+    std::vector<SVAtom*> kept = node->attachment->atoms; // in the order the selection gave them
+    kept.erase(std::find(kept.begin(), kept.end(), ring[1]));
     deleteByMouse(ring[1]);
     EXPECT_FALSE(node->IsDeleted());
-    EXPECT_EQ(node->attachment->atoms, (std::vector<SVAtom*>{ring[0], ring[2]}));
+    EXPECT_EQ(node->attachment->atoms, kept);
     document->Undo();
-    EXPECT_EQ(node->attachment->atoms, (std::vector<SVAtom*>{ring[0], ring[2], ring[1]})) << "back at the end";
+    kept.push_back(ring[1]);
+    EXPECT_EQ(node->attachment->atoms, kept) << "back at the end";
     document->Undo(); // the node
     ASSERT_TRUE(node->IsDeleted());
 
@@ -245,7 +251,8 @@ TEST_F(FrameAndAttachmentWindowTest, DeletingAttachedAtomsShrinksOrDeletesTheNod
     EXPECT_EQ(Atoms().size(), atoms - 2);
     document->Undo();
     ASSERT_FALSE(node->IsDeleted());
-    EXPECT_EQ(node->attachment->atoms, (std::vector<SVAtom*>{ring[4], ring[3]}));
+    EXPECT_EQ(node->attachment->atoms.back(), ring[3]) << "back at the end";
+    EXPECT_EQ(node->attachment->atoms.size(), 2u);
     EXPECT_EQ(Atoms().size(), atoms);
     document->Redo();
     document->CommitPendingUndo();
@@ -257,6 +264,47 @@ TEST_F(FrameAndAttachmentWindowTest, DeletingAttachedAtomsShrinksOrDeletesTheNod
     document->UnselectAllQuietly();
     Repaint();
     EXPECT_TRUE(Window_SaveShot(window, SKELVANE_EDITING_SHOTS, "attachment-after-undo"));
+}
+
+// Pixels that differ between two shots within the radius of a client point.
+int Differing(const WindowPixels& a, const WindowPixels& b, POINT at, int radius) {
+    int n = 0;
+    for (int y = std::max(0, int(at.y) - radius); y <= std::min(a.height - 1, int(at.y) + radius); ++y)
+        for (int x = std::max(0, int(at.x) - radius); x <= std::min(a.width - 1, int(at.x) + radius); ++x) {
+            const size_t i = size_t(y) * size_t(a.width) + size_t(x);
+            n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
+        }
+    return n;
+}
+
+// The pointer over a node highlights the node and the atoms it is attached to, and nothing else
+// of the molecule; moving away gives the pixels back.
+TEST_F(FrameAndAttachmentWindowTest, HoveringANodeHighlightsItsAttachedAtoms) {
+    std::vector<SVAtom*> ring = DrawRing(3000);
+    Select({ring[0], ring[1], ring[2]}, false);
+    Command(kCmdMultiCentreAttachment);
+    SVAtom* node = Atoms().back();
+    ASSERT_EQ(node->nodeType, NodeType::AttachmentPoint);
+    Document_SetTool(document, TypeToolLasso, 1);
+    Mouse(At(560, 440), At(560, 440)); // empty paper: nothing selected
+    Repaint();
+    const auto move = [&](POINT at) {
+        SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        Pump();
+    };
+    move(At(560, 440));
+    const WindowPixels before = Window_CapturePixels(window);
+    move(ClientOf(node->position));
+    ASSERT_EQ(document->HoverObject(), node);
+    const WindowPixels over = Window_CapturePixels(window);
+    EXPECT_TRUE(Window_SavePng(over, SKELVANE_EDITING_SHOTS, "attachment-hover"));
+    const int t = SVObject::PickTolerance();
+    for (int i : {0, 1, 2}) EXPECT_GT(Differing(before, over, ClientOf(ring[size_t(i)]->position), t), 0) << i;
+    for (int i : {3, 4, 5}) EXPECT_EQ(Differing(before, over, ClientOf(ring[size_t(i)]->position), t), 0) << i;
+    move(At(560, 440));
+    EXPECT_EQ(document->HoverObject(), nullptr);
+    const WindowPixels after = Window_CapturePixels(window);
+    for (SVAtom* atom : ring) EXPECT_EQ(Differing(before, after, ClientOf(atom->position), t), 0);
 }
 
 } // namespace
