@@ -194,7 +194,7 @@ void AnalysisToolBar::PasteCaption() {
     SVDrawing* drawing = set ? set->GetDrawing() : document->CurrentDrawing();
     if (!drawing) return;
     const DRect bounds = set ? set->Bounds() : DRect{};
-    DPoint at{bounds.bottom, (bounds.left + bounds.right) / 2};
+    const DPoint at = ResultCaption_PalettePoint(*document, *drawing, bounds);
 
     TextStyleRun base = ResultCaption_Style(*drawing);
     std::string text;

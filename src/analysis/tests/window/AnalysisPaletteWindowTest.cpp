@@ -6,6 +6,7 @@
 // folder (analysis-shots).
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "clipboard/CopyPaste.h"
+#include "document/SVSettings.h"
 #include "framework/ToolBar.h"
 #include "palettes/toolbars/AnalysisToolBar.h"
 #include "palettes/toolbars/PaletteCommands.h"
@@ -342,6 +343,39 @@ TEST_F(AnalysisPaletteWindowTest, PastedCaptionsHoldTheCheckedLinesInOrder) {
     document->UnselectAllQuietly();
     Repaint();
     Shot("analysis-paste-all-five");
+}
+
+// The caption goes twice the label size below the structure, or right at its bottom when that
+// would lie below the window's visible area.
+TEST_F(AnalysisPaletteWindowTest, ACaptionBelowTheVisibleAreaStaysAtTheStructuresBottom) {
+    ShowPalette();
+    const double lower = 2 * document->CurrentDrawing()->Setting(SVSettingId::LabelSize).doubleValue;
+    RECT client;
+    GetClientRect(window, &client);
+    const int bottom = client.bottom - GetSystemMetrics(SM_CYHSCROLL);
+    struct Case {
+        int y;      // client pixels
+        double gap; // caption position below the bond
+    };
+    double offset = 0; // the caption's reference point beyond the one it was given
+    for (const Case c : {Case{200, lower}, Case{bottom - 8, 0.0}}) {
+        SCOPED_TRACE(c.y);
+        Document_SetTool(document, TypeToolBond, 1);
+        Mouse(POINT{200, c.y}, POINT{300, c.y});
+        ASSERT_EQ(Bonds().size(), 1u);
+        Idle();
+        DRect bounds;
+        Bonds()[0]->GetBounds(bounds);
+        Click(kPaste);
+        document->CommitPendingUndo();
+        ASSERT_EQ(Captions().size(), 1u);
+        const double below = Captions()[0]->Position().y - bounds.bottom;
+        if (c.gap > 0) offset = below - c.gap;
+        EXPECT_NEAR(below, c.gap + offset, 1.0);
+        ASSERT_TRUE(Shortcut('Z', {VK_CONTROL}));
+        ASSERT_TRUE(Shortcut('Z', {VK_CONTROL}));
+        ASSERT_TRUE(Bonds().empty());
+    }
 }
 
 // The isotope pattern item: a single peak stands at left + 5 on the base line 5 pixels above
