@@ -298,6 +298,32 @@ TEST_F(ContractLabelWindowTest, ExpandLabelPutsAHeldGroupBack) {
     EXPECT_EQ(Formula(), "C7H6O2");
 }
 
+// A caption selected with the group gives its text to the label without a prompt, and goes
+// into the label with the group; undo gives both back.
+TEST_F(ContractLabelWindowTest, ASelectedCaptionsTextBecomesTheLabelWithoutAPrompt) {
+    DrawBenzoicAcid();
+    SVText* caption = Drawing_CreateText(document->CurrentDrawing(), nullptr, -1);
+    ASSERT_NE(caption, nullptr);
+    caption->SetText("CO2H");
+    caption->MoveTo(DPoint{3600, 3840});
+    document->CommitPendingUndo();
+    std::vector<SVObject*> selected = group;
+    selected.push_back(caption);
+    Select(selected);
+    LabelPrompt prompt("unused");
+    Command(kCmdContractLabel, &prompt);
+    EXPECT_EQ(prompt.shown, 0) << "no prompt";
+    SVAtom* label = LabelAtom();
+    ASSERT_NE(label, nullptr) << "the caption's text is the label";
+    EXPECT_EQ(LastContractText(), "CO2H") << "and the default of the next prompt";
+    EXPECT_FALSE(document->CurrentDrawing()->Contains(caption)) << "the caption goes into the label";
+    EXPECT_EQ(caption->ContractionOwner(), label);
+    document->Undo();
+    ExpectGroupDrawn();
+    EXPECT_TRUE(document->CurrentDrawing()->Contains(caption));
+    EXPECT_EQ(caption->Characters(), "CO2H");
+}
+
 // A molfile as its atoms (the atom lines) and its bonds (the two atom lines, sorted, and the
 // bond's order and stereo columns), independent of the order the export lists them in.
 std::multiset<std::string> MolfileGraph(const std::string& molfile) {
