@@ -307,4 +307,38 @@ TEST_F(FrameAndAttachmentWindowTest, HoveringANodeHighlightsItsAttachedAtoms) {
     for (SVAtom* atom : ring) EXPECT_EQ(Differing(before, after, ClientOf(atom->position), t), 0);
 }
 
+// A ring with its node copied and pasted comes as a new ring with a new node attached to its
+// atoms; undoing the paste takes them all away and redo brings the node back with both atoms.
+TEST_F(FrameAndAttachmentWindowTest, APastedNodeKeepsItsAtomsThroughUndoAndRedo) {
+    std::vector<SVAtom*> ring = DrawRing(3000);
+    Select({ring[0], ring[1]}, false);
+    Command(kCmdVariableAttachment);
+    SVAtom* original = Atoms().back();
+    ASSERT_EQ(original->nodeType, NodeType::AttachmentPoint);
+    ASSERT_TRUE(Shortcut('A', {VK_CONTROL}));
+    ASSERT_TRUE(Shortcut('C', {VK_CONTROL}));
+    const size_t atoms = Atoms().size();
+    ASSERT_TRUE(Shortcut('V', {VK_CONTROL}));
+    ASSERT_EQ(Atoms().size(), 2 * atoms);
+    SVAtom* pasted = nullptr;
+    for (size_t i = atoms; i < Atoms().size(); ++i)
+        if (Atoms()[i]->nodeType == NodeType::AttachmentPoint) pasted = Atoms()[i];
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_TRUE(pasted->attachment);
+    ASSERT_EQ(pasted->attachment->atoms.size(), 2u);
+    EXPECT_EQ(pasted->attachment->variable, 1);
+    for (SVAtom* atom : pasted->attachment->atoms)
+        EXPECT_EQ(std::find(ring.begin(), ring.end(), atom), ring.end()) << "attached to the pasted ring";
+    ASSERT_TRUE(Shortcut('Z', {VK_CONTROL}));
+    EXPECT_EQ(Atoms().size(), atoms);
+    ASSERT_TRUE(Shortcut('Z', {VK_CONTROL, VK_SHIFT}));
+    ASSERT_EQ(Atoms().size(), 2 * atoms);
+    SVAtom* back = nullptr;
+    for (SVAtom* atom : Atoms())
+        if (atom->nodeType == NodeType::AttachmentPoint && atom != original && atom->attachment) back = atom;
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->attachment->atoms.size(), 2u) << "each atom once";
+    for (SVAtom* atom : back->attachment->atoms) EXPECT_FALSE(atom->IsDeleted());
+}
+
 } // namespace
