@@ -220,7 +220,7 @@ void NalvexToolBar::PasteValues() {
     const DRect bounds = placed->Bounds();
     document->UnselectAllQuietly();
     Drawing_AddResultCaption(drawing, text, {ResultCaption_Style(*drawing)},
-                             DPoint{bounds.bottom, (bounds.left + bounds.right) / 2});
+                             ResultCaption_PalettePoint(*document, *drawing, bounds));
 }
 
 NalvexToolBar* PropertyPalette_Get() {

@@ -10,6 +10,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
 #include "document/Undo.h"
+#include "drawing/ViewTransform.h"
 #include "framework/Dialog.h"
 #include "formats/MolfileModel.h"
 #include "formats/MolfileWriter.h"
@@ -106,6 +107,16 @@ OSErr Cmd_StructureToName(SvSelection* target) {
                              DPoint{bounds.bottom, (bounds.left + bounds.right) / 2});
     AssignAtomNumbers(atoms, name);
     return noErr;
+}
+
+DPoint ResultCaption_PalettePoint(const Document& document, const SVDrawing& drawing, const DRect& bounds) {
+    const double lower = 2 * drawing.Setting(SVSettingId::LabelSize).doubleValue;
+    DPoint at{bounds.bottom, (bounds.left + bounds.right) / 2};
+    if (document.Port() && drawing.View()) {
+        const DRect visible = Document_PixelRectToDoc(document, document.GetDrawingAreaInWindow());
+        if (at.y + lower > visible.bottom) at.y -= lower;
+    }
+    return at;
 }
 
 TextStyleRun ResultCaption_Style(const SVDrawing& drawing) {

@@ -9,8 +9,10 @@
 
 #include "analysis/portable/StructureToNameText.h"
 #include "formats/MolfileModel.h"
+#include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"
 
+class Document;
 class SvSelection;
 class SVDrawing;
 
@@ -36,6 +38,10 @@ OSErr Cmd_StructureToName(SvSelection* target);
 // The style of a result caption: the drawing's caption font, size and face less its sub- and
 // superscript bits, in the default colour.
 TextStyleRun ResultCaption_Style(const SVDrawing& drawing);
+// Where a palette puts its caption under the bounds: at their middle, twice LabelSize below
+// their bottom, or at their bottom when that lies below the window's visible area. Given as the
+// point Drawing_AddResultCaption takes (it adds the two label sizes itself).
+DPoint ResultCaption_PalettePoint(const Document& document, const SVDrawing& drawing, const DRect& bounds);
 
 // The "nAme" export: the plain name (read-only documents are named too).
 OSErr Export_StructureName(SvSelection& selection, std::string& text);

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "document/AtomGeometry.h"
+#include "document/ObjectServices.h"
 #include "document/SVAtom.h"
+#include "document/SVDrawing.h"
 #include "drawing/BondGeometry.h"
 #include "document/SVBond.h"
 #include "drawing/DrawPreferences.h"
@@ -53,6 +55,9 @@ void DrawMark(SVAtom& atom, VwPort* port) {
         break;
     case 16:
         Atom_DrawConnectionBox(atom, port, Atom_MarkerRadius(atom), atom.position);
+        break;
+    case 17:
+        Atom_DrawAttachmentNode(atom, port);
         break;
     default:
         break;
@@ -118,6 +123,29 @@ DPoint Atom_IndicatorAnchor(SVAtom& atom) {
     if (bond.atom1 == &atom) o = -o;
     if (geometryClass & 1) o = -o;
     return DPoint{at.y - o * (at.x - p.x) / d, at.x + o * (at.y - p.y) / d};
+}
+
+void Atom_DrawAttachmentNode(SVAtom& atom, VwPort* port) {
+    const SVViewTransform* view = atom.View();
+    const SVDrawing* drawing = atom.GetDrawing();
+    if (!view || !drawing || !port) return;
+    const double w = Setting(atom, SVSettingId::LineWidth);
+    const double x = atom.position.x, y = atom.position.y;
+    if (atom.attachment && atom.attachment->variable == 1) {
+        const Rect disc = View_DocRectToPixels(*view, DRect{y - 2 * w, x - 2 * w, y + 2 * w, x + 2 * w});
+        Port_PaintOval(port, disc);
+    }
+    port->PenSize(std::max(1, View_RoundToPixels(w, view->scale)));
+    // Three strokes 8w long through the centre, 60 degrees apart: a six-armed star.
+    const double cx = x - w / 2, cy = y - w / 2, s = 2 * std::sqrt(3.0) * w;
+    const double strokes[3][4] = {{cx, cy - 4 * w, cx, cy + 4 * w},
+                                  {cx - s, cy - 2 * w, cx + s, cy + 2 * w},
+                                  {cx - s, cy + 2 * w, cx + s, cy - 2 * w}};
+    for (const auto& stroke : strokes) {
+        Drawing_MoveToDoc(*drawing, port, stroke[0], stroke[1]);
+        Drawing_LineToDoc(*drawing, port, stroke[2], stroke[3]);
+    }
+    port->PenSize(1);
 }
 
 void Atom_DrawVariableMark(SVAtom& atom, VwPort* port) {

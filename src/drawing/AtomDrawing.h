@@ -33,6 +33,9 @@ double Atom_IndicatorSize(const SVAtom& atom);
 // middle of its two lines.
 DPoint Atom_IndicatorAnchor(SVAtom& atom);
 void Atom_DrawVariableMark(SVAtom& atom, VwPort* port);
+// The mark of a multi-centre or variable attachment node (node type 17): a six-armed star of
+// three strokes, over a filled disc for a variable attachment.
+void Atom_DrawAttachmentNode(SVAtom& atom, VwPort* port);
 // The filled square of the size centred on the point, in the atom's colour: the mark of an
 // external connection point on the atom, and the rank marker of a bond at a labelled atom.
 void Atom_DrawConnectionBox(SVAtom& atom, VwPort* port, double size, const DPoint& centre);

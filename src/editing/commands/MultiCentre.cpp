@@ -1,6 +1,7 @@
 // Creating multi-centre and variable-attachment nodes.
 #include "editing/commands/MultiCentre.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "document/ObjectServices.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
+#include "editing/commands/ObjectDeletion.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
 #include "shell/DocumentBinding.h"
@@ -81,4 +83,28 @@ void Cmd_AddAttachment(Document* document, uint16_t command) {
         return;
     }
     document->SetUndoCode(kUndoDrawing);
+}
+
+void AttachmentRecord_RemoveAtom(SVAtom* atom) {
+    SVDrawing* drawing = atom ? atom->GetDrawing() : nullptr;
+    if (!drawing) return;
+    // A copy: deleting a node changes the drawing's list.
+    const std::vector<SVObject*> atoms = drawing->KindList(SVObjectKind::Atom);
+    for (SVObject* object : atoms) {
+        auto* node = static_cast<SVAtom*>(object);
+        if (node == atom || node->IsDeleted() || !node->attachment || !node->attachment->inUse) continue;
+        std::vector<SVAtom*>& attached = node->attachment->atoms;
+        const auto at = std::find(attached.begin(), attached.end(), atom);
+        if (at == attached.end()) continue;
+        attached.erase(at);
+        atom->PostUndo(std::make_unique<UndoRmvOneAttachment>(node->attachment.get(), atom));
+        if (attached.size() < 2) Atom_Delete(node);
+    }
+}
+
+UndoRmvOneAttachment::UndoRmvOneAttachment(SVAttachmentRecord* record, SVAtom* atom)
+    : UndoCommand(atom ? atom->GetDocument() : nullptr, kUndoRemoveOneAttachment), record_(record), atom_(atom) {}
+
+void UndoRmvOneAttachment::Undo() {
+    if (record_ && atom_) record_->atoms.push_back(atom_);
 }

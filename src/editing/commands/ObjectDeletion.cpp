@@ -9,6 +9,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/SVGroup.h"
+#include "editing/commands/MultiCentre.h"
 #include "graphics/SVObjectTag.h"
 #include "palettes/selection/SvSelection.h"
 #include "palettes/tools/ToolState.h"
@@ -54,12 +55,7 @@ void Atom_DeleteObject(SVAtom* atom) {
     if (!atom || atom->IsDeleted()) return;
     if (!atom->SelectedParts().IsEmpty()) atom->SetSelected(false);
     SVDrawing* drawing = atom->GetDrawing();
-    for (SVObject* object : drawing ? drawing->KindList(SVObjectKind::Atom) : std::vector<SVObject*>{}) {
-        auto* point = static_cast<SVAtom*>(object);
-        if (point == atom || !point->attachment) continue;
-        auto& atoms = point->attachment->atoms;
-        atoms.erase(std::remove(atoms.begin(), atoms.end(), atom), atoms.end());
-    }
+    AttachmentRecord_RemoveAtom(atom);
     atom->ForgetReactionMapping();
     atom->MarkDeleted();
     // The record owns the atom (and the label the atom owns) until it is undone.

@@ -8,6 +8,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "editing/commands/MultiCentre.h"
 #include "palettes/tools/ToolState.h"
 
 namespace {
@@ -32,6 +33,8 @@ UndoCreateObject::UndoCreateObject(SVObject* object)
 void UndoCreateObject::Undo() {
     if (!object_ || object_->IsDeleted()) return;
     if (object_->Kind() == SVObjectKind::Bond) Chain_ToggleSide();
+    // Redoing an attached atom's deletion takes it out of its attachment nodes again.
+    if (object_->Kind() == SVObjectKind::Atom) AttachmentRecord_RemoveAtom(static_cast<SVAtom*>(object_));
     object_->Delete();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/ObjectServices.h"
+#include "document/SVAtom.h"
 #include "document/SVDrawing.h"
 #include "document/SVObject.h"
 #include "framework/Port.h"
@@ -65,9 +66,24 @@ void HitBoxHighlighter::HighlightRectOutline(SVDrawing* drawing, const Rect& rec
     Port_FrameRect(port, Rect{rect.top - t, rect.left - t, rect.bottom + t, rect.right + t});
 }
 
+// A multi-centre or variable attachment node shows the atoms it stands for with it: those of
+// its attached atoms that still belong to the molecule of the first one.
+void HighlightAttachedAtoms(SVObject& object, ObjectHighlighter& highlighter) {
+    auto* node = dynamic_cast<SVAtom*>(&object);
+    if (!node || node->nodeType != NodeType::AttachmentPoint || !node->attachment || !node->attachment->inUse) return;
+    const std::vector<SVAtom*>& attached = node->attachment->atoms;
+    if (attached.empty() || !attached.front()) return;
+    SVAtomSet molecule;
+    attached.front()->CollectConnected(molecule, nullptr);
+    molecule.insert(attached.front());
+    for (SVAtom* atom : attached)
+        if (molecule.count(atom) && !atom->IsDeleted()) atom->VisitHitBoxes(highlighter);
+}
+
 void HitBoxHighlighter_DrawObject(SVObject& object) {
     HitBoxHighlighter highlighter;
     object.VisitHitBoxes(highlighter);
+    HighlightAttachedAtoms(object, highlighter);
 }
 
 void HitBoxHighlighter_Install() { Objects_HoverHighlightDrawer() = &HitBoxHighlighter_DrawObject; }

@@ -194,7 +194,7 @@ void AnalysisToolBar::PasteCaption() {
     SVDrawing* drawing = set ? set->GetDrawing() : document->CurrentDrawing();
     if (!drawing) return;
     const DRect bounds = set ? set->Bounds() : DRect{};
-    DPoint at{bounds.bottom, (bounds.left + bounds.right) / 2};
+    const DPoint at = ResultCaption_PalettePoint(*document, *drawing, bounds);
 
     TextStyleRun base = ResultCaption_Style(*drawing);
     std::string text;
@@ -260,19 +260,22 @@ void AnalysisToolBar::DrawItem(int32_t item, const DRAWITEMSTRUCT* draw) {
         Formula_DrawStyled(dc, r, record_.formula, record_.formulaStyles);
         return;
     }
-    if (item != kPattern || record_.peaks.empty()) return;
+    if (item == kPattern) Analysis_DrawIsotopePattern(dc, r, record_.peaks, enabled);
+}
+
+void Analysis_DrawIsotopePattern(HDC dc, const RECT& r, const std::map<double, double>& peaks, bool enabled) {
     const int width = r.right - r.left, height = r.bottom - r.top;
-    if (width <= 9 || height <= 9) return;
+    if (peaks.empty() || width <= 9 || height <= 9) return;
     HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     HGDIOBJ old = SelectObject(dc, pen);
     const int base = r.bottom - 5;
     MoveToEx(dc, r.left, base, nullptr);
     LineTo(dc, r.right, base);
-    const double low = record_.peaks.begin()->first, high = record_.peaks.rbegin()->first;
+    const double low = peaks.begin()->first, high = peaks.rbegin()->first;
     double largest = 0.0;
-    for (const auto& [mass, abundance] : record_.peaks) largest = std::max(largest, abundance);
+    for (const auto& [mass, abundance] : peaks) largest = std::max(largest, abundance);
     const double scale = high > low ? (width - 10) / (high - low) : 1.0;
-    for (const auto& [mass, abundance] : record_.peaks) {
+    for (const auto& [mass, abundance] : peaks) {
         const int x = r.left + 5 + static_cast<int>((mass - low) * scale);
         MoveToEx(dc, x, base, nullptr);
         LineTo(dc, x, base - static_cast<int>((height - 5) * abundance / largest));

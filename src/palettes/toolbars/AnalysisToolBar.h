@@ -30,6 +30,10 @@ struct AnalysisRecord {
 // The main peaks of a pattern: those above 1 % of the largest, by falling abundance (ties: the
 // lower mass first), as "mass (relative %)" with the decimals, joined by ", ".
 std::string Analysis_PeakList(const std::map<double, double>& peaks, int32_t decimals);
+// The isotope pattern in the rectangle: a base line 5 pixels above the bottom and one upright
+// line a peak, the highest as tall as the rectangle less 5 pixels, the lowest mass 5 pixels in
+// from the left (a single peak stands there). Nothing in a rectangle of 9 pixels or less.
+void Analysis_DrawIsotopePattern(HDC dc, const RECT& r, const std::map<double, double>& peaks, bool enabled);
 // A value with the decimals; empty for 0.
 std::string Analysis_FormatValue(double value, int32_t decimals);
 

@@ -5,10 +5,16 @@
 // as one caption, which one undo step takes back. The palette's pixels are saved under the build
 // folder (analysis-shots).
 #include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "clipboard/CopyPaste.h"
+#include "document/SVSettings.h"
 #include "framework/ToolBar.h"
 #include "palettes/toolbars/AnalysisToolBar.h"
 #include "palettes/toolbars/PaletteCommands.h"
 #include "palettes/toolbars/ToolBarCollection.h"
+#include "palettes/tools/ToolState.h"
+
+#include <cstdio>
+#include <map>
 
 namespace {
 
@@ -25,6 +31,7 @@ protected:
         Prefs_App().analyzeProperties = 1 | 2 | 4; // formula, exact mass, weight
         Prefs_App().analyzeDecimalPlaces = 2;
         Palettes_StartUp();
+        Clipboard_InstallCommands(); // Paste
     }
     void TearDown() override {
         Palettes_DestroyAll();
@@ -59,6 +66,32 @@ protected:
         WindowPixels shot = Window_CapturePixels(Palette()->Window());
         Window_SavePng(shot, SKELVANE_ANALYSIS_SHOTS, name);
         return shot;
+    }
+    // Shows the palette unless the placement the last test saved shows it already.
+    void ShowPalette() {
+        if (!Palette()->IsActive()) SendMessageA(App_FramePort()->window, WM_COMMAND, kAnalysisToolBarCommand, 0);
+        Pump();
+        ASSERT_TRUE(Palette()->IsActive());
+    }
+    void Decimals(const char* typed) {
+        SetWindowTextA(Item(kDecimals), typed);
+        Idle();
+    }
+    // Pastes a structure from the clipboard with Control+V (it comes selected) and analyses it.
+    void PasteMolfile(const std::string& name) {
+        std::ifstream in(std::string(SKELVANE_ANALYSIS_TEST_DATA) + "/palette_" + name + ".mol", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string molfile;
+        for (char c : text.str()) {
+            if (c == '\n') molfile += '\r';
+            molfile += c;
+        }
+        ASSERT_FALSE(molfile.empty()) << name;
+        analysiswin::PutMolfileOnClipboard(molfile);
+        ASSERT_TRUE(Shortcut('V', {VK_CONTROL}));
+        ASSERT_FALSE(Atoms().empty()) << name << ": pasted";
+        Idle();
     }
     std::vector<SVText*> Captions() const {
         std::vector<SVText*> out;
@@ -158,6 +191,253 @@ TEST_F(AnalysisPaletteWindowTest, StaysShownWhenANewDocumentOpens) {
     Idle();
     EXPECT_EQ(Palette()->Record().formula, "") << "the new document's empty page";
     PaletteShot("analysis-palette-after-new-document");
+}
+
+// RDKit's formula, exact mass and molecular weight of the fixtures (tests/data/analysis_rdkit.txt).
+std::map<std::string, std::vector<std::string>> RDKitAnswers() {
+    std::map<std::string, std::vector<std::string>> rows;
+    std::ifstream in(SKELVANE_ANALYSIS_TEST_DATA "/analysis_rdkit.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::vector<std::string> row;
+        for (std::string f; std::getline(fields, f, '\t');) row.push_back(f);
+        if (row.size() >= 6) rows[row[0]] = row;
+    }
+    return rows;
+}
+
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// Caffeine and dichloromethane pasted from RDKit's molfiles show RDKit's formula and masses at
+// the chosen decimals. The molecular weight is compared at two decimals: the program's atomic
+// weights (IUPAC 1995) and RDKit's differ in the third.
+TEST_F(AnalysisPaletteWindowTest, FormulaAndMassesOfPastedStructuresAgreeWithRDKit) {
+    const auto rdkit = RDKitAnswers();
+    ShowPalette();
+    for (const char* name : {"caffeine", "dichloromethane"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(rdkit.count(name), 1u);
+        const std::vector<std::string>& row = rdkit.at(name);
+        PasteMolfile(name);
+        EXPECT_EQ(Palette()->Record().formula, row[1]);
+        for (int decimals : {2, 4}) {
+            Decimals(std::to_string(decimals).c_str());
+            EXPECT_EQ(Text(kExactMass), Fixed(std::stod(row[4]), decimals)) << decimals;
+        }
+        Decimals("2");
+        EXPECT_EQ(Text(kWeight), Fixed(std::stod(row[5]), 2));
+        PaletteShot((std::string("analysis-palette-") + name).c_str());
+        for (int step = 0; step < 3 && !Atoms().empty(); ++step) ASSERT_TRUE(Shortcut('Z', {VK_CONTROL}));
+        ASSERT_TRUE(Atoms().empty());
+    }
+}
+
+// The pattern of CH2Cl2 is that of its two chlorines: with the published abundances of 35Cl and
+// 37Cl (75.78 and 24.22 %, IUPAC 1997) the M+2 peak is 2r and the M+4 peak r squared of the
+// molecular ion, r = 24.22 / 75.78; the M+1 peak of carbon-13 is the fourth listed.
+TEST_F(AnalysisPaletteWindowTest, DichloromethaneShowsTheChlorineIsotopePattern) {
+    ShowPalette();
+    Decimals("0");
+    PasteMolfile("dichloromethane");
+    const double r = 24.22 / 75.78;
+    EXPECT_EQ(Text(kPeaks), "84 (100.0%), 86 (" + Fixed(200 * r, 1) + "%), 88 (" + Fixed(100 * r * r, 1) +
+                                "%), 85 (1.1%)");
+    const auto& peaks = Palette()->Record().peaks;
+    ASSERT_GE(peaks.size(), 3u);
+    const double m = peaks.begin()->second;
+    EXPECT_NEAR(peaks.at(86.0) / m, 2 * r, 1e-3);
+    EXPECT_NEAR(peaks.at(88.0) / m, r * r, 1e-3);
+    Decimals("1");
+    EXPECT_EQ(Text(kPeaks).rfind("84.0 (100.0%), 86.0 (" + Fixed(200 * r, 1) + "%)", 0), 0u) << Text(kPeaks);
+    const WindowPixels shot = PaletteShot("analysis-palette-dichloromethane-pattern");
+    EXPECT_GT(InkIn(shot, kPattern), 20) << "the peaks are drawn";
+}
+
+// The decimals field: above 5 becomes 5, below 0 becomes 0, and the field shows the value used.
+TEST_F(AnalysisPaletteWindowTest, DecimalsAreClampedToZeroToFive) {
+    ShowPalette();
+    Document_SetTool(document, TypeToolBond, 1);
+    Mouse(At(200, 200), At(300, 200));
+    Idle();
+    struct Case {
+        const char* typed;
+        const char* shown;
+        const char* exactMass;
+    };
+    const Case cases[] = {{"9", "5", "30.04695"}, {"-1", "0", "30"}, {"3", "3", "30.047"}};
+    for (const Case& c : cases) {
+        Decimals(c.typed);
+        EXPECT_EQ(Text(kDecimals), c.shown) << c.typed;
+        EXPECT_EQ(Text(kExactMass), c.exactMass) << c.typed;
+    }
+}
+
+// A query (an atom list "Cl,Br" as a label) leaves no formula: the palette is emptied and Paste
+// disabled.
+TEST_F(AnalysisPaletteWindowTest, AQueryEmptiesThePalette) {
+    ShowPalette();
+    DrawLabelledChain({DPoint{3000, 3000}, DPoint{3000, 3420}, DPoint{3000, 3840}}, "OH");
+    Idle();
+    ASSERT_EQ(Palette()->Record().formula, "C2H6O");
+    ASSERT_FALSE(Text(kWeight).empty());
+    Atoms().back()->Label()->SetText("Cl,Br");
+    Atoms().back()->MarkChanged();
+    document->CommitPendingUndo();
+    Idle();
+    EXPECT_EQ(Palette()->Record().formula, "");
+    for (int32_t item : {kExactMass, kWeight, kPeaks, kElemental}) EXPECT_EQ(Text(item), "") << item;
+    EXPECT_TRUE(Palette()->Record().peaks.empty());
+    EXPECT_FALSE(IsWindowEnabled(Item(kPaste)));
+}
+
+// Paste with the molecular weight alone gives one line; with all five boxes the lines come as
+// formula, exact mass, weight, peaks, elemental analysis, joined by CR. The caption is centred
+// under the structure and the selection tool is current afterwards.
+TEST_F(AnalysisPaletteWindowTest, PastedCaptionsHoldTheCheckedLinesInOrder) {
+    ShowPalette();
+    Decimals("2");
+    Document_SetTool(document, TypeToolBond, 1);
+    Mouse(At(200, 200), At(300, 200));
+    Idle();
+    const auto check = [&](int32_t box, bool on) {
+        if ((SendMessageA(Item(box), BM_GETCHECK, 0, 0) == BST_CHECKED) != on) Click(box);
+    };
+    for (int32_t box : {kFormulaBox, kExactMassBox, kPeaksBox, kAnalysisBox}) check(box, false);
+    check(kWeightBox, true);
+    EXPECT_EQ(Prefs_App().analyzeProperties, 4);
+    Idle();
+    Click(kPaste);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Captions().size(), 1u);
+    EXPECT_EQ(Captions()[0]->Characters(), "Mol. Wt.: 30.07");
+    EXPECT_EQ(ToolState().type, TypeToolLasso) << "the selection tool is current";
+    ASSERT_TRUE(Shortcut('Z', {VK_CONTROL}));
+    ASSERT_TRUE(Captions().empty());
+
+    for (int32_t box : {kFormulaBox, kExactMassBox, kWeightBox, kPeaksBox, kAnalysisBox}) check(box, true);
+    EXPECT_EQ(Prefs_App().analyzeProperties, 31);
+    Document_SetTool(document, TypeToolBond, 1);
+    Idle();
+    const AnalysisRecord shown = Palette()->Record();
+    ASSERT_FALSE(shown.peakList.empty());
+    ASSERT_FALSE(shown.elementalAnalysis.empty());
+    Click(kPaste);
+    document->CommitPendingUndo();
+    ASSERT_EQ(Captions().size(), 1u);
+    SVText* caption = Captions()[0];
+    EXPECT_EQ(caption->Characters(), "C2H6\rExact Mass: 30.05\rMol. Wt.: 30.07\rm/e: " + shown.peakList + "\r" +
+                                         shown.elementalAnalysis);
+    EXPECT_EQ(caption->JustificationSetting(), 1) << "centred";
+    const double middle = (Atoms()[0]->position.x + Atoms()[1]->position.x) / 2;
+    DRect box;
+    caption->GetBounds(box);
+    EXPECT_NEAR((box.left + box.right) / 2, middle, 30.0) << "centred under the bond";
+    EXPECT_GT(box.top, Atoms()[0]->position.y);
+    EXPECT_EQ(ToolState().type, TypeToolLasso);
+    document->UnselectAllQuietly();
+    Repaint();
+    Shot("analysis-paste-all-five");
+}
+
+// The caption goes twice the label size below the structure, or right at its bottom when that
+// would lie below the window's visible area.
+TEST_F(AnalysisPaletteWindowTest, ACaptionBelowTheVisibleAreaStaysAtTheStructuresBottom) {
+    ShowPalette();
+    const double lower = 2 * document->CurrentDrawing()->Setting(SVSettingId::LabelSize).doubleValue;
+    RECT client;
+    GetClientRect(window, &client);
+    const int bottom = client.bottom - GetSystemMetrics(SM_CYHSCROLL);
+    struct Case {
+        int y;      // client pixels
+        double gap; // caption position below the bond
+    };
+    double offset = 0; // the caption's reference point beyond the one it was given
+    for (const Case c : {Case{200, lower}, Case{bottom - 8, 0.0}}) {
+        SCOPED_TRACE(c.y);
+        Document_SetTool(document, TypeToolBond, 1);
+        Mouse(POINT{200, c.y}, POINT{300, c.y});
+        ASSERT_EQ(Bonds().size(), 1u);
+        Idle();
+        DRect bounds;
+        Bonds()[0]->GetBounds(bounds);
+        Click(kPaste);
+        document->CommitPendingUndo();
+        ASSERT_EQ(Captions().size(), 1u);
+        const double below = Captions()[0]->Position().y - bounds.bottom;
+        if (c.gap > 0) offset = below - c.gap;
+        EXPECT_NEAR(below, c.gap + offset, 1.0);
+        ASSERT_TRUE(Shortcut('Z', {VK_CONTROL}));
+        ASSERT_TRUE(Shortcut('Z', {VK_CONTROL}));
+        ASSERT_TRUE(Bonds().empty());
+    }
+}
+
+// The isotope pattern item: a single peak stands at left + 5 on the base line 5 pixels above
+// the bottom, as tall as the item less 5 pixels; two peaks span the width less 10 pixels.
+TEST(AnalysisPatternDrawing, PeaksStandOnTheBaseLine) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 60, -40, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT r{0, 0, 60, 40};
+    const auto ink = [&](int x, int y) {
+        const uint32_t p = static_cast<const uint32_t*>(bits)[y * 60 + x] & 0xFFFFFF;
+        return p != (GetSysColor(COLOR_BTNFACE) & 0xFFFFFF) && p != 0xFFFFFF;
+    };
+    const auto column = [&](int x) {
+        int n = 0;
+        for (int y = 0; y < 35; ++y) n += ink(x, y);
+        return n;
+    };
+    struct Case {
+        std::map<double, double> peaks;
+        std::vector<std::pair<int, int>> lines; // x, pixels above the base line
+    };
+    // A line's end pixel is not drawn: a peak of height 35 ink 34 pixels above the base line.
+    const Case cases[] = {{{{84.0, 7.0}}, {{5, 34}}}, {{{84.0, 10.0}, {86.0, 5.0}}, {{5, 34}, {55, 16}}}};
+    for (const Case& c : cases) {
+        FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+        Analysis_DrawIsotopePattern(dc, r, c.peaks, true);
+        EXPECT_TRUE(ink(0, 35) && ink(59, 35)) << "the base line";
+        for (const auto& [x, height] : c.lines) {
+            EXPECT_EQ(column(x), height) << "peak at x " << x;
+            EXPECT_EQ(column(x + 1), 0) << x;
+        }
+        EXPECT_EQ(column(4), 0);
+    }
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    Analysis_DrawIsotopePattern(dc, RECT{0, 0, 9, 40}, {{84.0, 1.0}}, true);
+    EXPECT_FALSE(ink(0, 35)) << "nothing in an item 9 pixels wide";
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+// The peak list: peaks at or below 1 % of the largest are dropped, the rest listed by falling
+// abundance (ties: the lower mass first) as "mass (percent%)" joined by ", ".
+TEST(AnalysisPeakList, MainPeaksByFallingAbundance) {
+    struct Case {
+        std::map<double, double> peaks;
+        int decimals;
+        const char* list;
+    };
+    const Case cases[] = {
+        {{{100.0, 100.0}, {101.0, 1.0}, {102.0, 0.5}}, 0, "100 (100.0%)"},
+        {{{100.0, 50.0}, {101.0, 0.51}}, 1, "100.0 (100.0%), 101.0 (1.0%)"},
+        {{{30.0, 2.0}, {31.0, 4.0}, {32.0, 2.0}}, 2, "31.00 (100.0%), 30.00 (50.0%), 32.00 (50.0%)"},
+        {{}, 2, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Analysis_PeakList(c.peaks, c.decimals), c.list) << c.list;
 }
 
 } // namespace

@@ -79,4 +79,44 @@ TEST_F(CheckStructureWindowTest, AFiveBondedCarbonIsShownAndStopSelectsIt) {
     EXPECT_EQ(document->UndoDepth(), steps);
 }
 
+// What callers see: 0 for a clean structure, silently when the all-clear flag is off; -128
+// when the user stops at a problem, so that a caller checking before its own action gives up;
+// 0 when the problems are passed over.
+TEST_F(CheckStructureWindowTest, TheCheckAnswersStopWithMinus128AndIsQuietWithoutTheFlag) {
+    DrawStarAndSelectIt(3);
+    SvSelection* selection = Document_Selection(document);
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(CheckStructure(*selection, false), 0);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u) << "nothing shown without the flag";
+    EXPECT_EQ(CheckStructure(*selection, true), 0);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_EQ(LastAlertText(), "No errors found.");
+
+    document->CurrentDrawing()->DeleteAllObjects();
+    document->CommitPendingUndo();
+    DrawStarAndSelectIt(5);
+    selection = Document_Selection(document);
+    struct Case {
+        int32_t answer;
+        bool allClear;
+        OSErr status;
+    };
+    for (const Case c : {Case{kProblemStop, true, -128}, Case{kProblemStop, false, -128},
+                         Case{kProblemIgnore, false, 0}, Case{kProblemIgnoreAll, true, 0}}) {
+        int dialogs = 0;
+        recorder.modalScripts.push_back([&dialogs, c](HWND dialog) {
+            ++dialogs;
+            PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(c.answer), 0);
+        });
+        EXPECT_EQ(CheckStructure(*selection, c.allClear), c.status) << c.answer;
+        recorder.modalScripts.clear();
+        Pump();
+        EXPECT_EQ(dialogs, 1) << "the problem is shown whatever the flag";
+        Document_SetTool(document, TypeToolLasso, 1);
+        Mouse(At(20, 20), At(560, 460)); // the whole star again (Stop selects the problem's atom)
+        selection = Document_Selection(document);
+    }
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 1u) << "no all-clear after a problem";
+}
+
 } // namespace

@@ -382,6 +382,11 @@ TEST_F(PropertyPaletteWindowTest, ClogPRowsOnlyWithTheLibrary) {
     GetWindowRect(Item(kItemPropertyReport), &report);
     for (int32_t item = 23; item <= 26; ++item)
         EXPECT_FALSE(IsWindowVisible(Item(item))) << item;
+    EXPECT_GE(report.top, heat.bottom) << "below the tenth row";
+    EXPECT_LT(report.top - heat.bottom, 20) << "directly below it, not below the hidden rows";
+    RECT paste;
+    GetWindowRect(Item(kItemPropertyPaste), &paste);
+    EXPECT_EQ(paste.top, report.top) << "both buttons moved up";
     Palettes_DestroyAll();
 
     // A folder that is no full path would resolve from the current directory: not used.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "editing/commands/ContractLabel.h"
 #include "editing/commands/LabelCommands.h"
+#include "editing/tests/BondToolFixture.h"
 #include "editing/undo/ContractionUndoRecords.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
@@ -104,6 +107,14 @@ protected:
         recorder.modalScripts.clear();
         Pump();
         document->CommitPendingUndo();
+    }
+    // The molfile the page exports (the program's export of all objects).
+    std::string PageMolfile() {
+        SvSelection* all = Drawing_AllObjects(document->CurrentDrawing(), true);
+        all->ForgetCaches();
+        std::string text = all->MolfileText();
+        if (!text.empty() && text.back() == '\0') text.pop_back();
+        return text;
     }
     SVAtom* LabelAtom() const {
         for (SVAtom* a : Atoms())
@@ -285,6 +296,115 @@ TEST_F(ContractLabelWindowTest, ExpandLabelPutsAHeldGroupBack) {
     EXPECT_EQ(carbon->ContractionOwner(), label);
     EXPECT_EQ(ringBond->OtherAtom(ring[0]), label);
     EXPECT_EQ(Formula(), "C7H6O2");
+}
+
+// A caption selected with the group gives its text to the label without a prompt, and goes
+// into the label with the group; undo gives both back.
+TEST_F(ContractLabelWindowTest, ASelectedCaptionsTextBecomesTheLabelWithoutAPrompt) {
+    DrawBenzoicAcid();
+    SVText* caption = Drawing_CreateText(document->CurrentDrawing(), nullptr, -1);
+    ASSERT_NE(caption, nullptr);
+    caption->SetText("CO2H");
+    caption->MoveTo(DPoint{3600, 3840});
+    document->CommitPendingUndo();
+    std::vector<SVObject*> selected = group;
+    selected.push_back(caption);
+    Select(selected);
+    LabelPrompt prompt("unused");
+    Command(kCmdContractLabel, &prompt);
+    EXPECT_EQ(prompt.shown, 0) << "no prompt";
+    SVAtom* label = LabelAtom();
+    ASSERT_NE(label, nullptr) << "the caption's text is the label";
+    EXPECT_EQ(LastContractText(), "CO2H") << "and the default of the next prompt";
+    EXPECT_FALSE(document->CurrentDrawing()->Contains(caption)) << "the caption goes into the label";
+    EXPECT_EQ(caption->ContractionOwner(), label);
+    document->Undo();
+    ExpectGroupDrawn();
+    EXPECT_TRUE(document->CurrentDrawing()->Contains(caption));
+    EXPECT_EQ(caption->Characters(), "CO2H");
+}
+
+// A molfile as its atoms (the atom lines) and its bonds (the two atom lines, sorted, and the
+// bond's order and stereo columns), independent of the order the export lists them in.
+std::multiset<std::string> MolfileGraph(const std::string& molfile) {
+    std::istringstream in(molfile);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    std::multiset<std::string> graph;
+    if (lines.size() < 4) return graph;
+    const size_t atoms = std::stoul(lines[3].substr(0, 3)), bonds = std::stoul(lines[3].substr(3, 3));
+    if (lines.size() < 4 + atoms + bonds) return graph;
+    for (size_t i = 0; i < atoms; ++i) graph.insert("atom " + lines[4 + i]);
+    for (size_t i = 0; i < bonds; ++i) {
+        const std::string& bond = lines[4 + atoms + i];
+        std::string a = lines[3 + std::stoul(bond.substr(0, 3))], b = lines[3 + std::stoul(bond.substr(3, 3))];
+        if (b < a) std::swap(a, b);
+        graph.insert("bond " + a + " | " + b + " | " + bond.substr(6, 6));
+    }
+    return graph;
+}
+
+// Contracting and expanding again gives back the structure: the page's molfile after the
+// expansion holds the same atoms at the same places with the same bonds as before the
+// contraction, whose molfile (the fixture data/contract_benzoic_before.mol) RDKit reads as
+// benzoic acid (data/bonds_rdkit.txt), so RDKit's canonical SMILES of both are one.
+TEST_F(ContractLabelWindowTest, ExpandingAContractedGroupGivesBackTheSameMolecule) {
+    DrawBenzoicAcid();
+    const std::string molfile = PageMolfile();
+    const std::string smiles = bondfix::RDKitSmilesOfExport("contract_benzoic_before", molfile);
+    Select(group);
+    LabelPrompt prompt("CO2H");
+    Command(kCmdContractLabel, &prompt);
+    SVAtom* label = LabelAtom();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(MolfileGraph(PageMolfile()), MolfileGraph(molfile)) << "the label exports the group it holds";
+    Held(label)->SetKeepContracted(false);
+    Select({label});
+    Command(kCmdExpandLabel, nullptr);
+    ExpectGroupDrawn();
+    const std::multiset<std::string> expanded = MolfileGraph(PageMolfile());
+    EXPECT_EQ(expanded.size(), 18u) << "nine atoms and nine bonds";
+    EXPECT_EQ(expanded, MolfileGraph(molfile));
+    if (!std::getenv("SKELVANE_UPDATE_EDITING_REFS")) EXPECT_EQ(smiles, "O=C(O)c1ccccc1");
+}
+
+// The command's status: -128 when the user cancels the prompt or stops at a structure warning,
+// and the drawing unchanged; 0 when the group is contracted.
+TEST_F(ContractLabelWindowTest, CancelAndStopAnswerMinus128) {
+    DrawBenzoicAcid();
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* close = drawing->CreateAtom(DPoint{hydroxy->position.y, hydroxy->position.x + 10}, nullptr, -1);
+    SVBond* extra = drawing->CreateBond(carbon, close, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    struct Case {
+        bool cancel, stop, withWarning;
+        OSErr status;
+    };
+    for (const Case c : {Case{true, false, false, -128}, Case{false, true, true, -128}, Case{false, false, false, 0}}) {
+        std::vector<SVObject*> selected = group;
+        if (c.withWarning) selected.insert(selected.end(), {close, extra});
+        Select(selected);
+        LabelPrompt prompt("CO2H", c.cancel);
+        recorder.modalScripts.push_back(std::ref(prompt));
+        recorder.modalScripts.push_back([c](HWND dialog) {
+            PostMessageA(dialog, WM_COMMAND, c.stop ? kProblemStop : kProblemIgnore, 0);
+        });
+        const size_t atoms = Atoms().size();
+        EXPECT_EQ(ContractLabelCommand(Document_Selection(document)), c.status) << c.cancel << c.stop;
+        recorder.modalScripts.clear();
+        Pump();
+        document->CommitPendingUndo();
+        if (c.status != 0) {
+            EXPECT_EQ(LabelAtom(), nullptr);
+            EXPECT_EQ(Atoms().size(), atoms) << "nothing changed";
+            EXPECT_EQ(ringBond->OtherAtom(ring[0]), carbon);
+        } else {
+            EXPECT_NE(LabelAtom(), nullptr);
+        }
+    }
 }
 
 } // namespace

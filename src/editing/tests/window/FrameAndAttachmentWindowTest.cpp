@@ -3,16 +3,20 @@
 // selected alone, and multi-centre and variable-attachment nodes with their alerts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #define SKELVANE_ANALYSIS_SHOTS SKELVANE_EDITING_SHOTS
 #include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "analysis/tests/window/RedrawCheck.h"
 #include "document/ObjectServices.h"
 #include "drawing/portable/ViewMath.h"
 #include "editing/commands/FrameBrackets.h"
 #include "editing/commands/LabelCommands.h"
 #include "editing/commands/MultiCentre.h"
+#include "clipboard/CopyPaste.h"
+#include "document/SVSettings.h"
 
 #include <windows.h>
 
@@ -27,6 +31,7 @@ protected:
     void SetUp() override {
         AnalysisWindowTest::SetUp();
         LabelCommands_Install();
+        Clipboard_InstallCommands(); // Clear (the Delete key)
     }
     std::vector<SVAtom*> DrawRing(double cx) {
         SVDrawing* drawing = document->CurrentDrawing();
@@ -144,6 +149,196 @@ TEST_F(FrameAndAttachmentWindowTest, AttachmentNodesStandAtTheCentroidOfOneMolec
     Select({ring[2], ring[3], node}, false);
     Command(kCmdVariableAttachment);
     EXPECT_EQ(LastAlertText(), "Selection must not contain another multi-center or variable-attachment node.");
+}
+
+// Dark pixels of the shot inside the client rectangle.
+int InkIn(const WindowPixels& shot, int left, int top, int right, int bottom) {
+    int ink = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, shot.height); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, shot.width); ++x) {
+            const uint32_t p = shot.pixels[static_cast<size_t>(y) * shot.width + x];
+            if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 384) ++ink;
+        }
+    return ink;
+}
+
+// The node is drawn at its place: a six-armed star (ink along its arms, none between them), and
+// for a variable attachment the star stands on a filled disc. A wide line (3 points, 4 pixels
+// at this scale) makes the arms 16 pixels long and the disc 8 pixels round.
+TEST_F(FrameAndAttachmentWindowTest, NodesAreDrawnAsAStarAndAVariableOneOverADisc) {
+    std::vector<SVAtom*> ring = DrawRing(3000);
+    const POINT middle = ClientOf(DPoint{(ring[0]->position.y + ring[1]->position.y) / 2,
+                                         (ring[0]->position.x + ring[1]->position.x) / 2});
+    const auto around = [&](const WindowPixels& shot) {
+        return InkIn(shot, middle.x - 22, middle.y - 22, middle.x + 19, middle.y + 19);
+    };
+    Repaint();
+    const int bond = around(Window_CapturePixels(window)); // the ring bond through the middle
+    int inks[2] = {};
+    for (uint16_t command : {kCmdMultiCentreAttachment, kCmdVariableAttachment}) {
+        SCOPED_TRACE(command);
+        Select({ring[0], ring[1]}, false);
+        Command(command);
+        SVAtom* node = Atoms().back();
+        ASSERT_EQ(node->nodeType, NodeType::AttachmentPoint);
+        node->SetSetting(SVSettingId::LineWidth, SVSettingValue::FromDouble(60));
+        document->CommitPendingUndo();
+        Repaint();
+        const WindowPixels shot = Window_CapturePixels(window);
+        Window_SavePng(shot, SKELVANE_EDITING_SHOTS,
+                       command == kCmdVariableAttachment ? "attachment-variable" : "attachment-multi-centre");
+        // The star's centre lies half a line width up and left of the node.
+        const POINT at = ClientOf(node->position);
+        const int cx = at.x - 2, cy = at.y - 2;
+        const auto box = [&](int dx, int dy) { return InkIn(shot, cx + dx - 1, cy + dy - 1, cx + dx + 2, cy + dy + 2); };
+        EXPECT_GT(box(0, -13), 0) << "the upright arm";
+        EXPECT_GT(box(0, 13), 0);
+        EXPECT_GT(box(11, -6), 0) << "an arm at 30 degrees";
+        EXPECT_GT(box(-11, 6), 0);
+        EXPECT_EQ(box(14, 0), 0) << "no ink between two arms";
+        EXPECT_EQ(box(-14, 0), 0);
+        inks[command == kCmdVariableAttachment] = around(shot);
+        ASSERT_TRUE(Shortcut('Z', {VK_CONTROL})); // the line width
+        ASSERT_TRUE(Shortcut('Z', {VK_CONTROL})); // the node
+        Document_SetTool(document, TypeToolLasso, 1);
+        Mouse(At(560, 440), At(560, 440)); // empty paper: the selection's outline goes
+        EXPECT_EQ(analysiswin::UnlikeRedraw(document, window).pixels, 0u) << "the window shows the undo";
+        EXPECT_EQ(around(Window_CapturePixels(window)), bond) << "undo takes the node off the screen";
+    }
+    EXPECT_GT(inks[0], bond + 100) << "the star";
+    EXPECT_GT(inks[1], inks[0] + 30) << "the disc under the variable attachment's star";
+}
+
+// Deleting an attached atom takes it out of its node; a node left with one atom goes with it.
+// Undo gives the atom back at the end of the node's list, and redo takes it out again.
+TEST_F(FrameAndAttachmentWindowTest, DeletingAttachedAtomsShrinksOrDeletesTheNode) {
+    std::vector<SVAtom*> ring = DrawRing(3000);
+    const auto deleteByMouse = [&](SVAtom* atom) {
+        Document_SetTool(document, TypeToolLasso, 1);
+        const POINT at = ClientOf(atom->position);
+        Mouse(at, at);
+        ASSERT_FALSE(atom->SelectedParts().IsEmpty()) << "the click picks the atom";
+        Menus_Update(document);
+        SendMessageA(window, WM_KEYDOWN, VK_DELETE, 1);
+        Pump();
+        document->CommitPendingUndo();
+        ASSERT_TRUE(atom->IsDeleted());
+    };
+    // Three attached atoms: one goes, the node keeps two.
+    Select({ring[0], ring[1], ring[2]}, false);
+    Command(kCmdMultiCentreAttachment);
+    SVAtom* node = Atoms().back();
+    ASSERT_TRUE(node->attachment);
+    std::vector<SVAtom*> kept = node->attachment->atoms; // in the order the selection gave them
+    kept.erase(std::find(kept.begin(), kept.end(), ring[1]));
+    deleteByMouse(ring[1]);
+    EXPECT_FALSE(node->IsDeleted());
+    EXPECT_EQ(node->attachment->atoms, kept);
+    document->Undo();
+    kept.push_back(ring[1]);
+    EXPECT_EQ(node->attachment->atoms, kept) << "back at the end";
+    document->Undo(); // the node
+    ASSERT_TRUE(node->IsDeleted());
+
+    // Two attached atoms: deleting one deletes the node.
+    Select({ring[3], ring[4]}, false);
+    Command(kCmdVariableAttachment);
+    node = Atoms().back();
+    ASSERT_EQ(node->nodeType, NodeType::AttachmentPoint);
+    const size_t atoms = Atoms().size();
+    deleteByMouse(ring[3]);
+    EXPECT_TRUE(node->IsDeleted()) << "one attached atom is no attachment";
+    EXPECT_EQ(Atoms().size(), atoms - 2);
+    document->Undo();
+    ASSERT_FALSE(node->IsDeleted());
+    EXPECT_EQ(node->attachment->atoms.back(), ring[3]) << "back at the end";
+    EXPECT_EQ(node->attachment->atoms.size(), 2u);
+    EXPECT_EQ(Atoms().size(), atoms);
+    document->Redo();
+    document->CommitPendingUndo();
+    EXPECT_TRUE(node->IsDeleted());
+    EXPECT_TRUE(ring[3]->IsDeleted());
+    document->Undo();
+    ASSERT_FALSE(node->IsDeleted());
+    EXPECT_EQ(node->attachment->atoms.size(), 2u) << "each undo gives the atom back once";
+    document->UnselectAllQuietly();
+    Repaint();
+    EXPECT_TRUE(Window_SaveShot(window, SKELVANE_EDITING_SHOTS, "attachment-after-undo"));
+}
+
+// Pixels that differ between two shots within the radius of a client point.
+int Differing(const WindowPixels& a, const WindowPixels& b, POINT at, int radius) {
+    int n = 0;
+    for (int y = std::max(0, int(at.y) - radius); y <= std::min(a.height - 1, int(at.y) + radius); ++y)
+        for (int x = std::max(0, int(at.x) - radius); x <= std::min(a.width - 1, int(at.x) + radius); ++x) {
+            const size_t i = size_t(y) * size_t(a.width) + size_t(x);
+            n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
+        }
+    return n;
+}
+
+// The pointer over a node highlights the node and the atoms it is attached to, and nothing else
+// of the molecule; moving away gives the pixels back.
+TEST_F(FrameAndAttachmentWindowTest, HoveringANodeHighlightsItsAttachedAtoms) {
+    std::vector<SVAtom*> ring = DrawRing(3000);
+    Select({ring[0], ring[1], ring[2]}, false);
+    Command(kCmdMultiCentreAttachment);
+    SVAtom* node = Atoms().back();
+    ASSERT_EQ(node->nodeType, NodeType::AttachmentPoint);
+    Document_SetTool(document, TypeToolLasso, 1);
+    Mouse(At(560, 440), At(560, 440)); // empty paper: nothing selected
+    Repaint();
+    const auto move = [&](POINT at) {
+        SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        Pump();
+    };
+    move(At(560, 440));
+    const WindowPixels before = Window_CapturePixels(window);
+    move(ClientOf(node->position));
+    ASSERT_EQ(document->HoverObject(), node);
+    const WindowPixels over = Window_CapturePixels(window);
+    EXPECT_TRUE(Window_SavePng(over, SKELVANE_EDITING_SHOTS, "attachment-hover"));
+    const int t = SVObject::PickTolerance();
+    for (int i : {0, 1, 2}) EXPECT_GT(Differing(before, over, ClientOf(ring[size_t(i)]->position), t), 0) << i;
+    for (int i : {3, 4, 5}) EXPECT_EQ(Differing(before, over, ClientOf(ring[size_t(i)]->position), t), 0) << i;
+    move(At(560, 440));
+    EXPECT_EQ(document->HoverObject(), nullptr);
+    const WindowPixels after = Window_CapturePixels(window);
+    for (SVAtom* atom : ring) EXPECT_EQ(Differing(before, after, ClientOf(atom->position), t), 0);
+}
+
+// A ring with its node copied and pasted comes as a new ring with a new node attached to its
+// atoms; undoing the paste takes them all away and redo brings the node back with both atoms.
+TEST_F(FrameAndAttachmentWindowTest, APastedNodeKeepsItsAtomsThroughUndoAndRedo) {
+    std::vector<SVAtom*> ring = DrawRing(3000);
+    Select({ring[0], ring[1]}, false);
+    Command(kCmdVariableAttachment);
+    SVAtom* original = Atoms().back();
+    ASSERT_EQ(original->nodeType, NodeType::AttachmentPoint);
+    ASSERT_TRUE(Shortcut('A', {VK_CONTROL}));
+    ASSERT_TRUE(Shortcut('C', {VK_CONTROL}));
+    const size_t atoms = Atoms().size();
+    ASSERT_TRUE(Shortcut('V', {VK_CONTROL}));
+    ASSERT_EQ(Atoms().size(), 2 * atoms);
+    SVAtom* pasted = nullptr;
+    for (size_t i = atoms; i < Atoms().size(); ++i)
+        if (Atoms()[i]->nodeType == NodeType::AttachmentPoint) pasted = Atoms()[i];
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_TRUE(pasted->attachment);
+    ASSERT_EQ(pasted->attachment->atoms.size(), 2u);
+    EXPECT_EQ(pasted->attachment->variable, 1);
+    for (SVAtom* atom : pasted->attachment->atoms)
+        EXPECT_EQ(std::find(ring.begin(), ring.end(), atom), ring.end()) << "attached to the pasted ring";
+    ASSERT_TRUE(Shortcut('Z', {VK_CONTROL}));
+    EXPECT_EQ(Atoms().size(), atoms);
+    ASSERT_TRUE(Shortcut('Z', {VK_CONTROL, VK_SHIFT}));
+    ASSERT_EQ(Atoms().size(), 2 * atoms);
+    SVAtom* back = nullptr;
+    for (SVAtom* atom : Atoms())
+        if (atom->nodeType == NodeType::AttachmentPoint && atom != original && atom->attachment) back = atom;
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->attachment->atoms.size(), 2u) << "each atom once";
+    for (SVAtom* atom : back->attachment->atoms) EXPECT_FALSE(atom->IsDeleted());
 }
 
 } // namespace

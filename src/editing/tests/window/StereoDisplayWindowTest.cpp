@@ -7,6 +7,7 @@
 
 #define SKELVANE_ANALYSIS_SHOTS SKELVANE_EDITING_SHOTS
 #include "analysis/tests/window/AnalysisWindowFixture.h"
+#include "document/ObjectServices.h"
 #include "document/SVSettings.h"
 #include "editing/commands/IndicatorDisplay.h"
 #include "editing/commands/LabelCommands.h"
@@ -302,6 +303,44 @@ TEST_F(StereoDisplayWindowTest, TheStereocentreOfPastedButan2olIsLabelledR) {
                                pixels.right - origin.h}),
               10)
         << "the R is drawn";
+}
+
+// The wedge of butan-2-ol drawn the other way round: its wide end at the stereocentre, its
+// narrow end at the methyl. With "Suppress Wide-End-Only Stereo" on, the centre, marked only by
+// wide ends, gets no descriptor and shows no tag; with it off the wedge still counts.
+TEST_F(StereoDisplayWindowTest, AnAtomWithOnlyWideWedgeEndsShowsNothingWhenSuppressed) {
+    ReferenceDrawing reference = ReadReference("butan2ol_R");
+    const std::string narrowAtCentre = "  2  1  1  1", narrowAtMethyl = "  1  2  1  1";
+    const size_t at = reference.molfile.find(narrowAtCentre);
+    ASSERT_NE(at, std::string::npos) << reference.molfile;
+    reference.molfile.replace(at, narrowAtCentre.size(), narrowAtMethyl);
+    struct Restore {
+        ~Restore() { Objects_SuppressWideEndOnlyStereo() = false; }
+    } restore;
+    for (const bool suppress : {false, true}) {
+        SCOPED_TRACE(suppress);
+        Objects_SuppressWideEndOnlyStereo() = suppress;
+        analysiswin::PutMolfileOnClipboard(reference.molfile);
+        ASSERT_TRUE(Shortcut('V', {VK_CONTROL}));
+        ASSERT_EQ(Atoms().size(), 5u);
+        SVAtom* centre = Atoms()[1];
+        ASSERT_EQ(centre->bonds.size(), 3u);
+        Command();
+        document->UnselectAllQuietly();
+        Repaint();
+        if (suppress) {
+            EXPECT_EQ(Stereo_AtomDescriptorText(centre->stereoDescriptor), "");
+            EXPECT_EQ(ShownTag(centre, "stereo"), nullptr) << "no tag at the centre";
+            EXPECT_TRUE(Window_SaveShot(window, SKELVANE_EDITING_SHOTS, "stereo-wide-end-suppressed"));
+        } else {
+            EXPECT_NE(Stereo_AtomDescriptorText(centre->stereoDescriptor), "") << "the wedge counts";
+            EXPECT_NE(ShownTag(centre, "stereo"), nullptr);
+        }
+        for (int step = 0; step < 4 && !Atoms().empty(); ++step) document->Undo();
+        ASSERT_TRUE(Atoms().empty());
+        for (const auto id : {SVSettingId::ShowAtomStereo, SVSettingId::ShowBondStereo})
+            document->SetSetting(id, SVSettingValue::FromBool(false));
+    }
 }
 
 // A label stands as the group it abbreviates when the centre's neighbours are ranked: the
