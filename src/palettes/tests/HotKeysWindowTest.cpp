@@ -28,6 +28,8 @@
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
 #include "palettes/hotkeys/HotKeys.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
@@ -441,4 +443,26 @@ TEST_F(HotKeysWindowTest, ACarbonylLabelledByTypingIsDrawnWithBothLines) {
     const WindowPixels redrawn = Window_CapturePixels(window);
     EXPECT_TRUE(Window_SavePng(redrawn, SKELVANE_PALETTES_SHOTS, "hotkey-carbonyl-redrawn"));
     EXPECT_EQ(runsAcross(redrawn), 2) << "a fresh redraw shows both lines";
+}
+
+// "/" with a selection that holds neither atoms nor bonds (an arrow) says there is no selection.
+TEST_F(HotKeysWindowTest, PropertiesKeyWithoutSelectedAtomsOrBondsSaysThereIsNoSelection) {
+    OSErrCommandHandlerWhichobjCmd atomProperties(352, PropertiesCommand);
+    OSErrCommandHandlerWhichobjCmd bondProperties(353, PropertiesCommand);
+    SVArrow* arrow = Drawing_CreateGraphic(drawing, 1);
+    ASSERT_NE(arrow, nullptr);
+    arrow->SetPoints(DocAt(300, 300), DocAt(300, 400));
+    arrow->SetSelected(true);
+    document->CommitPendingUndo();
+    LastTarget() = Target{};
+    const size_t alerts = Alerts();
+    TypeOver(bond, '/');
+    ASSERT_EQ(Alerts(), alerts + 1);
+    std::string said;
+    for (const UiEvent& e : recorder.events)
+        if (e.kind == UiEvent::kAlert) said = e.text;
+    EXPECT_EQ(said, "There's no selection.");
+    EXPECT_EQ(LastTarget().calls, 0) << "no properties command ran";
+    CommandHandler_Unregister(352);
+    CommandHandler_Unregister(353);
 }
