@@ -66,17 +66,7 @@ void Tool_DragAltGroupFrame(SVAltGroup* group) {
         return;
     }
     if (existed) group->PostResizeUndo(UndoCode::Resize);
-    DRect bounds;
-    group->GetBounds(bounds);
-    SVObjectSet neighbours;
-    for (SVObject* object : drawing->Objects()) {
-        DRect r;
-        object->GetBounds(r);
-        if (object != group && r.left <= bounds.right && bounds.left <= r.right && r.top <= bounds.bottom &&
-            bounds.top <= r.bottom)
-            neighbours.insert(object);
-    }
-    buffer.SetRedrawSet(neighbours);
+    buffer.SetRedrawSet(Drag_ObjectsMeeting(*drawing, *group));
     buffer.SetRect(before);
     SVObjectSet others(drawing->Objects().begin(), drawing->Objects().end());
     others.erase(group);

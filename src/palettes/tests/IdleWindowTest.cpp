@@ -30,12 +30,8 @@ protected:
         docwin::EnsureFrame();
         Text_InstallServices();
         Ui_SetRecorder(&recorder);
-        ASSERT_EQ(DocWindow_NewDocument(document, nullptr, kWindowDocument, 0), noErr);
-        DocWindow_Select(document->Port());
-        document->CurrentDrawing()->SetScale(15.0);
-        DocWindow_PageChanged(document);
-        DocWindow_LayoutScrollBars(document, 600, 500);
-        docwin::Pump();
+        document = docwin::NewWindow();
+        ASSERT_NE(document, nullptr);
     }
     void TearDown() override {
         Event_SetSource(nullptr);
