@@ -862,7 +862,14 @@ TEST_F(AltGroupToolWindowTest, BoxDraggedUpAndLeftStartsAtThePointerAndUndoes) {
     EXPECT_EQ(g->Characters(), "R1");
     document->CommitPendingUndo();
     EXPECT_GT(document->UndoDepth(), depth);
-    Shot("altgroup-dragged");
+    docwin::Pump();
+    const WindowPixels shown = Window_CapturePixels(window);
+    const WindowPixels redrawn = Shot("altgroup-dragged");
+    ASSERT_EQ(shown.pixels.size(), redrawn.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < shown.pixels.size(); ++i)
+        differing += (shown.pixels[i] & 0xFFFFFF) != (redrawn.pixels[i] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0u) << "the window shows what a fresh redraw of the box shows";
     while (document->UndoDepth() > depth) Undo();
     EXPECT_TRUE(Groups().empty()) << "undo takes the box away";
 }
@@ -918,4 +925,19 @@ TEST_F(AltGroupToolWindowTest, ShiftOnTheSecondCornerResizesInProportionElsewher
     Mouse(At(450, 450), At(450, 450), {VK_SHIFT});
     EXPECT_EQ(recorder.Count(UiEvent::kBeep), beeps + 1);
     EXPECT_EQ(Groups().size(), 1u);
+}
+
+TEST_F(AltGroupToolWindowTest, TheTextToolInsideABoxEditsItsTitleAndLeavesTheBox) {
+    SVAltGroup* g = Drawing_CreateAltGroupAt(document->CurrentDrawing(), DocOf(At(100, 100)), -1);
+    ASSERT_NE(g, nullptr);
+    document->CommitPendingUndo();
+    Repaint();
+    const DPoint first = g->FirstCorner(), second = g->SecondCorner();
+    Document_SetTool(document, TypeToolText, 0);
+    const POINT inside = ClientOf(DPoint{(g->TitleBox().top + g->TitleBox().bottom) / 2, first.x + 60});
+    Mouse(inside, inside);
+    EXPECT_EQ(document->ActiveText(), g) << "the title is edited";
+    EXPECT_EQ(g->FirstCorner(), first);
+    EXPECT_EQ(g->SecondCorner(), second);
+    EXPECT_EQ(Groups().size(), 1u) << "no second box";
 }
