@@ -257,6 +257,14 @@ TEST_F(HotKeysWindowTest, TypingTheSameElementAgainCountsItsHydrogensDown) {
     EXPECT_EQ(LabelOf(right), "Cl") << "another element starts afresh";
     TypeOver(right, 'l');
     EXPECT_EQ(LabelOf(right), "Cl") << "a halogen over itself stays bare";
+
+    // A bare atom: valences 3 and 5 with nothing attached.
+    SVAtom* lone = drawing->CreateAtom(DocAt(320, 320), nullptr, -1);
+    document->CommitPendingUndo();
+    for (const char* label : {"NH3", "NH2", "NH", "N", "NH5", "NH4"}) {
+        TypeOver(lone, 'n');
+        EXPECT_EQ(LabelOf(lone), label) << "a bare atom";
+    }
 }
 
 TEST_F(HotKeysWindowTest, DigitsOverTheBondSetItsOrderAndCCentresTheDoubleBond) {
