@@ -185,6 +185,18 @@ void SVAltGroup::SetTitleBox(const DRect& box) {
     SVText::OffsetBy(dx, dy);
 }
 
+void SVAltGroup::SetFrame(const DPoint& first, const DPoint& second) {
+    const DRect box{std::min(first.y, second.y), std::min(first.x, second.x), std::max(first.y, second.y),
+                    std::max(first.x, second.x)};
+    const double dx = box.left - contentBox_.left, dy = box.top - contentBox_.top;
+    if (dx != 0 || dy != 0) {
+        Offset(titleBox_, dx, dy);
+        SVText::OffsetBy(dx, dy);
+    }
+    contentBox_ = box;
+    Invalidate();
+}
+
 DRect SVAltGroup::GetPickBounds() const {
     const double h = GetLineWidth() / 2, t = GetHitTolerance();
     return DRect{titleBox_.top - t - h, titleBox_.left - t - h, titleBox_.bottom + h, RightEdge() + t + h};

@@ -29,6 +29,11 @@ public:
     void FitFrame();
     // Moves the title box and shifts the content box and the text by the same offset.
     void SetTitleBox(const DRect& box);
+    // The box's frame: its first corner (top left, where the title sits) and its second corner.
+    DPoint FirstCorner() const { return DPoint{contentBox_.top, contentBox_.left}; }
+    DPoint SecondCorner() const { return DPoint{contentBox_.bottom, contentBox_.right}; }
+    // Makes the box the rectangle the two corners span; the title moves with the first corner.
+    void SetFrame(const DPoint& first, const DPoint& second);
     // The title box reaching to the larger right edge, grown by the hit tolerance and line width.
     DRect GetPickBounds() const;
 

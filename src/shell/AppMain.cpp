@@ -203,6 +203,7 @@ bool App_IdleStep() {
     }
     for (Document* doc = Document_First(); doc; doc = doc->Next())
         doc->Idle();
+    if (!App_IsMainWindowHidden()) App_IdleDuties();
     // The front document's idle step with the mouse (hover and cursor) comes with the
     // selection layer; outside modal dialogs its answer will decide whether more idle work is
     // wanted.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/Document.h"
+#include "document/PropertyChanges.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
@@ -142,6 +143,22 @@ void Object_DeleteOrReduce(SVObject* object, bool plain, bool update) {
     }
 }
 
+namespace {
+
+// A chosen atom that keeps bonds loses its label. A plain atom that carries a label all the same
+// (its text was set without a label type, as a caller may) is first given the automatic label
+// type, with a record that gives its own type back, so that the change to a plain atom takes
+// the label away with undo like any other.
+void TakeLabelOff(SVAtom& atom) {
+    if (atom.nodeType == NodeType::Vertex) {
+        if (!atom.IsUndoSuspended()) atom.PostUndo(std::make_unique<UndoAtomType>(&atom, atom.nodeType));
+        atom.nodeType = NodeType::LabelAuto;
+    }
+    atom.SetNodeType(NodeType::Vertex);
+}
+
+} // namespace
+
 void Selection_DeleteMembers(SvSelection& selection, int32_t update) {
     SVDrawing* drawing = selection.GetDrawing();
     const Rect bounds = selection.DeviceBounds();
@@ -175,7 +192,7 @@ void Selection_DeleteMembers(SvSelection& selection, int32_t update) {
             if (SVObjectTag* tag = SVObjectTag::Of(object); tag && !tag->SelectedParts().IsEmpty())
                 tags.push_back(tag);
         for (SVObjectTag* tag : tags) tag->DeleteWithUndo();
-        for (SVAtom* atom : labelsOff) atom->SetNodeType(NodeType::Vertex);
+        for (SVAtom* atom : labelsOff) TakeLabelOff(*atom);
         for (SVObject* object : list) Object_DeleteOrReduce(object, true, update != 0);
     }
     Document* document = drawing ? drawing->GetDocument() : nullptr;

@@ -9,6 +9,7 @@
 
 #include "analysis/AnalysisGraphics.h"
 #include "document/AtomGeometry.h"
+#include "document/SVAltGroup.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -34,6 +35,7 @@
 #include "shell/MenuState.h"
 #include "shell/Menus.h"
 #include "text/SVText.h"
+#include "text/TextEditing.h"
 
 #include <windows.h>
 
@@ -820,3 +822,122 @@ TEST_F(GraphicToolWindowTest, PenCurveIsStyledByTheCurvesMenu) {
 }
 
 } // namespace
+
+namespace {
+
+class AltGroupToolWindowTest : public GraphicToolWindowTest {
+protected:
+    std::vector<SVAltGroup*> Groups() const {
+        std::vector<SVAltGroup*> out;
+        for (SVObject* o : document->CurrentDrawing()->Objects())
+            if (auto* g = dynamic_cast<SVAltGroup*>(o)) out.push_back(g);
+        return out;
+    }
+    DPoint DocOf(POINT p) const {
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        return DPoint{View_PixelToDocY(view, p.y + origin.v), View_PixelToDocX(view, p.x + origin.h)};
+    }
+    static double Width(const SVAltGroup* g) { return g->SecondCorner().x - g->FirstCorner().x; }
+    static double Height(const SVAltGroup* g) { return g->SecondCorner().y - g->FirstCorner().y; }
+};
+
+} // namespace
+
+TEST_F(AltGroupToolWindowTest, BoxDraggedUpAndLeftStartsAtThePointerAndUndoes) {
+    Document_SetTool(document, TypeToolAltGroup, 0);
+    const size_t depth = document->UndoDepth();
+    Mouse(At(300, 300), At(200, 240));
+    const std::vector<SVAltGroup*> groups = Groups();
+    ASSERT_EQ(groups.size(), 1u);
+    SVAltGroup* g = groups[0];
+    const DPoint pointer = DocOf(At(200, 240)), press = DocOf(At(300, 300));
+    EXPECT_EQ(g->FirstCorner(), pointer) << "the first corner is where the pointer went";
+    EXPECT_EQ(g->SecondCorner(), press);
+    EXPECT_EQ(g->TitleBox().left, pointer.x) << "the title moved with the first corner";
+    EXPECT_EQ(g->TitleBox().bottom, pointer.y);
+    // The title is edited at once: the user names the group.
+    ASSERT_EQ(document->ActiveText(), g);
+    for (char c : std::string("R1")) SendMessageA(window, WM_CHAR, static_cast<WPARAM>(c), 1);
+    Document_EndTextEditing(document);
+    EXPECT_EQ(g->Characters(), "R1");
+    document->CommitPendingUndo();
+    EXPECT_GT(document->UndoDepth(), depth);
+    docwin::Pump();
+    const WindowPixels shown = Window_CapturePixels(window);
+    const WindowPixels redrawn = Shot("altgroup-dragged");
+    ASSERT_EQ(shown.pixels.size(), redrawn.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < shown.pixels.size(); ++i)
+        differing += (shown.pixels[i] & 0xFFFFFF) != (redrawn.pixels[i] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0u) << "the window shows what a fresh redraw of the box shows";
+    while (document->UndoDepth() > depth) Undo();
+    EXPECT_TRUE(Groups().empty()) << "undo takes the box away";
+}
+
+TEST_F(AltGroupToolWindowTest, BoxReleasedWhereItWasPressedKeepsItsSizeAndItsUndoStep) {
+    Document_SetTool(document, TypeToolAltGroup, 0);
+    const size_t depth = document->UndoDepth();
+    Mouse(At(300, 300), At(300, 300));
+    ASSERT_EQ(Groups().size(), 1u);
+    SVAltGroup* g = Groups()[0];
+    EXPECT_EQ(g->FirstCorner(), DocOf(At(300, 300)));
+    EXPECT_GT(Width(g), 0);
+    EXPECT_EQ(Width(g), Height(g));
+    Document_EndTextEditing(document);
+    document->CommitPendingUndo();
+    ASSERT_GT(document->UndoDepth(), depth);
+    while (document->UndoDepth() > depth) Undo();
+    EXPECT_TRUE(Groups().empty()) << "the box's creation can be undone";
+}
+
+TEST_F(AltGroupToolWindowTest, ShiftOnTheSecondCornerResizesInProportionElsewhereNothing) {
+    SVAltGroup* g = Drawing_CreateAltGroupAt(document->CurrentDrawing(), DocOf(At(100, 100)), -1);
+    ASSERT_NE(g, nullptr);
+    const DPoint a = g->FirstCorner();
+    const double scale = document->CurrentDrawing()->View()->scale;
+    g->SetFrame(a, DPoint{a.y + 50 * scale, a.x + 100 * scale});
+    document->CommitPendingUndo();
+    Repaint();
+    const size_t depth = document->UndoDepth();
+    Document_SetTool(document, TypeToolAltGroup, 0);
+
+    // Away from the second corner (the middle of the right edge): nothing changes.
+    Mouse(ClientOf(DPoint{a.y + 25 * scale, a.x + 100 * scale}), At(400, 400), {VK_SHIFT});
+    EXPECT_EQ(Width(g), 100 * scale);
+    EXPECT_EQ(Height(g), 50 * scale);
+    EXPECT_EQ(document->UndoDepth(), depth);
+
+    // On the corner, the pointer going straight down to twice the diagonal's length.
+    const double diagonal = std::hypot(100.0, 50.0);
+    const POINT corner = ClientOf(g->SecondCorner());
+    const POINT to = ClientOf(DPoint{a.y + 2 * diagonal * scale, a.x});
+    Mouse(corner, to, {VK_SHIFT});
+    EXPECT_NEAR(Width(g), 200 * scale, 2 * scale);
+    EXPECT_NEAR(Height(g), 100 * scale, scale);
+    EXPECT_EQ(g->FirstCorner(), a);
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    Undo();
+    EXPECT_EQ(Width(g), 100 * scale) << "undo gives the box its size back";
+    EXPECT_EQ(Height(g), 50 * scale);
+
+    // Shift on empty paper beeps.
+    const size_t beeps = recorder.Count(UiEvent::kBeep);
+    Mouse(At(450, 450), At(450, 450), {VK_SHIFT});
+    EXPECT_EQ(recorder.Count(UiEvent::kBeep), beeps + 1);
+    EXPECT_EQ(Groups().size(), 1u);
+}
+
+TEST_F(AltGroupToolWindowTest, TheTextToolInsideABoxEditsItsTitleAndLeavesTheBox) {
+    SVAltGroup* g = Drawing_CreateAltGroupAt(document->CurrentDrawing(), DocOf(At(100, 100)), -1);
+    ASSERT_NE(g, nullptr);
+    document->CommitPendingUndo();
+    Repaint();
+    const DPoint first = g->FirstCorner(), second = g->SecondCorner();
+    Document_SetTool(document, TypeToolText, 0);
+    const POINT inside = ClientOf(DPoint{(g->TitleBox().top + g->TitleBox().bottom) / 2, first.x + 60});
+    Mouse(inside, inside);
+    EXPECT_EQ(document->ActiveText(), g) << "the title is edited";
+    EXPECT_EQ(g->FirstCorner(), first);
+    EXPECT_EQ(g->SecondCorner(), second);
+    EXPECT_EQ(Groups().size(), 1u) << "no second box";
+}

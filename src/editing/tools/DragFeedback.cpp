@@ -1,6 +1,7 @@
 // Shared pieces of the drags' feedback.
 #include "editing/tools/DragFeedback.h"
 
+#include "document/SVDrawing.h"
 #include "document/SVObject.h"
 #include "document/Undo.h"
 #include "drawing/ObjectDrawing.h"
@@ -13,6 +14,20 @@ void Drag_WidenRect(Rect& area, const Rect& more) {
         return;
     }
     Rect_Union(area, area, more);
+}
+
+SVObjectSet Drag_ObjectsMeeting(SVDrawing& drawing, const SVObject& object) {
+    DRect bounds;
+    object.GetBounds(bounds);
+    SVObjectSet set;
+    for (SVObject* other : drawing.Objects()) {
+        if (other == &object) continue;
+        DRect b;
+        other->GetBounds(b);
+        if (b.top <= bounds.bottom && bounds.top <= b.bottom && b.left <= bounds.right && bounds.left <= b.right)
+            set.insert(other);
+    }
+    return set;
 }
 
 void Drag_RenderObject(SVObject* object, VwPort* port) {

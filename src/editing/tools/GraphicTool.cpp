@@ -172,21 +172,6 @@ Orbit PlaceSymbolAtAtom(SVArrow& g, SVAtom& atom, const DPoint& pressed) {
     return orbit;
 }
 
-// The objects whose bounds meet the graphic's, without it: redrawn where the graphic was.
-SVObjectSet Neighbours(SVDrawing& drawing, SVArrow& g) {
-    DRect bounds;
-    g.GetBounds(bounds);
-    SVObjectSet set;
-    for (SVObject* object : drawing.Objects()) {
-        if (object == &g) continue;
-        DRect b;
-        object->GetBounds(b);
-        if (b.top <= bounds.bottom && bounds.top <= b.bottom && b.left <= bounds.right && bounds.left <= b.right)
-            set.insert(object);
-    }
-    return set;
-}
-
 // A click with a bracket tool on a bond: one single bracket across the bond's middle.
 void PutBracketAcrossBond(SVArrow& g, const SVBond& bond) {
     const int32_t single = g.code == 39 ? 74 : g.code == 41 ? 125 : g.code == 40 ? 61 : g.code;
@@ -408,7 +393,7 @@ bool Tool_DragGraphicPoint(SVArrow* g, SVAtom* startAtom, bool moveSecond) {
     const Rect oldArea = g->GetPixelBounds();
     if (existed) {
         g->PostUndo(std::make_unique<UndoMoveArrow>(g, g->first, g->second));
-        buffer.SetRedrawSet(Neighbours(*drawing, *g));
+        buffer.SetRedrawSet(Drag_ObjectsMeeting(*drawing, *g));
         if (flags & F::SweepClass) fixed = ArcFarEnd(*g);
     }
     const double labelSize = Setting(*g, SVSettingId::LabelSize);

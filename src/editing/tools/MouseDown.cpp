@@ -12,6 +12,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/SVGroup.h"
+#include "text/SVText.h"
 #include "document/UndoRollback.h"
 #include "drawing/HitTesting.h"
 #include "drawing/ViewTransform.h"
@@ -118,6 +119,7 @@ Hit HitTest(SVDrawing& drawing, const DPoint& p) {
     }
     if (hit.object && hit.object->Kind() == SVObjectKind::Bond) hit.bond = static_cast<SVBond*>(hit.object);
     if (hit.object && hit.object->Kind() == SVObjectKind::Curve) hit.curve = hit.object;
+    if (auto* text = dynamic_cast<SVText*>(hit.object); text && text->IsAltGroup()) hit.altGroup = hit.object;
     return hit;
 }
 

@@ -9,6 +9,7 @@
 #include "document/SVObject.h"
 #include "drawing/ViewTransform.h"
 #include "editing/tools/DragBuffer.h"
+#include "editing/tools/DragFeedback.h"
 #include "framework/Alert.h"
 #include "framework/Cursor.h"
 #include "framework/Event.h"
@@ -278,18 +279,8 @@ void Tool_DragCurvePoint(SVDrawing* drawing, int32_t a, bool isNew, const DPoint
     std::vector<DPoint>& p = *points;
     const int32_t count = static_cast<int32_t>(p.size());
     const bool closed = IsClosed(curve);
-    DRect bounds;
-    curve->GetBounds(bounds);
-    SVObjectSet redraw;
-    for (SVObject* object : drawing->Objects()) {
-        DRect b;
-        object->GetBounds(b);
-        if (object != curve && b.top <= bounds.bottom && bounds.top <= b.bottom && b.left <= bounds.right &&
-            bounds.left <= b.right)
-            redraw.insert(object);
-    }
     buffer.SetRect(curve->GetPixelBounds());
-    buffer.SetRedrawSet(redraw);
+    buffer.SetRedrawSet(Drag_ObjectsMeeting(*drawing, *curve));
     Rect lastArea = curve->GetPixelBounds();
     const int16_t mode = Pen_ExtensionMode();
     if (mode != 0 && !isNew && start) {

@@ -1,7 +1,6 @@
 // Tools not drawn here yet: their presses change nothing.
 #include "editing/tools/ToolStubs.h"
 
-void Tool_AltGroupPress(SVDrawing*, const DPoint&, SVObject*, bool, bool) {}
 void Tool_ClickTemplateOnBond(SVBond*, bool) {}
 void Tool_ClickTemplate(SVDrawing*, const DPoint&, bool) {}
 void Tool_TrackTemplate(SVAtom*) {}

@@ -1,4 +1,4 @@
-// The press routines of the tools that are not drawn here yet: alternative groups and templates.
+// The press routines of the tools that are not drawn here yet: templates.
 // Each leaves the drawing as it is. The headers of the tools that are drawn come with this one for
 // the press dispatch.
 #pragma once
@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "framework/portable/Geometry.h"
+#include "editing/tools/AltGroupTool.h"
 #include "editing/tools/AtomDrag.h"
 #include "editing/tools/Chain.h"
 #include "editing/tools/GraphicTool.h"
@@ -19,7 +20,6 @@ class SVBond;
 class SVDrawing;
 class SVObject;
 
-void Tool_AltGroupPress(SVDrawing* drawing, const DPoint& point, SVObject* group, bool shift, bool stillDown);
 void Tool_ClickTemplateOnBond(SVBond* bond, bool control);
 void Tool_ClickTemplate(SVDrawing* drawing, const DPoint& point, bool control);
 void Tool_TrackTemplate(SVAtom* atom);

@@ -42,16 +42,6 @@ constexpr CommandId kCommandAtomProperties = 352, kCommandBondProperties = 353;
 constexpr uint8_t kKeptBondBits = 0x54;
 constexpr uint32_t kTypeText = 0x54455854; // 'TEXT'
 
-// The selections the last property command and atom numbering ran on; each is replaced at the
-// next use of its key and freed at exit.
-struct KeptSelections {
-    std::unique_ptr<SvSpecificObject> atom, bond, numberedAtom;
-};
-KeptSelections& Kept() {
-    static KeptSelections kept;
-    return kept;
-}
-
 void Beep() { Sound_SysBeep(kBeepTicks); }
 
 // Closes the hot-key file on every way out of the load.
@@ -232,9 +222,10 @@ OSErr PropertiesOf(Document* document, SvSelection* selection, SVAtom* atom, SVB
     const CommandId id = atom ? kCommandAtomProperties : kCommandBondProperties;
     if (PropertyCommandMissing(id)) return noErr;
     SVObject* hovered = document->LastHoverObject();
-    std::unique_ptr<SvSpecificObject>& kept = atom ? Kept().atom : Kept().bond;
-    kept = std::make_unique<SvSpecificObject>(atom ? static_cast<SVObject*>(atom) : bond);
-    const OSErr status = CommandHandler_DispatchForObject(id, kept.get());
+    // The selection over the one object lives as long as the command: kept until the next key,
+    // it could outlive its object (deleted, or its document closed).
+    SvSpecificObject target(atom ? static_cast<SVObject*>(atom) : bond);
+    const OSErr status = CommandHandler_DispatchForObject(id, &target);
     document->SetLastHoverObject(hovered);
     return status;
 }
@@ -345,8 +336,8 @@ bool BuiltInKey(Document* document, SvSelection* selection, int32_t key, SVObjec
             return true;
         }
         if (atom) {
-            Kept().numberedAtom = std::make_unique<SvSpecificObject>(atom);
-            status = NumberAtoms(*Kept().numberedAtom);
+            SvSpecificObject target(atom);
+            status = NumberAtoms(target);
             return true;
         }
     }

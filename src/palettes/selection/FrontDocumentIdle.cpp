@@ -1,6 +1,7 @@
 #include "palettes/selection/FrontDocumentIdle.h"
 
 #include "document/Document.h"
+#include "framework/Alert.h"
 #include "framework/Event.h"
 #include "framework/Window.h"
 #include "framework/portable/TickCount.h"
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr uint32_t kOutlineTicks = 10;
+constexpr int16_t kAlertMagnificationReduced = 750;
 
 } // namespace
 
@@ -28,4 +30,21 @@ void App_AnimateSelectionOutline() {
     if (now <= App_LastOutlineTick() + kOutlineTicks) return;
     document->AnimateSelection(document->Port());
     App_LastOutlineTick() = now;
+}
+
+bool& App_MagnificationAlertPending() {
+    static bool pending = false;
+    return pending;
+}
+
+bool& App_MagnificationAlertShown() {
+    static bool shown = false;
+    return shown;
+}
+
+void App_IdleDuties() {
+    if (App_MagnificationAlertPending() && !App_MagnificationAlertShown()) {
+        App_MagnificationAlertShown() = true;
+        Alert_ShowString(kAlertNote, kAlertMagnificationReduced);
+    }
 }

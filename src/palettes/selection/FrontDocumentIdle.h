@@ -1,5 +1,5 @@
-// Idle work of the front document that the shell's timed idle tick runs: the moving outline of
-// the selection.
+// Idle work of the front document: the moving outline of the selection that the shell's timed
+// idle tick runs, and the duties of the idle step that come once a pass.
 #pragma once
 
 #include <cstdint>
@@ -9,3 +9,11 @@
 void App_AnimateSelectionOutline();
 // The tick of the last step (0 before the first); tests set it to start a step at once.
 uint32_t& App_LastOutlineTick();
+
+// Set by the magnification code when it had to reduce a magnification to keep the drawing area
+// within the window system's limits; the idle duties then tell the user, once a run.
+bool& App_MagnificationAlertPending();
+bool& App_MagnificationAlertShown();
+// The second half of the idle step: alert 750 when a magnification was reduced and the alert has
+// not been shown in this run.
+void App_IdleDuties();

@@ -411,7 +411,7 @@ int32_t SvSelection::RecomputeInArea(uint32_t budget, bool wholePage) {
         object->Update(); // valid from now on, its new place in the document's dirty extent
         any = true;
         const bool waiting = services.eventAvailable && services.eventAvailable();
-        if (Time_TickCount() > start + budget || waiting) return 1;
+        if (Time_TickCount() >= start + budget || waiting) return 1;
     }
     return any ? -1 : 0;
 }

@@ -28,11 +28,14 @@
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
 #include "palettes/hotkeys/HotKeys.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SvSelection.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
+#include "shell/AppMain.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "text/SVText.h"
@@ -254,6 +257,14 @@ TEST_F(HotKeysWindowTest, TypingTheSameElementAgainCountsItsHydrogensDown) {
     EXPECT_EQ(LabelOf(right), "Cl") << "another element starts afresh";
     TypeOver(right, 'l');
     EXPECT_EQ(LabelOf(right), "Cl") << "a halogen over itself stays bare";
+
+    // A bare atom: valences 3 and 5 with nothing attached.
+    SVAtom* lone = drawing->CreateAtom(DocAt(320, 320), nullptr, -1);
+    document->CommitPendingUndo();
+    for (const char* label : {"NH3", "NH2", "NH", "N", "NH5", "NH4"}) {
+        TypeOver(lone, 'n');
+        EXPECT_EQ(LabelOf(lone), label) << "a bare atom";
+    }
 }
 
 TEST_F(HotKeysWindowTest, DigitsOverTheBondSetItsOrderAndCCentresTheDoubleBond) {
@@ -398,3 +409,68 @@ TEST_F(HotKeysWindowTest, AnIsotopeValueShowsItsMassNumberRaisedAndTakesHydrogen
 }
 
 } // namespace
+
+// Acetone as a user makes it: "2" typed over the C-O bond, then "o" over its end. The window
+// shows the double bond as two lines across its middle, as a fresh redraw does.
+TEST_F(HotKeysWindowTest, ACarbonylLabelledByTypingIsDrawnWithBothLines) {
+    SVAtom* centre = drawing->CreateAtom(DocAt(200, 260), nullptr, -1);
+    SVAtom* oxygen = drawing->CreateAtom(DocAt(200, 200), nullptr, -1);
+    drawing->CreateBond(centre, drawing->CreateAtom(DocAt(148, 290), nullptr, -1), 1, 1, -1, -1, -1);
+    drawing->CreateBond(centre, drawing->CreateAtom(DocAt(252, 290), nullptr, -1), 1, 1, -1, -1, -1);
+    SVBond* carbonyl = drawing->CreateBond(centre, oxygen, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    Repaint();
+    TypeOver(carbonyl, '2');
+    TypeOver(oxygen, 'o');
+    ASSERT_EQ(LabelOf(oxygen), "O");
+    ASSERT_EQ(carbonyl->order, 2);
+    // The pointer leaves for empty paper (the hover highlight would cover the label), and the
+    // idle steps of the main loop run.
+    document->SetHoverObject(nullptr);
+    for (int i = 0; i < 5; ++i) {
+        App_IdleStep();
+        Pump();
+    }
+    // The dark runs of the row through the bond's middle, within 12 pixels either side.
+    const auto runsAcross = [&](const WindowPixels& shot) {
+        const POINT m = docwin::ClientPoint(document, DPoint{(centre->position.y + oxygen->position.y) / 2,
+                                                             (centre->position.x + oxygen->position.x) / 2});
+        int runs = 0;
+        bool dark = false;
+        for (int x = m.x - 12; x <= m.x + 12; ++x) {
+            const bool d = (shot.pixels[size_t(m.y) * size_t(shot.width) + size_t(x)] & 0xFF) < 0x80;
+            runs += d && !dark;
+            dark = d;
+        }
+        return runs;
+    };
+    const WindowPixels shown = Window_CapturePixels(window);
+    EXPECT_TRUE(Window_SavePng(shown, SKELVANE_PALETTES_SHOTS, "hotkey-carbonyl"));
+    EXPECT_EQ(runsAcross(shown), 2) << "the window shows both lines of C=O";
+    Repaint();
+    const WindowPixels redrawn = Window_CapturePixels(window);
+    EXPECT_TRUE(Window_SavePng(redrawn, SKELVANE_PALETTES_SHOTS, "hotkey-carbonyl-redrawn"));
+    EXPECT_EQ(runsAcross(redrawn), 2) << "a fresh redraw shows both lines";
+}
+
+// "/" with a selection that holds neither atoms nor bonds (an arrow) says there is no selection.
+TEST_F(HotKeysWindowTest, PropertiesKeyWithoutSelectedAtomsOrBondsSaysThereIsNoSelection) {
+    OSErrCommandHandlerWhichobjCmd atomProperties(352, PropertiesCommand);
+    OSErrCommandHandlerWhichobjCmd bondProperties(353, PropertiesCommand);
+    SVArrow* arrow = Drawing_CreateGraphic(drawing, 1);
+    ASSERT_NE(arrow, nullptr);
+    arrow->SetPoints(DocAt(300, 300), DocAt(300, 400));
+    arrow->SetSelected(true);
+    document->CommitPendingUndo();
+    LastTarget() = Target{};
+    const size_t alerts = Alerts();
+    TypeOver(bond, '/');
+    ASSERT_EQ(Alerts(), alerts + 1);
+    std::string said;
+    for (const UiEvent& e : recorder.events)
+        if (e.kind == UiEvent::kAlert) said = e.text;
+    EXPECT_EQ(said, "There's no selection.");
+    EXPECT_EQ(LastTarget().calls, 0) << "no properties command ran";
+    CommandHandler_Unregister(352);
+    CommandHandler_Unregister(353);
+}

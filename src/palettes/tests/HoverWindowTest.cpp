@@ -446,3 +446,31 @@ TEST_F(HoverWindowTest, AKeyTypedWithThePointerOverAnAtomLabelsIt) {
 }
 
 } // namespace
+
+namespace {
+
+// The bottom right corner of a window that is not maximized shows the system's sizing arrow
+// (the tool's pointer is not set there); with maximized windows the corner is like any other
+// place outside the drawing area and shows the arrow.
+TEST_F(HoverWindowTest, TheSizingCornerShowsTheSizingArrowUnlessWindowsAreMaximized) {
+    Tools_ChooseFromPalette(TypeToolBond, 1);
+    RECT client{};
+    GetClientRect(window, &client);
+    const POINT corner{client.right - 3, client.bottom - 3};
+    HCURSOR sizing = LoadCursorA(nullptr, IDC_SIZENWSE);
+    Move(Client(end->position));
+    const int16_t toolCursor = Cursor_LastId();
+    ASSERT_NE(toolCursor, kCursorArrow);
+    Move(corner);
+    EXPECT_EQ(GetCursor(), sizing);
+    EXPECT_EQ(Cursor_LastId(), toolCursor) << "no pointer of the program's own at the corner";
+    const bool kept = DocWindows_Maximized;
+    DocWindows_Maximized = true;
+    Move(Client(end->position));
+    ASSERT_EQ(Cursor_LastId(), toolCursor);
+    Move(corner);
+    EXPECT_EQ(Cursor_LastId(), kCursorArrow) << "maximized windows have no sizing corner";
+    DocWindows_Maximized = kept;
+}
+
+} // namespace

@@ -54,6 +54,9 @@ protected:
         savedItems = Prefs_App().itemsPath;
         Prefs_App().itemsPath = StagedItems();
         AnalysisWindowTest::SetUp();
+        // The side a new bond turns to alternates through the run; the charge drawn on the
+        // ammonium's label goes where a new bond would not, so every test starts on one side.
+        Chain_Side() = 1;
         HotKeys_Table() = HotKeyTable{};
         HotKeys_Install();
         Clipboard_InstallCommands(); // Edit > Clear, which the Delete key gives
@@ -276,7 +279,7 @@ TEST_F(DeleteUndoWindowTest, EachObjectDeletedAloneComesBackWithUndo) {
         {"acetone oxygen", f.acetoneO}, {"formyl oxygen", f.formylO}, {"chlorine", f.chlorine},
         {"plus", f.plus},               {"bracket", f.brackets.at(0)}, {"caption", f.caption},
         {"circle", f.circle},           {"arrow", f.arrow},
-        {"ammonium bond", f.nitrogen->bonds.at(0)},
+        {"ammonium nitrogen", f.nitrogen}, {"ammonium bond", f.nitrogen->bonds.at(0)},
     };
     for (const Case& c : cases) {
         // A marquee round the object alone selects it (a labelled atom without its bonds: the

@@ -216,3 +216,24 @@ TEST(HotKeyValence, BondsDelocalisedBondsAndQueryCountsAddUp) {
 }
 
 } // namespace
+
+namespace {
+
+// The hydrogens a fresh label takes for an uncharged atom with 0 to 4 single bonds, against the
+// implicit hydrogens RDKit gives the same atom (stored answers of tools/refs/hotkey_hydrogens_rdkit.py;
+// cases whose valence RDKit refuses are left out).
+TEST_F(HotKeyHydrogens, AFreshLabelTakesTheHydrogensRDKitGivesTheAtom) {
+    std::istringstream lines(ReadFile(SKELVANE_HOTKEY_HYDROGENS_RDKIT));
+    std::string symbol, count;
+    int neighbours = 0, compared = 0;
+    while (lines >> symbol >> neighbours >> count) {
+        if (count == "-") continue;
+        const int h = std::stoi(count);
+        const std::string expected = symbol + (h == 0 ? "" : h == 1 ? "H" : "H" + std::to_string(h));
+        EXPECT_EQ(Label(symbol, neighbours), expected) << symbol << " with " << neighbours << " bonds";
+        ++compared;
+    }
+    EXPECT_GE(compared, 40) << "the stored answers were read";
+}
+
+} // namespace

@@ -180,6 +180,7 @@ TEST_F(MenuHandlersWindowTest, CrossHairAndRulersFollowTheirCommands) {
     EXPECT_FALSE(docwin::IsDark(painted(), x, y, 0)) << "gone from the window";
 
     const Rect before = DocWindow_GetDrawingRect(*document);
+    const Point originBefore = Port_GetOrigin(document->Port());
     Menu(81);
     EXPECT_TRUE(fields->rulers);
     const Rect ruled = DocWindow_GetDrawingRect(*document);
@@ -190,6 +191,29 @@ TEST_F(MenuHandlersWindowTest, CrossHairAndRulersFollowTheirCommands) {
     const Rect after = DocWindow_GetDrawingRect(*document);
     EXPECT_EQ(after.top, before.top);
     EXPECT_EQ(after.left, before.left);
+    const Point originAfter = Port_GetOrigin(document->Port());
+    EXPECT_EQ(originAfter.h, originBefore.h) << "rulers on and off give the port its origin back";
+    EXPECT_EQ(originAfter.v, originBefore.v);
+}
+
+// Show Chemical Warnings switched either way in a document that has no warnings redraws nothing
+// of it; the preference and the check mark follow.
+TEST_F(MenuHandlersWindowTest, ChemicalWarningsSwitchedWithoutWarningsRedrawNothing) {
+    Document* document = OneBond();
+    ASSERT_NE(document, nullptr);
+    HWND window = document->Port()->window;
+    const uint8_t was = Prefs_App().showChemicalWarnings;
+    for (int i = 0; i < 2; ++i) {
+        UpdateWindow(window);
+        docwin::Pump();
+        Menu(91);
+        RECT pending{};
+        EXPECT_FALSE(GetUpdateRect(window, &pending, FALSE))
+            << "redrawn: " << pending.left << "," << pending.top << "-" << pending.right << "," << pending.bottom;
+        EXPECT_EQ(Prefs_App().showChemicalWarnings != 0, (i == 0) != (was != 0));
+        WalkMenuBar(document);
+        EXPECT_EQ(Checked(91), Prefs_App().showChemicalWarnings != 0);
+    }
 }
 
 // Shift, Alt and Ctrl with Fixed Lengths give the selected bond the standard length instead:
