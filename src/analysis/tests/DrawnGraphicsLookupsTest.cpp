@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
 
+#include "analysis/AtomValence.h"
 #include "analysis/BracketAnalysis.h"
 #include "analysis/ChargeSymbolMap.h"
 #include "analysis/ChemicalAnalysis.h"
@@ -13,9 +17,11 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "document/SVGroup.h"
 #include "document/SVSettings.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
+#include "core/kvIsotopes.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
 #include "text/SVText.h"
@@ -56,6 +62,13 @@ protected:
             atoms.push_back(Atom(cx + r * std::cos(2 * kPi * i / n), cy + r * std::sin(2 * kPi * i / n)));
         for (int i = 0; i < n; ++i) Bond(atoms[i], atoms[(i + 1) % n]);
         return atoms;
+    }
+    SVText* Caption(const char* text, DPoint at) {
+        SVText* caption = Drawing_CreateText(Page(), nullptr, -1);
+        caption->SetText(text);
+        caption->MoveTo(at);
+        caption->Recompute();
+        return caption;
     }
     SvSelection& All() {
         SVObjectSet all(Page()->Objects().begin(), Page()->Objects().end());
@@ -139,16 +152,48 @@ TEST_F(DrawnGraphicsLookupsTest, SymbolsBelongToTheAtomTheyAreDrawnBeside) {
 
 TEST_F(DrawnGraphicsLookupsTest, APlusCaptionChargesItsAtom) {
     SVAtom* carbon = Atom(3000, 3000);
-    Bond(carbon, Atom(4000, 3000));
+    SVAtom* other = Atom(4000, 3000);
+    Bond(carbon, other);
     // One on each side, each nearer the atom than the other plus.
+    std::vector<SVText*> pluses;
     for (int plus = 1; plus <= 2; ++plus) {
-        SVText* caption = Drawing_CreateText(Page(), nullptr, -1);
-        caption->SetText("+");
-        caption->MoveTo(DPoint{3000, plus == 1 ? 2780.0 : 3150.0});
-        caption->Recompute();
+        pluses.push_back(Caption("+", DPoint{3000, plus == 1 ? 2780.0 : 3150.0}));
         SVChargeSymbolMap map(All());
         EXPECT_EQ(map.TotalCharge(carbon), plus);
     }
+    // A plus whose nearest atom lies outside the selection gives nothing.
+    SVObjectSet chosen{other, pluses[0], pluses[1]};
+    SvSetSelection part(Page(), true, chosen);
+    SVChargeSymbolMap outside(part);
+    EXPECT_EQ(outside.TotalCharge(carbon), 0);
+    EXPECT_EQ(outside.Size(), 0u);
+}
+
+// Building the charge-symbol map and the delocalised bonds is a query: a symbol or circle alone
+// in a group stays there (it is not moved into its atom's group, which would empty the group and
+// delete it with undo), and nothing is recorded.
+TEST_F(DrawnGraphicsLookupsTest, FindingSymbolsAndCirclesLeavesTheirGroupsAlone) {
+    std::vector<SVAtom*> ring = Ring(6);
+    const double apothem = 1000 * std::sqrt(3.0) / 2;
+    SVArrow* circle = Graphic(46, DPoint{5000, 5000 + 0.6 * apothem}, DPoint{5000, 5000});
+    SVText* plus = Caption("+", DPoint{ring[0]->position.y, ring[0]->position.x + 220});
+    SVGroup* circleGroup = Page()->CreateGroup(-1);
+    SVGroup* plusGroup = Page()->CreateGroup(-1);
+    circle->SetParent(circleGroup);
+    plus->SetParent(plusGroup);
+    doc.CommitPendingUndo();
+    const size_t depth = doc.UndoDepth();
+    SVObjectSet bonds;
+    Selection_ComputeDelocalisedBonds(All(), bonds, nullptr);
+    SVChargeSymbolMap map(All());
+    EXPECT_EQ(bonds.size(), 6u);
+    EXPECT_EQ(map.TotalCharge(ring[0]), 1);
+    EXPECT_EQ(circle->GetParentGroup(), circleGroup);
+    EXPECT_EQ(plus->GetParentGroup(), plusGroup);
+    EXPECT_FALSE(circleGroup->IsDeleted());
+    EXPECT_FALSE(plusGroup->IsDeleted());
+    doc.CommitPendingUndo();
+    EXPECT_EQ(doc.UndoDepth(), depth) << "a query leaves no undo step";
 }
 
 TEST_F(DrawnGraphicsLookupsTest, BracketsPairGroupAndEncloseTheirAtoms) {
@@ -204,6 +249,125 @@ TEST_F(DrawnGraphicsLookupsTest, ASelectionWithoutBracketsHasNoSides) {
     BracketAnalysis analysis(All());
     EXPECT_TRUE(analysis.Sides().empty());
     EXPECT_TRUE(analysis.Groups().empty());
+}
+
+// The valence arithmetic needs the element table.
+class AtomValenceTest : public DrawnGraphicsLookupsTest {
+protected:
+    static int16_t ReadTable(bool* force, std::string* text) {
+        std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
+        if (!in) return -43;
+        std::ostringstream all;
+        all << in.rdbuf();
+        *text = all.str();
+        *force = true;
+        return 0;
+    }
+    AtomValenceTest() {
+        kvIsotopeTableHost host;
+        host.readIfNewer = ReadTable;
+        Elements_SetHost(host);
+        Elements_Clear();
+        Elements_Load();
+    }
+    ~AtomValenceTest() override {
+        Elements_Clear();
+        Elements_SetHost(kvIsotopeTableHost{});
+    }
+    static int32_t Number(const std::string& symbol) {
+        const ElementInfo* e = Elements_FindSymbolPrefix(symbol.c_str(), static_cast<unsigned>(symbol.size()));
+        return e ? e->atomicNumber : 0;
+    }
+    static std::vector<std::vector<std::string>> Rows(const char* name) {
+        std::vector<std::vector<std::string>> rows;
+        std::ifstream in(std::string(SKELVANE_ANALYSIS_TEST_DATA) + "/" + name);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            std::vector<std::string> fields;
+            std::istringstream split(line);
+            for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+            rows.push_back(fields);
+        }
+        return rows;
+    }
+};
+
+// Each fixture atom drawn alone with its bonds to plain atoms and its charge drawn as "+" or "-"
+// captions beside it gets the hydrogens RDKit gives the same atom (tests/data/valence_rdkit.txt,
+// written by tools/refs/valence_rdkit.py).
+TEST_F(AtomValenceTest, ImplicitHydrogensAgreeWithRDKit) {
+    std::map<std::string, int32_t> reference;
+    for (const auto& row : Rows("valence_rdkit.txt")) reference[row[0]] = std::stoi(row[1]);
+    const auto fixtures = Rows("valence_fixtures.txt");
+    ASSERT_FALSE(fixtures.empty());
+    ASSERT_EQ(reference.size(), fixtures.size()) << "regenerate valence_rdkit.txt";
+    for (const auto& f : fixtures) {
+        Page()->DeleteAllObjects();
+        SVAtom* centre = Atom(5000, 5000);
+        std::vector<int> orders;
+        if (f[3] != "-")
+            for (std::istringstream split(f[3]); !split.eof();) {
+                std::string order;
+                std::getline(split, order, ',');
+                orders.push_back(std::stoi(order));
+            }
+        const DPoint towards[] = {{0, 1000}, {1000, 0}, {0, -1000}, {-1000, 0}};
+        for (size_t i = 0; i < orders.size(); ++i)
+            Bond(centre, Atom(5000 + towards[i].x, 5000 + towards[i].y), static_cast<int8_t>(orders[i]));
+        const int charge = std::stoi(f[2]);
+        for (int i = 0; i < std::abs(charge); ++i)
+            Caption(charge > 0 ? "+" : "-", DPoint{5000 - 160 - 60.0 * i, 5000 + 160 + 60.0 * i});
+        SvSelection& all = All();
+        EXPECT_EQ(Atom_SelectionCharge(*centre, all), charge) << f[0];
+        EXPECT_EQ(Atom_ImplicitHydrogenCount(*centre, all, Number(f[1])), reference[f[0]]) << f[0];
+    }
+}
+
+TEST_F(AtomValenceTest, RingCirclesDativeBondsSymbolsAndQueryCountsEnterTheUsedValence) {
+    const int32_t carbon = 6, nitrogen = 7;
+    // A ring drawn with a circle: each ring atom has two delocalised bonds.
+    std::vector<SVAtom*> ring = Ring(6);
+    SVAtom* methyl = Atom(ring[0]->position.x + 1000, ring[0]->position.y);
+    Bond(ring[0], methyl);
+    const double apothem = 1000 * std::sqrt(3.0) / 2;
+    Graphic(46, DPoint{5000, 5000 + 0.6 * apothem}, DPoint{5000, 5000});
+    EXPECT_EQ(Atom_UsedValence(*ring[0], All(), carbon), 4) << "(4 + 2 + 2) / 2";
+    EXPECT_EQ(Atom_ImplicitHydrogenCount(*ring[0], All(), carbon), 0);
+    EXPECT_EQ(Atom_ImplicitHydrogenCount(*ring[1], All(), carbon), 1) << "an aromatic CH";
+    EXPECT_EQ(Atom_UsedValence(*ring[1], All(), nitrogen), 3) << "a ring nitrogen";
+    EXPECT_EQ(Atom_ImplicitHydrogenCount(*ring[1], All(), nitrogen), 0);
+
+    // A carbon with four single bonds, then a fifth.
+    Page()->DeleteAllObjects();
+    SVAtom* c = Atom(3000, 3000);
+    for (int i = 0; i < 4; ++i) Bond(c, Atom(3000 + 1000 * std::cos(i * kPi / 2), 3000 + 1000 * std::sin(i * kPi / 2)));
+    EXPECT_EQ(Atom_ImplicitHydrogenCount(*c, All(), carbon), 0);
+    Bond(c, Atom(3700, 3700));
+    EXPECT_EQ(Atom_ImplicitHydrogenCount(*c, All(), carbon), -6) << "over-valent";
+
+    // Query counts on an atom with one bond: free sites 2 add 2, up to 3 substituents add 2.
+    Page()->DeleteAllObjects();
+    SVAtom* q = Atom(3000, 3000);
+    SVAtom* end = Atom(4000, 3000);
+    SVBond* dative = Bond(q, end);
+    q->substituentMode = 1;
+    q->substituentCount = 2;
+    EXPECT_EQ(Atom_UsedValence(*q, All(), carbon), 3);
+    q->substituentMode = 2;
+    q->substituentCount = 3;
+    EXPECT_EQ(Atom_UsedValence(*q, All(), carbon), 3);
+    q->substituentMode = 0;
+    // A dative bond charges its first atom and discharges its second.
+    dative->displayType = 12;
+    EXPECT_EQ(Atom_DativeBalance(*q), 1);
+    EXPECT_EQ(Atom_DativeBalance(*end), -1);
+    dative->displayType = 13;
+    EXPECT_EQ(Atom_DativeBalance(*q), -1);
+    // A radical dot beside it uses one more valence.
+    dative->displayType = 1;
+    Graphic(63, DPoint{3000, 2900}, DPoint{3000, 2860});
+    EXPECT_EQ(Atom_UsedValence(*q, All(), carbon), 2);
+    EXPECT_EQ(Atom_ImplicitHydrogenCount(*q, All(), carbon), 2) << "a methylene radical beside its dot";
 }
 
 } // namespace
