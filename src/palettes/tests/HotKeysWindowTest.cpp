@@ -23,6 +23,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "drawing/DrawPreferences.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
 #include "editing/tests/DocWindowTestSupport.h"
@@ -359,8 +360,14 @@ TEST_F(HotKeysWindowTest, ReturnOpensTheAtomsLabelForEditing) {
 }
 
 TEST_F(HotKeysWindowTest, APeriodMakesTheHoveredAtomAnAttachmentPoint) {
+    Drawing_Preferences().showAttachmentRankIndicators = 1;
     TypeOver(right, '.');
     EXPECT_EQ(right->nodeType, NodeType::ConnectionPoint);
+    Repaint();
+    EXPECT_EQ(right->connectionNumber, 1) << "the fragment's only attachment point is drawn as number 1";
+    const WindowPixels shot = Window_CapturePixels(window);
+    EXPECT_TRUE(Window_SavePng(shot, SKELVANE_PALETTES_SHOTS, "hotkey-period-attachment-point"));
+    Drawing_Preferences().showAttachmentRankIndicators = 0;
     // An attachment point takes no hover of the bond tool: with the pointer resting on it the
     // next key finds nothing under the pointer.
     TypeOver(right, 'o');
