@@ -244,6 +244,51 @@ TEST_F(DrawnGraphicsLookupsTest, ACrossedBracketFacingAnUncrossedOneGroupsInTheS
     EXPECT_EQ(nearby.size(), 3u) << "both brackets and the atom between them";
 }
 
+// A bracket pair (one graphic whose box's left and right edges are brackets) round the middle of
+// a chain: its two sides group, each crossed by one bond with its inner atom between them.
+TEST_F(DrawnGraphicsLookupsTest, ABracketPairRoundAChainIsOneGroupWithTwoCrossings) {
+    std::vector<SVAtom*> chain;
+    for (int i = 0; i < 4; ++i) chain.push_back(Atom(2000 + 1000 * i, 5000));
+    SVBond* left = Bond(chain[0], chain[1]);
+    Bond(chain[1], chain[2]);
+    SVBond* right = Bond(chain[2], chain[3]);
+    Graphic(39, DPoint{4600, 2500}, DPoint{5400, 4500});
+    BracketAnalysis analysis(All());
+    ASSERT_EQ(analysis.Sides().size(), 2u);
+    ASSERT_EQ(analysis.Groups().size(), 1u);
+    const BracketGroup& group = *analysis.Groups()[0];
+    EXPECT_EQ(group.memberSides.size(), 2u);
+    ASSERT_EQ(group.crossings.size(), 2u);
+    EXPECT_FALSE(group.singleCrossingSide);
+    for (const BracketCrossing& crossing : group.crossings) {
+        EXPECT_TRUE(crossing.bond == left || crossing.bond == right);
+        EXPECT_EQ(crossing.innerAtom, crossing.bond == left ? chain[1] : chain[2]);
+    }
+    EXPECT_EQ(group.memberSides[0]->groupAtoms, (std::set<SVAtom*>{chain[1], chain[2]}));
+    EXPECT_TRUE(group.nestedGroups.empty());
+}
+
+// A bracket pair drawn inside another round a chain gives a group nested under the outer one.
+TEST_F(DrawnGraphicsLookupsTest, ABracketPairInsideAnotherIsANestedGroup) {
+    std::vector<SVAtom*> chain;
+    for (int i = 0; i < 6; ++i) chain.push_back(Atom(1000 + 1000 * i, 5000));
+    for (int i = 0; i < 5; ++i) Bond(chain[i], chain[i + 1]);
+    Graphic(39, DPoint{4400, 1500}, DPoint{5600, 5500}); // across the first and last bonds
+    Graphic(39, DPoint{4700, 2500}, DPoint{5300, 4500}); // across the second and fourth
+    BracketAnalysis analysis(All());
+    ASSERT_EQ(analysis.Sides().size(), 4u);
+    ASSERT_EQ(analysis.Groups().size(), 1u) << "one root";
+    const BracketGroup& outer = *analysis.Groups()[0];
+    EXPECT_EQ(outer.memberSides.size(), 2u);
+    EXPECT_EQ(outer.memberSides[0]->graphic, analysis.Sides()[0]->graphic);
+    ASSERT_EQ(outer.nestedGroups.size(), 1u);
+    const BracketGroup& inner = *outer.nestedGroups[0];
+    EXPECT_EQ(inner.memberSides.size(), 2u);
+    EXPECT_EQ(inner.memberSides[0]->graphic, analysis.Sides()[2]->graphic);
+    ASSERT_EQ(inner.crossings.size(), 2u);
+    EXPECT_EQ(inner.memberSides[0]->groupAtoms, (std::set<SVAtom*>{chain[2], chain[3]}));
+}
+
 TEST_F(DrawnGraphicsLookupsTest, ASelectionWithoutBracketsHasNoSides) {
     Bond(Atom(2000, 5000), Atom(3000, 5000));
     BracketAnalysis analysis(All());
