@@ -24,6 +24,7 @@
 #include "core/kvIsotopes.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
+#include "text/LabelParser.h"
 #include "text/SVText.h"
 #include "text/SVTextLayout.h"
 #include "text/tests/TextStandIns.h"
@@ -381,6 +382,13 @@ TEST_F(AtomValenceTest, RingCirclesDativeBondsSymbolsAndQueryCountsEnterTheUsedV
     EXPECT_EQ(Atom_ImplicitHydrogenCount(*ring[1], All(), carbon), 1) << "an aromatic CH";
     EXPECT_EQ(Atom_UsedValence(*ring[1], All(), nitrogen), 3) << "a ring nitrogen";
     EXPECT_EQ(Atom_ImplicitHydrogenCount(*ring[1], All(), nitrogen), 0);
+    // Labels read the same bonds as delocalised, and double bonds drawn so (bit 0x40 or 0x04).
+    ASSERT_NE(Label_DrawingLookups().delocalised, nullptr);
+    EXPECT_TRUE(Label_DrawingLookups().delocalised(*ring[0]->bonds[0]));
+    EXPECT_FALSE(Label_DrawingLookups().delocalised(*methyl->bonds[0]));
+    SVBond* drawn = Bond(Atom(9000, 9000), Atom(10000, 9000), 2, 0x04);
+    EXPECT_TRUE(Label_DrawingLookups().delocalised(*drawn));
+    EXPECT_EQ(Atom_UsedValence(*drawn->atom1, All(), carbon), 2) << "one delocalised bond: a double bond for carbon";
 
     // A carbon with four single bonds, then a fifth.
     Page()->DeleteAllObjects();
