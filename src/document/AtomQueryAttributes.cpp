@@ -109,6 +109,14 @@ void AttachmentNumbering::MarkUnnumbered(SVAtom* atom) {
     if (SVDrawing* drawing = atom->GetDrawing()) drawing->renumberAttachmentPoints = true;
 }
 
+void AttachmentNumbering::MarkFragmentUnnumbered(SVAtom* atom) {
+    if (!atom) return;
+    for (SVAtom* point : FragmentAttachmentPoints(atom)) {
+        MarkUnnumbered(point);
+        point->Invalidate();
+    }
+}
+
 void AttachmentNumbering::Renumber() {
     if (!drawing_ || !drawing_->renumberAttachmentPoints) return;
     for (SVObject* object : drawing_->KindList(SVObjectKind::Atom)) {

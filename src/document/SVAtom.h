@@ -178,6 +178,8 @@ public:
     int32_t NumberOf(SVAtom* atom);
     // An attachment point loses its number and the drawing's renumbering becomes pending.
     static void MarkUnnumbered(SVAtom* atom);
+    // Every attachment point of the atom's fragment loses its number.
+    static void MarkFragmentUnnumbered(SVAtom* atom);
 
 private:
     SVDrawing* drawing_;

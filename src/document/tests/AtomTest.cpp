@@ -283,6 +283,12 @@ TEST_F(AtomQueryTest, AttachmentPointsAreNumberedWithinTheirFragment) {
     EXPECT_EQ(second->connectionNumber, -1);
     EXPECT_EQ(alone->connectionNumber, 1) << "other fragments keep theirs";
     EXPECT_EQ(numbering.NumberOf(second), 1);
+
+    // A point that stops being one leaves no gap in its fragment's numbers.
+    SVAtom* third = point(a, 300);
+    EXPECT_EQ(numbering.NumberOf(third), 2);
+    second->SetNodeType(NodeType::Vertex);
+    EXPECT_EQ(numbering.NumberOf(third), 1);
 }
 
 } // namespace
