@@ -148,6 +148,7 @@ void LabelSymbols(SVObject* target, std::vector<LabelDrawnSymbol>& out) {
 }
 
 bool LabelBondDelocalised(const SVBond& bond) {
+    if (Bond_IsDelocalised(bond)) return true;
     SVDrawing* drawing = bond.GetDrawing();
     SvSelection* all = drawing ? Drawing_AllObjects(drawing, true) : nullptr;
     return all && all->Fragments().count(const_cast<SVBond*>(&bond)) != 0;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "analysis/AnalysisGraphics.h"
+#include "analysis/AtomValence.h"
 #include "analysis/StructureCommands.h"
 #include "core/kvIsotopes.h"
 #include "docio/DocumentWriting.h"
@@ -44,16 +45,6 @@ bool HasLabelCharacters(const std::string& text) {
 DRect BoundsOf(SVObject* object) {
     DRect r{};
     return object->GetBounds(r);
-}
-
-int32_t DativeCharge(const SVAtom* atom) {
-    int32_t q = 0;
-    for (const SVBond* bond : atom->bonds) {
-        if (bond->order != 1) continue;
-        if (bond->displayType == 12) q += bond->atom1 == atom ? 1 : -1;
-        if (bond->displayType == 13) q += bond->atom1 == atom ? -1 : 1;
-    }
-    return q;
 }
 
 } // namespace
@@ -265,7 +256,7 @@ void ChemicalAnalysis::CountAtoms(SvSelection& selection) {
             v += d / 2;
             if (d == 1) ++v;
         }
-        const int32_t q = DativeCharge(atom) + SymbolCharge(atom);
+        const int32_t q = Atom_DativeBalance(*atom) + SymbolCharge(atom);
         charge_ += q * m;
         v += std::abs(q);
         if (atom->substituentMode == 1)

@@ -14,12 +14,11 @@
 
 namespace {
 
-// The outermost group that holds the object; none for an object in no group.
+// The outermost integral container that holds the object; none outside every integral one. A
+// circle and the bonds it stands for must agree in it: a plain user group round the circle does
+// not part it from its ring.
 const SVObject* OutermostGroup(const SVObject* object) {
-    const SVObject* outer = nullptr;
-    for (const SVObject* g = object->GetParentGroup(); g; g = g->GetParentGroup())
-        outer = g;
-    return outer;
+    return const_cast<SVObject*>(object)->GetFlaggedGroup();
 }
 
 DPoint MidPoint(const SVBond& bond) {

@@ -1,7 +1,6 @@
 #include "clipboard/AtomQueryCodes.h"
 
 #include <algorithm>
-#include <type_traits>
 
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -23,21 +22,6 @@ uint8_t RingBondCode(int8_t type) {
 // A code stored as value + 1: 0 (not given) keeps the value 0.
 int8_t Lowered(uint8_t code) {
     return static_cast<int8_t>(code > 0 ? code - 1 : 0);
-}
-
-// The values the atom's query fields may take; anything else is their default.
-void ClampQueryValues(SVAtom& atom) {
-    const auto within = [](auto& field, int lowest, int highest, int fallback) {
-        if (field < lowest || field > highest) field = static_cast<std::remove_reference_t<decltype(field)>>(fallback);
-    };
-    within(atom.substituentMode, 0, 3, 0);
-    within(atom.implicitHydrogens, 0, 1, 1);
-    within(atom.ringBondCount, -1, 4, -1);
-    within(atom.unsaturation, 0, 2, 0);
-    within(atom.reactionChange, 0, 1, 0);
-    within(atom.reactionStereo, 0, 2, 0);
-    within(atom.translation, 0, 3, 0);
-    within(atom.abnormalValence, 0, 1, 0);
 }
 
 } // namespace
@@ -65,7 +49,7 @@ void SetOldQueryBytes(SVAtom& atom, const OldQueryBytes& query) {
     atom.ringBondCount = c[7] <= 6 ? ringBonds[c[7]] : int8_t(-1);
     atom.reactionStereo = Lowered(c[8]);
     atom.abnormalValence = static_cast<int8_t>(c[10]);
-    ClampQueryValues(atom);
+    atom.NormalizeQueryAttributes();
     atom.Invalidate();
 }
 

@@ -233,6 +233,9 @@ void SVAtom::SetNodeType(int32_t type) {
         ResetValues();
     }
     if (label_) label_->Relayout();
+    // An attachment point that comes or goes renumbers the points of its fragment.
+    if (previous == NodeType::ConnectionPoint || nodeType == NodeType::ConnectionPoint)
+        AttachmentNumbering::MarkFragmentUnnumbered(this);
     Invalidate();
     if (replaying) return;
     if (Objects_ConversionDepth() == 0) UpdateBonds();

@@ -79,6 +79,22 @@ public:
     void SetStereoDescriptor(int32_t code);
     void ClampBondEnds(int32_t length);
 
+    // --- Query attributes (AtomQueryAttributes.cpp). ---
+    // Every query field outside its range goes back to its reset value.
+    void NormalizeQueryAttributes();
+    // The short text of the set attributes ("*2", "U3", "X", then "H", "S", "R", "C", "T", "L");
+    // true when it is not empty. Without an out text it only answers.
+    bool BuildPropertyText(std::string* out) const;
+    // Kind 1 free sites, 2 substituents up to, 3 substituents exactly: incrementing makes the
+    // kind the atom's (from count 0 when it had another) and counts up to 9; decrementing the
+    // atom's own kind counts down and clears the kind below 0. Not for attachment points.
+    void IncrementCount(int32_t kind);
+    void DecrementCount(int32_t kind);
+    // After an attachment point changed: every attachment point of its fragment loses its number
+    // (renumbered when next asked), one with two or more bonds becomes an ordinary atom, and
+    // their area is drawn again.
+    void AttachmentPointChanged();
+
     // --- Invalidation and walks. ---
     void InvalidateNeighbourhood(const SVBond* except);
     void InvalidateMovedArea();
@@ -146,6 +162,27 @@ public:
 private:
     bool EditingOwnLabel() const;
     std::unique_ptr<SVAtomLabel> label_;
+};
+
+// Mode 1: a; mode 2: a - b but not below 0; other modes 0.
+int32_t Atom_HydrogenValue(int32_t mode, int32_t a, int32_t b);
+
+// The numbers of a drawing's attachment points (node type 16) within their fragments: 1, 2, ...
+// in drawing order, given to every attachment point of a fragment that has an unnumbered one,
+// when the drawing's renumbering is pending.
+class AttachmentNumbering {
+public:
+    explicit AttachmentNumbering(SVDrawing* drawing) : drawing_(drawing) {}
+    void Renumber();
+    // The atom's number, renumbering first when it has none.
+    int32_t NumberOf(SVAtom* atom);
+    // An attachment point loses its number and the drawing's renumbering becomes pending.
+    static void MarkUnnumbered(SVAtom* atom);
+    // Every attachment point of the atom's fragment loses its number.
+    static void MarkFragmentUnnumbered(SVAtom* atom);
+
+private:
+    SVDrawing* drawing_;
 };
 
 // Code 210: the atom's number text before SetNumberText.

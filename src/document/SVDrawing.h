@@ -146,6 +146,8 @@ public:
     void RefreshCrossingGrid(std::set<SVBond*>& bonds, int32_t count);
     void SetExtent(const DRect& extent);
     std::set<SVBond*>& PendingBonds() { return pendingBonds_; }
+    // Attachment points lost their numbers: AttachmentNumbering renumbers them when next asked.
+    bool renumberAttachmentPoints = false;
     bool& GridStale() { return gridStale_; }
     bool GridHolds(const SVBond* bond) const;
 

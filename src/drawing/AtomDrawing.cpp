@@ -224,7 +224,7 @@ void Atom_DrawToPort(SVAtom& atom, VwPort* port, int32_t) {
 
 void Atom_DrawAttachedToPort(SVAtom& atom, VwPort* port, int32_t mask) {
     if (atom.nodeType == 16) {
-        Atom_DrawAttachmentNumber(atom, port, atom.position, atom.connectionNumber, 1);
+        Atom_DrawAttachmentNumber(atom, port, atom.position, AttachmentNumbering(atom.GetDrawing()).NumberOf(&atom), 1);
     } else if (SVObject* label = atom.LabelObject()) {
         label->DrawAttachedToPort(port, mask);
     }

@@ -80,7 +80,7 @@ void Atom_DrawAttachedToPostScript(SVAtom& atom, PostScriptSink* sink) {
     } else if (atom.nodeType == NodeType::ConnectionPoint && Drawing_Preferences().showAttachmentRankIndicators &&
                atom.GetDrawing()) {
         Drawing_DrawNumberLabelPostScript(*atom.GetDrawing(), *sink, atom.position, kConnectionNumberColor,
-                                          atom.connectionNumber);
+                                          AttachmentNumbering(atom.GetDrawing()).NumberOf(&atom));
     }
     for (SVObject* attached : SVObjectSet(atom.Attached()))
         if (attached != atom.LabelObject() && attached->IsVisible()) attached->DrawAttachedToPostScript(sink);

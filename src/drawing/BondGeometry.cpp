@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/AtomGeometry.h"
+#include "document/Document.h"
 #include "document/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -296,6 +297,13 @@ void DoubleLines(const SVBond& bond, DPoint& a0, DPoint& a1, DPoint& b0, DPoint&
     b0 = p;
     b1 = q;
     if (d == 0) return;
+    // A bond no longer than the program's minimum length is not split into two lines.
+    const double len = Geom_Distance(bond.atom1->GetAttachPoint(bond.labelIndex1),
+                                     bond.atom2->GetAttachPoint(bond.labelIndex2));
+    if (len <= Document_MinimumLength()) {
+        a1 = b0 = b1 = p;
+        return;
+    }
     const double s = bond.GetBondSpacing();
     const DPoint n{(q.x - p.x) / d, -(q.y - p.y) / d};
     const int32_t placement = Bond_DrawnPlacement(bond);

@@ -213,4 +213,34 @@ TEST_F(ConnTableDrawingTest, ChargeAndRadicalTexts) {
     EXPECT_EQ(Label_InsertNumber(nullptr, 3, 0), -50);
 }
 
+// Pieces inserted into a label text: a raised charge, a radical bullet at 1.25 times the size of
+// the run it joins, nothing for a position beyond the text.
+TEST_F(ConnTableDrawingTest, ChargesAndRadicalsAreInsertedStyledIntoTheLabel) {
+    SVText* text = Drawing_CreateText(Page(), nullptr, -1);
+    ASSERT_NE(text, nullptr);
+    text->SetText("NH");
+    EXPECT_EQ(Label_InsertCharge(text, -2, 2), 0);
+    EXPECT_EQ(text->Characters(), "NH--");
+    std::vector<TextStyleRun> runs = text->StyleRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].start, 2);
+    EXPECT_EQ(runs[1].face & 0x60, 0x40) << "raised";
+    EXPECT_EQ(Label_InsertCharge(text, 5, 0), 0);
+    EXPECT_EQ(text->Characters(), "+5NH--");
+    EXPECT_EQ(Label_InsertStyled(text, "x", 7, 0, 0x60, 1.0), -50) << "beyond the text's length";
+    EXPECT_EQ(Label_InsertNumber(text, 13, -1), -50);
+    EXPECT_EQ(text->Characters(), "+5NH--") << "a refused insertion changes nothing";
+
+    SVText* radical = Drawing_CreateText(Page(), nullptr, -1);
+    radical->SetText("C");
+    EXPECT_EQ(Label_InsertRadical(radical, 2, 1), 0);
+    EXPECT_EQ(radical->Characters(), "C\x95");
+    runs = radical->StyleRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_DOUBLE_EQ(runs[1].size, 1.25 * radical->StyleRuns()[0].size);
+    EXPECT_EQ(runs[1].face & 0x60, 0) << "neither raised nor lowered";
+    EXPECT_EQ(Label_InsertRadical(radical, 0, 0), 0);
+    EXPECT_EQ(radical->Characters(), "C\x95") << "no unpaired electron, no sign";
+}
+
 } // namespace

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
 
+#include "analysis/AtomValence.h"
 #include "analysis/BracketAnalysis.h"
 #include "analysis/ChargeSymbolMap.h"
 #include "analysis/ChemicalAnalysis.h"
@@ -13,11 +17,14 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "document/SVGroup.h"
 #include "document/SVSettings.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
+#include "core/kvIsotopes.h"
 #include "palettes/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionKinds.h"
+#include "text/LabelParser.h"
 #include "text/SVText.h"
 #include "text/SVTextLayout.h"
 #include "text/tests/TextStandIns.h"
@@ -56,6 +63,13 @@ protected:
             atoms.push_back(Atom(cx + r * std::cos(2 * kPi * i / n), cy + r * std::sin(2 * kPi * i / n)));
         for (int i = 0; i < n; ++i) Bond(atoms[i], atoms[(i + 1) % n]);
         return atoms;
+    }
+    SVText* Caption(const char* text, DPoint at) {
+        SVText* caption = Drawing_CreateText(Page(), nullptr, -1);
+        caption->SetText(text);
+        caption->MoveTo(at);
+        caption->Recompute();
+        return caption;
     }
     SvSelection& All() {
         SVObjectSet all(Page()->Objects().begin(), Page()->Objects().end());
@@ -139,16 +153,48 @@ TEST_F(DrawnGraphicsLookupsTest, SymbolsBelongToTheAtomTheyAreDrawnBeside) {
 
 TEST_F(DrawnGraphicsLookupsTest, APlusCaptionChargesItsAtom) {
     SVAtom* carbon = Atom(3000, 3000);
-    Bond(carbon, Atom(4000, 3000));
+    SVAtom* other = Atom(4000, 3000);
+    Bond(carbon, other);
     // One on each side, each nearer the atom than the other plus.
+    std::vector<SVText*> pluses;
     for (int plus = 1; plus <= 2; ++plus) {
-        SVText* caption = Drawing_CreateText(Page(), nullptr, -1);
-        caption->SetText("+");
-        caption->MoveTo(DPoint{3000, plus == 1 ? 2780.0 : 3150.0});
-        caption->Recompute();
+        pluses.push_back(Caption("+", DPoint{3000, plus == 1 ? 2780.0 : 3150.0}));
         SVChargeSymbolMap map(All());
         EXPECT_EQ(map.TotalCharge(carbon), plus);
     }
+    // A plus whose nearest atom lies outside the selection gives nothing.
+    SVObjectSet chosen{other, pluses[0], pluses[1]};
+    SvSetSelection part(Page(), true, chosen);
+    SVChargeSymbolMap outside(part);
+    EXPECT_EQ(outside.TotalCharge(carbon), 0);
+    EXPECT_EQ(outside.Size(), 0u);
+}
+
+// Building the charge-symbol map and the delocalised bonds is a query: a symbol or circle alone
+// in a group stays there (it is not moved into its atom's group, which would empty the group and
+// delete it with undo), and nothing is recorded.
+TEST_F(DrawnGraphicsLookupsTest, FindingSymbolsAndCirclesLeavesTheirGroupsAlone) {
+    std::vector<SVAtom*> ring = Ring(6);
+    const double apothem = 1000 * std::sqrt(3.0) / 2;
+    SVArrow* circle = Graphic(46, DPoint{5000, 5000 + 0.6 * apothem}, DPoint{5000, 5000});
+    SVText* plus = Caption("+", DPoint{ring[0]->position.y, ring[0]->position.x + 220});
+    SVGroup* circleGroup = Page()->CreateGroup(-1);
+    SVGroup* plusGroup = Page()->CreateGroup(-1);
+    circle->SetParent(circleGroup);
+    plus->SetParent(plusGroup);
+    doc.CommitPendingUndo();
+    const size_t depth = doc.UndoDepth();
+    SVObjectSet bonds;
+    Selection_ComputeDelocalisedBonds(All(), bonds, nullptr);
+    SVChargeSymbolMap map(All());
+    EXPECT_EQ(bonds.size(), 6u);
+    EXPECT_EQ(map.TotalCharge(ring[0]), 1);
+    EXPECT_EQ(circle->GetParentGroup(), circleGroup);
+    EXPECT_EQ(plus->GetParentGroup(), plusGroup);
+    EXPECT_FALSE(circleGroup->IsDeleted());
+    EXPECT_FALSE(plusGroup->IsDeleted());
+    doc.CommitPendingUndo();
+    EXPECT_EQ(doc.UndoDepth(), depth) << "a query leaves no undo step";
 }
 
 TEST_F(DrawnGraphicsLookupsTest, BracketsPairGroupAndEncloseTheirAtoms) {
@@ -199,11 +245,182 @@ TEST_F(DrawnGraphicsLookupsTest, ACrossedBracketFacingAnUncrossedOneGroupsInTheS
     EXPECT_EQ(nearby.size(), 3u) << "both brackets and the atom between them";
 }
 
+// A bracket pair (one graphic whose box's left and right edges are brackets) round the middle of
+// a chain: its two sides group, each crossed by one bond with its inner atom between them.
+TEST_F(DrawnGraphicsLookupsTest, ABracketPairRoundAChainIsOneGroupWithTwoCrossings) {
+    std::vector<SVAtom*> chain;
+    for (int i = 0; i < 4; ++i) chain.push_back(Atom(2000 + 1000 * i, 5000));
+    SVBond* left = Bond(chain[0], chain[1]);
+    Bond(chain[1], chain[2]);
+    SVBond* right = Bond(chain[2], chain[3]);
+    Graphic(39, DPoint{4600, 2500}, DPoint{5400, 4500});
+    BracketAnalysis analysis(All());
+    ASSERT_EQ(analysis.Sides().size(), 2u);
+    ASSERT_EQ(analysis.Groups().size(), 1u);
+    const BracketGroup& group = *analysis.Groups()[0];
+    EXPECT_EQ(group.memberSides.size(), 2u);
+    ASSERT_EQ(group.crossings.size(), 2u);
+    EXPECT_FALSE(group.singleCrossingSide);
+    for (const BracketCrossing& crossing : group.crossings) {
+        EXPECT_TRUE(crossing.bond == left || crossing.bond == right);
+        EXPECT_EQ(crossing.innerAtom, crossing.bond == left ? chain[1] : chain[2]);
+    }
+    EXPECT_EQ(group.memberSides[0]->groupAtoms, (std::set<SVAtom*>{chain[1], chain[2]}));
+    EXPECT_TRUE(group.nestedGroups.empty());
+}
+
+// A bracket pair drawn inside another round a chain gives a group nested under the outer one.
+TEST_F(DrawnGraphicsLookupsTest, ABracketPairInsideAnotherIsANestedGroup) {
+    std::vector<SVAtom*> chain;
+    for (int i = 0; i < 6; ++i) chain.push_back(Atom(1000 + 1000 * i, 5000));
+    for (int i = 0; i < 5; ++i) Bond(chain[i], chain[i + 1]);
+    Graphic(39, DPoint{4400, 1500}, DPoint{5600, 5500}); // across the first and last bonds
+    Graphic(39, DPoint{4700, 2500}, DPoint{5300, 4500}); // across the second and fourth
+    BracketAnalysis analysis(All());
+    ASSERT_EQ(analysis.Sides().size(), 4u);
+    ASSERT_EQ(analysis.Groups().size(), 1u) << "one root";
+    const BracketGroup& outer = *analysis.Groups()[0];
+    EXPECT_EQ(outer.memberSides.size(), 2u);
+    EXPECT_EQ(outer.memberSides[0]->graphic, analysis.Sides()[0]->graphic);
+    ASSERT_EQ(outer.nestedGroups.size(), 1u);
+    const BracketGroup& inner = *outer.nestedGroups[0];
+    EXPECT_EQ(inner.memberSides.size(), 2u);
+    EXPECT_EQ(inner.memberSides[0]->graphic, analysis.Sides()[2]->graphic);
+    ASSERT_EQ(inner.crossings.size(), 2u);
+    EXPECT_EQ(inner.memberSides[0]->groupAtoms, (std::set<SVAtom*>{chain[2], chain[3]}));
+}
+
 TEST_F(DrawnGraphicsLookupsTest, ASelectionWithoutBracketsHasNoSides) {
     Bond(Atom(2000, 5000), Atom(3000, 5000));
     BracketAnalysis analysis(All());
     EXPECT_TRUE(analysis.Sides().empty());
     EXPECT_TRUE(analysis.Groups().empty());
+}
+
+// The valence arithmetic needs the element table.
+class AtomValenceTest : public DrawnGraphicsLookupsTest {
+protected:
+    static int16_t ReadTable(bool* force, std::string* text) {
+        std::ifstream in(SKELVANE_ISOTOPES_TABLE, std::ios::binary);
+        if (!in) return -43;
+        std::ostringstream all;
+        all << in.rdbuf();
+        *text = all.str();
+        *force = true;
+        return 0;
+    }
+    AtomValenceTest() {
+        kvIsotopeTableHost host;
+        host.readIfNewer = ReadTable;
+        Elements_SetHost(host);
+        Elements_Clear();
+        Elements_Load();
+    }
+    ~AtomValenceTest() override {
+        Elements_Clear();
+        Elements_SetHost(kvIsotopeTableHost{});
+    }
+    static int32_t Number(const std::string& symbol) {
+        const ElementInfo* e = Elements_FindSymbolPrefix(symbol.c_str(), static_cast<unsigned>(symbol.size()));
+        return e ? e->atomicNumber : 0;
+    }
+    static std::vector<std::vector<std::string>> Rows(const char* name) {
+        std::vector<std::vector<std::string>> rows;
+        std::ifstream in(std::string(SKELVANE_ANALYSIS_TEST_DATA) + "/" + name);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            std::vector<std::string> fields;
+            std::istringstream split(line);
+            for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+            rows.push_back(fields);
+        }
+        return rows;
+    }
+};
+
+// Each fixture atom drawn alone with its bonds to plain atoms and its charge drawn as "+" or "-"
+// captions beside it gets the hydrogens RDKit gives the same atom (tests/data/valence_rdkit.txt,
+// written by tools/refs/valence_rdkit.py).
+TEST_F(AtomValenceTest, ImplicitHydrogensAgreeWithRDKit) {
+    std::map<std::string, int32_t> reference;
+    for (const auto& row : Rows("valence_rdkit.txt")) reference[row[0]] = std::stoi(row[1]);
+    const auto fixtures = Rows("valence_fixtures.txt");
+    ASSERT_FALSE(fixtures.empty());
+    ASSERT_EQ(reference.size(), fixtures.size()) << "regenerate valence_rdkit.txt";
+    for (const auto& f : fixtures) {
+        Page()->DeleteAllObjects();
+        SVAtom* centre = Atom(5000, 5000);
+        std::vector<int> orders;
+        if (f[3] != "-")
+            for (std::istringstream split(f[3]); !split.eof();) {
+                std::string order;
+                std::getline(split, order, ',');
+                orders.push_back(std::stoi(order));
+            }
+        const DPoint towards[] = {{0, 1000}, {1000, 0}, {0, -1000}, {-1000, 0}};
+        for (size_t i = 0; i < orders.size(); ++i)
+            Bond(centre, Atom(5000 + towards[i].x, 5000 + towards[i].y), static_cast<int8_t>(orders[i]));
+        const int charge = std::stoi(f[2]);
+        for (int i = 0; i < std::abs(charge); ++i)
+            Caption(charge > 0 ? "+" : "-", DPoint{5000 - 160 - 60.0 * i, 5000 + 160 + 60.0 * i});
+        SvSelection& all = All();
+        EXPECT_EQ(Atom_SelectionCharge(*centre, all), charge) << f[0];
+        EXPECT_EQ(Atom_ImplicitHydrogenCount(*centre, all, Number(f[1])), reference[f[0]]) << f[0];
+    }
+}
+
+TEST_F(AtomValenceTest, RingCirclesDativeBondsSymbolsAndQueryCountsEnterTheUsedValence) {
+    const int32_t carbon = 6, nitrogen = 7;
+    // A ring drawn with a circle: each ring atom has two delocalised bonds.
+    std::vector<SVAtom*> ring = Ring(6);
+    SVAtom* methyl = Atom(ring[0]->position.x + 1000, ring[0]->position.y);
+    Bond(ring[0], methyl);
+    const double apothem = 1000 * std::sqrt(3.0) / 2;
+    Graphic(46, DPoint{5000, 5000 + 0.6 * apothem}, DPoint{5000, 5000});
+    EXPECT_EQ(Atom_UsedValence(*ring[0], All(), carbon), 4) << "(4 + 2 + 2) / 2";
+    EXPECT_EQ(Atom_ImplicitHydrogenCount(*ring[0], All(), carbon), 0);
+    EXPECT_EQ(Atom_ImplicitHydrogenCount(*ring[1], All(), carbon), 1) << "an aromatic CH";
+    EXPECT_EQ(Atom_UsedValence(*ring[1], All(), nitrogen), 3) << "a ring nitrogen";
+    EXPECT_EQ(Atom_ImplicitHydrogenCount(*ring[1], All(), nitrogen), 0);
+    // Labels read the same bonds as delocalised, and double bonds drawn so (bit 0x40 or 0x04).
+    ASSERT_NE(Label_DrawingLookups().delocalised, nullptr);
+    EXPECT_TRUE(Label_DrawingLookups().delocalised(*ring[0]->bonds[0]));
+    EXPECT_FALSE(Label_DrawingLookups().delocalised(*methyl->bonds[0]));
+    SVBond* drawn = Bond(Atom(9000, 9000), Atom(10000, 9000), 2, 0x04);
+    EXPECT_TRUE(Label_DrawingLookups().delocalised(*drawn));
+    EXPECT_EQ(Atom_UsedValence(*drawn->atom1, All(), carbon), 2) << "one delocalised bond: a double bond for carbon";
+
+    // A carbon with four single bonds, then a fifth.
+    Page()->DeleteAllObjects();
+    SVAtom* c = Atom(3000, 3000);
+    for (int i = 0; i < 4; ++i) Bond(c, Atom(3000 + 1000 * std::cos(i * kPi / 2), 3000 + 1000 * std::sin(i * kPi / 2)));
+    EXPECT_EQ(Atom_ImplicitHydrogenCount(*c, All(), carbon), 0);
+    Bond(c, Atom(3700, 3700));
+    EXPECT_EQ(Atom_ImplicitHydrogenCount(*c, All(), carbon), -6) << "over-valent";
+
+    // Query counts on an atom with one bond: free sites 2 add 2, up to 3 substituents add 2.
+    Page()->DeleteAllObjects();
+    SVAtom* q = Atom(3000, 3000);
+    SVAtom* end = Atom(4000, 3000);
+    SVBond* dative = Bond(q, end);
+    q->substituentMode = 1;
+    q->substituentCount = 2;
+    EXPECT_EQ(Atom_UsedValence(*q, All(), carbon), 3);
+    q->substituentMode = 2;
+    q->substituentCount = 3;
+    EXPECT_EQ(Atom_UsedValence(*q, All(), carbon), 3);
+    q->substituentMode = 0;
+    // A dative bond charges its first atom and discharges its second.
+    dative->displayType = 12;
+    EXPECT_EQ(Atom_DativeBalance(*q), 1);
+    EXPECT_EQ(Atom_DativeBalance(*end), -1);
+    dative->displayType = 13;
+    EXPECT_EQ(Atom_DativeBalance(*q), -1);
+    // A radical dot beside it uses one more valence.
+    dative->displayType = 1;
+    Graphic(63, DPoint{3000, 2900}, DPoint{3000, 2860});
+    EXPECT_EQ(Atom_UsedValence(*q, All(), carbon), 2);
+    EXPECT_EQ(Atom_ImplicitHydrogenCount(*q, All(), carbon), 2) << "a methylene radical beside its dot";
 }
 
 } // namespace

@@ -431,6 +431,34 @@ TEST(OldFormatTables, AtomQueryCodes) {
     }
 }
 
+// Every ring-bond type and count kind read back from the codes it is written as (ring-bond type 1
+// is code 6 and code 6 reads as type 1); out-of-range codes read as the reset values.
+TEST(OldFormatTables, AtomQueryCodesReadBackAsWritten) {
+    for (int8_t ring = -1; ring <= 4; ++ring) {
+        SVAtom atom(nullptr);
+        atom.ringBondCount = ring;
+        SVAtom back(nullptr);
+        SetOldQueryBytes(back, GetOldQueryBytes(atom));
+        EXPECT_EQ(back.ringBondCount, ring);
+    }
+    for (int32_t kind = 1; kind <= 3; ++kind) {
+        SVAtom atom(nullptr);
+        atom.substituentMode = kind;
+        atom.substituentCount = 3;
+        SVAtom back(nullptr);
+        SetOldQueryBytes(back, GetOldQueryBytes(atom));
+        EXPECT_EQ(back.substituentCount, 3) << kind;
+        EXPECT_EQ(back.substituentMode, kind == 2 ? 1 : kind) << "up to 3 with no bonds is written as 3 free sites";
+    }
+    OldQueryBytes wild;
+    wild.codes.fill(200);
+    SVAtom atom(nullptr);
+    SetOldQueryBytes(atom, wild);
+    EXPECT_EQ(atom.ringBondCount, -1);
+    EXPECT_EQ(atom.unsaturation, 0);
+    EXPECT_EQ(atom.abnormalValence, 0);
+}
+
 TEST(OldFormatTables, GraphicTypesAndColourRuns) {
     struct Case {
         int32_t code, version, written;

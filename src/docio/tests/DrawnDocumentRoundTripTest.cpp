@@ -1980,10 +1980,10 @@ TEST_F(AltGroupRoundTrip, HitsItsTitleAndOutlineAndUndoesAResize) {
 // moves the binding, deleting it clears it; an ordinary caption is no group.
 TEST_F(AltGroupRoundTrip, LabelsAreBoundToTheGroupOfTheirTitle) {
     SVAltGroup* group = Group("R1", DRect{1000, 1000, 2400, 2400});
-    Labelled(Atom(3000, 3000), "R1");
-    Labelled(Atom(3000, 3500), "r1");
-    Labelled(Atom(3000, 4000), "R12");
-    Labelled(Atom(3000, 4500), "R2");
+    SVAtom* r1 = Labelled(Atom(3000, 3000), "R1");
+    SVAtom* lower = Labelled(Atom(3000, 3500), "r1");
+    SVAtom* r12 = Labelled(Atom(3000, 4000), "R12");
+    SVAtom* r2 = Labelled(Atom(3000, 4500), "R2");
     SVAtom* unlabelled = Atom(3000, 5000);
     unlabelled->altGroup = group;
     AltGroup_BindAllLabels(&Drawn());
@@ -1991,8 +1991,14 @@ TEST_F(AltGroupRoundTrip, LabelsAreBoundToTheGroupOfTheirTitle) {
     AltGroup_BindAtom(unlabelled);
     EXPECT_EQ(unlabelled->altGroup, nullptr);
 
+    // Renaming the group marks changed only the atoms whose binding changes.
+    for (int i = 0; i < 100 && !Drawn().ChangedObjects().empty(); ++i) Drawn().FlushChanges();
+    ASSERT_TRUE(Drawn().ChangedObjects().empty());
     group->SetText("R2");
     EXPECT_EQ(Bindings(Drawn()), "R1->- r1->- R12->- R2->R2 ");
+    const std::set<SVObject*>& changed = Drawn().ChangedObjects();
+    EXPECT_TRUE(changed.count(r1) && changed.count(r2)) << "unbound and bound";
+    EXPECT_FALSE(changed.count(lower) || changed.count(r12)) << "left untouched";
     SVAtom* renamed = Labelled(Atom(3000, 5500), "R3");
     auto* renamedLabel = dynamic_cast<SVText*>(renamed->LabelObject());
     ASSERT_TRUE(renamedLabel);

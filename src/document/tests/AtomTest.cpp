@@ -169,3 +169,126 @@ TEST_F(AtomTest, DeletingAnAtomDeletesItsBondsWithUndo) {
 }
 
 } // namespace
+
+namespace {
+
+class AtomQueryTest : public StructureTest {};
+
+TEST_F(AtomQueryTest, PropertyTextNamesTheSetAttributes) {
+    const struct {
+        const char* text;
+        void (*set)(SVAtom&);
+    } cases[] = {
+        {"", [](SVAtom&) {}},
+        {"*", [](SVAtom& a) { a.substituentMode = 1, a.substituentCount = 1; }},
+        {"*2", [](SVAtom& a) { a.substituentMode = 1, a.substituentCount = 2; }},
+        {"U3", [](SVAtom& a) { a.substituentMode = 2, a.substituentCount = 3; }},
+        {"X0", [](SVAtom& a) { a.substituentMode = 3; }},
+        {"H", [](SVAtom& a) { a.implicitHydrogens = 0; }},
+        {"R", [](SVAtom& a) { a.ringBondCount = 0; }},
+        {"*HSRCTL",
+         [](SVAtom& a) {
+             a.substituentMode = 1, a.substituentCount = 1, a.implicitHydrogens = 0, a.unsaturation = 1;
+             a.ringBondCount = 2, a.reactionChange = 1, a.reactionStereo = 2, a.translation = 3;
+         }},
+    };
+    for (const auto& c : cases) {
+        SVAtom* atom = Atom(0, 0);
+        c.set(*atom);
+        std::string text = "left over";
+        EXPECT_EQ(atom->BuildPropertyText(&text), *c.text != 0) << c.text;
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(atom->BuildPropertyText(nullptr), *c.text != 0) << c.text;
+    }
+}
+
+TEST_F(AtomQueryTest, CountsRiseToNineAndFallToNoKind) {
+    SVAtom* atom = Atom(0, 0);
+    for (int i = 0; i < 12; ++i) atom->IncrementCount(1);
+    EXPECT_EQ(atom->substituentMode, 1);
+    EXPECT_EQ(atom->substituentCount, 9) << "incrementing past 9 stays at 9";
+    atom->DecrementCount(2);
+    EXPECT_EQ(atom->substituentCount, 9) << "another kind's decrement leaves it";
+    atom->IncrementCount(3);
+    EXPECT_EQ(atom->substituentMode, 3);
+    EXPECT_EQ(atom->substituentCount, 1) << "another kind starts from 0";
+    atom->DecrementCount(3);
+    EXPECT_EQ(atom->substituentCount, 0);
+    atom->DecrementCount(3);
+    EXPECT_EQ(atom->substituentMode, 0) << "below 0 clears the kind";
+    EXPECT_EQ(atom->substituentCount, 0);
+
+    SVAtom* point = Atom(100, 0);
+    point->nodeType = NodeType::ConnectionPoint;
+    point->IncrementCount(1);
+    EXPECT_EQ(point->substituentMode, 0) << "attachment points take no count";
+}
+
+TEST_F(AtomQueryTest, OutOfRangeAttributesGoBackToTheirResetValues) {
+    SVAtom* atom = Atom(0, 0);
+    atom->substituentMode = 7;
+    atom->implicitHydrogens = 3;
+    atom->ringBondCount = 5;
+    atom->unsaturation = 3;
+    atom->reactionChange = 2;
+    atom->reactionStereo = -1;
+    atom->translation = 4;
+    atom->abnormalValence = 2;
+    atom->NormalizeQueryAttributes();
+    EXPECT_FALSE(atom->BuildPropertyText(nullptr));
+    EXPECT_EQ(atom->ringBondCount, -1);
+    EXPECT_EQ(atom->abnormalValence, 0);
+    atom->ringBondCount = 4;
+    atom->translation = 3;
+    atom->NormalizeQueryAttributes();
+    EXPECT_EQ(atom->ringBondCount, 4) << "in range stays";
+    EXPECT_EQ(atom->translation, 3);
+}
+
+TEST_F(AtomQueryTest, HydrogenValueByMode) {
+    EXPECT_EQ(Atom_HydrogenValue(1, 3, 5), 3);
+    EXPECT_EQ(Atom_HydrogenValue(2, 5, 3), 2);
+    EXPECT_EQ(Atom_HydrogenValue(2, 3, 5), 0);
+    EXPECT_EQ(Atom_HydrogenValue(0, 3, 1), 0);
+}
+
+// Attachment points are numbered 1, 2, ... in drawing order within each fragment, and lose their
+// numbers when one of their fragment's changes.
+TEST_F(AtomQueryTest, AttachmentPointsAreNumberedWithinTheirFragment) {
+    const auto point = [this](SVAtom* to, double x) {
+        SVAtom* p = Atom(x, 100, to->Parent());
+        Bond(to, p);
+        p->nodeType = NodeType::ConnectionPoint;
+        AttachmentNumbering::MarkUnnumbered(p);
+        return p;
+    };
+    SVAtom* a = Atom(0, 0);
+    SVAtom* b = Atom(100, 0, a->Parent());
+    Bond(a, b);
+    SVAtom* first = point(a, 0);
+    SVAtom* second = point(b, 100);
+    SVAtom* other = Atom(500, 0);
+    SVAtom* alone = point(other, 500);
+    EXPECT_TRUE(page()->renumberAttachmentPoints);
+    AttachmentNumbering numbering(page());
+    EXPECT_EQ(numbering.NumberOf(second), 2);
+    EXPECT_EQ(first->connectionNumber, 1);
+    EXPECT_EQ(alone->connectionNumber, 1) << "another fragment counts on its own";
+    EXPECT_FALSE(page()->renumberAttachmentPoints);
+
+    // A second bond to the first point makes it an ordinary atom; the rest are renumbered.
+    Bond(first, Atom(0, 200, a->Parent()));
+    first->AttachmentPointChanged();
+    EXPECT_EQ(first->nodeType, NodeType::Vertex);
+    EXPECT_EQ(second->connectionNumber, -1);
+    EXPECT_EQ(alone->connectionNumber, 1) << "other fragments keep theirs";
+    EXPECT_EQ(numbering.NumberOf(second), 1);
+
+    // A point that stops being one leaves no gap in its fragment's numbers.
+    SVAtom* third = point(a, 300);
+    EXPECT_EQ(numbering.NumberOf(third), 2);
+    second->SetNodeType(NodeType::Vertex);
+    EXPECT_EQ(numbering.NumberOf(third), 1);
+}
+
+} // namespace

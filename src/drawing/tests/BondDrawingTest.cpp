@@ -5,8 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "document/Document.h"
 #include "drawing/AtomDrawing.h"
 #include "drawing/BondDrawing.h"
+#include "drawing/BondGeometry.h"
 #include "drawing/FontMetrics.h"
 #include "drawing/ObjectDrawing.h"
 #include "drawing/tests/DrawingFixture.h"
@@ -301,6 +303,49 @@ TEST_F(BondDrawingTest, RankNumberBoundsAreOneLineOfTheLabelFontAroundTheRankPoi
     EXPECT_DOUBLE_EQ(r.right - r.left, w);
     Bond_RankIndicatorBounds(r, *c, *bond);
     EXPECT_DOUBLE_EQ(r.right - r.left, FontMetrics_StringWidth(font, "-1")) << "no label: rank -1";
+}
+
+} // namespace
+
+namespace {
+
+class DoubleBondSideTest : public drawfix::DrawingTest {};
+
+// Where the second line of a double bond goes: a side the user set stays whatever the neighbours
+// ask for, a bond at an atom of a straight cumulene is centred, and a bond no longer than the
+// program's minimum length is not split.
+TEST_F(DoubleBondSideTest, UserSidesCumulenesAndShortBonds) {
+    SVAtom* a = Atom(0, 0);
+    SVAtom* b = Atom(300, 0);
+    SVBond* bond = Bond(a, b, 2, 0);
+    Bond(a, Atom(-150, 260));
+    Bond(b, Atom(450, 260));
+    const int32_t asked = Bond_DrawnPlacement(*bond);
+    ASSERT_NE(asked, 2) << "neighbours on one side at both ends";
+    bond->displayType = static_cast<int8_t>(0x08 | (asked ^ 1));
+    EXPECT_EQ(Bond_DrawnPlacement(*bond), asked ^ 1) << "the side the user set stays";
+
+    SVAtom* c1 = Atom(0, 1000);
+    SVAtom* c2 = Atom(300, 1000);
+    SVBond* allene = Bond(c1, c2, 2, 0);
+    Bond(c2, Atom(600, 1000), 2, 0);
+    Bond(c1, Atom(-150, 1260));
+    EXPECT_EQ(Bond_DrawnPlacement(*allene), 2) << "centred at the straight cumulene's middle atom";
+
+    SVBond* shortBond = Bond(Atom(0, 2000), Atom(40, 2000), 2, 0);
+    shortBond->Invalidate();
+    shortBond->Update();
+    const std::vector<BondPiece> apart = Bond_Pieces(*shortBond);
+    ASSERT_EQ(apart.size(), 2u);
+    EXPECT_NE(apart[0].start, apart[1].start) << "two lines while the bond is long enough";
+    Document_SetMinimumLength(50);
+    shortBond->Invalidate();
+    shortBond->Update();
+    for (const BondPiece& piece : Bond_Pieces(*shortBond)) {
+        EXPECT_EQ(piece.start, shortBond->end1);
+        EXPECT_EQ(piece.end, shortBond->end1);
+    }
+    Document_SetMinimumLength(0);
 }
 
 } // namespace

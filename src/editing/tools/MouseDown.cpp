@@ -34,7 +34,6 @@
 namespace {
 
 constexpr int32_t kBeepTicks = 5;
-constexpr int32_t kMaxFreeSites = 9;
 
 int16_t& MissCount() {
     static int16_t count = 0;
@@ -261,24 +260,23 @@ int32_t Tool_PenWidthPixels(double lineWidth, double scale) {
 }
 
 void Tool_ChangeFreeSites(SVAtom& atom, bool lower, int32_t siteKind) {
-    if (atom.nodeType == NodeType::ConnectionPoint) return;
-    int32_t kind = atom.substituentMode;
-    int32_t count = atom.substituentCount;
-    if (lower) {
-        if (kind == siteKind && --count < 0) kind = count = 0;
-    } else {
-        if (kind != siteKind) {
-            kind = siteKind;
-            count = 0;
-        }
-        count = std::min(count + 1, kMaxFreeSites);
-    }
+    const int32_t kind = atom.substituentMode;
+    const int8_t count = atom.substituentCount;
+    if (lower)
+        atom.DecrementCount(siteKind);
+    else
+        atom.IncrementCount(siteKind);
     if (kind == atom.substituentMode && count == atom.substituentCount) return;
-    // Only a change is recorded: an unchanged atom leaves no empty undo step.
+    // Only a change is recorded: an unchanged atom leaves no empty undo step. The record takes
+    // the values before the change.
+    const int32_t newKind = atom.substituentMode;
+    const int8_t newCount = atom.substituentCount;
+    atom.substituentMode = kind;
+    atom.substituentCount = count;
     atom.PostUndo(std::make_unique<UndoAtomProperties>(&atom));
     atom.RefreshLabel();
-    atom.substituentMode = kind;
-    atom.substituentCount = static_cast<int8_t>(count);
+    atom.substituentMode = newKind;
+    atom.substituentCount = newCount;
     atom.MarkChanged();
     atom.RefreshLabel();
 }

@@ -2,7 +2,7 @@
 // the object under the pointer or the selection, and the label a typed value gives an atom.
 #include "palettes/hotkeys/HotKeys.h"
 
-#include "analysis/ChemicalAnalysis.h"
+#include "analysis/AtomValence.h"
 #include "core/kvIsotopes.h"
 #include "document/Document.h"
 #include "document/PropertyChanges.h"
@@ -66,31 +66,6 @@ const std::string& EntryOf(int32_t key) {
 
 bool IsToolKey(int32_t key) { return HotKey_IsToolValue(EntryOf(key)); }
 
-// --- Valence of the atom a label goes on ---------------------------------------------------------
-
-int32_t DativeBalance(const SVAtom& atom) {
-    int32_t balance = 0;
-    for (const SVBond* bond : atom.bonds) {
-        if (bond->order != 1) continue;
-        const bool first = bond->atom1 == &atom;
-        if (bond->displayType == 12) balance += first ? 1 : -1;
-        if (bond->displayType == 13) balance += first ? -1 : 1;
-    }
-    return balance;
-}
-
-int32_t RadicalElectrons(const SVAtom& atom) {
-    const int32_t code = Atom_RadicalFromSymbols(&atom);
-    return code == 0 ? 0 : code == 2 ? 1 : 2;
-}
-
-int32_t UsedValence(const SVAtom& atom, int32_t atomicNumber) {
-    std::vector<HotKeyBond> bonds;
-    for (const SVBond* bond : atom.bonds) bonds.push_back({bond->order, Bond_IsDelocalised(*bond)});
-    return HotKey_BondValenceSum(bonds, atomicNumber) + RadicalElectrons(atom) +
-           HotKey_QueryAllowance(atom.substituentMode, atom.substituentCount, static_cast<int32_t>(atom.bonds.size()));
-}
-
 bool IsQuiet(const SVAtom& atom) {
     const HydrogenRewriteCheck check = Objects_HydrogenRewriteOff();
     return check && check(atom.GetDocument());
@@ -101,11 +76,15 @@ std::string WithHydrogens(SVAtom& atom, const std::string& value, const std::str
     const ElementInfo* element =
         value.empty() ? nullptr : Elements_FindSymbolPrefix(lookup.c_str(), static_cast<unsigned>(lookup.size()));
     if (!element) return value;
-    const int32_t charge = Atom_ChargeFromSymbols(&atom) + DativeBalance(atom);
+    // The charge and valence the drawing's chemistry sees: symbols drawn beside the atom, dative
+    // bonds, bonds standing for a ring circle.
+    SvSelection* all = atom.GetDrawing() ? Drawing_AllObjects(atom.GetDrawing(), true) : nullptr;
+    if (!all) return value;
+    const int32_t charge = Atom_SelectionCharge(atom, *all);
     const std::string label = SVAtom::HasLabelText(&atom) ? atom.Label()->Text() : std::string();
     HotKeyAtomState state;
     state.labelText = SVAtom::HasLabelText(&atom) ? &label : nullptr;
-    state.usedValence = UsedValence(atom, element->atomicNumber);
+    state.usedValence = Atom_UsedValence(atom, *all, element->atomicNumber);
     state.quiet = IsQuiet(atom);
     return HotKey_WithHydrogens(value, lookup, element, element->Valences(charge), state);
 }

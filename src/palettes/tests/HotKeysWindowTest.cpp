@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -15,12 +16,14 @@
 #include <vector>
 
 #include "analysis/ChemicalAnalysis.h"
+#include "analysis/tests/window/RedrawCheck.h"
 #include "core/kvCore.h"
 #include "core/kvIsotopes.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
+#include "drawing/DrawPreferences.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
 #include "editing/tests/DocWindowTestSupport.h"
@@ -267,6 +270,52 @@ TEST_F(HotKeysWindowTest, TypingTheSameElementAgainCountsItsHydrogensDown) {
     }
 }
 
+// The hydrogens of a typed element count what the drawing's chemistry sees: in a ring drawn
+// with a circle the nitrogen takes none (a pyridine), with a plus drawn beside it one (a
+// pyridinium); in the same ring drawn without the circle it takes one.
+TEST_F(HotKeysWindowTest, ARingCircleAndAPlusBesideTheAtomCountInItsHydrogens) {
+    const auto ring = [this](int cx, int cy) {
+        const DPoint c = DocAt(cx, cy);
+        std::vector<SVAtom*> atoms;
+        for (int i = 0; i < 6; ++i) {
+            const double a = 3.14159265358979323846 * (2 * i + 1) / 6;
+            atoms.push_back(drawing->CreateAtom(DPoint{c.y + 450 * std::sin(a), c.x + 450 * std::cos(a)}, nullptr, -1));
+        }
+        for (int i = 0; i < 6; ++i) drawing->CreateBond(atoms[i], atoms[(i + 1) % 6], 1, 1, -1, -1, -1);
+        return atoms;
+    };
+    const std::vector<SVAtom*> circled = ring(150, 300);
+    const std::vector<SVAtom*> plain = ring(330, 300);
+    const DPoint centre = DocAt(150, 300);
+    SVArrow* circle = Drawing_CreateGraphic(drawing, 46, -1);
+    ASSERT_NE(circle, nullptr);
+    circle->SetPoints(DPoint{centre.y, centre.x + 240}, centre);
+    document->CommitPendingUndo();
+    Repaint();
+
+    TypeOver(circled[0], 'n');
+    EXPECT_EQ(LabelOf(circled[0]), "N") << "two bonds standing for the circle use three valences";
+    TypeOver(plain[0], 'n');
+    EXPECT_EQ(LabelOf(plain[0]), "NH");
+
+    // A plus beside the circled ring's opposite atom.
+    const DPoint at = circled[3]->position;
+    SVArrow* plus = Drawing_CreateGraphic(drawing, 77, -1);
+    ASSERT_NE(plus, nullptr);
+    plus->SetPoints(DPoint{at.y, at.x - 200}, DPoint{at.y, at.x - 290});
+    document->CommitPendingUndo();
+    Repaint();
+    TypeOver(circled[3], 'n');
+    EXPECT_EQ(LabelOf(circled[3]), "NH") << "the plus raises the nitrogen's valence to four";
+    EXPECT_EQ(Alerts(), 0u);
+
+    document->SetHoverObject(nullptr);
+    const analysiswin::RedrawDifference unlike = analysiswin::UnlikeRedraw(document, window);
+    EXPECT_EQ(unlike.pixels, 0u) << unlike;
+    const WindowPixels shot = Window_CapturePixels(window);
+    EXPECT_TRUE(Window_SavePng(shot, SKELVANE_PALETTES_SHOTS, "hotkey-n-in-circled-ring"));
+}
+
 TEST_F(HotKeysWindowTest, DigitsOverTheBondSetItsOrderAndCCentresTheDoubleBond) {
     struct Case {
         int32_t key;
@@ -320,8 +369,14 @@ TEST_F(HotKeysWindowTest, ReturnOpensTheAtomsLabelForEditing) {
 }
 
 TEST_F(HotKeysWindowTest, APeriodMakesTheHoveredAtomAnAttachmentPoint) {
+    Drawing_Preferences().showAttachmentRankIndicators = 1;
     TypeOver(right, '.');
     EXPECT_EQ(right->nodeType, NodeType::ConnectionPoint);
+    Repaint();
+    EXPECT_EQ(right->connectionNumber, 1) << "the fragment's only attachment point is drawn as number 1";
+    const WindowPixels shot = Window_CapturePixels(window);
+    EXPECT_TRUE(Window_SavePng(shot, SKELVANE_PALETTES_SHOTS, "hotkey-period-attachment-point"));
+    Drawing_Preferences().showAttachmentRankIndicators = 0;
     // An attachment point takes no hover of the bond tool: with the pointer resting on it the
     // next key finds nothing under the pointer.
     TypeOver(right, 'o');

@@ -23,15 +23,6 @@ const SiteName kSiteNames[] = {
     {"UPTO_SITE-", 2, false}, {"EXACT_SITE+", 3, true}, {"EXACT_SITE-", 3, false},
 };
 
-// Elements whose first delocalised bond counts as a double bond, and those whose third counts
-// as none.
-const int32_t kFirstDelocalisedDouble[] = {5, 6, 7, 14, 15, 32, 33, 51};
-const int32_t kThirdDelocalisedNone[] = {5, 7, 15, 16, 33, 34, 51, 52, 84};
-
-template <size_t N> bool Among(const int32_t (&list)[N], int32_t value) {
-    return std::find(std::begin(list), std::end(list), value) != std::end(list);
-}
-
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 int OtherCase(int c) { return c >= 'a' ? c - 'a' + 'A' : c - 'A' + 'a'; }
 
@@ -207,26 +198,3 @@ void HotKey_ApplyMarkup(std::string& value, std::vector<HotKeyRun>& runs) {
     }
 }
 
-int32_t HotKey_BondValenceSum(const std::vector<HotKeyBond>& bonds, int32_t atomicNumber) {
-    int32_t halves = 0, delocalised = 0;
-    for (const HotKeyBond& bond : bonds) {
-        if (!bond.delocalised) {
-            halves += 2 * bond.order;
-            continue;
-        }
-        if (delocalised == 0 && Among(kFirstDelocalisedDouble, atomicNumber))
-            halves += 4;
-        else if (delocalised == 2 && Among(kThirdDelocalisedNone, atomicNumber))
-            halves += 0;
-        else
-            halves += 2;
-        ++delocalised;
-    }
-    return (halves + halves % 2) / 2;
-}
-
-int32_t HotKey_QueryAllowance(int32_t kind, int32_t count, int32_t bondCount) {
-    if (kind == 1) return count;
-    if (kind == 2 || kind == 3) return std::max(0, count - bondCount);
-    return 0;
-}

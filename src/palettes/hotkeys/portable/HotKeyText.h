@@ -76,13 +76,3 @@ constexpr uint8_t Formula = 0x60;
 // from the label's runs (whose last run is the current one). Unknown tags stay as text.
 void HotKey_ApplyMarkup(std::string& value, std::vector<HotKeyRun>& runs);
 
-// The valence an atom uses through its bonds (in half-bond units, rounded up to whole bonds): two
-// per delocalised bond with the element's exceptions, twice the order for every other bond.
-struct HotKeyBond {
-    int32_t order = 1;
-    bool delocalised = false;
-};
-int32_t HotKey_BondValenceSum(const std::vector<HotKeyBond>& bonds, int32_t atomicNumber);
-// What a query count adds to the used valence: the count for free sites (kind 1), the count less
-// the bonds for kinds 2 and 3 (not below 0), else 0.
-int32_t HotKey_QueryAllowance(int32_t kind, int32_t count, int32_t bondCount);

@@ -201,20 +201,6 @@ TEST(HotKeyMarkup, TagsBecomeRunsAndUnknownOrUnmatchedTagsStay) {
     }
 }
 
-TEST(HotKeyValence, BondsDelocalisedBondsAndQueryCountsAddUp) {
-    const HotKeyBond single{1, false}, twice{2, false}, ring{2, true};
-    EXPECT_EQ(HotKey_BondValenceSum({single, single, single, single}, 6), 4);
-    EXPECT_EQ(HotKey_BondValenceSum({ring, ring, single}, 6), 4) << "aromatic carbon";
-    EXPECT_EQ(HotKey_BondValenceSum({ring, ring}, 7), 3) << "aromatic nitrogen";
-    EXPECT_EQ(HotKey_BondValenceSum({ring, ring, ring}, 7), 3) << "third bond of nitrogen counts none";
-    EXPECT_EQ(HotKey_BondValenceSum({ring, ring, ring}, 8), 3) << "rounded up";
-    EXPECT_EQ(HotKey_BondValenceSum({twice, single}, 6), 3);
-    EXPECT_EQ(HotKey_QueryAllowance(1, 2, 1), 2);
-    EXPECT_EQ(HotKey_QueryAllowance(2, 3, 1), 2);
-    EXPECT_EQ(HotKey_QueryAllowance(3, 1, 2), 0);
-    EXPECT_EQ(HotKey_QueryAllowance(0, 5, 0), 0);
-}
-
 } // namespace
 
 namespace {
