@@ -352,9 +352,8 @@ TEST(JobackFragments, Codes)
         // atom code; its oxygens reach the second pass.
         {"sulfolane", Sulfolane(), {"S   1A1A2A2A", "O   1A1A", "O   1A1A", "C  *1A1A1H1H", "C  *1A1A1H1H",
                                     "C  *1A1A1H1H", "C  *1A1A1H1H"}, 3},
-        {"ring amide", Pyrrolidone(), {"-(C*=O)-N*H-", "C  *1A1A1H1H", "C  *1A1A1H1H", "C  *1A1A1H1H"}, 3},
-        // A first-pass group without a row makes the set incomplete.
-        {"open-chain secondary amide", MethylAcetamide(), {"-(C=O)-NH-", "C   1A1H1H1H", "C   1A1H1H1H"}, 3},
+        {"ring amide", Pyrrolidone(), {"-(C*=O)-N*H-", "C  *1A1A1H1H", "C  *1A1A1H1H", "C  *1A1A1H1H"}, 0},
+        {"open-chain secondary amide", MethylAcetamide(), {"-(C=O)-NH-", "C   1A1H1H1H", "C   1A1H1H1H"}, 0},
         {"trimethylsilane", Trimethylsilane(), {"Si  1A1A1A1H", "C   1A1H1H1H", "C   1A1H1H1H", "C   1A1H1H1H"}, 3},
         {"chloromethane", Estimation("chloromethane"), {"C   1A1H1H1H", "Cl  1A"}, 0},
         {"dichloromethane", Dichloromethane(), {"C   1A1A1H1H", "Cl  1CP", "Cl  1CP"}, 0},
