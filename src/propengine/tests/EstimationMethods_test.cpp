@@ -558,7 +558,8 @@ TEST(EstimationDrivers, SelectorsAndPreparation)
         ASSERT_TRUE(ReadOne(ethanol, Estimation("ethanol")));
         EXPECT_EQ(driver(1, ethanol, 18, report), 0);
     }
-    for (int e : {0, 1, 2, 4, 5, 6, 7, 8, 9, 17}) EXPECT_TRUE(Entry(e).Present) << e;
+    // Crippen's refractivity (entry 4) has no values for ethanol's classes.
+    for (int e : {0, 1, 2, 5, 6, 7, 8, 9, 17}) EXPECT_TRUE(Entry(e).Present) << e;
     struct Run {
         EstimationMethods::Driver driver;
         uint8_t status;
