@@ -6,7 +6,9 @@
 // Each line holds, separated by tabs: the file, the Stein and Brown and the
 // Joback boiling points [K], the Joback freezing point [K], log P by Crippen's,
 // Viswanadhan's and Broto's contributions ("-" where not estimated), the Joback
-// codes without a row, and the atom-class code of every atom ("|" between codes).
+// codes without a row, the atom-class code of every atom ("|" between codes),
+// the fragment code of every heavy atom, and the number of conjugations the
+// fragment method adds.
 #include "propengine/AtomCodes.h"
 #include "propengine/AtomFragmentMethods.h"
 #include "propengine/AtomTypes.h"
@@ -80,16 +82,24 @@ int main(int argc, char** argv)
         Read(l, text);
         EstimateLogP(1, l, 18, report);
         const std::string crippen = Entry(0), viswanadhan = Entry(1), broto = Entry(2);
-        std::string codes;
+        std::string codes, fragments;
+        long double conjugations = 0;
         CDrawAction c;
         Read(c, text);
         if (PrepareForEstimation(c, 1) && PrepareForContributionMethod(c, 1) == 0)
             for (int32_t a = c.FirstAtom(1); a <= c.LastAtom(1); ++a) {
-                if (c.Atom(a).AtomType == kTypeLonePair) continue;
+                const uint8_t type = c.Atom(a).AtomType;
+                if (type == kTypeLonePair) continue;
                 codes += (codes.empty() ? "" : "|") + AtomClassCode(c, a);
+                if (type == kTypeH) continue;
+                fragments += (fragments.empty() ? "" : "|") + FragmentCode(c, a);
+                long double correction = 0, error = 0;
+                ConjugationCorrection(c, a, correction, error);
+                conjugations += correction;
             }
-        std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", line.c_str(), tb.c_str(), tbJ.c_str(), tf.c_str(),
-                    crippen.c_str(), viswanadhan.c_str(), broto.c_str(), missing.c_str(), codes.c_str());
+        std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%d\n", line.c_str(), tb.c_str(), tbJ.c_str(),
+                    tf.c_str(), crippen.c_str(), viswanadhan.c_str(), broto.c_str(), missing.c_str(), codes.c_str(),
+                    fragments.c_str(), static_cast<int>(conjugations / 0.27L + 0.5L));
     }
     return 0;
 }

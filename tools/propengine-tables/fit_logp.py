@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Fits the log P contributions of the atom classes whose published 1987 and
-1989 values are not available here, and writes data/propengine/fitted_logp.csv.
+1989 values are not available here, and writes data/propengine/fitted_logp.csv;
+fits Broto's fragment constants the same way (fitted_broto.csv), the checked
+seed fragments and the conjugation increment held fixed.
 
 The data are the measured log Kow values of the property database's sources
 (data/propdb/table.txt, field 2; the mean where a structure has several). Each
@@ -31,6 +33,7 @@ import make_atom_classes  # noqa: E402
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 PROPDB = os.path.join(ROOT, "data", "propdb")
 OUTPUT = os.path.join(ROOT, "data", "propengine", "fitted_logp.csv")
+BROTO_OUTPUT = os.path.join(ROOT, "data", "propengine", "fitted_broto.csv")
 ACCURACY = os.path.join(HERE, "accuracy_compounds.tsv")
 LAMBDA = 0.5
 MIN_MOLECULES = 2
@@ -78,10 +81,14 @@ def main():
     entries = [e for e in entries if canonical(e[1]) not in excluded]
     out = subprocess.run([program] + [e[0] for e in entries], capture_output=True, text=True, check=True).stdout
     codes = {}
+    fragments = {}
     for line in out.splitlines():
         fields = line.split("\t")
         if len(fields) >= 9 and fields[8]:
             codes[fields[0]] = fields[8].split("|")
+        if len(fields) >= 11 and fields[9]:
+            fragments[fields[0]] = (fields[9].split("|"), int(fields[10]))
+    fit_broto(entries, fragments)
     data = []
     for path, smiles, value in entries:
         classes = [atom_classes.CLASS_OF.get(c) for c in codes.get(path, [])]
@@ -138,6 +145,53 @@ def main():
             f.write("%d,%.4f,%.4f,%d\n" % (cls, results["crippen"][0][cls], results["viswanadhan"][0][cls],
                                           results["crippen"][4][cls]))
     print("fitted %d classes on %d/%d structures" % (len(classes), results["crippen"][1], results["viswanadhan"][1]))
+
+
+def fit_broto(entries, fragments):
+    import make_broto_fragments
+    fixed = {code: value for code, (_, value, _) in make_broto_fragments.SEEDS.items() if value is not None}
+    unavailable = {code for code, (_, value, _) in make_broto_fragments.SEEDS.items() if value is None}
+    conjugation = make_broto_fragments.CONJUGATION[0]
+    rows = [(path, fragments[path][0], fragments[path][1], value) for path, _, value in entries if path in fragments]
+    rows = [r for r in rows if not unavailable & set(r[1])]
+    while True:
+        counts = {}
+        for _, codes, _, _ in rows:
+            for code in set(codes):
+                if code not in fixed:
+                    counts[code] = counts.get(code, 0) + 1
+        keep = [r for r in rows if all(counts.get(c, MIN_MOLECULES) >= MIN_MOLECULES for c in r[1] if c not in fixed)]
+        if len(keep) == len(rows):
+            break
+        rows = keep
+    free = sorted(counts)
+    index = {code: i for i, code in enumerate(free)}
+    a = np.zeros((len(rows), len(free)))
+    b = np.zeros(len(rows))
+    for r, (_, codes, conjugations, value) in enumerate(rows):
+        b[r] = value - conjugation * conjugations
+        for code in codes:
+            if code in fixed:
+                b[r] -= fixed[code]
+            else:
+                a[r, index[code]] += 1
+    inverse = np.linalg.inv(a.T @ a + LAMBDA * np.eye(len(free)))
+    x = inverse @ a.T @ b
+    residual = a @ x - b
+    variance = float(residual @ residual) / max(1, len(rows) - len(free))
+    errors = np.sqrt(variance * np.diag(inverse))
+    with open(BROTO_OUTPUT, "w", encoding="utf-8", newline="\n") as f:
+        f.write("# Broto fragment constants, fitted by tools/propengine-tables/fit_logp.py to the\n"
+                "# measured log Kow of data/propdb (least squares, ridge %.2f, fragments in at least\n"
+                "# %d structures; the checked seed fragments and the conjugation increment held\n"
+                "# fixed); error is the standard error of the fitted constant.\n"
+                "# %d structures, residual RMS %.3f, MAE %.3f (on the fitted data)\n"
+                % (LAMBDA, MIN_MOLECULES, len(rows), float(np.sqrt(np.mean(residual ** 2))),
+                   float(np.mean(np.abs(residual)))))
+        f.write("code\tvalue\terror\tstructures\n")
+        for code in free:
+            f.write("%s\t%.4f\t%.4f\t%d\n" % (code, x[index[code]], errors[index[code]], counts[code]))
+    print("fitted %d fragments on %d structures" % (len(free), len(rows)))
 
 
 if __name__ == "__main__":
