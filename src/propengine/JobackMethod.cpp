@@ -385,11 +385,14 @@ void Add(JobackSums& sums, const JobackGroupRow& row)
     sums.D += row.Second[5].Value();
 }
 
-// Both passes: false when a second-pass code has no row.
+// Both passes: false when a code of either pass has no row. A first-pass group
+// has covered its atoms, so the second pass cannot stand in for a missing row:
+// the sum would leave the group out.
 bool SumJobackFragments(CBaseFunc& mol, uint8_t m, JobackFragments& fragments)
 {
     for (int32_t a = mol.FirstAtom(m); a <= mol.LastAtom(m); ++a) mol.Atom(a).Mark = 0;
     fragments.Codes.clear();
+    fragments.Missing.clear();
     fragments.Sums = JobackSums{};
     fragments.Sums.Atoms = mol.LastAtom(m) - mol.FirstAtom(m) + 1;
     Fragmenter f(mol, m);
@@ -404,11 +407,15 @@ bool SumJobackFragments(CBaseFunc& mol, uint8_t m, JobackFragments& fragments)
         case 16: code = f.SulfurGroupCode(a); break;
         default: break;
         }
+        // A sulfur is covered whatever its rule gives, so one without a group
+        // (a ring sulfone or sulfoxide, an unusual valence) is a missing group
+        // under its atom code, not an atom left out of the sum.
+        if (code == kNoGroup && f.Z(a) == 16) code = f.GenericFragmentCode(a);
         if (code == kNoGroup) continue;
         fragments.Codes.push_back(code);
         if (const JobackGroupRow* row = FindJobackGroupRow(code)) Add(fragments.Sums, *row);
+        else fragments.Missing.push_back(code);
     }
-    bool complete = true;
     for (int32_t a = mol.FirstAtom(m); a <= mol.LastAtom(m); ++a) {
         if (f.Type(a) == kTypeH || mol.Atom(a).Mark != 0) continue;
         std::string code;
@@ -422,9 +429,9 @@ bool SumJobackFragments(CBaseFunc& mol, uint8_t m, JobackFragments& fragments)
         }
         fragments.Codes.push_back(code);
         if (const JobackGroupRow* row = FindJobackGroupRow(code)) Add(fragments.Sums, *row);
-        else complete = false;
+        else fragments.Missing.push_back(code);
     }
-    return complete;
+    return fragments.Missing.empty();
 }
 
 struct JobackValue {
@@ -485,7 +492,13 @@ uint8_t EstimateJobackSet(CBaseFunc& mol, uint8_t m, std::string& report)
     switch (status) {
     case 1: LastErrorCode = 22; return status;
     case 2: LastErrorCode = 12; return status;
-    case 3: LastErrorCode = 23; return status;
+    case 3:
+        // The refusal names the groups the table has no row for.
+        LastErrorCode = 23;
+        AddLine("", report);
+        Line(GetMessageText(23), report);
+        for (const std::string& code : fragments.Missing) Line(code + std::string(GetMessageText(91)), report);
+        return status;
     default: break;
     }
     const JobackSums& s = fragments.Sums;

@@ -25,9 +25,11 @@ struct JobackSums {
 };
 
 // The codes one fragmentation gave, in the order they were looked up: first
-// pass, then second pass; a code with no table row is kept too.
+// pass, then second pass; a code with no table row is kept too, and listed
+// again in Missing.
 struct JobackFragments {
     std::vector<std::string> Codes;
+    std::vector<std::string> Missing;
     JobackSums Sums;
 };
 

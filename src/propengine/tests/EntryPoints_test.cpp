@@ -513,12 +513,15 @@ TEST(EstimatedRecords, FullQueryAnswersTheEstimatesOfTheMethods)
     ASSERT_EQ(fields.size(), 1 + 10 * count);
     std::vector<std::pair<int, int>> pairs;
     for (size_t i = 0; i < count; ++i) pairs.push_back({std::stoi(fields[2 + 10 * i]), std::stoi(fields[3 + 10 * i])});
-    // Log P by three methods and molar refractivity by two, each with its six
-    // derived values; the group contributions give the boiling point twice.
+    // Log P by three methods and molar refractivity by Viswanadhan's classes
+    // (Crippen's 1987 refractivities of ethanol's classes are not in the
+    // table), each with its derived values; the group contributions give the
+    // boiling point twice.
     for (auto [property, method] : std::vector<std::pair<int, int>>{
-             {1, 11}, {1, 12}, {1, 13}, {1, 2}, {1, 6}, {2, 11}, {2, 12}, {2, 1}, {4, 14}, {4, 15}, {11, 14}})
+             {1, 11}, {1, 12}, {1, 13}, {1, 2}, {1, 6}, {2, 12}, {2, 1}, {4, 14}, {4, 15}, {11, 14}})
         EXPECT_NE(std::find(pairs.begin(), pairs.end(), std::make_pair(property, method)), pairs.end())
             << property << "/" << method;
+    EXPECT_EQ(std::find(pairs.begin(), pairs.end(), std::make_pair(2, 11)), pairs.end());
     EXPECT_NE(report.Text().find("Log(p)"), std::string::npos);
     EXPECT_TRUE(records.GuardIntact());
 }

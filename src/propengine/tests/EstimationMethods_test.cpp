@@ -114,6 +114,9 @@ std::string PentavalentCarbon()
 {
     return MolfileText(Atoms({"C", "C", "C", "C", "C", "C"}), {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}, {1, 6, 1}});
 }
+std::string MethylAcetate() { return MolfileText(Atoms({"C", "C", "O", "O", "C"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {4, 5, 1}}); }
+std::string Acetanilide() { return Ring6(Atoms({"N", "C", "O", "C"}), {{1, 7, 1}, {7, 8, 1}, {8, 9, 2}, {8, 10, 1}}); }
+std::string DimethylSulfoxide() { return MolfileText(Atoms({"C", "S", "O", "C"}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}}); }
 std::string Nitromethane(const char* second) { return MolfileText(Atoms({"C", "N", "O", second}), {{1, 2, 1}, {2, 3, 2}, {2, 4, 2}}); }
 
 // Typing leaves a carbon with more than four neighbours untyped; typed as a
@@ -344,11 +347,12 @@ TEST(JobackFragments, Codes)
         {"benzonitrile", Benzonitrile(), withRing({"Ar-CN"}), 0},
         {"benzonitrile, nitrogen first", BenzonitrileNitrogenFirst(), {"Ar-CN", "C  *1A4A4A", "C  *1H4A4A",
                                                                       "C  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A", "C  *1H4A4A"}, 0},
-        {"dimethyl sulfone", DimethylSulfone(), {"S   1A1A2O2O", "C   1A1H1H1H", "C   1A1H1H1H"}, 0},
-        // A ring sulfone: no code for the sulfur; its oxygens reach the second pass.
-        {"sulfolane", Sulfolane(), {"O   1A1A", "O   1A1A", "C  *1A1A1H1H", "C  *1A1A1H1H", "C  *1A1A1H1H", "C  *1A1A1H1H"}, 3},
-        {"ring amide", Pyrrolidone(), {"-(C*=O)-N*H-", "C  *1A1A1H1H", "C  *1A1A1H1H", "C  *1A1A1H1H"}, 3},
-        // A first-pass group without a row is passed over; the methyls have rows.
+        {"dimethyl sulfone", DimethylSulfone(), {"S   1A1A2O2O", "C   1A1H1H1H", "C   1A1H1H1H"}, 3},
+        // A ring sulfone: no group for the sulfur, which is missing under its
+        // atom code; its oxygens reach the second pass.
+        {"sulfolane", Sulfolane(), {"S   1A1A2A2A", "O   1A1A", "O   1A1A", "C  *1A1A1H1H", "C  *1A1A1H1H",
+                                    "C  *1A1A1H1H", "C  *1A1A1H1H"}, 3},
+        {"ring amide", Pyrrolidone(), {"-(C*=O)-N*H-", "C  *1A1A1H1H", "C  *1A1A1H1H", "C  *1A1A1H1H"}, 0},
         {"open-chain secondary amide", MethylAcetamide(), {"-(C=O)-NH-", "C   1A1H1H1H", "C   1A1H1H1H"}, 0},
         {"trimethylsilane", Trimethylsilane(), {"Si  1A1A1A1H", "C   1A1H1H1H", "C   1A1H1H1H", "C   1A1H1H1H"}, 3},
         {"chloromethane", Estimation("chloromethane"), {"C   1A1H1H1H", "Cl  1A"}, 0},
@@ -430,7 +434,8 @@ TEST(JobackEstimates, Failures)
     std::string report;
     EXPECT_EQ(EstimateJobackProperties(1, methane, 18, report), 2);
     EXPECT_EQ(LastErrorCode, 23);
-    EXPECT_TRUE(report.empty());
+    EXPECT_EQ(Lines(report), (std::vector<std::string>{"", "There is a missing fragment in the Joback set.",
+                                                       "C   1H1H1H1H  Non available value "}));
     for (int e = kJobackFirstEntry; e <= kJobackLastEntry; ++e) EXPECT_FALSE(Entry(e).Present) << e;
 
     // A hydroperoxide: the thermochemical increments are markers.
@@ -452,6 +457,59 @@ TEST(JobackEstimates, Failures)
         EXPECT_EQ(Error(e), -1.0) << e;
     }
     for (int e : {8, 9, 10, 11, 12, 13}) EXPECT_TRUE(Entry(e).Present) << e;
+}
+
+// A group of the first pass covers its atoms, so without its row the sum would
+// silently leave the group out (methyl acetate came out as ethane). Such a
+// molecule is refused with the group named; with the shipped table, every
+// answer sums a row for each of its codes.
+TEST(JobackEstimates, NoPartialSums)
+{
+    Engine engine;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string group;
+    } cases[] = {
+        {"methyl acetate", MethylAcetate(), "-(C=O)-O-"},
+        {"acetanilide", Acetanilide(), "-(C=O)-NH-"},
+        {"dimethyl sulfoxide", DimethylSulfoxide(), "S   1A1A2O"},
+        {"sulfolane: a ring sulfone has no group", Sulfolane(), "S   1A1A2A2A"},
+    };
+    for (const Case& c : cases) {
+        FillContributionTables();
+        std::string padded = c.group;
+        padded.resize(kJobackKeyLength, ' ');
+        for (int i = 0; i < JobackGroupRowCount; ++i)
+            if (JobackGroupTable[i].Key == std::string_view(padded)) JobackGroupTable[i].Key.Assign("withdrawn");
+        CDrawAction m;
+        ASSERT_TRUE(ReadOne(m, c.text)) << c.what;
+        std::string report;
+        EXPECT_EQ(EstimateJobackProperties(1, m, 18, report), 2) << c.what;
+        EXPECT_EQ(LastErrorCode, 23) << c.what;
+        for (int e = kJobackFirstEntry; e <= kJobackLastEntry; ++e) EXPECT_FALSE(Entry(e).Present) << c.what << " " << e;
+        const std::vector<std::string> lines = Lines(report);
+        ASSERT_GE(lines.size(), 3u) << c.what;
+        EXPECT_EQ(lines[1], "There is a missing fragment in the Joback set.") << c.what;
+        EXPECT_EQ(lines[2], c.group + "  Non available value ") << c.what;
+
+        // The shipped table: refused, or every code's row in the sum.
+        FillContributionTables();
+        CDrawAction again;
+        ASSERT_TRUE(Prepared(again, c.text));
+        JobackFragments fragments;
+        if (JobackFragmentation(again, 1, fragments) != 0) {
+            EXPECT_FALSE(fragments.Missing.empty()) << c.what;
+            continue;
+        }
+        long double tb = 198.2L;
+        for (const std::string& code : fragments.Codes) {
+            const JobackGroupRow* row = FindJobackGroupRow(code);
+            ASSERT_NE(row, nullptr) << c.what << " " << code;
+            tb += row->First[4].Value();
+        }
+        EXPECT_NEAR(static_cast<double>(fragments.Sums.TbJ), static_cast<double>(tb), 1e-9) << c.what;
+    }
 }
 
 TEST(JobackEstimates, CriticalFormulasOutOfRange)
@@ -500,7 +558,8 @@ TEST(EstimationDrivers, SelectorsAndPreparation)
         ASSERT_TRUE(ReadOne(ethanol, Estimation("ethanol")));
         EXPECT_EQ(driver(1, ethanol, 18, report), 0);
     }
-    for (int e : {0, 1, 2, 4, 5, 6, 7, 8, 9, 17}) EXPECT_TRUE(Entry(e).Present) << e;
+    // Crippen's refractivity (entry 4) has no values for ethanol's classes.
+    for (int e : {0, 1, 2, 5, 6, 7, 8, 9, 17}) EXPECT_TRUE(Entry(e).Present) << e;
     struct Run {
         EstimationMethods::Driver driver;
         uint8_t status;
