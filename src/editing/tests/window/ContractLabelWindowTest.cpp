@@ -368,7 +368,9 @@ TEST_F(ContractLabelWindowTest, ExpandingAContractedGroupGivesBackTheSameMolecul
     const std::multiset<std::string> expanded = MolfileGraph(PageMolfile());
     EXPECT_EQ(expanded.size(), 18u) << "nine atoms and nine bonds";
     EXPECT_EQ(expanded, MolfileGraph(molfile));
-    if (!std::getenv("SKELVANE_UPDATE_EDITING_REFS")) EXPECT_EQ(smiles, "O=C(O)c1ccccc1");
+    if (!std::getenv("SKELVANE_UPDATE_EDITING_REFS")) {
+        EXPECT_EQ(smiles, "O=C(O)c1ccccc1");
+    }
 }
 
 // The command's status: -128 when the user cancels the prompt or stops at a structure warning,
