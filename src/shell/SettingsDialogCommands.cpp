@@ -3,6 +3,7 @@
 #include "docio/PastePlacement.h"
 #include "settings/ChangeSettingsDialog.h"
 #include "settings/PreferencesDialog.h"
+#include "settings/PropertyDialogs.h"
 #include "settings/SettingsDialog.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocWindow.h"
@@ -28,4 +29,8 @@ void SettingsDialogCommands_Install() {
         (new VoidCommandHandlerDoc(kCmdObjectSettings, ObjectSettings))->SetOwned(true);
     if (!CommandHandler_IsRegistered(kCmdPreferences))
         (new OSErrCommandHandlerVoid(kCmdPreferences, Preferences))->SetOwned(true);
+    if (!CommandHandler_IsRegistered(kCmdAtomProperties))
+        (new VoidCommandHandlerWhichobj(kCmdAtomProperties, AtomProperties_Run))->SetOwned(true);
+    if (!CommandHandler_IsRegistered(kCmdBondProperties))
+        (new VoidCommandHandlerWhichobj(kCmdBondProperties, BondProperties_Run))->SetOwned(true);
 }

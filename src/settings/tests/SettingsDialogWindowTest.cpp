@@ -33,6 +33,7 @@
 #include "settings/Locale.h"
 #include "settings/Preferences.h"
 #include "settings/PreferencesDialog.h"
+#include "settings/PropertyDialogs.h"
 #include "settings/SettingsDialog.h"
 #include "settings/tests/RegistryScope.h"
 #include "shell/CommandRegistry.h"
@@ -758,3 +759,150 @@ TEST_F(SettingsDialogWindowTest, ReturnChangesTheSettingsAndAnEmptyTitleLeavesEm
 }
 
 } // namespace
+
+// --- Atom and bond properties ----------------------------------------------------------------------
+
+namespace {
+
+// The user picks the entry of a drop-down list (-1: no entry).
+void Choose(HWND dialog, int item, int entry) {
+    HWND list = GetDlgItem(dialog, item);
+    SendMessageA(list, CB_SETCURSEL, WPARAM(entry), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(item, CBN_SELENDOK), LPARAM(list));
+}
+
+int Shown(HWND dialog, int item) { return int(SendMessageA(GetDlgItem(dialog, item), CB_GETCURSEL, 0, 0)); }
+
+} // namespace
+
+TEST_F(SettingsDialogWindowTest, AtomPropertiesShowWhatTheAtomsShareAndChangeOnlyWhatDiffers) {
+    EXPECT_TRUE(CommandHandler_IsRegistered(kCmdAtomProperties));
+    SVBond* bond = Bond(DPoint{2000, 2000}, DPoint{2000, 2600});
+    SVAtom* a = bond->atom1;
+    SVAtom* b = bond->atom2;
+    a->substituentMode = b->substituentMode = 3; // "Exactly"
+    a->substituentCount = 2;
+    b->substituentCount = 3;
+    Select({a, b});
+
+    // Exactly 2 and Exactly 3: no entry, the count disabled; OK without a change posts nothing.
+    int substituents = 0;
+    bool countEnabled = true;
+    const size_t depth = document->UndoDepth();
+    Command(kCmdAtomProperties, [&](HWND d) {
+        substituents = Shown(d, 4);
+        countEnabled = IsWindowEnabled(GetDlgItem(d, 5));
+        Press(d, kItemOK);
+    });
+    EXPECT_EQ(substituents, -1);
+    EXPECT_FALSE(countEnabled);
+    EXPECT_EQ(a->substituentCount, 2);
+    EXPECT_EQ(b->substituentCount, 3);
+    EXPECT_EQ(document->UndoDepth(), depth) << "no change, no undo record";
+
+    // "As drawn" is stored as 1 and shown again.
+    int ringShown = -1;
+    Command(kCmdAtomProperties, [&](HWND d) {
+        Choose(d, 8, 2);
+        Press(d, kItemOK);
+    });
+    EXPECT_EQ(a->ringBondCount, 1);
+    EXPECT_EQ(b->ringBondCount, 1);
+    EXPECT_EQ(document->UndoCode(), 213) << "Atom Properties";
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "one group for both atoms";
+    Command(kCmdAtomProperties, [&](HWND d) {
+        ringShown = Shown(d, 8);
+        Press(d, kItemCancel);
+    });
+    EXPECT_EQ(ringShown, 2);
+
+    // Use Defaults: Unspecified, Allowed, Any (-1) and the first entry of the others.
+    a->unsaturation = 2;
+    b->reactionStereo = 1;
+    Command(kCmdAtomProperties, [&](HWND d) {
+        ClickItem(d, kPropertiesDefaultsItem);
+        countEnabled = IsWindowEnabled(GetDlgItem(d, 5));
+        Press(d, kItemOK);
+    });
+    EXPECT_FALSE(countEnabled);
+    for (SVAtom* atom : {a, b}) {
+        EXPECT_EQ(atom->substituentMode, 0);
+        EXPECT_EQ(atom->implicitHydrogens, 1);
+        EXPECT_EQ(atom->ringBondCount, -1);
+        EXPECT_EQ(atom->unsaturation, 0);
+        EXPECT_EQ(atom->reactionStereo, 0);
+    }
+    SendMessageA(App_FramePort()->window, WM_COMMAND, 48, 0); // Undo
+    docwin::Pump();
+    EXPECT_EQ(a->unsaturation, 2);
+    EXPECT_EQ(b->reactionStereo, 1);
+    EXPECT_EQ(b->substituentCount, 3);
+
+    // An attachment point is neither read nor changed.
+    b->SetNodeType(16);
+    b->unsaturation = 1;
+    Command(kCmdAtomProperties, [&](HWND d) {
+        Choose(d, 9, 2);
+        Press(d, kItemOK);
+    });
+    EXPECT_EQ(a->unsaturation, 2);
+    EXPECT_EQ(b->unsaturation, 1) << "node type 16 is left alone";
+}
+
+TEST_F(SettingsDialogWindowTest, BondPropertiesMapTypesToEntriesAndBack) {
+    SVBond* first = Bond(DPoint{2000, 2000}, DPoint{2000, 2600});
+    SVBond* second = Bond(DPoint{3000, 2000}, DPoint{3000, 2600});
+    first->SetTypeAndOrder(8, 1);
+    second->SetTypeAndOrder(7, 1);
+    document->CommitPendingUndo();
+    Select({first, second});
+    int shown = -1;
+    Command(kCmdBondProperties, [&](HWND d) {
+        shown = Shown(d, 4);
+        Press(d, kItemOK);
+    });
+    EXPECT_EQ(shown, 5) << "Wedged";
+    EXPECT_EQ(first->displayType, 7);
+    EXPECT_EQ(second->displayType, 7);
+    EXPECT_EQ(document->UndoCode(), 206) << "Bond Change";
+
+    // The entries' codes, table-wise.
+    struct Case {
+        int8_t type, order;
+        int entry;
+        int8_t wantType, wantOrder;
+    } cases[] = {
+        {1, 1, 9, 0, 2},          // Double on a single bond
+        {0x0B, 2, 11, 0x1B, 2},   // Double Bold keeps the side of the second line
+        {0x0B, 2, 13, 0x0F, 2},   // Tautomeric too
+        {0x20, 2, 4, 6, 1},       // Bold
+        {1, 1, 14, 0, 3},         // Triple
+        {1, 1, 18, 16, 1},        // D/A
+    };
+    for (const Case& c : cases) {
+        SVBond& probe = *second;
+        probe.displayType = c.type;
+        probe.order = c.order;
+        int8_t type = 0, order = 0;
+        BondProperties_CodesOf(c.entry, probe, type, order);
+        EXPECT_EQ(type, c.wantType) << c.entry;
+        EXPECT_EQ(order, c.wantOrder) << c.entry;
+        probe.displayType = type;
+        probe.order = order;
+        EXPECT_EQ(BondProperties_EntryOf(probe), c.entry) << "shown again as chosen";
+    }
+
+    // A bond to an attachment point whose only change would be its order stays as it is.
+    Select({first});
+    first->atom2->SetNodeType(16);
+    first->SetTypeAndOrder(0, 2);
+    first->displayType = 0;
+    document->CommitPendingUndo();
+    const size_t before = document->UndoDepth();
+    Command(kCmdBondProperties, [&](HWND d) {
+        Choose(d, 4, 14); // Triple from a plain double: only the order would change
+        Press(d, kItemOK);
+    });
+    EXPECT_EQ(first->order, 2);
+    EXPECT_EQ(document->UndoDepth(), before) << "nothing changed, nothing recorded";
+}
