@@ -153,7 +153,9 @@ void AtomPropertiesDialog::Ok() {
         DRect before{};
         atom->GetBounds(before);
         const int32_t mode = substituents >= 0 ? substituents : atom->substituentMode;
-        const int8_t countCode = substituents >= 0 ? static_cast<int8_t>(count) : atom->substituentCount;
+        // A typed count is kept within the arrows' range: 8 bits would hold 300 as 44.
+        const int8_t countCode =
+            substituents >= 0 ? static_cast<int8_t>(std::clamp(count, 0, kCountLimit)) : atom->substituentCount;
         int8_t codes[7];
         bool changed = mode != atom->substituentMode || countCode != atom->substituentCount;
         for (int i = 0; i < 7; ++i) {

@@ -816,6 +816,17 @@ TEST_F(SettingsDialogWindowTest, AtomPropertiesShowWhatTheAtomsShareAndChangeOnl
     });
     EXPECT_EQ(ringShown, 2);
 
+    // "Up to" with a typed count of 300: kept within the arrows' 0 to 15.
+    Command(kCmdAtomProperties, [&](HWND d) {
+        Choose(d, 4, 2);
+        countEnabled = IsWindowEnabled(GetDlgItem(d, 5));
+        Type(d, 5, "300");
+        Press(d, kItemOK);
+    });
+    EXPECT_TRUE(countEnabled);
+    EXPECT_EQ(a->substituentMode, 2);
+    EXPECT_EQ(a->substituentCount, 15);
+
     // Use Defaults: Unspecified, Allowed, Any (-1) and the first entry of the others.
     a->unsaturation = 2;
     b->reactionStereo = 1;
@@ -836,7 +847,7 @@ TEST_F(SettingsDialogWindowTest, AtomPropertiesShowWhatTheAtomsShareAndChangeOnl
     docwin::Pump();
     EXPECT_EQ(a->unsaturation, 2);
     EXPECT_EQ(b->reactionStereo, 1);
-    EXPECT_EQ(b->substituentCount, 3);
+    EXPECT_EQ(b->substituentCount, 15) << "as the step before left it";
 
     // An attachment point is neither read nor changed.
     b->SetNodeType(16);
