@@ -10,6 +10,7 @@
 #include "clipboard/CopyPaste.h"
 #include "shell/PrintCommands.h"
 #include "shell/SelectionMover.h"
+#include "shell/SettingsDialogCommands.h"
 #include "shell/ContextMenus.h"
 #include "shell/DrawingAidCommands.h"
 #include "shell/RepeatCommands.h"
@@ -229,6 +230,7 @@ void App_InstallCommands() {
     TemplateGrid_InstallReaderHost();
     ObjectCommands_Install();
     NicknameCommands_Install();
+    SettingsDialogCommands_Install();
     FlipCommands_Install();
     LabelCommands_Install();
     TextNotationCommands_Register();
