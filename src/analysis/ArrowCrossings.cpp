@@ -14,7 +14,7 @@
 #include "drawing/portable/ViewMath.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 
 namespace {
 

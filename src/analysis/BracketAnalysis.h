@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/portable/Geometry.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 
 class SVArrow;
 class SVAtom;

@@ -9,7 +9,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
 #include "graphics/SVArrow.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 
 namespace {
 

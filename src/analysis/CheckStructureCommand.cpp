@@ -4,7 +4,7 @@
 #include "analysis/WarningsWalk.h"
 #include "document/Undo.h"
 #include "framework/Alert.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "shell/Messages.h"
 
 OSErr CheckStructure(SvSelection& selection, bool reportAllClear) {

@@ -10,7 +10,7 @@
 #include "document/SVAtomLabel.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "text/LabelParser.h"
 #include "text/portable/NicknameGroups.h"
 

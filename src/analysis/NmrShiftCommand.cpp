@@ -9,7 +9,7 @@
 #include "framework/Port.h"
 #include "framework/portable/Stream.h"
 #include "nmr/NmrPrediction.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
 #include "shell/DocumentBinding.h"

@@ -8,8 +8,8 @@
 #include "document/SVObject.h"
 #include "graphics/SVArrow.h"
 #include "graphics/portable/GraphicTypes.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SelectionKinds.h"
+#include "document/selection/SvSelection.h"
 
 namespace {
 

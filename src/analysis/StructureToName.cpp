@@ -17,7 +17,7 @@
 #include "interchange/SVXBinaryStream.h"
 #include "interchange/SVXDataSource.h"
 #include "interchange/SVXDocument.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "shell/DocumentBinding.h"
 #include "shell/Messages.h"
 #include "text/SVText.h"

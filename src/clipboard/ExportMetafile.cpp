@@ -18,7 +18,7 @@
 #include "framework/ResourceStrings.h"
 #include "framework/portable/Stream.h"
 #include "palettes/progress/ProgressWindow.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 
 namespace {
 

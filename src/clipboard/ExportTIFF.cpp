@@ -13,7 +13,7 @@
 #include "framework/PortDraw.h"
 #include "framework/ResourceStrings.h"
 #include "palettes/progress/ProgressWindow.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
 
 namespace {

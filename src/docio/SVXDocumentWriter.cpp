@@ -17,9 +17,9 @@
 #include "framework/FontManager.h"
 #include "framework/Port.h"
 #include "interchange/SVXTags.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
+#include "document/selection/SvSelection.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "graphics/SVPictDesc.h"
 #include "graphics/SVSpline.h"
 #include "palettes/progress/ProgressWindow.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 #include "settings/portable/StyleSheetNative.h"
 #include "text/SVText.h"
 

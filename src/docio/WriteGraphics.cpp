@@ -7,7 +7,7 @@
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
 #include "interchange/SVXTags.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 
 namespace {
 

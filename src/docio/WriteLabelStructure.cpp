@@ -16,7 +16,7 @@
 #include "document/StereoOrdering.h"
 #include "interchange/SVXTags.h"
 #include "layout/SDGModes.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "text/LabelParser.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "interchange/SVXTags.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 

@@ -12,7 +12,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
 #include "framework/Port.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "text/SVTextLayout.h"
 
 namespace {

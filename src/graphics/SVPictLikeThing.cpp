@@ -14,7 +14,7 @@
 #include "drawing/ViewTransform.h"
 #include "drawing/portable/PostScriptSink.h"
 #include "graphics/portable/PictureImageRows.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 #include "settings/Preferences.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "graphics/TableCommands.h"
 
 #include "graphics/SVTable.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "shell/CommandRegistry.h"
 #include "shell/ContextMenus.h"
 #include "shell/Menus.h"

@@ -4,7 +4,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
 #include "graphics/SVObjectTag.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "shell/CommandRegistry.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "framework/Alert.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
-#include "palettes/selection/TransformSelection.h"
+#include "editing/commands/TransformSelection.h"
 #include "settings/Nicknames.h"
 #include "shell/DocWindow.h"
 #include "shell/FileCommands.h"

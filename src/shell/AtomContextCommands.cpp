@@ -12,7 +12,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
 #include "drawing/WindowUpdate.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "shell/AppMain.h"
 #include "shell/CommandRegistry.h"
 #include "shell/ContextPopups.h"

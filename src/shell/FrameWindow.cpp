@@ -10,7 +10,7 @@
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
 #include "graphics/SVOleClientItem.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/AboutBox.h"
 #include "shell/AppMain.h"

@@ -8,7 +8,7 @@
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
 #include "framework/Window.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "shell/CommandRegistry.h"

@@ -15,7 +15,7 @@
 #include "framework/ResourceStrings.h"
 #include "framework/Window.h"
 #include "graphics/SVOleClientItem.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "shell/CommandRegistry.h"

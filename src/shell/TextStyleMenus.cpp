@@ -4,7 +4,7 @@
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "framework/FontManager.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "shell/AppMain.h"
 #include "shell/CommandRegistry.h"
 #include "shell/MenuSet.h"

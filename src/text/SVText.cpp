@@ -16,7 +16,7 @@
 #include "framework/AppFrame.h"
 #include "framework/FontManager.h"
 #include "framework/ToolboxShims.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "text/FontTextMeasurer.h"
 #include "text/LabelParser.h"
 #include "text/TextDrawing.h"

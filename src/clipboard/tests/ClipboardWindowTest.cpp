@@ -41,7 +41,7 @@
 #include "framework/portable/MetafileRecords.h"
 #include "framework/portable/Stream.h"
 #include "framework/tests/WindowShot.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"

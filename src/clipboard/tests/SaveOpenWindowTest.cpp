@@ -56,7 +56,7 @@
 #include "framework/portable/MetafileRecords.h"
 #include "framework/tests/FileDialogScript.h"
 #include "framework/tests/WindowShot.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "palettes/templates/TemplateCache.h"
 #include "palettes/templates/TemplateGrid.h"
 #include "palettes/tools/ToolState.h"

@@ -1,40 +1,13 @@
 // The embedded selections of drawings and what each document-model event drops from them.
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 
 #include "document/Document.h"
 #include "document/SVAtom.h"
-#include "framework/TextPrompt.h"
-#include "palettes/selection/HitBoxHighlighter.h"
-#include "shell/CommandRegistry.h"
 
 namespace {
 
-std::unique_ptr<SVEmbeddedSelections> MakeSelections(SVDrawing& drawing) {
-    return std::make_unique<DrawingSelections>(drawing);
-}
-
 DrawingSelections* Embedded(SVDrawing* drawing) {
     return drawing ? static_cast<DrawingSelections*>(drawing->EmbeddedSelections()) : nullptr;
-}
-
-// The two empty selections that commands fall back on (from a document, from a drawing).
-SvSelection* EmptySelection(int which) {
-    static SvSetSelection fromDocument(nullptr, false, SVObjectSet{});
-    static SvSetSelection fromDrawing(nullptr, false, SVObjectSet{});
-    return which == 0 ? &fromDocument : &fromDrawing;
-}
-
-// The text of the selection's only object when that is a text; a labelled atom stands for its label.
-std::optional<std::string> SoleText(SvSelection* selection) {
-    const SVObjectSet& members = selection->Members();
-    if (members.size() != 1) return std::nullopt;
-    SVObject* only = *members.begin();
-    if (auto* atom = dynamic_cast<SVAtom*>(only)) {
-        if (!SVAtom::HasLabelText(atom)) return std::nullopt;
-        return atom->Label()->Text();
-    }
-    if (auto* text = dynamic_cast<SVAtomLabel*>(only)) return text->Text();
-    return std::nullopt;
 }
 
 } // namespace
@@ -74,17 +47,6 @@ void DrawingSelections::Note(SVSelectionEvent event) {
         shallowAll.ForgetAssociations();
         break;
     }
-}
-
-void Selections_Install() {
-    SVDrawing::SelectionsMaker() = &MakeSelections;
-    CommandServices& commands = CommandHandler_Services();
-    commands.drawingSelection = [](SVDrawing* drawing) -> SvSelection* { return Drawing_UserSelection(drawing, true); };
-    commands.documentSelection = [](Document* document) -> SvSelection* { return Document_Selection(document); };
-    commands.selectionDrawing = [](SvSelection* selection) { return selection->GetDrawing(); };
-    commands.emptySelection = &EmptySelection;
-    Dialog_SelectionSoleTextQuery() = &SoleText;
-    HitBoxHighlighter_Install();
 }
 
 SvLassoedOnly* Drawing_UserSelection(SVDrawing* drawing, bool deep) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "document/SVDrawing.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 
 class Document;
 class SVText;
@@ -28,11 +28,8 @@ public:
     SvAllObjects deepAll;
 };
 
-// Installs the factory of the embedded selections into the document model, the selection
-// lookups of the command registry and the hover highlight of the objects (once, at start-up).
-void Selections_Install();
-
-// The drawing's embedded selections; none for no drawing (or before Selections_Install).
+// The drawing's embedded selections; none for no drawing (or before Selections_Install, see
+// palettes/selection/SelectionServices.h).
 SvLassoedOnly* Drawing_UserSelection(SVDrawing* drawing, bool deep);
 SvAllObjects* Drawing_AllObjects(SVDrawing* drawing, bool deep);
 // The document's selection and all-objects set: the deep ones of its current drawing.

@@ -1,13 +1,13 @@
 // Membership tests of the selection kinds, and the forwarding of cache drops between the
 // selections a document's drawings embed.
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 
 #include <algorithm>
 
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 
 namespace {
 

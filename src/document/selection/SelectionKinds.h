@@ -2,7 +2,7 @@
 // the window), objects by a rectangle, an explicit set, and one given object.
 #pragma once
 
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 
 // Every object; a null object is a member too. A drawing embeds a shallow and a deep one.
 class SvAllObjects : public SvSelection {

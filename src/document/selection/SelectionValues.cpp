@@ -8,8 +8,8 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "framework/portable/TickCount.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
 
 namespace {
 

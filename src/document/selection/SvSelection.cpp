@@ -1,12 +1,12 @@
 // The selection base: construction, the list of drawings, the cache drops and their forwarding to
 // the selections of the drawing that holds a table cell, bounds, counting and deletion.
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 
 #include <algorithm>
 
 #include "document/Document.h"
 #include "document/SVDrawing.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 
 SvSelection::SvSelection(SVDrawing* drawing, bool deep) : deep_(deep), drawing_(drawing) {}
 

@@ -8,7 +8,7 @@
 #include "drawing/ViewTransform.h"
 #include "editing/undo/ContractionUndoRecords.h"
 #include "framework/Dialog.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "shell/DocumentBinding.h"
 #include "shell/Messages.h"
 #include "text/SVText.h"

@@ -14,9 +14,9 @@
 #include "editing/tools/SelectionPress.h"
 #include "framework/Event.h"
 #include "graphics/SVSpline.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
-#include "palettes/selection/TransformSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
+#include "editing/commands/TransformSelection.h"
 #include "shell/BusyCursor.h"
 #include "shell/CommandRegistry.h"
 

@@ -6,8 +6,8 @@
 #include "drawing/portable/ViewMath.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
 #include "shell/DocumentBinding.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVGroup.h"
 #include "graphics/SVObjectTag.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "palettes/tools/ToolState.h"
 
 namespace {

@@ -27,11 +27,11 @@
 #include "framework/PortDraw.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "palettes/toolbars/InfoDisplay.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/selection/SvSelection.h"
-#include "palettes/selection/TransformSelection.h"
+#include "document/selection/SelectionKinds.h"
+#include "document/selection/SvSelection.h"
+#include "editing/commands/TransformSelection.h"
 #include "text/SVText.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "framework/Dialog.h"
 #include "framework/Port.h"
 #include "graphics/SVTable.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "shell/CommandRegistry.h"
 #include "text/LengthField.h"
 #include "text/portable/NumberText.h"

@@ -1,5 +1,5 @@
 // Transforms and scaling of selections.
-#include "palettes/selection/TransformSelection.h"
+#include "editing/commands/TransformSelection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +15,9 @@
 #include "drawing/ViewTransform.h"
 #include "framework/Alert.h"
 #include "graphics/SVArrow.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
+#include "document/selection/SvSelection.h"
 #include "text/SVText.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "framework/PortDraw.h"
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"

@@ -16,7 +16,8 @@
 #include "document/tests/DocumentFixture.h"
 #include "document/tests/ObjectStandIns.h"
 #include "editing/undo/UndoReplay.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionServices.h"
 #include "palettes/tools/ToolState.h"
 
 namespace editfix {

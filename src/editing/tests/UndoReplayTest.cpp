@@ -8,7 +8,7 @@
 #include "document/SVDrawing.h"
 #include "editing/tests/EditingFixture.h"
 #include "editing/undo/ObjectUndoRecords.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
 
 namespace {

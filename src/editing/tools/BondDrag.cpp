@@ -20,7 +20,7 @@
 #include "framework/Event.h"
 #include "framework/Port.h"
 #include "framework/ToolboxShims.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
 #include "shell/Messages.h"
 

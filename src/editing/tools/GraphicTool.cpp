@@ -33,8 +33,8 @@
 #include "graphics/BracketRecords.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
 #include "palettes/toolbars/InfoToolBar.h"
 #include "palettes/tools/ToolState.h"
 

@@ -26,7 +26,7 @@
 #include "framework/ToolboxShims.h"
 #include "graphics/InnermostDrawing.h"
 #include "graphics/SVTable.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
 #include "shell/DocumentBinding.h"
 

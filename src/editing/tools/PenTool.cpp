@@ -14,7 +14,7 @@
 #include "framework/Event.h"
 #include "framework/ToolboxShims.h"
 #include "graphics/SVSpline.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "framework/Event.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
 #include "shell/BusyCursor.h"
 

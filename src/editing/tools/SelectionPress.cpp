@@ -20,8 +20,8 @@
 #include "framework/Event.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "editing/commands/ObjectDeletion.h"
 #include "editing/undo/ObjectUndoRecords.h"
 #include "editing/undo/TextUndoRecords.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
 #include "shell/BusyCursor.h"
 #include "shell/CommandRegistry.h"

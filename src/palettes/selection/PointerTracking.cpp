@@ -16,7 +16,7 @@
 #include "framework/Event.h"
 #include "framework/Port.h"
 #include "graphics/SVArrow.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "palettes/selection/ToolCursors.h"
 #include "palettes/templates/TemplatePane.h"
 #include "palettes/toolbars/InfoToolBar.h"

@@ -19,8 +19,8 @@
 #include "framework/PortDraw.h"
 #include "framework/ResourceStrings.h"
 #include "palettes/progress/ProgressWindow.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
 #include "palettes/templates/portable/TemplateCellFit.h"
 
 namespace {

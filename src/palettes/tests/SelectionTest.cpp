@@ -13,7 +13,8 @@
 #include "framework/TestSeams.h"
 #include "framework/TextPrompt.h"
 #include "framework/portable/Status.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionServices.h"
 #include "shell/CommandRegistry.h"
 #include "text/SVText.h"
 

@@ -7,7 +7,8 @@
 #include "document/SVDrawing.h"
 #include "document/tests/DocumentFixture.h"
 #include "document/tests/ObjectStandIns.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionServices.h"
 #include "palettes/tools/ToolState.h"
 
 using standin::Box;

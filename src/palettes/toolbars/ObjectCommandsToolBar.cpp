@@ -2,8 +2,8 @@
 #include "palettes/toolbars/ObjectCommandsToolBar.h"
 
 #include "document/Document.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
 #include "palettes/toolbars/PaletteDispatch.h"
 #include "shell/MenuState.h"
 #include "shell/Messages.h"

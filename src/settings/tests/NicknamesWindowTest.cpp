@@ -30,7 +30,7 @@
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
 #include "palettes/hotkeys/HotKeys.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/DefineNickname.h"
 #include "settings/NicknameCommands.h"

@@ -13,7 +13,7 @@
 #include "document/AtomGeometry.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVObjectTag.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "text/SVText.h"
 
 namespace {

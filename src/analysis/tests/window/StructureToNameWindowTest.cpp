@@ -7,7 +7,7 @@
 #include "analysis/StructureToName.h"
 #include "analysis/StructureToNameLibrary.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocumentBinding.h"
 #include "shell/Messages.h"

@@ -30,7 +30,7 @@
 #include "graphics/portable/GraphicTypes.h"
 #include "graphics/spectra/win/SVSpectrum.h"
 #include "interchange/SVXTags.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
 #include "shell/SaveAs.h"

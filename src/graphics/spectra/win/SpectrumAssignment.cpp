@@ -5,7 +5,7 @@
 #include "document/Document.h"
 #include "graphics/SVObjectTag.h"
 #include "graphics/spectra/win/SVSpectrum.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocumentBinding.h"
 #include "shell/MenuState.h"

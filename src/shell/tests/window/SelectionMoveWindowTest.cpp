@@ -32,7 +32,7 @@
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
 #include "graphics/SVTable.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
