@@ -5,7 +5,7 @@
 #include "document/Undo.h"
 #include "framework/Alert.h"
 #include "document/selection/SvSelection.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 OSErr CheckStructure(SvSelection& selection, bool reportAllClear) {
     // A fresh analysis that reports query atoms too; it lives for this check only.

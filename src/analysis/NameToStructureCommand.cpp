@@ -23,8 +23,8 @@
 #include "editing/commands/TransformSelection.h"
 #include "settings/Preferences.h"
 #include "shell/ContextMenus.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Messages.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 #include "text/SVText.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Messages.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 
 #include <windows.h>
 

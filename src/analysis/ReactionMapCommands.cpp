@@ -7,7 +7,7 @@
 #include "drawing/DrawServices.h"
 #include "editing/tools/MouseDown.h"
 #include "palettes/tools/ToolState.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/MenuState.h"
 
 void ReactionMapCommands_Register() {

@@ -21,8 +21,8 @@
 #include "framework/Handle.h"
 #include "document/selection/SelectionKinds.h"
 #include "document/selection/SvSelection.h"
-#include "shell/BusyCursor.h"
-#include "shell/DocumentBinding.h"
+#include "app/BusyCursor.h"
+#include "app/DocumentBinding.h"
 #include "text/LabelParser.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "document/Undo.h"
 #include "document/selection/SelectionKinds.h"
 #include "document/selection/SvSelection.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 
 namespace {
 

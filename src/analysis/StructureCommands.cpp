@@ -4,7 +4,7 @@
 #include "analysis/LabelExpansion.h"
 #include "analysis/NameToStructureCommand.h"
 #include "analysis/NmrShiftCommand.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/MenuState.h"
 
 void StructureCommands_Register() {

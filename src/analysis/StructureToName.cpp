@@ -18,8 +18,8 @@
 #include "interchange/SVXDataSource.h"
 #include "interchange/SVXDocument.h"
 #include "document/selection/SvSelection.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Messages.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 #include "text/SVText.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The busy cursor: the outermost of a nest shows the watch after its deadline.
-#include "shell/BusyCursor.h"
+#include "app/BusyCursor.h"
 
 #include <windows.h>
 

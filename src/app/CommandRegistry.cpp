@@ -1,5 +1,5 @@
 // The command handler registry and its two dispatchers.
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,9 +13,8 @@
 #include "document/UndoRollback.h"
 #include "framework/Port.h"
 #include "framework/Window.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Menus.h"
-#include "shell/Messages.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 
 namespace {
 
@@ -145,7 +144,8 @@ private:
 // The command's name as its menu item shows it, without the key mark and the closing dots; the
 // number for a command no menu holds.
 std::string CommandName(CommandId id) {
-    std::string name = Menu_GetItemText(Menu_FindByCommand(id), id);
+    auto commandText = CommandHandler_Services().commandText;
+    std::string name = commandText ? commandText(id) : std::string();
     name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
     while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
     return name.empty() ? "Command " + std::to_string(id) : name;

@@ -212,6 +212,7 @@ void CommandHandler_SetLastCommandId(int32_t id);
 struct CommandServices {
     void (*setRepeatPrefix)(const std::string& prefix) = nullptr;     // Menus_SetRepeatPrefix
     void (*invalidateMenus)() = nullptr;                              // Menus_Invalidate
+    std::string (*commandText)(uint16_t id) = nullptr;                // its menu item's text
     void (*resetBondRefusals)() = nullptr;                            // BondChange_ResetRefusals
     SVDrawing* (*mouseDrawing)() = nullptr;                           // Mouse_GetDrawing
     Document* (*frontDocument)() = nullptr;                           // none: the front window's document

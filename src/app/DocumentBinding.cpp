@@ -1,5 +1,5 @@
 // Document file binding and the check every change runs first.
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 
 #include <windows.h>
 

@@ -9,7 +9,7 @@
 
 #include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 class Document;
 class VwFileSpec;

@@ -1,5 +1,5 @@
 // Status messages and alerts.
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 #include <cctype>
 #include <exception>

@@ -19,9 +19,9 @@
 #include "document/selection/SelectionKinds.h"
 #include "palettes/templates/TemplateCache.h"
 #include "settings/Preferences.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "shell/RecentFiles.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 #include "shell/SaveAs.h"
 
 #include <windows.h>

@@ -20,7 +20,7 @@
 #include "palettes/progress/ProgressWindow.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 #include "settings/Preferences.h"
 #include "shell/SaveAs.h"
 

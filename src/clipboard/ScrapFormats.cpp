@@ -24,7 +24,7 @@
 #include "document/selection/SelectionKinds.h"
 #include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 #include "text/SVText.h"
 
 namespace {

@@ -35,7 +35,7 @@
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
 #include "shell/DocWindow.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 #include "sketch/MDLSketchObj.h"
 #include "sketch/SketchToSVXConverter.h"
 

@@ -33,7 +33,7 @@
 #include "graphics/SVSpline.h"
 #include "palettes/progress/ProgressWindow.h"
 #include "document/selection/SelectionKinds.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 #include "text/SVText.h"
 
 namespace {

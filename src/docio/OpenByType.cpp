@@ -18,7 +18,7 @@
 #include "framework/ResourceStrings.h"
 #include "palettes/progress/ProgressWindow.h"
 #include "shell/AppMain.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 #include "shell/RecentFiles.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "ole/GuidText.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "graphics/SVTable.h"
 #include "document/selection/SvSelection.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/ContextMenus.h"
 #include "shell/Menus.h"
 

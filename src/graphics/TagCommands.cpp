@@ -5,7 +5,7 @@
 #include "document/SVSettings.h"
 #include "graphics/SVObjectTag.h"
 #include "document/selection/SvSelection.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 
 namespace {
 

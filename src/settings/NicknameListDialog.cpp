@@ -18,7 +18,7 @@
 #include "settings/Nicknames.h"
 #include "shell/DocWindow.h"
 #include "shell/FileCommands.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"

@@ -22,9 +22,9 @@
 #include "settings/StyleSheets.h"
 #include "shell/AppState.h"
 #include "framework/Dialog.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/GuardedWindowProc.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "shell/MenuSet.h"
 #include "shell/MenuState.h"
 

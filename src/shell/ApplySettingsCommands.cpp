@@ -10,8 +10,8 @@
 #include "settings/ApplySettings.h"
 #include "settings/SettingsRecord.h"
 #include "settings/StyleSheets.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "drawing/WindowUpdate.h"
 #include "document/selection/SvSelection.h"
 #include "shell/AppMain.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/ContextPopups.h"
 #include "shell/GenericLabelMenu.h"
 #include "shell/MenuSet.h"

@@ -12,7 +12,7 @@
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
 #include "shell/AppMain.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/ContextPopups.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"

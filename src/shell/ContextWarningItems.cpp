@@ -10,7 +10,7 @@
 #include "framework/ResourceStrings.h"
 #include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/Menus.h"
 
 namespace {

@@ -30,9 +30,9 @@
 #include "settings/SettingsRecord.h"
 #include "settings/StyleSheets.h"
 #include "shell/AppMain.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Messages.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 #include "shell/SaveAs.h"
 #include "text/portable/NicknameGroups.h"
 

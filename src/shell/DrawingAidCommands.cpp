@@ -17,7 +17,7 @@
 #include "document/selection/SvSelection.h"
 #include "editing/commands/TransformSelection.h"
 #include "settings/Preferences.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "shell/Menus.h"
 

@@ -14,7 +14,7 @@
 #include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
 

@@ -15,8 +15,8 @@
 #include "framework/ResourceStrings.h"
 #include "document/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Messages.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 
 #include <windows.h>
 

@@ -17,9 +17,9 @@
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/ContextPopups.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
 

@@ -40,10 +40,10 @@
 #include "palettes/toolbars/InfoDisplay.h"
 #include "drawing/WindowUpdate.h"
 #include "settings/Preferences.h"
-#include "shell/BusyCursor.h"
-#include "shell/CommandRegistry.h"
+#include "app/BusyCursor.h"
+#include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "text/SVText.h"
 
 namespace {

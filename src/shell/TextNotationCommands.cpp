@@ -17,9 +17,9 @@
 #include "document/selection/SvSelection.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
-#include "shell/BusyCursor.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
+#include "app/BusyCursor.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
 

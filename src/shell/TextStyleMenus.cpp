@@ -6,7 +6,7 @@
 #include "framework/FontManager.h"
 #include "document/selection/DrawingSelections.h"
 #include "shell/AppMain.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
 #include "shell/TextStyleSummary.h"

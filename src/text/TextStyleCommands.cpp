@@ -24,7 +24,7 @@
 #include "framework/ToolboxShims.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
 #include "text/SVText.h"

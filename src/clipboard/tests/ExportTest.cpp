@@ -37,8 +37,8 @@
 #include "palettes/selection/SelectionServices.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Messages.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 #include "framework/tests/WindowShot.h"
 #include "palettes/progress/ProgressWindow.h"
 

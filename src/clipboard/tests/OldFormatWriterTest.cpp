@@ -29,7 +29,7 @@
 #include "graphics/SVSpline.h"
 #include "document/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionServices.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "text/SVText.h"
 
 namespace {

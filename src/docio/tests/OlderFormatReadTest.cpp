@@ -40,7 +40,7 @@
 #include "framework/portable/PictForm.h"
 #include "document/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionServices.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 #include "text/SVText.h"
 #include "text/SVTextLayout.h"
 #include "text/tests/portable/LabelTestSource.h"

@@ -9,9 +9,9 @@
 #include "document/SVGroup.h"
 #include "document/selection/SvSelection.h"
 #include "editing/commands/TransformSelection.h"
-#include "shell/BusyCursor.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
+#include "app/BusyCursor.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
 #include "text/SVText.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
 #include "editing/commands/TransformSelection.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
 #include "shell/MenuState.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "document/selection/SvSelection.h"
 #include "settings/SettingsByKey.h"
 #include "shell/AppMain.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"
 
 namespace {

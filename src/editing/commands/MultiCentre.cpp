@@ -10,8 +10,8 @@
 #include "document/SVDrawing.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Messages.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "graphics/SVSpline.h"
 #include "document/selection/SvSelection.h"
 #include "editing/commands/TransformSelection.h"
-#include "shell/BusyCursor.h"
+#include "app/BusyCursor.h"
 #include "shell/SelectionMover.h"
 #include "text/SVText.h"
 

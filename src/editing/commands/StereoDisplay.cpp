@@ -18,7 +18,7 @@
 #include "document/selection/SelectionKinds.h"
 #include "document/selection/SvSelection.h"
 #include "perception/kvCIPLabeler.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 
 namespace {
 

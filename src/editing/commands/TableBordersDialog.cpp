@@ -15,7 +15,7 @@
 #include "framework/Port.h"
 #include "graphics/SVTable.h"
 #include "document/selection/SvSelection.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "text/LengthField.h"
 #include "text/portable/NumberText.h"
 

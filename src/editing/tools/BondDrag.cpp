@@ -22,7 +22,7 @@
 #include "framework/ToolboxShims.h"
 #include "document/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 namespace {
 

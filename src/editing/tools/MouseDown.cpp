@@ -28,7 +28,7 @@
 #include "graphics/SVTable.h"
 #include "document/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "framework/PortDraw.h"
 #include "document/selection/SelectionKinds.h"
 #include "palettes/tools/ToolState.h"
-#include "shell/BusyCursor.h"
+#include "app/BusyCursor.h"
 
 namespace {
 

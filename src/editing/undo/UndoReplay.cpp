@@ -13,8 +13,8 @@
 #include "editing/undo/TextUndoRecords.h"
 #include "document/selection/DrawingSelections.h"
 #include "palettes/tools/ToolState.h"
-#include "shell/BusyCursor.h"
-#include "shell/CommandRegistry.h"
+#include "app/BusyCursor.h"
+#include "app/CommandRegistry.h"
 #include "text/SVText.h"
 #include "text/TextStyleCommands.h"
 

@@ -36,7 +36,7 @@
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
 #include "shell/MenuState.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 namespace {
 

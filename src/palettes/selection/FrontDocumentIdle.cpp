@@ -5,7 +5,7 @@
 #include "framework/Window.h"
 #include "framework/portable/TickCount.h"
 #include "shell/DocWindow.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 
 namespace {
 

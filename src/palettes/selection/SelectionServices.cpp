@@ -7,7 +7,7 @@
 #include "document/selection/DrawingSelections.h"
 #include "framework/TextPrompt.h"
 #include "palettes/selection/HitBoxHighlighter.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "palettes/progress/ProgressWindow.h"
 #include "palettes/templates/TemplateGrid.h"
 #include "shell/DocWindow.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "text/TextEditing.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "framework/portable/TransferModes.h"
 #include "palettes/templates/TemplateGrid.h"
 #include "palettes/toolbars/InfoDisplay.h"
-#include "shell/BusyCursor.h"
+#include "app/BusyCursor.h"
 #include "shell/DocWindow.h"
 
 namespace {

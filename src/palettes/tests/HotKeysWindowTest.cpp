@@ -33,7 +33,7 @@
 #include "document/selection/SvSelection.h"
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"

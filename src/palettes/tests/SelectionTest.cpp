@@ -15,7 +15,7 @@
 #include "framework/portable/Status.h"
 #include "document/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionServices.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "text/SVText.h"
 
 using standin::Box;

@@ -19,7 +19,7 @@
 #include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "text/SVText.h"
 
 namespace {

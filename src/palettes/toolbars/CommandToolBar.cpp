@@ -5,7 +5,7 @@
 
 #include "palettes/toolbars/CommandPictures.h"
 #include "shell/DocWindow.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 
 Document* Palette_FrontDocument() {
     return Document_FindByWindow(Doc_GetFrontWindow());

@@ -16,7 +16,7 @@
 #include "palettes/toolbars/PaletteDispatch.h"
 #include "shell/AppMain.h"
 #include "shell/MenuState.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 #include "shell/PrintCommands.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"

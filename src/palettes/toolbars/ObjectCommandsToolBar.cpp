@@ -6,7 +6,7 @@
 #include "document/selection/SvSelection.h"
 #include "palettes/toolbars/PaletteDispatch.h"
 #include "shell/MenuState.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "shell/FrameWindow.h"
 #include "shell/Menus.h"
 

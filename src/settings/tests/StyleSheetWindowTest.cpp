@@ -36,7 +36,7 @@
 #include "settings/SettingsByKey.h"
 #include "settings/StyleSheets.h"
 #include "shell/ApplySettingsCommands.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 
 namespace {
 

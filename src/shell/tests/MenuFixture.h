@@ -18,7 +18,7 @@
 #include "framework/Port.h"
 #include "document/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionServices.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/MenuSet.h"
 #include "shell/MenuState.h"
 #include "shell/Menus.h"

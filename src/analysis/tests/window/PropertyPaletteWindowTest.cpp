@@ -15,7 +15,7 @@
 #include "document/selection/DrawingSelections.h"
 #include "palettes/toolbars/PaletteCommands.h"
 #include "palettes/toolbars/ToolBarCollection.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 
 #include <algorithm>
 #include <fstream>

@@ -31,7 +31,7 @@
 #include "palettes/tools/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
 #include "shell/SaveAs.h"

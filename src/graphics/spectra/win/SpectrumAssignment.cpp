@@ -6,8 +6,8 @@
 #include "graphics/SVObjectTag.h"
 #include "graphics/spectra/win/SVSpectrum.h"
 #include "document/selection/SvSelection.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
 #include "shell/MenuState.h"
 
 namespace {
