@@ -1,7 +1,7 @@
 #include "clipboard/OldFormatColorTable.h"
 
 #include "docio/DocumentProperties.h"
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 #include "document/Document.h"
 #include "framework/ColorTable.h"
 #include "framework/Port.h"

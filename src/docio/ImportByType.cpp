@@ -11,7 +11,7 @@
 #include "docio/DocumentReading.h"
 #include "docio/OlderFormatReading.h"
 #include "docio/PastePlacement.h"
-#include "docio/portable/OlderFormatStream.h"
+#include "framework/portable/OlderFormatStream.h"
 #include "docio/SpectrumImport.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"

@@ -16,7 +16,7 @@
 #include "docio/OlderFormatReading.h"
 #include "docio/OlderReadObjects.h"
 #include "docio/PastePlacement.h"
-#include "docio/portable/OlderFormatStream.h"
+#include "framework/portable/OlderFormatStream.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"

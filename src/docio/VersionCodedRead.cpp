@@ -15,7 +15,7 @@
 #include "docio/DocumentReading.h"
 #include "docio/OlderFormatReading.h"
 #include "docio/OlderReadObjects.h"
-#include "docio/portable/OlderFormatStream.h"
+#include "framework/portable/OlderFormatStream.h"
 #include "docio/portable/VersionCodedStream.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"

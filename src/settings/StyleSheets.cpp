@@ -8,7 +8,7 @@
 #include <string>
 
 #include "docio/DocumentProperties.h"
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 #include "document/Document.h"
 #include "framework/AppFrame.h"
 #include "framework/FileDialog.h"

@@ -17,7 +17,7 @@
 #include "clipboard/OldFormatWriter.h"
 #include "clipboard/portable/ExportCodes.h"
 #include "docio/DocumentReading.h"
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"

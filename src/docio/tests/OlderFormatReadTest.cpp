@@ -18,7 +18,7 @@
 #include "docio/ImportByType.h"
 #include "docio/OlderFormatReading.h"
 #include "docio/PastePlacement.h"
-#include "docio/portable/OlderFormatStream.h"
+#include "framework/portable/OlderFormatStream.h"
 #include "docio/portable/VersionCodedStream.h"
 #include "docio/tests/portable/OlderBytes.h"
 #include "document/Document.h"

@@ -2,7 +2,7 @@
 // order, the header, every list with its colour runs, the crossing pairs, the atom labels, the
 // texts, and the font and colour tables. Every count and length is held against what the stream
 // still holds before anything is allocated for it.
-#include "docio/portable/OlderFormatStream.h"
+#include "framework/portable/OlderFormatStream.h"
 
 #include <algorithm>
 #include <cmath>

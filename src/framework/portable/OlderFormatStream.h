@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 #include "framework/portable/Color.h"
 #include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"

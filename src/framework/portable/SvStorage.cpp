@@ -1,5 +1,5 @@
 // Typed storage over a stream: the swap rule, the wire records and the styled-text writer.
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 
 #include <cmath>
 
