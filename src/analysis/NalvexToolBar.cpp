@@ -13,7 +13,7 @@
 #include "framework/Port.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
-#include "shell/DocWindow.h"
+#include "app/FrontWindow.h"
 #include "app/DocumentBinding.h"
 #include "shell/MenuSet.h"
 #include "text/SVText.h"

@@ -6,7 +6,7 @@
 #include "analysis/ReactionMapping.h"
 #include "drawing/DrawServices.h"
 #include "editing/tools/MouseDown.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "app/CommandRegistry.h"
 #include "shell/MenuState.h"
 

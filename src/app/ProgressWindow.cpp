@@ -1,4 +1,4 @@
-#include "palettes/progress/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 
 #include <commctrl.h>
 
@@ -10,7 +10,7 @@
 #include "framework/AppFrame.h"
 #include "framework/Port.h"
 #include "framework/portable/TickCount.h"
-#include "shell/DocWindow.h"
+#include "app/FrontWindow.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The current tool record, the two tables that name tools, and the cursors of a tool.
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 #include <cstring>
 

@@ -14,7 +14,7 @@
 #include "framework/ResourceStrings.h"
 #include "framework/portable/FileDialogNames.h"
 #include "framework/Window.h"
-#include "palettes/progress/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
 #include "palettes/templates/TemplateCache.h"

@@ -17,7 +17,7 @@
 #include "drawing/DrawServices.h"
 #include "framework/AppFrame.h"
 #include "framework/portable/Stream.h"
-#include "palettes/progress/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
 #include "app/Messages.h"

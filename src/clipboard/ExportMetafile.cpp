@@ -17,7 +17,7 @@
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
 #include "framework/portable/Stream.h"
-#include "palettes/progress/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "document/selection/SvSelection.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "framework/BitMap.h"
 #include "framework/PortDraw.h"
 #include "framework/ResourceStrings.h"
-#include "palettes/progress/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
 

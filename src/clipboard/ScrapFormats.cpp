@@ -19,7 +19,7 @@
 #include "framework/ResourceStrings.h"
 #include "framework/portable/Stream.h"
 #include "interchange/SVXTags.h"
-#include "palettes/progress/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
 #include "document/selection/SvSelection.h"

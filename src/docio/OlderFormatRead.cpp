@@ -31,7 +31,7 @@
 #include "graphics/SVArrow.h"
 #include "graphics/SVPictDesc.h"
 #include "graphics/SVSpline.h"
-#include "palettes/progress/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "document/selection/SelectionKinds.h"
 #include "app/Messages.h"
 #include "text/SVText.h"

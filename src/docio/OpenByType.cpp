@@ -16,7 +16,7 @@
 #include "framework/FileSpec.h"
 #include "framework/PortDraw.h"
 #include "framework/ResourceStrings.h"
-#include "palettes/progress/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "shell/AppMain.h"
 #include "app/Messages.h"
 #include "shell/RecentFiles.h"

@@ -18,7 +18,7 @@
 #include "framework/PortDraw.h"
 #include "framework/ResourceStrings.h"
 #include "framework/Window.h"
-#include "palettes/progress/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"

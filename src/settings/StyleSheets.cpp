@@ -18,7 +18,7 @@
 #include "framework/Cursor.h"
 #include "settings/ApplySettings.h"
 #include "settings/Preferences.h"
-#include "shell/DocWindow.h"
+#include "app/FrontWindow.h"
 #include "text/TextEditing.h"
 #include "settings/portable/StyleSheetNative.h"
 

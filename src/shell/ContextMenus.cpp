@@ -23,7 +23,7 @@
 #include "graphics/portable/GraphicTypes.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "shell/AppMain.h"
 #include "app/CommandRegistry.h"
 #include "shell/ContextPopups.h"

@@ -20,7 +20,7 @@
 #include "framework/Window.h"
 #include "palettes/selection/PointerTracking.h"
 #include "palettes/templates/TemplatePane.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "shell/AppMain.h"
 #include "app/CommandRegistry.h"
 #include "shell/ContextMenus.h"

@@ -14,7 +14,7 @@
 #include "framework/portable/TickCount.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "app/CommandRegistry.h"

@@ -14,7 +14,7 @@
 #include "graphics/SVSpline.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "app/CommandRegistry.h"

@@ -15,7 +15,7 @@
 #include "framework/portable/Stream.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "app/BusyCursor.h"
 #include "app/CommandRegistry.h"

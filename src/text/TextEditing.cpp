@@ -29,7 +29,7 @@
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "framework/ToolboxShims.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/FileCommands.h"
 #include "text/LabelParser.h"

@@ -42,7 +42,7 @@
 #include "framework/portable/Stream.h"
 #include "framework/tests/WindowShot.h"
 #include "document/selection/DrawingSelections.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
 #include "shell/MenuState.h"

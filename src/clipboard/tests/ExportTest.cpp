@@ -40,7 +40,7 @@
 #include "app/DocumentBinding.h"
 #include "app/Messages.h"
 #include "framework/tests/WindowShot.h"
-#include "palettes/progress/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 
 namespace {
 

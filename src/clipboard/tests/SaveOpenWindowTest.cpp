@@ -59,7 +59,7 @@
 #include "document/selection/DrawingSelections.h"
 #include "palettes/templates/TemplateCache.h"
 #include "palettes/templates/TemplateGrid.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
 #include "app/DocumentBinding.h"

@@ -26,7 +26,7 @@
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
 

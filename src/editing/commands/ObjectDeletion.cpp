@@ -11,7 +11,7 @@
 #include "document/SVGroup.h"
 #include "graphics/SVObjectTag.h"
 #include "document/selection/SvSelection.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "framework/tests/WindowShot.h"
 #include "document/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionServices.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
 #include "shell/AppMain.h"

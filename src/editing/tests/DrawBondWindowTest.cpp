@@ -27,7 +27,7 @@
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
 #include "document/selection/DrawingSelections.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
 #include "shell/AppMain.h"

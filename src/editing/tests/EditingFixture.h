@@ -18,7 +18,7 @@
 #include "editing/undo/UndoReplay.h"
 #include "document/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionServices.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace editfix {
 

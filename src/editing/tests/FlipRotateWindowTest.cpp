@@ -46,7 +46,7 @@
 #include "graphics/SVSpline.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/MenuSet.h"
 #include "shell/MenuState.h"

@@ -37,7 +37,7 @@
 #include "graphics/SVSpline.h"
 #include "document/selection/DrawingSelections.h"
 #include "editing/commands/TransformSelection.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "shell/DocWindow.h"

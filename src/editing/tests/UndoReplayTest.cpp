@@ -9,7 +9,7 @@
 #include "editing/tests/EditingFixture.h"
 #include "editing/undo/ObjectUndoRecords.h"
 #include "document/selection/DrawingSelections.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace {
 

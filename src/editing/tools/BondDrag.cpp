@@ -21,7 +21,7 @@
 #include "framework/Port.h"
 #include "framework/ToolboxShims.h"
 #include "document/selection/SelectionKinds.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "app/Messages.h"
 
 namespace {

@@ -36,7 +36,7 @@
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
 #include "palettes/toolbars/InfoToolBar.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "graphics/InnermostDrawing.h"
 #include "graphics/SVTable.h"
 #include "document/selection/SelectionKinds.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "app/DocumentBinding.h"
 
 namespace {

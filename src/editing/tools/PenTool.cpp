@@ -15,7 +15,7 @@
 #include "framework/ToolboxShims.h"
 #include "graphics/SVSpline.h"
 #include "document/selection/SelectionKinds.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "drawing/ObjectDrawing.h"
 #include "editing/tools/DragFeedback.h"
 #include "editing/tools/RingGeometry.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "document/selection/SelectionKinds.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "app/BusyCursor.h"
 
 namespace {

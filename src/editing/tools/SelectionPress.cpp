@@ -22,7 +22,7 @@
 #include "framework/PortDraw.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "editing/undo/ObjectUndoRecords.h"
 #include "editing/undo/TextUndoRecords.h"
 #include "document/selection/DrawingSelections.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "app/BusyCursor.h"
 #include "app/CommandRegistry.h"
 #include "text/SVText.h"

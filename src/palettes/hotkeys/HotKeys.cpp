@@ -18,7 +18,7 @@
 #include "framework/ToolboxShims.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"

@@ -4,7 +4,7 @@
 #include "framework/Event.h"
 #include "framework/Window.h"
 #include "framework/portable/TickCount.h"
-#include "shell/DocWindow.h"
+#include "app/FrontWindow.h"
 #include "app/DocumentBinding.h"
 
 namespace {

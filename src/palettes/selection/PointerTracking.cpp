@@ -20,7 +20,7 @@
 #include "palettes/selection/ToolCursors.h"
 #include "palettes/templates/TemplatePane.h"
 #include "palettes/toolbars/InfoToolBar.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "shell/AppMain.h"
 #include "shell/DocWindow.h"
 #include "text/TextEditing.h"

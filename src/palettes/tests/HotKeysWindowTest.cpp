@@ -31,7 +31,7 @@
 #include "palettes/hotkeys/HotKeys.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"

@@ -9,7 +9,7 @@
 #include "document/tests/ObjectStandIns.h"
 #include "document/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionServices.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 using standin::Box;
 using standin::Make;

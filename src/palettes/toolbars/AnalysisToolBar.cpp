@@ -18,7 +18,7 @@
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
-#include "shell/DocWindow.h"
+#include "app/FrontWindow.h"
 #include "app/DocumentBinding.h"
 #include "text/SVText.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "palettes/toolbars/CommandPictures.h"
-#include "shell/DocWindow.h"
+#include "app/FrontWindow.h"
 #include "app/DocumentBinding.h"
 
 Document* Palette_FrontDocument() {

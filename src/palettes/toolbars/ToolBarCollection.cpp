@@ -21,7 +21,7 @@
 #include "framework/Window.h"
 #include "palettes/toolbars/MainToolBar.h"
 #include "palettes/toolbars/ToolSubPalettes.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "app/DocumentBinding.h"

@@ -7,7 +7,7 @@
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
 #include "document/selection/DrawingSelections.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "framework/tests/WindowShot.h"
 #include "palettes/hotkeys/HotKeys.h"
 #include "document/selection/SelectionKinds.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/DefineNickname.h"
 #include "settings/NicknameCommands.h"
 #include "settings/NicknameListDialog.h"

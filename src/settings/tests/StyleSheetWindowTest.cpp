@@ -30,7 +30,7 @@
 #include "framework/tests/WindowShot.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/ApplySettings.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsByKey.h"

@@ -24,7 +24,7 @@
 #include "framework/portable/Stream.h"
 #include "document/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionServices.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
 #include "shell/AboutBox.h"

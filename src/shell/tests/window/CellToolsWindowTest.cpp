@@ -23,7 +23,7 @@
 #include "framework/tests/WindowShot.h"
 #include "graphics/SVTable.h"
 #include "document/selection/DrawingSelections.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
 

@@ -33,7 +33,7 @@
 #include "framework/tests/WindowShot.h"
 #include "graphics/SVTable.h"
 #include "document/selection/DrawingSelections.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
 #include "shell/SelectionMover.h"
