@@ -11,7 +11,7 @@
 #include "framework/portable/ExitProcs.h"
 #include "app/CommandRegistry.h"
 #include "shell/MenuSet.h"
-#include "shell/MenuState.h"
+#include "app/MenuStateServices.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "editing/tools/MouseDown.h"
 #include "app/ToolState.h"
 #include "app/CommandRegistry.h"
-#include "shell/MenuState.h"
+#include "app/MenuStateServices.h"
 
 void ReactionMapCommands_Register() {
     static bool done = false;

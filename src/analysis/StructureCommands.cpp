@@ -5,7 +5,7 @@
 #include "analysis/NameToStructureCommand.h"
 #include "analysis/NmrShiftCommand.h"
 #include "app/CommandRegistry.h"
-#include "shell/MenuState.h"
+#include "app/MenuStateServices.h"
 
 void StructureCommands_Register() {
     static bool done = false;

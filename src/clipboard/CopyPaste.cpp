@@ -26,7 +26,7 @@
 #include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "app/DocumentBinding.h"
-#include "shell/MenuState.h"
+#include "app/MenuStateServices.h"
 #include "app/Messages.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"

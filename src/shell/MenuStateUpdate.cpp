@@ -52,7 +52,6 @@ constexpr int32_t kShowStereoAtoms = 1083;
 constexpr int32_t kShowStereoBonds = 1549;
 
 struct PassState {
-    uint8_t current = 0;
     uint8_t curveState = 0;
     uint8_t openCurve = 0;
     uint8_t join = 0;
@@ -668,25 +667,12 @@ bool TextSelected(Document* document) {
 
 } // namespace
 
-MenuStateServices& MenuState_Services() {
-    static MenuStateServices services;
-    return services;
-}
-
 void Menus_SetColorItemCallback(ColorItemCallback callback) {
     g_colorCallback = callback;
 }
 
 Document* Menus_FrontDocument() {
     return FrontDocument();
-}
-
-void Menus_Invalidate() {
-    State().current = 0;
-}
-
-bool Menus_IsCurrent() {
-    return State().current != 0;
 }
 
 void Menus_SetRepeatPrefix(const std::string& prefix) {
@@ -708,6 +694,7 @@ uint8_t Menus_RepeatEnabled() {
 
 void Menus_ResetState() {
     State() = PassState{};
+    Menus_Invalidate();
 }
 
 std::string Menus_NewDocumentItemText(const std::string& stationeryName) {
@@ -774,9 +761,9 @@ void Menus_SetUndoItemText(Document* document, int16_t stringId, uint16_t comman
 
 void Menus_Update(Document* document) {
     PassState& state = State();
-    if (state.current) return;
+    if (Menus_IsCurrent()) return;
     if (!M(kMenuFile)) return; // no menus yet
-    state.current = 1;
+    Menus_MarkCurrent();
     state.curveState = state.openCurve = state.join = state.colorMarks = 0;
 
     for (int16_t id : {kMenuFile, kMenuEdit, kMenuView, kMenuObject, kMenuStructure, kMenuText, kMenuAlign,

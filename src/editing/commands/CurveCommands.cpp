@@ -12,7 +12,7 @@
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
 #include "shell/MenuSet.h"
-#include "shell/MenuState.h"
+#include "app/MenuStateServices.h"
 #include "shell/Menus.h"
 
 namespace {

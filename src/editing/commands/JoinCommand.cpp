@@ -23,7 +23,7 @@
 #include "editing/commands/TransformSelection.h"
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
-#include "shell/MenuState.h"
+#include "app/MenuStateServices.h"
 
 namespace {
 

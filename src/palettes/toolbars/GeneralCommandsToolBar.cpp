@@ -15,7 +15,7 @@
 #include "palettes/toolbars/OtherMagDialog.h"
 #include "palettes/toolbars/PaletteDispatch.h"
 #include "shell/AppMain.h"
-#include "shell/MenuState.h"
+#include "app/MenuStateServices.h"
 #include "app/Messages.h"
 #include "shell/PrintCommands.h"
 #include "text/SVText.h"

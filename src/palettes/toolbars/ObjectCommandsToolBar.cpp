@@ -5,7 +5,7 @@
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
 #include "palettes/toolbars/PaletteDispatch.h"
-#include "shell/MenuState.h"
+#include "app/MenuStateServices.h"
 #include "app/Messages.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "document/selection/SvSelection.h"
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
-#include "shell/MenuState.h"
+#include "app/MenuStateServices.h"
 
 namespace {
 
