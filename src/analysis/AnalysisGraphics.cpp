@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "analysis/BracketAnalysis.h"
-#include "analysis/ChargeSymbolMap.h"
+#include "graphics/BracketAnalysis.h"
+#include "graphics/ChargeSymbolMap.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/DelocalisedBonds.h"
 #include "document/SVAtom.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "analysis/BracketAnalysis.h"
+#include "graphics/BracketAnalysis.h"
 #include "document/AtomGeometry.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"

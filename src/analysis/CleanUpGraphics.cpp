@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "analysis/ChargeSymbolMap.h"
+#include "graphics/ChargeSymbolMap.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/DelocalisedBonds.h"
 #include "document/SVAtom.h"

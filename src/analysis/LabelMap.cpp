@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/ChargeSymbolMap.h"
+#include "graphics/ChargeSymbolMap.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/DelocalisedBonds.h"
 #include "core/kvIsotopes.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "document/SVObject.h"
 #include "graphics/SVArrow.h"
 #include "graphics/portable/GraphicTypes.h"

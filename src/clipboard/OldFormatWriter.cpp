@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "clipboard/AtomQueryCodes.h"
+#include "docio/AtomQueryCodes.h"
 #include "clipboard/ExportByType.h"
-#include "clipboard/OldFormatColorTable.h"
+#include "docio/OldFormatColorTable.h"
 #include "clipboard/portable/ExportText.h"
 #include "docio/DocumentWriting.h"
 #include "framework/portable/OlderFormatStream.h"

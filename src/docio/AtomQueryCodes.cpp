@@ -1,4 +1,4 @@
-#include "clipboard/AtomQueryCodes.h"
+#include "docio/AtomQueryCodes.h"
 
 #include <algorithm>
 #include <type_traits>

@@ -1,4 +1,4 @@
-#include "clipboard/OldFormatColorTable.h"
+#include "docio/OldFormatColorTable.h"
 
 #include "docio/DocumentProperties.h"
 #include "framework/portable/SvStorage.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "clipboard/AtomQueryCodes.h"
+#include "docio/AtomQueryCodes.h"
 #include "docio/DocumentReading.h"
 #include "docio/OlderFormatReading.h"
 #include "docio/OlderReadObjects.h"

@@ -6,7 +6,7 @@
 #include <new>
 #include <set>
 
-#include "clipboard/OldFormatColorTable.h"
+#include "docio/OldFormatColorTable.h"
 #include "docio/DocumentProperties.h"
 #include "docio/DocumentWriting.h"
 #include "document/Document.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "clipboard/AtomQueryCodes.h"
+#include "docio/AtomQueryCodes.h"
 #include "docio/DocumentProperties.h"
 #include "docio/DocumentReading.h"
 #include "docio/OlderFormatReading.h"

@@ -9,7 +9,7 @@
 
 #include "core/StructRecords.h"
 #include "docio/DocumentWriting.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"

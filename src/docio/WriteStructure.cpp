@@ -6,7 +6,7 @@
 #include "docio/portable/BondTypeToInterchange.h"
 #include "document/Document.h"
 #include "document/ObjectServices.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "document/AtomGeometry.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"

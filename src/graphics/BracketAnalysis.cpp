@@ -1,4 +1,4 @@
-#include "analysis/BracketAnalysis.h"
+#include "graphics/BracketAnalysis.h"
 
 #include <algorithm>
 #include <iterator>

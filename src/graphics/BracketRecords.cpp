@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/BracketAnalysis.h"
+#include "graphics/BracketAnalysis.h"
 #include "graphics/SVArrow.h"
 #include "document/selection/DrawingSelections.h"
 

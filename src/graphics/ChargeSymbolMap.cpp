@@ -1,4 +1,4 @@
-#include "analysis/ChargeSymbolMap.h"
+#include "graphics/ChargeSymbolMap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Graphic drawing: the choice of the drawing step by type code, the arrows, lines and arcs, the
 // gradient shading and the drawing of Bezier paths.
-#include "drawing/GraphicDrawing.h"
+#include "graphics/GraphicDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "document/SVDrawing.h"
 #include "document/Undo.h"
 #include "drawing/DrawServices.h"
-#include "drawing/GraphicDrawingSteps.h"
+#include "graphics/GraphicDrawingSteps.h"
 #include "drawing/GraphicServices.h"
 #include "drawing/ObjectDrawing.h"
 #include "drawing/ViewTransform.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/GraphicDrawing.h"
-#include "drawing/GraphicDrawingSteps.h"
+#include "graphics/GraphicDrawing.h"
+#include "graphics/GraphicDrawingSteps.h"
 #include "drawing/portable/GraphicGeometry.h"
 #include "framework/PortDraw.h"
 #include "graphics/SVArrow.h"

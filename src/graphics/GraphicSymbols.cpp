@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/GraphicDrawingSteps.h"
+#include "graphics/GraphicDrawingSteps.h"
 #include "framework/Port.h"
 #include "document/SVDrawing.h"
-#include "drawing/GraphicDrawing.h"
+#include "graphics/GraphicDrawing.h"
 #include "drawing/ViewTransform.h"
 #include "framework/FontManager.h"
 #include "framework/PortDraw.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "analysis/BracketAnalysis.h"
+#include "graphics/BracketAnalysis.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "graphics/SVArrow.h"

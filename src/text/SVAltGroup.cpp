@@ -1,6 +1,6 @@
 // The named alternative group: its boxes, drawing, hit test, moves and resizes with undo, the
 // collection of its alternatives and the binding of atom labels to group titles.
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 
 #include <algorithm>
 #include <cmath>

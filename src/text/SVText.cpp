@@ -6,13 +6,13 @@
 #include <limits>
 
 #include "document/Document.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/UndoRecords.h"
 #include "drawing/BondGeometry.h"
-#include "drawing/ObjectHighlighter.h"
+#include "document/ObjectHighlighter.h"
 #include "framework/AppFrame.h"
 #include "framework/FontManager.h"
 #include "framework/ToolboxShims.h"

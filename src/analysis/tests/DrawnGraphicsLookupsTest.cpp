@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "analysis/BracketAnalysis.h"
-#include "analysis/ChargeSymbolMap.h"
+#include "graphics/BracketAnalysis.h"
+#include "graphics/ChargeSymbolMap.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/DelocalisedBonds.h"
 #include "document/Document.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "clipboard/AtomQueryCodes.h"
+#include "docio/AtomQueryCodes.h"
 #include "clipboard/DocumentWriter.h"
 #include "clipboard/ExportByType.h"
 #include "clipboard/OldFormatWriter.h"

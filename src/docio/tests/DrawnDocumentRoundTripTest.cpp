@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/ChargeSymbolMap.h"
+#include "graphics/ChargeSymbolMap.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/ContractedLabelKinds.h"
 #include "analysis/ReactionMap.h"
@@ -29,7 +29,7 @@
 #include "docio/SVXReadContext.h"
 #include "docio/SpectrumImport.h"
 #include "document/Document.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"

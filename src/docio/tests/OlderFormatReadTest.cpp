@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/ChemicalAnalysis.h"
-#include "clipboard/AtomQueryCodes.h"
+#include "docio/AtomQueryCodes.h"
 #include "clipboard/OldFormatWriter.h"
 #include "clipboard/ScrapFormats.h"
 #include "core/kvIsotopes.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "document/Document.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"

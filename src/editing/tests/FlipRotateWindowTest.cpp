@@ -37,7 +37,7 @@
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/Indicators.h"
 #include "graphics/SVObjectTag.h"

@@ -14,7 +14,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "drawing/AtomDrawing.h"
-#include "drawing/ObjectHighlighter.h"
+#include "document/ObjectHighlighter.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
 #include "editing/tests/DocWindowTestSupport.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/BracketAnalysis.h"
+#include "graphics/BracketAnalysis.h"
 #include "document/AtomGeometry.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"

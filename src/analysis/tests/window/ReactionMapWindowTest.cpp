@@ -15,7 +15,7 @@
 #include "analysis/ReactionMapTool.h"
 #include "analysis/ReactionMapping.h"
 #include "analysis/ReactionStepFinder.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVTable.h"

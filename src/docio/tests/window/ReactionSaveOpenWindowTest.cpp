@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/BracketAnalysis.h"
+#include "graphics/BracketAnalysis.h"
 #include "analysis/ReactionMap.h"
 #include "analysis/ReactionMapping.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
@@ -22,7 +22,7 @@
 #include "docio/portable/CSVXProperty.h"
 #include "docio/portable/CSVXObject.h"
 #include "docio/tests/window/SaveOpenDialogs.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "framework/FileSpec.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
