@@ -12,7 +12,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
 #include "document/UndoRecords.h"
-#include "editing/tools/RingGeometry.h"
+#include "drawing/RingGeometry.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"

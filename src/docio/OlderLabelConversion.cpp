@@ -16,7 +16,7 @@
 #include "framework/FontManager.h"
 #include "document/selection/SvSelection.h"
 #include "text/SVText.h"
-#include "text/portable/TextSizes.h"
+#include "drawing/portable/TextSizes.h"
 
 namespace {
 

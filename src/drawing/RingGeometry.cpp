@@ -1,5 +1,5 @@
 // Ring corner points and the ring circle.
-#include "editing/tools/RingGeometry.h"
+#include "drawing/RingGeometry.h"
 
 #include <cmath>
 

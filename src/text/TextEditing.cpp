@@ -39,7 +39,7 @@
 #include "text/SVTextLayout.h"
 #include "text/portable/TextLayoutCore.h"
 #include "text/portable/TextMeasurer.h"
-#include "text/portable/TextSizes.h"
+#include "drawing/portable/TextSizes.h"
 #include "text/portable/TextStyleMaps.h"
 
 namespace {

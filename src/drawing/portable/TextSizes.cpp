@@ -1,4 +1,4 @@
-#include "text/portable/TextSizes.h"
+#include "drawing/portable/TextSizes.h"
 
 namespace {
 

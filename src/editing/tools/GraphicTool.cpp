@@ -24,7 +24,7 @@
 #include "editing/tools/DragFeedback.h"
 #include "editing/tools/PenTool.h"
 #include "editing/tools/RingBuild.h"
-#include "editing/tools/RingGeometry.h"
+#include "drawing/RingGeometry.h"
 #include "editing/tools/ToolConstraint.h"
 #include "framework/Alert.h"
 #include "framework/Event.h"

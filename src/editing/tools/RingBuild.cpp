@@ -12,7 +12,7 @@
 #include "drawing/HitTesting.h"
 #include "drawing/ObjectDrawing.h"
 #include "editing/tools/DragFeedback.h"
-#include "editing/tools/RingGeometry.h"
+#include "drawing/RingGeometry.h"
 #include "app/ToolState.h"
 
 namespace {

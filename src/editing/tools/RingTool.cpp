@@ -16,7 +16,7 @@
 #include "editing/tools/DragBuffer.h"
 #include "editing/tools/DragFeedback.h"
 #include "editing/tools/RingBuild.h"
-#include "editing/tools/RingGeometry.h"
+#include "drawing/RingGeometry.h"
 #include "editing/tools/ToolConstraint.h"
 #include "framework/Cursor.h"
 #include "framework/Event.h"

@@ -18,7 +18,7 @@
 #include "palettes/templates/TemplateGrid.h"
 #include "palettes/toolbars/InfoDisplay.h"
 #include "app/BusyCursor.h"
-#include "shell/DocWindow.h"
+#include "drawing/WindowFields.h"
 
 namespace {
 

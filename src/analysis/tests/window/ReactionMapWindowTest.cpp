@@ -30,7 +30,7 @@
 #include "framework/FontManager.h"
 #include "framework/portable/Stream.h"
 #include "settings/Preferences.h"
-#include "text/portable/TextSizes.h"
+#include "drawing/portable/TextSizes.h"
 
 #include <windows.h>
 
