@@ -5,7 +5,7 @@
 #include "analysis/ReactionMapTool.h"
 #include "analysis/ReactionMapping.h"
 #include "drawing/DrawServices.h"
-#include "editing/tools/MouseDown.h"
+#include "app/PressServices.h"
 #include "app/ToolState.h"
 #include "app/CommandRegistry.h"
 #include "app/MenuStateServices.h"

@@ -20,7 +20,7 @@
 #include "document/SVSettings.h"
 #include "drawing/HitTesting.h"
 #include "drawing/WindowUpdate.h"
-#include "editing/tools/MouseDown.h"
+#include "app/PressServices.h"
 #include "framework/Alert.h"
 #include "framework/AppFrame.h"
 #include "framework/ColorTable.h"

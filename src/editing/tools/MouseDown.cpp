@@ -225,11 +225,6 @@ void TextTool(SVDrawing& drawing, const DPoint& p, const Hit& hit, const Point& 
 
 } // namespace
 
-PressServices& Tool_PressServices() {
-    static PressServices services;
-    return services;
-}
-
 bool Tool_WorksInCells(int32_t toolType) {
     return toolType != TypeToolLasso && toolType != TypeToolTable && toolType != TypeToolPopup;
 }
