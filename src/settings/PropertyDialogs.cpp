@@ -13,7 +13,7 @@
 #include "document/SVDrawing.h"
 #include "drawing/ViewTransform.h"
 #include "framework/ResourceStrings.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "drawing/PrintManager.h"
 #include "drawing/PrintRecord.h"
 #include "framework/ResourceStrings.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
 #include "settings/ApplySettings.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "document/Document.h"
 #include "document/SVObject.h"
 #include "framework/ResourceStrings.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
 #include "settings/SettingsDialog.h"
 #include "settings/SettingsPageText.h"
 

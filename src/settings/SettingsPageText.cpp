@@ -6,7 +6,7 @@
 #include "framework/Alert.h"
 #include "framework/Dialog.h"
 #include "framework/ToolboxShims.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
 #include "text/portable/NumberText.h"
 

@@ -5,9 +5,9 @@
 #include "settings/PreferencesDialog.h"
 #include "settings/PropertyDialogs.h"
 #include "settings/SettingsDialog.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 namespace {
 
