@@ -9,9 +9,9 @@
 #include "analysis/StructureToName.h"
 #include "analysis/StructureToNameLibrary.h"
 #include "framework/portable/ExitProcs.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/MenuSet.h"
-#include "shell/MenuState.h"
+#include "app/MenuStateServices.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "analysis/BracketAnalysis.h"
-#include "analysis/ChargeSymbolMap.h"
+#include "graphics/BracketAnalysis.h"
+#include "graphics/ChargeSymbolMap.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/DelocalisedBonds.h"
 #include "document/SVAtom.h"
@@ -13,7 +13,7 @@
 #include "document/SVBond.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVObjectTag.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "text/LabelParser.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "analysis/BracketAnalysis.h"
+#include "graphics/BracketAnalysis.h"
 #include "document/AtomGeometry.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -14,7 +14,7 @@
 #include "drawing/portable/ViewMath.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "analysis/ChargeSymbolMap.h"
+#include "graphics/ChargeSymbolMap.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/portable/ValenceRules.h"
 #include "core/kvIsotopes.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 
 int32_t Atom_DativeBalance(const SVAtom& atom) {
     int32_t balance = 0;

@@ -4,8 +4,8 @@
 #include "analysis/WarningsWalk.h"
 #include "document/Undo.h"
 #include "framework/Alert.h"
-#include "palettes/selection/SvSelection.h"
-#include "shell/Messages.h"
+#include "document/selection/SvSelection.h"
+#include "app/Messages.h"
 
 OSErr CheckStructure(SvSelection& selection, bool reportAllClear) {
     // A fresh analysis that reports query atoms too; it lives for this check only.

@@ -16,7 +16,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/Undo.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 #include "text/portable/NicknameGroups.h"

@@ -15,7 +15,7 @@
 
 #include "analysis/portable/ElementCounts.h"
 #include "framework/portable/Geometry.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 
 class SVAtom;
 class SVBond;

@@ -3,7 +3,7 @@
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/LabelMap.h"
 #include "document/SVDrawing.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 
 std::vector<int32_t> Analysis_ComponentKinds(const std::vector<SVObject*>& objects) {
     std::vector<int32_t> kinds;

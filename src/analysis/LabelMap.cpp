@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/ChargeSymbolMap.h"
+#include "graphics/ChargeSymbolMap.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/DelocalisedBonds.h"
 #include "core/kvIsotopes.h"
@@ -10,7 +10,7 @@
 #include "document/SVAtomLabel.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "text/LabelParser.h"
 #include "text/portable/NicknameGroups.h"
 

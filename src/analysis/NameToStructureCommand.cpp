@@ -18,13 +18,13 @@
 #include "framework/TextPrompt.h"
 #include "framework/portable/ExitProcs.h"
 #include "nametostructure/NameToStructure.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
-#include "palettes/selection/TransformSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
+#include "editing/commands/TransformSelection.h"
 #include "settings/Preferences.h"
 #include "shell/ContextMenus.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Messages.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 #include "text/SVText.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "framework/Port.h"
 #include "framework/portable/Stream.h"
 #include "nmr/NmrPrediction.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Messages.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 
 #include "document/Document.h"
 #include "document/SVAtom.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace {
 

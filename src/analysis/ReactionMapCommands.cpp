@@ -5,10 +5,10 @@
 #include "analysis/ReactionMapTool.h"
 #include "analysis/ReactionMapping.h"
 #include "drawing/DrawServices.h"
-#include "editing/tools/MouseDown.h"
-#include "palettes/tools/ToolState.h"
-#include "shell/CommandRegistry.h"
-#include "shell/MenuState.h"
+#include "app/PressServices.h"
+#include "app/ToolState.h"
+#include "app/CommandRegistry.h"
+#include "app/MenuStateServices.h"
 
 void ReactionMapCommands_Register() {
     static bool done = false;

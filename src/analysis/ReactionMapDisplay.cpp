@@ -16,7 +16,7 @@
 #include "framework/PortDraw.h"
 #include "graphics/LineDrawing.h"
 #include "settings/Preferences.h"
-#include "text/portable/TextSizes.h"
+#include "drawing/portable/TextSizes.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "framework/ToolboxShims.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
 #include "settings/Preferences.h"
 
 namespace {

@@ -19,10 +19,10 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "framework/Handle.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/selection/SvSelection.h"
-#include "shell/BusyCursor.h"
-#include "shell/DocumentBinding.h"
+#include "document/selection/SelectionKinds.h"
+#include "document/selection/SvSelection.h"
+#include "app/BusyCursor.h"
+#include "app/DocumentBinding.h"
 #include "text/LabelParser.h"
 
 namespace {

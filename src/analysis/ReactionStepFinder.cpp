@@ -4,12 +4,12 @@
 #include <cmath>
 #include <set>
 
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "document/SVObject.h"
 #include "graphics/SVArrow.h"
 #include "graphics/portable/GraphicTypes.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SelectionKinds.h"
+#include "document/selection/SvSelection.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "document/SVGroup.h"
 #include "document/SVSettings.h"
 #include "document/Undo.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/selection/SvSelection.h"
-#include "shell/DocumentBinding.h"
+#include "document/selection/SelectionKinds.h"
+#include "document/selection/SvSelection.h"
+#include "app/DocumentBinding.h"
 
 namespace {
 

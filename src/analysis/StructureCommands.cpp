@@ -4,8 +4,8 @@
 #include "analysis/LabelExpansion.h"
 #include "analysis/NameToStructureCommand.h"
 #include "analysis/NmrShiftCommand.h"
-#include "shell/CommandRegistry.h"
-#include "shell/MenuState.h"
+#include "app/CommandRegistry.h"
+#include "app/MenuStateServices.h"
 
 void StructureCommands_Register() {
     static bool done = false;

@@ -18,9 +18,9 @@
 #include "interchange/SVXBinaryStream.h"
 #include "interchange/SVXDataSource.h"
 #include "interchange/SVXDocument.h"
-#include "palettes/selection/SvSelection.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Messages.h"
+#include "document/selection/SvSelection.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 #include "text/SVText.h"
 
 namespace {

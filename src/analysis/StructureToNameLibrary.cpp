@@ -11,7 +11,7 @@
 #include "framework/Window.h"
 #include "framework/portable/TickCount.h"
 #include "settings/Preferences.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "document/Document.h"
 #include "framework/Dialog.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 #include <exception>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 #include "framework/portable/FileType.h"
 #include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"

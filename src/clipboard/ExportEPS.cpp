@@ -20,7 +20,7 @@
 #include "framework/Port.h"
 #include "framework/Window.h"
 #include "framework/portable/Stream.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
 #include "text/SVText.h"
 

@@ -17,8 +17,8 @@
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
 #include "framework/portable/Stream.h"
-#include "palettes/progress/ProgressWindow.h"
-#include "palettes/selection/SvSelection.h"
+#include "app/ProgressWindow.h"
+#include "document/selection/SvSelection.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "framework/BitMap.h"
 #include "framework/PortDraw.h"
 #include "framework/ResourceStrings.h"
-#include "palettes/progress/ProgressWindow.h"
-#include "palettes/selection/SvSelection.h"
+#include "app/ProgressWindow.h"
+#include "document/selection/SvSelection.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "clipboard/AtomQueryCodes.h"
+#include "docio/AtomQueryCodes.h"
 #include "clipboard/ExportByType.h"
-#include "clipboard/OldFormatColorTable.h"
+#include "docio/OldFormatColorTable.h"
 #include "clipboard/portable/ExportText.h"
 #include "docio/DocumentWriting.h"
-#include "docio/portable/OlderFormatStream.h"
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/OlderFormatStream.h"
+#include "framework/portable/SvStorage.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"

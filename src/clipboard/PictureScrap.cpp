@@ -13,7 +13,7 @@
 #include "framework/Port.h"
 #include "framework/ToolboxShims.h"
 #include "graphics/SVPictDesc.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 
 namespace {
 

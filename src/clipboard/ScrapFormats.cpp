@@ -19,12 +19,12 @@
 #include "framework/ResourceStrings.h"
 #include "framework/portable/Stream.h"
 #include "interchange/SVXTags.h"
-#include "palettes/progress/ProgressWindow.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/selection/SvSelection.h"
+#include "app/ProgressWindow.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
+#include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 #include "text/SVText.h"
 
 namespace {

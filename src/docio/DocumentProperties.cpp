@@ -9,7 +9,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVObject.h"
 #include "framework/Port.h"
-#include "shell/BusyCursor.h"
+#include "app/BusyCursor.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "docio/DocumentReading.h"
 #include "docio/portable/CSVXProperty.h"
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 #include "framework/FontManager.h"
 #include "framework/portable/FontNameTable.h"
 

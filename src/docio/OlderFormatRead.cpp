@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "clipboard/AtomQueryCodes.h"
+#include "docio/AtomQueryCodes.h"
 #include "docio/DocumentReading.h"
 #include "docio/OlderFormatReading.h"
 #include "docio/OlderReadObjects.h"
 #include "docio/PastePlacement.h"
-#include "docio/portable/OlderFormatStream.h"
+#include "framework/portable/OlderFormatStream.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -31,9 +31,9 @@
 #include "graphics/SVArrow.h"
 #include "graphics/SVPictDesc.h"
 #include "graphics/SVSpline.h"
-#include "palettes/progress/ProgressWindow.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "shell/Messages.h"
+#include "app/ProgressWindow.h"
+#include "document/selection/SelectionKinds.h"
+#include "app/Messages.h"
 #include "text/SVText.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "document/SVDrawing.h"
 #include "framework/AppFrame.h"
 #include "framework/FontManager.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "text/SVText.h"
-#include "text/portable/TextSizes.h"
+#include "drawing/portable/TextSizes.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "framework/FileSpec.h"
 #include "framework/PortDraw.h"
 #include "framework/ResourceStrings.h"
-#include "palettes/progress/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "shell/AppMain.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 #include "shell/RecentFiles.h"
 
 namespace {

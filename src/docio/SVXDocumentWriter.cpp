@@ -6,7 +6,7 @@
 #include <new>
 #include <set>
 
-#include "clipboard/OldFormatColorTable.h"
+#include "docio/OldFormatColorTable.h"
 #include "docio/DocumentProperties.h"
 #include "docio/DocumentWriting.h"
 #include "document/Document.h"
@@ -17,9 +17,9 @@
 #include "framework/FontManager.h"
 #include "framework/Port.h"
 #include "interchange/SVXTags.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
+#include "document/selection/SvSelection.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "graphics/spectra/Spectrum.h"
 #include "graphics/spectra/SpectrumFile.h"
 #include "graphics/spectra/win/SVSpectrum.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "clipboard/AtomQueryCodes.h"
+#include "docio/AtomQueryCodes.h"
 #include "docio/DocumentProperties.h"
 #include "docio/DocumentReading.h"
 #include "docio/OlderFormatReading.h"
 #include "docio/OlderReadObjects.h"
-#include "docio/portable/OlderFormatStream.h"
+#include "framework/portable/OlderFormatStream.h"
 #include "docio/portable/VersionCodedStream.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -31,8 +31,8 @@
 #include "graphics/SVArrow.h"
 #include "graphics/SVPictDesc.h"
 #include "graphics/SVSpline.h"
-#include "palettes/progress/ProgressWindow.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "app/ProgressWindow.h"
+#include "document/selection/SelectionKinds.h"
 #include "settings/portable/StyleSheetNative.h"
 #include "text/SVText.h"
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "docio/DocumentWriting.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "interchange/SVXTags.h"
 
 void SVXDocumentWriter::WriteAltGroups(std::vector<SVObject*>& w, SVObject* container) {

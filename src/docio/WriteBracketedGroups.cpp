@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "analysis/BracketAnalysis.h"
+#include "graphics/BracketAnalysis.h"
 #include "docio/DocumentWriting.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"

@@ -1,13 +1,13 @@
 // The graphic objects of a stream write: graphics (lines, arrows, arcs, boxes, ovals, orbitals,
 // brackets and symbols) with the properties of their type code's row, their bracket settings,
 // their two defining points and colour; curves with their type and control points.
-#include "analysis/ChargeSymbolMap.h"
+#include "graphics/ChargeSymbolMap.h"
 #include "docio/DocumentWriting.h"
 #include "docio/portable/GraphicTypeTable.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
 #include "interchange/SVXTags.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 
 #include "core/StructRecords.h"
 #include "docio/DocumentWriting.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/StereoOrdering.h"
 #include "interchange/SVXTags.h"
 #include "layout/SDGModes.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "text/LabelParser.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "document/SVAtom.h"
 #include "graphics/SVArrow.h"
 #include "interchange/SVXTags.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "document/SVDrawing.h"
 #include "graphics/SVTable.h"
 #include "interchange/SVXTags.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/PropertyChanges.h"
-#include "drawing/ObjectHighlighter.h"
+#include "document/ObjectHighlighter.h"
 
 SVLabelServices& Objects_LabelServices() {
     static SVLabelServices services;

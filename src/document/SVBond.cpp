@@ -11,7 +11,7 @@
 #include "document/PropertyChanges.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
-#include "drawing/ObjectHighlighter.h"
+#include "document/ObjectHighlighter.h"
 
 // --- End transfer ----------------------------------------------------------------------------
 

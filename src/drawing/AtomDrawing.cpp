@@ -19,7 +19,7 @@
 #include "drawing/ViewTransform.h"
 #include "framework/FontManager.h"
 #include "framework/PortDraw.h"
-#include "text/portable/TextSizes.h"
+#include "drawing/portable/TextSizes.h"
 
 namespace {
 

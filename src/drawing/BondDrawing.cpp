@@ -15,7 +15,7 @@
 #include "drawing/DrawPreferences.h"
 #include "drawing/DrawServices.h"
 #include "drawing/FontMetrics.h"
-#include "drawing/GraphicDrawing.h"
+#include "graphics/GraphicDrawing.h"
 #include "drawing/GraphicServices.h"
 #include "drawing/ObjectDrawing.h"
 #include "drawing/ViewTransform.h"

@@ -18,9 +18,9 @@
 #include "framework/PortDraw.h"
 #include "framework/ResourceStrings.h"
 #include "framework/Window.h"
-#include "palettes/progress/ProgressWindow.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
+#include "app/ProgressWindow.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
 #include "text/TextEditing.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "drawing/ObjectHighlighter.h"
+#include "document/ObjectHighlighter.h"
 
 class Document;
 class VwPort;

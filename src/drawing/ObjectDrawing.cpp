@@ -6,7 +6,7 @@
 #include "drawing/AtomDrawing.h"
 #include "drawing/BondDrawing.h"
 #include "drawing/DrawServices.h"
-#include "shell/BusyCursor.h"
+#include "app/BusyCursor.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "drawing/ViewTransform.h"
 #include "framework/Port.h"
 #include "framework/FontManager.h"
-#include "text/portable/TextSizes.h"
+#include "drawing/portable/TextSizes.h"
 
 namespace {
 

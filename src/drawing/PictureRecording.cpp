@@ -7,7 +7,7 @@
 #include "drawing/ViewTransform.h"
 #include "framework/Picture.h"
 #include "framework/Port.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 
 VwPict* Drawing_MakePicture(SVDrawing* drawing, SvSelection& selection, DRect* bounds, int32_t resolution) {
     VwPort* port = drawing ? drawing->Port() : nullptr;

@@ -3,7 +3,7 @@
 
 #include "document/SVDrawing.h"
 
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 
 size_t SvSelectionDrawing::MemberCount() { return selection_.GetMemberSet().size(); }
 

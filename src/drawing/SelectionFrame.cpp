@@ -14,8 +14,8 @@
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "framework/Resources.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "framework/PortDraw.h"
 #include "framework/Window.h"
 #include "framework/portable/Color.h"
-#include "shell/BusyCursor.h"
+#include "app/BusyCursor.h"
 #include "text/SVText.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The PICT form of a picture over the older native format's storage.
 #include <new>
 
-#include "docio/portable/OlderFormatStream.h"
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/OlderFormatStream.h"
+#include "framework/portable/SvStorage.h"
 #include "framework/PictureForms.h"
 #include "framework/portable/PictForm.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "analysis/BracketAnalysis.h"
+#include "graphics/BracketAnalysis.h"
 #include "graphics/SVArrow.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 
 BracketAnalysis* Drawing_BracketRecords(SVDrawing* drawing) {
     SvAllObjects* all = drawing ? Drawing_AllObjects(drawing, true) : nullptr;

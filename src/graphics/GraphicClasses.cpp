@@ -1,7 +1,7 @@
 // The part tests of the seven graphic classes.
 #include "graphics/GraphicClasses.h"
 
-#include "drawing/GraphicDrawing.h"
+#include "graphics/GraphicDrawing.h"
 #include "graphics/portable/GraphicParts.h"
 
 #define SKELVANE_GRAPHIC_PART_AT(Name, cls)                                                          \

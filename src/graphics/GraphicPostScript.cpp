@@ -6,7 +6,7 @@
 
 #include "document/AtomGeometry.h"
 #include "document/Undo.h"
-#include "drawing/GraphicDrawing.h"
+#include "graphics/GraphicDrawing.h"
 #include "drawing/ObjectPostScript.h"
 #include "drawing/portable/PointListOutline.h"
 #include "graphics/SVArrow.h"

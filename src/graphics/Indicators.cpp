@@ -16,7 +16,7 @@
 #include "graphics/SVObjectTag.h"
 #include "text/SVTextLayout.h"
 #include "text/portable/TextMeasurer.h"
-#include "text/portable/TextSizes.h"
+#include "drawing/portable/TextSizes.h"
 #include "text/portable/TextStyleMaps.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "graphics/TagCommands.h"
 #include "graphics/TagUndo.h"
 #include "graphics/portable/ClockText.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "text/LengthField.h"
 #include "text/portable/NumberText.h"
 

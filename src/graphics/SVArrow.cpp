@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "analysis/BracketAnalysis.h"
+#include "graphics/BracketAnalysis.h"
 #include "document/AtomGeometry.h"
 #include "document/Document.h"
 #include "document/ObjectServices.h"
@@ -16,8 +16,8 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/UndoRecords.h"
-#include "drawing/GraphicDrawing.h"
-#include "drawing/ObjectHighlighter.h"
+#include "graphics/GraphicDrawing.h"
+#include "document/ObjectHighlighter.h"
 #include "drawing/ViewTransform.h"
 #include "framework/FontManager.h"
 #include "framework/Region.h"

@@ -10,11 +10,11 @@
 #include "document/ObjectServices.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
-#include "drawing/ObjectHighlighter.h"
+#include "document/ObjectHighlighter.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/portable/PostScriptSink.h"
 #include "graphics/portable/PictureImageRows.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 #include "settings/Preferences.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "document/ObjectServices.h"
 #include "drawing/DrawPipeline.h"
 #include "drawing/GraphicServices.h"
-#include "drawing/ObjectHighlighter.h"
+#include "document/ObjectHighlighter.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/portable/PostScriptSink.h"
 #include "framework/Port.h"

@@ -11,10 +11,10 @@
 #include "graphics/SVSequence.h"
 #include "graphics/portable/SequenceText.h"
 #include "ole/GuidText.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
 
 namespace {
 

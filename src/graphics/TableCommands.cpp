@@ -6,8 +6,8 @@
 #include "document/Document.h"
 
 #include "graphics/SVTable.h"
-#include "palettes/selection/SvSelection.h"
-#include "shell/CommandRegistry.h"
+#include "document/selection/SvSelection.h"
+#include "app/CommandRegistry.h"
 #include "shell/ContextMenus.h"
 #include "shell/Menus.h"
 

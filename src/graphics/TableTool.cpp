@@ -10,7 +10,7 @@
 #include "drawing/HitTesting.h"
 #include "drawing/ViewTransform.h"
 #include "editing/tools/DragBuffer.h"
-#include "editing/tools/MouseDown.h"
+#include "app/PressServices.h"
 #include "framework/Event.h"
 #include "framework/Port.h"
 #include "graphics/SVTable.h"

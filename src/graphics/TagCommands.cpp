@@ -4,8 +4,8 @@
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
 #include "graphics/SVObjectTag.h"
-#include "palettes/selection/SvSelection.h"
-#include "shell/CommandRegistry.h"
+#include "document/selection/SvSelection.h"
+#include "app/CommandRegistry.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "framework/Alert.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
 #include "palettes/toolbars/FormulaDrawing.h"
 #include "settings/NicknameCommands.h"
 #include "settings/Nicknames.h"
@@ -24,6 +24,7 @@ namespace {
 constexpr int16_t kMsgLabelErrors = 651;     // "Sorry, the nickname could not be created because of errors in the labels."
 constexpr int16_t kMsgNameInLabel = 652;     // "Sorry, one of the labels in the nickname contains that string."
 constexpr int16_t kMsgVariableAttachment = 653;
+constexpr int16_t kMsgNoAttachment = 9851;
 constexpr int16_t kMsgElementSymbol = 654;   // first button: Override
 constexpr int16_t kMsgNameInUse = 655;       // first button: Replace
 constexpr int32_t kPossibleErrorDialog = 284;
@@ -208,6 +209,12 @@ OSErr Cmd_DefineNickname(SvSelection* selection) {
         return noErr;
     }
     if (refused != 0) return refused;
+    // A group with no bond to the rest of the structure could be written, but every reader takes
+    // such a record for a damaged file and loses the nicknames after it: it is refused here.
+    if (nickname.definition.attachmentCount == 0) {
+        Alert_ShowString(0, kMsgNoAttachment);
+        return noErr;
+    }
     // The fragment itself: its atoms and the bonds among them (an attachment bond would bring
     // the outside atom into the formula).
     SVObjectSet inside;

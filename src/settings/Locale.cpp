@@ -43,7 +43,8 @@ char Locale_GetSeparatorChar(int kind) {
 
 bool Locale_IsMetric() {
     char text[4] = {};
-    return GetLocaleInfoA(GetUserDefaultLCID(), LOCALE_IMEASURE, text, sizeof text) > 0 && text[0] == '0';
+    const LCID locale = CachedLocale() ? CachedLocale() : GetUserDefaultLCID();
+    return GetLocaleInfoA(locale, LOCALE_IMEASURE, text, sizeof text) > 0 && text[0] == '0';
 }
 
 int Str_EqualNoCase(const char* a, const char* b) {

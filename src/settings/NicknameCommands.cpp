@@ -7,7 +7,7 @@
 #include "document/Document.h"
 #include "palettes/hotkeys/HotKeys.h"
 #include "settings/DefineNickname.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "framework/Alert.h"
 #include "framework/portable/Status.h"
 #include "settings/Preferences.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 #include "text/portable/NicknameGroups.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "framework/FileDialog.h"
 #include "framework/Registry.h"
 #include "framework/ResourceStrings.h"
+#include "settings/Locale.h"
 #include "settings/portable/PreferenceText.h"
 
 #include <windows.h>
@@ -196,7 +197,6 @@ std::string WithBackslash(std::string folder) {
     return folder;
 }
 
-bool ItemsTableFound() { return FileExists(Prefs_ItemsFolder() + kIsotopesTableName); }
 
 // The system's folder chooser over the frame window.
 int16_t BrowseForFolder(const std::string& prompt, const std::string& startFolder, std::string& chosen) {
@@ -204,6 +204,8 @@ int16_t BrowseForFolder(const std::string& prompt, const std::string& startFolde
 }
 
 } // namespace
+
+bool Prefs_ItemsTableFound() { return FileExists(Prefs_ItemsFolder() + kIsotopesTableName); }
 
 std::string Prefs_KeyPath(const char* section) { return KeyBase() + (section ? section : ""); }
 
@@ -264,9 +266,7 @@ AppPreferences& Prefs_App() {
 }
 
 void Prefs_SetDefaults(AppPreferences& p, bool full) {
-    char measure[4] = {};
-    const bool metric = GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, measure, sizeof measure) > 0 &&
-                        std::strcmp(measure, "0") == 0;
+    const bool metric = Locale_IsMetric();
     p.slideGuides = 0;
     p.showFooter = 0;
     p.units = metric ? 2 : 1;
@@ -369,11 +369,11 @@ ItemsFolderHooks Prefs_SetItemsFolderHooks(const ItemsFolderHooks& hooks) {
 bool Prefs_LocateItemsFolder() {
     Prefs_ReadAll();
     AppPreferences& p = Prefs_App();
-    bool found = ItemsTableFound();
+    bool found = Prefs_ItemsTableFound();
     if (!found) {
         const std::string kept = p.itemsPath;
         p.itemsPath.clear();
-        found = ItemsTableFound();
+        found = Prefs_ItemsTableFound();
         if (!found) p.itemsPath = kept;
     }
     while (!found) {
@@ -388,7 +388,7 @@ bool Prefs_LocateItemsFolder() {
         }
         p.itemsPath = chosen;
         Prefs_WriteAll();
-        found = ItemsTableFound();
+        found = Prefs_ItemsTableFound();
     }
     std::string folder = Prefs_ItemsFolder();
     if (!folder.empty() && folder.back() == ':') folder.pop_back();

@@ -112,6 +112,8 @@ void Prefs_ForgetLastUsedLocation();
 std::string Prefs_DefaultItemsFolder();
 // The folder the items files are read from, with a trailing backslash.
 std::string Prefs_ItemsFolder();
+// True when that folder holds "Isotopes Table.txt".
+bool Prefs_ItemsTableFound();
 
 // How the items-folder check asks the user and ends the program; tests replace them. The
 // browser answers 0 with the chosen folder, non-zero when cancelled.

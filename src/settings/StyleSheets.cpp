@@ -8,7 +8,7 @@
 #include <string>
 
 #include "docio/DocumentProperties.h"
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 #include "document/Document.h"
 #include "framework/AppFrame.h"
 #include "framework/FileDialog.h"
@@ -18,7 +18,7 @@
 #include "framework/Cursor.h"
 #include "settings/ApplySettings.h"
 #include "settings/Preferences.h"
-#include "shell/DocWindow.h"
+#include "app/FrontWindow.h"
 #include "text/TextEditing.h"
 #include "settings/portable/StyleSheetNative.h"
 

@@ -2,7 +2,7 @@
 #include "shell/AppMain.h"
 
 #include "framework/portable/Status.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 #include <windows.h>
 

@@ -10,6 +10,7 @@
 #include "clipboard/CopyPaste.h"
 #include "shell/PrintCommands.h"
 #include "shell/SelectionMover.h"
+#include "shell/SettingsDialogCommands.h"
 #include "shell/ContextMenus.h"
 #include "shell/DrawingAidCommands.h"
 #include "shell/RepeatCommands.h"
@@ -38,18 +39,19 @@
 #include "graphics/TagCommands.h"
 #include "graphics/spectra/win/SpectrumAssignment.h"
 #include "palettes/hotkeys/HotKeys.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionServices.h"
 #include "palettes/templates/TemplateWindowState.h"
 #include "settings/NicknameCommands.h"
 #include "settings/Nicknames.h"
 #include "settings/Preferences.h"
 #include "shell/AppState.h"
-#include "shell/BusyCursor.h"
-#include "shell/CommandRegistry.h"
+#include "app/BusyCursor.h"
+#include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "shell/Extensions.h"
 #include "shell/FileCommands.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 #include "shell/RecentFiles.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
@@ -229,6 +231,7 @@ void App_InstallCommands() {
     TemplateGrid_InstallReaderHost();
     ObjectCommands_Install();
     NicknameCommands_Install();
+    SettingsDialogCommands_Install();
     FlipCommands_Install();
     LabelCommands_Install();
     TextNotationCommands_Register();

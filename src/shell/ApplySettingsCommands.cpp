@@ -9,13 +9,13 @@
 #include "document/SVSettings.h"
 #include "framework/FileSpec.h"
 #include "framework/Alert.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
 #include "settings/ApplySettings.h"
 #include "settings/SettingsRecord.h"
 #include "settings/StyleSheets.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
 #include "shell/FolderMenus.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <set>
 #include <vector>
 
-#include "analysis/BracketAnalysis.h"
+#include "graphics/BracketAnalysis.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "graphics/SVArrow.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
 #include "shell/AppMain.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/ContextPopups.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"

@@ -7,7 +7,7 @@
 #include "document/SVDrawing.h"
 #include "drawing/DrawPreferences.h"
 #include "drawing/ErrorHighlighter.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "text/SVText.h"
 
 namespace {

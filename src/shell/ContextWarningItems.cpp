@@ -8,9 +8,9 @@
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "framework/ResourceStrings.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/Menus.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/FrontWindow.h"
 #include "drawing/WindowFields.h"
 #include "framework/portable/Color.h"
 #include "framework/portable/Geometry.h"
@@ -98,8 +99,6 @@ int32_t Document_AskSaveChanges(Document* document, int16_t actionStringId);
 OSErr DocWindow_Close(Document* document);
 void Doc_DeleteContents(Document* document);
 int16_t Document_SelectDefaultTool(Document* document, int16_t windowKind);
-// The front-most visible document window's port, or none.
-VwPort* Doc_GetFrontWindow();
 
 // What the lifecycle asks of the file and OLE layers. Empty entries: a read that fails with -43,
 // a save that fails with -50 (the close then stops), no drop target.

@@ -23,16 +23,16 @@
 #include "framework/Resources.h"
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
-#include "palettes/tools/ToolState.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
 #include "settings/StyleSheets.h"
 #include "shell/AppMain.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Messages.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 #include "shell/SaveAs.h"
 #include "text/portable/NicknameGroups.h"
 
@@ -162,16 +162,6 @@ VwPalette* TakePalette(VwPort* port) {
 DocWindowFileServices& DocWindow_FileServices() {
     static DocWindowFileServices services;
     return services;
-}
-
-VwPort* Doc_GetFrontWindow() {
-    HWND client = App_MdiClient();
-    if (!client) return nullptr;
-    for (HWND w = GetWindow(client, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        VwPort* port = Port_FromWindow(w);
-        if (IsShownDocumentWindow(port)) return port;
-    }
-    return nullptr;
 }
 
 int16_t Document_SelectDefaultTool(Document* document, int16_t windowKind) {

@@ -20,13 +20,13 @@
 #include "framework/Window.h"
 #include "palettes/selection/PointerTracking.h"
 #include "palettes/templates/TemplatePane.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "shell/AppMain.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/ContextMenus.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "shell/Help.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 #include "text/TextEditing.h"
 
 #include <cctype>

@@ -14,10 +14,10 @@
 #include "framework/Event.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
-#include "palettes/selection/SvSelection.h"
-#include "palettes/selection/TransformSelection.h"
+#include "document/selection/SvSelection.h"
+#include "editing/commands/TransformSelection.h"
 #include "settings/Preferences.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"
 #include "shell/Menus.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "framework/portable/ExitProcs.h"
-#include "shell/BusyCursor.h"
-#include "shell/CommandRegistry.h"
+#include "app/BusyCursor.h"
+#include "app/CommandRegistry.h"
 #include "shell/MenuSet.h"
 #include "shell/MenuState.h"
 #include "shell/Menus.h"

@@ -10,17 +10,17 @@
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
 #include "graphics/SVOleClientItem.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/AboutBox.h"
 #include "shell/AppMain.h"
 #include "shell/AppState.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "shell/GuardedWindowProc.h"
 #include "shell/Help.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 #include <commctrl.h>
 #include <shellapi.h>

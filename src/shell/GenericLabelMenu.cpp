@@ -11,10 +11,10 @@
 #include "document/SVAtom.h"
 #include "document/SVAtomLabel.h"
 #include "framework/ResourceStrings.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
 

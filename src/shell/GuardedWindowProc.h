@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "framework/portable/Status.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 // While the alert of one failure is up, the failures of the messages its own loop handles (a
 // paint that fails again) are not shown: one alert, not one inside the other without end.

@@ -7,8 +7,8 @@
 #include "settings/Preferences.h"
 #include "shell/AboutBox.h"
 #include "shell/AppMain.h"
-#include "shell/CommandRegistry.h"
-#include "shell/Messages.h"
+#include "app/CommandRegistry.h"
+#include "app/Messages.h"
 
 namespace {
 

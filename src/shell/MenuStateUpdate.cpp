@@ -15,12 +15,12 @@
 #include "framework/ResourceStrings.h"
 #include "framework/Window.h"
 #include "graphics/SVOleClientItem.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "shell/Extensions.h"
 #include "shell/FolderMenus.h"
 #include "shell/MenuSet.h"
@@ -53,7 +53,6 @@ constexpr int32_t kShowStereoAtoms = 1083;
 constexpr int32_t kShowStereoBonds = 1549;
 
 struct PassState {
-    uint8_t current = 0;
     uint8_t curveState = 0;
     uint8_t openCurve = 0;
     uint8_t join = 0;
@@ -669,25 +668,12 @@ bool TextSelected(Document* document) {
 
 } // namespace
 
-MenuStateServices& MenuState_Services() {
-    static MenuStateServices services;
-    return services;
-}
-
 void Menus_SetColorItemCallback(ColorItemCallback callback) {
     g_colorCallback = callback;
 }
 
 Document* Menus_FrontDocument() {
     return FrontDocument();
-}
-
-void Menus_Invalidate() {
-    State().current = 0;
-}
-
-bool Menus_IsCurrent() {
-    return State().current != 0;
 }
 
 void Menus_SetRepeatPrefix(const std::string& prefix) {
@@ -709,6 +695,7 @@ uint8_t Menus_RepeatEnabled() {
 
 void Menus_ResetState() {
     State() = PassState{};
+    Menus_Invalidate();
 }
 
 std::string Menus_NewDocumentItemText(const std::string& stationeryName) {
@@ -775,9 +762,9 @@ void Menus_SetUndoItemText(Document* document, int16_t stringId, uint16_t comman
 
 void Menus_Update(Document* document) {
     PassState& state = State();
-    if (state.current) return;
+    if (Menus_IsCurrent()) return;
     if (!M(kMenuFile)) return; // no menus yet
-    state.current = 1;
+    Menus_MarkCurrent();
     state.curveState = state.openCurve = state.join = state.colorMarks = 0;
 
     for (int16_t id : {kMenuFile, kMenuEdit, kMenuView, kMenuObject, kMenuStructure, kMenuText, kMenuAlign,

@@ -6,7 +6,7 @@
 #include "framework/Port.h"
 #include "framework/portable/ExitProcs.h"
 #include "framework/portable/Status.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/MenuState.h"
 #include "shell/OwnerDrawnMenus.h"
 
@@ -551,6 +551,16 @@ std::string Menu_GetItemFullText(const Menu* menu, uint16_t commandId) {
     const int32_t position = Menu_FindItemByCommand(menu, commandId);
     return position ? RawText(menu->handle, position - 1) : std::string();
 }
+
+namespace {
+// The command registry names a command by the text of the menu item that holds it.
+[[maybe_unused]] const bool gCommandTextInstalled = [] {
+    CommandHandler_Services().commandText = [](uint16_t commandId) {
+        return Menu_GetItemText(Menu_FindByCommand(commandId), commandId);
+    };
+    return true;
+}();
+} // namespace
 
 std::string Menu_GetItemText(const Menu* menu, uint16_t commandId) {
     return Menu_TitleOfText(Menu_GetItemFullText(menu, commandId));

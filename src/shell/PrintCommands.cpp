@@ -19,11 +19,11 @@
 #include "framework/Window.h"
 #include "framework/portable/FileType.h"
 #include "shell/AppMain.h"
-#include "shell/BusyCursor.h"
-#include "shell/CommandRegistry.h"
+#include "app/BusyCursor.h"
+#include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Messages.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "framework/FileSpec.h"
 #include "framework/Registry.h"
 #include "framework/portable/ExitProcs.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 #include "settings/Preferences.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Messages.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "shell/MenuState.h"
 #include "text/SVText.h"
 

@@ -8,7 +8,7 @@
 #include "framework/FontManager.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
-#include "text/portable/TextSizes.h"
+#include "drawing/portable/TextSizes.h"
 #include "text/portable/TextStyleMaps.h"
 
 namespace {

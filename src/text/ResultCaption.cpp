@@ -2,7 +2,7 @@
 // below a structure, centred and wrapped to the window, and selected.
 #include "document/Document.h"
 #include "document/SVDrawing.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "text/SVText.h"
 
 SVText* Drawing_AddResultCaption(SVDrawing* drawing, const std::string& characters,

@@ -14,7 +14,7 @@
 #include "framework/AppFrame.h"
 #include "text/SVText.h"
 #include "text/portable/NumberText.h"
-#include "text/portable/TextSizes.h"
+#include "drawing/portable/TextSizes.h"
 #include "text/portable/TextStyleMaps.h"
 
 namespace {

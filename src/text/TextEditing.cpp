@@ -20,7 +20,7 @@
 #include "document/SVSettings.h"
 #include "drawing/HitTesting.h"
 #include "drawing/WindowUpdate.h"
-#include "editing/tools/MouseDown.h"
+#include "app/PressServices.h"
 #include "framework/Alert.h"
 #include "framework/AppFrame.h"
 #include "framework/ColorTable.h"
@@ -29,7 +29,7 @@
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "framework/ToolboxShims.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/FileCommands.h"
 #include "text/LabelParser.h"
@@ -39,7 +39,7 @@
 #include "text/SVTextLayout.h"
 #include "text/portable/TextLayoutCore.h"
 #include "text/portable/TextMeasurer.h"
-#include "text/portable/TextSizes.h"
+#include "drawing/portable/TextSizes.h"
 #include "text/portable/TextStyleMaps.h"
 
 namespace {

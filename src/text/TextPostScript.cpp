@@ -10,7 +10,7 @@
 #include "framework/FontManager.h"
 #include "text/SVText.h"
 #include "text/SVTextLayout.h"
-#include "text/portable/TextSizes.h"
+#include "drawing/portable/TextSizes.h"
 #include "text/portable/TextStyleMaps.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "analysis/AtomValence.h"
-#include "analysis/BracketAnalysis.h"
-#include "analysis/ChargeSymbolMap.h"
+#include "graphics/BracketAnalysis.h"
+#include "graphics/ChargeSymbolMap.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/DelocalisedBonds.h"
 #include "document/Document.h"
@@ -22,9 +22,10 @@
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
 #include "core/kvIsotopes.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
 #include "text/LabelParser.h"
+#include "palettes/selection/SelectionServices.h"
 #include "text/SVText.h"
 #include "text/SVTextLayout.h"
 #include "text/tests/TextStandIns.h"

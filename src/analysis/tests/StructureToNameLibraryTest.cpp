@@ -10,7 +10,7 @@
 #include <string>
 
 #include "analysis/StructureToNameLibrary.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 namespace {
 

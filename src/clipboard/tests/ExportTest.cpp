@@ -33,13 +33,14 @@
 #include "framework/TestSeams.h"
 #include "framework/portable/Stream.h"
 #include "drawing/portable/PostScriptSink.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionServices.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsRecord.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Messages.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 #include "framework/tests/WindowShot.h"
-#include "palettes/progress/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 
 namespace {
 

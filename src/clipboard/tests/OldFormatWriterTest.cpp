@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "clipboard/AtomQueryCodes.h"
+#include "docio/AtomQueryCodes.h"
 #include "clipboard/DocumentWriter.h"
 #include "clipboard/ExportByType.h"
 #include "clipboard/OldFormatWriter.h"
 #include "clipboard/portable/ExportCodes.h"
 #include "docio/DocumentReading.h"
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -27,8 +27,9 @@
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "shell/DocumentBinding.h"
+#include "document/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionServices.h"
+#include "app/DocumentBinding.h"
 #include "text/SVText.h"
 
 namespace {

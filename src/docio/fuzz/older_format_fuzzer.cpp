@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "docio/portable/OlderFormatStream.h"
+#include "framework/portable/OlderFormatStream.h"
 #include "docio/portable/OlderLabelText.h"
 
 namespace {

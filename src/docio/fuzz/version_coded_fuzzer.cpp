@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "docio/portable/OlderFormatStream.h"
+#include "framework/portable/OlderFormatStream.h"
 #include "docio/portable/VersionCodedStream.h"
 #include "framework/portable/PictForm.h"
 

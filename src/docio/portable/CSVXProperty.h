@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 
 class CSVXProperty {
 public:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 #include "framework/portable/Geometry.h"
 
 // Document lengths (twips) as stream coordinates (1/65536 point), truncated toward zero.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 #include "framework/portable/DocFontTable.h"
 #include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/ChargeSymbolMap.h"
+#include "graphics/ChargeSymbolMap.h"
 #include "analysis/ChemicalAnalysis.h"
 #include "analysis/ContractedLabelKinds.h"
 #include "analysis/ReactionMap.h"
@@ -29,7 +29,7 @@
 #include "docio/SVXReadContext.h"
 #include "docio/SpectrumImport.h"
 #include "document/Document.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
@@ -57,8 +57,9 @@
 #include "interchange/SVXDataSource.h"
 #include "interchange/SVXDocument.h"
 #include "layout/SDG_Run.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionServices.h"
+#include "document/selection/SelectionKinds.h"
 #include "shell/DocWindow.h"
 #include "shell/TextStyleMenus.h"
 #include "text/LabelParser.h"

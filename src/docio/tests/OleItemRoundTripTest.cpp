@@ -30,7 +30,8 @@
 #include "interchange/SVXDataSource.h"
 #include "interchange/SVXDocument.h"
 #include "interchange/SVXTags.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionServices.h"
 #include "shell/DocWindow.h"
 #include "text/SVText.h"
 

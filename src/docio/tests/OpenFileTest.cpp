@@ -10,7 +10,7 @@
 #include "docio/DocumentReading.h"
 #include "docio/tests/ReadStandIns.h"
 #include "framework/FileSpec.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 using docio_test::Bytes;
 

@@ -18,7 +18,7 @@
 #include "framework/FileSpec.h"
 #include "graphics/spectra/tests/SpcFixture.h"
 #include "graphics/spectra/win/SVSpectrum.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "framework/TestSeams.h"
 #include "core/kvPeriodicTable.h"
 #include "layout/SDG_Run.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 using docio_test::Bytes;
 using standin::PointAt;

@@ -7,8 +7,9 @@
 #include "docio/DocumentReading.h"
 #include "docio/DocumentWriting.h"
 #include "docio/tests/ReadStandIns.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionServices.h"
+#include "document/selection/SelectionKinds.h"
 #include "shell/DocWindow.h"
 #include "text/SVText.h"
 

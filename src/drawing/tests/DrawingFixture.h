@@ -14,7 +14,7 @@
 #include "drawing/DrawPipeline.h"
 #include "drawing/DrawPreferences.h"
 #include "drawing/DrawServices.h"
-#include "drawing/ObjectHighlighter.h"
+#include "document/ObjectHighlighter.h"
 #include "drawing/tests/GraphicStandIns.h"
 #include "framework/tests/PortTestSupport.h"
 

@@ -2,7 +2,7 @@
 // solid fill in black-and-white output.
 #include <gtest/gtest.h>
 
-#include "drawing/GraphicDrawing.h"
+#include "graphics/GraphicDrawing.h"
 #include "drawing/tests/DrawingFixture.h"
 
 using drawfix::DrawingTest;

@@ -2,7 +2,7 @@
 // highlighted, nothing when hidden, one solid fill for shading in black-and-white output.
 #include <gtest/gtest.h>
 
-#include "drawing/GraphicDrawing.h"
+#include "graphics/GraphicDrawing.h"
 #include "drawing/tests/DrawingFixture.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "document/Document.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
@@ -26,7 +26,7 @@
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
 

@@ -252,7 +252,7 @@ TEST_F(PipelineTest, NestedDrawingBracketsNoPicture) {
 } // namespace
 
 #include "drawing/SelectionDrawing.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "document/SVGroup.h"
-#include "palettes/selection/SvSelection.h"
-#include "palettes/selection/TransformSelection.h"
-#include "shell/BusyCursor.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
+#include "document/selection/SvSelection.h"
+#include "editing/commands/TransformSelection.h"
+#include "app/BusyCursor.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
 #include "text/SVText.h"
 
 namespace {

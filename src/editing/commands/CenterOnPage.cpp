@@ -10,12 +10,12 @@
 #include "drawing/ViewTransform.h"
 #include "editing/commands/DependentUpdates.h"
 #include "graphics/SVSpline.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
-#include "palettes/selection/TransformSelection.h"
-#include "shell/BusyCursor.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
+#include "editing/commands/TransformSelection.h"
+#include "app/BusyCursor.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "drawing/ViewTransform.h"
 #include "editing/undo/ContractionUndoRecords.h"
 #include "framework/Dialog.h"
-#include "palettes/selection/SvSelection.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Messages.h"
+#include "document/selection/SvSelection.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 #include "text/SVText.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include "document/SVDrawing.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
 #include "shell/MenuSet.h"
-#include "shell/MenuState.h"
+#include "app/MenuStateServices.h"
 #include "shell/Menus.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include "editing/tools/SelectionPress.h"
 #include "framework/Event.h"
 #include "graphics/SVSpline.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
-#include "palettes/selection/TransformSelection.h"
-#include "shell/BusyCursor.h"
-#include "shell/CommandRegistry.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
+#include "editing/commands/TransformSelection.h"
+#include "app/BusyCursor.h"
+#include "app/CommandRegistry.h"
 
 namespace {
 

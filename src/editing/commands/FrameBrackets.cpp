@@ -6,9 +6,9 @@
 #include "drawing/portable/ViewMath.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
-#include "shell/DocumentBinding.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
+#include "app/DocumentBinding.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "document/SVDrawing.h"
 #include "document/SVGroup.h"
 #include "document/Undo.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
 
 namespace {
 

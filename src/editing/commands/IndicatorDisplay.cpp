@@ -6,7 +6,7 @@
 #include "graphics/AtomNumbers.h"
 #include "graphics/Indicators.h"
 #include "palettes/hotkeys/HotKeys.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "editing/commands/DependentUpdates.h"
 #include "editing/undo/ObjectUndoRecords.h"
 #include "graphics/SVSpline.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
-#include "palettes/selection/TransformSelection.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
-#include "shell/MenuState.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
+#include "editing/commands/TransformSelection.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
+#include "app/MenuStateServices.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "editing/commands/FrameBrackets.h"
 #include "editing/commands/MultiCentre.h"
 #include "editing/commands/StereoDisplay.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 
 void LabelCommands_Install() {
     static bool done = false;

@@ -13,9 +13,9 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "editing/undo/ContractionUndoRecords.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
+#include "document/selection/SvSelection.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 

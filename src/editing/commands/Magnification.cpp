@@ -13,11 +13,11 @@
 #include "drawing/WindowFields.h"
 #include "drawing/portable/WindowGeometry.h"
 #include "framework/Port.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
 #include "settings/SettingsByKey.h"
 #include "shell/AppMain.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"
 
 namespace {

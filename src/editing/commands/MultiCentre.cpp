@@ -10,10 +10,10 @@
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
 #include "editing/commands/ObjectDeletion.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Messages.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 
 namespace {
 

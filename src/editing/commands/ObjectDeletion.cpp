@@ -12,8 +12,8 @@
 #include "document/SVGroup.h"
 #include "editing/commands/MultiCentre.h"
 #include "graphics/SVObjectTag.h"
-#include "palettes/selection/SvSelection.h"
-#include "palettes/tools/ToolState.h"
+#include "document/selection/SvSelection.h"
+#include "app/ToolState.h"
 
 namespace {
 

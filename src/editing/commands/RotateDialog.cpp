@@ -8,7 +8,7 @@
 #include "editing/commands/RotateObjects.h"
 #include "editing/tools/MouseDown.h"
 #include "framework/Dialog.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 
 namespace {
 

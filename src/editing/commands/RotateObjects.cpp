@@ -12,9 +12,9 @@
 #include "drawing/SelectionFrame.h"
 #include "drawing/ViewTransform.h"
 #include "graphics/SVSpline.h"
-#include "palettes/selection/SvSelection.h"
-#include "palettes/selection/TransformSelection.h"
-#include "shell/BusyCursor.h"
+#include "document/selection/SvSelection.h"
+#include "editing/commands/TransformSelection.h"
+#include "app/BusyCursor.h"
 #include "shell/SelectionMover.h"
 #include "text/SVText.h"
 

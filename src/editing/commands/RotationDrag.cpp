@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "document/Document.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
@@ -27,11 +27,11 @@
 #include "framework/PortDraw.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "palettes/toolbars/InfoDisplay.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/selection/SvSelection.h"
-#include "palettes/selection/TransformSelection.h"
+#include "document/selection/SelectionKinds.h"
+#include "document/selection/SvSelection.h"
+#include "editing/commands/TransformSelection.h"
 #include "text/SVText.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "document/SVSettings.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
+#include "document/selection/SvSelection.h"
 #include "perception/kvCIPLabeler.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "graphics/SVTable.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SvSelection.h"
 
 namespace {
 

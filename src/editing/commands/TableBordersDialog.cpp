@@ -14,8 +14,8 @@
 #include "framework/Dialog.h"
 #include "framework/Port.h"
 #include "graphics/SVTable.h"
-#include "palettes/selection/SvSelection.h"
-#include "shell/CommandRegistry.h"
+#include "document/selection/SvSelection.h"
+#include "app/CommandRegistry.h"
 #include "text/LengthField.h"
 #include "text/portable/NumberText.h"
 

@@ -13,7 +13,7 @@
 #include "drawing/BondGeometry.h"
 #include "framework/PortDraw.h"
 #include "framework/portable/TickCount.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 
 namespace {
 

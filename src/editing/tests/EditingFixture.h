@@ -16,8 +16,9 @@
 #include "document/tests/DocumentFixture.h"
 #include "document/tests/ObjectStandIns.h"
 #include "editing/undo/UndoReplay.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/tools/ToolState.h"
+#include "document/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionServices.h"
+#include "app/ToolState.h"
 
 namespace editfix {
 

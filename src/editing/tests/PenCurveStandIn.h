@@ -9,7 +9,7 @@
 #include "document/SVDrawing.h"
 #include "document/tests/ObjectStandIns.h"
 #include "editing/tools/PenTool.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace pentest {
 

@@ -11,7 +11,7 @@
 #include "editing/tools/AtomDrag.h"
 #include "editing/tools/Chain.h"
 #include "editing/tools/RingBuild.h"
-#include "editing/tools/RingGeometry.h"
+#include "drawing/RingGeometry.h"
 #include "editing/tools/RingTool.h"
 #include "editing/tools/SelectionPress.h"
 #include "drawing/ViewTransform.h"

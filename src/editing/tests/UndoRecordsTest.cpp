@@ -13,7 +13,7 @@
 #include "document/tests/DocumentFixture.h"
 #include "editing/tests/EditingFixture.h"
 #include "editing/undo/ObjectUndoRecords.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace {
 

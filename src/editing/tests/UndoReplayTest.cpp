@@ -8,8 +8,8 @@
 #include "document/SVDrawing.h"
 #include "editing/tests/EditingFixture.h"
 #include "editing/undo/ObjectUndoRecords.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/tools/ToolState.h"
+#include "document/selection/DrawingSelections.h"
+#include "app/ToolState.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "document/AtomGeometry.h"
 #include "document/Document.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "document/SVDrawing.h"
 #include "document/Undo.h"
 #include "drawing/ViewTransform.h"
@@ -15,9 +15,9 @@
 #include "editing/tools/DragFeedback.h"
 #include "framework/Event.h"
 #include "framework/ToolboxShims.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 #include "palettes/toolbars/InfoDisplay.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "text/TextEditing.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "framework/Cursor.h"
 #include "framework/Event.h"
 #include "framework/Port.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 
 namespace {
 

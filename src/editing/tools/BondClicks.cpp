@@ -17,7 +17,7 @@
 #include "editing/tools/ToolConstraint.h"
 #include "framework/Alert.h"
 #include "framework/ToolboxShims.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "framework/Event.h"
 #include "framework/Port.h"
 #include "framework/ToolboxShims.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/tools/ToolState.h"
-#include "shell/Messages.h"
+#include "document/selection/SelectionKinds.h"
+#include "app/ToolState.h"
+#include "app/Messages.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "framework/ToolboxShims.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 
 namespace {
 

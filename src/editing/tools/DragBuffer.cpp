@@ -21,8 +21,8 @@
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "framework/portable/TickCount.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/SelectionKinds.h"
+#include "document/selection/SvSelection.h"
 #include "shell/DocWindow.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/BracketAnalysis.h"
+#include "graphics/BracketAnalysis.h"
 #include "document/AtomGeometry.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
@@ -24,7 +24,7 @@
 #include "editing/tools/DragFeedback.h"
 #include "editing/tools/PenTool.h"
 #include "editing/tools/RingBuild.h"
-#include "editing/tools/RingGeometry.h"
+#include "drawing/RingGeometry.h"
 #include "editing/tools/ToolConstraint.h"
 #include "framework/Alert.h"
 #include "framework/Event.h"
@@ -33,10 +33,10 @@
 #include "graphics/BracketRecords.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
 #include "palettes/toolbars/InfoToolBar.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace {
 

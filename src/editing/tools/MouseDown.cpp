@@ -27,9 +27,9 @@
 #include "framework/ToolboxShims.h"
 #include "graphics/InnermostDrawing.h"
 #include "graphics/SVTable.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/tools/ToolState.h"
-#include "shell/DocumentBinding.h"
+#include "document/selection/SelectionKinds.h"
+#include "app/ToolState.h"
+#include "app/DocumentBinding.h"
 
 namespace {
 
@@ -225,11 +225,6 @@ void TextTool(SVDrawing& drawing, const DPoint& p, const Hit& hit, const Point& 
 }
 
 } // namespace
-
-PressServices& Tool_PressServices() {
-    static PressServices services;
-    return services;
-}
 
 bool Tool_WorksInCells(int32_t toolType) {
     return toolType != TypeToolLasso && toolType != TypeToolTable && toolType != TypeToolPopup;

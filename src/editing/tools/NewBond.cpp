@@ -25,7 +25,7 @@
 #include "framework/Event.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 #include "palettes/toolbars/InfoToolBar.h"
 
 namespace {

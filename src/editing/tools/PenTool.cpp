@@ -15,8 +15,8 @@
 #include "framework/Event.h"
 #include "framework/ToolboxShims.h"
 #include "graphics/SVSpline.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/tools/ToolState.h"
+#include "document/selection/SelectionKinds.h"
+#include "app/ToolState.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "drawing/HitTesting.h"
 #include "drawing/ObjectDrawing.h"
 #include "editing/tools/DragFeedback.h"
-#include "editing/tools/RingGeometry.h"
-#include "palettes/tools/ToolState.h"
+#include "drawing/RingGeometry.h"
+#include "app/ToolState.h"
 
 namespace {
 

@@ -16,15 +16,15 @@
 #include "editing/tools/DragBuffer.h"
 #include "editing/tools/DragFeedback.h"
 #include "editing/tools/RingBuild.h"
-#include "editing/tools/RingGeometry.h"
+#include "drawing/RingGeometry.h"
 #include "editing/tools/ToolConstraint.h"
 #include "framework/Cursor.h"
 #include "framework/Event.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/tools/ToolState.h"
-#include "shell/BusyCursor.h"
+#include "document/selection/SelectionKinds.h"
+#include "app/ToolState.h"
+#include "app/BusyCursor.h"
 
 namespace {
 

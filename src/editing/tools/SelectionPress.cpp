@@ -20,9 +20,9 @@
 #include "framework/Event.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/tools/ToolState.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
+#include "app/ToolState.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "drawing/ViewTransform.h"
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "document/SVBond.h"
 #include "document/SVDrawing.h"
 #include "editing/commands/MultiCentre.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 
 namespace {
 

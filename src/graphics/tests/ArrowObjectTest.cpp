@@ -7,7 +7,7 @@
 
 #include "document/AtomGeometry.h"
 #include "document/tests/StructureStandIns.h"
-#include "drawing/ObjectHighlighter.h"
+#include "document/ObjectHighlighter.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/GraphicClasses.h"
 

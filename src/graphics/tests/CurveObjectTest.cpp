@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "document/tests/StructureStandIns.h"
-#include "drawing/ObjectHighlighter.h"
+#include "document/ObjectHighlighter.h"
 #include "graphics/SVSpline.h"
 
 namespace {

@@ -17,7 +17,8 @@
 #include "framework/portable/Stream.h"
 #include "graphics/SVOleClientItem.h"
 #include "graphics/tests/OleTestObjects.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionServices.h"
 #include "settings/Preferences.h"
 
 namespace {

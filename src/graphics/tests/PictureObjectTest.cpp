@@ -18,8 +18,9 @@
 #include "framework/Picture.h"
 #include "framework/portable/Stream.h"
 #include "graphics/SVPictDesc.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionServices.h"
+#include "document/selection/SelectionKinds.h"
 #include "settings/Preferences.h"
 
 namespace {

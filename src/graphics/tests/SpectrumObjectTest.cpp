@@ -14,8 +14,9 @@
 #include "graphics/spectra/win/SVSpectrum.h"
 #include "graphics/spectra/win/SpectrumAssignment.h"
 #include "editing/undo/UndoReplay.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionServices.h"
+#include "document/selection/SelectionKinds.h"
 
 namespace {
 

@@ -30,13 +30,13 @@
 #include "graphics/spectra/tests/SpcFixture.h"
 #include "graphics/spectra/win/SVSpectrum.h"
 #include "graphics/spectra/win/SpectrumAssignment.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
 #include "shell/MenuState.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 namespace {
 

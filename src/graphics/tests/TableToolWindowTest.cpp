@@ -15,7 +15,7 @@
 #include "graphics/SVTable.h"
 #include "graphics/TableCommands.h"
 #include "graphics/TableTool.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/ContextMenus.h"
 #include "shell/MenuSet.h"

@@ -5,8 +5,8 @@
 #include "framework/Event.h"
 #include "framework/Window.h"
 #include "framework/portable/TickCount.h"
-#include "shell/DocWindow.h"
-#include "shell/DocumentBinding.h"
+#include "app/FrontWindow.h"
+#include "app/DocumentBinding.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the screen (showing and hiding a highlight are the same drawing). Made on the stack for each use.
 #pragma once
 
-#include "drawing/ObjectHighlighter.h"
+#include "document/ObjectHighlighter.h"
 
 class SVObject;
 

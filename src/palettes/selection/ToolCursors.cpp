@@ -8,7 +8,7 @@
 #include "editing/tools/PenTool.h"
 #include "editing/tools/SelectionPress.h"
 #include "framework/Cursor.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "framework/Window.h"
 #include "palettes/templates/TemplateCache.h"
 #include "shell/DocWindow.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 namespace {
 

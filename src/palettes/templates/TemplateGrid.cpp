@@ -18,9 +18,9 @@
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "framework/ResourceStrings.h"
-#include "palettes/progress/ProgressWindow.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
+#include "app/ProgressWindow.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
 #include "palettes/templates/portable/TemplateCellFit.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "framework/Window.h"
-#include "palettes/progress/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "palettes/templates/TemplateGrid.h"
 #include "shell/DocWindow.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "text/TextEditing.h"
 
 namespace {

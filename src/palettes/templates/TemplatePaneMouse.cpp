@@ -17,8 +17,8 @@
 #include "framework/portable/TransferModes.h"
 #include "palettes/templates/TemplateGrid.h"
 #include "palettes/toolbars/InfoDisplay.h"
-#include "shell/BusyCursor.h"
-#include "shell/DocWindow.h"
+#include "app/BusyCursor.h"
+#include "drawing/WindowFields.h"
 
 namespace {
 

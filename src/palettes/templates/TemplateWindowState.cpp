@@ -10,7 +10,7 @@
 #include "framework/Picture.h"
 #include "palettes/templates/TemplateCache.h"
 #include "palettes/templates/TemplatePane.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 namespace {
 

@@ -43,7 +43,7 @@
 #include "palettes/toolbars/InfoToolBar.h"
 #include "palettes/toolbars/PaletteCommands.h"
 #include "palettes/toolbars/ToolBarCollection.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
 #include "shell/MenuSet.h"

@@ -12,7 +12,7 @@
 #include "palettes/toolbars/InfoToolBar.h"
 #include "palettes/toolbars/PaletteCommands.h"
 #include "palettes/toolbars/ToolBarCollection.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
 #include "shell/SelectionMover.h"

@@ -21,7 +21,7 @@
 #include "framework/tests/WindowShot.h"
 #include "palettes/toolbars/PaletteCommands.h"
 #include "palettes/toolbars/ToolBarCollection.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "shell/MenuSet.h"

@@ -10,7 +10,7 @@
 #include "core/host/host.h"
 #include "framework/AppFrame.h"
 #include "framework/tests/WindowShot.h"
-#include "palettes/progress/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 
 namespace {
 

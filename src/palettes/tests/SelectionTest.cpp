@@ -13,8 +13,9 @@
 #include "framework/TestSeams.h"
 #include "framework/TextPrompt.h"
 #include "framework/portable/Status.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "shell/CommandRegistry.h"
+#include "document/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionServices.h"
+#include "app/CommandRegistry.h"
 #include "text/SVText.h"
 
 using standin::Box;

@@ -9,7 +9,8 @@
 #include "document/SVGroup.h"
 #include "document/tests/DocumentFixture.h"
 #include "document/tests/ObjectStandIns.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionServices.h"
 
 using standin::Box;
 using standin::Make;

@@ -28,7 +28,7 @@
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
 #include "framework/tests/WindowShot.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "palettes/templates/TemplateCache.h"
 #include "palettes/templates/TemplateCacheBuild.h"
 #include "palettes/templates/TemplatePane.h"

@@ -9,7 +9,7 @@
 
 #include "framework/Cursor.h"
 #include "palettes/selection/ToolCursors.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "editing/tests/DocWindowTestSupport.h"
 #include "palettes/toolbars/PaletteCommands.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/MenuSet.h"
 
 #include <windows.h>

@@ -18,7 +18,7 @@
 #include "palettes/toolbars/PaletteCommands.h"
 #include "palettes/toolbars/ToolBarCollection.h"
 #include "palettes/toolbars/ToolSubPalettes.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace {
 

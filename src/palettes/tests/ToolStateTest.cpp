@@ -7,8 +7,9 @@
 #include "document/SVDrawing.h"
 #include "document/tests/DocumentFixture.h"
 #include "document/tests/ObjectStandIns.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/tools/ToolState.h"
+#include "document/selection/DrawingSelections.h"
+#include "palettes/selection/SelectionServices.h"
+#include "app/ToolState.h"
 
 using standin::Box;
 using standin::Make;

@@ -15,11 +15,11 @@
 #include "document/SVSettings.h"
 #include "document/Undo.h"
 #include "framework/ResourceStrings.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
-#include "shell/DocWindow.h"
-#include "shell/DocumentBinding.h"
+#include "app/FrontWindow.h"
+#include "app/DocumentBinding.h"
 #include "text/SVText.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "palettes/toolbars/CommandPictures.h"
-#include "shell/DocWindow.h"
-#include "shell/DocumentBinding.h"
+#include "app/FrontWindow.h"
+#include "app/DocumentBinding.h"
 
 Document* Palette_FrontDocument() {
     return Document_FindByWindow(Doc_GetFrontWindow());

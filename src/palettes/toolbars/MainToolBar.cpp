@@ -1,7 +1,7 @@
 // The main tool palette: its layout, item hit and help ids.
 #include "palettes/toolbars/MainToolBar.h"
 
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 void MainToolBar::InitItems() {
     const Rect origin = GetItemBounds(kMainToolBarFirst);

@@ -2,11 +2,11 @@
 #include "palettes/toolbars/ObjectCommandsToolBar.h"
 
 #include "document/Document.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
 #include "palettes/toolbars/PaletteDispatch.h"
-#include "shell/MenuState.h"
-#include "shell/Messages.h"
+#include "app/MenuStateServices.h"
+#include "app/Messages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Registration of the palette menu commands.
 #include "palettes/toolbars/PaletteCommands.h"
 
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include "framework/Window.h"
 #include "palettes/toolbars/MainToolBar.h"
 #include "palettes/toolbars/ToolSubPalettes.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "shell/FrameWindow.h"
 #include "shell/Menus.h"
 

@@ -6,7 +6,7 @@
 
 #include "palettes/toolbars/MainToolBar.h"
 #include "palettes/toolbars/ToolBarCollection.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "document/ObjectServices.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/tools/ToolState.h"
+#include "document/selection/DrawingSelections.h"
+#include "app/ToolState.h"
 
 namespace {
 

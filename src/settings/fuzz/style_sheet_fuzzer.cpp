@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 #include "settings/portable/StyleSheetNative.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

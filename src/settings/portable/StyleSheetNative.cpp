@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 #include "framework/portable/DocFontTable.h"
 #include "interchange/SVXTags.h"
 

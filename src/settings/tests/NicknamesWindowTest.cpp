@@ -30,8 +30,8 @@
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
 #include "palettes/hotkeys/HotKeys.h"
-#include "palettes/selection/SelectionKinds.h"
-#include "palettes/tools/ToolState.h"
+#include "document/selection/SelectionKinds.h"
+#include "app/ToolState.h"
 #include "settings/DefineNickname.h"
 #include "settings/NicknameCommands.h"
 #include "settings/NicknameListDialog.h"
@@ -645,6 +645,29 @@ TEST_F(NicknameLabelWindowTest, DefineNicknameMakesTheSelectedFragmentANicknameT
 
     // The new nickname in a label: Hm on a methyl's neighbour reads as ethanol's CH2OH.
     EXPECT_EQ(FormulaOnMethyl(a, "Hm"), "C2H6O") << "CH3-Hm: ethanol";
+}
+
+// A selected group without a bond to the outside is refused with a message: written, it would be
+// a record that every reader takes for a damaged file, losing the nicknames after it.
+TEST_F(NicknameLabelWindowTest, DefineNicknameRefusesAGroupWithoutAnAttachingBond) {
+    const POINT a{page.left - origin.h + 160, page.top - origin.v + 160};
+    const auto [carbon, oxygen] = BondedPair(a, POINT{a.x + 50, a.y});
+    Document_SetTool(document, TypeToolLasso, 0);
+    for (SVObject* object : std::initializer_list<SVObject*>{carbon, oxygen, carbon->bonds.front()})
+        object->SetSelected(true);
+    const uint32_t count = Nicknames_Table().Count();
+    bool asked = false;
+    recorder.modalScripts.push_back([&](HWND dialog) {
+        asked = true;
+        SendMessageA(dialog, WM_COMMAND, kItemCancel, 0);
+    });
+    SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdDefineNickname, 0);
+    docwin::Pump();
+    EXPECT_FALSE(asked) << "no name is asked for";
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_EQ(recorder.events.back().text.rfind("Sorry, a nickname needs a bond to the rest of the structure.", 0), 0u);
+    EXPECT_EQ(Nicknames_Table().Count(), count);
+    recorder.modalScripts.clear();
 }
 
 // Define Nickname on a benzene ring drawn with delocalised bonds and hanging off a carbon: the

@@ -28,15 +28,15 @@
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
-#include "palettes/tools/ToolState.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
+#include "app/ToolState.h"
 #include "settings/ApplySettings.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsByKey.h"
 #include "settings/StyleSheets.h"
 #include "shell/ApplySettingsCommands.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "framework/TestSeams.h"
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/AppState.h"
 #include "shell/DocWindow.h"
 #include "shell/FileCommands.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 #include "text/LabelParser.h"
 #include "text/portable/NicknameGroups.h"
 

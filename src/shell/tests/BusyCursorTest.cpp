@@ -5,7 +5,7 @@
 #include "core/host/host.h"
 #include "framework/Cursor.h"
 #include "framework/TestSeams.h"
-#include "shell/BusyCursor.h"
+#include "app/BusyCursor.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "framework/Port.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 
 // Stands for the selection layer's selection: a drawing and a name to tell selections apart.
 class SvSelection {

@@ -10,7 +10,7 @@
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/TempFolder.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 
 namespace {
 

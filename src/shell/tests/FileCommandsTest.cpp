@@ -13,8 +13,8 @@
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "shell/AppMain.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
 #include "shell/FileCommands.h"
 #include "shell/SaveAs.h"
 

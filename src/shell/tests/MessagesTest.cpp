@@ -8,7 +8,7 @@
 #include "framework/ResourceStrings.h"
 #include "framework/TestSeams.h"
 #include "shell/AppMain.h"
-#include "shell/Messages.h"
+#include "app/Messages.h"
 
 #include <windows.h>
 

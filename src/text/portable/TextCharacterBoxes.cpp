@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "text/portable/TextLayoutCore.h"
-#include "text/portable/TextSizes.h"
+#include "drawing/portable/TextSizes.h"
 #include "text/portable/TextStyleMaps.h"
 
 namespace {

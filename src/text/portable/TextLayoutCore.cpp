@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "text/portable/TextSizes.h"
+#include "drawing/portable/TextSizes.h"
 #include "text/portable/TextStyleMaps.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
-#include "drawing/ObjectHighlighter.h"
+#include "document/ObjectHighlighter.h"
 #include "document/ObjectServices.h"
 #include "framework/AppFrame.h"
 #include "framework/Port.h"

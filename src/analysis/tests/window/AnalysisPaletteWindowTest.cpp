@@ -11,7 +11,7 @@
 #include "palettes/toolbars/AnalysisToolBar.h"
 #include "palettes/toolbars/PaletteCommands.h"
 #include "palettes/toolbars/ToolBarCollection.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 
 #include <cstdio>
 #include <map>

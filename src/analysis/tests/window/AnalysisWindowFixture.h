@@ -32,7 +32,7 @@
 #include "framework/tests/WindowShot.h"
 #include "graphics/SVArrow.h"
 #include "layout/SDG_Run.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
 #include "shell/MenuState.h"

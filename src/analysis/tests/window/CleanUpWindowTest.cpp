@@ -15,8 +15,8 @@
 #include "drawing/portable/ViewMath.h"
 #include "graphics/ArrowFactory.h"
 #include "document/SVGroup.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
 
 namespace {
 

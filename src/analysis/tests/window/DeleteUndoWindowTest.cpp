@@ -12,7 +12,7 @@
 #include "clipboard/CopyPaste.h"
 #include "document/AtomGeometry.h"
 #include "palettes/hotkeys/HotKeys.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "text/TextEditing.h"
 

@@ -3,8 +3,8 @@
 // Convert Structure to Name with the build's library), a "+" drawn beside a nitrogen makes a
 // cation, and a multiple-group bracket with a repeat count multiplies what it encloses.
 // Screenshots go under the build folder (analysis-shots).
-#include "analysis/BracketAnalysis.h"
-#include "analysis/ChargeSymbolMap.h"
+#include "graphics/BracketAnalysis.h"
+#include "graphics/ChargeSymbolMap.h"
 #include "analysis/CheckStructureCommand.h"
 #include "analysis/StructureToName.h"
 #include "analysis/StructureToNameLibrary.h"
@@ -13,7 +13,7 @@
 #include "document/AtomGeometry.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVObjectTag.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "text/SVText.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "docio/SVXReadContext.h"
 #include "framework/FileSpec.h"
 #include "framework/portable/Stream.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "shell/DocWindow.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"

@@ -7,7 +7,7 @@
 
 #include "analysis/LabelMap.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/SelectionKinds.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "shell/DocWindow.h"
 #include "shell/MenuSet.h"
 #include "shell/tests/StatusBarProbe.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "text/SVText.h"
 
 #include <windows.h>

@@ -12,10 +12,10 @@
 #include "analysis/PropertyReport.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "framework/ToolBar.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "palettes/toolbars/PaletteCommands.h"
 #include "palettes/toolbars/ToolBarCollection.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 
 #include <algorithm>
 #include <fstream>

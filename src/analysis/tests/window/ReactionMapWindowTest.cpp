@@ -15,12 +15,12 @@
 #include "analysis/ReactionMapTool.h"
 #include "analysis/ReactionMapping.h"
 #include "analysis/ReactionStepFinder.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
 #include "graphics/SVTable.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SvSelection.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "document/SVGroup.h"
 #include "drawing/HitTesting.h"
@@ -30,7 +30,7 @@
 #include "framework/FontManager.h"
 #include "framework/portable/Stream.h"
 #include "settings/Preferences.h"
-#include "text/portable/TextSizes.h"
+#include "drawing/portable/TextSizes.h"
 
 #include <windows.h>
 

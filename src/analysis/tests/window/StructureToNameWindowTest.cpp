@@ -7,10 +7,10 @@
 #include "analysis/StructureToName.h"
 #include "analysis/StructureToNameLibrary.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
-#include "shell/Messages.h"
+#include "document/selection/DrawingSelections.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
+#include "app/Messages.h"
 #include "text/SVText.h"
 
 #include <sstream>

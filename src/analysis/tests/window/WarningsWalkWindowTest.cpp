@@ -18,8 +18,8 @@
 #include "framework/PortDraw.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/selection/SelectionKinds.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // the fields each version carries, and damaged or short streams.
 #include <gtest/gtest.h>
 
-#include "docio/portable/OlderFormatStream.h"
+#include "framework/portable/OlderFormatStream.h"
 #include "docio/tests/portable/OlderBytes.h"
 
 using namespace older_test;

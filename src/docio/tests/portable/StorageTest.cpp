@@ -1,7 +1,7 @@
 // The typed storage: the swap rule, the wire records and the styled-text writer.
 #include <gtest/gtest.h>
 
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // versions, the rules for older bond and graphic codes, and damaged or short documents.
 #include <gtest/gtest.h>
 
-#include "docio/portable/OlderFormatStream.h"
+#include "framework/portable/OlderFormatStream.h"
 #include "docio/portable/VersionCodedStream.h"
 #include "docio/tests/portable/OlderBytes.h"
 #include "framework/portable/PictForm.h"

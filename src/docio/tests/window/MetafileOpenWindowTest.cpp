@@ -20,7 +20,7 @@
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "framework/portable/Stream.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
 

@@ -18,7 +18,7 @@
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
 #include "framework/tests/WindowShot.h"
-#include "palettes/progress/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "shell/DocWindow.h"
 
 namespace {

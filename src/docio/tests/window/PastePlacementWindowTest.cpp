@@ -18,7 +18,7 @@
 #include "document/SVDrawing.h"
 #include "framework/portable/Stream.h"
 #include "framework/tests/WindowShot.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "shell/DocWindow.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/BracketAnalysis.h"
+#include "graphics/BracketAnalysis.h"
 #include "analysis/ReactionMap.h"
 #include "analysis/ReactionMapping.h"
 #include "analysis/tests/window/AnalysisWindowFixture.h"
@@ -22,7 +22,7 @@
 #include "docio/portable/CSVXProperty.h"
 #include "docio/portable/CSVXObject.h"
 #include "docio/tests/window/SaveOpenDialogs.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "framework/FileSpec.h"
 #include "graphics/ArrowFactory.h"
 #include "graphics/SVArrow.h"
@@ -30,7 +30,7 @@
 #include "graphics/portable/GraphicTypes.h"
 #include "graphics/spectra/win/SVSpectrum.h"
 #include "interchange/SVXTags.h"
-#include "palettes/selection/DrawingSelections.h"
+#include "document/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
 #include "shell/SaveAs.h"

@@ -28,7 +28,7 @@
 #include "graphics/spectra/win/SVSpectrum.h"
 #include "settings/Preferences.h"
 #include "shell/DocWindow.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
 #include "shell/SaveAs.h"

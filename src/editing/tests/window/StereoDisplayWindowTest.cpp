@@ -15,7 +15,7 @@
 #include "text/tests/portable/LabelTestSource.h"
 #include "graphics/SVObjectTag.h"
 #include "palettes/hotkeys/HotKeys.h"
-#include "palettes/tools/ToolState.h"
+#include "app/ToolState.h"
 #include "shell/SelectionMover.h"
 #include "settings/Preferences.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 #include "framework/portable/PictForm.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
 #include "drawing/GraphicServices.h"
-#include "drawing/ObjectHighlighter.h"
+#include "document/ObjectHighlighter.h"
 #include "drawing/portable/PostScriptSink.h"
 #include "drawing/ViewTransform.h"
 #include "framework/FontManager.h"

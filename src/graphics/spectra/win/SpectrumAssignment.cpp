@@ -5,10 +5,10 @@
 #include "document/Document.h"
 #include "graphics/SVObjectTag.h"
 #include "graphics/spectra/win/SVSpectrum.h"
-#include "palettes/selection/SvSelection.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
-#include "shell/MenuState.h"
+#include "document/selection/SvSelection.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
+#include "app/MenuStateServices.h"
 
 namespace {
 

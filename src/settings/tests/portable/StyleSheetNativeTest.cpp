@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "docio/portable/SvStorage.h"
+#include "framework/portable/SvStorage.h"
 #include "interchange/SVXTags.h"
 #include "settings/portable/StyleSheetNative.h"
 

@@ -22,8 +22,8 @@
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
 #include "graphics/SVTable.h"
-#include "palettes/selection/DrawingSelections.h"
-#include "palettes/tools/ToolState.h"
+#include "document/selection/DrawingSelections.h"
+#include "app/ToolState.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
 

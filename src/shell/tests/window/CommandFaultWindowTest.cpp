@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "editing/tools/MouseDown.h"
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 #include "shell/Menus.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "framework/FileSpec.h"
 #include "shell/ContextMenus.h"
 #include "shell/AppMain.h"
-#include "shell/DocumentBinding.h"
+#include "app/DocumentBinding.h"
 #include "shell/GenericLabelMenu.h"
 #include "shell/Help.h"
 #include "shell/MenuSet.h"

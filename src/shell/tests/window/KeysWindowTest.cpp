@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/host/host.h"
-#include "document/SVAltGroup.h"
+#include "text/SVAltGroup.h"
 #include "framework/Control.h"
 #include "framework/portable/TickCount.h"
 #include "shell/DocumentKeys.h"

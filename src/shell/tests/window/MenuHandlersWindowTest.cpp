@@ -13,8 +13,8 @@
 
 #include "palettes/toolbars/PaletteCommands.h"
 #include "shell/AppMain.h"
-#include "shell/CommandRegistry.h"
-#include "shell/DocumentBinding.h"
+#include "app/CommandRegistry.h"
+#include "app/DocumentBinding.h"
 #include "shell/FolderMenus.h"
 #include "shell/MenuSet.h"
 #include "shell/MenuState.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "shell/CommandRegistry.h"
+#include "app/CommandRegistry.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Size steps, the stored forms of faces, the justification maps and the run list of texts.
 #include <gtest/gtest.h>
 
-#include "text/portable/TextSizes.h"
+#include "drawing/portable/TextSizes.h"
 #include "text/portable/TextStyleMaps.h"
 #include "text/portable/TextStyleRun.h"
 

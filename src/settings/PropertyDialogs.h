@@ -1,0 +1,53 @@
+// The Atom Properties (352) and Bond Properties (353) dialogs: the query properties of the
+// selected atoms or bonds, shown where they all agree, changed at OK only where they differ from
+// the choice, one undo record for each changed object in one undo group.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/Dialog.h"
+
+class SvSelection;
+class SVBond;
+
+constexpr uint16_t kCmdAtomProperties = 352;
+constexpr uint16_t kCmdBondProperties = 353;
+constexpr int32_t kAtomPropertiesTemplate = 278;
+constexpr int32_t kBondPropertiesTemplate = 279;
+constexpr int32_t kPropertiesDefaultsItem = 3;
+
+class AtomPropertiesDialog : public VwDialog {
+public:
+    explicit AtomPropertiesDialog(SvSelection* selection);
+    void ItemChanged(int32_t item) override;
+    void Spin(int32_t item, int32_t delta) override;
+
+    // -1: no choice, the property stays on every atom. Entries of lists 14 to 20 in control order.
+    int32_t substituents = -1, count = 0;
+    int32_t entries[7] = {-1, -1, -1, -1, -1, -1, -1};
+
+private:
+    void Ok();
+    SvSelection* selection_;
+    uint8_t countEnabled_ = 0;
+};
+
+class BondPropertiesDialog : public VwDialog {
+public:
+    explicit BondPropertiesDialog(SvSelection* selection);
+    void ItemChanged(int32_t item) override;
+
+    int32_t type = -1, topology = -1, reactionCenter = -1;
+
+private:
+    void Ok();
+    SvSelection* selection_;
+};
+
+// The entry of list 23 a bond shows, and the type code and order an entry gives the bond.
+int32_t BondProperties_EntryOf(const SVBond& bond);
+void BondProperties_CodesOf(int32_t entry, const SVBond& bond, int8_t& typeCode, int8_t& order);
+
+// Commands 352 and 353 on the target selection.
+void AtomProperties_Run(SvSelection* selection);
+void BondProperties_Run(SvSelection* selection);

@@ -1,0 +1,919 @@
+// The settings dialog of documents and objects, the preferences dialog and the change-settings
+// question as a user meets them in the program's frame: tabs clicked, fields typed into, buttons
+// pressed; the document, its undo stack and its window checked afterwards. Screenshots of the
+// dialog and of the window are saved under the build folder (settings-shots).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "drawing/DocumentPrinting.h"
+#include "drawing/PrintRecord.h"
+#include "drawing/tests/StandInPrinter.h"
+#include "editing/tests/DocWindowTestSupport.h"
+#include "framework/AppFrame.h"
+#include "framework/ColorTable.h"
+#include "framework/ResourceStrings.h"
+#include "framework/TestSeams.h"
+#include "framework/tests/WindowShot.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
+#include "settings/ChangeSettingsDialog.h"
+#include "settings/Locale.h"
+#include "settings/Preferences.h"
+#include "settings/PreferencesDialog.h"
+#include "settings/PropertyDialogs.h"
+#include "settings/SettingsDialog.h"
+#include "settings/tests/RegistryScope.h"
+#include "app/CommandRegistry.h"
+#include "shell/SettingsDialogCommands.h"
+#include "text/SVText.h"
+#include "text/portable/NumberText.h"
+
+namespace {
+
+// --- What the user does in a dialog --------------------------------------------------------------
+
+std::string Text(HWND dialog, int item) {
+    char text[512] = {};
+    GetDlgItemTextA(dialog, item, text, sizeof text);
+    return text;
+}
+
+// The page window of the tab control that holds the item.
+HWND PageOf(HWND dialog, int item) {
+    std::vector<HWND> windows;
+    Window_CollectDescendants(dialog, windows);
+    for (HWND w : windows)
+        if (GetDlgCtrlID(w) == item && GetParent(w) != dialog) return GetParent(w);
+    return dialog;
+}
+
+HWND Item(HWND dialog, int item) { return GetDlgItem(PageOf(dialog, item), item); }
+std::string Field(HWND dialog, int item) { return Text(PageOf(dialog, item), item); }
+
+// A click of the mouse on the window's client point.
+void ClickAt(HWND window, POINT p) {
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+}
+
+void ClickItem(HWND dialog, int item) { SendMessageA(Item(dialog, item), BM_CLICK, 0, 0); }
+
+// A click on the tab's label in the strip.
+void ClickTab(HWND dialog, int tabItem, int index) {
+    HWND tab = GetDlgItem(dialog, tabItem);
+    RECT r{};
+    SendMessageA(tab, TCM_GETITEMRECT, WPARAM(index), LPARAM(&r));
+    ClickAt(tab, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+// The field's text is selected and the keys typed over it.
+void Type(HWND dialog, int item, const std::string& keys) {
+    HWND field = Item(dialog, item);
+    SetFocus(field);
+    SendMessageA(field, EM_SETSEL, 0, -1);
+    SendMessageA(field, WM_CHAR, VK_BACK, 0);
+    for (char c : keys) SendMessageA(field, WM_CHAR, static_cast<uint8_t>(c), 0);
+}
+
+std::vector<std::string> TabNames(HWND dialog, int tabItem) {
+    HWND tab = GetDlgItem(dialog, tabItem);
+    std::vector<std::string> names;
+    const int count = int(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[64] = {};
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(tab, TCM_GETITEMA, WPARAM(i), LPARAM(&item));
+        names.push_back(text);
+    }
+    return names;
+}
+
+int CurrentTab(HWND dialog, int tabItem) { return int(SendMessageA(GetDlgItem(dialog, tabItem), TCM_GETCURSEL, 0, 0)); }
+
+// OK or Cancel pressed with the mouse once the script's other steps were handled.
+void Press(HWND dialog, int item) { PostMessageA(GetDlgItem(dialog, item), BM_CLICK, 0, 0); }
+
+double Parsed(const std::string& text, int32_t units) {
+    double value = -1;
+    EXPECT_TRUE(NumberText_Parse(text, units, value)) << text;
+    return value;
+}
+
+void SaveDialogShot(HWND dialog, const std::string& name) {
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_TRUE(Window_SavePng(Window_CapturePixels(dialog), SKELVANE_SETTINGS_SHOTS, name));
+}
+
+// --- The fixture ------------------------------------------------------------------------------
+
+class SettingsDialogWindowTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() { docwin::DestroyFrame(); }
+    void SetUp() override {
+        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Vornhalt\\Skelvane");
+        docwin::EnsureFrame();
+        SettingsDialogCommands_Install();
+        Ui_SetRecorder(&recorder);
+        savedUnits_ = Prefs_App().units;
+        Prefs_App().units = 1; // inches
+        savedTwips_ = App_TwipsPerPixel();
+        App_SetTwipsPerPixel(15.0); // a 96-dpi screen
+        Settings_LastDocumentTab() = Settings_LastObjectTab() = 0;
+        Settings_LastLayoutPagePresent() = -1;
+        Settings_DrawingPageUnitsChoice() = -1;
+        document = docwin::NewWindow();
+        ASSERT_NE(document, nullptr);
+    }
+    void TearDown() override {
+        recorder.modalScripts.clear();
+        docwin::CloseDocuments();
+        docwin::Pump();
+        App_SetTwipsPerPixel(savedTwips_);
+        Prefs_App().units = savedUnits_;
+        Ui_SetRecorder(nullptr);
+    }
+    // The script is the user's input; its last step presses OK or Cancel. Should the dialog stay
+    // open after it (a failed check), Cancel follows, so that a failure never waits for ever.
+    static std::function<void(HWND)> ThenCancel(std::function<void(HWND)> script) {
+        return [script](HWND dialog) {
+            script(dialog);
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        };
+    }
+    void Run(SettingsDialog& dialog, int32_t tab, std::function<void(HWND)> script) {
+        recorder.modalScripts.push_back(ThenCancel(std::move(script)));
+        dialog.RunModal(false, tab);
+        docwin::Pump();
+    }
+    void Command(WPARAM id, std::function<void(HWND)> script) {
+        recorder.modalScripts.push_back(ThenCancel(std::move(script)));
+        SendMessageA(App_FramePort()->window, WM_COMMAND, id, 0);
+        docwin::Pump();
+        document->CommitPendingUndo(); // as the main loop does
+    }
+    void Select(const std::vector<SVObject*>& objects) {
+        for (SVObject* object : document->CurrentDrawing()->Objects()) object->SetSelected(false);
+        for (SVObject* object : objects) object->SetSelected(true);
+        document->CurrentDrawing()->NoteSelectionChanged();
+    }
+    SVBond* Bond(DPoint from, DPoint to) {
+        SVDrawing* drawing = document->CurrentDrawing();
+        SVAtom* a = drawing->CreateAtom(from, nullptr, -1);
+        SVAtom* b = drawing->CreateAtom(to, nullptr, -1);
+        SVBond* bond = drawing->CreateBond(a, b, 1, 1, -1, -1, -1);
+        document->CommitPendingUndo();
+        return bond;
+    }
+    SVText* Caption(uint8_t face) {
+        auto* text = new SVText(document->CurrentDrawing());
+        document->CurrentDrawing()->AddObject(text);
+        text->SetText("caption");
+        text->SetStyleRuns({TextStyleRun{0, 3, 150.0, face, 3}});
+        return text;
+    }
+    size_t Alerts() const { return recorder.Count(UiEvent::kAlert); }
+    std::string LastAlert() const {
+        for (auto e = recorder.events.rbegin(); e != recorder.events.rend(); ++e)
+            if (e->kind == UiEvent::kAlert) return e->text;
+        return {};
+    }
+
+    UiRecorder recorder;
+    Document* document = nullptr;
+    int8_t savedUnits_ = 1;
+    double savedTwips_ = 15.0;
+};
+
+// A Letter sheet at 300 dots per inch with a quarter inch unprintable all round.
+std::shared_ptr<PrintRecord> LetterAt300() {
+    auto record = std::make_shared<PrintRecord>();
+    PrintSetupValues& v = record->Values();
+    v.horizontalResolution = v.verticalResolution = 300;
+    v.paperRectSet = v.pageRectSet = true;
+    v.paperRect = Rect{-75, -75, 3225, 2475};
+    v.pageRect = Rect{0, 0, 3150, 2400};
+    return record;
+}
+
+// --- 1. The dialog, its tabs and its undo ---------------------------------------------------------
+
+TEST_F(SettingsDialogWindowTest, TabsFollowThePrinterAndTheVariantAndOkIsOneSettingsChange) {
+    EXPECT_TRUE(CommandHandler_IsRegistered(kCmdDocumentSettings));
+    EXPECT_TRUE(CommandHandler_IsRegistered(kCmdObjectSettings));
+    EXPECT_TRUE(CommandHandler_IsRegistered(kCmdPreferences));
+    printtest::StandInPrinter printer;
+    document->SetSetting(SVSettingId::BondSpacing, SVSettingValue::FromDouble(0.12));
+    const size_t depth = document->UndoDepth();
+
+    std::vector<std::string> tabs;
+    int openedOn = -1;
+    Command(kCmdDocumentSettings, [&](HWND dialog) {
+        tabs = TabNames(dialog, kSettingsTabItem);
+        openedOn = CurrentTab(dialog, kSettingsTabItem);
+        ClickTab(dialog, kSettingsTabItem, 2);
+        EXPECT_TRUE(IsWindowVisible(Item(dialog, 312))) << "the Drawing page is in front";
+        Type(dialog, 306, "20");
+        SaveDialogShot(dialog, "settings-drawing");
+        Press(dialog, kItemOK);
+    });
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Layout", "Footer", "Drawing", "Captions", "Atom Labels", "Colors"}));
+    EXPECT_EQ(openedOn, 0);
+    EXPECT_DOUBLE_EQ(document->Setting(SVSettingId::BondSpacing).doubleValue, 0.20);
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "one undo group";
+    EXPECT_EQ(document->UndoCode(), 225) << "Settings Change";
+
+    // Without a printer the Layout tab goes and Drawing is still in front, one place earlier.
+    printer.installed = false;
+    Command(kCmdDocumentSettings, [&](HWND dialog) {
+        tabs = TabNames(dialog, kSettingsTabItem);
+        openedOn = CurrentTab(dialog, kSettingsTabItem);
+        Press(dialog, kItemCancel);
+    });
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Footer", "Drawing", "Captions", "Atom Labels", "Colors"}));
+    EXPECT_EQ(openedOn, 1);
+    printer.installed = true;
+    Command(kCmdDocumentSettings, [&](HWND dialog) {
+        openedOn = CurrentTab(dialog, kSettingsTabItem);
+        Press(dialog, kItemCancel);
+    });
+    EXPECT_EQ(openedOn, 2) << "a printer again: Drawing at index 2";
+    EXPECT_DOUBLE_EQ(document->Setting(SVSettingId::BondSpacing).doubleValue, 0.20) << "Cancel applies nothing";
+
+    // The object variant: three tabs and the defaults box, checked and disabled with nothing selected.
+    bool boxEnabled = true;
+    int boxChecked = 0;
+    std::string boxText;
+    Command(kCmdObjectSettings, [&](HWND dialog) {
+        tabs = TabNames(dialog, kSettingsTabItem);
+        boxEnabled = IsWindowEnabled(GetDlgItem(dialog, kSettingsDefaultsItem));
+        boxChecked = int(IsDlgButtonChecked(dialog, kSettingsDefaultsItem));
+        boxText = Text(dialog, kSettingsDefaultsItem);
+        Press(dialog, kItemCancel);
+    });
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Drawing", "Captions", "Atom Labels"}));
+    EXPECT_FALSE(boxEnabled);
+    EXPECT_EQ(boxChecked, BST_CHECKED);
+    EXPECT_EQ(boxText, "Set defaults for \"" + document->GetTitle().substr(0, 20) +
+                           (document->GetTitle().size() > 20 ? "..." : "") + "\"");
+
+    // Undo gives the spacing back and the window shows the document again.
+    SendMessageA(App_FramePort()->window, WM_COMMAND, 48, 0);
+    docwin::Pump();
+    EXPECT_DOUBLE_EQ(document->Setting(SVSettingId::BondSpacing).doubleValue, 0.12);
+}
+
+TEST_F(SettingsDialogWindowTest, CancelAfterPageSetupPutsTheEarlierPageSetupBack) {
+    printtest::StandInPrinter printer;
+    // A document without a page setup has none again after Cancel.
+    Document_SetPrintRecord(*document, nullptr);
+    printer.answers.push_back(printtest::DialogAnswer{true, true});
+    bool hadOneWhileOpen = false;
+    Command(kCmdDocumentSettings, [&](HWND dialog) {
+        hadOneWhileOpen = Document_GetPrintRecord(*document) != nullptr;
+        ClickItem(dialog, 125);
+        Press(dialog, kItemCancel);
+    });
+    EXPECT_TRUE(hadOneWhileOpen);
+    EXPECT_EQ(printer.dialogsShown, 1);
+    EXPECT_EQ(Document_GetPrintRecord(*document), nullptr);
+
+    // One that had a portrait page setup keeps it, whatever Page Setup showed meanwhile.
+    Document_SetPrintRecord(*document, LetterAt300());
+    printer.answers.push_back(printtest::DialogAnswer{true, true});
+    Command(kCmdDocumentSettings, [&](HWND dialog) {
+        ClickItem(dialog, 125);
+        Press(dialog, kItemCancel);
+    });
+    const std::shared_ptr<PrintRecord> after = Document_GetPrintRecord(*document);
+    ASSERT_NE(after, nullptr);
+    EXPECT_FALSE(after->IsLandscape());
+    EXPECT_EQ(after->Values().horizontalResolution, 300);
+    EXPECT_EQ(after->PaperRect().bottom, 3225);
+}
+
+// --- 2. The Layout page ---------------------------------------------------------------------------
+
+TEST_F(SettingsDialogWindowTest, LayoutPageComputesTheSizeAndCorrectsWhatItWritesBack) {
+    Document_SetPrintRecord(*document, LetterAt300());
+    Document::PageLayout& page = document->Page();
+    page.separatePages = 1;
+    page.heightPages = page.widthPages = 1;
+    for (double& margin : page.margins) margin = 720;
+    {
+        SettingsDialog dialog(false, document, true);
+        std::string width, height;
+        Run(dialog, 0, [&](HWND d) {
+            width = Field(d, 108), height = Field(d, 106);
+            EXPECT_FALSE(IsWindowEnabled(Item(d, 106))) << "Pages: the size follows from the paper";
+            Type(d, 114, "2 cm"); // the unit typed wins over inches
+            Type(d, 116, "-1");
+            Type(d, 109, "0");
+            Press(d, kItemOK);
+        });
+        EXPECT_NEAR(Parsed(width, 1), 10800, 0.5);
+        EXPECT_NEAR(Parsed(height, 1), 14400, 0.5);
+    }
+    EXPECT_EQ(Alerts(), 0u) << LastAlert();
+    EXPECT_NEAR(page.margins[1], 2 / 2.54 * 1440, 0.01) << "2 cm";
+    EXPECT_EQ(page.margins[0], 720.0) << "a negative margin is written back as half an inch";
+    EXPECT_EQ(page.heightPages, 1) << "no fewer than one page down";
+
+    // Poster: an overlap of half the sheet or more is written back as none; while it is typed the
+    // page counts never divide by zero.
+    {
+        SettingsDialog dialog(false, document, true);
+        int32_t pagesDown = 0;
+        double marginTop = 0;
+        Run(dialog, 0, [&](HWND d) {
+            ClickItem(d, 102);
+            EXPECT_TRUE(IsWindowEnabled(Item(d, 123))) << "Poster: overlap, size and marks";
+            EXPECT_FALSE(IsWindowEnabled(Item(d, 114)));
+            Type(d, 123, "12 in");
+            ClickItem(d, 124); // any hit computes the pages again
+            pagesDown = dialog.Layout()->pagesDown;
+            marginTop = dialog.Layout()->marginTop;
+            Press(d, kItemOK);
+        });
+        EXPECT_GE(pagesDown, 1);
+        EXPECT_TRUE(std::isfinite(marginTop));
+    }
+    EXPECT_EQ(page.separatePages, 0);
+    EXPECT_EQ(page.pageOverlap, 0.0);
+    EXPECT_EQ(page.printTrimMarks, 0) << "the box was clicked off";
+}
+
+// --- 3. The Drawing page --------------------------------------------------------------------------
+
+TEST_F(SettingsDialogWindowTest, DrawingPageShowsAndTakesBondSpacingAndRefusesBadLengths) {
+    document->SetSetting(SVSettingId::BondSpacing, SVSettingValue::FromDouble(0.12));
+    document->SetSetting(SVSettingId::BondLength, SVSettingValue::FromDouble(450));
+    document->SetSetting(SVSettingId::BoldWidth, SVSettingValue::FromDouble(60));
+    {
+        SettingsDialog dialog(false, document, false);
+        std::string percent, absolute, afterPercent, afterAbsolute;
+        int radio = 0;
+        Run(dialog, 1, [&](HWND d) {
+            percent = Field(d, 306), absolute = Field(d, 308);
+            Type(d, 306, "20");
+            afterPercent = Field(d, 308);
+            Type(d, 308, "63 iu");
+            afterAbsolute = Field(d, 306);
+            radio = IsDlgButtonChecked(PageOf(d, 310), 310);
+            Press(d, kItemOK);
+        });
+        EXPECT_EQ(percent, "12");
+        EXPECT_NEAR(Parsed(absolute, 1), 54, 0.01);
+        EXPECT_NEAR(Parsed(afterPercent, 1), 90, 0.01);
+        EXPECT_EQ(afterAbsolute, "14");
+        EXPECT_EQ(radio, BST_CHECKED);
+    }
+    EXPECT_DOUBLE_EQ(document->Setting(SVSettingId::BondSpacing).doubleValue, -63.0);
+
+    // Lengths out of bounds are refused only when the initial value was within them.
+    struct Case {
+        int item;
+        std::string typed;
+        double initialLength, initialBold;
+        int message;
+    } cases[] = {
+        {312, "3 pt", 600, 60, 643},   // 3 pt, initially 30 pt
+        {312, "3 pt", 60, 60, 0},      // initially 3 pt already
+        {314, "1 in", 450, 60, 639},   // 1 in, initially 60 twips
+        {314, "1 in", 450, 1440, 0},   // initially 1 in already
+        {314, "wide", 450, 60, 633},
+    };
+    for (const Case& c : cases) {
+        document->SetSetting(SVSettingId::BondLength, SVSettingValue::FromDouble(c.initialLength));
+        document->SetSetting(SVSettingId::BoldWidth, SVSettingValue::FromDouble(c.initialBold));
+        const size_t before = Alerts();
+        SettingsDialog dialog(false, document, false);
+        bool stayedOpen = false;
+        int front = -1;
+        Run(dialog, 3, [&](HWND d) {
+            ClickTab(d, kSettingsTabItem, 1);
+            Type(d, c.item, c.typed);
+            ClickTab(d, kSettingsTabItem, 3); // the Atom Labels page in front when OK is pressed
+            SendMessageA(GetDlgItem(d, kItemOK), BM_CLICK, 0, 0);
+            stayedOpen = IsWindow(d) && IsWindowVisible(d);
+            front = CurrentTab(d, kSettingsTabItem);
+            Press(d, kItemCancel);
+        });
+        if (c.message) {
+            ASSERT_EQ(Alerts(), before + 1) << c.typed;
+            std::string expected;
+            EXPECT_EQ(LastAlert(), Rsrc_GetString(expected, int16_t(c.message), c.typed));
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_EQ(front, 1) << "the Drawing page comes to the front";
+        } else {
+            EXPECT_EQ(Alerts(), before) << c.typed << ": " << LastAlert();
+        }
+    }
+}
+
+TEST_F(SettingsDialogWindowTest, AMixedIndicatorBoxSetOffIsWrittenAsOffForTheSelection) {
+    SVBond* bond = Bond(DPoint{2000, 2000}, DPoint{2000, 2600});
+    SVAtom* a = bond->atom1;
+    SVAtom* b = bond->atom2;
+    a->SetSetting(SVSettingId::ShowAtomQuery, SVSettingValue::FromInt(1));
+    b->SetSetting(SVSettingId::ShowAtomQuery, SVSettingValue::FromInt(0));
+    Select({a, b});
+    ASSERT_GT(Document_Selection(document)->CountMembers(), 0);
+    SettingsDialog dialog(true, document, false);
+    int shown = -1;
+    Run(dialog, 0, [&](HWND d) {
+        shown = IsDlgButtonChecked(PageOf(d, 325), 325);
+        ClickItem(d, 325); // mixed -> off
+        Press(d, kItemOK);
+    });
+    EXPECT_EQ(shown, BST_INDETERMINATE);
+    EXPECT_EQ(a->GetSetting(SVSettingId::ShowAtomQuery).intValue, 0);
+    EXPECT_EQ(b->GetSetting(SVSettingId::ShowAtomQuery).intValue, 0);
+}
+
+// --- 4. The font pages ----------------------------------------------------------------------------
+
+TEST_F(SettingsDialogWindowTest, FontPagesShowSizesInPointsAndKeepMixedStyles) {
+    document->SetSetting(SVSettingId::LabelSize, SVSettingValue::FromDouble(150));
+    document->SetSetting(SVSettingId::LabelFace, SVSettingValue::FromInt(96));
+    {
+        SettingsDialog dialog(false, document, false);
+        std::string size;
+        int formula = 0, sizeEntry = -1, bold = -1;
+        SettingsRecord collected;
+        uint8_t keep = 0;
+        Run(dialog, 3, [&](HWND d) {
+            HWND labels = dialog.Labels()->Window();
+            size = Text(labels, 405);
+            formula = IsDlgButtonChecked(labels, 417);
+            bold = IsDlgButtonChecked(labels, 408);
+            SetFocus(GetDlgItem(labels, 405));
+            SendMessageA(GetDlgItem(labels, 405), EM_SETSEL, 0, -1);
+            for (char c : std::string("11")) SendMessageA(GetDlgItem(labels, 405), WM_CHAR, c, 0);
+            sizeEntry = int(SendMessageA(GetDlgItem(labels, 406), LB_GETCURSEL, 0, 0));
+            dialog.Labels()->Collect(collected, false, keep);
+            SendMessageA(GetDlgItem(labels, 405), EM_SETSEL, 0, -1);
+            for (char c : std::string("12")) SendMessageA(GetDlgItem(labels, 405), WM_CHAR, c, 0);
+            Press(d, kItemOK);
+        });
+        EXPECT_EQ(size, "10") << "150 twips at 15 twips a pixel";
+        EXPECT_EQ(formula, BST_CHECKED);
+        EXPECT_EQ(bold, BST_UNCHECKED);
+        EXPECT_EQ(sizeEntry, 0) << "11 is not in the list: the entry 9, the first not less as text";
+        EXPECT_EQ(collected.settings[SVSettingId::LabelFace].intValue, 0);
+        EXPECT_EQ(keep, 96) << "the baseline style stays each label's";
+    }
+    EXPECT_DOUBLE_EQ(document->Setting(SVSettingId::LabelSize).doubleValue, 180.0);
+    EXPECT_EQ(document->Setting(SVSettingId::LabelFace).intValue, 96);
+
+    // Two captions, one bold: Bold shows mixed, stays mixed, and each keeps its own; the new size
+    // goes to both.
+    SVText* bold = Caption(1);
+    SVText* plain = Caption(0);
+    Select({bold, plain});
+    SettingsDialog dialog(true, document, false);
+    int shown = -1;
+    Run(dialog, 1, [&](HWND d) {
+        HWND captions = dialog.Captions()->Window();
+        shown = IsDlgButtonChecked(captions, 408);
+        Type(d, 405, "14");
+        Press(d, kItemOK);
+    });
+    EXPECT_EQ(shown, BST_INDETERMINATE);
+    ASSERT_FALSE(bold->StyleRuns().empty());
+    ASSERT_FALSE(plain->StyleRuns().empty());
+    EXPECT_EQ(bold->StyleRuns()[0].face & 1, 1);
+    EXPECT_EQ(plain->StyleRuns()[0].face & 1, 0);
+    EXPECT_DOUBLE_EQ(bold->StyleRuns()[0].size, 210.0);
+    EXPECT_DOUBLE_EQ(plain->StyleRuns()[0].size, 210.0);
+}
+
+// --- 5. The Colors page ---------------------------------------------------------------------------
+
+class SettingsColorsWindowTest : public SettingsDialogWindowTest {
+protected:
+    void SetUp() override {
+        SettingsDialogWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        palette = document->Port()->palette;
+        ASSERT_NE(palette, nullptr);
+        SetTable(6);
+    }
+    // Entries 0 and 1 black and white, 2 white, 3 black, then distinct colours.
+    void SetTable(int count) {
+        VwColorTable table = ColorTable_New(count);
+        const RGBColor fixed[] = {{0, 0, 0}, {65535, 65535, 65535}, {65535, 65535, 65535}, {0, 0, 0}};
+        for (int i = 0; i < count; ++i)
+            ColorTable_SetEntry(table, i, i < 4 ? fixed[i] : RGBColor{uint16_t(i * 2500), uint16_t(30000), uint16_t(65535 - i * 2500)});
+        Palette_SetColorTable(table, palette);
+        ColorTable_Dispose(table);
+    }
+    RGBColor Entry(int index) {
+        RGBColor c;
+        return Palette_GetEntry(palette, index, c);
+    }
+    // A click of the mouse in the middle of the swatch.
+    static void ClickSwatch(HWND dialog, int item) {
+        HWND swatch = Item(dialog, item);
+        RECT r{};
+        GetWindowRect(swatch, &r);
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ScreenToClient(swatch, &p);
+        ClickAt(swatch, p);
+    }
+    VwPalette* palette = nullptr;
+};
+
+TEST_F(SettingsColorsWindowTest, RemovingAColourMovesTheObjectsAndUndoGivesBothBack) {
+    SVBond* fourth = Bond(DPoint{2000, 2000}, DPoint{2000, 2600});
+    SVBond* fifth = Bond(DPoint{3000, 2000}, DPoint{3000, 2600});
+    fourth->SetColor(4);
+    fifth->SetColor(5);
+    document->CommitPendingUndo();
+    const RGBColor five = Entry(5);
+    const int tab = 4; // no printer page: Footer, Drawing, Captions, Atom Labels, Colors
+    {
+        SettingsDialog dialog(false, document, false);
+        std::vector<bool> shown;
+        std::string setText;
+        bool removeEnabledOnBackground = true;
+        int selectedAfterLast = -1;
+        Run(dialog, tab, [&](HWND d) {
+            removeEnabledOnBackground = IsWindowEnabled(Item(d, 602));
+            SaveDialogShot(d, "settings-colors");
+            const WindowPixels shot = Window_CapturePixels(dialog.Colors()->Window());
+            for (int item = 604; item <= 609; ++item) {
+                RECT r{};
+                dialog.Colors()->GetItemRect(r, item);
+                const uint32_t centre = shot.pixels[size_t((r.top + r.bottom) / 2) * shot.width + (r.left + r.right) / 2];
+                shown.push_back(centre != shot.pixels[size_t(r.top) * shot.width + r.left]);
+            }
+            ClickSwatch(d, 607); // the last entry
+            ClickItem(d, 602);
+            selectedAfterLast = dialog.Colors()->Selected();
+            Press(d, kItemCancel);
+        });
+        EXPECT_FALSE(removeEnabledOnBackground) << "the background cannot be removed";
+        EXPECT_EQ(shown, (std::vector<bool>{true, true, true, true, false, false}))
+            << "swatches 604 to 607 show entries 2 to 5, framed";
+        EXPECT_EQ(selectedAfterLast, 4);
+    }
+    EXPECT_EQ(Palette_GetCount(palette), 6) << "Cancel leaves the table";
+
+    {
+        SettingsDialog dialog(false, document, false);
+        Run(dialog, tab, [&](HWND d) {
+            ClickSwatch(d, 606); // entry 4
+            ClickItem(d, 602);
+            Press(d, kItemOK);
+        });
+    }
+    document->CommitPendingUndo();
+    EXPECT_EQ(Palette_GetCount(palette), 5);
+    EXPECT_EQ(fourth->GetColor(), 3) << "the removed colour's objects take the foreground";
+    EXPECT_EQ(fifth->GetColor(), 4);
+    EXPECT_EQ(Entry(4), five);
+    // The window repaints itself in the new colours: what it shows is a fresh redraw's image.
+    HWND window = document->Port()->window;
+    UpdateWindow(window);
+    docwin::Pump();
+    const WindowPixels painted = Window_CapturePixels(window);
+    docwin::Show(document);
+    const WindowPixels redrawn = Window_CapturePixels(window);
+    EXPECT_TRUE(painted.pixels == redrawn.pixels) << "the window matches a fresh redraw";
+    EXPECT_TRUE(Window_SavePng(redrawn, SKELVANE_SETTINGS_SHOTS, "settings-colors-removed"));
+
+    document->Undo();
+    EXPECT_EQ(Palette_GetCount(palette), 6) << "the old table";
+    EXPECT_EQ(fourth->GetColor(), 4) << "and the objects' former colours";
+    EXPECT_EQ(fifth->GetColor(), 5);
+}
+
+TEST_F(SettingsColorsWindowTest, NewAndSetColourKeepTheTableWhenCancelledOrDuplicated) {
+    const RGBColor four = Entry(4);
+    {
+        SettingsDialog dialog(false, document, false);
+        int countAfterCancel = 0, selectedAfterCancel = 0;
+        std::string setText;
+        Run(dialog, 4, [&](HWND d) {
+            ClickSwatch(d, 606);
+            setText = Text(dialog.Colors()->Window(), 603);
+            ClickItem(d, 601); // the chooser is cancelled: no colour queued
+            countAfterCancel = dialog.Colors()->Count();
+            selectedAfterCancel = dialog.Colors()->Selected();
+            recorder.chosenColors.push_back(Entry(3)); // the foreground's colour
+            ClickItem(d, 603);
+            Press(d, kItemOK);
+        });
+        EXPECT_EQ(setText, "&Set Other Color #1...");
+        EXPECT_EQ(countAfterCancel, 6);
+        EXPECT_EQ(selectedAfterCancel, 4);
+    }
+    EXPECT_EQ(recorder.Count(UiEvent::kBeep), 1u) << "a colour of another entry";
+    EXPECT_EQ(Entry(4), four);
+
+    SetTable(24);
+    SettingsDialog dialog(false, document, false);
+    bool newEnabled = true;
+    Run(dialog, 4, [&](HWND d) {
+        newEnabled = IsWindowEnabled(Item(d, 601));
+        Press(d, kItemCancel);
+    });
+    EXPECT_FALSE(newEnabled) << "24 entries";
+}
+
+// --- 6. Preferences -------------------------------------------------------------------------------
+
+class PreferencesDialogWindowTest : public SettingsDialogWindowTest {
+protected:
+    void SetUp() override {
+        SettingsDialogWindowTest::SetUp();
+        saved = Prefs_App();
+        Preferences_LastPage() = 0;
+        // An items folder that holds the isotopes table.
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        items = std::string(temp) + "settings_tests items";
+        CreateDirectoryA(items.c_str(), nullptr);
+        ASSERT_TRUE(CopyFileA(SKELVANE_ISOTOPES_TABLE, (items + "\\Isotopes Table.txt").c_str(), FALSE));
+        Prefs_App().itemsPath = items;
+    }
+    void TearDown() override {
+        Prefs_App() = saved;
+        DeleteFileA((items + "\\Isotopes Table.txt").c_str());
+        RemoveDirectoryA(items.c_str());
+        Locale_SetUserLocaleForTesting(0);
+        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Vornhalt\\Skelvane");
+        SettingsDialogWindowTest::TearDown();
+    }
+    AppPreferences saved;
+    std::string items;
+};
+
+TEST_F(PreferencesDialogWindowTest, UseDefaultsShowsTheLocalesDefaultsAndCancelKeepsEverything) {
+    Locale_SetUserLocaleForTesting(0x0407); // German: metric
+    Prefs_App().units = 3;
+    Prefs_App().tolerance = 9;
+    Prefs_App().tiffResolution = 144;
+    Prefs_App().warningsToShow = 3;
+    std::string units, tolerance;
+    Command(kCmdPreferences, [&](HWND d) {
+        ClickItem(d, kPreferencesDefaultsItem);
+        units = Text(PageOf(d, 101), 101);
+        tolerance = Text(PageOf(d, 102), 102);
+        SaveDialogShot(d, "preferences-defaults");
+        Press(d, kItemCancel);
+    });
+    EXPECT_EQ(units, "cm");
+    EXPECT_EQ(tolerance, "5");
+    EXPECT_EQ(Prefs_App().units, 3) << "Cancel applies nothing";
+    EXPECT_EQ(Prefs_App().tolerance, 9);
+    EXPECT_EQ(Prefs_App().tiffResolution, 144);
+    EXPECT_EQ(Prefs_App().warningsToShow, 3u);
+
+    // Use Defaults then OK stores them, except what Use Defaults leaves alone.
+    Command(kCmdPreferences, [&](HWND d) {
+        ClickItem(d, kPreferencesDefaultsItem);
+        Type(d, kPreferencesItemsFolderItem, items);
+        Press(d, kItemOK);
+    });
+    EXPECT_EQ(Prefs_App().units, 2);
+    EXPECT_EQ(Prefs_App().tolerance, 5);
+    EXPECT_EQ(Prefs_App().tiffResolution, 144);
+    DWORD stored = 0;
+    EXPECT_TRUE(prefstest::QueryUser("General", "Tolerance", nullptr, &stored)) << "written to the registry";
+    EXPECT_EQ(stored, 5u);
+}
+
+TEST_F(PreferencesDialogWindowTest, AFolderWithoutTheItemsIsRefusedAndTheDialogRemembersItsPage) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "settings_tests empty items";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    std::string restored;
+    bool open = false;
+    Command(kCmdPreferences, [&](HWND d) {
+        ClickTab(d, kPreferencesTabItem, 2);
+        Type(d, kPreferencesItemsFolderItem, folder);
+        SendMessageA(GetDlgItem(d, kItemOK), BM_CLICK, 0, 0);
+        open = IsWindowVisible(d) != 0;
+        restored = Text(PageOf(d, kPreferencesItemsFolderItem), kPreferencesItemsFolderItem);
+        Press(d, kItemCancel);
+    });
+    RemoveDirectoryA(folder.c_str());
+    EXPECT_EQ(LastAlert(), folder + " is not a valid sv items directory.");
+    EXPECT_TRUE(open);
+    EXPECT_EQ(restored, items);
+    EXPECT_EQ(Prefs_App().itemsPath, items);
+    EXPECT_EQ(Preferences_LastPage(), 0) << "Cancel remembers no page";
+
+    // OK on the Display page: the next opening shows Display.
+    Prefs_App().tolerance = 0; // typed values out of the arrows' range are kept within it
+    int reopened = -1;
+    Command(kCmdPreferences, [&](HWND d) {
+        ClickTab(d, kPreferencesTabItem, 1);
+        Press(d, kItemOK);
+    });
+    Command(kCmdPreferences, [&](HWND d) {
+        reopened = CurrentTab(d, kPreferencesTabItem);
+        Press(d, kItemCancel);
+    });
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(Prefs_App().tolerance, 1);
+    EXPECT_FALSE(prefstest::QueryUser("General", "Preferences Page")) << "the page is not kept past the run";
+}
+
+// --- 7. The change-settings question ---------------------------------------------------------------
+
+TEST_F(SettingsDialogWindowTest, ReturnChangesTheSettingsAndAnEmptyTitleLeavesEmptyQuotes) {
+    std::string first, third;
+    recorder.modalScripts.push_back([&](HWND d) {
+        first = Text(d, 5);
+        third = Text(d, 3);
+        SaveDialogShot(d, "change-settings");
+        PostMessageA(d, WM_CHAR, '\r', 0);
+    });
+    EXPECT_TRUE(ChangeSettingsDialog_AskForPaste("", ""));
+    EXPECT_EQ(first, "The settings for the Skelvane Quellon drawing being pasted are different from the settings of "
+                     "the document \"\".");
+    EXPECT_EQ(third, "");
+    recorder.modalScripts.push_back([](HWND d) { PostMessageA(d, WM_CHAR, 27, 0); });
+    EXPECT_FALSE(ChangeSettingsDialog_AskForPaste("Doc", "")) << "Escape changes nothing";
+    recorder.modalScripts.push_back([](HWND d) { Press(d, kKeepSettingsItem); });
+    EXPECT_FALSE(ChangeSettingsDialog_AskForPaste("Doc", ""));
+}
+
+} // namespace
+
+// --- Atom and bond properties ----------------------------------------------------------------------
+
+namespace {
+
+// The user picks the entry of a drop-down list (-1: no entry).
+void Choose(HWND dialog, int item, int entry) {
+    HWND list = GetDlgItem(dialog, item);
+    SendMessageA(list, CB_SETCURSEL, WPARAM(entry), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(item, CBN_SELENDOK), LPARAM(list));
+}
+
+int Shown(HWND dialog, int item) { return int(SendMessageA(GetDlgItem(dialog, item), CB_GETCURSEL, 0, 0)); }
+
+} // namespace
+
+TEST_F(SettingsDialogWindowTest, AtomPropertiesShowWhatTheAtomsShareAndChangeOnlyWhatDiffers) {
+    EXPECT_TRUE(CommandHandler_IsRegistered(kCmdAtomProperties));
+    SVBond* bond = Bond(DPoint{2000, 2000}, DPoint{2000, 2600});
+    SVAtom* a = bond->atom1;
+    SVAtom* b = bond->atom2;
+    a->substituentMode = b->substituentMode = 3; // "Exactly"
+    a->substituentCount = 2;
+    b->substituentCount = 3;
+    Select({a, b});
+
+    // Exactly 2 and Exactly 3: no entry, the count disabled; OK without a change posts nothing.
+    int substituents = 0;
+    bool countEnabled = true;
+    const size_t depth = document->UndoDepth();
+    Command(kCmdAtomProperties, [&](HWND d) {
+        substituents = Shown(d, 4);
+        countEnabled = IsWindowEnabled(GetDlgItem(d, 5));
+        Press(d, kItemOK);
+    });
+    EXPECT_EQ(substituents, -1);
+    EXPECT_FALSE(countEnabled);
+    EXPECT_EQ(a->substituentCount, 2);
+    EXPECT_EQ(b->substituentCount, 3);
+    EXPECT_EQ(document->UndoDepth(), depth) << "no change, no undo record";
+
+    // "As drawn" is stored as 1 and shown again.
+    int ringShown = -1;
+    Command(kCmdAtomProperties, [&](HWND d) {
+        Choose(d, 8, 2);
+        Press(d, kItemOK);
+    });
+    EXPECT_EQ(a->ringBondCount, 1);
+    EXPECT_EQ(b->ringBondCount, 1);
+    EXPECT_EQ(document->UndoCode(), 213) << "Atom Properties";
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "one group for both atoms";
+    Command(kCmdAtomProperties, [&](HWND d) {
+        ringShown = Shown(d, 8);
+        Press(d, kItemCancel);
+    });
+    EXPECT_EQ(ringShown, 2);
+
+    // "Up to" with a typed count of 300: kept within the arrows' 0 to 15.
+    Command(kCmdAtomProperties, [&](HWND d) {
+        Choose(d, 4, 2);
+        countEnabled = IsWindowEnabled(GetDlgItem(d, 5));
+        Type(d, 5, "300");
+        Press(d, kItemOK);
+    });
+    EXPECT_TRUE(countEnabled);
+    EXPECT_EQ(a->substituentMode, 2);
+    EXPECT_EQ(a->substituentCount, 15);
+
+    // Use Defaults: Unspecified, Allowed, Any (-1) and the first entry of the others.
+    a->unsaturation = 2;
+    b->reactionStereo = 1;
+    Command(kCmdAtomProperties, [&](HWND d) {
+        ClickItem(d, kPropertiesDefaultsItem);
+        countEnabled = IsWindowEnabled(GetDlgItem(d, 5));
+        Press(d, kItemOK);
+    });
+    EXPECT_FALSE(countEnabled);
+    for (SVAtom* atom : {a, b}) {
+        EXPECT_EQ(atom->substituentMode, 0);
+        EXPECT_EQ(atom->implicitHydrogens, 1);
+        EXPECT_EQ(atom->ringBondCount, -1);
+        EXPECT_EQ(atom->unsaturation, 0);
+        EXPECT_EQ(atom->reactionStereo, 0);
+    }
+    SendMessageA(App_FramePort()->window, WM_COMMAND, 48, 0); // Undo
+    docwin::Pump();
+    EXPECT_EQ(a->unsaturation, 2);
+    EXPECT_EQ(b->reactionStereo, 1);
+    EXPECT_EQ(b->substituentCount, 15) << "as the step before left it";
+
+    // An attachment point is neither read nor changed.
+    b->SetNodeType(16);
+    b->unsaturation = 1;
+    Command(kCmdAtomProperties, [&](HWND d) {
+        Choose(d, 9, 2);
+        Press(d, kItemOK);
+    });
+    EXPECT_EQ(a->unsaturation, 2);
+    EXPECT_EQ(b->unsaturation, 1) << "node type 16 is left alone";
+}
+
+TEST_F(SettingsDialogWindowTest, BondPropertiesMapTypesToEntriesAndBack) {
+    SVBond* first = Bond(DPoint{2000, 2000}, DPoint{2000, 2600});
+    SVBond* second = Bond(DPoint{3000, 2000}, DPoint{3000, 2600});
+    first->SetTypeAndOrder(8, 1);
+    second->SetTypeAndOrder(7, 1);
+    document->CommitPendingUndo();
+    Select({first, second});
+    int shown = -1;
+    Command(kCmdBondProperties, [&](HWND d) {
+        shown = Shown(d, 4);
+        Press(d, kItemOK);
+    });
+    EXPECT_EQ(shown, 5) << "Wedged";
+    EXPECT_EQ(first->displayType, 7);
+    EXPECT_EQ(second->displayType, 7);
+    EXPECT_EQ(document->UndoCode(), 206) << "Bond Change";
+
+    // The entries' codes, table-wise.
+    struct Case {
+        int8_t type, order;
+        int entry;
+        int8_t wantType, wantOrder;
+    } cases[] = {
+        {1, 1, 9, 0, 2},          // Double on a single bond
+        {0x0B, 2, 11, 0x1B, 2},   // Double Bold keeps the side of the second line
+        {0x0B, 2, 13, 0x0F, 2},   // Tautomeric too
+        {0x20, 2, 4, 6, 1},       // Bold
+        {1, 1, 14, 0, 3},         // Triple
+        {1, 1, 18, 16, 1},        // D/A
+    };
+    for (const Case& c : cases) {
+        SVBond& probe = *second;
+        probe.displayType = c.type;
+        probe.order = c.order;
+        int8_t type = 0, order = 0;
+        BondProperties_CodesOf(c.entry, probe, type, order);
+        EXPECT_EQ(type, c.wantType) << c.entry;
+        EXPECT_EQ(order, c.wantOrder) << c.entry;
+        probe.displayType = type;
+        probe.order = order;
+        EXPECT_EQ(BondProperties_EntryOf(probe), c.entry) << "shown again as chosen";
+    }
+
+    // A bond to an attachment point whose only change would be its order stays as it is.
+    Select({first});
+    first->atom2->SetNodeType(16);
+    first->SetTypeAndOrder(0, 2);
+    first->displayType = 0;
+    document->CommitPendingUndo();
+    const size_t before = document->UndoDepth();
+    Command(kCmdBondProperties, [&](HWND d) {
+        Choose(d, 4, 14); // Triple from a plain double: only the order would change
+        Press(d, kItemOK);
+    });
+    EXPECT_EQ(first->order, 2);
+    EXPECT_EQ(document->UndoDepth(), before) << "nothing changed, nothing recorded";
+}
