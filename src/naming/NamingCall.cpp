@@ -1379,9 +1379,18 @@ bool ConfigurationsDependOnEachOther(int carbon, const std::vector<int>& carbons
 // carbon ("(2E,3E)-butane-2,3-dione dioxime"), or without locants when the
 // carbons are the groups' own and all drawn alike ("(E,E)-benzene-1,4-
 // dicarbaldehyde dioxime"); empty otherwise.
-std::string OximeBondBlock(const std::vector<const GroupRecord*>& groups, const std::vector<std::string>& locants) {
+bool IsNumberLocant(const std::string& l) {
+    return !l.empty() && l.size() <= 3 && l.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// With located, one oxime on a numbered carbon of the parent is cited with
+// that locant ("(2Z)-"), to join the parent's own block.
+std::string OximeBondBlock(const std::vector<const GroupRecord*>& groups, const std::vector<std::string>& locants,
+                           bool located = false) {
     if (groups.size() == 1) {
         const OximeBondAtoms bond = OximeBond(*groups[0]);
+        if (bond.carbon && located && bond.onParent && !locants.empty() && IsNumberLocant(locants[0]))
+            return LocatedDoubleBondsBlock({{std::stoi(locants[0]), bond.carbon, bond.nitrogen}});
         return bond.carbon ? DoubleBondBlock(bond.carbon, bond.nitrogen) : std::string();
     }
     const EngineState& s = Engine();
@@ -1391,10 +1400,9 @@ std::string OximeBondBlock(const std::vector<const GroupRecord*>& groups, const 
     for (size_t k = 0; k < groups.size() && k < locants.size(); ++k) {
         const OximeBondAtoms bond = OximeBond(*groups[k]);
         if (!bond.carbon) return {};
-        const std::string& l = locants[k];
-        const bool number = !l.empty() && l.size() <= 3 && l.find_first_not_of("0123456789") == std::string::npos;
+        const bool number = IsNumberLocant(locants[k]);
         numbered = numbered && bond.onParent && number;
-        bonds.push_back({number ? std::stoi(l) : 0, bond.carbon, bond.nitrogen});
+        bonds.push_back({number ? std::stoi(locants[k]) : 0, bond.carbon, bond.nitrogen});
         drawn.push_back(s.DoubleBondDescriptor[size_t(bond.nitrogen)]);
     }
     std::vector<int> carbons;
@@ -1408,6 +1416,49 @@ std::string OximeBondBlock(const std::vector<const GroupRecord*>& groups, const 
             b.locant = 0;
     }
     return LocatedDoubleBondsBlock(bonds);
+}
+
+// The entries of the descriptor block that opens text ("1R", "4R"), and
+// where the block ends; empty when text opens with no block or with an
+// entry that has no locant.
+std::vector<std::string> LeadingBlockEntries(const std::string& text, size_t& end) {
+    std::vector<std::string> entries;
+    const size_t close = text.find(kBlockClose);
+    if (!text.starts_with(kBlockOpen) || close == std::string::npos || close + 1 >= text.size() ||
+        text[close + 1] != '-')
+        return entries;
+    const std::string inner = text.substr(1, close - 1);
+    for (size_t from = 0; from <= inner.size();) {
+        const size_t comma = std::min(inner.find(',', from), inner.size());
+        const std::string entry = inner.substr(from, comma - from);
+        if (entry.empty() || entry[0] < '0' || entry[0] > '9') return {};
+        entries.push_back(entry);
+        from = comma + 1;
+    }
+    end = close + 2;
+    return entries;
+}
+
+// The oximes' C=N descriptors before the name. When the parent's block
+// opens the name they join it in locant order, one block for the name
+// (IUPAC 2013, P-93.5.1.1: "(1R,2Z,4R)-"); otherwise their own block leads.
+std::string WithOximeBonds(const std::string& name, const std::vector<const GroupRecord*>& groups,
+                           const std::vector<std::string>& locants) {
+    size_t nameEnd = 0;
+    std::vector<std::string> entries = LeadingBlockEntries(name, nameEnd);
+    if (entries.empty()) return OximeBondBlock(groups, locants) + name;
+    const std::string oximes = OximeBondBlock(groups, locants, true);
+    size_t oximeEnd = 0;
+    const std::vector<std::string> own = LeadingBlockEntries(oximes, oximeEnd);
+    if (own.empty() || oximeEnd != oximes.size()) return oximes + name;
+    entries.insert(entries.end(), own.begin(), own.end());
+    const auto number = [](const std::string& e) { return std::stoi(e.substr(0, e.find_first_not_of("0123456789"))); };
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const std::string& a, const std::string& b) { return number(a) < number(b); });
+    std::string out(1, kBlockOpen);
+    for (size_t k = 0; k < entries.size(); ++k)
+        out += (k ? "," : "") + entries[k];
+    return out + kBlockClose + '-' + name.substr(nameEnd);
 }
 
 // The name of a component with principal groups: parent and prefixes from
@@ -1480,7 +1531,7 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
         Fail(kNameTooLong);
         return true;
     }
-    if (oxime && !name.starts_with(kBlockOpen)) name = OximeBondBlock(groups, locants) + name;
+    if (oxime) name = WithOximeBonds(name, groups, locants);
     if (name.size() > NameString::kMax) {
         Fail(kNameTooLong);
         return true;

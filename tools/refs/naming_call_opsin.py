@@ -1446,6 +1446,11 @@ STRUCTURES = [
     ("ebenzaldoxime", "stereo centres", "c1ccccc1/C=N/O"),
     ("eacetophenoneomethyloxime", "stereo centres", "c1ccccc1/C(C)=N/OC"),
     ("zmethylcyclohexanoneoxime", "stereo centres", "O/N=C1/CCCC(C)C1"),
+    ("zcamphoroxime", "stereo centres", "C[C@@]12CC[C@@H](C1(C)C)C/C2=N/O"),
+    ("ecamphoroxime", "stereo centres", "C[C@@]12CC[C@@H](C1(C)C)C/C2=N\\O"),
+    ("zmethylcyclohexanoneoximer", "stereo centres", "O/N=C1/CCC[C@@H](C)C1"),
+    ("ebutanonephenylimine", "stereo centres", "CC/C(C)=N/c1ccccc1"),
+    ("zbutanonehydrazone", "stereo centres", "C/C(CC)=N/N"),
     # Drawn configurations of a C=N bond inside a prefix.
     ("ehydroxyiminopropionicacid", "stereo centres", "OC(=O)/C(C)=N/O"),
     ("zhydroxyiminopropionicacid", "stereo centres", "OC(=O)/C(C)=N\\O"),
