@@ -243,7 +243,7 @@ bool IsAcidEster(const GroupRecord& g) {
 // atoms, so that the parent and its prefixes are those of the acid; false
 // when the ester's alcohol part is not one alkyl substituent.
 bool RingSubstituent(const AtomSet& start, const AtomSet& attach, SubstituentPrefix& ringPrefix,
-                     AtomSet& ringSide);
+                     AtomSet& ringSide, RingParent* ring = nullptr);
 bool RingMethyl(int n, int carbon, std::string& text, AtomSet& covered);
 std::string Bracketed(const std::string& text);
 
@@ -481,12 +481,13 @@ bool NameRingWithGroup(RingParent& r, const GroupRecord& g, const std::vector<Su
 // The one monocycle of the structure bonded once to what the atoms of start
 // reach without entering it, through an atom of attach: the ring's
 // substituent text ("phenyl", "4-chloro-phenyl", "pyridin-3-yl"), the atom it
-// is bonded to, and the ring's side of the structure; false otherwise.
+// is bonded to, and the ring's side of the structure; false otherwise. With
+// ring, that ring system of several is the one named.
 bool RingSubstituent(const AtomSet& start, const AtomSet& attach, SubstituentPrefix& ringPrefix,
-                     AtomSet& ringSide) {
+                     AtomSet& ringSide, RingParent* ring) {
     EngineState& s = Engine();
-    RingParent* r = s.RingParentList;
-    if (!r || r->next || r->assemblyFlag) return false;
+    RingParent* r = ring ? ring : s.RingParentList;
+    if (!r || (!ring && r->next) || r->assemblyFlag) return false;
     const AtomSet ringAtoms = SetOf(r->atomList);
     AtomSet chainSide;
     std::vector<int> todo;
@@ -697,8 +698,13 @@ bool RingOnNitrogen(int n, int ringAtom, std::string& text, AtomSet& covered) {
     if (!s.RingAtoms.Has(ringAtom) || Bond(n, ringAtom) != 1) return false;
     AtomSet start, ringSide;
     start.Add(n);
+    // The ring system that holds the ring atom; the others, the parent's
+    // among them, lie on the nitrogen's side.
+    RingParent* system = nullptr;
+    for (RingParent* r = s.RingParentList; r && !system; r = r->next)
+        if (SetOf(r->atomList).Has(ringAtom)) system = r;
     SubstituentPrefix ring;
-    if (!RingSubstituent(start, start, ring, ringSide)) return false;
+    if (!system || !RingSubstituent(start, start, ring, ringSide, system)) return false;
     text = Bracketed(ring.text);
     for (int a = 1; a <= s.AtomCount; ++a)
         if (ringSide.Has(a)) covered.Add(a);
@@ -916,6 +922,14 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
     return true;
 }
 
+// True when every ring system but r is a single system of its own (no
+// assembly): one that a nitrogen's prefix can name.
+bool OtherRingsSimple(const RingParent* r) {
+    for (const RingParent* o = Engine().RingParentList; o; o = o->next)
+        if (o != r && o->assemblyFlag) return false;
+    return true;
+}
+
 // The name of a component whose parent is all of it, or all of it but one
 // principal group and simple substituents: a ring or a chain with or without
 // a directly cited suffix, with or without halogen-type and unbranched alkyl
@@ -947,7 +961,10 @@ void AssembleSimpleName() {
     // ("N-phenyl-ethane-1,2-diamine"): their nitrogen prefixes name it.
     const bool ringOnAmine = chain && s.ParentKind == 3 && s.RingParentList && !s.RingParentList->next &&
                              !s.RingParentList->assemblyFlag;
-    const bool loneParent = (r && !r->next && s.RingParentList == r && !r->assemblyFlag && !ringAlcohol) ||
+    // So may several amines on a ring ("N-phenyl-benzene-1,4-diamine").
+    const bool ringsOnAmines = r && s.ParentKind == 1 && !r->assemblyFlag && !ringAlcohol && OtherRingsSimple(r);
+    const bool loneParent = (r && ((!r->next && s.RingParentList == r) || ringsOnAmines) && !r->assemblyFlag &&
+                             !ringAlcohol) ||
                             (chain && !chain->next && (!s.RingParentList || ringOnChain || ringAlcohol || ringOnAmine));
     const AtomSet parentAtoms = r ? SetOf(r->atomList) : chain ? SetOf(chain->atoms) : AtomSet();
     if ((s.ParentKind == 1 || s.ParentKind == 3) && loneParent) {
