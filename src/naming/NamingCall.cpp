@@ -1438,12 +1438,18 @@ std::string OximeBondBlock(const std::vector<const GroupRecord*>& groups, const 
 // The entries of the descriptor block that opens text ("1R", "4R"), and
 // where the block ends; empty when text opens with no block or with an
 // entry that has no locant.
+// The end of the descriptor block that opens text, with either pair of
+// markers; npos when text opens with none.
+size_t LeadingBlockClose(const std::string& text) {
+    if (text.starts_with(kBlockOpen)) return text.find(kBlockClose);
+    if (text.starts_with(kBracketedBlockOpen)) return text.find(kBracketedBlockClose);
+    return std::string::npos;
+}
+
 std::vector<std::string> LeadingBlockEntries(const std::string& text, size_t& end) {
     std::vector<std::string> entries;
-    const size_t close = text.find(kBlockClose);
-    if (!text.starts_with(kBlockOpen) || close == std::string::npos || close + 1 >= text.size() ||
-        text[close + 1] != '-')
-        return entries;
+    const size_t close = LeadingBlockClose(text);
+    if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != '-') return entries;
     const std::string inner = text.substr(1, close - 1);
     for (size_t from = 0; from <= inner.size();) {
         const size_t comma = std::min(inner.find(',', from), inner.size());
@@ -1456,13 +1462,26 @@ std::vector<std::string> LeadingBlockEntries(const std::string& text, size_t& en
     return entries;
 }
 
+// True when the descriptor block that opens text cites a double bond.
+bool LeadingBlockCitesDoubleBonds(const std::string& text) {
+    const size_t close = LeadingBlockClose(text);
+    if (close == std::string::npos) return false;
+    const std::string_view inner = std::string_view(text).substr(1, close - 1);
+    return inner.find(char(kDoubleBondMarkA)) != std::string_view::npos ||
+           inner.find(char(kDoubleBondMarkB)) != std::string_view::npos;
+}
+
 // The oximes' C=N descriptors before the name. When the parent's block
 // opens the name they join it in locant order, one block for the name
-// (IUPAC 2013, P-93.5.1.1: "(1R,2Z,4R)-"); otherwise their own block leads.
+// (IUPAC 2013, P-93.5.1.1: "(1R,2Z,4R)-"). A block of the parent's centres
+// alone may follow their own ("(Z)-(R)-"), but one that cites a double
+// bond without locants cannot take them: two E/Z blocks would read as
+// belonging to either bond, so the oximes are left uncited then.
 std::string WithOximeBonds(const std::string& name, const std::vector<const GroupRecord*>& groups,
                            const std::vector<std::string>& locants) {
     size_t nameEnd = 0;
     std::vector<std::string> entries = LeadingBlockEntries(name, nameEnd);
+    if (entries.empty() && LeadingBlockCitesDoubleBonds(name)) return name;
     if (entries.empty()) return OximeBondBlock(groups, locants) + name;
     const std::string oximes = OximeBondBlock(groups, locants, true);
     size_t oximeEnd = 0;
@@ -1472,10 +1491,11 @@ std::string WithOximeBonds(const std::string& name, const std::vector<const Grou
     const auto number = [](const std::string& e) { return std::stoi(e.substr(0, e.find_first_not_of("0123456789"))); };
     std::stable_sort(entries.begin(), entries.end(),
                      [&](const std::string& a, const std::string& b) { return number(a) < number(b); });
-    std::string out(1, kBlockOpen);
+    const bool bracketed = name.starts_with(kBracketedBlockOpen);
+    std::string out(1, bracketed ? kBracketedBlockOpen : kBlockOpen);
     for (size_t k = 0; k < entries.size(); ++k)
         out += (k ? "," : "") + entries[k];
-    return out + kBlockClose + '-' + name.substr(nameEnd);
+    return out + (bracketed ? kBracketedBlockClose : kBlockClose) + '-' + name.substr(nameEnd);
 }
 
 // The name of a component with principal groups: parent and prefixes from
