@@ -2312,6 +2312,8 @@ STRUCTURES = [
     ("ethylcarbazate", "esters", "CCOC(=O)NN"),
     ("tertbutylcarbazate", "esters", "CC(C)(C)OC(=O)NN"),
     ("benzylcarbazate", "esters", "NNC(=O)OCc1ccccc1"),
+    ("semicarbazide", "acid halides, hydrazides, oximes", "NNC(N)=O"),
+    ("thiosemicarbazide", "acid halides, hydrazides, oximes", "NNC(N)=S"),
     ("hydrazinocarbonyloxybenzoicacid", "acids", "OC(=O)c1ccc(OC(=O)NN)cc1"),
 ]
 
