@@ -29,6 +29,7 @@ constexpr int kSmallestStereoRing = 8;
 // Molfile bond stereo codes that leave a double bond's configuration open:
 // "either" on the double bond itself, a wavy single bond at one of its ends.
 constexpr int32_t kEitherDoubleBond = 3, kWavyBond = 4;
+constexpr int32_t kWedge = 1, kHash = 6;
 
 MDLMolFile TableOf(std::string_view molfile) {
     std::istringstream in{std::string(molfile.substr(0, molfile.find('\0')))};
@@ -45,6 +46,26 @@ std::vector<bool> OpenDoubleBondEnds(const MDLMolFile& table) {
             if (atom >= 1 && size_t(atom) < open.size() && (eitherDouble || atom == b.atom1)) open[size_t(atom)] = true;
     }
     return open;
+}
+
+// File atoms (1-based) that wedges or hashes touch only at their wide ends.
+// A wedge configures the atom at its narrow end; the core also reads it at
+// the wide end, which would cite a configuration the drawing leaves open.
+// In a three-dimensional drawing the coordinates state the configurations.
+std::vector<bool> WideEndsOnly(const MDLMolFile& table) {
+    std::vector<bool> wide(table.atoms.size() + 1, false), narrow(table.atoms.size() + 1, false);
+    for (const MDLAtom& a : table.atoms)
+        if (a.z != 0) return wide;
+    for (const MDLBond& b : table.bonds) {
+        if (b.type != 1 || (b.stereo != kWedge && b.stereo != kHash) || !table.ValidAtom(b.atom1) ||
+            !table.ValidAtom(b.atom2))
+            continue;
+        narrow[size_t(b.atom1)] = true;
+        wide[size_t(b.atom2)] = true;
+    }
+    for (size_t a = 0; a < wide.size(); ++a)
+        wide[a] = wide[a] && !narrow[a];
+    return wide;
 }
 
 // Engine atom of each file atom (0 for a removed hydrogen).
@@ -77,7 +98,8 @@ bool RingFixesConfiguration(const kvCIPLabeler& labeler, int16_t bond, const std
     return false;
 }
 
-void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const std::vector<bool>& openEnds) {
+void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const std::vector<bool>& openEnds,
+                const std::vector<bool>& wideEndsOnly) {
     EngineState& s = Engine();
     const std::vector<int> engineAtom = EngineAtomOfFileAtom(molecule.GetNA());
     std::vector<int> doubleBonds(size_t(molecule.GetNA()), 0);
@@ -90,7 +112,9 @@ void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const s
     for (int16_t a = 0; a < molecule.GetNA(); ++a) {
         const int k = engineAtom[size_t(a) + 1];
         const int code = labeler.AtomCode(a);
-        if (k == 0 || doubleBonds[size_t(a)] != 0 || (code != kLabelR && code != kLabelS)) continue;
+        if (k == 0 || doubleBonds[size_t(a)] != 0 || (code != kLabelR && code != kLabelS) ||
+            wideEndsOnly[size_t(a) + 1])
+            continue;
         s.CentreDescriptor[size_t(k)] = code == kLabelR ? kCentreR : kCentreS;
     }
     for (int16_t b = 0; b < molecule.GetNB(); ++b) {
@@ -140,7 +164,6 @@ bool InSmallRing(const std::vector<std::vector<int32_t>>& neighbours, int32_t fr
 // ends both carry another neighbour, the drawing states no configuration:
 // the labeler is not run.
 bool MayStateConfigurations(const MDLMolFile& table) {
-    constexpr int32_t kWedge = 1, kHash = 6;
     const std::vector<std::vector<int32_t>> neighbours = Neighbours(table);
     for (const MDLBond& b : table.bonds) {
         if (b.type == 1 && (b.stereo == kWedge || b.stereo == kHash)) return true;
@@ -168,7 +191,7 @@ void SetDrawnStereoCodes(std::string_view molfile) {
     if (!molecule || molecule->GetNA() != Engine().InputAtomCount) return;
     const kvCIPLabeler labeler(molecule.get(), false, false);
     if (labeler.TimedOut()) return;
-    TakeLabels(*molecule, labeler, OpenDoubleBondEnds(table));
+    TakeLabels(*molecule, labeler, OpenDoubleBondEnds(table), WideEndsOnly(table));
 }
 
 } // namespace tavlex

@@ -75,7 +75,12 @@ bool ChainSuffixForm(std::string& suffix) {
 }
 
 std::string JoinSuffix(std::string parent, std::string_view locants, std::string_view suffix) {
-    if (!suffix.empty() && IsVowel(suffix[0]) && !parent.empty() && parent.back() == 'e') parent.pop_back();
+    // "oxide" is an additive term, not a suffix: the parent keeps its
+    // spelling (IUPAC 2013, P-74.2.1: "pyridine 1-oxide", "thiophene
+    // 1,1-dioxide"), as it does before "dioxide".
+    const bool additive = suffix.starts_with("oxide");
+    if (!suffix.empty() && IsVowel(suffix[0]) && !additive && !parent.empty() && parent.back() == 'e')
+        parent.pop_back();
     if (!locants.empty()) {
         parent += '-';
         parent += locants;

@@ -13,7 +13,8 @@ namespace tavlex {
 bool ChainSuffixForm(std::string& suffix);
 
 // Parent, then "-" locants "-" when locants is not empty, then the suffix; the
-// parent's final "e" goes before a suffix that begins with a vowel.
+// parent's final "e" goes before a suffix that begins with a vowel (not
+// before the additive "oxide").
 std::string JoinSuffix(std::string parent, std::string_view locants, std::string_view suffix);
 
 } // namespace tavlex

@@ -243,7 +243,7 @@ bool IsAcidEster(const GroupRecord& g) {
 // atoms, so that the parent and its prefixes are those of the acid; false
 // when the ester's alcohol part is not one alkyl substituent.
 bool RingSubstituent(const AtomSet& start, const AtomSet& attach, SubstituentPrefix& ringPrefix,
-                     AtomSet& ringSide);
+                     AtomSet& ringSide, RingParent* ring = nullptr);
 bool RingMethyl(int n, int carbon, std::string& text, AtomSet& covered);
 std::string Bracketed(const std::string& text);
 
@@ -481,12 +481,13 @@ bool NameRingWithGroup(RingParent& r, const GroupRecord& g, const std::vector<Su
 // The one monocycle of the structure bonded once to what the atoms of start
 // reach without entering it, through an atom of attach: the ring's
 // substituent text ("phenyl", "4-chloro-phenyl", "pyridin-3-yl"), the atom it
-// is bonded to, and the ring's side of the structure; false otherwise.
+// is bonded to, and the ring's side of the structure; false otherwise. With
+// ring, that ring system of several is the one named.
 bool RingSubstituent(const AtomSet& start, const AtomSet& attach, SubstituentPrefix& ringPrefix,
-                     AtomSet& ringSide) {
+                     AtomSet& ringSide, RingParent* ring) {
     EngineState& s = Engine();
-    RingParent* r = s.RingParentList;
-    if (!r || r->next || r->assemblyFlag) return false;
+    RingParent* r = ring ? ring : s.RingParentList;
+    if (!r || (!ring && r->next) || r->assemblyFlag) return false;
     const AtomSet ringAtoms = SetOf(r->atomList);
     AtomSet chainSide;
     std::vector<int> todo;
@@ -697,8 +698,13 @@ bool RingOnNitrogen(int n, int ringAtom, std::string& text, AtomSet& covered) {
     if (!s.RingAtoms.Has(ringAtom) || Bond(n, ringAtom) != 1) return false;
     AtomSet start, ringSide;
     start.Add(n);
+    // The ring system that holds the ring atom; the others, the parent's
+    // among them, lie on the nitrogen's side.
+    RingParent* system = nullptr;
+    for (RingParent* r = s.RingParentList; r && !system; r = r->next)
+        if (SetOf(r->atomList).Has(ringAtom)) system = r;
     SubstituentPrefix ring;
-    if (!RingSubstituent(start, start, ring, ringSide)) return false;
+    if (!system || !RingSubstituent(start, start, ring, ringSide, system)) return false;
     text = Bracketed(ring.text);
     for (int a = 1; a <= s.AtomCount; ++a)
         if (ringSide.Has(a)) covered.Add(a);
@@ -916,6 +922,14 @@ bool NameWithSeveralGroups(RingParent* r, const ChainCandidate* chain, const Ato
     return true;
 }
 
+// True when every ring system but r is a single system of its own (no
+// assembly): one that a nitrogen's prefix can name.
+bool OtherRingsSimple(const RingParent* r) {
+    for (const RingParent* o = Engine().RingParentList; o; o = o->next)
+        if (o != r && o->assemblyFlag) return false;
+    return true;
+}
+
 // The name of a component whose parent is all of it, or all of it but one
 // principal group and simple substituents: a ring or a chain with or without
 // a directly cited suffix, with or without halogen-type and unbranched alkyl
@@ -947,7 +961,10 @@ void AssembleSimpleName() {
     // ("N-phenyl-ethane-1,2-diamine"): their nitrogen prefixes name it.
     const bool ringOnAmine = chain && s.ParentKind == 3 && s.RingParentList && !s.RingParentList->next &&
                              !s.RingParentList->assemblyFlag;
-    const bool loneParent = (r && !r->next && s.RingParentList == r && !r->assemblyFlag && !ringAlcohol) ||
+    // So may several amines on a ring ("N-phenyl-benzene-1,4-diamine").
+    const bool ringsOnAmines = r && s.ParentKind == 1 && !r->assemblyFlag && !ringAlcohol && OtherRingsSimple(r);
+    const bool loneParent = (r && ((!r->next && s.RingParentList == r) || ringsOnAmines) && !r->assemblyFlag &&
+                             !ringAlcohol) ||
                             (chain && !chain->next && (!s.RingParentList || ringOnChain || ringAlcohol || ringOnAmine));
     const AtomSet parentAtoms = r ? SetOf(r->atomList) : chain ? SetOf(chain->atoms) : AtomSet();
     if ((s.ParentKind == 1 || s.ParentKind == 3) && loneParent) {
@@ -1379,9 +1396,18 @@ bool ConfigurationsDependOnEachOther(int carbon, const std::vector<int>& carbons
 // carbon ("(2E,3E)-butane-2,3-dione dioxime"), or without locants when the
 // carbons are the groups' own and all drawn alike ("(E,E)-benzene-1,4-
 // dicarbaldehyde dioxime"); empty otherwise.
-std::string OximeBondBlock(const std::vector<const GroupRecord*>& groups, const std::vector<std::string>& locants) {
+bool IsNumberLocant(const std::string& l) {
+    return !l.empty() && l.size() <= 3 && l.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// With located, one oxime on a numbered carbon of the parent is cited with
+// that locant ("(2Z)-"), to join the parent's own block.
+std::string OximeBondBlock(const std::vector<const GroupRecord*>& groups, const std::vector<std::string>& locants,
+                           bool located = false) {
     if (groups.size() == 1) {
         const OximeBondAtoms bond = OximeBond(*groups[0]);
+        if (bond.carbon && located && bond.onParent && !locants.empty() && IsNumberLocant(locants[0]))
+            return LocatedDoubleBondsBlock({{std::stoi(locants[0]), bond.carbon, bond.nitrogen}});
         return bond.carbon ? DoubleBondBlock(bond.carbon, bond.nitrogen) : std::string();
     }
     const EngineState& s = Engine();
@@ -1391,10 +1417,9 @@ std::string OximeBondBlock(const std::vector<const GroupRecord*>& groups, const 
     for (size_t k = 0; k < groups.size() && k < locants.size(); ++k) {
         const OximeBondAtoms bond = OximeBond(*groups[k]);
         if (!bond.carbon) return {};
-        const std::string& l = locants[k];
-        const bool number = !l.empty() && l.size() <= 3 && l.find_first_not_of("0123456789") == std::string::npos;
+        const bool number = IsNumberLocant(locants[k]);
         numbered = numbered && bond.onParent && number;
-        bonds.push_back({number ? std::stoi(l) : 0, bond.carbon, bond.nitrogen});
+        bonds.push_back({number ? std::stoi(locants[k]) : 0, bond.carbon, bond.nitrogen});
         drawn.push_back(s.DoubleBondDescriptor[size_t(bond.nitrogen)]);
     }
     std::vector<int> carbons;
@@ -1408,6 +1433,69 @@ std::string OximeBondBlock(const std::vector<const GroupRecord*>& groups, const 
             b.locant = 0;
     }
     return LocatedDoubleBondsBlock(bonds);
+}
+
+// The entries of the descriptor block that opens text ("1R", "4R"), and
+// where the block ends; empty when text opens with no block or with an
+// entry that has no locant.
+// The end of the descriptor block that opens text, with either pair of
+// markers; npos when text opens with none.
+size_t LeadingBlockClose(const std::string& text) {
+    if (text.starts_with(kBlockOpen)) return text.find(kBlockClose);
+    if (text.starts_with(kBracketedBlockOpen)) return text.find(kBracketedBlockClose);
+    return std::string::npos;
+}
+
+std::vector<std::string> LeadingBlockEntries(const std::string& text, size_t& end) {
+    std::vector<std::string> entries;
+    const size_t close = LeadingBlockClose(text);
+    if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != '-') return entries;
+    const std::string inner = text.substr(1, close - 1);
+    for (size_t from = 0; from <= inner.size();) {
+        const size_t comma = std::min(inner.find(',', from), inner.size());
+        const std::string entry = inner.substr(from, comma - from);
+        if (entry.empty() || entry[0] < '0' || entry[0] > '9') return {};
+        entries.push_back(entry);
+        from = comma + 1;
+    }
+    end = close + 2;
+    return entries;
+}
+
+// True when the descriptor block that opens text cites a double bond.
+bool LeadingBlockCitesDoubleBonds(const std::string& text) {
+    const size_t close = LeadingBlockClose(text);
+    if (close == std::string::npos) return false;
+    const std::string_view inner = std::string_view(text).substr(1, close - 1);
+    return inner.find(char(kDoubleBondMarkA)) != std::string_view::npos ||
+           inner.find(char(kDoubleBondMarkB)) != std::string_view::npos;
+}
+
+// The oximes' C=N descriptors before the name. When the parent's block
+// opens the name they join it in locant order, one block for the name
+// (IUPAC 2013, P-93.5.1.1: "(1R,2Z,4R)-"). A block of the parent's centres
+// alone may follow their own ("(Z)-(R)-"), but one that cites a double
+// bond without locants cannot take them: two E/Z blocks would read as
+// belonging to either bond, so the oximes are left uncited then.
+std::string WithOximeBonds(const std::string& name, const std::vector<const GroupRecord*>& groups,
+                           const std::vector<std::string>& locants) {
+    size_t nameEnd = 0;
+    std::vector<std::string> entries = LeadingBlockEntries(name, nameEnd);
+    if (entries.empty() && LeadingBlockCitesDoubleBonds(name)) return name;
+    if (entries.empty()) return OximeBondBlock(groups, locants) + name;
+    const std::string oximes = OximeBondBlock(groups, locants, true);
+    size_t oximeEnd = 0;
+    const std::vector<std::string> own = LeadingBlockEntries(oximes, oximeEnd);
+    if (own.empty() || oximeEnd != oximes.size()) return oximes + name;
+    entries.insert(entries.end(), own.begin(), own.end());
+    const auto number = [](const std::string& e) { return std::stoi(e.substr(0, e.find_first_not_of("0123456789"))); };
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const std::string& a, const std::string& b) { return number(a) < number(b); });
+    const bool bracketed = name.starts_with(kBracketedBlockOpen);
+    std::string out(1, bracketed ? kBracketedBlockOpen : kBlockOpen);
+    for (size_t k = 0; k < entries.size(); ++k)
+        out += (k ? "," : "") + entries[k];
+    return out + (bracketed ? kBracketedBlockClose : kBlockClose) + '-' + name.substr(nameEnd);
 }
 
 // The name of a component with principal groups: parent and prefixes from
@@ -1480,7 +1568,7 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
         Fail(kNameTooLong);
         return true;
     }
-    if (oxime && !name.starts_with(kBlockOpen)) name = OximeBondBlock(groups, locants) + name;
+    if (oxime) name = WithOximeBonds(name, groups, locants);
     if (name.size() > NameString::kMax) {
         Fail(kNameTooLong);
         return true;

@@ -9,8 +9,6 @@
 namespace tavlex {
 namespace {
 
-constexpr uint8_t kDoubleBondMarkA = 0xC0; // descriptor code 10
-constexpr uint8_t kDoubleBondMarkB = 0xBF; // descriptor code 18
 constexpr uint8_t kCentreMarkA = 0xC6;     // descriptor code 1
 constexpr uint8_t kCentreMarkB = 0xC7;     // descriptor code 2
 constexpr size_t kMaxDescriptors = 64;

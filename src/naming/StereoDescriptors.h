@@ -15,6 +15,9 @@ constexpr char kBlockOpen = 8;
 constexpr char kBlockClose = 9;
 constexpr char kBracketedBlockOpen = 5;
 constexpr char kBracketedBlockClose = 6;
+// The marks of a double bond's descriptor in a block (codes 10 and 18).
+constexpr uint8_t kDoubleBondMarkA = 0xC0;
+constexpr uint8_t kDoubleBondMarkB = 0xBF;
 
 // Empties out and writes the node's double-bond descriptor block, if any;
 // the cited atoms are marked so that no later node cites them again.

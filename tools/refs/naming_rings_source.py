@@ -94,7 +94,7 @@ RINGS = [
     ("phenothiazine", "c1cccc2Sc3ccccc3Nc12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 10 10a"),
     ("phenoxazine", "c1cccc2Oc3ccccc3Nc12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 10 10a"),
     ("thianthrene", "c1cccc2Sc3ccccc3Sc12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 10 10a"),
-    ("phenoxathiine", "c1cccc2Oc3ccccc3Sc12", "1 2 3 4 4a 10 10a 6 7 8 9 9a 5 5a"),
+    ("phenoxathiine", "c1cccc2Oc3ccccc3Sc12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 10 10a"),
     ("dibenzofuran", "c1cccc2oc3ccccc3c12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 9b"),
     ("dibenzothiophene", "c1cccc2sc3ccccc3c12", "1 2 3 4 4a 5 5a 6 7 8 9 9a 9b"),
     ("1,3-benzodioxole", "O1COc2ccccc12", "1 2 3 3a 4 5 6 7 7a"),
@@ -160,7 +160,7 @@ RINGS = [
     ("3-benzazepine", "C1=CNC=Cc2ccccc12", "1 2 3 4 5 5a 6 7 8 9 9a"),
     ("1,5-benzodiazepine", "N1C=CC=Nc2ccccc12", "1 2 3 4 5 5a 6 7 8 9 9a"),
     ("1,4-benzodiazepine", "N1=CCN=Cc2ccccc12", "1 2 3 4 5 5a 6 7 8 9 9a"),
-    ("thieno[2,3-d]pyrimidine", "n1cnc2sccc2c1", "1 2 3 7a 7 6 5 4a 4"),
+    ("thieno[2,3-d]pyrimidine", "n1cnc2sccc2c1", "3 2 1 7a 7 6 5 4a 4"),
     ("pyrrolo[2,3-d]pyrimidine", "n1cnc2[nH]ccc2c1", "3 2 1 7a 7 6 5 4a 4"),
     ("imidazo[2,1-b][1,3]thiazole", "s1ccn2ccnc12", "1 2 3 4 5 6 7 7a"),
     ("porphine", "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3",
@@ -842,8 +842,36 @@ def section_key(mol):
     return " ".join(words)
 
 
+# Retained names whose numbering is an exception to the fused-ring rules
+# (IUPAC 2013, P-25.2.1.4 and P-25.2.2.4: purine, acridine, xanthene and its
+# chalcogen analogues; porphine's inner nitrogens are numbered last).
+NUMBERING_EXCEPTIONS = {"purine", "acridine", "xanthene", "thioxanthene", "porphine"}
+
+
+def heteroatoms_out_of_turn(mol, locants):
+    """Locants of heteroatoms that do not follow the atom numbered before
+    them: a heteroatom numbered n (no letter, so on the periphery) is bonded
+    to the last atom of the n-1 series (n-1 or its highest letter). This
+    catches locants exchanged between heteroatoms, which the substituent
+    checks do not see when the carbons around them are numbered right."""
+    index = {l: k for k, l in enumerate(locants)}
+    out = []
+    for a in mol.GetAtoms():
+        locant = locants[a.GetIdx()]
+        if a.GetSymbol() == "C" or not locant.isdigit() or locant == "1":
+            continue
+        series = sorted(l for l in locants if l.rstrip("abcdefghijklm") == str(int(locant) - 1))
+        if not series:
+            continue
+        before = index[series[-1]]
+        if mol.GetBondBetweenAtoms(a.GetIdx(), before) is None:
+            out.append(locant)
+    return out
+
+
 def main():
     entries, names, wanted = [], [], []
+    bad = set()
     for name, smiles, locant_text, *start in RINGS:
         mol = Chem.MolFromSmiles(smiles)
         locants = locant_text.split()
@@ -856,10 +884,17 @@ def main():
         wanted.append(skeleton(mol))
         for a in mol.GetAtoms():
             if a.GetTotalNumHs() == 0:
+                if a.GetSymbol() in ("N", "S") and a.GetDegree() == 2:
+                    names.append("%s %s-oxide" % (name, locants[a.GetIdx()]))
+                    wanted.append(skeleton(with_atom(mol, a.GetIdx(), 8)))
                 continue
             carbon = a.GetSymbol() == "C"
             names.append("%s-%s%s" % (locants[a.GetIdx()], "chloro" if carbon else "methyl", name))
             wanted.append(skeleton(with_atom(mol, a.GetIdx(), 17 if carbon else 6)))
+        misplaced = [] if name in NUMBERING_EXCEPTIONS else heteroatoms_out_of_turn(mol, locants)
+        if misplaced:
+            print("heteroatom locants out of turn:", name, " ".join(misplaced))
+            bad.add(entries[-1][0])
     def drawn(checked, smiles, locant_text):
         """The drawing and its locants, with the checked name and its chloro
         names queued; None for a bad drawing."""
@@ -889,7 +924,7 @@ def main():
         if mol is not None:
             bridged.append((text, checked, mol, locants, marks))
     parsed = parse(names)
-    failed = set()
+    failed = set(bad)
     for text, mol, want in zip(names, parsed, wanted):
         if mol is None or skeleton(mol) != want:
             failed.update(e[0] for e in entries if e[0].replace("#", "") in text)

@@ -71,6 +71,9 @@ TEST_F(DrawnStereoTest, LabelsBecomeTheEngineCodes) {
         {"benzene", Fixture("benzene.mol"), {}, {}},
         {"1-methylcyclohexene", Fixture("methylcyclohexene.mol"), {}, {}},
         {"cyclooctatetraene", Fixture("names/cyclooctatetraene.mol"), {}, {}},
+        // The wedge from ring atom 7 has its wide end on the side-chain
+        // carbinol, atom 8: only the two ring centres are configured.
+        {"wide end of a wedge", Fixture("wide_end_wedge.mol"), {2, 2, 7, 1}, {}},
         // Pseudo-asymmetric centres (r, s) get no code.
         {"trans-4-methylcyclohexanol", Fixture("stereo_pseudo.mol"), {}, {}},
     };

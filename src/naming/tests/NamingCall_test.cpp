@@ -397,6 +397,15 @@ TEST(NamingCall, TwoComponentStructures) {
     }
 }
 
+// An oxime on a chain whose own double bond is cited without locant: a
+// second E/Z block before it ("(Z)-(E)-4-oxo-pent-2-enal oxime") would
+// read as the configuration of either bond, so only the chain's is cited.
+TEST(NamingCall, OximeConfigurationNeverFormsASecondDoubleBondBlock) {
+    const Call call = NameMolfile(ReadText(std::string(SKELVANE_NAMING_TEST_DATA) + "/oxime_on_ez_chain.mol"));
+    EXPECT_EQ(call.result, 0);
+    EXPECT_EQ(call.name, "(E)-4-Oxo-pent-2-enal oxime");
+}
+
 TEST(NamingCall, AminesAreNamedAfterWhatTheNitrogenCarries) {
     // Diethylamine: the amine is the parent, its two ethyls multiplied.
     const Call diethyl = NameMolfile(naming_test::MolText(naming_test::Atoms({"C", "C", "N", "C", "C"}),
