@@ -63,12 +63,14 @@ endmacro()
 # the windows program, the Windows headers costs more than most of our sources themselves, and
 # GoogleTest's headers more than most test files. Each kind of target reuses the headers of one
 # small provider compiled with the same flags:
-#   std       the standard headers below (the windows build's libraries of the portable code)
+#   std       the standard headers below (the libraries of the portable code)
+#   std_pic   the same, position-independent (the native libraries that go into shared libraries)
 #   win       <windows.h> and the standard headers (the windows build's libraries of the Win32 code)
 #   test      GoogleTest and the standard headers (test programs without Win32)
 #   wintest   <windows.h>, GoogleTest and the standard headers (test programs of the Win32 code)
-# The native libraries take none: some of them are position-independent, which a shared header
-# would have to match.
+# A native library is position-independent once the folder that puts it into a shared library
+# says so, after the library is declared: which of std and std_pic it takes is settled once every
+# folder is declared.
 set(SKELVANE_PCH_STD <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
     <functional> <map> <memory> <optional> <set> <string> <string_view> <unordered_map> <utility>
     <vector>)
@@ -79,6 +81,9 @@ function(_skelvane_reuse_pch name kind)
         file(CONFIGURE OUTPUT ${source} CONTENT "// The object of the shared precompiled headers.\n")
         add_library(${provider} OBJECT ${source})
         target_link_libraries(${provider} PRIVATE skelvane_options)
+        if(kind MATCHES "_pic$")
+            set_target_properties(${provider} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        endif()
         set(headers ${SKELVANE_PCH_STD})
         if(kind MATCHES "^win")
             list(PREPEND headers <windows.h>)
@@ -117,6 +122,17 @@ function(skelvane_library name)
         else()
             _skelvane_reuse_pch(${name} std)
         endif()
+    else()
+        cmake_language(EVAL CODE
+            "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _skelvane_native_library_pch [[${name}]])")
+    endif()
+endfunction()
+function(_skelvane_native_library_pch name)
+    get_target_property(pic ${name} POSITION_INDEPENDENT_CODE)
+    if(pic)
+        _skelvane_reuse_pch(${name} std_pic)
+    else()
+        _skelvane_reuse_pch(${name} std)
     endif()
 endfunction()
 
