@@ -63,12 +63,14 @@ endmacro()
 # the windows program, the Windows headers costs more than most of our sources themselves, and
 # GoogleTest's headers more than most test files. Each kind of target reuses the headers of one
 # small provider compiled with the same flags:
-#   std       the standard headers below (the windows build's libraries of the portable code)
+#   std       the standard headers below (the libraries of the portable code)
+#   std_pic   the same, position-independent (the native libraries that go into shared libraries)
 #   win       <windows.h> and the standard headers (the windows build's libraries of the Win32 code)
 #   test      GoogleTest and the standard headers (test programs without Win32)
 #   wintest   <windows.h>, GoogleTest and the standard headers (test programs of the Win32 code)
-# The native libraries take none: some of them are position-independent, which a shared header
-# would have to match.
+# A native library is position-independent once the folder that puts it into a shared library
+# says so, after the library is declared: which of std and std_pic it takes is settled once every
+# folder is declared.
 set(SKELVANE_PCH_STD <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
     <functional> <map> <memory> <optional> <set> <string> <string_view> <unordered_map> <utility>
     <vector>)
@@ -79,6 +81,9 @@ function(_skelvane_reuse_pch name kind)
         file(CONFIGURE OUTPUT ${source} CONTENT "// The object of the shared precompiled headers.\n")
         add_library(${provider} OBJECT ${source})
         target_link_libraries(${provider} PRIVATE skelvane_options)
+        if(kind MATCHES "_pic$")
+            set_target_properties(${provider} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        endif()
         set(headers ${SKELVANE_PCH_STD})
         if(kind MATCHES "^win")
             list(PREPEND headers <windows.h>)
@@ -117,12 +122,26 @@ function(skelvane_library name)
         else()
             _skelvane_reuse_pch(${name} std)
         endif()
+    else()
+        cmake_language(EVAL CODE
+            "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _skelvane_native_library_pch [[${name}]])")
+    endif()
+endfunction()
+function(_skelvane_native_library_pch name)
+    get_target_property(pic ${name} POSITION_INDEPENDENT_CODE)
+    if(pic)
+        _skelvane_reuse_pch(${name} std_pic)
+    else()
+        _skelvane_reuse_pch(${name} std)
     endif()
 endfunction()
 
 # skelvane_test(<name> SOURCES ... [LIBS ...])
 # One GoogleTest executable per folder, registered with CTest. In the windows
 # configuration CTest runs it through the cross-compiling emulator (wine64).
+# A program named in SKELVANE_TEST_SHARDS runs as that many CTest entries <name>.1, <name>.2, ...,
+# each a share of its suites (tools/test-shard), so that every case runs in exactly one share and
+# the cases of a suite together, as in one run of the program.
 function(skelvane_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -133,40 +152,72 @@ function(skelvane_test name)
     else()
         _skelvane_reuse_pch(${name} test)
     endif()
-    # Every test runs in the build folder, so that the paths of test data
-    # compiled into it can be relative to that folder (see below).
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600
-        ENVIRONMENT "SKELVANE_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-    # Under Wine a program that dies can still end with exit code 0: a program passes only when
-    # it printed the test framework's closing summary, and fails when any test failed.
-    if(SKELVANE_WINDOWS)
-        set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
-            FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+    set(shards 1)
+    list(FIND SKELVANE_TEST_SHARDS ${name} at)
+    if(at GREATER_EQUAL 0)
+        math(EXPR at "${at} + 1")
+        list(GET SKELVANE_TEST_SHARDS ${at} shards)
     endif()
-    # Under Wine every program of a prefix reads and writes the same clipboard, and a pointer one
-    # program moves sends mouse moves to whichever window lies under it (every test frame sits at
-    # the screen's corner), so every program that makes windows takes a desktop of its own: a Wine
-    # prefix and display that tools/wine-ctest made and that no other program uses meanwhile.
-    if(name IN_LIST SKELVANE_DESKTOP_TESTS)
-        set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS desktops:1)
-    endif()
+    set(cost 0)
     list(FIND SKELVANE_TEST_COSTS ${name} at)
     if(at GREATER_EQUAL 0)
         math(EXPR at "${at} + 1")
         list(GET SKELVANE_TEST_COSTS ${at} cost)
-        set_tests_properties(${name} PROPERTIES COST ${cost})
+        math(EXPR cost "(${cost} + ${shards} - 1) / ${shards}")
     endif()
+    set(environment "SKELVANE_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    foreach(shard RANGE 1 ${shards})
+        # Every test runs in the build folder, so that the paths of test data
+        # compiled into it can be relative to that folder (see below).
+        if(shards EQUAL 1)
+            set(entry ${name})
+            add_test(NAME ${entry} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+        else()
+            set(entry ${name}.${shard})
+            add_test(NAME ${entry} COMMAND ${CMAKE_SOURCE_DIR}/tools/test-shard ${shard} ${shards}
+                ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}> WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+        endif()
+        set_tests_properties(${entry} PROPERTIES TIMEOUT 600 ENVIRONMENT "${environment}")
+        # Under Wine a program that dies can still end with exit code 0: a program passes only
+        # when it printed the test framework's closing summary, and fails when any test failed.
+        if(SKELVANE_WINDOWS)
+            set_tests_properties(${entry} PROPERTIES PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
+                FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+        endif()
+        # Under Wine every program of a prefix reads and writes the same clipboard, and a pointer
+        # one program moves sends mouse moves to whichever window lies under it (every test frame
+        # sits at the screen's corner), so every program that makes windows takes a desktop of its
+        # own: a Wine prefix and display that tools/wine-ctest made and that no other program uses
+        # meanwhile.
+        if(name IN_LIST SKELVANE_DESKTOP_TESTS)
+            set_tests_properties(${entry} PROPERTIES RESOURCE_GROUPS desktops:1)
+        endif()
+        if(cost GREATER 0)
+            set_tests_properties(${entry} PROPERTIES COST ${cost})
+        endif()
+    endforeach()
     set_property(GLOBAL APPEND PROPERTY SKELVANE_TEST_TARGETS ${name})
 endfunction()
-# The longest test programs (seconds they took) start first, so that a run in a fresh build folder
-# does not wait at its end on one that started late; later runs order by the times CTest keeps.
+# The longest test programs (seconds they took on two cores) start first, so that a run in a fresh
+# build folder does not wait at its end on one that started late; later runs order by the times
+# CTest keeps. Each share of a program starts with its part of the program's time.
 if(SKELVANE_WINDOWS)
-    set(SKELVANE_TEST_COSTS analysis_window_tests 160 framework_tests 120 clipboard_tests 91
-        shell_window_tests 53 editing_tests 52 shell_tests 49 palettes_tests 47 shell_start_tests 39)
+    set(SKELVANE_TEST_COSTS analysis_window_tests 254 shell_journey_tests 201 clipboard_tests 152
+        framework_tests 133 editing_tests 93 palettes_tests 83 shell_start_tests 76 settings_tests 61
+        docio_window_tests 57 shell_window_tests 49 graphics_tests 43 shell_tests 39)
 else()
-    set(SKELVANE_TEST_COSTS nametostructure_tests 106 interchange_tests 42 naming_tests 40
-        fuzz_replay 26 propengine_tests 26 nmr_tests 23 perception_tests 22 layout_tests 18)
+    set(SKELVANE_TEST_COSTS nametostructure_tests 127 fuzz_replay 33 interchange_tests 31
+        naming_tests 19 propengine_tests 15 nmr_tests 13 perception_tests 12 layout_tests 8)
+endif()
+# The programs that would otherwise hold a run on two cores at its end, and into how many shares
+# each is split (see skelvane_test).
+if(SKELVANE_WINDOWS)
+    # clipboard_tests is not split: its older-format writer test finds no font table when the
+    # suites before it have not run.
+    set(SKELVANE_TEST_SHARDS analysis_window_tests 4 shell_journey_tests 3 framework_tests 2
+        editing_tests 2 palettes_tests 2)
+else()
+    set(SKELVANE_TEST_SHARDS nametostructure_tests 3)
 endif()
 set(SKELVANE_DESKTOP_TESTS framework_tests clipboard_tests editing_tests editing_label_window_tests
     settings_tests shell_tests shell_start_tests shell_journey_tests shell_window_tests palettes_tests text_tests drawing_tests
