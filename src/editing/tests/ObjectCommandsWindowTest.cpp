@@ -30,6 +30,7 @@
 #include "editing/commands/ObjectCommands.h"
 #include "editing/tests/BondToolFixture.h"
 #include "editing/tests/DocWindowTestSupport.h"
+#include "framework/Control.h"
 #include "framework/Event.h"
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
@@ -249,6 +250,27 @@ TEST_F(ObjectCommandsWindowTest, UngroupOfOneOfTwoMembersReleasesTheOtherToo) {
     EXPECT_EQ(Groups(), 0u);
 }
 
+TEST_F(ObjectCommandsWindowTest, GroupingASelectedGroupWithItsMembersNestsTheGroup) {
+    SVBond* first = DrawBond(60, 60, 80, 0);
+    SVBond* second = DrawBond(60, 160, 80, 0);
+    SVBond* third = DrawBond(60, 260, 80, 0);
+    SelectOnly(SVObjectSet{first, first->atom1, first->atom2, second, second->atom1, second->atom2});
+    Menu(kCmdGroup);
+    document->CommitPendingUndo();
+    SVObject* inner = first->Parent()->Parent();
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(third->Parent()->Parent(), nullptr);
+    // The inner group is marked along with its members: it stands for them.
+    Menu(kMenuSelectAll);
+    Menu(kCmdGroup);
+    document->CommitPendingUndo();
+    ASSERT_NE(inner->Parent(), nullptr);
+    EXPECT_EQ(third->Parent()->Parent(), inner->Parent());
+    EXPECT_EQ(first->Parent()->Parent(), inner) << "the members stay in their own group";
+    EXPECT_EQ(second->Parent()->Parent(), inner);
+    EXPECT_EQ(Groups(), 2u);
+}
+
 TEST_F(ObjectCommandsWindowTest, BringToFrontAndSendToBackReorderTheSelectionWithItsEndAtoms) {
     SVBond* low = DrawBond(60, 60, 80, 0);
     SVBond* high = DrawBond(60, 160, 80, 0);
@@ -454,6 +476,28 @@ TEST_F(ObjectCommandsWindowTest, CenterOnPageCentresTheSelectionWithItsWholeStru
     EXPECT_LT(bond->atom1->position.x, 200 * Scale());
 }
 
+TEST_F(ObjectCommandsWindowTest, CenterOnPageRecordsCrossingsWithTheBondsItLandsOn) {
+    SVBond* standing = DrawBond(200, 60, 0, 100);
+    SVBond* lying = DrawBond(40, 300, 100, 0);
+    ASSERT_TRUE(standing && lying && standing != lying);
+    // The upright bond stands across the middle of the page.
+    const DRect page = document->DrawingArea();
+    VwTransform shift{};
+    Transform_Translate(shift, (page.left + page.right) / 2 - standing->atom1->position.x,
+                        (page.top + page.bottom) / 2 - (standing->atom1->position.y + standing->atom2->position.y) / 2);
+    Objects_TransformSet(shift, SVObjectSet{standing, standing->atom1, standing->atom2});
+    document->CommitPendingUndo();
+    ASSERT_TRUE(lying->crossings.empty());
+    SelectOnly(SVObjectSet{lying});
+    Menu(kCmdCenterOnPage);
+    document->CommitPendingUndo();
+    EXPECT_EQ(lying->crossings.count(standing), 1u) << "the centred bond now crosses the upright one";
+    EXPECT_EQ(standing->crossings.count(lying), 1u);
+    Menu(kMenuUndo);
+    EXPECT_TRUE(lying->crossings.empty()) << "Undo takes the crossing back";
+    EXPECT_TRUE(standing->crossings.empty());
+}
+
 TEST_F(ObjectCommandsWindowTest, MagnifyAndReduceStepThroughTheTableAndUndoRestoresTheView) {
     // Far enough into the page that the window can scroll its centre there.
     DrawBond(400, 350, 80, 0);
@@ -488,6 +532,78 @@ TEST_F(ObjectCommandsWindowTest, MagnifyAndReduceStepThroughTheTableAndUndoResto
     EXPECT_NEAR(Scale(), base, 1e-9);
     Menu(kCmdFitToWindow);
     EXPECT_GT(Scale(), base) << "a whole page does not fit at 100 %";
+}
+
+TEST_F(ObjectCommandsWindowTest, MagnificationBeyondTheLimitIsClippedAndFlagged) {
+    const double base = App_ScreenScale();
+    const DRect area = document->DrawingArea();
+    const double larger = std::max(area.right - area.left, area.bottom - area.top);
+    DocWindow_MagnificationClamped() = false;
+    Document_Magnify(document, Page()->MagnifyCenter(), base / 100000);
+    EXPECT_TRUE(DocWindow_MagnificationClamped());
+    EXPECT_NEAR(base * 100 / Scale(), std::floor(3100000 * base / larger), 1e-6);
+    EXPECT_EQ(document->UndoCode(), kUndoMagnification);
+    Menu(kMenuUndo);
+    EXPECT_NEAR(Scale(), base, 1e-9) << "Undo returns to the former scale";
+
+    // A request within the limit is taken as it stands.
+    DocWindow_MagnificationClamped() = false;
+    Document_Magnify(document, Page()->MagnifyCenter(), base / 4);
+    EXPECT_FALSE(DocWindow_MagnificationClamped());
+    EXPECT_NEAR(Scale(), base / 4, 1e-9);
+}
+
+TEST_F(ObjectCommandsWindowTest, ScrollBarsStepByArrowsAndPagesAndStayStillAtTheirEnds) {
+    // Where it stays in view after the scrolling below.
+    SVBond* bond = DrawBond(260, 300, 80, 40);
+    ASSERT_NE(bond, nullptr);
+    SelectOnly(SVObjectSet{});
+    ASSERT_TRUE(DocWindow_LayoutScrollBars(document, 415, 400));
+    Repaint();
+    RECT client{};
+    GetClientRect(Window(), &client);
+    ASSERT_EQ(client.right, 415);
+    const HWND across = Document_WindowFields(document)->hScroll->window;
+    const HWND down = Document_WindowFields(document)->vScroll->window;
+    const auto scroll = [&](UINT message, HWND bar, int code, int position = 0) {
+        ValidateRect(Window(), nullptr);
+        SendMessageA(Window(), message, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(bar));
+        RECT dirty{};
+        return GetUpdateRect(Window(), &dirty, FALSE) ? dirty : RECT{};
+    };
+    scroll(WM_HSCROLL, across, SB_LEFT);
+    Pump();
+    const Point start = Port_GetOrigin(document->Port());
+
+    // At the left end the left arrow and the page left do nothing, not even a repaint.
+    for (int code : {SB_LINELEFT, SB_PAGELEFT}) {
+        const RECT dirty = scroll(WM_HSCROLL, across, code);
+        EXPECT_TRUE(IsRectEmpty(&dirty)) << code;
+        EXPECT_EQ(Port_GetOrigin(document->Port()).h, start.h) << code;
+    }
+    scroll(WM_HSCROLL, across, SB_PAGERIGHT);
+    EXPECT_EQ(Port_GetOrigin(document->Port()).h, start.h + 200) << "415 less the bar, halved";
+    scroll(WM_HSCROLL, across, SB_LINERIGHT);
+    EXPECT_EQ(Port_GetOrigin(document->Port()).h, start.h + 210);
+    scroll(WM_VSCROLL, down, SB_PAGEDOWN);
+    EXPECT_EQ(Port_GetOrigin(document->Port()).v, start.v + (400 - 15) / 2);
+    Pump();
+
+    // A thumb drag: the window repaints whole once the thumb is let go.
+    scroll(WM_HSCROLL, across, SB_THUMBTRACK, 120);
+    Pump();
+    const RECT dirty = scroll(WM_HSCROLL, across, SB_THUMBPOSITION, 50);
+    EXPECT_EQ(Port_GetOrigin(document->Port()).h, 50) << "the thumb's position";
+    EXPECT_TRUE(EqualRect(&dirty, &client)) << "the whole window is redrawn";
+    Pump();
+
+    // What the scrolling painted is what a fresh redraw paints.
+    const WindowPixels scrolled = Window_CapturePixels(Window());
+    const WindowPixels fresh = Shot("scrolled");
+    ASSERT_EQ(scrolled.pixels.size(), fresh.pixels.size());
+    EXPECT_TRUE(scrolled.pixels == fresh.pixels);
+    EXPECT_TRUE(DarkAt(scrolled, Client(DPoint{(bond->atom1->position.y + bond->atom2->position.y) / 2, CentreX(bond)}), 2))
+        << "the bond is drawn where the scrolled view puts it";
 }
 
 TEST(MagnificationSteps, NextAndPreviousFollowTheTable) {
