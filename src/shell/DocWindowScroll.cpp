@@ -312,7 +312,27 @@ void ScrollBy(Document* document, VwControl* control, int32_t delta) {
     const int32_t limit = delta < 0 ? info.nMin : highest;
     if (info.nPos == limit) return;
     control->SetValue(std::clamp(info.nPos + delta, info.nMin, highest));
-    DocWindow_ApplyScrollOrigin(document);
+    VwPort* port = document->Port();
+    SVDrawing* drawing = document->CurrentDrawing();
+    if (!Document_WindowFields(document)->rulers || !drawing || !port || !port->window)
+        return DocWindow_ApplyScrollOrigin(document);
+    // With the rulers shown, the drawing repaints, and of the rulers only the one along the axis
+    // that moved: the other shows the same ticks as before.
+    const Point before = Port_GetOrigin(port), after = DocWindow_GetScrollOrigin(drawing);
+    if (after == before) return;
+    Port_SetOrigin(port, after.h, after.v);
+    const Rect client = ClientRect(port);
+    const int32_t band = client.top + document->Template().paneHeight + kRulerBand;
+    const RECT area{client.left + kRulerBand, band, client.right, client.bottom};
+    InvalidateRect(port->window, &area, FALSE);
+    if (after.h != before.h) {
+        const RECT top{client.left, band - kRulerBand, client.right, band};
+        InvalidateRect(port->window, &top, FALSE);
+    }
+    if (after.v != before.v) {
+        const RECT side{client.left, band, client.left + kRulerBand, client.bottom};
+        InvalidateRect(port->window, &side, FALSE);
+    }
 }
 
 } // namespace

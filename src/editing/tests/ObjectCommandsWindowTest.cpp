@@ -42,6 +42,7 @@
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "shell/DocWindow.h"
+#include "shell/DrawingAidCommands.h"
 #include "shell/MenuSet.h"
 #include "shell/MenuState.h"
 #include "shell/Menus.h"
@@ -606,6 +607,44 @@ TEST_F(ObjectCommandsWindowTest, ScrollBarsStepByArrowsAndPagesAndStayStillAtThe
         << "the bond is drawn where the scrolled view puts it";
 }
 
+TEST_F(ObjectCommandsWindowTest, WithRulersShownScrollingRepaintsOnlyTheRulerAlongTheAxisThatMoved) {
+    SVBond* bond = DrawBond(260, 300, 80, 40);
+    ASSERT_NE(bond, nullptr);
+    SelectOnly(SVObjectSet{});
+    Cmd_ToggleRulers(document);
+    ASSERT_TRUE(Document_WindowFields(document)->rulers);
+    Repaint();
+    const HWND across = Document_WindowFields(document)->hScroll->window;
+    const HWND down = Document_WindowFields(document)->vScroll->window;
+    // Which bands a scroll leaves to repaint: the top ruler's, the side ruler's, the drawing's.
+    struct Dirty {
+        bool top, side, drawing;
+    };
+    const auto scroll = [&](UINT message, HWND bar, int code) {
+        ValidateRect(Window(), nullptr);
+        SendMessageA(Window(), message, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(bar));
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(Window(), region, FALSE);
+        const Dirty dirty{PtInRegion(region, 200, 8) != FALSE, PtInRegion(region, 8, 200) != FALSE,
+                          PtInRegion(region, 200, 200) != FALSE};
+        DeleteObject(region);
+        Pump();
+        return dirty;
+    };
+    const Dirty vertical = scroll(WM_VSCROLL, down, SB_LINEDOWN);
+    EXPECT_TRUE(vertical.side && vertical.drawing);
+    EXPECT_FALSE(vertical.top) << "the ruler across the top keeps its ticks";
+    const Dirty horizontal = scroll(WM_HSCROLL, across, SB_LINERIGHT);
+    EXPECT_TRUE(horizontal.top && horizontal.drawing);
+    EXPECT_FALSE(horizontal.side) << "the ruler down the side keeps its ticks";
+
+    const WindowPixels scrolled = Window_CapturePixels(Window());
+    const WindowPixels fresh = Shot("scrolled-rulers");
+    ASSERT_EQ(scrolled.pixels.size(), fresh.pixels.size());
+    EXPECT_TRUE(scrolled.pixels == fresh.pixels) << "what the scrolling painted is what a fresh redraw paints";
+    Cmd_ToggleRulers(document);
+}
+
 TEST(MagnificationSteps, NextAndPreviousFollowTheTable) {
     struct Case {
         double percent;
@@ -622,6 +661,9 @@ TEST(MagnificationSteps, FitScaleLeavesAMarginAndFallsBackOnTinyWindows) {
     EXPECT_DOUBLE_EQ(Magnification_FitScale(15, 30, 500, 15000, 15000), 15);
     // 1000 x 1000 pixels at 100 % into 535 x 435 usable 500 x 400: 40 %.
     EXPECT_DOUBLE_EQ(Magnification_FitScale(15, 535, 435, 15000, 15000), 15 / 0.4);
+    // A drawing wider than 32767 pixels at 100 % (40000 into 500): 1 %, not a wrapped width.
+    EXPECT_DOUBLE_EQ(Magnification_FitScale(15, 535, 435, 600000, 1500), 15 / 0.01);
+    EXPECT_DOUBLE_EQ(Magnification_FitScale(15, 535, 435, 0, 15000), 15) << "a drawing without width";
 }
 
 TEST(AlignmentDistribute, OuterUnitsStayAndTheGapsBecomeEqual) {
