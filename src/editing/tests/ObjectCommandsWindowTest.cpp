@@ -499,6 +499,26 @@ TEST_F(ObjectCommandsWindowTest, CenterOnPageRecordsCrossingsWithTheBondsItLands
     EXPECT_TRUE(standing->crossings.empty());
 }
 
+TEST_F(ObjectCommandsWindowTest, CenterOnPageInATemplateGridCentresInTheColumnThatHoldsTheSelection) {
+    const Rect page = Page()->View()->DocRectToPixels(document->DrawingArea());
+    const int32_t third = (page.right - page.left) / 3;
+    SVBond* bond = DrawBond(2 * third + 20, 60, 40, 0);
+    ASSERT_NE(bond, nullptr);
+    SelectOnly(SVObjectSet{bond});
+    Document::TemplateGrid& grid = document->Template();
+    const Document::TemplateGrid saved = grid;
+    grid.paneHeight = 1;
+    grid.rows = 1;
+    grid.columns = 3;
+    Menu(kCmdCenterOnPage);
+    grid = saved;
+    document->CommitPendingUndo();
+    const Rect moved = Page()->View()->DocRectToPixels(Bounds(bond));
+    const int32_t column = page.left + 2 * third + third / 2;
+    EXPECT_NEAR((moved.left + moved.right) / 2, column, 1) << "centred in the right column, not on the page";
+    EXPECT_NEAR((moved.top + moved.bottom) / 2, (page.top + page.bottom) / 2, 1) << "one row: the page's middle";
+}
+
 TEST_F(ObjectCommandsWindowTest, MagnifyAndReduceStepThroughTheTableAndUndoRestoresTheView) {
     // Far enough into the page that the window can scroll its centre there.
     DrawBond(400, 350, 80, 0);
@@ -552,6 +572,24 @@ TEST_F(ObjectCommandsWindowTest, MagnificationBeyondTheLimitIsClippedAndFlagged)
     Document_Magnify(document, Page()->MagnifyCenter(), base / 4);
     EXPECT_FALSE(DocWindow_MagnificationClamped());
     EXPECT_NEAR(Scale(), base / 4, 1e-9);
+}
+
+TEST_F(ObjectCommandsWindowTest, MagnifyAtTheTopStepAndReduceAtTheBottomStepDoNothing) {
+    const double base = App_ScreenScale();
+    struct Case {
+        int32_t percent;
+        WPARAM command;
+    };
+    for (const Case& c : {Case{800, kCmdMagnify}, Case{12, kCmdReduce}}) {
+        Document_Magnify(document, Page()->MagnifyCenter(), base * 100 / c.percent);
+        ASSERT_NEAR(base * 100 / Scale(), c.percent, 1e-6);
+        const size_t depth = document->UndoDepth();
+        Menu(c.command);
+        EXPECT_NEAR(base * 100 / Scale(), c.percent, 1e-6) << c.percent;
+        EXPECT_EQ(document->UndoDepth(), depth) << "no undo step at " << c.percent;
+    }
+    // Reduce at 12 % leaves the whole page small in the window's middle.
+    Shot("reduced-12");
 }
 
 TEST_F(ObjectCommandsWindowTest, ScrollBarsStepByArrowsAndPagesAndStayStillAtTheirEnds) {
