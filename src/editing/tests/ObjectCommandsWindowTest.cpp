@@ -455,6 +455,23 @@ TEST_F(ObjectCommandsWindowTest, AlignLeftEdgesAndDistributeCentresMoveWholeStru
     EXPECT_NEAR(gap1, gap2, 1e-6);
 }
 
+TEST_F(ObjectCommandsWindowTest, AligningTwoAtomsOfOneStructureMovesTheStructureAsOneUnit) {
+    SVBond* bond = DrawBond(200, 60, 80, 0);
+    SVBond* tail = DrawBond(280, 60, 0, 60);
+    SVBond* loose = DrawBond(60, 240, 60, 0);
+    ASSERT_EQ(bond->atom2, tail->atom1);
+    SelectOnly(SVObjectSet{bond->atom1, bond->atom2, loose, loose->atom1, loose->atom2});
+    const double shift = Left(loose) - Left(bond);
+    const DPoint end = tail->atom2->position;
+    Menu(kCmdAlignLeft);
+    document->CommitPendingUndo();
+    EXPECT_NEAR(Left(bond), Left(loose), 1e-6) << "the selected atoms' left edge meets the loose bond's";
+    EXPECT_NEAR(tail->atom2->position.x, end.x + shift, 1e-6) << "the unselected rest of the structure came along";
+    EXPECT_NEAR(tail->atom2->position.y, end.y, 1e-6);
+    Menu(kMenuUndo);
+    EXPECT_NEAR(tail->atom2->position.x, end.x, 1e-6);
+}
+
 TEST_F(ObjectCommandsWindowTest, CenterOnPageCentresTheSelectionWithItsWholeStructure) {
     SVBond* bond = DrawBond(40, 40, 80, 0);
     SVBond* tail = DrawBond(120, 40, 0, 60);
