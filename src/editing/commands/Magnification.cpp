@@ -19,6 +19,7 @@
 #include "shell/AppMain.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocWindow.h"
+#include "text/TextEditing.h"
 
 namespace {
 
@@ -115,6 +116,8 @@ void Document_Magnify(Document* document, const DPoint& centre, double scale) {
     }
     if (SvLassoedOnly* selection = Document_Selection(document); selection && !selection->Members().empty())
         document->MarkDrawingsLayoutStale();
+    // A text being edited takes the new scale's frame, line heights and character places.
+    Document_TextViewChanged(document);
     document->EndUndoGroup();
     for (const auto& each : document->Drawings()) each->RebuildCheckErrors();
 }

@@ -48,6 +48,8 @@
 #include "shell/Menus.h"
 #include "shell/SelectionMover.h"
 #include "text/SVText.h"
+#include "text/TextEditing.h"
+#include "text/portable/Ter.h"
 
 namespace {
 
@@ -570,6 +572,36 @@ TEST_F(ObjectCommandsWindowTest, MagnifyAndReduceStepThroughTheTableAndUndoResto
     EXPECT_NEAR(Scale(), base, 1e-9);
     Menu(kCmdFitToWindow);
     EXPECT_GT(Scale(), base) << "a whole page does not fit at 100 %";
+}
+
+TEST_F(ObjectCommandsWindowTest, MagnifyWhileEditingATextGivesTheEditorTheNewScale) {
+    Document_SetTool(document, TypeToolText, 0);
+    const Rect page = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    const POINT at{page.left - origin.h + 200, page.top - origin.v + 150};
+    POINT screen = at;
+    ClientToScreen(Window(), &screen);
+    ScriptedEventSource script(5000, 10);
+    Event_SetSource(&script);
+    script.SetCursorPos(screen);
+    script.Post(WM_LBUTTONUP, Window(), screen);
+    SendMessageA(Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    Event_SetSource(nullptr);
+    for (char c : std::string("abcd")) SendMessageA(Window(), WM_CHAR, static_cast<uint8_t>(c), 1);
+    document->CommitPendingUndo();
+    Ter* ter = Document_TextEngine(document);
+    ASSERT_NE(ter, nullptr);
+    const int32_t height = ter->Styles()[0].lineHeight;
+    const int32_t width = ter->frame.right - ter->frame.left;
+    Menu(kCmdMagnify);
+    ter = Document_TextEngine(document);
+    ASSERT_NE(ter, nullptr) << "magnifying does not end the editing";
+    EXPECT_NEAR(ter->Styles()[0].lineHeight, height * 3 / 2, 1) << "150 %";
+    EXPECT_NEAR(ter->frame.right - ter->frame.left, width * 3 / 2, 4);
+    Menu(kMenuUndo);
+    ter = Document_TextEngine(document);
+    ASSERT_NE(ter, nullptr);
+    EXPECT_NEAR(ter->Styles()[0].lineHeight, height, 1) << "Undo of the magnification";
 }
 
 TEST_F(ObjectCommandsWindowTest, MagnificationBeyondTheLimitIsClippedAndFlagged) {
