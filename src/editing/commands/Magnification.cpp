@@ -101,6 +101,9 @@ void Document_Magnify(Document* document, const DPoint& centre, double scale) {
     // scrolling near the page's edges, and the scroll bars take the new range only once laid out:
     // a few passes settle the origin.
     if (VwPort* port = document->Port()) {
+        // The bars first take the range of the new scale, so that the first pass is not clipped
+        // to the old one.
+        DocWindow_UpdateScrollBars(document);
         for (int pass = 0; pass < kScrollPasses; ++pass) {
             const DPoint now = WindowCentre(document);
             const Point origin = Port_GetOrigin(port);

@@ -641,6 +641,36 @@ TEST_F(ObjectCommandsWindowTest, MagnifyAtTheTopStepAndReduceAtTheBottomStepDoNo
     Shot("reduced-12");
 }
 
+TEST_F(ObjectCommandsWindowTest, ActualSizeFromBelowCentresOnTheSelectionAndFromAboveKeepsTheWindowsCentre) {
+    // Where the window can scroll its middle at 100 %.
+    SVBond* bond = DrawBond(300, 350, 80, 0);
+    ASSERT_NE(bond, nullptr);
+    const double base = App_ScreenScale();
+    const auto middle = [&] {
+        const Rect area = document->GetDrawingAreaInWindow();
+        const SVViewTransform& view = *Page()->View();
+        return DPoint{View_PixelToDocY(view, (area.top + area.bottom) / 2), View_PixelToDocX(view, (area.left + area.right) / 2)};
+    };
+    SelectOnly(SVObjectSet{bond, bond->atom1, bond->atom2});
+    const DPoint selected = Page()->MagnifyCenter();
+    // From 50 %: the selection comes to the middle of the window.
+    Document_Magnify(document, DPoint{}, base * 2);
+    Repaint();
+    Menu(kCmdActualSize);
+    EXPECT_NEAR(Scale(), base, 1e-9);
+    EXPECT_NEAR(middle().x, selected.x, 2 * base);
+    EXPECT_NEAR(middle().y, selected.y, 2 * base);
+    // From 200 %: what is in the middle stays there.
+    const DRect page = document->DrawingArea();
+    Document_Magnify(document, DPoint{(page.top + page.bottom) / 2, (page.left + page.right) / 2}, base / 2);
+    Repaint();
+    const DPoint before = middle();
+    Menu(kCmdActualSize);
+    EXPECT_NEAR(Scale(), base, 1e-9);
+    EXPECT_NEAR(middle().x, before.x, 2 * base);
+    EXPECT_NEAR(middle().y, before.y, 2 * base);
+}
+
 TEST_F(ObjectCommandsWindowTest, ScrollBarsStepByArrowsAndPagesAndStayStillAtTheirEnds) {
     // Where it stays in view after the scrolling below.
     SVBond* bond = DrawBond(260, 300, 80, 40);
