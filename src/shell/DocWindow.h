@@ -120,7 +120,8 @@ void Document_ComputeExtent(Document* document);
 void DocWindow_PageChanged(Document* document);
 void DocWindow_DrawFrame(Document* document);
 void DocWindow_ResetFrameClip(Document* document, bool keepCorner);
-// The scroll bars' action: line steps of 10 pixels, page steps of half the visible size less 15.
+// The scroll bars' action: arrows step 10 pixels, pages half the window less 15; a bar at its end
+// does nothing, and a thumb drag repaints the whole window.
 void DocWindow_ScrollAction(VwControl* control, int16_t part);
 // Brings the port's origin to the current drawing's scroll origin.
 void DocWindow_ApplyScrollOrigin(Document* document);

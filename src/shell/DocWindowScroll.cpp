@@ -299,37 +299,60 @@ void DocWindow_ResetFrameClip(Document* document, bool keepCorner) {
     Port_SetOrigin(port, origin.h, origin.v);
 }
 
-void DocWindow_ScrollAction(VwControl* control, int16_t part) {
-    Document* document = DocumentOfControl(control);
-    if (!control || !control->window || !document) return;
+namespace {
+
+// Moves one bar by delta pixels and the view with it. A bar already at the end it would move
+// towards does nothing, so that holding an arrow there repaints nothing.
+void ScrollBy(Document* document, VwControl* control, int32_t delta) {
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
     GetScrollInfo(control->window, SB_CTL, &info);
-    const bool vertical = control->controlType == kControlVScrollBar;
-    const Rect area = DocWindow_GetDrawingRect(*document);
-    const int32_t visible = vertical ? area.bottom - area.top : area.right - area.left;
-    const int32_t pageStep = std::max(visible / 2 - 15, 1);
-    int32_t value = info.nPos;
-    switch (part) {
-    case kPartLineUp:
-        value -= kLineStep;
-        break;
-    case kPartLineDown:
-        value += kLineStep;
-        break;
-    case kPartPageUp:
-        value -= pageStep;
-        break;
-    case kPartPageDown:
-        value += pageStep;
-        break;
-    default:
-        break; // the thumb: the position is already set
+    const int32_t highest = std::max(info.nMin, info.nMax - std::max<int32_t>(static_cast<int32_t>(info.nPage) - 1, 0));
+    const int32_t limit = delta < 0 ? info.nMin : highest;
+    if (info.nPos == limit) return;
+    control->SetValue(std::clamp(info.nPos + delta, info.nMin, highest));
+    VwPort* port = document->Port();
+    SVDrawing* drawing = document->CurrentDrawing();
+    if (!Document_WindowFields(document)->rulers || !drawing || !port || !port->window)
+        return DocWindow_ApplyScrollOrigin(document);
+    // With the rulers shown, the drawing repaints, and of the rulers only the one along the axis
+    // that moved: the other shows the same ticks as before.
+    const Point before = Port_GetOrigin(port), after = DocWindow_GetScrollOrigin(drawing);
+    if (after == before) return;
+    Port_SetOrigin(port, after.h, after.v);
+    const Rect client = ClientRect(port);
+    const int32_t band = client.top + document->Template().paneHeight + kRulerBand;
+    const RECT area{client.left + kRulerBand, band, client.right, client.bottom};
+    InvalidateRect(port->window, &area, FALSE);
+    if (after.h != before.h) {
+        const RECT top{client.left, band - kRulerBand, client.right, band};
+        InvalidateRect(port->window, &top, FALSE);
     }
-    const int32_t highest = info.nMax - std::max<int32_t>(static_cast<int32_t>(info.nPage) - 1, 0);
-    value = std::clamp(value, info.nMin, std::max(info.nMin, highest));
-    control->SetValue(value);
-    DocWindow_ApplyScrollOrigin(document);
-    if (document->Port() && document->Port()->window) InvalidateRect(document->Port()->window, nullptr, FALSE);
+    if (after.v != before.v) {
+        const RECT side{client.left, band, client.left + kRulerBand, client.bottom};
+        InvalidateRect(port->window, &side, FALSE);
+    }
+}
+
+} // namespace
+
+void DocWindow_ScrollAction(VwControl* control, int16_t part) {
+    Document* document = DocumentOfControl(control);
+    if (!control || !control->window || !document || part == 0) return;
+    if (part == kPartThumb) {
+        // The bar already holds the thumb's position.
+        DocWindow_ApplyScrollOrigin(document);
+        if (document->Port() && document->Port()->window) InvalidateRect(document->Port()->window, nullptr, FALSE);
+        ScrollBy(document, control, 0);
+        return;
+    }
+    int32_t amount = kLineStep;
+    if (part == kPartPageUp || part == kPartPageDown) {
+        const Rect port = ClientRect(document->Port());
+        const bool across = Document_WindowFields(document)->hScroll == control;
+        amount = ((across ? port.right - port.left : port.bottom - port.top) - kCornerSize) / 2;
+    }
+    if (part == kPartLineUp || part == kPartPageUp) amount = -amount;
+    ScrollBy(document, control, amount);
 }

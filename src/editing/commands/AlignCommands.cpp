@@ -12,6 +12,7 @@
 #include "app/BusyCursor.h"
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
+#include "graphics/SVTable.h"
 #include "text/SVText.h"
 
 namespace {
@@ -107,6 +108,15 @@ void Cmd_AlignObjects(SvSelection* selection, uint16_t command) {
     SVDrawing* drawing = selection ? selection->GetDrawing() : nullptr;
     Document* document = drawing ? drawing->GetDocument() : nullptr;
     if (!Document_CanChange(document)) return;
+    // A table selected alone aligns the contents of its cells instead.
+    if (const SVObjectSet& members = selection->Members();
+        members.size() == 1 && (*members.begin())->Kind() == SVObjectKind::Table) {
+        auto* table = static_cast<SVTable*>(*members.begin());
+        table->SetCellAlignment(command);
+        table->AlignCellContents();
+        table->RefreshAfterEdit();
+        return;
+    }
     const bool distribute = command == kCmdDistributeHorizontally || command == kCmdDistributeVertically;
     if (command == kCmdDistributeHorizontally) command = kCmdAlignHorizontalCentres;
     if (command == kCmdDistributeVertically) command = kCmdAlignVerticalCentres;

@@ -19,6 +19,7 @@
 #include "shell/AppMain.h"
 #include "app/CommandRegistry.h"
 #include "shell/DocWindow.h"
+#include "text/TextEditing.h"
 
 namespace {
 
@@ -100,6 +101,9 @@ void Document_Magnify(Document* document, const DPoint& centre, double scale) {
     // scrolling near the page's edges, and the scroll bars take the new range only once laid out:
     // a few passes settle the origin.
     if (VwPort* port = document->Port()) {
+        // The bars first take the range of the new scale, so that the first pass is not clipped
+        // to the old one.
+        DocWindow_UpdateScrollBars(document);
         for (int pass = 0; pass < kScrollPasses; ++pass) {
             const DPoint now = WindowCentre(document);
             const Point origin = Port_GetOrigin(port);
@@ -115,6 +119,8 @@ void Document_Magnify(Document* document, const DPoint& centre, double scale) {
     }
     if (SvLassoedOnly* selection = Document_Selection(document); selection && !selection->Members().empty())
         document->MarkDrawingsLayoutStale();
+    // A text being edited takes the new scale's frame, line heights and character places.
+    Document_TextViewChanged(document);
     document->EndUndoGroup();
     for (const auto& each : document->Drawings()) each->RebuildCheckErrors();
 }

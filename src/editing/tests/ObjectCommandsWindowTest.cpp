@@ -30,6 +30,7 @@
 #include "editing/commands/ObjectCommands.h"
 #include "editing/tests/BondToolFixture.h"
 #include "editing/tests/DocWindowTestSupport.h"
+#include "framework/Control.h"
 #include "framework/Event.h"
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
@@ -41,11 +42,14 @@
 #include "settings/Preferences.h"
 #include "shell/AppMain.h"
 #include "shell/DocWindow.h"
+#include "shell/DrawingAidCommands.h"
 #include "shell/MenuSet.h"
 #include "shell/MenuState.h"
 #include "shell/Menus.h"
 #include "shell/SelectionMover.h"
 #include "text/SVText.h"
+#include "text/TextEditing.h"
+#include "text/portable/Ter.h"
 
 namespace {
 
@@ -249,6 +253,27 @@ TEST_F(ObjectCommandsWindowTest, UngroupOfOneOfTwoMembersReleasesTheOtherToo) {
     EXPECT_EQ(Groups(), 0u);
 }
 
+TEST_F(ObjectCommandsWindowTest, GroupingASelectedGroupWithItsMembersNestsTheGroup) {
+    SVBond* first = DrawBond(60, 60, 80, 0);
+    SVBond* second = DrawBond(60, 160, 80, 0);
+    SVBond* third = DrawBond(60, 260, 80, 0);
+    SelectOnly(SVObjectSet{first, first->atom1, first->atom2, second, second->atom1, second->atom2});
+    Menu(kCmdGroup);
+    document->CommitPendingUndo();
+    SVObject* inner = first->Parent()->Parent();
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(third->Parent()->Parent(), nullptr);
+    // The inner group is marked along with its members: it stands for them.
+    Menu(kMenuSelectAll);
+    Menu(kCmdGroup);
+    document->CommitPendingUndo();
+    ASSERT_NE(inner->Parent(), nullptr);
+    EXPECT_EQ(third->Parent()->Parent(), inner->Parent());
+    EXPECT_EQ(first->Parent()->Parent(), inner) << "the members stay in their own group";
+    EXPECT_EQ(second->Parent()->Parent(), inner);
+    EXPECT_EQ(Groups(), 2u);
+}
+
 TEST_F(ObjectCommandsWindowTest, BringToFrontAndSendToBackReorderTheSelectionWithItsEndAtoms) {
     SVBond* low = DrawBond(60, 60, 80, 0);
     SVBond* high = DrawBond(60, 160, 80, 0);
@@ -432,6 +457,23 @@ TEST_F(ObjectCommandsWindowTest, AlignLeftEdgesAndDistributeCentresMoveWholeStru
     EXPECT_NEAR(gap1, gap2, 1e-6);
 }
 
+TEST_F(ObjectCommandsWindowTest, AligningTwoAtomsOfOneStructureMovesTheStructureAsOneUnit) {
+    SVBond* bond = DrawBond(200, 60, 80, 0);
+    SVBond* tail = DrawBond(280, 60, 0, 60);
+    SVBond* loose = DrawBond(60, 240, 60, 0);
+    ASSERT_EQ(bond->atom2, tail->atom1);
+    SelectOnly(SVObjectSet{bond->atom1, bond->atom2, loose, loose->atom1, loose->atom2});
+    const double shift = Left(loose) - Left(bond);
+    const DPoint end = tail->atom2->position;
+    Menu(kCmdAlignLeft);
+    document->CommitPendingUndo();
+    EXPECT_NEAR(Left(bond), Left(loose), 1e-6) << "the selected atoms' left edge meets the loose bond's";
+    EXPECT_NEAR(tail->atom2->position.x, end.x + shift, 1e-6) << "the unselected rest of the structure came along";
+    EXPECT_NEAR(tail->atom2->position.y, end.y, 1e-6);
+    Menu(kMenuUndo);
+    EXPECT_NEAR(tail->atom2->position.x, end.x, 1e-6);
+}
+
 TEST_F(ObjectCommandsWindowTest, CenterOnPageCentresTheSelectionWithItsWholeStructure) {
     SVBond* bond = DrawBond(40, 40, 80, 0);
     SVBond* tail = DrawBond(120, 40, 0, 60);
@@ -452,6 +494,48 @@ TEST_F(ObjectCommandsWindowTest, CenterOnPageCentresTheSelectionWithItsWholeStru
     Shot("center-on-page");
     Menu(kMenuUndo);
     EXPECT_LT(bond->atom1->position.x, 200 * Scale());
+}
+
+TEST_F(ObjectCommandsWindowTest, CenterOnPageRecordsCrossingsWithTheBondsItLandsOn) {
+    SVBond* standing = DrawBond(200, 60, 0, 100);
+    SVBond* lying = DrawBond(40, 300, 100, 0);
+    ASSERT_TRUE(standing && lying && standing != lying);
+    // The upright bond stands across the middle of the page.
+    const DRect page = document->DrawingArea();
+    VwTransform shift{};
+    Transform_Translate(shift, (page.left + page.right) / 2 - standing->atom1->position.x,
+                        (page.top + page.bottom) / 2 - (standing->atom1->position.y + standing->atom2->position.y) / 2);
+    Objects_TransformSet(shift, SVObjectSet{standing, standing->atom1, standing->atom2});
+    document->CommitPendingUndo();
+    ASSERT_TRUE(lying->crossings.empty());
+    SelectOnly(SVObjectSet{lying});
+    Menu(kCmdCenterOnPage);
+    document->CommitPendingUndo();
+    EXPECT_EQ(lying->crossings.count(standing), 1u) << "the centred bond now crosses the upright one";
+    EXPECT_EQ(standing->crossings.count(lying), 1u);
+    Menu(kMenuUndo);
+    EXPECT_TRUE(lying->crossings.empty()) << "Undo takes the crossing back";
+    EXPECT_TRUE(standing->crossings.empty());
+}
+
+TEST_F(ObjectCommandsWindowTest, CenterOnPageInATemplateGridCentresInTheColumnThatHoldsTheSelection) {
+    const Rect page = Page()->View()->DocRectToPixels(document->DrawingArea());
+    const int32_t third = (page.right - page.left) / 3;
+    SVBond* bond = DrawBond(2 * third + 20, 60, 40, 0);
+    ASSERT_NE(bond, nullptr);
+    SelectOnly(SVObjectSet{bond});
+    Document::TemplateGrid& grid = document->Template();
+    const Document::TemplateGrid saved = grid;
+    grid.paneHeight = 1;
+    grid.rows = 1;
+    grid.columns = 3;
+    Menu(kCmdCenterOnPage);
+    grid = saved;
+    document->CommitPendingUndo();
+    const Rect moved = Page()->View()->DocRectToPixels(Bounds(bond));
+    const int32_t column = page.left + 2 * third + third / 2;
+    EXPECT_NEAR((moved.left + moved.right) / 2, column, 1) << "centred in the right column, not on the page";
+    EXPECT_NEAR((moved.top + moved.bottom) / 2, (page.top + page.bottom) / 2, 1) << "one row: the page's middle";
 }
 
 TEST_F(ObjectCommandsWindowTest, MagnifyAndReduceStepThroughTheTableAndUndoRestoresTheView) {
@@ -490,6 +574,194 @@ TEST_F(ObjectCommandsWindowTest, MagnifyAndReduceStepThroughTheTableAndUndoResto
     EXPECT_GT(Scale(), base) << "a whole page does not fit at 100 %";
 }
 
+TEST_F(ObjectCommandsWindowTest, MagnifyWhileEditingATextGivesTheEditorTheNewScale) {
+    Document_SetTool(document, TypeToolText, 0);
+    const Rect page = Document_DrawingAreaRect(*document);
+    const Point origin = Port_GetOrigin(document->Port());
+    const POINT at{page.left - origin.h + 200, page.top - origin.v + 150};
+    POINT screen = at;
+    ClientToScreen(Window(), &screen);
+    ScriptedEventSource script(5000, 10);
+    Event_SetSource(&script);
+    script.SetCursorPos(screen);
+    script.Post(WM_LBUTTONUP, Window(), screen);
+    SendMessageA(Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    Event_SetSource(nullptr);
+    for (char c : std::string("abcd")) SendMessageA(Window(), WM_CHAR, static_cast<uint8_t>(c), 1);
+    document->CommitPendingUndo();
+    Ter* ter = Document_TextEngine(document);
+    ASSERT_NE(ter, nullptr);
+    const int32_t height = ter->Styles()[0].lineHeight;
+    const int32_t width = ter->frame.right - ter->frame.left;
+    Menu(kCmdMagnify);
+    ter = Document_TextEngine(document);
+    ASSERT_NE(ter, nullptr) << "magnifying does not end the editing";
+    EXPECT_NEAR(ter->Styles()[0].lineHeight, height * 3 / 2, 1) << "150 %";
+    EXPECT_NEAR(ter->frame.right - ter->frame.left, width * 3 / 2, 4);
+    Menu(kMenuUndo);
+    ter = Document_TextEngine(document);
+    ASSERT_NE(ter, nullptr);
+    EXPECT_NEAR(ter->Styles()[0].lineHeight, height, 1) << "Undo of the magnification";
+}
+
+TEST_F(ObjectCommandsWindowTest, MagnificationBeyondTheLimitIsClippedAndFlagged) {
+    const double base = App_ScreenScale();
+    const DRect area = document->DrawingArea();
+    const double larger = std::max(area.right - area.left, area.bottom - area.top);
+    DocWindow_MagnificationClamped() = false;
+    Document_Magnify(document, Page()->MagnifyCenter(), base / 100000);
+    EXPECT_TRUE(DocWindow_MagnificationClamped());
+    EXPECT_NEAR(base * 100 / Scale(), std::floor(3100000 * base / larger), 1e-6);
+    EXPECT_EQ(document->UndoCode(), kUndoMagnification);
+    Menu(kMenuUndo);
+    EXPECT_NEAR(Scale(), base, 1e-9) << "Undo returns to the former scale";
+
+    // A request within the limit is taken as it stands.
+    DocWindow_MagnificationClamped() = false;
+    Document_Magnify(document, Page()->MagnifyCenter(), base / 4);
+    EXPECT_FALSE(DocWindow_MagnificationClamped());
+    EXPECT_NEAR(Scale(), base / 4, 1e-9);
+}
+
+TEST_F(ObjectCommandsWindowTest, MagnifyAtTheTopStepAndReduceAtTheBottomStepDoNothing) {
+    const double base = App_ScreenScale();
+    struct Case {
+        int32_t percent;
+        WPARAM command;
+    };
+    for (const Case& c : {Case{800, kCmdMagnify}, Case{12, kCmdReduce}}) {
+        Document_Magnify(document, Page()->MagnifyCenter(), base * 100 / c.percent);
+        ASSERT_NEAR(base * 100 / Scale(), c.percent, 1e-6);
+        const size_t depth = document->UndoDepth();
+        Menu(c.command);
+        EXPECT_NEAR(base * 100 / Scale(), c.percent, 1e-6) << c.percent;
+        EXPECT_EQ(document->UndoDepth(), depth) << "no undo step at " << c.percent;
+    }
+    // Reduce at 12 % leaves the whole page small in the window's middle.
+    Shot("reduced-12");
+}
+
+TEST_F(ObjectCommandsWindowTest, ActualSizeFromBelowCentresOnTheSelectionAndFromAboveKeepsTheWindowsCentre) {
+    // Where the window can scroll its middle at 100 %.
+    SVBond* bond = DrawBond(300, 350, 80, 0);
+    ASSERT_NE(bond, nullptr);
+    const double base = App_ScreenScale();
+    const auto middle = [&] {
+        const Rect area = document->GetDrawingAreaInWindow();
+        const SVViewTransform& view = *Page()->View();
+        return DPoint{View_PixelToDocY(view, (area.top + area.bottom) / 2), View_PixelToDocX(view, (area.left + area.right) / 2)};
+    };
+    SelectOnly(SVObjectSet{bond, bond->atom1, bond->atom2});
+    const DPoint selected = Page()->MagnifyCenter();
+    // From 50 %: the selection comes to the middle of the window.
+    Document_Magnify(document, DPoint{}, base * 2);
+    Repaint();
+    Menu(kCmdActualSize);
+    EXPECT_NEAR(Scale(), base, 1e-9);
+    EXPECT_NEAR(middle().x, selected.x, 2 * base);
+    EXPECT_NEAR(middle().y, selected.y, 2 * base);
+    // From 200 %: what is in the middle stays there.
+    const DRect page = document->DrawingArea();
+    Document_Magnify(document, DPoint{(page.top + page.bottom) / 2, (page.left + page.right) / 2}, base / 2);
+    Repaint();
+    const DPoint before = middle();
+    Menu(kCmdActualSize);
+    EXPECT_NEAR(Scale(), base, 1e-9);
+    EXPECT_NEAR(middle().x, before.x, 2 * base);
+    EXPECT_NEAR(middle().y, before.y, 2 * base);
+}
+
+TEST_F(ObjectCommandsWindowTest, ScrollBarsStepByArrowsAndPagesAndStayStillAtTheirEnds) {
+    // Where it stays in view after the scrolling below.
+    SVBond* bond = DrawBond(260, 300, 80, 40);
+    ASSERT_NE(bond, nullptr);
+    SelectOnly(SVObjectSet{});
+    ASSERT_TRUE(DocWindow_LayoutScrollBars(document, 415, 400));
+    Repaint();
+    RECT client{};
+    GetClientRect(Window(), &client);
+    ASSERT_EQ(client.right, 415);
+    const HWND across = Document_WindowFields(document)->hScroll->window;
+    const HWND down = Document_WindowFields(document)->vScroll->window;
+    const auto scroll = [&](UINT message, HWND bar, int code, int position = 0) {
+        ValidateRect(Window(), nullptr);
+        SendMessageA(Window(), message, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(bar));
+        RECT dirty{};
+        return GetUpdateRect(Window(), &dirty, FALSE) ? dirty : RECT{};
+    };
+    scroll(WM_HSCROLL, across, SB_LEFT);
+    Pump();
+    const Point start = Port_GetOrigin(document->Port());
+
+    // At the left end the left arrow and the page left do nothing, not even a repaint.
+    for (int code : {SB_LINELEFT, SB_PAGELEFT}) {
+        const RECT dirty = scroll(WM_HSCROLL, across, code);
+        EXPECT_TRUE(IsRectEmpty(&dirty)) << code;
+        EXPECT_EQ(Port_GetOrigin(document->Port()).h, start.h) << code;
+    }
+    scroll(WM_HSCROLL, across, SB_PAGERIGHT);
+    EXPECT_EQ(Port_GetOrigin(document->Port()).h, start.h + 200) << "415 less the bar, halved";
+    scroll(WM_HSCROLL, across, SB_LINERIGHT);
+    EXPECT_EQ(Port_GetOrigin(document->Port()).h, start.h + 210);
+    scroll(WM_VSCROLL, down, SB_PAGEDOWN);
+    EXPECT_EQ(Port_GetOrigin(document->Port()).v, start.v + (400 - 15) / 2);
+    Pump();
+
+    // A thumb drag: the window repaints whole once the thumb is let go.
+    scroll(WM_HSCROLL, across, SB_THUMBTRACK, 120);
+    Pump();
+    const RECT dirty = scroll(WM_HSCROLL, across, SB_THUMBPOSITION, 50);
+    EXPECT_EQ(Port_GetOrigin(document->Port()).h, 50) << "the thumb's position";
+    EXPECT_TRUE(EqualRect(&dirty, &client)) << "the whole window is redrawn";
+    Pump();
+
+    // What the scrolling painted is what a fresh redraw paints.
+    const WindowPixels scrolled = Window_CapturePixels(Window());
+    const WindowPixels fresh = Shot("scrolled");
+    ASSERT_EQ(scrolled.pixels.size(), fresh.pixels.size());
+    EXPECT_TRUE(scrolled.pixels == fresh.pixels);
+    EXPECT_TRUE(DarkAt(scrolled, Client(DPoint{(bond->atom1->position.y + bond->atom2->position.y) / 2, CentreX(bond)}), 2))
+        << "the bond is drawn where the scrolled view puts it";
+}
+
+TEST_F(ObjectCommandsWindowTest, WithRulersShownScrollingRepaintsOnlyTheRulerAlongTheAxisThatMoved) {
+    SVBond* bond = DrawBond(260, 300, 80, 40);
+    ASSERT_NE(bond, nullptr);
+    SelectOnly(SVObjectSet{});
+    Cmd_ToggleRulers(document);
+    ASSERT_TRUE(Document_WindowFields(document)->rulers);
+    Repaint();
+    const HWND across = Document_WindowFields(document)->hScroll->window;
+    const HWND down = Document_WindowFields(document)->vScroll->window;
+    // Which bands a scroll leaves to repaint: the top ruler's, the side ruler's, the drawing's.
+    struct Dirty {
+        bool top, side, drawing;
+    };
+    const auto scroll = [&](UINT message, HWND bar, int code) {
+        ValidateRect(Window(), nullptr);
+        SendMessageA(Window(), message, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(bar));
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(Window(), region, FALSE);
+        const Dirty dirty{PtInRegion(region, 200, 8) != FALSE, PtInRegion(region, 8, 200) != FALSE,
+                          PtInRegion(region, 200, 200) != FALSE};
+        DeleteObject(region);
+        Pump();
+        return dirty;
+    };
+    const Dirty vertical = scroll(WM_VSCROLL, down, SB_LINEDOWN);
+    EXPECT_TRUE(vertical.side && vertical.drawing);
+    EXPECT_FALSE(vertical.top) << "the ruler across the top keeps its ticks";
+    const Dirty horizontal = scroll(WM_HSCROLL, across, SB_LINERIGHT);
+    EXPECT_TRUE(horizontal.top && horizontal.drawing);
+    EXPECT_FALSE(horizontal.side) << "the ruler down the side keeps its ticks";
+
+    const WindowPixels scrolled = Window_CapturePixels(Window());
+    const WindowPixels fresh = Shot("scrolled-rulers");
+    ASSERT_EQ(scrolled.pixels.size(), fresh.pixels.size());
+    EXPECT_TRUE(scrolled.pixels == fresh.pixels) << "what the scrolling painted is what a fresh redraw paints";
+    Cmd_ToggleRulers(document);
+}
+
 TEST(MagnificationSteps, NextAndPreviousFollowTheTable) {
     struct Case {
         double percent;
@@ -506,6 +778,9 @@ TEST(MagnificationSteps, FitScaleLeavesAMarginAndFallsBackOnTinyWindows) {
     EXPECT_DOUBLE_EQ(Magnification_FitScale(15, 30, 500, 15000, 15000), 15);
     // 1000 x 1000 pixels at 100 % into 535 x 435 usable 500 x 400: 40 %.
     EXPECT_DOUBLE_EQ(Magnification_FitScale(15, 535, 435, 15000, 15000), 15 / 0.4);
+    // A drawing wider than 32767 pixels at 100 % (40000 into 500): 1 %, not a wrapped width.
+    EXPECT_DOUBLE_EQ(Magnification_FitScale(15, 535, 435, 600000, 1500), 15 / 0.01);
+    EXPECT_DOUBLE_EQ(Magnification_FitScale(15, 535, 435, 0, 15000), 15) << "a drawing without width";
 }
 
 TEST(AlignmentDistribute, OuterUnitsStayAndTheGapsBecomeEqual) {

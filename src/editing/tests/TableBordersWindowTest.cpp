@@ -12,6 +12,7 @@
 
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "editing/commands/AlignCommands.h"
 #include "editing/commands/TableBordersDialog.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "framework/ColorTable.h"
@@ -289,6 +290,30 @@ TEST_F(TableBordersWindowTest, BordersThatDifferShowAsMixed) {
     EXPECT_TRUE(topGrey) << "the mixed top line is a band of grey checks";
     EXPECT_TRUE(bottomDark) << "the bottom line is plain black";
     EXPECT_TRUE(Same(AllBorders(), before)) << "Cancel changes nothing";
+}
+
+TEST_F(TableBordersWindowTest, AlignFromTheTablesMenuAlignsTheCellsAndLeavesTheTableInPlace) {
+    AlignCommands_Install();
+    ContextMenu_Tracker() = [](Menu*, Point) -> uint16_t { return kCmdAlignRight; };
+    DRect before{};
+    table->GetBounds(before);
+    const size_t depth = document->UndoDepth();
+    const DPoint corner = table->CornerPoint(0, 0);
+    const POINT p = docwin::ClientPoint(document, DPoint{corner.y, corner.x + 400});
+    SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    docwin::Pump();
+    document->CommitPendingUndo();
+    for (int32_t i = 0; i < table->CellCount(); ++i)
+        EXPECT_EQ(table->Cell(i)->HorizontalAlignment(), kCmdAlignRight) << "cell " << i;
+    DRect after{};
+    table->GetBounds(after);
+    EXPECT_EQ(after.left, before.left) << "the table itself does not move";
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    document->Undo();
+    for (int32_t i = 0; i < table->CellCount(); ++i)
+        EXPECT_NE(table->Cell(i)->HorizontalAlignment(), kCmdAlignRight) << "Undo, cell " << i;
 }
 
 } // namespace

@@ -106,6 +106,18 @@ TEST_F(FrameAndAttachmentWindowTest, FramesSitTheirMarginOutsideTheSelection) {
         document->Undo();
         EXPECT_TRUE(Graphics().empty()) << "undo takes the frame away";
     }
+
+    // At twice the magnification a rectangle keeps the same margin in document units.
+    document->CurrentDrawing()->SetScale(Drawing_ScreenScale() / 2);
+    Select(ring, true);
+    const DRect box = Document_Selection(document)->Bounds();
+    Command(899);
+    std::vector<SVArrow*> frame = Graphics();
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_NEAR(std::min(frame[0]->first.y, frame[0]->second.y), box.top - Margin(), 1e-6);
+    EXPECT_NEAR(std::max(frame[0]->first.x, frame[0]->second.x), box.right + Margin() + frame[0]->GetLineWidth() / 2, 1e-6);
+    document->Undo();
+    document->CurrentDrawing()->SetScale(Drawing_ScreenScale());
 }
 
 TEST_F(FrameAndAttachmentWindowTest, AttachmentNodesStandAtTheCentroidOfOneMoleculesAtoms) {
