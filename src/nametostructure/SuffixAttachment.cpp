@@ -306,6 +306,15 @@ static void TakeGroupAtChainEnd(nomTree& tree, LigandNode* s, int16_t end) {
     tree.Remove(q);
 }
 
+// Whether the singly bonding group suffix r is one atom with a hydrogen to
+// spare for a double bond: after an ylidene group (benzylideneamine,
+// isopropylideneamine) it bonds doubly, as the imine, instead of leaving
+// the ylidene carbon with an unpaired bond.
+static bool RaisesToDoubleBond(LigandNode* r) {
+    if (r->AtomCount() != 1 || r->freeValences.size() != 1 || r->FirstFreeValenceOrder() != 1) return false;
+    return r->FreeHydrogens(r->freeValences.begin()->first, false) >= 1;
+}
+
 // Whether the group suffix r, the last parent word, bonds to the one free
 // valence of the substituent s before it instead of replacing a hydrogen.
 // A doubly bonding group takes a free valence of order 2 the same way
@@ -315,6 +324,7 @@ static bool EndsAtFreeValence(LigandNode* r, LigandNode* s) {
         r->freeValences.size() != 1 || r->NetCharge() != 0 || NextParent(r, true))
         return false;
     const int order = s->freeValences.begin()->second;
+    if (order == 2 && RaisesToDoubleBond(r)) return s->count == 1 && !AlkylMultiplier(s);
     if (order != r->FirstFreeValenceOrder()) return false;
     if (order == 2) return s->count == 1 && !AlkylMultiplier(s);
     return order == 1 && (s->count == 1 || !AlkylMultiplier(s)) && AlkylCopies(r, s) > 0;
@@ -363,10 +373,11 @@ static bool ReplacesCarbonylOxygen(LigandNode* r, LigandNode* s) {
 
 // A locant joined after the suffix r that names an atom of s (the written
 // form ethan-1-ol-2-yl), unless it is the locant of a further ending after
-// it (3-buten-2-one).
+// it (3-buten-2-one) or of a charge ending ([1,4']bipyridinyl-1-ium).
 static LigandNode* LocantAfterSuffix(LigandNode* r, LigandNode* s) {
     LigandNode* after = r->next;
     if (!after || !IsLocant(after) || after->separator != 'a' || after->name == "d" || IsSuffix(after->next) ||
+        (after->next && IsChargeGiver(after->next)) ||
         s->FindLocant(after->name, false, false) < 0)
         return nullptr;
     return after;
@@ -522,6 +533,8 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
             // the group takes the alkyl group's free valence.
             // Counted alkyl groups (triethylamine) take the group's hydrogens.
             LigandNode piece(static_cast<const nomToken&>(*r));
+            if (s->freeValences.begin()->second == 2 && piece.FirstFreeValenceOrder() == 1)
+                piece.freeValences.begin()->second = 2;
             const int copies = AlkylCopies(r, s);
             for (int i = 1; i < copies; ++i) {
                 LigandNode alkyl(static_cast<const nomToken&>(*s));
