@@ -219,11 +219,14 @@ static void GiveNitrogenNamesAfter(LigandNode& s, const std::vector<int16_t>& at
 // bonding through a carbon outside rings whose other bonds outside rings are
 // single (methyl, isopropyl, benzyl). Aryl, cycloalkyl and unsaturated groups
 // stay on the alkyl group (diphenylmethylamine, cyclohexylmethylamine).
-static bool IsNitrogenAlkyl(LigandNode* q) {
+// Before a bracketed alkyl group every group bonding once through carbon is
+// on the nitrogen (cyclohexyl(methyl)amine, (3-nitrophenyl)(methyl)amine).
+static bool IsNitrogenAlkyl(LigandNode* q, const LigandNode* s) {
     if (!IsRootLike(q) || !IsSubstituent(q) || q->count < 1 || q->freeValences.size() != 1 ||
         q->FirstFreeValenceOrder() != 1 || !q->sites.empty() || q->NetCharge() != 0)
         return false;
     const int16_t atom = q->FirstFreeValenceAtom();
+    if (s && s->subtype == kSubClosed) return q->AtomElement(atom) == 6;
     if (q->subtype == kSubClosed) return q->AtomElement(atom) == 6 && !q->IsRingAtom(atom);
     return IsSaturatedHydrocarbonGroup(q);
 }
@@ -235,7 +238,7 @@ static bool IsNitrogenAlkyl(LigandNode* q) {
 static std::vector<std::pair<LigandNode*, int>> NitrogenAlkylsBefore(LigandNode* s) {
     std::vector<std::pair<LigandNode*, int>> run;
     for (LigandNode* q = s->prev; q && q->next->separator != ' ';) {
-        if (!IsNitrogenAlkyl(q)) break;
+        if (!IsNitrogenAlkyl(q, s)) break;
         LigandNode* m = q->prev;
         const bool multiplied = q->count == 1 && m && IsMultiplier(m) && m->value >= 2 &&
                                 m->subtype != kSubRingMult && m->subtype != kSubPermult && q->separator != ' ';
@@ -286,7 +289,7 @@ static void TakeGroupAtChainEnd(nomTree& tree, LigandNode* s, int16_t end) {
     LigandNode* q = s->prev;
     if (!q || !IsParentOrInfix(q) || !IsSubstituent(q) || q->count != 1 || q->freeValences.size() != 1 ||
         q->FirstFreeValenceOrder() != 1 || (q->prev && (IsLocant(q->prev) || IsMultiplier(q->prev))) ||
-        s->separator == ' ' || !s->freeValences.empty() || !s->sites.empty() || IsNitrogenAlkyl(q))
+        s->separator == ' ' || !s->freeValences.empty() || !s->sites.empty() || IsNitrogenAlkyl(q, s))
         return;
     const int16_t last = StraightChainEnd(s, end);
     if (last < 0) return;
@@ -297,7 +300,7 @@ static void TakeGroupAtChainEnd(nomTree& tree, LigandNode* s, int16_t end) {
     // group for the prefixes, whose locant it is.
     if (q->AtomCount() == 1 && q->AtomElement(0) == 7) {
         TakeNitrogenAlkyls(tree, q, {"n"});
-        if (q->prev && IsNitrogenAlkyl(q->prev)) return;
+        if (q->prev && IsNitrogenAlkyl(q->prev, nullptr)) return;
     }
     LigandNode group(static_cast<const nomToken&>(*q));
     s->AddSite(last);
