@@ -54,7 +54,12 @@ void nomTree::ApplyChargeSuffixes() {
         const int k = LocantCountBefore(c);
         LigandNode* p = c->prev;
         if (k > 0 && k == c->count) p = NodeBeforeLocants(c, false);
-        if (!p || p->AtomCount() == 0 || p->subtype == kSubHeterocyc) {
+        // A ring of an assembly with a locant for its charge (2,2'-bipyridin-
+        // 1-ium) is charged once the assembly is built, where the locant names
+        // one ring; charged now, every copy would carry it. Without a locant
+        // each ring is charged (1,1'-dimethyl-4,4'-bipyridinium).
+        if (!p || p->AtomCount() == 0 || p->subtype == kSubHeterocyc ||
+            (IsLocant(c->prev) && p->RingCount() > 0 && IsRingMultiplier(p->prev))) {
             c = c->next;
             continue;
         }

@@ -42,10 +42,27 @@ std::vector<LigandNode*> LocantsOnSubstituent(LigandNode* q, LigandNode* p) {
     return found;
 }
 
+// The atom the group q written on p without a locant goes to: the atom the
+// lexicon names "omega", or, after a locant that then names where the whole
+// compound group goes, the only atom of a one-atom group (4-carboxymethyl,
+// 2-chloromethyl, 2-butylsulfanyl); -1 otherwise.
+int16_t UnlocatedGroupAtom(const LigandNode* p, const LigandNode* q) {
+    const int16_t omega = OmegaAtom(p);
+    if (omega >= 0) return omega;
+    return IsLocant(q->prev) && p->AtomCount() == 1 && p->freeValences.size() == 1 &&
+                   p->FirstFreeValenceOrder() == 1
+               ? 0
+               : -1;
+}
+
 // Whether the walk must stop before q rather than join it to p.
 bool StopsBefore(LigandNode* q, LigandNode* p, int16_t omega) {
     const bool mercury = IsMercury(p);
-    if ((IsAcyclicChainRoot(q) || IsBridgeRoot(q) || (IsTrivialParent(q) && !mercury)) &&
+    // An alkyl group on a one-atom hetero group is that group's
+    // (butylsulfanyl, propylsulfanyl), as on a ring or an infix.
+    const bool onHeteroAtom = p->AtomCount() == 1 && p->AtomElement(0) != 6 && IsSubstituent(q) &&
+                              q->freeValences.size() == 1 && q->count == 1;
+    if (!onHeteroAtom && (IsAcyclicChainRoot(q) || IsBridgeRoot(q) || (IsTrivialParent(q) && !mercury)) &&
         (IsAcyclicChainRoot(p) || IsTrivialParent(p) || !IsInfix(p) || omega < 0 ||
          (q->TotalFreeHydrogens() > 0 && p->FreeHydrogens(0, false) > 0)))
         return true;
@@ -63,7 +80,7 @@ void nomTree::BuildCompoundSubstituents() {
     for (LigandNode* p = Last(); p; p = p->prev) {
         if (!TakesPrefixes(p)) continue;
         for (LigandNode* q = p->prev; q && IsParentOrInfix(q);) {
-            const int16_t omega = OmegaAtom(p);
+            const int16_t omega = UnlocatedGroupAtom(p, q);
             if (StopsBefore(q, p, omega)) break;
             const std::vector<LigandNode*> written = LocantsOnSubstituent(q, p);
             if (written.empty()) {

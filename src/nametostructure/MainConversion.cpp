@@ -1,5 +1,7 @@
 // The main conversion: text steps, parse, transforms, checks, cautions.
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "core/kvAtom.h"
 #include "core/kvCTab.h"
@@ -61,6 +63,55 @@ void ReadAnhydrideAcids(std::string& text) {
     text = read + word;
 }
 
+bool EndsWithYl(const std::string& text) { return text.size() > 2 && text.compare(text.size() - 2, 2, "yl") == 0; }
+
+// A group word of a hyphenated amine name: ending in "yl", bracketed or not
+// ("methyl", "(3-nitro-phenyl)").
+bool IsHyphenatedGroup(const std::string& part) {
+    if (part.size() > 2 && part.front() == '(' && part.back() == ')')
+        return EndsWithYl(part.substr(1, part.size() - 2));
+    return EndsWithYl(part);
+}
+
+// Groups joined by hyphens before "-amine" are all on the nitrogen
+// (cyclohexyl-methyl-amine, (3-chloro-phenyl)-(pyrimidin-4-yl)-amine): every
+// group after the first is bracketed, as the amine's own groups are written
+// ((3-nitro-phenyl)(methyl)amine). A locant before the first group makes the
+// groups one compound group (1-phenyl-ethyl-amine) and the name is kept.
+void BracketHyphenatedAmineGroups(std::string& text) {
+    std::vector<std::string> parts;
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' || c == '[' || c == '{') ++depth;
+        if (c == ')' || c == ']' || c == '}') --depth;
+        if (c == ' ') return;
+        if (c == '-' && depth == 0) {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.push_back(text.substr(start));
+    if (parts.size() < 3 || parts.back() != "amine") return;
+    size_t first = parts.size() - 1;
+    while (first > 0 && IsHyphenatedGroup(parts[first - 1]))
+        --first;
+    if (parts.size() - 1 - first < 2) return;
+    if (first > 0) {
+        const std::string& before = parts[first - 1];
+        if (before.empty() || std::isdigit(static_cast<unsigned char>(before.back())) || before.back() == '\'' ||
+            before == "n")
+            return;
+    }
+    std::string read;
+    for (size_t i = 0; i <= first; ++i)
+        read += (i ? "-" : "") + parts[i];
+    for (size_t i = first + 1; i + 1 < parts.size(); ++i)
+        read += parts[i].front() == '(' ? parts[i] : "(" + parts[i] + ")";
+    text = read + "amine";
+}
+
 } // namespace
 
 std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, std::string& message,
@@ -72,6 +123,7 @@ std::unique_ptr<kvMolecule> nomConverter::ConvertName(const std::string& name, s
     ReorderInvertedName(text);
     ReadAnhydrideAcids(text);
     JoinAcidWords(text);
+    BracketHyphenatedAmineGroups(text);
 
     std::unique_ptr<kvMolecule> result;
     try {

@@ -140,6 +140,7 @@ void nomTree::BuildRingAssemblies() {
         n = r;
     }
     AttachSuffixes();
+    ApplyChargeSuffixes();
 }
 
 // The first carbon of the node that still has a free hydrogen; -1 when none.

@@ -14,6 +14,9 @@
 
 namespace {
 
+// An element no name puts next to a centre (astatine).
+constexpr int kStandInElement = 85;
+
 enum Kind { kR = 2, kS = 3, kRRel = 4, kSRel = 5, kE = 6, kZ = 7, kCis = 8, kTrans = 9, kAlpha = 14, kBeta = 15 };
 
 bool IsDescriptor(const LigandNode* n) { return n && (n->type == kTypeUnknown || n->type == kTypeOrdinal); }
@@ -67,9 +70,18 @@ void BindCisTransLocant(nomTree& tree, LigandNode* n, StereoObj& term) {
 
 // The fragment's labels after its delocalised bonds have got orders: a
 // completed copy, so that marks set on the node itself leave them readable.
+// The labels of a node as it will be built. A single bond still to be made
+// at a free valence ends on a stand-in atom, so that a centre next to it
+// (the 2 of 2-chloropropyl, the 1 of 1-methylheptyl) is seen as one and a
+// term can be tied to it until the group is in place.
 struct Labels {
     explicit Labels(const LigandNode& node) : copy(static_cast<const nomToken&>(node)) {
         copy.AssignBondOrders();
+        for (const auto& [atom, order] : node.freeValences) {
+            if (order != 1 || !copy.fragment.IsValidAtomIndex(atom)) continue;
+            const int16_t standIn = copy.fragment.AddAtom(kvAtom::Create(kStandInElement, 0, 0));
+            copy.AddBond(atom, standIn, 1);
+        }
         labeler = std::make_unique<kvCIPLabeler>(&copy.fragment, true, true);
     }
     LigandNode copy;

@@ -204,6 +204,14 @@ struct RingPair {
 // The ring and its two centres that a cis or trans term speaks of; false
 // when no ring qualifies, with `done` set when a ring pair is already
 // defined (the rule then ends with nothing to change).
+// A ring atom with one group and one hydrogen whose label waits on the
+// rest of the ring (the 1 and 4 of a 1,4-disubstituted cyclohexane): it is
+// configured relative to the other one.
+bool UndecidedRingCentre(LigandNode& node, int code, int16_t atom) {
+    return code == 0 && !node.HasStereoParity(atom) && node.NeighbourCount(atom) == 3 &&
+           node.RingCountOfAtom(atom) == 1 && node.FreeHydrogens(atom, true) == 1;
+}
+
 bool FindRingPair(const StereoObj& term, LigandNode& node, kvCIPLabeler& labeler, RingPair& pair, bool& done) {
     done = false;
     const kvPerception* perception = node.fragment.Perceive(kvErr_Discard);
@@ -215,7 +223,7 @@ bool FindRingPair(const StereoObj& term, LigandNode& node, kvCIPLabeler& labeler
         std::vector<int16_t> open, set;
         for (int16_t a = atoms.FirstMember(); a >= 0; a = atoms.NextMember(a)) {
             const int code = labeler.AtomCode(a);
-            if (OpenCentre(node, labeler, a))
+            if (OpenCentre(node, labeler, a) || UndecidedRingCentre(node, code, a))
                 open.push_back(a);
             else if ((node.HasStereoParity(a) && (code == 6 || code == 7 || code == 0)) || code == 2 || code == 3)
                 set.push_back(a);

@@ -219,11 +219,14 @@ static void GiveNitrogenNamesAfter(LigandNode& s, const std::vector<int16_t>& at
 // bonding through a carbon outside rings whose other bonds outside rings are
 // single (methyl, isopropyl, benzyl). Aryl, cycloalkyl and unsaturated groups
 // stay on the alkyl group (diphenylmethylamine, cyclohexylmethylamine).
-static bool IsNitrogenAlkyl(LigandNode* q) {
+// Before a bracketed alkyl group every group bonding once through carbon is
+// on the nitrogen (cyclohexyl(methyl)amine, (3-nitrophenyl)(methyl)amine).
+static bool IsNitrogenAlkyl(LigandNode* q, const LigandNode* s) {
     if (!IsRootLike(q) || !IsSubstituent(q) || q->count < 1 || q->freeValences.size() != 1 ||
         q->FirstFreeValenceOrder() != 1 || !q->sites.empty() || q->NetCharge() != 0)
         return false;
     const int16_t atom = q->FirstFreeValenceAtom();
+    if (s && s->subtype == kSubClosed) return q->AtomElement(atom) == 6;
     if (q->subtype == kSubClosed) return q->AtomElement(atom) == 6 && !q->IsRingAtom(atom);
     return IsSaturatedHydrocarbonGroup(q);
 }
@@ -235,7 +238,7 @@ static bool IsNitrogenAlkyl(LigandNode* q) {
 static std::vector<std::pair<LigandNode*, int>> NitrogenAlkylsBefore(LigandNode* s) {
     std::vector<std::pair<LigandNode*, int>> run;
     for (LigandNode* q = s->prev; q && q->next->separator != ' ';) {
-        if (!IsNitrogenAlkyl(q)) break;
+        if (!IsNitrogenAlkyl(q, s)) break;
         LigandNode* m = q->prev;
         const bool multiplied = q->count == 1 && m && IsMultiplier(m) && m->value >= 2 &&
                                 m->subtype != kSubRingMult && m->subtype != kSubPermult && q->separator != ' ';
@@ -286,7 +289,7 @@ static void TakeGroupAtChainEnd(nomTree& tree, LigandNode* s, int16_t end) {
     LigandNode* q = s->prev;
     if (!q || !IsParentOrInfix(q) || !IsSubstituent(q) || q->count != 1 || q->freeValences.size() != 1 ||
         q->FirstFreeValenceOrder() != 1 || (q->prev && (IsLocant(q->prev) || IsMultiplier(q->prev))) ||
-        s->separator == ' ' || !s->freeValences.empty() || !s->sites.empty() || IsNitrogenAlkyl(q))
+        s->separator == ' ' || !s->freeValences.empty() || !s->sites.empty() || IsNitrogenAlkyl(q, s))
         return;
     const int16_t last = StraightChainEnd(s, end);
     if (last < 0) return;
@@ -297,13 +300,22 @@ static void TakeGroupAtChainEnd(nomTree& tree, LigandNode* s, int16_t end) {
     // group for the prefixes, whose locant it is.
     if (q->AtomCount() == 1 && q->AtomElement(0) == 7) {
         TakeNitrogenAlkyls(tree, q, {"n"});
-        if (q->prev && IsNitrogenAlkyl(q->prev)) return;
+        if (q->prev && IsNitrogenAlkyl(q->prev, nullptr)) return;
     }
     LigandNode group(static_cast<const nomToken&>(*q));
     s->AddSite(last);
     s->AttachSubstituent(group, std::string(), false);
     s->name = q->name + s->name;
     tree.Remove(q);
+}
+
+// Whether the singly bonding group suffix r is one atom with a hydrogen to
+// spare for a double bond: after an ylidene group (benzylideneamine,
+// isopropylideneamine) it bonds doubly, as the imine, instead of leaving
+// the ylidene carbon with an unpaired bond.
+static bool RaisesToDoubleBond(LigandNode* r) {
+    if (r->AtomCount() != 1 || r->freeValences.size() != 1 || r->FirstFreeValenceOrder() != 1) return false;
+    return r->FreeHydrogens(r->freeValences.begin()->first, false) >= 1;
 }
 
 // Whether the group suffix r, the last parent word, bonds to the one free
@@ -315,6 +327,7 @@ static bool EndsAtFreeValence(LigandNode* r, LigandNode* s) {
         r->freeValences.size() != 1 || r->NetCharge() != 0 || NextParent(r, true))
         return false;
     const int order = s->freeValences.begin()->second;
+    if (order == 2 && RaisesToDoubleBond(r)) return s->count == 1 && !AlkylMultiplier(s);
     if (order != r->FirstFreeValenceOrder()) return false;
     if (order == 2) return s->count == 1 && !AlkylMultiplier(s);
     return order == 1 && (s->count == 1 || !AlkylMultiplier(s)) && AlkylCopies(r, s) > 0;
@@ -363,10 +376,11 @@ static bool ReplacesCarbonylOxygen(LigandNode* r, LigandNode* s) {
 
 // A locant joined after the suffix r that names an atom of s (the written
 // form ethan-1-ol-2-yl), unless it is the locant of a further ending after
-// it (3-buten-2-one).
+// it (3-buten-2-one) or of a charge ending ([1,4']bipyridinyl-1-ium).
 static LigandNode* LocantAfterSuffix(LigandNode* r, LigandNode* s) {
     LigandNode* after = r->next;
     if (!after || !IsLocant(after) || after->separator != 'a' || after->name == "d" || IsSuffix(after->next) ||
+        (after->next && IsChargeGiver(after->next)) ||
         s->FindLocant(after->name, false, false) < 0)
         return nullptr;
     return after;
@@ -522,6 +536,8 @@ bool nomTree::ApplySuffix(LigandNode* r, LigandNode* s, int repetition) {
             // the group takes the alkyl group's free valence.
             // Counted alkyl groups (triethylamine) take the group's hydrogens.
             LigandNode piece(static_cast<const nomToken&>(*r));
+            if (s->freeValences.begin()->second == 2 && piece.FirstFreeValenceOrder() == 1)
+                piece.freeValences.begin()->second = 2;
             const int copies = AlkylCopies(r, s);
             for (int i = 1; i < copies; ++i) {
                 LigandNode alkyl(static_cast<const nomToken&>(*s));
