@@ -223,6 +223,24 @@ TEST_F(NmrShippedData, ChargesFromChargeLinesReachThePrediction) {
     EXPECT_NEAR(c->molecule.atoms[3].shift, 134.7, 3.0); // para
 }
 
+// The =CH2 of propene gets two placed hydrogens (cis and trans to the
+// methyl), which show their own shifts; the carbon that carries them holds
+// their mean and no label of its own.
+TEST_F(NmrShippedData, CarrierOfPlacedHydrogensHoldsTheirMeanShift) {
+    auto p = Predict(FixtureMolfile("C C C", "1=2 2-3"),
+                     ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.h1"),
+                     ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.h1"));
+    ASSERT_EQ(p->status, kNmrOk) << p->molecule.message;
+    std::vector<float> placed;
+    for (size_t i = 3; i < p->molecule.atoms.size(); ++i)
+        for (const NmrBond& b : p->molecule.bonds)
+            if (b.atom2 == int16_t(i) && b.atom1 == 0) placed.push_back(p->molecule.atoms[i].shift);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_NE(placed[0], placed[1]);
+    EXPECT_EQ(p->molecule.atoms[0].protonCount, 0);
+    EXPECT_NEAR(p->molecule.atoms[0].shift, (placed[0] + placed[1]) / 2, 0.006);
+}
+
 // A cyclohexane drawn as a chair takes the axial and equatorial shifts and no
 // note; drawn flat, it takes the averaged shift with status 2 and the note
 // that a chair drawing would be estimated by position.
