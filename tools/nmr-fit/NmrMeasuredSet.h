@@ -7,6 +7,7 @@
 
 #include "nmr/NmrDataFiles.h"
 #include "nmr/NmrPrediction.h"
+#include "nmr/NmrStatus.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -158,16 +159,18 @@ struct MoleculePrediction {
 };
 
 // A prediction over loaded data; the measured shifts of the nucleus are
-// paired with their estimates.
-inline std::unique_ptr<MoleculePrediction> PredictMeasured(const MeasuredMolecule& m, const NmrDataSet& data) {
+// paired with their estimates. With uses given, the table values the
+// estimates received are recorded there.
+inline std::unique_ptr<MoleculePrediction> PredictMeasured(const MeasuredMolecule& m, const NmrDataSet& data,
+                                                           std::vector<NmrValueUse>* uses = nullptr) {
     auto p = std::make_unique<MoleculePrediction>();
     const std::vector<MeasuredShift>& measured = data.nucleus == kNmrNucleusC13 ? m.c13 : m.h1;
     p->molecule.nucleus = data.nucleus;
     p->status = NMR_ReadMolfile(p->molecule, m.molfile);
     if (p->status != kNmrOk) return p;
     p->run.data = &data;
-    NmrDataSet unused;
-    p->status = NMR_Predict(p->molecule, p->run, unused);
+    p->run.valueUses = uses;
+    p->status = NMR_Predict(p->molecule, p->run);
     const double unit = data.nucleus == kNmrNucleusC13 ? 10.0 : 100.0;
     NmrGraph& graph = p->run.graph;
     for (const MeasuredShift& s : measured) {

@@ -7,6 +7,7 @@
 #include "interchange/SVXDocument.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -83,7 +84,10 @@ TEST_F(NmrResult, EntryFolderForms) {
     EXPECT_TRUE(document.empty());
 }
 
-TEST_F(NmrResult, EveryCallReadsTheDataAnew) {
+// The data files are read on the first call and kept while they stay
+// unchanged: a file whose bytes changed behind an unchanged size and time is
+// not read again; a changed or removed file is.
+TEST_F(NmrResult, DataAreReadOnceWhileTheirFilesStayUnchanged) {
     const fs::path folder = fs::temp_directory_path() / "nmr_entry_data";
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -93,7 +97,19 @@ TEST_F(NmrResult, EveryCallReadsTheDataAnew) {
     std::string document;
     EXPECT_EQ(NMR_PredictShifts(Chloromethane(), path, 0, document), "");
     EXPECT_EQ(NMR_PredictShifts(Chloromethane(), path, 1, document), "");
-    fs::remove(folder / "sub.h1");
+
+    const fs::path sub = folder / "sub.h1";
+    const auto size = fs::file_size(sub);
+    const auto time = fs::last_write_time(sub);
+    std::ofstream(sub, std::ios::binary | std::ios::trunc) << std::string(size_t(size), '\xff');
+    fs::last_write_time(sub, time);
+    EXPECT_EQ(NMR_PredictShifts(Chloromethane(), path, 0, document), "");
+    EXPECT_FALSE(document.empty());
+    fs::last_write_time(sub, time + std::chrono::seconds(2));
+    EXPECT_NE(NMR_PredictShifts(Chloromethane(), path, 0, document), "");
+    EXPECT_TRUE(document.empty());
+
+    fs::remove(sub);
     EXPECT_EQ(NMR_PredictShifts(Chloromethane(), path, 0, document),
               "The file 'sub.h1' must be in the 'Ravlen' directory!");
     EXPECT_TRUE(document.empty());
