@@ -53,10 +53,10 @@ inline std::vector<MeasuredShift> ParseShifts(const std::string& text) {
     return shifts;
 }
 
-// The records of the SD file, each with its molfile, SMILES and shifts.
-inline std::vector<MeasuredMolecule> ReadMeasuredSet(const std::string& path) {
+// The records of the SD file text, each with its molfile, SMILES and shifts.
+inline std::vector<MeasuredMolecule> ParseMeasuredSet(const std::string& text) {
     std::vector<MeasuredMolecule> set;
-    std::istringstream in(ReadWholeFile(path));
+    std::istringstream in(text);
     MeasuredMolecule current;
     bool inMolfile = true;
     std::string field;
@@ -90,6 +90,10 @@ inline std::vector<MeasuredMolecule> ReadMeasuredSet(const std::string& path) {
         if (field == "H1") current.h1 = ParseShifts(line);
     }
     return set;
+}
+
+inline std::vector<MeasuredMolecule> ReadMeasuredSet(const std::string& path) {
+    return ParseMeasuredSet(ReadWholeFile(path));
 }
 
 // The SMILES of the held-out molecules (comment lines start with "#").

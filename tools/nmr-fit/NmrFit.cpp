@@ -1,0 +1,340 @@
+// Fits the values of the NMR tables (the base values of the substructure
+// definitions and the values of their increment tables) to the measured
+// shifts of the training part of the measured-shift set, and writes them back
+// into the readable sources of data/nmr that the build compiles.
+//
+//   nmr_fit h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
+//
+// The molecules of the held-out list are never predicted here. Each training
+// atom's estimate is a sum of table values (its base value and the
+// increments it received, with their multiplicities; the two estimates of a
+// CH2 are averaged), so the fit is a linear least-squares problem in the
+// changes of those values: ridge-regularised towards the values in the
+// sources, with Huber weights against misassigned shifts, solved by conjugate
+// gradients. Only values that at least ten training atoms used change; a
+// value written "_" (not available) that enough atoms needed gets its fitted
+// value. Without --write the figures are printed and
+// nothing is changed.
+#include "NmrMeasuredSet.h"
+
+#include "core/kvIsotopes.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <unordered_map>
+
+using namespace nmrfit;
+
+namespace {
+
+constexpr double kRidge = 10.0;      // pseudo-observations pulling a value to its source
+// The base value of a definition with an increment table is held far more
+// firmly: the sums fix only base plus increments, and the increments that
+// too few atoms used keep their values, which hold for the source's base.
+constexpr double kBaseRidge = 500.0;
+constexpr double kHuber = 30.0;      // shift units (3 ppm carbon-13, 0.3 ppm proton)
+constexpr int kFitAtLeast = 10;      // uses before a value is fitted (or a "_" filled)
+constexpr int kPasses = 3;
+
+int16_t ReadIsotopes(bool* force, std::string* text) {
+    *text = ReadWholeFile(SKELVANE_ISOTOPES_TABLE);
+    *force = true;
+    return 0;
+}
+
+struct Row {
+    std::vector<std::pair<int, double>> x;
+    double residual = 0; // shift units
+};
+
+struct Figures {
+    size_t n = 0;
+    double total = 0;
+};
+
+// The training atoms of one pass as rows over the table values they used.
+std::vector<Row> DesignRows(const std::vector<const MeasuredMolecule*>& training, NmrDataSet& data,
+                            std::unordered_map<const int16_t*, int>& index, std::vector<const int16_t*>& values,
+                            std::vector<int>& uses, std::vector<double>& ridge, Figures& figures) {
+    const double unit = data.nucleus == kNmrNucleusC13 ? 10.0 : 100.0;
+    std::vector<Row> rows;
+    auto parameter = [&](const int16_t* value, double firmness = kRidge) {
+        auto [it, added] = index.emplace(value, int(values.size()));
+        if (added) {
+            values.push_back(value);
+            uses.push_back(0);
+            ridge.push_back(firmness);
+        }
+        return it->second;
+    };
+    for (const MeasuredMolecule* m : training) {
+        std::vector<NmrValueUse> used;
+        NMR_ClearMessage();
+        auto p = PredictMeasured(*m, data, &used);
+        for (const PredictedShift& s : p->shifts) {
+            if (!s.estimated) continue;
+            Row row;
+            row.residual = (s.measured - s.predicted) * unit;
+            figures.total += std::fabs(s.measured - s.predicted);
+            ++figures.n;
+            const double weight = 1.0 / double(s.estimates.size());
+            std::map<int, double> x;
+            const int16_t node = p->run.graph.graphIndex[size_t(s.atom)];
+            bool fitted = true;
+            for (const NmrEstimate* e : s.estimates) {
+                const int16_t base = e->entries[0].id;
+                if (!p->run.HasRow(base) || e->kind == kNmrEstimateAxial) {
+                    fitted = false;
+                    continue;
+                }
+                const NmrMatch& match = p->run.Row(base);
+                if (match.definition < 0) continue;
+                const NmrSubstructure& def = data.definitions[size_t(match.definition)];
+                for (size_t k = 0; k < match.atoms.size(); ++k)
+                    if (match.atoms[k] == e->atom)
+                        x[parameter(&def.atoms[k].base, def.increments ? kBaseRidge : kRidge)] += weight;
+            }
+            for (const NmrValueUse& u : used)
+                if (u.atom == node) x[parameter(u.value)] += weight * u.multiplicity;
+            if (!fitted) continue;
+            for (const auto& [j, w] : x) {
+                row.x.push_back({j, w});
+                ++uses[size_t(j)];
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
+// Minimises sum w (r - x.d)^2 + sum ridge d^2 by conjugate gradients.
+std::vector<double> Solve(const std::vector<Row>& rows, size_t count, const std::vector<double>& weights,
+                          const std::vector<double>& ridge) {
+    auto apply = [&](const std::vector<double>& d) {
+        std::vector<double> out(count, 0);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            double dot = 0;
+            for (const auto& [j, w] : rows[i].x)
+                dot += w * d[size_t(j)];
+            for (const auto& [j, w] : rows[i].x)
+                out[size_t(j)] += weights[i] * w * dot;
+        }
+        for (size_t j = 0; j < count; ++j)
+            out[j] += ridge[j] * d[j];
+        return out;
+    };
+    std::vector<double> b(count, 0), d(count, 0);
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (const auto& [j, w] : rows[i].x)
+            b[size_t(j)] += weights[i] * w * rows[i].residual;
+    std::vector<double> r = b, p = b;
+    double rr = 0;
+    for (double v : r)
+        rr += v * v;
+    for (int iteration = 0; iteration < 500 && rr > 1e-8; ++iteration) {
+        const std::vector<double> ap = apply(p);
+        double pap = 0;
+        for (size_t j = 0; j < count; ++j)
+            pap += p[j] * ap[j];
+        if (pap <= 0) break;
+        const double alpha = rr / pap;
+        double next = 0;
+        for (size_t j = 0; j < count; ++j) {
+            d[j] += alpha * p[j];
+            r[j] -= alpha * ap[j];
+            next += r[j] * r[j];
+        }
+        for (size_t j = 0; j < count; ++j)
+            p[j] = r[j] + next / rr * p[j];
+        rr = next;
+    }
+    return d;
+}
+
+// --- Writing the values back into the sources -------------------------------
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos) {
+            if (at < text.size()) lines.push_back(text.substr(at));
+            break;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+bool Skipped(const std::string& line) {
+    const size_t first = line.find_first_not_of(" \t\r");
+    return first == std::string::npos || line[first] == '{';
+}
+
+// The places of the tokens of a line (blank or tab separated), up to a "{".
+std::vector<std::pair<size_t, size_t>> Tokens(const std::string& line) {
+    std::vector<std::pair<size_t, size_t>> tokens;
+    size_t at = 0;
+    while (at < line.size() && line[at] != '{') {
+        if (line[at] == ' ' || line[at] == '\t' || line[at] == '\r') {
+            ++at;
+            continue;
+        }
+        const size_t start = at;
+        while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '\r' && line[at] != '{')
+            ++at;
+        tokens.push_back({start, at - start});
+    }
+    return tokens;
+}
+
+// Replaces a token, right-aligned in its old width when the new one is not wider.
+void ReplaceToken(std::string& line, std::pair<size_t, size_t> token, const std::string& text) {
+    const std::string padded =
+        text.size() < token.second ? std::string(token.second - text.size(), ' ') + text : text;
+    line.replace(token.first, token.second, padded);
+}
+
+std::string Value(int16_t v) {
+    return v >= kNmrNoValue ? "_" : std::to_string(v);
+}
+
+bool WriteSubstructures(const std::string& path, const NmrDataSet& data) {
+    std::vector<std::string> lines = SplitLines(ReadWholeFile(path));
+    size_t at = 0;
+    for (const NmrSubstructure& def : data.definitions) {
+        while (at < lines.size() && Skipped(lines[at]))
+            ++at;
+        if (at + 1 >= lines.size()) return false;
+        ++at; // name line
+        int atoms = 0, bonds = 0, related = 0;
+        if (std::sscanf(lines[at].c_str(), "%d %d %d", &atoms, &bonds, &related) != 3 ||
+            atoms != def.AtomCount())
+            return false;
+        at += 1 + size_t(related);
+        for (int k = 0; k < atoms; ++k, ++at) {
+            if (at >= lines.size()) return false;
+            const auto tokens = Tokens(lines[at]);
+            const NmrSubstructureAtom& atom = def.atoms[size_t(k)];
+            if (atom.column == 0 || tokens.size() < 2) continue;
+            auto token = tokens[1];
+            ++token.first;
+            --token.second;
+            const std::string text = Value(atom.base);
+            lines[at].replace(token.first, token.second, text);
+        }
+        at += size_t(bonds) + 1; // bonds and the separator line
+    }
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    return std::fclose(file) == 0 && written;
+}
+
+bool WriteIncrements(const std::string& path, const NmrDataSet& data) {
+    std::vector<std::string> lines = SplitLines(ReadWholeFile(path));
+    size_t at = 0;
+    std::map<std::string, size_t> seen;
+    while (at < lines.size()) {
+        while (at < lines.size() && Skipped(lines[at]))
+            ++at;
+        if (at >= lines.size()) break;
+        std::string name = lines[at].substr(0, lines[at].find('{'));
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r'))
+            name.pop_back();
+        if (!name.empty() && name[0] == '!') name.erase(0, 1);
+        at += 2; // name and column count
+        const int d = data.Find(name);
+        const NmrIncrementTable* table =
+            d >= 0 && data.definitions[size_t(d)].increments ? &*data.definitions[size_t(d)].increments : nullptr;
+        size_t row = 0;
+        for (; at < lines.size() && lines[at].substr(0, 1) != "*"; ++at, ++row) {
+            if (!table || row >= table->rows.size()) continue;
+            const auto tokens = Tokens(lines[at]);
+            for (int c = 0; c < table->columns && size_t(c) + 1 < tokens.size(); ++c)
+                ReplaceToken(lines[at], Tokens(lines[at])[size_t(c) + 1], Value(table->rows[row].values[c]));
+        }
+        ++at; // "*"
+    }
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    return std::fclose(file) == 0 && written;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: nmr_fit h1|c13 <data/nmr folder> <measured .sdf> <held-out list> [--write]\n");
+        return 2;
+    }
+    const std::string suffix = argv[1];
+    const std::string folder = argv[2];
+    const bool write = argc > 5 && std::string(argv[5]) == "--write";
+    Elements_SetHost({ReadIsotopes, nullptr});
+    if (Elements_Load() != 0) return 1;
+    NmrDataSet data;
+    data.nucleus = suffix == "c13" ? kNmrNucleusC13 : kNmrNucleusH1;
+    const std::string substructures = folder + "/substr." + suffix, increments = folder + "/increm." + suffix;
+    if (NMR_ReadSubstructureText(ReadWholeFile(substructures), data) != kNmrOk ||
+        NMR_ReadIncrementText(ReadWholeFile(increments), data) != kNmrOk) {
+        std::fprintf(stderr, "nmr_fit: the sources do not read: %s\n", NMR_PendingMessage().c_str());
+        return 1;
+    }
+    const std::vector<MeasuredMolecule> set = ReadMeasuredSet(argv[3]);
+    const std::unordered_set<std::string> heldOut = ReadHeldOut(argv[4]);
+    std::vector<const MeasuredMolecule*> training;
+    for (const MeasuredMolecule& m : set)
+        if (!heldOut.count(m.smiles) && !(data.nucleus == kNmrNucleusC13 ? m.c13 : m.h1).empty())
+            training.push_back(&m);
+    std::fprintf(stderr, "%s: %zu training molecules (%zu held out of %zu)\n", suffix.c_str(), training.size(),
+                 heldOut.size(), set.size());
+    for (int pass = 0; pass <= kPasses; ++pass) {
+        std::unordered_map<const int16_t*, int> index;
+        std::vector<const int16_t*> values;
+        std::vector<int> uses;
+        std::vector<double> ridge;
+        Figures figures;
+        const std::vector<Row> rows = DesignRows(training, data, index, values, uses, ridge, figures);
+        std::fprintf(stderr, "pass %d: %zu training shifts, MAE %.3f ppm, %zu values\n", pass, figures.n,
+                     figures.n ? figures.total / double(figures.n) : 0.0, values.size());
+        if (pass == kPasses) break;
+        std::vector<double> weights(rows.size(), 1.0);
+        std::vector<double> d(values.size(), 0);
+        for (int irls = 0; irls < 3; ++irls) {
+            for (size_t i = 0; i < rows.size(); ++i) {
+                double fit = 0;
+                for (const auto& [j, w] : rows[i].x)
+                    fit += w * d[size_t(j)];
+                const double r = std::fabs(rows[i].residual - fit);
+                weights[i] = r <= kHuber ? 1.0 : kHuber / r;
+            }
+            d = Solve(rows, values.size(), weights, ridge);
+        }
+        for (size_t j = 0; j < values.size(); ++j) {
+            int16_t& value = *const_cast<int16_t*>(values[j]);
+            if (uses[j] < kFitAtLeast) continue; // too little evidence: the source value stays
+            if (value == kNmrNoValue) {
+                value = int16_t(std::lround(std::clamp(d[j], -4999.0, 4999.0)));
+            } else {
+                value = int16_t(std::lround(std::clamp(double(value) + d[j], -4999.0, 4999.0)));
+            }
+        }
+    }
+    if (!write) return 0;
+    if (!WriteSubstructures(substructures, data) || !WriteIncrements(increments, data)) {
+        std::fprintf(stderr, "nmr_fit: the sources could not be written back\n");
+        return 1;
+    }
+    return 0;
+}
