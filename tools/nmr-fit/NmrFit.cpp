@@ -1,5 +1,5 @@
-// Fits the values of the NMR tables (the base values of the substructure
-// definitions and the values of their increment tables) to the measured
+// Fits the values of the NMR tables (the values of the increment tables and
+// the base values of the definitions that have none) to the measured
 // shifts of the training part of the measured-shift set, and writes them back
 // into the readable sources of data/nmr that the build compiles.
 //
@@ -29,10 +29,6 @@ using namespace nmrfit;
 namespace {
 
 constexpr double kRidge = 10.0;      // pseudo-observations pulling a value to its source
-// The base value of a definition with an increment table is held far more
-// firmly: the sums fix only base plus increments, and the increments that
-// too few atoms used keep their values, which hold for the source's base.
-constexpr double kBaseRidge = 500.0;
 constexpr double kHuber = 30.0;      // shift units (3 ppm carbon-13, 0.3 ppm proton)
 constexpr int kFitAtLeast = 10;      // uses before a value is fitted (or a "_" filled)
 constexpr int kPasses = 3;
@@ -59,12 +55,12 @@ std::vector<Row> DesignRows(const std::vector<const MeasuredMolecule*>& training
                             std::vector<int>& uses, std::vector<double>& ridge, Figures& figures) {
     const double unit = data.nucleus == kNmrNucleusC13 ? 10.0 : 100.0;
     std::vector<Row> rows;
-    auto parameter = [&](const int16_t* value, double firmness = kRidge) {
+    auto parameter = [&](const int16_t* value) {
         auto [it, added] = index.emplace(value, int(values.size()));
         if (added) {
             values.push_back(value);
             uses.push_back(0);
-            ridge.push_back(firmness);
+            ridge.push_back(kRidge);
         }
         return it->second;
     };
@@ -89,11 +85,14 @@ std::vector<Row> DesignRows(const std::vector<const MeasuredMolecule*>& training
                     continue;
                 }
                 const NmrMatch& match = p->run.Row(base);
+                // The base value of a definition with increments stays: the
+                // sums fix only base plus increments, and the increments too
+                // few atoms used keep the values that hold for that base.
                 if (match.definition < 0) continue;
                 const NmrSubstructure& def = data.definitions[size_t(match.definition)];
+                if (def.increments) continue;
                 for (size_t k = 0; k < match.atoms.size(); ++k)
-                    if (match.atoms[k] == e->atom)
-                        x[parameter(&def.atoms[k].base, def.increments ? kBaseRidge : kRidge)] += weight;
+                    if (match.atoms[k] == e->atom) x[parameter(&def.atoms[k].base)] += weight;
             }
             for (const NmrValueUse& u : used)
                 if (u.atom == node) x[parameter(u.value)] += weight * u.multiplicity;
