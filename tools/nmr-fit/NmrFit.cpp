@@ -4,6 +4,7 @@
 // into the readable sources of data/nmr that the build compiles.
 //
 //   nmr_fit h1|c13 <data/nmr folder> <measured set .sdf> <held-out list> [--write]
+//           [--anchors <folder of the literature fixtures>]
 //
 // The molecules of the held-out list are never predicted here. Each training
 // atom's estimate is a sum of table values (its base value and the
@@ -13,12 +14,16 @@
 // sources, with Huber weights against misassigned shifts, solved by conjugate
 // gradients. Only values that at least ten training atoms used change; a
 // value written "_" (not available) that enough atoms needed gets its fitted
-// value. Without --write the figures are printed and
+// value. With --anchors, the calibration molecules of the literature
+// fixtures (src/nmr/tests/data, those marked "*") and its alkanes join the
+// training part, each shift weighted as twenty, so that the fit keeps the
+// parent compounds the tables were first set from. Without --write the figures are printed and
 // nothing is changed.
 #include "NmrMeasuredSet.h"
 
 #include "core/kvIsotopes.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -42,7 +47,123 @@ int16_t ReadIsotopes(bool* force, std::string* text) {
 struct Row {
     std::vector<std::pair<int, double>> x;
     double residual = 0; // shift units
+    double weight = 1;
 };
+
+// Each shift of an anchor molecule counts as this many training shifts.
+constexpr double kAnchorWeight = 20.0;
+
+// --- Anchors: the literature molecules the tables were first set from ------
+
+std::string Molfile(const std::vector<std::string>& labels, const std::vector<std::pair<double, double>>& at,
+                    const std::vector<std::array<int, 3>>& bonds) {
+    char line[128];
+    std::string text = "anchor\n  nmr fit\n\n";
+    std::snprintf(line, sizeof line, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", labels.size(), bonds.size());
+    text += line;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        std::string label = labels[i];
+        int charge = 0;
+        if (label.size() > 1 && (label.back() == '+' || label.back() == '-')) {
+            charge = label.back() == '+' ? 3 : 5;
+            label.pop_back();
+        }
+        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0%3d  0  0  0  0  0  0  0  0  0  0\n",
+                      at[i].first, at[i].second, 0.0, label.c_str(), charge);
+        text += line;
+    }
+    for (const auto& b : bonds) {
+        std::snprintf(line, sizeof line, "%3d%3d%3d  0  0  0  0\n", b[0], b[1], b[2]);
+        text += line;
+    }
+    return text + "M  END\n";
+}
+
+std::vector<MeasuredShift> FixtureShifts(const std::string& text) {
+    std::vector<MeasuredShift> shifts;
+    std::istringstream in(text);
+    for (std::string pair; in >> pair;) {
+        const size_t colon = pair.find(':');
+        if (colon == std::string::npos) continue;
+        double sum = 0;
+        int n = 0;
+        std::istringstream values(pair.substr(colon + 1));
+        for (std::string v; std::getline(values, v, '/'); ++n)
+            sum += std::strtod(v.c_str(), nullptr);
+        if (n > 0) shifts.push_back({std::atoi(pair.c_str()) - 1, sum / n});
+    }
+    return shifts;
+}
+
+std::string Trim(const std::string& t) {
+    const size_t a = t.find_first_not_of(" \t");
+    return a == std::string::npos ? "" : t.substr(a, t.find_last_not_of(" \t") - a + 1);
+}
+
+// The calibration molecules of the literature fixtures (source marked "*";
+// the others are held out there) and the alkanes of the carbon-13 fixtures.
+std::vector<MeasuredMolecule> Anchors(const std::string& folder) {
+    std::vector<MeasuredMolecule> anchors;
+    std::istringstream literature(ReadWholeFile(folder + "/shifts_literature.txt"));
+    for (std::string line; std::getline(literature, line);) {
+        if (Trim(line).empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string f; std::getline(split, f, '|');)
+            fields.push_back(Trim(f));
+        if (fields.size() != 6 || fields[5].empty() || fields[5].back() != '*') continue;
+        std::vector<std::string> labels;
+        std::istringstream in(fields[1]);
+        for (std::string l; in >> l;)
+            labels.push_back(l);
+        const double pi = 3.14159265358979323846;
+        const double radius = labels.size() < 3 ? 0.75 : 0.75 / std::sin(pi / double(labels.size()));
+        std::vector<std::pair<double, double>> at;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const double angle = 2 * pi * double(i) / double(labels.size());
+            at.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+        }
+        std::vector<std::array<int, 3>> bonds;
+        std::istringstream bondText(fields[2]);
+        for (std::string b; bondText >> b;) {
+            const size_t sign = b.find_first_of("-=#");
+            if (sign == std::string::npos) continue;
+            bonds.push_back({std::atoi(b.c_str()), std::atoi(b.c_str() + sign + 1),
+                             b[sign] == '-' ? 1 : b[sign] == '=' ? 2 : 3});
+        }
+        MeasuredMolecule m;
+        m.molfile = Molfile(labels, at, bonds);
+        m.smiles = "anchor " + fields[0];
+        m.h1 = FixtureShifts(fields[3]);
+        m.c13 = FixtureShifts(fields[4]);
+        anchors.push_back(std::move(m));
+    }
+    std::istringstream alkanes(ReadWholeFile(folder + "/c13_alkanes_literature.txt"));
+    for (std::string line; std::getline(alkanes, line);) {
+        if (Trim(line).empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name, parents;
+        fields >> name >> parents;
+        std::vector<std::string> labels;
+        std::vector<std::pair<double, double>> at;
+        std::vector<std::array<int, 3>> bonds;
+        std::istringstream list(parents);
+        for (std::string parent; std::getline(list, parent, ',');) {
+            const int n = int(labels.size());
+            labels.push_back("C");
+            at.push_back({1.3 * n, (n % 2) * 0.75 + 0.3 * (n / 3)});
+            if (std::atoi(parent.c_str()) > 0) bonds.push_back({std::atoi(parent.c_str()), n + 1, 1});
+        }
+        std::string rest;
+        std::getline(fields, rest);
+        MeasuredMolecule m;
+        m.molfile = Molfile(labels, at, bonds);
+        m.smiles = "anchor " + name;
+        m.c13 = FixtureShifts(rest);
+        anchors.push_back(std::move(m));
+    }
+    return anchors;
+}
 
 struct Figures {
     size_t n = 0;
@@ -65,6 +186,7 @@ std::vector<Row> DesignRows(const std::vector<const MeasuredMolecule*>& training
         return it->second;
     };
     for (const MeasuredMolecule* m : training) {
+        const bool anchor = m->smiles.rfind("anchor ", 0) == 0;
         std::vector<NmrValueUse> used;
         NMR_ClearMessage();
         auto p = PredictMeasured(*m, data, &used);
@@ -72,6 +194,7 @@ std::vector<Row> DesignRows(const std::vector<const MeasuredMolecule*>& training
             if (!s.estimated) continue;
             Row row;
             row.residual = (s.measured - s.predicted) * unit;
+            row.weight = anchor ? kAnchorWeight : 1.0;
             figures.total += std::fabs(s.measured - s.predicted);
             ++figures.n;
             const double weight = 1.0 / double(s.estimates.size());
@@ -201,6 +324,16 @@ std::string Value(int16_t v) {
     return v >= kNmrNoValue ? "_" : std::to_string(v);
 }
 
+bool WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    return std::fclose(file) == 0 && written;
+}
+
 bool WriteSubstructures(const std::string& path, const NmrDataSet& data) {
     std::vector<std::string> lines = SplitLines(ReadWholeFile(path));
     size_t at = 0;
@@ -227,13 +360,7 @@ bool WriteSubstructures(const std::string& path, const NmrDataSet& data) {
         }
         at += size_t(bonds) + 1; // bonds and the separator line
     }
-    std::string out;
-    for (const std::string& line : lines)
-        out += line + "\n";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    return std::fclose(file) == 0 && written;
+    return WriteLines(path, lines);
 }
 
 bool WriteIncrements(const std::string& path, const NmrDataSet& data) {
@@ -261,25 +388,24 @@ bool WriteIncrements(const std::string& path, const NmrDataSet& data) {
         }
         ++at; // "*"
     }
-    std::string out;
-    for (const std::string& line : lines)
-        out += line + "\n";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    return std::fclose(file) == 0 && written;
+    return WriteLines(path, lines);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: nmr_fit h1|c13 <data/nmr folder> <measured .sdf> <held-out list> [--write]\n");
+        std::fprintf(stderr, "usage: nmr_fit h1|c13 <data/nmr folder> <measured .sdf> <held-out list> [--write] [--anchors <folder>]\n");
         return 2;
     }
     const std::string suffix = argv[1];
     const std::string folder = argv[2];
-    const bool write = argc > 5 && std::string(argv[5]) == "--write";
+    bool write = false;
+    std::string anchorFolder;
+    for (int i = 5; i < argc; ++i) {
+        if (std::string(argv[i]) == "--write") write = true;
+        if (std::string(argv[i]) == "--anchors" && i + 1 < argc) anchorFolder = argv[++i];
+    }
     Elements_SetHost({ReadIsotopes, nullptr});
     if (Elements_Load() != 0) return 1;
     NmrDataSet data;
@@ -296,6 +422,10 @@ int main(int argc, char** argv) {
     for (const MeasuredMolecule& m : set)
         if (!heldOut.count(m.smiles) && !(data.nucleus == kNmrNucleusC13 ? m.c13 : m.h1).empty())
             training.push_back(&m);
+    const std::vector<MeasuredMolecule> anchors =
+        anchorFolder.empty() ? std::vector<MeasuredMolecule>{} : Anchors(anchorFolder);
+    for (const MeasuredMolecule& m : anchors)
+        if (!(data.nucleus == kNmrNucleusC13 ? m.c13 : m.h1).empty()) training.push_back(&m);
     std::fprintf(stderr, "%s: %zu training molecules (%zu held out of %zu)\n", suffix.c_str(), training.size(),
                  heldOut.size(), set.size());
     for (int pass = 0; pass <= kPasses; ++pass) {
@@ -316,7 +446,7 @@ int main(int argc, char** argv) {
                 for (const auto& [j, w] : rows[i].x)
                     fit += w * d[size_t(j)];
                 const double r = std::fabs(rows[i].residual - fit);
-                weights[i] = r <= kHuber ? 1.0 : kHuber / r;
+                weights[i] = rows[i].weight * (r <= kHuber ? 1.0 : kHuber / r);
             }
             d = Solve(rows, values.size(), weights, ridge);
         }
