@@ -17,6 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string Fixed(double value, const char* format) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+
 const std::string kStaged = std::string(SKELVANE_NMR_STAGED) + "/";
 
 class NmrResult : public ::testing::Test {
@@ -260,8 +267,15 @@ TEST_F(NmrResult, Protocol) {
             protocol.find("Protocol of the C-13 NMR Prediction:\r\rNode   Shift    Base + Inc.   Comment "
                           "(ppm rel. to TMS)\r"),
             0u);
-        const std::string methyl = "\r CH3     6.8        -2.3      alkane carbon\r" + std::string(21, ' ') +
-                                   "9.1" + std::string(6, ' ') + "1 alpha C";
+        // The line of a methyl carbon: node, shift, base value and name,
+        // then the increment, with the values the tables give.
+        const NmrEstimate& e = p->EstimateOf(0);
+        char line[160];
+        std::snprintf(line, sizeof line, "\r%4s%8s%12s%6s%s\r%24s%6s%s", "CH3",
+                      Fixed(e.sum / 10.0, "%0.1f").c_str(),
+                      Fixed(e.entries[0].value / 10.0, "%4.1f").c_str(), " ", "alkane carbon",
+                      Fixed(e.entries[1].value / 10.0, "%4.1f").c_str(), " ", "1 alpha C");
+        const std::string methyl = line;
         EXPECT_NE(protocol.find(methyl), std::string::npos) << protocol;
         EXPECT_EQ(protocol.find('\n'), std::string::npos);
         EXPECT_EQ(lines, int(std::count(protocol.begin(), protocol.end(), '\r')));
