@@ -16,7 +16,7 @@
 // value written "_" (not available) that enough atoms needed gets its fitted
 // value. With --anchors, the calibration molecules of the literature
 // fixtures (src/nmr/tests/data, those marked "*") and its alkanes join the
-// training part, each shift weighted as twenty, so that the fit keeps the
+// training part, each shift weighted as a hundred, so that the fit keeps the
 // parent compounds the tables were first set from. Without --write the figures are printed and
 // nothing is changed.
 #include "NmrMeasuredSet.h"
@@ -51,7 +51,7 @@ struct Row {
 };
 
 // Each shift of an anchor molecule counts as this many training shifts.
-constexpr double kAnchorWeight = 20.0;
+constexpr double kAnchorWeight = 100.0;
 
 // --- Anchors: the literature molecules the tables were first set from ------
 
@@ -170,6 +170,24 @@ struct Figures {
     double total = 0;
 };
 
+// The values of the alpha-to-delta definitions and their correction tables
+// (the published alkane increments) stay as they are: fitted to the
+// drug-like set they lose the alkanes they were measured on.
+bool Kept(const NmrDataSet& data, const int16_t* value) {
+    static std::unordered_set<const int16_t*> kept = [&] {
+        std::unordered_set<const int16_t*> values;
+        for (const NmrSubstructure& def : data.definitions) {
+            if (!def.increments) continue;
+            if (def.model != kNmrModelAlphaDelta && def.name.find("corrections") == std::string::npos) continue;
+            for (const NmrIncrementRow& row : def.increments->rows)
+                for (int c = 0; c < def.increments->columns; ++c)
+                    values.insert(&row.values[c]);
+        }
+        return values;
+    }();
+    return kept.count(value) > 0;
+}
+
 // The training atoms of one pass as rows over the table values they used.
 std::vector<Row> DesignRows(const std::vector<const MeasuredMolecule*>& training, NmrDataSet& data,
                             std::unordered_map<const int16_t*, int>& index, std::vector<const int16_t*>& values,
@@ -218,7 +236,7 @@ std::vector<Row> DesignRows(const std::vector<const MeasuredMolecule*>& training
                     if (match.atoms[k] == e->atom) x[parameter(&def.atoms[k].base)] += weight;
             }
             for (const NmrValueUse& u : used)
-                if (u.atom == node) x[parameter(u.value)] += weight * u.multiplicity;
+                if (u.atom == node && !Kept(data, u.value)) x[parameter(u.value)] += weight * u.multiplicity;
             if (!fitted) continue;
             for (const auto& [j, w] : x) {
                 row.x.push_back({j, w});
