@@ -33,9 +33,9 @@ using namespace nmrfit;
 
 namespace {
 
-constexpr double kRidge = 10.0;      // pseudo-observations pulling a value to its source
-constexpr double kHuber = 30.0;      // shift units (3 ppm carbon-13, 0.3 ppm proton)
-constexpr int kFitAtLeast = 10;      // uses before a value is fitted (or a "_" filled)
+constexpr double kRidge = 10.0; // pseudo-observations pulling a value to its source
+constexpr double kHuber = 30.0; // shift units (3 ppm carbon-13, 0.3 ppm proton)
+constexpr int kFitAtLeast = 10; // uses before a value is fitted (or a "_" filled)
 constexpr int kPasses = 3;
 
 int16_t ReadIsotopes(bool* force, std::string* text) {
@@ -59,7 +59,8 @@ std::string Molfile(const std::vector<std::string>& labels, const std::vector<st
                     const std::vector<std::array<int, 3>>& bonds) {
     char line[128];
     std::string text = "anchor\n  nmr fit\n\n";
-    std::snprintf(line, sizeof line, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", labels.size(), bonds.size());
+    std::snprintf(line, sizeof line, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", labels.size(),
+                  bonds.size());
     text += line;
     for (size_t i = 0; i < labels.size(); ++i) {
         std::string label = labels[i];
@@ -129,7 +130,9 @@ std::vector<MeasuredMolecule> Anchors(const std::string& folder) {
             const size_t sign = b.find_first_of("-=#");
             if (sign == std::string::npos) continue;
             bonds.push_back({std::atoi(b.c_str()), std::atoi(b.c_str() + sign + 1),
-                             b[sign] == '-' ? 1 : b[sign] == '=' ? 2 : 3});
+                             b[sign] == '-'   ? 1
+                             : b[sign] == '=' ? 2
+                                              : 3});
         }
         MeasuredMolecule m;
         m.molfile = Molfile(labels, at, bonds);
@@ -178,7 +181,8 @@ bool Kept(const NmrDataSet& data, const int16_t* value) {
         std::unordered_set<const int16_t*> values;
         for (const NmrSubstructure& def : data.definitions) {
             if (!def.increments) continue;
-            if (def.model != kNmrModelAlphaDelta && def.name.find("corrections") == std::string::npos) continue;
+            if (def.model != kNmrModelAlphaDelta && def.name.find("corrections") == std::string::npos)
+                continue;
             for (const NmrIncrementRow& row : def.increments->rows)
                 for (int c = 0; c < def.increments->columns; ++c)
                     values.insert(&row.values[c]);
@@ -190,8 +194,9 @@ bool Kept(const NmrDataSet& data, const int16_t* value) {
 
 // The training atoms of one pass as rows over the table values they used.
 std::vector<Row> DesignRows(const std::vector<const MeasuredMolecule*>& training, NmrDataSet& data,
-                            std::unordered_map<const int16_t*, int>& index, std::vector<const int16_t*>& values,
-                            std::vector<int>& uses, std::vector<double>& ridge, Figures& figures) {
+                            std::unordered_map<const int16_t*, int>& index,
+                            std::vector<const int16_t*>& values, std::vector<int>& uses,
+                            std::vector<double>& ridge, Figures& figures) {
     const double unit = data.nucleus == kNmrNucleusC13 ? 10.0 : 100.0;
     std::vector<Row> rows;
     auto parameter = [&](const int16_t* value) {
@@ -395,8 +400,9 @@ bool WriteIncrements(const std::string& path, const NmrDataSet& data) {
         if (!name.empty() && name[0] == '!') name.erase(0, 1);
         at += 2; // name and column count
         const int d = data.Find(name);
-        const NmrIncrementTable* table =
-            d >= 0 && data.definitions[size_t(d)].increments ? &*data.definitions[size_t(d)].increments : nullptr;
+        const NmrIncrementTable* table = d >= 0 && data.definitions[size_t(d)].increments
+                                             ? &*data.definitions[size_t(d)].increments
+                                             : nullptr;
         size_t row = 0;
         for (; at < lines.size() && lines[at].substr(0, 1) != "*"; ++at, ++row) {
             if (!table || row >= table->rows.size()) continue;
@@ -413,7 +419,8 @@ bool WriteIncrements(const std::string& path, const NmrDataSet& data) {
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: nmr_fit h1|c13 <data/nmr folder> <measured .sdf> <held-out list> [--write] [--anchors <folder>]\n");
+        std::fprintf(stderr, "usage: nmr_fit h1|c13 <data/nmr folder> <measured .sdf> <held-out list> "
+                             "[--write] [--anchors <folder>]\n");
         return 2;
     }
     const std::string suffix = argv[1];
@@ -444,8 +451,8 @@ int main(int argc, char** argv) {
         anchorFolder.empty() ? std::vector<MeasuredMolecule>{} : Anchors(anchorFolder);
     for (const MeasuredMolecule& m : anchors)
         if (!(data.nucleus == kNmrNucleusC13 ? m.c13 : m.h1).empty()) training.push_back(&m);
-    std::fprintf(stderr, "%s: %zu training molecules (%zu held out of %zu)\n", suffix.c_str(), training.size(),
-                 heldOut.size(), set.size());
+    std::fprintf(stderr, "%s: %zu training molecules (%zu held out of %zu)\n", suffix.c_str(),
+                 training.size(), heldOut.size(), set.size());
     for (int pass = 0; pass <= kPasses; ++pass) {
         std::unordered_map<const int16_t*, int> index;
         std::vector<const int16_t*> values;

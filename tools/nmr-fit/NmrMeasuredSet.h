@@ -110,12 +110,18 @@ enum class ShiftClass { Aliphatic, Aromatic, Carbonyl, Heteroaromatic, Unsaturat
 
 inline const char* ShiftClassName(ShiftClass c) {
     switch (c) {
-    case ShiftClass::Aliphatic: return "aliphatic";
-    case ShiftClass::Aromatic: return "aromatic";
-    case ShiftClass::Carbonyl: return "carbonyl";
-    case ShiftClass::Heteroaromatic: return "heteroaromatic";
-    case ShiftClass::Unsaturated: return "sp/sp2 other";
-    default: return "other";
+    case ShiftClass::Aliphatic:
+        return "aliphatic";
+    case ShiftClass::Aromatic:
+        return "aromatic";
+    case ShiftClass::Carbonyl:
+        return "carbonyl";
+    case ShiftClass::Heteroaromatic:
+        return "heteroaromatic";
+    case ShiftClass::Unsaturated:
+        return "sp/sp2 other";
+    default:
+        return "other";
     }
 }
 
@@ -181,7 +187,8 @@ inline std::unique_ptr<MoleculePrediction> PredictMeasured(const MeasuredMolecul
         PredictedShift out;
         out.atom = s.atom;
         out.measured = s.ppm;
-        if (p->status >= 0 && s.atom < int(graph.graphIndex.size()) && graph.graphIndex[size_t(s.atom)] >= 0) {
+        if (p->status >= 0 && s.atom < int(graph.graphIndex.size()) &&
+            graph.graphIndex[size_t(s.atom)] >= 0) {
             const int16_t node = graph.graphIndex[size_t(s.atom)];
             out.shiftClass = ClassOf(graph, node);
             double sum = 0;

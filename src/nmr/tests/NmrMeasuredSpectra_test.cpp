@@ -62,15 +62,16 @@ TEST(NmrMeasuredSpectra, HeldOutFigures) {
         const char* suffix;
         double nearBound, withinBound;
     };
-    for (const Nucleus& n : {Nucleus{kNmrNucleusC13, "c13", 1.0, 2.0}, Nucleus{kNmrNucleusH1, "h1", 0.2, 0.5}}) {
+    for (const Nucleus& n :
+         {Nucleus{kNmrNucleusC13, "c13", 1.0, 2.0}, Nucleus{kNmrNucleusH1, "h1", 0.2, 0.5}}) {
         NmrDataSet data;
         data.nucleus = n.code;
         ASSERT_EQ(NMR_ReadSubstructureText(
                       ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr." + n.suffix), data),
                   kNmrOk);
-        ASSERT_EQ(
-            NMR_ReadIncrementText(ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm." + n.suffix), data),
-            kNmrOk);
+        ASSERT_EQ(NMR_ReadIncrementText(
+                      ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm." + n.suffix), data),
+                  kNmrOk);
         Figures f;
         for (const MeasuredMolecule& m : set) {
             if (!heldOut.count(m.smiles) || (n.code == kNmrNucleusC13 ? m.c13 : m.h1).empty()) continue;
@@ -99,8 +100,9 @@ TEST(NmrMeasuredSpectra, HeldOutFigures) {
                     "molecules of C, H, N, O, S, P and halogens)\n",
                     n.suffix, f.molecules, f.failed, f.all.count, f.unestimated, f.unestimatedOrganic);
         auto line = [&](const char* what, const Tally& t) {
-            std::printf("  %-16s %6zu shifts  MAE %6.3f ppm  within %.1f: %5.1f %%  within %.1f: %5.1f %%\n", what,
-                        t.count, t.Mean(), n.nearBound, t.Share(t.near), n.withinBound, t.Share(t.within));
+            std::printf("  %-16s %6zu shifts  MAE %6.3f ppm  within %.1f: %5.1f %%  within %.1f: %5.1f %%\n",
+                        what, t.count, t.Mean(), n.nearBound, t.Share(t.near), n.withinBound,
+                        t.Share(t.within));
         };
         line("all", f.all);
         line("quality good", f.good);

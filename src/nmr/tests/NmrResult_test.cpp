@@ -23,7 +23,6 @@ std::string Fixed(double value, const char* format) {
     return text;
 }
 
-
 const std::string kStaged = std::string(SKELVANE_NMR_STAGED) + "/";
 
 class NmrResult : public ::testing::Test {
@@ -272,9 +271,9 @@ TEST_F(NmrResult, Protocol) {
         const NmrEstimate& e = p->EstimateOf(0);
         char line[160];
         std::snprintf(line, sizeof line, "\r%4s%8s%12s%6s%s\r%24s%6s%s", "CH3",
-                      Fixed(e.sum / 10.0, "%0.1f").c_str(),
-                      Fixed(e.entries[0].value / 10.0, "%4.1f").c_str(), " ", "alkane carbon",
-                      Fixed(e.entries[1].value / 10.0, "%4.1f").c_str(), " ", "1 alpha C");
+                      Fixed(e.sum / 10.0, "%0.1f").c_str(), Fixed(e.entries[0].value / 10.0, "%4.1f").c_str(),
+                      " ", "alkane carbon", Fixed(e.entries[1].value / 10.0, "%4.1f").c_str(), " ",
+                      "1 alpha C");
         const std::string methyl = line;
         EXPECT_NE(protocol.find(methyl), std::string::npos) << protocol;
         EXPECT_EQ(protocol.find('\n'), std::string::npos);

@@ -212,8 +212,9 @@ TEST_F(NmrShippedData, ChargesFromChargeLinesReachThePrediction) {
     atoms.push_back({"N", 3.0, 0});
     atoms.push_back({"O", 3.75, 1.3});
     atoms.push_back({"O", 3.75, -1.3});
-    std::string nitrobenzene = Molfile(atoms, {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1},
-                                               {1, 7, 1}, {7, 8, 2}, {7, 9, 1}});
+    std::string nitrobenzene = Molfile(
+        atoms,
+        {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {7, 8, 2}, {7, 9, 1}});
     nitrobenzene.insert(nitrobenzene.find("M  END"), "M  CHG  2   7   1   9  -1\n");
     auto c = Predict(nitrobenzene, ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13"),
                      ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13"), kNmrNucleusC13);
