@@ -126,6 +126,7 @@ private:
                     NMR_NewNote(m_run, std::to_string(n) + " " + kLevelNames[column] + " " + r.name, m_row);
                 NMR_ReceiveIncrement(m_run, E(), column < table.columns ? r.values[column] : kNmrNoValue, n,
                                      note, level > 1);
+                if (column < table.columns) NMR_RecordValueUse(m_run, E(), r.values[column], n);
                 if (level == 1 && table.columns > 4 && r.values[4] == 1)
                     for (size_t k = 0; k < positions.size(); ++k)
                         if (matched[k] && !before[k]) stericSum += StericValue(positions[k]);
@@ -285,6 +286,7 @@ private:
             if (!all || codes.empty()) continue;
             const int16_t note = NMR_NewNote(m_run, row.name + " alpha corrections", m_row);
             NMR_ReceiveIncrement(m_run, E(), row.values[0], 1, note);
+            NMR_RecordValueUse(m_run, E(), row.values[0], 1);
             return kNmrOk;
         }
         return kNmrOk;

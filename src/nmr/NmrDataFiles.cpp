@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace {
@@ -730,4 +731,75 @@ int16_t NMR_LoadData(std::string_view folder, int16_t nucleus, NmrDataSet& data)
     const int16_t status = NMR_ReadSubstructures(folder, nucleus, data);
     if (status != kNmrOk) return status;
     return NMR_ReadIncrements(folder, nucleus, data);
+}
+
+namespace {
+
+// What a data set was read from: the candidate files of the nucleus with
+// their size and time of last change (a file that is not there is recorded
+// as such), the folder and the text switch.
+std::string SourceSignature(std::string_view folder, int16_t nucleus) {
+    const std::string suffix = NMR_NucleusSuffix(nucleus);
+    std::vector<std::filesystem::path> files;
+    if (TextSwitch()) {
+        std::error_code ec;
+        const std::filesystem::path here = std::filesystem::current_path(ec);
+        files.push_back(here / ("substr." + suffix));
+        files.push_back(here / ("increm." + suffix));
+    }
+    files.push_back(std::string(folder) + "sub." + suffix);
+    files.push_back(std::string(folder) + "inc." + suffix);
+    std::string signature = std::string(folder) + (TextSwitch() ? "\n1" : "\n0");
+    for (const std::filesystem::path& file : files) {
+        std::error_code sizeError, timeError;
+        const auto size = std::filesystem::file_size(file, sizeError);
+        const auto time = std::filesystem::last_write_time(file, timeError);
+        signature += "\n" + file.string() + " ";
+        if (sizeError || timeError)
+            signature += "-";
+        else
+            signature += std::to_string(size) + " " + std::to_string(time.time_since_epoch().count());
+    }
+    return signature;
+}
+
+struct LoadedData {
+    std::string signature;
+    std::string message; // the message the reading set, given again on every use
+    NmrDataSet data;
+};
+
+LoadedData& Loaded(int16_t nucleus) {
+    static LoadedData loaded[2];
+    return loaded[nucleus == kNmrNucleusC13 ? 1 : 0];
+}
+
+} // namespace
+
+int16_t NMR_LoadDataOnce(std::string_view folder, int16_t nucleus, const NmrDataSet*& data) {
+    LoadedData& loaded = Loaded(nucleus);
+    const std::string signature = SourceSignature(folder, nucleus);
+    if (!loaded.signature.empty() && loaded.signature == signature) {
+        if (!loaded.message.empty()) NMR_SetMessage(loaded.message.substr(0, loaded.message.size() - 1));
+        data = &loaded.data;
+        return kNmrOk;
+    }
+    loaded.signature.clear();
+    const std::string before = NMR_PendingMessage();
+    const int16_t status = NMR_LoadData(folder, nucleus, loaded.data);
+    if (status != kNmrOk) {
+        loaded.data = NmrDataSet{};
+        return status;
+    }
+    loaded.signature = signature;
+    loaded.message = NMR_PendingMessage() != before ? NMR_PendingMessage() : std::string();
+    data = &loaded.data;
+    return kNmrOk;
+}
+
+void NMR_ForgetLoadedData() {
+    for (int16_t nucleus : {kNmrNucleusH1, kNmrNucleusC13}) {
+        Loaded(nucleus).signature.clear();
+        Loaded(nucleus).data = NmrDataSet{};
+    }
 }

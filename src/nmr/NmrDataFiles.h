@@ -132,3 +132,11 @@ int16_t NMR_ReadIncrements(std::string_view folder, int16_t nucleus, NmrDataSet&
 // which ends with a path separator. -6 / -12 also for a path that does not
 // fit 255 characters.
 int16_t NMR_LoadData(std::string_view folder, int16_t nucleus, NmrDataSet& data);
+// The data of the nucleus, read once and kept for the calls that follow
+// while the files they came from are unchanged (the same folder, the same
+// text switch, files of the same size and time of change); a failed reading
+// keeps nothing and is tried again on the next call. The messages of the
+// reading are given again on every use.
+int16_t NMR_LoadDataOnce(std::string_view folder, int16_t nucleus, const NmrDataSet*& data);
+// Drops the kept data of both nuclei.
+void NMR_ForgetLoadedData();

@@ -131,6 +131,7 @@ private:
                     continue;
                 }
                 NMR_ReceiveIncrement(m_run, *e, row.values[column], n, note);
+                NMR_RecordValueUse(m_run, *e, row.values[column], n);
             }
         }
     }

@@ -1,6 +1,6 @@
 // The molfile subset of the NMR prediction: header, counts line, atom and
-// bond blocks and the alias lines of the property block. Lines end with a
-// line feed when the text holds one, else with a carriage return.
+// bond blocks and the alias and charge lines of the property block. Lines end
+// with a line feed when the text holds one, else with a carriage return.
 #include "nmr/NmrMolecule.h"
 #include "nmr/NmrStatus.h"
 
@@ -165,6 +165,7 @@ int16_t ReadBondLine(std::string_view line, long atomCount, NmrBond& bond) {
 }
 
 int16_t ReadProperties(LineCursor& cursor, NmrMolecule& molecule) {
+    bool chargesCleared = false;
     while (!cursor.AtEnd()) {
         const std::string_view line = cursor.Line();
         if (!line.empty() && line[0] == '$') break;
@@ -178,15 +179,21 @@ int16_t ReadProperties(LineCursor& cursor, NmrMolecule& molecule) {
             if (alias.size() > size_t(kNmrMaxLabel)) return kNmrLabelTooLong;
             SetLabel(molecule.atoms[size_t(n - 1)], alias);
         } else if (line.size() >= 6 && line[0] == 'M' && line.substr(3, 3) == "CHG") {
-            // Charges come from the atom lines; the pairs are only read over.
+            // The first charge line replaces every charge of the atom block;
+            // its pairs name an atom and its charge.
+            if (!chargesCleared)
+                for (NmrAtom& atom : molecule.atoms)
+                    atom.charge = 0;
+            chargesCleared = true;
             Fields fields(line.substr(6));
-            long count = 0, value = 0;
+            long count = 0;
             if (!fields.Integer(count)) count = 0;
-            for (long i = 0; i / 2 < count && !fields.AtEnd(); ++i)
-                if (!fields.Integer(value)) break;
-            cursor.Next();
-            if (cursor.AtEnd() && count > 0 && !fields.AtEnd()) return kNmrMolfileError;
-            continue;
+            for (long i = 0; i < count && !fields.AtEnd(); ++i) {
+                long n = 0, charge = 0;
+                if (!fields.Integer(n) || !fields.Integer(charge)) return kNmrMolfileError;
+                if (n < 1 || n > long(molecule.atoms.size())) return kNmrMolfileError;
+                molecule.atoms[size_t(n - 1)].charge = int16_t(std::clamp(charge, -99L, 99L));
+            }
         }
         cursor.Next();
     }

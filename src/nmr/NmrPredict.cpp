@@ -1,8 +1,8 @@
 // The entry point of the shift prediction and its pipeline: read the
-// molfile, build the graph, load the data, find rings, substructures and
-// increments, symmetry, write the estimates back and build the result
-// document; the message for the user is the text of the final status or the
-// last warning of the run.
+// molfile, build the graph, load the data (once, while their files stay the
+// same), find rings, substructures and increments, symmetry, write the
+// estimates back and build the result document; the message for the user is
+// the text of the final status or the last warning of the run.
 #include "nmr/NmrPrediction.h"
 #include "nmr/NmrRings.h"
 #include "nmr/NmrStatus.h"
@@ -42,16 +42,15 @@ int16_t FinishResults(NmrMolecule& molecule, NmrRun& run, int16_t status) {
     return status;
 }
 
-int16_t Steps(NmrMolecule& molecule, NmrRun& run, NmrDataSet& storage) {
+int16_t Steps(NmrMolecule& molecule, NmrRun& run) {
     if (molecule.atoms.empty()) return kNmrNoMolecule;
     int16_t status = NMR_BuildGraph(molecule, run.graph, run.nucleus);
     if (status != kNmrOk) return status;
     if (run.graph.atoms.empty()) return kNmrNotPossible;
     if (!run.data) {
-        status = NMR_LoadData(molecule.folder, run.nucleus, storage);
+        status = NMR_LoadDataOnce(molecule.folder, run.nucleus, run.data);
         if (status != kNmrOk) return status;
-        run.data = &storage;
-        molecule.replacedData = ReplacedData(storage);
+        molecule.replacedData = ReplacedData(*run.data);
     }
     status = NMR_PerceiveRings(run.graph, run.nucleus);
     if (status != kNmrOk) return status;
@@ -65,9 +64,9 @@ int16_t Steps(NmrMolecule& molecule, NmrRun& run, NmrDataSet& storage) {
 
 } // namespace
 
-int16_t NMR_Predict(NmrMolecule& molecule, NmrRun& run, NmrDataSet& storage) {
+int16_t NMR_Predict(NmrMolecule& molecule, NmrRun& run) {
     run.nucleus = molecule.nucleus;
-    return FinishResults(molecule, run, Steps(molecule, run, storage));
+    return FinishResults(molecule, run, Steps(molecule, run));
 }
 
 namespace {
@@ -95,11 +94,10 @@ std::string Run(std::string_view molfile, std::string_view folder, int carbon13,
     molecule.folder = folder.size() < kNmrMaxFolder ? kept : std::string(folder);
     int16_t status = NMR_ReadMolfile(molecule, std::string(molfile.substr(0, molfile.find('\0'))));
     NmrRun run;
-    NmrDataSet storage;
     if (status != kNmrOk) {
         molecule.message = NMR_ErrorString(status, molecule.nucleus);
     } else {
-        status = NMR_Predict(molecule, run, storage);
+        status = NMR_Predict(molecule, run);
         if (status == kNmrOk) {
             NMR_BuildResultDocument(molecule, sink, molecule.nucleus);
             document = std::move(sink);

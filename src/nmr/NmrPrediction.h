@@ -43,6 +43,15 @@ struct NmrMatch {
     bool Contains(int16_t atom) const;
 };
 
+// A table value that an estimate received: the estimate's graph atom, the
+// value's place in the loaded data and the multiplicity. Recorded only when
+// a caller asks for them (the fitting of the tables to measured shifts).
+struct NmrValueUse {
+    int16_t atom = 0;
+    const int16_t* value = nullptr;
+    int16_t multiplicity = 1;
+};
+
 struct NmrRun {
     int16_t nucleus = 1;
     NmrGraph graph;
@@ -52,6 +61,7 @@ struct NmrRun {
     size_t capacity = 0;                      // rows the table holds
     std::vector<NmrIncrementNote> notes;
     long budget = 0;
+    std::vector<NmrValueUse>* valueUses = nullptr; // recorded when set
 
     const NmrMatch& Row(int16_t row) const { return rows[size_t(row)]; }
     NmrMatch& Row(int16_t row) { return rows[size_t(row)]; }
@@ -66,6 +76,10 @@ void NMR_AppendNote(NmrRun& run, int16_t note, std::string_view words);
 // missing increments, in the second missing count when second is set).
 void NMR_ReceiveIncrement(NmrRun& run, NmrEstimate& estimate, int16_t value, int n, int16_t note,
                           bool second = false);
+// Records the table value an estimate received when the run records them.
+inline void NMR_RecordValueUse(NmrRun& run, const NmrEstimate& estimate, const int16_t& value, int n) {
+    if (run.valueUses) run.valueUses->push_back({estimate.atom, &value, int16_t(n)});
+}
 // The estimates fed by a match row: open atoms whose last match is the row.
 std::vector<int16_t> NMR_OpenEstimates(const NmrRun& run, int16_t row);
 
@@ -90,8 +104,9 @@ std::string NMR_BuildProtocol(const NmrMolecule& molecule, int16_t nucleus, int&
 void NMR_BuildResultDocument(const NmrMolecule& molecule, std::string& sink, int16_t nucleus);
 
 // The pipeline over a read molecule. With run.data set the data are taken
-// from there, else loaded from the molecule's folder into storage.
-int16_t NMR_Predict(NmrMolecule& molecule, NmrRun& run, NmrDataSet& storage);
+// from there, else from the molecule's folder, read once and kept while its
+// files stay unchanged (NMR_LoadDataOnce).
+int16_t NMR_Predict(NmrMolecule& molecule, NmrRun& run);
 
 // The entry point: the molfile text, the data folder (a separator is added
 // when it has none) and the carbon-13 flag (1 selects carbon-13). Returns

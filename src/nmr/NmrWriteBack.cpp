@@ -7,6 +7,7 @@
 #include "nmr/NmrPrediction.h"
 #include "nmr/NmrStatus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -62,6 +63,26 @@ void RewriteLabel(NmrAtom& atom, int16_t code, int16_t hydrogens) {
     if (label.size() > limit) label.resize(limit);
     std::memset(atom.label, 0, sizeof atom.label);
     std::memcpy(atom.label, label.data(), label.size());
+}
+
+} // namespace
+
+namespace {
+
+void WriteMeanShift(NmrAtom& atom, const NmrRun& run, std::initializer_list<const NmrEstimate*> estimates) {
+    double sum = 0;
+    int count = 0;
+    int16_t quality = 0;
+    for (const NmrEstimate* e : estimates) {
+        if (!e) continue;
+        quality = std::max(quality, NMR_QualityClass(run, *e));
+        if (e->sum >= kNmrNoValue) continue;
+        sum += e->sum;
+        ++count;
+    }
+    if (count == 0) return;
+    atom.shift = float(sum / count / (run.nucleus == kNmrNucleusH1 ? 100.0 : 10.0));
+    atom.quality = quality;
 }
 
 } // namespace
@@ -153,7 +174,14 @@ void NMR_WriteEstimates(NmrMolecule& molecule, NmrRun& run) {
         if (std::strcmp(atom.label, "C") != 0 || atom.charge != 0 || drawn == 1)
             RewriteLabel(atom, heavy.code, heavy.hydrogens);
         const NmrEstimate* e = graph.EstimateOf(node);
-        if (e && e->protonCount > 0 && !HasPosition(*e)) receive(atom, *e, e->protonCount);
+        if (e && e->protonCount > 0 && !HasPosition(*e)) {
+            receive(atom, *e, e->protonCount);
+        } else if (e && HasPosition(*e)) {
+            // Its hydrogens are placed atoms of their own, which show the
+            // estimates; the carrier still holds their mean shift (and no
+            // proton count, so that it shows no label of its own).
+            WriteMeanShift(atom, run, {e, graph.SecondEstimate(node)});
+        }
     }
     if (!h1) return;
     for (const NmrEstimate& e : graph.estimates) {

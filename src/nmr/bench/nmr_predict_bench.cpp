@@ -163,8 +163,7 @@ void RunSet(const std::string& name, const std::vector<std::string>& molfiles, c
                 int16_t status = NMR_ReadMolfile(molecule, molfile);
                 NmrRun run;
                 run.data = &data;
-                NmrDataSet unused;
-                if (status == kNmrOk) status = NMR_Predict(molecule, run, unused);
+                if (status == kNmrOk) status = NMR_Predict(molecule, run);
                 std::string document;
                 if (status >= 0) NMR_BuildResultDocument(molecule, document, data.nucleus);
                 if (status != kNmrOk && status != 2) ++failed;
@@ -196,8 +195,7 @@ void Run(const std::string& name, const std::string& molfile, const NmrDataSet& 
             if (status != kNmrOk) continue;
             NmrRun run;
             run.data = &data;
-            NmrDataSet unused;
-            status = NMR_Predict(molecule, run, unused);
+            status = NMR_Predict(molecule, run);
             std::string document;
             if (status >= 0) NMR_BuildResultDocument(molecule, document, data.nucleus);
             atoms = run.graph.atoms.size();

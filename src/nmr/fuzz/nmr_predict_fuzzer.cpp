@@ -64,8 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         if (NMR_ReadMolfile(molecule, text) != kNmrOk) return 0;
         NmrRun run;
         run.data = &g_data[k];
-        NmrDataSet unused;
-        if (NMR_Predict(molecule, run, unused) < 0) continue;
+        if (NMR_Predict(molecule, run) < 0) continue;
         std::string document;
         NMR_BuildResultDocument(molecule, document, molecule.nucleus);
     }

@@ -403,8 +403,7 @@ TEST_F(NmrDataLoad, ProtocolNamesDataOfTheCurrentFolder) {
         molecule.folder = m_folder;
         ASSERT_EQ(NMR_ReadMolfile(molecule, Molfile({{"C"}, {"O", 1.5, 0}}, {{1, 2, 1}})), kNmrOk);
         NmrRun run;
-        NmrDataSet storage;
-        NMR_Predict(molecule, run, storage);
+        NMR_Predict(molecule, run);
         int lines = 0;
         const std::string protocol = NMR_BuildProtocol(molecule, kNmrNucleusH1, lines);
         const std::string note = "\r\rData read from substr.h1 (current folder), increm.h1 (current folder).\r";

@@ -83,6 +83,31 @@ TEST_F(NmrInput, MassDifferencesAndChargeCodes) {
     EXPECT_EQ(m.atoms[5].isotope, 11);
 }
 
+// Charges written only in "M  CHG" lines, as most writers do: the first such
+// line replaces the charges of the atom block, and a pair naming no atom is
+// an error of the file.
+TEST_F(NmrInput, ChargeLinesReplaceTheAtomBlockCharges) {
+    std::string text = Molfile({{"C"}, {"N"}, {"O"}, {"O", 0, 0, 0, 3}}, {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}});
+    text.insert(text.find("M  END"), "M  CHG  1   2   1\nM  CHG  1   4  -1\n");
+    NmrMolecule m;
+    ASSERT_EQ(NMR_ReadMolfile(m, text), kNmrOk);
+    EXPECT_EQ(m.atoms[0].charge, 0);
+    EXPECT_EQ(m.atoms[1].charge, 1);
+    EXPECT_EQ(m.atoms[2].charge, 0);
+    EXPECT_EQ(m.atoms[3].charge, -1); // the atom block said +1
+
+    Typed nitro = Type(text);
+    ASSERT_EQ(nitro.status, kNmrOk);
+    EXPECT_EQ(nitro.graph.atoms[1].code, kNmrCodeN);
+    EXPECT_EQ(nitro.graph.atoms[3].hydrogens, 0); // no invented OH
+
+    for (const char* bad : {"M  CHG  1   5   1\n", "M  CHG  1   0   1\n", "M  CHG  2   1   1   x\n"}) {
+        std::string broken = Molfile(kEthanol, kEthanolBonds);
+        broken.insert(broken.find("M  END"), bad);
+        EXPECT_EQ(NMR_ReadMolfile(m, broken), kNmrMolfileError) << bad;
+    }
+}
+
 TEST_F(NmrInput, AliasReplacesLabel) {
     std::string text = Molfile(kEthanol, kEthanolBonds);
     text.insert(text.find("M  END"), "A    3\nOH\n");

@@ -42,7 +42,7 @@ inline std::unique_ptr<Prediction> Predict(const std::string& molfile, const std
     p->molecule.nucleus = nucleus;
     EXPECT_EQ(NMR_ReadMolfile(p->molecule, molfile), kNmrOk);
     p->run.data = &p->data;
-    p->status = NMR_Predict(p->molecule, p->run, p->data);
+    p->status = NMR_Predict(p->molecule, p->run);
     return p;
 }
 

@@ -40,7 +40,7 @@ TEST_F(NmrPrediction, RingFreeMoleculeStartsAtTheFirstRingFreeDefinition) {
         p->molecule.nucleus = kNmrNucleusH1;
         ASSERT_EQ(NMR_ReadMolfile(p->molecule, molfile), kNmrOk);
         p->run.data = &p->data;
-        ASSERT_EQ(NMR_Predict(p->molecule, p->run, p->data), kNmrOk);
+        ASSERT_EQ(NMR_Predict(p->molecule, p->run), kNmrOk);
         EXPECT_EQ(p->run.Row(1).name, withRing ? "decoy" : "methyl");
     }
 }

@@ -7,6 +7,7 @@
 #include "interchange/SVXDocument.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -15,6 +16,12 @@ using namespace nmrtest;
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string Fixed(double value, const char* format) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
 
 const std::string kStaged = std::string(SKELVANE_NMR_STAGED) + "/";
 
@@ -83,7 +90,10 @@ TEST_F(NmrResult, EntryFolderForms) {
     EXPECT_TRUE(document.empty());
 }
 
-TEST_F(NmrResult, EveryCallReadsTheDataAnew) {
+// The data files are read on the first call and kept while they stay
+// unchanged: a file whose bytes changed behind an unchanged size and time is
+// not read again; a changed or removed file is.
+TEST_F(NmrResult, DataAreReadOnceWhileTheirFilesStayUnchanged) {
     const fs::path folder = fs::temp_directory_path() / "nmr_entry_data";
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -93,7 +103,19 @@ TEST_F(NmrResult, EveryCallReadsTheDataAnew) {
     std::string document;
     EXPECT_EQ(NMR_PredictShifts(Chloromethane(), path, 0, document), "");
     EXPECT_EQ(NMR_PredictShifts(Chloromethane(), path, 1, document), "");
-    fs::remove(folder / "sub.h1");
+
+    const fs::path sub = folder / "sub.h1";
+    const auto size = fs::file_size(sub);
+    const auto time = fs::last_write_time(sub);
+    std::ofstream(sub, std::ios::binary | std::ios::trunc) << std::string(size_t(size), '\xff');
+    fs::last_write_time(sub, time);
+    EXPECT_EQ(NMR_PredictShifts(Chloromethane(), path, 0, document), "");
+    EXPECT_FALSE(document.empty());
+    fs::last_write_time(sub, time + std::chrono::seconds(2));
+    EXPECT_NE(NMR_PredictShifts(Chloromethane(), path, 0, document), "");
+    EXPECT_TRUE(document.empty());
+
+    fs::remove(sub);
     EXPECT_EQ(NMR_PredictShifts(Chloromethane(), path, 0, document),
               "The file 'sub.h1' must be in the 'Ravlen' directory!");
     EXPECT_TRUE(document.empty());
@@ -244,8 +266,15 @@ TEST_F(NmrResult, Protocol) {
             protocol.find("Protocol of the C-13 NMR Prediction:\r\rNode   Shift    Base + Inc.   Comment "
                           "(ppm rel. to TMS)\r"),
             0u);
-        const std::string methyl = "\r CH3     6.8        -2.3      alkane carbon\r" + std::string(21, ' ') +
-                                   "9.1" + std::string(6, ' ') + "1 alpha C";
+        // The line of a methyl carbon: node, shift, base value and name,
+        // then the increment, with the values the tables give.
+        const NmrEstimate& e = p->EstimateOf(0);
+        char line[160];
+        std::snprintf(line, sizeof line, "\r%4s%8s%12s%6s%s\r%24s%6s%s", "CH3",
+                      Fixed(e.sum / 10.0, "%0.1f").c_str(), Fixed(e.entries[0].value / 10.0, "%4.1f").c_str(),
+                      " ", "alkane carbon", Fixed(e.entries[1].value / 10.0, "%4.1f").c_str(), " ",
+                      "1 alpha C");
+        const std::string methyl = line;
         EXPECT_NE(protocol.find(methyl), std::string::npos) << protocol;
         EXPECT_EQ(protocol.find('\n'), std::string::npos);
         EXPECT_EQ(lines, int(std::count(protocol.begin(), protocol.end(), '\r')));

@@ -188,6 +188,60 @@ TEST_F(NmrShippedData, PredictionsAgreeWithMeasuredShifts) {
     }
 }
 
+// Nitro groups written as most programs write them, neutral atom block and
+// the charges in "M  CHG": the methyl of nitromethane is deshielded by the
+// nitro group and no OH is invented, and the ring carbons of nitrobenzene are
+// told apart by their position.
+TEST_F(NmrShippedData, ChargesFromChargeLinesReachThePrediction) {
+    const std::string nitromethane = "\n     RDKit          2D\n\n"
+                                     "  4  3  0  0  0  0  0  0  0  0999 V2000\n"
+                                     "    0.0000    0.0000    0.0000 C   0  0\n"
+                                     "    1.5000    0.0000    0.0000 N   0  0\n"
+                                     "    2.2500    1.2990    0.0000 O   0  0\n"
+                                     "    2.2500   -1.2990    0.0000 O   0  0\n"
+                                     "  1  2  1  0\n  2  3  2  0\n  2  4  1  0\n"
+                                     "M  CHG  2   2   1   4  -1\nM  END\n";
+    auto h = Predict(nitromethane, ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.h1"),
+                     ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.h1"));
+    ASSERT_EQ(h->status, kNmrOk) << h->molecule.message;
+    EXPECT_NEAR(h->molecule.atoms[0].shift, 4.33, 0.3);
+    EXPECT_EQ(h->molecule.atoms[3].protonCount, 0);
+    EXPECT_EQ(h->molecule.atoms[3].hydrogenCount, 0);
+
+    std::vector<MolAtom> atoms = Polygon({"C", "C", "C", "C", "C", "C"}, 1.5);
+    atoms.push_back({"N", 3.0, 0});
+    atoms.push_back({"O", 3.75, 1.3});
+    atoms.push_back({"O", 3.75, -1.3});
+    std::string nitrobenzene = Molfile(
+        atoms,
+        {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}, {1, 7, 1}, {7, 8, 2}, {7, 9, 1}});
+    nitrobenzene.insert(nitrobenzene.find("M  END"), "M  CHG  2   7   1   9  -1\n");
+    auto c = Predict(nitrobenzene, ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.c13"),
+                     ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.c13"), kNmrNucleusC13);
+    ASSERT_EQ(c->status, kNmrOk) << c->molecule.message;
+    EXPECT_NEAR(c->molecule.atoms[0].shift, 148.3, 3.0); // ipso
+    EXPECT_NEAR(c->molecule.atoms[1].shift, 123.5, 3.0); // ortho
+    EXPECT_NEAR(c->molecule.atoms[3].shift, 134.7, 3.0); // para
+}
+
+// The =CH2 of propene gets two placed hydrogens (cis and trans to the
+// methyl), which show their own shifts; the carbon that carries them holds
+// their mean and no label of its own.
+TEST_F(NmrShippedData, CarrierOfPlacedHydrogensHoldsTheirMeanShift) {
+    auto p = Predict(FixtureMolfile("C C C", "1=2 2-3"),
+                     ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/substr.h1"),
+                     ReadFile(std::string(SKELVANE_NMR_DATA_SOURCES) + "/increm.h1"));
+    ASSERT_EQ(p->status, kNmrOk) << p->molecule.message;
+    std::vector<float> placed;
+    for (size_t i = 3; i < p->molecule.atoms.size(); ++i)
+        for (const NmrBond& b : p->molecule.bonds)
+            if (b.atom2 == int16_t(i) && b.atom1 == 0) placed.push_back(p->molecule.atoms[i].shift);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_NE(placed[0], placed[1]);
+    EXPECT_EQ(p->molecule.atoms[0].protonCount, 0);
+    EXPECT_NEAR(p->molecule.atoms[0].shift, (placed[0] + placed[1]) / 2, 0.006);
+}
+
 // A cyclohexane drawn as a chair takes the axial and equatorial shifts and no
 // note; drawn flat, it takes the averaged shift with status 2 and the note
 // that a chair drawing would be estimated by position.
