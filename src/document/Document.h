@@ -178,6 +178,26 @@ public:
     // when the object leaves its drawing.
     SVObject* LastHoverObject() const { return lastHoverObject_; }
     void SetLastHoverObject(SVObject* object) { lastHoverObject_ = object; }
+    // The point of the last press in the window (port coordinates) while the pointer has not yet
+    // left it: near it the pointer is the arrow and nothing is hovered, so the object a click just
+    // made or changed is not highlighted under the resting pointer.
+    bool HasDragOrigin() const { return hasDragOrigin_; }
+    Point DragOrigin() const { return dragOrigin_; }
+    void SetDragOrigin(Point where) {
+        dragOrigin_ = where;
+        hasDragOrigin_ = true;
+    }
+    void ClearDragOrigin() { hasDragOrigin_ = false; }
+    // True while the point is within 5 pixels of the press in both directions; further away the
+    // press is forgotten, and returning there later is like anywhere else.
+    bool NearDragOrigin(Point where) {
+        constexpr int32_t kSlop = 5;
+        if (hasDragOrigin_ && where.h - dragOrigin_.h < kSlop && dragOrigin_.h - where.h < kSlop &&
+            where.v - dragOrigin_.v < kSlop && dragOrigin_.v - where.v < kSlop)
+            return true;
+        hasDragOrigin_ = false;
+        return false;
+    }
 
     // --- New selection -------------------------------------------------------------------
     const std::set<SVObject*>& NewSelection() const { return newSelection_; }
@@ -283,6 +303,8 @@ private:
     SVObject* hoverObject_ = nullptr;
     SVObject* lastHoverObject_ = nullptr;
     int32_t hoverPart_ = -1;
+    Point dragOrigin_{};
+    bool hasDragOrigin_ = false;
     std::set<SVObject*> newSelection_;
     std::vector<std::unique_ptr<UndoGroup>> undoStack_;
     std::vector<std::unique_ptr<UndoGroup>> redoStack_;

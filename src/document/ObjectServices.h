@@ -7,6 +7,7 @@
 
 class SVAtom;
 class SVObject;
+class VwPort;
 
 // The current tool: its type, variant and the bond-tool value; the palettes keep it here.
 struct SVToolState {
@@ -21,6 +22,11 @@ SVToolState& Objects_ToolState();
 // nothing.
 using HoverHighlightDrawer = void (*)(SVObject& object);
 HoverHighlightDrawer& Objects_HoverHighlightDrawer();
+
+// Shows (or takes away) the highlight of the objects that spectrum-structure assignment tags link
+// to an object, on the port; the spectra layer installs it. None: hovering shows no partners.
+using AssignedHighlighter = void (*)(SVObject& object, VwPort* port, bool show);
+AssignedHighlighter& Objects_AssignedHighlighter();
 
 // Brings the indicator tags of an atom or bond up to date at the end of its recompute; the
 // graphics layer installs it. None: atoms and bonds show no indicators.

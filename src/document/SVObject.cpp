@@ -191,18 +191,36 @@ HoverHighlightDrawer& Objects_HoverHighlightDrawer() {
 
 // The hit boxes in the hover highlight, clipped to the drawing area of the document's window;
 // drawing them again takes the highlight away.
-void SVObject::ShowHover() {
-    Document* document = GetDocument();
+AssignedHighlighter& Objects_AssignedHighlighter() {
+    static AssignedHighlighter highlighter = nullptr;
+    return highlighter;
+}
+
+namespace {
+
+// The hover boxes drawn again (shown or taken away alike), then the assigned partners shown or
+// taken away.
+void DrawHover(SVObject& object, bool show) {
+    Document* document = object.GetDocument();
     VwPort* port = document ? document->Port() : nullptr;
-    if (!port || !Objects_HoverHighlightDrawer()) return;
+    if (!port) return;
     VwPortDC dc(port);
     VwSavedClip clip(port);
     document->ClipToDrawingArea();
-    Objects_HoverHighlightDrawer()(*this);
+    if (Objects_HoverHighlightDrawer()) Objects_HoverHighlightDrawer()(object);
+    object.HighlightAssigned(port, show);
     clip.Restore();
 }
 
-void SVObject::HideHover() { ShowHover(); }
+} // namespace
+
+void SVObject::ShowHover() { DrawHover(*this, true); }
+
+void SVObject::HideHover() { DrawHover(*this, false); }
+
+void SVObject::HighlightAssigned(VwPort* port, bool show) {
+    if (!attached_.empty() && Objects_AssignedHighlighter()) Objects_AssignedHighlighter()(*this, port, show);
+}
 
 void SVObject::ShowHoverAllParts() {
     ShowHover();

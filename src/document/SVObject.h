@@ -111,6 +111,9 @@ public:
     // Takes the hover highlight away; for boxes drawn in highlight mode, drawing them again.
     virtual void HideHover();
     virtual void ShowHoverAllParts();
+    // Highlights on the port the objects linked to this one by spectrum-structure assignment
+    // tags (show), or takes that highlight away.
+    void HighlightAssigned(VwPort* port, bool show);
     virtual void Invalidate();
     virtual void Update();
     virtual bool Recompute() { return visible_ != 0; }

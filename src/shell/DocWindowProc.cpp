@@ -184,8 +184,14 @@ LRESULT LeftButtonDown(HWND window, Document* document, VwPort* port, LPARAM lPa
             int16_t clicks = 0;
             bool stillDown = false;
             Event_CountClicks(port, press, clicks, stillDown);
+            document->SetDragOrigin(press);
             Tool_MouseDown(document, press, clicks, stillDown, Event_IsKeyDown(kKeyShift), Event_IsKeyDown(kKeyOption),
                            Event_IsKeyDown(kKeyControl));
+            // A drag that ended away from its press has left the press behind.
+            if (Document* still = Document_FindByWindow(port)) {
+                Point now;
+                still->NearDragOrigin(Port_GetMouse(port, now));
+            }
         }
     }
     // The press is over once the button is up, whether or not its tool tracked the release: a

@@ -172,6 +172,16 @@ protected:
         document->CommitPendingUndo();
         docwin::Pump();
     }
+    // The pointer moved to a client point of the window, no button or key down.
+    void Move(POINT at) {
+        ScriptedEventSource keys;
+        POINT screen = at;
+        ClientToScreen(window, &screen);
+        keys.SetCursorPos(screen);
+        SetCursorPos(screen.x, screen.y);
+        ScopedEventSource scope(keys);
+        SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    }
     Shot Capture(const std::string& name) {
         Repaint();
         Shot shot{Window_CapturePixels(window)};
@@ -311,6 +321,28 @@ TEST_F(SpectrumWindowTest, OpenedSpectrumIsDrawnAndABandIsAssignedToAtomsWithUnd
     document->Redo();
     EXPECT_EQ(AssignmentValues(spectrum), std::vector<std::string>{value});
     for (SVObject* atom : atoms) EXPECT_EQ(AssignmentValues(atom), std::vector<std::string>{value});
+
+    // With nothing selected, the pointer over an assigned atom with the bond tool frames the
+    // assignment's range on the spectrum; moving off takes the frame away again.
+    Document_SetTool(document, TypeToolLasso, 0);
+    Mouse(beside, beside);
+    Document_SetTool(document, TypeToolBond, 1);
+    Move(beside);
+    shot = Capture("spectrum-atom-unhovered");
+    EXPECT_EQ(shot.CountIn(frame, 0x00FF00), 0) << "no assignment framed without a hover";
+    const POINT over = ClientOf(static_cast<SVAtom*>(atoms[1])->position);
+    Move(over);
+    ASSERT_EQ(document->HoverObject(), atoms[1]);
+    shot = Shot{Window_CapturePixels(window)};
+    Window_SavePng(shot.pixels, SKELVANE_GRAPHICS_SHOTS, "spectrum-atom-hovered");
+    EXPECT_GT(shot.CountIn(frame, 0x00FF00), 10) << "the hovered atom's assigned range framed in green";
+    Move(beside);
+    EXPECT_EQ(document->HoverObject(), nullptr);
+    docwin::Pump();
+    const Shot away{Window_CapturePixels(window)};
+    EXPECT_EQ(away.CountIn(frame, 0x00FF00), 0) << "the frame went with the hover";
+    const Shot fresh = Capture("spectrum-atom-left");
+    EXPECT_EQ(away.pixels.pixels, fresh.pixels.pixels) << "the window is as a fresh redraw";
 
     // Only the atoms selected, the command clears the assignment everywhere; undo brings it back.
     Document_SetTool(document, TypeToolLasso, 0);

@@ -38,6 +38,7 @@ struct PointerChoice {
     int16_t cursor = kCursorArrow;
     SVObject* object = nullptr;
     bool sizingCorner = false;
+    bool nearPress = false; // by the last press: the hover goes, the last hovered object stays
 };
 
 bool Inside(Point p, const Rect& r) { return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right; }
@@ -179,6 +180,10 @@ PointerChoice ChoosePointer(Document& document, Point where, bool inArea, bool s
     }
     SVDrawing* drawing = document.CurrentDrawing();
     if (!drawing || !drawing->View() || !inArea || !Inside(where, drawing->GetExtentPixels())) return choice;
+    if (document.NearDragOrigin(where)) {
+        choice.nearPress = true;
+        return choice;
+    }
     if (EditedTextCursor(document, where, choice.cursor)) return choice;
     return ToolChoice(document, *drawing, where, shift, alt, ctrl);
 }
@@ -225,6 +230,7 @@ void DocWindow_TrackPointer(Document* document, Point where, bool shift, bool al
         return;
     }
     Cursor_Set(choice.cursor);
+    if (choice.nearPress) return document->ChangeHover(nullptr);
     SVObject* object = choice.object;
     if (!object) return ForgetHover(*document);
     const int32_t type = ToolState().type;

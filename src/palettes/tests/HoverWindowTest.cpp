@@ -212,6 +212,46 @@ TEST_F(HoverWindowTest, OverAnAtomItIsHighlightedAndMovingOffGivesThePixelsBack)
         << "the whole window is as it was";
 }
 
+// A click with the bond tool on the end atom (it grows a bond there), the pointer left resting by
+// the press: within 5 pixels of it in both directions the pointer is the arrow, nothing is
+// highlighted and the window is the same as a fresh redraw, though the atom and the new bond lie
+// under it. Once the pointer has been further away, the press point hovers as any other place.
+TEST_F(HoverWindowTest, ByThePressPointThePointerIsTheArrowUntilItHasMovedAway) {
+    const POINT press = Client(end->position);
+    Move(press);
+    ASSERT_EQ(document->HoverObject(), end);
+    {
+        ScriptedEventSource script(5000, 10);
+        POINT screen = press;
+        ClientToScreen(window, &screen);
+        Event_SetSource(&script);
+        script.ScriptDrag({screen}, window);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+        Event_SetSource(nullptr);
+    }
+    document->CommitPendingUndo();
+    Pump();
+    ASSERT_EQ(drawing->KindList(SVObjectKind::Bond).size(), 2u) << "the click grew a bond from the atom";
+    ASSERT_TRUE(document->HasDragOrigin());
+    for (const POINT offset : {POINT{0, 0}, POINT{4, 4}, POINT{-4, 3}, POINT{2, -4}}) {
+        Move(POINT{press.x + offset.x, press.y + offset.y});
+        EXPECT_EQ(Cursor_LastId(), kCursorArrow) << offset.x << "," << offset.y;
+        EXPECT_EQ(document->HoverObject(), nullptr) << offset.x << "," << offset.y;
+    }
+    EXPECT_EQ(document->LastHoverObject(), end) << "a key typed now still acts on the atom under the pointer";
+    const WindowPixels resting = Shot();
+    docwin::Show(document);
+    const WindowPixels fresh = Shot();
+    EXPECT_EQ(Differing(resting, fresh, press, 40), 0) << "no highlight left on the screen";
+    EXPECT_TRUE(Window_SavePng(resting, SKELVANE_PALETTES_SHOTS, "hover-by-the-press"));
+
+    Move(POINT{press.x + 5, press.y});
+    EXPECT_FALSE(document->HasDragOrigin()) << "5 pixels off in one direction leaves the press behind";
+    Move(press);
+    EXPECT_NE(document->HoverObject(), nullptr) << "back at the press point an object is hovered again";
+    EXPECT_EQ(Cursor_LastId(), 2) << "the solid bond tool's cross";
+}
+
 TEST_F(HoverWindowTest, TheHighlightMovesFromTheAtomToTheBondAndSurvivesARepaint) {
     const WindowPixels before = Shot();
     Move(Client(end->position));

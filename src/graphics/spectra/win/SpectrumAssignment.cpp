@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/Document.h"
+#include "document/ObjectServices.h"
 #include "graphics/SVObjectTag.h"
 #include "graphics/spectra/win/SVSpectrum.h"
 #include "document/selection/SvSelection.h"
@@ -160,10 +161,48 @@ int16_t SpectrumAssignment_MenuText(SvSelection* selection) {
     return atoms && peaks ? kStrMakeAssignment : 0;
 }
 
+void Spectrum_HighlightAssigned(SVObject& object, VwPort*, bool show) {
+    SVDrawing* drawing = object.GetDrawing();
+    if (!drawing) return;
+    std::vector<SVObjectTag*> mine;
+    if (auto* spectrum = dynamic_cast<SVSpectrum*>(&object)) {
+        for (SVObject* tag : spectrum->AssignmentsOfMarkedPart()) mine.push_back(SVObjectTag::Of(tag));
+    } else {
+        for (SVObject* carried : object.Attached()) {
+            SVObjectTag* tag = SVObjectTag::Of(carried);
+            if (tag && tag->TagKind().find(kAssignmentTagKind) != std::string::npos) mine.push_back(tag);
+        }
+    }
+    if (mine.empty()) return;
+    std::vector<SVObject*> partners;
+    bool spectrumAmong = false, atomAmong = false;
+    for (SVObject* other : drawing->Objects())
+        for (SVObject* carried : other->Attached()) {
+            const SVObjectTag* tag = SVObjectTag::Of(carried);
+            if (!tag || std::none_of(mine.begin(), mine.end(), [&](const SVObjectTag* own) {
+                    return own && own->TagKind() == tag->TagKind() && own->ValuesEqual(*tag);
+                }))
+                continue;
+            partners.push_back(other);
+            spectrumAmong = spectrumAmong || dynamic_cast<SVSpectrum*>(other);
+            atomAmong = atomAmong || other->Kind() == SVObjectKind::Atom;
+            break;
+        }
+    if (!spectrumAmong || !atomAmong) return;
+    for (SVObject* partner : partners) {
+        if (partner == &object) continue;
+        if (auto* spectrum = dynamic_cast<SVSpectrum*>(partner))
+            spectrum->DrawAssignmentHighlights(SVObjectSet{&object}, !show);
+        else if (Objects_HoverHighlightDrawer())
+            Objects_HoverHighlightDrawer()(*partner);
+    }
+}
+
 void SpectrumCommands_Register() {
     static bool done = false;
     if (done) return;
     done = true;
+    Objects_AssignedHighlighter() = &Spectrum_HighlightAssigned;
     (new VoidCommandHandlerWhichobj(kCmdSpectrumAssignment, Cmd_SpectrumStructureAssignment))->SetOwned(true);
     MenuState_Services().spectrumAssignmentText = SpectrumAssignment_MenuText;
 }

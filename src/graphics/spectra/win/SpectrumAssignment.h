@@ -46,5 +46,10 @@ private:
 void Cmd_SpectrumStructureAssignment(SvSelection* selection);
 // The menu item: 0 disabled, else the string id of its text (make or clear).
 int16_t SpectrumAssignment_MenuText(SvSelection* selection);
-// Registers the command with the registry (once).
+// The highlight of an object's assignment partners (the objects carrying a tag of the same value;
+// for a spectrum only the tags of its current peak): each other spectrum frames the ranges of the
+// object's assignments, each other object shows its hover boxes. Nothing unless the partners hold
+// a spectrum and an atom. Hiding invalidates the frames and draws the boxes again.
+void Spectrum_HighlightAssigned(SVObject& object, VwPort* port, bool show);
+// Registers the command with the registry, and the assignment highlight with the objects (once).
 void SpectrumCommands_Register();
