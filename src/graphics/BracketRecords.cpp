@@ -1,6 +1,7 @@
 #include "graphics/BracketRecords.h"
 
 #include <algorithm>
+#include <map>
 
 #include "graphics/BracketAnalysis.h"
 #include "graphics/SVArrow.h"
@@ -36,4 +37,18 @@ std::vector<SVArrow*> BracketRecords_Partners(const BracketAnalysis& records, co
                 partners.push_back(member->graphic);
     }
     return partners;
+}
+
+std::set<SVArrow*> BracketRecords_CrossedTwice(SVDrawing* drawing, SvSelection* target) {
+    std::set<SVArrow*> eligible;
+    SvAllObjects* all = drawing ? Drawing_AllObjects(drawing, true) : nullptr;
+    BracketAnalysis* analysis = all ? Selection_BracketAnalysis(*all) : nullptr;
+    if (!analysis || !target) return eligible;
+    std::map<SVArrow*, std::set<SVBond*>> crossings;
+    for (const auto& side : analysis->Sides())
+        if (side->graphic) crossings[side->graphic].insert(side->crossingBonds.begin(), side->crossingBonds.end());
+    const SVObjectSet& members = target->Members();
+    for (const auto& [graphic, bonds] : crossings)
+        if (bonds.size() == 2 && members.count(graphic)) eligible.insert(graphic);
+    return eligible;
 }

@@ -13,6 +13,7 @@ struct BracketSide;
 class SVArrow;
 class SVAtom;
 class SVDrawing;
+class SvSelection;
 
 // The records of the drawing, built now; none without a drawing or before the analysis layer
 // installed its services. They stay valid until the drawing changes.
@@ -31,3 +32,7 @@ BracketRecordSide BracketRecord_Side(const BracketSide& side);
 // The brackets whose sides pair with a side of this graphic (itself among them when it pairs),
 // each once, in the order of the records.
 std::vector<SVArrow*> BracketRecords_Partners(const BracketAnalysis& records, const SVArrow* graphic);
+
+// The brackets of the target selection that the drawing's bonds cross exactly twice, counted over
+// all sides of a bracket: the brackets whose flip type means something.
+std::set<SVArrow*> BracketRecords_CrossedTwice(SVDrawing* drawing, SvSelection* target);

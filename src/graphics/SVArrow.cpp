@@ -393,6 +393,19 @@ void SVArrow::NoteToolKind() {
 
 // --- Undo record -----------------------------------------------------------------------------
 
+UndoBracketProperties::UndoBracketProperties(SVArrow* graphic)
+    : UndoCommand(graphic->GetDocument(), IsBracket(graphic->code) ? kBracketChange : kArrowChange),
+      graphic_(graphic), usage_(graphic->bracketUsage), repeat_(graphic->repeatPattern), flip_(graphic->flipType) {}
+
+void UndoBracketProperties::Undo() {
+    Post(std::make_unique<UndoBracketProperties>(graphic_));
+    graphic_->SetBracketUsage(usage_);
+    graphic_->repeatPattern = repeat_;
+    graphic_->flipType = flip_;
+    graphic_->MarkChanged();
+    graphic_->Invalidate();
+}
+
 UndoChangeArrowType::UndoChangeArrowType(SVArrow* graphic, int32_t savedCode)
     : UndoCommand(graphic->GetDocument(), IsBracket(savedCode) ? kBracketChange : kArrowChange),
       graphic_(graphic), saved_(savedCode) {}

@@ -127,6 +127,18 @@ private:
     int32_t saved_;
 };
 
+// Code 254 "Bracket Change" for a bracket, else 208 "Arrow Change": a graphic's bracket usage,
+// repeat pattern and flip type before a change.
+class UndoBracketProperties : public UndoCommand {
+public:
+    explicit UndoBracketProperties(SVArrow* graphic);
+    void Undo() override;
+
+private:
+    SVArrow* graphic_;
+    int32_t usage_, repeat_, flip_;
+};
+
 // Code 254 "Bracket Change": whether an atom showed the star label before a bracket gave or took it.
 class UndoStarLabel : public UndoCommand {
 public:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "document/Document.h"
@@ -13,6 +14,10 @@
 #include "document/SVDrawing.h"
 #include "drawing/ViewTransform.h"
 #include "framework/ResourceStrings.h"
+#include "graphics/BracketRecords.h"
+#include "graphics/Indicators.h"
+#include "graphics/SVArrow.h"
+#include "graphics/SVObjectTag.h"
 #include "document/selection/SvSelection.h"
 
 namespace {
@@ -308,4 +313,173 @@ void BondPropertiesDialog::Ok() {
 
 void BondProperties_Run(SvSelection* selection) {
     (new BondPropertiesDialog(selection))->RunModal(true, 0);
+}
+
+// --- Bracket Properties -------------------------------------------------------------------------
+
+namespace {
+
+// Usage codes in the order of list 26.
+constexpr int32_t kUsageCodes[] = {0, 18, 13, 6, 7, 9, 8, 10, 17, 11, 5, 15, 14, 12, 4, 16, 3};
+constexpr int32_t kUsageCount = static_cast<int32_t>(sizeof kUsageCodes / sizeof kUsageCodes[0]);
+constexpr int32_t kComponent = 13, kMultipleGroup = 16, kSru = 3;
+constexpr int16_t kBracketLists[3] = {26, 27, 28};
+const char* const kUsageTag = "bracketusage";
+
+// The selected graphics of a bracket type.
+std::vector<SVArrow*> EligibleBrackets(SvSelection* selection) {
+    std::vector<SVArrow*> brackets;
+    if (!selection) return brackets;
+    for (SVObject* object : selection->SelectedArrows())
+        if (auto* graphic = dynamic_cast<SVArrow*>(object); graphic && (graphic->Flags() & GraphicFlag::AnyBracket))
+            brackets.push_back(graphic);
+    return brackets;
+}
+
+// The text an indicator tag shows, else the text it holds as its value.
+std::string UsageText(const SVArrow& bracket) {
+    const SVObjectTag* tag = SVObjectTag::Of(bracket.FindTag(kUsageTag));
+    if (!tag) return {};
+    return tag->Characters().empty() ? tag->StringValue() : tag->Characters();
+}
+
+// The shared value, or -1 when two brackets differ or there are none.
+template <typename Value>
+int32_t SharedValue(const std::vector<SVArrow*>& brackets, Value value) {
+    if (brackets.empty()) return -1;
+    const int32_t first = value(*brackets.front());
+    for (SVArrow* bracket : brackets)
+        if (value(*bracket) != first) return -1;
+    return first;
+}
+
+// The usage whose indicator text the edit holds: order, repeat count, label.
+struct IndicatorEdit {
+    int32_t usage, label, edit;
+};
+constexpr IndicatorEdit kIndicatorEdits[] = {{kComponent, 7, 8}, {kMultipleGroup, 9, 10}, {kSru, 11, 12}};
+
+} // namespace
+
+int32_t BracketProperties_UsageCode(int32_t entry) {
+    return entry >= 0 && entry < kUsageCount ? kUsageCodes[entry] : -1;
+}
+
+int32_t BracketProperties_UsageEntry(int32_t code) {
+    for (int32_t i = 0; i < kUsageCount; ++i)
+        if (kUsageCodes[i] == code) return i;
+    return -1;
+}
+
+BracketPropertiesDialog::BracketPropertiesDialog(SvSelection* selection)
+    : VwDialog(kBracketPropertiesTemplate), selection_(selection) {
+    for (int i = 0; i < 3; ++i)
+        FillList(*this, 4 + i, kBracketLists[i]);
+    const std::vector<SVArrow*> brackets = EligibleBrackets(selection);
+    usage = SharedValue(brackets, [](const SVArrow& b) { return BracketProperties_UsageEntry(b.bracketUsage); });
+    repeat = SharedValue(brackets, [](const SVArrow& b) { return b.repeatPattern; });
+    flip = SharedValue(brackets, [](const SVArrow& b) { return b.flipType; });
+    BindInt(4, &usage);
+    BindInt(5, &repeat);
+    BindInt(6, &flip);
+    BindInt(8, &order);
+    BindInt(10, &repeatCount);
+}
+
+void BracketPropertiesDialog::ShowIndicatorEdit(int32_t entry) {
+    const int32_t code = BracketProperties_UsageCode(entry);
+    for (const IndicatorEdit& pair : kIndicatorEdits) {
+        ShowItem(pair.label, pair.usage == code);
+        ShowItem(pair.edit, pair.usage == code);
+    }
+}
+
+void BracketPropertiesDialog::InitItems() {
+    ShowIndicatorEdit(usage);
+    SVDrawing* drawing = selection_ ? selection_->GetDrawing() : nullptr;
+    flippable_ = BracketRecords_CrossedTwice(drawing, selection_);
+    EnableItem(6, !flippable_.empty());
+    EnableItem(15, !flippable_.empty());
+    const std::vector<SVArrow*> brackets = EligibleBrackets(selection_);
+    for (const IndicatorEdit& pair : kIndicatorEdits) {
+        std::set<std::string> texts;
+        for (SVArrow* bracket : brackets)
+            if (bracket->bracketUsage == pair.usage && bracket->FindTag(kUsageTag)) texts.insert(UsageText(*bracket));
+        if (texts.size() > 1) {
+            SetItemText(pair.edit, std::string());
+        } else if (texts.size() == 1) {
+            const std::string& text = *texts.begin();
+            // A component's tag is "c" followed by its order.
+            SetItemText(pair.edit, pair.usage == kComponent ? (text.empty() ? text : text.substr(1)) : text);
+        }
+    }
+}
+
+void BracketPropertiesDialog::ItemChanged(int32_t item) {
+    if (item == 4) {
+        ShowIndicatorEdit(GetItemSelection(4));
+    } else if (item == kPropertiesDefaultsItem) {
+        for (int32_t list = 4; list <= 6; ++list)
+            SetItemSelection(list, 0);
+        ShowIndicatorEdit(0);
+    } else if (item == kItemOK) {
+        Ok();
+    }
+    if (selection_ && selection_->GetDocument()) selection_->GetDocument()->NotifyChangeListeners();
+}
+
+void BracketPropertiesDialog::Ok() {
+    ReadBoundItems();
+    const int32_t code = BracketProperties_UsageCode(usage);
+    std::string text;
+    if (code == kSru) {
+        text = GetItemText(12);
+    } else if (code == kComponent) {
+        const std::string typed = GetItemText(8);
+        text = typed.empty() || typed == "0" ? "c" : "c" + typed;
+    } else if (code == kMultipleGroup) {
+        text = GetItemText(10);
+    }
+    DRect area{};
+    bool any = false;
+    SVDrawing* drawing = nullptr;
+    for (SVArrow* bracket : EligibleBrackets(selection_)) {
+        const bool flips = flip >= 0 && flippable_.count(bracket) != 0;
+        const bool usageChanged =
+            code >= 0 && (code != bracket->bracketUsage || code == kSru || code == kComponent || code == kMultipleGroup);
+        const bool repeatChanged = repeat >= 0 && repeat != bracket->repeatPattern;
+        const bool flipChanged = flips && flip != bracket->flipType;
+        if (!usageChanged && !repeatChanged && !flipChanged) continue;
+        bracket->PostUndo(std::make_unique<UndoBracketProperties>(bracket));
+        DRect before{};
+        bracket->GetBounds(before);
+        if (code >= 0) {
+            bracket->SetBracketUsage(code);
+            if (bracket->FindTag(kUsageTag)) bracket->AttachTag(kUsageTag, nullptr, false);
+            // The tag shows the text and holds it as its value, which the analysis and the file read.
+            if (SVObjectTag* tag = Object_CreateOrUpdateTag(*bracket, nullptr, kUsageTag, text)) tag->SetString(text);
+            bracket->MarkChanged();
+        }
+        if (repeat >= 0) {
+            bracket->repeatPattern = repeat;
+            if (bracket->FindTag("polymerrepeat")) bracket->AttachTag("polymerrepeat", nullptr, false);
+            bracket->MarkChanged();
+        }
+        if (flips) {
+            bracket->flipType = flip;
+            if (bracket->FindTag("polymerflip")) bracket->AttachTag("polymerflip", nullptr, false);
+            bracket->MarkChanged();
+        }
+        bracket->Invalidate();
+        DRect after{};
+        bracket->GetBounds(after);
+        Widen(area, any, before);
+        Widen(area, any, after);
+        drawing = bracket->GetDrawing();
+    }
+    RedrawArea(drawing, area, any);
+}
+
+void BracketProperties_Run(SvSelection* selection) {
+    (new BracketPropertiesDialog(selection))->RunModal(true, 0);
 }

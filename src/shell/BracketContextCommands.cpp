@@ -1,11 +1,10 @@
 // The bracket popup: the kind of bracket (brackets, parentheses, braces) and the polymer
 // properties of the selected brackets — usage, repeat pattern and flip type — each undoable.
-#include <map>
 #include <memory>
 #include <set>
 #include <vector>
 
-#include "graphics/BracketAnalysis.h"
+#include "graphics/BracketRecords.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
 #include "graphics/SVArrow.h"
@@ -15,18 +14,17 @@
 #include "app/CommandRegistry.h"
 #include "shell/ContextPopups.h"
 #include "shell/MenuSet.h"
+#include "settings/PropertyDialogs.h"
 #include "shell/Menus.h"
 
 namespace {
 
 constexpr int16_t kBracketPopup = 101, kUsage = 102, kRepeat = 103, kFlip = 104;
 constexpr int32_t kBrackets = 74, kParentheses = 125, kBraces = 61;
-constexpr int32_t kBracketChange = 254, kArrowChange = 208;
 constexpr uint32_t kBracketTypeBits = (1u << 29) | (1u << 30);
 
-// Bracket usage values in menu order (position 1 first).
-constexpr int32_t kUsageValues[] = {0, 18, 13, 6, 7, 9, 8, 10, 17, 11, 5, 15, 14, 12, 4, 16, 3};
-constexpr int32_t kUsageCount = static_cast<int32_t>(sizeof kUsageValues / sizeof kUsageValues[0]);
+// The usage menu lists the usages in the order of the Bracket Properties list.
+constexpr int32_t kUsageCount = 17;
 
 Menu* M(int16_t id) {
     return Menus_Get(id);
@@ -36,53 +34,12 @@ bool IsBracketType(int32_t code) {
     return (GraphicType_Flags(code) & kBracketTypeBits) != 0;
 }
 
-int32_t UsagePosition(int32_t value) {
-    for (int32_t i = 0; i < kUsageCount; ++i)
-        if (kUsageValues[i] == value) return i;
-    return -1;
-}
-
 std::vector<SVArrow*> Graphics(SvSelection* selection) {
     std::vector<SVArrow*> graphics;
     if (!selection) return graphics;
     for (SVObject* object : selection->SelectedArrows())
         if (auto* graphic = dynamic_cast<SVArrow*>(object)) graphics.push_back(graphic);
     return graphics;
-}
-
-// A bracket's usage, repeat pattern and flip type before a change.
-class UndoBracketProperties : public UndoCommand {
-public:
-    explicit UndoBracketProperties(SVArrow* graphic)
-        : UndoCommand(graphic->GetDocument(), IsBracketType(graphic->code) ? kBracketChange : kArrowChange),
-          graphic_(graphic), usage_(graphic->bracketUsage), repeat_(graphic->repeatPattern), flip_(graphic->flipType) {}
-    void Undo() override {
-        Post(std::make_unique<UndoBracketProperties>(graphic_));
-        graphic_->SetBracketUsage(usage_);
-        graphic_->repeatPattern = repeat_;
-        graphic_->flipType = flip_;
-        graphic_->MarkChanged();
-        graphic_->Invalidate();
-    }
-
-private:
-    SVArrow* graphic_;
-    int32_t usage_, repeat_, flip_;
-};
-
-// The brackets of the drawing crossed by exactly two bonds that belong to the target.
-std::set<SVArrow*> FlipEligible(SVDrawing* drawing, SvSelection* target) {
-    std::set<SVArrow*> eligible;
-    SvAllObjects* all = drawing ? Drawing_AllObjects(drawing, true) : nullptr;
-    BracketAnalysis* analysis = all ? Selection_BracketAnalysis(*all) : nullptr;
-    if (!analysis || !target) return eligible;
-    std::map<SVArrow*, std::set<SVBond*>> crossings;
-    for (const auto& side : analysis->Sides())
-        if (side->graphic) crossings[side->graphic].insert(side->crossingBonds.begin(), side->crossingBonds.end());
-    const SVObjectSet& members = target->Members();
-    for (const auto& [graphic, bonds] : crossings)
-        if (bonds.size() == 2 && members.count(graphic)) eligible.insert(graphic);
-    return eligible;
 }
 
 void MarkValues(Menu* menu, const std::set<int32_t>& positions, int32_t count) {
@@ -125,7 +82,7 @@ void Change(SVArrow* graphic, int32_t SVArrow::*field, int32_t value) {
 
 void BracketCmd_Usage(SvSelection* selection, CommandId id) {
     for (SVArrow* graphic : Graphics(selection))
-        Change(graphic, &SVArrow::bracketUsage, kUsageValues[id - 1072]);
+        Change(graphic, &SVArrow::bracketUsage, BracketProperties_UsageCode(id - 1072));
 }
 
 void BracketCmd_Repeat(SvSelection* selection, CommandId id) {
@@ -135,7 +92,7 @@ void BracketCmd_Repeat(SvSelection* selection, CommandId id) {
 
 void BracketCmd_Flip(SvSelection* selection, CommandId id) {
     SVDrawing* drawing = selection ? selection->GetDrawing() : nullptr;
-    for (SVArrow* graphic : FlipEligible(drawing, selection))
+    for (SVArrow* graphic : BracketRecords_CrossedTwice(drawing, selection))
         Change(graphic, &SVArrow::flipType, id - 1120);
 }
 
@@ -150,7 +107,7 @@ void BracketPopup_Prepare(SVDrawing* drawing, SvSelection& selection) {
         if (!IsBracketType(graphic->code)) continue;
         if (graphic->code == kBrackets || graphic->code == kParentheses || graphic->code == kBraces)
             kinds.insert(graphic->code);
-        if (const int32_t position = UsagePosition(graphic->bracketUsage); position >= 0) usages.insert(position);
+        if (const int32_t position = BracketProperties_UsageEntry(graphic->bracketUsage); position >= 0) usages.insert(position);
         repeats.insert(graphic->repeatPattern);
         flips.insert(graphic->flipType);
     }
@@ -166,7 +123,7 @@ void BracketPopup_Prepare(SVDrawing* drawing, SvSelection& selection) {
     MarkValues(M(kUsage), usages, kUsageCount);
     MarkValues(M(kRepeat), repeats, 3);
     MarkValues(M(kFlip), flips, 3);
-    if (FlipEligible(drawing, &selection).empty()) Menu_DisableAll(M(kFlip));
+    if (BracketRecords_CrossedTwice(drawing, &selection).empty()) Menu_DisableAll(M(kFlip));
 }
 
 void BracketContextCommands_Install() {

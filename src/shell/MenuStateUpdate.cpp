@@ -14,6 +14,7 @@
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
 #include "framework/Window.h"
+#include "graphics/SVArrow.h"
 #include "graphics/SVOleClientItem.h"
 #include "document/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
@@ -111,10 +112,10 @@ int32_t TemplateRows(Document* document) {
     return (count + columns - 1) / columns;
 }
 
-// Preferences (29), Document Settings (26), Object Settings (224), Scale (243), Atom and Bond
-// Properties (352, 353) and Insert Object (64) open dialogs that come with their own parts of the
-// program; until one has registered its command the item stays grey, rather than offering a
-// choice that only fails.
+// Preferences (29), Document Settings (26), Object Settings (224), Scale (243), Atom, Bond and
+// Bracket Properties (352, 353, 354) and Insert Object (64) open dialogs that come with their
+// own parts of the program; until one has registered its command the item stays grey, rather
+// than offering a choice that only fails.
 void EnableDialogCommand(Menu* menu, uint16_t id) {
     if (CommandHandler_IsRegistered(id)) Menu_EnableItem(menu, id);
 }
@@ -371,6 +372,14 @@ void UpdateSelectionItems(Document* document, SvSelection* selection) {
         };
         if (bond && plain(bond->atom1) && plain(bond->atom2)) {
             EnableDialogCommand(structure, 353);
+            break;
+        }
+    }
+
+    for (SVObject* g : selection->SelectedArrows()) {
+        const auto* graphic = dynamic_cast<const SVArrow*>(g);
+        if (graphic && (graphic->Flags() & GraphicFlag::AnyBracket)) {
+            EnableDialogCommand(structure, 354);
             break;
         }
     }

@@ -33,4 +33,6 @@ void SettingsDialogCommands_Install() {
         (new VoidCommandHandlerWhichobj(kCmdAtomProperties, AtomProperties_Run))->SetOwned(true);
     if (!CommandHandler_IsRegistered(kCmdBondProperties))
         (new VoidCommandHandlerWhichobj(kCmdBondProperties, BondProperties_Run))->SetOwned(true);
+    if (!CommandHandler_IsRegistered(kCmdBracketProperties))
+        (new VoidCommandHandlerWhichobj(kCmdBracketProperties, BracketProperties_Run))->SetOwned(true);
 }

@@ -1,5 +1,5 @@
 // The commands of the settings dialogs: Document Settings (26), Object Settings (224),
-// Preferences (29), Atom Properties (352) and Bond Properties (353), and the question a paste
+// Preferences (29), Atom, Bond and Bracket Properties (352, 353, 354), and the question a paste
 // asks about the pasted drawing's settings.
 #pragma once
 

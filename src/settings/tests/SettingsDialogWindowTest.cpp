@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/AnalysisGraphics.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -27,6 +28,9 @@
 #include "framework/ResourceStrings.h"
 #include "framework/TestSeams.h"
 #include "framework/tests/WindowShot.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
+#include "graphics/SVObjectTag.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
 #include "settings/ChangeSettingsDialog.h"
@@ -916,4 +920,196 @@ TEST_F(SettingsDialogWindowTest, BondPropertiesMapTypesToEntriesAndBack) {
     });
     EXPECT_EQ(first->order, 2);
     EXPECT_EQ(document->UndoDepth(), before) << "nothing changed, nothing recorded";
+}
+
+// --- Bracket properties ----------------------------------------------------------------------------
+
+namespace {
+
+// Two bonds across the page, one below the other, and brackets standing across them.
+class BracketPropertiesWindowTest : public SettingsDialogWindowTest {
+protected:
+    void SetUp() override {
+        SettingsDialogWindowTest::SetUp();
+        AnalysisGraphics_Install(); // the bonds crossing each bracket
+        upper = Bond(DPoint{2000, 2000}, DPoint{2000, 2600});
+        lower = Bond(DPoint{2400, 2000}, DPoint{2400, 2600});
+    }
+    // A square bracket at x from top to bottom (document units).
+    SVArrow* Bracket(double x, double top, double bottom) {
+        SVArrow* bracket = Drawing_CreateGraphic(document->CurrentDrawing(), 74);
+        bracket->SetPoints(DPoint{top, x}, DPoint{bottom, x});
+        document->CommitPendingUndo();
+        return bracket;
+    }
+    // The text the bracket's usage tag shows and the value it holds; "-" for no tag.
+    static std::string Tag(const SVArrow* bracket) {
+        const SVObjectTag* tag = SVObjectTag::Of(bracket->FindTag("bracketusage"));
+        if (!tag) return "-";
+        EXPECT_EQ(tag->Characters(), tag->StringValue());
+        return tag->Characters();
+    }
+    void CheckWindowMatchesRedraw(const std::string& shot) {
+        // The selection outline animates: it goes before the window is compared, and the window
+        // paints its whole area from the image it keeps.
+        Select({});
+        HWND window = document->Port()->window;
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        docwin::Pump();
+        const WindowPixels painted = Window_CapturePixels(window);
+        docwin::Show(document);
+        const WindowPixels redrawn = Window_CapturePixels(window);
+        EXPECT_TRUE(painted.pixels == redrawn.pixels) << "the window matches a fresh redraw";
+        EXPECT_TRUE(Window_SavePng(redrawn, SKELVANE_SETTINGS_SHOTS, shot));
+    }
+
+    SVBond* upper = nullptr;
+    SVBond* lower = nullptr;
+};
+
+} // namespace
+
+TEST_F(BracketPropertiesWindowTest, UsageTextReplacesTheIndicatorTagAndUndoesAsOneChange) {
+    EXPECT_TRUE(CommandHandler_IsRegistered(kCmdBracketProperties));
+    SVArrow* bracket = Bracket(2300, 1700, 2700);
+    bracket->SetBracketUsage(3);
+    // As a document brings it: a value tag of the known kind.
+    bracket->AttachTag("bracketusage", SVObjectTag::MakeStringTag(document->CurrentDrawing(), "bracketusage", "n"), false);
+    document->CommitPendingUndo();
+    docwin::Show(document);
+    Select({bracket});
+
+    // SRU (n) with its label: edit 12 shows it, the other indicator edits are hidden.
+    int usageShown = -1;
+    std::string label;
+    bool sruShown = false, orderShown = true, countShown = true;
+    const size_t depth = document->UndoDepth();
+    Command(kCmdBracketProperties, [&](HWND d) {
+        usageShown = Shown(d, 4);
+        label = Text(d, 12);
+        sruShown = IsWindowVisible(GetDlgItem(d, 12)) && IsWindowVisible(GetDlgItem(d, 11));
+        orderShown = IsWindowVisible(GetDlgItem(d, 8));
+        countShown = IsWindowVisible(GetDlgItem(d, 10));
+        Type(d, 12, "m");
+        SaveDialogShot(d, "bracket-properties-sru");
+        Press(d, kItemOK);
+    });
+    EXPECT_EQ(usageShown, 16) << "SRU (n)";
+    EXPECT_EQ(label, "n");
+    EXPECT_TRUE(sruShown);
+    EXPECT_FALSE(orderShown);
+    EXPECT_FALSE(countShown);
+    EXPECT_EQ(Tag(bracket), "m") << "a new tag with the typed label";
+    EXPECT_EQ(bracket->bracketUsage, 3);
+    EXPECT_EQ(document->UndoCode(), 254) << "Bracket Change";
+    EXPECT_EQ(document->UndoDepth(), depth + 1) << "the tag's change is in the same group";
+    CheckWindowMatchesRedraw("bracket-properties-sru-m");
+
+    // Component: order 0 gives "c", order 3 "c3", shown again without the "c".
+    struct Case {
+        int entry;
+        const char* typed; // nullptr: the edit is left as shown
+        std::string shownBefore, tag;
+        int32_t usage;
+    } cases[] = {
+        {2, "0", "1", "c", 13},    // Component (c): the order starts at 1
+        {2, "3", "", "c3", 13},    // "c" shows no order
+        {2, nullptr, "3", "c3", 13},
+        {15, "4", "", "4", 16},    // Multiple Group (#)
+        {3, nullptr, "", "-", 6},  // Copolymer (co): no tag
+    };
+    for (const Case& c : cases) {
+        Select({bracket});
+        std::string shownBefore = "?";
+        bool editShown = false;
+        Command(kCmdBracketProperties, [&](HWND d) {
+            Choose(d, 4, c.entry);
+            const int edit = c.usage == 13 ? 8 : 10;
+            shownBefore = Text(d, edit);
+            editShown = IsWindowVisible(GetDlgItem(d, edit));
+            if (c.typed) Type(d, edit, c.typed);
+            Press(d, kItemOK);
+        });
+        if (c.usage == 13 || c.usage == 16) {
+            EXPECT_TRUE(editShown) << c.tag;
+            if (c.usage == 13) {
+                EXPECT_EQ(shownBefore, c.shownBefore) << c.tag;
+            }
+        } else {
+            EXPECT_FALSE(editShown) << c.tag;
+        }
+        EXPECT_EQ(bracket->bracketUsage, c.usage) << c.tag;
+        EXPECT_EQ(Tag(bracket), c.tag);
+    }
+
+    // Undo takes the steps back one by one: Copolymer, then the group with its tag.
+    for (const char* want : {"4", "c3"}) {
+        SendMessageA(App_FramePort()->window, WM_COMMAND, 48, 0); // Undo
+        docwin::Pump();
+        EXPECT_EQ(Tag(bracket), want);
+    }
+    EXPECT_EQ(bracket->bracketUsage, 13);
+}
+
+TEST_F(BracketPropertiesWindowTest, FlipTypeOnlyForBracketsTwoBondsCrossAndDifferingValuesStay) {
+    SVArrow* both = Bracket(2300, 1700, 2700);  // crosses both bonds
+    SVArrow* one = Bracket(2450, 1700, 2200);   // crosses the upper bond only
+    both->repeatPattern = 1;
+    one->repeatPattern = 2;
+
+    // Alone, the bracket one bond crosses offers no flip type.
+    Select({one});
+    bool flipEnabled = true, flipLabelEnabled = true;
+    Command(kCmdBracketProperties, [&](HWND d) {
+        flipEnabled = IsWindowEnabled(GetDlgItem(d, 6));
+        flipLabelEnabled = IsWindowEnabled(GetDlgItem(d, 15));
+        Press(d, kItemCancel);
+    });
+    EXPECT_FALSE(flipEnabled);
+    EXPECT_FALSE(flipLabelEnabled);
+
+    // Both: the repeat patterns differ and show no entry; OK without a choice changes nothing.
+    Select({both, one});
+    int repeatShown = 0;
+    const size_t depth = document->UndoDepth();
+    Command(kCmdBracketProperties, [&](HWND d) {
+        repeatShown = Shown(d, 5);
+        flipEnabled = IsWindowEnabled(GetDlgItem(d, 6));
+        Press(d, kItemOK);
+    });
+    EXPECT_EQ(repeatShown, -1);
+    EXPECT_TRUE(flipEnabled) << "one of them crosses two bonds";
+    EXPECT_EQ(both->repeatPattern, 1);
+    EXPECT_EQ(one->repeatPattern, 2);
+    EXPECT_EQ(document->UndoDepth(), depth) << "no change, no undo record";
+
+    // Flip reaches only the bracket two bonds cross; Cancel changes nothing.
+    Command(kCmdBracketProperties, [&](HWND d) {
+        Choose(d, 6, 2);
+        Press(d, kItemCancel);
+    });
+    EXPECT_EQ(both->flipType, 0);
+    Command(kCmdBracketProperties, [&](HWND d) {
+        Choose(d, 6, 2);
+        Press(d, kItemOK);
+    });
+    EXPECT_EQ(both->flipType, 2);
+    EXPECT_EQ(one->flipType, 0) << "one bond crosses it";
+
+    // Use Defaults: Unspecified, Head-to-Tail, Unspecified for both.
+    Command(kCmdBracketProperties, [&](HWND d) {
+        ClickItem(d, kPropertiesDefaultsItem);
+        Press(d, kItemOK);
+    });
+    for (SVArrow* bracket : {both, one}) {
+        EXPECT_EQ(bracket->bracketUsage, 0);
+        EXPECT_EQ(bracket->repeatPattern, 0);
+        EXPECT_EQ(bracket->flipType, 0);
+    }
+    SendMessageA(App_FramePort()->window, WM_COMMAND, 48, 0); // Undo
+    docwin::Pump();
+    EXPECT_EQ(both->repeatPattern, 1);
+    EXPECT_EQ(one->repeatPattern, 2);
+    EXPECT_EQ(both->flipType, 2);
 }
