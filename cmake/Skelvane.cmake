@@ -89,6 +89,7 @@ function(_skelvane_reuse_pch name kind)
             list(PREPEND headers <windows.h>)
         endif()
         if(kind MATCHES "test$")
+            target_compile_options(${provider} PRIVATE ${SKELVANE_TEST_OPTIMIZE})
             target_link_libraries(${provider} PRIVATE GTest::gmock GTest::gtest_main)
             list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
         endif()
@@ -136,6 +137,11 @@ function(_skelvane_native_library_pch name)
     endif()
 endfunction()
 
+# The test programs' own code is optimised less than the libraries they test: at -O2 the many
+# small functions of the test framework's cases took a third longer to compile than at -O1, and
+# the code under test is the same.
+set(SKELVANE_TEST_OPTIMIZE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+
 # skelvane_test(<name> SOURCES ... [LIBS ...])
 # One GoogleTest executable per folder, registered with CTest. In the windows
 # configuration CTest runs it through the cross-compiling emulator (wine64).
@@ -146,6 +152,7 @@ function(skelvane_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE skelvane_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    target_compile_options(${name} PRIVATE ${SKELVANE_TEST_OPTIMIZE})
     _skelvane_win32_target(win32 ${name})
     if(win32)
         _skelvane_reuse_pch(${name} wintest)

@@ -28,6 +28,7 @@ protected:
 
     docfix::FactorySettingsScope factory;
     int deleted = 0;
+    int tagsDestroyed = 0; // a tag still attached at the end dies with the document, after the test body
     Document doc;
 };
 
@@ -270,7 +271,7 @@ TEST_F(UndoTest, UndoneTagInsertionKeepsTheTagForRedo) {
 }
 
 TEST_F(UndoTest, UndoneTagReplacementBringsBackTheSameTag) {
-    int destroyed = 0;
+    int& destroyed = tagsDestroyed;
     Box* owner = Make<Box>(Page(), -1);
     auto* first = new Tag(Page(), "stereo", &destroyed);
     auto* second = new Tag(Page(), "stereo", &destroyed);
@@ -295,6 +296,9 @@ TEST_F(UndoTest, UndoneTagReplacementBringsBackTheSameTag) {
     doc.ClearUndo();
     EXPECT_EQ(destroyed, 1) << "the replaced tag dies with the record that held it";
     EXPECT_EQ(second->TagOwner(), owner) << "the attached tag belongs to its owner";
+    Page()->RemoveObject(owner);
+    delete owner;
+    EXPECT_EQ(destroyed, 2) << "the attached tag dies with its owner";
 }
 
 TEST_F(UndoTest, VisibilityUndoRecordsItsInverseEvenWhenNothingChanges) {

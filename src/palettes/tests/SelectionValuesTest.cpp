@@ -85,9 +85,9 @@ TEST_F(SelectionValuesTest, GroupedMembers) {
 
 TEST_F(SelectionValuesTest, AttachedObjectsAndAllMembers) {
     SVAtom* atom = Page()->CreateAtom(DPoint{0, 0}, nullptr, -1);
-    int destroyed = 0;
-    auto* selectedTag = new Tag(Page(), "number", &destroyed);
-    auto* plainTag = new Tag(Page(), "stereo", &destroyed);
+    // Uncounted: both tags outlive the test body and die with the document.
+    auto* selectedTag = new Tag(Page(), "number", nullptr);
+    auto* plainTag = new Tag(Page(), "stereo", nullptr);
     atom->AttachTag("number", selectedTag, true);
     atom->AttachTag("stereo", plainTag, true);
     atom->SetSelected(true);
