@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "clipboard/portable/ExportBitmap.h"
+#include "clipboard/tests/portable/TestPicture.h"
 #include "clipboard/portable/TiffWriter.h"
 #include "framework/portable/Stream.h"
 
@@ -102,22 +103,6 @@ PillowView ReadWithPillow(const std::string& name, const std::string& file) {
                                 view.dpi >> view.compression);
     view.pixels = text.substr(line + 1);
     return view;
-}
-
-template <typename F>
-ExportBitmap Picture(int32_t width, int32_t height, int32_t colours, F value) {
-    ExportBitmap bitmap;
-    bitmap.width = width;
-    bitmap.height = height;
-    bitmap.rowBytes = (width + 3) / 4 * 4;
-    bitmap.pixels.assign(size_t(bitmap.rowBytes) * size_t(height), 0);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            bitmap.pixels[size_t(y) * size_t(bitmap.rowBytes) + size_t(x)] = static_cast<uint8_t>(value(x, y));
-    bitmap.colourCount = colours;
-    for (size_t i = 0; i < 256; ++i)
-        bitmap.palette[i] = ExportRGB{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)};
-    return bitmap;
 }
 
 // Random 8-bit pixels: far more strings than the 4096 codes of one dictionary.

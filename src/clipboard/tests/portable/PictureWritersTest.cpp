@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "clipboard/portable/ExportBitmap.h"
+#include "clipboard/tests/portable/TestPicture.h"
 #include "clipboard/portable/TiffWriter.h"
 #include "framework/portable/Stream.h"
 
@@ -21,23 +22,6 @@ uint32_t Little(const std::string& bytes, size_t at, int count) {
     uint32_t value = 0;
     for (int i = 0; i < count; ++i) value |= uint32_t(static_cast<uint8_t>(bytes[at + size_t(i)])) << (8 * i);
     return value;
-}
-
-// A bitmap of the given size whose pixel values come from a function of the position.
-template <typename F>
-ExportBitmap Picture(int32_t width, int32_t height, int32_t colours, F value) {
-    ExportBitmap bitmap;
-    bitmap.width = width;
-    bitmap.height = height;
-    bitmap.rowBytes = (width + 3) / 4 * 4;
-    bitmap.pixels.assign(size_t(bitmap.rowBytes) * size_t(height), 0);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            bitmap.pixels[size_t(y) * size_t(bitmap.rowBytes) + size_t(x)] = static_cast<uint8_t>(value(x, y));
-    bitmap.colourCount = colours;
-    for (size_t i = 0; i < 256; ++i)
-        bitmap.palette[i] = ExportRGB{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)};
-    return bitmap;
 }
 
 uint8_t At(const ExportBitmap& bitmap, int32_t x, int32_t y) {
