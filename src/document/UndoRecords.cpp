@@ -46,13 +46,14 @@ void UndoObjectVisibility::Undo() {
 
 // --- Tags -------------------------------------------------------------------------------------
 
-UndoInsertTag::UndoInsertTag(SVObject* object, SVObject* tag, const std::string& kind)
-    : UndoCommand(DocumentOf(object), UndoCode::IndicatorChange), object_(object), kind_(kind), tag_(tag) {}
+UndoInsertTag::UndoInsertTag(SVObject* object, SVObject* tag, const std::string& kind, bool holdsDetached)
+    : UndoCommand(DocumentOf(object), UndoCode::IndicatorChange), object_(object), kind_(kind), tag_(tag),
+      holdsDetached_(holdsDetached) {}
 
 UndoInsertTag::~UndoInsertTag() {
-    // Only a record kept by a document holds a detached tag; one dropped at once (an object
-    // without document) never took it over.
-    if (tag_ && GetDocument() && !HasOwner(tag_)) delete tag_;
+    // A record dropped at once (an object without document) never took the tag over, and one that
+    // only remembers an insertion leaves the tag to whoever detached it since.
+    if (holdsDetached_ && tag_ && GetDocument() && !HasOwner(tag_)) delete tag_;
 }
 
 void UndoInsertTag::Undo() {
@@ -60,7 +61,7 @@ void UndoInsertTag::Undo() {
     tag_ = nullptr;
     if (!object_ || !tag) return;
     if (IsAttachedTo(object_, tag)) {
-        Post(std::make_unique<UndoInsertTag>(object_, tag, kind_));
+        Post(std::make_unique<UndoInsertTag>(object_, tag, kind_, true));
         object_->DetachTag(tag);
     } else {
         object_->AttachTag(kind_, tag, true);

@@ -35,10 +35,12 @@ private:
 };
 
 // Code 251 "Indicator Change": a tag inserted into (or taken out of) the owner's attached set.
-// Owns the tag while the tag has no owner.
+// Only the record that took the tag out (posted when an insertion is undone) owns it, and only
+// while the tag has no owner; the record of the insertion itself never does, since whatever later
+// takes the tag from its owner (a replacing assignment) holds it from then on.
 class UndoInsertTag : public UndoCommand {
 public:
-    UndoInsertTag(SVObject* object, SVObject* tag, const std::string& kind);
+    UndoInsertTag(SVObject* object, SVObject* tag, const std::string& kind, bool holdsDetached = false);
     ~UndoInsertTag() override;
     void Undo() override;
 
@@ -46,6 +48,7 @@ private:
     SVObject* object_;
     std::string kind_;
     SVObject* tag_;
+    bool holdsDetached_;
 };
 
 // Code 251 "Indicator Change": the tag of a kind replaced by AttachTag. The constructor takes

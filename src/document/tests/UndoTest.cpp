@@ -270,6 +270,32 @@ TEST_F(UndoTest, UndoneTagInsertionKeepsTheTagForRedo) {
     EXPECT_EQ(destroyed, 1) << "exactly once";
 }
 
+TEST_F(UndoTest, InsertedTagRemovedLaterDiesOnceWithTheUndoHistory) {
+    // A tag attached as an insertion and later taken away by an assignment (a spectrum assignment
+    // cleared, a tag of a kind read from a file replaced): the assignment's record holds it, and the
+    // insertion's record must not destroy it a second time.
+    int destroyed = 0;
+    Box* owner = Make<Box>(Page(), -1);
+    auto* tag = new Tag(Page(), "number", &destroyed);
+    doc.CommitPendingUndo();
+    owner->AttachTag("number", tag, true);
+    doc.CommitPendingUndo();
+    owner->AttachTag("number", nullptr, false);
+    doc.CommitPendingUndo();
+    EXPECT_EQ(owner->FindTag("number"), nullptr);
+    EXPECT_EQ(destroyed, 0);
+
+    doc.Undo();
+    EXPECT_EQ(owner->FindTag("number"), tag) << "undo brings the removed tag back";
+    doc.Redo();
+    doc.CommitPendingUndo();
+    EXPECT_EQ(owner->FindTag("number"), nullptr);
+    doc.ClearUndo();
+    EXPECT_EQ(destroyed, 1) << "the removed tag is destroyed exactly once";
+    Page()->RemoveObject(owner);
+    delete owner;
+}
+
 TEST_F(UndoTest, UndoneTagReplacementBringsBackTheSameTag) {
     int& destroyed = tagsDestroyed;
     Box* owner = Make<Box>(Page(), -1);
