@@ -14,7 +14,10 @@ Run by hand from the repository root with a library built without
 sanitizers:
 
   cmake --preset bench -B build/naming-ref && cmake --build build/naming-ref --target tavlex naming_dictionary
-  /usr/bin/python3 tools/refs/naming_corpus_figures.py build/naming-ref/stage/Skelvane [SDF] [STEP]
+  /usr/bin/python3 tools/refs/naming_corpus_figures.py build/naming-ref/stage/Skelvane [SDF] [STEP] [OFFSET]
+
+The records from the first onward (offset 0) are the ones the namer's rules were looked at against;
+another offset (say 3: records 4, 11, 18 ...) gives a set nobody tuned the rules to.
 
 (apt-get install -y libopsin-java first; /usr/bin/python3 has python3-rdkit).
 Structures are compared as RDKit canonical SMILES with their configurations.
@@ -44,10 +47,10 @@ def plain_text(name):
     return name.replace("#", "").replace("!", "").replace("%", "^{").replace("&", "}")
 
 
-def records(path, step):
+def records(path, step, offset):
     with open(path, encoding="latin-1") as f:
         blocks = f.read().split("$$$$\n")
-    for k in range(0, len(blocks), step):
+    for k in range(offset, len(blocks), step):
         block = blocks[k]
         if "M  END" not in block:
             continue
@@ -60,11 +63,12 @@ def main():
     folder = args[0] if args else os.path.join(ROOT, "build", "naming-ref", "stage", "Skelvane")
     sdf = args[1] if len(args) > 1 else DEFAULT_SDF
     step = int(args[2]) if len(args) > 2 else 7
+    offset = int(args[3]) if len(args) > 3 else 0
     library = ctypes.CDLL(os.path.join(folder, "libtavlex.so"))
     name_call = library.TavlexName
     folder_bytes = os.path.abspath(folder).encode() + b"/"
     rows, times = [], []
-    for number, molfile in records(sdf, step):
+    for number, molfile in records(sdf, step, offset):
         mol = Chem.MolFromMolBlock(molfile)
         if mol is None:
             continue
@@ -89,7 +93,7 @@ def main():
     refused = collections.Counter(r[1] for r in rows if r[1] != 0)
     same = sum(1 for v in verdicts.values() if v == "same")
     unread = sum(1 for v in verdicts.values() if v == "unread")
-    print("molecules: %d (every %d. record of %s)" % (total, step, os.path.basename(sdf)))
+    print("molecules: %d (every %d. record of %s from record %d)" % (total, step, os.path.basename(sdf), offset + 1))
     print("named: %d (%.1f %%)" % (len(named), 100.0 * len(named) / total))
     for code, n in sorted(refused.items(), key=lambda c: -c[1]):
         print("refused with %d: %d (%.1f %%)" % (code, n, 100.0 * n / total))
