@@ -98,6 +98,13 @@ bool RingFixesConfiguration(const kvCIPLabeler& labeler, int16_t bond, const std
     return false;
 }
 
+// A sulfur centre whose fourth place is its lone pair (a sulfoxide, a sulfinic ester): its double
+// bond to oxygen leaves it a centre, unlike the double bond of a carbon or nitrogen.
+bool SulfurCentre(const kvMolecule& molecule, int16_t atom) {
+    constexpr int kSulfur = 16;
+    return molecule.GetAtom(atom)->GetType() == kSulfur;
+}
+
 void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const std::vector<bool>& openEnds,
                 const std::vector<bool>& wideEndsOnly) {
     EngineState& s = Engine();
@@ -112,8 +119,8 @@ void TakeLabels(const kvMolecule& molecule, const kvCIPLabeler& labeler, const s
     for (int16_t a = 0; a < molecule.GetNA(); ++a) {
         const int k = engineAtom[size_t(a) + 1];
         const int code = labeler.AtomCode(a);
-        if (k == 0 || doubleBonds[size_t(a)] != 0 || (code != kLabelR && code != kLabelS) ||
-            wideEndsOnly[size_t(a) + 1])
+        if (k == 0 || (doubleBonds[size_t(a)] != 0 && !SulfurCentre(molecule, a)) ||
+            (code != kLabelR && code != kLabelS) || wideEndsOnly[size_t(a) + 1])
             continue;
         s.CentreDescriptor[size_t(k)] = code == kLabelR ? kCentreR : kCentreS;
     }

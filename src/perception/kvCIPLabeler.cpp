@@ -297,17 +297,19 @@ void kvCIPLabeler::PrepareAtom(int16_t a, bool reportUnspecified) {
     m_implicitH[size_t(a)] = h;
     int q = nn + h;
     bool decided = false;
+    // A centre of three neighbours whose lone pair is its fourth place: a sulfoxide-like atom
+    // (bond-order sum 4) or a trivalent atom of the phosphorus group. Both labelling modes take it:
+    // a sulfoxide drawn with its configuration is labelled as well as one left open.
+    if (q == 3) {
+        const int z = atom->GetType() - atom->GetCharge();
+        const int valenceClass = z >= 1 && z <= 103 ? kvPeriodicTable::Instance().Element(z).ValenceClass() : -1;
+        const int type = atom->GetType();
+        if ((valenceClass == 0 || valenceClass == 5 || valenceClass == 6) && m_ctab->BondOrderSum(a) == 4)
+            q = 4;
+        else if (type == 15 || type == 33 || type == 51 || type == 83)
+            q = 4;
+    }
     if (reportUnspecified) {
-        if (q == 3) {
-            const int z = atom->GetType() - atom->GetCharge();
-            const int valenceClass =
-                z >= 1 && z <= 103 ? kvPeriodicTable::Instance().Element(z).ValenceClass() : -1;
-            const int type = atom->GetType();
-            if ((valenceClass == 0 || valenceClass == 5 || valenceClass == 6) && m_ctab->BondOrderSum(a) == 4)
-                q = 4;
-            else if (type == 15 || type == 33 || type == 51 || type == 83)
-                q = 4;
-        }
     } else if (!Defined(p)) {
         m_atomCodes[size_t(a)] = 1;
         decided = true;

@@ -373,6 +373,8 @@ STRUCTURES = [
     ("sbutanol", "stereo centres", "C[C@H](O)CC"),
     ("rchlorobutane", "stereo centres", "CC[C@@H](C)Cl"),
     ("rphenylethanol", "stereo centres", "C[C@@H](O)c1ccccc1"),
+    ("rmethyltolylsulfoxide", "stereo centres", "C[S@@](=O)c1ccc(C)cc1"),
+    ("methylthiolaneoxide", "stereo centres", "C[C@H]1CCC[S@]1=O"),
     ("lthreonine", "stereo centres", "C[C@@H](O)[C@H](N)C(=O)O"),
     ("methylcyclohexanolrr", "stereo centres", "C[C@@H]1CCCC[C@H]1O"),
     ("sbutylbenzoicacid", "stereo centres", "CC[C@H](C)c1ccc(cc1)C(=O)O"),

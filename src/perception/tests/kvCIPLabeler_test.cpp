@@ -147,16 +147,18 @@ TEST(CIPLabeler, PseudoAsymmetricCentresAreDecidedAtStageFive) {
     }
 }
 
-TEST(CIPLabeler, SulfoxideAndPhosphineOnlyWithUnspecifiedReported) {
+TEST(CIPLabeler, SulfoxideAndPhosphineLabelledWithTheirLonePair) {
+    // A drawn sulfoxide or phosphine is a centre whose lone pair takes the lowest place, whether or
+    // not unspecified centres are reported as well.
     struct Case {
         const char* name;
         bool reportUnspecified;
         int expected;
     } cases[] = {
-        {"methyl_sulfoxide", false, 1},
-        {"methyl_sulfoxide", true, 3}, // the reference's (S)
-        {"phosphine", false, 1},
-        {"phosphine", true, 2}, // the reference's (R)
+        {"methyl_sulfoxide", false, 3}, // the reference's (S)
+        {"methyl_sulfoxide", true, 3},
+        {"phosphine", false, 2}, // the reference's (R)
+        {"phosphine", true, 2},
     };
     for (const Case& c : cases) {
         auto mol = kvtest::CIPReferenceMolecule(c.name);
