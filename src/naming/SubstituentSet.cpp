@@ -141,7 +141,9 @@ struct SetJoin {
                     RSDescriptorPrefix(*cNode, rs);
                 }
                 std::string block = ez + rs;
-                if (!ez.empty() && rs.empty()) {
+                // A configuration cited before a prefix encloses the prefix with it
+                // ("1-((S)-oxiranyl)"): without, "1-(S)-oxiranyl" reads as a locant of the parent.
+                if (!block.empty()) {
                     block = "(" + block;
                     opened = true;
                 }

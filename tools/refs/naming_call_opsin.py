@@ -375,6 +375,8 @@ STRUCTURES = [
     ("rphenylethanol", "stereo centres", "C[C@@H](O)c1ccccc1"),
     ("rmethyltolylsulfoxide", "stereo centres", "C[S@@](=O)c1ccc(C)cc1"),
     ("methylthiolaneoxide", "stereo centres", "C[C@H]1CCC[S@]1=O"),
+    ("oxiranylpentenol", "stereo centres", "C=C[C@@H](C)[C@H](O)[C@@H]1CO1"),
+    ("tetrahydropyranylpurine", "stereo centres", "c1ncc2ncn([C@H]3CCCCO3)c2n1"),
     ("lthreonine", "stereo centres", "C[C@@H](O)[C@H](N)C(=O)O"),
     ("methylcyclohexanolrr", "stereo centres", "C[C@@H]1CCCC[C@H]1O"),
     ("sbutylbenzoicacid", "stereo centres", "CC[C@H](C)c1ccc(cc1)C(=O)O"),
