@@ -1474,19 +1474,30 @@ bool LeadingBlockCitesDoubleBonds(const std::string& text) {
 // The oximes' C=N descriptors before the name. When the parent's block
 // opens the name they join it in locant order, one block for the name
 // (IUPAC 2013, P-93.5.1.1: "(1R,2Z,4R)-"). A block of the parent's centres
-// alone may follow their own ("(Z)-(R)-"), but one that cites a double
-// bond without locants cannot take them: two E/Z blocks would read as
-// belonging to either bond, so the oximes are left uncited then.
+// alone may follow their own ("(Z)-(R)-"), but two E/Z blocks would read as
+// belonging to either bond: a chain's one double bond cited without locant
+// takes its locant and joins the oximes' block ("(1Z,2E)-"), and where the
+// bond or the oximes have no locant the oximes are left uncited.
 std::string WithOximeBonds(const std::string& name, const std::vector<const GroupRecord*>& groups,
                            const std::vector<std::string>& locants) {
     size_t nameEnd = 0;
     std::vector<std::string> entries = LeadingBlockEntries(name, nameEnd);
-    if (entries.empty() && LeadingBlockCitesDoubleBonds(name)) return name;
+    bool chainMarkerOnly = false;
+    if (entries.empty() && LeadingBlockCitesDoubleBonds(name)) {
+        // The chain's one double bond was cited by its marker alone ("(E)-"): with its locant it
+        // can share the block with the oximes' ("(1Z,2E)-4-oxo-pent-2-enal oxime").
+        const int locant = CitedParentChainDoubleBondLocant();
+        const size_t close = LeadingBlockClose(name);
+        if (locant <= 0 || close != 2 || close + 1 >= name.size() || name[close + 1] != '-') return name;
+        entries.push_back(std::to_string(locant) + name[1]);
+        nameEnd = close + 2;
+        chainMarkerOnly = true;
+    }
     if (entries.empty()) return OximeBondBlock(groups, locants) + name;
     const std::string oximes = OximeBondBlock(groups, locants, true);
     size_t oximeEnd = 0;
     const std::vector<std::string> own = LeadingBlockEntries(oximes, oximeEnd);
-    if (own.empty() || oximeEnd != oximes.size()) return oximes + name;
+    if (own.empty() || oximeEnd != oximes.size()) return chainMarkerOnly ? name : oximes + name;
     entries.insert(entries.end(), own.begin(), own.end());
     const auto number = [](const std::string& e) { return std::stoi(e.substr(0, e.find_first_not_of("0123456789"))); };
     std::stable_sort(entries.begin(), entries.end(),

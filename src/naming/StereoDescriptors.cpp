@@ -203,6 +203,25 @@ std::string LocatedDoubleBondsBlock(const std::vector<LocatedDoubleBond>& bonds)
     return out;
 }
 
+int CitedParentChainDoubleBondLocant() {
+    const EngineState& s = Engine();
+    const NameTreeNode* root = s.NameTreeRoot;
+    if (!root || root->kind != kChainNode || root->record != s.ChainCandidateList || !s.ChainCandidateList) return 0;
+    const ChainCandidate& chain = *s.ChainCandidateList;
+    const int n = int(chain.atoms.Size());
+    int locant = 0, cited = 0;
+    for (int k = 1; k < n; ++k) {
+        if (BondOrderOf(chain.bondCodes[size_t(k - 1)]) != 2) continue;
+        const int atom = chain.atoms[size_t(k - 1)];
+        if (!InAtomRange(atom)) continue;
+        const uint8_t d = s.DoubleBondDescriptor[size_t(atom)];
+        if (d != 100 && d != 180) continue;
+        ++cited;
+        locant = std::min(ChainLocantOf(chain, k), ChainLocantOf(chain, k + 1));
+    }
+    return cited == 1 ? locant : 0;
+}
+
 std::string DescriptorBlock(const NameTreeNode& node) {
     std::string block, centres;
     EZDescriptorPrefix(node, block);

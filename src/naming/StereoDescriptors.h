@@ -45,4 +45,8 @@ struct LocatedDoubleBond {
 // is empty when none is left.
 std::string LocatedDoubleBondsBlock(const std::vector<LocatedDoubleBond>& bonds);
 
+// The locant of the one double bond of the parent chain whose configuration has been cited; 0 when
+// the parent is no chain, or none or several were cited.
+int CitedParentChainDoubleBondLocant();
+
 } // namespace tavlex

@@ -397,13 +397,13 @@ TEST(NamingCall, TwoComponentStructures) {
     }
 }
 
-// An oxime on a chain whose own double bond is cited without locant: a
-// second E/Z block before it ("(Z)-(E)-4-oxo-pent-2-enal oxime") would
-// read as the configuration of either bond, so only the chain's is cited.
-TEST(NamingCall, OximeConfigurationNeverFormsASecondDoubleBondBlock) {
+// An oxime on a chain whose own double bond is configured: a second E/Z
+// block before the name ("(Z)-(E)-4-oxo-pent-2-enal oxime") would read as
+// the configuration of either bond, so both go in one block with locants.
+TEST(NamingCall, OximeConfigurationJoinsTheChainsDoubleBondBlock) {
     const Call call = NameMolfile(ReadText(std::string(SKELVANE_NAMING_TEST_DATA) + "/oxime_on_ez_chain.mol"));
     EXPECT_EQ(call.result, 0);
-    EXPECT_EQ(call.name, "(E)-4-Oxo-pent-2-enal oxime");
+    EXPECT_EQ(call.name, "(1Z,2E)-4-Oxo-pent-2-enal oxime");
 }
 
 TEST(NamingCall, AminesAreNamedAfterWhatTheNitrogenCarries) {
