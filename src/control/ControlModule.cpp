@@ -91,6 +91,8 @@ void Control_StopEngine() {
 }
 
 HINSTANCE Control_ModuleHandle() { return g_module; }
+HINSTANCE Control_ModuleHandleOrProgram() { return g_module ? g_module : GetModuleHandleA(nullptr); }
+void Control_SetModuleHandle(HINSTANCE module) { g_module = module; }
 
 PlError Ctl_BrowserGetURL(PlInstance instance, const char* address, const char* target) {
     (void)target;

@@ -23,6 +23,9 @@ bool Control_StartEngine(HINSTANCE module);
 // Shuts the engine down when it runs.
 void Control_StopEngine();
 HINSTANCE Control_ModuleHandle();
+// The library's module, or the program's when the engine is linked into a program.
+HINSTANCE Control_ModuleHandleOrProgram();
+void Control_SetModuleHandle(HINSTANCE module);
 
 // What the browser table hands to the control behind an instance record's owner data: its URL
 // loading (true when it took the address) and its status event.

@@ -10,11 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#ifdef SKELVANE_CONTROL_EXPORTS
-#define SVP_API extern "C" __declspec(dllexport)
-#else
+// The library exports them by name (dll/ControlDll.def).
 #define SVP_API extern "C"
-#endif
 
 // The control's version text, the answer to SVP_GetData type -1.
 constexpr const char* kControlVersionText = "Skelvane Vesk Control 7.0";

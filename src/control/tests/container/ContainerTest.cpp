@@ -1,0 +1,388 @@
+// A container of the control: the test program loads the control library as a container would,
+// registers it, creates the control by its programmatic identifier, shows it in a window of its
+// own and scripts it through its dispatch interface. Nothing of the engine is linked in.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <ole2.h>
+#include <oleauto.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/tests/WindowShot.h"
+
+namespace {
+
+using Entry = HRESULT(STDAPICALLTYPE*)();
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream in(std::string(SKELVANE_CONTROL_TEST_DATA) + "/" + name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+std::string RegText(HKEY root, const std::string& key, const char* name) {
+    char value[512] = {};
+    DWORD size = sizeof value;
+    if (RegGetValueA(root, key.c_str(), name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) return "<none>";
+    return value;
+}
+
+bool KeyExists(HKEY root, const std::string& key) {
+    HKEY k = nullptr;
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+    RegCloseKey(k);
+    return true;
+}
+
+// A small script host: names to dispatch ids, then Invoke.
+struct Script {
+    IDispatch* object = nullptr;
+
+    DISPID Id(const wchar_t* name) const {
+        DISPID id = DISPID_UNKNOWN;
+        LPOLESTR n = const_cast<LPOLESTR>(name);
+        object->GetIDsOfNames(IID_NULL, &n, 1, LOCALE_USER_DEFAULT, &id);
+        return id;
+    }
+    HRESULT Get(const wchar_t* name, VARIANT& out, std::vector<VARIANT> args = {}) const {
+        VariantInit(&out);
+        std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+        DISPPARAMS p{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+        return object->Invoke(Id(name), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET | DISPATCH_METHOD, &p, &out,
+                              nullptr, nullptr);
+    }
+    HRESULT Put(const wchar_t* name, VARIANT value, std::vector<VARIANT> args = {}) const {
+        std::vector<VARIANT> all{value};
+        all.insert(all.end(), args.rbegin(), args.rend());
+        DISPID named = DISPID_PROPERTYPUT;
+        DISPPARAMS p{all.data(), &named, static_cast<UINT>(all.size()), 1};
+        return object->Invoke(Id(name), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &p, nullptr, nullptr,
+                              nullptr);
+    }
+    IDispatch* Object(const wchar_t* name, std::vector<VARIANT> args = {}) const {
+        VARIANT v;
+        if (FAILED(Get(name, v, args)) || V_VT(&v) != VT_DISPATCH) return nullptr;
+        return V_DISPATCH(&v);
+    }
+};
+
+VARIANT Text(const std::string& s) {
+    VARIANT v;
+    V_VT(&v) = VT_BSTR;
+    std::wstring w(s.begin(), s.end());
+    V_BSTR(&v) = SysAllocStringLen(w.data(), static_cast<UINT>(w.size()));
+    return v;
+}
+VARIANT Long(long n) {
+    VARIANT v;
+    V_VT(&v) = VT_I4;
+    V_I4(&v) = n;
+    return v;
+}
+VARIANT Bool(bool b) {
+    VARIANT v;
+    V_VT(&v) = VT_BOOL;
+    V_BOOL(&v) = b ? VARIANT_TRUE : VARIANT_FALSE;
+    return v;
+}
+std::string AsText(const VARIANT& v) {
+    if (V_VT(&v) != VT_BSTR || !V_BSTR(&v)) return std::string();
+    std::wstring w(V_BSTR(&v), SysStringLen(V_BSTR(&v)));
+    return std::string(w.begin(), w.end());
+}
+
+constexpr char kProgId[] = "SkelvaneControl7.SkelvaneCtl";
+
+class ContainerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Vornhalt\\Skelvane");
+        char full[MAX_PATH] = {};
+        GetFullPathNameA(SKELVANE_STAGED_ITEMS, MAX_PATH, full, nullptr);
+        RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Vornhalt\\Skelvane\\7.0\\General", "Skelvane Items Path",
+                        REG_SZ, full, static_cast<DWORD>(strlen(full) + 1));
+        library = LoadLibraryA("bin\\SkelvaneControl.dll");
+        ASSERT_NE(library, nullptr);
+        auto reg = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")));
+        ASSERT_NE(reg, nullptr);
+        ASSERT_EQ(reg(), S_OK);
+        WNDCLASSA c{};
+        c.lpfnWndProc = DefWindowProcA;
+        c.hInstance = GetModuleHandleA(nullptr);
+        c.lpszClassName = "ContainerFrame";
+        c.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+        RegisterClassA(&c);
+        frame = CreateWindowExA(0, "ContainerFrame", "Container", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 560, 380,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        Pump();
+    }
+    static void TearDownTestSuite() {
+        DestroyWindow(frame);
+        Pump();
+    }
+    void SetUp() override {
+        CLSID clsid{};
+        ASSERT_EQ(CLSIDFromProgID(L"SkelvaneControl7.SkelvaneCtl", &clsid), S_OK);
+        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                   reinterpret_cast<void**>(&control.object)),
+                  S_OK);
+    }
+    void TearDown() override {
+        if (shown) shown->Close(OLECLOSE_NOSAVE);
+        if (shown) shown->Release();
+        if (control.object) control.object->Release();
+        Pump();
+    }
+    // Shows the control in the frame through its DoVerb, as a container embeds it.
+    HWND Show() {
+        EXPECT_EQ(control.object->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&shown)), S_OK);
+        RECT r{10, 10, 410, 310};
+        EXPECT_EQ(shown->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, frame, &r), S_OK);
+        Pump();
+        return GetWindow(frame, GW_CHILD);
+    }
+    long Count() {
+        Script objects{control.Object(L"Objects")};
+        VARIANT n;
+        objects.Get(L"Count", n);
+        objects.object->Release();
+        return V_I4(&n);
+    }
+    HRESULT PutMolfile(const char* file) {
+        return control.Put(L"Data", Text(ReadFixture(file)), {Text("chemical/x-mdl-molfile")});
+    }
+
+    static HMODULE library;
+    static HWND frame;
+    Script control;
+    IOleObject* shown = nullptr;
+};
+HMODULE ContainerTest::library = nullptr;
+HWND ContainerTest::frame = nullptr;
+
+TEST_F(ContainerTest, RegistrationWritesTheClassAndItsIdentifiers) {
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(L"SkelvaneControl7.SkelvaneCtl", &clsid), S_OK);
+    wchar_t wide[64];
+    StringFromGUID2(clsid, wide, 64);
+    const std::string key = "CLSID\\" + std::string(wide, wide + wcslen(wide));
+    EXPECT_EQ(RegText(HKEY_CLASSES_ROOT, key, nullptr), "VH Skelvane Control 7.0");
+    EXPECT_EQ(RegText(HKEY_CLASSES_ROOT, key + "\\InprocServer32", "ThreadingModel"), "Apartment");
+    EXPECT_NE(RegText(HKEY_CLASSES_ROOT, key + "\\InprocServer32", nullptr).find("SkelvaneControl.dll"),
+              std::string::npos);
+    EXPECT_EQ(RegText(HKEY_CLASSES_ROOT, key + "\\MiscStatus\\1", nullptr), "131473");
+    EXPECT_EQ(RegText(HKEY_CLASSES_ROOT, key + "\\ProgID", nullptr), "SkelvaneControl7.SkelvaneCtl.7.0");
+    EXPECT_EQ(RegText(HKEY_CLASSES_ROOT, key + "\\VersionIndependentProgID", nullptr), kProgId);
+    EXPECT_EQ(RegText(HKEY_CLASSES_ROOT, std::string(kProgId) + "\\CurVer", nullptr),
+              "SkelvaneControl7.SkelvaneCtl.7.0");
+    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, key + "\\Control"));
+    // The version-independent identifier gives the 7.0 control.
+    VARIANT version;
+    ASSERT_EQ(control.Get(L"Version", version), S_OK);
+    EXPECT_EQ(AsText(version), "Skelvane Vesk Control 7.0");
+    VariantClear(&version);
+    IOleObject* ole = nullptr;
+    ASSERT_EQ(control.object->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole)), S_OK);
+    DWORD misc = 0;
+    EXPECT_EQ(ole->GetMiscStatus(DVASPECT_CONTENT, &misc), S_OK);
+    EXPECT_EQ(misc, 131473u);
+    ole->Release();
+
+    // Unregistration keeps HKCR\CLSID and removes the class key whole.
+    auto unreg = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, "DllUnregisterServer")));
+    ASSERT_EQ(unreg(), S_OK);
+    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, "CLSID"));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kProgId));
+    ASSERT_EQ(reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")))(), S_OK);
+    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, key));
+}
+
+TEST_F(ContainerTest, TheControlShowsTheDataPutIntoIt) {
+    HWND window = Show();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(PutMolfile("benzoic_acid.mol"), S_OK);
+    EXPECT_GE(Count(), 9 + 9); // nine atoms and nine bonds, and what holds them
+    Pump();
+    UpdateWindow(window);
+    const WindowPixels shot = Window_CapturePixels(window);
+    int dark = 0;
+    for (uint32_t c : shot.pixels)
+        dark += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 96;
+    EXPECT_GT(dark, 100);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    const WindowPixels fresh = Window_CapturePixels(window);
+    EXPECT_EQ(shot.pixels, fresh.pixels) << "the window shows what a fresh paint of the document shows";
+    Window_SaveShot(frame, SKELVANE_CONTROL_SHOTS, "container_benzoic_acid");
+    VARIANT modified;
+    control.Get(L"Modified", modified);
+    EXPECT_EQ(V_BOOL(&modified), VARIANT_FALSE);
+}
+
+TEST_F(ContainerTest, DataGetResolvesTypesByMimeTypeAndExtension) {
+    Show();
+    ASSERT_EQ(PutMolfile("ethanol.mol"), S_OK);
+    VARIANT v;
+    EXPECT_EQ(control.Get(L"Data", v), E_INVALIDARG) << "no type and no default type";
+    for (const char* type : {"CHEMICAL/X-MDL-MOLFILE", "mol", "chemical/x-mdl-rxn"}) {
+        ASSERT_EQ(control.Get(L"Data", v, {Text(type)}), S_OK) << type;
+        ASSERT_EQ(V_VT(&v), VT_BSTR) << type;
+        EXPECT_NE(AsText(v).find("M  END"), std::string::npos) << type;
+        EXPECT_EQ(AsText(v).find("$RXN"), std::string::npos) << type << ": a molecule gives its molfile";
+        VariantClear(&v);
+    }
+    ASSERT_EQ(control.Get(L"Data", v, {Text("chemical/x-svx")}), S_OK);
+    ASSERT_EQ(V_VT(&v), VT_ARRAY | VT_UI1);
+    LONG low = 0, high = -1;
+    SafeArrayGetLBound(V_ARRAY(&v), 1, &low);
+    SafeArrayGetUBound(V_ARRAY(&v), 1, &high);
+    EXPECT_EQ(low, 0);
+    const long bytes = high - low + 1;
+    EXPECT_GT(bytes, 100);
+    VariantClear(&v);
+    ASSERT_EQ(control.Put(L"DataEncoded", Bool(true)), S_OK);
+    ASSERT_EQ(control.Get(L"Data", v, {Text("chemical/x-svx")}), S_OK);
+    ASSERT_EQ(V_VT(&v), VT_BSTR);
+    const std::string encoded = AsText(v);
+    VariantClear(&v);
+    EXPECT_EQ(encoded.substr(encoded.size() - 2), "\r\n");
+    size_t lines = 0;
+    for (size_t at = 0; at < encoded.size(); ++lines) {
+        const size_t end = encoded.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        if (end + 2 < encoded.size()) {
+            EXPECT_EQ(end - at, 64u);
+        }
+        at = end + 2;
+    }
+    EXPECT_EQ(lines, static_cast<size_t>((bytes + 2) / 3 * 4 + 63) / 64);
+}
+
+TEST_F(ContainerTest, DataPutTurnsTheValueIntoDataBeforeTheDocumentChanges) {
+    Show();
+    ASSERT_EQ(PutMolfile("pyridine.mol"), S_OK);
+    const long before = Count();
+    ASSERT_EQ(control.Put(L"DataEncoded", Bool(true)), S_OK);
+    EXPECT_EQ(control.Put(L"Data", Text("!!!!"), {Text("chemical/x-svx")}), E_OUTOFMEMORY);
+    EXPECT_EQ(Count(), before);
+    ASSERT_EQ(control.Put(L"DataEncoded", Bool(false)), S_OK);
+    SAFEARRAYBOUND bounds[2] = {{2, 0}, {2, 0}};
+    VARIANT grid;
+    V_VT(&grid) = VT_ARRAY | VT_UI1;
+    V_ARRAY(&grid) = SafeArrayCreate(VT_UI1, 2, bounds);
+    EXPECT_EQ(control.Put(L"Data", grid, {Text("chemical/x-svx")}), DISP_E_TYPEMISMATCH);
+    SafeArrayDestroy(V_ARRAY(&grid));
+    EXPECT_EQ(control.Put(L"Data", Text("not a molfile"), {Text("chemical/x-mdl-molfile")}), S_FALSE);
+    EXPECT_EQ(Count(), before) << "a failed import leaves the drawing";
+    VARIANT empty;
+    VariantInit(&empty);
+    EXPECT_EQ(control.Put(L"Data", empty, {Text("chemical/x-mdl-molfile")}), S_OK);
+    EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(ContainerTest, ScriptingObjectsWithoutADocument) {
+    // Not shown: the engine has no view and so no document.
+    Script objects{control.Object(L"Objects")};
+    ASSERT_NE(objects.object, nullptr);
+    VARIANT v;
+    objects.Get(L"Count", v);
+    EXPECT_EQ(V_I4(&v), 0);
+    objects.Get(L"Formula", v);
+    EXPECT_EQ(AsText(v), "");
+    VariantClear(&v);
+    objects.Get(L"ExactMass", v);
+    EXPECT_EQ(V_R8(&v), 0.0);
+    EXPECT_EQ(objects.Get(L"Item", v, {Long(1)}), DISP_E_BADINDEX);
+    objects.object->Release();
+    EXPECT_EQ(control.Get(L"Data", v, {Text("mol")}), S_FALSE);
+    VARIANT viewOnly, hasTools;
+    control.Get(L"ViewOnly", viewOnly);
+    control.Get(L"HasTools", hasTools);
+    EXPECT_EQ(V_BOOL(&viewOnly), VARIANT_FALSE) << "an engine without a view is not view-only";
+    EXPECT_EQ(V_BOOL(&hasTools), VARIANT_FALSE);
+}
+
+TEST_F(ContainerTest, ObjectsGiveTheChemistryAndBoundsOfTheDrawing) {
+    Show();
+    ASSERT_EQ(PutMolfile("benzoic_acid.mol"), S_OK);
+    Script objects{control.Object(L"Objects")};
+    VARIANT v;
+    objects.Get(L"Formula", v);
+    EXPECT_EQ(AsText(v), "C7H6O2");
+    VariantClear(&v);
+    objects.Get(L"MolecularWeight", v);
+    EXPECT_NEAR(V_R8(&v), 122.123, 0.01);
+    VARIANT width, left, right;
+    objects.Get(L"Width", width);
+    objects.Get(L"Left", left);
+    objects.Get(L"Right", right);
+    EXPECT_GT(V_R8(&width), 0.0);
+    EXPECT_NEAR(V_R8(&width), V_R8(&right) - V_R8(&left), 1e-9);
+    objects.object->Release();
+}
+
+TEST_F(ContainerTest, PreferencesAndDataTypes) {
+    Script application{control.Object(L"Application")};
+    ASSERT_NE(application.object, nullptr);
+    VARIANT v;
+    application.Get(L"Name", v);
+    EXPECT_EQ(AsText(v), "Skelvane Vesk Control");
+    VariantClear(&v);
+    Script preferences{application.Object(L"Preferences")};
+    ASSERT_NE(preferences.object, nullptr);
+    ASSERT_EQ(preferences.Put(L"Tolerance", Long(4)), S_OK);
+    ASSERT_EQ(preferences.Put(L"Tolerance", Long(-3)), S_OK);
+    preferences.Get(L"Tolerance", v);
+    EXPECT_EQ(V_I2(&v), 4) << "a negative tolerance is ignored";
+    EXPECT_EQ(preferences.Get(L"ShowStereochemistry", v), E_NOTIMPL);
+    EXPECT_EQ(preferences.Put(L"ShowStereochemistry", Bool(true)), E_NOTIMPL);
+    preferences.object->Release();
+    application.object->Release();
+
+    Script types{control.Object(L"ExportDataTypes")};
+    ASSERT_NE(types.object, nullptr);
+    Script molfile{types.Object(L"Item", {Text("CHEMICAL/X-MDL-MOLFILE")})};
+    ASSERT_NE(molfile.object, nullptr);
+    molfile.Get(L"MIME", v);
+    EXPECT_EQ(AsText(v), "chemical/x-mdl-molfile");
+    VariantClear(&v);
+    molfile.Get(L"Extension", v);
+    EXPECT_EQ(AsText(v), "mol");
+    VariantClear(&v);
+    EXPECT_EQ(types.Get(L"Item", v, {Long(0)}), E_INVALIDARG);
+    // A default type that is exported but not imported is refused; a molfile is taken.
+    Script image{types.Object(L"Item", {Text("image/png")})};
+    ASSERT_NE(image.object, nullptr);
+    VARIANT object;
+    V_VT(&object) = VT_DISPATCH;
+    V_DISPATCH(&object) = image.object;
+    EXPECT_EQ(control.Put(L"DefaultDataType", object), E_INVALIDARG);
+    V_DISPATCH(&object) = molfile.object;
+    EXPECT_EQ(control.Put(L"DefaultDataType", object), S_OK);
+    Show();
+    ASSERT_EQ(PutMolfile("ethanol.mol"), S_OK);
+    ASSERT_EQ(control.Get(L"Data", v), S_OK) << "the default type serves a get without type";
+    EXPECT_NE(AsText(v).find("M  END"), std::string::npos);
+    VariantClear(&v);
+    image.object->Release();
+    molfile.object->Release();
+    types.object->Release();
+}
+
+} // namespace
