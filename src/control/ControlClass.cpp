@@ -71,8 +71,14 @@ HRESULT ReplaceWithName(Document* document, const std::string& name) {
     Document* scratch = nullptr;
     const ShortRect bounds{0, 0, 100, 100};
     if (DocWindow_NewDocument(scratch, &bounds, kWindowInvisible, 0) != noErr || !scratch) return E_OUTOFMEMORY;
-    Cmd_NameToStructure(scratch->CurrentDrawing(), name, false);
-    const bool made = Drawing_AllObjects(scratch->CurrentDrawing(), false)->CountMembers() > 0;
+    bool made = false;
+    try {
+        // A name the converter cannot read is reported as an exception: no structure.
+        Cmd_NameToStructure(scratch->CurrentDrawing(), name, false);
+        made = Drawing_AllObjects(scratch->CurrentDrawing(), false)->CountMembers() > 0;
+    } catch (...) {
+        made = false;
+    }
     scratch->ClearModified();
     DocWindow_Close(scratch);
     if (!made) return S_FALSE;

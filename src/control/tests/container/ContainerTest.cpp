@@ -296,6 +296,24 @@ TEST_F(ContainerTest, DataPutTurnsTheValueIntoDataBeforeTheDocumentChanges) {
     EXPECT_EQ(Count(), 0);
 }
 
+TEST_F(ContainerTest, AChemicalNameReplacesThePage) {
+    Show();
+    ASSERT_EQ(PutMolfile("ethanol.mol"), S_OK);
+    ASSERT_EQ(control.Put(L"Data", Text("benzene"), {Text("chemical/x-name")}), S_OK);
+    Script objects{control.Object(L"Objects")};
+    VARIANT v;
+    objects.Get(L"Formula", v);
+    EXPECT_EQ(AsText(v), "C6H6");
+    VariantClear(&v);
+    objects.object->Release();
+    EXPECT_EQ(control.Put(L"Data", Text("no such compound at all"), {Text("chemical/x-name")}), S_FALSE);
+    Script again{control.Object(L"Objects")};
+    again.Get(L"Formula", v);
+    EXPECT_EQ(AsText(v), "C6H6") << "a name that gives no structure leaves the page";
+    VariantClear(&v);
+    again.object->Release();
+}
+
 TEST_F(ContainerTest, ScriptingObjectsWithoutADocument) {
     // Not shown: the engine has no view and so no document.
     Script objects{control.Object(L"Objects")};
