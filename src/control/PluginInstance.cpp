@@ -22,6 +22,8 @@
 #include "settings/SettingsRecord.h"
 #include "shell/AppMain.h"
 #include "shell/DocWindow.h"
+#include "shell/MenuSet.h"
+#include "shell/Menus.h"
 
 namespace {
 
@@ -78,6 +80,11 @@ bool StartApplication() {
     kvCore_Init();
     App_InstallCommands();
     Prefs_ReadAll();
+    // The engine's menus: a menu bar that belongs to no frame.
+    if (!MenuBar_Handle()) {
+        MenuBar_Create(nullptr);
+        Menus_CreateAll();
+    }
     // Without the element table the formula and masses stay empty; the drawing still works.
     Elements_SetHost(kvIsotopeTableHost{ReadItemsIsotopeTable, nullptr});
     Elements_Load();

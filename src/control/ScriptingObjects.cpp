@@ -7,6 +7,7 @@
 #include "control/ControlModule.h"
 #include "control/ControlIds.h"
 #include "control/DispatchBase.h"
+#include "control/MenuObjects.h"
 #include "control/PluginBase.h"
 #include "control/PluginInstance.h"
 #include "document/Document.h"
@@ -109,7 +110,7 @@ protected:
             return Result_String(result, path);
         }
         case 5: Result_Dispatch(result, Make_Preferences()); break;
-        default: return E_NOTIMPL; // the menu bars of the engine are not offered
+        default: Result_Dispatch(result, Make_MenuBars()); break;
         }
         return V_DISPATCH(result) ? S_OK : E_OUTOFMEMORY;
     }

@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "control/tests/ScriptHost.h"
 #include "framework/tests/WindowShot.h"
 
 namespace {
 
+using namespace scripthost;
 using Entry = HRESULT(STDAPICALLTYPE*)();
 
 std::string ReadFixture(const std::string& name) {
@@ -46,63 +48,6 @@ bool KeyExists(HKEY root, const std::string& key) {
     if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
     RegCloseKey(k);
     return true;
-}
-
-// A small script host: names to dispatch ids, then Invoke.
-struct Script {
-    IDispatch* object = nullptr;
-
-    DISPID Id(const wchar_t* name) const {
-        DISPID id = DISPID_UNKNOWN;
-        LPOLESTR n = const_cast<LPOLESTR>(name);
-        object->GetIDsOfNames(IID_NULL, &n, 1, LOCALE_USER_DEFAULT, &id);
-        return id;
-    }
-    HRESULT Get(const wchar_t* name, VARIANT& out, std::vector<VARIANT> args = {}) const {
-        VariantInit(&out);
-        std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-        DISPPARAMS p{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-        return object->Invoke(Id(name), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET | DISPATCH_METHOD, &p, &out,
-                              nullptr, nullptr);
-    }
-    HRESULT Put(const wchar_t* name, VARIANT value, std::vector<VARIANT> args = {}) const {
-        std::vector<VARIANT> all{value};
-        all.insert(all.end(), args.rbegin(), args.rend());
-        DISPID named = DISPID_PROPERTYPUT;
-        DISPPARAMS p{all.data(), &named, static_cast<UINT>(all.size()), 1};
-        return object->Invoke(Id(name), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &p, nullptr, nullptr,
-                              nullptr);
-    }
-    IDispatch* Object(const wchar_t* name, std::vector<VARIANT> args = {}) const {
-        VARIANT v;
-        if (FAILED(Get(name, v, args)) || V_VT(&v) != VT_DISPATCH) return nullptr;
-        return V_DISPATCH(&v);
-    }
-};
-
-VARIANT Text(const std::string& s) {
-    VARIANT v;
-    V_VT(&v) = VT_BSTR;
-    std::wstring w(s.begin(), s.end());
-    V_BSTR(&v) = SysAllocStringLen(w.data(), static_cast<UINT>(w.size()));
-    return v;
-}
-VARIANT Long(long n) {
-    VARIANT v;
-    V_VT(&v) = VT_I4;
-    V_I4(&v) = n;
-    return v;
-}
-VARIANT Bool(bool b) {
-    VARIANT v;
-    V_VT(&v) = VT_BOOL;
-    V_BOOL(&v) = b ? VARIANT_TRUE : VARIANT_FALSE;
-    return v;
-}
-std::string AsText(const VARIANT& v) {
-    if (V_VT(&v) != VT_BSTR || !V_BSTR(&v)) return std::string();
-    std::wstring w(V_BSTR(&v), SysStringLen(V_BSTR(&v)));
-    return std::string(w.begin(), w.end());
 }
 
 constexpr char kProgId[] = "SkelvaneControl7.SkelvaneCtl";
@@ -401,6 +346,76 @@ TEST_F(ContainerTest, PreferencesAndDataTypes) {
     image.object->Release();
     molfile.object->Release();
     types.object->Release();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContainerTest, MenusAreReadOnlyViewsOfTheEnginesMenus) {
+    Show();
+    Script application{control.Object(L"Application")};
+    Script bars{application.Object(L"MenuBars")};
+    ASSERT_NE(bars.object, nullptr);
+    VARIANT v;
+    bars.Get(L"Count", v);
+    EXPECT_EQ(V_I2(&v), 1);
+    EXPECT_EQ(bars.Get(L"Item", v, {Long(2)}), E_INVALIDARG);
+    Script bar{bars.Object(L"Item", {Long(1)})};
+    ASSERT_NE(bar.object, nullptr);
+    Script menus{bar.Object(L"Menus")};
+    ASSERT_NE(menus.object, nullptr);
+    menus.Get(L"Count", v);
+    ASSERT_GT(V_I2(&v), 3);
+    EXPECT_EQ(menus.Get(L"Add", v, {Text("Mine"), Long(1)}), E_NOTIMPL);
+    EXPECT_EQ(menus.Get(L"Item", v, {Long(0)}), DISP_E_BADINDEX);
+    EXPECT_EQ(menus.Get(L"Item", v, {Long(-1)}), DISP_E_BADINDEX);
+    VARIANT real;
+    V_VT(&real) = VT_R8;
+    V_R8(&real) = 1.0;
+    EXPECT_EQ(menus.Get(L"Item", v, {real}), DISP_E_TYPEMISMATCH);
+    // A separator of the first menu: command 0, and Execute runs nothing.
+    Script first{menus.Object(L"Item", {Long(1)})};
+    ASSERT_NE(first.object, nullptr);
+    first.Get(L"caption", v);
+    EXPECT_FALSE(AsText(v).empty());
+    VariantClear(&v);
+    EXPECT_EQ(first.Put(L"caption", Text("Renamed")), E_NOTIMPL);
+    Script items{first.Object(L"MenuItems")};
+    ASSERT_NE(items.object, nullptr);
+    EXPECT_EQ(items.Get(L"Remove", v, {Long(1)}), E_NOTIMPL);
+    EXPECT_EQ(items.Get(L"Item", v, {Text("No such item")}), DISP_E_BADINDEX);
+    items.Get(L"Count", v);
+    const short count = V_I2(&v);
+    bool sawSeparator = false;
+    for (short i = 1; i <= count && !sawSeparator; ++i) {
+        Script item{items.Object(L"Item", {Long(i)})};
+        ASSERT_NE(item.object, nullptr);
+        VARIANT caption, command;
+        item.Get(L"caption", caption);
+        item.Get(L"CommandID", command);
+        if (AsText(caption).empty() && V_I2(&command) == 0) {
+            sawSeparator = true;
+            VARIANT ignored;
+            EXPECT_EQ(item.Get(L"Execute", ignored), S_FALSE);
+        }
+        VariantClear(&caption);
+        item.object->Release();
+    }
+    EXPECT_TRUE(sawSeparator);
+    // The first menu's entry in the bar is enabled.
+    first.Get(L"index", v);
+    const short index = V_I2(&v);
+    VARIANT enabled;
+    first.Get(L"Enabled", enabled);
+    EXPECT_EQ(V_BOOL(&enabled), VARIANT_TRUE);
+    items.object->Release();
+    first.object->Release();
+    menus.object->Release();
+    bar.object->Release();
+    bars.object->Release();
+    application.object->Release();
+    EXPECT_GE(index, 1);
 }
 
 } // namespace
