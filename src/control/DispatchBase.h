@@ -80,6 +80,15 @@ private:
     std::vector<DispMember> members_;
 };
 
+// A new object of the library, or null when it cannot be made.
+template <typename T, typename... A> IDispatch* Dispatch_Make(A&&... a) {
+    try {
+        return new T(std::forward<A>(a)...);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 // Helpers of the members.
 inline bool IsGet(WORD flags) { return (flags & DISPATCH_PROPERTYGET) != 0; }
 inline bool IsPut(WORD flags) { return (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0; }

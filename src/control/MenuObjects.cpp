@@ -1,5 +1,7 @@
 #include "control/MenuObjects.h"
 
+#include <functional>
+
 #include "app/CommandRegistry.h"
 #include "control/ControlIds.h"
 #include "control/ControlLock.h"
@@ -12,35 +14,9 @@
 
 namespace {
 
-template <typename T, typename... A> IDispatch* MakeObject(A&&... a) {
-    try {
-        return new T(std::forward<A>(a)...);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
 HRESULT GiveObject(VARIANT* result, IDispatch* object) {
     Result_Dispatch(result, object);
     return object ? S_OK : E_OUTOFMEMORY;
-}
-
-// A 1-based position from an index VARIANT: 2- and 4-byte integers (cut to 16 bits); strings
-// are found by the caller.
-HRESULT PositionOf(const VARIANT* index, int32_t& position, std::string& caption, bool& byCaption) {
-    byCaption = false;
-    if (!index) return DISP_E_TYPEMISMATCH;
-    const VARIANT* v = V_VT(index) == (VT_VARIANT | VT_BYREF) ? V_VARIANTREF(index) : index;
-    switch (V_VT(v)) {
-    case VT_I2: position = V_I2(v); break;
-    case VT_I4: position = static_cast<int16_t>(V_I4(v) & 0xFFFF); break;
-    case VT_BSTR:
-        byCaption = true;
-        caption = V_BSTR(v) ? Ansi(V_BSTR(v), static_cast<int>(SysStringLen(V_BSTR(v)))) : std::string();
-        return S_OK;
-    default: return DISP_E_TYPEMISMATCH;
-    }
-    return position > 0 ? S_OK : DISP_E_BADINDEX;
 }
 
 std::string Label(const std::string& text) {
@@ -51,6 +27,28 @@ std::string Label(const std::string& text) {
     }
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
+}
+
+// The 1-based position an index VARIANT names among count entries: 2- and 4-byte integers (a
+// 4-byte one cut to 16 bits) directly, a string by the caption of an entry.
+HRESULT FindPosition(const VARIANT* index, int32_t count, const std::function<std::string(int32_t)>& captionAt,
+                     int32_t& position) {
+    position = 0;
+    if (!index) return DISP_E_TYPEMISMATCH;
+    const VARIANT* v = V_VT(index) == (VT_VARIANT | VT_BYREF) ? V_VARIANTREF(index) : index;
+    switch (V_VT(v)) {
+    case VT_I2: position = V_I2(v); break;
+    case VT_I4: position = static_cast<int16_t>(V_I4(v) & 0xFFFF); break;
+    case VT_BSTR: {
+        const std::string caption =
+            Label(V_BSTR(v) ? Ansi(V_BSTR(v), static_cast<int>(SysStringLen(V_BSTR(v)))) : std::string());
+        for (int32_t i = 1; i <= count && !position; ++i)
+            if (Label(captionAt(i)) == caption) position = i;
+        break;
+    }
+    default: return DISP_E_TYPEMISMATCH;
+    }
+    return position >= 1 && position <= count ? S_OK : DISP_E_BADINDEX;
 }
 
 IDispatch* MakeMenus();
@@ -145,17 +143,9 @@ protected:
         default: break;
         }
         int32_t position = 0;
-        std::string caption;
-        bool byCaption = false;
-        const HRESULT hr = PositionOf(args.At(0), position, caption, byCaption);
+        const HRESULT hr = FindPosition(args.At(0), Menu_CountItems(menu_),
+                                        [this](int32_t i) { return menu_->ItemText(i); }, position);
         if (FAILED(hr)) return hr;
-        const int32_t count = Menu_CountItems(menu_);
-        if (byCaption) {
-            position = 0;
-            for (int32_t i = 1; i <= count && !position; ++i)
-                if (Label(menu_->ItemText(i)) == Label(caption)) position = i;
-        }
-        if (position < 1 || position > count) return DISP_E_BADINDEX;
         return GiveObject(result, MakeItem(menu_, position));
     }
 
@@ -211,16 +201,10 @@ protected:
         default: break;
         }
         int32_t position = 0;
-        std::string caption;
-        bool byCaption = false;
-        const HRESULT hr = PositionOf(args.At(0), position, caption, byCaption);
+        const HRESULT hr = FindPosition(args.At(0), static_cast<int32_t>(bar.size()),
+                                        [&bar](int32_t i) { return Menu_GetTitle(bar[static_cast<size_t>(i - 1)]); },
+                                        position);
         if (FAILED(hr)) return hr;
-        if (byCaption) {
-            position = 0;
-            for (size_t i = 0; i < bar.size() && !position; ++i)
-                if (Label(Menu_GetTitle(bar[i])) == Label(caption)) position = static_cast<int32_t>(i + 1);
-        }
-        if (position < 1 || static_cast<size_t>(position) > bar.size()) return DISP_E_BADINDEX;
         return GiveObject(result, MakeMenu(bar[static_cast<size_t>(position - 1)]));
     }
 };
@@ -262,18 +246,18 @@ protected:
         default: {
             long index = 0;
             if (FAILED(Variant_Long(args.At(0), index)) || index != 1 || !MenuBar_Handle()) return E_INVALIDARG;
-            return GiveObject(result, MakeObject<COrvintalMenuBar>());
+            return GiveObject(result, Dispatch_Make<COrvintalMenuBar>());
         }
         }
     }
 };
 
-IDispatch* MakeBars() { return MakeObject<COrvintalMenuBars>(); }
-IDispatch* MakeMenus() { return MakeObject<COrvintalMenus>(); }
-IDispatch* MakeMenu(Menu* menu) { return MakeObject<COrvintalMenu>(menu); }
-IDispatch* MakeItems(Menu* menu) { return MakeObject<COrvintalMenuItems>(menu); }
-IDispatch* MakeItem(Menu* menu, int32_t position) { return MakeObject<COrvintalMenuItem>(menu, position); }
+IDispatch* MakeBars() { return Dispatch_Make<COrvintalMenuBars>(); }
+IDispatch* MakeMenus() { return Dispatch_Make<COrvintalMenus>(); }
+IDispatch* MakeMenu(Menu* menu) { return Dispatch_Make<COrvintalMenu>(menu); }
+IDispatch* MakeItems(Menu* menu) { return Dispatch_Make<COrvintalMenuItems>(menu); }
+IDispatch* MakeItem(Menu* menu, int32_t position) { return Dispatch_Make<COrvintalMenuItem>(menu, position); }
 
 } // namespace
 
-IDispatch* Make_MenuBars() { return MakeObject<COrvintalMenuBars>(); }
+IDispatch* Make_MenuBars() { return Dispatch_Make<COrvintalMenuBars>(); }

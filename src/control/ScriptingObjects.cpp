@@ -277,14 +277,6 @@ private:
     CSkelvaneCtl* control_;
 };
 
-template <typename T, typename... A> IDispatch* MakeObject(A&&... a) {
-    try {
-        return new T(std::forward<A>(a)...);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
 } // namespace
 
 std::vector<DataTypeEntry> DataTypes_List(int kind) {
@@ -331,12 +323,12 @@ bool FileType_IsText(TypeCode code) {
     return false;
 }
 
-IDispatch* Make_Application() { return MakeObject<CApplication>(); }
-IDispatch* Make_Preferences() { return MakeObject<CPreferences>(); }
-IDispatch* Make_Objects(CSkelvaneCtl* control, int kind) { return MakeObject<CObjects>(control, kind); }
-IDispatch* Make_Selection(CSkelvaneCtl* control) { return MakeObject<CSelection>(control); }
-IDispatch* Make_DataTypes(std::vector<DataTypeEntry> list) { return MakeObject<CIDataTypes>(std::move(list)); }
-IDispatch* Make_DataType(const DataTypeEntry& entry) { return MakeObject<CIDataType>(entry); }
+IDispatch* Make_Application() { return Dispatch_Make<CApplication>(); }
+IDispatch* Make_Preferences() { return Dispatch_Make<CPreferences>(); }
+IDispatch* Make_Objects(CSkelvaneCtl* control, int kind) { return Dispatch_Make<CObjects>(control, kind); }
+IDispatch* Make_Selection(CSkelvaneCtl* control) { return Dispatch_Make<CSelection>(control); }
+IDispatch* Make_DataTypes(std::vector<DataTypeEntry> list) { return Dispatch_Make<CIDataTypes>(std::move(list)); }
+IDispatch* Make_DataType(const DataTypeEntry& entry) { return Dispatch_Make<CIDataType>(entry); }
 
 bool DataType_Of(IDispatch* object, DataTypeEntry& out) {
     if (!object) return false;
