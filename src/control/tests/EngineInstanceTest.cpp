@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <atomic>
+#include <thread>
 
 #include "control/ControlLock.h"
 #include "control/DataExports.h"
@@ -307,6 +309,29 @@ TEST_F(EngineInstanceTest, UnknownHandlesGiveNothing) {
     EXPECT_EQ(SVP_GetData(handle, 1, &out), 0) << "a destroyed instance is not found";
     EXPECT_EQ(SVP_GetPeer(41), nullptr);
     EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(Lock_Count(), 0);
+}
+
+TEST_F(EngineInstanceTest, AnotherThreadsCallsMeetADestroyedInstanceAsUnknown) {
+    Embedded* e = Make({{"DATAURL", "data:chemical/x-mdl-molfile," + ReadFixture("benzoic_acid.mol")}});
+    void* handle = e->Handle();
+    std::atomic<bool> stop{false};
+    std::atomic<int> found{0}, afterwards{0};
+    std::thread caller([&] {
+        while (!stop) {
+            char* out = nullptr;
+            const int32_t n = SVP_GetData(handle, 2, &out);
+            SVP_FreeData(out);
+            const double mass = SVP_GetExactMass(handle, 0);
+            if (n > 0 && mass > 0) ++found;
+        }
+        afterwards = SVP_GetData(handle, 2, nullptr) + static_cast<int>(SVP_GetExactMass(handle, 0));
+    });
+    while (found < 3) Sleep(1);
+    e->Destroy();
+    stop = true;
+    caller.join();
+    EXPECT_EQ(afterwards.load(), 0);
     EXPECT_EQ(Lock_Count(), 0);
 }
 
