@@ -434,7 +434,11 @@ HRESULT CSkelvaneCtl::Call(DISPID id, WORD flags, const DispArgs& args, VARIANT*
         if (!result) return E_POINTER;
         Result_Dispatch(result, id == 4 ? Make_Objects(this, 0) : Make_Selection(this));
         return V_DISPATCH(result) ? S_OK : E_OUTOFMEMORY;
-    case 6: case 19: return E_NOTIMPL; // the data object wrapper and the settings are not offered
+    case 6: return E_NOTIMPL; // the automation data object wrapper is not offered
+    case 19:
+        if (!result) return E_POINTER;
+        Result_Dispatch(result, Make_Settings(this));
+        return V_DISPATCH(result) ? S_OK : E_OUTOFMEMORY;
     case 7: return put ? PutData(args) : GetData(args, result);
     case 8: case 9:
         if (put) {

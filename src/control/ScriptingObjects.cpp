@@ -254,6 +254,46 @@ private:
     int kind_;
 };
 
+// The settings of the control's document, by their interchange property tags.
+class CISkelvaneCtlSettings : public DispatchObject {
+public:
+    explicit CISkelvaneCtlSettings(CSkelvaneCtl* control)
+        : DispatchObject(IID_ISkelvaneCtlSettings,
+                         {{L"ChainAngle", 1}, {L"BondSpacing", 2}, {L"HashSpacing", 3}, {L"BondLength", 4},
+                          {L"LineWidth", 5}, {L"BoldWidth", 6}, {L"MarginWidth", 7}}),
+          control_(control) {}
+
+protected:
+    HRESULT Call(DISPID id, WORD flags, const DispArgs& args, VARIANT* result) override {
+        static const int32_t kTags[] = {0x0803, 0x0804, 0x0809, 0x0805, 0x0807, 0x0806, 0x0808};
+        const int32_t tag = kTags[id - 1];
+        Document* document = control_ ? control_->GetDocument() : nullptr;
+        if (IsPut(flags)) {
+            long value = 0;
+            const HRESULT hr = Variant_Long(args.Value(), value);
+            if (FAILED(hr)) return hr;
+            if (!document) return S_OK;
+            SVSettingValue setting = SVSettingValue::FromInt(static_cast<int32_t>(value));
+            setting.doubleValue = static_cast<double>(value);
+            if (document->SetSettingChecked(tag, setting)) control_->Redraw();
+            return S_OK;
+        }
+        if (!result) return E_POINTER;
+        if (!document) return S_FALSE;
+        const SVSettingValue setting = document->Setting(tag);
+        if (id == 1)
+            Result_Short(result, static_cast<short>(setting.intValue));
+        else if (id == 2)
+            Result_Short(result, static_cast<short>((setting.doubleValue + 0.005) * 100));
+        else
+            Result_Long(result, setting.intValue);
+        return S_OK;
+    }
+
+private:
+    CSkelvaneCtl* control_;
+};
+
 class CSelection : public DispatchObject {
 public:
     explicit CSelection(CSkelvaneCtl* control)
@@ -326,6 +366,7 @@ bool FileType_IsText(TypeCode code) {
 IDispatch* Make_Application() { return Dispatch_Make<CApplication>(); }
 IDispatch* Make_Preferences() { return Dispatch_Make<CPreferences>(); }
 IDispatch* Make_Objects(CSkelvaneCtl* control, int kind) { return Dispatch_Make<CObjects>(control, kind); }
+IDispatch* Make_Settings(CSkelvaneCtl* control) { return Dispatch_Make<CISkelvaneCtlSettings>(control); }
 IDispatch* Make_Selection(CSkelvaneCtl* control) { return Dispatch_Make<CSelection>(control); }
 IDispatch* Make_DataTypes(std::vector<DataTypeEntry> list) { return Dispatch_Make<CIDataTypes>(std::move(list)); }
 IDispatch* Make_DataType(const DataTypeEntry& entry) { return Dispatch_Make<CIDataType>(entry); }

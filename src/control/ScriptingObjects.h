@@ -33,6 +33,7 @@ IDispatch* Make_Preferences();
 // kind 0: all objects of the control's current drawing; 1: its user selection.
 IDispatch* Make_Objects(CSkelvaneCtl* control, int kind);
 IDispatch* Make_Selection(CSkelvaneCtl* control);
+IDispatch* Make_Settings(CSkelvaneCtl* control);
 IDispatch* Make_DataTypes(std::vector<DataTypeEntry> list);
 IDispatch* Make_DataType(const DataTypeEntry& entry);
 // The entry of a data-type object made by this library; false for any other object.

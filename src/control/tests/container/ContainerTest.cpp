@@ -419,3 +419,27 @@ TEST_F(ContainerTest, MenusAreReadOnlyViewsOfTheEnginesMenus) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContainerTest, SettingsReadAndWriteTheDocumentsSettings) {
+    Script before{control.Object(L"Settings")};
+    ASSERT_NE(before.object, nullptr);
+    VARIANT v;
+    V_VT(&v) = VT_I4;
+    V_I4(&v) = 77;
+    EXPECT_EQ(before.Get(L"BondLength", v), S_FALSE) << "without a document";
+    EXPECT_EQ(before.Put(L"BondLength", Long(500)), S_OK);
+    before.object->Release();
+    Show();
+    Script settings{control.Object(L"Settings")};
+    ASSERT_EQ(settings.Put(L"BondLength", Long(600)), S_OK);
+    ASSERT_EQ(settings.Get(L"BondLength", v), S_OK);
+    EXPECT_EQ(V_I4(&v), 600);
+    ASSERT_EQ(settings.Put(L"ChainAngle", Long(120)), S_OK);
+    ASSERT_EQ(settings.Get(L"ChainAngle", v), S_OK);
+    EXPECT_EQ(V_I2(&v), 120);
+    settings.object->Release();
+}
+
+} // namespace
