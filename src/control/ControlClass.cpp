@@ -307,19 +307,7 @@ HRESULT CSkelvaneCtl::GetData(const DispArgs& args, VARIANT* result) {
         if (bytes.empty()) return S_OK;
         return Result_String(result, bytes);
     }
-    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-    if (!array) return E_OUTOFMEMORY;
-    void* data = nullptr;
-    const HRESULT hr = SafeArrayAccessData(array, &data);
-    if (FAILED(hr)) {
-        SafeArrayDestroy(array);
-        return hr;
-    }
-    memcpy(data, bytes.data(), bytes.size());
-    SafeArrayUnaccessData(array);
-    V_VT(result) = VT_ARRAY | VT_UI1;
-    V_ARRAY(result) = array;
-    return S_OK;
+    return Result_Bytes(result, bytes);
 }
 
 HRESULT CSkelvaneCtl::PutData(const DispArgs& args) {
@@ -356,16 +344,8 @@ HRESULT CSkelvaneCtl::PutData(const DispArgs& args) {
         }
     } else if (vt == (VT_ARRAY | VT_UI1) || vt == (VT_ARRAY | VT_UI1 | VT_BYREF)) {
         if (dataEncoded_) return DISP_E_TYPEMISMATCH;
-        SAFEARRAY* array = (vt & VT_BYREF) ? (V_ARRAYREF(v) ? *V_ARRAYREF(v) : nullptr) : V_ARRAY(v);
-        if (!array || SafeArrayGetDim(array) != 1) return DISP_E_TYPEMISMATCH;
-        LONG low = 0, high = -1;
-        SafeArrayGetLBound(array, 1, &low);
-        SafeArrayGetUBound(array, 1, &high);
-        void* bytes = nullptr;
-        const HRESULT hr = SafeArrayAccessData(array, &bytes);
+        const HRESULT hr = Variant_Bytes(v, data);
         if (FAILED(hr)) return hr;
-        if (high >= low) data.assign(static_cast<const char*>(bytes), static_cast<size_t>(high - low + 1));
-        SafeArrayUnaccessData(array);
     } else {
         return DISP_E_TYPEMISMATCH;
     }

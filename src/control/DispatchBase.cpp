@@ -90,6 +90,41 @@ void Result_Dispatch(VARIANT* out, IDispatch* object) {
     V_DISPATCH(out) = object;
 }
 
+HRESULT Result_Bytes(VARIANT* out, const std::string& bytes) {
+    if (!out) return E_POINTER;
+    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
+    if (!array) return E_OUTOFMEMORY;
+    void* data = nullptr;
+    const HRESULT hr = SafeArrayAccessData(array, &data);
+    if (FAILED(hr)) {
+        SafeArrayDestroy(array);
+        return hr;
+    }
+    if (!bytes.empty()) memcpy(data, bytes.data(), bytes.size());
+    SafeArrayUnaccessData(array);
+    V_VT(out) = VT_ARRAY | VT_UI1;
+    V_ARRAY(out) = array;
+    return S_OK;
+}
+
+HRESULT Variant_Bytes(const VARIANT* in, std::string& out) {
+    out.clear();
+    if (!in) return DISP_E_TYPEMISMATCH;
+    const VARTYPE vt = V_VT(in);
+    if (vt != (VT_ARRAY | VT_UI1) && vt != (VT_ARRAY | VT_UI1 | VT_BYREF)) return DISP_E_TYPEMISMATCH;
+    SAFEARRAY* array = (vt & VT_BYREF) ? (V_ARRAYREF(in) ? *V_ARRAYREF(in) : nullptr) : V_ARRAY(in);
+    if (!array || SafeArrayGetDim(array) != 1) return DISP_E_TYPEMISMATCH;
+    LONG low = 0, high = -1;
+    SafeArrayGetLBound(array, 1, &low);
+    SafeArrayGetUBound(array, 1, &high);
+    void* bytes = nullptr;
+    const HRESULT hr = SafeArrayAccessData(array, &bytes);
+    if (FAILED(hr)) return hr;
+    if (high >= low) out.assign(static_cast<const char*>(bytes), static_cast<size_t>(high - low + 1));
+    SafeArrayUnaccessData(array);
+    return S_OK;
+}
+
 std::wstring Wide(const std::string& ansi) {
     if (ansi.empty()) return std::wstring();
     const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);

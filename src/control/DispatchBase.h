@@ -47,6 +47,11 @@ void Result_Short(VARIANT* out, short value);
 void Result_Double(VARIANT* out, double value);
 HRESULT Result_String(VARIANT* out, const std::string& ansi);
 void Result_Dispatch(VARIANT* out, IDispatch* object); // takes the reference
+// A one-dimensional byte array from 0 (VT_ARRAY | VT_UI1).
+HRESULT Result_Bytes(VARIANT* out, const std::string& bytes);
+// The bytes of a one-dimensional byte array (also by reference), lower to upper bound; any other
+// value or dimension gives DISP_E_TYPEMISMATCH.
+HRESULT Variant_Bytes(const VARIANT* in, std::string& out);
 
 std::wstring Wide(const std::string& ansi);
 std::string Ansi(const wchar_t* wide, int length = -1);

@@ -3,18 +3,26 @@
 #include <algorithm>
 
 #include "analysis/ChemicalAnalysis.h"
+#include "clipboard/ExportByType.h"
 #include "control/ControlClass.h"
-#include "control/ControlModule.h"
 #include "control/ControlIds.h"
+#include "control/ControlLock.h"
+#include "control/ControlModule.h"
 #include "control/DispatchBase.h"
 #include "control/MenuObjects.h"
 #include "control/PluginBase.h"
 #include "control/PluginInstance.h"
+#include "control/PluginView.h"
+#include "control/portable/ControlData.h"
+#include "docio/ImportByType.h"
 #include "document/Document.h"
 #include "document/SVDrawing.h"
+#include "document/SVObject.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
+#include "framework/portable/Stream.h"
 #include "settings/Preferences.h"
+#include "text/TextEditing.h"
 
 namespace {
 
@@ -188,8 +196,8 @@ public:
         : DispatchObject(IID_ISkelvaneObjects,
                          {{L"Item", 0}, {L"Application", 1}, {L"Count", 2}, {L"ElementalAnalysis", 3},
                           {L"ExactMass", 4}, {L"Formula", 5}, {L"MolecularWeight", 6}, {L"Parent", 7},
-                          {L"Unselect", 10}, {L"Height", 14}, {L"Width", 15}, {L"Top", 16}, {L"Bottom", 17},
-                          {L"Left", 18}, {L"Right", 19}}),
+                          {L"Select", 9}, {L"Unselect", 10}, {L"Height", 14}, {L"Width", 15}, {L"Top", 16}, {L"Bottom", 17},
+                          {L"Left", 18}, {L"Right", 19}, {L"Data", 21}}),
           control_(control), kind_(kind) {}
 
 protected:
@@ -200,12 +208,20 @@ protected:
         return kind_ == 0 ? static_cast<SvSelection*>(Drawing_AllObjects(drawing, true))
                           : static_cast<SvSelection*>(Drawing_UserSelection(drawing, true));
     }
-    HRESULT Call(DISPID id, WORD, const DispArgs& args, VARIANT* result) override {
+    HRESULT Call(DISPID id, WORD flags, const DispArgs& args, VARIANT* result) override {
         SvSelection* set = Set();
-        if (id == 10) {
-            if (Document* d = control_ ? control_->GetDocument() : nullptr) d->UnselectAllQuietly();
+        Document* document = control_ ? control_->GetDocument() : nullptr;
+        if (id == 10 || id == 9) {
+            if (!document) return S_OK;
+            // Select makes the set's objects the selected ones; Unselect clears every selection.
+            const SVObjectSet members = set && id == 9 ? set->Members() : SVObjectSet{};
+            document->UnselectAllQuietly();
+            for (SVObject* object : members)
+                object->SetSelected(true);
+            control_->Redraw();
             return S_OK;
         }
+        if (id == 21) return IsPut(flags) ? PutData(document, args) : GetData(document, set, args, result);
         if (!result) return E_POINTER;
         switch (id) {
         case 0: {
@@ -250,6 +266,68 @@ protected:
     }
 
 private:
+    // A data type argument: a MIME type text, else a format number of the program's automation.
+    static TypeCode TypeOf(const VARIANT* type) {
+        if (!type) return 0;
+        if (V_VT(type) == VT_BSTR) {
+            std::string text;
+            Variant_String(type, text);
+            return FileType_FromMimeType(Plugin_LowerCase(text));
+        }
+        long number = 0;
+        if (FAILED(Variant_Long(type, number))) return 0;
+        const FileTypeInfo info = FileType_FromFormatNumber(number);
+        return info.canonicalCode ? info.canonicalCode : info.typeCode;
+    }
+    HRESULT GetData(Document* document, SvSelection* set, const DispArgs& args, VARIANT* result) {
+        if (!result) return E_POINTER;
+        if (!document || !set) return Result_String(result, std::string());
+        const TypeCode code = TypeOf(args.At(0));
+        if (!code) return S_FALSE;
+        CSVSync sync;
+        Document_EndTextEditing(document);
+        std::string bytes;
+        OSErr status;
+        {
+            VwOutStreamString stream(bytes);
+            StreamRedirect redirect(&stream);
+            status = Document_ExportByType(code, set, 0, 0);
+        }
+        if (status != noErr && code == TypeCode_Make("mRXN")) {
+            bytes.clear();
+            VwOutStreamString stream(bytes);
+            StreamRedirect redirect(&stream);
+            status = Document_ExportByType(TypeCode_Make("mMOL"), set, 0, 0);
+        }
+        if (status != noErr) return S_FALSE;
+        return FileType_IsText(code) ? Result_String(result, bytes) : Result_Bytes(result, bytes);
+    }
+    HRESULT PutData(Document* document, const DispArgs& args) {
+        if (!document) return S_FALSE;
+        const TypeCode code = TypeOf(args.At(0));
+        const VARIANT* value = args.Value();
+        std::string data;
+        if (!value || V_VT(value) == VT_EMPTY) {
+            // no data: the view is only laid out again
+        } else if (V_VT(value) == VT_BSTR) {
+            Variant_String(value, data);
+            if (!FileType_IsText(code)) data = Data_DecodeText(data);
+        } else {
+            const HRESULT hr = Variant_Bytes(value, data);
+            if (FAILED(hr)) return hr;
+        }
+        CSVSync sync;
+        HRESULT result = S_OK;
+        // The data are added to the drawing, which is not cleared first.
+        if (!data.empty() && Document_ImportStream(document->CurrentDrawing(), data, "<put_data>", code, false, 0) != noErr)
+            result = S_FALSE;
+        CSVPlugin* engine = control_->Engine();
+        Plugin_LayoutView(document, !engine || engine->shrinkToFit);
+        document->ClearModified();
+        control_->Redraw();
+        return result;
+    }
+
     CSkelvaneCtl* control_;
     int kind_;
 };

@@ -50,6 +50,15 @@ bool KeyExists(HKEY root, const std::string& key) {
     return true;
 }
 
+// A two-by-two byte array: a value of the wrong shape for any data.
+VARIANT Grid() {
+    SAFEARRAYBOUND bounds[2] = {{2, 0}, {2, 0}};
+    VARIANT grid;
+    V_VT(&grid) = VT_ARRAY | VT_UI1;
+    V_ARRAY(&grid) = SafeArrayCreate(VT_UI1, 2, bounds);
+    return grid;
+}
+
 constexpr char kProgId[] = "SkelvaneControl7.SkelvaneCtl";
 
 class ContainerTest : public ::testing::Test {
@@ -107,6 +116,15 @@ protected:
         objects.Get(L"Count", n);
         objects.object->Release();
         return V_I4(&n);
+    }
+    std::string Formula() {
+        Script objects{control.Object(L"Objects")};
+        VARIANT v;
+        objects.Get(L"Formula", v);
+        const std::string text = AsText(v);
+        VariantClear(&v);
+        objects.object->Release();
+        return text;
     }
     HRESULT PutMolfile(const char* file) {
         return control.Put(L"Data", Text(ReadFixture(file)), {Text("chemical/x-mdl-molfile")});
@@ -227,10 +245,7 @@ TEST_F(ContainerTest, DataPutTurnsTheValueIntoDataBeforeTheDocumentChanges) {
     EXPECT_EQ(control.Put(L"Data", Text("!!!!"), {Text("chemical/x-svx")}), E_OUTOFMEMORY);
     EXPECT_EQ(Count(), before);
     ASSERT_EQ(control.Put(L"DataEncoded", Bool(false)), S_OK);
-    SAFEARRAYBOUND bounds[2] = {{2, 0}, {2, 0}};
-    VARIANT grid;
-    V_VT(&grid) = VT_ARRAY | VT_UI1;
-    V_ARRAY(&grid) = SafeArrayCreate(VT_UI1, 2, bounds);
+    VARIANT grid = Grid();
     EXPECT_EQ(control.Put(L"Data", grid, {Text("chemical/x-svx")}), DISP_E_TYPEMISMATCH);
     SafeArrayDestroy(V_ARRAY(&grid));
     EXPECT_EQ(control.Put(L"Data", Text("not a molfile"), {Text("chemical/x-mdl-molfile")}), S_FALSE);
@@ -245,18 +260,9 @@ TEST_F(ContainerTest, AChemicalNameReplacesThePage) {
     Show();
     ASSERT_EQ(PutMolfile("ethanol.mol"), S_OK);
     ASSERT_EQ(control.Put(L"Data", Text("benzene"), {Text("chemical/x-name")}), S_OK);
-    Script objects{control.Object(L"Objects")};
-    VARIANT v;
-    objects.Get(L"Formula", v);
-    EXPECT_EQ(AsText(v), "C6H6");
-    VariantClear(&v);
-    objects.object->Release();
+    EXPECT_EQ(Formula(), "C6H6");
     EXPECT_EQ(control.Put(L"Data", Text("no such compound at all"), {Text("chemical/x-name")}), S_FALSE);
-    Script again{control.Object(L"Objects")};
-    again.Get(L"Formula", v);
-    EXPECT_EQ(AsText(v), "C6H6") << "a name that gives no structure leaves the page";
-    VariantClear(&v);
-    again.object->Release();
+    EXPECT_EQ(Formula(), "C6H6") << "a name that gives no structure leaves the page";
 }
 
 TEST_F(ContainerTest, ScriptingObjectsWithoutADocument) {
@@ -440,6 +446,61 @@ TEST_F(ContainerTest, SettingsReadAndWriteTheDocumentsSettings) {
     ASSERT_EQ(settings.Get(L"ChainAngle", v), S_OK);
     EXPECT_EQ(V_I2(&v), 120);
     settings.object->Release();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContainerTest, ObjectsDataAddsToTheDrawingAndSelectChoosesTheSet) {
+    Show();
+    ASSERT_EQ(PutMolfile("ethanol.mol"), S_OK);
+    Script all{control.Object(L"Objects")};
+    VARIANT v;
+    ASSERT_EQ(all.Get(L"Data", v, {Text("chemical/x-mdl-rxn")}), S_OK);
+    EXPECT_NE(AsText(v).find("M  END"), std::string::npos) << "no reaction: the molfile instead";
+    VariantClear(&v);
+    VARIANT count;
+    all.Get(L"Count", count);
+    const long before = V_I4(&count);
+    VARIANT empty;
+    VariantInit(&empty);
+    EXPECT_EQ(all.Put(L"Data", empty, {Text("chemical/x-mdl-molfile")}), S_OK);
+    all.Get(L"Count", count);
+    EXPECT_EQ(V_I4(&count), before) << "an empty value only lays the view out";
+    VARIANT grid = Grid();
+    EXPECT_EQ(all.Put(L"Data", grid, {Text("chemical/x-mdl-molfile")}), DISP_E_TYPEMISMATCH);
+    SafeArrayDestroy(V_ARRAY(&grid));
+    EXPECT_EQ(all.Put(L"Data", Text(ReadFixture("pyridine.mol")), {Text("chemical/x-mdl-molfile")}), S_OK);
+    all.Get(L"Count", count);
+    EXPECT_GT(V_I4(&count), before) << "the page is not cleared first";
+
+    Script selection{control.Object(L"selection")};
+    Script selected{selection.Object(L"Objects")};
+    selected.Get(L"Count", count);
+    EXPECT_EQ(V_I4(&count), 0);
+    all.Get(L"Select", v);
+    selected.Get(L"Count", count);
+    EXPECT_GT(V_I4(&count), 0);
+    selected.Get(L"Unselect", v);
+    selected.Get(L"Count", count);
+    EXPECT_EQ(V_I4(&count), 0);
+    selected.object->Release();
+    selection.object->Release();
+    all.object->Release();
+}
+
+TEST_F(ContainerTest, OpenLoadsAFileIntoTheShownDocument) {
+    Show();
+    char full[MAX_PATH] = {};
+    GetFullPathNameA((std::string(SKELVANE_CONTROL_TEST_DATA) + "/pyridine.mol").c_str(), MAX_PATH, full, nullptr);
+    VARIANT result;
+    VARIANT one = Long(1); // true, but not VARIANT_TRUE: an ordinary open
+    ASSERT_EQ(control.Get(L"Open", result, {Text(full), one}), S_OK);
+    EXPECT_EQ(V_BOOL(&result), VARIANT_TRUE);
+    EXPECT_EQ(Formula(), "C5H5N");
+    ASSERT_EQ(control.Get(L"Open", result, {Text(std::string(full) + ".missing"), Bool(false)}), S_OK);
+    EXPECT_EQ(V_BOOL(&result), VARIANT_FALSE);
 }
 
 } // namespace
