@@ -504,3 +504,23 @@ TEST_F(ContainerTest, OpenLoadsAFileIntoTheShownDocument) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContainerTest, TheEngineStopsWithTheLastObjectAndStartsAgain) {
+    auto canUnload = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, "DllCanUnloadNow")));
+    ASSERT_NE(canUnload, nullptr);
+    EXPECT_EQ(canUnload(), S_FALSE) << "the control of this test is alive";
+    control.object->Release();
+    control.object = nullptr;
+    Pump();
+    EXPECT_EQ(canUnload(), S_OK);
+    // A new control starts the engine again, on this thread.
+    SetUp();
+    ASSERT_NE(control.object, nullptr);
+    Show();
+    ASSERT_EQ(PutMolfile("ethanol.mol"), S_OK);
+    EXPECT_EQ(Formula(), "C2H6O");
+}
+
+} // namespace
