@@ -138,7 +138,29 @@ protected:
 HMODULE ContainerTest::library = nullptr;
 HWND ContainerTest::frame = nullptr;
 
+// Runs the system's regsvr32 on the library in a process of its own; its exit code.
+DWORD Regsvr32(const char* options) {
+    char dll[MAX_PATH] = {};
+    GetFullPathNameA("bin\\SkelvaneControl.dll", MAX_PATH, dll, nullptr);
+    std::string line = std::string("regsvr32.exe ") + options + " \"" + dll + "\"";
+    STARTUPINFOA start{};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process))
+        return GetLastError();
+    WaitForSingleObject(process.hProcess, 60000);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
 TEST_F(ContainerTest, RegistrationWritesTheClassAndItsIdentifiers) {
+    // The system's registration tool loads the library without starting its engine.
+    ASSERT_EQ(Regsvr32("/s /u"), 0u);
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kProgId));
+    ASSERT_EQ(Regsvr32("/s"), 0u);
     CLSID clsid{};
     ASSERT_EQ(CLSIDFromProgID(L"SkelvaneControl7.SkelvaneCtl", &clsid), S_OK);
     wchar_t wide[64];
