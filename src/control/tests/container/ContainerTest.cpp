@@ -546,3 +546,53 @@ TEST_F(ContainerTest, TheEngineStopsWithTheLastObjectAndStartsAgain) {
 }
 
 } // namespace
+
+namespace {
+
+// An outer object that aggregates the control and counts the queries delegated to it.
+struct Outer : IUnknown {
+    IUnknown* inner = nullptr;
+    int queries = 0;
+    LONG refs = 1;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        ++queries;
+        if (IsEqualIID(riid, IID_IUnknown)) {
+            *out = static_cast<IUnknown*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return inner->QueryInterface(riid, out);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++refs); }
+    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--refs); }
+};
+
+TEST_F(ContainerTest, AnOuterObjectAggregatesTheControl) {
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(L"SkelvaneControl7.SkelvaneCtl", &clsid), S_OK);
+    Outer outer;
+    IDispatch* notAllowed = nullptr;
+    EXPECT_EQ(CoCreateInstance(clsid, &outer, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(&notAllowed)),
+              CLASS_E_NOAGGREGATION);
+    ASSERT_EQ(CoCreateInstance(clsid, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                               reinterpret_cast<void**>(&outer.inner)),
+              S_OK);
+    IDispatch* face = nullptr;
+    ASSERT_EQ(outer.inner->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&face)), S_OK);
+    // The control's own faces hand queries to the outer object.
+    IUnknown* identity = nullptr;
+    ASSERT_EQ(face->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+    EXPECT_EQ(identity, static_cast<IUnknown*>(&outer));
+    EXPECT_GE(outer.queries, 1);
+    identity->Release();
+    Script script{face};
+    VARIANT version;
+    ASSERT_EQ(script.Get(L"Version", version), S_OK);
+    EXPECT_EQ(AsText(version), "Skelvane Vesk Control 7.0");
+    VariantClear(&version);
+    face->Release();
+    EXPECT_EQ(outer.inner->Release(), 0u);
+}
+
+} // namespace
