@@ -17,6 +17,7 @@
 #include "framework/Picture.h"
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
+#include "graphics/SVPictDesc.h"
 #include "app/ProgressWindow.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
@@ -122,8 +123,21 @@ OSErr Document_CopySelection(Document* document) {
     if (Prefs_App().checkStructure)
         if (const OSErr status = CheckStructure(*selection, false)) return status;
     ExportTreeHold hold;
-    // Without the OLE layer's data object the formats and the picture, with the structure
-    // formats inside it, are made now and put at once.
+    // A single picture object goes as that picture and the interchange data alone.
+    if (selection->CountMembers() == 1)
+        if (const auto* only = dynamic_cast<const SVPictDesc*>(*selection->Members().begin());
+            only && only->Picture()) {
+            VwPict* copy = new VwPict(*only->Picture());
+            std::unique_ptr<ScrapList> list = ScrapList_SVX();
+            list->ProduceAll(*selection, true);
+            const OSErr status = Clipboard_PutAll(copy, *list, true);
+            Picture_Dispose(copy);
+            return status;
+        }
+    // Through the OLE layer's data object the formats are made when another program asks.
+    if (Clipboard_Ole().copy && Clipboard_Ole().copy(document) == noErr) return noErr;
+    // Otherwise the formats and the picture, with the structure formats inside it, are made now
+    // and put at once.
     const bool text = selection->SingleLabeledAtom() || selection->SingleText();
     std::unique_ptr<ScrapList> list = ScrapList_Copy(text);
     VwPict* picture = nullptr;
