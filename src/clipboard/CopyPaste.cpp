@@ -14,6 +14,7 @@
 #include "document/SVDrawing.h"
 #include "editing/commands/ObjectDeletion.h"
 #include "editing/undo/ObjectUndoRecords.h"
+#include "framework/ColorTable.h"
 #include "framework/Picture.h"
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
@@ -198,6 +199,32 @@ bool Document_Paste(SVDrawing* drawing, int16_t mode, const DPoint* dropPoint) {
     if (document.Port()) InvalidateRect(document.Port()->window, nullptr, FALSE);
     document.EndUndoGroup();
     return true;
+}
+
+OSErr Document_NewFromScrap(Document* source, Document*& out, SvScrapData& scrap) {
+    if (!source) return paramErr;
+    Document* made = nullptr;
+    if (const OSErr status = DocWindow_NewDocument(made, nullptr, kWindowInvisible, 0)) return status;
+    if (!made) return memFullErr;
+    made->MutableSettings() = source->Settings();
+    made->SuspendUndo();
+    const bool inserted = scrap.Insert(made->CurrentDrawing(), 1);
+    made->ResumeUndo();
+    if (!inserted) {
+        made->ClearModified();
+        DocWindow_Close(made);
+        return memFullErr;
+    }
+    VwPalette* from = source->Port() ? source->Port()->palette : nullptr;
+    VwPalette* into = made->Port() ? made->Port()->palette : nullptr;
+    if (from && into)
+        for (int32_t index : {3, 2})
+            if (index < Palette_GetCount(from) && index < Palette_GetCount(into)) {
+                RGBColor colour;
+                Palette_SetEntry(into, index, Palette_GetEntry(from, index, colour));
+            }
+    out = made;
+    return noErr;
 }
 
 OSErr Document_EditCommand(Document* document, int32_t command) {

@@ -1076,4 +1076,44 @@ TEST_F(ClipboardWindowTest, CopiedMolfileTextReadsInRDKitAsTheSourceStructure) {
     }
 }
 
+// Another program's embedded object whose native bytes hold the interchange data pastes as the
+// structure; the OLE server's document made from a scrap holds it in a hidden window.
+TEST_F(ClipboardWindowTest, EmbeddedNativeDataAndADocumentMadeFromAScrapBringTheStructure) {
+    Document* drawn = DrawnDocument();
+    ASSERT_NE(drawn, nullptr);
+    Menu(kMenuSelectAll);
+    Menu(kMenuCopy);
+    const std::string interchange = ClipboardBytes("Skelvane Interchange Format");
+    ASSERT_FALSE(interchange.empty());
+
+    PutOnClipboard({{RegisterClipboardFormatA("Native"), "another program's header " + std::string("SVIF", 5) + interchange}});
+    Document* other = NewWindow();
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(Clipboard_CanPaste());
+    Menu(kMenuPaste);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(Count(other, SVObjectKind::Bond), 1u) << "the interchange data found inside the native bytes";
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u);
+    PutOnClipboard({{RegisterClipboardFormatA("Native"), std::string(64, 'n')}});
+    const size_t alerts = recorder.Count(UiEvent::kAlert);
+    Menu(kMenuPaste);
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u) << "native bytes without the program's data insert nothing";
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), alerts + 1);
+
+    SvSVXScrapData scrap;
+    scrap.SetData(interchange);
+    Document* made = nullptr;
+    ASSERT_EQ(Document_NewFromScrap(drawn, made, scrap), noErr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Port()->windowKind, kWindowInvisible);
+    EXPECT_EQ(Count(made, SVObjectKind::Bond), 1u);
+    EXPECT_EQ(made->UndoDepth(), 0u) << "made with undo suspended";
+    EXPECT_EQ(made->CurrentDrawing()->Setting(SVXProp::BondLength).doubleValue,
+              drawn->CurrentDrawing()->Setting(SVXProp::BondLength).doubleValue);
+    SvSVXScrapData empty;
+    Document* none = nullptr;
+    EXPECT_EQ(Document_NewFromScrap(drawn, none, empty), memFullErr) << "nothing to insert";
+    EXPECT_EQ(none, nullptr);
+}
+
 } // namespace
