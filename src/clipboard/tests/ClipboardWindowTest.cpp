@@ -47,6 +47,7 @@
 #include "framework/portable/MetafileRecords.h"
 #include "framework/portable/Stream.h"
 #include "framework/tests/WindowShot.h"
+#include "graphics/SVOleClientItem.h"
 #include "graphics/SVPictDesc.h"
 #include "document/selection/DrawingSelections.h"
 #include "app/ToolState.h"
@@ -1114,6 +1115,44 @@ TEST_F(ClipboardWindowTest, EmbeddedNativeDataAndADocumentMadeFromAScrapBringThe
     Document* none = nullptr;
     EXPECT_EQ(Document_NewFromScrap(drawn, none, empty), memFullErr) << "nothing to insert";
     EXPECT_EQ(none, nullptr);
+}
+
+// A picture of another program without the program's comments comes in as the object that offers
+// it, embedded at (40, 40), or as a picture object where no object can be made (as under Wine,
+// whose OLE makes no static object of a metafile picture here).
+TEST_F(ClipboardWindowTest, AForeignPictureComesInAsAnEmbeddedObjectOrAPictureObject) {
+    Document* document = NewWindow();
+    ASSERT_NE(document, nullptr);
+    HDC recording = CreateMetaFileA(nullptr);
+    SetWindowExtEx(recording, 200, 100, nullptr);
+    RECT box{10, 10, 190, 90};
+    FillRect(recording, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    HMETAFILE metafile = CloseMetaFile(recording);
+    ASSERT_NE(metafile, nullptr);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
+    *static_cast<METAFILEPICT*>(GlobalLock(block)) = METAFILEPICT{MM_ANISOTROPIC, 5292, 2646, metafile};
+    GlobalUnlock(block);
+    SetClipboardData(CF_METAFILEPICT, block);
+    CloseClipboard();
+
+    EXPECT_TRUE(Clipboard_CanPaste());
+    const size_t depth = document->UndoDepth();
+    Menu(kMenuPaste);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    const auto& placed = document->CurrentDrawing()->KindList(SVObjectKind::PictureLike);
+    ASSERT_EQ(placed.size(), 1u);
+    if (const auto* item = dynamic_cast<const SVOleClientItem*>(placed[0])) {
+        EXPECT_EQ(item->Frame().left, 40);
+        EXPECT_EQ(item->Frame().top, 40);
+    } else {
+        EXPECT_NE(dynamic_cast<const SVPictDesc*>(placed[0]), nullptr);
+    }
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT)) << "the clipboard keeps what the other program put";
+    Menu(kMenuUndo);
+    EXPECT_TRUE(document->CurrentDrawing()->KindList(SVObjectKind::PictureLike).empty());
 }
 
 } // namespace
