@@ -28,6 +28,7 @@
 #include "clipboard/PictureScrap.h"
 #include "clipboard/ScrapFormats.h"
 #include "clipboard/portable/ScrapData.h"
+#include "docio/tests/portable/OlderBytes.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -1153,6 +1154,43 @@ TEST_F(ClipboardWindowTest, AForeignPictureComesInAsAnEmbeddedObjectOrAPictureOb
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT)) << "the clipboard keeps what the other program put";
     Menu(kMenuUndo);
     EXPECT_TRUE(document->CurrentDrawing()->KindList(SVObjectKind::PictureLike).empty());
+}
+
+// A picture whose only comments are the older native data's (its parts and the source title, as
+// an earlier version put them) pastes the structure.
+TEST_F(ClipboardWindowTest, APictureWithOnlyTheOlderNativeCommentsPastesTheStructure) {
+    Document* document = NewWindow();
+    ASSERT_NE(document, nullptr);
+    older_test::Stream older = older_test::SmallStream('I');
+    older.texts.resize(1); // the label alone
+    older.graphics.clear();
+    older.atoms.resize(5000 / 6, older_test::Atom{100, 100}); // enough to take three parts
+    older.atoms[1] = older_test::Atom{100, 460};
+    NativeComments native;
+    native.data = older.Build();
+    native.data.replace(0, 4, "VLKS"); // the tag as the program's clipboard data carries it
+    native.title = "Ethanol.skc";
+    ASSERT_GT(native.data.size(), 4096u);
+    std::vector<std::string> comments;
+    ASSERT_EQ(native.Comments(comments), noErr);
+    ASSERT_EQ(comments.size(), 3u) << "a first part, a continuation and the title";
+
+    VwPort* port = document->Port();
+    VwPict* picture = Picture_Open(new VwPict, port, Rect{0, 0, 100, 100}, 1.0, 1.0);
+    for (const std::string& comment : comments)
+        EXPECT_EQ(Picture_AddComment(port, static_cast<int32_t>(comment.size()), comment.data()), noErr);
+    Picture_Close(port);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    EXPECT_EQ(Clipboard_PutPicture(picture), noErr);
+    CloseClipboard();
+    Picture_Dispose(picture);
+
+    Menu(kMenuPaste);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(Count(document, SVObjectKind::Atom), older.atoms.size()) << "every part joined in order";
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u);
+    EXPECT_EQ(Count(document, SVObjectKind::PictureLike), 0u) << "the structure, not the picture";
 }
 
 } // namespace
