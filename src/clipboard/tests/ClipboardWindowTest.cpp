@@ -1193,4 +1193,39 @@ TEST_F(ClipboardWindowTest, APictureWithOnlyTheOlderNativeCommentsPastesTheStruc
     EXPECT_EQ(Count(document, SVObjectKind::PictureLike), 0u) << "the structure, not the picture";
 }
 
+// The order of each list is the contract between copy and paste; the notations the data object
+// offers end with one zero byte.
+TEST_F(ClipboardWindowTest, ListsHoldTheirFormatsInPreferenceOrderAndNotationsEndWithAZeroByte) {
+    auto codes = [](const ScrapList& list) {
+        std::string out;
+        for (SvScrapData* scrap : list.Members()) out += TypeCode_ToText(scrap->TypeCode()) + ",";
+        return out;
+    };
+    EXPECT_EQ(codes(*ScrapList_SVX()), "SVIF,");
+    EXPECT_EQ(codes(*ScrapList_Native()), "SVIF,STRU,");
+    EXPECT_EQ(codes(*ScrapList_Structure()), "SVIF,STRU,swsD,swsC,F1GD,");
+    EXPECT_EQ(codes(*ScrapList_Copy(false)), "SVIF,STRU,swsD,swsC,F1GD,");
+    EXPECT_EQ(codes(*ScrapList_Copy(true)), "SVIF,STRU,swsD,swsC,F1GD,TEXT,");
+    EXPECT_EQ(codes(*ScrapList_Paste()), "SVIF,STRU,NATV,PICT,swsD,F1GD,swsC,TEXT,");
+    EXPECT_EQ(codes(*ScrapList_DataObject(false)), "STRU,swsD,F1GD,swsC,SMIL,SLN ,");
+    EXPECT_EQ(codes(*ScrapList_DataObject(true)), "TEXT,STRU,swsD,F1GD,swsC,SMIL,SLN ,");
+
+    Document* drawn = DrawnDocument();
+    ASSERT_NE(drawn, nullptr);
+    Menu(kMenuSelectAll);
+    SvLassoedOnly* selection = Document_Selection(drawn);
+    ASSERT_NE(selection, nullptr);
+    const std::unique_ptr<ScrapList> offered = ScrapList_DataObject(false);
+    for (SvScrapData* scrap : offered->Members()) {
+        const std::string code = TypeCode_ToText(scrap->TypeCode());
+        if (code != "SMIL" && code != "SLN ") continue;
+        EXPECT_EQ(scrap->Produce(*selection), noErr) << code;
+        const std::string& data = static_cast<SvStringScrapData*>(scrap)->Data();
+        ASSERT_GE(data.size(), 3u) << code;
+        EXPECT_EQ(data.back(), '\0') << code;
+        EXPECT_EQ(data.find('\0'), data.size() - 1) << code << ": one zero byte, at the end";
+        EXPECT_FALSE(scrap->Insert(drawn->CurrentDrawing(), 1)) << code << " is offered, never taken";
+    }
+}
+
 } // namespace
