@@ -164,6 +164,58 @@ protected:
     static bool OnClipboard(const char* name) {
         return IsClipboardFormatAvailable(RegisterClipboardFormatA(name)) != 0;
     }
+    // A new window with a bond drawn, all of it copied: the interchange bytes on the clipboard.
+    static std::string CopiedBond(Document*& drawn) {
+        drawn = DrawnDocument();
+        if (!drawn) return {};
+        Menu(kMenuSelectAll);
+        Menu(kMenuCopy);
+        return ClipboardBytes("Skelvane Interchange Format");
+    }
+    // The ethanol molfile in the line layout of that program's clipboard: a length byte before
+    // each line, a space after it.
+    static std::string EthanolLayout() {
+        std::string layout;
+        const std::string text(kEthanol);
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = text.find("\r\n", at);
+            layout += static_cast<char>(end - at + 1) + text.substr(at, end - at) + " ";
+            at = end + 2;
+        }
+        return layout;
+    }
+    // A new window with a bond drawn and all of it selected: the selection, none without one.
+    static SvLassoedOnly* DrawnAndSelected(Document*& drawn) {
+        drawn = DrawnDocument();
+        if (!drawn) return nullptr;
+        Menu(kMenuSelectAll);
+        return Document_Selection(drawn);
+    }
+    // A picture of the given comments alone put on the clipboard, as another program gives back
+    // a picture it was handed.
+    static void PutPictureOfComments(VwPort* port, const std::vector<std::string>& comments) {
+        VwPict* picture = Picture_Open(new VwPict, port, Rect{0, 0, 100, 100}, 1.0, 1.0);
+        for (const std::string& comment : comments)
+            EXPECT_EQ(Picture_AddComment(port, static_cast<int32_t>(comment.size()), comment.data()), noErr);
+        Picture_Close(port);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        EXPECT_EQ(Clipboard_PutPicture(picture), noErr);
+        CloseClipboard();
+        Picture_Dispose(picture);
+    }
+    // A new window in front and a Paste into it as the menu sends it; none without a window.
+    static Document* PasteIntoNewWindow() {
+        Document* document = NewWindow();
+        if (document) Menu(kMenuPaste);
+        return document;
+    }
+    // What a pasted copy of the drawn bond brings: the bond and its two atoms, without an alert.
+    void ExpectTheBond(Document* document, const char* how) {
+        EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+        EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u) << how;
+        EXPECT_EQ(Count(document, SVObjectKind::Atom), 2u) << how;
+    }
     // A key held with Ctrl, through the program's accelerator table to the frame as the main loop
     // passes it, after the menus were brought up to date; false when the table has no command.
     static bool CtrlKey(Document* document, WORD key) {
@@ -297,17 +349,7 @@ TEST_F(ClipboardWindowTest, CutEmptiesTheDrawingAndPasteInAnotherWindowBringsThe
 TEST_F(ClipboardWindowTest, MolfileOfAnotherProgramPastesAsAStructure) {
     Document* document = NewWindow();
     ASSERT_NE(document, nullptr);
-    // The line layout of that program's clipboard: a length byte before each line.
-    std::string layout;
-    std::string text(kEthanol);
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = text.find("\r\n", at);
-        const std::string line = text.substr(at, end - at);
-        layout += static_cast<char>(line.size() + 1);
-        layout += line + " ";
-        at = end + 2;
-    }
-    PutOnClipboard({{RegisterClipboardFormatA("MDLCT"), layout}});
+    PutOnClipboard({{RegisterClipboardFormatA("MDLCT"), EthanolLayout()}});
     EXPECT_TRUE(Clipboard_CanPaste());
     Menu(kMenuPaste);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
@@ -466,20 +508,15 @@ TEST_F(ClipboardWindowTest, CopyPutsThePictureAndThePictureAloneComesBackAsTheBo
     ASSERT_FALSE(OnClipboard("Skelvane Interchange Format"));
     ASSERT_FALSE(OnClipboard("MDLCT"));
 
-    Document* other = NewWindow();
-    ASSERT_NE(other, nullptr);
     EXPECT_TRUE(Clipboard_CanPaste());
-    Menu(kMenuPaste);
-    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
-    EXPECT_EQ(Count(other, SVObjectKind::Bond), 1u) << "the comments inside the picture bring the bond back";
-    EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u);
+    Document* other = PasteIntoNewWindow();
+    ASSERT_NE(other, nullptr);
+    ExpectTheBond(other, "the comments inside the picture bring the bond back");
 }
 
 TEST_F(ClipboardWindowTest, MetafileExportCarriesTheHeaderAndTheInterchangeComments) {
-    Document* drawn = DrawnDocument();
-    ASSERT_NE(drawn, nullptr);
-    Menu(kMenuSelectAll);
-    SvLassoedOnly* selection = Document_Selection(drawn);
+    Document* drawn = nullptr;
+    SvLassoedOnly* selection = DrawnAndSelected(drawn);
     ASSERT_NE(selection, nullptr);
     const double scale = drawn->CurrentDrawing()->View()->scale;
 
@@ -819,18 +856,10 @@ TEST_F(ClipboardWindowTest, ACaptionCopiesAsTextAndAPictureObjectAsThePictureAnd
 }
 
 TEST_F(ClipboardWindowTest, PasteTakesTheFirstFormatThatInsertsOrSaysTheClipboardIsEmpty) {
-    Document* drawn = DrawnDocument();
-    ASSERT_NE(drawn, nullptr);
-    Menu(kMenuSelectAll);
-    Menu(kMenuCopy);
-    const std::string interchange = ClipboardBytes("Skelvane Interchange Format");
+    Document* drawn = nullptr;
+    const std::string interchange = CopiedBond(drawn);
     ASSERT_FALSE(interchange.empty());
-    std::string ethanol;
-    for (size_t at = 0; at < std::strlen(kEthanol);) {
-        const size_t end = std::string(kEthanol).find("\r\n", at);
-        ethanol += static_cast<char>(end - at + 1) + std::string(kEthanol + at, end - at) + " ";
-        at = end + 2;
-    }
+    const std::string ethanol = EthanolLayout();
     const UINT svif = RegisterClipboardFormatA("Skelvane Interchange Format"), mdlct = RegisterClipboardFormatA("MDLCT");
 
     Document* other = NewWindow();
@@ -918,10 +947,8 @@ TEST_F(ClipboardWindowTest, PastedInterchangeDataLandsBesideInTheMiddleOnTheDrop
 // A picture of another program that holds only the sketch comments (the interchange and native
 // data left out) still brings the structure back.
 TEST_F(ClipboardWindowTest, APictureWithOnlyTheSketchCommentsPastesTheStructure) {
-    Document* drawn = DrawnDocument();
-    ASSERT_NE(drawn, nullptr);
-    Menu(kMenuSelectAll);
-    SvLassoedOnly* selection = Document_Selection(drawn);
+    Document* drawn = nullptr;
+    SvLassoedOnly* selection = DrawnAndSelected(drawn);
     ASSERT_NE(selection, nullptr);
     std::string sketch;
     {
@@ -930,23 +957,18 @@ TEST_F(ClipboardWindowTest, APictureWithOnlyTheSketchCommentsPastesTheStructure)
         ASSERT_EQ(Document_ExportByType(TypeCode_Make("mSKC"), selection, 0, 0), noErr);
     }
     ASSERT_FALSE(sketch.empty());
-    VwPort* port = drawn->Port();
-    VwPict* picture = Picture_Open(new VwPict, port, Rect{0, 0, 100, 100}, 1.0, 1.0);
-    EXPECT_EQ(Picture_WriteComments(port, 100, "MDLSK\0", 7, sketch), noErr);
-    Picture_Close(port);
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    EXPECT_EQ(Clipboard_PutPicture(picture), noErr);
-    CloseClipboard();
-    Picture_Dispose(picture);
+    std::vector<std::string> comments;
+    auto keep = [](void* into, int16_t, const std::string& comment) {
+        static_cast<std::vector<std::string>*>(into)->push_back(comment);
+        return noErr;
+    };
+    ASSERT_EQ(Comments_Write(std::string("MDLSK\0", 7), sketch, 100, keep, &comments), noErr);
+    PutPictureOfComments(drawn->Port(), comments);
     ASSERT_FALSE(OnClipboard("MDLSK"));
 
-    Document* other = NewWindow();
+    Document* other = PasteIntoNewWindow();
     ASSERT_NE(other, nullptr);
-    Menu(kMenuPaste);
-    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
-    EXPECT_EQ(Count(other, SVObjectKind::Bond), 1u) << "the sketch comments carry the bond";
-    EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u);
+    ExpectTheBond(other, "the sketch comments carry the bond");
     EXPECT_EQ(Count(other, SVObjectKind::PictureLike), 0u) << "the structure, not the picture";
 }
 
@@ -1081,21 +1103,15 @@ TEST_F(ClipboardWindowTest, CopiedMolfileTextReadsInRDKitAsTheSourceStructure) {
 // Another program's embedded object whose native bytes hold the interchange data pastes as the
 // structure; the OLE server's document made from a scrap holds it in a hidden window.
 TEST_F(ClipboardWindowTest, EmbeddedNativeDataAndADocumentMadeFromAScrapBringTheStructure) {
-    Document* drawn = DrawnDocument();
-    ASSERT_NE(drawn, nullptr);
-    Menu(kMenuSelectAll);
-    Menu(kMenuCopy);
-    const std::string interchange = ClipboardBytes("Skelvane Interchange Format");
+    Document* drawn = nullptr;
+    const std::string interchange = CopiedBond(drawn);
     ASSERT_FALSE(interchange.empty());
 
     PutOnClipboard({{RegisterClipboardFormatA("Native"), "another program's header " + std::string("SVIF", 5) + interchange}});
-    Document* other = NewWindow();
-    ASSERT_NE(other, nullptr);
     EXPECT_TRUE(Clipboard_CanPaste());
-    Menu(kMenuPaste);
-    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
-    EXPECT_EQ(Count(other, SVObjectKind::Bond), 1u) << "the interchange data found inside the native bytes";
-    EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u);
+    Document* other = PasteIntoNewWindow();
+    ASSERT_NE(other, nullptr);
+    ExpectTheBond(other, "the interchange data found inside the native bytes");
     PutOnClipboard({{RegisterClipboardFormatA("Native"), std::string(64, 'n')}});
     const size_t alerts = recorder.Count(UiEvent::kAlert);
     Menu(kMenuPaste);
@@ -1175,16 +1191,7 @@ TEST_F(ClipboardWindowTest, APictureWithOnlyTheOlderNativeCommentsPastesTheStruc
     ASSERT_EQ(native.Comments(comments), noErr);
     ASSERT_EQ(comments.size(), 3u) << "a first part, a continuation and the title";
 
-    VwPort* port = document->Port();
-    VwPict* picture = Picture_Open(new VwPict, port, Rect{0, 0, 100, 100}, 1.0, 1.0);
-    for (const std::string& comment : comments)
-        EXPECT_EQ(Picture_AddComment(port, static_cast<int32_t>(comment.size()), comment.data()), noErr);
-    Picture_Close(port);
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    EXPECT_EQ(Clipboard_PutPicture(picture), noErr);
-    CloseClipboard();
-    Picture_Dispose(picture);
+    PutPictureOfComments(document->Port(), comments);
 
     Menu(kMenuPaste);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
@@ -1210,10 +1217,8 @@ TEST_F(ClipboardWindowTest, ListsHoldTheirFormatsInPreferenceOrderAndNotationsEn
     EXPECT_EQ(codes(*ScrapList_DataObject(false)), "STRU,swsD,F1GD,swsC,SMIL,SLN ,");
     EXPECT_EQ(codes(*ScrapList_DataObject(true)), "TEXT,STRU,swsD,F1GD,swsC,SMIL,SLN ,");
 
-    Document* drawn = DrawnDocument();
-    ASSERT_NE(drawn, nullptr);
-    Menu(kMenuSelectAll);
-    SvLassoedOnly* selection = Document_Selection(drawn);
+    Document* drawn = nullptr;
+    SvLassoedOnly* selection = DrawnAndSelected(drawn);
     ASSERT_NE(selection, nullptr);
     const std::unique_ptr<ScrapList> offered = ScrapList_DataObject(false);
     for (SvScrapData* scrap : offered->Members()) {
