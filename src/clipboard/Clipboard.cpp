@@ -1,6 +1,7 @@
 #include "clipboard/Clipboard.h"
 
 #include <windows.h>
+#include <ole2.h>
 
 #include <cctype>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "framework/PictureForms.h"
 #include "framework/Port.h"
 #include "framework/Window.h"
+#include "framework/portable/ExitProcs.h"
 
 namespace {
 
@@ -112,9 +114,54 @@ VwPict* VwClipboard::GetPicture() {
 }
 
 VwPasteContext* VwClipboard::CurrentPasteContext() {
-    VwPasteContext* context = pushed_.empty() ? this : pushed_.back();
+    VwPasteContext* context = this;
+    if (!pushed_.empty()) {
+        context = pushed_.back();
+    } else if (owned_ && owned_->IsCurrentClipboard()) {
+        context = owned_; // the program reads its own data object directly
+    } else if (Clipboard_Ole().context) {
+        IDataObject* data = nullptr;
+        if (SUCCEEDED(OleGetClipboard(&data)) && data) {
+            VwPasteContext* made = Clipboard_Ole().context(data);
+            data->Release();
+            if (made) return made; // the new context's own reference goes to the caller
+        }
+    }
     VwReference::Retain(context);
     return context;
+}
+
+OSErr VwClipboard::SetAsClipboard() {
+    VwPasteContext* owned = owned_;
+    owned_ = nullptr;
+    VwReference::Release(owned);
+    return noErr;
+}
+
+OSErr VwClipboard::SetOleClipboardObject(VwPasteContext* context) {
+    if (!context) return paramErr;
+    VwReference::Retain(context);
+    VwPasteContext* previous = owned_;
+    owned_ = context;
+    VwReference::Release(previous);
+    context->SetAsClipboard(); // a refusal leaves the Windows clipboard as it was
+    return noErr;
+}
+
+void VwClipboard::FlushOleClipboard() {
+    if (owned_ && owned_->IsCurrentClipboard()) OleFlushClipboard();
+    SetAsClipboard();
+}
+
+void VwClipboard::ForgetOleClipboardObject() {
+    if (!owned_) return;
+    SetAsClipboard();
+    OleSetClipboard(nullptr);
+}
+
+ClipboardOle& Clipboard_Ole() {
+    static ClipboardOle ole;
+    return ole;
 }
 
 OSErr VwClipboard::PushPasteContext(VwPasteContext* context) {
@@ -138,11 +185,16 @@ OSErr VwClipboard::PopPasteContext() {
 
 OSErr Clipboard_Open() {
     VwClipboard& clipboard = VwClipboard::Instance();
-    if (clipboard.OpenCount() == 0 && !OpenClipboard(FrontWindow())) return OSErr_FromLastError(352);
-    if (!EmptyClipboard()) {
-        const OSErr status = OSErr_FromLastError(356);
-        if (clipboard.OpenCount() == 0) CloseClipboard();
-        return status;
+    // Only the outermost open takes the clipboard over and empties it: a nested open during a
+    // put of several formats must not erase the formats put before it.
+    if (clipboard.OpenCount() == 0) {
+        clipboard.ForgetOleClipboardObject();
+        if (!OpenClipboard(FrontWindow())) return OSErr_FromLastError(352);
+        if (!EmptyClipboard()) {
+            const OSErr status = OSErr_FromLastError(356);
+            CloseClipboard();
+            return status;
+        }
     }
     clipboard.SetOpenCount(clipboard.OpenCount() + 1);
     return noErr;
@@ -185,4 +237,8 @@ void Clipboard_Install() {
     access.currentContext = [] { return VwClipboard::Instance().CurrentPasteContext(); };
     access.putData = PutData;
     PictureScrap_Install();
+    // At exit what the program put on the OLE clipboard stays there without it.
+    static bool exitProc = false;
+    if (!exitProc) App_AddExitProc([] { VwClipboard::Instance().FlushOleClipboard(); });
+    exitProc = true;
 }

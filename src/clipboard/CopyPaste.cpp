@@ -14,9 +14,11 @@
 #include "document/SVDrawing.h"
 #include "editing/commands/ObjectDeletion.h"
 #include "editing/undo/ObjectUndoRecords.h"
+#include "framework/ColorTable.h"
 #include "framework/Picture.h"
 #include "framework/Port.h"
 #include "framework/ResourceStrings.h"
+#include "graphics/SVPictDesc.h"
 #include "app/ProgressWindow.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
@@ -122,8 +124,21 @@ OSErr Document_CopySelection(Document* document) {
     if (Prefs_App().checkStructure)
         if (const OSErr status = CheckStructure(*selection, false)) return status;
     ExportTreeHold hold;
-    // Without the OLE layer's data object the formats and the picture, with the structure
-    // formats inside it, are made now and put at once.
+    // A single picture object goes as that picture and the interchange data alone.
+    if (selection->CountMembers() == 1)
+        if (const auto* only = dynamic_cast<const SVPictDesc*>(*selection->Members().begin());
+            only && only->Picture()) {
+            VwPict* copy = new VwPict(*only->Picture());
+            std::unique_ptr<ScrapList> list = ScrapList_SVX();
+            list->ProduceAll(*selection, true);
+            const OSErr status = Clipboard_PutAll(copy, *list, true);
+            Picture_Dispose(copy);
+            return status;
+        }
+    // Through the OLE layer's data object the formats are made when another program asks.
+    if (Clipboard_Ole().copy && Clipboard_Ole().copy(document) == noErr) return noErr;
+    // Otherwise the formats and the picture, with the structure formats inside it, are made now
+    // and put at once.
     const bool text = selection->SingleLabeledAtom() || selection->SingleText();
     std::unique_ptr<ScrapList> list = ScrapList_Copy(text);
     VwPict* picture = nullptr;
@@ -184,6 +199,32 @@ bool Document_Paste(SVDrawing* drawing, int16_t mode, const DPoint* dropPoint) {
     if (document.Port()) InvalidateRect(document.Port()->window, nullptr, FALSE);
     document.EndUndoGroup();
     return true;
+}
+
+OSErr Document_NewFromScrap(Document* source, Document*& out, SvScrapData& scrap) {
+    if (!source) return paramErr;
+    Document* made = nullptr;
+    if (const OSErr status = DocWindow_NewDocument(made, nullptr, kWindowInvisible, 0)) return status;
+    if (!made) return memFullErr;
+    made->MutableSettings() = source->Settings();
+    made->SuspendUndo();
+    const bool inserted = scrap.Insert(made->CurrentDrawing(), 1);
+    made->ResumeUndo();
+    if (!inserted) {
+        made->ClearModified();
+        DocWindow_Close(made);
+        return memFullErr;
+    }
+    VwPalette* from = source->Port() ? source->Port()->palette : nullptr;
+    VwPalette* into = made->Port() ? made->Port()->palette : nullptr;
+    if (from && into)
+        for (int32_t index : {3, 2})
+            if (index < Palette_GetCount(from) && index < Palette_GetCount(into)) {
+                RGBColor colour;
+                Palette_SetEntry(into, index, Palette_GetEntry(from, index, colour));
+            }
+    out = made;
+    return noErr;
 }
 
 OSErr Document_EditCommand(Document* document, int32_t command) {

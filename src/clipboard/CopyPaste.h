@@ -13,6 +13,7 @@
 
 class Document;
 class ScrapList;
+class SvScrapData;
 struct VwPict;
 
 // Copies the document's selection; -128 when the user stops at a structure warning.
@@ -23,6 +24,12 @@ bool Clipboard_CanPaste();
 // Pastes into the drawing; mode 4 is a user's paste, which reports an empty clipboard. A drop
 // point centres the pasted objects on it.
 bool Document_Paste(SVDrawing* drawing, int16_t mode, const DPoint* dropPoint);
+
+// A new invisible document of the source's settings holding what the scrap inserts (mode 1),
+// with the foreground and background colours of the source window's palette; for the OLE server
+// when it makes a document from data. -108 when nothing was inserted (the new document is closed
+// again); the out argument is set on success only.
+OSErr Document_NewFromScrap(Document* source, Document*& out, SvScrapData& scrap);
 
 // The readers work with undo suspended: posts the records that take the objects a paste made
 // (those of the drawing not in before) away again, and puts them in the new selection.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "clipboard/ExportByType.h"
@@ -50,11 +51,9 @@ OSErr Record(SvSelection& selection, SVDrawing& drawing, VwPort* port, VwPict* p
     port->PenSize(std::max<int32_t>(1, static_cast<int32_t>(std::lround(lineWidth / drawing.View()->scale))));
     OSErr status = Drawing_DrawObjects(&drawing, port, nullptr, selection, nullptr, nullptr, 0);
     if (status == noErr) {
-        ScrapList list;
-        list.Append(new SvSVXScrapData);
-        list.Append(new SvStructureScrapData);
-        list.ProduceAll(selection, true);
-        list.WriteAllComments(port, true);
+        std::unique_ptr<ScrapList> list = ScrapList_Native();
+        list->ProduceAll(selection, true);
+        list->WriteAllComments(port, true);
     }
     Picture_Close(port);
     Port_ClearClip(port);

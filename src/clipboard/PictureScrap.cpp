@@ -12,6 +12,7 @@
 #include "framework/PictureForms.h"
 #include "framework/Port.h"
 #include "framework/ToolboxShims.h"
+#include "graphics/SVOleClientItem.h"
 #include "graphics/SVPictDesc.h"
 #include "document/selection/SvSelection.h"
 
@@ -62,10 +63,37 @@ bool SvPictureScrapData::Insert(SVDrawing* drawing, int16_t mode) {
     return list->InsertFirst(drawing, mode);
 }
 
-bool SvPictureScrapData::InsertPicture(SVDrawing* drawing, int16_t mode, bool, int32_t resolution) {
+namespace {
+
+// The object on the OLE clipboard embedded in the drawing at (40, 40): as a full embedded object
+// when its data allows, else as a static picture object. False, with nothing left in the
+// drawing, when neither can be made.
+bool EmbedClipboardObject(SVDrawing* drawing) {
+    SVOleClientItem* item = drawing ? Drawing_CreateOleClientItem(drawing, -1) : nullptr;
+    if (!item) return false;
+    int32_t made = 0;
+    try {
+        made = item->CreateFromClipboard(OLERENDER_DRAW, 0, nullptr);
+    } catch (const SVExceptionOleClientItem&) {
+        made = 0;
+    }
+    if (!made) {
+        item->Delete();
+        delete item;
+        return false;
+    }
+    item->MoveTo(DPoint{40, 40});
+    item->InvalidateIfVisible();
+    return true;
+}
+
+} // namespace
+
+bool SvPictureScrapData::InsertPicture(SVDrawing* drawing, int16_t mode, bool onClipboard, int32_t resolution) {
     if (!picture_) return false;
-    // Without the embedding layer the picture becomes a picture object at once; the picture does
-    // not travel through the clipboard for it.
+    // A picture on the clipboard comes in as the object that offers it. A picture of a file
+    // becomes a picture object at once: the user's clipboard is left as it was.
+    if (onClipboard && EmbedClipboardObject(drawing)) return true;
     if (!Drawing_PlacePicture(drawing, picture_, resolution)) {
         if (mode == 4) Sound_SysBeep(5);
         return false;

@@ -24,9 +24,10 @@ public:
     OSErr Put(bool force) override;
     // Recovers the structures from the picture's comments; false for a picture without them.
     bool Insert(SVDrawing* drawing, int16_t mode) override;
-    // Places the picture itself as a picture object at the paste point, its frame taken at the
-    // resolution (0: the screen's); the object takes the picture over. With insert mode 4 a
-    // failure beeps.
+    // Places the picture itself: from the clipboard, the OLE clipboard's object embedded at
+    // (40, 40) when one can be made; else (and always for a picture of a file, which leaves the
+    // clipboard alone) a picture object at the paste point, its frame taken at the resolution
+    // (0: the screen's), which takes the picture over. With insert mode 4 a failure beeps.
     bool InsertPicture(SVDrawing* drawing, int16_t mode, bool onClipboard, int32_t resolution);
     ::TypeCode TypeCode() const override { return TypeCode_Make("PICT"); }
     VwPict* Picture() const { return picture_; }

@@ -1,5 +1,9 @@
 #include "clipboard/ScrapFormats.h"
 
+#include <windows.h>
+#include <ole2.h>
+
+#include <cstring>
 #include <exception>
 
 #include "analysis/NameToStructureCommand.h"
@@ -25,7 +29,9 @@
 #include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
 #include "app/Messages.h"
+#include "framework/FontManager.h"
 #include "text/SVText.h"
+#include "text/portable/Ter.h"
 
 namespace {
 
@@ -202,6 +208,64 @@ OSErr SvStructureScrapData::InsertFromStream(SVDrawing* drawing, VwStream* strea
                                  kReconcileNone);
 }
 
+// --- NATV ----------------------------------------------------------------------------------
+
+namespace {
+
+// The "Contents" stream of the "Native" storage that the OLE clipboard's data object offers,
+// read whole when it is no longer than the cap; empty otherwise.
+std::string OleNativeContents() {
+    std::string bytes;
+    const UINT format = RegisterClipboardFormatA("Native");
+    IDataObject* data = nullptr;
+    if (!format || FAILED(OleGetClipboard(&data)) || !data) return bytes;
+    FORMATETC asked{static_cast<CLIPFORMAT>(format), nullptr, DVASPECT_CONTENT, -1, TYMED_ISTORAGE};
+    STGMEDIUM medium{};
+    if (SUCCEEDED(data->GetData(&asked, &medium))) {
+        IStream* stream = nullptr;
+        if (medium.tymed == TYMED_ISTORAGE && medium.pstg &&
+            SUCCEEDED(medium.pstg->OpenStream(L"Contents", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) {
+            STATSTG stat{};
+            if (SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) && stat.cbSize.QuadPart <= kMaxEmbeddedContents) {
+                bytes.resize(static_cast<size_t>(stat.cbSize.QuadPart));
+                ULONG read = 0;
+                if (bytes.empty() || FAILED(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read)))
+                    read = 0;
+                bytes.resize(read);
+            }
+            stream->Release();
+        }
+        ReleaseStgMedium(&medium);
+    }
+    data->Release();
+    return bytes;
+}
+
+} // namespace
+
+bool SvEmbeddedScrapData::Fetch() {
+    if (tried_) return HasData();
+    tried_ = true;
+    std::string contents = OleNativeContents();
+    if (contents.size() >= 8 && std::memcmp(contents.data(), "VjSV0100", 8) == 0) {
+        data_ = std::move(contents);
+        interchange_ = true;
+        return true;
+    }
+    const std::string native = Clipboard_GetData(TypeCode());
+    if (native.empty()) return false;
+    FindEmbeddedDocument(native, data_, interchange_);
+    return HasData();
+}
+
+bool SvEmbeddedScrapData::Insert(SVDrawing* drawing, int16_t mode) {
+    if (!drawing || !HasData()) return false;
+    PasteProgress progress(*drawing, data_.size());
+    if (interchange_) return Document_ReadSVXBytes(drawing, data_, mode) == noErr;
+    return OlderFormat_ReadBlock(drawing->GetDocument(), data_.data(), static_cast<uint32_t>(data_.size()), mode, "",
+                                 kReconcileNone) == noErr;
+}
+
 // --- swsD ----------------------------------------------------------------------------------
 
 bool SvSketchScrapData::IsEnabled() {
@@ -313,6 +377,22 @@ OSErr SvNotationScrapData::WriteToStream(VwStream* stream, SvSelection& selectio
 
 namespace {
 
+// Font numbers of the style runs' font names; nothing else of an engine host is asked for.
+class StyleRunFonts : public TerHost {
+public:
+    void FontMetrics(int16_t, double, uint8_t, double& ascent, double& descent) override { ascent = descent = 0; }
+    int16_t FontNumber(const std::string& name) override { return Font_GetFontNumber(name, -1); }
+};
+
+// The caption style runs of a "styl" block beside the text; empty when the block is malformed.
+std::vector<TextStyleRun> CaptionRuns(Document& document, const std::string& styles) {
+    if (styles.empty()) return {};
+    StyleRunFonts fonts;
+    const std::vector<EditorStyleRun> runs =
+        Text_EditorRunsFromClip(std::vector<uint8_t>(styles.begin(), styles.end()), fonts);
+    return runs.empty() ? std::vector<TextStyleRun>() : Text_RunsFromEditor(&document, runs);
+}
+
 SVText* SelectedText(SvSelection& selection) {
     if (SVAtom* atom = selection.SingleLabeledAtom())
         if (atom->Label()) return dynamic_cast<SVText*>(atom->Label()->Object());
@@ -358,10 +438,16 @@ bool SvTextScrapData::Insert(SVDrawing* drawing, int16_t) {
         case 2:
             status = Cmd_NameToStructure(drawing, text_, false);
             break;
-        default:
-            status = Document_PasteTextAsCaption(document, text_, nullptr, Document_GetPasteCenter(document))
+        default: {
+            // The style runs travel on a text object of no drawing's that lends them to the caption.
+            SVText styled(drawing);
+            styled.SetStyleRuns(CaptionRuns(document, styles_));
+            const bool hasRuns = !styled.StyleRuns().empty();
+            status = Document_PasteTextAsCaption(document, text_, hasRuns ? &styled : nullptr,
+                                                 Document_GetPasteCenter(document))
                          ? noErr
                          : paramErr;
+        }
         }
     } catch (const OSErr raised) {
         status = raised;
@@ -404,6 +490,19 @@ void AppendStructureFormats(ScrapList& list) {
 
 } // namespace
 
+std::unique_ptr<ScrapList> ScrapList_SVX() {
+    auto list = std::make_unique<ScrapList>();
+    list->Append(new SvSVXScrapData);
+    return list;
+}
+
+std::unique_ptr<ScrapList> ScrapList_Native() {
+    auto list = std::make_unique<ScrapList>();
+    list->Append(new SvSVXScrapData);
+    list->Append(new SvStructureScrapData);
+    return list;
+}
+
 std::unique_ptr<ScrapList> ScrapList_Structure() {
     auto list = std::make_unique<ScrapList>();
     AppendStructureFormats(*list);
@@ -420,6 +519,7 @@ std::unique_ptr<ScrapList> ScrapList_Paste() {
     auto list = std::make_unique<ScrapList>();
     list->Append(new SvSVXScrapData);
     list->Append(new SvStructureScrapData);
+    list->Append(new SvEmbeddedScrapData);
     list->Append(new SvPictureScrapData);
     list->Append(new SvSketchScrapData);
     list->Append(new SvF1ScrapData);

@@ -38,6 +38,27 @@ private:
     NativeComments comments_;
 };
 
+// The data of an embedded OLE object ("NATV", registered as "Native"), paste only: the program's
+// interchange data when the object's "Contents" stream holds it, else the interchange or older
+// native data found inside the clipboard's native bytes. Never produced or put.
+class SvEmbeddedScrapData : public SvStringScrapData {
+public:
+    OSErr Produce(SvSelection&) override { return noErr; }
+    bool Fetch() override;
+    bool Insert(SVDrawing* drawing, int16_t mode) override;
+    bool IsEnabled() override { return false; }
+    ::TypeCode TypeCode() const override { return TypeCode_Make("NATV"); }
+    bool IsInterchange() const { return interchange_; }
+
+private:
+    bool tried_ = false;
+    bool interchange_ = false;
+};
+
+// The native bytes of an OLE object's "Contents" stream are read up to this size; a longer
+// stream is not taken.
+constexpr uint32_t kMaxEmbeddedContents = 64u << 20;
+
 // An outside drawing program's sketch ("swsD", registered as "MDLSK").
 class SvSketchScrapData : public SvCommentScrapData {
 public:
@@ -111,6 +132,8 @@ private:
 };
 
 // The fixed lists, built anew for every operation.
+std::unique_ptr<ScrapList> ScrapList_SVX();
+std::unique_ptr<ScrapList> ScrapList_Native();
 std::unique_ptr<ScrapList> ScrapList_Structure();
 std::unique_ptr<ScrapList> ScrapList_Copy(bool text);
 std::unique_ptr<ScrapList> ScrapList_Paste();

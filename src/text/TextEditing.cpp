@@ -407,8 +407,10 @@ void TextEdit::Redraw() {
 
 // --- Clipboard on the Win32 clipboard --------------------------------------------------------
 
+// The style runs travel under the name the clipboard registers for the type "styl", so that a
+// caption pasted outside editing keeps them too.
 UINT StylFormat() {
-    static UINT format = RegisterClipboardFormatA("styl");
+    static UINT format = RegisterClipboardFormatA("Skelvane Text Styles");
     return format;
 }
 

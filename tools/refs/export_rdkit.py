@@ -10,6 +10,15 @@ Run by hand from the repository root, in two steps:
 writes src/clipboard/tests/data/export_rdkit.txt, one line a fixture: name <TAB> canonical SMILES
 of the input <TAB> of the exported molfile <TAB> of the exported SMILES ("(unreadable)" when RDKit
 reads nothing). Run with the system Python and review the diff before committing it.
+
+The clipboard's molfile text has fixtures of its own, written by the window test under Wine:
+
+  SKELVANE_UPDATE_CLIPBOARD_REFS=1 GTEST_FILTER='ClipboardWindowTest.CopiedMolfile*' \
+      tools/wine-ctest <windows build> -R '^clipboard_tests$'
+                                   # data/<name>.mdlct (decoded from the line layout), .mdlct.input
+
+and this script writes data/mdlct_rdkit.txt beside them: name <TAB> canonical SMILES of the pasted
+SMILES <TAB> of the decoded molfile.
 """
 import os
 
@@ -31,7 +40,7 @@ def main():
     RDLogger.DisableLog("rdApp.*")
     lines = ["# name <TAB> RDKit SMILES of the input, of data/<name>.mol, of data/<name>.smi (tools/refs/export_rdkit.py)"]
     for entry in sorted(os.listdir(DATA)):
-        if not entry.endswith(".input"):
+        if not entry.endswith(".input") or entry.endswith(".mdlct.input"):
             continue
         name = entry[:-6]
         base = os.path.join(DATA, name)
@@ -40,6 +49,16 @@ def main():
         smiles = canonical(Chem.MolFromSmiles(read(base + ".smi")))
         lines.append("\t".join([name, given, molfile, smiles]))
     with open(os.path.join(DATA, "export_rdkit.txt"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+    lines = ["# name <TAB> RDKit SMILES of the pasted SMILES, of data/<name>.mdlct (tools/refs/export_rdkit.py)"]
+    for entry in sorted(os.listdir(DATA)):
+        if not entry.endswith(".mdlct.input"):
+            continue
+        base = os.path.join(DATA, entry[: -len(".input")])
+        given = canonical(Chem.MolFromSmiles(read(base + ".input")))
+        lines.append("\t".join([entry[: -len(".mdlct.input")], given, canonical(Chem.MolFromMolBlock(read(base)))]))
+    with open(os.path.join(DATA, "mdlct_rdkit.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 
 

@@ -222,6 +222,9 @@ std::string Molfile_ToClipboardLayout(const std::string& text, const std::string
         if (end == std::string::npos) end = text.size();
         const size_t length = end - at;
         const bool two = separator.size() >= 2;
+        // The length byte frames the line: a line it cannot count would corrupt every line
+        // after it, so such text has no clipboard layout.
+        if (length + (two ? 1 : 0) > 255) return {};
         out += static_cast<char>(static_cast<uint8_t>(length + (two ? 1 : 0)));
         out.append(text, at, length);
         if (two) out += ' ';

@@ -136,7 +136,9 @@ private:
 
 // The molfile text in the line layout of the clipboard: each line becomes a length byte and the
 // line's characters; with a two-character separator the length counts one more and a space
-// follows the line. Undoing it gives the lines joined by carriage returns.
+// follows the line. Text with a line longer than its length byte can count (254 characters with a
+// two-character separator, 255 with one) has no layout: the result is empty. Undoing it gives the
+// lines joined by carriage returns; it never reads past the bytes it is given.
 std::string Molfile_ToClipboardLayout(const std::string& text, const std::string& separator);
 std::string Molfile_FromClipboardLayout(const std::string& layout);
 

@@ -9,8 +9,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,7 +25,10 @@
 #include "clipboard/ExportByType.h"
 #include "clipboard/ExportMetafile.h"
 #include "clipboard/ExportRaster.h"
+#include "clipboard/PictureScrap.h"
+#include "clipboard/ScrapFormats.h"
 #include "clipboard/portable/ScrapData.h"
+#include "docio/tests/portable/OlderBytes.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -36,11 +41,15 @@
 #include "framework/AppFrame.h"
 #include "framework/Event.h"
 #include "framework/FileSpec.h"
+#include "framework/FontManager.h"
+#include "framework/Picture.h"
 #include "framework/Port.h"
 #include "framework/TestSeams.h"
 #include "framework/portable/MetafileRecords.h"
 #include "framework/portable/Stream.h"
 #include "framework/tests/WindowShot.h"
+#include "graphics/SVOleClientItem.h"
+#include "graphics/SVPictDesc.h"
 #include "document/selection/DrawingSelections.h"
 #include "app/ToolState.h"
 #include "settings/Preferences.h"
@@ -155,6 +164,117 @@ protected:
     static bool OnClipboard(const char* name) {
         return IsClipboardFormatAvailable(RegisterClipboardFormatA(name)) != 0;
     }
+    // A new window with a bond drawn, all of it copied: the interchange bytes on the clipboard.
+    static std::string CopiedBond(Document*& drawn) {
+        drawn = DrawnDocument();
+        if (!drawn) return {};
+        Menu(kMenuSelectAll);
+        Menu(kMenuCopy);
+        return ClipboardBytes("Skelvane Interchange Format");
+    }
+    // The ethanol molfile in the line layout of that program's clipboard: a length byte before
+    // each line, a space after it.
+    static std::string EthanolLayout() {
+        std::string layout;
+        const std::string text(kEthanol);
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = text.find("\r\n", at);
+            layout += static_cast<char>(end - at + 1) + text.substr(at, end - at) + " ";
+            at = end + 2;
+        }
+        return layout;
+    }
+    // A new window with a bond drawn and all of it selected: the selection, none without one.
+    static SvLassoedOnly* DrawnAndSelected(Document*& drawn) {
+        drawn = DrawnDocument();
+        if (!drawn) return nullptr;
+        Menu(kMenuSelectAll);
+        return Document_Selection(drawn);
+    }
+    // A picture of the given comments alone put on the clipboard, as another program gives back
+    // a picture it was handed.
+    static void PutPictureOfComments(VwPort* port, const std::vector<std::string>& comments) {
+        VwPict* picture = Picture_Open(new VwPict, port, Rect{0, 0, 100, 100}, 1.0, 1.0);
+        for (const std::string& comment : comments)
+            EXPECT_EQ(Picture_AddComment(port, static_cast<int32_t>(comment.size()), comment.data()), noErr);
+        Picture_Close(port);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        EXPECT_EQ(Clipboard_PutPicture(picture), noErr);
+        CloseClipboard();
+        Picture_Dispose(picture);
+    }
+    // A new window in front and a Paste into it as the menu sends it; none without a window.
+    static Document* PasteIntoNewWindow() {
+        Document* document = NewWindow();
+        if (document) Menu(kMenuPaste);
+        return document;
+    }
+    // What a pasted copy of the drawn bond brings: the bond and its two atoms, without an alert.
+    void ExpectTheBond(Document* document, const char* how) {
+        EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+        EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u) << how;
+        EXPECT_EQ(Count(document, SVObjectKind::Atom), 2u) << how;
+    }
+    // A key held with Ctrl, through the program's accelerator table to the frame as the main loop
+    // passes it, after the menus were brought up to date; false when the table has no command.
+    static bool CtrlKey(Document* document, WORD key) {
+        Menus_Update(document);
+        BYTE saved[256] = {};
+        GetKeyboardState(saved);
+        BYTE held[256];
+        std::copy(std::begin(saved), std::end(saved), std::begin(held));
+        held[VK_CONTROL] = 0x80;
+        SetKeyboardState(held);
+        HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+        MSG msg{document->Port()->window, WM_KEYDOWN, key, 1, 0, {}};
+        const bool translated = table && TranslateAcceleratorA(Frame(), table, &msg);
+        SetKeyboardState(saved);
+        Pump();
+        document->CommitPendingUndo();
+        return translated;
+    }
+    // A click on the paper at client pixels (x, y) of the document's window.
+    static void Click(Document* document, int x, int y) {
+        docwin::Drag(document->Port()->window, POINT{x, y}, POINT{x, y});
+        Pump();
+    }
+    // The bytes of a registered format on the clipboard, as another program reads them.
+    static std::string ClipboardBytes(const char* name) {
+        std::string bytes;
+        if (!OpenClipboard(nullptr)) return bytes;
+        if (HANDLE block = GetClipboardData(RegisterClipboardFormatA(name))) {
+            if (const char* data = static_cast<const char*>(GlobalLock(block))) bytes.assign(data, GlobalSize(block));
+            GlobalUnlock(block);
+        }
+        CloseClipboard();
+        return bytes;
+    }
+    // The text of the Undo item of the frame's menu bar, brought up to date.
+    static std::string UndoItem(Document* document) {
+        Menus_Update(document);
+        char text[128] = {};
+        GetMenuStringA(GetMenu(Frame()), static_cast<UINT>(kMenuUndo), text, sizeof text, MF_BYCOMMAND);
+        return text;
+    }
+    // The pixels the window shows, and the number of them that differ from a fresh redraw of the
+    // same document, which is saved as the named PNG.
+    static size_t DifferFromFreshRedraw(Document* document, const char* name) {
+        UpdateWindow(document->Port()->window);
+        Pump();
+        const WindowPixels shown = Window_CapturePixels(document->Port()->window);
+        document->DropOffscreenPort();
+        InvalidateRect(document->Port()->window, nullptr, FALSE);
+        UpdateWindow(document->Port()->window);
+        Pump();
+        const WindowPixels fresh = Window_CapturePixels(document->Port()->window);
+        EXPECT_TRUE(Window_SavePng(fresh, SKELVANE_CLIPBOARD_SHOTS, name));
+        if (shown.pixels.size() != fresh.pixels.size()) return SIZE_MAX;
+        size_t differing = 0;
+        for (size_t i = 0; i < shown.pixels.size(); ++i)
+            differing += (shown.pixels[i] & 0xFFFFFF) != (fresh.pixels[i] & 0xFFFFFF);
+        return differing;
+    }
 
     UiRecorder recorder;
     OpenDialogFunction previousOpenDialog_ = nullptr;
@@ -229,17 +349,7 @@ TEST_F(ClipboardWindowTest, CutEmptiesTheDrawingAndPasteInAnotherWindowBringsThe
 TEST_F(ClipboardWindowTest, MolfileOfAnotherProgramPastesAsAStructure) {
     Document* document = NewWindow();
     ASSERT_NE(document, nullptr);
-    // The line layout of that program's clipboard: a length byte before each line.
-    std::string layout;
-    std::string text(kEthanol);
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = text.find("\r\n", at);
-        const std::string line = text.substr(at, end - at);
-        layout += static_cast<char>(line.size() + 1);
-        layout += line + " ";
-        at = end + 2;
-    }
-    PutOnClipboard({{RegisterClipboardFormatA("MDLCT"), layout}});
+    PutOnClipboard({{RegisterClipboardFormatA("MDLCT"), EthanolLayout()}});
     EXPECT_TRUE(Clipboard_CanPaste());
     Menu(kMenuPaste);
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
@@ -398,20 +508,15 @@ TEST_F(ClipboardWindowTest, CopyPutsThePictureAndThePictureAloneComesBackAsTheBo
     ASSERT_FALSE(OnClipboard("Skelvane Interchange Format"));
     ASSERT_FALSE(OnClipboard("MDLCT"));
 
-    Document* other = NewWindow();
-    ASSERT_NE(other, nullptr);
     EXPECT_TRUE(Clipboard_CanPaste());
-    Menu(kMenuPaste);
-    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
-    EXPECT_EQ(Count(other, SVObjectKind::Bond), 1u) << "the comments inside the picture bring the bond back";
-    EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u);
+    Document* other = PasteIntoNewWindow();
+    ASSERT_NE(other, nullptr);
+    ExpectTheBond(other, "the comments inside the picture bring the bond back");
 }
 
 TEST_F(ClipboardWindowTest, MetafileExportCarriesTheHeaderAndTheInterchangeComments) {
-    Document* drawn = DrawnDocument();
-    ASSERT_NE(drawn, nullptr);
-    Menu(kMenuSelectAll);
-    SvLassoedOnly* selection = Document_Selection(drawn);
+    Document* drawn = nullptr;
+    SvLassoedOnly* selection = DrawnAndSelected(drawn);
     ASSERT_NE(selection, nullptr);
     const double scale = drawn->CurrentDrawing()->View()->scale;
 
@@ -571,6 +676,560 @@ TEST_F(ClipboardWindowTest, MetafileExportCarriesTheHeaderAndTheInterchangeComme
         } else {
             EXPECT_EQ(out.substr(40, 4), " EMF");
         }
+    }
+}
+
+// A paste source of one format, standing in for a dropped data object or for the program's own
+// data object on the OLE clipboard.
+class OneFormatContext : public VwPasteContext {
+public:
+    OneFormatContext(const char* type, std::string bytes) : type_(TypeCode_FromText(type)), bytes_(std::move(bytes)) {}
+    bool HasFormat(TypeCode type) override { return type == type_; }
+    std::string GetData(TypeCode type) override { return type == type_ ? bytes_ : std::string(); }
+    bool IsCurrentClipboard() override { return current; }
+    OSErr SetAsClipboard() override {
+        ++placed;
+        return noErr;
+    }
+    bool current = true;
+    int placed = 0;
+
+protected:
+    void Dispose() override {} // lives on the test's stack
+
+private:
+    TypeCode type_;
+    std::string bytes_;
+};
+
+TEST_F(ClipboardWindowTest, TypeCodesFindTheirNamesAndOnlyTheOutermostOpenEmptiesTheClipboard) {
+    Document* document = NewWindow();
+    ASSERT_NE(document, nullptr);
+    VwClipboard& clipboard = VwClipboard::Instance();
+    struct Named {
+        const char* code;
+        const char* name;
+    };
+    for (const Named& n : {Named{"SLN ", "SLNSTRING"}, Named{"swsD", "MDLSK"}, Named{"swsC", "MDLCT"},
+                           Named{"styl", "Skelvane Text Styles"}, Named{"SVIF", "Skelvane Interchange Format"},
+                           Named{"STRU", "Skelvane Structure Data"}, Named{"NATV", "Native"}, Named{"F1GD", "DARC-F1"}})
+        EXPECT_EQ(clipboard.FormatOf(TypeCode_FromText(n.code)), RegisterClipboardFormatA(n.name)) << n.code;
+    EXPECT_EQ(clipboard.FormatOf(TypeCode_Make("TEXT")), UINT(CF_TEXT));
+    EXPECT_EQ(clipboard.FormatOf(TypeCode_Make("QQQQ")), 0u) << "no resource: no format";
+    EXPECT_EQ(clipboard.FormatOf(TypeCode_Make("QQQQ")), 0u) << "looked up again, and still none";
+    EXPECT_EQ(Clipboard_PutData("x", TypeCode_Make("QQQQ")), -102);
+
+    EXPECT_EQ(Clipboard_Close(), noErr) << "a close without an open does nothing";
+    EXPECT_EQ(clipboard.OpenCount(), 0);
+    PutOnClipboard({{CF_TEXT, "earlier"}});
+    ASSERT_EQ(Clipboard_Open(), noErr);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT)) << "the outermost open empties the clipboard";
+    EXPECT_EQ(Clipboard_PutData("interchange", TypeCode_Make("SVIF")), noErr);
+    ASSERT_EQ(Clipboard_Open(), noErr);
+    EXPECT_EQ(Clipboard_PutData("text", TypeCode_Make("TEXT")), noErr);
+    EXPECT_EQ(Clipboard_Close(), noErr);
+    EXPECT_EQ(GetOpenClipboardWindow(), document->Port()->window) << "the inner close keeps the clipboard open";
+    EXPECT_EQ(Clipboard_Close(), noErr);
+    EXPECT_EQ(GetOpenClipboardWindow(), nullptr);
+    EXPECT_TRUE(OnClipboard("Skelvane Interchange Format")) << "the nested open erased nothing";
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(Clipboard_GetData(TypeCode_Make("SVIF")), "interchange");
+
+    PutOnClipboard({{CF_TEXT, std::string("abc\0def", 7)}});
+    EXPECT_EQ(Clipboard_GetData(TypeCode_Make("TEXT")), "abc") << "text ends at its first zero byte";
+
+    // A drop's data object answers in front of the clipboard while it is pushed.
+    OneFormatContext dropped("swsC", "dropped");
+    EXPECT_EQ(clipboard.PushPasteContext(&dropped), noErr);
+    EXPECT_TRUE(Clipboard_HasFormat(TypeCode_Make("swsC")));
+    EXPECT_FALSE(Clipboard_HasFormat(TypeCode_Make("TEXT")));
+    EXPECT_EQ(Clipboard_GetData(TypeCode_Make("swsC")), "dropped");
+    EXPECT_EQ(clipboard.PopPasteContext(), noErr);
+    EXPECT_EQ(dropped.RefCount(), 1) << "the pop released what the push retained";
+    EXPECT_EQ(Clipboard_GetData(TypeCode_Make("TEXT")), "abc");
+    EXPECT_EQ(clipboard.PopPasteContext(), noErr) << "an empty stack pops nothing";
+
+    // The program's own data object is read directly while it is the OLE clipboard's.
+    OneFormatContext own("swsC", "own");
+    EXPECT_EQ(clipboard.SetOleClipboardObject(nullptr), paramErr);
+    EXPECT_EQ(clipboard.SetOleClipboardObject(&own), noErr);
+    EXPECT_EQ(own.placed, 1) << "placed on the OLE clipboard";
+    EXPECT_FALSE(clipboard.IsCurrentClipboard());
+    EXPECT_EQ(Clipboard_GetData(TypeCode_Make("swsC")), "own");
+    own.current = false; // another program took the clipboard over
+    EXPECT_EQ(Clipboard_GetData(TypeCode_Make("TEXT")), "abc");
+    own.current = true;
+    ASSERT_EQ(Clipboard_Open(), noErr);
+    EXPECT_TRUE(clipboard.IsCurrentClipboard()) << "the outermost open takes the clipboard over";
+    EXPECT_EQ(own.RefCount(), 1);
+    EXPECT_EQ(Clipboard_Close(), noErr);
+}
+
+// The journey of a user: a bond drawn, Ctrl+A and Ctrl+C, and Ctrl+V in a second document, with
+// every format another program finds on the clipboard in between.
+TEST_F(ClipboardWindowTest, CtrlCPutsEveryFormatAndCtrlVInAnotherDocumentIsOnePasteStep) {
+    docwin::InstalledMenus menus; // for the Undo item's text
+    ASSERT_TRUE(menus.installed);
+    Document* drawn = DrawnDocument();
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_TRUE(CtrlKey(drawn, 'A'));
+    ASSERT_TRUE(CtrlKey(drawn, 'C'));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    for (const char* name : {"Skelvane Interchange Format", "MDLSK", "MDLCT", "DARC-F1"})
+        EXPECT_TRUE(OnClipboard(name)) << name;
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_ENHMETAFILE));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT)) << "text only for a single caption or label";
+    const std::string layout = ClipboardBytes("MDLCT");
+    ASSERT_FALSE(layout.empty());
+    EXPECT_NE(Molfile_FromClipboardLayout(layout).find("M  END"), std::string::npos) << "a whole molfile";
+
+    Document* other = NewWindow();
+    ASSERT_NE(other, nullptr);
+    const size_t depth = other->UndoDepth();
+    ASSERT_TRUE(CtrlKey(other, 'V'));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(Count(other, SVObjectKind::Bond), 1u);
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u);
+    EXPECT_EQ(Count(drawn, SVObjectKind::Bond), 1u) << "the source keeps its bond";
+    EXPECT_EQ(other->UndoDepth(), depth + 1);
+    EXPECT_NE(UndoItem(other).find("Paste"), std::string::npos) << "[" << UndoItem(other) << "]";
+    EXPECT_EQ(SelectedChemistry(other), 3) << "what was pasted is selected";
+    Click(other, 40, 440);
+    EXPECT_EQ(SelectedChemistry(other), 0) << "a click on empty paper clears the selection";
+    EXPECT_EQ(DifferFromFreshRedraw(other, "ctrl-v-pasted"), 0u) << "the window shows what a fresh redraw shows";
+
+    Menu(kMenuUndo);
+    EXPECT_EQ(Count(other, SVObjectKind::Bond), 0u) << "one Undo takes the whole paste away";
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 0u);
+
+    // With its preference off the sketch stays off the clipboard; the molfile still goes.
+    Prefs_App().putIsisSketchOnClipboard = 0;
+    Show(drawn);
+    DocWindow_Select(drawn->Port());
+    ASSERT_TRUE(CtrlKey(drawn, 'A'));
+    ASSERT_TRUE(CtrlKey(drawn, 'C'));
+    EXPECT_FALSE(OnClipboard("MDLSK"));
+    EXPECT_TRUE(OnClipboard("MDLCT"));
+    EXPECT_TRUE(OnClipboard("Skelvane Interchange Format"));
+}
+
+TEST_F(ClipboardWindowTest, ACaptionCopiesAsTextAndAPictureObjectAsThePictureAndInterchangeData) {
+    Document* document = NewWindow();
+    ASSERT_NE(document, nullptr);
+    SVDrawing* page = document->CurrentDrawing();
+    SVText* caption = Drawing_CreateText(page, nullptr, -1);
+    ASSERT_NE(caption, nullptr);
+    caption->SetText("Scheme 1");
+    caption->SetPositionNoUndo(DPoint{1500, 1500});
+    Menu(kMenuSelectAll);
+    Menu(kMenuCopy);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT)) << "a single caption goes as text too";
+    EXPECT_EQ(ClipboardBytes("Skelvane Interchange Format").empty(), false);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const std::string text = static_cast<const char*>(GlobalLock(GetClipboardData(CF_TEXT)));
+    GlobalUnlock(GetClipboardData(CF_TEXT));
+    CloseClipboard();
+    EXPECT_EQ(text, "Scheme 1");
+    Menu(kMenuClear);
+
+    // A picture object of a recorded rectangle, alone in the selection.
+    VwPort* port = document->Port();
+    VwPict* picture = Picture_Open(new VwPict, port, Rect{0, 0, 40, 60}, 1.0, 1.0);
+    RECT box{5, 5, 55, 35};
+    FillRect(picture->recordingContext, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    Picture_Close(port);
+    ASSERT_NE(Drawing_PlacePicture(page, picture, 0), nullptr);
+    Menu(kMenuSelectAll);
+    Menu(kMenuCopy);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_ENHMETAFILE));
+    EXPECT_TRUE(OnClipboard("Skelvane Interchange Format"));
+    for (const char* name : {"MDLCT", "MDLSK", "DARC-F1"}) EXPECT_FALSE(OnClipboard(name)) << name;
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+
+    Document* other = NewWindow();
+    ASSERT_NE(other, nullptr);
+    Menu(kMenuPaste);
+    EXPECT_EQ(Count(other, SVObjectKind::PictureLike), 1u) << "the interchange data brings the picture object";
+}
+
+TEST_F(ClipboardWindowTest, PasteTakesTheFirstFormatThatInsertsOrSaysTheClipboardIsEmpty) {
+    Document* drawn = nullptr;
+    const std::string interchange = CopiedBond(drawn);
+    ASSERT_FALSE(interchange.empty());
+    const std::string ethanol = EthanolLayout();
+    const UINT svif = RegisterClipboardFormatA("Skelvane Interchange Format"), mdlct = RegisterClipboardFormatA("MDLCT");
+
+    Document* other = NewWindow();
+    ASSERT_NE(other, nullptr);
+    PutOnClipboard({{mdlct, ethanol}, {svif, interchange}});
+    Menu(kMenuPaste);
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u) << "the interchange data wins over the molfile";
+    Menu(kMenuUndo);
+
+    PutOnClipboard({{svif, "VjSV0100 not an interchange stream"}, {mdlct, ethanol}});
+    Menu(kMenuPaste);
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 3u) << "a damaged interchange block gives way to the molfile";
+    EXPECT_EQ(Count(other, SVObjectKind::Bond), 2u);
+    Menu(kMenuUndo);
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 0u);
+
+    const size_t alerts = recorder.Count(UiEvent::kAlert);
+    PutOnClipboard({});
+    const size_t depth = other->UndoDepth();
+    EXPECT_FALSE(Clipboard_CanPaste());
+    EXPECT_FALSE(Document_Paste(other->CurrentDrawing(), 1, nullptr));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), alerts) << "a paste of mode 1 says nothing";
+    EXPECT_FALSE(Document_Paste(other->CurrentDrawing(), 4, nullptr));
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), alerts + 1);
+    std::string said;
+    for (const UiEvent& e : recorder.events)
+        if (e.kind == UiEvent::kAlert) said = e.text;
+    EXPECT_EQ(said, "Sorry, Clipboard is empty or does not contain proper data for Skelvane.");
+    EXPECT_EQ(other->UndoDepth(), depth) << "no undo step remains";
+    EXPECT_EQ(other->PendingUndo(), nullptr);
+}
+
+// Pasted interchange data beside its stored place while that is in view, else in the middle of
+// the view; centred on a drop point; where it was stored in a hidden window.
+TEST_F(ClipboardWindowTest, PastedInterchangeDataLandsBesideInTheMiddleOnTheDropPointOrAsStored) {
+    Document* drawn = DrawnDocument();
+    ASSERT_NE(drawn, nullptr);
+    // Far outside the view of a window of 600 x 500 pixels.
+    for (SVObject* atom : drawn->CurrentDrawing()->KindList(SVObjectKind::Atom))
+        static_cast<SVAtom*>(atom)->position = DPoint{static_cast<SVAtom*>(atom)->position.y + 40000,
+                                                      static_cast<SVAtom*>(atom)->position.x + 40000};
+    Menu(kMenuSelectAll);
+    Menu(kMenuCopy);
+    const SVAtom* source = static_cast<SVAtom*>(drawn->CurrentDrawing()->KindList(SVObjectKind::Atom)[0]);
+    const DPoint stored = source->position;
+
+    Document* other = NewWindow();
+    ASSERT_NE(other, nullptr);
+    Menu(kMenuPaste);
+    ASSERT_EQ(Count(other, SVObjectKind::Atom), 2u);
+    const SVViewTransform& view = *other->CurrentDrawing()->View();
+    auto pixelCentre = [&](Document* document) {
+        double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+        for (SVObject* object : document->CurrentDrawing()->KindList(SVObjectKind::Atom)) {
+            const DPoint p = static_cast<SVAtom*>(object)->position;
+            left = std::min(left, p.x), right = std::max(right, p.x), top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        }
+        return POINT{View_DocToPixelX(view, (left + right) / 2), View_DocToPixelY(view, (top + bottom) / 2)};
+    };
+    const Rect area = other->GetDrawingAreaInWindow();
+    const POINT centre = pixelCentre(other);
+    EXPECT_NEAR(centre.x, (area.left + area.right) / 2, 3) << "out of view: into the middle of the view";
+    EXPECT_NEAR(centre.y, (area.top + area.bottom) / 2, 3);
+    Menu(kMenuUndo);
+
+    const DPoint drop{2000, 3000};
+    ASSERT_TRUE(Document_Paste(other->CurrentDrawing(), 4, &drop));
+    double sumX = 0, sumY = 0;
+    for (SVObject* object : other->CurrentDrawing()->KindList(SVObjectKind::Atom))
+        sumX += static_cast<SVAtom*>(object)->position.x, sumY += static_cast<SVAtom*>(object)->position.y;
+    EXPECT_NEAR(sumX / 2, drop.x, 1.0) << "centred on the drop point";
+    EXPECT_NEAR(sumY / 2, drop.y, 1.0);
+
+    Document* hidden = nullptr;
+    ASSERT_EQ(DocWindow_NewDocument(hidden, nullptr, kWindowInvisible, 0), noErr);
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_TRUE(Document_Paste(hidden->CurrentDrawing(), 1, nullptr));
+    bool asStored = false;
+    for (SVObject* object : hidden->CurrentDrawing()->KindList(SVObjectKind::Atom))
+        asStored |= std::abs(static_cast<SVAtom*>(object)->position.x - stored.x) < 0.01 &&
+                    std::abs(static_cast<SVAtom*>(object)->position.y - stored.y) < 0.01;
+    EXPECT_TRUE(asStored) << "a hidden window keeps the stored place";
+}
+
+// A picture of another program that holds only the sketch comments (the interchange and native
+// data left out) still brings the structure back.
+TEST_F(ClipboardWindowTest, APictureWithOnlyTheSketchCommentsPastesTheStructure) {
+    Document* drawn = nullptr;
+    SvLassoedOnly* selection = DrawnAndSelected(drawn);
+    ASSERT_NE(selection, nullptr);
+    std::string sketch;
+    {
+        VwOutStreamString stream(sketch);
+        StreamRedirect redirect(&stream);
+        ASSERT_EQ(Document_ExportByType(TypeCode_Make("mSKC"), selection, 0, 0), noErr);
+    }
+    ASSERT_FALSE(sketch.empty());
+    std::vector<std::string> comments;
+    auto keep = [](void* into, int16_t, const std::string& comment) {
+        static_cast<std::vector<std::string>*>(into)->push_back(comment);
+        return noErr;
+    };
+    ASSERT_EQ(Comments_Write(std::string("MDLSK\0", 7), sketch, 100, keep, &comments), noErr);
+    PutPictureOfComments(drawn->Port(), comments);
+    ASSERT_FALSE(OnClipboard("MDLSK"));
+
+    Document* other = PasteIntoNewWindow();
+    ASSERT_NE(other, nullptr);
+    ExpectTheBond(other, "the sketch comments carry the bond");
+    EXPECT_EQ(Count(other, SVObjectKind::PictureLike), 0u) << "the structure, not the picture";
+}
+
+// Another program's text with its style runs beside it pastes as a caption of those fonts, faces
+// and sizes.
+TEST_F(ClipboardWindowTest, TextWithStyleRunsPastesAsACaptionOfThoseStyles) {
+    Document* document = NewWindow();
+    ASSERT_NE(document, nullptr);
+    if (Font_FamilyNumbers().size() < 4) Font_Init();
+    // Two families of different names, each the first of its name.
+    std::vector<int16_t> families;
+    std::vector<std::string> names;
+    for (int16_t number : Font_FamilyNumbers()) {
+        std::string name;
+        Font_GetFontName(name, number);
+        if (number == kFontSystem || number == kFontInterface || Font_GetFontNumber(name, -1) != number) continue;
+        if (!names.empty() && names[0] == name) continue;
+        families.push_back(number), names.push_back(name);
+        if (families.size() == 2) break;
+    }
+    ASSERT_EQ(families.size(), 2u) << "the display's font families";
+    const std::string first = names[0], second = names[1];
+
+    const std::string text = "Scheme 2";
+    // The block of the text engine: a header, two entries of 266 bytes, the text and a style byte
+    // for each character (the first six in entry 0, the rest in entry 1).
+    std::string block(20 + 2 * 266, '\0');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) block[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    auto put16 = [&](size_t at, uint16_t v) {
+        block[at] = static_cast<char>(v & 0xFF);
+        block[at + 1] = static_cast<char>(v >> 8);
+    };
+    const size_t textAt = block.size(), capacity = 2 * text.size() + 6;
+    put32(0, 1), put32(4, uint32_t(textAt)), put32(8, uint32_t(textAt + capacity)), put32(12, uint32_t(text.size())),
+        put32(16, 2);
+    struct Entry {
+        const std::string& font;
+        uint8_t face;
+        uint16_t size;
+    };
+    const Entry entries[2] = {{first, 1, 480}, {second, 2, 200}};
+    for (size_t i = 0; i < 2; ++i) {
+        const size_t at = 20 + 266 * i;
+        block[at] = static_cast<char>(entries[i].font.size());
+        block.replace(at + 1, entries[i].font.size(), entries[i].font);
+        block[at + 256] = static_cast<char>(entries[i].face);
+        put16(at + 258, entries[i].size);
+    }
+    std::string body = text;
+    body.resize(capacity, '\0');
+    block += body;
+    block += std::string(6, '\0') + std::string(text.size() - 6, '\1');
+    PutOnClipboard({{CF_TEXT, text}, {RegisterClipboardFormatA("Skelvane Text Styles"), block}});
+
+    Menu(kMenuPaste);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    ASSERT_EQ(Count(document, SVObjectKind::Text), 1u);
+    const auto* caption = static_cast<SVText*>(document->CurrentDrawing()->KindList(SVObjectKind::Text)[0]);
+    EXPECT_EQ(caption->Characters(), text);
+    const std::vector<TextStyleRun>& runs = caption->StyleRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].start, 0);
+    EXPECT_EQ(runs[0].font, families[0]);
+    EXPECT_EQ(runs[0].face, 1) << "bold";
+    EXPECT_EQ(runs[0].size, 480);
+    EXPECT_EQ(runs[1].start, 6);
+    EXPECT_EQ(runs[1].font, families[1]);
+    EXPECT_EQ(runs[1].face, 2) << "italic";
+    EXPECT_EQ(runs[1].size, 200);
+    Click(document, 40, 440);
+    EXPECT_EQ(DifferFromFreshRedraw(document, "styled-caption-pasted"), 0u);
+}
+
+// Molfile text of structures pasted as SMILES and copied again, decoded from the clipboard's line
+// layout, is kept as fixtures (data/<name>.mdlct); tools/refs/export_rdkit.py stores what RDKit
+// reads from each. SKELVANE_UPDATE_CLIPBOARD_REFS=1 writes the fixtures instead of comparing.
+TEST_F(ClipboardWindowTest, CopiedMolfileTextReadsInRDKitAsTheSourceStructure) {
+    const std::string dir = SKELVANE_CLIPBOARD_TEST_DATA;
+    std::map<std::string, std::vector<std::string>> answers;
+    {
+        std::ifstream in(dir + "/mdlct_rdkit.txt", std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::vector<std::string> columns;
+            std::istringstream fields(line);
+            for (std::string field; std::getline(fields, field, '\t');) columns.push_back(field);
+            if (columns.size() == 3) answers[columns[0]] = {columns[1], columns[2]};
+        }
+    }
+    const bool update = std::getenv("SKELVANE_UPDATE_CLIPBOARD_REFS") != nullptr;
+    struct Case {
+        const char* name;
+        const char* smiles;
+    };
+    for (const Case& c : {Case{"ethanol", "CCO"}, Case{"isobutylamine", "CC(C)CN"}, Case{"acetic_acid", "CC(=O)O"}}) {
+        SCOPED_TRACE(c.name);
+        Document* document = NewWindow();
+        ASSERT_NE(document, nullptr);
+        PutOnClipboard({{CF_TEXT, c.smiles}});
+        Menu(kMenuPasteSmiles);
+        ASSERT_GT(Count(document, SVObjectKind::Atom), 0u);
+        Menu(kMenuSelectAll);
+        Menu(kMenuCopy);
+        std::string molfile = Molfile_FromClipboardLayout(ClipboardBytes("MDLCT"));
+        for (char& ch : molfile)
+            if (ch == '\r') ch = '\n';
+        // The header's program line holds the date.
+        const size_t body = molfile.find('\n', molfile.find('\n') + 1);
+        ASSERT_NE(body, std::string::npos);
+        const std::string path = dir + "/" + c.name + ".mdlct";
+        if (update) {
+            std::ofstream(path, std::ios::binary) << molfile;
+            std::ofstream(dir + "/" + c.name + ".mdlct.input", std::ios::binary) << c.smiles;
+        } else {
+            std::ifstream in(path, std::ios::binary);
+            std::ostringstream stored;
+            stored << in.rdbuf();
+            const std::string kept = stored.str();
+            EXPECT_EQ(molfile.substr(body), kept.substr(std::min(kept.size(), kept.find('\n', kept.find('\n') + 1))))
+                << "the fixture the stored answer was made from";
+            const auto found = answers.find(c.name);
+            ASSERT_NE(found, answers.end()) << "no stored answer";
+            EXPECT_EQ(found->second[1], found->second[0]) << "RDKit reads the copied molfile as the source";
+        }
+        docwin::CloseDocuments();
+    }
+}
+
+// Another program's embedded object whose native bytes hold the interchange data pastes as the
+// structure; the OLE server's document made from a scrap holds it in a hidden window.
+TEST_F(ClipboardWindowTest, EmbeddedNativeDataAndADocumentMadeFromAScrapBringTheStructure) {
+    Document* drawn = nullptr;
+    const std::string interchange = CopiedBond(drawn);
+    ASSERT_FALSE(interchange.empty());
+
+    PutOnClipboard({{RegisterClipboardFormatA("Native"), "another program's header " + std::string("SVIF", 5) + interchange}});
+    EXPECT_TRUE(Clipboard_CanPaste());
+    Document* other = PasteIntoNewWindow();
+    ASSERT_NE(other, nullptr);
+    ExpectTheBond(other, "the interchange data found inside the native bytes");
+    PutOnClipboard({{RegisterClipboardFormatA("Native"), std::string(64, 'n')}});
+    const size_t alerts = recorder.Count(UiEvent::kAlert);
+    Menu(kMenuPaste);
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u) << "native bytes without the program's data insert nothing";
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), alerts + 1);
+
+    SvSVXScrapData scrap;
+    scrap.SetData(interchange);
+    Document* made = nullptr;
+    ASSERT_EQ(Document_NewFromScrap(drawn, made, scrap), noErr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Port()->windowKind, kWindowInvisible);
+    EXPECT_EQ(Count(made, SVObjectKind::Bond), 1u);
+    EXPECT_EQ(made->UndoDepth(), 0u) << "made with undo suspended";
+    EXPECT_EQ(made->CurrentDrawing()->Setting(SVXProp::BondLength).doubleValue,
+              drawn->CurrentDrawing()->Setting(SVXProp::BondLength).doubleValue);
+    SvSVXScrapData empty;
+    Document* none = nullptr;
+    EXPECT_EQ(Document_NewFromScrap(drawn, none, empty), memFullErr) << "nothing to insert";
+    EXPECT_EQ(none, nullptr);
+}
+
+// A picture of another program without the program's comments comes in as the object that offers
+// it, embedded at (40, 40), or as a picture object where no object can be made (as under Wine,
+// whose OLE makes no static object of a metafile picture here).
+TEST_F(ClipboardWindowTest, AForeignPictureComesInAsAnEmbeddedObjectOrAPictureObject) {
+    Document* document = NewWindow();
+    ASSERT_NE(document, nullptr);
+    HDC recording = CreateMetaFileA(nullptr);
+    SetWindowExtEx(recording, 200, 100, nullptr);
+    RECT box{10, 10, 190, 90};
+    FillRect(recording, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    HMETAFILE metafile = CloseMetaFile(recording);
+    ASSERT_NE(metafile, nullptr);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
+    *static_cast<METAFILEPICT*>(GlobalLock(block)) = METAFILEPICT{MM_ANISOTROPIC, 5292, 2646, metafile};
+    GlobalUnlock(block);
+    SetClipboardData(CF_METAFILEPICT, block);
+    CloseClipboard();
+
+    EXPECT_TRUE(Clipboard_CanPaste());
+    const size_t depth = document->UndoDepth();
+    Menu(kMenuPaste);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    const auto& placed = document->CurrentDrawing()->KindList(SVObjectKind::PictureLike);
+    ASSERT_EQ(placed.size(), 1u);
+    if (const auto* item = dynamic_cast<const SVOleClientItem*>(placed[0])) {
+        EXPECT_EQ(item->Frame().left, 40);
+        EXPECT_EQ(item->Frame().top, 40);
+    } else {
+        EXPECT_NE(dynamic_cast<const SVPictDesc*>(placed[0]), nullptr);
+    }
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT)) << "the clipboard keeps what the other program put";
+    Menu(kMenuUndo);
+    EXPECT_TRUE(document->CurrentDrawing()->KindList(SVObjectKind::PictureLike).empty());
+}
+
+// A picture whose only comments are the older native data's (its parts and the source title, as
+// an earlier version put them) pastes the structure.
+TEST_F(ClipboardWindowTest, APictureWithOnlyTheOlderNativeCommentsPastesTheStructure) {
+    Document* document = NewWindow();
+    ASSERT_NE(document, nullptr);
+    older_test::Stream older = older_test::SmallStream('I');
+    older.texts.resize(1); // the label alone
+    older.graphics.clear();
+    older.atoms.resize(5000 / 6, older_test::Atom{100, 100}); // enough to take three parts
+    older.atoms[1] = older_test::Atom{100, 460};
+    NativeComments native;
+    native.data = older.Build();
+    native.data.replace(0, 4, "VLKS"); // the tag as the program's clipboard data carries it
+    native.title = "Ethanol.skc";
+    ASSERT_GT(native.data.size(), 4096u);
+    std::vector<std::string> comments;
+    ASSERT_EQ(native.Comments(comments), noErr);
+    ASSERT_EQ(comments.size(), 3u) << "a first part, a continuation and the title";
+
+    PutPictureOfComments(document->Port(), comments);
+
+    Menu(kMenuPaste);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(Count(document, SVObjectKind::Atom), older.atoms.size()) << "every part joined in order";
+    EXPECT_EQ(Count(document, SVObjectKind::Bond), 1u);
+    EXPECT_EQ(Count(document, SVObjectKind::PictureLike), 0u) << "the structure, not the picture";
+}
+
+// The order of each list is the contract between copy and paste; the notations the data object
+// offers end with one zero byte.
+TEST_F(ClipboardWindowTest, ListsHoldTheirFormatsInPreferenceOrderAndNotationsEndWithAZeroByte) {
+    auto codes = [](const ScrapList& list) {
+        std::string out;
+        for (SvScrapData* scrap : list.Members()) out += TypeCode_ToText(scrap->TypeCode()) + ",";
+        return out;
+    };
+    EXPECT_EQ(codes(*ScrapList_SVX()), "SVIF,");
+    EXPECT_EQ(codes(*ScrapList_Native()), "SVIF,STRU,");
+    EXPECT_EQ(codes(*ScrapList_Structure()), "SVIF,STRU,swsD,swsC,F1GD,");
+    EXPECT_EQ(codes(*ScrapList_Copy(false)), "SVIF,STRU,swsD,swsC,F1GD,");
+    EXPECT_EQ(codes(*ScrapList_Copy(true)), "SVIF,STRU,swsD,swsC,F1GD,TEXT,");
+    EXPECT_EQ(codes(*ScrapList_Paste()), "SVIF,STRU,NATV,PICT,swsD,F1GD,swsC,TEXT,");
+    EXPECT_EQ(codes(*ScrapList_DataObject(false)), "STRU,swsD,F1GD,swsC,SMIL,SLN ,");
+    EXPECT_EQ(codes(*ScrapList_DataObject(true)), "TEXT,STRU,swsD,F1GD,swsC,SMIL,SLN ,");
+
+    Document* drawn = nullptr;
+    SvLassoedOnly* selection = DrawnAndSelected(drawn);
+    ASSERT_NE(selection, nullptr);
+    const std::unique_ptr<ScrapList> offered = ScrapList_DataObject(false);
+    for (SvScrapData* scrap : offered->Members()) {
+        const std::string code = TypeCode_ToText(scrap->TypeCode());
+        if (code != "SMIL" && code != "SLN ") continue;
+        EXPECT_EQ(scrap->Produce(*selection), noErr) << code;
+        const std::string& data = static_cast<SvStringScrapData*>(scrap)->Data();
+        ASSERT_GE(data.size(), 3u) << code;
+        EXPECT_EQ(data.back(), '\0') << code;
+        EXPECT_EQ(data.find('\0'), data.size() - 1) << code << ": one zero byte, at the end";
+        EXPECT_FALSE(scrap->Insert(drawn->CurrentDrawing(), 1)) << code << " is offered, never taken";
     }
 }
 

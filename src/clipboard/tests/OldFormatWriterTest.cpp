@@ -29,6 +29,7 @@
 #include "graphics/SVSpline.h"
 #include "document/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionServices.h"
+#include "settings/SettingsRecord.h"
 #include "app/DocumentBinding.h"
 #include "text/SVText.h"
 
@@ -87,6 +88,10 @@ protected:
         Selections_Install();
         Text_InstallServices();
         Graphics_RegisterTypes();
+        // The document starts from the factory settings, whose label and caption fonts go into
+        // the font table, whatever fill the suites run before installed (or none when run alone).
+        previousFill_ = Document_DefaultSettingsFill();
+        Settings_InstallDocumentDefaults();
         document = new Document;
         Document_Link(document);
         document->SuspendUndo();
@@ -99,6 +104,7 @@ protected:
             Document_Unlink(d);
             delete d;
         }
+        Document_DefaultSettingsFill() = previousFill_;
     }
     OSErr Export(std::string& out) {
         VwOutStreamString stream(out);
@@ -144,6 +150,7 @@ protected:
 
     Document* document = nullptr;
     SVDrawing* page = nullptr;
+    DefaultSettingsFill previousFill_ = nullptr;
 };
 
 TEST_F(OldFormatWriterTest, DrawingIsWrittenInTheOlderLayout) {

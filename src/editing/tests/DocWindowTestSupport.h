@@ -24,6 +24,9 @@
 #include "settings/SettingsRecord.h"
 #include "shell/AppMain.h"
 #include "shell/DocWindow.h"
+#include "shell/MenuSet.h"
+#include "shell/Menus.h"
+#include "shell/TextStyleMenus.h"
 
 #include <windows.h>
 
@@ -125,6 +128,19 @@ inline void DestroyFrame() {
     App_SetFramePort(nullptr);
     Pump();
 }
+
+// The program's menus for one test (the frame of the window tests has no menu bar of its own).
+struct InstalledMenus {
+    InstalledMenus() {
+        Menu_ResetIdPools();
+        installed = Menus_Install();
+    }
+    ~InstalledMenus() {
+        Menus_Uninstall();
+        TextStyleMenus_Reset();
+    }
+    bool installed = false;
+};
 
 // Client pixels of a document point in the document's window.
 inline POINT ClientPoint(Document* document, const DPoint& p) {

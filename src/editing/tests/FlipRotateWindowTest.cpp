@@ -653,18 +653,7 @@ TEST_F(FlipRotateWindowTest, ADoubleClickOnTheRotateHandleAsksForTheAngle) {
     ExpectPositions(document, before, "Cancel turns nothing");
 }
 
-// The program's menus for one test.
-struct InstalledMenus {
-    InstalledMenus() {
-        Menu_ResetIdPools();
-        installed = Menus_Install();
-    }
-    ~InstalledMenus() {
-        Menus_Uninstall();
-        TextStyleMenus_Reset();
-    }
-    bool installed = false;
-};
+using docwin::InstalledMenus;
 
 TEST_F(FlipRotateWindowTest, TheObjectMenuOffersTheCommandsAndShiftCtrlHFlipsAsUndoFlip) {
     InstalledMenus menus;

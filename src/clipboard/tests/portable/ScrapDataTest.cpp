@@ -212,6 +212,28 @@ TEST(MolfileClipboardLayoutTest, LinesGetLengthBytesAndComeBackJoinedByReturns) 
     EXPECT_EQ(Molfile_FromClipboardLayout(""), "");
     // A length byte beyond the data ends the walk without reading past it.
     EXPECT_EQ(Molfile_FromClipboardLayout(std::string("\2ab\xff", 4)), "ab\r");
+    // Zero lengths still move on, one byte at a time.
+    EXPECT_EQ(Molfile_FromClipboardLayout(std::string(4, '\0')), "\r\r\r");
+}
+
+TEST(MolfileClipboardLayoutTest, ALineItsLengthByteCannotCountHasNoLayout) {
+    struct Case {
+        size_t length;
+        const char* separator;
+        bool laidOut;
+    };
+    for (const Case& c : {Case{254, "\r\n", true}, Case{255, "\r\n", false}, Case{255, "\n", true},
+                          Case{256, "\n", false}, Case{300, "\r\n", false}}) {
+        SCOPED_TRACE(c.length);
+        const std::string line(c.length, 'x');
+        const std::string text = "head" + std::string(c.separator) + line + c.separator + "M  END" + c.separator;
+        const std::string layout = Molfile_ToClipboardLayout(text, c.separator);
+        EXPECT_EQ(!layout.empty(), c.laidOut);
+        if (!c.laidOut) continue;
+        const std::string pad = std::string(c.separator).size() >= 2 ? " " : "";
+        EXPECT_EQ(Molfile_FromClipboardLayout(layout), "head" + pad + "\r" + line + pad + "\rM  END" + pad)
+            << "every line comes back whole";
+    }
 }
 
 } // namespace
