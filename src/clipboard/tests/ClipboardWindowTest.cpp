@@ -1066,7 +1066,10 @@ TEST_F(ClipboardWindowTest, CopiedMolfileTextReadsInRDKitAsTheSourceStructure) {
         const char* name;
         const char* smiles;
     };
-    for (const Case& c : {Case{"ethanol", "CCO"}, Case{"isobutylamine", "CC(C)CN"}, Case{"acetic_acid", "CC(=O)O"}}) {
+    // As at the program's start: the analysis tells the writer which bonds a ring's circle stands for.
+    Analysis_Install();
+    for (const Case& c : {Case{"ethanol", "CCO"}, Case{"isobutylamine", "CC(C)CN"}, Case{"acetic_acid", "CC(=O)O"},
+                          Case{"phenol", "Oc1ccccc1"}}) {
         SCOPED_TRACE(c.name);
         Document* document = NewWindow();
         ASSERT_NE(document, nullptr);
