@@ -21,7 +21,7 @@
 #include "app/ProgressWindow.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
-#include "settings/Preferences.h"
+#include "app/AppPreferences.h"
 #include "text/TextEditing.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "framework/PortDraw.h"
 #include "framework/ToolboxShims.h"
 #include "app/ToolState.h"
-#include "settings/Preferences.h"
+#include "app/AppPreferences.h"
 #include "shell/FileCommands.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
