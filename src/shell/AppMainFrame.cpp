@@ -130,6 +130,7 @@ ATOM App_RegisterClassWithSmallIcon(const WNDCLASSEXA& description, int32_t icon
 }
 
 bool App_RegisterWindowClasses(HINSTANCE instance) {
+    DocWindow_InstallServices();
     WNDCLASSEXA frame{};
     frame.cbSize = sizeof(frame);
     frame.style = CS_HREDRAW | CS_VREDRAW;
