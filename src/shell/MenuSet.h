@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "app/MenuSetServices.h"
 #include "ole/Menu.h"
 
 // Menu ids of the program's menus (their MENU resource ids).
@@ -38,14 +39,6 @@ enum MenuId : int16_t {
     kMenuGroupPopup = 99,
     kMenuToolBars = 105,
 };
-
-// What decides which optional commands the menus offer; each entry left empty answers false.
-struct MenuSetServices {
-    bool (*namingAvailable)() = nullptr;   // the structure-to-name library can be loaded
-    bool (*threeDAvailable)() = nullptr;   // the outside 3D modelling program is registered
-    bool (*propertyAvailable)() = nullptr; // the property request library is bound
-};
-MenuSetServices& MenuSet_Services();
 
 // Makes every menu; false (and the menus made so far destroyed) when one cannot be made.
 bool Menus_CreateAll();

@@ -31,7 +31,7 @@
 #include "framework/ToolboxShims.h"
 #include "app/ToolState.h"
 #include "app/AppPreferences.h"
-#include "shell/FileCommands.h"
+#include "app/FileCommandServices.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
 #include "text/TextNavigation.h"
