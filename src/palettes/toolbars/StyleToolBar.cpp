@@ -19,7 +19,7 @@
 #include "shell/MenuState.h"
 #include "shell/Menus.h"
 #include "shell/TextStyleMenus.h"
-#include "shell/TextStyleSummary.h"
+#include "text/TextStyleSummary.h"
 
 namespace {
 
