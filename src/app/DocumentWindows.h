@@ -13,6 +13,10 @@ class Document;
 class VwFileSpec;
 class VwPort;
 
+// The window kinds of a new document: an ordinary window, or a hidden one.
+constexpr int32_t kWindowKindDocument = 11;
+constexpr int32_t kWindowKindInvisible = 12;
+
 struct DocumentWindowServices {
     OSErr (*newDocument)(Document*& out, const ShortRect* placement, int16_t windowKind,
                          int32_t documentKind) = nullptr;

@@ -17,7 +17,6 @@
 #include "editing/commands/TransformSelection.h"
 #include "settings/Nicknames.h"
 #include "app/DocumentWindows.h"
-#include "shell/FileCommands.h"
 #include "app/Messages.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"

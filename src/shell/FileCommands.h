@@ -5,15 +5,13 @@
 
 #include <cstdint>
 
+#include "app/DocumentWindows.h"
 #include "app/FileCommandServices.h"
 #include "framework/portable/FileType.h"
 #include "framework/portable/Status.h"
 
 class Document;
 class VwFileSpec;
-
-constexpr int32_t kWindowKindDocument = 11;
-constexpr int32_t kWindowKindInvisible = 12;
 
 // The commands' handler (16, 17, 19, 20, 21, 22, 23, 31).
 OSErr FileCommands_Handle(Document* document, uint16_t commandId);

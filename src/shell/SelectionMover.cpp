@@ -113,11 +113,6 @@ struct SavedPositions {
 
 } // namespace
 
-TransformRepeat& Transform_RepeatValues() {
-    static TransformRepeat values;
-    return values;
-}
-
 bool& ScaleObjects_AtomLabels() {
     static bool scale = false;
     return scale;
