@@ -1,5 +1,5 @@
 // The drag buffer and the automatic scrolling of drags.
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,7 +18,7 @@
 #include "drawing/SelectionFrame.h"
 #include "drawing/ViewTransform.h"
 #include "editing/commands/RotateObjects.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/tools/DragFeedback.h"
 #include "editing/tools/MouseDown.h"
 #include "framework/Event.h"

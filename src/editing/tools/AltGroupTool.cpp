@@ -11,7 +11,7 @@
 #include "document/Undo.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/portable/ViewMath.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/tools/DragFeedback.h"
 #include "framework/Event.h"
 #include "framework/ToolboxShims.h"

@@ -18,7 +18,7 @@
 #include "drawing/HitTesting.h"
 #include "drawing/portable/ViewMath.h"
 #include "drawing/ViewTransform.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/undo/ObjectUndoRecords.h"
 #include "editing/commands/CurveCommands.h"
 #include "editing/tools/DragFeedback.h"

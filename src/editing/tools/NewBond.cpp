@@ -16,7 +16,7 @@
 #include "drawing/ObjectDrawing.h"
 #include "drawing/ViewTransform.h"
 #include "editing/tools/BondClicks.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/tools/DragFeedback.h"
 #include "editing/tools/ToolConstraint.h"
 #include "editing/undo/ObjectUndoRecords.h"
