@@ -16,9 +16,9 @@ Menu* MenuAccess_ById(int16_t menuId) {
     return find ? find(menuId) : nullptr;
 }
 
-Menu* MenuAccess_ByCommand(uint16_t commandId) {
+Menu* MenuAccess_ByCommand(uint16_t commandId, HWND window) {
     auto find = MenuAccess_Services().byCommand;
-    return find ? find(commandId) : nullptr;
+    return find ? find(commandId, window) : nullptr;
 }
 
 std::string MenuAccess_ItemText(const Menu* menu, uint16_t commandId) {
@@ -41,6 +41,10 @@ void MenuAccess_EnableItem(Menu* menu, uint16_t commandId) {
 
 void MenuAccess_DisableItem(Menu* menu, uint16_t commandId) {
     if (auto disable = MenuAccess_Services().disableItem; menu && disable) disable(menu, commandId);
+}
+
+void MenuAccess_CheckItem(Menu* menu, uint16_t commandId, bool checked) {
+    if (auto check = MenuAccess_Services().checkItem; menu && check) check(menu, commandId, checked);
 }
 
 std::string Menu_TitleOfText(const std::string& fullText) {

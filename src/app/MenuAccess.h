@@ -4,6 +4,8 @@
 // no menu is found, and the operations on none do nothing and answer "" or 0.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 
@@ -46,23 +48,26 @@ constexpr uint8_t kMarkMixed = 187;
 struct MenuAccessServices {
     Menu* (*byRole)(int16_t menuId) = nullptr;        // the menu set's menu of the id
     Menu* (*byId)(int16_t menuId) = nullptr;          // any menu of the id
-    Menu* (*byCommand)(uint16_t commandId) = nullptr; // the menu holding the command
+    // The menu holding the command, among the window's menus when one is given.
+    Menu* (*byCommand)(uint16_t commandId, HWND window) = nullptr;
     std::string (*itemText)(const Menu* menu, uint16_t commandId) = nullptr;
     int32_t (*itemPosition)(const Menu* menu, uint16_t commandId) = nullptr; // 1-based, 0 when absent
     void (*setItemMark)(Menu* menu, uint16_t commandId, uint8_t mark) = nullptr;
     void (*enableItem)(Menu* menu, uint16_t commandId) = nullptr;
     void (*disableItem)(Menu* menu, uint16_t commandId) = nullptr;
+    void (*checkItem)(Menu* menu, uint16_t commandId, bool checked) = nullptr;
 };
 MenuAccessServices& MenuAccess_Services();
 
 Menu* MenuAccess_ByRole(int16_t menuId);
 Menu* MenuAccess_ById(int16_t menuId);
-Menu* MenuAccess_ByCommand(uint16_t commandId);
+Menu* MenuAccess_ByCommand(uint16_t commandId, HWND window = nullptr);
 std::string MenuAccess_ItemText(const Menu* menu, uint16_t commandId);
 int32_t MenuAccess_ItemPosition(const Menu* menu, uint16_t commandId);
 void MenuAccess_SetItemMark(Menu* menu, uint16_t commandId, uint8_t mark);
 void MenuAccess_EnableItem(Menu* menu, uint16_t commandId);
 void MenuAccess_DisableItem(Menu* menu, uint16_t commandId);
+void MenuAccess_CheckItem(Menu* menu, uint16_t commandId, bool checked);
 
 // The title part of an item text: cut at the first tab or backspace, trailing blanks removed.
 std::string Menu_TitleOfText(const std::string& fullText);

@@ -146,12 +146,13 @@ void InstallMenuAccess() {
     if (access.byId) return;
     access.byRole = Menus_Get;
     access.byId = Menu_FindById;
-    access.byCommand = [](uint16_t commandId) { return Menu_FindByCommand(commandId); };
+    access.byCommand = Menu_FindByCommand;
     access.itemText = Menu_GetItemText;
     access.itemPosition = Menu_FindItemByCommand;
     access.setItemMark = Menu_SetItemMark;
     access.enableItem = Menu_EnableItem;
     access.disableItem = Menu_DisableItem;
+    access.checkItem = Menu_CheckItem;
 }
 
 } // namespace
