@@ -10,7 +10,7 @@
 #include "analysis/StructureToNameLibrary.h"
 #include "framework/portable/ExitProcs.h"
 #include "app/CommandRegistry.h"
-#include "shell/MenuSet.h"
+#include "app/MenuSetServices.h"
 #include "app/MenuStateServices.h"
 
 namespace {

@@ -15,7 +15,8 @@
 #include "document/selection/SvSelection.h"
 #include "app/FrontWindow.h"
 #include "app/DocumentBinding.h"
-#include "shell/MenuSet.h"
+#include "app/MenuAccess.h"
+#include "ole/Menu.h"
 #include "text/SVText.h"
 
 using propinterface::PropertyResult;
@@ -52,7 +53,7 @@ RECT ItemRectInDialog(HWND dialog, int32_t item) {
 
 void CheckMenuItems(bool checked) {
     for (int16_t menuId : {kMenuView, kMenuToolBars})
-        if (Menu* menu = Menus_Get(menuId); menu && menu->handle)
+        if (Menu* menu = MenuAccess_ByRole(menuId); menu && menu->handle)
             CheckMenuItem(menu->handle, kCmdShowChemicalProperties,
                           MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }

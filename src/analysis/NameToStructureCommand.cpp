@@ -22,7 +22,7 @@
 #include "document/selection/SvSelection.h"
 #include "editing/commands/TransformSelection.h"
 #include "settings/Preferences.h"
-#include "shell/ContextMenus.h"
+#include "app/ContextClick.h"
 #include "app/DocumentBinding.h"
 #include "app/Messages.h"
 #include "text/SVText.h"

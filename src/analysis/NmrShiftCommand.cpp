@@ -11,7 +11,7 @@
 #include "nmr/NmrPrediction.h"
 #include "document/selection/SvSelection.h"
 #include "settings/Preferences.h"
-#include "shell/DocWindow.h"
+#include "app/DocumentWindows.h"
 #include "app/DocumentBinding.h"
 #include "app/Messages.h"
 
@@ -49,7 +49,7 @@ private:
 
 void OpenResult(const std::string& bytes) {
     Document* document = nullptr;
-    if (DocWindow_NewDocument(document, nullptr, kWindowDocument, 0) != noErr || !document) return;
+    if (DocWindows_NewDocument(document, nullptr, kWindowDocument, 0) != noErr || !document) return;
     {
         const ReadSuspension suspended(*document);
         VwInStreamPtr stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
@@ -57,7 +57,7 @@ void OpenResult(const std::string& bytes) {
     }
     Document_UpdateWindowTitle(document, kStrUntitled);
     document->SetModified();
-    DocWindow_Select(document->Port());
+    DocWindows_Select(document->Port());
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "document/SVDrawing.h"
 #include "drawing/HitTesting.h"
 #include "drawing/ViewTransform.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "framework/Alert.h"
 #include "framework/Event.h"
 #include "framework/Port.h"

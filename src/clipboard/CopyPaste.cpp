@@ -26,7 +26,7 @@
 #include "settings/Preferences.h"
 #include "app/BusyCursor.h"
 #include "app/CommandRegistry.h"
-#include "shell/DocWindow.h"
+#include "app/DocumentWindows.h"
 #include "app/DocumentBinding.h"
 #include "app/MenuStateServices.h"
 #include "app/Messages.h"
@@ -254,7 +254,7 @@ OSErr Document_EditCommand(Document* document, int32_t command) {
         return noErr;
     case 63: // Insert Graphic: the chosen files' objects go into the current drawing
         if (!Document_CanChange(document)) return noErr;
-        return DocWindow_OpenCommand(document, true);
+        return DocWindows_OpenCommand(document, true);
     default:
         return noErr;
     }

@@ -25,7 +25,6 @@
 #include "graphics/SVArrow.h"
 #include "graphics/SVPictDesc.h"
 #include "graphics/SVSpline.h"
-#include "shell/SaveAs.h"
 #include "text/SVText.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "core/kvCTab.h"
 #include "core/kvMolecule.h"
 #include "core/kvSuperatom.h"
-#include "perception/kvAngle.h"
-#include "perception/kvCoordinateSource.h"
-#include "perception/kvMolGeometry.h"
-#include "perception/kvNeighbourFan.h"
-#include "perception/kvRandom.h"
+#include "core/kvAngle.h"
+#include "core/kvCoordinateSource.h"
+#include "core/kvMolGeometry.h"
+#include "core/kvNeighbourFan.h"
+#include "core/kvRandom.h"
 
 #include <map>
 #include <stdexcept>

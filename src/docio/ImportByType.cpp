@@ -34,7 +34,7 @@
 #include "interchange/SVXTags.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
-#include "shell/DocWindow.h"
+#include "app/DocumentWindows.h"
 #include "app/Messages.h"
 #include "sketch/MDLSketchObj.h"
 #include "sketch/SketchToSVXConverter.h"
@@ -296,7 +296,7 @@ OSErr Document_ReadInterchangeData(SVDrawing* drawing, const std::string& bytes,
     document.ClearNewSelection();
     for (SVObject* object : NewObjects(*drawing, before))
         document.AddToNewSelection(object);
-    if (document.Port()) DocWindow_Select(document.Port());
+    if (document.Port()) DocWindows_Select(document.Port());
     return status;
 }
 

@@ -11,7 +11,7 @@
 #include "document/SVDrawing.h"
 #include "framework/Picture.h"
 #include "framework/PictureForms.h"
-#include "shell/DocWindow.h"
+#include "app/DocumentWindows.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ OSErr Document_ImportMetafilePicture(SVDrawing* drawing, const std::string& byte
     }
     if (!select) document.UnselectAllQuietly();
     document.ClearModified();
-    if (document.Port()) DocWindow_Select(document.Port());
+    if (document.Port()) DocWindows_Select(document.Port());
     return inserted ? noErr : kNotUnderstood;
 }
 

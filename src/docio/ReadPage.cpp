@@ -13,7 +13,7 @@
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
 #include "interchange/SVXTags.h"
-#include "shell/DocWindow.h"
+#include "drawing/DocumentExtent.h"
 #include "text/SVText.h"
 
 namespace {

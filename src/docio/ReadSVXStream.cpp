@@ -17,7 +17,7 @@
 #include "framework/Alert.h"
 #include "framework/AppFrame.h"
 #include "interchange/SVXTags.h"
-#include "shell/DocWindow.h"
+#include "drawing/DocumentExtent.h"
 
 namespace {
 

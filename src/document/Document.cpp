@@ -383,3 +383,8 @@ void Document::AddToNewSelection(SVObject* object) {
         newSelection_.clear();
     newSelection_.insert(object);
 }
+
+bool Document_IsTemplate(Document* document) {
+    const Document::TemplateGrid& grid = document ? document->Template() : Document::TemplateGrid{};
+    return grid.paneHeight != 0 && grid.columns > 0 && !document->Drawings().empty();
+}

@@ -340,3 +340,5 @@ bool& Document_OffscreenImageValid();
 // The process-wide minimum bond length; BondLength is kept at four times it or more.
 double Document_MinimumLength();
 void Document_SetMinimumLength(double length);
+// A template document: its template grid holds at least one row.
+bool Document_IsTemplate(Document* document);

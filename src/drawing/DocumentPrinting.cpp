@@ -21,8 +21,8 @@
 #include "app/ProgressWindow.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
-#include "settings/Preferences.h"
-#include "text/TextEditing.h"
+#include "app/AppPreferences.h"
+#include "app/ToolState.h"
 
 namespace {
 
@@ -252,7 +252,7 @@ OSErr Document_DrawPage(Document& document, TPPrPortRec* port, int32_t column, i
 
 OSErr Document_Print(Document& document) {
     document.UnselectAllQuietly();
-    Document_EndTextEditing(&document);
+    if (auto end = Tool_Services().endTextEditing) end(&document);
     if (document.Port() && document.Port()->window) Document_Update(document, document.Port());
     const std::shared_ptr<PrintRecord> record = Document_GetPrintRecord(document);
     if (!record) return paramErr;

@@ -8,7 +8,7 @@
 #include "drawing/SelectionFrame.h"
 #include "framework/FontManager.h"
 #include "framework/Port.h"
-#include "settings/Preferences.h"
+#include "app/AppPreferences.h"
 
 #include <windows.h>
 

@@ -11,7 +11,7 @@
 #include "framework/Dialog.h"
 #include "framework/DialogHelp.h"
 #include "framework/portable/Stream.h"
-#include "settings/Preferences.h"
+#include "app/AppPreferences.h"
 
 namespace {
 

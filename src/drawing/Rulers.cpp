@@ -11,7 +11,7 @@
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "framework/ToolboxShims.h"
-#include "settings/Preferences.h"
+#include "app/AppPreferences.h"
 
 #include <algorithm>
 #include <string>

@@ -13,7 +13,7 @@
 #include "framework/ToolboxShims.h"
 #include "graphics/SVTable.h"
 #include "graphics/TableTool.h"
-#include "settings/Preferences.h"
+#include "app/AppPreferences.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "drawing/portable/PostScriptSink.h"
 #include "graphics/portable/PictureImageRows.h"
 #include "document/selection/SelectionKinds.h"
-#include "settings/Preferences.h"
+#include "app/AppPreferences.h"
 
 namespace {
 

@@ -8,8 +8,7 @@
 #include "graphics/SVTable.h"
 #include "document/selection/SvSelection.h"
 #include "app/CommandRegistry.h"
-#include "shell/ContextMenus.h"
-#include "shell/Menus.h"
+#include "app/ContextClick.h"
 
 namespace {
 
@@ -93,25 +92,25 @@ void TableCmd(SvSelection* selection, CommandId id) {
 
 } // namespace
 
-void TablePopup_Prepare(Menu* popup, SvSelection* selection, const DPoint& click) {
-    if (!popup) return;
-    Menu_DisableAll(popup);
-    if (selection && !selection->SelectedTables().empty()) Menu_EnableItem(popup, kBorders);
+std::vector<uint16_t> TablePopup_EnabledItems(SvSelection* selection, const DPoint& click) {
+    std::vector<uint16_t> enabled;
+    if (selection && !selection->SelectedTables().empty()) enabled.push_back(kBorders);
     SVTable* table = SelectedTable(selection);
-    if (!table) return;
+    if (!table) return enabled;
     const int32_t r = table->RowAtMargin(click), c = table->ColumnAtMargin(click);
     const bool row = r >= 0 && r < table->RowCount(), column = c >= 0 && c < table->ColumnCount();
     if (row) {
-        Menu_EnableItem(popup, kAddRowBefore);
-        Menu_EnableItem(popup, kAddRowAfter);
-        if (table->RowCount() > 1) Menu_EnableItem(popup, kDeleteRow);
+        enabled.push_back(kAddRowBefore);
+        enabled.push_back(kAddRowAfter);
+        if (table->RowCount() > 1) enabled.push_back(kDeleteRow);
     }
     if (column) {
-        Menu_EnableItem(popup, kAddColumnBefore);
-        Menu_EnableItem(popup, kAddColumnAfter);
-        if (table->ColumnCount() > 1) Menu_EnableItem(popup, kDeleteColumn);
+        enabled.push_back(kAddColumnBefore);
+        enabled.push_back(kAddColumnAfter);
+        if (table->ColumnCount() > 1) enabled.push_back(kDeleteColumn);
     }
-    Menu_EnableItem(popup, kSizeToFit);
+    enabled.push_back(kSizeToFit);
+    return enabled;
 }
 
 void TableCommands_Register() {

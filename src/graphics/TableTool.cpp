@@ -9,7 +9,7 @@
 #include "document/Document.h"
 #include "drawing/HitTesting.h"
 #include "drawing/ViewTransform.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "app/PressServices.h"
 #include "framework/Event.h"
 #include "framework/Port.h"

@@ -5,7 +5,7 @@
 
 #include "core/kvObject.h"
 #include "core/kvPoint.h"
-#include "perception/kvAngle.h"
+#include "core/kvAngle.h"
 
 #include <cstdint>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "core/kvObject.h"
 #include "core/kvPoint.h"
 #include "core/kvSet.h"
-#include "perception/kvAngle.h"
+#include "core/kvAngle.h"
 
 #include <cstdint>
 #include <vector>

@@ -7,7 +7,7 @@
 
 #include "core/kvPoint.h"
 #include "core/kvSet.h"
-#include "perception/kvAngle.h"
+#include "core/kvAngle.h"
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,7 @@
 #include "core/kvTimer.h"
 #include "layout/SDG.h"
 #include "layout/SDGTrace.h"
-#include "perception/kvAngle.h"
+#include "core/kvAngle.h"
 #include "perception/kvLineGeometry.h"
 #include "perception/kvRingInfo.h"
 #include "perception/kvRingWalk.h"

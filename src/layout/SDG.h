@@ -15,7 +15,7 @@
 #include "layout/GlobOrganizer.h"
 #include "layout/OverlapRecord.h"
 #include "layout/RingDesign.h"
-#include "perception/kvAngle.h"
+#include "core/kvAngle.h"
 
 #include <cstdint>
 #include <memory>

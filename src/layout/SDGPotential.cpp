@@ -4,7 +4,7 @@
 #include "layout/SDG.h"
 
 #include "core/kvCTab.h"
-#include "perception/kvAngle.h"
+#include "core/kvAngle.h"
 #include "perception/kvLineGeometry.h"
 
 #include <algorithm>

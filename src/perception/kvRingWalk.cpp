@@ -3,7 +3,7 @@
 #include "core/kvCTab.h"
 #include "core/kvLog.h"
 #include "core/kvMolecule.h"
-#include "perception/kvMolGeometry.h"
+#include "core/kvMolGeometry.h"
 #include "perception/kvPerception.h"
 #include "perception/kvRingInfo.h"
 

@@ -7,8 +7,8 @@
 #include "core/kvMolecule.h"
 #include "perception/kvPerception.h"
 #include "perception/kvRingInfo.h"
-#include "perception/kvAngle.h"
-#include "perception/kvNeighbourFan.h"
+#include "core/kvAngle.h"
+#include "core/kvNeighbourFan.h"
 
 #include <algorithm>
 #include <array>

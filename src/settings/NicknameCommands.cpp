@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "document/Document.h"
-#include "palettes/hotkeys/HotKeys.h"
+#include "app/HotKeyServices.h"
 #include "settings/DefineNickname.h"
 #include "app/CommandRegistry.h"
 

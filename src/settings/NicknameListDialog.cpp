@@ -16,8 +16,7 @@
 #include "framework/PortDraw.h"
 #include "editing/commands/TransformSelection.h"
 #include "settings/Nicknames.h"
-#include "shell/DocWindow.h"
-#include "shell/FileCommands.h"
+#include "app/DocumentWindows.h"
 #include "app/Messages.h"
 #include "text/LabelParser.h"
 #include "text/SVText.h"
@@ -177,7 +176,7 @@ int32_t& Nicknames_ListIndex() {
 EditShortCutDialog::EditShortCutDialog(int32_t templateId) : VwDialog(templateId), templateId_(templateId) {}
 
 EditShortCutDialog::~EditShortCutDialog() {
-    if (preview_) DocWindow_Close(preview_);
+    if (preview_) DocWindows_Close(preview_);
 }
 
 SVDrawing* EditShortCutDialog::PreviewDrawing() const {
@@ -234,7 +233,7 @@ void EditShortCutDialog::DrawItem(int32_t item, const DRAWITEMSTRUCT* draw) {
 
 void EditShortCutDialog::InitItems() {
     Document* front = Document_First();
-    if (DocWindow_NewDocument(preview_, nullptr, kWindowKindInvisible, 0) != noErr) preview_ = nullptr;
+    if (DocWindows_NewDocument(preview_, nullptr, kWindowKindInvisible, 0) != noErr) preview_ = nullptr;
     if (preview_ && front) preview_->MutableSettings() = front->Settings();
     Nicknames_ReadIfChanged();
     for (const std::string& name : Names())

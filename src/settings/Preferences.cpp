@@ -260,11 +260,6 @@ bool Prefs_SetFileSpec(const char* name, const VwFileSpec* spec, const char* sec
 
 void Prefs_Flush() {}
 
-AppPreferences& Prefs_App() {
-    static AppPreferences preferences;
-    return preferences;
-}
-
 void Prefs_SetDefaults(AppPreferences& p, bool full) {
     const bool metric = Locale_IsMetric();
     p.slideGuides = 0;

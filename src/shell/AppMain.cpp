@@ -34,8 +34,6 @@
 
 #include <cstdio>
 
-bool App_HelpMode = false;
-bool App_InMenuLoop = false;
 HCURSOR App_HelpCursor = nullptr;
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameState.h"
 #include "framework/portable/FileType.h"
 #include "framework/portable/Geometry.h"
 
@@ -27,8 +28,6 @@ constexpr int32_t kIdleEventPeriod = 20; // milliseconds
 int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int showCommand);
 
 // --- Process-wide values -------------------------------------------------------------------
-extern bool App_HelpMode;
-extern bool App_InMenuLoop;
 extern HCURSOR App_HelpCursor;
 bool App_StartupComplete();
 bool App_QuitRequested();
@@ -46,6 +45,8 @@ bool App_VisibleStart();
 bool App_InBackground();
 
 // --- Window classes and the frame ------------------------------------------------------------
+// Registers the frame's and the document windows' classes and gives the lower layers the document
+// windows (DocWindow_InstallServices).
 bool App_RegisterWindowClasses(HINSTANCE instance);
 ATOM App_RegisterClassWithSmallIcon(const WNDCLASSEXA& description, int32_t iconId);
 bool App_CreateFrameWindow(HINSTANCE instance, int showCommand);

@@ -48,11 +48,6 @@ enum PopupId : int16_t {
 constexpr uint16_t kObjectSettings = 224;
 constexpr uint32_t kBracketTypeBits = (1u << 29) | (1u << 30);
 
-struct ClickState {
-    SVDrawing* drawing = nullptr;
-    DPoint point{};
-};
-ClickState g_click;
 ContextMenuTracker g_tracker = nullptr;
 
 enum class Hit { None, Atom, Bond, Curve, Text, Table, Graphic, Other };
@@ -72,6 +67,13 @@ Hit Classify(const SVObject* object) {
 
 Menu* M(int16_t id) {
     return Menus_Get(id);
+}
+
+// Greys the table popup, then enables what the table commands offer for the click.
+void PrepareTablePopup(Menu* popup, SvSelection* selection, const DPoint& click) {
+    if (!popup) return;
+    Menu_DisableAll(popup);
+    for (uint16_t id : TablePopup_EnabledItems(selection, click)) Menu_EnableItem(popup, id);
 }
 
 void Hang(int16_t menuId, uint16_t holder) {
@@ -217,7 +219,7 @@ Choice Choose(Document& document, SVDrawing& drawing, SvSelection& selection, SV
         break;
     case Hit::Table:
         Hang(kMenuAlign, 546);
-        TablePopup_Prepare(M(kTablePopup), &selection, g_click.point);
+        PrepareTablePopup(M(kTablePopup), &selection, ContextMenu_Click().point);
         return {M(kTablePopup)};
     case Hit::Bond:
         for (int16_t id = kSingle; id <= kBondPosition; ++id)
@@ -346,15 +348,6 @@ ContextMenuTracker& ContextMenu_Tracker() {
     return g_tracker;
 }
 
-SVDrawing* Mouse_GetDrawing() {
-    return g_click.drawing;
-}
-
-DPoint& Mouse_GetDocPoint(DPoint& out) {
-    out = g_click.point;
-    return out;
-}
-
 OSErr ContextMenu_Show(Document* document, Point screen) {
     if (!document) {
         Menu* toolbars = M(kToolBars);
@@ -372,13 +365,13 @@ OSErr ContextMenu_Show(Document* document, Point screen) {
     const Point origin = Port_GetOrigin(port);
     const Point local{client.y + origin.v, client.x + origin.h};
     // A click inside a table cell is the cell drawing's: its objects and its selection.
-    SVDrawing* drawing = Drawing_FindTextAt(*page, local, g_click.point, false);
-    g_click.drawing = drawing;
+    SVDrawing* drawing = Drawing_FindTextAt(*page, local, ContextMenu_Click().point, false);
+    ContextMenu_Click().drawing = drawing;
 
-    SVObject* hit = FindHit(*document, *drawing, g_click.point);
+    SVObject* hit = FindHit(*document, *drawing, ContextMenu_Click().point);
     SvLassoedOnly* selection = Drawing_UserSelection(drawing, true);
     const bool hadSelection = selection && selection->Count() > 0;
-    const bool changed = SelectHit(*document, hit, Classify(hit), g_click.point);
+    const bool changed = SelectHit(*document, hit, Classify(hit), ContextMenu_Click().point);
     if (changed) Refresh(*document);
     Menus_Invalidate();
     Menus_Update(document);
@@ -396,7 +389,7 @@ OSErr ContextMenu_Show(Document* document, Point screen) {
         document->UnselectAllQuietly();
         Refresh(*document);
     }
-    g_click.drawing = nullptr;
+    ContextMenu_Click().drawing = nullptr;
     Menus_Invalidate();
     return noErr;
 }

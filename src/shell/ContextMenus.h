@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "app/ContextClick.h"
 #include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"
 
@@ -20,9 +21,7 @@ class SvSelection;
 OSErr ContextMenu_Show(Document* document, Point screen);
 
 // The drawing of the click that opened the current context menu (none outside one) and the
-// click in its document units.
-SVDrawing* Mouse_GetDrawing();
-DPoint& Mouse_GetDocPoint(DPoint& out);
+// click in its document units: Mouse_GetDrawing and Mouse_GetDocPoint of app/ContextClick.h.
 
 // What the popup is tracked with: the prepared popup and the screen point in, the chosen
 // command id out (0 when dismissed). None: the popup is tracked over the frame window.

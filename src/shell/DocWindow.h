@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <string>
 
+#include "app/DocumentWindows.h"
 #include "app/FrontWindow.h"
+#include "drawing/DocumentExtent.h"
 #include "drawing/WindowFields.h"
 #include "framework/portable/Color.h"
 #include "framework/portable/Geometry.h"
@@ -35,8 +37,6 @@ LRESULT CALLBACK InvisibleWindow_Proc(HWND window, UINT message, WPARAM wParam, 
 // alert naming the tool's action and the reason, as a failed command is.
 void DocWindow_InstallPressReport();
 
-// The document windows are shown maximized (remembered from the front child on every WM_SIZE).
-extern bool DocWindows_Maximized;
 // Set by the frame when a document is chosen from the Window menu; read at WM_CHILDACTIVATE.
 extern bool DocWindow_SelectOnActivate;
 
@@ -97,6 +97,9 @@ OSErr Document_CloseWithPrompt(Document* document, int16_t actionStringId, uint3
 // 6 yes, 7 no, 2 cancel.
 int32_t Document_AskSaveChanges(Document* document, int16_t actionStringId);
 OSErr DocWindow_Close(Document* document);
+// Gives the layers below the shell the making, opening, selecting and closing of document windows
+// and their scroll bars (App_RegisterWindowClasses does it).
+void DocWindow_InstallServices();
 void Doc_DeleteContents(Document* document);
 int16_t Document_SelectDefaultTool(Document* document, int16_t windowKind);
 
@@ -116,7 +119,6 @@ void DocWindow_UpdateScrollBars(Document* document);
 bool DocWindow_LayoutScrollBars(Document* document, int32_t width, int32_t height);
 void DocWindow_Relayout(Document* document);
 Point DocWindow_ComputeMaxContentSize(Point& out, VwPort* port);
-void Document_ComputeExtent(Document* document);
 void DocWindow_PageChanged(Document* document);
 void DocWindow_DrawFrame(Document* document);
 void DocWindow_ResetFrameClip(Document* document, bool keepCorner);
@@ -125,5 +127,3 @@ void DocWindow_ResetFrameClip(Document* document, bool keepCorner);
 void DocWindow_ScrollAction(VwControl* control, int16_t part);
 // Brings the port's origin to the current drawing's scroll origin.
 void DocWindow_ApplyScrollOrigin(Document* document);
-// True when the last extent computation had to limit the scale.
-bool& DocWindow_MagnificationClamped();

@@ -586,3 +586,15 @@ OSErr DocWindow_Close(Document* document) {
     InvalidateMenus();
     return noErr;
 }
+
+void DocWindow_InstallServices() {
+    DocumentWindowServices& services = DocWindows_Services();
+    services.newDocument = DocWindow_NewDocument;
+    services.openFile = DocWindow_OpenFile;
+    services.openCommand = DocWindow_OpenCommand;
+    services.select = DocWindow_Select;
+    services.close = DocWindow_Close;
+    services.updateScrollBars = DocWindow_UpdateScrollBars;
+    services.pageChanged = DocWindow_PageChanged;
+    services.applyScrollOrigin = DocWindow_ApplyScrollOrigin;
+}

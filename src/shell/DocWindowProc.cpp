@@ -34,7 +34,6 @@
 #include <new>
 #include <imm.h>
 
-bool DocWindows_Maximized = false;
 bool DocWindow_SelectOnActivate = false;
 
 namespace {

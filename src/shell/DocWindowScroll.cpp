@@ -89,11 +89,6 @@ Document* DocumentOfControl(const VwControl* control) {
 
 } // namespace
 
-bool& DocWindow_MagnificationClamped() {
-    static bool clamped = false;
-    return clamped;
-}
-
 bool Document_HasScrollBars(const Document* document) {
     return document && !document->FitsDrawingAreaToContents();
 }
@@ -218,34 +213,6 @@ Point DocWindow_ComputeMaxContentSize(Point& out, VwPort* port) {
     port->height = height;
     out = Point{height, width};
     return out;
-}
-
-void Document_ComputeExtent(Document* document) {
-    SVDrawing* drawing = document ? document->CurrentDrawing() : nullptr;
-    if (!drawing) return;
-    const DRect old = document->DrawingArea();
-    const Document::PageLayout& page = document->Page();
-    PageExtentInput in;
-    in.usePrinterPage = page.separatePages != 0;
-    Document_PrinterPage(*document, in); // without a print record the page is 10 x 7.5 inches
-    for (int i = 0; i < 4; ++i)
-        in.margins[i] = page.margins[i];
-    in.pageScale = page.printScale;
-    in.pagesDown = page.heightPages;
-    in.pagesAcross = page.widthPages;
-    in.overlap = page.pageOverlap;
-    in.ownHeight = page.pageHeight;
-    in.ownWidth = page.pageWidth;
-    DRect extent = WindowGeometry_PageExtent(in);
-    if (!(extent.bottom > 0) || !(extent.right > 0)) extent = old;
-    const double base = Drawing_ScreenScale();
-    const double larger = std::max(extent.right - extent.left, extent.bottom - extent.top);
-    bool& clamped = DocWindow_MagnificationClamped();
-    const double scale = WindowGeometry_LimitScale(drawing->View()->scale, base, larger, clamped);
-    if (scale != drawing->View()->scale) drawing->SetScale(scale);
-    document->SetDrawingArea(extent);
-    drawing->SetExtent(extent);
-    if (document->Port() && document->Port()->window) DocWindow_UpdateScrollBars(document);
 }
 
 void DocWindow_PageChanged(Document* document) {

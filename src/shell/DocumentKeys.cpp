@@ -133,11 +133,6 @@ void AfterKey(OSErr status, Document* document) {
 
 } // namespace
 
-DocHotKeyHandler& DocWindow_HotKeyHandler() {
-    static DocHotKeyHandler handler = nullptr;
-    return handler;
-}
-
 OSErr DocWindow_HandleKey(int32_t key, bool repeat, bool control, bool shift, bool alt) {
     Document* document = Document_FindByWindow(Doc_GetFrontWindow());
     if (!document) return 0;

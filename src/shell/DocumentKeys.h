@@ -8,14 +8,11 @@
 
 #include <cstdint>
 
+#include "app/DocumentWindows.h"
 #include "framework/portable/Status.h"
 
 class Document;
 class VwPort;
-
-// What a character does that the window itself has no use for (the hot keys). Empty: nothing.
-using DocHotKeyHandler = OSErr (*)(Document* document, int32_t key);
-DocHotKeyHandler& DocWindow_HotKeyHandler();
 
 // The key on the front document; 0 when nothing failed.
 OSErr DocWindow_HandleKey(int32_t key, bool repeat, bool control, bool shift, bool alt);

@@ -30,7 +30,6 @@ constexpr TypeCode kStyleSheet = TypeCode_Make("sKLS");
 
 bool g_quitting = false;
 
-
 FileCommandServices& S() {
     return FileCommands_Services();
 }
@@ -159,11 +158,6 @@ Registrations g_registrations;
 
 OSErr FileCommands_Save(Document* document) {
     return Save(document);
-}
-
-FileCommandServices& FileCommands_Services() {
-    static FileCommandServices services;
-    return services;
 }
 
 OSErr FileCommands_Handle(Document* document, uint16_t commandId) {

@@ -390,11 +390,6 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-FrameWindowServices& FrameWindow_Services() {
-    static FrameWindowServices services;
-    return services;
-}
-
 LRESULT StatusBar_SetText(const StatusBarRequest& request) {
     HWND bar = AppState().statusBar;
     if (!bar) return 0;

@@ -335,11 +335,6 @@ void InstallDocumentWindowServices() {
 
 } // namespace
 
-MenuSetServices& MenuSet_Services() {
-    static MenuSetServices services;
-    return services;
-}
-
 bool Menus_CreateAll() {
     if (BuildMenus()) return true;
     DestroyMade();

@@ -7,45 +7,10 @@
 
 #include <cstdint>
 
+#include "app/MenuAccess.h"
+#include "app/MenuSetServices.h"
 #include "ole/Menu.h"
 
-// Menu ids of the program's menus (their MENU resource ids).
-enum MenuId : int16_t {
-    kMenuHelp = 1,
-    kMenuFile = 2,
-    kMenuEdit = 3,
-    kMenuView = 4,
-    kMenuFont = 5,
-    kMenuStyle = 6,
-    kMenuSize = 7,
-    kMenuOpenSpecial = 8,
-    kMenuAlign = 9,
-    kMenuCurves = 10,
-    kMenuColor = 11,
-    kMenuObject = 12,
-    kMenuText = 13,
-    kMenuApplyObjectSettings = 14,
-    kMenuWindow = 15,
-    kMenuDistribute = 17,
-    kMenuCopyAs = 18,
-    kMenuPasteSpecial = 19,
-    kMenuStructure = 20,
-    kMenuOtherToolBars = 24,
-    kMenuAddFrame = 25,
-    kMenuApplyDocumentSettings = 28,
-    kMenuMolecule = 85,
-    kMenuGenericLabel = 88,
-    kMenuGroupPopup = 99,
-    kMenuToolBars = 105,
-};
-
-// What decides which optional commands the menus offer; each entry left empty answers false.
-struct MenuSetServices {
-    bool (*namingAvailable)() = nullptr;   // the structure-to-name library can be loaded
-    bool (*threeDAvailable)() = nullptr;   // the outside 3D modelling program is registered
-    bool (*propertyAvailable)() = nullptr; // the property request library is bound
-};
-MenuSetServices& MenuSet_Services();
 
 // Makes every menu; false (and the menus made so far destroyed) when one cannot be made.
 bool Menus_CreateAll();

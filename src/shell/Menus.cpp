@@ -7,6 +7,7 @@
 #include "framework/portable/ExitProcs.h"
 #include "framework/portable/Status.h"
 #include "app/CommandRegistry.h"
+#include "shell/MenuSet.h"
 #include "shell/MenuState.h"
 #include "shell/OwnerDrawnMenus.h"
 
@@ -139,6 +140,21 @@ int16_t& NextMenu() {
     return next;
 }
 
+// Gives the layers below the shell the menus once the first one is made.
+void InstallMenuAccess() {
+    MenuAccessServices& access = MenuAccess_Services();
+    if (access.byId) return;
+    access.byRole = Menus_Get;
+    access.byId = Menu_FindById;
+    access.byCommand = Menu_FindByCommand;
+    access.itemText = Menu_GetItemText;
+    access.itemPosition = Menu_FindItemByCommand;
+    access.setItemMark = Menu_SetItemMark;
+    access.enableItem = Menu_EnableItem;
+    access.disableItem = Menu_DisableItem;
+    access.checkItem = Menu_CheckItem;
+}
+
 } // namespace
 
 // --- Lookup ----------------------------------------------------------------------------------------
@@ -222,12 +238,14 @@ bool Menu_AcceptsAddedItems(const Menu* menu) {
 // --- Creation and structure --------------------------------------------------------------------------
 
 Menu* Menu_Load(int16_t resourceId) {
+    InstallMenuAccess();
     auto menu = std::make_unique<Menu>();
     if (!menu->LoadFromResource(resourceId)) return nullptr;
     return menu.release();
 }
 
 Menu* Menu_Create(int16_t menuId, const std::string& title) {
+    InstallMenuAccess();
     auto menu = std::make_unique<Menu>();
     menu->handle = CreateMenu();
     if (!menu->handle) {
@@ -499,13 +517,6 @@ void Menu_SetItemCmd(Menu* menu, uint16_t commandId, uint8_t character) {
     info.hSubMenu = menu->generatedSubmenu->handle;
     if (!SetMenuItemInfoA(menu->handle, static_cast<UINT>(position - 1), TRUE, &info))
         OSErr_FromLastError(kSiteCommandCharacterPopup);
-}
-
-std::string Menu_TitleOfText(const std::string& fullText) {
-    std::string text = fullText.substr(0, fullText.find_first_of("\t\b"));
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
 }
 
 void Menu_SetItemFullText(Menu* menu, uint16_t commandId, const std::string& text) {

@@ -9,13 +9,11 @@
 #include <cstdint>
 #include <string>
 
+#include "app/MenuAccess.h"
 #include "framework/portable/Color.h"
 #include "ole/Menu.h"
 
 constexpr char kShortcutMark = '\b';
-constexpr uint8_t kMarkNone = 0;
-constexpr uint8_t kMarkCheck = 18;
-constexpr uint8_t kMarkMixed = 187;
 
 // --- Lookup ------------------------------------------------------------------------------------
 Menu* Menu_FindByHandle(HMENU handle);
@@ -69,8 +67,6 @@ void Menu_SetItemText(Menu* menu, uint16_t commandId, const std::string& text);
 void Menu_SetItemFullText(Menu* menu, uint16_t commandId, const std::string& text);
 std::string Menu_GetItemText(const Menu* menu, uint16_t commandId);
 std::string Menu_GetItemFullText(const Menu* menu, uint16_t commandId);
-// The title part of an item text: cut at the first tab or backspace, trailing blanks removed.
-std::string Menu_TitleOfText(const std::string& fullText);
 uint16_t Menu_TrackPopup(HWND owner, Menu* menu, int32_t y, int32_t x, int32_t unused, bool rightButton);
 
 // --- Item attribute records (marks, colours, icons) ---------------------------------------------

@@ -139,11 +139,6 @@ void SaveAs_ResetDefaultFolder() {
     DefaultFolder().reset();
 }
 
-bool Document_IsTemplate(Document* document) {
-    const Document::TemplateGrid& grid = document ? document->Template() : Document::TemplateGrid{};
-    return grid.paneHeight != 0 && grid.columns > 0 && !document->Drawings().empty();
-}
-
 bool FileType_IsLossless(TypeCode code) {
     for (const char* lossless : {"SKLS", "sKLS", "SKLT", "sKLT", "SvxM", "PICT", "PIC4", "WMFL"})
         if (code == TypeCode_FromText(lossless)) return true;

@@ -33,8 +33,6 @@ struct SaveProposal {
     TypeCode type = 0;
 };
 SaveProposal SaveAs_Proposal(Document* document, bool asStyleSheet);
-// A template document: its template grid holds at least one row.
-bool Document_IsTemplate(Document* document);
 // Types that keep the whole drawing, and types the program can open again.
 bool FileType_IsLossless(TypeCode code);
 bool FileType_IsReadable(TypeCode code);

@@ -19,7 +19,7 @@
 #include "drawing/SelectionDrawing.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/tools/DragFeedback.h"
 #include "editing/tools/SelectionPress.h"
 #include "framework/BitMap.h"
@@ -112,11 +112,6 @@ struct SavedPositions {
 };
 
 } // namespace
-
-TransformRepeat& Transform_RepeatValues() {
-    static TransformRepeat values;
-    return values;
-}
 
 bool& ScaleObjects_AtomLabels() {
     static bool scale = false;

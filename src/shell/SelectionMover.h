@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/TransformRepeat.h"
 #include "document/SVObject.h"
 #include "framework/portable/Geometry.h"
 #include "framework/portable/Status.h"
@@ -36,17 +37,6 @@ struct SelectionImage {
 
 // The partial selections (selected parts of objects) kept across a drag.
 using SavedPartSelections = std::multimap<SVObject*, int32_t>;
-
-// What the last finished drag leaves for the Repeat commands.
-struct TransformRepeat {
-    int32_t lastCommand = 0; // 704 Duplicate, 705 Move, 706 Resize
-    double horizontal = 0.0, vertical = 0.0;
-    SVDrawing* source = nullptr;
-    DPoint from{}, to{};
-    SVDrawing* target = nullptr;
-    bool copy = false;
-};
-TransformRepeat& Transform_RepeatValues();
 
 // The "Scale Atom Labels" option: label text scales with the objects.
 bool& ScaleObjects_AtomLabels();

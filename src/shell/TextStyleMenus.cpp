@@ -9,7 +9,7 @@
 #include "app/CommandRegistry.h"
 #include "shell/MenuSet.h"
 #include "shell/Menus.h"
-#include "shell/TextStyleSummary.h"
+#include "text/TextStyleSummary.h"
 #include "text/SVText.h"
 
 #include <cmath>

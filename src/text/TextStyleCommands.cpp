@@ -25,8 +25,7 @@
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
 #include "app/CommandRegistry.h"
-#include "shell/MenuSet.h"
-#include "shell/Menus.h"
+#include "app/MenuAccess.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
 #include "text/TextStyleDialogs.h"
@@ -130,7 +129,7 @@ std::string PointsText(double size) {
 // The title of a Style menu item, without its shortcut; the built-in title without the menu.
 std::string StyleItemTitle(CommandId id) {
     std::string title;
-    if (Menu* menu = Menus_Get(kMenuStyle)) title = Menu_TitleOfText(Menu_GetItemText(menu, id));
+    if (Menu* menu = MenuAccess_ByRole(kMenuStyle)) title = Menu_TitleOfText(MenuAccess_ItemText(menu, id));
     if (!title.empty()) return title;
     switch (id) {
     case 128:
@@ -322,13 +321,13 @@ bool Text_ApplyFontNamed(Document* document, const std::string& name) {
 
 void Cmd_TextFont(Document* document, CommandId id) {
     // A Font menu item's text is the font's name.
-    Menu* menu = Menu_FindByCommand(id);
-    if (menu) Text_ApplyFontNamed(document, Menu_TitleOfText(Menu_GetItemText(menu, id)));
+    Menu* menu = MenuAccess_ByCommand(id);
+    if (menu) Text_ApplyFontNamed(document, Menu_TitleOfText(MenuAccess_ItemText(menu, id)));
 }
 
 double Text_SizeOfMenuItem(CommandId id) {
     double points = 0;
-    if (Menu* menu = Menus_Get(kMenuSize)) points = NumberOfItemText(Menu_GetItemText(menu, id));
+    if (Menu* menu = MenuAccess_ByRole(kMenuSize)) points = NumberOfItemText(MenuAccess_ItemText(menu, id));
     if (points == 0) points = PointsOfItem(id);
     return points * App_TwipsPerPixel();
 }
@@ -495,8 +494,8 @@ void Cmd_Color(Document* document, CommandId id) {
     if (!document) return;
     if (id != kCmdOtherColor) {
         // The item at position p of the Colour menu stands for colour index p + 2.
-        Menu* menu = Menus_Get(kMenuColor);
-        int32_t position = menu ? Menu_FindItemByCommand(menu, id) : 0;
+        Menu* menu = MenuAccess_ByRole(kMenuColor);
+        int32_t position = menu ? MenuAccess_ItemPosition(menu, id) : 0;
         if (position == 0 && id == kCmdFirstColor) position = 1;
         if (position > 0) Document_SetColor(document, static_cast<int16_t>(position + 2));
         return;

@@ -11,9 +11,8 @@
 #include "document/selection/SelectionKinds.h"
 #include "app/CommandRegistry.h"
 #include "app/DocumentBinding.h"
-#include "shell/MenuSet.h"
+#include "app/MenuAccess.h"
 #include "app/MenuStateServices.h"
-#include "shell/Menus.h"
 
 namespace {
 
@@ -170,17 +169,17 @@ void Curves_OnCommand(Document* document, uint16_t id) {
 }
 
 void Curves_UpdateMenu(Document* document) {
-    Menu* menu = Menu_FindById(kMenuCurves);
+    Menu* menu = MenuAccess_ById(kMenuCurves);
     if (!menu) return;
     const CurveMenuState st = GatherState(document);
-    Menu_SetItemMark(menu, kCmdCurvePlain, st.any == 0 ? kMarkCheck : st.plain ? kMarkMixed : kMarkNone);
+    MenuAccess_SetItemMark(menu, kCmdCurvePlain, st.any == 0 ? kMarkCheck : st.plain ? kMarkMixed : kMarkNone);
     for (uint16_t id = kCmdCurvePlain + 1; id <= kCmdCurveShaded; ++id) {
         const uint16_t b = BitOf(id);
-        Menu_SetItemMark(menu, id, (st.every & b) ? kMarkCheck : (st.any & b) ? kMarkMixed : kMarkNone);
+        MenuAccess_SetItemMark(menu, id, (st.every & b) ? kMarkCheck : (st.any & b) ? kMarkMixed : kMarkNone);
     }
-    for (uint16_t id = kCmdCurvePlain; id <= kCmdCurveShaded; ++id) Menu_EnableItem(menu, id);
+    for (uint16_t id = kCmdCurvePlain; id <= kCmdCurveShaded; ++id) MenuAccess_EnableItem(menu, id);
     const auto grey = [menu](std::initializer_list<uint16_t> ids) {
-        for (uint16_t id : ids) Menu_DisableItem(menu, id);
+        for (uint16_t id : ids) MenuAccess_DisableItem(menu, id);
     };
     const uint16_t u = st.any;
     if (st.arc || (u & kClosedKinds)) {

@@ -5,7 +5,7 @@
 #include "editing/commands/StereoDisplay.h"
 #include "graphics/AtomNumbers.h"
 #include "graphics/Indicators.h"
-#include "palettes/hotkeys/HotKeys.h"
+#include "app/HotKeyServices.h"
 #include "document/selection/SvSelection.h"
 
 namespace {

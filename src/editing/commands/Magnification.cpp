@@ -16,9 +16,10 @@
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SvSelection.h"
 #include "settings/SettingsByKey.h"
-#include "shell/AppMain.h"
+#include "drawing/portable/ViewMath.h"
 #include "app/CommandRegistry.h"
-#include "shell/DocWindow.h"
+#include "app/DocumentWindows.h"
+#include "drawing/DocumentExtent.h"
 #include "text/TextEditing.h"
 
 namespace {
@@ -26,7 +27,7 @@ namespace {
 constexpr int32_t kFitMargin = 35;
 constexpr int kScrollPasses = 4;
 
-double DefaultScale() { return App_ScreenScale(); }
+double DefaultScale() { return Drawing_ScreenScale(); }
 
 double Percent(const SVDrawing& drawing) { return DefaultScale() * 100 / drawing.View()->scale; }
 
@@ -103,7 +104,7 @@ void Document_Magnify(Document* document, const DPoint& centre, double scale) {
     if (VwPort* port = document->Port()) {
         // The bars first take the range of the new scale, so that the first pass is not clipped
         // to the old one.
-        DocWindow_UpdateScrollBars(document);
+        DocWindows_UpdateScrollBars(document);
         for (int pass = 0; pass < kScrollPasses; ++pass) {
             const DPoint now = WindowCentre(document);
             const Point origin = Port_GetOrigin(port);
@@ -111,7 +112,7 @@ void Document_Magnify(Document* document, const DPoint& centre, double scale) {
             const auto v = static_cast<int32_t>(std::lround(origin.v + (centre.y - now.y) / scale));
             if (h == origin.h && v == origin.v) break;
             Port_SetOrigin(port, std::max(h, 0), std::max(v, 0));
-            DocWindow_UpdateScrollBars(document);
+            DocWindows_UpdateScrollBars(document);
         }
         document->DropOffscreenPort();
         drawing->SelectionFrameStale() = true;

@@ -15,7 +15,7 @@
 #include "document/selection/SvSelection.h"
 #include "editing/commands/TransformSelection.h"
 #include "app/BusyCursor.h"
-#include "shell/SelectionMover.h"
+#include "app/TransformRepeat.h"
 #include "text/SVText.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "drawing/SelectionFrame.h"
 #include "drawing/ViewTransform.h"
 #include "editing/commands/RotateObjects.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/tools/DragFeedback.h"
 #include "editing/tools/MouseDown.h"
 #include "framework/Event.h"
@@ -28,7 +28,7 @@
 #include "graphics/SVArrow.h"
 #include "graphics/SVSpline.h"
 #include "document/selection/DrawingSelections.h"
-#include "palettes/toolbars/InfoDisplay.h"
+#include "app/ToolInfo.h"
 #include "document/selection/SelectionKinds.h"
 #include "document/selection/SvSelection.h"
 #include "editing/commands/TransformSelection.h"
@@ -319,7 +319,7 @@ void RotationTracker::Step(const Point& mouse, bool labels) {
     buffer_->Show(Unite(shown_, area_));
     shown_ = area_;
     DrawAngleText();
-    Info_ShowAngle(angle_ / kDegreesPerRadian);
+    ToolInfo_ShowAngle(angle_ / kDegreesPerRadian);
 }
 
 void RotationTracker::Track() {

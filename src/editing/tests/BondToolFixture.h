@@ -16,7 +16,7 @@
 #include "docio/DocumentWriting.h"
 #include "editing/tests/EditingFixture.h"
 #include "editing/tools/BondClicks.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/tools/MouseDown.h"
 #include "editing/tools/ToolConstraint.h"
 #include "framework/Event.h"

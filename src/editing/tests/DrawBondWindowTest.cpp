@@ -18,7 +18,7 @@
 #include "drawing/BondGeometry.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/tools/MouseDown.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/AppFrame.h"

@@ -20,7 +20,7 @@
 #include "editing/tests/DocWindowTestSupport.h"
 #include "editing/tests/PenCurveStandIn.h"
 #include "editing/tools/Chain.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/undo/UndoReplay.h"
 #include "framework/AppFrame.h"
 #include "framework/Event.h"

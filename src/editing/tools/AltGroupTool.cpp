@@ -11,12 +11,12 @@
 #include "document/Undo.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/portable/ViewMath.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/tools/DragFeedback.h"
 #include "framework/Event.h"
 #include "framework/ToolboxShims.h"
 #include "document/selection/SelectionKinds.h"
-#include "palettes/toolbars/InfoDisplay.h"
+#include "app/ToolInfo.h"
 #include "app/ToolState.h"
 #include "text/TextEditing.h"
 
@@ -90,7 +90,7 @@ void Tool_DragAltGroupFrame(SVAltGroup* group) {
             p = DPoint{a.y + k * (b0.y - a.y), a.x + k * (b0.x - a.x)};
         }
         cursor.Hide(!proportional);
-        InfoBar_ShowGeometry(a, p);
+        ToolInfo_ShowGeometry(a, p);
         group->SetFrame(a, p);
         buffer.Draw(true);
         Rect area = group->GetPixelBounds();

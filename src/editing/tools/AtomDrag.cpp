@@ -15,7 +15,7 @@
 #include "drawing/Rulers.h"
 #include "drawing/ViewTransform.h"
 #include "drawing/WindowFields.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/tools/DragFeedback.h"
 #include "editing/tools/ToolConstraint.h"
 #include "editing/undo/ObjectUndoRecords.h"

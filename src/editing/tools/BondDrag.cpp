@@ -11,7 +11,7 @@
 #include "drawing/ObjectDrawing.h"
 #include "drawing/ViewTransform.h"
 #include "editing/tools/BondClicks.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/tools/MouseDown.h"
 #include "editing/tools/NewBond.h"
 #include "editing/tools/PendingUndo.h"

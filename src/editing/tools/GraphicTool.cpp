@@ -18,7 +18,7 @@
 #include "drawing/HitTesting.h"
 #include "drawing/portable/ViewMath.h"
 #include "drawing/ViewTransform.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/undo/ObjectUndoRecords.h"
 #include "editing/commands/CurveCommands.h"
 #include "editing/tools/DragFeedback.h"
@@ -35,7 +35,7 @@
 #include "graphics/SVSpline.h"
 #include "document/selection/DrawingSelections.h"
 #include "document/selection/SelectionKinds.h"
-#include "palettes/toolbars/InfoToolBar.h"
+#include "app/ToolInfo.h"
 #include "app/ToolState.h"
 
 namespace {
@@ -503,7 +503,7 @@ bool Tool_DragGraphicPoint(SVArrow* g, SVAtom* startAtom, bool moveSecond) {
         if ((flags & (F::Electron | F::Sign)) == F::Electron && Same(p, fixed)) p.x = fixed.x + k;
         cursor.Hide(!constrained);
         if (!scrolled && Same(p, moving())) continue;
-        InfoBar_ShowGeometry(fixed, p);
+        ToolInfo_ShowGeometry(fixed, p);
 
         // Store the point and show the graphic.
         if (orbit.on) {

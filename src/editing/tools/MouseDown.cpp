@@ -20,7 +20,7 @@
 #include "editing/commands/ObjectDeletion.h"
 #include "editing/tools/BondClicks.h"
 #include "editing/tools/BondDrag.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/tools/ToolStubs.h"
 #include "framework/Alert.h"
 #include "framework/Port.h"

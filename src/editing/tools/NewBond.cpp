@@ -16,7 +16,7 @@
 #include "drawing/ObjectDrawing.h"
 #include "drawing/ViewTransform.h"
 #include "editing/tools/BondClicks.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/tools/DragFeedback.h"
 #include "editing/tools/ToolConstraint.h"
 #include "editing/undo/ObjectUndoRecords.h"
@@ -26,7 +26,7 @@
 #include "framework/Port.h"
 #include "framework/PortDraw.h"
 #include "document/selection/SelectionKinds.h"
-#include "palettes/toolbars/InfoToolBar.h"
+#include "app/ToolInfo.h"
 
 namespace {
 
@@ -195,7 +195,7 @@ void Tool_TrackNewBond(SVAtom* start, const DPoint& press) {
         if (at.h == startPixel.h) p.x = start->position.x;
         if (at.v == startPixel.v) p.y = start->position.y;
         if (!scrolled && at.v == lastPixel.v && at.h == lastPixel.h) continue;
-        InfoBar_ShowGeometry(start->GetAttachPoint(startChar), p);
+        ToolInfo_ShowGeometry(start->GetAttachPoint(startChar), p);
 
         existing = nullptr;
         if (target == start)

@@ -8,7 +8,7 @@
 #include "document/SVDrawing.h"
 #include "document/SVObject.h"
 #include "drawing/ViewTransform.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/tools/DragFeedback.h"
 #include "framework/Alert.h"
 #include "framework/Cursor.h"

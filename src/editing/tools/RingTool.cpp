@@ -13,7 +13,7 @@
 #include "drawing/HitTesting.h"
 #include "drawing/ObjectDrawing.h"
 #include "drawing/ViewTransform.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/tools/DragFeedback.h"
 #include "editing/tools/RingBuild.h"
 #include "drawing/RingGeometry.h"

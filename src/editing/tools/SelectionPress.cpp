@@ -15,7 +15,7 @@
 #include "drawing/WindowUpdate.h"
 #include "drawing/SelectionFrame.h"
 #include "editing/tools/AtomDrag.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "editing/tools/MouseDown.h"
 #include "framework/Event.h"
 #include "framework/Port.h"

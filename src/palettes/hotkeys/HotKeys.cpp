@@ -21,9 +21,9 @@
 #include "app/ToolState.h"
 #include "settings/Preferences.h"
 #include "app/CommandRegistry.h"
-#include "shell/DocWindow.h"
+#include "app/FrontWindow.h"
 #include "app/DocumentBinding.h"
-#include "shell/DocumentKeys.h"
+#include "app/DocumentWindows.h"
 #include "app/Messages.h"
 #include "text/SVText.h"
 #include "text/TextEditing.h"
@@ -339,11 +339,6 @@ bool BuiltInKey(Document* document, SvSelection* selection, int32_t key, SVObjec
 HotKeyTable& HotKeys_Table() {
     static HotKeyTable table;
     return table;
-}
-
-HotKeyServices& HotKeys_Services() {
-    static HotKeyServices services;
-    return services;
 }
 
 OSErr HotKeyTable_Load() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/HotKeyServices.h"
 #include "framework/portable/Status.h"
 #include "palettes/hotkeys/portable/HotKeyText.h"
 
@@ -40,15 +41,6 @@ OSErr Document_HotKey(Document* document, int32_t key);
 // Applies a hot-key value to an atom: a site change, a tool (for the front document; the atom
 // may be none), or a new label text with the hydrogens its element needs.
 OSErr Atom_ApplyHotKeyText(SVAtom* atom, const std::string& value);
-
-// What the hot keys need of layers not built yet; an empty entry beeps.
-struct HotKeyServices {
-    // Puts atom numbers on the objects of a selection.
-    void (*numberAtoms)(SvSelection& selection) = nullptr;
-    // The nickname the user chooses; false when the user cancels.
-    bool (*chooseNickname)(std::string& name) = nullptr;
-};
-HotKeyServices& HotKeys_Services();
 
 // Hands the document window's unhandled characters to Document_HotKey (once, at start-up).
 void HotKeys_Install();

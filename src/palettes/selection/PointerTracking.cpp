@@ -21,8 +21,8 @@
 #include "palettes/templates/TemplatePane.h"
 #include "palettes/toolbars/InfoToolBar.h"
 #include "app/ToolState.h"
-#include "shell/AppMain.h"
-#include "shell/DocWindow.h"
+#include "app/FrameState.h"
+#include "app/DocumentWindows.h"
 #include "text/TextEditing.h"
 #include "text/portable/Ter.h"
 

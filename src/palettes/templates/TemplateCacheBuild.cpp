@@ -11,7 +11,7 @@
 #include "framework/ResourceStrings.h"
 #include "framework/Window.h"
 #include "palettes/templates/TemplateCache.h"
-#include "shell/DocWindow.h"
+#include "app/DocumentWindows.h"
 #include "app/Messages.h"
 
 namespace {
@@ -51,13 +51,13 @@ OSErr TemplateCache_Build(const VwFileSpec& templateFile) {
     }
     if (!ShowBuilding(templateFile)) return paramErr;
     Document* document = nullptr;
-    if (OSErr status = DocWindow_OpenFile(document, templateFile, kOpenInvisible, templateFile.GetTypeCode()))
+    if (OSErr status = DocWindows_OpenFile(document, templateFile, kOpenInvisible, templateFile.GetTypeCode()))
         return status;
     if (!document) return paramErr;
     bool written = false;
     const OSErr status = TemplateCache_WriteForDocument(document, templateFile, cache, written);
     document->ClearModified();
-    DocWindow_Close(document);
+    DocWindows_Close(document);
     return status;
 }
 

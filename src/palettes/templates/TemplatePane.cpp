@@ -13,7 +13,7 @@
 #include "framework/Window.h"
 #include "app/ProgressWindow.h"
 #include "palettes/templates/TemplateGrid.h"
-#include "shell/DocWindow.h"
+#include "app/DocumentWindows.h"
 #include "app/DocumentBinding.h"
 #include "text/TextEditing.h"
 
@@ -179,7 +179,7 @@ void TemplateGrid_PaneHeightChanged(Document* document) {
     // The drawing keeps its scroll position below the pane's new edge.
     const Point origin = DocWindow_GetScrollOrigin(drawing);
     Port_SetOrigin(document->Port(), origin.h, origin.v);
-    DocWindow_UpdateScrollBars(document);
+    DocWindows_UpdateScrollBars(document);
     document->DropOffscreenPort();
     Port_InvalAll(document->Port());
 }
@@ -234,7 +234,7 @@ void TemplateGrid_SelectCell(Document* document, int32_t index) {
     if (old) next->SetExtent(old->Extent());
     document->SetCurrentDrawing(index);
     if (document->Port() && document->Port()->window) {
-        DocWindow_PageChanged(document);
+        DocWindows_PageChanged(document);
         InvalidateRect(document->Port()->window, nullptr, FALSE);
     }
 }

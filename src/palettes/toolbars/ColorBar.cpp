@@ -11,7 +11,7 @@
 #include "palettes/toolbars/CommandPictures.h"
 #include "palettes/toolbars/CommandToolBar.h"
 #include "palettes/toolbars/ToolBarCollection.h"
-#include "shell/TextStyleSummary.h"
+#include "text/TextStyleSummary.h"
 #include "text/TextStyleCommands.h"
 
 namespace {

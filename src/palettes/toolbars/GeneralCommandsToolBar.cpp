@@ -14,7 +14,7 @@
 #include "palettes/toolbars/ObjectCommandsToolBar.h"
 #include "palettes/toolbars/OtherMagDialog.h"
 #include "palettes/toolbars/PaletteDispatch.h"
-#include "shell/AppMain.h"
+#include "drawing/portable/ViewMath.h"
 #include "app/MenuStateServices.h"
 #include "app/Messages.h"
 #include "shell/PrintCommands.h"
@@ -63,7 +63,7 @@ bool CanPaste(Document* document) {
 int32_t Magnification_PercentOf(Document* document, bool round) {
     SVDrawing* drawing = ViewedDrawing(document);
     if (!drawing) return 0;
-    const double percent = App_ScreenScale() * 100.0 / drawing->View()->scale;
+    const double percent = Drawing_ScreenScale() * 100.0 / drawing->View()->scale;
     return static_cast<int32_t>(round ? std::floor(percent + 0.5) : percent);
 }
 
@@ -107,7 +107,7 @@ void GeneralCommandsToolBar::ApplyMagnification(Document* document) {
         }
     }
     if (percent > 0 && drawing && Document_IsOpen(document))
-        Document_Magnify(document, drawing->MagnifyCenter(), App_ScreenScale() * 100.0 / percent);
+        Document_Magnify(document, drawing->MagnifyCenter(), Drawing_ScreenScale() * 100.0 / percent);
     shownPercent_ = -1; // the box shows the magnification as it now is
     OnIdle();
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "app/ToolInfo.h"
 #include "core/host/host.h"
 #include "framework/Event.h"
 #include "framework/TestSeams.h"
@@ -62,6 +63,8 @@ InfoToolBar::InfoToolBar(ToolBarCollection* collection) : AppDialog(collection, 
     // Its statics are texts and a drawn selector, not tool pictures.
     SetPicturePainter(nullptr);
     State().palette = this;
+    ToolInfo_Services().showGeometry = InfoBar_ShowGeometry;
+    ToolInfo_Services().showAngle = Info_ShowAngle;
 }
 
 InfoToolBar::~InfoToolBar() {

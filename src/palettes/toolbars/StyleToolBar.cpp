@@ -14,12 +14,12 @@
 #include "document/selection/SvSelection.h"
 #include "palettes/toolbars/ColorBar.h"
 #include "palettes/toolbars/PaletteDispatch.h"
-#include "shell/AppMain.h"
+#include "drawing/portable/ViewMath.h"
 #include "shell/MenuSet.h"
 #include "shell/MenuState.h"
 #include "shell/Menus.h"
 #include "shell/TextStyleMenus.h"
-#include "shell/TextStyleSummary.h"
+#include "text/TextStyleSummary.h"
 
 namespace {
 
@@ -196,7 +196,7 @@ void StyleToolBar::ShowSummary(Document* document) {
     }
     if (summary->sizes->size() == 1) {
         const double size = *summary->sizes->begin();
-        if (size != fontSize_) SetItemText(kStyleFontSize, TextStyle_SizeText(size, App_ScreenScale()));
+        if (size != fontSize_) SetItemText(kStyleFontSize, TextStyle_SizeText(size, Drawing_ScreenScale()));
         fontSize_ = size;
     } else {
         if (fontSize_ != 0.0) SetItemSelection(kStyleFontSize, -1);

@@ -23,10 +23,10 @@
 #include "palettes/toolbars/ToolSubPalettes.h"
 #include "app/ToolState.h"
 #include "settings/Preferences.h"
-#include "shell/AppMain.h"
+#include "app/FrameState.h"
 #include "app/DocumentBinding.h"
-#include "shell/FrameWindow.h"
-#include "shell/Menus.h"
+#include "app/FrameWindowServices.h"
+#include "app/MenuAccess.h"
 
 namespace {
 
@@ -235,7 +235,7 @@ void Palettes_CreateForMainFrame() {
     auto collection = std::make_unique<ToolBarCollection>();
     ToolBarCollection* built = collection.get();
     Collections()[frame] = std::move(collection);
-    built->Build(nullptr, frame, App_MdiClient(), App_StatusBar());
+    built->Build(nullptr, frame, App_MdiClient(), App_FrameStatusBar());
 }
 
 void Palettes_ShowForWindow(HWND window, bool show, bool park, bool useTemporarySet) {
@@ -297,10 +297,10 @@ void Palettes_UpdateMenuChecks(Document*) {
     for (VwToolBar* palette : Palette_All()) {
         if (!palette->ToggleCommand() || palette->MainAreaWindow() != owner) continue;
         const uint16_t command = static_cast<uint16_t>(palette->ToggleCommand());
-        Menu* menu = Menu_FindByCommand(command, MainFrameWindow());
+        Menu* menu = MenuAccess_ByCommand(command, MainFrameWindow());
         if (!menu) continue;
-        if (Menu_FindItemByCommand(menu, command) == 0) continue;
-        Menu_CheckItem(menu, command, palette->IsActive());
+        if (MenuAccess_ItemPosition(menu, command) == 0) continue;
+        MenuAccess_CheckItem(menu, command, palette->IsActive());
     }
 }
 

@@ -1,10 +1,10 @@
-#include "perception/kvMolGeometry.h"
+#include "core/kvMolGeometry.h"
 
 #include "core/kvAtom.h"
 #include "core/kvBond.h"
 #include "core/kvMolecule.h"
 #include "core/kvPeriodicTable.h"
-#include "perception/kvAngle.h"
+#include "core/kvAngle.h"
 
 #include <gtest/gtest.h>
 

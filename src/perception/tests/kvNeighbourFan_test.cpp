@@ -1,10 +1,10 @@
-#include "perception/kvNeighbourFan.h"
+#include "core/kvNeighbourFan.h"
 
 #include "core/kvAtom.h"
 #include "core/kvBond.h"
 #include "core/kvMolecule.h"
 #include "core/kvPeriodicTable.h"
-#include "perception/kvCoordinateSource.h"
+#include "core/kvCoordinateSource.h"
 
 #include <gtest/gtest.h>
 

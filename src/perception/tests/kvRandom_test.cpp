@@ -1,4 +1,4 @@
-#include "perception/kvRandom.h"
+#include "core/kvRandom.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "core/kvLog.h"
 #include "core/kvMolecule.h"
 #include "core/kvPeriodicTable.h"
-#include "perception/kvAngle.h"
+#include "core/kvAngle.h"
 #include "perception/kvPerception.h"
 #include "perception/kvRingInfo.h"
 #include "perception/tests/kvTestSmiles.h"

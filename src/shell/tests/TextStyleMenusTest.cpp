@@ -4,7 +4,7 @@
 
 #include "framework/FontManager.h"
 #include "shell/AppMain.h"
-#include "shell/TextStyleSummary.h"
+#include "text/TextStyleSummary.h"
 #include "shell/tests/MenuShot.h"
 #include "text/SVText.h"
 

@@ -15,7 +15,7 @@
 #include "document/Undo.h"
 #include "drawing/ViewTransform.h"
 #include "editing/tests/DocWindowTestSupport.h"
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 #include "framework/AppFrame.h"
 #include "framework/Event.h"
 #include "framework/Port.h"

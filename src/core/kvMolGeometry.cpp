@@ -1,7 +1,7 @@
-#include "perception/kvMolGeometry.h"
+#include "core/kvMolGeometry.h"
 
 #include "core/kvMolecule.h"
-#include "perception/kvAngle.h"
+#include "core/kvAngle.h"
 
 #include <cmath>
 

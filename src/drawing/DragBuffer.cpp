@@ -1,5 +1,5 @@
 // The drag buffer and the automatic scrolling of drags.
-#include "editing/tools/DragBuffer.h"
+#include "drawing/DragBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@
 #include "framework/portable/TickCount.h"
 #include "document/selection/SelectionKinds.h"
 #include "document/selection/SvSelection.h"
-#include "shell/DocWindow.h"
+#include "app/DocumentWindows.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ bool WindowScrollBar(Document& document, bool vertical, int32_t& value, int32_t&
 void WindowScrollTo(Document& document, int32_t vertical, int32_t horizontal) {
     if (VwControl* bar = ScrollBarOf(document, true)) bar->SetValue(vertical);
     if (VwControl* bar = ScrollBarOf(document, false)) bar->SetValue(horizontal);
-    DocWindow_ApplyScrollOrigin(&document);
+    DocWindows_ApplyScrollOrigin(&document);
     if (VwPort* port = document.Port()) {
         document.InvalidateRect(Drag_DrawingRect(document));
         Document_Update(document, port);

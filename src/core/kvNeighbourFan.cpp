@@ -1,9 +1,9 @@
-#include "perception/kvNeighbourFan.h"
+#include "core/kvNeighbourFan.h"
 
 #include "core/kvCTab.h"
 #include "core/kvMolecule.h"
 #include "core/kvSet.h"
-#include "perception/kvCoordinateSource.h"
+#include "core/kvCoordinateSource.h"
 
 #include <cmath>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "perception/kvRandom.h"
+#include "core/kvRandom.h"
 
 int32_t kvRandom::Next() {
     m_seed = m_seed * 214013u + 2531011u;

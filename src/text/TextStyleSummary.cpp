@@ -1,12 +1,12 @@
 // The text style summary of a drawing: the walk over the text being edited, the selected texts,
 // labels and tables, and the linked invalidation.
-#include "shell/TextStyleSummary.h"
+#include "text/TextStyleSummary.h"
 
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVDrawing.h"
 #include "document/selection/DrawingSelections.h"
-#include "shell/MenuState.h"
+#include "app/MenuStateServices.h"
 #include "text/SVText.h"
 
 #include <map>

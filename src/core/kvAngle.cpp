@@ -1,4 +1,4 @@
-#include "perception/kvAngle.h"
+#include "core/kvAngle.h"
 
 #include "core/kvRound.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/kvPoint.h"
-#include "perception/kvAngle.h"
+#include "core/kvAngle.h"
 
 #include <cstdint>
 #include <vector>

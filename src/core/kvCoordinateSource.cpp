@@ -1,4 +1,4 @@
-#include "perception/kvCoordinateSource.h"
+#include "core/kvCoordinateSource.h"
 
 #include "core/kvMolecule.h"
 
