@@ -204,7 +204,7 @@ bool Document_Paste(SVDrawing* drawing, int16_t mode, const DPoint* dropPoint) {
 OSErr Document_NewFromScrap(Document* source, Document*& out, SvScrapData& scrap) {
     if (!source) return paramErr;
     Document* made = nullptr;
-    if (const OSErr status = DocWindow_NewDocument(made, nullptr, kWindowInvisible, 0)) return status;
+    if (const OSErr status = DocWindows_NewDocument(made, nullptr, kWindowInvisible, 0)) return status;
     if (!made) return memFullErr;
     made->MutableSettings() = source->Settings();
     made->SuspendUndo();
@@ -212,7 +212,7 @@ OSErr Document_NewFromScrap(Document* source, Document*& out, SvScrapData& scrap
     made->ResumeUndo();
     if (!inserted) {
         made->ClearModified();
-        DocWindow_Close(made);
+        DocWindows_Close(made);
         return memFullErr;
     }
     VwPalette* from = source->Port() ? source->Port()->palette : nullptr;
