@@ -51,6 +51,7 @@
 #include "shell/DocWindow.h"
 #include "shell/Extensions.h"
 #include "shell/FileCommands.h"
+#include "shell/FolderMenus.h"
 #include "app/Messages.h"
 #include "shell/RecentFiles.h"
 #include "text/LabelParser.h"
@@ -229,6 +230,7 @@ void App_InstallCommands() {
     Clipboard_InstallCommands();
     PrintCommands_Install();
     TemplateGrid_InstallReaderHost();
+    Menus_TemplatePalettes() = Menus_RebuildTemplatePalettes;
     ObjectCommands_Install();
     NicknameCommands_Install();
     SettingsDialogCommands_Install();

@@ -1,0 +1,324 @@
+// The template palettes as a user meets them: the Rings template of the items folder is listed in
+// Other ToolBars; choosing it there shows its palette, drawn from a picture cache that the first
+// showing builds beside the template; a click on the benzene cell makes the template tool current,
+// and clicks and a drag on the paper draw benzene, which Undo takes away again. Input goes through
+// the window procedures; the palette's and the document's pixels are saved under the build folder.
+#include "palettes/tests/PaletteWindowSupport.h"
+
+#include <cmath>
+#include <memory>
+
+#include "app/DocumentBinding.h"
+#include "clipboard/DocumentWriter.h"
+#include "clipboard/ExportByType.h"
+#include "document/SVAtom.h"
+#include "editing/tools/TemplateTool.h"
+#include "framework/FileSpec.h"
+#include "palettes/templates/GridToolBar.h"
+#include "palettes/templates/TemplateCache.h"
+#include "palettes/templates/TemplateWindowState.h"
+
+namespace {
+
+using docwin::Pump;
+
+constexpr int32_t kBenzeneCell = 5; // the fifth of the Rings, second row first column
+constexpr int32_t kCyclohexaneCell = 4;
+
+std::string TempFolder() {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + "template-palettes\\";
+}
+
+class TemplatePalettesWindowTest : public palwin::PaletteWindowTest {
+protected:
+    void SetUp() override {
+        PaletteWindowTest::SetUp();
+        docwin::StartDrawingTest(recorder);
+        TemplateGrid_InstallReaderHost();
+        Export_InstallServices();
+        CreateDirectoryA(TempFolder().c_str(), nullptr);
+        DeleteFileA(CachePath().c_str());
+        WriteRings();
+        file.SetPath(TempFolder() + "Rings.skp");
+        ASSERT_EQ(file.SetTypeFromExtension(), noErr);
+        collection = Palettes_ForWindow(App_FramePort()->window);
+        ASSERT_NE(collection, nullptr);
+        collection->RebuildTemplatePalettes(Menus_Get(kMenuOtherToolBars), {TemplateSource{&file, nullptr}});
+        Template_SetCurrent(nullptr, -1);
+        document = docwin::NewWindow();
+        window = document->Port()->window;
+        page = Document_DrawingAreaRect(*document);
+        origin = Port_GetOrigin(document->Port());
+    }
+    void TearDown() override {
+        if (collection) collection->RebuildTemplatePalettes(Menus_Get(kMenuOtherToolBars), {});
+        Template_SetCurrent(nullptr, -1);
+        PaletteWindowTest::TearDown();
+        docwin::EndDrawingTest();
+        DeleteFileA((TempFolder() + "Rings.skp").c_str());
+        DeleteFileA(CachePath().c_str());
+    }
+    static std::string CachePath() { return TempFolder() + "Rings.skr"; }
+    // Ring of n atoms of bond length 600 centred at (2000, 2000); alternate double bonds when asked.
+    static void Ring(SVDrawing* drawing, int n, bool aromatic) {
+        const double radius = 600 / (2 * std::sin(3.14159265358979 / n));
+        std::vector<SVAtom*> atoms;
+        for (int k = 0; k < n; ++k) {
+            const double angle = 3.14159265358979 / 2 + 3.14159265358979 / n + 2 * 3.14159265358979 * k / n;
+            atoms.push_back(drawing->CreateAtom(DPoint{2000 + radius * std::sin(angle), 2000 + radius * std::cos(angle)},
+                                                nullptr, -1));
+        }
+        for (int k = 0; k < n; ++k)
+            drawing->CreateBond(atoms[k], atoms[(k + 1) % n], aromatic && k % 2 == 0 ? 2 : 1, 1, -1, -1, -1);
+    }
+    // The Rings template: 2 rows of 4 cells of 60 pixels, rings of 3 to 8 atoms with benzene fifth.
+    void WriteRings() {
+        Document* made = docwin::NewWindow();
+        ASSERT_NE(made, nullptr);
+        made->Template() = {125, 2, 4, 60, 60};
+        for (int i = 1; i < 8; ++i) {
+            auto cell = std::make_unique<SVDrawing>(made, nullptr);
+            cell->SetExtent(made->CurrentDrawing()->Extent());
+            made->Drawings().push_back(std::move(cell));
+        }
+        const int sizes[8] = {3, 4, 5, 6, 6, 7, 8, 0};
+        for (int i = 0; i < 8; ++i)
+            if (sizes[i]) Ring(made->Drawings()[size_t(i)].get(), sizes[i], i == kBenzeneCell - 1);
+        VwFileSpec spec;
+        spec.SetPath(TempFolder() + "Rings.skp");
+        ASSERT_EQ(Doc_WriteFile(made, Drawing_AllObjects(made->CurrentDrawing(), false), TypeCode_Make("SKLS"), spec,
+                                false, 0, 0),
+                  noErr);
+        made->ClearModified();
+        DocWindow_Close(made);
+        DeleteFileA(CachePath().c_str()); // the palette's first showing builds it
+    }
+
+    GridToolBar* Palette() {
+        const auto list = collection->ListTemplatePalettes();
+        return list.empty() ? nullptr : list.front();
+    }
+    // The Other ToolBars item of the palette, chosen as from the menu.
+    uint16_t MenuCommandOf(const std::string& text) {
+        Menu* menu = Menus_Get(kMenuOtherToolBars);
+        for (int32_t position = 1; position <= Menu_CountItems(menu); ++position) {
+            const uint16_t id = Menu_GetItemCommand(menu, position);
+            if (id && Menu_GetItemText(menu, id) == text) return id;
+        }
+        return 0;
+    }
+    // A press and release on a cell, as the mouse sends them to the grid item's window.
+    void ClickCell(GridToolBar& palette, int32_t cell) {
+        const int32_t columns = (palette.GridFrame().right + palette.CellWidth() - 1) / palette.CellWidth();
+        const int x = ((cell - 1) % columns) * palette.CellWidth() + palette.CellWidth() / 2;
+        const int y = ((cell - 1) / columns) * palette.CellHeight() + palette.CellHeight() / 2;
+        HWND item = palette.ItemWindow(kGridItem);
+        SendMessageA(item, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageA(item, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        Pump();
+    }
+    POINT At(int x, int y) const { return POINT{page.left - origin.h + x, page.top - origin.v + y}; }
+    POINT ClientOf(const DPoint& p) const {
+        const SVViewTransform& view = *document->CurrentDrawing()->View();
+        return POINT{View_DocToPixelX(view, p.x) - origin.h, View_DocToPixelY(view, p.y) - origin.v};
+    }
+    // A press at from running to to (a click when they are the same), as the main loop sees it.
+    void Mouse(POINT from, POINT to) {
+        std::vector<POINT> path;
+        const int steps = from.x == to.x && from.y == to.y ? 0 : 12;
+        for (int i = 0; i <= steps; ++i) {
+            POINT p{from.x + (to.x - from.x) * i / std::max(steps, 1), from.y + (to.y - from.y) * i / std::max(steps, 1)};
+            ClientToScreen(window, &p);
+            path.push_back(p);
+        }
+        if (steps) path.insert(path.begin() + 1, path.back());
+        ScriptedEventSource script(5000, 10);
+        Event_SetSource(&script);
+        script.ScriptDrag(path, window);
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        Event_SetSource(nullptr);
+        document->CommitPendingUndo();
+        Pump();
+    }
+    size_t Count(SVObjectKind kind) const { return document->CurrentDrawing()->KindList(kind).size(); }
+    size_t DoubleBonds() const {
+        size_t n = 0;
+        for (SVObject* object : document->CurrentDrawing()->KindList(SVObjectKind::Bond))
+            n += static_cast<SVBond*>(object)->order == 2 ? 1 : 0;
+        return n;
+    }
+    // The window as it is, and as a fresh redraw of the same document paints it.
+    void ExpectRepaintMatches(const char* name) {
+        const int32_t type = ToolState().type, subtype = ToolState().subtype;
+        Document_SetTool(document, TypeToolLasso, 1);
+        Mouse(At(580, 480), At(580, 480)); // empty paper: no selection outline
+        Document_SetTool(document, type, subtype);
+        UpdateWindow(window);
+        Pump();
+        const WindowPixels live = Window_CapturePixels(window);
+        document->DropOffscreenPort();
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        Pump();
+        const WindowPixels fresh = Window_CapturePixels(window);
+        Window_SavePng(fresh, SKELVANE_PALETTES_SHOTS, name);
+        EXPECT_TRUE(live.pixels == fresh.pixels) << name;
+    }
+
+    VwFileSpec file;
+    ToolBarCollection* collection = nullptr;
+    HWND window = nullptr;
+    Rect page{};
+    Point origin{};
+};
+
+// The whole way: the menu lists the palette, showing it builds the cache once (and a second
+// palette of the file only reads it), a cell chooses the template tool, clicks and a drag on the
+// paper draw benzene, and Undo takes each away.
+TEST_F(TemplatePalettesWindowTest, ChoosingBenzeneFromTheRingsPaletteDrawsItAndUndoTakesItAway) {
+    const uint16_t command = MenuCommandOf("Rings");
+    ASSERT_NE(command, 0);
+    EXPECT_TRUE(Menu_IsSeparator(Menus_Get(kMenuOtherToolBars), Menu_FindItemByCommand(Menus_Get(kMenuOtherToolBars), command) - 1));
+    EXPECT_EQ(GetFileAttributesA(CachePath().c_str()), INVALID_FILE_ATTRIBUTES);
+    palwin::Command(command);
+    GridToolBar* palette = Palette();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(palette->IsActive());
+    EXPECT_NE(GetFileAttributesA(CachePath().c_str()), INVALID_FILE_ATTRIBUTES) << "the cache is built on first show";
+    EXPECT_EQ(palette->CellWidth(), 60);
+    EXPECT_EQ(palette->CellHeight(), 60);
+    EXPECT_EQ(palette->GridFrame().right, 240);
+    EXPECT_EQ(palette->GridFrame().bottom, 120);
+    // Showing the palette did not open the template: no document of the file exists yet.
+    EXPECT_EQ(Document_FindByFileSpec(file), nullptr);
+    EXPECT_EQ(Document_First(), document);
+    {
+        // The cache now exists: another palette of the file reads it and builds nothing.
+        FILETIME before{}, after{};
+        HANDLE h = CreateFileA(CachePath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        GetFileTime(h, nullptr, nullptr, &before);
+        CloseHandle(h);
+        GridToolBarFromFile second(collection, file);
+        EXPECT_EQ(second.CellWidth(), 60);
+        EXPECT_TRUE(second.CacheLoaded());
+        h = CreateFileA(CachePath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        GetFileTime(h, nullptr, nullptr, &after);
+        CloseHandle(h);
+        EXPECT_EQ(CompareFileTime(&before, &after), 0);
+    }
+    const WindowPixels grid = palwin::Shot(*palette, "template-palette-rings.png");
+    // Black ink in every cell that holds a ring (the eighth is empty).
+    RECT item{};
+    GetWindowRect(palette->ItemWindow(kGridItem), &item);
+    POINT corner{item.left, item.top};
+    ScreenToClient(palette->Window(), &corner);
+    for (int32_t cell = 1; cell <= 8; ++cell) {
+        const int left = corner.x + ((cell - 1) % 4) * 60, top = corner.y + ((cell - 1) / 4) * 60;
+        int ink = 0;
+        for (int y = top + 2; y < top + 56; ++y)
+            for (int x = left + 2; x < left + 56; ++x) ink += palwin::PixelAt(grid, x, y) == 0 ? 1 : 0;
+        if (cell < 8)
+            EXPECT_GT(ink, 30) << "cell " << cell;
+        else
+            EXPECT_EQ(ink, 0);
+    }
+
+    // Before a cell is chosen the tool has nothing to draw.
+    Document_SetTool(document, TypeToolTemplate, 0);
+    recorder.events.clear();
+    Mouse(At(200, 200), At(200, 200));
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_NE(recorder.events.back().text.find("choose a template using the Template tool"), std::string::npos)
+        << recorder.events.back().text;
+    EXPECT_EQ(document->CurrentDrawing()->CountObjects(), 0);
+
+    Document_SetTool(document, TypeToolBond, 1);
+    ClickCell(*palette, kBenzeneCell);
+    EXPECT_EQ(ToolState().type, TypeToolTemplate);
+    EXPECT_EQ(palette->ChosenCell(), kBenzeneCell);
+    EXPECT_EQ(Template_CurrentCell(), kBenzeneCell - 1);
+    ASSERT_NE(Template_CurrentDocument(), nullptr);
+    EXPECT_EQ(Template_CurrentDocument()->Port()->window != nullptr && IsWindowVisible(Template_CurrentDocument()->Port()->window), false);
+    palwin::Shot(*palette, "template-palette-benzene-chosen.png");
+
+    // A click on the paper centres benzene on it at the document's bond length.
+    ASSERT_NE(Template_CurrentDrawing(), nullptr);
+    ASSERT_EQ(Template_CurrentDrawing()->KindList(SVObjectKind::Atom).size(), 6u);
+    recorder.events.clear();
+    Mouse(At(150, 150), At(150, 150));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(Count(SVObjectKind::Atom), 6u);
+    EXPECT_EQ(Count(SVObjectKind::Bond), 6u);
+    EXPECT_EQ(DoubleBonds(), 3u);
+    const double length = document->Setting(SVSettingId::BondLength).doubleValue;
+    for (SVObject* object : document->CurrentDrawing()->KindList(SVObjectKind::Bond)) {
+        auto* bond = static_cast<SVBond*>(object);
+        EXPECT_NEAR(std::hypot(bond->atom1->position.x - bond->atom2->position.x,
+                               bond->atom1->position.y - bond->atom2->position.y),
+                    length, length * 0.01);
+    }
+    const size_t depth = document->UndoDepth();
+    ExpectRepaintMatches("template-benzene-click.png");
+
+    // A drag from empty paper lays the template's attachment segment along the drag.
+    Mouse(At(400, 150), At(400, 230));
+    EXPECT_EQ(Count(SVObjectKind::Atom), 12u);
+    EXPECT_EQ(Count(SVObjectKind::Bond), 12u);
+    EXPECT_EQ(document->UndoDepth(), depth + 1);
+    ExpectRepaintMatches("template-benzene-drag.png");
+
+    // Undo takes the dragged ring away, then the clicked one.
+    document->Undo();
+    Pump();
+    EXPECT_EQ(Count(SVObjectKind::Atom), 6u);
+    document->Undo();
+    Pump();
+    EXPECT_EQ(document->CurrentDrawing()->CountObjects(), 0);
+    ExpectRepaintMatches("template-benzene-undone.png");
+}
+
+// Benzene clicked on a bond of cyclohexane fuses onto it (tetralin's ten atoms and eleven
+// bonds); the same template laid exactly over what is there makes nothing and says so.
+TEST_F(TemplatePalettesWindowTest, BenzeneOnACyclohexaneBondFusesAndACoincidingCopyIsRefused) {
+    palwin::Command(MenuCommandOf("Rings"));
+    GridToolBar* palette = Palette();
+    ASSERT_NE(palette, nullptr);
+    ClickCell(*palette, kCyclohexaneCell);
+    Mouse(At(200, 200), At(200, 200));
+    ASSERT_EQ(Count(SVObjectKind::Atom), 6u);
+    ClickCell(*palette, kBenzeneCell);
+    SVBond* bond = nullptr;
+    for (SVObject* object : document->CurrentDrawing()->KindList(SVObjectKind::Bond)) {
+        auto* b = static_cast<SVBond*>(object);
+        if (!bond || b->atom1->position.x + b->atom2->position.x > bond->atom1->position.x + bond->atom2->position.x)
+            bond = b;
+    }
+    const DPoint middle{(bond->atom1->position.y + bond->atom2->position.y) / 2,
+                        (bond->atom1->position.x + bond->atom2->position.x) / 2};
+    recorder.events.clear();
+    Mouse(ClientOf(middle), ClientOf(middle));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(Count(SVObjectKind::Atom), 10u);
+    EXPECT_EQ(Count(SVObjectKind::Bond), 11u);
+    EXPECT_EQ(DoubleBonds(), 3u);
+    ExpectRepaintMatches("template-fused-on-bond.png");
+
+    // The template once more, exactly where the benzene ring now lies.
+    SVDrawing* drawing = document->CurrentDrawing();
+    const size_t before = static_cast<size_t>(drawing->CountObjects());
+    VwTransform identity;
+    Transform_SetIdentity(identity);
+    Document* scratch = docwin::NewWindow();
+    SVDrawing* copy = scratch->CurrentDrawing();
+    for (SVObject* object : drawing->KindList(SVObjectKind::Atom))
+        copy->CreateAtom(static_cast<SVAtom*>(object)->position, nullptr, -1);
+    DocWindow_Select(document->Port());
+    EXPECT_EQ(Template_Insert(drawing, copy, identity, false), 601);
+    EXPECT_EQ(static_cast<size_t>(drawing->CountObjects()), before);
+    scratch->ClearModified();
+    DocWindow_Close(scratch);
+}
+
+} // namespace
