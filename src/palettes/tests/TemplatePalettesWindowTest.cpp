@@ -6,10 +6,12 @@
 #include "palettes/tests/PaletteWindowSupport.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "app/DocumentBinding.h"
-#include "clipboard/DocumentWriter.h"
+#include "analysis/ChemicalAnalysis.h"
 #include "clipboard/ExportByType.h"
 #include "document/SVAtom.h"
 #include "editing/tools/TemplateTool.h"
@@ -39,8 +41,11 @@ protected:
         TemplateGrid_InstallReaderHost();
         Export_InstallServices();
         CreateDirectoryA(TempFolder().c_str(), nullptr);
+        std::ifstream in(std::string(SKELVANE_TEMPLATES_FOLDER) + "Rings.skp", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        std::ofstream(TempFolder() + "Rings.skp", std::ios::binary) << bytes;
         DeleteFileA(CachePath().c_str());
-        WriteRings();
         file.SetPath(TempFolder() + "Rings.skp");
         ASSERT_EQ(file.SetTypeFromExtension(), noErr);
         collection = Palettes_ForWindow(App_FramePort()->window);
@@ -61,41 +66,6 @@ protected:
         DeleteFileA(CachePath().c_str());
     }
     static std::string CachePath() { return TempFolder() + "Rings.skr"; }
-    // Ring of n atoms of bond length 600 centred at (2000, 2000); alternate double bonds when asked.
-    static void Ring(SVDrawing* drawing, int n, bool aromatic) {
-        const double radius = 600 / (2 * std::sin(3.14159265358979 / n));
-        std::vector<SVAtom*> atoms;
-        for (int k = 0; k < n; ++k) {
-            const double angle = 3.14159265358979 / 2 + 3.14159265358979 / n + 2 * 3.14159265358979 * k / n;
-            atoms.push_back(drawing->CreateAtom(DPoint{2000 + radius * std::sin(angle), 2000 + radius * std::cos(angle)},
-                                                nullptr, -1));
-        }
-        for (int k = 0; k < n; ++k)
-            drawing->CreateBond(atoms[k], atoms[(k + 1) % n], aromatic && k % 2 == 0 ? 2 : 1, 1, -1, -1, -1);
-    }
-    // The Rings template: 2 rows of 4 cells of 60 pixels, rings of 3 to 8 atoms with benzene fifth.
-    void WriteRings() {
-        Document* made = docwin::NewWindow();
-        ASSERT_NE(made, nullptr);
-        made->Template() = {125, 2, 4, 60, 60};
-        for (int i = 1; i < 8; ++i) {
-            auto cell = std::make_unique<SVDrawing>(made, nullptr);
-            cell->SetExtent(made->CurrentDrawing()->Extent());
-            made->Drawings().push_back(std::move(cell));
-        }
-        const int sizes[8] = {3, 4, 5, 6, 6, 7, 8, 0};
-        for (int i = 0; i < 8; ++i)
-            if (sizes[i]) Ring(made->Drawings()[size_t(i)].get(), sizes[i], i == kBenzeneCell - 1);
-        VwFileSpec spec;
-        spec.SetPath(TempFolder() + "Rings.skp");
-        ASSERT_EQ(Doc_WriteFile(made, Drawing_AllObjects(made->CurrentDrawing(), false), TypeCode_Make("SKLS"), spec,
-                                false, 0, 0),
-                  noErr);
-        made->ClearModified();
-        DocWindow_Close(made);
-        DeleteFileA(CachePath().c_str()); // the palette's first showing builds it
-    }
-
     GridToolBar* Palette() {
         const auto list = collection->ListTemplatePalettes();
         return list.empty() ? nullptr : list.front();
@@ -209,7 +179,7 @@ TEST_F(TemplatePalettesWindowTest, ChoosingBenzeneFromTheRingsPaletteDrawsItAndU
         EXPECT_EQ(CompareFileTime(&before, &after), 0);
     }
     const WindowPixels grid = palwin::Shot(*palette, "template-palette-rings.png");
-    // Black ink in every cell that holds a ring (the eighth is empty).
+    // Black ink in every cell: each shows its ring.
     RECT item{};
     GetWindowRect(palette->ItemWindow(kGridItem), &item);
     POINT corner{item.left, item.top};
@@ -219,10 +189,7 @@ TEST_F(TemplatePalettesWindowTest, ChoosingBenzeneFromTheRingsPaletteDrawsItAndU
         int ink = 0;
         for (int y = top + 2; y < top + 56; ++y)
             for (int x = left + 2; x < left + 56; ++x) ink += palwin::PixelAt(grid, x, y) == 0 ? 1 : 0;
-        if (cell < 8)
-            EXPECT_GT(ink, 30) << "cell " << cell;
-        else
-            EXPECT_EQ(ink, 0);
+        EXPECT_GT(ink, 30) << "cell " << cell;
     }
 
     // Before a cell is chosen the tool has nothing to draw.
@@ -319,6 +286,50 @@ TEST_F(TemplatePalettesWindowTest, BenzeneOnACyclohexaneBondFusesAndACoincidingC
     EXPECT_EQ(static_cast<size_t>(drawing->CountObjects()), before);
     scratch->ClearModified();
     DocWindow_Close(scratch);
+}
+
+} // namespace
+
+namespace {
+
+// The template documents that travel in the items folder open as grids of 2 rows and 4 columns of
+// 60-pixel cells, and every cell holds the structure it is meant to: its formula, as the
+// program's analysis gives it, against the formula of the compound (the attachment carbon of a
+// functional group counted as a methyl group).
+TEST_F(TemplatePalettesWindowTest, TheShippedTemplatesHoldTheirStructures) {
+    const struct {
+        const char* file;
+        std::vector<std::string> formulas;
+    } templates[] = {
+        {"Rings.skp", {"C3H6", "C4H8", "C5H10", "C6H12", "C6H6", "C7H14", "C8H16", "C10H8"}},
+        {"Functional Groups.skp", {"C2H4O2", "C3H6O2", "C2H5NO", "C2H4O", "C3H6O", "C2H3N", "CH5NO2S", "CH4O"}},
+        {"Amino Acids.skp",
+         {"C2H5NO2", "C3H7NO2", "C3H7NO3", "C3H7NO2S", "C5H11NO2", "C4H9NO3", "C6H13NO2", "C5H11NO2S"}},
+    };
+    Analysis_Install();
+    for (const auto& t : templates) {
+        VwFileSpec spec;
+        spec.SetPath(std::string(SKELVANE_TEMPLATES_FOLDER) + t.file);
+        ASSERT_EQ(spec.SetTypeFromExtension(), noErr);
+        Document* opened = nullptr;
+        ASSERT_EQ(DocWindow_OpenFile(opened, spec, 2, TypeCode_Make("SKLS")), noErr) << t.file;
+        ASSERT_NE(opened, nullptr);
+        const Document::TemplateGrid grid = opened->Template();
+        EXPECT_EQ(grid.rows, 2) << t.file;
+        EXPECT_EQ(grid.columns, 4) << t.file;
+        EXPECT_EQ(grid.cellWidth, 60) << t.file;
+        EXPECT_EQ(grid.paneHeight, 125) << t.file;
+        ASSERT_EQ(opened->Drawings().size(), t.formulas.size()) << t.file;
+        for (size_t i = 0; i < t.formulas.size(); ++i) {
+            std::string formula, faces;
+            ChemicalAnalysis* analysis = Analysis_OfDrawing(opened->Drawings()[i].get());
+            ASSERT_NE(analysis, nullptr);
+            analysis->GetFormula(formula, faces);
+            EXPECT_EQ(formula, t.formulas[i]) << t.file << " cell " << i + 1;
+        }
+        opened->ClearModified();
+        DocWindow_Close(opened);
+    }
 }
 
 } // namespace
