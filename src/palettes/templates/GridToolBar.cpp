@@ -18,6 +18,7 @@
 #include "palettes/templates/TemplateCache.h"
 #include "palettes/templates/TemplateCacheBuild.h"
 #include "palettes/templates/portable/TemplatePaletteGeometry.h"
+#include "palettes/templates/portable/TemplatePaneGeometry.h"
 #include "palettes/toolbars/MainToolBar.h"
 #include "palettes/toolbars/ToolBarCollection.h"
 #include "shell/DocWindow.h"
@@ -260,8 +261,13 @@ void GridToolBarFromFile::LoadCache() {
         if (TemplateCache_Open(file_, cache, false) != noErr) return false;
         auto* picture = new VwPict;
         TemplateCacheHeader header;
-        const OSErr status = TemplateCache_ReadHeader(cache, picture, header);
+        OSErr status = TemplateCache_ReadHeader(cache, picture, header);
         cache.Close();
+        // A cell size that the grid cannot hold (or divides by) is as damaged as a wrong mark.
+        const int32_t frameHeight = header.frame[2] - header.frame[0], frameWidth = header.frame[3] - header.frame[1];
+        if (status == noErr && (header.cellHeight < kTemplateSmallestCell || header.cellWidth < kTemplateSmallestCell ||
+                                header.cellHeight > frameHeight || header.cellWidth > frameWidth || !picture->metafile))
+            status = paramErr;
         if (status != noErr) {
             Picture_Dispose(picture);
             return false;

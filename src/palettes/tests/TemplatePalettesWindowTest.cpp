@@ -5,6 +5,7 @@
 // the window procedures; the palette's and the document's pixels are saved under the build folder.
 #include "palettes/tests/PaletteWindowSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -244,6 +245,28 @@ TEST_F(TemplatePalettesWindowTest, ChoosingBenzeneFromTheRingsPaletteDrawsItAndU
     Pump();
     EXPECT_EQ(document->CurrentDrawing()->CountObjects(), 0);
     ExpectRepaintMatches("template-benzene-undone.png");
+}
+
+// A cache whose cell size the grid cannot hold (here 0, which would divide by zero) is refused
+// and built again from the template, once.
+TEST_F(TemplatePalettesWindowTest, ACacheWithADamagedCellSizeIsBuiltAgain) {
+    TemplateCacheHeader header;
+    header.cellHeight = 60;
+    header.cellWidth = 0;
+    const int16_t frame[4] = {0, 0, 120, 240};
+    std::copy(frame, frame + 4, header.frame);
+    std::ofstream(CachePath(), std::ios::binary) << TemplateCache_Format(header, std::string(64, '\0'));
+    palwin::Command(MenuCommandOf("Rings"));
+    GridToolBar* palette = Palette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->CellWidth(), 60);
+    EXPECT_EQ(palette->CellHeight(), 60);
+    VwFileSpec cache;
+    ASSERT_EQ(TemplateCache_Open(file, cache, false), noErr);
+    TemplateCacheHeader rebuilt;
+    EXPECT_EQ(TemplateCache_ReadHeader(cache, nullptr, rebuilt), noErr);
+    cache.Close();
+    EXPECT_EQ(rebuilt.cellWidth, 60) << "the cache beside the template was written afresh";
 }
 
 // Benzene clicked on a bond of cyclohexane fuses onto it (tetralin's ten atoms and eleven
