@@ -41,6 +41,7 @@
 #include "palettes/hotkeys/HotKeys.h"
 #include "document/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionServices.h"
+#include "palettes/templates/TemplateRows.h"
 #include "palettes/templates/TemplateWindowState.h"
 #include "settings/NicknameCommands.h"
 #include "settings/Nicknames.h"
@@ -231,6 +232,7 @@ void App_InstallCommands() {
     PrintCommands_Install();
     TemplateGrid_InstallReaderHost();
     Menus_TemplatePalettes() = Menus_RebuildTemplatePalettes;
+    TemplateRows_Install();
     ObjectCommands_Install();
     NicknameCommands_Install();
     SettingsDialogCommands_Install();

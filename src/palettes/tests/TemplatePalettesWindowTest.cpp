@@ -18,7 +18,10 @@
 #include "editing/tools/TemplateTool.h"
 #include "framework/FileSpec.h"
 #include "palettes/templates/GridToolBar.h"
+#include "app/CommandRegistry.h"
 #include "palettes/templates/TemplateCache.h"
+#include "palettes/templates/TemplatePane.h"
+#include "palettes/templates/TemplateRows.h"
 #include "palettes/templates/TemplateWindowState.h"
 
 namespace {
@@ -353,6 +356,87 @@ TEST_F(TemplatePalettesWindowTest, TheShippedTemplatesHoldTheirStructures) {
         opened->ClearModified();
         DocWindow_Close(opened);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The Edit menu's row and column commands on the Rings template opened in a window: Add Row
+// Before on the second cell inserts four empty cells in front and moves the current cell down a
+// row; Delete Column of the last column moves to its left neighbour; Undo and Redo bring back the
+// very drawings; and a deletion that would leave no cells is refused with a beep.
+TEST_F(TemplatePalettesWindowTest, RowsAndColumnsOfATemplateDocumentWithUndoAndRedo) {
+    TemplateRows_Install();
+    VwFileSpec spec;
+    spec.SetPath(std::string(SKELVANE_TEMPLATES_FOLDER) + "Rings.skp");
+    ASSERT_EQ(spec.SetTypeFromExtension(), noErr);
+    Document* grid = nullptr;
+    ASSERT_EQ(DocWindow_OpenFile(grid, spec, 0, TypeCode_Make("SKLS")), noErr);
+    ASSERT_NE(grid, nullptr);
+    TemplateGrid_SelectCell(grid, 1);
+    const std::vector<SVDrawing*> before = [&] {
+        std::vector<SVDrawing*> cells;
+        for (const auto& d : grid->Drawings()) cells.push_back(d.get());
+        return cells;
+    }();
+    SVDrawing* second = before[1];
+    const auto cells = [&] {
+        std::vector<SVDrawing*> now;
+        for (const auto& d : grid->Drawings()) now.push_back(d.get());
+        return now;
+    };
+    const auto run = [&](uint16_t command) {
+        ASSERT_EQ(CommandHandler_Dispatch(command, grid), noErr);
+        grid->CommitPendingUndo();
+        Pump();
+    };
+
+    run(kCmdAddRowBefore);
+    EXPECT_EQ(grid->Template().rows, 3);
+    ASSERT_EQ(grid->Drawings().size(), 12u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(grid->Drawings()[size_t(i)]->CountObjects(), 0) << "new cell " << i;
+    EXPECT_EQ(grid->CurrentDrawingIndex(), 5);
+    EXPECT_EQ(grid->CurrentDrawing(), second) << "the current cell moved down with its row";
+    const std::vector<SVDrawing*> added = cells();
+
+    grid->Undo();
+    Pump();
+    EXPECT_EQ(cells(), before);
+    EXPECT_EQ(grid->Template().rows, 2);
+    EXPECT_EQ(grid->CurrentDrawingIndex(), 1);
+    grid->Redo();
+    grid->CommitPendingUndo();
+    Pump();
+    EXPECT_EQ(cells(), added) << "redo brings back the same cell drawings";
+    grid->Undo();
+    Pump();
+
+    // Delete Column of the last column: the current cell goes to its left neighbour.
+    TemplateGrid_SelectCell(grid, 3);
+    run(kCmdDeleteColumn);
+    EXPECT_EQ(grid->Template().columns, 3);
+    ASSERT_EQ(grid->Drawings().size(), 6u);
+    EXPECT_EQ(grid->CurrentDrawing(), before[2]);
+    EXPECT_EQ(grid->Drawings()[3].get(), before[4]) << "the second row starts where it did";
+    grid->Undo();
+    Pump();
+    EXPECT_EQ(cells(), before);
+
+    // A grid of one row: Delete Row is refused, and nothing is recorded.
+    run(kCmdDeleteRow);
+    ASSERT_EQ(grid->Template().rows, 1);
+    const size_t depth = grid->UndoDepth();
+    recorder.events.clear();
+    run(kCmdDeleteRow);
+    EXPECT_EQ(grid->Template().rows, 1);
+    EXPECT_EQ(grid->Drawings().size(), 4u);
+    EXPECT_EQ(grid->UndoDepth(), depth);
+    EXPECT_EQ(recorder.Count(UiEvent::kBeep), 1u);
+    Window_SavePng(Window_CapturePixels(grid->Port()->window), SKELVANE_PALETTES_SHOTS, "template-grid-one-row.png");
+
+    grid->ClearModified();
+    DocWindow_Close(grid);
 }
 
 } // namespace
