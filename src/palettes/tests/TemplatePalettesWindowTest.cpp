@@ -15,6 +15,7 @@
 #include "analysis/ChemicalAnalysis.h"
 #include "clipboard/ExportByType.h"
 #include "document/SVAtom.h"
+#include "text/SVText.h"
 #include "editing/tools/TemplateTool.h"
 #include "framework/FileSpec.h"
 #include "palettes/templates/GridToolBar.h"
@@ -437,6 +438,70 @@ TEST_F(TemplatePalettesWindowTest, RowsAndColumnsOfATemplateDocumentWithUndoAndR
 
     grid->ClearModified();
     DocWindow_Close(grid);
+}
+
+} // namespace
+
+namespace {
+
+// Where a template attaches: the anchor is the leftmost bonded atom; an anchor with one bond
+// points at its neighbour; a lone anchor (or a template of no atoms) points straight down by the
+// template's bond length rather than at the template's origin; a template of captions alone
+// cannot be fitted to an atom (665); and a click on an atom with one bond turns the template
+// away from that bond.
+TEST_F(TemplatePalettesWindowTest, AttachmentPointsAndClicksOnAtoms) {
+    Document* scratch = docwin::NewWindow();
+    SVDrawing* t = scratch->CurrentDrawing();
+    const double length = t->Setting(SVSettingId::BondLength).doubleValue;
+    SVAtom* lone = t->CreateAtom(DPoint{500, 100}, nullptr, -1);
+    DPoint a, b;
+    ASSERT_TRUE(Template_AttachmentPoints(t, a, b));
+    EXPECT_EQ(Template_AnchorAtom(t), lone);
+    EXPECT_DOUBLE_EQ(a.x, 100);
+    EXPECT_DOUBLE_EQ(b.x, 100);
+    EXPECT_DOUBLE_EQ(b.y, 500 + length) << "a lone anchor points down, not at (0, 0)";
+    SVAtom* p = t->CreateAtom(DPoint{400, 300}, nullptr, -1);
+    SVAtom* q = t->CreateAtom(DPoint{700, 600}, nullptr, -1);
+    t->CreateBond(p, q, 1, 1, -1, -1, -1);
+    EXPECT_EQ(Template_AnchorAtom(t), lone) << "the first atom stays unless a later bonded one lies further left";
+    {
+        SVUndoSuspender quiet(scratch);
+        lone->Delete();
+    }
+    ASSERT_TRUE(Template_AttachmentPoints(t, a, b));
+    EXPECT_EQ(Template_AnchorAtom(t), p);
+    EXPECT_DOUBLE_EQ(b.x, 600);
+    EXPECT_DOUBLE_EQ(b.y, 700);
+
+    // The template p-q clicked on the end of a horizontal bond continues away from the bond.
+    DocWindow_Select(document->Port());
+    Template_SetCurrent(scratch, 0);
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* left = drawing->CreateAtom(DPoint{3000, 2000}, nullptr, -1);
+    SVAtom* right = drawing->CreateAtom(DPoint{3000, 2000 + length}, nullptr, -1);
+    drawing->CreateBond(left, right, 1, 1, -1, -1, -1);
+    recorder.events.clear();
+    Tool_ClickTemplate(drawing, right->position, false);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    ASSERT_EQ(drawing->KindList(SVObjectKind::Atom).size(), 3u) << "the anchor joined the clicked atom";
+    int straightOn = 0;
+    for (SVObject* object : drawing->KindList(SVObjectKind::Atom)) {
+        const DPoint& at = static_cast<SVAtom*>(object)->position;
+        straightOn += std::fabs(at.x - (2000 + 2 * length)) < length * 0.01 && std::fabs(at.y - 3000) < length * 0.01;
+    }
+    EXPECT_EQ(straightOn, 1) << "the template's second atom lies straight on, away from the bond";
+
+    // Captions alone: nothing to fit to an atom.
+    t->DeleteAllObjects();
+    SVText* caption = Drawing_CreateText(t, nullptr, -1);
+    ASSERT_NE(caption, nullptr);
+    caption->SetText("note");
+    recorder.events.clear();
+    Tool_ClickTemplate(drawing, left->position, false);
+    ASSERT_EQ(recorder.Count(UiEvent::kAlert), 1u);
+    EXPECT_NE(recorder.events.back().text.find("contains no bonds"), std::string::npos);
+    scratch->ClearModified();
+    DocWindow_Close(scratch);
 }
 
 } // namespace
