@@ -313,19 +313,22 @@ GridToolBarFromDocument::~GridToolBarFromDocument() {
     if (picture_) Picture_Dispose(picture_);
 }
 
+// The document closes before the next menu update takes its palette away: until then the palette
+// shows what it last had.
 std::string GridToolBarFromDocument::PaletteName() {
-    return document_->GetTitle();
+    return Document_IsOpen(document_) ? document_->GetTitle() : std::string();
 }
 
 int32_t GridToolBarFromDocument::CellHeight() {
-    return document_->Template().cellHeight;
+    return Document_IsOpen(document_) ? document_->Template().cellHeight : 0;
 }
 
 int32_t GridToolBarFromDocument::CellWidth() {
-    return document_->Template().cellWidth;
+    return Document_IsOpen(document_) ? document_->Template().cellWidth : 0;
 }
 
 VwPict* GridToolBarFromDocument::GridPicture() {
+    if (!Document_IsOpen(document_)) return picture_;
     if (picture_ && pictureTime_ == document_->ModificationTime()) return picture_;
     if (picture_) Picture_Dispose(picture_);
     picture_ = nullptr;
@@ -338,5 +341,9 @@ VwPict* GridToolBarFromDocument::GridPicture() {
 void GridToolBarFromDocument::OnIdle() {
     GridToolBar::OnIdle();
     // An edit of the template document shows in the palette.
-    if (IsActive() && pictureTime_ != document_->ModificationTime()) GridChanged();
+    if (IsActive() && Document_IsOpen(document_) && pictureTime_ != document_->ModificationTime()) GridChanged();
+}
+
+Document* GridToolBarFromDocument::TemplateDocument() {
+    return Document_IsOpen(document_) ? document_ : nullptr;
 }

@@ -103,7 +103,7 @@ public:
     int32_t CellHeight() override;
     int32_t CellWidth() override;
     VwPict* GridPicture() override;
-    Document* TemplateDocument() override { return document_; }
+    Document* TemplateDocument() override;
     void OnIdle() override;
 
 private:

@@ -505,3 +505,80 @@ TEST_F(TemplatePalettesWindowTest, AttachmentPointsAndClicksOnAtoms) {
 }
 
 } // namespace
+
+namespace {
+
+// Rebuilding the template palettes: the same sources keep the very palettes under new command
+// ids; a cell chosen in one palette clears the choice of the others; no sources leave Other
+// ToolBars with its fixed items alone and destroy the palettes.
+TEST_F(TemplatePalettesWindowTest, RebuildingReusesPalettesAndNoSourcesLeaveTheFixedItems) {
+    Menu* menu = Menus_Get(kMenuOtherToolBars);
+    GridToolBar* first = Palette();
+    ASSERT_NE(first, nullptr);
+    const int32_t command = first->ToggleCommand();
+    const int32_t items = Menu_CountItems(menu);
+    collection->RebuildTemplatePalettes(menu, {TemplateSource{&file, nullptr}});
+    EXPECT_EQ(Palette(), first);
+    EXPECT_NE(first->ToggleCommand(), 0);
+    EXPECT_EQ(Menu_CountItems(menu), items);
+    EXPECT_EQ(Menu_GetItemText(menu, static_cast<uint16_t>(first->ToggleCommand())), "Rings");
+    EXPECT_TRUE(CommandHandler_IsRegistered(static_cast<uint16_t>(first->ToggleCommand())));
+    EXPECT_TRUE(first->ToggleCommand() == command || !CommandHandler_IsRegistered(static_cast<uint16_t>(command)));
+    // With a second source, choosing a cell in one palette clears the other's choice.
+    VwFileSpec groups;
+    groups.SetPath(std::string(SKELVANE_TEMPLATES_FOLDER) + "Functional Groups.skp");
+    ASSERT_EQ(groups.SetTypeFromExtension(), noErr);
+    collection->RebuildTemplatePalettes(menu, {TemplateSource{&file, nullptr}, TemplateSource{&groups, nullptr}});
+    const auto both = collection->ListTemplatePalettes();
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0], first);
+    both[1]->Show(true);
+    first->Show(true);
+    ClickCell(*first, 2);
+    EXPECT_EQ(first->ChosenCell(), 2);
+    ClickCell(*both[1], 1);
+    EXPECT_EQ(both[1]->ChosenCell(), 1);
+    EXPECT_EQ(first->ChosenCell(), -1);
+    EXPECT_EQ(Template_CurrentCell(), 0);
+    EXPECT_EQ(ToolState().type, TypeToolTemplate);
+    collection->RebuildTemplatePalettes(menu, {TemplateSource{&file, nullptr}});
+    collection->RebuildTemplatePalettes(menu, {});
+    EXPECT_TRUE(collection->ListTemplatePalettes().empty());
+    EXPECT_EQ(Menu_CountItems(menu), items - 2) << "the separator and the palette's item went";
+    for (int32_t position = 1; position <= Menu_CountItems(menu); ++position)
+        EXPECT_FALSE(Menu_IsSeparator(menu, position));
+}
+
+} // namespace
+
+namespace {
+
+// An open template document has a palette of its own, drawn from the document's cells: choosing a
+// cell takes the template from that document, and an edit of a cell shows in the palette.
+TEST_F(TemplatePalettesWindowTest, AnOpenTemplateDocumentsPaletteDrawsFromTheDocument) {
+    Document* opened = nullptr;
+    ASSERT_EQ(DocWindow_OpenFile(opened, file, 0, TypeCode_Make("SKLS")), noErr);
+    ASSERT_NE(opened, nullptr);
+    Menu* menu = Menus_Get(kMenuOtherToolBars);
+    collection->RebuildTemplatePalettes(menu, {TemplateSource{opened->FileSpec(), opened}, TemplateSource{&file, nullptr}});
+    const auto list = collection->ListTemplatePalettes();
+    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(list[0]->TemplateDocument(), opened);
+    EXPECT_EQ(list[1]->TemplateDocument(), nullptr);
+    list[0]->Show(true);
+    ASSERT_NE(list[0]->GridPicture(), nullptr);
+    EXPECT_EQ(list[0]->GridFrame().right, 240);
+    ClickCell(*list[0], kBenzeneCell);
+    EXPECT_EQ(Template_CurrentDocument(), opened);
+    EXPECT_EQ(Template_CurrentCell(), kBenzeneCell - 1);
+    opened->Drawings()[7]->CreateAtom(DPoint{1000, 1000}, nullptr, -1);
+    opened->SetModified();
+    list[0]->OnIdle();
+    EXPECT_NE(list[0]->GridPicture(), nullptr);
+    opened->ClearModified();
+    DocWindow_Close(opened);
+    EXPECT_EQ(list[0]->TemplateDocument(), nullptr) << "a closed document is not reached";
+    EXPECT_EQ(Template_CurrentDocument(), nullptr);
+}
+
+} // namespace
