@@ -41,6 +41,7 @@
 #include "palettes/hotkeys/HotKeys.h"
 #include "document/selection/DrawingSelections.h"
 #include "palettes/selection/SelectionServices.h"
+#include "palettes/templates/TemplateRows.h"
 #include "palettes/templates/TemplateWindowState.h"
 #include "settings/NicknameCommands.h"
 #include "settings/Nicknames.h"
@@ -51,6 +52,7 @@
 #include "shell/DocWindow.h"
 #include "shell/Extensions.h"
 #include "shell/FileCommands.h"
+#include "shell/FolderMenus.h"
 #include "app/Messages.h"
 #include "shell/RecentFiles.h"
 #include "text/LabelParser.h"
@@ -229,6 +231,8 @@ void App_InstallCommands() {
     Clipboard_InstallCommands();
     PrintCommands_Install();
     TemplateGrid_InstallReaderHost();
+    Menus_TemplatePalettes() = Menus_RebuildTemplatePalettes;
+    TemplateRows_Install();
     ObjectCommands_Install();
     NicknameCommands_Install();
     SettingsDialogCommands_Install();

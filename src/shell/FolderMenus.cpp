@@ -14,7 +14,9 @@
 #include "framework/FileSpec.h"
 #include "framework/Port.h"
 #include "framework/portable/ExitProcs.h"
+#include "framework/AppFrame.h"
 #include "framework/portable/FileType.h"
+#include "palettes/toolbars/ToolBarCollection.h"
 #include "settings/Preferences.h"
 #include "shell/ApplySettingsCommands.h"
 #include "app/CommandRegistry.h"
@@ -229,6 +231,16 @@ void Menus_ClearFolderItems() {
 
 const std::vector<FolderItem>& Menus_TemplateList() {
     return State().templates;
+}
+
+void Menus_RebuildTemplatePalettes(const std::vector<FolderItem>& list, Document*) {
+    VwPort* frame = App_FramePort();
+    ToolBarCollection* collection = Palettes_ForWindow(App_InPlaceFrameWindow() ? App_InPlaceFrameWindow()
+                                                                               : frame ? frame->window : nullptr);
+    if (!collection) return;
+    std::vector<TemplateSource> sources;
+    for (const FolderItem& item : list) sources.push_back(TemplateSource{item.file.get(), item.document});
+    collection->RebuildTemplatePalettes(Menus_Get(kMenuOtherToolBars), sources);
 }
 
 TemplatePalettesRebuild& Menus_TemplatePalettes() {

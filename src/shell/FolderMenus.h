@@ -39,3 +39,5 @@ const std::vector<FolderItem>& Menus_TemplateList();
 // What rebuilds the template palettes from the list; none while the palettes are not there.
 using TemplatePalettesRebuild = void (*)(const std::vector<FolderItem>& list, Document* document);
 TemplatePalettesRebuild& Menus_TemplatePalettes();
+// The rebuild of the hosting frame's palette collection, listed in Other ToolBars.
+void Menus_RebuildTemplatePalettes(const std::vector<FolderItem>& list, Document* document);

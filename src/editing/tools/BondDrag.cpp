@@ -15,7 +15,7 @@
 #include "editing/tools/MouseDown.h"
 #include "editing/tools/NewBond.h"
 #include "editing/tools/PendingUndo.h"
-#include "editing/tools/ToolStubs.h"
+#include "editing/tools/ToolPresses.h"
 #include "framework/Alert.h"
 #include "framework/Event.h"
 #include "framework/Port.h"

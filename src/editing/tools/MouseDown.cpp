@@ -21,7 +21,7 @@
 #include "editing/tools/BondClicks.h"
 #include "editing/tools/BondDrag.h"
 #include "drawing/DragBuffer.h"
-#include "editing/tools/ToolStubs.h"
+#include "editing/tools/ToolPresses.h"
 #include "framework/Alert.h"
 #include "framework/Port.h"
 #include "framework/ToolboxShims.h"

@@ -19,7 +19,10 @@
 #include "framework/AppFrame.h"
 #include "framework/Port.h"
 #include "framework/Window.h"
+#include "palettes/templates/GridToolBar.h"
 #include "palettes/toolbars/MainToolBar.h"
+#include "palettes/toolbars/PaletteCommands.h"
+#include "app/CommandRegistry.h"
 #include "palettes/toolbars/ToolSubPalettes.h"
 #include "app/ToolState.h"
 #include "settings/Preferences.h"
@@ -27,6 +30,7 @@
 #include "app/DocumentBinding.h"
 #include "app/FrameWindowServices.h"
 #include "app/MenuAccess.h"
+#include "shell/Menus.h"
 
 namespace {
 
@@ -212,6 +216,7 @@ void ToolBarCollection::SavePlacements(const char* set) {
 }
 
 void ToolBarCollection::Destroy() {
+    RebuildTemplatePalettes(nullptr, {});
     if (palettes_.empty() && !main_) return;
     Show(false, true);
     if (main_) palettes_.erase(main_);
@@ -220,6 +225,70 @@ void ToolBarCollection::Destroy() {
     palettes_.clear();
     delete main_;
     main_ = nullptr;
+}
+
+// --- Template palettes ------------------------------------------------------------------------------------
+
+void ToolBarCollection::RebuildTemplatePalettes(Menu* menu, const std::vector<TemplateSource>& sources) {
+    std::vector<GridToolBar*> earlier;
+    for (auto& [command, palette] : templatePalettes_) {
+        if (command != 0) {
+            CommandHandler_Unregister(command);
+            Menu_FreeCommandId(command);
+        }
+        if (palette) earlier.push_back(palette);
+    }
+    templatePalettes_.clear();
+    if (menu) {
+        // The fixed items end at the first separator or empty item.
+        int32_t first = 0;
+        for (int32_t position = 1; position <= Menu_CountItems(menu) && first == 0; ++position)
+            if (Menu_IsSeparator(menu, position) || Menu_GetItemText(menu, Menu_GetItemCommand(menu, position)).empty())
+                first = position;
+        if (first > 0)
+            while (Menu_CountItems(menu) >= first) Menu_DeleteItemAt(menu, Menu_CountItems(menu));
+        if (!sources.empty() && Menu_CountItems(menu) > 0) Menu_InsertItem(menu, "-", 0, 0);
+    }
+    for (const TemplateSource& source : sources) {
+        if (!source.file && !source.document) continue;
+        auto reused = std::find_if(earlier.begin(), earlier.end(), [&](GridToolBar* palette) {
+            return source.document && palette->TemplateDocument() == source.document;
+        });
+        if (reused == earlier.end())
+            reused = std::find_if(earlier.begin(), earlier.end(), [&](GridToolBar* palette) {
+                return !source.document && source.file && palette->TemplateFile() &&
+                       palette->TemplateFile()->Equals(*source.file);
+            });
+        const uint16_t command = menu ? Menu_AllocCommandId() : 0;
+        GridToolBar* palette = nullptr;
+        if (reused != earlier.end()) {
+            palette = *reused;
+            earlier.erase(reused);
+        } else if (source.document) {
+            palette = new GridToolBarFromDocument(this, source.document);
+            palette->Create(command);
+        } else {
+            palette = new GridToolBarFromFile(this, *source.file);
+            palette->Create(command);
+        }
+        palette->SetToggleCommand(command);
+        templatePalettes_.emplace_back(command, palette);
+        if (!menu || command == 0) continue;
+        Menu_InsertItem(menu, palette->PaletteName(), command, 0);
+        (new VoidCommandHandlerDocCmd(command, Palettes_TogglePalette))->SetOwned(true);
+    }
+    for (GridToolBar* palette : earlier) delete palette;
+}
+
+std::vector<GridToolBar*> ToolBarCollection::ListTemplatePalettes() const {
+    std::vector<GridToolBar*> list;
+    for (const auto& [command, palette] : templatePalettes_)
+        if (palette) list.push_back(palette);
+    return list;
+}
+
+std::vector<GridToolBar*> Palettes_TemplatePalettes(ToolBarCollection* collection) {
+    return collection ? collection->ListTemplatePalettes() : std::vector<GridToolBar*>{};
 }
 
 // --- The collections of the program --------------------------------------------------------------------------

@@ -7,13 +7,24 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "framework/ToolBar.h"
 #include "palettes/toolbars/PaletteCommands.h"
 
 class AppDialog;
 class Document;
+class GridToolBar;
 class MainToolBar;
+class Menu;
+class VwFileSpec;
+
+// A template source: a template file of the items folder, an open template document, or both.
+struct TemplateSource {
+    const VwFileSpec* file = nullptr;
+    Document* document = nullptr;
+};
 
 class ToolBarCollection {
 public:
@@ -39,6 +50,13 @@ public:
     HWND FrameWindow() const { return frame_; }
     const std::map<AppDialog*, PalettePlacement>& Palettes() const { return palettes_; }
 
+    // Cuts the menu after its fixed items and lists one template palette per source after a
+    // separator, each with a fresh command id that shows and hides it; a palette whose document or
+    // file is listed again is kept, the others are destroyed.
+    void RebuildTemplatePalettes(Menu* menu, const std::vector<TemplateSource>& sources);
+    // The template palettes in menu order.
+    std::vector<GridToolBar*> ListTemplatePalettes() const;
+
 private:
     void Register(AppDialog* palette, bool shown, int16_t h, int16_t v);
 
@@ -53,6 +71,7 @@ private:
     HWND statusBar_ = nullptr;
     MainToolBar* main_ = nullptr;
     std::map<AppDialog*, PalettePlacement> palettes_; // owns the palettes
+    std::vector<std::pair<uint16_t, GridToolBar*>> templatePalettes_; // owned, by menu command
 };
 
 // The collection of a frame window, or none.
