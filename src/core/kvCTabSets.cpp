@@ -21,18 +21,22 @@ kvSet UnionOver(const kvSet& index, const kvSetArray& sets, int size, int limit)
 } // namespace
 
 kvSet kvCTab::NeighbourAtomsOf(const kvSet& atoms) const {
+    Sets();
     return UnionOver(atoms, m_neighbourAtomSets, m_numAtoms, m_numAtoms);
 }
 
 kvSet kvCTab::BondsOfAtoms(const kvSet& atoms) const {
+    Sets();
     return UnionOver(atoms, m_atomBondSets, m_numBonds, m_numAtoms);
 }
 
 kvSet kvCTab::AtomsOfBonds(const kvSet& bonds) const {
+    Sets();
     return UnionOver(bonds, m_bondAtomSets, m_numAtoms, m_numBonds);
 }
 
 kvSet kvCTab::BondNeighboursOf(const kvSet& bonds) const {
+    Sets();
     return UnionOver(bonds, m_bondNeighbourSets, m_numBonds, m_numBonds);
 }
 
