@@ -36,6 +36,17 @@ void Append(OverlapList* list, int kind, int16_t first, int16_t second, double u
     if (list) list->push_back({kind, first, second, u, term, flag});
 }
 
+// Whether the boxes around two segments lie more than reach apart along x or y. Every distance the
+// terms measure is between points of the two segments, so such a pair adds nothing (the margin
+// keeps rounding from deciding a pair at the edge of the reach).
+bool BoxesApart(const kvPoint2& a1, const kvPoint2& a2, const kvPoint2& b1, const kvPoint2& b2, double reach) {
+    const double margin = reach * 1.0001 + 1e-9;
+    return std::min(b1.x, b2.x) - std::max(a1.x, a2.x) > margin ||
+           std::min(a1.x, a2.x) - std::max(b1.x, b2.x) > margin ||
+           std::min(b1.y, b2.y) - std::max(a1.y, a2.y) > margin ||
+           std::min(a1.y, a2.y) - std::max(b1.y, b2.y) > margin;
+}
+
 // The squared distance from p to the segment s + t d when the foot of its
 // perpendicular lies on it; false otherwise.
 bool PerpendicularOnSegment(const kvPoint2& p, const kvPoint2& s, const kvPoint2& d, double& d2) {
@@ -109,6 +120,7 @@ double SDG::AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, cons
     if (p.IsEmpty() || bonds.IsEmpty()) return 0.0;
     const double L2 = m_bndLen_F * m_bndLen_F;
     const double reach2 = factor * factor * L2;
+    const double reach = std::sqrt(reach2);
     double sum = 0.0;
     for (int16_t bond = bonds.FirstMember(); bond >= 0; bond = bonds.NextMember(bond)) {
         const int16_t s = m_ctab->BondAtom1(bond);
@@ -121,6 +133,7 @@ double SDG::AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, cons
         for (int16_t a = p.FirstMember(); a >= 0; a = p.NextMember(a)) {
             if (a == s || a == t) continue;
             const kvPoint2& pa = posP[size_t(a)];
+            if (BoxesApart(pa, pa, ps, pt, reach)) continue;
             kvPoint2 foot;
             double d2 = 0.0;
             double weight = 80.0;
@@ -149,6 +162,7 @@ double SDG::BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, cons
     if (x.IsEmpty() || y.IsEmpty()) return 0.0;
     const double L2 = m_bndLen_F * m_bndLen_F;
     const double reach2 = factor * factor * L2;
+    const double reach = std::sqrt(reach2);
     const bool same = x == y;
     double sum = 0.0;
     for (int16_t b = x.FirstMember(); b >= 0; b = x.NextMember(b)) {
@@ -166,6 +180,9 @@ double SDG::BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, cons
                 continue;
             }
             const kvPoint2 &q1 = posY[size_t(c1)], &q2 = posY[size_t(c2)];
+            // Apart by more than the reach: no crossing (only one inside both bonds counts) and no
+            // distance within the reach.
+            if (BoxesApart(p1, p2, q1, q2, reach)) continue;
             const kvPoint2 db = p2 - p1, dc = q2 - q1;
             if (kvSegmentsCross(p1, db, q1, dc, nullptr, -0.1)) {
                 sum += 75.0;
