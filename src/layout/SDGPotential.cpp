@@ -164,13 +164,32 @@ double SDG::BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, cons
     const double reach2 = factor * factor * L2;
     const double reach = std::sqrt(reach2);
     const bool same = x == y;
+    // The second set's bonds once, in set order, with their atoms and boxes widened by the reach.
+    struct Segment {
+        int16_t bond, atom1, atom2;
+        double left, right, bottom, top;
+    };
+    const double margin = reach * 1.0001 + 1e-9;
+    std::vector<Segment> second;
+    second.reserve(size_t(y.Count()));
+    for (int16_t c = y.FirstMember(); c >= 0; c = y.NextMember(c)) {
+        const int16_t c1 = m_ctab->BondAtom1(c), c2 = m_ctab->BondAtom2(c);
+        const kvPoint2 &q1 = posY[size_t(c1)], &q2 = posY[size_t(c2)];
+        second.push_back({c, c1, c2, std::min(q1.x, q2.x) - margin, std::max(q1.x, q2.x) + margin,
+                          std::min(q1.y, q2.y) - margin, std::max(q1.y, q2.y) + margin});
+    }
     double sum = 0.0;
-    for (int16_t b = x.FirstMember(); b >= 0; b = x.NextMember(b)) {
+    size_t position = 0; // of b in second, when both sets are one
+    for (int16_t b = x.FirstMember(); b >= 0; b = x.NextMember(b), ++position) {
         const int16_t b1 = m_ctab->BondAtom1(b), b2 = m_ctab->BondAtom2(b);
         const kvPoint2 &p1 = posX[size_t(b1)], &p2 = posX[size_t(b2)];
-        for (int16_t c = same ? y.NextMember(b) : y.FirstMember(); c >= 0; c = y.NextMember(c)) {
+        const double left = std::min(p1.x, p2.x), right = std::max(p1.x, p2.x);
+        const double bottom = std::min(p1.y, p2.y), top = std::max(p1.y, p2.y);
+        for (size_t k = same ? position + 1 : 0; k < second.size(); ++k) {
+            const Segment& s = second[k];
+            const int16_t c = s.bond;
             if (c == b) continue;
-            const int16_t c1 = m_ctab->BondAtom1(c), c2 = m_ctab->BondAtom2(c);
+            const int16_t c1 = s.atom1, c2 = s.atom2;
             const int16_t shared = (b1 == c1 || b1 == c2) ? b1 : (b2 == c1 || b2 == c2) ? b2 : int16_t(-1);
             if (shared >= 0) {
                 const int16_t endB = shared == b1 ? b2 : b1;
@@ -179,10 +198,10 @@ double SDG::BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, cons
                     sum += 1.0 / 75.25;
                 continue;
             }
-            const kvPoint2 &q1 = posY[size_t(c1)], &q2 = posY[size_t(c2)];
             // Apart by more than the reach: no crossing (only one inside both bonds counts) and no
-            // distance within the reach.
-            if (BoxesApart(p1, p2, q1, q2, reach)) continue;
+            // distance within the reach (every distance below is between points of the two bonds).
+            if (s.left > right || left > s.right || s.bottom > top || bottom > s.top) continue;
+            const kvPoint2 &q1 = posY[size_t(c1)], &q2 = posY[size_t(c2)];
             const kvPoint2 db = p2 - p1, dc = q2 - q1;
             if (kvSegmentsCross(p1, db, q1, dc, nullptr, -0.1)) {
                 sum += 75.0;
