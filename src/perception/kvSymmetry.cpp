@@ -274,16 +274,19 @@ void kvSymmetry::BuildGraph() {
 bool kvSymmetry::RefineBySums() {
     if (numClasses == int32_t(atomList.size())) return false;
     const int32_t start = numClasses;
+    // One set of key and pair vectors for all the rounds: only their contents change.
+    std::vector<std::vector<int32_t>> keys(static_cast<size_t>(atomCount));
+    std::vector<std::pair<int32_t, int32_t>> pairs;
     for (;;) {
-        std::vector<std::vector<int32_t>> keys(static_cast<size_t>(atomCount));
         for (int16_t a : atomList) {
-            std::vector<std::pair<int32_t, int32_t>> pairs;
+            pairs.clear();
             for (const auto& e : graph.entries[size_t(a)]) {
                 if (e.ctBond >= 0 && e.ctBond == graph.removedBond) continue;
                 pairs.emplace_back(classOfAtom[size_t(e.atom)], e.code);
             }
             std::sort(pairs.begin(), pairs.end());
             std::vector<int32_t>& key = keys[size_t(a)];
+            key.clear();
             key.push_back(classOfAtom[size_t(a)]);
             for (const auto& p : pairs) {
                 key.push_back(p.first);
