@@ -165,6 +165,7 @@ bool kvCTab::Build(kvErrDisposition fatalErr, Diagnostics& diag) {
     const int16_t na = static_cast<int16_t>(m_numAtoms);
     const int16_t nb = static_cast<int16_t>(m_numBonds);
     m_neighbours.assign(m_numAtoms, kvNeighbourList());
+    m_bondEnds.assign(size_t(m_numBonds), {int16_t(-1), int16_t(-1)});
     m_bondOrderSums.assign(m_numAtoms, 0);
     m_valences.assign(m_numAtoms, Valences());
     m_hydrogens.assign(m_numAtoms, Hydrogens());
@@ -274,6 +275,7 @@ bool kvCTab::ConnectBonds(kvErrDisposition fatalErr, Diagnostics& diag) {
             return kvErr_Deliver(fatalErr, new kvErr(2011, static_cast<int>(j), static_cast<int>(b)));
         EnsureNeighbourCapacity(a);
         EnsureNeighbourCapacity(b);
+        m_bondEnds[size_t(j)] = {a, a == b ? int16_t(-1) : b};
         if (a == b) {
             m_neighbours[a].Append(a, j);
             diag.Collect(kvErr::Format(".w.Atom %d is bonded to itself (via bond %d)", static_cast<int>(a),

@@ -7,6 +7,7 @@
 #include "core/kvErr.h"
 #include "core/kvSet.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -223,6 +224,9 @@ private:
     uint8_t* m_changedFlag = nullptr;
     bool m_bad = true;
     std::vector<kvNeighbourList> m_neighbours;
+    // The atoms of each bond as the lists took it (-1 for the second end of a bond to itself,
+    // both -1 for a bond the build did not reach).
+    std::vector<std::array<int16_t, 2>> m_bondEnds;
     bool m_listsOnHeap = false;
     // Made from the neighbour lists by BuildSets on first use (the lists are complete by then).
     mutable kvSetArray m_neighbourAtomSets;
