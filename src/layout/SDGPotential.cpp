@@ -121,6 +121,10 @@ double SDG::AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, cons
     const double L2 = m_bndLen_F * m_bndLen_F;
     const double reach2 = factor * factor * L2;
     const double reach = std::sqrt(reach2);
+    std::vector<int16_t> atoms; // p's members once, in set order, for every bond below
+    atoms.reserve(size_t(p.Count()));
+    for (int16_t a = p.FirstMember(); a >= 0; a = p.NextMember(a))
+        atoms.push_back(a);
     double sum = 0.0;
     for (int16_t bond = bonds.FirstMember(); bond >= 0; bond = bonds.NextMember(bond)) {
         const int16_t s = m_ctab->BondAtom1(bond);
@@ -130,7 +134,7 @@ double SDG::AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, cons
         const kvPoint2 d = pt - ps;
         // A bond whose atoms share one spot has no line to be near.
         if (d.SquaredLength() == 0.0) continue;
-        for (int16_t a = p.FirstMember(); a >= 0; a = p.NextMember(a)) {
+        for (const int16_t a : atoms) {
             if (a == s || a == t) continue;
             const kvPoint2& pa = posP[size_t(a)];
             if (BoxesApart(pa, pa, ps, pt, reach)) continue;
