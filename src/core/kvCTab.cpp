@@ -165,15 +165,11 @@ bool kvCTab::Build(kvErrDisposition fatalErr, Diagnostics& diag) {
     const int16_t na = static_cast<int16_t>(m_numAtoms);
     const int16_t nb = static_cast<int16_t>(m_numBonds);
     m_neighbours.assign(m_numAtoms, kvNeighbourList());
+    m_bondEnds.assign(size_t(m_numBonds), {int16_t(-1), int16_t(-1)});
     m_bondOrderSums.assign(m_numAtoms, 0);
     m_valences.assign(m_numAtoms, Valences());
     m_hydrogens.assign(m_numAtoms, Hydrogens());
     m_dativeCounts.assign(m_numAtoms, 0);
-    m_neighbourAtomSets.Resize(na, na);
-    m_heavyNeighbourSets.Resize(na, na);
-    m_atomBondSets.Resize(na, nb);
-    m_bondAtomSets.Resize(nb, na);
-    m_bondNeighbourSets.Resize(nb, nb);
     m_abnormalValenceAtoms.Resize(na);
     m_acceptorAtoms.Resize(na);
     m_donorCandidates.Resize(na);
@@ -182,13 +178,6 @@ bool kvCTab::Build(kvErrDisposition fatalErr, Diagnostics& diag) {
 
     if (!CheckAtoms(fatalErr, diag)) return false;
     if (!ConnectBonds(fatalErr, diag)) return false;
-    for (int16_t j = 0; j < nb; ++j) {
-        kvSet& around = m_bondNeighbourSets.At(j);
-        const kvSet& ends = m_bondAtomSets.At(j);
-        for (int16_t a = ends.FirstMember(); a >= 0; a = ends.NextMember(a))
-            around |= m_atomBondSets.At(a);
-        around.Remove(j);
-    }
     m_hydrogenAtoms.Resize(na);
     m_hydrogenBonds.Resize(nb);
     SortNeighbourLists();
@@ -286,6 +275,7 @@ bool kvCTab::ConnectBonds(kvErrDisposition fatalErr, Diagnostics& diag) {
             return kvErr_Deliver(fatalErr, new kvErr(2011, static_cast<int>(j), static_cast<int>(b)));
         EnsureNeighbourCapacity(a);
         EnsureNeighbourCapacity(b);
+        m_bondEnds[size_t(j)] = {a, a == b ? int16_t(-1) : b};
         if (a == b) {
             m_neighbours[a].Append(a, j);
             diag.Collect(kvErr::Format(".w.Atom %d is bonded to itself (via bond %d)", static_cast<int>(a),
@@ -298,19 +288,46 @@ bool kvCTab::ConnectBonds(kvErrDisposition fatalErr, Diagnostics& diag) {
             m_neighbours[a].Append(b, j);
             m_neighbours[b].Append(a, j);
         }
-        m_neighbourAtomSets.At(a).Add(b);
-        m_neighbourAtomSets.At(b).Add(a);
-        m_atomBondSets.At(a).Add(j);
-        m_atomBondSets.At(b).Add(j);
-        m_bondAtomSets.At(j).Add(a);
-        m_bondAtomSets.At(j).Add(b);
     }
     return true;
 }
 
+void kvCTab::BuildSets() const {
+    const std::lock_guard<std::mutex> lock(m_setsMutex);
+    if (m_setsBuilt.load(std::memory_order_relaxed)) return;
+    const auto na = static_cast<int16_t>(m_numAtoms);
+    const auto nb = static_cast<int16_t>(m_numBonds);
+    m_neighbourAtomSets.Resize(na, na);
+    m_heavyNeighbourSets.Resize(na, na);
+    m_atomBondSets.Resize(na, nb);
+    m_bondAtomSets.Resize(nb, na);
+    m_bondNeighbourSets.Resize(nb, nb);
+    // Each bond stands in the lists of both its atoms (a bond of an atom to itself once).
+    for (int16_t a = 0; a < na && size_t(a) < m_neighbours.size(); ++a) {
+        const kvNeighbourList& list = m_neighbours[a];
+        for (int j = 0; j < list.Count(); ++j) {
+            m_neighbourAtomSets.At(a).Add(list.Atom(j));
+            m_atomBondSets.At(a).Add(list.Bond(j));
+            m_bondAtomSets.At(list.Bond(j)).Add(a);
+        }
+    }
+    for (int16_t a = 0; a < na; ++a) {
+        kvSet& heavy = m_heavyNeighbourSets.At(a);
+        heavy = m_neighbourAtomSets.At(a);
+        if (!m_hydrogenAtoms.IsEmpty()) heavy.Subtract(m_hydrogenAtoms);
+    }
+    for (int16_t j = 0; j < nb; ++j) {
+        kvSet& around = m_bondNeighbourSets.At(j);
+        const kvSet& ends = m_bondAtomSets.At(j);
+        for (int16_t a = ends.FirstMember(); a >= 0; a = ends.NextMember(a))
+            around |= m_atomBondSets.At(a);
+        around.Remove(j);
+    }
+    m_setsBuilt.store(true, std::memory_order_release);
+}
+
 void kvCTab::SortNeighbourLists() {
     for (int16_t i = 0; i < m_numAtoms; ++i) {
-        m_heavyNeighbourSets.At(i) = m_neighbourAtomSets.At(i);
         kvNeighbourList& list = m_neighbours[i];
         for (int p = 0; p + 1 < list.Count(); ++p)
             for (int q = p + 1; q < list.Count(); ++q)
@@ -327,10 +344,13 @@ void kvCTab::ClassifyAtoms() {
             m_acceptorAtoms.Add(k);
         if (type == kvType_Hydrogen) {
             m_hydrogenAtoms.Add(k);
-            m_hydrogenBonds |= m_atomBondSets.At(k);
             const kvNeighbourList& list = m_neighbours[k];
-            for (int j = 0; j < list.Count(); ++j)
-                m_heavyNeighbourSets.At(list.Atom(j)).Remove(k);
+            for (int j = 0; j < list.Count(); ++j) {
+                m_hydrogenBonds.Add(list.Bond(j));
+                // Sets made already (by the Kekule forms) lose the hydrogen here; later ones
+                // leave out every hydrogen of m_hydrogenAtoms.
+                if (m_setsBuilt.load(std::memory_order_acquire)) m_heavyNeighbourSets.At(list.Atom(j)).Remove(k);
+            }
         }
     }
 }
@@ -486,18 +506,28 @@ int kvCTab::HydrogenCount(int16_t a) const {
 
 // --- Dative bonds -------------------------------------------------------
 
+std::vector<int16_t> kvCTab::NeighboursIn(int16_t a, const kvSet& atoms) const {
+    std::vector<int16_t> found;
+    const kvNeighbourList& list = m_neighbours[a];
+    for (int j = 0; j < list.Count(); ++j)
+        if (atoms.Contains(list.Atom(j))) found.push_back(list.Atom(j));
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
 void kvCTab::AssignDativeBonds() {
     std::set<int> codes;
     std::vector<kvBondLink> work;
     const kvSet candidates = m_donorCandidates;
     for (int16_t c = candidates.FirstMember(); c >= 0; c = candidates.NextMember(c)) {
-        const kvSet acceptors = m_neighbourAtomSets.At(c) & m_acceptorAtoms;
-        if (acceptors.IsEmpty()) {
+        const std::vector<int16_t> acceptors = NeighboursIn(c, m_acceptorAtoms);
+        if (acceptors.empty()) {
             m_donorCandidates.Remove(c);
             continue;
         }
-        if (acceptors.Count() != 1) continue;
-        const int16_t g = acceptors.FirstMember();
+        if (acceptors.size() != 1) continue;
+        const int16_t g = acceptors.front();
         const int16_t bond = BondBetween(c, g);
         if (bond >= 0 && m_molecule->GetBond(bond)->GetOrder() == kvBond_Single) {
             codes.insert(m_molecule->GetBond(bond)->GetGStereo());
@@ -516,8 +546,7 @@ void kvCTab::AssignDativeBonds() {
         for (int16_t e = acceptors.FirstMember(); e >= 0; e = acceptors.NextMember(e)) {
             int16_t chosen = -1;
             int16_t lastSingle = -1;
-            const kvSet bonded = m_neighbourAtomSets.At(e) & m_donorCandidates;
-            for (int16_t c = bonded.FirstMember(); c >= 0; c = bonded.NextMember(c)) {
+            for (const int16_t c : NeighboursIn(e, m_donorCandidates)) {
                 const kvBond* bond = m_molecule->GetBond(BondBetween(c, e));
                 if (bond->GetOrder() != kvBond_Single) continue;
                 lastSingle = c;

@@ -7,9 +7,11 @@
 #include "core/kvErr.h"
 #include "core/kvSet.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -95,11 +97,28 @@ public:
     int16_t BondAtom2(int16_t bond) const;
     void BondAtoms(int16_t bond, int16_t& atom1, int16_t& atom2) const;
     int16_t OtherAtom(int16_t bond, int16_t a) const;
-    const kvSet& NeighbourAtomSet(int16_t a) const { return m_neighbourAtomSets.At(a); }
-    const kvSet& HeavyNeighbourSet(int16_t a) const { return m_heavyNeighbourSets.At(a); }
-    const kvSet& AtomBondSet(int16_t a) const { return m_atomBondSets.At(a); }
-    const kvSet& BondAtomSet(int16_t bond) const { return m_bondAtomSets.At(bond); }
-    const kvSet& BondNeighbourSet(int16_t bond) const { return m_bondNeighbourSets.At(bond); }
+    // The per-atom and per-bond sets take space that grows as the square of the molecule, so they
+    // are made on their first use; a table that only lists neighbours stays linear.
+    const kvSet& NeighbourAtomSet(int16_t a) const {
+        Sets();
+        return m_neighbourAtomSets.At(a);
+    }
+    const kvSet& HeavyNeighbourSet(int16_t a) const {
+        Sets();
+        return m_heavyNeighbourSets.At(a);
+    }
+    const kvSet& AtomBondSet(int16_t a) const {
+        Sets();
+        return m_atomBondSets.At(a);
+    }
+    const kvSet& BondAtomSet(int16_t bond) const {
+        Sets();
+        return m_bondAtomSets.At(bond);
+    }
+    const kvSet& BondNeighbourSet(int16_t bond) const {
+        Sets();
+        return m_bondNeighbourSets.At(bond);
+    }
     const kvSet& HydrogenAtoms() const { return m_hydrogenAtoms; }
     const kvSet& HydrogenBonds() const { return m_hydrogenBonds; }
     const kvSet& AbnormalValenceAtoms() const { return m_abnormalValenceAtoms; }
@@ -184,11 +203,17 @@ private:
     void StoreValence(int16_t a);
     void ComputeHydrogens(int16_t a);
     void AssignDativeBonds();
+    // The distinct neighbours of a that are members of atoms, in ascending order.
+    std::vector<int16_t> NeighboursIn(int16_t a, const kvSet& atoms) const;
     void AssignKekuleForms();
     void SolveKekuleSystem(const kvSet& bonds);
     int KekuleRole(int16_t a) const;
     void MakeDative(int16_t donor, int16_t acceptor, int16_t bond);
     void EnsureNeighbourCapacity(int16_t a);
+    void Sets() const {
+        if (!m_setsBuilt.load(std::memory_order_acquire)) BuildSets();
+    }
+    void BuildSets() const;
     void SetChanged();
     bool PerceiveNow(kvErrDisposition err);
 
@@ -199,12 +224,18 @@ private:
     uint8_t* m_changedFlag = nullptr;
     bool m_bad = true;
     std::vector<kvNeighbourList> m_neighbours;
+    // The atoms of each bond as the lists took it (-1 for the second end of a bond to itself,
+    // both -1 for a bond the build did not reach).
+    std::vector<std::array<int16_t, 2>> m_bondEnds;
     bool m_listsOnHeap = false;
-    kvSetArray m_neighbourAtomSets;
-    kvSetArray m_heavyNeighbourSets;
-    kvSetArray m_atomBondSets;
-    kvSetArray m_bondAtomSets;
-    kvSetArray m_bondNeighbourSets;
+    // Made from the neighbour lists by BuildSets on first use (the lists are complete by then).
+    mutable kvSetArray m_neighbourAtomSets;
+    mutable kvSetArray m_heavyNeighbourSets;
+    mutable kvSetArray m_atomBondSets;
+    mutable kvSetArray m_bondAtomSets;
+    mutable kvSetArray m_bondNeighbourSets;
+    mutable std::atomic<bool> m_setsBuilt{false};
+    mutable std::mutex m_setsMutex;
     std::unique_ptr<kvPerception> m_perception;
     std::vector<uint8_t> m_bondOrderSums;
     std::vector<Valences> m_valences;

@@ -20,19 +20,38 @@ kvSet UnionOver(const kvSet& index, const kvSetArray& sets, int size, int limit)
 
 } // namespace
 
+// The next three read the neighbour lists and bond ends the sets are made of: a few additions
+// for each member instead of a union as long as the molecule.
 kvSet kvCTab::NeighbourAtomsOf(const kvSet& atoms) const {
-    return UnionOver(atoms, m_neighbourAtomSets, m_numAtoms, m_numAtoms);
+    kvSet result(static_cast<int16_t>(m_numAtoms));
+    for (int16_t a = atoms.FirstMember(); a >= 0 && a < m_numAtoms; a = atoms.NextMember(a)) {
+        const kvNeighbourList& list = m_neighbours[size_t(a)];
+        for (int j = 0; j < list.Count(); ++j)
+            result.Add(list.Atom(j));
+    }
+    return result;
 }
 
 kvSet kvCTab::BondsOfAtoms(const kvSet& atoms) const {
-    return UnionOver(atoms, m_atomBondSets, m_numBonds, m_numAtoms);
+    kvSet result(static_cast<int16_t>(m_numBonds));
+    for (int16_t a = atoms.FirstMember(); a >= 0 && a < m_numAtoms; a = atoms.NextMember(a)) {
+        const kvNeighbourList& list = m_neighbours[size_t(a)];
+        for (int j = 0; j < list.Count(); ++j)
+            result.Add(list.Bond(j));
+    }
+    return result;
 }
 
 kvSet kvCTab::AtomsOfBonds(const kvSet& bonds) const {
-    return UnionOver(bonds, m_bondAtomSets, m_numAtoms, m_numBonds);
+    kvSet result(static_cast<int16_t>(m_numAtoms));
+    for (int16_t b = bonds.FirstMember(); b >= 0 && b < m_numBonds; b = bonds.NextMember(b))
+        for (const int16_t end : m_bondEnds[size_t(b)])
+            if (end >= 0) result.Add(end);
+    return result;
 }
 
 kvSet kvCTab::BondNeighboursOf(const kvSet& bonds) const {
+    Sets();
     return UnionOver(bonds, m_bondNeighbourSets, m_numBonds, m_numBonds);
 }
 

@@ -267,11 +267,6 @@ void kvSet::AddRange(int from, int to)
         SetMember(i, true);
 }
 
-bool kvSet::Contains(int i) const
-{
-    return i >= 0 && i < m_size && (m_words[i / 16] >> (i % 16) & 1) != 0;
-}
-
 void kvSet::Clear()
 {
     std::fill(m_words, m_words + m_capacity, uint16_t(0));

@@ -56,11 +56,21 @@ public:
     // -1 is ignored; any other index outside 0..32767 throws kvErr2 "Memory
     // overflow (in sets)". An index at or beyond the size grows the set first.
     void SetMember(int i, bool on);
-    void Add(int i) { SetMember(i, true); }
+    // Inline for an index inside the set, the common case of the hot loops; SetMember otherwise.
+    void Add(int i) {
+        if (i >= 0 && i < m_size) {
+            const int w = i / 16;
+            m_words[w] = uint16_t(m_words[w] | (1u << (i % 16)));
+            if (w > m_topWord) m_topWord = uint16_t(w);
+            m_count = -1;
+        } else {
+            SetMember(i, true);
+        }
+    }
     kvSet& operator+=(int i);
     void Remove(int i) { SetMember(i, false); }
     void AddRange(int from, int to);
-    bool Contains(int i) const;
+    bool Contains(int i) const { return i >= 0 && i < m_size && (m_words[i / 16] >> (i % 16) & 1) != 0; }
     // No members; size unchanged.
     void Clear();
     // Every position a member (after resizing to size unless it is -1).

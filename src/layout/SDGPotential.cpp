@@ -36,6 +36,17 @@ void Append(OverlapList* list, int kind, int16_t first, int16_t second, double u
     if (list) list->push_back({kind, first, second, u, term, flag});
 }
 
+// Whether the boxes around two segments lie more than reach apart along x or y. Every distance the
+// terms measure is between points of the two segments, so such a pair adds nothing (the margin
+// keeps rounding from deciding a pair at the edge of the reach).
+bool BoxesApart(const kvPoint2& a1, const kvPoint2& a2, const kvPoint2& b1, const kvPoint2& b2, double reach) {
+    const double margin = reach * 1.0001 + 1e-9;
+    return std::min(b1.x, b2.x) - std::max(a1.x, a2.x) > margin ||
+           std::min(a1.x, a2.x) - std::max(b1.x, b2.x) > margin ||
+           std::min(b1.y, b2.y) - std::max(a1.y, a2.y) > margin ||
+           std::min(a1.y, a2.y) - std::max(b1.y, b2.y) > margin;
+}
+
 // The squared distance from p to the segment s + t d when the foot of its
 // perpendicular lies on it; false otherwise.
 bool PerpendicularOnSegment(const kvPoint2& p, const kvPoint2& s, const kvPoint2& d, double& d2) {
@@ -109,6 +120,11 @@ double SDG::AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, cons
     if (p.IsEmpty() || bonds.IsEmpty()) return 0.0;
     const double L2 = m_bndLen_F * m_bndLen_F;
     const double reach2 = factor * factor * L2;
+    const double reach = std::sqrt(reach2);
+    std::vector<int16_t> atoms; // p's members once, in set order, for every bond below
+    atoms.reserve(size_t(p.Count()));
+    for (int16_t a = p.FirstMember(); a >= 0; a = p.NextMember(a))
+        atoms.push_back(a);
     double sum = 0.0;
     for (int16_t bond = bonds.FirstMember(); bond >= 0; bond = bonds.NextMember(bond)) {
         const int16_t s = m_ctab->BondAtom1(bond);
@@ -118,9 +134,10 @@ double SDG::AtomBondTerm(const kvSet& p, const std::vector<kvPoint2>& posP, cons
         const kvPoint2 d = pt - ps;
         // A bond whose atoms share one spot has no line to be near.
         if (d.SquaredLength() == 0.0) continue;
-        for (int16_t a = p.FirstMember(); a >= 0; a = p.NextMember(a)) {
+        for (const int16_t a : atoms) {
             if (a == s || a == t) continue;
             const kvPoint2& pa = posP[size_t(a)];
+            if (BoxesApart(pa, pa, ps, pt, reach)) continue;
             kvPoint2 foot;
             double d2 = 0.0;
             double weight = 80.0;
@@ -149,14 +166,34 @@ double SDG::BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, cons
     if (x.IsEmpty() || y.IsEmpty()) return 0.0;
     const double L2 = m_bndLen_F * m_bndLen_F;
     const double reach2 = factor * factor * L2;
+    const double reach = std::sqrt(reach2);
     const bool same = x == y;
+    // The second set's bonds once, in set order, with their atoms and boxes widened by the reach.
+    struct Segment {
+        int16_t bond, atom1, atom2;
+        double left, right, bottom, top;
+    };
+    const double margin = reach * 1.0001 + 1e-9;
+    std::vector<Segment> second;
+    second.reserve(size_t(y.Count()));
+    for (int16_t c = y.FirstMember(); c >= 0; c = y.NextMember(c)) {
+        const int16_t c1 = m_ctab->BondAtom1(c), c2 = m_ctab->BondAtom2(c);
+        const kvPoint2 &q1 = posY[size_t(c1)], &q2 = posY[size_t(c2)];
+        second.push_back({c, c1, c2, std::min(q1.x, q2.x) - margin, std::max(q1.x, q2.x) + margin,
+                          std::min(q1.y, q2.y) - margin, std::max(q1.y, q2.y) + margin});
+    }
     double sum = 0.0;
-    for (int16_t b = x.FirstMember(); b >= 0; b = x.NextMember(b)) {
+    size_t position = 0; // of b in second, when both sets are one
+    for (int16_t b = x.FirstMember(); b >= 0; b = x.NextMember(b), ++position) {
         const int16_t b1 = m_ctab->BondAtom1(b), b2 = m_ctab->BondAtom2(b);
         const kvPoint2 &p1 = posX[size_t(b1)], &p2 = posX[size_t(b2)];
-        for (int16_t c = same ? y.NextMember(b) : y.FirstMember(); c >= 0; c = y.NextMember(c)) {
+        const double left = std::min(p1.x, p2.x), right = std::max(p1.x, p2.x);
+        const double bottom = std::min(p1.y, p2.y), top = std::max(p1.y, p2.y);
+        for (size_t k = same ? position + 1 : 0; k < second.size(); ++k) {
+            const Segment& s = second[k];
+            const int16_t c = s.bond;
             if (c == b) continue;
-            const int16_t c1 = m_ctab->BondAtom1(c), c2 = m_ctab->BondAtom2(c);
+            const int16_t c1 = s.atom1, c2 = s.atom2;
             const int16_t shared = (b1 == c1 || b1 == c2) ? b1 : (b2 == c1 || b2 == c2) ? b2 : int16_t(-1);
             if (shared >= 0) {
                 const int16_t endB = shared == b1 ? b2 : b1;
@@ -165,6 +202,9 @@ double SDG::BondBondTerm(const kvSet& x, const std::vector<kvPoint2>& posX, cons
                     sum += 1.0 / 75.25;
                 continue;
             }
+            // Apart by more than the reach: no crossing (only one inside both bonds counts) and no
+            // distance within the reach (every distance below is between points of the two bonds).
+            if (s.left > right || left > s.right || s.bottom > top || bottom > s.top) continue;
             const kvPoint2 &q1 = posY[size_t(c1)], &q2 = posY[size_t(c2)];
             const kvPoint2 db = p2 - p1, dc = q2 - q1;
             if (kvSegmentsCross(p1, db, q1, dc, nullptr, -0.1)) {

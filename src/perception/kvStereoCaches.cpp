@@ -8,6 +8,8 @@
 #include "perception/kvStereo.h"
 #include "perception/kvSymmetry.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsPlainHydrogen(const kvAtom* a) {
@@ -128,7 +130,12 @@ kvStereoResult::kvStereoResult(kvMolecule* mol, const kvStereoCandidates& cand)
       unspecifiedBonds(mol->GetNB()), atomCodes(cand.atomCodes), bondCodes(cand.bondCodes), molecule(mol),
       ctab(cand.ctab), perception(cand.perception), ringInfo(cand.ringInfo), atomCount(cand.atomCount),
       bondCount(cand.bondCount) {
-    if (perception) {
+    // The symmetry can only take codes away: with no candidate centre or double bond there is
+    // nothing for it to change, and a molecule of a thousand atoms spares its refinement.
+    const bool anyCandidate = !stereoAtoms.IsEmpty() || !stereoBonds.IsEmpty() ||
+                              std::any_of(atomCodes.begin(), atomCodes.end(), [](int32_t c) { return c != 0; }) ||
+                              std::any_of(bondCodes.begin(), bondCodes.end(), [](int32_t c) { return c != 0 && c != 3; });
+    if (perception && anyCandidate) {
         kvSymmetry symmetry(mol, mol->IsInUseAsQuery() ? kvSymmetry::QueryMolecule : 0);
         symmetry.Run(false);
         for (int16_t a : symmetry.ConsideredAtoms()) {

@@ -274,24 +274,62 @@ void kvSymmetry::BuildGraph() {
 bool kvSymmetry::RefineBySums() {
     if (numClasses == int32_t(atomList.size())) return false;
     const int32_t start = numClasses;
-    for (;;) {
-        std::vector<std::vector<int32_t>> keys(static_cast<size_t>(atomCount));
-        for (int16_t a : atomList) {
-            std::vector<std::pair<int32_t, int32_t>> pairs;
-            for (const auto& e : graph.entries[size_t(a)]) {
-                if (e.ctBond >= 0 && e.ctBond == graph.removedBond) continue;
-                pairs.emplace_back(classOfAtom[size_t(e.atom)], e.code);
-            }
-            std::sort(pairs.begin(), pairs.end());
-            std::vector<int32_t>& key = keys[size_t(a)];
-            key.push_back(classOfAtom[size_t(a)]);
-            for (const auto& p : pairs) {
-                key.push_back(p.first);
-                key.push_back(p.second);
-            }
+    // One set of key and pair vectors for all the rounds: only their contents change.
+    std::vector<std::vector<int32_t>> keys(static_cast<size_t>(atomCount));
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    const auto makeKey = [&](int16_t a) {
+        pairs.clear();
+        for (const auto& e : graph.entries[size_t(a)]) {
+            if (e.ctBond >= 0 && e.ctBond == graph.removedBond) continue;
+            pairs.emplace_back(classOfAtom[size_t(e.atom)], e.code);
         }
+        std::sort(pairs.begin(), pairs.end());
+        std::vector<int32_t>& key = keys[size_t(a)];
+        key.clear();
+        key.push_back(classOfAtom[size_t(a)]);
+        for (const auto& p : pairs) {
+            key.push_back(p.first);
+            key.push_back(p.second);
+        }
+    };
+    const size_t n = orderedAtoms.size();
+    const auto classAt = [&](size_t i) { return classOfAtom[size_t(orderedAtoms[i])]; };
+    for (;;) {
         const int32_t before = numClasses;
-        AssignClassesByKey(keys);
+        bool inClassOrder = n == atomList.size();
+        for (size_t i = 1; i < n && inClassOrder; ++i)
+            inClassOrder = classAt(i - 1) <= classAt(i);
+        if (!inClassOrder) {
+            for (int16_t a : atomList)
+                makeKey(a);
+            AssignClassesByKey(keys);
+        } else {
+            // The atoms stand in the order of their classes, and a key begins with the class: the
+            // sort by keys orders each class on its own, and an atom alone in its class keeps its
+            // place without a key. All keys are made from the old classes before any changes.
+            for (size_t begin = 0, end = 0; begin < n; begin = end) {
+                for (end = begin + 1; end < n && classAt(end) == classAt(begin);)
+                    ++end;
+                if (end - begin > 1)
+                    for (size_t i = begin; i < end; ++i)
+                        makeKey(orderedAtoms[i]);
+            }
+            int32_t cls = 0;
+            for (size_t begin = 0, end = 0; begin < n; begin = end) {
+                for (end = begin + 1; end < n && classAt(end) == classAt(begin);)
+                    ++end;
+                const auto first = orderedAtoms.begin() + std::ptrdiff_t(begin),
+                           last = orderedAtoms.begin() + std::ptrdiff_t(end);
+                if (end - begin > 1)
+                    std::stable_sort(first, last,
+                                     [&](int16_t a, int16_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
+                for (size_t i = begin; i < end; ++i) {
+                    if (i == begin || keys[size_t(orderedAtoms[i])] != keys[size_t(orderedAtoms[i - 1])]) ++cls;
+                    classOfAtom[size_t(orderedAtoms[i])] = int16_t(cls);
+                }
+            }
+            numClasses = cls;
+        }
         if (numClasses <= before) break;
     }
     return numClasses > start;

@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "C40H60N6O8S2Cl2 w=1e-5: %zu peaks\n", peaks);
         Bench_Line("isotopes.mix.w0.00001", 118, ms);
     }
-    for (int n : {1000, 10000}) {
+    // Three sizes, to show that both directions grow linearly with the drawing.
+    for (int n : {1000, 3000, 10000}) {
         ConnTable table = Chain(n);
         kvMolecule molecule;
         BondSides sides;

@@ -180,6 +180,43 @@ TEST(kvCTabValence, DeuteriumBecomesHydrogenOfMassTwo) {
     EXPECT_FALSE(ctab->HeavyNeighbourSet(1).Contains(0));
 }
 
+// The per-atom and per-bond sets are made on first use: before the hydrogens are known when the
+// Kekule forms of a delocalised system need them, after the build otherwise. Either way they agree
+// with the neighbour lists and leave the hydrogens out of the heavy neighbours.
+TEST(kvCTabSets, SetsMadeLateAgreeWithTheNeighbourLists) {
+    // Benzene with a hydrogen on atom 0, and ethanol's C-C-O with a hydrogen on the oxygen.
+    auto benzene = Mol({6, 6, 6, 6, 6, 6, 1}, {{0, 1, 6}, {1, 2, 6}, {2, 3, 6}, {3, 4, 6}, {4, 5, 6}, {5, 0, 6},
+                                               {0, 6, 1}});
+    auto ethanol = Mol({6, 6, 8, 1}, {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}});
+    for (kvMolecule* mol : {benzene.get(), ethanol.get()}) {
+        kvCTab* ctab = mol->GetCTab();
+        ASSERT_NE(ctab, nullptr);
+        for (int16_t a = 0; a < ctab->NumAtoms(); ++a) {
+            kvSet neighbours(int16_t(ctab->NumAtoms())), bonds(int16_t(ctab->NumBonds()));
+            kvSet heavy(int16_t(ctab->NumAtoms()));
+            for (int j = 0; j < ctab->NumNeighbours(a); ++j) {
+                neighbours.Add(ctab->NeighbourAtom(a, j));
+                bonds.Add(ctab->NeighbourBond(a, j));
+                if (mol->GetAtom(ctab->NeighbourAtom(a, j))->GetType() != kvType_Hydrogen)
+                    heavy.Add(ctab->NeighbourAtom(a, j));
+            }
+            EXPECT_EQ(ctab->NeighbourAtomSet(a), neighbours) << "atom " << a;
+            EXPECT_EQ(ctab->AtomBondSet(a), bonds) << "atom " << a;
+            EXPECT_EQ(ctab->HeavyNeighbourSet(a), heavy) << "atom " << a;
+        }
+        for (int16_t b = 0; b < ctab->NumBonds(); ++b) {
+            const kvSet& ends = ctab->BondAtomSet(b);
+            EXPECT_EQ(ends.Count(), 2);
+            EXPECT_TRUE(ends.Contains(ctab->BondAtom1(b)) && ends.Contains(ctab->BondAtom2(b)));
+            kvSet around = ctab->AtomBondSet(ctab->BondAtom1(b)) | ctab->AtomBondSet(ctab->BondAtom2(b));
+            around.Remove(b);
+            EXPECT_EQ(ctab->BondNeighbourSet(b), around) << "bond " << b;
+        }
+    }
+    EXPECT_EQ(ethanol->GetCTab()->HydrogenBonds().Count(), 1);
+    EXPECT_TRUE(ethanol->GetCTab()->HydrogenBonds().Contains(2));
+}
+
 TEST(kvCTabValence, AmineBoraneBondBecomesDative) {
     // N(C)(C)(C)-B(F)(F)F: N with four single bonds, B with a sum of 4.
     auto mol = Mol({7, 6, 6, 6, 5, 9, 9, 9},

@@ -37,6 +37,8 @@ int SeedLexicon() {
             Bench_Millis([&] { failed += !converter.ConvertName(name, message, true, false, true); }));
     }
     if (times.empty()) return 1;
+    const size_t slowest = size_t(std::max_element(times.begin(), times.end()) - times.begin());
+    std::fprintf(stderr, "slowest corpus name: %s (%.3f ms)\n", names[slowest].c_str(), times[slowest]);
     std::sort(times.begin(), times.end());
     const auto at = [&](double q) {
         return times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))];
@@ -92,6 +94,8 @@ int CorpusNames() {
         times.push_back(Bench_Millis([&] { failed += !converter.ConvertName(name, message, true, false, true); }));
     }
     if (times.empty()) return 1;
+    const size_t slowest = size_t(std::max_element(times.begin(), times.end()) - times.begin());
+    std::fprintf(stderr, "slowest corpus name: %s (%.3f ms)\n", names[slowest].c_str(), times[slowest]);
     std::sort(times.begin(), times.end());
     const auto at = [&](double q) { return times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))]; };
     const long long n = static_cast<long long>(times.size());

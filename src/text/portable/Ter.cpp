@@ -198,6 +198,7 @@ std::vector<uint16_t> Ter::UnitsOfBytes(const std::string& bytes) {
 
 void Ter::SetContents(const std::string& characters, const std::vector<EditorStyleRun>& runs,
                       const std::vector<int16_t>& lineStarts) {
+    byteLength_ = -1;
     lines_.clear(), styles_.clear(), hard_.clear();
     InsertLine(0);
     if (table_.size() > 1) table_.resize(1);
@@ -234,6 +235,7 @@ void Ter::SetContents(const std::string& characters, const std::vector<EditorSty
         for (int32_t b : breaks)
             if (b > 0 && b < n) close(b, false);
         close(n, true);
+        byteLength_ = -1;
         const int32_t total = ByteLength();
         for (const EditorStyleRun& run : runs) {
             if (run.start >= total || run.start < 0) continue;
@@ -245,6 +247,7 @@ void Ter::SetContents(const std::string& characters, const std::vector<EditorSty
         for (size_t r = 0; r < lines_.size(); ++r)
             for (size_t i = lines_[r].size(); i-- > 0;)
                 if (lines_[r][i] == 10) {
+                    byteLength_ = -1;
                     lines_[r].erase(lines_[r].begin() + static_cast<ptrdiff_t>(i));
                     styles_[r].erase(styles_[r].begin() + static_cast<ptrdiff_t>(i));
                 }
@@ -349,6 +352,7 @@ bool Ter::HasText() const {
 }
 
 void Ter::TrimTrailingSpace() {
+    byteLength_ = -1;
     for (int32_t r = LineCount() - 1; r >= 0; --r) {
         hard_[r] = 0;
         while (!lines_[r].empty() && IsWhite(lines_[r].back())) lines_[r].pop_back(), styles_[r].pop_back();
@@ -678,10 +682,12 @@ void Ter::InsertChar(int32_t code) {
         if (deleted) Redraw();
         return;
     }
+    const int32_t bytes = ByteLength() + UnitBytes(unit);
     auto& line = lines_[caret_.row];
     const int32_t column = std::clamp(caret_.column, 0, LineLength(caret_.row));
     line.insert(line.begin() + column, unit);
     styles_[caret_.row].insert(styles_[caret_.row].begin() + column, static_cast<uint16_t>(style));
+    byteLength_ = bytes;
     caret_.column = column + 1;
     Changed(true, true);
     Redraw();
@@ -699,8 +705,10 @@ void Ter::InsertLineBreak() {
     if (n > 0)
         for (int32_t c = caret_.column; c < LineLength(caret_.row) && current[c] == 32 && n > 0; ++c) --n;
     DeleteSelection(false);
+    const int32_t bytes = ByteLength();
     const int32_t row = caret_.row;
     InsertLine(row + 1);
+    byteLength_ = bytes + hard_[row + 1]; // an empty line, with a break when it ends the text
     auto& line = lines_[row];
     auto& styles = styles_[row];
     const int32_t column = std::clamp(caret_.column, 0, LineLength(row));
@@ -718,6 +726,7 @@ void Ter::InsertLineBreak() {
     }
     hard_[row + 1] = hard_[row];
     hard_[row] = 1;
+    byteLength_ = bytes + 1 + n; // the new break and the carried indent
     caret_ = TerPosition{row + 1, n};
     if (LineLength(row + 1) > n) pendingMask_ = 0;
     Changed(true, true);
@@ -733,7 +742,9 @@ void Ter::Delete(int32_t a, int32_t b) {
         if (caret_.column >= LineLength(caret_.row)) {
             JoinWithNext();
         } else {
+            const int32_t bytes = ByteLength() - UnitBytes(lines_[caret_.row][caret_.column]);
             lines_[caret_.row].erase(lines_[caret_.row].begin() + caret_.column);
+            byteLength_ = bytes;
             styles_[caret_.row].erase(styles_[caret_.row].begin() + caret_.column);
         }
         while (LineCount() >= 2 && lines_[0].empty()) {
@@ -752,6 +763,7 @@ void Ter::Delete(int32_t a, int32_t b) {
 void Ter::JoinWithNext() {
     const int32_t row = caret_.row;
     if (row + 1 >= LineCount()) return;
+    byteLength_ = -1;
     lines_[row].insert(lines_[row].end(), lines_[row + 1].begin(), lines_[row + 1].end());
     styles_[row].insert(styles_[row].end(), styles_[row + 1].begin(), styles_[row + 1].end());
     hard_[row] = hard_[row + 1];
@@ -761,6 +773,7 @@ void Ter::JoinWithNext() {
 
 void Ter::DeleteSelection(bool redraw) {
     if (!HasSelection()) return;
+    byteLength_ = -1;
     TakeStyleAt(selection_.anchor);
     const TerPosition f = selection_.First(), l = selection_.Last();
     if (f.row == l.row) {
@@ -796,6 +809,7 @@ void Ter::DeleteSelection(bool redraw) {
 void Ter::InsertLine(int32_t row) {
     row = std::clamp(row, 0, LineCount());
     const bool append = row == LineCount();
+    byteLength_ = -1;
     lines_.insert(lines_.begin() + row, std::vector<uint16_t>{});
     styles_.insert(styles_.begin() + row, std::vector<uint16_t>{});
     hard_.insert(hard_.begin() + row, append ? 1 : 0);
@@ -804,6 +818,7 @@ void Ter::InsertLine(int32_t row) {
 void Ter::RemoveLines(int32_t row, int32_t count) {
     if (row < 0 || count <= 0 || row >= LineCount()) return;
     count = std::min(count, LineCount() - row);
+    byteLength_ = -1;
     lines_.erase(lines_.begin() + row, lines_.begin() + row + count);
     styles_.erase(styles_.begin() + row, styles_.begin() + row + count);
     hard_.erase(hard_.begin() + row, hard_.begin() + row + count);
@@ -817,6 +832,7 @@ void Ter::RemoveLines(int32_t row, int32_t count) {
 void Ter::EraseChars(int32_t row, int32_t column, int32_t count) {
     if (row < 0 || row >= LineCount() || column < 0 || column >= LineLength(row) || count <= 0) return;
     count = std::min(count, LineLength(row) - column);
+    byteLength_ = -1;
     lines_[row].erase(lines_[row].begin() + column, lines_[row].begin() + column + count);
     styles_[row].erase(styles_[row].begin() + column, styles_[row].begin() + column + count);
 }
@@ -1072,6 +1088,7 @@ void Ter::InsertUnits(const std::vector<uint16_t>& unitsIn, const std::vector<ui
         if (end == i && !lineBreak) break;
         const int32_t row = caret_.row;
         const int32_t column = std::clamp(caret_.column, 0, LineLength(row));
+        byteLength_ = -1;
         lines_[row].insert(lines_[row].begin() + column, units.begin() + static_cast<ptrdiff_t>(i), units.begin() + static_cast<ptrdiff_t>(end));
         styles_[row].insert(styles_[row].begin() + column, styles.begin() + static_cast<ptrdiff_t>(i), styles.begin() + static_cast<ptrdiff_t>(end));
         caret_.column = column + static_cast<int32_t>(end - i);

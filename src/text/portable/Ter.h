@@ -263,7 +263,12 @@ public:
     bool dirty = true;
     bool unchanged = true;
 
-    int32_t ByteLength() const { return ByteOffsetOfLine(LineCount()); }
+    // The length of the text in bytes, line breaks counted; kept between edits so that typing
+    // costs the same however long the text is.
+    int32_t ByteLength() const {
+        if (byteLength_ < 0) byteLength_ = ByteOffsetOfLine(LineCount());
+        return byteLength_;
+    }
     TerHost& Host() { return host_; }
 
 private:
@@ -292,6 +297,7 @@ private:
     std::vector<std::vector<uint16_t>> lines_;
     std::vector<std::vector<uint16_t>> styles_; // 16-bit indices: the table may pass 256 entries
     std::vector<uint8_t> hard_;
+    mutable int32_t byteLength_ = -1; // -1 once the text changed: counted again on demand
     bool busy_ = false;           // set while the engine switches the keyboard layout
     uint8_t keyboardCharSet_ = 0; // of the font at the caret when the keyboard last followed
 };

@@ -380,6 +380,55 @@ TEST(TerTest, KeyboardFollowsTheFontAndTheFontFollowsTheKeyboard) {
     EXPECT_EQ(host.follows, (std::vector<bool>{false, true})) << "a plain layout for font 0";
 }
 
+// The byte length is kept between edits instead of counted on every key; after each kind of
+// edit it must still be the length of the text, or the cap would let too much in or refuse too
+// early.
+TEST(TerTest, ByteLengthFollowsEveryKindOfEdit) {
+    Engine e("  indented\rsecond line");
+    const auto expectLength = [&](const char* after) {
+        EXPECT_EQ(e.ter.ByteLength(), static_cast<int32_t>(e.Text().size())) << "after " << after;
+    };
+    expectLength("loading");
+    e.ter.SetCaret(0, 10);
+    e.Type("abc");
+    expectLength("typing");
+    e.ter.Key(kTerReturn, false, false);
+    expectLength("a line break that carries the indent");
+    e.Type("x\x82\xa0y");
+    expectLength("typing a double-byte character");
+    e.ter.Key(kTerBackspace, false, false);
+    e.ter.Key(kTerBackspace, false, false);
+    expectLength("backspaces over a double-byte character");
+    e.ter.SetCaret(1, 0);
+    e.ter.Key(kTerBackspace, false, false);
+    expectLength("joining two lines");
+    e.ter.SetSelection(2, 9);
+    e.Type("Q");
+    expectLength("typing over a selection");
+    e.host.clip.text = "pasted\r\ntwo lines";
+    e.ter.Paste();
+    expectLength("pasting");
+    e.ter.SetSelection(3, 20);
+    e.ter.Key(kTerDelete, false, false);
+    expectLength("deleting a selection across lines");
+    e.ter.SetCaret(e.ter.LineCount() - 1, 0x7FFF);
+    e.Type("   ");
+    e.ter.TrimTrailingSpace();
+    expectLength("trimming");
+    e.ter.SetContents("new", {}, {});
+    expectLength("new contents");
+
+    // A text two bytes short of the cap takes a line break and one character after it.
+    Engine full(std::string(kTerMaxBytes - 2, 'a'));
+    full.ter.TrimTrailingSpace();
+    full.ter.SetCaret(0, kTerMaxBytes);
+    full.ter.Key(kTerReturn, false, false);
+    full.Type("bc");
+    EXPECT_EQ(full.ter.ByteLength(), kTerMaxBytes);
+    EXPECT_EQ(full.Text().size(), size_t(kTerMaxBytes));
+    EXPECT_EQ(full.host.beeps, 1);
+}
+
 TEST(TerTest, LongTextsAreCappedAndStyleTablesPastTwoHundredFiftySixEntriesKeepTheirStyles) {
     Engine e(std::string(kTerMaxBytes - 2, 'a'));
     e.ter.TrimTrailingSpace();

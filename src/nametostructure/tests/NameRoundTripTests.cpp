@@ -1,0 +1,184 @@
+// Names of real molecules read back: every seventh record of the measured-shift set
+// (../shared/data/nmr/nmr_shifts.sdf, 7,567 organic compounds) is named by the program's namer,
+// the name converted back, and the two structures compared as labelled graphs with their CIP
+// labels. The stored answers of the reference converter for the same names
+// (roundtrip_opsin.txt, written by tools/refs/roundtrip_opsin.py) tell a name the converter
+// misreads from a name that does not describe the molecule. The figures are printed; the test
+// fails when fewer names come back right than the floor below, or more come back wrong without
+// a caution.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "formats/MolfileMolecule.h"
+#include "formats/MolfileReader.h"
+#include "naming/NamingCall.h"
+#include "nametostructure/tests/LabelledGraph.h"
+#include "nametostructure/tests/ShippedLexicon.h"
+
+namespace {
+
+constexpr int kEvery = 7; // records 0, 7, 14, ... chosen by their place in the file alone
+
+struct Record {
+    int index = 0;
+    std::string molfile;
+};
+
+std::vector<Record> ChosenRecords(std::istream& in) {
+    std::vector<Record> chosen;
+    std::string block, line;
+    int index = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("$$$$", 0) == 0) {
+            if (index % kEvery == 0) chosen.push_back({index, block.substr(0, block.find("M  END") + 6) + "\n"});
+            block.clear();
+            ++index;
+            continue;
+        }
+        block += line + "\n";
+    }
+    return chosen;
+}
+
+// The name as the Convert Structure to Name command shows it: the namer's marks of italics
+// (#...!) and superscripts (%...&) taken out, and a letter of the symbol font ($a) written as
+// the Greek letter's name.
+std::string PlainName(const std::string& marked) {
+    static const std::map<char, const char*> greek = {
+        {'a', "alpha"}, {'b', "beta"},   {'g', "gamma"}, {'d', "delta"}, {'e', "epsilon"}, {'z', "zeta"},
+        {'h', "eta"},   {'q', "theta"},  {'i', "iota"},  {'k', "kappa"}, {'l', "lambda"},  {'m', "mu"},
+        {'n', "nu"},    {'x', "xi"},     {'p', "pi"},    {'r', "rho"},   {'s', "sigma"},   {'t', "tau"},
+        {'u', "upsilon"}, {'f', "phi"},  {'c', "chi"},   {'y', "psi"},   {'w', "omega"}};
+    std::string plain;
+    for (size_t i = 0; i < marked.size(); ++i) {
+        const char c = marked[i];
+        if (c == '#' || c == '!' || c == '%' || c == '&') continue;
+        if (c == '$' && i + 1 < marked.size()) {
+            const auto letter = greek.find(marked[i + 1]);
+            if (letter != greek.end()) {
+                plain += letter->second;
+                ++i;
+                continue;
+            }
+        }
+        plain += c;
+    }
+    return plain;
+}
+
+std::string NameOf(const std::string& molfile) {
+    std::string folder = SKELVANE_NAMING_DICTIONARY;
+    folder.erase(folder.find_last_of('/') + 1);
+    char name[tavlex::kNameBufferSize] = {}, second[tavlex::kNameBufferSize] = {}, text[801] = {},
+         message[tavlex::kMessageBufferSize] = {};
+    if (tavlex::NameStructure(molfile.c_str(), "MOLFILE", folder.c_str(), name, second, text, message, folder) != 0)
+        return "";
+    return PlainName(name);
+}
+
+// The reference converter's verdict on each name, by record: "same" when its structure is the
+// molecule's, "other" when it is another, "none" when it gives none; the name it was given.
+struct Reference {
+    std::string name, verdict;
+};
+
+std::map<int, Reference> References() {
+    std::map<int, Reference> references;
+    std::ifstream in(SKELVANE_NTS_TEST_DATA "/roundtrip_opsin.txt");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::stringstream fields(line);
+        std::string index, name, verdict;
+        std::getline(fields, index, '\t');
+        std::getline(fields, name, '\t');
+        std::getline(fields, verdict, '\t');
+        references[std::stoi(index)] = {name, verdict};
+    }
+    return references;
+}
+
+} // namespace
+
+TEST(NameRoundTrip, NamesOfMeasuredMoleculesConvertBackToTheSameStructure) {
+    std::ifstream set(SKELVANE_NMR_MEASURED);
+    if (!set) GTEST_SKIP() << "no measured-shift set at " << SKELVANE_NMR_MEASURED;
+    const std::vector<Record> records = ChosenRecords(set);
+    ASSERT_GE(records.size(), 1000u);
+    const std::map<int, Reference> references = References();
+    // With SKELVANE_ROUNDTRIP_NAMES set, the names are written there for the reference script.
+    std::unique_ptr<std::ofstream> written;
+    if (const char* path = std::getenv("SKELVANE_ROUNDTRIP_NAMES")) written = std::make_unique<std::ofstream>(path);
+    if (written) *written << "# record\tname (the namer's, written by NameRoundTripTests with SKELVANE_ROUNDTRIP_NAMES)\n";
+
+    int unreadable = 0, unnamed = 0, named = 0, same = 0, none = 0, cautioned = 0, silent = 0;
+    int converterFaults = 0, nameFaults = 0, stale = 0, readable = 0;
+    std::vector<std::string> silentCases;
+    for (const Record& record : records) {
+        std::unique_ptr<kvMolecule> original;
+        try {
+            std::istringstream text(record.molfile);
+            original = Molfile_ToMolecule(Molfile_Read(text));
+        } catch (const std::exception&) {
+            ++unreadable;
+            continue;
+        }
+        const std::string name = NameOf(record.molfile);
+        if (name.empty() || name.rfind("ERR", 0) == 0) {
+            ++unnamed;
+            continue;
+        }
+        ++named;
+        if (written) *written << record.index << "\t" << name << "\n";
+        const auto reference = references.find(record.index);
+        const bool current = reference != references.end() && reference->second.name == name;
+        stale += !current;
+        readable += current && reference->second.verdict == "same";
+
+        std::string message;
+        auto back = ShippedLexicon().ConvertName(name, message, true, false, true);
+        bool agrees = false;
+        if (back) agrees = SameStructure(GraphOfMolecule(*original), GraphOfMolecule(*back));
+        if (agrees) {
+            ++same;
+            continue;
+        }
+        if (!back)
+            ++none;
+        else if (!message.empty())
+            ++cautioned;
+        else {
+            ++silent;
+            silentCases.push_back(std::to_string(record.index) + " " + name);
+        }
+        if (current && reference->second.verdict == "same")
+            ++converterFaults;
+        else if (current)
+            ++nameFaults;
+        std::printf("round trip %d: %s: %s%s\n", record.index, name.c_str(),
+                    !back ? "no structure: " : message.empty() ? "another structure" : "another structure, caution: ",
+                    message.c_str());
+    }
+    const double rate = named ? 100.0 * same / named : 0.0;
+    std::printf("round trip: %zu records, %d unreadable, %d not named, %d named; back to the same structure %d "
+                "(%.1f %%), no structure %d, another with a caution %d, another without a caution %d; of the "
+                "misses %d are the converter's (the reference converter reads the name right) and %d the "
+                "name's; %d names not in the stored answers; the reference converter reads %d of the names back "
+                "to the molecule\n",
+                records.size(), unreadable, unnamed, named, same, rate, none, cautioned, silent, converterFaults,
+                nameFaults, stale, readable);
+    for (const std::string& c : silentCases)
+        std::printf("another structure without a caution: %s\n", c.c_str());
+    // The figures as measured when the round trip was set up (67.6 % back, 156 silent misses);
+    // raise the floor and lower the ceiling as the converter and the namer improve.
+    EXPECT_GE(named, 1000);
+    EXPECT_GE(rate, 67.5);
+    EXPECT_LE(silent, 156);
+}
