@@ -38,6 +38,25 @@ elseif(SKELVANE_SANITIZE)
     target_link_options(skelvane_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# LLVM's linker (Debian's lld) links the test programs several times faster than the GNU linker:
+# a windows test program in 0.7 s instead of 3.2 s, a native one in 1.8 s instead of 3.8 s, and a
+# change to one source relinks most of them. It also refuses two definitions of one symbol where
+# the GNU linker keeps whichever it met first. Without it the GNU linker links.
+find_program(SKELVANE_LLD NAMES ld.lld)
+if(SKELVANE_LLD AND SKELVANE_WINDOWS)
+    # The mingw-w64 compiler driver runs the linker it was built with whatever -fuse-ld says; it
+    # finds its collect2 first in a folder given with -B, and ours runs LLVM's linker, which
+    # takes the same arguments.
+    set(linker_dir ${CMAKE_BINARY_DIR}/lld)
+    file(WRITE ${linker_dir}/collect2.tmp "#!/bin/sh\nexec '${SKELVANE_LLD}' \"$@\"\n")
+    file(COPY_FILE ${linker_dir}/collect2.tmp ${linker_dir}/collect2 ONLY_IF_DIFFERENT)
+    file(CHMOD ${linker_dir}/collect2 PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+        GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    target_link_options(skelvane_options INTERFACE -B${linker_dir}/)
+elseif(SKELVANE_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(skelvane_options INTERFACE -fuse-ld=lld)
+endif()
+
 # GoogleTest, compiled from the sources of Debian's googletest package.
 macro(skelvane_add_googletest)
     set(SKELVANE_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
