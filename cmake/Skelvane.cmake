@@ -229,7 +229,7 @@ endfunction()
 # CTest keeps. Each share of a program starts with its part of the program's time.
 if(SKELVANE_WINDOWS)
     set(SKELVANE_TEST_COSTS analysis_window_tests 254 shell_journey_tests 201 clipboard_tests 152
-        framework_tests 133 editing_tests 93 palettes_tests 83 shell_start_tests 76 settings_tests 61
+        settings_tests 147 framework_tests 133 editing_tests 93 palettes_tests 83 shell_start_tests 76
         docio_window_tests 57 shell_window_tests 49 graphics_tests 43 shell_tests 39)
 else()
     set(SKELVANE_TEST_COSTS nametostructure_tests 127 fuzz_replay 33 interchange_tests 31
@@ -239,9 +239,11 @@ endif()
 # each is split (see skelvane_test).
 if(SKELVANE_WINDOWS)
     # clipboard_tests is not split: its older-format writer test finds no font table when the
-    # suites before it have not run.
-    set(SKELVANE_TEST_SHARDS analysis_window_tests 4 shell_journey_tests 3 framework_tests 2
-        editing_tests 2 palettes_tests 2)
+    # suites before it have not run. palettes_tests has no times in tools/test-times, so its
+    # suites are dealt by their number of cases: its hover test's info palette shows no selection
+    # after the tool state's suite unless the suites between them have run.
+    set(SKELVANE_TEST_SHARDS analysis_window_tests 4 shell_journey_tests 2 settings_tests 2
+        framework_tests 2 editing_tests 2 palettes_tests 2)
 else()
     set(SKELVANE_TEST_SHARDS nametostructure_tests 3)
 endif()
