@@ -38,6 +38,25 @@ elseif(SKELVANE_SANITIZE)
     target_link_options(skelvane_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# LLVM's linker (Debian's lld) links the test programs several times faster than the GNU linker:
+# a windows test program in 0.7 s instead of 3.2 s, a native one in 1.8 s instead of 3.8 s, and a
+# change to one source relinks most of them. It also refuses two definitions of one symbol where
+# the GNU linker keeps whichever it met first. Without it the GNU linker links.
+find_program(SKELVANE_LLD NAMES ld.lld)
+if(SKELVANE_LLD AND SKELVANE_WINDOWS)
+    # The mingw-w64 compiler driver runs the linker it was built with whatever -fuse-ld says; it
+    # finds its collect2 first in a folder given with -B, and ours runs LLVM's linker, which
+    # takes the same arguments.
+    set(linker_dir ${CMAKE_BINARY_DIR}/lld)
+    file(WRITE ${linker_dir}/collect2.tmp "#!/bin/sh\nexec '${SKELVANE_LLD}' \"$@\"\n")
+    file(COPY_FILE ${linker_dir}/collect2.tmp ${linker_dir}/collect2 ONLY_IF_DIFFERENT)
+    file(CHMOD ${linker_dir}/collect2 PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+        GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    target_link_options(skelvane_options INTERFACE -B${linker_dir}/)
+elseif(SKELVANE_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(skelvane_options INTERFACE -fuse-ld=lld)
+endif()
+
 # GoogleTest, compiled from the sources of Debian's googletest package.
 macro(skelvane_add_googletest)
     set(SKELVANE_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
@@ -210,7 +229,7 @@ endfunction()
 # CTest keeps. Each share of a program starts with its part of the program's time.
 if(SKELVANE_WINDOWS)
     set(SKELVANE_TEST_COSTS analysis_window_tests 254 shell_journey_tests 201 clipboard_tests 152
-        framework_tests 133 editing_tests 93 palettes_tests 83 shell_start_tests 76 settings_tests 61
+        settings_tests 147 framework_tests 133 editing_tests 93 palettes_tests 83 shell_start_tests 76
         docio_window_tests 57 shell_window_tests 49 graphics_tests 43 shell_tests 39)
 else()
     set(SKELVANE_TEST_COSTS nametostructure_tests 127 fuzz_replay 33 interchange_tests 31
@@ -220,9 +239,11 @@ endif()
 # each is split (see skelvane_test).
 if(SKELVANE_WINDOWS)
     # clipboard_tests is not split: its older-format writer test finds no font table when the
-    # suites before it have not run.
-    set(SKELVANE_TEST_SHARDS analysis_window_tests 4 shell_journey_tests 3 framework_tests 2
-        editing_tests 2 palettes_tests 2)
+    # suites before it have not run. palettes_tests has no times in tools/test-times, so its
+    # suites are dealt by their number of cases: its hover test's info palette shows no selection
+    # after the tool state's suite unless the suites between them have run.
+    set(SKELVANE_TEST_SHARDS analysis_window_tests 4 shell_journey_tests 2 settings_tests 2
+        framework_tests 2 editing_tests 2 palettes_tests 2)
 else()
     set(SKELVANE_TEST_SHARDS nametostructure_tests 3)
 endif()

@@ -137,7 +137,7 @@ IOleClientSite* SVOleClientItem::GetClientSite() {
 }
 
 IAdviseSink* SVOleClientItem::GetAdviseSink() {
-    if (!adviseSink_) adviseSink_ = OleRef<VwAdviseSink>(new VwAdviseSink(this));
+    if (!adviseSink_) adviseSink_ = OleRef<OleItemAdviseSink>(new OleItemAdviseSink(this));
     return adviseSink_.Get();
 }
 

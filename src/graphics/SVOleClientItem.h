@@ -128,7 +128,7 @@ private:
     OleRef<ILockBytes> lockBytes_;
     DWORD adviseConnection_ = 0;
     OleRef<VwOleClientSite> clientSite_;
-    OleRef<VwAdviseSink> adviseSink_;
+    OleRef<OleItemAdviseSink> adviseSink_;
     OleRef<IViewObject2> view_;
     int32_t itemType_ = None;
     double scaleH_ = 1.0;

@@ -57,16 +57,16 @@ HRESULT VwOleClientSite::OnShowWindow(BOOL show) {
 
 // --- Advise sink ---------------------------------------------------------------------------
 
-HRESULT VwAdviseSink::QueryInterface(REFIID iid, void** out) {
+HRESULT OleItemAdviseSink::QueryInterface(REFIID iid, void** out) {
     return Answer(this, iid, IID_IAdviseSink, out);
 }
 
-ULONG VwAdviseSink::Release() {
+ULONG OleItemAdviseSink::Release() {
     const ULONG left = --count_;
     if (left == 0) delete this;
     return left;
 }
 
-void VwAdviseSink::Pass(int32_t kind) {
+void OleItemAdviseSink::Pass(int32_t kind) {
     if (item_) item_->OnChange(kind, 0);
 }

@@ -44,9 +44,9 @@ private:
 };
 
 // IAdviseSink of one item: view changes, saves and closing reach the item.
-class VwAdviseSink final : public IAdviseSink {
+class OleItemAdviseSink final : public IAdviseSink {
 public:
-    explicit VwAdviseSink(OleItemSite* item) : item_(item) {}
+    explicit OleItemAdviseSink(OleItemSite* item) : item_(item) {}
     void Detach() { item_ = nullptr; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
@@ -59,7 +59,7 @@ public:
     void STDMETHODCALLTYPE OnClose() override { Pass(2); }
 
 private:
-    ~VwAdviseSink() = default;
+    ~OleItemAdviseSink() = default;
     void Pass(int32_t kind);
     ULONG count_ = 1;
     OleItemSite* item_;
