@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/tests/WindowShot.h"
 #include "ole/GuidText.h"
 #include "ole/OleBases.h"
 #include "ole/OleIds.h"
@@ -701,6 +702,28 @@ TEST_F(OleRegistrationTest, EmbeddedDrawingAnswersItsContainersVerbs) {
     ASSERT_EQ(object->DoVerb(1, nullptr, nullptr, 0, nullptr, nullptr), S_OK);
     EXPECT_TRUE(ProcessHasWindowTitled(running[0], title, visible));
     EXPECT_TRUE(visible) << "verb 1 opens the drawing's window";
+    // What the user now sees: the program's frame with the container's drawing in it.
+    struct FindFrame {
+        DWORD id;
+        HWND frame = nullptr;
+    } find{running[0]};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* f = reinterpret_cast<FindFrame*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            char cls[64] = {};
+            GetClassNameA(window, cls, sizeof cls);
+            if (owner == f->id && std::string(cls) == "VHWFrame") f->frame = window;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    ASSERT_NE(find.frame, nullptr);
+    EXPECT_TRUE(IsWindowVisible(find.frame)) << "the frame comes up with the drawing";
+    Sleep(1500);
+    RedrawWindow(find.frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sleep(500);
+    EXPECT_TRUE(Window_SaveShot(find.frame, SKELVANE_OLE_SHOTS, "embedded-drawing-opened"));
     EXPECT_EQ(object->Close(OLECLOSE_PROMPTSAVE), S_OK) << "a clean drawing closes without a question";
     object.Reset();
     EXPECT_TRUE(WaitForEnd(running[0], kRunTimeoutMs));
