@@ -18,3 +18,12 @@ std::string Guid_NewText() {
     CoCreateGuid(&guid); // a failure leaves the zero GUID, which is still a well-formed key
     return Guid_FormatText(guid);
 }
+
+std::string Guid_BracedText(const GUID& guid) {
+    wchar_t wide[40] = {};
+    const int n = StringFromGUID2(guid, wide, 40);
+    std::string text;
+    for (int i = 0; i + 1 < n; ++i)
+        text += static_cast<char>(wide[i]); // hexadecimal digits, braces and dashes only
+    return text;
+}

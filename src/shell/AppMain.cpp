@@ -13,6 +13,7 @@
 #include "framework/portable/ExitProcs.h"
 #include "framework/portable/TickCount.h"
 #include "layout/SDG_Run.h"
+#include "ole/OleServer.h"
 #include "document/selection/DrawingSelections.h"
 #include "palettes/selection/FrontDocumentIdle.h"
 #include "document/selection/SelectionKinds.h"
@@ -27,6 +28,7 @@
 #include "app/DocumentBinding.h"
 #include "shell/MenuSet.h"
 #include "shell/MenuState.h"
+#include "shell/OleServing.h"
 
 #include <windows.h>
 
@@ -296,7 +298,7 @@ int App_Shutdown(int exitCode) {
         Wind_Dispose(frame);
     }
     App_RunExitProcs();
-    // The OLE server stops here once it exists.
+    OleServer_Stop();
     return exitCode;
 }
 
@@ -307,9 +309,12 @@ int App_Main(HINSTANCE instance, HINSTANCE previous, const char* commandLine, in
     state.startTick = host::TickCount();
     Time_SetStartTick(state.startTick);
     NoteVersion();
-    // The OLE server's class factories are added and the server started with the command line
-    // here once it exists; its visible-start answer then decides whether the frame is shown and
-    // the command line read for documents.
+    // The OLE server's class factories are added and the server started with the command line:
+    // a registration switch ends the program here, before OLE or any window; a program started
+    // by OLE keeps its frame hidden and opens no document from its command line.
+    OleServing_Install();
+    if (!OleServer_Start(commandLine)) return 0;
+    state.visibleStart = OleServer::Instance().UserControl();
     InitControls();
     // A dialog's or palette's handler that fails is reported as the windows of the shell report it.
     DialogHost dialogs = Dialog_Host();

@@ -115,9 +115,10 @@ OSErr Exit() {
         return status;
     }
     if (Has(S().holdsExternalLock)) {
+        // The lock goes under user control; the user then lets go of the program.
         SetUserControl(true, false);
         if (S().releaseExternalLock) S().releaseExternalLock();
-        SetUserControl(hadControl, false);
+        SetUserControl(false, false);
         AddIns_ReleaseAll();
     }
     if (Has(S().clientsAlive) || Has(S().userControl)) {

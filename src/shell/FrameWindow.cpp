@@ -10,6 +10,7 @@
 #include "framework/TestSeams.h"
 #include "framework/Window.h"
 #include "graphics/SVOleClientItem.h"
+#include "ole/OleServer.h"
 #include "document/selection/DrawingSelections.h"
 #include "settings/Preferences.h"
 #include "shell/AboutBox.h"
@@ -124,6 +125,8 @@ void PaintSeparators(HWND frame) {
 void OnFirstShow(HWND frame) {
     AppStateRecord& state = AppState();
     state.firstShowDone = true;
+    // The first show holds the application for the user until Exit gives it back.
+    OleServer_LockApplication();
     if (state.maximizeAtFirstShow) {
         state.maximizeAtFirstShow = false;
         // A frame first shown with a plain show command was shown maximized already.

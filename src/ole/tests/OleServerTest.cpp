@@ -1,0 +1,969 @@
+// The OLE server as containers, clients and installers meet it: the staged program run with its
+// registration switches, started by COM for a document and ended by its last reference, and its
+// type library walked as a late-binding client walks it; and the bases in-process.
+#include <gtest/gtest.h>
+
+#include <ole2.h>
+#include <oleauto.h>
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/tests/WindowShot.h"
+#include "ole/GuidText.h"
+#include "ole/OleBases.h"
+#include "ole/OleIds.h"
+#include "ole/OleRef.h"
+#include "ole/OleServer.h"
+#include "ole/OleServices.h"
+
+namespace {
+
+constexpr DWORD kRunTimeoutMs = 60000;
+
+std::string ProgramPath() {
+    char path[MAX_PATH + 1] = {};
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, n);
+    folder = folder.substr(0, folder.find_last_of('\\') + 1);
+    char full[MAX_PATH + 1] = {};
+    GetFullPathNameA((folder + SKELVANE_STAGED_PROGRAM_FROM_BIN).c_str(), MAX_PATH, full, nullptr);
+    return full;
+}
+
+// A fresh folder for the program's current directory.
+std::string TempFolder(const char* name) {
+    char base[MAX_PATH + 1] = {};
+    GetTempPathA(MAX_PATH, base);
+    const std::string folder = std::string(base) + name;
+    CreateDirectoryA(folder.c_str(), nullptr);
+    DeleteFileA((folder + "\\Skelvane.reg").c_str());
+    return folder;
+}
+
+// Runs the program with the arguments in the folder; its exit code, or -1 when it did not end.
+int RunProgram(const std::string& arguments, const std::string& folder) {
+    std::string command = "\"" + ProgramPath() + "\" " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                        &process))
+        return -2;
+    DWORD code = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(process.hProcess, kRunTimeoutMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return static_cast<int>(code);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(at));
+            break;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+bool ClassesKeyExists(const std::string& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+std::string ClassesText(const std::string& path) {
+    char text[1024] = {};
+    LONG size = sizeof text;
+    if (RegQueryValueA(HKEY_CLASSES_ROOT, path.c_str(), text, &size) != ERROR_SUCCESS) return "<none>";
+    return text;
+}
+
+uint64_t LastWrite(const std::string& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
+    FILETIME time{};
+    RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     &time);
+    RegCloseKey(key);
+    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+const std::string kClsidText = Guid_BracedText(kClsidSkelvaneDocument);
+const std::string kTypeLibKey = "TYPELIB\\" + Guid_BracedText(kLibidSkelvane) + "\\7.0";
+
+// The running Skelvane.exe processes.
+std::vector<DWORD> ServerProcesses() {
+    std::vector<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return ids;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (_stricmp(entry.szExeFile, "Skelvane.exe") == 0) ids.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return ids;
+}
+
+// The visible windows of the process with their titles, for a failure's message.
+std::string VisibleWindows(DWORD id) {
+    struct Find {
+        DWORD id;
+        std::string found;
+    } find{id, {}};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != f->id || !IsWindowVisible(window)) return TRUE;
+            char title[256] = {}, cls[64] = {};
+            GetWindowTextA(window, title, sizeof title);
+            GetClassNameA(window, cls, sizeof cls);
+            f->found += std::string(cls) + " \"" + title + "\"; ";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.found.empty() ? "no visible window" : find.found;
+}
+
+// Waits until the process has ended; false when it is still running after the time.
+bool WaitForEnd(DWORD id, DWORD timeoutMs) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (!process) return true;
+    const bool ended = WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    if (!ended) std::printf("server %lu still running: %s\n", static_cast<unsigned long>(id), VisibleWindows(id).c_str());
+    return ended;
+}
+
+// OLE for the test's thread while it lives.
+struct OleScope {
+    const bool started = SUCCEEDED(OleInitialize(nullptr));
+    ~OleScope() {
+        if (started) OleUninitialize();
+    }
+};
+
+// Ends, after a generous time, any server that a call into it left hanging, saying what windows
+// it showed, so that a server stuck at start-up fails the test instead of holding it forever.
+class ServerWatchdog {
+public:
+    explicit ServerWatchdog(DWORD timeoutMs) : timeoutMs_(timeoutMs) {
+        stop_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
+    }
+    ~ServerWatchdog() {
+        SetEvent(stop_);
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+        CloseHandle(stop_);
+    }
+    ServerWatchdog(const ServerWatchdog&) = delete;
+    ServerWatchdog& operator=(const ServerWatchdog&) = delete;
+
+private:
+    static DWORD WINAPI Watch(void* self) {
+        auto* watchdog = static_cast<ServerWatchdog*>(self);
+        if (WaitForSingleObject(watchdog->stop_, watchdog->timeoutMs_) == WAIT_OBJECT_0) return 0;
+        for (DWORD id : ServerProcesses()) {
+            std::printf("watchdog: server %lu hangs: %s\n", static_cast<unsigned long>(id), VisibleWindows(id).c_str());
+            std::fflush(stdout);
+            if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, id)) {
+                TerminateProcess(process, 1);
+                CloseHandle(process);
+            }
+        }
+        return 0;
+    }
+    DWORD timeoutMs_;
+    HANDLE stop_;
+    HANDLE thread_;
+};
+
+void EndServers() {
+    for (DWORD id : ServerProcesses())
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+            TerminateProcess(process, 1);
+            WaitForSingleObject(process, 5000);
+            CloseHandle(process);
+        }
+}
+
+DWORD WINAPI ProbeServer(void*) {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return 1;
+    IUnknown* object = nullptr;
+    const HRESULT made =
+        CoCreateInstance(kClsidSkelvaneDocument, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, reinterpret_cast<void**>(&object));
+    if (object) object->Release();
+    CoUninitialize();
+    return SUCCEEDED(made) ? 0 : 1;
+}
+
+// Whether COM reaches the program as a local server here at all: once per test program, a
+// document is made and released on a thread of its own within a minute and a half. Under the
+// prefixes that tools/wine-ctest boots, Wine's RPC service does not carry calls between
+// processes (the first call waits minutes and fails), and the tests that need it are skipped.
+bool LocalServerReachable() {
+    static const bool reachable = [] {
+        HANDLE thread = CreateThread(nullptr, 0, ProbeServer, nullptr, 0, nullptr);
+        if (!thread) return false;
+        const bool ended = WaitForSingleObject(thread, 90000) == WAIT_OBJECT_0;
+        if (!ended) EndServers();
+        WaitForSingleObject(thread, 30000);
+        DWORD code = 1;
+        GetExitCodeThread(thread, &code);
+        CloseHandle(thread);
+        for (DWORD id : ServerProcesses())
+            if (HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id)) {
+                WaitForSingleObject(process, kRunTimeoutMs);
+                CloseHandle(process);
+            }
+        EndServers();
+        return ended && code == 0;
+    }();
+    return reachable;
+}
+
+#define SKIP_WITHOUT_RPC_SERVICE()                                                               \
+    if (!LocalServerReachable())                                                                 \
+    GTEST_SKIP() << "COM calls do not reach a local server in this Wine prefix (its RPC service " \
+                    "carries no calls between processes)"
+
+class OleRegistrationTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(RunProgram("/RegServer", TempFolder("ole-reg")), 0); }
+    // A server that COM started for this test has ended before the next test asks COM for one
+    // (else COM may hand that test the class object of a server on its way out); one that fails
+    // to end is not left behind.
+    void TearDown() override {
+        for (DWORD id : ServerProcesses())
+            if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+                if (WaitForSingleObject(process, kRunTimeoutMs) != WAIT_OBJECT_0) {
+                    ADD_FAILURE() << "server " << id << " did not end: " << VisibleWindows(id);
+                    TerminateProcess(process, 1);
+                    WaitForSingleObject(process, 5000);
+                }
+                CloseHandle(process);
+            }
+    }
+};
+
+} // namespace
+
+// The REGEDIT file: its header, the document factory's entries before the application
+// factory's, no blank line at its end, the same bytes every time and whatever the switch's case.
+TEST(OleRegFileTest, WritesTheSameRegistrationFileWithoutAWindowOrOle) {
+    const std::string folder = TempFolder("ole-regfile");
+    const std::string file = folder + "\\Skelvane.reg";
+    ASSERT_EQ(RunProgram("/RegToFile", folder), 0);
+    const std::string first = ReadFileBytes(file);
+    ASSERT_EQ(first.rfind("REGEDIT\r\n", 0), 0u);
+    ASSERT_GE(first.size(), 4u);
+    EXPECT_EQ(first.substr(first.size() - 2), "\r\n");
+    EXPECT_NE(first.substr(first.size() - 4), "\r\n\r\n");
+    const std::vector<std::string> lines = Lines(first);
+    ASSERT_GT(lines.size(), 30u);
+    EXPECT_EQ(lines[1], "HKEY_CLASSES_ROOT\\Skelvane.Document = VH Skelvane Drawing");
+    size_t application = 0, documentClass = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_FALSE(lines[i].empty()) << "line " << i;
+        if (lines[i] == "HKEY_CLASSES_ROOT\\Skelvane.Application = VH Skelvane Application") application = i;
+        if (lines[i] == "HKEY_CLASSES_ROOT\\CLSID\\" + kClsidText + "\\AuxUserType\\3 = Skelvane Quellon 7.0")
+            documentClass = i;
+    }
+    EXPECT_GT(documentClass, 0u);
+    EXPECT_EQ(application, documentClass + 1) << "the application factory follows the document factory";
+    EXPECT_EQ(lines.back(), "HKEY_CLASSES_ROOT\\CLSID\\" + Guid_BracedText(kClsidSkelvaneApplication) +
+                                "\\LocalServer32 = " + ProgramPath() + " /Automation");
+    // An entry without a value ends right after its key; the style sheets have an icon, the
+    // template information none.
+    EXPECT_NE(first.find("\r\nHKEY_CLASSES_ROOT\\Skelvane.Document.6.0\\Insertable\r\n"), std::string::npos);
+    EXPECT_NE(first.find("\\svsfile\\DefaultIcon = "), std::string::npos);
+    EXPECT_EQ(first.find("\\skrfile\\DefaultIcon"), std::string::npos);
+
+    for (const char* again : {"-regtofile", "/REGTOFILE /RegServer"}) {
+        ASSERT_EQ(RunProgram(again, folder), 0) << again;
+        EXPECT_EQ(ReadFileBytes(file), first) << again;
+    }
+}
+
+TEST_F(OleRegistrationTest, RegistersOnceAndUnregistersItsKeys) {
+    EXPECT_EQ(ClassesText("Skelvane.Document.6.0\\CLSID"), kClsidText);
+    EXPECT_EQ(ClassesText("Skelvane.Document\\CurVer"), "Skelvane.Document.6.0");
+    EXPECT_EQ(ClassesText(".svx"), "Skelvane.Document.6.0");
+    EXPECT_EQ(ClassesText("svsfile\\Shell\\Open\\ddeexec\\application"), "SKELVANE");
+    EXPECT_TRUE(ClassesKeyExists(kTypeLibKey));
+    // A program path with a blank is quoted where it starts the program, so that nothing else
+    // can be started in its place.
+    const std::string path = ProgramPath();
+    const std::string command = path.find(' ') == std::string::npos ? path : "\"" + path + "\"";
+    EXPECT_EQ(ClassesText("CLSID\\" + kClsidText + "\\LocalServer32"), command);
+    EXPECT_EQ(ClassesText("svsfile\\Shell\\Print\\Command"), command + " -p \"%1\"");
+
+    // Registration over the same registration writes nothing.
+    const uint64_t before = LastWrite("CLSID\\" + kClsidText + "\\LocalServer32");
+    ASSERT_NE(before, 0u);
+    Sleep(50);
+    ASSERT_EQ(RunProgram("-regserver", TempFolder("ole-reg")), 0);
+    EXPECT_EQ(LastWrite("CLSID\\" + kClsidText + "\\LocalServer32"), before);
+
+    // Unregistration wins over registration and takes the whole trees away.
+    ASSERT_EQ(RunProgram("/UnregServer /RegServer", TempFolder("ole-reg")), 0);
+    for (const std::string& key : {std::string("Skelvane.Document"), std::string("Skelvane.Document.6.0"),
+                                   "CLSID\\" + kClsidText, kTypeLibKey, std::string(".svx"), std::string("svsfile"),
+                                   std::string("Skelvane.Application")})
+        EXPECT_FALSE(ClassesKeyExists(key)) << key;
+    // Removing what is not there ends as quietly.
+    EXPECT_EQ(RunProgram("/UnregServer", TempFolder("ole-reg")), 0);
+    ASSERT_EQ(RunProgram("/RegServer", TempFolder("ole-reg")), 0);
+}
+
+namespace {
+
+// The type information of the library's type of that name, or none.
+OleRef<ITypeInfo> TypeNamed(ITypeLib* library, const wchar_t* typeName) {
+    for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
+        OleRef<ITypeInfo> info;
+        if (FAILED(library->GetTypeInfo(i, info.Out()))) continue;
+        BSTR name = nullptr;
+        info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
+        const bool match = name && wcscmp(name, typeName) == 0;
+        SysFreeString(name);
+        if (match) return info;
+    }
+    return {};
+}
+
+// The DISPID a late-binding client gets for the member's name, or MEMBERID_NIL.
+MEMBERID IdOfName(ITypeInfo* info, const wchar_t* member) {
+    std::wstring name = member;
+    LPOLESTR names[] = {name.data()};
+    MEMBERID id = MEMBERID_NIL;
+    if (FAILED(info->GetIDsOfNames(names, 1, &id))) return MEMBERID_NIL;
+    return id;
+}
+
+std::string Narrow(const wchar_t* text) {
+    std::string out;
+    for (; text && *text; ++text)
+        out += static_cast<char>(*text);
+    return out;
+}
+
+// The library's types with their kinds and function counts, for a failure's message.
+std::string Dump(ITypeLib* library) {
+    std::string out;
+    for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
+        OleRef<ITypeInfo> info;
+        if (FAILED(library->GetTypeInfo(i, info.Out()))) continue;
+        BSTR name = nullptr;
+        info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
+        TYPEATTR* attributes = nullptr;
+        info->GetTypeAttr(&attributes);
+        out += Narrow(name) + " kind " + std::to_string(attributes ? attributes->typekind : -1) + " functions " +
+               std::to_string(attributes ? attributes->cFuncs : -1) + "\n";
+        if (attributes) info->ReleaseTypeAttr(attributes);
+        SysFreeString(name);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(OleRegistrationTest, TypeLibraryGivesTheMembersTheirDispatchIds) {
+    OleScope ole;
+    ASSERT_TRUE(ole.started);
+    {
+        OleRef<ITypeLib> library;
+        ASSERT_EQ(LoadRegTypeLib(kLibidSkelvane, 7, 0, 1033, library.Out()), S_OK);
+        struct Row {
+            const wchar_t* interfaceName;
+            const wchar_t* member;
+            MEMBERID id;
+        };
+        for (const Row& row : {Row{L"ISkelvaneDocument", L"Activate", 0x6002000C},
+                               Row{L"ISkelvaneApplication", L"Quit", 0x6002000C},
+                               Row{L"ISkelvaneDocuments", L"Open", 0x60020007}, Row{L"IOrvintalMenu", L"caption", 2},
+                               Row{L"IOrvintalMenuBar", L"index", 2}, Row{L"IOrvintalMenuItem", L"index", 5},
+                               Row{L"ISkelvaneObjects", L"Data", 0x15}, Row{L"ISkelvaneObjects", L"_NewEnum", -4}}) {
+            OleRef<ITypeInfo> info = TypeNamed(library.Get(), row.interfaceName);
+            ASSERT_TRUE(info) << Narrow(row.interfaceName) << "\n" << Dump(library.Get());
+            EXPECT_EQ(IdOfName(info.Get(), row.member), row.id) << Narrow(row.interfaceName) << "." << Narrow(row.member);
+        }
+        // Both Data entries bind to data sources.
+        OleRef<ITypeInfo> objects = TypeNamed(library.Get(), L"ISkelvaneObjects");
+        ASSERT_TRUE(objects);
+        // The dual interface's own description, as a client binding to its table sees it.
+        HREFTYPE vtableRef = 0;
+        ASSERT_EQ(objects->GetRefTypeOfImplType(static_cast<UINT>(-1), &vtableRef), S_OK);
+        OleRef<ITypeInfo> vtable;
+        ASSERT_EQ(objects->GetRefTypeInfo(vtableRef, vtable.Out()), S_OK);
+        TYPEATTR* vtableType = nullptr;
+        ASSERT_EQ(vtable->GetTypeAttr(&vtableType), S_OK);
+        EXPECT_EQ(vtableType->typekind, TKIND_INTERFACE);
+        constexpr WORD kBindFlags = FUNCFLAG_FBINDABLE | FUNCFLAG_FREQUESTEDIT | FUNCFLAG_FDISPLAYBIND |
+                                    FUNCFLAG_FDEFAULTBIND;
+        std::vector<INVOKEKIND> dataKinds;
+        for (UINT f = 0; f < vtableType->cFuncs; ++f) {
+            FUNCDESC* function = nullptr;
+            if (FAILED(vtable->GetFuncDesc(f, &function))) continue;
+            if (function->memid == 0x15) {
+                dataKinds.push_back(function->invkind);
+                EXPECT_EQ(function->wFuncFlags & kBindFlags, kBindFlags);
+            }
+            vtable->ReleaseFuncDesc(function);
+        }
+        vtable->ReleaseTypeAttr(vtableType);
+        EXPECT_EQ(dataKinds, (std::vector<INVOKEKIND>{INVOKE_PROPERTYGET, INVOKE_PROPERTYPUT}));
+        // The library lists its types in the order of its description.
+        OleRef<ITypeInfo> third, fifth;
+        ASSERT_EQ(library->GetTypeInfo(2, third.Out()), S_OK);
+        ASSERT_EQ(library->GetTypeInfo(4, fifth.Out()), S_OK);
+        BSTR name = nullptr;
+        third->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
+        EXPECT_EQ(Narrow(name), "OLE_COLOR") << Dump(library.Get());
+        SysFreeString(name);
+        // The format codes hold their first character in the lowest byte.
+        OleRef<ITypeInfo> formats;
+        MEMBERID id = 0;
+        USHORT count = 1;
+        wchar_t typeName[] = L"SVFormats";
+        ASSERT_EQ(library->FindName(typeName, 0, formats.Out(), &id, &count), S_OK);
+        TYPEATTR* attributes = nullptr;
+        ASSERT_EQ(formats->GetTypeAttr(&attributes), S_OK);
+        EXPECT_EQ(attributes->typekind, TKIND_ENUM);
+        EXPECT_EQ(attributes->cVars, 23);
+        VARDESC* first = nullptr;
+        ASSERT_EQ(formats->GetVarDesc(0, &first), S_OK);
+        EXPECT_EQ(first->lpvarValue->lVal, static_cast<LONG>('S' | 'K' << 8 | 'L' << 16 | 'S' << 24));
+        formats->ReleaseVarDesc(first);
+        formats->ReleaseTypeAttr(attributes);
+    }
+}
+
+// A container's life with the program: COM starts it with -Embedding for a new document, and it
+// ends by itself when the document's last reference goes, unless a lock holds it.
+TEST_F(OleRegistrationTest, ServerStartedForADocumentEndsWithItsLastReference) {
+    SKIP_WITHOUT_RPC_SERVICE();
+    ASSERT_TRUE(ServerProcesses().empty());
+    OleScope ole;
+    ASSERT_TRUE(ole.started);
+    ServerWatchdog watchdog(4 * kRunTimeoutMs);
+    {
+        OleRef<IUnknown> document;
+        ASSERT_EQ(CoCreateInstance(kClsidSkelvaneDocument, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown,
+                                   document.OutVoid()),
+                  S_OK);
+        const std::vector<DWORD> running = ServerProcesses();
+        ASSERT_EQ(running.size(), 1u);
+        OleRef<IPersist> persist = document.As<IPersist>(IID_IPersist);
+        ASSERT_TRUE(persist);
+        CLSID clsid{};
+        EXPECT_EQ(persist->GetClassID(&clsid), E_UNEXPECTED) << "no class before InitNew or Load";
+        persist.Reset();
+        document.Reset();
+        EXPECT_TRUE(WaitForEnd(running[0], kRunTimeoutMs)) << "the server outlived its last object";
+    }
+    {
+        OleRef<IClassFactory> factory;
+        ASSERT_EQ(CoGetClassObject(kClsidSkelvaneDocument, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory,
+                                   factory.OutVoid()),
+                  S_OK);
+        const std::vector<DWORD> running = ServerProcesses();
+        ASSERT_EQ(running.size(), 1u);
+        // Wine's proxy of LockServer answers E_NOTIMPL without calling the server; where it
+        // does reach the server, the lock holds it past its last object.
+        const HRESULT locked = factory->LockServer(TRUE);
+        ASSERT_TRUE(locked == S_OK || locked == E_NOTIMPL) << std::hex << locked;
+        OleRef<IUnknown> document;
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, document.OutVoid()), S_OK);
+        document.Reset();
+        if (locked == S_OK) {
+            EXPECT_FALSE(WaitForEnd(running[0], 3000)) << "the lock did not hold the server";
+            ASSERT_EQ(factory->LockServer(FALSE), S_OK);
+        }
+        factory.Reset();
+        EXPECT_TRUE(WaitForEnd(running[0], kRunTimeoutMs)) << "the server outlived its last object and lock";
+    }
+}
+
+namespace {
+
+// A storage in memory, as a container makes one for an embedded object.
+OleRef<IStorage> NewStorage() {
+    OleRef<ILockBytes> bytes;
+    OleRef<IStorage> storage;
+    if (FAILED(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.Out()))) return storage;
+    StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                 storage.Out());
+    return storage;
+}
+
+std::string ContentsOf(IStorage* storage) {
+    OleRef<IStream> stream;
+    if (FAILED(storage->OpenStream(L"CONTENTS", nullptr, STGM_SHARE_EXCLUSIVE | STGM_READ, 0, stream.Out())))
+        return "<no CONTENTS>";
+    std::string bytes;
+    Stream_ReadAll(stream.Get(), bytes);
+    return bytes;
+}
+
+OleRef<IPersistStorage> NewServedDrawing() {
+    OleRef<IPersistStorage> persist;
+    CoCreateInstance(kClsidSkelvaneDocument, nullptr, CLSCTX_LOCAL_SERVER, IID_IPersistStorage, persist.OutVoid());
+    return persist;
+}
+
+} // namespace
+
+// A container keeps an embedded drawing in its storage: the persistence state table, the
+// "CONTENTS" stream as an interchange stream, a load of that storage and the end of a pending
+// conversion.
+TEST_F(OleRegistrationTest, EmbeddedDrawingKeepsItselfInTheContainersStorage) {
+    SKIP_WITHOUT_RPC_SERVICE();
+    OleScope ole;
+    ASSERT_TRUE(ole.started);
+    ServerWatchdog watchdog(2 * kRunTimeoutMs);
+    OleRef<IPersistStorage> drawing = NewServedDrawing();
+    ASSERT_TRUE(drawing);
+    OleRef<IStorage> storage = NewStorage();
+    ASSERT_TRUE(storage);
+    CLSID clsid{};
+    EXPECT_EQ(drawing->GetClassID(&clsid), E_UNEXPECTED);
+    EXPECT_EQ(drawing->Save(storage.Get(), TRUE), E_UNEXPECTED) << "no save before InitNew or Load";
+    EXPECT_EQ(drawing->SaveCompleted(nullptr), E_UNEXPECTED);
+    ASSERT_EQ(drawing->InitNew(storage.Get()), S_OK);
+    EXPECT_EQ(drawing->InitNew(storage.Get()), E_UNEXPECTED);
+    EXPECT_EQ(drawing->GetClassID(&clsid), S_OK);
+    EXPECT_TRUE(clsid == kClsidSkelvaneDocument);
+    EXPECT_EQ(drawing->Save(nullptr, FALSE), E_POINTER);
+    ASSERT_EQ(drawing->Save(storage.Get(), TRUE), S_OK);
+    EXPECT_EQ(drawing->IsDirty(), S_FALSE);
+    const std::string saved = ContentsOf(storage.Get());
+    EXPECT_EQ(saved.substr(0, 8), "VjSV0100");
+    EXPECT_EQ(drawing->Save(storage.Get(), TRUE), E_UNEXPECTED) << "no-scribble until SaveCompleted";
+    EXPECT_EQ(drawing->SaveCompleted(nullptr), S_OK);
+    EXPECT_EQ(drawing->HandsOffStorage(), S_OK);
+    EXPECT_EQ(drawing->HandsOffStorage(), E_UNEXPECTED);
+    EXPECT_EQ(drawing->SaveCompleted(nullptr), E_UNEXPECTED);
+    OleRef<IStorage> other = NewStorage();
+    EXPECT_EQ(drawing->SaveCompleted(other.Get()), S_OK);
+    EXPECT_EQ(drawing->Save(nullptr, TRUE), S_OK) << "back in the normal state with the new storage";
+    EXPECT_EQ(ContentsOf(other.Get()), saved);
+    EXPECT_EQ(drawing->SaveCompleted(nullptr), S_OK);
+
+    // The saved storage, marked for conversion, loads into a new object, which then saves it as
+    // the program's own drawing.
+    ASSERT_EQ(WriteClassStg(storage.Get(), kClsidSkelvaneDocument), S_OK);
+    ASSERT_EQ(SetConvertStg(storage.Get(), TRUE), S_OK);
+    OleRef<IPersistStorage> loaded = NewServedDrawing();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Load(nullptr), E_POINTER);
+    ASSERT_EQ(loaded->Load(storage.Get()), S_OK);
+    EXPECT_EQ(loaded->Load(storage.Get()), E_UNEXPECTED);
+    // The loaded drawing hands out the same interchange bytes as data.
+    {
+        OleRef<IDataObject> data = loaded.As<IDataObject>(IID_IDataObject);
+        ASSERT_TRUE(data);
+        const CLIPFORMAT native = static_cast<CLIPFORMAT>(RegisterClipboardFormatA("SVIF"));
+        FORMATETC format{native, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        STGMEDIUM medium{};
+        ASSERT_EQ(data->GetData(&format, &medium), S_OK);
+        ASSERT_EQ(medium.tymed, static_cast<DWORD>(TYMED_HGLOBAL));
+        const auto* bytes = static_cast<const char*>(GlobalLock(medium.hGlobal));
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(std::string(bytes, saved.size()), saved);
+        GlobalUnlock(medium.hGlobal);
+        ReleaseStgMedium(&medium);
+        struct Row {
+            DWORD aspect;
+            DWORD tymed;
+            HRESULT answer;
+        };
+        for (const Row& row : {Row{DVASPECT_CONTENT, TYMED_ISTREAM, S_OK}, Row{DVASPECT_CONTENT, TYMED_GDI, DV_E_FORMATETC},
+                               Row{DVASPECT_ICON, TYMED_ISTREAM, DV_E_DVASPECT}}) {
+            FORMATETC asked{native, nullptr, row.aspect, -1, row.tymed};
+            EXPECT_EQ(data->QueryGetData(&asked), row.answer) << row.aspect << " " << row.tymed;
+        }
+        FORMATETC picture{CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF};
+        EXPECT_EQ(data->GetData(&picture, &medium), DV_E_FORMATETC);
+    }
+    ASSERT_EQ(loaded->Save(storage.Get(), TRUE), S_OK);
+    EXPECT_EQ(GetConvertStg(storage.Get()), S_FALSE);
+    CLIPFORMAT format = 0;
+    LPOLESTR userType = nullptr;
+    ASSERT_EQ(ReadFmtUserTypeStg(storage.Get(), &format, &userType), S_OK);
+    EXPECT_EQ(Narrow(userType), "VH Skelvane Drawing");
+    CoTaskMemFree(userType);
+    EXPECT_EQ(ContentsOf(storage.Get()).substr(0, 8), "VjSV0100");
+
+    // A storage of another class has no reader here: the object stays uninitialised.
+    OleRef<IStorage> foreign = NewStorage();
+    ASSERT_EQ(WriteClassStg(foreign.Get(), kClsidSkelvaneApplication), S_OK);
+    OleRef<IPersistStorage> refused = NewServedDrawing();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->Load(foreign.Get()), DV_E_FORMATETC);
+    EXPECT_EQ(refused->GetClassID(&clsid), E_UNEXPECTED);
+}
+
+namespace {
+
+// Whether a window of the process (or a child of one) has a title that starts with the text, and
+// whether that window is visible.
+bool ProcessHasWindowTitled(DWORD id, const std::string& start, bool& visible) {
+    struct Find {
+        DWORD id;
+        const std::string& start;
+        bool found = false;
+        bool visible = false;
+    } find{id, start};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != f->id) return TRUE;
+            char title[512] = {};
+            GetWindowTextA(window, title, sizeof title);
+            if (std::string(title).rfind(f->start, 0) == 0) {
+                f->found = true;
+                f->visible = IsWindowVisible(window) != 0;
+            }
+            EnumChildWindows(
+                window,
+                [](HWND child, LPARAM inner) -> BOOL {
+                    auto* g = reinterpret_cast<Find*>(inner);
+                    char text[512] = {};
+                    GetWindowTextA(child, text, sizeof text);
+                    if (std::string(text).rfind(g->start, 0) == 0) {
+                        g->found = true;
+                        g->visible = IsWindowVisible(child) != 0;
+                    }
+                    return TRUE;
+                },
+                data);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    visible = find.visible;
+    return find.found;
+}
+
+} // namespace
+
+// A container shows, names, measures and closes an embedded drawing through IOleObject.
+TEST_F(OleRegistrationTest, EmbeddedDrawingAnswersItsContainersVerbs) {
+    SKIP_WITHOUT_RPC_SERVICE();
+    OleScope ole;
+    ASSERT_TRUE(ole.started);
+    ServerWatchdog watchdog(2 * kRunTimeoutMs);
+    OleRef<IOleObject> object;
+    ASSERT_EQ(CoCreateInstance(kClsidSkelvaneDocument, nullptr, CLSCTX_LOCAL_SERVER, IID_IOleObject,
+                               object.OutVoid()),
+              S_OK);
+    const std::vector<DWORD> running = ServerProcesses();
+    ASSERT_EQ(running.size(), 1u);
+    SIZEL extent{};
+    ASSERT_EQ(object->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+    EXPECT_EQ(extent.cx, 6350);
+    EXPECT_EQ(extent.cy, 6350);
+    EXPECT_EQ(object->GetExtent(DVASPECT_ICON, &extent), E_FAIL);
+    EXPECT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, nullptr, 0, nullptr, nullptr), OLEOBJ_S_INVALIDVERB);
+
+    const std::wstring application(100, L'a'), name(100, L'b');
+    ASSERT_EQ(object->SetHostNames(application.c_str(), name.c_str()), S_OK);
+    const std::string title = std::string(79, 'a') + " - " + std::string(79, 'b');
+    bool visible = true;
+    EXPECT_TRUE(ProcessHasWindowTitled(running[0], title, visible));
+    EXPECT_FALSE(visible) << "a new embedded drawing stays hidden";
+    ASSERT_EQ(object->DoVerb(1, nullptr, nullptr, 0, nullptr, nullptr), S_OK);
+    EXPECT_TRUE(ProcessHasWindowTitled(running[0], title, visible));
+    EXPECT_TRUE(visible) << "verb 1 opens the drawing's window";
+    // What the user now sees: the program's frame with the container's drawing in it.
+    struct FindFrame {
+        DWORD id;
+        HWND frame = nullptr;
+    } find{running[0]};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* f = reinterpret_cast<FindFrame*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            char cls[64] = {};
+            GetClassNameA(window, cls, sizeof cls);
+            if (owner == f->id && std::string(cls) == "VHWFrame") f->frame = window;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    ASSERT_NE(find.frame, nullptr);
+    EXPECT_TRUE(IsWindowVisible(find.frame)) << "the frame comes up with the drawing";
+    Sleep(1500);
+    RedrawWindow(find.frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sleep(500);
+    EXPECT_TRUE(Window_SaveShot(find.frame, SKELVANE_OLE_SHOTS, "embedded-drawing-opened"));
+    EXPECT_EQ(object->Close(OLECLOSE_PROMPTSAVE), S_OK) << "a clean drawing closes without a question";
+    object.Reset();
+    EXPECT_TRUE(WaitForEnd(running[0], kRunTimeoutMs));
+}
+
+// ---- The bases, in-process
+
+namespace {
+
+// An object counting itself, for the factory and the running object table.
+class Plain final : public VwOleUnknown {
+public:
+    static int live;
+    Plain() { ++live; }
+
+private:
+    ~Plain() override { --live; }
+};
+int Plain::live = 0;
+
+class PlainFactory final : public VwOleClassFactory {
+public:
+    IUnknown* CreateObject(IUnknown*) override {
+        auto* made = new Plain;
+        made->AddRef();
+        return made;
+    }
+    const CLSID& ClassId() const override { return kClsidSkelvaneDocument; }
+    const char* UserTypeName() const override { return "plain"; }
+    const char* ProgId() const override { return "Plain"; }
+    const char* VersionedProgId() const override { return "Plain.1"; }
+    void WriteRegistration(RegFile*) override {}
+    void RemoveRegistration() override {}
+};
+
+} // namespace
+
+TEST(OleBasesTest, StreamAnswersWithoutAStreamAndCachesItsLength) {
+    VwOleStream none(static_cast<IStream*>(nullptr));
+    char byte = 0;
+    EXPECT_EQ(none.Read(&byte, 0), 0);
+    EXPECT_EQ(none.Read(&byte, 1), -50);
+    uint32_t length = 0;
+    EXPECT_EQ(none.GetLength(length), -50);
+
+    VwOleStream memory(nullptr, true);
+    ASSERT_TRUE(memory.Stream());
+    ASSERT_EQ(memory.Write("abcdef", 6), 0);
+    ASSERT_EQ(memory.SetPosition(2, 0), 0);
+    ASSERT_EQ(memory.GetLength(length), 0);
+    EXPECT_EQ(length, 6u);
+    uint32_t position = 0;
+    ASSERT_EQ(memory.GetPosition(position), 0);
+    EXPECT_EQ(position, 2u) << "the length is measured without moving";
+    // Bytes written past the stream's back are not seen: the second answer is the cached one.
+    LARGE_INTEGER zero{};
+    ASSERT_EQ(memory.Stream()->Seek(zero, STREAM_SEEK_END, nullptr), S_OK);
+    ASSERT_EQ(memory.Stream()->Write("gh", 2, nullptr), S_OK);
+    ASSERT_EQ(memory.GetLength(length), 0);
+    EXPECT_EQ(length, 6u);
+    ASSERT_EQ(memory.SetLength(3), 0);
+    ASSERT_EQ(memory.GetLength(length), 0);
+    EXPECT_EQ(length, 3u);
+    ASSERT_EQ(memory.SetPosition(0, 0), 0);
+    char three[4] = {};
+    EXPECT_EQ(memory.Read(three, 3), 0);
+    EXPECT_STREQ(three, "abc");
+    EXPECT_EQ(memory.Read(three, 1), -39);
+
+    VwOleStream source(nullptr, true);
+    ASSERT_EQ(source.Write("0123456789", 10), 0);
+    ASSERT_EQ(source.SetPosition(4, 0), 0);
+    std::string copied;
+    VwOutStreamString target(copied);
+    EXPECT_EQ(source.CopyTo(&target, 4), 0);
+    EXPECT_EQ(copied, "4567");
+    std::string rest;
+    VwOutStreamString restTarget(rest);
+    EXPECT_EQ(source.CopyTo(&restTarget, 10), 0) << "only what remains is copied";
+    EXPECT_EQ(rest, "89");
+}
+
+TEST(OleBasesTest, FactoryRefusesAggregationAndHandsOutItsObjects) {
+    auto* factory = new PlainFactory;
+    factory->AddRef();
+    OleRef<IStream> outer;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, outer.Out()), S_OK);
+    void* out = reinterpret_cast<void*>(1);
+    EXPECT_EQ(factory->CreateInstance(outer.Get(), IID_IPersist, &out), CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(Plain::live, 0);
+
+    OleRef<IUnknown> made;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, made.OutVoid()), S_OK);
+    EXPECT_EQ(Plain::live, 1);
+    OleRef<IPersist> none;
+    EXPECT_EQ(made->QueryInterface(IID_IPersist, none.OutVoid()), E_NOINTERFACE);
+    EXPECT_FALSE(none);
+    made.Reset();
+    EXPECT_EQ(Plain::live, 0) << "the last reference deletes the object";
+    EXPECT_EQ(factory->Release(), 0u);
+}
+
+TEST(OleBasesTest, AggregatedUnknownFollowsItsOuterAndIsNeverDeletedByIt) {
+    OleRef<IUnknown> outer;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, reinterpret_cast<IStream**>(outer.Out())), S_OK);
+    {
+        struct Inner final : VwOleUnknown {
+            explicit Inner(IUnknown* o) : VwOleUnknown(o) {}
+            void Destroy() { delete this; }
+        };
+        auto* inner = new Inner(outer.Get());
+        inner->AddRef();
+        EXPECT_EQ(inner->Release(), 1u) << "the outer's count answers";
+        OleRef<IStream> asked;
+        EXPECT_EQ(inner->QueryInterface(IID_IStream, asked.OutVoid()), S_OK) << "asked through the outer";
+        EXPECT_EQ(inner->OwnCount(), 0);
+        asked.Reset();
+        inner->Destroy();
+    }
+}
+
+TEST(OleServicesTest, GuidTextsFollowTheOutsideReference) {
+    GUID tens;
+    std::memset(&tens, 0x0A, sizeof tens);
+    EXPECT_EQ(Guid_FormatText(tens), "0a0a0a0a-0a0a-0a0a-0a0a-0a0a0a0a0a0a");
+    std::ifstream table(std::string(SKELVANE_OLE_TEST_DATA) + "/guid_texts.txt");
+    ASSERT_TRUE(table) << "guid_texts.txt";
+    std::string line;
+    int rows = 0;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::string hex = line.substr(0, 32), text = line.substr(33);
+        GUID guid{};
+        auto* bytes = reinterpret_cast<unsigned char*>(&guid);
+        for (int i = 0; i < 16; ++i)
+            bytes[i] = static_cast<unsigned char>(std::stoi(hex.substr(i * 2, 2), nullptr, 16));
+        EXPECT_EQ(Guid_FormatText(guid), text) << hex;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 24);
+    EXPECT_EQ(Guid_NewText().size(), 36u);
+}
+
+TEST(OleServicesTest, RunningObjectTableKeepsOneRegistrationAndStreamsReadWhole) {
+    OleScope ole;
+    ASSERT_TRUE(ole.started);
+    {
+        auto* object = new Plain;
+        object->AddRef();
+        OleRef<IMoniker> moniker;
+        ASSERT_EQ(CreateItemMoniker(L"!", L"OleServicesTest", moniker.Out()), S_OK);
+        DWORD registration = 0;
+        RunningObject_Register(object, moniker.Get(), 0, &registration);
+        ASSERT_NE(registration, 0u);
+        const DWORD first = registration;
+        RunningObject_Register(object, moniker.Get(), 0, &registration);
+        EXPECT_NE(registration, first);
+        OleRef<IRunningObjectTable> table;
+        ASSERT_EQ(GetRunningObjectTable(0, table.Out()), S_OK);
+        EXPECT_EQ(table->Revoke(first), E_INVALIDARG) << "the earlier registration was revoked";
+        EXPECT_EQ(table->IsRunning(moniker.Get()), S_OK);
+        RunningObject_Revoke(&registration);
+        EXPECT_EQ(registration, 0u);
+        EXPECT_EQ(table->IsRunning(moniker.Get()), S_FALSE);
+        RunningObject_Revoke(&registration); // nothing to revoke: nothing happens
+        RunningObject_Register(nullptr, moniker.Get(), 0, &registration);
+        EXPECT_EQ(registration, 0u);
+        object->Release();
+
+        std::string bytes = "left over";
+        EXPECT_EQ(Stream_ReadAll(nullptr, bytes), E_INVALIDARG);
+        OleRef<IStream> stream;
+        ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, stream.Out()), S_OK);
+        EXPECT_EQ(Stream_ReadAll(stream.Get(), bytes), S_OK);
+        EXPECT_TRUE(bytes.empty());
+        ASSERT_EQ(stream->Write("VjSV0100", 8, nullptr), S_OK);
+        EXPECT_EQ(Stream_ReadAll(stream.Get(), bytes), S_OK);
+        EXPECT_EQ(bytes, "VjSV0100");
+    }
+    EXPECT_EQ(Plain::live, 0);
+}
+
+TEST(OleServerSwitchesTest, SwitchesInEitherFormAndAnyCase) {
+    struct Row {
+        const char* line;
+        bool automation, embedding, regToFile, unregServer, regServer;
+    };
+    for (const Row& row : {Row{"", false, false, false, false, false},
+                           Row{"C:\\a.svx \"b c.svx\"", false, false, false, false, false},
+                           Row{"-embedding", false, true, false, false, false},
+                           Row{"/Automation /Embedding", true, true, false, false, false},
+                           Row{"/RegToFile -REGSERVER", false, false, true, false, true},
+                           Row{"/unregserver", false, false, false, true, false},
+                           Row{"\"/Embedding\"", false, true, false, false, false},
+                           Row{"/Embeddings /Embed", false, false, false, false, false}}) {
+        const OleSwitches got = OleServer_ReadSwitches(row.line);
+        EXPECT_EQ(got.automation, row.automation) << row.line;
+        EXPECT_EQ(got.embedding, row.embedding) << row.line;
+        EXPECT_EQ(got.regToFile, row.regToFile) << row.line;
+        EXPECT_EQ(got.unregServer, row.unregServer) << row.line;
+        EXPECT_EQ(got.regServer, row.regServer) << row.line;
+    }
+    OleServer& server = OleServer::Instance();
+    server.ResetForTest();
+    bool automation = false;
+    EXPECT_TRUE(server.ParseCommandLine("/Automation -embedding doc.svx", automation));
+    EXPECT_TRUE(automation);
+    EXPECT_EQ(server.LaunchMode(), LaunchAutomation);
+    EXPECT_EQ(OleLaunchMode, LaunchAutomation);
+    EXPECT_FALSE(server.UserControl());
+    EXPECT_TRUE(server.ParseCommandLine(nullptr, automation));
+    EXPECT_TRUE(server.UserControl());
+    server.ResetForTest();
+}
+
+TEST(OleServerLifeTest, QuitsOnlyWhenNoObjectLockOrUserKeepsIt) {
+    static int quits = 0;
+    quits = 0;
+    OleServerHooks saved = OleServer_Hooks();
+    OleServer_Hooks().quit = [](uint32_t option) {
+        EXPECT_EQ(option, kQuitAskSave);
+        ++quits;
+    };
+    OleServer& server = OleServer::Instance();
+    server.ResetForTest();
+    bool automation = false;
+    ASSERT_TRUE(server.ParseCommandLine("-Embedding", automation));
+    server.DocumentCreated();
+    server.LockServer(true);
+    server.DocumentDestroyed();
+    EXPECT_EQ(quits, 0) << "a lock holds the server";
+    server.LockServer(false);
+    EXPECT_EQ(quits, 1);
+    server.LockServer(false); // an unlock without a lock changes nothing
+    EXPECT_EQ(server.ServerLocks(), 0);
+    server.SetUserControl(true, false);
+    server.DocumentCreated();
+    server.DocumentDestroyed();
+    EXPECT_EQ(quits, 1) << "the user keeps the program";
+    server.ResetForTest();
+    OleServer_Hooks() = saved;
+}

@@ -1,0 +1,463 @@
+#include "shell/OleServing.h"
+
+#include "docio/DocumentReading.h"
+#include "document/Document.h"
+#include "document/SVDrawing.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SvSelection.h"
+#include "framework/AppFrame.h"
+#include "framework/Port.h"
+#include "framework/Window.h"
+#include "ole/OleBases.h"
+#include "ole/OleFactories.h"
+#include "ole/OleIds.h"
+#include "ole/OleRef.h"
+#include "ole/OleServer.h"
+#include "ole/OleServices.h"
+#include "shell/AppMain.h"
+#include "shell/AppState.h"
+#include "shell/DocWindow.h"
+#include "shell/FileCommands.h"
+
+#include <shlobj.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const wchar_t* kContentsStream = L"CONTENTS";
+constexpr const char* kNativeFormatName = "SVIF";
+
+// The interchange bytes of all objects of the document's current drawing.
+std::string DrawingBytes(Document* document) {
+    SvAllObjects* all = Document_AllObjects(document);
+    return all ? all->InterchangeData() : std::string();
+}
+
+// A drawing served to a container: an untitled document in an invisible window, made for one
+// client and closed when the client's last reference goes. It counts as one of the server's
+// objects for as long as it lives. Its persistent state is one "CONTENTS" stream in the
+// container's storage holding the drawing as an interchange stream, written by the interchange
+// writer itself whatever the clipboard preferences say.
+class ServedDrawing final : public VwOleUnknown, public IPersistStorage, public IDataObject, public IOleObject {
+public:
+    explicit ServedDrawing(Document* document) : document_(document) { OleServer::Instance().DocumentCreated(); }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        return VwOleUnknown::QueryInterface(iid, out);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return VwOleUnknown::AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return VwOleUnknown::Release(); }
+    void* InterfaceFor(REFIID iid) override {
+        if (iid == IID_IPersist || iid == IID_IPersistStorage) return static_cast<IPersistStorage*>(this);
+        if (iid == IID_IDataObject) return static_cast<IDataObject*>(this);
+        if (iid == IID_IOleObject) return static_cast<IOleObject*>(this);
+        return VwOleUnknown::InterfaceFor(iid);
+    }
+
+    // IPersistStorage: 0 uninitialised, 1 normal (a storage held), 2 no-scribble (saved, waiting
+    // for SaveCompleted), 3 hands-off.
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* out) override {
+        if (!out) return E_POINTER;
+        if (state_ == kUninitialised) return E_UNEXPECTED;
+        *out = classId_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE IsDirty() override {
+        if (state_ == kUninitialised) return E_UNEXPECTED;
+        return Live() && document_->IsModified() ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE InitNew(IStorage* storage) override {
+        if (state_ != kUninitialised) return E_UNEXPECTED;
+        if (!storage) return E_POINTER;
+        classId_ = kClsidSkelvaneDocument;
+        Hold(storage);
+        state_ = kNormal;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Load(IStorage* storage) override {
+        if (state_ != kUninitialised) return E_UNEXPECTED;
+        if (!storage) return E_POINTER;
+        try {
+            convertPending_ = GetConvertStg(storage) == S_OK;
+            CLSID stored{};
+            ReadClassStg(storage, &stored);
+            if (stored != kClsidSkelvaneDocument) return DV_E_FORMATETC; // no reader for that class
+            classId_ = stored;
+            const HRESULT read = ReadContents(storage);
+            if (FAILED(read)) return read;
+        } catch (...) {
+            return E_OUTOFMEMORY;
+        }
+        Hold(storage);
+        state_ = kNormal;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Save(IStorage* storage, BOOL sameAsLoad) override {
+        if (state_ != kNormal) return E_UNEXPECTED;
+        if (!storage && !sameAsLoad) return E_POINTER;
+        IStorage* target = storage ? storage : storage_;
+        bool written = true;
+        try {
+            if (target) written = SUCCEEDED(WriteContents(target));
+            if (convertPending_ && target) {
+                wchar_t typeName[] = L"VH Skelvane Drawing";
+                WriteFmtUserTypeStg(target, NativeFormat(), typeName);
+                WriteClassStg(target, kClsidSkelvaneDocument);
+                SetConvertStg(target, FALSE);
+                classId_ = kClsidSkelvaneDocument;
+                convertPending_ = false;
+            }
+        } catch (...) {
+            written = false;
+        }
+        if (!written) return STG_E_WRITEFAULT;
+        state_ = kNoScribble;
+        if (sameAsLoad && Live()) document_->ClearModified();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SaveCompleted(IStorage* storage) override {
+        if (state_ != kNoScribble && state_ != kHandsOff) return E_UNEXPECTED;
+        if (storage)
+            Hold(storage);
+        else if (state_ == kHandsOff)
+            return E_UNEXPECTED;
+        state_ = kNormal;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE HandsOffStorage() override {
+        if (state_ == kUninitialised || state_ == kHandsOff) return E_UNEXPECTED;
+        Hold(nullptr);
+        state_ = kHandsOff;
+        return S_OK;
+    }
+
+    // IDataObject: the drawing in the program's own format ("SVIF") in global memory or a stream.
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+        if (!format || !medium) return E_INVALIDARG;
+        *medium = STGMEDIUM{};
+        const HRESULT offered = QueryGetData(format);
+        if (offered != S_OK) return offered;
+        if (!Live()) return E_UNEXPECTED;
+        try {
+            const std::string bytes = DrawingBytes(document_);
+            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() ? bytes.size() : 1);
+            if (!block) return E_OUTOFMEMORY;
+            if (void* at = GlobalLock(block)) {
+                if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
+                GlobalUnlock(block);
+            }
+            if (format->tymed & TYMED_HGLOBAL) {
+                medium->tymed = TYMED_HGLOBAL;
+                medium->hGlobal = block;
+                return S_OK;
+            }
+            IStream* stream = nullptr;
+            if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) {
+                GlobalFree(block);
+                return E_OUTOFMEMORY;
+            }
+            ULARGE_INTEGER size{};
+            size.QuadPart = bytes.size();
+            stream->SetSize(size);
+            medium->tymed = TYMED_ISTREAM;
+            medium->pstm = stream;
+            return S_OK;
+        } catch (...) {
+            return E_OUTOFMEMORY;
+        }
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+        if (!format) return E_INVALIDARG;
+        if (!(format->dwAspect & DVASPECT_CONTENT)) return DV_E_DVASPECT;
+        if (format->cfFormat != NativeFormat() || !(format->tymed & (TYMED_HGLOBAL | TYMED_ISTREAM)))
+            return DV_E_FORMATETC;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC* in, FORMATETC* out) override {
+        if (!in || !out) return E_INVALIDARG;
+        *out = *in;
+        out->ptd = nullptr;
+        return DATA_S_SAMEFORMATETC;
+    }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) override {
+        if (!out) return E_INVALIDARG;
+        *out = nullptr;
+        if (direction != DATADIR_GET) return E_NOTIMPL;
+        const CLIPFORMAT native = NativeFormat();
+        FORMATETC formats[] = {{native, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL},
+                               {native, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTREAM}};
+        return SHCreateStdEnumFmtEtc(2, formats, out);
+    }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+
+    // IOleObject: the verbs, closing, host names, extents and advise sinks a container uses.
+    HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* site) override {
+        if (site) site->AddRef();
+        if (site_) site_->Release();
+        site_ = site;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** out) override {
+        if (!out) return E_INVALIDARG;
+        *out = site_;
+        if (site_) site_->AddRef();
+        return S_OK;
+    }
+    // The window is titled "application - object", each name cut to 79 characters.
+    HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR application, LPCOLESTR object) override {
+        if (!Live()) return E_UNEXPECTED;
+        try {
+            hostApplication_ = HostName(application);
+            hostObject_ = HostName(object);
+            document_->SetTitle(hostApplication_ + " - " + hostObject_);
+        } catch (...) {
+            return E_OUTOFMEMORY;
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Close(DWORD saveOption) override {
+        if (Live() && document_->IsModified() && site_ &&
+            (saveOption == OLECLOSE_SAVEIFDIRTY || saveOption == OLECLOSE_PROMPTSAVE))
+            site_->SaveObject();
+        if (advise_) advise_->SendOnClose();
+        Hide();
+        CoDisconnectObject(static_cast<IOleObject*>(this), 0);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetMoniker(DWORD, IMoniker*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker** out) override {
+        if (out) *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE InitFromData(IDataObject*, BOOL, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetClipboardData(DWORD, IDataObject** out) override {
+        if (out) *out = nullptr;
+        return E_NOTIMPL;
+    }
+    // The primary verb and the open and show verbs show the drawing's window; in-place
+    // activation is not offered.
+    HRESULT STDMETHODCALLTYPE DoVerb(LONG verb, LPMSG, IOleClientSite*, LONG, HWND, LPCRECT) override {
+        switch (verb) {
+        case OLEIVERB_PRIMARY:
+        case 1:
+        case OLEIVERB_OPEN:
+        case OLEIVERB_SHOW:
+            return Show();
+        case OLEIVERB_HIDE:
+            Hide();
+            return S_OK;
+        default:
+            return OLEOBJ_S_INVALIDVERB;
+        }
+    }
+    HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB** out) override {
+        return OleRegEnumVerbs(kClsidSkelvaneDocument, out);
+    }
+    HRESULT STDMETHODCALLTYPE Update() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE IsUpToDate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* out) override {
+        if (!out) return E_INVALIDARG;
+        *out = kClsidSkelvaneDocument;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetUserType(DWORD form, LPOLESTR* out) override {
+        return OleRegGetUserType(kClsidSkelvaneDocument, form, out);
+    }
+    HRESULT STDMETHODCALLTYPE SetExtent(DWORD, SIZEL*) override { return S_OK; }
+    // HIMETRIC; an empty drawing is 2.5 inches square.
+    HRESULT STDMETHODCALLTYPE GetExtent(DWORD aspect, SIZEL* out) override {
+        if (!out) return E_INVALIDARG;
+        if (aspect != DVASPECT_CONTENT) return E_FAIL;
+        if (!Live()) return E_UNEXPECTED;
+        const RECT bounds = BoundsHimetric();
+        out->cx = bounds.right - bounds.left;
+        out->cy = bounds.bottom - bounds.top;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Advise(IAdviseSink* sink, DWORD* connection) override {
+        if (!advise_ && FAILED(CreateOleAdviseHolder(&advise_))) return E_OUTOFMEMORY;
+        return advise_->Advise(sink, connection);
+    }
+    HRESULT STDMETHODCALLTYPE Unadvise(DWORD connection) override {
+        return advise_ ? advise_->Unadvise(connection) : OLE_E_NOCONNECTION;
+    }
+    HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA** out) override {
+        if (out) *out = nullptr;
+        return advise_ ? advise_->EnumAdvise(out) : E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE GetMiscStatus(DWORD aspect, DWORD* out) override {
+        return OleRegGetMiscStatus(kClsidSkelvaneDocument, aspect, out);
+    }
+    HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
+
+private:
+    enum State : int32_t { kUninitialised = 0, kNormal = 1, kNoScribble = 2, kHandsOff = 3 };
+    static constexpr size_t kHostNameLength = 79;
+
+    static std::string HostName(LPCOLESTR name) {
+        std::string text;
+        for (; name && *name && text.size() < kHostNameLength; ++name)
+            text += *name < 0x80 ? static_cast<char>(*name) : '?';
+        return text;
+    }
+
+    // The bounds of the current drawing's objects, HIMETRIC, {0, 0, 6350, 6350} when it has none.
+    RECT BoundsHimetric() {
+        RECT bounds{0, 0, 6350, 6350};
+        SVDrawing* drawing = document_->CurrentDrawing();
+        if (!drawing) return RECT{};
+        SvAllObjects* all = Document_AllObjects(document_);
+        if (drawing->CountObjects() == 0 || !all) return bounds;
+        const DRect twips = all->Bounds();
+        auto himetric = [](double v) { return static_cast<LONG>(static_cast<int32_t>(v) * 2540.0 / 1440.0 + 0.5); };
+        return RECT{himetric(twips.left), himetric(twips.top), himetric(twips.right), himetric(twips.bottom)};
+    }
+
+    HRESULT Show() {
+        if (!Live()) return E_UNEXPECTED;
+        if (DocWindow_ChangeKind(document_, kWindowDocument, document_->GetTitle().c_str()) != noErr)
+            return E_OUTOFMEMORY;
+        if (VwPort* port = document_->Port()) Wind_Show(port);
+        if (VwPort* frame = App_FramePort()) {
+            Wind_ShowHide(frame, true);
+            if (frame->window) SetForegroundWindow(frame->window);
+        }
+        if (site_) {
+            site_->ShowObject();
+            site_->OnShowWindow(TRUE);
+        }
+        return S_OK;
+    }
+
+    void Hide() {
+        if (!Live() || !document_->Port() || document_->Port()->windowKind == kWindowInvisible) return;
+        DocWindow_ChangeKind(document_, kWindowInvisible, document_->GetTitle().c_str());
+        if (site_) site_->OnShowWindow(FALSE);
+        if (!OleServer::Instance().UserControl())
+            if (VwPort* frame = App_FramePort()) Wind_ShowHide(frame, false);
+    }
+
+    static CLIPFORMAT NativeFormat() { return static_cast<CLIPFORMAT>(RegisterClipboardFormatA(kNativeFormatName)); }
+
+    ~ServedDrawing() override {
+        Hold(nullptr);
+        if (site_) site_->Release();
+        if (advise_) advise_->Release();
+        try {
+            if (Live()) DocWindow_Close(document_);
+        } catch (...) {
+            // The window is gone with the program in any case; the count below still goes.
+        }
+        OleServer::Instance().DocumentDestroyed();
+    }
+
+    bool Live() const { return document_ && Document_IsOpen(document_); }
+
+    void Hold(IStorage* storage) {
+        if (storage) storage->AddRef();
+        if (storage_) storage_->Release();
+        storage_ = storage;
+    }
+
+    HRESULT WriteContents(IStorage* storage) {
+        if (!Live()) return E_UNEXPECTED;
+        OleRef<IStream> stream;
+        const HRESULT made = storage->CreateStream(kContentsStream, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_WRITE,
+                                                   0, 0, stream.Out());
+        if (FAILED(made)) return made;
+        const std::string bytes = DrawingBytes(document_);
+        VwOleStream out(stream.Get());
+        return out.Write(bytes.data(), static_cast<uint32_t>(bytes.size())) == noErr ? S_OK : E_FAIL;
+    }
+
+    HRESULT ReadContents(IStorage* storage) {
+        if (!Live()) return E_UNEXPECTED;
+        OleRef<IStream> stream;
+        const HRESULT opened = storage->OpenStream(kContentsStream, nullptr, STGM_SHARE_EXCLUSIVE | STGM_READ, 0,
+                                                   stream.Out());
+        if (FAILED(opened)) return opened;
+        std::string bytes;
+        const HRESULT read = Stream_ReadAll(stream.Get(), bytes);
+        if (FAILED(read)) return read;
+        SVDrawing* drawing = document_->CurrentDrawing();
+        if (!drawing) return E_UNEXPECTED;
+        ReadUndoSuspension suspended(*document_);
+        if (Document_ReadSVXBytes(drawing, bytes, kReadKeepPositions) != noErr) {
+            drawing->DeleteAllObjects(); // nothing half-read stays behind
+            return E_FAIL;
+        }
+        document_->ClearModified();
+        return S_OK;
+    }
+
+    Document* document_;
+    int32_t state_ = kUninitialised;
+    IStorage* storage_ = nullptr;
+    CLSID classId_{};
+    bool convertPending_ = false;
+    IOleClientSite* site_ = nullptr;
+    IOleAdviseHolder* advise_ = nullptr;
+    std::string hostApplication_;
+    std::string hostObject_;
+};
+
+IUnknown* MakeServedDrawing() {
+    Document* document = nullptr;
+    if (Doc_New(&document, 2) != noErr || !document) return nullptr;
+    auto* served = new ServedDrawing(document);
+    served->AddRef();
+    return static_cast<VwOleUnknown*>(served);
+}
+
+void QuitBySaveOption(uint32_t saveOption) {
+    App_Quit(saveOption);
+}
+
+bool FrameShownOnce() {
+    return AppState().firstShowDone;
+}
+
+void ShowFrame() {
+    if (VwPort* frame = App_FramePort()) Wind_ShowHide(frame, true);
+}
+
+int32_t LaunchMode() {
+    return OleServer::Instance().LaunchMode();
+}
+bool UserControl() {
+    return OleServer::Instance().UserControl();
+}
+bool HoldsExternalLock() {
+    return OleServer_ExternalLocks() > 0;
+}
+bool ClientsAlive() {
+    return OleServer::Instance().ObjectCount() > 0 || OleServer::Instance().ServerLocks() > 0;
+}
+
+} // namespace
+
+void OleServing_Install() {
+    OleServerHooks& hooks = OleServer_Hooks();
+    hooks.quit = QuitBySaveOption;
+    hooks.frameShownOnce = FrameShownOnce;
+    hooks.exitUnderWay = App_QuitRequested;
+    hooks.showFrame = ShowFrame;
+    OleFactories_SetDocumentMaker(MakeServedDrawing);
+    FileCommandServices& files = FileCommands_Services();
+    files.launchMode = LaunchMode;
+    files.userControl = UserControl;
+    files.setUserControl = OleServer_SetUserControl;
+    files.holdsExternalLock = HoldsExternalLock;
+    files.releaseExternalLock = OleServer_UnlockApplication;
+    files.clientsAlive = ClientsAlive;
+    OleServer_AddFactory(new VwOleSkelvaneDocFactory);
+    OleServer_AddFactory(new VwOleSkelvaneAppFactory);
+}
