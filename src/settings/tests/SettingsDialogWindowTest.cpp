@@ -22,6 +22,7 @@
 #include "drawing/DocumentPrinting.h"
 #include "drawing/PrintRecord.h"
 #include "drawing/tests/StandInPrinter.h"
+#include "editing/commands/IndicatorDisplay.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "framework/AppFrame.h"
 #include "framework/ColorTable.h"
@@ -920,6 +921,64 @@ TEST_F(SettingsDialogWindowTest, BondPropertiesMapTypesToEntriesAndBack) {
     });
     EXPECT_EQ(first->order, 2);
     EXPECT_EQ(document->UndoDepth(), before) << "nothing changed, nothing recorded";
+}
+
+// A single bond made a query bond (S/D) in Bond Properties shows what it stands for in a tag
+// beside it, whatever ShowBondQuery says; Undo takes the bond and its tag back.
+TEST_F(SettingsDialogWindowTest, AQueryBondShowsItsTagBesideItAndUndoTakesItAway) {
+    IndicatorDisplay_Install();
+    SVBond* bond = Bond(DPoint{2000, 2000}, DPoint{2000, 2600});
+    docwin::Show(document);
+    Select({bond});
+    Command(kCmdBondProperties, [&](HWND d) {
+        Choose(d, 4, 17); // S/D
+        Press(d, kItemOK);
+    });
+    ASSERT_EQ(bond->displayType, 15);
+    ASSERT_EQ(bond->order, 1);
+    Select({});
+    HWND window = document->Port()->window;
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    docwin::Pump();
+    const SVObjectTag* tag = SVObjectTag::Of(bond->FindTag("query"));
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->Characters(), "S/D");
+    DRect box;
+    tag->GetBounds(box);
+    EXPECT_TRUE(box.bottom <= 2000 || box.top >= 2000) << "clear of the bond's line";
+    EXPECT_GT((box.left + box.right) / 2, 2000);
+    EXPECT_LT((box.left + box.right) / 2, 2600);
+    const Point origin = Port_GetOrigin(document->Port());
+    const Rect pixels = tag->GetPixelBounds();
+    const auto ink = [&] {
+        const WindowPixels shot = Window_CapturePixels(window);
+        int dark = 0;
+        for (int y = std::max(pixels.top - origin.v, 0); y < std::min(pixels.bottom - origin.v, shot.height); ++y)
+            for (int x = std::max(pixels.left - origin.h, 0); x < std::min(pixels.right - origin.h, shot.width); ++x) {
+                const uint32_t p = shot.pixels[static_cast<size_t>(y) * shot.width + x];
+                dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 384 ? 1 : 0;
+            }
+        return dark;
+    };
+    const int withTag = ink();
+    const WindowPixels painted = Window_CapturePixels(window);
+    docwin::Show(document);
+    EXPECT_TRUE(painted.pixels == Window_CapturePixels(window).pixels) << "the window matches a fresh redraw";
+    EXPECT_TRUE(Window_SavePng(painted, SKELVANE_SETTINGS_SHOTS, "query-bond-s-d"));
+
+    SendMessageA(App_FramePort()->window, WM_COMMAND, 48, 0); // Undo
+    docwin::Pump();
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    docwin::Pump();
+    EXPECT_EQ(bond->displayType, 1);
+    EXPECT_EQ(bond->FindTag("query"), nullptr);
+    const WindowPixels undone = Window_CapturePixels(window);
+    const int without = ink(); // what of the bond's own line reaches into the tag's box
+    EXPECT_GT(withTag, without + 5) << "the tag was drawn";
+    docwin::Show(document);
+    EXPECT_TRUE(undone.pixels == Window_CapturePixels(window).pixels) << "the tag is gone from the window";
 }
 
 // --- Bracket properties ----------------------------------------------------------------------------
