@@ -225,6 +225,13 @@ public:
     std::unique_ptr<UndoGroup> PopRedo();
     void ReopenUndoGroup(std::unique_ptr<UndoGroup> group);
     void DiscardPendingUndo();
+    // Tag changes made after a step was committed join that step: the newest group of the redo
+    // stack, else of the undo stack, becomes the pending group until PutBackGroup returns it to
+    // the stack it came from, its dirty area widened by the document's. False, changing nothing,
+    // while a group is pending, when both stacks are empty or when the group belongs to another
+    // drawing than the current one.
+    bool TakeBackLastGroup(bool& fromRedo);
+    void PutBackGroup(bool fromRedo);
     void ClearUndo();
     void ClearRedoStack(); // the redo part of BeginUndoGroup alone; nothing while suspended
     int32_t Undo();        // the Undo command; 0

@@ -256,6 +256,22 @@ void Document::EndUndoGroup() {
     CommitPendingUndo();
 }
 
+bool Document::TakeBackLastGroup(bool& fromRedo) {
+    if (pending_ || replaying_) return false;
+    fromRedo = !redoStack_.empty();
+    std::vector<std::unique_ptr<UndoGroup>>& stack = fromRedo ? redoStack_ : undoStack_;
+    if (stack.empty() || stack.back()->drawingIndex != currentDrawing_) return false;
+    pending_ = std::move(stack.back());
+    stack.pop_back();
+    return true;
+}
+
+void Document::PutBackGroup(bool fromRedo) {
+    if (!pending_) return;
+    Rect_Union(pending_->dirty, pending_->dirty, dirtyExtent_);
+    (fromRedo ? redoStack_ : undoStack_).push_back(std::move(pending_));
+}
+
 std::unique_ptr<UndoGroup> Document::PopUndo() {
     if (undoStack_.empty()) return nullptr;
     std::unique_ptr<UndoGroup> group = std::move(undoStack_.back());

@@ -1,6 +1,8 @@
 #include "graphics/Indicators.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -13,7 +15,9 @@
 #include "document/SVSettings.h"
 #include "framework/AppFrame.h"
 #include "graphics/AtomNumbers.h"
+#include "graphics/SVArrow.h"
 #include "graphics/SVObjectTag.h"
+#include "graphics/TagUndo.h"
 #include "text/SVTextLayout.h"
 #include "text/portable/TextMeasurer.h"
 #include "drawing/portable/TextSizes.h"
@@ -23,6 +27,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kSixDegrees = 0.10471975511965977;
+constexpr double kRoundPairShift = 0.13397459621556135; // one minus the cosine of 30 degrees
+constexpr int16_t kSymbolFont = 7;
+constexpr double kStarGrowth = 6.0;
+const char* const kUsageKind = "bracketusage";
+const char* const kRepeatKind = "polymerrepeat";
+const char* const kFlipKind = "polymerflip";
 
 bool Shows(const SVObject& owner, int32_t id) {
     return owner.GetSetting(id).intValue != 0;
@@ -66,6 +76,10 @@ void Italicise(SVObjectTag* tag) {
     tag->Invalidate();
 }
 
+// A number tag keeps what it shows (the user may have typed it) while it is valid, hidden or
+// not: a hidden number stays the atom's. The other indicator kinds show what their owner's
+// values give each time the owner is recomputed, since the owner's update validates its
+// attached tags before the owner itself and their valid flag cannot tell.
 bool IsCurrent(const SVObjectTag* tag) {
     return tag && tag->ShowsText() && tag->IsValid();
 }
@@ -73,7 +87,6 @@ bool IsCurrent(const SVObjectTag* tag) {
 SVObjectTag* UpdateStereoTag(SVObject& owner, int32_t showSetting, int32_t code,
                              std::string (*text)(int32_t)) {
     SVObjectTag* tag = TagOf(owner, "stereo");
-    if (IsCurrent(tag)) return tag;
     const bool hadRuns = tag && !tag->StyleRuns().empty();
     const std::string shown = Shows(owner, showSetting) && text ? text(code) : std::string();
     tag = Object_CreateOrUpdateTag(owner, tag, "stereo", shown);
@@ -188,34 +201,34 @@ DRect PlaceTag(SVObject& owner, double width, const double* angle, const std::ve
     return Tag_BoxAtAngle(owner, width, box, Normalised(t));
 }
 
+// Tags of the other kinds and the bracket kinds placed by hand go by their positioning type.
+bool PlaceByType(SVObject& owner, SVObjectTag* tag) {
+    DPoint ownerAt, p;
+    owner.GetPosition(ownerAt);
+    tag->GetPosition(p);
+    switch (tag->PositioningType()) {
+    case SVObjectTag::kPlaceOffset:
+        MoveTagBy(tag, ownerAt.x + tag->PositioningOffset().x - p.x, ownerAt.y + tag->PositioningOffset().y - p.y);
+        return true;
+    case SVObjectTag::kPlaceAngle: {
+        DRect b;
+        tag->GetBounds(b);
+        const double angle = Normalised(tag->PositioningAngle());
+        const DRect out = PlaceTag(owner, b.right - b.left, &angle, nullptr);
+        MoveTagBy(tag, out.left - b.left, out.top - b.top);
+        return true;
+    }
+    case SVObjectTag::kPlaceAbsolute:
+        MoveTagBy(tag, tag->PositioningOffset().x - p.x, tag->PositioningOffset().y - p.y);
+        return true;
+    default: return false;
+    }
+}
+
 // Tags with a positioning of their own first, then the automatic ones one after another.
 void PlaceTags(SVObject& owner, const std::vector<SVObjectTag*>& order, bool widenAroundPosition) {
-    DPoint ownerAt;
-    owner.GetPosition(ownerAt);
     std::vector<SVObjectTag*> placed, automatic;
-    for (SVObjectTag* tag : order) {
-        DRect b;
-        DPoint p;
-        switch (tag->PositioningType()) {
-        case SVObjectTag::kPlaceOffset:
-            tag->GetPosition(p);
-            MoveTagBy(tag, ownerAt.x + tag->PositioningOffset().x - p.x, ownerAt.y + tag->PositioningOffset().y - p.y);
-            break;
-        case SVObjectTag::kPlaceAngle: {
-            tag->GetBounds(b);
-            const double angle = Normalised(tag->PositioningAngle());
-            const DRect out = PlaceTag(owner, b.right - b.left, &angle, nullptr);
-            MoveTagBy(tag, out.left - b.left, out.top - b.top);
-            break;
-        }
-        case SVObjectTag::kPlaceAbsolute:
-            tag->GetPosition(p);
-            MoveTagBy(tag, tag->PositioningOffset().x - p.x, tag->PositioningOffset().y - p.y);
-            break;
-        default: automatic.push_back(tag); continue;
-        }
-        placed.push_back(tag);
-    }
+    for (SVObjectTag* tag : order) (PlaceByType(owner, tag) ? placed : automatic).push_back(tag);
     for (SVObjectTag* tag : automatic) {
         DRect b;
         DPoint p;
@@ -247,6 +260,99 @@ std::vector<SVObjectTag*> PlacementOrder(const SVObject& owner, std::initializer
     return order;
 }
 
+// The atom's query properties; a '*' (free sites) is set larger in the symbol font.
+void UpdateAtomQueryTag(SVAtom& atom) {
+    SVObjectTag* tag = TagOf(atom, "query");
+    const bool hadStar = tag && !tag->StyleRuns().empty() && tag->Characters().find('*') != std::string::npos;
+    std::string text;
+    if (Shows(atom, SVSettingId::ShowAtomQuery)) atom.BuildPropertyText(&text);
+    tag = Object_CreateOrUpdateTag(atom, tag, "query", text);
+    if (!tag || hadStar || tag->StyleRuns().empty()) return;
+    const size_t at = tag->Characters().find('*');
+    if (at == std::string::npos) return;
+    const std::vector<TextStyleRun>& old = tag->StyleRuns();
+    const TextStyleRun first = old.front();
+    std::vector<TextStyleRun> runs;
+    if (at > 0)
+        for (const TextStyleRun& run : old)
+            if (run.start < static_cast<int32_t>(at)) runs.push_back(run);
+    TextStyleRun star = first;
+    star.start = static_cast<int16_t>(at);
+    star.font = kSymbolFont;
+    star.size = first.size + kStarGrowth * App_TwipsPerPixel(); // six points larger
+    runs.push_back(star);
+    if (at + 1 < tag->Characters().size()) {
+        TextStyleRun rest = first;
+        rest.start = static_cast<int16_t>(at + 1);
+        rest.font = static_cast<int16_t>(atom.GetSetting(SVSettingId::LabelFont).intValue);
+        runs.push_back(rest);
+    }
+    tag->SetStyleRuns(runs);
+    tag->Invalidate();
+}
+
+bool IsAutomatic(const SVObjectTag* tag) {
+    return tag && tag->IsVisible() && tag->ShowsText() && tag->PositioningType() == SVObjectTag::kPlaceAutomatic;
+}
+
+// Half the size of the tag's first run: how far it stands off the bracket.
+double HalfRunSize(const SVObjectTag& tag) {
+    return tag.StyleRuns().empty() ? 0.0 : tag.StyleRuns().front().size / 2;
+}
+
+// The usage at the lower end of the bracket's outer edge, the repeat pattern at its upper end
+// with the flip type beside it, and the other tags spread along the edge by kind name.
+void PlaceBracketTags(SVArrow& bracket, SVObjectTag* usage, SVObjectTag* repeat, SVObjectTag* flip) {
+    const int32_t code = bracket.code;
+    const bool pair = code == 39 || code == 40 || code == 41;
+    DPoint v = bracket.first, w = bracket.second;
+    if (pair) {
+        v = DPoint{std::min(bracket.first.y, bracket.second.y), std::max(bracket.first.x, bracket.second.x)};
+        w = DPoint{std::max(bracket.first.y, bracket.second.y), std::max(bracket.first.x, bracket.second.x)};
+    }
+    const double length = std::hypot(v.x - w.x, v.y - w.y);
+    if (length <= 0) return;
+    const DPoint u{(v.y - w.y) / length, (v.x - w.x) / length};
+    const DPoint n{u.x, -u.y}; // u turned by +90 degrees: x' = -u.y, y' = u.x
+    if (v.y > w.y) std::swap(v, w);
+    // A round pair's edge is its arc: the tags keep to the chord of its middle.
+    DPoint rv = v, rw = w;
+    if (code == 41) {
+        const double back = kRoundPairShift * length;
+        rv = DPoint{v.y - n.y * back, v.x - n.x * back};
+        rw = DPoint{w.y - n.y * back, w.x - n.x * back};
+    }
+    const auto offset = [&](const SVObjectTag& tag) {
+        const double h = HalfRunSize(tag);
+        return DPoint{n.y * h, n.x * h};
+    };
+    if (IsAutomatic(usage)) Tag_PlaceAlongSegment(*usage, rv, rw, 1.0, offset(*usage));
+    if (IsAutomatic(repeat)) Tag_PlaceAlongSegment(*repeat, rv, rw, 0.0, offset(*repeat));
+    if (IsAutomatic(flip)) {
+        if (IsAutomatic(repeat)) {
+            DRect r;
+            repeat->GetBounds(r);
+            const double h = HalfRunSize(*flip);
+            flip->MoveTo(DPoint{(r.top + r.bottom) / 2 + n.y * h, r.right + n.x * h});
+        } else {
+            Tag_PlaceAlongSegment(*flip, v, w, 0.0, offset(*flip));
+        }
+    }
+    std::map<std::string, SVObjectTag*> automatic;
+    for (SVObject* object : SVObjectSet(bracket.Attached())) {
+        SVObjectTag* tag = SVObjectTag::Of(object);
+        if (!tag || !tag->IsVisible() || !tag->ShowsText()) continue;
+        const std::string& kind = tag->TagKind();
+        const bool own = kind == kUsageKind || kind == kRepeatKind || kind == kFlipKind;
+        if (own && tag->PositioningType() == SVObjectTag::kPlaceAutomatic) continue;
+        if (!PlaceByType(bracket, tag)) automatic[kind] = tag;
+    }
+    int32_t i = 0;
+    for (const auto& [kind, tag] : automatic)
+        Tag_PlaceAlongSegment(*tag, rv, rw, static_cast<double>(++i) / static_cast<double>(automatic.size()),
+                              offset(*tag));
+}
+
 } // namespace
 
 IndicatorServices& Indicators_Services() {
@@ -259,10 +365,14 @@ SVObjectTag* Object_CreateOrUpdateTag(SVObject& owner, SVObjectTag* tag, const s
     if (tag && tag->IsBeingEdited()) return tag;
     bool fresh = !tag || tag->Characters().empty();
     if (text.empty()) {
-        if (tag) owner.AttachTag(kind, nullptr, false);
+        if (tag) {
+            TagUndoScope scope(owner.GetDocument());
+            owner.AttachTag(kind, nullptr, false);
+        }
         return nullptr;
     }
     if (!tag) {
+        TagUndoScope scope(owner.GetDocument());
         tag = new SVObjectTag(owner.GetDrawing(), kind);
         owner.AttachTag(kind, tag, false);
         tag->SetStyleRuns({});
@@ -281,13 +391,14 @@ SVObjectTag* Object_CreateOrUpdateTag(SVObject& owner, SVObjectTag* tag, const s
                    runs.end());
         tag->SetStyleRuns(runs);
     }
-    tag->SetText(text);
+    if (tag->Characters() != text) tag->SetText(text);
     return tag;
 }
 
 void Atom_UpdateIndicators(SVAtom& atom) {
     std::unique_ptr<SVUndoSuspender> suspend;
     if (Document* document = atom.GetDocument()) suspend = std::make_unique<SVUndoSuspender>(document);
+    UpdateAtomQueryTag(atom);
     UpdateStereoTag(atom, SVSettingId::ShowAtomStereo, atom.stereoDescriptor, Indicators_Services().atomStereoText);
     const bool showNumber = Shows(atom, SVSettingId::ShowAtomNumber);
     if (showNumber && atom.numberText.empty()) ObjectTag_ShowAtomNumbers(SVObjectSet{&atom});
@@ -299,11 +410,87 @@ void Atom_UpdateIndicators(SVAtom& atom) {
 void Bond_UpdateIndicators(SVBond& bond) {
     std::unique_ptr<SVUndoSuspender> suspend;
     if (Document* document = bond.GetDocument()) suspend = std::make_unique<SVUndoSuspender>(document);
-    SVObjectTag* stereo = TagOf(bond, "stereo");
-    const bool wasCurrent = IsCurrent(stereo);
-    stereo = UpdateStereoTag(bond, SVSettingId::ShowBondStereo, bond.stereoDescriptor, Indicators_Services().bondStereoText);
-    if (!wasCurrent && stereo && bond.atom1 && bond.atom2)
-        PlaceTags(bond, PlacementOrder(bond, {"stereo", "query"}), false);
+    const SVObjectTag* query = Object_CreateOrUpdateTag(bond, TagOf(bond, "query"), "query", Bond_QueryText(bond));
+    const SVObjectTag* stereo =
+        UpdateStereoTag(bond, SVSettingId::ShowBondStereo, bond.stereoDescriptor, Indicators_Services().bondStereoText);
+    const bool shown = (query && query->ShowsText()) || (stereo && stereo->ShowsText());
+    if (shown && bond.atom1 && bond.atom2) PlaceTags(bond, PlacementOrder(bond, {"stereo", "query"}), false);
+}
+
+std::string Bond_QueryText(const SVBond& bond) {
+    std::string text;
+    if (Shows(bond, SVSettingId::ShowBondQuery)) {
+        static const char* const kTopology[] = {"", "Rng", "Chn", "R/C"};
+        if (bond.topology >= 1 && bond.topology <= 3) text += kTopology[bond.topology];
+        const int32_t rxn = bond.reactionParticipation;
+        if (rxn != 0 && rxn != 5 && rxn != 7) text += "Rxn";
+    }
+    static const char* const kQueryOrders[] = {"Any", "S/D", "D/A", "S/A"};
+    if (bond.order == 1 && bond.displayType >= 14 && bond.displayType <= 17) text += kQueryOrders[bond.displayType - 14];
+    return text;
+}
+
+std::string Bracket_UsageText(int32_t usage, const std::string& existing) {
+    switch (usage) {
+    case 4: return "mon";
+    case 5: return "mer";
+    case 6: return "co";
+    case 7: return "alt";
+    case 8: return "ran";
+    case 9: return "blk";
+    case 10: return "xl";
+    case 11: return "grf";
+    case 12: return "mod";
+    case 14: return "mix";
+    case 15: return "f";
+    case 17: return {};
+    case 18: return "anyp";
+    case 3: return existing.empty() ? "n" : existing;
+    case 13:
+        if (!existing.empty() && existing.front() == 'c') return existing;
+        if (!existing.empty() && std::isdigit(static_cast<unsigned char>(existing.front()))) return "c" + existing;
+        return "c1";
+    case 16: return !existing.empty() && std::isdigit(static_cast<unsigned char>(existing.front())) ? existing : "2";
+    default: return existing;
+    }
+}
+
+void Tag_PlaceAlongSegment(SVObjectTag& tag, const DPoint& a, const DPoint& b, double fraction, const DPoint& offset) {
+    const DPoint q{a.y + fraction * (b.y - a.y) + offset.y, a.x + fraction * (b.x - a.x) + offset.x};
+    DRect t;
+    tag.GetBounds(t);
+    const double ax = std::fabs(offset.x), ay = std::fabs(offset.y);
+    double dx = 0.0, dy = 0.0;
+    if (offset.x >= 0 && ax >= ay) {
+        dx = q.x - t.left;
+        dy = q.y - (t.top + t.bottom) / 2;
+    } else if (offset.y >= 0 && ay >= ax) {
+        dx = q.x - (t.left + t.right) / 2;
+        dy = q.y - t.top;
+    } else if (offset.x < 0 && ax >= ay) {
+        dx = q.x - t.right;
+        dy = q.y - (t.top + t.bottom) / 2;
+    } else {
+        dx = q.x - (t.left + t.right) / 2;
+        dy = q.y - t.bottom;
+    }
+    MoveTagBy(&tag, dx, dy);
+}
+
+void SVArrow::UpdateBracketIndicators() {
+    if (!(Flags() & GraphicFlag::AnyBracket)) return;
+    std::unique_ptr<SVUndoSuspender> suspend;
+    if (Document* document = GetDocument()) suspend = std::make_unique<SVUndoSuspender>(document);
+    SVObjectTag* usage = TagOf(*this, kUsageKind);
+    const std::string existing = usage ? (usage->ShowsText() ? usage->Characters() : usage->StringValue()) : "";
+    const std::string text = Bracket_UsageText(bracketUsage, existing);
+    usage = Object_CreateOrUpdateTag(*this, usage, kUsageKind, text);
+    // The label, order or count the tag shows is also the value that files and the analysis read.
+    if (usage && (bracketUsage == 3 || bracketUsage == 13 || bracketUsage == 16)) usage->SetString(text);
+    SVObjectTag* repeat = Object_CreateOrUpdateTag(*this, TagOf(*this, kRepeatKind), kRepeatKind,
+                                                   repeatPattern == 1 ? "hh" : repeatPattern == 2 ? "eu" : "");
+    SVObjectTag* flip = Object_CreateOrUpdateTag(*this, TagOf(*this, kFlipKind), kFlipKind, flipType == 2 ? "flip" : "");
+    if (usage || repeat || flip) PlaceBracketTags(*this, usage, repeat, flip);
 }
 
 void Object_UpdateIndicators(SVObject& owner) {

@@ -8,6 +8,7 @@
 
 #include "document/SVObject.h"
 
+class SVArrow;
 class SVAtom;
 class SVBond;
 class SVObjectTag;
@@ -29,6 +30,17 @@ SVObjectTag* Object_CreateOrUpdateTag(SVObject& owner, SVObjectTag* tag, const s
 void Atom_UpdateIndicators(SVAtom& atom);
 void Bond_UpdateIndicators(SVBond& bond);
 void Object_UpdateIndicators(SVObject& owner);
+
+// The query tag's text of a bond: with ShowBondQuery its topology ("Rng", "Chn", "R/C") and
+// "Rxn" for a reaction participation other than none, 5 or 7; then, always, the order a single
+// bond drawn with a query display stands for ("Any", "S/D", "D/A", "S/A").
+std::string Bond_QueryText(const SVBond& bond);
+// The usage tag's text of a bracket of the usage code; an SRU, component or multiple group keeps
+// what its tag shows (a component's order, "c" and digits; a group's count, digits).
+std::string Bracket_UsageText(int32_t usage, const std::string& existing);
+// Moves the tag beside the point at the fraction of the segment from a to b, moved by the offset:
+// its left, top, right or bottom edge on the point, by the offset's main direction.
+void Tag_PlaceAlongSegment(SVObjectTag& tag, const DPoint& a, const DPoint& b, double fraction, const DPoint& offset);
 
 // The box {top, left, bottom, right} where a tag of the width goes beside the owner's box in the
 // direction (radians, y downward), in the owner's label font.

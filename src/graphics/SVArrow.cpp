@@ -239,6 +239,9 @@ void SVArrow::Invalidate() {
 
 bool SVArrow::Recompute() {
     if (IsGeometryStale()) BuildGeometry();
+    UpdateBracketIndicators();
+    // A tag made or removed invalidates its owner's outline.
+    if (IsGeometryStale()) BuildGeometry();
     return SVObject::Recompute();
 }
 

@@ -62,6 +62,9 @@ public:
     // A bracket gives the outer end atom of every bond crossing it, when that atom has no other
     // bond, the label "*" (on) or takes such a label away (off), with undo.
     void UpdateStarAtoms(bool on);
+    // A bracket's indicator tags (usage, repeat pattern, flip type) brought up to date and placed
+    // along its outer edge; called by its recompute.
+    void UpdateBracketIndicators();
     // Moves both defining points without undo.
     void SetPoints(const DPoint& newFirst, const DPoint& newSecond);
 

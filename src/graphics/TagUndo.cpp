@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "document/Document.h"
 #include "graphics/SVObjectTag.h"
 
 UndoChangeTag::UndoChangeTag(const SVObjectTag& tag)
@@ -16,4 +17,20 @@ void UndoChangeTag::Undo() {
     owner_->InvalidateView();
     tag->SetPositioning(type_, angle_, offset_);
     owner_->Invalidate();
+}
+
+TagUndoScope::TagUndoScope(Document* document) : document_(document) {
+    if (!document_ || document_->PendingUndo()) return;
+    if (document_->TakeBackLastGroup(fromRedo_)) {
+        taken_ = true;
+        for (; document_->IsUndoSuspended(); ++lowered_) document_->ResumeUndo();
+    } else {
+        suspender_ = std::make_unique<SVUndoSuspender>(document_);
+    }
+}
+
+TagUndoScope::~TagUndoScope() {
+    if (!taken_) return;
+    document_->PutBackGroup(fromRedo_);
+    for (; lowered_ > 0; --lowered_) document_->SuspendUndo();
 }

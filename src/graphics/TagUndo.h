@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "document/Undo.h"
@@ -22,4 +23,24 @@ private:
     int32_t type_;
     double angle_;
     DPoint offset_;
+};
+
+// Taken around a tag being made or removed by its owner's update. While a step is pending the
+// change goes unrecorded (the update's own suspension stays); otherwise the step last committed
+// (the newest redo group, else the newest undo group) takes the change, so that undoing or
+// redoing that step takes the tag away or brings it back too. With both stacks empty nothing
+// is recorded.
+class TagUndoScope {
+public:
+    explicit TagUndoScope(Document* document);
+    ~TagUndoScope();
+    TagUndoScope(const TagUndoScope&) = delete;
+    TagUndoScope& operator=(const TagUndoScope&) = delete;
+
+private:
+    Document* document_;
+    bool taken_ = false;
+    bool fromRedo_ = false;
+    int32_t lowered_ = 0;
+    std::unique_ptr<SVUndoSuspender> suspender_;
 };

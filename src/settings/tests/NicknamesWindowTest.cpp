@@ -647,6 +647,76 @@ TEST_F(NicknameLabelWindowTest, DefineNicknameMakesTheSelectedFragmentANicknameT
     EXPECT_EQ(FormulaOnMethyl(a, "Hm"), "C2H6O") << "CH3-Hm: ethanol";
 }
 
+// Define Nickname as the user meets its questions: a name that is an element symbol asks 654
+// (Override takes it, and the label then stands for the nickname); the same name again asks 655
+// as well, where "Enter another" keeps the dialog open for a new name; a selection holding a
+// multi-centre attachment point is refused with 653 before any name is asked for.
+TEST_F(NicknameLabelWindowTest, DefineNicknameAsksAboutElementSymbolsAndNamesInUse) {
+    const POINT a{page.left - origin.h + 160, page.top - origin.v + 160};
+    SVDrawing* drawing = document->CurrentDrawing();
+    SVAtom* outside = drawing->CreateAtom(DocOf(a), nullptr, -1);
+    SVAtom* carbon = drawing->CreateAtom(DocOf(POINT{a.x + 50, a.y}), outside->Parent(), -1);
+    SVAtom* oxygen = drawing->CreateAtom(DocOf(POINT{a.x + 100, a.y}), outside->Parent(), -1);
+    drawing->CreateBond(outside, carbon, 1, 1, -1, -1, -1);
+    SVBond* inner = drawing->CreateBond(carbon, oxygen, 1, 1, -1, -1, -1);
+    document->CommitPendingUndo();
+    docwin::Show(document);
+    Document_SetTool(document, TypeToolLasso, 0);
+    const auto select = [&](std::initializer_list<SVObject*> objects) {
+        document->UnselectAllQuietly();
+        for (SVObject* object : objects) object->SetSelected(true);
+    };
+    const auto define = [&](std::vector<std::string> names) {
+        bool asked = false;
+        recorder.modalScripts.push_back([names, &asked](HWND dialog) {
+            asked = true;
+            for (const std::string& name : names) {
+                SetDlgItemTextA(dialog, kDefineNicknameNameItem, name.c_str());
+                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kItemOK, BN_CLICKED), 0);
+            }
+        });
+        SendMessageA(App_FramePort()->window, WM_COMMAND, kCmdDefineNickname, 0);
+        docwin::Pump();
+        recorder.modalScripts.clear();
+        return asked;
+    };
+    const auto alerts = [&] {
+        std::vector<int> ids;
+        for (const UiEvent& e : recorder.events) {
+            if (e.kind != UiEvent::kAlert) continue;
+            if (e.text.rfind("The name you have given is the same as an element symbol.", 0) == 0) ids.push_back(654);
+            else if (e.text.rfind("That name is already in use by another nickname.", 0) == 0) ids.push_back(655);
+            else if (e.text.rfind("Sorry, structures with multi-center", 0) == 0) ids.push_back(653);
+            else ids.push_back(0);
+        }
+        recorder.events.clear();
+        return ids;
+    };
+
+    select({carbon, oxygen, inner});
+    recorder.answers = {1}; // Override
+    EXPECT_TRUE(define({"Br"}));
+    EXPECT_EQ(alerts(), std::vector<int>{654});
+    EXPECT_NE(Nicknames_Table().Find("Br"), nullptr) << "the element symbol is overridden";
+    EXPECT_EQ(FormulaOnMethyl(a, "Br"), "C3H8") << "CH3-Br now reads as the nickname's ethyl, not bromomethane";
+
+    // Again: Override, then "Enter another" at 655; the next name is taken.
+    select({carbon, oxygen, inner});
+    recorder.answers = {1, 2};
+    EXPECT_TRUE(define({"Br", "Hx"}));
+    EXPECT_EQ(alerts(), (std::vector<int>{654, 655}));
+    EXPECT_NE(Nicknames_Table().Find("Hx"), nullptr);
+
+    // A multi-centre attachment point in the selection: refused at once.
+    oxygen->nodeType = NodeType::AttachmentPoint;
+    select({carbon, oxygen, inner});
+    const uint32_t count = Nicknames_Table().Count();
+    EXPECT_FALSE(define({"Hy"})) << "no name is asked for";
+    EXPECT_EQ(alerts(), std::vector<int>{653});
+    EXPECT_EQ(Nicknames_Table().Count(), count);
+    oxygen->nodeType = NodeType::Vertex;
+}
+
 // A selected group without a bond to the outside is refused with a message: written, it would be
 // a record that every reader takes for a damaged file, losing the nicknames after it.
 TEST_F(NicknameLabelWindowTest, DefineNicknameRefusesAGroupWithoutAnAttachingBond) {

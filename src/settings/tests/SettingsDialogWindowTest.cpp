@@ -22,6 +22,7 @@
 #include "drawing/DocumentPrinting.h"
 #include "drawing/PrintRecord.h"
 #include "drawing/tests/StandInPrinter.h"
+#include "editing/commands/IndicatorDisplay.h"
 #include "editing/tests/DocWindowTestSupport.h"
 #include "framework/AppFrame.h"
 #include "framework/ColorTable.h"
@@ -922,6 +923,64 @@ TEST_F(SettingsDialogWindowTest, BondPropertiesMapTypesToEntriesAndBack) {
     EXPECT_EQ(document->UndoDepth(), before) << "nothing changed, nothing recorded";
 }
 
+// A single bond made a query bond (S/D) in Bond Properties shows what it stands for in a tag
+// beside it, whatever ShowBondQuery says; Undo takes the bond and its tag back.
+TEST_F(SettingsDialogWindowTest, AQueryBondShowsItsTagBesideItAndUndoTakesItAway) {
+    IndicatorDisplay_Install();
+    SVBond* bond = Bond(DPoint{2000, 2000}, DPoint{2000, 2600});
+    docwin::Show(document);
+    Select({bond});
+    Command(kCmdBondProperties, [&](HWND d) {
+        Choose(d, 4, 17); // S/D
+        Press(d, kItemOK);
+    });
+    ASSERT_EQ(bond->displayType, 15);
+    ASSERT_EQ(bond->order, 1);
+    Select({});
+    HWND window = document->Port()->window;
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    docwin::Pump();
+    const SVObjectTag* tag = SVObjectTag::Of(bond->FindTag("query"));
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->Characters(), "S/D");
+    DRect box;
+    tag->GetBounds(box);
+    EXPECT_TRUE(box.bottom <= 2000 || box.top >= 2000) << "clear of the bond's line";
+    EXPECT_GT((box.left + box.right) / 2, 2000);
+    EXPECT_LT((box.left + box.right) / 2, 2600);
+    const Point origin = Port_GetOrigin(document->Port());
+    const Rect pixels = tag->GetPixelBounds();
+    const auto ink = [&] {
+        const WindowPixels shot = Window_CapturePixels(window);
+        int dark = 0;
+        for (int y = std::max(pixels.top - origin.v, 0); y < std::min(pixels.bottom - origin.v, shot.height); ++y)
+            for (int x = std::max(pixels.left - origin.h, 0); x < std::min(pixels.right - origin.h, shot.width); ++x) {
+                const uint32_t p = shot.pixels[static_cast<size_t>(y) * shot.width + x];
+                dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 384 ? 1 : 0;
+            }
+        return dark;
+    };
+    const int withTag = ink();
+    const WindowPixels painted = Window_CapturePixels(window);
+    docwin::Show(document);
+    EXPECT_TRUE(painted.pixels == Window_CapturePixels(window).pixels) << "the window matches a fresh redraw";
+    EXPECT_TRUE(Window_SavePng(painted, SKELVANE_SETTINGS_SHOTS, "query-bond-s-d"));
+
+    SendMessageA(App_FramePort()->window, WM_COMMAND, 48, 0); // Undo
+    docwin::Pump();
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    docwin::Pump();
+    EXPECT_EQ(bond->displayType, 1);
+    EXPECT_EQ(bond->FindTag("query"), nullptr);
+    const WindowPixels undone = Window_CapturePixels(window);
+    const int without = ink(); // what of the bond's own line reaches into the tag's box
+    EXPECT_GT(withTag, without + 5) << "the tag was drawn";
+    docwin::Show(document);
+    EXPECT_TRUE(undone.pixels == Window_CapturePixels(window).pixels) << "the tag is gone from the window";
+}
+
 // --- Bracket properties ----------------------------------------------------------------------------
 
 namespace {
@@ -946,7 +1005,10 @@ protected:
     static std::string Tag(const SVArrow* bracket) {
         const SVObjectTag* tag = SVObjectTag::Of(bracket->FindTag("bracketusage"));
         if (!tag) return "-";
-        EXPECT_EQ(tag->Characters(), tag->StringValue());
+        // A label, order or count is also the tag's value; a usage shown by its name has none.
+        if (!tag->StringValue().empty()) {
+            EXPECT_EQ(tag->Characters(), tag->StringValue());
+        }
         return tag->Characters();
     }
     void CheckWindowMatchesRedraw(const std::string& shot) {
@@ -1017,7 +1079,7 @@ TEST_F(BracketPropertiesWindowTest, UsageTextReplacesTheIndicatorTagAndUndoesAsO
         {2, "3", "", "c3", 13},    // "c" shows no order
         {2, nullptr, "3", "c3", 13},
         {15, "4", "", "4", 16},    // Multiple Group (#)
-        {3, nullptr, "", "-", 6},  // Copolymer (co): no tag
+        {3, nullptr, "", "co", 6}, // Copolymer: its tag goes, and the bracket shows "co" in a new one
     };
     for (const Case& c : cases) {
         Select({bracket});
@@ -1050,6 +1112,68 @@ TEST_F(BracketPropertiesWindowTest, UsageTextReplacesTheIndicatorTagAndUndoesAsO
         EXPECT_EQ(Tag(bracket), want);
     }
     EXPECT_EQ(bracket->bracketUsage, 13);
+}
+
+// Dark pixels of the window within the pixel rectangle of the port.
+int InkOver(HWND window, const Rect& r, Point origin) {
+    const WindowPixels shot = Window_CapturePixels(window);
+    int ink = 0;
+    for (int y = std::max(r.top - origin.v, 0); y < std::min(r.bottom - origin.v, shot.height); ++y)
+        for (int x = std::max(r.left - origin.h, 0); x < std::min(r.right - origin.h, shot.width); ++x) {
+            const uint32_t p = shot.pixels[static_cast<size_t>(y) * shot.width + x];
+            if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 384) ++ink;
+        }
+    return ink;
+}
+
+TEST_F(BracketPropertiesWindowTest, TheBracketsIndicatorTagsAreDrawnOutsideItsEdgeAndUndoTakesThemAway) {
+    SVArrow* bracket = Bracket(2300, 1700, 2700);
+    docwin::Show(document);
+    Select({bracket});
+    Command(kCmdBracketProperties, [&](HWND d) {
+        Choose(d, 4, 16); // SRU (n)
+        Type(d, 12, "n");
+        Choose(d, 5, 1);  // Head-to-Head
+        Press(d, kItemOK);
+    });
+    ASSERT_EQ(bracket->bracketUsage, 3);
+    ASSERT_EQ(bracket->repeatPattern, 1);
+    Select({});
+    docwin::Pump();
+    SVObjectTag* usage = SVObjectTag::Of(bracket->FindTag("bracketusage"));
+    SVObjectTag* repeat = SVObjectTag::Of(bracket->FindTag("polymerrepeat"));
+    ASSERT_NE(usage, nullptr);
+    ASSERT_NE(repeat, nullptr) << "the repeat pattern is shown by a tag the bracket makes";
+    EXPECT_EQ(usage->Characters(), "n");
+    EXPECT_EQ(repeat->Characters(), "hh");
+
+    // The square bracket's edge runs down x = 2300: both tags stand beside it on one side, the
+    // label at its lower end, the repeat pattern at its upper end.
+    DRect u, r;
+    usage->GetBounds(u);
+    repeat->GetBounds(r);
+    EXPECT_TRUE((u.left >= 2300 && r.left >= 2300) || (u.right <= 2300 && r.right <= 2300));
+    const double gap = u.left >= 2300 ? u.left - 2300 : 2300 - u.right;
+    EXPECT_LT(gap, 8 * 15.0) << "close beside the edge: half the tag's size off it";
+    EXPECT_NEAR((u.top + u.bottom) / 2, 2700, 1.0);
+    EXPECT_NEAR((r.top + r.bottom) / 2, 1700, 1.0);
+    HWND window = document->Port()->window;
+    const Point origin = Port_GetOrigin(document->Port());
+    const Rect label = usage->GetPixelBounds(), pattern = repeat->GetPixelBounds();
+    EXPECT_GT(InkOver(window, label, origin), 5) << "the label is drawn";
+    EXPECT_GT(InkOver(window, pattern, origin), 5) << "the pattern is drawn";
+    CheckWindowMatchesRedraw("bracket-tags-sru-hh");
+
+    // Undo takes the change back, tags and all, and the window shows it.
+    SendMessageA(App_FramePort()->window, WM_COMMAND, 48, 0); // Undo
+    docwin::Pump();
+    EXPECT_EQ(bracket->bracketUsage, 0);
+    EXPECT_EQ(bracket->repeatPattern, 0);
+    EXPECT_EQ(bracket->FindTag("bracketusage"), nullptr);
+    EXPECT_EQ(bracket->FindTag("polymerrepeat"), nullptr);
+    CheckWindowMatchesRedraw("bracket-tags-undone");
+    EXPECT_EQ(InkOver(window, label, origin), 0);
+    EXPECT_EQ(InkOver(window, pattern, origin), 0);
 }
 
 TEST_F(BracketPropertiesWindowTest, FlipTypeOnlyForBracketsTwoBondsCrossAndDifferingValuesStay) {
