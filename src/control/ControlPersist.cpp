@@ -126,7 +126,7 @@ HRESULT GetProperty(IDispatch* self, DISPID id, VARIANT& value) {
 
 } // namespace
 
-HRESULT CSkelvaneCtl::Save(IStream* stream, BOOL) {
+HRESULT CSkelvaneCtl::Save(IStream* stream, BOOL clearDirty) {
     if (!stream) return E_POINTER;
     try {
         std::string out;
@@ -153,7 +153,8 @@ HRESULT CSkelvaneCtl::Save(IStream* stream, BOOL) {
         ULONG written = 0;
         const HRESULT hr = stream->Write(out.data(), static_cast<ULONG>(out.size()), &written);
         if (FAILED(hr) || written != out.size()) return E_UNEXPECTED;
-        // Saving leaves the requires-save flag alone: only a load clears it.
+        // A container that asks for it has the saved state as its own: nothing is left to save.
+        if (clearDirty) requiresSave_ = false;
         return S_OK;
     } catch (...) {
         return E_UNEXPECTED;
@@ -275,7 +276,7 @@ HRESULT CSkelvaneCtl::Load(IPropertyBag* bag, IErrorLog* log) {
     }
 }
 
-HRESULT CSkelvaneCtl::Save(IPropertyBag* bag, BOOL, BOOL) {
+HRESULT CSkelvaneCtl::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) {
     if (!bag) return E_POINTER;
     try {
         IDispatch* self = static_cast<IDispatch*>(static_cast<DispatchObject*>(this));
@@ -299,6 +300,7 @@ HRESULT CSkelvaneCtl::Save(IPropertyBag* bag, BOOL, BOOL) {
         V_BSTR(&wnd) = SysAllocString(text);
         const HRESULT hr = bag->Write(L"_Wnd", &wnd);
         VariantClear(&wnd);
+        if (SUCCEEDED(hr) && clearDirty) requiresSave_ = false;
         return hr;
     } catch (...) {
         return E_UNEXPECTED;
