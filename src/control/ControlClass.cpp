@@ -171,6 +171,7 @@ void* CSkelvaneCtl::QueryMore(REFIID riid) {
     if (IsEqualIID(riid, IID_IPersistStreamInit)) return static_cast<IPersistStreamInit*>(this);
     if (IsEqualIID(riid, IID_IPersist) || IsEqualIID(riid, IID_IPersistPropertyBag))
         return static_cast<IPersistPropertyBag*>(this);
+    if (IsEqualIID(riid, IID_IPersistStorage)) return static_cast<IPersistStorage*>(this);
     if (IsEqualIID(riid, IID_IDataObject)) return static_cast<IDataObject*>(this);
     return nullptr;
 }

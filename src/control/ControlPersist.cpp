@@ -306,3 +306,25 @@ HRESULT CSkelvaneCtl::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) {
         return E_UNEXPECTED;
     }
 }
+
+HRESULT CSkelvaneCtl::Load(IStorage* storage) {
+    if (!storage) return E_POINTER;
+    IStream* stream = nullptr;
+    const HRESULT hr =
+        storage->OpenStream(L"Contents", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream);
+    if (FAILED(hr)) return hr;
+    const HRESULT loaded = Load(stream);
+    stream->Release();
+    return loaded;
+}
+
+HRESULT CSkelvaneCtl::Save(IStorage* storage, BOOL) {
+    if (!storage) return E_POINTER;
+    IStream* stream = nullptr;
+    const HRESULT hr = storage->CreateStream(L"Contents", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                             0, &stream);
+    if (FAILED(hr)) return hr;
+    const HRESULT saved = Save(stream, FALSE);
+    stream->Release();
+    return saved;
+}

@@ -196,8 +196,10 @@ HRESULT CSkelvaneCtl::InPlaceDeactivate() {
     return S_OK;
 }
 
-HRESULT CSkelvaneCtl::Close(DWORD) {
+HRESULT CSkelvaneCtl::Close(DWORD option) {
     InPlaceDeactivate();
+    // Asked to save when it has changes: the container's site saves the control.
+    if (option != OLECLOSE_NOSAVE && requiresSave_ && site_) site_->SaveObject();
     return S_OK;
 }
 

@@ -631,6 +631,41 @@ TEST_F(ContainerSiteTest, AStreamKeepsThePropertiesAndBringsThePageBack) {
     stream->Release();
 }
 
+TEST_F(ContainerSiteTest, AStorageKeepsTheStreamInContents) {
+    ASSERT_EQ(Activate(), S_OK);
+    ASSERT_EQ(PutMolfile("ethanol.mol"), S_OK);
+    ILockBytes* bytes = nullptr;
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+    IStorage* storage = nullptr;
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+              S_OK);
+    IPersistStorage* persist = As<IPersistStorage>(control.object, IID_IPersistStorage);
+    ASSERT_EQ(persist->Save(storage, FALSE), S_OK);
+    persist->Release();
+    IStream* contents = nullptr;
+    ASSERT_EQ(storage->OpenStream(L"Contents", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &contents), S_OK);
+    EXPECT_EQ(U32(StreamBytes(contents), 0), 0x300u);
+    contents->Release();
+    Script again{NewControl()};
+    IPersistStorage* load = As<IPersistStorage>(again.object, IID_IPersistStorage);
+    ASSERT_EQ(load->Load(storage), S_OK);
+    load->Release();
+    IOleObject* shown = As<IOleObject>(again.object, IID_IOleObject);
+    RECT r{420, 10, 540, 130};
+    ASSERT_EQ(shown->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, frame, &r), S_OK);
+    Script objects{again.Object(L"Objects")};
+    VARIANT v;
+    objects.Get(L"Formula", v);
+    EXPECT_EQ(AsText(v), "C2H6O");
+    VariantClear(&v);
+    objects.object->Release();
+    shown->Close(OLECLOSE_NOSAVE);
+    shown->Release();
+    again.object->Release();
+    storage->Release();
+    bytes->Release();
+}
+
 TEST_F(ContainerSiteTest, AStreamIsCheckedBeforeAnythingIsKept) {
     IPersistStreamInit* persist = As<IPersistStreamInit>(control.object, IID_IPersistStreamInit);
     struct Case {
