@@ -39,12 +39,14 @@ void PumpFor(int milliseconds) {
 
 // The container's site of one control: ambient properties (UserMode), windowed activation in
 // place in the container's frame.
-class Site : public IOleClientSite, public IOleInPlaceSite, public IDispatch {
+class Site : public IOleClientSite, public IOleInPlaceSite, public IDispatch, public IOleControlSite {
 public:
     Site(HWND frame, RECT place) : frame_(frame), place_(place) {}
     bool userMode = true;
     bool answersUserMode = true;
     int uiActivations = 0;
+    bool takesKeys = true;
+    std::vector<std::pair<WPARAM, DWORD>> keys; // the keys the container was offered, with modifiers
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOleClientSite))
@@ -53,6 +55,8 @@ public:
             *out = static_cast<IOleInPlaceSite*>(this);
         else if (IsEqualIID(riid, IID_IDispatch))
             *out = static_cast<IDispatch*>(this);
+        else if (IsEqualIID(riid, IID_IOleControlSite))
+            *out = static_cast<IOleControlSite*>(this);
         else {
             *out = nullptr;
             return E_NOINTERFACE;
@@ -62,6 +66,20 @@ public:
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
     ULONG STDMETHODCALLTYPE Release() override { return --refs_; } // lives on the test's stack
+    // IOleControlSite
+    HRESULT STDMETHODCALLTYPE OnControlInfoChanged() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE LockInPlaceActive(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetExtendedControl(IDispatch** d) override {
+        *d = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE TransformCoords(POINTL*, POINTF*, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG* msg, DWORD modifiers) override {
+        keys.emplace_back(msg->wParam, modifiers);
+        return takesKeys ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE OnFocus(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ShowPropertyFrame() override { return E_NOTIMPL; }
     // IOleClientSite
     HRESULT STDMETHODCALLTYPE SaveObject() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
@@ -464,6 +482,19 @@ TEST_F(ContainerSiteTest, ActivationShowsThePaletteAndTheWindowShowsThePage) {
     EXPECT_LT(InkBox(kept).left, InkBox(kept).right) << "without a window it draws its saved page";
     ASSERT_EQ(Activate(), S_OK);
     EXPECT_EQ(Formula(), "C7H6O2");
+}
+
+TEST_F(ContainerSiteTest, WithoutATextBeingEditedTabGoesToTheContainer) {
+    ASSERT_EQ(Activate(OLEIVERB_UIACTIVATE), S_OK);
+    IOleInPlaceActiveObject* active = As<IOleInPlaceActiveObject>(control.object, IID_IOleInPlaceActiveObject);
+    ASSERT_NE(active, nullptr);
+    MSG tab{ControlWindow(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    EXPECT_EQ(active->TranslateAccelerator(&tab), S_OK);
+    ASSERT_EQ(site.keys.size(), 1u);
+    EXPECT_EQ(site.keys[0].first, static_cast<WPARAM>(VK_TAB));
+    site.takesKeys = false;
+    EXPECT_EQ(active->TranslateAccelerator(&tab), S_FALSE) << "a key the container does not take";
+    active->Release();
 }
 
 TEST_F(ContainerSiteTest, AViewOnlyControlNeverShowsPalettes) {
