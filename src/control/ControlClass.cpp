@@ -135,6 +135,7 @@ CSkelvaneCtl::~CSkelvaneCtl() {
     propertyNotify_.ReleaseAll();
     savedPicture_ = SVP_FreePicture(savedPicture_);
     if (viewSink_) viewSink_->Release();
+    if (dataAdvise_) dataAdvise_->Release();
     const PlPluginFuncs& table = Control_Module().plugin;
     if (engine_ && table.destroy) table.destroy(&record_, nullptr);
     engine_ = nullptr;

@@ -131,9 +131,10 @@ public:
     HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetData(FORMATETC* format, STGMEDIUM* medium, BOOL release) override;
     HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
-    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_NOCONNECTION; }
-    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_FAIL; }
+    // Data advice through the system's advise holder, made on the first DAdvise.
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC* format, DWORD flags, IAdviseSink* sink, DWORD* cookie) override;
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD cookie) override;
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA** out) override;
 
     CSVPlugin* Engine() const { return engine_; }
     Document* GetDocument() const;
@@ -234,6 +235,7 @@ private:
     WNDPROC engineProc_ = nullptr;
     IOleInPlaceSite* inPlaceSite_ = nullptr;
     IAdviseSink* viewSink_ = nullptr;
+    IDataAdviseHolder* dataAdvise_ = nullptr;
     bool inPlaceActive_ = false;
     bool uiActive_ = false;
     SIZEL extent_{5080, 5080};

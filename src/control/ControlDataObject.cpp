@@ -78,6 +78,24 @@ HRESULT MediumBytes(const STGMEDIUM& medium, std::string& out) {
 
 } // namespace
 
+HRESULT CSkelvaneCtl::DAdvise(FORMATETC* format, DWORD flags, IAdviseSink* sink, DWORD* cookie) {
+    if (!dataAdvise_) {
+        const HRESULT hr = CreateDataAdviseHolder(&dataAdvise_);
+        if (FAILED(hr)) return hr;
+    }
+    return dataAdvise_->Advise(static_cast<IDataObject*>(this), format, flags, sink, cookie);
+}
+
+HRESULT CSkelvaneCtl::DUnadvise(DWORD cookie) {
+    return dataAdvise_ ? dataAdvise_->Unadvise(cookie) : OLE_E_NOCONNECTION;
+}
+
+HRESULT CSkelvaneCtl::EnumDAdvise(IEnumSTATDATA** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    return dataAdvise_ ? dataAdvise_->EnumAdvise(out) : E_FAIL;
+}
+
 HRESULT CSkelvaneCtl::QueryGetData(FORMATETC* format) {
     if (!format) return E_POINTER;
     if (!(format->dwAspect & DVASPECT_CONTENT)) return DV_E_DVASPECT;

@@ -762,9 +762,30 @@ TEST_F(ContainerSiteTest, APropertyBagTakesParametersAsText) {
     EXPECT_EQ(V_BOOL(&v), VARIANT_TRUE);
     bag.values[L"_Wnd"] = Long(0x1234);
     EXPECT_EQ(persist->Load(&bag, nullptr), DISP_E_TYPEMISMATCH) << "a window stored as a number";
+
+    // The window of a control in a container that is not this one's: its page is not shown.
+    ASSERT_EQ(Activate(), S_OK);
+    ASSERT_EQ(PutMolfile("benzoic_acid.mol"), S_OK);
+    wchar_t text[24];
+    swprintf(text, 24, L"%08llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(ControlWindow())));
+    Script other{NewControl()};
+    IOleObject* otherObject = As<IOleObject>(other.object, IID_IOleObject);
+    Site elsewhere{frame, RECT{420, 10, 540, 130}};
+    otherObject->SetClientSite(&elsewhere);
+    IPersistPropertyBag* otherBag = As<IPersistPropertyBag>(other.object, IID_IPersistPropertyBag);
+    Bag page;
+    VariantClear(&page.values[L"_Wnd"]);
+    page.values[L"_Wnd"] = Text(std::string(text, text + wcslen(text)));
+    ASSERT_EQ(otherBag->Load(&page, nullptr), S_OK);
+    const RECT ink = InkBox(DrawInto(other.object, 200, 200));
+    EXPECT_GE(ink.left, ink.right) << "nothing of the first control's page is drawn";
+    otherBag->Release();
+    otherObject->SetClientSite(nullptr);
+    otherObject->Release();
+    other.object->Release();
     Bag saved;
     ASSERT_EQ(persist->Save(&saved, TRUE, TRUE), S_OK);
-    EXPECT_EQ(AsText(saved.values[L"_Wnd"]), "00000000");
+    EXPECT_EQ(AsText(saved.values[L"_Wnd"]), std::string(text, text + wcslen(text))) << "its window, in hexadecimal";
     EXPECT_EQ(V_VT(&saved.values[L"_cx"]), VT_UI4);
     persist->Release();
 }
@@ -809,6 +830,7 @@ TEST_F(ContainerSiteTest, TheDataObjectExchangesTheWholePage) {
     ReleaseStgMedium(&medium);
     FORMATETC picture{CF_METAFILEPICT, nullptr, DVASPECT_CONTENT, -1, TYMED_MFPICT};
     EXPECT_EQ(data->GetData(&picture, &medium), DV_E_FORMATETC);
+    EXPECT_EQ(data->DUnadvise(1), OLE_E_NOCONNECTION) << "no advice before the first DAdvise";
 
     // The molfile in the clipboard's line layout, in a file medium.
     FORMATETC mol{molfile, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
