@@ -165,7 +165,9 @@ void* CSkelvaneCtl::QueryMore(REFIID riid) {
     if (IsEqualIID(riid, IID_IOleWindow) || IsEqualIID(riid, IID_IOleInPlaceObject))
         return static_cast<IOleInPlaceObject*>(this);
     if (IsEqualIID(riid, IID_IOleInPlaceActiveObject)) return static_cast<IOleInPlaceActiveObject*>(this);
-    if (IsEqualIID(riid, IID_IViewObject) || IsEqualIID(riid, IID_IViewObject2)) return static_cast<IViewObject2*>(this);
+    if (IsEqualIID(riid, IID_IViewObject) || IsEqualIID(riid, IID_IViewObject2) || IsEqualIID(riid, IID_IViewObjectEx))
+        return static_cast<IViewObjectEx*>(this);
+    if (IsEqualIID(riid, IID_IQuickActivate)) return static_cast<IQuickActivate*>(this);
     if (IsEqualIID(riid, IID_IConnectionPointContainer)) return static_cast<IConnectionPointContainer*>(this);
     if (IsEqualIID(riid, IID_IProvideClassInfo) || IsEqualIID(riid, IID_IProvideClassInfo2))
         return static_cast<IProvideClassInfo2*>(this);

@@ -26,7 +26,8 @@ class CSkelvaneCtl : public DispatchObject,
                      public IOleControl,
                      public IOleInPlaceObject,
                      public IOleInPlaceActiveObject,
-                     public IViewObject2,
+                     public IViewObjectEx,
+                     public IQuickActivate,
                      public IConnectionPointContainer,
                      public IProvideClassInfo2,
                      public IPersistStreamInit,
@@ -99,6 +100,20 @@ public:
     HRESULT STDMETHODCALLTYPE GetExtent(DWORD aspect, LONG, DVTARGETDEVICE*, LPSIZEL size) override {
         return GetExtent(aspect, size);
     }
+
+    // IViewObjectEx: opaque with a solid background, hit where the bounds are.
+    HRESULT STDMETHODCALLTYPE GetRect(DWORD, LPRECTL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetViewStatus(DWORD* status) override;
+    HRESULT STDMETHODCALLTYPE QueryHitPoint(DWORD aspect, LPCRECT bounds, POINT point, LONG, DWORD* hit) override;
+    HRESULT STDMETHODCALLTYPE QueryHitRect(DWORD aspect, LPCRECT bounds, LPCRECT rect, LONG, DWORD* hit) override;
+    HRESULT STDMETHODCALLTYPE GetNaturalExtent(DWORD, LONG, DVTARGETDEVICE*, HDC, DVEXTENTINFO*, LPSIZEL) override {
+        return E_NOTIMPL;
+    }
+
+    // IQuickActivate: the site, the event sinks and the status in one call.
+    HRESULT STDMETHODCALLTYPE QuickActivate(QACONTAINER* container, QACONTROL* control) override;
+    HRESULT STDMETHODCALLTYPE SetContentExtent(LPSIZEL size) override { return SetExtent(DVASPECT_CONTENT, size); }
+    HRESULT STDMETHODCALLTYPE GetContentExtent(LPSIZEL size) override { return GetExtent(DVASPECT_CONTENT, size); }
 
     // IConnectionPointContainer: the event interface and property notifications.
     HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** out) override;

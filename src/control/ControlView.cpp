@@ -439,3 +439,44 @@ HRESULT CSkelvaneCtl::GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink
     }
     return S_OK;
 }
+
+HRESULT CSkelvaneCtl::GetViewStatus(DWORD* status) {
+    if (!status) return E_POINTER;
+    *status = VIEWSTATUS_OPAQUE | VIEWSTATUS_SOLIDBKGND;
+    return S_OK;
+}
+
+HRESULT CSkelvaneCtl::QueryHitPoint(DWORD aspect, LPCRECT bounds, POINT point, LONG, DWORD* hit) {
+    if (!bounds || !hit) return E_POINTER;
+    if (aspect != DVASPECT_CONTENT) return E_FAIL;
+    *hit = PtInRect(bounds, point) ? HITRESULT_HIT : HITRESULT_OUTSIDE;
+    return S_OK;
+}
+
+HRESULT CSkelvaneCtl::QueryHitRect(DWORD aspect, LPCRECT bounds, LPCRECT rect, LONG, DWORD* hit) {
+    if (!bounds || !rect || !hit) return E_POINTER;
+    if (aspect != DVASPECT_CONTENT) return E_FAIL;
+    RECT meet;
+    *hit = IntersectRect(&meet, bounds, rect) ? HITRESULT_HIT : HITRESULT_OUTSIDE;
+    return S_OK;
+}
+
+HRESULT CSkelvaneCtl::QuickActivate(QACONTAINER* container, QACONTROL* control) {
+    if (!container || !control) return E_POINTER;
+    if (container->cbSize < sizeof(QACONTAINER) || control->cbSize < sizeof(QACONTROL)) return E_INVALIDARG;
+    try {
+        SetClientSite(container->pClientSite);
+        if (container->pAdviseSink) SetAdvise(DVASPECT_CONTENT, 0, container->pAdviseSink);
+        control->dwEventCookie = 0;
+        control->dwPropNotifyCookie = 0;
+        if (container->pUnkEventSink) events_.Advise(container->pUnkEventSink, &control->dwEventCookie);
+        if (container->pPropertyNotifySink)
+            propertyNotify_.Advise(container->pPropertyNotifySink, &control->dwPropNotifyCookie);
+        control->dwMiscStatus = kMiscStatus;
+        control->dwViewStatus = VIEWSTATUS_OPAQUE | VIEWSTATUS_SOLIDBKGND;
+        control->dwPointerActivationPolicy = 0;
+        return S_OK;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}

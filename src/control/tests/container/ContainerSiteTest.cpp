@@ -394,9 +394,23 @@ HWND ContainerSiteTest::frame = nullptr;
 // --- Events ----------------------------------------------------------------------------------
 
 TEST_F(ContainerSiteTest, EventsReachTheSinksOnceAndNotWhileFrozen) {
+    // The container hands over its site and both sinks in one call.
+    IQuickActivate* quick = As<IQuickActivate>(control.object, IID_IQuickActivate);
+    ASSERT_NE(quick, nullptr);
+    QACONTAINER given{};
+    given.cbSize = sizeof given;
+    given.pClientSite = &site;
+    given.pUnkEventSink = static_cast<IDispatch*>(&sink);
+    given.pPropertyNotifySink = &sink;
+    QACONTROL answer{};
+    answer.cbSize = sizeof answer;
+    ASSERT_EQ(quick->QuickActivate(&given, &answer), S_OK);
+    quick->Release();
+    EXPECT_EQ(answer.dwMiscStatus, 131473u);
+    EXPECT_NE(answer.dwEventCookie, 0u);
+    EXPECT_NE(answer.dwPropNotifyCookie, 0u);
+    ole = As<IOleObject>(control.object, IID_IOleObject);
     ASSERT_EQ(Activate(), S_OK);
-    Connect(DIID_ISkelvaneEvents);
-    Connect(IID_IPropertyNotifySink);
     PumpFor(300); // the first poll reports the tool current at the start
     sink.events.clear();
 
@@ -447,6 +461,19 @@ TEST_F(ContainerSiteTest, EventsReachTheSinksOnceAndNotWhileFrozen) {
     sink.refuseEdits = true;
     EXPECT_EQ(PutMolfile("pyridine.mol"), S_FALSE);
     EXPECT_EQ(Formula(), "C2H6O");
+
+    // The sinks given by QuickActivate are let go by their cookies.
+    IConnectionPointContainer* points = As<IConnectionPointContainer>(control.object, IID_IConnectionPointContainer);
+    IConnectionPoint* point = nullptr;
+    ASSERT_EQ(points->FindConnectionPoint(DIID_ISkelvaneEvents, &point), S_OK);
+    EXPECT_EQ(point->Unadvise(answer.dwEventCookie), S_OK);
+    EXPECT_EQ(point->Unadvise(answer.dwEventCookie), CONNECT_E_NOCONNECTION);
+    point->Release();
+    ASSERT_EQ(points->FindConnectionPoint(IID_IPropertyNotifySink, &point), S_OK);
+    EXPECT_EQ(point->Unadvise(answer.dwPropNotifyCookie), S_OK);
+    point->Release();
+    EXPECT_EQ(points->FindConnectionPoint(IID_IDispatch, &point), CONNECT_E_NOCONNECTION);
+    points->Release();
 }
 
 // --- Activation and drawing ------------------------------------------------------------------
@@ -532,6 +559,15 @@ TEST_F(ContainerSiteTest, DrawingIsScaledToTheBounds) {
     const double ratio = double(large.right - large.left) / double(small.right - small.left);
     EXPECT_NEAR(ratio, 3.0, 0.35);
     EXPECT_EQ(Formula(), "C7H6O2") << "drawing changes nothing in the page";
+    IViewObjectEx* view = As<IViewObjectEx>(control.object, IID_IViewObjectEx);
+    ASSERT_NE(view, nullptr);
+    const RECT bounds{0, 0, 100, 100};
+    DWORD hit = 0;
+    EXPECT_EQ(view->QueryHitPoint(DVASPECT_CONTENT, &bounds, POINT{50, 50}, 0, &hit), S_OK);
+    EXPECT_EQ(hit, static_cast<DWORD>(HITRESULT_HIT));
+    EXPECT_EQ(view->QueryHitPoint(DVASPECT_CONTENT, &bounds, POINT{150, 50}, 0, &hit), S_OK);
+    EXPECT_EQ(hit, static_cast<DWORD>(HITRESULT_OUTSIDE));
+    view->Release();
 }
 
 // --- Streams and property bags ---------------------------------------------------------------
