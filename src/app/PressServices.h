@@ -36,5 +36,8 @@ struct PressServices {
     // Called inside the handler of the exception that ended a press, after its changes were taken
     // back: tells the user that the action of the named tool failed and why.
     void (*pressFailed)(const std::string& action) = nullptr;
+    // Asked before a press acts (not while the lasso is current): true when the press is to be
+    // ignored, as an embedded control's container may ask.
+    bool (*cancelPress)(Document& document, int32_t clickCount) = nullptr;
 };
 PressServices& Tool_PressServices();

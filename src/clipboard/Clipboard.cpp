@@ -8,6 +8,7 @@
 #include <new>
 
 #include "clipboard/PictureScrap.h"
+#include "framework/AppFrame.h"
 #include "framework/PictureForms.h"
 #include "framework/Port.h"
 #include "framework/Window.h"
@@ -48,7 +49,9 @@ unsigned VwClipboard::FormatOf(TypeCode type) {
     const auto known = formats_.find(type);
     if (known != formats_.end()) return known->second;
     const std::string name = ResourceNameOf(type);
-    HMODULE module = GetModuleHandleA(nullptr);
+    // The names are resources of the module that holds the program (the control library when
+    // the engine runs inside a container).
+    HMODULE module = App_Instance();
     HRSRC found = FindResourceA(module, name.c_str(), "CLIPBOARDNAMES");
     if (!found) {
         OSErr_FromLastError(209);

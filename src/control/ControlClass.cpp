@@ -5,6 +5,7 @@
 
 #include "analysis/NameToStructureCommand.h"
 #include "app/MenuStateServices.h"
+#include "app/PressServices.h"
 #include "app/ToolState.h"
 #include "clipboard/ExportByType.h"
 #include "control/ControlIds.h"
@@ -26,23 +27,6 @@
 #include "text/TextEditing.h"
 
 namespace {
-
-constexpr const char* kWindowClass = "SkelvaneCtlWindow";
-
-HWND MakeWindow(HWND parent, const RECT& r) {
-    static bool registered = false;
-    HINSTANCE module = Control_ModuleHandleOrProgram();
-    if (!registered) {
-        WNDCLASSA c{};
-        c.lpfnWndProc = DefWindowProcA;
-        c.hInstance = module;
-        c.lpszClassName = kWindowClass;
-        c.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        registered = RegisterClassA(&c) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    }
-    return CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, r.left, r.top,
-                           r.right - r.left, r.bottom - r.top, parent, nullptr, module, nullptr);
-}
 
 // The control of every live control object, for the redraw of them all.
 std::vector<CSkelvaneCtl*>& Controls() {
@@ -123,7 +107,8 @@ CSkelvaneCtl::CSkelvaneCtl(IUnknown* outer)
                       {L"ImportDataTypes", 16}, {L"ExportDataTypes", 17}, {L"IODataTypes", 18}, {L"Settings", 19},
                       {L"ShowToolsWhenVisible", 20}, {L"HasTools", 21}, {L"ShrinkToFit", 22}, {L"Open", 1001},
                       {L"SelectTool", 1002}, {L"UpdateMenus", 1003}}),
-      controlling_(outer ? outer : &inner_) {
+      controlling_(outer ? outer : &inner_), events_(this, DIID_ISkelvaneEvents),
+      propertyNotify_(this, IID_IPropertyNotifySink) {
     inner_.self = this;
     record_.ownerData = this;
     Controls().push_back(this);
@@ -134,10 +119,23 @@ CSkelvaneCtl::CSkelvaneCtl(IUnknown* outer)
         engine_ = static_cast<CSVPlugin*>(record_.pluginData);
         engine_->control = this;
     }
+    InstallBrowserHost();
+    // A press in the engine's document asks the control's sinks first.
+    Tool_PressServices().cancelPress = [](Document& document, int32_t clicks) {
+        CSVPlugin* instance = Plugin_OfDocument(&document);
+        auto* control = instance ? static_cast<CSkelvaneCtl*>(instance->control) : nullptr;
+        return control && IsLive(control) ? control->FireClick(clicks) : false;
+    };
 }
 
 CSkelvaneCtl::~CSkelvaneCtl() {
+    InPlaceDeactivate();
     Controls().erase(std::remove(Controls().begin(), Controls().end(), this), Controls().end());
+    events_.ReleaseAll();
+    propertyNotify_.ReleaseAll();
+    savedPicture_ = SVP_FreePicture(savedPicture_);
+    if (viewSink_) viewSink_->Release();
+    if (dataAdvise_) dataAdvise_->Release();
     const PlPluginFuncs& table = Control_Module().plugin;
     if (engine_ && table.destroy) table.destroy(&record_, nullptr);
     engine_ = nullptr;
@@ -163,7 +161,26 @@ ULONG CSkelvaneCtl::Inner::Release() { return self->DispatchObject::Release(); }
 
 void* CSkelvaneCtl::QueryMore(REFIID riid) {
     if (IsEqualIID(riid, IID_IOleObject)) return static_cast<IOleObject*>(this);
+    if (IsEqualIID(riid, IID_IOleControl)) return static_cast<IOleControl*>(this);
+    if (IsEqualIID(riid, IID_IOleWindow) || IsEqualIID(riid, IID_IOleInPlaceObject))
+        return static_cast<IOleInPlaceObject*>(this);
+    if (IsEqualIID(riid, IID_IOleInPlaceActiveObject)) return static_cast<IOleInPlaceActiveObject*>(this);
+    if (IsEqualIID(riid, IID_IViewObject) || IsEqualIID(riid, IID_IViewObject2) || IsEqualIID(riid, IID_IViewObjectEx))
+        return static_cast<IViewObjectEx*>(this);
+    if (IsEqualIID(riid, IID_IQuickActivate)) return static_cast<IQuickActivate*>(this);
+    if (IsEqualIID(riid, IID_IConnectionPointContainer)) return static_cast<IConnectionPointContainer*>(this);
+    if (IsEqualIID(riid, IID_IProvideClassInfo) || IsEqualIID(riid, IID_IProvideClassInfo2))
+        return static_cast<IProvideClassInfo2*>(this);
+    if (IsEqualIID(riid, IID_IPersistStreamInit)) return static_cast<IPersistStreamInit*>(this);
+    if (IsEqualIID(riid, IID_IPersist) || IsEqualIID(riid, IID_IPersistPropertyBag))
+        return static_cast<IPersistPropertyBag*>(this);
+    if (IsEqualIID(riid, IID_IPersistStorage)) return static_cast<IPersistStorage*>(this);
+    if (IsEqualIID(riid, IID_IDataObject)) return static_cast<IDataObject*>(this);
     return nullptr;
+}
+
+bool CSkelvaneCtl::IsLive(CSkelvaneCtl* control) {
+    return std::find(Controls().begin(), Controls().end(), control) != Controls().end();
 }
 
 Document* CSkelvaneCtl::GetDocument() const { return engine_ ? Plugin_DocumentOf(engine_) : nullptr; }
@@ -198,40 +215,6 @@ HRESULT CSkelvaneCtl::GetClientSite(IOleClientSite** site) {
     return S_OK;
 }
 
-HRESULT CSkelvaneCtl::DoVerb(LONG verb, LPMSG, IOleClientSite*, LONG, HWND parent, LPCRECT rect) {
-    try {
-        if (verb == OLEIVERB_HIDE) {
-            if (window_) ShowWindow(window_, SW_HIDE);
-            return S_OK;
-        }
-        if (window_) {
-            ShowWindow(window_, SW_SHOW);
-            return S_OK;
-        }
-        if (!parent || !rect) return E_INVALIDARG;
-        window_ = MakeWindow(parent, *rect);
-        if (!window_) return E_FAIL;
-        if (engine_) {
-            PlWindow w;
-            w.window = window_;
-            w.width = static_cast<uint32_t>(rect->right - rect->left);
-            w.height = static_cast<uint32_t>(rect->bottom - rect->top);
-            engine_->windowRect = RECT{0, 0, static_cast<LONG>(w.width), static_cast<LONG>(w.height)};
-            Control_Module().plugin.setWindow(&record_, &w);
-        }
-        return S_OK;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
-}
-
-HRESULT CSkelvaneCtl::Close(DWORD) {
-    if (engine_) Control_Module().plugin.setWindow(&record_, nullptr);
-    if (window_ && IsWindow(window_)) DestroyWindow(window_);
-    window_ = nullptr;
-    return S_OK;
-}
-
 HRESULT CSkelvaneCtl::GetUserClassID(CLSID* clsid) {
     if (!clsid) return E_POINTER;
     *clsid = CLSID_SkelvaneCtl;
@@ -247,11 +230,27 @@ HRESULT CSkelvaneCtl::GetUserType(DWORD, LPOLESTR* type) {
     return S_OK;
 }
 
-HRESULT CSkelvaneCtl::GetExtent(DWORD, SIZEL* size) {
+HRESULT CSkelvaneCtl::GetExtent(DWORD aspect, SIZEL* size) {
     if (!size) return E_POINTER;
-    size->cx = 5080;
-    size->cy = 5080;
+    if (aspect != DVASPECT_CONTENT) return E_FAIL;
+    *size = extent_;
     return S_OK;
+}
+
+HRESULT CSkelvaneCtl::SetExtent(DWORD aspect, SIZEL* size) {
+    if (!size) return E_POINTER;
+    if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+    extent_ = *size;
+    return S_OK;
+}
+
+HRESULT CSkelvaneCtl::GetClassID(CLSID* clsid) { return GetUserClassID(clsid); }
+
+CSkelvaneCtl* CSkelvaneCtl::OfWindow(HWND window) {
+    if (!window) return nullptr;
+    for (CSkelvaneCtl* c : Controls())
+        if (c->window_ == window) return c;
+    return nullptr;
 }
 
 HRESULT CSkelvaneCtl::GetMiscStatus(DWORD aspect, DWORD* status) {
@@ -311,6 +310,7 @@ HRESULT CSkelvaneCtl::GetData(const DispArgs& args, VARIANT* result) {
 }
 
 HRESULT CSkelvaneCtl::PutData(const DispArgs& args) {
+    if (!RequestEdit(7)) return S_FALSE;
     Document* document = GetDocument();
     if (!document) return S_FALSE;
     const VARIANT* value = args.Value();
@@ -350,6 +350,9 @@ HRESULT CSkelvaneCtl::PutData(const DispArgs& args) {
         return DISP_E_TYPEMISMATCH;
     }
     CSVSync sync;
+    // The control's own load of the page reports no data change.
+    const bool wasQuiet = quietData_;
+    quietData_ = true;
     HRESULT result = S_OK;
     if (!hasData) {
         Doc_DeleteContents(document);
@@ -362,7 +365,9 @@ HRESULT CSkelvaneCtl::PutData(const DispArgs& args) {
         Plugin_LayoutView(document, !engine_ || engine_->shrinkToFit);
         document->ClearModified();
     }
-    Redraw();
+    document->NotifyChangeListeners();
+    quietData_ = wasQuiet;
+    ViewChanged();
     return result;
 }
 
@@ -425,12 +430,10 @@ HRESULT CSkelvaneCtl::Call(DISPID id, WORD flags, const DispArgs& args, VARIANT*
             std::string address;
             const HRESULT hr = Variant_String(args.Value(), address);
             if (FAILED(hr)) return hr;
+            if (id == 8) return PutSourceURL(address);
             if (engine_) {
                 CSVSync sync;
-                if (id == 8)
-                    engine_->SetSourceURL(address.c_str());
-                else
-                    engine_->SetDataURL(address.c_str());
+                engine_->SetDataURL(address.c_str());
             }
             return S_OK;
         }
@@ -469,13 +472,24 @@ HRESULT CSkelvaneCtl::Call(DISPID id, WORD flags, const DispArgs& args, VARIANT*
             if (!engine_) return S_OK;
             CSVSync sync;
             switch (id) {
-            case 11: engine_->SetViewOnly(v); break;
-            case 12: engine_->SetDontCache(v); break;
-            case 20: engine_->SetShowToolsWhenVisible(v); break;
-            case 21: v ? engine_->CreateTools(nullptr) : engine_->ReleaseTools(); break;
-            default: engine_->SetShrinkToFit(v); break;
+            case 11:
+                if (v == engine_->viewOnly) return S_OK;
+                engine_->SetViewOnly(v);
+                break;
+            case 12: engine_->SetDontCache(v); return S_OK;
+            case 20: engine_->SetShowToolsWhenVisible(v); return S_OK;
+            case 21:
+                if (!v)
+                    engine_->ReleaseTools();
+                else if (inPlaceActive_ && !engine_->tools)
+                    ShowToolsForActivation();
+                return S_OK;
+            default:
+                if (v == engine_->shrinkToFit) return S_OK;
+                engine_->SetShrinkToFit(v);
+                break;
             }
-            Redraw();
+            ViewChanged();
             return S_OK;
         }
         if (!result) return E_POINTER;

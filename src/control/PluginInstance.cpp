@@ -191,7 +191,10 @@ void CSVPlugin::ShowTools(bool show) {
     if (!tools) return;
     // The collection's palettes are built on their first showing.
     auto found = ToolMap().find(toolsFrame);
-    if (shown && found != ToolMap().end() && !found->second.built) return;
+    if (shown && found != ToolMap().end() && !found->second.built) {
+        found->second.built = true;
+        tools->Build(nullptr, toolsFrame, HostWindowOf(this), nullptr);
+    }
     tools->Show(shown, false);
 }
 

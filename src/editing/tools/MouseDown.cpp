@@ -281,6 +281,7 @@ void Tool_MouseDown(Document* document, Point where, int32_t clickCount, bool st
     if (!document) return;
     const PressServices& services = Tool_PressServices();
     if (services.viewOnly && services.viewOnly(*document)) return;
+    if (services.cancelPress && ToolState().type != TypeToolLasso && services.cancelPress(*document, clickCount)) return;
     DocumentChangeGuard guard(*document);
     const size_t depth = document->UndoDepth();
     try {

@@ -14,27 +14,13 @@
 #include <vector>
 
 #include "control/tests/ScriptHost.h"
+#include "control/tests/container/ContainerSupport.h"
 #include "framework/tests/WindowShot.h"
 
 namespace {
 
+using namespace containertest;
 using namespace scripthost;
-using Entry = HRESULT(STDAPICALLTYPE*)();
-
-std::string ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(SKELVANE_CONTROL_TEST_DATA) + "/" + name, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
 
 std::string RegText(HKEY root, const std::string& key, const char* name) {
     char value[512] = {};
@@ -63,28 +49,7 @@ constexpr char kProgId[] = "SkelvaneControl7.SkelvaneCtl";
 
 class ContainerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Vornhalt\\Skelvane");
-        char full[MAX_PATH] = {};
-        GetFullPathNameA(SKELVANE_STAGED_ITEMS, MAX_PATH, full, nullptr);
-        RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Vornhalt\\Skelvane\\7.0\\General", "Skelvane Items Path",
-                        REG_SZ, full, static_cast<DWORD>(strlen(full) + 1));
-        library = LoadLibraryA("bin\\SkelvaneControl.dll");
-        ASSERT_NE(library, nullptr);
-        auto reg = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")));
-        ASSERT_NE(reg, nullptr);
-        ASSERT_EQ(reg(), S_OK);
-        WNDCLASSA c{};
-        c.lpfnWndProc = DefWindowProcA;
-        c.hInstance = GetModuleHandleA(nullptr);
-        c.lpszClassName = "ContainerFrame";
-        c.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-        RegisterClassA(&c);
-        frame = CreateWindowExA(0, "ContainerFrame", "Container", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 560, 380,
-                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        Pump();
-    }
+    static void SetUpTestSuite() { Container_Start("ContainerFrame", library, frame); }
     static void TearDownTestSuite() {
         DestroyWindow(frame);
         Pump();

@@ -1,0 +1,914 @@
+// The control in a container that gives it a site: the container activates it in place, sinks
+// its events, keeps it in a stream and a property bag, asks it to draw itself, loads addresses
+// into it and exchanges its page as clipboard data. Nothing of the engine is linked in.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <ocidl.h>
+#include <ole2.h>
+#include <olectl.h>
+#include <oleauto.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control/ControlIds.h"
+#include "control/tests/ScriptHost.h"
+#include "control/tests/container/ContainerSupport.h"
+#include "framework/tests/WindowShot.h"
+
+namespace {
+
+using namespace containertest;
+using namespace scripthost;
+
+// Pumps messages for the time given.
+void PumpFor(int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        Pump();
+        Sleep(10);
+    }
+}
+
+// The container's site of one control: ambient properties (UserMode), windowed activation in
+// place in the container's frame.
+class Site : public IOleClientSite, public IOleInPlaceSite, public IDispatch, public IOleControlSite {
+public:
+    Site(HWND frame, RECT place) : frame_(frame), place_(place) {}
+    bool userMode = true;
+    bool answersUserMode = true;
+    int uiActivations = 0;
+    bool takesKeys = true;
+    std::vector<std::pair<WPARAM, DWORD>> keys; // the keys the container was offered, with modifiers
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOleClientSite))
+            *out = static_cast<IOleClientSite*>(this);
+        else if (IsEqualIID(riid, IID_IOleWindow) || IsEqualIID(riid, IID_IOleInPlaceSite))
+            *out = static_cast<IOleInPlaceSite*>(this);
+        else if (IsEqualIID(riid, IID_IDispatch))
+            *out = static_cast<IDispatch*>(this);
+        else if (IsEqualIID(riid, IID_IOleControlSite))
+            *out = static_cast<IOleControlSite*>(this);
+        else {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs_; } // lives on the test's stack
+    // IOleControlSite
+    HRESULT STDMETHODCALLTYPE OnControlInfoChanged() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE LockInPlaceActive(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetExtendedControl(IDispatch** d) override {
+        *d = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE TransformCoords(POINTL*, POINTF*, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG* msg, DWORD modifiers) override {
+        keys.emplace_back(msg->wParam, modifiers);
+        return takesKeys ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE OnFocus(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ShowPropertyFrame() override { return E_NOTIMPL; }
+    // IOleClientSite
+    HRESULT STDMETHODCALLTYPE SaveObject() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer** c) override {
+        *c = nullptr;
+        return E_NOINTERFACE;
+    }
+    HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
+    // IOleInPlaceSite
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* w) override {
+        *w = frame_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CanInPlaceActivate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnInPlaceActivate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnUIActivate() override {
+        ++uiActivations;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** doc, LPRECT pos,
+                                               LPRECT clip, LPOLEINPLACEFRAMEINFO) override {
+        *frame = nullptr;
+        *doc = nullptr;
+        *pos = place_;
+        *clip = place_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Scroll(SIZE) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE OnUIDeactivate(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) override { return S_OK; }
+    // IDispatch: the ambient properties.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                                     UINT*) override {
+        if (id != DISPID_AMBIENT_USERMODE || !answersUserMode || !result) return DISP_E_MEMBERNOTFOUND;
+        V_VT(result) = VT_BOOL;
+        V_BOOL(result) = userMode ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+
+private:
+    ULONG refs_ = 1;
+    HWND frame_;
+    RECT place_;
+};
+
+// A sink of the control's events and property notifications: what arrived, in order.
+class Sink : public IDispatch, public IPropertyNotifySink {
+public:
+    struct Event {
+        DISPID id;
+        std::vector<long> args;
+    };
+    std::vector<Event> events;
+    std::vector<DISPID> changed;
+    bool cancelClicks = false;
+    bool refuseEdits = false;
+
+    size_t Count(DISPID id) const {
+        return static_cast<size_t>(std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.id == id; }));
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, DIID_ISkelvaneEvents))
+            *out = static_cast<IDispatch*>(this);
+        else if (IsEqualIID(riid, IID_IPropertyNotifySink))
+            *out = static_cast<IPropertyNotifySink*>(this);
+        else {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*,
+                                     UINT*) override {
+        Event e{id, {}};
+        // Dispatch order is reversed: the last element is the first argument.
+        for (UINT i = p->cArgs; i-- > 0;) {
+            const VARIANT& a = p->rgvarg[i];
+            if (V_VT(&a) == VT_I4) e.args.push_back(V_I4(&a));
+            if (V_VT(&a) == VT_I2) e.args.push_back(V_I2(&a));
+            if (V_VT(&a) == (VT_BYREF | VT_BOOL) && cancelClicks) *V_BOOLREF(&a) = VARIANT_TRUE;
+        }
+        events.push_back(e);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnChanged(DISPID id) override {
+        changed.push_back(id);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return refuseEdits ? S_FALSE : S_OK; }
+    ULONG refs = 1;
+};
+
+// A property bag of a page's parameters.
+class Bag : public IPropertyBag {
+public:
+    std::map<std::wstring, VARIANT> values;
+    ~Bag() {
+        for (auto& [name, v] : values)
+            VariantClear(&v);
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPropertyBag)) {
+            *out = this;
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE Read(LPCOLESTR name, VARIANT* v, IErrorLog*) override {
+        auto found = values.find(name);
+        if (found == values.end()) return E_INVALIDARG;
+        const VARTYPE want = V_VT(v);
+        if (want == VT_EMPTY) return VariantCopy(v, &found->second);
+        return VariantChangeType(v, &found->second, 0, want);
+    }
+    HRESULT STDMETHODCALLTYPE Write(LPCOLESTR name, VARIANT* v) override {
+        VARIANT copy;
+        VariantInit(&copy);
+        VariantCopy(&copy, v);
+        VariantClear(&values[name]);
+        values[name] = copy;
+        return S_OK;
+    }
+};
+
+// An unknown that counts its releases, for a medium's release owner.
+struct Counter : IUnknown {
+    int releases = 0;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
+        *out = this;
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return ++releases, 1; }
+};
+
+template <typename I> I* As(IUnknown* object, REFIID iid) {
+    I* out = nullptr;
+    object->QueryInterface(iid, reinterpret_cast<void**>(&out));
+    return out;
+}
+
+// The bounding box of the dark pixels of a capture: left, top, right, bottom (exclusive).
+RECT InkBox(const WindowPixels& shot) {
+    RECT box{shot.width, shot.height, 0, 0};
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const uint32_t c = shot.pixels[static_cast<size_t>(y) * shot.width + x];
+            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 128) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+        }
+    return box;
+}
+
+// What IViewObject::Draw puts into a white bitmap of the size.
+WindowPixels DrawInto(IUnknown* control, int width, int height) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    IViewObject* view = As<IViewObject>(control, IID_IViewObject);
+    const RECTL bounds{0, 0, width, height};
+    EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr, nullptr, 0), S_OK);
+    view->Release();
+    const WindowPixels shot = Window_CaptureArea(dc, 0, 0, width, height);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return shot;
+}
+
+class ContainerSiteTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Container_Start("SiteContainerFrame", library, frame); }
+    static void TearDownTestSuite() {
+        DestroyWindow(frame);
+        Pump();
+    }
+    void SetUp() override {
+        control.object = NewControl();
+        ASSERT_NE(control.object, nullptr);
+    }
+    void TearDown() override {
+        for (auto& [point, cookie] : connections) {
+            point->Unadvise(cookie);
+            point->Release();
+        }
+        if (ole) {
+            ole->Close(OLECLOSE_NOSAVE);
+            ole->SetClientSite(nullptr);
+            ole->Release();
+        }
+        if (control.object) control.object->Release();
+        Pump();
+    }
+    static IDispatch* NewControl() {
+        CLSID clsid{};
+        IDispatch* made = nullptr;
+        if (CLSIDFromProgID(L"SkelvaneControl7.SkelvaneCtl", &clsid) != S_OK) return nullptr;
+        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&made));
+        return made;
+    }
+    // Gives the control its site and activates it in place through the verb.
+    HRESULT Activate(LONG verb = OLEIVERB_SHOW) {
+        if (!ole) {
+            ole = As<IOleObject>(control.object, IID_IOleObject);
+            ole->SetClientSite(&site);
+        }
+        const HRESULT hr = ole->DoVerb(verb, nullptr, &site, 0, frame, &place);
+        Pump();
+        return hr;
+    }
+    HWND ControlWindow() const {
+        IOleWindow* w = As<IOleWindow>(control.object, IID_IOleWindow);
+        HWND window = nullptr;
+        w->GetWindow(&window);
+        w->Release();
+        return window;
+    }
+    void Connect(REFIID iid) {
+        IConnectionPointContainer* container =
+            As<IConnectionPointContainer>(control.object, IID_IConnectionPointContainer);
+        ASSERT_NE(container, nullptr);
+        IConnectionPoint* point = nullptr;
+        ASSERT_EQ(container->FindConnectionPoint(iid, &point), S_OK);
+        container->Release();
+        DWORD cookie = 0;
+        ASSERT_EQ(point->Advise(static_cast<IDispatch*>(&sink), &cookie), S_OK);
+        connections.emplace_back(point, cookie);
+    }
+    std::string Formula() {
+        Script objects{control.Object(L"Objects")};
+        if (!objects.object) return "<none>";
+        VARIANT v;
+        objects.Get(L"Formula", v);
+        const std::string text = AsText(v);
+        VariantClear(&v);
+        objects.object->Release();
+        return text;
+    }
+    long Count() {
+        Script objects{control.Object(L"Objects")};
+        VARIANT n;
+        objects.Get(L"Count", n);
+        objects.object->Release();
+        return V_I4(&n);
+    }
+    HRESULT PutMolfile(const char* file) {
+        return control.Put(L"Data", Text(ReadFixture(file)), {Text("chemical/x-mdl-molfile")});
+    }
+    // The visible windows of this thread outside the frame and the control's window, and the
+    // frame's visible children other than the control's: the engine's palettes.
+    int VisiblePalettes() const {
+        struct Count {
+            HWND control;
+            int n = 0;
+        } count{ControlWindow()};
+        auto counted = [](HWND w, LPARAM c) {
+            auto* k = reinterpret_cast<Count*>(c);
+            if (w != frame && IsWindowVisible(w) && w != k->control && !(k->control && IsChild(k->control, w)) &&
+                GetParent(w) != k->control)
+                ++k->n;
+            return TRUE;
+        };
+        EnumThreadWindows(GetCurrentThreadId(), counted, reinterpret_cast<LPARAM>(&count));
+        EnumChildWindows(frame, counted, reinterpret_cast<LPARAM>(&count));
+        return count.n;
+    }
+
+    static HMODULE library;
+    static HWND frame;
+    RECT place{10, 10, 410, 310};
+    Site site{frame, place};
+    Sink sink;
+    Script control;
+    IOleObject* ole = nullptr;
+    std::vector<std::pair<IConnectionPoint*, DWORD>> connections;
+};
+HMODULE ContainerSiteTest::library = nullptr;
+HWND ContainerSiteTest::frame = nullptr;
+
+// --- Events ----------------------------------------------------------------------------------
+
+TEST_F(ContainerSiteTest, EventsReachTheSinksOnceAndNotWhileFrozen) {
+    // The container hands over its site and both sinks in one call.
+    IQuickActivate* quick = As<IQuickActivate>(control.object, IID_IQuickActivate);
+    ASSERT_NE(quick, nullptr);
+    QACONTAINER given{};
+    given.cbSize = sizeof given;
+    given.pClientSite = &site;
+    given.pUnkEventSink = static_cast<IDispatch*>(&sink);
+    given.pPropertyNotifySink = &sink;
+    QACONTROL answer{};
+    answer.cbSize = sizeof answer;
+    ASSERT_EQ(quick->QuickActivate(&given, &answer), S_OK);
+    quick->Release();
+    EXPECT_EQ(answer.dwMiscStatus, 131473u);
+    EXPECT_NE(answer.dwEventCookie, 0u);
+    EXPECT_NE(answer.dwPropNotifyCookie, 0u);
+    ole = As<IOleObject>(control.object, IID_IOleObject);
+    ASSERT_EQ(Activate(), S_OK);
+    PumpFor(300); // the first poll reports the tool current at the start
+    sink.events.clear();
+
+    VARIANT none;
+    ASSERT_EQ(control.Get(L"SelectTool", none, {Long(7), Long(6)}), S_OK);
+    PumpFor(300);
+    ASSERT_EQ(sink.Count(1), 1u) << "ToolChanged within the poll's 200 ms";
+    EXPECT_EQ(sink.events.back().args, (std::vector<long>{7, 6}));
+    control.Get(L"SelectTool", none, {Long(7), Long(6)});
+    PumpFor(300);
+    EXPECT_EQ(sink.Count(1), 1u) << "the same tool again fires nothing";
+
+    // The control's own put of its data reports no change of the data.
+    ASSERT_EQ(PutMolfile("ethanol.mol"), S_OK);
+    PumpFor(250);
+    EXPECT_EQ(sink.Count(5), 0u);
+    EXPECT_TRUE(sink.changed.empty());
+
+    // Selecting fires once per change.
+    Script all{control.Object(L"Objects")};
+    VARIANT v;
+    all.Get(L"Select", v);
+    PumpFor(450);
+    EXPECT_EQ(sink.Count(2), 1u);
+    Script selection{control.Object(L"selection")};
+    Script selected{selection.Object(L"Objects")};
+    selected.Get(L"Unselect", v);
+    PumpFor(450);
+    EXPECT_EQ(sink.Count(2), 2u);
+    selected.object->Release();
+    selection.object->Release();
+    all.object->Release();
+
+    // Frozen: nothing, and nothing replayed after the thaw.
+    IOleControl* events = As<IOleControl>(control.object, IID_IOleControl);
+    ASSERT_EQ(events->FreezeEvents(TRUE), S_OK);
+    control.Get(L"SelectTool", none, {Long(3), Long(1)});
+    PumpFor(300);
+    events->FreezeEvents(FALSE);
+    PumpFor(300);
+    EXPECT_EQ(sink.Count(1), 1u);
+    control.Get(L"SelectTool", none, {Long(4), Long(0)});
+    PumpFor(300);
+    EXPECT_EQ(sink.Count(1), 2u);
+    events->Release();
+
+    // A sink that refuses the edit keeps the data.
+    sink.refuseEdits = true;
+    EXPECT_EQ(PutMolfile("pyridine.mol"), S_FALSE);
+    EXPECT_EQ(Formula(), "C2H6O");
+
+    // The sinks given by QuickActivate are let go by their cookies.
+    IConnectionPointContainer* points = As<IConnectionPointContainer>(control.object, IID_IConnectionPointContainer);
+    IConnectionPoint* point = nullptr;
+    ASSERT_EQ(points->FindConnectionPoint(DIID_ISkelvaneEvents, &point), S_OK);
+    EXPECT_EQ(point->Unadvise(answer.dwEventCookie), S_OK);
+    EXPECT_EQ(point->Unadvise(answer.dwEventCookie), CONNECT_E_NOCONNECTION);
+    point->Release();
+    ASSERT_EQ(points->FindConnectionPoint(IID_IPropertyNotifySink, &point), S_OK);
+    EXPECT_EQ(point->Unadvise(answer.dwPropNotifyCookie), S_OK);
+    point->Release();
+    EXPECT_EQ(points->FindConnectionPoint(IID_IDispatch, &point), CONNECT_E_NOCONNECTION);
+    points->Release();
+}
+
+// --- Activation and drawing ------------------------------------------------------------------
+
+TEST_F(ContainerSiteTest, ActivationShowsThePaletteAndTheWindowShowsThePage) {
+    const int before = VisiblePalettes();
+    ASSERT_EQ(control.Put(L"ShowToolsWhenVisible", Bool(false)), S_OK);
+    ASSERT_EQ(Activate(OLEIVERB_UIACTIVATE), S_OK);
+    ASSERT_EQ(PutMolfile("benzoic_acid.mol"), S_OK);
+    PumpFor(100);
+    VARIANT tools;
+    control.Get(L"HasTools", tools);
+    EXPECT_EQ(V_BOOL(&tools), VARIANT_TRUE) << "UI activation makes the palettes";
+    EXPECT_GE(site.uiActivations, 1);
+    HWND window = ControlWindow();
+    ASSERT_NE(window, nullptr);
+    UpdateWindow(window);
+    const WindowPixels shot = Window_CapturePixels(window);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_EQ(shot.pixels, Window_CapturePixels(window).pixels) << "the window shows a fresh paint of the page";
+    Window_SaveShot(frame, SKELVANE_CONTROL_SHOTS, "container_in_place");
+
+    IOleInPlaceObject* inPlace = As<IOleInPlaceObject>(control.object, IID_IOleInPlaceObject);
+    ASSERT_EQ(inPlace->UIDeactivate(), S_OK);
+    Pump();
+    EXPECT_EQ(VisiblePalettes(), before);
+    // Deactivated in place and activated again: the page comes back through the saved picture.
+    ASSERT_EQ(inPlace->InPlaceDeactivate(), S_OK);
+    inPlace->Release();
+    EXPECT_EQ(ControlWindow(), nullptr);
+    const WindowPixels kept = DrawInto(control.object, 200, 200);
+    EXPECT_LT(InkBox(kept).left, InkBox(kept).right) << "without a window it draws its saved page";
+    ASSERT_EQ(Activate(), S_OK);
+    EXPECT_EQ(Formula(), "C7H6O2");
+}
+
+TEST_F(ContainerSiteTest, WithoutATextBeingEditedTabGoesToTheContainer) {
+    ASSERT_EQ(Activate(OLEIVERB_UIACTIVATE), S_OK);
+    IOleInPlaceActiveObject* active = As<IOleInPlaceActiveObject>(control.object, IID_IOleInPlaceActiveObject);
+    ASSERT_NE(active, nullptr);
+    MSG tab{ControlWindow(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    EXPECT_EQ(active->TranslateAccelerator(&tab), S_OK);
+    ASSERT_EQ(site.keys.size(), 1u);
+    EXPECT_EQ(site.keys[0].first, static_cast<WPARAM>(VK_TAB));
+    site.takesKeys = false;
+    EXPECT_EQ(active->TranslateAccelerator(&tab), S_FALSE) << "a key the container does not take";
+    active->Release();
+}
+
+TEST_F(ContainerSiteTest, AViewOnlyControlNeverShowsPalettes) {
+    const int before = VisiblePalettes();
+    ASSERT_EQ(control.Put(L"ViewOnly", Bool(true)), S_OK);
+    ASSERT_EQ(Activate(OLEIVERB_UIACTIVATE), S_OK);
+    PumpFor(100);
+    EXPECT_EQ(VisiblePalettes(), before);
+    VARIANT tools;
+    control.Get(L"HasTools", tools);
+    EXPECT_EQ(V_BOOL(&tools), VARIANT_FALSE) << "a view-only control uses no palettes";
+}
+
+TEST_F(ContainerSiteTest, InDesignModeTheWindowStaysEmpty) {
+    site.userMode = false;
+    EXPECT_EQ(Activate(OLEIVERB_PRIMARY), OLEOBJ_S_CANNOT_DOVERB_NOW);
+    ASSERT_EQ(Activate(OLEIVERB_SHOW), S_OK);
+    ASSERT_NE(ControlWindow(), nullptr);
+    VARIANT v;
+    EXPECT_EQ(control.Get(L"Data", v, {Text("chemical/x-mdl-molfile")}), S_FALSE) << "the engine never got the window";
+    // Nothing is downloaded in design mode, but the address reads back.
+    const std::string address = "file:///" + FixturePath("pyridine.mol");
+    EXPECT_EQ(control.Put(L"SourceURL", Text(address)), S_OK);
+    control.Get(L"SourceURL", v);
+    EXPECT_EQ(AsText(v), address);
+    VariantClear(&v);
+}
+
+TEST_F(ContainerSiteTest, DrawingIsScaledToTheBounds) {
+    ASSERT_EQ(Activate(), S_OK);
+    ASSERT_EQ(PutMolfile("benzoic_acid.mol"), S_OK);
+    const RECT small = InkBox(DrawInto(control.object, 100, 100));
+    const RECT large = InkBox(DrawInto(control.object, 300, 300));
+    ASSERT_LT(small.left, small.right);
+    const double ratio = double(large.right - large.left) / double(small.right - small.left);
+    EXPECT_NEAR(ratio, 3.0, 0.35);
+    EXPECT_EQ(Formula(), "C7H6O2") << "drawing changes nothing in the page";
+    IViewObjectEx* view = As<IViewObjectEx>(control.object, IID_IViewObjectEx);
+    ASSERT_NE(view, nullptr);
+    const RECT bounds{0, 0, 100, 100};
+    DWORD hit = 0;
+    EXPECT_EQ(view->QueryHitPoint(DVASPECT_CONTENT, &bounds, POINT{50, 50}, 0, &hit), S_OK);
+    EXPECT_EQ(hit, static_cast<DWORD>(HITRESULT_HIT));
+    EXPECT_EQ(view->QueryHitPoint(DVASPECT_CONTENT, &bounds, POINT{150, 50}, 0, &hit), S_OK);
+    EXPECT_EQ(hit, static_cast<DWORD>(HITRESULT_OUTSIDE));
+    view->Release();
+}
+
+// --- Streams and property bags ---------------------------------------------------------------
+
+std::string StreamBytes(IStream* stream) {
+    STATSTG stat{};
+    stream->Stat(&stat, STATFLAG_NONAME);
+    std::string bytes(static_cast<size_t>(stat.cbSize.QuadPart), '\0');
+    LARGE_INTEGER zero{};
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    ULONG got = 0;
+    stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &got);
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    return bytes;
+}
+
+IStream* StreamOf(const std::string& bytes) {
+    IStream* stream = nullptr;
+    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+    ULONG written = 0;
+    stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+    LARGE_INTEGER zero{};
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    return stream;
+}
+
+uint32_t U32(const std::string& b, size_t at) {
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+           uint32_t(uint8_t(b[at + 3])) << 24;
+}
+uint16_t U16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+
+void PutU32(std::string& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b.push_back(char(v >> (8 * i)));
+}
+void PutU16(std::string& b, uint16_t v) {
+    b.push_back(char(v & 0xFF));
+    b.push_back(char(v >> 8));
+}
+
+// A stream of the given properties: version, extent, the two addresses (null), five booleans.
+std::string PropertiesStream(uint32_t version, bool dataEncoded) {
+    std::string b;
+    PutU32(b, version);
+    PutU32(b, 5080);
+    PutU32(b, 5080);
+    for (int i = 0; i < 2; ++i) {
+        PutU16(b, VT_BSTR);
+        PutU32(b, 0);
+    }
+    for (int i = 0; i < 5; ++i) {
+        PutU16(b, VT_BOOL);
+        PutU16(b, i == 3 && dataEncoded ? 0xFFFF : (i == 2 || i == 4 ? 0xFFFF : 0));
+    }
+    return b;
+}
+
+// Placeable metafile bytes of a picture twice as wide as high, filled black.
+std::string WidePicture() {
+    HDC dc = CreateMetaFileA(nullptr);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetWindowExtEx(dc, 200, 100, nullptr);
+    RECT all{0, 0, 200, 100};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    HMETAFILE mf = CloseMetaFile(dc);
+    const UINT size = GetMetaFileBitsEx(mf, 0, nullptr);
+    std::string bits(size, '\0');
+    GetMetaFileBitsEx(mf, size, bits.data());
+    DeleteMetaFile(mf);
+    uint16_t words[11] = {0xCDD7, 0x9AC6, 0, 0, 0, 200, 100, 96, 0, 0, 0};
+    for (int i = 0; i < 10; ++i)
+        words[10] ^= words[i];
+    std::string out;
+    for (uint16_t w : words)
+        PutU16(out, w);
+    return out + bits;
+}
+
+TEST_F(ContainerSiteTest, AStreamKeepsThePropertiesAndBringsThePageBack) {
+    ASSERT_EQ(Activate(), S_OK);
+    ASSERT_EQ(control.Put(L"DataEncoded", Bool(true)), S_OK);
+    ASSERT_EQ(control.Put(L"DataURL", Text("ab")), S_OK);
+    ASSERT_EQ(PutMolfile("pyridine.mol"), S_OK);
+    IPersistStreamInit* persist = As<IPersistStreamInit>(control.object, IID_IPersistStreamInit);
+    IStream* stream = StreamOf("");
+    ASSERT_EQ(persist->Save(stream, TRUE), S_OK);
+    persist->Release();
+    const std::string bytes = StreamBytes(stream);
+    ASSERT_GT(bytes.size(), 60u);
+    EXPECT_EQ(U32(bytes, 0), 0x300u);
+    EXPECT_EQ(U32(bytes, 4), 5080u);
+    EXPECT_EQ(U16(bytes, 12), VT_BSTR);
+    const uint32_t source = U32(bytes, 14);
+    size_t at = 18 + source;
+    EXPECT_EQ(U16(bytes, at), VT_BSTR);
+    EXPECT_EQ(U32(bytes, at + 2), 2u * 2 + 2) << "DataURL \"ab\" with its NUL";
+    at += 6 + 6;
+    const uint16_t expected[5] = {0, 0, 0xFFFF, 0xFFFF, 0xFFFF}; // ViewOnly .. ShrinkToFit
+    for (int i = 0; i < 5; ++i, at += 4) {
+        EXPECT_EQ(U16(bytes, at), VT_BOOL);
+        EXPECT_EQ(U16(bytes, at + 2), expected[i]) << "boolean " << i;
+    }
+    EXPECT_EQ(U32(bytes, at), bytes.size() - at - 4) << "the picture runs to the end";
+    EXPECT_EQ(U32(bytes, at + 4), 0x9AC6CDD7u);
+
+    // A new control loads it: the properties at once, the drawing when its window is made.
+    Script again{NewControl()};
+    IPersistStreamInit* load = As<IPersistStreamInit>(again.object, IID_IPersistStreamInit);
+    ASSERT_EQ(load->Load(stream), S_OK);
+    EXPECT_EQ(load->IsDirty(), S_FALSE);
+    load->Release();
+    VARIANT v;
+    again.Get(L"DataEncoded", v);
+    EXPECT_EQ(V_BOOL(&v), VARIANT_TRUE);
+    IOleObject* shown = As<IOleObject>(again.object, IID_IOleObject);
+    RECT r{420, 10, 540, 130};
+    ASSERT_EQ(shown->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, frame, &r), S_OK);
+    Pump();
+    Script objects{again.Object(L"Objects")};
+    objects.Get(L"Formula", v);
+    EXPECT_EQ(AsText(v), "C5H5N");
+    VariantClear(&v);
+    objects.object->Release();
+    shown->Close(OLECLOSE_NOSAVE);
+    shown->Release();
+    again.object->Release();
+    stream->Release();
+}
+
+TEST_F(ContainerSiteTest, AStorageKeepsTheStreamInContents) {
+    ASSERT_EQ(Activate(), S_OK);
+    ASSERT_EQ(PutMolfile("ethanol.mol"), S_OK);
+    ILockBytes* bytes = nullptr;
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+    IStorage* storage = nullptr;
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+              S_OK);
+    IPersistStorage* persist = As<IPersistStorage>(control.object, IID_IPersistStorage);
+    ASSERT_EQ(persist->Save(storage, FALSE), S_OK);
+    persist->Release();
+    IStream* contents = nullptr;
+    ASSERT_EQ(storage->OpenStream(L"Contents", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &contents), S_OK);
+    EXPECT_EQ(U32(StreamBytes(contents), 0), 0x300u);
+    contents->Release();
+    Script again{NewControl()};
+    IPersistStorage* load = As<IPersistStorage>(again.object, IID_IPersistStorage);
+    ASSERT_EQ(load->Load(storage), S_OK);
+    load->Release();
+    IOleObject* shown = As<IOleObject>(again.object, IID_IOleObject);
+    RECT r{420, 10, 540, 130};
+    ASSERT_EQ(shown->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, frame, &r), S_OK);
+    Script objects{again.Object(L"Objects")};
+    VARIANT v;
+    objects.Get(L"Formula", v);
+    EXPECT_EQ(AsText(v), "C2H6O");
+    VariantClear(&v);
+    objects.object->Release();
+    shown->Close(OLECLOSE_NOSAVE);
+    shown->Release();
+    again.object->Release();
+    storage->Release();
+    bytes->Release();
+}
+
+TEST_F(ContainerSiteTest, AStreamIsCheckedBeforeAnythingIsKept) {
+    IPersistStreamInit* persist = As<IPersistStreamInit>(control.object, IID_IPersistStreamInit);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        HRESULT status;
+    };
+    std::string noPicture = PropertiesStream(0x300, true);
+    PutU32(noPicture, 0);
+    std::string huge = PropertiesStream(0x300, false);
+    PutU32(huge, 0xFFFFFFF0u);
+    huge += "short";
+    std::string object = PropertiesStream(0x300, false).substr(0, 12);
+    PutU16(object, VT_DISPATCH);
+    object += std::string(16, '\x11');
+    std::string longText = PropertiesStream(0x300, false).substr(0, 12);
+    PutU16(longText, VT_BSTR);
+    PutU32(longText, 0x7FFFFFFEu);
+    const Case cases[] = {
+        {"picture length 0 loads the properties only", noPicture, S_OK},
+        {"a picture longer than the stream is dropped", huge, S_OK},
+        {"a newer version", PropertiesStream(0x301, false), E_FAIL},
+        {"an object type, which would create any class", object, DISP_E_TYPEMISMATCH},
+        {"a string length beyond the limit", longText, DISP_E_TYPEMISMATCH},
+        {"a cut stream", PropertiesStream(0x300, false).substr(0, 20), E_FAIL},
+    };
+    for (const Case& c : cases) {
+        IStream* stream = StreamOf(c.bytes);
+        EXPECT_EQ(persist->Load(stream), c.status) << c.what;
+        stream->Release();
+    }
+    VARIANT v;
+    control.Get(L"DataEncoded", v);
+    EXPECT_EQ(V_BOOL(&v), VARIANT_FALSE) << "the last sound stream set it false";
+    persist->Release();
+}
+
+TEST_F(ContainerSiteTest, ASavedPictureTwiceAsWideIsCentredVertically) {
+    std::string bytes = PropertiesStream(0x300, false);
+    const std::string picture = WidePicture();
+    PutU32(bytes, static_cast<uint32_t>(picture.size()));
+    bytes += picture;
+    IPersistStreamInit* persist = As<IPersistStreamInit>(control.object, IID_IPersistStreamInit);
+    IStream* stream = StreamOf(bytes);
+    ASSERT_EQ(persist->Load(stream), S_OK);
+    stream->Release();
+    persist->Release();
+    const RECT ink = InkBox(DrawInto(control.object, 200, 200));
+    EXPECT_EQ(ink.left, 0);
+    EXPECT_EQ(ink.right, 200);
+    EXPECT_NEAR(ink.top, 50, 1);
+    EXPECT_NEAR(ink.bottom, 150, 1);
+}
+
+TEST_F(ContainerSiteTest, APropertyBagTakesParametersAsText) {
+    Bag bag;
+    bag.values[L"ViewOnly"] = Text("true");
+    bag.values[L"DataURL"] = Text("data:chemical/x-daylight-smiles,CCO");
+    IPersistPropertyBag* persist = As<IPersistPropertyBag>(control.object, IID_IPersistPropertyBag);
+    ASSERT_EQ(persist->Load(&bag, nullptr), S_OK);
+    VARIANT v;
+    control.Get(L"ViewOnly", v);
+    EXPECT_EQ(V_BOOL(&v), VARIANT_TRUE);
+    bag.values[L"_Wnd"] = Long(0x1234);
+    EXPECT_EQ(persist->Load(&bag, nullptr), DISP_E_TYPEMISMATCH) << "a window stored as a number";
+
+    // The window of a control in a container that is not this one's: its page is not shown.
+    ASSERT_EQ(Activate(), S_OK);
+    ASSERT_EQ(PutMolfile("benzoic_acid.mol"), S_OK);
+    wchar_t text[24];
+    swprintf(text, 24, L"%08llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(ControlWindow())));
+    Script other{NewControl()};
+    IOleObject* otherObject = As<IOleObject>(other.object, IID_IOleObject);
+    Site elsewhere{frame, RECT{420, 10, 540, 130}};
+    otherObject->SetClientSite(&elsewhere);
+    IPersistPropertyBag* otherBag = As<IPersistPropertyBag>(other.object, IID_IPersistPropertyBag);
+    Bag page;
+    VariantClear(&page.values[L"_Wnd"]);
+    page.values[L"_Wnd"] = Text(std::string(text, text + wcslen(text)));
+    ASSERT_EQ(otherBag->Load(&page, nullptr), S_OK);
+    const RECT ink = InkBox(DrawInto(other.object, 200, 200));
+    EXPECT_GE(ink.left, ink.right) << "nothing of the first control's page is drawn";
+    otherBag->Release();
+    otherObject->SetClientSite(nullptr);
+    otherObject->Release();
+    other.object->Release();
+    Bag saved;
+    ASSERT_EQ(persist->Save(&saved, TRUE, TRUE), S_OK);
+    EXPECT_EQ(AsText(saved.values[L"_Wnd"]), std::string(text, text + wcslen(text))) << "its window, in hexadecimal";
+    EXPECT_EQ(V_VT(&saved.values[L"_cx"]), VT_UI4);
+    persist->Release();
+}
+
+// --- Addresses -------------------------------------------------------------------------------
+
+TEST_F(ContainerSiteTest, SourceURLLoadsFileAndDataAddressesOnly) {
+    ASSERT_EQ(Activate(), S_OK);
+    Connect(DIID_ISkelvaneEvents);
+    ASSERT_EQ(PutMolfile("ethanol.mol"), S_OK);
+    std::string address = "file:///" + FixturePath("benzoic_acid.mol");
+    std::replace(address.begin(), address.end(), '\\', '/');
+    ASSERT_EQ(control.Put(L"SourceURL", Text(address)), S_OK);
+    EXPECT_EQ(Formula(), "C7H6O2") << "the page is replaced before the put returns";
+    VARIANT v;
+    control.Get(L"SourceURL", v);
+    EXPECT_EQ(AsText(v), address);
+    VariantClear(&v);
+    EXPECT_EQ(control.Put(L"SourceURL", Text(address + ".missing")), S_OK);
+    EXPECT_EQ(Formula(), "C7H6O2") << "an address that cannot be reached leaves the page";
+    EXPECT_EQ(control.Put(L"SourceURL", Text("http://127.0.0.1:9/x.mol")), INET_E_UNKNOWN_PROTOCOL)
+        << "the control fetches nothing over a network";
+    EXPECT_EQ(Formula(), "C7H6O2");
+    PumpFor(250);
+    EXPECT_EQ(sink.Count(5), 0u) << "loading an address is no change by the user";
+}
+
+// --- Data exchange ---------------------------------------------------------------------------
+
+TEST_F(ContainerSiteTest, TheDataObjectExchangesTheWholePage) {
+    ASSERT_EQ(Activate(), S_OK);
+    ASSERT_EQ(PutMolfile("benzoic_acid.mol"), S_OK);
+    IDataObject* data = As<IDataObject>(control.object, IID_IDataObject);
+    ASSERT_NE(data, nullptr);
+    const CLIPFORMAT svif = static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Skelvane Interchange Format"));
+    const CLIPFORMAT molfile = static_cast<CLIPFORMAT>(RegisterClipboardFormatA("MDLCT"));
+    FORMATETC format{svif, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    ASSERT_EQ(data->GetData(&format, &medium), S_OK) << "nothing is selected: the whole page";
+    EXPECT_EQ(medium.tymed, static_cast<DWORD>(TYMED_HGLOBAL));
+    EXPECT_GT(GlobalSize(medium.hGlobal), 100u);
+    ReleaseStgMedium(&medium);
+    FORMATETC picture{CF_METAFILEPICT, nullptr, DVASPECT_CONTENT, -1, TYMED_MFPICT};
+    EXPECT_EQ(data->GetData(&picture, &medium), DV_E_FORMATETC);
+    EXPECT_EQ(data->DUnadvise(1), OLE_E_NOCONNECTION) << "no advice before the first DAdvise";
+
+    // The molfile in the clipboard's line layout, in a file medium.
+    FORMATETC mol{molfile, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    ASSERT_EQ(data->GetData(&mol, &medium), S_OK);
+    std::string layout(static_cast<const char*>(GlobalLock(medium.hGlobal)), GlobalSize(medium.hGlobal));
+    GlobalUnlock(medium.hGlobal);
+    ReleaseStgMedium(&medium);
+    ASSERT_EQ(PutMolfile("ethanol.mol"), S_OK);
+    char folder[MAX_PATH], file[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    GetTempFileNameA(folder, "svm", 0, file);
+    std::ofstream(file, std::ios::binary) << layout;
+    wchar_t wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, file, -1, wide, MAX_PATH);
+    STGMEDIUM named{};
+    named.tymed = TYMED_FILE;
+    named.lpszFileName = wide;
+    FORMATETC fromFile{molfile, nullptr, DVASPECT_CONTENT, -1, TYMED_FILE};
+    ASSERT_EQ(data->SetData(&fromFile, &named, FALSE), S_OK);
+    EXPECT_EQ(Formula(), "C7H6O2");
+    VARIANT modified;
+    control.Get(L"Modified", modified);
+    EXPECT_EQ(V_BOOL(&modified), VARIANT_FALSE);
+    DeleteFileA(file);
+
+    // Data that does not read leaves the page; a medium given with release is released also
+    // for a format the program does not know.
+    Counter owner;
+    STGMEDIUM junk{};
+    junk.tymed = TYMED_HGLOBAL;
+    junk.hGlobal = GlobalAlloc(GMEM_MOVEABLE, 8);
+    junk.pUnkForRelease = &owner;
+    FORMATETC unknown{static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Nobody's Format")), nullptr,
+                      DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    EXPECT_EQ(data->SetData(&unknown, &junk, TRUE), DV_E_FORMATETC);
+    EXPECT_EQ(owner.releases, 1);
+    STGMEDIUM bad{};
+    bad.tymed = TYMED_HGLOBAL;
+    bad.hGlobal = GlobalAlloc(GMEM_MOVEABLE, 8);
+    EXPECT_EQ(data->SetData(&mol, &bad, TRUE), S_FALSE);
+    EXPECT_EQ(Formula(), "C7H6O2") << "a failed read keeps the page";
+    data->Release();
+}
+
+} // namespace

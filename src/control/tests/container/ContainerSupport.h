@@ -1,0 +1,65 @@
+// Test support of the container tests: the fixtures, the message pump and the container's
+// start (clean preferences, the staged items, the control library loaded and registered, a
+// frame window of the container). Not part of the library.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <ole2.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace containertest {
+
+using Entry = HRESULT(STDAPICALLTYPE*)();
+
+inline std::string FixturePath(const std::string& name) {
+    char full[MAX_PATH] = {};
+    GetFullPathNameA((std::string(SKELVANE_CONTROL_TEST_DATA) + "/" + name).c_str(), MAX_PATH, full, nullptr);
+    return full;
+}
+
+inline std::string ReadFixture(const std::string& name) {
+    std::ifstream in(FixturePath(name), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+inline void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// Starts the container: OLE, clean preferences, the library registered, the frame shown.
+inline void Container_Start(const char* frameClass, HMODULE& library, HWND& frame) {
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Vornhalt\\Skelvane");
+    char full[MAX_PATH] = {};
+    GetFullPathNameA(SKELVANE_STAGED_ITEMS, MAX_PATH, full, nullptr);
+    RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Vornhalt\\Skelvane\\7.0\\General", "Skelvane Items Path", REG_SZ,
+                    full, static_cast<DWORD>(strlen(full) + 1));
+    library = LoadLibraryA("bin\\SkelvaneControl.dll");
+    ASSERT_NE(library, nullptr);
+    auto reg = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")));
+    ASSERT_NE(reg, nullptr);
+    ASSERT_EQ(reg(), S_OK);
+    WNDCLASSA c{};
+    c.lpfnWndProc = DefWindowProcA;
+    c.hInstance = GetModuleHandleA(nullptr);
+    c.lpszClassName = frameClass;
+    c.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+    RegisterClassA(&c);
+    frame = CreateWindowExA(0, frameClass, "Container", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 560, 380, nullptr,
+                            nullptr, GetModuleHandleA(nullptr), nullptr);
+    Pump();
+}
+
+} // namespace containertest
