@@ -1749,9 +1749,13 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
 // substituent each, and of an acid whose one nitrogen carries two groups
 // (carbamic, sulfamic, sulfinamic acids and their chalcogen analogues): they
 // say nothing ("+,+-diphenyl-diazene" is "diphenyl-diazene",
-// "+,+-dimethyl-carbamic acid" is "dimethyl-carbamic acid"). Names of other
-// roots keep them.
-constexpr int kSilentLocantClasses[] = {56, 58, 60, 62, 64, 72, 74, 81, 83, 197};
+// "+,+-dimethyl-carbamic acid" is "dimethyl-carbamic acid"), and of a
+// phosphinic acid, its chalcogen analogues and its halides, whose one
+// phosphorus carries both groups ("methyl-phenyl-phosphinic acid",
+// "diphenyl-phosphinic chloride": the hydrogens replaced are both on the
+// phosphorus, so no locant is needed; IUPAC 2013, P-67.1). Names of
+// other roots keep them.
+constexpr int kSilentLocantClasses[] = {23, 24, 25, 56, 58, 60, 62, 64, 72, 74, 81, 83, 110, 111, 112, 113, 197};
 
 std::string WithoutSilentLocants(std::string name) {
     const NameTreeNode* root = Engine().NameTreeRoot;
