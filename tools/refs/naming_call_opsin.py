@@ -1197,6 +1197,15 @@ STRUCTURES = [
     ("phenylmesylate", "further characteristic groups", "CS(=O)(=O)Oc1ccccc1"),
     ("hydroxyethylmesylate", "further characteristic groups", "OCCOS(C)(=O)=O"),
     ("oxobutyltosylate", "further characteristic groups", "CC(=O)CCOS(=O)(=O)c1ccc(C)cc1"),
+    # Sulfinic esters; a configured sulfur leads the acid's name, and is not
+    # cited beside other configured centres.
+    ("methylpropanesulfinate", "further characteristic groups", "CCCS(=O)OC"),
+    ("propargyltertbutylsulfinate", "further characteristic groups", "C#CCOS(=O)C(C)(C)C"),
+    ("methylbenzenesulfinater", "further characteristic groups", "CO[S@@](=O)c1ccccc1"),
+    ("methylbenzenesulfinates", "further characteristic groups", "CO[S@](=O)c1ccccc1"),
+    ("chloroethylbenzenesulfinate", "further characteristic groups", "C[C@H](Cl)OS(=O)c1ccccc1"),
+    ("chloroethylbenzenesulfinaterr", "further characteristic groups", "C[C@H](Cl)O[S@@](=O)c1ccccc1"),
+    ("methoxysulfinylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(S(=O)OC)cc1"),
     ("methoxysulfonylbenzoicacid", "further characteristic groups", "OC(=O)c1ccc(S(=O)(=O)OC)cc1"),
     ("dimethylethanedisulfonate", "further characteristic groups", "COS(=O)(=O)CCS(=O)(=O)OC"),
     ("phenylboronicacid", "further characteristic groups", "OB(O)c1ccccc1"),
