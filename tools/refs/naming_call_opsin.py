@@ -2204,6 +2204,12 @@ STRUCTURES = [
     ("ethylphosphiniciodide", "phosphorus groups", "CC[PH](=O)I"),
     ("diphenylphosphinicchloride", "phosphorus groups", "ClP(=O)(c1ccccc1)c1ccccc1"),
     ("dimethylphosphinicfluoride", "phosphorus groups", "CP(C)(=O)F"),
+    ("diethylphosphinouschloride", "phosphorus groups", "CCP(Cl)CC"),
+    ("diphenylphosphinouschloride", "phosphorus groups", "ClP(c1ccccc1)c1ccccc1"),
+    ("dimethylphosphinousbromide", "phosphorus groups", "CP(C)Br"),
+    # As prefixes the second group on the phosphorus has no place: not named.
+    ("chloromethylphosphinoylbenzoicacid", "phosphorus groups", "OC(=O)c1ccc(P(C)(=O)Cl)cc1"),
+    ("chloromethylphosphanylpropionicacid", "phosphorus groups", "OC(=O)CCP(C)Cl"),
     ("chlorophosphinoylbenzoicacid", "phosphorus groups", "O=C(O)c1ccc([PH](=O)Cl)cc1"),
     ("methylphosphonicdihydrazide", "phosphorus groups", "CP(=O)(NN)NN"),
     ("phenylphosphinichydrazide", "phosphorus groups", "NN[PH](=O)c1ccccc1"),
