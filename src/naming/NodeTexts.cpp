@@ -1,7 +1,8 @@
 #include "naming/NodeTexts.h"
 
-#include <algorithm>
 #include <string>
+
+#include "naming/GroupPrefixes.h"
 
 namespace tavlex {
 
@@ -37,19 +38,11 @@ bool EsterTakesMarker(int c) {
 // need that group inside it ("chloro(methyl)phosphoryl"), which the halide's
 // prefix does not give.
 bool PhosphorusCarriesSecondGroup(const GroupRecord& group) {
-    const EngineState& s = Engine();
-    const int count = std::min<int>(group.atomCount, int(group.atoms.size()));
-    for (int k = 0; k < count; ++k) {
-        const int p = group.atoms[size_t(k)];
-        if (s.AtomElement[size_t(p)] != 15) continue;
+    for (int p : prefix::AtomsOf(group)) {
+        if (prefix::Elem(p) != 15) continue;
         int outside = 0;
-        for (int j = 1; j <= s.AtomCount; ++j) {
-            if (!Bond(p, j)) continue;
-            bool inGroup = false;
-            for (int i = 0; i < count; ++i)
-                inGroup = inGroup || group.atoms[size_t(i)] == j;
-            outside += inGroup ? 0 : 1;
-        }
+        for (int j = 1; j <= Engine().AtomCount; ++j)
+            outside += Bond(p, j) && !prefix::Holds(group, j);
         return outside > 1;
     }
     return false;
