@@ -14,6 +14,7 @@
 #include "naming/FusedRings.h"
 #include "naming/EngineState.h"
 #include "naming/GroupPerception.h"
+#include "naming/GroupPrefixes.h"
 #include "naming/LineNotationReader.h"
 #include "naming/LocantServices.h"
 #include "naming/MolfileReader.h"
@@ -230,12 +231,15 @@ bool IsCarboxylicEster(const GroupRecord& g) {
     return g.groupClass == kCarboxylicAcidClass && g.attachmentCount > 0;
 }
 
-// Esters of carboxylic and of sulfonic acids, named through the name tree
-// ("methanesulfonic acid methyl ester").
+// Esters of carboxylic, sulfonic and sulfinic acids, named through the name
+// tree ("methanesulfonic acid methyl ester", "methanesulfinic acid methyl
+// ester").
 constexpr int kSulfonicEsterClass = 12;
+constexpr int kSulfinicEsterClass = 16;
 
 bool IsAcidEster(const GroupRecord& g) {
-    return IsCarboxylicEster(g) || (g.groupClass == kSulfonicEsterClass && g.attachmentCount > 0);
+    return IsCarboxylicEster(g) ||
+           ((g.groupClass == kSulfonicEsterClass || g.groupClass == kSulfinicEsterClass) && g.attachmentCount > 0);
 }
 
 // An ester named in the ester class after its acid ("acetic acid ethyl
@@ -1521,6 +1525,30 @@ bool AssembleName(ComponentAssembly& assembly, const std::vector<const GroupReco
     const bool oxime = functionalClass == kOximeClass, hydrazide = functionalClass == kHydrazideClass;
     const char* word = ClassWord(functionalClass);
     if (!JoinGroupSuffix(groups, parent, locants, name, classParts)) return false;
+    // The sulfur of a sulfinic ester is the acid's centre: its configuration
+    // leads the acid's name ("(R)-benzenesulfinic acid methyl ester"), not
+    // the alcohol part's. Beside other configured centres it would need a
+    // locant the sulfur has not: not formed.
+    if (const GroupRecord& g = *groups[0]; g.groupClass == kSulfinicEsterClass && g.atomCount > 0) {
+        const EngineState& s = Engine();
+        const int sulfurAtom = g.atoms[0];
+        bool others = groups.size() != 1;
+        for (int a = 1; a <= s.AtomCount; ++a)
+            others = others || (a != sulfurAtom && prefix::OneOf(s.CentreDescriptor[size_t(a)], {1, 2, 11, 22}));
+        GroupRecord sulfur;
+        sulfur.atoms[0] = uint8_t(sulfurAtom);
+        sulfur.atomCount = 1;
+        NameTreeNode node;
+        node.kind = kGroupNode;
+        node.record = &sulfur;
+        if (!others) {
+            std::string block;
+            RSDescriptorPrefix(node, block);
+            name = block + name;
+        } else if (prefix::OneOf(s.CentreDescriptor[size_t(sulfurAtom)], {1, 2})) {
+            return false;
+        }
+    }
     std::vector<ClassPart> parts;
     if (!CollectClassParts(assembly, locants, parts, word)) return false;
     // An oxime's hydroxy group and a hydrazide's nitrogens that carry
@@ -1749,9 +1777,13 @@ bool NameEsterOfNamedAcid(const AcidOfEsters& esters) {
 // substituent each, and of an acid whose one nitrogen carries two groups
 // (carbamic, sulfamic, sulfinamic acids and their chalcogen analogues): they
 // say nothing ("+,+-diphenyl-diazene" is "diphenyl-diazene",
-// "+,+-dimethyl-carbamic acid" is "dimethyl-carbamic acid"). Names of other
-// roots keep them.
-constexpr int kSilentLocantClasses[] = {56, 58, 60, 62, 64, 72, 74, 81, 83, 197};
+// "+,+-dimethyl-carbamic acid" is "dimethyl-carbamic acid"), and of a
+// phosphinic acid, its chalcogen analogues and its halides, whose one
+// phosphorus carries both groups ("methyl-phenyl-phosphinic acid",
+// "diphenyl-phosphinic chloride": the hydrogens replaced are both on the
+// phosphorus, so no locant is needed; IUPAC 2013, P-67.1). Names of
+// other roots keep them.
+constexpr int kSilentLocantClasses[] = {23, 24, 25, 56, 58, 60, 62, 64, 72, 74, 81, 83, 110, 111, 112, 113, 197};
 
 std::string WithoutSilentLocants(std::string name) {
     const NameTreeNode* root = Engine().NameTreeRoot;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "naming/GroupPrefixes.h"
+
 namespace tavlex {
 
 namespace {
@@ -29,6 +31,21 @@ bool EsterTakesMarker(int c) {
     return c == 20 || c == 21 || c == 24 || c == 29 || c == 30 || c == 33 || c == 35 || c == 36 || c == 38 ||
            c == 43 || InRange(c, 45, 51) || c == 53 || c == 54 || InRange(c, 57, 62) || c == 66 || c == 77 ||
            InRange(c, 85, 87) || InRange(c, 89, 91) || InRange(c, 104, 109) || c == 117;
+}
+
+// True when the phosphorus of a phosphinic or phosphinous halide carries,
+// besides the atom it is cited on, a second group: its prefix form would
+// need that group inside it ("chloro(methyl)phosphoryl"), which the halide's
+// prefix does not give.
+bool PhosphorusCarriesSecondGroup(const GroupRecord& group) {
+    for (int p : prefix::AtomsOf(group)) {
+        if (prefix::Elem(p) != 15) continue;
+        int outside = 0;
+        for (int j = 1; j <= Engine().AtomCount; ++j)
+            outside += Bond(p, j) && !prefix::Holds(group, j);
+        return outside > 1;
+    }
+    return false;
 }
 
 // The functional class word of a further component's root, or nullptr.
@@ -82,7 +99,7 @@ void GroupNamePart(const GroupRecord& group, std::string_view label, uint8_t mar
         // A group without a prefix form ("phosphonamidous chloride%") has no
         // name as a substituent; the acids of classes 1..25 are cited by
         // their lead bytes.
-        if (prefix.empty() && !InRange(c, 1, 25)) {
+        if ((prefix.empty() && !InRange(c, 1, 25)) || (InRange(c, 110, 113) && PhosphorusCarriesSecondGroup(group))) {
             Fail(kNotAssignable);
             return;
         }
