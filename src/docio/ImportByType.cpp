@@ -62,13 +62,14 @@ bool IsTextFormat(TypeCode type) {
     return false;
 }
 
-// Text formats are read with line feeds alone. The first control or non-ASCII byte decides: none
-// or a line feed leaves the data alone, a carriage return turns CR LF and lone CR into LF, any
-// other byte means the data is not text of this kind (false).
+// Text formats are read with line feeds alone. The first control byte other than a TAB decides:
+// none or a line feed leaves the data alone, a carriage return turns CR LF and lone CR into LF,
+// any other (a NUL among them) means the data is not text of this kind (false). Letters beyond
+// ASCII, as in a title "Caf\xE9", are text.
 bool NormaliseLineEnds(std::string& data) {
     const auto first = std::find_if(data.begin(), data.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte >= 0x80;
+        return byte < 0x20 && byte != '\t';
     });
     if (first == data.end() || *first == '\n') return true;
     if (*first != '\r') return false;
@@ -223,8 +224,8 @@ OSErr Document_ImportStream(SVDrawing* drawing, const std::string& given, const 
             }
             output = data;
         } else if (Is(type, "nAme")) {
-            Cmd_NameToStructure(drawing, data, false);
-            return noErr;
+            // The callers (a paste, automation, DDE) report what the conversion did.
+            return Cmd_NameToStructure(drawing, data, false);
         } else {
             bool known = false;
             std::unique_ptr<SVXDocument> tree = ReadStructureFormat(type, data, known);
