@@ -3,6 +3,7 @@
 // naming them by number), then written in one pass by the stream writer.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <new>
 #include <set>
 #include <vector>
@@ -265,10 +266,10 @@ void OlderGatherer::Atoms() {
 }
 
 void OlderGatherer::Bonds() {
-    const auto number = [&](const SVAtom* atom) {
-        const auto found = std::find(atoms_.begin(), atoms_.end(), atom);
-        return static_cast<int16_t>(found - atoms_.begin());
-    };
+    std::map<const SVObject*, int16_t> numbers;
+    for (size_t i = 0; i < atoms_.size(); ++i)
+        numbers[atoms_[i]] = static_cast<int16_t>(i);
+    const auto number = [&](const SVAtom* atom) { return numbers.at(atom); };
     for (SVObject* object : Ordered(selection_.SelectedBonds())) {
         auto* bond = static_cast<SVBond*>(object);
         if (!bond->atom1 || !bond->atom2) continue;
@@ -288,12 +289,14 @@ void OlderGatherer::Bonds() {
         bonds_.push_back(bond);
         out_.bonds.push_back(record);
     }
+    numbers.clear();
+    for (size_t b = 0; b < bonds_.size(); ++b)
+        numbers[bonds_[b]] = static_cast<int16_t>(b);
     for (size_t b = 0; b < bonds_.size(); ++b)
         for (SVBond* other : bonds_[b]->crossings) {
-            const auto found = std::find(bonds_.begin(), bonds_.end(), other);
-            if (found != bonds_.end() && ZOf(bonds_[b]) < ZOf(other))
-                out_.crossings.emplace_back(static_cast<int16_t>(found - bonds_.begin()),
-                                            static_cast<int16_t>(b));
+            const auto found = numbers.find(other);
+            if (found != numbers.end() && ZOf(bonds_[b]) < ZOf(other))
+                out_.crossings.emplace_back(found->second, static_cast<int16_t>(b));
         }
 }
 

@@ -602,6 +602,15 @@ TEST_F(OlderFormatRead, VersionCodedFixturesOfTheEarlyVersions) {
     EXPECT_EQ(graphics[1]->code, 6); // codes above 5 were one higher
     EXPECT_DOUBLE_EQ(graphics[1]->second.y - graphics[1]->first.y, 240); // both points were equal
 
+    // A bond whose display is 255 is no bond.
+    VersionCoded none;
+    none.atoms = {{100, 100, 1, 0, ""}, {100, 460, 1, 0, ""}};
+    none.bonds = {{0, 1, 1, 255}};
+    auto blank = NewDocument();
+    blank->SuspendUndo();
+    ASSERT_EQ(Open(*blank, none.Build()), noErr);
+    EXPECT_TRUE(blank->CurrentDrawing()->KindList(SVObjectKind::Bond).empty());
+
     // 22090 with a caption of text style records: sizes in pixels.
     VersionCoded j;
     j.version = 22090;
@@ -631,6 +640,8 @@ TEST_F(OlderFormatRead, DamagedVersionCodedDocumentsOpenNothing) {
     display.bonds[0].display = 30;
     VersionCoded crossing = d;
     crossing.crossings = {{0, 4}};
+    VersionCoded group = d;
+    group.atoms[1].group = 2000; // beyond the largest group number the document gives
     struct Case {
         const char* what;
         std::string bytes;
@@ -641,6 +652,9 @@ TEST_F(OlderFormatRead, DamagedVersionCodedDocumentsOpenNothing) {
         {"single bond display 30", display.Build(), kVersionCodedDamaged},
         {"crossing of a bond beyond the list", crossing.Build(), kVersionCodedBadCrossing},
         {"no version code", "Vb" + good.substr(2), kVersionCodedUnknownVersion},
+        {"version code VR", "VR" + good.substr(2), kVersionCodedUnknownVersion},
+        {"version code VS", "VS" + good.substr(2), kVersionCodedUnknownVersion},
+        {"a group number beyond the largest", group.Build(), kVersionCodedDamaged},
         {"cut in the atoms", good.substr(0, 9), eofErr},
     };
     for (const Case& c : cases) {
