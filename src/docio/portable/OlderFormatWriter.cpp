@@ -50,8 +50,10 @@ private:
     template <typename List> OSErr ColorRunsOf(const List& list) {
         std::vector<int16_t> colors;
         colors.reserve(list.size());
+        // The reader takes runs after every list that is not empty: an object of no colour
+        // has the default one.
         for (const auto& item : list)
-            colors.push_back(item.color);
+            colors.push_back(item.color < 0 ? int16_t(3) : item.color);
         return Runs(colors);
     }
 

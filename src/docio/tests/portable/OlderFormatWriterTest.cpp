@@ -150,6 +150,21 @@ TEST(OlderFormatWriter, WrittenStreamsReadBackAsWritten) {
     }
 }
 
+TEST(OlderFormatWriter, ObjectsOfNoColourAreWrittenInTheDefaultOne) {
+    OlderFormatOut out = Drawing('I');
+    for (OlderFormatAtom& atom : out.atoms)
+        atom.color = kOlderNoColor;
+    out.graphics[0].color = kOlderNoColor;
+    std::string bytes;
+    ASSERT_EQ(Write(out, bytes), noErr);
+    OlderFormatStream in;
+    ASSERT_EQ(Read(bytes, in), noErr);
+    EXPECT_EQ(in.atoms[0].color, 3);
+    EXPECT_EQ(in.atoms[1].color, 3);
+    EXPECT_EQ(in.graphics[0].color, 3);
+    EXPECT_EQ(in.texts.size(), 2u);
+}
+
 TEST(OlderFormatWriter, WithoutAPaletteTheColourTableCountsMinusThree) {
     OlderFormatOut out = Drawing('G');
     out.hasPalette = false;
