@@ -135,7 +135,8 @@ bool ImportOlderNative(SVDrawing* drawing, const std::string& data, const std::s
     const bool older = Is(type, "SK20") || Is(type, "SK21") || Is(type, "SK35");
     if (!older && !Is(type, "SvxM") && !Is(type, "SKLS")) return false;
     if (data.size() > 4) {
-        if (StartsWith(data, "SKLV")) {
+        // The signature in either byte order: this program's writer puts it reversed ("VLKS").
+        if (StartsWith(data, "SKLV") || StartsWith(data, "VLKS")) {
             const std::set<SVObject*> before(drawing->Objects().begin(), drawing->Objects().end());
             drawing->GetDocument()->UnselectAllQuietly();
             status = OlderFormat_ReadBlock(drawing->GetDocument(), data.data(), static_cast<uint32_t>(data.size()),
