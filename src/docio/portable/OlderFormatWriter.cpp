@@ -2,6 +2,7 @@
 // fields the reader of version 'G' to 'I' takes them.
 #include "docio/portable/OlderFormatWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -126,7 +127,10 @@ OSErr OlderWriter::Header() {
     if ((status = s_.WriteBytes(kHead, 6)) || (status = s_.WriteBytes(code, 4)) ||
         (status = s_.WriteRect16(h.frame)))
         return status;
-    for (int16_t value : {h.labelFont, h.labelSize, h.captionFont, h.captionSize, h.chainAngle, h.bondSpacing,
+    // A bond spacing outside 0 to 100 per cent tells the reader the stream has the other byte
+    // order.
+    const auto spacing = static_cast<int16_t>(std::clamp<int16_t>(h.bondSpacing, 0, 100));
+    for (int16_t value : {h.labelFont, h.labelSize, h.captionFont, h.captionSize, h.chainAngle, spacing,
                           h.marginWidth, h.bondLength, h.boldWidth, h.lineWidth, out_.hitTolerance})
         if ((status = Short(value))) return status;
     for (uint8_t value : {h.captionJustification, h.fractionalWidths, h.labelFace, h.captionFace})
