@@ -17,6 +17,7 @@
 #include "docio/DocumentWriting.h"
 #include "docio/ImportByType.h"
 #include "docio/PastePicture.h"
+#include "docio/tests/portable/TreeBytes.h"
 #include "document/Document.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
@@ -40,12 +41,7 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using docio_test::ReadFile;
 
 // Rows "name <TAB> value" of a stored reference file, comment lines left out.
 std::map<std::string, std::string> References(const std::string& path) {
