@@ -62,13 +62,14 @@ bool IsTextFormat(TypeCode type) {
     return false;
 }
 
-// Text formats are read with line feeds alone. The first control or non-ASCII byte decides: none
-// or a line feed leaves the data alone, a carriage return turns CR LF and lone CR into LF, any
-// other byte means the data is not text of this kind (false).
+// Text formats are read with line feeds alone. The first control byte other than a TAB decides:
+// none or a line feed leaves the data alone, a carriage return turns CR LF and lone CR into LF,
+// any other (a NUL among them) means the data is not text of this kind (false). Letters beyond
+// ASCII, as in a title "Caf\xE9", are text.
 bool NormaliseLineEnds(std::string& data) {
     const auto first = std::find_if(data.begin(), data.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte >= 0x80;
+        return byte < 0x20 && byte != '\t';
     });
     if (first == data.end() || *first == '\n') return true;
     if (*first != '\r') return false;
@@ -134,7 +135,8 @@ bool ImportOlderNative(SVDrawing* drawing, const std::string& data, const std::s
     const bool older = Is(type, "SK20") || Is(type, "SK21") || Is(type, "SK35");
     if (!older && !Is(type, "SvxM") && !Is(type, "SKLS")) return false;
     if (data.size() > 4) {
-        if (StartsWith(data, "SKLV")) {
+        // The signature in either byte order: this program's writer puts it reversed ("VLKS").
+        if (StartsWith(data, "SKLV") || StartsWith(data, "VLKS")) {
             const std::set<SVObject*> before(drawing->Objects().begin(), drawing->Objects().end());
             drawing->GetDocument()->UnselectAllQuietly();
             status = OlderFormat_ReadBlock(drawing->GetDocument(), data.data(), static_cast<uint32_t>(data.size()),
@@ -223,8 +225,8 @@ OSErr Document_ImportStream(SVDrawing* drawing, const std::string& given, const 
             }
             output = data;
         } else if (Is(type, "nAme")) {
-            Cmd_NameToStructure(drawing, data, false);
-            return noErr;
+            // The callers (a paste, automation, DDE) report what the conversion did.
+            return Cmd_NameToStructure(drawing, data, false);
         } else {
             bool known = false;
             std::unique_ptr<SVXDocument> tree = ReadStructureFormat(type, data, known);

@@ -109,7 +109,10 @@ OSErr SniffContent(SVDrawing* drawing, const std::string& bytes, const std::stri
         size_t length;
         TypeCode type;
     };
-    static const Magic magics[] = {{"$RXN", 4, TypeCode_Make("mRXN")},
+    // The older native format's signature in either byte order (this program writes "VLKS").
+    static const Magic magics[] = {{"VLKS\0\0", 6, kSK35},
+                                   {"SKLV\0\0", 6, kSK35},
+                                   {"$RXN", 4, TypeCode_Make("mRXN")},
                                    {"$Version", 8, TypeCode_Make("mTGF")},
                                    {">STRT", 5, TypeCode_Make("cSmd")},
                                    {"! Polygen", 9, TypeCode_Make("msiM")}};

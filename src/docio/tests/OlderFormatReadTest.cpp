@@ -17,6 +17,9 @@
 #include "docio/DocumentWriting.h"
 #include "docio/ImportByType.h"
 #include "docio/OlderFormatReading.h"
+#include "docio/OlderFormatWriting.h"
+#include "framework/ColorTable.h"
+#include "framework/Port.h"
 #include "docio/PastePlacement.h"
 #include "framework/portable/OlderFormatStream.h"
 #include "docio/portable/VersionCodedStream.h"
@@ -430,6 +433,150 @@ TEST_F(OlderFormatRead, DocumentsWrittenInTheOlderFormatReadBack) {
     }
 }
 
+// A window port with a palette of the given entries 2 and on, for the colours of the writer.
+class PaletteScope {
+public:
+    PaletteScope(Document& document, const std::vector<RGBColor>& entries) : document_(document) {
+        port_.depth = 8;
+        port_.palette = Palette_New(static_cast<int32_t>(entries.size() + 2), nullptr);
+        for (size_t i = 0; i < entries.size(); ++i)
+            Palette_SetEntry(port_.palette, static_cast<int32_t>(i + 2), entries[i]);
+        document_.SetPort(&port_);
+    }
+    ~PaletteScope() {
+        document_.SetPort(nullptr);
+        Palette_Dispose(port_.palette);
+        port_.palette = nullptr;
+    }
+
+private:
+    Document& document_;
+    VwPort port_;
+};
+
+std::string WriteSelectionOlder(SVDrawing& drawing, OSErr expected = noErr) {
+    SvSetSelection all(&drawing, 0, drawing.CountObjects());
+    std::string bytes;
+    EXPECT_EQ(OlderFormat_WriteSelectionToString(all, bytes), expected);
+    return bytes;
+}
+
+TEST_F(OlderFormatRead, SelectionsWrittenInTheOlderNativeFormatReadBack) {
+    const RGBColor white{65535, 65535, 65535}, black{0, 0, 0}, red{65535, 0, 0}, blue{0, 0, 65535};
+    struct Case {
+        const char* what;
+        bool query;
+        std::vector<RGBColor> palette; // entries 2 and on; none without a window
+        char version;
+    };
+    const Case cases[] = {
+        {"no window", false, {}, 'G'},
+        {"a white and black palette", false, {white, black, red}, 'G'},
+        {"a blue foreground", false, {white, blue, red}, 'H'},
+        {"a query atom", true, {white, black, red}, 'I'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto drawn = NewDocument();
+        drawn->SuspendUndo();
+        std::unique_ptr<PaletteScope> palette;
+        if (!c.palette.empty()) palette = std::make_unique<PaletteScope>(*drawn, c.palette);
+        SVDrawing& d = *drawn->CurrentDrawing();
+        DrawForTheWriter(d);
+        auto atoms = ListOf<SVAtom>(d, SVObjectKind::Atom);
+        auto bonds = ListOf<SVBond>(d, SVObjectKind::Bond);
+        if (c.query) atoms[2]->implicitHydrogens = 0;
+        if (!c.palette.empty()) bonds[1]->SetColor(4);
+        const std::string bytes = WriteSelectionOlder(d);
+        ASSERT_GT(bytes.size(), 10u);
+        EXPECT_EQ(bytes.substr(0, 10), std::string("VLKS\0\0", 6) + c.version + "RTS");
+        // Without a palette the colour table counts -3.
+        if (c.palette.empty()) {
+            EXPECT_EQ(bytes.substr(bytes.size() - 2), std::string("\xFF\xFD", 2));
+        }
+
+        auto opened = NewDocument();
+        opened->SuspendUndo();
+        std::unique_ptr<PaletteScope> openedPalette;
+        if (!c.palette.empty()) openedPalette = std::make_unique<PaletteScope>(*opened, c.palette);
+        ASSERT_EQ(OlderFormat_ReadBlock(opened.get(), bytes.data(), static_cast<uint32_t>(bytes.size()),
+                                        kOlderPlaceAsStored, "written", kReconcileNone),
+                  noErr);
+        SVDrawing& o = *opened->CurrentDrawing();
+        const auto read = ListOf<SVAtom>(o, SVObjectKind::Atom);
+        ASSERT_EQ(read.size(), atoms.size());
+        EXPECT_EQ(o.KindList(SVObjectKind::Bond).size(), bonds.size());
+        ASSERT_NE(TextOf(read[6]), nullptr);
+        EXPECT_EQ(TextOf(read[6])->Characters(), "OH");
+        const auto texts = Captions(o);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](SVText* t) { return t->Characters() == "Phenol 3"; }));
+        EXPECT_EQ(o.KindList(SVObjectKind::Graphic).size(), 1u);
+        EXPECT_EQ(o.KindList(SVObjectKind::Curve).size(), 1u);
+        for (size_t i = 0; i < atoms.size(); ++i) {
+            EXPECT_NEAR(read[i]->position.x, atoms[i]->position.x, 1.0) << i;
+            EXPECT_NEAR(read[i]->position.y, atoms[i]->position.y, 1.0) << i;
+        }
+        const auto readBonds = ListOf<SVBond>(o, SVObjectKind::Bond);
+        for (size_t i = 0; i < bonds.size(); ++i) {
+            EXPECT_EQ(readBonds[i]->order, bonds[i]->order) << i;
+            EXPECT_EQ(readBonds[i]->displayType, bonds[i]->displayType) << i;
+        }
+        EXPECT_EQ(readBonds[1]->GetColor(), c.palette.empty() ? 3 : 4);
+        EXPECT_EQ(read[2]->implicitHydrogens, c.query ? 0 : atoms[2]->implicitHydrogens);
+        // The drawing order comes back: the arrow drawn after the ring is still after it.
+        EXPECT_LT(read[0]->DrawOrder(), o.KindList(SVObjectKind::Graphic)[0]->DrawOrder());
+        if (c.version == 'I') {
+            EXPECT_EQ(Describe(o), Describe(d));
+        }
+    }
+}
+
+TEST_F(OlderFormatRead, WhatTheOlderNativeFormatCannotHoldIsCutOrRefused) {
+    SVDrawing& d = Drawing();
+    document_->SuspendUndo();
+    SVAtom* a = d.CreateAtom(DPoint{400, -1.5}, nullptr, -1);
+    SVAtom* b = d.CreateAtom(DPoint{760, 300}, a->Parent(), -1);
+    d.CreateBond(a, b, 1, 1, -1, -1, -1);
+    auto* label = dynamic_cast<SVText*>(b->CreateLabel(nullptr));
+    ASSERT_NE(label, nullptr);
+    label->SetText(std::string(300, 'C'));
+    b->nodeType = 7;
+
+    // An atom whose vertical coordinate truncates to the end mark stays in the list, and a label
+    // longer than its length byte is cut to 255 characters with a warning.
+    ui_.events.clear();
+    std::string bytes = WriteSelectionOlder(d);
+    ASSERT_FALSE(ui_.events.empty());
+    EXPECT_NE(ui_.events.back().text.find("255"), std::string::npos) << ui_.events.back().text;
+    auto opened = NewDocument();
+    opened->SuspendUndo();
+    ASSERT_EQ(OlderFormat_ReadBlock(opened.get(), bytes.data(), static_cast<uint32_t>(bytes.size()),
+                                    kOlderPlaceAsStored, "written", kReconcileNone),
+              noErr);
+    const auto read = ListOf<SVAtom>(*opened->CurrentDrawing(), SVObjectKind::Atom);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(opened->CurrentDrawing()->KindList(SVObjectKind::Bond).size(), 1u);
+    ASSERT_NE(TextOf(read[1]), nullptr);
+    EXPECT_EQ(TextOf(read[1])->Characters(), std::string(255, 'C'));
+
+    // A coordinate beyond 16 bits is refused rather than wrapped to the other side.
+    b->position = DPoint{40000, 300};
+    WriteSelectionOlder(d, paramErr);
+
+    // A bond whose atoms are not selected still writes them.
+    b->position = DPoint{760, 300};
+    SvSetSelection bondOnly(&d, true, SVObjectSet{d.KindList(SVObjectKind::Bond)[0]});
+    bytes.clear();
+    ASSERT_EQ(OlderFormat_WriteSelectionToString(bondOnly, bytes), noErr);
+    OlderFormatStream in;
+    VwInStreamPtr stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    SvStorage storage(true);
+    storage.SetStream(&stream);
+    ASSERT_EQ(OlderFormat_ReadStream(storage, in), noErr);
+    EXPECT_EQ(in.atoms.size(), 2u);
+    EXPECT_EQ(in.bonds.size(), 1u);
+}
+
 TEST_F(OlderFormatRead, VersionCodedFixturesOfTheEarlyVersions) {
     const double twips = App_TwipsPerPixel();
     // 22070: coordinates in pixels of 1/25, a charge mark, a bond display of that time, an atom
@@ -454,6 +601,15 @@ TEST_F(OlderFormatRead, VersionCodedFixturesOfTheEarlyVersions) {
     EXPECT_DOUBLE_EQ(graphics[0]->second.x - graphics[0]->first.x, 100 * 0.04 * twips);
     EXPECT_EQ(graphics[1]->code, 6); // codes above 5 were one higher
     EXPECT_DOUBLE_EQ(graphics[1]->second.y - graphics[1]->first.y, 240); // both points were equal
+
+    // A bond whose display is 255 is no bond.
+    VersionCoded none;
+    none.atoms = {{100, 100, 1, 0, ""}, {100, 460, 1, 0, ""}};
+    none.bonds = {{0, 1, 1, 255}};
+    auto blank = NewDocument();
+    blank->SuspendUndo();
+    ASSERT_EQ(Open(*blank, none.Build()), noErr);
+    EXPECT_TRUE(blank->CurrentDrawing()->KindList(SVObjectKind::Bond).empty());
 
     // 22090 with a caption of text style records: sizes in pixels.
     VersionCoded j;
@@ -484,6 +640,8 @@ TEST_F(OlderFormatRead, DamagedVersionCodedDocumentsOpenNothing) {
     display.bonds[0].display = 30;
     VersionCoded crossing = d;
     crossing.crossings = {{0, 4}};
+    VersionCoded group = d;
+    group.atoms[1].group = 2000; // beyond the largest group number the document gives
     struct Case {
         const char* what;
         std::string bytes;
@@ -494,6 +652,9 @@ TEST_F(OlderFormatRead, DamagedVersionCodedDocumentsOpenNothing) {
         {"single bond display 30", display.Build(), kVersionCodedDamaged},
         {"crossing of a bond beyond the list", crossing.Build(), kVersionCodedBadCrossing},
         {"no version code", "Vb" + good.substr(2), kVersionCodedUnknownVersion},
+        {"version code VR", "VR" + good.substr(2), kVersionCodedUnknownVersion},
+        {"version code VS", "VS" + good.substr(2), kVersionCodedUnknownVersion},
+        {"a group number beyond the largest", group.Build(), kVersionCodedDamaged},
         {"cut in the atoms", good.substr(0, 9), eofErr},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,9 @@
 // Documents of the older formats opened through the File menu as a user does it: a drawing
 // saved by File > Save As in the older native document (.skm) opens again by File > Open with its
 // structures, texts and colours; a file holding the older structure data opens as the drawing it
-// holds; a damaged one opens nothing and says why. The window's pixels are saved under the build
-// folder (docio-shots).
+// holds, the structure data this program writes of a selection among them; a molfile whose title
+// has letters beyond ASCII opens as its structure; a damaged one opens nothing and says why. The
+// window's pixels are saved under the build folder (docio-shots).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,7 +16,9 @@
 
 #include "analysis/tests/window/AnalysisWindowFixture.h"
 #include "docio/tests/portable/OlderBytes.h"
+#include "docio/OlderFormatWriting.h"
 #include "docio/tests/window/SaveOpenDialogs.h"
+#include "document/selection/SelectionKinds.h"
 #include "document/SVAtom.h"
 #include "document/SVBond.h"
 #include "framework/ColorTable.h"
@@ -215,6 +218,47 @@ TEST_F(OlderFormatOpenWindowTest, FileOfStructureDataOpensAsItsDrawing) {
     EXPECT_EQ(opened->UndoDepth(), 0u);
     EXPECT_FALSE(opened->IsModified());
     Shot(opened, "older-structure-data-opened");
+}
+
+TEST_F(OlderFormatOpenWindowTest, StructureDataWrittenOfASelectionOpensAsDrawn) {
+    DrawPhenol();
+    SVDrawing* drawing = document->CurrentDrawing();
+    // The oxygen's label is placed as a typed one is (an atom of node type 1 writes no label).
+    static_cast<SVAtom*>(drawing->KindList(SVObjectKind::Atom)[6])->nodeType = NodeType::LabelLeft;
+    const std::string drawn = DrawingText(*document);
+    SvSetSelection all(drawing, 0, drawing->CountObjects());
+    std::string bytes;
+    ASSERT_EQ(OlderFormat_WriteSelectionToString(all, bytes), noErr);
+    // The window's palette has the default white and black: version 'G'.
+    EXPECT_EQ(bytes.substr(0, 10), std::string("VLKS\0\0GRTS", 10));
+    ChosenPath() = WrittenFile("phenol-data.skm", bytes);
+
+    docio_window::CloseUnasked();
+    Menu(kMenuOpen);
+    Document* opened = Document_First();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(DrawingText(*opened), drawn);
+    EXPECT_FALSE(opened->IsModified());
+    Shot(opened, "older-structure-data-written-opened");
+}
+
+TEST_F(OlderFormatOpenWindowTest, MolfileWithATitleBeyondASCIIOpens) {
+    const std::string molfile = "Caf\xE9\n  test\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n"
+                                "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                                "    1.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                                "    1.5000    0.8660    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                                "  1  2  1  0\n  2  3  1  0\nM  END\n";
+    ChosenPath() = WrittenFile("cafe.mol", molfile);
+    docio_window::CloseUnasked();
+    recorder.events.clear();
+    Menu(kMenuOpen);
+    Document* opened = Document_First();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(opened->CurrentDrawing()->KindList(SVObjectKind::Atom).size(), 3u);
+    EXPECT_EQ(opened->CurrentDrawing()->KindList(SVObjectKind::Bond).size(), 2u);
+    Shot(opened, "molfile-cafe-opened");
 }
 
 TEST_F(OlderFormatOpenWindowTest, DamagedOlderDocumentOpensNothingAndSaysWhy) {

@@ -1,0 +1,292 @@
+// Data imported by its type code: the text check and line ends of the structure formats, the
+// types that change on their content, large native data without a known start, the scaling to
+// the document's bond length, short metafiles, reader errors with their messages, chemical names
+// (with OPSIN's formulas as the reference) and rings of delocalised bonds from molfiles RDKit
+// wrote (with RDKit's count of aromatic rings as the reference).
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "analysis/ChemicalAnalysis.h"
+#include "core/kvCore.h"
+#include "core/kvIsotopes.h"
+#include "docio/DocumentReading.h"
+#include "docio/DocumentWriting.h"
+#include "docio/ImportByType.h"
+#include "docio/PastePicture.h"
+#include "docio/tests/portable/TreeBytes.h"
+#include "document/Document.h"
+#include "document/SVAtom.h"
+#include "document/SVBond.h"
+#include "document/SVDrawing.h"
+#include "document/selection/DrawingSelections.h"
+#include "document/selection/SelectionKinds.h"
+#include "drawing/BondGeometry.h"
+#include "editing/tools/GraphicTool.h"
+#include "editing/tools/RingBuild.h"
+#include "framework/FileSpec.h"
+#include "framework/FontManager.h"
+#include "framework/TestSeams.h"
+#include "graphics/ArrowFactory.h"
+#include "graphics/SVArrow.h"
+#include "palettes/selection/SelectionServices.h"
+#include "settings/Preferences.h"
+#include "app/Messages.h"
+#include "text/SVText.h"
+#include "text/SVTextLayout.h"
+#include "text/tests/portable/LabelTestSource.h"
+
+namespace {
+
+using docio_test::ReadFile;
+
+// Rows "name <TAB> value" of a stored reference file, comment lines left out.
+std::map<std::string, std::string> References(const std::string& path) {
+    std::map<std::string, std::string> rows;
+    std::istringstream in(ReadFile(path));
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+        rows[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return rows;
+}
+
+// Ethanol as a molfile of the given title, its lines ending in the given way.
+std::string Ethanol(const std::string& title, const std::string& end = "\n") {
+    std::string text = title + end + "  test" + end + end + "  3  2  0  0  0  0  0  0  0  0999 V2000" + end +
+                       "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0" + end +
+                       "    1.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0" + end +
+                       "    1.5000    0.8660    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0" + end +
+                       "  1  2  1  0" + end + "  2  3  1  0" + end + "M  END" + end;
+    return text;
+}
+
+class ImportByType : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedLabels_ = Objects_LabelServices();
+        savedItems_ = Prefs_App().itemsPath;
+        Selections_Install();
+        Analysis_Install();
+        BondGeometry_Install();
+        Text_InstallServices();
+        Text_LayoutPass() = Text_GeometryPass;
+        Graphics_RegisterTypes();
+        savedCircles_ = Ring_CircleServices();
+        savedGraphicType_ = Selection_Services().graphicType;
+        GraphicTools_Install(); // the ring circles of the editing layer
+        Font_Init();
+        kvIsotopeTableHost host;
+        host.readIfNewer = labeltest::ReadShippedTable;
+        Elements_SetHost(host);
+        Elements_Clear();
+        Elements_Load();
+        kvCore_Init();
+        document_ = NewDocument(30);
+        recorder_ = std::make_unique<ScopedUiRecorder>(ui_);
+    }
+    void TearDown() override {
+        recorder_.reset();
+        document_.reset();
+        Elements_Clear();
+        Elements_SetHost(kvIsotopeTableHost{});
+        Objects_LabelServices() = savedLabels_;
+        Prefs_App().itemsPath = savedItems_;
+        Ring_CircleServices() = savedCircles_;
+        Selection_Services().graphicType = savedGraphicType_;
+    }
+
+    static std::unique_ptr<Document> NewDocument(double bondLength) {
+        auto document = std::make_unique<Document>();
+        document->SuspendUndo();
+        document->SetSetting(SVSettingId::BondLength, SVSettingValue::FromDouble(bondLength));
+        return document;
+    }
+    SVDrawing& Drawing() { return *document_->CurrentDrawing(); }
+    OSErr Import(const std::string& data, const char* type, int mode = 0) {
+        return Document_ImportStream(&Drawing(), data, "item", TypeCode_FromText(type), false, mode);
+    }
+    size_t Atoms() { return Drawing().KindList(SVObjectKind::Atom).size(); }
+    std::string Formula() {
+        SvSetSelection all(&Drawing(), 0, Drawing().CountObjects());
+        ChemicalAnalysis analysis(all, false);
+        std::string text, faces;
+        analysis.GetFormula(text, faces);
+        return text;
+    }
+    size_t Circles() {
+        size_t n = 0;
+        for (SVObject* object : Drawing().KindList(SVObjectKind::Graphic))
+            if (auto* graphic = dynamic_cast<SVArrow*>(object); graphic && graphic->code == 46) ++n;
+        return n;
+    }
+
+    std::unique_ptr<Document> document_;
+    UiRecorder ui_;
+
+private:
+    std::unique_ptr<ScopedUiRecorder> recorder_;
+    SVLabelServices savedLabels_;
+    std::string savedItems_;
+    RingCircleServices savedCircles_;
+    decltype(SelectionServices::graphicType) savedGraphicType_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(ImportByType, TextFormatsAreRefusedOnlyForControlBytes) {
+    struct Case {
+        const char* what;
+        std::string data;
+        OSErr status;
+    };
+    const Case cases[] = {
+        {"line feeds", Ethanol("ethanol"), noErr},
+        {"CR LF", Ethanol("ethanol", "\r\n"), noErr},
+        {"lone CR", Ethanol("ethanol", "\r"), noErr},
+        {"a TAB in the title", Ethanol("eth\tanol"), noErr},
+        {"a title beyond ASCII", Ethanol("Caf\xE9"), noErr},
+        {"a NUL in the title", Ethanol(std::string("eth\0anol", 8)), kMsgStored},
+        {"a control byte in the title",
+         Ethanol("eth\x01"
+                 "anol"),
+         kMsgStored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        document_ = NewDocument(30);
+        Err_SetMessageText("");
+        EXPECT_EQ(Import(c.data, "mMOL"), c.status);
+        if (c.status == noErr) {
+            EXPECT_EQ(Atoms(), 3u);
+            EXPECT_EQ(Formula(), "C2H6O");
+        } else {
+            EXPECT_EQ(Atoms(), 0u);
+            EXPECT_NE(Err_GetStoredMessage().find("could not be read"), std::string::npos)
+                << Err_GetStoredMessage();
+        }
+    }
+}
+
+TEST_F(ImportByType, ContentDecidesTheReaderOfSomeTypes) {
+    // A reaction file given as a molfile is read as a reaction.
+    const std::string reaction =
+        "$RXN\n\n  test\n\n  1  1\n$MOL\n" + Ethanol("ethanol") + "$MOL\n" + Ethanol("ethanol");
+    ASSERT_EQ(Import(reaction, "mMOL"), noErr);
+    EXPECT_EQ(Atoms(), 6u);
+    EXPECT_FALSE(Drawing().KindList(SVObjectKind::Graphic).empty()) << "the reaction's arrow";
+
+    // An older native document that is XML is read as interchange XML.
+    document_ = NewDocument(30);
+    const std::string xml = ReadFile(std::string(SKELVANE_DOCIO_TEST_DATA) + "/structure.svxml");
+    ASSERT_FALSE(xml.empty());
+    EXPECT_EQ(Import(xml, "SK35"), noErr);
+    EXPECT_GT(Atoms(), 0u);
+    EXPECT_EQ(Import("plain words", "SK35"), 526);
+
+    // Large native data starting neither with a version code nor the interchange magic.
+    document_ = NewDocument(30);
+    Err_SetMessageText("");
+    EXPECT_EQ(Import("Vd" + std::string(100000, 'x'), "SKLS"), kMsgStored);
+    EXPECT_NE(Err_GetStoredMessage().find("does not appear to be"), std::string::npos)
+        << Err_GetStoredMessage();
+    EXPECT_NE(Import("Vc" + std::string(100000, 'x'), "SKLS"), kMsgStored) << "a version code is passed on";
+    EXPECT_EQ(Atoms(), 0u);
+    EXPECT_EQ(Import("abc", "zzzz"), 536);
+}
+
+TEST_F(ImportByType, StructuresTakeTheDocumentsBondLength) {
+    // The molfile's bonds are 600 twips long in the interchange tree; pasted into a drawing that
+    // holds something already, whose bond length is 30, they become 30 long.
+    Drawing().CreateAtom(DPoint{9000, 9000}, nullptr, -1);
+    ASSERT_EQ(Import(Ethanol("ethanol"), "mMOL"), noErr);
+    const auto& atoms = Drawing().KindList(SVObjectKind::Atom);
+    ASSERT_EQ(atoms.size(), 4u);
+    const DPoint a = static_cast<SVAtom*>(atoms[1])->position, b = static_cast<SVAtom*>(atoms[2])->position;
+    EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y), 30.0, 0.01);
+
+    // A structure whose median bond is 15 pasted into a document of 30 doubles.
+    auto small = NewDocument(15);
+    small->CurrentDrawing()->CreateAtom(DPoint{9000, 9000}, nullptr, -1);
+    ASSERT_EQ(Document_ImportStream(small->CurrentDrawing(), Ethanol("ethanol"), "item",
+                                    TypeCode_Make("mMOL"), false, 0),
+              noErr);
+    std::string bytes;
+    {
+        SvSetSelection ethanol(small->CurrentDrawing(), 1, small->CurrentDrawing()->CountObjects());
+        VwOutStreamString stream(bytes);
+        ASSERT_EQ(Document_WriteSVXStream(&ethanol, &stream, nullptr), noErr);
+    }
+    document_ = NewDocument(30);
+    Drawing().CreateAtom(DPoint{9000, 9000}, nullptr, -1);
+    ASSERT_EQ(Import(bytes, "SKLS"), noErr);
+    const auto& pasted = Drawing().KindList(SVObjectKind::Atom);
+    ASSERT_EQ(pasted.size(), 4u);
+    const DPoint c = static_cast<SVAtom*>(pasted[1])->position, d = static_cast<SVAtom*>(pasted[2])->position;
+    EXPECT_NEAR(std::hypot(c.x - d.x, c.y - d.y), 30.0, 0.01);
+}
+
+TEST_F(ImportByType, ReaderErrorsComeBackWithTheirMessages) {
+    Err_SetMessageText("");
+    EXPECT_EQ(Import("C1CC(", "SMI~"), kMsgStored);
+    EXPECT_EQ(Err_GetStoredMessage().rfind("Sorry, an error occurred while parsing SMILES string: ", 0), 0u)
+        << Err_GetStoredMessage();
+    EXPECT_EQ(Atoms(), 0u);
+
+    // A metafile file of 32 bytes or less is not opened.
+    const std::string path = (std::filesystem::temp_directory_path() / "short.wmf").string();
+    std::ofstream(path, std::ios::binary) << std::string(32, '\x01');
+    VwFileSpec spec;
+    spec.SetPath(path);
+    EXPECT_EQ(Document_OpenMetafile(&Drawing(), spec), eofErr);
+    std::remove(path.c_str());
+}
+
+TEST_F(ImportByType, NamesBecomeTheStructuresOPSINMakes) {
+    Prefs_App().itemsPath = std::string(SKELVANE_STAGED_ITEMS) + "/";
+    const auto expected = References(std::string(SKELVANE_DOCIO_TEST_DATA) + "/import_names_opsin.txt");
+    ASSERT_GE(expected.size(), 2u);
+    for (const auto& [name, formula] : expected) {
+        SCOPED_TRACE(name);
+        document_ = NewDocument(30);
+        EXPECT_EQ(Import(name, "nAme"), noErr);
+        EXPECT_EQ(Formula(), formula);
+    }
+    // A name the converter cannot read is a failure the caller hears of.
+    document_ = NewDocument(30);
+    EXPECT_EQ(Import("notachemicalnameatall", "nAme"), kMsgStored);
+    EXPECT_EQ(Atoms(), 0u);
+}
+
+TEST_F(ImportByType, RingsOfDelocalisedBondsGetTheirCircles) {
+    const std::string folder = std::string(SKELVANE_DOCIO_TEST_DATA) + "/rings/";
+    const auto expected = References(folder + "aromatic_rings_rdkit.txt");
+    ASSERT_EQ(expected.size(), 4u);
+    for (const auto& [name, count] : expected) {
+        SCOPED_TRACE(name);
+        document_ = NewDocument(30);
+        ASSERT_EQ(Import(ReadFile(folder + name + ".mol"), "mMOL"), noErr);
+        EXPECT_EQ(Circles(), size_t(std::stoi(count)));
+
+        // The bonds of a circled ring are single now.
+        if (Circles() > 0) {
+            for (SVObject* object : Drawing().KindList(SVObjectKind::Bond))
+                EXPECT_NE(static_cast<SVBond*>(object)->order, 2) << "a delocalised bond left";
+        }
+    }
+
+    // A lone delocalised bond outside any ring stays as it is.
+    document_ = NewDocument(30);
+    const std::string lone = "\n  test\n\n  2  1  0  0  0  0  0  0  0  0999 V2000\n"
+                             "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                             "    1.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                             "  1  2  4  0\nM  END\n";
+    ASSERT_EQ(Import(lone, "mMOL"), noErr);
+    EXPECT_EQ(Circles(), 0u);
+    ASSERT_EQ(Drawing().KindList(SVObjectKind::Bond).size(), 1u);
+    EXPECT_EQ(static_cast<SVBond*>(Drawing().KindList(SVObjectKind::Bond)[0])->order, 2);
+}
