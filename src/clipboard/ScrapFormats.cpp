@@ -1,5 +1,7 @@
 #include "clipboard/ScrapFormats.h"
 
+#include "docio/OlderFormatWriting.h"
+
 #include <windows.h>
 #include <ole2.h>
 
@@ -12,6 +14,7 @@
 #include "docio/DocumentReading.h"
 #include "docio/ImportByType.h"
 #include "docio/OlderFormatReading.h"
+#include "docio/OlderFormatWriting.h"
 #include "clipboard/PictureScrap.h"
 #include "docio/PasteCaption.h"
 #include "docio/PastePlacement.h"
@@ -173,9 +176,13 @@ bool SvStructureScrapData::IsEnabled() {
     return Prefs_App().putStructureOnClipboard != 0;
 }
 
-OSErr SvStructureScrapData::Produce(SvSelection&) {
-    // The older native format is not written by this program; the format stays empty, so it is
-    // neither put nor embedded.
+// The selection in the older native format. A failed write leaves the format empty, so it is
+// neither put nor embedded: no partial data goes out.
+OSErr SvStructureScrapData::Produce(SvSelection& selection) {
+    std::string bytes;
+    const OSErr status = OlderFormat_WriteSelectionToString(selection, bytes);
+    if (status != noErr) return status;
+    data_ = std::move(bytes);
     return noErr;
 }
 

@@ -775,8 +775,10 @@ TEST_F(ClipboardWindowTest, CtrlCPutsEveryFormatAndCtrlVInAnotherDocumentIsOnePa
     ASSERT_TRUE(CtrlKey(drawn, 'A'));
     ASSERT_TRUE(CtrlKey(drawn, 'C'));
     EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
-    for (const char* name : {"Skelvane Interchange Format", "MDLSK", "MDLCT", "DARC-F1"})
+    for (const char* name : {"Skelvane Interchange Format", "Skelvane Structure Data", "MDLSK", "MDLCT", "DARC-F1"})
         EXPECT_TRUE(OnClipboard(name)) << name;
+    const std::string older = ClipboardBytes("Skelvane Structure Data");
+    EXPECT_EQ(older.substr(0, 4), std::string("VLKS")) << "the older native format";
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_ENHMETAFILE));
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT)) << "text only for a single caption or label";
@@ -812,6 +814,16 @@ TEST_F(ClipboardWindowTest, CtrlCPutsEveryFormatAndCtrlVInAnotherDocumentIsOnePa
     EXPECT_FALSE(OnClipboard("MDLSK"));
     EXPECT_TRUE(OnClipboard("MDLCT"));
     EXPECT_TRUE(OnClipboard("Skelvane Interchange Format"));
+
+    // The older native data alone, as another copy of the program of an older version leaves it,
+    // pastes as the bond it was made from.
+    PutOnClipboard({{RegisterClipboardFormatA("Skelvane Structure Data"), older}});
+    Show(other);
+    DocWindow_Select(other->Port());
+    ASSERT_TRUE(CtrlKey(other, 'V'));
+    EXPECT_EQ(recorder.Count(UiEvent::kAlert), 0u);
+    EXPECT_EQ(Count(other, SVObjectKind::Bond), 1u) << "pasted from the older native data";
+    EXPECT_EQ(Count(other, SVObjectKind::Atom), 2u);
 }
 
 TEST_F(ClipboardWindowTest, ACaptionCopiesAsTextAndAPictureObjectAsThePictureAndInterchangeData) {
