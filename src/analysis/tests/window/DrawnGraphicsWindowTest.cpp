@@ -153,8 +153,9 @@ TEST_F(DrawnGraphicsWindowTest, ARepeatCountOnABracketMultipliesWhatItEncloses) 
 
     // A multiple group with the count 3, as a document brings it: Me-Si(Me)3.
     for (SVArrow* bracket : Graphics()) bracket->SetBracketUsage(16);
-    SVArrow* right = Graphics()[0]->first.x > Graphics()[1]->first.x ? Graphics()[0] : Graphics()[1];
-    right->AttachTag("bracketusage", SVObjectTag::MakeStringTag(drawing, "bracketusage", "3"), false);
+    // Each bracket of the pair shows the usage tag, so each carries the count.
+    for (SVArrow* bracket : Graphics())
+        bracket->AttachTag("bracketusage", SVObjectTag::MakeStringTag(drawing, "bracketusage", "3"), false);
     document->CommitPendingUndo();
     Document_Selection(document)->ForgetCaches();
     EXPECT_EQ(Formula(), "C4H12Si") << Problems();
