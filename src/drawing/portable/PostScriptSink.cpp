@@ -269,9 +269,9 @@ void PostScriptSink::EmitString(const std::string& text) {
         } else if (b >= 32 && b <= 126) {
             EmitChar(static_cast<char>(b));
         } else {
-            const unsigned v = b == 11 ? 8u : b;
+            // Every other byte by its own octal code (a vertical tab is \013, not a backspace).
             char octal[8];
-            std::snprintf(octal, sizeof octal, "\\%03o", v);
+            std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned>(b));
             for (const char* p = octal; *p; ++p) EmitChar(*p);
         }
     }

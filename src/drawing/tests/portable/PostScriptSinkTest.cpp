@@ -57,7 +57,7 @@ TEST(PostScriptSinkTest, LongLinesAndLongTokensWrap) {
 TEST(PostScriptSinkTest, StringLiteralsEscapeAndContinue) {
     TextSink sink;
     sink.EmitString(std::string("a(b)c\\d\x0b") + static_cast<char>(233) + "\x01");
-    EXPECT_EQ(sink.All(), "(a\\(b\\)c\\\\d\\010\\351\\001)\n");
+    EXPECT_EQ(sink.All(), "(a\\(b\\)c\\\\d\\013\\351\\001)\n") << "a vertical tab stays a vertical tab";
 
     TextSink longer;
     longer.EmitString(std::string(80, 'z'));
