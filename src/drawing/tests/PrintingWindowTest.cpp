@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -268,6 +269,24 @@ TEST_F(PrintingWindowTest, LandscapePagesAndPostersPrintWhatTheWindowShows) {
     Save(printer.sheets[0], "printed-poster-left");
 }
 
+// Alert 302 as the user sees it: its message and buttons are read, then one is clicked.
+struct OutsideAlertScript {
+    int click = 1;
+    std::string message;
+    std::vector<std::string> buttons;
+    void operator()(HWND dialog) {
+        char text[512] = {};
+        GetDlgItemTextA(dialog, 4, text, sizeof text);
+        message = text;
+        buttons.clear();
+        for (int item : {1, 2, 3}) {
+            GetDlgItemTextA(dialog, item, text, sizeof text);
+            buttons.push_back(text);
+        }
+        PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(click), 0);
+    }
+};
+
 TEST_F(PrintingWindowTest, ASmallerPageWarnsOfObjectsOutsideIt) {
     StandInPrinter printer;
     Document* document = RingDocument();
@@ -280,22 +299,78 @@ TEST_F(PrintingWindowTest, ASmallerPageWarnsOfObjectsOutsideIt) {
     document->CommitPendingUndo();
     const DRect before = document->DrawingArea();
 
-    recorder.answers = {2}; // Cancel
+    OutsideAlertScript cancel;
+    cancel.click = 2;
+    recorder.modalScripts.push_back(std::ref(cancel));
     printer.answers = {DialogAnswer{}};
     Command(kCmdPageSetup);
-    EXPECT_NE(AlertText().find("outside of the printable area"), std::string::npos);
-    EXPECT_EQ(recorder.Count(UiEvent::kAlert) + recorder.Count(UiEvent::kMessageBox), 1u)
-        << "the cancel is not reported";
+    EXPECT_EQ(cancel.message,
+              "Warning: some objects are outside of the printable area of the page for the selected printer.");
+    EXPECT_EQ(cancel.buttons, (std::vector<std::string>{"OK", "Cancel", "&Page Setup"}));
+    EXPECT_EQ(AlertText(), "") << "the cancel is not reported";
     EXPECT_EQ(document->DrawingArea(), before) << "Cancel puts the page back";
     EXPECT_FALSE(Document_GetPrintRecord(*document));
 
-    recorder.events.clear();
-    recorder.answers = {1}; // OK
+    OutsideAlertScript keep;
+    recorder.modalScripts.push_back(std::ref(keep));
     printer.answers = {DialogAnswer{}};
     Command(kCmdPageSetup);
-    EXPECT_NE(AlertText().find("outside of the printable area"), std::string::npos);
+    EXPECT_FALSE(keep.message.empty()) << "the alert was shown";
     EXPECT_TRUE(Document_GetPrintRecord(*document)) << "OK keeps the new page";
     EXPECT_LT(document->DrawingArea().right, before.right);
+
+    // A landscape page holds both rings; the Print dialog's portrait printer cuts them again, and
+    // "Page Setup" in the alert lets the user turn the page back before anything else.
+    printer.answers = {DialogAnswer{true, true, 1, false, -1}};
+    Command(kCmdPageSetup);
+    const DRect wide = document->DrawingArea();
+    ASSERT_GT(wide.right, 10700.0);
+    OutsideAlertScript again;
+    again.click = 3;
+    recorder.modalScripts.push_back(std::ref(again));
+    printer.sheets.clear();
+    const int dialogs = printer.dialogsShown;
+    printer.answers = {DialogAnswer{true, false, 1, false, -1, true}, DialogAnswer{true, true, 1, false, -1}}; // Print, then Page Setup
+    Command(kCmdPrint);
+    EXPECT_EQ(again.buttons, (std::vector<std::string>{"OK", "Cancel", "&Page Setup"}));
+    EXPECT_EQ(printer.dialogsShown, dialogs + 2) << "the Print dialog, then Page Setup from the alert";
+    EXPECT_FALSE(printer.sheets.empty()) << "the confirmed print went out first";
+    EXPECT_EQ(document->DrawingArea(), wide) << "the second Page Setup turned the page back";
+    EXPECT_EQ(AlertText(), "");
+
+    // Cancel in the alert after Print: the record from before the Print dialog comes back.
+    OutsideAlertScript back;
+    back.click = 2;
+    recorder.modalScripts.push_back(std::ref(back));
+    printer.answers = {DialogAnswer{true, false, 1, false, -1, true}};
+    Command(kCmdPrint);
+    EXPECT_FALSE(back.message.empty());
+    EXPECT_EQ(document->DrawingArea(), wide);
+    EXPECT_TRUE(Document_GetPrintRecord(*document)->IsLandscape());
+}
+
+// A record whose printer blocks cannot be copied: Print says memory is short instead of
+// printing without a way back, and nothing is printed or changed.
+TEST_F(PrintingWindowTest, PrintWithoutMemoryForTheRecordsCopyStopsAndSaysSo) {
+    StandInPrinter printer;
+    Document* document = RingDocument();
+    ASSERT_NE(document, nullptr);
+    printer.answers = {DialogAnswer{}};
+    Command(kCmdPageSetup);
+    ASSERT_TRUE(Document_GetPrintRecord(*document));
+    const DRect area = document->DrawingArea();
+    const size_t undo = document->UndoDepth();
+    recorder.events.clear();
+    PrMgr_System().allocBlock = [](UINT, SIZE_T) -> HGLOBAL { return nullptr; };
+    printer.answers = {DialogAnswer{}};
+    const int dialogs = printer.dialogsShown;
+    EXPECT_EQ(Document_PrintCommand(document), memFullErr);
+    PrMgr_System().allocBlock = GlobalAlloc;
+    EXPECT_EQ(printer.dialogsShown, dialogs) << "no Print dialog";
+    EXPECT_TRUE(printer.sheets.empty());
+    EXPECT_EQ(document->DrawingArea(), area);
+    EXPECT_EQ(document->UndoDepth(), undo);
+    EXPECT_TRUE(Document_GetPrintRecord(*document)->DeviceMode()) << "the record itself is kept whole";
 }
 
 } // namespace
