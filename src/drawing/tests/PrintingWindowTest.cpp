@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -347,6 +348,44 @@ TEST_F(PrintingWindowTest, ASmallerPageWarnsOfObjectsOutsideIt) {
     EXPECT_FALSE(back.message.empty());
     EXPECT_EQ(document->DrawingArea(), wide);
     EXPECT_TRUE(Document_GetPrintRecord(*document)->IsLandscape());
+}
+
+// A template document prints its grid lines and every cell's drawing inside its own cell.
+TEST_F(PrintingWindowTest, ATemplateDocumentPrintsItsGridWithEachDrawingInItsCell) {
+    StandInPrinter printer;
+    Document* document = RingDocument();
+    ASSERT_NE(document, nullptr);
+    document->Template() = {100, 1, 2, 200, 150}; // one row of two cells of 200 x 150 pixels
+    auto cell = std::make_unique<SVDrawing>(document, nullptr);
+    cell->SetExtent(document->CurrentDrawing()->Extent());
+    SVDrawing* second = cell.get();
+    document->Drawings().push_back(std::move(cell));
+    second->CreateBond(second->CreateAtom(DPoint{1000, 1000}, nullptr, -1),
+                       second->CreateAtom(DPoint{1000, 4000}, nullptr, -1), 1, 1, -1, -1, -1);
+    printer.answers = {DialogAnswer{}, DialogAnswer{}};
+    Command(kCmdPrint);
+    ASSERT_EQ(printer.sheets.size(), 1u);
+    const Sheet& sheet = printer.sheets[0];
+    Save(sheet, "printed-template-grid");
+    // The grid: runs of columns and rows that are dark over most of a cell's height or width.
+    const auto lines = [](int count, int length, int least, auto dark) {
+        std::vector<int> found;
+        for (int i = 0; i < count; ++i) {
+            int n = 0;
+            for (int j = 0; j < length; ++j) n += dark(i, j) ? 1 : 0;
+            if (n >= least && (found.empty() || found.back() < i - 2)) found.push_back(i);
+        }
+        return found;
+    };
+    const std::vector<int> across =
+        lines(sheet.width, sheet.height, 200, [&](int x, int y) { return sheet.Dark(x, y); });
+    const std::vector<int> down = lines(sheet.height, sheet.width, 500, [&](int y, int x) { return sheet.Dark(x, y); });
+    ASSERT_EQ(across.size(), 3u) << "three vertical grid lines";
+    ASSERT_EQ(down.size(), 2u) << "two horizontal grid lines";
+    EXPECT_NEAR(across[2] - across[0], 2 * (across[1] - across[0]), 2) << "two cells of one width";
+    for (int k = 0; k < 2; ++k)
+        EXPECT_GT(sheet.DarkIn(across[k] + 3, down[0] + 3, across[k + 1] - 2, down[1] - 2), 20)
+            << "cell " << k << " holds its drawing";
 }
 
 // A record whose printer blocks cannot be copied: Print says memory is short instead of
